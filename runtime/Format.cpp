@@ -523,7 +523,12 @@ void AppendNumber(std::string& out, Number& n, Source src, char spec, int precis
         int def = src == Source::Double ? 15 : 7;
         int cap = src == Source::Double ? 17 : 9;
         if (p <= 0) p = def;
-        p = std::min(p, cap);
+        // Digits stop at the type's limit; the switch to exponent form
+        // still honours the asked precision.
+        RoundNumber(n, std::min(p, cap));
+        if (n.negative) out += '-';
+        AppendGeneral(out, n, p, spec == 'g' ? 'e' : 'E');
+        return;
       }
       RoundNumber(n, p);
       if (n.negative) out += '-';
@@ -629,7 +634,7 @@ void AppendFloating(std::string& out, double v, bool single, std::string_view fo
     int p = same ? def : cap;
     if (!same) FromDouble(v, cap, n);
     if (n.negative) out += '-';
-    AppendGeneral(out, n, p, spec == 'r' ? 'e' : 'E');
+    AppendGeneral(out, n, p, 'E');
     return;
   }
   int digits = def;

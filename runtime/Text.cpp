@@ -215,6 +215,15 @@ std::string ToLowerInvariant(std::string_view utf8) { return MapCase(utf8, true)
 std::string ToUpperInvariant(std::string_view utf8) { return MapCase(utf8, false); }
 
 int CompareOrdinal(std::string_view a, std::string_view b) {
+  // The runtime looks at the first code units before anything else, an empty
+  // text counting as a 0 unit there: "" against "a" gives -97, not -1.
+  auto first = [](std::string_view s) -> int {
+    if (s.empty()) return 0;
+    size_t k = 0;
+    uint32_t cp = Next(s, k);
+    return cp >= 0x10000 ? static_cast<int>(0xD800 + ((cp - 0x10000) >> 10)) : static_cast<int>(cp);
+  };
+  if (a.empty() || b.empty()) return first(a) - first(b);
   size_t i = 0, j = 0;
   // Identical prefixes compare equal byte for byte; UTF-8 order differs from
   // UTF-16 order only above U+FFFF, so decode from the first difference.

@@ -30,8 +30,8 @@ std::string Utf16Truncate(std::string_view utf8, size_t maxLength);
 std::string ToLowerInvariant(std::string_view utf8);
 std::string ToUpperInvariant(std::string_view utf8);
 
-// String.CompareOrdinal: by UTF-16 code units, then by length. The sign is
-// what callers rely on (negative, zero, positive).
+// String.CompareOrdinal: the difference of the first differing UTF-16 code
+// units, else of the lengths; against an empty text, the other's first unit.
 int CompareOrdinal(std::string_view a, std::string_view b);
 
 }  // namespace runtime
