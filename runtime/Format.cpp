@@ -1,9 +1,11 @@
 #include "runtime/Format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "runtime/Exceptions.h"
 
@@ -22,7 +24,6 @@ constexpr const char* kBadEnumFormat =
 constexpr char kGroup = ',';
 constexpr char kDecimal = '.';
 constexpr std::string_view kCurrency = "\xC2\xA4";  // U+00A4
-constexpr std::string_view kPerMille = "\xE2\x80\xB0";  // U+2030
 
 // A number as decimal digits: value = 0.d1d2d3... x 10^scale. No trailing
 // zeros are kept; zero has no digits.
@@ -46,10 +47,8 @@ void TrimZeros(Number& n) {
 }
 
 void FromInteger(uint64_t magnitude, bool negative, Number& n) {
-  char tmp[24];
-  auto r = std::to_chars(tmp, tmp + sizeof tmp, magnitude);
-  int len = static_cast<int>(r.ptr - tmp);
-  std::memcpy(n.digits, tmp, static_cast<size_t>(len));
+  auto r = std::to_chars(n.digits, n.digits + Number::kMax, magnitude);
+  int len = static_cast<int>(r.ptr - n.digits);
   n.count = len;
   n.scale = len;
   n.negative = negative;
@@ -76,6 +75,21 @@ void RoundNumber(Number& n, int pos) {
   TrimZeros(n);
 }
 
+// Significant digits of the exact decimal expansion of a > 0 (an upper
+// bound): m * 2^e2 with m odd has as many as m * 5^-e2 when e2 < 0.
+int ExactDigits(double a) {
+  int e = 0;
+  double fr = std::frexp(a, &e);
+  uint64_t m = static_cast<uint64_t>(std::ldexp(fr, 53));
+  int e2 = e - 53;
+  int tz = std::countr_zero(m);
+  m >>= tz;
+  e2 += tz;
+  if (e2 >= 0) return e * 31 / 100 + 2;  // an integer of about e*log10(2) digits
+  int mDigits = (64 - std::countl_zero(m)) * 31 / 100 + 1;
+  return mDigits + (-e2 * 70 + 99) / 100 + 2;
+}
+
 // The runtime's digits of a finite double: the exact binary value rounded to
 // `precision` significant digits, halves away from zero. Negative zero is zero.
 void FromDouble(double v, int precision, Number& n) {
@@ -84,17 +98,7 @@ void FromDouble(double v, int precision, Number& n) {
   n.scale = 0;
   if (v == 0) return;
   double a = std::fabs(v);
-  // Enough digits to see past the rounding position; only a tail of exactly
-  // "5000..." needs the exact expansion to tell a true half from a near one.
   char buf[840];
-  int extra = precision + 24;
-  auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, extra);
-  auto tailIsHalf = [&](const char* mant, int mantLen) {
-    if (mantLen <= precision || mant[precision] != '5') return false;
-    for (int k = precision + 1; k < mantLen; ++k)
-      if (mant[k] != '0') return false;
-    return true;
-  };
   // Collect the mantissa digits (without the point) and the exponent.
   char mant[800];
   int mantLen = 0;
@@ -106,18 +110,34 @@ void FromDouble(double v, int precision, Number& n) {
       if (*p != '.') mant[mantLen++] = *p;
     std::from_chars(p + 1 + (p[1] == '+'), e, exp10);
   };
+  if (precision == 15 && a >= std::numeric_limits<double>::min()) {
+    // 15-digit steps are coarser than a normal double's: when the shortest
+    // text that reads back has at most 15 digits it is the rounded value.
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    split(buf, r.ptr);
+    if (mantLen <= 15) {
+      std::memcpy(n.digits, mant, static_cast<size_t>(mantLen));
+      n.count = mantLen;
+      n.scale = exp10 + 1;
+      TrimZeros(n);
+      return;
+    }
+  }
+  // A few digits past the rounding position decide it, except a tail that
+  // reads "500": then only the exact expansion tells a true half.
+  auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision + 3);
   split(buf, r.ptr);
-  if (tailIsHalf(mant, mantLen)) {
-    r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 790);
+  if (mant[precision] == '5' && mant[precision + 1] == '0' && mant[precision + 2] == '0' &&
+      mant[precision + 3] == '0') {
+    int exact = std::min(ExactDigits(a), 790);
+    r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, std::max(exact, precision + 3));
     split(buf, r.ptr);
   }
-  int keep = std::min(precision, mantLen);
-  std::memcpy(n.digits, mant, static_cast<size_t>(keep));
-  n.count = keep;
+  std::memcpy(n.digits, mant, static_cast<size_t>(precision));
+  n.count = precision;
   n.scale = exp10 + 1;
-  bool up = mantLen > precision && mant[precision] >= '5';
-  if (up) {
-    int i = keep;
+  if (mant[precision] >= '5') {
+    int i = precision;
     while (i > 0 && n.digits[i - 1] == '9') --i;
     if (i > 0) {
       ++n.digits[i - 1];
@@ -271,8 +291,11 @@ CustomSection FindSection(std::string_view f, int index) {
   return first;
 }
 
-void AppendCustom(std::string& out, Number n, std::string_view format, bool isInteger) {
-  (void)isInteger;
+// A custom pattern, as the runtime reads it: digit placeholders '0' and '#',
+// the first '.', ',' for groups (or, right before the point, scaling by
+// thousands), '%' and per mille, "E+0" exponents, quotes, '\\' escapes and up
+// to three ';' sections (positive, negative, zero).
+void AppendCustom(std::string& out, Number n, std::string_view format) {
   CustomSection sec = FindSection(format, n.IsZero() ? 2 : n.negative ? 1 : 0);
   int digitCount, decimalPos, firstDigit, lastDigit, scaleAdjust;
   bool scientific, groups;
@@ -471,13 +494,13 @@ void AppendCustom(std::string& out, Number n, std::string_view format, bool isIn
   }
 }
 
-// Standard and custom formats over the digits of a number. `kind` tells
-// which specifiers apply: integers take D and X, floating point takes R.
+// Where the digits came from: integers take D, floating point has a digit
+// limit for G.
 enum class Source { Integer, Single, Double };
 
-void AppendNumber(std::string& out, Number& n, Source src, char spec, int precision,
-                  std::string_view format, int defaultDigits) {
-  (void)defaultDigits;
+// A standard format (C, D, E, F, G, N, P) over the digits of a number.
+
+void AppendNumber(std::string& out, Number& n, Source src, char spec, int precision) {
   char upper = static_cast<char>(spec & ~0x20);
   switch (upper) {
     case 'C': {
@@ -548,7 +571,6 @@ void AppendNumber(std::string& out, Number& n, Source src, char spec, int precis
       // Handled by the caller for floating point.
       throw FormatException(kBadSpecifier);
     default:
-      (void)format;
       throw FormatException(kBadSpecifier);
   }
 }
@@ -582,9 +604,9 @@ void AppendInteger(std::string& out, uint64_t magnitude, bool negative, int size
   Number n;
   FromInteger(magnitude, negative, n);
   if (standard)
-    AppendNumber(out, n, Source::Integer, spec, precision, format, 0);
+    AppendNumber(out, n, Source::Integer, spec, precision);
   else
-    AppendCustom(out, n, format, true);
+    AppendCustom(out, n, format);
 }
 
 void AppendFloating(std::string& out, double v, bool single, std::string_view format) {
@@ -605,7 +627,7 @@ void AppendFloating(std::string& out, double v, bool single, std::string_view fo
   Number n;
   if (!standard) {
     FromDouble(v, def, n);
-    AppendCustom(out, n, format, false);
+    AppendCustom(out, n, format);
     return;
   }
   char upper = static_cast<char>(spec & ~0x20);
@@ -642,7 +664,7 @@ void AppendFloating(std::string& out, double v, bool single, std::string_view fo
   if (upper == 'E' && precision + 1 > def) digits = std::min(precision + 1, cap);
   if (upper == 'D' || upper == 'X') throw FormatException(kBadSpecifier);
   FromDouble(v, digits, n);
-  AppendNumber(out, n, src, spec, precision, format, def);
+  AppendNumber(out, n, src, spec, precision);
 }
 
 void AppendEnum(std::string& out, const FormatArg& a, std::string_view format) {
@@ -748,29 +770,23 @@ void AppendValue(std::string& out, const FormatArg& a, std::string_view format) 
 void AppendFormat(std::string& out, std::string_view f, std::span<const FormatArg> args) {
   const size_t len = f.size();
   size_t pos = 0;
-  std::string itemFormat;
+  std::string escapedFormat;
   for (;;) {
     // Literal text up to the next item; doubled braces stand for themselves.
     while (pos < len) {
+      size_t run = pos;
+      while (run < len && f[run] != '{' && f[run] != '}') ++run;
+      out.append(f.data() + pos, run - pos);
+      pos = run;
+      if (pos == len) break;
       char c = f[pos];
-      if (c == '}') {
-        if (pos + 1 < len && f[pos + 1] == '}') {
-          out += '}';
-          pos += 2;
-          continue;
-        }
-        throw FormatException(kBadFormat);
+      if (pos + 1 < len && f[pos + 1] == c) {
+        out += c;
+        pos += 2;
+        continue;
       }
-      if (c == '{') {
-        if (pos + 1 < len && f[pos + 1] == '{') {
-          out += '{';
-          pos += 2;
-          continue;
-        }
-        break;
-      }
-      out += c;
-      ++pos;
+      if (c == '}') throw FormatException(kBadFormat);
+      break;
     }
     if (pos == len) return;
     ++pos;  // past '{'
@@ -807,32 +823,44 @@ void AppendFormat(std::string& out, std::string_view f, std::span<const FormatAr
       } while (c >= '0' && c <= '9' && width < 1000000);
     }
     while (pos < len && (c = f[pos]) == ' ') ++pos;
-    itemFormat.clear();
+    std::string_view itemFormat;
     if (c == ':') {
-      ++pos;
+      // The format part runs to the closing brace; doubled braces in it stand
+      // for themselves (rare, so only then is a copy made).
+      size_t start = ++pos;
+      bool escaped = false;
       for (;;) {
         if (pos == len) throw FormatException(kBadFormat);
         c = f[pos++];
         if (c == '{') {
-          if (pos < len && f[pos] == '{')
-            ++pos;
-          else
-            throw FormatException(kBadFormat);
+          if (pos >= len || f[pos] != '{') throw FormatException(kBadFormat);
+          ++pos;
+          escaped = true;
         } else if (c == '}') {
           if (pos < len && f[pos] == '}') {
             ++pos;
+            escaped = true;
           } else {
             --pos;
             break;
           }
         }
-        itemFormat += c;
+      }
+      itemFormat = f.substr(start, pos - start);
+      if (escaped) {
+        escapedFormat.clear();
+        for (size_t k = 0; k < itemFormat.size(); ++k) {
+          escapedFormat += itemFormat[k];
+          if ((itemFormat[k] == '{' || itemFormat[k] == '}') && k + 1 < itemFormat.size()) ++k;
+        }
+        itemFormat = escapedFormat;
       }
     }
     if (pos >= len || f[pos] != '}') throw FormatException(kBadFormat);
     ++pos;
     size_t start = out.size();
     AppendValue(out, args[static_cast<size_t>(index)], itemFormat);
+    if (width == 0) continue;
     size_t units = Utf16Units(std::string_view(out).substr(start));
     if (units < static_cast<size_t>(width)) {
       size_t pad = static_cast<size_t>(width) - units;

@@ -13,6 +13,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ class FormatArg {
   FormatArg(char* s) noexcept : FormatArg(static_cast<const char*>(s)) {}
   FormatArg(std::string_view s) noexcept : kind_(Kind::String) { s_ = s; }
   FormatArg(const std::string& s) noexcept : kind_(Kind::String) { s_ = s; }
+  // A text that may be null.
+  FormatArg(const std::optional<std::string>& s) noexcept : kind_(s ? Kind::String : Kind::Null) {
+    if (s) s_ = *s;
+  }
   template <detail::NamedEnum E>
   FormatArg(E v) noexcept : kind_(Kind::Enum), size_(sizeof(E)) {
     using U = std::underlying_type_t<E>;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Exceptions.h"
+#include "runtime/Text.h"
 #include "tests/support/Fixtures.h"
 
 namespace fmttest {
@@ -81,7 +82,7 @@ FormatArg MakeArg(const std::string& a, std::deque<std::string>& store) {
   if (k == "sb") return static_cast<int8_t>(std::stoll(v));
   if (k == "b") return v == "True";
   if (k == "str") return std::string_view(store.emplace_back(Unescape(v)));
-  if (k == "c") return Unescape(v)[0];
+  if (k == "c") return runtime::Utf8ToUtf16(Unescape(v))[0];
   if (k == "e") return static_cast<fmttest::eTest>(std::stoi(v));
   if (k == "e8") return static_cast<fmttest::eSmall>(std::stoi(v));
   if (k == "f") return std::bit_cast<float>(static_cast<uint32_t>(std::stoull(v.substr(2), nullptr, 16)));
