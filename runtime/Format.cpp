@@ -58,9 +58,8 @@ void FromInteger(uint64_t magnitude, bool negative, Number& n) {
 
 // Keeps `pos` digits (counted from the first), halves away from zero.
 void RoundNumber(Number& n, int pos) {
-  int i = 0;
-  while (i < pos && i < n.count) ++i;
-  if (i == pos && pos >= 0 && n.At(i) >= '5') {
+  int i = std::clamp(pos, 0, n.count);
+  if (i == pos && n.At(i) >= '5') {
     while (i > 0 && n.digits[i - 1] == '9') --i;
     if (i > 0) {
       ++n.digits[i - 1];
@@ -70,7 +69,6 @@ void RoundNumber(Number& n, int pos) {
       i = 1;
     }
   }
-  if (pos < 0) i = 0;
   n.count = i;
   TrimZeros(n);
 }

@@ -172,3 +172,19 @@ TEST(Format, AppendFormatKeepsPrefixOnlyUntilTheError) {
 }
 
 }  // namespace
+
+namespace {
+
+// C++ argument types map to the runtime's: char is a character, int8_t and
+// uint8_t are numbers, an empty optional text is null.
+TEST(Format, ArgumentKindsOfCppTypes) {
+  std::optional<std::string> none, some = "s";
+  EXPECT_EQ(runtime::Format("{0}{1}{2}{3}|{4}{5}", {'x', u'\uAC00', int8_t{-5}, uint8_t{200}, none, some}),
+            "x\xEA\xB0\x80-5200|s");
+  EXPECT_EQ(runtime::Format("{0:X}|{1:X}", {int8_t{-1}, int16_t{-2}}), "FF|FFFE");
+  const char* null = nullptr;
+  EXPECT_EQ(runtime::Format("[{0,2}]", {null}), "[  ]");
+  EXPECT_EQ(runtime::Format("abc", {}), "abc");
+}
+
+}  // namespace
