@@ -175,23 +175,31 @@ void AppendRepeat(std::string& out, char c, int count) {
 }
 
 // Integer part with optional grouping, then `decimals` digits after the point.
+// Built on the stack: at most 311 integer digits (a double's 309, two more for
+// percent) with their separators and 99 decimals.
 void AppendFixed(std::string& out, const Number& n, int decimals, bool group) {
+  char buf[640];
+  char* p = buf;
   int intDigits = n.scale > 0 ? n.scale : 0;
-  if (intDigits == 0) out += '0';
+  if (intDigits == 0) *p++ = '0';
+  int untilGroup = group ? intDigits % 3 : -1;
+  if (untilGroup == 0) untilGroup = 3;
   for (int i = 0; i < intDigits; ++i) {
-    char d = n.At(i);
-    out += d ? d : '0';
-    int left = intDigits - 1 - i;
-    if (group && left > 0 && left % 3 == 0) out += kGroup;
+    if (i > 0 && group && untilGroup == 0) {
+      *p++ = kGroup;
+      untilGroup = 3;
+    }
+    *p++ = i < n.count ? n.digits[i] : '0';
+    --untilGroup;
   }
   if (decimals > 0) {
-    out += kDecimal;
+    *p++ = kDecimal;
     for (int k = 0; k < decimals; ++k) {
       int idx = n.scale + k;  // digit of 10^-(k+1)
-      char d = idx >= 0 ? n.At(idx) : '0';
-      out += d ? d : '0';
+      *p++ = idx >= 0 && idx < n.count ? n.digits[idx] : '0';
     }
   }
+  out.append(buf, p);
 }
 
 void AppendExponent(std::string& out, int value, char e, int minDigits, bool plus) {
