@@ -7,8 +7,10 @@
 // halves round away from zero on those digits.
 //
 // Enumerations format by member name. A type opts in with a function found by
-// argument-dependent lookup:
+// argument-dependent lookup, in the enumeration's own namespace:
 //     std::string_view EnumName(eMyEnum value);   // empty for an undefined value
+// or with a specialisation of the template below:
+//     template <> std::string_view runtime::EnumName(VORN::eMyEnum value);
 // An undefined value prints its decimal number, as the runtime does.
 #include <concepts>
 #include <cstdint>
@@ -20,6 +22,11 @@
 #include <type_traits>
 
 namespace runtime {
+
+// Member name of an enumeration value; only specialisations exist.
+template <class E>
+  requires std::is_enum_v<E>
+std::string_view EnumName(E value) = delete;
 
 namespace detail {
 template <class T>

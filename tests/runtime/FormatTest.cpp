@@ -36,7 +36,14 @@ std::string_view EnumName(eSmall v) {
   return {};
 }
 
+enum class eViaTemplate : int16_t { FIRST = 1 };
+
 }  // namespace fmttest
+
+template <>
+std::string_view runtime::EnumName(fmttest::eViaTemplate v) {
+  return v == fmttest::eViaTemplate::FIRST ? "FIRST" : std::string_view();
+}
 
 namespace {
 
@@ -132,6 +139,9 @@ void CheckVectors(const std::string& file) {
 // formats, integer extremes, float and double rounding edges.
 TEST(Format, MatchesTheRuntimeOnHandPickedCases) { CheckVectors("format_vectors.txt"); }
 
+// Seeded random custom patterns and composite texts, malformed ones included.
+TEST(Format, MatchesTheRuntimeOnRandomPatterns) { CheckVectors("format_pattern_vectors.txt"); }
+
 // Seeded random doubles, floats and integers under the game's formats.
 TEST(Format, MatchesTheRuntimeOnRandomNumbers) { CheckVectors("format_bulk_vectors.txt"); }
 
@@ -150,6 +160,10 @@ TEST(Format, ToStringEntryPoints) {
 TEST(Format, EnumArguments) {
   EXPECT_EQ(runtime::Format("{0}|{1}|{2:D}", {fmttest::eTest::TWO, static_cast<fmttest::eTest>(9), fmttest::eTest::MINUS}),
             "TWO|9|-3");
+  // Names given by a specialisation of runtime::EnumName.
+  EXPECT_EQ(runtime::Format("{0}|{1}|{2:X}", {fmttest::eViaTemplate::FIRST, static_cast<fmttest::eViaTemplate>(-2),
+                                            static_cast<fmttest::eViaTemplate>(-2)}),
+            "FIRST|-2|FFFE");
 }
 
 // Objects with a ToString member print through it, padding included.
