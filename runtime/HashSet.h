@@ -43,11 +43,15 @@ class HashSet {
     const T& operator*() const { return table_->ItemAt(index_); }
     const T* operator->() const { return &table_->ItemAt(index_); }
     Iterator& operator++() {
-      table_->CheckVersion(version_);
       index_ = table_->SkipFree(index_ + 1);
       return *this;
     }
-    friend bool operator==(const Iterator& it, Sentinel) { return it.index_ >= it.table_->Used(); }
+    // The end test is where a walk takes its next step, so that is where a
+    // change since the walk began fails it, first step and last included.
+    friend bool operator==(const Iterator& it, Sentinel) {
+      it.table_->CheckVersion(it.version_);
+      return it.index_ >= it.table_->Used();
+    }
     friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
 
    private:
