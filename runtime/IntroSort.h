@@ -6,9 +6,11 @@
 // called the same number of times on the same pairs.
 //
 // An inconsistent comparison can make a partition scan run past the end of the
-// span; the original then fails with ArgumentException, and so does this one,
-// leaving the entries permuted as far as the sort got. Indexes never leave the
-// span.
+// entries. The original then reads on into the list's spare capacity (default
+// entries, which it may swap into the list) and fails with ArgumentException
+// at the end of its backing array. Here the scan fails at the end of the span,
+// which is what the original does when the list has no spare capacity: the
+// entries stay a permutation of the input, left as far as the sort got.
 #include <cstddef>
 #include <span>
 #include <utility>
