@@ -18,6 +18,11 @@ class NetList {
   NetList(std::initializer_list<T> items) : items_(items), present_(true) {}
   NetList(std::vector<T> items) : items_(std::move(items)), present_(true) {}  // NOLINT: implicit on purpose
 
+  NetList& operator=(std::initializer_list<T> items) {
+    items_.assign(items);
+    present_ = true;
+    return *this;
+  }
   NetList& operator=(std::vector<T> items) {
     items_ = std::move(items);
     present_ = true;
