@@ -26,7 +26,7 @@ std::string MakeGuestId(int64_t unixSecondsUtc) {
   if (gmtime_r(&t, &tm) == nullptr || tm.tm_year + 1900 > 9999 || tm.tm_year + 1900 < 1) {
     throw runtime::ArgumentOutOfRangeException("guest id time out of range");
   }
-  char stamp[16];
+  char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
   std::array<uint8_t, 16> random{};
