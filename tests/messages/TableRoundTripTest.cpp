@@ -2,6 +2,8 @@
 // every read of received bytes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,26 @@ TEST(Verifier, FailureWritesOneLogLine) {
   SetDecodeLogSink({});
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("VORN.NetPacket.C2S.sNetRecv_Ping"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace VORN::NetPacket
+
+namespace VORN::NetPacket {
+namespace {
+
+// With VORN_MESSAGES_DUMP_DIR set (by the ctest messages_flatc_roundtrip),
+// writes every table's sample as <full name>.bin for flatc to decode and
+// encode again; see tests/messages/FlatcRoundTrip.cmake.
+TEST(TableRoundTrip, DumpSamplesForOutsideDecoder) {
+  const char* dir = std::getenv("VORN_MESSAGES_DUMP_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "only under the flatc round-trip test";
+  for (const auto& t : AllTables()) {
+    const auto bytes = t.packSample(21);
+    std::ofstream out(std::string(dir) + "/" + t.fullName + ".bin", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << t.fullName;
+  }
 }
 
 }  // namespace
