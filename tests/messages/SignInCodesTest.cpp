@@ -193,7 +193,13 @@ TEST(LogText, CredentialsNeverReachTheText) {
   EXPECT_EQ(out.find(secret), std::string::npos) << out;
   EXPECT_EQ(out.find("987654321"), std::string::npos) << out;
   EXPECT_EQ(out.find("S3C"), std::string::npos) << out;
-  EXPECT_NE(out.find("UserId: \"user-1\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("user-1"), std::string::npos) << out;  // may be a guest id
+  C2LS::sNetSend_TokenT token;
+  token.UserId = "acct-9";
+  token.Authkey = secret;
+  std::string tokenText;
+  AppendLogText(tokenText, token);
+  EXPECT_EQ(tokenText, "sNetSend_Token { UserId: \"acct-9\", Authkey: *** }");
   EXPECT_NE(out.find("AccessToken: ***"), std::string::npos) << out;
   EXPECT_NE(out.find("UserType: GOOGLE"), std::string::npos) << out;
   EXPECT_NE(out.find("Ban: sNetBan { BanType: NONE"), std::string::npos) << out;
