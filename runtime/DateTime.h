@@ -14,6 +14,7 @@
 namespace runtime {
 
 enum class DateTimeKind : uint8_t { Unspecified = 0, Utc = 1, Local = 2 };
+std::string_view DateTimeKindName(DateTimeKind kind);  // "Unspecified", "Utc", "Local"
 
 // Sunday = 0, as the runtime numbers the days.
 enum class DayOfWeek : uint8_t { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
