@@ -125,6 +125,12 @@ int Utf8Decoder::DecodeOneStrict(std::span<const uint8_t> bytes, char32_t& unit)
   }
 }
 
+size_t ValidUtf8SequenceLength(std::span<const uint8_t> bytes) noexcept {
+  if (bytes.empty()) return 0;
+  const Step step = Scan(bytes.data(), bytes.size());
+  return step.kind == StepKind::Valid ? step.length : 0;
+}
+
 std::string DecodeUtf8Lossy(std::span<const uint8_t> bytes) {
   Utf8Decoder decoder;
   std::string out;

@@ -12,6 +12,10 @@ namespace runtime {
 // sequence cut off at the end becomes one U+FFFD.
 std::string DecodeUtf8Lossy(std::span<const uint8_t> bytes);
 
+// The length (1-4) of the valid UTF-8 sequence at the front of bytes, or 0
+// when the front is invalid or cut off.
+size_t ValidUtf8SequenceLength(std::span<const uint8_t> bytes) noexcept;
+
 // A decoder that keeps an incomplete sequence at the end of one call for the
 // next, as the runtime's BinaryReader does between strings: a string that ends
 // inside a sequence loses that tail, and the next string starts with it.
