@@ -57,6 +57,9 @@ class BinaryReader {
   // allocated.
   int32_t ReadArrayCount(size_t minElementSize);
 
+  // The bytes not read yet, without consuming them.
+  std::span<const uint8_t> Peek() const noexcept { return {data_ + pos_, size_ - pos_}; }
+
   size_t Position() const noexcept { return pos_; }
   size_t Remaining() const noexcept { return size_ - pos_; }
   size_t Length() const noexcept { return size_; }
