@@ -44,9 +44,9 @@ class BinaryWriter {
  private:
   template <class T>
   void Put(T v) {
-    const size_t at = bytes_.size();
-    bytes_.resize(at + sizeof(T));
-    std::memcpy(bytes_.data() + at, &v, sizeof(T));
+    uint8_t raw[sizeof(T)];
+    std::memcpy(raw, &v, sizeof(T));
+    bytes_.insert(bytes_.end(), raw, raw + sizeof(T));
   }
 
   std::vector<uint8_t> bytes_;

@@ -318,7 +318,9 @@ bool NrbfValue::operator==(const NrbfValue& other) const noexcept {
 NrbfValue NrbfDecode(std::span<const uint8_t> bytes) { return Decoder(bytes).Run(); }
 
 std::vector<uint8_t> NrbfEncode(const NrbfValue& value) {
-  BinaryWriter w;
+  std::vector<uint8_t> buffer;
+  buffer.reserve(96 + (value.Type() == NrbfType::String ? value.AsString().size() : 0));
+  BinaryWriter w(std::move(buffer));
   WriteHeader(w);
   switch (value.Type()) {
     case NrbfType::Null:
