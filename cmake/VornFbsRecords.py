@@ -226,8 +226,6 @@ def resolve(files):
                 else:
                     ref = lookup(t.ns, tt, sf.rel)
                     kind = 'enum' if isinstance(ref, Enum) else 'table'
-                if vec and kind == 'scalar' and tt == 'bool':
-                    raise SchemaError('%s: %s.%s: [bool] is not supported' % (sf.rel, t.name, f.name))
                 f.ref = ref
                 if vec:
                     f.kind, f.elem = 'vector', kind
@@ -361,7 +359,8 @@ def pack_body(t):
             lines.append('  const auto %s = %sT::Pack(fbb, o.%s.get());' % (v, cxx(f.ref), f.name))
         else:
             if f.elem == 'scalar':
-                et = SCALARS[f.ref][0]
+                # [bool] is stored as bytes; the builder has an overload for std::vector<bool>
+                et = 'uint8_t' if f.ref == 'bool' else SCALARS[f.ref][0]
                 lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<%s>> %s;' % (et, v))
                 lines.append('  if (!o.%s.IsNull()) %s = fbb.CreateVector(o.%s.Items());' % (f.name, v, f.name))
             elif f.elem == 'enum':
@@ -412,7 +411,7 @@ def unpack_body(t):
             lines.append('  if (const auto* v = table.%s()) {' % n)
             lines.append('    record.%s.reserve(v->size());' % n)
             if f.elem == 'scalar':
-                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(v->Get(i));' % n)
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(v->Get(i)%s);' % (n, ' != 0' if f.ref == 'bool' else ''))
             elif f.elem == 'enum':
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(static_cast<%s>(v->Get(i)));' % (n, cxx(f.ref)))
             elif f.elem == 'string':
