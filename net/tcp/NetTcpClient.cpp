@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/SignIn_records.h"
 #include "net/tcp/NetDecode.h"
 
 namespace VORN {

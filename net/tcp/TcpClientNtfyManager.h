@@ -5,10 +5,14 @@
 // NetTcpClient::OnNotify).
 #include <memory>
 
-#include "messages/c2s/Barrack_records.h"
-#include "messages/c2s/SignIn_records.h"
-
 namespace VORN {
+
+namespace NetPacket::C2S {
+struct sNetRecv_NtfyAdminCheatResultMsgT;
+struct sNetRecv_NtfyCharacterListT;
+struct sNetRecv_NtfyErrorMsgT;
+struct sNetRecv_NtfyUserKickT;
+}  // namespace NetPacket::C2S
 
 class TcpClientNtfyManager {
  public:
