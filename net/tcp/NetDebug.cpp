@@ -14,7 +14,9 @@ std::string Stamp() {
 void Colored(std::string_view color, std::string_view message) {
   std::string line = "<color=";
   line += color;
-  line += ">[" + Stamp() + "] ";
+  line += ">[";
+  line += Stamp();
+  line += "] ";
   line += message;
   line += "</color>";
   engine::Log::Info(line);
@@ -24,7 +26,9 @@ void Colored(std::string_view color, std::string_view message) {
 void Log(std::string_view message) { Colored("#FF00FFFF", message); }
 void LogNet(std::string_view message) { Colored("#00FFFFFF", message); }
 void LogError(std::string_view message) {
-  std::string line = "[" + Stamp() + "] ";
+  std::string line = "[";
+  line += Stamp();
+  line += "] ";
   line += message;
   engine::Log::Error(line);
 }

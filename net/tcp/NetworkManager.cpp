@@ -131,8 +131,8 @@ bool NetworkManager::IsUp(eNetServerType type) const {
 
 void NetworkManager::Connect(eNetServerType type, const std::string& host, int32_t port,
                              std::function<void(bool)> callback) {
-  NetDebug::LogNet("[" + runtime::DateTime::Now().ToString("HH:mm:ss.ffff") + "] // NetworkManager.inst.Connect (" +
-                   EnumText(type) + ") " + host + ":" + std::to_string(port));
+  NetDebug::LogNet(runtime::Format("[{0}] // NetworkManager.inst.Connect ({1}) {2}:{3}",
+                                   {runtime::DateTime::Now().ToString("HH:mm:ss.ffff"), EnumText(type), host, port}));
   IsDisconnectMe = false;
   _sendPKTick = EngineTime() + PING_PERIOD;
   NetTcpClient* client = GetNetClient(type);
@@ -161,7 +161,7 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
   if (type == eNetServerType::GAME) {
     const std::string line = runtime::Format("onClose isError:{0}", {isError});
     if (isError) {
-      NetDebug::LogError("!!! " + line);
+      NetDebug::LogError(runtime::Format("!!! {0}", {line}));
     } else {
       NetDebug::Log(line);
     }

@@ -176,10 +176,12 @@ TEST_F(NetworkManagerTest, TheFirstPingGoesOutOnTheFirstTickAfterThirtySeconds) 
   ASSERT_TRUE(ConnectGame());
   const float connectedAt = engine::Time::time();
   int pingAt = -1;
+  const float due = nm->sendPKTick();
   for (int s = 1; s <= 40 && pingAt < 0; ++s) {
     Seconds(1);
-    if (server.WaitForFrames(1, std::chrono::milliseconds(s >= 30 ? 200 : 5))) pingAt = s;
+    if (nm->sendPKTick() != due) pingAt = s;  // a ping moves the deadline
   }
+  ASSERT_TRUE(server.WaitForFrames(1));
   ASSERT_GT(pingAt, 0);
   EXPECT_EQ(FramesWithId(60000), 1u);
   // Due 30 s after the connect: the 1-second check at 30 s finds it not yet
