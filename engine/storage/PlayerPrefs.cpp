@@ -1,0 +1,36 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <memory>
+
+#include "engine/storage/ApplicationData.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<PreferenceStore>& Current() {
+  static std::unique_ptr<PreferenceStore> store;
+  return store;
+}
+
+}  // namespace
+
+PreferenceStore& PlayerPrefs::Store() {
+  auto& store = Current();
+  if (!store) store = std::make_unique<PreferenceStore>(ApplicationData::persistentDataPath() / kFileName);
+  return *store;
+}
+
+void PlayerPrefs::Open(const std::filesystem::path& file, PreferenceStore::Reporter reporter) {
+  auto& store = Current();
+  store.reset();  // saves the old one
+  store = std::make_unique<PreferenceStore>(file, std::move(reporter));
+}
+
+void PlayerPrefs::ResetForTests() {
+  auto& store = Current();
+  if (store) store->DiscardPendingChanges();
+  store.reset();
+}
+
+}  // namespace engine
