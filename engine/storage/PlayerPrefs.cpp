@@ -21,6 +21,18 @@ PreferenceStore& PlayerPrefs::Store() {
   return *store;
 }
 
+bool PlayerPrefs::IsOpen() { return Current() != nullptr; }
+
+bool PlayerPrefs::Flush() { return Current() ? Current()->Flush() : true; }
+
+void PlayerPrefs::OnQuit() {
+  if (Current()) Current()->OnQuit();
+}
+
+bool PlayerPrefs::FlushIfDue(double realtimeSinceStartup) {
+  return Current() ? Current()->FlushIfDue(realtimeSinceStartup) : false;
+}
+
 void PlayerPrefs::Open(const std::filesystem::path& file, PreferenceStore::Reporter reporter) {
   auto& store = Current();
   store.reset();  // saves the old one

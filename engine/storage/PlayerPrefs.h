@@ -29,10 +29,12 @@ class PlayerPrefs {
   static void DeleteAll() { Store().DeleteAll(); }
   static bool Save() { return Store().Save(); }
 
-  // For the frame loop and the quit path.
-  static bool Flush() { return Store().Flush(); }
-  static void OnQuit() { Store().OnQuit(); }
-  static bool FlushIfDue(double realtimeSinceStartup) { return Store().FlushIfDue(realtimeSinceStartup); }
+  // For the frame loop and the quit path. These do nothing while no store is
+  // open, so a loop that never touches preferences creates no file.
+  static bool Flush();
+  static void OnQuit();
+  static bool FlushIfDue(double realtimeSinceStartup);
+  static bool IsOpen();
 
   // Saves and closes the current store, then uses `file` (opened now).
   static void Open(const std::filesystem::path& file, PreferenceStore::Reporter reporter = nullptr);

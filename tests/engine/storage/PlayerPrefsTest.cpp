@@ -45,6 +45,18 @@ TEST_F(PlayerPrefsTest, StaticApiPersistsInTheDataFolder) {
   EXPECT_FALSE(PlayerPrefs::HasKey("VORN.dev.play.ARENA_PLAY_SPEED"));
 }
 
+TEST_F(PlayerPrefsTest, LoopCallsOpenNothing) {
+  EXPECT_FALSE(PlayerPrefs::IsOpen());
+  EXPECT_FALSE(PlayerPrefs::FlushIfDue(0));
+  EXPECT_FALSE(PlayerPrefs::FlushIfDue(100));
+  EXPECT_TRUE(PlayerPrefs::Flush());
+  PlayerPrefs::OnQuit();
+  EXPECT_FALSE(PlayerPrefs::IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / PlayerPrefs::kFileName));
+  EXPECT_FALSE(PlayerPrefs::HasKey("x"));  // first real use opens it
+  EXPECT_TRUE(PlayerPrefs::IsOpen());
+}
+
 TEST_F(PlayerPrefsTest, ResetForTestsDropsUnsavedChanges) {
   PlayerPrefs::SetInt("k", 1);
   PlayerPrefs::Save();
