@@ -603,14 +603,18 @@ def gen_registry(files, prefix):
     out.append('  const auto again = Decode<Table>(EncodeToVector(*rec));')
     out.append('  return again && *again == *rec;')
     out.append('}')
+    out.append('template <class Table> std::vector<uint8_t> Repack(std::span<const uint8_t> bytes) {')
+    out.append('  const auto rec = Decode<Table>(bytes);')
+    out.append('  return rec ? EncodeToVector(*rec) : std::vector<uint8_t>();')
+    out.append('}')
     out.append('}  // namespace')
     out.append('')
     out.append('const std::vector<TableInfo>& AllTables() {')
     out.append('  static const std::vector<TableInfo> tables = {')
     for t in tables:
         c = cxx(t)
-        out.append('    {"%s", "%s", %s, %d, &VerifyUnpack<%s>, &PackSample<%s>, &RoundTrip<%s>, &RepackEqual<%s>},' %
-                   (t.full, t.name, 'true' if is_received(t) else 'false', len(t.fields), c, c, c, c))
+        out.append('    {"%s", "%s", "%s", %s, %d, &VerifyUnpack<%s>, &PackSample<%s>, &RoundTrip<%s>, &RepackEqual<%s>, &Repack<%s>},' %
+                   (t.full, t.name, t.fbs.rel, 'true' if is_received(t) else 'false', len(t.fields), c, c, c, c, c))
     out.append('  };')
     out.append('  return tables;')
     out.append('}')
