@@ -177,3 +177,37 @@ TEST(UpdatePacketBufferTest, RefusesAMessageTooLargeForAFrame) {
 }
 
 }  // namespace
+
+#include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/PacketIds.h"
+#include "net/tcp/PacketPairs.h"
+
+namespace {
+
+TEST(PacketPairsTest, AgreesWithTheMessageIdTables) {
+  using namespace VORN::NetPacket::C2S;
+  EXPECT_EQ(VORN::NetworkManager::GetPairRecvPid(703), 609);
+  EXPECT_EQ(VORN::NetworkManager::GetPairRecvPid(1904), 108);
+  EXPECT_EQ(VORN::NetworkManager::GetPairRecvPid(60000), 60001);
+  EXPECT_EQ(VORN::NetworkManager::GetPairRecvPid(3000), -1);  // one-way
+  EXPECT_EQ(VORN::PacketPairs::All().size(), 197u);
+  EXPECT_EQ(VORN::PacketPairs::NoWait().size(), 39u);
+  for (uint16_t id : VORN::PacketPairs::NoWait()) EXPECT_GE(VORN::NetworkManager::GetPairRecvPid(id), 0) << id;
+  for (const auto& p : PairNetPids()) {
+    EXPECT_EQ(VORN::NetworkManager::GetPairRecvPid(static_cast<uint32_t>(p.send)), static_cast<int32_t>(p.recv))
+        << static_cast<uint32_t>(p.send);
+  }
+  for (auto id : IgnorePairPacketSet()) {
+    EXPECT_TRUE(VORN::NetworkManager::IsIgnorePairPacket(static_cast<uint32_t>(id))) << static_cast<uint32_t>(id);
+  }
+  struct Route {
+    uint32_t id;
+    VORN::eNetServerType type;
+  };
+  for (auto r : {Route{2, VORN::eNetServerType::LOGIN}, Route{3, VORN::eNetServerType::WORLD},
+                 Route{4, VORN::eNetServerType::GAME}, Route{609, VORN::eNetServerType::GAME}}) {
+    EXPECT_EQ(VORN::NetworkManager::GetServerType(r.id), r.type) << r.id;
+  }
+}
+
+}  // namespace
