@@ -38,10 +38,10 @@ std::shared_ptr<const Arvelin::EncryptKeyTable> Keys() {
 class Sink : public VORN::TcpClientNtfyManager {
  public:
   size_t count = 0;
-  void OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT> p) override { count += p->Msg.size(); }
+  void OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT> p) override { count += p->Msg ? p->Msg->size() : 0; }
   void OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT>) override { ++count; }
   void OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT>) override { ++count; }
-  void OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT> p) override { count += p->Contents.size(); }
+  void OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT> p) override { count += p->Contents ? p->Contents->size() : 0; }
 };
 
 class Client : public VORN::NetTcpClient {
@@ -70,6 +70,11 @@ void Count(std::span<const uint8_t> frame, int offset, int kind) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
+  static const bool quiet = [] {
+    VORN::NetPacket::SetDecodeLogSink([](std::string_view) {});
+    return true;
+  }();
+  (void)quiet;
   static Sink sink;
   static Client client;
   client.SetNetworkManager(&sink);
@@ -79,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   client.RegisterRecvPairPacketCallback(609, [](std::span<const uint8_t> f, int o) { Count(f, o, 0); });
 
   const size_t step = 1 + data[0] % 64;
-  Arvelin::FrameCutter cutter;
+  static Arvelin::FrameCutter cutter;
+  cutter.Clear();
   const uint8_t* p = data + 1;
   size_t left = size - 1;
   while (left > 0) {
