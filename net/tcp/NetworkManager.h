@@ -75,6 +75,8 @@ class NetworkManager : public TcpClientNtfyManager {
   runtime::DateTime ServerTime() const;
   int64_t tickTime() const { return _tickTime; }
   float sendPKTick() const { return _sendPKTick; }
+  // A ping went out and its reply has not come yet.
+  bool IsPingAwaited() const { return _firstUnansweredPing >= 0.0f; }
 
   NetTcpClient* GetNetClient(eNetServerType type) const;
   static bool IsValidServerType(eNetServerType type);

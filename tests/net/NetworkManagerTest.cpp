@@ -207,6 +207,18 @@ TEST_F(NetworkManagerTest, ConnectionSilentForThreePingPeriodsIsClosed) {
   EXPECT_EQ(ui.calls.back(), "OpenReconnect 100 127.0.0.1:" + std::to_string(server.port()));
 }
 
+TEST_F(NetworkManagerTest, AnsweredPingsKeepTheConnection) {
+  ASSERT_TRUE(ConnectGame());
+  for (int s = 0; s < 200; ++s) {
+    Seconds(1);
+    // Let each ping's reply arrive before the next second.
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->IsPingAwaited(); }));
+  }
+  EXPECT_TRUE(nm->isConnectToGameServer());
+  EXPECT_GE(FramesWithId(60000), 6u);
+  EXPECT_EQ(ui.Count("OpenReconnect"), 0u);
+}
+
 TEST_F(NetworkManagerTest, PauseAndResume) {
   struct Case {
     const char* name;
