@@ -340,3 +340,53 @@ TEST_F(NetworkManagerTest, ReconnectToAServerThatNeverComesBackEndsInTheReconnec
 }
 
 }  // namespace
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A listener whose accept queue is full: further connects hang unanswered.
+class FullListener {
+ public:
+  FullListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd_, 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    for (int i = 0; i < 3; ++i) {
+      const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+      fillers_.push_back(c);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~FullListener() {
+    for (int c : fillers_) ::close(c);
+    ::close(fd_);
+  }
+  uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::vector<int> fillers_;
+};
+
+TEST_F(NetworkManagerTest, ReconnectGivesUpAfterItsTimeOut) {
+  FullListener full;
+  auto handle = driver->StartRoutine(nm->Reconnect(eNetServerType::GAME, "127.0.0.1", full.port(), nullptr));
+  // Test time runs far ahead of the hanging connect.
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !handle.IsRunning(); }, 1.0f));
+  EXPECT_GE(engine::Time::time(), NetworkManager::RECONNECT_TIME_OUT);
+  EXPECT_EQ(ui.Count("OpenReconnect"), 1u);
+}
+
+}  // namespace
