@@ -390,3 +390,65 @@ TEST_F(NetworkManagerTest, ReconnectGivesUpAfterItsTimeOut) {
 }
 
 }  // namespace
+
+#include "messages/c2s/Movement_records.h"
+
+namespace {
+
+TEST_F(NetworkManagerTest, APushClosesTheWaitingWindowWhileTheReplyStillWaits) {
+  ASSERT_TRUE(ConnectGame());
+  server.SetSilent(true);
+  bool replied = false;
+  nm->SendItemEquip(1, {2}, [&](std::shared_ptr<sNetRecv_ItemEquipT>) { replied = true; });
+  ASSERT_TRUE(server.WaitForFrames(1));
+  EXPECT_FALSE(nm->IsRecvParPkt());
+  sNetRecv_NtfyErrorMsgT err;
+  server.Send(60004, VORN::NetPacket::EncodeToVector(err));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return nm->IsRecvParPkt(); }));
+  EXPECT_EQ(ui.Count("CloseWait"), 1u);
+  EXPECT_FALSE(replied);
+  EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(609), 1u);
+}
+
+class FakeWorld : public VORN::INetWorldManager {
+ public:
+  std::vector<std::string> calls;
+  void RecvPkt_MovePortal(std::shared_ptr<sNetRecv_MovePortalT> pkt, VORN::eNetPortalType type, int64_t a,
+                          int64_t b) override {
+    calls.push_back(std::to_string(pkt->TerrainIdx) + " " + std::to_string(static_cast<int>(type)) + " " +
+                    std::to_string(a) + " " + std::to_string(b));
+  }
+};
+
+TEST(NetworkManagerStanding, AnUnaskedPortalReplyReachesTheWorldManager) {
+  engine::Engine::Reset();
+  Arvelin::EncryptKeyTable::SetShared(nettest::TestTable());
+  NetworkManager::ResetInstance();
+  FakeWorld world;
+  FrameServer server;
+  auto& nm = NetworkManager::inst();
+  nm.SetServices({nullptr, nullptr, &world});
+  auto* driver = engine::GameObject::Create("GameMain")->AddComponent<nettest::Driver>();
+  nm.Initialize(nullptr, driver);
+  bool ok = false;
+  nm.Connect(eNetServerType::GAME, "127.0.0.1", server.port(), [&](bool r) { ok = r; });
+  ASSERT_TRUE(nettest::PumpUntil([&] {
+    nm.Pump();
+    return ok;
+  }));
+  ASSERT_TRUE(server.WaitForClient());
+  sNetRecv_MovePortalT portal;
+  portal.TerrainIdx = 4101;
+  server.Send(108, VORN::NetPacket::EncodeToVector(portal));
+  server.Send(108, VORN::NetPacket::EncodeToVector(portal));
+  ASSERT_TRUE(nettest::PumpUntil([&] {
+    nm.Pump();
+    return world.calls.size() == 2;
+  }));
+  EXPECT_EQ(world.calls[0], "4101 0 0 0");
+  NetworkManager::ResetInstance();
+  engine::Engine::Reset();
+  Arvelin::EncryptKeyTable::ResetShared();
+}
+
+}  // namespace
