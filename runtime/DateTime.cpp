@@ -108,7 +108,7 @@ TimeSpan ProcessOffsetAtLocal(int64_t localTicks) {
   wall.tm_isdst = -1;
   const std::time_t t = mktime(&wall);
   const int64_t localSeconds = FloorDiv(localTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond);
-  if (t == static_cast<std::time_t>(-1) && localSeconds != -1) return ProcessOffsetAtUtc(localTicks);
+  if (t == static_cast<std::time_t>(-1)) return ProcessOffsetAtUtc(localTicks);  // no answer from the C library
   return TimeSpan((localSeconds - static_cast<int64_t>(t)) * TimeSpan::TicksPerSecond);
 }
 
