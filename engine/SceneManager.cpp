@@ -39,6 +39,7 @@ struct Listener {
 };
 
 struct SceneState {
+  std::map<int, std::string> names;  // of every scene ever made: handles keep their name
   std::map<std::string, SceneManager::Builder, std::less<>> registry;
   std::vector<PendingOp> pending;
   std::vector<Listener> listeners;
@@ -86,6 +87,7 @@ void RemoveScene(int handle) {
   detail::World& w = detail::TheWorld();
   detail::SceneData* data = detail::FindScene(handle);
   if (!data || data->persistent) return;
+  S().names[handle] = data->name;
   DestroySceneObjects(*data);
   w.scenes.erase(std::remove_if(w.scenes.begin(), w.scenes.end(),
                                 [&](const std::unique_ptr<detail::SceneData>& s) { return s->handle == handle; }),
@@ -106,6 +108,7 @@ int NewScene(const std::string& name) {
   data->handle = w.nextSceneHandle++;
   data->name = name;
   const int handle = data->handle;
+  S().names[handle] = name;
   w.scenes.push_back(std::move(data));
   return handle;
 }
@@ -258,8 +261,9 @@ void SceneManager::RemoveListener(int id) {
 bool Scene::IsValid() const { return handle_ != 0 && detail::FindScene(handle_) != nullptr; }
 
 std::string Scene::name() const {
-  detail::SceneData* data = detail::FindScene(handle_);
-  return data ? data->name : std::string();
+  if (detail::SceneData* data = detail::FindScene(handle_)) return data->name;
+  auto it = S().names.find(handle_);
+  return it == S().names.end() ? std::string() : it->second;
 }
 
 int Scene::rootCount() const {
@@ -309,6 +313,7 @@ void RunSceneOperations() {
 void ResetScenes() {
   SceneState& s = S();
   s.registry.clear();
+  s.names.clear();
   s.pending.clear();
   s.listeners.clear();
   s.latency = 1;
