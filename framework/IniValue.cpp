@@ -1,9 +1,7 @@
 #include "framework/IniValue.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 
+#include "framework/detail/NumberParse.h"
 #include "framework/detail/Trim.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
@@ -52,22 +50,9 @@ bool IniValue::ToBool(bool valueIfInvalid) const {
 }
 
 bool IniValue::TryConvertInt(int32_t& result) const {
-  if (!Value) return false;
-  std::string_view s = Trim(*Value);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return false;
-  int64_t magnitude = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > int64_t{INT32_MAX} + 1) return false;
-  }
-  if (!negative && magnitude > INT32_MAX) return false;
-  result = static_cast<int32_t>(negative ? -magnitude : magnitude);
+  int64_t value = 0;
+  if (!Value || !Arvelin::detail::ParseInteger(Trim(*Value), INT32_MIN, INT32_MAX, value)) return false;
+  result = static_cast<int32_t>(value);
   return true;
 }
 
@@ -77,57 +62,7 @@ int32_t IniValue::ToInt(int32_t valueIfInvalid) const {
 }
 
 bool IniValue::TryConvertDouble(double& result) const {
-  if (!Value) return false;
-  std::string_view s = Trim(*Value);
-  if (s == "Infinity") {
-    result = INFINITY;
-    return true;
-  }
-  if (s == "-Infinity") {
-    result = -INFINITY;
-    return true;
-  }
-  if (s == "NaN") {
-    result = NAN;
-    return true;
-  }
-  // Check the invariant grammar first: from_chars alone would accept "inf",
-  // hexadecimal-looking forms are refused by the character set anyway.
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    negative = s[i] == '-';
-    ++i;
-  }
-  const size_t mantissaStart = i;
-  size_t digits = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t expDigits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  if (i != s.size()) return false;
-  std::string text(s.substr(mantissaStart));
-  if (!text.empty() && text.front() == '.') text.insert(text.begin(), '0');
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    // Too small rounds to zero; too large is no number.
-    if (std::isinf(std::strtod(text.c_str(), nullptr))) return false;
-    value = 0;
-  } else if (ec != std::errc() || end != text.data() + text.size()) {
-    return false;
-  }
-  result = negative ? -value : value;
-  return true;
+  return Value && Arvelin::detail::ParseFloating(Trim(*Value), false, result);
 }
 
 double IniValue::ToDouble(double valueIfInvalid) const {
