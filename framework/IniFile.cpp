@@ -7,11 +7,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "framework/detail/TextDecode.h"
 #include "framework/detail/Trim.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
-#include "runtime/Utf8.h"
 
 using Arvelin::detail::Trim;
 using Arvelin::detail::TrimStart;
@@ -27,27 +27,6 @@ class CaseInsensitiveComparer final : public IniStringComparer {
     return std::hash<std::string>()(runtime::ToLowerInvariant(text));
   }
 };
-
-// The text of the bytes as the runtime's stream reader sees it: a byte-order
-// mark picks UTF-8 or UTF-16; otherwise UTF-8, invalid bytes as U+FFFD.
-std::string DecodeText(std::string_view bytes) {
-  auto u8 = [](std::string_view s) {
-    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-  };
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return runtime::DecodeUtf8Lossy(u8(bytes.substr(3)));
-  if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
-    const bool little = bytes[0] == '\xFF';
-    std::u16string units;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const auto a = static_cast<uint8_t>(bytes[i]), b = static_cast<uint8_t>(bytes[i + 1]);
-      units.push_back(static_cast<char16_t>(little ? (a | (b << 8)) : ((a << 8) | b)));
-    }
-    std::string text = runtime::Utf16ToUtf8(units);
-    if (bytes.size() % 2 != 0) text += "\xEF\xBF\xBD";  // an odd trailing byte
-    return text;
-  }
-  return runtime::DecodeUtf8Lossy(u8(bytes));
-}
 
 }  // namespace
 
@@ -75,7 +54,7 @@ void IniFile::Load(std::istream& stream, bool ordered) {
 }
 
 void IniFile::LoadFromText(std::string_view bytes, bool ordered) {
-  const std::string text = DecodeText(bytes);
+  const std::string text = Arvelin::detail::DecodeTextWithBom(bytes);
   IniSection* current = nullptr;
   size_t pos = 0;
   while (pos < text.size()) {
