@@ -94,6 +94,16 @@ TEST(QuaternionEuler, AnglesComeBackInZeroTo360) {
   }
 }
 
+// The skill indicator case: Euler (-90, 45, 180) puts the second axis along
+// the heading 45 degrees and the third axis up.
+TEST(QuaternionEuler, IndicatorPlacement) {
+  Quaternion q = Quaternion::Euler(-90, 45, 180);
+  EXPECT_TRUE(Near(q * Vector3::up(), {0.70710678f, 0, 0.70710678f}));
+  EXPECT_TRUE(Near(q * Vector3::forward(), Vector3::up()));
+  Vector3 ey = Quaternion::Euler(0, 30, 0).eulerAngles();
+  EXPECT_TRUE(SameRotation(Quaternion::Euler(-90, ey.y + 15, ey.z + 180), q));
+}
+
 TEST(QuaternionLookRotation, Table) {
   struct Case {
     Vector3 forward;
