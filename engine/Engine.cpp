@@ -32,6 +32,7 @@ struct LoopState {
   bool inFrame = false;
   int pumpDepth = 0;
   bool quitRequested = false;
+  int targetFrameRate = 60;
   double fixedAccumulator = 0.0;
   std::vector<std::pair<int, std::function<void()>>> resetHooks;
   int nextResetId = 1;
@@ -222,6 +223,9 @@ void Engine::RaiseApplicationQuit() {
   }
 }
 
+void Engine::SetTargetFrameRate(int fps) { L().targetFrameRate = fps == 0 ? -1 : fps; }
+int Engine::targetFrameRate() { return L().targetFrameRate; }
+
 void Engine::RequestQuit() { L().quitRequested = true; }
 bool Engine::IsQuitRequested() { return L().quitRequested; }
 bool Engine::InFrame() { return L().inFrame; }
@@ -250,6 +254,7 @@ void Engine::Reset() {
   l.pumps.erase(std::remove_if(l.pumps.begin(), l.pumps.end(), [](const Pump& p) { return !p.keepOnReset; }),
                 l.pumps.end());
   l.quitRequested = false;
+  l.targetFrameRate = 60;
   l.fixedAccumulator = 0.0;
   Time::Reset();
 }

@@ -45,6 +45,11 @@ class Engine {
   static void RequestQuit();
   static bool IsQuitRequested();
 
+  // The frame rate the application loop aims at (default 60; -1: as fast
+  // as it can).
+  static void SetTargetFrameRate(int fps);
+  static int targetFrameRate();
+
   // Whether a Tick is running.
   static bool InFrame();
 
