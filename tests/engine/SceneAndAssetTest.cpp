@@ -305,3 +305,58 @@ TEST_F(EngineTest, RoutinesAwaitAssetHandles) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(EngineTest, ASceneBuilderMayCopyTemplatesAndAllHooksWaitForTheWholeScene) {
+  engine::AssetCatalogue::RegisterTemplate("UI/Window", [](engine::GameObject& root) { root.AddComponent<Probe>(); });
+  engine::SceneManager::RegisterScene("WithCopies", [](engine::Scene) {
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->AddComponent<Probe>();
+    Record("builder done");
+  });
+  engine::SceneManager::LoadScene("WithCopies");
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"builder done", "Holder.Awake", "Holder.OnEnable"}));
+
+  auto load = engine::AssetCatalogue::LoadAssetAsync("UI/Window");
+  Tick();
+  engine::GameObject* prefab = load.ResultAs<engine::GameObject>();
+  ASSERT_NE(prefab, nullptr);
+  TakeEvents();
+  engine::SceneManager::RegisterScene("Nested", [prefab](engine::Scene) {
+    engine::GameObject* a = engine::GameObject::Instantiate(prefab);
+    Record(std::string("copied ") + a->name());
+    engine::GameObject::Create("After")->AddComponent<Probe>();
+  });
+  engine::SceneManager::LoadScene("Nested", engine::LoadSceneMode::Additive);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"Holder.Update", "Holder.LateUpdate", "copied Window(Clone)", "Window(Clone).Awake",
+                                   "Window(Clone).OnEnable", "After.Awake", "After.OnEnable"}));
+  EXPECT_EQ(engine::SceneManager::GetSceneByName("Nested").rootCount(), 2);
+}
+
+class Spawner : public engine::Behaviour {
+ protected:
+  void Update() override {
+    if (!spawned_) {
+      spawned_ = true;
+      engine::GameObject::Create("Late")->AddComponent<Probe>();
+    }
+  }
+
+ private:
+  bool spawned_ = false;
+};
+
+TEST_F(EngineTest, AComponentAddedDuringUpdateStartsOnTheNextFrame) {
+  engine::GameObject::Create("Sp")->AddComponent<Spawner>();
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"Late.Awake", "Late.OnEnable"}));
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"Late.Start", "Late.Update", "Late.LateUpdate"}));
+}
+
+}  // namespace
+}  // namespace enginetest
