@@ -162,3 +162,9 @@ std::vector<std::string> IniFile::Keys() const {
   for (const auto& entry : sections_) keys.push_back(entry.key.text);
   return keys;
 }
+
+std::vector<IniSection*> IniFile::Values() {
+  std::vector<IniSection*> out;
+  for (auto& entry : sections_) out.push_back(&entry.value);
+  return out;
+}

@@ -60,6 +60,8 @@ class IniFile {
   void Clear() { sections_.Clear(); }
   int Count() const { return sections_.Count(); }
   std::vector<std::string> Keys() const;
+  // The sections in map order.
+  std::vector<IniSection*> Values();
   // The sections in map order (walk them with for (auto& e : file.Sections())).
   runtime::Dictionary<IniKey, IniSection, IniKeyHash, IniKeyEq>& Sections() { return sections_; }
   const runtime::Dictionary<IniKey, IniSection, IniKeyHash, IniKeyEq>& Sections() const { return sections_; }

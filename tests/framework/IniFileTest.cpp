@@ -79,6 +79,8 @@ TEST(IniFile, ReadsTheMainExample) {
 TEST(IniFile, GoldenMixedFile) {
   IniFile file = LoadFixture("mixed.ini");
   EXPECT_EQ(file.Keys(), (std::vector<std::string>{"Main", "Other", "Empty", "Tail"}));
+  ASSERT_EQ(file.Values().size(), 4u);
+  EXPECT_EQ(file.Values()[1]->Count(), 1);
   EXPECT_EQ(file["MAIN"]["A"].Value, "dup");  // names match in any case
   EXPECT_EQ(file["main"][""].Value, "blank key");
   EXPECT_FALSE(file["Main"].ContainsKey("orphan"));
