@@ -56,22 +56,32 @@ float MakePositive(float degrees) {
 }  // namespace
 
 Vector3 Quaternion::eulerAngles() const {
-  math_detail::RotationMatrix m = math_detail::RotationMatrix::FromQuaternion(Normalize(*this));
+  // In double: near straight up or down the heading comes from elements of
+  // size cos(x), which single precision would leave with few good bits.
+  double qx = x, qy = y, qz = z, qw = w;
+  double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+  if (n < 1e-30) return Vector3::zero();
+  qx /= n; qy /= n; qz /= n; qw /= n;
+  double m02 = 2.0 * (qx * qz + qw * qy), m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+  double m10 = 2.0 * (qx * qy + qw * qz), m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
+  double m12 = 2.0 * (qy * qz - qw * qx);
+  double m00 = 1.0 - 2.0 * (qy * qy + qz * qz), m20 = 2.0 * (qx * qz - qw * qy);
   // For Ry * Rx * Rz: m12 = -sin x, m02/m22 = tan y, m10/m11 = tan z.
-  float sinX = -m.m[1][2];
-  float ex, ey, ez;
-  if (std::fabs(sinX) < 0.999999f) {
+  double sinX = std::clamp(-m12, -1.0, 1.0);
+  double ex, ey, ez;
+  if (std::fabs(sinX) < 1.0 - 1e-12) {
     ex = std::asin(sinX);
-    ey = std::atan2(m.m[0][2], m.m[2][2]);
-    ez = std::atan2(m.m[1][0], m.m[1][1]);
+    ey = std::atan2(m02, m22);
+    ez = std::atan2(m10, m11);
   } else {
-    // Looking straight up or down: y and z turn about the same axis, so all
-    // of the turn goes to y.
-    ex = sinX > 0.0f ? math_detail::kPi * 0.5f : -math_detail::kPi * 0.5f;
-    ey = std::atan2(-m.m[2][0], m.m[0][0]);
-    ez = 0.0f;
+    // Straight up or down: y and z turn about the same axis; all of it goes to y.
+    ex = std::asin(sinX);
+    ey = std::atan2(-m20, m00);
+    ez = 0.0;
   }
-  return {MakePositive(ex * kRad2Deg), MakePositive(ey * kRad2Deg), MakePositive(ez * kRad2Deg)};
+  constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+  return {MakePositive(static_cast<float>(ex * kToDeg)), MakePositive(static_cast<float>(ey * kToDeg)),
+          MakePositive(static_cast<float>(ez * kToDeg))};
 }
 
 Quaternion Quaternion::AngleAxis(float angleDeg, const Vector3& axis) {

@@ -13,13 +13,23 @@ std::unique_ptr<PreferenceStore>& Current() {
   return store;
 }
 
+// Set by ResetForTests: the next lazily made store is in memory.
+bool& MemoryOnly() {
+  static bool memoryOnly = false;
+  return memoryOnly;
+}
+
 }  // namespace
 
 PreferenceStore& PlayerPrefs::Store() {
   auto& store = Current();
-  if (!store) store = std::make_unique<PreferenceStore>(ApplicationData::persistentDataPath() / kFileName);
+  if (!store) store = std::make_unique<PreferenceStore>(MemoryOnly() ? std::filesystem::path() : DefaultFile());
   return *store;
 }
+
+std::filesystem::path PlayerPrefs::DefaultFile() { return ApplicationData::persistentDataPath() / kFileName; }
+
+void PlayerPrefs::OpenDefault(PreferenceStore::Reporter reporter) { Open(DefaultFile(), std::move(reporter)); }
 
 bool PlayerPrefs::IsOpen() { return Current() != nullptr; }
 
@@ -36,6 +46,7 @@ bool PlayerPrefs::FlushIfDue(double realtimeSinceStartup) {
 void PlayerPrefs::Open(const std::filesystem::path& file, PreferenceStore::Reporter reporter) {
   auto& store = Current();
   store.reset();  // saves the old one
+  MemoryOnly() = false;
   store = std::make_unique<PreferenceStore>(file, std::move(reporter));
 }
 
@@ -43,6 +54,7 @@ void PlayerPrefs::ResetForTests() {
   auto& store = Current();
   if (store) store->DiscardPendingChanges();
   store.reset();
+  MemoryOnly() = true;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // The engine's key-value preference store as a static API over one
 // process-wide PreferenceStore. The file is "PlayerPrefs.sqlite3" in the
 // application data folder unless Open() names another; it opens on first use.
+// After ResetForTests the store lives in memory until Open or OpenDefault, so
+// tests never read or write a real preference file by accident.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -38,9 +40,12 @@ class PlayerPrefs {
 
   // Saves and closes the current store, then uses `file` (opened now).
   static void Open(const std::filesystem::path& file, PreferenceStore::Reporter reporter = nullptr);
-  // The current store, opened at the default place on first use.
+  // The same with the default file in the application data folder.
+  static void OpenDefault(PreferenceStore::Reporter reporter = nullptr);
+  static std::filesystem::path DefaultFile();
+  // The current store, opened on first use (see above).
   static PreferenceStore& Store();
-  // Closes the store without saving; the next use opens the default file again.
+  // Closes the store without saving; the next use gets a fresh in-memory store.
   static void ResetForTests();
 };
 

@@ -16,6 +16,8 @@ namespace {
 // "VORN" in the database header marks the file as ours.
 constexpr int32_t kApplicationId = 0x564F524E;
 constexpr int32_t kSchemaVersion = 1;
+// SQLite's default limit on one text or blob.
+constexpr size_t kMaxBytes = 1000000000;
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
 
@@ -105,7 +107,7 @@ void PreferenceStore::CloseDb() {
 }
 
 bool PreferenceStore::EnsureOpen() {
-  if (db_ != nullptr) return true;
+  if (db_ != nullptr || InMemory()) return true;
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
 
@@ -342,7 +344,7 @@ std::optional<PreferenceStore::ValueType> PreferenceStore::TypeOf(const std::str
 void PreferenceStore::DeleteKey(const std::string& key) {
   if (entries_.erase(key) == 0 && changed_.count(key) == 0) {
     // Nothing in memory; the file cannot hold it either (it was loaded).
-    if (db_ != nullptr) return;
+    if (db_ != nullptr || InMemory()) return;
   }
   changed_.erase(key);
   if (!deleteAll_) deleted_.insert(key);
@@ -357,6 +359,10 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
   if (!HasPendingChanges()) return true;
+  if (InMemory()) {
+    DiscardPendingChanges();
+    return true;
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!EnsureOpen()) return false;
     int rc = Exec(db_, "BEGIN IMMEDIATE");
@@ -366,7 +372,12 @@ bool PreferenceStore::Save() {
       Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
       rc = del.ok() ? SQLITE_OK : del.prepareCode();
       for (auto it = deleted_.begin(); rc == SQLITE_OK && it != deleted_.end(); ++it) {
-        sqlite3_bind_text(del.get(), 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+        if (it->size() > kMaxBytes) {
+          rc = SQLITE_TOOBIG;
+          break;
+        }
+        rc = sqlite3_bind_text(del.get(), 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK) break;
         rc = del.Step();
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         del.Reset();
@@ -378,16 +389,24 @@ bool PreferenceStore::Save() {
       for (auto it = changed_.begin(); rc == SQLITE_OK && it != changed_.end(); ++it) {
         const Entry& e = entries_.at(*it);
         sqlite3_stmt* s = put.get();
-        sqlite3_bind_text(s, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
-        sqlite3_bind_int(s, 2, static_cast<int>(e.type));
-        switch (e.type) {
-          case ValueType::Int: sqlite3_bind_int64(s, 3, e.i); break;
-          // Bit pattern: keeps NaN payloads and negative zero, which REAL would not.
-          case ValueType::Float: sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(e.f)); break;
-          case ValueType::String:
-            sqlite3_bind_blob(s, 3, e.s.empty() ? "" : e.s.data(), static_cast<int>(e.s.size()), SQLITE_STATIC);
-            break;
+        if (it->size() > kMaxBytes || e.s.size() > kMaxBytes) {
+          rc = SQLITE_TOOBIG;
+          break;
         }
+        rc = sqlite3_bind_text(s, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, static_cast<int>(e.type));
+        if (rc == SQLITE_OK) {
+          switch (e.type) {
+            case ValueType::Int: rc = sqlite3_bind_int64(s, 3, e.i); break;
+            // Bit pattern: keeps NaN payloads and negative zero, which REAL would not.
+            case ValueType::Float: rc = sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(e.f)); break;
+            case ValueType::String:
+              rc = sqlite3_bind_blob(s, 3, e.s.empty() ? "" : e.s.data(), static_cast<int>(e.s.size()),
+                                     SQLITE_STATIC);
+              break;
+          }
+        }
+        if (rc != SQLITE_OK) break;
         rc = put.Step();
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         put.Reset();

@@ -25,7 +25,8 @@ class PreferenceStore {
   using Reporter = std::function<void(const std::string& message)>;
 
   // Opens (or creates) the file; never throws for a bad file. Missing parent
-  // folders are created. With no reporter, messages go to stderr.
+  // folders are created. With no reporter, messages go to stderr. An empty
+  // path makes a store that lives in memory only (for tests).
   explicit PreferenceStore(std::filesystem::path file, Reporter reporter = nullptr);
   // Saves pending changes.
   ~PreferenceStore();
@@ -66,6 +67,7 @@ class PreferenceStore {
   }
   bool HasPendingChanges() const { return deleteAll_ || !changed_.empty() || !deleted_.empty(); }
   const std::filesystem::path& File() const { return file_; }
+  bool InMemory() const { return file_.empty(); }
   // Where a bad file was moved at open, if one was.
   const std::optional<std::filesystem::path>& SetAsidePath() const { return setAside_; }
   // The last reported problem; empty when none.

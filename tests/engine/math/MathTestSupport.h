@@ -31,9 +31,14 @@ inline ::testing::AssertionResult NearAngles(const Vector3& actual, const Vector
                                        << ") != (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
-inline ::testing::AssertionResult SameRotation(const Quaternion& a, const Quaternion& b, float tol = 1e-5f) {
-  float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  if (std::fabs(1.0f - d) <= tol) return ::testing::AssertionSuccess();
+// |cos| of the half angle between the rotations, in double so the check itself
+// adds no rounding noise; tol bounds 1 - |cos|.
+inline ::testing::AssertionResult SameRotation(const Quaternion& a, const Quaternion& b, double tol = 1e-5) {
+  double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
+  double na = std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z + double(a.w) * a.w);
+  double nb = std::sqrt(double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z + double(b.w) * b.w);
+  double d = std::fabs(dot) / (na * nb);
+  if (1.0 - d <= tol) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") is not ("
                                        << b.x << ", " << b.y << ", " << b.z << ", " << b.w << "), |dot| " << d;
 }

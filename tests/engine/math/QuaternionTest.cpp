@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/Random.h"
 #include "tests/engine/math/MathTestSupport.h"
 
 namespace engine {
@@ -102,6 +103,19 @@ TEST(QuaternionEuler, IndicatorPlacement) {
   EXPECT_TRUE(Near(q * Vector3::forward(), Vector3::up()));
   Vector3 ey = Quaternion::Euler(0, 30, 0).eulerAngles();
   EXPECT_TRUE(SameRotation(Quaternion::Euler(-90, ey.y + 15, ey.z + 180), q));
+}
+
+// Any rotation, including pitches near +-90 degrees, survives the trip
+// through Euler angles.
+TEST(QuaternionEuler, RoundTripOverManyRotations) {
+  RandomGenerator g(2024);
+  for (int i = 0; i < 20000; ++i) {
+    float pitch = i % 4 == 0 ? g.Range(88.0f, 92.0f) * (i % 8 == 0 ? -1.0f : 1.0f) : g.Range(-180.0f, 180.0f);
+    Quaternion q = Quaternion::Euler(pitch, g.Range(-360.0f, 360.0f), g.Range(-360.0f, 360.0f));
+    Vector3 e = q.eulerAngles();
+    ASSERT_TRUE(SameRotation(Quaternion::Euler(e), q, 1e-9)) << pitch << " -> " << e.x << " " << e.y << " " << e.z;
+    ASSERT_TRUE(e.x <= 90.0f || e.x >= 270.0f) << e.x;
+  }
 }
 
 TEST(QuaternionLookRotation, Table) {
