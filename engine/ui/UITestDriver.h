@@ -25,7 +25,8 @@ struct UITestDriver {
   // Sends down, up and click straight to the object's handlers, whatever
   // lies over it (a programmatic press).
   static void Press(GameObject* go);
-  // Pointer down at `from`, `steps` moves to `to`, pointer up there.
+  // Pointer down at `from`, `steps` moves to `to`, pointer up there. A drag
+  // handler hears of it from the first move past the drag threshold on.
   static void Drag(const Vector2& from, const Vector2& to, int steps = 4);
   // Drags from the object's centre by `delta` screen pixels.
   static void Drag(GameObject* go, const Vector2& delta, int steps = 4);
