@@ -13,7 +13,7 @@
 #include "messages/common/Enums_records.h"
 #include "net/tcp/NetDebug.h"
 #include "net/tcp/NetworkManagerSend.h"
-#include "net/tcp/PacketPairs.h"
+#include "messages/c2s/PacketIds.h"
 #include "runtime/Format.h"
 
 namespace VORN {
@@ -31,8 +31,10 @@ struct PairTables {
   std::unordered_map<uint32_t, uint16_t> pairs;
   std::unordered_set<uint32_t> noWait;
   PairTables() {
-    for (const auto& p : PacketPairs::All()) pairs.emplace(p.send, p.recv);
-    for (uint16_t id : PacketPairs::NoWait()) noWait.insert(id);
+    for (const auto& p : PairNetPids()) {
+      pairs.emplace(static_cast<uint32_t>(p.send), static_cast<uint32_t>(p.recv));
+    }
+    for (auto id : IgnorePairPacketSet()) noWait.insert(static_cast<uint32_t>(id));
   }
 };
 

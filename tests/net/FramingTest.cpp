@@ -180,7 +180,6 @@ TEST(UpdatePacketBufferTest, RefusesAMessageTooLargeForAFrame) {
 
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/PacketIds.h"
-#include "net/tcp/PacketPairs.h"
 
 namespace {
 
@@ -190,9 +189,9 @@ TEST(PacketPairsTest, AgreesWithTheMessageIdTables) {
   EXPECT_EQ(VORN::NetworkManager::GetPairRecvPid(1904), 108);
   EXPECT_EQ(VORN::NetworkManager::GetPairRecvPid(60000), 60001);
   EXPECT_EQ(VORN::NetworkManager::GetPairRecvPid(3000), -1);  // one-way
-  EXPECT_EQ(VORN::PacketPairs::All().size(), 197u);
-  EXPECT_EQ(VORN::PacketPairs::NoWait().size(), 39u);
-  for (uint16_t id : VORN::PacketPairs::NoWait()) EXPECT_GE(VORN::NetworkManager::GetPairRecvPid(id), 0) << id;
+  for (auto id : IgnorePairPacketSet()) {
+    EXPECT_GE(VORN::NetworkManager::GetPairRecvPid(static_cast<uint32_t>(id)), 0) << static_cast<uint32_t>(id);
+  }
   for (const auto& p : PairNetPids()) {
     EXPECT_EQ(VORN::NetworkManager::GetPairRecvPid(static_cast<uint32_t>(p.send)), static_cast<int32_t>(p.recv))
         << static_cast<uint32_t>(p.send);
