@@ -12,6 +12,7 @@
 #include "engine/math/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Debug.h"
+#include "framework/MyDebug.h"
 
 namespace frameworktest {
 
@@ -38,6 +39,7 @@ class FrameworkTest : public ::testing::Test {
     engine::Random::ResetForTests();
     engine::Log::Reset();
     Debug::ResetForTests();
+    VORN::MyDebug::ResetForTests();
     TakeEvents();
   }
   void TearDown() override {
