@@ -14,6 +14,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/Transform.h"
 #include "engine/SceneManager.h"
 #include "framework/BaseSceneManager.h"
@@ -67,6 +68,10 @@ class BaseAssetManager : public Manager<BaseAssetManager, ISingletonDontDestroya
   // Uncounted load, never released.
   template <class T>
   static engine::Routine LoadAssetAsync(std::string key_, std::function<void(T*)> callback_);
+
+  static engine::Routine LoadAudioClipAsync(std::string audioClipName_, std::function<void(engine::AudioClip*)> callback_) {
+    return LoadAssetAsync<engine::AudioClip>(std::move(audioClipName_), std::move(callback_));
+  }
 
   // A copy of a catalogued template; "underground" copies start at
   // (-1000, -1000, -1000) out of sight.

@@ -34,14 +34,15 @@ class BaseSingleton : public Singleton {
  public:
   // The cached live instance; otherwise the first live, active TInst of the
   // loaded scenes; otherwise a new object named after TInst carrying a new
-  // TInst (kept across scene loads for ISingletonDontDestroyable). An
-  // abstract TInst cannot be made: the result is then none.
+  // TInst (kept across scene loads for ISingletonDontDestroyable). A
+  // framework base (abstract, or without a public constructor) cannot be
+  // made: the result is then none.
   static TInst* inst() {
     if (TInst* cached = cachedInst().Get()) return cached;
     detail::HookReset<BaseSingleton>([] { cachedInst() = nullptr; });
     cachedInst() = engine::Object::FindObjectOfType<TInst>();
     if (!cachedInst()) {
-      if constexpr (std::is_abstract_v<TInst>) {
+      if constexpr (std::is_abstract_v<TInst> || !std::is_default_constructible_v<TInst>) {
         engine::Log::Error(std::string("no live ") + TInst::StaticType().name +
                            " in the loaded scenes, and the class cannot be made");
       } else {
