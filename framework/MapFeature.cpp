@@ -1,9 +1,12 @@
 #include "framework/MapFeature.h"
 
+#include "framework/internal/ResetHooks.h"
+
 namespace Arvelin {
 
 LightmapSettings& LightmapSettings::Global() {
   static LightmapSettings settings;
+  detail::HookReset<LightmapSettings>([] { settings = LightmapSettings{}; });
   return settings;
 }
 
