@@ -4,6 +4,7 @@
 // keeps its object, state and children alive.
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "framework/Control.h"
 
 namespace Arvelin {
@@ -13,7 +14,7 @@ class UIControl : public Control {
 
  public:
   // The font that text labels made from now on take (none at start).
-  static inline engine::Ref<engine::Object> curFontAsset;
+  static inline engine::Ref<engine::Font> curFontAsset;
 
   bool IsShow() const override;
   bool IsHide() const override;

@@ -8,6 +8,7 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/MapFeatures.h"
 #include "framework/UIInputField.h"
+#include "framework/UIWidgets.h"
 
 namespace frameworktest {
 namespace {
@@ -89,6 +90,26 @@ TEST_F(FrameworkTest, InputFieldAtItsLimitReplacesASelection) {
   field->SetSelection(0, 3);
   field->ProcessCharacter(u'z');
   EXPECT_EQ(field->text(), "axc");
+}
+
+}  // namespace
+}  // namespace frameworktest
+
+namespace frameworktest {
+namespace {
+
+TEST_F(FrameworkTest, TextLabelsTakeTheChosenFontUnlessTheyKeepTheirOwn) {
+  engine::Font chosen("NotoSans");
+  Arvelin::UIControl::curFontAsset = &chosen;
+  auto* takes = GameObject::Create("takes")->AddComponent<Arvelin::UITextTMP>();
+  EXPECT_EQ(takes->font(), &chosen);
+  GameObject* keepGo = GameObject::Create("keeps");
+  keepGo->SetActive(false);
+  auto* keeps = keepGo->AddComponent<Arvelin::UITextTMP>();
+  keeps->SetIsKeepFontAsset(true);
+  keepGo->SetActive(true);
+  EXPECT_EQ(keeps->font(), nullptr);
+  Arvelin::UIControl::curFontAsset = nullptr;
 }
 
 }  // namespace

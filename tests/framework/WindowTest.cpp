@@ -372,6 +372,21 @@ TEST_F(WindowTest, DestroyingReleasesTheWindowAndItsTemplate) {
   EXPECT_NE(W<PanelA>(), nullptr);
 }
 
+TEST_F(WindowTest, StaleEntriesAreDroppedAndNeverBecomeCurrent) {
+  Open<UIPanel_BaseMain>();
+  Open<PanelA>();
+  Open<PopupX>();
+  // PanelA's object goes away without DestroyWindow.
+  engine::Object::DestroyImmediate(W<PanelA>() ? W<PanelA>()->gameObject() : nullptr);
+  ASSERT_EQ(W<PanelA>(), nullptr);
+  BaseUIManager::CloseWindow(false);
+  EXPECT_EQ(BackList(), (Strings{"UIPanel_BaseMain"}));
+  EXPECT_EQ(Name(BaseUIManager::CurWindowType()), "UIPanel_BaseMain");
+  EXPECT_EQ(Name(BaseUIManager::PrevWindowType()), "none");
+  EXPECT_TRUE(W<UIPanel_BaseMain>()->IsShow());
+  EXPECT_TRUE(BaseUIManager::IsCompleteOpenWindow());
+}
+
 TEST_F(WindowTest, WindowNamesCompareExactlyWithoutTheCopySuffix) {
   Open<UIPanel_BaseMain>();
   // Unregistered windows under the UI root; the longer name stands first.
