@@ -112,6 +112,40 @@ class BaseAssetManager : public Manager<BaseAssetManager, ISingletonDontDestroya
   static engine::Routine UnloadSceneAsync();
   static const SceneInstance& sceneInstance();
 
+  // Built-in resources by path. The headless build ships them in the asset
+  // catalogue under their paths; they are loaded uncounted.
+  template <class T>
+  static engine::Routine LoadResourceAsync(std::string path_, std::function<void(T*)> callback_) {
+    engine::AssetHandle handle = engine::AssetCatalogue::LoadAssetAsync(path_);
+    co_await handle;
+    if (callback_) callback_(handle.template ResultAs<T>());
+  }
+  // Loads the resource, then copies it under the parent; none when missing.
+  template <class T>
+  static engine::Routine InstantiateResourceAsync(std::string path_, std::function<void(T*)> callback_,
+                                                  engine::Transform* tmParent_ = nullptr,
+                                                  bool instantiateInWorldSpace_ = false) {
+    engine::Ref<engine::Transform> parent(tmParent_);
+    engine::Ref<engine::GameObject> loaded;
+    co_await LoadResourceAsync<engine::GameObject>(std::move(path_), [&loaded](engine::GameObject* go) { loaded = go; });
+    T* result = nullptr;
+    if (loaded) {
+      engine::GameObject* copy = Instantiate(loaded.Get(), parent.Get(), instantiateInWorldSpace_);
+      if constexpr (std::is_same_v<T, engine::GameObject>) {
+        result = copy;
+      } else {
+        result = copy ? copy->GetComponent<T>() : nullptr;
+      }
+    }
+    if (callback_) callback_(result);
+  }
+  template <class T>
+  static engine::Routine CreateResourceAsync(std::string key_, std::function<void(T*)> callback_,
+                                             engine::Transform* tmParent_ = nullptr,
+                                             bool instantiateInWorldSpace_ = false) {
+    return InstantiateResourceAsync<T>(std::move(key_), std::move(callback_), tmParent_, instantiateInWorldSpace_);
+  }
+
   static engine::GameObject* Instantiate(const engine::GameObject* obj_, engine::Transform* tmParent_ = nullptr,
                                          bool instantiateInWorldSpace_ = false);
   static void Destroy(engine::Object* obj_, float deley_ = 0.0f) { engine::Object::Destroy(obj_, deley_); }

@@ -209,3 +209,25 @@ TEST_F(AssetManagerTest, SceneLoads) {
 
 }  // namespace
 }  // namespace frameworktest
+
+namespace frameworktest {
+namespace {
+
+TEST_F(AssetManagerTest, ResourcesByPath) {
+  GameObject* parent = GameObject::Create("parent");
+  runner->StartRoutine(BaseAssetManager::CreateResourceAsync<Marker>(
+      "Prefabs/Icon",
+      [parent](Marker* m) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->transform()->parent(), parent->transform());
+        Record("copy");
+      },
+      parent->transform()));
+  runner->StartRoutine(BaseAssetManager::InstantiateResourceAsync<GameObject>(
+      "Nowhere/Path", [](GameObject* g) { Record(g ? "copy of nothing" : "none"); }));
+  Tick(2);
+  EXPECT_EQ(TakeEvents(), (Strings{"none", "copy"}));
+}
+
+}  // namespace
+}  // namespace frameworktest

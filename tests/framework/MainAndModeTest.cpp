@@ -86,6 +86,7 @@ class TestMain : public Arvelin::BaseGameMain<TestMain> {
     Record(std::string("managers done, isInitialize=") + (isInitialize() ? "true" : "false"));
   }
   void ApplyConfig() override { Record("Main.ApplyConfig"); }
+  static void EndConfig(GameObject* go) { TerminateManager<ConfigStub, Arvelin::BaseConfigManager>(go); }
 };
 
 template <class Self>
@@ -175,6 +176,18 @@ TEST_F(MainTest, EntryPointRunsOnceAcrossSceneLoads) {
   EXPECT_EQ(engine::Object::FindObjectOfType<TestMain>(), main);
   EXPECT_NE(engine::Object::FindObjectOfType<OwnStub>(), nullptr);  // survived under GAME_MAIN
   EXPECT_EQ(Arvelin::BaseMode<TestMain>::current(), Arvelin::BaseMode<TestMain>::GetMode<StartMode>());
+}
+
+TEST_F(MainTest, TerminatingAManagerEndsItAndDestroysItsComponent) {
+  SceneManager::LoadScene("GAME_00_Init");
+  Tick(11);
+  TakeEvents();
+  TestMain* main = engine::Object::FindObjectOfType<TestMain>();
+  TestMain::EndConfig(nullptr);  // no object given: the manager component alone
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"ConfigStub.Terminate"}));
+  EXPECT_EQ(main->GetComponent<ConfigStub>(), nullptr);
+  EXPECT_NE(engine::Object::FindObjectOfType<TestMain>(), nullptr);
 }
 
 TEST_F(MainTest, MainObjectInTheSceneIsAdoptedAndRenamedButNotMadePersistent) {
