@@ -8,6 +8,9 @@ namespace Arvelin {
 struct BaseAssetManager::State {
   std::vector<std::string> locatorKeys;  // snapshot, catalogue order
   std::unordered_set<std::string> locatorSet;
+  // Suffix look-ups already answered for this snapshot (window templates are
+  // found by class name on every creation).
+  std::unordered_map<std::string, std::string> suffixCache;
   SceneInstance sceneInstance;
   bool isInitialize = false;
   std::unordered_map<std::string, HandleInfo> handles;
@@ -30,16 +33,25 @@ bool BaseAssetManager::ContainsAssetKey(std::string_view key_) {
 }
 
 std::string BaseAssetManager::FindAddressableResourceLocatorKeyInResources(std::string_view key_) {
-  for (const std::string& key : S().locatorKeys) {
-    if (key.size() >= key_.size() && std::string_view(key).substr(key.size() - key_.size()) == key_) return key;
+  State& s = S();
+  std::string query(key_);
+  if (auto it = s.suffixCache.find(query); it != s.suffixCache.end()) return it->second;
+  std::string found = query;
+  for (const std::string& key : s.locatorKeys) {
+    if (key.size() >= key_.size() && std::string_view(key).substr(key.size() - key_.size()) == key_) {
+      found = key;
+      break;
+    }
   }
-  return std::string(key_);
+  s.suffixCache.emplace(std::move(query), found);
+  return found;
 }
 
 void BaseAssetManager::UpdateAddressableResourceLocators() {
   State& s = S();
   s.locatorKeys = engine::AssetCatalogue::Keys();
   s.locatorSet = std::unordered_set<std::string>(s.locatorKeys.begin(), s.locatorKeys.end());
+  s.suffixCache.clear();
 }
 
 bool BaseAssetManager::IsCurrentHandle(const std::string& key, const engine::AssetHandle& handle) {

@@ -177,6 +177,11 @@ TEST_F(AssetManagerTest, KeyFoundBySuffix) {
   EXPECT_FALSE(BaseAssetManager::ContainsAssetKey("Late"));
   BaseAssetManager::UpdateAddressableResourceLocators();
   EXPECT_TRUE(BaseAssetManager::ContainsAssetKey("Late"));
+  // An answer remembered before a refresh is asked again after it.
+  EXPECT_EQ(BaseAssetManager::FindAddressableResourceLocatorKeyInResources("Popup_New"), "Popup_New");
+  AssetCatalogue::RegisterTemplate("UI/UIPopup_New", [](GameObject&) {});
+  BaseAssetManager::UpdateAddressableResourceLocators();
+  EXPECT_EQ(BaseAssetManager::FindAddressableResourceLocatorKeyInResources("Popup_New"), "UI/UIPopup_New");
 }
 
 TEST_F(AssetManagerTest, SceneLoads) {
