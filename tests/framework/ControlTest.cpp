@@ -3,6 +3,7 @@
 #include "FrameworkTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "framework/CameraControl.h"
 #include "framework/Control.h"
 
 namespace frameworktest {
@@ -72,6 +73,45 @@ TEST_F(FrameworkTest, FindAndTransformResets) {
   moved->ResetWorldTM();
   EXPECT_EQ(moved->WorldPos(), engine::Vector3(0, 0, 0));
   EXPECT_EQ(moved->LocalPos(), engine::Vector3(-10, 0, 0));
+}
+
+}  // namespace
+}  // namespace frameworktest
+
+namespace frameworktest {
+namespace {
+
+class WorldCamera : public Arvelin::CameraControl {
+  VORN_ENGINE_TYPE(WorldCamera, Arvelin::CameraControl)
+};
+
+TEST_F(FrameworkTest, CameraControlRenderTypeAndStack) {
+  GameObject* go = GameObject::Create("camera");
+  go->AddComponent<engine::Camera>();
+  auto* data = go->AddComponent<engine::CameraPipelineData>();
+  auto* control = go->AddComponent<WorldCamera>();
+  ASSERT_EQ(control->URPCameraData(), data);
+  control->SetURPRenderType(engine::CameraRenderType::Base);  // the current type: untouched
+  EXPECT_EQ(data->renderTypeWrites(), 0);
+  control->SetURPRenderType(engine::CameraRenderType::Overlay);
+  EXPECT_EQ(data->renderTypeWrites(), 1);
+  auto* overlay = GameObject::Create("ui")->AddComponent<engine::Camera>();
+  control->SetURPCameraStack(overlay);
+  control->SetURPCameraStack(overlay);
+  EXPECT_EQ(data->cameraStack().size(), 2u);
+}
+
+TEST_F(FrameworkTest, BillboardFacesItsCameraAndKeepsItsRotationWithoutOne) {
+  auto* board = GameObject::Create("board")->AddComponent<Arvelin::BillboardControl>();
+  const engine::Quaternion start = engine::Quaternion::Euler({0, 30, 0});
+  board->transform()->SetRotation(start);
+  Tick();
+  EXPECT_EQ(board->transform()->rotation(), start);
+  auto* camera = GameObject::Create("cam")->AddComponent<engine::Camera>();
+  camera->transform()->SetRotation(engine::Quaternion::Euler({10, 90, 0}));
+  board->SetCamera(camera);
+  Tick();
+  EXPECT_EQ(board->transform()->rotation(), camera->transform()->rotation());
 }
 
 }  // namespace
