@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/BaseSoundManager.h"
+#include "framework/CameraControl.h"
 #include "framework/BaseUIManager.h"
 #include "framework/internal/ResetHooks.h"
 
@@ -75,8 +76,8 @@ void UIWindow::Back(engine::AnyArgs args_) {
   BaseUIManager::CloseWindow(isDestroy);
 }
 
-void UIWindow::SetCanvasCamera(engine::Object* cameraControl) {
-  if (engine::Canvas* canvas = _canvas.Get()) canvas->SetWorldCamera(cameraControl);
+void UIWindow::SetCanvasCamera(CameraControl* cameraControl) {
+  if (engine::Canvas* canvas = _canvas.Get()) canvas->SetWorldCamera(cameraControl ? cameraControl->Camera() : nullptr);
 }
 
 void UIWindow::SetCanvasRaycaster(bool isEnable) {

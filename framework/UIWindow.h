@@ -66,7 +66,8 @@ class UIWindow : public UIControl {
   std::vector<engine::Ref<UISortingRenderer>>& sortingRenderers() { return _sortingRenderers; }
   void SetOpenSoundString(std::string key) { _uiOpenSoundString = std::move(key); }
 
-  void SetCanvasCamera(engine::Object* cameraControl);
+  // The camera that renders the window's canvas.
+  void SetCanvasCamera(CameraControl* cameraControl);
   void SetCanvasRaycaster(bool isEnable);
   void OpenUISound();
   bool IsSortingOrderType(eUISortingOrderType sortingOrderType) const { return SortingOrderType() == sortingOrderType; }
