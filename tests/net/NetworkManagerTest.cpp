@@ -297,6 +297,8 @@ TEST_F(NetworkManagerTest, CloseHooks) {
   ASSERT_TRUE(ConnectGame());
   ui.calls.clear();
   nm->GetNetClient(eNetServerType::GAME)->Disconnect(false);
+  // The close report comes through the I/O thread; under load that takes a while.
+  nettest::PumpUntil([&] { return ui.calls.size() >= 2; });
   nettest::PumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(ui.calls, (std::vector<std::string>{"CloseForStart", "StartScene 1"}));
   // The reconnect window already showing is left alone.
