@@ -284,6 +284,7 @@ TEST_F(NetworkManagerTest, CloseHooks) {
       nm->Disconnect(eNetServerType::GAME, false);
     }
     ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->isConnectToGameServer(); }));
+    if (*c.expected) nettest::PumpUntil([&] { return !ui.calls.empty(); });
     nettest::PumpFor(std::chrono::milliseconds(20));
     if (*c.expected) {
       ASSERT_EQ(ui.calls.size(), 1u);
