@@ -1,0 +1,68 @@
+#include "shell/BaseFactory.h"
+
+#include "engine/AssetCatalogue.h"
+#include "shell/SystemSettingDocument.h"
+
+namespace VORN {
+
+namespace {
+BaseFactory::ModelObjectLookup& ModelLookup() {
+  static BaseFactory::ModelObjectLookup lookup;
+  return lookup;
+}
+BaseFactory::WorldRootLookup& WorldLookup() {
+  static BaseFactory::WorldRootLookup lookup;
+  return lookup;
+}
+}  // namespace
+
+void BaseFactory::SetModelObjectLookup(ModelObjectLookup lookup) { ModelLookup() = std::move(lookup); }
+void BaseFactory::SetWorldRootLookup(WorldRootLookup lookup) { WorldLookup() = std::move(lookup); }
+
+engine::Transform* BaseFactory::Factory() const {
+  engine::GameObject* root = _factoryObj.Get();
+  return root ? root->transform() : nullptr;
+}
+
+void BaseFactory::CreateFactoryObject(const std::string& factoryName_) {
+  if (_factoryObj.IsAlive()) return;
+  engine::GameObject* root = engine::GameObject::Create(factoryName_);
+  _factoryObj = root;
+  engine::Transform* world = WorldLookup() ? WorldLookup()() : nullptr;
+  if (world && !world->IsDestroyed()) root->transform()->SetParent(world, true);
+}
+
+int64_t BaseFactory::GetPoolingMaxCount(eFactoryPoolingCountType category_) {
+  switch (category_) {
+    case eFactoryPoolingCountType::HIGH:
+      return SystemSettingDocument::FACTORY_COUNT_HIGH_LIMIT_VALUE();
+    case eFactoryPoolingCountType::VERY_HIGH:
+      return SystemSettingDocument::FACTORY_COUNT_VERY_HIGH_LIMIT_VALUE();
+    default:
+      return SystemSettingDocument::FACTORY_COUNT_LIMIT_VALUE();
+  }
+}
+
+engine::Routine BaseFactory::Start() {
+  CreateFactoryObject(FactoryName());
+  Initialized();
+  co_return;
+}
+
+engine::GameObject* BaseFactory::ModelObjectOf(engine::Component* element) {
+  auto& lookup = ModelLookup();
+  return lookup ? lookup(element) : nullptr;
+}
+
+void BaseFactory::Park(engine::GameObject* go) {
+  if (go->activeSelf()) go->SetActive(false);
+  go->transform()->SetParent(Factory(), true);
+  pooled_.insert(go->GetInstanceID());
+}
+
+void BaseFactory::Release(engine::GameObject* go) {
+  if (engine::IsNull(go)) return;
+  if (!engine::AssetCatalogue::ReleaseInstance(go)) engine::Object::Destroy(go);
+}
+
+}  // namespace VORN
