@@ -1,5 +1,11 @@
 #include "rx/ObservableTriggers.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Ref.h"
+
 namespace rx {
 
 namespace {
@@ -15,8 +21,61 @@ engine::GameObject* ObjectOf(const engine::Component* c) {
 }
 }  // namespace
 
+// Triggers on objects that have not become active: checked at the end of
+// every frame, dropped once awake (the destroy hook then comes) or handled.
+struct TriggerWatch {
+  struct Entry {
+    engine::Ref<ObservableTriggerBase> ref;
+    ObservableTriggerBase* trigger;
+  };
+  std::vector<Entry> entries;
+
+  static TriggerWatch& Instance() {
+    static TriggerWatch* watch = [] {
+      auto* w = new TriggerWatch();
+      engine::Engine::AddFramePump(engine::FramePhase::EndOfFrame, [w] { w->Check(); }, true);
+      return w;
+    }();
+    return *watch;
+  }
+  void Check() {
+    if (entries.empty()) return;
+    auto snapshot = entries;
+    for (auto& e : snapshot) {
+      // A dead Ref still has its memory until the frame's graveyard is freed;
+      // a freed trigger has left the list in its destructor.
+      if (!e.ref.IsAlive() && std::find_if(entries.begin(), entries.end(), [&](const Entry& x) {
+                                return x.trigger == e.trigger;
+                              }) != entries.end()) {
+        e.trigger->HandleDestroy();
+      }
+    }
+  }
+  void Remove(ObservableTriggerBase* t) {
+    std::erase_if(entries, [t](const Entry& e) { return e.trigger == t; });
+  }
+};
+
 ObservableTriggerBase::ObservableTriggerBase() = default;
-ObservableTriggerBase::~ObservableTriggerBase() = default;
+
+ObservableTriggerBase::~ObservableTriggerBase() {
+  if (watched_) TriggerWatch::Instance().Remove(this);
+}
+
+void ObservableTriggerBase::WatchUntilAwake() {
+  if (awoken_ || watched_ || calledDestroy_) return;
+  if (gameObject() && gameObject()->activeInHierarchy()) return;  // Awake ran or runs with the object
+  watched_ = true;
+  TriggerWatch::Instance().entries.push_back({engine::Ref<ObservableTriggerBase>(this), this});
+}
+
+void ObservableTriggerBase::Awake() {
+  awoken_ = true;
+  if (watched_) {
+    watched_ = false;
+    TriggerWatch::Instance().Remove(this);
+  }
+}
 
 Observable<Unit> ObservableTriggerBase::OnDestroyAsObservable() {
   if (calledDestroy_ || IsDestroyed()) return Return();
@@ -27,6 +86,10 @@ Observable<Unit> ObservableTriggerBase::OnDestroyAsObservable() {
 void ObservableTriggerBase::HandleDestroy() {
   if (calledDestroy_) return;
   calledDestroy_ = true;
+  if (watched_) {
+    watched_ = false;
+    TriggerWatch::Instance().Remove(this);
+  }
   RaiseOnCompletedOnDestroy();
   if (onDestroy_) {
     onDestroy_->OnNext(Unit{});

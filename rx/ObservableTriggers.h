@@ -3,8 +3,10 @@
 //
 // A trigger is a hidden component put on the object on first use. Its
 // streams are hot subjects that complete when the trigger's component is
-// destroyed (with its object, or on its own), whether or not the object was
-// ever active. The frame streams signal in their phase of each frame in which
+// destroyed (with its object, or on its own). The engine runs no destroy hook
+// on an object that never became active; for such an object the trigger
+// notices at the end of the frame of its destruction (as the original
+// library's watch of inactive objects does). The frame streams signal in their phase of each frame in which
 // the trigger is active and enabled, i.e. while its object is active in the
 // scene; inactive objects get no signals.
 //
@@ -37,12 +39,21 @@ class ObservableTriggerBase : public engine::Behaviour {
   ~ObservableTriggerBase() override;
   // Completes the trigger's own streams.
   virtual void RaiseOnCompletedOnDestroy() = 0;
+  void Awake() override;
   void OnDestroy() override;
   void OnDestroyRequested() override;
+  // Final classes call it from their destructors: the last chance.
+  void HandleDestroy();
 
  private:
-  void HandleDestroy();
+  friend struct TriggerWatch;
+  // Watches the trigger of an object that is not active yet.
+  template <class T>
+  friend T* GetOrAddTrigger(engine::GameObject* go);
+  void WatchUntilAwake();
   bool calledDestroy_ = false;
+  bool awoken_ = false;
+  bool watched_ = false;
   std::unique_ptr<Subject<Unit>> onDestroy_;
 };
 
@@ -50,6 +61,7 @@ class ObservableDestroyTrigger final : public ObservableTriggerBase {
   VORN_ENGINE_TYPE(ObservableDestroyTrigger, ObservableTriggerBase)
 
  public:
+  ~ObservableDestroyTrigger() override { HandleDestroy(); }
   // Disposed when the trigger is destroyed (at once when it already was).
   void AddDisposableOnDestroy(Disposable d);
 
@@ -64,6 +76,7 @@ class ObservableUpdateTrigger final : public ObservableTriggerBase {
   VORN_ENGINE_TYPE(ObservableUpdateTrigger, ObservableTriggerBase)
 
  public:
+  ~ObservableUpdateTrigger() override { HandleDestroy(); }
   Observable<Unit> UpdateAsObservable();
 
  protected:
@@ -78,6 +91,7 @@ class ObservableLateUpdateTrigger final : public ObservableTriggerBase {
   VORN_ENGINE_TYPE(ObservableLateUpdateTrigger, ObservableTriggerBase)
 
  public:
+  ~ObservableLateUpdateTrigger() override { HandleDestroy(); }
   Observable<Unit> LateUpdateAsObservable();
 
  protected:
@@ -92,6 +106,7 @@ class ObservableFixedUpdateTrigger final : public ObservableTriggerBase {
   VORN_ENGINE_TYPE(ObservableFixedUpdateTrigger, ObservableTriggerBase)
 
  public:
+  ~ObservableFixedUpdateTrigger() override { HandleDestroy(); }
   Observable<Unit> FixedUpdateAsObservable();
 
  protected:
@@ -107,7 +122,9 @@ template <class T>
 T* GetOrAddTrigger(engine::GameObject* go) {
   if (!go || go->IsDestroyed()) return nullptr;
   if (T* t = go->GetComponent<T>()) return t;
-  return go->AddComponent<T>();
+  T* t = go->AddComponent<T>();
+  t->WatchUntilAwake();
+  return t;
 }
 
 // Per-object frame streams (empty, never signalling, for none).
