@@ -44,6 +44,7 @@ int64_t BaseFactory::GetPoolingMaxCount(eFactoryPoolingCountType category_) {
 }
 
 engine::Routine BaseFactory::Start() {
+  co_await Arvelin::Control::Start();
   CreateFactoryObject(FactoryName());
   Initialized();
   co_return;

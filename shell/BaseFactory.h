@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "framework/Control.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
@@ -29,8 +30,8 @@ enum class eFactoryPoolingCountType : int32_t {
 template <class K, class V>
 using FactoryPool = std::unordered_map<K, std::vector<engine::Ref<V>>>;
 
-class BaseFactory : public engine::Behaviour {
-  VORN_ENGINE_TYPE(BaseFactory, engine::Behaviour)
+class BaseFactory : public Arvelin::Control {
+  VORN_ENGINE_TYPE(BaseFactory, Arvelin::Control)
 
  public:
   // The model object released together with an element that is not pooled

@@ -13,9 +13,10 @@ struct Loaded {
   std::shared_ptr<BuildSettingDocument> doc;
   std::string error;
 };
+// Kept for the process (never destroyed, so no engine object outlives the engine).
 Loaded& L() {
-  static Loaded loaded;
-  return loaded;
+  static Loaded* loaded = new Loaded();
+  return *loaded;
 }
 }  // namespace
 

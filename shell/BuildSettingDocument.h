@@ -9,12 +9,15 @@
 #include <string_view>
 
 #include "shell/PatchVerifyInfo.h"
-#include "shell/detail/FrameworkSeams.h"
+#include "framework/Document.h"
 
 namespace VORN {
 
-class BuildSettingDocument : public seam::Document {
+class BuildSettingDocument : public Arvelin::Document {
+  VORN_ENGINE_TYPE(BuildSettingDocument, Arvelin::Document)
+
  public:
+  BuildSettingDocument() : Arvelin::Document("BuildSettingDocument") {}
   static constexpr const char* kResourcePath = "Settings/Build/Document/BuildSettingDocument_Android";
 
   static BuildSettingDocument& inst();

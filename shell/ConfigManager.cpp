@@ -34,6 +34,11 @@ void ConfigManager::SetAppServiceTypeSource(std::function<eAppServiceType()> sou
   ServiceSource() = std::move(source);
 }
 
+std::string ConfigManager::AppServiceTypeName(eAppServiceType type) {
+  std::string_view name = Arvelin::EnumName(type);
+  return name.empty() ? std::to_string(static_cast<int32_t>(type)) : std::string(name);
+}
+
 eAppServiceType ConfigManager::CurrentAppServiceType() {
   auto& source = ServiceSource();
   return source ? source() : eAppServiceType::UNKNOWN;

@@ -10,18 +10,15 @@
 #include <string>
 
 #include "shell/ConfigTypes.h"
-#include "shell/detail/FrameworkSeams.h"
+#include "framework/ManagerShells.h"
+#include "framework/Utils.h"
 
 namespace VORN {
 
-class BaseConfigManager;
-using BaseConfigManagerParent = seam::Manager<BaseConfigManager, ISingletonDontDestroyable>;
-class BaseConfigManager : public BaseConfigManagerParent {
-  VORN_ENGINE_TYPE(BaseConfigManager, BaseConfigManagerParent)
-};
+using Arvelin::eAppServiceType;
 
-class ConfigManager final : public BaseConfigManager {
-  VORN_ENGINE_TYPE(ConfigManager, BaseConfigManager)
+class ConfigManager final : public Arvelin::BaseConfigManager {
+  VORN_ENGINE_TYPE(ConfigManager, Arvelin::BaseConfigManager)
 
  public:
   using Category = eConfigCategoryType;
@@ -31,6 +28,8 @@ class ConfigManager final : public BaseConfigManager {
   // state installs its own at start-up. Empty: UNKNOWN.
   static void SetAppServiceTypeSource(std::function<eAppServiceType()> source);
   static eAppServiceType CurrentAppServiceType();
+  // Member name of a service kind; the decimal number for a value that is no member.
+  static std::string AppServiceTypeName(eAppServiceType type);
 
   // "VORN." + service + "." + category + "." + key; service -1 is "common".
   static std::string GetKey_Internal(const std::string& key, int32_t serviceType, Category category);

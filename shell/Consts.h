@@ -7,11 +7,12 @@
 #include <string>
 
 #include "engine/Routine.h"
+#include "framework/Consts.h"
 #include "runtime/TimeSpan.h"
 
 namespace VORN {
 
-class Consts {
+class Consts : public Arvelin::Consts {
  public:
   static constexpr const char* ADDR_SE_UI_BATTLE_POWER_CHANGE = "SE_UI_BATTLE_POWER_CHANGE";
   static constexpr const char* ADDR_SE_UI_BATTLE_POWER_CHANGE_ONCE = "SE_UI_BATTLE_POWER_CHANGE_ONCE";

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/detail/FrameworkSeams.h"
+#include "framework/Manager.h"
 
 namespace VORN {
 
@@ -19,7 +19,7 @@ enum class eCooltimeType : int32_t {
 };
 
 class BaseCooltimeManager;
-using BaseCooltimeManagerParent = seam::Manager<BaseCooltimeManager, ISingletonDontDestroyable>;
+using BaseCooltimeManagerParent = Arvelin::Manager<BaseCooltimeManager, Arvelin::ISingletonDontDestroyable>;
 class BaseCooltimeManager : public BaseCooltimeManagerParent {
   VORN_ENGINE_TYPE(BaseCooltimeManager, BaseCooltimeManagerParent)
 };

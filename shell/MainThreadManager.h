@@ -10,12 +10,12 @@
 
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
-#include "shell/detail/FrameworkSeams.h"
+#include "framework/Manager.h"
 
 namespace VORN {
 
 class BaseMainThreadManager;
-using BaseMainThreadManagerParent = seam::Manager<BaseMainThreadManager, ISingletonDontDestroyable>;
+using BaseMainThreadManagerParent = Arvelin::Manager<BaseMainThreadManager, Arvelin::ISingletonDontDestroyable>;
 class BaseMainThreadManager : public BaseMainThreadManagerParent {
   VORN_ENGINE_TYPE(BaseMainThreadManager, BaseMainThreadManagerParent)
 };

@@ -36,9 +36,9 @@ void SystemSettingDocument::ResetForTests() {
 }
 
 const SystemSettingDocument& SystemSettingDocument::Current() {
-  static const SystemSettingDocument defaults;
+  static const SystemSettingDocument* defaults = new SystemSettingDocument();
   const auto& doc = L().doc;
-  return doc ? *doc : defaults;
+  return doc ? *doc : *defaults;
 }
 
 std::shared_ptr<SystemSettingDocument> SystemSettingDocument::Parse(std::string_view json) {

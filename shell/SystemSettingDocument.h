@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "engine/Routine.h"
-#include "shell/detail/FrameworkSeams.h"
+#include "framework/Document.h"
 
 namespace VORN {
 
-class SystemSettingDocument : public seam::Document {
+class SystemSettingDocument : public Arvelin::Document {
+  VORN_ENGINE_TYPE(SystemSettingDocument, Arvelin::Document)
+
  public:
+  SystemSettingDocument() : Arvelin::Document("SystemSettingDocument") {}
   static constexpr const char* kAssetKey = "SystemSettingDocument";
 
   static std::shared_ptr<SystemSettingDocument> inst();

@@ -18,9 +18,10 @@ struct Loaded {
   std::function<std::optional<int32_t>(int64_t)> jobLookup;
   std::function<int32_t(int32_t)> levelToTier;
 };
+// Kept for the process (never destroyed, so no engine object outlives the engine).
 Loaded& L() {
-  static Loaded loaded;
-  return loaded;
+  static Loaded* loaded = new Loaded();
+  return *loaded;
 }
 
 void ReadCurve(const detail::DocReader& r, std::string_view name, sUICurve& out) {

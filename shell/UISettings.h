@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "shell/detail/FrameworkSeams.h"
+#include "framework/Document.h"
 
 namespace engine {
 class Image;
@@ -163,8 +163,11 @@ struct cTransparentAlpha {
   float OpaqueIntervalTime = 0.01f;
 };
 
-class UISettings : public seam::Document {
+class UISettings : public Arvelin::Document {
+  VORN_ENGINE_TYPE(UISettings, Arvelin::Document)
+
  public:
+  UISettings() : Arvelin::Document("UISettings") {}
   static constexpr const char* kResourcePath = "Settings/UI/UISettings";
 
   static UISettings& inst();

@@ -16,12 +16,12 @@
 #include "rx/Observable.h"
 #include "rx/Subject.h"
 #include "rx/Unit.h"
-#include "shell/detail/FrameworkSeams.h"
+#include "framework/Manager.h"
 
 namespace VORN {
 
 class BaseUpdateManager;
-using BaseUpdateManagerParent = seam::Manager<BaseUpdateManager, ISingletonDontDestroyable>;
+using BaseUpdateManagerParent = Arvelin::Manager<BaseUpdateManager, Arvelin::ISingletonDontDestroyable>;
 class BaseUpdateManager : public BaseUpdateManagerParent {
   VORN_ENGINE_TYPE(BaseUpdateManager, BaseUpdateManagerParent)
 };
