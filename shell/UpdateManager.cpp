@@ -85,12 +85,21 @@ void StartKeyed(const DelayKey& key, float sec, std::function<void()> act, const
   CancelDelay(key);
   if (sec <= 0.0f) return;
   const uint64_t serial = s.nextSerial++;
-  rx::Disposable handle = rx::Timer(sec).Subscribe([key, serial, act](const int64_t&) {
+  auto forget = [key, serial] {
     State& st = S();
     auto it = st.delayCalls.find(key);
     if (it != st.delayCalls.end() && it->second.serial == serial) st.delayCalls.erase(it);
+  };
+  rx::Disposable timer = rx::Timer(sec).Subscribe([forget, act](const int64_t&) {
+    forget();
     if (act) act();
   });
+  // Ending early (a cancel, or the subscriber's destruction) forgets the entry too.
+  rx::Disposable handle = rx::Disposable::Create([timer, forget] {
+    timer.Dispose();
+    forget();
+  });
+  if (timer.IsDisposed()) handle.Dispose();
   if (tie) rx::AddTo(handle, const_cast<engine::GameObject*>(tie));
   if (handle.IsDisposed()) return;  // ran already, or its object is gone
   s.delayCalls[key] = DelayEntry{handle, serial};

@@ -64,6 +64,34 @@ TEST_F(UpdateManagerTest, RisingTweenSendsStepsBelowTheEndThenExactlyTheEnd) {
   EXPECT_EQ(r.values.size(), 30u);
 }
 
+TEST_F(UpdateManagerTest, TweenSequencesOnFixedSteps) {
+  struct Case {
+    float from, to, sec, dt;
+    std::vector<float> values;  // every value sent, then completion
+  };
+  const Case cases[] = {
+      {0.0f, 1.0f, 0.5f, 0.25f, {0.5f, 1.0f}},
+      {0.0f, 1.0f, 0.5f, 1.0f, {1.0f}},  // a long frame overshoots and ends the tween
+      {1.0f, 0.0f, 0.5f, 0.25f, {0.5f, 0.0f}},
+      {0.0f, -2.0f, 1.0f, 0.25f, {-0.5f, -1.0f, -1.5f, -2.0f}},
+      {4.0f, 5.0f, 2.0f, 0.5f, {4.25f, 4.5f, 4.75f, 5.0f}},
+      {0.0f, 1.0f, 0.75f, 0.5f, {0.6666667f, 1.0f}},
+  };
+  for (const auto& c : cases) {
+    Recorder r;
+    r.Listen(UpdateManager::OnValueUpdate(sub, c.from, c.to, c.sec));
+    int frames = 0;
+    while (r.completions == 0 && frames < 100) {
+      Tick(1, c.dt);
+      ++frames;
+    }
+    EXPECT_EQ(r.completions, 1);
+    ASSERT_EQ(r.values.size(), c.values.size()) << c.from << "->" << c.to;
+    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_FLOAT_EQ(r.values[i], c.values[i]) << i;
+    EXPECT_EQ(r.values.back(), c.to);  // exactly the end value
+  }
+}
+
 TEST_F(UpdateManagerTest, FallingTweenEndsExactlyOnTheLowerBound) {
   Recorder r;
   r.Listen(UpdateManager::OnValueUpdate(sub, 10.0f, 4.0f, 1.0f));
@@ -249,6 +277,18 @@ TEST_F(UpdateManagerTest, FiredDelayCallsDoNotPileUp) {
   }
   EXPECT_EQ(fired, 20 * 101);
   EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 0u);
+
+  // Nor do the calls of subscribers destroyed before their time.
+  for (int i = 0; i < 50; ++i) {
+    engine::GameObject* go = engine::GameObject::Create("Gone");
+    UpdateManager::OnDelayCall(go, 5.0f, [&] { ++fired; });
+    engine::Object::Destroy(go);
+  }
+  EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 50u);
+  Tick();
+  EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 0u);
+  Tick(400);
+  EXPECT_EQ(fired, 20 * 101);
 }
 
 TEST_F(UpdateManagerTest, PetHatchingTimersNeedASecondAndAPositiveIndex) {
