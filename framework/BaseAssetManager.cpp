@@ -89,6 +89,25 @@ engine::Routine BaseAssetManager::LoadSceneAsync(std::string sceneName_, engine:
   if (callback_) callback_(instance);
 }
 
+engine::Routine BaseAssetManager::LoadAtlasSpriteAsync(std::string spriteAtlasName_, std::string spriteName_,
+                                                       std::function<void(engine::Sprite*)> callback_) {
+  engine::Ref<engine::SpriteAtlas> atlas;
+  co_await LoadAssetAsync<engine::SpriteAtlas>(std::move(spriteAtlasName_),
+                                               [&atlas](engine::SpriteAtlas* a) { atlas = a; });
+  if (callback_) callback_(atlas ? atlas->GetSprite(spriteName_) : nullptr);
+}
+
+engine::Routine BaseAssetManager::LoadSubSpriteAsync(std::string mainSpriteName_, std::string subSpriteName_,
+                                                     std::function<void(engine::Sprite*)> callback_) {
+  // A multi-sprite asset is listed as an atlas of its sprites.
+  engine::Ref<engine::SpriteAtlas> sheet;
+  co_await LoadAssetAsync<engine::SpriteAtlas>(std::move(mainSpriteName_),
+                                               [&sheet](engine::SpriteAtlas* a) { sheet = a; });
+  engine::Sprite* found = sheet ? sheet->GetSprite(subSpriteName_) : nullptr;
+  if (found && found->name() != subSpriteName_) found = nullptr;
+  if (callback_) callback_(found);
+}
+
 engine::Routine BaseAssetManager::UnloadSceneAsync(SceneInstance sceneInstance_) {
   if (!sceneInstance_.IsValid()) co_return;
   auto op = engine::SceneManager::UnloadSceneAsync(sceneInstance_.Scene);

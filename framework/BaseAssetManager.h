@@ -15,6 +15,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Routine.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/ui/Sprite.h"
 #include "engine/Transform.h"
 #include "engine/SceneManager.h"
 #include "framework/BaseSceneManager.h"
@@ -72,6 +73,16 @@ class BaseAssetManager : public Manager<BaseAssetManager, ISingletonDontDestroya
   static engine::Routine LoadAudioClipAsync(std::string audioClipName_, std::function<void(engine::AudioClip*)> callback_) {
     return LoadAssetAsync<engine::AudioClip>(std::move(audioClipName_), std::move(callback_));
   }
+
+  static engine::Routine LoadSingleSpriteAsync(std::string spriteName_, std::function<void(engine::Sprite*)> callback_) {
+    return LoadAssetAsync<engine::Sprite>(std::move(spriteName_), std::move(callback_));
+  }
+  // The atlas's sprite of that name; none for an unlisted atlas.
+  static engine::Routine LoadAtlasSpriteAsync(std::string spriteAtlasName_, std::string spriteName_,
+                                              std::function<void(engine::Sprite*)> callback_);
+  // The first sprite of a multi-sprite asset whose name equals `subSpriteName_` exactly, or none.
+  static engine::Routine LoadSubSpriteAsync(std::string mainSpriteName_, std::string subSpriteName_,
+                                            std::function<void(engine::Sprite*)> callback_);
 
   // A copy of a catalogued template; "underground" copies start at
   // (-1000, -1000, -1000) out of sight.

@@ -10,6 +10,7 @@
 #include "framework/BaseToolMode.h"
 #include "framework/ManagerShells.h"
 #include "framework/internal/Display.h"
+#include "engine/ui/Screen.h"
 
 namespace frameworktest {
 namespace {
@@ -192,8 +193,7 @@ TEST_F(MainTest, MainObjectInTheSceneIsAdoptedAndRenamedButNotMadePersistent) {
 }
 
 TEST_F(MainTest, InitialisationAppliesScreenFrameAndSeedSettings) {
-  Arvelin::detail::Display().screenWidth = 2400;
-  Arvelin::detail::Display().screenHeight = 1080;
+  engine::Screen::SetResolution(2400, 1080);
   SceneManager::LoadScene("GAME_00_Init");
   Tick(11);
   EXPECT_EQ(TestMain::originalScreenWidth, 2400);
@@ -263,7 +263,7 @@ TEST_F(FrameworkTest, ToolFlavourNamesTOOL_MAINAndAppliesNoSettings) {
   Debug::SetDeveloperConsoleEnabled(true);
   engine::Log::SetEnabled(true);
   engine::Engine::SetTargetFrameRate(30);
-  Arvelin::detail::Display().screenWidth = 2400;
+  engine::Screen::SetResolution(2400, 1080);
   const engine::RandomState before = engine::Random::state();
   SceneManager::LoadScene("Tool");
   Tick(3);
