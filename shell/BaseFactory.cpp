@@ -1,6 +1,7 @@
 #include "shell/BaseFactory.h"
 
 #include "engine/AssetCatalogue.h"
+#include "framework/BaseWorldManager.h"
 #include "shell/SystemSettingDocument.h"
 
 namespace VORN {
@@ -10,14 +11,9 @@ BaseFactory::ModelObjectLookup& ModelLookup() {
   static BaseFactory::ModelObjectLookup lookup;
   return lookup;
 }
-BaseFactory::WorldRootLookup& WorldLookup() {
-  static BaseFactory::WorldRootLookup lookup;
-  return lookup;
-}
 }  // namespace
 
 void BaseFactory::SetModelObjectLookup(ModelObjectLookup lookup) { ModelLookup() = std::move(lookup); }
-void BaseFactory::SetWorldRootLookup(WorldRootLookup lookup) { WorldLookup() = std::move(lookup); }
 
 engine::Transform* BaseFactory::Factory() const {
   engine::GameObject* root = _factoryObj.Get();
@@ -28,8 +24,10 @@ void BaseFactory::CreateFactoryObject(const std::string& factoryName_) {
   if (_factoryObj.IsAlive()) return;
   engine::GameObject* root = engine::GameObject::Create(factoryName_);
   _factoryObj = root;
-  engine::Transform* world = WorldLookup() ? WorldLookup()() : nullptr;
-  if (world && !world->IsDestroyed()) root->transform()->SetParent(world, true);
+  // Pooled elements live and die with the current world.
+  if (Arvelin::WorldControl* world = Arvelin::BaseWorldManager::curWorld()) {
+    root->transform()->SetParent(world->transform(), true);
+  }
 }
 
 int64_t BaseFactory::GetPoolingMaxCount(eFactoryPoolingCountType category_) {

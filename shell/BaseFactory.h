@@ -39,10 +39,6 @@ class BaseFactory : public Arvelin::Control {
   // installs it. Empty: none.
   using ModelObjectLookup = std::function<engine::GameObject*(engine::Component* element)>;
   static void SetModelObjectLookup(ModelObjectLookup lookup);
-  // The current world's object, parent of every pool root; the world layer
-  // installs it. Empty or none: pool roots are scene roots.
-  using WorldRootLookup = std::function<engine::Transform*()>;
-  static void SetWorldRootLookup(WorldRootLookup lookup);
 
   // The pool root's transform, or nullptr when there is none.
   engine::Transform* Factory() const;

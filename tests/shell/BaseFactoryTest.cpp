@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
+#include "framework/BaseWorldManager.h"
+#include "framework/WorldControl.h"
 #include "shell/BaseFactory.h"
 #include "shell/SystemSettingDocument.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -32,6 +34,10 @@ class TestFactory : public BaseFactory {
  protected:
   std::string FactoryName() const override { return "TestFactoryRoot"; }
   void Initialized() override { initialized = true; }
+};
+
+class TestWorld : public Arvelin::WorldControl {
+  VORN_ENGINE_TYPE(TestWorld, Arvelin::WorldControl)
 };
 
 class BaseFactoryTest : public shelltest::ShellTest {
@@ -77,11 +83,21 @@ TEST_F(BaseFactoryTest, FirstFrameMakesThePoolRootThenCallsInitialized) {
 }
 
 TEST_F(BaseFactoryTest, PoolRootLivesUnderTheCurrentWorld) {
-  engine::GameObject* world = engine::GameObject::Create("World");
-  BaseFactory::SetWorldRootLookup([world] { return world->transform(); });
+  auto* world = engine::GameObject::Create("World")->AddComponent<TestWorld>();
+  Arvelin::BaseWorldManager::AddWorld(&TestWorld::StaticType(), world);
+  Arvelin::BaseWorldManager::SetCurWorld(&TestWorld::StaticType());
   Tick();
   ASSERT_NE(factory->Factory(), nullptr);
   EXPECT_EQ(factory->Factory()->parent(), world->transform());
+  // The pool root and what waits in it go with the world.
+  Element* a = NewElement("A");
+  Return(a);
+  engine::Ref<Element> pooled(a);
+  engine::Object::DestroyImmediate(world->gameObject());
+  EXPECT_FALSE(pooled.IsAlive());
+  EXPECT_EQ(factory->Factory(), nullptr);
+  EXPECT_EQ(Rent(), nullptr);
+  Arvelin::BaseWorldManager::RemoveWorld(&TestWorld::StaticType());
 }
 
 TEST_F(BaseFactoryTest, LimitsComeFromTheSystemSettings) {

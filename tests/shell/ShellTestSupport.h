@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/BaseWorldManager.h"
 #include "shell/BaseFactory.h"
 #include "shell/BuildSettingDocument.h"
 #include "shell/ConfigManager.h"
@@ -61,7 +62,7 @@ inline void ResetShell() {
   VORN::UISettings::SetJobTypeLookup(nullptr);
   VORN::UISettings::SetLevelToTier(nullptr);
   VORN::BaseFactory::SetModelObjectLookup(nullptr);
-  VORN::BaseFactory::SetWorldRootLookup(nullptr);
+  Arvelin::BaseWorldManager::ClearCurWorld();
 }
 
 class ShellTest : public ::testing::Test {
