@@ -8,6 +8,9 @@ namespace Arvelin {
 struct BaseAssetManager::State {
   std::vector<std::string> locatorKeys;  // snapshot, catalogue order
   std::unordered_set<std::string> locatorSet;
+  // Suffix look-ups already answered for this snapshot (window templates are
+  // found by class name on every creation).
+  std::unordered_map<std::string, std::string> suffixCache;
   SceneInstance sceneInstance;
   bool isInitialize = false;
   std::unordered_map<std::string, HandleInfo> handles;
@@ -30,16 +33,25 @@ bool BaseAssetManager::ContainsAssetKey(std::string_view key_) {
 }
 
 std::string BaseAssetManager::FindAddressableResourceLocatorKeyInResources(std::string_view key_) {
-  for (const std::string& key : S().locatorKeys) {
-    if (key.size() >= key_.size() && std::string_view(key).substr(key.size() - key_.size()) == key_) return key;
+  State& s = S();
+  std::string query(key_);
+  if (auto it = s.suffixCache.find(query); it != s.suffixCache.end()) return it->second;
+  std::string found = query;
+  for (const std::string& key : s.locatorKeys) {
+    if (key.size() >= key_.size() && std::string_view(key).substr(key.size() - key_.size()) == key_) {
+      found = key;
+      break;
+    }
   }
-  return std::string(key_);
+  s.suffixCache.emplace(std::move(query), found);
+  return found;
 }
 
 void BaseAssetManager::UpdateAddressableResourceLocators() {
   State& s = S();
   s.locatorKeys = engine::AssetCatalogue::Keys();
   s.locatorSet = std::unordered_set<std::string>(s.locatorKeys.begin(), s.locatorKeys.end());
+  s.suffixCache.clear();
 }
 
 bool BaseAssetManager::IsCurrentHandle(const std::string& key, const engine::AssetHandle& handle) {
@@ -87,6 +99,25 @@ engine::Routine BaseAssetManager::LoadSceneAsync(std::string sceneName_, engine:
   }
   // Light probes need no rebuilding in the headless engine.
   if (callback_) callback_(instance);
+}
+
+engine::Routine BaseAssetManager::LoadAtlasSpriteAsync(std::string spriteAtlasName_, std::string spriteName_,
+                                                       std::function<void(engine::Sprite*)> callback_) {
+  engine::Ref<engine::SpriteAtlas> atlas;
+  co_await LoadAssetAsync<engine::SpriteAtlas>(std::move(spriteAtlasName_),
+                                               [&atlas](engine::SpriteAtlas* a) { atlas = a; });
+  if (callback_) callback_(atlas ? atlas->GetSprite(spriteName_) : nullptr);
+}
+
+engine::Routine BaseAssetManager::LoadSubSpriteAsync(std::string mainSpriteName_, std::string subSpriteName_,
+                                                     std::function<void(engine::Sprite*)> callback_) {
+  // A multi-sprite asset is listed as an atlas of its sprites.
+  engine::Ref<engine::SpriteAtlas> sheet;
+  co_await LoadAssetAsync<engine::SpriteAtlas>(std::move(mainSpriteName_),
+                                               [&sheet](engine::SpriteAtlas* a) { sheet = a; });
+  engine::Sprite* found = sheet ? sheet->GetSprite(subSpriteName_) : nullptr;
+  if (found && found->name() != subSpriteName_) found = nullptr;
+  if (callback_) callback_(found);
 }
 
 engine::Routine BaseAssetManager::UnloadSceneAsync(SceneInstance sceneInstance_) {

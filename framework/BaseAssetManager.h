@@ -15,6 +15,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Routine.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/ui/Sprite.h"
 #include "engine/Transform.h"
 #include "engine/SceneManager.h"
 #include "framework/BaseSceneManager.h"
@@ -73,6 +74,16 @@ class BaseAssetManager : public Manager<BaseAssetManager, ISingletonDontDestroya
     return LoadAssetAsync<engine::AudioClip>(std::move(audioClipName_), std::move(callback_));
   }
 
+  static engine::Routine LoadSingleSpriteAsync(std::string spriteName_, std::function<void(engine::Sprite*)> callback_) {
+    return LoadAssetAsync<engine::Sprite>(std::move(spriteName_), std::move(callback_));
+  }
+  // The atlas's sprite of that name; none for an unlisted atlas.
+  static engine::Routine LoadAtlasSpriteAsync(std::string spriteAtlasName_, std::string spriteName_,
+                                              std::function<void(engine::Sprite*)> callback_);
+  // The first sprite of a multi-sprite asset whose name equals `subSpriteName_` exactly, or none.
+  static engine::Routine LoadSubSpriteAsync(std::string mainSpriteName_, std::string subSpriteName_,
+                                            std::function<void(engine::Sprite*)> callback_);
+
   // A copy of a catalogued template; "underground" copies start at
   // (-1000, -1000, -1000) out of sight.
   template <class T>
@@ -100,6 +111,40 @@ class BaseAssetManager : public Manager<BaseAssetManager, ISingletonDontDestroya
   static engine::Routine UnloadSceneAsync(SceneInstance sceneInstance_);
   static engine::Routine UnloadSceneAsync();
   static const SceneInstance& sceneInstance();
+
+  // Built-in resources by path. The headless build ships them in the asset
+  // catalogue under their paths; they are loaded uncounted.
+  template <class T>
+  static engine::Routine LoadResourceAsync(std::string path_, std::function<void(T*)> callback_) {
+    engine::AssetHandle handle = engine::AssetCatalogue::LoadAssetAsync(path_);
+    co_await handle;
+    if (callback_) callback_(handle.template ResultAs<T>());
+  }
+  // Loads the resource, then copies it under the parent; none when missing.
+  template <class T>
+  static engine::Routine InstantiateResourceAsync(std::string path_, std::function<void(T*)> callback_,
+                                                  engine::Transform* tmParent_ = nullptr,
+                                                  bool instantiateInWorldSpace_ = false) {
+    engine::Ref<engine::Transform> parent(tmParent_);
+    engine::Ref<engine::GameObject> loaded;
+    co_await LoadResourceAsync<engine::GameObject>(std::move(path_), [&loaded](engine::GameObject* go) { loaded = go; });
+    T* result = nullptr;
+    if (loaded) {
+      engine::GameObject* copy = Instantiate(loaded.Get(), parent.Get(), instantiateInWorldSpace_);
+      if constexpr (std::is_same_v<T, engine::GameObject>) {
+        result = copy;
+      } else {
+        result = copy ? copy->GetComponent<T>() : nullptr;
+      }
+    }
+    if (callback_) callback_(result);
+  }
+  template <class T>
+  static engine::Routine CreateResourceAsync(std::string key_, std::function<void(T*)> callback_,
+                                             engine::Transform* tmParent_ = nullptr,
+                                             bool instantiateInWorldSpace_ = false) {
+    return InstantiateResourceAsync<T>(std::move(key_), std::move(callback_), tmParent_, instantiateInWorldSpace_);
+  }
 
   static engine::GameObject* Instantiate(const engine::GameObject* obj_, engine::Transform* tmParent_ = nullptr,
                                          bool instantiateInWorldSpace_ = false);

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/math/Random.h"
+#include "engine/ui/Screen.h"
 #include "framework/Debug.h"
 #include "framework/Main.h"
 #include "framework/internal/Display.h"
@@ -40,8 +41,8 @@ class BaseGameMain : public BaseMain<TMain> {
   engine::Routine Initialize() override {
     HookStatics();
     detail::DisplaySettings& display = detail::Display();
-    originalScreenWidth = display.screenWidth;
-    originalScreenHeight = display.screenHeight;
+    originalScreenWidth = engine::Screen::width();
+    originalScreenHeight = engine::Screen::height();
     display.vSyncCount = 0;
     engine::Engine::SetTargetFrameRate(curFrameRate);
     display.sleepTimeout = screenSleepTimeout;

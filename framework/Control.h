@@ -78,4 +78,9 @@ class Control : public engine::Behaviour {
   engine::Ref<engine::GameObject> _gameObject;
 };
 
+// A Control kind that adds nothing.
+class ActorControl : public Control {
+  VORN_ENGINE_TYPE(ActorControl, Control)
+};
+
 }  // namespace Arvelin

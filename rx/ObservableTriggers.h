@@ -25,6 +25,10 @@
 
 namespace rx {
 
+// The base of triggers. A subclass completes its own streams in
+// RaiseOnCompletedOnDestroy; the class that implements it calls
+// HandleDestroy() from its destructor as well, the last chance for a trigger
+// freed before the end-of-frame watch saw it.
 class ObservableTriggerBase : public engine::Behaviour {
   VORN_ENGINE_TYPE(ObservableTriggerBase, engine::Behaviour)
 

@@ -55,7 +55,9 @@ void AudioSource::SetClip(AudioClip* clip) {
 void AudioSource::Play() {
   AudioClip* c = clip_.Get();
   if (!c || !isActiveAndEnabled()) return;
-  if (playing_ || paused_) time_ = 0.0f;
+  // A fresh play starts over, unless a position was just set.
+  if ((playing_ || paused_) && !seeked_) time_ = 0.0f;
+  seeked_ = false;
   playing_ = true;
   paused_ = false;
   playLog_.push_back(c->name());
@@ -77,6 +79,7 @@ void AudioSource::UnPause() { paused_ = false; }
 void AudioSource::Stop() {
   playing_ = false;
   paused_ = false;
+  seeked_ = false;
   time_ = 0.0f;
   oneShots_.clear();
 }
@@ -90,6 +93,7 @@ void AudioSource::SetTime(float seconds) {
   AudioClip* c = clip_.Get();
   const float len = c ? c->length() : 0.0f;
   time_ = std::clamp(seconds, 0.0f, len);
+  seeked_ = true;
 }
 
 void AudioSource::Advance(float seconds) {

@@ -51,7 +51,7 @@ class AudioSource final : public Behaviour {
   AudioMixerGroup* outputAudioMixerGroup() const { return group_.Get(); }
   void SetOutputAudioMixerGroup(AudioMixerGroup* g) { group_ = g; }
 
-  // Plays the clip from the start, or from the time set while stopped.
+  // Plays the clip from the start, or from the time set just before.
   void Play();
   // Plays `clip` once over whatever else plays, at volume x `volumeScale`.
   void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
@@ -93,6 +93,7 @@ class AudioSource final : public Behaviour {
   bool playing_ = false;
   bool paused_ = false;
   float time_ = 0.0f;
+  bool seeked_ = false;  // time set since the last play
   std::vector<OneShot> oneShots_;
   std::vector<std::string> playLog_;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -194,6 +195,16 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) {
 RaycastResult EventSystem::Raycast(const Vector2& screenPosition) {
   auto all = RaycastAll(screenPosition);
   return all.empty() ? RaycastResult{} : all.front();
+}
+
+Selectable* EventSystem::InteractableAt(const Vector2& screenPosition) {
+  const RaycastResult hit = Raycast(screenPosition);
+  for (GameObject* g = hit.gameObject.Get(); g; g = ExecuteEvents::ParentOf(g)) {
+    for (Selectable* s : ExecuteEvents::Handlers<Selectable>(g)) {
+      return s->IsInteractable() ? s : nullptr;
+    }
+  }
+  return nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject() { return E().overUi; }

@@ -22,6 +22,7 @@
 namespace engine {
 
 class Graphic;
+class Selectable;
 
 enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
@@ -180,6 +181,10 @@ class EventSystem {
   static std::vector<RaycastResult> RaycastAll(const Vector2& screenPosition);
   // The topmost graphic hit at a screen point (invalid when none).
   static RaycastResult Raycast(const Vector2& screenPosition);
+  // The widget the pointer would operate at a screen point: the nearest
+  // selectable at or above the topmost graphic there, when it is
+  // interactable; nullptr otherwise (also when a graphic without one is on top).
+  static Selectable* InteractableAt(const Vector2& screenPosition);
   // Whether the pointer (after the last event) is over a UI graphic.
   static bool IsPointerOverGameObject();
 

@@ -2,9 +2,31 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "runtime/Text.h"
 
 namespace engine {
+
+namespace {
+struct KeyboardState {
+  bool supported = false;
+  std::string text;
+};
+KeyboardState& K() {
+  static KeyboardState* state = [] {
+    auto* k = new KeyboardState();
+    Engine::AddResetHook([] { TouchScreenKeyboard::Reset(); });
+    return k;
+  }();
+  return *state;
+}
+}  // namespace
+
+bool TouchScreenKeyboard::isSupported() { return K().supported; }
+void TouchScreenKeyboard::SetSupported(bool supported) { K().supported = supported; }
+const std::string& TouchScreenKeyboard::text() { return K().text; }
+void TouchScreenKeyboard::SetText(std::string text) { K().text = std::move(text); }
+void TouchScreenKeyboard::Reset() { K() = KeyboardState(); }
 
 namespace {
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }

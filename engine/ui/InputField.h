@@ -15,6 +15,17 @@
 
 namespace engine {
 
+// The on-screen keyboard. Headless none is supported unless a test says so;
+// its text is a plain value.
+class TouchScreenKeyboard {
+ public:
+  static bool isSupported();
+  static void SetSupported(bool supported);
+  static const std::string& text();
+  static void SetText(std::string text);
+  static void Reset();
+};
+
 class InputField : public Selectable, public IPointerClickHandler, public ISubmitHandler {
   VORN_ENGINE_TYPE(InputField, Selectable)
 

@@ -50,17 +50,29 @@ void RectTransform::SetAnchoredPosition(const Vector2& position) {
   t->SetLocalPosition({ref.x + position.x, ref.y + position.y, z});
 }
 
+namespace {
+// The anchored positions that a change of `rt`'s rectangle would move: its
+// children's, and further down below children whose size follows their
+// parent's (anchors apart).
+void CollectAnchored(const RectTransform* rt, std::vector<std::pair<RectTransform*, Vector2>>& out) {
+  for (Transform* c : rt->transform()->children()) {
+    auto* child = c->GetComponent<RectTransform>();
+    if (!child) continue;
+    out.emplace_back(child, child->anchoredPosition());
+    const Vector2 a = child->anchorMin(), b = child->anchorMax();
+    if (a.x != b.x || a.y != b.y) CollectAnchored(child, out);
+  }
+}
+}  // namespace
+
 template <class F>
 void RectTransform::ChangeKeepingPositions(F&& change) {
-  Transform* t = transform();
   const Vector2 own = anchoredPosition();
-  std::vector<std::pair<RectTransform*, Vector2>> kids;
-  for (Transform* c : t->children()) {
-    if (auto* rt = c->GetComponent<RectTransform>()) kids.emplace_back(rt, rt->anchoredPosition());
-  }
+  std::vector<std::pair<RectTransform*, Vector2>> below;
+  CollectAnchored(this, below);
   change();
   SetAnchoredPosition(own);
-  for (auto& [rt, ap] : kids) rt->SetAnchoredPosition(ap);
+  for (auto& [rt, ap] : below) rt->SetAnchoredPosition(ap);
 }
 
 void RectTransform::SetPivot(const Vector2& pivot) {

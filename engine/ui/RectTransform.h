@@ -90,6 +90,19 @@ struct RectTransformUtility {
   // Min edges inside, max edges outside.
   static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint);
   static Vector2 WorldToScreenPoint(const Vector3& worldPoint) { return {worldPoint.x, worldPoint.y}; }
+  // The forms that name the camera of the canvas: headless the camera changes nothing.
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                 const Object* /*camera*/, Vector2& localPoint) {
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, localPoint);
+  }
+  static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                 const Object* /*camera*/, Vector3& worldPoint) {
+    return ScreenPointToWorldPointInRectangle(rect, screenPoint, worldPoint);
+  }
+  static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
+                                           const Object* /*camera*/) {
+    return RectangleContainsScreenPoint(rect, screenPoint);
+  }
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/AssetCatalogue.h"
+
 namespace engine {
 
 Sprite::Sprite(std::string name, std::string atlasName, Vector2 size)
@@ -19,6 +21,16 @@ Sprite* SpriteAtlas::GetSprite(const std::string& spriteName) const {
     if (s->name() == spriteName) return s.get();
   }
   return nullptr;
+}
+
+void SpriteAtlas::Register(std::string key, std::vector<std::string> spriteNames, Vector2 size) {
+  std::string name = key;
+  if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+  AssetCatalogue::RegisterAsset(std::move(key), [name, spriteNames = std::move(spriteNames), size] {
+    auto atlas = std::make_unique<SpriteAtlas>(name);
+    for (const auto& s : spriteNames) atlas->Add(s, size);
+    return std::unique_ptr<Object>(std::move(atlas));
+  });
 }
 
 Texture::Texture(std::string name, int width, int height) : Object(std::move(name)), width_(width), height_(height) {}

@@ -38,6 +38,10 @@ class SpriteAtlas final : public Object {
   Sprite* GetSprite(const std::string& spriteName) const;
   int spriteCount() const { return static_cast<int>(sprites_.size()); }
 
+  // Lists an atlas with these sprites under `key` in the asset catalogue;
+  // the atlas is named after the key's last path segment.
+  static void Register(std::string key, std::vector<std::string> spriteNames, Vector2 size = {100.0f, 100.0f});
+
  private:
   std::vector<std::unique_ptr<Sprite>> sprites_;
 };

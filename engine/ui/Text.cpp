@@ -18,7 +18,7 @@ std::string Text::StripRichTextTags(std::string_view text) {
       const bool starts = j < text.size() && (std::isalpha(static_cast<unsigned char>(text[j])) || text[j] == '#');
       if (starts) {
         size_t k = j;
-        while (k < text.size() && text[k] != '>' && text[k] != '<') ++k;
+        while (k < text.size() && text[k] != '>' && text[k] != '<' && text[k] != '\n') ++k;
         if (k < text.size() && text[k] == '>') {
           i = k + 1;
           continue;

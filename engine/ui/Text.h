@@ -6,7 +6,7 @@
 // at '\n', and each line is one font size times the line spacing high. With
 // rich text on, tags ("<b>", "</color>", "<size=20>", "<#ff0000>") are not
 // visible: a tag is '<', an optional '/', then a letter or '#', up to the
-// next '>' with no '<' in between.
+// next '>' on the same line with no '<' in between.
 #include <string>
 #include <string_view>
 

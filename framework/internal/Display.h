@@ -1,12 +1,10 @@
 #pragma once
-// Screen and frame settings the main object applies at start-up. The
-// headless engine has no display; the values are kept here so that start-up
-// and tests can read what was applied.
+// Frame settings the main object applies at start-up that the headless
+// engine has no place for; kept here so that start-up and tests can read
+// what was applied.
 namespace Arvelin::detail {
 
 struct DisplaySettings {
-  int screenWidth = 1280;
-  int screenHeight = 720;
   int vSyncCount = 1;
   int sleepTimeout = -2;  // the platform's own dimming time-out
 };

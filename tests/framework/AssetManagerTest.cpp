@@ -177,6 +177,11 @@ TEST_F(AssetManagerTest, KeyFoundBySuffix) {
   EXPECT_FALSE(BaseAssetManager::ContainsAssetKey("Late"));
   BaseAssetManager::UpdateAddressableResourceLocators();
   EXPECT_TRUE(BaseAssetManager::ContainsAssetKey("Late"));
+  // An answer remembered before a refresh is asked again after it.
+  EXPECT_EQ(BaseAssetManager::FindAddressableResourceLocatorKeyInResources("Popup_New"), "Popup_New");
+  AssetCatalogue::RegisterTemplate("UI/UIPopup_New", [](GameObject&) {});
+  BaseAssetManager::UpdateAddressableResourceLocators();
+  EXPECT_EQ(BaseAssetManager::FindAddressableResourceLocatorKeyInResources("Popup_New"), "UI/UIPopup_New");
 }
 
 TEST_F(AssetManagerTest, SceneLoads) {
@@ -205,6 +210,28 @@ TEST_F(AssetManagerTest, SceneLoads) {
   runner->StartRoutine(BaseAssetManager::UnloadSceneAsync());
   Tick(2);
   EXPECT_FALSE(BaseAssetManager::sceneInstance().IsValid());
+}
+
+}  // namespace
+}  // namespace frameworktest
+
+namespace frameworktest {
+namespace {
+
+TEST_F(AssetManagerTest, ResourcesByPath) {
+  GameObject* parent = GameObject::Create("parent");
+  runner->StartRoutine(BaseAssetManager::CreateResourceAsync<Marker>(
+      "Prefabs/Icon",
+      [parent](Marker* m) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->transform()->parent(), parent->transform());
+        Record("copy");
+      },
+      parent->transform()));
+  runner->StartRoutine(BaseAssetManager::InstantiateResourceAsync<GameObject>(
+      "Nowhere/Path", [](GameObject* g) { Record(g ? "copy of nothing" : "none"); }));
+  Tick(2);
+  EXPECT_EQ(TakeEvents(), (Strings{"none", "copy"}));
 }
 
 }  // namespace

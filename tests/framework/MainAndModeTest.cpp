@@ -10,6 +10,7 @@
 #include "framework/BaseToolMode.h"
 #include "framework/ManagerShells.h"
 #include "framework/internal/Display.h"
+#include "engine/ui/Screen.h"
 
 namespace frameworktest {
 namespace {
@@ -85,6 +86,7 @@ class TestMain : public Arvelin::BaseGameMain<TestMain> {
     Record(std::string("managers done, isInitialize=") + (isInitialize() ? "true" : "false"));
   }
   void ApplyConfig() override { Record("Main.ApplyConfig"); }
+  static void EndConfig(GameObject* go) { TerminateManager<ConfigStub, Arvelin::BaseConfigManager>(go); }
 };
 
 template <class Self>
@@ -176,6 +178,18 @@ TEST_F(MainTest, EntryPointRunsOnceAcrossSceneLoads) {
   EXPECT_EQ(Arvelin::BaseMode<TestMain>::current(), Arvelin::BaseMode<TestMain>::GetMode<StartMode>());
 }
 
+TEST_F(MainTest, TerminatingAManagerEndsItAndDestroysItsComponent) {
+  SceneManager::LoadScene("GAME_00_Init");
+  Tick(11);
+  TakeEvents();
+  TestMain* main = engine::Object::FindObjectOfType<TestMain>();
+  TestMain::EndConfig(nullptr);  // no object given: the manager component alone
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"ConfigStub.Terminate"}));
+  EXPECT_EQ(main->GetComponent<ConfigStub>(), nullptr);
+  EXPECT_NE(engine::Object::FindObjectOfType<TestMain>(), nullptr);
+}
+
 TEST_F(MainTest, MainObjectInTheSceneIsAdoptedAndRenamedButNotMadePersistent) {
   SceneManager::RegisterScene("Adopt", [](Scene) {
     GameObject::Create("PlacedMain")->AddComponent<TestMain>();
@@ -192,8 +206,7 @@ TEST_F(MainTest, MainObjectInTheSceneIsAdoptedAndRenamedButNotMadePersistent) {
 }
 
 TEST_F(MainTest, InitialisationAppliesScreenFrameAndSeedSettings) {
-  Arvelin::detail::Display().screenWidth = 2400;
-  Arvelin::detail::Display().screenHeight = 1080;
+  engine::Screen::SetResolution(2400, 1080);
   SceneManager::LoadScene("GAME_00_Init");
   Tick(11);
   EXPECT_EQ(TestMain::originalScreenWidth, 2400);
@@ -263,7 +276,7 @@ TEST_F(FrameworkTest, ToolFlavourNamesTOOL_MAINAndAppliesNoSettings) {
   Debug::SetDeveloperConsoleEnabled(true);
   engine::Log::SetEnabled(true);
   engine::Engine::SetTargetFrameRate(30);
-  Arvelin::detail::Display().screenWidth = 2400;
+  engine::Screen::SetResolution(2400, 1080);
   const engine::RandomState before = engine::Random::state();
   SceneManager::LoadScene("Tool");
   Tick(3);

@@ -1,6 +1,7 @@
 // Streams tied to scene objects, and timers driven by the real frame loop.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,52 @@ TEST_F(ObjectStreamsTest, SubscriptionDisposedWithItsOwnerStopsFrameSignals) {
   Object::Destroy(owner);
   Tick(3);  // the frame of the destroy still signals
   EXPECT_EQ(frames, 3);
+}
+
+// A trigger as the event bus builds them: a subject of its own, completed
+// and dropped when the component goes.
+class EventTrigger final : public rx::ObservableTriggerBase {
+  VORN_ENGINE_TYPE(EventTrigger, rx::ObservableTriggerBase)
+
+ public:
+  ~EventTrigger() override { HandleDestroy(); }
+  rx::Observable<int> OnEventAsObservable() {
+    if (!subject_) subject_ = std::make_unique<rx::Subject<int>>();
+    return subject_->AsObservable();
+  }
+  void OnEvent(int v) {
+    if (subject_) subject_->OnNext(v);
+  }
+
+ protected:
+  void RaiseOnCompletedOnDestroy() override {
+    if (subject_) subject_->OnCompleted();
+    subject_.reset();
+  }
+
+ private:
+  std::unique_ptr<rx::Subject<int>> subject_;
+};
+
+TEST_F(ObjectStreamsTest, TriggerCompletesItsStreamWhenTheComponentAloneIsDestroyed) {
+  GameObject* observer = GameObject::Create("Observer");
+  auto* trigger = observer->AddComponent<EventTrigger>();
+  std::vector<std::string> log;
+  trigger->OnEventAsObservable().Subscribe([&](const int& v) { log.push_back(std::to_string(v)); },
+                                           [&] { log.push_back("done"); });
+  trigger->OnEvent(7);
+  Object::Destroy(trigger);
+  Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"7", "done"}));
+  EXPECT_FALSE(observer->IsDestroyed());
+  // Inactive from the start: completed with its object all the same.
+  GameObject* hidden = GameObject::Create("Hidden");
+  hidden->SetActive(false);
+  auto* quiet = hidden->AddComponent<EventTrigger>();
+  bool done = false;
+  quiet->OnEventAsObservable().Subscribe([](const int&) {}, [&] { done = true; });
+  Object::DestroyImmediate(quiet);
+  EXPECT_TRUE(done);
 }
 
 TEST_F(ObjectStreamsTest, TimersRunOnTheFrameLoopWithScaledAndRealTime) {

@@ -93,6 +93,17 @@ TEST_F(AudioTest, PlayStartsFromATimeSetWhileStopped) {
   EXPECT_FALSE(s->isPlaying());
   s->SetTime(5.0f);  // within the clip
   EXPECT_FLOAT_EQ(s->time(), 1.0f);
+  // Paused music started again at a set position (a music change with a start time).
+  s->SetTime(0.0f);
+  s->Play();
+  Tick();
+  s->Pause();
+  s->SetTime(0.5f);
+  s->Play();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_FLOAT_EQ(s->time(), 0.5f);
+  s->Play();  // playing: starts over
+  EXPECT_FLOAT_EQ(s->time(), 0.0f);
 }
 
 TEST_F(AudioTest, DeactivationStopsAndPlayOnAwakePlaysOnEnable) {

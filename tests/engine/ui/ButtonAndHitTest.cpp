@@ -218,6 +218,22 @@ TEST_F(HitTest, NonInteractableButtonStillBlocksWhatIsBelow) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(HitTest, InteractableAtNamesTheWidgetThePointerWouldOperate) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Button* button = MakeWidget(canvas, "Ok", {640, 360}, {200, 100});
+  engine::Image* icon = MakeImage(button, "Icon", {640, 360}, {20, 20});
+  EXPECT_EQ(EventSystem::InteractableAt({640, 360}), button);  // through its icon
+  EXPECT_EQ(EventSystem::InteractableAt({600, 360}), button);
+  button->SetInteractable(false);
+  EXPECT_EQ(EventSystem::InteractableAt({640, 360}), nullptr);
+  button->SetInteractable(true);
+  Canvas* over = MakeCanvas("Over", 5);
+  MakeImage(over, "Blocker", {640, 360}, {30, 30});
+  EXPECT_EQ(EventSystem::InteractableAt({640, 360}), nullptr);
+  EXPECT_EQ(EventSystem::InteractableAt({600, 360}), button);
+  (void)icon;
+}
+
 TEST_F(HitTest, MaskClipsHitsToItsRectangle) {
   Canvas* canvas = MakeCanvas("Canvas");
   engine::Image* viewport = MakeImage(canvas, "Viewport", {640, 360}, {200, 100});

@@ -124,6 +124,7 @@ TEST_F(LayoutTest, TextWidthIsHalfTheFontSizePerUtf16UnitWithoutTags) {
       {"<color=#ff0000>Hi</color>", true, 20},
       {"<color=#ff0000>Hi</color>", false, 250},
       {"a < b", true, 50},
+      {"aaaa<b\nc>dddd", true, 60},  // no tag across lines
       {"<b>bold</b> and <size=30>big</size>", true, 120},
       {"\xED\x95\x9C\xEA\xB8\x80", true, 20},      // two Hangul syllables
       {"\xF0\x9F\x98\x80", true, 20},              // one emoji, two UTF-16 units

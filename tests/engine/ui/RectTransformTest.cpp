@@ -67,6 +67,22 @@ TEST_F(RectTransformTest, ResizingTheParentKeepsChildrenAtTheirAnchors) {
   EXPECT_EQ(child->transform()->position(), Vector3(640 + 300 - 10, 360 + 150 - 10, 0));
 }
 
+TEST_F(RectTransformTest, AScreenChangeKeepsDeepChildrenAtTheirAnchors) {
+  // A window stretched over the canvas with a close button in its top-right corner.
+  GameObject* window = MakeRect(canvas, "Window", {640, 360});
+  auto* wrt = window->GetComponent<RectTransform>();
+  wrt->StretchToParent();
+  GameObject* frame = MakeRect(window->transform(), "Frame", {640, 360});
+  frame->GetComponent<RectTransform>()->StretchToParent();
+  auto* close = MakeRect(frame->transform(), "Close", {0, 0}, {40, 40})->GetComponent<RectTransform>();
+  close->SetAnchors({1, 1}, {1, 1});
+  close->SetAnchoredPosition({-30, -30});
+  EXPECT_EQ(close->transform()->position(), Vector3(1250, 690, 0));
+  Screen::SetResolution(1920, 1080);
+  EXPECT_EQ(close->anchoredPosition(), Vector2(-30, -30));
+  EXPECT_EQ(close->transform()->position(), Vector3(1890, 1050, 0));
+}
+
 TEST_F(RectTransformTest, InsetFromParentEdges) {
   child->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 10, 50);
   EXPECT_EQ(child->anchorMin().x, 0.0f);

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the UI tests: a fixture with a 1280 x 720 screen and
+// Shared helpers of the UI tests: a fixture with a 1280 x 720 screen and
 // builders of canvases and widgets placed in screen pixels.
 #include <gtest/gtest.h>
 
