@@ -1,0 +1,355 @@
+#include "engine/web/WebRequest.h"
+
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+CURL* Easy(void* p) { return static_cast<CURL*>(p); }
+CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+std::string Trim(std::string s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+}  // namespace
+
+// Gives the C callbacks access to the request's private state.
+struct WebRequestSystemAccess {
+  static size_t Append(WebRequest& r, const char* data, size_t n) {
+    if (r.body_.size() + n > r.maxResponseBytes_) {
+      r.overflow_ = true;
+      return 0;  // makes curl stop with a write error
+    }
+    r.body_.insert(r.body_.end(), data, data + n);
+    return n;
+  }
+  static void Header(WebRequest& r, const char* data, size_t n) {
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+      // A new status line (after an interim 1xx reply) starts a fresh set.
+      r.responseHeaders_.clear();
+      r.statusLine_ = Trim(line);
+      return;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string::npos) return;
+    r.responseHeaders_.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+  }
+};
+
+namespace {
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  return WebRequestSystemAccess::Append(*static_cast<WebRequest*>(user), data, size * count);
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  WebRequestSystemAccess::Header(*static_cast<WebRequest*>(user), data, size * count);
+  return size * count;
+}
+
+CURLcode OnSslContext(CURL*, void* sslctx, void* user) {
+  auto* files = static_cast<const std::vector<std::string>*>(user);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
+  for (const auto& path : *files) {
+    BIO* bio = BIO_new_file(path.c_str(), "r");
+    if (!bio) return CURLE_SSL_CACERT_BADFILE;
+    int added = 0;
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+      X509_STORE_add_cert(store, cert);  // a duplicate is harmless
+      X509_free(cert);
+      ++added;
+    }
+    BIO_free(bio);
+    if (added == 0) return CURLE_SSL_CACERT_BADFILE;
+  }
+  return CURLE_OK;
+}
+
+std::once_flag g_curlInit;
+
+std::function<NetworkReachability()>& ReachabilityOverride() {
+  static std::function<NetworkReachability()> probe;
+  return probe;
+}
+
+}  // namespace
+
+const char* ToString(WebRequestResult result) {
+  switch (result) {
+    case WebRequestResult::InProgress: return "InProgress";
+    case WebRequestResult::Success: return "Success";
+    case WebRequestResult::ConnectionError: return "ConnectionError";
+    case WebRequestResult::ProtocolError: return "ProtocolError";
+    case WebRequestResult::DataProcessingError: return "DataProcessingError";
+  }
+  return "Unknown";
+}
+
+WebRequest::WebRequest(std::string method, std::string url)
+    : method_(std::move(method)), url_(std::move(url)) {}
+
+WebRequest::~WebRequest() {
+  if (handle_) curl_easy_cleanup(Easy(handle_));
+  if (headerList_) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+  return std::shared_ptr<WebRequest>(new WebRequest("GET", std::move(url)));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<uint8_t> body,
+                                             std::string contentType) {
+  auto request = std::shared_ptr<WebRequest>(new WebRequest("POST", std::move(url)));
+  request->upload_ = std::move(body);
+  request->SetRequestHeader("Content-Type", std::move(contentType));
+  return request;
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+  if (name.find_first_of(":\r\n") != std::string::npos ||
+      value.find_first_of("\r\n") != std::string::npos) {
+    throw std::invalid_argument("invalid request header: " + name);
+  }
+  for (auto& h : headers_) {
+    if (EqualsIgnoreCase(h.first, name)) {
+      h.second = std::move(value);
+      return;
+    }
+  }
+  headers_.emplace_back(std::move(name), std::move(value));
+}
+
+std::string WebRequest::GetResponseHeader(const std::string& name) const {
+  for (const auto& h : responseHeaders_) {
+    if (EqualsIgnoreCase(h.first, name)) return h.second;
+  }
+  return {};
+}
+
+void WebRequest::SendWebRequest(Completion done) {
+  if (sent_) throw std::logic_error("web request sent twice: " + url_);
+  if (disposed_) throw std::logic_error("web request used after dispose: " + url_);
+  sent_ = true;
+  done_ = std::move(done);
+  WebRequestSystem::Instance().Start(shared_from_this());
+}
+
+void WebRequest::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  done_ = nullptr;
+  if (handle_ && !isDone()) WebRequestSystem::Instance().Abort(*this);
+}
+
+WebRequestSystem& WebRequestSystem::Instance() {
+  static WebRequestSystem system;
+  return system;
+}
+
+WebRequestSystem::WebRequestSystem() {
+  std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi_ = curl_multi_init();
+  if (!multi_) throw std::runtime_error("curl_multi_init failed");
+}
+
+WebRequestSystem::~WebRequestSystem() {
+  AbortAll();
+  curl_multi_cleanup(Multi(multi_));
+}
+
+void WebRequestSystem::AddTrustedCaFile(const std::string& pemPath) {
+  if (std::find(extraCaFiles_.begin(), extraCaFiles_.end(), pemPath) == extraCaFiles_.end()) {
+    extraCaFiles_.push_back(pemPath);
+  }
+}
+
+void WebRequestSystem::ClearExtraTrust() { extraCaFiles_.clear(); }
+
+void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
+  CURL* easy = curl_easy_init();
+  if (!easy) {
+    request->result_ = WebRequestResult::ConnectionError;
+    request->error_ = "cannot create request";
+    active_.push_back(request);  // completes on the next poll, like any other
+    pendingFailures_.push_back(request.get());
+    return;
+  }
+  request->handle_ = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, request->url_.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!extraCaFiles_.empty()) {
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &extraCaFiles_);
+  }
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(0, request->timeoutSeconds_)));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+  if (request->method_ == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->upload_.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request->upload_.size()));
+  } else if (request->method_ != "GET") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request->method_.c_str());
+  }
+  curl_slist* list = nullptr;
+  // The body goes out with the headers: no 100-continue round trip.
+  list = curl_slist_append(list, "Expect:");
+  for (const auto& [name, value] : request->headers_) {
+    list = curl_slist_append(list, (name + ": " + value).c_str());
+  }
+  request->headerList_ = list;
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+
+  active_.push_back(request);
+  if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+    request->result_ = WebRequestResult::ConnectionError;
+    request->error_ = "cannot start request";
+    pendingFailures_.push_back(request.get());
+  }
+}
+
+void WebRequestSystem::Abort(WebRequest& request) {
+  if (request.handle_) curl_multi_remove_handle(Multi(multi_), Easy(request.handle_));
+  request.result_ = WebRequestResult::ConnectionError;
+  request.error_ = "Request aborted";
+  auto it = std::find_if(active_.begin(), active_.end(),
+                         [&](const auto& p) { return p.get() == &request; });
+  if (it != active_.end()) active_.erase(it);  // may destroy the request: touch nothing after
+}
+
+void WebRequestSystem::AbortAll() {
+  while (!active_.empty()) {
+    auto request = active_.back();
+    request->done_ = nullptr;
+    Abort(*request);
+  }
+  pendingFailures_.clear();
+}
+
+void WebRequestSystem::Finish(WebRequest& r, int code) {
+  long status = 0;
+  if (r.handle_) curl_easy_getinfo(Easy(r.handle_), CURLINFO_RESPONSE_CODE, &status);
+  r.responseCode_ = status;
+  if (code == CURLE_OK) {
+    if (status >= 400) {
+      r.result_ = WebRequestResult::ProtocolError;
+      r.error_ = r.statusLine_.empty() ? "HTTP " + std::to_string(status) : r.statusLine_;
+    } else {
+      r.result_ = WebRequestResult::Success;
+    }
+    return;
+  }
+  if (r.overflow_) {
+    r.result_ = WebRequestResult::DataProcessingError;
+    r.error_ = "response larger than " + std::to_string(r.maxResponseBytes_) + " bytes";
+    return;
+  }
+  r.result_ = WebRequestResult::ConnectionError;
+  if (code == CURLE_OPERATION_TIMEDOUT) {
+    r.error_ = "Request timeout";
+  } else {
+    r.error_ = curl_easy_strerror(static_cast<CURLcode>(code));
+    if (r.errorBuffer_[0]) r.error_ += std::string(": ") + r.errorBuffer_;
+  }
+}
+
+void WebRequestSystem::Poll() {
+  if (active_.empty()) return;
+  int running = 0;
+  curl_multi_perform(Multi(multi_), &running);
+
+  std::vector<std::shared_ptr<WebRequest>> finished;
+  for (WebRequest* failed : pendingFailures_) {
+    auto it = std::find_if(active_.begin(), active_.end(),
+                           [&](const auto& p) { return p.get() == failed; });
+    if (it != active_.end()) {
+      finished.push_back(*it);
+      active_.erase(it);
+    }
+  }
+  pendingFailures_.clear();
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    WebRequest* request = nullptr;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &request);
+    int code = msg->data.result;
+    curl_multi_remove_handle(Multi(multi_), msg->easy_handle);
+    auto it = std::find_if(active_.begin(), active_.end(),
+                           [&](const auto& p) { return p.get() == request; });
+    if (it == active_.end()) continue;
+    Finish(**it, code);
+    finished.push_back(*it);
+    active_.erase(it);
+  }
+
+  // Completions may start or dispose other requests; every one runs even if
+  // an earlier one throws, and the first failure reaches the frame loop.
+  std::exception_ptr first;
+  for (auto& request : finished) {
+    auto done = std::move(request->done_);
+    request->done_ = nullptr;
+    if (!done || request->disposed_) continue;
+    try {
+      done(*request);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
+NetworkReachability InternetReachability() {
+  if (auto& probe = ReachabilityOverride()) return probe();
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  bool up = false;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP)) continue;
+    if (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6) {
+      up = true;
+      break;
+    }
+  }
+  freeifaddrs(list);
+  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void SetInternetReachabilityOverride(std::function<NetworkReachability()> probe) {
+  ReachabilityOverride() = std::move(probe);
+}
+
+}  // namespace engine

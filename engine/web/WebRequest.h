@@ -1,0 +1,132 @@
+#pragma once
+// HTTP(S) requests in the engine's style: build a request, send it, and get
+// the completion on the main thread when WebRequestSystem::Poll runs in the
+// frame loop. Certificate and host-name verification are always on; the only
+// trust that can be added is an extra CA (tests use their own).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class WebRequestResult {
+  InProgress,
+  Success,
+  ConnectionError,
+  ProtocolError,
+  DataProcessingError,
+};
+
+const char* ToString(WebRequestResult result);
+
+class WebRequestSystem;
+struct WebRequestSystemAccess;
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+ public:
+  using Completion = std::function<void(WebRequest&)>;
+
+  static std::shared_ptr<WebRequest> Get(std::string url);
+  static std::shared_ptr<WebRequest> Post(std::string url, std::vector<uint8_t> body,
+                                          std::string contentType = "application/octet-stream");
+
+  ~WebRequest();
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  void SetRequestHeader(std::string name, std::string value);
+  // Whole-exchange limit in seconds; 0 means none.
+  void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
+  // Bodies larger than this end with DataProcessingError.
+  void SetMaxResponseBytes(size_t bytes) { maxResponseBytes_ = bytes; }
+
+  // Starts the exchange on the shared system; `done` runs on the main thread
+  // from WebRequestSystem::Poll, once, unless the request is disposed first.
+  void SendWebRequest(Completion done = {});
+  // Aborts a running exchange; its completion never runs.
+  void Dispose();
+
+  const std::string& url() const { return url_; }
+  const std::string& method() const { return method_; }
+  bool isDone() const { return result_ != WebRequestResult::InProgress; }
+  bool isDisposed() const { return disposed_; }
+  WebRequestResult result() const { return result_; }
+  long responseCode() const { return responseCode_; }
+  const std::string& error() const { return error_; }
+  const std::vector<uint8_t>& data() const { return body_; }
+  std::string text() const { return std::string(body_.begin(), body_.end()); }
+  // Response header by name, case-insensitive; empty when absent.
+  std::string GetResponseHeader(const std::string& name) const;
+
+ private:
+  friend class WebRequestSystem;
+  friend struct WebRequestSystemAccess;
+  WebRequest(std::string method, std::string url);
+
+  std::string method_;
+  std::string url_;
+  std::vector<std::pair<std::string, std::string>> headers_;
+  std::vector<uint8_t> upload_;
+  int timeoutSeconds_ = 0;
+  size_t maxResponseBytes_ = 64u << 20;
+
+  WebRequestResult result_ = WebRequestResult::InProgress;
+  long responseCode_ = 0;
+  std::string error_;
+  std::vector<uint8_t> body_;
+  std::vector<std::pair<std::string, std::string>> responseHeaders_;
+  bool sent_ = false;
+  bool disposed_ = false;
+  bool overflow_ = false;
+  std::string statusLine_;
+  char errorBuffer_[256] = {};
+  Completion done_;
+  void* handle_ = nullptr;   // CURL easy handle while running
+  void* headerList_ = nullptr;
+};
+
+// The one curl multi handle of the process. Poll once per frame on the main
+// thread: it advances transfers without blocking and runs completions.
+class WebRequestSystem {
+ public:
+  static WebRequestSystem& Instance();
+
+  void Poll();
+  size_t ActiveCount() const { return active_.size(); }
+  // Adds a PEM file of CA certificates to the system trust store for every
+  // later request. It never replaces the system store or turns checks off.
+  void AddTrustedCaFile(const std::string& pemPath);
+  void ClearExtraTrust();
+  // Aborts every running request without completions (shutdown, tests).
+  void AbortAll();
+
+  ~WebRequestSystem();
+
+ private:
+  WebRequestSystem();
+  friend class WebRequest;
+  void Start(const std::shared_ptr<WebRequest>& request);
+  void Abort(WebRequest& request);
+  void Finish(WebRequest& request, int curlCode);
+
+  void* multi_ = nullptr;
+  std::vector<std::shared_ptr<WebRequest>> active_;
+  std::vector<WebRequest*> pendingFailures_;  // failed to start; reported on the next poll
+  std::vector<std::string> extraCaFiles_;
+};
+
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork,
+};
+
+// Whether any non-loopback network interface is up. Tests may override it.
+NetworkReachability InternetReachability();
+void SetInternetReachabilityOverride(std::function<NetworkReachability()> probe);
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "rx/MainThreadScheduler.h"
+
+#include <algorithm>
+
+namespace rx {
+
+MainThreadScheduler& MainThreadScheduler::Instance() {
+  static MainThreadScheduler scheduler;
+  return scheduler;
+}
+
+Disposable MainThreadScheduler::Add(float seconds, TimeKind kind, bool periodic,
+                                    std::function<void()> action) {
+  auto item = std::make_shared<Item>(Item{Now(kind), seconds, kind, periodic, false, std::move(action)});
+  (ticking_ ? added_ : items_).push_back(item);
+  std::weak_ptr<Item> weak = item;
+  return Disposable::Create([weak] {
+    // The action is released at the next tick's sweep, never while it runs.
+    if (auto i = weak.lock()) i->cancelled = true;
+  });
+}
+
+Disposable MainThreadScheduler::Schedule(float dueSeconds, TimeKind kind, std::function<void()> action) {
+  return Add(dueSeconds, kind, false, std::move(action));
+}
+
+Disposable MainThreadScheduler::SchedulePeriodic(float periodSeconds, TimeKind kind,
+                                                 std::function<void()> action) {
+  return Add(periodSeconds, kind, true, std::move(action));
+}
+
+void MainThreadScheduler::Tick(float scaledTime, float unscaledTime) {
+  scaled_ = scaledTime;
+  unscaled_ = unscaledTime;
+  ticking_ = true;
+  struct Finish {
+    MainThreadScheduler& s;
+    ~Finish() {
+      s.ticking_ = false;
+      std::erase_if(s.items_, [](const std::shared_ptr<Item>& i) { return i->cancelled; });
+      for (auto& i : s.added_) s.items_.push_back(std::move(i));
+      s.added_.clear();
+    }
+  } finish{*this};
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& item = *items_[i];
+    if (item.cancelled) continue;
+    const float now = Now(item.kind);
+    if (now - item.start < item.period) continue;
+    if (item.periodic) {
+      item.start = now;
+      auto keep = items_[i];  // the action may cancel its own timer
+      item.action();
+    } else {
+      item.cancelled = true;
+      auto action = std::move(item.action);
+      item.action = nullptr;
+      action();
+    }
+  }
+}
+
+size_t MainThreadScheduler::PendingCount() const {
+  size_t n = 0;
+  for (const auto& i : items_) n += i->cancelled ? 0 : 1;
+  for (const auto& i : added_) n += i->cancelled ? 0 : 1;
+  return n;
+}
+
+void MainThreadScheduler::Reset() {
+  items_.clear();
+  added_.clear();
+  scaled_ = unscaled_ = 0;
+}
+
+Observable<int64_t> Timer(float seconds, TimeKind kind) {
+  return Observable<int64_t>([seconds, kind](Observer<int64_t> o) {
+    return MainThreadScheduler::Instance().Schedule(seconds, kind, [o] {
+      o.Next(0);
+      o.Completed();
+    });
+  });
+}
+
+Observable<int64_t> Interval(float seconds, TimeKind kind) {
+  return Observable<int64_t>([seconds, kind](Observer<int64_t> o) {
+    auto count = std::make_shared<int64_t>(0);
+    return MainThreadScheduler::Instance().SchedulePeriodic(seconds, kind,
+                                                            [o, count] { o.Next((*count)++); });
+  });
+}
+
+}  // namespace rx

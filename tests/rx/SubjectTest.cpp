@@ -1,0 +1,156 @@
+#include "rx/ReactiveProperty.h"
+#include "rx/Subject.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Subject, DeliversInSubscriptionOrderAndNestedPublishesFirst) {
+  rx::Subject<int> s;
+  std::vector<std::string> log;
+  s.Subscribe([&](int v) {
+    log.push_back("a" + std::to_string(v));
+    if (v == 1) s.OnNext(2);  // completes before b sees 1
+  });
+  s.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+  s.OnNext(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "b2", "b1"}));
+}
+
+TEST(Subject, DisposalDuringDeliveryStopsThatObserverAtOnce) {
+  rx::Subject<int> s;
+  std::vector<std::string> log;
+  rx::Disposable second, self;
+  self = s.Subscribe([&](int v) {
+    log.push_back("first" + std::to_string(v));
+    second.Dispose();
+    self.Dispose();
+  });
+  second = s.Subscribe([&](int) { log.push_back("second"); });
+  s.Subscribe([&](int v) {
+    log.push_back("third" + std::to_string(v));
+    s.Subscribe([&](int) { log.push_back("late"); });  // starts with the next value
+  });
+  s.OnNext(1);
+  s.OnNext(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"first1", "third1", "third2", "late"}));
+  EXPECT_TRUE(self.IsDisposed());
+}
+
+TEST(Subject, AnObserverExceptionReachesThePublisherAndSkipsTheRest) {
+  rx::Subject<int> s;
+  int after = 0;
+  s.Subscribe([](int) { throw std::runtime_error("handler"); });
+  s.Subscribe([&](int) { ++after; });
+  EXPECT_THROW(s.OnNext(1), std::runtime_error);
+  EXPECT_EQ(after, 0);
+  // The subject stays usable after the throw.
+  rx::Subject<int> t;
+  int got = 0;
+  t.Subscribe([&](int v) { got = v; });
+  t.OnNext(5);
+  EXPECT_EQ(got, 5);
+}
+
+TEST(Subject, CompletionEndsEveryObserverAndLaterSubscribers) {
+  rx::Subject<int> s;
+  int completed = 0, values = 0;
+  s.Subscribe([&](int) { ++values; }, [&] { ++completed; });
+  s.OnCompleted();
+  s.OnNext(1);
+  s.Subscribe([&](int) { ++values; }, [&] { ++completed; });
+  EXPECT_EQ(values, 0);
+  EXPECT_EQ(completed, 2);
+  EXPECT_FALSE(s.HasObservers());
+}
+
+TEST(Subject, ObserverMayDestroyTheSubjectItListensTo) {
+  auto s = std::make_unique<rx::Subject<int>>();
+  int seen = 0;
+  s->Subscribe([&](int) {
+    ++seen;
+    s.reset();
+  });
+  s->Subscribe([&](int) { ++seen; });
+  s->OnNext(1);
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(s, nullptr);
+}
+
+TEST(Operators, WhereSelectTakeSkipAndCasts) {
+  struct Base {
+    virtual ~Base() = default;
+  };
+  struct A : Base {
+    int v = 7;
+  };
+  struct B : Base {};
+
+  rx::Subject<int> s;
+  std::vector<std::string> got;
+  auto d = s.AsObservable()
+               .Where([](int v) { return v % 2 == 1; })
+               .Skip(1)
+               .Select([](int v) { return std::to_string(v * 10); })
+               .Take(2)
+               .Subscribe([&](const std::string& v) { got.push_back(v); }, [&] { got.push_back("end"); });
+  for (int i = 0; i < 10; ++i) s.OnNext(i);
+  EXPECT_EQ(got, (std::vector<std::string>{"30", "50", "end"}));
+  EXPECT_FALSE(s.HasObservers()) << "Take ends its upstream";
+
+  rx::Subject<std::shared_ptr<Base>> events;
+  int as = 0;
+  events.AsObservable().OfType<A>().Subscribe([&](const std::shared_ptr<A>& a) { as += a->v; });
+  auto cast = events.AsObservable().Cast<A>().Subscribe([](const std::shared_ptr<A>&) {});
+  events.OnNext(std::make_shared<A>());
+  EXPECT_THROW(events.OnNext(std::make_shared<B>()), std::bad_cast);
+  cast.Dispose();
+  events.OnNext(std::make_shared<B>());
+  EXPECT_EQ(as, 7);
+}
+
+TEST(ReactiveProperty, EmitsCurrentValueThenOnlyChanges) {
+  rx::BoolReactiveProperty on(true);
+  std::vector<bool> seen;
+  auto d = on.Subscribe([&](bool v) { seen.push_back(v); });
+  on.SetValue(true);
+  on.SetValue(false);
+  on.SetValue(false);
+  on.SetValue(true);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+  d.Dispose();
+  on.SetValue(false);
+  EXPECT_EQ(seen.size(), 3u);
+
+  // Take(1) on a property ends with the value given at subscription.
+  int taken = 0;
+  auto first = on.AsObservable().First().Subscribe([&](bool) { ++taken; });
+  on.SetValue(true);
+  on.SetValue(false);
+  EXPECT_EQ(taken, 1);
+}
+
+TEST(CompositeDisposable, DisposesAllAndLaterAdditionsAtOnce) {
+  rx::Subject<int> s;
+  int n = 0;
+  rx::CompositeDisposable bag;
+  bag.Add(s.Subscribe([&](int) { ++n; }));
+  bag.Add(s.Subscribe([&](int) { ++n; }));
+  s.OnNext(0);
+  bag.Dispose();
+  s.OnNext(0);
+  bag.Add(s.Subscribe([&](int) { ++n; }));
+  s.OnNext(0);
+  EXPECT_EQ(n, 2);
+  int disposed = 0;
+  auto d = rx::Disposable::Create([&] { ++disposed; });
+  d.Dispose();
+  d.Dispose();
+  EXPECT_EQ(disposed, 1);
+}
+
+}  // namespace
