@@ -47,7 +47,7 @@ std::vector<uint8_t> MakeStream() {
   for (const VORN::TableInfo& info : VORN::PatchTableCatalog()) {
     if (!info.hasSection) continue;
     const int rows = RowsFor(info.className);
-    w.Write(static_cast<int32_t>(rows));
+    w.WriteInt32(static_cast<int32_t>(rows));
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < info.streamColumnCount; ++c) {
         const std::string wire = info.streamWires[c];
@@ -56,21 +56,21 @@ std::vector<uint8_t> MakeStream() {
         // index columns point into the first few hundred rows of some table.
         const int64_t ref = c == 0 ? r + 1 : static_cast<int64_t>(rng() % 400 + 1);
         if (wire == "Int64") {
-          w.Write(static_cast<int64_t>(ref));
+          w.WriteInt64(static_cast<int64_t>(ref));
         } else if (wire == "Int32") {
-          w.Write(static_cast<int32_t>(c == 0 ? ref : rng() % 8));
+          w.WriteInt32(static_cast<int32_t>(c == 0 ? ref : rng() % 8));
         } else if (wire == "Int16") {
-          w.Write(static_cast<int16_t>(c == 0 ? r % 30000 : rng() % 100));
+          w.WriteInt16(static_cast<int16_t>(c == 0 ? r % 30000 : rng() % 100));
         } else if (wire == "UInt16") {
-          w.Write(static_cast<uint16_t>(rng() % 1000));
+          w.WriteUInt16(static_cast<uint16_t>(rng() % 1000));
         } else if (wire == "SByte") {
-          w.Write(static_cast<int8_t>(rng() % 100));
+          w.WriteSByte(static_cast<int8_t>(rng() % 100));
         } else if (wire == "Byte") {
-          w.Write(static_cast<uint8_t>(rng() % 200));
+          w.WriteByte(static_cast<uint8_t>(rng() % 200));
         } else if (wire == "Single") {
-          w.Write(static_cast<float>(rng() % 10000) / 16.0f);
+          w.WriteSingle(static_cast<float>(rng() % 10000) / 16.0f);
         } else if (wire == "Boolean") {
-          w.Write(static_cast<bool>(rng() & 1));
+          w.WriteBoolean(static_cast<bool>(rng() & 1));
         } else if (wire == "String") {
           std::string s;
           if (c == 0)
@@ -83,27 +83,24 @@ std::vector<uint8_t> MakeStream() {
             s = "텍스트 " + std::to_string(r) + " 설명입니다";
           else
             s = "text " + std::to_string(rng() % 1000) + " of a row";
-          w.Write(std::string_view(s));
+          w.WriteString(s);
         } else if (wire == "Int64[]") {
-          w.Write(int32_t{2});
-          w.Write(ref);
-          w.Write(ref + 1);
+          w.WriteInt32(2);
+          w.WriteInt64(ref);
+          w.WriteInt64(ref + 1);
         } else if (wire == "Single[]") {
-          w.Write(int32_t{3});
-          for (int i = 0; i < 3; ++i) w.Write(static_cast<float>(i));
+          w.WriteInt32(3);
+          for (int i = 0; i < 3; ++i) w.WriteSingle(static_cast<float>(i));
         } else if (wire == "String[]") {
-          w.Write(int32_t{1});
-          w.Write(std::string_view("STR_1"));
+          w.WriteInt32(1);
+          w.WriteString("STR_1");
         } else if (wire == "Value") {
-          runtime::NrbfValue v;
-          v.kind = runtime::NrbfValue::Kind::String;
-          v.text = std::to_string(r);
-          Arvelin::stream::WriteValue(w, v);
+          Arvelin::stream::WriteValue(w, runtime::NrbfValue::String(std::to_string(r)));
         }
       }
     }
   }
-  w.Write(int32_t{0});  // no item-drop entries
+  w.WriteInt32(0);  // no item-drop entries
   return Arvelin::stream::WrittenBytes(w);
 }
 
