@@ -66,7 +66,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool key(string_t& val) override {
-    stack_.back()->members.emplace_back(std::move(val), Token{});
+    stack_.back()->keys.push_back(std::move(val));
     return true;
   }
   bool end_object() override {
@@ -95,12 +95,9 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     if (stack_.empty()) {
       root = std::move(t);
       last_ = &root;
-    } else if (stack_.back()->kind == Token::Kind::Array) {
+    } else {
       stack_.back()->items.push_back(std::move(t));
       last_ = &stack_.back()->items.back();
-    } else {
-      stack_.back()->members.back().second = std::move(t);
-      last_ = &stack_.back()->members.back().second;
     }
     return true;
   }
@@ -234,7 +231,9 @@ Token ParseDocument(std::string_view text) {
 void ApplyObject(const MemberTable& table, void* record, const Token& object, std::string_view typeName) {
   if (object.kind != Token::Kind::Object)
     Fail("Error converting value to type '" + std::string(typeName) + "'.");
-  for (const auto& [name, value] : object.members) {
+  for (size_t i = 0; i < object.keys.size(); ++i) {
+    const std::string& name = object.keys[i];
+    const Token& value = object.items[i];
     const Member* match = nullptr;
     for (const Member& m : table.members)
       if (name == m.name) {

@@ -39,8 +39,8 @@ struct Token {
   uint64_t uinteger = 0;
   double number = 0;
   std::string text;  // a String's content; a number as written
-  std::vector<Token> items;
-  std::vector<std::pair<std::string, Token>> members;
+  std::vector<Token> items;       // array elements, or the values of an object's members
+  std::vector<std::string> keys;  // an object's member names, beside their values
 };
 
 using Setter = void (*)(void* record, const Token& value);

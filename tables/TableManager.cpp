@@ -1,5 +1,6 @@
 #include "tables/TableManager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -17,7 +18,20 @@ struct State {
   TableManager::ItemDropMap itemDrops;
   bool patchLoaded = false;
   PatchLoadResult last;
+  runtime::Dictionary<eNetItemSubType, eNetEquipType> itemSubTypeToEquipType;
+  runtime::Dictionary<eNetEquipType, eNetItemSubType> equipTypeToItemSubType;
+  runtime::Dictionary<std::string, eNetItemSubType> stringToItemSubType;
+  runtime::Dictionary<std::string, eNetCurrencyType> currencyType;
 };
+
+// Members of an enumeration in ascending order of value.
+template <class E>
+std::vector<EnumMemberInfo> Ascending() {
+  auto m = EnumInfo<E>::Members();
+  std::vector<EnumMemberInfo> out(m.begin(), m.end());
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.value < b.value; });
+  return out;
+}
 
 State& S() {
   static State state;
@@ -52,6 +66,39 @@ TableManager::ItemDropMap& TableManager::_itemDropInfoTables() {
 }
 
 const PatchLoadResult& TableManager::LastPatchLoadResult() { return S().last; }
+
+runtime::Dictionary<eNetItemSubType, eNetEquipType>& TableManager::itemSubTypeToEquipType() {
+  return S().itemSubTypeToEquipType;
+}
+runtime::Dictionary<eNetEquipType, eNetItemSubType>& TableManager::equipTypeToItemSubType() {
+  return S().equipTypeToItemSubType;
+}
+runtime::Dictionary<std::string, eNetItemSubType>& TableManager::stringToItemSubType() {
+  return S().stringToItemSubType;
+}
+runtime::Dictionary<std::string, eNetCurrencyType>& TableManager::currencyType() { return S().currencyType; }
+
+void TableManager::CreateEnumDictionary() {
+  State& s = S();
+  const auto subTypes = Ascending<eNetItemSubType>();
+  s.itemSubTypeToEquipType.Clear();
+  for (const auto& equip : Ascending<eNetEquipType>()) {
+    auto sub = std::find_if(subTypes.begin(), subTypes.end(), [&](const auto& m) { return m.name == equip.name; });
+    if (sub == subTypes.end())
+      throw runtime::ArgumentException("no item sub type named " + std::string(equip.name));
+    s.itemSubTypeToEquipType.Add(static_cast<eNetItemSubType>(sub->value), static_cast<eNetEquipType>(equip.value));
+  }
+  s.equipTypeToItemSubType.Clear();
+  s.stringToItemSubType.Clear();
+  for (const auto& sub : subTypes) {
+    const auto subType = static_cast<eNetItemSubType>(sub.value);
+    if (const eNetEquipType* equip = s.itemSubTypeToEquipType.Find(subType)) s.equipTypeToItemSubType.Add(*equip, subType);
+    s.stringToItemSubType.Add(std::string(sub.name), subType);
+  }
+  s.currencyType.Clear();
+  for (const auto& c : Ascending<eNetCurrencyType>())
+    s.currencyType.Add(std::string(c.name), static_cast<eNetCurrencyType>(c.value));
+}
 
 void TableManager::InitPatchTables() {
   EnsureInitialized();

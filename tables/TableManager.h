@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Dictionary.h"
 #include "tables/ItemDropInfo.h"
 #include "tables/RecordMap.h"
 #include "tables/StepRoutine.h"
 #include "tables/TableRegistry.h"
+#include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
 
 namespace VORN {
@@ -56,6 +58,13 @@ class TableManager {
   static const PatchLoadResult& LastPatchLoadResult();
 
   static ItemDropMap& _itemDropInfoTables();
+
+  // Enumeration maps, rebuilt by CreateEnumDictionary.
+  static runtime::Dictionary<eNetItemSubType, eNetEquipType>& itemSubTypeToEquipType();
+  static runtime::Dictionary<eNetEquipType, eNetItemSubType>& equipTypeToItemSubType();
+  static runtime::Dictionary<std::string, eNetItemSubType>& stringToItemSubType();
+  static runtime::Dictionary<std::string, eNetCurrencyType>& currencyType();
+  static void CreateEnumDictionary();
 
   // The typed properties: the object registered under each class, or none.
 #include "tables/gen/TableManagerProperties.inc"

@@ -6,6 +6,8 @@
 #include "tables/TableManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // As a load does: the item-drop map starts empty.
+  VORN::TableManager::_itemDropInfoTables().Clear();
   VORN::TableManager::Load_Table(std::span<const uint8_t>(data, size));
   return 0;
 }
