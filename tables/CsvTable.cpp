@@ -21,7 +21,16 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
 }
 
 static void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+  std::string out;
+  out.reserve(s.size());
+  size_t start = 0;
+  for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, start)) {
+    out.append(s, start, p - start);
+    out.append(to);
+    start = p + from.size();
+  }
+  out.append(s, start, std::string::npos);
+  s.swap(out);
 }
 
 std::string ParseString(const std::string& src_, bool isTag_) {

@@ -142,9 +142,10 @@ void cDictionaryTable<K, V>::ReadSection(runtime::BinaryReader& reader, size_t m
   try {
     const int32_t count = reader.ReadInt32();
     if (count > 0) {
-      // Never reserve more rows than the bytes left could hold.
+      // Never reserve more rows than the bytes left could hold (nor more than a
+      // modest first step: a count that lies then costs little).
       const size_t fit = minRowBytes ? reader.Remaining() / minRowBytes : static_cast<size_t>(count);
-      _records->Reserve(std::min(static_cast<size_t>(count), fit));
+      _records->Reserve(std::min({static_cast<size_t>(count), fit, size_t{1} << 17}));
     }
     for (row = 0; row < count; ++row) {
       auto record = std::make_shared<V>();

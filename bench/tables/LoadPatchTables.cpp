@@ -28,12 +28,12 @@ long ResidentKb(const char* field) {
 
 // Rows per table: the big tables of a live game, a few hundred elsewhere.
 int RowsFor(const std::string& cls) {
-  if (cls == "cStringTable") return 60000;
-  if (cls == "cItemBasicTable" || cls == "cItemResourceTable" || cls == "cItemEquipTable") return 30000;
+  if (cls == "cStringTable") return 75000;
+  if (cls == "cItemBasicTable" || cls == "cItemResourceTable" || cls == "cItemEquipTable") return 36000;
   if (cls == "cMonsterSpawnTable") return 100000;
   if (cls == "cMonsterSpawnListTable" || cls == "cNPCSpawnTable" || cls == "cGadgetSpawnTable") return 20000;
   if (cls == "cQuestBasicTable" || cls == "cSkillLevelTable" || cls == "cMonsterBasicTable") return 10000;
-  return 400;
+  return 500;
 }
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -76,7 +76,7 @@ std::vector<uint8_t> MakeStream() {
           if (c == 0)
             s = "STR_" + std::to_string(r);
           else if (EndsWith(name, "STRKEY"))
-            s = "STR_" + std::to_string(rng() % 60000);
+            s = "STR_" + std::to_string(rng() % 75000);
           else if (EndsWith(name, "ASSETKEY"))
             s = "Assets/Res/Item_" + std::to_string(rng() % 5000);
           else if (name.size() >= 2 && name.compare(name.size() - 2, 2, "KR") == 0)
