@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/storage/PlayerPrefs.h"
 
 namespace {
 
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
   engine::Time::SetRealtimeSource(
       [origin] { return std::chrono::duration<double>(Clock::now() - origin).count(); });
 
+  // Settings reach the disk periodically and at quit, so a crash loses at
+  // most the last few seconds of changes.
+  engine::Engine::AddFramePump(engine::FramePhase::EndOfFrame,
+                               [] { engine::PlayerPrefs::FlushIfDue(engine::Time::realtimeSinceStartup()); });
+
   Clock::time_point last = Clock::now();
   Clock::time_point next = last;
   const Clock::time_point stopAt = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -87,6 +93,7 @@ int main(int argc, char** argv) {
     }
   }
   engine::Engine::RaiseApplicationQuit();
+  engine::PlayerPrefs::OnQuit();
   const double elapsed = std::chrono::duration<double>(Clock::now() - origin).count();
   engine::Engine::Reset();
   std::printf("vorn-client: ran %ld frames in %.2f s (target %d fps, engine time %.3f ms per frame); stopped by %s\n",
