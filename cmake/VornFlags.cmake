@@ -10,6 +10,11 @@ endif()
 # Warnings are errors on our own code only (see vorn_warnings); generated code
 # and third-party headers are compiled without -Werror.
 set(VORN_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports overlapping copies inside std::string at -O3 that cannot
+  # happen (GCC bug 105329).
+  list(APPEND VORN_WARNINGS -Wno-restrict)
+endif()
 
 find_program(VORN_CCACHE ccache)
 if(VORN_CCACHE)

@@ -3,8 +3,9 @@
 // Id tables of the world and game connections for the connection layer:
 // the reply id that answers each request (PAIR_NET_PIDS_C2S), the requests
 // whose sending opens no waiting window (IGNORE_PAIR_PACKET_SET), and the
-// received messages that are read in place rather than unpacked. Message
-// groups add their entries to PacketIds.cpp as they are written.
+// received messages that are read in place rather than unpacked. The tables
+// are complete; message groups give the numbered entries their names as they
+// are written.
 
 #include <cstdint>
 #include <optional>
