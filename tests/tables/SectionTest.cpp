@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "tables/TableExceptions.h"
+#include "tables/gen/cLevelDropTable.h"
+#include "tables/gen/cSoundTable.h"
+#include "tables/gen/cSystemValueTable.h"
+
+using namespace VORN;
+
+namespace {
+
+void Put32(std::vector<uint8_t>& b, int32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+}
+void Put64(std::vector<uint8_t>& b, int64_t v) {
+  for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i)));
+}
+
+TEST(Section, EnumColumnsKeepTheLowBitsOfTheirWidthAndKeysCompareNarrowed) {
+  std::vector<uint8_t> b;
+  Put32(b, 2);
+  Put64(b, 7);
+  Put32(b, 261);  // an 8-bit enumeration keeps 5
+  Put64(b, 1);
+  Put64(b, 7);
+  Put32(b, 5);  // the same key once narrowed: dropped, its bytes consumed
+  Put64(b, 2);
+  Put32(b, 99);  // the next section's row count
+  cLevelDropTable t("LevelDropTable");
+  runtime::BinaryReader r(b);
+  t.Deserializes(r);
+  ASSERT_EQ(t.Count(), 1);
+  EXPECT_EQ(static_cast<int>(t.Records()->Entries()[0].value->MONSTER_GRADE_TYPE), 5);
+  EXPECT_EQ(t.GetRecord(7, static_cast<eNetMonsterGradeType>(5))->DROP_INDEX, 1);
+  EXPECT_EQ(r.ReadInt32(), 99);
+}
+
+TEST(Section, TextsBooleansAndTheErrorNamingRowAndColumn) {
+  std::vector<uint8_t> b;
+  Put32(b, 2);
+  Put64(b, 1);
+  const std::string longText(200, 'x');
+  b.push_back(0xC8);  // 200 as a 7-bit length takes two bytes
+  b.push_back(0x01);
+  b.insert(b.end(), longText.begin(), longText.end());
+  b.push_back(0);  // an empty text is one byte
+  b.push_back(0);
+  b.push_back(2);  // any non-zero byte is true
+  Put64(b, 2);
+  b.push_back(5);  // a text that runs past the end
+  b.push_back('a');
+  cSoundTable t("SoundTable");
+  runtime::BinaryReader r(b);
+  try {
+    t.Deserializes(r);
+    FAIL() << "no error";
+  } catch (const Arvelin::PatchStreamException& e) {
+    EXPECT_EQ(e.Table(), "SoundTable");
+    EXPECT_EQ(e.Row(), 1);
+    EXPECT_EQ(e.Column(), "SOUND_ASSETKEY");
+  }
+  ASSERT_EQ(t.Count(), 1);  // the row completed before the fault stays
+  const auto& rec = *t.GetRecord(1);
+  EXPECT_EQ(rec.SOUND_ASSETKEY, longText);
+  EXPECT_EQ(rec.SOUND_NAME_STRKEY, "");
+  EXPECT_TRUE(rec.CHECK_JUKEBOX);
+}
+
+TEST(Section, ValueObjectsDecodeFromTheirByteCountAndRefuseZeroBytes) {
+  auto row = [](std::vector<uint8_t>& b, const std::string& key, std::vector<uint8_t> value) {
+    b.push_back(static_cast<uint8_t>(key.size()));
+    b.insert(b.end(), key.begin(), key.end());
+    b.push_back(5);
+    b.insert(b.end(), {'I', 'N', 'T', '3', '2'});
+    Put32(b, static_cast<int32_t>(value.size()));
+    b.insert(b.end(), value.begin(), value.end());
+  };
+  std::vector<uint8_t> b;
+  Put32(b, 2);
+  row(b, "A", runtime::NrbfEncode(runtime::NrbfValue::Int32(12)));
+  row(b, "B", {});
+  cSystemValueTable t("SystemValueTable");
+  runtime::BinaryReader r(b);
+  EXPECT_THROW(t.Deserializes(r), Arvelin::PatchStreamException);
+  ASSERT_EQ(t.Count(), 1);
+  EXPECT_EQ(t.GetRecord("A")->VALUE, runtime::NrbfValue::Int32(12));
+  // Written back, the section reads the same.
+  runtime::BinaryWriter w;
+  t.Serialize(w);
+  cSystemValueTable u("SystemValueTable");
+  runtime::BinaryReader r2(Arvelin::stream::WrittenBytes(w));
+  u.Deserializes(r2);
+  EXPECT_EQ(u.GetRecord("A")->VALUE, runtime::NrbfValue::Int32(12));
+  EXPECT_EQ(r2.Remaining(), 0u);
+}
+
+}  // namespace
