@@ -6,7 +6,7 @@
 namespace Arvelin {
 
 struct BaseAssetManager::State {
-  std::vector<std::string> locatorKeys;  // snapshot, catalogue order
+  std::vector<std::string> addressablesResourceLocators;  // snapshot of the listed keys, catalogue order
   std::unordered_set<std::string> locatorSet;
   // Suffix look-ups already answered for this snapshot (window templates are
   // found by class name on every creation).
@@ -37,7 +37,7 @@ std::string BaseAssetManager::FindAddressableResourceLocatorKeyInResources(std::
   std::string query(key_);
   if (auto it = s.suffixCache.find(query); it != s.suffixCache.end()) return it->second;
   std::string found = query;
-  for (const std::string& key : s.locatorKeys) {
+  for (const std::string& key : s.addressablesResourceLocators) {
     if (key.size() >= key_.size() && std::string_view(key).substr(key.size() - key_.size()) == key_) {
       found = key;
       break;
@@ -49,8 +49,8 @@ std::string BaseAssetManager::FindAddressableResourceLocatorKeyInResources(std::
 
 void BaseAssetManager::UpdateAddressableResourceLocators() {
   State& s = S();
-  s.locatorKeys = engine::AssetCatalogue::Keys();
-  s.locatorSet = std::unordered_set<std::string>(s.locatorKeys.begin(), s.locatorKeys.end());
+  s.addressablesResourceLocators = engine::AssetCatalogue::Keys();
+  s.locatorSet = std::unordered_set<std::string>(s.addressablesResourceLocators.begin(), s.addressablesResourceLocators.end());
   s.suffixCache.clear();
 }
 

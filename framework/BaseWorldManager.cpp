@@ -13,7 +13,7 @@ namespace {
 struct WorldState {
   std::unordered_map<BaseWorldManager::WorldType, engine::Ref<WorldControl>> loadedWorlds;
   std::map<std::string, engine::Ref<CoreMap>, std::less<>> loadedCoreMaps;
-  BaseWorldManager::WorldType curWorldType = nullptr;
+  BaseWorldManager::WorldType _curWorldType = nullptr;
   std::map<std::string, engine::Ref<PlaceEnvironment>, std::less<>> loadedPlaces_OLD;
   std::string curPlaceName_OLD;
 };
@@ -39,9 +39,9 @@ WorldControl* BaseWorldManager::GetWorld(WorldType type_) {
 
 bool BaseWorldManager::RemoveWorld(WorldType type_) { return W().loadedWorlds.erase(type_) > 0; }
 
-void BaseWorldManager::SetCurWorld(WorldType type_) { W().curWorldType = type_; }
+void BaseWorldManager::SetCurWorld(WorldType type_) { W()._curWorldType = type_; }
 
-BaseWorldManager::WorldType BaseWorldManager::curWorldType() { return W().curWorldType; }
+BaseWorldManager::WorldType BaseWorldManager::curWorldType() { return W()._curWorldType; }
 
 void BaseWorldManager::SetCoreMap(const std::string& coreMapName_, CoreMap* coreMap_) {
   W().loadedCoreMaps[coreMapName_] = coreMap_;

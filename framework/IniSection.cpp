@@ -27,12 +27,12 @@ IniSection::IniSection(const IniSection& values, ComparerPtr comparer) : IniSect
 void IniSection::SetOrdered(bool ordered) {
   if (ordered == Ordered()) return;
   if (!ordered) {
-    orderedKeys_.reset();
+    orderedKeys.reset();
     return;
   }
   std::vector<std::string> keys;
   for (const auto& entry : values_) keys.push_back(entry.key.text);
-  orderedKeys_ = std::move(keys);
+  orderedKeys = std::move(keys);
 }
 
 const IniValue& IniSection::operator[](std::string_view key) const {
@@ -41,19 +41,19 @@ const IniValue& IniSection::operator[](std::string_view key) const {
 }
 
 void IniSection::Set(std::string_view key, IniValue value) {
-  if (orderedKeys_ && !values_.ContainsKey(Key(key))) orderedKeys_->emplace_back(key);
+  if (orderedKeys && !values_.ContainsKey(Key(key))) orderedKeys->emplace_back(key);
   values_.Set(Key(key), std::move(value));
 }
 
 void IniSection::Add(std::string_view key, IniValue value) {
   values_.Add(Key(key), std::move(value));
-  if (orderedKeys_) orderedKeys_->emplace_back(key);
+  if (orderedKeys) orderedKeys->emplace_back(key);
 }
 
 bool IniSection::Remove(std::string_view key) {
   if (!values_.Remove(Key(key))) return false;
-  if (orderedKeys_) {
-    auto& keys = *orderedKeys_;
+  if (orderedKeys) {
+    auto& keys = *orderedKeys;
     for (auto it = keys.begin(); it != keys.end(); ++it) {
       if (comparer_->Equals(*it, key)) {
         keys.erase(it);
@@ -72,11 +72,11 @@ bool IniSection::TryGetValue(std::string_view key, IniValue& value) const {
 
 void IniSection::Clear() {
   values_.Clear();
-  if (orderedKeys_) orderedKeys_->clear();
+  if (orderedKeys) orderedKeys->clear();
 }
 
 std::vector<std::string> IniSection::Keys() const {
-  if (orderedKeys_) return *orderedKeys_;
+  if (orderedKeys) return *orderedKeys;
   std::vector<std::string> keys;
   for (const auto& entry : values_) keys.push_back(entry.key.text);
   return keys;
@@ -90,8 +90,8 @@ std::vector<IniValue> IniSection::Values() const {
 
 IniValuePairs IniSection::Pairs() const {
   IniValuePairs out;
-  if (orderedKeys_) {
-    for (const auto& key : *orderedKeys_) out.emplace_back(key, (*this)[key]);
+  if (orderedKeys) {
+    for (const auto& key : *orderedKeys) out.emplace_back(key, (*this)[key]);
   } else {
     for (const auto& entry : values_) out.emplace_back(entry.key.text, entry.value);
   }
@@ -99,14 +99,14 @@ IniValuePairs IniSection::Pairs() const {
 }
 
 void IniSection::RequireOrdered(const char* operation) const {
-  if (!orderedKeys_) {
+  if (!orderedKeys) {
     throw runtime::InvalidOperationException(std::string("Cannot call ") + operation +
                                              " on IniSection: section was not ordered.");
   }
 }
 
 void IniSection::CheckRange(int index, int count) const {
-  const int size = static_cast<int>(orderedKeys_->size());
+  const int size = static_cast<int>(orderedKeys->size());
   if (index < 0 || index > size) ThrowIndex();
   if (count < 0) throw runtime::ArgumentOutOfRangeException("Count cannot be less than zero.\nParameter name: count");
   if (static_cast<int64_t>(index) + count > size) {
@@ -118,7 +118,7 @@ void IniSection::CheckRange(int index, int count) const {
 
 int IniSection::FindIn(std::string_view key, int index, int count, bool fromEnd) const {
   CheckRange(index, count);
-  const auto& keys = *orderedKeys_;
+  const auto& keys = *orderedKeys;
   if (fromEnd) {
     for (int i = index + count - 1; i >= index; --i) {
       if (comparer_->Equals(keys[static_cast<size_t>(i)], key)) return i;
@@ -133,12 +133,12 @@ int IniSection::FindIn(std::string_view key, int index, int count, bool fromEnd)
 
 int IniSection::IndexOf(std::string_view key) const {
   RequireOrdered("IndexOf(string)");
-  return FindIn(key, 0, static_cast<int>(orderedKeys_->size()), false);
+  return FindIn(key, 0, static_cast<int>(orderedKeys->size()), false);
 }
 
 int IniSection::IndexOf(std::string_view key, int index) const {
   RequireOrdered("IndexOf(string, int)");
-  return FindIn(key, index, static_cast<int>(orderedKeys_->size()) - index, false);
+  return FindIn(key, index, static_cast<int>(orderedKeys->size()) - index, false);
 }
 
 int IniSection::IndexOf(std::string_view key, int index, int count) const {
@@ -148,12 +148,12 @@ int IniSection::IndexOf(std::string_view key, int index, int count) const {
 
 int IniSection::LastIndexOf(std::string_view key) const {
   RequireOrdered("LastIndexOf(string)");
-  return FindIn(key, 0, static_cast<int>(orderedKeys_->size()), true);
+  return FindIn(key, 0, static_cast<int>(orderedKeys->size()), true);
 }
 
 int IniSection::LastIndexOf(std::string_view key, int index) const {
   RequireOrdered("LastIndexOf(string, int)");
-  return FindIn(key, index, static_cast<int>(orderedKeys_->size()) - index, true);
+  return FindIn(key, index, static_cast<int>(orderedKeys->size()) - index, true);
 }
 
 int IniSection::LastIndexOf(std::string_view key, int index, int count) const {
@@ -163,23 +163,23 @@ int IniSection::LastIndexOf(std::string_view key, int index, int count) const {
 
 void IniSection::Insert(int index, std::string_view key, IniValue value) {
   RequireOrdered("Insert(int, string, IniValue)");
-  if (index < 0 || index > static_cast<int>(orderedKeys_->size())) ThrowIndex();
+  if (index < 0 || index > static_cast<int>(orderedKeys->size())) ThrowIndex();
   values_.Add(Key(key), std::move(value));
-  orderedKeys_->insert(orderedKeys_->begin() + index, std::string(key));
+  orderedKeys->insert(orderedKeys->begin() + index, std::string(key));
 }
 
 void IniSection::InsertRange(int index, const IniValuePairs* collection) {
   RequireOrdered("InsertRange(int, IEnumerable<KeyValuePair<string, IniValue>>)");
   if (!collection) throw runtime::ArgumentNullException("Value cannot be null.\nParameter name: collection");
-  if (index < 0 || index > static_cast<int>(orderedKeys_->size())) ThrowIndex();
+  if (index < 0 || index > static_cast<int>(orderedKeys->size())) ThrowIndex();
   for (const auto& [key, value] : *collection) Insert(index++, key, value);
 }
 
 void IniSection::RemoveAt(int index) {
   RequireOrdered("RemoveAt(int)");
-  if (index < 0 || index >= static_cast<int>(orderedKeys_->size())) ThrowIndex();
-  const std::string key = (*orderedKeys_)[static_cast<size_t>(index)];
-  orderedKeys_->erase(orderedKeys_->begin() + index);
+  if (index < 0 || index >= static_cast<int>(orderedKeys->size())) ThrowIndex();
+  const std::string key = (*orderedKeys)[static_cast<size_t>(index)];
+  orderedKeys->erase(orderedKeys->begin() + index);
   values_.Remove(Key(key));
 }
 
@@ -191,34 +191,34 @@ void IniSection::RemoveRange(int index, int count) {
 
 void IniSection::Reverse() {
   RequireOrdered("Reverse()");
-  std::reverse(orderedKeys_->begin(), orderedKeys_->end());
+  std::reverse(orderedKeys->begin(), orderedKeys->end());
 }
 
 void IniSection::Reverse(int index, int count) {
   RequireOrdered("Reverse(int, int)");
   CheckRange(index, count);
-  std::reverse(orderedKeys_->begin() + index, orderedKeys_->begin() + index + count);
+  std::reverse(orderedKeys->begin() + index, orderedKeys->begin() + index + count);
 }
 
 std::vector<IniValue> IniSection::GetOrderedValues() const {
   RequireOrdered("GetOrderedValues()");
   std::vector<IniValue> out;
-  for (const auto& key : *orderedKeys_) out.push_back((*this)[key]);
+  for (const auto& key : *orderedKeys) out.push_back((*this)[key]);
   return out;
 }
 
 const IniValue& IniSection::At(int index) const {
-  if (!orderedKeys_) {
+  if (!orderedKeys) {
     throw runtime::InvalidOperationException("Cannot index IniSection using integer key: section was not ordered.");
   }
-  if (index < 0 || index >= static_cast<int>(orderedKeys_->size())) ThrowIndex();
-  return (*this)[(*orderedKeys_)[static_cast<size_t>(index)]];
+  if (index < 0 || index >= static_cast<int>(orderedKeys->size())) ThrowIndex();
+  return (*this)[(*orderedKeys)[static_cast<size_t>(index)]];
 }
 
 void IniSection::SetAt(int index, IniValue value) {
-  if (!orderedKeys_) {
+  if (!orderedKeys) {
     throw runtime::InvalidOperationException("Cannot index IniSection using integer key: section was not ordered.");
   }
-  if (index < 0 || index >= static_cast<int>(orderedKeys_->size())) ThrowIndex();
-  values_.Set(Key((*orderedKeys_)[static_cast<size_t>(index)]), std::move(value));
+  if (index < 0 || index >= static_cast<int>(orderedKeys->size())) ThrowIndex();
+  values_.Set(Key((*orderedKeys)[static_cast<size_t>(index)]), std::move(value));
 }

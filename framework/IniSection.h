@@ -50,7 +50,7 @@ class IniSection {
 
   // Setting true starts the key list from the current keys in map order;
   // false drops it.
-  bool Ordered() const { return orderedKeys_.has_value(); }
+  bool Ordered() const { return orderedKeys.has_value(); }
   void SetOrdered(bool ordered);
 
   // The value, or IniValue::Default when missing.
@@ -104,5 +104,5 @@ class IniSection {
 
   ComparerPtr comparer_;
   IniValueMap values_;
-  std::optional<std::vector<std::string>> orderedKeys_;
+  std::optional<std::vector<std::string>> orderedKeys;
 };

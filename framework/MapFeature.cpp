@@ -50,4 +50,16 @@ bool ApplyLightmaps(LightmapSettings& settings, const std::vector<LightmapData>&
   return true;
 }
 
+void ApplyLightInfos(const std::vector<LightInfo>& lights) {
+  for (const LightInfo& info : lights) {
+    if (!info.Light) continue;
+    LightBakingOutput& out = *info.Light;
+    out.isBaked = true;
+    out.lightmapBakeType = info.LightmapBaketype;
+    out.mixedLightingMode = info.MixedLightingMode;
+    out.occlusionMaskChannel = 0;
+    out.probeOcclusionLightIndex = 0;
+  }
+}
+
 }  // namespace Arvelin

@@ -38,6 +38,31 @@ struct RendererInfo {
   engine::Vector4 LightmapOffsetScale;
 };
 
+// The engine's light bake kinds and mixed-lighting modes.
+enum class LightmapBakeType { Mixed = 1, Baked = 2, Realtime = 4 };
+enum class MixedLightingMode { IndirectOnly = 0, Subtractive = 1, Shadowmask = 2 };
+
+// A light's bake output (the headless engine has no lights; this holds the state).
+struct LightBakingOutput {
+  bool isBaked = false;
+  int lightmapBakeType = 0;
+  int mixedLightingMode = 0;
+  int occlusionMaskChannel = -1;
+  int probeOcclusionLightIndex = -1;
+};
+
+// A light and the bake state recorded for it when the map was baked.
+struct LightInfo {
+  LightBakingOutput* Light = nullptr;
+  int LightmapBaketype = 0;
+  int MixedLightingMode = 0;
+};
+
+// Sets each light's bake output to baked with the recorded kind and mode,
+// occlusion mask channel 0 and probe-occlusion light index 0. Records
+// without a light are skipped.
+void ApplyLightInfos(const std::vector<LightInfo>& lights);
+
 struct LightmapMergeResult {
   std::vector<LightmapData> lightmaps;  // the new global list
   std::vector<int> indices;             // global index of each of the feature's light maps

@@ -1,8 +1,8 @@
 #pragma once
 // Map-feature components: they carry a map's baked light maps and renderer
 // assignments and merge them into the global light-map settings on creation
-// and after every scene load while enabled. The headless engine has no
-// lights, so light bake states are carried but not applied.
+// and after every scene load while enabled, together with the lights' bake
+// states.
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -37,16 +37,34 @@ class MapRuntimeFeature : public MapFeatureBase {
   VORN_ENGINE_TYPE(MapRuntimeFeature, MapFeatureBase)
 
  public:
+  using RendererInfo = Arvelin::RendererInfo;
+
   std::vector<RendererInfo> _rendererInfos;
   std::vector<engine::Ref<engine::Texture>> _lightmaps;
   std::vector<engine::Ref<engine::Texture>> _lightmapDirs;
   std::vector<engine::Ref<engine::Texture>> _shadowMasks;
+  std::vector<engine::Ref<engine::Texture>> _reflectionProbeCubemaps;  // carried; nothing reads them
 
-  void Init() override;
+  void Init() override { ApplyRuntimeLightmaps(); }
+
+ protected:
+  // The light-map merge with renderer assignment; false when there are no
+  // renderer infos (then nothing changes).
+  bool ApplyRuntimeLightmaps();
 };
 
+// The merge, then the light bake states (only when the merge ran).
 class CustomMapData : public MapRuntimeFeature {
   VORN_ENGINE_TYPE(CustomMapData, MapRuntimeFeature)
+
+ public:
+  using LightInfo = Arvelin::LightInfo;
+
+  std::vector<LightInfo> _lightInfos;
+
+  void Init() override {
+    if (ApplyRuntimeLightmaps()) ApplyLightInfos(_lightInfos);
+  }
 };
 
 // Light bake states only.
@@ -54,7 +72,13 @@ class MapBakeFeature : public MapFeatureBase {
   VORN_ENGINE_TYPE(MapBakeFeature, MapFeatureBase)
 
  public:
-  void Init() override {}
+  using RendererInfo = Arvelin::RendererInfo;
+  using LightInfo = Arvelin::LightInfo;
+
+  std::vector<LightInfo> _lightInfos;
+  std::vector<engine::Ref<engine::Texture>> _reflectionProbeCubemaps;  // carried; nothing reads them
+
+  void Init() override { ApplyLightInfos(_lightInfos); }
 };
 
 // The newer components: one record per light map.
@@ -62,10 +86,30 @@ class NEW_MapBaseFeature : public MapFeatureBase {
   VORN_ENGINE_TYPE(NEW_MapBaseFeature, MapFeatureBase)
 
  public:
+  struct RendererInfo {
+    LightmapRendererState* Renderer = nullptr;
+    int LightmapIndex = 0;
+    engine::Vector4 LightmapScaleOffset;
+  };
+  struct LightInfo {
+    LightBakingOutput* Light = nullptr;
+    ::Arvelin::LightmapBakeType LightmapBakeType = ::Arvelin::LightmapBakeType::Baked;
+    ::Arvelin::MixedLightingMode MixedLightingMode = ::Arvelin::MixedLightingMode::IndirectOnly;
+  };
+  // The three textures of one light map; direction and shadow mask may be absent.
+  struct LightmapInfo {
+    const engine::Object* LightmapColor = nullptr;
+    const engine::Object* LightmapDir = nullptr;
+    const engine::Object* ShadowMask = nullptr;
+  };
+
   std::vector<RendererInfo> _rendererInfos;
-  std::vector<LightmapData> _lightmapInfos;
+  std::vector<LightmapInfo> _lightmapInfos;
+  std::vector<LightInfo> _lightInfos;
 
   void Init() override { ApplyMapFeature(); }
+  // Merge and renderer assignment, then the light bake states of every
+  // light that is not real-time; nothing without renderer infos.
   void ApplyMapFeature();
 
  protected:

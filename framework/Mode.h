@@ -26,29 +26,29 @@ class BaseMode : public Mode {
 
  public:
   // The current mode; none once its object is destroyed.
-  static BaseMode* current() { return Current().Get(); }
+  static BaseMode* current() { return _current().Get(); }
 
   // Registers `mode_` under TMode (replacing an earlier one) and makes it current.
   template <class TMode>
   static void SetMode(TMode* mode_) {
     detail::HookReset<BaseMode>([] {
-      Modes().clear();
-      Current() = nullptr;
+      _modes().clear();
+      _current() = nullptr;
     });
-    Modes()[&TMode::StaticType()] = engine::Ref<BaseMode>(mode_);
-    Current() = engine::Ref<BaseMode>(mode_);
+    _modes()[&TMode::StaticType()] = engine::Ref<BaseMode>(mode_);
+    _current() = engine::Ref<BaseMode>(mode_);
   }
   // The mode registered under TMode; none when it never registered or its
   // object is gone.
   template <class TMode>
   static BaseMode* GetMode() {
-    auto it = Modes().find(&TMode::StaticType());
-    return it == Modes().end() ? nullptr : it->second.Get();
+    auto it = _modes().find(&TMode::StaticType());
+    return it == _modes().end() ? nullptr : it->second.Get();
   }
   template <class TMode>
   static bool IsCurrentMode() {
-    auto it = Modes().find(&TMode::StaticType());
-    return it != Modes().end() && it->second && it->second == Current();
+    auto it = _modes().find(&TMode::StaticType());
+    return it != _modes().end() && it->second && it->second == _current();
   }
 
   // Started by the scene manager on behalf of the start screen: one frame each.
@@ -66,11 +66,12 @@ class BaseMode : public Mode {
   engine::Routine Start() override { return {}; }
 
  private:
-  static std::unordered_map<const engine::TypeInfo*, engine::Ref<BaseMode>>& Modes() {
+  // The registered mode of each mode class; entries are never removed.
+  static std::unordered_map<const engine::TypeInfo*, engine::Ref<BaseMode>>& _modes() {
     static std::unordered_map<const engine::TypeInfo*, engine::Ref<BaseMode>> modes;
     return modes;
   }
-  static engine::Ref<BaseMode>& Current() {
+  static engine::Ref<BaseMode>& _current() {
     static engine::Ref<BaseMode> mode;
     return mode;
   }

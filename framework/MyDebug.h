@@ -18,8 +18,8 @@ class MyDebug {
  public:
   static constexpr std::string_view kDefaultColor = "#FF00FFFF";
 
-  static void SetVisible(bool isVisible) { visible_.store(isVisible, std::memory_order_relaxed); }
-  static bool IsVisible() { return visible_.load(std::memory_order_relaxed); }
+  static void SetVisible(bool isVisible) { _isVisible.store(isVisible, std::memory_order_relaxed); }
+  static bool IsVisible() { return _isVisible.load(std::memory_order_relaxed); }
 
   static void Log(std::string_view message, std::string_view color = kDefaultColor) {
     if (!IsVisible()) return;
@@ -69,7 +69,7 @@ class MyDebug {
   // The current local time formatted by ToLog.
   static std::string Now();
 
-  static inline std::atomic<bool> visible_{false};
+  static inline std::atomic<bool> _isVisible{false};
 };
 
 }  // namespace VORN

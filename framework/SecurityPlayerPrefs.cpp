@@ -24,14 +24,14 @@ using Arvelin::detail::Bytes;
 constexpr int kIterations = 1000;
 
 struct Derived {
-  std::string saltForKey;
+  std::string _saltForKey;
   Bytes keys;
   Bytes iv;
 };
 
 Derived Derive(const SecurityKeyMaterial& m) {
   Derived d;
-  d.saltForKey = runtime::ToBase64(Arvelin::detail::Pbkdf2HmacSha1(
+  d._saltForKey = runtime::ToBase64(Arvelin::detail::Pbkdf2HmacSha1(
       AsBytes(m.keySuffixPassphrase), m.salt, kIterations, SecurityPlayerPrefs::blockSize / 8));
   // One continuous output: the key is bytes 0-31, the IV bytes 32-47.
   const Bytes stream = Arvelin::detail::Pbkdf2HmacSha1(
@@ -53,7 +53,7 @@ const Derived& State() {
   return *slot;
 }
 
-std::string StoreKey(const std::string& key) { return SecurityPlayerPrefs::MakeHash(key + State().saltForKey); }
+std::string StoreKey(const std::string& key) { return SecurityPlayerPrefs::MakeHash(key + State()._saltForKey); }
 
 bool Refused(const std::string& key) { return key == SecurityPlayerPrefs::kRefusedKey; }
 
@@ -207,7 +207,7 @@ std::string SecurityPlayerPrefs::Decrypt(const std::string& input) {
   return runtime::DecodeUtf8Lossy(*plain);
 }
 
-const std::string& SecurityPlayerPrefs::SaltForKey() { return State().saltForKey; }
+const std::string& SecurityPlayerPrefs::SaltForKey() { return State()._saltForKey; }
 
 void SecurityPlayerPrefs::SetKeyMaterialForTests(const SecurityKeyMaterial& material) {
   Slot() = std::make_unique<Derived>(Derive(material));

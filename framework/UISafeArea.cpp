@@ -1,6 +1,7 @@
 #include "framework/UISafeArea.h"
 
 #include "engine/GameObject.h"
+#include "framework/internal/ResetHooks.h"
 
 namespace Arvelin {
 
@@ -13,8 +14,34 @@ void UISafeArea::Awake() {
   Refresh();
 }
 
+engine::Rect UISafeArea::GetSafeArea() {
+  detail::HookReset<SimDevice>([] { Sim = SimDevice::None; });
+  const engine::Rect* table = nullptr;
+  switch (Sim) {
+    case SimDevice::None:
+      return engine::Screen::safeArea();
+    case SimDevice::iPhoneX:
+      table = NSA_iPhoneX;
+      break;
+    case SimDevice::iPhoneXsMax:
+      table = NSA_iPhoneXsMax;
+      break;
+    case SimDevice::Pixel3XL_LSL:
+      table = NSA_Pixel3XL_LSL;
+      break;
+    case SimDevice::Pixel3XL_LSR:
+      table = NSA_Pixel3XL_LSR;
+      break;
+  }
+  if (!table) return engine::Screen::safeArea();
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  const engine::Rect& f = h > w ? table[0] : table[1];
+  return {f.x * w, f.y * h, f.width * w, f.height * h};
+}
+
 void UISafeArea::Refresh() {
-  const engine::Rect safe = engine::Screen::safeArea();
+  const engine::Rect safe = GetSafeArea();
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
   const engine::ScreenOrientation orientation = engine::Screen::orientation();

@@ -4,6 +4,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -60,6 +61,15 @@ class UIScrollRect : public engine::ScrollRect {
 };
 class UIDropdown : public engine::Dropdown {
   VORN_ENGINE_TYPE(UIDropdown, engine::Dropdown)
+};
+// The rich-text drop-down; the headless engine draws one kind of text, so
+// it is the plain drop-down under its own name.
+class UIDropdownTMP : public engine::Dropdown {
+  VORN_ENGINE_TYPE(UIDropdownTMP, engine::Dropdown)
+};
+// The rich-text input: the engine's field as it is (no typing rules of UIInputField).
+class UIInputFieldTMP : public engine::InputField {
+  VORN_ENGINE_TYPE(UIInputFieldTMP, engine::InputField)
 };
 class UIScrollbar : public engine::Scrollbar {
   VORN_ENGINE_TYPE(UIScrollbar, engine::Scrollbar)

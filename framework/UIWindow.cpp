@@ -9,9 +9,14 @@
 
 namespace Arvelin {
 
-sUICanvasLayer& UIWindow::CanvasLastLayer(eUISortingOrderType band) {
+std::map<eUISortingOrderType, sUICanvasLayer>& UIWindow::canvasLastLayers() {
   static std::map<eUISortingOrderType, sUICanvasLayer> layers;
   detail::HookReset<sUICanvasLayer>([] { layers.clear(); });
+  return layers;
+}
+
+sUICanvasLayer& UIWindow::CanvasLastLayer(eUISortingOrderType band) {
+  auto& layers = canvasLastLayers();
   auto it = layers.find(band);
   if (it == layers.end()) it = layers.emplace(band, sUICanvasLayer(static_cast<int>(band))).first;
   return it->second;

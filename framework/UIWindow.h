@@ -74,6 +74,8 @@ class UIWindow : public UIControl {
   void ResetCanvasLastLayers();
   int CurCanvasLastLayer() const;
 
+  // The highest order in use per band; a band's entry is made on first use.
+  static std::map<eUISortingOrderType, sUICanvasLayer>& canvasLastLayers();
   // The band's highest order (created at the band's base value).
   static sUICanvasLayer& CanvasLastLayer(eUISortingOrderType band);
 

@@ -15,9 +15,9 @@ class cBaseSingleton {
 
   // Made with the parameterless constructor on first use; main thread only.
   static TInst* inst() {
-    std::unique_ptr<TInst>& slot = Slot();
+    std::unique_ptr<TInst>& slot = _inst();
     if (!slot) {
-      detail::HookReset<cBaseSingleton>([] { Slot().reset(); });
+      detail::HookReset<cBaseSingleton>([] { _inst().reset(); });
       slot.reset(new TInst());
     }
     return slot.get();
@@ -27,7 +27,7 @@ class cBaseSingleton {
   cBaseSingleton() = default;
 
  private:
-  static std::unique_ptr<TInst>& Slot() {
+  static std::unique_ptr<TInst>& _inst() {
     static std::unique_ptr<TInst> instance;
     return instance;
   }

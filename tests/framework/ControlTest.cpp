@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "framework/CameraControl.h"
 #include "framework/Control.h"
+#include "framework/EditorAttributes.h"
 
 namespace frameworktest {
 namespace {
@@ -112,6 +113,27 @@ TEST_F(FrameworkTest, BillboardFacesItsCameraAndKeepsItsRotationWithoutOne) {
   board->SetCamera(camera);
   Tick();
   EXPECT_EQ(board->transform()->rotation(), camera->transform()->rotation());
+}
+
+}  // namespace
+}  // namespace frameworktest
+
+namespace frameworktest {
+namespace {
+
+// The colour marker built from byte channels divides each by 255.
+TEST(EditorAttributes, ColourFromByteChannels) {
+  const Arvelin::ArrayElementColorAttribute bytes("isOn", uint8_t{255}, uint8_t{51}, uint8_t{0}, uint8_t{255});
+  EXPECT_EQ(bytes.ConditionVariableName, "isOn");
+  EXPECT_FLOAT_EQ(bytes.BackgroundColor.r, 1.0f);
+  EXPECT_FLOAT_EQ(bytes.BackgroundColor.g, 0.2f);
+  EXPECT_FLOAT_EQ(bytes.BackgroundColor.b, 0.0f);
+  EXPECT_FLOAT_EQ(bytes.BackgroundColor.a, 1.0f);
+  const Arvelin::ArrayElementColorAttribute floats("isOn", 0.5f, 0.25f, 0.0f, 1.0f);
+  EXPECT_FLOAT_EQ(floats.BackgroundColor.g, 0.25f);
+  const Arvelin::DrawIfAttribute drawIf("count", engine::Any(3), Arvelin::eDisablingType::ReadOnly);
+  EXPECT_EQ(drawIf.ComparedPropertyName, "count");
+  EXPECT_EQ(drawIf.DisablingType, Arvelin::eDisablingType::ReadOnly);
 }
 
 }  // namespace

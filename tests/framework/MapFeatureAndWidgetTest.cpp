@@ -52,6 +52,53 @@ TEST_F(FrameworkTest, MapFeatureMergesOnCreationAndAgainAfterSceneLoads) {
   EXPECT_EQ(renderer.lightmapIndex, 2);
 }
 
+// Light bake states: the older combined component sets them only when it
+// merged (it has renderer infos), the bake-only component always, and the
+// newer components skip real-time lights.
+TEST_F(FrameworkTest, MapFeatureLightBakeStates) {
+  static engine::Texture colour("LM_1_color", 4, 4);
+  // Static: the components keep pointing at them until the engine is reset.
+  static Arvelin::LightmapRendererState renderer;
+  static Arvelin::LightBakingOutput noRenderers, combined, bakeOnly, mixed, realtime;
+  renderer = {};
+  noRenderers = combined = bakeOnly = mixed = realtime = {};
+
+  GameObject* go = GameObject::Create("features");
+  go->SetActive(false);
+  auto* idle = go->AddComponent<Arvelin::CustomMapData>();
+  idle->_lightInfos = {{&noRenderers, 2, 0}};
+  auto* custom = go->AddComponent<Arvelin::CustomMapData>();
+  custom->_lightmaps = {&colour};
+  custom->_rendererInfos = {{&renderer, 0, {1, 1, 0, 0}}};
+  custom->_lightInfos = {{&combined, 1, 2}, {nullptr, 2, 0}};
+  auto* bake = go->AddComponent<Arvelin::MapBakeFeature>();
+  bake->_lightInfos = {{&bakeOnly, 2, 1}};
+  auto* fresh = go->AddComponent<Arvelin::NEW_MapRuntimeFeature>();
+  fresh->_lightmapInfos = {{&colour, nullptr, nullptr}};
+  fresh->_rendererInfos = {{nullptr, 0, {}}, {&renderer, 0, {0.5f, 0.5f, 0, 0}}};
+  fresh->_lightInfos = {{&mixed, Arvelin::LightmapBakeType::Mixed, Arvelin::MixedLightingMode::Shadowmask},
+                        {&realtime, Arvelin::LightmapBakeType::Realtime, Arvelin::MixedLightingMode::IndirectOnly}};
+  go->SetActive(true);
+
+  EXPECT_FALSE(noRenderers.isBaked);
+  EXPECT_TRUE(combined.isBaked);
+  EXPECT_EQ(combined.lightmapBakeType, 1);
+  EXPECT_EQ(combined.mixedLightingMode, 2);
+  EXPECT_EQ(combined.occlusionMaskChannel, 0);
+  EXPECT_EQ(combined.probeOcclusionLightIndex, 0);
+  EXPECT_TRUE(bakeOnly.isBaked);
+  EXPECT_EQ(bakeOnly.lightmapBakeType, 2);
+  EXPECT_EQ(bakeOnly.mixedLightingMode, 1);
+  EXPECT_TRUE(mixed.isBaked);
+  EXPECT_EQ(mixed.lightmapBakeType, 1);
+  EXPECT_EQ(mixed.mixedLightingMode, 2);
+  EXPECT_FALSE(realtime.isBaked);
+  // Both features share the one light map (same colour texture).
+  EXPECT_EQ(Arvelin::LightmapSettings::Global().lightmaps.size(), 1u);
+  EXPECT_EQ(renderer.lightmapIndex, 0);
+  EXPECT_EQ(renderer.lightmapScaleOffset, engine::Vector4(0.5f, 0.5f, 0, 0));
+}
+
 class Runner : public engine::Behaviour {
   VORN_ENGINE_TYPE(Runner, engine::Behaviour)
 };

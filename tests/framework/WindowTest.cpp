@@ -504,5 +504,39 @@ TEST_F(FrameworkTest, SafeAreaAnchors) {
   EXPECT_NEAR(rect->anchorMax().x, 0.9f, 1e-6f);
 }
 
+// A simulated device replaces the screen's safe area by its fraction table:
+// the first rectangle on a portrait screen, the second on a landscape one.
+TEST_F(FrameworkTest, SafeAreaSimulatedDevice) {
+  using Arvelin::UISafeArea;
+  struct Case {
+    const char* name;
+    UISafeArea::SimDevice device;
+    int w, h;
+    engine::Vector2 min, max;
+  };
+  const Case cases[] = {
+      {"iPhoneX portrait", UISafeArea::SimDevice::iPhoneX, 1125, 2436, {0, 0.0418719f}, {1, 0.9458128f}},
+      {"iPhoneX landscape", UISafeArea::SimDevice::iPhoneX, 2436, 1125, {0.0541872f, 0.056f}, {0.9458128f, 1.0f}},
+      {"Pixel3XL_LSR landscape", UISafeArea::SimDevice::Pixel3XL_LSR, 2960, 1440, {0.0577703f, 0}, {0.9422297f, 1}},
+      {"none: the screen's own safe area", UISafeArea::SimDevice::None, 2400, 1080, {0, 0}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine::Reset();
+    engine::Screen::SetResolution(c.w, c.h);
+    engine::Screen::SetSafeArea({0, 0, static_cast<float>(c.w), static_cast<float>(c.h)});
+    UISafeArea::Sim = c.device;
+    GameObject* go = GameObject::Create("panel");
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    go->AddComponent<UISafeArea>();
+    EXPECT_NEAR(rect->anchorMin().x, c.min.x, 1e-5f);
+    EXPECT_NEAR(rect->anchorMin().y, c.min.y, 1e-5f);
+    EXPECT_NEAR(rect->anchorMax().x, c.max.x, 1e-5f);
+    EXPECT_NEAR(rect->anchorMax().y, c.max.y, 1e-5f);
+  }
+  engine::Engine::Reset();
+  EXPECT_EQ(UISafeArea::Sim, UISafeArea::SimDevice::None);
+}
+
 }  // namespace
 }  // namespace frameworktest
