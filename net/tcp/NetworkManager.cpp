@@ -228,10 +228,12 @@ void NetworkManager::OpenUIReconnect(eNetServerType type, const std::string& hos
     SendToStartScene(true);
     return;
   }
-  if (!ui->HasReconnect()) {
-    ui->OpenReconnect(type, host, port);
-  } else if (!ui->IsReconnectShow()) {
-    ui->ShowReconnect(type, host, port);
+  INetWindow* window = ui->GetWindow(eNetWindow::UISystem_Reconnect);
+  if (!window) {
+    ui->OpenWindow(eNetWindow::UISystem_Reconnect, type, host, port);
+  } else if (!window->IsShow()) {
+    window->Show();
+    window->Set(type, host, port);
   }
 }
 
@@ -360,15 +362,19 @@ void NetworkManager::OnSendGame(int32_t pid) {
   NetDebug::Log(runtime::Format("UISystem_WaitForReceive Open Window >> Send {0}", {EnumText(static_cast<eNetSendPID>(id))}));
   INetUIManager* ui = _services.ui;
   if (ui) {
-    if (!ui->HasWaitForReceive() || !ui->IsWaitForReceiveShow()) ui->OpenWaitForReceive();
-    if (ui->HasWaitForReceive() && ui->IsWaitForReceiveShowImediate()) return;
+    INetWindow* window = ui->GetWindow(eNetWindow::UISystem_WaitForReceive);
+    if (!window || !window->IsShow()) {
+      ui->OpenWindow(eNetWindow::UISystem_WaitForReceive);
+      window = ui->GetWindow(eNetWindow::UISystem_WaitForReceive);  // none while it still loads
+    }
+    if (window && window->IsShowImediate()) return;
   }
   _isRecvPairPkt = false;
   GetNetClient(eNetServerType::GAME)->SetOnRecvPacket([this](int32_t recvPid) {
     _isRecvPairPkt = true;
     NetDebug::Log(runtime::Format("UISystem_WaitForReceive Close Window >> Receive {0}",
                                   {EnumText(static_cast<eNetRecvPID>(recvPid))}));
-    if (_services.ui) _services.ui->CloseWaitForReceive();
+    if (_services.ui) _services.ui->CloseWindow(eNetWindow::UISystem_WaitForReceive);
     return true;
   });
 }
@@ -403,6 +409,30 @@ void NetworkManager::OnRegistBarrackInfo(std::function<void(std::shared_ptr<sNet
         auto pkt = DecodePayload<sNetRecv_BarrackInfo>(frame, offset);
         if (pkt && onResponse) onResponse(std::move(pkt));
       });
+}
+
+void NetworkManager::SendCheckAuth(std::optional<std::string> Id, std::optional<std::string> AuthKey,
+                                   std::function<void(std::shared_ptr<sNetRecv_CheckAuthT>)> onResponse) {
+  sNetSend_CheckAuthT record;
+  record.Id = std::move(Id);
+  record.AuthKey = std::move(AuthKey);
+  SendPaired<sNetRecv_CheckAuth>(*this, static_cast<uint32_t>(eNetSendPID::CheckAuth), record, std::move(onResponse));
+}
+
+void NetworkManager::SendBarrackInfo(std::function<void(std::shared_ptr<sNetRecv_BarrackInfoT>)> onResponse) {
+  sNetSend_BarrackInfoT record;
+  SendPaired<sNetRecv_BarrackInfo>(*this, static_cast<uint32_t>(eNetSendPID::BarrackInfo), record,
+                                   std::move(onResponse));
+}
+
+void NetworkManager::SendMovePortal(eNetPortalType Type, int64_t TypeIdx, int64_t ValueIdx,
+                                    std::function<void(std::shared_ptr<sNetRecv_MovePortalT>)> onResponse) {
+  sNetSend_MovePortalT record;
+  record.Type = Type;
+  record.TypeIdx = TypeIdx;
+  record.ValueIdx = ValueIdx;
+  SendPaired<sNetRecv_MovePortal>(*this, static_cast<uint32_t>(eNetSendPID::MovePortal), record,
+                                  std::move(onResponse));
 }
 
 void NetworkManager::SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,6 +33,7 @@ namespace NetPacket::C2S {
 struct sNetRecv_PingT;
 struct sNetRecv_ItemEquipT;
 struct sNetRecv_BarrackInfoT;
+struct sNetRecv_CheckAuthT;
 }  // namespace NetPacket::C2S
 
 class NetworkManager : public TcpClientNtfyManager {
@@ -110,6 +112,11 @@ class NetworkManager : public TcpClientNtfyManager {
   // reply id after the frame was queued. Used by every paired request.
   void SendPairedFrame(uint32_t sendId, RecvCompletion completion);
 
+  void SendCheckAuth(std::optional<std::string> Id, std::optional<std::string> AuthKey,
+                     std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_CheckAuthT>)> onResponse);
+  void SendBarrackInfo(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_BarrackInfoT>)> onResponse);
+  void SendMovePortal(eNetPortalType Type, int64_t TypeIdx, int64_t ValueIdx,
+                      std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>)> onResponse);
   void SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,
                      std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT>)> onResponse);
 
