@@ -10,6 +10,7 @@
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
+#include "messages/c2s/Skill_records.h"
 #include "messages/common/Enums_records.h"
 #include "net/tcp/NetDebug.h"
 #include "net/tcp/NetworkManagerSend.h"
@@ -23,8 +24,8 @@ using namespace NetPacket::C2S;
 namespace {
 
 NetworkManager*& Instance() {
-  static NetworkManager* instance = nullptr;
-  return instance;
+  static NetworkManager* _inst = nullptr;
+  return _inst;
 }
 
 struct PairTables {
@@ -433,6 +434,12 @@ void NetworkManager::SendMovePortal(eNetPortalType Type, int64_t TypeIdx, int64_
   record.ValueIdx = ValueIdx;
   SendPaired<sNetRecv_MovePortal>(*this, static_cast<uint32_t>(eNetSendPID::MovePortal), record,
                                   std::move(onResponse));
+}
+
+void NetworkManager::SendNtfyCastingSkill(std::shared_ptr<NetPacket::sNetCastingSkillInfoT> CastingSkillInfo) {
+  sNetSend_NtfyCastingSkillT record;
+  record.CastingSkillInfo = std::move(CastingSkillInfo);
+  SendOneWay(*this, static_cast<uint32_t>(eNetSendPID::NtfyCastingSkill), record);
 }
 
 void NetworkManager::SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,

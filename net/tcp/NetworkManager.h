@@ -29,6 +29,9 @@ class Behaviour;
 
 namespace VORN {
 
+namespace NetPacket {
+struct sNetCastingSkillInfoT;
+}
 namespace NetPacket::C2S {
 struct sNetRecv_PingT;
 struct sNetRecv_ItemEquipT;
@@ -117,6 +120,7 @@ class NetworkManager : public TcpClientNtfyManager {
   void SendBarrackInfo(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_BarrackInfoT>)> onResponse);
   void SendMovePortal(eNetPortalType Type, int64_t TypeIdx, int64_t ValueIdx,
                       std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>)> onResponse);
+  void SendNtfyCastingSkill(std::shared_ptr<NetPacket::sNetCastingSkillInfoT> CastingSkillInfo);
   void SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,
                      std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT>)> onResponse);
 

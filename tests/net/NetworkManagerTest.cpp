@@ -13,6 +13,7 @@
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
+#include "messages/c2s/Skill_records.h"
 #include "messages/common/Codec.h"
 #include "net/tcp/NetworkManager.h"
 #include "tests/net/NetTestSupport.h"
@@ -197,6 +198,21 @@ TEST_F(NetworkManagerTest, NoWaitRequestsOnTheGameConnectionReachTheirCallersAnd
   EXPECT_EQ(portal->TypeIdx, 5);
   EXPECT_EQ(portal->ValueIdx, 6);
   EXPECT_EQ(frames[1].pid, 10);
+}
+
+TEST_F(NetworkManagerTest, AOneWayRequestRegistersNothingAndArmsNothing) {
+  ASSERT_TRUE(ConnectGame());
+  auto info = std::make_shared<VORN::NetPacket::sNetCastingSkillInfoT>();
+  info->CastActorId = 9;
+  nm->SendNtfyCastingSkill(info);
+  ASSERT_TRUE(server.WaitForFrames(1));
+  const auto frame = server.Frames()[0];
+  EXPECT_EQ(frame.pid, 301);
+  auto sent = VORN::NetPacket::Decode<sNetSend_NtfyCastingSkill>(frame.payload);
+  ASSERT_TRUE(sent && sent->CastingSkillInfo);
+  EXPECT_EQ(sent->CastingSkillInfo->CastActorId, 9);
+  EXPECT_TRUE(nm->IsRecvParPkt());
+  EXPECT_EQ(ui.Count("OpenWait"), 0u);
 }
 
 TEST_F(NetworkManagerTest, SendCheckAuthGoesOutAndIsAnsweredOnTheWorldConnection) {
