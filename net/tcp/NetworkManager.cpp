@@ -457,6 +457,7 @@ void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterL
   NetDebug::LogNet("OnNtfyCharacterList");
 }
 void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT>) { NetDebug::LogNet("OnNtfyErrorMsg"); }
+void NetworkManager::OnNtfyMoveList(const sNetRecv_NtfyMoveList&) { NetDebug::LogNet("OnNtfyMoveList"); }
 void NetworkManager::OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT>) { NetDebug::LogNet("OnNtfyUserKick"); }
 
 }  // namespace VORN

@@ -128,6 +128,7 @@ class NetworkManager : public TcpClientNtfyManager {
   void OnNtfyAdminCheatResultMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT> pkt) override;
   void OnNtfyCharacterList(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyCharacterListT> pkt) override;
   void OnNtfyErrorMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyErrorMsgT> pkt) override;
+  void OnNtfyMoveList(const NetPacket::C2S::sNetRecv_NtfyMoveList& pkt) override;
   void OnNtfyUserKick(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUserKickT> pkt) override;
 
  private:
