@@ -16,6 +16,7 @@
 #include "net/tcp/NetworkManagerSend.h"
 #include "messages/c2s/PacketIds.h"
 #include "runtime/Format.h"
+#include "shell/Consts.h"
 
 namespace VORN {
 
@@ -98,7 +99,7 @@ void NetworkManager::Initialize(TcpClientNtfyManager* handler) {
 engine::Routine NetworkManager::PingCheckLoop() {
   // Lives as long as the driving object.
   while (true) {
-    co_await engine::WaitForSeconds{1.0f};
+    co_await engine::WaitForSeconds{static_cast<float>(Consts::TIME_SPAN_1_SEC.TotalSeconds())};
     PingCheck();
   }
 }
@@ -204,7 +205,7 @@ engine::Routine NetworkManager::Reconnect(eNetServerType type, std::string host,
   IsDisconnectMe = true;
   client->Disconnect(false);
   while (!client->IsDisconnect()) co_await engine::NextFrame{};
-  co_await engine::WaitForSeconds{1.0f};
+  co_await Consts::WAIT_FOR_1000_MSEC;
   auto failed = std::make_shared<bool>(false);
   Connect(type, host, port, [callback, failed](bool connected) {
     if (!connected) *failed = true;
