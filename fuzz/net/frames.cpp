@@ -41,6 +41,7 @@ class Sink : public VORN::TcpClientNtfyManager {
   void OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT> p) override { count += p->Msg ? p->Msg->size() : 0; }
   void OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT>) override { ++count; }
   void OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT>) override { ++count; }
+  void OnNtfyMoveList(const sNetRecv_NtfyMoveList& p) override { count += p.List() ? p.List()->size() : 0; }
   void OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT> p) override { count += p->Contents ? p->Contents->size() : 0; }
 };
 

@@ -24,37 +24,37 @@ class FrameCutter {
   // view into the cutter's buffer, valid during the call).
   template <class F>
   Result Append(std::span<const uint8_t> bytes, F&& onFrame);
-  void Clear() { readSize_ = 0; }
-  size_t buffered() const { return readSize_; }
+  void Clear() { _readSize = 0; }
+  size_t buffered() const { return _readSize; }
 
  private:
   bool Store(std::span<const uint8_t> bytes);
-  std::unique_ptr<uint8_t[]> buffer_;
-  size_t readSize_ = 0;
+  std::unique_ptr<uint8_t[]> _readBuffer;
+  size_t _readSize = 0;
 };
 
 template <class F>
 FrameCutter::Result FrameCutter::Append(std::span<const uint8_t> bytes, F&& onFrame) {
   if (!Store(bytes)) {
-    readSize_ = 0;
+    _readSize = 0;
     return Result::BadLength;
   }
   size_t cursor = 0;
-  while (readSize_ - cursor >= 2) {
-    const uint8_t* p = buffer_.get() + cursor;
+  while (_readSize - cursor >= 2) {
+    const uint8_t* p = _readBuffer.get() + cursor;
     const size_t length = static_cast<size_t>(p[0] | (p[1] << 8));
     if (length < 3) {
-      readSize_ = 0;
+      _readSize = 0;
       return Result::BadLength;
     }
-    if (readSize_ - cursor < length) break;
+    if (_readSize - cursor < length) break;
     onFrame(std::span<const uint8_t>(p, length));
     cursor += length;
   }
   if (cursor > 0) {
-    const size_t rest = readSize_ - cursor;
-    if (rest > 0) std::memmove(buffer_.get(), buffer_.get() + cursor, rest);
-    readSize_ = rest;
+    const size_t rest = _readSize - cursor;
+    if (rest > 0) std::memmove(_readBuffer.get(), _readBuffer.get() + cursor, rest);
+    _readSize = rest;
   }
   return Result::Ok;
 }

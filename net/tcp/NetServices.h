@@ -22,21 +22,33 @@ class INetDataManager {
   virtual ~INetDataManager() = default;
 };
 
+// The UI manager's windows that the network layer opens and closes.
+enum class eNetWindow : uint8_t { UISystem_WaitForReceive, UISystem_Reconnect };
+
+// One of those windows, as the network layer sees it.
+class INetWindow {
+ public:
+  virtual ~INetWindow() = default;
+  virtual bool IsShow() = 0;  // open and not hidden
+  // UISystem_WaitForReceive: opened in its immediate mode.
+  virtual bool IsShowImediate() = 0;
+  virtual void Show() = 0;
+  // UISystem_Reconnect: the connection it retries.
+  virtual void Set(eNetServerType type, const std::string& host, int32_t port) = 0;
+};
+
 // UIManager, for the windows the network layer opens and closes.
 class INetUIManager {
  public:
   virtual ~INetUIManager() = default;
-  // UISystem_WaitForReceive
-  virtual bool HasWaitForReceive() = 0;  // created and not destroyed
-  virtual bool IsWaitForReceiveShow() = 0;
-  virtual bool IsWaitForReceiveShowImediate() = 0;
-  virtual void OpenWaitForReceive() = 0;   // no arguments: the ordinary mode
-  virtual void CloseWaitForReceive() = 0;  // closed, kept for reuse
-  // UISystem_Reconnect
-  virtual bool HasReconnect() = 0;
-  virtual bool IsReconnectShow() = 0;
-  virtual void OpenReconnect(eNetServerType type, const std::string& host, int32_t port) = 0;
-  virtual void ShowReconnect(eNetServerType type, const std::string& host, int32_t port) = 0;  // show, then Set
+  // None until the window was created, or after it was destroyed.
+  virtual INetWindow* GetWindow(eNetWindow window) = 0;
+  // Without arguments: UISystem_WaitForReceive in its ordinary mode.
+  virtual void OpenWindow(eNetWindow window) = 0;
+  // UISystem_Reconnect for one connection.
+  virtual void OpenWindow(eNetWindow window, eNetServerType type, const std::string& host, int32_t port) = 0;
+  // Closed, kept for reuse.
+  virtual void CloseWindow(eNetWindow window) = 0;
   // Leaving for the start scene: closes UISystem_Reconnect, UIPanel_SavingMode
   // and UIPanel_RunMain, then destroys UIPanel_RunMain.
   virtual void CloseWindowsForStartScene() = 0;

@@ -4,6 +4,7 @@
 
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
 #include "net/tcp/NetDecode.h"
 
@@ -85,6 +86,26 @@ bool Deliver(std::span<const uint8_t> frame, int offset, TcpClientNtfyManager* n
   return true;
 }
 
+// The table itself, valid during the call. Frames from the socket are
+// aligned and verified where they lie; other bytes are copied first.
+template <class Table>
+bool DeliverInPlace(std::span<const uint8_t> frame, int offset, TcpClientNtfyManager* nm,
+                    void (TcpClientNtfyManager::*handler)(const Table&)) {
+  const auto payload = Arvelin::PayloadOf(frame, offset);
+  if (reinterpret_cast<uintptr_t>(payload.data()) % alignof(uint64_t) != 0) {
+    auto view = NetPacket::Received<Table>::From(payload);
+    if (!view) return false;
+    if (nm) (nm->*handler)(**view);
+    return true;
+  }
+  if (!NetPacket::VerifyAligned<Table>(payload.data(), payload.size())) {
+    NetPacket::LogDecodeFailure(NetPacket::RecordTraits<Table>::FullName, payload.size());
+    return false;
+  }
+  if (nm) (nm->*handler)(*flatbuffers::GetRoot<Table>(payload.data()));
+  return true;
+}
+
 }  // namespace
 
 bool NetTcpClient::OnNotify(int32_t pid, std::span<const uint8_t> frame, int offset) {
@@ -98,6 +119,8 @@ bool NetTcpClient::OnNotify(int32_t pid, std::span<const uint8_t> frame, int off
       case eNetRecvPID::NtfyAdminCheatResultMsg:
         return Deliver<sNetRecv_NtfyAdminCheatResultMsg>(frame, offset, _nm,
                                                          &TcpClientNtfyManager::OnNtfyAdminCheatResultMsg);
+      case eNetRecvPID::NtfyMoveList:
+        return DeliverInPlace<sNetRecv_NtfyMoveList>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyMoveList);
       case eNetRecvPID::NtfyErrorMsg:
         return Deliver<sNetRecv_NtfyErrorMsg>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyErrorMsg);
       default:

@@ -25,12 +25,12 @@ using tcp = asio::ip::tcp;
 // client's end) its completions return without touching the client.
 struct NetTcpClientEx::Session {
   explicit Session(NetTcpClientEx* o)
-      : owner(o), resolver(NetIoThread::Context()), socket(NetIoThread::Context()) {}
+      : owner(o), resolver(NetIoThread::Context()), _socket(NetIoThread::Context()) {}
   NetTcpClientEx* owner;
   std::atomic<bool> dead{false};
   tcp::resolver resolver;
-  tcp::socket socket;
-  std::array<uint8_t, RECV_BUFFER_SIZE> recv{};
+  tcp::socket _socket;
+  std::array<uint8_t, RECV_BUFFER_SIZE> _recvBuffer{};
   std::atomic<bool> writeKicked{false};
   bool writing = false;                // I/O thread
   std::unique_ptr<stSendData> current;  // record being written (I/O thread)
@@ -41,9 +41,9 @@ struct NetTcpClientEx::Session {
   void CloseSocket() {
     boost::system::error_code ignored;
     resolver.cancel();
-    if (socket.is_open()) {
-      socket.shutdown(tcp::socket::shutdown_both, ignored);
-      socket.close(ignored);
+    if (_socket.is_open()) {
+      _socket.shutdown(tcp::socket::shutdown_both, ignored);
+      _socket.close(ignored);
     }
   }
 };
@@ -51,9 +51,11 @@ struct NetTcpClientEx::Session {
 
 NetTcpClientEx::NetTcpClientEx() : NetTcpClientEx(EncryptKeyTable::Shared()) {}
 
-NetTcpClientEx::NetTcpClientEx(std::shared_ptr<const EncryptKeyTable> keys) : _keys(std::move(keys)) {}
+NetTcpClientEx::NetTcpClientEx(std::shared_ptr<const EncryptKeyTable> keys) : ENCRYPT_KEY(std::move(keys)) {}
 
-NetTcpClientEx::~NetTcpClientEx() {
+NetTcpClientEx::~NetTcpClientEx() { Finalize(); }
+
+void NetTcpClientEx::Finalize() {
   Disconnect(false);
   std::shared_ptr<Session> s;
   {
@@ -86,9 +88,9 @@ bool NetTcpClientEx::QueueReport(const std::shared_ptr<Session>& s, stRecvData r
   if (setConnected) {
     _eConnectType = static_cast<int32_t>(eConnectType::Connected);
     boost::system::error_code ec;
-    auto r = s->socket.remote_endpoint(ec);
+    auto r = s->_socket.remote_endpoint(ec);
     if (!ec) _remote = r.address().to_string() + ":" + std::to_string(r.port());
-    auto l = s->socket.local_endpoint(ec);
+    auto l = s->_socket.local_endpoint(ec);
     if (!ec) _local = l.address().to_string() + ":" + std::to_string(l.port());
   }
   _queRecv.push_back(std::move(report));
@@ -167,13 +169,13 @@ void NetTcpClientEx::StartResolve(const std::shared_ptr<Session>& s, int tryCoun
 void NetTcpClientEx::StartConnect(const std::shared_ptr<Session>& s, const void* ep) {
   const tcp::endpoint endpoint = *static_cast<const tcp::endpoint*>(ep);
   boost::system::error_code ec;
-  s->socket.open(tcp::v4(), ec);
-  if (!ec) s->socket.set_option(tcp::no_delay(true), ec);
-  if (!ec) s->socket.set_option(asio::socket_base::linger(false, 0), ec);
+  s->_socket.open(tcp::v4(), ec);
+  if (!ec) s->_socket.set_option(tcp::no_delay(true), ec);
+  if (!ec) s->_socket.set_option(asio::socket_base::linger(false, 0), ec);
   if (!ec) {
     timeval tv{TIME_OUT / 1000, 0};
-    ::setsockopt(s->socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    ::setsockopt(s->socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    ::setsockopt(s->_socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(s->_socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
   }
   if (ec) {
     OnError(ec.value(), "Connect: " + ec.message());
@@ -181,7 +183,7 @@ void NetTcpClientEx::StartConnect(const std::shared_ptr<Session>& s, const void*
     QueueReport(s, stRecvData{eDispatch::Connected, 0, {}}, false);
     return;
   }
-  s->socket.async_connect(endpoint, [this, s](const boost::system::error_code& cec) {
+  s->_socket.async_connect(endpoint, [this, s](const boost::system::error_code& cec) {
     if (s->dead) return;
     if (cec) {
       OnError(cec.value(), "ConnectCallback: " + cec.message());
@@ -194,7 +196,7 @@ void NetTcpClientEx::StartConnect(const std::shared_ptr<Session>& s, const void*
 }
 
 void NetTcpClientEx::StartReceive(const std::shared_ptr<Session>& s) {
-  s->socket.async_read_some(asio::buffer(s->recv), [this, s](const boost::system::error_code& ec, size_t n) {
+  s->_socket.async_read_some(asio::buffer(s->_recvBuffer), [this, s](const boost::system::error_code& ec, size_t n) {
     if (s->dead || !IsConnect()) return;
     if (ec == asio::error::eof || (!ec && n < 1)) {
       Fail(s, -5, runtime::Format("OnReceiveCallBack ReceiveSize:{0}", {0}));
@@ -205,16 +207,20 @@ void NetTcpClientEx::StartReceive(const std::shared_ptr<Session>& s) {
       Fail(s, ec.value(), "OnReceiveCallBack: " + ec.message());
       return;
     }
-    const auto result = _cutter.Append(std::span<const uint8_t>(s->recv.data(), n), [&](std::span<const uint8_t> f) {
-      OnReceive(static_cast<int32_t>(f.size()), f);
-    });
-    if (result == FrameCutter::Result::BadLength) {
+    if (!ReadBuffer(std::span<const uint8_t>(s->_recvBuffer.data(), n))) {
       // No frame boundary can be found again: close rather than read garbage.
       Fail(s, -2, "OnReceiveCallBack: frame length below 3");
       return;
     }
     StartReceive(s);
   });
+}
+
+bool NetTcpClientEx::ReadBuffer(std::span<const uint8_t> received) {
+  const auto result = _cutter.Append(received, [&](std::span<const uint8_t> f) {
+    OnReceive(static_cast<int32_t>(f.size()), f);
+  });
+  return result == FrameCutter::Result::Ok;
 }
 
 bool NetTcpClientEx::OnReceive(int32_t /*length*/, std::span<const uint8_t> frame) {
@@ -286,7 +292,7 @@ void NetTcpClientEx::StartWrite(const std::shared_ptr<Session>& s) {
   }
   s->writing = true;
   stSendData* rec = s->current.get();
-  asio::async_write(s->socket, asio::buffer(rec->Buffer.data(), static_cast<size_t>(rec->BufferSize)),
+  asio::async_write(s->_socket, asio::buffer(rec->Buffer.data(), static_cast<size_t>(rec->BufferSize)),
                     [this, s, rec](const boost::system::error_code& ec, size_t n) {
                       if (s->dead) return;
                       rec->SentSize += static_cast<int32_t>(n);
@@ -331,7 +337,7 @@ void NetTcpClientEx::Dispatch() {
   uint64_t generation;
   {
     std::lock_guard rl(_recvMutex);
-    batch.swap(_spare);
+    batch.swap(_poolRecv);
     batch.swap(_queRecv);
     _pendingReports -= batch.size();
     generation = _clearGeneration;
@@ -376,7 +382,7 @@ void NetTcpClientEx::Dispatch() {
   batch.clear();
   {
     std::lock_guard rl(_recvMutex);
-    if (_spare.capacity() < batch.capacity()) _spare.swap(batch);
+    if (_poolRecv.capacity() < batch.capacity()) _poolRecv.swap(batch);
   }
   if (connected) return;
   std::vector<stRecvData> closes;
@@ -410,15 +416,15 @@ std::string NetTcpClientEx::LocalAddress() const {
 }
 
 std::string_view NetTcpClientEx::GetEncryptKey(int32_t index) const {
-  if (!_keys) return {};
-  return _keys->Key(index);
+  if (!ENCRYPT_KEY) return {};
+  return ENCRYPT_KEY->Key(index);
 }
 
 bool NetTcpClientEx::Encrypt(int32_t index, std::span<uint8_t> bytes, size_t start, size_t length) const {
   if (index == 0) return true;
-  if (!_keys) return false;
+  if (!ENCRYPT_KEY) return false;
   if (start > bytes.size() || length > bytes.size() - start) return false;
-  XorPattern(_keys->Pattern(index), bytes.data() + start, length);
+  XorPattern(ENCRYPT_KEY->Pattern(index), bytes.data() + start, length);
   return true;
 }
 

@@ -88,7 +88,7 @@ class NetTcpClientEx {
   // when no key table is configured.
   virtual bool Encrypt(int32_t index, std::span<uint8_t> bytes, size_t start, size_t length) const;
   virtual bool Decrypt(int32_t index, std::span<uint8_t> bytes, size_t start, size_t length) const;
-  const std::shared_ptr<const EncryptKeyTable>& keyTable() const { return _keys; }
+  const std::shared_ptr<const EncryptKeyTable>& keyTable() const { return ENCRYPT_KEY; }
 
  protected:
   // Each received frame after descrambling (main thread).
@@ -103,6 +103,12 @@ class NetTcpClientEx {
   struct Session;
   friend struct SessionOps;
 
+  // Destruction: disconnects without error and waits until the socket is
+  // closed, so no completion reaches a destroyed client.
+  void Finalize();
+  // I/O thread: appends received bytes and hands every whole frame to
+  // OnReceive; false when the stream broke (a length field below 3).
+  bool ReadBuffer(std::span<const uint8_t> received);
   void ClearQueuesLocked();
   bool QueueReport(const std::shared_ptr<Session>& s, stRecvData report, bool setConnected);
   void StartResolve(const std::shared_ptr<Session>& s, int tryCount);
@@ -111,7 +117,7 @@ class NetTcpClientEx {
   void StartWrite(const std::shared_ptr<Session>& s);
   void Fail(const std::shared_ptr<Session>& s, int32_t code, const std::string& text);
 
-  std::shared_ptr<const EncryptKeyTable> _keys;
+  std::shared_ptr<const EncryptKeyTable> ENCRYPT_KEY;  // the scramble keys; none until configured
   std::atomic<int32_t> _eConnectType{0};
   std::mutex _oLock;
   std::shared_ptr<Session> _session;
@@ -119,13 +125,13 @@ class NetTcpClientEx {
   CloseHook _onClose;
   SendHook _onSendPacket;
   RecvPacketHook _onRecvPacket;
-  FrameCutter _cutter;  // I/O thread only
+  FrameCutter _cutter;  // I/O thread only; holds _readBuffer and _readSize
   std::atomic<int32_t> _lastErrorCode{0};
 
   mutable std::mutex _recvMutex;  // _queRecv, _queClose, endpoints, session liveness
   std::vector<stRecvData> _queRecv;
   std::vector<stRecvData> _queClose;
-  std::vector<stRecvData> _spare;
+  std::vector<stRecvData> _poolRecv;  // record storage swapped with _queRecv, reused
   std::atomic<size_t> _pendingReports{0};
   uint64_t _clearGeneration = 0;  // under _recvMutex
   std::string _remote, _local;

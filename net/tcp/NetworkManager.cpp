@@ -10,11 +10,13 @@
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
+#include "messages/c2s/Skill_records.h"
 #include "messages/common/Enums_records.h"
 #include "net/tcp/NetDebug.h"
 #include "net/tcp/NetworkManagerSend.h"
 #include "messages/c2s/PacketIds.h"
 #include "runtime/Format.h"
+#include "shell/Consts.h"
 
 namespace VORN {
 
@@ -23,8 +25,8 @@ using namespace NetPacket::C2S;
 namespace {
 
 NetworkManager*& Instance() {
-  static NetworkManager* instance = nullptr;
-  return instance;
+  static NetworkManager* _inst = nullptr;
+  return _inst;
 }
 
 struct PairTables {
@@ -97,7 +99,7 @@ void NetworkManager::Initialize(TcpClientNtfyManager* handler) {
 engine::Routine NetworkManager::PingCheckLoop() {
   // Lives as long as the driving object.
   while (true) {
-    co_await engine::WaitForSeconds{1.0f};
+    co_await engine::WaitForSeconds{static_cast<float>(Consts::TIME_SPAN_1_SEC.TotalSeconds())};
     PingCheck();
   }
 }
@@ -203,7 +205,7 @@ engine::Routine NetworkManager::Reconnect(eNetServerType type, std::string host,
   IsDisconnectMe = true;
   client->Disconnect(false);
   while (!client->IsDisconnect()) co_await engine::NextFrame{};
-  co_await engine::WaitForSeconds{1.0f};
+  co_await Consts::WAIT_FOR_1000_MSEC;
   auto failed = std::make_shared<bool>(false);
   Connect(type, host, port, [callback, failed](bool connected) {
     if (!connected) *failed = true;
@@ -228,10 +230,12 @@ void NetworkManager::OpenUIReconnect(eNetServerType type, const std::string& hos
     SendToStartScene(true);
     return;
   }
-  if (!ui->HasReconnect()) {
-    ui->OpenReconnect(type, host, port);
-  } else if (!ui->IsReconnectShow()) {
-    ui->ShowReconnect(type, host, port);
+  INetWindow* window = ui->GetWindow(eNetWindow::UISystem_Reconnect);
+  if (!window) {
+    ui->OpenWindow(eNetWindow::UISystem_Reconnect, type, host, port);
+  } else if (!window->IsShow()) {
+    window->Show();
+    window->Set(type, host, port);
   }
 }
 
@@ -360,15 +364,19 @@ void NetworkManager::OnSendGame(int32_t pid) {
   NetDebug::Log(runtime::Format("UISystem_WaitForReceive Open Window >> Send {0}", {EnumText(static_cast<eNetSendPID>(id))}));
   INetUIManager* ui = _services.ui;
   if (ui) {
-    if (!ui->HasWaitForReceive() || !ui->IsWaitForReceiveShow()) ui->OpenWaitForReceive();
-    if (ui->HasWaitForReceive() && ui->IsWaitForReceiveShowImediate()) return;
+    INetWindow* window = ui->GetWindow(eNetWindow::UISystem_WaitForReceive);
+    if (!window || !window->IsShow()) {
+      ui->OpenWindow(eNetWindow::UISystem_WaitForReceive);
+      window = ui->GetWindow(eNetWindow::UISystem_WaitForReceive);  // none while it still loads
+    }
+    if (window && window->IsShowImediate()) return;
   }
   _isRecvPairPkt = false;
   GetNetClient(eNetServerType::GAME)->SetOnRecvPacket([this](int32_t recvPid) {
     _isRecvPairPkt = true;
     NetDebug::Log(runtime::Format("UISystem_WaitForReceive Close Window >> Receive {0}",
                                   {EnumText(static_cast<eNetRecvPID>(recvPid))}));
-    if (_services.ui) _services.ui->CloseWaitForReceive();
+    if (_services.ui) _services.ui->CloseWindow(eNetWindow::UISystem_WaitForReceive);
     return true;
   });
 }
@@ -405,6 +413,36 @@ void NetworkManager::OnRegistBarrackInfo(std::function<void(std::shared_ptr<sNet
       });
 }
 
+void NetworkManager::SendCheckAuth(std::optional<std::string> Id, std::optional<std::string> AuthKey,
+                                   std::function<void(std::shared_ptr<sNetRecv_CheckAuthT>)> onResponse) {
+  sNetSend_CheckAuthT record;
+  record.Id = std::move(Id);
+  record.AuthKey = std::move(AuthKey);
+  SendPaired<sNetRecv_CheckAuth>(*this, static_cast<uint32_t>(eNetSendPID::CheckAuth), record, std::move(onResponse));
+}
+
+void NetworkManager::SendBarrackInfo(std::function<void(std::shared_ptr<sNetRecv_BarrackInfoT>)> onResponse) {
+  sNetSend_BarrackInfoT record;
+  SendPaired<sNetRecv_BarrackInfo>(*this, static_cast<uint32_t>(eNetSendPID::BarrackInfo), record,
+                                   std::move(onResponse));
+}
+
+void NetworkManager::SendMovePortal(eNetPortalType Type, int64_t TypeIdx, int64_t ValueIdx,
+                                    std::function<void(std::shared_ptr<sNetRecv_MovePortalT>)> onResponse) {
+  sNetSend_MovePortalT record;
+  record.Type = Type;
+  record.TypeIdx = TypeIdx;
+  record.ValueIdx = ValueIdx;
+  SendPaired<sNetRecv_MovePortal>(*this, static_cast<uint32_t>(eNetSendPID::MovePortal), record,
+                                  std::move(onResponse));
+}
+
+void NetworkManager::SendNtfyCastingSkill(std::shared_ptr<NetPacket::sNetCastingSkillInfoT> CastingSkillInfo) {
+  sNetSend_NtfyCastingSkillT record;
+  record.CastingSkillInfo = std::move(CastingSkillInfo);
+  SendOneWay(*this, static_cast<uint32_t>(eNetSendPID::NtfyCastingSkill), record);
+}
+
 void NetworkManager::SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,
                                    std::function<void(std::shared_ptr<sNetRecv_ItemEquipT>)> onResponse) {
   sNetSend_ItemEquipT record;
@@ -420,6 +458,7 @@ void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterL
   NetDebug::LogNet("OnNtfyCharacterList");
 }
 void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT>) { NetDebug::LogNet("OnNtfyErrorMsg"); }
+void NetworkManager::OnNtfyMoveList(const sNetRecv_NtfyMoveList&) { NetDebug::LogNet("OnNtfyMoveList"); }
 void NetworkManager::OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT>) { NetDebug::LogNet("OnNtfyUserKick"); }
 
 }  // namespace VORN

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,10 +29,14 @@ class Behaviour;
 
 namespace VORN {
 
+namespace NetPacket {
+struct sNetCastingSkillInfoT;
+}
 namespace NetPacket::C2S {
 struct sNetRecv_PingT;
 struct sNetRecv_ItemEquipT;
 struct sNetRecv_BarrackInfoT;
+struct sNetRecv_CheckAuthT;
 }  // namespace NetPacket::C2S
 
 class NetworkManager : public TcpClientNtfyManager {
@@ -110,6 +115,12 @@ class NetworkManager : public TcpClientNtfyManager {
   // reply id after the frame was queued. Used by every paired request.
   void SendPairedFrame(uint32_t sendId, RecvCompletion completion);
 
+  void SendCheckAuth(std::optional<std::string> Id, std::optional<std::string> AuthKey,
+                     std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_CheckAuthT>)> onResponse);
+  void SendBarrackInfo(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_BarrackInfoT>)> onResponse);
+  void SendMovePortal(eNetPortalType Type, int64_t TypeIdx, int64_t ValueIdx,
+                      std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>)> onResponse);
+  void SendNtfyCastingSkill(std::shared_ptr<NetPacket::sNetCastingSkillInfoT> CastingSkillInfo);
   void SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,
                      std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT>)> onResponse);
 
@@ -117,6 +128,7 @@ class NetworkManager : public TcpClientNtfyManager {
   void OnNtfyAdminCheatResultMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT> pkt) override;
   void OnNtfyCharacterList(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyCharacterListT> pkt) override;
   void OnNtfyErrorMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyErrorMsgT> pkt) override;
+  void OnNtfyMoveList(const NetPacket::C2S::sNetRecv_NtfyMoveList& pkt) override;
   void OnNtfyUserKick(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUserKickT> pkt) override;
 
  private:

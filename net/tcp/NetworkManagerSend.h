@@ -1,7 +1,9 @@
 #pragma once
 // The two request forms every Send and SendNtfy method of NetworkManager
-// follows. Included by the request sources, not by NetworkManager.h, to keep
-// the generated message code out of widely included headers.
+// follows: the method takes the fields of its request record sNetSend_<Name>T
+// and fills the record; a paired one also takes onResponse. Included by the
+// request sources, not by NetworkManager.h, to keep the generated message
+// code out of widely included headers.
 #include <functional>
 #include <memory>
 

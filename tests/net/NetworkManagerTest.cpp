@@ -9,8 +9,11 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/ItemEquip_records.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
+#include "messages/c2s/Skill_records.h"
 #include "messages/common/Codec.h"
 #include "net/tcp/NetworkManager.h"
 #include "tests/net/NetTestSupport.h"
@@ -30,26 +33,52 @@ class FakeUi : public VORN::INetUIManager, public VORN::INetSceneManager {
   bool waitExists = false, waitShown = false, waitImmediate = false;
   bool reconnectExists = false, reconnectShown = false;
 
-  bool HasWaitForReceive() override { return waitExists; }
-  bool IsWaitForReceiveShow() override { return waitShown; }
-  bool IsWaitForReceiveShowImediate() override { return waitImmediate; }
-  void OpenWaitForReceive() override {
+  // Reads and writes the flags above, so a test sets a window's state directly.
+  class Window : public VORN::INetWindow {
+   public:
+    Window(FakeUi& ui, bool& shown, bool immediate, const char* name)
+        : ui_(ui), shown_(shown), immediate_(immediate), name_(name) {}
+    bool IsShow() override { return shown_; }
+    bool IsShowImediate() override { return immediate_ && ui_.waitImmediate; }
+    void Show() override {
+      ui_.calls.push_back(std::string("Show") + name_);
+      shown_ = true;
+    }
+    void Set(eNetServerType t, const std::string&, int32_t) override {
+      ui_.calls.push_back(std::string("Set") + name_ + " " + std::to_string(static_cast<int>(t)));
+    }
+
+   private:
+    FakeUi& ui_;
+    bool& shown_;
+    bool immediate_;
+    const char* name_;
+  };
+  Window wait{*this, waitShown, true, "Wait"};
+  Window reconnect{*this, reconnectShown, false, "Reconnect"};
+
+  VORN::INetWindow* GetWindow(VORN::eNetWindow w) override {
+    if (w == VORN::eNetWindow::UISystem_WaitForReceive) return waitExists ? &wait : nullptr;
+    return reconnectExists ? &reconnect : nullptr;
+  }
+  void OpenWindow(VORN::eNetWindow w) override {
+    EXPECT_EQ(w, VORN::eNetWindow::UISystem_WaitForReceive);
     calls.push_back("OpenWait");
     waitExists = waitShown = true;
   }
-  void CloseWaitForReceive() override {
-    calls.push_back("CloseWait");
-    waitShown = false;
-  }
-  bool HasReconnect() override { return reconnectExists; }
-  bool IsReconnectShow() override { return reconnectShown; }
-  void OpenReconnect(eNetServerType t, const std::string& h, int32_t p) override {
+  void OpenWindow(VORN::eNetWindow w, eNetServerType t, const std::string& h, int32_t p) override {
+    EXPECT_EQ(w, VORN::eNetWindow::UISystem_Reconnect);
     calls.push_back("OpenReconnect " + std::to_string(static_cast<int>(t)) + " " + h + ":" + std::to_string(p));
     reconnectExists = reconnectShown = true;
   }
-  void ShowReconnect(eNetServerType t, const std::string&, int32_t) override {
-    calls.push_back("ShowReconnect " + std::to_string(static_cast<int>(t)));
-    reconnectShown = true;
+  void CloseWindow(VORN::eNetWindow w) override {
+    if (w == VORN::eNetWindow::UISystem_WaitForReceive) {
+      calls.push_back("CloseWait");
+      waitShown = false;
+    } else {
+      calls.push_back("CloseReconnect");
+      reconnectShown = false;
+    }
   }
   void CloseWindowsForStartScene() override { calls.push_back("CloseForStart"); }
   void OpenStartScene(bool loading) override { calls.push_back(std::string("StartScene ") + (loading ? "1" : "0")); }
@@ -86,6 +115,16 @@ class NetworkManagerTest : public ::testing::Test {
         sNetRecv_ItemEquipT r;
         r.Result = static_cast<VORN::eNetResultType>(f.payload.size() > 0 ? 0 : 1);
         s.Send(609, VORN::NetPacket::EncodeToVector(r));
+      }
+      if (f.pid == 101) {
+        sNetRecv_MovePortalT r;
+        r.TerrainIdx = 4101;
+        s.Send(108, VORN::NetPacket::EncodeToVector(r));
+      }
+      if (f.pid == 10) {
+        sNetRecv_BarrackInfoT r;
+        r.FamilyName = "Vale";
+        s.Send(10, VORN::NetPacket::EncodeToVector(r));
       }
     });
   }
@@ -137,6 +176,72 @@ TEST_F(NetworkManagerTest, SendItemEquipSends703AndTheCallerGetsThe609Reply) {
   EXPECT_EQ(sent->CharUid, 77u);
   EXPECT_EQ(sent->ItemUid.Items(), (std::vector<uint64_t>{1, 2}));
   EXPECT_EQ(frames[0].length, frames[0].payload.size() + 5);
+}
+
+TEST_F(NetworkManagerTest, NoWaitRequestsOnTheGameConnectionReachTheirCallersAndArmNothing) {
+  ASSERT_TRUE(ConnectGame());
+  std::vector<std::string> replies;
+  nm->SendMovePortal(VORN::eNetPortalType::WAYPOINT, 5, 6, [&](std::shared_ptr<sNetRecv_MovePortalT> r) {
+    replies.push_back("portal " + std::to_string(r->TerrainIdx));
+  });
+  nm->SendBarrackInfo([&](std::shared_ptr<sNetRecv_BarrackInfoT> r) { replies.push_back("barrack " + *r->FamilyName); });
+  EXPECT_TRUE(nm->IsRecvParPkt());
+  ASSERT_TRUE(nettest::PumpUntil([&] { return replies.size() == 2; }));
+  EXPECT_EQ(replies, (std::vector<std::string>{"portal 4101", "barrack Vale"}));
+  EXPECT_EQ(ui.Count("OpenWait"), 0u);
+  const auto frames = server.Frames();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].pid, 101);
+  auto portal = VORN::NetPacket::Decode<sNetSend_MovePortal>(frames[0].payload);
+  ASSERT_TRUE(portal);
+  EXPECT_EQ(portal->Type, VORN::eNetPortalType::WAYPOINT);
+  EXPECT_EQ(portal->TypeIdx, 5);
+  EXPECT_EQ(portal->ValueIdx, 6);
+  EXPECT_EQ(frames[1].pid, 10);
+}
+
+TEST_F(NetworkManagerTest, AOneWayRequestRegistersNothingAndArmsNothing) {
+  ASSERT_TRUE(ConnectGame());
+  auto info = std::make_shared<VORN::NetPacket::sNetCastingSkillInfoT>();
+  info->CastActorId = 9;
+  nm->SendNtfyCastingSkill(info);
+  ASSERT_TRUE(server.WaitForFrames(1));
+  const auto frame = server.Frames()[0];
+  EXPECT_EQ(frame.pid, 301);
+  auto sent = VORN::NetPacket::Decode<sNetSend_NtfyCastingSkill>(frame.payload);
+  ASSERT_TRUE(sent && sent->CastingSkillInfo);
+  EXPECT_EQ(sent->CastingSkillInfo->CastActorId, 9);
+  EXPECT_TRUE(nm->IsRecvParPkt());
+  EXPECT_EQ(ui.Count("OpenWait"), 0u);
+}
+
+TEST_F(NetworkManagerTest, SendCheckAuthGoesOutAndIsAnsweredOnTheWorldConnection) {
+  FrameServer world;
+  world.SetResponder([](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != 3) return;
+    sNetRecv_CheckAuthT r;
+    r.ConnectKey = 42;
+    s.Send(3, VORN::NetPacket::EncodeToVector(r));
+  });
+  bool connected = false;
+  nm->Connect(eNetServerType::WORLD, "127.0.0.1", world.port(), [&](bool r) { connected = r; });
+  ASSERT_TRUE(nettest::PumpUntil([&] { return connected; }));
+  ASSERT_TRUE(world.WaitForClient());
+  uint32_t key = 0;
+  nm->SendCheckAuth("user", "secret", [&](std::shared_ptr<sNetRecv_CheckAuthT> r) { key = r->ConnectKey; });
+  EXPECT_EQ(nm->GetNetClient(eNetServerType::WORLD)->PendingCount(3), 1u);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return key == 42; }));
+  const auto frames = world.Frames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].pid, 3);
+  auto sent = VORN::NetPacket::Decode<sNetSend_CheckAuth>(frames[0].payload);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->Id, "user");
+  EXPECT_EQ(sent->AuthKey, "secret");
+  // The world connection never arms the waiting window.
+  EXPECT_EQ(ui.Count("OpenWait"), 0u);
+  EXPECT_TRUE(nm->IsRecvParPkt());
+  nm->Disconnect(eNetServerType::WORLD, false);
 }
 
 TEST_F(NetworkManagerTest, AnEmptyMessageOfTwelveBytesGoesOutAsASeventeenByteFrame) {
@@ -310,6 +415,14 @@ TEST_F(NetworkManagerTest, CloseHooks) {
   ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->isConnectToGameServer(); }));
   nettest::PumpFor(std::chrono::milliseconds(20));
   EXPECT_TRUE(ui.calls.empty());
+  // A hidden one is shown again, set to the lost connection.
+  ASSERT_TRUE(ConnectGame());
+  ui.calls.clear();
+  ui.reconnectShown = false;
+  server.Reset();
+  ASSERT_TRUE(nettest::PumpUntil([&] { return ui.calls.size() >= 2; }));
+  nettest::PumpFor(std::chrono::milliseconds(20));
+  EXPECT_EQ(ui.calls, (std::vector<std::string>{"ShowReconnect", "SetReconnect 100"}));
 }
 
 TEST_F(NetworkManagerTest, AFailedConnectReachesTheCallerWithFalse) {

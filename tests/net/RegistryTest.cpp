@@ -2,11 +2,13 @@
 // replies to the completions waiting for them, in order, and nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "messages/c2s/ItemEquip_records.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
 #include "net/tcp/NetDecode.h"
@@ -27,6 +29,9 @@ class RecordingPushes : public VORN::TcpClientNtfyManager {
   void OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT>) override { calls.push_back("CharacterList"); }
   void OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt) override {
     calls.push_back("ErrorMsg " + std::to_string(static_cast<int>(pkt->Result)));
+  }
+  void OnNtfyMoveList(const sNetRecv_NtfyMoveList& pkt) override {
+    calls.push_back("MoveList " + std::to_string(pkt.List() ? pkt.List()->size() : 0));
   }
   void OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT>) override { calls.push_back("UserKick"); }
 };
@@ -88,6 +93,21 @@ TEST_F(RegistryTest, PushesReachHandlersRepliesCompletionsAndUnknownIdsAreDroppe
   EXPECT_EQ(pushes.calls, std::vector<std::string>{"ErrorMsg 12"});
   EXPECT_EQ(replies, std::vector<std::string>{"equip 3"});
   EXPECT_EQ(client.PendingCount(60004), 1u);
+}
+
+TEST_F(RegistryTest, NtfyMoveListReachesItsHandlerAsTheTableInPlace) {
+  sNetRecv_NtfyMoveListT moves;
+  moves.List = {std::make_shared<VORN::NetPacket::sNetMoveInfoT>(), std::make_shared<VORN::NetPacket::sNetMoveInfoT>()};
+  server.Send(121, Payload(moves));
+  ASSERT_TRUE(Pump([&] { return !pushes.calls.empty(); }));
+  EXPECT_EQ(pushes.calls, std::vector<std::string>{"MoveList 2"});
+  // Straight from unaligned bytes as well.
+  auto frame = Payload(moves);
+  std::vector<uint8_t> bytes(6 + frame.size());
+  std::copy(frame.begin(), frame.end(), bytes.begin() + 6);
+  EXPECT_TRUE(client.OnNotify(121, std::span<const uint8_t>(bytes).subspan(1), 5));
+  EXPECT_EQ(pushes.calls.back(), "MoveList 2");
+  EXPECT_EQ(pushes.calls.size(), 2u);
 }
 
 TEST_F(RegistryTest, RepliesOfOneIdServeTheirRequestsInOrderThenTheStandingCompletion) {
