@@ -18,7 +18,11 @@ NetTcpClient::NetTcpClient(std::shared_ptr<const Arvelin::EncryptKeyTable> keys)
     : Arvelin::NetTcpClientEx(std::move(keys)) {}
 
 void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion completion) {
-  _recvPacketCallbacks[replyId].pending.push_back(std::move(completion));
+  Entry& entry = _recvPacketCallbacks[replyId];
+  // A request under an id that also comes unasked takes over the standing
+  // role: later unasked replies of the id go to its completion.
+  if (entry.standing) entry.standing = completion;
+  entry.pending.push_back(std::move(completion));
 }
 
 void NetTcpClient::RegisterStandingRecvPacketCallback(uint16_t replyId, RecvCompletion completion) {

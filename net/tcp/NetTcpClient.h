@@ -6,7 +6,8 @@
 // answers in order on one connection, so the oldest waiting request gets the
 // next reply of its id. A standing completion (registered at start-up for
 // replies that also come unasked) serves a reply that arrives while nothing
-// waits. Waiting completions are dropped when a new connection starts,
+// waits; a request registered under such an id becomes its standing
+// completion from then on. Waiting completions are dropped when a new connection starts,
 // because the old connection's replies can no longer come.
 #include <cstdint>
 #include <deque>
@@ -32,7 +33,8 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   eNetServerType GetServerType() const { return _serverType; }
   void SetNetworkManager(TcpClientNtfyManager* nm) { _nm = nm; }
 
-  // A request's completion, after those already waiting for the id.
+  // A request's completion, after those already waiting for the id; where the
+  // id has a standing completion, this one replaces it.
   void RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion completion);
   // The standing completion of the id; replaces an earlier one.
   void RegisterStandingRecvPacketCallback(uint16_t replyId, RecvCompletion completion);

@@ -112,17 +112,21 @@ TEST_F(RegistryTest, NtfyMoveListReachesItsHandlerAsTheTableInPlace) {
 
 TEST_F(RegistryTest, RepliesOfOneIdServeTheirRequestsInOrderThenTheStandingCompletion) {
   client.RegisterStandingRecvPacketCallback(609, Recorder("standing"));
+  server.Send(609, ItemEquipReply(0));
+  ASSERT_TRUE(Pump([&] { return replies.size() >= 1; }));
   client.RegisterRecvPairPacketCallback(609, Recorder("first"));
   client.RegisterRecvPairPacketCallback(609, Recorder("second"));
   for (int i = 1; i <= 4; ++i) server.Send(609, ItemEquipReply(i));
-  ASSERT_TRUE(Pump([&] { return replies.size() >= 4; }));
-  EXPECT_EQ(replies, (std::vector<std::string>{"first 1", "second 2", "standing 3", "standing 4"}));
+  ASSERT_TRUE(Pump([&] { return replies.size() >= 5; }));
+  // Each waiting request gets its own reply; the latest request then serves
+  // the unasked ones in place of the start-up completion.
+  EXPECT_EQ(replies, (std::vector<std::string>{"standing 0", "first 1", "second 2", "second 3", "second 4"}));
   // Removing the standing completion drops unasked replies from then on.
   client.RemoveRecvPairPacketCallback(609);
   server.Send(609, ItemEquipReply(5));
   nettest::PumpFor(std::chrono::milliseconds(30));
   client.Listen();
-  EXPECT_EQ(replies.size(), 4u);
+  EXPECT_EQ(replies.size(), 5u);
 }
 
 TEST_F(RegistryTest, ACompletionThatThrowsStopsThePumpForThatFrameOnly) {
