@@ -1,0 +1,219 @@
+#pragma once
+// Bodies of the keyed record table and the JSON table layer; included only by
+// the sources that instantiate them.
+#include "tables/DictionaryTable.h"
+#include "tables/JsonTable.h"
+#include "tables/TableLoadRoutine.h"
+
+namespace Arvelin {
+
+template <class K, class V>
+cDictionaryTable<K, V>::cDictionaryTable(std::string fileName_, bool isMultipleFile_)
+    : cBaseTable(std::move(fileName_), isMultipleFile_), _records(std::make_shared<Map>()) {}
+
+template <class K, class V>
+StepRoutinePtr cDictionaryTable<K, V>::LoadAsync() {
+  return std::make_shared<TableLoadRoutine>(this, [this] { return _records != nullptr; });
+}
+
+template <class K, class V>
+void cDictionaryTable<K, V>::Clear() {
+  if (!_records) return;
+  _records->Clear();  // holders of the store see it empty
+  _records.reset();
+}
+
+template <class K, class V>
+void cDictionaryTable<K, V>::New() {
+  _records = std::make_shared<Map>();
+}
+
+template <class K, class V>
+const typename cDictionaryTable<K, V>::Map& cDictionaryTable<K, V>::StoreOrThrow() const {
+  if (!_records) throw NullReferenceException();
+  return *_records;
+}
+
+template <class K, class V>
+typename cDictionaryTable<K, V>::Map& cDictionaryTable<K, V>::StoreOrThrow() {
+  if (!_records) throw NullReferenceException();
+  return *_records;
+}
+
+template <class K, class V>
+typename cDictionaryTable<K, V>::RecordPtr cDictionaryTable<K, V>::Item(const K& key_) const {
+  return StoreOrThrow().At(key_);
+}
+
+template <class K, class V>
+void cDictionaryTable<K, V>::SetRecord(RecordPtr&, std::span<const std::string>) {
+  throw NotImplementedException();
+}
+
+template <class K, class V>
+void cDictionaryTable<K, V>::AddRecord(const RecordPtr& record_) {
+  if (!record_) throw NullReferenceException();
+  const K key = record_->KEY();
+  StoreOrThrow().TryAdd(key, record_);
+}
+
+template <class K, class V>
+typename cDictionaryTable<K, V>::RecordPtr cDictionaryTable<K, V>::GetRecord(const K& key_) const {
+  const auto* found = StoreOrThrow().Find(key_);
+  return found ? *found : nullptr;
+}
+
+template <class K, class V>
+bool cDictionaryTable<K, V>::TryGetRecord(const K& key_, RecordPtr& value_) const {
+  RecordPtr found = this->GetRecord(key_);  // through the virtual slot
+  value_ = found;
+  return value_ != nullptr;
+}
+
+template <class K, class V>
+bool cDictionaryTable<K, V>::ContainsKey(const K& key_) const {
+  return _records && _records->ContainsKey(key_);
+}
+
+template <class K, class V>
+void cDictionaryTable<K, V>::SerializeRecord(runtime::BinaryWriter&, const RecordPtr&) {}
+
+template <class K, class V>
+void cDictionaryTable<K, V>::DeserializeRecord(runtime::BinaryReader&, const RecordPtr&) {}
+
+template <class K, class V>
+typename cDictionaryTable<K, V>::KeysView cDictionaryTable<K, V>::Keys() const {
+  StoreOrThrow();
+  return KeysView(_records);
+}
+
+template <class K, class V>
+int32_t cDictionaryTable<K, V>::Count() const {
+  return StoreOrThrow().Count();
+}
+
+template <class K, class V>
+typename cDictionaryTable<K, V>::RecordPtr cDictionaryTable<K, V>::Find(const Predicate& match_) const {
+  if (!match_) return nullptr;
+  MapPtr map = _records;
+  if (!map) throw NullReferenceException();
+  for (const auto& entry : *map)
+    if (match_(entry.value)) return entry.value;
+  return nullptr;
+}
+
+template <class K, class V>
+std::vector<typename cDictionaryTable<K, V>::RecordPtr> cDictionaryTable<K, V>::FindAll(
+    const Predicate& match_) const {
+  std::vector<RecordPtr> result;
+  if (!match_) return result;
+  MapPtr map = _records;
+  if (!map) throw NullReferenceException();
+  for (const auto& entry : *map)
+    if (match_(entry.value)) result.push_back(entry.value);
+  return result;
+}
+
+template <class K, class V>
+typename cDictionaryTable<K, V>::Pair cDictionaryTable<K, V>::FirstOrDefault(const PairPredicate& match_) const {
+  MapPtr map = _records;
+  if (!map) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'source')");
+  if (!match_) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'predicate')");
+  for (const auto& entry : *map) {
+    Pair pair(entry.key, entry.value);
+    if (match_(pair)) return pair;
+  }
+  return Pair(K{}, nullptr);
+}
+
+template <class K, class V>
+void cDictionaryTable<K, V>::ReadSection(runtime::BinaryReader& reader, size_t minRowBytes,
+                                         const char* const* columnNames, RowReader read) {
+  if (_records)
+    _records->Clear();
+  else
+    this->New();
+  int32_t row = -1;
+  int col = -1;
+  try {
+    const int32_t count = reader.ReadInt32();
+    if (count > 0) {
+      // Never reserve more rows than the bytes left could hold.
+      const size_t fit = minRowBytes ? reader.Remaining() / minRowBytes : static_cast<size_t>(count);
+      _records->Reserve(std::min(static_cast<size_t>(count), fit));
+    }
+    for (row = 0; row < count; ++row) {
+      auto record = std::make_shared<V>();
+      col = -1;
+      read(reader, *record, col);
+      col = -1;
+      this->AddRecord(record);
+    }
+  } catch (const runtime::Exception& e) {
+    throw PatchStreamException(FileName(), row, col >= 0 ? columnNames[col] : "", e.what());
+  }
+}
+
+template <class K, class V>
+void cDictionaryTable<K, V>::WriteSection(runtime::BinaryWriter& writer, RowWriter write) {
+  const Map& map = StoreOrThrow();
+  stream::WriteInt32(writer, map.Count());
+  for (const auto& entry : map) write(writer, *entry.value);
+}
+
+// ---------------------------------------------------------------------------------------------
+template <class K, class V>
+bool cJsonTable<K, V>::Parse(const TextAssetPtr& tableTextAsset_) {
+  try {
+    if (!tableTextAsset_) throw NullReferenceException();
+    const std::string text = tableTextAsset_->text();
+    // The whole list is read before the table changes.
+    const json::Token root = json::ParseDocument(text);
+    std::vector<RecordPtr> list;
+    bool isNull = root.kind == json::Token::Kind::Null;
+    if (!isNull) {
+      if (root.kind != json::Token::Kind::Array)
+        throw json::JsonReaderException("Cannot deserialize the current JSON value into a list of records.");
+      list.reserve(root.items.size());
+      for (const json::Token& element : root.items) {
+        if (element.kind == json::Token::Kind::Null) {
+          list.push_back(nullptr);
+          continue;
+        }
+        auto record = std::make_shared<V>();
+        json::ApplyObject(V::JsonMembers(), record.get(), element, this->FileName());
+        list.push_back(std::move(record));
+      }
+    }
+    if (!this->_records) this->New();
+    if (isNull) throw NullReferenceException();
+    for (const RecordPtr& record : list) this->AddRecord(record);
+    return true;
+  } catch (const runtime::Exception& e) {
+    this->ExceptionMessage(this->FileName() + " " + e.what());
+    return false;
+  }
+}
+
+template <class K, class V>
+void cJsonTable<K, V>::Serialize_TEST(runtime::BinaryWriter& binaryWriter_) {
+  const int32_t count = this->Count();
+  stream::WriteInt32(binaryWriter_, count);
+  for (const auto& entry : *this->_records) this->cDictionaryTable<K, V>::SerializeRecord(binaryWriter_, entry.value);
+}
+
+template <class K, class V>
+void cJsonTable<K, V>::Deserialize_TEST(runtime::BinaryReader& binaryReader_) {
+  if (this->_records)
+    this->_records->Clear();
+  else
+    this->New();
+  const int32_t count = binaryReader_.ReadInt32();
+  for (int32_t i = 0; i < count; ++i) {
+    auto record = std::make_shared<V>();
+    this->DeserializeRecord(binaryReader_, record);
+    this->AddRecord(record);
+  }
+}
+
+}  // namespace Arvelin

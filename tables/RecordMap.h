@@ -1,0 +1,144 @@
+#pragma once
+// The record store of a table: an insertion-ordered hash map from key to
+// shared record. Nothing removes a single entry; a walk fails at its next step
+// when the map was changed after it began, as the runtime's dictionary does.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/Exceptions.h"
+
+namespace Arvelin {
+
+using NullableString = std::optional<std::string>;
+
+inline uint64_t HashMix(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+inline uint64_t HashCombine(uint64_t h, uint64_t v) { return HashMix(h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))); }
+inline uint64_t HashNullableString(const NullableString& s) {
+  return s ? std::hash<std::string>{}(*s) : 0x51ed270b27e8a9c3ULL;
+}
+
+// Hash of a key type: its own nested Hash when it has one.
+template <class K, class = void>
+struct KeyHasher {
+  size_t operator()(const K& k) const noexcept { return static_cast<size_t>(HashMix(std::hash<K>{}(k))); }
+};
+template <class K>
+struct KeyHasher<K, std::void_t<typename K::Hash>> {
+  size_t operator()(const K& k) const noexcept { return typename K::Hash{}(k); }
+};
+
+template <class K, class V>
+class RecordMap {
+ public:
+  struct Entry {
+    K key;
+    std::shared_ptr<V> value;
+    const K& first() const { return key; }
+  };
+
+  class Iterator {
+   public:
+    Iterator(const RecordMap* map, size_t index) : map_(map), index_(index), version_(map->version_) {}
+    const Entry& operator*() const { return map_->entries_[index_]; }
+    const Entry* operator->() const { return &map_->entries_[index_]; }
+    Iterator& operator++() {
+      if (version_ != map_->version_)
+        throw runtime::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+      ++index_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return !(*this == other); }
+    bool operator==(const Iterator& other) const {
+      // The end of a walk is where the map was when the walk looked last.
+      return Pos() == other.Pos();
+    }
+
+   private:
+    size_t Pos() const { return index_ >= map_->entries_.size() ? SIZE_MAX : index_; }
+    const RecordMap* map_;
+    size_t index_;
+    uint64_t version_;
+  };
+
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, SIZE_MAX); }
+
+  int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
+  bool ContainsKey(const K& key) const { return Slot(key) != nullptr; }
+  const std::shared_ptr<V>* Find(const K& key) const {
+    const uint32_t* s = Slot(key);
+    return s ? &entries_[*s - 1].value : nullptr;
+  }
+  const std::shared_ptr<V>& At(const K& key) const {
+    const auto* v = Find(key);
+    if (!v) throw runtime::KeyNotFoundException("The given key was not present in the dictionary.");
+    return *v;
+  }
+  // Adds unless the key is present; answers whether it added.
+  bool TryAdd(const K& key, std::shared_ptr<V> value) {
+    if (slots_.empty() || (entries_.size() + 1) * 4 > slots_.size() * 3) Grow();
+    const size_t mask = slots_.size() - 1;
+    size_t i = KeyHasher<K>{}(key) & mask;
+    while (slots_[i] != 0) {
+      if (entries_[slots_[i] - 1].key == key) return false;
+      i = (i + 1) & mask;
+    }
+    entries_.push_back(Entry{key, std::move(value)});
+    slots_[i] = static_cast<uint32_t>(entries_.size());
+    ++version_;
+    return true;
+  }
+  void Reserve(size_t n) {
+    entries_.reserve(n);
+    size_t want = 16;
+    while (want * 3 < n * 4) want <<= 1;
+    if (want > slots_.size()) Rehash(want);
+  }
+  void Clear() {
+    entries_.clear();
+    slots_.clear();
+    ++version_;
+  }
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+ private:
+  const uint32_t* Slot(const K& key) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    size_t i = KeyHasher<K>{}(key) & mask;
+    while (slots_[i] != 0) {
+      if (entries_[slots_[i] - 1].key == key) return &slots_[i];
+      i = (i + 1) & mask;
+    }
+    return nullptr;
+  }
+  void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+  void Rehash(size_t size) {
+    std::vector<uint32_t> slots(size, 0);
+    const size_t mask = size - 1;
+    for (size_t e = 0; e < entries_.size(); ++e) {
+      size_t i = KeyHasher<K>{}(entries_[e].key) & mask;
+      while (slots[i] != 0) i = (i + 1) & mask;
+      slots[i] = static_cast<uint32_t>(e + 1);
+    }
+    slots_.swap(slots);
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> slots_;
+  uint64_t version_ = 0;
+};
+
+}  // namespace Arvelin
