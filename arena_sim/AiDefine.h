@@ -45,6 +45,10 @@ enum : int16_t {
 };
 constexpr int COUNT = 62;
 }  // namespace eNetStatType
+// The member name of a stat type ("MHP"...), empty for an invalid one.
+const char* StatTypeName(int statType);
+// The stat type of a member name, -1 when none.
+int StatTypeByName(const char* name);
 
 // Ability types the battle rules name (the table enumeration has them all).
 namespace AbilityType {
