@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -83,6 +82,15 @@ class Dictionary {
     Iterator() = default;
     Iterator(Table* table, int32_t index)
         : table_(table), index_(table->SkipFree(index)), version_(table->Version()) {}
+    // The cached entry holds references, so it is rebuilt rather than copied.
+    Iterator(const Iterator& other) : table_(other.table_), index_(other.index_), version_(other.version_) {}
+    Iterator& operator=(const Iterator& other) {
+      table_ = other.table_;
+      index_ = other.index_;
+      version_ = other.version_;
+      entry_.reset();
+      return *this;
+    }
 
     reference operator*() const {
       auto& item = table_->ItemAt(index_);

@@ -13,6 +13,7 @@
 // entries stay a permutation of the input, left as far as the sort got.
 #include <cstddef>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,8 @@ class IntroSorter {
 // positive when b goes first.
 template <class T, class Cmp>
 void IntroSort(std::span<T> items, Cmp compare) {
+  static_assert(!std::is_same_v<std::invoke_result_t<Cmp&, const T&, const T&>, bool>,
+                "the comparison returns an int (<0, 0, >0), not a less-than bool");
   detail::IntroSorter<T, Cmp> sorter(items, compare);
   sorter.Sort(2 * detail::IntroSorter<T, Cmp>::FloorLog2PlusOne(
                       static_cast<std::ptrdiff_t>(items.size())));

@@ -1,0 +1,647 @@
+#!/usr/bin/env python3
+"""Object records for the message schemas.
+
+flatc generates the accessors, builders and verifiers.  This script reads the
+same .fbs files and writes, per schema file, the object records (`<Table>T`)
+with packing and unpacking that keep null apart from empty: a null text, list
+or record packs as an absent field, an empty text or list as a present one;
+unpacking gives null for an absent text or record and an empty list for an
+absent vector.  It also writes a redacting log formatter per record, enum
+texts with a decimal fallback, a registry of every table and sample records
+for the tests.
+
+Only the subset of the schema language the message schemas use is accepted:
+include, namespace, attribute, enum with an integer type, and tables whose
+fields carry explicit ids that count up from 0 with no default values.
+Anything else is an error, so a schema never silently means something else.
+
+usage: VornFbsRecords.py <schema_dir> <out_dir> <include_prefix> <file.fbs>...
+"""
+import os
+import re
+import sys
+
+SCALARS = {
+    # fbs type: (C++ type, size, is_float)
+    'bool': ('bool', 1, False),
+    'byte': ('int8_t', 1, False), 'int8': ('int8_t', 1, False),
+    'ubyte': ('uint8_t', 1, False), 'uint8': ('uint8_t', 1, False),
+    'short': ('int16_t', 2, False), 'int16': ('int16_t', 2, False),
+    'ushort': ('uint16_t', 2, False), 'uint16': ('uint16_t', 2, False),
+    'int': ('int32_t', 4, False), 'int32': ('int32_t', 4, False),
+    'uint': ('uint32_t', 4, False), 'uint32': ('uint32_t', 4, False),
+    'long': ('int64_t', 8, False), 'int64': ('int64_t', 8, False),
+    'ulong': ('uint64_t', 8, False), 'uint64': ('uint64_t', 8, False),
+    'float': ('float', 4, True), 'float32': ('float', 4, True),
+    'double': ('double', 8, True), 'float64': ('double', 8, True),
+}
+
+# Field names whose values are credentials whatever the table; a field can
+# also be marked with the schema attribute (secret).
+SECRET_NAMES = {
+    'Pwd', 'CPwd', 'Password', 'Token', 'Authkey', 'AuthKey', 'AuthToken',
+    'AuthCode', 'AccessToken', 'IdToken', 'CodeVerifier', 'ConnectKey',
+    'FirebaseCustomToken', 'DeviceUid',
+}
+
+
+class SchemaError(Exception):
+    pass
+
+
+class Enum:
+    def __init__(self, ns, name, base, members, fbs):
+        self.ns, self.name, self.base, self.members, self.fbs = ns, name, base, members, fbs
+
+    @property
+    def full(self):
+        return '.'.join(self.ns + [self.name])
+
+
+class Field:
+    def __init__(self, name, type_text, fid, attrs):
+        self.name, self.type_text, self.id, self.attrs = name, type_text, fid, attrs
+        self.kind = None      # scalar, enum, string, table, vector
+        self.elem = None      # for vectors: scalar, enum, string, table
+        self.ref = None       # Enum or Table, or the scalar type name
+        self.secret = 'secret' in attrs or name in SECRET_NAMES
+
+
+class Table:
+    def __init__(self, ns, name, fields, fbs):
+        self.ns, self.name, self.fields, self.fbs = ns, name, fields, fbs
+
+    @property
+    def full(self):
+        return '.'.join(self.ns + [self.name])
+
+
+class SchemaFile:
+    def __init__(self, rel):
+        self.rel = rel
+        self.includes = []
+        self.enums = []
+        self.tables = []
+
+
+TOKEN = re.compile(r'\s+|//[^\n]*|"(?:[^"\\]|\\.)*"|[A-Za-z_][A-Za-z0-9_.]*|-?\d+|[{}();:=,\[\]]')
+
+
+def tokenize(text, rel):
+    pos, out = 0, []
+    while pos < len(text):
+        m = TOKEN.match(text, pos)
+        if not m:
+            raise SchemaError('%s: cannot read at %r' % (rel, text[pos:pos + 20]))
+        tok = m.group(0)
+        pos = m.end()
+        if tok.isspace() or tok.startswith('//'):
+            continue
+        out.append(tok)
+    return out
+
+
+def parse_file(schema_dir, rel):
+    text = open(os.path.join(schema_dir, rel), encoding='utf-8').read()
+    toks = tokenize(text, rel)
+    sf = SchemaFile(rel)
+    ns = []
+    i = 0
+
+    def expect(t):
+        nonlocal i
+        if i >= len(toks) or toks[i] != t:
+            raise SchemaError('%s: expected %r, found %r' % (rel, t, toks[i] if i < len(toks) else 'end'))
+        i += 1
+
+    while i < len(toks):
+        t = toks[i]
+        i += 1
+        if t == 'include':
+            sf.includes.append(toks[i].strip('"'))
+            i += 1
+            expect(';')
+        elif t == 'namespace':
+            ns = toks[i].split('.')
+            i += 1
+            expect(';')
+        elif t == 'attribute':
+            i += 1
+            expect(';')
+        elif t == 'enum':
+            name = toks[i]
+            i += 1
+            expect(':')
+            base = toks[i]
+            i += 1
+            if base not in SCALARS or SCALARS[base][2] or base == 'bool':
+                raise SchemaError('%s: enum %s needs an integer type' % (rel, name))
+            expect('{')
+            members, value = [], 0
+            while toks[i] != '}':
+                mname = toks[i]
+                i += 1
+                if toks[i] == '=':
+                    value = int(toks[i + 1])
+                    i += 2
+                members.append((mname, value))
+                value += 1
+                if toks[i] == ',':
+                    i += 1
+            expect('}')
+            if any(m in ('MIN', 'MAX') for m, _ in members):
+                raise SchemaError('%s: enum %s: members MIN and MAX clash with generated code' % (rel, name))
+            sf.enums.append(Enum(ns, name, base, members, sf))
+        elif t == 'table':
+            name = toks[i]
+            i += 1
+            expect('{')
+            fields = []
+            while toks[i] != '}':
+                fname = toks[i]
+                i += 1
+                expect(':')
+                if toks[i] == '[':
+                    ftype = '[' + toks[i + 1] + ']'
+                    i += 2
+                    expect(']')
+                else:
+                    ftype = toks[i]
+                    i += 1
+                if toks[i] == '=':
+                    raise SchemaError('%s: %s.%s: defaults other than 0 are not used' % (rel, name, fname))
+                attrs, fid = set(), None
+                if toks[i] == '(':
+                    i += 1
+                    while toks[i] != ')':
+                        a = toks[i]
+                        i += 1
+                        if toks[i] == ':':
+                            if a != 'id':
+                                raise SchemaError('%s: %s.%s: attribute %s is not used' % (rel, name, fname, a))
+                            fid = int(toks[i + 1])
+                            i += 2
+                        else:
+                            attrs.add(a)
+                        if toks[i] == ',':
+                            i += 1
+                    i += 1
+                expect(';')
+                if fid != len(fields):
+                    raise SchemaError('%s: %s.%s: field ids must count up from 0 in order' % (rel, name, fname))
+                fields.append(Field(fname, ftype, fid, attrs))
+            expect('}')
+            sf.tables.append(Table(ns, name, fields, sf))
+        else:
+            raise SchemaError('%s: %r is not used in message schemas' % (rel, t))
+    return sf
+
+
+def resolve(files):
+    by_name = {}
+    for sf in files:
+        for d in sf.enums + sf.tables:
+            if d.full in by_name:
+                raise SchemaError('%s: %s defined twice' % (sf.rel, d.full))
+            by_name[d.full] = d
+
+    def lookup(ns, name, rel):
+        for k in range(len(ns), -1, -1):
+            cand = '.'.join(ns[:k] + [name])
+            if cand in by_name:
+                return by_name[cand]
+        raise SchemaError('%s: unknown type %s' % (rel, name))
+
+    for sf in files:
+        for t in sf.tables:
+            for f in t.fields:
+                tt = f.type_text
+                vec = tt.startswith('[')
+                if vec:
+                    tt = tt[1:-1]
+                if tt in SCALARS:
+                    kind, ref = 'scalar', tt
+                elif tt == 'string':
+                    kind, ref = 'string', None
+                else:
+                    ref = lookup(t.ns, tt, sf.rel)
+                    kind = 'enum' if isinstance(ref, Enum) else 'table'
+                if vec and kind == 'scalar' and tt == 'bool':
+                    raise SchemaError('%s: %s.%s: [bool] is not supported' % (sf.rel, t.name, f.name))
+                f.ref = ref
+                if vec:
+                    f.kind, f.elem = 'vector', kind
+                else:
+                    f.kind = kind
+
+
+def cxx(d):
+    return '::' + '::'.join(d.ns + [d.name])
+
+
+def enum_base(e):
+    return SCALARS[e.base][0]
+
+
+def elem_cxx(f, kind):
+    if kind == 'scalar':
+        return SCALARS[f.ref][0]
+    if kind == 'enum':
+        return cxx(f.ref)
+    if kind == 'string':
+        return 'std::string'
+    return 'std::shared_ptr<%sT>' % cxx(f.ref)
+
+
+def member_type(f):
+    if f.kind in ('scalar', 'enum'):
+        return elem_cxx(f, f.kind)
+    if f.kind == 'string':
+        return 'std::optional<std::string>'
+    if f.kind == 'table':
+        return 'std::shared_ptr<%sT>' % cxx(f.ref)
+    return '::VORN::NetPacket::NetList<%s>' % elem_cxx(f, f.elem)
+
+
+def member_init(f):
+    if f.kind == 'scalar':
+        return ' = false' if f.ref == 'bool' else ' = 0'
+    if f.kind == 'enum':
+        return ' = static_cast<%s>(0)' % cxx(f.ref)
+    return ''
+
+
+def stem(rel):
+    return os.path.splitext(rel)[0]
+
+
+def ns_open(ns):
+    return ''.join('namespace %s {\n' % n for n in ns)
+
+
+def ns_close(ns):
+    return ''.join('}  // namespace %s\n' % n for n in reversed(ns))
+
+
+def gen_header(sf, prefix):
+    out = ['// Generated by cmake/VornFbsRecords.py from %s; do not edit.' % sf.rel, '#pragma once', '']
+    out.append('#include <cstdint>')
+    out.append('#include <memory>')
+    out.append('#include <optional>')
+    out.append('#include <string>')
+    out.append('')
+    out.append('#include "%s/%s_generated.h"' % (prefix, stem(sf.rel)))
+    out.append('#include "messages/common/NetList.h"')
+    out.append('#include "messages/common/RecordTraits.h"')
+    for inc in sf.includes:
+        out.append('#include "%s/%s_records.h"' % (prefix, stem(inc)))
+    out.append('')
+    groups = []
+    for d in sf.enums + sf.tables:
+        if not groups or groups[-1][0] != d.ns:
+            groups.append((d.ns, []))
+        groups[-1][1].append(d)
+    # forward declarations first: records of one file refer to each other
+    for ns, decls in groups:
+        out.append(ns_open(ns))
+        for d in decls:
+            if isinstance(d, Table):
+                out.append('struct %sT;' % d.name)
+        out.append(ns_close(ns))
+    for ns, decls in groups:
+        out.append(ns_open(ns))
+        for d in decls:
+            if isinstance(d, Enum):
+                out.append('// Member name, or the decimal number for a value without one.')
+                out.append('std::string EnumText(%s value);' % d.name)
+                out.append('')
+                continue
+            out.append('struct %sT {' % d.name)
+            out.append('  using TableType = %s;' % d.name)
+            for f in d.fields:
+                out.append('  %s %s%s;' % (member_type(f), f.name, member_init(f)))
+            out.append('')
+            out.append('  // Writes the table (children first, in field order); null gives offset 0.')
+            out.append('  static ::flatbuffers::Offset<%s> Pack(::flatbuffers::FlatBufferBuilder& fbb, const %sT* record);' % (d.name, d.name))
+            out.append('  // Deep comparison; floats compare by bits, null lists differ from empty ones.')
+            out.append('  bool operator==(const %sT& other) const;' % d.name)
+            out.append('};')
+            out.append('// Sets every member from the table: absent texts and records become null,')
+            out.append('// absent vectors empty lists.')
+            out.append('void UnPackTo(const %s& table, %sT& record);' % (d.name, d.name))
+            out.append('std::shared_ptr<%sT> UnPack(const %s& table);' % (d.name, d.name))
+            out.append('// One-line text for logs; credentials are replaced by "***".')
+            out.append('void AppendLogText(std::string& out, const %sT& record);' % d.name)
+            out.append('')
+        out.append(ns_close(ns))
+    out.append('namespace VORN::NetPacket {')
+    for d in sf.tables:
+        out.append('template <> struct RecordTraits<%s> {' % cxx(d))
+        out.append('  using Record = %sT;' % cxx(d))
+        out.append('  static constexpr const char* Name = "%s";' % d.name)
+        out.append('  static constexpr const char* FullName = "%s";' % d.full)
+        out.append('};')
+    out.append('}  // namespace VORN::NetPacket')
+    return '\n'.join(out) + '\n'
+
+
+def pack_body(t):
+    lines = ['  if (record == nullptr) return 0;', '  const auto& o = *record;']
+    if not t.fields:
+        lines.append('  (void)o;')
+    args = []
+    for f in t.fields:
+        v = '_' + f.name
+        if f.kind in ('scalar', 'enum'):
+            args.append('o.%s' % f.name)
+            continue
+        if f.kind == 'string':
+            lines.append('  const auto %s = o.%s ? fbb.CreateString(*o.%s) : ::flatbuffers::Offset<::flatbuffers::String>();' % (v, f.name, f.name))
+        elif f.kind == 'table':
+            lines.append('  const auto %s = %sT::Pack(fbb, o.%s.get());' % (v, cxx(f.ref), f.name))
+        else:
+            if f.elem == 'scalar':
+                et = SCALARS[f.ref][0]
+                lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<%s>> %s;' % (et, v))
+                lines.append('  if (!o.%s.IsNull()) %s = fbb.CreateVector(o.%s.Items());' % (f.name, v, f.name))
+            elif f.elem == 'enum':
+                et = enum_base(f.ref)
+                lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<%s>> %s;' % (et, v))
+                lines.append('  if (!o.%s.IsNull()) {' % f.name)
+                lines.append('    std::vector<%s> items;' % et)
+                lines.append('    items.reserve(o.%s.size());' % f.name)
+                lines.append('    for (const auto e : o.%s) items.push_back(static_cast<%s>(e));' % (f.name, et))
+                lines.append('    %s = fbb.CreateVector(items);' % v)
+                lines.append('  }')
+            elif f.elem == 'string':
+                lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<::flatbuffers::Offset<::flatbuffers::String>>> %s;' % v)
+                lines.append('  if (!o.%s.IsNull()) {' % f.name)
+                lines.append('    std::vector<::flatbuffers::Offset<::flatbuffers::String>> items;')
+                lines.append('    items.reserve(o.%s.size());' % f.name)
+                lines.append('    for (const auto& e : o.%s) items.push_back(fbb.CreateString(e));' % f.name)
+                lines.append('    %s = fbb.CreateVector(items);' % v)
+                lines.append('  }')
+            else:
+                lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<::flatbuffers::Offset<%s>>> %s;' % (cxx(f.ref), v))
+                lines.append('  if (!o.%s.IsNull()) {' % f.name)
+                lines.append('    std::vector<::flatbuffers::Offset<%s>> items;' % cxx(f.ref))
+                lines.append('    items.reserve(o.%s.size());' % f.name)
+                lines.append('    for (const auto& e : o.%s) {' % f.name)
+                lines.append('      if (!e) ::VORN::NetPacket::ThrowNullElement("%s.%s");' % (t.name, f.name))
+                lines.append('      items.push_back(%sT::Pack(fbb, e.get()));' % cxx(f.ref))
+                lines.append('    }')
+                lines.append('    %s = fbb.CreateVector(items);' % v)
+                lines.append('  }')
+        args.append(v)
+    lines.append('  return Create%s(fbb%s);' % (t.name, ''.join(', ' + a for a in args)))
+    return lines
+
+
+def unpack_body(t):
+    lines = []
+    for f in t.fields:
+        n = f.name
+        if f.kind in ('scalar', 'enum'):
+            lines.append('  record.%s = table.%s();' % (n, n))
+        elif f.kind == 'string':
+            lines.append('  if (const auto* s = table.%s()) record.%s.emplace(s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))
+        elif f.kind == 'table':
+            lines.append('  record.%s = table.%s() ? UnPack(*table.%s()) : nullptr;' % (n, n, n))
+        else:
+            lines.append('  record.%s.AssignEmpty();' % n)
+            lines.append('  if (const auto* v = table.%s()) {' % n)
+            lines.append('    record.%s.reserve(v->size());' % n)
+            if f.elem == 'scalar':
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(v->Get(i));' % n)
+            elif f.elem == 'enum':
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(static_cast<%s>(v->Get(i)));' % (n, cxx(f.ref)))
+            elif f.elem == 'string':
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(v->Get(i)->str());' % n)
+            else:
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(UnPack(*v->Get(i)));' % n)
+            lines.append('  }')
+    return lines
+
+
+def log_body(t):
+    lines = ['  out += "%s {";' % t.name]
+    for k, f in enumerate(t.fields):
+        sep = ' ' if k == 0 else ', '
+        lines.append('  out += "%s%s: ";' % (sep, f.name))
+        n = 'record.' + f.name
+        if f.secret:
+            if f.kind in ('scalar', 'enum'):
+                lines.append('  out += "***";')
+            elif f.kind == 'vector':
+                lines.append('  out += %s.IsNull() ? "null" : "***";' % n)
+            else:
+                lines.append('  out += %s ? "***" : "null";' % n)
+            continue
+        if f.kind == 'scalar':
+            lines.append('  ::VORN::NetPacket::AppendLogValue(out, %s);' % n)
+        elif f.kind == 'enum':
+            lines.append('  out += EnumText(%s);' % n)
+        elif f.kind == 'string':
+            lines.append('  ::VORN::NetPacket::AppendLogValue(out, %s);' % n)
+        elif f.kind == 'table':
+            lines.append('  if (%s) AppendLogText(out, *%s); else out += "null";' % (n, n))
+        else:
+            lines.append('  if (%s.IsNull()) { out += "null"; } else {' % n)
+            lines.append('    out += "[";')
+            lines.append('    for (size_t i = 0; i < %s.size(); ++i) {' % n)
+            lines.append('      if (i) out += ", ";')
+            if f.elem == 'enum':
+                lines.append('      out += EnumText(%s[i]);' % n)
+            elif f.elem == 'table':
+                lines.append('      if (%s[i]) AppendLogText(out, *%s[i]); else out += "null";' % (n, n))
+            else:
+                lines.append('      ::VORN::NetPacket::AppendLogValue(out, %s[i]);' % n)
+            lines.append('    }')
+            lines.append('    out += "]";')
+            lines.append('  }')
+    lines.append('  out += " }";' if t.fields else '  out += "}";')
+    return lines
+
+
+def eq_body(t):
+    if not t.fields:
+        return ['  (void)other;', '  return true;']
+    parts = ['::VORN::NetPacket::DeepEqual(%s, other.%s)' % (f.name, f.name) for f in t.fields]
+    return ['  return ' + '\n      && '.join(parts) + ';']
+
+
+def gen_source(sf, prefix):
+    out = ['// Generated by cmake/VornFbsRecords.py from %s; do not edit.' % sf.rel]
+    out.append('#include "%s/%s_records.h"' % (prefix, stem(sf.rel)))
+    out.append('')
+    out.append('#include <vector>')
+    out.append('')
+    out.append('#include "messages/common/RecordSupport.h"')
+    out.append('')
+    for d in sf.enums + sf.tables:
+        out.append(ns_open(d.ns))
+        if isinstance(d, Enum):
+            out.append('std::string EnumText(%s value) {' % d.name)
+            out.append('  const char* name = EnumName%s(value);' % d.name)
+            out.append('  if (name != nullptr && *name != 0) return name;')
+            out.append('  return std::to_string(static_cast<%s>(value));' %
+                       ('int' if SCALARS[d.base][1] == 1 else enum_base(d)))
+            out.append('}')
+        else:
+            out.append('::flatbuffers::Offset<%s> %sT::Pack(::flatbuffers::FlatBufferBuilder& fbb, const %sT* record) {' % (d.name, d.name, d.name))
+            out += pack_body(d)
+            out.append('}')
+            out.append('')
+            out.append('bool %sT::operator==(const %sT& other) const {' % (d.name, d.name))
+            out += eq_body(d)
+            out.append('}')
+            out.append('')
+            out.append('void UnPackTo(const %s& table, %sT& record) {' % (d.name, d.name))
+            if not d.fields:
+                out.append('  (void)table;')
+                out.append('  (void)record;')
+            out += unpack_body(d)
+            out.append('}')
+            out.append('')
+            out.append('std::shared_ptr<%sT> UnPack(const %s& table) {' % (d.name, d.name))
+            out.append('  auto record = std::make_shared<%sT>();' % d.name)
+            out.append('  UnPackTo(table, *record);')
+            out.append('  return record;')
+            out.append('}')
+            out.append('')
+            out.append('void AppendLogText(std::string& out, const %sT& record) {' % d.name)
+            if not d.fields:
+                out.append('  (void)record;')
+            out += log_body(d)
+            out.append('}')
+        out.append(ns_close(d.ns))
+    return '\n'.join(out) + '\n'
+
+
+def is_received(t):
+    return t.name.startswith('sNetRecv_')
+
+
+def sample_fill(t):
+    """Every member set to a value that differs from its default."""
+    lines = []
+    for f in t.fields:
+        n = 'r.' + f.name
+        seed = 'seed + %d' % (f.id + 1)
+        if f.kind == 'scalar':
+            lines.append('  %s = SampleScalar<%s>(%s);' % (n, SCALARS[f.ref][0], seed))
+        elif f.kind == 'enum':
+            lines.append('  %s = static_cast<%s>(SampleScalar<%s>(%s));' % (n, cxx(f.ref), enum_base(f.ref), seed))
+        elif f.kind == 'string':
+            lines.append('  %s = SampleText(%s);' % (n, seed))
+        elif f.kind == 'table':
+            lines.append('  if (depth < kSampleDepth) { %s = std::make_shared<%sT>(); Fill(*%s, %s, depth + 1); }' % (n, cxx(f.ref), n, seed))
+        else:
+            lines.append('  %s.AssignEmpty();' % n)
+            lines.append('  for (int i = 0; i < 2; ++i) {')
+            if f.elem == 'scalar':
+                lines.append('    %s.push_back(SampleScalar<%s>(%s + i));' % (n, SCALARS[f.ref][0], seed))
+            elif f.elem == 'enum':
+                lines.append('    %s.push_back(static_cast<%s>(SampleScalar<%s>(%s + i)));' % (n, cxx(f.ref), enum_base(f.ref), seed))
+            elif f.elem == 'string':
+                lines.append('    %s.push_back(SampleText(%s + i));' % (n, seed))
+            else:
+                lines.append('    if (depth >= kSampleDepth) break;')
+                lines.append('    auto e = std::make_shared<%sT>();' % cxx(f.ref))
+                lines.append('    Fill(*e, %s + i, depth + 1);' % seed)
+                lines.append('    %s.push_back(e);' % n)
+            lines.append('  }')
+    return lines
+
+
+def gen_registry(files, prefix):
+    tables = [t for sf in files for t in sf.tables]
+    out = ['// Generated by cmake/VornFbsRecords.py; do not edit.']
+    out.append('#include "messages/common/TableRegistry.h"')
+    out.append('')
+    out.append('#include <cmath>')
+    out.append('#include <cstring>')
+    out.append('')
+    out.append('#include "messages/common/Codec.h"')
+    for sf in files:
+        out.append('#include "%s/%s_records.h"' % (prefix, stem(sf.rel)))
+    out.append('')
+    out.append('namespace VORN::NetPacket::Samples {')
+    out.append('namespace {')
+    out.append('constexpr int kSampleDepth = 3;')
+    out.append('template <class T> T SampleScalar(int seed) {')
+    out.append('  if constexpr (std::is_same_v<T, bool>) { (void)seed; return true; }')
+    out.append('  else if constexpr (std::is_floating_point_v<T>) return static_cast<T>(seed) + static_cast<T>(0.5);')
+    out.append('  else return static_cast<T>(seed % 100 + 1);')
+    out.append('}')
+    out.append('std::string SampleText(int seed) { return "t" + std::to_string(seed); }')
+    for t in tables:
+        out.append('void Fill(%sT& r, int seed, int depth);' % cxx(t))
+    for t in tables:
+        out.append('void Fill(%sT& r, int seed, int depth) {' % cxx(t))
+        out.append('  (void)r; (void)seed; (void)depth;')
+        out += sample_fill(t)
+        out.append('}')
+    out.append('')
+    out.append('template <class Table> std::vector<uint8_t> PackSample(int seed) {')
+    out.append('  typename RecordTraits<Table>::Record r;')
+    out.append('  Fill(r, seed, 0);')
+    out.append('  return EncodeToVector(r);')
+    out.append('}')
+    out.append('template <class Table> bool RoundTrip(int seed) {')
+    out.append('  typename RecordTraits<Table>::Record r;')
+    out.append('  Fill(r, seed, 0);')
+    out.append('  const auto bytes = EncodeToVector(r);')
+    out.append('  const auto back = Decode<Table>(bytes);')
+    out.append('  return back && *back == r;')
+    out.append('}')
+    out.append('template <class Table> bool VerifyUnpack(std::span<const uint8_t> bytes) {')
+    out.append('  return Decode<Table>(bytes) != nullptr;')
+    out.append('}')
+    out.append('template <class Table> bool RepackEqual(std::span<const uint8_t> bytes) {')
+    out.append('  const auto rec = Decode<Table>(bytes);')
+    out.append('  if (!rec) return false;')
+    out.append('  const auto again = Decode<Table>(EncodeToVector(*rec));')
+    out.append('  return again && *again == *rec;')
+    out.append('}')
+    out.append('}  // namespace')
+    out.append('')
+    out.append('const std::vector<TableInfo>& AllTables() {')
+    out.append('  static const std::vector<TableInfo> tables = {')
+    for t in tables:
+        c = cxx(t)
+        out.append('    {"%s", "%s", %s, %d, &VerifyUnpack<%s>, &PackSample<%s>, &RoundTrip<%s>, &RepackEqual<%s>},' %
+                   (t.full, t.name, 'true' if is_received(t) else 'false', len(t.fields), c, c, c, c))
+    out.append('  };')
+    out.append('  return tables;')
+    out.append('}')
+    out.append('}  // namespace VORN::NetPacket::Samples')
+    return '\n'.join(out) + '\n'
+
+
+def write_file(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w', encoding='utf-8') as fh:
+        fh.write(text)
+
+
+def main(argv):
+    schema_dir, out_dir, prefix = argv[1], argv[2], argv[3]
+    rels = sorted(argv[4:])
+    try:
+        files = [parse_file(schema_dir, r) for r in rels]
+        resolve(files)
+    except SchemaError as e:
+        print('VornFbsRecords: ' + str(e), file=sys.stderr)
+        return 1
+    for sf in files:
+        write_file(os.path.join(out_dir, stem(sf.rel) + '_records.h'), gen_header(sf, prefix))
+        write_file(os.path.join(out_dir, stem(sf.rel) + '_records.cpp'), gen_source(sf, prefix))
+    write_file(os.path.join(out_dir, 'TableRegistry_generated.cpp'), gen_registry(files, prefix))
+    write_file(os.path.join(out_dir, 'All.fbs'),
+                     ''.join('include "%s";\n' % r for r in rels))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

@@ -1,0 +1,99 @@
+# vorn_flatbuffers(<target> SCHEMA_DIR <dir> PREFIX <include prefix> [TESTKIT <target>])
+#
+# Every .fbs below SCHEMA_DIR (found by glob, so adding a schema file is all
+# it takes) is compiled at build time into ${VORN_GEN_DIR}/<PREFIX>/<path>:
+#   <Stem>_generated.h    flatc: accessors, builders, verifiers, enums
+#   <Stem>_records.h/.cpp cmake/VornFbsRecords.py: object records <Table>T
+#                         with null-aware Pack/UnPack, EnumText, AppendLogText
+# The records sources are added to <target>. With TESTKIT, a static library of
+# that name is made with the registry of all tables and sample records
+# (messages/common/TableRegistry.h) for tests, fuzzers and benchmarks.
+# ${VORN_GEN_DIR}/<PREFIX>/All.fbs includes every schema (for flatc -b/--json
+# over any root type). Schemas include each other by path relative to
+# SCHEMA_DIR: include "common/Records.fbs";
+# Generated code is compiled without -Werror.
+set(VORN_FBS_RECORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VornFbsRecords.py)
+
+function(vorn_flatbuffers target)
+  cmake_parse_arguments(ARG "" "SCHEMA_DIR;PREFIX;TESTKIT" "" ${ARGN})
+  file(GLOB_RECURSE schemas CONFIGURE_DEPENDS ${ARG_SCHEMA_DIR}/*.fbs)
+  set(out ${VORN_GEN_DIR}/${ARG_PREFIX})
+  set(flatc_outputs)
+  set(record_sources)
+  set(record_outputs)
+  set(rels)
+  foreach(fbs IN LISTS schemas)
+    file(RELATIVE_PATH rel ${ARG_SCHEMA_DIR} ${fbs})
+    get_filename_component(dir ${rel} DIRECTORY)
+    get_filename_component(stem ${rel} NAME_WE)
+    list(APPEND rels ${rel})
+    set(header ${out}/${dir}/${stem}_generated.h)
+    add_custom_command(
+      OUTPUT ${header}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out}/${dir}
+      COMMAND ${VORN_FLATC} --cpp --scoped-enums --gen-mutable --keep-prefix
+              --include-prefix ${ARG_PREFIX} --no-warnings
+              -I ${ARG_SCHEMA_DIR} -o ${out}/${dir} ${fbs}
+      # a schema's header names its includes, so any schema change reruns all
+      DEPENDS ${schemas}
+      COMMENT "flatc ${rel}"
+      VERBATIM)
+    list(APPEND flatc_outputs ${header})
+    list(APPEND record_sources ${out}/${dir}/${stem}_records.cpp)
+    list(APPEND record_outputs ${out}/${dir}/${stem}_records.h ${out}/${dir}/${stem}_records.cpp)
+  endforeach()
+  set(registry ${out}/TableRegistry_generated.cpp)
+  add_custom_command(
+    OUTPUT ${record_outputs} ${registry} ${out}/All.fbs
+    COMMAND ${Python3_EXECUTABLE} ${VORN_FBS_RECORDS_SCRIPT} ${ARG_SCHEMA_DIR} ${out} ${ARG_PREFIX} ${rels}
+    DEPENDS ${schemas} ${VORN_FBS_RECORDS_SCRIPT}
+    COMMENT "message records for ${ARG_PREFIX}"
+    VERBATIM)
+  add_custom_target(${target}_codegen DEPENDS ${flatc_outputs} ${record_outputs} ${registry})
+  set_source_files_properties(${record_sources} ${registry} PROPERTIES
+    GENERATED TRUE COMPILE_OPTIONS "-Wno-error")
+  target_sources(${target} PRIVATE ${record_sources})
+  add_dependencies(${target} ${target}_codegen)
+  if(ARG_TESTKIT)
+    add_library(${ARG_TESTKIT} STATIC ${registry})
+    target_include_directories(${ARG_TESTKIT} PUBLIC ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
+    target_link_libraries(${ARG_TESTKIT} PUBLIC ${target})
+    add_dependencies(${ARG_TESTKIT} ${target}_codegen)
+  endif()
+  set_property(GLOBAL PROPERTY VORN_FBS_ALL_${ARG_PREFIX} ${out}/All.fbs)
+  set_property(GLOBAL PROPERTY VORN_FBS_SCHEMA_DIR_${ARG_PREFIX} ${ARG_SCHEMA_DIR})
+endfunction()
+
+# vorn_flatbuffers_fixtures(<target> PREFIX <prefix> JSON_DIR <dir> OUT_DIR <dir>)
+# Runs `flatc -b` at build time over every <JSON_DIR>/*.json: a file named
+# <root type>.<case>.json (root type dotted, e.g.
+# VORN.NetPacket.C2S.sNetSend_Reconnect.nulls.json) becomes <OUT_DIR>/<same
+# stem>.bin. Tests compare packed bytes with these outside-produced buffers.
+function(vorn_flatbuffers_fixtures target)
+  cmake_parse_arguments(ARG "" "PREFIX;JSON_DIR;OUT_DIR" "" ${ARGN})
+  get_property(all GLOBAL PROPERTY VORN_FBS_ALL_${ARG_PREFIX})
+  get_property(schema_dir GLOBAL PROPERTY VORN_FBS_SCHEMA_DIR_${ARG_PREFIX})
+  file(GLOB_RECURSE schemas CONFIGURE_DEPENDS ${schema_dir}/*.fbs)
+  file(GLOB jsons CONFIGURE_DEPENDS ${ARG_JSON_DIR}/*.json)
+  set(bins)
+  foreach(json IN LISTS jsons)
+    get_filename_component(name ${json} NAME)
+    string(REGEX REPLACE "\\.json$" "" base ${name})
+    # root type: the dotted name up to the table (first part starting "sNet")
+    string(REGEX MATCH "^(.*\\.sNet[A-Za-z0-9_]+)" root ${base})
+    set(bin ${ARG_OUT_DIR}/${base}.bin)
+    add_custom_command(
+      OUTPUT ${bin}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUT_DIR}/tmp_${base}
+      COMMAND ${VORN_FLATC} -b -I ${schema_dir} --root-type ${root}
+              -o ${ARG_OUT_DIR}/tmp_${base} ${all} ${json}
+      COMMAND ${CMAKE_COMMAND} -E rename ${ARG_OUT_DIR}/tmp_${base}/${base}.bin ${bin}
+      COMMAND ${CMAKE_COMMAND} -E remove_directory ${ARG_OUT_DIR}/tmp_${base}
+      DEPENDS ${json} ${schemas} ${all}
+      COMMENT "flatc -b ${name}"
+      VERBATIM)
+    list(APPEND bins ${bin})
+  endforeach()
+  add_custom_target(${target}_fixtures DEPENDS ${bins})
+  add_dependencies(${target} ${target}_fixtures)
+endfunction()

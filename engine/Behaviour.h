@@ -1,0 +1,70 @@
+#pragma once
+// A component with the engine's life-cycle hooks and routines.
+//
+// Order: Awake when the component first finds its object active (inside
+// AddComponent or the instantiation when it is active already, else at the
+// first activation); OnEnable on every edge to enabled-and-active; Start
+// (possibly a routine) before the first Update, once, only while enabled and
+// active; Update; LateUpdate; OnDisable on every edge away from
+// enabled-and-active; on destruction OnDisable (when enabled) then
+// OnDestroy (when Awake ran). Inactive objects and disabled components get
+// no updates. An exception escaping a hook is logged; the frame goes on.
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class IStepRoutine;
+namespace detail {
+class Scheduler;
+}
+
+class Behaviour : public Component {
+  VORN_ENGINE_TYPE(Behaviour, Component)
+
+ public:
+  ~Behaviour() override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Starts a routine owned by this behaviour; its first step runs inside the
+  // call. Fails with an error log (and an empty handle) when the object is
+  // inactive or destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  // Drives an explicit step-routine object (see engine/StepRoutine.h).
+  RoutineHandle StartRoutine(std::shared_ptr<IStepRoutine> steps);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+ protected:
+  Behaviour();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual Routine Start() { return {}; }
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend struct BehaviourAccess;
+  friend class detail::Scheduler;
+
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledState_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool startQueued_ = false;
+  size_t updateIndex_ = static_cast<size_t>(-1);
+  int routineCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/Component.h"
+
+#include <algorithm>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/internal/ObjectAccess.h"
+#include "engine/internal/Scheduler.h"
+#include "engine/internal/World.h"
+
+namespace engine {
+
+namespace {
+const std::string kEmpty;
+}  // namespace
+
+Component::Component() { ObjectAccess::SetEngineOwned(this); }
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : kEmpty; }
+
+void Component::SetName(std::string name) {
+  if (gameObject_) gameObject_->SetName(std::move(name));
+}
+
+const std::string& Component::tag() const { return gameObject_ ? gameObject_->tag() : kEmpty; }
+
+bool Component::CompareTag(std::string_view tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
+
+void Component::OnDestroyRequested() {
+  GameObject* go = gameObject_;
+  if (go && go->transform() == this) {
+    Log::Error("Can't destroy Transform component of '" + go->name() +
+               "'; destroy the GameObject instead.");
+    return;
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(this)) {
+    detail::Scheduler::Instance().StopAll(b);
+    if (BehaviourAccess::EnabledState(b)) {
+      BehaviourAccess::EnabledState(b) = false;
+      detail::SafeCall("OnDisable", b, [&] { BehaviourAccess::OnDisable(b); });
+    }
+    if (BehaviourAccess::Awoken(b)) {
+      detail::SafeCall("OnDestroy", b, [&] { BehaviourAccess::OnDestroy(b); });
+    }
+    detail::Scheduler::Instance().StopAll(b);
+  }
+  detail::World& w = detail::TheWorld();
+  if (registryIndex_ < w.components.size() && w.components[registryIndex_] == this) {
+    w.components[registryIndex_] = nullptr;
+    ++w.deadComponents;
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(this)) {
+    size_t& ui = BehaviourAccess::UpdateIndex(b);
+    if (ui < w.behaviours.size() && w.behaviours[ui] == b) {
+      w.behaviours[ui] = nullptr;
+      ++w.deadBehaviours;
+    }
+  }
+  if (go) {
+    auto& list = GameObjectAccess::Components(go);
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+}
+
+}  // namespace engine

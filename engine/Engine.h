@@ -1,0 +1,64 @@
+#pragma once
+// The frame loop. Engine::Tick(dt) runs one frame in this order:
+//
+//   1. Clocks          frame count, scaled and unscaled delta and time, real time
+//   2. EarlyUpdate     main-thread queue, then EarlyUpdate pumps (network, input)
+//   3. Start           first-frame hooks of behaviours enabled since the last frame
+//   4. FixedUpdate     zero or more fixed steps: FixedUpdate hooks, then pumps
+//   5. Update          Update hooks in creation order, then Update pumps
+//   6. Completions     asset and scene completions due this frame, then
+//                      Completions pumps (web requests)
+//   7. Routines        every routine whose wait is over, in start order
+//   8. LateUpdate      LateUpdate hooks, then LateUpdate pumps
+//   9. EndOfFrame      deferred destroys that are due, queued scene loads and
+//                      unloads, EndOfFrame pumps (store flush), then the
+//                      memory of destroyed objects is freed
+//
+// An exception escaping any hook, pump, callback or routine step is logged at
+// that boundary and the frame goes on.
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+enum class FramePhase { EarlyUpdate, FixedUpdate, Update, Completions, LateUpdate, EndOfFrame };
+
+class Engine {
+ public:
+  // Runs one frame of `dt` unscaled seconds.
+  static void Tick(float dt);
+  // Runs `frames` frames of `dt` each (tests).
+  static void RunFrames(int frames, float dt);
+
+  // Registers a service pumped in `phase` every frame, in registration
+  // order; returns an id for RemoveFramePump. Safe to call from a pump.
+  // Reset drops the pump unless `keepOnReset` (engine services that
+  // register once for the process pass true).
+  static int AddFramePump(FramePhase phase, std::function<void()> pump, bool keepOnReset = false);
+  static void RemoveFramePump(int id);
+
+  // Application notifications, delivered to every live behaviour on an
+  // active object, in creation order.
+  static void RaiseApplicationPause(bool paused);
+  static void RaiseApplicationQuit();
+  // A quit request (the application loop ends after the current frame).
+  static void RequestQuit();
+  static bool IsQuitRequested();
+
+  // The frame rate the application loop aims at (default 60; -1: as fast
+  // as it can).
+  static void SetTargetFrameRate(int fps);
+  static int targetFrameRate();
+
+  // Whether a Tick is running.
+  static bool InFrame();
+
+  // Destroys every object and scene, ends every routine, drops queued work,
+  // frame pumps not kept on reset, scene and asset registrations, and
+  // resets the clocks (tests).
+  static void Reset();
+  // Called by Reset: services of higher layers clear their own state here.
+  static int AddResetHook(std::function<void()> hook);
+};
+
+}  // namespace engine

@@ -1,0 +1,365 @@
+#include "engine/Routine.h"
+
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "engine/AsyncOperation.h"
+#include "engine/Behaviour.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/internal/Scheduler.h"
+#include "engine/internal/World.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_ROUTINE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_ROUTINE_POOL 0
+#endif
+#endif
+#ifndef VORN_ROUTINE_POOL
+#define VORN_ROUTINE_POOL 1
+#endif
+
+namespace engine {
+
+// ---- frame pool ------------------------------------------------------------
+// Coroutine frames come from per-thread free lists in 64-byte classes, so a
+// routine started and ended every frame costs no system allocation once the
+// pool is warm. Sanitizer builds use the system allocator so that frames stay
+// checked.
+namespace {
+
+constexpr size_t kGranule = 64;
+constexpr size_t kClasses = 32;  // frames up to 2 KiB are pooled
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct FramePool {
+  FreeBlock* heads[kClasses] = {};
+  ~FramePool() {
+    for (auto& head : heads) {
+      while (head) {
+        FreeBlock* next = head->next;
+        ::operator delete(head);
+        head = next;
+      }
+    }
+  }
+};
+
+thread_local FramePool t_pool;
+RoutinePoolStats g_stats;
+
+}  // namespace
+
+RoutinePoolStats GetRoutinePoolStats() { return g_stats; }
+
+namespace detail {
+
+void* RoutinePromise::operator new(std::size_t size) {
+  ++g_stats.allocations;
+#if VORN_ROUTINE_POOL
+  const size_t cls = (size + kGranule - 1) / kGranule;
+  if (cls < kClasses) {
+    if (FreeBlock* block = t_pool.heads[cls]) {
+      t_pool.heads[cls] = block->next;
+      return block;
+    }
+    ++g_stats.systemAllocations;
+    return ::operator new(cls * kGranule);
+  }
+#endif
+  ++g_stats.systemAllocations;
+  return ::operator new(size);
+}
+
+void RoutinePromise::operator delete(void* p, std::size_t size) noexcept {
+#if VORN_ROUTINE_POOL
+  const size_t cls = (size + kGranule - 1) / kGranule;
+  if (cls < kClasses) {
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = t_pool.heads[cls];
+    t_pool.heads[cls] = block;
+    return;
+  }
+#endif
+  (void)size;
+  ::operator delete(p);
+}
+
+void RoutinePromise::unhandled_exception() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Exception(std::string("routine step: ") + e.what());
+  } catch (...) {
+    Log::Exception("routine step: unknown exception");
+  }
+}
+
+// ---- scheduler -------------------------------------------------------------
+
+Scheduler& Scheduler::Instance() {
+  static Scheduler* scheduler = new Scheduler();
+  return *scheduler;
+}
+
+Scheduler::Scheduler() {
+  tasks_.emplace_back();  // index 0: the null handle
+  order_.reserve(256);
+}
+
+RoutineTask* Scheduler::Current() { return current_ ? &tasks_[current_] : nullptr; }
+
+RoutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
+  if (routine.IsDone()) return {};
+  uint32_t index;
+  if (freeHead_) {
+    index = freeHead_;
+    freeHead_ = tasks_[index].nextFree;
+  } else {
+    index = static_cast<uint32_t>(tasks_.size());
+    tasks_.emplace_back();
+  }
+  RoutineTask& t = tasks_[index];
+  ++t.gen;
+  t.inUse = true;
+  t.running = false;
+  t.stopRequested = false;
+  t.owner = owner;
+  t.root = routine.Release();
+  t.leaf = t.root;
+  t.wait = {};
+  ++owner->routineCount_;
+  ++live_;
+  order_.push_back({index, t.gen});
+  const RoutineHandle handle(index, t.gen);
+  Resume(index);
+  return handle;
+}
+
+bool Scheduler::IsRunning(const RoutineHandle& handle) const {
+  if (handle.index_ == 0 || handle.index_ >= tasks_.size()) return false;
+  const RoutineTask& t = tasks_[handle.index_];
+  return t.inUse && t.gen == handle.gen_;
+}
+
+void Scheduler::Stop(const RoutineHandle& handle) {
+  if (!IsRunning(handle)) return;
+  RoutineTask& t = tasks_[handle.index_];
+  if (t.running) {
+    t.stopRequested = true;  // ends at its next suspension
+    return;
+  }
+  Finish(handle.index_);
+}
+
+void Scheduler::StopAll(Behaviour* owner) {
+  if (!owner || owner->routineCount_ == 0) return;
+  for (size_t i = 0; i < order_.size() && owner->routineCount_ > 0; ++i) {
+    const Entry e = order_[i];
+    RoutineTask& t = tasks_[e.index];
+    if (!t.inUse || t.gen != e.gen || t.owner != owner) continue;
+    if (t.running) {
+      t.stopRequested = true;
+    } else {
+      Finish(e.index);
+    }
+  }
+}
+
+void Scheduler::Suspend(std::coroutine_handle<> h, WaitRecord wait) {
+  RoutineTask* t = Current();
+  if (!t) {
+    Log::Error("a routine waited outside the routine scheduler");
+    return;
+  }
+  wait.frame = static_cast<uint64_t>(Time::frameCount());
+  t->leaf = h;
+  t->wait = std::move(wait);
+}
+
+bool Scheduler::Ready(RoutineTask& t) {
+  using Kind = WaitRecord::Kind;
+  const uint64_t frame = static_cast<uint64_t>(Time::frameCount());
+  const WaitRecord& w = t.wait;
+  switch (w.kind) {
+    case Kind::None:
+      return true;
+    case Kind::NextFrame:
+      return frame > w.frame;
+    case Kind::Scaled:
+      return frame > w.frame && Time::timeAsDouble() >= w.deadline;
+    case Kind::Realtime:
+      return frame > w.frame && Time::realtimeSinceStartupAsDouble() >= w.deadline;
+    case Kind::Until:
+    case Kind::While: {
+      if (frame <= w.frame) return false;
+      bool value = false;
+      try {
+        value = w.predicate && (*w.predicate)();
+      } catch (const std::exception& e) {
+        Log::Exception(std::string("routine wait predicate: ") + e.what());
+        t.stopRequested = true;
+        return true;
+      } catch (...) {
+        Log::Exception("routine wait predicate: unknown exception");
+        t.stopRequested = true;
+        return true;
+      }
+      return w.kind == Kind::Until ? value : !value;
+    }
+    case Kind::Task:
+      return !IsRunning(w.other);
+    case Kind::Operation:
+      return !w.operation || w.operation->isDone();
+  }
+  return true;
+}
+
+void Scheduler::Resume(uint32_t index) {
+  RoutineTask& t = tasks_[index];
+  if (t.stopRequested) {
+    Finish(index);
+    return;
+  }
+  t.wait = {};
+  t.running = true;
+  const uint32_t previous = current_;
+  current_ = index;
+  std::coroutine_handle<> leaf = t.leaf;
+  leaf.resume();
+  current_ = previous;
+  RoutineTask& after = tasks_[index];  // deque: reference stays valid
+  after.running = false;
+  if (after.root.promise().done || after.stopRequested) Finish(index);
+}
+
+void Scheduler::Finish(uint32_t index) {
+  RoutineTask& t = tasks_[index];
+  if (!t.inUse) return;
+  Routine::Handle root = t.root;
+  Behaviour* owner = t.owner;
+  t.inUse = false;
+  t.running = false;
+  t.stopRequested = false;
+  t.root = {};
+  t.leaf = {};
+  t.owner = nullptr;
+  ++t.gen;
+  t.nextFree = freeHead_;
+  freeHead_ = index;
+  WaitRecord wait = std::move(t.wait);
+  t.wait = {};
+  --owner->routineCount_;
+  --live_;
+  ++dead_;
+  // Destroying the frames runs the locals' destructors (nested routines are
+  // locals of their callers); they may start or stop routines.
+  if (root) root.destroy();
+}
+
+void Scheduler::ResumeReady() {
+  const size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Entry e = order_[i];
+    RoutineTask& t = tasks_[e.index];
+    if (!t.inUse || t.gen != e.gen || t.running) continue;
+    if (!Ready(t)) continue;
+    Resume(e.index);
+  }
+  Compact();
+}
+
+void Scheduler::Compact() {
+  if (dead_ == 0) return;
+  size_t out = 0;
+  for (const Entry& e : order_) {
+    const RoutineTask& t = tasks_[e.index];
+    if (t.inUse && t.gen == e.gen) order_[out++] = e;
+  }
+  order_.resize(out);
+  dead_ = 0;
+}
+
+void Scheduler::Clear() {
+  for (size_t i = 0; i < order_.size(); ++i) {
+    const Entry e = order_[i];
+    RoutineTask& t = tasks_[e.index];
+    if (t.inUse && t.gen == e.gen) {
+      if (t.running) {
+        t.stopRequested = true;
+      } else {
+        Finish(e.index);
+      }
+    }
+  }
+  Compact();
+}
+
+}  // namespace detail
+
+// ---- handles and awaiters --------------------------------------------------
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+bool RoutineHandle::IsRunning() const { return detail::Scheduler::Instance().IsRunning(*this); }
+
+void RoutineHandle::await_suspend(std::coroutine_handle<> awaiting) const {
+  detail::WaitRecord w;
+  w.kind = detail::WaitRecord::Kind::Task;
+  w.other = *this;
+  detail::Scheduler::Instance().Suspend(awaiting, std::move(w));
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+  detail::WaitRecord w;
+  w.kind = detail::WaitRecord::Kind::NextFrame;
+  detail::Scheduler::Instance().Suspend(h, std::move(w));
+}
+
+void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
+  detail::WaitRecord w;
+  w.kind = detail::WaitRecord::Kind::Scaled;
+  w.deadline = Time::timeAsDouble() + static_cast<double>(seconds);
+  detail::Scheduler::Instance().Suspend(h, std::move(w));
+}
+
+void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
+  detail::WaitRecord w;
+  w.kind = detail::WaitRecord::Kind::Realtime;
+  w.deadline = Time::realtimeSinceStartupAsDouble() + static_cast<double>(seconds);
+  detail::Scheduler::Instance().Suspend(h, std::move(w));
+}
+
+void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
+  detail::WaitRecord w;
+  w.kind = detail::WaitRecord::Kind::Until;
+  w.predicate = &predicate;
+  detail::Scheduler::Instance().Suspend(h, std::move(w));
+}
+
+void WaitWhile::await_suspend(std::coroutine_handle<> h) const {
+  detail::WaitRecord w;
+  w.kind = detail::WaitRecord::Kind::While;
+  w.predicate = &predicate;
+  detail::Scheduler::Instance().Suspend(h, std::move(w));
+}
+
+}  // namespace engine

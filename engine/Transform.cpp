@@ -1,0 +1,202 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/internal/ObjectAccess.h"
+#include "engine/internal/World.h"
+
+namespace engine {
+
+namespace {
+
+float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+
+Vector3 InverseScale(const Vector3& v, const Vector3& scale) {
+  return {v.x * SafeInverse(scale.x), v.y * SafeInverse(scale.y), v.z * SafeInverse(scale.z)};
+}
+
+}  // namespace
+
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+  Vector3 p = localRotation_ * Vector3::Scale(localScale_, point) + localPosition_;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+  Vector3 p = parent_ ? parent_->InverseTransformPoint(point) : point;
+  return InverseScale(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+  return Quaternion::Inverse(rotation()) * direction;
+}
+
+Vector3 Transform::TransformVector(const Vector3& vector) const {
+  Vector3 v = localRotation_ * Vector3::Scale(localScale_, vector);
+  return parent_ ? parent_->TransformVector(v) : v;
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vector3& position) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+  localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+  if (relativeTo == Space::World) {
+    SetPosition(position() + translation);
+  } else {
+    SetPosition(position() + TransformDirection(translation));
+  }
+}
+
+void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
+  const Quaternion delta = Quaternion::Euler(eulers);
+  if (relativeTo == Space::Self) {
+    localRotation_ = localRotation_ * delta;
+  } else {
+    SetRotation(delta * rotation());
+  }
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
+  if (relativeTo == Space::Self) {
+    SetRotation(rotation() * Quaternion::AngleAxis(angle, axis));
+  } else {
+    SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+  }
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == ancestor) return true;
+  }
+  return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    throw runtime::ArgumentOutOfRangeException("Transform child out of bounds");
+  }
+  return children_[static_cast<size_t>(index)];
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (IsDestroyed() || parent == parent_) return;
+  if (parent && (parent->IsDestroyed() || parent->IsChildOf(this))) {
+    Log::Error("Cannot set the parent of '" + name() + "' to itself or one of its children");
+    return;
+  }
+  GameObject* go = gameObject();
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+
+  // Unlink.
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  } else if (detail::SceneData* s = detail::FindScene(GameObjectAccess::SceneHandle(go))) {
+    s->roots.erase(std::remove(s->roots.begin(), s->roots.end(), go), s->roots.end());
+  }
+  parent_ = parent;
+  // Link.
+  if (parent) {
+    parent->children_.push_back(this);
+    GameObject* pgo = parent->gameObject();
+    GameObjectAccess::SetSceneRecursive(go, GameObjectAccess::SceneHandle(pgo));
+  } else if (detail::SceneData* s = detail::FindScene(GameObjectAccess::SceneHandle(go))) {
+    s->roots.push_back(go);
+  }
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    localScale_ = parent ? InverseScale(worldScale, parent->lossyScale()) : worldScale;
+  }
+  detail::RefreshActive(go);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_) {
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+  }
+  GameObject* go = gameObject();
+  if (detail::SceneData* s = detail::FindScene(GameObjectAccess::SceneHandle(go))) {
+    auto it = std::find(s->roots.begin(), s->roots.end(), go);
+    if (it != s->roots.end()) return static_cast<int>(it - s->roots.begin());
+  }
+  return 0;
+}
+
+namespace {
+template <class T>
+void MoveTo(std::vector<T*>& list, T* item, int index) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (index < 0) index = 0;
+  if (static_cast<size_t>(index) > list.size()) index = static_cast<int>(list.size());
+  list.insert(list.begin() + index, item);
+}
+}  // namespace
+
+void Transform::SetSiblingIndex(int index) {
+  if (parent_) {
+    MoveTo(parent_->children_, this, index);
+    return;
+  }
+  GameObject* go = gameObject();
+  if (detail::SceneData* s = detail::FindScene(GameObjectAccess::SceneHandle(go))) MoveTo(s->roots, go, index);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (const Transform* child : current->children_) {
+      if (!child->IsDestroyed() && child->name() == part) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<Transform*>(current);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Placement of a scene object and its place in the hierarchy. Local
+// position, rotation and scale are stored; world values are derived along
+// the parent chain. Children are ordered (sibling index).
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+  VORN_ENGINE_TYPE(Transform, Component)
+
+ public:
+  Vector3 position() const;
+  void SetPosition(const Vector3& position);
+  const Vector3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& rotation);
+  const Quaternion& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation; }
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+  // Product of the scales along the chain (exact without skew).
+  Vector3 lossyScale() const;
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& euler) { localRotation_ = Quaternion::Euler(euler); }
+  void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+
+  Vector3 TransformPoint(const Vector3& point) const;
+  Vector3 InverseTransformPoint(const Vector3& point) const;
+  Vector3 TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+  Vector3 InverseTransformDirection(const Vector3& direction) const;
+  Vector3 TransformVector(const Vector3& vector) const;
+
+  void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+
+  Transform* parent() const { return parent_; }
+  // Re-parents (nullptr: a root of the object's scene). With
+  // `worldPositionStays` the world placement is kept. The object moves into
+  // the parent's scene; a parent inside this subtree is refused.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root() const;
+  bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  // The descendant at a slash path ("ETC/PAWN_ControlMark"), level by level
+  // through the first child of each name, inactive ones included; the
+  // transform itself for an empty path; nullptr when missing.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  friend class GameObject;
+  friend struct TransformAccess;
+  Transform() = default;
+
+  Vector3 localPosition_;
+  Quaternion localRotation_ = Quaternion::identity();
+  Vector3 localScale_ = Vector3::one();
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Engine-internal access to object state.
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+struct ObjectAccess {
+  static void MarkDestroyed(Object* obj);
+  static void SetEngineOwned(Object* obj) { obj->engineOwned_ = true; }
+  static bool IsEngineOwned(const Object* obj) { return obj->engineOwned_; }
+  static bool IsDestroyQueued(const Object* obj) { return obj->destroyQueued_; }
+};
+
+struct GameObjectAccess {
+  static void MakePersistent(GameObject* go);
+  static bool IsStaged(const GameObject* go) { return go->staged_; }
+  static void SetStaged(GameObject* go, bool staged) { go->staged_ = staged; }
+  static int SceneHandle(const GameObject* go) { return go->sceneHandle_; }
+  static void SetSceneRecursive(GameObject* go, int handle);
+  static std::vector<Component*>& Components(GameObject* go) { return go->components_; }
+  static bool& ActiveInHierarchy(GameObject* go) { return go->activeInHierarchy_; }
+  static const void*& TemplateBuilder(GameObject* go) { return go->templateBuilder_; }
+  static GameObject* New(std::string name);
+};
+
+struct TransformAccess {
+  static void SetParentRaw(Transform* t, Transform* parent) { t->parent_ = parent; }
+  static void ClearChildren(Transform* t) { t->children_.clear(); }
+  static std::vector<Transform*>& Children(Transform* t) { return t->children_; }
+};
+
+struct SceneAccess {
+  static Scene Make(int handle) { return Scene(handle); }
+};
+
+struct ComponentAccess {
+  static size_t& RegistryIndex(Component* c) { return c->registryIndex_; }
+  static void SetGameObject(Component* c, GameObject* go) { c->gameObject_ = go; }
+};
+
+struct BehaviourAccess {
+  static bool& Awoken(Behaviour* b) { return b->awoken_; }
+  static bool& EnabledState(Behaviour* b) { return b->enabledState_; }
+  static bool& Started(Behaviour* b) { return b->started_; }
+  static bool& StartQueued(Behaviour* b) { return b->startQueued_; }
+  static size_t& UpdateIndex(Behaviour* b) { return b->updateIndex_; }
+  static int RoutineCount(const Behaviour* b) { return b->routineCount_; }
+  static void Awake(Behaviour* b) { b->Awake(); }
+  static void OnEnable(Behaviour* b) { b->OnEnable(); }
+  static Routine Start(Behaviour* b) { return b->Start(); }
+  static void Update(Behaviour* b) { b->Update(); }
+  static void LateUpdate(Behaviour* b) { b->LateUpdate(); }
+  static void FixedUpdate(Behaviour* b) { b->FixedUpdate(); }
+  static void OnDisable(Behaviour* b) { b->OnDisable(); }
+  static void OnDestroy(Behaviour* b) { b->OnDestroy(); }
+  static void OnApplicationPause(Behaviour* b, bool paused) { b->OnApplicationPause(paused); }
+  static void OnApplicationQuit(Behaviour* b) { b->OnApplicationQuit(); }
+};
+
+}  // namespace engine

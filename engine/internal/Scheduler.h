@@ -1,0 +1,80 @@
+#pragma once
+// The routine scheduler (engine-internal). Tasks are top-level routines
+// started on a behaviour; nested routines run inside their task.
+#include <coroutine>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Routine.h"
+
+namespace engine {
+class Behaviour;
+class AsyncOperation;
+
+namespace detail {
+
+struct WaitRecord {
+  enum class Kind : uint8_t { None, NextFrame, Scaled, Realtime, Until, While, Task, Operation };
+  Kind kind = Kind::None;
+  uint64_t frame = 0;  // frame in which the wait began
+  double deadline = 0.0;
+  const std::function<bool()>* predicate = nullptr;
+  RoutineHandle other;
+  std::shared_ptr<AsyncOperation> operation;
+};
+
+struct RoutineTask {
+  uint32_t gen = 0;
+  bool inUse = false;
+  bool running = false;
+  bool stopRequested = false;
+  Behaviour* owner = nullptr;
+  Routine::Handle root;
+  std::coroutine_handle<> leaf;
+  WaitRecord wait;
+  uint32_t nextFree = 0;
+};
+
+class Scheduler {
+ public:
+  static Scheduler& Instance();
+
+  RoutineHandle Start(Behaviour* owner, Routine routine);
+  void Stop(const RoutineHandle& handle);
+  void StopAll(Behaviour* owner);
+  bool IsRunning(const RoutineHandle& handle) const;
+
+  // Called by awaiters from inside a running routine.
+  void Suspend(std::coroutine_handle<> h, WaitRecord wait);
+
+  // Resumes every task whose wait is over, in start order.
+  void ResumeReady();
+  // Ends every task (engine reset).
+  void Clear();
+  size_t LiveCount() const { return live_; }
+
+ private:
+  Scheduler();
+  RoutineTask* Current();
+  bool Ready(RoutineTask& task);
+  void Resume(uint32_t index);
+  void Finish(uint32_t index);
+  void Compact();
+
+  std::deque<RoutineTask> tasks_;  // index 0 unused: the null handle
+  uint32_t freeHead_ = 0;
+  struct Entry {
+    uint32_t index;
+    uint32_t gen;
+  };
+  std::vector<Entry> order_;
+  size_t dead_ = 0;
+  size_t live_ = 0;
+  uint32_t current_ = 0;
+};
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,217 @@
+#include "engine/internal/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/internal/ObjectAccess.h"
+#include "engine/internal/Scheduler.h"
+
+namespace engine {
+namespace detail {
+
+namespace {
+
+void InitScenes(World& w) {
+  w.persistentScene = std::make_unique<SceneData>();
+  w.persistentScene->handle = w.nextSceneHandle++;
+  w.persistentScene->name = "DontDestroyOnLoad";
+  w.persistentScene->persistent = true;
+  auto first = std::make_unique<SceneData>();
+  first->handle = w.nextSceneHandle++;
+  first->name = "Untitled";
+  w.activeScene = first->handle;
+  w.scenes.push_back(std::move(first));
+}
+
+}  // namespace
+
+World& TheWorld() {
+  static World* world = [] {
+    auto* w = new World();  // lives for the process: objects may outlive static destructors
+    InitScenes(*w);
+    return w;
+  }();
+  return *world;
+}
+
+SceneData* FindScene(int handle) {
+  World& w = TheWorld();
+  if (handle == 0) return nullptr;
+  if (w.persistentScene && w.persistentScene->handle == handle) return w.persistentScene.get();
+  for (auto& s : w.scenes) {
+    if (s->handle == handle) return s.get();
+  }
+  return nullptr;
+}
+
+SceneData* ActiveSceneData() { return FindScene(TheWorld().activeScene); }
+
+int DefaultSceneForNewObjects() {
+  World& w = TheWorld();
+  if (FindScene(w.activeScene)) return w.activeScene;
+  return w.scenes.empty() ? w.persistentScene->handle : w.scenes.front()->handle;
+}
+
+void LogHookException(const char* what, const Object* target, const char* message) {
+  std::string text = std::string(what) + " of '" + (target ? target->name() : std::string()) + "'";
+  if (target) text += std::string(" (") + target->GetType().name + ")";
+  text += ": ";
+  text += message;
+  Log::Exception(text);
+}
+
+void QueueStart(Behaviour* b) {
+  if (BehaviourAccess::Started(b) || BehaviourAccess::StartQueued(b)) return;
+  BehaviourAccess::StartQueued(b) = true;
+  TheWorld().pendingStarts.push_back(Ref<Behaviour>(b));
+}
+
+void RefreshActive(GameObject* go) {
+  if (!go || go->IsDestroyed()) return;
+  Transform* parent = go->transform()->parent();
+  const bool parentActive = parent ? parent->gameObject()->activeInHierarchy() : true;
+  const bool now = go->activeSelf() && !GameObjectAccess::IsStaged(go) && parentActive;
+  bool& flag = GameObjectAccess::ActiveInHierarchy(go);
+  if (flag == now) return;
+  flag = now;
+  auto& components = GameObjectAccess::Components(go);
+  auto& scheduler = Scheduler::Instance();
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (flag != now || go->IsDestroyed()) break;  // a hook flipped it back
+    auto* b = dynamic_cast<Behaviour*>(components[i]);
+    if (!b || b->IsDestroyed()) continue;
+    if (now) {
+      if (!BehaviourAccess::Awoken(b)) {
+        BehaviourAccess::Awoken(b) = true;
+        SafeCall("Awake", b, [&] { BehaviourAccess::Awake(b); });
+        if (b->IsDestroyed() || flag != now) continue;
+      }
+      if (b->enabled() && !BehaviourAccess::EnabledState(b)) {
+        BehaviourAccess::EnabledState(b) = true;
+        SafeCall("OnEnable", b, [&] { BehaviourAccess::OnEnable(b); });
+        if (!b->IsDestroyed()) QueueStart(b);
+      }
+    } else {
+      scheduler.StopAll(b);
+      if (BehaviourAccess::EnabledState(b)) {
+        BehaviourAccess::EnabledState(b) = false;
+        SafeCall("OnDisable", b, [&] { BehaviourAccess::OnDisable(b); });
+      }
+    }
+  }
+  if (go->IsDestroyed()) return;
+  const std::vector<Transform*> children = go->transform()->children();
+  for (Transform* child : children) {
+    if (go->IsDestroyed() || GameObjectAccess::ActiveInHierarchy(go) != now) break;
+    if (!child->IsDestroyed() && child->parent() == go->transform()) RefreshActive(child->gameObject());
+  }
+}
+
+void RunBuild(BuildScope& scope, const std::function<void()>& build, bool activate) {
+  World& w = TheWorld();
+  w.scopes.push_back(&scope);
+  try {
+    build();
+  } catch (const std::exception& e) {
+    Log::Exception(std::string("builder: ") + e.what());
+  } catch (...) {
+    Log::Exception("builder: unknown exception");
+  }
+  w.scopes.erase(std::find(w.scopes.begin(), w.scopes.end(), &scope));
+  if (!activate) return;
+  // Clear the staging marks, then activate the tops in order.
+  const std::vector<GameObject*> created = scope.created;
+  for (GameObject* go : created) GameObjectAccess::SetStaged(go, false);
+  if (!w.scopes.empty()) {
+    // Built inside an outer build: hooks run when the outer one ends.
+    auto& outer = w.scopes.back()->created;
+    outer.insert(outer.end(), created.begin(), created.end());
+    for (GameObject* go : created) GameObjectAccess::SetStaged(go, true);
+    return;
+  }
+  std::vector<Ref<GameObject>> tops;
+  for (GameObject* go : created) {
+    Transform* p = go->transform()->parent();
+    bool top = !p || std::find(created.begin(), created.end(), p->gameObject()) == created.end();
+    if (top) tops.emplace_back(go);
+  }
+  for (auto& ref : tops) {
+    if (GameObject* go = ref.Get()) RefreshActive(go);
+  }
+}
+
+void FlushGraveyard() {
+  World& w = TheWorld();
+  while (!w.graveyard.empty()) {
+    std::vector<Object*> dead;
+    dead.swap(w.graveyard);
+    for (Object* obj : dead) delete obj;
+  }
+}
+
+void CompactLists() {
+  World& w = TheWorld();
+  if (w.deadComponents > 0) {
+    size_t out = 0;
+    for (Component* c : w.components) {
+      if (!c) continue;
+      ComponentAccess::RegistryIndex(c) = out;
+      w.components[out++] = c;
+    }
+    w.components.resize(out);
+    w.deadComponents = 0;
+  }
+  if (w.deadBehaviours > 0) {
+    size_t out = 0;
+    for (Behaviour* b : w.behaviours) {
+      if (!b) continue;
+      BehaviourAccess::UpdateIndex(b) = out;
+      w.behaviours[out++] = b;
+    }
+    w.behaviours.resize(out);
+    w.deadBehaviours = 0;
+  }
+}
+
+void DestroyAllObjects() {
+  World& w = TheWorld();
+  std::vector<GameObject*> roots;
+  for (auto& s : w.scenes) roots.insert(roots.end(), s->roots.begin(), s->roots.end());
+  roots.insert(roots.end(), w.persistentScene->roots.begin(), w.persistentScene->roots.end());
+  for (GameObject* go : roots) Object::DestroyImmediate(go);
+  // Whatever is left (templates, objects being built) goes without hooks.
+  for (Component* c : w.components) {
+    if (!c || c->IsDestroyed()) continue;
+    GameObject* go = c->gameObject();
+    if (go && !go->IsDestroyed()) {
+      GameObject* root = go->transform()->root()->gameObject();
+      GameObjectAccess::SetStaged(root, true);
+      Object::DestroyImmediate(root);
+    }
+  }
+  FlushGraveyard();
+  w.components.clear();
+  w.deadComponents = 0;
+  w.behaviours.clear();
+  w.deadBehaviours = 0;
+  w.pendingStarts.clear();
+  w.destroyQueue.clear();
+  w.scenes.clear();
+  w.persistentScene.reset();
+  InitScenes(w);
+}
+
+const std::vector<Component*>& AllComponents() { return TheWorld().components; }
+
+bool CountsForFind(const Component* c, bool includeInactive) {
+  if (c->IsDestroyed()) return false;
+  GameObject* go = c->gameObject();
+  if (!go || go->IsDestroyed() || GameObjectAccess::SceneHandle(go) == 0) return false;
+  if (GameObjectAccess::IsStaged(go)) return false;
+  return includeInactive || go->activeInHierarchy();
+}
+}  // namespace detail
+
+}  // namespace engine

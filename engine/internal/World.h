@@ -1,0 +1,89 @@
+#pragma once
+// The engine's object world (engine-internal): scenes, creation-ordered
+// lists for dispatch and look-up, deferred destruction and the builders in
+// progress.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+
+namespace engine {
+namespace detail {
+
+struct SceneData {
+  int handle = 0;
+  std::string name;
+  std::vector<GameObject*> roots;
+  bool persistent = false;
+};
+
+struct DestroyRequest {
+  Ref<Object> object;
+  double deadline = 0.0;
+};
+
+// Objects made while a scene or template is built wait here for their hooks.
+struct BuildScope {
+  int sceneHandle = 0;  // 0: a template (never activated)
+  Transform* parent = nullptr;
+  std::vector<GameObject*> created;
+};
+
+struct World {
+  std::vector<Component*> components;  // creation order; nullptr when gone
+  size_t deadComponents = 0;
+  std::vector<Behaviour*> behaviours;  // creation order; nullptr when gone
+  size_t deadBehaviours = 0;
+  std::vector<Ref<Behaviour>> pendingStarts;
+  std::vector<Ref<Behaviour>> startsRunning;  // reused buffer
+  std::vector<DestroyRequest> destroyQueue;
+  std::vector<DestroyRequest> destroyDue;  // reused buffer
+  std::vector<Object*> graveyard;
+  std::vector<std::unique_ptr<SceneData>> scenes;  // loaded scenes in load order
+  std::unique_ptr<SceneData> persistentScene;
+  int activeScene = 0;
+  int nextSceneHandle = 1;
+  std::vector<BuildScope*> scopes;
+  int nextInstanceId = 0;
+};
+
+World& TheWorld();
+
+SceneData* FindScene(int handle);
+SceneData* ActiveSceneData();
+// The scene new root objects go to.
+int DefaultSceneForNewObjects();
+
+void RefreshActive(GameObject* go);
+void QueueStart(Behaviour* b);
+void FlushGraveyard();
+void DestroyAllObjects();
+void CompactLists();
+
+// Calls a hook, logging an exception that escapes it.
+template <class F>
+void SafeCall(const char* what, const Object* target, F&& f);
+void LogHookException(const char* what, const Object* target, const char* message);
+
+template <class F>
+void SafeCall(const char* what, const Object* target, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogHookException(what, target, e.what());
+  } catch (...) {
+    LogHookException(what, target, "unknown exception");
+  }
+}
+
+// Runs a builder with new objects staged in `scope`, then activates them.
+void RunBuild(BuildScope& scope, const std::function<void()>& build, bool activate);
+
+
+}  // namespace detail
+}  // namespace engine

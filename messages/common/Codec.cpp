@@ -1,0 +1,44 @@
+#include "messages/common/Codec.h"
+
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace VORN::NetPacket {
+
+AlignedBytes::AlignedBytes(std::span<const uint8_t> bytes) : size_(bytes.size()) {
+  if (bytes.empty()) return;
+  words_ = std::make_unique_for_overwrite<uint64_t[]>((bytes.size() + 7) / 8);
+  std::memcpy(words_.get(), bytes.data(), bytes.size());
+}
+
+namespace {
+std::mutex g_sinkMutex;
+DecodeLogSink& Sink() {
+  static DecodeLogSink sink;
+  return sink;
+}
+}  // namespace
+
+void SetDecodeLogSink(DecodeLogSink sink) {
+  std::lock_guard lock(g_sinkMutex);
+  Sink() = std::move(sink);
+}
+
+void LogDecodeFailure(std::string_view table, size_t size) {
+  std::string line = "[Decode] ";
+  line += table;
+  line += ": ";
+  line += std::to_string(size);
+  line += " bytes failed verification; message dropped";
+  std::lock_guard lock(g_sinkMutex);
+  if (Sink()) {
+    Sink()(line);
+  } else {
+    std::cerr << line << '\n';
+  }
+}
+
+}  // namespace VORN::NetPacket

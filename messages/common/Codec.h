@@ -1,0 +1,110 @@
+#pragma once
+
+// Turning message records into bytes and received bytes into records.
+// Received bytes are never read in place where they arrive: they are copied
+// to 8-byte aligned storage and run through the FlatBuffers verifier first;
+// a buffer that fails is dropped with one log line.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "flatbuffers/flatbuffers.h"
+#include "messages/common/RecordTraits.h"
+
+namespace VORN::NetPacket {
+
+// The deepest chain of nested tables in the schemas is far below this.
+inline constexpr flatbuffers::uoffset_t kVerifyMaxDepth = 64;
+inline constexpr flatbuffers::uoffset_t kVerifyMaxTables = 100000;
+
+// A copy of received bytes in storage aligned for every scalar width.
+class AlignedBytes {
+ public:
+  AlignedBytes() = default;
+  explicit AlignedBytes(std::span<const uint8_t> bytes);
+  const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(words_.get()); }
+  size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<uint64_t[]> words_;
+  size_t size_ = 0;
+};
+
+// Where the drop lines go; the default writes to stderr. Pass an empty
+// function to restore it.
+using DecodeLogSink = std::function<void(std::string_view line)>;
+void SetDecodeLogSink(DecodeLogSink sink);
+void LogDecodeFailure(std::string_view table, size_t size);
+
+// Verifies a buffer that already sits in aligned storage (root offset at the
+// start, no file identifier, no size prefix).
+template <class Table>
+bool VerifyAligned(const uint8_t* data, size_t size) {
+  if (data == nullptr || size < sizeof(flatbuffers::uoffset_t) ||
+      size >= FLATBUFFERS_MAX_BUFFER_SIZE ||
+      reinterpret_cast<uintptr_t>(data) % alignof(uint64_t) != 0) {
+    return false;
+  }
+  flatbuffers::Verifier verifier(data, size, kVerifyMaxDepth, kVerifyMaxTables);
+  return verifier.VerifyBuffer<Table>(nullptr);
+}
+
+// A verified received table read in place (for the pushes that are never
+// unpacked); owns its aligned copy.
+template <class Table>
+class Received {
+ public:
+  static std::optional<Received> From(std::span<const uint8_t> bytes) {
+    Received r;
+    r.bytes_ = AlignedBytes(bytes);
+    if (!VerifyAligned<Table>(r.bytes_.data(), r.bytes_.size())) {
+      LogDecodeFailure(RecordTraits<Table>::FullName, bytes.size());
+      return std::nullopt;
+    }
+    r.root_ = flatbuffers::GetRoot<Table>(r.bytes_.data());
+    return r;
+  }
+  const Table& operator*() const { return *root_; }
+  const Table* operator->() const { return root_; }
+
+ private:
+  Received() = default;
+  AlignedBytes bytes_;
+  const Table* root_ = nullptr;
+};
+
+// Verify and unpack; nullptr (and a log line) when the bytes fail.
+template <class Table>
+std::shared_ptr<typename RecordTraits<Table>::Record> Decode(std::span<const uint8_t> bytes) {
+  const AlignedBytes aligned(bytes);
+  if (!VerifyAligned<Table>(aligned.data(), aligned.size())) {
+    LogDecodeFailure(RecordTraits<Table>::FullName, bytes.size());
+    return nullptr;
+  }
+  return UnPack(*flatbuffers::GetRoot<Table>(aligned.data()));
+}
+
+// Packs the record into the builder and finishes the buffer with the root
+// offset only. The builder is cleared first and keeps its capacity; the
+// returned bytes live in it until its next use.
+template <class Record>
+std::span<const uint8_t> Encode(flatbuffers::FlatBufferBuilder& fbb, const Record& record) {
+  fbb.Clear();
+  fbb.Finish(Record::Pack(fbb, &record));
+  return {fbb.GetBufferPointer(), fbb.GetSize()};
+}
+
+template <class Record>
+std::vector<uint8_t> EncodeToVector(const Record& record) {
+  flatbuffers::FlatBufferBuilder fbb(1024);
+  const auto bytes = Encode(fbb, record);
+  return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace VORN::NetPacket

@@ -1,0 +1,59 @@
+#pragma once
+
+// Helpers of the generated record code (cmake/VornFbsRecords.py).
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "messages/common/NetList.h"
+
+namespace VORN::NetPacket {
+
+[[noreturn]] void ThrowNullElement(const char* field);
+
+// Strings are quoted and escaped so a log line stays one line.
+void AppendLogValue(std::string& out, const std::optional<std::string>& text);
+void AppendLogValue(std::string& out, const std::string& text);
+void AppendLogValue(std::string& out, bool v);
+void AppendLogValue(std::string& out, float v);
+void AppendLogValue(std::string& out, double v);
+void AppendLogValue(std::string& out, int64_t v);
+void AppendLogValue(std::string& out, uint64_t v);
+inline void AppendLogValue(std::string& out, int8_t v) { AppendLogValue(out, static_cast<int64_t>(v)); }
+inline void AppendLogValue(std::string& out, int16_t v) { AppendLogValue(out, static_cast<int64_t>(v)); }
+inline void AppendLogValue(std::string& out, int32_t v) { AppendLogValue(out, static_cast<int64_t>(v)); }
+inline void AppendLogValue(std::string& out, uint8_t v) { AppendLogValue(out, static_cast<uint64_t>(v)); }
+inline void AppendLogValue(std::string& out, uint16_t v) { AppendLogValue(out, static_cast<uint64_t>(v)); }
+inline void AppendLogValue(std::string& out, uint32_t v) { AppendLogValue(out, static_cast<uint64_t>(v)); }
+
+template <class T>
+bool DeepEqual(const T& a, const T& b) {
+  if constexpr (std::is_floating_point_v<T>) {
+    // By bits: NaN equals itself, -0.0 differs from 0.0.
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  } else {
+    return a == b;
+  }
+}
+
+template <class T>
+bool DeepEqual(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
+  if (!a || !b) return !a && !b;
+  return *a == *b;
+}
+
+template <class T>
+bool DeepEqual(const NetList<T>& a, const NetList<T>& b) {
+  if (a.IsNull() != b.IsNull() || a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!DeepEqual(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace VORN::NetPacket

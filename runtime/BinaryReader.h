@@ -1,0 +1,84 @@
+#pragma once
+// Little-endian reader over bytes in memory, with the runtime's encodings:
+// 7-bit encoded lengths and UTF-8 strings. Every read checks the bytes left
+// first and throws EndOfStreamException; nothing is consumed by a failed read.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "runtime/Utf8.h"
+
+namespace runtime {
+
+static_assert(std::endian::native == std::endian::little, "byte order is copied as it is");
+
+class BinaryReader {
+ public:
+  explicit BinaryReader(std::span<const uint8_t> data) noexcept
+      : data_(data.data()), size_(data.size()) {}
+
+  uint8_t ReadByte() { return Take<uint8_t>("Byte"); }
+  int8_t ReadSByte() { return static_cast<int8_t>(Take<uint8_t>("SByte")); }
+  // Any byte other than 0 is true.
+  bool ReadBoolean() { return Take<uint8_t>("Boolean") != 0; }
+  int16_t ReadInt16() { return Take<int16_t>("Int16"); }
+  uint16_t ReadUInt16() { return Take<uint16_t>("UInt16"); }
+  int32_t ReadInt32() { return Take<int32_t>("Int32"); }
+  uint32_t ReadUInt32() { return Take<uint32_t>("UInt32"); }
+  int64_t ReadInt64() { return Take<int64_t>("Int64"); }
+  uint64_t ReadUInt64() { return Take<uint64_t>("UInt64"); }
+  float ReadSingle() { return Take<float>("Single"); }
+  double ReadDouble() { return Take<double>("Double"); }
+
+  // 7 bits per byte, least significant group first, at most 5 bytes; a fifth
+  // byte above 0x07 (more bits than an Int32 holds, or a negative value) is a
+  // FormatException.
+  int32_t Read7BitEncodedInt();
+
+  // A 7-bit encoded byte count, then that many bytes of UTF-8. Invalid
+  // sequences become U+FFFD; a sequence cut off by the end of the string is
+  // carried into the next string read, as the runtime's reader does.
+  std::string ReadString();
+
+  // Up to n bytes: fewer when the data ends first (the runtime's ReadBytes
+  // returns a short array rather than failing). The span points into the
+  // reader's data.
+  std::span<const uint8_t> ReadBytes(size_t n);
+
+  // Exactly n bytes, or EndOfStreamException.
+  std::span<const uint8_t> ReadExactBytes(size_t n);
+
+  // An Int32 element count for an array of elements at least
+  // `minElementSize` bytes each: a negative count is an OverflowException
+  // (the runtime fails to allocate it), and a count whose elements cannot fit
+  // in the bytes left is an EndOfStreamException before anything is
+  // allocated.
+  int32_t ReadArrayCount(size_t minElementSize);
+
+  // The bytes not read yet, without consuming them.
+  std::span<const uint8_t> Peek() const noexcept { return {data_ + pos_, size_ - pos_}; }
+
+  size_t Position() const noexcept { return pos_; }
+  size_t Remaining() const noexcept { return size_ - pos_; }
+  size_t Length() const noexcept { return size_; }
+
+ private:
+  template <class T>
+  T Take(const char* what) {
+    if (size_ - pos_ < sizeof(T)) [[unlikely]] ThrowEnd(sizeof(T), what);
+    T value;
+    std::memcpy(&value, data_ + pos_, sizeof(T));  // the targets are little-endian
+    pos_ += sizeof(T);
+    return value;
+  }
+  [[noreturn]] void ThrowEnd(size_t needed, const char* what) const;
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  Utf8Decoder decoder_;
+};
+
+}  // namespace runtime

@@ -1,0 +1,127 @@
+#include <cstdint>
+
+#include "EngineTestSupport.h"
+#include "engine/Any.h"
+#include "engine/TypeInfo.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Any;
+using engine::GameObject;
+
+struct Model {
+  virtual ~Model() = default;
+  int id = 0;
+};
+struct HeroModel : Model {};
+struct Other {
+  virtual ~Other() = default;
+};
+enum class Color { Red, Blue };
+struct Point {
+  int x, y;
+};
+
+class Window : public engine::Behaviour {
+  VORN_ENGINE_TYPE(Window, engine::Behaviour)
+};
+class Popup : public Window {
+  VORN_ENGINE_TYPE(Popup, Window)
+};
+VORN_REGISTER_TYPE(Window)
+VORN_REGISTER_TYPE(Popup)
+
+TEST(AnyTest, NullIsItsOwnValueAndDistinctFromAnEmptyList) {
+  Any none;
+  EXPECT_TRUE(none.IsNull());
+  EXPECT_TRUE(Any(nullptr).IsNull());
+  EXPECT_TRUE(Any(static_cast<const char*>(nullptr)).IsNull());
+  engine::AnyArgs missing;
+  engine::AnyArgs empty = engine::AnyList{};
+  EXPECT_FALSE(missing.has_value());
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->empty());
+  int out = 7;
+  EXPECT_FALSE(none.TryGet(out));
+  EXPECT_EQ(out, 7);
+}
+
+TEST(AnyTest, ValueTypesMatchOnlyTheirExactType) {
+  struct Case {
+    Any value;
+    bool isInt, isInt64, isFloat, isBool;
+  };
+  const Case cases[] = {
+      {Any(int32_t{5}), true, false, false, false},
+      {Any(int64_t{5}), false, true, false, false},
+      {Any(5.0f), false, false, true, false},
+      {Any(true), false, false, false, true},
+      {Any(Color::Blue), false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.value.Is<int32_t>(), c.isInt) << c.value.type().name();
+    EXPECT_EQ(c.value.Is<int64_t>(), c.isInt64) << c.value.type().name();
+    EXPECT_EQ(c.value.Is<float>(), c.isFloat) << c.value.type().name();
+    EXPECT_EQ(c.value.Is<bool>(), c.isBool) << c.value.type().name();
+  }
+  EXPECT_EQ(Any(Color::Blue).GetOr(Color::Red), Color::Blue);
+  EXPECT_EQ(Any(Point{1, 2}).GetOr(Point{0, 0}).y, 2);
+  EXPECT_EQ(Any(int64_t{9}).GetOr<int64_t>(0), 9);
+  EXPECT_EQ(Any(int64_t{9}).GetOr<int32_t>(-1), -1);
+}
+
+TEST(AnyTest, StringsAndSharedObjectsByIsA) {
+  EXPECT_EQ(Any("text").GetOr<std::string>(""), "text");
+  EXPECT_FALSE(Any("text").Is<int>());
+  auto hero = std::make_shared<HeroModel>();
+  hero->id = 3;
+  Any boxed(hero);
+  std::shared_ptr<Model> asBase;
+  ASSERT_TRUE(boxed.TryGet(asBase));
+  EXPECT_EQ(asBase->id, 3);
+  std::shared_ptr<HeroModel> exact;
+  EXPECT_TRUE(boxed.TryGet(exact));
+  std::shared_ptr<Other> other;
+  EXPECT_FALSE(boxed.TryGet(other));
+  std::shared_ptr<HeroModel> fromBase;
+  EXPECT_FALSE(Any(std::make_shared<Model>()).TryGet(fromBase));
+}
+
+TEST_F(EngineTest, AnyEngineObjectsMatchByIsA) {
+  GameObject* go = GameObject::Create("W");
+  Popup* popup = go->AddComponent<Popup>();
+  Any boxed(popup);
+  engine::Ref<Window> asWindow;
+  EXPECT_TRUE(boxed.TryGet(asWindow));
+  EXPECT_TRUE(boxed.Is<engine::Behaviour*>());
+  EXPECT_FALSE(boxed.Is<engine::Transform*>());
+  engine::Object::DestroyImmediate(go);
+  EXPECT_FALSE(boxed.TryGet(asWindow));
+  EXPECT_FALSE(boxed.IsNull());  // still a reference, to a destroyed object
+}
+
+TEST_F(EngineTest, TypeNamesChainsAndFactories) {
+  EXPECT_STREQ(Popup::StaticType().name, "Popup");
+  EXPECT_TRUE(Popup::StaticType().IsA(Window::StaticType()));
+  EXPECT_TRUE(Popup::StaticType().IsA(engine::Object::StaticType()));
+  EXPECT_FALSE(Window::StaticType().IsA(Popup::StaticType()));
+  std::vector<std::string> chain;
+  for (auto* t : Popup::StaticType().Chain()) chain.push_back(t->name);
+  EXPECT_EQ(chain, (Strings{"Popup", "Window", "Behaviour", "Component", "Object"}));
+  EXPECT_TRUE(engine::IsKindOf(&Popup::StaticType(), &Window::StaticType()));
+  EXPECT_FALSE(engine::IsKindOf(nullptr, &Window::StaticType()));
+
+  const engine::TypeInfo* found = engine::TypeRegistry::Find("Popup");
+  ASSERT_EQ(found, &Popup::StaticType());
+  EXPECT_EQ(engine::TypeRegistry::Find("NoSuchClass"), nullptr);
+  GameObject* go = GameObject::Create("ByName");
+  engine::Component* c = go->AddComponent(*found);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(&c->GetType(), &Popup::StaticType());
+  EXPECT_EQ(go->GetComponent(Window::StaticType()), c);
+  EXPECT_EQ(go->GetComponent<Window>(), c);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,264 @@
+#include <functional>
+
+#include "EngineTestSupport.h"
+#include "engine/Ref.h"
+#include "engine/SceneManager.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Object;
+using engine::Ref;
+
+// A scenario: steps of actions, each followed by the hooks it must produce.
+struct World {
+  Ref<GameObject> a, b, child;
+  Ref<Probe> pa, pb, pchild;
+};
+
+struct Step {
+  const char* what;
+  std::function<void(World&)> act;
+  Strings expected;
+};
+
+struct Scenario {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+void Frame(World&) { Engine::Tick(0.25f); }
+
+GameObject* Make(const char* name, bool active) {
+  GameObject* go = GameObject::Create(name);
+  go->SetActive(active);
+  return go;
+}
+
+const std::vector<Scenario>& Scenarios() {
+  static const std::vector<Scenario> scenarios = {
+      {"created active",
+       {{"add", [](World& w) { w.a = Make("A", true); w.pa = w.a->AddComponent<Probe>(); }, {"A.Awake", "A.OnEnable"}},
+        {"frame 1", Frame, {"A.Start", "A.Update", "A.LateUpdate"}},
+        {"frame 2", Frame, {"A.Update", "A.LateUpdate"}}}},
+      {"created inactive: awake deferred to first activation",
+       {{"add", [](World& w) { w.a = Make("A", false); w.pa = w.a->AddComponent<Probe>(); }, {}},
+        {"frame", Frame, {}},
+        {"activate", [](World& w) { w.a->SetActive(true); }, {"A.Awake", "A.OnEnable"}},
+        {"frame", Frame, {"A.Start", "A.Update", "A.LateUpdate"}}}},
+      {"activation edges",
+       {{"add", [](World& w) { w.a = Make("A", true); w.pa = w.a->AddComponent<Probe>(); }, {"A.Awake", "A.OnEnable"}},
+        {"frame", Frame, {"A.Start", "A.Update", "A.LateUpdate"}},
+        {"deactivate", [](World& w) { w.a->SetActive(false); }, {"A.OnDisable"}},
+        {"deactivate again", [](World& w) { w.a->SetActive(false); }, {}},
+        {"frame while inactive", Frame, {}},
+        {"activate", [](World& w) { w.a->SetActive(true); }, {"A.OnEnable"}},
+        {"frame: no second Start", Frame, {"A.Update", "A.LateUpdate"}}}},
+      {"disabled component on an active object still awakes",
+       {{"add disabled",
+         [](World& w) {
+           w.a = Make("A", false);
+           w.pa = w.a->AddComponent<Probe>();
+           w.pa->SetEnabled(false);
+           w.a->SetActive(true);
+         },
+         {"A.Awake"}},
+        {"frame", Frame, {}},
+        {"enable", [](World& w) { w.pa->SetEnabled(true); }, {"A.OnEnable"}},
+        {"frame", Frame, {"A.Start", "A.Update", "A.LateUpdate"}},
+        {"disable", [](World& w) { w.pa->SetEnabled(false); }, {"A.OnDisable"}}}},
+      {"Start waits while disabled before its first frame",
+       {{"add", [](World& w) { w.a = Make("A", true); w.pa = w.a->AddComponent<Probe>(); }, {"A.Awake", "A.OnEnable"}},
+        {"disable before the frame", [](World& w) { w.pa->SetEnabled(false); }, {"A.OnDisable"}},
+        {"frame", Frame, {}},
+        {"enable", [](World& w) { w.pa->SetEnabled(true); }, {"A.OnEnable"}},
+        {"frame", Frame, {"A.Start", "A.Update", "A.LateUpdate"}}}},
+      {"parent activation reaches the child",
+       {{"build",
+         [](World& w) {
+           w.a = Make("A", false);
+           w.child = Make("C", true);
+           w.child->transform()->SetParent(w.a->transform());
+           w.pchild = w.child->AddComponent<Probe>();
+           w.pa = w.a->AddComponent<Probe>();
+         },
+         {}},
+        {"activate parent", [](World& w) { w.a->SetActive(true); }, {"A.Awake", "A.OnEnable", "C.Awake", "C.OnEnable"}},
+        {"deactivate parent", [](World& w) { w.a->SetActive(false); }, {"A.OnDisable", "C.OnDisable"}},
+        {"child stays active itself", [](World& w) { EXPECT_TRUE(w.child->activeSelf()); EXPECT_FALSE(w.child->activeInHierarchy()); }, {}}}},
+      {"destroy within a frame takes effect at its end",
+       {{"add", [](World& w) { w.a = Make("A", true); w.pa = w.a->AddComponent<Probe>(); }, {"A.Awake", "A.OnEnable"}},
+        {"frame", Frame, {"A.Start", "A.Update", "A.LateUpdate"}},
+        {"destroy", [](World& w) {
+           Object::Destroy(w.a.Get());
+           EXPECT_TRUE(w.a);  // still alive until the end of the frame
+         }, {}},
+        {"frame", [](World& w) {
+           Engine::Tick(0.25f);
+           EXPECT_FALSE(w.a);
+           EXPECT_FALSE(w.pa);
+           EXPECT_FALSE(w.a.IsNullReference());
+         }, {"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}},
+        {"frame after", Frame, {}}}},
+      {"destroy with a delay",
+       {{"add", [](World& w) { w.a = Make("A", true); w.pa = w.a->AddComponent<Probe>(); }, {"A.Awake", "A.OnEnable"}},
+        {"destroy in 0.5 s", [](World& w) { Object::Destroy(w.a.Get(), 0.5f); }, {}},
+        {"frame 1", Frame, {"A.Start", "A.Update", "A.LateUpdate"}},
+        {"frame 2 (t = 0.5)", Frame, {"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}}}},
+      {"destroy immediate of a parent destroys children, disable before destroy",
+       {{"build",
+         [](World& w) {
+           w.a = Make("A", true);
+           w.pa = w.a->AddComponent<Probe>();
+           w.child = Make("C", true);
+           w.child->transform()->SetParent(w.a->transform());
+           w.pchild = w.child->AddComponent<Probe>();
+         },
+         {"A.Awake", "A.OnEnable", "C.Awake", "C.OnEnable"}},
+        {"destroy", [](World& w) {
+           Object::DestroyImmediate(w.a.Get());
+           EXPECT_FALSE(w.child);
+         }, {"A.OnDisable", "C.OnDisable", "A.OnDestroy", "C.OnDestroy"}}}},
+      {"never-awoken objects get no destroy hook",
+       {{"add inactive", [](World& w) { w.a = Make("A", false); w.pa = w.a->AddComponent<Probe>(); }, {}},
+        {"destroy", [](World& w) { Object::DestroyImmediate(w.a.Get()); }, {}}}},
+      {"destroying a component only",
+       {{"add", [](World& w) { w.a = Make("A", true); w.pa = w.a->AddComponent<Probe>(); }, {"A.Awake", "A.OnEnable"}},
+        {"destroy component", [](World& w) {
+           Object::DestroyImmediate(w.pa.Get());
+           EXPECT_TRUE(w.a);
+           EXPECT_EQ(w.a->GetComponent<Probe>(), nullptr);
+         }, {"A.OnDisable", "A.OnDestroy"}},
+        {"frame", Frame, {}}}},
+      {"application notifications",
+       {{"add", [](World& w) {
+           w.a = Make("A", true); w.pa = w.a->AddComponent<Probe>();
+           w.b = Make("B", false); w.pb = w.b->AddComponent<Probe>();
+         }, {"A.Awake", "A.OnEnable"}},
+        {"pause", [](World&) { Engine::RaiseApplicationPause(true); }, {"A.Pause(true)"}},
+        {"resume", [](World&) { Engine::RaiseApplicationPause(false); }, {"A.Pause(false)"}},
+        {"quit", [](World&) { Engine::RaiseApplicationQuit(); }, {"A.Quit"}}}},
+  };
+  return scenarios;
+}
+
+class LifecycleScenario : public EngineTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(LifecycleScenario, HooksInOrder) {
+  const Scenario& scenario = Scenarios()[GetParam()];
+  World world;
+  for (const Step& step : scenario.steps) {
+    step.act(world);
+    EXPECT_EQ(TakeEvents(), step.expected) << scenario.name << " / " << step.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LifecycleScenario, ::testing::Range<size_t>(0, Scenarios().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           std::string name = Scenarios()[info.param].name;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+// A hook that destroys its own object must be able to return safely.
+class SelfDestroyer : public engine::Behaviour {
+ protected:
+  void Update() override {
+    Object::DestroyImmediate(gameObject());
+    Record(std::string("after destroy, still readable: ") + (IsDestroyed() ? "destroyed" : "alive"));
+  }
+};
+
+TEST_F(EngineTest, HookDestroyingItsOwnObjectReturnsSafely) {
+  GameObject* go = GameObject::Create("S");
+  Ref<SelfDestroyer> s = go->AddComponent<SelfDestroyer>();
+  Tick();
+  EXPECT_EQ(TakeEvents(), Strings{"after destroy, still readable: destroyed"});
+  EXPECT_FALSE(s);
+}
+
+class Thrower : public engine::Behaviour {
+ protected:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(EngineTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
+  engine::LogCapture capture;
+  GameObject::Create("T")->AddComponent<Thrower>();
+  GameObject::Create("P")->AddComponent<Probe>();
+  TakeEvents();
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"P.Start", "P.Update", "P.LateUpdate"}));
+  EXPECT_EQ(capture.Count(engine::LogType::Exception, "boom"), 1u);
+}
+
+TEST_F(EngineTest, RefsAndPlainReferenceTests) {
+  Ref<GameObject> never;
+  EXPECT_TRUE(never.IsNullReference());
+  EXPECT_TRUE(never == nullptr);
+  GameObject* go = GameObject::Create("X");
+  Ref<GameObject> r = go;
+  Ref<Object> base = r;
+  EXPECT_TRUE(r);
+  EXPECT_TRUE(base == r);
+  Object::DestroyImmediate(go);
+  EXPECT_TRUE(r == nullptr);           // the engine's test
+  EXPECT_FALSE(r.IsNullReference());   // the plain reference test
+  EXPECT_TRUE(r == never);             // both count as none
+  EXPECT_EQ(r.Get(), nullptr);
+  EXPECT_THROW((void)r->name(), engine::MissingReferenceError);
+  // A new object reusing the slot is not the old one.
+  Ref<GameObject> fresh = GameObject::Create("Y");
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(fresh);
+  EXPECT_NE(fresh->GetInstanceID(), 0);
+}
+
+TEST_F(EngineTest, InstanceIdsAreUnique) {
+  std::vector<int> ids;
+  for (int i = 0; i < 50; ++i) {
+    GameObject* go = GameObject::Create("n");
+    ids.push_back(go->GetInstanceID());
+    ids.push_back(go->transform()->GetInstanceID());
+    if (i % 2) Object::DestroyImmediate(go);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
+
+TEST_F(EngineTest, PersistentObjectsSurviveASingleLoadWithTheirChildren) {
+  engine::SceneManager::RegisterScene("Next", [](engine::Scene) { GameObject::Create("N")->AddComponent<Probe>(); });
+  GameObject* keep = GameObject::Create("K");
+  keep->AddComponent<Probe>();
+  GameObject* child = GameObject::Create("KC");
+  child->transform()->SetParent(keep->transform());
+  child->AddComponent<Probe>();
+  GameObject* gone = GameObject::Create("G");
+  gone->AddComponent<Probe>();
+  Object::DontDestroyOnLoad(child);  // marks its root
+  EXPECT_TRUE(keep->isPersistent());
+  EXPECT_TRUE(child->isPersistent());
+  EXPECT_FALSE(gone->isPersistent());
+  Ref<GameObject> rk = keep, rc = child, rg = gone;
+  Tick();
+  TakeEvents();
+  auto op = engine::SceneManager::LoadSceneAsync("Next");
+  ASSERT_TRUE(op);
+  Tick();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(rk);
+  EXPECT_TRUE(rc);
+  EXPECT_FALSE(rg);
+  Strings events = TakeEvents();
+  const Strings tail(events.end() - 4, events.end());
+  EXPECT_EQ(tail, (Strings{"G.OnDisable", "G.OnDestroy", "N.Awake", "N.OnEnable"}));
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Next");
+  EXPECT_EQ(keep->scene(), engine::SceneManager::GetPersistentScene());
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,262 @@
+#include "runtime/BinaryReader.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "runtime/BinaryWriter.h"
+#include "runtime/Utf8.h"
+#include "tests/runtime/VectorSupport.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using runtime::BinaryReader;
+using runtime::BinaryWriter;
+using vorn::test::ParseHex;
+using vorn::test::ResultOrException;
+using vorn::test::ToHex;
+using vorn::test::Utf16Hex;
+
+std::string ReadPrimitive(const std::string& type, BinaryReader& r) {
+  std::ostringstream out;
+  if (type == "Boolean") return r.ReadBoolean() ? "True" : "False";
+  if (type == "Byte") return std::to_string(r.ReadByte());
+  if (type == "SByte") return std::to_string(r.ReadSByte());
+  if (type == "Int16") return std::to_string(r.ReadInt16());
+  if (type == "UInt16") return std::to_string(r.ReadUInt16());
+  if (type == "Int32") return std::to_string(r.ReadInt32());
+  if (type == "UInt32") return std::to_string(r.ReadUInt32());
+  if (type == "Int64") return std::to_string(r.ReadInt64());
+  if (type == "UInt64") return std::to_string(r.ReadUInt64());
+  if (type == "Single") return "=" + std::to_string(std::bit_cast<uint32_t>(r.ReadSingle()));
+  if (type == "Double") return "=" + std::to_string(std::bit_cast<uint64_t>(r.ReadDouble()));
+  return "unknown type " + type;
+}
+
+void WritePrimitive(const std::string& type, const std::string& v, BinaryWriter& w) {
+  if (type == "Boolean") w.WriteBoolean(v == "true");
+  else if (type == "Byte") w.WriteByte(static_cast<uint8_t>(std::stoi(v)));
+  else if (type == "SByte") w.WriteSByte(static_cast<int8_t>(std::stoi(v)));
+  else if (type == "Int16") w.WriteInt16(static_cast<int16_t>(std::stoi(v)));
+  else if (type == "UInt16") w.WriteUInt16(static_cast<uint16_t>(std::stoi(v)));
+  else if (type == "Int32") w.WriteInt32(std::stoi(v));
+  else if (type == "UInt32") w.WriteUInt32(static_cast<uint32_t>(std::stoul(v)));
+  else if (type == "Int64") w.WriteInt64(std::stoll(v));
+  else if (type == "UInt64") w.WriteUInt64(std::stoull(v));
+  else if (type == "Single") w.WriteSingle(std::strtof(v.c_str(), nullptr));
+  else if (type == "Double") w.WriteDouble(std::strtod(v.c_str(), nullptr));
+}
+
+// The one deliberate difference: the runtime drops the high bits of a fifth
+// byte up to 0x7F (and then refuses the negative lengths that gives); a
+// fifth byte above 0x07 is refused here outright.
+bool FifthByteAboveSeven(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 5 && (bytes[0] & bytes[1] & bytes[2] & bytes[3] & 0x80) && bytes[4] > 0x07 &&
+         bytes[4] < 0x80;
+}
+
+TEST(BinaryVectors, MatchTheRuntime) {
+  const auto lines = vorn::test::FixtureLines("reference/binary/vectors.txt");
+  ASSERT_GT(lines.size(), 80u);
+  for (const auto& line : lines) {
+    auto [input, expected] = vorn::test::SplitVector(line);
+    const auto space = input.find(' ');
+    const std::string op = input.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : input.substr(space + 1);
+    std::string got;
+    if (op == "len") {
+      BinaryWriter w;
+      w.Write7BitEncodedInt(std::stoi(rest));
+      got = ToHex(w.Bytes());
+      // And the string itself round-trips through the reader.
+      const size_t n = std::stoul(rest);
+      if (n <= (1u << 22)) {
+        BinaryWriter sw;
+        sw.WriteString(std::string(n, 'a'));
+        BinaryReader r(sw.Bytes());
+        EXPECT_EQ(r.ReadString().size(), n) << input;
+        EXPECT_EQ(r.Remaining(), 0u) << input;
+      }
+    } else if (op == "int7") {
+      const auto bytes = ParseHex(rest);
+      got = ResultOrException([&] {
+        BinaryReader r(bytes);
+        const int32_t v = r.Read7BitEncodedInt();
+        return std::to_string(v) + " " + std::to_string(r.Position());
+      });
+      if (FifthByteAboveSeven(bytes)) expected = "!FormatException";
+    } else if (op == "strings") {
+      const auto bytes = ParseHex(rest);
+      BinaryReader r(bytes);
+      while (true) {
+        const std::string one = ResultOrException([&] { return "[" + Utf16Hex(r.ReadString()) + "]"; });
+        if (one[0] == '!') {
+          got += " " + one;
+          break;
+        }
+        got += one;
+      }
+      if (FifthByteAboveSeven(bytes)) expected = " !FormatException";
+    } else if (op == "write") {
+      std::istringstream in(rest);
+      std::string type, value;
+      in >> type >> value;
+      BinaryWriter w;
+      if (type == "String") {
+        const auto utf8 = ParseHex(rest.substr(type.size() + 1));
+        w.WriteString(std::string(utf8.begin(), utf8.end()));
+      } else {
+        WritePrimitive(type, value, w);
+      }
+      got = ToHex(w.Bytes());
+    } else if (op == "read") {
+      const std::string type = rest.substr(0, rest.find(' '));
+      const auto bytes = ParseHex(rest.substr(type.size()));
+      got = ResultOrException([&] {
+        BinaryReader r(bytes);
+        return ReadPrimitive(type, r);
+      });
+      if (got[0] == '=') {
+        // Floats compare by bits; the runtime printed them with "R".
+        if (type == "Single") {
+          expected = "=" + std::to_string(std::bit_cast<uint32_t>(std::strtof(expected.c_str(), nullptr)));
+        } else {
+          expected = "=" + std::to_string(std::bit_cast<uint64_t>(std::strtod(expected.c_str(), nullptr)));
+        }
+      }
+    }
+    EXPECT_EQ(got, expected) << input;
+  }
+}
+
+TEST(Utf8Vectors, ReplacementMatchesTheRuntime) {
+  const auto lines = vorn::test::FixtureLines("reference/binary/utf8.txt");
+  ASSERT_GT(lines.size(), 6000u);
+  int failures = 0;
+  for (const auto& line : lines) {
+    const auto at = line.find(" ; ");
+    ASSERT_NE(at, std::string::npos) << line;
+    const auto bytes = ParseHex(line.substr(0, at));
+    const std::string got = Utf16Hex(runtime::DecodeUtf8Lossy(bytes));
+    if (got != line.substr(at + 3) && ++failures <= 20) ADD_FAILURE() << line << " got " << got;
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(Utf8Decoder, EqualKeysExactlyWhenTheRuntimeHasThem) {
+  // Different invalid bytes that the runtime turns into the same text.
+  EXPECT_EQ(runtime::DecodeUtf8Lossy(ParseHex("C0 80")), runtime::DecodeUtf8Lossy(ParseHex("FF FE")));
+  EXPECT_EQ(runtime::DecodeUtf8Lossy(ParseHex("E0 80 80")), runtime::DecodeUtf8Lossy(ParseHex("80 80")));
+  // ... and ones it keeps apart.
+  EXPECT_NE(runtime::DecodeUtf8Lossy(ParseHex("E0 80 80")), runtime::DecodeUtf8Lossy(ParseHex("80 80 80")));
+}
+
+TEST(Utf8Decoder, StrictRefusesWhatLossyReplaces) {
+  runtime::Utf8Decoder d;
+  std::string out;
+  EXPECT_TRUE(d.DecodeStrict(ParseHex("68 C3"), out));
+  EXPECT_TRUE(d.HasPending());
+  EXPECT_TRUE(d.DecodeStrict(ParseHex("A9"), out));
+  EXPECT_EQ(out, "h\xC3\xA9");
+  EXPECT_FALSE(d.DecodeStrict(ParseHex("ED A0 80"), out));
+  EXPECT_FALSE(d.DecodeStrict(ParseHex("E2 82"), out, /*flush=*/true));
+
+  char32_t unit = 0;
+  EXPECT_EQ(d.DecodeOneStrict(ParseHex("E4 B8 AD 41"), unit), 3);
+  EXPECT_EQ(unit, U'\u4E2D');
+  EXPECT_EQ(d.DecodeOneStrict(ParseHex("F0 9F 98 80"), unit), -1);  // needs two UTF-16 units
+  EXPECT_EQ(d.DecodeOneStrict(ParseHex("E4 B8"), unit), 0);
+  EXPECT_EQ(d.DecodeOneStrict(ParseHex("FF"), unit), -1);
+}
+
+TEST(BinaryReader, TruncatedReadsFailCleanlyAndKeepThePosition) {
+  const auto bytes = ParseHex("01 02 03");
+  BinaryReader r(bytes);
+  EXPECT_EQ(r.ReadByte(), 1);
+  try {
+    r.ReadInt32();
+    FAIL() << "no exception";
+  } catch (const runtime::EndOfStreamException& e) {
+    EXPECT_NE(std::string(e.what()).find("Int32"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(r.Position(), 1u);
+  EXPECT_EQ(r.ReadUInt16(), 0x0302);
+  EXPECT_THROW(r.ReadBoolean(), runtime::EndOfStreamException);
+}
+
+TEST(BinaryReader, AStringLongerThanTheDataFailsBeforeReading) {
+  BinaryWriter w;
+  w.Write7BitEncodedInt(0x7FFFFFFF);
+  w.WriteBytes(ParseHex("41 42"));
+  BinaryReader r(w.Bytes());
+  EXPECT_THROW(r.ReadString(), runtime::EndOfStreamException);
+  EXPECT_EQ(r.Position(), 0u);
+}
+
+TEST(BinaryReader, ReadBytesIsShortAtTheEndAndExactBytesIsNot) {
+  const auto bytes = ParseHex("0A 0B 0C");
+  BinaryReader r(bytes);
+  EXPECT_EQ(r.ReadBytes(2).size(), 2u);
+  EXPECT_EQ(r.ReadBytes(10).size(), 1u);
+  EXPECT_EQ(r.ReadBytes(10).size(), 0u);
+  BinaryReader e(bytes);
+  EXPECT_THROW(e.ReadExactBytes(4), runtime::EndOfStreamException);
+  EXPECT_EQ(e.ReadExactBytes(3)[2], 0x0C);
+}
+
+TEST(BinaryReader, ArrayCountsAreCheckedBeforeAllocation) {
+  BinaryWriter w;
+  w.WriteInt32(-1);
+  w.WriteInt32(1'000'000);
+  w.WriteInt64(7);
+  BinaryReader r(w.Bytes());
+  EXPECT_THROW(r.ReadArrayCount(8), runtime::OverflowException);
+  r.ReadInt32();
+  EXPECT_THROW(r.ReadArrayCount(8), runtime::EndOfStreamException);
+  BinaryWriter ok;
+  ok.WriteInt32(1);
+  ok.WriteInt64(7);
+  BinaryReader rok(ok.Bytes());
+  EXPECT_EQ(rok.ReadArrayCount(8), 1);
+  EXPECT_EQ(rok.ReadInt64(), 7);
+}
+
+TEST(BinaryReader, TableStylePrimitivesRoundTrip) {
+  BinaryWriter w;
+  w.WriteInt64(-5);
+  w.WriteInt32(261);
+  w.WriteInt16(-300);
+  w.WriteUInt16(60000);
+  w.WriteSByte(-1);
+  w.WriteByte(255);
+  w.WriteSingle(-0.0f);
+  w.WriteByte(2);  // any non-zero byte is true
+  w.WriteString(std::string(200, 'x'));
+  w.WriteString("");
+  BinaryReader r(w.Bytes());
+  EXPECT_EQ(r.ReadInt64(), -5);
+  EXPECT_EQ(static_cast<uint8_t>(r.ReadInt32()), 5);
+  EXPECT_EQ(r.ReadInt16(), -300);
+  EXPECT_EQ(r.ReadUInt16(), 60000);
+  EXPECT_EQ(r.ReadSByte(), -1);
+  EXPECT_EQ(r.ReadByte(), 255);
+  EXPECT_TRUE(std::signbit(r.ReadSingle()));
+  EXPECT_TRUE(r.ReadBoolean());
+  const size_t before = r.Position();
+  EXPECT_EQ(r.ReadString(), std::string(200, 'x'));
+  EXPECT_EQ(r.Position() - before, 202u);  // 200 is C8 01
+  EXPECT_EQ(r.ReadString(), "");
+  EXPECT_EQ(r.Remaining(), 0u);
+}
+
+TEST(BinaryWriter, NegativeSevenBitIntsTakeFiveBytes) {
+  BinaryWriter w;
+  w.Write7BitEncodedInt(-1);
+  EXPECT_EQ(ToHex(w.Bytes()), "FF FF FF FF 0F");
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "runtime/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "runtime/Exceptions.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return out;
+    start = tab + 1;
+  }
+}
+
+std::string Hex(const std::string& s) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : s) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out.empty() ? "-" : out;
+}
+
+std::string Apply(const std::vector<std::string>& f) {
+  const std::string& op = f[0];
+  try {
+    if (op == "len") return std::to_string(runtime::Utf16Length(f[1]));
+    if (op == "at") {
+      char buf[8];
+      snprintf(buf, sizeof buf, "%04x", static_cast<unsigned>(runtime::Utf16At(f[1], std::stoul(f[2]))));
+      return buf;
+    }
+    if (op == "sub") {
+      if (f.size() > 3 + 2) return Hex(runtime::Utf16Substring(f[1], std::stoul(f[2]), std::stoul(f[3])));
+      return Hex(runtime::Utf16Substring(f[1], std::stoul(f[2])));
+    }
+    if (op == "trunc") return Hex(runtime::Utf16Truncate(f[1], std::stoul(f[2])));
+    if (op == "lower") return Hex(runtime::ToLowerInvariant(f[1]));
+    if (op == "upper") return Hex(runtime::ToUpperInvariant(f[1]));
+    if (op == "cmp") return std::to_string(runtime::CompareOrdinal(f[1], f[2]));
+  } catch (const runtime::ArgumentOutOfRangeException&) {
+    // The runtime's indexer throws IndexOutOfRangeException, Substring
+    // ArgumentOutOfRangeException; both are an out-of-range failure here.
+    return op == "at" ? "!IndexOutOfRangeException" : "!ArgumentOutOfRangeException";
+  }
+  return "?";
+}
+
+// Lengths, indexing, substrings and truncation through surrogate pairs,
+// casing and ordinal comparison against the runtime.
+TEST(Text, MatchesTheRuntimeVectors) {
+  auto lines = vorn::test::FixtureLines("reference/text/text_vectors.txt");
+  ASSERT_GT(lines.size(), 100u);
+  for (const auto& line : lines) {
+    auto f = Split(line);
+    ASSERT_GE(f.size(), 3u);
+    ASSERT_EQ(f[f.size() - 2], "=>") << line;
+    EXPECT_EQ(Apply(f), f.back()) << line;
+  }
+}
+
+std::string Utf8Of(char32_t cp) { return runtime::Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(cp))); }
+
+// Every BMP code unit maps as the runtime's invariant casing does, one unit
+// to one unit; characters above U+FFFF keep their case.
+TEST(Text, CaseMappingMatchesTheRuntimeForEveryBmpUnit) {
+  std::map<uint32_t, std::pair<uint32_t, uint32_t>> table;
+  std::vector<std::vector<std::string>> pairs;
+  for (const auto& line : vorn::test::FixtureLines("reference/text/case_map.txt")) {
+    if (line.rfind("pair ", 0) == 0) {
+      pairs.push_back(Split(line));
+      continue;
+    }
+    unsigned c, l, u;
+    ASSERT_EQ(sscanf(line.c_str(), "%X %X %X", &c, &l, &u), 3) << line;
+    table[c] = {l, u};
+  }
+  ASSERT_GT(table.size(), 1000u);
+  int wrong = 0;
+  for (uint32_t c = 0; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    auto it = table.find(c);
+    uint32_t l = it == table.end() ? c : it->second.first;
+    uint32_t u = it == table.end() ? c : it->second.second;
+    std::string s = Utf8Of(c);
+    if (runtime::ToLowerInvariant(s) != Utf8Of(l) || runtime::ToUpperInvariant(s) != Utf8Of(u)) {
+      if (++wrong < 10) ADD_FAILURE() << std::hex << "U+" << c;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  ASSERT_FALSE(pairs.empty());
+  for (const auto& p : pairs) {
+    char32_t cp = 0;
+    unsigned orig = 0, lo = 0, up = 0, code = 0;
+    ASSERT_EQ(sscanf(p[0].c_str(), "pair %X %X %X %X", &code, &orig, &lo, &up), 4) << p[0];
+    cp = code;
+    std::u16string pair{static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
+                        static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};
+    std::string s = runtime::Utf16ToUtf8(pair);
+    auto units = [](const std::string& t) {
+      std::u16string u = runtime::Utf8ToUtf16(t);
+      return (static_cast<unsigned>(u[0]) << 16) | u[1];
+    };
+    EXPECT_EQ(units(runtime::ToLowerInvariant(s)), lo) << p[0];
+    EXPECT_EQ(units(runtime::ToUpperInvariant(s)), up) << p[0];
+  }
+}
+
+TEST(Text, Utf16RoundTripAndLoneSurrogates) {
+  std::string text = "a\xF0\x9F\x98\x80\xEA\xB0\x80";  // a, U+1F600, U+AC00
+  std::u16string u = runtime::Utf8ToUtf16(text);
+  ASSERT_EQ(u.size(), 4u);
+  EXPECT_EQ(u[1], 0xD83D);
+  EXPECT_EQ(u[2], 0xDE00);
+  EXPECT_EQ(runtime::Utf16ToUtf8(u), text);
+  // Each lone half becomes one U+FFFD.
+  EXPECT_EQ(runtime::Utf16ToUtf8(u"\xD83Dx\xDE00"), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+  EXPECT_EQ(runtime::Utf16ToUtf8(u"\xDE00\xD83D"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(Text, OutOfRangeCutsThrow) {
+  EXPECT_THROW(runtime::Utf16Substring("abc", 4), runtime::ArgumentOutOfRangeException);
+  EXPECT_THROW(runtime::Utf16Substring("abc", 1, 3), runtime::ArgumentOutOfRangeException);
+  EXPECT_THROW(runtime::Utf16At("abc", 3), runtime::ArgumentOutOfRangeException);
+  EXPECT_EQ(runtime::Utf16Substring("abc", 3), "");
+  EXPECT_EQ(runtime::Utf16Truncate("abc", 0), "");
+}
+
+}  // namespace
