@@ -97,8 +97,10 @@ typename cDictionaryTable<K, V>::RecordPtr cDictionaryTable<K, V>::Find(const Pr
   if (!match_) return nullptr;
   MapPtr map = _records;
   if (!map) throw NullReferenceException();
-  for (const auto& entry : *map)
-    if (match_(entry.value)) return entry.value;
+  for (const auto& entry : *map) {
+    RecordPtr v = entry.value;  // the predicate may grow the store under the walk
+    if (match_(v)) return v;
+  }
   return nullptr;
 }
 
@@ -109,8 +111,10 @@ std::vector<typename cDictionaryTable<K, V>::RecordPtr> cDictionaryTable<K, V>::
   if (!match_) return result;
   MapPtr map = _records;
   if (!map) throw NullReferenceException();
-  for (const auto& entry : *map)
-    if (match_(entry.value)) result.push_back(entry.value);
+  for (const auto& entry : *map) {
+    RecordPtr v = entry.value;  // the predicate may grow the store under the walk
+    if (match_(v)) result.push_back(std::move(v));
+  }
   return result;
 }
 

@@ -324,41 +324,27 @@ void Set(std::vector<std::string>& out, const Token& t) {
 
 void Set(runtime::NrbfValue& out, const Token& t) {
   // A value of the general object type: the primitive the reader boxes.
-  runtime::NrbfValue v;
-  auto prim = [&](uint8_t code, const char* name, const void* p, size_t n) {
-    v.kind = runtime::NrbfValue::Kind::Primitive;
-    v.primitiveType = code;
-    v.typeName = name;
-    v.raw.assign(static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
-  };
   switch (t.kind) {
     case Token::Kind::Null:
-      break;
+      out = runtime::NrbfValue::Null();
+      return;
     case Token::Kind::String:
-      v.kind = runtime::NrbfValue::Kind::String;
-      v.text = t.text;
-      break;
-    case Token::Kind::Boolean: {
-      uint8_t b = t.boolean ? 1 : 0;
-      prim(1, "System.Boolean", &b, 1);
-      break;
-    }
-    case Token::Kind::Integer: {
-      int64_t i = t.integer;
+      out = runtime::NrbfValue::String(t.text);
+      return;
+    case Token::Kind::Boolean:
+      out = runtime::NrbfValue::Boolean(t.boolean);
+      return;
+    case Token::Kind::Integer:
       if (t.isUnsigned) Fail("Value was either too large or too small for System.Int64.");
-      prim(9, "System.Int64", &i, 8);
-      break;
-    }
+      out = runtime::NrbfValue::Int64(t.integer);
+      return;
     case Token::Kind::BigInteger:
-    case Token::Kind::Float: {
-      double d = t.number;
-      prim(6, "System.Double", &d, 8);
-      break;
-    }
+    case Token::Kind::Float:
+      out = runtime::NrbfValue::Double(t.number);
+      return;
     default:
       Fail("Unsupported JSON value for an object field.");
   }
-  out = std::move(v);
 }
 
 int64_t EnumValue(const Token& t, std::span<const VORN::EnumMemberInfo> members, int bits) {

@@ -4,30 +4,22 @@
 
 namespace Arvelin::stream {
 
-int32_t ReadCount(runtime::BinaryReader& reader, size_t minElementBytes) {
-  const int32_t count = reader.ReadInt32();
-  if (count < 0) throw runtime::FormatException("negative count " + std::to_string(count));
-  if (static_cast<uint64_t>(count) * minElementBytes > reader.Remaining())
-    throw runtime::EndOfStreamException("count " + std::to_string(count) + " reaches beyond the end of the stream");
-  return count;
-}
-
 void ReadInt64Array(runtime::BinaryReader& reader, std::vector<int64_t>& out) {
-  const int32_t n = ReadCount(reader, 8);
+  const int32_t n = reader.ReadArrayCount( 8);
   out.clear();
   out.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) out.push_back(reader.ReadInt64());
 }
 
 void ReadSingleArray(runtime::BinaryReader& reader, std::vector<float>& out) {
-  const int32_t n = ReadCount(reader, 4);
+  const int32_t n = reader.ReadArrayCount( 4);
   out.clear();
   out.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) out.push_back(reader.ReadSingle());
 }
 
 void ReadStringArray(runtime::BinaryReader& reader, std::vector<std::string>& out) {
-  const int32_t n = ReadCount(reader, 1);
+  const int32_t n = reader.ReadArrayCount( 1);
   out.clear();
   out.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) out.push_back(reader.ReadString());
@@ -42,26 +34,26 @@ void ReadValue(runtime::BinaryReader& reader, runtime::NrbfValue& out) {
 }
 
 void WriteInt64Array(runtime::BinaryWriter& w, const std::vector<int64_t>& v) {
-  w.Write(static_cast<int32_t>(v.size()));
-  for (int64_t x : v) w.Write(x);
+  w.WriteInt32(static_cast<int32_t>(v.size()));
+  for (int64_t x : v) w.WriteInt64(x);
 }
 
 void WriteSingleArray(runtime::BinaryWriter& w, const std::vector<float>& v) {
-  w.Write(static_cast<int32_t>(v.size()));
-  for (float x : v) w.Write(x);
+  w.WriteInt32(static_cast<int32_t>(v.size()));
+  for (float x : v) w.WriteSingle(x);
 }
 
 void WriteStringArray(runtime::BinaryWriter& w, const std::vector<std::string>& v) {
-  w.Write(static_cast<int32_t>(v.size()));
-  for (const auto& x : v) w.Write(std::string_view(x));
+  w.WriteInt32(static_cast<int32_t>(v.size()));
+  for (const auto& x : v) w.WriteString(x);
 }
 
 void WriteValue(runtime::BinaryWriter& w, const runtime::NrbfValue& v) {
   const std::vector<uint8_t> bytes = runtime::NrbfEncode(v);
-  w.Write(static_cast<int32_t>(bytes.size()));
-  w.Write(std::span<const uint8_t>(bytes));
+  w.WriteInt32(static_cast<int32_t>(bytes.size()));
+  w.WriteBytes(bytes);
 }
 
-const std::vector<uint8_t>& WrittenBytes(const runtime::BinaryWriter& w) { return w.Data(); }
+const std::vector<uint8_t>& WrittenBytes(const runtime::BinaryWriter& w) { return w.Bytes(); }
 
 }  // namespace Arvelin::stream

@@ -6,42 +6,26 @@
 #include <string>
 #include <vector>
 
-#if __has_include("runtime/BinaryReader.h")
 #include "runtime/BinaryReader.h"
-#else
-#include "tables/fallback/BinaryReader.h"
-#endif
-#if __has_include("runtime/BinaryWriter.h")
 #include "runtime/BinaryWriter.h"
-#else
-#include "tables/fallback/BinaryWriter.h"
-#endif
-#if __has_include("runtime/Nrbf.h")
 #include "runtime/Nrbf.h"
-#else
-#include "tables/fallback/Nrbf.h"
-#endif
 
 namespace Arvelin::stream {
-
-// Count of an array column or VALUE object: negative is an error; a count that
-// cannot fit in what remains ends the stream at once, as reading it would.
-int32_t ReadCount(runtime::BinaryReader& reader, size_t minElementBytes);
 
 void ReadInt64Array(runtime::BinaryReader& reader, std::vector<int64_t>& out);
 void ReadSingleArray(runtime::BinaryReader& reader, std::vector<float>& out);
 void ReadStringArray(runtime::BinaryReader& reader, std::vector<std::string>& out);
 void ReadValue(runtime::BinaryReader& reader, runtime::NrbfValue& out);
 
-inline void WriteInt64(runtime::BinaryWriter& w, int64_t v) { w.Write(v); }
-inline void WriteInt32(runtime::BinaryWriter& w, int32_t v) { w.Write(v); }
-inline void WriteInt16(runtime::BinaryWriter& w, int16_t v) { w.Write(v); }
-inline void WriteUInt16(runtime::BinaryWriter& w, uint16_t v) { w.Write(v); }
-inline void WriteSByte(runtime::BinaryWriter& w, int8_t v) { w.Write(v); }
-inline void WriteByte(runtime::BinaryWriter& w, uint8_t v) { w.Write(v); }
-inline void WriteSingle(runtime::BinaryWriter& w, float v) { w.Write(v); }
-inline void WriteBoolean(runtime::BinaryWriter& w, bool v) { w.Write(v); }
-inline void WriteString(runtime::BinaryWriter& w, const std::string& v) { w.Write(std::string_view(v)); }
+inline void WriteInt64(runtime::BinaryWriter& w, int64_t v) { w.WriteInt64(v); }
+inline void WriteInt32(runtime::BinaryWriter& w, int32_t v) { w.WriteInt32(v); }
+inline void WriteInt16(runtime::BinaryWriter& w, int16_t v) { w.WriteInt16(v); }
+inline void WriteUInt16(runtime::BinaryWriter& w, uint16_t v) { w.WriteUInt16(v); }
+inline void WriteSByte(runtime::BinaryWriter& w, int8_t v) { w.WriteSByte(v); }
+inline void WriteByte(runtime::BinaryWriter& w, uint8_t v) { w.WriteByte(v); }
+inline void WriteSingle(runtime::BinaryWriter& w, float v) { w.WriteSingle(v); }
+inline void WriteBoolean(runtime::BinaryWriter& w, bool v) { w.WriteBoolean(v); }
+inline void WriteString(runtime::BinaryWriter& w, const std::string& v) { w.WriteString(v); }
 void WriteInt64Array(runtime::BinaryWriter& w, const std::vector<int64_t>& v);
 void WriteSingleArray(runtime::BinaryWriter& w, const std::vector<float>& v);
 void WriteStringArray(runtime::BinaryWriter& w, const std::vector<std::string>& v);

@@ -17,6 +17,10 @@ struct TableInfo {
   bool hasSection;
   // Canonical text of every column of every row of a table of this class.
   void (*dumpRows)(const Arvelin::cBaseTable& table, std::vector<std::vector<std::string>>& out);
+  const char* const* columnNames;
+  int columnCount;
+  const char* const* streamWires;  // wire type of each column in stream order
+  int streamColumnCount;
 };
 
 std::span<const TableInfo> PatchTableCatalog();

@@ -1,0 +1,103 @@
+#include "tables/CsvTable.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Arvelin::csv {
+
+std::vector<std::string> Split(std::string_view text, std::string_view separator) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(separator, start);
+    if (at == std::string_view::npos) {
+      out.emplace_back(text.substr(start));
+      return out;
+    }
+    out.emplace_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+}
+
+static void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+}
+
+std::string ParseString(const std::string& src_, bool isTag_) {
+  if (!isTag_) return src_;
+  std::string s = src_;
+  ReplaceAll(s, "<BR>", "\n");
+  ReplaceAll(s, "<COMMA>", ",");
+  ReplaceAll(s, "<Comma>", ",");
+  return s;
+}
+
+static std::string_view Trim(std::string_view s, bool nul = false) {
+  auto blank = [nul](char c) { return std::isspace(static_cast<unsigned char>(c)) || (nul && c == '\0'); };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// An optional sign then decimal digits, white space around; false when it is
+// not such a number or lies outside the range.
+static bool ParseInteger(const std::string& src, int64_t lo, int64_t hi, int64_t& out) {
+  std::string_view s = Trim(src);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  int64_t v = 0;
+  auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+uint8_t ParseByte(const std::string& src_) {
+  int64_t v = 0;
+  return ParseInteger(src_, 0, 255, v) ? static_cast<uint8_t>(v) : 0;
+}
+
+int32_t ParseInt(const std::string& src_) {
+  int64_t v = 0;
+  return ParseInteger(src_, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v)
+             ? static_cast<int32_t>(v)
+             : 0;
+}
+
+int64_t ParseLong(const std::string& src_) {
+  int64_t v = 0;
+  return ParseInteger(src_, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), v) ? v : 0;
+}
+
+float ParseFloat(const std::string& src_) {
+  // The invariant number format: "." decimal point, "," group separators.
+  std::string s(Trim(src_));
+  if (s == "Infinity") return std::numeric_limits<float>::infinity();
+  if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
+  if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
+  std::string digits;
+  for (char c : s)
+    if (c != ',') digits.push_back(c);
+  const char* b = digits.data();
+  if (!digits.empty() && digits[0] == '+') ++b;
+  float v = 0;
+  auto res = std::from_chars(b, digits.data() + digits.size(), v);
+  if (digits.empty() || res.ec != std::errc() || res.ptr != digits.data() + digits.size()) return 0;
+  return v;
+}
+
+bool ParseBool(const std::string& src_) {
+  if (src_ == "0" || src_ == "FALSE") return false;
+  if (src_ == "1" || src_ == "TRUE") return true;
+  std::string_view s = Trim(src_, true);
+  auto is = [&](std::string_view word) {
+    if (s.size() != word.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(s[i])) != word[i]) return false;
+    return true;
+  };
+  return is("true");
+}
+
+}  // namespace Arvelin::csv

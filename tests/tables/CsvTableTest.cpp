@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "tables/CsvTable.h"
+
+namespace {
+
+struct Row : Arvelin::TableRecordBase<int32_t> {
+  int32_t ID = 0;
+  std::string NAME;
+  int32_t KEY() const override { return ID; }
+};
+
+class Rows final : public Arvelin::cCsvIntKeyTable<Row> {
+ public:
+  Rows() : cCsvIntKeyTable("Rows") {}
+  std::vector<size_t> widths;
+  void SetRecord(RecordPtr& record_, std::span<const std::string> args_) override {
+    widths.push_back(args_.size());
+    if (args_[0] == "bad") throw std::runtime_error("bad row");
+    record_->ID = ParseInt(args_[0]);
+    record_->NAME = args_.size() > 1 ? ParseString(args_[1], true) : "";
+  }
+};
+
+class NoSetRecord final : public Arvelin::cCsvIntKeyTable<Row> {
+ public:
+  NoSetRecord() : cCsvIntKeyTable("NoSetRecord") {}
+};
+
+bool Parse(Arvelin::cBaseTable& t, std::string_view text) { return t.Parse(Arvelin::TextAsset::FromText(text)); }
+
+TEST(CsvTable, LinesSplitOnCrLfOnlyAndEndAtAnEmptyLine) {
+  Rows t;
+  EXPECT_TRUE(Parse(t, "ID,NAME\n1,a\n2,b"));  // one line: header only
+  EXPECT_EQ(t.Count(), 0);
+  EXPECT_TRUE(Parse(t, "ID,NAME\r\n"));
+  EXPECT_EQ(t.Count(), 0);
+  EXPECT_TRUE(Parse(t, "ID,NAME\r\n1,a\r\n\r\n2,b\r\n"));
+  EXPECT_EQ(t.Count(), 1);
+  EXPECT_TRUE(Parse(t, "ID,NAME\r\n1,a\r\n\n\r\n2,b"));
+  EXPECT_EQ(t.Count(), 1);
+  t.widths.clear();
+  EXPECT_TRUE(Parse(t, "ID,NAME\r\n,,\r\n3,c"));  // commas only do not end the table
+  EXPECT_EQ(t.widths, (std::vector<size_t>{3, 2}));
+  EXPECT_TRUE(t.ContainsKey(0));
+  EXPECT_TRUE(t.ContainsKey(3));
+}
+
+TEST(CsvTable, FirstRowOfAKeyStaysAndAnErrorStopsAtItsLine) {
+  Rows t;
+  EXPECT_TRUE(Parse(t, "ID,NAME\r\n1,first\r\n1,second"));
+  EXPECT_EQ(t.GetRecord(1)->NAME, "first");
+  EXPECT_FALSE(Parse(t, "ID,NAME\r\n1,a\r\n2,b\r\n3,c\r\nbad,x\r\n6,f"));
+  EXPECT_EQ(t.Count(), 3);
+  EXPECT_EQ(t.LastDiagnostic(), "SYS:[CSV테이블] Rows (line: 5) : bad row (bad,x)");
+  // An empty text keeps what the table holds; the next text empties it first.
+  EXPECT_FALSE(Parse(t, ""));
+  EXPECT_EQ(t.Count(), 3);
+  EXPECT_TRUE(Parse(t, "ID\r\n9"));
+  EXPECT_EQ(t.Count(), 1);
+  NoSetRecord n;
+  EXPECT_FALSE(Parse(n, "ID\r\n1"));
+  EXPECT_EQ(n.Count(), 0);
+  EXPECT_TRUE(Parse(n, "ID"));
+}
+
+TEST(CsvTable, ColumnReaders) {
+  using T = Arvelin::cCsvTable<int32_t, Row>;
+  EXPECT_EQ(T::ParseString("a<BR>b<COMMA>c<Comma>d<comma>", true), "a\nb,c,d<comma>");
+  EXPECT_EQ(T::ParseString("a<BR>", false), "a<BR>");
+  struct Case {
+    const char* text;
+    bool value;
+  };
+  for (const Case& c : {Case{"1", true}, Case{"TRUE", true}, Case{" tRuE ", true}, Case{"0", false},
+                        Case{"FALSE", false}, Case{"false", false}, Case{"", false}, Case{"yes", false},
+                        Case{"2", false}})
+    EXPECT_EQ(T::ParseBool(c.text), c.value) << c.text;
+  EXPECT_EQ(T::ParseByte("255"), 255);
+  EXPECT_EQ(T::ParseByte("256"), 0);
+  EXPECT_EQ(T::ParseByte("-1"), 0);
+  EXPECT_EQ(T::ParseInt(" -42 "), -42);
+  EXPECT_EQ(T::ParseInt("12a"), 0);
+  EXPECT_EQ(T::ParseInt("2147483648"), 0);
+  EXPECT_EQ(T::ParseLong("9223372036854775807"), INT64_MAX);
+  EXPECT_EQ(T::ParseFloat("1,234.5"), 1234.5f);
+  EXPECT_EQ(T::ParseFloat("x"), 0.0f);
+}
+
+}  // namespace

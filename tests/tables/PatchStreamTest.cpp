@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "TestStreams.h"
+#include "tables/TableAssetSource.h"
+#include "tables/TableCatalog.h"
+#include "tables/TableManager.h"
+#include "tables/gen/AllTables.h"
+#include "tables/gen/SchemaInfo.h"
+
+using namespace VORN;
+using vorn::test::ExpectedTable;
+
+namespace {
+
+class PatchStream : public ::testing::Test {
+ protected:
+  void SetUp() override { TableManager::ResetForTests(); }
+  void TearDown() override {
+    TableManager::ResetForTests();
+    Arvelin::SetTableAssetSource(nullptr);
+  }
+
+  // What Load does before it reads: every table emptied and without a store.
+  static PatchLoadResult ClearAndLoad(std::span<const uint8_t> bytes) {
+    for (const auto& e : *TableManager::PatchTables()) e.table->Clear();
+    TableManager::_itemDropInfoTables().Clear();
+    return TableManager::Load_Table(bytes);
+  }
+
+  // Every field of every table against the writer's listing, naming table and column.
+  static void ExpectRows(const std::vector<ExpectedTable>& expected) {
+    const auto catalog = PatchTableCatalog();
+    ASSERT_EQ(catalog.size(), expected.size());
+    const auto& registry = *TableManager::PatchTables();
+    for (size_t i = 0; i < catalog.size(); ++i) {
+      const TableInfo& info = catalog[i];
+      const ExpectedTable& want = expected[i];
+      ASSERT_EQ(info.className, want.className);
+      std::vector<std::vector<std::string>> got;
+      info.dumpRows(*registry[i].table, got);
+      ASSERT_EQ(got.size(), want.rows.size()) << "table " << info.className << ": row count";
+      for (size_t r = 0; r < got.size(); ++r) {
+        ASSERT_EQ(got[r].size(), want.rows[r].size()) << "table " << info.className;
+        for (size_t c = 0; c < got[r].size(); ++c)
+          EXPECT_EQ(got[r][c], want.rows[r][c])
+              << "table " << info.className << " row " << r << " column " << info.columnNames[c];
+      }
+    }
+  }
+
+  static void ExpectItemDrops() {
+    auto& drops = TableManager::_itemDropInfoTables();
+    ASSERT_EQ(drops.Count(), 2);
+    const auto& first = *drops.At(1001);
+    ASSERT_EQ(first.Count(), 2);
+    // The repeated item index merged into one entry; its repeated kind appended in order.
+    const auto& monsters = *first.At(eItemDropInfoType::MONSTER);
+    ASSERT_EQ(monsters.size(), 3u);
+    EXPECT_EQ(monsters[0].Type, eItemDropInfoDataType::NPC);
+    EXPECT_EQ(monsters[0].tableIndex(), 11);
+    EXPECT_EQ(monsters[0].startDate, "2024-01-01 00:00:00");
+    EXPECT_EQ(monsters[1].endDate, "2025-12-31");
+    EXPECT_EQ(monsters[2].value2, 14);
+    EXPECT_EQ(first.At(eItemDropInfoType::EVENT)->size(), 1u);
+    // An item with no group still has its entry.
+    EXPECT_EQ(drops.At(1002)->Count(), 0);
+  }
+};
+
+TEST_F(PatchStream, EmptyStreamIsExactly840BytesAndLoadsEveryTableEmpty) {
+  if (!schema_info::kFullSchema) GTEST_SKIP() << "needs the full schema";
+  const auto bytes = vorn::test::ReadStream("empty.bytes");
+  ASSERT_EQ(bytes.size(), 840u);
+  ASSERT_EQ(schema_info::kEmptyStreamLength, 840);
+  const PatchLoadResult r = ClearAndLoad(bytes);
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_TRUE(TableManager::IsLoadedPatchTables());
+  for (const auto& info : PatchTableCatalog()) {
+    const auto* t = TableManager::PatchTables()->operator[](info.position - 1).table.get();
+    if (info.hasSection) {
+      std::vector<std::vector<std::string>> rows;
+      info.dumpRows(*t, rows);
+      EXPECT_TRUE(rows.empty()) << info.className;
+    }
+  }
+  EXPECT_EQ(TableManager::_itemDropInfoTables().Count(), 0);
+  // The table without a section keeps no store after the reload.
+  EXPECT_EQ(TableManager::monsterAITable()->Records(), nullptr);
+  EXPECT_FALSE(TableManager::monsterAITable()->ContainsKey(1));
+}
+
+TEST_F(PatchStream, SentinelStreamFillsEveryFieldOfEveryTable) {
+  const auto bytes = vorn::test::ReadStream("sentinel.bytes");
+  const PatchLoadResult r = ClearAndLoad(bytes);
+  ASSERT_TRUE(r.ok()) << r.message;
+  ExpectRows(vorn::test::ReadExpected("sentinel.txt"));
+  ExpectItemDrops();
+  // A table read from the stream still reports IsLoaded false; the manager's flag is set.
+  EXPECT_FALSE(TableManager::itemBasicTable()->IsLoaded());
+  EXPECT_TRUE(TableManager::IsLoadedPatchTables());
+}
+
+TEST_F(PatchStream, DuplicateKeyInASectionKeepsTheFirstRowAndConsumesTheRest) {
+  const auto bytes = vorn::test::ReadStream("duplicate.bytes");
+  const PatchLoadResult r = ClearAndLoad(bytes);
+  ASSERT_TRUE(r.ok()) << r.message;
+  ExpectRows(vorn::test::ReadExpected("duplicate.txt"));
+  ExpectItemDrops();
+}
+
+TEST_F(PatchStream, NegativeRowCountLeavesAnEmptyStoreAndConsumesFourBytes) {
+  if (!schema_info::kFullSchema) GTEST_SKIP() << "needs the full schema";
+  auto bytes = vorn::test::ReadStream("empty.bytes");
+  bytes[0] = bytes[1] = bytes[2] = bytes[3] = 0xFF;
+  const PatchLoadResult r = ClearAndLoad(bytes);
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(TableManager::systemValueTable()->Count(), 0);
+}
+
+TEST_F(PatchStream, TrailingBytesAfterTheItemDropSectionAreIgnored) {
+  auto bytes = vorn::test::ReadStream("sentinel.bytes");
+  bytes.insert(bytes.end(), {1, 2, 3, 4, 5});
+  EXPECT_TRUE(ClearAndLoad(bytes).ok());
+}
+
+TEST_F(PatchStream, StreamsCutAnywhereFailWithTheTableNamedAndKeepEarlierTables) {
+  const auto full = vorn::test::ReadStream("sentinel.bytes");
+  const auto expected = vorn::test::ReadExpected("sentinel.txt");
+  std::mt19937 rng(20261227);
+  std::uniform_int_distribution<size_t> pick(0, full.size() - 1);
+  const auto& registry = *TableManager::PatchTables();
+  for (int n = 0; n < 1000; ++n) {
+    const size_t cut = pick(rng);
+    const std::vector<uint8_t> bytes(full.begin(), full.begin() + static_cast<long>(cut));
+    const PatchLoadResult r = ClearAndLoad(bytes);
+    ASSERT_FALSE(r.ok()) << "cut at " << cut;
+    ASSERT_EQ(r.status, ePatchLoadStatus::ReadError);
+    EXPECT_FALSE(TableManager::IsLoadedPatchTables());
+    size_t i = 0;
+    for (; i < expected.size() && expected[i].end <= cut; ++i) {
+      if (!PatchTableCatalog()[i].hasSection) continue;
+      const auto& map = registry[i].table;
+      std::vector<std::vector<std::string>> rows;
+      PatchTableCatalog()[i].dumpRows(*map, rows);
+      ASSERT_EQ(rows.size(), expected[i].rows.size()) << expected[i].className << " cut at " << cut;
+    }
+    if (i < expected.size()) {
+      // The failing table is named; the ones after it hold no store.
+      const std::string file = PatchTableCatalog()[i].fileName;
+      EXPECT_NE(r.message.find("table " + file), std::string::npos) << r.message;
+      for (size_t j = i + 1; j < expected.size(); ++j) {
+        std::vector<std::vector<std::string>> rows;
+        PatchTableCatalog()[j].dumpRows(*registry[j].table, rows);
+        ASSERT_TRUE(rows.empty()) << expected[j].className;
+      }
+    } else {
+      EXPECT_NE(r.message.find("item-drop"), std::string::npos) << r.message;
+    }
+  }
+}
+
+TEST_F(PatchStream, LoadRoutineReadsTheAssetAndASecondLoadDoesNotRepeatItemDrops) {
+  Arvelin::MemoryTableAssetSource assets;
+  assets.Put("PatchTable", vorn::test::ReadStream("sentinel.bytes"), 2);
+  Arvelin::SetTableAssetSource(&assets);
+  for (int round = 0; round < 2; ++round) {
+    Arvelin::StepRoutineDriver driver;
+    auto done = driver.Start(TableManager::LoadPatchTables());
+    int frames = 0;
+    while (!*done && frames < 10) {
+      driver.Tick();
+      ++frames;
+    }
+    ASSERT_TRUE(*done);
+    ASSERT_TRUE(TableManager::LastPatchLoadResult().ok()) << TableManager::LastPatchLoadResult().message;
+    ExpectRows(vorn::test::ReadExpected("sentinel.txt"));
+    ExpectItemDrops();
+  }
+}
+
+TEST_F(PatchStream, MissingOrEmptyAssetIsReportedAndFillsNothing) {
+  Arvelin::MemoryTableAssetSource assets;
+  Arvelin::SetTableAssetSource(&assets);
+  Arvelin::RunToEnd(*TableManager::Load("PatchTable"));
+  EXPECT_EQ(TableManager::LastPatchLoadResult().status, ePatchLoadStatus::MissingAsset);
+  EXPECT_FALSE(TableManager::IsLoadedPatchTables());
+  EXPECT_EQ(TableManager::itemBasicTable()->Records(), nullptr);
+
+  assets.Put("PatchTable", {});
+  Arvelin::RunToEnd(*TableManager::Load("PatchTable"));
+  EXPECT_EQ(TableManager::LastPatchLoadResult().status, ePatchLoadStatus::EmptyAsset);
+  EXPECT_FALSE(TableManager::IsLoadedPatchTables());
+}
+
+TEST_F(PatchStream, CountsBeyondTheStreamAreRefusedBeforeAllocating) {
+  if (!schema_info::kFullSchema) GTEST_SKIP() << "needs the full schema";
+  // A huge row count in the first section and a huge item count.
+  auto bytes = vorn::test::ReadStream("empty.bytes");
+  bytes[0] = bytes[1] = bytes[2] = 0xFF;
+  bytes[3] = 0x7F;
+  PatchLoadResult r = ClearAndLoad(bytes);
+  EXPECT_EQ(r.status, ePatchLoadStatus::ReadError);
+  EXPECT_NE(r.message.find("SystemValueTable"), std::string::npos) << r.message;
+  bytes = vorn::test::ReadStream("empty.bytes");
+  bytes[836] = bytes[837] = bytes[838] = 0xFF;
+  bytes[839] = 0x7F;
+  r = ClearAndLoad(bytes);
+  EXPECT_EQ(r.status, ePatchLoadStatus::ReadError);
+  EXPECT_NE(r.message.find("item-drop"), std::string::npos) << r.message;
+}
+
+}  // namespace
