@@ -1,8 +1,8 @@
-#include <cmath>
+#include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <locale.h>
 
+#include "runtime/Nrbf.h"
 #include "tables/gen/cSystemValueTable.h"
 
 namespace VORN {
@@ -16,19 +16,12 @@ bool ParseInvariantFloat(const std::string& text, float& out) {
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
   if (b == e) return false;
-  std::string s = text.substr(b, e - b);
+  const std::string s = text.substr(b, e - b);
   char* end = nullptr;
   const float v = strtof_l(s.c_str(), &end, c);
   if (end != s.c_str() + s.size()) return false;
   out = v;
   return true;
-}
-
-template <class T>
-T RawAs(const runtime::NrbfValue& v) {
-  T x{};
-  if (v.raw.size() >= sizeof(T)) std::memcpy(&x, v.raw.data(), sizeof(T));
-  return x;
 }
 
 }  // namespace
@@ -38,30 +31,25 @@ float cSystemValueTable::GetFloat(std::string_view key_, float default_) const {
   if (!Records() || !TryGetRecord(Key(key_), r) || !r) return default_;
   const runtime::NrbfValue& v = r->VALUE;
   float out = default_;
-  switch (v.kind) {
-    case runtime::NrbfValue::Kind::Null:
-      return default_;
-    case runtime::NrbfValue::Kind::String:
-      return ParseInvariantFloat(v.text, out) ? out : default_;
-    case runtime::NrbfValue::Kind::Primitive:
-      break;
+  using T = runtime::NrbfType;
+  switch (v.Type()) {
+    case T::Null: return default_;
+    case T::String: return ParseInvariantFloat(v.AsString(), out) ? out : default_;
+    case T::Boolean: return v.Get<bool>() ? 1.0f : 0.0f;
+    case T::Byte: return static_cast<float>(v.Get<uint8_t>());
+    case T::Char: return static_cast<float>(v.Get<char16_t>());
+    case T::Decimal: return static_cast<float>(v.Get<runtime::NrbfDecimal>().ToDouble());
+    case T::Double: return static_cast<float>(v.Get<double>());
+    case T::Int16: return static_cast<float>(v.Get<int16_t>());
+    case T::Int32: return static_cast<float>(v.Get<int32_t>());
+    case T::Int64: return static_cast<float>(v.Get<int64_t>());
+    case T::SByte: return static_cast<float>(v.Get<int8_t>());
+    case T::Single: return v.Get<float>();
+    case T::UInt16: return static_cast<float>(v.Get<uint16_t>());
+    case T::UInt32: return static_cast<float>(v.Get<uint32_t>());
+    case T::UInt64: return static_cast<float>(v.Get<uint64_t>());
   }
-  // MS-NRBF primitive type codes.
-  switch (v.primitiveType) {
-    case 1: return RawAs<uint8_t>(v) ? 1.0f : 0.0f;   // Boolean
-    case 2: return static_cast<float>(RawAs<uint8_t>(v));
-    case 6: return static_cast<float>(RawAs<double>(v));
-    case 7: return static_cast<float>(RawAs<int16_t>(v));
-    case 8: return static_cast<float>(RawAs<int32_t>(v));
-    case 9: return static_cast<float>(RawAs<int64_t>(v));
-    case 10: return static_cast<float>(RawAs<int8_t>(v));
-    case 11: return RawAs<float>(v);
-    case 14: return static_cast<float>(RawAs<uint16_t>(v));
-    case 15: return static_cast<float>(RawAs<uint32_t>(v));
-    case 16: return static_cast<float>(RawAs<uint64_t>(v));
-    case 18: return ParseInvariantFloat(v.text, out) ? out : default_;
-    default: return default_;
-  }
+  return default_;
 }
 
 }  // namespace VORN
