@@ -30,6 +30,8 @@ class JsonReaderException : public runtime::Exception {
   ~JsonReaderException() override;
 };
 
+struct TokenMember;
+
 struct Token {
   enum class Kind : uint8_t { Null, Boolean, Integer, BigInteger, Float, String, Array, Object };
   Kind kind = Kind::Null;
@@ -40,7 +42,17 @@ struct Token {
   double number = 0;
   std::string text;  // a String's content; a number as written
   std::vector<Token> items;
-  std::vector<std::pair<std::string, Token>> members;
+  // A vector of pairs holding Token itself does not compile with clang and
+  // libstdc++ (the pair's noexcept check recurses); a named member does.
+  std::vector<TokenMember> members;
+};
+
+// One member of an object: its name and value.
+struct TokenMember {
+  std::string first;
+  Token second;
+  TokenMember() = default;
+  TokenMember(std::string name, Token value) : first(std::move(name)), second(std::move(value)) {}
 };
 
 using Setter = void (*)(void* record, const Token& value);
