@@ -91,6 +91,7 @@ class AiActor {
   ActorList _tagetList;
   ActorList _linkTargetList;
   ActorList _recycleSeen;          // work lists of the link search
+  ActorList _orderScratch[3];      // work lists of the target ordering
   std::vector<int32_t> _recycleIds;
   int64_t _motionRecoveryTick = 0;
   int32_t m_FABILITY_DMG = 0;

@@ -19,12 +19,22 @@ int CompareKey(float a, float b) {
   return 1;
 }
 
+// A stable insertion sort: the lists are a team or two long, and it needs no
+// buffer (std::stable_sort allocates one on every call).
 template <class KeyFn>
 void OrderBy(ActorList& list, KeyFn key, bool descending) {
-  std::stable_sort(list.begin(), list.end(), [&](AiActor* a, AiActor* b) {
-    const int c = CompareKey(key(a), key(b));
-    return descending ? c > 0 : c < 0;
-  });
+  for (size_t i = 1; i < list.size(); ++i) {
+    AiActor* t = list[i];
+    const float kt = key(t);
+    size_t j = i;
+    while (j > 0) {
+      const int c = CompareKey(kt, key(list[j - 1]));
+      if (!(descending ? c > 0 : c < 0)) break;
+      list[j] = list[j - 1];
+      --j;
+    }
+    list[j] = t;
+  }
 }
 
 }  // namespace
@@ -81,7 +91,9 @@ const ActorList& AiActor::UnitFilterTargetOrderCondition(Vec3 f, const ActorList
 void AiActor::GetTargetOrderCondition(ActorList& out, const ActorList& c, Vec3 f,
                                       const SkillBasicRecord::sTargetOrderCondition& cond, float m) {
   const ActorList* result = &c;
-  ActorList s1, s2, s3;
+  ActorList& s1 = _orderScratch[0];
+  ActorList& s2 = _orderScratch[1];
+  ActorList& s3 = _orderScratch[2];
   bool finalOrder = true;
   const int32_t op = I(cond.targetOrderConditionOperator);
   if (op != 0 && cond.targetOrderConditionList.size() >= 2) {

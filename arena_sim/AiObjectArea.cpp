@@ -33,8 +33,14 @@ bool AiObjectArea::initObjectArea(int64_t t, AiActor* owner, int64_t skillIdx, c
   _abilityValueRecord = r;
   _ownerActorId = owner->ActorId;
   Position = castPos;
-  _skill = std::make_unique<AiSkill>(r->ABILITY_TYPE_VALUE_01, static_cast<int16_t>(r->ABILITY_TYPE_VALUE_02),
-                                     eSkillOrderType::Third, 0.0f);
+  const int64_t skillIdx2 = r->ABILITY_TYPE_VALUE_01;
+  const int16_t level2 = static_cast<int16_t>(r->ABILITY_TYPE_VALUE_02);
+  // A pooled area that fires the same skill again keeps its skill object
+  // (areas never read a cool-down).
+  if (_skill && _skill->SkillIdx == skillIdx2 && _skill->SkillLevel == level2)
+    _skill->ResetCooltime();
+  else
+    _skill = std::make_unique<AiSkill>(skillIdx2, level2, eSkillOrderType::Third, 0.0f);
   TeamSide = owner->TeamSide;
   const int32_t st = SubTypeOf();
   if (st == SubType::DURATION) {
