@@ -29,6 +29,9 @@ AiActor::AiActor(runtime::Random* random, eTeamSideType side, const ParamCharact
   Skills.reserve(DefineAi::SKILL_COUNT);
   _tagetList.reserve(8);
   _linkTargetList.reserve(3);
+  _recycleVectorList1.reserve(4);
+  _recycleVectorList2.reserve(4);
+  _distanceFromEnemys.Reserve(DefineAi::ACTOR_MAX_COUNT * DefineAi::SUMMON_MAX_COUNT);
   BuffManager = std::make_unique<AiBuffManager>(this, links);
   From(param);
   ActorStateType = eNetActorStateType::IDLE_SIGHT;

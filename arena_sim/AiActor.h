@@ -74,7 +74,7 @@ class AiActor {
   int64_t _tickRegenHp = 0, _tickRegenSp = 0;
   int64_t _castingOverTick = 0;
   int64_t _skillFireTick = 0;
-  runtime::Dictionary<int32_t, float> _distanceFromEnemys;
+  DistanceTable _distanceFromEnemys;
   AiSkill* _curSkill = nullptr;
   AiActorManager* _actorManager = nullptr;
   AiObjectAreaManager* _objManager = nullptr;

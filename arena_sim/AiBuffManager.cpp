@@ -56,6 +56,20 @@ void BuffPool::returnObject(AiBuff* buff) {
   ++count_;
 }
 
+std::shared_ptr<BuffSet> AiBuffManager::NewBuffSet() {
+  if (spareSets_.empty()) return std::make_shared<BuffSet>();
+  auto s = std::move(spareSets_.back());
+  spareSets_.pop_back();
+  return s;
+}
+
+std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>> AiBuffManager::NewGroup() {
+  if (spareGroups_.empty()) return std::make_shared<runtime::Dictionary<int64_t, AiBuff*>>();
+  auto g = std::move(spareGroups_.back());
+  spareGroups_.pop_back();
+  return g;
+}
+
 int64_t AiBuffManager::NowUnixSeconds() { return ArenaClock::NowUnixSeconds(); }
 
 int32_t AiBuffManager::getNextBuffId() {
@@ -182,7 +196,7 @@ bool AiBuffManager::addBuff(int64_t playTicks, AiBuff* buff, int32_t& linkGroupI
   if (g > 0) {
     auto* inner = m_mapBuffListByGroup.Find(g);
     if (!inner) {
-      m_mapBuffListByGroup.Add(g, std::make_shared<runtime::Dictionary<int64_t, AiBuff*>>());
+      m_mapBuffListByGroup.Add(g, NewGroup());
       inner = m_mapBuffListByGroup.Find(g);
     }
     (*inner)->Set(buff->GetAbilityIdx(), buff);
@@ -190,7 +204,7 @@ bool AiBuffManager::addBuff(int64_t playTicks, AiBuff* buff, int32_t& linkGroupI
   const int32_t type = buff->getAbilityType();
   auto* set = m_mapBuffListByAbilityType.Find(type);
   if (!set) {
-    m_mapBuffListByAbilityType.Add(type, std::make_shared<BuffSet>());
+    m_mapBuffListByAbilityType.Add(type, NewBuffSet());
     set = m_mapBuffListByAbilityType.Find(type);
   }
   (*set)->Add(buff);
@@ -233,7 +247,12 @@ void AiBuffManager::delBuffByGroup(AiBuff* buff) {
   auto* inner = m_mapBuffListByGroup.Find(g);
   if (!inner) return;
   (*inner)->Remove(buff->GetAbilityIdx());
-  if ((*inner)->Count() == 0) m_mapBuffListByGroup.Remove(g);
+  if ((*inner)->Count() == 0) {
+    auto spare = *inner;
+    m_mapBuffListByGroup.Remove(g);
+    spare->Clear();
+    spareGroups_.push_back(std::move(spare));
+  }
 }
 
 void AiBuffManager::delBuffByAbilityType(AiBuff* buff) {
@@ -308,6 +327,8 @@ void AiBuffManager::delBuffByAbilityTypeAll(int64_t playTicks, int32_t type, Rec
     _buffPool.returnObject(b);
   }
   m_mapBuffListByAbilityType.Remove(type);
+  set->Clear();
+  spareSets_.push_back(std::move(set));
 }
 
 void AiBuffManager::onMezClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list) {

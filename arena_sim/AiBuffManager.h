@@ -130,7 +130,12 @@ class AiBuffManager {
   static int64_t NowUnixSeconds();
 
  private:
+  // Emptied index containers, kept for the next group or ability type.
+  std::shared_ptr<BuffSet> NewBuffSet();
+  std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>> NewGroup();
   std::vector<AiBuff*> scratch_;
+  std::vector<std::shared_ptr<BuffSet>> spareSets_;
+  std::vector<std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>>> spareGroups_;
 };
 
 }  // namespace AiArenaLib

@@ -3,6 +3,7 @@
 // type and the number helpers every part of the battle shares.
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/Numbers.h"
@@ -154,8 +155,14 @@ inline Vec3 ClampToArena(Vec3 p) {
 
 // Float to int conversions of the battle: truncation, out-of-range as the
 // runtime helpers define (above: max; +inf and below: min; NaN: 0).
-inline int32_t Trunc(float v) { return runtime::FloatToInt32(v); }
-inline int64_t Trunc64(float v) { return runtime::FloatToInt64(v); }
+inline int32_t Trunc(float v) {
+  if (v >= -2147483648.0f && v < 2147483648.0f) return static_cast<int32_t>(v);  // in range (never NaN)
+  return runtime::FloatToInt32(v);
+}
+inline int64_t Trunc64(float v) {
+  if (v >= -9223372036854775808.0f && v < 9223372036854775808.0f) return static_cast<int64_t>(v);
+  return runtime::FloatToInt64(v);
+}
 // Float min/max: plain comparisons, so a NaN first operand loses to the bound
 // in max(v, bound) (v > bound is false) and in min(v, bound).
 inline float FMax(float a, float b) { return a > b ? a : b; }
@@ -199,6 +206,29 @@ class RecycleList {
  private:
   std::vector<T> items_;
   size_t n_ = 0;
+};
+
+// Distances to the opposing actors by actor id: a handful of entries, looked
+// up every step, never walked.
+class DistanceTable {
+ public:
+  void Set(int32_t id, float d) {
+    for (auto& e : items_)
+      if (e.first == id) {
+        e.second = d;
+        return;
+      }
+    items_.emplace_back(id, d);
+  }
+  const float* Find(int32_t id) const {
+    for (const auto& e : items_)
+      if (e.first == id) return &e.second;
+    return nullptr;
+  }
+  void Reserve(size_t n) { items_.reserve(n); }
+
+ private:
+  std::vector<std::pair<int32_t, float>> items_;
 };
 
 }  // namespace AiArenaLib

@@ -4,7 +4,11 @@ namespace AiArenaLib {
 
 AiObjectArea::AiObjectArea(runtime::Random* random, int32_t id, AiObjectAreaManager* manager,
                            AiLinkBuffGroupManager* links, const AiEventCallback* callback)
-    : AiActor(random, id, nullptr, manager, links, callback) {}
+    : AiActor(random, id, nullptr, manager, links, callback) {
+  _targetList.reserve(8);
+  _recycleVectorList1.reserve(4);
+  _recycleVectorList2.reserve(4);
+}
 
 void AiObjectArea::initializeObjectArea() {
   Owner = nullptr;

@@ -3,7 +3,28 @@
 namespace AiArenaLib {
 
 float Constant(VORN::eConstantType type) {
-  return TableManager::constantTable()->Item(VORN::cConstantTable::Key(type))->VALUE;
+  // The damage and stat formulas read constants on every hit: keep them by
+  // number, refilled whenever the table holds another store (a reload).
+  struct Cache {
+    const void* store = nullptr;
+    float value[64];
+    bool known[64];
+  };
+  static Cache cache;
+  auto* table = TableManager::constantTable();
+  const void* store = table->Records().get();
+  if (store != cache.store) {
+    cache.store = store;
+    for (bool& k : cache.known) k = false;
+  }
+  const int i = static_cast<int>(type);
+  if (i >= 0 && i < 64 && cache.known[i]) return cache.value[i];
+  const float v = table->Item(VORN::cConstantTable::Key(type))->VALUE;  // a missing constant throws
+  if (i >= 0 && i < 64) {
+    cache.value[i] = v;
+    cache.known[i] = true;
+  }
+  return v;
 }
 
 float SystemFloat(const char* key, float defaultValue) {

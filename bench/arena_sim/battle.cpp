@@ -15,6 +15,10 @@
 #include "arena_sim/ArenaFixture.h"
 #include "runtime/Random.h"
 
+// The replaced global allocation functions pair malloc with free; gcc's
+// mismatch check cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<int64_t> g_allocations{0};
