@@ -10,6 +10,11 @@ endif()
 # Warnings are errors on our own code only (see vorn_warnings); generated code
 # and third-party headers are compiled without -Werror.
 set(VORN_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports overlapping copies inside std::string at -O3 that cannot
+  # happen (GCC bug 105329).
+  list(APPEND VORN_WARNINGS -Wno-restrict)
+endif()
 
 find_program(VORN_CCACHE ccache)
 if(VORN_CCACHE)
@@ -30,10 +35,20 @@ if(VORN_SANITIZE)
   add_link_options(${VORN_SAN_FLAGS})
 endif()
 
+if(VORN_TSAN)
+  if(VORN_SANITIZE)
+    message(FATAL_ERROR "VORN_TSAN and VORN_SANITIZE cannot share a build tree")
+  endif()
+  add_compile_options(-fsanitize=thread -O1)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(VORN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VORN_FUZZ needs clang (CXX=clang++)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  # clang 14 cannot emit the function-type check for coroutine frames
+  # ("Cannot represent a difference across sections").
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -7,7 +7,8 @@
 #                         with null-aware Pack/UnPack, EnumText, AppendLogText
 # The records sources are added to <target>. With TESTKIT, a static library of
 # that name is made with the registry of all tables and sample records
-# (messages/common/TableRegistry.h) for tests, fuzzers and benchmarks.
+# (messages/common/TableRegistry.h) for tests, fuzzers and benchmarks, one
+# <Stem>_samples.cpp per schema so that it builds in parallel.
 # ${VORN_GEN_DIR}/<PREFIX>/All.fbs includes every schema (for flatc -b/--json
 # over any root type). Schemas include each other by path relative to
 # SCHEMA_DIR: include "common/Records.fbs";
@@ -21,6 +22,7 @@ function(vorn_flatbuffers target)
   set(flatc_outputs)
   set(record_sources)
   set(record_outputs)
+  set(sample_sources)
   set(rels)
   foreach(fbs IN LISTS schemas)
     file(RELATIVE_PATH rel ${ARG_SCHEMA_DIR} ${fbs})
@@ -41,21 +43,22 @@ function(vorn_flatbuffers target)
     list(APPEND flatc_outputs ${header})
     list(APPEND record_sources ${out}/${dir}/${stem}_records.cpp)
     list(APPEND record_outputs ${out}/${dir}/${stem}_records.h ${out}/${dir}/${stem}_records.cpp)
+    list(APPEND sample_sources ${out}/${dir}/${stem}_samples.cpp)
   endforeach()
   set(registry ${out}/TableRegistry_generated.cpp)
   add_custom_command(
-    OUTPUT ${record_outputs} ${registry} ${out}/All.fbs
+    OUTPUT ${record_outputs} ${sample_sources} ${registry} ${out}/All.fbs
     COMMAND ${Python3_EXECUTABLE} ${VORN_FBS_RECORDS_SCRIPT} ${ARG_SCHEMA_DIR} ${out} ${ARG_PREFIX} ${rels}
     DEPENDS ${schemas} ${VORN_FBS_RECORDS_SCRIPT}
     COMMENT "message records for ${ARG_PREFIX}"
     VERBATIM)
-  add_custom_target(${target}_codegen DEPENDS ${flatc_outputs} ${record_outputs} ${registry})
-  set_source_files_properties(${record_sources} ${registry} PROPERTIES
+  add_custom_target(${target}_codegen DEPENDS ${flatc_outputs} ${record_outputs} ${sample_sources} ${registry})
+  set_source_files_properties(${record_sources} ${sample_sources} ${registry} PROPERTIES
     GENERATED TRUE COMPILE_OPTIONS "-Wno-error")
   target_sources(${target} PRIVATE ${record_sources})
   add_dependencies(${target} ${target}_codegen)
   if(ARG_TESTKIT)
-    add_library(${ARG_TESTKIT} STATIC ${registry})
+    add_library(${ARG_TESTKIT} STATIC ${registry} ${sample_sources})
     target_include_directories(${ARG_TESTKIT} PUBLIC ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
     target_link_libraries(${ARG_TESTKIT} PUBLIC ${target})
     add_dependencies(${ARG_TESTKIT} ${target}_codegen)

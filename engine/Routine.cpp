@@ -32,7 +32,7 @@ namespace engine {
 // checked.
 namespace {
 
-constexpr size_t kGranule = 64;
+[[maybe_unused]] constexpr size_t kGranule = 64;
 constexpr size_t kClasses = 32;  // frames up to 2 KiB are pooled
 
 struct FreeBlock {

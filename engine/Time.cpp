@@ -59,9 +59,10 @@ Time::SystemTime Time::UtcNow() {
   return c.wallClock ? c.wallClock() : std::chrono::system_clock::now();
 }
 
-LocalTime Time::LocalNow() {
+LocalTime Time::LocalNow() { return ToLocal(UtcNow()); }
+
+LocalTime Time::ToLocal(SystemTime now) {
   using namespace std::chrono;
-  const SystemTime now = UtcNow();
   const int64_t unixMs = duration_cast<milliseconds>(now.time_since_epoch()).count();
   int64_t unixSec = unixMs >= 0 ? unixMs / 1000 : (unixMs - 999) / 1000;
   int64_t offset = 0;

@@ -49,6 +49,8 @@ class Time {
   // Wall clock.
   static SystemTime UtcNow();
   static LocalTime LocalNow();
+  // A wall-clock instant as local calendar time (the same time zone as LocalNow).
+  static LocalTime ToLocal(SystemTime instant);
   static void SetWallClock(std::function<SystemTime()> clock);  // empty: system clock
   // Fixes the local offset from UTC; nullopt: the system's time zone.
   static void SetLocalUtcOffset(std::optional<std::chrono::seconds> offset);

@@ -2,11 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
+#include "engine/Time.h"
+
 namespace rx {
 
 MainThreadScheduler& MainThreadScheduler::Instance() {
-  static MainThreadScheduler scheduler;
-  return scheduler;
+  // Driven by the frame loop in its Update phase, with the engine's clocks.
+  static MainThreadScheduler* scheduler = [] {
+    auto* s = new MainThreadScheduler();
+    s->scaled_ = engine::Time::time();
+    s->unscaled_ = engine::Time::unscaledTime();
+    engine::Engine::AddFramePump(
+        engine::FramePhase::Update, [s] { s->Tick(engine::Time::time(), engine::Time::unscaledTime()); }, true);
+    engine::Engine::AddResetHook([s] { s->Reset(); });
+    return s;
+  }();
+  return *scheduler;
 }
 
 Disposable MainThreadScheduler::Add(float seconds, TimeKind kind, bool periodic,

@@ -1,6 +1,7 @@
 #pragma once
-// Timers on the main thread. The frame loop calls Tick once per frame with
-// the engine's clocks (float seconds, as the engine keeps them); a timer is
+// Timers on the main thread. The frame loop calls Tick once per frame, in its
+// Update phase after the behaviours' updates, with the engine's scaled and
+// unscaled time (float seconds; registered on first use); a timer is
 // first checked on the frame after it was scheduled and fires on the first
 // frame whose clock is at least its due time past the start.
 #include <cstdint>

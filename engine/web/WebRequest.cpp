@@ -1,5 +1,7 @@
 #include "engine/web/WebRequest.h"
 
+#include "engine/Engine.h"
+
 #include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -174,6 +176,8 @@ WebRequestSystem::WebRequestSystem() {
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
   if (!multi_) throw std::runtime_error("curl_multi_init failed");
+  // Completions arrive in the frame's Completions phase.
+  Engine::AddFramePump(FramePhase::Completions, [this] { Poll(); }, true);
 }
 
 WebRequestSystem::~WebRequestSystem() {

@@ -27,18 +27,44 @@ void SetDecodeLogSink(DecodeLogSink sink) {
   Sink() = std::move(sink);
 }
 
-void LogDecodeFailure(std::string_view table, size_t size) {
-  std::string line = "[Decode] ";
-  line += table;
-  line += ": ";
-  line += std::to_string(size);
-  line += " bytes failed verification; message dropped";
+namespace {
+void WriteLine(const std::string& line) {
   std::lock_guard lock(g_sinkMutex);
   if (Sink()) {
     Sink()(line);
   } else {
     std::cerr << line << '\n';
   }
+}
+}  // namespace
+
+void LogDecodeFailure(std::string_view table, size_t size) {
+  std::string line = "[Decode] ";
+  line += table;
+  line += ": ";
+  line += std::to_string(size);
+  line += " bytes failed verification; message dropped";
+  WriteLine(line);
+}
+
+void LogDecodeStop(std::string_view table, size_t index, size_t count) {
+  std::string line = "[Decode] ";
+  line += table;
+  line += ": element ";
+  line += std::to_string(index);
+  line += " of ";
+  line += std::to_string(count);
+  line += " failed verification; it and the rest dropped";
+  WriteLine(line);
+}
+
+void LogDecodeMissing(std::string_view table, std::string_view field) {
+  std::string line = "[Decode] ";
+  line += table;
+  line += ": ";
+  line += field;
+  line += " absent; message dropped";
+  WriteLine(line);
 }
 
 }  // namespace VORN::NetPacket

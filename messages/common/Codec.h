@@ -41,6 +41,11 @@ class AlignedBytes {
 using DecodeLogSink = std::function<void(std::string_view line)>;
 void SetDecodeLogSink(DecodeLogSink sink);
 void LogDecodeFailure(std::string_view table, size_t size);
+// A list walked in place stopped at a malformed element; those before it
+// were handed on.
+void LogDecodeStop(std::string_view table, size_t index, size_t count);
+// A verified push lacked a record its handler reads and was dropped.
+void LogDecodeMissing(std::string_view table, std::string_view field);
 
 // Verifies a buffer that already sits in aligned storage (root offset at the
 // start, no file identifier, no size prefix).

@@ -69,8 +69,9 @@ class NetList {
   // Keeps the list present.
   void clear() { items_.clear(); }
 
-  const T& operator[](size_t i) const { return items_[i]; }
-  T& operator[](size_t i) { return items_[i]; }
+  // Element references as the vector gives them (a proxy for bool lists).
+  typename std::vector<T>::const_reference operator[](size_t i) const { return items_[i]; }
+  typename std::vector<T>::reference operator[](size_t i) { return items_[i]; }
   typename std::vector<T>::const_iterator begin() const { return items_.begin(); }
   typename std::vector<T>::const_iterator end() const { return items_.end(); }
   typename std::vector<T>::iterator begin() { return items_.begin(); }

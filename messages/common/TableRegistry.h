@@ -12,6 +12,7 @@ namespace VORN::NetPacket::Samples {
 struct TableInfo {
   const char* fullName;  // dotted schema name
   const char* name;
+  const char* schema;    // schema file, relative to messages/schema
   bool received;         // a reply or push (sNetRecv_...)
   int fieldCount;
   // Verify in an aligned copy and unpack; false when the bytes are rejected.
@@ -22,6 +23,8 @@ struct TableInfo {
   bool (*roundTrip)(int seed);
   // Decode, pack again, decode again: the two records are equal.
   bool (*repackEqual)(std::span<const uint8_t> bytes);
+  // Decode and pack again; empty when the bytes are rejected.
+  std::vector<uint8_t> (*repack)(std::span<const uint8_t> bytes);
 };
 
 const std::vector<TableInfo>& AllTables();

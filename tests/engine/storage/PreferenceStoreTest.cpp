@@ -207,6 +207,9 @@ TEST_F(PreferenceStoreTest, KillBetweenWritesLosesNothingSaved) {
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
+  // The child may have run ahead of our reads; its reports still in the pipe
+  // name later saves.
+  for (int32_t v; ::read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v);) lastSaved = v;
   ::close(fds[0]);
   ASSERT_TRUE(WIFSIGNALED(status));
 

@@ -1,0 +1,123 @@
+// NetworkManager on the main thread: an idle per-frame pump, and a request
+// send (pack, frame, scramble, queue, completion) to a loopback peer that
+// discards what it reads.
+// The counting operator new below pairs with the library's delete (both
+// malloc/free); GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <thread>
+
+#include "engine/Log.h"
+#include "messages/c2s/ItemEquip_records.h"
+#include "net/tcp/EncryptKeyTable.h"
+#include "net/tcp/NetworkManager.h"
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+void InstallKeys() {
+  engine::Log::SetEnabled(false);  // the trace lines would measure stderr
+  std::string text;
+  for (int i = 0; i < 255; ++i) {
+    char k[8];
+    std::snprintf(k, sizeof k, "MK%05d", i);
+    text += std::string(k) + "\n";
+  }
+  Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::Parse(text));
+}
+
+// Accepts one connection on 127.0.0.1 and reads until it closes.
+class DiscardPeer {
+ public:
+  DiscardPeer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd_, 1);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] {
+      const int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      char buf[65536];
+      while (::recv(c, buf, sizeof buf, 0) > 0) {
+      }
+      ::close(c);
+    });
+  }
+  ~DiscardPeer() {
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    thread_.join();
+  }
+  uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+void BM_IdlePump(benchmark::State& state) {
+  InstallKeys();
+  VORN::NetworkManager::ResetInstance();
+  auto& nm = VORN::NetworkManager::inst();
+  nm.Initialize(nullptr, nullptr);
+  for (auto _ : state) nm.Pump();
+  VORN::NetworkManager::ResetInstance();
+}
+BENCHMARK(BM_IdlePump);
+
+void BM_SendItemEquip(benchmark::State& state) {
+  InstallKeys();
+  DiscardPeer peer;
+  VORN::NetworkManager::ResetInstance();
+  auto& nm = VORN::NetworkManager::inst();
+  nm.Initialize(nullptr, nullptr);
+  bool connected = false;
+  nm.Connect(VORN::eNetServerType::GAME, "127.0.0.1", peer.port(), [&](bool ok) { connected = ok; });
+  for (int i = 0; i < 5000 && !connected; ++i) {
+    nm.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!connected) {
+    state.SkipWithError("no loopback connection");
+    return;
+  }
+  auto* game = nm.GetNetClient(VORN::eNetServerType::GAME);
+  const uint64_t before = g_allocations.load();
+  for (auto _ : state) {
+    nm.SendItemEquip(5001, {1, 2, 3}, nullptr);
+    // Requests never answered pile up; keep the registry as a steady state would.
+    if (game->PendingCount(609) > 64) game->ClearPending();
+  }
+  state.counters["allocs/send"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  nm.Disconnect(VORN::eNetServerType::GAME, false);
+  VORN::NetworkManager::ResetInstance();
+}
+BENCHMARK(BM_SendItemEquip);
+
+}  // namespace
+
+// Counts allocations; the library's operator delete frees malloc'd memory.
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}

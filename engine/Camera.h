@@ -1,0 +1,51 @@
+#pragma once
+// A camera, headless: nothing is drawn. It carries the render pipeline's
+// per-camera settings that code reads and writes: base or overlay, and the
+// stack of overlay cameras drawn over a base camera.
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Camera;
+
+enum class CameraRenderType { Base = 0, Overlay = 1 };
+
+// The pipeline's settings of one camera (on the camera's object).
+class CameraPipelineData final : public Behaviour {
+  VORN_ENGINE_TYPE(CameraPipelineData, Behaviour)
+
+ public:
+  CameraRenderType renderType() const { return renderType_; }
+  void SetRenderType(CameraRenderType type) {
+    renderType_ = type;
+    ++renderTypeWrites_;
+  }
+  // Overlay cameras drawn over this one, in order; duplicates are kept.
+  std::vector<Ref<Camera>>& cameraStack() { return cameraStack_; }
+  // How often the render type was written (tests).
+  int renderTypeWrites() const { return renderTypeWrites_; }
+
+ private:
+  CameraRenderType renderType_ = CameraRenderType::Base;
+  std::vector<Ref<Camera>> cameraStack_;
+  int renderTypeWrites_ = 0;
+};
+
+class Camera final : public Behaviour {
+  VORN_ENGINE_TYPE(Camera, Behaviour)
+
+ public:
+  float fieldOfView() const { return fieldOfView_; }
+  void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  int depth() const { return depth_; }
+  void SetDepth(int depth) { depth_ = depth; }
+
+ private:
+  float fieldOfView_ = 60.0f;
+  int depth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,402 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+enum class Prop { Min, Preferred, Flexible };
+
+// One layout property of an object: the highest priority source with a
+// value of 0 or more wins; equal priorities take the largest value.
+float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defaultValue) {
+  if (!rect || rect->IsDestroyed()) return defaultValue;
+  GameObject* go = rect->gameObject();
+  float best = defaultValue;
+  int bestPriority = -1000;
+  auto offer = [&](float value, int priority) {
+    if (value < 0.0f) return;
+    if (priority > bestPriority) {
+      best = value;
+      bestPriority = priority;
+    } else if (priority == bestPriority && value > best) {
+      best = value;
+    }
+  };
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+    if (auto* le = dynamic_cast<LayoutElement*>(c)) {
+      if (le->ignoreLayout) continue;
+      switch (prop) {
+        case Prop::Min: offer(axis == 0 ? le->minWidth : le->minHeight, 1); break;
+        case Prop::Preferred: offer(axis == 0 ? le->preferredWidth : le->preferredHeight, 1); break;
+        case Prop::Flexible: offer(axis == 0 ? le->flexibleWidth : le->flexibleHeight, 1); break;
+      }
+    } else if (auto* group = dynamic_cast<LayoutGroup*>(c)) {
+      switch (prop) {
+        case Prop::Min: offer(group->minSize(axis), 0); break;
+        case Prop::Preferred: offer(group->preferredSize(axis), 0); break;
+        case Prop::Flexible: offer(group->flexibleSize(axis), 0); break;
+      }
+    } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+      const float pref = axis == 0 ? g->preferredWidth() : g->preferredHeight();
+      if (pref < 0.0f) continue;  // draws nothing to measure
+      switch (prop) {
+        case Prop::Min: offer(0.0f, 0); break;
+        case Prop::Preferred: offer(pref, 0); break;
+        case Prop::Flexible: break;
+      }
+    }
+  }
+  return best;
+}
+
+bool IgnoresLayout(const RectTransform* rt) {
+  auto* le = rt->GetComponent<LayoutElement>();
+  return le && le->isActiveAndEnabled() && le->ignoreLayout;
+}
+
+void Calculate(RectTransform* rt, int axis) {
+  for (Transform* c : rt->transform()->children()) {
+    if (!c->gameObject()->activeInHierarchy()) continue;
+    if (auto* child = c->GetComponent<RectTransform>()) Calculate(child, axis);
+  }
+  std::vector<LayoutGroup*> groups;
+  rt->gameObject()->GetComponents(groups);
+  for (LayoutGroup* g : groups) {
+    if (g->isActiveAndEnabled()) g->CalculateLayoutInput(axis);
+  }
+}
+
+void Control(RectTransform* rt, int axis) {
+  std::vector<ContentSizeFitter*> fitters;
+  rt->gameObject()->GetComponents(fitters);
+  for (ContentSizeFitter* f : fitters) {
+    if (f->isActiveAndEnabled()) f->SetLayout(axis);
+  }
+  std::vector<LayoutGroup*> groups;
+  rt->gameObject()->GetComponents(groups);
+  for (LayoutGroup* g : groups) {
+    if (g->isActiveAndEnabled()) g->SetLayout(axis);
+  }
+  for (Transform* c : rt->transform()->children()) {
+    if (!c->gameObject()->activeInHierarchy()) continue;
+    if (auto* child = c->GetComponent<RectTransform>()) Control(child, axis);
+  }
+}
+
+struct RebuildQueue {
+  std::vector<Ref<RectTransform>> pending;
+  bool pumped = false;
+};
+
+RebuildQueue& Q() {
+  static RebuildQueue* q = [] {
+    auto* queue = new RebuildQueue();
+    Engine::AddFramePump(
+        FramePhase::LateUpdate,
+        [queue] {
+          auto pending = std::move(queue->pending);
+          queue->pending.clear();
+          for (auto& r : pending) {
+            if (RectTransform* rt = r.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+          }
+        },
+        true);
+    Engine::AddResetHook([queue] { queue->pending.clear(); });
+    return queue;
+  }();
+  return *q;
+}
+
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+  return LayoutProperty(rect, axis, Prop::Min, 0.0f);
+}
+float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+  return std::max(GetMinSize(rect, axis), LayoutProperty(rect, axis, Prop::Preferred, 0.0f));
+}
+float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+  return LayoutProperty(rect, axis, Prop::Flexible, 0.0f);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+  if (!root || root->IsDestroyed() || !root->gameObject()) return;
+  for (int axis = 0; axis < 2; ++axis) {
+    Calculate(root, axis);
+    Control(root, axis);
+  }
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+  if (!rect) return;
+  // The outermost layout group or fitter above decides the rebuild's root.
+  RectTransform* root = rect;
+  for (Transform* t = rect->transform()->parent(); t; t = t->parent()) {
+    auto* rt = t->GetComponent<RectTransform>();
+    if (!rt) break;
+    if (!t->GetComponent<LayoutGroup>() && !t->GetComponent<ContentSizeFitter>()) break;
+    root = rt;
+  }
+  auto& q = Q();
+  for (auto& r : q.pending) {
+    if (r.Get() == root) return;
+  }
+  q.pending.emplace_back(root);
+}
+
+std::vector<RectTransform*> LayoutGroup::Children() const {
+  std::vector<RectTransform*> out;
+  for (Transform* c : transform()->children()) {
+    if (!c->gameObject()->activeInHierarchy()) continue;
+    auto* rt = c->GetComponent<RectTransform>();
+    if (rt && !IgnoresLayout(rt)) out.push_back(rt);
+  }
+  return out;
+}
+
+float LayoutGroup::AlignmentOnAxis(int axis) const {
+  const int a = static_cast<int>(childAlignment);
+  return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+  const float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  const engine::Rect r = Rect()->rect();
+  const float available = axis == 0 ? r.width : r.height;
+  const float surplus = available - required;
+  return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) const {
+  if (!child) return;
+  const float size = child->sizeDelta()[axis];
+  child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) const {
+  if (!child) return;
+  child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+}
+
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, bool controlSize,
+                                                    bool forceExpand, float& min, float& preferred,
+                                                    float& flexible) const {
+  if (!controlSize) {
+    min = child->sizeDelta()[axis];
+    preferred = min;
+    flexible = 0.0f;
+  } else {
+    min = LayoutUtility::GetMinSize(child, axis);
+    preferred = LayoutUtility::GetPreferredSize(child, axis);
+    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+  }
+  if (forceExpand) flexible = std::max(flexible, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
+  const float combinedPadding = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  const bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
+  const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+  float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0.0f;
+  const bool alongOtherAxis = isVertical ^ (axis == 1);
+  const auto children = Children();
+  for (RectTransform* child : children) {
+    float min, preferred, flexible;
+    GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+    if (alongOtherAxis) {
+      totalMin = std::max(min + combinedPadding, totalMin);
+      totalPreferred = std::max(preferred + combinedPadding, totalPreferred);
+      totalFlexible = std::max(flexible, totalFlexible);
+    } else {
+      totalMin += min + spacing;
+      totalPreferred += preferred + spacing;
+      totalFlexible += flexible;
+    }
+  }
+  if (!alongOtherAxis && !children.empty()) {
+    totalMin -= spacing;
+    totalPreferred -= spacing;
+  }
+  totalPreferred = std::max(totalMin, totalPreferred);
+  SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
+  const engine::Rect r = Rect()->rect();
+  const float size = axis == 0 ? r.width : r.height;
+  const bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
+  const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+  const float alignmentOnAxis = AlignmentOnAxis(axis);
+  const bool alongOtherAxis = isVertical ^ (axis == 1);
+  auto children = Children();
+  if (reverseArrangement) std::reverse(children.begin(), children.end());
+  if (alongOtherAxis) {
+    const float innerSize = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    for (RectTransform* child : children) {
+      float min, preferred, flexible;
+      GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+      const float requiredSpace = Clamp(innerSize, min, flexible > 0.0f ? size : preferred);
+      const float startOffset = GetStartOffset(axis, requiredSpace);
+      if (controlSize) {
+        SetChildAlongAxis(child, axis, startOffset, requiredSpace);
+      } else {
+        const float offsetInCell = (requiredSpace - child->sizeDelta()[axis]) * alignmentOnAxis;
+        SetChildAlongAxis(child, axis, startOffset + offsetInCell);
+      }
+    }
+    return;
+  }
+  float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
+  float itemFlexibleMultiplier = 0.0f;
+  const float surplus = size - preferredSize(axis);
+  if (surplus > 0.0f) {
+    if (flexibleSize(axis) == 0.0f) {
+      pos = GetStartOffset(axis, preferredSize(axis) -
+                                     static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()));
+    } else if (flexibleSize(axis) > 0.0f) {
+      itemFlexibleMultiplier = surplus / flexibleSize(axis);
+    }
+  }
+  float minMaxLerp = 0.0f;
+  if (minSize(axis) != preferredSize(axis)) {
+    minMaxLerp = Clamp((size - minSize(axis)) / (preferredSize(axis) - minSize(axis)), 0.0f, 1.0f);
+  }
+  for (RectTransform* child : children) {
+    float min, preferred, flexible;
+    GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+    const float childSize = Lerp(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
+    if (controlSize) {
+      SetChildAlongAxis(child, axis, pos, childSize);
+    } else {
+      const float offsetInCell = (childSize - child->sizeDelta()[axis]) * alignmentOnAxis;
+      SetChildAlongAxis(child, axis, pos + offsetInCell);
+    }
+    pos += childSize + spacing;
+  }
+}
+
+void GridLayoutGroup::CalculateLayoutInput(int axis) {
+  const int n = static_cast<int>(Children().size());
+  if (axis == 0) {
+    int minColumns = 0, preferredColumns = 0;
+    if (constraint == Constraint::FixedColumnCount) {
+      minColumns = preferredColumns = constraintCount;
+    } else if (constraint == Constraint::FixedRowCount) {
+      minColumns = preferredColumns = constraintCount > 0 ? (n + constraintCount - 1) / constraintCount : 0;
+    } else {
+      minColumns = 1;
+      preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    }
+    const float h = static_cast<float>(padding.horizontal());
+    SetLayoutInputForAxis(h + (cellSize.x + spacing.x) * static_cast<float>(minColumns) - spacing.x,
+                          h + (cellSize.x + spacing.x) * static_cast<float>(preferredColumns) - spacing.x, -1.0f, 0);
+    return;
+  }
+  int minRows = 0;
+  if (constraint == Constraint::FixedColumnCount) {
+    minRows = constraintCount > 0 ? (n + constraintCount - 1) / constraintCount : 0;
+  } else if (constraint == Constraint::FixedRowCount) {
+    minRows = constraintCount;
+  } else {
+    const float width = Rect()->rect().width;
+    const int cellCountX = std::max(
+        1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
+                                       (cellSize.x + spacing.x))));
+    minRows = (n + cellCountX - 1) / cellCountX;
+  }
+  const float minSpace =
+      static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(minRows) - spacing.y;
+  SetLayoutInputForAxis(minSpace, minSpace, -1.0f, 1);
+}
+
+void GridLayoutGroup::SetLayout(int axis) {
+  const auto children = Children();
+  const int n = static_cast<int>(children.size());
+  if (axis == 0) {
+    // Sizes first, as the engine does in its horizontal pass.
+    for (RectTransform* c : children) {
+      c->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+      c->SetSizeDelta(cellSize);
+    }
+    return;
+  }
+  const engine::Rect r = Rect()->rect();
+  const float width = r.width, height = r.height;
+  int cellCountX = 1, cellCountY = 1;
+  if (constraint == Constraint::FixedColumnCount) {
+    cellCountX = constraintCount;
+    if (n > cellCountX) cellCountY = n / cellCountX + (n % cellCountX > 0 ? 1 : 0);
+  } else if (constraint == Constraint::FixedRowCount) {
+    cellCountY = constraintCount;
+    if (n > cellCountY) cellCountX = n / cellCountY + (n % cellCountY > 0 ? 1 : 0);
+  } else {
+    cellCountX = cellSize.x + spacing.x <= 0.0f
+                     ? (1 << 20)
+                     : std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) +
+                                                                spacing.x + 0.001f) /
+                                                               (cellSize.x + spacing.x))));
+    cellCountY = cellSize.y + spacing.y <= 0.0f
+                     ? (1 << 20)
+                     : std::max(1, static_cast<int>(std::floor((height - static_cast<float>(padding.vertical()) +
+                                                                spacing.y + 0.001f) /
+                                                               (cellSize.y + spacing.y))));
+  }
+  const int cornerX = static_cast<int>(startCorner) % 2;
+  const int cornerY = static_cast<int>(startCorner) / 2;
+  int cellsPerMainAxis, actualCellCountX, actualCellCountY;
+  if (startAxis == Axis::Horizontal) {
+    cellsPerMainAxis = cellCountX;
+    actualCellCountX = std::clamp(cellCountX, 1, std::max(1, n));
+    actualCellCountY = std::clamp(cellCountY, 1, std::max(1, (n + cellsPerMainAxis - 1) / cellsPerMainAxis));
+  } else {
+    cellsPerMainAxis = cellCountY;
+    actualCellCountY = std::clamp(cellCountY, 1, std::max(1, n));
+    actualCellCountX = std::clamp(cellCountX, 1, std::max(1, (n + cellsPerMainAxis - 1) / cellsPerMainAxis));
+  }
+  const Vector2 requiredSpace{
+      static_cast<float>(actualCellCountX) * cellSize.x + static_cast<float>(actualCellCountX - 1) * spacing.x,
+      static_cast<float>(actualCellCountY) * cellSize.y + static_cast<float>(actualCellCountY - 1) * spacing.y};
+  const Vector2 startOffset{GetStartOffset(0, requiredSpace.x), GetStartOffset(1, requiredSpace.y)};
+  for (int i = 0; i < n; ++i) {
+    int positionX, positionY;
+    if (startAxis == Axis::Horizontal) {
+      positionX = i % cellsPerMainAxis;
+      positionY = i / cellsPerMainAxis;
+    } else {
+      positionX = i / cellsPerMainAxis;
+      positionY = i % cellsPerMainAxis;
+    }
+    if (cornerX == 1) positionX = actualCellCountX - 1 - positionX;
+    if (cornerY == 1) positionY = actualCellCountY - 1 - positionY;
+    SetChildAlongAxis(children[i], 0, startOffset.x + (cellSize.x + spacing.x) * static_cast<float>(positionX),
+                      cellSize.x);
+    SetChildAlongAxis(children[i], 1, startOffset.y + (cellSize.y + spacing.y) * static_cast<float>(positionY),
+                      cellSize.y);
+  }
+}
+
+void ContentSizeFitter::SetLayout(int axis) {
+  const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+  if (mode == FitMode::Unconstrained) return;
+  RectTransform* rt = RectOf(this);
+  if (!rt) return;
+  const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+  rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+}  // namespace engine

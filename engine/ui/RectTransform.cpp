@@ -1,0 +1,220 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+RectTransform::RectTransform() = default;
+
+RectTransform* RectTransform::parentRect() const {
+  Transform* t = transform();
+  Transform* p = t ? t->parent() : nullptr;
+  return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Vector2 RectTransform::parentSize() const {
+  RectTransform* p = parentRect();
+  return p ? p->rect().size() : Vector2::zero();
+}
+
+Rect RectTransform::rect() const {
+  const Vector2 ps = parentSize();
+  const Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                     ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+}
+
+Vector2 RectTransform::AnchorReference() const {
+  RectTransform* p = parentRect();
+  if (!p) return Vector2::zero();
+  const Rect pr = p->rect();
+  const Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                  anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  const Vector3& lp = transform()->localPosition();
+  const Vector2 ref = AnchorReference();
+  return {lp.x - ref.x, lp.y - ref.y};
+}
+
+void RectTransform::SetAnchoredPosition(const Vector2& position) {
+  Transform* t = transform();
+  const Vector2 ref = AnchorReference();
+  const float z = t->localPosition().z;
+  t->SetLocalPosition({ref.x + position.x, ref.y + position.y, z});
+}
+
+namespace {
+// The anchored positions that a change of `rt`'s rectangle would move: its
+// children's, and further down below children whose size follows their
+// parent's (anchors apart).
+void CollectAnchored(const RectTransform* rt, std::vector<std::pair<RectTransform*, Vector2>>& out) {
+  for (Transform* c : rt->transform()->children()) {
+    auto* child = c->GetComponent<RectTransform>();
+    if (!child) continue;
+    out.emplace_back(child, child->anchoredPosition());
+    const Vector2 a = child->anchorMin(), b = child->anchorMax();
+    if (a.x != b.x || a.y != b.y) CollectAnchored(child, out);
+  }
+}
+}  // namespace
+
+template <class F>
+void RectTransform::ChangeKeepingPositions(F&& change) {
+  const Vector2 own = anchoredPosition();
+  std::vector<std::pair<RectTransform*, Vector2>> below;
+  CollectAnchored(this, below);
+  change();
+  SetAnchoredPosition(own);
+  for (auto& [rt, ap] : below) rt->SetAnchoredPosition(ap);
+}
+
+void RectTransform::SetPivot(const Vector2& pivot) {
+  ChangeKeepingPositions([&] { pivot_ = pivot; });
+}
+void RectTransform::SetAnchorMin(const Vector2& v) {
+  ChangeKeepingPositions([&] { anchorMin_ = v; });
+}
+void RectTransform::SetAnchorMax(const Vector2& v) {
+  ChangeKeepingPositions([&] { anchorMax_ = v; });
+}
+void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
+  ChangeKeepingPositions([&] {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  });
+}
+void RectTransform::SetSizeDelta(const Vector2& size) {
+  ChangeKeepingPositions([&] { sizeDelta_ = size; });
+}
+
+Vector2 RectTransform::offsetMin() const {
+  const Vector2 ap = anchoredPosition();
+  return {ap.x - sizeDelta_.x * pivot_.x, ap.y - sizeDelta_.y * pivot_.y};
+}
+
+Vector2 RectTransform::offsetMax() const {
+  const Vector2 ap = anchoredPosition();
+  return {ap.x + sizeDelta_.x * (1.0f - pivot_.x), ap.y + sizeDelta_.y * (1.0f - pivot_.y)};
+}
+
+void RectTransform::SetOffsetMin(const Vector2& v) {
+  const Vector2 offset = v - offsetMin();
+  Vector2 ap = anchoredPosition();
+  ap.x += offset.x * (1.0f - pivot_.x);
+  ap.y += offset.y * (1.0f - pivot_.y);
+  ChangeKeepingPositions([&] { sizeDelta_ = sizeDelta_ - offset; });
+  SetAnchoredPosition(ap);
+}
+
+void RectTransform::SetOffsetMax(const Vector2& v) {
+  const Vector2 offset = v - offsetMax();
+  Vector2 ap = anchoredPosition();
+  ap.x += offset.x * pivot_.x;
+  ap.y += offset.y * pivot_.y;
+  ChangeKeepingPositions([&] { sizeDelta_ = sizeDelta_ + offset; });
+  SetAnchoredPosition(ap);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const int i = static_cast<int>(axis);
+  const Vector2 ps = parentSize();
+  Vector2 sd = sizeDelta_;
+  sd[i] = size - ps[i] * (anchorMax_[i] - anchorMin_[i]);
+  SetSizeDelta(sd);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  const bool end = edge == Edge::Top || edge == Edge::Right;
+  const float anchor = end ? 1.0f : 0.0f;
+  Vector2 ap = anchoredPosition();
+  Vector2 amin = anchorMin_, amax = anchorMax_, sd = sizeDelta_;
+  amin[axis] = anchor;
+  amax[axis] = anchor;
+  sd[axis] = size;
+  ap[axis] = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+  ChangeKeepingPositions([&] {
+    anchorMin_ = amin;
+    anchorMax_ = amax;
+    sizeDelta_ = sd;
+  });
+  SetAnchoredPosition(ap);
+}
+
+void RectTransform::StretchToParent() {
+  ChangeKeepingPositions([&] {
+    pivot_ = {0.5f, 0.5f};
+    anchorMin_ = {0.0f, 0.0f};
+    anchorMax_ = {1.0f, 1.0f};
+    sizeDelta_ = {0.0f, 0.0f};
+  });
+  SetAnchoredPosition({0.0f, 0.0f});
+  transform()->SetLocalScale(Vector3::one());
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+  const Rect r = rect();
+  return {Vector3(r.xMin(), r.yMin(), 0.0f), Vector3(r.xMin(), r.yMax(), 0.0f), Vector3(r.xMax(), r.yMax(), 0.0f),
+          Vector3(r.xMax(), r.yMin(), 0.0f)};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  auto corners = GetLocalCorners();
+  Transform* t = transform();
+  for (auto& c : corners) c = t->TransformPoint(c);
+  return corners;
+}
+
+RectTransform* EnsureRectTransform(GameObject* go) {
+  if (!go) return nullptr;
+  if (auto* rt = go->GetComponent<RectTransform>()) return rt;
+  return go->AddComponent<RectTransform>();
+}
+
+RectTransform* RectOf(const Component* c) {
+  return c && c->gameObject() ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                              Vector3& worldPoint) {
+  worldPoint = Vector3::zero();
+  if (!rect || rect->IsDestroyed()) return false;
+  Transform* t = rect->transform();
+  const Vector3 normal = t->rotation() * Vector3::forward();
+  const Vector3 dir = Vector3::forward();
+  const float denom = Vector3::Dot(dir, normal);
+  if (std::fabs(denom) < 1e-6f) return false;
+  const Vector3 origin{screenPoint.x, screenPoint.y, 0.0f};
+  const float dist = Vector3::Dot(t->position() - origin, normal) / denom;
+  worldPoint = origin + dir * dist;
+  return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                              Vector2& localPoint) {
+  localPoint = Vector2::zero();
+  Vector3 world;
+  if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, world)) return false;
+  const Vector3 local = rect->transform()->InverseTransformPoint(world);
+  localPoint = {local.x, local.y};
+  return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint) {
+  Vector2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
+  return rect->rect().Contains(local);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/ui/Templates.h"
+
+#include <map>
+
+#include "engine/AssetCatalogue.h"
+#include "engine/Engine.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+using Overrides = std::map<std::string, std::map<std::string, Any, std::less<>>, std::less<>>;
+
+Overrides& O() {
+  static Overrides* overrides = [] {
+    auto* o = new Overrides();
+    Engine::AddResetHook([o] { o->clear(); });
+    return o;
+  }();
+  return *overrides;
+}
+
+}  // namespace
+
+TemplateContext::TemplateContext(std::string key, GameObject& root) : key_(std::move(key)), root_(&root) {
+  EnsureRectTransform(root_);
+}
+
+const Any* TemplateContext::FindOverride(std::string_view field) const {
+  auto& o = O();
+  auto it = o.find(key_);
+  if (it == o.end()) return nullptr;
+  auto f = it->second.find(field);
+  return f == it->second.end() ? nullptr : &f->second;
+}
+
+GameObject* TemplateContext::Child(std::string_view path) {
+  GameObject* at = root_;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (!part.empty()) {
+      Transform* found = at->transform()->Find(part);
+      if (found && found->parent() == at->transform()) {
+        at = found->gameObject();
+      } else {
+        GameObject* child = GameObject::Create(std::string(part));
+        child->transform()->SetParent(at->transform(), false);
+        EnsureRectTransform(child);
+        at = child;
+      }
+    }
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+void Templates::Register(std::string key, Builder builder) {
+  std::string templateKey = key;
+  AssetCatalogue::RegisterTemplate(std::move(key), [templateKey, builder = std::move(builder)](GameObject& root) {
+    TemplateContext context(templateKey, root);
+    builder(context);
+  });
+}
+
+void Templates::Override(std::string_view key, std::string field, Any value) {
+  O()[std::string(key)][std::move(field)] = std::move(value);
+}
+
+void Templates::ClearOverrides() { O().clear(); }
+
+}  // namespace engine

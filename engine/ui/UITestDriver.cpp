@@ -1,0 +1,79 @@
+#include "engine/ui/UITestDriver.h"
+
+#include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+GameObject* UITestDriver::Find(std::string_view path) {
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (Transform* t : Object::FindObjectsOfType<Transform>(true)) {
+    if (t->parent() || t->gameObject()->name() != rootName) continue;
+    if (slash == std::string_view::npos) return t->gameObject();
+    Transform* found = t->Find(path.substr(slash + 1));
+    return found ? found->gameObject() : nullptr;
+  }
+  return nullptr;
+}
+
+Vector2 UITestDriver::ScreenCenter(const GameObject* go) {
+  auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return Vector2::zero();
+  const auto c = rt->GetWorldCorners();
+  return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+
+bool UITestDriver::Click(GameObject* go) {
+  if (!go) return false;
+  const Vector2 p = ScreenCenter(go);
+  const RaycastResult hit = EventSystem::Raycast(p);
+  bool reaches = false;
+  if (Transform* t = hit.gameObject.IsAlive() ? hit.gameObject->transform() : nullptr) reaches = t->IsChildOf(go->transform());
+  EventSystem::PointerDown(p);
+  EventSystem::PointerUp(p);
+  return reaches;
+}
+
+void UITestDriver::Press(GameObject* go) {
+  if (!go) return;
+  PointerEventData data;
+  data.pointerId = 0;
+  data.position = data.pressPosition = ScreenCenter(go);
+  data.pointerPress = go;
+  data.eligibleForClick = true;
+  ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  ExecuteEvents::ExecuteHierarchy<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(go, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+void UITestDriver::Drag(const Vector2& from, const Vector2& to, int steps) {
+  if (steps < 1) steps = 1;
+  EventSystem::PointerDown(from);
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    EventSystem::PointerMove(Vector2::LerpUnclamped(from, to, t));
+  }
+  EventSystem::PointerUp(to);
+}
+
+void UITestDriver::Drag(GameObject* go, const Vector2& delta, int steps) {
+  const Vector2 from = ScreenCenter(go);
+  Drag(from, from + delta, steps);
+}
+
+void UITestDriver::Type(InputField* field, std::string_view text) {
+  if (!field) return;
+  field->ActivateInputField();
+  field->MoveTextEnd(false);
+  field->ProcessText(text);
+}
+
+void UITestDriver::Type(std::string_view path, std::string_view text) {
+  GameObject* go = Find(path);
+  Type(go ? go->GetComponent<InputField>() : nullptr, text);
+}
+
+}  // namespace engine

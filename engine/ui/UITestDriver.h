@@ -1,0 +1,39 @@
+#pragma once
+// Driving the UI from tests: find a widget by its path from a root object's
+// name ("UIPopup_Example(Clone)/Frame/_btnClose"), then click, drag or type
+// through the real pointer path (hit testing included) or press it directly.
+#include <string_view>
+
+#include "engine/GameObject.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class InputField;
+
+struct UITestDriver {
+  // The object at a slash path whose first part names a root object (the
+  // first in creation order, inactive ones included); nullptr when missing.
+  static GameObject* Find(std::string_view path);
+  // The centre of the object's rectangle on the screen.
+  static Vector2 ScreenCenter(const GameObject* go);
+  // Presses and releases the pointer at the object's centre. Returns whether
+  // the topmost graphic there belongs to the object (or lies below it), that
+  // is whether the pointer could reach it at all.
+  static bool Click(GameObject* go);
+  static bool Click(std::string_view path) { return Click(Find(path)); }
+  // Sends down, up and click straight to the object's handlers, whatever
+  // lies over it (a programmatic press).
+  static void Press(GameObject* go);
+  // Pointer down at `from`, `steps` moves to `to`, pointer up there. A drag
+  // handler hears of it from the first move past the drag threshold on.
+  static void Drag(const Vector2& from, const Vector2& to, int steps = 4);
+  // Drags from the object's centre by `delta` screen pixels.
+  static void Drag(GameObject* go, const Vector2& delta, int steps = 4);
+  // Focuses the field (as a press does), puts the caret at the end and types
+  // each UTF-16 code unit of `text`.
+  static void Type(InputField* field, std::string_view text);
+  static void Type(std::string_view path, std::string_view text);
+};
+
+}  // namespace engine

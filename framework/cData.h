@@ -1,0 +1,35 @@
+#pragma once
+// Roots of the client's plain model and data records.
+#include "engine/Any.h"
+
+namespace Arvelin {
+
+class cData {
+ public:
+  virtual ~cData() = default;
+};
+
+class cBaseData : public cData {
+ public:
+  virtual void Setup(engine::AnyArgs /*args_*/) {}
+};
+
+class cBaseAccountData : public cBaseData {
+ public:
+  void Setup(engine::AnyArgs) override {}
+};
+class cBaseCharacterData : public cBaseData {
+ public:
+  void Setup(engine::AnyArgs) override {}
+};
+class cBaseSkillData : public cBaseData {
+ public:
+  void Setup(engine::AnyArgs) override {}
+};
+class cTableData : public cBaseData {
+ public:
+  void Setup(engine::AnyArgs) override {}
+};
+class cBaseItemData : public cBaseData {};
+
+}  // namespace Arvelin

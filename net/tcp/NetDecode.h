@@ -1,0 +1,28 @@
+#pragma once
+// Reading a received message out of a frame. Every payload is verified
+// before it is read; payloads of NetFrame storage are aligned and verified
+// in place, anything else is first copied to aligned storage.
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "messages/common/Codec.h"
+#include "net/tcp/NetFrame.h"
+
+namespace VORN {
+
+template <class Table>
+std::shared_ptr<typename NetPacket::RecordTraits<Table>::Record> DecodePayload(std::span<const uint8_t> frame,
+                                                                                int offset) {
+  const auto payload = Arvelin::PayloadOf(frame, offset);
+  if (reinterpret_cast<uintptr_t>(payload.data()) % alignof(uint64_t) != 0) {
+    return NetPacket::Decode<Table>(payload);
+  }
+  if (!NetPacket::VerifyAligned<Table>(payload.data(), payload.size())) {
+    NetPacket::LogDecodeFailure(NetPacket::RecordTraits<Table>::FullName, payload.size());
+    return nullptr;
+  }
+  return UnPack(*flatbuffers::GetRoot<Table>(payload.data()));  // found by argument lookup
+}
+
+}  // namespace VORN

@@ -1,0 +1,429 @@
+#include "net/tcp/NetTcpClientEx.h"
+
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <array>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+
+#include "net/tcp/NetConsts.h"
+#include "net/tcp/NetIoThread.h"
+#include "runtime/Format.h"
+
+namespace Arvelin {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+// One connection attempt and its socket. Completions hold the session, not
+// the client: once a session is dead (a new Connect, a Disconnect, the
+// client's end) its completions return without touching the client.
+struct NetTcpClientEx::Session {
+  explicit Session(NetTcpClientEx* o)
+      : owner(o), resolver(NetIoThread::Context()), socket(NetIoThread::Context()) {}
+  NetTcpClientEx* owner;
+  std::atomic<bool> dead{false};
+  tcp::resolver resolver;
+  tcp::socket socket;
+  std::array<uint8_t, RECV_BUFFER_SIZE> recv{};
+  std::atomic<bool> writeKicked{false};
+  bool writing = false;                // I/O thread
+  std::unique_ptr<stSendData> current;  // record being written (I/O thread)
+  std::string host;
+  std::string port;
+  int32_t portNumber = 0;
+
+  void CloseSocket() {
+    boost::system::error_code ignored;
+    resolver.cancel();
+    if (socket.is_open()) {
+      socket.shutdown(tcp::socket::shutdown_both, ignored);
+      socket.close(ignored);
+    }
+  }
+};
+
+
+NetTcpClientEx::NetTcpClientEx() : NetTcpClientEx(EncryptKeyTable::Shared()) {}
+
+NetTcpClientEx::NetTcpClientEx(std::shared_ptr<const EncryptKeyTable> keys) : _keys(std::move(keys)) {}
+
+NetTcpClientEx::~NetTcpClientEx() {
+  Disconnect(false);
+  std::shared_ptr<Session> s;
+  {
+    std::lock_guard lock(_oLock);
+    std::lock_guard rl(_recvMutex);
+    s = std::move(_session);
+    if (s) s->dead = true;
+  }
+  if (s && !NetIoThread::IsIoThread()) {
+    // Wait until the I/O thread has closed the socket: completions already
+    // running then see the dead session before touching this client.
+    struct Arg {
+      std::shared_ptr<Session> s;
+    } arg{s};
+    NetIoThread::RunAndWait([](void* a) { static_cast<Arg*>(a)->s->CloseSocket(); }, &arg);
+  }
+}
+
+void NetTcpClientEx::ClearQueuesLocked() {
+  // Caller holds _recvMutex.
+  _queRecv.clear();
+  _queClose.clear();
+  _pendingReports = 0;
+  ++_clearGeneration;
+}
+
+bool NetTcpClientEx::QueueReport(const std::shared_ptr<Session>& s, stRecvData report, bool setConnected) {
+  std::lock_guard lock(_recvMutex);
+  if (s->dead) return false;
+  if (setConnected) {
+    _eConnectType = static_cast<int32_t>(eConnectType::Connected);
+    boost::system::error_code ec;
+    auto r = s->socket.remote_endpoint(ec);
+    if (!ec) _remote = r.address().to_string() + ":" + std::to_string(r.port());
+    auto l = s->socket.local_endpoint(ec);
+    if (!ec) _local = l.address().to_string() + ":" + std::to_string(l.port());
+  }
+  _queRecv.push_back(std::move(report));
+  _pendingReports.fetch_add(1, std::memory_order_release);
+  return true;
+}
+
+void NetTcpClientEx::Connect(int32_t serverType, const std::string& host, int32_t port, ConnectHook onConnect,
+                             CloseHook onClose, SendHook onSend) {
+  std::shared_ptr<Session> s = std::make_shared<Session>(this);
+  std::shared_ptr<Session> old;
+  {
+    std::lock_guard lock(_oLock);
+    _onClose = nullptr;
+    {
+      std::lock_guard rl(_recvMutex);
+      old = std::move(_session);
+      if (old) old->dead = true;
+      ClearQueuesLocked();
+      _remote.clear();
+      _local.clear();
+      _eConnectType = static_cast<int32_t>(eConnectType::Disconnected);
+      _session = s;
+    }
+    {
+      std::lock_guard sl(_sendMutex);
+      for (size_t i = _queSendHead; i < _queSend.size(); ++i) _poolSend.push_back(std::move(_queSend[i]));
+      _queSend.clear();
+      _queSendHead = 0;
+    }
+    _onConnectCallback = std::move(onConnect);
+    _onClose = std::move(onClose);
+    _onSendPacket = std::move(onSend);
+    _ip = host;
+    _serverType = serverType;
+    _port = port;
+    s->host = host;
+    s->port = std::to_string(port);
+    s->portNumber = port;
+  }
+  asio::post(NetIoThread::Context(), [this, s, old] {
+    // The old socket closes before the new attempt starts, so no completion
+    // of it can reach the new connection.
+    if (old) old->CloseSocket();
+    if (s->dead) return;
+    _cutter.Clear();
+    StartResolve(s, 1);
+  });
+}
+
+void NetTcpClientEx::StartResolve(const std::shared_ptr<Session>& s, int tryCount) {
+  if (s->port.empty() || _port <= 0 || _port > 65535) {
+    OnError(-1, "Connect: invalid port");
+    QueueReport(s, stRecvData{eDispatch::Connected, 0, {}}, false);
+    return;
+  }
+  s->resolver.async_resolve(
+      tcp::v4(), s->host, s->port, tcp::resolver::numeric_service,
+      [this, s, tryCount](const boost::system::error_code& ec, tcp::resolver::results_type results) {
+        if (s->dead) return;
+        if (ec || results.empty()) {
+          if (tryCount < RESOLVE_TRY_COUNT) {
+            StartResolve(s, tryCount + 1);
+            return;
+          }
+          OnError(ec ? ec.value() : -1, "Connect: no address for " + s->host);
+          // An attempt always ends in a report, or callers would wait for ever.
+          QueueReport(s, stRecvData{eDispatch::Connected, 0, {}}, false);
+          return;
+        }
+        tcp::endpoint endpoint = results.begin()->endpoint();
+        StartConnect(s, &endpoint);
+      });
+}
+
+void NetTcpClientEx::StartConnect(const std::shared_ptr<Session>& s, const void* ep) {
+  const tcp::endpoint endpoint = *static_cast<const tcp::endpoint*>(ep);
+  boost::system::error_code ec;
+  s->socket.open(tcp::v4(), ec);
+  if (!ec) s->socket.set_option(tcp::no_delay(true), ec);
+  if (!ec) s->socket.set_option(asio::socket_base::linger(false, 0), ec);
+  if (!ec) {
+    timeval tv{TIME_OUT / 1000, 0};
+    ::setsockopt(s->socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(s->socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  }
+  if (ec) {
+    OnError(ec.value(), "Connect: " + ec.message());
+    s->CloseSocket();
+    QueueReport(s, stRecvData{eDispatch::Connected, 0, {}}, false);
+    return;
+  }
+  s->socket.async_connect(endpoint, [this, s](const boost::system::error_code& cec) {
+    if (s->dead) return;
+    if (cec) {
+      OnError(cec.value(), "ConnectCallback: " + cec.message());
+      s->CloseSocket();
+      QueueReport(s, stRecvData{eDispatch::Connected, 0, {}}, false);
+      return;
+    }
+    if (QueueReport(s, stRecvData{eDispatch::Connected, 1, {}}, true)) StartReceive(s);
+  });
+}
+
+void NetTcpClientEx::StartReceive(const std::shared_ptr<Session>& s) {
+  s->socket.async_read_some(asio::buffer(s->recv), [this, s](const boost::system::error_code& ec, size_t n) {
+    if (s->dead || !IsConnect()) return;
+    if (ec == asio::error::eof || (!ec && n < 1)) {
+      Fail(s, -5, runtime::Format("OnReceiveCallBack ReceiveSize:{0}", {0}));
+      return;
+    }
+    if (ec) {
+      // Time-outs and shut-downs included: the socket is no longer usable.
+      Fail(s, ec.value(), "OnReceiveCallBack: " + ec.message());
+      return;
+    }
+    const auto result = _cutter.Append(std::span<const uint8_t>(s->recv.data(), n), [&](std::span<const uint8_t> f) {
+      OnReceive(static_cast<int32_t>(f.size()), f);
+    });
+    if (result == FrameCutter::Result::BadLength) {
+      // No frame boundary can be found again: close rather than read garbage.
+      Fail(s, -2, "OnReceiveCallBack: frame length below 3");
+      return;
+    }
+    StartReceive(s);
+  });
+}
+
+bool NetTcpClientEx::OnReceive(int32_t /*length*/, std::span<const uint8_t> frame) {
+  std::shared_ptr<Session> s;
+  {
+    std::lock_guard lock(_recvMutex);
+    s = _session;
+  }
+  if (!s) return true;
+  return QueueReport(s, stRecvData{eDispatch::Received, 0, NetFrame(frame)}, false) || true;
+}
+
+void NetTcpClientEx::Fail(const std::shared_ptr<Session>& s, int32_t code, const std::string& text) {
+  if (s->dead) return;
+  OnError(code, text);
+  Disconnect(true);
+}
+
+bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
+  if (!IsConnect()) return false;
+  if (frame.size() < NET_PACKET_HEADER_SIZE || frame.size() > NET_PACKET_BUFFER_MAX_SIZE ||
+      ReadU16(frame.data()) != frame.size()) {
+    OnError(-3, "Send: not a frame");
+    return false;
+  }
+  if (_onSendPacket) _onSendPacket(pid);
+  std::shared_ptr<Session> s;
+  {
+    std::lock_guard rl(_recvMutex);
+    s = _session;
+  }
+  if (!s || s->dead) return false;
+  {
+    std::lock_guard sl(_sendMutex);
+    std::unique_ptr<stSendData> rec;
+    if (!_poolSend.empty()) {
+      rec = std::move(_poolSend.back());
+      _poolSend.pop_back();
+    } else {
+      rec = std::make_unique<stSendData>();
+    }
+    rec->Set(pid, frame);
+    _queSend.push_back(std::move(rec));
+  }
+  if (!s->writeKicked.exchange(true)) {
+    asio::post(NetIoThread::Context(), [this, s] {
+      s->writeKicked = false;
+      if (!s->dead && !s->writing) StartWrite(s);
+    });
+  }
+  return true;
+}
+
+bool NetTcpClientEx::CopyPendingSendPacketBuffer(int32_t pid, std::span<const uint8_t> frame, int32_t /*size*/) {
+  return Send(pid, frame);
+}
+
+void NetTcpClientEx::StartWrite(const std::shared_ptr<Session>& s) {
+  {
+    std::lock_guard sl(_sendMutex);
+    if (s->current) _poolSend.push_back(std::move(s->current));
+    if (_queSendHead >= _queSend.size()) {
+      _queSend.clear();
+      _queSendHead = 0;
+      s->writing = false;
+      return;
+    }
+    s->current = std::move(_queSend[_queSendHead++]);
+  }
+  s->writing = true;
+  stSendData* rec = s->current.get();
+  asio::async_write(s->socket, asio::buffer(rec->Buffer.data(), static_cast<size_t>(rec->BufferSize)),
+                    [this, s, rec](const boost::system::error_code& ec, size_t n) {
+                      if (s->dead) return;
+                      rec->SentSize += static_cast<int32_t>(n);
+                      if (ec) {
+                        s->writing = false;
+                        Fail(s, ec.value(), "OnSendCallBack: " + ec.message());
+                        return;
+                      }
+                      StartWrite(s);
+                    });
+}
+
+bool NetTcpClientEx::Disconnect(bool isError) {
+  std::shared_ptr<Session> s;
+  {
+    std::lock_guard lock(_oLock);
+    if (IsDisconnect()) return false;
+    {
+      std::lock_guard rl(_recvMutex);
+      _eConnectType = static_cast<int32_t>(eConnectType::Disconnected);
+      s = _session;
+      if (s) s->dead = true;
+      ClearQueuesLocked();
+      _queClose.push_back(stRecvData{eDispatch::Closed, static_cast<uint8_t>(isError ? 1 : 0), {}});
+      _pendingReports.fetch_add(1, std::memory_order_release);
+    }
+    {
+      std::lock_guard sl(_sendMutex);
+      for (size_t i = _queSendHead; i < _queSend.size(); ++i) _poolSend.push_back(std::move(_queSend[i]));
+      _queSend.clear();
+      _queSendHead = 0;
+    }
+  }
+  if (s) asio::post(NetIoThread::Context(), [s] { s->CloseSocket(); });
+  return true;
+}
+
+void NetTcpClientEx::Dispatch() {
+  if (_pendingReports.load(std::memory_order_acquire) == 0) return;
+  const bool connected = IsConnect();
+  std::vector<stRecvData> batch;
+  uint64_t generation;
+  {
+    std::lock_guard rl(_recvMutex);
+    batch.swap(_spare);
+    batch.swap(_queRecv);
+    _pendingReports -= batch.size();
+    generation = _clearGeneration;
+  }
+  auto stillCurrent = [&] {
+    std::lock_guard rl(_recvMutex);
+    return _clearGeneration == generation;
+  };
+  size_t i = 0;
+  try {
+    for (; i < batch.size(); ++i) {
+      if (i > 0 && !stillCurrent()) break;  // a Connect or Disconnect discarded the rest
+      stRecvData& r = batch[i];
+      if (r.eDispatchType == eDispatch::Received) {
+        if (!IsConnect() || r.Bytes.size() < static_cast<size_t>(NET_PACKET_HEADER_SIZE)) continue;
+        const size_t len = r.Bytes.size();
+        if (!Decrypt(r.Bytes.keyIndex(), r.Bytes.mutableBytes(), NET_PACKET_HEADER_SIZE, len - NET_PACKET_HEADER_SIZE)) {
+          OnError(-2, "Dispatch: no key table");
+          continue;
+        }
+        OnStub(r.Bytes);
+      } else if (r.eDispatchType == eDispatch::Connected) {
+        if (_onConnectCallback) {
+          auto hook = _onConnectCallback;  // the hook may Connect again
+          hook(r.flag == 1);
+        }
+      }
+    }
+  } catch (...) {
+    // The rest waits for the next pump, unless it was discarded meanwhile.
+    std::lock_guard rl(_recvMutex);
+    if (_clearGeneration == generation && i + 1 < batch.size()) {
+      std::vector<stRecvData> rest;
+      rest.reserve(batch.size() - (i + 1) + _queRecv.size());
+      for (size_t j = i + 1; j < batch.size(); ++j) rest.push_back(std::move(batch[j]));
+      for (auto& q : _queRecv) rest.push_back(std::move(q));
+      _pendingReports += batch.size() - (i + 1);
+      _queRecv.swap(rest);
+    }
+    throw;
+  }
+  batch.clear();
+  {
+    std::lock_guard rl(_recvMutex);
+    if (_spare.capacity() < batch.capacity()) _spare.swap(batch);
+  }
+  if (connected) return;
+  std::vector<stRecvData> closes;
+  {
+    std::lock_guard rl(_recvMutex);
+    closes.swap(_queClose);
+    _pendingReports -= closes.size();
+  }
+  for (auto& c : closes) {
+    if (_onClose) {
+      auto hook = _onClose;
+      hook(_serverType, _ip, _port, c.flag == 1);
+    }
+  }
+}
+
+void NetTcpClientEx::OnStub(const NetFrame& /*frame*/) {}
+
+void NetTcpClientEx::OnError(int32_t code, const std::string& /*text*/) {
+  if (_lastErrorCode.load() != code) _lastErrorCode = code;
+}
+
+std::string NetTcpClientEx::Address() const {
+  std::lock_guard rl(_recvMutex);
+  return _remote;
+}
+
+std::string NetTcpClientEx::LocalAddress() const {
+  std::lock_guard rl(_recvMutex);
+  return _local;
+}
+
+std::string_view NetTcpClientEx::GetEncryptKey(int32_t index) const {
+  if (!_keys) return {};
+  return _keys->Key(index);
+}
+
+bool NetTcpClientEx::Encrypt(int32_t index, std::span<uint8_t> bytes, size_t start, size_t length) const {
+  if (index == 0) return true;
+  if (!_keys) return false;
+  if (start > bytes.size() || length > bytes.size() - start) return false;
+  XorPattern(_keys->Pattern(index), bytes.data() + start, length);
+  return true;
+}
+
+bool NetTcpClientEx::Decrypt(int32_t index, std::span<uint8_t> bytes, size_t start, size_t length) const {
+  return Encrypt(index, bytes, start, length);
+}
+
+}  // namespace Arvelin

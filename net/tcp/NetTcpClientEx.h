@@ -1,0 +1,143 @@
+#pragma once
+// Asynchronous TCP client under every framed connection. Socket work runs on
+// the network I/O thread; connect results, received frames and close
+// reports wait in queues until the owner calls Dispatch on the main thread,
+// where every hook runs.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/tcp/EncryptKeyTable.h"
+#include "net/tcp/FrameCutter.h"
+#include "net/tcp/NetFrame.h"
+
+namespace Arvelin {
+
+class NetTcpClientEx {
+ public:
+  static constexpr int TIME_OUT = 60000;  // milliseconds
+  static constexpr int RECV_BUFFER_SIZE = 65535;
+  static constexpr int READ_BUFFER_SIZE = 524280;
+  // Tries of name resolution before an attempt fails.
+  static constexpr int RESOLVE_TRY_COUNT = 3;
+
+  enum class eConnectType : int32_t { Disconnected = 0, Connected = 1 };
+  enum class eDispatch : uint8_t { Connected = 0, Closed = 1, Received = 2 };
+
+  using ConnectHook = std::function<void(bool connected)>;
+  using CloseHook = std::function<void(int32_t serverType, const std::string& host, int32_t port, bool isError)>;
+  using SendHook = std::function<void(int32_t pid)>;
+  using RecvPacketHook = std::function<bool(int32_t pid)>;
+
+  struct stSendData {
+    int32_t SendPid = 0;
+    std::vector<uint8_t> Buffer;
+    int32_t BufferSize = 0;
+    int32_t SentSize = 0;
+    void Set(int32_t pid, std::span<const uint8_t> bytes) {
+      SendPid = pid;
+      Buffer.assign(bytes.begin(), bytes.end());
+      BufferSize = static_cast<int32_t>(bytes.size());
+      SentSize = 0;
+    }
+  };
+
+  struct stRecvData {
+    eDispatch eDispatchType = eDispatch::Received;
+    uint8_t flag = 0;  // connect flag, or 1 for a close caused by an error
+    NetFrame Bytes;    // one whole frame for Received
+  };
+
+  // Takes the shared key table (EncryptKeyTable::Shared) unless one is given.
+  NetTcpClientEx();
+  explicit NetTcpClientEx(std::shared_ptr<const EncryptKeyTable> keys);
+  virtual ~NetTcpClientEx();
+  NetTcpClientEx(const NetTcpClientEx&) = delete;
+  NetTcpClientEx& operator=(const NetTcpClientEx&) = delete;
+
+  virtual void Connect(int32_t serverType, const std::string& host, int32_t port, ConnectHook onConnect,
+                       CloseHook onClose, SendHook onSend);
+  // Closes the connection and queues a close report; false when it was not
+  // connected (nothing is reported then).
+  bool Disconnect(bool isError);
+  // Queue a whole frame for writing; dropped (false) while not connected or
+  // when it is not a well-formed frame of at most 65535 bytes.
+  virtual bool Send(int32_t pid, std::span<const uint8_t> frame);
+  virtual bool CopyPendingSendPacketBuffer(int32_t pid, std::span<const uint8_t> frame, int32_t size);
+  // Main thread, once per frame: delivers the queued reports.
+  virtual void Dispatch();
+
+  void SetOnRecvPacket(RecvPacketHook hook) { _onRecvPacket = std::move(hook); }
+
+  bool IsConnect() const { return _eConnectType.load() == static_cast<int32_t>(eConnectType::Connected); }
+  bool IsDisconnect() const { return !IsConnect(); }
+  int32_t ServerType() const { return _serverType; }
+  const std::string& IP() const { return _ip; }
+  int32_t Port() const { return _port; }
+  std::string Address() const;
+  std::string LocalAddress() const;
+  int32_t LastErrorCode() const { return _lastErrorCode.load(); }
+
+  std::string_view GetEncryptKey(int32_t index) const;
+  // In place over bytes[start, start + length); nothing for index 0. False
+  // when no key table is configured.
+  virtual bool Encrypt(int32_t index, std::span<uint8_t> bytes, size_t start, size_t length) const;
+  virtual bool Decrypt(int32_t index, std::span<uint8_t> bytes, size_t start, size_t length) const;
+  const std::shared_ptr<const EncryptKeyTable>& keyTable() const { return _keys; }
+
+ protected:
+  // Each received frame after descrambling (main thread).
+  virtual void OnStub(const NetFrame& frame);
+  // Worker thread: queues a Received report.
+  virtual bool OnReceive(int32_t length, std::span<const uint8_t> frame);
+  virtual void OnError(int32_t code, const std::string& text);
+
+  RecvPacketHook& onRecvPacket() { return _onRecvPacket; }
+
+ private:
+  struct Session;
+  friend struct SessionOps;
+
+  void ClearQueuesLocked();
+  bool QueueReport(const std::shared_ptr<Session>& s, stRecvData report, bool setConnected);
+  void StartResolve(const std::shared_ptr<Session>& s, int tryCount);
+  void StartConnect(const std::shared_ptr<Session>& s, const void* endpoint);
+  void StartReceive(const std::shared_ptr<Session>& s);
+  void StartWrite(const std::shared_ptr<Session>& s);
+  void Fail(const std::shared_ptr<Session>& s, int32_t code, const std::string& text);
+
+  std::shared_ptr<const EncryptKeyTable> _keys;
+  std::atomic<int32_t> _eConnectType{0};
+  std::mutex _oLock;
+  std::shared_ptr<Session> _session;
+  ConnectHook _onConnectCallback;
+  CloseHook _onClose;
+  SendHook _onSendPacket;
+  RecvPacketHook _onRecvPacket;
+  FrameCutter _cutter;  // I/O thread only
+  std::atomic<int32_t> _lastErrorCode{0};
+
+  mutable std::mutex _recvMutex;  // _queRecv, _queClose, endpoints, session liveness
+  std::vector<stRecvData> _queRecv;
+  std::vector<stRecvData> _queClose;
+  std::vector<stRecvData> _spare;
+  std::atomic<size_t> _pendingReports{0};
+  uint64_t _clearGeneration = 0;  // under _recvMutex
+  std::string _remote, _local;
+
+  std::mutex _sendMutex;
+  std::vector<std::unique_ptr<stSendData>> _queSend;  // FIFO (front = next)
+  size_t _queSendHead = 0;
+  std::vector<std::unique_ptr<stSendData>> _poolSend;
+
+  int32_t _serverType = -1;
+  std::string _ip;
+  int32_t _port = 0;
+};
+
+}  // namespace Arvelin

@@ -1,0 +1,425 @@
+#include "net/tcp/NetworkManager.h"
+
+#include <chrono>
+
+#include "engine/Behaviour.h"
+#include "engine/Time.h"
+#include "flatbuffers/flatbuffers.h"
+#include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Ids_records.h"
+#include "messages/c2s/ItemEquip_records.h"
+#include "messages/c2s/Movement_records.h"
+#include "messages/c2s/SignIn_records.h"
+#include "messages/common/Enums_records.h"
+#include "net/tcp/NetDebug.h"
+#include "net/tcp/NetworkManagerSend.h"
+#include "messages/c2s/PacketIds.h"
+#include "runtime/Format.h"
+
+namespace VORN {
+
+using namespace NetPacket::C2S;
+
+namespace {
+
+NetworkManager*& Instance() {
+  static NetworkManager* instance = nullptr;
+  return instance;
+}
+
+struct PairTables {
+  std::unordered_map<uint32_t, uint16_t> pairs;
+  std::unordered_set<uint32_t> noWait;
+  PairTables() {
+    for (const auto& p : PairNetPids()) {
+      pairs.emplace(static_cast<uint32_t>(p.send), static_cast<uint32_t>(p.recv));
+    }
+    for (auto id : IgnorePairPacketSet()) noWait.insert(static_cast<uint32_t>(id));
+  }
+};
+
+const PairTables& Pairs() {
+  static const PairTables tables;
+  return tables;
+}
+
+constexpr eNetServerType kKinds[] = {eNetServerType::LOGIN, eNetServerType::WORLD, eNetServerType::GAME};
+
+float EngineTime() { return engine::Time::time(); }
+
+}  // namespace
+
+NetworkManager& NetworkManager::inst() {
+  auto& p = Instance();
+  if (!p) p = new NetworkManager();
+  return *p;
+}
+
+void NetworkManager::ResetInstance() {
+  auto& p = Instance();
+  delete p;
+  p = nullptr;
+}
+
+NetworkManager::NetworkManager() : _builder(std::make_unique<flatbuffers::FlatBufferBuilder>(BUILDER_CAPACITY)) {
+  for (auto kind : kKinds) _netClient[static_cast<int16_t>(kind)] = nullptr;
+  Pairs();
+}
+
+NetworkManager::~NetworkManager() {
+  if (_pingRoutine && _driver) _driver->StopRoutine(_pingRoutine);
+}
+
+void NetworkManager::Initialize(INetDataManager* dataManager, engine::Behaviour* driver) {
+  _dataManager = dataManager;
+  for (auto kind : kKinds) {
+    auto client = std::make_unique<NetTcpClient>();
+    client->SetServerType(kind);
+    client->SetNetworkManager(this);
+    _netClient[static_cast<int16_t>(kind)] = std::move(client);
+  }
+  if (driver) {
+    _driver = driver;
+    OnRegistPkt();
+    _pingRoutine = driver->StartRoutine(PingCheckLoop());
+  }
+}
+
+void NetworkManager::Initialize(TcpClientNtfyManager* handler) {
+  for (auto kind : kKinds) {
+    auto client = std::make_unique<NetTcpClient>();
+    client->SetServerType(kind);
+    client->SetNetworkManager(handler);
+    _netClient[static_cast<int16_t>(kind)] = std::move(client);
+  }
+}
+
+engine::Routine NetworkManager::PingCheckLoop() {
+  // Lives as long as the driving object.
+  while (true) {
+    co_await engine::WaitForSeconds{1.0f};
+    PingCheck();
+  }
+}
+
+void NetworkManager::PingCheck() {
+  if (!isConnectToGameServer()) return;
+  const float now = EngineTime();
+  if (_firstUnansweredPing >= 0.0f && now - _firstUnansweredPing >= PING_PERIOD * PING_MISSED_PERIODS) {
+    // The peer vanished without a close: end the connection like any other
+    // failure, so the close hook opens the reconnect window.
+    NetDebug::LogError(runtime::Format("Ping reply missing for {0} s: closing the game connection",
+                                       {static_cast<double>(now - _firstUnansweredPing)}));
+    _firstUnansweredPing = -1.0f;
+    GetNetClient(eNetServerType::GAME)->Disconnect(true);
+    return;
+  }
+  if (_sendPKTick < now) SendPkt_Ping();
+}
+
+NetTcpClient* NetworkManager::GetNetClient(eNetServerType type) const {
+  auto it = _netClient.find(static_cast<int16_t>(type));
+  return it == _netClient.end() ? nullptr : it->second.get();
+}
+
+bool NetworkManager::IsValidServerType(eNetServerType type) {
+  return type == eNetServerType::WORLD || type == eNetServerType::LOGIN || type == eNetServerType::GAME;
+}
+
+bool NetworkManager::IsUp(eNetServerType type) const {
+  auto* c = GetNetClient(type);
+  return c && c->IsConnect();
+}
+
+void NetworkManager::Connect(eNetServerType type, const std::string& host, int32_t port,
+                             std::function<void(bool)> callback) {
+  NetDebug::LogNet(runtime::Format("[{0}] // NetworkManager.inst.Connect ({1}) {2}:{3}",
+                                   {runtime::DateTime::Now().ToString("HH:mm:ss.ffff"), EnumText(type), host, port}));
+  IsDisconnectMe = false;
+  _sendPKTick = EngineTime() + PING_PERIOD;
+  NetTcpClient* client = GetNetClient(type);
+  if (!client) {
+    NetDebug::LogError("NetworkManager.Connect before Initialize");
+    return;
+  }
+  auto onClose = [this](int32_t kind, const std::string& h, int32_t p, bool isError) {
+    OnClose(static_cast<eNetServerType>(kind), h, p, isError);
+  };
+  if (type == eNetServerType::GAME) {
+    _firstUnansweredPing = -1.0f;
+    client->Connect(
+        static_cast<int32_t>(type), host, port,
+        [this, callback = std::move(callback)](bool connected) {
+          _sendPKTick = EngineTime() + PING_PERIOD;
+          if (callback) callback(connected);
+        },
+        std::move(onClose), [this](int32_t pid) { OnSendGame(pid); });
+  } else {
+    client->Connect(static_cast<int32_t>(type), host, port, std::move(callback), std::move(onClose), nullptr);
+  }
+}
+
+void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32_t port, bool isError) {
+  if (type == eNetServerType::GAME) {
+    const std::string line = runtime::Format("onClose isError:{0}", {isError});
+    if (isError) {
+      NetDebug::LogError(runtime::Format("!!! {0}", {line}));
+    } else {
+      NetDebug::Log(line);
+    }
+  }
+  if (IsDisconnectMe) return;
+  if (isError) {
+    OpenUIReconnect(type, host, port);
+  } else {
+    SendToStartScene(true);
+  }
+}
+
+void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
+  IsDisconnectMe = true;
+  if (auto* c = GetNetClient(type)) c->Disconnect(false);
+  if (!isGotoStart) return;
+  if (type == eNetServerType::GAME) {
+    SendToStartScene(true);
+    NetDebug::Log("!!! SendToStartScene : true");
+  } else {
+    NetDebug::Log("!!! SendToStartScene : false");
+    SendToStartScene(false);
+  }
+}
+
+void NetworkManager::AllDisconnect() {
+  StopHttpObservable();
+  for (auto kind : kKinds) {
+    if (IsUp(kind)) Disconnect(kind, false);
+  }
+}
+
+engine::Routine NetworkManager::Reconnect(eNetServerType type, std::string host, int32_t port,
+                                          std::function<void(bool)> callback) {
+  NetTcpClient* client = GetNetClient(type);
+  if (!client) co_return;
+  IsDisconnectMe = true;
+  client->Disconnect(false);
+  while (!client->IsDisconnect()) co_await engine::NextFrame{};
+  co_await engine::WaitForSeconds{1.0f};
+  auto failed = std::make_shared<bool>(false);
+  Connect(type, host, port, [callback, failed](bool connected) {
+    if (!connected) *failed = true;
+    if (callback) callback(connected);
+  });
+  // The server may never come back: give up after a while.
+  const float deadline = EngineTime() + RECONNECT_TIME_OUT;
+  while (!client->IsConnect()) {
+    if (*failed || EngineTime() >= deadline) {
+      NetDebug::LogError(runtime::Format("Reconnect ({0}) {1}:{2} failed", {EnumText(type), host, port}));
+      OpenUIReconnect(type, host, port);
+      co_return;
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
+void NetworkManager::OpenUIReconnect(eNetServerType type, const std::string& host, int32_t port) {
+  INetUIManager* ui = _services.ui;
+  if (!ui) {
+    // Without the window there is nothing to retry with.
+    SendToStartScene(true);
+    return;
+  }
+  if (!ui->HasReconnect()) {
+    ui->OpenReconnect(type, host, port);
+  } else if (!ui->IsReconnectShow()) {
+    ui->ShowReconnect(type, host, port);
+  }
+}
+
+void NetworkManager::SendToStartScene(bool showLoadingScreen) {
+  IsDisconnectMe = false;
+  if (_services.ui) _services.ui->CloseWindowsForStartScene();
+  if (_services.scenes) _services.scenes->OpenStartScene(showLoadingScreen);
+  _isConnectToGameServerPause = false;
+}
+
+void NetworkManager::Pump() {
+  Respond(eNetServerType::LOGIN);
+  Respond(eNetServerType::WORLD);
+  Respond(eNetServerType::GAME);
+}
+
+void NetworkManager::Respond(eNetServerType type) {
+  if (auto* c = GetNetClient(type)) c->Listen();
+}
+
+void NetworkManager::OnApplicationPause(bool paused) {
+  if (paused) {
+    _isConnectToGameServerPause = isConnectToGameServer();
+    return;
+  }
+  if (!_isConnectToGameServerPause) return;
+  _isConnectToGameServerPause = false;
+  if (isConnectToGameServer()) {
+    SendPkt_Ping();
+  } else {
+    NetDebug::Log("OnApplicationPause : the game connection was closed during the pause");
+    auto* game = GetNetClient(eNetServerType::GAME);
+    OpenUIReconnect(eNetServerType::GAME, game ? game->IP() : std::string(), game ? game->Port() : 0);
+  }
+}
+
+void NetworkManager::SendPkt_Ping() {
+  NetDebug::Log("SendPkt_Ping");
+  if (_firstUnansweredPing < 0.0f) _firstUnansweredPing = EngineTime();
+  SendPing([this](std::shared_ptr<sNetRecv_PingT> pkt) {
+    _firstUnansweredPing = -1.0f;
+    const int64_t now = runtime::DateTime::UtcNow().ToUnixSeconds();
+    _tickTime = pkt->ServerTime - now;
+  });
+  _sendPKTick = EngineTime() + PING_PERIOD;
+}
+
+void NetworkManager::SendPing(std::function<void(std::shared_ptr<sNetRecv_PingT>)> onResponse) {
+  sNetSend_PingT record;
+  SendPaired<sNetRecv_Ping>(*this, static_cast<uint32_t>(eNetSendPID::Ping), record, std::move(onResponse));
+}
+
+runtime::DateTime NetworkManager::ServerTime() const {
+  return runtime::DateTime::UtcNow().AddSeconds(static_cast<double>(_tickTime));
+}
+
+eNetServerType NetworkManager::GetServerType(uint32_t id) {
+  if (id == 2) return eNetServerType::LOGIN;
+  if (id == 3) return eNetServerType::WORLD;
+  return eNetServerType::GAME;
+}
+
+int32_t NetworkManager::GetPairRecvPid(uint32_t sendId) {
+  const auto& pairs = Pairs().pairs;
+  auto it = pairs.find(sendId);
+  return it == pairs.end() ? -1 : it->second;
+}
+
+bool NetworkManager::IsIgnorePairPacket(uint32_t sendId) { return Pairs().noWait.contains(sendId); }
+
+bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) {
+  flatbuffers::FlatBufferBuilder& fbb = *_builder;
+  const size_t n = fbb.GetSize();
+  if (n > static_cast<size_t>(Arvelin::NET_PACKET_MESSAGE_MAX_SIZE)) {
+    // The 16-bit length cannot carry it; a wrapped length would break the
+    // server's stream.
+    NetDebug::LogError(runtime::Format("UpdatePacketBuffer: message {0} of {1} bytes is too large to send",
+                                       {EnumText(static_cast<eNetSendPID>(sendId)), n}));
+    fbb.Clear();
+    return false;
+  }
+  NetTcpClient* client = GetNetClient(GetServerType(sendId));
+  if (!client || !client->keyTable()) {
+    if (client) NetDebug::LogError("UpdatePacketBuffer: no key table configured");
+    fbb.Clear();
+    return false;
+  }
+  const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count() / 100;
+  const uint8_t key = static_cast<uint8_t>(ticks % 254 + 1);
+  uint8_t header[Arvelin::NET_PACKET_HEADER_SIZE];
+  Arvelin::WriteU16(header, static_cast<uint16_t>(n + Arvelin::NET_PACKET_HEADER_SIZE));
+  Arvelin::WriteU16(header + 2, static_cast<uint16_t>(sendId));
+  header[4] = key;
+  fbb.PushBytes(header, sizeof header);
+  std::span<uint8_t> frame(fbb.GetBufferPointer(), fbb.GetSize());
+  client->Encrypt(key, frame, Arvelin::NET_PACKET_HEADER_SIZE, n);
+  const bool queued = client->CopyPendingSendPacketBuffer(static_cast<int32_t>(sendId), frame,
+                                                          static_cast<int32_t>(frame.size()));
+  fbb.Clear();
+  return queued;
+}
+
+void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion completion) {
+  const int32_t reply = GetPairRecvPid(sendId);
+  if (reply < 0) {
+    NetDebug::LogError(runtime::Format("No reply is paired with request {0}", {EnumText(static_cast<eNetSendPID>(sendId))}));
+    _builder->Clear();
+    return;
+  }
+  NetTcpClient* replyClient = GetNetClient(GetServerType(static_cast<uint32_t>(reply)));
+  // Only a frame that went out is owed a reply: a completion registered for
+  // a dropped frame would take the next caller's reply.
+  if (UpdatePacketBuffer(sendId) && replyClient) {
+    replyClient->RegisterRecvPairPacketCallback(static_cast<uint16_t>(reply), std::move(completion));
+  }
+}
+
+void NetworkManager::RemoveRecvPairPacketCallback(uint32_t replyId) {
+  if (auto* c = GetNetClient(GetServerType(replyId))) c->RemoveRecvPairPacketCallback(static_cast<uint16_t>(replyId));
+}
+
+void NetworkManager::OnSendGame(int32_t pid) {
+  const uint32_t id = static_cast<uint32_t>(pid);
+  if (GetPairRecvPid(id) < 0 || IsIgnorePairPacket(id)) return;
+  NetDebug::Log(runtime::Format("UISystem_WaitForReceive Open Window >> Send {0}", {EnumText(static_cast<eNetSendPID>(id))}));
+  INetUIManager* ui = _services.ui;
+  if (ui) {
+    if (!ui->HasWaitForReceive() || !ui->IsWaitForReceiveShow()) ui->OpenWaitForReceive();
+    if (ui->HasWaitForReceive() && ui->IsWaitForReceiveShowImediate()) return;
+  }
+  _isRecvPairPkt = false;
+  GetNetClient(eNetServerType::GAME)->SetOnRecvPacket([this](int32_t recvPid) {
+    _isRecvPairPkt = true;
+    NetDebug::Log(runtime::Format("UISystem_WaitForReceive Close Window >> Receive {0}",
+                                  {EnumText(static_cast<eNetRecvPID>(recvPid))}));
+    if (_services.ui) _services.ui->CloseWaitForReceive();
+    return true;
+  });
+}
+
+void NetworkManager::OnRegistPkt() {
+  if (_services.world) {
+    INetWorldManager* world = _services.world;
+    OnRegistMovePortal([world](std::shared_ptr<sNetRecv_MovePortalT> pkt, eNetPortalType type, int64_t a, int64_t b) {
+      world->RecvPkt_MovePortal(std::move(pkt), type, a, b);
+    });
+  }
+}
+
+void NetworkManager::OnRegistMovePortal(
+    std::function<void(std::shared_ptr<sNetRecv_MovePortalT>, eNetPortalType, int64_t, int64_t)> onResponse) {
+  auto* game = GetNetClient(eNetServerType::GAME);
+  if (!game) return;
+  game->RegisterStandingRecvPacketCallback(
+      static_cast<uint16_t>(eNetRecvPID::MovePortal),
+      [onResponse = std::move(onResponse)](std::span<const uint8_t> frame, int offset) {
+        auto pkt = DecodePayload<sNetRecv_MovePortal>(frame, offset);
+        if (pkt && onResponse) onResponse(std::move(pkt), eNetPortalType::NONE, 0, 0);
+      });
+}
+
+void NetworkManager::OnRegistBarrackInfo(std::function<void(std::shared_ptr<sNetRecv_BarrackInfoT>)> onResponse) {
+  auto* game = GetNetClient(eNetServerType::GAME);
+  if (!game) return;
+  game->RegisterStandingRecvPacketCallback(
+      static_cast<uint16_t>(eNetRecvPID::BarrackInfo),
+      [onResponse = std::move(onResponse)](std::span<const uint8_t> frame, int offset) {
+        auto pkt = DecodePayload<sNetRecv_BarrackInfo>(frame, offset);
+        if (pkt && onResponse) onResponse(std::move(pkt));
+      });
+}
+
+void NetworkManager::SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,
+                                   std::function<void(std::shared_ptr<sNetRecv_ItemEquipT>)> onResponse) {
+  sNetSend_ItemEquipT record;
+  record.CharUid = CharUid;
+  record.ItemUid = std::move(ItemUid);
+  SendPaired<sNetRecv_ItemEquip>(*this, static_cast<uint32_t>(eNetSendPID::ItemEquip), record, std::move(onResponse));
+}
+
+void NetworkManager::OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT>) {
+  NetDebug::LogNet("OnNtfyAdminCheatResultMsg");
+}
+void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT>) {
+  NetDebug::LogNet("OnNtfyCharacterList");
+}
+void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT>) { NetDebug::LogNet("OnNtfyErrorMsg"); }
+void NetworkManager::OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT>) { NetDebug::LogNet("OnNtfyUserKick"); }
+
+}  // namespace VORN

@@ -1,0 +1,142 @@
+#pragma once
+// The one object through which the client reaches its game and world
+// servers: the three TCP connections, the per-frame pump, pause and quit,
+// the ping, reconnecting, and every request with its reply pairing.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "messages/common/Enums_generated.h"
+#include "messages/common/NetList.h"
+#include "net/tcp/NetServices.h"
+#include "net/tcp/NetTcpClient.h"
+#include "net/tcp/TcpClientNtfyManager.h"
+#include "runtime/DateTime.h"
+
+namespace flatbuffers {
+class FlatBufferBuilder;
+}
+namespace engine {
+class Behaviour;
+}
+
+namespace VORN {
+
+namespace NetPacket::C2S {
+struct sNetRecv_PingT;
+struct sNetRecv_ItemEquipT;
+struct sNetRecv_BarrackInfoT;
+}  // namespace NetPacket::C2S
+
+class NetworkManager : public TcpClientNtfyManager {
+ public:
+  static constexpr float PING_PERIOD = 30.0f;  // seconds
+  // Ping replies missing this many periods mean a dead connection.
+  static constexpr int PING_MISSED_PERIODS = 3;
+  // How long Reconnect waits for the new connection.
+  static constexpr float RECONNECT_TIME_OUT = 60.0f;
+  static constexpr size_t BUILDER_CAPACITY = 65535;
+
+  // Created on first use, never destroyed while the process runs.
+  static NetworkManager& inst();
+  // Drops the instance (tests); the next inst() makes a new one.
+  static void ResetInstance();
+
+  NetworkManager();
+  ~NetworkManager() override;
+
+  void Initialize(INetDataManager* dataManager, engine::Behaviour* driver);
+  void Initialize(TcpClientNtfyManager* handler);
+  void SetServices(NetServices services) { _services = services; }
+
+  void Connect(eNetServerType type, const std::string& host, int32_t port, std::function<void(bool)> callback = {});
+  void Disconnect(eNetServerType type, bool isGotoStart);
+  void AllDisconnect();
+  void StopHttpObservable() {}
+  engine::Routine Reconnect(eNetServerType type, std::string host, int32_t port, std::function<void(bool)> callback);
+  void OpenUIReconnect(eNetServerType type, const std::string& host, int32_t port);
+  void SendToStartScene(bool showLoadingScreen);
+
+  // Per frame, from the main object.
+  void Pump();
+  void Respond(eNetServerType type);
+  void OnApplicationPause(bool paused);
+  void OnApplicationQuit() { AllDisconnect(); }
+  void Terminate() {}
+
+  void SendPkt_Ping();
+  void SendPing(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_PingT>)> onResponse);
+  runtime::DateTime ServerTime() const;
+  int64_t tickTime() const { return _tickTime; }
+  float sendPKTick() const { return _sendPKTick; }
+  // A ping went out and its reply has not come yet.
+  bool IsPingAwaited() const { return _firstUnansweredPing >= 0.0f; }
+
+  NetTcpClient* GetNetClient(eNetServerType type) const;
+  static bool IsValidServerType(eNetServerType type);
+  bool isConnectToLoginServer() const { return IsUp(eNetServerType::LOGIN); }
+  bool isConnectToWorldServer() const { return IsUp(eNetServerType::WORLD); }
+  bool isConnectToGameServer() const { return IsUp(eNetServerType::GAME); }
+
+  bool IsDisconnectMe = false;
+  flatbuffers::FlatBufferBuilder& _bufferBuilder() { return *_builder; }
+  INetDataManager* dataManager() const { return _dataManager; }
+
+  // Requests and pairing.
+  // The connection rule: 2 login, 3 world, every other id the game server.
+  static eNetServerType GetServerType(uint32_t id);
+  // Reply id of a paired request, or -1 for a one-way message.
+  static int32_t GetPairRecvPid(uint32_t sendId);
+  static bool IsIgnorePairPacket(uint32_t sendId);
+  // Frames the finished message in the shared builder, scrambles it and
+  // queues it on its connection; false (with an error) when it is too
+  // large for a frame, no key table is configured or the connection is down.
+  bool UpdatePacketBuffer(uint32_t sendId);
+  void RemoveRecvPairPacketCallback(uint32_t replyId);
+  void OnRegistPkt();
+  void OnRegistMovePortal(
+      std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>, eNetPortalType, int64_t, int64_t)>
+          onResponse);
+  void OnRegistBarrackInfo(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_BarrackInfoT>)> onResponse);
+  bool IsRecvParPkt() const { return _isRecvPairPkt; }
+
+  // The connection owed a reply: registers `completion` under the request's
+  // reply id after the frame was queued. Used by every paired request.
+  void SendPairedFrame(uint32_t sendId, RecvCompletion completion);
+
+  void SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,
+                     std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT>)> onResponse);
+
+  // Push handlers (their effects are built with the push messages).
+  void OnNtfyAdminCheatResultMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT> pkt) override;
+  void OnNtfyCharacterList(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyCharacterListT> pkt) override;
+  void OnNtfyErrorMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyErrorMsgT> pkt) override;
+  void OnNtfyUserKick(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUserKickT> pkt) override;
+
+ private:
+  bool IsUp(eNetServerType type) const;
+  void OnClose(eNetServerType type, const std::string& host, int32_t port, bool isError);
+  void OnSendGame(int32_t pid);
+  void PingCheck();
+  engine::Routine PingCheckLoop();
+
+  INetDataManager* _dataManager = nullptr;
+  engine::Ref<engine::Behaviour> _driver;
+  engine::RoutineHandle _pingRoutine;
+  NetServices _services;
+  std::unordered_map<int16_t, std::unique_ptr<NetTcpClient>> _netClient;
+  float _sendPKTick = 0.0f;
+  float _firstUnansweredPing = -1.0f;  // engine time of the oldest ping without a reply
+  int64_t _tickTime = 0;
+  bool _isRecvPairPkt = true;
+  bool _isConnectToGameServerPause = false;
+  std::unique_ptr<flatbuffers::FlatBufferBuilder> _builder;
+};
+
+}  // namespace VORN

@@ -1,0 +1,725 @@
+#include "shell/EventManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "framework/MyDebug.h"
+#include "runtime/Format.h"
+
+namespace VORN {
+
+namespace {
+
+std::shared_ptr<EventServices>& ServicesSlot() {
+  static std::shared_ptr<EventServices> slot;
+  return slot;
+}
+
+// White space as the runtime's Trim() knows it (ASCII and the common Unicode spaces in UTF-8).
+std::string TrimWhiteSpace(const std::string& text) {
+  auto isSpace = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t b = 0, e = text.size();
+  while (b < e && isSpace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && isSpace(static_cast<unsigned char>(text[e - 1]))) --e;
+  return text.substr(b, e - b);
+}
+
+constexpr int32_t kPawnTypeMonster = 1;
+constexpr int32_t kPawnTypeNpc = 3;
+constexpr int32_t kPawnTypeMate = 7;
+
+}  // namespace
+
+EventManager::EventManager() {
+  CreateRecords();
+}
+
+EventManager::~EventManager() = default;
+
+EventManager* EventManager::inst() { return dynamic_cast<EventManager*>(BaseEventManagerParent::inst()); }
+
+void EventManager::SetServices(std::shared_ptr<EventServices> services) { ServicesSlot() = std::move(services); }
+
+EventServices& EventManager::Services() {
+  static EventServices neutral;
+  auto& slot = ServicesSlot();
+  return slot ? *slot : neutral;
+}
+
+void EventManager::Awake() {
+  BaseEventManagerParent::Awake();
+  engine::GameObject* observer = engine::GameObject::Create("Observer");
+  observer->transform()->SetParent(gameObject()->transform(), false);
+  CreateTriggers(observer);
+}
+
+void EventManager::OnDestroy() {
+  BaseEventManagerParent::OnDestroy();
+  ForgetTriggers();
+}
+
+ObservableEventTrigger* EventManager::GetEventTrigger(eEventType eventType) {
+  return GroupTrigger(GroupIndexOf(static_cast<int32_t>(eventType)));
+}
+
+rx::Observable<EventManager::Record> EventManager::OnEventAsObservable(eEventType eventType) {
+  ObservableEventTrigger* trigger = GetEventTrigger(eventType);
+  if (!trigger) return {};
+  return trigger->OnEventAsObservable().Where(
+      [eventType](const Record& r) { return r && r->_eventType == eventType; });
+}
+
+// ---- generic raises
+
+void EventManager::OnCallEvent(eEventType eventType) {
+  _eventBase->_eventType = eventType;
+  Publish(eventType, _eventBase);
+}
+
+void EventManager::OnCallEvent(eEventType eventType, std::shared_ptr<std::vector<engine::Any>> args) {
+  _argEvent->_eventType = eventType;
+  _argEvent->args = std::move(args);
+  Publish(eventType, _argEvent);
+}
+
+void EventManager::OnIntArgEvent(eEventType eventType, int32_t intArg) {
+  _intArgEvent->_eventType = eventType;
+  _intArgEvent->_intArg = intArg;
+  Publish(eventType, _intArgEvent);
+}
+
+void EventManager::OnLongArgEvent(eEventType eventType, int64_t longArg) {
+  _longArgEvent->_eventType = eventType;
+  _longArgEvent->_longArg = longArg;
+  Publish(eventType, _longArgEvent);
+}
+
+// ---- hold-back
+
+size_t EventManager::HeldBackCount() const { return _appearQueue.live + _buffQueue.live; }
+
+void EventManager::Hold(HoldQueue& queue, HoldKind kind, std::optional<int64_t> key, std::function<void()> release,
+                        const char* what) {
+  if (key) CancelHeld(queue, kind, *key);  // the newer appearance of the pawn wins
+  Held held;
+  held.kind = kind;
+  held.keyed = key.has_value();
+  held.key = key.value_or(0);
+  held.release = std::move(release);
+  queue.items.push_back(std::move(held));
+  ++queue.live;
+  if (queue.live >= queue.warnAt) {
+    engine::Log::Warning(runtime::Format("EventManager: {0} held-back {1} events waiting", {queue.live, what}));
+    queue.warnAt *= 2;
+  }
+}
+
+void EventManager::CancelHeld(HoldQueue& queue, HoldKind kind, int64_t key) {
+  for (Held& h : queue.items) {
+    if (!h.cancelled && h.keyed && h.kind == kind && h.key == key) {
+      h.cancelled = true;
+      h.release = nullptr;
+      --queue.live;
+    }
+  }
+}
+
+void EventManager::Release(HoldQueue& queue, const bool& flag) {
+  // A release may raise and hold again, or turn the flag off: take one at a time.
+  while (flag && !queue.items.empty()) {
+    Held h = std::move(queue.items.front());
+    queue.items.pop_front();
+    if (h.cancelled) continue;
+    --queue.live;
+    if (h.release) h.release();
+  }
+  if (queue.items.empty()) queue.warnAt = kHeldBackWarnLimit;
+}
+
+void EventManager::Update() {
+  Release(_appearQueue, _isAppearEventObservable);
+  Release(_buffQueue, _isBuffItemEventObservable);
+}
+
+engine::Routine EventManager::WaitAppearEventForObservable(std::function<void()> callback) {
+  while (!_isAppearEventObservable) co_await engine::NextFrame{};
+  if (callback) callback();
+}
+
+engine::Routine EventManager::WaitBuffItemEventForObservable(std::function<void()> callback) {
+  while (!_isBuffItemEventObservable) co_await engine::NextFrame{};
+  if (callback) callback();
+}
+
+void EventManager::WaitBuffItemLoadComplete(std::function<void()> callback) {
+  if (_isBuffItemEventObservable && _buffQueue.live == 0) {
+    if (callback) callback();
+    return;
+  }
+  Hold(_buffQueue, HoldKind::None, std::nullopt, std::move(callback), "buff");
+}
+
+void EventManager::OnOtherCharacterAppearEvent(const std::shared_ptr<cOtherPawnData>& otherPawnData,
+                                               const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData,
+                                               bool isPreferredAppear) {
+  if (_isAppearEventObservable) {
+    OtherCharacterAppearEvent(otherPawnData, skillCastingData, isPreferredAppear);
+    return;
+  }
+  Hold(_appearQueue, HoldKind::OtherCharacter, Services().OtherPawnId(otherPawnData),
+       [this, otherPawnData, skillCastingData, isPreferredAppear] {
+         OtherCharacterAppearEvent(otherPawnData, skillCastingData, isPreferredAppear);
+       },
+       "appear");
+}
+
+void EventManager::OtherCharacterAppearEvent(const std::shared_ptr<cOtherPawnData>& otherPawnData,
+                                             const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData,
+                                             bool isPreferredAppear) {
+  auto& r = *_otherCharacterAppearEvent;
+  r._eventType = eEventType::OTHER_CHARACTER_APPEAR;
+  r._otherPawnData = otherPawnData;
+  r._skillCastingData = skillCastingData;
+  r._isPreferredAppear = isPreferredAppear;
+  Publish(eEventType::OTHER_CHARACTER_APPEAR, _otherCharacterAppearEvent);
+}
+
+void EventManager::OnOtherCharacterDisappearEvent(int32_t pawnId,
+                                                  const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData) {
+  CancelHeld(_appearQueue, HoldKind::OtherCharacter, pawnId);
+  auto& r = *_otherCharacterDisappearEvent;
+  r._eventType = eEventType::OTHER_CHARACTER_DISAPPEAR;
+  r._pawnId = pawnId;
+  r._skillCastingData = skillCastingData;
+  Publish(eEventType::OTHER_CHARACTER_DISAPPEAR, _otherCharacterDisappearEvent);
+}
+
+void EventManager::OnOtherPawnDeleteEvent(int32_t pawnId) {
+  CancelHeld(_appearQueue, HoldKind::OtherCharacter, pawnId);
+  auto& r = *_otherPawnDeleteEvent;
+  r._eventType = eEventType::OTHER_PAWN_DELETE;
+  r.pawnId = pawnId;
+  Publish(eEventType::OTHER_PAWN_DELETE, _otherPawnDeleteEvent);
+}
+
+void EventManager::OnOtherPetAppearEvent(uint64_t userUid, int64_t petIdx) {
+  if (_isAppearEventObservable) {
+    OnOtherPetUpdateEvent(userUid, petIdx);
+    return;
+  }
+  Hold(_appearQueue, HoldKind::OtherPet, static_cast<int64_t>(userUid),
+       [this, userUid, petIdx] { OnOtherPetUpdateEvent(userUid, petIdx); }, "appear");
+}
+
+void EventManager::OnOtherPetUpdateEvent(uint64_t userUid, int64_t petIdx) {
+  auto& r = *_otherPetUpdateEvent;
+  r._eventType = eEventType::OTHER_PET_UPDATE;
+  r._userUid = userUid;
+  r._petIdx = petIdx;
+  Publish(eEventType::OTHER_PET_UPDATE, _otherPetUpdateEvent);
+}
+
+void EventManager::OnMonsterAppearEvent(const std::shared_ptr<cMonsterPawnData>& monsterPawnData,
+                                        const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData,
+                                        bool isPreferredAppear) {
+  if (_isAppearEventObservable) {
+    MonsterAppearEvent(monsterPawnData, skillCastingData, isPreferredAppear);
+    return;
+  }
+  Hold(_appearQueue, HoldKind::Monster, Services().MonsterPawnId(monsterPawnData),
+       [this, monsterPawnData, skillCastingData, isPreferredAppear] {
+         MonsterAppearEvent(monsterPawnData, skillCastingData, isPreferredAppear);
+       },
+       "appear");
+}
+
+void EventManager::MonsterAppearEvent(const std::shared_ptr<cMonsterPawnData>& monsterPawnData,
+                                      const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData,
+                                      bool isPreferredAppear) {
+  auto& r = *_monsterAppearEvent;
+  r._eventType = eEventType::MONSTER_APPEAR;
+  r._monsterPawnData = monsterPawnData;
+  r._skillCastingData = skillCastingData;
+  r._isPreferredAppear = isPreferredAppear;
+  Publish(eEventType::MONSTER_APPEAR, _monsterAppearEvent);
+}
+
+void EventManager::OnMonsterDisappearEvent(int32_t pawnId,
+                                           const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData) {
+  CancelHeld(_appearQueue, HoldKind::Monster, pawnId);
+  auto& r = *_monsterDisappearEvent;
+  r._eventType = eEventType::MONSTER_DISAPPEAR;
+  r._pawnId = pawnId;
+  r._skillCastingData = skillCastingData;
+  Publish(eEventType::MONSTER_DISAPPEAR, _monsterDisappearEvent);
+}
+
+void EventManager::OnGadgetAppearEvent(int64_t index) {
+  if (_isAppearEventObservable) {
+    GadgetAppearEvent(index);
+    return;
+  }
+  Hold(_appearQueue, HoldKind::Gadget, index, [this, index] { GadgetAppearEvent(index); }, "appear");
+}
+
+void EventManager::GadgetAppearEvent(int64_t index) {
+  _gadgetAppearEvent->_eventType = eEventType::GADGET_APPEAR;
+  _gadgetAppearEvent->_index = index;
+  Publish(eEventType::GADGET_APPEAR, _gadgetAppearEvent);
+}
+
+void EventManager::OnGadgetDisappearEvent(int64_t index) {
+  CancelHeld(_appearQueue, HoldKind::Gadget, index);
+  _gadgetDisappearEvent->_eventType = eEventType::GADGET_DISAPPEAR;
+  _gadgetDisappearEvent->_index = index;
+  Publish(eEventType::GADGET_DISAPPEAR, _gadgetDisappearEvent);
+}
+
+void EventManager::OnGadgetListEvent(const std::shared_ptr<std::vector<int64_t>>& list) {
+  if (_isAppearEventObservable) {
+    GadgetListEvent(list);
+    return;
+  }
+  Hold(_appearQueue, HoldKind::None, std::nullopt, [this, list] { GadgetListEvent(list); }, "appear");
+}
+
+void EventManager::GadgetListEvent(const std::shared_ptr<std::vector<int64_t>>& list) {
+  _gadgetListEvent->_eventType = eEventType::GADGET_LIST;
+  _gadgetListEvent->_list = list;
+  Publish(eEventType::GADGET_LIST, _gadgetListEvent);
+}
+
+// ---- buffs
+
+void EventManager::OnBuffAddEvent(int32_t pawnId, const std::shared_ptr<sBuffData>& buffData, bool isShowFloating,
+                                  int32_t castPawnId) {
+  if (_isBuffItemEventObservable) {
+    BuffAddEvent(pawnId, buffData, isShowFloating, castPawnId);
+    return;
+  }
+  Hold(_buffQueue, HoldKind::None, std::nullopt,
+       [this, pawnId, buffData, isShowFloating, castPawnId] { BuffAddEvent(pawnId, buffData, isShowFloating, castPawnId); },
+       "buff");
+}
+
+void EventManager::BuffAddEvent(int32_t pawnId, const std::shared_ptr<sBuffData>& buffData, bool isShowFloating,
+                                int32_t castPawnId) {
+  auto& r = *_buffAddEvent;
+  r._eventType = eEventType::BUFF_ADD;
+  r.pawnId = pawnId;
+  r.buffData = buffData;
+  r.isShowFloating = isShowFloating;
+  r.castPawnId = castPawnId;
+  Publish(eEventType::BUFF_ADD, _buffAddEvent);
+  BuffUpdateEvent(pawnId);
+}
+
+void EventManager::OnBuffUpdateEvent(int32_t pawnId) {
+  if (_isBuffItemEventObservable) {
+    BuffUpdateEvent(pawnId);
+    return;
+  }
+  // Keyed apart from the adds: one pending update per pawn is enough.
+  Hold(_buffQueue, HoldKind::BuffUpdate, pawnId, [this, pawnId] { BuffUpdateEvent(pawnId); }, "buff");
+}
+
+void EventManager::BuffUpdateEvent(int32_t pawnId) {
+  _buffUpdateEvent->_eventType = eEventType::BUFF_UPDATE;
+  _buffUpdateEvent->_pawnId = pawnId;
+  Publish(eEventType::BUFF_UPDATE, _buffUpdateEvent);
+}
+
+void EventManager::OnBuffDeleteEvent(int32_t pawnId, int32_t buffId, eNetAbilityType abilityType, float value,
+                                     int64_t skillIdx) {
+  auto& r = *_buffDeletehEvent;
+  r._eventType = eEventType::BUFF_DELETE;
+  r._pawnId = pawnId;
+  r._buffId = buffId;
+  r._abilityType = abilityType;
+  r._value = value;
+  r._skillTableIdx = skillIdx;
+  Publish(eEventType::BUFF_DELETE, _buffDeletehEvent);
+  OnBuffUpdateEvent(pawnId);
+}
+
+// ---- timers
+
+void EventManager::OnCommonTimerEvent(const std::string& timerKey, float initSec) {
+  auto found = timerEventDataTable.find(timerKey);
+  if (found != timerEventDataTable.end()) {
+    cCommonTimerEvent& r = *found->second;
+    if (r._remainingSec < r._initSec) return;  // counting, at least one step taken
+    if (r._initSec != initSec) r._initSec = initSec;
+    r.ResetData();
+  } else {
+    auto r = std::make_shared<cCommonTimerEvent>();
+    r->_timerKey = timerKey;
+    r->_eventType = eEventType::COMMON_TIMER;
+    r->_initSec = initSec;
+    r->_remainingSec = initSec;
+    r->_isFinished = false;
+    timerEventDataTable.emplace(timerKey, std::move(r));
+  }
+  auto running = _timerRoutines.find(timerKey);
+  if (running != _timerRoutines.end()) {
+    if (running->second) StopRoutine(running->second);
+    _timerRoutines.erase(running);
+  }
+  engine::RoutineHandle handle = StartRoutine(CountDown(timerKey));
+  // A countdown of 0 s or less has already ended inside the start.
+  if (handle.IsRunning()) _timerRoutines[timerKey] = handle;
+}
+
+engine::Routine EventManager::CountDown(std::string timerKey) {
+  std::shared_ptr<cCommonTimerEvent> r = timerEventDataTable[timerKey];
+  while (r->_remainingSec > 0.0f) {
+    co_await engine::WaitForSecondsRealtime{WAIT_FOR_MS_50_REALTIME};
+    r->_remainingSec = r->_remainingSec - WAIT_FOR_MS_50_REALTIME;
+    Publish(eEventType::COMMON_TIMER, r);
+  }
+  r->_remainingSec = 0.0f;
+  r->_isFinished = true;
+  Publish(eEventType::COMMON_TIMER, r);
+  r->ResetData();
+  _timerRoutines.erase(timerKey);
+}
+
+// ---- kinds with their own steps
+
+void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax,
+                                           int32_t preHp, int32_t preSp) {
+  auto& r = *_pawnUpdateStatusEvent;
+  r._eventType = eEventType::PAWN_UPDATE_STATUS;
+  r._pawnId = pawnId;
+  r._hp = hp;
+  r._hpMax = hpMax;
+  r._sp = sp;
+  r._spMax = spMax;
+  r._preHp = preHp == 0 ? hp : preHp;
+  r._preSp = preSp;
+  Publish(eEventType::PAWN_UPDATE_STATUS, _pawnUpdateStatusEvent);
+}
+
+void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax,
+                                           int32_t reinforce, int32_t reinfroceMax, int32_t preHp, int32_t preSp,
+                                           int32_t preReinforce) {
+  auto& r = *_pawnUpdateStatusEvent;
+  r._eventType = eEventType::PAWN_UPDATE_STATUS;
+  r._pawnId = pawnId;
+  r._hp = hp;
+  r._hpMax = hpMax;
+  r._sp = sp;
+  r._spMax = spMax;
+  r._reinforce = reinforce;
+  r._reinforceMax = reinfroceMax;
+  r._preHp = preHp == 0 ? hp : preHp;
+  r._preSp = preSp;
+  r._preReinforce = preReinforce == 0 ? reinforce : preReinforce;
+  Publish(eEventType::PAWN_UPDATE_STATUS, _pawnUpdateStatusEvent);
+}
+
+void EventManager::OnItemRefine(const std::shared_ptr<cItemData>& itemData, bool isLastCall) {
+  if (itemData) Services().ModifyRegistItemCollection(itemData);
+  auto& r = *_itemRefineEvent;
+  r._eventType = eEventType::ITEM_REFINE;
+  r.isLastCall = isLastCall;
+  r.itemData = itemData;
+  Publish(eEventType::ITEM_REFINE, _itemRefineEvent);
+}
+
+void EventManager::OnNonInvenItemRefresh(const std::shared_ptr<INonItem>& /*nonItem*/, INonItem_eItemType /*type*/) {
+  // Only the kind changes: subscribers see the item of the last ITEM_REFRESH.
+  _itemRefreshEvent->_eventType = eEventType::NONINVEN_ARENATICKET;
+  _itemRefreshEvent->_type = cItemRefresh::eType::Modify;
+  Publish(eEventType::NONINVEN_ARENATICKET, _itemRefreshEvent);
+}
+
+void EventManager::OnFloatingHealInfo(int32_t targetPawnid, const engine::Ref<engine::Transform>& target,
+                                      int64_t targetTableIndex, int32_t value, eFloatingType floatingType,
+                                      eTeamTags teamTag) {
+  auto& r = *_floatingDamageInfoEvent;
+  r._eventType = eEventType::FLOATING_HEAL_INFO;
+  r._targetPawnId = targetPawnid;
+  r._target = target;
+  r._targetTableIndex = targetTableIndex;
+  r._value = value;
+  r._floatingType = floatingType;
+  r._teamTag = teamTag;
+  r._isBlocking = false;
+  Publish(eEventType::FLOATING_HEAL_INFO, _floatingDamageInfoEvent);
+}
+
+void EventManager::OnFloatingCharacterInfo(const engine::Ref<CharacterPawn>& pawn, bool isPrintModify) {
+  if (!pawn.IsAlive()) return;
+  auto& r = *_floatingCharacterInfo;
+  r._eventType = eEventType::FLOATING_CHARACTER_INFO;
+  r._pawn = pawn;
+  r._tableIndex = Services().PawnTableIndex(pawn);
+  r._isPrintModify = isPrintModify;
+  Publish(eEventType::FLOATING_CHARACTER_INFO, _floatingCharacterInfo);
+}
+
+void EventManager::OnChangeFamilyNameEvent(uint64_t familyUid, const std::string& prevName,
+                                           const std::string& changeName) {
+  auto& r = *_familyChangeNameEvent;
+  r._eventType = eEventType::USER_FAMILY_CHANGE_NAME;
+  r._familyUid = familyUid;
+  r._prevName = TrimWhiteSpace(prevName);
+  r._changeName = TrimWhiteSpace(changeName);
+  Publish(eEventType::USER_FAMILY_CHANGE_NAME, _familyChangeNameEvent);
+}
+
+// ---- guild
+
+void EventManager::OnCreateGuildEvent(uint64_t guildUid, const std::string& guildName, int64_t guildMarkIdx) {
+  auto& r = *_guildCreateEvent;
+  r._eventType = eEventType::USER_GUILD_CREATE;
+  r.guildUid = guildUid;
+  r.guildName = guildName;
+  r.markIdx = guildMarkIdx;
+  Services().SetHeroGuildData(guildUid, guildName, guildMarkIdx);
+  Publish(eEventType::USER_GUILD_CREATE, _guildCreateEvent);
+}
+
+void EventManager::OnChangeGuildMarkEvent(int32_t guildMarkIdx) {
+  EventServices& s = Services();
+  s.SetupGuildMarkIdx(guildMarkIdx);
+  const EventServices::GuildMark mark = s.GuildMarkData();
+  auto& r = *_guildChangeMarkEvent;
+  r._eventType = eEventType::USER_GUILD_MARK_CHANGE;
+  r._guildUid = s.GuildUid();
+  r._markIconIdx = mark.iconIdx;
+  r._markBGIdx = mark.bgIdx;
+  r._markIconColorIdx = mark.iconColorIdx;
+  r._markBGColorIdx = mark.bgColorIdx;
+  Publish(eEventType::USER_GUILD_MARK_CHANGE, _guildChangeMarkEvent);
+}
+
+void EventManager::OnChangeGuildNameEvent(const std::string& guildName) {
+  EventServices& s = Services();
+  auto& r = *_guildChangeNameEvent;
+  r._eventType = eEventType::USER_GUILD_NAME_CHANGE;
+  r._guildUid = s.GuildUid();
+  r._changeName = guildName;
+  s.SetGuildName(guildName);
+  Publish(eEventType::USER_GUILD_NAME_CHANGE, _guildChangeNameEvent);
+}
+
+void EventManager::OnChangeGuildPositionEvent(eNetGuildMemberPosition positionType) {
+  EventServices& s = Services();
+  auto& r = *_guildChangePositionEvent;
+  r._eventType = eEventType::USER_GUILD_POSITION_CHANGE;
+  r._familyUid = s.FamilyUid();
+  r._changePosition = positionType;
+  s.SetGuildPosition(positionType);
+  Publish(eEventType::USER_GUILD_POSITION_CHANGE, _guildChangePositionEvent);
+}
+
+void EventManager::OnChangeGuildJoinTypeEvent(eNetGuildJoinType joinType) {
+  auto& r = *_guildChangeJoinTypeEvent;
+  r._eventType = eEventType::USER_GUILD_JOINTYPE_CHANGE;
+  r._changeJoinType = joinType;
+  Services().SetGuildJoinType(joinType);
+  Publish(eEventType::USER_GUILD_JOINTYPE_CHANGE, _guildChangeJoinTypeEvent);
+}
+
+void EventManager::OnGuildJoinResEvent(const std::shared_ptr<NetPacket::sNetGuildJoinRecvInfoT>& guildData) {
+  EventServices& s = Services();
+  const EventServices::GuildJoin join = s.ReadGuildJoin(guildData);
+  auto& r = *_guildJoinResEvent;
+  r._eventType = eEventType::USER_GUILD_JOIN_RES;
+  r._guildUid = join.uid;
+  r._guildName = join.name;
+  r._guildMarkIdx = join.mark;
+  s.SetGuildUid(join.uid);
+  s.SetGuildName(join.name);
+  s.SetupGuildMarkIdx(join.mark);
+  Publish(eEventType::USER_GUILD_JOIN_RES, _guildJoinResEvent);
+}
+
+void EventManager::OnGuildLeave() {
+  _guildLeaveEvent->_eventType = eEventType::USER_GUILD_LEAVE;
+  Publish(eEventType::USER_GUILD_LEAVE, _guildLeaveEvent);
+  Services().ClearGuildData();
+}
+
+void EventManager::OnGuildDeport() {
+  EventServices& s = Services();
+  _guildDeportEvent->_eventType = eEventType::USER_GUILD_DEPORT;
+  _guildDeportEvent->_familyUid = s.FamilyUid();
+  Publish(eEventType::USER_GUILD_DEPORT, _guildDeportEvent);
+  s.ClearGuildData();
+}
+
+void EventManager::OnGuildLevelUpEvent(const std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyGuildLevelT>& levelData) {
+  EventServices& s = Services();
+  const auto [level, exp] = s.ReadGuildLevel(levelData);
+  auto& r = *_guildLevelUpEvent;
+  r._eventType = eEventType::USER_GUILD_LEVELUP;
+  r._level = level;
+  r._exp = exp;
+  s.GuildLevelUp(level, exp);
+  Publish(eEventType::USER_GUILD_LEVELUP, _guildLevelUpEvent);
+}
+
+void EventManager::OnGuildMemberJoinEvent(const std::string& familyName) {
+  EventServices& s = Services();
+  const EventServices::GuildMark mark = s.GuildMarkData();
+  auto& r = *_guildMemberJoinEvent;
+  r._eventType = eEventType::USER_GUILD_MEMBER_JOIN;
+  r._familyName = familyName;
+  r._guildName = s.GuildName();
+  r._markIconIdx = mark.iconIdx;
+  r._markBGIdx = mark.bgIdx;
+  r._markIconColorIdx = mark.iconColorIdx;
+  r._markBGColorIdx = mark.bgColorIdx;
+  Publish(eEventType::USER_GUILD_MEMBER_JOIN, _guildMemberJoinEvent);
+}
+
+void EventManager::OnGuildDungeonOpenEvent(int64_t dungeonIdx, int64_t closeUnixTime, eNetMapDifficulty dungeonMode) {
+  _guildDungeonOpenEvent->_eventType = eEventType::USER_GUILD_DUNGEON_OPEN;
+  _guildDungeonOpenEvent->_instanceDungeonIdx = dungeonIdx;
+  Services().SetupGuildDungeon(dungeonIdx, dungeonMode, closeUnixTime);
+  Publish(eEventType::USER_GUILD_DUNGEON_OPEN, _guildDungeonOpenEvent);
+}
+
+void EventManager::OnGuildCraftItemRegisterEvent(
+    int64_t craftSlotIdx, int64_t craftIdx,
+    const std::shared_ptr<std::vector<std::shared_ptr<NetPacket::sNetItemIdxCntT>>>& resources) {
+  auto& r = *_guildCraftItemRegisterEvent;
+  r._eventType = eEventType::USER_GUILD_CRAFTITEM_REGISTER;
+  r.craftSlotIdx = craftSlotIdx;
+  r.craftIdx = craftIdx;
+  Services().SetupGuildCraft(craftSlotIdx, craftIdx, resources);
+  Publish(eEventType::USER_GUILD_CRAFTITEM_REGISTER, _guildCraftItemRegisterEvent);
+}
+
+void EventManager::OnGuildCraftMaterialRegisterEvent(int64_t craftSlotIdx, int32_t guildPoint, int32_t materialSlotIdx,
+                                                     int32_t registerCnt) {
+  EventServices& s = Services();
+  _guildCraftMaterialRegisterEvent->_eventType = eEventType::USER_GUILD_CRAFTMATERIAL_REGISTER;
+  _guildCraftMaterialRegisterEvent->craftSlotIdx = craftSlotIdx;
+  s.OpenMsg("MSG_GUILD_CRAFT_GAIN_POINT_COMPLETE");
+  s.SetGuildTodayCraftPoint(guildPoint);
+  s.SetGuildCraftMaterialCount(craftSlotIdx, materialSlotIdx, registerCnt);
+  Publish(eEventType::USER_GUILD_CRAFTMATERIAL_REGISTER, _guildCraftMaterialRegisterEvent);
+}
+
+void EventManager::OnGuildCraftMaterialsAllRegisterEvent(int32_t craftSlotIdx) {
+  EventServices& s = Services();
+  _guildCraftAllMaterialsRegisterEvent->_eventType = eEventType::USER_GUILD_CRAFTALLITEM_FINISH_REGISTER;
+  _guildCraftAllMaterialsRegisterEvent->craftSlotIdx = craftSlotIdx;
+  s.SetGuildCompleteRegisterCraft();
+  s.ShowGuildMenuAlarm();
+  Publish(eEventType::USER_GUILD_CRAFTALLITEM_FINISH_REGISTER, _guildCraftAllMaterialsRegisterEvent);
+}
+
+void EventManager::OnGuildCraftItemGainEvent(int64_t craftSlotIdx) {
+  _guildCraftItemGainEvent->_eventType = eEventType::USER_GUILD_CRAFTITEM_GAIN;
+  _guildCraftItemGainEvent->craftSlotIdx = craftSlotIdx;
+  Services().ResetGuildCraft(craftSlotIdx);
+  Publish(eEventType::USER_GUILD_CRAFTITEM_GAIN, _guildCraftItemGainEvent);
+}
+
+// ---- quests, gadgets, input, collections, trigger system
+
+void EventManager::OnSetQuestStateEvent(int64_t questIndex, cQuestData_E_QUEST_STATE state, eQuestType questType) {
+  auto& r = *_questStateEvent;
+  r._eventType = eEventType::QUEST_SET_STATE;
+  r.questIndex = questIndex;
+  r.state = state;
+  r.questType = questType;
+  r.isCurSelectedQuestIndex = questIndex == Services().CurSelectedQuestIndex();
+  Publish(eEventType::QUEST_SET_STATE, _questStateEvent);
+}
+
+void EventManager::OnGadgetInteractionStartEvent(int32_t pawnId, eGadgetGatherType gatherType, int32_t controlTime) {
+  MyDebug::Log([&] {
+    return runtime::Format("OnGadgetInteractionStartEvent : {0}, {1}",
+                           {pawnId, static_cast<int32_t>(gatherType)});
+  }, "#FF00FFFF");
+  auto& r = *_gadgetInteractionEvent;
+  r._eventType = eEventType::GADGET_INTERACTION_START;
+  r._pawnId = pawnId;
+  r._gatherType = gatherType;
+  r.controlTime = controlTime;
+  Publish(eEventType::GADGET_INTERACTION_START, _gadgetInteractionEvent);
+}
+
+void EventManager::OnInputCameraMoveEvent(engine::Vector2 dir) {
+  _inputDirectionMove->_eventType = eEventType::INPUT_CAMERA_MOVE;
+  _inputDirectionMove->_dir = dir;
+  MyDebug::Log([&] { return runtime::Format("!!! OnInputCameraMoveEvent : ({0:F2}, {1:F2})", {dir.x, dir.y}); },
+               "#FF00FFFF");
+  Publish(eEventType::INPUT_CAMERA_MOVE, _inputDirectionMove);
+}
+
+void EventManager::OnRegisterCollectionItem(int64_t basicCollectionIdx,
+                                            const std::shared_ptr<tbl::cItemCollectionTable_Record>& record,
+                                            int64_t registItemIdx) {
+  const auto [collectionIdx, subKey] = Services().ItemCollectionKeys(record);
+  auto& r = *_collectionRegisterItemEvent;
+  r._eventType = eEventType::COLLECTION_REGISTER_ITEM;
+  r.basicCollectionIdx = basicCollectionIdx;
+  r.registItemIdx = registItemIdx;
+  r.itemCollectionIdx = collectionIdx;
+  r.itemSubKey = subKey;
+  Publish(eEventType::COLLECTION_REGISTER_ITEM, _collectionRegisterItemEvent);
+}
+
+void EventManager::OnRegisterCollectionMonsterItem(int64_t basicRecordIdx) {
+  EventServices& s = Services();
+  auto& r = *_collectionRegisterMonsterItem;
+  r._eventType = eEventType::COLLECTION_REGISTER_MONSTER_ITEM;
+  r.basicCollectionIdx = basicRecordIdx;
+  s.OpenRewardToast(s.GetLocalizeString("MSG_MONSTER_COLLECTION_REGISTER_SUCCESS"));
+  r.IsExistRegistMonster = s.HasRegistMonsterItem(basicRecordIdx);
+  Publish(eEventType::COLLECTION_REGISTER_MONSTER_ITEM, _collectionRegisterMonsterItem);
+}
+
+void EventManager::OnAllRegisterCollectionMonsterItem(const std::shared_ptr<std::vector<int64_t>>& monsterCollectionIdxs) {
+  EventServices& s = Services();
+  _collectionAllRegisterMonsterItem->_eventType = eEventType::COLLECTION_ALL_REGISTER_MONSTER_ITEM;
+  _collectionAllRegisterMonsterItem->monsterCollectionIdxs = monsterCollectionIdxs;
+  _collectionRegisterMonsterItem->IsExistRegistMonster = false;
+  s.OpenRewardToast(s.GetLocalizeString("MSG_MONSTER_COLLECTION_REGISTER_SUCCESS"));
+  Publish(eEventType::COLLECTION_ALL_REGISTER_MONSTER_ITEM, _collectionAllRegisterMonsterItem);
+}
+
+void EventManager::OnTSEventNPCTalkEndEvent(int64_t npcIndex) {
+  MyDebug::Log([&] { return runtime::Format("OnTSEventNPCTalkEndEvent : npcIndex = {0}", {npcIndex}); },
+               "#FF00FFFF");
+  _tsEventNPCEvent->_eventType = eEventType::TS_EVENT_NPC_TALK_END;
+  _tsEventNPCEvent->tableIndex = npcIndex;
+  Publish(eEventType::TS_EVENT_NPC_TALK_END, _tsEventNPCEvent);
+}
+
+void EventManager::OnTSEventPawnInterationEvent(const engine::Ref<CharacterPawn>& pawn) {
+  EventServices& s = Services();
+  const int32_t type = s.PawnTypeValue(pawn);
+  if (type == kPawnTypeMonster || type == kPawnTypeMate) {
+    s.SetPawnInteraction(pawn, false);
+    _tsEventMonsterEvent->_eventType = eEventType::TS_EVENT_MONSTER_INTERATION;
+    _tsEventMonsterEvent->tableIndex = s.PawnTableIndex(pawn);
+    Publish(eEventType::TS_EVENT_MONSTER_INTERATION, _tsEventMonsterEvent);
+  } else if (type == kPawnTypeNpc) {
+    OnTSEventNpcInterationEvent(s.PawnTableIndex(pawn));
+  }
+}
+
+void EventManager::OnTSEventPawnTalkEndEvent(const engine::Ref<CharacterPawn>& pawn) {
+  EventServices& s = Services();
+  const int32_t type = s.PawnTypeValue(pawn);
+  if (type == kPawnTypeMonster || type == kPawnTypeMate) {
+    _tsEventMonsterEvent->_eventType = eEventType::TS_EVENT_MONSTER_TALK_END;
+    _tsEventMonsterEvent->tableIndex = s.PawnTableIndex(pawn);
+    Publish(eEventType::TS_EVENT_MONSTER_TALK_END, _tsEventMonsterEvent);
+  } else if (type == kPawnTypeNpc) {
+    OnTSEventNPCTalkEndEvent(s.PawnTableIndex(pawn));
+  }
+}
+
+}  // namespace VORN

@@ -1,0 +1,107 @@
+#include "shell/MainThreadManager.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+#include "engine/Engine.h"
+#include "rx/ObservableTriggers.h"
+#include "shell/UpdateManager.h"
+
+namespace VORN {
+
+namespace {
+
+// Many producers, one consumer. The count lets an empty frame skip the lock.
+class ActionQueue {
+ public:
+  void Push(std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    items_.push_back(std::move(action));
+    count_.store(items_.size(), std::memory_order_release);
+  }
+  bool TryTake(std::function<void()>& out) {
+    if (count_.load(std::memory_order_acquire) == 0) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (items_.empty()) return false;
+    out = std::move(items_.front());
+    items_.pop_front();
+    count_.store(items_.size(), std::memory_order_release);
+    return true;
+  }
+  void Clear() {
+    std::deque<std::function<void()>> dropped;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      dropped.swap(items_);
+      count_.store(0, std::memory_order_release);
+    }
+  }
+  size_t Count() const { return count_.load(std::memory_order_acquire); }
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<std::function<void()>> items_;
+  std::atomic<size_t> count_{0};
+};
+
+struct State {
+  ActionQueue actions;
+  ActionQueue timerActions;
+  rx::ReactiveProperty<bool> timerSwitch{true};
+};
+
+State& S() {
+  static State* state = [] {
+    auto* s = new State();
+    engine::Engine::AddResetHook([s] {
+      s->actions.Clear();
+      s->timerActions.Clear();
+      s->timerSwitch.SetValue(true);
+    });
+    return s;
+  }();
+  return *state;
+}
+
+void ServeOne(ActionQueue& queue) {
+  std::function<void()> action;
+  if (!queue.TryTake(action)) return;
+  if (action) action();  // outside the lock; errors go to the frame loop
+}
+
+}  // namespace
+
+void MainThreadManager::GetAction(std::function<void()> act_) { S().actions.Push(std::move(act_)); }
+void MainThreadManager::GetTimerAction(std::function<void()> act_) { S().timerActions.Push(std::move(act_)); }
+rx::ReactiveProperty<bool>& MainThreadManager::ActionTimerReactive() { return S().timerSwitch; }
+size_t MainThreadManager::PendingActionCount() { return S().actions.Count(); }
+size_t MainThreadManager::PendingTimerActionCount() { return S().timerActions.Count(); }
+
+rx::Disposable MainThreadManager::SubscribeTimerServer() {
+  return rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(S().timerActions); }),
+                   this);
+}
+
+engine::Routine MainThreadManager::Initialize() {
+  State& s = S();
+  rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(S().actions); }), this);
+  _actionTimerDis = SubscribeTimerServer();
+  rx::AddTo(s.timerSwitch.Subscribe([this](const bool& on) {
+              _actionTimerDis.Dispose();
+              _actionTimerDis = on ? SubscribeTimerServer() : rx::Disposable{};
+            }),
+            this);
+  co_return;
+}
+
+void MainThreadManager::OnDestroy() {
+  _actionTimerDis.Dispose();
+  _actionTimerDis = {};
+  State& s = S();
+  s.actions.Clear();
+  s.timerActions.Clear();
+  BaseMainThreadManager::OnDestroy();
+}
+
+}  // namespace VORN

@@ -1,0 +1,92 @@
+#pragma once
+// The one hub for time-driven work: per-frame streams filtered on a
+// subscriber's own active flag, linear value tweens, one-shot delayed calls
+// (by handle, by scene object or by text key) and repeating pet-hatching
+// timers. Every operation is class-level. Once the manager has been destroyed
+// every operation does nothing and streams come back empty (they never
+// signal) and handles come back already disposed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "rx/Disposable.h"
+#include "rx/Observable.h"
+#include "rx/Subject.h"
+#include "rx/Unit.h"
+#include "framework/Manager.h"
+
+namespace VORN {
+
+class BaseUpdateManager;
+using BaseUpdateManagerParent = Arvelin::Manager<BaseUpdateManager, Arvelin::ISingletonDontDestroyable>;
+class BaseUpdateManager : public BaseUpdateManagerParent {
+  VORN_ENGINE_TYPE(BaseUpdateManager, BaseUpdateManagerParent)
+};
+
+class UpdateManager final : public BaseUpdateManager {
+  VORN_ENGINE_TYPE(UpdateManager, BaseUpdateManager)
+
+ public:
+  // One running tween.
+  class cValueUpdate {
+   public:
+    float _curValue = 0.0f;
+    float _startValue = 0.0f;
+    float _endValue = 0.0f;
+    float _sec = 0.0f;
+    std::shared_ptr<rx::Subject<float>> _subject;
+  };
+
+  static rx::Observable<rx::Unit> UpdateAsObservable(const engine::Component* subscriber_);
+  static rx::Observable<rx::Unit> UpdateAsObservable(const engine::GameObject* subscriber_);
+  static rx::Observable<rx::Unit> LateUpdateAsObservable(const engine::Component* subscriber_);
+  static rx::Observable<rx::Unit> LateUpdateAsObservable(const engine::GameObject* subscriber_);
+  static rx::Observable<rx::Unit> FixedUpdateAsObservable(const engine::Component* subscriber_);
+  static rx::Observable<rx::Unit> FixedUpdateAsObservable(const engine::GameObject* subscriber_);
+
+  // A linear tween from from_ to to_ over sec_ seconds of game time,
+  // replacing the subscriber's running one (which then ends without
+  // completion). from_ == to_ or sec_ == 0 completes at once with no value
+  // and leaves a running tween alone.
+  static rx::Observable<float> OnValueUpdate(const engine::Component* subscriber_, float from_, float to_, float sec_);
+  static rx::Observable<float> OnValueUpdate(const engine::GameObject* subscriber_, float from_, float to_,
+                                             float sec_);
+  static void CancelValueUpdate(int instanceId_);
+  static void CancelValueUpdate(const engine::Object* subscriber_);
+
+  // Handle form: a delay of 0 or less runs the action before returning.
+  static rx::Disposable OnDelayCall(float sec_, std::function<void()> actAssign_);
+  // Object form: kept under the subscriber's instance id and tied to its life.
+  static void OnDelayCall(const engine::Component* subscriber_, float sec_, std::function<void()> actAssign_);
+  static void OnDelayCall(const engine::GameObject* subscriber_, float sec_, std::function<void()> actAssign_);
+  // Key form.
+  static void OnDelayCall(const std::string& key_, float sec_, std::function<void()> actAssign_);
+  static void CancelDelayCall(int instanceId_);
+  static void CancelDelayCall(const engine::Object* subscriber_);
+  static void CancelDelayCall(const std::string& key_);
+
+  // Repeats every sec_ seconds (not started below 1 s or for an index <= 0).
+  static void OnPetHatchingTimer(int64_t incubationIdx_, float sec_, std::function<void(int64_t)> actAssign_);
+  static void CancelPetHatchingTimer(int64_t incubationIdx_);
+
+  engine::Routine Initialize() override;
+  void Terminate() override {}
+
+  // Introspection for tests and diagnostics.
+  static size_t RunningTweenCount();
+  static size_t PendingDelayCallCount();
+  static size_t PetHatchingTimerCount();
+  static bool IsManagerDestroyed();
+
+ protected:
+  engine::Routine Start() override;
+  void OnDestroy() override;
+
+ private:
+  static void TweenStep();
+};
+
+}  // namespace VORN

@@ -1,0 +1,457 @@
+// NetworkManager on the engine's test clock against the loopback server:
+// request pairing, the waiting window, the ping, pause and resume, close
+// hooks and reconnecting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "messages/c2s/ItemEquip_records.h"
+#include "messages/c2s/SignIn_records.h"
+#include "messages/common/Codec.h"
+#include "net/tcp/NetworkManager.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace {
+
+using namespace VORN::NetPacket::C2S;
+using VORN::eNetServerType;
+using VORN::NetworkManager;
+using vorn::test::FrameServer;
+using vorn::test::ServerFrame;
+
+// Records what the network manager asks of the UI and the scenes.
+class FakeUi : public VORN::INetUIManager, public VORN::INetSceneManager {
+ public:
+  std::vector<std::string> calls;
+  bool waitExists = false, waitShown = false, waitImmediate = false;
+  bool reconnectExists = false, reconnectShown = false;
+
+  bool HasWaitForReceive() override { return waitExists; }
+  bool IsWaitForReceiveShow() override { return waitShown; }
+  bool IsWaitForReceiveShowImediate() override { return waitImmediate; }
+  void OpenWaitForReceive() override {
+    calls.push_back("OpenWait");
+    waitExists = waitShown = true;
+  }
+  void CloseWaitForReceive() override {
+    calls.push_back("CloseWait");
+    waitShown = false;
+  }
+  bool HasReconnect() override { return reconnectExists; }
+  bool IsReconnectShow() override { return reconnectShown; }
+  void OpenReconnect(eNetServerType t, const std::string& h, int32_t p) override {
+    calls.push_back("OpenReconnect " + std::to_string(static_cast<int>(t)) + " " + h + ":" + std::to_string(p));
+    reconnectExists = reconnectShown = true;
+  }
+  void ShowReconnect(eNetServerType t, const std::string&, int32_t) override {
+    calls.push_back("ShowReconnect " + std::to_string(static_cast<int>(t)));
+    reconnectShown = true;
+  }
+  void CloseWindowsForStartScene() override { calls.push_back("CloseForStart"); }
+  void OpenStartScene(bool loading) override { calls.push_back(std::string("StartScene ") + (loading ? "1" : "0")); }
+
+  size_t Count(const std::string& prefix) const {
+    size_t n = 0;
+    for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
+    return n;
+  }
+};
+
+std::vector<uint8_t> PingReply(int64_t serverTime) {
+  sNetRecv_PingT r;
+  r.ServerTime = serverTime;
+  return VORN::NetPacket::EncodeToVector(r);
+}
+
+class NetworkManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    Arvelin::EncryptKeyTable::SetShared(nettest::TestTable());
+    NetworkManager::ResetInstance();
+    nm = &NetworkManager::inst();
+    nm->SetServices({&ui, &ui, nullptr});
+    driverObject = engine::GameObject::Create("GameMain");
+    driver = driverObject->AddComponent<nettest::Driver>();
+    nm->Initialize(nullptr, driver);
+    engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { NetworkManager::inst().Pump(); });
+    // Answers pings and equips like a game server.
+    server.SetResponder([this](FrameServer& s, const ServerFrame& f) {
+      if (f.pid == 60000 && answerPings) s.Send(60001, PingReply(2'000'000'000));
+      if (f.pid == 703) {
+        sNetRecv_ItemEquipT r;
+        r.Result = static_cast<VORN::eNetResultType>(f.payload.size() > 0 ? 0 : 1);
+        s.Send(609, VORN::NetPacket::EncodeToVector(r));
+      }
+    });
+  }
+  void TearDown() override {
+    NetworkManager::ResetInstance();
+    engine::Engine::Reset();
+    Arvelin::EncryptKeyTable::ResetShared();
+  }
+  bool ConnectGame() {
+    bool done = false, ok = false;
+    nm->Connect(eNetServerType::GAME, "127.0.0.1", server.port(), [&](bool r) {
+      done = true;
+      ok = r;
+    });
+    return nettest::PumpUntil([&] { return done; }) && ok && server.WaitForClient();
+  }
+  // Whole seconds on the test clock, one frame each.
+  void Seconds(int n) {
+    for (int i = 0; i < n; ++i) engine::Engine::Tick(1.0f);
+  }
+  size_t FramesWithId(uint16_t pid) {
+    size_t n = 0;
+    for (const auto& f : server.Frames()) n += f.pid == pid;
+    return n;
+  }
+
+  FrameServer server;
+  FakeUi ui;
+  NetworkManager* nm = nullptr;
+  engine::GameObject* driverObject = nullptr;
+  nettest::Driver* driver = nullptr;
+  bool answerPings = true;
+};
+
+TEST_F(NetworkManagerTest, SendItemEquipSends703AndTheCallerGetsThe609Reply) {
+  ASSERT_TRUE(ConnectGame());
+  std::vector<int> results;
+  nm->SendItemEquip(77, {1, 2}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) { results.push_back(static_cast<int>(r->Result)); });
+  nm->SendItemEquip(78, {}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) { results.push_back(100 + static_cast<int>(r->Result)); });
+  ASSERT_TRUE(nettest::PumpUntil([&] { return results.size() == 2; }));
+  EXPECT_EQ(results, (std::vector<int>{0, 100}));  // each caller its own reply, in order
+  const auto frames = server.Frames();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].pid, 703);
+  EXPECT_GE(frames[0].key, 1);
+  EXPECT_LE(frames[0].key, 254);
+  auto sent = VORN::NetPacket::Decode<sNetSend_ItemEquip>(frames[0].payload);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->CharUid, 77u);
+  EXPECT_EQ(sent->ItemUid.Items(), (std::vector<uint64_t>{1, 2}));
+  EXPECT_EQ(frames[0].length, frames[0].payload.size() + 5);
+}
+
+TEST_F(NetworkManagerTest, AnEmptyMessageOfTwelveBytesGoesOutAsASeventeenByteFrame) {
+  ASSERT_TRUE(ConnectGame());
+  nm->SendPkt_Ping();
+  ASSERT_TRUE(server.WaitForFrames(1));
+  const auto f = server.Frames()[0];
+  EXPECT_EQ(f.pid, 60000);
+  EXPECT_EQ(f.payload.size(), 12u);
+  EXPECT_EQ(f.length, 17);
+}
+
+TEST_F(NetworkManagerTest, APairedRequestArmsTheWaitingWindowANoWaitOneDoesNot) {
+  ASSERT_TRUE(ConnectGame());
+  nm->SendPing(nullptr);  // Ping is in the no-wait set
+  EXPECT_EQ(ui.Count("OpenWait"), 0u);
+  EXPECT_TRUE(nm->IsRecvParPkt());
+  nm->SendItemEquip(1, {5}, nullptr);
+  EXPECT_EQ(ui.Count("OpenWait"), 1u);
+  EXPECT_FALSE(nm->IsRecvParPkt());
+  ASSERT_TRUE(nettest::PumpUntil([&] { return nm->IsRecvParPkt(); }));
+  EXPECT_EQ(ui.Count("CloseWait"), 1u);
+  // A window already open in immediate mode is left alone and arms nothing.
+  ui.waitShown = ui.waitImmediate = true;
+  nm->SendItemEquip(1, {5}, nullptr);
+  EXPECT_EQ(ui.Count("OpenWait"), 1u);
+  EXPECT_TRUE(nm->IsRecvParPkt());
+}
+
+TEST_F(NetworkManagerTest, ASendWhileDisconnectedIsDroppedAndNothingWaitsForIt) {
+  nm->SendItemEquip(1, {5}, [](std::shared_ptr<sNetRecv_ItemEquipT>) { FAIL() << "no reply can come"; });
+  EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(609), 0u);
+  EXPECT_EQ(ui.Count("OpenWait"), 0u);
+}
+
+TEST_F(NetworkManagerTest, TheFirstPingGoesOutOnTheFirstTickAfterThirtySeconds) {
+  ASSERT_TRUE(ConnectGame());
+  const float connectedAt = engine::Time::time();
+  int pingAt = -1;
+  const float due = nm->sendPKTick();
+  for (int s = 1; s <= 40 && pingAt < 0; ++s) {
+    Seconds(1);
+    if (nm->sendPKTick() != due) pingAt = s;  // a ping moves the deadline
+  }
+  ASSERT_TRUE(server.WaitForFrames(1));
+  ASSERT_GT(pingAt, 0);
+  EXPECT_EQ(FramesWithId(60000), 1u);
+  // Due 30 s after the connect: the 1-second check at 30 s finds it not yet
+  // overdue, the one at 31 s sends it.
+  EXPECT_EQ(connectedAt, 0.0f);
+  EXPECT_EQ(pingAt, 31);
+  // The reply sets the server clock offset.
+  ASSERT_TRUE(nettest::PumpUntil([&] { return nm->tickTime() != 0; }));
+  EXPECT_NEAR(static_cast<double>(nm->tickTime()),
+              2'000'000'000.0 - static_cast<double>(runtime::DateTime::UtcNow().ToUnixSeconds()), 2.0);
+}
+
+TEST_F(NetworkManagerTest, ConnectionSilentForThreePingPeriodsIsClosed) {
+  answerPings = false;
+  ASSERT_TRUE(ConnectGame());
+  for (int s = 0; s < 125 && nm->isConnectToGameServer(); ++s) {
+    Seconds(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(nettest::PumpUntil([&] { return ui.Count("OpenReconnect") == 1; }));
+  EXPECT_FALSE(nm->isConnectToGameServer());
+  EXPECT_GE(FramesWithId(60000), 3u);
+  EXPECT_EQ(ui.calls.back(), "OpenReconnect 100 127.0.0.1:" + std::to_string(server.port()));
+}
+
+TEST_F(NetworkManagerTest, AnsweredPingsKeepTheConnection) {
+  ASSERT_TRUE(ConnectGame());
+  for (int s = 0; s < 200; ++s) {
+    Seconds(1);
+    // Let each ping's reply arrive before the next second.
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->IsPingAwaited(); }));
+  }
+  EXPECT_TRUE(nm->isConnectToGameServer());
+  EXPECT_GE(FramesWithId(60000), 6u);
+  EXPECT_EQ(ui.Count("OpenReconnect"), 0u);
+}
+
+TEST_F(NetworkManagerTest, PauseAndResume) {
+  struct Case {
+    const char* name;
+    bool upAtPause;
+    bool upAtResume;
+    const char* expected;  // "" nothing, "ping", "reconnect"
+  };
+  const Case cases[] = {
+      {"up throughout", true, true, "ping"},
+      {"lost during the pause", true, false, "reconnect"},
+      {"down before the pause", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.calls.clear();
+    if (c.upAtPause) {
+      ASSERT_TRUE(ConnectGame());
+    }
+    const size_t pings = FramesWithId(60000);
+    nm->OnApplicationPause(true);
+    if (!c.upAtResume && nm->isConnectToGameServer()) {
+      server.CloseGraceful();
+      // No frames run during a pause: wait for the socket alone.
+      for (int i = 0; i < 5000 && nm->isConnectToGameServer(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_FALSE(nm->isConnectToGameServer());
+    }
+    nm->OnApplicationPause(false);
+    if (std::string(c.expected) == "ping") {
+      ASSERT_TRUE(nettest::PumpUntil([&] { return FramesWithId(60000) == pings + 1; }));
+    } else {
+      nettest::PumpFor(std::chrono::milliseconds(20));
+      EXPECT_EQ(FramesWithId(60000), pings);
+    }
+    EXPECT_EQ(ui.Count("OpenReconnect") + ui.Count("ShowReconnect"), std::string(c.expected) == "reconnect" ? 1u : 0u);
+    nm->Disconnect(eNetServerType::GAME, false);
+    nettest::PumpFor(std::chrono::milliseconds(10));
+    ui.reconnectExists = ui.reconnectShown = false;
+  }
+}
+
+TEST_F(NetworkManagerTest, CloseHooks) {
+  struct Case {
+    const char* name;
+    bool own;      // the client closed it itself
+    bool isError;  // peer or failure close
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"own close", true, false, ""},
+      {"peer close", false, true, "OpenReconnect"},
+      {"own close, then a peer reset of the next", true, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ConnectGame());
+    ui.calls.clear();
+    if (c.own) nm->IsDisconnectMe = true;
+    if (c.isError) {
+      server.Reset();
+    } else {
+      nm->Disconnect(eNetServerType::GAME, false);
+    }
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->isConnectToGameServer(); }));
+    if (*c.expected) nettest::PumpUntil([&] { return !ui.calls.empty(); });
+    nettest::PumpFor(std::chrono::milliseconds(20));
+    if (*c.expected) {
+      ASSERT_EQ(ui.calls.size(), 1u);
+      EXPECT_EQ(ui.calls[0].rfind(c.expected, 0), 0u) << ui.calls[0];
+    } else {
+      EXPECT_TRUE(ui.calls.empty());
+    }
+    ui.reconnectExists = ui.reconnectShown = false;
+  }
+  // A clean close the client did not announce returns to the start scene.
+  ASSERT_TRUE(ConnectGame());
+  ui.calls.clear();
+  nm->GetNetClient(eNetServerType::GAME)->Disconnect(false);
+  // The close report comes through the I/O thread; under load that takes a while.
+  nettest::PumpUntil([&] { return ui.calls.size() >= 2; });
+  nettest::PumpFor(std::chrono::milliseconds(20));
+  EXPECT_EQ(ui.calls, (std::vector<std::string>{"CloseForStart", "StartScene 1"}));
+  // The reconnect window already showing is left alone.
+  ASSERT_TRUE(ConnectGame());
+  ui.calls.clear();
+  ui.reconnectExists = ui.reconnectShown = true;
+  server.Reset();
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->isConnectToGameServer(); }));
+  nettest::PumpFor(std::chrono::milliseconds(20));
+  EXPECT_TRUE(ui.calls.empty());
+}
+
+TEST_F(NetworkManagerTest, AFailedConnectReachesTheCallerWithFalse) {
+  std::vector<bool> results;
+  nm->Connect(eNetServerType::WORLD, "127.0.0.1", nettest::ClosedPort(), [&](bool ok) { results.push_back(ok); });
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !results.empty(); }));
+  nettest::PumpFor(std::chrono::milliseconds(20));
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_TRUE(ui.calls.empty());
+}
+
+TEST_F(NetworkManagerTest, ReconnectClosesWaitsASecondAndEndsWhenConnected) {
+  ASSERT_TRUE(ConnectGame());
+  ASSERT_EQ(server.Accepted(), 1);
+  auto handle = driver->StartRoutine(nm->Reconnect(eNetServerType::GAME, "127.0.0.1", server.port(), nullptr));
+  EXPECT_FALSE(nm->isConnectToGameServer());
+  nettest::PumpFor(std::chrono::milliseconds(30), 0.25f);  // less than a second of test time never reconnects
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !handle.IsRunning(); }, 0.25f));
+  EXPECT_TRUE(nm->isConnectToGameServer());
+  EXPECT_TRUE(server.WaitForClient());
+  EXPECT_EQ(server.Accepted(), 2);
+  EXPECT_EQ(ui.Count("OpenReconnect"), 0u);
+}
+
+TEST_F(NetworkManagerTest, ReconnectToAServerThatNeverComesBackEndsInTheReconnectWindow) {
+  ASSERT_TRUE(ConnectGame());
+  const uint16_t gone = nettest::ClosedPort();
+  auto handle = driver->StartRoutine(nm->Reconnect(eNetServerType::GAME, "127.0.0.1", gone, nullptr));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !handle.IsRunning(); }, 0.25f));
+  EXPECT_EQ(ui.calls, (std::vector<std::string>{"OpenReconnect 100 127.0.0.1:" + std::to_string(gone)}));
+}
+
+}  // namespace
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A listener whose accept queue is full: further connects hang unanswered.
+class FullListener {
+ public:
+  FullListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd_, 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    for (int i = 0; i < 3; ++i) {
+      const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+      fillers_.push_back(c);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~FullListener() {
+    for (int c : fillers_) ::close(c);
+    ::close(fd_);
+  }
+  uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::vector<int> fillers_;
+};
+
+TEST_F(NetworkManagerTest, ReconnectGivesUpAfterItsTimeOut) {
+  FullListener full;
+  auto handle = driver->StartRoutine(nm->Reconnect(eNetServerType::GAME, "127.0.0.1", full.port(), nullptr));
+  // Test time runs far ahead of the hanging connect.
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !handle.IsRunning(); }, 1.0f));
+  EXPECT_GE(engine::Time::time(), NetworkManager::RECONNECT_TIME_OUT);
+  EXPECT_EQ(ui.Count("OpenReconnect"), 1u);
+}
+
+}  // namespace
+
+#include "messages/c2s/Movement_records.h"
+
+namespace {
+
+TEST_F(NetworkManagerTest, APushClosesTheWaitingWindowWhileTheReplyStillWaits) {
+  ASSERT_TRUE(ConnectGame());
+  server.SetSilent(true);
+  bool replied = false;
+  nm->SendItemEquip(1, {2}, [&](std::shared_ptr<sNetRecv_ItemEquipT>) { replied = true; });
+  ASSERT_TRUE(server.WaitForFrames(1));
+  EXPECT_FALSE(nm->IsRecvParPkt());
+  sNetRecv_NtfyErrorMsgT err;
+  server.Send(60004, VORN::NetPacket::EncodeToVector(err));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return nm->IsRecvParPkt(); }));
+  EXPECT_EQ(ui.Count("CloseWait"), 1u);
+  EXPECT_FALSE(replied);
+  EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(609), 1u);
+}
+
+class FakeWorld : public VORN::INetWorldManager {
+ public:
+  std::vector<std::string> calls;
+  void RecvPkt_MovePortal(std::shared_ptr<sNetRecv_MovePortalT> pkt, VORN::eNetPortalType type, int64_t a,
+                          int64_t b) override {
+    calls.push_back(std::to_string(pkt->TerrainIdx) + " " + std::to_string(static_cast<int>(type)) + " " +
+                    std::to_string(a) + " " + std::to_string(b));
+  }
+};
+
+TEST(NetworkManagerStanding, AnUnaskedPortalReplyReachesTheWorldManager) {
+  engine::Engine::Reset();
+  Arvelin::EncryptKeyTable::SetShared(nettest::TestTable());
+  NetworkManager::ResetInstance();
+  FakeWorld world;
+  FrameServer server;
+  auto& nm = NetworkManager::inst();
+  nm.SetServices({nullptr, nullptr, &world});
+  auto* driver = engine::GameObject::Create("GameMain")->AddComponent<nettest::Driver>();
+  nm.Initialize(nullptr, driver);
+  bool ok = false;
+  nm.Connect(eNetServerType::GAME, "127.0.0.1", server.port(), [&](bool r) { ok = r; });
+  ASSERT_TRUE(nettest::PumpUntil([&] {
+    nm.Pump();
+    return ok;
+  }));
+  ASSERT_TRUE(server.WaitForClient());
+  sNetRecv_MovePortalT portal;
+  portal.TerrainIdx = 4101;
+  server.Send(108, VORN::NetPacket::EncodeToVector(portal));
+  server.Send(108, VORN::NetPacket::EncodeToVector(portal));
+  ASSERT_TRUE(nettest::PumpUntil([&] {
+    nm.Pump();
+    return world.calls.size() == 2;
+  }));
+  EXPECT_EQ(world.calls[0], "4101 0 0 0");
+  NetworkManager::ResetInstance();
+  engine::Engine::Reset();
+  Arvelin::EncryptKeyTable::ResetShared();
+}
+
+}  // namespace

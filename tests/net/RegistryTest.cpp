@@ -1,0 +1,149 @@
+// Routing received frames on the game connection: pushes to their handlers,
+// replies to the completions waiting for them, in order, and nothing else.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "messages/c2s/ItemEquip_records.h"
+#include "messages/c2s/SignIn_records.h"
+#include "messages/common/Codec.h"
+#include "net/tcp/NetDecode.h"
+#include "net/tcp/NetTcpClient.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace {
+
+using namespace VORN::NetPacket::C2S;
+using vorn::test::FrameServer;
+
+class RecordingPushes : public VORN::TcpClientNtfyManager {
+ public:
+  std::vector<std::string> calls;
+  void OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT>) override {
+    calls.push_back("AdminCheat");
+  }
+  void OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT>) override { calls.push_back("CharacterList"); }
+  void OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt) override {
+    calls.push_back("ErrorMsg " + std::to_string(static_cast<int>(pkt->Result)));
+  }
+  void OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT>) override { calls.push_back("UserKick"); }
+};
+
+template <class Record>
+std::vector<uint8_t> Payload(const Record& r) {
+  return VORN::NetPacket::EncodeToVector(r);
+}
+
+std::vector<uint8_t> ItemEquipReply(int result) {
+  sNetRecv_ItemEquipT r;
+  r.Result = static_cast<VORN::eNetResultType>(result);
+  return Payload(r);
+}
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    client.SetServerType(VORN::eNetServerType::GAME);
+    client.SetNetworkManager(&pushes);
+    client.Connect(100, "127.0.0.1", server.port(), [this](bool ok) { connected = ok; }, nullptr, nullptr);
+    ASSERT_TRUE(Pump([&] { return connected; }));
+    ASSERT_TRUE(server.WaitForClient());
+  }
+  bool Pump(const std::function<bool()>& done) {
+    return nettest::PumpUntil([&] {
+      client.Listen();
+      return done();
+    });
+  }
+  // A completion that records the reply's result under a name.
+  VORN::RecvCompletion Recorder(const std::string& name) {
+    return [this, name](std::span<const uint8_t> frame, int offset) {
+      auto r = VORN::DecodePayload<sNetRecv_ItemEquip>(frame, offset);
+      replies.push_back(name + " " + (r ? std::to_string(static_cast<int>(r->Result)) : "?"));
+    };
+  }
+
+  FrameServer server;
+  RecordingPushes pushes;
+  VORN::NetTcpClient client{nettest::TestTable()};
+  bool connected = false;
+  std::vector<std::string> replies;
+};
+
+TEST_F(RegistryTest, PushesReachHandlersRepliesCompletionsAndUnknownIdsAreDropped) {
+  client.RegisterRecvPairPacketCallback(609, Recorder("equip"));
+  // A completion under a push id never sees the push.
+  client.RegisterRecvPairPacketCallback(60004, Recorder("wrong"));
+  sNetRecv_NtfyErrorMsgT err;
+  err.Result = static_cast<VORN::eNetResultType>(12);
+  server.Send(60004, Payload(err));
+  server.Send(1302, ItemEquipReply(1));  // a push id without handler: dropped
+  server.Send(4321, ItemEquipReply(2));  // unknown: dropped
+  server.Send(609, ItemEquipReply(3));
+  ASSERT_TRUE(Pump([&] { return !replies.empty(); }));
+  nettest::PumpFor(std::chrono::milliseconds(20));
+  client.Listen();
+  EXPECT_EQ(pushes.calls, std::vector<std::string>{"ErrorMsg 12"});
+  EXPECT_EQ(replies, std::vector<std::string>{"equip 3"});
+  EXPECT_EQ(client.PendingCount(60004), 1u);
+}
+
+TEST_F(RegistryTest, RepliesOfOneIdServeTheirRequestsInOrderThenTheStandingCompletion) {
+  client.RegisterStandingRecvPacketCallback(609, Recorder("standing"));
+  client.RegisterRecvPairPacketCallback(609, Recorder("first"));
+  client.RegisterRecvPairPacketCallback(609, Recorder("second"));
+  for (int i = 1; i <= 4; ++i) server.Send(609, ItemEquipReply(i));
+  ASSERT_TRUE(Pump([&] { return replies.size() >= 4; }));
+  EXPECT_EQ(replies, (std::vector<std::string>{"first 1", "second 2", "standing 3", "standing 4"}));
+  // Removing the standing completion drops unasked replies from then on.
+  client.RemoveRecvPairPacketCallback(609);
+  server.Send(609, ItemEquipReply(5));
+  nettest::PumpFor(std::chrono::milliseconds(30));
+  client.Listen();
+  EXPECT_EQ(replies.size(), 4u);
+}
+
+TEST_F(RegistryTest, ACompletionThatThrowsStopsThePumpForThatFrameOnly) {
+  client.RegisterRecvPairPacketCallback(609, [](std::span<const uint8_t>, int) { throw std::runtime_error("boom"); });
+  client.RegisterRecvPairPacketCallback(609, Recorder("after"));
+  std::vector<uint8_t> both = FrameServer::MakeFrame(609, ItemEquipReply(1), 9);
+  const auto second = FrameServer::MakeFrame(609, ItemEquipReply(2), 9);
+  both.insert(both.end(), second.begin(), second.end());
+  server.Write(both);
+  // Wait until both frames are queued, then pump once.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_THROW(client.Listen(), std::runtime_error);
+  EXPECT_TRUE(replies.empty());
+  client.Listen();  // the next pump serves the rest
+  EXPECT_EQ(replies, std::vector<std::string>{"after 2"});
+}
+
+TEST_F(RegistryTest, PendingCompletionsEndWithTheConnectionButStandingOnesStay) {
+  client.RegisterStandingRecvPacketCallback(609, Recorder("standing"));
+  client.RegisterRecvPairPacketCallback(609, Recorder("stale"));
+  connected = false;
+  client.Connect(100, "127.0.0.1", server.port(), [this](bool ok) { connected = ok; }, nullptr, nullptr);
+  ASSERT_TRUE(Pump([&] { return connected; }));
+  ASSERT_TRUE(server.WaitForClient());
+  EXPECT_EQ(client.PendingCount(609), 0u);
+  EXPECT_TRUE(client.HasStanding(609));
+}
+
+TEST_F(RegistryTest, TheOneShotHookSeesPushesAndRepliesAlike) {
+  std::vector<int32_t> seen;
+  client.SetOnRecvPacket([&](int32_t pid) {
+    seen.push_back(pid);
+    return true;
+  });
+  sNetRecv_NtfyErrorMsgT err;
+  server.Send(60004, Payload(err));
+  server.Send(609, ItemEquipReply(0));
+  ASSERT_TRUE(Pump([&] { return pushes.calls.size() == 1; }));
+  nettest::PumpFor(std::chrono::milliseconds(20));
+  client.Listen();
+  EXPECT_EQ(seen, std::vector<int32_t>{60004});  // answered true: gone after the first frame
+}
+
+}  // namespace
