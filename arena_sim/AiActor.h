@@ -1,0 +1,285 @@
+#pragma once
+// Base of everything that acts in a battle: state, position, skills, distances
+// to the opposing team, reusable event records, and the per-step state machine
+// with target search, skill application, hit and damage, abilities and HP/SP.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "arena_sim/AiBuffManager.h"
+#include "arena_sim/AiEvents.h"
+#include "arena_sim/AiSkill.h"
+#include "arena_sim/AiStats.h"
+#include "arena_sim/ParamFamily.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Random.h"
+
+namespace AiArenaLib {
+
+class AiActorManager;
+class AiObjectAreaManager;
+class AiLinkBuffGroupManager;
+class AiMonster;
+class AiInventoryEquip;
+
+enum class SKILL_APPLY_RESULT : int32_t { FAIL = 0, SUCCESS = 1, ARTFACT_SKIP = 2 };
+
+using ActorList = std::vector<AiActor*>;
+
+class AiActor {
+ public:
+  int32_t summonActorId = 0;
+  StStat_Reference DEFAULT_STATS_REF;
+  AddDmgList _addDmgList;
+  static constexpr int64_t TICK_REGEN_HP_SP = 300000;
+  runtime::Random* _random = nullptr;
+  const AiEventCallback* _onAiEvent = nullptr;
+  AESight _aeSight;
+  AETargetChase _aeTargetChase;
+  AESkillCasting _aeSkillCasting;
+  AESkillCast _aeSkillCast;
+  AESkillOver _aeSkillOver;
+  AESkillCancel _aeSkillCancel;
+  AEUpdateBuff _aeUpdateBuff;
+  AEBuff _aeBuff;
+  AEUpdateHp _aeUpdateHp;
+  AEAppear _aeAppear;
+  AEDisappear _aeDisappear;
+  AEResurrect _aeResurrect;
+  eNetActorStateType ActorStateType = eNetActorStateType::NONE;
+  eNetActorStateType eNetActorStateReserveType = eNetActorStateType::NONE;
+  eTeamSideType TeamSide = eTeamSideType::Home;  // the eTeamSideType field
+  const CharacterBasicRecord* CharacterBasicRecord_ = nullptr;
+  const StanceBasicRecord* StanceBasicRecord_ = nullptr;
+  const CharacterExpRecord* CharacterExpRecord_ = nullptr;
+  const CharacterLevelRecord* CharacterLevelRecord_ = nullptr;
+  const MonsterBasicRecord* MonsterBasicRecord_ = nullptr;
+  int32_t ActorId = 0;
+  int64_t Idx = 0;
+  int32_t Lv = 0;
+  int32_t Hp = 0;
+  float Sp = 0.0f;
+  int32_t ReinHp = 0;
+  int64_t StanceIdx = 0;
+  std::shared_ptr<AiStats> Stats_;  // the AiStats property (an area shares its owner's)
+  Vec3 Position;
+  Vec3 _newPosition;
+  bool _isChangePos = false;
+  Vec3 Forward;
+  AiActor* _targetActor = nullptr;
+  AiActor* Owner = nullptr;
+  int32_t HasAbilityGroupType = 0;
+  std::unique_ptr<AiBuffManager> BuffManager;
+  int32_t _battlePower = 0;
+  int64_t _tickRegenHp = 0, _tickRegenSp = 0;
+  int64_t _castingOverTick = 0;
+  int64_t _skillFireTick = 0;
+  DistanceTable _distanceFromEnemys;
+  AiSkill* _curSkill = nullptr;
+  AiActorManager* _actorManager = nullptr;
+  AiObjectAreaManager* _objManager = nullptr;
+  AiLinkBuffGroupManager* _linkBUffGroupManager = nullptr;
+  std::shared_ptr<std::vector<sNetDBBuffInfoT>> _buffList;
+  std::vector<std::unique_ptr<AiSkill>> Skills;
+  EquipList Equip;
+  std::unique_ptr<AiSkill> _passiveSkill;
+  std::unique_ptr<AiSkill> _nextSkill;  // the last skill made by useNextSkill
+  int64_t _curTick = 0;
+  std::unique_ptr<std::vector<AiMonster*>> _summonList;
+  stConfig _config;
+  std::vector<Vec3> _recycleVectorList1, _recycleVectorList2;
+  ActorList _tagetList;
+  ActorList _linkTargetList;
+  ActorList _recycleSeen;          // work lists of the link search
+  ActorList _orderScratch[3];      // work lists of the target ordering
+  std::vector<int32_t> _recycleIds;
+  int64_t _motionRecoveryTick = 0;
+  int32_t m_FABILITY_DMG = 0;
+  float m_calcAbilityRealValue = 0.0f;
+  int64_t m_abilityDurationTime = 0;
+  int32_t m_evasionCount = 0;
+  bool m_isAbilityChangePos = false;
+  bool m_bDDHitCalc = false;
+  bool m_bDDHitSucc = false;
+  AiBuff* m_pMezBuff = nullptr;
+  int32_t m_LEFTRATE_hitProb = 1000000;
+  int32_t m_LEFTRATE_firstHitProb = 0;
+  int32_t m_abilitySequence = 0;
+
+  AiActor();
+  // Ground areas.
+  AiActor(runtime::Random* random, int32_t actorId, AiActorManager* manager, AiObjectAreaManager* objManager,
+          AiLinkBuffGroupManager* links, const AiEventCallback* callback);
+  // Characters and monsters.
+  AiActor(runtime::Random* random, eTeamSideType side, const ParamCharacter& param, AiActorManager* manager,
+          AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links, stConfig config,
+          const AiEventCallback* callback);
+  virtual ~AiActor();
+  AiActor(const AiActor&) = delete;
+  AiActor& operator=(const AiActor&) = delete;
+
+  void From(const ParamCharacter& param);
+  AiStats& Stats() { return *Stats_; }
+  const AiStats& Stats() const { return *Stats_; }
+  float getStatValue(int32_t statType) const { return Stats_ ? Stats_->getStatValue(statType, false) : 0.0f; }
+  void calcRefValuesAndStats(int64_t playTicks, int32_t abilityType, float value, bool isCalcBattlePower) {
+    if (Stats_) Stats_->calcRefValuesAndStats(playTicks, abilityType, value, isCalcBattlePower);
+  }
+  StStat_Reference getStatRef(int32_t statType);
+  void setBattlePower(int32_t v) { _battlePower = v; }
+  static int32_t calcValue(const StStat_Reference& r, float value);
+  bool HasListener() const { return _onAiEvent && *_onAiEvent; }
+  void Raise(eAiEventState s, const IAE* rec) const { (*_onAiEvent)(s, rec); }
+
+  // Virtual operations.
+  virtual void initialize(std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs);
+  virtual void Update(int64_t playTicks, ActorList& ownList, ActorList& enemyList);
+  virtual void InitBenefit();
+  virtual bool IsMoveable(int64_t playTicks);
+  virtual bool IsMezable(int32_t abilityType);
+  virtual bool onDead();
+  virtual AiActor* GetOwner() { return nullptr; }
+  virtual eNetActorType getActorType() const { return eNetActorType::NONE; }
+  virtual bool isCharacter() const { return false; }
+  virtual bool isMonster() const { return false; }
+  virtual bool IsObjectArea() const { return false; }
+  virtual bool IsSummoned() const { return false; }
+  virtual bool IsTotem() const { return false; }
+  virtual AiMonster* GetMonster() { return nullptr; }
+  int32_t getMaxHp() const { return Trunc(getStatValue(eNetStatType::MHP)); }
+  int32_t getMaxSp() const { return Trunc(getStatValue(eNetStatType::MSP)); }
+  float GetMaxSpeed() const { return getStatValue(eNetStatType::MSPD); }
+  virtual int64_t getKnockbackGetupTime() const { return 0; }
+  int64_t getEquipArtifactItemIdx() const { return 0; }
+  virtual AiInventoryEquip* getEquipItems() { return nullptr; }
+  virtual bool useNextSkill(AiSkill* /*skill*/, bool /*forBuff*/) { return true; }
+  virtual void onInitAfterDead() {}
+  virtual bool SelectSkill(int64_t playTicks, AiSkill*& skill);
+  virtual bool SelectSkill(int64_t playTicks, AiActor*& target, AiSkill*& skill, ActorList& ownList);
+  virtual bool IsCastAble(int64_t playTicks, int32_t attackType, AiSkill* skill);
+  virtual bool isDead() const { return Hp < 1; }
+  virtual bool IsApplyBeneficailEffects() const { return true; }
+  virtual int32_t getEquipAbilityValue(int32_t /*includeKind*/, int32_t /*type*/) { return 0; }
+  virtual void getEquipAllAbilityList(std::vector<std::pair<int32_t, int32_t>>& /*map*/) {}
+  virtual int32_t ComboCnt(const SkillBasicRecord* basic);
+  virtual float getCollisionCircle() const;
+  virtual bool isCastableSkill(AiSkill* /*skill*/) { return true; }
+  virtual int32_t getCurrJobType() const { return 0; }
+  virtual float getJobDamageRate(int32_t /*attackerJob*/) const { return 1.0f; }
+  virtual int32_t getCurrReinHp() const { return 0; }
+  virtual void setCurrReinHp(int32_t /*v*/) {}
+  virtual int32_t calcCurrReinHp(int32_t /*change*/, bool /*isRegen*/) { return getCurrReinHp(); }
+  virtual int32_t getMaxReinHp() const { return 1; }
+  virtual int32_t getActorId() const { return ActorId; }
+
+  // State.
+  void SetActorState(eNetActorStateType s) { ActorStateType = s; }
+  void SetNextActorState(eNetActorStateType s) { ActorStateType = s; }
+  void SetReserveActorState(eNetActorStateType s) { eNetActorStateReserveType = s; }
+  void ApplyReserveActorState();
+  void SetTeamSideType(eTeamSideType s) { TeamSide = s; }
+  bool IsDeadReserve() const { return eNetActorStateReserveType == eNetActorStateType::DEATH; }
+  float GetDistanceFromEnemy(int32_t actorId) const;
+  void SetDistanceFromEnemy(int32_t actorId, float d) { _distanceFromEnemys.Set(actorId, d); }
+  bool IsLessDistance(int32_t actorId, float d) const { return GetDistanceFromEnemy(actorId) < d; }
+  void CalcDistance(ActorList& opposing);
+  bool isEnemy(const AiActor* a) const { return a->TeamSide != TeamSide; }
+  bool IsDontCast(int64_t t) const { return _motionRecoveryTick > 0 && t < _motionRecoveryTick; }
+  AiSkill* GetPassiveSkill() { return _passiveSkill.get(); }
+  int32_t OwnerActorId() const { return Owner ? Owner->ActorId : 0; }
+  Vec3 Right() const { return Normalize(Vec3{Forward.z, 0.0f, -Forward.x}); }
+  AiActor* TargetActor() const { return _targetActor; }
+  int32_t SortPriorityAttackTarget(AiActor* a, AiActor* b) const;
+  bool useNextSkill(int64_t skillIdx, int16_t level, bool forBuff);
+
+  // The state handlers.
+  void UpdateIdleSight(int64_t t, ActorList& ownList, ActorList& enemyList);
+  void UpdateChase(int64_t t);
+  void UpdatePrepare(int64_t t, ActorList& ownList, ActorList& enemyList);
+  void UpdateCasting(int64_t t);
+  void UpdateFire(int64_t t, ActorList& ownList, ActorList& enemyList);
+  void UpdateOver(int64_t t);
+
+  // Target search and shapes.
+  void GetTargetOrderCondition(ActorList& out, const ActorList& candidates, Vec3 finder,
+                               const SkillBasicRecord::sTargetOrderCondition& condition, float maxDistance);
+  const ActorList& UnitFilterTargetOrderCondition(Vec3 finder, const ActorList& list, int32_t type, float value,
+                                                  float maxDistance, ActorList& scratch);
+  bool CalcCasterEndPos(AiActor* target, Vec3 aim, AiSkill* skill);
+  bool GetTargetWhenSkillFire(ActorList& targets, AiSkill* skill, AiActor* caster, Vec3 hitPos, ActorList& ownList,
+                              ActorList& enemyList);
+  void IsTargetsOnPatternType(ActorList& out, Vec3 hitPos, AiActor* caster, const ActorList& candidates,
+                              const SkillLevelRecord* level, int32_t maxCount, bool ally);
+  bool IsTargetOnPatternType(int32_t pattern, Vec3 hitPos, AiActor* caster, AiActor* target,
+                             const SkillLevelRecord* level);
+  static bool IsOnRect(const std::vector<Vec3>& corners, Vec3 p);
+  void IsOnPatternTypeRect(std::vector<Vec3>& corners, AiActor* caster, Vec3 hitPos, float w, float l);
+  void IsOnPatternTypeRectCenter(std::vector<Vec3>& corners, AiActor* caster, Vec3 hitPos, float w, float l);
+  bool IsOnPatternTypeRectBothSide(std::vector<Vec3>& corners, AiActor* caster, Vec3 hitPos, Vec3 x, float w,
+                                   float l, float d);
+  bool IsOnPatternTypeCircle4(Vec3 hitPos, AiActor* caster, float w, float p);
+
+  // Skill application.
+  bool onApplySkillF(int64_t playTicks, ActorList& targets, AiSkill* skill, Vec3 castPos, int16_t comboNo);
+  void onApplySkill(int64_t playTicks, ActorList& targets, AiSkill* skill, Vec3 castPos, int16_t comboNo,
+                    int16_t comboUseCnt, bool linkPass = false);
+  SKILL_APPLY_RESULT OnApplySkill(int64_t playTicks, AiActor* caster, AiSkill* skill, const AbilityValueRecord* a,
+                                  RecycleList<sNetBuffInfoT>& buffList, RecycleList<int32_t>& deleteBuffIdList,
+                                  int32_t& tDmg, int32_t& tCounterDmg, int32_t& attackResult, Vec3 castPos,
+                                  Vec3& targetMovePos, int32_t& linkBuffGroupId);
+  void initApplySkillValues();
+  bool onApplySkillAbilityByCaster(const AbilityValueRecord* a, Vec3 castPos);
+  void findLinkTarget(const ActorList& targets, ActorList& linkTargets);
+  bool onApplySkillLinkBuffActor(int64_t playTicks, ActorList& linkTargets, AiSkill* skill, Vec3 castPos,
+                                 int16_t comboNo, int16_t comboUseCnt);
+  int32_t getLinkBuffGroupId(int32_t type) const { return BuffManager->getLinkBuffGroupId(type); }
+
+  // Hit and damage.
+  bool CheckImmortal(const AbilityRecord* b) const;
+  int32_t calcHitProb(AiActor* attacker, AiActor* defender, const AbilityValueRecord* a);
+  bool CalcHitJudgement(AiActor* attacker, AiActor* defender, const AbilityValueRecord* a, int32_t hitType,
+                        int32_t buffType, int32_t& firstHitProb, int32_t& hitProb, int32_t& sequence);
+  float calcAbilityValue(AiActor* attacker, AiActor* defender, const AbilityValueRecord* a);
+  float calcAbilityValue(AiActor* caster, AiActor* defender, const AbilityValueRecord* a, int64_t a1, int64_t a2,
+                         int64_t a3, int64_t a4);
+  static bool IsCalcDamageByAbilityType(const AbilityValueRecord* a);
+  bool calcDamage(int32_t& damage, int32_t& counter, int32_t& result, AiActor* attacker, AiActor* defender,
+                  const AbilityValueRecord* a, float value, bool isNormalAttack);
+
+  // Abilities, HP and SP.
+  bool onApplyAbility(int64_t playTicks, AiActor* caster, const AbilityValueRecord* a, float value, bool isForBuff);
+  bool onApplyAbility_DRAIN(int64_t playTicks, const AbilityValueRecord* a);
+  bool onApplyAbility_HEAL(int64_t playTicks, AiActor* caster, const AbilityValueRecord* a);
+  bool onApplyAbility_HEAL_POTION(int64_t playTicks, const AbilityValueRecord* a);
+  bool onApplyAbility_REINFORCE(AiActor* caster, const AbilityValueRecord* a);
+  int32_t calcCurrHp(int64_t playTicks, int32_t hp, bool isRegen, AiActor* caster);
+  int32_t calcCurrSp(int64_t playTicks, int32_t sp, bool isRegen);
+  int32_t setCurrHp(int32_t v);
+  int32_t setCurrSp(int32_t v);
+  void resetCurrHp(int64_t playTicks);
+  void resetCurrSp(int64_t playTicks);
+  void checkRegenHp(int64_t playTicks);
+  void checkRegenSp(int64_t playTicks);
+  bool updateRegenHp(int64_t playTicks);
+  bool updateRegenSp(int64_t playTicks);
+  int32_t addDamage(int64_t playTicks, AiActor* attacker, int32_t& damage);
+  bool onResurrect(int64_t playTicks, float hpRate, float spRate);
+  bool calcTargetMovePos(int64_t playTicks, AiActor* caster, const AbilityValueRecord* a, float value,
+                         Vec3& movePos, Vec3 castPos, int64_t& durationTime);
+  bool isKnockbackable(int64_t playTicks);
+  bool IsKnockdownable(int64_t playTicks);
+  bool IsMotionRecovery(int64_t playTicks);
+  bool startMotionRecoveryTick(int64_t playTicks, int64_t tick);
+  bool isMezUnrecoverable() const { return BuffManager->isMezUnrecoverable(); }
+  bool isMezUnrecoverableRegen() const { return BuffManager->isMezUnrecoverableRegen(); }
+  bool IsConditionBenefit(AiActor*& target, AiSkill* skill, ActorList& listHome);
+  bool isUseableArtiFactAbility(const AbilityValueRecord* a) const;
+
+  // Summons.
+  bool onSummonMonster(int64_t monsterIdx, int32_t count, int32_t maxCount, int64_t survivalTime, float startHp,
+                       float startSp);
+  void RemoveSummonerList(int64_t idx);
+  void RemoveSummonList();
+};
+
+}  // namespace AiArenaLib

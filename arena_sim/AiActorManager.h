@@ -1,0 +1,47 @@
+#pragma once
+// One team: its actors in update order, the summons waiting to join and the
+// team-wide inputs.
+#include <memory>
+#include <vector>
+
+#include "arena_sim/AiActor.h"
+
+namespace AiArenaLib {
+
+class AiArena;
+class AiMonster;
+
+class AiActorManager {
+ public:
+  AiActorManager(AiArena* arena, runtime::Random* random, eTeamSideType side, const ParamFamily& family,
+                 AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links, const AiEventCallback* callback);
+  ~AiActorManager();
+
+  void Update(int64_t playTicks, ActorList& ownList, ActorList& enemyList);
+  void ApplyReserveActorsState();
+  int32_t GetSurvivorCount() const;
+  ActorList& GetActors() { return _listActor; }
+  const ActorList& GetActors() const { return _listActor; }
+  void AddSummon(AiMonster* monster);
+  void ReserveSummon();
+  AiMonster* CreateMonster(runtime::Random* random, eTeamSideType side, const ParamCharacter& param,
+                           AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
+                           std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
+                           const AiEventCallback* callback);
+  AiArena* Arena() const { return arena_; }
+  ActorList& OrderScratch() { return orderScratch_; }
+
+  int64_t PetUid = 0;
+  int32_t PetGrade = 0;
+  std::vector<sNetFamilyAbilityInfoT> _attackList, _defenseList, _utilityList;
+  stConfig _config;
+
+ private:
+  AiArena* arena_;
+  ActorList _listActor;
+  ActorList _reserveActorList;
+  std::vector<std::unique_ptr<AiActor>> owned_;  // every actor of the team, alive or gone
+  ActorList orderScratch_;
+};
+
+}  // namespace AiArenaLib

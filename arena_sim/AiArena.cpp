@@ -1,0 +1,102 @@
+#include "arena_sim/AiArena.h"
+
+#include "arena_sim/AiCharacter.h"
+
+namespace AiArenaLib {
+
+AiArena::AiArena(runtime::Random& random, int64_t msPerTick, int64_t totalPlayTick, const ParamFamily& home,
+                 const ParamFamily& away, AiEventCallback onAiEvent) {
+  Init(random, msPerTick, totalPlayTick, home, away, std::move(onAiEvent));
+}
+
+AiArena::~AiArena() = default;
+
+void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlayTick, const ParamFamily& home,
+                   const ParamFamily& away, AiEventCallback onAiEvent) {
+  _playTicks = 0;
+  PlayTick::PLAY_TICK = msPerTick;
+  PlayTick::PLAY_TICK_FLOAT = static_cast<float>(msPerTick) / 10000000.0f;
+  _totalPlayTick = totalPlayTick;
+  _onAiEvent = std::make_unique<AiEventCallback>(std::move(onAiEvent));
+  _linkBUffGroupManager = std::make_unique<AiLinkBuffGroupManager>();
+  _objManager = std::make_unique<AiObjectAreaManager>(&random, _linkBUffGroupManager.get(), _onAiEvent.get());
+  _aeGameover = AEGameOver{};
+  _actorMangerHome = std::make_unique<AiActorManager>(this, &random, eTeamSideType::Home, home, _objManager.get(),
+                                                      _linkBUffGroupManager.get(), _onAiEvent.get());
+  _actorMangerAway = std::make_unique<AiActorManager>(this, &random, eTeamSideType::Away, away, _objManager.get(),
+                                                      _linkBUffGroupManager.get(), _onAiEvent.get());
+  if (*_onAiEvent) (*_onAiEvent)(eAiEventState::Start, nullptr);
+}
+
+void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
+  for (AiActor* h : home) h->CalcDistance(away);
+}
+
+bool AiArena::Update(int64_t t) {
+  _actorMangerHome->ApplyReserveActorsState();
+  _actorMangerAway->ApplyReserveActorsState();
+  ActorList& home = _actorMangerHome->GetActors();
+  ActorList& away = _actorMangerAway->GetActors();
+  PreCalcDistance(home, away);
+  _actorMangerHome->Update(t, home, away);
+  _actorMangerAway->Update(t, away, home);
+  _objManager->Update(t, home, away);
+  _actorMangerHome->ReserveSummon();
+  _actorMangerAway->ReserveSummon();
+  if (_actorMangerHome->GetSurvivorCount() == 0) return true;
+  return _actorMangerAway->GetSurvivorCount() == 0;
+}
+
+void AiArena::Calculate() {
+  int64_t p = _playTicks;
+  while (_totalPlayTick >= p) {
+    const bool over = Update(p);
+    _playTicks += PlayTick::PLAY_TICK;
+    p = _playTicks;
+    if (over) break;
+  }
+  GameOver(p);
+}
+
+bool AiArena::CalculateFrame() {
+  int64_t p = _playTicks;
+  if (_totalPlayTick >= p) {
+    const bool over = Update(p);
+    p = _playTicks + PlayTick::PLAY_TICK;
+    _playTicks = p;
+    if (!over) return false;
+  }
+  GameOver(p);
+  return true;
+}
+
+void AiArena::ForceGameOver() { GameOver(_playTicks); }
+
+void AiArena::GameOver(int64_t t) {
+  const int32_t h = _actorMangerHome->GetSurvivorCount();
+  const int32_t a = _actorMangerAway->GetSurvivorCount();
+  bool homeWin;
+  if (h != a) {
+    homeWin = h > a;
+  } else {
+    auto rate = [](const ActorList& list) {
+      float hp = 0.0f, maxHp = 0.0f;
+      for (const AiActor* x : list) {
+        if (!x->isCharacter()) continue;
+        hp = hp + static_cast<float>(x->Hp);
+        maxHp = maxHp + static_cast<float>(x->getMaxHp());
+      }
+      return hp / maxHp;
+    };
+    // Equal rates, and a rate that is not a number, go to the away team.
+    homeWin = rate(_actorMangerHome->GetActors()) > rate(_actorMangerAway->GetActors());
+  }
+  if (*_onAiEvent) {
+    _aeGameover.From(t, homeWin, &_actorMangerHome->GetActors(), &_actorMangerAway->GetActors());
+    (*_onAiEvent)(eAiEventState::GameOver, &_aeGameover);
+    (*_onAiEvent)(eAiEventState::End, nullptr);
+  }
+  _objManager->Reset();
+}
+
+}  // namespace AiArenaLib

@@ -1,0 +1,312 @@
+#include "arena_sim/AiBuff.h"
+
+#include "arena_sim/AiActor.h"
+
+namespace AiArenaLib {
+
+void AiBuff::Initialize() {
+  // m_mezImmunValue, _skillBasicRecord, m_buffId and m_linkBuffGroupId keep
+  // the values of the previous use.
+  m_pOwner = nullptr;
+  m_calcValue = 0.0f;
+  m_stackCount = 0;
+  m_tickCount = 0;
+  m_tickMaxCount = 0;
+  m_tickTime = 0;
+  m_intervalTickTime = 0;
+  m_nowTicKTime = 0;
+  _eBuffState = BUFF_STATE::NONE;
+  m_casterActorId = 0;
+  m_casterCharUid = 0;
+  m_castPos = {};
+  m_calcCnt = 0;
+  _skillLevelRecord = nullptr;
+  _abilityValueRecord = nullptr;
+  m_linkBuffList.clear();
+  m_joinBuffList.clear();
+}
+
+bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, AiActor* attacker, Vec3 castPos,
+                      const SkillBasicRecord* basic, const AbilityValueRecord* a, const SkillLevelRecord* level,
+                      float value, int64_t durationTime) {
+  m_pOwner = owner;
+  _skillBasicRecord = basic;
+  _abilityValueRecord = a;
+  _skillLevelRecord = level;
+  m_calcValue = value;
+  m_nowTicKTime = playTicks;
+  m_castPos = castPos;
+  switch (I(a->getBuffType())) {
+    case BuffType::NONE:
+    case BuffType::BUFF_CLEAR:
+    case BuffType::DEBUFF_CLEAR:
+    case BuffType::DEBUFF_CLEAR_ALL:
+    case BuffType::MEZ_CLEAR:
+      return false;
+    case BuffType::DEBUFF:
+      if (!attacker) return false;
+      m_casterCharUid = attacker->Idx;
+      m_casterActorId = attacker->ActorId;
+      break;
+    default:
+      break;
+  }
+  if (I(a->getAbilityType()) == AbilityType::MEZ_IMMUN) {
+    const int64_t v1 = a->ABILITY_TYPE_VALUE_01;
+    if ((v1 >> 32) != 0) return false;
+    m_mezImmunValue = static_cast<int32_t>(static_cast<uint32_t>(v1));
+  }
+  if (I(a->getAbilitySubType()) == SubType::TICK) {
+    m_tickTime = m_nowTicKTime - 10;
+    m_tickMaxCount = a->ABILITY_TYPE_VALUE_04;
+    calcIntervalTickTime();
+  } else {
+    m_tickTime = durationTime >= 1 ? m_nowTicKTime + durationTime : m_nowTicKTime + a->ABILITY_TYPE_VALUE_05 * 10000;
+  }
+  return true;
+}
+
+bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& info, int64_t nowUnixSeconds) {
+  m_nowTicKTime = playTicks;
+  auto* values = TableManager::skillAbilityValueTable();
+  auto* abilities = TableManager::skillAbilityTable();
+  auto value = values && values->Records() ? values->GetRecord(info.abilityValueIdx) : nullptr;
+  if (!value) return false;
+  auto ability = abilities && abilities->Records() ? abilities->GetRecord(value->SKILL_ABILITY_INDEX) : nullptr;
+  if (!ability) return false;
+  value->From(ability);
+  const SkillLevelRecord* level = FindSkillLevel(info.skillIdx, info.skillLevel);
+  if (!level) return false;
+  _abilityValueRecord = value.get();
+  _skillLevelRecord = level;
+  if (I(value->getAbilityType()) == AbilityType::MEZ_IMMUN) {
+    const int64_t v1 = value->ABILITY_TYPE_VALUE_01;
+    if ((v1 >> 32) != 0) return false;
+    m_mezImmunValue = static_cast<int32_t>(static_cast<uint32_t>(v1));
+  }
+  if (I(value->getAbilitySubType()) == SubType::TICK) {
+    m_tickTime = m_nowTicKTime - 10;
+    calcIntervalTickTime();
+  } else {
+    // 64-bit throughout, so nothing wraps after 2038.
+    m_tickTime = (info.remainTime - nowUnixSeconds) * 10000 + m_nowTicKTime;
+  }
+  m_pOwner = owner;
+  m_casterCharUid = info.casterUid;
+  m_stackCount = info.stakCnt;
+  m_tickCount = info.tickCnt;
+  m_calcValue = info.abilityValue;
+  m_tickMaxCount = value->ABILITY_TYPE_VALUE_04;
+  return true;
+}
+
+void AiBuff::calcIntervalTickTime() {
+  if (getAbilitySubType() != SubType::TICK || getBuffType() == BuffType::MONSTER_COMBO) return;
+  const int64_t v5 = getAbilityValue_5(), v4 = getAbilityValue_4();
+  if (v5 != 0 && v4 != 0) m_intervalTickTime = (v5 / v4) * 10000;
+}
+
+AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
+  BUFF_STATE s;
+  if (m_tickTime == 0) {
+    s = BUFF_STATE::TIME_OVER;
+  } else {
+    m_nowTicKTime = playTicks;
+    if (playTicks < m_tickTime) {
+      s = BUFF_STATE::NONE;
+    } else if (getAbilitySubType() == SubType::DURATION) {
+      s = BUFF_STATE::TIME_OVER;
+    } else {
+      m_tickCount += 1;
+      if (getBuffType() == BuffType::MONSTER_COMBO) {
+        const int32_t useTarget = getSkillUseTargetType();
+        AiActor* x = useTarget == 2 ? m_pOwner : m_pOwner->TargetActor();
+        if (x) {
+          const int32_t reinBefore = x->getCurrReinHp();
+          const int32_t hpBefore = x->Hp;
+          const float spBefore = x->Sp;
+          AESkillCast& rec = m_pOwner->_aeSkillCast;
+          sNetCastSkillInfoT& cast = rec.CastInfo;
+          cast.Reset();
+          cast.UseSkill.Idx = _skillLevelRecord->SKILL_INDEX;
+          cast.UseSkill.Level = static_cast<int16_t>(_skillLevelRecord->SKILL_LEVEL_INDEX);
+          cast.CastActorId = m_pOwner->getActorId();
+          cast.ChangeReinHp = m_pOwner->getCurrReinHp();
+          cast.ChangeHp = m_pOwner->Hp;
+          cast.ChangeSp = Trunc(m_pOwner->Sp);
+          const float v = m_pOwner->calcAbilityValue(m_pOwner, x, _abilityValueRecord, Trunc64(m_calcValue),
+                                                     getAbilityValue_1(), getAbilityValue_2(), getAbilityValue_3());
+          x->onApplyAbility(playTicks, m_pOwner, _abilityValueRecord, m_calcValue, true);
+          sNetTargetInfoT& ti = cast.TargetActerList.Add();
+          ti.Reset();
+          ti.ActorId = x->getActorId();
+          ti.Hp = x->Hp;
+          ti.MaxHp = x->getMaxHp();
+          ti.CurReinHp = x->getCurrReinHp();
+          ti.MaxReinHp = x->getMaxReinHp();
+          ti.Sp = Trunc(x->Sp);
+          ti.MaxSp = x->getMaxSp();
+          ti.Damage = Trunc(v);
+          ti.ChangeReinHp = reinBefore - x->Hp;
+          ti.ChangeHp = hpBefore - x->Hp;
+          ti.ChangeSp = Trunc(spBefore - x->Sp);
+          cast.CurrReinHp = m_pOwner->getCurrReinHp();
+          cast.CurrHp = m_pOwner->Hp;
+          cast.CurrSp = Trunc(m_pOwner->Sp);
+          cast.ChangeReinHp = cast.ChangeReinHp - cast.CurrReinHp;
+          cast.ChangeHp = cast.ChangeHp - cast.CurrHp;
+          cast.ChangeSp = cast.ChangeSp - cast.CurrSp;
+          if (m_pOwner->HasListener()) {
+            rec.From(playTicks, m_pOwner, 1, 1);
+            m_pOwner->Raise(eAiEventState::SkillCast, &rec);
+          }
+        }
+      } else {
+        m_pOwner->onApplyAbility(playTicks, m_pOwner, _abilityValueRecord, m_calcValue, true);
+      }
+      if (m_tickCount < m_tickMaxCount) {
+        m_tickTime = m_nowTicKTime * 2 + m_intervalTickTime - m_tickTime;
+        s = BUFF_STATE::APPLY_TICK;
+      } else {
+        m_tickTime = 0;
+        s = BUFF_STATE::APPLY_TICK_END;
+      }
+    }
+  }
+  _eBuffState = s;
+  return s;
+}
+
+bool AiBuff::addEffect(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
+                       int64_t durationTime) {
+  switch (I(a->getOverlapStackType())) {
+    case OverlapType::OVERLAP: return onOverlap(attacker, a, level, value, durationTime, false);
+    case OverlapType::STACK: return onStack(attacker, a, value);
+    case OverlapType::OVERLAP_CAL_TIME: return onOverlap(attacker, a, level, value, durationTime, true);
+    default: return false;
+  }
+}
+
+bool AiBuff::onOverlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
+                       int64_t durationTime, bool calTime) {
+  if (getOverlapStackType() != OverlapType::OVERLAP) return false;
+  if (a->getOverlapPriority() < getOverlapPriority()) return false;
+  if (I(a->getBuffType()) == BuffType::DEBUFF && (!attacker || m_casterCharUid != attacker->Idx)) return false;
+  if (value < m_calcValue) return false;
+  _abilityValueRecord = a;
+  _skillLevelRecord = level;
+  m_tickCount = 0;
+  m_calcValue = value;
+  m_tickMaxCount = a->ABILITY_TYPE_VALUE_04;
+  if (I(a->getAbilitySubType()) == SubType::TICK)
+    m_tickTime = m_nowTicKTime - 10;
+  else if (calTime && durationTime >= 1)
+    m_tickTime = m_nowTicKTime + durationTime * 10000;
+  else
+    m_tickTime = m_nowTicKTime + a->ABILITY_TYPE_VALUE_05 * 10000;
+  return true;
+}
+
+bool AiBuff::onStack(AiActor* attacker, const AbilityValueRecord* a, float value) {
+  if (getOverlapStackType() != OverlapType::STACK) return false;
+  if (I(a->getBuffType()) == BuffType::DEBUFF && (!attacker || m_casterCharUid != attacker->Idx)) return false;
+  const int64_t v3 = a->ABILITY_TYPE_VALUE_03, v4 = a->ABILITY_TYPE_VALUE_04;
+  if (v3 != 0)
+    m_tickMaxCount += (v3 * v4 - m_tickTime - m_intervalTickTime * m_tickCount * 10000) / v3;
+  if (m_stackCount < getStackMaxCount()) {
+    m_stackCount += 1;
+    if (I(a->getBuffType()) != BuffType::MEZ) m_calcValue += value;
+  }
+  return true;
+}
+
+bool AiBuff::onStack_ReinForce(AiActor*) {
+  if (m_stackCount < getStackMaxCount()) {
+    m_stackCount += 1;
+    return true;
+  }
+  return false;
+}
+
+int32_t AiBuff::getStackMaxCount() const {
+  return getOverlapStackType() == OverlapType::STACK ? _abilityValueRecord->getStackMaxCount() : 0;
+}
+
+bool AiBuff::changeLinkBuffGroupId(int64_t playTicks, AiActor* owner, AiActor* caster, Vec3 castPos,
+                                   const SkillBasicRecord* basic, const AbilityValueRecord* a,
+                                   const SkillLevelRecord* level, float value, int32_t groupId,
+                                   int64_t durationTime) {
+  if (I(a->getAbilityType()) == AbilityType::LINK_DMG_DE_RATE) value = FMax(value, m_calcValue);
+  const bool ok = initBuff(playTicks, owner, caster, castPos, basic, a, level, value, durationTime);
+  if (ok) m_linkBuffGroupId = groupId;
+  return ok;
+}
+
+void AiBuff::copyToNetBuffInfo(AiActor* actor, sNetBuffInfoT& info) const {
+  info.SkillBaseInfo.Idx = GetSkillIdx();
+  info.SkillBaseInfo.Level = GetSkillLevel();
+  info.CasterActorId = m_casterActorId;
+  info.CastPos = m_castPos;
+  info.BuffId = m_buffId;
+  info.AbliltyIdx = GetAbilityIdx();
+  info.Value = m_calcValue;
+  info.StackCount = m_stackCount;
+  info.RemainTickCount = static_cast<int32_t>(m_tickMaxCount) - m_tickCount;
+  info.TickMaxCount = static_cast<int32_t>(m_tickMaxCount);
+  info.RemainTime = GetRemainTickTime();
+  info.EventBuffType = 0;
+  info.ReinHp = actor->getCurrReinHp();
+  info.MaxReinHp = actor->getMaxReinHp();
+  info.LinkBuffGroupId = m_linkBuffGroupId;
+}
+
+void AiBuff::addEnemyHitCnt(int64_t charUid, bool isNormalAttack, AddDmgList& list) {
+  const int64_t n = getAbilityValue_4();
+  if (n < 1) return;
+  const int32_t calc = getAbilityCalculationType();
+  if ((calc == 13 || calc == 14) && (charUid != m_casterCharUid || !isNormalAttack)) return;
+  m_calcCnt = m_calcCnt == 2147483646 ? 0 : m_calcCnt + 1;
+  if (m_calcCnt % n != 0) return;
+  const int64_t v1 = getAbilityValue_1(), v3 = getAbilityValue_3();
+  float bonus = 0.0f;
+  switch (calc) {
+    case 11: bonus = static_cast<float>(v1 + (m_calcCnt / n) * v3); break;
+    case 12:
+      bonus = (static_cast<float>(v1) * 0.01f) +
+              ((static_cast<float>(m_calcCnt) / static_cast<float>(n)) * (static_cast<float>(v3) * 0.01f));
+      break;
+    case 13: bonus = static_cast<float>(v1); break;
+    case 14: bonus = static_cast<float>(v1) * 0.01f; break;
+    default: break;
+  }
+  if (getBuffType() == BuffType::DEBUFF) bonus = -bonus;
+  const int32_t key = getAbilityType();
+  if (!list.Find(key)) list.Add(key, bonus);
+  float* v = list.Find(key);
+  *v = bonus + *v;
+}
+
+int64_t AiBuff::GetRemainTickTime() const {
+  if (getAbilitySubType() == SubType::TICK)
+    return m_nowTicKTime + m_intervalTickTime * (m_tickCount - 1) - m_tickTime;
+  return m_tickTime - m_nowTicKTime;
+}
+
+int64_t AiBuff::getReaminTime() const {
+  const int32_t st = getAbilitySubType();
+  return st == SubType::DURATION || st == SubType::DURATION_END ? m_tickTime - m_nowTicKTime : 0;
+}
+
+int32_t AiBuff::getSkillUseTargetType() const {
+  if (_skillBasicRecord) return I(_skillBasicRecord->SKILL_USE_TARGET_TYPE);
+  if (_abilityValueRecord) return I(_abilityValueRecord->SKILL_TARGET_TYPE);
+  return 0;
+}
+
+bool AiBuff::hasEffect(int64_t bits) const {
+  const int32_t bt = getBuffType();
+  if (bt != BuffType::BUFF && bt != BuffType::DEBUFF && bt != BuffType::MEZ) return false;
+  return (getAbilityValue_4() & ~bits) == 0;
+}
+
+}  // namespace AiArenaLib

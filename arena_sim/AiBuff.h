@@ -1,0 +1,133 @@
+#pragma once
+// One timed effect on an actor: its records, value, timing, stacks, caster
+// and link group. Recycled through the buff manager's pool, so Initialize
+// keeps a few fields of the previous use on purpose.
+#include <cstdint>
+#include <vector>
+
+#include "arena_sim/ArenaTables.h"
+#include "arena_sim/ParamFamily.h"
+
+namespace AiArenaLib {
+
+class AiActor;
+
+class AiBuff {
+ public:
+  enum class BUFF_STATE : int32_t { NONE = 0, APPLY_TICK = 1, APPLY_TICK_END = 2, TIME_OVER = 3 };
+
+  AiActor* m_pOwner = nullptr;
+  float m_calcValue = 0.0f;
+  int32_t m_stackCount = 0;
+  int32_t m_tickCount = 0;
+  int64_t m_tickMaxCount = 0;
+  int64_t m_tickTime = 0;
+  int64_t m_intervalTickTime = 0;
+  int64_t m_nowTicKTime = 0;
+  BUFF_STATE _eBuffState = BUFF_STATE::NONE;
+  int32_t m_casterActorId = 0;
+  int64_t m_casterCharUid = 0;
+  Vec3 m_castPos;
+  int32_t m_calcCnt = 0;
+  int32_t m_mezImmunValue = 0;
+  const SkillBasicRecord* _skillBasicRecord = nullptr;
+  const SkillLevelRecord* _skillLevelRecord = nullptr;
+  const AbilityValueRecord* _abilityValueRecord = nullptr;
+  std::vector<AiBuff*> m_linkBuffList;
+  std::vector<AiBuff*> m_joinBuffList;
+  int32_t m_buffId = 0;
+  int32_t m_linkBuffGroupId = 0;
+
+  AiBuff() { Initialize(); }
+  void Initialize();
+  bool initBuff(int64_t playTicks, AiActor* owner, AiActor* attacker, Vec3 castPos, const SkillBasicRecord* basic,
+                const AbilityValueRecord* a, const SkillLevelRecord* level, float value, int64_t durationTime);
+  bool initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& info, int64_t nowUnixSeconds);
+  void calcIntervalTickTime();
+  BUFF_STATE onUpdate(int64_t playTicks);
+  bool addEffect(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
+                 int64_t durationTime);
+  bool onOverlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
+                 int64_t durationTime, bool calTime);
+  bool onStack(AiActor* attacker, const AbilityValueRecord* a, float value);
+  bool onStack_ReinForce(AiActor* caster);
+  bool isStackFull() const { return m_stackCount >= getStackMaxCount(); }
+  int32_t getStackMaxCount() const;
+  void addLinkBuff(AiBuff* buff) { m_linkBuffList.push_back(buff); }
+  void addJoinBuff(AiBuff* buff) {
+    if (buff) m_joinBuffList.push_back(buff);
+  }
+  bool changeLinkBuffGroupId(int64_t playTicks, AiActor* owner, AiActor* caster, Vec3 castPos,
+                             const SkillBasicRecord* basic, const AbilityValueRecord* a,
+                             const SkillLevelRecord* level, float value, int32_t groupId, int64_t durationTime);
+  void onDelReserve() { m_tickTime = 0; }
+  void copyToNetBuffInfo(AiActor* actor, sNetBuffInfoT& info) const;
+  void addEnemyHitCnt(int64_t charUid, bool isNormalAttack, class AddDmgList& list);
+  int32_t CompareTo(const AiBuff& other) const { return m_buffId - other.m_buffId; }
+
+  int32_t getAbilityType() const { return I(_abilityValueRecord->getAbilityType()); }
+  int32_t getAbilitySubType() const { return I(_abilityValueRecord->getAbilitySubType()); }
+  int32_t getBuffType() const { return I(_abilityValueRecord->getBuffType()); }
+  int32_t getOverlapStackType() const { return I(_abilityValueRecord->getOverlapStackType()); }
+  int32_t getOverlapPriority() const { return _abilityValueRecord->getOverlapPriority(); }
+  int32_t getAbilityCalculationType() const { return I(_abilityValueRecord->getCalculationType()); }
+  int64_t getBuffGroupIdx() const { return _abilityValueRecord->getBuffGroupIdx(); }
+  int64_t getAbilityValue_1() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_01; }
+  int64_t getAbilityValue_2() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_02; }
+  int64_t getAbilityValue_3() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_03; }
+  int64_t getAbilityValue_4() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_04; }
+  int64_t getAbilityValue_5() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_05; }
+  int64_t getAbilityValueIdx() const { return _abilityValueRecord->SKILL_ABILITYVALUE_INDEX; }
+  int64_t GetAbilityIdx() const { return _abilityValueRecord->getAbilityIdx(); }
+  int64_t GetSkillIdx() const { return _skillLevelRecord ? _skillLevelRecord->SKILL_INDEX : 0; }
+  int16_t GetSkillLevel() const {
+    return _skillLevelRecord ? static_cast<int16_t>(_skillLevelRecord->SKILL_LEVEL_INDEX) : 0;
+  }
+  float getCalcValue() const { return m_calcValue; }
+  int32_t getBuffId() const { return m_buffId; }
+  void setBuffId(int32_t id) { m_buffId = id; }
+  int64_t GetRemainTickCount() const { return m_tickMaxCount - m_tickCount; }
+  int64_t GetRemainTickTime() const;
+  int64_t getReaminTime() const;
+  int32_t getSkillUseTargetType() const;
+  bool hasBuffFlag(int64_t flag) const { return (flag & _abilityValueRecord->BUFF_FLAG) > 0; }
+  bool hasMezImmunity(int32_t type) const { return (type & m_mezImmunValue) > 0; }
+  bool hasMezEffect(int64_t bits) const { return getBuffType() == BuffType::MEZ && (getAbilityValue_4() & bits) > 0; }
+  bool hasEffect(int64_t bits) const;
+  bool isDontMove() const { return hasMezEffect(MezEffect::DONT_MOVE); }
+  bool isRunaway() const { return hasMezEffect(MezEffect::RUNAWAY); }
+  bool isEnemyKillCnt() const { return _abilityValueRecord->KILL_COUNT > 0; }
+  bool isHitCntCalulationType() const {
+    const int32_t c = getAbilityCalculationType();
+    return c >= 11 && c <= 14;
+  }
+  bool IsTimeOver() const { return _eBuffState == BUFF_STATE::APPLY_TICK_END || _eBuffState == BUFF_STATE::TIME_OVER; }
+};
+
+// The attacker's bonus list of one damage computation: insertion-ordered.
+class AddDmgList {
+ public:
+  struct Entry {
+    int32_t key;
+    float value;
+  };
+  void Clear() { n_ = 0; }
+  float* Find(int32_t key) {
+    for (size_t i = 0; i < n_; ++i)
+      if (items_[i].key == key) return &items_[i].value;
+    return nullptr;
+  }
+  void Add(int32_t key, float value) {
+    if (n_ == items_.size()) items_.push_back({});
+    items_[n_++] = {key, value};
+  }
+  const Entry* begin() const { return items_.data(); }
+  const Entry* end() const { return items_.data() + n_; }
+  size_t size() const { return n_; }
+
+ private:
+  std::vector<Entry> items_;
+  size_t n_ = 0;
+};
+
+}  // namespace AiArenaLib

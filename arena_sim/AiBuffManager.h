@@ -1,0 +1,141 @@
+#pragma once
+// The buffs of one actor: creation and merging, ordered sets and indexes,
+// stat changes, the per-step update and the crowd-control queries.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "arena_sim/AiBuff.h"
+#include "runtime/Dictionary.h"
+
+namespace AiArenaLib {
+
+class AiLinkBuffGroupManager;
+
+// A set of buffs ordered by buff id; an id already present is not added again.
+class BuffSet {
+ public:
+  bool Add(AiBuff* b);
+  bool Remove(AiBuff* b);  // removes the member with b's id
+  void Clear() { items_.clear(); }
+  bool empty() const { return items_.empty(); }
+  size_t size() const { return items_.size(); }
+  AiBuff* const* begin() const { return items_.data(); }
+  AiBuff* const* end() const { return items_.data() + items_.size(); }
+  const std::vector<AiBuff*>& items() const { return items_; }
+
+ private:
+  std::vector<AiBuff*> items_;
+};
+
+// First-in first-out pool of buff objects.
+class BuffPool {
+ public:
+  explicit BuffPool(int32_t size) { Create(size); }
+  void Create(int32_t size);
+  AiBuff* rentalObject();
+  void returnObject(AiBuff* buff);
+
+ private:
+  std::vector<std::unique_ptr<AiBuff>> owned_;
+  std::vector<AiBuff*> ring_;
+  size_t head_ = 0, count_ = 0;
+};
+
+class AiBuffManager {
+ public:
+  BuffPool _buffPool{9};
+  AiActor* m_pOwner = nullptr;
+  BuffSet m_setBuffListByMez, m_setBuffListByBuffClear, m_setBuffListByDebuff, m_setBuffListByMezImmunity;
+  BuffSet m_setBuffList;
+  runtime::Dictionary<int64_t, std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>>> m_mapBuffListByGroup;
+  runtime::Dictionary<int32_t, std::shared_ptr<BuffSet>> m_mapBuffListByAbilityType;
+  runtime::Dictionary<int64_t, std::pair<AiBuff*, int32_t>> m_mapEnemyKillCnt;
+  BuffSet m_setHitCntByBuff, m_setHitCntByDebuff;
+  int32_t m_nextBuffId = 0;
+  AiBuff* m_pMonsterCombo = nullptr;
+  AiBuff* m_pReinHpBuff = nullptr;
+  AiBuff* m_pLinkDmgRateBuff = nullptr;
+  AiBuff* m_pLinkDmgDeRateBuff = nullptr;
+  AiLinkBuffGroupManager* _linkBuffGroupManager = nullptr;
+
+  AiBuffManager(AiActor* owner, AiLinkBuffGroupManager* links) : m_pOwner(owner), _linkBuffGroupManager(links) {}
+
+  void initBuffManager(const std::vector<sNetDBBuffInfoT>& list);
+  bool initialize();
+  bool initBuffAll(bool isDead);
+  AiBuff* onApplyBuff(int64_t playTicks, AiActor* caster, Vec3 castPos, const SkillBasicRecord* b,
+                      const AbilityValueRecord* a, const SkillLevelRecord* l, float& value, int32_t& linkGroupId,
+                      int64_t durationTime);
+  AiBuff* createBuff(int64_t playTicks, AiActor* caster, const SkillBasicRecord* b, const AbilityValueRecord* a,
+                     const SkillLevelRecord* l, float& value, int32_t& linkGroupId, Vec3 castPos,
+                     int64_t durationTime);
+  AiBuff* onApplyBuff_ReinForce(int64_t playTicks, AiActor* caster, Vec3 castPos, const SkillBasicRecord* b,
+                                const AbilityValueRecord* a, const SkillLevelRecord* l, float value);
+  bool addBuff(int64_t playTicks, AiBuff* buff, int32_t& linkGroupId);
+  void delBuff(AiBuff* buff, RecycleList<int32_t>* idList);
+  void delReinBuff(int64_t playTicks, bool sendClient, RecycleList<int32_t>* list);
+  void delBuffByAbilityTypeAll(int64_t playTicks, int32_t type, RecycleList<int32_t>& list, bool isAllClear);
+  void onBuffClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list);
+  void onDebuffClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list);
+  void onDebuffClearAll(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list);
+  void onMezClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list);
+  void onMezSleepClear(int64_t playTicks, RecycleList<int32_t>& list);
+  void onUpdate(int64_t playTicks);
+  void onUpdateTimeOver(int64_t playTicks, AiBuff* buff, sNetUpdateBuffInfoT& info);
+
+  bool isMezable(int32_t bits) const;
+  bool hasMezEffect(int64_t bits) const;
+  bool hasEffect(int64_t bits) const;
+  bool QueryMez(int64_t bits) const { return !m_setBuffListByMez.empty() && hasMezEffect(bits); }
+  bool isMezDontMove() const { return QueryMez(MezEffect::DONT_MOVE); }
+  bool isMezDontCastNormalAttckSkill() const { return QueryMez(MezEffect::DONT_NORMAL_ATTACK | MezEffect::RUNAWAY); }
+  bool isMezDontCastSkill() const { return QueryMez(MezEffect::DONT_SKILL_CAST | MezEffect::RUNAWAY); }
+  bool isMezUnrecoverable() const { return QueryMez(MezEffect::UNRECOVERABLE); }
+  bool isMezUnrecoverableRegen() const { return QueryMez(MezEffect::UNRECOVERABLE_REGEN); }
+  bool isMezRunaway() const { return QueryMez(MezEffect::RUNAWAY); }
+
+  const BuffSet& getBuffList() const { return m_setBuffList; }
+  bool hasMonsterCombo() const { return m_pMonsterCombo != nullptr; }
+  AiBuff* getBuffByGroupIdx(int64_t group, int64_t abilityIdx);
+  AiBuff* getBuffByAbilityValueIdx(int64_t idx);
+  static bool isNotClearBuff(const AiBuff* buff) { return buff->hasBuffFlag(4); }
+  void addMezBuff(AiBuff* buff);
+  void addDebuff(AiBuff* buff);
+  void addEnemyHitCntBuff(AiBuff* buff);
+  void addEnemyKillCntBuff(AiBuff* buff);
+  void delBuffByGroup(AiBuff* buff);
+  void delBuffByAbilityType(AiBuff* buff);
+  void delEnemyHitCnt(AiBuff* buff);
+  void returnBuff(AiBuff* buff) { _buffPool.returnObject(buff); }
+
+  void addEnemyHitCnt(int64_t charUid, bool isNormalAttack, AddDmgList& list, int32_t buffType);
+  float getAbilityTypeValue_LINK_DMG_RATE();
+  float getAbilityTypeValue_LINK_DMG_DE_RATE();
+
+  static bool isLinkBuffType(int32_t type) {
+    return type == AbilityType::LINK_DMG_RATE || type == AbilityType::LINK_DMG_DE_RATE;
+  }
+  void addLinkBuff(AiBuff* buff, int32_t& groupId);
+  bool createLinkBuffGroup(int32_t& groupId);
+  void delLinkBuff(AiBuff* buff);
+  AiBuff* getLinkBuff(int32_t type) const;
+  int32_t getLinkBuffGroupId(int32_t type) const;
+
+  AiBuff* rentalBuff();
+  int32_t getNextBuffId();
+
+  // The wall clock in whole Unix seconds, read by start buffs; injected so a
+  // replay is repeatable.
+  static int64_t NowUnixSeconds();
+
+ private:
+  // Emptied index containers, kept for the next group or ability type.
+  std::shared_ptr<BuffSet> NewBuffSet();
+  std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>> NewGroup();
+  std::vector<AiBuff*> scratch_;
+  std::vector<std::shared_ptr<BuffSet>> spareSets_;
+  std::vector<std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>>> spareGroups_;
+};
+
+}  // namespace AiArenaLib

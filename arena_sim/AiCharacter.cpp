@@ -1,0 +1,144 @@
+#include "arena_sim/AiCharacter.h"
+
+#include "runtime/IntroSort.h"
+
+namespace AiArenaLib {
+
+int32_t MezImmunityBit(int32_t t) {
+  if (t >= AbilityType::KNOCKBACK && t <= AbilityType::FEAR) return 1 << (t - AbilityType::KNOCKBACK);
+  if (t == AbilityType::GRAB) return 1024;
+  if (t == AbilityType::TAMING) return 2048;
+  return 0;
+}
+
+AiCharacter::AiCharacter(runtime::Random* random, eTeamSideType side, const ParamCharacter& param,
+                         AiActorManager* manager, AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
+                         std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
+                         const AiEventCallback* callback)
+    : AiActor(random, side, param, manager, objManager, links, stConfig(startHp, startSp), callback) {
+  _equipItems = std::make_unique<AiInventoryEquip>(this);
+  _equipItems->InsertItems(*Equip);
+  CharacterBasicRecord_ = TableManager::characterBasicTable()->Item(Idx).get();
+  CharacterExpRecord_ = TableManager::characterExpTable()->Item(Lv).get();
+  CharacterLevelRecord_ = TableManager::characterLevelTable()->Item(Idx, CharacterExpRecord_->TIER_TYPE).get();
+  StanceBasicRecord_ = TableManager::stanceBasicTable()->Item(StanceIdx).get();
+  const StanceBasicRecord* st = StanceBasicRecord_;
+  const int64_t allowed[5] = {st->SKILL_INDEX_01, st->SKILL_INDEX_02, st->SKILL_INDEX_03, st->SKILL_INDEX_04,
+                              st->SKILL_INDEX_05};
+  for (const sNetArenaDeckSkillInfoT& s : param.Skills) {
+    bool ok = false;
+    for (int64_t a : allowed) ok |= a == s.SkillIdx;
+    if (!ok || s.SkillPriority == 3) continue;
+    Skills.push_back(std::make_unique<AiSkill>(s.SkillIdx, s.SkillLevel, static_cast<eSkillOrderType>(s.SkillPriority), 0.0f));
+  }
+  Skills.push_back(std::make_unique<AiSkill>(st->SKILL_INDEX, 1, eSkillOrderType::None, st->ATTACK_RANGE));
+  runtime::IntroSort(std::span<std::unique_ptr<AiSkill>>(Skills),
+                     [](const std::unique_ptr<AiSkill>& a, const std::unique_ptr<AiSkill>& b) {
+                       return I(a->SkillOrderType) < I(b->SkillOrderType) ? -10000 : 10000;
+                     });
+  InitBenefit();
+  _passiveSkill = std::make_unique<AiSkill>(st->PASSIVE_SKILL_INDEX, 1, eSkillOrderType::Third, 0.0f);
+  Stats_ = std::make_shared<AiStats_Character>(this, param.Stats);
+  Stats_->Init(this);
+  initialize(std::move(startBuffs));
+}
+
+void AiCharacter::initialize(std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs) {
+  if (startBuffs) BuffManager->initBuffManager(*startBuffs);
+  AiActor::initialize(std::move(startBuffs));
+}
+
+bool AiCharacter::IsMezable(int32_t abilityType) {
+  if (isDead()) return false;
+  const int32_t bit = MezImmunityBit(abilityType);
+  if (bit & static_cast<int32_t>(Stats_->getPassiveMezImmunValue())) return false;
+  return BuffManager->isMezable(bit);
+}
+
+int32_t AiCharacter::calcCurrReinHp(int32_t change, bool) {
+  if (!isDead() && !(change < 0 && getStatValue(eNetStatType::IMMUN) > 0.0f)) ReinHp = runtime::WrapAdd(change, ReinHp);
+  return ReinHp;
+}
+
+bool AiCharacter::Qualifies(int64_t t, AiSkill* s) const {
+  if (static_cast<int64_t>(Lv) < s->SkillLevelRecord_->REQUIRE_CHARACTER_LEVEL) return false;
+  if (s->AttackType() == 2 && (t < s->CoolTime || Sp < static_cast<float>(s->SkillLevelRecord_->SPEND_SP))) return false;
+  return true;
+}
+
+bool AiCharacter::SelectSkill(int64_t t, AiActor*& target, AiSkill*& skill, ActorList& ownList) {
+  for (auto& s : Skills) {
+    if (!Qualifies(t, s.get())) continue;
+    AiActor* tg = nullptr;
+    if (IsConditionBenefit(tg, s.get(), ownList)) {
+      target = tg;
+      skill = s.get();
+      return true;
+    }
+  }
+  target = nullptr;
+  skill = nullptr;
+  return false;
+}
+
+bool AiCharacter::SelectSkill(int64_t t, AiSkill*& skill) {
+  for (auto& s : Skills)
+    if (Qualifies(t, s.get())) {
+      skill = s.get();
+      return true;
+    }
+  skill = nullptr;
+  return false;
+}
+
+bool AiCharacter::IsCastAble(int64_t t, int32_t attackType, AiSkill* skill) {
+  if (attackType == 1) return t >= skill->CoolTime;
+  return t >= skill->CoolTime && Sp >= static_cast<float>(skill->SkillLevelRecord_->SPEND_SP);
+}
+
+bool AiCharacter::isCastableSkill(AiSkill* skill) {
+  if (!skill) return true;
+  if (skill->isNormalAttack()) return !BuffManager->isMezDontCastNormalAttckSkill();
+  return !BuffManager->isMezDontCastSkill();
+}
+
+int32_t AiCharacter::ComboCnt(const SkillBasicRecord* basic) {
+  const int32_t at = I(basic->SKILL_ATTACK_TYPE);
+  if (at == 2) return basic->COMBO_MAX_COUNT > 1 ? basic->COMBO_MAX_COUNT : 1;
+  if (at == 1) return StanceBasicRecord_->COMBO_COUNT_01;
+  return 1;
+}
+
+void AiCharacter::getEquipAllAbilityList(std::vector<std::pair<int32_t, int32_t>>& map) {
+  map.clear();
+  _setIdxList.clear();
+  _effectList.clear();
+  if (!_equipItems) return;
+  for (const auto& [idx, item] : _equipItems->GetItems()) {
+    item.getAbilityList(map);
+    if (item.baseProperty.m_pSetEffect && item.baseProperty.m_pSetEffect->SET_INDEX != 0) {
+      const int64_t set = item.baseProperty.m_pSetEffect->SET_INDEX;
+      bool found = false;
+      for (auto& e : _setIdxList)
+        if (e.first == set) {
+          e.second += 1;
+          found = true;
+        }
+      if (!found) _setIdxList.emplace_back(set, 1);
+    }
+  }
+  for (const auto& [set, count] : _setIdxList) {
+    std::vector<VORN::cItemSetEffectTable::RecordPtr> records;
+    if (!TableManager::itemSetEffectTable()->TryGetRecord(set, records)) continue;
+    for (const auto& r : records) {
+      if (r->SET_KEY > count) continue;
+      std::vector<std::pair<int32_t, int32_t>> abilities;
+      for (const auto& [type, value] : r->AbilityList) abilities.emplace_back(I(type), static_cast<int32_t>(value));
+      _effectList.emplace_back(static_cast<int32_t>(r->SET_KEY), std::move(abilities));
+    }
+    for (const auto& e : _effectList)
+      for (const auto& [type, value] : e.second) AddTo(map, type, value);
+  }
+}
+
+}  // namespace AiArenaLib

@@ -1,0 +1,44 @@
+#pragma once
+// The battle's registry of link-buff groups. Group ids come from one counter
+// shared by every registry of the process.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "runtime/Dictionary.h"
+#include "runtime/HashSet.h"
+
+namespace AiArenaLib {
+
+class AiActor;
+
+class stLinkBuffGroupInfo {
+ public:
+  int32_t linkBuffGroupId = 0;
+  runtime::HashSet<AiActor*> actorList;
+  void initialize() {
+    linkBuffGroupId = 0;
+    actorList.Clear();
+  }
+  void clearActor(AiActor* actor) { actorList.Remove(actor); }
+};
+
+class AiLinkBuffGroupManager {
+ public:
+  int32_t m_currId = 0;
+  static std::atomic<int32_t> m_staticId;
+  runtime::Dictionary<int32_t, std::shared_ptr<stLinkBuffGroupInfo>> m_linkSkillList;
+
+  void initialize();
+  int32_t getNextId();
+  int32_t createLinkBuffGroup(AiActor* actor);
+  void addActor(int32_t groupId, AiActor* actor);
+  void addActor(stLinkBuffGroupInfo* group, AiActor* actor);
+  void deleteActor(int32_t groupId, AiActor* actor);
+  void deleteLink(int32_t groupId);
+  stLinkBuffGroupInfo* getLinkBuffGroupInfo(int32_t groupId);
+  // The shared counter back to 0 (tests only).
+  static void ResetIdsForTests() { m_staticId = 0; }
+};
+
+}  // namespace AiArenaLib

@@ -1,0 +1,2 @@
+#pragma once
+#include "arena_sim/AiObjectArea.h"

@@ -1,0 +1,53 @@
+#pragma once
+// The table records the battle reads, and short names for them.
+#include "tables/TableManager.h"
+#include "tables/gen/cArenaFormationTable.h"
+#include "tables/gen/cArenaSeasonTable.h"
+#include "tables/gen/cBattlePowerTable.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cCharacterExpTable.h"
+#include "tables/gen/cCharacterLevelTable.h"
+#include "tables/gen/cConstantTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemEquipTable.h"
+#include "tables/gen/cItemSetEffectTable.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSkillAbilityTable.h"
+#include "tables/gen/cSkillAbilityValueTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillBattlePowerTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+#include "tables/gen/cStanceBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
+
+namespace AiArenaLib {
+
+using VORN::TableManager;
+using SkillBasicRecord = VORN::cSkillBasicTable::Record;
+using SkillLevelRecord = VORN::cSkillLevelTable::Record;
+using AbilityValueRecord = VORN::cSkillAbilityValueTable::Record;
+using AbilityRecord = VORN::cSkillAbilityTable::Record;
+using CharacterBasicRecord = VORN::cCharacterBasicTable::Record;
+using CharacterExpRecord = VORN::cCharacterExpTable::Record;
+using CharacterLevelRecord = VORN::cCharacterLevelTable::Record;
+using StanceBasicRecord = VORN::cStanceBasicTable::Record;
+using MonsterBasicRecord = VORN::cMonsterBasicTable::Record;
+
+template <class E>
+constexpr int32_t I(E e) {
+  return static_cast<int32_t>(e);
+}
+
+// Constant table value by constant name; a missing constant throws.
+float Constant(VORN::eConstantType type);
+// System value as float with a default.
+float SystemFloat(const char* key, float defaultValue);
+
+// Record look-ups the battle trusts to succeed (a missing record throws).
+const SkillBasicRecord* SkillBasic(int64_t skillIdx);
+const SkillLevelRecord* SkillLevel(int64_t skillIdx, int64_t level);
+const SkillLevelRecord* FindSkillLevel(int64_t skillIdx, int64_t level);  // none when absent
+const AbilityValueRecord* FindAbilityValue(int64_t idx);                   // none when absent
+const AbilityRecord* FindAbility(int64_t idx);                             // none when absent
+
+}  // namespace AiArenaLib

@@ -1,0 +1,200 @@
+// The run and tick loop, teams and inputs.
+#include <set>
+
+#include "tests/arena_sim/ArenaTestSupport.h"
+
+namespace arena_test {
+
+TEST_F(ArenaTest, ZeroTotalRunsExactlyOneStepAndEndsOneStepLater) {
+  Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0);
+  std::set<std::string> ticks;
+  for (const auto& l : r.rec->Lines()) ticks.insert(l.substr(0, l.find(' ')));
+  // Start/End lines start with "-"; events of step 0 and the game over at 1,000,000.
+  EXPECT_EQ(ticks, (std::set<std::string>{"-", "0", "1000000"}));
+  EXPECT_EQ(r.rec->GameOverTick(), 1000000);
+  EXPECT_EQ(r.arena->PlayTicks(), 1000000);
+}
+
+TEST_F(ArenaTest, EliminationAtTickTReportsGameOverOneStepLater) {
+  BattleSetup s = Battle("duel.json");
+  Ran r = RunBattle(s.home, s.away, s.seed, s.totalPlayTick);
+  int64_t deathTick = -1;
+  for (const auto& l : r.rec->Lines())
+    if (l.find("SkillCast") != std::string::npos && l.find("| target=4 hp=0/") != std::string::npos)
+      deathTick = std::stoll(l.substr(0, l.find(' ')));
+  ASSERT_GT(deathTick, 0);
+  EXPECT_EQ(r.rec->GameOverTick(), deathTick + PlayTick::PLAY_TICK);
+  EXPECT_TRUE(r.rec->HomeWin());
+}
+
+TEST_F(ArenaTest, GameOverTieBreaks) {
+  struct Row {
+    const char* name;
+    int homeHpLoss, awayHpLoss;
+    bool homeWin;
+  } rows[] = {
+      {"equal survivors, equal rates: away wins", 0, 0, false},
+      {"home hurt more: away wins", 500, 100, false},
+      {"away hurt more: home wins", 100, 500, true},
+      {"equal losses on equal maxima: away wins", 300, 300, false},
+  };
+  for (const Row& row : rows) {
+    Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 100000000, false);
+    r.arena->HomeActorManager()->GetActors()[0]->Hp -= row.homeHpLoss;
+    r.arena->AwayActorManager()->GetActors()[0]->Hp -= row.awayHpLoss;
+    r.arena->ForceGameOver();
+    EXPECT_EQ(r.rec->HomeWin(), row.homeWin) << row.name;
+  }
+}
+
+TEST_F(ArenaTest, HpRateCountsCharactersOnly) {
+  Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 100000000, false);
+  AiActor* home = r.arena->HomeActorManager()->GetActors()[0];
+  ASSERT_TRUE(home->onSummonMonster(5001, 1, 2, 0, 0.7f, 1.0f));
+  r.arena->HomeActorManager()->ReserveSummon();
+  ASSERT_EQ(r.arena->HomeActorManager()->GetActors().size(), 2u);
+  AiActor* summon = r.arena->HomeActorManager()->GetActors()[1];
+  summon->Hp = 1;  // hurt summon: the home rate is still 1
+  r.arena->AwayActorManager()->GetActors()[0]->Hp -= 1;
+  r.arena->ForceGameOver();
+  EXPECT_TRUE(r.rec->HomeWin());
+}
+
+TEST_F(ArenaTest, SeedsOfOppositeSignAndTheMinimumSeedGiveTheSameBattle) {
+  BattleSetup s = Battle("duel.json");
+  auto hash = [&](int32_t seed) {
+    AiLinkBuffGroupManager::ResetIdsForTests();
+    BattleSetup c = Battle("duel.json");
+    return RunBattle(c.home, c.away, seed, c.totalPlayTick).rec->Hash();
+  };
+  EXPECT_EQ(hash(12345), hash(-12345));
+  EXPECT_EQ(hash(INT32_MIN), hash(INT32_MAX));
+  EXPECT_NE(hash(12345), hash(12346));
+}
+
+TEST_F(ArenaTest, StoredDistancesAreTruncatedToWholeUnits) {
+  struct Row {
+    float x;
+    float stored;
+  } rows[] = {{2.999f, 2.0f}, {3.97f, 3.0f}, {0.5f, 0.0f}, {12.0f, 12.0f}};
+  for (const Row& row : rows) {
+    Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0, false);
+    AiActor* h = r.arena->HomeActorManager()->GetActors()[0];
+    AiActor* a = r.arena->AwayActorManager()->GetActors()[0];
+    h->Position = {0, 0, 0};
+    a->Position = {row.x, 0, 0};
+    r.arena->PreCalcDistance(r.arena->HomeActorManager()->GetActors(), r.arena->AwayActorManager()->GetActors());
+    EXPECT_EQ(h->GetDistanceFromEnemy(a->ActorId), row.stored) << row.x;
+    EXPECT_EQ(a->GetDistanceFromEnemy(h->ActorId), row.stored) << row.x;
+  }
+}
+
+TEST_F(ArenaTest, CalculateFrameAfterTheEndRepeatsGameOverAndEnd) {
+  Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0, false);
+  EXPECT_FALSE(r.arena->CalculateFrame());
+  EXPECT_TRUE(r.arena->CalculateFrame());
+  EXPECT_TRUE(r.arena->CalculateFrame());
+  EXPECT_EQ(CountLines(*r.rec, "GameOver"), 2u);
+  EXPECT_EQ(CountLines(*r.rec, "- End"), 2u);
+}
+
+TEST_F(ArenaTest, StepLengthIsSharedAndSetByInit) {
+  Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0, false, 100);
+  EXPECT_EQ(PlayTick::PLAY_TICK, 100);
+  EXPECT_EQ(PlayTick::PLAY_TICK_FLOAT, 100.0f / 10000000.0f);
+}
+
+TEST_F(ArenaTest, EmptySlotsAreSkippedInSlotOrder) {
+  ParamFamily f = Team(eTeamSideType::Home, {Fighter(), {Basic(0), Ext(2001, {}, {})}, Fighter()});
+  EXPECT_EQ(f.Characters[0].ActorId, 1);
+  EXPECT_EQ(f.Characters[2].ActorId, 3);
+  Ran r = RunBattle(f, Team(eTeamSideType::Away, {Fighter()}), 1, 0, false);
+  const ActorList& home = r.arena->HomeActorManager()->GetActors();
+  ASSERT_EQ(home.size(), 2u);
+  EXPECT_EQ(home[0]->ActorId, 1);
+  EXPECT_EQ(home[1]->ActorId, 3);
+  EXPECT_EQ(r.arena->AwayActorManager()->GetActors()[0]->ActorId, 4);
+}
+
+TEST_F(ArenaTest, ReservedDeathIsNotASurvivor) {
+  Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter(), Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0, false);
+  AiActor* a = r.arena->HomeActorManager()->GetActors()[0];
+  EXPECT_EQ(r.arena->HomeActorManager()->GetSurvivorCount(), 2);
+  a->SetReserveActorState(eNetActorStateType::DEATH);
+  EXPECT_EQ(r.arena->HomeActorManager()->GetSurvivorCount(), 1);
+}
+
+TEST_F(ArenaTest, EventRecordsAreReusedPerActorAndKind) {
+  std::vector<const IAE*> sights;
+  runtime::Random random(3);
+  AiArena arena(random, 1000000, 200000000, Team(eTeamSideType::Home, {Fighter()}),
+                Team(eTeamSideType::Away, {Fighter()}), [&](eAiEventState s, const IAE* e) {
+                  if (s == eAiEventState::Sight && e->ActorId == 1) sights.push_back(e);
+                });
+  arena.Calculate();
+  ASSERT_GE(sights.size(), 2u);
+  EXPECT_EQ(sights[0], sights[1]);
+}
+
+TEST_F(ArenaTest, GameOverRecordCarriesTheLiveLists) {
+  const AEGameOver* over = nullptr;
+  runtime::Random random(3);
+  AiArena arena(random, 1000000, 0, Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}),
+                [&](eAiEventState s, const IAE* e) {
+                  if (s == eAiEventState::GameOver) over = static_cast<const AEGameOver*>(e);
+                });
+  arena.Calculate();
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(over->ActorId, 0);
+  EXPECT_EQ(over->HomeList, &arena.HomeActorManager()->GetActors());
+  EXPECT_EQ(over->AwayList, &arena.AwayActorManager()->GetActors());
+}
+
+TEST(ArenaEvents, PlayTimeText) {
+  IAE e;
+  e.PlayTicks = 123000000;
+  EXPECT_EQ(e.PlayTime(), "[0012.3]");
+  e.PlayTicks = 0;
+  EXPECT_EQ(e.PlayTime(), "[0000.0]");
+}
+
+TEST_F(ArenaTest, InputsFromDeckRecords) {
+  sNetArenaCharacterExtInfoT x = Ext(2001, {}, {});
+  x.Stats.resize(40);
+  std::vector<sNetArenaCharacterExtInfoT> exts{x, x};
+  std::vector<sNetArenaCharacterBasicInfoT> basics{Basic(1001), Basic(1002)};
+  basics[0].BattlePower = 4000000000u;
+  basics[1].BattlePower = 500000000u;
+  ParamFamily f(eTeamSideType::Home, 7, basics, exts, 100, 1, {-1, 0, 0}, stConfig(0.5f, 0.9f), 3802, 1);
+  EXPECT_EQ(exts[0].Stats.size(), 62u);  // the received record itself is padded
+  EXPECT_EQ(f.Characters[0].Stats->size(), 62u);
+  EXPECT_EQ(f.BattlePower, static_cast<uint32_t>(4500000000ull));  // wraps
+  EXPECT_EQ(f.PetGrade, 1);
+  EXPECT_EQ(f.Characters[1].StartPos, (Vec3{-7.5f, 0, 2.5f}));
+  // Formation passive (two abilities), then the family skill.
+  const auto& buffs = *f.Characters[1].BuffList;
+  ASSERT_EQ(buffs.size(), 3u);
+  EXPECT_EQ(buffs[0].abilityValueIdx, 4801);
+  EXPECT_EQ(buffs[0].abilityValue, 5.0f);
+  EXPECT_EQ(buffs[0].remainTime, 2147483647);
+  EXPECT_EQ(buffs[2].skillIdx, 3802);
+  EXPECT_EQ(ParamFamily::GetStartPosition(eTeamSideType::Away, 0, 100, 1), (Vec3{6, 0, 0}));
+  EXPECT_EQ(ParamFamily::GetStartPosition(eTeamSideType::Away, 3, 100, 1), (Vec3{}));
+  EXPECT_EQ(ParamFamily::GetStartPosition(eTeamSideType::Home, 0, 999, 1), (Vec3{}));
+  EXPECT_TRUE(ParamFamily::GetFormationSkillList(0, 999, 1).empty());
+}
+
+TEST_F(ArenaTest, ShortExtendedDeckIsRefused) {
+  std::vector<sNetArenaCharacterExtInfoT> exts{Ext(2001, {}, {})};
+  std::vector<sNetArenaCharacterBasicInfoT> basics{Basic(1001), Basic(1001)};
+  EXPECT_THROW(ParamFamily(eTeamSideType::Home, 0, basics, exts, 100, 1, {}, stConfig(), 0, 0), runtime::ArgumentException);
+}
+
+TEST_F(ArenaTest, BattleInputParserRejectsMalformedInput) {
+  for (const char* text : {"", "{", "[]", "{\"home\": {}}", "{\"home\": {\"chars\": 3}, \"away\": {\"chars\": []}}",
+                           "{\"home\": {\"chars\": [{\"stats\": {\"NOPE\": 1}}]}, \"away\": {\"chars\": []}}",
+                           "{\"home\": {\"chars\": [{\"skills\": [[1, 2]]}]}, \"away\": {\"chars\": []}}"})
+    EXPECT_THROW(ParseBattleJson(text), runtime::FormatException) << text;
+}
+
+}  // namespace arena_test

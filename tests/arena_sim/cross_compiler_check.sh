@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds vorn-tool with clang++ (optimised, no sanitizers) and compares the
+# event-stream hashes of 1,000 generated battles with those of the tool of
+# this build (gcc, sanitizers). Exit 77 (skipped) when clang++ is missing.
+# usage: cross_compiler_check.sh <source dir> <this build's vorn-tool> <clang build dir>
+set -euo pipefail
+src="$1"; tool="$2"; work="$3"
+if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; then
+  echo "SKIPPED: clang++ is not installed; the cross-compiler determinism check needs it"
+  exit 77
+fi
+if [ ! -f "$work/build.ninja" ]; then
+  cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DVORN_TESTS=OFF -DVORN_BENCH=OFF -DVORN_SANITIZE=OFF >/dev/null
+fi
+cmake --build "$work" --target vorn-tool -j "$(nproc 2>/dev/null || echo 4)" >/dev/null
+tables="$src/tests/fixtures/arena/tables"
+a="$("$tool" arena-sim --tables "$tables" --generate 1000 --seed 1)"
+b="$("$work/apps/vorn-tool" arena-sim --tables "$tables" --generate 1000 --seed 1)"
+if [ "$a" != "$b" ]; then
+  echo "gcc and clang builds differ; first difference:"
+  diff <(echo "$a") <(echo "$b") | head -5
+  exit 1
+fi
+echo "$a" | tail -1
