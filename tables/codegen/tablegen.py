@@ -321,9 +321,7 @@ def gen_table_header(t, enums):
     o.append("      return static_cast<size_t>(h);")
     o.append("    }")
     o.append("  };")
-    o.append(f'#if __has_include("tables/ext/{cls}_Key.inc")')
-    o.append(f'#include "tables/ext/{cls}_Key.inc"')
-    o.append("#endif")
+    o.extend(ext_include(cls, "_Key.inc"))
     o.append("};")
     o.append("")
     # Record
@@ -335,9 +333,7 @@ def gen_table_header(t, enums):
     else:
         o.append(f"  {K} KEY() const override {{ return {K}({', '.join(k.ident for k in keys)}); }}")
     o.append("  static const Arvelin::json::MemberTable& JsonMembers();")
-    o.append(f'#if __has_include("tables/ext/{cls}_Record.inc")')
-    o.append(f'#include "tables/ext/{cls}_Record.inc"')
-    o.append("#endif")
+    o.extend(ext_include(cls, "_Record.inc"))
     o.append("};")
     o.append("")
     o.append("}  // namespace tbl")
@@ -372,9 +368,7 @@ def gen_table_header(t, enums):
         o.append(f"  RecordPtr Item({params}) const {{ return this->MapAt(Key({args})); }}")
         o.append(f"  RecordPtr GetRecord({params}) const {{ return Base::GetRecord(Key({args})); }}")
         o.append(f"  bool TryGetRecord({params}, RecordPtr& value_) const {{ return Base::TryGetRecord(Key({args}), value_); }}")
-    o.append(f'#if __has_include("tables/ext/{cls}.inc")')
-    o.append(f'#include "tables/ext/{cls}.inc"')
-    o.append("#endif")
+    o.extend(ext_include(cls, ".inc"))
     o.append("};")
     o.append("")
     o.append("}  // namespace VORN")
@@ -544,6 +538,19 @@ def outputs(tables):
     for t in tables:
         files += [f"tables/gen/{t['class']}.h", f"tables/gen/{t['class']}.cpp"]
     return files
+
+
+# Hand-written members live in tables/ext/<class><suffix>. The include is
+# written only for files that exist, so adding one changes the generated
+# header and the build recompiles everything that sees the class.
+EXT_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "ext")
+
+
+def ext_include(cls, suffix):
+    name = f"{cls}{suffix}"
+    if os.path.exists(os.path.join(EXT_DIR, name)):
+        return [f'#include "tables/ext/{name}"']
+    return []
 
 
 def write_if_changed(path, text):
