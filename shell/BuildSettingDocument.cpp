@@ -44,22 +44,7 @@ std::shared_ptr<BuildSettingDocument> BuildSettingDocument::Parse(std::string_vi
 
 BuildSettingDocument& BuildSettingDocument::inst() {
   Loaded& l = L();
-  if (l.doc) return *l.doc;
-  const std::string path = std::string(kResourcePath) + ".json";
-  std::string text, error;
-  if (!engine::DataFolder(engine::AssetCatalogue::contentFolder()).ReadAllText(path, text, &error)) {
-    l.error = "BuildSettingDocument: cannot read \"" + path + "\": " + error;
-  } else {
-    try {
-      l.doc = Parse(text);
-    } catch (const DocumentFormatException& e) {
-      l.error = e.what();
-    }
-  }
-  if (!l.doc) {
-    engine::Log::Error(l.error);
-    l.doc = std::make_shared<BuildSettingDocument>();
-  }
+  if (!l.doc) l.doc = detail::LoadBuiltInDocument<BuildSettingDocument>("BuildSettingDocument", kResourcePath, l.error);
   return *l.doc;
 }
 

@@ -214,22 +214,7 @@ std::shared_ptr<UISettings> UISettings::Parse(std::string_view json) {
 
 UISettings& UISettings::inst() {
   Loaded& l = L();
-  if (l.doc) return *l.doc;
-  const std::string path = std::string(kResourcePath) + ".json";
-  std::string text, error;
-  if (!engine::DataFolder(engine::AssetCatalogue::contentFolder()).ReadAllText(path, text, &error)) {
-    l.error = "UISettings: cannot read \"" + path + "\": " + error;
-  } else {
-    try {
-      l.doc = Parse(text);
-    } catch (const DocumentFormatException& e) {
-      l.error = e.what();
-    }
-  }
-  if (!l.doc) {
-    engine::Log::Error(l.error);
-    l.doc = std::make_shared<UISettings>();
-  }
+  if (!l.doc) l.doc = detail::LoadBuiltInDocument<UISettings>("UISettings", kResourcePath, l.error);
   return *l.doc;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/AssetCatalogue.h"
+#include "engine/storage/ApplicationData.h"
 #include "runtime/Text.h"
 #include "shell/DocumentFormatException.h"
 
@@ -162,6 +164,15 @@ bool DocReader::Group(std::string_view name, const nlohmann::json*& out) const {
   if (!out) return false;
   if (!out->is_object()) Fail(name, "must be an object");
   return true;
+}
+
+bool ReadBuiltInDocument(std::string_view name, std::string_view resourcePath, std::string& text,
+                         std::string& error) {
+  const std::string path = std::string(resourcePath) + ".json";
+  std::string readError;
+  if (engine::DataFolder(engine::AssetCatalogue::contentFolder()).ReadAllText(path, text, &readError)) return true;
+  error = std::string(name) + ": cannot read \"" + path + "\": " + readError;
+  return false;
 }
 
 }  // namespace detail

@@ -3,13 +3,16 @@
 // A member that is missing keeps its default; a member of the wrong kind is a
 // DocumentFormatException naming the document and the member.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
 #include "engine/math/Color.h"
+#include "shell/DocumentFormatException.h"
 
 namespace VORN::detail {
 
@@ -47,5 +50,31 @@ class DocReader {
   const nlohmann::json* obj_ = nullptr;
   bool caseInsensitive_ = false;
 };
+
+// Reads the text of a built-in document `<content folder>/<resourcePath>.json`;
+// false with the reason in `error` when it cannot be read.
+bool ReadBuiltInDocument(std::string_view name, std::string_view resourcePath, std::string& text,
+                         std::string& error);
+
+// A built-in document: parsed when it reads and parses, otherwise the
+// defaults, with the reason logged and kept in `error`.
+template <class Doc>
+std::shared_ptr<Doc> LoadBuiltInDocument(std::string_view name, std::string_view resourcePath,
+                                         std::string& error) {
+  std::shared_ptr<Doc> doc;
+  std::string text;
+  if (ReadBuiltInDocument(name, resourcePath, text, error)) {
+    try {
+      doc = Doc::Parse(text);
+    } catch (const DocumentFormatException& e) {
+      error = e.what();
+    }
+  }
+  if (!doc) {
+    engine::Log::Error(error);
+    doc = std::make_shared<Doc>();
+  }
+  return doc;
+}
 
 }  // namespace VORN::detail
