@@ -22,17 +22,18 @@ AiActor::AiActor(runtime::Random* random, int32_t actorId, AiActorManager* manag
 
 AiActor::AiActor(runtime::Random* random, eTeamSideType side, const ParamCharacter& param, AiActorManager* manager,
                  AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links, stConfig config,
-                 const AiEventCallback* callback)
+                 const AiEventCallback* callback, ActorStorage* storage)
     : _random(random), _onAiEvent(callback), _actorManager(manager), _objManager(objManager),
       _linkBUffGroupManager(links),
       _config(config) {
+  if (storage) storage->GiveTo(*this);
   Skills.reserve(DefineAi::SKILL_COUNT);
   _tagetList.reserve(8);
   _linkTargetList.reserve(3);
   _recycleVectorList1.reserve(4);
   _recycleVectorList2.reserve(4);
   _distanceFromEnemys.Reserve(DefineAi::ACTOR_MAX_COUNT * DefineAi::SUMMON_MAX_COUNT);
-  BuffManager = std::make_unique<AiBuffManager>(this, links);
+  if (!BuffManager) BuffManager = std::make_unique<AiBuffManager>(this, links);
   From(param);
   ActorStateType = eNetActorStateType::IDLE_SIGHT;
   TeamSide = side;

@@ -26,6 +26,28 @@ enum class SKILL_APPLY_RESULT : int32_t { FAIL = 0, SUCCESS = 1, ARTFACT_SKIP = 
 
 using ActorList = std::vector<AiActor*>;
 
+// The storage of a retired summon, handed to the next summon built at the same
+// address so that summoning allocates nothing. Only storage passes over: the
+// new actor starts from its constructor's values.
+struct ActorStorage {
+  std::unique_ptr<AiBuffManager> buffManager;
+  std::vector<std::unique_ptr<AiSkill>> skills;
+  std::shared_ptr<AiStats> stats;
+  std::unique_ptr<std::vector<AiMonster*>> summonList;
+  DistanceTable distances;
+  ActorList tagetList, linkTargetList, recycleSeen, orderScratch[3];
+  std::vector<Vec3> recycleVectorList1, recycleVectorList2;
+  std::vector<int32_t> recycleIds;
+  RecycleList<sNetTargetInfoT> castTargets;
+  RecycleList<sNetBuffInfoT> updateBuffs;
+  RecycleList<int32_t> updateDeleted;
+  void TakeFrom(AiActor& a);
+  void GiveTo(AiActor& a);
+  // Room in an actor's buff indexes, event records and work lists for what a
+  // battle usually holds at once, made when the battle starts.
+  static void Reserve(AiActor& a);
+};
+
 class AiActor {
  public:
   int32_t summonActorId = 0;
@@ -113,7 +135,7 @@ class AiActor {
   // Characters and monsters.
   AiActor(runtime::Random* random, eTeamSideType side, const ParamCharacter& param, AiActorManager* manager,
           AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links, stConfig config,
-          const AiEventCallback* callback);
+          const AiEventCallback* callback, ActorStorage* storage = nullptr);
   virtual ~AiActor();
   AiActor(const AiActor&) = delete;
   AiActor& operator=(const AiActor&) = delete;

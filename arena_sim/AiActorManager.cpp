@@ -1,14 +1,20 @@
 #include "arena_sim/AiActorManager.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "arena_sim/AiArena.h"
 #include "arena_sim/AiCharacter.h"
+#include "arena_sim/AiLinkBuffGroupManager.h"
 #include "arena_sim/AiMonster.h"
+#include "arena_sim/AiObjectAreaManager.h"
 
 namespace AiArenaLib {
 
 AiActorManager::AiActorManager(AiArena* arena, runtime::Random* random, eTeamSideType side, const ParamFamily& family,
                                AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
                                const AiEventCallback* callback)
-    : arena_(arena) {
+    : arena_(arena), objManager_(objManager), links_(links) {
   _attackList = family.AttackList;
   _defenseList = family.DefenseList;
   _utilityList = family.UtilityList;
@@ -18,11 +24,69 @@ AiActorManager::AiActorManager(AiArena* arena, runtime::Random* random, eTeamSid
   _listActor.reserve(16);
   _reserveActorList.reserve(8);
   orderScratch_.reserve(16);
+  owned_.reserve(32);
+  retired_.reserve(16);
+  summonScratch_.reserve(DefineAi::SUMMON_MAX_COUNT);
   for (const ParamCharacter& p : family.Characters) {
     if (p.CharIdx == 0) continue;  // an empty slot
     owned_.push_back(std::make_unique<AiCharacter>(random, side, p, this, objManager, links, p.BuffList,
                                                    _config.StartHp, _config.StartSp, callback));
     _listActor.push_back(owned_.back().get());
+    ActorStorage::Reserve(*owned_.back());
+  }
+  MakeSummonStock(random, side, objManager, links, callback);
+}
+
+namespace {
+
+// The most summons a character keeps at once by its own skills, and the
+// monster they summon.
+int32_t SummonCap(const AiActor& a, int64_t& monsterIdx) {
+  int32_t cap = 0;
+  auto scan = [&](const AiSkill* s) {
+    if (!s) return;
+    for (const AbilityValueRecord* r : s->SkillAbilityValueRecords)
+      if (I(r->getAbilityType()) == AbilityType::SUMMON_MONSTER && r->ABILITY_TYPE_VALUE_03 > cap) {
+        cap = static_cast<int32_t>(std::min<int64_t>(r->ABILITY_TYPE_VALUE_03, DefineAi::SUMMON_MAX_COUNT * 2));
+        monsterIdx = r->ABILITY_TYPE_VALUE_01;
+      }
+  };
+  for (const auto& s : a.Skills) scan(s.get());
+  scan(a._passiveSkill.get());
+  return cap;
+}
+
+}  // namespace
+
+void AiActorManager::MakeSummonStock(runtime::Random* random, eTeamSideType side, AiObjectAreaManager* objManager,
+                                     AiLinkBuffGroupManager* links, const AiEventCallback* callback) {
+  // Monsters made now only for their storage: they start retired, so the
+  // summons of the battle are built in them (one more per summoner for a
+  // summon that is gone but still pointed to).
+  int32_t count = 0;
+  int64_t monsterIdx = 0;
+  for (const AiActor* a : _listActor) {
+    int64_t idx = 0;
+    if (const int32_t cap = SummonCap(*a, idx); cap > 0) {
+      count += cap + 1;
+      monsterIdx = idx;
+    }
+  }
+  if (count == 0 || !TableManager::monsterBasicTable()->ContainsKey(monsterIdx)) return;
+  ParamCharacter p;
+  p.CharIdx = monsterIdx;
+  p.Lv = 1;
+  p.Stats->assign(eNetStatType::COUNT, 0.0f);  // its own: building a monster floors its stat array
+  retired_.reserve(static_cast<size_t>(count) + retired_.size());
+  for (int32_t i = 0; i < count; ++i) {
+    try {
+      auto m = std::make_unique<AiMonster>(random, side, p, this, objManager, links, nullptr, 0.0f, 0.0f, callback);
+      ActorStorage::Reserve(*m);
+      retired_.push_back(m.get());
+      owned_.push_back(std::move(m));
+    } catch (const std::exception&) {
+      return;  // a data fault of the monster's records shows when it is really summoned
+    }
   }
 }
 
@@ -32,11 +96,71 @@ AiMonster* AiActorManager::CreateMonster(runtime::Random* random, eTeamSideType 
                                          AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
                                          std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp,
                                          float startSp, const AiEventCallback* callback) {
+  if (AiMonster* m = TakeUnreferencedRetired()) {
+    // Built again at the same address: nothing points to the old monster, and
+    // the new one starts from a new monster's values with the old storage.
+    ActorStorage storage;
+    storage.TakeFrom(*m);
+    std::destroy_at(m);
+    try {
+      std::construct_at(m, random, side, param, this, objManager, links, std::move(startBuffs), startHp, startSp,
+                        callback, &storage);
+    } catch (...) {
+      // The object is gone; its slot must not destroy it again.
+      for (auto& a : owned_)
+        if (a.get() == m) {
+          a.release();
+          ::operator delete(static_cast<void*>(m));
+        }
+      std::erase(owned_, nullptr);
+      throw;
+    }
+    return m;
+  }
   auto m = std::make_unique<AiMonster>(random, side, param, this, objManager, links, std::move(startBuffs), startHp,
                                        startSp, callback);
   AiMonster* raw = m.get();
   owned_.push_back(std::move(m));
   return raw;
+}
+
+AiMonster* AiActorManager::TakeUnreferencedRetired() {
+  for (auto it = retired_.begin(); it != retired_.end(); ++it) {
+    if (IsReferenced(*it)) continue;
+    AiMonster* m = *it;
+    retired_.erase(it);
+    return m;
+  }
+  return nullptr;
+}
+
+bool AiActorManager::IsReferenced(const AiMonster* m) const {
+  auto lists = [m](const AiActor* a) {
+    return a->_summonList && std::find(a->_summonList->begin(), a->_summonList->end(), m) != a->_summonList->end();
+  };
+  auto points = [m, &lists](const AiActor* a) {
+    return a != m && (a->_targetActor == m || a->Owner == m || lists(a));
+  };
+  const AiActorManager* teams[2] = {this, nullptr};
+  if (arena_) teams[1] = arena_->HomeActorManager() == this ? arena_->AwayActorManager() : arena_->HomeActorManager();
+  for (const AiActorManager* team : teams) {
+    if (!team) continue;
+    for (const AiActor* a : team->_listActor)
+      if (a == m || points(a)) return true;
+    for (const AiActor* a : team->_reserveActorList)
+      if (a == m || points(a)) return true;
+    // A retired monster never acts again, so its target is never read; it
+    // may still be reached through a summon list, which reads its owner.
+    for (const AiActor* a : team->retired_)
+      if (a != m && (a->Owner == m || lists(a))) return true;
+  }
+  if (objManager_)
+    for (const AiObjectArea* a : objManager_->Active())
+      if (points(a)) return true;
+  if (links_)
+    for (auto e : links_->m_linkSkillList)
+      if (e.value->actorList.Contains(const_cast<AiMonster*>(m))) return true;
+  return false;
 }
 
 void AiActorManager::Update(int64_t t, ActorList& ownList, ActorList& enemyList) {
@@ -62,9 +186,10 @@ void AiActorManager::ReserveSummon() {
     _reserveActorList.clear();
   }
   for (size_t i = 0; i < _listActor.size();) {
-    if (_listActor[i]->isMonster() && _listActor[i]->isDead())
+    if (_listActor[i]->isMonster() && _listActor[i]->isDead()) {
+      retired_.push_back(_listActor[i]->GetMonster());
       _listActor.erase(_listActor.begin() + static_cast<std::ptrdiff_t>(i));
-    else
+    } else
       ++i;
   }
 }

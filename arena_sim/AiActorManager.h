@@ -30,6 +30,11 @@ class AiActorManager {
                            const AiEventCallback* callback);
   AiArena* Arena() const { return arena_; }
   ActorList& OrderScratch() { return orderScratch_; }
+  // The input record of the next summon, refilled for each one.
+  ParamCharacter& SummonParam() { return summonParam_; }
+  std::vector<AiMonster*>& SummonScratch() { return summonScratch_; }
+  // Monsters that have left the team, oldest first.
+  const std::vector<AiMonster*>& Retired() const { return retired_; }
 
   int64_t PetUid = 0;
   int32_t PetGrade = 0;
@@ -40,8 +45,20 @@ class AiActorManager {
   AiArena* arena_;
   ActorList _listActor;
   ActorList _reserveActorList;
+  // A retired monster that nothing in the battle points to any more, taken
+  // out of the retired list, or null.
+  AiMonster* TakeUnreferencedRetired();
+  void MakeSummonStock(runtime::Random* random, eTeamSideType side, AiObjectAreaManager* objManager,
+                       AiLinkBuffGroupManager* links, const AiEventCallback* callback);
+  bool IsReferenced(const AiMonster* m) const;
+
   std::vector<std::unique_ptr<AiActor>> owned_;  // every actor of the team, alive or gone
   ActorList orderScratch_;
+  AiObjectAreaManager* objManager_;
+  AiLinkBuffGroupManager* links_;
+  std::vector<AiMonster*> retired_;
+  ParamCharacter summonParam_;
+  std::vector<AiMonster*> summonScratch_;
 };
 
 }  // namespace AiArenaLib

@@ -19,6 +19,8 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
   _totalPlayTick = totalPlayTick;
   _onAiEvent = std::make_unique<AiEventCallback>(std::move(onAiEvent));
   _linkBUffGroupManager = std::make_unique<AiLinkBuffGroupManager>();
+  // Two link slots per character: room for the groups a battle usually has at once.
+  _linkBUffGroupManager->Reserve(2 * static_cast<int32_t>(home.Characters.size() + away.Characters.size()));
   _objManager = std::make_unique<AiObjectAreaManager>(&random, _linkBUffGroupManager.get(), _onAiEvent.get());
   _aeGameover = AEGameOver{};
   _actorMangerHome = std::make_unique<AiActorManager>(this, &random, eTeamSideType::Home, home, _objManager.get(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "arena_sim/AiActor.h"
 #include "arena_sim/AiLinkBuffGroupManager.h"
@@ -26,14 +27,25 @@ bool BuffSet::Remove(AiBuff* b) {
   return true;
 }
 
+AiBuff* BuffPool::NewBuff() {
+  if (made_ == owned_.size()) owned_.push_back(std::make_unique<AiBuff>());
+  return owned_[made_++].get();
+}
+
 void BuffPool::Create(int32_t size) {
-  ring_.assign(static_cast<size_t>(size) + 16, nullptr);
+  if (ring_.size() < static_cast<size_t>(size) + 16) ring_.assign(static_cast<size_t>(size) + 16, nullptr);
   head_ = 0;
   count_ = 0;
-  for (int32_t i = 0; i < size; ++i) {
-    owned_.push_back(std::make_unique<AiBuff>());
-    returnObject(owned_.back().get());
+  for (int32_t i = 0; i < size; ++i) returnObject(NewBuff());
+}
+
+void BuffPool::Reset() {
+  for (auto& b : owned_) {
+    std::destroy_at(b.get());
+    std::construct_at(b.get());
   }
+  made_ = 0;
+  Create(initialSize_);
 }
 
 AiBuff* BuffPool::rentalObject() {
@@ -54,6 +66,51 @@ void BuffPool::returnObject(AiBuff* buff) {
   }
   ring_[(head_ + count_) % ring_.size()] = buff;
   ++count_;
+}
+
+void AiBuffManager::Recycle(AiActor* owner, AiLinkBuffGroupManager* links) {
+  _buffPool.Reset();
+  m_pOwner = owner;
+  for (BuffSet* set : {&m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
+                       &m_setBuffListByMezImmunity, &m_setBuffList, &m_setHitCntByBuff, &m_setHitCntByDebuff})
+    set->Clear();
+  for (auto e : m_mapBuffListByGroup) {
+    e.value->Clear();
+    spareGroups_.push_back(std::move(e.value));
+  }
+  m_mapBuffListByGroup.Clear();
+  for (auto e : m_mapBuffListByAbilityType) {
+    e.value->Clear();
+    spareSets_.push_back(std::move(e.value));
+  }
+  m_mapBuffListByAbilityType.Clear();
+  m_mapEnemyKillCnt.Clear();
+  m_nextBuffId = 0;
+  m_pMonsterCombo = nullptr;
+  m_pReinHpBuff = nullptr;
+  m_pLinkDmgRateBuff = nullptr;
+  m_pLinkDmgDeRateBuff = nullptr;
+  _linkBuffGroupManager = links;
+  scratch_.clear();
+}
+
+void AiBuffManager::Reserve(int32_t buffs) {
+  const size_t n = static_cast<size_t>(buffs);
+  for (BuffSet* set : {&m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
+                       &m_setBuffListByMezImmunity, &m_setBuffList, &m_setHitCntByBuff, &m_setHitCntByDebuff})
+    set->Reserve(n);
+  scratch_.reserve(n);
+  if (m_mapBuffListByGroup.Count() == 0) m_mapBuffListByGroup = decltype(m_mapBuffListByGroup)(buffs);
+  if (m_mapBuffListByAbilityType.Count() == 0)
+    m_mapBuffListByAbilityType = decltype(m_mapBuffListByAbilityType)(buffs);
+  spareSets_.reserve(n + spareSets_.size());
+  spareGroups_.reserve(n + spareGroups_.size());
+  while (spareSets_.size() < n) {
+    auto set = std::make_shared<BuffSet>();
+    set->Reserve(4);
+    spareSets_.push_back(std::move(set));
+  }
+  while (spareGroups_.size() < n) spareGroups_.push_back(std::make_shared<runtime::Dictionary<int64_t, AiBuff*>>(4));
 }
 
 std::shared_ptr<BuffSet> AiBuffManager::NewBuffSet() {

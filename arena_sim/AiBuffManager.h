@@ -18,6 +18,7 @@ class BuffSet {
   bool Add(AiBuff* b);
   bool Remove(AiBuff* b);  // removes the member with b's id
   void Clear() { items_.clear(); }
+  void Reserve(size_t n) { items_.reserve(n); }
   bool empty() const { return items_.empty(); }
   size_t size() const { return items_.size(); }
   AiBuff* const* begin() const { return items_.data(); }
@@ -31,15 +32,22 @@ class BuffSet {
 // First-in first-out pool of buff objects.
 class BuffPool {
  public:
-  explicit BuffPool(int32_t size) { Create(size); }
+  explicit BuffPool(int32_t size) : initialSize_(size) { Create(size); }
   void Create(int32_t size);
   AiBuff* rentalObject();
   void returnObject(AiBuff* buff);
+  // Back to a new pool of the first size: every buff made so far becomes a
+  // new buff again, the first ones fill the queue and the others wait as the
+  // buffs later growth hands out, in the order they were first made.
+  void Reset();
 
  private:
+  AiBuff* NewBuff();
   std::vector<std::unique_ptr<AiBuff>> owned_;
+  size_t made_ = 0;  // buffs of owned_ handed out since the last reset
   std::vector<AiBuff*> ring_;
   size_t head_ = 0, count_ = 0;
+  int32_t initialSize_;
 };
 
 class AiBuffManager {
@@ -60,6 +68,11 @@ class AiBuffManager {
   AiLinkBuffGroupManager* _linkBuffGroupManager = nullptr;
 
   AiBuffManager(AiActor* owner, AiLinkBuffGroupManager* links) : m_pOwner(owner), _linkBuffGroupManager(links) {}
+  // The state of a new manager for owner, keeping the storage of this one.
+  void Recycle(AiActor* owner, AiLinkBuffGroupManager* links);
+  // Room for `buffs` buffs at once in every set and index, made at the start
+  // of a battle so that buffs come and go without allocating.
+  void Reserve(int32_t buffs);
 
   void initBuffManager(const std::vector<sNetDBBuffInfoT>& list);
   bool initialize();

@@ -226,6 +226,7 @@ class DistanceTable {
     return nullptr;
   }
   void Reserve(size_t n) { items_.reserve(n); }
+  void Clear() { items_.clear(); }
 
  private:
   std::vector<std::pair<int32_t, float>> items_;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "runtime/Dictionary.h"
 #include "runtime/HashSet.h"
@@ -29,6 +30,10 @@ class AiLinkBuffGroupManager {
   static std::atomic<int32_t> m_staticId;
   runtime::Dictionary<int32_t, std::shared_ptr<stLinkBuffGroupInfo>> m_linkSkillList;
 
+  // Makes room for `groups` registered groups and as many spare group
+  // records, so that forming and dissolving groups during a battle takes no
+  // allocation until more groups than that live at once.
+  void Reserve(int32_t groups);
   void initialize();
   int32_t getNextId();
   int32_t createLinkBuffGroup(AiActor* actor);
@@ -39,6 +44,10 @@ class AiLinkBuffGroupManager {
   stLinkBuffGroupInfo* getLinkBuffGroupInfo(int32_t groupId);
   // The shared counter back to 0 (tests only).
   static void ResetIdsForTests() { m_staticId = 0; }
+
+ private:
+  // Records of unregistered groups, emptied, for the next group.
+  std::vector<std::shared_ptr<stLinkBuffGroupInfo>> spare_;
 };
 
 }  // namespace AiArenaLib

@@ -1,5 +1,7 @@
 #include "arena_sim/AiMonster.h"
 
+#include <memory>
+
 #include "arena_sim/AiActorManager.h"
 #include "arena_sim/AiCharacter.h"
 
@@ -8,15 +10,36 @@ namespace AiArenaLib {
 AiMonster::AiMonster(runtime::Random* random, eTeamSideType side, const ParamCharacter& param, AiActorManager* manager,
                      AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
                      std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
-                     const AiEventCallback* callback)
-    : AiActor(random, side, param, manager, objManager, links, stConfig(startHp, startSp), callback) {
+                     const AiEventCallback* callback, ActorStorage* storage)
+    : AiActor(random, side, param, manager, objManager, links, stConfig(startHp, startSp), callback, storage) {
   MonsterBasicRecord_ = TableManager::monsterBasicTable()->Item(Idx).get();
   const MonsterBasicRecord* m = MonsterBasicRecord_;
-  Skills.push_back(std::make_unique<AiSkill>(m->SKILL_INDEX_01, 1, eSkillOrderType::Third, 0.0f));
-  if (m->SKILL_INDEX_02 != 0) Skills.push_back(std::make_unique<AiSkill>(m->SKILL_INDEX_02, 1, eSkillOrderType::Third, 0.0f));
-  if (m->SKILL_INDEX_03 != 0) Skills.push_back(std::make_unique<AiSkill>(m->SKILL_INDEX_03, 1, eSkillOrderType::Third, 0.0f));
+  int64_t wanted[3] = {m->SKILL_INDEX_01, 0, 0};
+  size_t n = 1;
+  if (m->SKILL_INDEX_02 != 0) wanted[n++] = m->SKILL_INDEX_02;
+  if (m->SKILL_INDEX_03 != 0) wanted[n++] = m->SKILL_INDEX_03;
+  // Skills handed over by a retired summon of the same kind differ from new
+  // ones only in their cool-down.
+  bool same = Skills.size() == n;
+  for (size_t i = 0; same && i < n; ++i) same = Skills[i]->SkillIdx == wanted[i] && Skills[i]->SkillLevel == 1;
+  if (same) {
+    for (auto& sk : Skills) sk->ResetCooltime();
+  } else {
+    Skills.clear();
+    for (size_t i = 0; i < n; ++i) Skills.push_back(std::make_unique<AiSkill>(wanted[i], 1, eSkillOrderType::Third, 0.0f));
+  }
   InitBenefit();
-  Stats_ = std::make_shared<AiStats_Monster>(this, param.Stats);
+  // A retired summon's stats object is rebuilt in place unless something
+  // else (an area it placed) still holds it.
+  if (storage && storage->stats && storage->stats.use_count() == 1 &&
+      dynamic_cast<AiStats_Monster*>(storage->stats.get())) {
+    auto* st = static_cast<AiStats_Monster*>(storage->stats.get());
+    std::destroy_at(st);
+    std::construct_at(st, this, param.Stats);
+    Stats_ = std::move(storage->stats);
+  } else {
+    Stats_ = std::make_shared<AiStats_Monster>(this, param.Stats);
+  }
   Stats_->Init(this);
   AiActor::initialize(std::move(startBuffs));
 }
@@ -94,6 +117,80 @@ void AiMonster::SetSummonPosition(Vec3 s) {
   Position = s + dir * 2.0f;
 }
 
+// ---- storage of retired summons ----
+
+namespace {
+
+template <class List>
+void Hand(List& from, List& to) {
+  to = std::move(from);
+  to.clear();
+}
+
+template <class T>
+void HandRecycled(RecycleList<T>& from, RecycleList<T>& to) {
+  to = std::move(from);
+  to.Clear();
+}
+
+}  // namespace
+
+void ActorStorage::TakeFrom(AiActor& a) {
+  buffManager = std::move(a.BuffManager);
+  skills = std::move(a.Skills);
+  stats = std::move(a.Stats_);
+  distances = std::move(a._distanceFromEnemys);
+  distances.Clear();
+  Hand(a._tagetList, tagetList);
+  Hand(a._linkTargetList, linkTargetList);
+  Hand(a._recycleSeen, recycleSeen);
+  for (int i = 0; i < 3; ++i) Hand(a._orderScratch[i], orderScratch[i]);
+  Hand(a._recycleVectorList1, recycleVectorList1);
+  Hand(a._recycleVectorList2, recycleVectorList2);
+  Hand(a._recycleIds, recycleIds);
+  HandRecycled(a._aeSkillCast.CastInfo.TargetActerList, castTargets);
+  HandRecycled(a._aeUpdateBuff.UpdateInfo.BuffInfoList, updateBuffs);
+  HandRecycled(a._aeUpdateBuff.UpdateInfo.DelBuffList, updateDeleted);
+}
+
+void ActorStorage::GiveTo(AiActor& a) {
+  if (buffManager) {
+    buffManager->Recycle(&a, a._linkBUffGroupManager);
+    a.BuffManager = std::move(buffManager);
+  }
+  a.Skills = std::move(skills);  // the monster keeps them only when they are its own
+  a._distanceFromEnemys = std::move(distances);
+  Hand(tagetList, a._tagetList);
+  Hand(linkTargetList, a._linkTargetList);
+  Hand(recycleSeen, a._recycleSeen);
+  for (int i = 0; i < 3; ++i) Hand(orderScratch[i], a._orderScratch[i]);
+  Hand(recycleVectorList1, a._recycleVectorList1);
+  Hand(recycleVectorList2, a._recycleVectorList2);
+  Hand(recycleIds, a._recycleIds);
+  HandRecycled(castTargets, a._aeSkillCast.CastInfo.TargetActerList);
+  HandRecycled(updateBuffs, a._aeUpdateBuff.UpdateInfo.BuffInfoList);
+  HandRecycled(updateDeleted, a._aeUpdateBuff.UpdateInfo.DelBuffList);
+}
+
+void ActorStorage::Reserve(AiActor& a) {
+  constexpr size_t kTargets = 8, kBuffs = 16, kListed = 4;
+  a.BuffManager->Reserve(static_cast<int32_t>(kBuffs));
+  auto& targets = a._aeSkillCast.CastInfo.TargetActerList;
+  targets.Reserve(kTargets);
+  for (size_t i = 0; i < kTargets; ++i) {
+    targets[i].AddBuffList.Reserve(kListed);
+    targets[i].DelBuffList.Reserve(kListed);
+  }
+  a._aeUpdateBuff.UpdateInfo.BuffInfoList.Reserve(kBuffs);
+  a._aeUpdateBuff.UpdateInfo.DelBuffList.Reserve(kBuffs);
+  a._tagetList.reserve(kTargets);
+  a._linkTargetList.reserve(kTargets);
+  a._recycleSeen.reserve(kTargets);
+  for (auto& l : a._orderScratch) l.reserve(kTargets * 2);
+  a._recycleIds.reserve(kTargets);
+  a._distanceFromEnemys.Reserve(32);
+}
+
 // ---- summoning (on the summoner) ----
 
 bool AiActor::onSummonMonster(int64_t monsterIdx, int32_t count, int32_t maxCount, int64_t survivalTime,
@@ -101,16 +198,18 @@ bool AiActor::onSummonMonster(int64_t monsterIdx, int32_t count, int32_t maxCoun
   if (maxCount < count) return false;
   if (!_summonList) _summonList = std::make_unique<std::vector<AiMonster*>>();
   const int32_t excess = count + static_cast<int32_t>(_summonList->size()) - maxCount;
+  AiActorManager* manager = _actorManager;
   if (excess > 0) {
     const size_t n = std::min<size_t>(static_cast<size_t>(excess), _summonList->size());
-    std::vector<AiMonster*> old(_summonList->begin(), _summonList->begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<AiMonster*>& old = manager->SummonScratch();
+    old.assign(_summonList->begin(), _summonList->begin() + static_cast<std::ptrdiff_t>(n));
     for (AiMonster* m : old) m->OnSuicide();
     for (AiMonster* m : old) {
       auto it = std::find(_summonList->begin(), _summonList->end(), m);
       if (it != _summonList->end()) _summonList->erase(it);
     }
   }
-  ParamCharacter p;
+  ParamCharacter& p = manager->SummonParam();
   p.ActorId = runtime::WrapAdd(runtime::WrapMul(ActorId, 1000), summonActorId);
   summonActorId += 1;
   p.CharIdx = monsterIdx;
@@ -118,7 +217,6 @@ bool AiActor::onSummonMonster(int64_t monsterIdx, int32_t count, int32_t maxCoun
   p.StartPos = {};
   p.Forward = Forward;
   p.Stats = Stats_->Stats;  // shared with the summoner
-  AiActorManager* manager = _actorManager;
   AiMonster* m = manager->CreateMonster(_random, TeamSide, p, _objManager, _linkBUffGroupManager, _buffList,
                                         startHp, startSp, _onAiEvent);
   m->SetOwner(this);

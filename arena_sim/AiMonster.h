@@ -12,7 +12,7 @@ class AiMonster final : public AiActor {
   AiMonster(runtime::Random* random, eTeamSideType side, const ParamCharacter& param, AiActorManager* manager,
             AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
             std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
-            const AiEventCallback* callback);
+            const AiEventCallback* callback, ActorStorage* storage = nullptr);
 
   eNetActorType getActorType() const override { return eNetActorType::MONSTER; }
   bool isMonster() const override { return true; }

@@ -8,6 +8,13 @@ AiObjectArea::AiObjectArea(runtime::Random* random, int32_t id, AiObjectAreaMana
   _targetList.reserve(8);
   _recycleVectorList1.reserve(4);
   _recycleVectorList2.reserve(4);
+  // Areas only fire skills: room for the targets of one firing.
+  auto& targets = _aeSkillCast.CastInfo.TargetActerList;
+  targets.Reserve(8);
+  for (size_t i = 0; i < 8; ++i) {
+    targets[i].AddBuffList.Reserve(4);
+    targets[i].DelBuffList.Reserve(4);
+  }
 }
 
 void AiObjectArea::initializeObjectArea() {
@@ -21,6 +28,9 @@ void AiObjectArea::initializeObjectArea() {
   ActorStateType = eNetActorStateType::NONE;
   Position = {};
   _actorList.clear();
+  // Nothing reads a free area's stats (placing it sets them first); letting
+  // go of the owner's object lets a retired summon rebuild it in place.
+  Stats_.reset();
 }
 
 bool AiObjectArea::setOwnerStats(AiActor* owner) {
@@ -39,12 +49,7 @@ bool AiObjectArea::initObjectArea(int64_t t, AiActor* owner, int64_t skillIdx, c
   Position = castPos;
   const int64_t skillIdx2 = r->ABILITY_TYPE_VALUE_01;
   const int16_t level2 = static_cast<int16_t>(r->ABILITY_TYPE_VALUE_02);
-  // A pooled area that fires the same skill again keeps its skill object
-  // (areas never read a cool-down).
-  if (_skill && _skill->SkillIdx == skillIdx2 && _skill->SkillLevel == level2)
-    _skill->ResetCooltime();
-  else
-    _skill = std::make_unique<AiSkill>(skillIdx2, level2, eSkillOrderType::Third, 0.0f);
+  _skill = _objManager->AreaSkill(skillIdx2, level2);
   TeamSide = owner->TeamSide;
   const int32_t st = SubTypeOf();
   if (st == SubType::DURATION) {
@@ -89,8 +94,8 @@ void AiObjectArea::Update(int64_t t, ActorList& ownList, ActorList& enemyList) {
   _startTicktime = t + _tick;
   _currTickCnt += 1;
   _targetList.clear();
-  GetTargetWhenSkillFire(_targetList, _skill.get(), this, Position, ownList, enemyList);
-  onApplySkill(t, _targetList, _skill.get(), Position, 1, 1);
+  GetTargetWhenSkillFire(_targetList, _skill, this, Position, ownList, enemyList);
+  onApplySkill(t, _targetList, _skill, Position, 1, 1);
 }
 
 AiObjectAreaManager::AiObjectAreaManager(runtime::Random* random, AiLinkBuffGroupManager* links,
@@ -104,6 +109,13 @@ AiObjectAreaManager::AiObjectAreaManager(runtime::Random* random, AiLinkBuffGrou
     owned_.back()->initializeObjectArea();
     Enqueue(owned_.back().get());
   }
+}
+
+AiSkill* AiObjectAreaManager::AreaSkill(int64_t skillIdx, int16_t level) {
+  for (const auto& s : skills_)
+    if (s->SkillIdx == skillIdx && s->SkillLevel == level) return s.get();
+  skills_.push_back(std::make_unique<AiSkill>(skillIdx, level, eSkillOrderType::Third, 0.0f));
+  return skills_.back().get();
 }
 
 void AiObjectAreaManager::Enqueue(AiObjectArea* a) {

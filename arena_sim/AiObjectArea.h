@@ -6,7 +6,7 @@ namespace AiArenaLib {
 
 class AiObjectArea final : public AiActor {
  public:
-  std::unique_ptr<AiSkill> _skill;
+  AiSkill* _skill = nullptr;  // the manager's record of the skill, shared by the areas that fire it
   const SkillLevelRecord* _skillLevelRecord = nullptr;
   const AbilityValueRecord* _abilityValueRecord = nullptr;
   int64_t _startTicktime = 0;
@@ -43,6 +43,9 @@ class AiObjectAreaManager {
   void Update(int64_t playTicks, ActorList& homeList, ActorList& awayList);
   void Reset();
   const std::vector<AiObjectArea*>& Active() const { return _objAreaList; }
+  // The skill object areas fire for (skill index, level), made on first use.
+  // Areas never read or set a cool-down, so one object serves them all.
+  AiSkill* AreaSkill(int64_t skillIdx, int16_t level);
 
  private:
   void Enqueue(AiObjectArea* a);
@@ -51,6 +54,7 @@ class AiObjectAreaManager {
   std::vector<AiObjectArea*> _que;
   size_t queHead_ = 0;
   std::vector<AiObjectArea*> _objAreaList;
+  std::vector<std::unique_ptr<AiSkill>> skills_;
   AiLinkBuffGroupManager* _linkBUffGroupManager;
   runtime::Random* _random;
   const AiEventCallback* _onAiEvent;
