@@ -11,6 +11,8 @@
 
 namespace AiArenaLib {
 
+bool AiActorManager::s_reuseRetired = true;
+
 AiActorManager::AiActorManager(AiArena* arena, runtime::Random* random, eTeamSideType side, const ParamFamily& family,
                                AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
                                const AiEventCallback* callback)
@@ -96,9 +98,10 @@ AiMonster* AiActorManager::CreateMonster(runtime::Random* random, eTeamSideType 
                                          AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
                                          std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp,
                                          float startSp, const AiEventCallback* callback) {
-  if (AiMonster* m = TakeUnreferencedRetired()) {
+  if (AiMonster* m = s_reuseRetired ? TakeUnreferencedRetired() : nullptr) {
     // Built again at the same address: nothing points to the old monster, and
     // the new one starts from a new monster's values with the old storage.
+    ForgetDistances(m);
     ActorStorage storage;
     storage.TakeFrom(*m);
     std::destroy_at(m);
@@ -115,6 +118,7 @@ AiMonster* AiActorManager::CreateMonster(runtime::Random* random, eTeamSideType 
       std::erase(owned_, nullptr);
       throw;
     }
+    ++rebuilt_;
     return m;
   }
   auto m = std::make_unique<AiMonster>(random, side, param, this, objManager, links, std::move(startBuffs), startHp,
@@ -122,6 +126,22 @@ AiMonster* AiActorManager::CreateMonster(runtime::Random* random, eTeamSideType 
   AiMonster* raw = m.get();
   owned_.push_back(std::move(m));
   return raw;
+}
+
+void AiActorManager::ForgetDistances(const AiMonster* m) {
+  // The opposing actors keep a distance for every id they have met. Once no
+  // other actor of the battle has the retired monster's id and nothing
+  // points to it, nobody can ask for that id again: drop it, so the tables
+  // only hold the actors still around.
+  const AiActorManager* teams[2] = {this, nullptr};
+  if (arena_) teams[1] = arena_->HomeActorManager() == this ? arena_->AwayActorManager() : arena_->HomeActorManager();
+  for (const AiActorManager* team : teams)
+    if (team)
+      for (const auto& a : team->owned_)
+        if (a.get() != m && a->ActorId == m->ActorId) return;
+  for (const AiActorManager* team : teams)
+    if (team)
+      for (const auto& a : team->owned_) a->_distanceFromEnemys.Erase(m->ActorId);
 }
 
 AiMonster* AiActorManager::TakeUnreferencedRetired() {

@@ -35,6 +35,10 @@ class AiActorManager {
   std::vector<AiMonster*>& SummonScratch() { return summonScratch_; }
   // Monsters that have left the team, oldest first.
   const std::vector<AiMonster*>& Retired() const { return retired_; }
+  // Summons built in the storage of a retired monster so far.
+  int32_t RebuiltSummons() const { return rebuilt_; }
+  // Whether summons reuse retired monsters (on unless a test compares).
+  static void ReuseRetiredMonsters(bool on) { s_reuseRetired = on; }
 
   int64_t PetUid = 0;
   int32_t PetGrade = 0;
@@ -51,6 +55,7 @@ class AiActorManager {
   void MakeSummonStock(runtime::Random* random, eTeamSideType side, AiObjectAreaManager* objManager,
                        AiLinkBuffGroupManager* links, const AiEventCallback* callback);
   bool IsReferenced(const AiMonster* m) const;
+  void ForgetDistances(const AiMonster* m);
 
   std::vector<std::unique_ptr<AiActor>> owned_;  // every actor of the team, alive or gone
   ActorList orderScratch_;
@@ -59,6 +64,8 @@ class AiActorManager {
   std::vector<AiMonster*> retired_;
   ParamCharacter summonParam_;
   std::vector<AiMonster*> summonScratch_;
+  int32_t rebuilt_ = 0;
+  static bool s_reuseRetired;
 };
 
 }  // namespace AiArenaLib

@@ -27,22 +27,26 @@ bool BuffSet::Remove(AiBuff* b) {
   return true;
 }
 
-AiBuff* BuffPool::NewBuff() {
-  if (made_ == owned_.size()) owned_.push_back(std::make_unique<AiBuff>());
-  return owned_[made_++].get();
+AiBuff* BuffPool::NewBuff(size_t more) {
+  if (made_ == buffs_.size()) {
+    blocks_.push_back(std::make_unique<AiBuff[]>(more));
+    if (buffs_.capacity() < buffs_.size() + more) buffs_.reserve(std::max<size_t>(16, 2 * (buffs_.size() + more)));
+    for (size_t i = 0; i < more; ++i) buffs_.push_back(&blocks_.back()[i]);
+  }
+  return buffs_[made_++];
 }
 
 void BuffPool::Create(int32_t size) {
   if (ring_.size() < static_cast<size_t>(size) + 16) ring_.assign(static_cast<size_t>(size) + 16, nullptr);
   head_ = 0;
   count_ = 0;
-  for (int32_t i = 0; i < size; ++i) returnObject(NewBuff());
+  for (int32_t i = 0; i < size; ++i) returnObject(NewBuff(static_cast<size_t>(size - i)));
 }
 
 void BuffPool::Reset() {
-  for (auto& b : owned_) {
-    std::destroy_at(b.get());
-    std::construct_at(b.get());
+  for (AiBuff* b : buffs_) {
+    std::destroy_at(b);
+    std::construct_at(b);
   }
   made_ = 0;
   Create(initialSize_);
@@ -103,14 +107,18 @@ void AiBuffManager::Reserve(int32_t buffs) {
   if (m_mapBuffListByGroup.Count() == 0) m_mapBuffListByGroup = decltype(m_mapBuffListByGroup)(buffs);
   if (m_mapBuffListByAbilityType.Count() == 0)
     m_mapBuffListByAbilityType = decltype(m_mapBuffListByAbilityType)(buffs);
+  // Spare indexes for the ability types and buff groups an actor holds at
+  // once; emptied ones come back to the spares.
+  const size_t spares = n / 2;
   spareSets_.reserve(n + spareSets_.size());
   spareGroups_.reserve(n + spareGroups_.size());
-  while (spareSets_.size() < n) {
+  while (spareSets_.size() < spares) {
     auto set = std::make_shared<BuffSet>();
     set->Reserve(4);
     spareSets_.push_back(std::move(set));
   }
-  while (spareGroups_.size() < n) spareGroups_.push_back(std::make_shared<runtime::Dictionary<int64_t, AiBuff*>>(4));
+  while (spareGroups_.size() < spares)
+    spareGroups_.push_back(std::make_shared<runtime::Dictionary<int64_t, AiBuff*>>(4));
 }
 
 std::shared_ptr<BuffSet> AiBuffManager::NewBuffSet() {
@@ -418,6 +426,9 @@ void AiBuffManager::onMezSleepClear(int64_t playTicks, RecycleList<int32_t>& lis
 }
 
 void AiBuffManager::onUpdate(int64_t playTicks) {
+  // No buff, nothing to report: the update record is only read inside the
+  // event, which is not raised.
+  if (m_setBuffList.empty()) return;
   AEUpdateBuff& rec = m_pOwner->_aeUpdateBuff;
   sNetUpdateBuffInfoT& info = rec.UpdateInfo;
   info.Reset();

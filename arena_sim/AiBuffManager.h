@@ -42,9 +42,12 @@ class BuffPool {
   void Reset();
 
  private:
-  AiBuff* NewBuff();
-  std::vector<std::unique_ptr<AiBuff>> owned_;
-  size_t made_ = 0;  // buffs of owned_ handed out since the last reset
+  // A buff never handed out since the last reset; `more` is how many the
+  // caller wants in all, so a new block holds them together.
+  AiBuff* NewBuff(size_t more);
+  std::vector<std::unique_ptr<AiBuff[]>> blocks_;
+  std::vector<AiBuff*> buffs_;  // every buff of the blocks, in the order made
+  size_t made_ = 0;             // buffs of buffs_ handed out since the last reset
   std::vector<AiBuff*> ring_;
   size_t head_ = 0, count_ = 0;
   int32_t initialSize_;

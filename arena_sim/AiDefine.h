@@ -227,6 +227,13 @@ class DistanceTable {
   }
   void Reserve(size_t n) { items_.reserve(n); }
   void Clear() { items_.clear(); }
+  void Erase(int32_t id) {
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].first == id) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+  }
 
  private:
   std::vector<std::pair<int32_t, float>> items_;

@@ -173,7 +173,7 @@ void ActorStorage::GiveTo(AiActor& a) {
 }
 
 void ActorStorage::Reserve(AiActor& a) {
-  constexpr size_t kTargets = 8, kBuffs = 16, kListed = 4;
+  constexpr size_t kTargets = 8, kBuffs = 12, kListed = 4;
   a.BuffManager->Reserve(static_cast<int32_t>(kBuffs));
   auto& targets = a._aeSkillCast.CastInfo.TargetActerList;
   targets.Reserve(kTargets);

@@ -8,13 +8,6 @@ AiObjectArea::AiObjectArea(runtime::Random* random, int32_t id, AiObjectAreaMana
   _targetList.reserve(8);
   _recycleVectorList1.reserve(4);
   _recycleVectorList2.reserve(4);
-  // Areas only fire skills: room for the targets of one firing.
-  auto& targets = _aeSkillCast.CastInfo.TargetActerList;
-  targets.Reserve(8);
-  for (size_t i = 0; i < 8; ++i) {
-    targets[i].AddBuffList.Reserve(4);
-    targets[i].DelBuffList.Reserve(4);
-  }
 }
 
 void AiObjectArea::initializeObjectArea() {
@@ -95,12 +88,23 @@ void AiObjectArea::Update(int64_t t, ActorList& ownList, ActorList& enemyList) {
   _currTickCnt += 1;
   _targetList.clear();
   GetTargetWhenSkillFire(_targetList, _skill, this, Position, ownList, enemyList);
+  // The cast record's target list lives in the manager while the area fires:
+  // one storage for all areas, since a receiver copies a record during its
+  // event and a firing starts by emptying the list.
+  auto& targets = _aeSkillCast.CastInfo.TargetActerList;
+  std::swap(targets, _objManager->CastTargets());
   onApplySkill(t, _targetList, _skill, Position, 1, 1);
+  std::swap(targets, _objManager->CastTargets());
 }
 
 AiObjectAreaManager::AiObjectAreaManager(runtime::Random* random, AiLinkBuffGroupManager* links,
                                          const AiEventCallback* callback)
     : _linkBUffGroupManager(links), _random(random), _onAiEvent(callback) {
+  _castTargets.Reserve(8);
+  for (size_t i = 0; i < 8; ++i) {
+    _castTargets[i].AddBuffList.Reserve(4);
+    _castTargets[i].DelBuffList.Reserve(4);
+  }
   _que.reserve(SIZE * 2);
   _objAreaList.reserve(SIZE);
   for (int32_t id = -1; id >= -SIZE; --id) {

@@ -3,48 +3,21 @@
 // heap allocations per step once the battle has warmed up.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <sstream>
 
 #include "arena_sim/AiArena.h"
 #include "arena_sim/ArenaClock.h"
 #include "arena_sim/ArenaFixture.h"
+#include "bench/support/AllocationCounter.h"
 #include "runtime/Random.h"
-
-// The replaced global allocation functions pair malloc with free; gcc's
-// mismatch check cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<int64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 using namespace AiArenaLib;
 
-const std::filesystem::path kFixtures = std::filesystem::path(__FILE__).parent_path() / "../../tests/fixtures/arena";
+const std::filesystem::path kFixtures = std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/arena";
 
 BattleSetup Load(bool toMaxTime) {
   static bool loaded = false;
@@ -64,32 +37,46 @@ BattleSetup Load(bool toMaxTime) {
   return s;
 }
 
+// Steps after which a battle counts as warmed up: every kind of event has
+// happened at least once by then in these battles.
+constexpr int64_t kWarmUpSteps = 300;
+
 void RunBattles(benchmark::State& state, bool toMaxTime) {
-  int64_t steps = 0, events = 0, lateAllocs = 0, lateSteps = 0;
+  int64_t steps = 0, events = 0;
+  uint64_t startAllocs = 0, stepAllocs = 0, lateAllocs = 0;
+  int64_t lateSteps = 0;
   for (auto _ : state) {
     state.PauseTiming();
     BattleSetup s = Load(toMaxTime);
     runtime::Random random(s.seed);
     state.ResumeTiming();
+    const uint64_t atStart = vorn::bench::AllocationCount();
     AiArena arena(random, s.msPerTick, s.totalPlayTick, s.home, s.away,
                   [&events](eAiEventState, const IAE*) { ++events; });
+    const uint64_t started = vorn::bench::AllocationCount();
+    uint64_t warm = started;
     int64_t n = 0;
-    int64_t before = 0;
     while (true) {
-      if (n == 300) before = g_allocations.load();
+      if (n == kWarmUpSteps) warm = vorn::bench::AllocationCount();
       const bool over = arena.CalculateFrame();
       ++n;
       if (over) break;
     }
-    if (n > 300) {
-      lateAllocs += g_allocations.load() - before;
-      lateSteps += n - 300;
+    const uint64_t end = vorn::bench::AllocationCount();
+    startAllocs += started - atStart;
+    stepAllocs += end - started;
+    if (n > kWarmUpSteps) {
+      lateAllocs += end - warm;
+      lateSteps += n - kWarmUpSteps;
     }
     steps += n;
   }
+  const double battles = static_cast<double>(state.iterations());
   state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
-  state.counters["events_per_battle"] = static_cast<double>(events) / static_cast<double>(state.iterations());
-  state.counters["steps_per_battle"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+  state.counters["events_per_battle"] = static_cast<double>(events) / battles;
+  state.counters["steps_per_battle"] = static_cast<double>(steps) / battles;
+  state.counters["allocs_at_start"] = static_cast<double>(startAllocs) / battles;
+  state.counters["allocs_per_step"] = steps ? static_cast<double>(stepAllocs) / static_cast<double>(steps) : 0.0;
   state.counters["allocs_per_step_after_warmup"] =
       lateSteps ? static_cast<double>(lateAllocs) / static_cast<double>(lateSteps) : 0.0;
 }
@@ -97,7 +84,20 @@ void RunBattles(benchmark::State& state, bool toMaxTime) {
 void BM_Battle3v3WithSummonsToMaxPlayTime(benchmark::State& state) { RunBattles(state, true); }
 void BM_Battle3v3WithSummonsToElimination(benchmark::State& state) { RunBattles(state, false); }
 
+// Setting a battle up (both teams, the area pool, the start event) on its own.
+void BM_Battle3v3Start(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    BattleSetup s = Load(false);
+    runtime::Random random(s.seed);
+    state.ResumeTiming();
+    AiArena arena(random, s.msPerTick, s.totalPlayTick, s.home, s.away, nullptr);
+    benchmark::DoNotOptimize(arena.PlayTicks());
+  }
+}
+
 BENCHMARK(BM_Battle3v3WithSummonsToMaxPlayTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Battle3v3WithSummonsToElimination)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle3v3Start)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,40 +1,21 @@
 // Per-frame cost of the engine loop: 2,000 active components, 500 live
 // routines and 300 per-frame subscribers; routine start, resume and end; Ref
-// liveness tests. Allocations are counted with a replaced operator new and
-// reported per frame (or per iteration); the steady state should make none.
-// The replaced operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// liveness tests. Allocations are counted and reported per frame (or per
+// iteration); the steady state should make none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,7 +65,7 @@ void BM_Frame(benchmark::State& state) {
   Scene scene;
   std::vector<double> frameMicros;
   frameMicros.reserve(1 << 16);
-  const uint64_t allocBefore = g_allocations.load();
+  const uint64_t allocBefore = vorn::bench::AllocationCount();
   uint64_t frames = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -95,7 +76,7 @@ void BM_Frame(benchmark::State& state) {
     }
     ++frames;
   }
-  const uint64_t allocs = g_allocations.load() - allocBefore;
+  const uint64_t allocs = vorn::bench::AllocationCount() - allocBefore;
   std::sort(frameMicros.begin(), frameMicros.end());
   state.counters["median_us"] = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
@@ -118,14 +99,14 @@ void BM_RoutineStartResumeEnd(benchmark::State& state) {
     host->StartRoutine(ShortLived());
     Engine::Tick(0.016f);
   }
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = vorn::bench::AllocationCount();
   uint64_t n = 0;
   for (auto _ : state) {
     host->StartRoutine(ShortLived());
     Engine::Tick(0.016f);
     ++n;
   }
-  state.counters["allocs_per_iter"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(n);
+  state.counters["allocs_per_iter"] = static_cast<double>(vorn::bench::AllocationCount() - before) / static_cast<double>(n);
   Engine::Reset();
 }
 BENCHMARK(BM_RoutineStartResumeEnd);
@@ -135,13 +116,13 @@ void BM_RoutineStartStop(benchmark::State& state) {
   Engine::Reset();
   Host* host = GameObject::Create("H")->AddComponent<Host>();
   host->StopRoutine(host->StartRoutine(ShortLived()));
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = vorn::bench::AllocationCount();
   uint64_t n = 0;
   for (auto _ : state) {
     host->StopRoutine(host->StartRoutine(ShortLived()));
     ++n;
   }
-  state.counters["allocs_per_iter"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(n);
+  state.counters["allocs_per_iter"] = static_cast<double>(vorn::bench::AllocationCount() - before) / static_cast<double>(n);
   Engine::Reset();
 }
 BENCHMARK(BM_RoutineStartStop);

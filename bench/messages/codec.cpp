@@ -1,38 +1,19 @@
 // Packing a small request and decoding a large list reply, with the heap
-// allocations of one iteration counted by a replaced operator new.
+// allocations of one iteration counted.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/AllocationCounter.h"
 #include "messages/c2ls/SignIn_records.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replaced operators pair malloc with free; GCC cannot see that through
-// inlined library code.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using namespace VORN::NetPacket;
 
 void Allocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::bench::AllocationCount() - before),
                                                      benchmark::Counter::kAvgIterations);
 }
 
@@ -50,7 +31,7 @@ C2S::sNetSend_ReconnectT MoveSized() {
 void BM_PackMoveSizedRequest(benchmark::State& state) {
   const auto record = MoveSized();
   flatbuffers::FlatBufferBuilder fbb(65535);  // one shared builder, as on the TCP path
-  const long before = g_allocations.load();
+  const long before = vorn::bench::AllocationCount();
   for (auto _ : state) {
     const auto bytes = Encode(fbb, record);
     benchmark::DoNotOptimize(bytes.data());
@@ -83,7 +64,7 @@ std::vector<uint8_t> CharacterListReply(int n) {
 
 void BM_VerifyUnpack200EntryList(benchmark::State& state) {
   const auto bytes = CharacterListReply(200);
-  const long before = g_allocations.load();
+  const long before = vorn::bench::AllocationCount();
   for (auto _ : state) {
     auto rec = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
     benchmark::DoNotOptimize(rec.get());
@@ -112,7 +93,7 @@ std::vector<uint8_t> ServerListReply(int n) {
 
 void BM_VerifyUnpack200EntryServerList(benchmark::State& state) {
   const auto bytes = ServerListReply(200);
-  const long before = g_allocations.load();
+  const long before = vorn::bench::AllocationCount();
   for (auto _ : state) {
     auto rec = Decode<C2LS::sNetRecv_Login_ID>(bytes);
     benchmark::DoNotOptimize(rec.get());
@@ -124,7 +105,7 @@ BENCHMARK(BM_VerifyUnpack200EntryServerList);
 
 void BM_VerifyOnly200EntryList(benchmark::State& state) {
   const auto bytes = CharacterListReply(200);
-  const long before = g_allocations.load();
+  const long before = vorn::bench::AllocationCount();
   for (auto _ : state) {
     auto view = Received<C2S::sNetRecv_NtfyCharacterList>::From(bytes);
     benchmark::DoNotOptimize(view.has_value());

@@ -1,32 +1,13 @@
 // The field's high-rate messages: the move list read in place and the
 // batched update verified and unpacked, 200 entries each, with the heap
-// allocations of one iteration counted by a replaced operator new.
+// allocations of one iteration counted.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/AllocationCounter.h"
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replaced operators pair malloc with free; GCC cannot see that through
-// inlined library code.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -34,7 +15,7 @@ using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 
 void Allocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::bench::AllocationCount() - before),
                                                      benchmark::Counter::kAvgIterations);
 }
 
@@ -77,7 +58,7 @@ struct Framed {
 void ReadMoves(benchmark::State& state, std::span<const uint8_t> payload) {
   double sum = 0;
   ReadNtfyMoveList(payload, [&](const MoveValues& m) { sum += m.X; });  // the per-thread copy grows once
-  const long before = g_allocations.load();
+  const long before = vorn::bench::AllocationCount();
   for (auto _ : state) {
     const ListRead r = ReadNtfyMoveList(payload, [&](const MoveValues& m) { sum += m.X + m.Z; });
     benchmark::DoNotOptimize(r.handed);
@@ -105,7 +86,7 @@ void BM_VerifyReadNtfyDisappearList200InFrame(benchmark::State& state) {
   const Framed framed(EncodeToVector(r));
   int64_t sum = 0;
   ReadNtfyDisappearList(framed.payload(), [&](int32_t id) { sum += id; });
-  const long before = g_allocations.load();
+  const long before = vorn::bench::AllocationCount();
   for (auto _ : state) {
     ReadNtfyDisappearList(framed.payload(), [&](int32_t id) { sum += id; });
   }
@@ -216,7 +197,7 @@ std::vector<uint8_t> PacketInfo(int n) {
 
 void BM_VerifyUnpackNtfyPacketInfo200InFrame(benchmark::State& state) {
   const Framed framed(PacketInfo(200));
-  const long before = g_allocations.load();
+  const long before = vorn::bench::AllocationCount();
   for (auto _ : state) {
     auto rec = Decode<sNetRecv_NtfyPacketInfo>(framed.payload());
     benchmark::DoNotOptimize(rec.get());

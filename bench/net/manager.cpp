@@ -1,9 +1,6 @@
 // NetworkManager on the main thread: an idle per-frame pump, and a request
 // send (pack, frame, scramble, queue, completion) to a loopback peer that
-// discards what it reads.
-// The counting operator new below pairs with the library's delete (both
-// malloc/free); GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// discards what it reads, with the allocations of a send counted.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -11,21 +8,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <thread>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/Log.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
 
 namespace {
-
-std::atomic<uint64_t> g_allocations{0};
 
 void InstallKeys() {
   engine::Log::SetEnabled(false);  // the trace lines would measure stderr
@@ -100,14 +93,14 @@ void BM_SendItemEquip(benchmark::State& state) {
     return;
   }
   auto* game = nm.GetNetClient(VORN::eNetServerType::GAME);
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = vorn::bench::AllocationCount();
   for (auto _ : state) {
     nm.SendItemEquip(5001, {1, 2, 3}, nullptr);
     // Requests never answered pile up; keep the registry as a steady state would.
     if (game->PendingCount(609) > 64) game->ClearPending();
   }
   state.counters["allocs/send"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(vorn::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
   nm.Disconnect(VORN::eNetServerType::GAME, false);
   VORN::NetworkManager::ResetInstance();
 }
@@ -115,9 +108,3 @@ BENCHMARK(BM_SendItemEquip);
 
 }  // namespace
 
-// Counts allocations; the library's operator delete frees malloc'd memory.
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}

@@ -2,31 +2,12 @@
 // allocations the raise makes counted (none for a reused record).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "shell/EventManager.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocator (the checker cannot see that
-// these two pair with each other).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -58,11 +39,11 @@ struct Bus {
 
 void BM_RaiseReusedRecord(benchmark::State& state) {
   Bus bus;
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = vorn::bench::AllocationCount();
   for (auto _ : state) {
     bus.manager->OnSkillDisappearEvent(1);
   }
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = vorn::bench::AllocationCount() - before;
   state.counters["allocs_per_raise"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["deliveries_per_raise"] =
