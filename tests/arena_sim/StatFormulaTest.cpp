@@ -1,4 +1,6 @@
 // Stat formulas per element, the full recalculation and battle power.
+#include <cmath>
+#include <functional>
 #include <map>
 
 #include "tests/arena_sim/ArenaTestSupport.h"
@@ -26,6 +28,17 @@ class ProbeStats final : public AiStats {
     return it == main.end() ? 0.0f : it->second;
   }
   StStat_Reference& getStatBattlePowerRef(int32_t s) override { return P[s]; }
+  float table = 0.0f;  // T of every other stat
+  int32_t level = 20;
+  int32_t getLevel() const override { return level; }
+  float getStatTable_MSPD() const override { return table; }
+  float getStatTable_HIT() const override { return table; }
+  float getStatTable_ATK() const override { return table; }
+  float getStatTable_ASPD() const override { return table; }
+  float getStatTable_DEF() const override { return table; }
+  float getStatTable_EVA() const override { return table; }
+  float getStatTable_CRI() const override { return table; }
+  float getStatTable_CRI_RES() const override { return table; }
   float getStatTable_FIRE_DEF_RES() const override { return res[0]; }
   float getStatTable_ICE_DEF_RES() const override { return res[1]; }
   float getStatTable_LIGHT_DEF_RES() const override { return res[2]; }
@@ -122,6 +135,175 @@ TEST_F(ArenaTest, ElementDefenceRates) {
     EXPECT_NEAR(s.getStatValue(row.stat, false), row.total, kTol) << row.name;
     EXPECT_NEAR(s.written[row.stat], row.bp, kTol) << row.name;
   }
+}
+
+TEST_F(ArenaTest, FormulaTotalsAndBattlePowerValues) {
+  // Where a total and its battle-power value part ways. B is the base
+  // modifier, P the battle-power (equipment) one, T the table value, I the
+  // start value, M the main ability value. NaN: no value expected.
+  const float none = std::nanf("");
+  using Setup = std::function<void(ProbeStats&)>;
+  struct Row {
+    const char* name;
+    int32_t stat;
+    Setup setup;
+    std::function<void(ProbeStats&)> op;
+    float total;
+    float bp;
+    float tol;
+  } rows[] = {
+      // total 1.5 x 110; battle power 120 - 10 x 1.5: the rate scales only the decrease
+      {"HP_REGEN", S::HP_REGEN,
+       [](ProbeStats& s) { s.StatsImmutable[S::HP_REGEN] = 100, s.P[S::HP_REGEN] = {20, 50, 10, 0}; },
+       [](ProbeStats& s) { s.calcStat_HP_REGEN(true); }, 165.0f, 105.0f, 0.0f},
+      // total (20 + 100) - 10 x 1.5; battle power without the base modifiers
+      {"SP_REGEN", S::SP_REGEN,
+       [](ProbeStats& s) { s.StatsImmutable[S::SP_REGEN] = 100, s.getStatBaseRef(S::SP_REGEN) = {20, 50, 10, 0}; },
+       [](ProbeStats& s) { s.calcStat_SP_REGEN(true); }, 105.0f, 100.0f, 0.0f},
+      // total 1.5 x (40 + 200 + 10); battle power 200 + 1.5 x (40 + 10): the table value outside the rate
+      {"CRI", S::CRI, [](ProbeStats& s) { s.table = 200, s.main[A::CRI_IN] = 10, s.P[S::CRI] = {40, 50, 0, 0}; },
+       [](ProbeStats& s) { s.calcStat_CRI(true); }, 375.0f, 275.0f, 0.0f},
+      // total 100 + 10 + 50 x 3 (table times main); battle power 10 + 50 + 3
+      {"EVA", S::EVA,
+       [](ProbeStats& s) { s.table = 50, s.main[A::EVA_IN] = 3, s.P[S::EVA].inc = 10, s.getStatBaseRef(S::EVA).inc = 100; },
+       [](ProbeStats& s) { s.calcStat_EVA(true); }, 260.0f, 63.0f, 0.0f},
+      // battle power (0.1 + 1) + 1000: the rate factor is added, not multiplied
+      {"IDEF_DEF_RATE", S::IDEF_DEF_RATE, [](ProbeStats& s) { s.P[S::IDEF_DEF_RATE] = {1000, 10, 0, 0}; },
+       [](ProbeStats& s) { s.calcStat_IDEF_DEF_RATE(true); }, 0.11f, 1001.1f, 1e-3f},
+      // the rate sum is not scaled by 0.01; battle power only
+      {"REFLECT_DMG_PROB", S::REFLECT_DMG_PROB,
+       [](ProbeStats& s) { s.getStatBaseRef(S::REFLECT_DMG_PROB).in_rate = 0.3f; },
+       [](ProbeStats& s) { s.calcStat_REFLECT_DMG_PROB(); }, none, 0.3f, kTol},
+      {"REFLECT_DMG_PROB capped", S::REFLECT_DMG_PROB,
+       [](ProbeStats& s) { s.getStatBaseRef(S::REFLECT_DMG_PROB).in_rate = 70; },
+       [](ProbeStats& s) { s.calcStat_REFLECT_DMG_PROB(); }, none, 0.5f, 0.0f},
+      // the default (1000) sits inside the rate sum: 1000 - 990 = 10 points
+      {"PVP_SKILL_DEF_PROB", S::PVP_SKILL_DEF_PROB,
+       [](ProbeStats& s) { s.getStatBaseRef(S::PVP_SKILL_DEF_PROB).de_rate = 990; },
+       [](ProbeStats& s) { s.calcStat_PVP_SKILL_DEF_PROB(); }, none, 0.1f, kTol},
+      {"THORNS_DMG_PROB", S::THORNS_DMG_PROB,
+       [](ProbeStats& s) { s.getStatBaseRef(S::THORNS_DMG_PROB).de_rate = 980; },
+       [](ProbeStats& s) { s.calcStat_THORNS_DMG_PROB(); }, none, 0.2f, kTol},
+      // battle power from the full modifiers, base included
+      {"BOSS_DEF_RATE", S::BOSS_DEF_RATE, [](ProbeStats& s) { s.getStatBaseRef(S::BOSS_DEF_RATE).in_rate = 30; },
+       [](ProbeStats& s) { s.calcStat_BOSS_DEF_RATE(true); }, 0.3f, 0.3f, kTol},
+      {"BOSS_DEF_RATE capped", S::BOSS_DEF_RATE, [](ProbeStats& s) { s.getStatBaseRef(S::BOSS_DEF_RATE).in_rate = 80; },
+       [](ProbeStats& s) { s.calcStat_BOSS_DEF_RATE(true); }, 0.5f, 0.5f, 0.0f},
+      {"BOSS_DEF_RATE below zero", S::BOSS_DEF_RATE,
+       [](ProbeStats& s) { s.getStatBaseRef(S::BOSS_DEF_RATE).de_rate = 10; },
+       [](ProbeStats& s) { s.calcStat_BOSS_DEF_RATE(true); }, 0.0f, 0.0f, 0.0f},
+      // 1.5 + 2.0 capped at 3.0; battle power without the base rate
+      {"CRI_ATK_RATE", S::CRI_ATK_RATE, [](ProbeStats& s) { s.getStatBaseRef(S::CRI_ATK_RATE).in_rate = 200; },
+       [](ProbeStats& s) { s.calcStat_CRI_ATK_RATE(true); }, 3.0f, 1.5f, 0.0f},
+      // Fl(1.5 x (1 - (10 / 100) x 0.01), 2) = Fl(1.4985, 2)
+      {"ASPD two decimals", S::ASPD, [](ProbeStats& s) { s.table = 1.5f, s.getStatBaseRef(S::ASPD).inc = 10; },
+       [](ProbeStats& s) { s.calcStat_ASPD(true); }, 1.49f, 0.0f, kTol},
+      {"ASPD never below ASPD_MAX", S::ASPD, [](ProbeStats& s) { s.table = 0.4f; },
+       [](ProbeStats& s) { s.calcStat_ASPD(true); }, 0.5f, 0.0f, 0.0f},
+      {"COOL_TIME_RATE capped", S::COOL_TIME_RATE,
+       [](ProbeStats& s) { s.getStatBaseRef(S::COOL_TIME_RATE).in_rate = 80; },
+       [](ProbeStats& s) { s.calcStat_COOL_TIME_RATE(true); }, 0.5f, 0.0f, 0.0f},
+      {"COOL_TIME_RATE has no lower bound", S::COOL_TIME_RATE,
+       [](ProbeStats& s) { s.getStatBaseRef(S::COOL_TIME_RATE).de_rate = 30; },
+       [](ProbeStats& s) { s.calcStat_COOL_TIME_RATE(true); }, -0.3f, 0.0f, kTol},
+      // (0.1 + 1 + (50 / 100) x 0.01) x 3; battle power 0.005
+      {"MSPD", S::MSPD,
+       [](ProbeStats& s) { s.table = 3, s.getStatBaseRef(S::MSPD).in_rate = 10, s.P[S::MSPD].inc = 50; },
+       [](ProbeStats& s) { s.calcStat_MSPD(true); }, 3.315f, 0.005f, kTol},
+      // three decimals
+      {"DEF", S::DEF, [](ProbeStats& s) { s.table = 123.4567f, s.P[S::DEF].inc = 1; },
+       [](ProbeStats& s) { s.calcStat_DEF(true); }, 124.456f, 124.456f, 2e-4f},
+      // (B 50 + P 20) x 0.01; battle power P only
+      {"BLK", S::BLK, [](ProbeStats& s) { s.getStatBaseRef(S::BLK).inc = 50, s.P[S::BLK].inc = 20; },
+       [](ProbeStats& s) { s.calcStat_BLK(true); }, 0.7f, 0.2f, kTol},
+      {"IMMORTAL from the base increase", S::IMMUN, [](ProbeStats& s) { s.getStatBaseRef(S::IMMUN).inc = 2; },
+       [](ProbeStats& s) { s.calcStat_IMMORTAL(); }, 2.0f, none, 0.0f},
+  };
+  Sim b = MakeBattle();
+  for (const Row& row : rows) {
+    ProbeStats s(b.home);
+    row.setup(s);
+    row.op(s);
+    if (std::isnan(row.total))
+      EXPECT_EQ(s.getStatValue(row.stat, false), 0.0f) << row.name;
+    else
+      EXPECT_NEAR(s.getStatValue(row.stat, false), row.total, row.tol) << row.name;
+    if (std::isnan(row.bp)) {
+      EXPECT_EQ(s.written.count(row.stat), 0u) << row.name;
+    } else {
+      ASSERT_EQ(s.written.count(row.stat), 1u) << row.name;
+      EXPECT_NEAR(s.written[row.stat], row.bp, row.tol) << row.name;
+    }
+  }
+}
+
+TEST_F(ArenaTest, DerivedStatsFollowTheirStat) {
+  Sim b = MakeBattle();
+  struct Row {
+    const char* name;
+    std::function<void(ProbeStats&)> op;
+    int32_t stat;
+    float expected;
+  } rows[] = {
+      // 100 / (100 + 100 x 20), five decimals
+      {"HIT_PROB", [](ProbeStats& s) { s.table = 100, s.calcStat_HIT(false); }, S::HIT_PROB, 0.04761f},
+      // 375 / (1000 + 375), no floor
+      {"CRI_PROB", [](ProbeStats& s) { s.table = 375, s.calcStat_CRI(false); }, S::CRI_PROB, 375.0f / 1375.0f},
+      {"CRI_PROB of no CRI", [](ProbeStats& s) { s.calcStat_CRI(false); }, S::CRI_PROB, 0.0f},
+      // 300 / ((1000 + 20 x 20) + 300), after the EVA total (B 300; the table drops out with M 0)
+      {"EVA_PROB", [](ProbeStats& s) { s.getStatBaseRef(S::EVA).inc = 300, s.calcStat_EVA(false); }, S::EVA_PROB,
+       300.0f / 1700.0f},
+      // 0.001 x 0.5
+      {"BLK_PROB", [](ProbeStats& s) { s.getStatBaseRef(S::BLK).inc = 50, s.calcStat_BLK(false); }, S::BLK_PROB,
+       0.0005f},
+      {"CRI_RES_PROB", [](ProbeStats& s) { s.table = 250, s.calcStat_CRI_RES(false); }, S::CRI_RES_PROB, 0.2f},
+      // the character's RSPD and WSPD are its MSPD times RUSH_SPEED_ABILITY (1.5)
+      {"RSPD", [](ProbeStats& s) { s.table = 3, s.calcStat_MSPD(false); }, S::RSPD, 4.5f},
+      {"WSPD", [](ProbeStats& s) { s.table = 3, s.calcStat_MSPD(false); }, S::WSPD, 4.5f},
+  };
+  for (const Row& row : rows) {
+    ProbeStats s(b.home);
+    row.op(s);
+    EXPECT_NEAR(s.getStatValue(row.stat, false), row.expected, kTol) << row.name;
+  }
+}
+
+TEST_F(ArenaTest, OwnerKindGatesFormulas) {
+  Sim b = MakeBattle(Fighter(8000, 400));
+  ASSERT_TRUE(b.home->onSummonMonster(5001, 1, 2, 0, 0.7f, 1.0f));
+  AiActor* monster = (*b.home->_summonList)[0];
+  struct Row {
+    const char* name;
+    std::function<void(ProbeStats&)> op;
+    int32_t stat;
+    bool writesBpForMonster;  // battle-power only formulas call the store whatever the owner
+  } rows[] = {
+      {"BOSS_ATK_RATE", [](ProbeStats& s) { s.calcStat_BOSS_ATK_RATE(true); }, S::BOSS_ATK_RATE, false},
+      {"PVP_ATK_RATE", [](ProbeStats& s) { s.calcStat_PVP_ATK_RATE(true); }, S::PVP_ATK_RATE, false},
+      {"BLK", [](ProbeStats& s) { s.calcStat_BLK(true); }, S::BLK, false},
+      {"BOSS_DEF_RATE", [](ProbeStats& s) { s.calcStat_BOSS_DEF_RATE(true); }, S::BOSS_DEF_RATE, false},
+      {"PVP_DEF_RATE", [](ProbeStats& s) { s.calcStat_PVP_DEF_RATE(true); }, S::PVP_DEF_RATE, false},
+      {"PVP_SKILL_DEF", [](ProbeStats& s) { s.calcStat_PVP_SKILL_DEF(); }, S::PVP_SKILL_DEF, true},
+      {"THORNS_DMG_RATE", [](ProbeStats& s) { s.calcStat_THORNS_DMG_RATE(); }, S::THORNS_DMG_RATE, true},
+  };
+  for (const Row& row : rows) {
+    for (AiActor* owner : {static_cast<AiActor*>(b.home), monster}) {
+      const bool isChar = owner == b.home;
+      ProbeStats s(owner);
+      s.getStatBaseRef(row.stat) = {50, 20, 0, 0};
+      row.op(s);
+      if (!row.writesBpForMonster) {
+        EXPECT_EQ(s.getStatValue(row.stat, false) != 0.0f, isChar) << row.name << (isChar ? " character" : " monster");
+      }
+      EXPECT_EQ(s.written.count(row.stat), isChar || row.writesBpForMonster ? 1u : 0u)
+          << row.name << (isChar ? " character" : " monster");
+    }
+  }
+  // A formula with the flag set writes no battle-power value for a monster.
+  ProbeStats s(monster);
+  s.calcStat_ATK(true);
+  EXPECT_TRUE(s.written.empty());
+  EXPECT_EQ(s.getStatValue(S::ATK, false), 1.0f);  // held at 1
 }
 
 TEST_F(ArenaTest, ElementModifiersDuringTheBattle) {
