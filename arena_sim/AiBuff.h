@@ -7,6 +7,7 @@
 
 #include "arena_sim/ArenaTables.h"
 #include "arena_sim/ParamFamily.h"
+#include "arena_sim/stDBBuffInfo.h"
 
 namespace AiArenaLib {
 
