@@ -232,6 +232,34 @@ TEST_F(ArenaTest, TargetCollectionsByUseTargetType) {
   EXPECT_EQ(got, (ActorList{ally, k}));
 }
 
+// The shape conditions on their own, with their arguments in their order.
+TEST_F(ArenaTest, SeparateShapeTests) {
+  Duel d = MakeDuel();
+  AiActor* k = d.home;
+  k->Forward = {1, 0, 0};
+  const Vec3 h{0, 0, 0};
+  struct Row {
+    const char* name;
+    bool got, want;
+  } rows[] = {
+      {"circle edge", AiActor::IsOnPatternTypeCircle(h, {3, 0, 0}, 3), true},
+      {"circle beyond", AiActor::IsOnPatternTypeCircle(h, {3.01f, 0, 0}, 3), false},
+      {"donut ring", AiActor::IsOnPatternTypeDounut(h, {2.5f, 0, 0}, 1, 2), true},
+      {"donut hole", AiActor::IsOnPatternTypeDounut(h, {1.5f, 0, 0}, 1, 2), false},
+      {"donut hole edge", AiActor::IsOnPatternTypeDounut(h, {2, 0, 0}, 1, 2), false},
+      {"donut outer edge", AiActor::IsOnPatternTypeDounut(h, {0, 0, 3}, 1, 2), true},
+      {"length first, then the hole", AiActor::IsOnPatternTypeDounut(h, {1.5f, 0, 0}, 2, 1), true},
+      {"half circle beside", AiActor::IsOnPatternTypeHalfCircle(h, k, {0, 0, 4}, 5), true},
+      {"half circle behind", AiActor::IsOnPatternTypeHalfCircle(h, k, {-1, 0, 0}, 5), false},
+      {"full fan exactly behind", AiActor::IsOnPatternTypeFanwise(h, k, {-4, 0, 0}, 5, 360), false},
+      {"full fan nearly behind", AiActor::IsOnPatternTypeFanwise(h, k, {-4, 0, 0.01f}, 5, 360), true},
+      {"fan too far", AiActor::IsOnPatternTypeFanwise(h, k, {5.01f, 0, 0}, 5, 90), false},
+      {"plain distance edge", AiActor::IsOnPatternTypeNone(h, {4, 0, 0}, 4), true},
+      {"plain distance beyond", AiActor::IsOnPatternTypeNone(h, {0, 0, 4.01f}, 4), false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.got, row.want) << row.name;
+}
+
 TEST_F(ArenaTest, OperationsWithoutEffectChangeNothing) {
   Duel d = MakeDuel();
   d.away->Hp = 700;
