@@ -245,6 +245,8 @@ class RecycleList {
   size_t capacity() const { return items_.capacity(); }
   // Creates pooled entries up to n.
   void Reserve(size_t n) {
+    if (items_.size() >= n) return;
+    items_.reserve(n);
     const Policy policy;
     while (items_.size() < n) items_.push_back(policy.Create());
   }

@@ -2,6 +2,9 @@
 
 #include "arena_sim/ArenaRecords.h"
 
+// The lists of a new record start without storage: pooled records keep what
+// their lists grew to, and a new summon's first events would otherwise pay
+// for room most targets never use.
 namespace AiArenaLib {
 
 sNetBuffInfoT PoolPolicysNetBuffInfoT::Create() const {
@@ -29,7 +32,6 @@ bool PoolPolicysNetBuffInfoT::Return(sNetBuffInfoT& info) const {
 
 sNetCastSkillInfoT PoolPolicysNetCastSkillInfoT::Create() const {
   sNetCastSkillInfoT info;
-  info.TargetActerList.reserve(3);
   return info;
 }
 
@@ -46,8 +48,6 @@ bool PoolPolicysNetCastSkillInfoT::Return(sNetCastSkillInfoT& info) const {
 
 sNetTargetInfoT PoolPolicysNetTargetInfoT::Create() const {
   sNetTargetInfoT info;
-  info.AddBuffList.reserve(5);
-  info.DelBuffList.reserve(5);
   return info;
 }
 
@@ -64,8 +64,6 @@ bool PoolPolicysNetTargetInfoT::Return(sNetTargetInfoT& info) const {
 sNetUpdateBuffInfoT PoolPolicysNetUpdateBuffInfoT::Create() const {
   sNetUpdateBuffInfoT info;
   info.ActorId = 0;
-  info.BuffInfoList.reserve(5);
-  info.DelBuffList.reserve(5);
   return info;
 }
 

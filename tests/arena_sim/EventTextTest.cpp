@@ -256,19 +256,18 @@ TEST_F(ArenaTest, RecordsFilledByFromKeepWhatTheyDoNotSet) {
   EXPECT_EQ(appear.OwenerActorId, 77);  // a character has no owner: the old value stays
 }
 
-TEST(ArenaPools, PolicyCreatesEmptyRecordsWithRoom) {
+TEST(ArenaPools, PolicyCreatesEmptyRecords) {
   const sNetBuffInfoT buff = PoolPolicysNetBuffInfoT().Create();
   EXPECT_EQ(buff.SkillBaseInfo.Level, 0);
   EXPECT_EQ(buff.EventBuffType, 0);
   EXPECT_TRUE(buff.StrKey.empty());
-  EXPECT_GE(PoolPolicysNetCastSkillInfoT().Create().TargetActerList.capacity(), 3u);
+  EXPECT_TRUE(PoolPolicysNetCastSkillInfoT().Create().TargetActerList.empty());
   const sNetTargetInfoT target = PoolPolicysNetTargetInfoT().Create();
-  EXPECT_GE(target.AddBuffList.capacity(), 5u);
-  EXPECT_GE(target.DelBuffList.capacity(), 5u);
+  EXPECT_TRUE(target.AddBuffList.empty());
+  EXPECT_TRUE(target.DelBuffList.empty());
   const sNetUpdateBuffInfoT update = PoolPolicysNetUpdateBuffInfoT().Create();
   EXPECT_EQ(update.ActorId, 0);
-  EXPECT_GE(update.BuffInfoList.capacity(), 5u);
-  EXPECT_GE(update.DelBuffList.capacity(), 5u);
+  EXPECT_TRUE(update.BuffInfoList.empty());
 }
 
 // An entry taken again from a list carries nothing of its previous event,
