@@ -38,9 +38,9 @@ struct ActorStorage {
   ActorList tagetList, linkTargetList, recycleSeen, orderScratch[3];
   std::vector<Vec3> recycleVectorList1, recycleVectorList2;
   std::vector<int32_t> recycleIds;
-  RecycleList<sNetTargetInfoT> castTargets;
-  RecycleList<sNetBuffInfoT> updateBuffs;
-  RecycleList<int32_t> updateDeleted;
+  decltype(sNetCastSkillInfoT::TargetActerList) castTargets;
+  decltype(sNetUpdateBuffInfoT::BuffInfoList) updateBuffs;
+  decltype(sNetUpdateBuffInfoT::DelBuffList) updateDeleted;
   void TakeFrom(AiActor& a);
   void GiveTo(AiActor& a);
   // Room in an actor's buff indexes, event records and work lists for what a

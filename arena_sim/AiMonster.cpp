@@ -127,8 +127,8 @@ void Hand(List& from, List& to) {
   to.clear();
 }
 
-template <class T>
-void HandRecycled(RecycleList<T>& from, RecycleList<T>& to) {
+template <class T, class Policy>
+void HandRecycled(RecycleList<T, Policy>& from, RecycleList<T, Policy>& to) {
   to = std::move(from);
   to.Clear();
 }

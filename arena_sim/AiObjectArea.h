@@ -46,7 +46,7 @@ class AiObjectAreaManager {
   // The skill object areas fire for (skill index, level), made on first use.
   // Areas never read or set a cool-down, so one object serves them all.
   AiSkill* AreaSkill(int64_t skillIdx, int16_t level);
-  RecycleList<sNetTargetInfoT>& CastTargets() { return _castTargets; }
+  decltype(sNetCastSkillInfoT::TargetActerList)& CastTargets() { return _castTargets; }
 
  private:
   void Enqueue(AiObjectArea* a);
@@ -56,7 +56,7 @@ class AiObjectAreaManager {
   size_t queHead_ = 0;
   std::vector<AiObjectArea*> _objAreaList;
   std::vector<std::unique_ptr<AiSkill>> skills_;
-  RecycleList<sNetTargetInfoT> _castTargets;
+  decltype(sNetCastSkillInfoT::TargetActerList) _castTargets;
   AiLinkBuffGroupManager* _linkBUffGroupManager;
   runtime::Random* _random;
   const AiEventCallback* _onAiEvent;
