@@ -1,17 +1,53 @@
 #include "arena_sim/ArenaTables.h"
 
+#include <memory>
+
+#include "tables/TableRegistry.h"
+
 namespace AiArenaLib {
+
+namespace {
+
+// The constant table, found by type only when the registry or its entry has
+// changed: the look-up by type costs more than a damage formula.
+struct ConstantCache {
+  std::weak_ptr<VORN::TableRegistry> registry;
+  std::weak_ptr<Arvelin::cBaseTable> entry;
+  size_t index = 0;
+  VORN::cConstantTable* table = nullptr;
+  const void* store = nullptr;
+  float value[64];
+  bool known[64];
+};
+
+VORN::cConstantTable* CurrentConstantTable(ConstantCache& c) {
+  const auto& registry = TableManager::PatchTables();
+  const bool same = registry && !c.registry.expired() && !c.registry.owner_before(registry) &&
+                    !registry.owner_before(c.registry) && !c.entry.expired() && c.index < registry->Count() &&
+                    (*registry)[c.index].table.get() == static_cast<Arvelin::cBaseTable*>(c.table);
+  if (same) return c.table;
+  c = ConstantCache{};
+  c.table = TableManager::constantTable();
+  if (registry && c.table) {
+    for (size_t i = 0; i < registry->Count(); ++i)
+      if ((*registry)[i].table.get() == static_cast<Arvelin::cBaseTable*>(c.table)) {
+        c.registry = registry;
+        c.entry = (*registry)[i].table;
+        c.index = i;
+        break;
+      }
+  }
+  for (bool& k : c.known) k = false;
+  return c.table;
+}
+
+}  // namespace
 
 float Constant(VORN::eConstantType type) {
   // The damage and stat formulas read constants on every hit: keep them by
   // number, refilled whenever the table holds another store (a reload).
-  struct Cache {
-    const void* store = nullptr;
-    float value[64];
-    bool known[64];
-  };
-  static Cache cache;
-  auto* table = TableManager::constantTable();
+  static ConstantCache cache;
+  auto* table = CurrentConstantTable(cache);
   const void* store = table->Records().get();
   if (store != cache.store) {
     cache.store = store;

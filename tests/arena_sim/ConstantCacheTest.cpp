@@ -1,0 +1,64 @@
+// The battle keeps the constants it has read; a reload of the tables, into
+// the same registry or a new one, must show the new values.
+#include <filesystem>
+#include <fstream>
+
+#include "tests/arena_sim/ArenaTestSupport.h"
+
+namespace {
+
+using namespace arena_test;
+namespace fs = std::filesystem;
+
+// The fixture tables with HIT_PROB_CONSTANT set to `value`, in a directory of their own.
+std::string TablesWithHitProb(const std::string& name, int value) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn_constant_cache_" + name + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const auto& f : fs::directory_iterator(vorn::test::FixturePath("arena/tables")))
+    fs::copy_file(f.path(), dir / f.path().filename(), fs::copy_options::overwrite_existing);
+  std::string text = vorn::test::ReadFixture("arena/tables/ConstantTable.json");
+  const std::string from = R"({"TYPE": "HIT_PROB_CONSTANT", "VALUE": 100})";
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos);
+  text.replace(at, from.size(), R"({"TYPE": "HIT_PROB_CONSTANT", "VALUE": )" + std::to_string(value) + "}");
+  std::ofstream(dir / "ConstantTable.json", std::ios::binary) << text;
+  return dir.string();
+}
+
+struct ReloadCase {
+  const char* name;
+  bool newRegistry;
+};
+
+void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
+
+class ConstantCacheTest : public ArenaTest, public ::testing::WithParamInterface<ReloadCase> {
+ protected:
+  void TearDown() override {
+    // Back to the fixture tables for the tests that follow in this process.
+    TableManager::InitPatchTables();
+    EXPECT_EQ(LoadTablesFromJsonDir(vorn::test::FixturePath("arena/tables")), "");
+    ArenaTest::TearDown();
+  }
+};
+
+TEST_P(ConstantCacheTest, AReloadShowsTheNewValue) {
+  const auto type = VORN::eConstantType::HIT_PROB_CONSTANT;
+  ASSERT_EQ(Constant(type), 100.0f);
+  const std::string dir = TablesWithHitProb(GetParam().name, 250);
+  if (GetParam().newRegistry) {
+    TableManager::InitPatchTables();
+  } else {
+    for (const auto& e : *TableManager::PatchTables()) e.table->Clear();  // as a reload of the patch tables does
+  }
+  ASSERT_EQ(LoadTablesFromJsonDir(dir), "");
+  EXPECT_EQ(Constant(type), 250.0f);
+  EXPECT_EQ(Constant(VORN::eConstantType::IDEF_CONSTANT), 1000.0f);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reloads, ConstantCacheTest,
+                         ::testing::Values(ReloadCase{"SameRegistry", false}, ReloadCase{"NewRegistry", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
