@@ -137,7 +137,12 @@ int32_t AiActor::SortPriorityAttackTarget(AiActor* a, AiActor* b) const {
 }
 
 bool AiActor::useNextSkill(int64_t skillIdx, int16_t level, bool forBuff) {
-  _nextSkill = std::make_unique<AiSkill>(skillIdx, level, eSkillOrderType::Third, 0.0f);
+  // The skill is only handed on, never changed: while the ability names the
+  // same one, the last object serves again.
+  if (_nextSkill && _nextSkill->SkillIdx == skillIdx && _nextSkill->SkillLevel == level)
+    _nextSkill->ResetCooltime();
+  else
+    _nextSkill = std::make_unique<AiSkill>(skillIdx, level, eSkillOrderType::Third, 0.0f);
   return useNextSkill(_nextSkill.get(), forBuff);
 }
 

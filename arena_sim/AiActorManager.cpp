@@ -74,7 +74,16 @@ void AiActorManager::MakeSummonStock(runtime::Random* random, eTeamSideType side
       monsterIdx = idx;
     }
   }
-  if (count == 0 || !TableManager::monsterBasicTable()->ContainsKey(monsterIdx)) return;
+  if (count == 0) return;
+  for (const AiActor* a : _listActor) {
+    int64_t idx = 0;
+    if (SummonCap(*a, idx) > 0) {
+      auto list = std::make_unique<std::vector<AiMonster*>>();
+      list->reserve(DefineAi::SUMMON_MAX_COUNT * 2);
+      spareSummonLists_.push_back(std::move(list));
+    }
+  }
+  if (!TableManager::monsterBasicTable()->ContainsKey(monsterIdx)) return;
   ParamCharacter p;
   p.CharIdx = monsterIdx;
   p.Lv = 1;
@@ -142,6 +151,13 @@ void AiActorManager::ForgetDistances(const AiMonster* m) {
   for (const AiActorManager* team : teams)
     if (team)
       for (const auto& a : team->owned_) a->_distanceFromEnemys.Erase(m->ActorId);
+}
+
+std::unique_ptr<std::vector<AiMonster*>> AiActorManager::NewSummonList() {
+  if (spareSummonLists_.empty()) return std::make_unique<std::vector<AiMonster*>>();
+  auto list = std::move(spareSummonLists_.back());
+  spareSummonLists_.pop_back();
+  return list;
 }
 
 AiMonster* AiActorManager::TakeUnreferencedRetired() {

@@ -33,6 +33,9 @@ class AiActorManager {
   // The input record of the next summon, refilled for each one.
   ParamCharacter& SummonParam() { return summonParam_; }
   std::vector<AiMonster*>& SummonScratch() { return summonScratch_; }
+  // An empty summon list for an actor's first summon, made ahead when the
+  // team's skills summon.
+  std::unique_ptr<std::vector<AiMonster*>> NewSummonList();
   // Monsters that have left the team, oldest first.
   const std::vector<AiMonster*>& Retired() const { return retired_; }
   // Summons built in the storage of a retired monster so far.
@@ -65,6 +68,7 @@ class AiActorManager {
   ParamCharacter summonParam_;
   std::vector<AiMonster*> summonScratch_;
   int32_t rebuilt_ = 0;
+  std::vector<std::unique_ptr<std::vector<AiMonster*>>> spareSummonLists_;
   static bool s_reuseRetired;
 };
 

@@ -27,6 +27,8 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
                                                       _linkBUffGroupManager.get(), _onAiEvent.get());
   _actorMangerAway = std::make_unique<AiActorManager>(this, &random, eTeamSideType::Away, away, _objManager.get(),
                                                       _linkBUffGroupManager.get(), _onAiEvent.get());
+  _objManager->PrepareAreaSkills(_actorMangerHome->GetActors());
+  _objManager->PrepareAreaSkills(_actorMangerAway->GetActors());
   if (*_onAiEvent) (*_onAiEvent)(eAiEventState::Start, nullptr);
 }
 

@@ -196,9 +196,9 @@ void ActorStorage::Reserve(AiActor& a) {
 bool AiActor::onSummonMonster(int64_t monsterIdx, int32_t count, int32_t maxCount, int64_t survivalTime,
                               float startHp, float startSp) {
   if (maxCount < count) return false;
-  if (!_summonList) _summonList = std::make_unique<std::vector<AiMonster*>>();
-  const int32_t excess = count + static_cast<int32_t>(_summonList->size()) - maxCount;
   AiActorManager* manager = _actorManager;
+  if (!_summonList) _summonList = manager->NewSummonList();
+  const int32_t excess = count + static_cast<int32_t>(_summonList->size()) - maxCount;
   if (excess > 0) {
     const size_t n = std::min<size_t>(static_cast<size_t>(excess), _summonList->size());
     std::vector<AiMonster*>& old = manager->SummonScratch();

@@ -122,6 +122,26 @@ AiSkill* AiObjectAreaManager::AreaSkill(int64_t skillIdx, int16_t level) {
   return skills_.back().get();
 }
 
+void AiObjectAreaManager::PrepareAreaSkills(const std::vector<AiActor*>& actors) {
+  skills_.reserve(16);
+  auto scan = [this](const AiSkill* s) {
+    if (!s) return;
+    for (const AbilityValueRecord* r : s->SkillAbilityValueRecords) {
+      if (I(r->getAbilityType()) != AbilityType::AREA) continue;
+      const int16_t level = static_cast<int16_t>(r->ABILITY_TYPE_VALUE_02);
+      if (!FindSkillLevel(r->ABILITY_TYPE_VALUE_01, level)) continue;  // a data fault shows when it is placed
+      try {
+        AreaSkill(r->ABILITY_TYPE_VALUE_01, level);
+      } catch (const std::exception&) {
+      }
+    }
+  };
+  for (const AiActor* a : actors) {
+    for (const auto& s : a->Skills) scan(s.get());
+    scan(a->_passiveSkill.get());
+  }
+}
+
 void AiObjectAreaManager::Enqueue(AiObjectArea* a) {
   if (queHead_ > 0 && queHead_ == _que.size()) {
     _que.clear();

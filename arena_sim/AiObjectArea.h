@@ -46,6 +46,8 @@ class AiObjectAreaManager {
   // The skill object areas fire for (skill index, level), made on first use.
   // Areas never read or set a cool-down, so one object serves them all.
   AiSkill* AreaSkill(int64_t skillIdx, int16_t level);
+  // Makes at the start the skills of the areas the actors' own skills place.
+  void PrepareAreaSkills(const std::vector<AiActor*>& actors);
   decltype(sNetCastSkillInfoT::TargetActerList)& CastTargets() { return _castTargets; }
 
  private:
