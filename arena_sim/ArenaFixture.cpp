@@ -7,7 +7,6 @@
 #include "arena_sim/ArenaTables.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
-#include "tables/ext/SkillAbilityLinks.h"
 
 namespace AiArenaLib {
 
@@ -22,10 +21,12 @@ std::string LoadTablesFromJsonDir(const std::string& dir) {
     if (!in) continue;
     std::stringstream ss;
     ss << in.rdbuf();
-    if (!e.table->Parse(Arvelin::TextAsset::FromText(ss.str()))) return path + ": " + e.table->ExceptionMessage();
+    const std::string text = ss.str();
+    const engine::TextAsset asset(e.table->FileName(), std::vector<uint8_t>(text.begin(), text.end()));
+    if (!e.table->Parse(&asset)) return path + ": " + e.table->ExceptionMessage();
     e.table->IsLoaded(true);
   }
-  VORN::SetCustomSkillAbilityTables();
+  TableManager::SetCustomTables();
   return {};
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TableTestSupport.h"
 #include "tables/CsvTable.h"
 
 namespace {
@@ -27,7 +28,7 @@ class NoSetRecord final : public Arvelin::cCsvIntKeyTable<Row> {
   NoSetRecord() : cCsvIntKeyTable("NoSetRecord") {}
 };
 
-bool Parse(Arvelin::cBaseTable& t, std::string_view text) { return t.Parse(Arvelin::TextAsset::FromText(text)); }
+bool Parse(Arvelin::cBaseTable& t, std::string_view text) { return t.Parse(tabletest::Text(text)); }
 
 TEST(CsvTable, LinesSplitOnCrLfOnlyAndEndAtAnEmptyLine) {
   Rows t;
