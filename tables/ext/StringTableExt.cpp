@@ -6,6 +6,7 @@
 #include "tables/TableManager.h"
 #include "tables/ext/LocalizedText.h"
 #include "tables/gen/cClientStringTable.h"
+#include "tables/gen/cClientWebUrlTable.h"
 #include "tables/gen/cStringTable.h"
 
 namespace VORN {
@@ -83,6 +84,12 @@ std::string cClientStringTable::GetLocalizeString(std::string_view tableKey) con
 std::string cClientStringTable::GetLocalizeString(std::string_view tableKey,
                                                   std::span<const runtime::FormatArg> args) const {
   return localized::FormatOrKeep(GetLocalizeString(tableKey), args);
+}
+
+std::string cClientWebUrlTable::GetLocalizeUrl(std::string_view tableKey) const {
+  RecordPtr r;
+  if (!Records() || !TryGetRecord(Key(tableKey), r) || !r) return std::string(tableKey);
+  return TableManager::languageType() == eLanguageType::ID_ID ? r->ID : r->KR;
 }
 
 }  // namespace VORN

@@ -136,4 +136,22 @@ TEST_F(ClientTables, LocalisedTextsByLanguageAndArguments) {
   }
 }
 
+TEST_F(ClientTables, WebAddressesByServiceRegion) {
+  ASSERT_TRUE(TableManager::clientWebUrlTable()->Parse(tabletest::Text(
+      R"([{"URLKEY":"HOME","KR":"https://kr","ID":"https://id","TH":"https://th"},{"URLKEY":"HOME","KR":"later"}])")));
+  const struct {
+    eLanguageType language;
+    const char* key;
+    const char* want;
+  } cases[] = {
+      {eLanguageType::ID_ID, "HOME", "https://id"}, {eLanguageType::EN_US, "HOME", "https://kr"},
+      {eLanguageType::KO_KR, "HOME", "https://kr"}, {eLanguageType::ZH_TW, "HOME", "https://kr"},
+      {eLanguageType::ID_ID, "NOPE", "NOPE"},
+  };
+  for (const auto& c : cases) {
+    TableManager::SetLanguageType(c.language);
+    EXPECT_EQ(TableManager::clientWebUrlTable()->GetLocalizeUrl(c.key), c.want) << static_cast<int>(c.language);
+  }
+}
+
 }  // namespace
