@@ -18,6 +18,10 @@ TEST_F(ClientTables, BothLoadSideBySideOnTheManagersObject) {
   engine::AssetCatalogue::SetCompletionLatencyFrames(3);
   Put("ClientStringTable", R"([{"STRKEY":"UI_OK","KO_KR":"확인","EN_US":"OK"}])");
   Put("ClientWebUrlTable", R"([{"URLKEY":"HOME","KR":"https://kr","ID":"https://id"}])");
+  // A counted use of each key elsewhere: each table's load gives one back once parsed.
+  for (const char* key : {"ClientStringTable", "ClientWebUrlTable"})
+    runner->StartRoutine(Arvelin::BaseAssetManager::LoadAsset<engine::TextAsset>(
+        key, std::function<void(engine::TextAsset*)>()));
   const int frames = Drive(TableManager::LoadClientTables());
   EXPECT_GE(frames, 3);
   EXPECT_LE(frames, 4);  // in parallel, not one after the other
@@ -25,6 +29,8 @@ TEST_F(ClientTables, BothLoadSideBySideOnTheManagersObject) {
   EXPECT_EQ(TableManager::clientStringTable()->GetRecord("UI_OK")->EN_US, "OK");
   EXPECT_TRUE(TableManager::clientWebUrlTable()->IsLoaded());
   EXPECT_EQ(TableManager::clientWebUrlTable()->GetRecord("HOME")->ID, "https://id");
+  EXPECT_EQ(Arvelin::BaseAssetManager::HandleCount("ClientStringTable"), 0);
+  EXPECT_EQ(Arvelin::BaseAssetManager::HandleCount("ClientWebUrlTable"), 0);
 }
 
 TEST_F(ClientTables, TheLoadEndsWhateverBecomesOfTheAssets) {

@@ -89,3 +89,25 @@ TEST(CsvTable, ColumnReaders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CsvTable, ParseEnumMatchesNamesExactlyAndLogsNothing) {
+  using G = VORN::eNetGradeType;
+  const struct {
+    const char* text;
+    G want;
+  } cases[] = {{"EPIC", G::EPIC}, {"MYTHIC", G::MYTHIC}, {"", G::NONE}, {"epic", G::NONE},
+               {"Epic", G::NONE}, {"EPIC ", G::NONE}, {"UNKNOWN", G::NONE}, {"4", G::NONE}};
+  engine::LogCapture log;
+  for (const auto& c : cases) {
+    for (bool isLogError : {true, false}) {
+      EXPECT_EQ(Rows::ParseEnum<G>(c.text, isLogError), c.want) << '"' << c.text << '"';
+    }
+  }
+  // A type that is no enumeration gives its zero value.
+  EXPECT_EQ(Rows::ParseEnum<int32_t>("EPIC", true), 0);
+  EXPECT_TRUE(log.entries().empty());
+}
+
+}  // namespace
