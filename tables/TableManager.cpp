@@ -60,7 +60,7 @@ struct State {
   runtime::Dictionary<eNetMapDifficulty, std::string> dungeonDifficultyTypeString;
   bool patchLoaded = false;
   PatchLoadResult last;
-  // What the client state last set; the getter it stands for answers ID_ID.
+  // The display language: Indonesian, the client state's answer, until it sets one.
   eLanguageType language = eLanguageType::ID_ID;
 };
 
@@ -119,10 +119,10 @@ runtime::Dictionary<std::string, eNetItemSubType>& TableManager::stringToItemSub
 runtime::Dictionary<std::string, eNetCurrencyType>& TableManager::currencyType() { return S().currencyType; }
 
 // The static fields, each created with the class on first use.
-#define VORN_TABLE_MANAGER_FIELD(name, field)            \
+#define VORN_TABLE_MANAGER_FIELD(name, field) \
   decltype(State::field)& TableManager::name() { \
-    EnsureInitialized();                           \
-    return S().field;                              \
+    EnsureInitialized();                        \
+    return S().field;                           \
   }
 VORN_TABLE_MANAGER_FIELD(customFamilyAbilityTables, customFamilyAbilityTables)
 VORN_TABLE_MANAGER_FIELD(customFamilyAbilityLevelTables, customFamilyAbilityLevelTables)
@@ -289,8 +289,10 @@ bool TableManager::LoadOnlyItemDropInfo(const std::string& path) {
 }
 
 void TableManager::Load_StringTable(eLanguageType languageType_, std::span<const uint8_t> bytes) {
+  cStringTable* strings = stringTable();
+  if (!strings) throw runtime::InvalidOperationException("no string table: the patch registry was cleared");
   runtime::BinaryReader reader(bytes);
-  stringTable()->Deserializes(languageType_, reader);
+  strings->Deserializes(languageType_, reader);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -84,6 +84,8 @@ TEST_F(StringTable, ATableWithoutItsStoreAnswersWithTheKey) {
   EXPECT_EQ(TableManager::GetLocalizeString("K", {1}), "K");
   TableManager::ClearPatchTables();
   EXPECT_EQ(TableManager::GetLocalizeString("K"), "K");
+  EXPECT_THROW(TableManager::Load_StringTable(eLanguageType::ID_ID, std::vector<uint8_t>{0, 0, 0, 0}),
+               runtime::InvalidOperationException);
 }
 
 TEST_F(StringTable, EmptyTableGivesTheKeysInEveryTextMap) {
