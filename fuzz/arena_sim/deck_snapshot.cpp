@@ -1,6 +1,6 @@
-// The arena server's deck snapshots: the input as a whole snapshot record,
-// as its basic buffer and as its Brotli ext stream (beside a valid other
-// half). Anything unreadable is refused with ArenaDeckError, never a crash;
+// The arena server's deck snapshots: the input as a stored battle, as a
+// whole snapshot record, as its basic buffer and as its Brotli ext stream
+// (beside a valid other half). Anything unreadable is refused with ArenaDeckError, never a crash;
 // whatever is accepted builds both sides' families.
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "arena_sim/ArenaBattleInputs.h"
 #include "arena_sim/ArenaDeckReader.h"
+#include "messages/common/ArenaDeckRecords_records.h"
 #include "messages/common/Codec.h"
 
 namespace {
@@ -66,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)quiet;
   const std::span<const uint8_t> bytes(data, size);
+  if (auto history = NP::Decode<NP::sNetArenaHistory>(bytes)) {
+    try {
+      AiArenaLib::ArenaBattleInputs::FromHistory(*history, 1);
+    } catch (const AiArenaLib::ArenaDeckError&) {
+    }
+  }
   if (auto whole = NP::Decode<NP::sNetWebArenaDeckInfo>(bytes)) Build(whole);
   auto asBasic = std::make_shared<NP::sNetWebArenaDeckInfoT>();
   asBasic->DeckBasicInfo = std::vector<uint8_t>(bytes.begin(), bytes.end());

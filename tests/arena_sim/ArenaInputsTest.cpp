@@ -75,6 +75,7 @@ TEST_F(ArenaInputs, FamilyTakesTheDeckValuesSidePositionsAndPassives) {
   DeckSpec d{.pet = 3001, .healPer = 0.55f, .spPer = 0.2f, .heroes = {Fighter(11, 4000000000u), Fighter(12, 500000000u)}};
   d.heroes[1].statCount = 40;
   d.heroes[1].skills = {{3101, 2, 200}, {3102, 1, 3}};
+  d.heroes[1].equip = true;
   DeckSpec away = d;
   away.formationLevel = 2;  // no formation record: origin, no formation passive
   const ArenaBattleInputs in({Snapshot(d)}, {Snapshot(away)}, 7, 1);
@@ -102,6 +103,19 @@ TEST_F(ArenaInputs, FamilyTakesTheDeckValuesSidePositionsAndPassives) {
   EXPECT_EQ(h.Characters[1].Skills[0].SkillLevel, 2);
   EXPECT_EQ(h.Characters[1].Skills[0].SkillPriority, 200);
   EXPECT_EQ(h.Characters[1].Skills[1].SkillPriority, 3);
+  // equipment as sent, the empty entry included (the battle passes it over)
+  const auto& equips = *h.Characters[1].Equips;
+  ASSERT_EQ(equips.size(), 2u);
+  EXPECT_EQ(equips[0].ItemIdx, 51001);
+  EXPECT_EQ(equips[0].Refine, 255);
+  ASSERT_EQ(equips[0].MinorAbility.size(), 1u);
+  EXPECT_EQ(equips[0].MinorAbility[0].Type, 1);
+  EXPECT_EQ(equips[0].MinorAbility[0].Value, 120);
+  ASSERT_EQ(equips[0].EnchantAbility.size(), 1u);
+  EXPECT_EQ(equips[0].EnchantAbility[0].Type, 999);
+  EXPECT_EQ(equips[0].EnchantAbility[0].Value, -5);
+  EXPECT_EQ(equips[1].ItemIdx, 0);
+  EXPECT_TRUE(h.Characters[0].Equips->empty());
 
   ASSERT_EQ(in.AwayFamilies.size(), 1u);
   const ParamFamily& a = in.AwayFamilies[0];
@@ -151,6 +165,15 @@ TEST_F(ArenaInputs, BrotliCapIsInclusive) {
   EXPECT_EQ(DecompressBrotli(packed, 5000), raw);
   EXPECT_THROW(DecompressBrotli(packed, 4999), ArenaDeckError);
   EXPECT_EQ(DecompressBrotli(decks::Compress({}), 0), std::vector<uint8_t>{});
+}
+
+TEST_F(ArenaInputs, EveryBrotliQualityAndWindowReadsTheSame) {
+  const std::vector<uint8_t> raw = decks::FixtureBytes("arena/decks/duel_home_ext.bin");
+  for (int quality : {0, 1, 5, 9, 11})
+    for (int window : {10, 16, 22, 24}) {
+      SCOPED_TRACE(testing::Message() << "quality " << quality << " window " << window);
+      EXPECT_EQ(DecompressBrotli(decks::Compress(raw, quality, window), kMaxDeckExtInfoBytes), raw);
+    }
 }
 
 // The ext buffers of the fixture decks were compressed by the brotli command

@@ -50,6 +50,20 @@ NP::sNetArenaDeckExtInfoT ExtOf(const DeckSpec& d) {
       k->SkillPriority = static_cast<uint8_t>(s[2]);
       c->Skills.push_back(k);
     }
+    if (h.equip) {
+      auto e = std::make_shared<NP::sNetDeckEquipDetailInfoT>();
+      e->ItemIdx = 51001;
+      e->Refine = 255;
+      auto minor = std::make_shared<NP::sNetItemAbilityT>();
+      minor->Type = VORN::eNetAbilityType::MHP_IN;
+      minor->Value = 120;
+      auto enchant = std::make_shared<NP::sNetItemAbilityT>();
+      enchant->Type = static_cast<VORN::eNetAbilityType>(999);
+      enchant->Value = -5;
+      e->MinorAbility = {minor};
+      e->EnchantAbility = {enchant};
+      c->Equip = {e, std::make_shared<NP::sNetDeckEquipDetailInfoT>()};
+    }
     std::vector<float> stats(h.statCount, 0.0f);
     for (size_t n = 0; n < stats.size(); ++n) stats[n] = static_cast<float>(n + 1);
     c->Stats = stats;

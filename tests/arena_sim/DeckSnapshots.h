@@ -19,6 +19,9 @@ struct Hero {
   int64_t stance = 0;
   std::vector<std::array<int64_t, 3>> skills;  // index, level, priority
   size_t statCount = 62;                       // stat n holds n + 1
+  // item 51001 at refine 255 with minor (1, 120) and enchant (999, -5),
+  // then an entry of item 0
+  bool equip = false;
 };
 
 struct DeckSpec {
