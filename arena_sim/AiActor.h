@@ -186,6 +186,9 @@ class AiActor {
   bool isEnemy(const AiActor* a) const { return a->TeamSide != TeamSide; }
   bool IsDontCast(int64_t t) const { return _motionRecoveryTick > 0 && t < _motionRecoveryTick; }
   AiSkill* GetPassiveSkill() { return _passiveSkill.get(); }
+  const SkillLevelRecord* getCurrStancePassiveSkillLevelTableProto() const {
+    return _passiveSkill ? _passiveSkill->SkillLevelRecord_ : nullptr;
+  }
   int32_t OwnerActorId() const { return Owner ? Owner->ActorId : 0; }
   Vec3 Right() const { return Normalize(Vec3{Forward.z, 0.0f, -Forward.x}); }
   AiActor* TargetActor() const { return _targetActor; }

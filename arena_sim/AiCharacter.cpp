@@ -1,5 +1,7 @@
 #include "arena_sim/AiCharacter.h"
 
+#include <algorithm>
+
 #include "runtime/IntroSort.h"
 
 namespace AiArenaLib {
@@ -109,28 +111,28 @@ void AiCharacter::getEquipAllAbilityList(std::vector<std::pair<int32_t, int32_t>
   if (!_equipItems) return;
   for (const auto& [idx, item] : _equipItems->GetItems()) {
     item.getAbilityList(map);
-    if (item.baseProperty.m_pSetEffect && item.baseProperty.m_pSetEffect->SET_INDEX != 0) {
-      const int64_t set = item.baseProperty.m_pSetEffect->SET_INDEX;
-      bool found = false;
-      for (auto& e : _setIdxList)
-        if (e.first == set) {
-          e.second += 1;
-          found = true;
-        }
-      if (!found) _setIdxList.emplace_back(set, 1);
-    }
+    const AiItemProperty& property = item.getProperty();
+    if (!property.isSetItem() || property.getItemSetIdx() == 0) continue;
+    const int64_t set = property.getItemSetIdx();
+    auto it = std::find_if(_setIdxList.begin(), _setIdxList.end(), [set](const auto& e) { return e.first == set; });
+    if (it == _setIdxList.end()) it = _setIdxList.insert(_setIdxList.end(), {set, 0});
+    it->second = runtime::WrapAdd(it->second, 1);
   }
+  auto* setTable = TableManager::itemSetEffectTable();
+  std::vector<VORN::cItemSetEffectTable::RecordPtr> records;
   for (const auto& [set, count] : _setIdxList) {
-    std::vector<VORN::cItemSetEffectTable::RecordPtr> records;
-    if (!TableManager::itemSetEffectTable()->TryGetRecord(set, records)) continue;
+    if (!setTable || !setTable->TryGetRecord(set, records)) continue;
     for (const auto& r : records) {
       if (r->SET_KEY > count) continue;
-      std::vector<std::pair<int32_t, int32_t>> abilities;
-      for (const auto& [type, value] : r->AbilityList) abilities.emplace_back(I(type), static_cast<int32_t>(value));
-      _effectList.emplace_back(static_cast<int32_t>(r->SET_KEY), std::move(abilities));
+      AiItemObject::stItemSetEffctKeyData data;
+      data.itemSetKey = static_cast<int32_t>(r->SET_KEY);
+      for (const auto& [type, value] : r->AbilityList)
+        data.abilitys.push_back({static_cast<int16_t>(type), static_cast<int32_t>(value)});
+      _effectList.push_back(std::move(data));
     }
+    // Every bonus gathered so far counts again for each later set index.
     for (const auto& e : _effectList)
-      for (const auto& [type, value] : e.second) AddTo(map, type, value);
+      for (const auto& a : e.abilitys) AddAbilityValue(map, a.type, a.value);
   }
 }
 

@@ -8,8 +8,9 @@ namespace AiArenaLib {
 class AiCharacter final : public AiActor {
  public:
   std::unique_ptr<AiInventoryEquip> _equipItems;
+  // Work space of getEquipAllAbilityList: pieces per set index, the set bonuses reached.
   std::vector<std::pair<int64_t, int32_t>> _setIdxList;
-  std::vector<std::pair<int32_t, std::vector<std::pair<int32_t, int32_t>>>> _effectList;
+  std::vector<AiItemObject::stItemSetEffctKeyData> _effectList;
 
   AiCharacter(runtime::Random* random, eTeamSideType side, const ParamCharacter& param, AiActorManager* manager,
               AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,

@@ -146,18 +146,10 @@ void AiStats::calcRefValuesAndStats(int64_t playTicks, int32_t abilityType, floa
     case eNetStatType::ATK: return calcStat_ATK(false);
     case eNetStatType::HIT: return calcStat_HIT(false);
     case eNetStatType::IDEF_RATE: return calcStat_IDEF_RATE(false);
-    case eNetStatType::FIRE_ATK_RATE:
-      return calcStat_ELEM_ATK_RATE(eNetStatType::FIRE_ATK_RATE, AbilityType::FIRE_ATK_IN_RATE,
-                                    I(eConstantType::FIRE_ATK_CONSTANT), false);
-    case eNetStatType::ICE_ATK_RATE:
-      return calcStat_ELEM_ATK_RATE(eNetStatType::ICE_ATK_RATE, AbilityType::ICE_ATK_IN_RATE,
-                                    I(eConstantType::ICE_ATK_CONSTANT), false);
-    case eNetStatType::LIGHT_ATK_RATE:
-      return calcStat_ELEM_ATK_RATE(eNetStatType::LIGHT_ATK_RATE, AbilityType::LIGHT_ATK_IN_RATE,
-                                    I(eConstantType::LIGHT_ATK_CONSTANT), false);
-    case eNetStatType::PSY_ATK_RATE:
-      return calcStat_ELEM_ATK_RATE(eNetStatType::PSY_ATK_RATE, AbilityType::PSY_ATK_IN_RATE,
-                                    I(eConstantType::PSY_ATK_CONSTANT), false);
+    case eNetStatType::FIRE_ATK_RATE: return calcStat_FIRE_ATK_RATE(false);
+    case eNetStatType::ICE_ATK_RATE: return calcStat_ICE_ATK_RATE(false);
+    case eNetStatType::LIGHT_ATK_RATE: return calcStat_LIGHT_ATK_RATE(false);
+    case eNetStatType::PSY_ATK_RATE: return calcStat_PSY_ATK_RATE(false);
     case eNetStatType::CRI: return calcStat_CRI(false);
     case eNetStatType::CRI_ATK_RATE: return calcStat_CRI_ATK_RATE(false);
     case eNetStatType::ASPD: return calcStat_ASPD(false);
@@ -190,18 +182,28 @@ void AiStats::WriteBp(int32_t stat, float value, bool bp) {
 
 void AiStats::CalcStats_All() {
   renewStatsReferenceValues();
+  calcStats_Basic();
+  calcStats_Attack();
+  calcStats_Defen();
+  calcBattlePower();
+}
+
+void AiStats::calcStats_Basic() {
   calcStat_MHP(0, true);
   calcStat_MSP(0, true);
   calcStat_HP_REGEN(true);
   calcStat_SP_REGEN(true);
   calcStat_MSPD(true);
+}
+
+void AiStats::calcStats_Attack() {
   calcStat_ATK(true);
   calcStat_HIT(true);
   calcStat_IDEF_RATE(true);
-  calcStat_ELEM_ATK_RATE(eNetStatType::FIRE_ATK_RATE, AbilityType::FIRE_ATK_IN_RATE, I(eConstantType::FIRE_ATK_CONSTANT), true);
-  calcStat_ELEM_ATK_RATE(eNetStatType::ICE_ATK_RATE, AbilityType::ICE_ATK_IN_RATE, I(eConstantType::ICE_ATK_CONSTANT), true);
-  calcStat_ELEM_ATK_RATE(eNetStatType::LIGHT_ATK_RATE, AbilityType::LIGHT_ATK_IN_RATE, I(eConstantType::LIGHT_ATK_CONSTANT), true);
-  calcStat_ELEM_ATK_RATE(eNetStatType::PSY_ATK_RATE, AbilityType::PSY_ATK_IN_RATE, I(eConstantType::PSY_ATK_CONSTANT), true);
+  calcStat_FIRE_ATK_RATE(true);
+  calcStat_ICE_ATK_RATE(true);
+  calcStat_LIGHT_ATK_RATE(true);
+  calcStat_PSY_ATK_RATE(true);
   calcStat_CRI(true);
   calcStat_CRI_ATK_RATE(true);
   calcStat_ASPD(true);
@@ -209,15 +211,18 @@ void AiStats::CalcStats_All() {
   calcStat_BOSS_ATK_RATE(true);
   calcStat_PVP_ATK_RATE(true);
   calcStat_CC_HIT_PROB(true);
+}
+
+void AiStats::calcStats_Defen() {
+  // IMMORTAL first; the last six write battle-power values only.
   calcStat_IMMORTAL();
   calcStat_DEF(true);
   calcStat_EVA(true);
   calcStat_BLK(true);
-  calcStat_ELEM_DEF_RATE(eNetStatType::FIRE_DEF_RATE, AbilityType::FIRE_DEF_IN, I(eConstantType::FIRE_DEF_CONSTANT), getStatTable_FIRE_DEF_RES(), getStatTable_FIRE_DEF_RES(), true);
-  calcStat_ELEM_DEF_RATE(eNetStatType::ICE_DEF_RATE, AbilityType::ICE_DEF_IN, I(eConstantType::ICE_DEF_CONSTANT), getStatTable_ICE_DEF_RES(), getStatTable_ICE_DEF_RES(), true);
-  // The light total reads the ice table value; its battle-power value the light one.
-  calcStat_ELEM_DEF_RATE(eNetStatType::LIGHT_DEF_RATE, AbilityType::LIGHT_DEF_IN, I(eConstantType::LIGHT_DEF_CONSTANT), getStatTable_ICE_DEF_RES(), getStatTable_LIGHT_DEF_RES(), true);
-  calcStat_ELEM_DEF_RATE(eNetStatType::PSY_DEF_RATE, AbilityType::PSY_DEF_IN, I(eConstantType::PSY_DEF_CONSTANT), getStatTable_PSY_DEF_RES(), getStatTable_PSY_DEF_RES(), true);
+  calcStat_FIRE_DEF_RATE(true);
+  calcStat_ICE_DEF_RATE(true);
+  calcStat_LIGHT_DEF_RATE(true);
+  calcStat_PSY_DEF_RATE(true);
   calcStat_CRI_RES(true);
   calcStat_BOSS_DEF_RATE(true);
   calcStat_PVP_DEF_RATE(true);
@@ -228,7 +233,6 @@ void AiStats::CalcStats_All() {
   calcStat_REFLECT_DMG_RATE();
   calcStat_THORNS_DMG_PROB();
   calcStat_THORNS_DMG_RATE();
-  calcBattlePower();
 }
 
 #define TERMS(S) Terms t{getStatBattlePowerRef(S), getStatBaseRef(S)}
@@ -295,14 +299,14 @@ void AiStats::calcStat_WSPD() {
 void AiStats::calcStat_ATK(bool bp) {
   const int32_t S = eNetStatType::ATK;
   TERMS(S);
-  V(S) = FMax(t.Mul(getStatTable_ATK() + static_cast<float>(getItemMainAbilityValue(AbilityType::ATK_IN))), 1.0f);
-  WriteBp(S, FMax(t.MulB(getStatTable_ATK() + static_cast<float>(getItemMainAbilityValue(AbilityType::ATK_IN))), 1.0f), bp);
+  V(S) = FMax(t.Mul(getStatTable_ATK() + getItemMainAbilityValue(AbilityType::ATK_IN)), 1.0f);
+  WriteBp(S, FMax(t.MulB(getStatTable_ATK() + getItemMainAbilityValue(AbilityType::ATK_IN)), 1.0f), bp);
 }
 
 void AiStats::calcStat_HIT(bool bp) {
   const int32_t S = eNetStatType::HIT;
   TERMS(S);
-  const float x = getStatTable_HIT() + static_cast<float>(getItemMainAbilityValue(AbilityType::HIT_IN));
+  const float x = getStatTable_HIT() + getItemMainAbilityValue(AbilityType::HIT_IN);
   V(S) = FMax(t.Mul(x), 1.0f);
   calcStat_HIT_PROB();
   WriteBp(S, FMax(t.MulB(x), 1.0f), bp);
@@ -312,26 +316,41 @@ void AiStats::calcStat_IDEF_RATE(bool bp) {
   // Reads and writes IDEF_DEF_RATE (27), as the battle rules do.
   const int32_t S = eNetStatType::IDEF_DEF_RATE;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::IDEF_IN));
+  const float m = getItemMainAbilityValue(AbilityType::IDEF_IN);
   V(S) = Fl(FMax(t.Rate(m, eConstantType::IDEF_CONSTANT), 0.0f), 5);
   WriteBp(S, Fl(FMax(t.RateB(m, eConstantType::IDEF_CONSTANT), 0.0f), 5), bp);
 }
 
-void AiStats::calcStat_ELEM_ATK_RATE(int32_t S, int32_t mainRateType, int constant, bool bp) {
+void AiStats::ElementAtkRate(int32_t S, int32_t mainRateType, eConstantType c, bool bp) {
   TERMS(S);
-  const auto c = static_cast<eConstantType>(constant);
-  const float q = ((t.B.in_rate + (t.P.in_rate + static_cast<float>(getItemMainAbilityValue(mainRateType)))) - t.P.de_rate) -
-                  t.B.de_rate;
+  // The rate terms take the place of the flat ones in the total.
+  const float q = ((t.B.in_rate + (t.P.in_rate + getItemMainAbilityValue(mainRateType))) - t.P.de_rate) - t.B.de_rate;
   V(S) = Fl(FMax((t.R() * 0.01f) + ((q / Constant(c)) * 0.01f), 0.0f), 5);
   // The battle-power value of every element reads the fire main ability.
-  WriteBp(S, Fl(FMax(t.RateB(static_cast<float>(getItemMainAbilityValue(AbilityType::FIRE_ATK_IN)), c), 0.0f), 5), bp);
+  WriteBp(S, Fl(FMax(t.RateB(getItemMainAbilityValue(AbilityType::FIRE_ATK_IN), c), 0.0f), 5), bp);
+}
+
+void AiStats::calcStat_FIRE_ATK_RATE(bool bp) {
+  ElementAtkRate(eNetStatType::FIRE_ATK_RATE, AbilityType::FIRE_ATK_IN_RATE, eConstantType::FIRE_ATK_CONSTANT, bp);
+}
+
+void AiStats::calcStat_ICE_ATK_RATE(bool bp) {
+  ElementAtkRate(eNetStatType::ICE_ATK_RATE, AbilityType::ICE_ATK_IN_RATE, eConstantType::ICE_ATK_CONSTANT, bp);
+}
+
+void AiStats::calcStat_LIGHT_ATK_RATE(bool bp) {
+  ElementAtkRate(eNetStatType::LIGHT_ATK_RATE, AbilityType::LIGHT_ATK_IN_RATE, eConstantType::LIGHT_ATK_CONSTANT, bp);
+}
+
+void AiStats::calcStat_PSY_ATK_RATE(bool bp) {
+  ElementAtkRate(eNetStatType::PSY_ATK_RATE, AbilityType::PSY_ATK_IN_RATE, eConstantType::PSY_ATK_CONSTANT, bp);
 }
 
 void AiStats::calcStat_CRI(bool bp) {
   const int32_t S = eNetStatType::CRI;
   TERMS(S);
   const float T = getStatTable_CRI();
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::CRI_IN));
+  const float m = getItemMainAbilityValue(AbilityType::CRI_IN);
   V(S) = t.Mul(T + m);
   WriteBp(S, T + t.MulB(m), bp);
   calcStat_CRI_PROB();
@@ -340,7 +359,7 @@ void AiStats::calcStat_CRI(bool bp) {
 void AiStats::calcStat_CRI_ATK_RATE(bool bp) {
   const int32_t S = eNetStatType::CRI_ATK_RATE;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::CRI_ATK_IN));
+  const float m = getItemMainAbilityValue(AbilityType::CRI_ATK_IN);
   const float base = Constant(eConstantType::CONSTANTBASE_CRI_ATK);
   const float k = Constant(eConstantType::CRI_ATK_CONSTANT);
   const float lo = Constant(eConstantType::CRI_ATK_MIN), hi = Constant(eConstantType::CRI_ATK_MAX);
@@ -352,7 +371,7 @@ void AiStats::calcStat_ASPD(bool bp) {
   const int32_t S = eNetStatType::ASPD;
   TERMS(S);
   const float T = getStatTable_ASPD();
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::ASPD_IN));
+  const float m = getItemMainAbilityValue(AbilityType::ASPD_IN);
   const float k = Constant(eConstantType::ASPD_CONSTANT);
   const float x = Fl(T * ((1.0f - (t.R() * 0.01f)) - ((t.F(m) / k) * 0.01f)), 2);
   const float mx = Constant(eConstantType::ASPD_MAX);
@@ -363,7 +382,7 @@ void AiStats::calcStat_ASPD(bool bp) {
 void AiStats::calcStat_COOL_TIME_RATE(bool bp) {
   const int32_t S = eNetStatType::COOL_TIME_RATE;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::COOL_TIME_IN));
+  const float m = getItemMainAbilityValue(AbilityType::COOL_TIME_IN);
   V(S) = FMin(t.Rate(m, eConstantType::COOL_TIME_CONSTANT), 0.5f);
   WriteBp(S, FMin(t.RateB(m, eConstantType::COOL_TIME_CONSTANT), 0.5f), bp);
 }
@@ -372,7 +391,7 @@ void AiStats::calcStat_BOSS_ATK_RATE(bool bp) {
   if (!OwnerIsCharacter()) return;
   const int32_t S = eNetStatType::BOSS_ATK_RATE;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::BOSS_ATK_IN));
+  const float m = getItemMainAbilityValue(AbilityType::BOSS_ATK_IN);
   V(S) = Fl(FMax(t.Rate(m, eConstantType::BOSS_ATK_CONSTANT), 0.0f), 5);
   WriteBp(S, Fl(FMax(t.RateB(m, eConstantType::BOSS_ATK_CONSTANT), 0.0f), 5), bp);
 }
@@ -381,7 +400,7 @@ void AiStats::calcStat_PVP_ATK_RATE(bool bp) {
   if (!OwnerIsCharacter()) return;
   const int32_t S = eNetStatType::PVP_ATK_RATE;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::PVP_ATK_IN));
+  const float m = getItemMainAbilityValue(AbilityType::PVP_ATK_IN);
   V(S) = Fl(FMax(t.Rate(m, eConstantType::PVP_ATK_CONSTANT), 0.0f), 5);
   WriteBp(S, Fl(FMax(t.RateB(m, eConstantType::PVP_ATK_CONSTANT), 0.0f), 5), bp);
 }
@@ -389,7 +408,7 @@ void AiStats::calcStat_PVP_ATK_RATE(bool bp) {
 void AiStats::calcStat_CC_HIT_PROB(bool bp) {
   const int32_t S = eNetStatType::CC_HIT_PROB;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::CC_HIT_PROB_IN));
+  const float m = getItemMainAbilityValue(AbilityType::CC_HIT_PROB_IN);
   V(S) = Fl(FMax(t.Rate(m, eConstantType::CC_HIT_PROB_CONSTANT), 0.0f), 5);
   WriteBp(S, Fl(FMax(t.RateB(m, eConstantType::CC_HIT_PROB_CONSTANT), 0.0f), 5), bp);
 }
@@ -402,7 +421,7 @@ void AiStats::calcStat_IMMORTAL() {
 void AiStats::calcStat_DEF(bool bp) {
   const int32_t S = eNetStatType::DEF;
   TERMS(S);
-  const float x = getStatTable_DEF() + static_cast<float>(getItemMainAbilityValue(AbilityType::DEF_IN));
+  const float x = getStatTable_DEF() + getItemMainAbilityValue(AbilityType::DEF_IN);
   V(S) = Fl(t.Mul(x), 3);
   WriteBp(S, Fl(t.MulB(x), 3), bp);
 }
@@ -411,7 +430,7 @@ void AiStats::calcStat_EVA(bool bp) {
   const int32_t S = eNetStatType::EVA;
   TERMS(S);
   const float T = getStatTable_EVA();
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::EVA_IN));
+  const float m = getItemMainAbilityValue(AbilityType::EVA_IN);
   V(S) = Fl(FMax(((t.R() * 0.01f) + 1.0f) * (((t.B.inc + (t.P.inc + (T * m))) - t.P.de) - t.B.de), 0.0f), 5);
   WriteBp(S, Fl(FMax(t.MulB(T + m), 0.0f), 5), bp);
   calcStat_EVA_PROB();
@@ -421,23 +440,43 @@ void AiStats::calcStat_BLK(bool bp) {
   if (!OwnerIsCharacter()) return;
   const int32_t S = eNetStatType::BLK;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::BLK_IN));
+  const float m = getItemMainAbilityValue(AbilityType::BLK_IN);
   V(S) = Fl(((t.R() * 0.01f) + 1.0f) * (t.F(m) * 0.01f), 5);
   WriteBp(S, Fl(((t.Rb() * 0.01f) + 1.0f) * (t.Fb(m) * 0.01f), 5), bp);
   calcStat_BLK_PROB();
 }
 
-void AiStats::calcStat_ELEM_DEF_RATE(int32_t S, int32_t mainType, int constant, float table, float bpTable, bool bp) {
+void AiStats::ElementDefRate(int32_t S, int32_t mainType, eConstantType c, float table, float bpTable, bool bp) {
   TERMS(S);
-  const auto c = static_cast<eConstantType>(constant);
-  V(S) = Fl(FMax(t.Rate(static_cast<float>(getItemMainAbilityValue(mainType)) + table, c), 0.0f), 5);
-  WriteBp(S, Fl(FMax(t.RateB(static_cast<float>(getItemMainAbilityValue(mainType)) + bpTable, c), 0.0f), 5), bp);
+  V(S) = Fl(FMax(t.Rate(getItemMainAbilityValue(mainType) + table, c), 0.0f), 5);
+  WriteBp(S, Fl(FMax(t.RateB(getItemMainAbilityValue(mainType) + bpTable, c), 0.0f), 5), bp);
+}
+
+void AiStats::calcStat_FIRE_DEF_RATE(bool bp) {
+  const float T = getStatTable_FIRE_DEF_RES();
+  ElementDefRate(eNetStatType::FIRE_DEF_RATE, AbilityType::FIRE_DEF_IN, eConstantType::FIRE_DEF_CONSTANT, T, T, bp);
+}
+
+void AiStats::calcStat_ICE_DEF_RATE(bool bp) {
+  const float T = getStatTable_ICE_DEF_RES();
+  ElementDefRate(eNetStatType::ICE_DEF_RATE, AbilityType::ICE_DEF_IN, eConstantType::ICE_DEF_CONSTANT, T, T, bp);
+}
+
+void AiStats::calcStat_LIGHT_DEF_RATE(bool bp) {
+  // The total reads the ice table value, the battle-power value the light one.
+  ElementDefRate(eNetStatType::LIGHT_DEF_RATE, AbilityType::LIGHT_DEF_IN, eConstantType::LIGHT_DEF_CONSTANT,
+                 getStatTable_ICE_DEF_RES(), getStatTable_LIGHT_DEF_RES(), bp);
+}
+
+void AiStats::calcStat_PSY_DEF_RATE(bool bp) {
+  const float T = getStatTable_PSY_DEF_RES();
+  ElementDefRate(eNetStatType::PSY_DEF_RATE, AbilityType::PSY_DEF_IN, eConstantType::PSY_DEF_CONSTANT, T, T, bp);
 }
 
 void AiStats::calcStat_CRI_RES(bool bp) {
   const int32_t S = eNetStatType::CRI_RES;
   TERMS(S);
-  const float x = getStatTable_CRI_RES() + static_cast<float>(getItemMainAbilityValue(AbilityType::CRI_RES_IN));
+  const float x = getStatTable_CRI_RES() + getItemMainAbilityValue(AbilityType::CRI_RES_IN);
   V(S) = t.Mul(x);
   WriteBp(S, t.MulB(x), bp);
   calcStat_CRI_RES_PROB();
@@ -447,7 +486,7 @@ void AiStats::calcStat_BOSS_DEF_RATE(bool bp) {
   if (!OwnerIsCharacter()) return;
   const int32_t S = eNetStatType::BOSS_DEF_RATE;
   TERMS(S);
-  const float v = t.Rate(static_cast<float>(getItemMainAbilityValue(AbilityType::BOSS_DEF_IN)), eConstantType::BOSS_DEF_CONSTANT);
+  const float v = t.Rate(getItemMainAbilityValue(AbilityType::BOSS_DEF_IN), eConstantType::BOSS_DEF_CONSTANT);
   const float c = v < 0.0f ? 0.0f : FMin(v, 0.5f);
   V(S) = Fl(c, 5);
   getItemMainAbilityValue(AbilityType::BOSS_DEF_IN);
@@ -458,7 +497,7 @@ void AiStats::calcStat_PVP_DEF_RATE(bool bp) {
   if (!OwnerIsCharacter()) return;
   const int32_t S = eNetStatType::PVP_DEF_RATE;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::PVP_DEF_IN));
+  const float m = getItemMainAbilityValue(AbilityType::PVP_DEF_IN);
   V(S) = Fl(FMax(t.Rate(m, eConstantType::PVP_DEF_CONSTANT), 0.0f), 5);
   WriteBp(S, Fl(FMax(t.RateB(m, eConstantType::PVP_DEF_CONSTANT), 0.0f), 5), bp);
 }
@@ -466,7 +505,7 @@ void AiStats::calcStat_PVP_DEF_RATE(bool bp) {
 void AiStats::calcStat_CC_RES_PROB(bool bp) {
   const int32_t S = eNetStatType::CC_RES_PROB;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::CC_RES_PROB_IN));
+  const float m = getItemMainAbilityValue(AbilityType::CC_RES_PROB_IN);
   V(S) = Fl(t.Rate(m, eConstantType::CC_RES_PROB_CONSTANT), 5);
   WriteBp(S, Fl(t.RateB(m, eConstantType::CC_RES_PROB_CONSTANT), 5), bp);
 }
@@ -474,7 +513,7 @@ void AiStats::calcStat_CC_RES_PROB(bool bp) {
 void AiStats::calcStat_IDEF_DEF_RATE(bool bp) {
   const int32_t S = eNetStatType::IDEF_DEF_RATE;
   TERMS(S);
-  const float m = static_cast<float>(getItemMainAbilityValue(AbilityType::IDEF_DEF_IN));
+  const float m = getItemMainAbilityValue(AbilityType::IDEF_DEF_IN);
   V(S) = Fl(FMax(t.Rate(m, eConstantType::IDEF_DEF_CONSTANT), 0.0f), 5);
   WriteBp(S, Fl(FMax(((t.Rb() * 0.01f) + 1.0f) + t.Fb(m), 0.0f), 5), bp);
 }
@@ -572,9 +611,10 @@ float AiStats_Character::getStatTable_ASPD() const {
   return _owner && _owner->StanceBasicRecord_ ? _owner->StanceBasicRecord_->ASPD : 0.0f;
 }
 
-int32_t AiStats_Character::getItemMainAbilityValue(int32_t abilityType) const {
-  if (_owner && _owner->getEquipItems()) return _owner->getEquipAbilityValue(1 /*MAIN*/, abilityType);
-  return 0;
+float AiStats_Character::getItemMainAbilityValue(int32_t abilityType) const {
+  if (_owner && _owner->getEquipItems())
+    return static_cast<float>(_owner->getEquipAbilityValue(ITEM_ABILITY_BIT_TYPE::MAIN, abilityType));
+  return 0.0f;
 }
 
 StStat_Reference& AiStats_Character::getStatBattlePowerRef(int32_t statType) {
@@ -591,27 +631,59 @@ void AiStats_Character::SetBattlePowerStatList(int32_t statType, float value) {
   if (statType >= 0 && statType < 64) m_battlePowerStats[statType] = value;
 }
 
+namespace {
+bool CountsAsModifier(int32_t buffType) {
+  return buffType != BuffType::NONE && buffType != BuffType::MEZ && buffType != BuffType::MEZ_CLEAR &&
+         buffType != BuffType::DD;
+}
+}  // namespace
+
 void AiStats_Character::renewStatsReferenceValues() {
   if (!_owner) return;
-  if (AiSkill* passive = _owner->GetPassiveSkill()) {
-    for (const AbilityValueRecord* r : passive->SkillAbilityValueRecords) {
-      const int32_t bt = I(r->getBuffType());
-      if (bt == BuffType::NONE || bt == BuffType::MEZ || bt == BuffType::MEZ_CLEAR || bt == BuffType::DD) continue;
-      const auto& conds = r->abilityOperationInfo.abilityOperationConditionList;
-      if (conds.size() == 2 &&
-          !(I(conds[0].type) == 12 && conds[0].value == _owner->getEquipArtifactItemIdx() && conds[1].value == _owner->Idx))
-        continue;
-      calcReferenceValues(I(r->getAbilityType()), static_cast<float>(r->ABILITY_TYPE_VALUE_01), m_baseRef.data());
-    }
+  renewStatsReference_stance();
+  renewStatsReference_item();
+  renewStatsReference_buff();
+}
+
+void AiStats_Character::renewStatsReference_stance() {
+  AiSkill* passive = GetPassiveSkill();
+  if (!passive) return;
+  for (const AbilityValueRecord* r : passive->SkillAbilityValueRecords) {
+    if (!CountsAsModifier(I(r->getBuffType()))) continue;
+    // A two-entry condition ties the ability to an artifact item of one character.
+    const auto& conds = r->abilityOperationInfo.abilityOperationConditionList;
+    if (conds.size() == 2 && !(I(conds[0].type) == 12 && conds[0].value == _owner->getEquipArtifactItemIdx() &&
+                               conds[1].value == _owner->Idx))
+      continue;
+    calcReferenceValues(I(r->getAbilityType()), static_cast<float>(r->ABILITY_TYPE_VALUE_01), m_baseRef.data());
   }
+}
+
+void AiStats_Character::renewStatsReference_item() {
   _owner->getEquipAllAbilityList(_abilityList);
   for (const auto& [type, value] : _abilityList)
     calcReferenceValues(type, static_cast<float>(value), m_battlePowerRef.data());
-  for (AiBuff* b : _owner->BuffManager->getBuffList()) {
-    const int32_t bt = b->getBuffType();
-    if (bt == BuffType::NONE || bt == BuffType::MEZ || bt == BuffType::MEZ_CLEAR || bt == BuffType::DD) continue;
-    calcReferenceValues(b->getAbilityType(), b->m_calcValue, m_baseRef.data());
-  }
+}
+
+void AiStats_Character::renewStatsReference_buff() {
+  for (AiBuff* b : _owner->BuffManager->getBuffList())
+    if (CountsAsModifier(b->getBuffType())) calcReferenceValues(b->getAbilityType(), b->m_calcValue, m_baseRef.data());
+}
+
+AiSkill* AiStats_Character::GetPassiveSkill() const { return _owner ? _owner->GetPassiveSkill() : nullptr; }
+
+const StanceBasicRecord* AiStats_Character::getStanceTableProto() const {
+  return _owner ? _owner->StanceBasicRecord_ : nullptr;
+}
+
+AiInventoryEquip* AiStats_Character::getEquipItems() const { return _owner ? _owner->getEquipItems() : nullptr; }
+
+const CharacterLevelRecord* AiStats_Character::getCurrCharLevelTableProto() const {
+  return _owner ? _owner->CharacterLevelRecord_ : nullptr;
+}
+
+const SkillLevelRecord* AiStats_Character::getCurrStancePassiveSkillLevelTableProto() const {
+  return _owner ? _owner->getCurrStancePassiveSkillLevelTableProto() : nullptr;
 }
 
 int32_t AiStats_Character::getBattlePowerBySkillLevel(int32_t level) const {

@@ -5,11 +5,14 @@
 #include <array>
 #include <cstdint>
 
+#include "arena_sim/ArenaTables.h"
 #include "arena_sim/ParamFamily.h"
 
 namespace AiArenaLib {
 
 class AiActor;
+class AiInventoryEquip;
+class AiSkill;
 
 struct StStat_Reference {
   float inc = 0.0f, in_rate = 0.0f, de = 0.0f, de_rate = 0.0f;
@@ -59,7 +62,7 @@ class AiStats {
   virtual float getStatTable_ICE_DEF_RES() const { return 0.0f; }
   virtual float getStatTable_LIGHT_DEF_RES() const { return 0.0f; }
   virtual float getStatTable_PSY_DEF_RES() const { return 0.0f; }
-  virtual int32_t getItemMainAbilityValue(int32_t /*abilityType*/) const { return 0; }
+  virtual float getItemMainAbilityValue(int32_t /*abilityType*/) const { return 0.0f; }
   virtual void calcBattlePower() {}
   virtual StStat_Reference& getStatBattlePowerRef(int32_t statType);
   virtual float getStatValue(int32_t statType, bool isNormalAtk) const;
@@ -67,6 +70,7 @@ class AiStats {
   virtual StStat_Reference* GetBattlePowerRefList() { return nullptr; }
   virtual void renewStatsReferenceValues() {}
   virtual void SetBattlePowerStatList(int32_t /*statType*/, float /*value*/) {}
+  // The full recalculation; the battle never runs it (its stats start from the inputs).
   virtual void CalcStats_All();
 
   static bool isValidStatType(int32_t statType) { return statType >= 0 && statType <= eNetStatType::IMMUN; }
@@ -79,7 +83,10 @@ class AiStats {
 
   float& V(int32_t statType) { return (*Stats)[statType]; }
 
-  // The stat formulas.
+  // One calcStat_ operation per stat formula, and the groups of the full recalculation.
+  void calcStats_Basic();
+  void calcStats_Attack();
+  void calcStats_Defen();
   void calcStat_MHP(int64_t playTicks, bool bp);
   void calcStat_MSP(int64_t playTicks, bool bp);
   void calcStat_HP_REGEN(bool bp);
@@ -90,7 +97,10 @@ class AiStats {
   void calcStat_ATK(bool bp);
   void calcStat_HIT(bool bp);
   void calcStat_IDEF_RATE(bool bp);
-  void calcStat_ELEM_ATK_RATE(int32_t stat, int32_t mainRateType, int constant, bool bp);
+  void calcStat_FIRE_ATK_RATE(bool bp);
+  void calcStat_ICE_ATK_RATE(bool bp);
+  void calcStat_LIGHT_ATK_RATE(bool bp);
+  void calcStat_PSY_ATK_RATE(bool bp);
   void calcStat_CRI(bool bp);
   void calcStat_CRI_ATK_RATE(bool bp);
   void calcStat_ASPD(bool bp);
@@ -102,7 +112,10 @@ class AiStats {
   void calcStat_DEF(bool bp);
   void calcStat_EVA(bool bp);
   void calcStat_BLK(bool bp);
-  void calcStat_ELEM_DEF_RATE(int32_t stat, int32_t mainType, int constant, float table, float bpTable, bool bp);
+  void calcStat_FIRE_DEF_RATE(bool bp);
+  void calcStat_ICE_DEF_RATE(bool bp);
+  void calcStat_LIGHT_DEF_RATE(bool bp);
+  void calcStat_PSY_DEF_RATE(bool bp);
   void calcStat_CRI_RES(bool bp);
   void calcStat_BOSS_DEF_RATE(bool bp);
   void calcStat_PVP_DEF_RATE(bool bp);
@@ -123,6 +136,11 @@ class AiStats {
  protected:
   bool OwnerIsCharacter() const;
   void WriteBp(int32_t stat, float value, bool bp);
+
+ private:
+  // The four elements share one formula each for attack and for defence.
+  void ElementAtkRate(int32_t stat, int32_t mainRateType, VORN::eConstantType constant, bool bp);
+  void ElementDefRate(int32_t stat, int32_t mainType, VORN::eConstantType constant, float table, float bpTable, bool bp);
 };
 
 class AiStats_Character final : public AiStats {
@@ -148,14 +166,29 @@ class AiStats_Character final : public AiStats {
   float getStatTable_CRI_RES() const override {
     return static_cast<float>(Trunc(StatsImmutable[eNetStatType::CRI_RES]));
   }
-  int32_t getItemMainAbilityValue(int32_t abilityType) const override;
+  float getItemMainAbilityValue(int32_t abilityType) const override;
   void calcBattlePower() override;
   StStat_Reference& getStatBattlePowerRef(int32_t statType) override;
   float getBattlePowerStatValue(int32_t statType) const override;
   StStat_Reference* GetBattlePowerRefList() override { return m_battlePowerRef.data(); }
   void renewStatsReferenceValues() override;
   void SetBattlePowerStatList(int32_t statType, float value) override;
+
+  // The steps of the modifier refresh; each run adds on top of what is held.
+  void renewStatsReference_stance();
+  void renewStatsReference_item();
+  void renewStatsReference_buff();
+  void renewStatsReference_contents() {}
+  void renewStatsReference_pet() {}
+
+  AiSkill* GetPassiveSkill() const;
   int32_t getBattlePowerBySkillLevel(int32_t level) const;
+  int32_t getPetBattlePower(int64_t /*petIdx*/) const { return 0; }
+  const StanceBasicRecord* getStanceTableProto() const;
+  AiInventoryEquip* getEquipItems() const;
+  const CharacterLevelRecord* getCurrCharLevelTableProto() const;
+  const SkillLevelRecord* getCurrStancePassiveSkillLevelTableProto() const;
+  std::array<StStat_Reference, 64>& getBattlePowerRefList() { return m_battlePowerRef; }
 };
 
 class AiStats_Monster final : public AiStats {
