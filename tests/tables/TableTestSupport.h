@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the table tests: text assets made in the test, and a
+// Shared helpers of the table tests: text assets made in the test, and a
 // fixture that drives routines through a fresh engine with the asset
 // catalogue behind the asset manager.
 #include <gtest/gtest.h>
