@@ -1,0 +1,464 @@
+// The battle arithmetic against vectors computed by an independent model on
+// the managed runtime (tests/fixtures/reference/arena_formulas): stat
+// formulas, hit chance and judgement, ability values, damage, HP and SP
+// changes and battle power, compared bit for bit.
+#include <bit>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "tests/arena_sim/ArenaTestSupport.h"
+
+namespace arena_test {
+
+namespace {
+
+using VORN::eConstantType;
+
+constexpr const char* kDir = "reference/arena_formulas/";
+
+// ---- tokens ----
+
+// "x" + 8 hex digits is a float's bits; anything else a decimal integer.
+float F(const std::string& t) {
+  if (!t.empty() && t[0] == 'x') return std::bit_cast<float>(static_cast<uint32_t>(std::stoul(t.substr(1), nullptr, 16)));
+  return static_cast<float>(std::stoll(t));
+}
+int64_t L(const std::string& t) { return std::stoll(t); }
+
+std::string Hex(float v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "x%08x", std::bit_cast<uint32_t>(v));
+  return b;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep = ' ') {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == sep) {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+// A vector line: the input, and after " => " the expected name=value pairs
+// (a trailing " # ..." notes where the runtime's own conversion differs).
+struct Vec {
+  std::string input;
+  std::vector<std::string> in;
+  std::map<std::string, std::string> out;
+  std::string Name() const { return input; }
+};
+
+Vec ParseVec(const std::string& line) {
+  Vec v;
+  std::string body = line;
+  if (auto h = body.find(" # "); h != std::string::npos) body = body.substr(0, h);
+  const auto arrow = body.find(" =>");
+  v.input = body.substr(0, arrow);
+  v.in = Split(v.input);
+  if (arrow != std::string::npos)
+    for (const auto& kv : Split(body.substr(arrow + 3))) {
+      const auto e = kv.find('=');
+      v.out[kv.substr(0, e)] = kv.substr(e + 1);
+    }
+  return v;
+}
+
+// The lines of a vector file by section ("[name]" lines open one).
+std::map<std::string, std::vector<std::string>> Sections(const std::string& file, std::string* defaults = nullptr) {
+  std::map<std::string, std::vector<std::string>> out;
+  std::string cur;
+  for (const auto& l : vorn::test::FixtureLines(std::string(kDir) + file)) {
+    if (l[0] == '[') {
+      cur = l;
+      continue;
+    }
+    if (l.rfind("defaults ", 0) == 0) {
+      if (defaults) *defaults = l.substr(9);
+      continue;
+    }
+    out[cur].push_back(l);
+  }
+  return out;
+}
+
+// Collects mismatches with the formula and input named; stops after a few.
+class Mismatches {
+ public:
+  void Float(const Vec& v, const std::string& what, float expected, float actual) {
+    if (std::bit_cast<uint32_t>(expected) == std::bit_cast<uint32_t>(actual)) return;
+    Add(v, what + ": expected " + Hex(expected) + " (" + Show(expected) + "), got " + Hex(actual) + " (" + Show(actual) + ")");
+  }
+  void Int(const Vec& v, const std::string& what, int64_t expected, int64_t actual) {
+    if (expected == actual) return;
+    Add(v, what + ": expected " + std::to_string(expected) + ", got " + std::to_string(actual));
+  }
+  void Add(const Vec& v, const std::string& msg) {
+    ++count_;
+    if (count_ <= 25) ADD_FAILURE() << "[" << v.Name() << "] " << msg;
+  }
+  ~Mismatches() { EXPECT_EQ(count_, 0) << "mismatches in total"; }
+
+ private:
+  static std::string Show(float f) {
+    std::ostringstream o;
+    o.precision(9);
+    o << f;
+    return o.str();
+  }
+  int count_ = 0;
+};
+
+// ---- the constant table ----
+
+// Installs constant values for one case and puts the table's own records
+// back at the end. The formulas cache constants per table store, so each
+// installation makes a new store while the old one is still alive (a new
+// address) and reads one constant to refresh the cache.
+class ConstantsScope {
+ public:
+  using Record = VORN::cConstantTable::Record;
+  ConstantsScope() {
+    for (const auto& e : *TableManager::constantTable()->Records()) originals_.push_back(e.value);
+  }
+  ~ConstantsScope() { Install({}); }
+  void Install(const std::map<std::string, float>& values) {
+    auto* t = TableManager::constantTable();
+    auto keep = t->Records();
+    t->New();
+    for (const auto& r : originals_) {
+      auto it = r->TYPE ? values.find(*r->TYPE) : values.end();
+      if (it == values.end()) {
+        t->AddRecord(r);
+        continue;
+      }
+      auto c = std::make_shared<Record>(*r);
+      c->VALUE = it->second;
+      t->AddRecord(c);
+    }
+    for (const auto& [name, value] : values) {
+      bool known = false;
+      for (const auto& r : originals_) known = known || (r->TYPE && *r->TYPE == name);
+      ASSERT_TRUE(known) << "the fixture tables have no constant " << name;
+    }
+    (void)Constant(eConstantType::HIT_PROB_CONSTANT);
+  }
+
+ private:
+  std::vector<std::shared_ptr<Record>> originals_;
+};
+
+std::map<std::string, float> ParseConstants(const std::string& defaults, float* w = nullptr) {
+  std::map<std::string, float> c;
+  for (const auto& kv : Split(defaults)) {
+    const auto e = kv.find('=');
+    if (kv.substr(0, e) == "W") {
+      if (w) *w = F(kv.substr(e + 1));
+      continue;
+    }
+    c[kv.substr(0, e)] = F(kv.substr(e + 1));
+  }
+  return c;
+}
+
+// ---- actors ----
+
+// A character duel and a summoned monster of the home character; the
+// fixtures under test are detached from tables and set field by field.
+struct Actors {
+  Ran ran;
+  AiActor* character = nullptr;
+  AiActor* defender = nullptr;
+  AiMonster* monster = nullptr;
+};
+
+Actors MakeActors() {
+  Actors a{RunBattle(Team(eTeamSideType::Home, {Fighter()}, 0.7f, 0), Team(eTeamSideType::Away, {Fighter()}, 0.7f, 0), 1,
+                     0, false)};
+  a.character = a.ran.arena->HomeActorManager()->GetActors()[0];
+  a.defender = a.ran.arena->AwayActorManager()->GetActors()[0];
+  EXPECT_TRUE(a.character->onSummonMonster(5001, 1, 2, 0, 0.7f, 1.0f));
+  a.monster = (*a.character->_summonList)[0];
+  return a;
+}
+
+constexpr uint32_t kUnwritten = 0x7fc0dead;  // a battle-power entry nothing wrote
+
+void ResetStore(AiStats& st) {
+  std::fill(st.Stats->begin(), st.Stats->end(), 0.0f);
+  st.StatsImmutable.fill(0.0f);
+  for (auto& r : st.m_baseRef) r.initialize();
+  if (auto* c = dynamic_cast<AiStats_Character*>(&st)) {
+    for (auto& r : c->m_battlePowerRef) r.initialize();
+    c->m_battlePowerStats.fill(std::bit_cast<float>(kUnwritten));
+  }
+}
+
+StStat_Reference Ref4(const std::vector<std::string>& f, size_t at) {
+  return {F(f[at]), F(f[at + 1]), F(f[at + 2]), F(f[at + 3])};
+}
+
+using OpFn = std::function<void(AiStats&, bool)>;
+
+const std::map<std::string, OpFn>& StatOps() {
+  using S = AiStats;
+  static const std::map<std::string, OpFn> ops = {
+      {"MHP", [](S& s, bool f) { s.calcStat_MHP(0, f); }},
+      {"MSP", [](S& s, bool f) { s.calcStat_MSP(0, f); }},
+      {"HP_REGEN", [](S& s, bool f) { s.calcStat_HP_REGEN(f); }},
+      {"SP_REGEN", [](S& s, bool f) { s.calcStat_SP_REGEN(f); }},
+      {"MSPD", [](S& s, bool f) { s.calcStat_MSPD(f); }},
+      {"RSPD", [](S& s, bool) { s.calcStat_RSPD(); }},
+      {"WSPD", [](S& s, bool) { s.calcStat_WSPD(); }},
+      {"ATK", [](S& s, bool f) { s.calcStat_ATK(f); }},
+      {"HIT", [](S& s, bool f) { s.calcStat_HIT(f); }},
+      {"IDEF_RATE", [](S& s, bool f) { s.calcStat_IDEF_RATE(f); }},
+      {"FIRE_ATK_RATE",
+       [](S& s, bool f) {
+         s.calcStat_ELEM_ATK_RATE(eNetStatType::FIRE_ATK_RATE, AbilityType::FIRE_ATK_IN_RATE,
+                                  I(eConstantType::FIRE_ATK_CONSTANT), f);
+       }},
+      {"ICE_ATK_RATE",
+       [](S& s, bool f) {
+         s.calcStat_ELEM_ATK_RATE(eNetStatType::ICE_ATK_RATE, AbilityType::ICE_ATK_IN_RATE,
+                                  I(eConstantType::ICE_ATK_CONSTANT), f);
+       }},
+      {"LIGHT_ATK_RATE",
+       [](S& s, bool f) {
+         s.calcStat_ELEM_ATK_RATE(eNetStatType::LIGHT_ATK_RATE, AbilityType::LIGHT_ATK_IN_RATE,
+                                  I(eConstantType::LIGHT_ATK_CONSTANT), f);
+       }},
+      {"PSY_ATK_RATE",
+       [](S& s, bool f) {
+         s.calcStat_ELEM_ATK_RATE(eNetStatType::PSY_ATK_RATE, AbilityType::PSY_ATK_IN_RATE,
+                                  I(eConstantType::PSY_ATK_CONSTANT), f);
+       }},
+      {"CRI", [](S& s, bool f) { s.calcStat_CRI(f); }},
+      {"CRI_ATK_RATE", [](S& s, bool f) { s.calcStat_CRI_ATK_RATE(f); }},
+      {"ASPD", [](S& s, bool f) { s.calcStat_ASPD(f); }},
+      {"COOL_TIME_RATE", [](S& s, bool f) { s.calcStat_COOL_TIME_RATE(f); }},
+      {"BOSS_ATK_RATE", [](S& s, bool f) { s.calcStat_BOSS_ATK_RATE(f); }},
+      {"PVP_ATK_RATE", [](S& s, bool f) { s.calcStat_PVP_ATK_RATE(f); }},
+      {"CC_HIT_PROB", [](S& s, bool f) { s.calcStat_CC_HIT_PROB(f); }},
+      {"IMMORTAL", [](S& s, bool) { s.calcStat_IMMORTAL(); }},
+      {"DEF", [](S& s, bool f) { s.calcStat_DEF(f); }},
+      {"EVA", [](S& s, bool f) { s.calcStat_EVA(f); }},
+      {"BLK", [](S& s, bool f) { s.calcStat_BLK(f); }},
+      {"CRI_RES", [](S& s, bool f) { s.calcStat_CRI_RES(f); }},
+      {"BOSS_DEF_RATE", [](S& s, bool f) { s.calcStat_BOSS_DEF_RATE(f); }},
+      {"PVP_DEF_RATE", [](S& s, bool f) { s.calcStat_PVP_DEF_RATE(f); }},
+      {"CC_RES_PROB", [](S& s, bool f) { s.calcStat_CC_RES_PROB(f); }},
+      {"IDEF_DEF_RATE", [](S& s, bool f) { s.calcStat_IDEF_DEF_RATE(f); }},
+      {"PVP_SKILL_DEF_PROB", [](S& s, bool) { s.calcStat_PVP_SKILL_DEF_PROB(); }},
+      {"PVP_SKILL_DEF", [](S& s, bool) { s.calcStat_PVP_SKILL_DEF(); }},
+      {"REFLECT_DMG_PROB", [](S& s, bool) { s.calcStat_REFLECT_DMG_PROB(); }},
+      {"REFLECT_DMG_RATE", [](S& s, bool) { s.calcStat_REFLECT_DMG_RATE(); }},
+      {"THORNS_DMG_PROB", [](S& s, bool) { s.calcStat_THORNS_DMG_PROB(); }},
+      {"THORNS_DMG_RATE", [](S& s, bool) { s.calcStat_THORNS_DMG_RATE(); }},
+  };
+  return ops;
+}
+
+// The stat whose modifiers and value at creation an op reads.
+int32_t RefStat(const std::string& op) {
+  static const std::map<std::string, int32_t> m = {
+      {"MHP", 0},   {"MSP", 1},          {"HP_REGEN", 2},      {"SP_REGEN", 3},       {"MSPD", 4},
+      {"RSPD", 5},  {"WSPD", 6},         {"ATK", 7},           {"HIT", 8},            {"IDEF_RATE", 27},
+      {"FIRE_ATK_RATE", 11},             {"ICE_ATK_RATE", 12}, {"LIGHT_ATK_RATE", 13}, {"PSY_ATK_RATE", 14},
+      {"CRI", 15},  {"CRI_ATK_RATE", 17}, {"ASPD", 18},        {"COOL_TIME_RATE", 19}, {"BOSS_ATK_RATE", 20},
+      {"PVP_ATK_RATE", 21},              {"CC_HIT_PROB", 22},  {"IMMORTAL", 61},       {"DEF", 23},
+      {"EVA", 25},  {"BLK", 28},         {"CRI_RES", 34},      {"BOSS_DEF_RATE", 36},  {"PVP_DEF_RATE", 37},
+      {"CC_RES_PROB", 38},               {"IDEF_DEF_RATE", 27}, {"PVP_SKILL_DEF_PROB", 41},
+      {"PVP_SKILL_DEF", 42},             {"REFLECT_DMG_PROB", 39}, {"REFLECT_DMG_RATE", 40},
+      {"THORNS_DMG_PROB", 43},           {"THORNS_DMG_RATE", 44}};
+  return m.at(op);
+}
+
+// Every stat entry and battle-power value against the expected ones: the
+// listed entries take their values, every other keeps what it held before.
+void CompareStore(Mismatches& mm, const Vec& v, AiStats& st, const std::vector<float>& before) {
+  for (int i = 0; i < eNetStatType::COUNT; ++i) {
+    const std::string key = "s" + std::to_string(i);
+    auto it = v.out.find(key);
+    const float expected = it == v.out.end() ? before[i] : F(it->second);
+    mm.Float(v, std::string(StatTypeName(i)) + " (stat " + std::to_string(i) + ")", expected, (*st.Stats)[i]);
+  }
+  if (auto* c = dynamic_cast<AiStats_Character*>(&st)) {
+    for (int i = 0; i < 64; ++i) {
+      auto it = v.out.find("bp" + std::to_string(i));
+      const float expected = it == v.out.end() ? std::bit_cast<float>(kUnwritten) : F(it->second);
+      mm.Float(v, "battle-power value of stat " + std::to_string(i), expected, c->m_battlePowerStats[i]);
+    }
+  }
+}
+
+class FormulaVectors : public ArenaTest {};
+
+}  // namespace
+
+TEST(FormulaVectorsFile, SinglePrecisionWasForcedWhenTheyWereMade) {
+  // The generator refuses to run unless (a*b)+c with a = b = 1 + 2^-12 and
+  // c = -(1 + 2^-11) gives 0; our own arithmetic must agree.
+  volatile float a = std::bit_cast<float>(0x3f800800u), c = std::bit_cast<float>(0xbf801000u);
+  EXPECT_EQ((a * a) + c, 0.0f);
+  const std::string text = vorn::test::ReadFixture(std::string(kDir) + "stats_vectors.txt");
+  EXPECT_NE(text.find("# single-precision check: (a*b)+c forced 0,"), std::string::npos);
+}
+
+TEST_F(FormulaVectors, StatFormulas) {
+  std::string defaults;
+  auto sections = Sections("stats_vectors.txt", &defaults);
+  float w = 0.0f;
+  const auto base = ParseConstants(defaults, &w);
+  ASSERT_EQ(SystemFloat("RUSH_SPEED_ABILITY", 0.0f), w) << "the vectors were made with another RUSH_SPEED_ABILITY";
+  ASSERT_GT(sections["[ops]"].size(), 500u);
+  ConstantsScope constants;
+  Actors actors = MakeActors();
+  AiActor* character = actors.character;
+  AiMonster* monster = actors.monster;
+  const StanceBasicRecord* stanceWas = character->StanceBasicRecord_;
+  const MonsterBasicRecord* monsterWas = monster->MonsterBasicRecord_;
+  StanceBasicRecord stance = *stanceWas;
+  MonsterBasicRecord record = *monsterWas;
+  character->StanceBasicRecord_ = &stance;
+  monster->MonsterBasicRecord_ = &record;
+  Mismatches mm;
+  for (const auto& line : sections["[ops]"]) {
+    const Vec v = ParseVec(line);
+    const auto& f = v.in;
+    const std::string& op = f[0];
+    const bool isChar = f[1] == "C";
+    AiActor* actor = isChar ? static_cast<AiActor*>(character) : monster;
+    AiStats& st = actor->Stats();
+    ResetStore(st);
+    const int32_t s = RefStat(op);
+    if (auto* c = dynamic_cast<AiStats_Character*>(&st)) c->m_battlePowerRef[s] = Ref4(f, 4);
+    st.m_baseRef[s] = Ref4(f, 8);
+    st.StatsImmutable[s] = F(f[12]);
+    const float t = F(f[13]), t2 = F(f[14]);
+    (*st.Stats)[eNetStatType::MSPD] = F(f[15]);
+    actor->Lv = static_cast<int32_t>(L(f[3]));
+    actor->Hp = static_cast<int32_t>(L(f[16]));
+    actor->Sp = F(f[17]);
+    stance = *stanceWas;
+    record = *monsterWas;
+    if (op == "MSPD") stance.MSPD = record.WALK_SPEED = t;
+    if (op == "ASPD") stance.ASPD = record.ASPD = t;
+    if (op == "MSPD") record.RUN_SPEED = t2;
+    if (op == "RSPD") record.RUN_SPEED = t;
+    const auto ti = static_cast<int32_t>(t);
+    if (op == "ATK") record.ATK = ti;
+    if (op == "HIT") record.HIT = ti;
+    if (op == "DEF") record.DEF = ti;
+    if (op == "EVA") record.EVA = ti;
+    if (op == "CRI") record.CRI = ti;
+    if (op == "CRI_RES") record.CRI_RES = ti;
+    auto cs = base;
+    for (size_t i = 18; i < f.size(); ++i) {
+      const auto e = f[i].find('=');
+      cs[f[i].substr(0, e)] = F(f[i].substr(e + 1));
+    }
+    constants.Install(cs);
+    const std::vector<float> before(st.Stats->begin(), st.Stats->end());
+    StatOps().at(op)(st, f[2] == "1");
+    CompareStore(mm, v, st, before);
+    if (v.out.count("hp")) {
+      mm.Int(v, "HP", L(v.out.at("hp")), actor->Hp);
+      mm.Float(v, "SP", F(v.out.at("sp")), actor->Sp);
+    }
+  }
+  character->StanceBasicRecord_ = stanceWas;
+  monster->MonsterBasicRecord_ = monsterWas;
+}
+
+TEST_F(FormulaVectors, FullRecalculationInItsOrder) {
+  std::string defaults;
+  auto sections = Sections("stats_vectors.txt", &defaults);
+  const auto base = ParseConstants(defaults);
+  ASSERT_GT(sections["[all]"].size(), 20u);
+  ConstantsScope constants;
+  Actors actors = MakeActors();
+  AiActor* character = actors.character;
+  AiMonster* monster = actors.monster;
+  // The refresh before the recalculation must add nothing: no passive skill.
+  std::unique_ptr<AiSkill> passive = std::move(character->_passiveSkill);
+  const StanceBasicRecord* stanceWas = character->StanceBasicRecord_;
+  const MonsterBasicRecord* monsterWas = monster->MonsterBasicRecord_;
+  StanceBasicRecord stance = *stanceWas;
+  MonsterBasicRecord record = *monsterWas;
+  character->StanceBasicRecord_ = &stance;
+  monster->MonsterBasicRecord_ = &record;
+  Mismatches mm;
+  for (const auto& line : sections["[all]"]) {
+    const Vec v = ParseVec(line);
+    const auto parts = Split(v.input, '|');
+    ASSERT_EQ(parts.size(), 5u) << line;
+    const auto head = Split(parts[0]);
+    const bool isChar = head[0] == "C";
+    AiActor* actor = isChar ? static_cast<AiActor*>(character) : monster;
+    AiStats& st = actor->Stats();
+    ResetStore(st);
+    actor->Lv = static_cast<int32_t>(L(head[1]));
+    actor->Hp = static_cast<int32_t>(L(head[2]));
+    actor->Sp = F(head[3]);
+    stance.MSPD = F(head[4]);
+    stance.ASPD = F(head[5]);
+    const auto rec = Split(parts[1]);
+    int32_t* ints[] = {&record.MHP, &record.HP_REGEN, &record.HIT, &record.ATK, &record.DEF, &record.EVA,
+                       &record.CRI, &record.CRI_RES, &record.FIRE_DEF_RES, &record.ICE_DEF_RES,
+                       &record.LIGHT_DEF_RES, &record.PSY_DEF_RES};
+    for (size_t i = 0; i < 12; ++i) *ints[i] = static_cast<int32_t>(L(rec[i]));
+    record.WALK_SPEED = F(rec[12]);
+    record.RUN_SPEED = F(rec[13]);
+    record.ASPD = F(rec[14]);
+    for (const auto& kv : Split(parts[2])) {
+      const auto e = kv.find('=');
+      const int s = std::stoi(kv.substr(0, e));
+      st.StatsImmutable[s] = (*st.Stats)[s] = F(kv.substr(e + 1));
+    }
+    for (const auto& m : Split(parts[3])) {
+      const auto e = m.find('=');
+      const auto k = Split(m.substr(0, e), '.');
+      StStat_Reference& r = k[0] == "P" ? static_cast<AiStats_Character&>(st).m_battlePowerRef[std::stoi(k[1])]
+                                        : st.m_baseRef[std::stoi(k[1])];
+      float* comp[] = {&r.inc, &r.in_rate, &r.de, &r.de_rate};
+      *comp[std::stoi(k[2])] += F(m.substr(e + 1));
+    }
+    auto cs = base;
+    for (const auto& kv : Split(parts[4])) {
+      const auto e = kv.find('=');
+      cs[kv.substr(0, e)] = F(kv.substr(e + 1));
+    }
+    constants.Install(cs);
+    const std::vector<float> before(st.Stats->begin(), st.Stats->end());
+    st.CalcStats_All();
+    CompareStore(mm, v, st, before);
+    mm.Int(v, "HP", L(v.out.at("hp")), actor->Hp);
+    mm.Float(v, "SP", F(v.out.at("sp")), actor->Sp);
+  }
+  character->StanceBasicRecord_ = stanceWas;
+  monster->MonsterBasicRecord_ = monsterWas;
+  character->_passiveSkill = std::move(passive);
+}
+
+TEST(FormulaVectorsFile, DecimalFloor) {
+  auto sections = Sections("stats_vectors.txt");
+  ASSERT_GT(sections["[floor]"].size(), 100u);
+  Mismatches mm;
+  for (const auto& line : sections["[floor]"]) {
+    const Vec v = ParseVec(line);
+    const auto it = v.out.find("v");
+    ASSERT_NE(it, v.out.end()) << line;
+    mm.Float(v, "Mathf2::Floor", F(it->second), Mathf2::Floor(F(v.in[0]), static_cast<int32_t>(L(v.in[1]))));
+  }
+}
+
+}  // namespace arena_test
