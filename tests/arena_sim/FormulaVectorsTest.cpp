@@ -48,6 +48,18 @@ std::vector<std::string> Split(const std::string& s, char sep = ' ') {
   return out;
 }
 
+// Fields between separators, empty ones kept.
+std::vector<std::string> Fields(const std::string& s, char sep) {
+  std::vector<std::string> out(1);
+  for (char c : s) {
+    if (c == sep)
+      out.emplace_back();
+    else
+      out.back() += c;
+  }
+  return out;
+}
+
 // A vector line: the input, and after " => " the expected name=value pairs
 // (a trailing " # ..." notes where the runtime's own conversion differs).
 struct Vec {
@@ -300,6 +312,27 @@ void CompareStore(Mismatches& mm, const Vec& v, AiStats& st, const std::vector<f
   }
 }
 
+// A free-standing ability value record with its own ability record.
+struct Ability {
+  std::shared_ptr<VORN::tbl::cSkillAbilityTable_Record> ability = std::make_shared<VORN::tbl::cSkillAbilityTable_Record>();
+  AbilityValueRecord value;
+  Ability() { value.AbilityRecord = ability; }
+  void Set(int32_t buffType, int32_t abilityType, int32_t calcType) {
+    ability->ABILITY_BUFF_TYPE = static_cast<VORN::eNetBuffType>(buffType);
+    ability->ABILITY_TYPE = static_cast<VORN::eNetAbilityType>(abilityType);
+    ability->ABILITY_CALCULATION_TYPE = static_cast<VORN::eNetAbilityCalculationType>(calcType);
+  }
+};
+
+void ZeroStats(AiActor* a) { std::fill(a->Stats().Stats->begin(), a->Stats().Stats->end(), 0.0f); }
+
+void SetStats(AiActor* a, const std::string& part) {
+  for (const auto& kv : Split(part)) {
+    const auto e = kv.find('=');
+    (*a->Stats().Stats)[std::stoi(kv.substr(0, e))] = F(kv.substr(e + 1));
+  }
+}
+
 class FormulaVectors : public ArenaTest {};
 
 }  // namespace
@@ -399,7 +432,7 @@ TEST_F(FormulaVectors, FullRecalculationInItsOrder) {
   Mismatches mm;
   for (const auto& line : sections["[all]"]) {
     const Vec v = ParseVec(line);
-    const auto parts = Split(v.input, '|');
+    const auto parts = Fields(v.input, '|');
     ASSERT_EQ(parts.size(), 5u) << line;
     const auto head = Split(parts[0]);
     const bool isChar = head[0] == "C";
@@ -447,6 +480,227 @@ TEST_F(FormulaVectors, FullRecalculationInItsOrder) {
   character->StanceBasicRecord_ = stanceWas;
   monster->MonsterBasicRecord_ = monsterWas;
   character->_passiveSkill = std::move(passive);
+}
+
+TEST_F(FormulaVectors, HitChance) {
+  auto sections = Sections("combat_vectors.txt");
+  ASSERT_GT(sections["[hitprob]"].size(), 100u);
+  Actors actors = MakeActors();
+  AiActor* attacker = actors.defender;
+  AiActor* defender = actors.character;
+  Ability ab;
+  Mismatches mm;
+  for (const auto& line : sections["[hitprob]"]) {
+    const Vec v = ParseVec(line);
+    const auto& f = v.in;
+    ab.Set(static_cast<int32_t>(L(f[0])), 0, 0);
+    ab.value.ABILITY_HIT_TYPE = static_cast<VORN::eNetAbilityHitType>(L(f[1]));
+    ab.value.ABILITY_HIT_VALUE = static_cast<int32_t>(L(f[2]));
+    ZeroStats(attacker);
+    ZeroStats(defender);
+    (*defender->Stats().Stats)[eNetStatType::EVA_PROB] = F(f[3]);
+    (*attacker->Stats().Stats)[eNetStatType::HIT_PROB] = F(f[4]);
+    (*defender->Stats().Stats)[eNetStatType::CC_RES_PROB] = F(f[5]);
+    (*attacker->Stats().Stats)[eNetStatType::CC_HIT_PROB] = F(f[6]);
+    defender->Lv = static_cast<int32_t>(L(f[7]));
+    attacker->Lv = static_cast<int32_t>(L(f[8]));
+    mm.Int(v, "calcHitProb", L(v.out.at("p")), defender->calcHitProb(attacker, defender, &ab.value));
+  }
+}
+
+TEST_F(FormulaVectors, HitJudgementsOfOneSkillAndTheirDraws) {
+  std::string defaults;
+  auto sections = Sections("combat_vectors.txt", &defaults);
+  const auto base = ParseConstants(defaults);
+  ASSERT_GT(sections["[judge]"].size(), 100u);
+  ConstantsScope constants;
+  Actors actors = MakeActors();
+  AiActor* attacker = actors.defender;
+  AiActor* defender = actors.character;
+  runtime::Random* was = defender->_random;
+  Mismatches mm;
+  for (const auto& line : sections["[judge]"]) {
+    const Vec v = ParseVec(line);
+    const auto& f = v.in;
+    runtime::Random rng(static_cast<int32_t>(L(f[0])));
+    defender->_random = &rng;
+    const auto skillHitType = static_cast<int32_t>(L(f[1]));
+    defender->Lv = static_cast<int32_t>(L(f[2]));
+    attacker->Lv = static_cast<int32_t>(L(f[3]));
+    auto cs = base;
+    cs["PVP_MEZ_RATE"] = F(f[4]);
+    constants.Install(cs);
+    const auto n = static_cast<size_t>(L(f[5]));
+    int32_t first = 0, running = 1000000, sequence = 0;
+    std::string hits;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t o = 6 + 7 * k;
+      Ability ab;
+      const auto bt = static_cast<int32_t>(L(f[o]));
+      ab.Set(bt, 0, 0);
+      ab.value.ABILITY_HIT_TYPE = static_cast<VORN::eNetAbilityHitType>(L(f[o + 1]));
+      ab.value.ABILITY_HIT_VALUE = static_cast<int32_t>(L(f[o + 2]));
+      ZeroStats(attacker);
+      ZeroStats(defender);
+      (*defender->Stats().Stats)[eNetStatType::EVA_PROB] = F(f[o + 3]);
+      (*attacker->Stats().Stats)[eNetStatType::HIT_PROB] = F(f[o + 4]);
+      (*defender->Stats().Stats)[eNetStatType::CC_RES_PROB] = F(f[o + 5]);
+      (*attacker->Stats().Stats)[eNetStatType::CC_HIT_PROB] = F(f[o + 6]);
+      ++sequence;
+      hits += defender->CalcHitJudgement(attacker, defender, &ab.value, skillHitType, bt, first, running, sequence) ? '1'
+                                                                                                                  : '0';
+    }
+    if (hits != v.out.at("hits")) mm.Add(v, "hits: expected " + v.out.at("hits") + ", got " + hits);
+    mm.Int(v, "first chance", L(v.out.at("first")), first);
+    mm.Int(v, "running chance", L(v.out.at("running")), running);
+    mm.Int(v, "next draw (draws taken)", L(v.out.at("next")), rng.Next(0, 1000000));
+  }
+  defender->_random = was;
+}
+
+TEST_F(FormulaVectors, AbilityValues) {
+  auto sections = Sections("combat_vectors.txt");
+  ASSERT_GT(sections["[value]"].size(), 100u);
+  Actors actors = MakeActors();
+  AiActor* caster = actors.defender;
+  AiActor* target = actors.character;
+  Mismatches mm;
+  for (const auto& line : sections["[value]"]) {
+    const Vec v = ParseVec(line);
+    const auto& f = v.in;
+    Ability ab;
+    ab.Set(0, 0, static_cast<int32_t>(L(f[0])));
+    ab.value.ABILITY_TYPE_VALUE_01 = L(f[1]);
+    ab.value.ABILITY_TYPE_VALUE_02 = L(f[2]);
+    ab.value.ABILITY_TYPE_VALUE_03 = L(f[3]);
+    ab.value.ABILITY_TYPE_VALUE_04 = L(f[4]);
+    ZeroStats(caster);
+    ZeroStats(target);
+    (*target->Stats().Stats)[eNetStatType::DEF] = F(f[7]);
+    const auto a2 = static_cast<int32_t>(L(f[2])), a4 = static_cast<int32_t>(L(f[4]));
+    if (AiStats::isValidStatType(a2)) (*caster->Stats().Stats)[a2] = F(f[8]);
+    if (AiStats::isValidStatType(a4)) (*caster->Stats().Stats)[a4] = F(f[9]);
+    caster->Position = Vec3(F(f[10]), F(f[11]), F(f[12]));
+    target->Position = Vec3(F(f[13]), F(f[14]), F(f[15]));
+    mm.Float(v, "calcAbilityValue", F(v.out.at("v")),
+             target->calcAbilityValue(f[5] == "1" ? caster : nullptr, f[6] == "1" ? target : nullptr, &ab.value));
+  }
+}
+
+TEST_F(FormulaVectors, DamageWithItsBonusesLinksAndDraws) {
+  std::string defaults;
+  auto sections = Sections("combat_vectors.txt", &defaults);
+  const auto base = ParseConstants(defaults);
+  ASSERT_GT(sections["[damage]"].size(), 100u);
+  ConstantsScope constants;
+  Actors actors = MakeActors();
+  AiActor* byKind[] = {actors.defender, actors.character, actors.monster};  // A, H, M
+  auto Kind = [&](const std::string& k) { return byKind[k == "A" ? 0 : k == "H" ? 1 : 2]; };
+  const CharacterBasicRecord* basicWas = actors.defender->CharacterBasicRecord_;
+  const MonsterBasicRecord* monsterWas = actors.monster->MonsterBasicRecord_;
+  CharacterBasicRecord basic = *basicWas;
+  MonsterBasicRecord record = *monsterWas;
+  actors.defender->CharacterBasicRecord_ = &basic;
+  actors.monster->MonsterBasicRecord_ = &record;
+  AiLinkBuffGroupManager* links = actors.character->BuffManager->_linkBuffGroupManager;
+  Mismatches mm;
+  for (const auto& line : sections["[damage]"]) {
+    const Vec v = ParseVec(line);
+    const auto parts = Fields(v.input, '|');
+    ASSERT_EQ(parts.size(), 6u) << line;
+    const auto f = Split(parts[0]);
+    AiActor* attacker = Kind(f[1]);
+    AiActor* defender = Kind(f[2]);
+    runtime::Random rng(static_cast<int32_t>(L(f[0])));
+    runtime::Random* was = defender->_random;
+    defender->_random = &rng;
+    basic.JOB_TYPE = static_cast<decltype(basic.JOB_TYPE)>(L(f[3]));
+    const bool normal = f[4] == "1";
+    int32_t result = static_cast<int32_t>(L(f[5]));
+    Ability ab;
+    ab.Set(0, static_cast<int32_t>(L(f[6])), 0);
+    const float value = F(f[7]);
+    ab.value.FORM_TYPE = static_cast<VORN::eNetAtkFormType>(L(f[8]));
+    ab.value.PVP_FDMG_FACTER_RATE = F(f[9]);
+    auto cs = base;
+    cs["PVP_DMG_DEFAULT"] = F(f[10]);
+    constants.Install(cs);
+    ZeroStats(attacker);
+    ZeroStats(defender);
+    SetStats(attacker, parts[1]);
+    SetStats(defender, parts[2]);
+    // Hit-count buffs straight into the two sets, each with its own records.
+    std::vector<std::unique_ptr<AiBuff>> buffs;
+    std::vector<std::unique_ptr<Ability>> records;
+    for (const auto& t : Split(parts[3])) {
+      const auto x = Split(t, '.');
+      auto rec = std::make_unique<Ability>();
+      const bool attackerSet = x[0] == "a";
+      rec->Set(attackerSet ? BuffType::BUFF : BuffType::DEBUFF, static_cast<int32_t>(L(x[2])), static_cast<int32_t>(L(x[3])));
+      rec->ability->ABILITY_SUB_TYPE = static_cast<VORN::eNetAbilitySubType>(SubType::DURATION);
+      rec->value.ABILITY_TYPE_VALUE_01 = L(x[4]);
+      rec->value.ABILITY_TYPE_VALUE_03 = L(x[5]);
+      rec->value.ABILITY_TYPE_VALUE_04 = L(x[6]);
+      auto b = std::make_unique<AiBuff>();
+      b->_abilityValueRecord = &rec->value;
+      b->m_buffId = static_cast<int32_t>(L(x[1]));
+      b->m_calcCnt = static_cast<int32_t>(L(x[7]));
+      b->m_casterCharUid = x[8] == "1" ? attacker->Idx : attacker->Idx + 1;
+      (attackerSet ? attacker->BuffManager->m_setHitCntByBuff : defender->BuffManager->m_setHitCntByDebuff).Add(b.get());
+      buffs.push_back(std::move(b));
+      records.push_back(std::move(rec));
+    }
+    AiBuff linkDe, linkRate;
+    int32_t group = 0;
+    for (const auto& t : Split(parts[4])) {
+      if (t.rfind("de=", 0) == 0) {
+        linkDe.m_calcValue = F(t.substr(3));
+        defender->BuffManager->m_pLinkDmgDeRateBuff = &linkDe;
+      } else {
+        const auto x = Split(t.substr(5), '.');
+        linkRate.m_calcValue = F(x[0]);
+        group = links->createLinkBuffGroup(defender);
+        const auto members = L(x[1]);
+        for (AiActor* other : byKind)
+          if (other != defender && static_cast<int64_t>(links->getLinkBuffGroupInfo(group)->actorList.Count()) < members)
+            links->addActor(group, other);
+        linkRate.m_linkBuffGroupId = group;
+        defender->BuffManager->m_pLinkDmgRateBuff = &linkRate;
+      }
+    }
+    record.JOB_DAMAGE_RATE.clear();
+    for (const auto& r : Split(parts[5])) record.JOB_DAMAGE_RATE.push_back(F(r));
+
+    int32_t damage = -7, counter = -7;
+    EXPECT_TRUE(defender->calcDamage(damage, counter, result, attacker, defender, &ab.value, value, normal));
+    mm.Int(v, "damage", L(v.out.at("damage")), damage);
+    mm.Int(v, "counter damage", L(v.out.at("counter")), counter);
+    mm.Int(v, "attack result", L(v.out.at("result")), result);
+    mm.Int(v, "next draw (draws taken)", L(v.out.at("next")), rng.Next(0, 1000000));
+    std::string list;
+    for (const auto& e : attacker->_addDmgList)
+      list += (list.empty() ? "" : ",") + std::to_string(e.key) + ":" + Hex(e.value);
+    std::string expectedList;
+    for (const auto& e : Split(v.out.at("list"), ',')) {
+      const auto c = e.find(':');
+      expectedList += (expectedList.empty() ? "" : ",") + e.substr(0, c + 1) + Hex(F(e.substr(c + 1)));
+    }
+    if (list != expectedList) mm.Add(v, "bonus list: expected " + expectedList + ", got " + list);
+    for (const auto& b : buffs)
+      mm.Int(v, "hit counter of buff " + std::to_string(b->m_buffId), L(v.out.at("cnt" + std::to_string(b->m_buffId))),
+             b->m_calcCnt);
+
+    for (AiActor* a : byKind) {
+      a->BuffManager->m_setHitCntByBuff.Clear();
+      a->BuffManager->m_setHitCntByDebuff.Clear();
+      a->BuffManager->m_pLinkDmgDeRateBuff = nullptr;
+      a->BuffManager->m_pLinkDmgRateBuff = nullptr;
+    }
+    if (group != 0) links->deleteLink(group);
+    defender->_random = was;
+  }
+  actors.defender->CharacterBasicRecord_ = basicWas;
+  actors.monster->MonsterBasicRecord_ = monsterWas;
 }
 
 TEST(FormulaVectorsFile, DecimalFloor) {
