@@ -21,7 +21,7 @@ bool AiActor::onApplyAbility(int64_t playTicks, AiActor* caster, const AbilityVa
       calcCurrSp(playTicks, Trunc(-value), false);
       return true;
     case AbilityType::SP_DMG_RATE:
-      calcCurrSp(playTicks, Trunc((value * 0.01f) * static_cast<float>(-getMaxSp())), false);
+      calcCurrSp(playTicks, Trunc((value * 0.01f) * static_cast<float>(runtime::WrapNeg(getMaxSp()))), false);
       return true;
     case AbilityType::DMG:
     case AbilityType::FIRE_DMG:
@@ -210,7 +210,7 @@ int32_t AiActor::calcCurrHp(int64_t playTicks, int32_t hp, bool, AiActor* caster
   const int32_t old = Hp;
   int32_t n = runtime::WrapAdd(Hp, hp);
   if (n > maxHp) {
-    hp = maxHp - old;
+    hp = runtime::WrapSub(maxHp, old);  // an infinite maximum truncates to INT32_MIN
     n = maxHp;
   }
   Hp = n < 0 ? 0 : (n > maxHp ? maxHp : n);
@@ -297,7 +297,7 @@ int32_t AiActor::addDamage(int64_t playTicks, AiActor*, int32_t& damage) {
   if (damage > 0) {
     const int32_t total = runtime::WrapAdd(Hp, getCurrReinHp());
     if (total == 0 || damage > total) damage = total;
-    calcCurrHp(playTicks, -damage, false, nullptr);
+    calcCurrHp(playTicks, runtime::WrapNeg(damage), false, nullptr);  // a wrapped total can be INT32_MIN
   }
   return 0;
 }
