@@ -703,6 +703,156 @@ TEST_F(FormulaVectors, DamageWithItsBonusesLinksAndDraws) {
   actors.monster->MonsterBasicRecord_ = monsterWas;
 }
 
+// The HP and SP side of an actor as the vectors print it.
+void CompareActor(Mismatches& mm, const Vec& v, AiActor* a) {
+  mm.Int(v, "HP", L(v.out.at("hp")), a->Hp);
+  mm.Float(v, "SP", F(v.out.at("sp")), a->Sp);
+  mm.Int(v, "HP regeneration time", L(v.out.at("tickHp")), a->_tickRegenHp);
+  mm.Int(v, "SP regeneration time", L(v.out.at("tickSp")), a->_tickRegenSp);
+  mm.Int(v, "actor state", L(v.out.at("state")), static_cast<int64_t>(a->ActorStateType));
+  mm.Int(v, "reserved state", L(v.out.at("reserve")), static_cast<int64_t>(a->eNetActorStateReserveType));
+}
+
+void PrepareActor(AiActor* a) {
+  ZeroStats(a);
+  a->ActorStateType = eNetActorStateType::NONE;
+  a->eNetActorStateReserveType = eNetActorStateType::NONE;
+  a->_tickRegenHp = a->_tickRegenSp = 0;
+}
+
+// An unrecoverable crowd control, held in the mez set for one case.
+struct UnrecoverableMez {
+  Ability record;
+  AiBuff buff;
+  UnrecoverableMez() {
+    record.Set(BuffType::MEZ, AbilityType::STUN, 0);
+    record.value.ABILITY_TYPE_VALUE_04 = MezEffect::UNRECOVERABLE;
+    buff._abilityValueRecord = &record.value;
+    buff.m_buffId = 1;
+  }
+};
+
+TEST_F(FormulaVectors, AbilityEffectsOnHpAndSp) {
+  std::string defaults;
+  auto sections = Sections("hpsp_vectors.txt", &defaults);
+  auto base = ParseConstants(defaults);
+  ASSERT_EQ(SystemFloat("CHARACTER_INSTANT_RESURRECT_HP", 0.0f), base.at("CHARACTER_INSTANT_RESURRECT_HP"));
+  ASSERT_EQ(SystemFloat("CHARACTER_INSTANT_RESURRECT_SP", 0.0f), base.at("CHARACTER_INSTANT_RESURRECT_SP"));
+  base.erase("CHARACTER_INSTANT_RESURRECT_HP");
+  base.erase("CHARACTER_INSTANT_RESURRECT_SP");
+  ASSERT_GT(sections["[apply]"].size(), 100u);
+  ConstantsScope constants;
+  constants.Install(base);
+  Actors actors = MakeActors();
+  AiActor* caster = actors.character;
+  UnrecoverableMez mez;
+  Mismatches mm;
+  for (const auto& line : sections["[apply]"]) {
+    const Vec v = ParseVec(line);
+    const auto parts = Fields(v.input, '|');
+    ASSERT_EQ(parts.size(), 3u) << line;
+    const auto f = Split(parts[0]);
+    AiActor* t = f[1] == "A" ? actors.defender : static_cast<AiActor*>(actors.monster);
+    PrepareActor(t);
+    runtime::Random rng(static_cast<int32_t>(L(f[0])));
+    runtime::Random* was = t->_random;
+    t->_random = &rng;
+    Ability ab;
+    ab.Set(static_cast<int32_t>(L(f[3])), static_cast<int32_t>(L(f[2])), 0);
+    int64_t* values[] = {&ab.value.ABILITY_TYPE_VALUE_01, &ab.value.ABILITY_TYPE_VALUE_02, &ab.value.ABILITY_TYPE_VALUE_03,
+                         &ab.value.ABILITY_TYPE_VALUE_04, &ab.value.ABILITY_TYPE_VALUE_05};
+    for (int i = 0; i < 5; ++i) *values[i] = L(f[4 + i]);
+    const float value = F(f[9]);
+    if (f[10] == "1") t->BuffManager->m_setBuffListByMez.Add(&mez.buff);
+    const int64_t playTicks = L(f[11]);
+    const auto st = Split(parts[1]);
+    (*t->Stats().Stats)[eNetStatType::MHP] = F(st[0]);
+    (*t->Stats().Stats)[eNetStatType::MSP] = F(st[1]);
+    (*t->Stats().Stats)[eNetStatType::ATK] = F(st[2]);
+    (*t->Stats().Stats)[eNetStatType::IMMUN] = F(st[3]);
+    t->Hp = static_cast<int32_t>(L(st[4]));
+    t->Sp = F(st[5]);
+    t->_tickRegenHp = L(st[6]);
+    t->_tickRegenSp = L(st[7]);
+    const auto r = Split(parts[2]);
+    auto* cs = dynamic_cast<AiStats_Character*>(&t->Stats());
+    if (cs) {
+      for (auto& e : cs->m_baseRef) e.initialize();
+      for (auto& e : cs->m_battlePowerRef) e.initialize();
+      cs->m_baseRef[eNetStatType::HP_HEAL_POTION_RATE] = Ref4(r, 0);
+      cs->m_baseRef[eNetStatType::SP_HEAL_POTION_RATE] = Ref4(r, 4);
+      cs->m_battlePowerRef[eNetStatType::HP_HEAL_POTION_RATE] = Ref4(r, 8);
+      cs->m_battlePowerRef[eNetStatType::SP_HEAL_POTION_RATE] = Ref4(r, 12);
+    }
+    const bool ret = t->onApplyAbility(playTicks, caster, &ab.value, value, false);
+    mm.Int(v, "onApplyAbility result", L(v.out.at("ret")), ret);
+    CompareActor(mm, v, t);
+    mm.Int(v, "next draw (draws taken)", L(v.out.at("next")), rng.Next(0, 1000000));
+    if (cs) {
+      for (auto [key, stat] : {std::pair{"bp47", eNetStatType::HP_HEAL_POTION_RATE}, {"bp48", eNetStatType::SP_HEAL_POTION_RATE}}) {
+        const auto e = Split(v.out.at(key), ',');
+        const StStat_Reference& got = cs->m_battlePowerRef[stat];
+        mm.Float(v, std::string(key) + ".inc", F(e[0]), got.inc);
+        mm.Float(v, std::string(key) + ".in_rate", F(e[1]), got.in_rate);
+        mm.Float(v, std::string(key) + ".de", F(e[2]), got.de);
+        mm.Float(v, std::string(key) + ".de_rate", F(e[3]), got.de_rate);
+      }
+    }
+    t->BuffManager->m_setBuffListByMez.Clear();
+    t->_random = was;
+  }
+}
+
+TEST_F(FormulaVectors, Regeneration) {
+  auto sections = Sections("hpsp_vectors.txt");
+  ASSERT_GT(sections["[regen]"].size(), 50u);
+  Actors actors = MakeActors();
+  Mismatches mm;
+  for (const auto& line : sections["[regen]"]) {
+    const Vec v = ParseVec(line);
+    const auto& f = v.in;
+    AiActor* t = f[1] == "A" ? actors.defender : static_cast<AiActor*>(actors.monster);
+    PrepareActor(t);
+    const int64_t playTicks = L(f[2]);
+    (f[0] == "hp" ? t->_tickRegenHp : t->_tickRegenSp) = L(f[3]);
+    t->Hp = static_cast<int32_t>(L(f[4]));
+    t->Sp = F(f[5]);
+    auto& s = *t->Stats().Stats;
+    s[eNetStatType::MHP] = F(f[6]);
+    s[eNetStatType::MSP] = F(f[7]);
+    s[eNetStatType::HP_REGEN] = F(f[8]);
+    s[eNetStatType::SP_REGEN] = F(f[9]);
+    s[eNetStatType::IMMUN] = F(f[10]);
+    const bool ret = f[0] == "hp" ? t->updateRegenHp(playTicks) : t->updateRegenSp(playTicks);
+    mm.Int(v, "regenerated", L(v.out.at("ret")), ret);
+    CompareActor(mm, v, t);
+  }
+}
+
+TEST_F(FormulaVectors, DamageTaken) {
+  auto sections = Sections("hpsp_vectors.txt");
+  ASSERT_GT(sections["[taken]"].size(), 50u);
+  Actors actors = MakeActors();
+  Mismatches mm;
+  for (const auto& line : sections["[taken]"]) {
+    const Vec v = ParseVec(line);
+    const auto& f = v.in;
+    AiActor* t = f[0] == "A" ? actors.defender : static_cast<AiActor*>(actors.monster);
+    PrepareActor(t);
+    int32_t damage = static_cast<int32_t>(L(f[1]));
+    t->Hp = static_cast<int32_t>(L(f[2]));
+    t->ReinHp = static_cast<int32_t>(L(f[3]));
+    auto& s = *t->Stats().Stats;
+    s[eNetStatType::MHP] = F(f[4]);
+    s[eNetStatType::IMMUN] = F(f[5]);
+    s[eNetStatType::MSP] = 1.0f;
+    t->Sp = 1.0f;
+    t->addDamage(0, nullptr, damage);
+    mm.Int(v, "damage", L(v.out.at("damage")), damage);
+    CompareActor(mm, v, t);
+  }
+}
+
 TEST(FormulaVectorsFile, DecimalFloor) {
   auto sections = Sections("stats_vectors.txt");
   ASSERT_GT(sections["[floor]"].size(), 100u);
