@@ -853,6 +853,86 @@ TEST_F(FormulaVectors, DamageTaken) {
   }
 }
 
+// Replaces a table's records for one case and puts its own back at the end.
+template <class Table>
+class TableScope {
+ public:
+  using RecordPtr = typename Table::RecordPtr;
+  explicit TableScope(Table* t) : table_(t) {
+    for (const auto& e : *t->Records()) originals_.push_back(e.value);
+  }
+  ~TableScope() { Install(originals_); }
+  void Install(const std::vector<RecordPtr>& records) {
+    table_->New();
+    for (const auto& r : records) table_->AddRecord(r);
+  }
+
+ private:
+  Table* table_;
+  std::vector<RecordPtr> originals_;
+};
+
+TEST_F(FormulaVectors, BattlePower) {
+  auto sections = Sections("power_vectors.txt");
+  ASSERT_GT(sections["[power]"].size(), 100u);
+  TableScope powerTable(TableManager::battlePowerTable());
+  TableScope skillTable(TableManager::skillBattlePowerTable());
+  Actors actors = MakeActors();
+  AiActor* owner = actors.defender;
+  auto& st = static_cast<AiStats_Character&>(owner->Stats());
+  const size_t ownSkills = owner->Skills.size();
+  const int64_t normalAttack = owner->Skills[0]->SkillLevelRecord_->SKILL_INDEX;
+  Mismatches mm;
+  for (const auto& line : sections["[power]"]) {
+    const Vec v = ParseVec(line);
+    const auto parts = Fields(v.input, '|');
+    ASSERT_EQ(parts.size(), 4u) << line;
+    std::vector<std::shared_ptr<VORN::cBattlePowerTable::Record>> rows;
+    for (const auto& t : Split(parts[0])) {
+      const auto x = Split(t, '.');
+      auto r = std::make_shared<VORN::cBattlePowerTable::Record>();
+      r->STAT_TYPE = static_cast<VORN::eCharacterStatType>(L(x[0]));
+      r->BATTLEPOWER_MULTIPLICATION = F(x[2]);
+      r->BATTLEPOWER_SUB = F(x[3]);
+      rows.push_back(r);
+    }
+    powerTable.Install(rows);
+    st.m_battlePowerStats.fill(0.0f);
+    for (const auto& kv : Split(parts[1])) {
+      const auto e = kv.find('=');
+      st.m_battlePowerStats[std::stoi(kv.substr(0, e))] = F(kv.substr(e + 1));
+    }
+    // The skills: the character's own list, grown to the case's count, each
+    // reading a level record of its own.
+    const auto levels = Split(parts[2]);
+    while (owner->Skills.size() < levels.size())
+      owner->Skills.push_back(std::make_unique<AiSkill>(normalAttack, 1, eSkillOrderType::None, 0.0f));
+    std::vector<SkillLevelRecord> levelRecords(levels.size());
+    std::vector<const SkillLevelRecord*> levelWas;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      levelWas.push_back(owner->Skills[i]->SkillLevelRecord_);
+      levelRecords[i] = *owner->Skills[i]->SkillLevelRecord_;
+      levelRecords[i].SKILL_LEVEL_INDEX = L(levels[i]);
+      owner->Skills[i]->SkillLevelRecord_ = &levelRecords[i];
+    }
+    std::vector<std::shared_ptr<VORN::cSkillBattlePowerTable::Record>> skillRows;
+    for (const auto& t : Split(parts[3])) {
+      const auto x = Split(t, '.');
+      auto r = std::make_shared<VORN::cSkillBattlePowerTable::Record>();
+      r->SKILL_LEVEL = L(x[0]);
+      r->BATTLEPOWER_MULTIPLICATION = F(x[1]);
+      r->BATTLEPOWER_SUB = F(x[2]);
+      skillRows.push_back(r);
+    }
+    skillTable.Install(skillRows);
+    owner->_battlePower = -7;
+    st.calcBattlePower();
+    mm.Int(v, "battle power", L(v.out.at("power")), owner->_battlePower);
+    for (size_t i = 0; i < levels.size(); ++i) owner->Skills[i]->SkillLevelRecord_ = levelWas[i];
+    while (owner->Skills.size() > ownSkills) owner->Skills.pop_back();
+  }
+}
+
 TEST(FormulaVectorsFile, DecimalFloor) {
   auto sections = Sections("stats_vectors.txt");
   ASSERT_GT(sections["[floor]"].size(), 100u);
