@@ -334,16 +334,17 @@ bool AiActor::calcTargetMovePos(int64_t playTicks, AiActor* c, const AbilityValu
       const Vec3 dir = Normalize(Position - c->Position);
       movePos = Vec3{(dir.x * value) + Position.x, (dir.y * value) + Position.y, (dir.z * value) + Position.z};
       if (Magnitude(movePos) > DefineAi::ARENA_RADIUS) movePos = Normalize(movePos) * DefineAi::ARENA_RADIUS;
-      durationTime = getKnockbackGetupTime() +
-                     Trunc64((value * 10000.0f) / static_cast<float>(a->ABILITY_TYPE_VALUE_02));
-      if (_motionRecoveryTick <= 0) _motionRecoveryTick = playTicks + durationTime;
+      // Times wrap as the battle's int64 arithmetic does (a huge value truncates to INT64_MAX).
+      durationTime = runtime::WrapAdd(getKnockbackGetupTime(),
+                                      Trunc64((value * 10000.0f) / static_cast<float>(a->ABILITY_TYPE_VALUE_02)));
+      if (_motionRecoveryTick <= 0) _motionRecoveryTick = runtime::WrapAdd(playTicks, durationTime);
       return true;
     }
     case AbilityType::KNOCKDOWN:
       if (IsKnockdownable(playTicks)) {
         const int64_t g = getKnockbackGetupTime();
         durationTime = static_cast<float>(g) > value ? g : Trunc64(value);
-        if (_motionRecoveryTick <= 0) _motionRecoveryTick = playTicks + durationTime;
+        if (_motionRecoveryTick <= 0) _motionRecoveryTick = runtime::WrapAdd(playTicks, durationTime);
       }
       return false;
     case AbilityType::GRAB: {
@@ -356,8 +357,8 @@ bool AiActor::calcTargetMovePos(int64_t playTicks, AiActor* c, const AbilityValu
       }
       const Vec3 dir = Normalize(Position - c->Position);
       movePos = c->Position + dir * r;
-      durationTime = Trunc64(SystemFloat("MEZ_GRAB_SPEED", 0.0f)) * 10000;
-      if (_motionRecoveryTick <= 0) _motionRecoveryTick = playTicks + durationTime;
+      durationTime = runtime::WrapMul(Trunc64(SystemFloat("MEZ_GRAB_SPEED", 0.0f)), int64_t{10000});
+      if (_motionRecoveryTick <= 0) _motionRecoveryTick = runtime::WrapAdd(playTicks, durationTime);
       return true;
     }
     default:
