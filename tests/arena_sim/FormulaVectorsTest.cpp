@@ -740,6 +740,7 @@ TEST_F(FormulaVectors, AbilityEffectsOnHpAndSp) {
   ASSERT_EQ(SystemFloat("CHARACTER_INSTANT_RESURRECT_SP", 0.0f), base.at("CHARACTER_INSTANT_RESURRECT_SP"));
   base.erase("CHARACTER_INSTANT_RESURRECT_HP");
   base.erase("CHARACTER_INSTANT_RESURRECT_SP");
+  base.erase("MEZ_GRAB_SPEED");
   ASSERT_GT(sections["[apply]"].size(), 100u);
   ConstantsScope constants;
   constants.Install(base);
@@ -931,6 +932,52 @@ TEST_F(FormulaVectors, BattlePower) {
     for (size_t i = 0; i < levels.size(); ++i) owner->Skills[i]->SkillLevelRecord_ = levelWas[i];
     while (owner->Skills.size() > ownSkills) owner->Skills.pop_back();
   }
+}
+
+TEST_F(FormulaVectors, ForcedMoves) {
+  std::string defaults;
+  auto sections = Sections("hpsp_vectors.txt", &defaults);
+  const auto base = ParseConstants(defaults);
+  ASSERT_EQ(SystemFloat("MEZ_GRAB_SPEED", 0.0f), base.at("MEZ_GRAB_SPEED"));
+  ASSERT_GT(sections["[move]"].size(), 50u);
+  Actors actors = MakeActors();
+  AiActor* caster = actors.character;
+  AiActor* t = actors.defender;
+  const StanceBasicRecord* stanceWas = t->StanceBasicRecord_;
+  const CharacterBasicRecord* basicWas = t->CharacterBasicRecord_;
+  StanceBasicRecord stance = *stanceWas;
+  CharacterBasicRecord basic = *basicWas;
+  t->StanceBasicRecord_ = &stance;
+  t->CharacterBasicRecord_ = &basic;
+  Mismatches mm;
+  for (const auto& line : sections["[move]"]) {
+    const Vec v = ParseVec(line);
+    const auto& f = v.in;
+    Ability ab;
+    ab.Set(BuffType::MEZ, static_cast<int32_t>(L(f[0])), 0);
+    caster->Position = Vec3(F(f[1]), F(f[2]), F(f[3]));
+    t->Position = Vec3(F(f[4]), F(f[5]), F(f[6]));
+    const float value = F(f[7]);
+    ab.value.ABILITY_TYPE_VALUE_02 = L(f[8]);
+    stance.KNOCKBACK_GETUP_TIME = static_cast<int32_t>(L(f[9]));
+    t->_motionRecoveryTick = L(f[10]);
+    const int64_t playTicks = L(f[11]);
+    basic.COLLISION_CIRCLE = F(f[12]);
+    caster->SetDistanceFromEnemy(t->ActorId, F(f[13]));
+    t->Hp = static_cast<int32_t>(L(f[14]));
+    Vec3 move(7.0f, 7.0f, 7.0f);
+    int64_t duration = -7;
+    const bool ret = t->calcTargetMovePos(playTicks, caster, &ab.value, value, move, Vec3{}, duration);
+    mm.Int(v, "moves", L(v.out.at("ret")), ret);
+    const auto m = Split(v.out.at("move"), ',');
+    mm.Float(v, "move x", F(m[0]), move.x);
+    mm.Float(v, "move y", F(m[1]), move.y);
+    mm.Float(v, "move z", F(m[2]), move.z);
+    mm.Int(v, "duration", L(v.out.at("duration")), duration);
+    mm.Int(v, "motion recovery tick", L(v.out.at("motion")), t->_motionRecoveryTick);
+  }
+  t->StanceBasicRecord_ = stanceWas;
+  t->CharacterBasicRecord_ = basicWas;
 }
 
 TEST(FormulaVectorsFile, DecimalFloor) {
