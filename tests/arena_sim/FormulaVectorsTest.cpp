@@ -980,6 +980,95 @@ TEST_F(FormulaVectors, ForcedMoves) {
   t->CharacterBasicRecord_ = basicWas;
 }
 
+TEST_F(FormulaVectors, ModifierChangesRecomputeTheirStat) {
+  std::string defaults;
+  auto sections = Sections("stats_vectors.txt", &defaults);
+  ASSERT_GT(sections["[route]"].size(), 50u);
+  ConstantsScope constants;
+  constants.Install(ParseConstants(defaults));
+  Actors actors = MakeActors();
+  AiActor* character = actors.character;
+  AiMonster* monster = actors.monster;
+  const StanceBasicRecord* stanceWas = character->StanceBasicRecord_;
+  const MonsterBasicRecord* monsterWas = monster->MonsterBasicRecord_;
+  StanceBasicRecord stance = *stanceWas;
+  MonsterBasicRecord record = *monsterWas;
+  character->StanceBasicRecord_ = &stance;
+  monster->MonsterBasicRecord_ = &record;
+  Mismatches mm;
+  for (const auto& line : sections["[route]"]) {
+    if (line.rfind("monster ", 0) == 0) {
+      std::map<std::string, int32_t*> ints = {
+          {"MHP", &record.MHP}, {"HP_REGEN", &record.HP_REGEN}, {"HIT", &record.HIT}, {"ATK", &record.ATK},
+          {"DEF", &record.DEF}, {"EVA", &record.EVA}, {"CRI", &record.CRI}, {"CRI_RES", &record.CRI_RES},
+          {"FIRE_DEF_RES", &record.FIRE_DEF_RES}, {"ICE_DEF_RES", &record.ICE_DEF_RES},
+          {"LIGHT_DEF_RES", &record.LIGHT_DEF_RES}, {"PSY_DEF_RES", &record.PSY_DEF_RES}};
+      std::map<std::string, float*> floats = {
+          {"WALK_SPEED", &record.WALK_SPEED}, {"RUN_SPEED", &record.RUN_SPEED}, {"ASPD", &record.ASPD}};
+      for (const auto& kv : Split(line.substr(8))) {
+        const auto e = kv.find('=');
+        const std::string name = kv.substr(0, e);
+        if (ints.count(name)) *ints[name] = static_cast<int32_t>(F(kv.substr(e + 1)));
+        else *floats.at(name) = F(kv.substr(e + 1));
+      }
+      continue;
+    }
+    const Vec v = ParseVec(line);
+    const auto parts = Fields(v.input, '|');
+    ASSERT_EQ(parts.size(), 3u) << line;
+    const auto head = Split(parts[0]);
+    const bool isChar = head[0] == "C";
+    AiActor* actor = isChar ? static_cast<AiActor*>(character) : monster;
+    AiStats& st = actor->Stats();
+    ResetStore(st);
+    st.m_mezImmunValue = 0;
+    actor->Lv = static_cast<int32_t>(L(head[1]));
+    actor->Hp = static_cast<int32_t>(L(head[2]));
+    actor->Sp = F(head[3]);
+    stance.MSPD = F(head[4]);
+    stance.ASPD = F(head[5]);
+    for (const auto& kv : Split(parts[1])) {
+      const auto e = kv.find('=');
+      const int s = std::stoi(kv.substr(0, e));
+      st.StatsImmutable[s] = (*st.Stats)[s] = F(kv.substr(e + 1));
+    }
+    const std::vector<float> before(st.Stats->begin(), st.Stats->end());
+    for (const auto& c : Split(parts[2])) {
+      const auto e = c.find('=');
+      std::string value = c.substr(e + 1);
+      const bool bp = value.size() > 3 && value.compare(value.size() - 3, 3, ":bp") == 0;
+      if (bp) value.resize(value.size() - 3);
+      actor->calcRefValuesAndStats(0, std::stoi(c.substr(0, e)), F(value), bp);
+    }
+    for (int i = 0; i < eNetStatType::COUNT; ++i) {
+      auto it = v.out.find("s" + std::to_string(i));
+      mm.Float(v, std::string(StatTypeName(i)) + " (stat " + std::to_string(i) + ")",
+               it == v.out.end() ? before[i] : F(it->second), (*st.Stats)[i]);
+    }
+    mm.Int(v, "HP", L(v.out.at("hp")), actor->Hp);
+    mm.Float(v, "SP", F(v.out.at("sp")), actor->Sp);
+    mm.Int(v, "crowd-control immunity bits", L(v.out.at("mez")), st.m_mezImmunValue);
+    // Every modifier the changes touched; every other stays zero.
+    auto* cs = dynamic_cast<AiStats_Character*>(&st);
+    for (int i = 0; i < eNetStatType::COUNT; ++i) {
+      for (const char* kind : {"r", "p"}) {
+        if (kind[0] == 'p' && !cs) continue;
+        const StStat_Reference& got = kind[0] == 'r' ? st.m_baseRef[i] : cs->m_battlePowerRef[i];
+        auto it = v.out.find(kind + std::to_string(i));
+        std::vector<std::string> e = it == v.out.end() ? std::vector<std::string>{"0", "0", "0", "0"} : Split(it->second, ',');
+        const std::string what = std::string(kind == std::string("r") ? "base" : "battle-power") + " modifiers of stat " +
+                                 std::to_string(i);
+        mm.Float(v, what + ".inc", F(e[0]), got.inc);
+        mm.Float(v, what + ".in_rate", F(e[1]), got.in_rate);
+        mm.Float(v, what + ".de", F(e[2]), got.de);
+        mm.Float(v, what + ".de_rate", F(e[3]), got.de_rate);
+      }
+    }
+  }
+  character->StanceBasicRecord_ = stanceWas;
+  monster->MonsterBasicRecord_ = monsterWas;
+}
+
 TEST(FormulaVectorsFile, DecimalFloor) {
   auto sections = Sections("stats_vectors.txt");
   ASSERT_GT(sections["[floor]"].size(), 100u);
