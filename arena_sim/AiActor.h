@@ -189,6 +189,13 @@ class AiActor {
   int32_t OwnerActorId() const { return Owner ? Owner->ActorId : 0; }
   Vec3 Right() const { return Normalize(Vec3{Forward.z, 0.0f, -Forward.x}); }
   AiActor* TargetActor() const { return _targetActor; }
+  AiSkill* curSkill() const { return _curSkill; }
+  int64_t tickRegenHp() const { return _tickRegenHp; }
+  void SetTickRegenHp(int64_t t) { _tickRegenHp = t; }
+  int64_t tickRegenSp() const { return _tickRegenSp; }
+  void SetTickRegenSp(int64_t t) { _tickRegenSp = t; }
+  int64_t motionRecoveryTick() const { return _motionRecoveryTick; }
+  void SetMotionRecoveryTick(int64_t t) { _motionRecoveryTick = t; }
   int32_t SortPriorityAttackTarget(AiActor* a, AiActor* b) const;
   bool useNextSkill(int64_t skillIdx, int16_t level, bool forBuff);
 
@@ -212,22 +219,37 @@ class AiActor {
                               const SkillLevelRecord* level, int32_t maxCount, bool ally);
   bool IsTargetOnPatternType(int32_t pattern, Vec3 hitPos, AiActor* caster, AiActor* target,
                              const SkillLevelRecord* level);
+  // The shape conditions of the single test, one per pattern.
+  static bool IsOnPatternTypeCircle(Vec3 hitPos, Vec3 x, float radius);
+  static bool IsOnPatternTypeHalfCircle(Vec3 hitPos, AiActor* caster, Vec3 x, float radius);
+  static bool IsOnPatternTypeDounut(Vec3 hitPos, Vec3 x, float length, float exceptionRadius);
+  static bool IsOnPatternTypeFanwise(Vec3 hitPos, AiActor* caster, Vec3 x, float radius, float angle);
+  static bool IsOnPatternTypeNone(Vec3 hitPos, Vec3 x, float maxDistance);
   static bool IsOnRect(const std::vector<Vec3>& corners, Vec3 p);
   void IsOnPatternTypeRect(std::vector<Vec3>& corners, AiActor* caster, Vec3 hitPos, float w, float l);
   void IsOnPatternTypeRectCenter(std::vector<Vec3>& corners, AiActor* caster, Vec3 hitPos, float w, float l);
   bool IsOnPatternTypeRectBothSide(std::vector<Vec3>& corners, AiActor* caster, Vec3 hitPos, Vec3 x, float w,
                                    float l, float d);
   bool IsOnPatternTypeCircle4(Vec3 hitPos, AiActor* caster, float w, float p);
+  // The candidates of a use-target type (no battle rule asks for them):
+  // appended to targets; true when any was found.
+  bool findTarget(ActorList& targets, int32_t useTargetType, const ActorList& ownList, const ActorList& enemyList);
+  // Appends the members of a team that targets does not hold yet.
+  void addTargetTeam(ActorList& targets, const ActorList& team);
 
   // Skill application.
   bool onApplySkillF(int64_t playTicks, ActorList& targets, AiSkill* skill, Vec3 castPos, int16_t comboNo);
   void onApplySkill(int64_t playTicks, ActorList& targets, AiSkill* skill, Vec3 castPos, int16_t comboNo,
                     int16_t comboUseCnt, bool linkPass = false);
   SKILL_APPLY_RESULT OnApplySkill(int64_t playTicks, AiActor* caster, AiSkill* skill, const AbilityValueRecord* a,
-                                  RecycleList<sNetBuffInfoT>& buffList, RecycleList<int32_t>& deleteBuffIdList,
+                                  RecycleList<sNetBuffInfoT, PoolPolicysNetBuffInfoT>& buffList,
+                                  RecycleList<int32_t>& deleteBuffIdList,
                                   int32_t& tDmg, int32_t& tCounterDmg, int32_t& attackResult, Vec3 castPos,
                                   Vec3& targetMovePos, int32_t& linkBuffGroupId);
   void initApplySkillValues();
+  // Asks each target whether it is dead and does nothing else.
+  void applyAbility(const ActorList& targets, const ActorList& listHome, const AbilityValueRecord* a,
+                    const SkillLevelRecord* level);
   bool onApplySkillAbilityByCaster(const AbilityValueRecord* a, Vec3 castPos);
   void findLinkTarget(const ActorList& targets, ActorList& linkTargets);
   bool onApplySkillLinkBuffActor(int64_t playTicks, ActorList& linkTargets, AiSkill* skill, Vec3 castPos,
@@ -263,6 +285,11 @@ class AiActor {
   bool updateRegenHp(int64_t playTicks);
   bool updateRegenSp(int64_t playTicks);
   int32_t addDamage(int64_t playTicks, AiActor* attacker, int32_t& damage);
+  // Takes nothing: the battle's damage goes through addDamage.
+  int32_t addDamage_(AiActor* attacker, int32_t damage);
+  // An ability triggered by a condition of its provider; the battle has none.
+  void onOperationAbility(VORN::eNetAbilityOperationConditionType conditionType, int64_t conditionValue,
+                          AiActor* provider);
   bool onResurrect(int64_t playTicks, float hpRate, float spRate);
   bool calcTargetMovePos(int64_t playTicks, AiActor* caster, const AbilityValueRecord* a, float value,
                          Vec3& movePos, Vec3 castPos, int64_t& durationTime);

@@ -258,37 +258,37 @@ void AiActor::resetCurrSp(int64_t playTicks) {
 
 void AiActor::checkRegenHp(int64_t playTicks) {
   if (isDead()) {
-    _tickRegenHp = 0;
+    SetTickRegenHp(0);
     return;
   }
-  if (_tickRegenHp == 0 && Hp < getMaxHp())
-    _tickRegenHp = playTicks + TICK_REGEN_HP_SP;
-  else if (_tickRegenHp != 0 && Hp == getMaxHp())
-    _tickRegenHp = 0;
+  if (tickRegenHp() == 0 && Hp < getMaxHp())
+    SetTickRegenHp(playTicks + TICK_REGEN_HP_SP);
+  else if (tickRegenHp() != 0 && Hp == getMaxHp())
+    SetTickRegenHp(0);
 }
 
 void AiActor::checkRegenSp(int64_t playTicks) {
   if (isDead()) {
-    _tickRegenSp = 0;
+    SetTickRegenSp(0);
     return;
   }
   const float mx = static_cast<float>(getMaxSp());
-  if (_tickRegenSp == 0 && Sp < mx)
-    _tickRegenSp = playTicks + TICK_REGEN_HP_SP;
-  else if (_tickRegenSp != 0 && Sp == mx)
-    _tickRegenSp = 0;
+  if (tickRegenSp() == 0 && Sp < mx)
+    SetTickRegenSp(playTicks + TICK_REGEN_HP_SP);
+  else if (tickRegenSp() != 0 && Sp == mx)
+    SetTickRegenSp(0);
 }
 
 bool AiActor::updateRegenHp(int64_t playTicks) {
-  if (isDead() || _tickRegenHp == 0 || playTicks < _tickRegenHp) return false;
-  _tickRegenHp = playTicks + TICK_REGEN_HP_SP;
+  if (isDead() || tickRegenHp() == 0 || playTicks < tickRegenHp()) return false;
+  SetTickRegenHp(playTicks + TICK_REGEN_HP_SP);
   calcCurrHp(playTicks, Trunc(getStatValue(eNetStatType::HP_REGEN)), true, nullptr);
   return true;
 }
 
 bool AiActor::updateRegenSp(int64_t playTicks) {
-  if (isDead() || _tickRegenSp == 0 || playTicks < _tickRegenSp) return false;
-  _tickRegenSp = playTicks + TICK_REGEN_HP_SP;
+  if (isDead() || tickRegenSp() == 0 || playTicks < tickRegenSp()) return false;
+  SetTickRegenSp(playTicks + TICK_REGEN_HP_SP);
   calcCurrSp(playTicks, Trunc(getStatValue(eNetStatType::SP_REGEN)), true);
   return true;
 }
@@ -301,6 +301,10 @@ int32_t AiActor::addDamage(int64_t playTicks, AiActor*, int32_t& damage) {
   }
   return 0;
 }
+
+int32_t AiActor::addDamage_(AiActor*, int32_t) { return 0; }
+
+void AiActor::onOperationAbility(VORN::eNetAbilityOperationConditionType, int64_t, AiActor*) {}
 
 bool AiActor::onResurrect(int64_t playTicks, float hpRate, float spRate) {
   onInitAfterDead();
@@ -337,14 +341,14 @@ bool AiActor::calcTargetMovePos(int64_t playTicks, AiActor* c, const AbilityValu
       // Times wrap as the battle's int64 arithmetic does (a huge value truncates to INT64_MAX).
       durationTime = runtime::WrapAdd(getKnockbackGetupTime(),
                                       Trunc64((value * 10000.0f) / static_cast<float>(a->ABILITY_TYPE_VALUE_02)));
-      if (_motionRecoveryTick <= 0) _motionRecoveryTick = runtime::WrapAdd(playTicks, durationTime);
+      if (motionRecoveryTick() <= 0) SetMotionRecoveryTick(runtime::WrapAdd(playTicks, durationTime));
       return true;
     }
     case AbilityType::KNOCKDOWN:
       if (IsKnockdownable(playTicks)) {
         const int64_t g = getKnockbackGetupTime();
         durationTime = static_cast<float>(g) > value ? g : Trunc64(value);
-        if (_motionRecoveryTick <= 0) _motionRecoveryTick = runtime::WrapAdd(playTicks, durationTime);
+        if (motionRecoveryTick() <= 0) SetMotionRecoveryTick(runtime::WrapAdd(playTicks, durationTime));
       }
       return false;
     case AbilityType::GRAB: {
@@ -358,7 +362,7 @@ bool AiActor::calcTargetMovePos(int64_t playTicks, AiActor* c, const AbilityValu
       const Vec3 dir = Normalize(Position - c->Position);
       movePos = c->Position + dir * r;
       durationTime = runtime::WrapMul(Trunc64(SystemFloat("MEZ_GRAB_SPEED", 0.0f)), int64_t{10000});
-      if (_motionRecoveryTick <= 0) _motionRecoveryTick = runtime::WrapAdd(playTicks, durationTime);
+      if (motionRecoveryTick() <= 0) SetMotionRecoveryTick(runtime::WrapAdd(playTicks, durationTime));
       return true;
     }
     default:
@@ -372,20 +376,20 @@ bool AiActor::isKnockbackable(int64_t playTicks) {
 
 bool AiActor::IsKnockdownable(int64_t playTicks) {
   if (!IsMezable(AbilityType::KNOCKDOWN) || isDead()) return false;
-  const int64_t r = _motionRecoveryTick;
-  if (playTicks >= r && r > 0) _motionRecoveryTick = 0;
+  const int64_t r = motionRecoveryTick();
+  if (playTicks >= r && r > 0) SetMotionRecoveryTick(0);
   return playTicks >= r;
 }
 
 bool AiActor::IsMotionRecovery(int64_t playTicks) {
-  const int64_t r = _motionRecoveryTick;
-  if (playTicks >= r && r > 0) _motionRecoveryTick = 0;
+  const int64_t r = motionRecoveryTick();
+  if (playTicks >= r && r > 0) SetMotionRecoveryTick(0);
   return playTicks < r;
 }
 
 bool AiActor::startMotionRecoveryTick(int64_t playTicks, int64_t tick) {
-  if (_motionRecoveryTick < 1) {
-    _motionRecoveryTick = playTicks + tick;
+  if (motionRecoveryTick() < 1) {
+    SetMotionRecoveryTick(playTicks + tick);
     return true;
   }
   return false;

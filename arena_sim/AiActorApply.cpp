@@ -19,6 +19,11 @@ void AiActor::initApplySkillValues() {
   m_abilitySequence = 0;
 }
 
+void AiActor::applyAbility(const ActorList& targets, const ActorList&, const AbilityValueRecord*,
+                           const SkillLevelRecord*) {
+  for (AiActor* t : targets) (void)t->isDead();
+}
+
 bool AiActor::onApplySkillF(int64_t playTicks, ActorList& targets, AiSkill* skill, Vec3 castPos, int16_t comboNo) {
   onApplySkill(playTicks, targets, skill, castPos, comboNo, 1);
   if (skill->SkillLevelRecord_->hasDamageAbility()) {
@@ -39,7 +44,7 @@ void AiActor::onApplySkill(int64_t playTicks, ActorList& targets, AiSkill* skill
                            int16_t comboUseCnt, bool linkPass) {
   const int32_t castId = IsObjectArea() ? (Owner ? Owner->ActorId : 0) : ActorId;
   sNetCastSkillInfoT& cast = _aeSkillCast.CastInfo;
-  cast.Reset();
+  PoolPolicysNetCastSkillInfoT().Return(cast);
   cast.UseSkill.Idx = skill->SkillIdx;
   cast.UseSkill.Level = skill->SkillLevel;
   cast.CastActorId = castId;
@@ -57,7 +62,6 @@ void AiActor::onApplySkill(int64_t playTicks, ActorList& targets, AiSkill* skill
   const bool deadmanUseable = skill->isDeadmanUseable();
   for (AiActor* t : targets) {
     sNetTargetInfoT& info = cast.TargetActerList.Add();
-    info.Reset();
     info.ActorId = t->ActorId;
     info.Hp = t->Hp;
     info.MaxHp = t->getMaxHp();
@@ -125,7 +129,8 @@ void AiActor::onApplySkill(int64_t playTicks, ActorList& targets, AiSkill* skill
 }
 
 SKILL_APPLY_RESULT AiActor::OnApplySkill(int64_t playTicks, AiActor* c, AiSkill* k, const AbilityValueRecord* a,
-                                         RecycleList<sNetBuffInfoT>& buffList, RecycleList<int32_t>& deleteBuffIdList,
+                                         RecycleList<sNetBuffInfoT, PoolPolicysNetBuffInfoT>& buffList,
+                                         RecycleList<int32_t>& deleteBuffIdList,
                                          int32_t& tDmg, int32_t& tCounterDmg, int32_t& attackResult, Vec3 castPos,
                                          Vec3& movePos, int32_t& linkGroupId) {
   const AbilityRecord* b = a->AbilityRecord.get();
@@ -196,7 +201,7 @@ SKILL_APPLY_RESULT AiActor::OnApplySkill(int64_t playTicks, AiActor* c, AiSkill*
                 m_pMezBuff->addLinkBuff(nb);
               }
               if (m_isAbilityChangePos) Position = movePos;
-              if (!_curSkill || _curSkill->SkillLevelRecord_->SKILL_DASH_DISTANCE != 0) {
+              if (!curSkill() || curSkill()->SkillLevelRecord_->SKILL_DASH_DISTANCE != 0) {
                 interrupt = false;
                 break;
               }
@@ -230,7 +235,7 @@ SKILL_APPLY_RESULT AiActor::OnApplySkill(int64_t playTicks, AiActor* c, AiSkill*
   }
   if (c && tCounterDmg >= 1) c->addDamage(playTicks, this, tCounterDmg);
   if (rememberedBuffType == BuffType::MEZ && interrupt) {
-    if (_curSkill) _curSkill->ResetCooltime();
+    if (curSkill()) curSkill()->ResetCooltime();
     ActorStateType = eNetActorStateType::IDLE_SIGHT;
   }
   return result;

@@ -228,9 +228,9 @@ bool AiActor::IsTargetOnPatternType(int32_t pattern, Vec3 h, AiActor* k, AiActor
               u = level->SKILL_USE_DISTANCE;
   switch (pattern) {
     case 1:  // HALF_CIRCLE
-      return SqrMagnitude(x - h) <= w * w && Dot(Normalize(x - h), k->Forward) >= 0.0f;
+      return IsOnPatternTypeHalfCircle(h, k, x, w);
     case 2:  // FANWISE
-      return SqrMagnitude(x - h) <= w * w && CosF((l * 0.5f) * 0.017453292f) < Dot(Normalize(x - h), k->Forward);
+      return IsOnPatternTypeFanwise(h, k, x, w, l);
     case 4:  // RECT
     case 11:  // BEAM
       IsOnPatternTypeRect(_recycleVectorList1, k, h, w, l);
@@ -244,15 +244,80 @@ bool AiActor::IsTargetOnPatternType(int32_t pattern, Vec3 h, AiActor* k, AiActor
       return a || b;
     }
     case 8:  // CIRCLE
-      return SqrMagnitude(h - x) <= w * w;
+      return IsOnPatternTypeCircle(h, x, w);
     case 9:  // CIRCLE_4
       return IsOnPatternTypeCircle4(h, k, w, p);
-    case 10: {  // DOUNUT
-      const float d = SqrMagnitude(h - x);
-      return w * w < d && d <= (w + l) * (w + l);
-    }
+    case 10:  // DOUNUT
+      return IsOnPatternTypeDounut(h, x, l, w);
     default:
-      return SqrMagnitude(h - x) <= u * u;
+      return IsOnPatternTypeNone(h, x, u);
+  }
+}
+
+bool AiActor::IsOnPatternTypeCircle(Vec3 h, Vec3 x, float radius) { return SqrMagnitude(h - x) <= radius * radius; }
+
+bool AiActor::IsOnPatternTypeHalfCircle(Vec3 h, AiActor* k, Vec3 x, float radius) {
+  return SqrMagnitude(x - h) <= radius * radius && Dot(Normalize(x - h), k->Forward) >= 0.0f;
+}
+
+bool AiActor::IsOnPatternTypeDounut(Vec3 h, Vec3 x, float length, float exceptionRadius) {
+  const float d = SqrMagnitude(h - x);
+  return exceptionRadius * exceptionRadius < d && d <= (length + exceptionRadius) * (length + exceptionRadius);
+}
+
+// angle is the full opening in degrees.
+bool AiActor::IsOnPatternTypeFanwise(Vec3 h, AiActor* k, Vec3 x, float radius, float angle) {
+  return SqrMagnitude(x - h) <= radius * radius &&
+         CosF((angle * 0.5f) * 0.017453292f) < Dot(Normalize(x - h), k->Forward);
+}
+
+bool AiActor::IsOnPatternTypeNone(Vec3 h, Vec3 x, float maxDistance) {
+  return SqrMagnitude(h - x) <= maxDistance * maxDistance;
+}
+
+bool AiActor::findTarget(ActorList& targets, int32_t useTargetType, const ActorList& ownList,
+                         const ActorList& enemyList) {
+  const size_t before = targets.size();
+  auto addSummons = [&](const AiActor* a) {
+    if (!a->_summonList) return;
+    for (AiMonster* m : *a->_summonList) {
+      bool known = false;
+      for (AiActor* t : targets) known |= t == m;
+      if (!known) targets.push_back(m);
+    }
+  };
+  switch (useTargetType) {
+    case 1:  // ENEMY
+      addTargetTeam(targets, enemyList);
+      break;
+    case 2:  // SELF
+      addTargetTeam(targets, ActorList{this});
+      break;
+    case 3:  // TEAM
+    case 4:  // FAMILY
+    case 5:  // PARTY
+    case 6:  // ALLY_ALL
+      addTargetTeam(targets, ownList);
+      break;
+    case 8:  // SELF_SUMMON
+      addSummons(this);
+      break;
+    case 9:   // TEAM_SUMMON
+    case 10:  // FAMILY_SUMMON
+    case 11:  // PARTY_SUMMON
+      for (const AiActor* a : ownList) addSummons(a);
+      break;
+    default:  // NONE, NEUTRAL: nobody
+      break;
+  }
+  return targets.size() > before;
+}
+
+void AiActor::addTargetTeam(ActorList& targets, const ActorList& team) {
+  for (AiActor* a : team) {
+    bool known = false;
+    for (AiActor* t : targets) known |= t == a;
+    if (!known) targets.push_back(a);
   }
 }
 

@@ -100,6 +100,30 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& 
   return true;
 }
 
+bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const stDBBuffInfo& info) {
+  m_nowTicKTime = playTicks;
+  const AbilityValueRecord* value = FindAbilityValue(info.abilityValueIdx);
+  if (!value) return false;
+  const SkillLevelRecord* level = FindSkillLevel(info.skillIdx, info.skillLevel);
+  if (!level) return false;
+  _abilityValueRecord = value;
+  _skillLevelRecord = level;
+  if (I(value->getAbilitySubType()) == SubType::TICK) {
+    m_tickTime = m_nowTicKTime - 10;
+    calcIntervalTickTime();
+  } else {
+    // Wraps like the runtime's unchecked arithmetic for any stored time.
+    m_tickTime = runtime::WrapAdd(m_nowTicKTime, runtime::WrapMul(info.remainTime, int64_t{10000}));
+  }
+  m_pOwner = owner;
+  m_casterCharUid = info.casterUid;
+  m_stackCount = info.stakCnt;
+  m_tickCount = info.tickCnt;
+  m_calcValue = info.abilityValue;
+  m_tickMaxCount = value->ABILITY_TYPE_VALUE_04;
+  return true;
+}
+
 void AiBuff::calcIntervalTickTime() {
   if (getAbilitySubType() != SubType::TICK || getBuffType() == BuffType::MONSTER_COMBO) return;
   const int64_t v5 = getAbilityValue_5(), v4 = getAbilityValue_4();
@@ -127,7 +151,7 @@ AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
           const float spBefore = x->Sp;
           AESkillCast& rec = m_pOwner->_aeSkillCast;
           sNetCastSkillInfoT& cast = rec.CastInfo;
-          cast.Reset();
+          PoolPolicysNetCastSkillInfoT().Return(cast);
           cast.UseSkill.Idx = _skillLevelRecord->SKILL_INDEX;
           cast.UseSkill.Level = static_cast<int16_t>(_skillLevelRecord->SKILL_LEVEL_INDEX);
           cast.CastActorId = m_pOwner->getActorId();
@@ -138,7 +162,6 @@ AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
                                                      getAbilityValue_1(), getAbilityValue_2(), getAbilityValue_3());
           x->onApplyAbility(playTicks, m_pOwner, _abilityValueRecord, m_calcValue, true);
           sNetTargetInfoT& ti = cast.TargetActerList.Add();
-          ti.Reset();
           ti.ActorId = x->getActorId();
           ti.Hp = x->Hp;
           ti.MaxHp = x->getMaxHp();
@@ -180,15 +203,24 @@ AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
 bool AiBuff::addEffect(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
                        int64_t durationTime) {
   switch (I(a->getOverlapStackType())) {
-    case OverlapType::OVERLAP: return onOverlap(attacker, a, level, value, durationTime, false);
+    case OverlapType::OVERLAP: return onOverlap(attacker, a, level, value);
     case OverlapType::STACK: return onStack(attacker, a, value);
-    case OverlapType::OVERLAP_CAL_TIME: return onOverlap(attacker, a, level, value, durationTime, true);
+    case OverlapType::OVERLAP_CAL_TIME: return onOverlapCalTime(attacker, a, level, value, durationTime);
     default: return false;
   }
 }
 
-bool AiBuff::onOverlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
-                       int64_t durationTime, bool calTime) {
+bool AiBuff::onOverlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value) {
+  return Overlap(attacker, a, level, value, 0);
+}
+
+bool AiBuff::onOverlapCalTime(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level,
+                              float value, int64_t durationTime) {
+  return Overlap(attacker, a, level, value, durationTime);
+}
+
+bool AiBuff::Overlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
+                     int64_t durationTime) {
   if (getOverlapStackType() != OverlapType::OVERLAP) return false;
   if (a->getOverlapPriority() < getOverlapPriority()) return false;
   if (I(a->getBuffType()) == BuffType::DEBUFF && (!attacker || m_casterCharUid != attacker->Idx)) return false;
@@ -200,7 +232,7 @@ bool AiBuff::onOverlap(AiActor* attacker, const AbilityValueRecord* a, const Ski
   m_tickMaxCount = a->ABILITY_TYPE_VALUE_04;
   if (I(a->getAbilitySubType()) == SubType::TICK)
     m_tickTime = m_nowTicKTime - 10;
-  else if (calTime && durationTime >= 1)
+  else if (durationTime >= 1)
     m_tickTime = m_nowTicKTime + durationTime * 10000;
   else
     m_tickTime = m_nowTicKTime + a->ABILITY_TYPE_VALUE_05 * 10000;

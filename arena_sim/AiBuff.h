@@ -7,6 +7,7 @@
 
 #include "arena_sim/ArenaTables.h"
 #include "arena_sim/ParamFamily.h"
+#include "arena_sim/stDBBuffInfo.h"
 
 namespace AiArenaLib {
 
@@ -43,12 +44,16 @@ class AiBuff {
   bool initBuff(int64_t playTicks, AiActor* owner, AiActor* attacker, Vec3 castPos, const SkillBasicRecord* basic,
                 const AbilityValueRecord* a, const SkillLevelRecord* level, float value, int64_t durationTime);
   bool initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& info, int64_t nowUnixSeconds);
+  // A buff kept by the database: its remaining time counts from now.
+  bool initBuff(int64_t playTicks, AiActor* owner, const stDBBuffInfo& info);
   void calcIntervalTickTime();
   BUFF_STATE onUpdate(int64_t playTicks);
   bool addEffect(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
                  int64_t durationTime);
-  bool onOverlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
-                 int64_t durationTime, bool calTime);
+  bool onOverlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value);
+  // As onOverlap, but a given duration (in table milliseconds) sets the end.
+  bool onOverlapCalTime(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
+                        int64_t durationTime);
   bool onStack(AiActor* attacker, const AbilityValueRecord* a, float value);
   bool onStack_ReinForce(AiActor* caster);
   bool isStackFull() const { return m_stackCount >= getStackMaxCount(); }
@@ -84,6 +89,14 @@ class AiBuff {
     return _skillLevelRecord ? static_cast<int16_t>(_skillLevelRecord->SKILL_LEVEL_INDEX) : 0;
   }
   float getCalcValue() const { return m_calcValue; }
+  int32_t GetStackCount() const { return m_stackCount; }
+  int32_t GetTickCount() const { return m_tickCount; }
+  int64_t GetTickMaxCount() const { return m_tickMaxCount; }
+  int64_t GetIntervalTickTime() const { return m_intervalTickTime; }
+  int64_t getTickTime() const { return m_tickTime; }
+  int32_t GetCasterActorId() const { return m_casterActorId; }
+  Vec3 GetCastPos() const { return m_castPos; }
+  int32_t getLinkBuffGroupId() const { return m_linkBuffGroupId; }
   int32_t getBuffId() const { return m_buffId; }
   void setBuffId(int32_t id) { m_buffId = id; }
   int64_t GetRemainTickCount() const { return m_tickMaxCount - m_tickCount; }
@@ -94,14 +107,28 @@ class AiBuff {
   bool hasMezImmunity(int32_t type) const { return (type & m_mezImmunValue) > 0; }
   bool hasMezEffect(int64_t bits) const { return getBuffType() == BuffType::MEZ && (getAbilityValue_4() & bits) > 0; }
   bool hasEffect(int64_t bits) const;
-  bool isDontMove() const { return hasMezEffect(MezEffect::DONT_MOVE); }
-  bool isRunaway() const { return hasMezEffect(MezEffect::RUNAWAY); }
+  bool isDontMove() const { return hasMezEffect(eNetAbilityMezType_Effect::DONT_MOVE); }
+  bool isRunaway() const { return hasMezEffect(eNetAbilityMezType_Effect::RUNAWAY); }
+  // True when the buff bars normal attacks (or sends its owner running).
+  bool isCastableNormalAttckSkill() const {
+    return hasMezEffect(eNetAbilityMezType_Effect::DONT_NORMAL_ATTACK | eNetAbilityMezType_Effect::RUNAWAY);
+  }
+  // True when the buff bars skills (or sends its owner running).
+  bool isCastableSkill() const {
+    return hasMezEffect(eNetAbilityMezType_Effect::DONT_SKILL_CAST | eNetAbilityMezType_Effect::RUNAWAY);
+  }
   bool isEnemyKillCnt() const { return _abilityValueRecord->KILL_COUNT > 0; }
+  int32_t getEnemyKillCnt() const { return static_cast<int32_t>(_abilityValueRecord->KILL_COUNT); }
   bool isHitCntCalulationType() const {
     const int32_t c = getAbilityCalculationType();
     return c >= 11 && c <= 14;
   }
   bool IsTimeOver() const { return _eBuffState == BUFF_STATE::APPLY_TICK_END || _eBuffState == BUFF_STATE::TIME_OVER; }
+
+ private:
+  // The replacement of both overlap forms; a duration of 1 or more sets the end.
+  bool Overlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
+               int64_t durationTime);
 };
 
 // The attacker's bonus list of one damage computation: insertion-ordered.

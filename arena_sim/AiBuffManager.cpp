@@ -103,7 +103,10 @@ void AiBuffManager::initBuffManager(const std::vector<sNetDBBuffInfoT>& list) {
 bool AiBuffManager::initBuffAll(bool isDead) {
   scratch_.assign(m_setBuffList.begin(), m_setBuffList.end());
   for (AiBuff* b : scratch_) {
-    if (isDead && (b->_abilityValueRecord->BUFF_FLAG & 10) == 2) continue;
+    // Only DIE_NOT_DESTROY without FAMILY_BUFF survives a death.
+    const int64_t kept = b->_abilityValueRecord->BUFF_FLAG &
+                         (eNetBuffFlagType::DIE_NOT_DESTROY | eNetBuffFlagType::FAMILY_BUFF);
+    if (isDead && kept == eNetBuffFlagType::DIE_NOT_DESTROY) continue;
     m_setBuffList.Remove(b);
     delBuff(b, nullptr);
   }
@@ -298,7 +301,7 @@ void AiBuffManager::delReinBuff(int64_t playTicks, bool sendClient, RecycleList<
       list->Add(r->m_buffId);
     } else if (m_pOwner->HasListener()) {
       AEUpdateBuff& rec = m_pOwner->_aeUpdateBuff;
-      rec.UpdateInfo.Reset();
+      PoolPolicysNetUpdateBuffInfoT().Return(rec.UpdateInfo);
       rec.UpdateInfo.ActorId = m_pOwner->getActorId();
       rec.UpdateInfo.DelBuffList.Add(r->m_buffId);
       rec.From(playTicks, m_pOwner);
@@ -363,8 +366,10 @@ void AiBuffManager::onMezSleepClear(int64_t playTicks, RecycleList<int32_t>& lis
 void AiBuffManager::onUpdate(int64_t playTicks) {
   AEUpdateBuff& rec = m_pOwner->_aeUpdateBuff;
   sNetUpdateBuffInfoT& info = rec.UpdateInfo;
-  info.Reset();
+  PoolPolicysNetUpdateBuffInfoT().Return(info);
   info.ActorId = m_pOwner->getActorId();
+  _buffIdList.clear();
+  _applyBuffInfoList.clear();
   // A snapshot: an ability applied by a tick may change the set.
   scratch_.assign(m_setBuffList.begin(), m_setBuffList.end());
   for (AiBuff* b : scratch_) {

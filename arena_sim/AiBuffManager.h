@@ -52,6 +52,10 @@ class AiBuffManager {
   runtime::Dictionary<int32_t, std::shared_ptr<BuffSet>> m_mapBuffListByAbilityType;
   runtime::Dictionary<int64_t, std::pair<AiBuff*, int32_t>> m_mapEnemyKillCnt;
   BuffSet m_setHitCntByBuff, m_setHitCntByDebuff;
+  // Emptied at every update and otherwise unused; nothing fills them, so they
+  // take no storage.
+  std::vector<int32_t> _buffIdList;
+  std::vector<sNetDBBuffInfoT> _applyBuffInfoList;
   int32_t m_nextBuffId = 0;
   AiBuff* m_pMonsterCombo = nullptr;
   AiBuff* m_pReinHpBuff = nullptr;
@@ -88,18 +92,29 @@ class AiBuffManager {
   bool hasMezEffect(int64_t bits) const;
   bool hasEffect(int64_t bits) const;
   bool QueryMez(int64_t bits) const { return !m_setBuffListByMez.empty() && hasMezEffect(bits); }
-  bool isMezDontMove() const { return QueryMez(MezEffect::DONT_MOVE); }
-  bool isMezDontCastNormalAttckSkill() const { return QueryMez(MezEffect::DONT_NORMAL_ATTACK | MezEffect::RUNAWAY); }
-  bool isMezDontCastSkill() const { return QueryMez(MezEffect::DONT_SKILL_CAST | MezEffect::RUNAWAY); }
-  bool isMezUnrecoverable() const { return QueryMez(MezEffect::UNRECOVERABLE); }
-  bool isMezUnrecoverableRegen() const { return QueryMez(MezEffect::UNRECOVERABLE_REGEN); }
-  bool isMezRunaway() const { return QueryMez(MezEffect::RUNAWAY); }
+  bool isMezDontMove() const { return QueryMez(eNetAbilityMezType_Effect::DONT_MOVE); }
+  bool isMezDontCastNormalAttckSkill() const {
+    return QueryMez(eNetAbilityMezType_Effect::DONT_NORMAL_ATTACK | eNetAbilityMezType_Effect::RUNAWAY);
+  }
+  bool isMezDontCastSkill() const {
+    return QueryMez(eNetAbilityMezType_Effect::DONT_SKILL_CAST | eNetAbilityMezType_Effect::RUNAWAY);
+  }
+  bool isMezUnrecoverable() const { return QueryMez(eNetAbilityMezType_Effect::UNRECOVERABLE); }
+  bool isMezUnrecoverableRegen() const { return QueryMez(eNetAbilityMezType_Effect::UNRECOVERABLE_REGEN); }
+  bool isMezRunaway() const { return QueryMez(eNetAbilityMezType_Effect::RUNAWAY); }
+  bool isMezDontMoveZone() const { return QueryMez(eNetAbilityMezType_Effect::DONT_MOVE_ZONE); }
+  bool isMezDontWarp() const { return QueryMez(eNetAbilityMezType_Effect::DONT_WARP); }
+  bool isMezDontUseItem() const { return QueryMez(eNetAbilityMezType_Effect::DONT_USE_ITEM); }
+  bool isMezDontEquipItem() const { return QueryMez(eNetAbilityMezType_Effect::DONT_EQUIP_ITEM); }
+  bool isMezDontInteraction() const { return QueryMez(eNetAbilityMezType_Effect::DONT_INTERACTION); }
+  bool isMezConfusion() const { return QueryMez(eNetAbilityMezType_Effect::CONFUSION); }
+  bool isMezDontStanceChange() const { return QueryMez(eNetAbilityMezType_Effect::DONT_STANCE_CHANGE); }
 
   const BuffSet& getBuffList() const { return m_setBuffList; }
   bool hasMonsterCombo() const { return m_pMonsterCombo != nullptr; }
   AiBuff* getBuffByGroupIdx(int64_t group, int64_t abilityIdx);
   AiBuff* getBuffByAbilityValueIdx(int64_t idx);
-  static bool isNotClearBuff(const AiBuff* buff) { return buff->hasBuffFlag(4); }
+  static bool isNotClearBuff(const AiBuff* buff) { return buff->hasBuffFlag(eNetBuffFlagType::BUFF_CLEAR_NOT_DESTROY); }
   void addMezBuff(AiBuff* buff);
   void addDebuff(AiBuff* buff);
   void addEnemyHitCntBuff(AiBuff* buff);

@@ -4,13 +4,6 @@
 
 namespace AiArenaLib {
 
-int32_t MezImmunityBit(int32_t t) {
-  if (t >= AbilityType::KNOCKBACK && t <= AbilityType::FEAR) return 1 << (t - AbilityType::KNOCKBACK);
-  if (t == AbilityType::GRAB) return 1024;
-  if (t == AbilityType::TAMING) return 2048;
-  return 0;
-}
-
 AiCharacter::AiCharacter(runtime::Random* random, eTeamSideType side, const ParamCharacter& param,
                          AiActorManager* manager, AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
                          std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,

@@ -48,7 +48,4 @@ class AiCharacter final : public AiActor {
   bool Qualifies(int64_t t, AiSkill* s) const;
 };
 
-// Crowd-control immunity bit of an ability type, 0 for the others.
-int32_t MezImmunityBit(int32_t abilityType);
-
 }  // namespace AiArenaLib

@@ -17,6 +17,24 @@ float Mathf2::Floor(float value, int32_t digits) {
   return std::floor(value * p) / p;
 }
 
+int32_t MezImmunityBit(int32_t abilityType) {
+  switch (abilityType) {
+    case AbilityType::KNOCKBACK: return eNetMezImmunityType::KNOCKBACK;
+    case AbilityType::KNOCKDOWN: return eNetMezImmunityType::KNOCKDOWN;
+    case AbilityType::STUN: return eNetMezImmunityType::STUN;
+    case AbilityType::TAUNT: return eNetMezImmunityType::TAUNT;
+    case AbilityType::HOLD: return eNetMezImmunityType::HOLD;
+    case AbilityType::FROZEN: return eNetMezImmunityType::FROZEN;
+    case AbilityType::STONE: return eNetMezImmunityType::STONE;
+    case AbilityType::SLEEP: return eNetMezImmunityType::SLEEP;
+    case AbilityType::PARALYZED: return eNetMezImmunityType::PARALYZED;
+    case AbilityType::FEAR: return eNetMezImmunityType::FEAR;
+    case AbilityType::GRAB: return eNetMezImmunityType::GRAB;
+    case AbilityType::TAMING: return eNetMezImmunityType::TAMING;
+    default: return eNetMezImmunityType::NONE;
+  }
+}
+
 namespace {
 const char* const kStatNames[eNetStatType::COUNT] = {
     "MHP", "MSP", "HP_REGEN", "SP_REGEN", "MSPD", "RSPD", "WSPD", "ATK", "HIT", "HIT_PROB", "IDEF_RATE",

@@ -97,13 +97,36 @@ namespace AttackResult {
 enum : int32_t { EVASION = 1, CRITICAL_DAM = 2, BLK_SUCCESS = 4, DAMAGE = 8 };
 }
 
-namespace MezEffect {
+// What a crowd-control buff forbids: the bits of its fourth ability value.
+namespace eNetAbilityMezType_Effect {
 enum : int64_t {
   DONT_MOVE = 1, DONT_NORMAL_ATTACK = 2, DONT_SKILL_CAST = 4, DONT_STANCE_CHANGE = 8, DONT_INTERACTION = 16,
   DONT_WARP = 32, DONT_MOVE_ZONE = 64, DONT_PVP = 128, DONT_USE_ITEM = 256, DONT_EQUIP_ITEM = 512,
   UNRECOVERABLE = 1024, UNRECOVERABLE_REGEN = 2048, CONFUSION = 4096, RUNAWAY = 8192,
 };
 }
+
+// The BUFF_FLAG bits of an ability value record.
+namespace eNetBuffFlagType {
+enum : int64_t { MAP_MOVE_DESTROY = 1, DIE_NOT_DESTROY = 2, BUFF_CLEAR_NOT_DESTROY = 4, FAMILY_BUFF = 8 };
+}
+
+// Immunity bits, one per ability type that can hold an actor.
+namespace eNetMezImmunityType {
+enum : int32_t {
+  NONE = 0, KNOCKBACK = 1, KNOCKDOWN = 2, STUN = 4, TAUNT = 8, HOLD = 16, FROZEN = 32, STONE = 64, SLEEP = 128,
+  PARALYZED = 256, FEAR = 512, GRAB = 1024, TAMING = 2048,
+};
+}
+// The immunity bit of an ability type; 0 for a type that holds no one.
+int32_t MezImmunityBit(int32_t abilityType);
+
+// Weights of a target choice by HP, attack, distance or class; no battle rule
+// chooses by them.
+enum class eSelectTargetWeightType : uint8_t {
+  Hp_Asc = 1, Hp_Des = 2, Atk_Asc = 3, Atk_Des = 4, Distance_Asc = 7, Distance_Des = 8, IsActorClassMelee = 21,
+  IsActorClassRange = 22, IsActorClassSuppoter = 23,
+};
 
 // Single-precision vector in world units; the ground plane is x-z.
 struct Vec3 {
@@ -180,16 +203,34 @@ struct PlayTick {
   static void ResetForTests();
 };
 
-// A list whose entries keep their storage when cleared, so records refilled
-// every event allocate nothing once warm.
+// How a pool makes a new entry (Create) and readies a used one for the next
+// user (Return, true when it goes back into the pool). The plain form for
+// values.
 template <class T>
+struct ValuePoolPolicy {
+  T Create() const { return T{}; }
+  bool Return(T& v) const {
+    v = T{};
+    return true;
+  }
+};
+
+// A list that pools its entries: clearing it hands every entry back through
+// the policy's Return and keeps it, and Add takes a pooled entry before it
+// asks the policy to create one, so records refilled every event allocate
+// nothing once warm.
+template <class T, class Policy = ValuePoolPolicy<T>>
 class RecycleList {
  public:
-  void Clear() { n_ = 0; }
+  void Clear() {
+    const Policy policy;
+    for (size_t i = 0; i < n_; ++i) policy.Return(items_[i]);
+    n_ = 0;
+  }
   size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
   T& Add() {
-    if (n_ == items_.size()) items_.emplace_back();
+    if (n_ == items_.size()) items_.push_back(Policy().Create());
     return items_[n_++];
   }
   void Add(const T& v) { Add() = v; }
@@ -199,8 +240,15 @@ class RecycleList {
   T* end() { return items_.data() + n_; }
   const T* begin() const { return items_.data(); }
   const T* end() const { return items_.data() + n_; }
+  // Room for n entries without creating them.
+  void reserve(size_t n) { items_.reserve(n); }
+  size_t capacity() const { return items_.capacity(); }
+  // Creates pooled entries up to n.
   void Reserve(size_t n) {
-    if (items_.size() < n) items_.resize(n);
+    if (items_.size() >= n) return;
+    items_.reserve(n);
+    const Policy policy;
+    while (items_.size() < n) items_.push_back(policy.Create());
   }
 
  private:

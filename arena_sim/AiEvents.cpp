@@ -1,10 +1,8 @@
 #include "arena_sim/AiEvents.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "arena_sim/AiActor.h"
 #include "arena_sim/AiCharacter.h"
+#include "runtime/Format.h"
 
 namespace AiArenaLib {
 
@@ -32,15 +30,19 @@ void IAE::From(int64_t playTicks, AiActor* actor) {
 }
 
 std::string IAE::PlayTime() const {
-  // Custom format "[0000.0]": away-from-zero rounding to one decimal, as the
-  // runtime's custom numeric format does.
-  const float s = static_cast<float>(PlayTicks) / 10000000.0f;
-  const double d = static_cast<double>(s);
-  const double r = d < 0 ? -std::floor(-d * 10.0 + 0.5) : std::floor(d * 10.0 + 0.5);
-  const long long tenths = static_cast<long long>(r < 0 ? -r : r);
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "[%s%04lld.%lld]", r < 0 ? "-" : "", tenths / 10, tenths % 10);
-  return buf;
+  return runtime::ToString(static_cast<float>(PlayTicks) / 10000000.0f, "[0000.0]");
+}
+
+void AESkillPrepare::From(int64_t t, AiActor* actor, int64_t nextAttackTick) {
+  IAE::From(t, actor);
+  NextAttackTick = nextAttackTick;
+}
+
+std::string AESkillPrepare::NextAttackTime() const { return runtime::ToString(NextAttackTick / 10000000, ".00"); }
+
+void AEBuffOver::From(int64_t t, AiActor* actor, int64_t buffId) {
+  IAE::From(t, actor);
+  BuffId = buffId;
 }
 
 void AESight::From(int64_t t, AiActor* actor, AiActor* target) {
@@ -95,14 +97,14 @@ void AEBuff::From(int64_t t, AiActor* defender, const AiBuff& buff) {
   IAE::From(t, defender);
   SkillIdx = buff.GetSkillIdx();
   SkillLevel = buff.GetSkillLevel();
-  AttackerActorId = buff.m_casterActorId;
-  CastPos = buff.m_castPos;
-  BuffId = buff.m_buffId;
+  AttackerActorId = buff.GetCasterActorId();
+  CastPos = buff.GetCastPos();
+  BuffId = buff.getBuffId();
   AbilityIdx = buff.GetAbilityIdx();
-  CalcValue = buff.m_calcValue;
-  StackCount = buff.m_stackCount;
-  RemainTickCount = buff.m_tickMaxCount - buff.m_tickCount;
-  TickMaxCount = buff.m_tickMaxCount;
+  CalcValue = buff.getCalcValue();
+  StackCount = buff.GetStackCount();
+  RemainTickCount = buff.GetTickMaxCount() - buff.GetTickCount();
+  TickMaxCount = buff.GetTickMaxCount();
   ReaminTickTime = buff.GetRemainTickTime();
 }
 
@@ -134,6 +136,116 @@ void AEGameOver::From(int64_t t, bool isHomeWin, const std::vector<AiActor*>* ho
   IsHomeWin = isHomeWin;
   HomeList = home;
   AwayList = away;
+}
+
+// Diagnostic texts. {0} is the play time, {1} the state's name in 15
+// characters; vectors with "0.0" have one decimal per component.
+namespace {
+
+std::string VecText(Vec3 v, std::string_view format) {
+  return "(" + runtime::ToString(v.x, format) + ", " + runtime::ToString(v.y, format) + ", " +
+         runtime::ToString(v.z, format) + ")";
+}
+// A vector without a format: two decimals per component.
+std::string VecText(Vec3 v) { return VecText(v, "F2"); }
+
+// A buff report in a list.
+std::string BuffInfoText(const sNetBuffInfoT& b) {
+  return runtime::Format("Buff(Id:{0}, AbilityIdx:{1}, Value:{2}, StackCount:{3}, RemainTickCount:{4}, RemainTime:{5})",
+                         {b.BuffId, b.AbliltyIdx, b.Value, b.StackCount, b.RemainTickCount, b.RemainTime});
+}
+
+}  // namespace
+
+std::string IAE::ToString(eAiEventState state) const {
+  return runtime::Format("{0} {1,-15} ActorUid:{2,-10}", {PlayTime(), EventStateName(state), ActorId});
+}
+
+std::string AESight::ToString(eAiEventState state) const {
+  return runtime::Format("{0} {1,-15} {2,-10} -> {3,-10} Pos:{4,-20} Hp:{5} MaxHp:{6} TargetHp:{7}",
+                         {PlayTime(), EventStateName(state), ActorId, TargetActorId, VecText(Position, "0.0"), Hp,
+                          MaxHp, TargetHp});
+}
+
+std::string AETargetChase::ToString(eAiEventState state) const {
+  return runtime::Format("{0} {1,-15} {2,-10} -> {3,-10} Pos:{4,-20} TargetPos:{5,-20} ",
+                         {PlayTime(), EventStateName(state), ActorId, TargetActorId, VecText(Position, "0.0"),
+                          VecText(TargetPosition, "0.0")}) +
+         runtime::Format("Forward:{0,-20} IsMove:{1}", {VecText(Forward, "0.0"), IsMove});
+}
+
+std::string AESkillPrepare::ToString(eAiEventState state) const {
+  return runtime::Format("{0} {1,-15} ActorUid:{2,-10} NextAttackTick:{3}",
+                         {PlayTime(), EventStateName(state), ActorId, NextAttackTime()});
+}
+
+std::string AESkillCasting::ToString(eAiEventState state) const {
+  std::string s = runtime::Format("{0} {1,-15} {2,-10} -> {3,-10} Pos:{4,-20} SkillIdx:{5}",
+                                  {PlayTime(), EventStateName(state), ActorId, TargetActorId,
+                                   VecText(Position, "0.0"), SkillIdx});
+  if (IsChangePos) s += runtime::Format(", StartPos:{0}, EndPos:{1}", {VecText(StartPos), VecText(EndPos)});
+  return s;
+}
+
+std::string AESkillCast::ToString(eAiEventState state) const {
+  const sNetCastSkillInfoT& c = CastInfo;
+  std::string s = runtime::Format(
+      "{0} {1,-15} {2,-10}    {3,-10} Pos:{4,-20} SkillIdx:{5} SkillLevel:{6} Sp:{7} ComboCnt:{8} UseComboCnt: {9} "
+      "MyHp:{10} MyChangeHp:{11}",
+      {PlayTime(), EventStateName(state), ActorId, "", VecText(Position, "0.0"), c.UseSkill.Idx, c.UseSkill.Level, Sp,
+       ComboCnt, UseComboCnt, c.CurrHp, c.ChangeHp});
+  s += '\n';
+  bool first = true;
+  for (const sNetTargetInfoT& t : c.TargetActerList) {
+    if (!first) s += '\n';
+    first = false;
+    s += runtime::Format("\t\t{0,-15}      > {1,-10} -> {2,-10} dmg:{3} Hp:{4} changeHp:{5} {6}/{7}",
+                         {"", c.CastActorId, t.ActorId, t.Damage, t.Hp, t.ChangeHp, t.Hp, t.MaxHp});
+    for (const sNetBuffInfoT& b : t.AddBuffList) s += runtime::Format(" addBuffId:{0}", {b.BuffId});
+    for (int32_t id : t.DelBuffList) s += runtime::Format(" delBuffId:{0}", {id});
+  }
+  return s;
+}
+
+std::string AEUpdateBuff::ToString(eAiEventState state) const {
+  std::string added, removed;
+  for (const sNetBuffInfoT& b : UpdateInfo.BuffInfoList) added += BuffInfoText(b) + ",";
+  for (int32_t id : UpdateInfo.DelBuffList) removed += runtime::ToString(id) + ",";
+  return runtime::Format("{0} {1,-15} {2,-10} -> {3,-10} BuffInfoList:{4} DelBuffList:{5}",
+                         {PlayTime(), EventStateName(state), ActorId, UpdateInfo.ActorId, added, removed});
+}
+
+std::string AEBuff::ToString(eAiEventState state) const {
+  return runtime::Format("{0} {1,-15} {2,-10} -> {3,-10} SkillIdx:{4}, BuffId:{5}, AbilityIdx:{6},",
+                         {PlayTime(), EventStateName(state), AttackerActorId, ActorId, SkillIdx, BuffId, AbilityIdx}) +
+         runtime::Format(" CalcValue:{0}, StackCount:{1}, RemainTickCount:{2}, ReaminTickTime:{3}",
+                         {CalcValue, StackCount, RemainTickCount, ReaminTickTime});
+}
+
+std::string AEUpdateHp::ToString(eAiEventState state) const {
+  return runtime::Format("{0} {1,-15} ActorUid:{2,-10}, CasterUid:{3,-10} addHp:{4}, Hp:{5}/{6}",
+                         {PlayTime(), EventStateName(state), ActorId, Caster ? Caster->ActorId : 0, AddHp, Hp, MaxHp});
+}
+
+std::string AEBuffOver::ToString(eAiEventState state) const {
+  return runtime::Format("{0} {1,-15} ActorUid:{2,-10} BuffId:{3}",
+                         {PlayTime(), EventStateName(state), ActorId, BuffId});
+}
+
+std::string AEAppear::ToString(eAiEventState state) const {
+  return runtime::Format(
+      "{0} {1,-15} {2,-10} owenerUid:{3}, MonsterIdx:{4}, SummonerUid:{5}, Position:{6}, SurvivalTime:{7}",
+      {PlayTime(), EventStateName(state), ActorId, OwenerActorId, MonsterIdx, SummonerActorId, VecText(Position),
+       SurvivalTime});
+}
+
+std::string AEDisappear::ToString(eAiEventState state) const {
+  return runtime::Format("{0} {1,-15} {2,-10}", {PlayTime(), EventStateName(state), ActorId});
+}
+
+std::string AEResurrect::ToString(eAiEventState state) const {
+  return runtime::Format("{0} {1,-15} {2,-10} Hp:{3}, Sp:{4}, Pos:{5}",
+                         {PlayTime(), EventStateName(state), ActorId, Hp, Sp, VecText(Position)});
 }
 
 }  // namespace AiArenaLib

@@ -41,6 +41,8 @@ class IAE {
   void From(int64_t playTicks, AiActor* actor);
   // PlayTicks in seconds as "[0000.0]".
   std::string PlayTime() const;
+  // Diagnostic text of the event; nothing in the battle writes it.
+  virtual std::string ToString(eAiEventState state) const;
 };
 
 class AESight : public IAE {
@@ -48,6 +50,7 @@ class AESight : public IAE {
   int32_t TargetActorId = 0;
   int64_t TargetHp = 0;
   void From(int64_t t, AiActor* actor, AiActor* target);
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AETargetChase : public IAE {
@@ -57,11 +60,16 @@ class AETargetChase : public IAE {
   float MoveSpeed = 0.0f;
   bool IsMove = false;
   void From(int64_t t, AiActor* actor, int32_t targetId, Vec3 targetPos, float speed, bool moved);
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AESkillPrepare : public IAE {
  public:
   int64_t NextAttackTick = 0;
+  void From(int64_t t, AiActor* actor, int64_t nextAttackTick);
+  // NextAttackTick in whole seconds as ".00".
+  std::string NextAttackTime() const;
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AESkillCasting : public IAE {
@@ -78,6 +86,7 @@ class AESkillCasting : public IAE {
   float Cspd = 0.0f;
   void From(int64_t t, AiActor* actor, int32_t targetId, int64_t skillIdx, int64_t skillLv, Vec3 startPos,
             float startDir, Vec3 endPos, float endDir, bool isChangePos, float aspd, float cspd);
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AESkillCast : public IAE {
@@ -86,6 +95,7 @@ class AESkillCast : public IAE {
   int32_t UseComboCnt = 0;
   sNetCastSkillInfoT CastInfo;
   void From(int64_t t, AiActor* actor, int32_t comboCnt, int32_t useComboCnt);
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AESkillOver : public IAE {
@@ -104,6 +114,7 @@ class AEUpdateBuff : public IAE {
  public:
   sNetUpdateBuffInfoT UpdateInfo;
   void From(int64_t t, AiActor* actor);
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AEBuff : public IAE {
@@ -115,6 +126,7 @@ class AEBuff : public IAE {
   float CalcValue = 0.0f;
   int64_t StackCount = 0, RemainTickCount = 0, TickMaxCount = 0, ReaminTickTime = 0;
   void From(int64_t t, AiActor* defender, const AiBuff& buff);
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AEUpdateHp : public IAE {
@@ -122,11 +134,14 @@ class AEUpdateHp : public IAE {
   int32_t AddHp = 0;
   AiActor* Caster = nullptr;
   void From(int64_t t, AiActor* actor, AiActor* caster, int32_t addHp);
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AEBuffOver : public IAE {
  public:
   int64_t BuffId = 0;
+  void From(int64_t t, AiActor* actor, int64_t buffId);
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AEAppear : public IAE {
@@ -136,14 +151,19 @@ class AEAppear : public IAE {
   int64_t SurvivalTime = 0;
   int32_t OwenerActorId = 0;
   void From(int64_t t, AiActor* newActor, int64_t survivalTime, int32_t summonerId, int64_t skillIdx);
+  std::string ToString(eAiEventState state) const override;
 };
 
-class AEDisappear : public IAE {};
+class AEDisappear : public IAE {
+ public:
+  std::string ToString(eAiEventState state) const override;
+};
 
 class AEResurrect : public IAE {
  public:
   int64_t CharacterIdx = 0;
   void From(int64_t t, AiActor* actor, int32_t hp, int32_t sp);
+  std::string ToString(eAiEventState state) const override;
 };
 
 class AEGameOver : public IAE {

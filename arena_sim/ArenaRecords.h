@@ -1,13 +1,15 @@
 #pragma once
 // The message records the battle fills for its events and reads from its
 // inputs, in the object form of the messages (plain values). Records that are
-// refilled for every event keep their list storage (RecycleList).
+// refilled for every event keep their list storage (RecycleList), pooled
+// through the policies of PoolPolicys.h.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "arena_sim/AiDefine.h"
+#include "arena_sim/PoolPolicys.h"
 
 namespace AiArenaLib {
 
@@ -51,16 +53,8 @@ struct sNetTargetInfoT {
   int32_t ActorId = 0, Hp = 0, MaxHp = 0, CurReinHp = 0, MaxReinHp = 0, Sp = 0, MaxSp = 0, Damage = 0;
   int32_t ChangeReinHp = 0, ChangeHp = 0, ChangeSp = 0, CounterDmg = 0, AttackResultBitFlag = 0;
   sNetVector3T ChangePos;
-  RecycleList<sNetBuffInfoT> AddBuffList;
+  RecycleList<sNetBuffInfoT, PoolPolicysNetBuffInfoT> AddBuffList;
   RecycleList<int32_t> DelBuffList;
-  // Back to a new record's values, keeping the lists' storage.
-  void Reset() {
-    ActorId = Hp = MaxHp = CurReinHp = MaxReinHp = Sp = MaxSp = Damage = 0;
-    ChangeReinHp = ChangeHp = ChangeSp = CounterDmg = AttackResultBitFlag = 0;
-    ChangePos = {};
-    AddBuffList.Clear();
-    DelBuffList.Clear();
-  }
 };
 
 struct sNetCastSkillInfoT {
@@ -68,25 +62,13 @@ struct sNetCastSkillInfoT {
   sNetUseSkillInfoT UseSkill;
   int16_t ComboNo = 0, ComboUseCnt = 0, MotionNo = 0;
   int32_t CurrReinHp = 0, CurrHp = 0, CurrSp = 0, ChangeReinHp = 0, ChangeHp = 0, ChangeSp = 0;
-  RecycleList<sNetTargetInfoT> TargetActerList;
-  void Reset() {
-    CastActorId = 0;
-    UseSkill = {};
-    ComboNo = ComboUseCnt = MotionNo = 0;
-    CurrReinHp = CurrHp = CurrSp = ChangeReinHp = ChangeHp = ChangeSp = 0;
-    TargetActerList.Clear();
-  }
+  RecycleList<sNetTargetInfoT, PoolPolicysNetTargetInfoT> TargetActerList;
 };
 
 struct sNetUpdateBuffInfoT {
   int32_t ActorId = 0;
-  RecycleList<sNetBuffInfoT> BuffInfoList;
+  RecycleList<sNetBuffInfoT, PoolPolicysNetBuffInfoT> BuffInfoList;
   RecycleList<int32_t> DelBuffList;
-  void Reset() {
-    ActorId = 0;
-    BuffInfoList.Clear();
-    DelBuffList.Clear();
-  }
 };
 
 struct sNetItemAbilityT {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arena_sim/ArenaRecords.h"
+#include "arena_sim/stDBBuffInfo.h"
 
 namespace AiArenaLib {
 
@@ -25,18 +26,6 @@ struct sNetDBBuffInfoT {
   float abilityValue = 0.0f;
   int32_t stakCnt = 0;
   int32_t tickCnt = 0;
-};
-
-struct stDBBuffInfo {
-  int64_t casterUid = 0;
-  int64_t abilityValueIdx = 0;
-  float abilityValue = 0.0f;
-  int64_t skillIdx = 0;
-  int32_t skillLevel = 0;
-  int32_t stakCnt = 0;
-  int32_t tickCnt = 0;
-  int64_t remainTime = 0;
-  void initialize() { *this = stDBBuffInfo{}; }
 };
 
 struct stFormationSkill {
