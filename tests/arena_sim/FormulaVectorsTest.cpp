@@ -726,7 +726,7 @@ struct UnrecoverableMez {
   AiBuff buff;
   UnrecoverableMez() {
     record.Set(BuffType::MEZ, AbilityType::STUN, 0);
-    record.value.ABILITY_TYPE_VALUE_04 = MezEffect::UNRECOVERABLE;
+    record.value.ABILITY_TYPE_VALUE_04 = eNetAbilityMezType_Effect::UNRECOVERABLE;
     buff._abilityValueRecord = &record.value;
     buff.m_buffId = 1;
   }
