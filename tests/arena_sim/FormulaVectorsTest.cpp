@@ -703,6 +703,8 @@ TEST_F(FormulaVectors, DamageWithItsBonusesLinksAndDraws) {
   actors.monster->MonsterBasicRecord_ = monsterWas;
 }
 
+namespace {
+
 // The HP and SP side of an actor as the vectors print it.
 void CompareActor(Mismatches& mm, const Vec& v, AiActor* a) {
   mm.Int(v, "HP", L(v.out.at("hp")), a->Hp);
@@ -731,6 +733,8 @@ struct UnrecoverableMez {
     buff.m_buffId = 1;
   }
 };
+
+}  // namespace
 
 TEST_F(FormulaVectors, AbilityEffectsOnHpAndSp) {
   std::string defaults;
@@ -854,6 +858,8 @@ TEST_F(FormulaVectors, DamageTaken) {
   }
 }
 
+namespace {
+
 // Replaces a table's records for one case and puts its own back at the end.
 template <class Table>
 class TableScope {
@@ -872,6 +878,8 @@ class TableScope {
   Table* table_;
   std::vector<RecordPtr> originals_;
 };
+
+}  // namespace
 
 TEST_F(FormulaVectors, BattlePower) {
   auto sections = Sections("power_vectors.txt");
