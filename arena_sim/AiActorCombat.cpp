@@ -56,6 +56,8 @@ bool AiActor::CalcHitJudgement(AiActor* attacker, AiActor* defender, const Abili
         _random->Next(1, 999999);
         return false;
       }
+      // The product in 64 bits: in 32 bits it would wrap for any two chances
+      // above 46,341 and give a negative chance.
       hitProb = static_cast<int32_t>((static_cast<int64_t>(hitProb) * firstHitProb) / 1000000);
     }
   } else {
