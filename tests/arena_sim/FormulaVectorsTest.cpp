@@ -233,26 +233,10 @@ const std::map<std::string, OpFn>& StatOps() {
       {"ATK", [](S& s, bool f) { s.calcStat_ATK(f); }},
       {"HIT", [](S& s, bool f) { s.calcStat_HIT(f); }},
       {"IDEF_RATE", [](S& s, bool f) { s.calcStat_IDEF_RATE(f); }},
-      {"FIRE_ATK_RATE",
-       [](S& s, bool f) {
-         s.calcStat_ELEM_ATK_RATE(eNetStatType::FIRE_ATK_RATE, AbilityType::FIRE_ATK_IN_RATE,
-                                  I(eConstantType::FIRE_ATK_CONSTANT), f);
-       }},
-      {"ICE_ATK_RATE",
-       [](S& s, bool f) {
-         s.calcStat_ELEM_ATK_RATE(eNetStatType::ICE_ATK_RATE, AbilityType::ICE_ATK_IN_RATE,
-                                  I(eConstantType::ICE_ATK_CONSTANT), f);
-       }},
-      {"LIGHT_ATK_RATE",
-       [](S& s, bool f) {
-         s.calcStat_ELEM_ATK_RATE(eNetStatType::LIGHT_ATK_RATE, AbilityType::LIGHT_ATK_IN_RATE,
-                                  I(eConstantType::LIGHT_ATK_CONSTANT), f);
-       }},
-      {"PSY_ATK_RATE",
-       [](S& s, bool f) {
-         s.calcStat_ELEM_ATK_RATE(eNetStatType::PSY_ATK_RATE, AbilityType::PSY_ATK_IN_RATE,
-                                  I(eConstantType::PSY_ATK_CONSTANT), f);
-       }},
+      {"FIRE_ATK_RATE", [](S& s, bool f) { s.calcStat_FIRE_ATK_RATE(f); }},
+      {"ICE_ATK_RATE", [](S& s, bool f) { s.calcStat_ICE_ATK_RATE(f); }},
+      {"LIGHT_ATK_RATE", [](S& s, bool f) { s.calcStat_LIGHT_ATK_RATE(f); }},
+      {"PSY_ATK_RATE", [](S& s, bool f) { s.calcStat_PSY_ATK_RATE(f); }},
       {"CRI", [](S& s, bool f) { s.calcStat_CRI(f); }},
       {"CRI_ATK_RATE", [](S& s, bool f) { s.calcStat_CRI_ATK_RATE(f); }},
       {"ASPD", [](S& s, bool f) { s.calcStat_ASPD(f); }},
