@@ -21,7 +21,7 @@ bool AiActor::onApplyAbility(int64_t playTicks, AiActor* caster, const AbilityVa
       calcCurrSp(playTicks, Trunc(-value), false);
       return true;
     case AbilityType::SP_DMG_RATE:
-      calcCurrSp(playTicks, Trunc((value * 0.01f) * static_cast<float>(-getMaxSp())), false);
+      calcCurrSp(playTicks, Trunc((value * 0.01f) * static_cast<float>(runtime::WrapNeg(getMaxSp()))), false);
       return true;
     case AbilityType::DMG:
     case AbilityType::FIRE_DMG:
@@ -210,7 +210,7 @@ int32_t AiActor::calcCurrHp(int64_t playTicks, int32_t hp, bool, AiActor* caster
   const int32_t old = Hp;
   int32_t n = runtime::WrapAdd(Hp, hp);
   if (n > maxHp) {
-    hp = maxHp - old;
+    hp = runtime::WrapSub(maxHp, old);  // an infinite maximum truncates to INT32_MIN
     n = maxHp;
   }
   Hp = n < 0 ? 0 : (n > maxHp ? maxHp : n);
@@ -297,7 +297,7 @@ int32_t AiActor::addDamage(int64_t playTicks, AiActor*, int32_t& damage) {
   if (damage > 0) {
     const int32_t total = runtime::WrapAdd(Hp, getCurrReinHp());
     if (total == 0 || damage > total) damage = total;
-    calcCurrHp(playTicks, -damage, false, nullptr);
+    calcCurrHp(playTicks, runtime::WrapNeg(damage), false, nullptr);  // a wrapped total can be INT32_MIN
   }
   return 0;
 }
@@ -338,16 +338,17 @@ bool AiActor::calcTargetMovePos(int64_t playTicks, AiActor* c, const AbilityValu
       const Vec3 dir = Normalize(Position - c->Position);
       movePos = Vec3{(dir.x * value) + Position.x, (dir.y * value) + Position.y, (dir.z * value) + Position.z};
       if (Magnitude(movePos) > DefineAi::ARENA_RADIUS) movePos = Normalize(movePos) * DefineAi::ARENA_RADIUS;
-      durationTime = getKnockbackGetupTime() +
-                     Trunc64((value * 10000.0f) / static_cast<float>(a->ABILITY_TYPE_VALUE_02));
-      if (motionRecoveryTick() <= 0) SetMotionRecoveryTick(playTicks + durationTime);
+      // Times wrap as the battle's int64 arithmetic does (a huge value truncates to INT64_MAX).
+      durationTime = runtime::WrapAdd(getKnockbackGetupTime(),
+                                      Trunc64((value * 10000.0f) / static_cast<float>(a->ABILITY_TYPE_VALUE_02)));
+      if (motionRecoveryTick() <= 0) SetMotionRecoveryTick(runtime::WrapAdd(playTicks, durationTime));
       return true;
     }
     case AbilityType::KNOCKDOWN:
       if (IsKnockdownable(playTicks)) {
         const int64_t g = getKnockbackGetupTime();
         durationTime = static_cast<float>(g) > value ? g : Trunc64(value);
-        if (motionRecoveryTick() <= 0) SetMotionRecoveryTick(playTicks + durationTime);
+        if (motionRecoveryTick() <= 0) SetMotionRecoveryTick(runtime::WrapAdd(playTicks, durationTime));
       }
       return false;
     case AbilityType::GRAB: {
@@ -360,8 +361,8 @@ bool AiActor::calcTargetMovePos(int64_t playTicks, AiActor* c, const AbilityValu
       }
       const Vec3 dir = Normalize(Position - c->Position);
       movePos = c->Position + dir * r;
-      durationTime = Trunc64(SystemFloat("MEZ_GRAB_SPEED", 0.0f)) * 10000;
-      if (motionRecoveryTick() <= 0) SetMotionRecoveryTick(playTicks + durationTime);
+      durationTime = runtime::WrapMul(Trunc64(SystemFloat("MEZ_GRAB_SPEED", 0.0f)), int64_t{10000});
+      if (motionRecoveryTick() <= 0) SetMotionRecoveryTick(runtime::WrapAdd(playTicks, durationTime));
       return true;
     }
     default:

@@ -56,7 +56,10 @@ bool AiActor::CalcHitJudgement(AiActor* attacker, AiActor* defender, const Abili
         _random->Next(1, 999999);
         return false;
       }
-      hitProb = static_cast<int32_t>((static_cast<int64_t>(hitProb) * firstHitProb) / 1000000);
+      // In int32 arithmetic, wrapping as the battle server's does: with two
+      // chances above 46,341 the product wraps and can turn negative, and
+      // the replay has to agree with the server's result.
+      hitProb = runtime::WrapMul(hitProb, firstHitProb) / 1000000;
     }
   } else {
     hitProb = calcHitProb(attacker, defender, a);

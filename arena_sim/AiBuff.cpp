@@ -302,7 +302,7 @@ void AiBuff::addEnemyHitCnt(int64_t charUid, bool isNormalAttack, AddDmgList& li
   const int64_t v1 = getAbilityValue_1(), v3 = getAbilityValue_3();
   float bonus = 0.0f;
   switch (calc) {
-    case 11: bonus = static_cast<float>(v1 + (m_calcCnt / n) * v3); break;
+    case 11: bonus = static_cast<float>(runtime::WrapAdd(v1, runtime::WrapMul(m_calcCnt / n, v3))); break;  // int64, wrapping
     case 12:
       bonus = (static_cast<float>(v1) * 0.01f) +
               ((static_cast<float>(m_calcCnt) / static_cast<float>(n)) * (static_cast<float>(v3) * 0.01f));

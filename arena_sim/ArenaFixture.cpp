@@ -7,7 +7,6 @@
 #include "arena_sim/ArenaTables.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
-#include "tables/ext/SkillAbilityLinks.h"
 
 namespace AiArenaLib {
 
@@ -22,10 +21,12 @@ std::string LoadTablesFromJsonDir(const std::string& dir) {
     if (!in) continue;
     std::stringstream ss;
     ss << in.rdbuf();
-    if (!e.table->Parse(Arvelin::TextAsset::FromText(ss.str()))) return path + ": " + e.table->ExceptionMessage();
+    const std::string text = ss.str();
+    const engine::TextAsset asset(e.table->FileName(), std::vector<uint8_t>(text.begin(), text.end()));
+    if (!e.table->Parse(&asset)) return path + ": " + e.table->ExceptionMessage();
     e.table->IsLoaded(true);
   }
-  VORN::SetCustomSkillAbilityTables();
+  TableManager::SetCustomTables();
   return {};
 }
 
@@ -65,7 +66,7 @@ ParamFamily ParseTeam(const json& t, eTeamSideType side) {
     if (c.contains("skills"))
       for (const json& s : c.at("skills")) {
         if (!s.is_array() || s.size() != 3) throw runtime::FormatException("a skill is [index, level, priority]");
-        x.Skills.push_back({s[0].get<int64_t>(), s[1].get<int16_t>(), s[2].get<int8_t>()});
+        x.Skills.push_back({s[0].get<int64_t>(), s[1].get<int16_t>(), s[2].get<uint8_t>()});
       }
     x.Stats.assign(eNetStatType::COUNT, 0.0f);
     if (c.contains("stats")) {
@@ -156,7 +157,7 @@ BattleSetup GenerateBattle(int32_t generatorSeed) {
       sNetArenaCharacterExtInfoT x;
       x.StanceIdx = stance;
       for (int64_t s : {st->SKILL_INDEX_01, st->SKILL_INDEX_02, st->SKILL_INDEX_03, st->SKILL_INDEX_04, st->SKILL_INDEX_05})
-        if (s != 0) x.Skills.push_back({s, 1, static_cast<int8_t>(pick.Next(0, 4))});
+        if (s != 0) x.Skills.push_back({s, 1, static_cast<uint8_t>(pick.Next(0, 4))});
       x.Stats.assign(eNetStatType::COUNT, 0.0f);
       auto r = [&](int lo, int hi) { return static_cast<float>(pick.Next(lo, hi)); };
       x.Stats[eNetStatType::MHP] = r(8000, 20000);

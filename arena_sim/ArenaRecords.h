@@ -93,7 +93,7 @@ struct sNetDeckEquipDetailInfoT {
 struct sNetArenaDeckSkillInfoT {
   int64_t SkillIdx = 0;
   int16_t SkillLevel = 0;
-  int8_t SkillPriority = 0;  // 0..2 = eSkillOrderType, 3 = not used in battle
+  uint8_t SkillPriority = 0;  // 0..2 = eSkillOrderType, 3 = not used in battle
 };
 
 struct sNetArenaCharacterBasicInfoT {

@@ -34,8 +34,8 @@ class cCsvTable : public cDictionaryTable<TKey, TValue> {
   explicit cCsvTable(std::string fileName_, bool isMultipleFile_ = false)
       : cDictionaryTable<TKey, TValue>(std::move(fileName_), isMultipleFile_) {}
 
-  bool Parse(const TextAssetPtr& tableTextAsset_) override {
-    const std::string text = tableTextAsset_ ? tableTextAsset_->text() : std::string();
+  bool Parse(const engine::TextAsset* tableTextAsset_) override {
+    const std::string text = tableTextAsset_ ? AssetText(*tableTextAsset_) : std::string();
     if (text.empty()) return false;
     if (this->_records)
       this->_records->Clear();
@@ -68,8 +68,8 @@ class cCsvTable : public cDictionaryTable<TKey, TValue> {
   static bool ParseBool(const std::string& src_) { return csv::ParseBool(src_); }
   // The member whose name is exactly the text; the zero value otherwise.
   template <class T>
-  static T ParseEnum(const std::string& src_, bool isLogError_ = true) {
-    (void)isLogError_;
+  static T ParseEnum(const std::string& src_, bool isLogError = true) {
+    (void)isLogError;  // changes nothing: nothing is logged
     if constexpr (std::is_enum_v<T>) {
       for (const auto& m : VORN::EnumInfo<T>::Members())
         if (m.name == src_) return static_cast<T>(m.value);

@@ -3,6 +3,7 @@
 // the sources that instantiate them.
 #include "tables/DictionaryTable.h"
 #include "tables/JsonTable.h"
+#include "tables/AssetText.h"
 #include "tables/TableLoadRoutine.h"
 
 namespace Arvelin {
@@ -133,6 +134,13 @@ typename cDictionaryTable<K, V>::Pair cDictionaryTable<K, V>::FirstOrDefault(con
 template <class K, class V>
 void cDictionaryTable<K, V>::ReadSection(runtime::BinaryReader& reader, size_t minRowBytes,
                                          const char* const* columnNames, RowReader read) {
+  ReadRows(reader, minRowBytes, columnNames, read);
+}
+
+template <class K, class V>
+template <class RowFn>
+void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minRowBytes,
+                                      const char* const* columnNames, RowFn&& read) {
   if (_records)
     _records->Clear();
   else
@@ -168,10 +176,10 @@ void cDictionaryTable<K, V>::WriteSection(runtime::BinaryWriter& writer, RowWrit
 
 // ---------------------------------------------------------------------------------------------
 template <class K, class V>
-bool cJsonTable<K, V>::Parse(const TextAssetPtr& tableTextAsset_) {
+bool cJsonTable<K, V>::Parse(const engine::TextAsset* tableTextAsset_) {
   try {
     if (!tableTextAsset_) throw NullReferenceException();
-    const std::string text = tableTextAsset_->text();
+    const std::string text = AssetText(*tableTextAsset_);
     // The whole list is read before the table changes.
     const json::Token root = json::ParseDocument(text);
     std::vector<RecordPtr> list;

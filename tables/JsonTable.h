@@ -12,7 +12,7 @@ class cJsonTable : public cDictionaryTable<TKey, TValue> {
   using RecordPtr = typename cDictionaryTable<TKey, TValue>::RecordPtr;
   explicit cJsonTable(std::string fileName_, bool isMultipleFile_ = false)
       : cDictionaryTable<TKey, TValue>(std::move(fileName_), isMultipleFile_) {}
-  bool Parse(const TextAssetPtr& tableTextAsset_) override;
+  bool Parse(const engine::TextAsset* tableTextAsset_) override;
   void Serialize_TEST(runtime::BinaryWriter& binaryWriter_) override;
   void Deserialize_TEST(runtime::BinaryReader& binaryReader_) override;
 };

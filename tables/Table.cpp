@@ -1,5 +1,7 @@
 #include "tables/Table.h"
 
+#include "runtime/Exceptions.h"
+
 namespace Arvelin {
 
 cTable::~cTable() = default;
@@ -7,11 +9,15 @@ cTable::~cTable() = default;
 bool cBaseTable::useEncryptTable = true;
 
 namespace {
-// Ends on its first step and does nothing.
-class EmptyRoutine final : public IStepRoutine {
+class EmptyRoutine final : public engine::IStepRoutine {
  public:
   bool MoveNext() override { return false; }
-  StepRoutinePtr Current() const override { return nullptr; }
+  const engine::StepValue& Current() const override { return current_; }
+  void Reset() override { throw runtime::NotSupportedException("Specified method is not supported."); }
+  void Dispose() override {}
+
+ private:
+  engine::StepValue current_;
 };
 }  // namespace
 

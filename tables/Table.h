@@ -3,17 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "tables/StepRoutine.h"
+#include "engine/StepRoutine.h"
+#include "engine/TextAsset.h"
 #include "tables/StreamIo.h"
-#include "tables/TextAsset.h"
 
 namespace Arvelin {
+
+using StepRoutinePtr = std::shared_ptr<engine::IStepRoutine>;
 
 class cTable {
  public:
   virtual ~cTable();
   virtual StepRoutinePtr LoadAsync() = 0;
-  virtual bool Parse(const TextAssetPtr& tableTextAsset_) = 0;
+  virtual bool Parse(const engine::TextAsset* tableTextAsset_) = 0;
   virtual void Clear() = 0;
   virtual void New() = 0;
   virtual void Serialize_TEST(runtime::BinaryWriter& binaryWriter_) = 0;
@@ -28,8 +30,9 @@ class cBaseTable : public cTable {
   explicit cBaseTable(std::string fileName_, bool isMultipleFile_ = false)
       : fileName_(std::move(fileName_)), isMultipleFile_(isMultipleFile_) {}
 
+  // A routine that ends on its first step.
   StepRoutinePtr LoadAsync() override;
-  bool Parse(const TextAssetPtr&) override { return false; }
+  bool Parse(const engine::TextAsset*) override { return false; }
   void Clear() override {}
   void New() override {}
   void Serialize_TEST(runtime::BinaryWriter&) override {}

@@ -1,28 +1,11 @@
 #include "tables/TableLoadRoutine.h"
 
-#include "tables/TableAssetSource.h"
+#include "framework/BaseAssetManager.h"
+#include "runtime/Exceptions.h"
 
 namespace Arvelin {
 
-namespace {
-// What a missing asset source delivers: no asset, at once.
-class NoAsset final : public IStepRoutine {
- public:
-  explicit NoAsset(std::function<void(TextAssetPtr)> assign) : assign_(std::move(assign)) {}
-  bool MoveNext() override {
-    if (assign_) {
-      auto a = std::move(assign_);
-      assign_ = nullptr;
-      a(nullptr);
-    }
-    return false;
-  }
-  StepRoutinePtr Current() const override { return nullptr; }
-
- private:
-  std::function<void(TextAssetPtr)> assign_;
-};
-}  // namespace
+void TableLoadRoutine::Reset() { throw runtime::NotSupportedException("Specified method is not supported."); }
 
 bool TableLoadRoutine::MoveNext() {
   if (step_ == 0) {
@@ -32,17 +15,16 @@ bool TableLoadRoutine::MoveNext() {
     closure_->tableTextAsset = nullptr;
     fileName_ = table_->FileName();
     auto closure = closure_;
-    std::function<void(TextAssetPtr)> assign = [closure](TextAssetPtr asset) { closure->Assign(std::move(asset)); };
-    ITableAssetSource* source = TableAssetSource();
-    current_ = source ? source->LoadAssetAsync(fileName_, std::move(assign)) : std::make_shared<NoAsset>(std::move(assign));
+    std::function<void(engine::TextAsset*)> assign = [closure](engine::TextAsset* asset) { closure->Assign(asset); };
+    current_ = engine::StepValue(BaseAssetManager::LoadAssetAsync<engine::TextAsset>(fileName_, std::move(assign)));
     step_ = 1;
     return true;
   }
   if (step_ == 1) {
     step_ = -1;
-    if (IsAlive(closure_->tableTextAsset)) {
-      table_->IsLoaded(table_->Parse(closure_->tableTextAsset));
-      if (ITableAssetSource* source = TableAssetSource()) source->ReleaseAsset(fileName_, false);
+    if (engine::TextAsset* asset = closure_->tableTextAsset.Get()) {
+      table_->IsLoaded(table_->Parse(asset));
+      BaseAssetManager::ReleaseAsset(fileName_, false);
     }
     return false;
   }

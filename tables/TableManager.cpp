@@ -1,11 +1,18 @@
 #include "tables/TableManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "tables/TableAssetSource.h"
+#include "engine/TextAsset.h"
+#include "framework/BaseAssetManager.h"
+#include "framework/MyDebug.h"
 #include "tables/TableExceptions.h"
+#include "tables/ext/LocalizedText.h"
+#include "tables/ext/SkillAbilityLinks.h"
+#include "tables/gen/cClientStringTable.h"
+#include "tables/gen/cStringTable.h"
 
 namespace VORN {
 
@@ -15,13 +22,46 @@ struct State {
   bool initialized = false;
   std::shared_ptr<TableRegistry> clientTables;
   std::shared_ptr<TableRegistry> patchTables;
+  runtime::Dictionary<int32_t, runtime::Dictionary<int32_t, TableManager::RecordList<tbl::cFamilyAbilityTable_Record>>>
+      customFamilyAbilityTables;
+  runtime::Dictionary<int64_t, runtime::Dictionary<int16_t, std::shared_ptr<tbl::cFamilyAbilityLevelTable_Record>>>
+      customFamilyAbilityLevelTables;
+  runtime::Dictionary<int64_t, TableManager::RecordList<tbl::cWaypointTable_Record>> customWayPointTables;
+  runtime::Dictionary<int32_t, int64_t> turorialRequiredPlayingQuestIndexes;
+  runtime::Dictionary<int64_t, Types::eTutorialSaveType> tutorialRequiredPlayingQuestIndexes1;
+  runtime::Dictionary<int32_t, int64_t> tutorialRequiredCompleteQuestIndexes;
+  runtime::Dictionary<int64_t, Types::eTutorialSaveType> tutorialRequiredCompleteQuestIndexes1;
+  int64_t tutorialRequiredStanceHeroIndex = 0;
+  std::vector<int64_t> mainMapIndexList;
+  runtime::Dictionary<int64_t, TableManager::RecordList<tbl::cItemBasicTable_Record>> itemSetEffectList;
+  runtime::Dictionary<int64_t, TableManager::RecordList<tbl::cItemBasicTable_Record>> itemSetUniqueEffectList;
+  runtime::Dictionary<eShopCategoryType, TableManager::RecordList<tbl::cShopBasicTable_Record>> customCashShopBasicTable;
+  runtime::Dictionary<int64_t, std::vector<TableManager::sTableKeyPair>> itemCollectionRecords;
+  runtime::Dictionary<int64_t, TableManager::RecordList<tbl::cMonsterCollectionTable_Record>> monsterCollectionRecords;
   TableManager::ItemDropMap itemDrops;
-  bool patchLoaded = false;
-  PatchLoadResult last;
+  runtime::Dictionary<int64_t, std::vector<int64_t>> itemCraftInfoTables;
+  runtime::Dictionary<int64_t, std::unique_ptr<TableManager::NpcList>> npcAppearDataDic;
+  runtime::Dictionary<int64_t, runtime::Dictionary<int32_t, TableManager::RecordList<tbl::cHeroGrowTable_Record>>>
+      customHeroGrowTable;
+  runtime::Dictionary<int64_t, std::shared_ptr<tbl::cCollectionBasicTable_Record>> customBasicCollectionTableItem;
+  runtime::Dictionary<int64_t, std::shared_ptr<tbl::cCollectionBasicTable_Record>> customBasicCollectionTableMonster;
+  runtime::Dictionary<int64_t, runtime::Dictionary<int64_t, std::shared_ptr<tbl::cMonsterGrowTable_Record>>>
+      customMonsterGrowTable;
+  runtime::Dictionary<int64_t, TableManager::RecordList<tbl::cItemBasicTable_Record>> customAuctionTapItemRecords;
+  eNetGradeType maxPetGradeType = eNetGradeType::NONE;
   runtime::Dictionary<eNetItemSubType, eNetEquipType> itemSubTypeToEquipType;
   runtime::Dictionary<eNetEquipType, eNetItemSubType> equipTypeToItemSubType;
   runtime::Dictionary<std::string, eNetItemSubType> stringToItemSubType;
   runtime::Dictionary<std::string, eNetCurrencyType> currencyType;
+  runtime::Dictionary<eNetGradeType, std::string> gradeColorString;
+  runtime::Dictionary<eItemType, std::string> itemTypeString;
+  runtime::Dictionary<eNetItemSubType, std::string> itemSubTypeString;
+  runtime::Dictionary<eNetGradeType, std::string> itemGradeTypeString;
+  runtime::Dictionary<eNetMapDifficulty, std::string> dungeonDifficultyTypeString;
+  bool patchLoaded = false;
+  PatchLoadResult last;
+  // The display language: Indonesian, the client state's answer, until it sets one.
+  eLanguageType language = eLanguageType::ID_ID;
 };
 
 // Members of an enumeration in ascending order of value.
@@ -77,6 +117,41 @@ runtime::Dictionary<std::string, eNetItemSubType>& TableManager::stringToItemSub
   return S().stringToItemSubType;
 }
 runtime::Dictionary<std::string, eNetCurrencyType>& TableManager::currencyType() { return S().currencyType; }
+
+// The static fields, each created with the class on first use.
+#define VORN_TABLE_MANAGER_FIELD(name, field) \
+  decltype(State::field)& TableManager::name() { \
+    EnsureInitialized();                        \
+    return S().field;                           \
+  }
+VORN_TABLE_MANAGER_FIELD(customFamilyAbilityTables, customFamilyAbilityTables)
+VORN_TABLE_MANAGER_FIELD(customFamilyAbilityLevelTables, customFamilyAbilityLevelTables)
+VORN_TABLE_MANAGER_FIELD(customWayPointTables, customWayPointTables)
+VORN_TABLE_MANAGER_FIELD(turorialRequiredPlayingQuestIndexes, turorialRequiredPlayingQuestIndexes)
+VORN_TABLE_MANAGER_FIELD(tutorialRequiredPlayingQuestIndexes1, tutorialRequiredPlayingQuestIndexes1)
+VORN_TABLE_MANAGER_FIELD(tutorialRequiredCompleteQuestIndexes, tutorialRequiredCompleteQuestIndexes)
+VORN_TABLE_MANAGER_FIELD(tutorialRequiredCompleteQuestIndexes1, tutorialRequiredCompleteQuestIndexes1)
+VORN_TABLE_MANAGER_FIELD(tutorialRequiredStanceHeroIndex, tutorialRequiredStanceHeroIndex)
+VORN_TABLE_MANAGER_FIELD(mainMapIndexList, mainMapIndexList)
+VORN_TABLE_MANAGER_FIELD(itemSetEffectList, itemSetEffectList)
+VORN_TABLE_MANAGER_FIELD(itemSetUniqueEffectList, itemSetUniqueEffectList)
+VORN_TABLE_MANAGER_FIELD(customCashShopBasicTable, customCashShopBasicTable)
+VORN_TABLE_MANAGER_FIELD(itemCollectionRecords, itemCollectionRecords)
+VORN_TABLE_MANAGER_FIELD(monsterCollectionRecords, monsterCollectionRecords)
+VORN_TABLE_MANAGER_FIELD(_itemCraftInfoTables, itemCraftInfoTables)
+VORN_TABLE_MANAGER_FIELD(npcAppearDataDic, npcAppearDataDic)
+VORN_TABLE_MANAGER_FIELD(customHeroGrowTable, customHeroGrowTable)
+VORN_TABLE_MANAGER_FIELD(customBasicCollectionTableItem, customBasicCollectionTableItem)
+VORN_TABLE_MANAGER_FIELD(customBasicCollectionTableMonster, customBasicCollectionTableMonster)
+VORN_TABLE_MANAGER_FIELD(customMonsterGrowTable, customMonsterGrowTable)
+VORN_TABLE_MANAGER_FIELD(customAuctionTapItemRecords, customAuctionTapItemRecords)
+VORN_TABLE_MANAGER_FIELD(_MaxPetGradeType, maxPetGradeType)
+VORN_TABLE_MANAGER_FIELD(gradeColorString, gradeColorString)
+VORN_TABLE_MANAGER_FIELD(itemTypeString, itemTypeString)
+VORN_TABLE_MANAGER_FIELD(itemSubTypeString, itemSubTypeString)
+VORN_TABLE_MANAGER_FIELD(itemGradeTypeString, itemGradeTypeString)
+VORN_TABLE_MANAGER_FIELD(dungeonDifficultyTypeString, dungeonDifficultyTypeString)
+#undef VORN_TABLE_MANAGER_FIELD
 
 void TableManager::CreateEnumDictionary() {
   State& s = S();
@@ -191,99 +266,163 @@ PatchLoadResult TableManager::Load_Table(std::span<const uint8_t> bytes) {
 
 bool TableManager::LoadOnlyItemDropInfo(const std::string& path) {
   EnsureInitialized();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    MyDebug::LogError("Not Find File : " + path);
+    return false;
+  }
+  // The developer tool names the file; it is opened as given and read with
+  // the same checks as the patch stream.
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
   try {
     runtime::BinaryReader reader(bytes);
     ReadItemDropSection(reader);
     return true;
+  } catch (const std::bad_alloc&) {
+    return false;
   } catch (const runtime::Exception&) {
     return false;
   }
 }
 
+void TableManager::Load_StringTable(eLanguageType languageType_, std::span<const uint8_t> bytes) {
+  cStringTable* strings = stringTable();
+  if (!strings) throw runtime::InvalidOperationException("no string table: the patch registry was cleared");
+  runtime::BinaryReader reader(bytes);
+  strings->Deserializes(languageType_, reader);
+}
+
+// ---------------------------------------------------------------------------------------------
+engine::Routine TableManager::Initialize() { return {}; }
+
+void TableManager::OnDestroy() {
+  BaseTableManager::OnDestroy();
+  ReleaseCustomTables();
+}
+
+void TableManager::ReleaseCustomTables() {
+  auto& lists = npcAppearDataDic();
+  for (auto entry : lists) {
+    if (!entry.value) continue;
+    entry.value->clear();
+    entry.value.reset();
+  }
+  lists.Clear();
+}
+
+void TableManager::SetCustomTables() { SetCustomSkillAbilityTables(); }
+
+engine::Routine TableManager::Load(std::string key) {
+  EnsureInitialized();
+  // First step: every table empty and without a store, the registry kept.
+  if (const auto& registry = PatchTables()) {
+    for (const auto& e : *registry) e.table->Clear();
+  } else {
+    InitPatchTables();
+  }
+  // A second load must not append every where-to-obtain entry again.
+  _itemDropInfoTables().Clear();
+  S().patchLoaded = false;
+  S().last = PatchLoadResult{ePatchLoadStatus::MissingAsset, "the asset \"" + key + "\" did not arrive"};
+  // The asset stays loaded: the uncounted load is never given back.
+  co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::TextAsset>(key, [](engine::TextAsset* asset) {
+    if (!asset) return;
+    if (asset->bytes().empty()) {
+      S().last = PatchLoadResult{ePatchLoadStatus::EmptyAsset, "the patch table asset holds no bytes"};
+      return;
+    }
+    Load_Table(asset->bytes());
+  });
+}
+
+engine::Routine TableManager::LoadPatchTables() {
+  co_await Load("PatchTable");
+  CreateTypeDictionary();
+  SetCustomTables();
+}
+
+engine::Routine TableManager::LoadClientTables() {
+  EnsureInitialized();
+  State& s = S();
+  if (!s.clientTables) s.clientTables = CreateClientTables();
+  // Hold the registry: the tables must outlive their routines.
+  const std::shared_ptr<TableRegistry> registry = s.clientTables;
+  Arvelin::BaseTableManager* owner = inst();
+  if (!owner) {
+    // No manager object to run them on: one after the other, here.
+    for (const auto& e : *registry) co_await engine::RunSteps(e.table->LoadAsync());
+    co_return;
+  }
+  std::vector<engine::RoutineHandle> started;
+  started.reserve(registry->Count());
+  for (const auto& e : *registry) started.push_back(owner->StartRoutine(e.table->LoadAsync()));
+  for (const engine::RoutineHandle& handle : started) co_await handle;
+}
+
+// ---------------------------------------------------------------------------------------------
+eLanguageType TableManager::languageType() { return S().language; }
+
+void TableManager::SetLanguageType(eLanguageType languageType_) {
+  S().language = languageType_;
+  CreateStringDictionary();
+}
+
+void TableManager::CreateTypeDictionary() {
+  CreateEnumDictionary();
+  CreateStringDictionary();
+}
+
 namespace {
 
-// The patch load: empties every table (and the item-drop map), asks for the
-// asset and reads it in the asset's completion.
-class PatchLoadRoutine final : public Arvelin::IStepRoutine {
- public:
-  explicit PatchLoadRoutine(std::string key) : key_(std::move(key)) {}
-  bool MoveNext() override {
-    if (step_ == 0) {
-      step_ = -1;
-      auto& registry = TableManager::PatchTables();
-      if (registry) {
-        for (const auto& e : *registry) e.table->Clear();
-      } else {
-        TableManager::InitPatchTables();
-      }
-      // A second load must not append every where-to-obtain entry again.
-      TableManager::_itemDropInfoTables().Clear();
-      S().patchLoaded = false;
-      S().last = PatchLoadResult{ePatchLoadStatus::MissingAsset, "the asset \"" + key_ + "\" did not arrive"};
-      auto assign = [](Arvelin::TextAssetPtr asset) {
-        if (!asset) return;
-        if (asset->bytes().empty()) {
-          S().last = PatchLoadResult{ePatchLoadStatus::EmptyAsset, "the patch table asset holds no bytes"};
-          return;
-        }
-        TableManager::Load_Table(asset->bytes());
-        asset_ = asset;  // the loader keeps the asset loaded
-      };
-      Arvelin::ITableAssetSource* source = Arvelin::TableAssetSource();
-      if (!source) return false;
-      current_ = source->LoadAssetAsync(key_, assign);
-      step_ = 1;
-      return true;
-    }
-    if (step_ == 1) step_ = -1;
-    return false;
+// One entry per member in ascending order of value: the string table's text of
+// the prefix followed by the member's name (the key itself when missing).
+template <class E>
+void FillTexts(runtime::Dictionary<E, std::string>& map, std::string_view format) {
+  map.Clear();
+  const cStringTable* strings = TableManager::stringTable();
+  for (const auto& m : Ascending<E>()) {
+    const runtime::FormatArg name[] = {runtime::FormatArg(m.name)};
+    std::string key = runtime::Format(format, name);
+    map.Add(static_cast<E>(m.value), strings ? strings->GetLocalizeString(key) : key);
   }
-  Arvelin::StepRoutinePtr Current() const override { return current_; }
-
- private:
-  static inline Arvelin::TextAssetPtr asset_;
-  std::string key_;
-  int step_ = 0;
-  Arvelin::StepRoutinePtr current_;
-};
-
-// Starts every client table's load side by side and ends when all have ended.
-class ClientLoadRoutine final : public Arvelin::IStepRoutine {
- public:
-  bool MoveNext() override {
-    if (!started_) {
-      started_ = true;
-      auto& registry = S().clientTables;
-      if (!registry) registry = TableManager::CreateClientTables();
-      for (const auto& e : *registry) driver_.Start(e.table->LoadAsync());
-      return !driver_.Idle();
-    }
-    if (driver_.Idle()) return false;
-    driver_.Tick();
-    return !driver_.Idle();
-  }
-  Arvelin::StepRoutinePtr Current() const override { return nullptr; }
-
- private:
-  bool started_ = false;
-  Arvelin::StepRoutineDriver driver_;
-};
+}
 
 }  // namespace
 
-Arvelin::StepRoutinePtr TableManager::Load(const std::string& key) {
+void TableManager::CreateStringDictionary() {
   EnsureInitialized();
-  return std::make_shared<PatchLoadRoutine>(key);
+  State& s = S();
+  FillTexts(s.gradeColorString, "COLOR_{0}");
+  FillTexts(s.itemTypeString, "ITEM_TYPE1_{0}");
+  FillTexts(s.itemSubTypeString, "ITEM_TYPE2_{0}");
+  FillTexts(s.itemGradeTypeString, "ITEM_GRADE_{0}");
+  FillTexts(s.dungeonDifficultyTypeString, "UI_DUNGEON_PARTYDUNGEON_LEVEL_{0}");
 }
 
-Arvelin::StepRoutinePtr TableManager::LoadPatchTables() { return Load("PatchTable"); }
+std::string TableManager::GetLocalizeString(std::string_view tableKey, std::span<const runtime::FormatArg> args) {
+  const cStringTable* strings = stringTable();
+  if (!strings) return std::string(tableKey);
+  return strings->GetLocalizeString(tableKey, args);
+}
 
-Arvelin::StepRoutinePtr TableManager::LoadClientTables() {
-  EnsureInitialized();
-  return std::make_shared<ClientLoadRoutine>();
+std::string TableManager::GetClientLocalizeString(std::string_view tableKey,
+                                                  std::span<const runtime::FormatArg> args) {
+  const cClientStringTable* strings = clientStringTable();
+  if (!strings) return std::string(tableKey);
+  return strings->GetLocalizeString(tableKey, args);
+}
+
+std::string TableManager::GetGradeColorStringFormat(eNetGradeType grade, std::span<const runtime::FormatArg> args) {
+  const cStringTable* strings = stringTable();
+  if (!strings) {
+    const std::string* colour = gradeColorString().Find(grade);
+    if (!colour) throw runtime::KeyNotFoundException("The given key was not present in the dictionary.");
+    return localized::FormatOrKeep(*colour, args);
+  }
+  return strings->GetGradeColorStringFormat(grade, args);
 }
 
 }  // namespace VORN

@@ -1,7 +1,8 @@
 #pragma once
-// The link step after the patch tables are loaded: every ability value that a
-// skill level names gets its ability record, and the level learns the buff
-// types of its abilities (which answers hasDamageAbility).
+// The link step after the patch tables are loaded (run by
+// TableManager::SetCustomTables): every ability value that a skill level names
+// gets its ability record, and the level learns the buff types of its
+// abilities (which answers hasDamageAbility).
 
 namespace VORN {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TableTestSupport.h"
 #include "tables/CsvTable.h"
 
 namespace {
@@ -27,7 +28,7 @@ class NoSetRecord final : public Arvelin::cCsvIntKeyTable<Row> {
   NoSetRecord() : cCsvIntKeyTable("NoSetRecord") {}
 };
 
-bool Parse(Arvelin::cBaseTable& t, std::string_view text) { return t.Parse(Arvelin::TextAsset::FromText(text)); }
+bool Parse(Arvelin::cBaseTable& t, std::string_view text) { return t.Parse(tabletest::Text(text)); }
 
 TEST(CsvTable, LinesSplitOnCrLfOnlyAndEndAtAnEmptyLine) {
   Rows t;
@@ -85,6 +86,28 @@ TEST(CsvTable, ColumnReaders) {
   EXPECT_EQ(T::ParseLong("9223372036854775807"), INT64_MAX);
   EXPECT_EQ(T::ParseFloat("1,234.5"), 1234.5f);
   EXPECT_EQ(T::ParseFloat("x"), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsvTable, ParseEnumMatchesNamesExactlyAndLogsNothing) {
+  using G = VORN::eNetGradeType;
+  const struct {
+    const char* text;
+    G want;
+  } cases[] = {{"EPIC", G::EPIC}, {"MYTHIC", G::MYTHIC}, {"", G::NONE}, {"epic", G::NONE},
+               {"Epic", G::NONE}, {"EPIC ", G::NONE}, {"UNKNOWN", G::NONE}, {"4", G::NONE}};
+  engine::LogCapture log;
+  for (const auto& c : cases) {
+    for (bool isLogError : {true, false}) {
+      EXPECT_EQ(Rows::ParseEnum<G>(c.text, isLogError), c.want) << '"' << c.text << '"';
+    }
+  }
+  // A type that is no enumeration gives its zero value.
+  EXPECT_EQ(Rows::ParseEnum<int32_t>("EPIC", true), 0);
+  EXPECT_TRUE(log.entries().empty());
 }
 
 }  // namespace

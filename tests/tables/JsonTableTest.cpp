@@ -6,7 +6,7 @@
 #include "tests/support/Fixtures.h"
 #include "tables/Canon.h"
 #include "tables/DictionaryTableImpl.h"
-#include "tables/TableAssetSource.h"
+#include "TableTestSupport.h"
 #include "tables/gen/cClientStringTable.h"
 #include "tables/gen/cSoundTable.h"
 
@@ -138,7 +138,7 @@ TEST(JsonReaderReference, EveryCaseReadsAsTheReferenceReaderDoes) {
     std::string text = input.at(name);
     for (size_t p; (p = text.find("\\n")) != std::string::npos;) text.replace(p, 2, "\n");
     ListTable t;
-    const bool ok = t.Parse(Arvelin::TextAsset::FromText(text));
+    const bool ok = t.Parse(tabletest::Text(text));
     std::string got;
     if (ok) {
       got = "ok|";
@@ -158,10 +158,50 @@ TEST(JsonReaderReference, EveryCaseReadsAsTheReferenceReaderDoes) {
   EXPECT_GT(checked, 80);
 }
 
+// Asset bytes that are not valid UTF-8: the text is decoded with the
+// runtime's replacement rules before it is read, as the reference reads the
+// asset's text.
+TEST(JsonReaderReference, InvalidUtf8ReadsAsTheReferenceReaderDoes) {
+  std::map<std::string, std::vector<uint8_t>> input;
+  for (const auto& line : vorn::test::FixtureLines("reference/json/utf8_cases.txt")) {
+    const auto tab = line.find('\t');
+    std::vector<uint8_t> bytes;
+    for (size_t i = tab + 1; i + 1 < line.size(); i += 2)
+      bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
+    input[line.substr(0, tab)] = std::move(bytes);
+  }
+  int checked = 0;
+  for (const auto& line : vorn::test::FixtureLines("reference/json/utf8_vectors.txt")) {
+    const auto tab = line.find('\t');
+    const std::string name = line.substr(0, tab);
+    const std::string want = line.substr(tab + 1);
+    const engine::TextAsset asset(name, input.at(name));
+    ListTable t;
+    const bool ok = t.Parse(&asset);
+    std::string got = "error";
+    if (ok) {
+      got = "ok|";
+      for (size_t i = 0; i < t.added.size(); ++i) got += (i ? "|" : "") + (t.added[i] ? jt::Dump(*t.added[i]) : "null");
+    }
+    EXPECT_EQ(got, want) << "case " << name;
+    ++checked;
+  }
+  EXPECT_GE(checked, 20);
+}
+
+TEST(JsonTable, AByteOrderMarkAheadOfTheTextIsSkipped) {
+  const std::vector<uint8_t> withBom{0xEF, 0xBB, 0xBF, '[', '{', '"', 'L', '"', ':', '7', '}', ']'};
+  const engine::TextAsset asset("bom", withBom);
+  ListTable t;
+  ASSERT_TRUE(t.Parse(&asset));
+  ASSERT_EQ(t.added.size(), 1u);
+  EXPECT_EQ(t.added[0]->L, 7);
+}
+
 TEST(JsonTable, EmptyArraySucceedsAndMakesAStoreOnlyWhenNoneWasThere) {
   ListTable t;
   t.Clear();
-  EXPECT_TRUE(t.Parse(Arvelin::TextAsset::FromText("[]")));
+  EXPECT_TRUE(t.Parse(tabletest::Text("[]")));
   ASSERT_NE(t.Records(), nullptr);
   EXPECT_EQ(t.Count(), 0);
   EXPECT_EQ(t.ExceptionMessage(), "");
@@ -169,10 +209,10 @@ TEST(JsonTable, EmptyArraySucceedsAndMakesAStoreOnlyWhenNoneWasThere) {
 
 TEST(JsonTable, ParseAddsWithoutEmptyingAndFirstOfAKeyStays) {
   ListTable t;
-  ASSERT_TRUE(t.Parse(Arvelin::TextAsset::FromText(R"([{"L":1,"I":10},{"L":1,"I":11},{"L":2}])")));
+  ASSERT_TRUE(t.Parse(tabletest::Text(R"([{"L":1,"I":10},{"L":1,"I":11},{"L":2}])")));
   EXPECT_EQ(t.Count(), 2);
   EXPECT_EQ(t.GetRecord(1)->I, 10);
-  ASSERT_TRUE(t.Parse(Arvelin::TextAsset::FromText(R"([{"L":1,"I":12},{"L":3}])")));
+  ASSERT_TRUE(t.Parse(tabletest::Text(R"([{"L":1,"I":12},{"L":3}])")));
   EXPECT_EQ(t.Count(), 3);
   EXPECT_EQ(t.GetRecord(1)->I, 10);
 }
@@ -181,18 +221,18 @@ TEST(JsonTable, FailuresLeaveTheTableAsTheyFoundItAndNameTheFile) {
   jt::PlainTable t;
   t.Clear();
   // Not JSON: nothing changes, not even a store.
-  EXPECT_FALSE(t.Parse(Arvelin::TextAsset::FromText("[{")));
+  EXPECT_FALSE(t.Parse(tabletest::Text("[{")));
   EXPECT_EQ(t.Records(), nullptr);
   EXPECT_EQ(t.ExceptionMessage().rfind("ListTable ", 0), 0u);
   // A bad value in a later element: the whole list fails before anything is added.
-  EXPECT_FALSE(t.Parse(Arvelin::TextAsset::FromText(R"([{"L":1},{"I":1.5}])")));
+  EXPECT_FALSE(t.Parse(tabletest::Text(R"([{"L":1},{"I":1.5}])")));
   EXPECT_EQ(t.Records(), nullptr);
   // Null root: a store is made, then the failure.
-  EXPECT_FALSE(t.Parse(Arvelin::TextAsset::FromText("null")));
+  EXPECT_FALSE(t.Parse(tabletest::Text("null")));
   ASSERT_NE(t.Records(), nullptr);
   EXPECT_EQ(t.Count(), 0);
   // A null element: the records before it stay, the ones after it are not added.
-  EXPECT_FALSE(t.Parse(Arvelin::TextAsset::FromText(R"([{"L":1},null,{"L":3}])")));
+  EXPECT_FALSE(t.Parse(tabletest::Text(R"([{"L":1},null,{"L":3}])")));
   EXPECT_TRUE(t.ContainsKey(1));
   EXPECT_FALSE(t.ContainsKey(3));
   // No asset: false, no store made.
@@ -203,16 +243,16 @@ TEST(JsonTable, FailuresLeaveTheTableAsTheyFoundItAndNameTheFile) {
   EXPECT_EQ(u.ExceptionMessage().rfind("ListTable ", 0), 0u);
   // A later success keeps the earlier message; an empty file name leaves the space first.
   const std::string before = t.ExceptionMessage();
-  EXPECT_TRUE(t.Parse(Arvelin::TextAsset::FromText("[]")));
+  EXPECT_TRUE(t.Parse(tabletest::Text("[]")));
   EXPECT_EQ(t.ExceptionMessage(), before);
   t.FileName("");
-  EXPECT_FALSE(t.Parse(Arvelin::TextAsset::FromText("{}")));
+  EXPECT_FALSE(t.Parse(tabletest::Text("{}")));
   EXPECT_EQ(t.ExceptionMessage().rfind(" ", 0), 0u);
 }
 
 TEST(JsonTable, TestStreamIsTheCountAlone) {
   ListTable t;
-  ASSERT_TRUE(t.Parse(Arvelin::TextAsset::FromText(R"([{"L":1},{"L":2},{"L":3}])")));
+  ASSERT_TRUE(t.Parse(tabletest::Text(R"([{"L":1},{"L":2},{"L":3}])")));
   runtime::BinaryWriter w;
   t.Serialize_TEST(w);
   EXPECT_EQ(Arvelin::stream::WrittenBytes(w), (std::vector<uint8_t>{3, 0, 0, 0}));
@@ -238,7 +278,7 @@ TEST(JsonTable, TestStreamIsTheCountAlone) {
 
 TEST(JsonTable, GeneratedMembersReadTheClientStringTable) {
   VORN::cClientStringTable t("ClientStringTable");
-  ASSERT_TRUE(t.Parse(Arvelin::TextAsset::FromText(
+  ASSERT_TRUE(t.Parse(tabletest::Text(
       "\xEF\xBB\xBF[{\"STRKEY\":\"A\",\"KO_KR\":\"ko\",\"EN_US\":\"en\"},{\"STRKEY\":\"A\",\"KO_KR\":\"x\"},"
       "{\"strkey\":\"B\",\"JA_JP\":null,\"EXTRA\":1}]")));
   EXPECT_EQ(t.Count(), 2);
@@ -248,29 +288,41 @@ TEST(JsonTable, GeneratedMembersReadTheClientStringTable) {
 }
 
 // ---------------------------------------------------------------------------------------------
-class LoadRoutine : public ::testing::Test {
+class LoadRoutine : public tabletest::EngineTest {
  protected:
-  void SetUp() override { Arvelin::SetTableAssetSource(&assets); }
-  void TearDown() override { Arvelin::SetTableAssetSource(nullptr); }
-  Arvelin::MemoryTableAssetSource assets;
+  // A counted use of the key, so that the routine's release shows.
+  void TakeUse(const std::string& key) {
+    taken.push_back(key);
+    runner->StartRoutine(
+        Arvelin::BaseAssetManager::LoadAsset<engine::TextAsset>(key, std::function<void(engine::TextAsset*)>()));
+  }
+  void TearDown() override {
+    Tick();  // loads still on their way end
+    for (const auto& key : taken) Arvelin::BaseAssetManager::ReleaseAsset(key, true);
+    tabletest::EngineTest::TearDown();
+  }
+  std::vector<std::string> taken;
+  static int Uses(const std::string& key) { return Arvelin::BaseAssetManager::HandleCount(key); }
 };
 
 TEST_F(LoadRoutine, StepsParseReleaseAndEnd) {
   VORN::cSoundTable t("SoundTable");
-  assets.PutText("SoundTable", R"([{"SOUND_INDEX":4}])");
+  Put("SoundTable", R"([{"SOUND_INDEX":4}])");
+  TakeUse("SoundTable");
   auto routine = t.LoadAsync();
-  EXPECT_EQ(routine->Current(), nullptr);
+  EXPECT_TRUE(routine->Current().IsNull());
   t.Clear();
   EXPECT_TRUE(routine->MoveNext());
   ASSERT_NE(t.Records(), nullptr);  // a store as soon as the first step returns
-  auto request = routine->Current();
-  ASSERT_NE(request, nullptr);
-  Arvelin::RunToEnd(*request);
+  const engine::StepValue request = routine->Current();
+  ASSERT_EQ(request.kind(), engine::StepValue::Kind::Routine);
+  EXPECT_GE(Drive(tabletest::Await(request.routine())), 1);
+  EXPECT_EQ(Uses("SoundTable"), 1);
   EXPECT_FALSE(routine->MoveNext());
   EXPECT_TRUE(t.IsLoaded());
   EXPECT_TRUE(t.ContainsKey(4));
-  EXPECT_EQ(assets.Released(), (std::vector<std::string>{"SoundTable"}));
-  EXPECT_EQ(routine->Current(), request);
+  EXPECT_EQ(Uses("SoundTable"), 0);  // released by its key
+  EXPECT_EQ(routine->Current().routine(), request.routine());
   EXPECT_FALSE(routine->MoveNext());
   EXPECT_THROW(routine->Reset(), runtime::NotSupportedException);
   routine->Dispose();
@@ -279,42 +331,64 @@ TEST_F(LoadRoutine, StepsParseReleaseAndEnd) {
 
 TEST_F(LoadRoutine, MissingAssetLeavesIsLoadedAndReleasesNothing) {
   VORN::cSoundTable t("SoundTable");
-  Arvelin::RunToEnd(*t.LoadAsync());
+  EXPECT_GE(Drive(t.LoadAsync()), 0);
   EXPECT_FALSE(t.IsLoaded());
-  EXPECT_TRUE(assets.Released().empty());
-  assets.PutText("SoundTable", "[]");
-  Arvelin::RunToEnd(*t.LoadAsync());
+  EXPECT_NE(t.Records(), nullptr);
+  Put("SoundTable", "[]");
+  TakeUse("SoundTable");
+  EXPECT_GE(Drive(t.LoadAsync()), 1);
   EXPECT_TRUE(t.IsLoaded());
-  // Loaded once, then missing: keeps true; then failing to parse: false, released all the same.
-  assets.PutFailing("SoundTable");
-  Arvelin::RunToEnd(*t.LoadAsync());
+  EXPECT_EQ(Uses("SoundTable"), 0);
+  // Loaded once, then failing to arrive: keeps true and releases nothing;
+  // then failing to parse: false, released all the same.
+  engine::AssetCatalogue::InjectFailure("SoundTable");
+  EXPECT_GE(Drive(t.LoadAsync()), 1);
   EXPECT_TRUE(t.IsLoaded());
-  assets.PutText("SoundTable", "not json");
-  Arvelin::RunToEnd(*t.LoadAsync());
+  // (A catalogued asset, once made, keeps its bytes: the broken text gets a key of its own.)
+  t.FileName("SoundTableBroken");
+  Put("SoundTableBroken", "not json");
+  TakeUse("SoundTableBroken");
+  Tick();
+  EXPECT_EQ(Uses("SoundTableBroken"), 1);
+  EXPECT_GE(Drive(t.LoadAsync()), 1);
   EXPECT_FALSE(t.IsLoaded());
-  EXPECT_EQ(assets.Released().size(), 2u);
-  EXPECT_EQ(t.ExceptionMessage().rfind("SoundTable ", 0), 0u);
+  EXPECT_EQ(Uses("SoundTableBroken"), 0);
+  EXPECT_EQ(t.ExceptionMessage().rfind("SoundTableBroken ", 0), 0u);
 }
 
 TEST_F(LoadRoutine, AdvancingTwiceWithoutTheRequestFindsNoAsset) {
   VORN::cSoundTable t("SoundTable");
-  assets.PutText("SoundTable", R"([{"SOUND_INDEX":4}])");
+  Put("SoundTable", R"([{"SOUND_INDEX":4}])");
+  TakeUse("SoundTable");
   auto routine = t.LoadAsync();
   EXPECT_TRUE(routine->MoveNext());
   EXPECT_FALSE(routine->MoveNext());
   EXPECT_FALSE(t.IsLoaded());
-  EXPECT_TRUE(assets.Released().empty());
+  EXPECT_EQ(Uses("SoundTable"), 1);
 }
 
 TEST_F(LoadRoutine, ReleaseUsesTheFileNameReadAtTheStart) {
   VORN::cSoundTable t("SoundTable");
-  assets.PutText("SoundTable", "[]");
+  Put("SoundTable", "[]");
+  Put("Renamed", "[]");
+  TakeUse("SoundTable");
+  TakeUse("Renamed");
   auto routine = t.LoadAsync();
   routine->MoveNext();
   t.FileName("Renamed");
-  Arvelin::RunToEnd(*routine->Current());
+  Drive(tabletest::Await(routine->Current().routine()));
   routine->MoveNext();
-  EXPECT_EQ(assets.Released(), (std::vector<std::string>{"SoundTable"}));
+  EXPECT_TRUE(t.IsLoaded());
+  EXPECT_EQ(Uses("SoundTable"), 0);
+  EXPECT_EQ(Uses("Renamed"), 1);
+}
+
+TEST_F(LoadRoutine, TheDefaultLoadOfATableBaseEndsAtOnce) {
+  Arvelin::cBaseTable t("Anything");
+  auto routine = t.LoadAsync();
+  EXPECT_FALSE(routine->MoveNext());
+  EXPECT_TRUE(routine->Current().IsNull());
+  EXPECT_EQ(Drive(t.LoadAsync()), 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "TestStreams.h"
-#include "tables/TableAssetSource.h"
+#include "TableTestSupport.h"
 #include "tables/TableCatalog.h"
 #include "tables/TableManager.h"
 #include "tables/gen/AllTables.h"
@@ -14,13 +14,8 @@ using vorn::test::ExpectedTable;
 
 namespace {
 
-class PatchStream : public ::testing::Test {
+class PatchStream : public tabletest::EngineTest {
  protected:
-  void SetUp() override { TableManager::ResetForTests(); }
-  void TearDown() override {
-    TableManager::ResetForTests();
-    Arvelin::SetTableAssetSource(nullptr);
-  }
 
   // What Load does before it reads: every table emptied and without a store.
   static PatchLoadResult ClearAndLoad(std::span<const uint8_t> bytes) {
@@ -162,18 +157,11 @@ TEST_F(PatchStream, StreamsCutAnywhereFailWithTheTableNamedAndKeepEarlierTables)
 }
 
 TEST_F(PatchStream, LoadRoutineReadsTheAssetAndASecondLoadDoesNotRepeatItemDrops) {
-  Arvelin::MemoryTableAssetSource assets;
-  assets.Put("PatchTable", vorn::test::ReadStream("sentinel.bytes"), 2);
-  Arvelin::SetTableAssetSource(&assets);
+  PutBytes("PatchTable", vorn::test::ReadStream("sentinel.bytes"));
+  engine::AssetCatalogue::SetCompletionLatencyFrames(2);
   for (int round = 0; round < 2; ++round) {
-    Arvelin::StepRoutineDriver driver;
-    auto done = driver.Start(TableManager::LoadPatchTables());
-    int frames = 0;
-    while (!*done && frames < 10) {
-      driver.Tick();
-      ++frames;
-    }
-    ASSERT_TRUE(*done);
+    const int frames = Drive(TableManager::LoadPatchTables(), 10);
+    ASSERT_GE(frames, 2);
     ASSERT_TRUE(TableManager::LastPatchLoadResult().ok()) << TableManager::LastPatchLoadResult().message;
     ExpectRows(vorn::test::ReadExpected("sentinel.txt"));
     ExpectItemDrops();
@@ -181,17 +169,22 @@ TEST_F(PatchStream, LoadRoutineReadsTheAssetAndASecondLoadDoesNotRepeatItemDrops
 }
 
 TEST_F(PatchStream, MissingOrEmptyAssetIsReportedAndFillsNothing) {
-  Arvelin::MemoryTableAssetSource assets;
-  Arvelin::SetTableAssetSource(&assets);
-  Arvelin::RunToEnd(*TableManager::Load("PatchTable"));
+  EXPECT_GE(Drive(TableManager::Load("PatchTable")), 0);
   EXPECT_EQ(TableManager::LastPatchLoadResult().status, ePatchLoadStatus::MissingAsset);
   EXPECT_FALSE(TableManager::IsLoadedPatchTables());
   EXPECT_EQ(TableManager::itemBasicTable()->Records(), nullptr);
 
-  assets.Put("PatchTable", {});
-  Arvelin::RunToEnd(*TableManager::Load("PatchTable"));
+  PutBytes("PatchTable", {});
+  EXPECT_GE(Drive(TableManager::Load("PatchTable")), 0);
   EXPECT_EQ(TableManager::LastPatchLoadResult().status, ePatchLoadStatus::EmptyAsset);
   EXPECT_FALSE(TableManager::IsLoadedPatchTables());
+
+  // A listed asset whose load fails is a missing asset too.
+  PutBytes("PatchTable", vorn::test::ReadStream("empty.bytes"));
+  engine::AssetCatalogue::InjectFailure("PatchTable");
+  EXPECT_GE(Drive(TableManager::Load("PatchTable")), 0);
+  EXPECT_EQ(TableManager::LastPatchLoadResult().status, ePatchLoadStatus::MissingAsset);
+  EXPECT_EQ(TableManager::itemBasicTable()->Records(), nullptr);
 }
 
 TEST_F(PatchStream, CountsBeyondTheStreamAreRefusedBeforeAllocating) {

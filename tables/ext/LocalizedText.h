@@ -1,0 +1,28 @@
+#pragma once
+// What the two string tables share: the column of a display language and the
+// formatting that falls back to the text as stored.
+#include <span>
+#include <string>
+
+#include "runtime/Format.h"
+#include "tables/gen/Enums.h"
+
+namespace VORN::localized {
+
+template <class TRecord>
+const std::string& Column(const TRecord& r, eLanguageType language) {
+  switch (language) {
+    case eLanguageType::EN_US: return r.EN_US;
+    case eLanguageType::ID_ID: return r.ID_ID;
+    case eLanguageType::ZH_TW: return r.ZH_TW;
+    case eLanguageType::JA_JP: return r.JA_JP;
+    default: return r.KO_KR;
+  }
+}
+
+// The text with the arguments formatted in when there are some and at least
+// as many as its run of placeholders "{0}", "{1}", ...; the text as given
+// otherwise, also when a placeholder outside that run has no argument.
+std::string FormatOrKeep(std::string text, std::span<const runtime::FormatArg> args);
+
+}  // namespace VORN::localized

@@ -1,0 +1,222 @@
+// The string table's look-ups and one-language section, and the text maps
+// the table manager builds from it.
+#include <gtest/gtest.h>
+
+#include "TableTestSupport.h"
+#include "runtime/Exceptions.h"
+#include "tables/TableExceptions.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cStringTable.h"
+
+using namespace VORN;
+
+namespace {
+
+class StringTable : public tabletest::EngineTest {
+ protected:
+  static cStringTable& Strings() { return *TableManager::stringTable(); }
+  static void Fill(std::string_view json) { ASSERT_TRUE(Strings().Parse(tabletest::Text(json))); }
+  // A one-language section: the count, then per row the key and (unless
+  // `keysOnly`) one text.
+  static std::vector<uint8_t> Section(const std::vector<std::pair<std::string, std::string>>& rows,
+                                      bool keysOnly = false) {
+    runtime::BinaryWriter w;
+    Arvelin::stream::WriteInt32(w, static_cast<int32_t>(rows.size()));
+    for (const auto& [key, text] : rows) {
+      Arvelin::stream::WriteString(w, key);
+      if (!keysOnly) Arvelin::stream::WriteString(w, text);
+    }
+    return Arvelin::stream::WrittenBytes(w);
+  }
+  template <class K>
+  static std::vector<std::pair<K, std::string>> Entries(runtime::Dictionary<K, std::string>& map) {
+    std::vector<std::pair<K, std::string>> out;
+    for (const auto& e : map) out.emplace_back(e.key, e.value);
+    return out;
+  }
+};
+
+TEST_F(StringTable, TheDisplayLanguageStartsAsIndonesian) {
+  EXPECT_EQ(TableManager::languageType(), eLanguageType::ID_ID);
+  Fill(R"([{"STRKEY":"K","KO_KR":"ko","ID_ID":"id"}])");
+  EXPECT_EQ(TableManager::GetLocalizeString("K"), "id");
+}
+
+TEST_F(StringTable, LooksUpByLanguageAndFormats) {
+  Fill(R"([{"STRKEY":"T","KO_KR":"ko","EN_US":"en","ID_ID":"id","JA_JP":"ja","ZH_TW":"zh"},
+           {"STRKEY":"T","ID_ID":"later"},
+           {"STRKEY":"t","ID_ID":"lower case is another key"},
+           {"STRKEY":"F","ID_ID":"{0}/{1}"},
+           {"STRKEY":"E","ID_ID":""}])");
+  using A = std::vector<runtime::FormatArg>;
+  struct Case {
+    const char* name;
+    eLanguageType language;
+    const char* key;
+    A args;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"KO_KR", eLanguageType::KO_KR, "T", {}, "ko"},
+      {"EN_US", eLanguageType::EN_US, "T", {}, "en"},
+      {"ID_ID, first row of the key", eLanguageType::ID_ID, "T", {}, "id"},
+      {"ZH_TW", eLanguageType::ZH_TW, "T", {}, "zh"},
+      {"JA_JP", eLanguageType::JA_JP, "T", {}, "ja"},
+      {"MAX reads KO_KR", eLanguageType::MAX, "T", {}, "ko"},
+      {"keys compare exactly", eLanguageType::ID_ID, "t", {}, "lower case is another key"},
+      {"missing key", eLanguageType::ID_ID, "MISSING", {}, "MISSING"},
+      {"missing key formatted with its own placeholder", eLanguageType::ID_ID, "M{0}", {"x"}, "Mx"},
+      {"empty cell, not the key nor another language", eLanguageType::ID_ID, "E", {}, ""},
+      {"too few arguments", eLanguageType::ID_ID, "F", {1}, "{0}/{1}"},
+      {"enough arguments", eLanguageType::ID_ID, "F", {1, "b"}, "1/b"},
+      {"more arguments than placeholders", eLanguageType::ID_ID, "F", {1, 2, 3}, "1/2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableManager::SetLanguageType(c.language);
+    EXPECT_EQ(TableManager::GetLocalizeString(c.key, c.args), c.want);
+  }
+}
+
+TEST_F(StringTable, ATableWithoutItsStoreAnswersWithTheKey) {
+  Fill(R"([{"STRKEY":"K","ID_ID":"id"}])");
+  Strings().Clear();
+  EXPECT_EQ(TableManager::GetLocalizeString("K", {1}), "K");
+  TableManager::ClearPatchTables();
+  EXPECT_EQ(TableManager::GetLocalizeString("K"), "K");
+  EXPECT_THROW(TableManager::Load_StringTable(eLanguageType::ID_ID, std::vector<uint8_t>{0, 0, 0, 0}),
+               runtime::InvalidOperationException);
+}
+
+TEST_F(StringTable, EmptyTableGivesTheKeysInEveryTextMap) {
+  TableManager::CreateTypeDictionary();
+  EXPECT_EQ(TableManager::gradeColorString().At(eNetGradeType::EPIC), "COLOR_EPIC");
+  EXPECT_EQ(TableManager::itemTypeString().At(eItemType::EQUIP), "ITEM_TYPE1_EQUIP");
+  EXPECT_EQ(TableManager::itemSubTypeString().At(eNetItemSubType::HP_POTION), "ITEM_TYPE2_HP_POTION");
+  EXPECT_EQ(TableManager::itemGradeTypeString().At(eNetGradeType::MYTHIC), "ITEM_GRADE_MYTHIC");
+  EXPECT_EQ(TableManager::dungeonDifficultyTypeString().At(eNetMapDifficulty::HELL_01),
+            "UI_DUNGEON_PARTYDUNGEON_LEVEL_HELL_01");
+  // One entry per member, in ascending order of value.
+  EXPECT_EQ(TableManager::gradeColorString().Count(), 7);
+  EXPECT_EQ(TableManager::itemTypeString().Count(), 10);
+  EXPECT_EQ(TableManager::itemSubTypeString().Count(), 94);
+  EXPECT_EQ(TableManager::itemGradeTypeString().Count(), 7);
+  EXPECT_EQ(TableManager::dungeonDifficultyTypeString().Count(), 6);
+  int64_t last = -1;
+  for (const auto& e : TableManager::itemSubTypeString()) {
+    EXPECT_LT(last, static_cast<int64_t>(e.key));
+    last = static_cast<int64_t>(e.key);
+  }
+}
+
+TEST_F(StringTable, BuildingTheTypeMapsTwiceEqualsOnce) {
+  Fill(R"([{"STRKEY":"COLOR_RARE","ID_ID":"<b>{0}</b>"},{"STRKEY":"ITEM_TYPE1_PET","ID_ID":"Pet"}])");
+  TableManager::CreateTypeDictionary();
+  const auto grades = Entries(TableManager::gradeColorString());
+  const auto types = Entries(TableManager::itemTypeString());
+  const auto subTypes = Entries(TableManager::itemSubTypeString());
+  const auto currencies = TableManager::currencyType().Count();
+  TableManager::CreateTypeDictionary();
+  EXPECT_EQ(Entries(TableManager::gradeColorString()), grades);
+  EXPECT_EQ(Entries(TableManager::itemTypeString()), types);
+  EXPECT_EQ(Entries(TableManager::itemSubTypeString()), subTypes);
+  EXPECT_EQ(TableManager::currencyType().Count(), currencies);
+  EXPECT_EQ(TableManager::gradeColorString().At(eNetGradeType::RARE), "<b>{0}</b>");
+  EXPECT_EQ(TableManager::itemTypeString().At(eItemType::PET), "Pet");
+}
+
+TEST_F(StringTable, SettingTheLanguageRebuildsTheTextMapsOnly) {
+  Fill(R"([{"STRKEY":"COLOR_EPIC","KO_KR":"ko-epic","EN_US":"en-epic","ID_ID":"id-epic"},
+           {"STRKEY":"ITEM_TYPE1_EQUIP","EN_US":"Equipment","ID_ID":"Peralatan"},
+           {"STRKEY":"ITEM_TYPE2_RING","EN_US":"Ring"},
+           {"STRKEY":"ITEM_GRADE_EPIC","EN_US":"Epic"},
+           {"STRKEY":"UI_DUNGEON_PARTYDUNGEON_LEVEL_HARD","EN_US":"Hard"}])");
+  TableManager::CreateTypeDictionary();
+  EXPECT_EQ(TableManager::gradeColorString().At(eNetGradeType::EPIC), "id-epic");
+  EXPECT_EQ(TableManager::itemTypeString().At(eItemType::EQUIP), "Peralatan");
+  // The enumeration maps are not rebuilt: a change to them survives.
+  TableManager::currencyType().Clear();
+  TableManager::stringToItemSubType().Remove("RING");
+  TableManager::SetLanguageType(eLanguageType::EN_US);
+  EXPECT_EQ(TableManager::gradeColorString().At(eNetGradeType::EPIC), "en-epic");
+  EXPECT_EQ(TableManager::itemTypeString().At(eItemType::EQUIP), "Equipment");
+  EXPECT_EQ(TableManager::itemSubTypeString().At(eNetItemSubType::RING), "Ring");
+  EXPECT_EQ(TableManager::itemGradeTypeString().At(eNetGradeType::EPIC), "Epic");
+  EXPECT_EQ(TableManager::dungeonDifficultyTypeString().At(eNetMapDifficulty::HARD), "Hard");
+  EXPECT_EQ(TableManager::currencyType().Count(), 0);
+  EXPECT_FALSE(TableManager::stringToItemSubType().ContainsKey("RING"));
+  TableManager::SetLanguageType(eLanguageType::KO_KR);
+  EXPECT_EQ(TableManager::gradeColorString().At(eNetGradeType::EPIC), "ko-epic");
+  EXPECT_EQ(TableManager::itemTypeString().At(eItemType::EQUIP), "");  // an empty cell stays empty
+}
+
+TEST_F(StringTable, GradeColourFormats) {
+  Fill(R"([{"STRKEY":"COLOR_EPIC","ID_ID":"<color=#A335EE>{0}</color>"},
+           {"STRKEY":"<color=#FFFFFF>{0}</color>","ID_ID":"the colour text is also a key"}])");
+  // Before the text maps exist no grade has a colour.
+  EXPECT_THROW(TableManager::GetGradeColorStringFormat(eNetGradeType::EPIC, {"Sword"}), runtime::KeyNotFoundException);
+  TableManager::CreateStringDictionary();
+  EXPECT_EQ(TableManager::GetGradeColorStringFormat(eNetGradeType::EPIC, {"Sword"}), "<color=#A335EE>Sword</color>");
+  EXPECT_EQ(TableManager::GetGradeColorStringFormat(eNetGradeType::EPIC, {}), "<color=#A335EE>{0}</color>");
+  // A grade without a text row: its key, which has no placeholder.
+  EXPECT_EQ(TableManager::GetGradeColorStringFormat(eNetGradeType::RARE, {"Sword"}), "COLOR_RARE");
+  TableManager::gradeColorString().At(eNetGradeType::NORMAL) = "<color=#FFFFFF>{0}</color>";
+  EXPECT_EQ(TableManager::GetGradeColorStringFormat(eNetGradeType::NORMAL, {"x"}), "the colour text is also a key");
+}
+
+TEST_F(StringTable, OneLanguageSectionFillsOnlyThatLanguage) {
+  Fill(R"([{"STRKEY":"OLD","ID_ID":"gone"}])");
+  TableManager::Load_StringTable(eLanguageType::EN_US, Section({{"A", "one"}, {"B", "two"}, {"A", "dup"}}));
+  const cStringTable& t = Strings();
+  EXPECT_EQ(t.Count(), 2);
+  EXPECT_FALSE(t.ContainsKey("OLD"));
+  EXPECT_EQ(t.GetRecord("A")->EN_US, "one");
+  EXPECT_EQ(t.GetRecord("A")->KO_KR, "");
+  EXPECT_EQ(t.GetRecord("A")->ID_ID, "");
+  EXPECT_EQ(t.GetRecord("B")->EN_US, "two");
+
+  // Each language fills its own column.
+  const std::pair<eLanguageType, std::string tbl::cStringTable_Record::*> columns[] = {
+      {eLanguageType::KO_KR, &tbl::cStringTable_Record::KO_KR}, {eLanguageType::EN_US, &tbl::cStringTable_Record::EN_US},
+      {eLanguageType::ID_ID, &tbl::cStringTable_Record::ID_ID}, {eLanguageType::ZH_TW, &tbl::cStringTable_Record::ZH_TW},
+      {eLanguageType::JA_JP, &tbl::cStringTable_Record::JA_JP}};
+  for (const auto& [language, column] : columns) {
+    SCOPED_TRACE(static_cast<int>(language));
+    TableManager::Load_StringTable(language, Section({{"K", "text"}}));
+    const auto r = t.GetRecord("K");
+    for (const auto& [other, otherColumn] : columns)
+      EXPECT_EQ((*r).*otherColumn, other == language ? "text" : "") << static_cast<int>(other);
+  }
+}
+
+TEST_F(StringTable, OneLanguageSectionOfAnotherValueReadsKeysOnly) {
+  const auto keys = Section({{"A", ""}, {"B", ""}}, true);
+  std::vector<uint8_t> bytes = keys;
+  bytes.push_back(0x7E);  // what follows the section stays unread
+  runtime::BinaryReader r(bytes);
+  Strings().Deserializes(eLanguageType::MAX, r);
+  EXPECT_EQ(r.Remaining(), 1u);
+  EXPECT_EQ(Strings().Count(), 2);
+  EXPECT_EQ(Strings().GetRecord("B")->KO_KR, "");
+}
+
+TEST_F(StringTable, ACutOneLanguageSectionNamesTheTableAndRow) {
+  const auto whole = Section({{"A", "one"}, {"B", "two"}});
+  const std::vector<uint8_t> bytes(whole.begin(), whole.end() - 2);
+  try {
+    TableManager::Load_StringTable(eLanguageType::ID_ID, bytes);
+    FAIL() << "a cut section must not load";
+  } catch (const runtime::Exception& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("StringTable"), std::string::npos) << what;
+    EXPECT_NE(what.find("ID_ID"), std::string::npos) << what;
+  }
+  // The row before the cut stays.
+  EXPECT_TRUE(Strings().ContainsKey("A"));
+  EXPECT_FALSE(Strings().ContainsKey("B"));
+  const std::vector<uint8_t> negative{0xFF, 0xFF, 0xFF, 0xFF};
+  TableManager::Load_StringTable(eLanguageType::ID_ID, negative);
+  EXPECT_EQ(Strings().Count(), 0);
+}
+
+}  // namespace
