@@ -36,11 +36,26 @@ AiBuff* BuffPool::NewBuff(size_t more) {
   return buffs_[made_++];
 }
 
+// Called with an empty queue: the queue becomes `size` new buffs.
 void BuffPool::Create(int32_t size) {
-  if (ring_.size() < static_cast<size_t>(size) + 16) ring_.assign(static_cast<size_t>(size) + 16, nullptr);
   head_ = 0;
   count_ = 0;
-  for (int32_t i = 0; i < size; ++i) returnObject(NewBuff(static_cast<size_t>(size - i)));
+  fresh_ = static_cast<size_t>(size);
+}
+
+void BuffPool::MakeAhead(size_t returned) {
+  if (buffs_.size() < made_ + fresh_) {
+    const size_t more = made_ + fresh_ - buffs_.size();
+    blocks_.push_back(std::make_unique<AiBuff[]>(more));
+    buffs_.reserve(std::max<size_t>(16, buffs_.size() + more));
+    for (size_t i = 0; i < more; ++i) buffs_.push_back(&blocks_.back()[i]);
+  }
+  if (ring_.size() < returned) {
+    std::vector<AiBuff*> grown(returned, nullptr);
+    for (size_t i = 0; i < count_; ++i) grown[i] = ring_[(head_ + i) % ring_.size()];
+    ring_.swap(grown);
+    head_ = 0;
+  }
 }
 
 void BuffPool::Reset() {
@@ -53,10 +68,17 @@ void BuffPool::Reset() {
 }
 
 AiBuff* BuffPool::rentalObject() {
-  if (count_ == 0) Create(3);
-  AiBuff* b = ring_[head_];
-  head_ = (head_ + 1) % ring_.size();
-  --count_;
+  if (fresh_ == 0 && count_ == 0) Create(3);
+  AiBuff* b;
+  if (fresh_ > 0) {
+    // New buffs were queued before any buff was given back.
+    b = NewBuff(fresh_);
+    --fresh_;
+  } else {
+    b = ring_[head_];
+    head_ = (head_ + 1) % ring_.size();
+    --count_;
+  }
   b->Initialize();
   return b;
 }
@@ -100,6 +122,7 @@ void AiBuffManager::Recycle(AiActor* owner, AiLinkBuffGroupManager* links) {
 
 void AiBuffManager::Reserve(int32_t buffs) {
   const size_t n = static_cast<size_t>(buffs);
+  _buffPool.MakeAhead(n + 16);
   for (BuffSet* set : {&m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
                        &m_setBuffListByMezImmunity, &m_setBuffList, &m_setHitCntByBuff, &m_setHitCntByDebuff})
     set->Reserve(n);

@@ -30,6 +30,9 @@ class BuffSet {
 };
 
 // First-in first-out pool of buff objects.
+// First-in first-out pool of buff objects. New buffs are made when first
+// handed out (they wait at the front of the queue until then), unless
+// MakeAhead makes them earlier.
 class BuffPool {
  public:
   explicit BuffPool(int32_t size) : initialSize_(size) { Create(size); }
@@ -37,9 +40,11 @@ class BuffPool {
   AiBuff* rentalObject();
   void returnObject(AiBuff* buff);
   // Back to a new pool of the first size: every buff made so far becomes a
-  // new buff again, the first ones fill the queue and the others wait as the
-  // buffs later growth hands out, in the order they were first made.
+  // new buff again, handed out before any other is made, in the order they
+  // were first made.
   void Reset();
+  // Makes the new buffs of the queue and room for `returned` buffs given back.
+  void MakeAhead(size_t returned);
 
  private:
   // A buff never handed out since the last reset; `more` is how many the
@@ -48,7 +53,8 @@ class BuffPool {
   std::vector<std::unique_ptr<AiBuff[]>> blocks_;
   std::vector<AiBuff*> buffs_;  // every buff of the blocks, in the order made
   size_t made_ = 0;             // buffs of buffs_ handed out since the last reset
-  std::vector<AiBuff*> ring_;
+  size_t fresh_ = 0;            // new buffs at the front of the queue
+  std::vector<AiBuff*> ring_;   // the buffs given back, first in first out
   size_t head_ = 0, count_ = 0;
   int32_t initialSize_;
 };
