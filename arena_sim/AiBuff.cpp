@@ -91,12 +91,7 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& 
     // 64-bit throughout, so nothing wraps after 2038.
     m_tickTime = (info.remainTime - nowUnixSeconds) * 10000 + m_nowTicKTime;
   }
-  m_pOwner = owner;
-  m_casterCharUid = info.casterUid;
-  m_stackCount = info.stakCnt;
-  m_tickCount = info.tickCnt;
-  m_calcValue = info.abilityValue;
-  m_tickMaxCount = value->ABILITY_TYPE_VALUE_04;
+  TakeStoredValues(owner, info, *value);
   return true;
 }
 
@@ -115,12 +110,7 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const stDBBuffInfo& inf
     // Wraps like the runtime's unchecked arithmetic for any stored time.
     m_tickTime = runtime::WrapAdd(m_nowTicKTime, runtime::WrapMul(info.remainTime, int64_t{10000}));
   }
-  m_pOwner = owner;
-  m_casterCharUid = info.casterUid;
-  m_stackCount = info.stakCnt;
-  m_tickCount = info.tickCnt;
-  m_calcValue = info.abilityValue;
-  m_tickMaxCount = value->ABILITY_TYPE_VALUE_04;
+  TakeStoredValues(owner, info, *value);
   return true;
 }
 

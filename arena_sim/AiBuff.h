@@ -126,6 +126,17 @@ class AiBuff {
   bool IsTimeOver() const { return _eBuffState == BUFF_STATE::APPLY_TICK_END || _eBuffState == BUFF_STATE::TIME_OVER; }
 
  private:
+  // The values both stored-buff forms take over as they are.
+  template <class Info>
+  void TakeStoredValues(AiActor* owner, const Info& info, const AbilityValueRecord& value) {
+    m_pOwner = owner;
+    m_casterCharUid = info.casterUid;
+    m_stackCount = info.stakCnt;
+    m_tickCount = info.tickCnt;
+    m_calcValue = info.abilityValue;
+    m_tickMaxCount = value.ABILITY_TYPE_VALUE_04;
+  }
+
   // The replacement of both overlap forms; a duration of 1 or more sets the end.
   bool Overlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
                int64_t durationTime);

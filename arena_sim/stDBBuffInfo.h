@@ -15,16 +15,7 @@ class stDBBuffInfo {
   int32_t tickCnt = 0;
   int64_t remainTime = 0;
 
-  void initialize() {
-    casterUid = 0;
-    abilityValueIdx = 0;
-    abilityValue = 0.0f;
-    skillIdx = 0;
-    skillLevel = 0;
-    stakCnt = 0;
-    tickCnt = 0;
-    remainTime = 0;
-  }
+  void initialize() { *this = stDBBuffInfo{}; }
 };
 
 }  // namespace AiArenaLib

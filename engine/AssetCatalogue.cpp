@@ -220,8 +220,12 @@ GameObject* InstantiateEntry(Entry& e, Transform* parent, bool worldSpace, const
 
 void AssetHandle::OnCompleted(std::function<void(const AssetHandle&)> callback) const {
   if (!op_ || !callback) return;
-  auto op = op_;
-  op_->OnCompleted([op, callback = std::move(callback)](AsyncOperation&) { callback(AssetHandle(op)); });
+  // The operation is handed back to the callback rather than captured: a
+  // captured copy would keep a never-finished operation alive through its own
+  // callback list.
+  op_->OnCompleted([callback = std::move(callback)](AsyncOperation& done) {
+    callback(AssetHandle(std::static_pointer_cast<AssetOperation>(done.shared_from_this())));
+  });
 }
 
 void AssetCatalogue::RegisterTemplate(std::string key, TemplateBuilder builder, std::string name) {

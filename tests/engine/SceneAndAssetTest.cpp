@@ -180,6 +180,22 @@ TEST_F(EngineTest, AKnownKeyCompletesOnTheConfiguredFrame) {
   }
 }
 
+TEST_F(EngineTest, ALoadStillPendingAtResetIsFreedWithItsCallbacks) {
+  AssetCatalogue::RegisterText("k", "v");
+  auto witness = std::make_shared<int>(0);
+  std::weak_ptr<engine::AssetOperation> op;
+  {
+    AssetHandle h = AssetCatalogue::LoadAssetAsync("k");
+    h.OnCompleted([witness](const AssetHandle&) { ++*witness; });
+    op = h.operation();
+  }
+  std::weak_ptr<int> held = witness;
+  witness.reset();
+  engine::Engine::Reset();
+  EXPECT_TRUE(op.expired());
+  EXPECT_TRUE(held.expired());
+}
+
 TEST_F(EngineTest, LoadsShareTheAssetAndReleaseGivesUsesBack) {
   AssetCatalogue::RegisterText("k", "v");
   AssetHandle a = AssetCatalogue::LoadAssetAsync("k");
