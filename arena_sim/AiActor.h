@@ -137,6 +137,9 @@ class AiActor {
           AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links, stConfig config,
           const AiEventCallback* callback, ActorStorage* storage = nullptr);
   virtual ~AiActor();
+  // What the actor is. Each kind's constructor sets it first thing, so while
+  // the base part is built or torn down the actor counts as a plain one.
+  enum class Kind : uint8_t { Actor, Character, Monster, ObjectArea };
   AiActor(const AiActor&) = delete;
   AiActor& operator=(const AiActor&) = delete;
 
@@ -162,9 +165,11 @@ class AiActor {
   virtual bool onDead();
   virtual AiActor* GetOwner() { return nullptr; }
   virtual eNetActorType getActorType() const { return eNetActorType::NONE; }
-  virtual bool isCharacter() const { return false; }
-  virtual bool isMonster() const { return false; }
-  virtual bool IsObjectArea() const { return false; }
+  // The kind checks run for every actor many times a step: a field, not a
+  // virtual call.
+  bool isCharacter() const { return kind_ == Kind::Character; }
+  bool isMonster() const { return kind_ == Kind::Monster; }
+  bool IsObjectArea() const { return kind_ == Kind::ObjectArea; }
   virtual bool IsSummoned() const { return false; }
   virtual bool IsTotem() const { return false; }
   virtual AiMonster* GetMonster() { return nullptr; }
@@ -179,7 +184,10 @@ class AiActor {
   virtual bool SelectSkill(int64_t playTicks, AiSkill*& skill);
   virtual bool SelectSkill(int64_t playTicks, AiActor*& target, AiSkill*& skill, ActorList& ownList);
   virtual bool IsCastAble(int64_t playTicks, int32_t attackType, AiSkill* skill);
-  virtual bool isDead() const { return Hp < 1; }
+  bool isDead() const {
+    if (kind_ == Kind::ObjectArea) return isAreaDead();
+    return (kind_ == Kind::Monster && ActorStateType == eNetActorStateType::DEATH) || Hp < 1;
+  }
   virtual bool IsApplyBeneficailEffects() const { return true; }
   virtual int32_t getEquipAbilityValue(int32_t /*includeKind*/, int32_t /*type*/) { return 0; }
   virtual void getEquipAllAbilityList(std::vector<std::pair<int32_t, int32_t>>& /*map*/) {}
@@ -332,6 +340,12 @@ class AiActor {
                        float startSp);
   void RemoveSummonerList(int64_t idx);
   void RemoveSummonList();
+
+ protected:
+  Kind kind_ = Kind::Actor;
+
+ private:
+  bool isAreaDead() const;  // a ground area's end of life
 };
 
 }  // namespace AiArenaLib

@@ -11,6 +11,7 @@ AiCharacter::AiCharacter(runtime::Random* random, eTeamSideType side, const Para
                          std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
                          const AiEventCallback* callback)
     : AiActor(random, side, param, manager, objManager, links, stConfig(startHp, startSp), callback) {
+  kind_ = Kind::Character;
   _equipItems = std::make_unique<AiInventoryEquip>(this);
   _equipItems->InsertItems(*Equip);
   CharacterBasicRecord_ = TableManager::characterBasicTable()->Item(Idx).get();

@@ -18,7 +18,6 @@ class AiCharacter final : public AiActor {
               const AiEventCallback* callback);
 
   eNetActorType getActorType() const override { return eNetActorType::CHAR; }
-  bool isCharacter() const override { return true; }
   int32_t getActorId() const override { return static_cast<int32_t>(CharacterBasicRecord_->CHARACTER_INDEX); }
   void initialize(std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs) override;
   bool useNextSkill(AiSkill*, bool) override { return true; }

@@ -12,6 +12,7 @@ AiMonster::AiMonster(runtime::Random* random, eTeamSideType side, const ParamCha
                      std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
                      const AiEventCallback* callback, ActorStorage* storage)
     : AiActor(random, side, param, manager, objManager, links, stConfig(startHp, startSp), callback, storage) {
+  kind_ = Kind::Monster;
   MonsterBasicRecord_ = TableManager::monsterBasicTable()->Item(Idx).get();
   const MonsterBasicRecord* m = MonsterBasicRecord_;
   int64_t wanted[3] = {m->SKILL_INDEX_01, 0, 0};

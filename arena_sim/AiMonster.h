@@ -15,7 +15,6 @@ class AiMonster final : public AiActor {
             const AiEventCallback* callback, ActorStorage* storage = nullptr);
 
   eNetActorType getActorType() const override { return eNetActorType::MONSTER; }
-  bool isMonster() const override { return true; }
   AiMonster* GetMonster() override { return this; }
   int32_t getActorId() const override { return static_cast<int32_t>(MonsterBasicRecord_->MONSTER_INDEX); }
   void SetOwner(AiActor* owner) { Owner = owner; }
@@ -26,7 +25,6 @@ class AiMonster final : public AiActor {
   int64_t getKnockbackGetupTime() const override {
     return static_cast<int64_t>(MonsterBasicRecord_->KNOCKBACK_GETUP_TIME) * 10000;
   }
-  bool isDead() const override { return ActorStateType == eNetActorStateType::DEATH || Hp < 1; }
   bool IsMoveable(int64_t playTicks) override;
   bool IsMezable(int32_t abilityType) override;
   bool isMezable(int32_t bits) const { return (bits & MonsterBasicRecord_->MEZ_IMMUNITY) == 0; }

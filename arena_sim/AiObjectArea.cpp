@@ -5,6 +5,7 @@ namespace AiArenaLib {
 AiObjectArea::AiObjectArea(runtime::Random* random, int32_t id, AiObjectAreaManager* manager,
                            AiLinkBuffGroupManager* links, const AiEventCallback* callback)
     : AiActor(random, id, nullptr, manager, links, callback) {
+  kind_ = Kind::ObjectArea;
   _targetList.reserve(8);
   _recycleVectorList1.reserve(4);
   _recycleVectorList2.reserve(4);
@@ -58,7 +59,9 @@ bool AiObjectArea::initObjectArea(int64_t t, AiActor* owner, int64_t skillIdx, c
   return true;
 }
 
-bool AiObjectArea::isDead() const {
+bool AiActor::isAreaDead() const { return static_cast<const AiObjectArea*>(this)->AreaIsDead(); }
+
+bool AiObjectArea::AreaIsDead() const {
   const int32_t st = SubTypeOf();
   if (st == SubType::DURATION) return !(_startTicktime >= _curTick);
   if (st == SubType::TICK) return !(_currTickCnt < _abilityValueRecord->ABILITY_TYPE_VALUE_04);

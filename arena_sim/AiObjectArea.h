@@ -23,11 +23,10 @@ class AiObjectArea final : public AiActor {
                       const AbilityValueRecord* r, Vec3 castPos);
   bool setOwnerStats(AiActor* owner);
   void Update(int64_t playTicks, ActorList& ownList, ActorList& enemyList) override;
-  bool isDead() const override;
+  bool AreaIsDead() const;
   bool onDead() override;
   AiActor* GetOwner() override { return Owner; }
   eNetActorType getActorType() const override { return eNetActorType::AREA; }
-  bool IsObjectArea() const override { return true; }
   bool IsDead() { return const_cast<const AiObjectArea*>(this)->isDead() ? (onDead(), true) : false; }
 
  private:
