@@ -56,7 +56,7 @@ function(vorn_bench name source)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_compile_definitions(${name} PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} vorn_bench_support benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} vorn_allocation_counter benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY VORN_BENCHES ${name})
 endfunction()
 

@@ -10,7 +10,7 @@
 #include "arena_sim/AiArena.h"
 #include "arena_sim/ArenaClock.h"
 #include "arena_sim/ArenaFixture.h"
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "runtime/Random.h"
 
 namespace {
@@ -50,19 +50,19 @@ void RunBattles(benchmark::State& state, bool toMaxTime) {
     BattleSetup s = Load(toMaxTime);
     runtime::Random random(s.seed);
     state.ResumeTiming();
-    const uint64_t atStart = vorn::bench::AllocationCount();
+    const uint64_t atStart = vorn::test::AllocationCount();
     AiArena arena(random, s.msPerTick, s.totalPlayTick, s.home, s.away,
                   [&events](eAiEventState, const IAE*) { ++events; });
-    const uint64_t started = vorn::bench::AllocationCount();
+    const uint64_t started = vorn::test::AllocationCount();
     uint64_t warm = started;
     int64_t n = 0;
     while (true) {
-      if (n == kWarmUpSteps) warm = vorn::bench::AllocationCount();
+      if (n == kWarmUpSteps) warm = vorn::test::AllocationCount();
       const bool over = arena.CalculateFrame();
       ++n;
       if (over) break;
     }
-    const uint64_t end = vorn::bench::AllocationCount();
+    const uint64_t end = vorn::test::AllocationCount();
     startAllocs += started - atStart;
     stepAllocs += end - started;
     if (n > kWarmUpSteps) {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -65,7 +65,7 @@ void BM_Frame(benchmark::State& state) {
   Scene scene;
   std::vector<double> frameMicros;
   frameMicros.reserve(1 << 16);
-  const uint64_t allocBefore = vorn::bench::AllocationCount();
+  const uint64_t allocBefore = vorn::test::AllocationCount();
   uint64_t frames = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -76,7 +76,7 @@ void BM_Frame(benchmark::State& state) {
     }
     ++frames;
   }
-  const uint64_t allocs = vorn::bench::AllocationCount() - allocBefore;
+  const uint64_t allocs = vorn::test::AllocationCount() - allocBefore;
   std::sort(frameMicros.begin(), frameMicros.end());
   state.counters["median_us"] = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
@@ -99,14 +99,14 @@ void BM_RoutineStartResumeEnd(benchmark::State& state) {
     host->StartRoutine(ShortLived());
     Engine::Tick(0.016f);
   }
-  const uint64_t before = vorn::bench::AllocationCount();
+  const uint64_t before = vorn::test::AllocationCount();
   uint64_t n = 0;
   for (auto _ : state) {
     host->StartRoutine(ShortLived());
     Engine::Tick(0.016f);
     ++n;
   }
-  state.counters["allocs_per_iter"] = static_cast<double>(vorn::bench::AllocationCount() - before) / static_cast<double>(n);
+  state.counters["allocs_per_iter"] = static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(n);
   Engine::Reset();
 }
 BENCHMARK(BM_RoutineStartResumeEnd);
@@ -116,13 +116,13 @@ void BM_RoutineStartStop(benchmark::State& state) {
   Engine::Reset();
   Host* host = GameObject::Create("H")->AddComponent<Host>();
   host->StopRoutine(host->StartRoutine(ShortLived()));
-  const uint64_t before = vorn::bench::AllocationCount();
+  const uint64_t before = vorn::test::AllocationCount();
   uint64_t n = 0;
   for (auto _ : state) {
     host->StopRoutine(host->StartRoutine(ShortLived()));
     ++n;
   }
-  state.counters["allocs_per_iter"] = static_cast<double>(vorn::bench::AllocationCount() - before) / static_cast<double>(n);
+  state.counters["allocs_per_iter"] = static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(n);
   Engine::Reset();
 }
 BENCHMARK(BM_RoutineStartStop);

@@ -2,7 +2,7 @@
 // allocations of one iteration counted.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "messages/c2ls/SignIn_records.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/SignIn_records.h"
@@ -13,7 +13,7 @@ namespace {
 using namespace VORN::NetPacket;
 
 void Allocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::bench::AllocationCount() - before),
+  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::test::AllocationCount() - before),
                                                      benchmark::Counter::kAvgIterations);
 }
 
@@ -31,7 +31,7 @@ C2S::sNetSend_ReconnectT MoveSized() {
 void BM_PackMoveSizedRequest(benchmark::State& state) {
   const auto record = MoveSized();
   flatbuffers::FlatBufferBuilder fbb(65535);  // one shared builder, as on the TCP path
-  const long before = vorn::bench::AllocationCount();
+  const long before = vorn::test::AllocationCount();
   for (auto _ : state) {
     const auto bytes = Encode(fbb, record);
     benchmark::DoNotOptimize(bytes.data());
@@ -64,7 +64,7 @@ std::vector<uint8_t> CharacterListReply(int n) {
 
 void BM_VerifyUnpack200EntryList(benchmark::State& state) {
   const auto bytes = CharacterListReply(200);
-  const long before = vorn::bench::AllocationCount();
+  const long before = vorn::test::AllocationCount();
   for (auto _ : state) {
     auto rec = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
     benchmark::DoNotOptimize(rec.get());
@@ -93,7 +93,7 @@ std::vector<uint8_t> ServerListReply(int n) {
 
 void BM_VerifyUnpack200EntryServerList(benchmark::State& state) {
   const auto bytes = ServerListReply(200);
-  const long before = vorn::bench::AllocationCount();
+  const long before = vorn::test::AllocationCount();
   for (auto _ : state) {
     auto rec = Decode<C2LS::sNetRecv_Login_ID>(bytes);
     benchmark::DoNotOptimize(rec.get());
@@ -105,7 +105,7 @@ BENCHMARK(BM_VerifyUnpack200EntryServerList);
 
 void BM_VerifyOnly200EntryList(benchmark::State& state) {
   const auto bytes = CharacterListReply(200);
-  const long before = vorn::bench::AllocationCount();
+  const long before = vorn::test::AllocationCount();
   for (auto _ : state) {
     auto view = Received<C2S::sNetRecv_NtfyCharacterList>::From(bytes);
     benchmark::DoNotOptimize(view.has_value());

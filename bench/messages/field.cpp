@@ -3,7 +3,7 @@
 // allocations of one iteration counted.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Movement_records.h"
@@ -15,7 +15,7 @@ using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 
 void Allocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::bench::AllocationCount() - before),
+  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::test::AllocationCount() - before),
                                                      benchmark::Counter::kAvgIterations);
 }
 
@@ -58,7 +58,7 @@ struct Framed {
 void ReadMoves(benchmark::State& state, std::span<const uint8_t> payload) {
   double sum = 0;
   ReadNtfyMoveList(payload, [&](const MoveValues& m) { sum += m.X; });  // the per-thread copy grows once
-  const long before = vorn::bench::AllocationCount();
+  const long before = vorn::test::AllocationCount();
   for (auto _ : state) {
     const ListRead r = ReadNtfyMoveList(payload, [&](const MoveValues& m) { sum += m.X + m.Z; });
     benchmark::DoNotOptimize(r.handed);
@@ -86,7 +86,7 @@ void BM_VerifyReadNtfyDisappearList200InFrame(benchmark::State& state) {
   const Framed framed(EncodeToVector(r));
   int64_t sum = 0;
   ReadNtfyDisappearList(framed.payload(), [&](int32_t id) { sum += id; });
-  const long before = vorn::bench::AllocationCount();
+  const long before = vorn::test::AllocationCount();
   for (auto _ : state) {
     ReadNtfyDisappearList(framed.payload(), [&](int32_t id) { sum += id; });
   }
@@ -197,7 +197,7 @@ std::vector<uint8_t> PacketInfo(int n) {
 
 void BM_VerifyUnpackNtfyPacketInfo200InFrame(benchmark::State& state) {
   const Framed framed(PacketInfo(200));
-  const long before = vorn::bench::AllocationCount();
+  const long before = vorn::test::AllocationCount();
   for (auto _ : state) {
     auto rec = Decode<sNetRecv_NtfyPacketInfo>(framed.payload());
     benchmark::DoNotOptimize(rec.get());

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/Log.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "net/tcp/EncryptKeyTable.h"
@@ -93,14 +93,14 @@ void BM_SendItemEquip(benchmark::State& state) {
     return;
   }
   auto* game = nm.GetNetClient(VORN::eNetServerType::GAME);
-  const uint64_t before = vorn::bench::AllocationCount();
+  const uint64_t before = vorn::test::AllocationCount();
   for (auto _ : state) {
     nm.SendItemEquip(5001, {1, 2, 3}, nullptr);
     // Requests never answered pile up; keep the registry as a steady state would.
     if (game->PendingCount(609) > 64) game->ClearPending();
   }
   state.counters["allocs/send"] =
-      static_cast<double>(vorn::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(state.iterations());
   nm.Disconnect(VORN::eNetServerType::GAME, false);
   VORN::NetworkManager::ResetInstance();
 }

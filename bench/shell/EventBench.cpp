@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "shell/EventManager.h"
@@ -39,11 +39,11 @@ struct Bus {
 
 void BM_RaiseReusedRecord(benchmark::State& state) {
   Bus bus;
-  const uint64_t before = vorn::bench::AllocationCount();
+  const uint64_t before = vorn::test::AllocationCount();
   for (auto _ : state) {
     bus.manager->OnSkillDisappearEvent(1);
   }
-  const uint64_t allocations = vorn::bench::AllocationCount() - before;
+  const uint64_t allocations = vorn::test::AllocationCount() - before;
   state.counters["allocs_per_raise"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["deliveries_per_raise"] =

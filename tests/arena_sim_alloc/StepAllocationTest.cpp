@@ -1,31 +1,8 @@
 // Once a battle has warmed up, its steps allocate nothing: summons are built
 // in retired monsters, link groups, areas and buffs come from pools, and the
 // event records keep their storage.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/arena_sim/ArenaTestSupport.h"
-
-// The replaced operators pair malloc with free; GCC's mismatch check cannot
-// see that through inlined library code.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-void* Allocate(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -58,10 +35,10 @@ TEST_P(StepAllocationTest, NoAllocationAfterWarmUp) {
   });
   uint64_t warm = 0;
   for (bool over = false; !over; ++step) {
-    if (step == kWarmUpSteps) warm = g_allocations.load();
+    if (step == kWarmUpSteps) warm = vorn::test::AllocationCount();
     over = arena.CalculateFrame();
   }
-  const uint64_t late = g_allocations.load() - warm;
+  const uint64_t late = vorn::test::AllocationCount() - warm;
   ASSERT_GE(step, kWarmUpSteps + c.minSteps) << c.name;
   EXPECT_GE(lateSummons, c.minLateSummons) << c.name;
   EXPECT_EQ(late, 0u) << c.name << ": allocations in " << (step - kWarmUpSteps) << " steps after warm-up";

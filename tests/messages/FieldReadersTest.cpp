@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
 
@@ -386,10 +386,10 @@ TEST(FieldReaders, ThrowingHandlerLeavesTheReaderUsable) {
                std::runtime_error);
   // the per-thread copy was given back: reading again needs no allocation
   Moves(framed.payload());
-  const long before = test::AllocationCount();
+  const uint64_t before = vorn::test::AllocationCount();
   int n = 0;
   ReadNtfyMoveList(framed.payload(), [&](const MoveValues&) { ++n; });
-  EXPECT_EQ(test::AllocationCount() - before, 0);
+  EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
   EXPECT_EQ(n, 4);
 }
 
@@ -423,7 +423,7 @@ TEST(FieldReaders, ReadingDoesNotAllocate) {
   long sum = 0;
   MoveValues m;
   DisappearValues d;
-  const long before = test::AllocationCount();
+  const uint64_t before = vorn::test::AllocationCount();
   for (auto payload : {std::span<const uint8_t>(list), framedList.payload()}) {
     const auto r = ReadNtfyMoveList(payload, [&](const MoveValues& v) { sum += v.ActorId; });
     EXPECT_EQ(r.handed, 200u);
@@ -434,13 +434,13 @@ TEST(FieldReaders, ReadingDoesNotAllocate) {
   EXPECT_EQ(ReadNtfyMove(framedOne.payload(), m), ReadOutcome::Read);
   EXPECT_EQ(ReadNtfyMove(single, m), ReadOutcome::Skipped);
   EXPECT_EQ(ReadNtfyDisappear(bare, d), ReadOutcome::Read);
-  EXPECT_EQ(test::AllocationCount() - before, 0);
+  EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
   EXPECT_EQ(sum, 2 * 20100 + 2 * 19900 + 3);
 
   // a casting record is unpacked, and that allocates
-  const long withCasting = test::AllocationCount();
+  const uint64_t withCasting = vorn::test::AllocationCount();
   Moves(Golden("C2S.sNetRecv_NtfyMoveList.mixed"));
-  EXPECT_GT(test::AllocationCount() - withCasting, 0);
+  EXPECT_GT(vorn::test::AllocationCount() - withCasting, 0u);
 }
 
 }  // namespace

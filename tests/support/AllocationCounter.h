@@ -1,11 +1,11 @@
 #pragma once
 // Heap allocations made by the program so far, counted by replaced global
 // operator new / new[] (malloc and free underneath). Calling this from a
-// benchmark links the counting operators into it.
+// program links the counting operators into it.
 #include <cstdint>
 
-namespace vorn::bench {
+namespace vorn::test {
 
 uint64_t AllocationCount();
 
-}  // namespace vorn::bench
+}  // namespace vorn::test

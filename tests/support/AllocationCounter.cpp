@@ -1,4 +1,4 @@
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -20,11 +20,11 @@ void* Allocate(std::size_t n) {
 
 }  // namespace
 
-namespace vorn::bench {
+namespace vorn::test {
 
 uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
-}  // namespace vorn::bench
+}  // namespace vorn::test
 
 void* operator new(std::size_t n) { return Allocate(n); }
 void* operator new[](std::size_t n) { return Allocate(n); }
