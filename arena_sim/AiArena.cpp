@@ -1,5 +1,7 @@
 #include "arena_sim/AiArena.h"
 
+#include <bit>
+
 #include "arena_sim/AiCharacter.h"
 
 namespace AiArenaLib {
@@ -14,6 +16,9 @@ AiArena::~AiArena() = default;
 void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlayTick, const ParamFamily& home,
                    const ParamFamily& away, AiEventCallback onAiEvent) {
   _playTicks = 0;
+  _distanceInputs.clear();
+  _distanceInputs.reserve(32);
+  _distanceHomeCount = 0;
   PlayTick::PLAY_TICK = msPerTick;
   PlayTick::PLAY_TICK_FLOAT = static_cast<float>(msPerTick) / 10000000.0f;
   _totalPlayTick = totalPlayTick;
@@ -33,7 +38,36 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
 }
 
 void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
+  if (DistanceInputsUnchanged(home, away)) return;
   for (AiActor* h : home) h->CalcDistance(away);
+  KeepDistanceInputs(home, away);
+}
+
+namespace {
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+}  // namespace
+
+bool AiArena::DistanceInputsUnchanged(const ActorList& home, const ActorList& away) const {
+  if (_distanceHomeCount != home.size() || _distanceInputs.size() != home.size() + away.size()) return false;
+  const DistanceInput* in = _distanceInputs.data();
+  for (const ActorList* list : {&home, &away})
+    for (const AiActor* a : *list) {
+      if (in->actor != a || in->actorId != a->ActorId || in->x != Bits(a->Position.x) ||
+          in->y != Bits(a->Position.y) || in->z != Bits(a->Position.z) ||
+          in->tableChanges != a->_distanceFromEnemys.Changes())
+        return false;
+      ++in;
+    }
+  return true;
+}
+
+void AiArena::KeepDistanceInputs(const ActorList& home, const ActorList& away) {
+  _distanceInputs.clear();
+  for (const ActorList* list : {&home, &away})
+    for (const AiActor* a : *list)
+      _distanceInputs.push_back({a, a->ActorId, Bits(a->Position.x), Bits(a->Position.y), Bits(a->Position.z),
+                                 a->_distanceFromEnemys.Changes()});
+  _distanceHomeCount = home.size();
 }
 
 bool AiArena::Update(int64_t t) {

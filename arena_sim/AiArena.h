@@ -3,6 +3,7 @@
 // ticks from a seeded random source, reporting every event to one receiver.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "arena_sim/AiActorManager.h"
 #include "arena_sim/AiEvents.h"
@@ -45,6 +46,20 @@ class AiArena {
   std::unique_ptr<AiObjectAreaManager> _objManager;
   std::unique_ptr<AiActorManager> _actorMangerHome, _actorMangerAway;
   AEGameOver _aeGameover;
+
+  // What the last distance pass worked from, home actors first: when the
+  // same actors stand at the same places with tables nobody changed since,
+  // the pass would store the same bits again and is left out.
+  struct DistanceInput {
+    const AiActor* actor;
+    int32_t actorId;
+    uint32_t x, y, z;
+    uint64_t tableChanges;
+  };
+  std::vector<DistanceInput> _distanceInputs;
+  size_t _distanceHomeCount = 0;
+  bool DistanceInputsUnchanged(const ActorList& home, const ActorList& away) const;
+  void KeepDistanceInputs(const ActorList& home, const ActorList& away);
 };
 
 }  // namespace AiArenaLib

@@ -260,7 +260,21 @@ class RecycleList {
 // up every step, never walked.
 class DistanceTable {
  public:
+  DistanceTable() = default;
+  // A move changes both tables: neither may keep a count it had before.
+  DistanceTable(DistanceTable&& o) noexcept : items_(std::move(o.items_)), changes_(o.changes_ + 1) {
+    o.items_.clear();
+    ++o.changes_;
+  }
+  DistanceTable& operator=(DistanceTable&& o) noexcept {
+    items_ = std::move(o.items_);
+    changes_ = (changes_ > o.changes_ ? changes_ : o.changes_) + 1;
+    o.items_.clear();
+    ++o.changes_;
+    return *this;
+  }
   void Set(int32_t id, float d) {
+    ++changes_;
     for (auto& e : items_)
       if (e.first == id) {
         e.second = d;
@@ -274,8 +288,12 @@ class DistanceTable {
     return nullptr;
   }
   void Reserve(size_t n) { items_.reserve(n); }
-  void Clear() { items_.clear(); }
+  void Clear() {
+    ++changes_;
+    items_.clear();
+  }
   void Erase(int32_t id) {
+    ++changes_;
     for (size_t i = 0; i < items_.size(); ++i)
       if (items_[i].first == id) {
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -283,8 +301,13 @@ class DistanceTable {
       }
   }
 
+  // Counts every Set, Erase and Clear: an unchanged count means unchanged
+  // contents.
+  uint64_t Changes() const { return changes_; }
+
  private:
   std::vector<std::pair<int32_t, float>> items_;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace AiArenaLib

@@ -1,4 +1,5 @@
 // The run and tick loop, teams and inputs.
+#include <functional>
 #include <set>
 
 #include "tests/arena_sim/ArenaTestSupport.h"
@@ -86,6 +87,36 @@ TEST_F(ArenaTest, StoredDistancesAreTruncatedToWholeUnits) {
     r.arena->PreCalcDistance(r.arena->HomeActorManager()->GetActors(), r.arena->AwayActorManager()->GetActors());
     EXPECT_EQ(h->GetDistanceFromEnemy(a->ActorId), row.stored) << row.x;
     EXPECT_EQ(a->GetDistanceFromEnemy(h->ActorId), row.stored) << row.x;
+  }
+}
+
+// A pass whose inputs are all unchanged may be left out; any change to an
+// actor's place or to a table in between must bring the stored values back.
+TEST_F(ArenaTest, DistancesAreStoredAgainAfterAnyChangeBetweenSteps) {
+  struct Row {
+    const char* change;
+    std::function<void(AiActor* h, AiActor* a)> apply;
+    float stored;
+  } rows[] = {
+      {"nothing", [](AiActor*, AiActor*) {}, 5.0f},
+      {"away moved", [](AiActor*, AiActor* a) { a->Position = {7.5f, 0, 0}; }, 7.0f},
+      {"home moved", [](AiActor* h, AiActor*) { h->Position = {-2.0f, 0, 0}; }, 7.0f},
+      {"entry overwritten", [](AiActor* h, AiActor* a) { h->SetDistanceFromEnemy(a->ActorId, 99.0f); }, 5.0f},
+      {"table replaced", [](AiActor* h, AiActor*) { h->_distanceFromEnemys = DistanceTable{}; }, 5.0f},
+  };
+  for (const Row& row : rows) {
+    Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0, false);
+    ActorList& home = r.arena->HomeActorManager()->GetActors();
+    ActorList& away = r.arena->AwayActorManager()->GetActors();
+    AiActor* h = home[0];
+    AiActor* a = away[0];
+    h->Position = {0, 0, 0};
+    a->Position = {5.5f, 0, 0};
+    r.arena->PreCalcDistance(home, away);
+    row.apply(h, a);
+    r.arena->PreCalcDistance(home, away);
+    EXPECT_EQ(h->GetDistanceFromEnemy(a->ActorId), row.stored) << row.change;
+    EXPECT_EQ(a->GetDistanceFromEnemy(h->ActorId), row.stored) << row.change;
   }
 }
 
