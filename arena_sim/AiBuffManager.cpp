@@ -457,7 +457,8 @@ void AiBuffManager::onUpdate(int64_t playTicks) {
   if (m_setBuffList.empty()) return;
   AEUpdateBuff& rec = m_pOwner->_aeUpdateBuff;
   sNetUpdateBuffInfoT& info = rec.UpdateInfo;
-  PoolPolicysNetUpdateBuffInfoT().Return(info);
+  // Most steps report nothing, and the lists are then still empty.
+  if (!info.BuffInfoList.empty() || !info.DelBuffList.empty()) PoolPolicysNetUpdateBuffInfoT().Return(info);
   info.ActorId = m_pOwner->getActorId();
   _buffIdList.clear();
   _applyBuffInfoList.clear();
