@@ -115,14 +115,16 @@ float AiActor::GetDistanceFromEnemy(int32_t actorId) const {
 }
 
 void AiActor::CalcDistance(ActorList& opposing) {
-  for (AiActor* e : opposing) {
-    const Vec3 d = Position - e->Position;
-    const float len = std::sqrt(((d.x * d.x) + (d.y * d.y)) + (d.z * d.z));
-    const float q = (len * 100.0f) / 100.0f;
-    const float stored = static_cast<float>(std::trunc(static_cast<double>(q)));
-    SetDistanceFromEnemy(e->ActorId, stored);
-    e->SetDistanceFromEnemy(ActorId, stored);
-  }
+  for (AiActor* e : opposing) CalcDistanceTo(e);
+}
+
+void AiActor::CalcDistanceTo(AiActor* e) {
+  const Vec3 d = Position - e->Position;
+  const float len = std::sqrt(((d.x * d.x) + (d.y * d.y)) + (d.z * d.z));
+  const float q = (len * 100.0f) / 100.0f;
+  const float stored = static_cast<float>(std::trunc(static_cast<double>(q)));
+  SetDistanceFromEnemy(e->ActorId, stored);
+  e->SetDistanceFromEnemy(ActorId, stored);
 }
 
 int32_t AiActor::SortPriorityAttackTarget(AiActor* a, AiActor* b) const {

@@ -213,6 +213,7 @@ class AiActor {
   void SetDistanceFromEnemy(int32_t actorId, float d) { _distanceFromEnemys.Set(actorId, d); }
   bool IsLessDistance(int32_t actorId, float d) const { return GetDistanceFromEnemy(actorId) < d; }
   void CalcDistance(ActorList& opposing);
+  void CalcDistanceTo(AiActor* opposing);  // one pair, both tables
   bool isEnemy(const AiActor* a) const { return a->TeamSide != TeamSide; }
   bool IsDontCast(int64_t t) const { return _motionRecoveryTick > 0 && t < _motionRecoveryTick; }
   AiSkill* GetPassiveSkill() { return _passiveSkill.get(); }

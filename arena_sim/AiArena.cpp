@@ -1,5 +1,6 @@
 #include "arena_sim/AiArena.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "arena_sim/AiCharacter.h"
@@ -18,6 +19,7 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
   _playTicks = 0;
   _distanceInputs.clear();
   _distanceInputs.reserve(32);
+  _distanceSame.reserve(32);
   _distanceHomeCount = 0;
   PlayTick::PLAY_TICK = msPerTick;
   PlayTick::PLAY_TICK_FLOAT = static_cast<float>(msPerTick) / 10000000.0f;
@@ -38,8 +40,14 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
 }
 
 void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
-  if (DistanceInputsUnchanged(home, away)) return;
-  for (AiActor* h : home) h->CalcDistance(away);
+  if (MarkUnchangedDistanceInputs(home, away)) return;
+  // A pair of two unchanged actors holds what the pass would store again;
+  // the others are stored in the pass's order, so new entries keep theirs.
+  const uint8_t* homeSame = _distanceSame.data();
+  const uint8_t* awaySame = homeSame + home.size();
+  for (size_t i = 0; i < home.size(); ++i)
+    for (size_t j = 0; j < away.size(); ++j)
+      if (!(homeSame[i] && awaySame[j])) home[i]->CalcDistanceTo(away[j]);
   KeepDistanceInputs(home, away);
 }
 
@@ -47,18 +55,30 @@ namespace {
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 }  // namespace
 
-bool AiArena::DistanceInputsUnchanged(const ActorList& home, const ActorList& away) const {
-  if (_distanceHomeCount != home.size() || _distanceInputs.size() != home.size() + away.size()) return false;
+bool AiArena::MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away) {
+  // Only lists of the same actors in the same places compare actor by actor.
+  const size_t n = home.size() + away.size();
+  _distanceSame.resize(n);
+  if (_distanceHomeCount != home.size() || _distanceInputs.size() != n) {
+    std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
+    return false;
+  }
   const DistanceInput* in = _distanceInputs.data();
-  for (const ActorList* list : {&home, &away})
-    for (const AiActor* a : *list) {
-      if (in->actor != a || in->actorId != a->ActorId || in->x != Bits(a->Position.x) ||
-          in->y != Bits(a->Position.y) || in->z != Bits(a->Position.z) ||
-          in->tableChanges != a->_distanceFromEnemys.Changes())
-        return false;
+  uint8_t* same = _distanceSame.data();
+  bool all = true;
+  auto mark = [&](const ActorList& list) {
+    for (const AiActor* a : list) {
+      const bool s = in->actor == a && in->actorId == a->ActorId && in->x == Bits(a->Position.x) &&
+                     in->y == Bits(a->Position.y) && in->z == Bits(a->Position.z) &&
+                     in->tableChanges == a->_distanceFromEnemys.Changes();
+      *same++ = s;
+      all &= s;
       ++in;
     }
-  return true;
+  };
+  mark(home);
+  mark(away);
+  return all;
 }
 
 void AiArena::KeepDistanceInputs(const ActorList& home, const ActorList& away) {

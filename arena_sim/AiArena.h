@@ -47,9 +47,9 @@ class AiArena {
   std::unique_ptr<AiActorManager> _actorMangerHome, _actorMangerAway;
   AEGameOver _aeGameover;
 
-  // What the last distance pass worked from, home actors first: when the
-  // same actors stand at the same places with tables nobody changed since,
-  // the pass would store the same bits again and is left out.
+  // What the last distance pass worked from, home actors first: a pair of
+  // actors that stand where they stood, with tables nobody changed since,
+  // would store the same bits again and is left out.
   struct DistanceInput {
     const AiActor* actor;
     int32_t actorId;
@@ -58,7 +58,9 @@ class AiArena {
   };
   std::vector<DistanceInput> _distanceInputs;
   size_t _distanceHomeCount = 0;
-  bool DistanceInputsUnchanged(const ActorList& home, const ActorList& away) const;
+  std::vector<uint8_t> _distanceSame;  // per actor of the pass, home first: unchanged since the last
+  // Marks the unchanged actors; true when all are.
+  bool MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away);
   void KeepDistanceInputs(const ActorList& home, const ActorList& away);
 };
 

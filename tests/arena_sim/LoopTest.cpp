@@ -1,4 +1,5 @@
 // The run and tick loop, teams and inputs.
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -117,6 +118,34 @@ TEST_F(ArenaTest, DistancesAreStoredAgainAfterAnyChangeBetweenSteps) {
     r.arena->PreCalcDistance(home, away);
     EXPECT_EQ(h->GetDistanceFromEnemy(a->ActorId), row.stored) << row.change;
     EXPECT_EQ(a->GetDistanceFromEnemy(h->ActorId), row.stored) << row.change;
+  }
+}
+
+TEST_F(ArenaTest, OnlyTheMovedActorsPairsChangeTheirDistance) {
+  // One actor moves; every pair must read what a full pass stores.
+  struct Row {
+    size_t mover;  // 0, 1 home; 2, 3 away
+    float to;
+  } rows[] = {{0, 20.5f}, {1, 20.5f}, {2, -9.5f}, {3, -9.5f}};
+  for (const Row& row : rows) {
+    Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter(), Fighter()}),
+                      Team(eTeamSideType::Away, {Fighter(), Fighter()}), 1, 0, false);
+    ActorList& home = r.arena->HomeActorManager()->GetActors();
+    ActorList& away = r.arena->AwayActorManager()->GetActors();
+    ASSERT_EQ(home.size(), 2u);
+    ASSERT_EQ(away.size(), 2u);
+    AiActor* all[] = {home[0], home[1], away[0], away[1]};
+    const float x[] = {0.0f, 1.0f, 10.0f, 13.0f};
+    for (size_t i = 0; i < 4; ++i) all[i]->Position = {x[i], 0, 0};
+    r.arena->PreCalcDistance(home, away);
+    all[row.mover]->Position = {row.to, 0, 0};
+    r.arena->PreCalcDistance(home, away);
+    for (AiActor* h : {home[0], home[1]})
+      for (AiActor* a : {away[0], away[1]}) {
+        const float want = std::trunc(std::fabs(h->Position.x - a->Position.x));
+        EXPECT_EQ(h->GetDistanceFromEnemy(a->ActorId), want) << row.mover;
+        EXPECT_EQ(a->GetDistanceFromEnemy(h->ActorId), want) << row.mover;
+      }
   }
 }
 
