@@ -41,6 +41,10 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
 
 void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
   if (MarkUnchangedDistanceInputs(home, away)) return;
+  // Two actors of one side with the same id share an entry, which the last of
+  // them writes: leaving out one of their pairs could leave the other's value.
+  if (HasRepeatedId(home) || HasRepeatedId(away))
+    std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
   // A pair of two unchanged actors holds what the pass would store again;
   // the others are stored in the pass's order, so new entries keep theirs.
   const uint8_t* homeSame = _distanceSame.data();
@@ -54,6 +58,13 @@ void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
 namespace {
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 }  // namespace
+
+bool AiArena::HasRepeatedId(const ActorList& list) {
+  for (size_t i = 0; i < list.size(); ++i)
+    for (size_t j = i + 1; j < list.size(); ++j)
+      if (list[i]->ActorId == list[j]->ActorId) return true;
+  return false;
+}
 
 bool AiArena::MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away) {
   // Only lists of the same actors in the same places compare actor by actor.

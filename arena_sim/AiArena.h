@@ -62,6 +62,7 @@ class AiArena {
   // Marks the unchanged actors; true when all are.
   bool MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away);
   void KeepDistanceInputs(const ActorList& home, const ActorList& away);
+  static bool HasRepeatedId(const ActorList& list);
 };
 
 }  // namespace AiArenaLib

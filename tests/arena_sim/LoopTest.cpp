@@ -149,6 +149,24 @@ TEST_F(ArenaTest, OnlyTheMovedActorsPairsChangeTheirDistance) {
   }
 }
 
+TEST_F(ArenaTest, TwoOpposingActorsWithOneIdLeaveTheLastOnesDistance) {
+  // The first of them moves; the entry they share holds the second's distance.
+  Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter(), Fighter()}), 1, 0,
+                    false);
+  ActorList& home = r.arena->HomeActorManager()->GetActors();
+  ActorList& away = r.arena->AwayActorManager()->GetActors();
+  ASSERT_EQ(away.size(), 2u);
+  away[1]->ActorId = away[0]->ActorId;
+  home[0]->Position = {0, 0, 0};
+  away[0]->Position = {5.5f, 0, 0};
+  away[1]->Position = {8.5f, 0, 0};
+  r.arena->PreCalcDistance(home, away);
+  EXPECT_EQ(home[0]->GetDistanceFromEnemy(away[0]->ActorId), 8.0f);
+  away[0]->Position = {3.5f, 0, 0};
+  r.arena->PreCalcDistance(home, away);
+  EXPECT_EQ(home[0]->GetDistanceFromEnemy(away[0]->ActorId), 8.0f);
+}
+
 TEST_F(ArenaTest, CalculateFrameAfterTheEndRepeatsGameOverAndEnd) {
   Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0, false);
   EXPECT_FALSE(r.arena->CalculateFrame());
