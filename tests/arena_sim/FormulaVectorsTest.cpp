@@ -317,6 +317,25 @@ void SetStats(AiActor* a, const std::string& part) {
   }
 }
 
+// A record of an actor replaced by a copy the test may change, put back at
+// the end of the scope.
+template <class R>
+class RecordOverride {
+ public:
+  explicit RecordOverride(const R*& slot) : slot_(slot), original_(slot), copy(*slot) { slot_ = &copy; }
+  ~RecordOverride() { slot_ = original_; }
+  RecordOverride(const RecordOverride&) = delete;
+  RecordOverride& operator=(const RecordOverride&) = delete;
+  const R& original() const { return *original_; }
+
+ private:
+  const R*& slot_;
+  const R* original_;
+
+ public:
+  R copy;  // after the two pointers: it is built from the original
+};
+
 class FormulaVectors : public ArenaTest {};
 
 }  // namespace
@@ -341,12 +360,10 @@ TEST_F(FormulaVectors, StatFormulas) {
   Actors actors = MakeActors();
   AiActor* character = actors.character;
   AiMonster* monster = actors.monster;
-  const StanceBasicRecord* stanceWas = character->StanceBasicRecord_;
-  const MonsterBasicRecord* monsterWas = monster->MonsterBasicRecord_;
-  StanceBasicRecord stance = *stanceWas;
-  MonsterBasicRecord record = *monsterWas;
-  character->StanceBasicRecord_ = &stance;
-  monster->MonsterBasicRecord_ = &record;
+  RecordOverride<StanceBasicRecord> stanceSlot(character->StanceBasicRecord_);
+  StanceBasicRecord& stance = stanceSlot.copy;
+  RecordOverride<MonsterBasicRecord> recordSlot(monster->MonsterBasicRecord_);
+  MonsterBasicRecord& record = recordSlot.copy;
   Mismatches mm;
   for (const auto& line : sections["[ops]"]) {
     const Vec v = ParseVec(line);
@@ -365,8 +382,8 @@ TEST_F(FormulaVectors, StatFormulas) {
     actor->Lv = static_cast<int32_t>(L(f[3]));
     actor->Hp = static_cast<int32_t>(L(f[16]));
     actor->Sp = F(f[17]);
-    stance = *stanceWas;
-    record = *monsterWas;
+    stance = stanceSlot.original();
+    record = recordSlot.original();
     if (op == "MSPD") stance.MSPD = record.WALK_SPEED = t;
     if (op == "ASPD") stance.ASPD = record.ASPD = t;
     if (op == "MSPD") record.RUN_SPEED = t2;
@@ -392,8 +409,6 @@ TEST_F(FormulaVectors, StatFormulas) {
       mm.Float(v, "SP", F(v.out.at("sp")), actor->Sp);
     }
   }
-  character->StanceBasicRecord_ = stanceWas;
-  monster->MonsterBasicRecord_ = monsterWas;
 }
 
 TEST_F(FormulaVectors, FullRecalculationInItsOrder) {
@@ -407,12 +422,10 @@ TEST_F(FormulaVectors, FullRecalculationInItsOrder) {
   AiMonster* monster = actors.monster;
   // The refresh before the recalculation must add nothing: no passive skill.
   std::unique_ptr<AiSkill> passive = std::move(character->_passiveSkill);
-  const StanceBasicRecord* stanceWas = character->StanceBasicRecord_;
-  const MonsterBasicRecord* monsterWas = monster->MonsterBasicRecord_;
-  StanceBasicRecord stance = *stanceWas;
-  MonsterBasicRecord record = *monsterWas;
-  character->StanceBasicRecord_ = &stance;
-  monster->MonsterBasicRecord_ = &record;
+  RecordOverride<StanceBasicRecord> stanceSlot(character->StanceBasicRecord_);
+  StanceBasicRecord& stance = stanceSlot.copy;
+  RecordOverride<MonsterBasicRecord> recordSlot(monster->MonsterBasicRecord_);
+  MonsterBasicRecord& record = recordSlot.copy;
   Mismatches mm;
   for (const auto& line : sections["[all]"]) {
     const Vec v = ParseVec(line);
@@ -461,8 +474,6 @@ TEST_F(FormulaVectors, FullRecalculationInItsOrder) {
     mm.Int(v, "HP", L(v.out.at("hp")), actor->Hp);
     mm.Float(v, "SP", F(v.out.at("sp")), actor->Sp);
   }
-  character->StanceBasicRecord_ = stanceWas;
-  monster->MonsterBasicRecord_ = monsterWas;
   character->_passiveSkill = std::move(passive);
 }
 
@@ -580,12 +591,10 @@ TEST_F(FormulaVectors, DamageWithItsBonusesLinksAndDraws) {
   Actors actors = MakeActors();
   AiActor* byKind[] = {actors.defender, actors.character, actors.monster};  // A, H, M
   auto Kind = [&](const std::string& k) { return byKind[k == "A" ? 0 : k == "H" ? 1 : 2]; };
-  const CharacterBasicRecord* basicWas = actors.defender->CharacterBasicRecord_;
-  const MonsterBasicRecord* monsterWas = actors.monster->MonsterBasicRecord_;
-  CharacterBasicRecord basic = *basicWas;
-  MonsterBasicRecord record = *monsterWas;
-  actors.defender->CharacterBasicRecord_ = &basic;
-  actors.monster->MonsterBasicRecord_ = &record;
+  RecordOverride<CharacterBasicRecord> basicSlot(actors.defender->CharacterBasicRecord_);
+  CharacterBasicRecord& basic = basicSlot.copy;
+  RecordOverride<MonsterBasicRecord> recordSlot(actors.monster->MonsterBasicRecord_);
+  MonsterBasicRecord& record = recordSlot.copy;
   AiLinkBuffGroupManager* links = actors.character->BuffManager->_linkBuffGroupManager;
   Mismatches mm;
   for (const auto& line : sections["[damage]"]) {
@@ -683,8 +692,6 @@ TEST_F(FormulaVectors, DamageWithItsBonusesLinksAndDraws) {
     if (group != 0) links->deleteLink(group);
     defender->_random = was;
   }
-  actors.defender->CharacterBasicRecord_ = basicWas;
-  actors.monster->MonsterBasicRecord_ = monsterWas;
 }
 
 namespace {
@@ -935,12 +942,10 @@ TEST_F(FormulaVectors, ForcedMoves) {
   Actors actors = MakeActors();
   AiActor* caster = actors.character;
   AiActor* t = actors.defender;
-  const StanceBasicRecord* stanceWas = t->StanceBasicRecord_;
-  const CharacterBasicRecord* basicWas = t->CharacterBasicRecord_;
-  StanceBasicRecord stance = *stanceWas;
-  CharacterBasicRecord basic = *basicWas;
-  t->StanceBasicRecord_ = &stance;
-  t->CharacterBasicRecord_ = &basic;
+  RecordOverride<StanceBasicRecord> stanceSlot(t->StanceBasicRecord_);
+  StanceBasicRecord& stance = stanceSlot.copy;
+  RecordOverride<CharacterBasicRecord> basicSlot(t->CharacterBasicRecord_);
+  CharacterBasicRecord& basic = basicSlot.copy;
   Mismatches mm;
   for (const auto& line : sections["[move]"]) {
     const Vec v = ParseVec(line);
@@ -968,8 +973,6 @@ TEST_F(FormulaVectors, ForcedMoves) {
     mm.Int(v, "duration", L(v.out.at("duration")), duration);
     mm.Int(v, "motion recovery tick", L(v.out.at("motion")), t->_motionRecoveryTick);
   }
-  t->StanceBasicRecord_ = stanceWas;
-  t->CharacterBasicRecord_ = basicWas;
 }
 
 TEST_F(FormulaVectors, ModifierChangesRecomputeTheirStat) {
@@ -981,12 +984,10 @@ TEST_F(FormulaVectors, ModifierChangesRecomputeTheirStat) {
   Actors actors = MakeActors();
   AiActor* character = actors.character;
   AiMonster* monster = actors.monster;
-  const StanceBasicRecord* stanceWas = character->StanceBasicRecord_;
-  const MonsterBasicRecord* monsterWas = monster->MonsterBasicRecord_;
-  StanceBasicRecord stance = *stanceWas;
-  MonsterBasicRecord record = *monsterWas;
-  character->StanceBasicRecord_ = &stance;
-  monster->MonsterBasicRecord_ = &record;
+  RecordOverride<StanceBasicRecord> stanceSlot(character->StanceBasicRecord_);
+  StanceBasicRecord& stance = stanceSlot.copy;
+  RecordOverride<MonsterBasicRecord> recordSlot(monster->MonsterBasicRecord_);
+  MonsterBasicRecord& record = recordSlot.copy;
   Mismatches mm;
   for (const auto& line : sections["[route]"]) {
     if (line.rfind("monster ", 0) == 0) {
@@ -1057,8 +1058,6 @@ TEST_F(FormulaVectors, ModifierChangesRecomputeTheirStat) {
       }
     }
   }
-  character->StanceBasicRecord_ = stanceWas;
-  monster->MonsterBasicRecord_ = monsterWas;
 }
 
 TEST(FormulaVectorsFile, DecimalFloor) {
