@@ -64,7 +64,9 @@ class Field:
         self.kind = None      # scalar, enum, string, table, vector
         self.elem = None      # for vectors: scalar, enum, string, table
         self.ref = None       # Enum or Table, or the scalar type name
-        self.secret = 'secret' in attrs or name in SECRET_NAMES
+        # identity fields (user, account, device ids, mail, addresses) are kept out
+        # of logs exactly as credentials are
+        self.secret = 'secret' in attrs or 'identity' in attrs or name in SECRET_NAMES
 
 
 class Table:
