@@ -1,6 +1,5 @@
 // The derived indexes that SetCustomTables builds after every patch load.
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <string>
 #include <unordered_set>
@@ -10,6 +9,8 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cAuctionCategoryIncludeTable.h"
 #include "tables/gen/cAuctionCategoryTable.h"
+#include "tables/gen/cBadWordMessageTable.h"
+#include "tables/gen/cBadWordNameTable.h"
 #include "tables/gen/cCashshopCategoryTable.h"
 #include "tables/gen/cCashshopTable.h"
 #include "tables/gen/cContentsOpenTable.h"
@@ -45,30 +46,11 @@ void SkipRow(const char* builder, const char* table, const std::string& key, con
 
 std::string Key(const char* column, int64_t value) { return std::string(column) + " " + std::to_string(value); }
 
-// Seam: the system value table's typed getters come with its own members;
-// until they are here, the integer kinds and decimal texts are read as Int64.
+// A system value as Int64, 0 when absent; a value that does not convert is
+// logged and read as 0.
 int64_t SystemInt64(std::string_view key) {
-  const auto* table = TableManager::systemValueTable();
-  const auto r = Row(table, cSystemValueTable::Key(key));
-  if (!r) return 0;
-  const runtime::NrbfValue& v = r->VALUE;
-  using T = runtime::NrbfType;
-  switch (v.Type()) {
-    case T::Byte: return v.Get<uint8_t>();
-    case T::SByte: return v.Get<int8_t>();
-    case T::Int16: return v.Get<int16_t>();
-    case T::UInt16: return v.Get<uint16_t>();
-    case T::Int32: return v.Get<int32_t>();
-    case T::UInt32: return v.Get<uint32_t>();
-    case T::Int64: return v.Get<int64_t>();
-    case T::String: {
-      int64_t out = 0;
-      const std::string& s = v.AsString();
-      const auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-      return res.ec == std::errc() && res.ptr == s.data() + s.size() ? out : 0;
-    }
-    default: return 0;
-  }
+  const cSystemValueTable* table = TableManager::systemValueTable();
+  return table ? table->TryGetInt64(key, 0) : 0;
 }
 
 }  // namespace
@@ -78,11 +60,9 @@ int64_t SystemInt64(std::string_view key) {
 
 namespace {
 
-// Seam: the word lists and the cached network interval come with the
-// bad-word and system value tables' own members.
-void RunBadWordNames() {}
-void RunBadWordMessages() {}
-void SetNetworkIntervalSecCache() {}
+void SetNetworkIntervalSecCache() {
+  if (cSystemValueTable* table = TableManager::systemValueTable()) table->SetNetworkIntervalSecCache();
+}
 
 constexpr TableManager::CustomTableStep kSteps[] = {
     {"SetCustomFamilyAbilityTables", &TableManager::SetCustomFamilyAbilityTables},
@@ -172,8 +152,12 @@ void TableManager::SetCustomSkillAbilityTables() {
   });
 }
 
-void TableManager::SetCustomBadWordNameTables() { RunBadWordNames(); }
-void TableManager::SetCustomBadWordMessageTables() { RunBadWordMessages(); }
+void TableManager::SetCustomBadWordNameTables() {
+  if (cBadWordNameTable* words = badWordNameTable()) words->InitBadWords();
+}
+void TableManager::SetCustomBadWordMessageTables() {
+  if (cBadWordMessageTable* words = badWordMessageTable()) words->InitBadWords();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Maps, waypoints, NPCs and tutorials.

@@ -9,6 +9,7 @@
 #include "DerivedTestSupport.h"
 #include "tables/gen/cAuctionCategoryIncludeTable.h"
 #include "tables/gen/cAuctionCategoryTable.h"
+#include "tables/gen/cBadWordNameTable.h"
 #include "tables/gen/cCashshopCategoryTable.h"
 #include "tables/gen/cCashshopTable.h"
 #include "tables/gen/cContentsOpenTable.h"
@@ -92,6 +93,9 @@ TEST_F(CustomTablesOrder, InconsistentRowsAreSkippedWithALineEachAndEveryLaterSt
        R"([{"SKILL_INDEX":1,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":404,"SKILL_ABILITYVALUE_INDEX_02":90}])");
   Rows(TM::petBasicTable(), R"([{"PET_INDEX":1,"PET_GRADE_TYPE":3}])");
   Rows(TM::CraftTable(), R"([{"CRAFT_INDEX":5,"MATERIAL_INDEX_01_01":100}])");
+  Rows(TM::badWordNameTable(), R"([{"BAD_WORD_INDEX":1,"BAD_WORD_KR":"bad"}])");
+  Rows(TM::systemValueTable(), R"([{"SYSTEMVALUEKEY":"NETWORK_INTERVAL_SEC","VALUE":2.5},
+    {"SYSTEMVALUEKEY":"TUTORIAL_001_2ND","VALUE":"not a number"}])");
 
   engine::LogCapture log;
   TM::SetCustomTables();
@@ -113,6 +117,12 @@ TEST_F(CustomTablesOrder, InconsistentRowsAreSkippedWithALineEachAndEveryLaterSt
   const auto value = TM::skillAbilityValueTable()->Item(90);
   ASSERT_NE(value->AbilityRecord, nullptr);
   EXPECT_TRUE(TM::skillLevelTable()->Item(1, 1)->hasDamageAbility());
+  ASSERT_NE(TM::badWordNameTable()->badWordList(), nullptr);
+  EXPECT_EQ(*TM::badWordNameTable()->badWordList(), std::vector<std::string>{"bad"});
+  EXPECT_EQ(TM::systemValueTable()->NetworkIntervalSecCache(), 2.5f);
+  // A system value that is not a number is logged and opens no tutorial.
+  EXPECT_EQ(log.Count(engine::LogType::Error, "TUTORIAL_001_2ND"), 1u);
+  EXPECT_EQ(TM::turorialRequiredPlayingQuestIndexes().Count(), 0);
 }
 
 // --- Items, shop, auction, crafting, pets ------------------------------------------------------
