@@ -119,22 +119,27 @@ eNetAbilityRangeType Skill::GetSkillAbilityRangeType(const LevelRecord& skillLev
   return range;
 }
 
-std::vector<int64_t> Skill::GetAllAbilityIndex(int64_t skillIndex_, int64_t skillLv_) {
-  std::vector<int64_t> out;
-  if (const auto level = LevelRow(skillIndex_, skillLv_)) {
-    for (int64_t idx : level->SKILL_ABILITYVALUE_INDEXS)
-      if (const Chain c = ChainOf(idx)) out.push_back(c.ability->SKILL_ABILITY_INDEX);
+namespace {
+
+// One value of the ability row of every complete chain the level lists.
+template <class Pick>
+auto FromEveryChain(int64_t skillIndex, int64_t level, Pick pick) {
+  std::vector<decltype(pick(tbl::cSkillAbilityTable_Record{}))> out;
+  if (const auto row = LevelRow(skillIndex, level)) {
+    for (int64_t idx : row->SKILL_ABILITYVALUE_INDEXS)
+      if (const Chain c = ChainOf(idx)) out.push_back(pick(*c.ability));
   }
   return out;
 }
 
+}  // namespace
+
+std::vector<int64_t> Skill::GetAllAbilityIndex(int64_t skillIndex_, int64_t skillLv_) {
+  return FromEveryChain(skillIndex_, skillLv_, [](const AbilityRecord& a) { return a.SKILL_ABILITY_INDEX; });
+}
+
 std::vector<eNetAbilityType> Skill::GetAllAbilityTypes(int64_t skillIndex_, int64_t skillLv_) {
-  std::vector<eNetAbilityType> out;
-  if (const auto level = LevelRow(skillIndex_, skillLv_)) {
-    for (int64_t idx : level->SKILL_ABILITYVALUE_INDEXS)
-      if (const Chain c = ChainOf(idx)) out.push_back(c.ability->ABILITY_TYPE);
-  }
-  return out;
+  return FromEveryChain(skillIndex_, skillLv_, [](const AbilityRecord& a) { return a.ABILITY_TYPE; });
 }
 
 bool Skill::TryGetMatchAbilityValue(const LevelRecord& skillLevelTableRecord_,

@@ -4,10 +4,12 @@
 // FindNearbyWaypoint over 200 waypoints, which must not allocate.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "ScaleStream.h"
+#include "engine/Log.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/gen/cWaypointTable.h"
@@ -28,7 +30,12 @@ void LoadScaleStream() {
 
 void BM_SetCustomTables(benchmark::State& state) {
   LoadScaleStream();
+  // The random stream repeats shop categories: the skipped rows are counted, not printed.
+  size_t lines = 0;
+  engine::Log::SetSink([&lines](engine::LogType, std::string_view) { ++lines; });
   for (auto _ : state) TableManager::SetCustomTables();
+  engine::Log::SetSink(nullptr);
+  state.counters["log_lines_per_build"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SetCustomTables)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -40,30 +47,22 @@ std::vector<std::pair<int64_t, int64_t>> SpawnQuestions() {
   return out;
 }
 
-void BM_IsMapSpawnMonster(benchmark::State& state) {
+template <bool (*Ask)(int64_t, int64_t)>
+void BM_SpawnQuestion(benchmark::State& state) {
   LoadScaleStream();
   const auto questions = SpawnQuestions();
   size_t i = 0, yes = 0;
-  TableManager::Monster::IsMapSpawnMonster(1, 1);  // the index is built on first use
+  Ask(1, 1);  // the index is built on first use
   for (auto _ : state) {
     const auto& [map, monster] = questions[i++ & 1023];
-    yes += TableManager::Monster::IsMapSpawnMonster(map, monster);
+    yes += Ask(map, monster);
   }
   benchmark::DoNotOptimize(yes);
 }
-BENCHMARK(BM_IsMapSpawnMonster)->Unit(benchmark::kNanosecond);
-
-void BM_IsMapSpawnMonsterByWalk(benchmark::State& state) {
-  LoadScaleStream();
-  const auto questions = SpawnQuestions();
-  size_t i = 0, yes = 0;
-  for (auto _ : state) {
-    const auto& [map, monster] = questions[i++ & 1023];
-    yes += VORN::detail::IsMapSpawnMonsterByWalk(map, monster);
-  }
-  benchmark::DoNotOptimize(yes);
-}
-BENCHMARK(BM_IsMapSpawnMonsterByWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SpawnQuestion, &TableManager::Monster::IsMapSpawnMonster)->Name("BM_IsMapSpawnMonster");
+BENCHMARK_TEMPLATE(BM_SpawnQuestion, &VORN::detail::IsMapSpawnMonsterByWalk)
+    ->Name("BM_IsMapSpawnMonsterByWalk")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FindNearbyWaypoint200(benchmark::State& state) {
   auto* table = TableManager::waypointTable();
