@@ -43,11 +43,11 @@ void Each(const T* table, F&& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TableManager::ResetForTests();
-  const std::vector<Arvelin::cBaseTable*> tables = Tables();
+  static const std::vector<Arvelin::cBaseTable*> tables = Tables();
   size_t begin = 0;
   for (Arvelin::cBaseTable* table : tables) {
-    if (begin > size) break;
+    table->Clear();
+    if (begin > size) continue;
     size_t end = begin;
     while (end < size && data[end] != 0) ++end;
     engine::TextAsset text("fuzz", std::vector<uint8_t>(data + begin, data + end));
