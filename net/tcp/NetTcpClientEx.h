@@ -25,6 +25,9 @@ class NetTcpClientEx {
   static constexpr int READ_BUFFER_SIZE = 524280;
   // Tries of name resolution before an attempt fails.
   static constexpr int RESOLVE_TRY_COUNT = 3;
+  // Received bytes waiting for Dispatch past which the socket is not read
+  // until the main thread catches up.
+  static constexpr size_t RECV_QUEUE_LIMIT = 4 * 1024 * 1024;
 
   enum class eConnectType : int32_t { Disconnected = 0, Connected = 1 };
   enum class eDispatch : uint8_t { Connected = 0, Closed = 1, Received = 2 };
@@ -62,8 +65,9 @@ class NetTcpClientEx {
 
   virtual void Connect(int32_t serverType, const std::string& host, int32_t port, ConnectHook onConnect,
                        CloseHook onClose, SendHook onSend);
-  // Closes the connection and queues a close report; false when it was not
-  // connected (nothing is reported then).
+  // The owner closes the connection: frames not yet dispatched are dropped
+  // and a close report is queued; false when it was not connected (nothing
+  // is reported then).
   bool Disconnect(bool isError);
   // Queue a whole frame for writing; dropped (false) while not connected or
   // when it is not a well-formed frame of at most 65535 bytes.
@@ -76,12 +80,15 @@ class NetTcpClientEx {
 
   bool IsConnect() const { return _eConnectType.load() == static_cast<int32_t>(eConnectType::Connected); }
   bool IsDisconnect() const { return !IsConnect(); }
-  int32_t ServerType() const { return _serverType; }
+  int32_t ServerType() const { return _serverType.load(); }
   const std::string& IP() const { return _ip; }
   int32_t Port() const { return _port; }
   std::string Address() const;
   std::string LocalAddress() const;
   int32_t LastErrorCode() const { return _lastErrorCode.load(); }
+  void SetRecvQueueLimit(size_t bytes) { _recvQueueLimit = bytes; }
+  // Bytes of received frames not yet dispatched.
+  size_t QueuedRecvBytes() const;
 
   std::string_view GetEncryptKey(int32_t index) const;
   // In place over bytes[start, start + length); nothing for index 0. False
@@ -110,6 +117,11 @@ class NetTcpClientEx {
   // OnReceive; false when the stream broke (a length field below 3).
   bool ReadBuffer(std::span<const uint8_t> received);
   void ClearQueuesLocked();
+  // dropUnread: the owner's own close. A close by the peer or a failure
+  // keeps what was received, which Dispatch delivers before the close.
+  bool CloseConnection(bool isError, bool dropUnread);
+  // The frames of a dispatched batch are gone: reading may go on.
+  void ReleaseQueued(size_t bytes, uint64_t generation);
   bool QueueReport(const std::shared_ptr<Session>& s, stRecvData report, bool setConnected);
   void StartResolve(const std::shared_ptr<Session>& s, int tryCount);
   void StartConnect(const std::shared_ptr<Session>& s, const void* endpoint);
@@ -133,6 +145,8 @@ class NetTcpClientEx {
   std::vector<stRecvData> _queClose;
   std::vector<stRecvData> _poolRecv;  // record storage swapped with _queRecv, reused
   std::atomic<size_t> _pendingReports{0};
+  size_t _queuedBytes = 0;  // under _recvMutex: frame bytes in _queRecv and in the batch being dispatched
+  std::atomic<size_t> _recvQueueLimit{RECV_QUEUE_LIMIT};
   uint64_t _clearGeneration = 0;  // under _recvMutex
   std::string _remote, _local;
 
@@ -141,7 +155,7 @@ class NetTcpClientEx {
   size_t _queSendHead = 0;
   std::vector<std::unique_ptr<stSendData>> _poolSend;
 
-  int32_t _serverType = -1;
+  std::atomic<int32_t> _serverType{-1};  // read by OnError on the I/O thread
   std::string _ip;
   int32_t _port = 0;
 };
