@@ -457,7 +457,29 @@ void NetworkManager::OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdmi
 void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT>) {
   NetDebug::LogNet("OnNtfyCharacterList");
 }
-void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT>) { NetDebug::LogNet("OnNtfyErrorMsg"); }
+void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt) {
+  NetDebug::LogNet(runtime::Format("OnNtfyErrorMsg : SendPid = {0}, Result = {1}",
+                                   {EnumText(pkt->SendPid), EnumText(pkt->Result)}));
+  if (!_isRecvPairPkt) {
+    _isRecvPairPkt = true;
+    INetWindow* window = _services.ui ? _services.ui->GetWindow(eNetWindow::UISystem_WaitForReceive) : nullptr;
+    if (window && window->IsShow()) {
+      NetDebug::Log(runtime::Format("OnNtfyErrorMsg : Receive SendPid = {0}. Close Window UISystem_WaitForReceive",
+                                    {EnumText(pkt->SendPid)}));
+      _services.ui->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+    }
+  }
+  // The refusal stands in for the reply: the oldest request waiting for it
+  // is answered now.
+  const int32_t reply = GetPairRecvPid(static_cast<uint32_t>(pkt->SendPid));
+  if (reply < 0) return;
+  NetTcpClient* client = GetNetClient(GetServerType(static_cast<uint32_t>(reply)));
+  if (!client) return;
+  if (client->RefuseOldest(static_cast<uint16_t>(reply), pkt->Result) == NetTcpClient::eRefusal::NoResultField) {
+    NetDebug::LogError(runtime::Format("OnNtfyErrorMsg : the reply {0} has no result field; its caller is not told of {1}",
+                                       {EnumText(static_cast<eNetRecvPID>(reply)), EnumText(pkt->Result)}));
+  }
+}
 void NetworkManager::OnNtfyMoveList(const sNetRecv_NtfyMoveList&) { NetDebug::LogNet("OnNtfyMoveList"); }
 void NetworkManager::OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT>) { NetDebug::LogNet("OnNtfyUserKick"); }
 

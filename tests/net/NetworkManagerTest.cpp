@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/ItemEquip_records.h"
@@ -524,6 +525,68 @@ TEST_F(NetworkManagerTest, APushClosesTheWaitingWindowWhileTheReplyStillWaits) {
   EXPECT_EQ(ui.Count("CloseWait"), 1u);
   EXPECT_FALSE(replied);
   EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(609), 1u);
+}
+
+std::vector<uint8_t> Refusal(eNetSendPID refused, int code) {
+  sNetRecv_NtfyErrorMsgT err;
+  err.Result = static_cast<VORN::eNetResultType>(code);
+  err.SendPid = refused;
+  return VORN::NetPacket::EncodeToVector(err);
+}
+
+TEST_F(NetworkManagerTest, OfTwoRequestsOfOneReplyTheRefusedOneGetsTheRefusalTheOtherTheReply) {
+  ASSERT_TRUE(ConnectGame());
+  int equips = 0;  // the server thread's own count
+  server.SetResponder([&equips](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != 703) return;
+    if (equips++ == 0) {
+      s.Send(60004, Refusal(eNetSendPID::ItemEquip, 7));
+      return;
+    }
+    sNetRecv_ItemEquipT r;
+    r.Result = VORN::eNetResultType::SUCCESS;
+    s.Send(609, VORN::NetPacket::EncodeToVector(r));
+  });
+  std::vector<std::string> got;
+  nm->SendItemEquip(1, {5}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) {
+    got.push_back("first " + std::to_string(static_cast<int>(r->Result)));
+  });
+  nm->SendItemEquip(2, {6}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) {
+    got.push_back("second " + std::to_string(static_cast<int>(r->Result)));
+  });
+  ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"first 7", "second 0"}));
+  EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(609), 0u);
+  // A later reply has no caller left to go to.
+  server.Send(609, VORN::NetPacket::EncodeToVector(sNetRecv_ItemEquipT{}));
+  nettest::PumpFor(std::chrono::milliseconds(20));
+  EXPECT_EQ(got.size(), 2u);
+}
+
+TEST_F(NetworkManagerTest, ARefusalOfAReplyWithoutResultOrOfAOneWayRequestOnlyLogs) {
+  ASSERT_TRUE(ConnectGame());
+  server.SetSilent(true);
+  struct Case {
+    const char* name;
+    eNetSendPID refused;
+    size_t errorLines;  // "has no result field"
+  };
+  const Case cases[] = {
+      {"ping: the reply has no result field", eNetSendPID::Ping, 1},
+      {"one-way request: nothing waits", eNetSendPID::NtfyCastingSkill, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    bool answered = false;
+    nm->SendPing([&](std::shared_ptr<sNetRecv_PingT>) { answered = true; });
+    server.Send(60004, Refusal(c.refused, 7));
+    ASSERT_TRUE(nettest::PumpUntil([&] { return log.Contains("OnNtfyErrorMsg : SendPid"); }));
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "has no result field"), c.errorLines);
+    EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(60001), 1u - c.errorLines);
+    nm->GetNetClient(eNetServerType::GAME)->ClearPending();
+  }
 }
 
 class FakeWorld : public VORN::INetWorldManager {
