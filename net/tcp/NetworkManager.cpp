@@ -128,6 +128,15 @@ bool NetworkManager::IsValidServerType(eNetServerType type) {
   return type == eNetServerType::WORLD || type == eNetServerType::LOGIN || type == eNetServerType::GAME;
 }
 
+bool NetworkManager::IsDisconnectMe(eNetServerType type) const {
+  auto it = _isDisconnectMe.find(static_cast<int16_t>(type));
+  return it != _isDisconnectMe.end() && it->second;
+}
+
+void NetworkManager::SetDisconnectMe(eNetServerType type, bool value) {
+  _isDisconnectMe[static_cast<int16_t>(type)] = value;
+}
+
 bool NetworkManager::IsUp(eNetServerType type) const {
   auto* c = GetNetClient(type);
   return c && c->IsConnect();
@@ -137,7 +146,7 @@ void NetworkManager::Connect(eNetServerType type, const std::string& host, int32
                              std::function<void(bool)> callback) {
   NetDebug::LogNet(runtime::Format("[{0}] // NetworkManager.inst.Connect ({1}) {2}:{3}",
                                    {runtime::DateTime::Now().ToString("HH:mm:ss.ffff"), EnumText(type), host, port}));
-  IsDisconnectMe = false;
+  SetDisconnectMe(type, false);
   _sendPKTick = EngineTime() + PING_PERIOD;
   NetTcpClient* client = GetNetClient(type);
   if (!client) {
@@ -170,7 +179,10 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
       NetDebug::Log(line);
     }
   }
-  if (IsDisconnectMe) return;
+  if (IsDisconnectMe(type)) {
+    SetDisconnectMe(type, false);  // this was the close it announced
+    return;
+  }
   if (isError) {
     OpenUIReconnect(type, host, port);
   } else {
@@ -179,7 +191,7 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
 }
 
 void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
-  IsDisconnectMe = true;
+  SetDisconnectMe(type, true);
   if (auto* c = GetNetClient(type)) c->Disconnect(false);
   if (!isGotoStart) return;
   if (type == eNetServerType::GAME) {
@@ -202,7 +214,7 @@ engine::Routine NetworkManager::Reconnect(eNetServerType type, std::string host,
                                           std::function<void(bool)> callback) {
   NetTcpClient* client = GetNetClient(type);
   if (!client) co_return;
-  IsDisconnectMe = true;
+  SetDisconnectMe(type, true);
   client->Disconnect(false);
   while (!client->IsDisconnect()) co_await engine::NextFrame{};
   co_await Consts::WAIT_FOR_1000_MSEC;
@@ -240,7 +252,8 @@ void NetworkManager::OpenUIReconnect(eNetServerType type, const std::string& hos
 }
 
 void NetworkManager::SendToStartScene(bool showLoadingScreen) {
-  IsDisconnectMe = false;
+  // The own-close flags stay: a close still to be reported (Disconnect with
+  // isGotoStart) must not open the start scene a second time.
   if (_services.ui) _services.ui->CloseWindowsForStartScene();
   if (_services.scenes) _services.scenes->OpenStartScene(showLoadingScreen);
   _isConnectToGameServerPause = false;

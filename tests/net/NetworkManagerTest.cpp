@@ -383,7 +383,7 @@ TEST_F(NetworkManagerTest, CloseHooks) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(ConnectGame());
     ui.calls.clear();
-    if (c.own) nm->IsDisconnectMe = true;
+    if (c.own) nm->SetDisconnectMe(eNetServerType::GAME, true);
     if (c.isError) {
       server.Reset();
     } else {
@@ -424,6 +424,55 @@ TEST_F(NetworkManagerTest, CloseHooks) {
   ASSERT_TRUE(nettest::PumpUntil([&] { return ui.calls.size() >= 2; }));
   nettest::PumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(ui.calls, (std::vector<std::string>{"ShowReconnect", "SetReconnect 100"}));
+}
+
+// The own-close flag belongs to one connection: closing one connection
+// neither hides nor fakes the close of another, and a close the client asked
+// for is never taken for a loss.
+TEST_F(NetworkManagerTest, CloseHooksWithAnOwnCloseFlagPerConnection) {
+  FrameServer world;
+  const std::string game = "127.0.0.1:" + std::to_string(server.port());
+  struct Case {
+    const char* name;
+    bool gameUp;  // the world connection is always up at the start
+    std::function<void()> act;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"Disconnect(GAME, goto start)", true, [&] { nm->Disconnect(eNetServerType::GAME, true); },
+       {"CloseForStart", "StartScene 1"}},
+      {"Disconnect(WORLD, goto start)", false, [&] { nm->Disconnect(eNetServerType::WORLD, true); },
+       {"CloseForStart", "StartScene 0"}},
+      {"Disconnect(WORLD), then Connect(GAME) in one frame", false,
+       [&] {
+         nm->Disconnect(eNetServerType::WORLD, false);
+         nm->Connect(eNetServerType::GAME, "127.0.0.1", server.port());
+       },
+       {}},
+      {"Disconnect(WORLD), then the game server is lost", true,
+       [&] {
+         nm->Disconnect(eNetServerType::WORLD, false);
+         server.Reset();
+       },
+       {"OpenReconnect 100 " + game}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool worldUp = false;
+    nm->Connect(eNetServerType::WORLD, "127.0.0.1", world.port(), [&](bool ok) { worldUp = ok; });
+    ASSERT_TRUE(nettest::PumpUntil([&] { return worldUp; }));
+    if (c.gameUp) {
+      ASSERT_TRUE(ConnectGame());
+    }
+    ui.calls.clear();
+    c.act();
+    nettest::PumpUntil([&] { return ui.calls.size() >= c.expected.size() && !nm->isConnectToWorldServer(); });
+    nettest::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(ui.calls, c.expected);
+    nm->AllDisconnect();
+    nettest::PumpFor(std::chrono::milliseconds(10));
+    ui.reconnectExists = ui.reconnectShown = false;
+  }
 }
 
 TEST_F(NetworkManagerTest, AFailedConnectReachesTheCallerWithFalse) {
