@@ -206,7 +206,13 @@ void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
 void NetworkManager::AllDisconnect() {
   StopHttpObservable();
   for (auto kind : kKinds) {
-    if (IsUp(kind)) Disconnect(kind, false);
+    if (IsUp(kind)) {
+      Disconnect(kind, false);
+    } else if (GetNetClient(kind)) {
+      // A loss that is still to be reported (a kick delivered just before
+      // the server's close) is the client's own close now.
+      SetDisconnectMe(kind, true);
+    }
   }
 }
 

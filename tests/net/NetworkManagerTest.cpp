@@ -455,6 +455,15 @@ TEST_F(NetworkManagerTest, CloseHooksWithAnOwnCloseFlagPerConnection) {
          server.Reset();
        },
        {"OpenReconnect 100 " + game}},
+      {"the game server is lost, then AllDisconnect before the loss is reported", true,
+       [&] {
+         server.Reset();
+         for (int i = 0; i < 5000 && nm->isConnectToGameServer(); ++i) {
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         }
+         nm->AllDisconnect();
+       },
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
