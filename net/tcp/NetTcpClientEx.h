@@ -2,7 +2,11 @@
 // Asynchronous TCP client under every framed connection. Socket work runs on
 // the network I/O thread; connect results, received frames and close
 // reports wait in queues until the owner calls Dispatch on the main thread,
-// where every hook runs.
+// where every hook runs. Frames that arrived before the peer closed (or the
+// socket failed) are delivered before the close report; only the owner's own
+// Disconnect drops what is unread. Past RECV_QUEUE_LIMIT unread bytes the
+// socket is not read until Dispatch catches up, so a slow main thread holds
+// the peer back instead of losing frames or memory.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -114,7 +118,7 @@ class NetTcpClientEx {
   // closed, so no completion reaches a destroyed client.
   void Finalize();
   // I/O thread: appends received bytes and hands every whole frame to
-  // OnReceive; false when the stream broke (a length field below 3).
+  // OnReceive; false when the stream broke (a length field below the header).
   bool ReadBuffer(std::span<const uint8_t> received);
   void ClearQueuesLocked();
   // dropUnread: the owner's own close. A close by the peer or a failure
