@@ -210,4 +210,24 @@ TEST_F(RegistryTest, PastSixtyFourWaitingRequestsTheOldestIsDroppedAndLogged) {
   EXPECT_EQ(replies, std::vector<std::string>{"1 0"});
 }
 
+TEST_F(RegistryTest, AKickJustBeforeThePeerClosesReachesItsHandlerBeforeTheCloseAtSixtyFramesASecond) {
+  connected = false;
+  client.Connect(
+      100, "127.0.0.1", server.port(), [this](bool ok) { connected = ok; },
+      [this](int32_t, const std::string&, int32_t, bool isError) {
+        pushes.calls.push_back("close " + std::to_string(isError));
+      },
+      nullptr);
+  ASSERT_TRUE(Pump([&] { return connected; }));
+  ASSERT_TRUE(server.WaitForClient());
+  sNetRecv_NtfyUserKickT kick;
+  server.Send(60000, Payload(kick));
+  server.CloseGraceful();
+  for (int frame = 0; frame < 600 && (pushes.calls.empty() || pushes.calls.back().rfind("close", 0) != 0); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    client.Listen();
+  }
+  EXPECT_EQ(pushes.calls, (std::vector<std::string>{"UserKick", "close 1"}));
+}
+
 }  // namespace
