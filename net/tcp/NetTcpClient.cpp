@@ -7,7 +7,7 @@
 #include "messages/c2s/Ids_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
-#include "net/tcp/NetDebug.h"
+#include "net/tcp/NetLog.h"
 #include "net/tcp/NetDecode.h"
 #include "runtime/Format.h"
 
@@ -26,7 +26,7 @@ void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompleti
   // role: later unasked replies of the id go to its completion.
   if (entry.standing) entry.standing = completion;
   if (entry.pending.size() >= PENDING_LIMIT) {
-    NetDebug::LogError(runtime::Format("Reply {0} ({1}): {2} requests wait already; the oldest is dropped",
+    Arvelin::NetLog::Error(runtime::Format("Reply {0} ({1}): {2} requests wait already; the oldest is dropped",
                                        {EnumText(static_cast<NetPacket::C2S::eNetRecvPID>(replyId)),
                                         static_cast<int32_t>(replyId), PENDING_LIMIT}));
     entry.pending.pop_front();
@@ -151,7 +151,7 @@ bool NetTcpClient::OnNotify(int32_t pid, std::span<const uint8_t> frame, int off
   } catch (const std::exception& e) {
     // A push that fails is dropped; the frame goes on to the registry, where
     // nothing waits for a push id.
-    NetDebug::LogError(runtime::Format("OnNotify {0}: {1}", {EnumText(static_cast<eNetRecvPID>(pid)), e.what()}));
+    Arvelin::NetLog::Error(runtime::Format("OnNotify {0}: {1}", {EnumText(static_cast<eNetRecvPID>(pid)), e.what()}));
     return false;
   }
 }

@@ -13,7 +13,7 @@
 #include <boost/asio/write.hpp>
 
 #include "net/tcp/NetConsts.h"
-#include "net/tcp/NetDebug.h"
+#include "net/tcp/NetLog.h"
 #include "net/tcp/NetIoThread.h"
 #include "runtime/Format.h"
 
@@ -454,7 +454,7 @@ void NetTcpClientEx::OnStub(const NetFrame& /*frame*/) {}
 void NetTcpClientEx::OnError(int32_t code, const std::string& text) {
   if (_lastErrorCode.load() != code) _lastErrorCode = code;
   // The text says what failed; the code alone rarely does.
-  VORN::NetDebug::LogError(
+  Arvelin::NetLog::Error(
       runtime::Format("NetTcpClientEx.OnError serverType:{0} code:{1} {2}", {_serverType.load(), code, text}));
 }
 

@@ -13,6 +13,7 @@
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Enums_records.h"
 #include "net/tcp/NetDebug.h"
+#include "net/tcp/NetLog.h"
 #include "net/tcp/NetworkManagerSend.h"
 #include "messages/c2s/PacketIds.h"
 #include "runtime/Format.h"
@@ -51,6 +52,10 @@ float EngineTime() { return engine::Time::time(); }
 
 }  // namespace
 
+void NetworkManager::InstallTransportLog() {
+  Arvelin::NetLog::SetErrorSink([](std::string_view line) { NetDebug::LogError(line); });
+}
+
 NetworkManager& NetworkManager::inst() {
   auto& p = Instance();
   if (!p) p = new NetworkManager();
@@ -64,6 +69,7 @@ void NetworkManager::ResetInstance() {
 }
 
 NetworkManager::NetworkManager() : _builder(std::make_unique<flatbuffers::FlatBufferBuilder>(BUILDER_CAPACITY)) {
+  InstallTransportLog();
   for (auto kind : kKinds) _netClient[static_cast<int16_t>(kind)] = nullptr;
   Pairs();
 }

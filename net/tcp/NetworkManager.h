@@ -55,6 +55,9 @@ class NetworkManager : public TcpClientNtfyManager {
 
   NetworkManager();
   ~NetworkManager() override;
+  // The TCP transport's error lines go to the game's log (done by the
+  // constructor; the lines go to stderr until then).
+  static void InstallTransportLog();
 
   void Initialize(INetDataManager* dataManager, engine::Behaviour* driver);
   void Initialize(TcpClientNtfyManager* handler);

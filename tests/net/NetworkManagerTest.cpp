@@ -16,6 +16,7 @@
 #include "messages/c2s/SignIn_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Codec.h"
+#include "net/tcp/NetLog.h"
 #include "net/tcp/NetworkManager.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -103,6 +104,7 @@ class NetworkManagerTest : public ::testing::Test {
     engine::Engine::Reset();
     Arvelin::EncryptKeyTable::SetShared(nettest::TestTable());
     NetworkManager::ResetInstance();
+    Arvelin::NetLog::SetErrorSink({});  // the manager routes the transport's lines itself
     nm = &NetworkManager::inst();
     nm->SetServices({&ui, &ui, nullptr});
     driverObject = engine::GameObject::Create("GameMain");
@@ -465,6 +467,7 @@ TEST_F(NetworkManagerTest, CloseHooksWithAnOwnCloseFlagPerConnection) {
        },
        {}},
   };
+  engine::LogCapture log;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bool worldUp = false;
@@ -475,13 +478,17 @@ TEST_F(NetworkManagerTest, CloseHooksWithAnOwnCloseFlagPerConnection) {
     }
     ui.calls.clear();
     c.act();
-    nettest::PumpUntil([&] { return ui.calls.size() >= c.expected.size() && !nm->isConnectToWorldServer(); });
+    // Own closes are reported at the next frame; the time after it lets a
+    // wrong report show.
+    nettest::PumpUntil([&] { return ui.calls.size() >= c.expected.size(); });
     nettest::PumpFor(std::chrono::milliseconds(50));
     EXPECT_EQ(ui.calls, c.expected);
     nm->AllDisconnect();
     nettest::PumpFor(std::chrono::milliseconds(10));
     ui.reconnectExists = ui.reconnectShown = false;
   }
+  // The losses reach the game's log with what failed.
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Connection reset by peer"), 2u);
 }
 
 TEST_F(NetworkManagerTest, AFailedConnectReachesTheCallerWithFalse) {
