@@ -7,8 +7,8 @@
 #include "messages/c2s/Ids_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
-#include "net/tcp/NetLog.h"
 #include "net/tcp/NetDecode.h"
+#include "net/tcp/NetLog.h"
 #include "runtime/Format.h"
 
 namespace VORN {
@@ -27,8 +27,8 @@ void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompleti
   if (entry.standing) entry.standing = completion;
   if (entry.pending.size() >= PENDING_LIMIT) {
     Arvelin::NetLog::Error(runtime::Format("Reply {0} ({1}): {2} requests wait already; the oldest is dropped",
-                                       {EnumText(static_cast<NetPacket::C2S::eNetRecvPID>(replyId)),
-                                        static_cast<int32_t>(replyId), PENDING_LIMIT}));
+                                           {EnumText(static_cast<NetPacket::C2S::eNetRecvPID>(replyId)),
+                                            static_cast<int32_t>(replyId), PENDING_LIMIT}));
     entry.pending.pop_front();
   }
   entry.pending.push_back(std::move(completion));
