@@ -485,15 +485,6 @@ void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterL
 void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt) {
   NetDebug::LogNet(runtime::Format("OnNtfyErrorMsg : SendPid = {0}, Result = {1}",
                                    {EnumText(pkt->SendPid), EnumText(pkt->Result)}));
-  if (!_isRecvPairPkt) {
-    _isRecvPairPkt = true;
-    INetWindow* window = _services.ui ? _services.ui->GetWindow(eNetWindow::UISystem_WaitForReceive) : nullptr;
-    if (window && window->IsShow()) {
-      NetDebug::Log(runtime::Format("OnNtfyErrorMsg : Receive SendPid = {0}. Close Window UISystem_WaitForReceive",
-                                    {EnumText(pkt->SendPid)}));
-      _services.ui->CloseWindow(eNetWindow::UISystem_WaitForReceive);
-    }
-  }
   // The refusal stands in for the reply: the oldest request waiting for it
   // is answered now.
   const int32_t reply = GetPairRecvPid(static_cast<uint32_t>(pkt->SendPid));
