@@ -287,8 +287,9 @@ TEST(TcpClient, AFloodWhileTheOwnerSleepsStaysUnderTheQueueBoundAndLosesNoFrame)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_GT(peak, 0u);
-  // One receive may land past the bound before reading stops.
-  EXPECT_LE(peak, kLimit + NetTcpClientEx::RECV_BUFFER_SIZE);
+  // One receive, completing a frame begun in the last, may land past the
+  // bound before reading stops.
+  EXPECT_LE(peak, kLimit + 2 * NetTcpClientEx::RECV_BUFFER_SIZE);
   const bool all = client.PumpUntil([&] { return client.frames.size() >= static_cast<size_t>(kFrames); });
   client.Disconnect(false);  // ends the flood should frames be missing
   flood.join();
