@@ -401,6 +401,7 @@ TEST_F(NetworkManagerTest, CloseHooks) {
       EXPECT_TRUE(ui.calls.empty());
     }
     ui.reconnectExists = ui.reconnectShown = false;
+    ASSERT_TRUE(server.WaitForClientGone());  // before the next case connects
   }
   // A clean close the client did not announce returns to the start scene.
   ASSERT_TRUE(ConnectGame());
@@ -411,6 +412,7 @@ TEST_F(NetworkManagerTest, CloseHooks) {
   nettest::PumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(ui.calls, (std::vector<std::string>{"CloseForStart", "StartScene 1"}));
   // The reconnect window already showing is left alone.
+  ASSERT_TRUE(server.WaitForClientGone());
   ASSERT_TRUE(ConnectGame());
   ui.calls.clear();
   ui.reconnectExists = ui.reconnectShown = true;
@@ -486,6 +488,9 @@ TEST_F(NetworkManagerTest, CloseHooksWithAnOwnCloseFlagPerConnection) {
     nm->AllDisconnect();
     nettest::PumpFor(std::chrono::milliseconds(10));
     ui.reconnectExists = ui.reconnectShown = false;
+    // The servers drop the old connections before the next case connects.
+    ASSERT_TRUE(server.WaitForClientGone());
+    ASSERT_TRUE(world.WaitForClientGone());
   }
   // The losses reach the game's log with what failed.
   EXPECT_EQ(log.Count(engine::LogType::Error, "Connection reset by peer"), 2u);

@@ -219,6 +219,8 @@ TEST_F(RegistryTest, AKickJustBeforeThePeerClosesReachesItsHandlerBeforeTheClose
       },
       nullptr);
   ASSERT_TRUE(Pump([&] { return connected; }));
+  // The server has taken the new connection in place of the first.
+  ASSERT_TRUE(Pump([&] { return server.Accepted() == 2; }));
   ASSERT_TRUE(server.WaitForClient());
   sNetRecv_NtfyUserKickT kick;
   server.Send(60000, Payload(kick));
