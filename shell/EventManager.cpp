@@ -294,23 +294,26 @@ void EventManager::GadgetListEvent(const std::shared_ptr<std::vector<int64_t>>& 
 
 // ---- buffs
 
-void EventManager::OnBuffAddEvent(int32_t pawnId, const std::shared_ptr<sBuffData>& buffData, bool isShowFloating,
+void EventManager::OnBuffAddEvent(int32_t pawnId, sBuffData buffData, bool isShowFloating,
                                   int32_t castPawnId) {
   if (_isBuffItemEventObservable) {
-    BuffAddEvent(pawnId, buffData, isShowFloating, castPawnId);
+    BuffAddEvent(pawnId, std::move(buffData), isShowFloating, castPawnId);
     return;
   }
+  // The held-back call keeps its own copy: the caller may change its record.
   Hold(_buffQueue, HoldKind::None, std::nullopt,
-       [this, pawnId, buffData, isShowFloating, castPawnId] { BuffAddEvent(pawnId, buffData, isShowFloating, castPawnId); },
+       [this, pawnId, buffData = std::move(buffData), isShowFloating, castPawnId] {
+         BuffAddEvent(pawnId, buffData, isShowFloating, castPawnId);
+       },
        "buff");
 }
 
-void EventManager::BuffAddEvent(int32_t pawnId, const std::shared_ptr<sBuffData>& buffData, bool isShowFloating,
+void EventManager::BuffAddEvent(int32_t pawnId, sBuffData buffData, bool isShowFloating,
                                 int32_t castPawnId) {
   auto& r = *_buffAddEvent;
   r._eventType = eEventType::BUFF_ADD;
   r.pawnId = pawnId;
-  r.buffData = buffData;
+  r.buffData = std::move(buffData);
   r.isShowFloating = isShowFloating;
   r.castPawnId = castPawnId;
   Publish(eEventType::BUFF_ADD, _buffAddEvent);
