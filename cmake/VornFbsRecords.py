@@ -608,6 +608,8 @@ template <class Table> bool RepackEqual(std::span<const uint8_t> bytes) {
   const auto rec = Decode<Table>(bytes);
   if (!rec) return false;
   const auto again = Decode<Table>(EncodeToVector(*rec));
+  // A received -0.0 where the default is 0 comes back as +0.0 (see ZeroSignIgnored).
+  const ::VORN::NetPacket::ZeroSignIgnored zeros;
   return again && *again == *rec;
 }
 template <class Table> std::vector<uint8_t> Repack(std::span<const uint8_t> bytes) {
@@ -627,6 +629,7 @@ def gen_samples(sf, by_rel, prefix):
     out.append('#include <vector>')
     out.append('')
     out.append('#include "messages/common/Codec.h"')
+    out.append('#include "messages/common/RecordSupport.h"')
     out.append('#include "messages/common/TableRegistry.h"')
     out.append('#include "%s/%s_records.h"' % (prefix, stem(sf.rel)))
     out.append('')

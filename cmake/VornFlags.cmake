@@ -14,6 +14,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # GCC 12 reports overlapping copies inside std::string at -O3 that cannot
   # happen (GCC bug 105329).
   list(APPEND VORN_WARNINGS -Wno-restrict)
+  # ... and, in optimised builds, writes past the end of a vector that grows
+  # by insert() (GCC bugs 106199, 107852), through runtime/BinaryWriter.h.
+  list(APPEND VORN_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>)
 endif()
 
 find_program(VORN_CCACHE ccache)
@@ -49,6 +52,8 @@ if(VORN_FUZZ)
   endif()
   # clang 14 cannot emit the function-type check for coroutine frames
   # ("Cannot represent a difference across sections").
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function)
-  add_link_options(-fsanitize=address,undefined)
+  # A report ends the run, as it does in the test build, so a finding is
+  # never printed and passed over.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()

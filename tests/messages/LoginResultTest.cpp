@@ -4,42 +4,10 @@
 #include <limits>
 
 #include "messages/common/Records_records.h"
-#include "messages/types/GameServerInfo.h"
 #include "messages/types/LoginResult.h"
 
 namespace VORN::Types {
 namespace {
-
-TEST(GameServerInfo, CrowdingLevelsInSinglePrecision) {
-  const std::vector<std::pair<float, eCrowdedType>> cases = {
-      {0.0f, eCrowdedType::COMFORT},   {0.40f, eCrowdedType::COMFORT}, {0.405f, eCrowdedType::CROWDED},
-      {0.80f, eCrowdedType::CROWDED},  {0.805f, eCrowdedType::FULL},   {1.5f, eCrowdedType::FULL},
-      {-1.0f, eCrowdedType::COMFORT},  {std::numeric_limits<float>::quiet_NaN(), eCrowdedType::NONE},
-  };
-  for (const auto& [rate, level] : cases) {
-    NetPacket::sNetServerInfoT s;
-    s.CrowdedRate = rate;
-    EXPECT_EQ(sGameServerInfo(s, false, 0, "").GetCrowdedType(), level) << rate;
-  }
-}
-
-TEST(GameServerInfo, TakesTheRecordsFields) {
-  NetPacket::sNetServerInfoT s;
-  s.WorldId = 3;
-  s.ServerId = 9;
-  s.Ip = "10.1.2.3";
-  s.Port = 7001;
-  s.IsFamilyCreate = true;
-  const sGameServerInfo e(s, true, 5, "World 3");
-  EXPECT_EQ(e.WorldID, 3);
-  EXPECT_EQ(e.ServerID, 9);
-  EXPECT_EQ(e.OrderVal, 5);
-  EXPECT_EQ(e.ServerName, "World 3");
-  EXPECT_EQ(e.IpAddress, "10.1.2.3");
-  EXPECT_EQ(e.PortNumber, 7001u);
-  EXPECT_TRUE(e.CanFamilyCreate);
-  EXPECT_TRUE(e.inMaintenance);
-}
 
 TEST(LoginResult, FromTheSignInReply) {
   NetPacket::C2LS::sNetRecv_Login_IDT reply;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "messages/c2s/Movement_generated.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/TableRegistry.h"
@@ -39,6 +41,29 @@ TEST(TableRoundTrip, EveryTableVerifiesItsOwnBytes) {
     EXPECT_TRUE(t.verifyUnpack(bytes));
     EXPECT_TRUE(t.repackEqual(bytes));
   }
+}
+
+// A received -0.0 in a float whose default is 0 is left out when packed
+// again and reads back as +0.0; the re-pack check takes that as the same
+// record, while the plain comparison keeps telling the two zeros apart.
+TEST(TableRoundTrip, ANegativeZeroInADefaultedFloatRepacksAsTheSameRecord) {
+  flatbuffers::FlatBufferBuilder fbb;
+  fbb.ForceDefaults(true);
+  C2S::sNetRecv_NtfyMoveBuilder b(fbb);
+  b.add_ActorId(7);
+  b.add_Speed(-0.0f);
+  fbb.Finish(b.Finish());
+  const std::span<const uint8_t> bytes(fbb.GetBufferPointer(), fbb.GetSize());
+  const Samples::TableInfo* info = nullptr;
+  for (const auto& t : AllTables()) {
+    if (std::string(t.fullName).ends_with("C2S.sNetRecv_NtfyMove")) info = &t;
+  }
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(info->verifyUnpack(bytes));
+  EXPECT_TRUE(info->repackEqual(bytes));
+  C2S::sNetRecv_NtfyMoveT negative, positive;
+  negative.Speed = -0.0f;
+  EXPECT_FALSE(negative == positive);
 }
 
 TEST(Verifier, TruncatedBuffersAreRejected) {
