@@ -1,7 +1,6 @@
 #pragma once
-// The network layer's log lines, in the framework log's format ("<color=#..>
-// [HH:mm:ss.ffff] text</color>"), written to the engine log. Stands in for
-// the framework's MyDebug until that exists.
+// The network layer's log lines: MyDebug's, so that one switch shows or
+// hides them with the rest of the client's log (errors always show).
 #include <string_view>
 
 namespace VORN::NetDebug {
