@@ -25,7 +25,7 @@ def folder(output):
     top = parts[0] if parts[0] != 'tests' else '/'.join(parts[:2])
     if '/Unity/' in output or '/__/gen/' in output:
         return top + ' (generated)'
-    if not output.endswith('.o'):
+    if not output.endswith(('.o', '.gch')):
         return top + ' (link)'
     return top
 

@@ -1,6 +1,7 @@
 #pragma once
-// The network layer's log lines: MyDebug's, so that one switch shows or
-// hides them with the rest of the client's log (errors always show).
+// The network layer's log lines, in MyDebug's format ("<color=#..>
+// [HH:mm:ss.ffff] text</color>", framework/MyDebug.h), written to the engine
+// log whatever MyDebug's visibility switch says.
 #include <string_view>
 
 namespace VORN::NetDebug {
