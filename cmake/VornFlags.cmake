@@ -31,7 +31,9 @@ endif()
 
 # Precompiled headers for the heavy headers nearly every unit of a target
 # includes (GoogleTest in the test programs); see vorn_test.
-option(VORN_PCH "Precompile the heavy shared headers" ON)
+# Off by default: GCC 12 fails a unit now and then with "PCH allocation failure"
+# when it cannot map the precompiled header where it was made (seen under load).
+option(VORN_PCH "Precompile the heavy shared headers" OFF)
 
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld VORN_HAVE_LLD)
