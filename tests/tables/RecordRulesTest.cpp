@@ -13,6 +13,8 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cGadgetBasicTable.h"
+#include "tables/gen/cGuildBattleScheduleTable.h"
+#include "tables/gen/cGuildBattleSeasonTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cMapLimitKeyTable.h"
 #include "tables/gen/cMissionBasicTable.h"
@@ -289,6 +291,74 @@ TEST_F(RecordRules, DropEventDatesOnTheGameClock) {
   EXPECT_FALSE(e.IsOverlapTime(later));
   e.DATE_EVENT_START = "0";
   EXPECT_THROW(e.StartTime(), runtime::FormatException);
+}
+
+TEST_F(RecordRules, GuildBattleSeasonsAndSchedules) {
+  using runtime::DateTime;
+  auto day = [](int d, int h = 0) { return DateTime(2026, 3, 1, h, 0, 0, runtime::DateTimeKind::Utc).AddDays(d - 1); };
+  auto& seasons = *TableManager::guildBattleSeasonTable();
+  seasons.New();
+  EXPECT_EQ(seasons.GetTable(day(1)), nullptr);
+  Add(seasons, [](auto& r) { r.GVG_SEASON_INDEX = 1, r.SEASON_START_DATE = "2026-03-01", r.SEASON_END_DATE = "2026-03-31"; });
+  Add(seasons, [](auto& r) {
+    r.GVG_SEASON_INDEX = 2, r.SEASON_START_DATE = "2026-03-20", r.SEASON_END_DATE = "2026-04-30 12:00:00";
+  });
+  EXPECT_EQ(seasons.GetTable(day(1))->GVG_SEASON_INDEX, 1);    // the start itself
+  EXPECT_EQ(seasons.GetTable(day(25))->GVG_SEASON_INDEX, 2);   // overlapping: the higher index
+  EXPECT_EQ(seasons.GetTable(day(31))->GVG_SEASON_INDEX, 2);
+  EXPECT_EQ(seasons.GetTable(DateTime(2026, 4, 30, 12, 0, 0, runtime::DateTimeKind::Utc))->GVG_SEASON_INDEX, 2);
+  EXPECT_EQ(seasons.GetTable(day(1).AddSeconds(-1)), nullptr);
+
+  auto& schedule = *TableManager::guildBattleScheduleTable();
+  schedule.New();
+  // Entries 3, 1, 2 stored out of order; registrations open on days 1, 8, 15.
+  struct Row {
+    int64_t index;
+    const char* regStart;
+    const char* regEnd;
+    const char* end1;
+    const char* end2;
+  };
+  for (const Row& r : {Row{3, "2026-03-15", "2026-03-16", "2026-03-17 20:00:00", "0"},
+                       Row{1, "2026-03-01", "2026-03-02", "2026-03-03 20:00:00", "2026-03-04 20:00:00"},
+                       Row{2, "2026-03-08", "2026-03-09", "0", "0"},
+                       Row{4, "2026-03-22", "2026-03-31", "2026-03-31 20:00:00", "0"}})  // ends with the season
+    Add(schedule, [&](auto& x) {
+      x.SCHEDULE_INDEX = r.index, x.REGIST_START_DATE = r.regStart, x.REGIST_END_DATE = r.regEnd;
+      x.BATTLE_START_01 = x.BATTLE_END_01 = r.end1, x.BATTLE_START_02 = x.BATTLE_END_02 = r.end2;
+    });
+  const DateTime s = day(1), e = day(31);
+  auto reg = [&](DateTime t) {
+    auto r = schedule.GetTable(s, e, t);
+    return r ? r->SCHEDULE_INDEX : 0;
+  };
+  EXPECT_EQ(reg(day(1).AddSeconds(-1)), 0);
+  EXPECT_EQ(reg(day(1)), 1);
+  EXPECT_EQ(reg(day(10)), 2);
+  EXPECT_EQ(reg(day(20)), 3);
+  EXPECT_EQ(reg(day(25)), 3);  // entry 4 ends with the season: not of it
+  auto cur = [&](DateTime t) {
+    auto r = schedule.GetCurScheduleTable(s, e, t);
+    return r ? r->SCHEDULE_INDEX : 0;
+  };
+  EXPECT_EQ(cur(day(1)), 1);
+  EXPECT_EQ(cur(day(4, 20)), 3);  // at entry 1's last end; entry 2 has no battles
+  EXPECT_EQ(cur(day(17, 19)), 3);
+  EXPECT_EQ(cur(day(17, 20)), 0);
+  // Battle properties of a "0" column are empty; the others in local time.
+  auto two = schedule.Item(2), three = schedule.Item(3);
+  EXPECT_FALSE(two->BattleEndDate01().has_value());
+  EXPECT_FALSE(three->BattleStartLocalDate02().has_value());
+  EXPECT_EQ(three->BattleEndLocalDate01(), day(17, 20));
+  auto& values = *TableManager::systemValueTable();
+  values.New();
+  Add(values, [](auto& r) { r.SYSTEMVALUEKEY = "SERVICE_TIME_ZONE", r.VALUE = runtime::NrbfValue::Int32(9); });
+  EXPECT_EQ(three->BattleEndLocalDate01(), day(18, 5));
+  EXPECT_EQ(three->RegistStartLocalDate(), day(15, 9));
+  EXPECT_EQ(seasons.Item(1)->SeasonEndLocalDate(), day(31, 9));
+  // A registration text that is no date fails the look-up.
+  Add(schedule, [](auto& x) { x.SCHEDULE_INDEX = 9, x.REGIST_START_DATE = "0", x.REGIST_END_DATE = "0"; });
+  EXPECT_THROW(schedule.GetTable(s, e, day(25)), runtime::FormatException);
 }
 
 }  // namespace
