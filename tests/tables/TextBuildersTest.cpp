@@ -13,6 +13,9 @@
 #include "tables/StreamIo.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cClientStringTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cQuestAutomoveTable.h"
+#include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cServerNameTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
@@ -189,6 +192,81 @@ TEST_F(TextBuilders, OneLanguageFormsRoundTrip) {
   back.Deserializes(eLanguageType::ID_ID, reader);
   EXPECT_EQ(back.GetRecord("A")->ID_ID, "id-a");
   EXPECT_EQ(back.GetRecord("ITEM_DESC_TIME_HOURS")->ID_ID, "h");
+}
+
+TEST_F(TextBuilders, ItemNamesAndGradeEffects) {
+  struct Grade {
+    int8_t grade;
+    const char* key;
+  };
+  for (const Grade g : {Grade{0, "Empty"}, {1, "Fx_Grade_01_Normal"}, {2, "Fx_Grade_02_Magic"}, {3, "Fx_Grade_03_Epic"},
+                        {4, "Fx_Grade_04_Hero"}, {5, "Fx_Grade_05_Legendary"}, {6, "Fx_Grade_06_Mythic"}, {7, "Empty"},
+                        {-1, "Empty"}}) {
+    cItemBasicTable::Record item;
+    item.ITEM_GRADE_TYPE = static_cast<eNetGradeType>(g.grade);
+    EXPECT_EQ(item.GetGradeAniKey(), g.key) << int{g.grade};
+  }
+  Text("COLOR_RARE", "<c=blue>{0}</c>");
+  Text("ITEM_SWORD", "Sword");
+  Text("ITEM_SWORD_ALT", "Blade");
+  Text("ITEM_BOUND", " (bound)");
+  TableManager::SetLanguageType(eLanguageType::ID_ID);  // rebuilds the grade colours
+  cItemBasicTable::Record item;
+  item.ITEM_GRADE_TYPE = eNetGradeType::RARE, item.ITEM_NAME_STRKEY = "ITEM_SWORD";
+  EXPECT_EQ(item.GetItemName(), "<c=blue>Sword</c>");
+  EXPECT_EQ(item.GetItemName(""), "<c=blue>Sword</c>");
+  EXPECT_EQ(item.GetItemName("ITEM_SWORD_ALT"), "<c=blue>Blade</c>");
+  item.BOUND_TYPE = eItemBoundType::BOUND;
+  EXPECT_EQ(item.GetItemName(), "<c=blue>Sword (bound)</c>");
+}
+
+TEST_F(TextBuilders, QuestTypesAndPositions) {
+  Text("QUEST_TYPE_MAIN_TEXT", "[Main]");
+  Text("QUEST_TYPE_SCOUT_TEXT", "[Scout]");
+  Text("Q_TITLE", "Find the key");
+  Text("UI_HUD_MISSION_LIST_WEEKLY", "Weekly: {0}");
+  struct Case {
+    int32_t type;
+    ePeriodType period;
+    int64_t groupValue;
+    const char* label;
+    const char* icon;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, ePeriodType::NONE, 0, "QUEST_TYPE_MAIN", "SPR_Icon_Quest_Main", "<color=#FFC878FF>[Main] Find the key</color>"},
+      {1, ePeriodType::NONE, 1, "QUEST_TYPE_SUB", "SPR_Icon_Quest_Sub",
+       "<color=#C81E1EFF>QUEST_TYPE_SUB_TEXT Find the key</color>"},
+      {2, ePeriodType::NONE, 555, "QUEST_TYPE_SCOUT", "SPR_Icon_Recurt", "<color=#82C8FFFF>[Scout] Find the key</color>"},
+      {3, ePeriodType::WEEKLY, 9001, "QUEST_TYPE_SUB", "SPR_Icon_Quest_Main", "Weekly: Find the key"},
+      {3, ePeriodType::REPEAT, 9001, "QUEST_TYPE_SUB", "SPR_Icon_Quest_Main", ""},
+      {4, ePeriodType::NONE, 9001, "QUEST_TYPE_EVENT", "SPR_Icon_Quest_Main",
+       "<color=#FF00FFFF>QUEST_TYPE_EVENT_TEXT Find the key</color>"},
+      {7, ePeriodType::NONE, 9001, "QUEST_TYPE_SUB", "SPR_Icon_Quest_Main", ""},
+  };
+  for (const auto& c : cases) {
+    cQuestBasicTable::Record q;
+    q.QUEST_INDEX = 9001, q.SCOUT_NPC_INDEX = 555, q.QUEST_TITLE = "Q_TITLE";
+    q.QUEST_TYPE = static_cast<eQuestType>(c.type), q.PERIOD_TYPE = c.period;
+    EXPECT_EQ(q.QUEST_TYPE_VALUE(), c.groupValue) << c.type;
+    EXPECT_STREQ(q.GetQuestTypeToStringTable(), c.label) << c.type;
+    EXPECT_STREQ(q.GetTypeIcon(), c.icon) << c.type;
+    EXPECT_EQ(q.GetQuestTypeAndName(), c.text) << c.type;
+  }
+  cQuestAutomoveTable::Record m;
+  m.POS_X_01 = 1, m.POS_Y_01 = 2, m.POS_Z_01 = 3;
+  m.POS_X_02 = 4, m.POS_Y_02 = 5, m.POS_Z_02 = 6;
+  m.POS_X_03 = 7, m.POS_Y_03 = 8, m.POS_Z_03 = 9;
+  struct Pos {
+    int32_t index;
+    float x, y, z;
+  };
+  for (const Pos p : {Pos{1, 1, 2, 3}, {2, 4, 5, 6}, {3, 7, 8, 9}, {0, 7, 8, 9}, {-5, 7, 8, 9}}) {
+    const engine::Vector3 v = m.GetPos(p.index);
+    EXPECT_EQ(v.x, p.x) << p.index;
+    EXPECT_EQ(v.y, p.y) << p.index;
+    EXPECT_EQ(v.z, p.z) << p.index;
+  }
 }
 
 }  // namespace
