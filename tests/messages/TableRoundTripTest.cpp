@@ -154,12 +154,17 @@ namespace {
 TEST(TableRoundTrip, DumpSamplesForOutsideDecoder) {
   const char* dir = std::getenv("VORN_MESSAGES_DUMP_DIR");
   if (dir == nullptr) GTEST_SKIP() << "only under the flatc round-trip test";
+  // which schema file holds each table, so flatc reads that file and its
+  // includes rather than every schema for every table
+  std::ofstream manifest(std::string(dir) + "/schemas.txt");
   for (const auto& t : AllTables()) {
     const auto bytes = t.packSample(21);
     std::ofstream out(std::string(dir) + "/" + t.fullName + ".bin", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << t.fullName;
+    manifest << t.fullName << ' ' << t.schema << '\n';
   }
+  ASSERT_TRUE(manifest.good());
 }
 
 }  // namespace
