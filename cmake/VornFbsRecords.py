@@ -407,7 +407,11 @@ def unpack_body(t):
     lines = []
     for f in t.fields:
         n = f.name
-        if f.kind in ('scalar', 'enum'):
+        if f.kind == 'scalar' and SCALARS[f.ref][2]:
+            # -0.0 equals the default, so packing drops it: read it as the 0.0
+            # that the record would write back
+            lines.append('  record.%s = table.%s() + 0.0f;' % (n, n))
+        elif f.kind in ('scalar', 'enum'):
             lines.append('  record.%s = table.%s();' % (n, n))
         elif f.kind == 'string':
             lines.append('  if (const auto* s = table.%s()) record.%s.emplace(s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))

@@ -2,6 +2,7 @@
 // buffers that flatc -b made from the JSON fixtures in tests/fixtures/messages.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -201,6 +202,23 @@ TEST(ArenaMessages, DeckAndArenaIds) {
   // the arena server: one id for a request and its reply, the member name its path
   EXPECT_STREQ(C2ARS::EnumNameeNetSendPID(C2ARS::eNetSendPID::ArenaRankingTop50), "ArenaRankingTop50");
   EXPECT_EQ(static_cast<uint32_t>(C2ARS::eNetRecvPID::ArenaSeasonInfo), 7u);
+}
+
+// A -0.0 that a peer wrote equals the default, which packing leaves out: the
+// record holds the 0.0 it packs to, so a repacked message reads the same.
+TEST(ArenaMessages, NegativeZeroReadsAsTheZeroItPacksTo) {
+  flatbuffers::FlatBufferBuilder fbb;
+  fbb.ForceDefaults(true);
+  C2ARS::sNetRecv_ArenaLobbyEnterBuilder b(fbb);
+  b.add_RankRate(-0.0f);
+  fbb.Finish(b.Finish());
+  const std::vector<uint8_t> bytes(fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize());
+  const auto r = Decode<C2ARS::sNetRecv_ArenaLobbyEnter>(bytes);
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(std::signbit(r->RankRate));
+  const auto again = Decode<C2ARS::sNetRecv_ArenaLobbyEnter>(EncodeToVector(*r));
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(*again == *r);
 }
 
 TEST(AuctionFields, GradeListAndRefineRange) {
