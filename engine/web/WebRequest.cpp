@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -131,6 +133,21 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<uint8_
   return request;
 }
 
+void WebRequest::SetTimeout(double seconds) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) {
+    throw std::invalid_argument("web request time-out must be positive: " + std::to_string(seconds));
+  }
+  timeoutSeconds_ = seconds;
+}
+
+void WebRequest::SetLowSpeedLimit(long bytesPerSecond, long seconds) {
+  if (bytesPerSecond < 1 || seconds < 1) {
+    throw std::invalid_argument("web request low-speed limit must be at least 1 byte over 1 second");
+  }
+  lowSpeedBytesPerSecond_ = bytesPerSecond;
+  lowSpeedSeconds_ = seconds;
+}
+
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
   if (name.find_first_of(":\r\n") != std::string::npos ||
       value.find_first_of("\r\n") != std::string::npos) {
@@ -209,11 +226,18 @@ void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // Whatever the system's OpenSSL configuration allows, nothing older.
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   if (!extraCaFiles_.empty()) {
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &extraCaFiles_);
   }
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(0, request->timeoutSeconds_)));
+  // Rounded up so a tiny positive time-out never turns into curl's "none".
+  const double ms = std::ceil(request->timeoutSeconds_ * 1000.0);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                   ms >= static_cast<double>(LONG_MAX) ? LONG_MAX : std::max(1L, static_cast<long>(ms)));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request->lowSpeedBytesPerSecond_);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request->lowSpeedSeconds_);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
