@@ -162,6 +162,14 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
   headers_.emplace_back(std::move(name), std::move(value));
 }
 
+std::string WebRequest::reasonPhrase() const {
+  // "HTTP/1.1 200 OK": past the version and the code.
+  auto first = statusLine_.find(' ');
+  if (first == std::string::npos) return {};
+  auto second = statusLine_.find(' ', first + 1);
+  return second == std::string::npos ? std::string() : statusLine_.substr(second + 1);
+}
+
 std::string WebRequest::GetResponseHeader(const std::string& name) const {
   for (const auto& h : responseHeaders_) {
     if (EqualsIgnoreCase(h.first, name)) return h.second;

@@ -68,6 +68,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequestResult result() const { return result_; }
   long responseCode() const { return responseCode_; }
   const std::string& error() const { return error_; }
+  // The text after the status code in the reply's status line ("OK").
+  std::string reasonPhrase() const;
   const std::vector<uint8_t>& data() const { return body_; }
   std::string text() const { return std::string(body_.begin(), body_.end()); }
   // Response header by name, case-insensitive; empty when absent.
