@@ -2,6 +2,7 @@
 // a request, what each kind of reply gives the caller, the tries, the popup.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "engine/Log.h"
@@ -234,6 +235,17 @@ TEST_F(TransportTest, TwentyRequestsInFlightGrowThePoolToTwenty) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->QueueNumber, 600);
   EXPECT_EQ(record->WorldServerInfo, nullptr);
+
+  // At steady state a second wave makes no builder or reader and goes over
+  // the connections of the first.
+  const auto readers = queue.ReaderPool().Made();
+  for (int i = 0; i < 20; ++i) queue.SendIsPossibleConnectWorldServer("a", "k", Action(o), Fail(o));
+  ASSERT_TRUE(Pump([&] { return o.Count() == 40; }));
+  EXPECT_EQ(queue.BuilderPool().Made(), 20u);
+  EXPECT_EQ(queue.ReaderPool().Made(), readers);
+  std::set<long> connections;
+  for (const auto& line : nginx_->AccessLog()) connections.insert(line.connection);
+  EXPECT_LE(connections.size(), 20u);
 }
 
 TEST(HttpAddress, OnlyHostNamesAndIpLiteralsWithAPortAreTaken) {
@@ -274,6 +286,50 @@ TEST(HttpErrorCode, LogsTheStatusByNameAndFailsAllButOk) {
   EXPECT_EQ(logs.Count(engine::LogType::Error, "ErrorCode : Created"), 1u);
   EXPECT_EQ(logs.Count(engine::LogType::Error), 2u);
   VORN::MyDebug::SetVisible(false);
+}
+
+}  // namespace
+
+namespace {
+
+class TransportLifetimeTest : public httptest::HttpPeerTest {};
+
+TEST_F(TransportLifetimeTest, DestroyingTheDriverEndsTheExchangeAndReleasesItsRequest) {
+  app_->Script("/Maintenance", {AppReply::Slow(5.0)});
+  VORN::NetPacket::NetHttpLoginClient login;
+  Drive(login);
+  Outcome o;
+  login.SendMaintenance(Action(o), Fail(o));
+  ASSERT_TRUE(Pump([&] { return !app_->Requests().empty(); }));
+  EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 1u);
+  engine::Object::DestroyImmediate(driver_->gameObject());
+  nettest::PumpFor(std::chrono::milliseconds(300), kFrame);
+  EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 0u) << "the request is given up, not left running";
+  EXPECT_EQ(o.Count(), 0u);
+  EXPECT_TRUE(ui_.popups.empty());
+}
+
+TEST_F(TransportLifetimeTest, RetriesWaitTwoRealSecondsOnTheWallClock) {
+  C2LS::sNetRecv_MaintenanceT good;
+  app_->Script("/Maintenance", {AppReply::Status(503), AppReply::Ok(Body(good))});
+  VORN::NetPacket::NetHttpLoginClient login;
+  Drive(login);
+  Outcome o;
+  login.SendMaintenance(Action(o), Fail(o));
+  // Frames advance by the real time that passed, as the game's loop does.
+  auto last = std::chrono::steady_clock::now();
+  const auto end = last + std::chrono::seconds(10);
+  while (o.Count() == 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto now = std::chrono::steady_clock::now();
+    engine::Engine::Tick(std::chrono::duration<float>(now - last).count());
+    last = now;
+  }
+  ASSERT_EQ(o.actions.size(), 1u);
+  const auto tries = app_->Requests("/Maintenance");
+  ASSERT_EQ(tries.size(), 2u);
+  EXPECT_GE(tries[1].at - tries[0].at, std::chrono::milliseconds(2000));
+  EXPECT_LT(tries[1].at - tries[0].at, std::chrono::milliseconds(3000));
 }
 
 }  // namespace
