@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

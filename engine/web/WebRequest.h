@@ -113,7 +113,8 @@ class WebRequestSystem {
   void Poll();
   size_t ActiveCount() const { return active_.size(); }
   // Adds a PEM file of CA certificates to the system trust store for every
-  // later request. It never replaces the system store or turns checks off.
+  // later request; the file is read at this call. It never replaces the
+  // system store or turns checks off.
   void AddTrustedCaFile(const std::string& pemPath);
   void ClearExtraTrust();
   // Aborts every running request without completions (shutdown, tests).
@@ -131,7 +132,9 @@ class WebRequestSystem {
   void* multi_ = nullptr;
   std::vector<std::shared_ptr<WebRequest>> active_;
   std::vector<WebRequest*> pendingFailures_;  // failed to start; reported on the next poll
+  void RebuildTrust();
   std::vector<std::string> extraCaFiles_;
+  std::string trustFile_;  // the system CAs and the extra ones, while there are extra ones
 };
 
 enum class NetworkReachability {

@@ -134,6 +134,21 @@ TEST_F(WebRequestTest, UntrustedCertificatesAreRefused) {
   }
 }
 
+TEST_F(WebRequestTest, AnExtraCaFileIsReadWhenItIsAdded) {
+  // The same path written anew (a new test run, a rotated CA) must trust
+  // the new CA, not the one read before.
+  const auto oldCa = vorn::test::MakeCertificateAuthority("rotated root");
+  const auto newCa = vorn::test::MakeCertificateAuthority("rotated root");  // same name, new key
+  const auto path = vorn::test::WriteTempFile("rotated-ca.pem", oldCa.certPem);
+  WebRequestSystem::Instance().AddTrustedCaFile(path);
+  vorn::test::WriteTempFile("rotated-ca.pem", newCa.certPem);
+  WebRequestSystem::Instance().AddTrustedCaFile(path);
+  TlsHttpServer server(vorn::test::MakeServerCertificate(newCa), [](const HttpRequest&) { return HttpResponse{}; });
+  auto request = WebRequest::Get(server.Url("/x"));
+  ASSERT_EQ(Run(request), 1);
+  EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
+}
+
 TEST_F(WebRequestTest, HttpErrorsAreProtocolErrorsWithTheirBody) {
   for (int status : {404, 503}) {
     TlsHttpServer server(vorn::test::MakeServerCertificate(*ca_), [status](const HttpRequest&) {
