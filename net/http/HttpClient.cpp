@@ -55,6 +55,12 @@ void HttpClient::ApplyToken(NetList<uint8_t>& field) const {
 
 void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector<uint8_t> body, Decoder decode,
                            OnResult onAction, OnResult onFail) {
+  if (!Address()) {
+    // A caller's slip, not the server's: no tries, no popup.
+    MyDebug::LogError("side-server request before its address was set: " + path);
+    if (onFail) onFail(PPResult(0, std::string("no server address"), {}));
+    return;
+  }
   if (!HasDriver()) {
     Post(
         path, std::move(body),

@@ -248,6 +248,20 @@ TEST_F(TransportTest, TwentyRequestsInFlightGrowThePoolToTwenty) {
   EXPECT_LE(connections.size(), 20u);
 }
 
+TEST_F(TransportTest, ARequestBeforeTheAddressFailsAtOnceWithoutPopup) {
+  VORN::NetPacket::NetHttpWorldQueueClient queue;
+  queue.SetDriver(driver_);
+  queue.SetUI(&ui_);
+  engine::LogCapture logs;
+  Outcome o;
+  queue.SendWorldQueueRegister("a", "k", Action(o), Fail(o));
+  ASSERT_EQ(o.failures.size(), 1u);
+  EXPECT_EQ(o.failures[0].ErrorCode, 0);
+  EXPECT_TRUE(ui_.popups.empty());
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "WorldQueueRegister"), 1u);
+  EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 0u);
+}
+
 TEST(HttpAddress, OnlyHostNamesAndIpLiteralsWithAPortAreTaken) {
   struct Case {
     const char* host;
