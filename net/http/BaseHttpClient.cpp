@@ -123,6 +123,7 @@ bool BaseHttpClient::SetAddress(const std::string& ip, int32_t port, const std::
 engine::Routine BaseHttpClient::CoPost(std::string path, std::vector<uint8_t> bytes, OnExchange onAction) {
   const std::string url = _address.value_or("") + path;
   const double timeOut = _timeOut;
+  const size_t maxReplyBytes = _maxReplyBytes;
   int32_t resultKind = 0;
   int32_t status = 0;
   std::string error;
@@ -130,6 +131,7 @@ engine::Routine BaseHttpClient::CoPost(std::string path, std::vector<uint8_t> by
   for (int32_t tryCount = 0; tryCount < MAX_TRY_COUNT; ++tryCount) {
     DisposeOnExit held{engine::WebRequest::Post(url, bytes, "application/octet-stream")};
     held.request->SetTimeout(timeOut);
+    held.request->SetMaxResponseBytes(maxReplyBytes);
     held.request->SendWebRequest();
     co_await engine::WaitUntil{[r = held.request.get()] { return r->isDone(); }};
     const auto result = held.request->result();
@@ -159,6 +161,7 @@ void BaseHttpClient::Post(const std::string& path, std::vector<uint8_t> bytes,
   const std::string url = _address.value_or("") + path;
   auto request = engine::WebRequest::Post(url, std::move(bytes), mediaType_.value_or("application/octet-stream"));
   request->SetTimeout(_timeOut);
+  request->SetMaxResponseBytes(_maxReplyBytes);
   request->SendWebRequest([alive = AliveToken(), url, onAction = std::move(onAction),
                            onFail = std::move(onFail)](engine::WebRequest& r) {
     if (alive.expired()) return;

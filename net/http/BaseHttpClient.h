@@ -78,6 +78,8 @@ class BaseHttpClient {
   INetUIManager* UI() const { return _ui; }
   // One try's limit in real seconds (tests shorten it).
   void SetTimeOut(double seconds) { _timeOut = seconds; }
+  // Reply bodies above this end the exchange as a data-processing error.
+  void SetMaxReplyBytes(size_t bytes) { _maxReplyBytes = bytes; }
 
   // One engine-driven exchange with its retries; runs on the driving object.
   engine::Routine CoPost(std::string path, std::vector<uint8_t> bytes, OnExchange onAction);
@@ -101,6 +103,7 @@ class BaseHttpClient {
   bool _hasDriver = false;
   INetUIManager* _ui = nullptr;
   double _timeOut = TIME_OUT;
+  size_t _maxReplyBytes = 16u << 20;
   std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 

@@ -1,5 +1,6 @@
 #include "net/http/HttpClient.h"
 
+#include "engine/web/WebRequest.h"
 #include "framework/MyDebug.h"
 #include "framework/Utils.h"
 #include "net/tcp/NetServices.h"
@@ -79,7 +80,9 @@ void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector
                   std::optional<std::vector<uint8_t>> reply) {
     if (alive.expired()) return;
     if (form.waitWindow && UI()) UI()->CloseWindow(eNetWindow::UISystem_WaitForReceive);
-    if (status != 200 && !form.failureToAction) {
+    // A 200 whose body did not arrive whole (cut off, oversized) failed too.
+    const bool failed = status != 200 || resultKind != static_cast<int32_t>(engine::WebRequestResult::Success);
+    if (failed && !form.failureToAction) {
       if (UI()) {
         std::function<void()> onClose;
         if (form.quitOnClose && status == 502) onClose = [] { Arvelin::Utils::App::QuitPlayer(); };

@@ -57,27 +57,30 @@ TEST_F(TransportTest, RepliesAndFailuresReachTheCallerByKind) {
     const char* name;
     std::vector<AppReply> replies;
     double timeOut;
+    size_t maxReplyBytes;
     size_t tries;
     bool popup;           // else onAction
     int32_t resultKind;   // of the popup
     int32_t status;       // of the popup or the action
     bool protocol;        // onAction's record set
   } cases[] = {
-      {"200 with a reply", {AppReply::Ok(Body(good))}, 3, 1, false, 0, 200, true},
-      {"200 empty", {AppReply::Empty()}, 3, 1, false, 0, 200, false},
-      {"200 garbage", {AppReply::Garbage()}, 3, 1, false, 0, 200, false},
-      {"201 is not retried", {AppReply::Status(201)}, 3, 1, true, 1, 201, false},
-      {"204 is not retried", {AppReply::Status(204)}, 3, 1, true, 1, 204, false},
-      {"404 is not retried", {AppReply::Status(404)}, 3, 1, true, 3, 404, false},
-      {"503 three times", {AppReply::Status(503)}, 3, 3, true, 3, 503, false},
-      {"503 then a reply", {AppReply::Status(503), AppReply::Ok(Body(good))}, 3, 2, false, 0, 200, true},
-      {"reset (nginx answers 502)", {AppReply::Reset()}, 3, 3, true, 3, 502, false},
-      {"too slow", {AppReply::Slow(1.5)}, 0.4, 3, true, 2, 0, false},
+      {"200 with a reply", {AppReply::Ok(Body(good))}, 3, 1 << 20, 1, false, 0, 200, true},
+      {"200 empty", {AppReply::Empty()}, 3, 1 << 20, 1, false, 0, 200, false},
+      {"200 garbage", {AppReply::Garbage()}, 3, 1 << 20, 1, false, 0, 200, false},
+      {"201 is not retried", {AppReply::Status(201)}, 3, 1 << 20, 1, true, 1, 201, false},
+      {"204 is not retried", {AppReply::Status(204)}, 3, 1 << 20, 1, true, 1, 204, false},
+      {"404 is not retried", {AppReply::Status(404)}, 3, 1 << 20, 1, true, 3, 404, false},
+      {"503 three times", {AppReply::Status(503)}, 3, 1 << 20, 3, true, 3, 503, false},
+      {"503 then a reply", {AppReply::Status(503), AppReply::Ok(Body(good))}, 3, 1 << 20, 2, false, 0, 200, true},
+      {"reset (nginx answers 502)", {AppReply::Reset()}, 3, 1 << 20, 3, true, 3, 502, false},
+      {"oversized body is not retried", {AppReply::Ok(std::string(100, 'x'))}, 3, 16, 1, true, 4, 200, false},
+      {"too slow", {AppReply::Slow(1.5)}, 0.4, 1 << 20, 3, true, 2, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VORN::NetPacket::NetHttpLoginClient login;
     Drive(login, c.timeOut);
+    login.SetMaxReplyBytes(c.maxReplyBytes);
     ui_ = {};
     app_->ClearRequests();
     app_->Script("/Maintenance", c.replies);
