@@ -14,8 +14,6 @@ inline constexpr int NET_ENCRYPT_PACKET_POS = 4;
 inline constexpr int NET_PACKET_BUFFER_MAX_SIZE = 65535;
 // The largest message a frame can carry.
 inline constexpr int NET_PACKET_MESSAGE_MAX_SIZE = NET_PACKET_BUFFER_MAX_SIZE - NET_PACKET_HEADER_SIZE;
-// A length field below this cannot be a frame: the stream is broken.
-inline constexpr int NET_PACKET_MIN_LENGTH = 3;
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline void WriteU16(uint8_t* p, uint16_t v) {

@@ -4,9 +4,12 @@
 
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/Ids_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
 #include "net/tcp/NetDecode.h"
+#include "net/tcp/NetLog.h"
+#include "runtime/Format.h"
 
 namespace VORN {
 
@@ -22,7 +25,22 @@ void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompleti
   // A request under an id that also comes unasked takes over the standing
   // role: later unasked replies of the id go to its completion.
   if (entry.standing) entry.standing = completion;
+  if (entry.pending.size() >= PENDING_LIMIT) {
+    Arvelin::NetLog::Error(runtime::Format("Reply {0} ({1}): {2} requests wait already; the oldest is dropped",
+                                           {EnumText(static_cast<NetPacket::C2S::eNetRecvPID>(replyId)),
+                                            static_cast<int32_t>(replyId), PENDING_LIMIT}));
+    entry.pending.pop_front();
+  }
   entry.pending.push_back(std::move(completion));
+}
+
+NetTcpClient::eRefusal NetTcpClient::RefuseOldest(uint16_t replyId, eNetResultType code) {
+  auto it = _recvPacketCallbacks.find(replyId);
+  if (it == _recvPacketCallbacks.end() || it->second.pending.empty()) return eRefusal::NoneWaiting;
+  RecvCompletion completion = std::move(it->second.pending.front());
+  it->second.pending.pop_front();
+  if (!completion.onRefused || !completion.onRefused(code)) return eRefusal::NoResultField;
+  return eRefusal::Completed;
 }
 
 void NetTcpClient::RegisterStandingRecvPacketCallback(uint16_t replyId, RecvCompletion completion) {
@@ -31,7 +49,7 @@ void NetTcpClient::RegisterStandingRecvPacketCallback(uint16_t replyId, RecvComp
 
 void NetTcpClient::RemoveRecvPairPacketCallback(uint16_t replyId) {
   auto it = _recvPacketCallbacks.find(replyId);
-  if (it != _recvPacketCallbacks.end()) it->second.standing = nullptr;
+  if (it != _recvPacketCallbacks.end()) it->second.standing = {};
 }
 
 size_t NetTcpClient::PendingCount(uint16_t replyId) const {
@@ -76,7 +94,7 @@ void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {
     completion = entry.standing;  // a copy: the call may replace it
   }
   // A failure inside a completion is not caught here: it ends this pump.
-  if (completion) completion(bytes, Arvelin::NET_PACKET_HEADER_SIZE);
+  if (completion) completion.onFrame(bytes, Arvelin::NET_PACKET_HEADER_SIZE);
 }
 
 namespace {
@@ -130,9 +148,10 @@ bool NetTcpClient::OnNotify(int32_t pid, std::span<const uint8_t> frame, int off
       default:
         return false;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // A push that fails is dropped; the frame goes on to the registry, where
     // nothing waits for a push id.
+    Arvelin::NetLog::Error(runtime::Format("OnNotify {0}: {1}", {EnumText(static_cast<eNetRecvPID>(pid)), e.what()}));
     return false;
   }
 }

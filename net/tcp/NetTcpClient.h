@@ -8,11 +8,15 @@
 // replies that also come unasked) serves a reply that arrives while nothing
 // waits; a request registered under such an id becomes its standing
 // completion from then on. Waiting completions are dropped when a new connection starts,
-// because the old connection's replies can no longer come.
+// because the old connection's replies can no longer come. A request the
+// server refuses (NtfyErrorMsg) gets no reply: its completion leaves the
+// queue with the refusal, or every later caller of the id would get the
+// reply meant for the one before.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 
 #include "messages/common/Enums_generated.h"
@@ -21,11 +25,33 @@
 
 namespace VORN {
 
-// Called with the whole frame (payload aligned) and the payload offset 5.
-using RecvCompletion = std::function<void(std::span<const uint8_t> frame, int offset)>;
+// What waits for a reply id. onFrame is called with the whole reply frame
+// (payload aligned) and the payload offset 5. onRefused, when set, is called
+// in its place when the server refuses the request; it answers false when
+// the reply record has no field to carry the refused code.
+struct RecvCompletion {
+  using FrameFn = std::function<void(std::span<const uint8_t> frame, int offset)>;
+  using RefusedFn = std::function<bool(eNetResultType code)>;
+
+  RecvCompletion() = default;
+  template <class F>
+    requires std::is_invocable_v<F&, std::span<const uint8_t>, int>
+  RecvCompletion(F frame) : onFrame(std::move(frame)) {}
+  RecvCompletion(FrameFn frame, RefusedFn refused) : onFrame(std::move(frame)), onRefused(std::move(refused)) {}
+  explicit operator bool() const { return static_cast<bool>(onFrame); }
+
+  FrameFn onFrame;
+  RefusedFn onRefused;
+};
 
 class NetTcpClient : public Arvelin::NetTcpClientEx {
  public:
+  // Requests of one reply id that may wait at once; past it the oldest is
+  // dropped (its reply is long overdue).
+  static constexpr size_t PENDING_LIMIT = 64;
+
+  enum class eRefusal { NoneWaiting, Completed, NoResultField };
+
   NetTcpClient();
   explicit NetTcpClient(std::shared_ptr<const Arvelin::EncryptKeyTable> keys);
 
@@ -41,6 +67,9 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // Removes the standing completion of the id (requests still waiting keep
   // their turn).
   void RemoveRecvPairPacketCallback(uint16_t replyId);
+  // The oldest request waiting for the id leaves the queue and is told of
+  // the refusal; a standing completion stays as it is.
+  eRefusal RefuseOldest(uint16_t replyId, eNetResultType code);
   size_t PendingCount(uint16_t replyId) const;
   bool HasStanding(uint16_t replyId) const;
   void ClearPending();

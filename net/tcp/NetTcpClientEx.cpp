@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <array>
 
 #include <boost/asio/connect.hpp>
@@ -12,6 +13,7 @@
 #include <boost/asio/write.hpp>
 
 #include "net/tcp/NetConsts.h"
+#include "net/tcp/NetLog.h"
 #include "net/tcp/NetIoThread.h"
 #include "runtime/Format.h"
 
@@ -32,6 +34,7 @@ struct NetTcpClientEx::Session {
   tcp::socket _socket;
   std::array<uint8_t, RECV_BUFFER_SIZE> _recvBuffer{};
   std::atomic<bool> writeKicked{false};
+  bool readPaused = false;             // under _recvMutex: the queue bound stopped the receive chain
   bool writing = false;                // I/O thread
   std::unique_ptr<stSendData> current;  // record being written (I/O thread)
   std::string host;
@@ -79,6 +82,7 @@ void NetTcpClientEx::ClearQueuesLocked() {
   _queRecv.clear();
   _queClose.clear();
   _pendingReports = 0;
+  _queuedBytes = 0;
   ++_clearGeneration;
 }
 
@@ -93,6 +97,7 @@ bool NetTcpClientEx::QueueReport(const std::shared_ptr<Session>& s, stRecvData r
     auto l = s->_socket.local_endpoint(ec);
     if (!ec) _local = l.address().to_string() + ":" + std::to_string(l.port());
   }
+  _queuedBytes += report.Bytes.size();
   _queRecv.push_back(std::move(report));
   _pendingReports.fetch_add(1, std::memory_order_release);
   return true;
@@ -209,11 +214,41 @@ void NetTcpClientEx::StartReceive(const std::shared_ptr<Session>& s) {
     }
     if (!ReadBuffer(std::span<const uint8_t>(s->_recvBuffer.data(), n))) {
       // No frame boundary can be found again: close rather than read garbage.
-      Fail(s, -2, "OnReceiveCallBack: frame length below 3");
+      Fail(s, -2, runtime::Format("OnReceiveCallBack: frame length {0} is shorter than the header",
+                                  {_cutter.badLength()}));
       return;
+    }
+    {
+      // Back-pressure: the peer waits in the socket while the main thread
+      // is behind, instead of the queue growing without bound.
+      std::lock_guard lock(_recvMutex);
+      if (s->dead) return;
+      if (_queuedBytes > _recvQueueLimit.load()) {
+        s->readPaused = true;
+        return;
+      }
     }
     StartReceive(s);
   });
+}
+
+void NetTcpClientEx::ReleaseQueued(size_t bytes, uint64_t generation) {
+  std::shared_ptr<Session> resume;
+  {
+    std::lock_guard rl(_recvMutex);
+    // A Connect or Disconnect meanwhile already cleared the count.
+    if (_clearGeneration != generation) return;
+    _queuedBytes -= std::min(bytes, _queuedBytes);
+    if (_session && _session->readPaused && !_session->dead && _queuedBytes <= _recvQueueLimit.load()) {
+      _session->readPaused = false;
+      resume = _session;
+    }
+  }
+  if (resume) {
+    asio::post(NetIoThread::Context(), [this, resume] {
+      if (!resume->dead && IsConnect()) StartReceive(resume);
+    });
+  }
 }
 
 bool NetTcpClientEx::ReadBuffer(std::span<const uint8_t> received) {
@@ -236,7 +271,7 @@ bool NetTcpClientEx::OnReceive(int32_t /*length*/, std::span<const uint8_t> fram
 void NetTcpClientEx::Fail(const std::shared_ptr<Session>& s, int32_t code, const std::string& text) {
   if (s->dead) return;
   OnError(code, text);
-  Disconnect(true);
+  CloseConnection(true, false);
 }
 
 bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
@@ -305,7 +340,9 @@ void NetTcpClientEx::StartWrite(const std::shared_ptr<Session>& s) {
                     });
 }
 
-bool NetTcpClientEx::Disconnect(bool isError) {
+bool NetTcpClientEx::Disconnect(bool isError) { return CloseConnection(isError, true); }
+
+bool NetTcpClientEx::CloseConnection(bool isError, bool dropUnread) {
   std::shared_ptr<Session> s;
   {
     std::lock_guard lock(_oLock);
@@ -315,7 +352,7 @@ bool NetTcpClientEx::Disconnect(bool isError) {
       _eConnectType = static_cast<int32_t>(eConnectType::Disconnected);
       s = _session;
       if (s) s->dead = true;
-      ClearQueuesLocked();
+      if (dropUnread) ClearQueuesLocked();
       _queClose.push_back(stRecvData{eDispatch::Closed, static_cast<uint8_t>(isError ? 1 : 0), {}});
       _pendingReports.fetch_add(1, std::memory_order_release);
     }
@@ -342,6 +379,8 @@ void NetTcpClientEx::Dispatch() {
     _pendingReports -= batch.size();
     generation = _clearGeneration;
   }
+  size_t batchBytes = 0;
+  for (const auto& r : batch) batchBytes += r.Bytes.size();
   auto stillCurrent = [&] {
     std::lock_guard rl(_recvMutex);
     return _clearGeneration == generation;
@@ -352,7 +391,10 @@ void NetTcpClientEx::Dispatch() {
       if (i > 0 && !stillCurrent()) break;  // a Connect or Disconnect discarded the rest
       stRecvData& r = batch[i];
       if (r.eDispatchType == eDispatch::Received) {
-        if (!IsConnect() || r.Bytes.size() < static_cast<size_t>(NET_PACKET_HEADER_SIZE)) continue;
+        // Frames still queued arrived before any close of the peer's (the
+        // owner's own close drops them): they are delivered, disconnected
+        // or not.
+        if (r.Bytes.size() < static_cast<size_t>(NET_PACKET_HEADER_SIZE)) continue;
         const size_t len = r.Bytes.size();
         if (!Decrypt(r.Bytes.keyIndex(), r.Bytes.mutableBytes(), NET_PACKET_HEADER_SIZE, len - NET_PACKET_HEADER_SIZE)) {
           OnError(-2, "Dispatch: no key table");
@@ -368,18 +410,26 @@ void NetTcpClientEx::Dispatch() {
     }
   } catch (...) {
     // The rest waits for the next pump, unless it was discarded meanwhile.
-    std::lock_guard rl(_recvMutex);
-    if (_clearGeneration == generation && i + 1 < batch.size()) {
-      std::vector<stRecvData> rest;
-      rest.reserve(batch.size() - (i + 1) + _queRecv.size());
-      for (size_t j = i + 1; j < batch.size(); ++j) rest.push_back(std::move(batch[j]));
-      for (auto& q : _queRecv) rest.push_back(std::move(q));
-      _pendingReports += batch.size() - (i + 1);
-      _queRecv.swap(rest);
+    size_t restBytes = 0;
+    {
+      std::lock_guard rl(_recvMutex);
+      if (_clearGeneration == generation && i + 1 < batch.size()) {
+        std::vector<stRecvData> rest;
+        rest.reserve(batch.size() - (i + 1) + _queRecv.size());
+        for (size_t j = i + 1; j < batch.size(); ++j) {
+          restBytes += batch[j].Bytes.size();
+          rest.push_back(std::move(batch[j]));
+        }
+        for (auto& q : _queRecv) rest.push_back(std::move(q));
+        _pendingReports += batch.size() - (i + 1);
+        _queRecv.swap(rest);
+      }
     }
+    ReleaseQueued(batchBytes - restBytes, generation);
     throw;
   }
   batch.clear();
+  ReleaseQueued(batchBytes, generation);
   {
     std::lock_guard rl(_recvMutex);
     if (_poolRecv.capacity() < batch.capacity()) _poolRecv.swap(batch);
@@ -401,8 +451,16 @@ void NetTcpClientEx::Dispatch() {
 
 void NetTcpClientEx::OnStub(const NetFrame& /*frame*/) {}
 
-void NetTcpClientEx::OnError(int32_t code, const std::string& /*text*/) {
+void NetTcpClientEx::OnError(int32_t code, const std::string& text) {
   if (_lastErrorCode.load() != code) _lastErrorCode = code;
+  // The text says what failed; the code alone rarely does.
+  Arvelin::NetLog::Error(
+      runtime::Format("NetTcpClientEx.OnError serverType:{0} code:{1} {2}", {_serverType.load(), code, text}));
+}
+
+size_t NetTcpClientEx::QueuedRecvBytes() const {
+  std::lock_guard rl(_recvMutex);
+  return _queuedBytes;
 }
 
 std::string NetTcpClientEx::Address() const {

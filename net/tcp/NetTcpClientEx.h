@@ -2,7 +2,11 @@
 // Asynchronous TCP client under every framed connection. Socket work runs on
 // the network I/O thread; connect results, received frames and close
 // reports wait in queues until the owner calls Dispatch on the main thread,
-// where every hook runs.
+// where every hook runs. Frames that arrived before the peer closed (or the
+// socket failed) are delivered before the close report; only the owner's own
+// Disconnect drops what is unread. Past RECV_QUEUE_LIMIT unread bytes the
+// socket is not read until Dispatch catches up, so a slow main thread holds
+// the peer back instead of losing frames or memory.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -25,6 +29,9 @@ class NetTcpClientEx {
   static constexpr int READ_BUFFER_SIZE = 524280;
   // Tries of name resolution before an attempt fails.
   static constexpr int RESOLVE_TRY_COUNT = 3;
+  // Received bytes waiting for Dispatch past which the socket is not read
+  // until the main thread catches up.
+  static constexpr size_t RECV_QUEUE_LIMIT = 4 * 1024 * 1024;
 
   enum class eConnectType : int32_t { Disconnected = 0, Connected = 1 };
   enum class eDispatch : uint8_t { Connected = 0, Closed = 1, Received = 2 };
@@ -62,8 +69,9 @@ class NetTcpClientEx {
 
   virtual void Connect(int32_t serverType, const std::string& host, int32_t port, ConnectHook onConnect,
                        CloseHook onClose, SendHook onSend);
-  // Closes the connection and queues a close report; false when it was not
-  // connected (nothing is reported then).
+  // The owner closes the connection: frames not yet dispatched are dropped
+  // and a close report is queued; false when it was not connected (nothing
+  // is reported then).
   bool Disconnect(bool isError);
   // Queue a whole frame for writing; dropped (false) while not connected or
   // when it is not a well-formed frame of at most 65535 bytes.
@@ -76,12 +84,15 @@ class NetTcpClientEx {
 
   bool IsConnect() const { return _eConnectType.load() == static_cast<int32_t>(eConnectType::Connected); }
   bool IsDisconnect() const { return !IsConnect(); }
-  int32_t ServerType() const { return _serverType; }
+  int32_t ServerType() const { return _serverType.load(); }
   const std::string& IP() const { return _ip; }
   int32_t Port() const { return _port; }
   std::string Address() const;
   std::string LocalAddress() const;
   int32_t LastErrorCode() const { return _lastErrorCode.load(); }
+  void SetRecvQueueLimit(size_t bytes) { _recvQueueLimit = bytes; }
+  // Bytes of received frames not yet dispatched.
+  size_t QueuedRecvBytes() const;
 
   std::string_view GetEncryptKey(int32_t index) const;
   // In place over bytes[start, start + length); nothing for index 0. False
@@ -107,9 +118,14 @@ class NetTcpClientEx {
   // closed, so no completion reaches a destroyed client.
   void Finalize();
   // I/O thread: appends received bytes and hands every whole frame to
-  // OnReceive; false when the stream broke (a length field below 3).
+  // OnReceive; false when the stream broke (a length field below the header).
   bool ReadBuffer(std::span<const uint8_t> received);
   void ClearQueuesLocked();
+  // dropUnread: the owner's own close. A close by the peer or a failure
+  // keeps what was received, which Dispatch delivers before the close.
+  bool CloseConnection(bool isError, bool dropUnread);
+  // The frames of a dispatched batch are gone: reading may go on.
+  void ReleaseQueued(size_t bytes, uint64_t generation);
   bool QueueReport(const std::shared_ptr<Session>& s, stRecvData report, bool setConnected);
   void StartResolve(const std::shared_ptr<Session>& s, int tryCount);
   void StartConnect(const std::shared_ptr<Session>& s, const void* endpoint);
@@ -133,6 +149,8 @@ class NetTcpClientEx {
   std::vector<stRecvData> _queClose;
   std::vector<stRecvData> _poolRecv;  // record storage swapped with _queRecv, reused
   std::atomic<size_t> _pendingReports{0};
+  size_t _queuedBytes = 0;  // under _recvMutex: frame bytes in _queRecv and in the batch being dispatched
+  std::atomic<size_t> _recvQueueLimit{RECV_QUEUE_LIMIT};
   uint64_t _clearGeneration = 0;  // under _recvMutex
   std::string _remote, _local;
 
@@ -141,7 +159,7 @@ class NetTcpClientEx {
   size_t _queSendHead = 0;
   std::vector<std::unique_ptr<stSendData>> _poolSend;
 
-  int32_t _serverType = -1;
+  std::atomic<int32_t> _serverType{-1};  // read by OnError on the I/O thread
   std::string _ip;
   int32_t _port = 0;
 };

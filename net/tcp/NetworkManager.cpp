@@ -13,6 +13,7 @@
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Enums_records.h"
 #include "net/tcp/NetDebug.h"
+#include "net/tcp/NetLog.h"
 #include "net/tcp/NetworkManagerSend.h"
 #include "messages/c2s/PacketIds.h"
 #include "runtime/Format.h"
@@ -51,6 +52,10 @@ float EngineTime() { return engine::Time::time(); }
 
 }  // namespace
 
+void NetworkManager::InstallTransportLog() {
+  Arvelin::NetLog::SetErrorSink([](std::string_view line) { NetDebug::LogError(line); });
+}
+
 NetworkManager& NetworkManager::inst() {
   auto& p = Instance();
   if (!p) p = new NetworkManager();
@@ -64,6 +69,7 @@ void NetworkManager::ResetInstance() {
 }
 
 NetworkManager::NetworkManager() : _builder(std::make_unique<flatbuffers::FlatBufferBuilder>(BUILDER_CAPACITY)) {
+  InstallTransportLog();
   for (auto kind : kKinds) _netClient[static_cast<int16_t>(kind)] = nullptr;
   Pairs();
 }
@@ -128,6 +134,15 @@ bool NetworkManager::IsValidServerType(eNetServerType type) {
   return type == eNetServerType::WORLD || type == eNetServerType::LOGIN || type == eNetServerType::GAME;
 }
 
+bool NetworkManager::IsDisconnectMe(eNetServerType type) const {
+  auto it = _isDisconnectMe.find(static_cast<int16_t>(type));
+  return it != _isDisconnectMe.end() && it->second;
+}
+
+void NetworkManager::SetDisconnectMe(eNetServerType type, bool value) {
+  _isDisconnectMe[static_cast<int16_t>(type)] = value;
+}
+
 bool NetworkManager::IsUp(eNetServerType type) const {
   auto* c = GetNetClient(type);
   return c && c->IsConnect();
@@ -137,7 +152,7 @@ void NetworkManager::Connect(eNetServerType type, const std::string& host, int32
                              std::function<void(bool)> callback) {
   NetDebug::LogNet(runtime::Format("[{0}] // NetworkManager.inst.Connect ({1}) {2}:{3}",
                                    {runtime::DateTime::Now().ToString("HH:mm:ss.ffff"), EnumText(type), host, port}));
-  IsDisconnectMe = false;
+  SetDisconnectMe(type, false);
   _sendPKTick = EngineTime() + PING_PERIOD;
   NetTcpClient* client = GetNetClient(type);
   if (!client) {
@@ -170,7 +185,10 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
       NetDebug::Log(line);
     }
   }
-  if (IsDisconnectMe) return;
+  if (IsDisconnectMe(type)) {
+    SetDisconnectMe(type, false);  // this was the close it announced
+    return;
+  }
   if (isError) {
     OpenUIReconnect(type, host, port);
   } else {
@@ -179,7 +197,7 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
 }
 
 void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
-  IsDisconnectMe = true;
+  SetDisconnectMe(type, true);
   if (auto* c = GetNetClient(type)) c->Disconnect(false);
   if (!isGotoStart) return;
   if (type == eNetServerType::GAME) {
@@ -194,7 +212,13 @@ void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
 void NetworkManager::AllDisconnect() {
   StopHttpObservable();
   for (auto kind : kKinds) {
-    if (IsUp(kind)) Disconnect(kind, false);
+    if (IsUp(kind)) {
+      Disconnect(kind, false);
+    } else if (GetNetClient(kind)) {
+      // A loss that is still to be reported (a kick delivered just before
+      // the server's close) is the client's own close now.
+      SetDisconnectMe(kind, true);
+    }
   }
 }
 
@@ -202,7 +226,7 @@ engine::Routine NetworkManager::Reconnect(eNetServerType type, std::string host,
                                           std::function<void(bool)> callback) {
   NetTcpClient* client = GetNetClient(type);
   if (!client) co_return;
-  IsDisconnectMe = true;
+  SetDisconnectMe(type, true);
   client->Disconnect(false);
   while (!client->IsDisconnect()) co_await engine::NextFrame{};
   co_await Consts::WAIT_FOR_1000_MSEC;
@@ -240,7 +264,8 @@ void NetworkManager::OpenUIReconnect(eNetServerType type, const std::string& hos
 }
 
 void NetworkManager::SendToStartScene(bool showLoadingScreen) {
-  IsDisconnectMe = false;
+  // The own-close flags stay: a close still to be reported (Disconnect with
+  // isGotoStart) must not open the start scene a second time.
   if (_services.ui) _services.ui->CloseWindowsForStartScene();
   if (_services.scenes) _services.scenes->OpenStartScene(showLoadingScreen);
   _isConnectToGameServerPause = false;
@@ -457,7 +482,20 @@ void NetworkManager::OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdmi
 void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT>) {
   NetDebug::LogNet("OnNtfyCharacterList");
 }
-void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT>) { NetDebug::LogNet("OnNtfyErrorMsg"); }
+void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt) {
+  NetDebug::LogNet(runtime::Format("OnNtfyErrorMsg : SendPid = {0}, Result = {1}",
+                                   {EnumText(pkt->SendPid), EnumText(pkt->Result)}));
+  // The refusal stands in for the reply: the oldest request waiting for it
+  // is answered now.
+  const int32_t reply = GetPairRecvPid(static_cast<uint32_t>(pkt->SendPid));
+  if (reply < 0) return;
+  NetTcpClient* client = GetNetClient(GetServerType(static_cast<uint32_t>(reply)));
+  if (!client) return;
+  if (client->RefuseOldest(static_cast<uint16_t>(reply), pkt->Result) == NetTcpClient::eRefusal::NoResultField) {
+    NetDebug::LogError(runtime::Format("OnNtfyErrorMsg : the reply {0} has no result field; its caller is not told of {1}",
+                                       {EnumText(static_cast<eNetRecvPID>(reply)), EnumText(pkt->Result)}));
+  }
+}
 void NetworkManager::OnNtfyMoveList(const sNetRecv_NtfyMoveList&) { NetDebug::LogNet("OnNtfyMoveList"); }
 void NetworkManager::OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT>) { NetDebug::LogNet("OnNtfyUserKick"); }
 

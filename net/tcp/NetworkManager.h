@@ -55,6 +55,9 @@ class NetworkManager : public TcpClientNtfyManager {
 
   NetworkManager();
   ~NetworkManager() override;
+  // The TCP transport's error lines go to the game's log (done by the
+  // constructor; the lines go to stderr until then).
+  static void InstallTransportLog();
 
   void Initialize(INetDataManager* dataManager, engine::Behaviour* driver);
   void Initialize(TcpClientNtfyManager* handler);
@@ -89,7 +92,12 @@ class NetworkManager : public TcpClientNtfyManager {
   bool isConnectToWorldServer() const { return IsUp(eNetServerType::WORLD); }
   bool isConnectToGameServer() const { return IsUp(eNetServerType::GAME); }
 
-  bool IsDisconnectMe = false;
+  // Set while the client itself closes that connection, so that its close
+  // hook ignores the close; cleared by that close and by the next Connect of
+  // the kind. One per connection: the own close of one connection must
+  // neither hide the loss of another nor be taken for a loss itself.
+  bool IsDisconnectMe(eNetServerType type) const;
+  void SetDisconnectMe(eNetServerType type, bool value);
   flatbuffers::FlatBufferBuilder& _bufferBuilder() { return *_builder; }
   INetDataManager* dataManager() const { return _dataManager; }
 
@@ -143,6 +151,7 @@ class NetworkManager : public TcpClientNtfyManager {
   engine::RoutineHandle _pingRoutine;
   NetServices _services;
   std::unordered_map<int16_t, std::unique_ptr<NetTcpClient>> _netClient;
+  std::unordered_map<int16_t, bool> _isDisconnectMe;
   float _sendPKTick = 0.0f;
   float _firstUnansweredPing = -1.0f;  // engine time of the oldest ping without a reply
   int64_t _tickTime = 0;

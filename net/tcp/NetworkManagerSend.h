@@ -14,17 +14,44 @@
 
 namespace VORN {
 
-// Paired: pack, frame and send; the reply's record reaches onResponse.
+// The reply record of a refused request: empty but for the refused code in
+// its result field (Result, or ResultType where the schema names it so);
+// none for a reply without one.
+template <class Record>
+std::shared_ptr<Record> RefusedReply(eNetResultType code) {
+  if constexpr (requires(Record r, eNetResultType c) { r.Result = c; }) {
+    auto reply = std::make_shared<Record>();
+    reply->Result = code;
+    return reply;
+  } else if constexpr (requires(Record r, eNetResultType c) { r.ResultType = c; }) {
+    auto reply = std::make_shared<Record>();
+    reply->ResultType = code;
+    return reply;
+  } else {
+    return nullptr;
+  }
+}
+
+// Paired: pack, frame and send; the reply's record reaches onResponse, or
+// the refused reply when the server refuses the request.
 template <class ReplyTable, class SendRecord>
 void SendPaired(NetworkManager& nm, uint32_t sendId, const SendRecord& record,
                 std::function<void(std::shared_ptr<typename NetPacket::RecordTraits<ReplyTable>::Record>)> onResponse) {
+  using Record = typename NetPacket::RecordTraits<ReplyTable>::Record;
   auto& fbb = nm._bufferBuilder();
   fbb.Clear();
   fbb.Finish(SendRecord::Pack(fbb, &record));
-  nm.SendPairedFrame(sendId, [onResponse = std::move(onResponse)](std::span<const uint8_t> frame, int offset) {
-    auto reply = DecodePayload<ReplyTable>(frame, offset);
-    if (reply && onResponse) onResponse(std::move(reply));
-  });
+  nm.SendPairedFrame(sendId, RecvCompletion(
+                                 [onResponse](std::span<const uint8_t> frame, int offset) {
+                                   auto reply = DecodePayload<ReplyTable>(frame, offset);
+                                   if (reply && onResponse) onResponse(std::move(reply));
+                                 },
+                                 [onResponse](eNetResultType code) {
+                                   auto reply = RefusedReply<Record>(code);
+                                   if (!reply) return false;
+                                   if (onResponse) onResponse(std::move(reply));
+                                   return true;
+                                 }));
 }
 
 // One-way: pack, frame and send; nothing comes back.

@@ -91,7 +91,7 @@ TEST(Scramble, WordWideMatchesBytewiseAndIsItsOwnInverse) {
 std::vector<std::vector<uint8_t>> RandomFrames(std::mt19937& rng, int count) {
   std::vector<std::vector<uint8_t>> frames;
   for (int i = 0; i < count; ++i) {
-    const size_t size = 3 + rng() % (i % 7 == 0 ? 9000 : 60);
+    const size_t size = 5 + rng() % (i % 7 == 0 ? 9000 : 60);
     std::vector<uint8_t> f(size);
     f[0] = static_cast<uint8_t>(size);
     f[1] = static_cast<uint8_t>(size >> 8);
@@ -122,14 +122,15 @@ TEST(FrameCutterTest, AnySplitOfAStreamYieldsTheSameFramesInOrder) {
   }
 }
 
-TEST(FrameCutterTest, ALengthBelowThreeBreaksTheStream) {
-  for (uint8_t bad : {0, 1, 2}) {
+TEST(FrameCutterTest, ALengthBelowTheHeaderBreaksTheStream) {
+  for (uint8_t bad : {0, 1, 2, 3, 4}) {
     FrameCutter cutter;
     int frames = 0;
     const std::vector<uint8_t> stream = {6, 0, 1, 0, 0, 9, bad, 0, 6, 0, 1, 0, 0, 9};
     EXPECT_EQ(cutter.Append(stream, [&](std::span<const uint8_t>) { ++frames; }), FrameCutter::Result::BadLength);
     EXPECT_EQ(frames, 1);  // the frame before the fault still counts
     EXPECT_EQ(cutter.buffered(), 0u);
+    EXPECT_EQ(cutter.badLength(), bad);
   }
   FrameCutter cutter;
   int frames = 0;

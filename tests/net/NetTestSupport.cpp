@@ -5,7 +5,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "net/tcp/NetworkManager.h"
+
 namespace nettest {
+
+namespace {
+// In the game the network manager sends the transport's error lines to the
+// game's log; the tests of the bare clients read them there as well.
+const bool g_transportLog = [] {
+  VORN::NetworkManager::InstallTransportLog();
+  return true;
+}();
+}  // namespace
 
 uint16_t ClosedPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/ItemEquip_records.h"
@@ -15,6 +16,7 @@
 #include "messages/c2s/SignIn_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Codec.h"
+#include "net/tcp/NetLog.h"
 #include "net/tcp/NetworkManager.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -102,6 +104,7 @@ class NetworkManagerTest : public ::testing::Test {
     engine::Engine::Reset();
     Arvelin::EncryptKeyTable::SetShared(nettest::TestTable());
     NetworkManager::ResetInstance();
+    Arvelin::NetLog::SetErrorSink({});  // the manager routes the transport's lines itself
     nm = &NetworkManager::inst();
     nm->SetServices({&ui, &ui, nullptr});
     driverObject = engine::GameObject::Create("GameMain");
@@ -382,7 +385,7 @@ TEST_F(NetworkManagerTest, CloseHooks) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(ConnectGame());
     ui.calls.clear();
-    if (c.own) nm->IsDisconnectMe = true;
+    if (c.own) nm->SetDisconnectMe(eNetServerType::GAME, true);
     if (c.isError) {
       server.Reset();
     } else {
@@ -398,6 +401,7 @@ TEST_F(NetworkManagerTest, CloseHooks) {
       EXPECT_TRUE(ui.calls.empty());
     }
     ui.reconnectExists = ui.reconnectShown = false;
+    ASSERT_TRUE(server.WaitForClientGone());  // before the next case connects
   }
   // A clean close the client did not announce returns to the start scene.
   ASSERT_TRUE(ConnectGame());
@@ -408,6 +412,7 @@ TEST_F(NetworkManagerTest, CloseHooks) {
   nettest::PumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(ui.calls, (std::vector<std::string>{"CloseForStart", "StartScene 1"}));
   // The reconnect window already showing is left alone.
+  ASSERT_TRUE(server.WaitForClientGone());
   ASSERT_TRUE(ConnectGame());
   ui.calls.clear();
   ui.reconnectExists = ui.reconnectShown = true;
@@ -423,6 +428,72 @@ TEST_F(NetworkManagerTest, CloseHooks) {
   ASSERT_TRUE(nettest::PumpUntil([&] { return ui.calls.size() >= 2; }));
   nettest::PumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(ui.calls, (std::vector<std::string>{"ShowReconnect", "SetReconnect 100"}));
+}
+
+// The own-close flag belongs to one connection: closing one connection
+// neither hides nor fakes the close of another, and a close the client asked
+// for is never taken for a loss.
+TEST_F(NetworkManagerTest, CloseHooksWithAnOwnCloseFlagPerConnection) {
+  FrameServer world;
+  const std::string game = "127.0.0.1:" + std::to_string(server.port());
+  struct Case {
+    const char* name;
+    bool gameUp;  // the world connection is always up at the start
+    std::function<void()> act;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"Disconnect(GAME, goto start)", true, [&] { nm->Disconnect(eNetServerType::GAME, true); },
+       {"CloseForStart", "StartScene 1"}},
+      {"Disconnect(WORLD, goto start)", false, [&] { nm->Disconnect(eNetServerType::WORLD, true); },
+       {"CloseForStart", "StartScene 0"}},
+      {"Disconnect(WORLD), then Connect(GAME) in one frame", false,
+       [&] {
+         nm->Disconnect(eNetServerType::WORLD, false);
+         nm->Connect(eNetServerType::GAME, "127.0.0.1", server.port());
+       },
+       {}},
+      {"Disconnect(WORLD), then the game server is lost", true,
+       [&] {
+         nm->Disconnect(eNetServerType::WORLD, false);
+         server.Reset();
+       },
+       {"OpenReconnect 100 " + game}},
+      {"the game server is lost, then AllDisconnect before the loss is reported", true,
+       [&] {
+         server.Reset();
+         for (int i = 0; i < 5000 && nm->isConnectToGameServer(); ++i) {
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         }
+         nm->AllDisconnect();
+       },
+       {}},
+  };
+  engine::LogCapture log;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool worldUp = false;
+    nm->Connect(eNetServerType::WORLD, "127.0.0.1", world.port(), [&](bool ok) { worldUp = ok; });
+    ASSERT_TRUE(nettest::PumpUntil([&] { return worldUp; }));
+    if (c.gameUp) {
+      ASSERT_TRUE(ConnectGame());
+    }
+    ui.calls.clear();
+    c.act();
+    // Own closes are reported at the next frame; the time after it lets a
+    // wrong report show.
+    nettest::PumpUntil([&] { return ui.calls.size() >= c.expected.size(); });
+    nettest::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(ui.calls, c.expected);
+    nm->AllDisconnect();
+    nettest::PumpFor(std::chrono::milliseconds(10));
+    ui.reconnectExists = ui.reconnectShown = false;
+    // The servers drop the old connections before the next case connects.
+    ASSERT_TRUE(server.WaitForClientGone());
+    ASSERT_TRUE(world.WaitForClientGone());
+  }
+  // The losses reach the game's log with what failed.
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Connection reset by peer"), 2u);
 }
 
 TEST_F(NetworkManagerTest, AFailedConnectReachesTheCallerWithFalse) {
@@ -524,6 +595,68 @@ TEST_F(NetworkManagerTest, APushClosesTheWaitingWindowWhileTheReplyStillWaits) {
   EXPECT_EQ(ui.Count("CloseWait"), 1u);
   EXPECT_FALSE(replied);
   EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(609), 1u);
+}
+
+std::vector<uint8_t> Refusal(eNetSendPID refused, int code) {
+  sNetRecv_NtfyErrorMsgT err;
+  err.Result = static_cast<VORN::eNetResultType>(code);
+  err.SendPid = refused;
+  return VORN::NetPacket::EncodeToVector(err);
+}
+
+TEST_F(NetworkManagerTest, OfTwoRequestsOfOneReplyTheRefusedOneGetsTheRefusalTheOtherTheReply) {
+  ASSERT_TRUE(ConnectGame());
+  int equips = 0;  // the server thread's own count
+  server.SetResponder([&equips](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != 703) return;
+    if (equips++ == 0) {
+      s.Send(60004, Refusal(eNetSendPID::ItemEquip, 7));
+      return;
+    }
+    sNetRecv_ItemEquipT r;
+    r.Result = VORN::eNetResultType::SUCCESS;
+    s.Send(609, VORN::NetPacket::EncodeToVector(r));
+  });
+  std::vector<std::string> got;
+  nm->SendItemEquip(1, {5}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) {
+    got.push_back("first " + std::to_string(static_cast<int>(r->Result)));
+  });
+  nm->SendItemEquip(2, {6}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) {
+    got.push_back("second " + std::to_string(static_cast<int>(r->Result)));
+  });
+  ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"first 7", "second 0"}));
+  EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(609), 0u);
+  // A later reply has no caller left to go to.
+  server.Send(609, VORN::NetPacket::EncodeToVector(sNetRecv_ItemEquipT{}));
+  nettest::PumpFor(std::chrono::milliseconds(20));
+  EXPECT_EQ(got.size(), 2u);
+}
+
+TEST_F(NetworkManagerTest, ARefusalOfAReplyWithoutResultOrOfAOneWayRequestOnlyLogs) {
+  ASSERT_TRUE(ConnectGame());
+  server.SetSilent(true);
+  struct Case {
+    const char* name;
+    eNetSendPID refused;
+    size_t errorLines;  // "has no result field"
+  };
+  const Case cases[] = {
+      {"ping: the reply has no result field", eNetSendPID::Ping, 1},
+      {"one-way request: nothing waits", eNetSendPID::NtfyCastingSkill, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    bool answered = false;
+    nm->SendPing([&](std::shared_ptr<sNetRecv_PingT>) { answered = true; });
+    server.Send(60004, Refusal(c.refused, 7));
+    ASSERT_TRUE(nettest::PumpUntil([&] { return log.Contains("OnNtfyErrorMsg : SendPid"); }));
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "has no result field"), c.errorLines);
+    EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(60001), 1u - c.errorLines);
+    nm->GetNetClient(eNetServerType::GAME)->ClearPending();
+  }
 }
 
 class FakeWorld : public VORN::INetWorldManager {

@@ -10,6 +10,7 @@
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
+#include "engine/Log.h"
 #include "messages/common/Codec.h"
 #include "net/tcp/NetDecode.h"
 #include "net/tcp/NetTcpClient.h"
@@ -168,6 +169,67 @@ TEST_F(RegistryTest, TheOneShotHookSeesPushesAndRepliesAlike) {
   nettest::PumpFor(std::chrono::milliseconds(20));
   client.Listen();
   EXPECT_EQ(seen, std::vector<int32_t>{60004});  // answered true: gone after the first frame
+}
+
+TEST_F(RegistryTest, ARefusalTakesOnlyTheOldestWaitingRequestAndLeavesTheStandingOne) {
+  using VORN::NetTcpClient;
+  std::vector<std::string> refusals;
+  auto refusable = [&](const std::string& name, bool hasResult) {
+    return VORN::RecvCompletion(Recorder(name).onFrame, [&refusals, name, hasResult](VORN::eNetResultType code) {
+      if (hasResult) refusals.push_back(name + " " + std::to_string(static_cast<int>(code)));
+      return hasResult;
+    });
+  };
+  client.RegisterStandingRecvPacketCallback(609, Recorder("standing"));
+  EXPECT_EQ(client.RefuseOldest(609, VORN::eNetResultType::FAIL), NetTcpClient::eRefusal::NoneWaiting);
+  client.RegisterRecvPairPacketCallback(609, refusable("first", true));
+  client.RegisterRecvPairPacketCallback(609, refusable("second", true));
+  client.RegisterRecvPairPacketCallback(60001, refusable("ping", false));
+  EXPECT_EQ(client.RefuseOldest(609, static_cast<VORN::eNetResultType>(7)), NetTcpClient::eRefusal::Completed);
+  // A reply that cannot carry the code still leaves the queue.
+  EXPECT_EQ(client.RefuseOldest(60001, static_cast<VORN::eNetResultType>(7)), NetTcpClient::eRefusal::NoResultField);
+  EXPECT_EQ(client.PendingCount(60001), 0u);
+  server.Send(609, ItemEquipReply(0));
+  server.Send(609, ItemEquipReply(1));
+  ASSERT_TRUE(Pump([&] { return replies.size() >= 2; }));
+  EXPECT_EQ(refusals, std::vector<std::string>{"first 7"});
+  // The second request takes the standing role, which no refusal removes.
+  EXPECT_EQ(replies, (std::vector<std::string>{"second 0", "second 1"}));
+  EXPECT_TRUE(client.HasStanding(609));
+}
+
+TEST_F(RegistryTest, PastSixtyFourWaitingRequestsTheOldestIsDroppedAndLogged) {
+  engine::LogCapture log;
+  for (size_t i = 0; i <= VORN::NetTcpClient::PENDING_LIMIT; ++i) {
+    client.RegisterRecvPairPacketCallback(609, Recorder(std::to_string(i)));
+  }
+  EXPECT_EQ(client.PendingCount(609), VORN::NetTcpClient::PENDING_LIMIT);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Reply ItemEquip (609)"), 1u);
+  server.Send(609, ItemEquipReply(0));
+  ASSERT_TRUE(Pump([&] { return !replies.empty(); }));
+  EXPECT_EQ(replies, std::vector<std::string>{"1 0"});
+}
+
+TEST_F(RegistryTest, AKickJustBeforeThePeerClosesReachesItsHandlerBeforeTheCloseAtSixtyFramesASecond) {
+  connected = false;
+  client.Connect(
+      100, "127.0.0.1", server.port(), [this](bool ok) { connected = ok; },
+      [this](int32_t, const std::string&, int32_t, bool isError) {
+        pushes.calls.push_back("close " + std::to_string(isError));
+      },
+      nullptr);
+  ASSERT_TRUE(Pump([&] { return connected; }));
+  // The server has taken the new connection in place of the first.
+  ASSERT_TRUE(Pump([&] { return server.Accepted() == 2; }));
+  ASSERT_TRUE(server.WaitForClient());
+  sNetRecv_NtfyUserKickT kick;
+  server.Send(60000, Payload(kick));
+  server.CloseGraceful();
+  for (int frame = 0; frame < 600 && (pushes.calls.empty() || pushes.calls.back().rfind("close", 0) != 0); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    client.Listen();
+  }
+  EXPECT_EQ(pushes.calls, (std::vector<std::string>{"UserKick", "close 1"}));
 }
 
 }  // namespace

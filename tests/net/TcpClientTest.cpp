@@ -2,9 +2,12 @@
 // reports, sending, and frames cut from every kind of write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/Log.h"
 #include "net/tcp/NetTcpClientEx.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -31,11 +34,16 @@ class RecordingClient : public NetTcpClientEx {
   std::vector<Close> closes;
   std::vector<int32_t> sends;
   std::vector<std::vector<uint8_t>> frames;
+  // Frames and closes in the order the owner saw them ("frame <id>", "close <isError>").
+  std::vector<std::string> events;
 
   void Open(uint16_t port, const std::string& host = "127.0.0.1") {
     Connect(
         100, host, port, [this](bool ok) { connects.push_back(ok); },
-        [this](int32_t t, const std::string& h, int32_t p, bool e) { closes.push_back({t, h, p, e}); },
+        [this](int32_t t, const std::string& h, int32_t p, bool e) {
+          closes.push_back({t, h, p, e});
+          events.push_back("close " + std::to_string(e));
+        },
         [this](int32_t pid) { sends.push_back(pid); });
   }
   bool OpenAndWait(uint16_t port) {
@@ -61,7 +69,10 @@ class RecordingClient : public NetTcpClientEx {
   int32_t errorCode() const { return LastErrorCode(); }
 
  protected:
-  void OnStub(const NetFrame& frame) override { frames.emplace_back(frame.bytes().begin(), frame.bytes().end()); }
+  void OnStub(const NetFrame& frame) override {
+    frames.emplace_back(frame.bytes().begin(), frame.bytes().end());
+    events.push_back("frame " + std::to_string(frame.pid()));
+  }
 };
 
 std::vector<uint8_t> Frame(uint16_t pid, std::vector<uint8_t> payload) {
@@ -93,6 +104,7 @@ TEST(TcpClient, PeerCloseAndResetCloseWithTheErrorFlag) {
   for (bool reset : {false, true}) {
     FrameServer server;
     RecordingClient client;
+    engine::LogCapture log;
     ASSERT_TRUE(client.OpenAndWait(server.port()));
     ASSERT_TRUE(server.WaitForClient());
     if (reset) {
@@ -107,6 +119,10 @@ TEST(TcpClient, PeerCloseAndResetCloseWithTheErrorFlag) {
     EXPECT_EQ(client.closes[0].port, server.port());
     if (!reset) {
       EXPECT_EQ(client.errorCode(), -5);
+      // The log line names the failure, not only its code.
+      EXPECT_EQ(log.Count(engine::LogType::Error, "OnReceiveCallBack ReceiveSize:0"), 1u);
+    } else {
+      EXPECT_EQ(log.Count(engine::LogType::Error, "reset by peer"), 1u);
     }
     EXPECT_TRUE(client.IsDisconnect());
   }
@@ -202,31 +218,87 @@ TEST(TcpClient, EveryWriteShapeYieldsEachFrameOnceInOrderDescrambled) {
   }
 }
 
-TEST(TcpClient, ALengthBelowThreeClosesWithAnError) {
-  FrameServer server;
-  RecordingClient client;
-  ASSERT_TRUE(client.OpenAndWait(server.port()));
-  ASSERT_TRUE(server.WaitForClient());
-  std::vector<uint8_t> bytes = Frame(10, {1});
-  bytes.insert(bytes.end(), {2, 0, 9, 9});
-  server.Write(bytes);
-  ASSERT_TRUE(client.PumpUntil([&] { return !client.closes.empty(); }));
-  EXPECT_TRUE(client.closes[0].isError);
-  EXPECT_TRUE(client.IsDisconnect());
+// A frame shorter than its 5-byte header cannot be read, and no later frame
+// boundary can be trusted: the connection closes with the error flag, after
+// the frames that came before it.
+TEST(TcpClient, ALengthBelowTheHeaderClosesWithAnErrorAfterTheFramesBefore) {
+  for (uint8_t bad : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(int(bad));
+    FrameServer server;
+    RecordingClient client;
+    engine::LogCapture log;
+    ASSERT_TRUE(client.OpenAndWait(server.port()));
+    ASSERT_TRUE(server.WaitForClient());
+    std::vector<uint8_t> bytes = Frame(10, {1});
+    bytes.insert(bytes.end(), {bad, 0, 1, 4, 0, 0, 0});
+    const auto after = Frame(12, {7});
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    server.Write(bytes);
+    ASSERT_TRUE(client.PumpUntil([&] { return !client.closes.empty(); }));
+    EXPECT_EQ(client.events, (std::vector<std::string>{"frame 10", "close 1"}));
+    EXPECT_TRUE(client.IsDisconnect());
+    EXPECT_EQ(log.Count(engine::LogType::Error, "frame length " + std::to_string(bad)), 1u);
+  }
 }
 
-TEST(TcpClient, ShortFramesAreDropped) {
+// What the server wrote before it closed reaches the owner before the close
+// report, however late the owner dispatches.
+TEST(TcpClient, FramesBeforeAPeerCloseComeBeforeTheCloseAtAnyDispatchRate) {
+  for (int periodMs : {0, 16, 100}) {
+    SCOPED_TRACE(periodMs);
+    FrameServer server;
+    RecordingClient client;
+    ASSERT_TRUE(client.OpenAndWait(server.port()));
+    ASSERT_TRUE(server.WaitForClient());
+    server.Write(Frame(605, {1, 2}));
+    server.Write(Frame(606, {3}));
+    server.CloseGraceful();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (client.closes.empty() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
+      client.Dispatch();
+    }
+    EXPECT_EQ(client.events, (std::vector<std::string>{"frame 605", "frame 606", "close 1"}));
+  }
+}
+
+// Past its bound of unread bytes the client stops reading until the owner
+// catches up: the peer is held back by the socket, and no frame is lost.
+TEST(TcpClient, AFloodWhileTheOwnerSleepsStaysUnderTheQueueBoundAndLosesNoFrame) {
+  constexpr size_t kLimit = 256 * 1024;
+  constexpr int kFrames = 300;  // 18 MB, more than the loopback socket buffers hold
   FrameServer server;
   RecordingClient client;
+  client.SetRecvQueueLimit(kLimit);
   ASSERT_TRUE(client.OpenAndWait(server.port()));
   ASSERT_TRUE(server.WaitForClient());
-  server.Write({3, 0, 1, 4, 0, 0, 0});
-  server.Write(Frame(12, {7}));
-  ASSERT_TRUE(client.PumpUntil([&] { return !client.frames.empty(); }));
-  client.PumpFor(std::chrono::milliseconds(10));
-  ASSERT_EQ(client.frames.size(), 1u);
-  EXPECT_EQ(client.frames[0][2], 12);
-  EXPECT_TRUE(client.IsConnect());
+  std::thread flood([&] {
+    std::vector<uint8_t> payload(60000, 0x11);
+    for (int i = 0; i < kFrames; ++i) {
+      payload[0] = static_cast<uint8_t>(i);
+      payload[1] = static_cast<uint8_t>(i >> 8);
+      if (!server.Write(FrameServer::MakeFrame(700, payload, 0))) return;
+    }
+  });
+  // The owner is busy for a while: nothing is dispatched.
+  size_t peak = 0;
+  for (int i = 0; i < 300; ++i) {
+    peak = std::max(peak, client.QueuedRecvBytes());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(peak, 0u);
+  // One receive, completing a frame begun in the last, may land past the
+  // bound before reading stops.
+  EXPECT_LE(peak, kLimit + 2 * NetTcpClientEx::RECV_BUFFER_SIZE);
+  const bool all = client.PumpUntil([&] { return client.frames.size() >= static_cast<size_t>(kFrames); });
+  client.Disconnect(false);  // ends the flood should frames be missing
+  flood.join();
+  ASSERT_TRUE(all) << client.frames.size();
+  for (int i = 0; i < kFrames; ++i) {
+    ASSERT_EQ(client.frames[i][5] | (client.frames[i][6] << 8), i);
+  }
+  EXPECT_EQ(client.frames.size(), static_cast<size_t>(kFrames));
+  EXPECT_TRUE(client.closes.empty() || !client.closes[0].isError);
 }
 
 }  // namespace
