@@ -12,7 +12,8 @@ for the tests.
 
 Only the subset of the schema language the message schemas use is accepted:
 include, namespace, attribute, enum with an integer type, and tables whose
-fields carry explicit ids that count up from 0 with no default values.
+fields carry explicit ids that count up from 0 with no default values; a
+`deprecated` field keeps an id free and is left out of the record.
 Anything else is an error, so a schema never silently means something else.
 
 usage: VornFbsRecords.py <schema_dir> <out_dir> <include_prefix> <file.fbs>...
@@ -71,7 +72,11 @@ class Field:
 
 class Table:
     def __init__(self, ns, name, fields, fbs):
-        self.ns, self.name, self.fields, self.fbs = ns, name, fields, fbs
+        self.ns, self.name, self.fbs = ns, name, fbs
+        # A deprecated field holds its id so that later ids keep their vtable
+        # slots; flatc writes no accessor or builder argument for it, and the
+        # record has no member for it.
+        self.fields = [f for f in fields if 'deprecated' not in f.attrs]
 
     @property
     def full(self):
