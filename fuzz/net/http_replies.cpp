@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "net/http/NetHttpArenaClientC2ARS.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/http/NetHttpWorldQueueClient.h"
 
@@ -17,6 +18,7 @@ using namespace VORN::NetPacket;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static NetHttpLoginClient login;
   static NetHttpWorldQueueClient queue;
+  static NetHttpArenaClientC2ARS arena;
   static bool quiet = [] {
     SetDecodeLogSink([](std::string_view) {});
     return true;
@@ -28,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> body(data + 5, size - 5);
   // Mostly ids the servers have, now and then any number.
   if (data[0] & 0x80) id %= 128;
-  switch (data[0] % 2) {
+  switch (data[0] % 3) {
     case 0: (void)login.OnStub(static_cast<C2LS::eNetRecvPID>(id), body); break;
-    default: (void)queue.OnStub(static_cast<C2QS::eNetRecvPID>(id), body); break;
+    case 1: (void)queue.OnStub(static_cast<C2QS::eNetRecvPID>(id), body); break;
+    default: (void)arena.OnStub(static_cast<C2ARS::eNetRecvPID>(id), body); break;
   }
   return 0;
 }

@@ -21,6 +21,7 @@ HttpClient::~HttpClient() = default;
 
 engine::Any HttpClient::OnStub(C2LS::eNetRecvPID, std::span<const uint8_t>) { return {}; }
 engine::Any HttpClient::OnStub(C2QS::eNetRecvPID, std::span<const uint8_t>) { return {}; }
+engine::Any HttpClient::OnStub(C2ARS::eNetRecvPID, std::span<const uint8_t>) { return {}; }
 
 void HttpClient::SendFlatBuffers(C2LS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
                                  OnResult onFail) {
@@ -42,6 +43,17 @@ void HttpClient::SendFlatBuffers(C2QS::eNetSendPID pID, flatbuffers::FlatBufferB
   SendBytes(form, C2QS::EnumNameeNetSendPID(pID), FinishedBytes(builder),
             [this, pID](std::span<const uint8_t> bytes) {
               return OnStub(static_cast<C2QS::eNetRecvPID>(pID), bytes);
+            },
+            std::move(onAction), std::move(onFail));
+}
+
+void HttpClient::SendFlatBuffers(C2ARS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                                 OnResult onFail) {
+  ServerForm form;
+  form.kind = Types::eWebServerType::ARENA;
+  SendBytes(form, C2ARS::EnumNameeNetSendPID(pID), FinishedBytes(builder),
+            [this, pID](std::span<const uint8_t> bytes) {
+              return OnStub(static_cast<C2ARS::eNetRecvPID>(pID), bytes);
             },
             std::move(onAction), std::move(onFail));
 }

@@ -14,6 +14,7 @@
 #include "flatbuffers/flatbuffers.h"
 #include "messages/c2ls/Ids_generated.h"
 #include "messages/c2qs/Ids_generated.h"
+#include "messages/c2ars/Ids_generated.h"
 #include "messages/common/Codec.h"
 #include "messages/common/NetList.h"
 #include "messages/common/WebServerType_generated.h"
@@ -38,10 +39,13 @@ class HttpClient : public BaseHttpClient {
                        OnResult onFail = {});
   void SendFlatBuffers(C2QS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
                        OnResult onFail = {});
+  void SendFlatBuffers(C2ARS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                       OnResult onFail = {});
 
   // Reply decoding, one per server; this class answers null to each.
   virtual engine::Any OnStub(C2LS::eNetRecvPID pID, std::span<const uint8_t> bytes);
   virtual engine::Any OnStub(C2QS::eNetRecvPID pID, std::span<const uint8_t> bytes);
+  virtual engine::Any OnStub(C2ARS::eNetRecvPID pID, std::span<const uint8_t> bytes);
 
   // The list itself is kept, not a copy; token-carrying requests send it.
   void SetToken(Token token) { _token = std::move(token); }

@@ -9,12 +9,14 @@ using NetPacket::HttpClient;
 
 NetHttpClients::NetHttpClients()
     : _httpLogin(std::make_unique<NetPacket::NetHttpLoginClient>()),
-      _httpWorldQueue(std::make_unique<NetPacket::NetHttpWorldQueueClient>()) {}
+      _httpWorldQueue(std::make_unique<NetPacket::NetHttpWorldQueueClient>()),
+      _httpArena(std::make_unique<NetPacket::NetHttpArenaClientC2ARS>()) {}
 
 NetHttpClients::~NetHttpClients() { StopHttpObservable(); }
 
 void NetHttpClients::Initialize(engine::Behaviour* driver, INetUIManager* ui) {
-  for (HttpClient* client : {static_cast<HttpClient*>(_httpLogin.get()), static_cast<HttpClient*>(_httpWorldQueue.get())}) {
+  for (HttpClient* client : {static_cast<HttpClient*>(_httpLogin.get()), static_cast<HttpClient*>(_httpWorldQueue.get()),
+                             static_cast<HttpClient*>(_httpArena.get())}) {
     if (driver) {
       client->SetDriver(driver);
     } else {

@@ -10,6 +10,7 @@
 
 #include "messages/common/Enums_generated.h"
 #include "net/http/BaseHttpClient.h"
+#include "net/http/NetHttpArenaClientC2ARS.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/http/NetHttpWorldQueueClient.h"
 
@@ -38,6 +39,7 @@ class NetHttpClients {
 
   NetPacket::NetHttpLoginClient& HttpLogin() { return *_httpLogin; }
   NetPacket::NetHttpWorldQueueClient& HttpWorldQueue() { return *_httpWorldQueue; }
+  NetPacket::NetHttpArenaClientC2ARS& HttpArena() { return *_httpArena; }
 
   // Logs the result ("Request {label} Code : OK") and answers whether the
   // request failed (a status other than 200), with an error line then.
@@ -55,6 +57,7 @@ class NetHttpClients {
  private:
   std::unique_ptr<NetPacket::NetHttpLoginClient> _httpLogin;
   std::unique_ptr<NetPacket::NetHttpWorldQueueClient> _httpWorldQueue;
+  std::unique_ptr<NetPacket::NetHttpArenaClientC2ARS> _httpArena;
 };
 
 }  // namespace VORN
