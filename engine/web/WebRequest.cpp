@@ -5,13 +5,17 @@
 #include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <stdexcept>
 
@@ -73,22 +77,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-CURLcode OnSslContext(CURL*, void* sslctx, void* user) {
-  auto* files = static_cast<const std::vector<std::string>*>(user);
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
-  for (const auto& path : *files) {
-    BIO* bio = BIO_new_file(path.c_str(), "r");
-    if (!bio) return CURLE_SSL_CACERT_BADFILE;
-    int added = 0;
-    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-      X509_STORE_add_cert(store, cert);  // a duplicate is harmless
-      X509_free(cert);
-      ++added;
-    }
-    BIO_free(bio);
-    if (added == 0) return CURLE_SSL_CACERT_BADFILE;
-  }
-  return CURLE_OK;
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::once_flag g_curlInit;
@@ -131,6 +124,21 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<uint8_
   return request;
 }
 
+void WebRequest::SetTimeout(double seconds) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) {
+    throw std::invalid_argument("web request time-out must be positive: " + std::to_string(seconds));
+  }
+  timeoutSeconds_ = seconds;
+}
+
+void WebRequest::SetLowSpeedLimit(long bytesPerSecond, long seconds) {
+  if (bytesPerSecond < 1 || seconds < 1) {
+    throw std::invalid_argument("web request low-speed limit must be at least 1 byte over 1 second");
+  }
+  lowSpeedBytesPerSecond_ = bytesPerSecond;
+  lowSpeedSeconds_ = seconds;
+}
+
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
   if (name.find_first_of(":\r\n") != std::string::npos ||
       value.find_first_of("\r\n") != std::string::npos) {
@@ -143,6 +151,14 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
     }
   }
   headers_.emplace_back(std::move(name), std::move(value));
+}
+
+std::string WebRequest::reasonPhrase() const {
+  // "HTTP/1.1 200 OK": past the version and the code.
+  auto first = statusLine_.find(' ');
+  if (first == std::string::npos) return {};
+  auto second = statusLine_.find(' ', first + 1);
+  return second == std::string::npos ? std::string() : statusLine_.substr(second + 1);
 }
 
 std::string WebRequest::GetResponseHeader(const std::string& name) const {
@@ -176,12 +192,16 @@ WebRequestSystem::WebRequestSystem() {
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
   if (!multi_) throw std::runtime_error("curl_multi_init failed");
+  // Idle connections kept for reuse, beyond curl's default of four per
+  // running request (which falls to nothing between bursts).
+  curl_multi_setopt(Multi(multi_), CURLMOPT_MAXCONNECTS, 64L);
   // Completions arrive in the frame's Completions phase.
   Engine::AddFramePump(FramePhase::Completions, [this] { Poll(); }, true);
 }
 
 WebRequestSystem::~WebRequestSystem() {
   AbortAll();
+  if (!trustFile_.empty()) std::remove(trustFile_.c_str());
   curl_multi_cleanup(Multi(multi_));
 }
 
@@ -189,9 +209,36 @@ void WebRequestSystem::AddTrustedCaFile(const std::string& pemPath) {
   if (std::find(extraCaFiles_.begin(), extraCaFiles_.end(), pemPath) == extraCaFiles_.end()) {
     extraCaFiles_.push_back(pemPath);
   }
+  RebuildTrust();  // the file is read now: a file written anew is added anew
 }
 
-void WebRequestSystem::ClearExtraTrust() { extraCaFiles_.clear(); }
+void WebRequestSystem::ClearExtraTrust() {
+  extraCaFiles_.clear();
+  RebuildTrust();
+}
+
+void WebRequestSystem::RebuildTrust() {
+  if (!trustFile_.empty()) std::remove(trustFile_.c_str());
+  trustFile_.clear();
+  if (extraCaFiles_.empty()) return;
+  // One file of the system's CAs and the extra ones: curl keeps a CA file
+  // parsed across connections, which it cannot do for certificates added
+  // to each connection's store.
+  std::string bundle;
+  if (CURL* probe = curl_easy_init()) {
+    char* systemFile = nullptr;
+    if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &systemFile) == CURLE_OK && systemFile) {
+      bundle = ReadFile(systemFile);
+    }
+    curl_easy_cleanup(probe);
+  }
+  for (const auto& path : extraCaFiles_) bundle += "\n" + ReadFile(path);
+  static int serial = 0;
+  trustFile_ = (std::filesystem::temp_directory_path() /
+                ("vorn-trust-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".pem"))
+                   .string();
+  std::ofstream(trustFile_, std::ios::binary | std::ios::trunc) << bundle;
+}
 
 void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
   CURL* easy = curl_easy_init();
@@ -209,11 +256,19 @@ void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!extraCaFiles_.empty()) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &extraCaFiles_);
-  }
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(0, request->timeoutSeconds_)));
+  // The system CA file alone, which curl keeps parsed for every later
+  // connection; with a CA folder set it would parse the bundle afresh for
+  // each new connection (tens of milliseconds of CPU each).
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  // Whatever the system's OpenSSL configuration allows, nothing older.
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (!trustFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, trustFile_.c_str());
+  // Rounded up so a tiny positive time-out never turns into curl's "none".
+  const double ms = std::ceil(request->timeoutSeconds_ * 1000.0);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                   ms >= static_cast<double>(LONG_MAX) ? LONG_MAX : std::max(1L, static_cast<long>(ms)));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request->lowSpeedBytesPerSecond_);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request->lowSpeedSeconds_);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);

@@ -1,8 +1,10 @@
 #pragma once
 // HTTP(S) requests in the engine's style: build a request, send it, and get
 // the completion on the main thread when WebRequestSystem::Poll runs in the
-// frame loop. Certificate and host-name verification are always on; the only
-// trust that can be added is an extra CA (tests use their own).
+// frame loop. Certificate and host-name verification are always on, TLS 1.2 is
+// the oldest version spoken; the only trust that can be added is an extra CA
+// (tests use their own). No request waits for ever: each has a whole-exchange
+// time-out and a low-speed limit, both with defaults a caller may replace.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -38,9 +40,18 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
 
+  static constexpr double kDefaultTimeoutSeconds = 60;
+  // A transfer slower than this many bytes a second, on average over this
+  // many seconds, is given up as a time-out.
+  static constexpr long kDefaultLowSpeedBytesPerSecond = 1;
+  static constexpr long kDefaultLowSpeedSeconds = 30;
+
   void SetRequestHeader(std::string name, std::string value);
-  // Whole-exchange limit in seconds; 0 means none.
-  void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
+  // Whole-exchange limit; must be positive (throws std::invalid_argument).
+  void SetTimeout(double seconds);
+  // Both must be at least 1 (throws std::invalid_argument).
+  void SetLowSpeedLimit(long bytesPerSecond, long seconds);
+  double timeout() const { return timeoutSeconds_; }
   // Bodies larger than this end with DataProcessingError.
   void SetMaxResponseBytes(size_t bytes) { maxResponseBytes_ = bytes; }
 
@@ -57,6 +68,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequestResult result() const { return result_; }
   long responseCode() const { return responseCode_; }
   const std::string& error() const { return error_; }
+  // The text after the status code in the reply's status line ("OK").
+  std::string reasonPhrase() const;
   const std::vector<uint8_t>& data() const { return body_; }
   std::string text() const { return std::string(body_.begin(), body_.end()); }
   // Response header by name, case-insensitive; empty when absent.
@@ -71,7 +84,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string url_;
   std::vector<std::pair<std::string, std::string>> headers_;
   std::vector<uint8_t> upload_;
-  int timeoutSeconds_ = 0;
+  double timeoutSeconds_ = kDefaultTimeoutSeconds;
+  long lowSpeedBytesPerSecond_ = kDefaultLowSpeedBytesPerSecond;
+  long lowSpeedSeconds_ = kDefaultLowSpeedSeconds;
   size_t maxResponseBytes_ = 64u << 20;
 
   WebRequestResult result_ = WebRequestResult::InProgress;
@@ -98,7 +113,8 @@ class WebRequestSystem {
   void Poll();
   size_t ActiveCount() const { return active_.size(); }
   // Adds a PEM file of CA certificates to the system trust store for every
-  // later request. It never replaces the system store or turns checks off.
+  // later request; the file is read at this call. It never replaces the
+  // system store or turns checks off.
   void AddTrustedCaFile(const std::string& pemPath);
   void ClearExtraTrust();
   // Aborts every running request without completions (shutdown, tests).
@@ -116,7 +132,9 @@ class WebRequestSystem {
   void* multi_ = nullptr;
   std::vector<std::shared_ptr<WebRequest>> active_;
   std::vector<WebRequest*> pendingFailures_;  // failed to start; reported on the next poll
+  void RebuildTrust();
   std::vector<std::string> extraCaFiles_;
+  std::string trustFile_;  // the system CAs and the extra ones, while there are extra ones
 };
 
 enum class NetworkReachability {

@@ -5,10 +5,12 @@
 // register with NetworkManager::SetServices at start-up; until then the
 // manager does without them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "messages/common/Enums_generated.h"
+#include "messages/common/WebServerType_generated.h"
 
 namespace VORN {
 
@@ -52,6 +54,21 @@ class INetUIManager {
   // Leaving for the start scene: closes UISystem_Reconnect, UIPanel_SavingMode
   // and UIPanel_RunMain, then destroys UIPanel_RunMain.
   virtual void CloseWindowsForStartScene() = 0;
+
+  // Side-server seam; the defaults do nothing, for managers without them.
+  // UISystem_WaitForReceive with its arguments: shown at once or after its
+  // first second, offering a reconnect or not, closing itself after
+  // `shownSeconds` of being shown.
+  virtual void OpenWaitForReceive(bool showImmediately, bool reconnect, float shownSeconds) {
+    (void)showImmediately, (void)reconnect, (void)shownSeconds;
+  }
+  // Utils::OpenUIPopUp_WebServerDisconnect: a side-server exchange failed.
+  // `onClose`, when set, runs once as the popup closes.
+  virtual void OpenUIPopUp_WebServerDisconnect(const std::string& url, Types::eWebServerType kind, int32_t resultKind,
+                                               int32_t status, const std::string& error,
+                                               std::function<void()> onClose) {
+    (void)url, (void)kind, (void)resultKind, (void)status, (void)error, (void)onClose;
+  }
 };
 
 // SceneManager::OpenScene(GAME_01_START, showLoadingScreen).

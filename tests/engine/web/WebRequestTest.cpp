@@ -1,11 +1,14 @@
 #include "engine/web/WebRequest.h"
 
 #include <gtest/gtest.h>
+#include <openssl/conf.h>
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
+#include "tests/fixtures/peers/OpenSslServer.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 
 namespace {
@@ -131,6 +134,21 @@ TEST_F(WebRequestTest, UntrustedCertificatesAreRefused) {
   }
 }
 
+TEST_F(WebRequestTest, AnExtraCaFileIsReadWhenItIsAdded) {
+  // The same path written anew (a new test run, a rotated CA) must trust
+  // the new CA, not the one read before.
+  const auto oldCa = vorn::test::MakeCertificateAuthority("rotated root");
+  const auto newCa = vorn::test::MakeCertificateAuthority("rotated root");  // same name, new key
+  const auto path = vorn::test::WriteTempFile("rotated-ca.pem", oldCa.certPem);
+  WebRequestSystem::Instance().AddTrustedCaFile(path);
+  vorn::test::WriteTempFile("rotated-ca.pem", newCa.certPem);
+  WebRequestSystem::Instance().AddTrustedCaFile(path);
+  TlsHttpServer server(vorn::test::MakeServerCertificate(newCa), [](const HttpRequest&) { return HttpResponse{}; });
+  auto request = WebRequest::Get(server.Url("/x"));
+  ASSERT_EQ(Run(request), 1);
+  EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
+}
+
 TEST_F(WebRequestTest, HttpErrorsAreProtocolErrorsWithTheirBody) {
   for (int status : {404, 503}) {
     TlsHttpServer server(vorn::test::MakeServerCertificate(*ca_), [status](const HttpRequest&) {
@@ -168,6 +186,72 @@ TEST_F(WebRequestTest, DroppedConnectionAndTimeoutAreConnectionErrors) {
     EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
     EXPECT_EQ(request->error(), "Request timeout");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+}
+
+TEST_F(WebRequestTest, ASilentServerEndsInTheTimeOutOrTheLowSpeedLimit) {
+  EXPECT_EQ(WebRequest::Get("https://127.0.0.1/")->timeout(), WebRequest::kDefaultTimeoutSeconds);
+  struct Case {
+    const char* name;
+    void (*limit)(WebRequest&);
+  } cases[] = {
+      {"caller's time-out", [](WebRequest& r) { r.SetTimeout(0.5); }},
+      {"low-speed limit under the default time-out", [](WebRequest& r) { r.SetLowSpeedLimit(1, 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TlsHttpServer server(vorn::test::MakeServerCertificate(*ca_),
+                         [](const HttpRequest&) { return HttpResponse::Silent(); });
+    auto request = WebRequest::Get(server.Url("/silent"));
+    c.limit(*request);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run(request), 1);
+    EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request->error(), "Request timeout");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  auto request = WebRequest::Get("https://127.0.0.1/");
+  for (double bad : {0.0, -1.0, std::nan("")}) EXPECT_THROW(request->SetTimeout(bad), std::invalid_argument);
+  EXPECT_THROW(request->SetLowSpeedLimit(0, 10), std::invalid_argument);
+  EXPECT_THROW(request->SetLowSpeedLimit(1, 0), std::invalid_argument);
+}
+
+// Makes this process's OpenSSL as permissive as a system configuration can
+// (TLS 1.0, any cipher) for the life of the object.
+class PermissiveOpenSslConfig {
+ public:
+  PermissiveOpenSslConfig() {
+    const auto path = vorn::test::WriteTempFile("permissive-openssl.cnf",
+                                                "openssl_conf = init\n[init]\nssl_conf = ssl\n"
+                                                "[ssl]\nsystem_default = sys\n"
+                                                "[sys]\nMinProtocol = TLSv1\nCipherString = DEFAULT@SECLEVEL=0\n");
+    loaded_ = CONF_modules_load_file(path.c_str(), nullptr, 0) == 1;
+  }
+  ~PermissiveOpenSslConfig() { CONF_modules_load_file(nullptr, nullptr, CONF_MFLAGS_IGNORE_MISSING_FILE); }
+  bool loaded() const { return loaded_; }
+
+ private:
+  bool loaded_ = false;
+};
+
+TEST_F(WebRequestTest, TlsOlderThanOnePointTwoIsRefusedWhateverTheSystemAllows) {
+  PermissiveOpenSslConfig permissive;
+  ASSERT_TRUE(permissive.loaded());
+  struct Case {
+    const char* version;
+    WebRequestResult result;
+  } cases[] = {
+      {"-tls1", WebRequestResult::ConnectionError},
+      {"-tls1_1", WebRequestResult::ConnectionError},
+      {"-tls1_2", WebRequestResult::Success},  // the same server set-up, at the floor
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    vorn::test::OpenSslServer server(vorn::test::MakeServerCertificate(*ca_),
+                                     {c.version, "-cipher", "DEFAULT@SECLEVEL=0"});
+    auto request = WebRequest::Get(server.Url("/"));
+    ASSERT_EQ(Run(request), 1);
+    EXPECT_EQ(request->result(), c.result) << request->error();
   }
 }
 

@@ -1,0 +1,407 @@
+// The side-server transport against nginx and the scripted app: the form of
+// a request, what each kind of reply gives the caller, the tries, the popup.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "engine/Log.h"
+#include "net/http/NetHttpClients.h"
+#include "net/http/NetHttpLoginClient.h"
+#include "net/http/NetHttpWorldQueueClient.h"
+#include "tests/fixtures/peers/OpenSslServer.h"
+#include "tests/net/http/HttpTestSupport.h"
+
+namespace {
+
+using namespace httptest;
+using VORN::Types::eWebServerType;
+using vorn::test::AppReply;
+namespace C2LS = VORN::NetPacket::C2LS;
+namespace C2QS = VORN::NetPacket::C2QS;
+
+class TransportTest : public HttpPeerTest {};
+
+TEST_F(TransportTest, MaintenanceIsOnePostOfOctetStreamToItsPathWithoutExpect) {
+  VORN::NetPacket::NetHttpLoginClient login;
+  Drive(login);
+  C2LS::sNetRecv_MaintenanceT reply;
+  reply.Result = VORN::eNetResultType::SUCCESS;
+  app_->Script("/Maintenance", {AppReply::Ok(Body(reply))});
+  Outcome o;
+  login.SendMaintenance(Action(o), Fail(o));
+  ASSERT_TRUE(Pump([&] { return o.Count() > 0; }));
+  ASSERT_EQ(o.actions.size(), 1u);
+  EXPECT_EQ(o.actions[0].ErrorCode, 200);
+  ASSERT_NE(o.actions[0].Get<C2LS::sNetRecv_MaintenanceT>(), nullptr);
+  EXPECT_EQ(o.actions[0].Get<C2LS::sNetRecv_TokenT>(), nullptr) << "the record is of the request's own id";
+
+  const auto seen = app_->Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].path, "/Maintenance");
+  EXPECT_EQ(seen[0].Header("Content-Type"), "application/octet-stream");
+  EXPECT_FALSE(seen[0].HasHeader("Expect"));
+  const auto log = nginx_->AccessLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].uri, "/Maintenance");
+  EXPECT_EQ(log[0].contentType, "application/octet-stream");
+  EXPECT_EQ(log[0].expect, "");
+  EXPECT_TRUE(log[0].protocol == "TLSv1.2" || log[0].protocol == "TLSv1.3") << log[0].protocol;
+}
+
+TEST_F(TransportTest, RepliesAndFailuresReachTheCallerByKind) {
+  C2LS::sNetRecv_MaintenanceT good;
+  good.Result = VORN::eNetResultType::SUCCESS;
+  struct Case {
+    const char* name;
+    std::vector<AppReply> replies;
+    double timeOut;
+    size_t maxReplyBytes;
+    size_t tries;
+    bool popup;           // else onAction
+    int32_t resultKind;   // of the popup
+    int32_t status;       // of the popup or the action
+    bool protocol;        // onAction's record set
+  } cases[] = {
+      {"200 with a reply", {AppReply::Ok(Body(good))}, 3, 1 << 20, 1, false, 0, 200, true},
+      {"200 empty", {AppReply::Empty()}, 3, 1 << 20, 1, false, 0, 200, false},
+      {"200 garbage", {AppReply::Garbage()}, 3, 1 << 20, 1, false, 0, 200, false},
+      {"201 is not retried", {AppReply::Status(201)}, 3, 1 << 20, 1, true, 1, 201, false},
+      {"204 is not retried", {AppReply::Status(204)}, 3, 1 << 20, 1, true, 1, 204, false},
+      {"404 is not retried", {AppReply::Status(404)}, 3, 1 << 20, 1, true, 3, 404, false},
+      {"503 three times", {AppReply::Status(503)}, 3, 1 << 20, 3, true, 3, 503, false},
+      {"503 then a reply", {AppReply::Status(503), AppReply::Ok(Body(good))}, 3, 1 << 20, 2, false, 0, 200, true},
+      {"reset (nginx answers 502)", {AppReply::Reset()}, 3, 1 << 20, 3, true, 3, 502, false},
+      {"oversized body is not retried", {AppReply::Ok(std::string(100, 'x'))}, 3, 16, 1, true, 4, 200, false},
+      {"too slow", {AppReply::Slow(1.5)}, 0.4, 1 << 20, 3, true, 2, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VORN::NetPacket::NetHttpLoginClient login;
+    Drive(login, c.timeOut);
+    login.SetMaxReplyBytes(c.maxReplyBytes);
+    ui_ = {};
+    app_->ClearRequests();
+    app_->Script("/Maintenance", c.replies);
+    Outcome o;
+    std::vector<double> arrivals;  // test-clock time of each try's arrival
+    login.SendMaintenance(Action(o), Fail(o));
+    ASSERT_TRUE(Pump([&] {
+      while (arrivals.size() < app_->Requests().size()) arrivals.push_back(engine::Time::unscaledTimeAsDouble());
+      return o.Count() > 0;
+    }));
+    nettest::PumpFor(std::chrono::milliseconds(30), kFrame);
+    EXPECT_EQ(app_->Requests().size(), c.tries);
+    EXPECT_EQ(o.Count(), 1u) << "one outcome per send";
+    for (size_t i = 1; i < arrivals.size(); ++i) {
+      EXPECT_GE(arrivals[i] - arrivals[i - 1], 2.0) << "try " << i;
+      // A prompt answer leaves little more than the wait between two tries
+      // (a real-time time-out spans many test-clock frames).
+      if (c.resultKind != 2) {
+        EXPECT_LT(arrivals[i] - arrivals[i - 1], 3.5) << "try " << i;
+      }
+    }
+    if (c.popup) {
+      ASSERT_EQ(ui_.popups.size(), 1u);
+      EXPECT_EQ(ui_.popups[0].kind, eWebServerType::LOGIN);
+      EXPECT_EQ(ui_.popups[0].resultKind, c.resultKind);
+      EXPECT_EQ(ui_.popups[0].status, c.status);
+      EXPECT_EQ(ui_.popups[0].url, "https://127.0.0.1:" + std::to_string(nginx_->port()) + "/Maintenance");
+      EXPECT_EQ(ui_.events, (std::vector<std::string>{"popup", "fail"}));
+      ASSERT_EQ(o.failures.size(), 1u);
+      EXPECT_EQ(o.failures[0].ErrorCode, c.status);
+      EXPECT_TRUE(o.failures[0].Protocol.IsNull());
+    } else {
+      EXPECT_TRUE(ui_.popups.empty());
+      ASSERT_EQ(o.actions.size(), 1u);
+      EXPECT_EQ(o.actions[0].ErrorCode, c.status);
+      EXPECT_EQ(o.actions[0].Get<C2LS::sNetRecv_MaintenanceT>() != nullptr, c.protocol);
+    }
+  }
+}
+
+TEST_F(TransportTest, ClosingThePopupQuitsOnlyWhenTheSignInItselfWasLost) {
+  app_->Script("/Login", {AppReply::Status(502)});
+  app_->Script("/Register", {AppReply::Status(502)});
+  VORN::NetPacket::NetHttpLoginClient login;
+  Drive(login);
+  Outcome o;
+  login.SendRegister(VORN::eNetSNSAccessType::GUEST, 1, Action(o), Fail(o));
+  ASSERT_TRUE(Pump([&] { return o.Count() > 0; }));
+  ASSERT_EQ(ui_.popups.size(), 1u);
+  if (ui_.popups[0].onClose) ui_.popups[0].onClose();
+  EXPECT_FALSE(Arvelin::Utils::App::IsQuit) << "Register";
+
+  login.SendLogin(VORN::eNetSNSAccessType::GUEST, 1, "user", "pw", 1, 1, "", VORN::eNetClientPlatformType::NONE, "",
+                  Action(o), Fail(o));
+  ASSERT_TRUE(Pump([&] { return o.Count() > 1; }));
+  ASSERT_EQ(ui_.popups.size(), 2u);
+  EXPECT_EQ(ui_.popups[1].status, 502);
+  EXPECT_FALSE(Arvelin::Utils::App::IsQuit) << "only closing the popup quits";
+  ASSERT_TRUE(ui_.popups[1].onClose);
+  ui_.popups[1].onClose();
+  EXPECT_TRUE(Arvelin::Utils::App::IsQuit);
+  EXPECT_EQ(app_->Requests("/Login").size(), 3u);
+}
+
+TEST_F(TransportTest, UntrustedServersAreConnectionErrorsRetriedThenReported) {
+  auto otherCa = vorn::test::MakeCertificateAuthority("somebody else");
+  vorn::test::LeafOptions otherHost;
+  otherHost.dnsNames = {"other.invalid"};
+  otherHost.ipAddresses = {"10.9.8.7"};
+  vorn::test::LeafOptions expired;
+  expired.notBeforeSeconds = -7200;
+  expired.notAfterSeconds = -3600;
+  struct Case {
+    const char* name;
+    vorn::test::KeyAndCert leaf;
+  } cases[] = {
+      {"unknown CA", vorn::test::MakeServerCertificate(otherCa)},
+      {"leaf for another host", vorn::test::MakeServerCertificate(*ca_, otherHost)},
+      {"expired leaf", vorn::test::MakeServerCertificate(*ca_, expired)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vorn::test::OpenSslServer server(c.leaf);
+    VORN::NetPacket::NetHttpWorldQueueClient queue;
+    Drive(queue);
+    ui_ = {};
+    ASSERT_TRUE(queue.SetAddress("127.0.0.1", server.port(), "application/octet-stream"));
+    Outcome o;
+    const double start = engine::Time::unscaledTimeAsDouble();
+    queue.SendWorldQueueRegister("account", "key", Action(o), Fail(o));
+    ASSERT_TRUE(Pump([&] { return o.Count() > 0; }));
+    EXPECT_GE(engine::Time::unscaledTimeAsDouble() - start, 3 * 2.0) << "three tries, each followed by the wait";
+    ASSERT_EQ(ui_.popups.size(), 1u);
+    EXPECT_EQ(ui_.popups[0].kind, eWebServerType::WORLD_QUEUE);
+    EXPECT_EQ(ui_.popups[0].resultKind, 2);
+    EXPECT_EQ(ui_.popups[0].status, 0);
+    EXPECT_FALSE(ui_.popups[0].error.empty());
+    EXPECT_TRUE(o.actions.empty());
+    EXPECT_EQ(o.failures.size(), 1u);
+  }
+}
+
+TEST_F(TransportTest, WithoutADriverOneTryLoggedFailuresAndMainThreadCompletions) {
+  C2QS::sNetRecv_WorldQueueUnregisterT reply;
+  reply.Result = VORN::eNetResultType::FAIL;
+  app_->Script("/WorldQueueUnregister", {AppReply::Status(503)});
+  app_->Script("/WorldQueueRegister", {AppReply::Status(201)});
+  app_->Script("/IsPossibleConnectWorldServer", {AppReply::Ok(Body(reply))});
+  VORN::NetPacket::NetHttpWorldQueueClient queue;
+  queue.SetNoDriver();
+  queue.SetUI(&ui_);
+  ASSERT_TRUE(queue.SetAddress("127.0.0.1", nginx_->port(), "application/octet-stream"));
+  engine::LogCapture logs;
+  const auto mainThread = std::this_thread::get_id();
+  std::vector<std::thread::id> threads;
+  Outcome failed, created, answered;
+  auto onThread = [&](BaseHttpClient::OnResult inner) {
+    return [&, inner](const PPResult& r) {
+      threads.push_back(std::this_thread::get_id());
+      inner(r);
+    };
+  };
+  queue.SendWorldQueueUnregister("a", "k", onThread(Action(failed)), onThread(Fail(failed)));
+  queue.SendWorldQueueRegister("a", "k", onThread(Action(created)), onThread(Fail(created)));
+  queue.SendIsPossibleConnectWorldServer("a", "k", onThread(Action(answered)), onThread(Fail(answered)));
+  ASSERT_TRUE(Pump([&] { return failed.Count() + created.Count() + answered.Count() == 3; }));
+  nettest::PumpFor(std::chrono::milliseconds(30), kFrame);
+  EXPECT_EQ(app_->Requests("/WorldQueueUnregister").size(), 1u) << "no retry";
+  ASSERT_EQ(failed.failures.size(), 1u);
+  EXPECT_EQ(failed.failures[0].ErrorCode, 503);
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "WorldQueueUnregister"), 1u);
+  ASSERT_EQ(created.actions.size(), 1u) << "every 2xx reaches the caller";
+  EXPECT_EQ(created.actions[0].ErrorCode, 201);
+  ASSERT_EQ(answered.actions.size(), 1u);
+  EXPECT_EQ(answered.actions[0].Error, "OK");
+  ASSERT_NE(answered.actions[0].Get<C2QS::sNetRecv_IsPossibleConnectWorldServerT>(), nullptr);
+  EXPECT_TRUE(ui_.popups.empty());
+  for (auto id : threads) EXPECT_EQ(id, mainThread);
+}
+
+TEST_F(TransportTest, TwentyRequestsInFlightGrowThePoolToTwenty) {
+  C2QS::sNetRecv_IsPossibleConnectWorldServerT reply;
+  reply.QueueNumber = 600;
+  app_->Script("/IsPossibleConnectWorldServer", {AppReply::Ok(Body(reply))});
+  VORN::NetPacket::NetHttpWorldQueueClient queue;
+  Drive(queue);
+  Outcome o;
+  for (int i = 0; i < 20; ++i) queue.SendIsPossibleConnectWorldServer("a", "k", Action(o), Fail(o));
+  EXPECT_EQ(queue.BuilderPool().Count(), 0u);
+  EXPECT_EQ(queue.BuilderPool().Made(), 20u);
+  ASSERT_TRUE(Pump([&] { return o.Count() == 20; }));
+  EXPECT_EQ(o.actions.size(), 20u);
+  EXPECT_EQ(queue.BuilderPool().Count(), 20u);
+  auto record = o.actions[0].Get<C2QS::sNetRecv_IsPossibleConnectWorldServerT>();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->QueueNumber, 600);
+  EXPECT_EQ(record->WorldServerInfo, nullptr);
+
+  // At steady state a second wave makes no builder or reader and goes over
+  // the connections of the first.
+  const auto readers = queue.ReaderPool().Made();
+  for (int i = 0; i < 20; ++i) queue.SendIsPossibleConnectWorldServer("a", "k", Action(o), Fail(o));
+  ASSERT_TRUE(Pump([&] { return o.Count() == 40; }));
+  EXPECT_EQ(queue.BuilderPool().Made(), 20u);
+  EXPECT_EQ(queue.ReaderPool().Made(), readers);
+  std::set<long> connections;
+  for (const auto& line : nginx_->AccessLog()) connections.insert(line.connection);
+  EXPECT_LE(connections.size(), 20u);
+}
+
+TEST_F(TransportTest, ARequestBeforeTheAddressFailsAtOnceWithoutPopup) {
+  VORN::NetPacket::NetHttpWorldQueueClient queue;
+  queue.SetDriver(driver_);
+  queue.SetUI(&ui_);
+  engine::LogCapture logs;
+  Outcome o;
+  queue.SendWorldQueueRegister("a", "k", Action(o), Fail(o));
+  ASSERT_EQ(o.failures.size(), 1u);
+  EXPECT_EQ(o.failures[0].ErrorCode, 0);
+  EXPECT_TRUE(ui_.popups.empty());
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "WorldQueueRegister"), 1u);
+  EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 0u);
+}
+
+TEST(HttpAddress, OnlyHostNamesAndIpLiteralsWithAPortAreTaken) {
+  struct Case {
+    const char* host;
+    int32_t port;
+    const char* address;  // nullptr: refused
+  } cases[] = {
+      {"", 443, nullptr},           {"login.example", 0, nullptr},   {"login.example", -1, nullptr},
+      {"login.example", 65536, nullptr}, {"a/b", 443, nullptr},      {"a@b", 443, nullptr},
+      {"a?b", 443, nullptr},        {"a#b", 443, nullptr},           {"a b", 443, nullptr},
+      {"a:b", 443, nullptr},        {"-a.example", 443, nullptr},    {"1.2.3", 443, nullptr},
+      {"[login.example]", 443, nullptr}, {"::1%eth0", 443, nullptr},
+      {"::1", 443, "https://[::1]:443/"},            {"[::1]", 8443, "https://[::1]:8443/"},
+      {"127.0.0.1", 65535, "https://127.0.0.1:65535/"}, {"login-1.example", 1, "https://login-1.example:1/"},
+      {"localhost", 443, "https://localhost:443/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + " " + std::to_string(c.port));
+    VORN::NetPacket::NetHttpLoginClient client;
+    client.SetNoDriver();
+    ASSERT_TRUE(client.SetAddress("10.0.0.1", 80, "application/octet-stream"));
+    EXPECT_EQ(client.SetAddress(c.host, c.port, "application/octet-stream"), c.address != nullptr);
+    EXPECT_EQ(*client.Address(), c.address ? c.address : "https://10.0.0.1:80/") << "a refusal changes nothing";
+  }
+}
+
+TEST(HttpErrorCode, LogsTheStatusByNameAndFailsAllButOk) {
+  VORN::MyDebug::SetVisible(true);
+  engine::LogCapture logs;
+  using PP = VORN::NetPacket::BaseHttpClient::PPResult;
+  EXPECT_FALSE(VORN::NetHttpClients::IsHttpErrorCode("SendToken", PP(200, std::string(), {})));
+  EXPECT_TRUE(VORN::NetHttpClients::IsHttpErrorCode("SendToken", PP(503, std::string("down"), {})));
+  EXPECT_TRUE(VORN::NetHttpClients::IsHttpErrorCode("SendToken", PP(201, std::nullopt, {})));
+  EXPECT_EQ(logs.Count(engine::LogType::Log, "Request SendToken Code : OK"), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Log, "Request SendToken Code : ServiceUnavailable"), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "Request SendToken ErrorCode : ServiceUnavailable / Error : down"), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "ErrorCode : Created"), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Error), 2u);
+  VORN::MyDebug::SetVisible(false);
+}
+
+}  // namespace
+
+namespace {
+
+class TransportLifetimeTest : public httptest::HttpPeerTest {};
+
+TEST_F(TransportLifetimeTest, DestroyingTheDriverEndsTheExchangeAndReleasesItsRequest) {
+  app_->Script("/Maintenance", {AppReply::Slow(5.0)});
+  VORN::NetPacket::NetHttpLoginClient login;
+  Drive(login);
+  Outcome o;
+  login.SendMaintenance(Action(o), Fail(o));
+  ASSERT_TRUE(Pump([&] { return !app_->Requests().empty(); }));
+  EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 1u);
+  engine::Object::DestroyImmediate(driver_->gameObject());
+  nettest::PumpFor(std::chrono::milliseconds(300), kFrame);
+  EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 0u) << "the request is given up, not left running";
+  EXPECT_EQ(o.Count(), 0u);
+  EXPECT_TRUE(ui_.popups.empty());
+}
+
+TEST_F(TransportLifetimeTest, RetriesWaitTwoRealSecondsOnTheWallClock) {
+  C2LS::sNetRecv_MaintenanceT good;
+  app_->Script("/Maintenance", {AppReply::Status(503), AppReply::Ok(Body(good))});
+  VORN::NetPacket::NetHttpLoginClient login;
+  Drive(login);
+  Outcome o;
+  login.SendMaintenance(Action(o), Fail(o));
+  // Frames advance by the real time that passed, as the game's loop does.
+  auto last = std::chrono::steady_clock::now();
+  const auto end = last + std::chrono::seconds(10);
+  while (o.Count() == 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto now = std::chrono::steady_clock::now();
+    engine::Engine::Tick(std::chrono::duration<float>(now - last).count());
+    last = now;
+  }
+  ASSERT_EQ(o.actions.size(), 1u);
+  const auto tries = app_->Requests("/Maintenance");
+  ASSERT_EQ(tries.size(), 2u);
+  EXPECT_GE(tries[1].at - tries[0].at, std::chrono::milliseconds(2000));
+  EXPECT_LT(tries[1].at - tries[0].at, std::chrono::milliseconds(3000));
+}
+
+}  // namespace
+
+namespace {
+
+// Sends raw bodies under a server form of its own choosing.
+class FormClient : public VORN::NetPacket::HttpClient {
+ public:
+  using HttpClient::SendBytes;
+  using HttpClient::ServerForm;
+};
+
+class ServerFormTest : public httptest::HttpPeerTest {};
+
+TEST_F(ServerFormTest, TheWaitingWindowOpensBeforeThePostAndClosesBeforeAnythingElse) {
+  app_->Script("/AuctionList", {AppReply::Ok("")});
+  app_->Script("/AuctionHistory", {AppReply::Status(404)});
+  FormClient client;
+  Drive(client);
+  FormClient::ServerForm form;
+  form.kind = eWebServerType::AUCTION;
+  form.waitWindow = true;
+  Outcome ok, failed;
+  size_t postsWhenOpened = 99;
+  ui_.events.clear();
+  auto decode = [](std::span<const uint8_t>) { return engine::Any(); };
+  client.SendBytes(form, "AuctionList", {1}, decode, Action(ok), Fail(ok));
+  postsWhenOpened = app_->Requests().size();
+  ASSERT_TRUE(Pump([&] { return ok.Count() == 1; }));
+  client.SendBytes(form, "AuctionHistory", {1}, decode, Action(failed), Fail(failed));
+  ASSERT_TRUE(Pump([&] { return failed.Count() == 1; }));
+  EXPECT_EQ(postsWhenOpened, 0u);
+  EXPECT_EQ(ui_.events, (std::vector<std::string>{"wait(false,false,5.0)", "close wait", "action",
+                                                   "wait(false,false,5.0)", "close wait", "popup", "fail"}));
+  ASSERT_EQ(ui_.popups.size(), 1u);
+  EXPECT_EQ(ui_.popups[0].kind, eWebServerType::AUCTION);
+}
+
+TEST_F(ServerFormTest, AFormThatSeesItsFailuresGetsThemAsItsActionWithoutPopup) {
+  app_->Script("/FcmSubscribe", {AppReply::Status(503)});
+  FormClient client;
+  Drive(client);
+  FormClient::ServerForm form;
+  form.kind = eWebServerType::WEB;
+  form.failureToAction = true;
+  Outcome o;
+  client.SendBytes(form, "FcmSubscribe", {1}, [](std::span<const uint8_t>) { return engine::Any(); }, Action(o),
+                   Fail(o));
+  ASSERT_TRUE(Pump([&] { return o.Count() == 1; }));
+  EXPECT_EQ(app_->Requests().size(), 3u);
+  ASSERT_EQ(o.actions.size(), 1u);
+  EXPECT_EQ(o.actions[0].ErrorCode, 503);
+  EXPECT_TRUE(o.actions[0].Protocol.IsNull());
+  EXPECT_TRUE(ui_.popups.empty());
+}
+
+}  // namespace
