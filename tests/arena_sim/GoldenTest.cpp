@@ -36,7 +36,7 @@ TEST_P(GoldenTest, SameInputsAndSeedGiveTheSameStreamTwice) {
   EXPECT_EQ(RunFixture(GetParam()), RunFixture(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Battles, GoldenTest, ::testing::Values("duel", "team3"));
+INSTANTIATE_TEST_SUITE_P(Battles, GoldenTest, ::testing::Values("duel", "team3", "leftrate"));
 
 TEST_F(ArenaTest, GeneratedBattlesAreRepeatable) {
   for (int32_t g = 0; g < 30; ++g) {
