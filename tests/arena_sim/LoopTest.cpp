@@ -332,6 +332,23 @@ TEST_F(ArenaTest, BattleSettingsThatNeverEndAreRefusedByTheArena) {
         << msPerTick << " " << total;
 }
 
+// Values a battle file or option can carry that once overflowed (the
+// sanitizer build aborts on any signed overflow): cast and attack speeds of
+// 1e19 and a clock at the end of 64-bit time, with start buffs to read it.
+TEST_F(ArenaTest, FarOutSpeedsAndClockRunAsTheRuntimeWraps) {
+  for (const auto& [speed, clock] : {std::pair<float, int64_t>{1e19f, 1700000000}, {1.0f, INT64_MAX},
+                                     {-1e19f, INT64_MIN}}) {
+    ArenaClock::Set([c = clock] { return c; });
+    auto hero = Fighter();
+    hero.second.Stats[eNetStatType::CSPD] = speed;
+    hero.second.Stats[eNetStatType::ASPD] = speed;
+    hero.second.Skills = {{3101, 1, 0}, {3102, 1, 1}};
+    Ran r = RunBattle(Team(eTeamSideType::Home, {hero}, 0.7f, 100, 3802), Team(eTeamSideType::Away, {Fighter()}),
+                      1, 20000000);
+    EXPECT_GT(r.rec->Count(), 0u) << speed << " " << clock;
+  }
+}
+
 TEST_F(ArenaTest, MissingTableRecordsNameTheTableAndTheKey) {
   const std::string away = ", \"away\": {\"chars\": []}}";
   const struct {
