@@ -65,7 +65,7 @@ float Constant(VORN::eConstantType type) {
 
 float SystemFloat(const char* key, float defaultValue) {
   auto* t = TableManager::systemValueTable();
-  return t ? t->GetFloat(key, defaultValue) : defaultValue;
+  return t ? t->TryGetSingle(key, defaultValue) : defaultValue;
 }
 
 const SkillBasicRecord* SkillBasic(int64_t skillIdx) {

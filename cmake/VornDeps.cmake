@@ -24,6 +24,13 @@ add_library(vorn_brotli INTERFACE)
 target_include_directories(vorn_brotli SYSTEM INTERFACE ${BROTLI_INCLUDE_DIR})
 target_link_libraries(vorn_brotli INTERFACE ${BROTLI_DEC_LIBRARY} ${BROTLI_ENC_LIBRARY})
 
+# RE2's Debian package ships pkg-config data only.
+find_path(RE2_INCLUDE_DIR re2/re2.h REQUIRED)
+find_library(RE2_LIBRARY re2 REQUIRED)
+add_library(vorn_re2 INTERFACE)
+target_include_directories(vorn_re2 SYSTEM INTERFACE ${RE2_INCLUDE_DIR})
+target_link_libraries(vorn_re2 INTERFACE ${RE2_LIBRARY} Threads::Threads)
+
 # Recast/Detour ship no CMake config.
 find_path(RECAST_INCLUDE_DIR NAMES Recast.h PATH_SUFFIXES recastnavigation recast)
 find_library(RECAST_LIBRARY Recast)

@@ -8,15 +8,32 @@
 #include "engine/ui/Image.h"
 #include "shell/DocumentFormatException.h"
 #include "shell/detail/DocumentJson.h"
+#include "tables/TableQueries.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cCharacterExpTable.h"
 
 namespace VORN {
 
 namespace {
+// The tables' answers, read at each call so they follow every patch load.
+std::optional<int32_t> TableJobType(int64_t characterIndex) {
+  const cCharacterBasicTable* heroes = TableManager::characterBasicTable();
+  cCharacterBasicTable::RecordPtr r;
+  if (!heroes || !heroes->Records() || !heroes->TryGetRecord(characterIndex, r) || !r) return std::nullopt;
+  return static_cast<int32_t>(r->JOB_TYPE);
+}
+int32_t TableTier(int32_t level) {
+  // A level without its row shows as the first tier rather than failing a screen.
+  const cCharacterExpTable* levels = TableManager::characterExpTable();
+  if (!levels || !levels->ContainsKey(level)) return 0;
+  return static_cast<int32_t>(TableManager::Character::LevelToTier(level));
+}
+
 struct Loaded {
   std::shared_ptr<UISettings> doc;
   std::string error;
-  std::function<std::optional<int32_t>(int64_t)> jobLookup;
-  std::function<int32_t(int32_t)> levelToTier;
+  std::function<std::optional<int32_t>(int64_t)> jobLookup = TableJobType;
+  std::function<int32_t(int32_t)> levelToTier = TableTier;
 };
 // Kept for the process (never destroyed, so no engine object outlives the engine).
 Loaded& L() {
@@ -43,8 +60,12 @@ void ReadCurve(const detail::DocReader& r, std::string_view name, sUICurve& out)
 }
 }  // namespace
 
-void UISettings::SetJobTypeLookup(std::function<std::optional<int32_t>(int64_t)> lookup) { L().jobLookup = std::move(lookup); }
-void UISettings::SetLevelToTier(std::function<int32_t(int32_t)> levelToTier) { L().levelToTier = std::move(levelToTier); }
+void UISettings::SetJobTypeLookup(std::function<std::optional<int32_t>(int64_t)> lookup) {
+  L().jobLookup = lookup ? std::move(lookup) : TableJobType;
+}
+void UISettings::SetLevelToTier(std::function<int32_t(int32_t)> levelToTier) {
+  L().levelToTier = levelToTier ? std::move(levelToTier) : TableTier;
+}
 
 std::shared_ptr<UISettings> UISettings::Parse(std::string_view json) {
   static const std::string kDoc = "UISettings";

@@ -176,8 +176,8 @@ class UISettings : public Arvelin::Document {
   static const std::string& LoadError();
   static void ResetForTests();
 
-  // The job of a hero by character index, from the character table (the
-  // table layer installs it); and a level's tier. Empty: not known.
+  // The job of a hero by character index and a level's tier. By default (and
+  // when given none) the loaded character tables answer; tests install others.
   static void SetJobTypeLookup(std::function<std::optional<int32_t>(int64_t characterIndex)> lookup);
   static void SetLevelToTier(std::function<int32_t(int32_t level)> levelToTier);
 

@@ -10,7 +10,6 @@
 #include "framework/MyDebug.h"
 #include "tables/TableExceptions.h"
 #include "tables/ext/LocalizedText.h"
-#include "tables/ext/SkillAbilityLinks.h"
 #include "tables/gen/cClientStringTable.h"
 #include "tables/gen/cStringTable.h"
 
@@ -60,6 +59,7 @@ struct State {
   runtime::Dictionary<eNetMapDifficulty, std::string> dungeonDifficultyTypeString;
   bool patchLoaded = false;
   PatchLoadResult last;
+  std::shared_ptr<TableServices> services;
   // The display language: Indonesian, the client state's answer, until it sets one.
   eLanguageType language = eLanguageType::ID_ID;
 };
@@ -89,6 +89,13 @@ void TableManager::EnsureInitialized() {
 }
 
 void TableManager::ResetForTests() { S() = State{}; }
+
+void TableManager::SetServices(std::shared_ptr<TableServices> services) { S().services = std::move(services); }
+
+TableServices& TableManager::Services() {
+  static TableServices neutral;
+  return S().services ? *S().services : neutral;
+}
 
 const std::shared_ptr<TableRegistry>& TableManager::PatchTables() {
   EnsureInitialized();
@@ -312,8 +319,6 @@ void TableManager::ReleaseCustomTables() {
   }
   lists.Clear();
 }
-
-void TableManager::SetCustomTables() { SetCustomSkillAbilityTables(); }
 
 engine::Routine TableManager::Load(std::string key) {
   EnsureInitialized();

@@ -20,6 +20,7 @@
 #include "tables/ItemDropInfo.h"
 #include "tables/RecordMap.h"
 #include "tables/TableRegistry.h"
+#include "tables/TableServices.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
@@ -94,10 +95,61 @@ class TableManager final : public Arvelin::BaseTableManager {
   // The outcome of the latest Load (LoadPatchTables included).
   static const PatchLoadResult& LastPatchLoadResult();
 
-  // The derived indexes built after a patch load, in their fixed order.
+  // The derived indexes built after a patch load, in their fixed order. Every
+  // step runs whatever an earlier one met: a step that fails is logged.
+  struct CustomTableStep {
+    const char* name;
+    void (*run)();
+  };
   static void SetCustomTables();
+  static void SetCustomTables(std::span<const CustomTableStep> steps);
+  static std::span<const CustomTableStep> CustomTableSteps();
   // Empties and frees every list of npcAppearDataDic, then the map itself.
   static void ReleaseCustomTables();
+
+  // The builders. A row that contradicts the tables it names is left out with
+  // a log line naming its table and key; the build goes on.
+  static void SetCustomFamilyAbilityTables();
+  static void SetCustomFamilyAbilityLevelTables();
+  static void SetCustomWaypointTables();
+  // Also run by the client-state reset once the account's tutorial progress is known.
+  static void SetTurorialRequiredData();
+  static void SetMainMapIndexList();
+  static void SetItemSetEffectCount();
+  static void SetCustomCashShopTables();
+  static void SetCustomMapBasicTables();
+  static void SetCustomAuctionBuyListTables();
+  static void SetCustomNPCAppearTables();
+  static void SetCustomBadWordNameTables();
+  static void SetCustomBadWordMessageTables();
+  static void SetItemCraftInfoTables();
+  static void AddCraftItemData(int64_t index_, int64_t targetIndex_);
+  static void SetCustomHeroGrowTable();
+  static void SetCustomMonsterGrowTable();
+  static void CheckExceptPetGrade();
+  static void SetCustomSkillAbilityTables();
+
+  // The collection indexes, rebuilt at every client-state reset and pruned
+  // while the player plays.
+  static void SetCustomCollectionBasicTable();
+  static void SetCustomItemCollectionTable();
+  static void SetCustomMonsterCollectionTable();
+  static void RemoveItemCollectionRecord(const tbl::cItemCollectionTable_Record& record_);
+  static void UpdateBasicCollectionTableItemRecords();
+
+  // The stateless queries (tables/TableQueries.h).
+  class Character;
+  class Skill;
+  class Stance;
+  class Item;
+  class Monster;
+  class Waypoint;
+  class Map;
+  class Arena;
+
+  // What the table code asks of the client state; neutral answers until set.
+  static void SetServices(std::shared_ptr<TableServices> services);
+  static TableServices& Services();
 
   // The display language the texts are read in. The client state owns the
   // setting and hands it on here; setting it rebuilds the text maps.

@@ -1,55 +1,55 @@
-#include <cctype>
-#include <cstdlib>
-#include <locale.h>
+#include <utility>
 
-#include "runtime/Nrbf.h"
+#include "framework/MyDebug.h"
+#include "runtime/Exceptions.h"
 #include "tables/gen/cSystemValueTable.h"
 
 namespace VORN {
 
 namespace {
 
-bool ParseInvariantFloat(const std::string& text, float& out) {
-  // strtof_l with the C locale: the decimal point is always '.'.
-  static locale_t c = newlocale(LC_NUMERIC_MASK, "C", nullptr);
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  if (b == e) return false;
-  const std::string s = text.substr(b, e - b);
-  char* end = nullptr;
-  const float v = strtof_l(s.c_str(), &end, c);
-  if (end != s.c_str() + s.size()) return false;
-  out = v;
-  return true;
+const cSystemValueTable::RecordPtr* FindRecord(const cSystemValueTable& table, std::string_view key) {
+  if (!table.Records()) return nullptr;
+  const auto* found = table.Records()->Find(cSystemValueTable::Key(key));
+  return found && *found ? found : nullptr;
 }
 
 }  // namespace
 
-float cSystemValueTable::GetFloat(std::string_view key_, float default_) const {
-  RecordPtr r;
-  if (!Records() || !TryGetRecord(Key(key_), r) || !r) return default_;
-  const runtime::NrbfValue& v = r->VALUE;
-  float out = default_;
-  using T = runtime::NrbfType;
-  switch (v.Type()) {
-    case T::Null: return default_;
-    case T::String: return ParseInvariantFloat(v.AsString(), out) ? out : default_;
-    case T::Boolean: return v.Get<bool>() ? 1.0f : 0.0f;
-    case T::Byte: return static_cast<float>(v.Get<uint8_t>());
-    case T::Char: return static_cast<float>(v.Get<char16_t>());
-    case T::Decimal: return static_cast<float>(v.Get<runtime::NrbfDecimal>().ToDouble());
-    case T::Double: return static_cast<float>(v.Get<double>());
-    case T::Int16: return static_cast<float>(v.Get<int16_t>());
-    case T::Int32: return static_cast<float>(v.Get<int32_t>());
-    case T::Int64: return static_cast<float>(v.Get<int64_t>());
-    case T::SByte: return static_cast<float>(v.Get<int8_t>());
-    case T::Single: return v.Get<float>();
-    case T::UInt16: return static_cast<float>(v.Get<uint16_t>());
-    case T::UInt32: return static_cast<float>(v.Get<uint32_t>());
-    case T::UInt64: return static_cast<float>(v.Get<uint64_t>());
+#define VORN_SYSTEM_VALUE_DEFINE(Name, Type, Convert)                                                       \
+  Type cSystemValueTable::Get##Name(std::string_view key_, Type default_) const {                          \
+    const RecordPtr* r = FindRecord(*this, key_);                                                                \
+    return r ? runtime::Convert((*r)->VALUE) : default_;                                                   \
+  }                                                                                                        \
+  Type cSystemValueTable::TryGet##Name(std::string_view key_, Type default_) const noexcept {              \
+    try {                                                                                                  \
+      return Get##Name(key_, default_);                                                                    \
+    } catch (const std::exception& e) {                                                                    \
+      MyDebug::LogError("SystemValue " + std::string(key_) + " is not a " #Name ": " + e.what());        \
+      return default_;                                                                                     \
+    }                                                                                                      \
   }
-  return default_;
+VORN_SYSTEM_VALUE_GETTERS(VORN_SYSTEM_VALUE_DEFINE)
+#undef VORN_SYSTEM_VALUE_DEFINE
+
+runtime::NrbfValue cSystemValueTable::GetValue(std::string_view key_) const {
+  const RecordPtr record = Item(Key(key_));  // a missing key throws
+  const std::string& t = record->TYPE;
+  using V = runtime::NrbfValue;
+  if (t == "INT8" || t == "SBYTE") return V::SByte(GetInt8(key_, 0));
+  if (t == "UINT8" || t == "BYTE") return V::Byte(GetUInt8(key_, 0));
+  if (t == "INT16" || t == "SHORT") return V::Int16(GetInt16(key_, 0));
+  if (t == "UINT16" || t == "USHORT") return V::UInt16(GetUInt16(key_, 0));
+  if (t == "INT32") return V::Int32(GetInt32(key_, 0));
+  if (t == "UINT32") return V::UInt32(GetUInt32(key_, 0));
+  if (t == "INT64" || t == "LONG") return V::Int64(GetInt64(key_, 0));
+  if (t == "UINT64" || t == "ULONG") return V::UInt64(GetUInt64(key_, 0));
+  if (t == "SINGLE" || t == "FLOAT" || t == "FLOAT32") return V::Single(GetSingle(key_, 0.0f));
+  if (t == "DOUBLE" || t == "FLOAT64") return V::Double(GetDouble(key_, 0.0));
+  if (t == "BOOL" || t == "BOOLEAN") return V::Boolean(GetBoolean(key_, false));
+  return V::String(GetString(key_, std::string()));
 }
+
+void cSystemValueTable::SetNetworkIntervalSecCache() { _networkIntervalSecCache = GetSingle("NETWORK_INTERVAL_SEC", 0.0f); }
 
 }  // namespace VORN

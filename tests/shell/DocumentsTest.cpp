@@ -5,12 +5,16 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/TextAsset.h"
 #include "engine/ui/Image.h"
 #include "shell/BuildSettingDocument.h"
 #include "shell/DocumentFormatException.h"
 #include "shell/PatchVerifyInfo.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/UISettings.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cCharacterExpTable.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace {
@@ -233,6 +237,30 @@ TEST_F(DocumentsTest, UISettingsLoadOnFirstUseWithDefaultsForWhatIsUnset) {
   EXPECT_EQ(image->color(), engine::Color::black());
   UISettings::inst().ChangeColorFromJob(image, 1000100100);
   EXPECT_EQ(image->color(), engine::Color(0, 0, 1, 1));
+}
+
+TEST_F(DocumentsTest, JobAndTierColoursComeFromTheLoadedCharacterTables) {
+  content.Write("Settings/UI/UISettings.json",
+                R"({"_characterJobColor": {"WIZARD": [0, 0, 1, 1]},
+                    "_characterTierColor": {"Novice": [0.2, 0.2, 0.2, 1], "GrandMaster": [1, 0, 0, 1]}})");
+  VORN::TableManager::ResetForTests();
+  auto text = [](std::string_view json) {
+    return std::make_unique<engine::TextAsset>("test", std::vector<uint8_t>(json.begin(), json.end()));
+  };
+  ASSERT_TRUE(VORN::TableManager::characterBasicTable()->Parse(text(R"([{"CHARACTER_INDEX":5,"JOB_TYPE":2}])").get()));
+  ASSERT_TRUE(VORN::TableManager::characterExpTable()->Parse(
+      text(R"([{"CHARACTER_LEVEL_INDEX":200,"TIER_TYPE":"GRANDMASTER"},{"CHARACTER_LEVEL_INDEX":1}])").get()));
+
+  auto* image = engine::GameObject::Create("Job")->AddComponent<engine::Image>();
+  image->SetColor(engine::Color::black());
+  UISettings::inst().ChangeColorFromJob(image, 6);  // no such hero: unchanged
+  EXPECT_EQ(image->color(), engine::Color::black());
+  UISettings::inst().ChangeColorFromJob(image, 5);
+  EXPECT_EQ(image->color(), engine::Color(0, 0, 1, 1));
+  EXPECT_EQ(UISettings::GetColorTierFromLevel(200), engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(UISettings::GetColorTierFromLevel(1), engine::Color(0.2f, 0.2f, 0.2f, 1));
+  EXPECT_EQ(UISettings::GetColorTierFromLevel(7), engine::Color(0.2f, 0.2f, 0.2f, 1));  // no row: the first tier
+  VORN::TableManager::ResetForTests();
 }
 
 }  // namespace
