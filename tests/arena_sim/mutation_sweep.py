@@ -101,7 +101,9 @@ def one_case(args):
             return "case %d (%s): sanitizer report:\n%s" % (index, what, err[-2000:])
         if p.returncode == 0 and out.startswith("result "):
             return "battle"
-        if p.returncode == 1 and err.startswith("vorn-tool: ") and err.count("\n") == 1:
+        # The table layer may log what it skipped before; the error is the last line.
+        lines = err.strip().splitlines()
+        if p.returncode == 1 and lines and lines[-1].startswith("vorn-tool: "):
             return "error"
         return "case %d (%s): status %d, stdout %r, stderr %r" % (index, what, p.returncode, out[-300:], err[-600:])
     finally:
