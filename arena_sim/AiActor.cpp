@@ -263,9 +263,13 @@ void AiActor::UpdatePrepare(int64_t t, ActorList&, ActorList&) {
     speed = getStatValue(eNetStatType::ASPD);
   }
   const SkillBasicRecord* basic = skill->SkillBasicRecord_;
-  _castingOverTick = t + Trunc64(speed * static_cast<float>(static_cast<int64_t>(basic->CASTING_TIME) * 10000));
-  _skillFireTick = t + Trunc64(speed * static_cast<float>(static_cast<int64_t>(basic->CAST_FIRE_TIME) * 10000));
-  skill->CoolTime = t + Trunc64((1.0f - rate) * static_cast<float>(static_cast<int64_t>(basic->COOL_TIME) * 10000));
+  // A speed stat far out (1e19) saturates the conversion; the sum wraps as the runtime's does.
+  _castingOverTick =
+      runtime::WrapAdd(t, Trunc64(speed * static_cast<float>(static_cast<int64_t>(basic->CASTING_TIME) * 10000)));
+  _skillFireTick =
+      runtime::WrapAdd(t, Trunc64(speed * static_cast<float>(static_cast<int64_t>(basic->CAST_FIRE_TIME) * 10000)));
+  skill->CoolTime = runtime::WrapAdd(
+      t, Trunc64((1.0f - rate) * static_cast<float>(static_cast<int64_t>(basic->COOL_TIME) * 10000)));
 
   const SkillLevelRecord* level = skill->SkillLevelRecord_;
   const bool enemyObject = skill->TargetObjectType() == 2;
@@ -285,12 +289,16 @@ void AiActor::UpdatePrepare(int64_t t, ActorList&, ActorList&) {
     // otherwise, whatever the caster's own team.
     AiActorManager* home = _actorManager ? _actorManager->Arena()->HomeActorManager() : nullptr;
     AiActorManager* away = _actorManager ? _actorManager->Arena()->AwayActorManager() : nullptr;
-    const ActorList& candidates = enemyObject ? away->GetActors() : home->GetActors();
-    ActorList& ordered = _actorManager->OrderScratch();
-    GetTargetOrderCondition(ordered, candidates, Vec3{}, basic->targetOrderCondition, level->SKILL_USE_DISTANCE);
-    if (!ordered.empty()) {
-      aim = ordered[0]->Position;
-      if (ordered[0] != this) Forward = Normalize(ordered[0]->Position - Position);
+    AiActorManager* side = enemyObject ? away : home;
+    ActorList* ordered = side ? &_actorManager->OrderScratch() : nullptr;
+    // An actor outside a battle has no candidates: it aims as a single-target skill does.
+    if (ordered)
+      GetTargetOrderCondition(*ordered, side->GetActors(), Vec3{}, basic->targetOrderCondition,
+                              level->SKILL_USE_DISTANCE);
+    if (ordered && !ordered->empty()) {
+      const ActorList& o = *ordered;
+      aim = o[0]->Position;
+      if (o[0] != this) Forward = Normalize(o[0]->Position - Position);
     } else {
       single();
     }
@@ -330,7 +338,7 @@ void AiActor::UpdateFire(int64_t t, ActorList& ownList, ActorList& enemyList) {
   } else {
     GetTargetWhenSkillFire(_tagetList, skill, this, hitPos, ownList, enemyList);
   }
-  calcCurrSp(t, -skill->SkillLevelRecord_->SPEND_SP, false);
+  calcCurrSp(t, runtime::WrapNeg(skill->SkillLevelRecord_->SPEND_SP), false);
   int32_t n = 0;
   bool area = false;
   for (const AbilityValueRecord* r : skill->SkillAbilityValueRecords)

@@ -16,6 +16,14 @@ AiArena::~AiArena() = default;
 
 void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlayTick, const ParamFamily& home,
                    const ParamFamily& away, AiEventCallback onAiEvent) {
+  // A step below 1 ms, or more steps than any season needs, would run for hours or for ever.
+  if (msPerTick < kMinTicksPerStep)
+    throw runtime::ArgumentOutOfRangeException("msPerTick " + std::to_string(msPerTick) + " is below " +
+                                               std::to_string(kMinTicksPerStep) + " (1 ms)");
+  if (totalPlayTick < 0 || totalPlayTick / msPerTick > kMaxBattleSteps)
+    throw runtime::ArgumentOutOfRangeException("totalPlayTick " + std::to_string(totalPlayTick) + " at msPerTick " +
+                                               std::to_string(msPerTick) + " is not 0.." +
+                                               std::to_string(kMaxBattleSteps) + " steps");
   _playTicks = 0;
   _distanceInputs.clear();
   _distanceInputs.reserve(32);

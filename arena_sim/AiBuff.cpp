@@ -4,6 +4,19 @@
 
 namespace AiArenaLib {
 
+using runtime::WrapAdd;
+using runtime::WrapMul;
+using runtime::WrapSub;
+
+namespace {
+// The runtime's 64-bit division: the one quotient it cannot represent
+// (minimum / -1) throws there too, so a table value making it is refused.
+int64_t Quotient(int64_t a, int64_t b, const char* field) {
+  if (b == -1 && a == INT64_MIN) throw runtime::OverflowException(std::string("buff arithmetic overflows on ") + field);
+  return a / b;
+}
+}  // namespace
+
 void AiBuff::Initialize() {
   // m_mezImmunValue, _skillBasicRecord, m_buffId and m_linkBuffGroupId keep
   // the values of the previous use.
@@ -61,7 +74,8 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, AiActor* attacker, Vec3
     m_tickMaxCount = a->ABILITY_TYPE_VALUE_04;
     calcIntervalTickTime();
   } else {
-    m_tickTime = durationTime >= 1 ? m_nowTicKTime + durationTime : m_nowTicKTime + a->ABILITY_TYPE_VALUE_05 * 10000;
+    m_tickTime = durationTime >= 1 ? WrapAdd(m_nowTicKTime, durationTime)
+                                   : WrapAdd(m_nowTicKTime, WrapMul(a->ABILITY_TYPE_VALUE_05, int64_t{10000}));
   }
   return true;
 }
@@ -88,8 +102,9 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& 
     m_tickTime = m_nowTicKTime - 10;
     calcIntervalTickTime();
   } else {
-    // 64-bit throughout, so nothing wraps after 2038.
-    m_tickTime = (info.remainTime - nowUnixSeconds) * 10000 + m_nowTicKTime;
+    // 64-bit throughout, so nothing wraps after 2038; a clock or a stored
+    // time far out wraps as the runtime does.
+    m_tickTime = WrapAdd(WrapMul(WrapSub(info.remainTime, nowUnixSeconds), int64_t{10000}), m_nowTicKTime);
   }
   TakeStoredValues(owner, info, *value);
   return true;
@@ -117,7 +132,7 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const stDBBuffInfo& inf
 void AiBuff::calcIntervalTickTime() {
   if (getAbilitySubType() != SubType::TICK || getBuffType() == BuffType::MONSTER_COMBO) return;
   const int64_t v5 = getAbilityValue_5(), v4 = getAbilityValue_4();
-  if (v5 != 0 && v4 != 0) m_intervalTickTime = (v5 / v4) * 10000;
+  if (v5 != 0 && v4 != 0) m_intervalTickTime = WrapMul(Quotient(v5, v4, "ABILITY_TYPE_VALUE_04"), int64_t{10000});
 }
 
 AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
@@ -131,7 +146,7 @@ AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
     } else if (getAbilitySubType() == SubType::DURATION) {
       s = BUFF_STATE::TIME_OVER;
     } else {
-      m_tickCount += 1;
+      m_tickCount = WrapAdd(m_tickCount, 1);
       if (getBuffType() == BuffType::MONSTER_COMBO) {
         const int32_t useTarget = getSkillUseTargetType();
         AiActor* x = useTarget == 2 ? m_pOwner : m_pOwner->TargetActor();
@@ -178,7 +193,7 @@ AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
         m_pOwner->onApplyAbility(playTicks, m_pOwner, _abilityValueRecord, m_calcValue, true);
       }
       if (m_tickCount < m_tickMaxCount) {
-        m_tickTime = m_nowTicKTime * 2 + m_intervalTickTime - m_tickTime;
+        m_tickTime = WrapSub(WrapAdd(WrapMul(m_nowTicKTime, int64_t{2}), m_intervalTickTime), m_tickTime);
         s = BUFF_STATE::APPLY_TICK;
       } else {
         m_tickTime = 0;
@@ -223,9 +238,9 @@ bool AiBuff::Overlap(AiActor* attacker, const AbilityValueRecord* a, const Skill
   if (I(a->getAbilitySubType()) == SubType::TICK)
     m_tickTime = m_nowTicKTime - 10;
   else if (durationTime >= 1)
-    m_tickTime = m_nowTicKTime + durationTime * 10000;
+    m_tickTime = WrapAdd(m_nowTicKTime, WrapMul(durationTime, int64_t{10000}));
   else
-    m_tickTime = m_nowTicKTime + a->ABILITY_TYPE_VALUE_05 * 10000;
+    m_tickTime = WrapAdd(m_nowTicKTime, WrapMul(a->ABILITY_TYPE_VALUE_05, int64_t{10000}));
   return true;
 }
 
@@ -234,7 +249,11 @@ bool AiBuff::onStack(AiActor* attacker, const AbilityValueRecord* a, float value
   if (I(a->getBuffType()) == BuffType::DEBUFF && (!attacker || m_casterCharUid != attacker->Idx)) return false;
   const int64_t v3 = a->ABILITY_TYPE_VALUE_03, v4 = a->ABILITY_TYPE_VALUE_04;
   if (v3 != 0)
-    m_tickMaxCount += (v3 * v4 - m_tickTime - m_intervalTickTime * m_tickCount * 10000) / v3;
+    m_tickMaxCount = WrapAdd(
+        m_tickMaxCount,
+        Quotient(WrapSub(WrapSub(WrapMul(v3, v4), m_tickTime),
+                         WrapMul(WrapMul(m_intervalTickTime, int64_t{m_tickCount}), int64_t{10000})),
+                 v3, "ABILITY_TYPE_VALUE_03"));
   if (m_stackCount < getStackMaxCount()) {
     m_stackCount += 1;
     if (I(a->getBuffType()) != BuffType::MEZ) m_calcValue += value;
@@ -273,7 +292,7 @@ void AiBuff::copyToNetBuffInfo(AiActor* actor, sNetBuffInfoT& info) const {
   info.AbliltyIdx = GetAbilityIdx();
   info.Value = m_calcValue;
   info.StackCount = m_stackCount;
-  info.RemainTickCount = static_cast<int32_t>(m_tickMaxCount) - m_tickCount;
+  info.RemainTickCount = WrapSub(static_cast<int32_t>(m_tickMaxCount), m_tickCount);
   info.TickMaxCount = static_cast<int32_t>(m_tickMaxCount);
   info.RemainTime = GetRemainTickTime();
   info.EventBuffType = 0;
@@ -310,8 +329,8 @@ void AiBuff::addEnemyHitCnt(int64_t charUid, bool isNormalAttack, AddDmgList& li
 
 int64_t AiBuff::GetRemainTickTime() const {
   if (getAbilitySubType() == SubType::TICK)
-    return m_nowTicKTime + m_intervalTickTime * (m_tickCount - 1) - m_tickTime;
-  return m_tickTime - m_nowTicKTime;
+    return WrapSub(WrapAdd(m_nowTicKTime, WrapMul(m_intervalTickTime, int64_t{WrapSub(m_tickCount, 1)})), m_tickTime);
+  return WrapSub(m_tickTime, m_nowTicKTime);
 }
 
 int64_t AiBuff::getReaminTime() const {

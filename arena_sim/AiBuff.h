@@ -8,6 +8,7 @@
 #include "arena_sim/ArenaTables.h"
 #include "arena_sim/ParamFamily.h"
 #include "arena_sim/stDBBuffInfo.h"
+#include "runtime/Numbers.h"
 
 namespace AiArenaLib {
 
@@ -99,7 +100,7 @@ class AiBuff {
   int32_t getLinkBuffGroupId() const { return m_linkBuffGroupId; }
   int32_t getBuffId() const { return m_buffId; }
   void setBuffId(int32_t id) { m_buffId = id; }
-  int64_t GetRemainTickCount() const { return m_tickMaxCount - m_tickCount; }
+  int64_t GetRemainTickCount() const { return runtime::WrapSub(m_tickMaxCount, int64_t{m_tickCount}); }
   int64_t GetRemainTickTime() const;
   int64_t getReaminTime() const;
   int32_t getSkillUseTargetType() const;

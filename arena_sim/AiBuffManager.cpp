@@ -27,6 +27,14 @@ bool BuffSet::Remove(AiBuff* b) {
   return true;
 }
 
+bool BuffSet::RemoveMember(const AiBuff* b) {
+  auto it = std::lower_bound(items_.begin(), items_.end(), b,
+                             [](const AiBuff* x, const AiBuff* y) { return x->CompareTo(*y) < 0; });
+  if (it == items_.end() || *it != b) return false;
+  items_.erase(it);
+  return true;
+}
+
 AiBuff* BuffPool::NewBuff(size_t more) {
   if (made_ == buffs_.size()) {
     blocks_.push_back(std::make_unique<AiBuff[]>(more));
@@ -183,7 +191,7 @@ void AiBuffManager::initBuffManager(const std::vector<sNetDBBuffInfoT>& list) {
         m_pOwner->Raise(eAiEventState::BuffAdd, &m_pOwner->_aeBuff);
       }
     } else {
-      _buffPool.returnObject(buff);
+      returnBuff(buff);
     }
   }
 }
@@ -204,7 +212,7 @@ bool AiBuffManager::initBuffAll(bool isDead) {
 bool AiBuffManager::initialize() {
   initBuffAll(false);
   scratch_.assign(m_setBuffList.begin(), m_setBuffList.end());
-  for (AiBuff* b : scratch_) _buffPool.returnObject(b);
+  for (AiBuff* b : scratch_) returnBuff(b);
   m_nextBuffId = 1;
   m_pLinkDmgRateBuff = nullptr;
   m_pLinkDmgDeRateBuff = nullptr;
@@ -253,7 +261,7 @@ AiBuff* AiBuffManager::createBuff(int64_t playTicks, AiActor* caster, const Skil
       m_pOwner->calcRefValuesAndStats(0, j->getAbilityType(), j->m_calcValue, false);
       buff->addJoinBuff(j);
     } else {
-      _buffPool.returnObject(j);
+      returnBuff(j);
     }
   }
   return buff;
@@ -362,6 +370,13 @@ void AiBuffManager::delEnemyHitCnt(AiBuff* buff) {
   if (buff->getBuffType() == BuffType::DEBUFF) m_setHitCntByDebuff.Remove(buff);
 }
 
+void AiBuffManager::returnBuff(AiBuff* buff) {
+  for (BuffSet* set : {&m_setBuffList, &m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
+                       &m_setBuffListByMezImmunity, &m_setHitCntByBuff, &m_setHitCntByDebuff})
+    set->RemoveMember(buff);
+  _buffPool.returnObject(buff);
+}
+
 void AiBuffManager::delBuff(AiBuff* buff, RecycleList<int32_t>* idList) {
   if (!buff) return;
   if (buff->getBuffType() == BuffType::MONSTER_COMBO)
@@ -373,7 +388,7 @@ void AiBuffManager::delBuff(AiBuff* buff, RecycleList<int32_t>* idList) {
   delEnemyHitCnt(buff);
   delLinkBuff(buff);
   if (idList) m_pOwner->calcRefValuesAndStats(0, buff->getAbilityType(), -buff->m_calcValue, false);
-  _buffPool.returnObject(buff);
+  returnBuff(buff);
 }
 
 void AiBuffManager::delReinBuff(int64_t playTicks, bool sendClient, RecycleList<int32_t>* list) {
@@ -415,7 +430,7 @@ void AiBuffManager::delBuffByAbilityTypeAll(int64_t playTicks, int32_t type, Rec
     if (b->getAbilitySubType() == SubType::DURATION)
       m_pOwner->calcRefValuesAndStats(playTicks, b->getAbilityType(), -b->m_calcValue, false);
     list.Add(b->m_buffId);
-    _buffPool.returnObject(b);
+    returnBuff(b);
   }
   m_mapBuffListByAbilityType.Remove(type);
   set->Clear();
@@ -477,8 +492,10 @@ void AiBuffManager::onUpdate(int64_t playTicks) {
     rec.From(playTicks, m_pOwner);
     m_pOwner->Raise(eAiEventState::UpdateBuff, &rec);
   }
+  // An ended buff has left the set on its way back to the pool (and may be
+  // in use again under another id); what else ended leaves it here.
   for (AiBuff* b : scratch_)
-    if (b->IsTimeOver()) m_setBuffList.Remove(b);
+    if (b->IsTimeOver()) m_setBuffList.RemoveMember(b);
 }
 
 void AiBuffManager::onUpdateTimeOver(int64_t, AiBuff* buff, sNetUpdateBuffInfoT& info) {

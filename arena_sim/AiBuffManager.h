@@ -17,6 +17,7 @@ class BuffSet {
  public:
   bool Add(AiBuff* b);
   bool Remove(AiBuff* b);  // removes the member with b's id
+  bool RemoveMember(const AiBuff* b);  // removes b itself, not another buff of its id
   void Clear() { items_.clear(); }
   void Reserve(size_t n) { items_.reserve(n); }
   bool empty() const { return items_.empty(); }
@@ -144,7 +145,9 @@ class AiBuffManager {
   void delBuffByGroup(AiBuff* buff);
   void delBuffByAbilityType(AiBuff* buff);
   void delEnemyHitCnt(AiBuff* buff);
-  void returnBuff(AiBuff* buff) { _buffPool.returnObject(buff); }
+  // Back to the pool, out of every ordered set first: a pooled buff is
+  // re-rented with a new id, which would unsort a set still holding it.
+  void returnBuff(AiBuff* buff);
 
   void addEnemyHitCnt(int64_t charUid, bool isNormalAttack, AddDmgList& list, int32_t buffType);
   float getAbilityTypeValue_LINK_DMG_RATE();

@@ -14,10 +14,15 @@ AiCharacter::AiCharacter(runtime::Random* random, eTeamSideType side, const Para
   kind_ = Kind::Character;
   _equipItems = std::make_unique<AiInventoryEquip>(this);
   _equipItems->InsertItems(*Equip);
-  CharacterBasicRecord_ = TableManager::characterBasicTable()->Item(Idx).get();
-  CharacterExpRecord_ = TableManager::characterExpTable()->Item(Lv).get();
-  CharacterLevelRecord_ = TableManager::characterLevelTable()->Item(Idx, CharacterExpRecord_->TIER_TYPE).get();
-  StanceBasicRecord_ = TableManager::stanceBasicTable()->Item(StanceIdx).get();
+  CharacterBasicRecord_ = NeedRecord(TableManager::characterBasicTable(), "CharacterBasicTable", Idx).get();
+  CharacterExpRecord_ = NeedRecord(TableManager::characterExpTable(), "CharacterExpTable", Lv).get();
+  CharacterLevelRecord_ =
+      NeedRecord(TableManager::characterLevelTable(), "CharacterLevelTable", Idx, CharacterExpRecord_->TIER_TYPE).get();
+  StanceBasicRecord_ = NeedRecord(TableManager::stanceBasicTable(), "StanceBasicTable", StanceIdx).get();
+  if (StanceBasicRecord_->COMBO_COUNT_01 > kMaxComboCount)
+    throw runtime::ArgumentOutOfRangeException("StanceBasicTable " + std::to_string(StanceIdx) + " COMBO_COUNT_01 " +
+                                               std::to_string(StanceBasicRecord_->COMBO_COUNT_01) + " is above " +
+                                               std::to_string(kMaxComboCount));
   const StanceBasicRecord* st = StanceBasicRecord_;
   const int64_t allowed[5] = {st->SKILL_INDEX_01, st->SKILL_INDEX_02, st->SKILL_INDEX_03, st->SKILL_INDEX_04,
                               st->SKILL_INDEX_05};

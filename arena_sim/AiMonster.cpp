@@ -13,7 +13,7 @@ AiMonster::AiMonster(runtime::Random* random, eTeamSideType side, const ParamCha
                      const AiEventCallback* callback, ActorStorage* storage)
     : AiActor(random, side, param, manager, objManager, links, stConfig(startHp, startSp), callback, storage) {
   kind_ = Kind::Monster;
-  MonsterBasicRecord_ = TableManager::monsterBasicTable()->Item(Idx).get();
+  MonsterBasicRecord_ = NeedRecord(TableManager::monsterBasicTable(), "MonsterBasicTable", Idx).get();
   const MonsterBasicRecord* m = MonsterBasicRecord_;
   int64_t wanted[3] = {m->SKILL_INDEX_01, 0, 0};
   size_t n = 1;
@@ -199,7 +199,8 @@ bool AiActor::onSummonMonster(int64_t monsterIdx, int32_t count, int32_t maxCoun
   if (maxCount < count) return false;
   AiActorManager* manager = _actorManager;
   if (!_summonList) _summonList = manager->NewSummonList();
-  const int32_t excess = count + static_cast<int32_t>(_summonList->size()) - maxCount;
+  const int32_t excess =
+      runtime::WrapSub(runtime::WrapAdd(count, static_cast<int32_t>(_summonList->size())), maxCount);
   if (excess > 0) {
     const size_t n = std::min<size_t>(static_cast<size_t>(excess), _summonList->size());
     std::vector<AiMonster*>& old = manager->SummonScratch();

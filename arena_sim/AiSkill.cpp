@@ -13,11 +13,15 @@ void AiSkill::SetTable(int64_t skillIdx, int16_t level) {
   SkillAbilityValueRecords.clear();
   SkillBasicRecord_ = AiArenaLib::SkillBasic(skillIdx);
   SkillLevelRecord_ = AiArenaLib::SkillLevel(skillIdx, level);
+  if (SkillBasicRecord_->COMBO_MAX_COUNT > kMaxComboCount)
+    throw runtime::ArgumentOutOfRangeException("SkillBasicTable " + std::to_string(skillIdx) + " COMBO_MAX_COUNT " +
+                                               std::to_string(SkillBasicRecord_->COMBO_MAX_COUNT) + " is above " +
+                                               std::to_string(kMaxComboCount));
   auto* values = TableManager::skillAbilityValueTable();
   auto* abilities = TableManager::skillAbilityTable();
   for (int64_t idx : SkillLevelRecord_->SKILL_ABILITYVALUE_INDEXS) {
-    auto value = values->GetRecord(idx);
-    auto ability = abilities->GetRecord(value->SKILL_ABILITY_INDEX);
+    auto value = NeedRecord(values, "SkillAbilityValueTable", idx);
+    auto ability = NeedRecord(abilities, "SkillAbilityTable", value->SKILL_ABILITY_INDEX);
     value->From(ability);
     SkillAbilityValueRecords.push_back(value.get());
   }

@@ -687,7 +687,7 @@ const SkillLevelRecord* AiStats_Character::getCurrStancePassiveSkillLevelTablePr
 }
 
 int32_t AiStats_Character::getBattlePowerBySkillLevel(int32_t level) const {
-  auto r = TableManager::skillBattlePowerTable()->Item(static_cast<int64_t>(level));
+  auto r = NeedRecord(TableManager::skillBattlePowerTable(), "SkillBattlePowerTable", static_cast<int64_t>(level));
   const float l = static_cast<float>(level);
   return Trunc((r->BATTLEPOWER_MULTIPLICATION * l) - (r->BATTLEPOWER_SUB * l));
 }

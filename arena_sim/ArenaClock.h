@@ -6,6 +6,10 @@
 
 namespace AiArenaLib {
 
+// The clock of a battle whose inputs name none (tools, stored battles): a
+// fixed value, so a replay does not change with the date.
+inline constexpr int64_t kFixedArenaClock = 1700000000;
+
 struct ArenaClock {
   static int64_t NowUnixSeconds();
   static void Set(std::function<int64_t()> clock);

@@ -1,9 +1,16 @@
 #include "arena_sim/ArenaFixture.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
+#include "arena_sim/ArenaClock.h"
+#include "arena_sim/ArenaRound.h"
 #include "arena_sim/ArenaTables.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
@@ -34,80 +41,161 @@ namespace {
 
 float r01(runtime::Random& r) { return static_cast<float>(r.Next(50, 90)) * 0.01f; }
 
-const json& Need(const json& j, const char* key) {
-  if (!j.is_object() || !j.contains(key)) throw runtime::FormatException(std::string("missing \"") + key + "\"");
-  return j.at(key);
+// Every read checks kind, range and size; errors name the member by its path
+// ("home.chars[0].level").
+[[noreturn]] void Bad(const std::string& path, const std::string& what) {
+  throw runtime::FormatException("\"" + path + "\" " + what);
+}
+
+const json* Member(const json& j, const std::string& path, const char* key, bool required) {
+  if (!j.is_object()) Bad(path, "is not an object");
+  auto it = j.find(key);
+  if (it == j.end()) {
+    if (required) Bad(path.empty() ? key : path + "." + key, "is missing");
+    return nullptr;
+  }
+  return &*it;
+}
+
+std::string Sub(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
+std::string At(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+template <class T>
+T Int(const json& v, const std::string& path) {
+  static_assert(std::is_integral_v<T>);
+  if (!v.is_number_integer()) Bad(path, "is not an integer");
+  if (v.is_number_unsigned()) {
+    if (const uint64_t u = v.get<uint64_t>(); std::in_range<T>(u)) return static_cast<T>(u);
+  } else if (const int64_t n = v.get<int64_t>(); std::in_range<T>(n)) {
+    return static_cast<T>(n);
+  }
+  Bad(path, v.dump() + " is outside " + std::to_string(std::numeric_limits<T>::min()) + ".." +
+                std::to_string(std::numeric_limits<T>::max()));
+}
+
+float Float(const json& v, const std::string& path) {
+  if (!v.is_number()) Bad(path, "is not a number");
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) Bad(path, v.dump() + " is outside the range of a float");
+  return static_cast<float>(d);
 }
 
 template <class T>
-T Get(const json& j, const char* key, T def) {
-  if (!j.is_object() || !j.contains(key)) return def;
-  try {
-    return j.at(key).get<T>();
-  } catch (const json::exception& e) {
-    throw runtime::FormatException(std::string("bad \"") + key + "\": " + e.what());
-  }
+T IntOr(const json& j, const std::string& path, const char* key, T def) {
+  const json* v = Member(j, path, key, false);
+  return v ? Int<T>(*v, Sub(path, key)) : def;
 }
 
-ParamFamily ParseTeam(const json& t, eTeamSideType side) {
+float FloatOr(const json& j, const std::string& path, const char* key, float def) {
+  const json* v = Member(j, path, key, false);
+  return v ? Float(*v, Sub(path, key)) : def;
+}
+
+const json& List(const json& v, const std::string& path, size_t size = 0) {
+  if (!v.is_array()) Bad(path, "is not a list");
+  if (size && v.size() != size) Bad(path, "does not hold " + std::to_string(size) + " entries");
+  return v;
+}
+
+// [index, level] pairs of the team ("formation", "family").
+template <class A, class B>
+std::pair<A, B> Pair(const json& t, const std::string& path, const char* key, std::pair<A, B> def) {
+  const json* v = Member(t, path, key, false);
+  if (!v) return def;
+  const std::string p = Sub(path, key);
+  const json& a = List(*v, p, 2);
+  return {Int<A>(a[0], At(p, 0)), Int<B>(a[1], At(p, 1))};
+}
+
+template <class Table>
+void Known(Table* table, const char* tableName, int64_t key, const std::string& path) {
+  if (!table || !table->Records() || !table->GetRecord(key)) Bad(path, std::to_string(key) + " is not in " + tableName);
+}
+
+ParamFamily ParseTeam(const json& t, const std::string& side, eTeamSideType sideType) {
   std::vector<sNetArenaCharacterBasicInfoT> basics;
   std::vector<sNetArenaCharacterExtInfoT> exts;
-  const json& chars = Need(t, "chars");
-  if (!chars.is_array()) throw runtime::FormatException("\"chars\" is not a list");
-  for (const json& c : chars) {
+  const std::string charsPath = Sub(side, "chars");
+  const json& chars = List(*Member(t, side, "chars", true), charsPath);
+  for (size_t ci = 0; ci < chars.size(); ++ci) {
+    const json& c = chars[ci];
+    const std::string cp = At(charsPath, ci);
+    if (!c.is_object()) Bad(cp, "is not a character");
     sNetArenaCharacterBasicInfoT b;
-    b.Uid = Get<uint64_t>(c, "uid", 0);
-    b.Idx = Get<int64_t>(c, "idx", 0);
-    b.Level = Get<int16_t>(c, "level", 1);
-    b.BattlePower = Get<uint32_t>(c, "battlePower", 0);
+    b.Uid = IntOr<uint64_t>(c, cp, "uid", 0);
+    b.Idx = Int<int64_t>(*Member(c, cp, "idx", true), Sub(cp, "idx"));
+    Known(TableManager::characterBasicTable(), "CharacterBasicTable", b.Idx, Sub(cp, "idx"));
+    b.Level = IntOr<int16_t>(c, cp, "level", 1);
+    b.BattlePower = IntOr<uint32_t>(c, cp, "battlePower", 0);
     sNetArenaCharacterExtInfoT x;
     x.Uid = b.Uid;
-    x.StanceIdx = Get<int64_t>(c, "stance", 0);
-    if (c.contains("skills"))
-      for (const json& s : c.at("skills")) {
-        if (!s.is_array() || s.size() != 3) throw runtime::FormatException("a skill is [index, level, priority]");
-        x.Skills.push_back({s[0].get<int64_t>(), s[1].get<int16_t>(), s[2].get<uint8_t>()});
-      }
-    x.Stats.assign(eNetStatType::COUNT, 0.0f);
-    if (c.contains("stats")) {
-      for (const auto& [name, value] : c.at("stats").items()) {
-        const int i = StatTypeByName(name.c_str());
-        if (i < 0) throw runtime::FormatException("unknown stat \"" + name + "\"");
-        x.Stats[i] = value.get<float>();
+    x.StanceIdx = IntOr<int64_t>(c, cp, "stance", 0);
+    if (const json* skills = Member(c, cp, "skills", false)) {
+      const std::string sp = Sub(cp, "skills");
+      List(*skills, sp);
+      for (size_t si = 0; si < skills->size(); ++si) {
+        const std::string p = At(sp, si);
+        const json& s = (*skills)[si];
+        if (!s.is_array() || s.size() != 3) Bad(p, "is not [index, level, priority]");
+        sNetArenaDeckSkillInfoT k{Int<int64_t>(s[0], At(p, 0)), Int<int16_t>(s[1], At(p, 1)),
+                                  Int<uint8_t>(s[2], At(p, 2))};
+        Known(TableManager::skillBasicTable(), "SkillBasicTable", k.SkillIdx, At(p, 0));
+        x.Skills.push_back(k);
       }
     }
-    if (c.contains("equip"))
-      for (const json& e : c.at("equip")) {
+    x.Stats.assign(eNetStatType::COUNT, 0.0f);
+    if (const json* stats = Member(c, cp, "stats", false)) {
+      const std::string sp = Sub(cp, "stats");
+      if (!stats->is_object()) Bad(sp, "is not an object");
+      for (const auto& [name, value] : stats->items()) {
+        const int i = StatTypeByName(name.c_str());
+        if (i < 0) Bad(sp, "names an unknown stat \"" + name + "\"");
+        x.Stats[i] = Float(value, Sub(sp, name.c_str()));
+      }
+    }
+    if (const json* equip = Member(c, cp, "equip", false)) {
+      const std::string ep = Sub(cp, "equip");
+      List(*equip, ep);
+      for (size_t ei = 0; ei < equip->size(); ++ei) {
+        const json& e = (*equip)[ei];
+        const std::string p = At(ep, ei);
         sNetDeckEquipDetailInfoT d;
-        d.ItemIdx = Get<int64_t>(e, "item", 0);
-        d.Refine = Get<uint8_t>(e, "refine", 0);
-        for (const char* k : {"minor", "enchant"})
-          if (e.contains(k))
-            for (const json& a : e.at(k))
-              (k[0] == 'm' ? d.MinorAbility : d.EnchantAbility).push_back({a[0].get<int16_t>(), a[1].get<int32_t>()});
+        d.ItemIdx = IntOr<int64_t>(e, p, "item", 0);
+        d.Refine = IntOr<uint8_t>(e, p, "refine", 0);
+        for (const char* k : {"minor", "enchant"}) {
+          const json* abilities = Member(e, p, k, false);
+          if (!abilities) continue;
+          const std::string ap = Sub(p, k);
+          List(*abilities, ap);
+          for (size_t ai = 0; ai < abilities->size(); ++ai) {
+            const std::string q = At(ap, ai);
+            const json& a = (*abilities)[ai];
+            if (!a.is_array() || a.size() != 2) Bad(q, "is not [type, value]");
+            (k[0] == 'm' ? d.MinorAbility : d.EnchantAbility)
+                .push_back({Int<int16_t>(a[0], At(q, 0)), Int<int32_t>(a[1], At(q, 1))});
+          }
+        }
         x.Equip->push_back(std::move(d));
       }
+    }
     basics.push_back(b);
     exts.push_back(std::move(x));
   }
-  const json formation = Get<json>(t, "formation", json::array({0, 0}));
-  const json family = Get<json>(t, "family", json::array({0, 0}));
-  const Vec3 forward = side == eTeamSideType::Home ? Vec3{-1.0f, 0.0f, 0.0f} : Vec3{1.0f, 0.0f, 0.0f};
-  ParamFamily f(side, Get<int64_t>(t, "pet", 0), basics, exts, formation.at(0).get<int64_t>(),
-                formation.at(1).get<int16_t>(), forward, stConfig(Get<float>(t, "healPer", 0.7f), Get<float>(t, "spPer", 1.0f)),
-                family.at(0).get<int64_t>(), family.at(1).get<int32_t>());
-  if (t.contains("actorIds")) {
-    const json& ids = t.at("actorIds");
-    for (size_t i = 0; i < f.Characters.size() && i < ids.size(); ++i) f.Characters[i].ActorId = ids[i].get<int32_t>();
+  const auto formation = Pair<int64_t, int16_t>(t, side, "formation", {0, 0});
+  const auto family = Pair<int64_t, int32_t>(t, side, "family", {0, 0});
+  const float healPer = FloatOr(t, side, "healPer", 0.7f);
+  const float spPer = FloatOr(t, side, "spPer", 1.0f);
+  const int64_t pet = IntOr<int64_t>(t, side, "pet", 0);
+  const Vec3 forward = sideType == eTeamSideType::Home ? Vec3{-1.0f, 0.0f, 0.0f} : Vec3{1.0f, 0.0f, 0.0f};
+  ParamFamily f(sideType, pet, basics, exts, formation.first, formation.second, forward, stConfig(healPer, spPer),
+                family.first, family.second);
+  if (const json* ids = Member(t, side, "actorIds", false)) {
+    const std::string p = Sub(side, "actorIds");
+    List(*ids, p);
+    for (size_t i = 0; i < f.Characters.size() && i < ids->size(); ++i)
+      f.Characters[i].ActorId = Int<int32_t>((*ids)[i], At(p, i));
   }
   return f;
-}
-
-int64_t SeasonTotal(int64_t season) {
-  auto* t = TableManager::arenaSeasonTable();
-  if (!t || !t->Records()) return 0;
-  auto r = t->GetRecord(season);
-  return r ? static_cast<int64_t>(r->ARENA_PLAY_TIME_MAX) * 10000 : 0;
 }
 
 }  // namespace
@@ -119,29 +207,47 @@ BattleSetup ParseBattleJson(const std::string& text) {
   } catch (const json::exception& e) {
     throw runtime::FormatException(std::string("battle input is not JSON: ") + e.what());
   }
-  try {
-    BattleSetup s;
-    s.seed = Get<int32_t>(j, "seed", 0);
-    s.season = Get<int64_t>(j, "season", 1);
-    s.msPerTick = Get<int64_t>(j, "msPerTick", 1000000);
-    s.totalPlayTick = j.contains("totalPlayTick") ? j.at("totalPlayTick").get<int64_t>() : SeasonTotal(s.season);
-    s.home = ParseTeam(Need(j, "home"), eTeamSideType::Home);
-    s.away = ParseTeam(Need(j, "away"), eTeamSideType::Away);
-    return s;
-  } catch (const json::exception& e) {
-    throw runtime::FormatException(std::string("bad battle input: ") + e.what());
+  if (!j.is_object()) throw runtime::FormatException("battle input is not an object");
+  BattleSetup s;
+  s.seed = IntOr<int32_t>(j, "", "seed", 0);
+  s.season = IntOr<int64_t>(j, "", "season", 1);
+  s.clock = IntOr<int64_t>(j, "", "clock", kFixedArenaClock);
+  s.msPerTick = IntOr<int64_t>(j, "", "msPerTick", 1000000);
+  if (s.msPerTick < kMinTicksPerStep)
+    Bad("msPerTick", std::to_string(s.msPerTick) + " is below " + std::to_string(kMinTicksPerStep) + " (1 ms)");
+  if (const json* total = Member(j, "", "totalPlayTick", false)) {
+    s.totalPlayTick = Int<int64_t>(*total, "totalPlayTick");
+  } else {
+    const std::optional<int64_t> t = ArenaSeasonPlayTicks(s.season);
+    if (!t) Bad("season", std::to_string(s.season) + " is not in ArenaSeasonTable");
+    s.totalPlayTick = *t;
   }
+  if (s.totalPlayTick < 0 || s.totalPlayTick / s.msPerTick > kMaxBattleSteps)
+    Bad("totalPlayTick", std::to_string(s.totalPlayTick) + " makes more than " + std::to_string(kMaxBattleSteps) +
+                             " steps of " + std::to_string(s.msPerTick));
+  s.home = ParseTeam(*Member(j, "", "home", true), "home", eTeamSideType::Home);
+  s.away = ParseTeam(*Member(j, "", "away", true), "away", eTeamSideType::Away);
+  return s;
 }
 
 BattleSetup GenerateBattle(int32_t generatorSeed) {
   runtime::Random pick(generatorSeed);
   auto* stances = TableManager::stanceBasicTable();
   auto* charsTable = TableManager::characterBasicTable();
+  auto* expTable = TableManager::characterExpTable();
   std::vector<std::pair<int64_t, int64_t>> heroes;  // character, stance
-  for (const auto& e : *charsTable->Records())
-    if (stances->GetRecord(e.value->STANCE_INDEX01)) heroes.emplace_back(e.value->CHARACTER_INDEX, e.value->STANCE_INDEX01);
+  if (charsTable && charsTable->Records() && stances && stances->Records())
+    for (const auto& e : *charsTable->Records())
+      if (stances->GetRecord(e.value->STANCE_INDEX01))
+        heroes.emplace_back(e.value->CHARACTER_INDEX, e.value->STANCE_INDEX01);
+  if (heroes.empty())
+    throw runtime::KeyNotFoundException("CharacterBasicTable has no character whose STANCE_INDEX01 is in StanceBasicTable");
   std::vector<int32_t> levels;
-  for (const auto& e : *TableManager::characterExpTable()->Records()) levels.push_back(e.value->CHARACTER_LEVEL_INDEX);
+  if (expTable && expTable->Records())
+    for (const auto& e : *expTable->Records()) levels.push_back(e.value->CHARACTER_LEVEL_INDEX);
+  if (levels.empty()) throw runtime::KeyNotFoundException("CharacterExpTable has no level");
+  const std::optional<int64_t> total = ArenaSeasonPlayTicks(1);
+  if (!total) throw runtime::KeyNotFoundException("ArenaSeasonTable has no record 1");
   auto team = [&](eTeamSideType side) {
     std::vector<sNetArenaCharacterBasicInfoT> basics;
     std::vector<sNetArenaCharacterExtInfoT> exts;
@@ -198,7 +304,7 @@ BattleSetup GenerateBattle(int32_t generatorSeed) {
   s.seed = pick.Next();
   if (pick.Next(0, 2) == 1) s.seed = -s.seed;
   s.season = 1;
-  s.totalPlayTick = SeasonTotal(1);
+  s.totalPlayTick = *total;
   s.home = team(eTeamSideType::Home);
   s.away = team(eTeamSideType::Away);
   return s;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "arena_sim/ArenaClock.h"
 #include "arena_sim/ParamFamily.h"
 
 namespace AiArenaLib {
@@ -18,11 +19,13 @@ struct BattleSetup {
   int64_t season = 1;
   int64_t msPerTick = 1000000;
   int64_t totalPlayTick = 0;  // from the season's ARENA_PLAY_TIME_MAX x 10000 unless given
+  int64_t clock = kFixedArenaClock;  // the wall clock the start buffs read, Unix seconds
   ParamFamily home, away;
 };
 
 // Parses a battle description (see tests/fixtures/arena/battles); throws
-// runtime::FormatException on malformed input.
+// runtime::FormatException naming the member (by its path, "home.chars[0].idx")
+// on malformed input, an entry out of range or naming no table record.
 BattleSetup ParseBattleJson(const std::string& text);
 // Random teams of one to three characters from the loaded tables.
 BattleSetup GenerateBattle(int32_t generatorSeed);

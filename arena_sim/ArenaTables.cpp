@@ -68,10 +68,12 @@ float SystemFloat(const char* key, float defaultValue) {
   return t ? t->TryGetSingle(key, defaultValue) : defaultValue;
 }
 
-const SkillBasicRecord* SkillBasic(int64_t skillIdx) { return TableManager::skillBasicTable()->Item(skillIdx).get(); }
+const SkillBasicRecord* SkillBasic(int64_t skillIdx) {
+  return NeedRecord(TableManager::skillBasicTable(), "SkillBasicTable", skillIdx).get();
+}
 
 const SkillLevelRecord* SkillLevel(int64_t skillIdx, int64_t level) {
-  return TableManager::skillLevelTable()->Item(skillIdx, level).get();
+  return NeedRecord(TableManager::skillLevelTable(), "SkillLevelTable", skillIdx, level).get();
 }
 
 const SkillLevelRecord* FindSkillLevel(int64_t skillIdx, int64_t level) {

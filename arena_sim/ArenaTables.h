@@ -1,5 +1,8 @@
 #pragma once
 // The table records the battle reads, and short names for them.
+#include <string>
+
+#include "runtime/Exceptions.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cArenaFormationTable.h"
 #include "tables/gen/cArenaSeasonTable.h"
@@ -42,6 +45,27 @@ constexpr int32_t I(E e) {
 float Constant(VORN::eConstantType type);
 // System value as float with a default.
 float SystemFloat(const char* key, float defaultValue);
+
+// Bounds that keep every battle finite. The longest battle the rules know, a
+// season's play time at 1 ms steps with a handful of combos per cast, stays
+// far below them; settings or table values past them are refused.
+inline constexpr int64_t kMinTicksPerStep = 10000;  // 1 ms in 100 ns ticks
+inline constexpr int64_t kMaxBattleSteps = 1000000;
+inline constexpr int32_t kMaxComboCount = 100;
+
+// A record the battle cannot go without: none (or no table loaded) throws
+// KeyNotFoundException naming the table and the key.
+template <class Table, class... K>
+auto NeedRecord(Table* table, const char* tableName, K... keys) {
+  decltype(table->GetRecord(keys...)) r;
+  if (table && table->Records()) r = table->GetRecord(keys...);
+  if (!r) {
+    std::string key;
+    ((key += (key.empty() ? "" : ", ") + std::to_string(static_cast<long long>(keys))), ...);
+    throw runtime::KeyNotFoundException(std::string(tableName) + " has no record " + key);
+  }
+  return r;
+}
 
 // Record look-ups the battle trusts to succeed (a missing record throws).
 const SkillBasicRecord* SkillBasic(int64_t skillIdx);

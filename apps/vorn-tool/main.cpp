@@ -1,16 +1,7 @@
-// The developer tool's command line.
-//
-//   vorn-tool arena-sim --tables DIR --battle FILE [--seed N] [--clock UNIX_SECONDS] [--quiet]
-//       runs one battle and prints every event, then the result;
-//   vorn-tool arena-sim --tables DIR --generate COUNT [--seed N] [--clock UNIX_SECONDS]
-//       runs COUNT battles with random teams and seeds (from the generator
-//       seed N) and prints one line per battle with its hash, then the total;
-//   vorn-tool arena-sim --tables DIR --home FILE... --away FILE... --seed N [--season N] [--clock ...] [--quiet]
-//   vorn-tool arena-sim --tables DIR --history FILE [--seed N] [--season N] [--clock ...] [--quiet]
-//       plays the rounds of a match from deck snapshot files (each a finished
-//       sNetWebArenaDeckInfo buffer; give --home and --away once per deck) or
-//       from a stored battle (a finished sNetArenaHistory buffer, its seed),
-//       printing every round's events and result.
+// The developer tool's command line (see Help() for the subcommands).
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,8 +12,8 @@
 
 #include "arena_sim/AiArena.h"
 #include "arena_sim/ArenaBattleInputs.h"
-#include "arena_sim/ArenaDeckReader.h"
 #include "arena_sim/ArenaClock.h"
+#include "arena_sim/ArenaDeckReader.h"
 #include "arena_sim/ArenaFixture.h"
 #include "arena_sim/EventStream.h"
 #include "runtime/Exceptions.h"
@@ -32,19 +23,54 @@ using namespace AiArenaLib;
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: vorn-tool arena-sim --tables DIR (--battle FILE | --generate COUNT) [--seed N]"
-               " [--clock UNIX_SECONDS] [--quiet]\n"
-               "       vorn-tool arena-sim --tables DIR (--home FILE... --away FILE... --seed N | --history FILE)"
-               " [--season N] [--clock UNIX_SECONDS] [--quiet]\n");
-  return 2;
+// A determinism sweep of a million battles takes hours; more is a typing slip.
+constexpr long long kMaxGenerate = 1000000;
+
+void Help(std::FILE* out) {
+  std::fprintf(out,
+               "usage: vorn-tool <subcommand> [options]\n"
+               "\n"
+               "subcommands:\n"
+               "  help, --help, -h\n"
+               "      prints this text.\n"
+               "  arena-sim --tables DIR --battle FILE [--seed N] [--clock UNIX_SECONDS] [--quiet]\n"
+               "      runs one battle from a battle file and prints every event, then the result.\n"
+               "  arena-sim --tables DIR --generate COUNT [--seed N] [--clock UNIX_SECONDS] [--quiet]\n"
+               "      runs COUNT (0..%lld) battles with random teams, battle k from generator seed N+k,\n"
+               "      and prints one line per battle with its hash, then the total.\n"
+               "  arena-sim --tables DIR --home FILE... --away FILE... --seed N [--season N] [--clock UNIX_SECONDS]"
+               " [--quiet]\n"
+               "      plays the rounds of a match from deck snapshot files (each a sNetWebArenaDeckInfo buffer;\n"
+               "      give --home and --away once per deck).\n"
+               "  arena-sim --tables DIR --history FILE [--seed N] [--season N] [--clock UNIX_SECONDS] [--quiet]\n"
+               "      plays the rounds of a stored battle (a sNetArenaHistory buffer) with its seed.\n"
+               "\n"
+               "options:\n"
+               "  --tables DIR     folder of table data, one <FileName>.json per table\n"
+               "  --seed N         battle seed, a 32-bit integer (the battle file's or the history's otherwise)\n"
+               "  --season N       arena season whose play time the rounds use (default 1)\n"
+               "  --clock SECONDS  wall clock the start buffs read, Unix seconds; default the battle file's\n"
+               "                   \"clock\", else %lld; the clock used is printed\n"
+               "  --quiet          prints only the results\n",
+               kMaxGenerate, static_cast<long long>(kFixedArenaClock));
+}
+
+// Errors of the command line: named, exit status 1.
+int Fail(const std::string& what) {
+  std::fprintf(stderr, "vorn-tool: %s (see vorn-tool --help)\n", what.c_str());
+  return 1;
 }
 
 bool ParseInt(const char* s, long long& out) {
   char* end = nullptr;
+  errno = 0;
   out = std::strtoll(s, &end, 10);
-  return end && *end == '\0' && end != s;
+  return errno == 0 && end && *end == '\0' && end != s;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 struct Result {
@@ -66,16 +92,15 @@ Result Run(const BattleSetup& s, int32_t seed, bool print) {
   return {rec.Hash(), rec.Count(), rec.HomeWin(), rec.GameOverTick()};
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
+// Reads a whole regular file; an error text naming the option otherwise.
+std::string ReadFile(const char* option, const std::string& path, std::string& out) {
+  if (IsDirectory(path)) return std::string(option) + " " + path + " is a folder, not a file";
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "vorn-tool: cannot read %s\n", path.c_str());
-    return false;
-  }
+  if (!in) return std::string(option) + ": cannot read " + path;
   std::stringstream ss;
   ss << in.rdbuf();
   out = ss.str();
-  return true;
+  return {};
 }
 
 std::span<const uint8_t> AsBytes(const std::string& s) {
@@ -87,8 +112,9 @@ int PlayRounds(const ArenaBattleInputs& in, bool quiet) {
     std::fprintf(stderr, "vorn-tool: no arena season %lld\n", static_cast<long long>(in.SeasonUid));
     return 1;
   }
-  std::printf("match seed=%d season=%lld rounds=%zu\n", in.arenaRandomSeed, static_cast<long long>(in.SeasonUid),
-              in.RoundCount());
+  std::printf("match seed=%d season=%lld rounds=%zu clock=%lld\n", in.arenaRandomSeed,
+              static_cast<long long>(in.SeasonUid), in.RoundCount(),
+              static_cast<long long>(ArenaClock::NowUnixSeconds()));
   for (size_t r = 0; r < in.RoundCount(); ++r) {
     AiLinkBuffGroupManager::ResetIdsForTests();
     EventRecorder rec(false);
@@ -106,67 +132,105 @@ int PlayRounds(const ArenaBattleInputs& in, bool quiet) {
 int ArenaSim(int argc, char** argv) {
   std::string tables, battle, history;
   std::vector<std::string> homeDecks, awayDecks;
-  long long generate = -1, seed = 0, clock = 1700000000, season = 1;
-  bool hasSeed = false, quiet = false;
+  long long generate = -1, seed = 0, clock = 0, season = 1;
+  bool hasSeed = false, hasClock = false, quiet = false;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* v = nullptr;
-    if (a == "--tables" && (v = next())) tables = v;
-    else if (a == "--battle" && (v = next())) battle = v;
-    else if (a == "--generate" && (v = next()) && ParseInt(v, generate) && generate >= 0) {}
-    else if (a == "--seed" && (v = next()) && ParseInt(v, seed) && seed >= INT32_MIN && seed <= INT32_MAX) hasSeed = true;
-    else if (a == "--clock" && (v = next()) && ParseInt(v, clock)) {}
-    else if (a == "--home" && (v = next())) homeDecks.push_back(v);
-    else if (a == "--away" && (v = next())) awayDecks.push_back(v);
-    else if (a == "--history" && (v = next())) history = v;
-    else if (a == "--season" && (v = next()) && ParseInt(v, season)) {}
-    else if (a == "--quiet") quiet = true;
-    else return Usage();
+    if (a == "--quiet") {
+      quiet = true;
+      continue;
+    }
+    if (a == "--help" || a == "-h") {
+      Help(stdout);
+      return 0;
+    }
+    const bool known = a == "--tables" || a == "--battle" || a == "--generate" || a == "--seed" || a == "--clock" ||
+                       a == "--home" || a == "--away" || a == "--history" || a == "--season";
+    if (!known) return Fail("unknown option " + a);
+    if (i + 1 >= argc) return Fail(a + " needs a value");
+    const char* v = argv[++i];
+    long long n = 0;
+    const bool isInt = ParseInt(v, n);
+    if (a == "--tables") tables = v;
+    else if (a == "--battle") battle = v;
+    else if (a == "--home") homeDecks.push_back(v);
+    else if (a == "--away") awayDecks.push_back(v);
+    else if (a == "--history") history = v;
+    else if (!isInt) return Fail(a + " " + v + " is not an integer");
+    else if (a == "--generate") {
+      if (n < 0 || n > kMaxGenerate) return Fail("--generate " + std::string(v) + " is outside 0.." + std::to_string(kMaxGenerate));
+      generate = n;
+    } else if (a == "--seed") {
+      if (n < INT32_MIN || n > INT32_MAX) return Fail("--seed " + std::string(v) + " is not a 32-bit integer");
+      seed = n;
+      hasSeed = true;
+    } else if (a == "--clock") {
+      clock = n;
+      hasClock = true;
+    } else {
+      season = n;
+    }
   }
-  const bool decks = !homeDecks.empty() || !awayDecks.empty();
+  if (tables.empty()) return Fail("--tables is missing");
+  if (!IsDirectory(tables)) return Fail("--tables " + tables + " is not a folder");
+  if (!homeDecks.empty() && awayDecks.empty()) return Fail("--home needs --away");
+  if (homeDecks.empty() && !awayDecks.empty()) return Fail("--away needs --home");
+  const bool decks = !homeDecks.empty();
   const int modes = !battle.empty() + (generate >= 0) + decks + !history.empty();
-  if (tables.empty() || modes != 1 || (decks && !hasSeed)) return Usage();
-  ArenaClock::Set([clock] { return static_cast<int64_t>(clock); });
-  const std::string err = LoadTablesFromJsonDir(tables);
-  if (!err.empty()) {
-    std::fprintf(stderr, "vorn-tool: %s\n", err.c_str());
-    return 1;
-  }
+  if (modes == 0) return Fail("give one of --battle, --generate, --home/--away, --history");
+  if (modes > 1) return Fail("--battle, --generate, --home/--away and --history exclude each other");
+  if (decks && !hasSeed) return Fail("--home/--away needs --seed");
+  // Battle k of a sweep has generator seed N + k: the last one must still be a 32-bit seed.
+  if (generate > 0 && seed + (generate - 1) > INT32_MAX)
+    return Fail("--seed " + std::to_string(seed) + " with --generate " + std::to_string(generate) +
+                " runs past the largest 32-bit seed");
   try {
+    // A table that fails its link step throws.
+    const std::string err = LoadTablesFromJsonDir(tables);
+    if (!err.empty()) return Fail(err);
     if (decks) {
+      ArenaClock::Set([c = hasClock ? clock : kFixedArenaClock] { return static_cast<int64_t>(c); });
       WebArenaDeckList home, away;
       for (const auto* list : {&homeDecks, &awayDecks})
         for (const std::string& path : *list) {
           std::string bytes;
-          if (!ReadFile(path, bytes)) return 1;
+          if (const std::string e = ReadFile(list == &homeDecks ? "--home" : "--away", path, bytes); !e.empty())
+            return Fail(e);
           (list == &homeDecks ? home : away).push_back(ReadWebArenaDeckInfo(AsBytes(bytes)));
         }
       return PlayRounds(ArenaBattleInputs(home, away, static_cast<int32_t>(seed), season), quiet);
     }
     if (!history.empty()) {
+      ArenaClock::Set([c = hasClock ? clock : kFixedArenaClock] { return static_cast<int64_t>(c); });
       std::string bytes;
-      if (!ReadFile(history, bytes)) return 1;
-      ArenaBattleInputs in = ArenaBattleInputs::FromHistory(*ReadArenaHistory(AsBytes(bytes)), season);
+      if (const std::string e = ReadFile("--history", history, bytes); !e.empty()) return Fail(e);
+      std::shared_ptr<VORN::NetPacket::sNetArenaHistoryT> h;
+      try {
+        h = ReadArenaHistory(AsBytes(bytes));
+      } catch (const std::exception& e) {
+        return Fail("--history " + history + " is not a stored battle: " + e.what());
+      }
+      ArenaBattleInputs in = ArenaBattleInputs::FromHistory(*h, season);
+      // Other buffers (a deck snapshot) can pass as a history holding nothing.
+      if (in.RoundCount() == 0)
+        return Fail("--history " + history + " is not a stored battle: it holds no round with decks on both sides");
       if (hasSeed) in.arenaRandomSeed = static_cast<int32_t>(seed);
       return PlayRounds(in, quiet);
     }
     if (!battle.empty()) {
-      std::ifstream in(battle, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "vorn-tool: cannot read %s\n", battle.c_str());
-        return 1;
-      }
-      std::stringstream ss;
-      ss << in.rdbuf();
-      const BattleSetup s = ParseBattleJson(ss.str());
+      std::string text;
+      if (const std::string e = ReadFile("--battle", battle, text); !e.empty()) return Fail(e);
+      const BattleSetup s = ParseBattleJson(text);
+      const int64_t useClock = hasClock ? clock : s.clock;
+      ArenaClock::Set([useClock] { return useClock; });
       const int32_t useSeed = hasSeed ? static_cast<int32_t>(seed) : s.seed;
       const Result r = Run(s, useSeed, !quiet);
-      std::printf("result seed=%d winner=%s gameOverTick=%lld events=%zu hash=%016llx\n", useSeed,
+      std::printf("result seed=%d winner=%s gameOverTick=%lld events=%zu hash=%016llx clock=%lld\n", useSeed,
                   r.homeWin ? "home" : "away", static_cast<long long>(r.tick), r.events,
-                  static_cast<unsigned long long>(r.hash));
+                  static_cast<unsigned long long>(r.hash), static_cast<long long>(useClock));
       return 0;
     }
+    ArenaClock::Set([c = hasClock ? clock : kFixedArenaClock] { return static_cast<int64_t>(c); });
     uint64_t total = Fnv1a("");
     for (long long n = 0; n < generate; ++n) {
       const BattleSetup s = GenerateBattle(static_cast<int32_t>(seed + n));
@@ -178,7 +242,8 @@ int ArenaSim(int argc, char** argv) {
       if (!quiet) std::printf("%s\n", line);
       total = Fnv1a(line, total);
     }
-    std::printf("total battles=%lld hash=%016llx\n", generate, static_cast<unsigned long long>(total));
+    std::printf("total battles=%lld clock=%lld hash=%016llx\n", generate,
+                static_cast<long long>(ArenaClock::NowUnixSeconds()), static_cast<unsigned long long>(total));
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vorn-tool: %s\n", e.what());
@@ -189,7 +254,15 @@ int ArenaSim(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "arena-sim") return ArenaSim(argc - 2, argv + 2);
-  std::fprintf(stderr, "usage: vorn-tool arena-sim ...\n");
-  return 2;
+  if (argc < 2) {
+    Help(stderr);
+    return 1;
+  }
+  const std::string sub = argv[1];
+  if (sub == "help" || sub == "--help" || sub == "-h") {
+    Help(stdout);
+    return 0;
+  }
+  if (sub == "arena-sim") return ArenaSim(argc - 2, argv + 2);
+  return Fail("unknown subcommand " + sub);
 }

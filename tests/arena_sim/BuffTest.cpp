@@ -1,4 +1,6 @@
 // Buffs, the buff manager and crowd control.
+#include <algorithm>
+
 #include "tests/arena_sim/ArenaTestSupport.h"
 
 namespace arena_test {
@@ -153,6 +155,45 @@ TEST_F(ArenaTest, MezImmunityOutsideThirtyTwoBitsDoesNotStart) {
   EXPECT_FALSE(p.target->BuffManager->isMezable(4));  // STUN is bit 4
   EXPECT_FALSE(p.target->IsMezable(AbilityType::STUN));
   EXPECT_TRUE(p.target->IsMezable(AbilityType::SLEEP));
+}
+
+// Every ordered set of a manager ascends by id and holds only buffs still in use.
+void ExpectSetsOrderedAndLive(const AiBuffManager& m) {
+  const BuffSet* sets[] = {&m.m_setBuffList,       &m.m_setBuffListByMez,      &m.m_setBuffListByBuffClear,
+                           &m.m_setBuffListByDebuff, &m.m_setBuffListByMezImmunity, &m.m_setHitCntByBuff,
+                           &m.m_setHitCntByDebuff};
+  for (const BuffSet* set : sets) {
+    for (size_t i = 1; i < set->size(); ++i) EXPECT_LT(set->items()[i - 1]->m_buffId, set->items()[i]->m_buffId);
+    const auto& live = m.m_setBuffList.items();
+    for (const AiBuff* b : *set)
+      EXPECT_NE(std::find(live.begin(), live.end(), b), live.end()) << "buff " << b->m_buffId << " is pooled";
+  }
+}
+
+TEST_F(ArenaTest, BuffsClearedByTypeLeaveEverySetBeforeTheyAreRentedAgain) {
+  Pair p = Make();
+  AiBuffManager& m = *p.target->BuffManager;
+  auto immunity = TableManager::skillAbilityValueTable()->GetRecord(4997);
+  immunity->From(TableManager::skillAbilityTable()->GetRecord(immunity->SKILL_ABILITY_INDEX));
+  // An immunity to stun (bits 6) and an attack buff: both in the buff-clear set.
+  ASSERT_NE(Apply(p.caster, p.target, 3305, 4997, 0, 0), nullptr);
+  ASSERT_NE(Apply(p.caster, p.target, 3103, 4901), nullptr);
+  ASSERT_FALSE(m.isMezable(4));
+  RecycleList<int32_t> deleted;
+  m.delBuffByAbilityTypeAll(0, AbilityType::MEZ_IMMUN, deleted, false);
+  ASSERT_EQ(deleted.size(), 1u);
+  EXPECT_TRUE(m.isMezable(4)) << "the cleared immunity still guards";
+  // The cleared buff comes back from the pool under a higher id, keeping its
+  // immunity bits; clearing again by type returns more of them.
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 6; ++i) ASSERT_NE(Apply(p.caster, p.target, 3103, 4801 + (i % 2)), nullptr);
+    ExpectSetsOrderedAndLive(m);
+    EXPECT_TRUE(m.m_setBuffListByMezImmunity.empty());
+    EXPECT_TRUE(m.isMezable(4));
+    m.delBuffByAbilityTypeAll(0, 61, deleted, false);  // the type of 4802
+    ExpectSetsOrderedAndLive(m);
+  }
+  EXPECT_EQ(m.m_setBuffListByBuffClear.size(), m.m_setBuffList.size());
 }
 
 TEST_F(ArenaTest, StartBuffsShareIdZeroAndOnlyTheFirstIsUpdated) {

@@ -11,9 +11,9 @@ std::vector<std::string> RunFixture(const std::string& name) {
   Ran r = RunBattle(s.home, s.away, s.seed, s.totalPlayTick);
   std::vector<std::string> lines = r.rec->Lines();
   char result[160];
-  std::snprintf(result, sizeof result, "result seed=%d winner=%s gameOverTick=%lld events=%zu hash=%016llx", s.seed,
-                r.rec->HomeWin() ? "home" : "away", static_cast<long long>(r.rec->GameOverTick()), r.rec->Count(),
-                static_cast<unsigned long long>(r.rec->Hash()));
+  std::snprintf(result, sizeof result, "result seed=%d winner=%s gameOverTick=%lld events=%zu hash=%016llx clock=%lld",
+                s.seed, r.rec->HomeWin() ? "home" : "away", static_cast<long long>(r.rec->GameOverTick()),
+                r.rec->Count(), static_cast<unsigned long long>(r.rec->Hash()), static_cast<long long>(s.clock));
   lines.push_back(result);
   return lines;
 }
@@ -36,7 +36,7 @@ TEST_P(GoldenTest, SameInputsAndSeedGiveTheSameStreamTwice) {
   EXPECT_EQ(RunFixture(GetParam()), RunFixture(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Battles, GoldenTest, ::testing::Values("duel", "team3"));
+INSTANTIATE_TEST_SUITE_P(Battles, GoldenTest, ::testing::Values("duel", "team3", "leftrate"));
 
 TEST_F(ArenaTest, GeneratedBattlesAreRepeatable) {
   for (int32_t g = 0; g < 30; ++g) {

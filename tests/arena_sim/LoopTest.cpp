@@ -177,9 +177,9 @@ TEST_F(ArenaTest, CalculateFrameAfterTheEndRepeatsGameOverAndEnd) {
 }
 
 TEST_F(ArenaTest, StepLengthIsSharedAndSetByInit) {
-  Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0, false, 100);
-  EXPECT_EQ(PlayTick::PLAY_TICK, 100);
-  EXPECT_EQ(PlayTick::PLAY_TICK_FLOAT, 100.0f / 10000000.0f);
+  Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0, false, 20000);
+  EXPECT_EQ(PlayTick::PLAY_TICK, 20000);
+  EXPECT_EQ(PlayTick::PLAY_TICK_FLOAT, 20000.0f / 10000000.0f);
 }
 
 TEST_F(ArenaTest, EmptySlotsAreSkippedInSlotOrder) {
@@ -268,11 +268,105 @@ TEST_F(ArenaTest, ShortExtendedDeckIsRefused) {
   EXPECT_THROW(ParamFamily(eTeamSideType::Home, 0, basics, exts, 100, 1, {}, stConfig(), 0, 0), runtime::ArgumentException);
 }
 
-TEST_F(ArenaTest, BattleInputParserRejectsMalformedInput) {
-  for (const char* text : {"", "{", "[]", "{\"home\": {}}", "{\"home\": {\"chars\": 3}, \"away\": {\"chars\": []}}",
-                           "{\"home\": {\"chars\": [{\"stats\": {\"NOPE\": 1}}]}, \"away\": {\"chars\": []}}",
-                           "{\"home\": {\"chars\": [{\"skills\": [[1, 2]]}]}, \"away\": {\"chars\": []}}"})
-    EXPECT_THROW(ParseBattleJson(text), runtime::FormatException) << text;
+TEST_F(ArenaTest, BattleInputParserRejectsMalformedInputNamingTheMember) {
+  // Each entry is refused, not dropped or cast, with the member's path in the text.
+  const std::string away = ", \"away\": {\"chars\": []}}";
+  const std::string hero = "{\"idx\": 1001, \"level\": 20, \"stance\": 2001";
+  const struct {
+    std::string text, named;
+  } cases[] = {
+      {"", "not JSON"},
+      {"{", "not JSON"},
+      {"[]", "not an object"},
+      {"{\"home\": {}}", "\"home.chars\" is missing"},
+      {"{\"home\": {\"chars\": 3}" + away, "\"home.chars\" is not a list"},
+      {"{\"home\": {\"chars\": [" + hero + ", \"stats\": {\"NOPE\": 1}}]}" + away, "unknown stat \"NOPE\""},
+      {"{\"home\": {\"chars\": [" + hero + ", \"skills\": [[1, 2]]}]}" + away, "\"home.chars[0].skills[0]\""},
+      {"{\"home\": {\"chars\": [null]}" + away, "\"home.chars[0]\" is not a character"},
+      {"{\"home\": {\"chars\": [5]}" + away, "\"home.chars[0]\" is not a character"},
+      {"{\"home\": {\"chars\": [{}]}" + away, "\"home.chars[0].idx\" is missing"},
+      {"{\"home\": {\"chars\": [{\"idx\": 0}]}" + away, "\"home.chars[0].idx\" 0 is not in CharacterBasicTable"},
+      {"{\"home\": {\"chars\": [" + hero + ", \"skills\": [[9999, 1, 0]]}]}" + away,
+       "\"home.chars[0].skills[0][0]\" 9999 is not in SkillBasicTable"},
+      // Numbers past their field: a float where an integer goes, and each integer width.
+      {"{\"home\": {\"formation\": [111111111111111111111, 1], \"chars\": []}" + away,
+       "\"home.formation[0]\" is not an integer"},
+      {"{\"home\": {\"chars\": [" + hero + ", \"level\": 40000}]}" + away, "\"home.chars[0].level\" 40000 is outside"},
+      {"{\"seed\": 2147483648, \"home\": {\"chars\": []}" + away, "\"seed\" 2147483648 is outside"},
+      {"{\"home\": {\"chars\": [{\"idx\": -1}]}" + away, "\"home.chars[0].idx\" -1 is not in"},
+      {"{\"home\": {\"chars\": [" + hero + ", \"stats\": {\"MHP\": 1e39}}]}" + away,
+       "\"home.chars[0].stats.MHP\" 1e+39 is outside the range of a float"},
+      // Equipment abilities are [type, value] pairs.
+      {"{\"home\": {\"chars\": [" + hero + ", \"equip\": [{\"minor\": [[7]]}]}]}" + away,
+       "\"home.chars[0].equip[0].minor[0]\" is not [type, value]"},
+      {"{\"home\": {\"chars\": [" + hero + ", \"equip\": [{\"enchant\": 7}]}]}" + away,
+       "\"home.chars[0].equip[0].enchant\" is not a list"},
+      // One text whatever the compiler's order of evaluation.
+      {"{\"home\": {\"formation\": [], \"chars\": []}" + away, "\"home.formation\" does not hold 2 entries"},
+      // Settings that would never end.
+      {"{\"msPerTick\": 0, \"home\": {\"chars\": []}" + away, "\"msPerTick\" 0 is below 10000"},
+      {"{\"msPerTick\": 9999, \"home\": {\"chars\": []}" + away, "\"msPerTick\" 9999 is below 10000"},
+      {"{\"msPerTick\": 10000, \"totalPlayTick\": 10000010000, \"home\": {\"chars\": []}" + away,
+       "\"totalPlayTick\" 10000010000 makes more than 1000000 steps"},
+      {"{\"totalPlayTick\": -1, \"home\": {\"chars\": []}" + away, "\"totalPlayTick\" -1"},
+      {"{\"season\": 77, \"home\": {\"chars\": []}" + away, "\"season\" 77 is not in ArenaSeasonTable"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseBattleJson(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const runtime::FormatException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.text << "\n  gave: " << e.what();
+    }
+  }
+  // The longest accepted battle: a million steps of 1 ms.
+  EXPECT_NO_THROW(ParseBattleJson("{\"msPerTick\": 10000, \"totalPlayTick\": 10000000000, \"home\": {\"chars\": []}" + away));
+}
+
+TEST_F(ArenaTest, BattleSettingsThatNeverEndAreRefusedByTheArena) {
+  for (const auto& [msPerTick, total] : {std::pair<int64_t, int64_t>{0, 1000}, {-5, 1000}, {1, 1800000000},
+                                        {9999, 1000}, {10000, 10000010000}, {1000000, -1}})
+    EXPECT_THROW(RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, total,
+                           false, msPerTick),
+                 runtime::ArgumentOutOfRangeException)
+        << msPerTick << " " << total;
+}
+
+// Values a battle file or option can carry that once overflowed (the
+// sanitizer build aborts on any signed overflow): cast and attack speeds of
+// 1e19 and a clock at the end of 64-bit time, with start buffs to read it.
+TEST_F(ArenaTest, FarOutSpeedsAndClockRunAsTheRuntimeWraps) {
+  for (const auto& [speed, clock] : {std::pair<float, int64_t>{1e19f, 1700000000}, {1.0f, INT64_MAX},
+                                     {-1e19f, INT64_MIN}}) {
+    ArenaClock::Set([c = clock] { return c; });
+    auto hero = Fighter();
+    hero.second.Stats[eNetStatType::CSPD] = speed;
+    hero.second.Stats[eNetStatType::ASPD] = speed;
+    hero.second.Skills = {{3101, 1, 0}, {3102, 1, 1}};
+    Ran r = RunBattle(Team(eTeamSideType::Home, {hero}, 0.7f, 100, 3802), Team(eTeamSideType::Away, {Fighter()}),
+                      1, 20000000);
+    EXPECT_GT(r.rec->Count(), 0u) << speed << " " << clock;
+  }
+}
+
+TEST_F(ArenaTest, MissingTableRecordsNameTheTableAndTheKey) {
+  const std::string away = ", \"away\": {\"chars\": []}}";
+  const struct {
+    std::string hero, named;
+  } cases[] = {
+      {"\"level\": 99, \"stance\": 2001", "CharacterExpTable has no record 99"},
+      {"\"level\": 20, \"stance\": 2999", "StanceBasicTable has no record 2999"},
+      {"\"level\": 20, \"stance\": 2001, \"skills\": [[3101, 7, 0]]", "SkillLevelTable has no record 3101, 7"},
+  };
+  for (const auto& c : cases) {
+    BattleSetup s = ParseBattleJson("{\"home\": {\"chars\": [{\"idx\": 1001, " + c.hero + "}]}" + away);
+    try {
+      RunBattle(s.home, s.away, 1, s.totalPlayTick, false);
+      ADD_FAILURE() << "built: " << c.hero;
+    } catch (const runtime::KeyNotFoundException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.hero << "\n  gave: " << e.what();
+    }
+  }
 }
 
 }  // namespace arena_test

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds vorn-tool with clang++ (optimised, no sanitizers) and compares the
-# event-stream hashes of 1,000 generated battles with those of the tool of
-# this build (gcc, sanitizers). Exit 77 (skipped) when clang++ is missing.
-# The clang tree builds with VORN_JOBS jobs, as every other build of
-# ./vorn test does (all cores when unset).
+# event-stream hashes of 1,000 generated battles and of the fixture battles
+# with those of the tool of this build (gcc, sanitizers). Exit 77 (skipped)
+# when clang++ is missing. The clang tree builds with VORN_JOBS jobs, as every
+# other build of ./vorn test does (all cores when unset).
 # usage: cross_compiler_check.sh <source dir> <this build's vorn-tool> <clang build dir>
 set -euo pipefail
 src="$1"; tool="$2"; work="$3"
@@ -24,4 +24,12 @@ if [ "$a" != "$b" ]; then
   diff <(echo "$a") <(echo "$b") | head -5
   exit 1
 fi
+for battle in "$src"/tests/fixtures/arena/battles/*.json; do
+  a1="$("$tool" arena-sim --tables "$tables" --battle "$battle" --quiet)"
+  b1="$("$work/apps/vorn-tool" arena-sim --tables "$tables" --battle "$battle" --quiet)"
+  if [ "$a1" != "$b1" ]; then
+    echo "gcc and clang builds differ on $battle:"; echo "gcc:   $a1"; echo "clang: $b1"
+    exit 1
+  fi
+done
 echo "$a" | tail -1
