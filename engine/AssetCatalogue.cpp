@@ -288,6 +288,32 @@ void AssetCatalogue::Release(const AssetHandle& handle) {
   if (--e.uses <= 0) Unload(e);
 }
 
+Object* AssetCatalogue::LoadAsset(std::string_view key) {
+  CatalogueState& c = C();
+  auto it = c.byKey.find(key);
+  if (it == c.byKey.end() || c.failures.count(key) != 0) return nullptr;
+  Entry& e = *it->second;
+  std::string error;
+  Object* asset = Materialise(e, error);
+  if (!asset) {
+    Log::Error("asset '" + e.key + "' failed to load: " + error);
+    return nullptr;
+  }
+  ++e.uses;
+  return asset;
+}
+
+bool AssetCatalogue::UnloadAsset(const Object* asset) {
+  if (asset == nullptr) return false;
+  for (auto& e : C().entries) {
+    if (e->prefab.Get() == asset || e->asset.get() == asset) {
+      Unload(*e);
+      return true;
+    }
+  }
+  return false;
+}
+
 int AssetCatalogue::UseCount(std::string_view key) {
   auto it = C().byKey.find(key);
   return it == C().byKey.end() ? 0 : it->second->uses;

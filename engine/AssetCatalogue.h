@@ -106,6 +106,12 @@ class AssetCatalogue {
   static void Release(const AssetHandle& handle);
   // Uses not given back, per key (0 when not loaded).
   static int UseCount(std::string_view key);
+  // Loads at once, taking a use as a completed load does; nullptr for an
+  // unlisted key or a failed load.
+  static Object* LoadAsset(std::string_view key);
+  // Unloads a loaded asset whatever its uses (a later load makes it anew);
+  // false when it is no loaded asset of the catalogue.
+  static bool UnloadAsset(const Object* asset);
 
   // A copy of the template under `parent` (nullptr: a root of the active
   // scene); with `instantiateInWorldSpace` the template's placement is taken

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -114,6 +115,22 @@ class BaseAssetManager : public Manager<BaseAssetManager, ISingletonDontDestroya
 
   // Built-in resources by path. The headless build ships them in the asset
   // catalogue under their paths; they are loaded uncounted.
+  // At once: the resource as T (a template's T component for a component
+  // kind), or none when it is missing or of another kind.
+  template <class T>
+  static T* LoadResource(std::string_view path_) {
+    engine::Object* asset = engine::AssetCatalogue::LoadAsset(path_);
+    if (T* t = dynamic_cast<T*>(asset)) return t;
+    if constexpr (std::is_base_of_v<engine::Component, T>) {
+      if (auto* go = dynamic_cast<engine::GameObject*>(asset)) return go->GetComponent<T>();
+    }
+    return nullptr;
+  }
+  // Unloads a built-in resource from memory; its next load makes it anew.
+  static void ReleaseResource(engine::Object* assetToUnload_) {
+    if (auto* c = dynamic_cast<engine::Component*>(assetToUnload_)) assetToUnload_ = c->gameObject();
+    engine::AssetCatalogue::UnloadAsset(assetToUnload_);
+  }
   template <class T>
   static engine::Routine LoadResourceAsync(std::string path_, std::function<void(T*)> callback_) {
     engine::AssetHandle handle = engine::AssetCatalogue::LoadAssetAsync(path_);

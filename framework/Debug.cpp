@@ -1,14 +1,20 @@
 #include "framework/Debug.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "engine/Log.h"
 
 namespace {
 
 // The engine has no developer console of its own; its two settings live here.
+// Any thread may make the first call: the set-up runs once, under the lock,
+// and a setting made after it is never undone by a late first use.
 struct ConsoleState {
-  bool initialized = false;
-  bool consoleEnabled = true;
-  bool consoleVisible = true;
+  std::mutex setUp;
+  std::atomic<bool> initialized{false};
+  std::atomic<bool> consoleEnabled{true};
+  std::atomic<bool> consoleVisible{true};
 };
 
 ConsoleState& State() {
@@ -20,11 +26,13 @@ ConsoleState& State() {
 
 void Debug::EnsureInitialized() {
   ConsoleState& s = State();
-  if (s.initialized) return;
-  s.initialized = true;
+  if (s.initialized.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(s.setUp);
+  if (s.initialized.load(std::memory_order_relaxed)) return;
   engine::Log::SetEnabled(false);
   s.consoleEnabled = false;
   s.consoleVisible = false;
+  s.initialized.store(true, std::memory_order_release);
 }
 
 bool Debug::Logger::logEnabled() const { return engine::Log::IsEnabled(); }
@@ -60,4 +68,10 @@ bool Debug::isDebugBuild() {
 #endif
 }
 
-void Debug::ResetForTests() { State() = ConsoleState{}; }
+void Debug::ResetForTests() {
+  ConsoleState& s = State();
+  std::lock_guard<std::mutex> lock(s.setUp);
+  s.initialized = false;
+  s.consoleEnabled = true;
+  s.consoleVisible = true;
+}

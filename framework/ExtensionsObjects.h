@@ -14,6 +14,10 @@
 #include "engine/Transform.h"
 #include "engine/math/Vector3.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace Arvelin::Extensions {
 
 // --- Active state (each changes the flag only when it differs) -----------
@@ -29,6 +33,12 @@ bool IsHide(const engine::Transform* transform);
 void Show(engine::Component* component);
 void Hide(engine::Component* component);
 void SetActive(engine::Component* component, bool active);
+// With a canvas on the rectangle's own object, enables or disables that
+// canvas and leaves the object's flag alone; otherwise (de)activates the
+// object. Declared here so that no include order lets the template below
+// take a rectangle.
+void Show(engine::RectTransform* rect);
+void Hide(engine::RectTransform* rect);
 template <class T>
 void Show(T* component) {
   Show(static_cast<engine::Component*>(component));

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/math/Vector2.h"
+#include "framework/ExtensionsObjects.h"
 
 namespace engine {
 class Button;
@@ -20,10 +21,8 @@ class Toggle;
 
 namespace Arvelin::Extensions {
 
-// With a canvas on the rectangle's own object, enables or disables that
-// canvas and leaves the object's flag alone; otherwise (de)activates the object.
-void Show(engine::RectTransform* rect);
-void Hide(engine::RectTransform* rect);
+// Show and Hide of a rectangle are declared with the other overloads in
+// ExtensionsObjects.h.
 
 // Adds a canvas and a raycaster where missing, new ones enabled as the flag
 // says; existing ones keep their state. Returns the canvas.

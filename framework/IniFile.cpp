@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <span>
 #include <sstream>
 #include <stdexcept>
@@ -42,15 +43,16 @@ void IniFile::Load(const std::string& path, bool ordered) {
     std::ofstream create(path, std::ios::binary);
     if (!create) throw std::runtime_error("cannot create " + path);
   }
+  // A folder opens as a stream here and reads as nothing; it is no file.
+  if (std::filesystem::is_directory(path)) throw std::runtime_error("cannot read a folder: " + path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + path);
   Load(in, ordered);
 }
 
 void IniFile::Load(std::istream& stream, bool ordered) {
-  std::ostringstream buffer;
-  buffer << stream.rdbuf();
-  LoadFromText(buffer.str(), ordered);
+  const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  LoadFromText(bytes, ordered);
 }
 
 void IniFile::LoadFromText(std::string_view bytes, bool ordered) {

@@ -1,6 +1,8 @@
 #pragma once
 // Thin wrappers over the engine's widgets. Most add nothing; UIImage lets go
-// of its sprite when destroyed and UITextTMP takes the chosen font.
+// of its sprite when destroyed, UITextTMP takes the chosen font and
+// UIParticle keeps its renderer.
+#include "engine/ParticleSystem.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -56,6 +58,30 @@ class UITextTMP : public engine::Text {
 class UIMask : public engine::Mask {
   VORN_ENGINE_TYPE(UIMask, engine::Mask)
 };
+// A particle effect shown inside the UI: it keeps its renderer from its
+// creation on, and shows by (de)activating its object when that differs.
+class UIParticle : public engine::Graphic {
+  VORN_ENGINE_TYPE(UIParticle, engine::Graphic)
+
+ public:
+  engine::ParticleSystemRenderer* particleSystemRenderer() const { return _particleSystemRenderer.Get(); }
+  void Show() {
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+  }
+  void Hide() {
+    if (gameObject()->activeSelf()) gameObject()->SetActive(false);
+  }
+
+ protected:
+  void Awake() override {
+    engine::Graphic::Awake();
+    _particleSystemRenderer = GetComponent<engine::ParticleSystemRenderer>();
+  }
+
+ private:
+  engine::Ref<engine::ParticleSystemRenderer> _particleSystemRenderer;
+};
+
 class UIScrollRect : public engine::ScrollRect {
   VORN_ENGINE_TYPE(UIScrollRect, engine::ScrollRect)
 };

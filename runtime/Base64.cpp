@@ -97,6 +97,9 @@ std::vector<uint8_t> FromBase64(std::string_view text) {
     } else {
       while (i + 1 < text.size() && IsSpace(text[i])) ++i;
       if (i + 1 == text.size() && text[i] == '=') {
+        // "==" ends a group of exactly two codes; with three, the shift
+        // below would push the sentinel out and look complete.
+        if ((block >> 18) == 0xFF) BadChar();
         block <<= 12;
         if ((block & 0x80000000u) == 0) BadLength();
         put(block >> 16);

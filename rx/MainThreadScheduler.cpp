@@ -7,6 +7,27 @@
 
 namespace rx {
 
+// A timer's handle counts as disposed once the timer has fired for the last
+// time, so lists of handles (an object's, a composite) can prune it.
+class MainThreadScheduler::ItemHandle final : public IDisposable {
+ public:
+  explicit ItemHandle(const std::shared_ptr<Item>& item) : item_(item) {}
+  void Dispose() override {
+    // The action is released at the next tick's sweep, never while it runs.
+    if (auto i = item_.lock()) i->cancelled = true;
+    disposed_ = true;
+  }
+  bool IsDisposed() const override {
+    if (disposed_) return true;
+    auto i = item_.lock();
+    return !i || i->cancelled;
+  }
+
+ private:
+  std::weak_ptr<Item> item_;
+  bool disposed_ = false;
+};
+
 MainThreadScheduler& MainThreadScheduler::Instance() {
   // Driven by the frame loop in its Update phase, with the engine's clocks.
   static MainThreadScheduler* scheduler = [] {
@@ -25,11 +46,7 @@ Disposable MainThreadScheduler::Add(float seconds, TimeKind kind, bool periodic,
                                     std::function<void()> action) {
   auto item = std::make_shared<Item>(Item{Now(kind), seconds, kind, periodic, false, std::move(action)});
   (ticking_ ? added_ : items_).push_back(item);
-  std::weak_ptr<Item> weak = item;
-  return Disposable::Create([weak] {
-    // The action is released at the next tick's sweep, never while it runs.
-    if (auto i = weak.lock()) i->cancelled = true;
-  });
+  return Disposable(std::make_shared<ItemHandle>(item));
 }
 
 Disposable MainThreadScheduler::Schedule(float dueSeconds, TimeKind kind, std::function<void()> action) {

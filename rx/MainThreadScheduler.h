@@ -42,6 +42,7 @@ class MainThreadScheduler {
     bool cancelled = false;
     std::function<void()> action;
   };
+  class ItemHandle;
   Disposable Add(float seconds, TimeKind kind, bool periodic, std::function<void()> action);
 
   float scaled_ = 0;

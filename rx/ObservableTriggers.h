@@ -68,6 +68,7 @@ class ObservableDestroyTrigger final : public ObservableTriggerBase {
   ~ObservableDestroyTrigger() override { HandleDestroy(); }
   // Disposed when the trigger is destroyed (at once when it already was).
   void AddDisposableOnDestroy(Disposable d);
+  size_t HeldDisposableCount() const { return disposables_.Count(); }
 
  protected:
   void RaiseOnCompletedOnDestroy() override;

@@ -22,6 +22,7 @@ engine::Transform* BaseFactory::Factory() const {
 
 void BaseFactory::CreateFactoryObject(const std::string& factoryName_) {
   if (_factoryObj.IsAlive()) return;
+  pooled_.clear();  // a root that went took its waiting objects with it
   engine::GameObject* root = engine::GameObject::Create(factoryName_);
   _factoryObj = root;
   // Pooled elements live and die with the current world.
@@ -56,7 +57,11 @@ engine::GameObject* BaseFactory::ModelObjectOf(engine::Component* element) {
 void BaseFactory::Park(engine::GameObject* go) {
   if (go->activeSelf()) go->SetActive(false);
   go->transform()->SetParent(Factory(), true);
-  pooled_.insert(go->GetInstanceID());
+  pooled_.emplace(go->GetInstanceID(), engine::Ref<engine::GameObject>(go));
+}
+
+void BaseFactory::ForgetGone() {
+  std::erase_if(pooled_, [](const auto& entry) { return !entry.second.IsAlive(); });
 }
 
 void BaseFactory::Release(engine::GameObject* go) {

@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -55,7 +54,10 @@ class BaseFactory : public Arvelin::Control {
       engine::Ref<V> top = stack.back();
       stack.pop_back();
       V* v = top.Get();
-      if (!v) continue;  // died with its scene while it waited
+      if (!v) {  // died with its scene while it waited
+        ForgetGone();
+        continue;
+      }
       pooled_.erase(v->gameObject()->GetInstanceID());
       if (!v->gameObject()->activeSelf()) v->gameObject()->SetActive(true);
       element_ = v;
@@ -73,7 +75,10 @@ class BaseFactory : public Arvelin::Control {
     while (!stack.empty()) {
       engine::GameObject* go = stack.back().Get();
       stack.pop_back();
-      if (!go) continue;
+      if (!go) {
+        ForgetGone();
+        continue;
+      }
       pooled_.erase(go->GetInstanceID());
       if (!go->activeSelf()) go->SetActive(true);
       element_ = go;
@@ -116,6 +121,8 @@ class BaseFactory : public Arvelin::Control {
 
   // Whether the object is waiting in one of this factory's pools.
   bool IsPooled(const engine::GameObject* go) const { return go && pooled_.count(go->GetInstanceID()) > 0; }
+  // How many objects are counted as waiting (diagnostics and tests).
+  size_t PooledCount() const { return pooled_.size(); }
 
  protected:
   // The name of the pool root object.
@@ -130,7 +137,10 @@ class BaseFactory : public Arvelin::Control {
   template <class K, class V>
   std::vector<engine::Ref<V>>* StackFor(FactoryPool<K, V>& container, const K& key, bool isUnlimit,
                                         eFactoryPoolingCountType type) {
-    if (!_factoryObj.IsAlive()) return nullptr;
+    if (!_factoryObj.IsAlive()) {
+      pooled_.clear();  // what waited went with the pool root
+      return nullptr;
+    }
     auto it = container.find(key);
     if (it == container.end()) {
       std::vector<engine::Ref<V>> stack;
@@ -144,10 +154,13 @@ class BaseFactory : public Arvelin::Control {
   static engine::GameObject* ModelObjectOf(engine::Component* element);
   static engine::GameObject* ModelObjectOf(engine::GameObject*) { return nullptr; }
   void Park(engine::GameObject* go);
+  // Drops the objects destroyed while they waited.
+  void ForgetGone();
   static void Release(engine::GameObject* go);
 
   engine::Ref<engine::GameObject> _factoryObj;
-  std::unordered_set<int> pooled_;  // instance ids of the objects waiting in pools
+  // The objects waiting in pools, by instance id.
+  std::unordered_map<int, engine::Ref<engine::GameObject>> pooled_;
 };
 
 }  // namespace VORN

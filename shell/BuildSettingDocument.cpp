@@ -20,25 +20,13 @@ Loaded& L() {
 }
 }  // namespace
 
+// The document's members, described once in the order they are read.
+BOOST_DESCRIBE_STRUCT(BuildSettingDocument, (), (_isForceUseVerify, _verifyUrl, _patchVerifyType, _appBuildTarget, _appVersionCode, _appBuildNumber, _patchVersion, _loginServerIP, _loginServerPort, _cdnUrl, _isShowUseCoupon, _isShowGuestLogin, _isTestReviewServer, _isCheckMaintenance, _isVerified, _isUpdateClient))
+
 std::shared_ptr<BuildSettingDocument> BuildSettingDocument::Parse(std::string_view json) {
-  detail::DocReader r("BuildSettingDocument", json);
+  const detail::DocReader r("BuildSettingDocument", json);
   auto d = std::make_shared<BuildSettingDocument>();
-  r.Read("_isForceUseVerify", d->_isForceUseVerify);
-  r.Read("_verifyUrl", d->_verifyUrl);
-  r.Read("_patchVerifyType", d->_patchVerifyType);
-  r.Read("_appBuildTarget", d->_appBuildTarget);
-  r.Read("_appVersionCode", d->_appVersionCode);
-  r.Read("_appBuildNumber", d->_appBuildNumber);
-  r.Read("_patchVersion", d->_patchVersion);
-  r.Read("_loginServerIP", d->_loginServerIP);
-  r.Read("_loginServerPort", d->_loginServerPort);
-  r.Read("_cdnUrl", d->_cdnUrl);
-  r.Read("_isShowUseCoupon", d->_isShowUseCoupon);
-  r.Read("_isShowGuestLogin", d->_isShowGuestLogin);
-  r.Read("_isTestReviewServer", d->_isTestReviewServer);
-  r.Read("_isCheckMaintenance", d->_isCheckMaintenance);
-  r.Read("_isVerified", d->_isVerified);
-  r.Read("_isUpdateClient", d->_isUpdateClient);
+  detail::ReadDescribed(r, *d);
   return d;
 }
 

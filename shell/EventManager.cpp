@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
+#include "framework/detail/Trim.h"
 #include "runtime/Format.h"
 
 namespace VORN {
@@ -16,15 +17,6 @@ namespace {
 std::shared_ptr<EventServices>& ServicesSlot() {
   static std::shared_ptr<EventServices> slot;
   return slot;
-}
-
-// White space as the runtime's Trim() knows it (ASCII and the common Unicode spaces in UTF-8).
-std::string TrimWhiteSpace(const std::string& text) {
-  auto isSpace = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  size_t b = 0, e = text.size();
-  while (b < e && isSpace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && isSpace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return text.substr(b, e - b);
 }
 
 constexpr int32_t kPawnTypeMonster = 1;
@@ -294,23 +286,26 @@ void EventManager::GadgetListEvent(const std::shared_ptr<std::vector<int64_t>>& 
 
 // ---- buffs
 
-void EventManager::OnBuffAddEvent(int32_t pawnId, const std::shared_ptr<sBuffData>& buffData, bool isShowFloating,
+void EventManager::OnBuffAddEvent(int32_t pawnId, sBuffData buffData, bool isShowFloating,
                                   int32_t castPawnId) {
   if (_isBuffItemEventObservable) {
-    BuffAddEvent(pawnId, buffData, isShowFloating, castPawnId);
+    BuffAddEvent(pawnId, std::move(buffData), isShowFloating, castPawnId);
     return;
   }
+  // The held-back call keeps its own copy: the caller may change its record.
   Hold(_buffQueue, HoldKind::None, std::nullopt,
-       [this, pawnId, buffData, isShowFloating, castPawnId] { BuffAddEvent(pawnId, buffData, isShowFloating, castPawnId); },
+       [this, pawnId, buffData = std::move(buffData), isShowFloating, castPawnId] {
+         BuffAddEvent(pawnId, buffData, isShowFloating, castPawnId);
+       },
        "buff");
 }
 
-void EventManager::BuffAddEvent(int32_t pawnId, const std::shared_ptr<sBuffData>& buffData, bool isShowFloating,
+void EventManager::BuffAddEvent(int32_t pawnId, sBuffData buffData, bool isShowFloating,
                                 int32_t castPawnId) {
   auto& r = *_buffAddEvent;
   r._eventType = eEventType::BUFF_ADD;
   r.pawnId = pawnId;
-  r.buffData = buffData;
+  r.buffData = std::move(buffData);
   r.isShowFloating = isShowFloating;
   r.castPawnId = castPawnId;
   Publish(eEventType::BUFF_ADD, _buffAddEvent);
@@ -467,8 +462,8 @@ void EventManager::OnChangeFamilyNameEvent(uint64_t familyUid, const std::string
   auto& r = *_familyChangeNameEvent;
   r._eventType = eEventType::USER_FAMILY_CHANGE_NAME;
   r._familyUid = familyUid;
-  r._prevName = TrimWhiteSpace(prevName);
-  r._changeName = TrimWhiteSpace(changeName);
+  r._prevName = std::string(Arvelin::detail::Trim(prevName));
+  r._changeName = std::string(Arvelin::detail::Trim(changeName));
   Publish(eEventType::USER_FAMILY_CHANGE_NAME, _familyChangeNameEvent);
 }
 

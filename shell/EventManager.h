@@ -99,7 +99,7 @@ class EventManager : public BaseEventManager {
                           bool isPreferredAppear);
   void GadgetAppearEvent(int64_t index);
   void GadgetListEvent(const std::shared_ptr<std::vector<int64_t>>& list);
-  void BuffAddEvent(int32_t pawnId, const std::shared_ptr<sBuffData>& buffData, bool isShowFloating,
+  void BuffAddEvent(int32_t pawnId, sBuffData buffData, bool isShowFloating,
                     int32_t castPawnId);
   void BuffUpdateEvent(int32_t pawnId);
 

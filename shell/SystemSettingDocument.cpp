@@ -41,39 +41,13 @@ const SystemSettingDocument& SystemSettingDocument::Current() {
   return doc ? *doc : *defaults;
 }
 
+// The document's members, described once in the order they are read.
+BOOST_DESCRIBE_STRUCT(SystemSettingDocument, (), (_gcCollectCallTime, _isPlayRecuitCharacterCutscene, _isPlayOpeningMoveForLowerAndroid9, _adminToolIngameAnnouncementEpicItemSecond, _adminToolIngameAnnouncementImportantSecond, _limitOtherPawnCount, _useLimitOtherPawn, _soulCrystalTableIndex, _factoryCountLimitValue, _factoryCountHighLimitValue, _factoryCountVeryHighLimitValue, _userKickWaitTime, _damageFloatingLimit, _invisibleCharacterIndex, _isSkipPatchCheckCache, _autoHuntTargetSearchDelay, _appearPacketDelayTime, _appearPacketMaxAmount, _gvgEventMaxRadarMobCount, _testAccountIDs, _allowCollectDeviceId, _cameraDampingValue, _cameraDampingWhenOccludedValue, _inputCameraDampingValue, _inputCameraDampingWhenOccludedValue, _battleRangeExtraLimitValue, _useFacebookLogin, _useSoundLanguage, _useLineLogin, _useXLogin))
+
 std::shared_ptr<SystemSettingDocument> SystemSettingDocument::Parse(std::string_view json) {
-  detail::DocReader r("SystemSettingDocument", json);
+  const detail::DocReader r("SystemSettingDocument", json);
   auto d = std::make_shared<SystemSettingDocument>();
-  r.Read("_gcCollectCallTime", d->_gcCollectCallTime);
-  r.Read("_isPlayRecuitCharacterCutscene", d->_isPlayRecuitCharacterCutscene);
-  r.Read("_isPlayOpeningMoveForLowerAndroid9", d->_isPlayOpeningMoveForLowerAndroid9);
-  r.Read("_adminToolIngameAnnouncementEpicItemSecond", d->_adminToolIngameAnnouncementEpicItemSecond);
-  r.Read("_adminToolIngameAnnouncementImportantSecond", d->_adminToolIngameAnnouncementImportantSecond);
-  r.Read("_limitOtherPawnCount", d->_limitOtherPawnCount);
-  r.Read("_useLimitOtherPawn", d->_useLimitOtherPawn);
-  r.Read("_soulCrystalTableIndex", d->_soulCrystalTableIndex);
-  r.Read("_factoryCountLimitValue", d->_factoryCountLimitValue);
-  r.Read("_factoryCountHighLimitValue", d->_factoryCountHighLimitValue);
-  r.Read("_factoryCountVeryHighLimitValue", d->_factoryCountVeryHighLimitValue);
-  r.Read("_userKickWaitTime", d->_userKickWaitTime);
-  r.Read("_damageFloatingLimit", d->_damageFloatingLimit);
-  r.Read("_invisibleCharacterIndex", d->_invisibleCharacterIndex);
-  r.Read("_isSkipPatchCheckCache", d->_isSkipPatchCheckCache);
-  r.Read("_autoHuntTargetSearchDelay", d->_autoHuntTargetSearchDelay);
-  r.Read("_appearPacketDelayTime", d->_appearPacketDelayTime);
-  r.Read("_appearPacketMaxAmount", d->_appearPacketMaxAmount);
-  r.Read("_gvgEventMaxRadarMobCount", d->_gvgEventMaxRadarMobCount);
-  r.Read("_testAccountIDs", d->_testAccountIDs);
-  r.Read("_allowCollectDeviceId", d->_allowCollectDeviceId);
-  r.Read("_cameraDampingValue", d->_cameraDampingValue);
-  r.Read("_cameraDampingWhenOccludedValue", d->_cameraDampingWhenOccludedValue);
-  r.Read("_inputCameraDampingValue", d->_inputCameraDampingValue);
-  r.Read("_inputCameraDampingWhenOccludedValue", d->_inputCameraDampingWhenOccludedValue);
-  r.Read("_battleRangeExtraLimitValue", d->_battleRangeExtraLimitValue);
-  r.Read("_useFacebookLogin", d->_useFacebookLogin);
-  r.Read("_useSoundLanguage", d->_useSoundLanguage);
-  r.Read("_useLineLogin", d->_useLineLogin);
-  r.Read("_useXLogin", d->_useXLogin);
+  detail::ReadDescribed(r, *d);
   return d;
 }
 

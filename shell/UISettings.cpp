@@ -1,6 +1,9 @@
 #include "shell/UISettings.h"
 
 #include <cmath>
+#include <string>
+#include <type_traits>
+
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
@@ -60,6 +63,36 @@ void ReadCurve(const detail::DocReader& r, std::string_view name, sUICurve& out)
 }
 }  // namespace
 
+// The document's groups and members, each described once (read by
+// detail::ReadDescribed).
+BOOST_DESCRIBE_STRUCT(sBossHpStepColor, (), (Step0, Step1, Step2, Step3, Step4, Step5))
+BOOST_DESCRIBE_STRUCT(sCharacterBarometerStepColor, (), (Step1, Step2, Step3, Step4, Step5))
+BOOST_DESCRIBE_STRUCT(sCharacterJobColor, (), (FIGHTER, WIZARD, SCOUT, MUSKETEER, WARLOCK))
+BOOST_DESCRIBE_STRUCT(sCharacterTierColor, (), (Novice, Page, Squire, Veteran, Expert, Master, HighMaster, GrandMaster))
+BOOST_DESCRIBE_STRUCT(sGvGMyPawnNameColor, (), (UserPawnColor))
+BOOST_DESCRIBE_STRUCT(sGvGGuildNameColor, (), (BlueTeamColor, RedTeamColor))
+BOOST_DESCRIBE_STRUCT(sGvGGuildTowerResultColor, (), (Alive, Dead))
+BOOST_DESCRIBE_STRUCT(sGvgPingColor, (), (Ping_1_Color, Ping_2_Color, Ping_3_Color))
+BOOST_DESCRIBE_STRUCT(sGvgTournamentLineColor, (), (DefaultColor, WinColor))
+BOOST_DESCRIBE_STRUCT(sIndicatorColor, (), (UserBasicAttackMain, UserBasicAttackSub, UserSkillAttackMain, UserSkillAttackSub, OtherBasicAttackMain, OtherBasicAttackSub, OtherSkillAttackMain, OtherSkillAttackSub, EnemyBasicAttackMain, EnemyBasicAttackSub, EnemyBasicSkillMain, EnemyBasicSkillSub))
+BOOST_DESCRIBE_STRUCT(sEnchantColor, (), (Gauge_Grade1, Gauge_Grade2, Gauge_Grade3))
+BOOST_DESCRIBE_STRUCT(sArtifactColor, (), (Text_ArtifactSameChar, Text_ArtifactNonSameChar, Text_ArtifactSameCharSkillTitle, Text_ArtifactNonSameCharSkillTitle, Text_ArtifactSameCharSkillOption, Text_ArtifactNonSameCharSkillOption))
+BOOST_DESCRIBE_STRUCT(sUpgradeColor, (), (Gauge_Grade))
+BOOST_DESCRIBE_STRUCT(cRemainTimeColor, (), (Normal_BG, Normal_Text, RunOutOfTime_BG, RunOutOfTime_Text))
+BOOST_DESCRIBE_STRUCT(sExpeditionTradeItemColor, (), (Price_Pro1, Price_Pro2, Price_Pro3))
+BOOST_DESCRIBE_STRUCT(cUIColor, (), (Enable, Disable))
+BOOST_DESCRIBE_STRUCT(SetItemToolTipColor, (), (Upgrade, Equiped, NoEquip, EquipedAbility, NoEquipAbility))
+BOOST_DESCRIBE_STRUCT(sUIRomanNumeralColor, (), (Numeral_One, Numeral_Ten, Numeral_Twenty, Numeral_Thirty, Numeral_Forty, Numeral_Fifty))
+BOOST_DESCRIBE_STRUCT(cCollectionItemGroupAbilityColor, (), (Color, Complete_Color))
+BOOST_DESCRIBE_STRUCT(JobDamageResistanceColor, (), (Up, Down))
+BOOST_DESCRIBE_STRUCT(ChannelCrowdStateColor, (), (Smooth, Normal, Congested, Saturated))
+BOOST_DESCRIBE_STRUCT(cTransparentAlpha, (), (DivideAlphaParts, ThresholdAlpha, AlphaCurve, MaintainTime, IntervalTime, OpaqueIntervalTime))
+// The document's members in the order they are read (and checked).
+BOOST_DESCRIBE_STRUCT(UISettings, (), (_bossHpStepStepColor, _characterBarometerStepColor, _characterJobColor, _characterTierColor, _gvgUserPawnColor, _gvgGuildNameColor, _gvgGuildTowerResultColor, _gvgPingColor, _gvgTournamentLineColor, _indicatorColor, _enchantColor, _artifactColor, _upgradeColor, _remainTimeColor, _priceColor, _uiColor, _setItemToolTipColor, _numeralColor, _abilityColor, _jobDamageResistanceColor, _ChannelCrowdStateColor, _hitFXCurve, _DeadFXCurve, _transparentData))
+
+// A curve member: its keys.
+void ReadValue(const detail::DocReader& r, std::string_view name, sUICurve& out) { ReadCurve(r, name, out); }
+
 void UISettings::SetJobTypeLookup(std::function<std::optional<int32_t>(int64_t)> lookup) {
   L().jobLookup = lookup ? std::move(lookup) : TableJobType;
 }
@@ -68,168 +101,9 @@ void UISettings::SetLevelToTier(std::function<int32_t(int32_t)> levelToTier) {
 }
 
 std::shared_ptr<UISettings> UISettings::Parse(std::string_view json) {
-  static const std::string kDoc = "UISettings";
-  detail::DocReader r(kDoc, json);
+  const detail::DocReader r("UISettings", json);
   auto d = std::make_shared<UISettings>();
-  const nlohmann::json* g = nullptr;
-  if (r.Group("_bossHpStepStepColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_bossHpStepStepColor");
-    gr.Read("Step0", d->_bossHpStepStepColor.Step0);
-    gr.Read("Step1", d->_bossHpStepStepColor.Step1);
-    gr.Read("Step2", d->_bossHpStepStepColor.Step2);
-    gr.Read("Step3", d->_bossHpStepStepColor.Step3);
-    gr.Read("Step4", d->_bossHpStepStepColor.Step4);
-    gr.Read("Step5", d->_bossHpStepStepColor.Step5);
-  }
-  if (r.Group("_characterBarometerStepColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_characterBarometerStepColor");
-    gr.Read("Step1", d->_characterBarometerStepColor.Step1);
-    gr.Read("Step2", d->_characterBarometerStepColor.Step2);
-    gr.Read("Step3", d->_characterBarometerStepColor.Step3);
-    gr.Read("Step4", d->_characterBarometerStepColor.Step4);
-    gr.Read("Step5", d->_characterBarometerStepColor.Step5);
-  }
-  if (r.Group("_characterJobColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_characterJobColor");
-    gr.Read("FIGHTER", d->_characterJobColor.FIGHTER);
-    gr.Read("WIZARD", d->_characterJobColor.WIZARD);
-    gr.Read("SCOUT", d->_characterJobColor.SCOUT);
-    gr.Read("MUSKETEER", d->_characterJobColor.MUSKETEER);
-    gr.Read("WARLOCK", d->_characterJobColor.WARLOCK);
-  }
-  if (r.Group("_characterTierColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_characterTierColor");
-    gr.Read("Novice", d->_characterTierColor.Novice);
-    gr.Read("Page", d->_characterTierColor.Page);
-    gr.Read("Squire", d->_characterTierColor.Squire);
-    gr.Read("Veteran", d->_characterTierColor.Veteran);
-    gr.Read("Expert", d->_characterTierColor.Expert);
-    gr.Read("Master", d->_characterTierColor.Master);
-    gr.Read("HighMaster", d->_characterTierColor.HighMaster);
-    gr.Read("GrandMaster", d->_characterTierColor.GrandMaster);
-  }
-  if (r.Group("_gvgUserPawnColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_gvgUserPawnColor");
-    gr.Read("UserPawnColor", d->_gvgUserPawnColor.UserPawnColor);
-  }
-  if (r.Group("_gvgGuildNameColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_gvgGuildNameColor");
-    gr.Read("BlueTeamColor", d->_gvgGuildNameColor.BlueTeamColor);
-    gr.Read("RedTeamColor", d->_gvgGuildNameColor.RedTeamColor);
-  }
-  if (r.Group("_gvgGuildTowerResultColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_gvgGuildTowerResultColor");
-    gr.Read("Alive", d->_gvgGuildTowerResultColor.Alive);
-    gr.Read("Dead", d->_gvgGuildTowerResultColor.Dead);
-  }
-  if (r.Group("_gvgPingColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_gvgPingColor");
-    gr.Read("Ping_1_Color", d->_gvgPingColor.Ping_1_Color);
-    gr.Read("Ping_2_Color", d->_gvgPingColor.Ping_2_Color);
-    gr.Read("Ping_3_Color", d->_gvgPingColor.Ping_3_Color);
-  }
-  if (r.Group("_gvgTournamentLineColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_gvgTournamentLineColor");
-    gr.Read("DefaultColor", d->_gvgTournamentLineColor.DefaultColor);
-    gr.Read("WinColor", d->_gvgTournamentLineColor.WinColor);
-  }
-  if (r.Group("_indicatorColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_indicatorColor");
-    gr.Read("UserBasicAttackMain", d->_indicatorColor.UserBasicAttackMain);
-    gr.Read("UserBasicAttackSub", d->_indicatorColor.UserBasicAttackSub);
-    gr.Read("UserSkillAttackMain", d->_indicatorColor.UserSkillAttackMain);
-    gr.Read("UserSkillAttackSub", d->_indicatorColor.UserSkillAttackSub);
-    gr.Read("OtherBasicAttackMain", d->_indicatorColor.OtherBasicAttackMain);
-    gr.Read("OtherBasicAttackSub", d->_indicatorColor.OtherBasicAttackSub);
-    gr.Read("OtherSkillAttackMain", d->_indicatorColor.OtherSkillAttackMain);
-    gr.Read("OtherSkillAttackSub", d->_indicatorColor.OtherSkillAttackSub);
-    gr.Read("EnemyBasicAttackMain", d->_indicatorColor.EnemyBasicAttackMain);
-    gr.Read("EnemyBasicAttackSub", d->_indicatorColor.EnemyBasicAttackSub);
-    gr.Read("EnemyBasicSkillMain", d->_indicatorColor.EnemyBasicSkillMain);
-    gr.Read("EnemyBasicSkillSub", d->_indicatorColor.EnemyBasicSkillSub);
-  }
-  if (r.Group("_enchantColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_enchantColor");
-    gr.Read("Gauge_Grade1", d->_enchantColor.Gauge_Grade1);
-    gr.Read("Gauge_Grade2", d->_enchantColor.Gauge_Grade2);
-    gr.Read("Gauge_Grade3", d->_enchantColor.Gauge_Grade3);
-  }
-  if (r.Group("_artifactColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_artifactColor");
-    gr.Read("Text_ArtifactSameChar", d->_artifactColor.Text_ArtifactSameChar);
-    gr.Read("Text_ArtifactNonSameChar", d->_artifactColor.Text_ArtifactNonSameChar);
-    gr.Read("Text_ArtifactSameCharSkillTitle", d->_artifactColor.Text_ArtifactSameCharSkillTitle);
-    gr.Read("Text_ArtifactNonSameCharSkillTitle", d->_artifactColor.Text_ArtifactNonSameCharSkillTitle);
-    gr.Read("Text_ArtifactSameCharSkillOption", d->_artifactColor.Text_ArtifactSameCharSkillOption);
-    gr.Read("Text_ArtifactNonSameCharSkillOption", d->_artifactColor.Text_ArtifactNonSameCharSkillOption);
-  }
-  if (r.Group("_upgradeColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_upgradeColor");
-    gr.Read("Gauge_Grade", d->_upgradeColor.Gauge_Grade);
-  }
-  if (r.Group("_remainTimeColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_remainTimeColor");
-    gr.Read("Normal_BG", d->_remainTimeColor.Normal_BG);
-    gr.Read("Normal_Text", d->_remainTimeColor.Normal_Text);
-    gr.Read("RunOutOfTime_BG", d->_remainTimeColor.RunOutOfTime_BG);
-    gr.Read("RunOutOfTime_Text", d->_remainTimeColor.RunOutOfTime_Text);
-  }
-  if (r.Group("_priceColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_priceColor");
-    gr.Read("Price_Pro1", d->_priceColor.Price_Pro1);
-    gr.Read("Price_Pro2", d->_priceColor.Price_Pro2);
-    gr.Read("Price_Pro3", d->_priceColor.Price_Pro3);
-  }
-  if (r.Group("_uiColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_uiColor");
-    gr.Read("Enable", d->_uiColor.Enable);
-    gr.Read("Disable", d->_uiColor.Disable);
-  }
-  if (r.Group("_setItemToolTipColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_setItemToolTipColor");
-    gr.Read("Upgrade", d->_setItemToolTipColor.Upgrade);
-    gr.Read("Equiped", d->_setItemToolTipColor.Equiped);
-    gr.Read("NoEquip", d->_setItemToolTipColor.NoEquip);
-    gr.Read("EquipedAbility", d->_setItemToolTipColor.EquipedAbility);
-    gr.Read("NoEquipAbility", d->_setItemToolTipColor.NoEquipAbility);
-  }
-  if (r.Group("_numeralColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_numeralColor");
-    gr.Read("Numeral_One", d->_numeralColor.Numeral_One);
-    gr.Read("Numeral_Ten", d->_numeralColor.Numeral_Ten);
-    gr.Read("Numeral_Twenty", d->_numeralColor.Numeral_Twenty);
-    gr.Read("Numeral_Thirty", d->_numeralColor.Numeral_Thirty);
-    gr.Read("Numeral_Forty", d->_numeralColor.Numeral_Forty);
-    gr.Read("Numeral_Fifty", d->_numeralColor.Numeral_Fifty);
-  }
-  if (r.Group("_abilityColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_abilityColor");
-    gr.Read("Color", d->_abilityColor.Color);
-    gr.Read("Complete_Color", d->_abilityColor.Complete_Color);
-  }
-  if (r.Group("_jobDamageResistanceColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_jobDamageResistanceColor");
-    gr.Read("Up", d->_jobDamageResistanceColor.Up);
-    gr.Read("Down", d->_jobDamageResistanceColor.Down);
-  }
-  if (r.Group("_ChannelCrowdStateColor", g)) {
-    detail::DocReader gr(kDoc, *g, "_ChannelCrowdStateColor");
-    gr.Read("Smooth", d->_ChannelCrowdStateColor.Smooth);
-    gr.Read("Normal", d->_ChannelCrowdStateColor.Normal);
-    gr.Read("Congested", d->_ChannelCrowdStateColor.Congested);
-    gr.Read("Saturated", d->_ChannelCrowdStateColor.Saturated);
-  }
-  ReadCurve(r, "_hitFXCurve", d->_hitFXCurve);
-  ReadCurve(r, "_DeadFXCurve", d->_DeadFXCurve);
-  if (r.Group("_transparentData", g)) {
-    detail::DocReader gr(kDoc, *g, "_transparentData");
-    gr.Read("DivideAlphaParts", d->_transparentData.DivideAlphaParts);
-    gr.Read("ThresholdAlpha", d->_transparentData.ThresholdAlpha);
-    ReadCurve(gr, "AlphaCurve", d->_transparentData.AlphaCurve);
-    gr.Read("MaintainTime", d->_transparentData.MaintainTime);
-    gr.Read("IntervalTime", d->_transparentData.IntervalTime);
-    gr.Read("OpaqueIntervalTime", d->_transparentData.OpaqueIntervalTime);
-  }
+  detail::ReadDescribed(r, *d);
   return d;
 }
 

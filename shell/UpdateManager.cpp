@@ -1,6 +1,7 @@
 #include "shell/UpdateManager.h"
 
 #include <map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -90,8 +91,13 @@ void StartKeyed(const DelayKey& key, float sec, std::function<void()> act, const
     auto it = st.delayCalls.find(key);
     if (it != st.delayCalls.end() && it->second.serial == serial) st.delayCalls.erase(it);
   };
-  rx::Disposable timer = rx::Timer(sec).Subscribe([forget, act](const int64_t&) {
+  // The fired call disposes its own handle so that its object's list of
+  // handles can let go of it.
+  auto self = std::make_shared<rx::Disposable>();
+  rx::Disposable timer = rx::Timer(sec).Subscribe([forget, act, self](const int64_t&) {
     forget();
+    const rx::Disposable handle = std::exchange(*self, {});
+    handle.Dispose();
     if (act) act();
   });
   // Ending early (a cancel, or the subscriber's destruction) forgets the entry too.
@@ -99,6 +105,7 @@ void StartKeyed(const DelayKey& key, float sec, std::function<void()> act, const
     timer.Dispose();
     forget();
   });
+  *self = handle;
   if (timer.IsDisposed()) handle.Dispose();
   if (tie) rx::AddTo(handle, const_cast<engine::GameObject*>(tie));
   if (handle.IsDisposed()) return;  // ran already, or its object is gone

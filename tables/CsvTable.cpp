@@ -1,5 +1,6 @@
 #include "tables/CsvTable.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -53,7 +54,11 @@ static std::string_view Trim(std::string_view s, bool nul = false) {
 // not such a number or lies outside the range.
 static bool ParseInteger(const std::string& src, int64_t lo, int64_t hi, int64_t& out) {
   std::string_view s = Trim(src);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  // One sign at most; the digit reader below takes a "-" of its own.
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return false;
+  }
   if (s.empty()) return false;
   int64_t v = 0;
   auto res = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -79,21 +84,52 @@ int64_t ParseLong(const std::string& src_) {
   return ParseInteger(src_, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), v) ? v : 0;
 }
 
+// The runtime's default floating-point parse in the invariant culture: white
+// space around, one optional sign, digits with "," group separators before
+// the "." decimal point only, an optional exponent; "Infinity", "-Infinity"
+// and "NaN" as written. The text is read as a double and then narrowed, as
+// the runtime does; a value beyond the float range is no number.
 float ParseFloat(const std::string& src_) {
-  // The invariant number format: "." decimal point, "," group separators.
-  std::string s(Trim(src_));
+  const std::string_view s = Trim(src_);
   if (s == "Infinity") return std::numeric_limits<float>::infinity();
   if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
-  if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
-  std::string digits;
-  for (char c : s)
-    if (c != ',') digits.push_back(c);
-  const char* b = digits.data();
-  if (!digits.empty() && digits[0] == '+') ++b;
-  float v = 0;
-  auto res = std::from_chars(b, digits.data() + digits.size(), v);
-  if (digits.empty() || res.ec != std::errc() || res.ptr != digits.data() + digits.size()) return 0;
-  return v;
+  if (s == "NaN") return std::bit_cast<float>(0xFFC00000u);  // the runtime's NaN
+  std::string number;
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
+  bool digits = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] >= '0' && s[i] <= '9') {
+      number += s[i];
+      digits = true;
+    } else if (s[i] != ',' || !digits) {
+      break;
+    }
+  }
+  if (i < s.size() && s[i] == '.') {
+    number += s[i++];
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+      number += s[i];
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    number += s[i++];
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
+    const size_t before = i;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) number += s[i];
+    if (i == before) return 0;
+  }
+  if (i != s.size()) return 0;
+  const char* b = number.data() + (number[0] == '+' ? 1 : 0);
+  double v = 0;
+  const auto res = std::from_chars(b, number.data() + number.size(), v);
+  // Out of range: too small reads as zero, too large is no number; 0 either way.
+  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
+  const float f = static_cast<float>(v);
+  if (std::isinf(f)) return 0;
+  return f == 0.0f ? 0.0f : f;  // "-0" reads as zero, not negative zero
 }
 
 bool ParseBool(const std::string& src_) {

@@ -59,6 +59,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
   }
   bool binary(binary_t&) override { return false; }
   bool start_object(std::size_t) override {
+    if (TooDeep()) return false;
     Token t;
     t.kind = Token::Kind::Object;
     Put(std::move(t));
@@ -74,6 +75,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool start_array(std::size_t) override {
+    if (TooDeep()) return false;
     Token t;
     t.kind = Token::Kind::Array;
     Put(std::move(t));
@@ -90,7 +92,16 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
   }
   const std::string& Error() const { return error_; }
 
+  // Far beyond any table's rows; it bounds the tree, whose tokens own their
+  // children and are freed recursively.
+  static constexpr size_t kMaxDepth = 64;
+
  private:
+  bool TooDeep() {
+    if (stack_.size() < kMaxDepth) return false;
+    error_ = "JSON nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+    return true;
+  }
   bool Put(Token t) {
     if (stack_.empty()) {
       root = std::move(t);

@@ -48,15 +48,18 @@ class RecordMap {
     const K& first() const { return key; }
   };
 
+  // The entry in hand is a copy, as the runtime's walk hands one out: it
+  // stays readable when the body changes the map, which fails the next step.
   class Iterator {
    public:
-    Iterator(const RecordMap* map, size_t index) : map_(map), index_(index), version_(map->version_) {}
-    const Entry& operator*() const { return map_->entries_[index_]; }
-    const Entry* operator->() const { return &map_->entries_[index_]; }
+    Iterator(const RecordMap* map, size_t index) : map_(map), index_(index), version_(map->version_) { Load(); }
+    const Entry& operator*() const { return current_; }
+    const Entry* operator->() const { return &current_; }
     Iterator& operator++() {
       if (version_ != map_->version_)
         throw runtime::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
       ++index_;
+      Load();
       return *this;
     }
     bool operator!=(const Iterator& other) const { return !(*this == other); }
@@ -67,9 +70,13 @@ class RecordMap {
 
    private:
     size_t Pos() const { return index_ >= map_->entries_.size() ? SIZE_MAX : index_; }
+    void Load() {
+      if (index_ < map_->entries_.size()) current_ = map_->entries_[index_];
+    }
     const RecordMap* map_;
     size_t index_;
     uint64_t version_;
+    Entry current_{};
   };
 
   Iterator begin() const { return Iterator(this, 0); }

@@ -268,6 +268,7 @@ PatchLoadResult TableManager::Load_Table(std::span<const uint8_t> bytes) {
     result.message = e.what();
   }
   s.last = result;
+  if (!result.ok()) MyDebug::LogError("The patch tables failed to load: " + result.message);
   return result;
 }
 
@@ -341,6 +342,11 @@ engine::Routine TableManager::Load(std::string key) {
     }
     Load_Table(asset->bytes());
   });
+  // A failed read was logged by Load_Table, with its table, row and column.
+  const PatchLoadResult& last = S().last;
+  if (last.status == ePatchLoadStatus::MissingAsset || last.status == ePatchLoadStatus::EmptyAsset) {
+    MyDebug::LogError("The patch tables failed to load: " + last.message);
+  }
 }
 
 engine::Routine TableManager::LoadPatchTables() {

@@ -16,6 +16,8 @@ namespace {
 // "VORN" in the database header marks the file as ours.
 constexpr int32_t kApplicationId = 0x564F524E;
 constexpr int32_t kSchemaVersion = 1;
+// The database header; a shorter file cannot hold a store.
+constexpr uintmax_t kHeaderSize = 100;
 // SQLite's default limit on one text or blob.
 constexpr size_t kMaxBytes = 1000000000;
 constexpr const char* kCreateTable =
@@ -113,7 +115,20 @@ bool PreferenceStore::EnsureOpen() {
 
   std::string problem;
   bool corrupt = false;
-  if (OpenExisting(problem, corrupt)) return true;
+  // The engine opens a file of fewer bytes than a database header as a new,
+  // empty database; a store file cut that short lost its content all the
+  // same. With a journal beside it the engine can roll it back: leave it be.
+  const auto size = std::filesystem::file_size(file_, ec);
+  if (!ec && size < kHeaderSize && !std::filesystem::exists(WithSuffix(file_, "-journal"), ec)) {
+    SetAside("truncated to " + std::to_string(size) + (size == 1 ? " byte" : " bytes"));
+    if (std::filesystem::exists(file_, ec)) return false;  // could not move it; reported
+  }
+  if (OpenExisting(problem, corrupt)) {
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      Report("Preference file \"" + file_.string() + "\" is read-only: changes cannot be saved to it");
+    }
+    return true;
+  }
   if (!corrupt) {
     Report("Preference file \"" + file_.string() + "\" cannot be opened: " + problem +
            "; preferences are kept in memory until it can be written");

@@ -14,20 +14,32 @@
 
 namespace {
 
-const std::filesystem::path& WorkDir() {
-  static const std::filesystem::path dir = [] {
-    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+// A folder of its own for the run, removed when the run ends (libFuzzer ends
+// a timed run through exit(), which destroys this).
+struct WorkFolder {
+  std::filesystem::path path;
+  WorkFolder() {
+    const std::string base =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
     std::string pattern = base + "/vorn-fuzz-store-XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    return std::filesystem::path(made != nullptr ? made : "/tmp");
-  }();
-  return dir;
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~WorkFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::filesystem::path& WorkDir() {
+  static const WorkFolder folder;
+  return folder.path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path& dir = WorkDir();
+  if (dir.empty()) return 0;  // no folder of our own: never empty someone else's
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove(entry.path(), ec);
   std::filesystem::path file = dir / "prefs.sqlite3";

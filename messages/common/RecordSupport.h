@@ -31,10 +31,26 @@ inline void AppendLogValue(std::string& out, uint8_t v) { AppendLogValue(out, st
 inline void AppendLogValue(std::string& out, uint16_t v) { AppendLogValue(out, static_cast<uint64_t>(v)); }
 inline void AppendLogValue(std::string& out, uint32_t v) { AppendLogValue(out, static_cast<uint64_t>(v)); }
 
+// While one lives on a thread, DeepEqual there takes -0.0 and 0.0 as equal.
+// The builder leaves out a field equal to its default and -0.0 == 0.0, so a
+// received -0.0 in a field whose default is 0 is packed again as nothing and
+// reads back as +0.0 (the original sender leaves it out alike). Only the
+// re-pack check uses it; the bytes and the plain comparison stay exact.
+struct ZeroSignIgnored {
+  static inline thread_local bool active = false;
+  bool was = active;
+  ZeroSignIgnored() { active = true; }
+  ~ZeroSignIgnored() { active = was; }
+  ZeroSignIgnored(const ZeroSignIgnored&) = delete;
+  ZeroSignIgnored& operator=(const ZeroSignIgnored&) = delete;
+};
+
 template <class T>
 bool DeepEqual(const T& a, const T& b) {
   if constexpr (std::is_floating_point_v<T>) {
-    // By bits: NaN equals itself, -0.0 differs from 0.0.
+    // By bits: NaN equals itself, -0.0 differs from 0.0 (unless a re-pack
+    // check asks otherwise, see ZeroSignIgnored).
+    if (ZeroSignIgnored::active && a == 0 && b == 0) return true;
     return std::memcmp(&a, &b, sizeof(T)) == 0;
   } else {
     return a == b;

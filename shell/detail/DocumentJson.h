@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/describe.hpp>
+#include <boost/mp11.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -41,6 +43,8 @@ class DocReader {
 
   [[noreturn]] void Fail(std::string_view name, std::string_view what) const;
 
+  const std::string& doc() const { return doc_; }
+
   void SetCaseInsensitive(bool on) { caseInsensitive_ = on; }
 
  private:
@@ -50,6 +54,36 @@ class DocReader {
   const nlohmann::json* obj_ = nullptr;
   bool caseInsensitive_ = false;
 };
+
+// A document's members are described once (Boost.Describe, in the order
+// they are read and checked) and read by this one reader: a described member
+// is a group, an object read member by member under its own name; any other
+// is a value, read by the ReadValue found for its type (DocReader::Read, or a
+// document's own overload beside the type).
+template <class T>
+void ReadValue(const DocReader& r, std::string_view name, T& out) {
+  r.Read(name, out);
+}
+
+template <class T>
+void ReadDescribed(const DocReader& r, T& out);
+
+template <class T>
+void ReadDescribedMember(const DocReader& r, std::string_view name, T& out) {
+  if constexpr (boost::describe::has_describe_members<T>::value) {
+    const nlohmann::json* group = nullptr;
+    if (!r.Group(name, group)) return;
+    ReadDescribed(DocReader(r.doc(), *group, std::string(name)), out);
+  } else {
+    ReadValue(r, name, out);
+  }
+}
+
+template <class T>
+void ReadDescribed(const DocReader& r, T& out) {
+  boost::mp11::mp_for_each<boost::describe::describe_members<T, boost::describe::mod_public>>(
+      [&](auto member) { ReadDescribedMember(r, member.name, out.*member.pointer); });
+}
 
 // Reads the text of a built-in document `<content folder>/<resourcePath>.json`;
 // false with the reason in `error` when it cannot be read.

@@ -2,6 +2,7 @@
 // The root of every event record, and the trigger kinds of cut-scene objects.
 #include <cstdint>
 
+#include "shell/BuffData.h"
 #include "shell/events/eEventType.h"
 
 namespace VORN {

@@ -4,6 +4,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/TextAsset.h"
 #include "framework/BaseAssetManager.h"
 
 namespace frameworktest {
@@ -210,6 +211,34 @@ TEST_F(AssetManagerTest, SceneLoads) {
   runner->StartRoutine(BaseAssetManager::UnloadSceneAsync());
   Tick(2);
   EXPECT_FALSE(BaseAssetManager::sceneInstance().IsValid());
+}
+
+TEST_F(AssetManagerTest, ResourcesLoadAtOnceAndUnloadFromMemory) {
+  AssetCatalogue::RegisterText("Texts/Hello", "hello");
+  engine::TextAsset* text = BaseAssetManager::LoadResource<engine::TextAsset>("Texts/Hello");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "hello");
+  EXPECT_EQ(BaseAssetManager::LoadResource<engine::TextAsset>("Texts/Hello"), text);  // shared per path
+  EXPECT_EQ(BaseAssetManager::LoadResource<engine::TextAsset>("Nowhere/Path"), nullptr);
+  EXPECT_EQ(BaseAssetManager::LoadResource<GameObject>("Texts/Hello"), nullptr);  // another kind
+
+  Marker* marker = BaseAssetManager::LoadResource<Marker>("Prefabs/Icon");
+  ASSERT_NE(marker, nullptr);
+  GameObject* icon = BaseAssetManager::LoadResource<GameObject>("Prefabs/Icon");
+  EXPECT_EQ(marker->gameObject(), icon);
+  engine::Ref<GameObject> iconRef(icon);
+
+  // Unloading frees it whatever its uses; the next load makes it anew.
+  BaseAssetManager::ReleaseResource(marker);
+  EXPECT_FALSE(iconRef.IsAlive());
+  EXPECT_EQ(AssetCatalogue::UseCount("Prefabs/Icon"), 0);
+  GameObject* again = BaseAssetManager::LoadResource<GameObject>("Prefabs/Icon");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(engine::Ref<GameObject>(again), iconRef);
+  BaseAssetManager::ReleaseResource(text);
+  EXPECT_EQ(AssetCatalogue::UseCount("Texts/Hello"), 0);
+  BaseAssetManager::ReleaseResource(nullptr);
+  EXPECT_TRUE(TakeEvents().empty());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Layers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/ExtensionsCollections.h"
 
 namespace ext = Arvelin::Extensions;
@@ -67,6 +69,19 @@ TEST_F(ObjectExtensions, ShowAndHideChangeOnlyWhatDiffers) {
   ext::Show(static_cast<GameObject*>(nullptr));
   EXPECT_FALSE(ext::IsShow(nullptr));
   EXPECT_FALSE(ext::IsHide(nullptr));
+}
+
+TEST_F(ObjectExtensions, ARectangleTakesTheCanvasAwareFormWithoutTheUIHeader) {
+  // This file does not include the UI half of the extensions; the overload
+  // chosen must not depend on that.
+  GameObject* go = GameObject::Create("Panel");
+  engine::RectTransform* rect = engine::EnsureRectTransform(go);
+  engine::Canvas* canvas = go->AddComponent<engine::Canvas>();
+  ext::Hide(rect);
+  EXPECT_FALSE(canvas->enabled());
+  EXPECT_TRUE(go->activeSelf());
+  ext::Show(rect);
+  EXPECT_TRUE(canvas->enabled());
 }
 
 TEST_F(ObjectExtensions, HierarchyPathAndChildren) {

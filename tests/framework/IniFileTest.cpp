@@ -206,6 +206,23 @@ TEST(IniFile, LoadCreatesMissingFileAndSaveRoundTrips) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(IniFile, FileSystemErrorsReachTheCaller) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ini_errors_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.ini");
+  IniFile file;
+  file["S"].Set("k", "v");
+  // A folder opens as a stream on this platform and reads as nothing.
+  EXPECT_THROW(file.Load((dir / "folder.ini").string()), std::runtime_error);
+  EXPECT_EQ(file["S"]["k"].Value, "v");
+  EXPECT_THROW(file.Load((dir / "no" / "such.ini").string()), std::runtime_error);
+  EXPECT_THROW(file.Save((dir / "folder.ini").string()), std::runtime_error);
+  EXPECT_THROW(file.Save((dir / "no" / "such.ini").string()), std::runtime_error);
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_THROW(file.Save("/dev/full", IniFileMode::Truncate), std::runtime_error);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(IniValue, TypedReadingsMatchTheRuntime) {
   for (const std::string& line : FixtureLines("reference/framework/ini_parse_vectors.txt")) {
     const auto parts = Split(line);

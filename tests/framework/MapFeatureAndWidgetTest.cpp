@@ -159,5 +159,20 @@ TEST_F(FrameworkTest, TextLabelsTakeTheChosenFontUnlessTheyKeepTheirOwn) {
   Arvelin::UIControl::curFontAsset = nullptr;
 }
 
+TEST_F(FrameworkTest, UIParticleKeepsItsRendererAndShowsByItsObject) {
+  GameObject* go = GameObject::Create("effect");
+  go->SetActive(false);
+  auto* renderer = go->AddComponent<engine::ParticleSystemRenderer>();
+  auto* particle = go->AddComponent<Arvelin::UIParticle>();
+  go->SetActive(true);  // created while inactive: it wakes on activation
+  EXPECT_EQ(particle->particleSystemRenderer(), renderer);
+  particle->Hide();
+  EXPECT_FALSE(go->activeSelf());
+  particle->Show();
+  EXPECT_TRUE(go->activeSelf());
+  auto* bare = GameObject::Create("bare")->AddComponent<Arvelin::UIParticle>();
+  EXPECT_EQ(bare->particleSystemRenderer(), nullptr);
+}
+
 }  // namespace
 }  // namespace frameworktest

@@ -188,6 +188,29 @@ TEST_F(BaseFactoryTest, DestroyedPooledElementsAreSkipped) {
   EXPECT_TRUE(factory->elements[2].empty());
 }
 
+TEST_F(BaseFactoryTest, ObjectsThatDiedWhileWaitingAreForgotten) {
+  Tick();
+  for (int i = 0; i < 20; ++i) Return(NewElement("E" + std::to_string(i)), i % 2, true);
+  engine::Object::DestroyImmediate(factory->elements[0].back()->gameObject());
+  EXPECT_NE(Rent(0), nullptr);
+  EXPECT_EQ(factory->PooledCount(), 18u);
+
+  // A world that goes takes its pool root and everything waiting there.
+  for (int cycle = 0; cycle < 50; ++cycle) {
+    auto* world = engine::GameObject::Create("World")->AddComponent<TestWorld>();
+    Arvelin::BaseWorldManager::AddWorld(&TestWorld::StaticType(), world);
+    Arvelin::BaseWorldManager::SetCurWorld(&TestWorld::StaticType());
+    if (factory->Factory()) engine::Object::DestroyImmediate(factory->Factory()->gameObject());
+    factory->CreateFactoryObject("TestFactoryRoot");
+    for (int i = 0; i < 20; ++i) Return(NewElement("W" + std::to_string(i)), 100 + cycle * 20 + i);
+    EXPECT_EQ(factory->PooledCount(), 20u) << cycle;
+    engine::Object::DestroyImmediate(world->gameObject());
+    Arvelin::BaseWorldManager::RemoveWorld(&TestWorld::StaticType());
+  }
+  Return(NewElement("After"));  // released: there is no pool root
+  EXPECT_EQ(factory->PooledCount(), 0u);
+}
+
 TEST_F(BaseFactoryTest, ReturnBeforeTheFirstFrameOrAfterTheWorldIsGoneReleases) {
   Element* early = NewElement("Early", true);
   engine::Ref<Element> earlyRef(early);

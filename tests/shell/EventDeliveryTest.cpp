@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EventTestSupport.h"
+#include "tests/support/Fixtures.h"
 #include "engine/GameObject.h"
 
 namespace shelltest {
@@ -232,6 +233,38 @@ TEST_F(EventDeliveryTest, NamesAreTrimmed) {
   bus->OnChangeFamilyNameEvent(1, "  old name ", "\tnew\n");
   EXPECT_EQ(bus->_familyChangeNameEvent->_prevName, "old name");
   EXPECT_EQ(bus->_familyChangeNameEvent->_changeName, "new");
+}
+
+// The white space the runtime's String.Trim removes, as Mono lists it; the
+// characters left out of that list stay.
+TEST_F(EventDeliveryTest, NamesAreTrimmedOfTheRuntimesWhiteSpaceOnly) {
+  auto utf8 = [](char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+  };
+  const auto spaces = vorn::test::FixtureLines("reference/text/trim_spaces.txt");
+  ASSERT_EQ(spaces.size(), 25u);
+  for (const std::string& hex : spaces) {
+    const std::string sp = utf8(static_cast<char32_t>(std::stoul(hex, nullptr, 16)));
+    bus->OnChangeFamilyNameEvent(1, sp + sp + "Kim" + sp + "Lee" + sp, sp + "x");
+    EXPECT_EQ(bus->_familyChangeNameEvent->_prevName, "Kim" + sp + "Lee") << hex;
+    EXPECT_EQ(bus->_familyChangeNameEvent->_changeName, "x") << hex;
+  }
+  for (char32_t kept : {U'\u180E', U'\u200B', U'\uFEFF', U'\u00AD', char32_t{0x1C}}) {
+    const std::string k = utf8(kept);
+    bus->OnChangeFamilyNameEvent(1, k + "Kim" + k, "x");
+    EXPECT_EQ(bus->_familyChangeNameEvent->_prevName, k + "Kim" + k) << static_cast<uint32_t>(kept);
+  }
 }
 
 TEST_F(EventDeliveryTest, GuildLeaveIsPublishedBeforeTheModelIsCleared) {

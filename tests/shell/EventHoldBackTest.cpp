@@ -106,7 +106,14 @@ TEST_F(EventHoldBackTest, BuffDeleteGoesAtOnceAndItsUpdateWaits) {
   Record({eEventType::BUFF_DELETE, eEventType::BUFF_UPDATE, eEventType::BUFF_ADD});
   bus->OnBuffDeleteEvent(4, 9, static_cast<VORN::eNetAbilityType>(1), 2.5f, 100);
   EXPECT_EQ(log, (std::vector<std::string>{"BUFF_DELETE"}));
-  bus->OnBuffAddEvent(5, nullptr, true, 6);
+  VORN::sBuffData buff;
+  buff._buffId = 77;
+  buff._skillCode = "FIRE";
+  bus->OnBuffAddEvent(5, buff, true, 6);
+  // The record is copied: what the caller does to its own after the raise
+  // never reaches the held-back event.
+  buff._buffId = 78;
+  buff._skillCode = "ICE";
   bool loaded = false;
   bus->WaitBuffItemLoadComplete([&] { loaded = true; });
   Tick(2);
@@ -118,6 +125,8 @@ TEST_F(EventHoldBackTest, BuffDeleteGoesAtOnceAndItsUpdateWaits) {
   EXPECT_TRUE(loaded);
   EXPECT_EQ(bus->_buffUpdateEvent->_pawnId, 5);
   EXPECT_EQ(bus->_buffAddEvent->castPawnId, 6);
+  EXPECT_EQ(bus->_buffAddEvent->buffData._buffId, 77);
+  EXPECT_EQ(bus->_buffAddEvent->buffData._skillCode, "FIRE");
 }
 
 TEST_F(EventHoldBackTest, WaitRoutinesRunTheirCallbackOnceTheFlagIsUp) {

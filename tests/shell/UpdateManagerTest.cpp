@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "rx/Disposable.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/UpdateManager.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -289,6 +290,26 @@ TEST_F(UpdateManagerTest, FiredDelayCallsDoNotPileUp) {
   EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 0u);
   Tick(400);
   EXPECT_EQ(fired, 20 * 101);
+}
+
+TEST_F(UpdateManagerTest, FiredDelayCallsLeaveTheHandleListsOfTheirObjects) {
+  // Handles tied to an object's life are held until it goes; a call that has
+  // fired must not stay among them, or a long-lived object grows for ever.
+  auto held = [](const engine::GameObject* go) {
+    auto* trigger = go->GetComponent<rx::ObservableDestroyTrigger>();
+    return trigger ? trigger->HeldDisposableCount() : size_t{0};
+  };
+  int fired = 0;
+  for (int round = 0; round < 10; ++round) {
+    for (int i = 0; i < 100; ++i) {
+      UpdateManager::OnDelayCall(0.1f, [&] { ++fired; });
+      UpdateManager::OnDelayCall(sub, 0.1f, [&] { ++fired; });
+      Tick(10);
+    }
+  }
+  EXPECT_EQ(fired, 2000);
+  EXPECT_LE(held(manager->gameObject()), 64u);
+  EXPECT_LE(held(sub), 64u);
 }
 
 TEST_F(UpdateManagerTest, PetHatchingTimersNeedASecondAndAPositiveIndex) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
+#include <sstream>
+
 #include "TableTestSupport.h"
+#include "tests/support/Fixtures.h"
 #include "tables/CsvTable.h"
 
 namespace {
@@ -86,6 +91,34 @@ TEST(CsvTable, ColumnReaders) {
   EXPECT_EQ(T::ParseLong("9223372036854775807"), INT64_MAX);
   EXPECT_EQ(T::ParseFloat("1,234.5"), 1234.5f);
   EXPECT_EQ(T::ParseFloat("x"), 0.0f);
+}
+
+// The number readers against the runtime's default parses, as Mono gives them.
+TEST(CsvTable, NumberReadersMatchTheRuntime) {
+  using T = Arvelin::cCsvTable<int32_t, Row>;
+  const auto lines = vorn::test::FixtureLines("reference/numbers/parse_vectors.txt");
+  ASSERT_GT(lines.size(), 50u);
+  for (const std::string& line : lines) {
+    const size_t arrow = line.rfind(" => ");
+    ASSERT_NE(arrow, std::string::npos) << line;
+    std::string text = line.substr(0, arrow);
+    if (text == "<none>") text.clear();
+    for (auto [from, to] : {std::pair<std::string, std::string>{"\\s", " "}, {"\\t", "\t"}}) {
+      for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+    }
+    std::istringstream want(line.substr(arrow + 4));
+    int byteValue = 0;
+    int32_t intValue = 0;
+    int64_t longValue = 0;
+    std::string floatBits;
+    want >> byteValue >> intValue >> longValue >> floatBits;
+    EXPECT_EQ(T::ParseByte(text), byteValue) << line;
+    EXPECT_EQ(T::ParseInt(text), intValue) << line;
+    EXPECT_EQ(T::ParseLong(text), longValue) << line;
+    char bits[9];
+    std::snprintf(bits, sizeof bits, "%08x", std::bit_cast<uint32_t>(T::ParseFloat(text)));
+    EXPECT_EQ(bits, floatBits) << line;
+  }
 }
 
 }  // namespace

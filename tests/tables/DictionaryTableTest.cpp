@@ -143,6 +143,52 @@ TEST(DictionaryTable, AWalkFailsAtItsNextStepWhenTheStoreChanges) {
   EXPECT_EQ(t.FindAll([](const auto&) { return true; }).size(), static_cast<size_t>(t.Count()));
 }
 
+// A walk over the store or its keys: the entry in hand stays readable after
+// the body changed the store (the runtime hands out a copy), and the next
+// step fails, the last entry's included.
+TEST(DictionaryTable, WalksOverTheStoreFailWhenTheBodyChangesIt) {
+  struct Case {
+    const char* name;
+    int changeAt;  // the entry whose body changes the store
+    bool clear;    // Clear, else an add that moves the entries
+  };
+  const Case cases[] = {{"add at the first", 0, false}, {"add at the last", 2, false},
+                        {"clear at the first", 0, true}, {"clear at the last", 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cSoundTable t("SoundTable");
+    for (int64_t i = 1; i <= 3; ++i) t.AddRecord(Sound(i, "s" + std::to_string(i)));
+    auto store = t.Records();
+    std::vector<std::string> seen;
+    int at = 0;
+    EXPECT_THROW(
+        for (const auto& entry : *store) {
+          if (at++ == c.changeAt) {
+            if (c.clear) {
+              t.Clear();
+            } else {
+              for (int64_t k = 10; k < 100; ++k) t.AddRecord(Sound(k));
+            }
+          }
+          seen.push_back(entry.value->SOUND_NAME_STRKEY + "/" + std::to_string(entry.key.SOUND_INDEX));
+        },
+        runtime::InvalidOperationException);
+    const std::vector<std::string> want = {"s1/1", "s2/2", "s3/3"};
+    EXPECT_EQ(seen, std::vector<std::string>(want.begin(), want.begin() + c.changeAt + 1));
+  }
+  cSoundTable t("SoundTable");
+  t.AddRecord(Sound(1));
+  t.AddRecord(Sound(2));
+  std::vector<int64_t> keys;
+  EXPECT_THROW(
+      for (const auto& key : t.Keys()) {
+        t.AddRecord(Sound(key.SOUND_INDEX + 10));
+        keys.push_back(key.SOUND_INDEX);
+      },
+      runtime::InvalidOperationException);
+  EXPECT_EQ(keys, std::vector<int64_t>{1});
+}
+
 TEST(DictionaryTable, MultiColumnKeysCompareEveryColumn) {
   cAchievementDetailTable t("AchievementDetailTable");
   auto make = [](int64_t a, int64_t b) {

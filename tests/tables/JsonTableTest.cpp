@@ -250,6 +250,22 @@ TEST(JsonTable, FailuresLeaveTheTableAsTheyFoundItAndNameTheFile) {
   EXPECT_EQ(t.ExceptionMessage().rfind(" ", 0), 0u);
 }
 
+TEST(JsonTable, DeepNestingFailsWithTheFileNamedInsteadOfCrashing) {
+  jt::PlainTable t;
+  t.Clear();
+  // 400,000 open arrays once took the stack down: building and freeing the tree.
+  EXPECT_FALSE(t.Parse(tabletest::Text(std::string(400000, '['))));
+  EXPECT_EQ(t.ExceptionMessage().rfind("ListTable ", 0), 0u);
+  EXPECT_NE(t.ExceptionMessage().find("nesting"), std::string::npos) << t.ExceptionMessage();
+  EXPECT_EQ(t.Records(), nullptr);
+  std::string objects = "[{\"L\":1,\"I\":";
+  for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
+  EXPECT_FALSE(t.Parse(tabletest::Text(objects)));
+  // Nesting a record may carry still reads.
+  EXPECT_TRUE(t.Parse(tabletest::Text(R"([{"L":1,"X":[[[[[[[[{"y":[[1]]}]]]]]]]]}])")));
+  EXPECT_TRUE(t.ContainsKey(1));
+}
+
 TEST(JsonTable, TestStreamIsTheCountAlone) {
   ListTable t;
   ASSERT_TRUE(t.Parse(tabletest::Text(R"([{"L":1},{"L":2},{"L":3}])")));

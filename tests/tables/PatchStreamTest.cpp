@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "TestStreams.h"
+#include "engine/Log.h"
 #include "TableTestSupport.h"
 #include "tables/TableCatalog.h"
 #include "tables/TableManager.h"
@@ -123,11 +122,22 @@ TEST_F(PatchStream, TrailingBytesAfterTheItemDropSectionAreIgnored) {
 TEST_F(PatchStream, StreamsCutAnywhereFailWithTheTableNamedAndKeepEarlierTables) {
   const auto full = vorn::test::ReadStream("sentinel.bytes");
   const auto expected = vorn::test::ReadExpected("sentinel.txt");
-  std::mt19937 rng(20261227);
-  std::uniform_int_distribution<size_t> pick(0, full.size() - 1);
+  // Every section cut at its first byte, inside its row count, in its middle
+  // and at its last byte; then the item-drop section likewise.
+  std::vector<size_t> cuts;
+  size_t start = 0;
+  auto cutSection = [&](size_t begin, size_t end) {
+    for (size_t c : {begin, begin + 1, begin + (end - begin) / 2, end - 1}) {
+      if (c < end && c < full.size() && (cuts.empty() || cuts.back() < c)) cuts.push_back(c);
+    }
+  };
+  for (const auto& t : expected) {
+    cutSection(start, t.end);
+    start = t.end;
+  }
+  cutSection(start, full.size());
   const auto& registry = *TableManager::PatchTables();
-  for (int n = 0; n < 1000; ++n) {
-    const size_t cut = pick(rng);
+  for (const size_t cut : cuts) {
     const std::vector<uint8_t> bytes(full.begin(), full.begin() + static_cast<long>(cut));
     const PatchLoadResult r = ClearAndLoad(bytes);
     ASSERT_FALSE(r.ok()) << "cut at " << cut;
@@ -185,6 +195,50 @@ TEST_F(PatchStream, MissingOrEmptyAssetIsReportedAndFillsNothing) {
   EXPECT_GE(Drive(TableManager::Load("PatchTable")), 0);
   EXPECT_EQ(TableManager::LastPatchLoadResult().status, ePatchLoadStatus::MissingAsset);
   EXPECT_EQ(TableManager::itemBasicTable()->Records(), nullptr);
+}
+
+TEST_F(PatchStream, AFailedLoadIsLoggedWithTheTableRowAndColumn) {
+  std::vector<std::string> errors;
+  engine::Log::SetSink([&](engine::LogType type, std::string_view m) {
+    if (type == engine::LogType::Error) errors.emplace_back(m);
+  });
+  struct Restore {
+    ~Restore() { engine::Log::Reset(); }
+  } restore;
+
+  // Cut inside a row of a table with rows: the row and the column are named.
+  const auto full = vorn::test::ReadStream("sentinel.bytes");
+  const auto expected = vorn::test::ReadExpected("sentinel.txt");
+  size_t at = 0;
+  while (at < expected.size() && expected[at].rows.empty()) ++at;
+  ASSERT_LT(at, expected.size());
+  const size_t begin = at == 0 ? 0 : expected[at - 1].end;
+  // Each case under its own key: a loaded asset stays loaded.
+  PutBytes("PatchTableCut", std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(begin + 6)));
+  EXPECT_GE(Drive(TableManager::Load("PatchTableCut")), 0);
+  ASSERT_EQ(TableManager::LastPatchLoadResult().status, ePatchLoadStatus::ReadError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(TableManager::LastPatchLoadResult().message), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("table " + std::string(PatchTableCatalog()[at].fileName)), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[0].find("row 0"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("column "), std::string::npos) << errors[0];
+
+  errors.clear();
+  PutBytes("PatchTableEmpty", {});
+  EXPECT_GE(Drive(TableManager::Load("PatchTableEmpty")), 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("holds no bytes"), std::string::npos) << errors[0];
+
+  errors.clear();
+  EXPECT_GE(Drive(TableManager::Load("PatchTableNowhere")), 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("did not arrive"), std::string::npos) << errors[0];
+
+  errors.clear();
+  PutBytes("PatchTable", full);
+  EXPECT_GE(Drive(TableManager::Load("PatchTable")), 0);
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PatchStream, CountsBeyondTheStreamAreRefusedBeforeAllocating) {

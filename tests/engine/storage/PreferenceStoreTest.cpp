@@ -294,6 +294,25 @@ TEST_F(PreferenceStoreTest, DamagedOrForeignDatabasesAreSetAside) {
          std::filesystem::resize_file(t.file_, std::filesystem::file_size(t.file_) / 2);
        },
        "unusable"},
+      // The engine itself takes a file this short for a new database.
+      {"truncated to no byte",
+       [](PreferenceStoreTest& t) {
+         { t.Open()->SetInt("a", 1); }
+         std::filesystem::resize_file(t.file_, 0);
+       },
+       "truncated to 0 bytes"},
+      {"truncated to one byte",
+       [](PreferenceStoreTest& t) {
+         { t.Open()->SetInt("a", 1); }
+         std::filesystem::resize_file(t.file_, 1);
+       },
+       "truncated to 1 byte"},
+      {"truncated to two bytes",
+       [](PreferenceStoreTest& t) {
+         { t.Open()->SetInt("a", 1); }
+         std::filesystem::resize_file(t.file_, 2);
+       },
+       "unusable"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -310,6 +329,26 @@ TEST_F(PreferenceStoreTest, DamagedOrForeignDatabasesAreSetAside) {
     store->SetInt("fresh", 2);
     EXPECT_TRUE(store->Save());
   }
+}
+
+TEST_F(PreferenceStoreTest, ReadOnlyFileIsReportedWhenOpened) {
+  {
+    auto s = Open();
+    s->SetInt("kept", 7);
+  }
+  std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+  // A superuser writes any file; the check runs as an ordinary user then.
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(3);
+        auto store = Open();
+        const bool reported = messages_.size() == 1 && messages_[0].find("read-only") != std::string::npos &&
+                              messages_[0].find(file_.string()) != std::string::npos;
+        std::_Exit(!reported ? 1 : store->GetInt("kept") != 7 ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PreferenceStoreTest, UnwritablePlaceKeepsValuesInMemory) {

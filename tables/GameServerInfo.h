@@ -1,7 +1,6 @@
 #pragma once
-
-// One entry of the server list, made from a world server record.
-
+// One entry of the server list, made from a world server record; its order
+// and display name come from the server-name table.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,10 +14,10 @@ namespace VORN::Types {
 enum class eCrowdedType : int32_t { NONE = 0, COMFORT = 1, CROWDED = 2, FULL = 3 };
 
 struct sGameServerInfo {
-  // OrderVal and ServerName come from the server-name table, which the
-  // caller looks up (0 and the decimal id when the table has no row).
-  sGameServerInfo(const NetPacket::sNetServerInfoT& server, bool inMaintenance, int32_t orderVal,
-                  std::string serverName);
+  // OrderVal is the world's SERVER_WORLD_ORDER, 0 (and logged) when the
+  // server-name table has no row for it; ServerName is the row's localised
+  // name, or the world id in decimal when there is no row.
+  sGameServerInfo(const NetPacket::sNetServerInfoT& server, bool inMaintenance);
 
   // Up to 0.40 COMFORT, up to 0.80 CROWDED, above FULL, NaN NONE; compared
   // in single precision.
