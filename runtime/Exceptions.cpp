@@ -14,5 +14,6 @@ OverflowException::~OverflowException() = default;
 EndOfStreamException::~EndOfStreamException() = default;
 SerializationException::~SerializationException() = default;
 NotSupportedException::~NotSupportedException() = default;
+InvalidDataException::~InvalidDataException() = default;
 
 }  // namespace runtime

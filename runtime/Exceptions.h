@@ -31,6 +31,7 @@ VORN_RUNTIME_EXCEPTION(OverflowException, Exception)
 VORN_RUNTIME_EXCEPTION(EndOfStreamException, Exception)
 VORN_RUNTIME_EXCEPTION(SerializationException, Exception)
 VORN_RUNTIME_EXCEPTION(NotSupportedException, Exception)
+VORN_RUNTIME_EXCEPTION(InvalidDataException, Exception)
 
 #undef VORN_RUNTIME_EXCEPTION
 
