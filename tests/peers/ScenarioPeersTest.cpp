@@ -184,7 +184,13 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
     std::string text = std::filesystem::path(file.path()).string();
     auto doc = nlohmann::json::parse(std::ifstream(file.path()));
     for (const auto& [server, requests] : doc["servers"].items()) {
-      const auto& routes = server == "login" ? vorn::test::LoginRoutes() : vorn::test::QueueRoutes();
+      vorn::test::MessageRoutes routes = server == "login" ? vorn::test::LoginRoutes() : vorn::test::QueueRoutes();
+      if (server == "world" || server == "game") {
+        routes.clear();
+        for (const auto& [id, r] : server == "world" ? vorn::test::WorldRoutes() : vorn::test::GameRoutes()) {
+          if (!r.oneWay) routes.emplace(r.message.name, r.message);
+        }
+      }
       for (const auto& [request, steps] : requests.items()) {
         ASSERT_TRUE(routes.count(request)) << text << ": " << server << " has no request " << request;
         const auto& route = routes.at(request);
