@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "runtime/Exceptions.h"
+#include "messages/common/NestedBuffer.h"
 
 namespace VORN::NetPacket {
 struct sNetArenaDeckBasicInfoT;
@@ -26,11 +26,8 @@ namespace AiArenaLib {
 inline constexpr size_t kMaxDeckExtInfoBytes = size_t{1} << 20;
 
 // A snapshot buffer that cannot be read: empty, malformed, not a valid
-// Brotli stream, or larger than the cap.
-class ArenaDeckError : public runtime::FormatException {
- public:
-  using runtime::FormatException::FormatException;
-};
+// Brotli stream, or larger than the cap (the messages' nested-buffer error).
+using ArenaDeckError = VORN::NetPacket::NestedBufferError;
 
 // Decodes one whole Brotli stream; throws ArenaDeckError when the stream is
 // invalid, truncated, followed by more bytes, or decodes to over maxBytes.

@@ -12,7 +12,8 @@ for the tests.
 
 Only the subset of the schema language the message schemas use is accepted:
 include, namespace, attribute, enum with an integer type, and tables whose
-fields carry explicit ids that count up from 0 with no default values.
+fields carry explicit ids that count up from 0 with no default values; a
+`deprecated` field keeps an id free and is left out of the record.
 Anything else is an error, so a schema never silently means something else.
 
 usage: VornFbsRecords.py <schema_dir> <out_dir> <include_prefix> <file.fbs>...
@@ -36,13 +37,15 @@ SCALARS = {
     'double': ('double', 8, True), 'float64': ('double', 8, True),
 }
 
-# Field names whose values are credentials whatever the table; a field can
-# also be marked with the schema attribute (secret).
-SECRET_NAMES = {
-    'Pwd', 'CPwd', 'Password', 'Token', 'Authkey', 'AuthKey', 'AuthToken',
-    'AuthCode', 'AccessToken', 'IdToken', 'CodeVerifier', 'ConnectKey',
-    'FirebaseCustomToken', 'DeviceUid',
-}
+# Names that look like a credential or a person's identity.  A field whose
+# name matches must carry (secret) or (identity): the marks, not the names,
+# decide what a log hides, and this check keeps a new schema from forgetting.
+SENSITIVE_NAME = re.compile(
+    r'(Pwd|Password|Passwd|Token|Secret|Verifier|AuthCode|'
+    r'(Auth|Connect|Api|Session|Private)[Kk]ey|'
+    r'User(Id|ID|Uid|Ip|IP)|Account(Id|ID|Uid)?|Sns(Id|ID)|E[Mm]ail|MailAddress|Phone|'
+    r'Device(Id|ID|Uid)|Adid|Idfa|Gaid|AdvertisingId|AppsflyerId)$|^Id$')
+UNMARKED = []  # every unmarked field of the run, reported together
 
 
 class SchemaError(Exception):
@@ -66,12 +69,16 @@ class Field:
         self.ref = None       # Enum or Table, or the scalar type name
         # identity fields (user, account, device ids, mail, addresses) are kept out
         # of logs exactly as credentials are
-        self.secret = 'secret' in attrs or 'identity' in attrs or name in SECRET_NAMES
+        self.secret = 'secret' in attrs or 'identity' in attrs
 
 
 class Table:
     def __init__(self, ns, name, fields, fbs):
-        self.ns, self.name, self.fields, self.fbs = ns, name, fields, fbs
+        self.ns, self.name, self.fbs = ns, name, fbs
+        # A deprecated field holds its id so that later ids keep their vtable
+        # slots; flatc writes no accessor or builder argument for it, and the
+        # record has no member for it.
+        self.fields = [f for f in fields if 'deprecated' not in f.attrs]
 
     @property
     def full(self):
@@ -191,6 +198,9 @@ def parse_file(schema_dir, rel):
                 expect(';')
                 if fid != len(fields):
                     raise SchemaError('%s: %s.%s: field ids must count up from 0 in order' % (rel, name, fname))
+                if not ('secret' in attrs or 'identity' in attrs) and SENSITIVE_NAME.search(fname):
+                    UNMARKED.append('%s: %s.%s looks like a credential or an identity: mark it (secret) or '
+                                    '(identity) so that logs leave it out' % (rel, name, fname))
                 fields.append(Field(fname, ftype, fid, attrs))
             expect('}')
             sf.tables.append(Table(ns, name, fields, sf))
@@ -377,21 +387,19 @@ def pack_body(t):
             elif f.elem == 'string':
                 lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<::flatbuffers::Offset<::flatbuffers::String>>> %s;' % v)
                 lines.append('  if (!o.%s.IsNull()) {' % f.name)
-                lines.append('    std::vector<::flatbuffers::Offset<::flatbuffers::String>> items;')
-                lines.append('    items.reserve(o.%s.size());' % f.name)
-                lines.append('    for (const auto& e : o.%s) items.push_back(fbb.CreateString(e));' % f.name)
-                lines.append('    %s = fbb.CreateVector(items);' % v)
+                lines.append('    ::VORN::NetPacket::OffsetScratch items;')
+                lines.append('    for (const auto& e : o.%s) items.push_back(fbb.CreateString(e).o);' % f.name)
+                lines.append('    %s = items.Finish<::flatbuffers::String>(fbb);' % v)
                 lines.append('  }')
             else:
                 lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<::flatbuffers::Offset<%s>>> %s;' % (cxx(f.ref), v))
                 lines.append('  if (!o.%s.IsNull()) {' % f.name)
-                lines.append('    std::vector<::flatbuffers::Offset<%s>> items;' % cxx(f.ref))
-                lines.append('    items.reserve(o.%s.size());' % f.name)
+                lines.append('    ::VORN::NetPacket::OffsetScratch items;')
                 lines.append('    for (const auto& e : o.%s) {' % f.name)
                 lines.append('      if (!e) ::VORN::NetPacket::ThrowNullElement("%s.%s");' % (t.name, f.name))
-                lines.append('      items.push_back(%sT::Pack(fbb, e.get()));' % cxx(f.ref))
+                lines.append('      items.push_back(%sT::Pack(fbb, e.get()).o);' % cxx(f.ref))
                 lines.append('    }')
-                lines.append('    %s = fbb.CreateVector(items);' % v)
+                lines.append('    %s = items.Finish<%s>(fbb);' % (v, cxx(f.ref)))
                 lines.append('  }')
         args.append(v)
     lines.append('  return Create%s(fbb%s);' % (t.name, ''.join(', ' + a for a in args)))
@@ -402,7 +410,11 @@ def unpack_body(t):
     lines = []
     for f in t.fields:
         n = f.name
-        if f.kind in ('scalar', 'enum'):
+        if f.kind == 'scalar' and SCALARS[f.ref][2]:
+            # -0.0 equals the default, so packing drops it: read it as the 0.0
+            # that the record would write back
+            lines.append('  record.%s = table.%s() + 0.0f;' % (n, n))
+        elif f.kind in ('scalar', 'enum'):
             lines.append('  record.%s = table.%s();' % (n, n))
         elif f.kind == 'string':
             lines.append('  if (const auto* s = table.%s()) record.%s.emplace(s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))
@@ -566,6 +578,41 @@ def sample_fill(t):
     return lines
 
 
+def marked_fill(t):
+    """Every text gets a marker of its own, every hidden integer a marked
+    value: a log that showed a hidden field would hold its marker."""
+    lines = []
+    for f in t.fields:
+        n = 'r.' + f.name
+        path = '"%s.%s"' % (t.name, f.name)
+        hidden = 'true' if f.secret else 'false'
+        integer = f.kind in ('scalar', 'vector') and f.elem in (None, 'scalar') and \
+            f.ref in SCALARS and f.ref != 'bool' and not SCALARS[f.ref][2]
+        if f.kind == 'string':
+            lines.append('  %s = s.Text(%s, %s);' % (n, path, hidden))
+        elif f.kind == 'scalar' and integer and f.secret:
+            lines.append('  %s = static_cast<%s>(s.Number(%s, "%s", ""));' % (n, SCALARS[f.ref][0], path, f.name))
+        elif f.kind == 'table':
+            lines.append('  if (depth < kSampleDepth) { %s = std::make_shared<%sT>(); FillMarked(*%s, s, depth + 1); }' % (n, cxx(f.ref), n))
+        elif f.kind == 'vector':
+            if f.elem == 'string':
+                lines.append('  %s = {s.Text(%s, %s)};' % (n, path, hidden))
+            elif f.elem == 'scalar' and integer and f.secret:
+                lines.append('  %s = {static_cast<%s>(s.Number(%s, "%s", "["))};' % (n, SCALARS[f.ref][0], path, f.name))
+            elif f.elem == 'table':
+                lines.append('  if (depth < kSampleDepth) {')
+                lines.append('    auto e = std::make_shared<%sT>();' % cxx(f.ref))
+                lines.append('    FillMarked(*e, s, depth + 1);')
+                lines.append('    %s = {e};' % n)
+                lines.append('  }')
+    return lines
+
+
+def shape_of(f):
+    name = 'string' if f.ref is None else (f.ref if isinstance(f.ref, str) else f.ref.full)
+    return '[%s]' % name if f.kind == 'vector' else name
+
+
 def samples_id(rel):
     return re.sub(r'[^A-Za-z0-9]', '_', stem(rel))
 
@@ -581,17 +628,18 @@ def included_closure(sf, by_rel):
     return [by_rel[r] for r in seen]
 
 
-SAMPLE_TEMPLATES = """namespace {
-constexpr int kSampleDepth = 3;
-template <class T> T SampleScalar(int seed) {
-  if constexpr (std::is_same_v<T, bool>) { (void)seed; return true; }
-  else if constexpr (std::is_floating_point_v<T>) return static_cast<T>(seed) + static_cast<T>(0.5);
-  else return static_cast<T>(seed % 100 + 1);
-}
-[[maybe_unused]] std::string SampleText(int seed) { return "t" + std::to_string(seed); }
+# The samples' templates that fill records: in a namespace of their file
+# (declared after the file's Fill overloads, which they call), so that files
+# of one unity batch do not clash.
+SAMPLE_TEMPLATES = """namespace %s {
 template <class Table> std::vector<uint8_t> PackSample(int seed) {
   typename RecordTraits<Table>::Record r;
   Fill(r, seed, 0);
+  return EncodeToVector(r);
+}
+template <class Table> std::vector<uint8_t> PackShallow(int seed) {
+  typename RecordTraits<Table>::Record r;
+  Fill(r, seed, kSampleDepth - 1);
   return EncodeToVector(r);
 }
 template <class Table> bool RoundTrip(int seed) {
@@ -601,22 +649,15 @@ template <class Table> bool RoundTrip(int seed) {
   const auto back = Decode<Table>(bytes);
   return back && *back == r;
 }
-template <class Table> bool VerifyUnpack(std::span<const uint8_t> bytes) {
-  return Decode<Table>(bytes) != nullptr;
+template <class Table> std::string LogMarked(std::vector<LogMark>& marks) {
+  typename RecordTraits<Table>::Record r;
+  MarkSink sink(marks);
+  FillMarked(r, sink, 0);
+  std::string out;
+  AppendLogText(out, r);
+  return out;
 }
-template <class Table> bool RepackEqual(std::span<const uint8_t> bytes) {
-  const auto rec = Decode<Table>(bytes);
-  if (!rec) return false;
-  const auto again = Decode<Table>(EncodeToVector(*rec));
-  // A received -0.0 where the default is 0 comes back as +0.0 (see ZeroSignIgnored).
-  const ::VORN::NetPacket::ZeroSignIgnored zeros;
-  return again && *again == *rec;
-}
-template <class Table> std::vector<uint8_t> Repack(std::span<const uint8_t> bytes) {
-  const auto rec = Decode<Table>(bytes);
-  return rec ? EncodeToVector(*rec) : std::vector<uint8_t>();
-}
-}  // namespace
+}  // namespace %s
 """
 
 
@@ -629,7 +670,7 @@ def gen_samples(sf, by_rel, prefix):
     out.append('#include <vector>')
     out.append('')
     out.append('#include "messages/common/Codec.h"')
-    out.append('#include "messages/common/RecordSupport.h"')
+    out.append('#include "messages/common/SampleSupport.h"')
     out.append('#include "messages/common/TableRegistry.h"')
     out.append('#include "%s/%s_records.h"' % (prefix, stem(sf.rel)))
     out.append('')
@@ -638,20 +679,28 @@ def gen_samples(sf, by_rel, prefix):
     for other in included_closure(sf, by_rel) + [sf]:
         for t in other.tables:
             out.append('void Fill(%sT& r, int seed, int depth);' % cxx(t))
+            out.append('void FillMarked(%sT& r, MarkSink& s, int depth);' % cxx(t))
     if sf.tables:
-        out.append(SAMPLE_TEMPLATES)
+        ns = 'f_' + samples_id(sf.rel)
+        out.append(SAMPLE_TEMPLATES % (ns, ns))
     for t in sf.tables:
         out.append('void Fill(%sT& r, int seed, int depth) {' % cxx(t))
         out.append('  (void)r; (void)seed; (void)depth;')
         out += sample_fill(t)
         out.append('}')
+        out.append('void FillMarked(%sT& r, MarkSink& s, int depth) {' % cxx(t))
+        out.append('  (void)r; (void)s; (void)depth;')
+        out += marked_fill(t)
+        out.append('}')
     out.append('')
+    ns = 'f_' + samples_id(sf.rel)
     out.append('void AddTables_%s(std::vector<TableInfo>& tables) {' % samples_id(sf.rel))
     out.append('  (void)tables;')
     for t in sf.tables:
+        shape = ','.join(shape_of(f) for f in t.fields)
         c = cxx(t)
-        out.append('  tables.push_back({"%s", "%s", "%s", %s, %d, &VerifyUnpack<%s>, &PackSample<%s>, &RoundTrip<%s>, &RepackEqual<%s>, &Repack<%s>});' %
-                   (t.full, t.name, sf.rel, 'true' if is_received(t) else 'false', len(t.fields), c, c, c, c, c))
+        out.append('  tables.push_back({"%s", "%s", "%s", %s, %d, "%s", &VerifyUnpack<%s>, &%s::PackSample<%s>, &%s::PackShallow<%s>, &%s::RoundTrip<%s>, &RepackEqual<%s>, &Repack<%s>, &%s::LogMarked<%s>});' %
+                   (t.full, t.name, sf.rel, 'true' if is_received(t) else 'false', len(t.fields), shape, c, ns, c, ns, c, ns, c, c, c, ns, c))
     out.append('}')
     out.append('}  // namespace VORN::NetPacket::Samples')
     return '\n'.join(out) + '\n'
@@ -690,6 +739,8 @@ def main(argv):
     try:
         files = [parse_file(schema_dir, r) for r in rels]
         resolve(files)
+        if UNMARKED:
+            raise SchemaError('\nVornFbsRecords: '.join(UNMARKED))
     except SchemaError as e:
         print('VornFbsRecords: ' + str(e), file=sys.stderr)
         return 1

@@ -19,16 +19,44 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND VORN_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>)
 endif()
 
+# ccache, unless a launcher is given (-DCMAKE_CXX_COMPILER_LAUNCHER or the
+# environment variable of that name, e.g. a wrapper that times each step).
+# ccache caches units built on a precompiled header only with this sloppiness.
 find_program(VORN_CCACHE ccache)
-if(VORN_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${VORN_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${VORN_CCACHE})
+if(VORN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(VORN_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${VORN_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${VORN_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VORN_CCACHE_LAUNCHER})
 endif()
+
+# Precompiled headers for the heavy headers nearly every unit of a target
+# includes (GoogleTest in the test programs); see vorn_test.
+# Off by default: GCC 12 fails a unit now and then with "PCH allocation failure"
+# when it cannot map the precompiled header where it was made (seen under load).
+option(VORN_PCH "Precompile the heavy shared headers" OFF)
 
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld VORN_HAVE_LLD)
 if(VORN_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
+endif()
+
+# Debug information: "lines" (file and line tables: sanitizer reports and
+# backtraces still name the line) costs about a third less compile time than
+# "full", which a debugger needs for variables. The sanitizer tree, which CI
+# builds from cold, and the ThreadSanitizer tree default to lines.
+if(VORN_SANITIZE OR VORN_TSAN)
+  set(_vorn_debug_info_default lines)
+else()
+  set(_vorn_debug_info_default full)
+endif()
+set(VORN_DEBUG_INFO ${_vorn_debug_info_default} CACHE STRING "Debug information of Debug builds: full or lines")
+set_property(CACHE VORN_DEBUG_INFO PROPERTY STRINGS full lines)
+if(VORN_DEBUG_INFO STREQUAL "lines")
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+elseif(NOT VORN_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "VORN_DEBUG_INFO: full or lines, not '${VORN_DEBUG_INFO}'")
 endif()
 
 if(VORN_SANITIZE)

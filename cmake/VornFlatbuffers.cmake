@@ -12,8 +12,26 @@
 # ${VORN_GEN_DIR}/<PREFIX>/All.fbs includes every schema (for flatc -b/--json
 # over any root type). Schemas include each other by path relative to
 # SCHEMA_DIR: include "common/Records.fbs";
-# Generated code is compiled without -Werror.
+# Generated code is compiled without -Werror. With VORN_UNITY (the default),
+# the records and the samples are compiled VORN_UNITY_SCHEMAS schema files to
+# a translation unit: they share the flatbuffers and schema headers, and the
+# number of units still grows with the schemas so the build stays parallel.
+option(VORN_UNITY "Compile generated message code several schema files to a unit" ON)
+set(VORN_UNITY_SCHEMAS 4 CACHE STRING "Schema files per unity unit of generated message code")
+# The data tables' generated classes (tables/CMakeLists.txt), likewise.
+set(VORN_UNITY_TABLES 16 CACHE STRING "Generated table classes per unity unit")
 set(VORN_FBS_RECORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VornFbsRecords.py)
+
+# vorn_unity_groups(<name> <sources>...): UNITY_GROUP <name>_<n>, n counting
+# up every VORN_UNITY_SCHEMAS sources.
+function(vorn_unity_groups name)
+  set(i 0)
+  foreach(src IN LISTS ARGN)
+    math(EXPR group "${i} / ${VORN_UNITY_SCHEMAS}")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${name}_${group})
+    math(EXPR i "${i} + 1")
+  endforeach()
+endfunction()
 
 function(vorn_flatbuffers target)
   cmake_parse_arguments(ARG "" "SCHEMA_DIR;PREFIX;TESTKIT" "" ${ARGN})
@@ -53,12 +71,24 @@ function(vorn_flatbuffers target)
     COMMENT "message records for ${ARG_PREFIX}"
     VERBATIM)
   add_custom_target(${target}_codegen DEPENDS ${flatc_outputs} ${record_outputs} ${sample_sources} ${registry})
-  set_source_files_properties(${record_sources} ${sample_sources} ${registry} PROPERTIES
-    GENERATED TRUE COMPILE_OPTIONS "-Wno-error")
+  # The testkit is compiled without our warning flags; in the library, the
+  # records are (unity builds leave out sources with options of their own).
+  set_source_files_properties(${record_sources} ${sample_sources} ${registry} PROPERTIES GENERATED TRUE)
+  if(VORN_UNITY)
+    vorn_unity_groups(records ${record_sources})
+    vorn_unity_groups(samples ${registry} ${sample_sources})
+  endif()
   target_sources(${target} PRIVATE ${record_sources})
   add_dependencies(${target} ${target}_codegen)
+  if(VORN_UNITY)
+    # only the generated sources carry a group; the others compile alone
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
   if(ARG_TESTKIT)
     add_library(${ARG_TESTKIT} STATIC ${registry} ${sample_sources})
+    if(VORN_UNITY)
+      set_target_properties(${ARG_TESTKIT} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    endif()
     target_include_directories(${ARG_TESTKIT} PUBLIC ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
     target_link_libraries(${ARG_TESTKIT} PUBLIC ${target})
     add_dependencies(${ARG_TESTKIT} ${target}_codegen)

@@ -45,6 +45,11 @@ function(vorn_test name)
     VORN_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  if(VORN_PCH)
+    # every test unit includes them; parsing them once per program saves
+    # about two seconds per unit under the sanitizers
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300)
 endfunction()

@@ -3,8 +3,12 @@
 // of all). The client state registers one implementation at start-up
 // (TableManager::SetServices); until then every question gets a neutral
 // answer, so the builders and queries never depend on it being there.
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "runtime/DateTime.h"
 #include "tables/TutorialSaveType.h"
 
 namespace VORN {
@@ -16,6 +20,39 @@ class TableServices {
   // Whether the account's tutorial progress already records this tutorial
   // (DataManager::IsTutorialState). Neutral: not recorded.
   virtual bool IsTutorialState(Types::eTutorialSaveType /*type*/) { return false; }
+
+  // The logged-in family (DataManager): whether a quest is cleared, the
+  // family level and battle power, the level of the player's guild (0
+  // without one). Neutral: nothing cleared, everything 0.
+  virtual bool IsHasClearQuest(int64_t /*questIndex*/) { return false; }
+  virtual int16_t FamilyLevel() { return 0; }
+  virtual int32_t FamilyBattlePower() { return 0; }
+  virtual int32_t GuildLevel() { return 0; }
+  // The build setting that opens the shop and the mail on review servers.
+  virtual bool IsTestReviewServer() { return false; }
+  // Utils::OpenMsg: the localised text of the key with the arguments, in the
+  // system message panel. Neutral: nothing shown.
+  virtual void OpenMsg(const std::string& /*key*/, const std::vector<std::string>& /*args*/) {}
+  // The current time in UTC; the game clock, so tests can set the day.
+  virtual runtime::DateTime UtcNow() { return runtime::DateTime::UtcNow(); }
+};
+
+}  // namespace VORN
+
+#include "tables/gen/Enums.h"
+
+namespace VORN {
+
+// What gadget rules read of a character pawn (CharacterPawn, PlayerPawn);
+// the pawn layer hands its pawns in through this view.
+class TableCharacterPawn {
+ public:
+  virtual ~TableCharacterPawn() = default;
+  virtual int64_t TableIndex() const = 0;
+  virtual eNetInfluenceType InfluenceType() const = 0;
+  // The pawn's kind is PLAYER (0) and it leads the party.
+  virtual bool IsPlayer() const = 0;
+  virtual bool IsLeader() const = 0;
 };
 
 }  // namespace VORN

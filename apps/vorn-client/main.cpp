@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // Until the game main object drives the loop, say plainly what this is.
+  std::printf("vorn-client: runs the engine's frame loop only; the game (start scene, sign-in, servers)\n"
+              "is not wired in yet, so nothing is shown or sent. Stops after the time or frame limit.\n");
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point origin = Clock::now();

@@ -67,4 +67,12 @@ void LogDecodeMissing(std::string_view table, std::string_view field) {
   WriteLine(line);
 }
 
+void LogDecodeSkip(std::string_view table, std::string_view what) {
+  std::string line = "[Decode] ";
+  line += table;
+  line += ": ";
+  line += what;
+  WriteLine(line);
+}
+
 }  // namespace VORN::NetPacket

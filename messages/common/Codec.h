@@ -46,6 +46,8 @@ void LogDecodeFailure(std::string_view table, size_t size);
 void LogDecodeStop(std::string_view table, size_t index, size_t count);
 // A verified push lacked a record its handler reads and was dropped.
 void LogDecodeMissing(std::string_view table, std::string_view field);
+// A value of a decoded message that its reader skipped: "[Decode] <table>: <what>".
+void LogDecodeSkip(std::string_view table, std::string_view what);
 
 // Verifies a buffer that already sits in aligned storage (root offset at the
 // start, no file identifier, no size prefix).

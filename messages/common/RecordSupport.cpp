@@ -1,6 +1,8 @@
 #include "messages/common/RecordSupport.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "runtime/Exceptions.h"
 
@@ -8,6 +10,32 @@ namespace VORN::NetPacket {
 
 void ThrowNullElement(const char* field) {
   throw runtime::ArgumentNullException(std::string("null element in list ") + field);
+}
+
+namespace {
+
+// Buffers not borrowed at the moment; nested Packs each borrow their own.
+std::vector<std::unique_ptr<std::vector<::flatbuffers::uoffset_t>>>& FreeScratch() {
+  thread_local std::vector<std::unique_ptr<std::vector<::flatbuffers::uoffset_t>>> free;
+  return free;
+}
+
+}  // namespace
+
+OffsetScratch::OffsetScratch() {
+  auto& free = FreeScratch();
+  if (free.empty()) {
+    items_ = new std::vector<::flatbuffers::uoffset_t>();
+  } else {
+    items_ = free.back().release();
+    free.pop_back();
+  }
+}
+
+OffsetScratch::~OffsetScratch() {
+  std::unique_ptr<std::vector<::flatbuffers::uoffset_t>> items(items_);
+  items->clear();
+  FreeScratch().push_back(std::move(items));
 }
 
 void AppendLogValue(std::string& out, const std::string& text) {

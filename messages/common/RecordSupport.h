@@ -9,12 +9,40 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
+
+#include <flatbuffers/flatbuffers.h>
 
 #include "messages/common/NetList.h"
 
 namespace VORN::NetPacket {
 
 [[noreturn]] void ThrowNullElement(const char* field);
+
+// The element offsets of a vector of tables or strings while its elements
+// are written: a buffer of the thread's own, borrowed for one Pack, so that
+// packing into a reused builder allocates nothing once the buffers have grown.
+class OffsetScratch {
+ public:
+  OffsetScratch();
+  ~OffsetScratch();
+  OffsetScratch(const OffsetScratch&) = delete;
+  OffsetScratch& operator=(const OffsetScratch&) = delete;
+
+  void push_back(::flatbuffers::uoffset_t offset) { items_->push_back(offset); }
+
+  // Writes the vector as the builder's CreateVector would.
+  template <class T>
+  ::flatbuffers::Offset<::flatbuffers::Vector<::flatbuffers::Offset<T>>> Finish(::flatbuffers::FlatBufferBuilder& fbb) {
+    const size_t n = items_->size();
+    fbb.StartVector(n, sizeof(::flatbuffers::uoffset_t));
+    for (size_t i = n; i-- > 0;) fbb.PushElement(::flatbuffers::Offset<T>((*items_)[i]));
+    return ::flatbuffers::Offset<::flatbuffers::Vector<::flatbuffers::Offset<T>>>(fbb.EndVector(n));
+  }
+
+ private:
+  std::vector<::flatbuffers::uoffset_t>* items_;
+};
 
 // Strings are quoted and escaped so a log line stays one line.
 void AppendLogValue(std::string& out, const std::optional<std::string>& text);

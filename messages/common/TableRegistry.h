@@ -5,9 +5,39 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace VORN::NetPacket::Samples {
+
+// A value written into one field of a record before it is logged: a text
+// unique to the field, or for a hidden integer "<Field>: <value>".
+struct LogMark {
+  std::string field;   // "<Table>.<Field>" of the table that declares it
+  std::string marker;  // what the log would hold if it showed the field
+  bool hidden;         // marked (secret) or (identity) in the schema
+};
+
+// Hands out the markers of one record and keeps the list.
+class MarkSink {
+ public:
+  explicit MarkSink(std::vector<LogMark>& marks) : _marks(marks) {}
+  std::string Text(const char* field, bool hidden) {
+    std::string m = "<m" + std::to_string(++_next) + ">";
+    _marks.push_back({field, m, hidden});
+    return m;
+  }
+  // Small enough for every integer type; "Name: v" is what the log would show.
+  int Number(const char* field, const char* name, const char* listOpen) {
+    const int v = 100 + (++_next % 27);
+    _marks.push_back({field, std::string(name) + ": " + listOpen + std::to_string(v), true});
+    return v;
+  }
+
+ private:
+  std::vector<LogMark>& _marks;
+  int _next = 0;
+};
 
 struct TableInfo {
   const char* fullName;  // dotted schema name
@@ -15,16 +45,25 @@ struct TableInfo {
   const char* schema;    // schema file, relative to messages/schema
   bool received;         // a reply or push (sNetRecv_...)
   int fieldCount;
+  // The field types in order, fully named: tables of one shape have the same
+  // bytes for a seed and the same generated code but for names, so a sweep
+  // over bytes needs one of them only.
+  const char* shape;
   // Verify in an aligned copy and unpack; false when the bytes are rejected.
   bool (*verifyUnpack)(std::span<const uint8_t> bytes);
   // A record with every member set (nested records a few levels deep), packed.
   std::vector<uint8_t> (*packSample)(int seed);
+  // The same with nested records one level deep (their own records null).
+  std::vector<uint8_t> (*packShallow)(int seed);
   // Pack that record, decode it, compare with the original.
   bool (*roundTrip)(int seed);
   // Decode, pack again, decode again: the two records are equal.
   bool (*repackEqual)(std::span<const uint8_t> bytes);
   // Decode and pack again; empty when the bytes are rejected.
   std::vector<uint8_t> (*repack)(std::span<const uint8_t> bytes);
+  // A record whose every text (and every hidden integer) holds a marker,
+  // nested records a few levels deep, logged; the markers go to `marks`.
+  std::string (*logMarked)(std::vector<LogMark>& marks);
 };
 
 const std::vector<TableInfo>& AllTables();

@@ -28,8 +28,9 @@ cLoginResult::cLoginResult(const NetPacket::C2LS::sNetRecv_TestLoginT& reply, st
       UserIP(std::string()) {}
 
 std::string cLoginResult::LogText() const {
+  // the account id is an identity: its presence shows, its value never
   return "Result: " + EnumText(Result) + ", ErrorCode: " + std::to_string(ErrorCode) +
-         ", UserId: " + UserId.value_or("null");
+         ", UserId: " + (UserId ? "***" : "null");
 }
 
 }  // namespace VORN::Types

@@ -20,7 +20,8 @@ class cLoginResult {
   // The test sign-in reply carries no account id: it is the typed login id.
   cLoginResult(const NetPacket::C2LS::sNetRecv_TestLoginT& reply, std::optional<std::string> loginId);
 
-  // "Result: X, ErrorCode: n, UserId: id" for the log; never the tokens.
+  // "Result: X, ErrorCode: n, UserId: ***" for the log; never the tokens
+  // nor the account id.
   std::string LogText() const;
 
   eNetResultType Result = eNetResultType::SUCCESS;

@@ -1,7 +1,7 @@
 #pragma once
-// The network layer's log lines, in the framework log's format ("<color=#..>
-// [HH:mm:ss.ffff] text</color>"), written to the engine log. Stands in for
-// the framework's MyDebug until that exists.
+// The network layer's log lines, in MyDebug's format ("<color=#..>
+// [HH:mm:ss.ffff] text</color>", framework/MyDebug.h), written to the engine
+// log whatever MyDebug's visibility switch says.
 #include <string_view>
 
 namespace VORN::NetDebug {

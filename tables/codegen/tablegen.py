@@ -225,6 +225,12 @@ def has_stream_form(t):
     return t.get("section", "standard") != "none" or t.get("kind") == "client"
 
 
+def own_deserializes(t):
+    # A class whose hand-written members wrap the section read (state beside
+    # the records that a reload must reset or derive).
+    return "Deserializes" in t.get("hooks", [])
+
+
 def stream_cols(t, cols):
     names = t.get("streamColumns")
     if not names:
@@ -427,7 +433,11 @@ def gen_table_header(t, enums):
     o.append(f"  explicit {cls}(std::string fileName_, bool isMultipleFile_ = false);")
     if has_section:
         o.append("  void Serialize(runtime::BinaryWriter& writer) override;")
-        o.append("  void Deserializes(runtime::BinaryReader& reader) override;")
+        if own_deserializes(t):
+            o.append("  // The section as the schema lays it out; the hand-written Deserializes calls it.")
+            o.append("  void DeserializesSection(runtime::BinaryReader& reader);")
+        else:
+            o.append("  void Deserializes(runtime::BinaryReader& reader) override;")
     o.append("  static void ReadRow(runtime::BinaryReader& reader, Record& r, int& col);")
     o.append("  static void WriteRow(runtime::BinaryWriter& writer, const Record& r);")
     o.append("  // Canonical text of every column of every row, for tools and tests.")
@@ -442,6 +452,8 @@ def gen_table_header(t, enums):
         o.append(f"  RecordPtr Item({params}) const {{ return this->MapAt(Key({args})); }}")
         o.append(f"  RecordPtr GetRecord({params}) const {{ return Base::GetRecord(Key({args})); }}")
         o.append(f"  bool TryGetRecord({params}, RecordPtr& value_) const {{ return Base::TryGetRecord(Key({args}), value_); }}")
+        if "ContainsKey" in t.get("hooks", []):
+            o.append(f"  bool ContainsKey({params}) const {{ return Base::ContainsKey(Key({args})); }}")
     o.extend(ext_include(cls, ".inc"))
     o.append("};")
     o.append("")
@@ -486,7 +498,7 @@ def gen_table_source(t, enums):
     o.append("}")
     o.append("")
     if has_section:
-        o.append(f"void {cls}::Deserializes(runtime::BinaryReader& reader) {{")
+        o.append(f"void {cls}::{'DeserializesSection' if own_deserializes(t) else 'Deserializes'}(runtime::BinaryReader& reader) {{")
         o.append(f"  this->ReadSection(reader, {min_row}, kColumnNames, &{cls}::ReadRow);")
         o.append("}")
         o.append("")

@@ -20,6 +20,20 @@ const std::string& Column(const TRecord& r, eLanguageType language) {
   }
 }
 
+// The column of a language in the one-language byte form (KO_KR..JA_JP),
+// none for any other value.
+template <class TRecord>
+std::string TRecord::*StreamColumn(eLanguageType language) {
+  switch (language) {
+    case eLanguageType::KO_KR: return &TRecord::KO_KR;
+    case eLanguageType::EN_US: return &TRecord::EN_US;
+    case eLanguageType::ID_ID: return &TRecord::ID_ID;
+    case eLanguageType::ZH_TW: return &TRecord::ZH_TW;
+    case eLanguageType::JA_JP: return &TRecord::JA_JP;
+    default: return nullptr;
+  }
+}
+
 // The text with the arguments formatted in when there are some and at least
 // as many as its run of placeholders "{0}", "{1}", ...; the text as given
 // otherwise, also when a placeholder outside that run has no argument.

@@ -166,14 +166,14 @@ TEST_F(ArenaTest, AllEquipmentAbilitiesWithSets) {
       // Every item: minor ATK_IN 1.
       {"no set", {0, 0, 0}, {{ATK_IN, 3}}, {}},
       // One piece of set 7 reaches key 1 (ATK_IN 10); the bonus record's unused
-      // columns add 0 under NONE.
-      {"one piece", {7, 0, 0}, {{ATK_IN, 13}, {NONE, 0}}, {1}},
-      {"two pieces reach key 2", {7, 7, 0}, {{ATK_IN, 13}, {NONE, 0}, {DEF_IN, 20}, {HIT_IN, 3}}, {1, 2}},
-      {"three pieces reach key 3", {7, 7, 7}, {{ATK_IN, 13}, {NONE, 0}, {DEF_IN, 20}, {HIT_IN, 3}, {MHP_IN, 999}},
+      // columns (type and value 0) are not in its ability list, so add nothing.
+      {"one piece", {7, 0, 0}, {{ATK_IN, 13}}, {1}},
+      {"two pieces reach key 2", {7, 7, 0}, {{ATK_IN, 13}, {DEF_IN, 20}, {HIT_IN, 3}}, {1, 2}},
+      {"three pieces reach key 3", {7, 7, 7}, {{ATK_IN, 13}, {DEF_IN, 20}, {HIT_IN, 3}, {MHP_IN, 999}},
        {1, 2, 3}},
       // Set 7 (two pieces) counts once for itself and again with set 8's bonus.
       {"a later set counts the earlier bonuses again", {7, 7, 8},
-       {{ATK_IN, 3 + 10 + 10 + 5}, {NONE, 0}, {DEF_IN, 40}, {HIT_IN, 6}}, {1, 2, 1}},
+       {{ATK_IN, 3 + 10 + 10 + 5}, {DEF_IN, 40}, {HIT_IN, 6}}, {1, 2, 1}},
       {"a set without bonus records adds nothing", {99, 99, 0}, {{ATK_IN, 3}}, {}},
   };
   for (const Row& row : rows) {

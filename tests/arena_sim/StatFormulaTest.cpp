@@ -369,7 +369,7 @@ TEST_F(ArenaTest, FullRecalculationAndBattlePower) {
 }
 
 TEST_F(ArenaTest, StancePassiveRefresh) {
-  using Cond = VORN::tbl::cSkillAbilityValueTable_Record::stAbilityOperationCondition;
+  using Cond = VORN::tbl::cSkillAbilityValueTable_Record::stAbilityOperationConditionInfo;
   using CT = VORN::eNetAbilityOperationConditionType;
   const CT ITEM = static_cast<CT>(12);
   struct Row {

@@ -2,6 +2,8 @@
 # Builds vorn-tool with clang++ (optimised, no sanitizers) and compares the
 # event-stream hashes of 1,000 generated battles with those of the tool of
 # this build (gcc, sanitizers). Exit 77 (skipped) when clang++ is missing.
+# The clang tree builds with VORN_JOBS jobs, as every other build of
+# ./vorn test does (all cores when unset).
 # usage: cross_compiler_check.sh <source dir> <this build's vorn-tool> <clang build dir>
 set -euo pipefail
 src="$1"; tool="$2"; work="$3"
@@ -13,7 +15,7 @@ if [ ! -f "$work/build.ninja" ]; then
   cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DVORN_TESTS=OFF -DVORN_BENCH=OFF -DVORN_SANITIZE=OFF >/dev/null
 fi
-cmake --build "$work" --target vorn-tool -j "$(nproc 2>/dev/null || echo 4)" >/dev/null
+cmake --build "$work" --target vorn-tool -j "${VORN_JOBS:-$(nproc 2>/dev/null || echo 4)}" >/dev/null
 tables="$src/tests/fixtures/arena/tables"
 a="$("$tool" arena-sim --tables "$tables" --generate 1000 --seed 1)"
 b="$("$work/apps/vorn-tool" arena-sim --tables "$tables" --generate 1000 --seed 1)"

@@ -1,6 +1,8 @@
 # Every table as packed by our records, decoded by flatc --json and encoded
 # again by flatc -b, must come back byte for byte. Run by ctest (flatc is a
-# build dependency); the gtest binary writes the samples.
+# build dependency); the gtest binary writes the samples, one table of each
+# shape (tables of one shape pack the same bytes), and names each table's
+# schema file: flatc reads that one and its includes, not every schema.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{VORN_MESSAGES_DUMP_DIR} ${WORK})
@@ -9,23 +11,27 @@ execute_process(COMMAND ${TEST_BIN} --gtest_filter=TableRoundTrip.DumpSamplesFor
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "writing the samples failed")
 endif()
-file(GLOB bins ${WORK}/*.bin)
-list(LENGTH bins count)
+file(STRINGS ${WORK}/tables.txt tables)
+list(LENGTH tables count)
 if(count LESS 100)
   message(FATAL_ERROR "only ${count} samples")
 endif()
 set(failed 0)
-foreach(bin IN LISTS bins)
-  get_filename_component(root ${bin} NAME_WLE)
-  execute_process(COMMAND ${FLATC} --json --strict-json --raw-binary -I ${SCHEMA_DIR} --root-type ${root}
-                          -o ${WORK} ${ALL_FBS} -- ${bin} RESULT_VARIABLE rc ERROR_VARIABLE err)
+foreach(entry IN LISTS tables)
+  string(REPLACE " " ";" entry "${entry}")
+  list(GET entry 0 root)
+  list(GET entry 1 schema)
+  set(bin ${WORK}/${root}.bin)
+  set(fbs ${SCHEMA_DIR}/${schema})
+  execute_process(COMMAND ${FLATC} --json --strict-json --raw-binary --no-warnings -I ${SCHEMA_DIR} --root-type ${root}
+                          -o ${WORK} ${fbs} -- ${bin} RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(SEND_ERROR "${root}: flatc --json failed: ${err}")
     math(EXPR failed "${failed}+1")
     continue()
   endif()
   file(MAKE_DIRECTORY ${WORK}/again)
-  execute_process(COMMAND ${FLATC} -b -I ${SCHEMA_DIR} --root-type ${root} -o ${WORK}/again ${ALL_FBS} ${WORK}/${root}.json
+  execute_process(COMMAND ${FLATC} -b --no-warnings -I ${SCHEMA_DIR} --root-type ${root} -o ${WORK}/again ${fbs} ${WORK}/${root}.json
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(SEND_ERROR "${root}: flatc -b failed: ${err}")

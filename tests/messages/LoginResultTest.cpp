@@ -26,7 +26,7 @@ TEST(LoginResult, FromTheSignInReply) {
   EXPECT_EQ(r.WorldServerList.size(), 1u);
   EXPECT_FALSE(r.SnsID.has_value());
   EXPECT_FALSE(r.UserIP.has_value());
-  EXPECT_EQ(r.LogText(), "Result: WORLD_MAINTENANCE, ErrorCode: 7, UserId: acct");
+  EXPECT_EQ(r.LogText(), "Result: WORLD_MAINTENANCE, ErrorCode: 7, UserId: ***");
 }
 
 TEST(LoginResult, FromTheTestSignInReply) {
@@ -39,6 +39,8 @@ TEST(LoginResult, FromTheTestSignInReply) {
   EXPECT_EQ(r.UserIP, std::optional<std::string>(""));
   EXPECT_FALSE(r.ErrorMsg.has_value());
   EXPECT_EQ(r.LogText().find("AuthToken"), std::string::npos);
+  EXPECT_EQ(r.LogText().find("tester"), std::string::npos);
+  EXPECT_EQ(cLoginResult().LogText(), "Result: SUCCESS, ErrorCode: 0, UserId: null");
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST(LogText, CredentialsNeverReachTheText) {
   token.Authkey = secret;
   std::string tokenText;
   AppendLogText(tokenText, token);
-  EXPECT_EQ(tokenText, "sNetSend_Token { UserId: \"acct-9\", Authkey: *** }");
+  EXPECT_EQ(tokenText, "sNetSend_Token { UserId: ***, Authkey: *** }");
   EXPECT_NE(out.find("AccessToken: ***"), std::string::npos) << out;
   EXPECT_NE(out.find("UserType: GOOGLE"), std::string::npos) << out;
   EXPECT_NE(out.find("Ban: sNetBan { BanType: NONE"), std::string::npos) << out;

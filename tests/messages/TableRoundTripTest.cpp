@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "messages/c2s/Movement_generated.h"
@@ -85,21 +87,34 @@ TEST(Verifier, TruncatedBuffersAreRejected) {
   EXPECT_GT(log.lines, 0);
 }
 
+// The tables a peer's bytes can hold: replies and pushes, and every record
+// that may sit inside one (all but requests), one table of each shape.
+std::vector<const Samples::TableInfo*> ReadableShapes() {
+  std::vector<const Samples::TableInfo*> out;
+  std::set<std::string> seen;
+  for (const auto& t : AllTables()) {
+    if (std::string_view(t.name).starts_with("sNetSend_")) continue;
+    if (seen.insert(t.shape).second) out.push_back(&t);
+  }
+  return out;
+}
+
+// Each table as the root, its nested records one level deep: every offset,
+// length and vtable entry of every table type is flipped at least once.
 TEST(Verifier, FlippedBytesNeverCrash) {
   QuietDecodeLog log;
   size_t rejected = 0;
-  for (const auto& t : AllTables()) {
-    if (!t.received) continue;
-    const auto bytes = t.packSample(9);
+  for (const auto* t : ReadableShapes()) {
+    const auto bytes = t->packShallow(9);
     for (size_t i = 0; i < bytes.size(); ++i) {
       for (uint8_t mask : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xff}}) {
         auto bad = bytes;
         bad[i] ^= mask;
         // either rejected, or a consistent record that packs and reads again
-        if (!t.verifyUnpack(bad)) {
+        if (!t->verifyUnpack(bad)) {
           ++rejected;
         } else {
-          EXPECT_TRUE(t.repackEqual(bad)) << t.fullName << " byte " << i;
+          EXPECT_TRUE(t->repackEqual(bad)) << t->fullName << " byte " << i;
         }
       }
     }
@@ -174,17 +189,23 @@ namespace VORN::NetPacket {
 namespace {
 
 // With VORN_MESSAGES_DUMP_DIR set (by the ctest messages_flatc_roundtrip),
-// writes every table's sample as <full name>.bin for flatc to decode and
-// encode again; see tests/messages/FlatcRoundTrip.cmake.
+// writes the sample of one table of each shape as <full name>.bin and lists
+// "<full name> <schema file>" in tables.txt, for flatc to decode and encode
+// again; see tests/messages/FlatcRoundTrip.cmake.
 TEST(TableRoundTrip, DumpSamplesForOutsideDecoder) {
   const char* dir = std::getenv("VORN_MESSAGES_DUMP_DIR");
   if (dir == nullptr) GTEST_SKIP() << "only under the flatc round-trip test";
+  std::ofstream list(std::string(dir) + "/tables.txt");
+  std::set<std::string> seen;
   for (const auto& t : AllTables()) {
+    if (!seen.insert(t.shape).second) continue;
     const auto bytes = t.packSample(21);
     std::ofstream out(std::string(dir) + "/" + t.fullName + ".bin", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << t.fullName;
+    list << t.fullName << ' ' << t.schema << '\n';
   }
+  ASSERT_TRUE(list.good());
 }
 
 }  // namespace

@@ -115,8 +115,19 @@ class NetworkManagerTest : public ::testing::Test {
     server.SetResponder([this](FrameServer& s, const ServerFrame& f) {
       if (f.pid == 60000 && answerPings) s.Send(60001, PingReply(2'000'000'000));
       if (f.pid == 703) {
+        // one result per item asked for: odd uids move, even ones stay
+        const auto sent = VORN::NetPacket::Decode<sNetSend_ItemEquip>(f.payload);
         sNetRecv_ItemEquipT r;
-        r.Result = static_cast<VORN::eNetResultType>(f.payload.size() > 0 ? 0 : 1);
+        r.Result.AssignEmpty();
+        if (sent) {
+          r.CharUid = sent->CharUid;
+          for (const uint64_t uid : sent->ItemUid) {
+            auto one = std::make_shared<VORN::NetPacket::sNetItemEquipResultT>();
+            one->ItemUid = uid;
+            one->Result = uid % 2 == 1 ? VORN::eNetResultType::SUCCESS : VORN::eNetResultType::INVEN_FULL;
+            r.Result.push_back(one);
+          }
+        }
         s.Send(609, VORN::NetPacket::EncodeToVector(r));
       }
       if (f.pid == 101) {
@@ -164,11 +175,17 @@ class NetworkManagerTest : public ::testing::Test {
 
 TEST_F(NetworkManagerTest, SendItemEquipSends703AndTheCallerGetsThe609Reply) {
   ASSERT_TRUE(ConnectGame());
-  std::vector<int> results;
-  nm->SendItemEquip(77, {1, 2}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) { results.push_back(static_cast<int>(r->Result)); });
-  nm->SendItemEquip(78, {}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) { results.push_back(100 + static_cast<int>(r->Result)); });
+  std::vector<std::string> results;
+  const auto record = [&](std::shared_ptr<sNetRecv_ItemEquipT> r) {
+    std::string line = std::to_string(r->CharUid) + ":";
+    for (const auto& one : r->Result) line += " " + std::to_string(one->ItemUid) + "=" + VORN::EnumText(one->Result);
+    results.push_back(line);
+  };
+  nm->SendItemEquip(77, {1, 2}, record);
+  nm->SendItemEquip(78, {}, record);
   ASSERT_TRUE(nettest::PumpUntil([&] { return results.size() == 2; }));
-  EXPECT_EQ(results, (std::vector<int>{0, 100}));  // each caller its own reply, in order
+  // each caller its own reply, in order, with a result per item
+  EXPECT_EQ(results, (std::vector<std::string>{"77: 1=SUCCESS 2=INVEN_FULL", "78:"}));
   const auto frames = server.Frames();
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].pid, 703);
@@ -606,29 +623,29 @@ std::vector<uint8_t> Refusal(eNetSendPID refused, int code) {
 
 TEST_F(NetworkManagerTest, OfTwoRequestsOfOneReplyTheRefusedOneGetsTheRefusalTheOtherTheReply) {
   ASSERT_TRUE(ConnectGame());
-  int equips = 0;  // the server thread's own count
-  server.SetResponder([&equips](FrameServer& s, const ServerFrame& f) {
-    if (f.pid != 703) return;
-    if (equips++ == 0) {
-      s.Send(60004, Refusal(eNetSendPID::ItemEquip, 7));
+  int moves = 0;  // the server thread's own count
+  server.SetResponder([&moves](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != 101) return;
+    if (moves++ == 0) {
+      s.Send(60004, Refusal(eNetSendPID::MovePortal, 7));
       return;
     }
-    sNetRecv_ItemEquipT r;
+    sNetRecv_MovePortalT r;
     r.Result = VORN::eNetResultType::SUCCESS;
-    s.Send(609, VORN::NetPacket::EncodeToVector(r));
+    s.Send(108, VORN::NetPacket::EncodeToVector(r));
   });
   std::vector<std::string> got;
-  nm->SendItemEquip(1, {5}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) {
+  nm->SendMovePortal(VORN::eNetPortalType::WAYPOINT, 1, 2, [&](std::shared_ptr<sNetRecv_MovePortalT> r) {
     got.push_back("first " + std::to_string(static_cast<int>(r->Result)));
   });
-  nm->SendItemEquip(2, {6}, [&](std::shared_ptr<sNetRecv_ItemEquipT> r) {
+  nm->SendMovePortal(VORN::eNetPortalType::WAYPOINT, 3, 4, [&](std::shared_ptr<sNetRecv_MovePortalT> r) {
     got.push_back("second " + std::to_string(static_cast<int>(r->Result)));
   });
   ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
   EXPECT_EQ(got, (std::vector<std::string>{"first 7", "second 0"}));
-  EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(609), 0u);
+  EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(108), 0u);
   // A later reply has no caller left to go to.
-  server.Send(609, VORN::NetPacket::EncodeToVector(sNetRecv_ItemEquipT{}));
+  server.Send(108, VORN::NetPacket::EncodeToVector(sNetRecv_MovePortalT{}));
   nettest::PumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(got.size(), 2u);
 }

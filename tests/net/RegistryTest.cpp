@@ -42,9 +42,10 @@ std::vector<uint8_t> Payload(const Record& r) {
   return VORN::NetPacket::EncodeToVector(r);
 }
 
-std::vector<uint8_t> ItemEquipReply(int result) {
+// A reply told apart by the hero it names.
+std::vector<uint8_t> ItemEquipReply(int hero) {
   sNetRecv_ItemEquipT r;
-  r.Result = static_cast<VORN::eNetResultType>(result);
+  r.CharUid = static_cast<uint64_t>(hero);
   return Payload(r);
 }
 
@@ -67,7 +68,7 @@ class RegistryTest : public ::testing::Test {
   VORN::RecvCompletion Recorder(const std::string& name) {
     return [this, name](std::span<const uint8_t> frame, int offset) {
       auto r = VORN::DecodePayload<sNetRecv_ItemEquip>(frame, offset);
-      replies.push_back(name + " " + (r ? std::to_string(static_cast<int>(r->Result)) : "?"));
+      replies.push_back(name + " " + (r ? std::to_string(r->CharUid) : "?"));
     };
   }
 

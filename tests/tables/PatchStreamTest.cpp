@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "TestStreams.h"
 #include "engine/Log.h"
 #include "TableTestSupport.h"
@@ -124,11 +122,22 @@ TEST_F(PatchStream, TrailingBytesAfterTheItemDropSectionAreIgnored) {
 TEST_F(PatchStream, StreamsCutAnywhereFailWithTheTableNamedAndKeepEarlierTables) {
   const auto full = vorn::test::ReadStream("sentinel.bytes");
   const auto expected = vorn::test::ReadExpected("sentinel.txt");
-  std::mt19937 rng(20261227);
-  std::uniform_int_distribution<size_t> pick(0, full.size() - 1);
+  // Every section cut at its first byte, inside its row count, in its middle
+  // and at its last byte; then the item-drop section likewise.
+  std::vector<size_t> cuts;
+  size_t start = 0;
+  auto cutSection = [&](size_t begin, size_t end) {
+    for (size_t c : {begin, begin + 1, begin + (end - begin) / 2, end - 1}) {
+      if (c < end && c < full.size() && (cuts.empty() || cuts.back() < c)) cuts.push_back(c);
+    }
+  };
+  for (const auto& t : expected) {
+    cutSection(start, t.end);
+    start = t.end;
+  }
+  cutSection(start, full.size());
   const auto& registry = *TableManager::PatchTables();
-  for (int n = 0; n < 1000; ++n) {
-    const size_t cut = pick(rng);
+  for (const size_t cut : cuts) {
     const std::vector<uint8_t> bytes(full.begin(), full.begin() + static_cast<long>(cut));
     const PatchLoadResult r = ClearAndLoad(bytes);
     ASSERT_FALSE(r.ok()) << "cut at " << cut;
