@@ -448,6 +448,8 @@ def unpack_body(t):
 
 def log_body(t):
     lines = ['  out += "%s {";' % t.name]
+    if all(f.secret for f in t.fields):
+        lines.append('  (void)record;  // every field is hidden')
     for k, f in enumerate(t.fields):
         sep = ' ' if k == 0 else ', '
         lines.append('  out += "%s%s: ";' % (sep, f.name))
