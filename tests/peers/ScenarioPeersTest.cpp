@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/web/WebRequest.h"
+#include "messages/c2ls/Account_records.h"
+#include "messages/c2ls/SignIn_records.h"
+#include "messages/c2qs/Queue_records.h"
+#include "messages/common/Codec.h"
+#include "tests/fixtures/peers/set/MessageCodec.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
+
+namespace {
+
+namespace NP = VORN::NetPacket;
+using engine::WebRequest;
+using engine::WebRequestSystem;
+using vorn::test::PeerSet;
+using vorn::test::Scenario;
+using namespace std::chrono_literals;
+
+std::string RunFolder() {
+  return (std::filesystem::path(::testing::TempDir()) /
+          ("peers-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+      .string();
+}
+
+class ScenarioPeersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_ = std::make_unique<PeerSet>(Scenario::Named("existing-family"), RunFolder());
+    WebRequestSystem::Instance().AddTrustedCaFile(set_->caFile());
+  }
+  void TearDown() override {
+    WebRequestSystem::Instance().AbortAll();
+    WebRequestSystem::Instance().ClearExtraTrust();
+  }
+
+  // POSTs a request record to a server of the set and returns the reply bytes.
+  template <class Record>
+  std::shared_ptr<WebRequest> Post(vorn::test::ScenarioHttpPeer& peer, const std::string& name, const Record& r) {
+    auto request = WebRequest::Post(peer.http().Url("/" + name), NP::EncodeToVector(r));
+    bool done = false;
+    request->SendWebRequest([&](WebRequest&) { done = true; });
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (!done && std::chrono::steady_clock::now() < end) {
+      WebRequestSystem::Instance().Poll();
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(done) << name;
+    return request;
+  }
+
+  std::unique_ptr<PeerSet> set_;
+};
+
+TEST_F(ScenarioPeersTest, SignInRepliesComeFromTheScenarioWithTheSetsAddresses) {
+  NP::C2LS::sNetSend_Login_IDT login;
+  login.UserType = VORN::eNetSNSAccessType::GUEST;
+  login.UserId = "GUEST-planted-5d1e";
+  auto reply = Post(set_->login(), "Login_ID", login);
+  ASSERT_EQ(reply->responseCode(), 200) << reply->error();
+  auto record = NP::Decode<NP::C2LS::sNetRecv_Login_ID>(reply->data());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Result, VORN::eNetResultType::SUCCESS);
+  EXPECT_EQ(record->AuthToken, "AUTH-7f3a9c2e41b8d605");
+  ASSERT_EQ(record->WorldServerList.size(), 2u);
+  EXPECT_EQ(record->WorldServerList[0]->Ip, "127.0.0.1");
+  EXPECT_EQ(record->WorldServerList[0]->Port, set_->queue().port()) << "the world list points at the queue";
+  EXPECT_EQ(record->WorldServerList[1]->Name, "Brume");
+
+  auto log = set_->log().Entries("login");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].request, "Login_ID");
+  EXPECT_NE(log[0].fields.find("GUEST"), std::string::npos) << "the access type is shown: " << log[0].fields;
+  EXPECT_EQ(log[0].fields.find("planted"), std::string::npos) << log[0].fields;
+  EXPECT_EQ(log[0].outcome.find("7f3a9c2e"), std::string::npos) << log[0].outcome;
+}
+
+TEST_F(ScenarioPeersTest, QueueWalksItsStepsAndRepeatsTheLast) {
+  NP::C2QS::sNetSend_IsPossibleConnectWorldServerT poll;
+  poll.Id = "10001";
+  poll.Authkey = "KEY-planted-93ab";
+  std::vector<int32_t> numbers;
+  for (int i = 0; i < 3; ++i) {
+    auto reply = Post(set_->queue(), "IsPossibleConnectWorldServer", poll);
+    auto record = NP::Decode<NP::C2QS::sNetRecv_IsPossibleConnectWorldServer>(reply->data());
+    ASSERT_TRUE(record) << i;
+    numbers.push_back(record->QueueNumber);
+    if (i > 0) {
+      ASSERT_TRUE(record->WorldServerInfo);
+      EXPECT_EQ(record->WorldServerInfo->Port, set_->world().port());
+    }
+  }
+  EXPECT_EQ(numbers, (std::vector<int32_t>{480, 0, 0}));
+  for (const auto& e : set_->log().Entries("queue")) {
+    EXPECT_EQ(e.fields.find("planted"), std::string::npos) << e.fields;
+  }
+}
+
+TEST_F(ScenarioPeersTest, RequestsOutsideTheScenarioAreAnsweredAndLoggedAsSuch) {
+  NP::C2LS::sNetSend_RestoreAccountT restore;  // not in the scenario
+  struct Case {
+    std::shared_ptr<WebRequest> request;
+    long status;
+    const char* outcome;
+  };
+  std::vector<Case> cases;
+  cases.push_back({Post(set_->login(), "RestoreAccount", restore), 404, "404 not in scenario"});
+  cases.push_back({Post(set_->login(), "NoSuchThing", restore), 404, "404 unknown request"});
+  auto garbage = WebRequest::Post(set_->login().http().Url("/Login_ID"), {1, 2, 3});
+  bool done = false;
+  garbage->SendWebRequest([&](WebRequest&) { done = true; });
+  while (!done) WebRequestSystem::Instance().Poll();
+  cases.push_back({garbage, 400, "400 undecodable"});
+  auto log = set_->log().Entries("login");
+  ASSERT_EQ(log.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(cases[i].request->responseCode(), cases[i].status) << i;
+    EXPECT_EQ(log[i].outcome.rfind(cases[i].outcome, 0), 0u) << log[i].outcome;
+  }
+}
+
+TEST(ScenarioTest, FaultStepsBreakTheExchange) {
+  auto scenario = Scenario::Parse(R"({"servers": {"queue": {"WorldQueueRegister": [
+      {"fault": "BadGateway"}, {"reply": {"Result": "FAIL"}}]}}})", "inline");
+  PeerSet set(scenario, RunFolder());
+  WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
+  std::vector<long> statuses;
+  for (int i = 0; i < 2; ++i) {
+    auto request = WebRequest::Post(set.queue().http().Url("/WorldQueueRegister"),
+                                    NP::EncodeToVector(NP::C2QS::sNetSend_WorldQueueRegisterT{}));
+    bool done = false;
+    request->SendWebRequest([&](WebRequest&) { done = true; });
+    while (!done) WebRequestSystem::Instance().Poll();
+    statuses.push_back(request->responseCode());
+  }
+  WebRequestSystem::Instance().ClearExtraTrust();
+  EXPECT_EQ(statuses, (std::vector<long>{502, 200}));
+}
+
+TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[]", "not a JSON object"},
+      {"{", "not a JSON object"},
+      {R"({"description": 1, "servers": {}})", "description"},
+      {R"({})", "no \"servers\""},
+      {R"({"servers": {"login": []}})", "login is not an object"},
+      {R"({"servers": {"login": {"Token": []}}})", "login.Token is not a list"},
+      {R"({"servers": {"login": {"Token": [{}]}}})", "a reply or a fault"},
+      {R"({"servers": {"login": {"Token": [{"reply": {}, "fault": "Reset"}]}}})", "a reply or a fault"},
+      {R"({"servers": {"login": {"Token": [{"fault": "Explode"}]}}})", "unknown fault"},
+      {R"({"servers": {"login": {"Token": [{"reply": {}, "delay": -1}]}}})", "delay"},
+      {R"({"servers": {"login": {"Token": [{"reply": {}, "wait": 1}]}}})", "unknown key wait"},
+      {R"({"servers": {"login": {"Token": [{"reply": []}]}}})", "reply is not an object"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Scenario::Parse(c.text, "case");
+      ADD_FAILURE() << c.text << " was accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text << ": " << e.what();
+    }
+  }
+  for (const char* name : {"../secrets", "Existing", "", "a/b"}) {
+    EXPECT_THROW(Scenario::Named(name), std::runtime_error) << name;
+  }
+}
+
+// Every reply of every shipped scenario packs, so a typo fails here and not mid-run.
+TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
+  int scenarios = 0;
+  for (const auto& file : std::filesystem::directory_iterator(Scenario::Directory())) {
+    if (file.path().extension() != ".json") continue;
+    ++scenarios;
+    Scenario scenario = Scenario::Named(file.path().stem().string());
+    PeerSet set(scenario, RunFolder());
+    std::string text = std::filesystem::path(file.path()).string();
+    auto doc = nlohmann::json::parse(std::ifstream(file.path()));
+    for (const auto& [server, requests] : doc["servers"].items()) {
+      vorn::test::MessageRoutes routes = server == "login" ? vorn::test::LoginRoutes() : vorn::test::QueueRoutes();
+      if (server == "world" || server == "game") {
+        routes.clear();
+        for (const auto& [id, r] : server == "world" ? vorn::test::WorldRoutes() : vorn::test::GameRoutes()) {
+          if (!r.oneWay) routes.emplace(r.message.name, r.message);
+        }
+      }
+      for (const auto& [request, steps] : requests.items()) {
+        ASSERT_TRUE(routes.count(request)) << text << ": " << server << " has no request " << request;
+        const auto& route = routes.at(request);
+        for (size_t i = 0; i < steps.size(); ++i) {
+          auto step = set.scenario().Next(server, request);
+          ASSERT_TRUE(step);
+          if (step->fault) continue;
+          std::vector<uint8_t> bytes;
+          ASSERT_NO_THROW(bytes = vorn::test::MessageCodec::Default().FromJson(route.replyTable, step->reply.dump()))
+              << text << " " << request << " step " << i;
+          EXPECT_TRUE(route.repackReply(bytes)) << text << " " << request << " step " << i;
+        }
+      }
+    }
+  }
+  EXPECT_GE(scenarios, 2);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The local server set checked end to end: one scripted request per server
+// through the client's transport, both directions compared with flatc's own
+// reading of the bytes, trust limited to the run's CA, loopback only.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "engine/web/WebRequest.h"
+#include "messages/c2ls/SignIn_records.h"
+#include "messages/c2qs/Queue_records.h"
+#include "messages/common/Codec.h"
+#include "tests/fixtures/peers/set/MessageCodec.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
+
+namespace {
+
+namespace NP = VORN::NetPacket;
+namespace fs = std::filesystem;
+using engine::WebRequest;
+using engine::WebRequestResult;
+using engine::WebRequestSystem;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+// flatc's reading of a buffer, as JSON with every default written out.
+json FlatcJson(const std::string& table, const std::string& bytes, const fs::path& dir) {
+  fs::path bin = dir / "msg.bin";
+  std::ofstream(bin, std::ios::binary) << bytes;
+  std::string command = std::string(VORN_FLATC) + " --json --strict-json --defaults-json --raw-binary -I " +
+                        VORN_SCHEMA_DIR + " -o " + dir.string() + " --root-type " + table + " " +
+                        VORN_ALL_SCHEMAS + " -- " + bin.string();
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(dir / "msg.json");
+  json out = json::parse(in, nullptr, false);
+  fs::remove(bin);
+  fs::remove(dir / "msg.json");
+  return out;
+}
+
+// Every member the scenario names holds the same value in `actual`.
+void ExpectContains(const json& expected, const json& actual, const std::string& where) {
+  if (expected.is_object()) {
+    ASSERT_TRUE(actual.is_object()) << where;
+    for (const auto& [k, v] : expected.items()) {
+      ASSERT_TRUE(actual.contains(k)) << where << "." << k;
+      ExpectContains(v, actual[k], where + "." + k);
+    }
+  } else if (expected.is_array()) {
+    ASSERT_TRUE(actual.is_array()) << where;
+    ASSERT_EQ(expected.size(), actual.size()) << where;
+    for (size_t i = 0; i < expected.size(); ++i) ExpectContains(expected[i], actual[i], where + "[" + std::to_string(i) + "]");
+  } else if (expected.is_number_float()) {
+    EXPECT_NEAR(expected.get<double>(), actual.get<double>(), 1e-6) << where;  // float fields
+  } else {
+    EXPECT_EQ(expected, actual) << where;
+  }
+}
+
+std::shared_ptr<WebRequest> Send(std::shared_ptr<WebRequest> request) {
+  bool done = false;
+  request->SendWebRequest([&](WebRequest&) { done = true; });
+  auto end = std::chrono::steady_clock::now() + 10s;
+  while (!done && std::chrono::steady_clock::now() < end) {
+    WebRequestSystem::Instance().Poll();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(done) << request->url();
+  return request;
+}
+
+// Local addresses of the listening TCP sockets on `port`, as /proc shows them.
+std::vector<std::string> ListeningAddresses(uint16_t port) {
+  std::vector<std::string> out;
+  for (const char* file : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state;
+      fields >> slot >> local >> remote >> state;
+      size_t colon = local.rfind(':');
+      if (state == "0A" && std::stoul(local.substr(colon + 1), nullptr, 16) == port) {
+        out.push_back(local.substr(0, colon));
+      }
+    }
+  }
+  return out;
+}
+
+class PeersSelfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(::testing::TempDir()) / "peers-selftest";
+    fs::create_directories(folder_);
+    set_ = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Named("existing-family"), folder_.string());
+    WebRequestSystem::Instance().AddTrustedCaFile(set_->caFile());
+  }
+  void TearDown() override {
+    WebRequestSystem::Instance().AbortAll();
+    WebRequestSystem::Instance().ClearExtraTrust();
+    set_.reset();
+    fs::remove_all(folder_);
+  }
+
+  // One request to a server: what it captured and what it answered, against flatc.
+  template <class Record>
+  void RoundTrip(vorn::test::ScenarioHttpPeer& peer, const vorn::test::MessageRoutes& routes, const std::string& name,
+                 const Record& record) {
+    SCOPED_TRACE(peer.server() + " " + name);
+    const auto& route = routes.at(name);
+    auto sent = NP::EncodeToVector(record);
+    auto reply = Send(WebRequest::Post(peer.http().Url("/" + name), sent));
+    ASSERT_EQ(reply->result(), WebRequestResult::Success) << reply->error();
+    ASSERT_EQ(reply->responseCode(), 200);
+
+    auto captured = peer.http().Requests().back().body;
+    ASSERT_EQ(captured, std::string(sent.begin(), sent.end()));
+    std::span<const uint8_t> capturedBytes(reinterpret_cast<const uint8_t*>(captured.data()), captured.size());
+    ASSERT_TRUE(route.describeRequest(capturedBytes)) << "the server decodes what arrived";
+    EXPECT_EQ(json::parse(vorn::test::MessageCodec::Default().ToJson(route.requestTable, capturedBytes)),
+              FlatcJson(route.requestTable, captured, folder_));
+
+    ASSERT_TRUE(route.verifyReply(reply->data())) << "the reply verifies";
+    // The scenario's step as the server filled it in, read back by flatc.
+    vorn::test::Scenario fresh = vorn::test::Scenario::Named("existing-family");
+    for (const char* server : {"login", "queue", "world", "game"}) {
+      int port = std::string(server) == "login" ? set_->login().port()
+                 : std::string(server) == "queue" ? set_->queue().port()
+                 : std::string(server) == "world" ? set_->world().port()
+                                                  : set_->game().port();
+      fresh.SetPort(server, port);
+    }
+    auto step = fresh.Next(peer.server(), name);
+    ASSERT_TRUE(step);
+    ExpectContains(step->reply, FlatcJson(route.replyTable, reply->text(), folder_), name);
+  }
+
+  fs::path folder_;
+  std::unique_ptr<vorn::test::PeerSet> set_;
+};
+
+TEST_F(PeersSelfTest, EachServerRoundTripsOneScriptedRequest) {
+  NP::C2LS::sNetSend_Login_IDT login;
+  login.UserType = VORN::eNetSNSAccessType::GUEST;
+  login.UserId = "GUEST-5d1e0a";
+  login.BuildVer = 412;
+  RoundTrip(set_->login(), vorn::test::LoginRoutes(), "Login_ID", login);
+
+  NP::C2QS::sNetSend_WorldQueueRegisterT queue;
+  queue.Id = "10001";
+  queue.Authkey = "AUTH-7f3a9c2e41b8d605";
+  RoundTrip(set_->queue(), vorn::test::QueueRoutes(), "WorldQueueRegister", queue);
+
+  std::string log = set_->log().Text();
+  for (const char* secret : {"5d1e0a", "7f3a9c2e"}) {
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
+  }
+}
+
+TEST_F(PeersSelfTest, AnUnknownCaIsRefused) {
+  WebRequestSystem::Instance().ClearExtraTrust();
+  auto other = vorn::test::MakeCertificateAuthority("somebody else");
+  WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("other-ca.pem", other.certPem));
+  auto reply = Send(WebRequest::Post(set_->login().http().Url("/Maintenance"), {}));
+  EXPECT_EQ(reply->result(), WebRequestResult::ConnectionError);
+  EXPECT_TRUE(set_->login().http().Requests().empty());
+  EXPECT_TRUE(set_->log().Entries().empty());
+}
+
+TEST_F(PeersSelfTest, NothingListensBeyondLoopback) {
+  std::set<uint16_t> ports{set_->login().port(), set_->queue().port(), set_->world().port(), set_->game().port()};
+  EXPECT_EQ(ports.size(), 4u);
+  for (uint16_t port : ports) {
+    auto addresses = ListeningAddresses(port);
+    EXPECT_EQ(addresses, std::vector<std::string>{"0100007F"}) << "port " << port;
+  }
+  auto ready = json::parse(set_->ReadyLine());
+  EXPECT_EQ(ready["ports"]["login"], set_->login().port());
+  EXPECT_TRUE(fs::exists(ready["ca"].get<std::string>()));
+  EXPECT_TRUE(fs::exists(ready["keys"].get<std::string>()));
+}
+
+}  // namespace
