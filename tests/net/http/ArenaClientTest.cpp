@@ -60,7 +60,11 @@ TEST_F(ArenaClientTest, RequestsCarryTheClientsTokenOnlyOnceItHasOne) {
   auto tokenRequest = VORN::NetPacket::Decode<C2ARS::sNetSend_Token>(Bytes(app_->Requests("/Token")[0].body));
   ASSERT_NE(tokenRequest, nullptr);
   EXPECT_EQ(tokenRequest->AccountId, "account");
-  auto reply = o.actions[2].Get<C2ARS::sNetRecv_ArenaSeasonInfoT>();
+  // The three requests are in flight together, so their replies come in any order.
+  decltype(o.actions[0].Get<C2ARS::sNetRecv_ArenaSeasonInfoT>()) reply = nullptr;
+  for (auto& action : o.actions) {
+    if (auto r = action.Get<C2ARS::sNetRecv_ArenaSeasonInfoT>()) reply = r;
+  }
   ASSERT_NE(reply, nullptr) << "the reply record of the request's own id";
   EXPECT_EQ(reply->SeasonUid, 12);
   EXPECT_EQ(reply->Revision, 3);
