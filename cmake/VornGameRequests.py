@@ -85,15 +85,26 @@ def params(r):
     return ', '.join(out)
 
 
-def schema_type(f):
-    """The field's type as the schema names it, fully: long, string,
-    VORN.eNetChatType, [VORN.NetPacket.sNetItemIdxCnt]."""
-    if f.kind == 'vector':
-        inner = f.ref if isinstance(f.ref, str) else ('string' if f.ref is None else f.ref.full)
-        return '[%s]' % inner
-    if f.kind == 'string':
+CANON = {'bool': 'bool', 'int8_t': 'i8', 'uint8_t': 'u8', 'int16_t': 'i16', 'uint16_t': 'u16', 'int32_t': 'i32',
+         'uint32_t': 'u32', 'int64_t': 'i64', 'uint64_t': 'u64', 'float': 'f32', 'double': 'f64'}
+
+
+def type_text(kind, ref):
+    if kind == 'scalar':
+        return CANON[fr.SCALARS[ref][0]]
+    if kind == 'enum':
+        return 'enum:' + CANON[fr.enum_base(ref)]
+    if kind == 'string':
         return 'string'
-    return f.ref if isinstance(f.ref, str) else f.ref.full
+    return 'table:' + ref.full
+
+
+def schema_type(f):
+    """The field's type from the schema alone: i64, u8, bool, f32, string,
+    enum:i8, table:VORN.NetPacket.sNetItemIdxCnt, [u64], [table:...]."""
+    if f.kind == 'vector':
+        return '[%s]' % type_text(f.elem, f.ref)
+    return type_text(f.kind, f.ref)
 
 
 def forward(rows, common_enums):
@@ -172,27 +183,30 @@ def unit(rows, tables_file):
 
 
 def fields_text(r):
-    return ','.join('%s:%s%s' % (f.name, schema_type(f), ':hidden' if f.secret else '') for f in r.table.fields)
+    return ','.join('%s:%s%s' % (f.name, schema_type(f), '!' if f.secret else '') for f in r.table.fields)
 
 
 def rows_header(all_rows, gen):
     out = [HEADER, '#pragma once', '', '#include <cstdint>', '', 'namespace VORN {', '',
-           '// Every row: the request id, its reply id (-1 for a one-way request), and',
-           '// whether the method is written by hand.',
+           '// Every row: the request id, its reply id and name (-1 and "" for a one-way',
+           '// request), and whether the method is written by hand.',
            'struct GameRequestRow {',
            '  const char* name;',
            '  uint32_t sendId;',
            '  int32_t replyId;',
+           '  const char* reply;',
            '  bool byHand;',
            '};', '',
            'inline constexpr GameRequestRow kGameRequestRows[] = {']
     for r in all_rows:
-        out.append('    {"%s", %d, %d, %s},' % (r.name, r.sid, -1 if r.reply_id is None else r.reply_id,
-                                               'true' if r.form == 'by-hand' else 'false'))
+        out.append('    {"%s", %d, %d, "%s", %s},' % (r.name, r.sid, -1 if r.reply_id is None else r.reply_id,
+                                                     '' if r.reply == '-' else r.reply,
+                                                     'true' if r.form == 'by-hand' else 'false'))
     out += ['};', '', '}  // namespace VORN', '',
-            '// The generated methods: X(name, reply, "Field:type[:hidden],...") in request',
-            '// id order, the fields in the record\'s order and named as the schemas name',
-            '// their types; hidden fields are kept out of logs.']
+            '// The generated methods: X(name, reply, "Field:type[!],...") in request id',
+            '// order, the fields in the record\'s order with their types as the schemas',
+            '// give them (i64, u8, bool, f32, string, enum:i8, table:<full name>, [u64]);',
+            '// ! marks a field kept out of logs.']
     out.append('#define VORN_GAME_PAIRED_REQUESTS(X) \\')
     out += ['  X(%s, %s, "%s") \\' % (r.name, r.reply, fields_text(r)) for r in gen if r.form == 'paired']
     out.append('')
