@@ -114,10 +114,13 @@ struct IsNullable<std::shared_ptr<R>> : std::true_type {};
 template <class E>
 struct IsNullable<NetList<E>> : std::true_type {};
 
+// A sample is our own packing: read without a verifier, which would be
+// instantiated for every record type here.
 template <class R>
 std::shared_ptr<R> SampleRecord(int seed) {
   using Tab = typename R::TableType;
-  return VORN::NetPacket::Decode<Tab>(Table(VORN::NetPacket::RecordTraits<Tab>::FullName).packSample(seed));
+  const auto bytes = Table(VORN::NetPacket::RecordTraits<Tab>::FullName).packSample(seed);
+  return UnPack(*flatbuffers::GetRoot<Tab>(bytes.data()));
 }
 
 template <class T>
