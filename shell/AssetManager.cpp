@@ -279,13 +279,14 @@ std::string AssetManager::LobbyAnimatorControllerName(int64_t clothesCostumeInde
   return runtime::Format(Consts::CHARACTER_STANCE_CONTROLLER_ASSET_NAME_FORMAT, {*baseName, "L1", "CommonLobby"});
 }
 
+// The names are made when the routine starts, not when it is made.
 engine::Routine AssetManager::LoadAnimatorController(int64_t clothesCostumeIndex_, int64_t stanceIndex_,
                                                      ControllerCallback callback_) {
-  return LoadController(AnimatorControllerName(clothesCostumeIndex_, stanceIndex_), std::move(callback_));
+  co_await LoadController(AnimatorControllerName(clothesCostumeIndex_, stanceIndex_), std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadLobbyAnimatorController(int64_t clothesCostumeIndex_, ControllerCallback callback_) {
-  return LoadController(LobbyAnimatorControllerName(clothesCostumeIndex_), std::move(callback_));
+  co_await LoadController(LobbyAnimatorControllerName(clothesCostumeIndex_), std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadAsync_CutsceneScene(std::string sceneName_, bool isSetActiveScene_,

@@ -92,10 +92,10 @@ void RentPawn(Factory& factory, int64_t tableIndex_, int64_t costumeIndex_, engi
               std::function<void(T*)> callback_, int32_t lODType_) {
   const int64_t key = costumeIndex_ >= 1 ? costumeIndex_ : tableIndex_;
   Pawn* rented = nullptr;
-  if (factory.TryRent(key, rented)) {
+  while (factory.TryRent(key, rented)) {
     if (!rented || (factory.IsActive(rented) && factory.PawnId(rented) != 0)) {
-      RentPawn<T, Pawn>(factory, tableIndex_, costumeIndex_, parent_, std::move(callback_), lODType_);
-      return;
+      rented = nullptr;
+      continue;
     }
     factory.ShowRenderer(rented);
     factory.ApplyTableIndex(rented, tableIndex_);
