@@ -4,6 +4,7 @@
 
 #include "runtime/Format.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterResourceTable.h"
@@ -34,16 +35,9 @@ State& Shared() {
   return *state;
 }
 
-template <class Table, class Key>
-auto Find(Table* table, const Key& key) -> typename Table::RecordPtr {
-  typename Table::RecordPtr record;
-  if (table && table->TryGetRecord(typename Table::Key(key), record)) return record;
-  return nullptr;
-}
-
 // The ASSET_NAME of an asset key; nothing when the asset table lacks it.
 std::optional<std::string> AssetName(const std::string& assetKey) {
-  auto record = Find(TM::assetTable(), assetKey);
+  auto record = detail::Row(TM::assetTable(), tbl::cAssetTable_Key(assetKey));
   if (!record) return std::nullopt;
   return record->ASSET_NAME;
 }
@@ -69,11 +63,11 @@ std::string JobName(eJobType jobType) {
 
 // The costume's base name: the asset name of its hero's default costume mesh.
 std::optional<std::string> CostumeBaseName(int64_t clothesCostumeIndex, std::string* costumeCode) {
-  auto costume = Find(TM::costumeBasicTable(), clothesCostumeIndex);
+  auto costume = detail::Row(TM::costumeBasicTable(), clothesCostumeIndex);
   if (!costume) return std::nullopt;
-  auto hero = Find(TM::characterBasicTable(), costume->CHARACTER_INDEX);
+  auto hero = detail::Row(TM::characterBasicTable(), costume->CHARACTER_INDEX);
   if (!hero) return std::nullopt;
-  auto defaultCostume = Find(TM::costumeBasicTable(), hero->CLO_COSTUME_INDEX);
+  auto defaultCostume = detail::Row(TM::costumeBasicTable(), hero->CLO_COSTUME_INDEX);
   if (!defaultCostume) return std::nullopt;
   if (costumeCode && costume->COSTUME_INDEX != hero->CLO_COSTUME_INDEX) *costumeCode = costume->COSTUME_CODE_01;
   return AssetName(defaultCostume->MESH_ASSETKEY_01);
@@ -121,7 +115,7 @@ engine::Routine AssetManager::LoadAssetIcon(std::string spriteAtlasName_, std::s
 }
 
 engine::Routine AssetManager::LoadPCFaceIcon(int64_t characterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::characterResourceTable(), characterIndex_);
+  auto resource = detail::Row(TM::characterResourceTable(), characterIndex_);
   auto name = resource ? AssetName(resource->ICON_ASSETKEY) : std::nullopt;
   if (!name) {
     if (callback_) callback_(nullptr);
@@ -137,7 +131,7 @@ engine::Routine AssetManager::LoadPCFaceIcon(int64_t characterIndex_, SpriteCall
 }
 
 engine::Routine AssetManager::LoadPCPortrait(int64_t characterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::characterResourceTable(), characterIndex_);
+  auto resource = detail::Row(TM::characterResourceTable(), characterIndex_);
   auto name = resource ? AssetName(resource->IMAGE_ASSETKEY) : std::nullopt;
   if (!name) {
     StartFaceIconFallback(std::move(callback_));
@@ -153,7 +147,7 @@ engine::Routine AssetManager::LoadPCPortrait(int64_t characterIndex_, SpriteCall
 }
 
 engine::Routine AssetManager::LoadStanceIcon(int64_t stanceIndex_, SpriteCallback callback_) {
-  auto stance = Find(TM::stanceBasicTable(), stanceIndex_);
+  auto stance = detail::Row(TM::stanceBasicTable(), stanceIndex_);
   if (!stance) {
     if (callback_) callback_(nullptr);
     co_return;
@@ -179,8 +173,8 @@ engine::Routine AssetManager::LoadJobIcon(eJobType jobType_, SpriteCallback call
 engine::Routine AssetManager::LoadJobIcon(int64_t characterIndex_, SpriteCallback callback_, bool isNPC_) {
   std::optional<eJobType> job;
   if (isNPC_) {
-    if (auto npc = Find(TM::npcBasicTable(), characterIndex_)) job = npc->JOB_TYPE;
-  } else if (auto hero = Find(TM::characterBasicTable(), characterIndex_)) {
+    if (auto npc = detail::Row(TM::npcBasicTable(), characterIndex_)) job = npc->JOB_TYPE;
+  } else if (auto hero = detail::Row(TM::characterBasicTable(), characterIndex_)) {
     job = hero->JOB_TYPE;
   }
   if (!job) {
@@ -204,7 +198,7 @@ engine::Routine AssetManager::LoadSprite_PawnQuestMark(std::string spriteName_, 
 }
 
 engine::Routine AssetManager::LoadPetPortrait(int64_t tableIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::petResourceTable(), tableIndex_);
+  auto resource = detail::Row(TM::petResourceTable(), tableIndex_);
   auto name = resource ? AssetName(resource->IMAGE_ASSETKEY) : std::nullopt;
   if (!name) {
     if (callback_) callback_(nullptr);
@@ -214,7 +208,7 @@ engine::Routine AssetManager::LoadPetPortrait(int64_t tableIndex_, SpriteCallbac
 }
 
 engine::Routine AssetManager::LoadPetIcon(int64_t tableIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::petResourceTable(), tableIndex_);
+  auto resource = detail::Row(TM::petResourceTable(), tableIndex_);
   auto name = resource ? AssetName(resource->ICON_ASSETKEY) : std::nullopt;
   if (!name) {
     co_await LoadSingleSpriteAsync(kLoadFail, std::move(callback_));
@@ -224,7 +218,7 @@ engine::Routine AssetManager::LoadPetIcon(int64_t tableIndex_, SpriteCallback ca
 }
 
 engine::Routine AssetManager::LoadMonsterIcon(int64_t monsterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::monsterResourceTable(), monsterIndex_);
+  auto resource = detail::Row(TM::monsterResourceTable(), monsterIndex_);
   auto name = resource ? AssetName(resource->ICON_ASSETKEY) : std::nullopt;
   if (!name) {
     co_await LoadSingleSpriteAsync(kLoadFail, std::move(callback_));
@@ -234,14 +228,14 @@ engine::Routine AssetManager::LoadMonsterIcon(int64_t monsterIndex_, SpriteCallb
 }
 
 engine::Routine AssetManager::LoadMonsterPortrait(int64_t monsterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::monsterResourceTable(), monsterIndex_);
+  auto resource = detail::Row(TM::monsterResourceTable(), monsterIndex_);
   auto name = resource ? AssetName(resource->PORTRAIT_ASSETKEY) : std::nullopt;
   if (!name) co_return;
   co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_MONSTER, *name, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadMonsterBackGroundIcon(int64_t monsterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::monsterResourceTable(), monsterIndex_);
+  auto resource = detail::Row(TM::monsterResourceTable(), monsterIndex_);
   auto name = resource ? AssetName(resource->BACKGROUND_ASSETKEY) : std::nullopt;
   if (!name) co_return;
   co_await LoadAtlasSpriteAsync(T::UIATLAS_COMMON_FRAME, *name, std::move(callback_));
@@ -260,7 +254,7 @@ std::string AssetManager::AnimatorControllerName(int64_t clothesCostumeIndex_, i
   if (!baseName) return {};
   std::string stanceCode = "NoWeapon";
   if (stanceIndex_ != 0) {
-    auto stance = Find(TM::stanceBasicTable(), stanceIndex_);
+    auto stance = detail::Row(TM::stanceBasicTable(), stanceIndex_);
     if (!stance) return {};
     stanceCode = stance->STANCE_CODE;
   }
