@@ -20,6 +20,8 @@ namespace {
 
 using TM = TableManager;
 using T = Consts::Temp;
+using PetResource = tbl::cPetResourceTable_Record;
+using MonsterResource = tbl::cMonsterResourceTable_Record;
 
 constexpr const char* kLoadFail = "IMG_Temp_LoadFail";
 constexpr const char* kUnknownPortrait = "IMG_Portrait_PC_Unknown_01";
@@ -79,6 +81,43 @@ engine::Routine LoadController(std::string name, AssetManager::ControllerCallbac
                                                                                           std::move(callback));
 }
 
+// What a sprite load does when the record that names its sprite is missing.
+enum class OnMissing { CallbackNone, LoadFail, NoCallback };
+
+// One sprite of the family: the name is found when the routine starts; an
+// empty atlas loads a single sprite.
+engine::Routine LoadFoundSprite(std::function<std::optional<std::string>()> find, std::string atlas,
+                                OnMissing onMissing, AssetManager::SpriteCallback callback) {
+  std::optional<std::string> name = find();
+  if (!name) {
+    if (onMissing == OnMissing::LoadFail) {
+      co_await Arvelin::BaseAssetManager::LoadSingleSpriteAsync(kLoadFail, std::move(callback));
+    } else if (onMissing == OnMissing::CallbackNone && callback) {
+      callback(nullptr);
+    }
+    co_return;
+  }
+  if (atlas.empty()) {
+    co_await Arvelin::BaseAssetManager::LoadSingleSpriteAsync(std::move(*name), std::move(callback));
+  } else {
+    co_await Arvelin::BaseAssetManager::LoadAtlasSpriteAsync(std::move(atlas), std::move(*name), std::move(callback));
+  }
+}
+
+// The asset name of a resource record's asset-key column.
+template <class Table, class Record = typename Table::Record>
+std::function<std::optional<std::string>()> ResourceAsset(Table* (*table)(), int64_t index,
+                                                          std::string Record::*column) {
+  return [table, index, column]() -> std::optional<std::string> {
+    auto resource = detail::Row(table(), index);
+    return resource ? AssetName((*resource).*column) : std::nullopt;
+  };
+}
+
+std::function<std::optional<std::string>()> Named(std::string name) {
+  return [name = std::move(name)]() -> std::optional<std::string> { return name; };
+}
+
 }  // namespace
 
 engine::Routine AssetManager::Initialize() { co_await BaseAssetManager::Initialize(); }
@@ -106,12 +145,8 @@ void AssetManager::StartFaceIconFallback(SpriteCallback callback_) {
 
 engine::Routine AssetManager::LoadAssetIcon(std::string spriteAtlasName_, std::string spriteName_,
                                             SpriteCallback callback_) {
-  auto name = AssetName(spriteName_);
-  if (!name) {
-    if (callback_) callback_(nullptr);
-    co_return;
-  }
-  co_await LoadAtlasSpriteAsync(std::move(spriteAtlasName_), *name, std::move(callback_));
+  return LoadFoundSprite([key = std::move(spriteName_)] { return AssetName(key); }, std::move(spriteAtlasName_),
+                         OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadPCFaceIcon(int64_t characterIndex_, SpriteCallback callback_) {
@@ -157,17 +192,18 @@ engine::Routine AssetManager::LoadStanceIcon(int64_t stanceIndex_, SpriteCallbac
 
 engine::Routine AssetManager::LoadStanceIcon(std::shared_ptr<const tbl::cStanceBasicTable_Record> table_,
                                              SpriteCallback callback_) {
-  if (!table_) {
-    if (callback_) callback_(nullptr);
-    co_return;
-  }
-  std::string name = runtime::Format(Consts::CHARACTER_STANCE_ICON_ASSET_NAME_FORMAT, {table_->STANCE_CODE});
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_STANCE, std::move(name), std::move(callback_));
+  return LoadFoundSprite(
+      [table_]() -> std::optional<std::string> {
+        if (!table_) return std::nullopt;
+        return runtime::Format(Consts::CHARACTER_STANCE_ICON_ASSET_NAME_FORMAT, {table_->STANCE_CODE});
+      },
+      T::UIATLAS_ICON_STANCE, OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadJobIcon(eJobType jobType_, SpriteCallback callback_) {
-  std::string name = runtime::Format(Consts::CHARACTER_JOB_ICON_ASSET_NAME_FORMAT, {JobName(jobType_)});
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_JOB, std::move(name), std::move(callback_));
+  return LoadFoundSprite(
+      [jobType_] { return runtime::Format(Consts::CHARACTER_JOB_ICON_ASSET_NAME_FORMAT, {JobName(jobType_)}); },
+      T::UIATLAS_ICON_JOB, OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadJobIcon(int64_t characterIndex_, SpriteCallback callback_, bool isNPC_) {
@@ -185,66 +221,49 @@ engine::Routine AssetManager::LoadJobIcon(int64_t characterIndex_, SpriteCallbac
 }
 
 engine::Routine AssetManager::LoadTierBg(eNetCharTierType tierType, SpriteCallback callback_) {
-  std::string name = runtime::Format(Consts::ITEM_BG_ASSET_NAME_FORMAT, {static_cast<int32_t>(tierType) + 1});
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_ITEM, std::move(name), std::move(callback_));
+  return LoadFoundSprite(
+      [tierType] { return runtime::Format(Consts::ITEM_BG_ASSET_NAME_FORMAT, {static_cast<int32_t>(tierType) + 1}); },
+      T::UIATLAS_ICON_ITEM, OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadCityImage(std::string assetName_, SpriteCallback callback_) {
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_CONTENT_DRAFTCITY, std::move(assetName_), std::move(callback_));
+  return LoadFoundSprite(Named(std::move(assetName_)), T::UIATLAS_CONTENT_DRAFTCITY, OnMissing::CallbackNone,
+                         std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadSprite_PawnQuestMark(std::string spriteName_, SpriteCallback callback_) {
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_CONTENT_QUESTMARK, std::move(spriteName_), std::move(callback_));
+  return LoadFoundSprite(Named(std::move(spriteName_)), T::UIATLAS_CONTENT_QUESTMARK, OnMissing::CallbackNone,
+                         std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadPetPortrait(int64_t tableIndex_, SpriteCallback callback_) {
-  auto resource = detail::Row(TM::petResourceTable(), tableIndex_);
-  auto name = resource ? AssetName(resource->IMAGE_ASSETKEY) : std::nullopt;
-  if (!name) {
-    if (callback_) callback_(nullptr);
-    co_return;
-  }
-  co_await LoadSingleSpriteAsync(*name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::petResourceTable, tableIndex_, &PetResource::IMAGE_ASSETKEY),
+                         "", OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadPetIcon(int64_t tableIndex_, SpriteCallback callback_) {
-  auto resource = detail::Row(TM::petResourceTable(), tableIndex_);
-  auto name = resource ? AssetName(resource->ICON_ASSETKEY) : std::nullopt;
-  if (!name) {
-    co_await LoadSingleSpriteAsync(kLoadFail, std::move(callback_));
-    co_return;
-  }
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_PET, *name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::petResourceTable, tableIndex_, &PetResource::ICON_ASSETKEY),
+                         T::UIATLAS_ICON_PET, OnMissing::LoadFail, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadMonsterIcon(int64_t monsterIndex_, SpriteCallback callback_) {
-  auto resource = detail::Row(TM::monsterResourceTable(), monsterIndex_);
-  auto name = resource ? AssetName(resource->ICON_ASSETKEY) : std::nullopt;
-  if (!name) {
-    co_await LoadSingleSpriteAsync(kLoadFail, std::move(callback_));
-    co_return;
-  }
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_MONSTER, *name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::monsterResourceTable, monsterIndex_, &MonsterResource::ICON_ASSETKEY),
+                         T::UIATLAS_ICON_MONSTER, OnMissing::LoadFail, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadMonsterPortrait(int64_t monsterIndex_, SpriteCallback callback_) {
-  auto resource = detail::Row(TM::monsterResourceTable(), monsterIndex_);
-  auto name = resource ? AssetName(resource->PORTRAIT_ASSETKEY) : std::nullopt;
-  if (!name) co_return;
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_MONSTER, *name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::monsterResourceTable, monsterIndex_, &MonsterResource::PORTRAIT_ASSETKEY),
+                         T::UIATLAS_ICON_MONSTER, OnMissing::NoCallback, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadMonsterBackGroundIcon(int64_t monsterIndex_, SpriteCallback callback_) {
-  auto resource = detail::Row(TM::monsterResourceTable(), monsterIndex_);
-  auto name = resource ? AssetName(resource->BACKGROUND_ASSETKEY) : std::nullopt;
-  if (!name) co_return;
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_COMMON_FRAME, *name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::monsterResourceTable, monsterIndex_, &MonsterResource::BACKGROUND_ASSETKEY),
+                         T::UIATLAS_COMMON_FRAME, OnMissing::NoCallback, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadExpeditionBackGround(std::string key_, SpriteCallback callback_) {
-  auto name = AssetName(key_);
-  if (!name) co_return;
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_CONTENT_EXPEDITION, *name, std::move(callback_));
+  return LoadFoundSprite([key = std::move(key_)] { return AssetName(key); }, T::UIATLAS_CONTENT_EXPEDITION,
+                         OnMissing::NoCallback, std::move(callback_));
 }
 
 std::string AssetManager::AnimatorControllerName(int64_t clothesCostumeIndex_, int64_t stanceIndex_) {
