@@ -140,11 +140,10 @@ TEST_F(GameRequestsTest, EveryRowIsARequestOfThePairingTableOrAOneWayNotice) {
       EXPECT_EQ(static_cast<int32_t>(*paired), r.replyId) << r.name;
     }
   }
-  // every pair has its row; Login has none (the login connection is never
-  // opened) and the auction requests are not named yet
+  // every pair has its row but Login: the login connection is never opened
   for (const auto& p : PairNetPids()) {
     const auto id = static_cast<uint32_t>(p.send);
-    if (p.send == eNetSendPID::Login || EnumText(p.send) == std::to_string(id)) {
+    if (p.send == eNetSendPID::Login) {
       EXPECT_EQ(rowsOf.count(id), 0u) << id;
       continue;
     }
