@@ -19,14 +19,20 @@
 #include "messages/c2wb/WebMessageList.h"
 #include "messages/c2wb/WebMessages.h"
 #include "messages/common/Codec.h"
-#include "tests/messages/MessageFixtures.h"
+#include "tests/messages/Golden.h"
 
 namespace VORN::NetPacket::C2WB {
 namespace {
 
-std::vector<uint8_t> Golden(const std::string& name) { return vorn::test::GoldenMessage("C2WB." + name); }
+std::vector<uint8_t> Golden(const std::string& name) { return test::Golden("C2WB." + name); }
 
-using QuietDecodeLog = vorn::test::DecodeLogLines;
+struct QuietDecodeLog {
+  std::vector<std::string> lines;
+  QuietDecodeLog() {
+    SetDecodeLogSink([this](std::string_view l) { lines.emplace_back(l); });
+  }
+  ~QuietDecodeLog() { SetDecodeLogSink({}); }
+};
 
 struct GoldenCase {
   std::string fixture;
