@@ -295,12 +295,15 @@ engine::Routine StartGameMode::LoadCharacters() {
   // A copy: the walk waits, and the map may change meanwhile.
   std::vector<std::pair<int64_t, std::string>> entries;
   for (const auto& e : _basicCharacters) entries.emplace_back(e.key, e.value);
-  for (const auto& [index, assetName] : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int64_t index = entries[i].first;
     cCharacterBasicTable::RecordPtr character;
     if (!basic->TryGetRecord(index, character) || !character) continue;
     auto costume = TableManager::Character::GetRootCharacterCostumeTable(character->CLO_COSTUME_INDEX);
-    co_await worlds.MakeDressRoomCharacter(assetName, costume ? costume->PAWN_NAME_01 : std::string(),
-                                           character->CHARACTER_CODE, index, position);
+    std::string pawnName = costume ? costume->PAWN_NAME_01 : std::string();
+    engine::Routine make =
+        worlds.MakeDressRoomCharacter(entries[i].second, std::move(pawnName), character->CHARACTER_CODE, index, position);
+    co_await make;
     ++position;
   }
 }

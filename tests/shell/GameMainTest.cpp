@@ -294,3 +294,19 @@ TEST_F(SceneChain, TheLoadSceneAndTypesOutsideTheTableAreAddedBesideTheCurrentOn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameSpine, LeavingASceneWhileItsModeWaitsOnAWindowEndsTheModesRoutinesCleanly) {
+  game.windows->openFrames = 50;
+  Boot();
+  for (int i = 0; i < 300 && !game.log.Has("windows.OpenAsync UIPanel_StartMain"); ++i) Tick();
+  Tick(5);  // the start mode now waits for its start screen
+  ASSERT_TRUE(game.log.Has("windows.OpenAsync UIPanel_StartMain"));
+  SceneManager::inst()->OpenScene(eSceneType::GAME_03_RUN, false);
+  Tick(5);
+  EXPECT_TRUE(engine::SceneManager::GetSceneByName("GAME_03_Run").IsValid());
+  EXPECT_EQ(VORN::GameMode::startMode(), nullptr);
+}
+
+}  // namespace
