@@ -22,8 +22,9 @@
 #include "tables/gen/Enums.h"
 
 namespace engine {
+class Button;
 class InputField;
-}
+}  // namespace engine
 
 namespace VORN {
 
@@ -77,6 +78,10 @@ class Utils : public Arvelin::Utils {
   // A confirmation the player may silence until the next daily reset.
   static void OpenCheckBoxPopup(const std::string& configKey_, std::string title_, std::string contents_,
                                 eDialogButtonType buttonType_, std::function<void()> clickAct_);
+  // Binds a dungeon charge-ticket button to the charge items of a map limit
+  // (limitMapIndex_), or of the current map's when 0 (then hidden without any).
+  static void OpenPopup_DugeonChargeTicket(engine::Button& uibutton_, int64_t limitMapIndex_,
+                                           std::function<void()> action_);
 
   // ---- Stats. A stat map is ability type (as int) to its total.
   using StatMap = runtime::Dictionary<int32_t, float>;
