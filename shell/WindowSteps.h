@@ -1,15 +1,24 @@
 #pragma once
-// The window manager's typed steps that the shell fixes: opening a window
-// once for every caller that asks for it at the same moment. They are
-// templates over the owner, which the UI layer's window manager forwards to:
+// The window manager's typed steps that the shell fixes: creating a
+// standing window, and opening a window once for every caller that asks for
+// it at the same moment. They are templates over the owner, which the UI
+// layer's window manager forwards to:
 //   Windows::template Loaded<T>()          the registered window, or null
 //   Windows::template OpenWindowAsync<T>() a routine that opens and registers it
+//   Windows::template Register<T>(T*)      registers a created window
+//   Windows::WindowRoot()                  the parent of every window
+//   Windows::UICamera()                    the UI camera (a CameraControl)
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "engine/Any.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/TypeInfo.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/Extensions.h"
+#include "shell/AssetManager.h"
 
 namespace VORN {
 
@@ -22,6 +31,32 @@ struct sWaitOpenPopupData {
   bool _failed = false;   // the opener could not open the window
 };
 using WaitOpenPopupDataDic = std::map<const engine::TypeInfo*, std::shared_ptr<sWaitOpenPopupData>>;
+
+// Creates, loads, initialises and registers the window of class T unless it
+// is registered already; a window that cannot be created leaves the
+// registry as it was.
+template <class T, class Windows>
+engine::Routine CreateWindowAsync(Windows& windows, engine::AnyArgs args_) {
+  if (windows.template Loaded<T>()) co_return;
+  engine::Ref<T> window;
+  co_await AssetManager::CreateUIWindowAsync<T>([&window](T* w) { window = w; });
+  if (!window) co_return;
+  co_await window->Load(args_);
+  if (!window) co_return;
+  window->Init(args_);
+  if (engine::RectTransform* rect = window->Rect()) {
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetOffsetMin({0.0f, 0.0f});
+    rect->SetOffsetMax({0.0f, 0.0f});
+  }
+  window->transform()->SetLocalScale(engine::Vector3::one());
+  Arvelin::Extensions::RemoveCloneSuffix(window->gameObject());
+  windows.template Register<T>(window.Get());
+  window->transform()->SetParent(windows.WindowRoot(), true);
+  window->SetCanvasCamera(windows.UICamera());
+}
 
 // Opens the window of class T once and hands it to every waiter. When the
 // opening fails, the entry is removed and every waiter is released with none.
