@@ -23,7 +23,12 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class InputField;
+class Mesh;
+class Transform;
+struct NavMeshTriangulation;
+struct Ray;
 }  // namespace engine
 
 namespace VORN {
@@ -183,6 +188,38 @@ class Utils : public Arvelin::Utils {
 
   // Each component to `digits` decimals, halves to even.
   static engine::Vector3 Round(const engine::Vector3& value, int32_t digits);
+
+  // ---- Rays and triangles, in float. The origin-and-direction form uses the
+  // direction as given; engine::Ray has normalised it already.
+  // One-sided (Moller-Trumbore): only the front side, only ahead of the origin.
+  static bool IntersectRayTriangle(const engine::Ray& ray_, const engine::Vector3& v0_, const engine::Vector3& v1_,
+                                   const engine::Vector3& v2_, engine::Vector3& hitPoint_);
+  // Two-sided, and a hit behind the origin counts too.
+  static bool IntersectTriangle(const engine::Vector3& RayOrigin, const engine::Vector3& RayDirection,
+                                const engine::Vector3& V0, const engine::Vector3& V1, const engine::Vector3& V2,
+                                engine::Vector3& hitPoint);
+  static bool IntersectTriangle(const engine::Ray& ray, const engine::Vector3& V0, const engine::Vector3& V1,
+                                const engine::Vector3& V2, engine::Vector3& hitPoint);
+  // The first triangle hit in index order (sub-meshes in order), not the
+  // nearest, with the one-sided test; the object's mesh in world space.
+  // False without a mesh filter or mesh.
+  static bool IntersectMesh(const engine::Ray& ray_, const engine::Transform* trsf_, engine::Vector3& hitPoint_);
+  static bool IntersectMesh(const engine::Ray& ray_, const engine::Transform* trsf_, engine::Vector3& hitPoint_,
+                            engine::Vector3& normalVecter);
+  static bool IntersectMesh(const engine::Ray& ray, const engine::GameObject* go, engine::Vector3& hitPoint);
+  static bool IntersectMesh(const engine::Ray& ray, const engine::GameObject* go, engine::Vector3& hitPoint,
+                            engine::Vector3& normalVecter);
+  // In the mesh's own coordinates.
+  static bool IntersectMesh(const engine::Ray& ray_, const engine::Mesh& mesh, engine::Vector3& hitPoint_);
+  // Each index triple of the triangulation in order; triples naming no vertex are skipped.
+  static bool IntersectMesh(const engine::Ray& ray, const engine::NavMeshTriangulation& triangulation,
+                            engine::Vector3& hitPoint);
+  static bool IntersectMesh(const engine::Ray& ray, const engine::NavMeshTriangulation& triangulation,
+                            engine::Vector3& hitPoint, engine::Vector3& normalVecter);
+  // (b - a) x (c - a), unit length.
+  static engine::Vector3 GetNormalVecter(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c);
+  // Drops the world-space vertex copies kept per mesh and pose (tests).
+  static void ClearMeshCache();
 
  private:
   template <class THero>
