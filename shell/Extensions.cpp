@@ -6,6 +6,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "engine/Navigation.h"
 #include "runtime/Brotli.h"
 #include "runtime/Convert.h"
 #include "runtime/Exceptions.h"
@@ -160,6 +161,32 @@ eNetItemSubType Extensions::ToItemSubType(eNetEquipType equipType_) {
 eNetItemSubType Extensions::ToItemSubType(std::string_view equipType_) {
   const eNetItemSubType* v = TableManager::stringToItemSubType().Find(std::string(equipType_));
   return v ? *v : eNetItemSubType::NONE;
+}
+
+engine::Vector3 Extensions::ToSamplePosition(const engine::Vector3& pos_) {
+  if (pos_.sqrMagnitude() < 1e-10f) return pos_;
+  engine::NavMeshHit hit;
+  auto sample = [&hit](const engine::Vector3& at, float distance) {
+    return engine::NavMesh::SamplePosition(at, hit, distance, engine::NavMesh::AllAreas);
+  };
+  for (int i = 0; i < 100; ++i) {
+    const engine::Vector3 step(0, static_cast<float>(i), 0);
+    if (sample(pos_ + step, 1.0f) || sample(pos_ - step, 1.0f)) return hit.position;
+  }
+  for (int r = 0; r < 50; ++r)
+    if (sample(pos_, static_cast<float>(r))) return hit.position;
+  return pos_;
+}
+
+engine::Vector3 Extensions::ToSamplePosition(const NetPacket::sNetPositionT& pos_) {
+  return ToSamplePosition(engine::Vector3(pos_.X, pos_.Y, pos_.Z));
+}
+
+engine::Vector3 Extensions::ToSamplePosition(const NetPacket::sNetPosition& pos_) {
+  engine::NavMeshHit hit;
+  if (engine::NavMesh::SamplePosition({pos_.X(), pos_.Y() + 50.0f, pos_.Z()}, hit, 100.0f, engine::NavMesh::AllAreas))
+    return hit.position;
+  return {pos_.X(), pos_.Y(), pos_.Z()};
 }
 
 engine::Vector3 Extensions::ToVector3(const NetPacket::sNetPositionT& p) { return {p.X, p.Y, p.Z}; }

@@ -66,6 +66,14 @@ class Extensions {
   static eNetItemSubType ToItemSubType(eNetEquipType equipType_);
   static eNetItemSubType ToItemSubType(std::string_view equipType_);
 
+  // Snaps onto the navigation mesh (all areas): up to 100 raised and lowered
+  // samples within 1, then 50 widening ones; the zero vector and a position
+  // nothing reaches come back unchanged.
+  static engine::Vector3 ToSamplePosition(const engine::Vector3& pos_);
+  static engine::Vector3 ToSamplePosition(const NetPacket::sNetPositionT& pos_);
+  // One sample within 100 around (X, Y + 50, Z).
+  static engine::Vector3 ToSamplePosition(const NetPacket::sNetPosition& pos_);
+
   static engine::Vector3 ToVector3(const NetPacket::sNetPositionT& pos_);
   static engine::Vector3 ToVector3(const NetPacket::sNetPosition& pos_);
   static engine::Vector3 ToVector3(const NetPacket::sNetVector3T& pos_);

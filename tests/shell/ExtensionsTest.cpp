@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/TextAsset.h"
+#include "engine/Navigation.h"
 #include "engine/math/Color.h"
 #include "messages/common/Records_generated.h"
 #include "messages/common/Records_records.h"
@@ -284,6 +285,65 @@ TEST(ExtensionsBrotli, StreamsInteroperateWithTheBrotliCommand) {
   EXPECT_EQ(std::string(back.begin(), back.end()), raw);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+
+namespace {
+
+// A flat navigation mesh at y = 0 over |x|, |z| <= 10, recording each sample.
+class FlatNavMesh : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::NavMesh::SetSamplePositionHook([this](const engine::Vector3& at, float maxDistance, int32_t mask) {
+      samples.push_back({at, maxDistance});
+      EXPECT_EQ(mask, engine::NavMesh::AllAreas);
+      engine::NavMeshHit hit;
+      if (std::fabs(at.x) > 10 || std::fabs(at.z) > 10 || std::fabs(at.y) > maxDistance) return std::optional<engine::NavMeshHit>();
+      hit.position = {at.x, 0, at.z};
+      hit.hit = true;
+      return std::optional<engine::NavMeshHit>(hit);
+    });
+  }
+  void TearDown() override { engine::NavMesh::ResetHooks(); }
+  std::vector<std::pair<engine::Vector3, float>> samples;
+};
+
+TEST_F(FlatNavMesh, SnapsAtTheFirstRaisedOrLoweredSampleThatReaches) {
+  EXPECT_EQ(Extensions::ToSamplePosition(engine::Vector3(2, 3, 4)), engine::Vector3(2, 0, 4));
+  // Raised 0, lowered 0, raised 1, lowered 1, raised 2, then lowered 2 reaches y = 1.
+  ASSERT_EQ(samples.size(), 6u);
+  EXPECT_EQ(samples.back().first, engine::Vector3(2, 1, 4));
+  EXPECT_EQ(samples.back().second, 1.0f);
+
+  samples.clear();
+  EXPECT_EQ(Extensions::ToSamplePosition(engine::Vector3::zero()), engine::Vector3::zero());
+  EXPECT_TRUE(samples.empty()) << "the zero vector is not sampled";
+
+  // Off the mesh: 200 vertical samples and 50 widening ones, then unchanged.
+  VORN::NetPacket::sNetPositionT far;
+  far.X = 40;
+  far.Y = 1;
+  far.Z = 0;
+  EXPECT_EQ(Extensions::ToSamplePosition(far), engine::Vector3(40, 1, 0));
+  EXPECT_EQ(samples.size(), 250u);
+  EXPECT_EQ(samples.back().second, 49.0f);
+}
+
+TEST_F(FlatNavMesh, TheMessageFormSamplesOnceFromFiftyAbove) {
+  VORN::NetPacket::sNetPositionT p;
+  p.X = 1;
+  p.Y = -20;
+  p.Z = 2;
+  flatbuffers::FlatBufferBuilder fbb;
+  fbb.Finish(VORN::NetPacket::sNetPositionT::Pack(fbb, &p));
+  const auto* table = flatbuffers::GetRoot<VORN::NetPacket::sNetPosition>(fbb.GetBufferPointer());
+  EXPECT_EQ(Extensions::ToSamplePosition(*table), engine::Vector3(1, 0, 2));
+  ASSERT_EQ(samples.size(), 1u);
+  EXPECT_EQ(samples[0].first, engine::Vector3(1, 30, 2));
+  EXPECT_EQ(samples[0].second, 100.0f);
+  engine::NavMesh::ResetHooks();
+  EXPECT_EQ(Extensions::ToSamplePosition(*table), engine::Vector3(1, -20, 2)) << "no mesh";
 }
 
 }  // namespace
