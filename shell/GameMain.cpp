@@ -8,11 +8,12 @@
 
 #include "engine/Time.h"
 #include "engine/web/WebRequest.h"
-#include "framework/BaseAssetManager.h"
 #include "framework/ManagerShells.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
+#include "shell/AssetManager.h"
 #include "shell/BuildSettingDocument.h"
+#include "shell/CameraManager.h"
 #include "shell/ConfigManager.h"
 #include "shell/CooltimeManager.h"
 #include "shell/EventManager.h"
@@ -28,11 +29,6 @@ namespace VORN {
 namespace {
 
 using Place = GameMain::eManagerPlace;
-
-// The framework's asset manager as it stands, until the game's own takes its row.
-class FrameworkAssetManager final : public Arvelin::BaseAssetManager {
-  VORN_ENGINE_TYPE(FrameworkAssetManager, Arvelin::BaseAssetManager)
-};
 
 std::map<std::string, GameMain::ManagerMaker, std::less<>>& Makers() {
   static std::map<std::string, GameMain::ManagerMaker, std::less<>> makers;
@@ -75,14 +71,13 @@ std::span<const GameMain::ManagerStep> GameMain::ManagerSteps() {
   using namespace Arvelin;
   static const std::array<ManagerStep, 23> steps = {{
       {1, "ConfigManager", "BaseConfigManager", Place::MainObject, &OnMainObject<ConfigManager, BaseConfigManager>},
-      {2, "AssetManager", "BaseAssetManager", Place::MainObject,
-       &OnMainObject<FrameworkAssetManager, BaseAssetManager>},
+      {2, "AssetManager", "BaseAssetManager", Place::MainObject, &OnMainObject<AssetManager, BaseAssetManager>},
       {3, "EventManager", "BaseEventManager", Place::MainObject, &OnMainObject<EventManager, BaseEventManager>},
       {4, "TriggerSystemManager", "BaseTriggerSystemManager", Place::MainObject, nullptr},
       {5, "TableManager", "BaseTableManager", Place::MainObject, &OnMainObject<TableManager, BaseTableManager>},
       {6, "DataManager", "", Place::PlainObject, &InitDataManager},
       {6, "UpdateManager", "BaseUpdateManager", Place::MainObject, &OnMainObject<UpdateManager, BaseUpdateManager>},
-      {7, "CameraManager", "BaseCameraManager", Place::MainObject, nullptr},
+      {7, "CameraManager", "BaseCameraManager", Place::MainObject, &OnMainObject<CameraManager, BaseCameraManager>},
       {8, "UIManager", "BaseUIManager", Place::OwnObject, nullptr},
       {9, "WorldManager", "BaseWorldManager", Place::MainObject, nullptr},
       {10, "NetworkManager", "", Place::PlainObject, &InitNetworkManager},

@@ -1,5 +1,7 @@
 #include "shell/GameMode.h"
 
+#include "shell/CameraManager.h"
+#include "shell/Cameras.h"
 #include "shell/GameServices.h"
 #include "shell/InstanceGameMode.h"
 #include "shell/RunGameMode.h"
@@ -34,7 +36,7 @@ void InitGameMode::Awake() {
 
 engine::Routine InitGameMode::Start() {
   co_await GameMode::Start();
-  GameServices::Windows().SetUIMainCameraBase();
+  if (UICamera* camera = CameraManager::camUIMain()) camera->SetURPRenderType(engine::CameraRenderType::Base);
 }
 
 engine::Routine InitGameMode::OnPreSceneLoadingProc(engine::AnyArgs args_) {

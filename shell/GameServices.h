@@ -160,8 +160,6 @@ class IGameWindows {
   virtual void OpenEmergencyAfterMapMove() {}
   // UIPopup_FamilyCreate::WaitUntil_DoneCreate.
   virtual bool IsFamilyCreateDone() { return true; }
-  // CameraManager::camUIMain as a base camera.
-  virtual void SetUIMainCameraBase() {}
 };
 
 // UIPanel_StartMain::SetUI faces.

@@ -76,7 +76,7 @@ TEST_F(GameSpine, ManagersComeInTheirOrderAndStepsThatTakeFramesHoldTheLaterOnes
       "1 ConfigManager",          "2 AssetManager",
       "3 EventManager",           "4 TriggerSystemManager (not built)",
       "5 TableManager",           "6 DataManager",
-      "6 UpdateManager",          "7 CameraManager (not built)",
+      "6 UpdateManager",          "7 CameraManager",
       "8 UIManager",              "9 WorldManager (not built)",
       "10 NetworkManager",        "10 PlatformManager (not built)",
       "11 SceneManager",          "12 SoundManager",
