@@ -320,3 +320,43 @@ TEST_F(StartRun, AChosenHeroTeamBuildsNeitherFirstNorStartCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the patch stream the start mode asks whether to retry or quit.
+class PatchTablesMissing : public StartRun {
+ protected:
+  void SetUp() override {
+    StartRun::SetUp();
+    engine::AssetCatalogue::InjectFailure("PatchTable");
+    engine::SceneManager::LoadScene(VORN::SceneManager::SCENE_NAMES[0]);
+    // The first dialog is the refused verify download's (this build has no verify address).
+    for (int i = 0; i < 200 && popups->dialogs.size() < 2; ++i) Tick();
+  }
+  void Answer(VORN::eDialogButtonType button) {
+    ASSERT_EQ(popups->dialogs.size(), 2u);
+    const VORN::DialogSetup& dialog = popups->dialogs[1].second;
+    EXPECT_EQ(dialog.buttonType, VORN::eDialogButtonType::LeftButton | VORN::eDialogButtonType::RightButton);
+    dialog.onClickAction(button);
+  }
+};
+
+TEST_F(PatchTablesMissing, RetryLoadsThemAgainAndGoesOnToLogin) {
+  EXPECT_TRUE(game.log.Has("waiting the patch tables did not load: retry or quit"));
+  EXPECT_FALSE(game.log.Has("windows.PostCreateUIs"));
+  engine::AssetCatalogue::ClearFailures();
+  Answer(VORN::eDialogButtonType::RightButton);
+  for (int i = 0; i < 20 && !game.log.Has("analytics.LoginBefore"); ++i) Tick();
+  EXPECT_TRUE(game.log.Has("windows.PostCreateUIs"));
+  EXPECT_EQ(VORN::GameMode::startMode()->lastStep(), Step::Login);
+  EXPECT_FALSE(Arvelin::Utils::App::IsQuit);
+}
+
+TEST_F(PatchTablesMissing, QuitEndsTheClientThroughItsOwnQuit) {
+  Answer(VORN::eDialogButtonType::LeftButton);
+  Tick(2);
+  EXPECT_TRUE(Arvelin::Utils::App::IsQuit);
+  EXPECT_FALSE(game.log.Has("windows.PostCreateUIs"));
+}
+
+}  // namespace
