@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTestSupport.h"
+#include "GameTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/TextAsset.h"
 #include "fakes/FakeGame.h"
@@ -29,28 +29,16 @@ using VORN::eNetAreaType;
 using VORN::eNetInstanceState;
 using S = VORN::eNetInstanceState;
 
-template <class T>
-void Rows(T* table, std::string_view json) {
-  ASSERT_NE(table, nullptr);
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  ASSERT_TRUE(table->Parse(&text)) << table->ExceptionMessage();
-}
-
 class TutorialProgress : public VORN::TableServices {
  public:
   std::set<VORN::Types::eTutorialSaveType> saved;
   bool IsTutorialState(VORN::Types::eTutorialSaveType type) override { return saved.count(type) > 0; }
 };
 
-class FieldModes : public ShellTest {
+class FieldModes : public GameTest {
  protected:
-  FakeGame game;
-
   void SetUp() override {
-    ShellTest::SetUp();
-    Reset();
-    game.Install();
+    GameTest::SetUp();
     using TM = VORN::TableManager;
     Rows(TM::mapBasicTable(), R"([
       {"MAP_INDEX":10,"AREA_TYPE":"ZONE_FIELD","MAP_SOUND_INDEX":2001,"WORLD_ASSETKEY":"W","MAP_ASSETKEY":"M"},
@@ -63,17 +51,6 @@ class FieldModes : public ShellTest {
     Rows(TM::assetTable(), R"([{"ASSETKEY":"W","ASSET_NAME":"WORLD_Field"},{"ASSETKEY":"M","ASSET_NAME":"MAP_Field"},
       {"ASSETKEY":"DW","ASSET_NAME":"WORLD_Dungeon"},{"ASSETKEY":"DM","ASSET_NAME":"MAP_Dungeon"},
       {"ASSETKEY":"AW","ASSET_NAME":"WORLD_Arena"},{"ASSETKEY":"AM","ASSET_NAME":"MAP_Arena"}])");
-  }
-  void TearDown() override {
-    ShellTest::TearDown();
-    Reset();
-  }
-  static void Reset() {
-    VORN::GameMain::ResetForTests();
-    VORN::GameServices::Reset();
-    VORN::GameMode::ResetForTests();
-    VORN::TableManager::ResetForTests();
-    VORN::TableManager::SetServices(nullptr);
   }
   template <class TMode>
   static TMode* Make() {

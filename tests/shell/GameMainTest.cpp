@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTestSupport.h"
+#include "GameTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -29,31 +29,8 @@ using VORN::eSceneType;
 using VORN::GameMain;
 using VORN::SceneManager;
 
-void ResetGame() {
-  GameMain::ResetForTests();
-  VORN::GameServices::Reset();
-  VORN::GameMode::ResetForTests();
-  VORN::TableManager::ResetForTests();
-  Arvelin::Utils::App::ResetForTests();
-  VORN::Utils::SetPopupServices(nullptr);
-}
-
-class GameSpine : public ShellTest {
+class GameSpine : public GameTest {
  protected:
-  FakeGame game;
-  std::shared_ptr<FakePopups> popups = std::make_shared<FakePopups>();
-
-  void SetUp() override {
-    ShellTest::SetUp();
-    ResetGame();
-    game.Install();
-    VORN::Utils::SetPopupServices(popups);
-    VORN::RegisterGameScenes();
-  }
-  void TearDown() override {
-    ShellTest::TearDown();
-    ResetGame();
-  }
   void Boot() {
     engine::SceneManager::LoadScene(SceneManager::SCENE_NAMES[0]);
     Tick(30);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTestSupport.h"
+#include "GameTestSupport.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/SceneManager.h"
 #include "engine/TextAsset.h"
@@ -39,40 +39,13 @@ std::vector<uint8_t> EmptyPatchStream() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-template <class T>
-void Rows(T* table, std::string_view json) {
-  ASSERT_NE(table, nullptr);
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  ASSERT_TRUE(table->Parse(&text)) << table->ExceptionMessage();
-}
-
-class StartRun : public ShellTest {
+class StartRun : public GameTest {
  protected:
-  FakeGame game;
-  std::shared_ptr<FakePopups> popups = std::make_shared<FakePopups>();
-
   void SetUp() override {
-    ShellTest::SetUp();
-    Reset();
-    game.Install();
-    VORN::Utils::SetPopupServices(popups);
-    VORN::RegisterGameScenes();
+    GameTest::SetUp();
     const std::vector<uint8_t> stream = EmptyPatchStream();
     ASSERT_EQ(stream.size(), 840u);
     engine::AssetCatalogue::RegisterBytes("PatchTable", stream);
-  }
-  void TearDown() override {
-    ShellTest::TearDown();
-    Reset();
-  }
-  static void Reset() {
-    GameMain::ResetForTests();
-    VORN::GameServices::Reset();
-    VORN::GameMode::ResetForTests();
-    VORN::TableManager::ResetForTests();
-    Arvelin::Utils::App::ResetForTests();
-    VORN::Utils::SetPopupServices(nullptr);
   }
   // From the init scene to the start mode waiting for the player's sign-in.
   StartGameMode* BootToLogin() {
@@ -83,7 +56,7 @@ class StartRun : public ShellTest {
     EXPECT_TRUE(game.log.Has("analytics.LoginBefore"));
     return mode;
   }
-  // The calls from `first` on, in order; the others are dropped.
+  // Those of `wanted` that were called in this order; the others are dropped.
   std::vector<std::string> Subsequence(const std::vector<std::string>& wanted) const {
     std::vector<std::string> found;
     int from = 0;

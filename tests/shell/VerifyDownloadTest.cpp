@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "ShellTestSupport.h"
+#include "GameTestSupport.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/web/WebRequest.h"
@@ -65,9 +65,7 @@ class VerifyDownload : public shelltest::ShellTest {
     Reset();
   }
   static void Reset() {
-    GameMain::ResetForTests();
-    Arvelin::Utils::App::ResetForTests();
-    VORN::Utils::SetPopupServices(nullptr);
+    shelltest::ResetGame();
     BuildSettingDocument::ResetForTests();
   }
   // Runs the download against `base` to its end on the test clock and real time.
