@@ -13,7 +13,8 @@ namespace {
 std::string AssetName(const std::string& key) {
   const auto* assets = TableManager::assetTable();
   cAssetTable::RecordPtr asset;
-  if (!assets || !assets->TryGetRecord(key, asset) || !asset) return {};
+  // A table whose load failed has no store at all.
+  if (!assets || !assets->Records() || !assets->TryGetRecord(key, asset) || !asset) return {};
   return asset->ASSET_NAME;
 }
 }  // namespace

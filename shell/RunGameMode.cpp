@@ -37,9 +37,9 @@ engine::Routine RunGameMode::OnPreSceneLoadingProc(engine::AnyArgs args_) {
   co_await GameMode::OnPreSceneLoadingProc(args_);
   IClientState& state = GameServices::ClientState();
   state.SendShopUserInfo();
+  MyDebug::LogNet("SendPkt_CraftLimitInfo");
   GameServices::Network().SendCraftLimitInfo(state.FamilyUid(),
                                              [] { MyDebug::LogNet("RecvPkt_CraftLimitInfo (SUCCESS)"); });
-  MyDebug::LogNet("SendPkt_CraftLimitInfo");
   int64_t mapIndex = 0;
   if (args_ && !args_->empty() && (*args_)[0].TryGet(mapIndex)) {
     std::function<void()> action;

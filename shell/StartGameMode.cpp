@@ -32,7 +32,6 @@ bool InternetReachable() { return engine::InternetReachability() != engine::Netw
 
 // Shown when the patch tables would not load: the player retries or quits.
 engine::Routine AskRetryPatchTables(bool& retry) {
-  bool answered = false;
   DialogSetup s;
   s.title = TableManager::GetClientLocalizeString("POPUP_TITLE_NOTICE");
   s.contents = TableManager::GetClientLocalizeString("ERRMSG_PATCH_TABLE_LOAD_FAIL");
@@ -51,8 +50,7 @@ engine::Routine AskRetryPatchTables(bool& retry) {
   GameServices::Progress().OnWaiting("the patch tables did not load: retry or quit");
   const engine::WaitUntil wait1{[answer] { return *answer != 0; }};
   co_await wait1;
-  answered = true;
-  retry = answered && *answer == 2;
+  retry = *answer == 2;
 }
 
 }  // namespace
@@ -262,7 +260,11 @@ void StartGameMode::LoadFirstCharacterBasicTableRecords() {
   const auto* basic = TableManager::characterBasicTable();
   const auto* costumes = TableManager::costumeBasicTable();
   const auto* assets = TableManager::assetTable();
-  if (!initial || !initial->Records() || !basic || !costumes || !assets) return;
+  // A table whose load failed has no store at all.
+  if (!initial || !initial->Records() || !basic || !basic->Records() || !costumes || !costumes->Records() ||
+      !assets || !assets->Records()) {
+    return;
+  }
   // A row that names a missing record is a data error: that hero is left out.
   for (const auto& e : *initial->Records()) {
     const int64_t index = e.value->CHARACTER_INDEX;
@@ -289,7 +291,7 @@ void StartGameMode::LoadFirstCharacterBasicTableRecords() {
 
 engine::Routine StartGameMode::LoadCharacters() {
   const auto* basic = TableManager::characterBasicTable();
-  if (!basic) co_return;
+  if (!basic || !basic->Records()) co_return;
   IGameWorlds& worlds = GameServices::Worlds();
   int32_t position = 0;
   // A copy: the walk waits, and the map may change meanwhile.
