@@ -45,20 +45,12 @@ std::vector<int32_t> Ids(const std::vector<FakePawn*>& pawns) {
 
 class TargetSearch : public ShellTest {
  protected:
-  FakePawn* Add(int32_t id, Vector3 pos) {
-    auto p = std::make_unique<FakePawn>();
+  template <class P = FakePawn>
+  P* Add(int32_t id, Vector3 pos) {
+    auto p = std::make_unique<P>();
     p->id = id;
     p->position = pos;
-    FakePawn* raw = p.get();
-    owned.push_back(std::move(p));
-    world.pawns.push_back(raw);
-    return raw;
-  }
-  FakeMonster* AddMonster(int32_t id, Vector3 pos) {
-    auto p = std::make_unique<FakeMonster>();
-    p->id = id;
-    p->position = pos;
-    FakeMonster* raw = p.get();
+    P* raw = p.get();
     owned.push_back(std::move(p));
     world.pawns.push_back(raw);
     return raw;
@@ -141,7 +133,7 @@ TEST_F(TargetSearch, SingleTargetFiltersAlongTheNavigationMesh) {
   near->navDistance = 3.0f;
   FakePawn* far = Add(2, {2, 0, 0});
   far->navDistance = 30.0f;  // close in a straight line, far along the mesh
-  FakeMonster* slime = AddMonster(3, {3, 0, 0});
+  FakeMonster* slime = Add<FakeMonster>(3, {3, 0, 0});
   slime->navDistance = 4.0f;
   slime->tableIndex = 900;
   slime->partyIndex = 77;
