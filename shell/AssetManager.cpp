@@ -4,6 +4,7 @@
 
 #include "runtime/Format.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterResourceTable.h"
@@ -19,6 +20,8 @@ namespace {
 
 using TM = TableManager;
 using T = Consts::Temp;
+using PetResource = tbl::cPetResourceTable_Record;
+using MonsterResource = tbl::cMonsterResourceTable_Record;
 
 constexpr const char* kLoadFail = "IMG_Temp_LoadFail";
 constexpr const char* kUnknownPortrait = "IMG_Portrait_PC_Unknown_01";
@@ -34,16 +37,9 @@ State& Shared() {
   return *state;
 }
 
-template <class Table, class Key>
-auto Find(Table* table, const Key& key) -> typename Table::RecordPtr {
-  typename Table::RecordPtr record;
-  if (table && table->TryGetRecord(typename Table::Key(key), record)) return record;
-  return nullptr;
-}
-
 // The ASSET_NAME of an asset key; nothing when the asset table lacks it.
 std::optional<std::string> AssetName(const std::string& assetKey) {
-  auto record = Find(TM::assetTable(), assetKey);
+  auto record = detail::Row(TM::assetTable(), tbl::cAssetTable_Key(assetKey));
   if (!record) return std::nullopt;
   return record->ASSET_NAME;
 }
@@ -69,11 +65,11 @@ std::string JobName(eJobType jobType) {
 
 // The costume's base name: the asset name of its hero's default costume mesh.
 std::optional<std::string> CostumeBaseName(int64_t clothesCostumeIndex, std::string* costumeCode) {
-  auto costume = Find(TM::costumeBasicTable(), clothesCostumeIndex);
+  auto costume = detail::Row(TM::costumeBasicTable(), clothesCostumeIndex);
   if (!costume) return std::nullopt;
-  auto hero = Find(TM::characterBasicTable(), costume->CHARACTER_INDEX);
+  auto hero = detail::Row(TM::characterBasicTable(), costume->CHARACTER_INDEX);
   if (!hero) return std::nullopt;
-  auto defaultCostume = Find(TM::costumeBasicTable(), hero->CLO_COSTUME_INDEX);
+  auto defaultCostume = detail::Row(TM::costumeBasicTable(), hero->CLO_COSTUME_INDEX);
   if (!defaultCostume) return std::nullopt;
   if (costumeCode && costume->COSTUME_INDEX != hero->CLO_COSTUME_INDEX) *costumeCode = costume->COSTUME_CODE_01;
   return AssetName(defaultCostume->MESH_ASSETKEY_01);
@@ -83,6 +79,43 @@ engine::Routine LoadController(std::string name, AssetManager::ControllerCallbac
   if (name.empty()) co_return;
   co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::RuntimeAnimatorController>(std::move(name),
                                                                                           std::move(callback));
+}
+
+// What a sprite load does when the record that names its sprite is missing.
+enum class OnMissing { CallbackNone, LoadFail, NoCallback };
+
+// One sprite of the family: the name is found when the routine starts; an
+// empty atlas loads a single sprite.
+engine::Routine LoadFoundSprite(std::function<std::optional<std::string>()> find, std::string atlas,
+                                OnMissing onMissing, AssetManager::SpriteCallback callback) {
+  std::optional<std::string> name = find();
+  if (!name) {
+    if (onMissing == OnMissing::LoadFail) {
+      co_await Arvelin::BaseAssetManager::LoadSingleSpriteAsync(kLoadFail, std::move(callback));
+    } else if (onMissing == OnMissing::CallbackNone && callback) {
+      callback(nullptr);
+    }
+    co_return;
+  }
+  if (atlas.empty()) {
+    co_await Arvelin::BaseAssetManager::LoadSingleSpriteAsync(std::move(*name), std::move(callback));
+  } else {
+    co_await Arvelin::BaseAssetManager::LoadAtlasSpriteAsync(std::move(atlas), std::move(*name), std::move(callback));
+  }
+}
+
+// The asset name of a resource record's asset-key column.
+template <class Table, class Record = typename Table::Record>
+std::function<std::optional<std::string>()> ResourceAsset(Table* (*table)(), int64_t index,
+                                                          std::string Record::*column) {
+  return [table, index, column]() -> std::optional<std::string> {
+    auto resource = detail::Row(table(), index);
+    return resource ? AssetName((*resource).*column) : std::nullopt;
+  };
+}
+
+std::function<std::optional<std::string>()> Named(std::string name) {
+  return [name = std::move(name)]() -> std::optional<std::string> { return name; };
 }
 
 }  // namespace
@@ -112,16 +145,12 @@ void AssetManager::StartFaceIconFallback(SpriteCallback callback_) {
 
 engine::Routine AssetManager::LoadAssetIcon(std::string spriteAtlasName_, std::string spriteName_,
                                             SpriteCallback callback_) {
-  auto name = AssetName(spriteName_);
-  if (!name) {
-    if (callback_) callback_(nullptr);
-    co_return;
-  }
-  co_await LoadAtlasSpriteAsync(std::move(spriteAtlasName_), *name, std::move(callback_));
+  return LoadFoundSprite([key = std::move(spriteName_)] { return AssetName(key); }, std::move(spriteAtlasName_),
+                         OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadPCFaceIcon(int64_t characterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::characterResourceTable(), characterIndex_);
+  auto resource = detail::Row(TM::characterResourceTable(), characterIndex_);
   auto name = resource ? AssetName(resource->ICON_ASSETKEY) : std::nullopt;
   if (!name) {
     if (callback_) callback_(nullptr);
@@ -137,7 +166,7 @@ engine::Routine AssetManager::LoadPCFaceIcon(int64_t characterIndex_, SpriteCall
 }
 
 engine::Routine AssetManager::LoadPCPortrait(int64_t characterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::characterResourceTable(), characterIndex_);
+  auto resource = detail::Row(TM::characterResourceTable(), characterIndex_);
   auto name = resource ? AssetName(resource->IMAGE_ASSETKEY) : std::nullopt;
   if (!name) {
     StartFaceIconFallback(std::move(callback_));
@@ -153,7 +182,7 @@ engine::Routine AssetManager::LoadPCPortrait(int64_t characterIndex_, SpriteCall
 }
 
 engine::Routine AssetManager::LoadStanceIcon(int64_t stanceIndex_, SpriteCallback callback_) {
-  auto stance = Find(TM::stanceBasicTable(), stanceIndex_);
+  auto stance = detail::Row(TM::stanceBasicTable(), stanceIndex_);
   if (!stance) {
     if (callback_) callback_(nullptr);
     co_return;
@@ -163,24 +192,25 @@ engine::Routine AssetManager::LoadStanceIcon(int64_t stanceIndex_, SpriteCallbac
 
 engine::Routine AssetManager::LoadStanceIcon(std::shared_ptr<const tbl::cStanceBasicTable_Record> table_,
                                              SpriteCallback callback_) {
-  if (!table_) {
-    if (callback_) callback_(nullptr);
-    co_return;
-  }
-  std::string name = runtime::Format(Consts::CHARACTER_STANCE_ICON_ASSET_NAME_FORMAT, {table_->STANCE_CODE});
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_STANCE, std::move(name), std::move(callback_));
+  return LoadFoundSprite(
+      [table_]() -> std::optional<std::string> {
+        if (!table_) return std::nullopt;
+        return runtime::Format(Consts::CHARACTER_STANCE_ICON_ASSET_NAME_FORMAT, {table_->STANCE_CODE});
+      },
+      T::UIATLAS_ICON_STANCE, OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadJobIcon(eJobType jobType_, SpriteCallback callback_) {
-  std::string name = runtime::Format(Consts::CHARACTER_JOB_ICON_ASSET_NAME_FORMAT, {JobName(jobType_)});
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_JOB, std::move(name), std::move(callback_));
+  return LoadFoundSprite(
+      [jobType_] { return runtime::Format(Consts::CHARACTER_JOB_ICON_ASSET_NAME_FORMAT, {JobName(jobType_)}); },
+      T::UIATLAS_ICON_JOB, OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadJobIcon(int64_t characterIndex_, SpriteCallback callback_, bool isNPC_) {
   std::optional<eJobType> job;
   if (isNPC_) {
-    if (auto npc = Find(TM::npcBasicTable(), characterIndex_)) job = npc->JOB_TYPE;
-  } else if (auto hero = Find(TM::characterBasicTable(), characterIndex_)) {
+    if (auto npc = detail::Row(TM::npcBasicTable(), characterIndex_)) job = npc->JOB_TYPE;
+  } else if (auto hero = detail::Row(TM::characterBasicTable(), characterIndex_)) {
     job = hero->JOB_TYPE;
   }
   if (!job) {
@@ -191,66 +221,49 @@ engine::Routine AssetManager::LoadJobIcon(int64_t characterIndex_, SpriteCallbac
 }
 
 engine::Routine AssetManager::LoadTierBg(eNetCharTierType tierType, SpriteCallback callback_) {
-  std::string name = runtime::Format(Consts::ITEM_BG_ASSET_NAME_FORMAT, {static_cast<int32_t>(tierType) + 1});
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_ITEM, std::move(name), std::move(callback_));
+  return LoadFoundSprite(
+      [tierType] { return runtime::Format(Consts::ITEM_BG_ASSET_NAME_FORMAT, {static_cast<int32_t>(tierType) + 1}); },
+      T::UIATLAS_ICON_ITEM, OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadCityImage(std::string assetName_, SpriteCallback callback_) {
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_CONTENT_DRAFTCITY, std::move(assetName_), std::move(callback_));
+  return LoadFoundSprite(Named(std::move(assetName_)), T::UIATLAS_CONTENT_DRAFTCITY, OnMissing::CallbackNone,
+                         std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadSprite_PawnQuestMark(std::string spriteName_, SpriteCallback callback_) {
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_CONTENT_QUESTMARK, std::move(spriteName_), std::move(callback_));
+  return LoadFoundSprite(Named(std::move(spriteName_)), T::UIATLAS_CONTENT_QUESTMARK, OnMissing::CallbackNone,
+                         std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadPetPortrait(int64_t tableIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::petResourceTable(), tableIndex_);
-  auto name = resource ? AssetName(resource->IMAGE_ASSETKEY) : std::nullopt;
-  if (!name) {
-    if (callback_) callback_(nullptr);
-    co_return;
-  }
-  co_await LoadSingleSpriteAsync(*name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::petResourceTable, tableIndex_, &PetResource::IMAGE_ASSETKEY),
+                         "", OnMissing::CallbackNone, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadPetIcon(int64_t tableIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::petResourceTable(), tableIndex_);
-  auto name = resource ? AssetName(resource->ICON_ASSETKEY) : std::nullopt;
-  if (!name) {
-    co_await LoadSingleSpriteAsync(kLoadFail, std::move(callback_));
-    co_return;
-  }
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_PET, *name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::petResourceTable, tableIndex_, &PetResource::ICON_ASSETKEY),
+                         T::UIATLAS_ICON_PET, OnMissing::LoadFail, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadMonsterIcon(int64_t monsterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::monsterResourceTable(), monsterIndex_);
-  auto name = resource ? AssetName(resource->ICON_ASSETKEY) : std::nullopt;
-  if (!name) {
-    co_await LoadSingleSpriteAsync(kLoadFail, std::move(callback_));
-    co_return;
-  }
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_MONSTER, *name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::monsterResourceTable, monsterIndex_, &MonsterResource::ICON_ASSETKEY),
+                         T::UIATLAS_ICON_MONSTER, OnMissing::LoadFail, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadMonsterPortrait(int64_t monsterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::monsterResourceTable(), monsterIndex_);
-  auto name = resource ? AssetName(resource->PORTRAIT_ASSETKEY) : std::nullopt;
-  if (!name) co_return;
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_ICON_MONSTER, *name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::monsterResourceTable, monsterIndex_, &MonsterResource::PORTRAIT_ASSETKEY),
+                         T::UIATLAS_ICON_MONSTER, OnMissing::NoCallback, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadMonsterBackGroundIcon(int64_t monsterIndex_, SpriteCallback callback_) {
-  auto resource = Find(TM::monsterResourceTable(), monsterIndex_);
-  auto name = resource ? AssetName(resource->BACKGROUND_ASSETKEY) : std::nullopt;
-  if (!name) co_return;
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_COMMON_FRAME, *name, std::move(callback_));
+  return LoadFoundSprite(ResourceAsset(&TM::monsterResourceTable, monsterIndex_, &MonsterResource::BACKGROUND_ASSETKEY),
+                         T::UIATLAS_COMMON_FRAME, OnMissing::NoCallback, std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadExpeditionBackGround(std::string key_, SpriteCallback callback_) {
-  auto name = AssetName(key_);
-  if (!name) co_return;
-  co_await LoadAtlasSpriteAsync(T::UIATLAS_CONTENT_EXPEDITION, *name, std::move(callback_));
+  return LoadFoundSprite([key = std::move(key_)] { return AssetName(key); }, T::UIATLAS_CONTENT_EXPEDITION,
+                         OnMissing::NoCallback, std::move(callback_));
 }
 
 std::string AssetManager::AnimatorControllerName(int64_t clothesCostumeIndex_, int64_t stanceIndex_) {
@@ -260,7 +273,7 @@ std::string AssetManager::AnimatorControllerName(int64_t clothesCostumeIndex_, i
   if (!baseName) return {};
   std::string stanceCode = "NoWeapon";
   if (stanceIndex_ != 0) {
-    auto stance = Find(TM::stanceBasicTable(), stanceIndex_);
+    auto stance = detail::Row(TM::stanceBasicTable(), stanceIndex_);
     if (!stance) return {};
     stanceCode = stance->STANCE_CODE;
   }
@@ -279,13 +292,14 @@ std::string AssetManager::LobbyAnimatorControllerName(int64_t clothesCostumeInde
   return runtime::Format(Consts::CHARACTER_STANCE_CONTROLLER_ASSET_NAME_FORMAT, {*baseName, "L1", "CommonLobby"});
 }
 
+// The names are made when the routine starts, not when it is made.
 engine::Routine AssetManager::LoadAnimatorController(int64_t clothesCostumeIndex_, int64_t stanceIndex_,
                                                      ControllerCallback callback_) {
-  return LoadController(AnimatorControllerName(clothesCostumeIndex_, stanceIndex_), std::move(callback_));
+  co_await LoadController(AnimatorControllerName(clothesCostumeIndex_, stanceIndex_), std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadLobbyAnimatorController(int64_t clothesCostumeIndex_, ControllerCallback callback_) {
-  return LoadController(LobbyAnimatorControllerName(clothesCostumeIndex_), std::move(callback_));
+  co_await LoadController(LobbyAnimatorControllerName(clothesCostumeIndex_), std::move(callback_));
 }
 
 engine::Routine AssetManager::LoadAsync_CutsceneScene(std::string sceneName_, bool isSetActiveScene_,

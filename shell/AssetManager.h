@@ -148,8 +148,8 @@ class AssetManager final : public Arvelin::BaseAssetManager {
   // class name; neither initialised nor registered.
   template <class T>
   static engine::Routine CreateUIWindowAsync(std::function<void(T*)> callback) {
-    std::string key = FindAddressableResourceLocatorKeyInResources(T::StaticType().name);
-    return CreateAssetAsync<T>(std::move(key), std::move(callback), nullptr, false, false);
+    co_await CreateAssetAsync<T>(FindAddressableResourceLocatorKeyInResources(T::StaticType().name), std::move(callback),
+                                 nullptr, false, false);
   }
 
  private:

@@ -19,6 +19,7 @@
 #include "shell/AssetManager.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
+#include "tables/detail/Rows.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
@@ -30,19 +31,8 @@ namespace VORN {
 
 namespace detail {
 
-template <class Table>
-typename Table::RecordPtr Row(Table* table, int64_t index) {
-  typename Table::RecordPtr record;
-  if (table && table->TryGetRecord(typename Table::Key(index), record)) return record;
-  return nullptr;
-}
-
 inline std::shared_ptr<tbl::cAssetTable_Record> AssetRow(const std::string& key) {
-  std::shared_ptr<tbl::cAssetTable_Record> record;
-  if (auto* table = TableManager::assetTable(); table && table->TryGetRecord(tbl::cAssetTable_Key(key), record)) {
-    return record;
-  }
-  return nullptr;
+  return Row(TableManager::assetTable(), tbl::cAssetTable_Key(key));
 }
 
 // What a new pawn is made of.
@@ -92,10 +82,10 @@ void RentPawn(Factory& factory, int64_t tableIndex_, int64_t costumeIndex_, engi
               std::function<void(T*)> callback_, int32_t lODType_) {
   const int64_t key = costumeIndex_ >= 1 ? costumeIndex_ : tableIndex_;
   Pawn* rented = nullptr;
-  if (factory.TryRent(key, rented)) {
+  while (factory.TryRent(key, rented)) {
     if (!rented || (factory.IsActive(rented) && factory.PawnId(rented) != 0)) {
-      RentPawn<T, Pawn>(factory, tableIndex_, costumeIndex_, parent_, std::move(callback_), lODType_);
-      return;
+      rented = nullptr;
+      continue;
     }
     factory.ShowRenderer(rented);
     factory.ApplyTableIndex(rented, tableIndex_);

@@ -58,8 +58,42 @@ engine::Routine CreateWindowAsync(Windows& windows, engine::AnyArgs args_) {
   window->SetCanvasCamera(windows.UICamera());
 }
 
+namespace detail {
+
+inline void ForgetEntry(WaitOpenPopupDataDic& dic, const engine::TypeInfo* type,
+                        const std::shared_ptr<sWaitOpenPopupData>& entry) {
+  if (auto it = dic.find(type); it != dic.end() && it->second == entry) dic.erase(it);
+}
+
+// Held in the routine's frame, so that an opener or a waiter stopped on the
+// way (its object destroyed) still leaves the entry as if it had answered:
+// a stopped opener releases its waiters with none, a stopped waiter is no
+// longer counted. The map must outlive the routines (the window manager's).
+struct OpenerGuard {
+  WaitOpenPopupDataDic& dic;
+  const engine::TypeInfo* type;
+  std::shared_ptr<sWaitOpenPopupData> entry;
+  bool answered = false;
+  ~OpenerGuard() {
+    if (answered) return;
+    entry->_failed = true;
+    ForgetEntry(dic, type, entry);
+  }
+};
+struct WaiterGuard {
+  WaitOpenPopupDataDic& dic;
+  const engine::TypeInfo* type;
+  std::shared_ptr<sWaitOpenPopupData> entry;
+  ~WaiterGuard() {
+    if (--entry->_waitingCount <= 0) ForgetEntry(dic, type, entry);
+  }
+};
+
+}  // namespace detail
+
 // Opens the window of class T once and hands it to every waiter. When the
-// opening fails, the entry is removed and every waiter is released with none.
+// opening fails, or the opener is stopped, the entry is removed and every
+// waiter is released with none.
 template <class T, class Windows>
 engine::Routine WaitForOpenWindowAsync(Windows& windows, WaitOpenPopupDataDic& dic, std::function<void(T*)> actAssign_) {
   const engine::TypeInfo* type = &T::StaticType();
@@ -71,17 +105,20 @@ engine::Routine WaitForOpenWindowAsync(Windows& windows, WaitOpenPopupDataDic& d
   if (found == dic.end()) {
     auto entry = std::make_shared<sWaitOpenPopupData>();
     dic[type] = entry;
+    detail::OpenerGuard guard{dic, type, entry};
     co_await windows.template OpenWindowAsync<T>();
     T* window = windows.template Loaded<T>();
+    guard.answered = true;
     if (!window) {
+      // Gone before the callback, so that a caller retrying from it opens anew.
       entry->_failed = true;
-      if (auto it = dic.find(type); it != dic.end() && it->second == entry) dic.erase(it);
+      detail::ForgetEntry(dic, type, entry);
       if (actAssign_) actAssign_(nullptr);
       co_return;
     }
     if (actAssign_) actAssign_(window);
     if (entry->_waitingCount <= 0) {
-      if (auto it = dic.find(type); it != dic.end() && it->second == entry) dic.erase(it);
+      detail::ForgetEntry(dic, type, entry);
     } else {
       entry->_isOpen = true;
     }
@@ -89,6 +126,7 @@ engine::Routine WaitForOpenWindowAsync(Windows& windows, WaitOpenPopupDataDic& d
   }
   std::shared_ptr<sWaitOpenPopupData> entry = found->second;
   ++entry->_waitingCount;
+  detail::WaiterGuard guard{dic, type, entry};
   T* window = nullptr;
   if (!entry->_isOpen) {
     // Bounded by the opener: it either registers the window or gives up.
@@ -97,9 +135,6 @@ engine::Routine WaitForOpenWindowAsync(Windows& windows, WaitOpenPopupDataDic& d
     window = windows.template Loaded<T>();
   }
   if (actAssign_) actAssign_(entry->_failed ? nullptr : window);
-  if (--entry->_waitingCount <= 0) {
-    if (auto it = dic.find(type); it != dic.end() && it->second == entry) dic.erase(it);
-  }
 }
 
 }  // namespace VORN

@@ -5,6 +5,7 @@
 
 #include "AssetTestSupport.h"
 #include "engine/SceneManager.h"
+#include "tests/shell/fakes/FakeAssetServices.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterResourceTable.h"
@@ -191,26 +192,6 @@ TEST_P(GameAssetsAtLatency, ControllerNamesFollowCostumeAndStance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Latency, GameAssetsAtLatency, ::testing::Values(1, 2, 3));
-
-// Records the window manager's routines; runs them on an object of its own.
-class FakeAssetServices : public VORN::AssetServices {
- public:
-  Runner* windowManager = nullptr;
-  int started = 0;
-  engine::Component* photoZone = nullptr;
-  int photoZoneSets = 0;
-  bool StartOnWindowManager(engine::Routine& routine) override {
-    if (!windowManager) return false;
-    ++started;
-    windowManager->StartRoutine(std::move(routine));
-    return true;
-  }
-  engine::Component* PhotoZone() override { return photoZone; }
-  void SetPhotoZone(engine::Component* zone) override {
-    ++photoZoneSets;
-    if (!photoZone) photoZone = zone;
-  }
-};
 
 TEST_F(GameAssets, PortraitFallbackArrivesAfterTheCallersRoutineAndHoldsOneUse) {
   auto services = std::make_shared<FakeAssetServices>();

@@ -37,7 +37,16 @@ std::vector<std::string> ModelChildren(engine::Component* c) {
 
 using Names = std::vector<std::string>;
 
-TEST_F(AssetTest, CommonBaseNamesOfEveryKind) {
+// Every creation at a catalogue latency of 1 to 3 frames.
+class TypedCreation : public AssetTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    latency = GetParam();
+    AssetTest::SetUp();
+  }
+};
+
+TEST(CommonBase, NamesOfEveryKind) {
   const std::pair<int, const char*> cases[] = {
       {0, ""}, {1, "BACK_CommonBase_00"}, {2, "MATE_CommonBase_00"}, {3, "MON_CommonBase_00"},
       {4, "NPC_CommonBase_00"}, {5, "PC_CommonBase_00"}, {6, "PET_CommonBase_00"}, {7, "WPN_CommonBase_00"},
@@ -48,7 +57,7 @@ TEST_F(AssetTest, CommonBaseNamesOfEveryKind) {
   }
 }
 
-TEST_F(AssetTest, PawnShellComesFromItsTemplateOrItsKindsCommonBase) {
+TEST_P(TypedCreation, PawnShellComesFromItsTemplateOrItsKindsCommonBase) {
   Shell("PC_CommonBase_00");
   engine::AssetCatalogue::RegisterTemplate("PC_Knight", [](engine::GameObject& root) { root.AddComponent<TestPawn>(); });
   Relist();
@@ -84,7 +93,7 @@ TEST_F(AssetTest, PawnShellComesFromItsTemplateOrItsKindsCommonBase) {
   EXPECT_EQ(engine::Object::FindObjectsOfType<TestPawn>().size(), 2u);
 }
 
-TEST_F(AssetTest, PawnGetsItsSkinUnderModelUnlessOneIsThere) {
+TEST_P(TypedCreation, PawnGetsItsSkinUnderModelUnlessOneIsThere) {
   Shell("PC_CommonBase_00");
   Shell("NPC_CommonBase_00", true, true);
   Shell("MON_CommonBase_00", false);
@@ -117,7 +126,7 @@ TEST_F(AssetTest, PawnGetsItsSkinUnderModelUnlessOneIsThere) {
   EXPECT_EQ(calls, 0) << "an empty model name ends without a callback";
 }
 
-TEST_F(AssetTest, PawnOrUnitWhoseBaseCannotBeMadeEndsWithNoneAfterOneRetry) {
+TEST_P(TypedCreation, PawnOrUnitWhoseBaseCannotBeMadeEndsWithNoneAfterOneRetry) {
   Shell("PC_CommonBase_00");
   Shell("WPN_CommonBase_00");
   Relist();
@@ -148,7 +157,7 @@ TEST_F(AssetTest, PawnOrUnitWhoseBaseCannotBeMadeEndsWithNoneAfterOneRetry) {
   EXPECT_EQ(unit, nullptr);
 }
 
-TEST_F(AssetTest, ItemUnitTakesItsMeshOrElseItsSkin) {
+TEST_P(TypedCreation, ItemUnitTakesItsMeshOrElseItsSkin) {
   Shell("WPN_CommonBase_00");
   Shell("BACK_CommonBase_00", false);
   engine::AssetCatalogue::RegisterTemplate("WPN_Sword", [](engine::GameObject&) {});
@@ -191,7 +200,7 @@ class UIPopup_Common : public engine::Behaviour {
   VORN_ENGINE_TYPE(UIPopup_Common, engine::Behaviour)
 };
 
-TEST_F(AssetTest, WindowIsFoundByTheEndingOfItsAddress) {
+TEST_P(TypedCreation, WindowIsFoundByTheEndingOfItsAddress) {
   engine::AssetCatalogue::RegisterTemplate("UI/Popups/UIPopup_Common", [](engine::GameObject& root) {
     root.AddComponent<UIPopup_Common>();
   });
@@ -210,6 +219,8 @@ TEST_F(AssetTest, WindowIsFoundByTheEndingOfItsAddress) {
   }));
   EXPECT_EQ(calls, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Latency, TypedCreation, ::testing::Values(1, 2, 3));
 
 }  // namespace
 }  // namespace shelltest

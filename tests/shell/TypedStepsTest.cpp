@@ -24,7 +24,10 @@
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cMonsterResourceTable.h"
 #include "tables/gen/cNPCResourceTable.h"
+#include "tests/shell/fakes/FakePawnFactory.h"
+#include "tests/shell/fakes/FakeRanking.h"
 #include "tests/shell/fakes/FakeWindows.h"
+#include "tests/shell/fakes/FakeWorlds.h"
 #include "tests/shell/fakes/FakeZoneWorld.h"
 
 namespace shelltest {
@@ -42,20 +45,12 @@ std::vector<int32_t> Ids(const std::vector<FakePawn*>& pawns) {
 
 class TargetSearch : public ShellTest {
  protected:
-  FakePawn* Add(int32_t id, Vector3 pos) {
-    auto p = std::make_unique<FakePawn>();
+  template <class P = FakePawn>
+  P* Add(int32_t id, Vector3 pos) {
+    auto p = std::make_unique<P>();
     p->id = id;
     p->position = pos;
-    FakePawn* raw = p.get();
-    owned.push_back(std::move(p));
-    world.pawns.push_back(raw);
-    return raw;
-  }
-  FakeMonster* AddMonster(int32_t id, Vector3 pos) {
-    auto p = std::make_unique<FakeMonster>();
-    p->id = id;
-    p->position = pos;
-    FakeMonster* raw = p.get();
+    P* raw = p.get();
     owned.push_back(std::move(p));
     world.pawns.push_back(raw);
     return raw;
@@ -138,7 +133,7 @@ TEST_F(TargetSearch, SingleTargetFiltersAlongTheNavigationMesh) {
   near->navDistance = 3.0f;
   FakePawn* far = Add(2, {2, 0, 0});
   far->navDistance = 30.0f;  // close in a straight line, far along the mesh
-  FakeMonster* slime = AddMonster(3, {3, 0, 0});
+  FakeMonster* slime = Add<FakeMonster>(3, {3, 0, 0});
   slime->navDistance = 4.0f;
   slime->tableIndex = 900;
   slime->partyIndex = 77;
@@ -161,38 +156,6 @@ TEST_F(TargetSearch, SingleTargetFiltersAlongTheNavigationMesh) {
   world.notAttackable = {3};
   EXPECT_EQ(One(10.0f), 0);
 }
-
-// A pool of pawns per key and a factory that records what it does to them.
-class FakePawnFactory {
- public:
-  explicit FakePawnFactory(Runner* runner) : runner_(runner) {}
-  std::map<int64_t, std::vector<TestPawn*>> pool;
-  std::map<TestPawn*, int32_t> pawnIds;
-  std::vector<std::string> log;
-  bool TryRent(int64_t key, TestPawn*& pawn) {
-    auto& list = pool[key];
-    if (list.empty()) return false;
-    pawn = list.back();
-    list.pop_back();
-    if (pawn) pawn->gameObject()->SetActive(true);
-    return true;
-  }
-  bool IsActive(TestPawn* p) { return p->gameObject()->activeSelf(); }
-  int32_t PawnId(TestPawn* p) { return pawnIds[p]; }
-  void ShowRenderer(TestPawn*) { log.push_back("show"); }
-  void ApplyTableIndex(TestPawn*, int64_t index) { log.push_back("index " + std::to_string(index)); }
-  void SetParent(TestPawn* p, engine::Transform* parent) { p->transform()->SetParent(parent, true); }
-  void SetLODType(TestPawn*, int32_t lod) { log.push_back("lod " + std::to_string(lod)); }
-  void AddLODGroup(TestPawn*) { log.push_back("group"); }
-  void SetLOD(TestPawn*, const std::string& asset, int32_t lod, bool underground, std::function<void()> onSet) {
-    log.push_back("model " + asset + " " + std::to_string(lod) + (underground ? " underground" : ""));
-    onSet();
-  }
-  void StartRoutine(engine::Routine routine) { runner_->StartRoutine(std::move(routine)); }
-
- private:
-  Runner* runner_;
-};
 
 class PawnRent : public AssetTest {
  protected:
@@ -219,7 +182,7 @@ class PawnRent : public AssetTest {
       engine::AssetCatalogue::RegisterTemplate(t, [](engine::GameObject&) {});
     }
     Relist();
-    owner = std::make_unique<FakePawnFactory>(runner);
+    owner = std::make_unique<FakePawnFactory<TestPawn>>(runner);
     parent = engine::GameObject::Create("Parent");
   }
   // The rent's answer: the new object's name, "(none)" or "(no call)".
@@ -231,7 +194,7 @@ class PawnRent : public AssetTest {
     Tick(5);
     return got;
   }
-  std::unique_ptr<FakePawnFactory> owner;
+  std::unique_ptr<FakePawnFactory<TestPawn>> owner;
   engine::GameObject* parent = nullptr;
 };
 
@@ -337,30 +300,9 @@ TEST_F(AssetTest, StandingWindowIsCreatedLoadedAndRegisteredOnce) {
   EXPECT_EQ(windows.registrations, 1) << "nothing registered when it cannot be made";
 }
 
-// Core maps named after their class, and part maps by name.
+// A core map named after its class.
 class MAP_DressRoom : public Arvelin::CoreMap {
   VORN_ENGINE_TYPE(MAP_DressRoom, Arvelin::CoreMap)
-};
-class TestPartMap : public Arvelin::PartMap {
-  VORN_ENGINE_TYPE(TestPartMap, Arvelin::PartMap)
-};
-
-class FakeWorlds {
- public:
-  std::set<std::string> parts;
-  std::vector<std::string> asked;
-  bool core = true;
-  template <class T>
-  engine::Routine LoadCoreMapSceneAsync(std::function<void(Arvelin::CoreMap*)> cb) {
-    asked.push_back(T::StaticType().name);
-    co_await engine::NextFrame{};
-    cb(core ? engine::GameObject::Create("core")->AddComponent<T>() : nullptr);
-  }
-  engine::Routine LoadPartMapSceneAsync(std::string name, std::function<void(Arvelin::PartMap*)> cb) {
-    asked.push_back(name);
-    co_await engine::NextFrame{};
-    cb(parts.count(name) ? engine::GameObject::Create(name)->AddComponent<TestPartMap>() : nullptr);
-  }
 };
 
 TEST_F(AssetTest, MapSceneLoadsItsPartsUpToTheFirstMissing) {
@@ -380,49 +322,6 @@ TEST_F(AssetTest, MapSceneLoadsItsPartsUpToTheFirstMissing) {
   Drive(VORN::OpenMapSceneAsync<MAP_DressRoom>(none));
   EXPECT_EQ(none.asked, (std::vector<std::string>{"MAP_DressRoom"}));
 }
-
-// The ranking model and the web replies.
-struct RankLine {
-  int32_t _ranking = 0, _changeRanking = 0;
-  std::string _familyName;
-  int64_t _point = 0;
-  int32_t _guildMark = 0;
-  std::string _guildName;
-};
-struct MyRankReply {
-  int32_t Rank = 0;
-  int64_t Battlepower = 0;
-};
-struct ListEntry {
-  std::string FamilyName;
-  int64_t BattlePower = 0;
-  std::string GuildName;
-  int32_t GuildMark = 0, Ranking = 0, ChangeRanking = 0;
-};
-struct ListReply {
-  std::vector<std::unique_ptr<ListEntry>> List;
-};
-
-class FakeRank {
- public:
-  using Line = RankLine;
-  std::shared_ptr<Line> _myRank;
-  std::vector<std::shared_ptr<Line>> _rankList;
-  std::shared_ptr<MyRankReply> myReply;
-  std::shared_ptr<ListReply> listReply;
-  int mySaves = 0, listSaves = 0;
-  uint64_t guildUid = 0;
-  template <class F>
-  void SendRankingMyBattlePower(F onAnswer) { onAnswer(myReply); }
-  template <class F>
-  void SendRankingBattlePowerList(F onAnswer) { onAnswer(listReply); }
-  void SaveCurMyRequestStartupTime() { ++mySaves; }
-  void SaveCurListRequestStartupTime() { ++listSaves; }
-  std::string FamilyName() { return "Family"; }
-  uint64_t GuildUid() { return guildUid; }
-  std::string GuildName() { return "Guild"; }
-  int32_t GuildMarkIdx() { return 33; }
-};
 
 TEST(RankingSteps, OwnLineAndListReplaceTheStoredOnesOnlyOnAnAnswer) {
   FakeRank rank;
