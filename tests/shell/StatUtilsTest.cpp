@@ -252,6 +252,8 @@ TEST_F(UtilsTables, ResetMoments) {
       {Utils::SetResetTime(S::TIME, 5), "2026-01-07 11:00:00"},
       {Utils::SetResetTime(S::DAY, "18:30:00"), "2026-01-07 18:30:00"},
       {Utils::SetResetTime(S::DAY, "05:59:00"), "2026-01-08 05:59:00"},
+      {Utils::SetResetTime(S::DAY, "2025-03-01 18:30:00"), "2026-01-07 18:30:00"},
+      {Utils::SetResetTime(S::DAY, "no time"), "2026-01-08 00:00:00"},
       {Utils::SetResetTime(P::WEEKLY, 1), "2026-01-12 05:00:00"},  // Monday: plus 5 days
       {Utils::SetResetTime(P::WEEKLY, 3), "2026-01-14 05:00:00"},
       {Utils::SetResetTime(S::WEEK, 0), "2026-01-11 05:00:00"},
