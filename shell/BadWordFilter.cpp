@@ -5,21 +5,13 @@
 #include <unordered_map>
 
 #include "runtime/Text.h"
-#include "runtime/Utf8.h"
+#include "shell/detail/ValidUtf8.h"
 
 namespace VORN {
 
 namespace {
 
-std::string ValidUtf8(std::string_view text) {
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  for (size_t i = 0; i < bytes.size();) {
-    const size_t n = runtime::ValidUtf8SequenceLength(bytes.subspan(i));
-    if (n == 0) return runtime::DecodeUtf8Lossy(bytes);
-    i += n;
-  }
-  return std::string(text);
-}
+using detail::ValidUtf8;
 
 // Lower-casing maps code unit to code unit, so positions agree with the typed text.
 std::u16string LowerUnits(const std::string& valid) { return runtime::Utf8ToUtf16(runtime::ToLowerInvariant(valid)); }

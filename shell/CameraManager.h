@@ -10,13 +10,14 @@
 #include "engine/Ref.h"
 #include "framework/ManagerShells.h"
 #include "shell/Cameras.h"
-#include "shell/events/EventForeignTypes.h"
 
 namespace engine {
 class Transform;
 }
 
 namespace VORN {
+
+enum class eCameraMode : int32_t;
 
 class CameraManager final : public Arvelin::BaseCameraManager {
   VORN_ENGINE_TYPE(CameraManager, Arvelin::BaseCameraManager)

@@ -175,6 +175,7 @@ class Utils : public Arvelin::Utils {
 
   // ---- The chat and mail censor (see BadWordFilter).
   static std::string GetCensoredMessage(std::string_view msg_);
+  // Builds the automaton for this one call; GetCensoredMessage keeps the table's.
   static std::string BadWordMsgFilter(std::optional<std::string_view> input, std::span<const std::string> badWords);
 
   // ---- Search by the initial consonants of Hangul syllables.

@@ -49,12 +49,14 @@ std::string SystemText(std::string_view key) {
   return t ? t->TryGetString(key, std::string()) : std::string();
 }
 
-// A time of day as "H:mm" or "H:mm:ss"; what does not read as one is midnight.
+// A time of day as "H:mm" or "H:mm:ss", alone or after a date ("yyyy-MM-dd
+// HH:mm:ss"); what does not read as one is midnight.
 TimeSpan TimeOfDayOf(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (const size_t blank = text.find_last_of(' '); blank != std::string_view::npos) text.remove_prefix(blank + 1);
   int parts[3] = {0, 0, 0};
   int count = 0;
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
   while (count < 3) {
     const size_t begin = i;
     int v = 0;

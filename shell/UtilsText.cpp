@@ -7,9 +7,9 @@
 #include "engine/ui/InputField.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
-#include "runtime/Utf8.h"
 #include "shell/BadWordFilter.h"
 #include "shell/Utils.h"
+#include "shell/detail/ValidUtf8.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cBadWordMessageTable.h"
 #include "tables/gen/cSystemValueTable.h"
@@ -18,15 +18,7 @@ namespace VORN {
 
 namespace {
 
-std::string ValidUtf8(std::string_view text) {
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  for (size_t i = 0; i < bytes.size();) {
-    const size_t n = runtime::ValidUtf8SequenceLength(bytes.subspan(i));
-    if (n == 0) return runtime::DecodeUtf8Lossy(bytes);
-    i += n;
-  }
-  return std::string(text);
-}
+using detail::ValidUtf8;
 
 int32_t SystemInt(std::string_view key) {
   const cSystemValueTable* t = TableManager::systemValueTable();

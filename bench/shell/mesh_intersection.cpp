@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
+#include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "shell/Utils.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TableRows.h"
+#include "fakes/FakeClientState.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -20,30 +21,12 @@ namespace {
 
 using TM = VORN::TableManager;
 
-class RecordingState : public VORN::ClientStateServices {
- public:
-  int64_t map = 0;
-  struct Use {
-    int64_t limit;
-    std::vector<int64_t> items;
-  };
-  std::vector<Use> uses;
-  int64_t curMapIndex() override { return map; }
-  void UseChargeItem(int64_t limit, const std::vector<std::shared_ptr<VORN::tbl::cItemFunctionTable_Record>>& records,
-                     std::function<void()> action) override {
-    Use u{limit, {}};
-    for (const auto& r : records) u.items.push_back(r->ITEM_INDEX);
-    uses.push_back(u);
-    if (action) action();
-  }
-};
-
 class ChargeTicket : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
     TM::ResetForTests();
-    state_ = std::make_shared<RecordingState>();
+    state_ = std::make_shared<shelltest::FakeClientState>();
     VORN::ClientStateServices::Set(state_);
     shelltest::Rows(TM::mapBasicTable(), R"([{"MAP_INDEX":1},{"MAP_INDEX":2},{"MAP_INDEX":3}])");
     TM::mapBasicTable()->GetRecord(VORN::cMapBasicTable::Key(1))->mapLimitIndex = 50;  // with charge items
@@ -64,7 +47,7 @@ class ChargeTicket : public ::testing::Test {
     TM::ResetForTests();
     engine::Engine::Reset();
   }
-  std::shared_ptr<RecordingState> state_;
+  std::shared_ptr<shelltest::FakeClientState> state_;
   engine::Button* button_ = nullptr;
   int oldClicks_ = 0;
 };

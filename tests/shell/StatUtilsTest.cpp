@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TableRows.h"
+#include "fakes/FakeClientState.h"
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
 #include "runtime/IntroSort.h"
@@ -100,27 +101,11 @@ struct Hero {
   void RefreshBattlePower(bool isEventCall) { refreshed += isEventCall ? 10 : 1; }
 };
 
-class FakeState : public VORN::ClientStateServices {
- public:
-  std::set<int64_t> owned;
-  std::map<uint64_t, int32_t> arenaSlot;
-  std::map<uint64_t, std::pair<int32_t, int32_t>> guildDeck;
-  bool IsUserPawnDataFromIdx(int64_t idx) override { return owned.count(idx) > 0; }
-  bool IsArenaDeckChar(uint64_t uid) override { return arenaSlot.count(uid) > 0; }
-  int32_t ArenaDeckSlotIndex(uint64_t uid) override { return arenaSlot.count(uid) ? arenaSlot[uid] : -1; }
-  bool TryFindGuildBattleDeck(uint64_t uid, int32_t& deck, int32_t& slot) override {
-    auto it = guildDeck.find(uid);
-    deck = it == guildDeck.end() ? -1 : it->second.first;
-    slot = it == guildDeck.end() ? -1 : it->second.second;
-    return it != guildDeck.end();
-  }
-};
-
 class HeroOrder : public UtilsTables {
  protected:
   void SetUp() override {
     UtilsTables::SetUp();
-    state_ = std::make_shared<FakeState>();
+    state_ = std::make_shared<shelltest::FakeClientState>();
     VORN::ClientStateServices::Set(state_);
     // Index: character type, job type.
     shelltest::Rows(TM::characterBasicTable(), R"([
@@ -139,7 +124,7 @@ class HeroOrder : public UtilsTables {
                  int orderType = 1, bool ascending = true, bool isCharNoneType = false, bool use = true) {
     return Utils::SortCharacterData(x, y, isCharNoneType, orderType, ascending, use, t);
   }
-  std::shared_ptr<FakeState> state_;
+  std::shared_ptr<shelltest::FakeClientState> state_;
 };
 
 using T = VORN::eCharacterSortType;
@@ -252,6 +237,8 @@ TEST_F(UtilsTables, ResetMoments) {
       {Utils::SetResetTime(S::TIME, 5), "2026-01-07 11:00:00"},
       {Utils::SetResetTime(S::DAY, "18:30:00"), "2026-01-07 18:30:00"},
       {Utils::SetResetTime(S::DAY, "05:59:00"), "2026-01-08 05:59:00"},
+      {Utils::SetResetTime(S::DAY, "2025-03-01 18:30:00"), "2026-01-07 18:30:00"},
+      {Utils::SetResetTime(S::DAY, "no time"), "2026-01-08 00:00:00"},
       {Utils::SetResetTime(P::WEEKLY, 1), "2026-01-12 05:00:00"},  // Monday: plus 5 days
       {Utils::SetResetTime(P::WEEKLY, 3), "2026-01-14 05:00:00"},
       {Utils::SetResetTime(S::WEEK, 0), "2026-01-11 05:00:00"},
