@@ -16,6 +16,7 @@
 #include "shell/CameraManager.h"
 #include "shell/ConfigManager.h"
 #include "shell/CooltimeManager.h"
+#include "shell/CutsceneManager.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
 #include "shell/MainThreadManager.h"
@@ -87,7 +88,8 @@ std::span<const GameMain::ManagerStep> GameMain::ManagerSteps() {
       {13, "InputManager", "BaseInputManager", Place::MainObject, nullptr},
       {14, "CooltimeManager", "BaseCooltimeManager", Place::MainObject,
        &OnMainObject<CooltimeManager, BaseCooltimeManager>},
-      {15, "CutsceneManager", "BaseCutsceneManager", Place::OwnObject, nullptr},
+      {15, "CutsceneManager", "BaseCutsceneManager", Place::OwnObject,
+       &OnOwnObject<CutsceneManager, BaseCutsceneManager>},
       {16, "FirebaseManager", "BaseFirebaseManager", Place::MainObject, nullptr},
       {17, "AccountManager", "BaseAccountManager", Place::MainObject, nullptr},
       {18, "NotificationManager", "BaseNotificationManager", Place::MainObject, nullptr},

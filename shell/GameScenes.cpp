@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "shell/CutsceneManager.h"
 #include "shell/GameMain.h"
 #include "shell/GameMode.h"
 #include "shell/InstanceGameMode.h"
@@ -27,6 +28,8 @@ void RegisterGameScenes() {
       if (const GameMain::ManagerMaker* maker = GameMain::FindManagerMaker(row.name);
           maker && maker->placeInInitScene) {
         maker->placeInInitScene();
+      } else if (std::string_view(row.name) == "CutsceneManager") {
+        engine::GameObject::Create("CutsceneManager")->AddComponent<CutsceneManager>();
       } else if (std::string_view(row.name) == "MainThreadManager") {
         engine::GameObject::Create("MainThreadManager")->AddComponent<MainThreadManager>();
       }

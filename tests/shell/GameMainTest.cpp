@@ -58,7 +58,7 @@ TEST_F(GameSpine, ManagersComeInTheirOrderAndStepsThatTakeFramesHoldTheLaterOnes
       "10 NetworkManager",        "10 PlatformManager (not built)",
       "11 SceneManager",          "12 SoundManager",
       "13 InputManager (not built)", "14 CooltimeManager",
-      "15 CutsceneManager (not built)", "16 FirebaseManager (not built)",
+      "15 CutsceneManager",       "16 FirebaseManager (not built)",
       "17 AccountManager (not built)",  "18 NotificationManager (not built)",
       "19 WebViewManager (not built)",  "20 MainThreadManager",
       "21 AnalyticsManager (not built)"};
@@ -89,11 +89,10 @@ TEST_F(GameSpine, OwnObjectManagersStayUnderTheMainObjectAndTheEntryPointRunsOnc
   }
   engine::GameObject* main = Main();
   ASSERT_NE(main, nullptr);
-  for (const char* name : {"UIManager", "SoundManager", "MainThreadManager"}) {
+  for (const char* name : {"UIManager", "SoundManager", "CutsceneManager", "MainThreadManager"}) {
     engine::Transform* own = main->transform()->Find(name);
     ASSERT_NE(own, nullptr) << name;
   }
-  EXPECT_NE(VORN::MainThreadManager::StaticType().name, nullptr);
   EXPECT_EQ(game.progress->steps.size(), 23u) << "the managers are made once";
   EXPECT_EQ(game.log.Count("network.Initialize"), 1);
 }
@@ -102,10 +101,10 @@ TEST_F(GameSpine, AFailurePopupBeforeTheWindowManagerIsHeldUntilItExistsAndClosi
   // No verify address: the download is refused before the window manager exists.
   size_t dialogsWhenUiStarted = 99;
   GameMain::SetManagerMaker(
-      "UIManager", {[] { engine::GameObject::Create("UIManager")->AddComponent<FakeUIManager>(); },
+      "UIManager", {[] { engine::GameObject::Create("UIManager")->AddComponent<SlowUIManager>(); },
                     [&](engine::GameObject* main, engine::Transform* parent) {
                       dialogsWhenUiStarted = popups->dialogs.size();
-                      return GameMain::MakeManager<FakeUIManager, Arvelin::BaseUIManager>(main, parent);
+                      return GameMain::MakeManager<SlowUIManager, Arvelin::BaseUIManager>(main, parent);
                     }});
   Boot();
   EXPECT_EQ(dialogsWhenUiStarted, 0u);
@@ -147,7 +146,7 @@ TEST_F(GameSpine, WantsToQuitOnlyOnceTheClientAskedOtherwiseItAsksThePlayer) {
 }
 
 // A run scene whose mode writes down each part of the chain.
-CallLog* g_chain = nullptr;
+GameCallLog* g_chain = nullptr;
 std::string Args(const engine::AnyArgs& args) {
   if (!args) return "none";
   std::string out = "[";
@@ -210,7 +209,7 @@ TEST_F(SceneChain, OpenSceneRunsTheWholeChainInItsOrder) {
   const int start = engine::Time::frameCount();
   SceneManager::inst()->OpenScene(eSceneType::GAME_03_RUN, true, engine::AnyList{engine::Any(int64_t{7})});
   Tick(8);
-  // Frames relative to the request.
+  // WaitFrames relative to the request.
   std::vector<std::string> seen;
   for (const std::string& c : game.log.calls) {
     auto at = c.rfind(" @");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
-#include "engine/TextAsset.h"
+#include "TableRows.h"
 #include "fakes/FakeGame.h"
 #include "fakes/FakePopups.h"
 #include "framework/Utils.h"
@@ -28,15 +28,6 @@ inline void ResetGame() {
   VORN::TableManager::SetServices(nullptr);
   Arvelin::Utils::App::ResetForTests();
   VORN::Utils::SetPopupServices(nullptr);
-}
-
-// Replaces a table's rows with the JSON list.
-template <class T>
-void Rows(T* table, std::string_view json) {
-  ASSERT_NE(table, nullptr);
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  ASSERT_TRUE(table->Parse(&text)) << table->ExceptionMessage();
 }
 
 class GameTest : public ShellTest {

@@ -18,7 +18,7 @@
 
 namespace shelltest {
 
-struct CallLog {
+struct GameCallLog {
   std::vector<std::string> calls;
   void Add(std::string call) { calls.push_back(std::move(call)); }
   bool Has(const std::string& call) const {
@@ -39,13 +39,13 @@ struct CallLog {
   }
 };
 
-inline engine::Routine Frames(int n) {
+inline engine::Routine WaitFrames(int n) {
   for (int i = 0; i < n; ++i) co_await engine::NextFrame{};
 }
 
-class FakeNetwork : public VORN::IGameNetwork {
+class FakeGameNetwork : public VORN::IGameNetwork {
  public:
-  explicit FakeNetwork(CallLog& log) : log_(log) {}
+  explicit FakeGameNetwork(GameCallLog& log) : log_(log) {}
   bool loginAddressOk = true;
   void Initialize(engine::Behaviour*) override { log_.Add("network.Initialize"); }
   void Update() override { ++updates; }
@@ -64,12 +64,12 @@ class FakeNetwork : public VORN::IGameNetwork {
   int updates = 0;
 
  private:
-  CallLog& log_;
+  GameCallLog& log_;
 };
 
-class FakeClientState : public VORN::IClientState {
+class FakeGameState : public VORN::IClientState {
  public:
-  explicit FakeClientState(CallLog& log) : log_(log) {}
+  explicit FakeGameState(GameCallLog& log) : log_(log) {}
   bool barrackInfo = false;
   int64_t mapIndex = 10;
   VORN::eNetAreaType areaType = VORN::eNetAreaType::ZONE_FIELD;
@@ -128,12 +128,12 @@ class FakeClientState : public VORN::IClientState {
   }
 
  private:
-  CallLog& log_;
+  GameCallLog& log_;
 };
 
-class FakeWorlds : public VORN::IGameWorlds {
+class FakeGameWorlds : public VORN::IGameWorlds {
  public:
-  explicit FakeWorlds(CallLog& log) : log_(log) {}
+  explicit FakeGameWorlds(GameCallLog& log) : log_(log) {}
   bool zoneWorld = true;
   int32_t startCharacters = 0;
   engine::Routine OpenWorldAsync(std::string world, std::string map) override {
@@ -188,13 +188,13 @@ class FakeWorlds : public VORN::IGameWorlds {
   void Final() override { log_.Add("worlds.Final"); }
 
  private:
-  CallLog& log_;
+  GameCallLog& log_;
 };
 
 // Windows open after `openFrames` frames and then exist until destroyed.
 class FakeGameWindows : public VORN::IGameWindows {
  public:
-  explicit FakeGameWindows(CallLog& log) : log_(log) {}
+  explicit FakeGameWindows(GameCallLog& log) : log_(log) {}
   int openFrames = 1;
   bool familyDone = true;
   std::vector<std::string> open;
@@ -203,7 +203,7 @@ class FakeGameWindows : public VORN::IGameWindows {
   engine::Routine OpenWindowAsync(std::string name, engine::AnyArgs args) override {
     log_.Add("windows.OpenAsync " + name);
     lastArgs = std::move(args);
-    co_await Frames(openFrames);
+    co_await WaitFrames(openFrames);
     if (!Exists(name)) open.push_back(name);
   }
   void OpenWindow(std::string_view name) override {
@@ -244,12 +244,12 @@ class FakeGameWindows : public VORN::IGameWindows {
   bool IsFamilyCreateDone() override { return familyDone; }
 
  private:
-  CallLog& log_;
+  GameCallLog& log_;
 };
 
-class FakeStartup : public VORN::IGameStartup {
+class FakeGameStartup : public VORN::IGameStartup {
  public:
-  explicit FakeStartup(CallLog& log) : log_(log) {}
+  explicit FakeGameStartup(GameCallLog& log) : log_(log) {}
   bool completeLogin = false;
   bool createdFamily = false;
   bool selectedCharacter = false;
@@ -288,12 +288,12 @@ class FakeStartup : public VORN::IGameStartup {
   }
 
  private:
-  CallLog& log_;
+  GameCallLog& log_;
 };
 
-class FakeSound : public VORN::IGameSound {
+class FakeGameSound : public VORN::IGameSound {
  public:
-  explicit FakeSound(CallLog& log) : log_(log) {}
+  explicit FakeGameSound(GameCallLog& log) : log_(log) {}
   void PlayBGM(int64_t index, float, float) override { log_.Add("sound.PlayBGM " + std::to_string(index)); }
   void StopBGM() override { log_.Add("sound.StopBGM"); }
   void PlaySE(std::string_view name) override { log_.Add("sound.PlaySE " + std::string(name)); }
@@ -305,22 +305,22 @@ class FakeSound : public VORN::IGameSound {
   void StopDownloadMusic() override { log_.Add("sound.StopDownloadMusic"); }
 
  private:
-  CallLog& log_;
+  GameCallLog& log_;
 };
 
-class FakeAnalytics : public VORN::IGameAnalytics {
+class FakeGameAnalytics : public VORN::IGameAnalytics {
  public:
-  explicit FakeAnalytics(CallLog& log) : log_(log) {}
+  explicit FakeGameAnalytics(GameCallLog& log) : log_(log) {}
   void LoginBefore() override { log_.Add("analytics.LoginBefore"); }
   void LogOut() override { log_.Add("analytics.LogOut"); }
 
  private:
-  CallLog& log_;
+  GameCallLog& log_;
 };
 
-class FakeProgress : public VORN::IGameProgress {
+class FakeGameProgress : public VORN::IGameProgress {
  public:
-  explicit FakeProgress(CallLog& log) : log_(log) {}
+  explicit FakeGameProgress(GameCallLog& log) : log_(log) {}
   // Each step with the frame in which it ended.
   std::vector<std::pair<std::string, int>> steps;
   void OnManagerStep(int step, std::string_view name, bool built) override {
@@ -331,20 +331,20 @@ class FakeProgress : public VORN::IGameProgress {
   void OnWaiting(std::string_view what) override { log_.Add("waiting " + std::string(what)); }
 
  private:
-  CallLog& log_;
+  GameCallLog& log_;
 };
 
 // One of each, registered together.
 struct FakeGame {
-  CallLog log;
-  std::shared_ptr<FakeNetwork> network = std::make_shared<FakeNetwork>(log);
-  std::shared_ptr<FakeClientState> state = std::make_shared<FakeClientState>(log);
-  std::shared_ptr<FakeWorlds> worlds = std::make_shared<FakeWorlds>(log);
+  GameCallLog log;
+  std::shared_ptr<FakeGameNetwork> network = std::make_shared<FakeGameNetwork>(log);
+  std::shared_ptr<FakeGameState> state = std::make_shared<FakeGameState>(log);
+  std::shared_ptr<FakeGameWorlds> worlds = std::make_shared<FakeGameWorlds>(log);
   std::shared_ptr<FakeGameWindows> windows = std::make_shared<FakeGameWindows>(log);
-  std::shared_ptr<FakeStartup> startup = std::make_shared<FakeStartup>(log);
-  std::shared_ptr<FakeSound> sound = std::make_shared<FakeSound>(log);
-  std::shared_ptr<FakeAnalytics> analytics = std::make_shared<FakeAnalytics>(log);
-  std::shared_ptr<FakeProgress> progress = std::make_shared<FakeProgress>(log);
+  std::shared_ptr<FakeGameStartup> startup = std::make_shared<FakeGameStartup>(log);
+  std::shared_ptr<FakeGameSound> sound = std::make_shared<FakeGameSound>(log);
+  std::shared_ptr<FakeGameAnalytics> analytics = std::make_shared<FakeGameAnalytics>(log);
+  std::shared_ptr<FakeGameProgress> progress = std::make_shared<FakeGameProgress>(log);
 
   void Install() {
     VORN::GameServices s;
@@ -361,31 +361,31 @@ struct FakeGame {
 };
 
 // Own-object managers whose initialisation takes frames.
-class FakeUIManager final : public Arvelin::BaseUIManager {
-  VORN_ENGINE_TYPE(FakeUIManager, Arvelin::BaseUIManager)
+class SlowUIManager final : public Arvelin::BaseUIManager {
+  VORN_ENGINE_TYPE(SlowUIManager, Arvelin::BaseUIManager)
 
  public:
   static inline int initFrames = 3;
-  engine::Routine Initialize() override { co_await Frames(initFrames); }
+  engine::Routine Initialize() override { co_await WaitFrames(initFrames); }
   void Terminate() override {}
 };
 
-class FakeSoundManager final : public Arvelin::BaseSoundManager {
-  VORN_ENGINE_TYPE(FakeSoundManager, Arvelin::BaseSoundManager)
+class SlowSoundManager final : public Arvelin::BaseSoundManager {
+  VORN_ENGINE_TYPE(SlowSoundManager, Arvelin::BaseSoundManager)
 
  public:
   static inline int initFrames = 2;
-  engine::Routine Initialize() override { co_await Frames(initFrames); }
+  engine::Routine Initialize() override { co_await WaitFrames(initFrames); }
 };
 
 // Registers the two as the makers of their rows, objects in the init scene.
 inline void RegisterFakeOwnManagers() {
   VORN::GameMain::SetManagerMaker(
-      "UIManager", {[] { engine::GameObject::Create("UIManager")->AddComponent<FakeUIManager>(); },
-                    &VORN::GameMain::MakeManager<FakeUIManager, Arvelin::BaseUIManager>});
+      "UIManager", {[] { engine::GameObject::Create("UIManager")->AddComponent<SlowUIManager>(); },
+                    &VORN::GameMain::MakeManager<SlowUIManager, Arvelin::BaseUIManager>});
   VORN::GameMain::SetManagerMaker(
-      "SoundManager", {[] { engine::GameObject::Create("SoundManager")->AddComponent<FakeSoundManager>(); },
-                       &VORN::GameMain::MakeManager<FakeSoundManager, Arvelin::BaseSoundManager>});
+      "SoundManager", {[] { engine::GameObject::Create("SoundManager")->AddComponent<SlowSoundManager>(); },
+                       &VORN::GameMain::MakeManager<SlowSoundManager, Arvelin::BaseSoundManager>});
 }
 
 }  // namespace shelltest
