@@ -104,9 +104,10 @@ void NetHttpClients::RequestToken(std::string AccountId, std::string Authkey, On
           _httpArena->SetToken(token);
           _token.clear();
           if (token) _token.insert(_token.end(), token->begin(), token->end());
+          StopHttpObservable();  // a retry armed by an earlier refusal has nothing left to fetch
         } else if (isNotStressTest_) {
-          StopHttpObservable();
           if (tries < TOKEN_MAX_TRIES) {
+            StopHttpObservable();  // one retry at a time: the latest refusal's
             // A server that keeps refusing is asked less and less often.
             const float delay = std::min(TOKEN_MAX_DELAY, TOKEN_FIRST_DELAY * static_cast<float>(1 << (tries - 1)));
             _httpTokenRequestObservable = rx::MainThreadScheduler::Instance().Schedule(

@@ -59,12 +59,13 @@ class NetHttpClients {
                                 OnResult onFail = {});
 
   // Fetches the web token from the web-API server. A SUCCESS reply gives the
-  // web-API, auction and arena clients one shared list and refills GetToken;
-  // another result keeps the old token and, with `isNotStressTest_`, asks
-  // again after TOKEN_FIRST_DELAY, doubling up to TOKEN_MAX_DELAY, for at most
-  // TOKEN_MAX_TRIES replies; then an error line and `onFail`. `onAction` gets
-  // every reply's result. An exchange that fails, or brings no record, ends
-  // the request with `onFail` once.
+  // web-API, auction and arena clients one shared list, refills GetToken and
+  // drops a pending retry; another result keeps the old token and, with
+  // `isNotStressTest_`, asks again after TOKEN_FIRST_DELAY, doubling up to
+  // TOKEN_MAX_DELAY, for at most TOKEN_MAX_TRIES replies, then an error line
+  // and `onFail`. One retry is pending at a time, the latest refusal's.
+  // `onAction` gets every reply's result. An exchange that fails, or brings
+  // no record, ends the request with `onFail` once.
   void SetHttpTokenRequest(const std::string& AccountId, const std::string& Authkey, OnResultType onAction,
                            bool isNotStressTest_, OnResult onFail = {});
 

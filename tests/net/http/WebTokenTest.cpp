@@ -121,7 +121,10 @@ TEST_F(WebTokenTest, OneRetryIsPendingAtATimeAndAllDisconnectCancelsIt) {
   app_->Script("/Token", {AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE)),
                           AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE)),
                           AppReply::Ok(TokenReply(eNetResultType::SUCCESS, fresh)),
-                          AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE))});
+                          AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE)),
+                          AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE)),
+                          AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE)),
+                          AppReply::Ok(TokenReply(eNetResultType::SUCCESS, {1}))});
   auto& nm = Manager();
   std::vector<eNetResultType> results;
   auto onAction = [&](eNetResultType r) { results.push_back(r); };
@@ -150,6 +153,17 @@ TEST_F(WebTokenTest, OneRetryIsPendingAtATimeAndAllDisconnectCancelsIt) {
   nm.SetHttpTokenRequest("account", "key", onAction, false);  // a stress-test caller is not retried
   ASSERT_TRUE(Pump([&] { return results.size() == 5; }));
   EXPECT_FALSE(nm.HttpClients().HasPendingTokenRetry());
+
+  // A success before a pending retry fires leaves it nothing to fetch.
+  nm.SetHttpTokenRequest("account", "key", onAction, true);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return results.size() == 6; }, 0.0f));
+  ASSERT_TRUE(nm.HttpClients().HasPendingTokenRetry());
+  nm.SetHttpTokenRequest("account", "key", onAction, true);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return results.size() == 7; }, 0.0f));
+  EXPECT_EQ(results.back(), eNetResultType::SUCCESS);
+  EXPECT_FALSE(nm.HttpClients().HasPendingTokenRetry());
+  StepUntilSent(nm.Http(), 3);
+  EXPECT_EQ(app_->Requests("/Token").size(), 7u);
 }
 
 TEST_F(WebTokenTest, FailedExchangesEndTheRequestOnceAndLogsHoldNoCredentialOrToken) {
