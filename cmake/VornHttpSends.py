@@ -67,7 +67,7 @@ def main(argv):
             continue
         t = tables.get('sNetSend_' + name)
         if t is None:
-            inc.append('  // %s: no request record in the schemas yet.' % name)
+            inc.append('  // %s: no request record, so no send.' % name)
             continue
         rec = '%s::sNetSend_%sT' % (cns, name)
         token = next((f for f in t.fields if f.name == 'Token'), None)

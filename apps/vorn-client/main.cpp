@@ -24,7 +24,7 @@
 #include "engine/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Utils.h"
-#include "net/http/NetHttpClients.h"
+#include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/GameMain.h"
 #include "shell/GameScenes.h"
@@ -81,18 +81,14 @@ class AppNetwork final : public VORN::IGameNetwork {
  public:
   void Initialize(engine::Behaviour* driver) override {
     VORN::NetworkManager::inst().Initialize(nullptr, driver);
-    _http.Initialize(driver, nullptr);
   }
   void Update() override { VORN::NetworkManager::inst().Pump(); }
   void OnApplicationPause(bool pause) override { VORN::NetworkManager::inst().OnApplicationPause(pause); }
   void OnApplicationQuit() override { VORN::NetworkManager::inst().OnApplicationQuit(); }
   void AllDisconnect() override { VORN::NetworkManager::inst().AllDisconnect(); }
   bool SetLoginAddress(const std::string& address, int32_t port) override {
-    return _http.HttpLogin().SetAddress(address, port, "application/octet-stream");
+    return VORN::NetworkManager::inst().HttpLogin().SetAddress(address, port, "application/octet-stream");
   }
-
- private:
-  VORN::NetHttpClients _http;
 };
 
 // NetworkManager::SendToStartScene's scene request.

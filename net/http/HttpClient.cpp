@@ -22,6 +22,8 @@ HttpClient::~HttpClient() = default;
 engine::Any HttpClient::OnStub(C2LS::eNetRecvPID, std::span<const uint8_t>) { return {}; }
 engine::Any HttpClient::OnStub(C2QS::eNetRecvPID, std::span<const uint8_t>) { return {}; }
 engine::Any HttpClient::OnStub(C2ARS::eNetRecvPID, std::span<const uint8_t>) { return {}; }
+engine::Any HttpClient::OnStub(C2WB::eNetRecvPID, std::span<const uint8_t>) { return {}; }
+engine::Any HttpClient::OnStub(C2AU::eNetRecvPID, std::span<const uint8_t>) { return {}; }
 
 void HttpClient::SendFlatBuffers(C2LS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
                                  OnResult onFail) {
@@ -54,6 +56,31 @@ void HttpClient::SendFlatBuffers(C2ARS::eNetSendPID pID, flatbuffers::FlatBuffer
   SendBytes(form, C2ARS::EnumNameeNetSendPID(pID), FinishedBytes(builder),
             [this, pID](std::span<const uint8_t> bytes) {
               return OnStub(static_cast<C2ARS::eNetRecvPID>(pID), bytes);
+            },
+            std::move(onAction), std::move(onFail));
+}
+
+void HttpClient::SendFlatBuffers(C2WB::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                                 OnResult onFail) {
+  ServerForm form;
+  form.kind = Types::eWebServerType::WEB;
+  // The push subscription's caller judges the status itself.
+  form.failureToAction = pID == C2WB::eNetSendPID::FcmSubscribe;
+  SendBytes(form, C2WB::EnumNameeNetSendPID(pID), FinishedBytes(builder),
+            [this, pID](std::span<const uint8_t> bytes) {
+              return OnStub(static_cast<C2WB::eNetRecvPID>(pID), bytes);
+            },
+            std::move(onAction), std::move(onFail));
+}
+
+void HttpClient::SendFlatBuffers(C2AU::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                                 OnResult onFail) {
+  ServerForm form;
+  form.kind = Types::eWebServerType::AUCTION;
+  form.waitWindow = true;
+  SendBytes(form, C2AU::EnumNameeNetSendPID(pID), FinishedBytes(builder),
+            [this, pID](std::span<const uint8_t> bytes) {
+              return OnStub(static_cast<C2AU::eNetRecvPID>(pID), bytes);
             },
             std::move(onAction), std::move(onFail));
 }

@@ -15,6 +15,8 @@
 #include "messages/c2ls/Ids_generated.h"
 #include "messages/c2qs/Ids_generated.h"
 #include "messages/c2ars/Ids_generated.h"
+#include "messages/c2au/Ids_generated.h"
+#include "messages/c2wb/Ids_generated.h"
 #include "messages/common/Codec.h"
 #include "messages/common/NetList.h"
 #include "messages/common/WebServerType_generated.h"
@@ -41,11 +43,17 @@ class HttpClient : public BaseHttpClient {
                        OnResult onFail = {});
   void SendFlatBuffers(C2ARS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
                        OnResult onFail = {});
+  void SendFlatBuffers(C2WB::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                       OnResult onFail = {});
+  void SendFlatBuffers(C2AU::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                       OnResult onFail = {});
 
   // Reply decoding, one per server; this class answers null to each.
   virtual engine::Any OnStub(C2LS::eNetRecvPID pID, std::span<const uint8_t> bytes);
   virtual engine::Any OnStub(C2QS::eNetRecvPID pID, std::span<const uint8_t> bytes);
   virtual engine::Any OnStub(C2ARS::eNetRecvPID pID, std::span<const uint8_t> bytes);
+  virtual engine::Any OnStub(C2WB::eNetRecvPID pID, std::span<const uint8_t> bytes);
+  virtual engine::Any OnStub(C2AU::eNetRecvPID pID, std::span<const uint8_t> bytes);
 
   // The list itself is kept, not a copy; token-carrying requests send it.
   void SetToken(Token token) { _token = std::move(token); }

@@ -1,22 +1,28 @@
 #include "net/http/NetHttpClients.h"
 
+#include <algorithm>
+
 #include "framework/MyDebug.h"
 #include "messages/common/Enums_records.h"
+#include "rx/MainThreadScheduler.h"
 
 namespace VORN {
 
 using NetPacket::HttpClient;
 
 NetHttpClients::NetHttpClients()
-    : _httpLogin(std::make_unique<NetPacket::NetHttpLoginClient>()),
+    : _http(std::make_unique<NetPacket::NetHttpClient>()),
+      _httpLogin(std::make_unique<NetPacket::NetHttpLoginClient>()),
       _httpWorldQueue(std::make_unique<NetPacket::NetHttpWorldQueueClient>()),
+      _httpAuction(std::make_unique<NetPacket::NetHttpAuctionClient>()),
       _httpArena(std::make_unique<NetPacket::NetHttpArenaClientC2ARS>()) {}
 
 NetHttpClients::~NetHttpClients() { StopHttpObservable(); }
 
 void NetHttpClients::Initialize(engine::Behaviour* driver, INetUIManager* ui) {
-  for (HttpClient* client : {static_cast<HttpClient*>(_httpLogin.get()), static_cast<HttpClient*>(_httpWorldQueue.get()),
-                             static_cast<HttpClient*>(_httpArena.get())}) {
+  for (HttpClient* client : {static_cast<HttpClient*>(_http.get()), static_cast<HttpClient*>(_httpLogin.get()),
+                             static_cast<HttpClient*>(_httpWorldQueue.get()),
+                             static_cast<HttpClient*>(_httpAuction.get()), static_cast<HttpClient*>(_httpArena.get())}) {
     if (driver) {
       client->SetDriver(driver);
     } else {
@@ -63,6 +69,67 @@ void NetHttpClients::SetHttpLoginTokenRequest(const std::string& AccountId, cons
       failed);
 }
 
-void NetHttpClients::StopHttpObservable() {}
+void NetHttpClients::SetHttpTokenRequest(const std::string& AccountId, const std::string& Authkey,
+                                         OnResultType onAction, bool isNotStressTest_, OnResult onFail) {
+  RequestToken(AccountId, Authkey, std::move(onAction), isNotStressTest_, std::move(onFail), 1);
+}
+
+void NetHttpClients::RequestToken(std::string AccountId, std::string Authkey, OnResultType onAction,
+                                  bool isNotStressTest_, OnResult onFail, int tries) {
+  auto failed = [onFail](const PPResult& result) {
+    IsHttpErrorCode("SendToken", result);
+    if (onFail) onFail(result);
+  };
+  // The arguments are kept for the retry only; none of them is ever logged.
+  _http->SendToken(
+      AccountId, Authkey,
+      [this, AccountId, Authkey, onAction, isNotStressTest_, onFail, tries](const PPResult& result) {
+        if (IsHttpErrorCode("SendToken", result)) {
+          if (onFail) onFail(result);
+          return;
+        }
+        auto reply = result.Get<NetPacket::C2WB::sNetRecv_TokenT>();
+        if (!reply) {
+          MyDebug::LogError("Request SendToken: no reply record");
+          if (onFail) onFail(result);
+          return;
+        }
+        bool gaveUp = false;
+        if (reply->ResultType == eNetResultType::SUCCESS) {
+          // One list for the three clients, replaced and never changed in place.
+          NetPacket::HttpClient::Token token;
+          if (!reply->Token.IsNull()) token = std::make_shared<const std::vector<uint8_t>>(reply->Token.Items());
+          _http->SetToken(token);
+          _httpAuction->SetToken(token);
+          _httpArena->SetToken(token);
+          _token.clear();
+          if (token) _token.insert(_token.end(), token->begin(), token->end());
+          StopHttpObservable();  // a retry armed by an earlier refusal has nothing left to fetch
+        } else if (isNotStressTest_) {
+          if (tries < TOKEN_MAX_TRIES) {
+            StopHttpObservable();  // one retry at a time: the latest refusal's
+            // A server that keeps refusing is asked less and less often.
+            const float delay = std::min(TOKEN_MAX_DELAY, TOKEN_FIRST_DELAY * static_cast<float>(1 << (tries - 1)));
+            _httpTokenRequestObservable = rx::MainThreadScheduler::Instance().Schedule(
+                delay, rx::TimeKind::Unscaled, [this, AccountId, Authkey, onAction, onFail, tries] {
+                  _httpTokenRequestObservable = {};
+                  RequestToken(AccountId, Authkey, onAction, true, onFail, tries + 1);
+                });
+          } else {
+            MyDebug::LogError("Request SendToken: refused " + std::to_string(tries) + " times, Result : " +
+                              EnumText(reply->ResultType));
+            gaveUp = true;
+          }
+        }
+        if (onAction) onAction(reply->ResultType);
+        if (gaveUp && onFail) onFail(result);
+      },
+      failed);
+}
+
+void NetHttpClients::StopHttpObservable() {
+  _httpTokenRequestObservable.Dispose();
+  _httpTokenRequestObservable = {};
+}
 
 }  // namespace VORN

@@ -8,11 +8,16 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "messages/common/Enums_generated.h"
 #include "net/http/BaseHttpClient.h"
 #include "net/http/NetHttpArenaClientC2ARS.h"
+#include "net/http/NetHttpAuctionClient.h"
+#include "net/http/NetHttpClient.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/http/NetHttpWorldQueueClient.h"
+#include "rx/Disposable.h"
 
 namespace engine {
 class Behaviour;
@@ -37,8 +42,10 @@ class NetHttpClients {
   // runs once, without popup.
   void Initialize(engine::Behaviour* driver, INetUIManager* ui);
 
+  NetPacket::NetHttpClient& Http() { return *_http; }
   NetPacket::NetHttpLoginClient& HttpLogin() { return *_httpLogin; }
   NetPacket::NetHttpWorldQueueClient& HttpWorldQueue() { return *_httpWorldQueue; }
+  NetPacket::NetHttpAuctionClient& HttpAuction() { return *_httpAuction; }
   NetPacket::NetHttpArenaClientC2ARS& HttpArena() { return *_httpArena; }
 
   // Logs the result ("Request {label} Code : OK") and answers whether the
@@ -51,13 +58,40 @@ class NetHttpClients {
   void SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey, OnResultType onAction,
                                 OnResult onFail = {});
 
+  // Fetches the web token from the web-API server. A SUCCESS reply gives the
+  // web-API, auction and arena clients one shared list, refills GetToken and
+  // drops a pending retry; another result keeps the old token and, with
+  // `isNotStressTest_`, asks again after TOKEN_FIRST_DELAY, doubling up to
+  // TOKEN_MAX_DELAY, for at most TOKEN_MAX_TRIES replies, then an error line
+  // and `onFail`. One retry is pending at a time, the latest refusal's.
+  // `onAction` gets every reply's result. An exchange that fails, or brings
+  // no record, ends the request with `onFail` once.
+  void SetHttpTokenRequest(const std::string& AccountId, const std::string& Authkey, OnResultType onAction,
+                           bool isNotStressTest_, OnResult onFail = {});
+
   // Cancels the pending web-token retry, if any.
   void StopHttpObservable();
+  bool HasPendingTokenRetry() const { return !_httpTokenRequestObservable.IsDisposed(); }
+
+  // The network manager's own copy of the web token's bytes (empty before
+  // the first success).
+  const std::vector<uint8_t>& GetToken() const { return _token; }
+
+  static constexpr float TOKEN_FIRST_DELAY = 1.0f;  // seconds
+  static constexpr float TOKEN_MAX_DELAY = 30.0f;
+  static constexpr int TOKEN_MAX_TRIES = 6;
 
  private:
+  void RequestToken(std::string AccountId, std::string Authkey, OnResultType onAction, bool isNotStressTest_,
+                    OnResult onFail, int tries);
+
+  std::unique_ptr<NetPacket::NetHttpClient> _http;
   std::unique_ptr<NetPacket::NetHttpLoginClient> _httpLogin;
   std::unique_ptr<NetPacket::NetHttpWorldQueueClient> _httpWorldQueue;
+  std::unique_ptr<NetPacket::NetHttpAuctionClient> _httpAuction;
   std::unique_ptr<NetPacket::NetHttpArenaClientC2ARS> _httpArena;
+  std::vector<uint8_t> _token;
+  rx::Disposable _httpTokenRequestObservable;
 };
 
 }  // namespace VORN

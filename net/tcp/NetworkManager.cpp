@@ -13,6 +13,7 @@
 #include "messages/c2s/SignIn_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Enums_records.h"
+#include "net/http/NetHttpClients.h"
 #include "net/tcp/NetDebug.h"
 #include "net/tcp/NetLog.h"
 #include "net/tcp/NetworkManagerSend.h"
@@ -69,7 +70,9 @@ void NetworkManager::ResetInstance() {
   p = nullptr;
 }
 
-NetworkManager::NetworkManager() : _builder(std::make_unique<flatbuffers::FlatBufferBuilder>(BUILDER_CAPACITY)) {
+NetworkManager::NetworkManager()
+    : _builder(std::make_unique<flatbuffers::FlatBufferBuilder>(BUILDER_CAPACITY)),
+      _httpClients(std::make_unique<NetHttpClients>()) {
   InstallTransportLog();
   for (auto kind : kKinds) _netClient[static_cast<int16_t>(kind)] = nullptr;
   Pairs();
@@ -81,6 +84,7 @@ NetworkManager::~NetworkManager() {
 
 void NetworkManager::Initialize(INetDataManager* dataManager, engine::Behaviour* driver) {
   _dataManager = dataManager;
+  _httpClients->Initialize(driver, _services.ui);
   for (auto kind : kKinds) {
     auto client = std::make_unique<NetTcpClient>();
     client->SetServerType(kind);
@@ -222,6 +226,21 @@ void NetworkManager::AllDisconnect() {
     }
   }
 }
+
+void NetworkManager::StopHttpObservable() { _httpClients->StopHttpObservable(); }
+
+NetPacket::NetHttpClient& NetworkManager::Http() { return _httpClients->Http(); }
+NetPacket::NetHttpLoginClient& NetworkManager::HttpLogin() { return _httpClients->HttpLogin(); }
+NetPacket::NetHttpWorldQueueClient& NetworkManager::HttpWorldQueue() { return _httpClients->HttpWorldQueue(); }
+NetPacket::NetHttpAuctionClient& NetworkManager::HttpAuction() { return _httpClients->HttpAuction(); }
+NetPacket::NetHttpArenaClientC2ARS& NetworkManager::HttpArena() { return _httpClients->HttpArena(); }
+
+void NetworkManager::SetHttpTokenRequest(const std::string& AccountId, const std::string& Authkey,
+                                         std::function<void(eNetResultType)> onAction, bool isNotStressTest_) {
+  _httpClients->SetHttpTokenRequest(AccountId, Authkey, std::move(onAction), isNotStressTest_);
+}
+
+const std::vector<uint8_t>& NetworkManager::GetToken() const { return _httpClients->GetToken(); }
 
 engine::Routine NetworkManager::Reconnect(eNetServerType type, std::string host, int32_t port,
                                           std::function<void(bool)> callback) {

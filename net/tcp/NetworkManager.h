@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -32,10 +33,19 @@ struct Vector3;
 
 namespace VORN {
 
+namespace NetPacket {
+class NetHttpClient;
+class NetHttpLoginClient;
+class NetHttpWorldQueueClient;
+class NetHttpAuctionClient;
+class NetHttpArenaClientC2ARS;
+}  // namespace NetPacket
 namespace NetPacket::C2S {
 struct MoveCorrection;
 struct sNetRecv_Move;
 }  // namespace NetPacket::C2S
+
+class NetHttpClients;
 
 class NetworkManager : public TcpClientNtfyManager {
  public:
@@ -63,8 +73,22 @@ class NetworkManager : public TcpClientNtfyManager {
 
   void Connect(eNetServerType type, const std::string& host, int32_t port, std::function<void(bool)> callback = {});
   void Disconnect(eNetServerType type, bool isGotoStart);
+  // Also cancels the pending web-token retry.
   void AllDisconnect();
-  void StopHttpObservable() {}
+  void StopHttpObservable();
+
+  // The side-server clients; Initialize drives them with the same object and
+  // the UI of SetServices (set it first).
+  NetHttpClients& HttpClients() { return *_httpClients; }
+  NetPacket::NetHttpClient& Http();
+  NetPacket::NetHttpLoginClient& HttpLogin();
+  NetPacket::NetHttpWorldQueueClient& HttpWorldQueue();
+  NetPacket::NetHttpAuctionClient& HttpAuction();
+  NetPacket::NetHttpArenaClientC2ARS& HttpArena();
+  void SetHttpTokenRequest(const std::string& AccountId, const std::string& Authkey,
+                           std::function<void(eNetResultType)> onAction, bool isNotStressTest_);
+  // The copy of the web token's bytes (empty before the first success).
+  const std::vector<uint8_t>& GetToken() const;
   engine::Routine Reconnect(eNetServerType type, std::string host, int32_t port, std::function<void(bool)> callback);
   void OpenUIReconnect(eNetServerType type, const std::string& host, int32_t port);
   void SendToStartScene(bool showLoadingScreen);
@@ -165,6 +189,7 @@ class NetworkManager : public TcpClientNtfyManager {
   bool _isRecvPairPkt = true;
   bool _isConnectToGameServerPause = false;
   std::unique_ptr<flatbuffers::FlatBufferBuilder> _builder;
+  std::unique_ptr<NetHttpClients> _httpClients;
 };
 
 }  // namespace VORN

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "net/http/NetHttpAuctionClient.h"
+#include "net/http/NetHttpClient.h"
 #include "net/http/NetHttpClients.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/http/NetHttpWorldQueueClient.h"
@@ -353,55 +355,47 @@ TEST_F(TransportLifetimeTest, RetriesWaitTwoRealSecondsOnTheWallClock) {
 
 namespace {
 
-// Sends raw bodies under a server form of its own choosing.
-class FormClient : public VORN::NetPacket::HttpClient {
- public:
-  using HttpClient::SendBytes;
-  using HttpClient::ServerForm;
-};
-
 class ServerFormTest : public httptest::HttpPeerTest {};
 
 TEST_F(ServerFormTest, TheWaitingWindowOpensBeforeThePostAndClosesBeforeAnythingElse) {
-  app_->Script("/AuctionList", {AppReply::Ok("")});
-  app_->Script("/AuctionHistory", {AppReply::Status(404)});
-  FormClient client;
+  app_->Script("/AuctionMySellList", {AppReply::Ok("")});
+  app_->Script("/AuctionCheckSold", {AppReply::Status(404)});
+  VORN::NetPacket::NetHttpAuctionClient client;
   Drive(client);
-  FormClient::ServerForm form;
-  form.kind = eWebServerType::AUCTION;
-  form.waitWindow = true;
   Outcome ok, failed;
   size_t postsWhenOpened = 99;
   ui_.events.clear();
-  auto decode = [](std::span<const uint8_t>) { return engine::Any(); };
-  client.SendBytes(form, "AuctionList", {1}, decode, Action(ok), Fail(ok));
+  client.SendAuctionMySellList(Action(ok), Fail(ok));
   postsWhenOpened = app_->Requests().size();
   ASSERT_TRUE(Pump([&] { return ok.Count() == 1; }));
-  client.SendBytes(form, "AuctionHistory", {1}, decode, Action(failed), Fail(failed));
+  client.SendAuctionCheckSold(Action(failed), Fail(failed));
   ASSERT_TRUE(Pump([&] { return failed.Count() == 1; }));
   EXPECT_EQ(postsWhenOpened, 0u);
   EXPECT_EQ(ui_.events, (std::vector<std::string>{"wait(false,false,5.0)", "close wait", "action",
                                                    "wait(false,false,5.0)", "close wait", "popup", "fail"}));
   ASSERT_EQ(ui_.popups.size(), 1u);
   EXPECT_EQ(ui_.popups[0].kind, eWebServerType::AUCTION);
+  EXPECT_EQ(ui_.popups[0].status, 404);
 }
 
-TEST_F(ServerFormTest, AFormThatSeesItsFailuresGetsThemAsItsActionWithoutPopup) {
+TEST_F(ServerFormTest, TheWebPopupOpensForEveryRequestButThePushSubscriptionWhichSeesItsOwnFailure) {
   app_->Script("/FcmSubscribe", {AppReply::Status(503)});
-  FormClient client;
+  app_->Script("/GuildList", {AppReply::Status(404)});
+  VORN::NetPacket::NetHttpClient client;
   Drive(client);
-  FormClient::ServerForm form;
-  form.kind = eWebServerType::WEB;
-  form.failureToAction = true;
-  Outcome o;
-  client.SendBytes(form, "FcmSubscribe", {1}, [](std::span<const uint8_t>) { return engine::Any(); }, Action(o),
-                   Fail(o));
+  Outcome o, guild;
+  client.SendFcmSubscribe("fcm", 3, VORN::eNetFcmTopicType{}, Action(o), Fail(o));
   ASSERT_TRUE(Pump([&] { return o.Count() == 1; }));
   EXPECT_EQ(app_->Requests().size(), 3u);
   ASSERT_EQ(o.actions.size(), 1u);
   EXPECT_EQ(o.actions[0].ErrorCode, 503);
   EXPECT_TRUE(o.actions[0].Protocol.IsNull());
   EXPECT_TRUE(ui_.popups.empty());
+  client.SendGuildList(0, 20, Action(guild), Fail(guild));
+  ASSERT_TRUE(Pump([&] { return guild.Count() == 1; }));
+  EXPECT_EQ(guild.failures.size(), 1u);
+  ASSERT_EQ(ui_.popups.size(), 1u);
+  EXPECT_EQ(ui_.popups[0].kind, eWebServerType::WEB);
 }
 
 }  // namespace
