@@ -216,13 +216,7 @@ std::optional<StatResult> cCharacterData::GetDetailStat(int64_t stanceIndex, boo
 int32_t cCharacterData::GetStatBattlePower(int64_t stanceIndex) {
   const auto detail = GetDetailStat(stanceIndex, true);
   if (!detail) return 0;
-  int32_t sum = 0;
-  detail::ForEachRow(TM::battlePowerTable(), [&](const auto& r) {
-    float v = 0.0f;
-    if (!detail->TryGetValue(r->STAT_TYPE, v)) return;
-    sum = runtime::WrapAdd(sum, stat::HeroBattlePowerOf(v, r->BATTLEPOWER_MULTIPLICATION, r->BATTLEPOWER_SUB));
-  });
-  return sum;
+  return stat::HeroStatPart(*detail, DataManager::BattlePowerRows());
 }
 
 int32_t cCharacterData::GetSkillBattlePower() {
@@ -244,9 +238,7 @@ int32_t cCharacterData::GetSkillBattlePower() {
     const int64_t n = skill->Level();
     const auto bp = Row(TM::skillBattlePowerTable(), n);
     if (!bp) continue;
-    const float product = bp->BATTLEPOWER_MULTIPLICATION * static_cast<float>(n);
-    const float term = product - bp->BATTLEPOWER_SUB;
-    sum = sum + term;
+    sum = sum + stat::SkillTerm(bp->BATTLEPOWER_MULTIPLICATION, bp->BATTLEPOWER_SUB, n);
   }
   return stat::SkillBattlePowerOf(sum);
 }

@@ -206,7 +206,9 @@ class DataManager final : public INetDataManager {
   static bool ResolveAbilityValue(int64_t abilityValueIndex, eNetAbilityType& type, float& value);
   static void ClearDrawnAbilityValues();
 
-  // Battle power.
+  // Battle power. The rows of the battle-power table in table order, read
+  // afresh on every call.
+  static std::vector<stat::BattlePowerRow> BattlePowerRows();
   void RefreshTeamBattlePower(bool isEventCall);
   void RefreshHaveAllCharBattlePower();
   int64_t TeamBattlePower();

@@ -14,6 +14,7 @@
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cBattlePowerTable.h"
 #include "tables/gen/cConstantTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
@@ -46,6 +47,30 @@ int32_t stat::HeroBattlePowerOf(float value, float multiplication, float sub) {
 }
 
 int32_t stat::SkillBattlePowerOf(float sum) { return runtime::FloatToInt32(sum); }
+
+int32_t stat::HeroStatPart(const StatResult& detail, std::span<const BattlePowerRow> rows) {
+  int32_t sum = 0;
+  for (const BattlePowerRow& r : rows) {
+    float v = 0.0f;
+    if (detail.TryGetValue(r.stat, v)) sum = runtime::WrapAdd(sum, HeroBattlePowerOf(v, r.multiplication, r.sub));
+  }
+  return sum;
+}
+
+float stat::SkillTerm(float multiplication, float sub, int64_t level) {
+  const float product = multiplication * static_cast<float>(level);
+  return product - sub;
+}
+
+int32_t stat::ItemStatPart(const StatResult& totals, std::span<const BattlePowerRow> rows, float criAtkBase) {
+  int32_t sum = 0;
+  for (const auto& [stat, value] : totals)
+    for (const BattlePowerRow& r : rows)
+      if (r.stat == stat) sum = runtime::WrapAdd(sum, ItemBattlePowerOf(stat, value, r.multiplication, r.sub, criAtkBase));
+  return sum;
+}
+
+int32_t stat::PetTerm(float multiplication, float value) { return runtime::FloatToInt32(multiplication * value); }
 
 namespace {
 
@@ -256,6 +281,14 @@ float RawValue(S type, const Formulas& f, int64_t stanceIndex, bool perValue) {
 }
 
 }  // namespace
+
+std::vector<stat::BattlePowerRow> DataManager::BattlePowerRows() {
+  std::vector<stat::BattlePowerRow> rows;
+  detail::ForEachRow(TM::battlePowerTable(), [&rows](const auto& r) {
+    rows.push_back({r->STAT_TYPE, r->BATTLEPOWER_MULTIPLICATION, r->BATTLEPOWER_SUB});
+  });
+  return rows;
+}
 
 float DataManager::GetConstant(const char* name) {
   const auto r = Row(TM::constantTable(), tbl::cConstantTable_Key(name));

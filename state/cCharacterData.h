@@ -13,6 +13,7 @@
 #include "messages/common/Enums_generated.h"
 #include "runtime/Dictionary.h"
 #include "state/StatBucket.h"
+#include "state/StatFormulas.h"
 #include "state/cItemData.h"
 #include "state/cSkillData.h"
 #include "tables/gen/Enums.h"
@@ -27,7 +28,6 @@ struct sNetRecv_CharacterPromotionT;
 }
 }  // namespace NetPacket
 
-using StatResult = runtime::Dictionary<eCharacterStatType, float>;
 
 class cCharacterData : public std::enable_shared_from_this<cCharacterData> {
  public:

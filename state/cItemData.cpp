@@ -273,14 +273,7 @@ void cItemData::SetEquipData() {
   }
   const auto totals = DataManager::CalculTotalStatValue(nullptr, &basic, &refine, &minor, 0, 1, stats, true);
   const float criAtkBase = DataManager::GetConstant("CONSTANTBASE_CRI_ATK");
-  int64_t sum = 0;
-  for (const auto& [stat, value] : totals) {
-    const auto bp = Row(TM::battlePowerTable(), stat);
-    if (!bp) continue;
-    sum = runtime::WrapAdd(
-        sum, static_cast<int64_t>(stat::ItemBattlePowerOf(stat, value, bp->BATTLEPOWER_MULTIPLICATION, bp->BATTLEPOWER_SUB,
-                                                    criAtkBase)));
-  }
+  const int64_t sum = stat::ItemStatPart(totals, DataManager::BattlePowerRows(), criAtkBase);
   _totalPower = sum;
 }
 

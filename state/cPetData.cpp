@@ -5,6 +5,7 @@
 #include "framework/MyDebug.h"
 #include "runtime/Numbers.h"
 #include "state/DataManager.h"
+#include "state/StatFormulas.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -47,8 +48,8 @@ void cPetPawnData::SetBattlePower(int64_t petIndex) {
       // The hero road's pairing: the stat whose family holds the ability type.
       const auto bp = Row(TM::battlePowerTable(), TM::Character::GetAbilityPairStatType(ability->ABILITY_TYPE));
       if (!bp) continue;
-      const float product = bp->BATTLEPOWER_MULTIPLICATION * static_cast<float>(value->ABILITY_TYPE_VALUE_01);
-      _battlePower = runtime::WrapAdd(_battlePower, runtime::FloatToInt32(product));
+      _battlePower = runtime::WrapAdd(
+          _battlePower, stat::PetTerm(bp->BATTLEPOWER_MULTIPLICATION, static_cast<float>(value->ABILITY_TYPE_VALUE_01)));
     }
   }
 }
