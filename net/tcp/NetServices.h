@@ -86,10 +86,19 @@ class INetWorldManager {
                                   int64_t a, int64_t b) = 0;
 };
 
+// cInstanceDungeonData, for the standing InstanceEnter completion.
+class INetInstanceDungeonData {
+ public:
+  virtual ~INetInstanceDungeonData() = default;
+  // The message of a failed dungeon entry.
+  virtual void OpenDungeonErrorMsg(eNetResultType result) = 0;
+};
+
 struct NetServices {
   INetUIManager* ui = nullptr;
   INetSceneManager* scenes = nullptr;
   INetWorldManager* world = nullptr;
+  INetInstanceDungeonData* instanceDungeon = nullptr;
 };
 
 }  // namespace VORN

@@ -7,6 +7,7 @@
 #include "flatbuffers/flatbuffers.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Ids_records.h"
+#include "messages/c2s/Instance_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
@@ -308,11 +309,6 @@ void NetworkManager::SendPkt_Ping() {
   _sendPKTick = EngineTime() + PING_PERIOD;
 }
 
-void NetworkManager::SendPing(std::function<void(std::shared_ptr<sNetRecv_PingT>)> onResponse) {
-  sNetSend_PingT record;
-  SendPaired<sNetRecv_Ping>(*this, static_cast<uint32_t>(eNetSendPID::Ping), record, std::move(onResponse));
-}
-
 runtime::DateTime NetworkManager::ServerTime() const {
   return runtime::DateTime::UtcNow().AddSeconds(static_cast<double>(_tickTime));
 }
@@ -339,6 +335,13 @@ bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) {
     // server's stream.
     NetDebug::LogError(runtime::Format("UpdatePacketBuffer: message {0} of {1} bytes is too large to send",
                                        {EnumText(static_cast<eNetSendPID>(sendId)), n}));
+    fbb.Clear();
+    return false;
+  }
+  if (GetServerType(sendId) == eNetServerType::LOGIN) {
+    // Nothing opens the login connection: a frame for it would be lost.
+    NetDebug::LogError(runtime::Format("UpdatePacketBuffer: request {0} belongs to the login connection, which is never opened",
+                                       {EnumText(static_cast<eNetSendPID>(sendId))}));
     fbb.Clear();
     return false;
   }
@@ -413,6 +416,24 @@ void NetworkManager::OnRegistPkt() {
       world->RecvPkt_MovePortal(std::move(pkt), type, a, b);
     });
   }
+  OnRegistInstanceEnter();
+}
+
+void NetworkManager::OnRegistInstanceEnter() {
+  auto* game = GetNetClient(eNetServerType::GAME);
+  if (!game) return;
+  game->RegisterStandingRecvPacketCallback(
+      static_cast<uint16_t>(eNetRecvPID::InstanceEnter), [this](std::span<const uint8_t> frame, int offset) {
+        auto pkt = DecodePayload<sNetRecv_InstanceEnter>(frame, offset);
+        if (!pkt) return;
+        if (pkt->Result == eNetResultType::SUCCESS) {
+          NetDebug::LogNet("RecvPkt_DungeonEnter (SUCCESS)");
+          return;
+        }
+        NetDebug::LogError(runtime::Format("RecvPkt_DungeonEnter ({0})", {EnumText(pkt->Result)}));
+        // looked up when the reply comes: the models register after start-up
+        if (_services.instanceDungeon) _services.instanceDungeon->OpenDungeonErrorMsg(pkt->Result);
+      });
 }
 
 void NetworkManager::OnRegistMovePortal(
@@ -436,44 +457,6 @@ void NetworkManager::OnRegistBarrackInfo(std::function<void(std::shared_ptr<sNet
         auto pkt = DecodePayload<sNetRecv_BarrackInfo>(frame, offset);
         if (pkt && onResponse) onResponse(std::move(pkt));
       });
-}
-
-void NetworkManager::SendCheckAuth(std::optional<std::string> Id, std::optional<std::string> AuthKey,
-                                   std::function<void(std::shared_ptr<sNetRecv_CheckAuthT>)> onResponse) {
-  sNetSend_CheckAuthT record;
-  record.Id = std::move(Id);
-  record.AuthKey = std::move(AuthKey);
-  SendPaired<sNetRecv_CheckAuth>(*this, static_cast<uint32_t>(eNetSendPID::CheckAuth), record, std::move(onResponse));
-}
-
-void NetworkManager::SendBarrackInfo(std::function<void(std::shared_ptr<sNetRecv_BarrackInfoT>)> onResponse) {
-  sNetSend_BarrackInfoT record;
-  SendPaired<sNetRecv_BarrackInfo>(*this, static_cast<uint32_t>(eNetSendPID::BarrackInfo), record,
-                                   std::move(onResponse));
-}
-
-void NetworkManager::SendMovePortal(eNetPortalType Type, int64_t TypeIdx, int64_t ValueIdx,
-                                    std::function<void(std::shared_ptr<sNetRecv_MovePortalT>)> onResponse) {
-  sNetSend_MovePortalT record;
-  record.Type = Type;
-  record.TypeIdx = TypeIdx;
-  record.ValueIdx = ValueIdx;
-  SendPaired<sNetRecv_MovePortal>(*this, static_cast<uint32_t>(eNetSendPID::MovePortal), record,
-                                  std::move(onResponse));
-}
-
-void NetworkManager::SendNtfyCastingSkill(std::shared_ptr<NetPacket::sNetCastingSkillInfoT> CastingSkillInfo) {
-  sNetSend_NtfyCastingSkillT record;
-  record.CastingSkillInfo = std::move(CastingSkillInfo);
-  SendOneWay(*this, static_cast<uint32_t>(eNetSendPID::NtfyCastingSkill), record);
-}
-
-void NetworkManager::SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,
-                                   std::function<void(std::shared_ptr<sNetRecv_ItemEquipT>)> onResponse) {
-  sNetSend_ItemEquipT record;
-  record.CharUid = CharUid;
-  record.ItemUid = std::move(ItemUid);
-  SendPaired<sNetRecv_ItemEquip>(*this, static_cast<uint32_t>(eNetSendPID::ItemEquip), record, std::move(onResponse));
 }
 
 void NetworkManager::OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT>) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +16,7 @@
 #include "engine/Routine.h"
 #include "messages/common/Enums_generated.h"
 #include "messages/common/NetList.h"
+#include "net/requests/GameRequestsForward.h"
 #include "net/tcp/NetServices.h"
 #include "net/tcp/NetTcpClient.h"
 #include "net/tcp/TcpClientNtfyManager.h"
@@ -25,18 +27,14 @@ class FlatBufferBuilder;
 }
 namespace engine {
 class Behaviour;
+struct Vector3;
 }
 
 namespace VORN {
 
-namespace NetPacket {
-struct sNetCastingSkillInfoT;
-}
 namespace NetPacket::C2S {
-struct sNetRecv_PingT;
-struct sNetRecv_ItemEquipT;
-struct sNetRecv_BarrackInfoT;
-struct sNetRecv_CheckAuthT;
+struct MoveCorrection;
+struct sNetRecv_Move;
 }  // namespace NetPacket::C2S
 
 class NetworkManager : public TcpClientNtfyManager {
@@ -79,7 +77,6 @@ class NetworkManager : public TcpClientNtfyManager {
   void Terminate() {}
 
   void SendPkt_Ping();
-  void SendPing(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_PingT>)> onResponse);
   runtime::DateTime ServerTime() const;
   int64_t tickTime() const { return _tickTime; }
   float sendPKTick() const { return _sendPKTick; }
@@ -123,14 +120,23 @@ class NetworkManager : public TcpClientNtfyManager {
   // reply id after the frame was queued. Used by every paired request.
   void SendPairedFrame(uint32_t sendId, RecvCompletion completion);
 
-  void SendCheckAuth(std::optional<std::string> Id, std::optional<std::string> AuthKey,
-                     std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_CheckAuthT>)> onResponse);
-  void SendBarrackInfo(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_BarrackInfoT>)> onResponse);
-  void SendMovePortal(eNetPortalType Type, int64_t TypeIdx, int64_t ValueIdx,
-                      std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>)> onResponse);
-  void SendNtfyCastingSkill(std::shared_ptr<NetPacket::sNetCastingSkillInfoT> CastingSkillInfo);
-  void SendItemEquip(uint64_t CharUid, NetPacket::NetList<uint64_t> ItemUid,
-                     std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT>)> onResponse);
+  // The Move request, built in the shared builder from four parallel arrays
+  // (pos_, dir_ and speed_ at least as long as pawnIds_); the reply is read
+  // in place, each hero it names handed to onResponse.
+  using MoveCorrectionFn = std::function<void(const NetPacket::C2S::MoveCorrection&)>;
+  void SendMove(std::span<const int32_t> pawnIds_, std::span<const engine::Vector3> pos_, std::span<const float> dir_,
+                std::span<const float> speed_, MoveCorrectionFn onResponse);
+  // Answered by the MovePortal reply.
+  void SendMoveTargetTrace(uint64_t targetUserUid_, uint64_t wayPointIdx_,
+                           std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>)> onResponse_);
+  void SendMoveBaronLevelTrace(uint64_t targetUserUid_, uint64_t wayPointIdx_,
+                               std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>)> onResponse_);
+  // The standing InstanceEnter completion of start-up.
+  void OnRegistInstanceEnter();
+
+  // Every other request: Send<Name>(the fields of sNetSend_<Name>T in order,
+  // then onResponse for a paired one), generated from net/requests/GameRequests.rows.
+#include "net/requests/GameRequests.inc"
 
   // Push handlers (their effects are built with the push messages).
   void OnNtfyAdminCheatResultMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT> pkt) override;

@@ -32,26 +32,34 @@ std::shared_ptr<Record> RefusedReply(eNetResultType code) {
   }
 }
 
-// Paired: pack, frame and send; the reply's record reaches onResponse, or
-// the refused reply when the server refuses the request.
+// What a paired request registers: the reply's record reaches onResponse
+// (unpacked and dropped without one), or the refused reply when the server
+// refuses the request.
+template <class ReplyTable>
+RecvCompletion PairedCompletion(
+    std::function<void(std::shared_ptr<typename NetPacket::RecordTraits<ReplyTable>::Record>)> onResponse) {
+  using Record = typename NetPacket::RecordTraits<ReplyTable>::Record;
+  return RecvCompletion(
+      [onResponse](std::span<const uint8_t> frame, int offset) {
+        auto reply = DecodePayload<ReplyTable>(frame, offset);
+        if (reply && onResponse) onResponse(std::move(reply));
+      },
+      [onResponse](eNetResultType code) {
+        auto reply = RefusedReply<Record>(code);
+        if (!reply) return false;
+        if (onResponse) onResponse(std::move(reply));
+        return true;
+      });
+}
+
+// Paired: pack, frame and send; the completion waits for the reply.
 template <class ReplyTable, class SendRecord>
 void SendPaired(NetworkManager& nm, uint32_t sendId, const SendRecord& record,
                 std::function<void(std::shared_ptr<typename NetPacket::RecordTraits<ReplyTable>::Record>)> onResponse) {
-  using Record = typename NetPacket::RecordTraits<ReplyTable>::Record;
   auto& fbb = nm._bufferBuilder();
   fbb.Clear();
   fbb.Finish(SendRecord::Pack(fbb, &record));
-  nm.SendPairedFrame(sendId, RecvCompletion(
-                                 [onResponse](std::span<const uint8_t> frame, int offset) {
-                                   auto reply = DecodePayload<ReplyTable>(frame, offset);
-                                   if (reply && onResponse) onResponse(std::move(reply));
-                                 },
-                                 [onResponse](eNetResultType code) {
-                                   auto reply = RefusedReply<Record>(code);
-                                   if (!reply) return false;
-                                   if (onResponse) onResponse(std::move(reply));
-                                   return true;
-                                 }));
+  nm.SendPairedFrame(sendId, PairedCompletion<ReplyTable>(std::move(onResponse)));
 }
 
 // One-way: pack, frame and send; nothing comes back.

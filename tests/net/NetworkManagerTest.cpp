@@ -28,69 +28,7 @@ using VORN::NetworkManager;
 using vorn::test::FrameServer;
 using vorn::test::ServerFrame;
 
-// Records what the network manager asks of the UI and the scenes.
-class FakeUi : public VORN::INetUIManager, public VORN::INetSceneManager {
- public:
-  std::vector<std::string> calls;
-  bool waitExists = false, waitShown = false, waitImmediate = false;
-  bool reconnectExists = false, reconnectShown = false;
-
-  // Reads and writes the flags above, so a test sets a window's state directly.
-  class Window : public VORN::INetWindow {
-   public:
-    Window(FakeUi& ui, bool& shown, bool immediate, const char* name)
-        : ui_(ui), shown_(shown), immediate_(immediate), name_(name) {}
-    bool IsShow() override { return shown_; }
-    bool IsShowImediate() override { return immediate_ && ui_.waitImmediate; }
-    void Show() override {
-      ui_.calls.push_back(std::string("Show") + name_);
-      shown_ = true;
-    }
-    void Set(eNetServerType t, const std::string&, int32_t) override {
-      ui_.calls.push_back(std::string("Set") + name_ + " " + std::to_string(static_cast<int>(t)));
-    }
-
-   private:
-    FakeUi& ui_;
-    bool& shown_;
-    bool immediate_;
-    const char* name_;
-  };
-  Window wait{*this, waitShown, true, "Wait"};
-  Window reconnect{*this, reconnectShown, false, "Reconnect"};
-
-  VORN::INetWindow* GetWindow(VORN::eNetWindow w) override {
-    if (w == VORN::eNetWindow::UISystem_WaitForReceive) return waitExists ? &wait : nullptr;
-    return reconnectExists ? &reconnect : nullptr;
-  }
-  void OpenWindow(VORN::eNetWindow w) override {
-    EXPECT_EQ(w, VORN::eNetWindow::UISystem_WaitForReceive);
-    calls.push_back("OpenWait");
-    waitExists = waitShown = true;
-  }
-  void OpenWindow(VORN::eNetWindow w, eNetServerType t, const std::string& h, int32_t p) override {
-    EXPECT_EQ(w, VORN::eNetWindow::UISystem_Reconnect);
-    calls.push_back("OpenReconnect " + std::to_string(static_cast<int>(t)) + " " + h + ":" + std::to_string(p));
-    reconnectExists = reconnectShown = true;
-  }
-  void CloseWindow(VORN::eNetWindow w) override {
-    if (w == VORN::eNetWindow::UISystem_WaitForReceive) {
-      calls.push_back("CloseWait");
-      waitShown = false;
-    } else {
-      calls.push_back("CloseReconnect");
-      reconnectShown = false;
-    }
-  }
-  void CloseWindowsForStartScene() override { calls.push_back("CloseForStart"); }
-  void OpenStartScene(bool loading) override { calls.push_back(std::string("StartScene ") + (loading ? "1" : "0")); }
-
-  size_t Count(const std::string& prefix) const {
-    size_t n = 0;
-    for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
-    return n;
-  }
-};
+using nettest::FakeUi;
 
 std::vector<uint8_t> PingReply(int64_t serverTime) {
   sNetRecv_PingT r;

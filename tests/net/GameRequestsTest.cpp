@@ -1,0 +1,720 @@
+// The game-server request methods against the loopback world and game
+// servers. The sweep calls every generated method with sentinels made from
+// (request id, parameter position); FlatBuffers' own text writer reads each
+// captured payload and every field is compared with the sentinel its schema
+// type and position give, so a parameter in the wrong place, of the wrong
+// width or missing names its method and field. The hand-written requests and
+// the pairing cases follow.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/math/Vector3.h"
+#include "messages/c2s/FieldReaders.h"
+#include "messages/c2s/Ids_records.h"
+#include "messages/c2s/PacketIds.h"
+#include "messages/common/Codec.h"
+#include "messages/common/TableRegistry.h"
+#include "net/requests/GameRequestRecords.h"
+#include "net/requests/GameRequestRows.h"
+#include "net/tcp/NetLog.h"
+#include "net/tcp/NetworkManager.h"
+#include "tests/fixtures/peers/set/MessageCodec.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace {
+
+using namespace VORN::NetPacket::C2S;
+using json = nlohmann::json;
+using VORN::eNetServerType;
+using VORN::NetworkManager;
+using VORN::NetPacket::NetList;
+using VORN::NetPacket::Samples::TableInfo;
+using vorn::test::FrameServer;
+using vorn::test::MessageCodec;
+using vorn::test::ServerFrame;
+
+const std::string kC2S = "VORN.NetPacket.C2S.";
+
+const TableInfo& Table(const std::string& fullName) {
+  static const auto index = [] {
+    std::unordered_map<std::string, const TableInfo*> m;
+    for (const auto& t : VORN::NetPacket::Samples::AllTables()) m[t.fullName] = &t;
+    return m;
+  }();
+  const auto it = index.find(fullName);
+  if (it == index.end()) throw std::runtime_error("no table " + fullName);
+  return *it->second;
+}
+
+// What the servers answer to request `sendId`: a sample of its reply record.
+std::vector<uint8_t> ReplyBytes(const std::string& reply, int seed) {
+  return Table(kC2S + "sNetRecv_" + reply).packSample(seed);
+}
+
+// ---- Sentinels. A parameter k takes slot 8k+7, element e of a list slot
+// 8k+e. Integers fill their width and sign, so a narrower, wider or
+// differently signed parameter shows.
+int Seed(uint32_t id, int slot) { return static_cast<int>(id) * 256 + slot; }
+
+uint64_t IntSentinel(int bits, bool isSigned, uint32_t id, int slot) {
+  const uint64_t narrow = static_cast<uint64_t>(id % 64) * 256 + static_cast<uint64_t>(slot) + 1;
+  const uint64_t wide = static_cast<uint64_t>(id) * 256 + static_cast<uint64_t>(slot) + 1;
+  switch (bits) {
+    case 8: return (isSigned ? 0x40u : 0x80u) | (static_cast<uint64_t>(slot) & 0x3Fu);
+    case 16: return (isSigned ? 0x4000u : 0x8000u) | narrow;
+    case 32: return (isSigned ? 0x40000000ull : 0x80000000ull) | wide;
+    default: return (isSigned ? 1ull << 62 : 1ull << 63) | wide;
+  }
+}
+bool BoolSentinel(int slot, int variant) { return (slot / 8 + slot % 8 + variant) % 2 == 0; }
+float FloatSentinel(int slot) { return static_cast<float>(slot + 1) + 0.5f; }
+std::string TextSentinel(uint32_t id, int slot) {
+  return "[s" + std::to_string(id) + "." + std::to_string(slot) + "]";
+}
+// Variant 0 fills everything; 1 and 2 give the texts, records and lists
+// alternately null and empty (1 starting with null), and flip the flags.
+enum class Fill { Value, Null, Empty };
+Fill NullableFill(int variant, int nullableIndex) {
+  if (variant == 0) return Fill::Value;
+  return (nullableIndex + variant) % 2 == 1 ? Fill::Null : Fill::Empty;
+}
+
+struct ReplyProbe {
+  int calls = 0;
+  bool matched = false;
+};
+
+struct ArgCtx {
+  uint32_t id = 0;
+  int variant = 0;
+  ReplyProbe* probe = nullptr;
+  int replySeed = 0;
+};
+
+template <class T>
+struct IsNullable : std::false_type {};
+template <>
+struct IsNullable<std::optional<std::string>> : std::true_type {};
+template <class R>
+struct IsNullable<std::shared_ptr<R>> : std::true_type {};
+template <class E>
+struct IsNullable<NetList<E>> : std::true_type {};
+
+template <class R>
+std::shared_ptr<R> SampleRecord(int seed) {
+  using Tab = typename R::TableType;
+  return VORN::NetPacket::Decode<Tab>(Table(VORN::NetPacket::RecordTraits<Tab>::FullName).packSample(seed));
+}
+
+template <class T>
+T Element(const ArgCtx& c, int slot) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return BoolSentinel(slot, c.variant);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return FloatSentinel(slot);
+  } else if constexpr (std::is_enum_v<T>) {
+    using U = std::underlying_type_t<T>;
+    return static_cast<T>(static_cast<U>(IntSentinel(sizeof(U) * 8, std::is_signed_v<U>, c.id, slot)));
+  } else if constexpr (std::is_integral_v<T>) {
+    return static_cast<T>(IntSentinel(sizeof(T) * 8, std::is_signed_v<T>, c.id, slot));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return TextSentinel(c.id, slot);
+  } else {
+    return SampleRecord<typename T::element_type>(Seed(c.id, slot));
+  }
+}
+
+template <class T>
+struct Maker {
+  static T Make(const ArgCtx& c, int k, int) { return Element<T>(c, 8 * k + 7); }
+};
+template <>
+struct Maker<std::optional<std::string>> {
+  static std::optional<std::string> Make(const ArgCtx& c, int k, int j) {
+    switch (NullableFill(c.variant, j)) {
+      case Fill::Null: return std::nullopt;
+      case Fill::Empty: return std::string();
+      default: return TextSentinel(c.id, 8 * k + 7);
+    }
+  }
+};
+template <class R>
+struct Maker<std::shared_ptr<R>> {
+  static std::shared_ptr<R> Make(const ArgCtx& c, int k, int j) {
+    switch (NullableFill(c.variant, j)) {
+      case Fill::Null: return nullptr;
+      case Fill::Empty: return std::make_shared<R>();
+      default: return SampleRecord<R>(Seed(c.id, 8 * k + 7));
+    }
+  }
+};
+template <class E>
+struct Maker<NetList<E>> {
+  static NetList<E> Make(const ArgCtx& c, int k, int j) {
+    NetList<E> list;
+    switch (NullableFill(c.variant, j)) {
+      case Fill::Null: break;
+      case Fill::Empty: list.AssignEmpty(); break;
+      default:
+        for (int e = 0; e < 2; ++e) list.push_back(Element<E>(c, 8 * k + e));
+    }
+    return list;
+  }
+};
+// onResponse: the reply must be the sample the server sent.
+template <class R>
+struct Maker<std::function<void(std::shared_ptr<R>)>> {
+  static std::function<void(std::shared_ptr<R>)> Make(const ArgCtx& c, int, int) {
+    auto expected = SampleRecord<R>(c.replySeed);
+    return [probe = c.probe, expected](std::shared_ptr<R> reply) {
+      ++probe->calls;
+      probe->matched = reply && expected && *reply == *expected;
+    };
+  }
+};
+
+template <size_t N>
+constexpr int NullableIndex(const std::array<bool, N>& nullable, size_t i) {
+  int n = 0;
+  for (size_t x = 0; x < i; ++x) n += nullable[x];
+  return n;
+}
+
+template <class... P, size_t... I>
+void InvokeAt(NetworkManager& nm, void (NetworkManager::*m)(P...), const ArgCtx& c, std::index_sequence<I...>) {
+  [[maybe_unused]] constexpr std::array<bool, sizeof...(P)> nullable = {IsNullable<std::decay_t<P>>::value...};
+  std::tuple<std::decay_t<P>...> args{
+      Maker<std::decay_t<P>>::Make(c, static_cast<int>(I), NullableIndex(nullable, I))...};
+  std::apply([&](auto&&... a) { (nm.*m)(std::move(a)...); }, std::move(args));
+}
+
+// Calls the method with the sentinels of its parameter types.
+template <class... P>
+void Invoke(NetworkManager& nm, void (NetworkManager::*m)(P...), const ArgCtx& c) {
+  InvokeAt(nm, m, c, std::index_sequence_for<P...>{});
+}
+
+struct SweepRow {
+  const char* name;
+  uint32_t sendId;
+  const char* reply;  // "" for one-way
+  const char* fields;
+  void (*call)(NetworkManager&, const ArgCtx&);
+};
+
+#define VORN_SWEEP_PAIRED(Name, Reply, Fields)                                                               \
+  SweepRow{#Name, static_cast<uint32_t>(eNetSendPID::Name), #Reply, Fields,                                  \
+           [](NetworkManager& nm, const ArgCtx& c) { Invoke(nm, &NetworkManager::Send##Name, c); }},
+#define VORN_SWEEP_ONEWAY(Name, Fields)                                                                      \
+  SweepRow{#Name, static_cast<uint32_t>(eNetSendPID::Name), "", Fields,                                      \
+           [](NetworkManager& nm, const ArgCtx& c) { Invoke(nm, &NetworkManager::Send##Name, c); }},
+
+const std::vector<SweepRow>& SweepRows() {
+  static const std::vector<SweepRow> rows = {VORN_GAME_PAIRED_REQUESTS(VORN_SWEEP_PAIRED)
+                                                 VORN_GAME_ONEWAY_REQUESTS(VORN_SWEEP_ONEWAY)};
+  return rows;
+}
+
+// ---- What the schema says the wire holds, from the field list alone.
+struct FieldSpec {
+  std::string name;
+  std::string type;  // i64, enum:i8, string, table:<name>, [u64], ...
+  bool hidden = false;
+};
+
+std::vector<FieldSpec> ParseFields(const std::string& text) {
+  std::vector<FieldSpec> out;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    FieldSpec f;
+    const auto colon = item.find(':');
+    f.name = item.substr(0, colon);
+    f.type = item.substr(colon + 1);
+    if (!f.type.empty() && f.type.back() == '!') {
+      f.hidden = true;
+      f.type.pop_back();
+    }
+    out.push_back(f);
+  }
+  return out;
+}
+
+bool IsNullableType(const std::string& type) {
+  return type == "string" || type.rfind("table:", 0) == 0 || type.front() == '[';
+}
+
+json ExpectedElement(const std::string& type, const ArgCtx& c, int slot) {
+  std::string t = type;
+  if (t.rfind("enum:", 0) == 0) t = t.substr(5);
+  if (t == "bool") return BoolSentinel(slot, c.variant);
+  if (t == "f32" || t == "f64") return static_cast<double>(FloatSentinel(slot));
+  if (t == "string") return TextSentinel(c.id, slot);
+  if (t.rfind("table:", 0) == 0) {
+    const std::string name = t.substr(6);
+    return json::parse(MessageCodec::Wire().ToJson(name, Table(name).packSample(Seed(c.id, slot))));
+  }
+  const bool isSigned = t[0] == 'i';
+  const int bits = std::stoi(t.substr(1));
+  const uint64_t v = IntSentinel(bits, isSigned, c.id, slot);
+  return isSigned ? json(static_cast<int64_t>(v)) : json(v);
+}
+
+// nullopt: the field is absent on the wire.
+std::optional<json> Expected(const FieldSpec& f, const ArgCtx& c, int k, int nullableIndex) {
+  if (IsNullableType(f.type)) {
+    switch (NullableFill(c.variant, nullableIndex)) {
+      case Fill::Null: return std::nullopt;
+      case Fill::Empty: return f.type == "string" ? json("") : f.type.front() == '[' ? json::array() : json::object();
+      default: break;
+    }
+  }
+  if (f.type.front() == '[') {
+    const std::string elem = f.type.substr(1, f.type.size() - 2);
+    json list = json::array();
+    for (int e = 0; e < 2; ++e) list.push_back(ExpectedElement(elem, c, 8 * k + e));
+    return list;
+  }
+  json v = ExpectedElement(f.type, c, 8 * k + 7);
+  if (v.is_boolean() && !v.get<bool>()) return std::nullopt;  // a false flag is the default, not written
+  return v;
+}
+
+// The mismatches of one captured payload, each naming the method and field.
+std::vector<std::string> CompareWire(const SweepRow& row, const ArgCtx& c, std::span<const uint8_t> payload) {
+  std::vector<std::string> errors;
+  const std::string where = std::string("Send") + row.name + " (variant " + std::to_string(c.variant) + ")";
+  const std::string table = kC2S + "sNetSend_" + row.name;
+  if (!Table(table).verifyUnpack(payload)) return {where + ": the payload is not a " + table};
+  const json wire = json::parse(MessageCodec::Wire().ToJson(table, payload));
+  const auto fields = ParseFields(row.fields);
+  int nullable = 0;
+  for (size_t k = 0; k < fields.size(); ++k) {
+    const auto& f = fields[k];
+    const auto want = Expected(f, c, static_cast<int>(k), nullable);
+    if (IsNullableType(f.type)) ++nullable;
+    const bool has = wire.contains(f.name);
+    if (!want && has) errors.push_back(where + " field " + f.name + ": absent expected, got " + wire[f.name].dump());
+    if (want && !has) errors.push_back(where + " field " + f.name + ": missing, expected " + want->dump());
+    if (want && has && wire[f.name] != *want) {
+      errors.push_back(where + " field " + f.name + ": expected " + want->dump() + ", got " + wire[f.name].dump());
+    }
+  }
+  for (const auto& [key, value] : wire.items()) {
+    bool known = false;
+    for (const auto& f : fields) known |= f.name == key;
+    if (!known) errors.push_back(where + ": unexpected field " + key);
+  }
+  return errors;
+}
+
+class RecordingDungeon : public VORN::INetInstanceDungeonData {
+ public:
+  std::vector<VORN::eNetResultType> errors;
+  void OpenDungeonErrorMsg(VORN::eNetResultType result) override { errors.push_back(result); }
+};
+
+// Both servers answer every paired request with a sample of its reply record,
+// seeded by the request id and how many frames of that id came before.
+class GameRequestsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    Arvelin::EncryptKeyTable::SetShared(nettest::TestTable());
+    NetworkManager::ResetInstance();
+    Arvelin::NetLog::SetErrorSink({});
+    nm = &NetworkManager::inst();
+    nm->SetServices({&ui, &ui, nullptr, &dungeon});
+    driverObject = engine::GameObject::Create("GameMain");
+    nm->Initialize(nullptr, driverObject->AddComponent<nettest::Driver>());
+    engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { NetworkManager::inst().Pump(); });
+    for (const auto& r : VORN::kGameRequestRows) rowsBySend[r.sendId] = &r;
+    const auto answer = [this](FrameServer& s, const ServerFrame& f) {
+      if (custom && custom(s, f)) return;
+      const auto it = rowsBySend.find(f.pid);
+      if (it == rowsBySend.end() || it->second->replyId < 0) return;
+      s.Send(static_cast<uint16_t>(it->second->replyId), ReplyBytes(it->second->reply, ReplySeed(f.pid, seen[f.pid]++)));
+    };
+    game.SetResponder(answer);
+    world.SetResponder(answer);
+    ASSERT_TRUE(Connect(eNetServerType::GAME, game));
+    ASSERT_TRUE(Connect(eNetServerType::WORLD, world));
+  }
+  void TearDown() override {
+    engine::Log::SetEnabled(true);
+    NetworkManager::ResetInstance();
+    engine::Engine::Reset();
+    Arvelin::EncryptKeyTable::ResetShared();
+  }
+  static int ReplySeed(uint32_t sendId, int ordinal) { return static_cast<int>(sendId) * 4 + ordinal; }
+  bool Connect(eNetServerType type, FrameServer& server) {
+    bool done = false, ok = false;
+    nm->Connect(type, "127.0.0.1", server.port(), [&](bool r) {
+      done = true;
+      ok = r;
+    });
+    return nettest::PumpUntil([&] { return done; }) && ok && server.WaitForClient();
+  }
+  FrameServer& ServerOf(uint32_t sendId) {
+    return NetworkManager::GetServerType(sendId) == eNetServerType::WORLD ? world : game;
+  }
+  size_t Pending(uint32_t replyId) {
+    return nm->GetNetClient(NetworkManager::GetServerType(replyId))->PendingCount(static_cast<uint16_t>(replyId));
+  }
+  size_t TotalPending() {
+    size_t n = 0;
+    for (const auto& r : VORN::kGameRequestRows) {
+      if (r.replyId >= 0) n += Pending(static_cast<uint32_t>(r.replyId));
+    }
+    return n;
+  }
+  // The frames of one id the server has captured.
+  std::vector<ServerFrame> FramesOf(FrameServer& server, uint16_t pid) {
+    std::vector<ServerFrame> out;
+    for (auto& f : server.Frames()) {
+      if (f.pid == pid) out.push_back(std::move(f));
+    }
+    return out;
+  }
+
+  const SweepRow& Row(const std::string& name) {
+    for (const auto& r : SweepRows()) {
+      if (name == r.name) return r;
+    }
+    throw std::runtime_error("no row " + name);
+  }
+  json WireJson(const std::string& request, const ServerFrame& f) {
+    return json::parse(MessageCodec::Wire().ToJson(kC2S + "sNetSend_" + request, f.payload));
+  }
+
+  FrameServer game, world;
+  nettest::FakeUi ui;
+  RecordingDungeon dungeon;
+  NetworkManager* nm = nullptr;
+  engine::GameObject* driverObject = nullptr;
+  std::unordered_map<uint32_t, const VORN::GameRequestRow*> rowsBySend;
+  std::map<uint32_t, int> seen;  // server thread only
+  std::function<bool(FrameServer&, const ServerFrame&)> custom;
+};
+
+TEST_F(GameRequestsTest, EveryRowIsARequestOfThePairingTableOrAOneWayNotice) {
+  std::map<uint32_t, int> rowsOf;
+  for (const auto& r : VORN::kGameRequestRows) {
+    ++rowsOf[r.sendId];
+    const auto paired = PairedRecvPid(static_cast<eNetSendPID>(r.sendId));
+    if (r.replyId < 0) {
+      EXPECT_FALSE(paired) << r.name << " is one-way but paired";
+    } else {
+      ASSERT_TRUE(paired) << r.name << " has no pair";
+      EXPECT_EQ(static_cast<int32_t>(*paired), r.replyId) << r.name;
+    }
+  }
+  // every pair has its row; Login has none (the login connection is never
+  // opened) and the auction requests are not named yet
+  for (const auto& p : PairNetPids()) {
+    const auto id = static_cast<uint32_t>(p.send);
+    if (p.send == eNetSendPID::Login || EnumText(p.send) == std::to_string(id)) {
+      EXPECT_EQ(rowsOf.count(id), 0u) << id;
+      continue;
+    }
+    EXPECT_EQ(rowsOf[id], 1) << EnumText(p.send);
+  }
+  // every named notice is a one-way row
+  for (const auto id : VORN::NetPacket::C2S::EnumValueseNetSendPID()) {
+    const std::string name = EnumText(id);
+    if (name.rfind("Ntfy", 0) == 0) {
+      EXPECT_EQ(rowsOf[static_cast<uint32_t>(id)], 1) << name;
+    }
+  }
+}
+
+TEST_F(GameRequestsTest, EveryGeneratedRequestSendsItsFieldsInOrderAndItsCallerGetsTheReply) {
+  engine::LogCapture log;
+  engine::Log::SetEnabled(false);  // captured all the same, not printed
+  size_t checked = 0;
+  for (const auto& row : SweepRows()) {
+    const auto fields = ParseFields(row.fields);
+    bool anyNullable = false;
+    for (const auto& f : fields) anyNullable |= IsNullableType(f.type);
+    const bool paired = *row.reply != 0;
+    const int32_t replyId = rowsBySend.at(row.sendId)->replyId;
+    const bool armed = paired && NetworkManager::GetServerType(row.sendId) == eNetServerType::GAME &&
+                       !IsIgnorePairPacket(static_cast<eNetSendPID>(row.sendId));
+    for (int variant = 0; variant < (anyNullable ? 3 : 2); ++variant) {
+      SCOPED_TRACE(std::string("Send") + row.name + " variant " + std::to_string(variant));
+      FrameServer& server = ServerOf(row.sendId);
+      const size_t framesBefore = server.FrameCount();
+      const size_t pendingBefore = paired ? Pending(static_cast<uint32_t>(replyId)) : 0;
+      const size_t totalBefore = TotalPending();
+      const size_t opensBefore = ui.Count("OpenWait");
+      ReplyProbe probe;
+      ArgCtx c{row.sendId, variant, &probe, ReplySeed(row.sendId, variant)};
+      row.call(*nm, c);
+      if (paired) {
+        EXPECT_EQ(Pending(static_cast<uint32_t>(replyId)), pendingBefore + 1) << "the completion waits under " << replyId;
+      } else {
+        EXPECT_EQ(TotalPending(), totalBefore) << "a one-way request registers nothing";
+      }
+      EXPECT_EQ(ui.Count("OpenWait") - opensBefore, armed ? 1u : 0u);
+      EXPECT_EQ(nm->IsRecvParPkt(), !armed);
+      ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
+      const ServerFrame frame = server.Frames()[framesBefore];
+      EXPECT_EQ(frame.pid, row.sendId);
+      for (const auto& e : CompareWire(row, c, frame.payload)) ADD_FAILURE() << e;
+      if (paired) {
+        ASSERT_TRUE(nettest::PumpUntil([&] { return probe.calls > 0; })) << "no reply reached the caller";
+        EXPECT_EQ(probe.calls, 1);
+        EXPECT_TRUE(probe.matched) << "the caller got another record than the reply " << row.reply;
+        EXPECT_EQ(Pending(static_cast<uint32_t>(replyId)), pendingBefore);
+        EXPECT_TRUE(nm->IsRecvParPkt());
+      }
+      ++checked;
+    }
+  }
+  engine::Log::SetEnabled(true);
+  // every row but the hand-written ones, each at least twice
+  EXPECT_EQ(SweepRows().size() + 3, std::size(VORN::kGameRequestRows));
+  EXPECT_GE(checked, 2 * SweepRows().size());
+  // nothing hidden that was planted reached a log
+  for (const auto& row : SweepRows()) {
+    const auto fields = ParseFields(row.fields);
+    for (size_t k = 0; k < fields.size(); ++k) {
+      if (!fields[k].hidden) continue;
+      const int slot = 8 * static_cast<int>(k) + 7;
+      const std::string& t = fields[k].type;
+      std::string planted = t == "string" ? TextSentinel(row.sendId, slot)
+                            : t[0] == 'i' || t[0] == 'u'
+                                ? std::to_string(IntSentinel(std::stoi(t.substr(1)), t[0] == 'i', row.sendId, slot))
+                                : std::string();
+      if (planted.empty()) continue;
+      for (const auto& e : log.entries()) {
+        EXPECT_EQ(e.message.find(planted), std::string::npos)
+            << "Send" << row.name << "." << fields[k].name << " reached the log: " << e.message;
+      }
+    }
+  }
+}
+
+std::vector<uint8_t> MoveReply(std::initializer_list<std::pair<int32_t, float>> heroes) {
+  sNetRecv_MoveT r;
+  r.List.AssignEmpty();
+  for (const auto& [actor, x] : heroes) {
+    auto one = std::make_shared<VORN::NetPacket::sNetActorMoveResT>();
+    one->ActorId = actor;
+    one->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    one->Pos->X = x;
+    one->Pos->Direction = 90.0f;
+    r.List.push_back(one);
+  }
+  return VORN::NetPacket::EncodeToVector(r);
+}
+
+TEST_F(GameRequestsTest, MoveSendsEachHeroInArrayOrderAndHandsTheReplyOnInPlace) {
+  custom = [](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != 100) return false;
+    s.Send(106, MoveReply({{12, 4.5f}, {11, 7.25f}}));
+    return true;
+  };
+  const std::vector<int32_t> ids = {11, 12, 13};
+  const std::vector<engine::Vector3> pos = {{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}, {7.0f, 8.0f, 9.0f}};
+  const std::vector<float> dir = {10.0f, 20.0f, 30.0f};
+  const std::vector<float> speed = {1.5f, 2.5f, 3.5f};
+  std::vector<std::string> corrections;
+  nm->SendMove(ids, pos, dir, speed, [&](const MoveCorrection& m) {
+    corrections.push_back(std::to_string(m.ActorId) + "@" + std::to_string(m.X) + "/" + std::to_string(m.Direction));
+  });
+  EXPECT_TRUE(nm->IsRecvParPkt()) << "Move is in the no-wait set";
+  ASSERT_TRUE(nettest::PumpUntil([&] { return corrections.size() == 2; }));
+  EXPECT_EQ(corrections, (std::vector<std::string>{"12@4.500000/90.000000", "11@7.250000/90.000000"}));
+  const auto frames = FramesOf(game, 100);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(WireJson("Move", frames[0]), json::parse(R"({"List": [
+      {"ActorId": 11, "Pos": {"X": 1.0, "Y": 2.0, "Z": 3.0, "Direction": 10.0}, "Speed": 1.5},
+      {"ActorId": 12, "Pos": {"X": 4.0, "Y": 5.0, "Z": 6.0, "Direction": 20.0}, "Speed": 2.5},
+      {"ActorId": 13, "Pos": {"X": 7.0, "Y": 8.0, "Z": 9.0, "Direction": 30.0}, "Speed": 3.5}]})"));
+
+  // no hero: an empty list, still sent and still answered
+  bool answered = false;
+  custom = [&](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != 100) return false;
+    s.Send(106, MoveReply({}));
+    return true;
+  };
+  nm->SendMove({}, {}, {}, {}, [&](const MoveCorrection&) { answered = true; });
+  ASSERT_TRUE(game.WaitForFrames(2));
+  EXPECT_EQ(WireJson("Move", FramesOf(game, 100)[1]), json::parse(R"({"List": []})"));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return Pending(106) == 0; }));
+  EXPECT_FALSE(answered) << "a reply naming no hero corrects none";
+}
+
+TEST_F(GameRequestsTest, MoveArraysOfUnequalLengthAreRefusedAndNothingIsSentOrAwaited) {
+  const std::vector<int32_t> ids = {11, 12};
+  const std::vector<engine::Vector3> two = {{}, {}}, one = {{}};
+  const std::vector<float> f2 = {1, 2}, f1 = {1}, f3 = {1, 2, 3};
+  struct Case {
+    const char* what;
+    std::span<const engine::Vector3> pos;
+    std::span<const float> dir, speed;
+  } cases[] = {
+      {"positions short", one, f2, f2},
+      {"directions short", two, f1, f2},
+      {"speeds short", two, f2, f1},
+      {"speeds long", two, f2, f3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::LogCapture log;
+    nm->SendMove(ids, c.pos, c.dir, c.speed, [](const MoveCorrection&) { FAIL() << "nothing was sent"; });
+    EXPECT_EQ(log.Count(engine::LogType::Error, "SendMove"), 1u);
+    EXPECT_EQ(Pending(106), 0u);
+  }
+  nettest::PumpFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(game.FrameCount(), 0u);
+}
+
+TEST_F(GameRequestsTest, PortalAndTraceMovesShareTheMovePortalReplyEachAnsweredInTurn) {
+  int next = 0;
+  custom = [&next](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != 101 && f.pid != 1904 && f.pid != 1907) return false;
+    sNetRecv_MovePortalT r;
+    r.TerrainIdx = 4100 + ++next;
+    s.Send(108, VORN::NetPacket::EncodeToVector(r));
+    return true;
+  };
+  engine::LogCapture log;
+  std::vector<std::string> got;
+  const auto to = [&got](const char* who) {
+    return [&got, who](std::shared_ptr<sNetRecv_MovePortalT> r) { got.push_back(who + std::to_string(r->TerrainIdx)); };
+  };
+  nm->SendMovePortal(VORN::eNetPortalType::WAYPOINT, 1, 2, to("portal "));
+  EXPECT_TRUE(nm->IsRecvParPkt());
+  nm->SendMoveTargetTrace(7001, 31, to("target "));
+  EXPECT_FALSE(nm->IsRecvParPkt()) << "a trace move arms the waiting window";
+  nm->SendMoveBaronLevelTrace(7002, 32, to("outlaw "));
+  EXPECT_EQ(Pending(108), 3u);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 3; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"portal 4101", "target 4102", "outlaw 4103"}));
+  // the waiting window is armed by the traces, not by the portal move
+  EXPECT_FALSE(log.Contains("Open Window >> Send MovePortal"));
+  EXPECT_TRUE(log.Contains("Open Window >> Send MoveTargetTrace"));
+  EXPECT_TRUE(log.Contains("Open Window >> Send MoveBaronLevelTrace"));
+  EXPECT_EQ(WireJson("MoveTargetTrace", FramesOf(game, 1904).at(0)), json::parse(R"({"TargetUserUid": 7001, "WayPointIdx": 31})"));
+  EXPECT_EQ(WireJson("MoveBaronLevelTrace", FramesOf(game, 1907).at(0)),
+            json::parse(R"({"TargetUerUid": 7002, "WayPointIdx": 32})"));
+}
+
+std::vector<uint8_t> InstanceEnterReply(VORN::eNetResultType result) {
+  sNetRecv_InstanceEnterT r;
+  r.Result = result;
+  return VORN::NetPacket::EncodeToVector(r);
+}
+
+TEST_F(GameRequestsTest, TheStandingInstanceEnterCompletionEndsWhenTheCallerRemovesItsOwn) {
+  engine::LogCapture log;
+  game.Send(1402, InstanceEnterReply(VORN::eNetResultType::SUCCESS));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return log.Contains("RecvPkt_DungeonEnter (SUCCESS)"); }));
+  const auto refused = static_cast<VORN::eNetResultType>(4);
+  game.Send(1402, InstanceEnterReply(refused));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return dungeon.errors.size() == 1; }));
+  EXPECT_EQ(dungeon.errors[0], refused);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "RecvPkt_DungeonEnter (" + VORN::EnumText(refused) + ")"), 1u);
+
+  // the request takes the id over; its caller removes it after the reply
+  custom = [](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != 1302) return false;
+    s.Send(1402, InstanceEnterReply(VORN::eNetResultType::SUCCESS));
+    return true;
+  };
+  int replies = 0;
+  nm->SendInstanceEnter(301, static_cast<VORN::eNetMapDifficulty>(1), [&](std::shared_ptr<sNetRecv_InstanceEnterT>) {
+    ++replies;
+    nm->RemoveRecvPairPacketCallback(1402);
+  });
+  ASSERT_TRUE(nettest::PumpUntil([&] { return replies == 1; }));
+  log.Clear();
+  game.Send(1402, InstanceEnterReply(refused));
+  nettest::PumpFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(replies, 1);
+  EXPECT_EQ(dungeon.errors.size(), 1u) << "the standing completion does not come back";
+  EXPECT_FALSE(log.Contains("RecvPkt_DungeonEnter"));
+}
+
+TEST_F(GameRequestsTest, RequestsOfOneReplyIdEachReachTheirOwnCallerInSendOrder) {
+  for (const char* name : {"SkillLevelUp", "ShopBuy", "MailAttach", "PartyList"}) {
+    SCOPED_TRACE(name);
+    const SweepRow& row = Row(name);
+    ReplyProbe first, second;
+    row.call(*nm, ArgCtx{row.sendId, 0, &first, ReplySeed(row.sendId, 0)});
+    row.call(*nm, ArgCtx{row.sendId, 1, &second, ReplySeed(row.sendId, 1)});
+    ASSERT_TRUE(nettest::PumpUntil([&] { return first.calls + second.calls == 2; }));
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_TRUE(first.matched && second.matched) << "each caller gets the reply to its own request";
+  }
+}
+
+TEST_F(GameRequestsTest, RepliesNumberedApartFromTheirRequestsAreAwaitedUnderTheReplyId) {
+  struct Case {
+    const char* name;
+    uint32_t replyId;
+  } cases[] = {{"ShopUserInfo", 908}, {"TaxReawrdGuildMemberList", 4400}, {"TaxRewardGuildDistribute", 4401}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SweepRow& row = Row(c.name);
+    // a frame under the request's own number is another message
+    custom = [](FrameServer& s, const ServerFrame& f) {
+      if (f.pid == 906) s.Send(906, ReplyBytes("RenewShopTimeSale", 1));
+      return false;
+    };
+    ReplyProbe probe;
+    row.call(*nm, ArgCtx{row.sendId, 0, &probe, ReplySeed(row.sendId, 0)});
+    EXPECT_EQ(Pending(c.replyId), 1u);
+    EXPECT_FALSE(nm->IsRecvParPkt());
+    ASSERT_TRUE(nettest::PumpUntil([&] { return probe.calls > 0; }));
+    EXPECT_EQ(FramesOf(game, static_cast<uint16_t>(row.sendId)).size(), 1u);
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_TRUE(probe.matched);
+    EXPECT_EQ(Pending(c.replyId), 0u);
+  }
+}
+
+TEST_F(GameRequestsTest, ANullOnResponseStillSendsAndTheReplyIsDropped) {
+  nm->SendFamilyCreate("Vale", nullptr);
+  EXPECT_EQ(Pending(8), 1u);
+  ASSERT_TRUE(game.WaitForFrames(1));
+  EXPECT_EQ(WireJson("FamilyCreate", game.Frames()[0]), json::parse(R"({"FamilyName": "Vale"})"));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return Pending(8) == 0; }));
+  EXPECT_TRUE(nm->IsRecvParPkt());
+}
+
+TEST_F(GameRequestsTest, AFrameForTheLoginConnectionIsRefusedAndAwaitsNothing) {
+  engine::LogCapture log;
+  sNetSend_LoginT login;
+  login.Id = "someone";
+  login.AuthKey = "planted-auth-key";
+  auto& fbb = nm->_bufferBuilder();
+  fbb.Finish(sNetSend_LoginT::Pack(fbb, &login));
+  nm->SendPairedFrame(2, VORN::RecvCompletion([](std::span<const uint8_t>, int) { FAIL() << "no reply can come"; }));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "login connection"), 1u);
+  EXPECT_EQ(nm->GetNetClient(eNetServerType::LOGIN)->PendingCount(2), 0u);
+  EXPECT_EQ(fbb.GetSize(), 0u) << "the builder is ready for the next request";
+  EXPECT_FALSE(log.Contains("planted-auth-key"));
+  nettest::PumpFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(game.FrameCount() + world.FrameCount(), 0u);
+}
+
+}  // namespace
