@@ -51,6 +51,9 @@ TEST(LogRedaction, CredentialsAndIdentitiesOfSignInAreHidden) {
       "sNetRecv_CharacterInit.UserUid", "sNetArenaHistory.VsUserUid",
       // queue server
       "sNetSend_WorldQueueRegister.Id", "sNetSend_WorldQueueRegister.Authkey",
+      // web server
+      "sNetSend_FcmSubscribe.FcmToken", "sNetSend_FcmSubscribe.Token", "sNetSend_GuildBattleInfo.UserUid",
+      "sNetSend_GuildDiplomacyRequestList.Token",
   };
   std::vector<LogMark> all;
   for (const auto& t : AllTables()) t.logMarked(all);

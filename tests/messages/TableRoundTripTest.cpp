@@ -189,7 +189,8 @@ namespace VORN::NetPacket {
 namespace {
 
 // With VORN_MESSAGES_DUMP_DIR set (by the ctest messages_flatc_roundtrip),
-// writes the sample of one table of each shape as <full name>.bin and lists
+// writes the sample of one table of each shape (and of every web server
+// table) as <full name>.bin and lists
 // "<full name> <schema file>" in tables.txt, for flatc to decode and encode
 // again; see tests/messages/FlatcRoundTrip.cmake.
 TEST(TableRoundTrip, DumpSamplesForOutsideDecoder) {
@@ -198,7 +199,9 @@ TEST(TableRoundTrip, DumpSamplesForOutsideDecoder) {
   std::ofstream list(std::string(dir) + "/tables.txt");
   std::set<std::string> seen;
   for (const auto& t : AllTables()) {
-    if (!seen.insert(t.shape).second) continue;
+    // every web server table under its own name, not one per shape only
+    const bool each = std::string_view(t.schema).starts_with("c2wb/");
+    if (!seen.insert(t.shape).second && !each) continue;
     const auto bytes = t.packSample(21);
     std::ofstream out(std::string(dir) + "/" + t.fullName + ".bin", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
