@@ -394,6 +394,15 @@ void DataManager::OnDeleteItem(uint64_t itemUid) {
   OnDeleteEquipItem(itemUid);
 }
 
+std::shared_ptr<cItemData> DataManager::FindEquippedItem(uint64_t itemUid) const {
+  for (const auto& [uid, hero] : _haveCharacterDatas) {
+    if (!hero) continue;
+    for (const auto& [slot, item] : hero->EquipItemDatas())
+      if (item && item->Uid() == itemUid) return item;
+  }
+  return nullptr;
+}
+
 void DataManager::OnDeleteEquipItem(uint64_t itemUid) {
   for (const auto& [uid, hero] : _haveCharacterDatas) {
     if (!hero) continue;

@@ -164,6 +164,8 @@ class DataManager final : public INetDataManager {
   int64_t GetItemTotalCount(int64_t index1, int64_t index2) const;
   int64_t GetInvenItemTotalCount(int64_t index) const;
   void OnDeleteItem(uint64_t itemUid);
+  // The worn item of that uid on any owned hero, or none.
+  std::shared_ptr<cItemData> FindEquippedItem(uint64_t itemUid) const;
   void OnDeleteEquipItem(uint64_t itemUid);
 
   // Tutorial progress.

@@ -42,18 +42,6 @@ void UpdateBackCostume(uint64_t heroUid) {
 
 }  // namespace
 
-cInventoryData::Sends& cInventoryData::NetSends() {
-  static Sends sends = [] {
-    Sends s;
-    s.itemEquip = [](uint64_t charUid, std::vector<uint64_t> uids,
-                     std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT>)> done) {
-      NetworkManager::inst().SendItemEquip(charUid, NetPacket::NetList<uint64_t>(std::move(uids)), std::move(done));
-    };
-    return s;
-  }();
-  return sends;
-}
-
 cInventoryData::cInventoryData() = default;
 cInventoryData::~cInventoryData() = default;
 
@@ -261,10 +249,8 @@ void cInventoryData::SetGoodsCount(int64_t itemIndex, int64_t count) { _nonInven
 
 void cInventoryData::SendPkt_EquipItem(uint64_t charUid, std::vector<uint64_t> itemUids, std::function<void()> onSuccess) {
   MyDebug::LogNet([&] { return runtime::Format("SendPkt_EquipItem >> Send packet ({0}).", {charUid}); });
-  auto& send = NetSends().itemEquip;
-  if (!send) return;
-  send(charUid, std::move(itemUids),
-       [charUid, onSuccess](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT> reply) {
+  NetworkManager::inst().SendItemEquip(
+      charUid, NetPacket::NetList<uint64_t>(std::move(itemUids)), [charUid, onSuccess](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT> reply) {
          if (reply) RecvPkt_ItemEquip(charUid, *reply, onSuccess);
        });
 }
@@ -313,13 +299,8 @@ void cInventoryData::RecvPkt_ItemEquip(uint64_t requestCharUid, const NetPacket:
 void cInventoryData::SendPkt_UnEquipItem(uint64_t charUid, std::vector<uint64_t> itemUids,
                                          std::function<void()> onSuccess) {
   MyDebug::LogNet("SendPkt_ItemUnEquip");
-  auto& send = NetSends().itemUnEquip;
-  if (!send) {
-    MyDebug::LogError("SendPkt_ItemUnEquip : no send installed");
-    return;
-  }
-  send(charUid, std::move(itemUids),
-       [charUid, onSuccess](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemUnEquipT> reply) {
+  NetworkManager::inst().SendItemUnEquip(
+      charUid, NetPacket::NetList<uint64_t>(std::move(itemUids)), [charUid, onSuccess](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemUnEquipT> reply) {
          if (reply) RecvPkt_ItemUnEquip(charUid, *reply, onSuccess);
        });
 }
@@ -358,12 +339,8 @@ void cInventoryData::RecvPkt_ItemUnEquip(uint64_t requestCharUid, const NetPacke
 }
 
 void cInventoryData::SendPkt_SwapItem(uint64_t charUid, std::vector<uint64_t> itemUids, std::function<void()> onSuccess) {
-  auto& send = NetSends().itemSwap;
-  if (!send) {
-    MyDebug::LogError("SendPkt_SwapItem : no send installed");
-    return;
-  }
-  send(charUid, std::move(itemUids), [charUid, onSuccess](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemSwapT> reply) {
+  NetworkManager::inst().SendItemSwap(
+      charUid, NetPacket::NetList<uint64_t>(std::move(itemUids)), [charUid, onSuccess](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemSwapT> reply) {
     if (reply) RecvPkt_ItemSwap(charUid, *reply, onSuccess);
   });
 }
@@ -405,17 +382,12 @@ void cInventoryData::RecvPkt_ItemSwap(uint64_t requestCharUid, const NetPacket::
 
 void cInventoryData::SendPkt_ExtensionInventorySlot(int64_t slots, std::function<void(int64_t)> onResult) {
   MyDebug::LogNet([&] { return runtime::Format("SendPkt_ExtensionInventorySlot ExtensionCnt : {0}", {slots}); });
-  auto& send = NetSends().inventoryExtension;
-  if (!send) {
-    MyDebug::LogError("SendPkt_ExtensionInventorySlot : no send installed");
-    return;
-  }
   if (slots < std::numeric_limits<int32_t>::min() || slots > std::numeric_limits<int32_t>::max()) {
     MyDebug::LogErrorFormat("SendPkt_ExtensionInventorySlot : {0} slots cannot be sent", {slots});
     return;
   }
-  send(static_cast<int32_t>(slots),
-       [this, onResult](std::shared_ptr<NetPacket::C2S::sNetRecv_InventoryExtensionT> reply) {
+  NetworkManager::inst().SendInventoryExtension(
+      static_cast<int32_t>(slots), [this, onResult](std::shared_ptr<NetPacket::C2S::sNetRecv_InventoryExtensionT> reply) {
          if (reply) RecvPkt_InventoryExtension(*reply, onResult);
        });
 }

@@ -31,24 +31,6 @@ struct sNetRecv_InventoryExtensionT;
 
 class cInventoryData {
  public:
-  // The requests' sends: each takes the request fields and the completion
-  // of the reply. Equip goes through the network manager; the others are
-  // installed where the network layer offers them.
-  struct Sends {
-    std::function<void(uint64_t, std::vector<uint64_t>,
-                       std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT>)>)>
-        itemEquip;
-    std::function<void(uint64_t, std::vector<uint64_t>,
-                       std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemUnEquipT>)>)>
-        itemUnEquip;
-    std::function<void(uint64_t, std::vector<uint64_t>,
-                       std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemSwapT>)>)>
-        itemSwap;
-    std::function<void(int32_t, std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_InventoryExtensionT>)>)>
-        inventoryExtension;
-  };
-  static Sends& NetSends();
-
   cInventoryData();
   ~cInventoryData();
 

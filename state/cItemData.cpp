@@ -5,11 +5,14 @@
 
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
+#include "messages/c2s/Inventory_records.h"
 #include "messages/common/Records_records.h"
+#include "net/tcp/NetworkManager.h"
 #include "runtime/Numbers.h"
 #include "shell/CooltimeManager.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
+#include "state/cInventoryData.h"
 #include "state/StatBucket.h"
 #include "state/StatFormulas.h"
 #include "state/cCharacterData.h"
@@ -275,6 +278,30 @@ void cItemData::SetEquipData() {
   const float criAtkBase = DataManager::GetConstant("CONSTANTBASE_CRI_ATK");
   const int64_t sum = stat::ItemStatPart(totals, DataManager::BattlePowerRows(), criAtkBase);
   _totalPower = sum;
+}
+
+void cItemData::SendPkt_ItemLock(bool isLock, uint64_t heroUid) {
+  const bool inBag = DataManager::inst()->inventoryData().GetInvenItem(_uid) != nullptr;
+  MyDebug::LogNet("SendPkt_ItemLock");
+  // The reply finds the item again by uid: the object may be gone by then.
+  const uint64_t uid = _uid;
+  NetworkManager::inst().SendItemLock(inBag ? 0 : heroUid, uid, !inBag, isLock,
+                                      [uid](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemLockT> reply) {
+                                        if (!reply) return;
+                                        const auto line = runtime::Format(
+                                            "RecvPkt_ItemLock ({0})", {EnumNameeNetResultType(reply->Result)});
+                                        if (reply->Result != eNetResultType::SUCCESS) {
+                                          MyDebug::LogError(line);
+                                          return;
+                                        }
+                                        MyDebug::LogNet(line);
+                                        auto* dm = DataManager::inst();
+                                        auto item = dm->inventoryData().GetInvenItem(uid);
+                                        if (!item) item = dm->FindEquippedItem(uid);
+                                        if (item) item->SetLocked(reply->IsLock);
+                                        dm->AuctionData().IsLockItem = true;
+                                        if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+                                      });
 }
 
 void cItemData::RegistryEvents() {

@@ -63,6 +63,8 @@ class cItemData {
   void AddCount(int64_t n);
   int64_t SubtractCount(int64_t n);
   void SetEquipData();
+  // Locks or unlocks on the server; a worn item names its hero.
+  void SendPkt_ItemLock(bool isLock, uint64_t heroUid);
 
   // Stores the index (below 1 clears the record) and re-registers the
   // cool-down tracking.
