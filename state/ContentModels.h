@@ -5,8 +5,11 @@
 // refresh. Each model grows with its own screens.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/Dictionary.h"
+#include "tables/gen/Enums.h"
 
 namespace VORN {
 
@@ -19,13 +22,21 @@ class cGuildData {
   int32_t _level = 0;
   std::string _name;
   StatTotals _totalStat;
+  // Guild benefit tickets: sub type and count, in the guild's order.
+  std::vector<std::pair<eNetItemSubType, int64_t>> _benefitTickets;
   uint64_t Uid() const { return _uid; }
+  int64_t GetBenefitTicketCount(eNetItemSubType subType) const {
+    for (const auto& [type, count] : _benefitTickets)
+      if (type == subType) return count;
+    return 0;
+  }
   int32_t Level() const { return _level; }
   // `all`: everything, the login reset.
   void ClearData(bool all) {
     _uid = 0;
     _level = 0;
     _name.clear();
+    _benefitTickets.clear();
     if (all) _totalStat.Clear();
   }
 };

@@ -12,7 +12,12 @@
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
+#include "state/NonItems.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "messages/c2s/ItemUse_records.h"
+#include "messages/common/ItemRecords_records.h"
 #include "tables/gen/cItemBasicTable.h"
 
 namespace VORN {
@@ -73,7 +78,7 @@ void cInventoryData::SetItem(const NetPacket::sNetItemDetailInfoT& detail, bool 
   const auto& base = *detail.ItemBaseInfo;
   const uint64_t uid = base.Uid;
   if (uid == 0) {
-    SetGoodsCount(base.Idx, base.Stack);
+    GetNonInvenItem(base.Idx)->Apply(base.Idx, base.Stack, detail.PeriodEndTime);
     return;
   }
   std::shared_ptr<cItemData> item;
@@ -239,11 +244,63 @@ bool cInventoryData::TryGetItemFromTableIndex(int64_t itemIndex, std::shared_ptr
 }
 
 int64_t cInventoryData::GetTotalCount(int64_t itemIndex) const {
-  if (const int64_t* n = _nonInvenItems.Find(itemIndex)) return *n;
+  if (const auto* n = _nonInvenItems.Find(itemIndex)) return (*n)->GetCount();
   return GetInvenItemCnt(itemIndex);
 }
 
-void cInventoryData::SetGoodsCount(int64_t itemIndex, int64_t count) { _nonInvenItems.Set(itemIndex, count); }
+std::shared_ptr<INonItem> cInventoryData::GetNonInvenItem(int64_t itemIndex) {
+  if (auto* n = _nonInvenItems.Find(itemIndex)) return *n;
+  const auto record = detail::Row(TableManager::itemBasicTable(), itemIndex);
+  std::shared_ptr<INonItem> item;
+  if (record && cNonItemTimerData::IsChargingSubType(record->ITEM_TYPE_02)) {
+    item = std::make_shared<cNonItemTimerData>(itemIndex);
+  } else {
+    item = std::make_shared<cNonItemData>();
+    item->Apply(itemIndex, 0, 0);
+  }
+  _nonInvenItems.Add(itemIndex, item);
+  return item;
+}
+
+std::vector<std::shared_ptr<INonItem>> cInventoryData::GetAllNonInvenItems() const {
+  std::vector<std::shared_ptr<INonItem>> out;
+  for (const auto& [idx, item] : _nonInvenItems) out.push_back(item);
+  return out;
+}
+
+int64_t cInventoryData::GetNonInvenItemCnt(int64_t itemIndex) const {
+  const auto* n = _nonInvenItems.Find(itemIndex);
+  return n ? (*n)->GetCount() : 0;
+}
+
+bool cInventoryData::TryGetNonInvenItemCnt(int64_t itemIndex, int64_t& count) const {
+  const auto* n = _nonInvenItems.Find(itemIndex);
+  count = n ? (*n)->GetCount() : 0;
+  return n != nullptr;
+}
+
+void cInventoryData::RemoveNonInvenItem(int64_t itemIndex) { _nonInvenItems.Remove(itemIndex); }
+
+void cInventoryData::SetupTimeChargeTicketList(const NetPacket::C2S::sNetRecv_TimeChargeTicketListT& reply) {
+  std::vector<int64_t> charging;
+  for (const auto& [idx, item] : _nonInvenItems)
+    if (item->GetItemType() != INonItem::eItemType::None) charging.push_back(idx);
+  for (int64_t idx : charging) _nonInvenItems.Remove(idx);
+  for (const auto& e : reply.List) SetupNtfyPkt_NtfyTimeChargeTicketInfo(e.get());
+}
+
+void cInventoryData::SetupNtfyPkt_NtfyTimeChargeTicketInfo(const NetPacket::sNetTimeChargeTicketInfoT* info) {
+  if (!info) return;
+  MyDebug::LogNet([&] {
+    return runtime::Format("SetupNtfyPkt_NtfyTimeChargeTicketInfo : Idx = {0}, Count = {1}, Time = {2}",
+                           {info->ItemIdx, info->Count, info->LastTime});
+  });
+  if (auto* n = _nonInvenItems.Find(info->ItemIdx)) {
+    (*n)->Apply(info->ItemIdx, info->Count, info->LastTime);
+    return;
+  }
+  _nonInvenItems.Add(info->ItemIdx, std::make_shared<cNonItemTimerData>(*info));
+}
 
 // --- Requests -------------------------------------------------------------------
 

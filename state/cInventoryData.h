@@ -15,10 +15,13 @@
 namespace VORN {
 
 class cItemData;
+class INonItem;
 class cCharacterData;
 namespace NetPacket {
 struct sNetItemDetailInfoT;
+struct sNetTimeChargeTicketInfoT;
 namespace C2S {
+struct sNetRecv_TimeChargeTicketListT;
 struct sNetRecv_NtfyInventoryListT;
 struct sNetRecv_NtfyItemCreateT;
 struct sNetRecv_NtfyItemModifyT;
@@ -63,9 +66,16 @@ class cInventoryData {
   bool IsItemFromTableIndex(int64_t itemIndex) const;
   bool TryGetItemFromTableIndex(int64_t itemIndex, std::shared_ptr<cItemData>& out) const;
   bool CheckFullInventory() const { return _equipItemCnt >= MaxCapacity; }
+  // Goods. A missing entry is made by GetNonInvenItem only.
+  std::shared_ptr<INonItem> GetNonInvenItem(int64_t itemIndex);
+  std::vector<std::shared_ptr<INonItem>> GetAllNonInvenItems() const;
+  int64_t GetNonInvenItemCnt(int64_t itemIndex) const;
+  bool TryGetNonInvenItemCnt(int64_t itemIndex, int64_t& count) const;
+  void RemoveNonInvenItem(int64_t itemIndex);
+  void SetupTimeChargeTicketList(const NetPacket::C2S::sNetRecv_TimeChargeTicketListT& reply);
+  void SetupNtfyPkt_NtfyTimeChargeTicketInfo(const NetPacket::sNetTimeChargeTicketInfoT* info);
   // A good's count when the index is a good, else the bag count.
   int64_t GetTotalCount(int64_t itemIndex) const;
-  void SetGoodsCount(int64_t itemIndex, int64_t count);
 
   static void SendPkt_EquipItem(uint64_t charUid, std::vector<uint64_t> itemUids, std::function<void()> onSuccess);
   static void SendPkt_UnEquipItem(uint64_t charUid, std::vector<uint64_t> itemUids, std::function<void()> onSuccess);
@@ -89,7 +99,7 @@ class cInventoryData {
  private:
   int32_t _equipItemCnt = 0;
   runtime::Dictionary<uint64_t, std::shared_ptr<cItemData>> _invenItems;
-  runtime::Dictionary<int64_t, int64_t> _nonInvenItems;
+  runtime::Dictionary<int64_t, std::shared_ptr<INonItem>> _nonInvenItems;
   std::vector<bool> _autoExtractOptions;
   bool _isActiveAutoExtract = false;
 };

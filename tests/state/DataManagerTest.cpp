@@ -7,6 +7,7 @@
 #include "framework/MyDebug.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/events/EventRecords.h"
+#include "state/NonItems.h"
 #include "state/cInventoryData.h"
 
 using namespace VORN;
@@ -35,7 +36,7 @@ TEST_F(Root, TheResetRenewsSlotsAndRegistriesAndKeepsTheAccount) {
   dm->TutorialState().On(3);
   dm->UserAutoHunting().SetValue(true);
   dm->AbleUseRandomBox = false;
-  dm->inventoryData().SetGoodsCount(900, 4);
+  dm->inventoryData().GetNonInvenItem(900)->Apply(900, 4, 0);
 
   dm->InitializeData();
 
