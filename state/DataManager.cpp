@@ -72,6 +72,8 @@ DataManager::DataManager()
       _expeditionData(std::make_unique<cExpeditionData>()),
       _shopData(std::make_unique<cShopData>()),
       _auctionData(std::make_unique<cAuctionData>()),
+      _quickSlotData(std::make_unique<cQuickSlotData>()),
+      _optionData(std::make_unique<cOptionData>()),
       _penaltyData(std::make_unique<cPenaltyData>()),
       _eventData(std::make_unique<cEventData>()),
       _battlePassData(std::make_unique<cBattlePass>()),
@@ -120,6 +122,10 @@ void DataManager::Initialize(engine::GameObject* gameObject) {
   _lifetime.push_back(_userAutoHunting->Subscribe([this](const bool& on) {
     if (on) InitCharacterUseSkillCount();
   }));
+  ConfigManager::SetAppServiceTypeSource([] {
+    auto* dm = DataManager::inst();
+    return dm ? dm->AppServiceType : Arvelin::eAppServiceType::UNKNOWN;
+  });
   RegisterStateServices(*this);
 }
 
@@ -138,6 +144,9 @@ void DataManager::SetIdToken(std::optional<std::string> v) {
     Utility::SecurityPlayerPrefs::DeleteKey(kIdTokenKey);
   }
 }
+
+int32_t DataManager::WorldId() const { return _connetedChannelServerInfo ? _connetedChannelServerInfo->WorldId : 0; }
+int32_t DataManager::ServerId() const { return _connetedChannelServerInfo ? _connetedChannelServerInfo->ServerId : 0; }
 
 bool DataManager::IsAllOpenContents() const { return VORN_DEVELOPER_BUILD && _isAllOpenContents; }
 
@@ -200,9 +209,11 @@ void DataManager::InitializeData() {
   _shopData->Init();
   _auctionData->Init();
   _mailData->Init();
+  _quickSlotData->Clear();
   _penaltyData->Clear();
   _eventData->Init();
   _partyData->Init();
+  _optionData->Init();
   _rankData->Init();
   UserBanType = eNetBanType::NONE;
   CheckRunGame = false;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/BitFlag.h"
+#include "framework/Utils.h"
 #include "messages/common/Enums_generated.h"
 #include "net/tcp/NetServices.h"
 #include "runtime/Dictionary.h"
@@ -26,6 +27,8 @@
 #include "state/StateServices.h"
 #include "state/cCharacterData.h"
 #include "state/cFamilyData.h"
+#include "state/cOptionData.h"
+#include "state/cQuickSlotData.h"
 #include "state/cPetData.h"
 #include "state/cUserPawnData.h"
 #include "tables/TutorialSaveType.h"
@@ -103,6 +106,15 @@ class DataManager final : public INetDataManager {
   void SetWebPort(int32_t v) { _webPort = v; }
   int8_t OsType() const { return 29; }
   int32_t ChannelID() const { return _ChannelID; }
+  // The game server the client is connected to; its world and server ids.
+  const std::shared_ptr<NetPacket::sNetServerInfoT>& ConnetedChannelServerInfo() const {
+    return _connetedChannelServerInfo;
+  }
+  void SetConnetedChannelServerInfo(std::shared_ptr<NetPacket::sNetServerInfoT> v) {
+    _connetedChannelServerInfo = std::move(v);
+  }
+  int32_t WorldId() const;
+  int32_t ServerId() const;
   // Always ID_ID unless the build asks for the stored choice.
   eLanguageType languageType();
   void SetLanguageType(eLanguageType v);
@@ -230,8 +242,12 @@ class DataManager final : public INetDataManager {
   cPioneerData& PioneerData() { return *_pioneerData; }
   cPartyData& PartyData() { return *_partyData; }
   cAuctionData& AuctionData() { return *_auctionData; }
+  cOptionData& OptionData() { return *_optionData; }
+  cQuickSlotData& QuickSlotData() { return *_quickSlotData; }
 
   // Shared flags.
+  // The service kind of this build; the settings store's keys carry it.
+  Arvelin::eAppServiceType AppServiceType = Arvelin::eAppServiceType::UNKNOWN;
   bool IsHaveNewArtifactItem = false;
   bool IsHaveNewArcaneItem = false;
   eNetBanType UserBanType = eNetBanType::NONE;
@@ -268,6 +284,7 @@ class DataManager final : public INetDataManager {
   bool _isAllOpenContents = false;
   std::string _webIp;
   int32_t _webPort = 0;
+  std::shared_ptr<NetPacket::sNetServerInfoT> _connetedChannelServerInfo;
   int32_t _ChannelID = 0;
   bool _isRecvBarrackInfo = false;
   bool _isCharacterInitComplete = false;
@@ -318,6 +335,8 @@ class DataManager final : public INetDataManager {
   std::unique_ptr<cExpeditionData> _expeditionData;
   std::unique_ptr<cShopData> _shopData;
   std::unique_ptr<cAuctionData> _auctionData;
+  std::unique_ptr<cQuickSlotData> _quickSlotData;
+  std::unique_ptr<cOptionData> _optionData;
   std::unique_ptr<cPenaltyData> _penaltyData;
   std::unique_ptr<cEventData> _eventData;
   std::unique_ptr<cBattlePass> _battlePassData;

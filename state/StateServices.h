@@ -46,10 +46,16 @@ class IStateUI {
                                          const runtime::Dictionary<int32_t, float>& difference) = 0;
 };
 
+// The four audio sources the options mute.
+enum class eStateAudioSource : int32_t { Bgm, Se, BattleSe, Voice };
+
 class IStateSound {
  public:
   virtual ~IStateSound() = default;
   virtual void PlaySE(std::string_view key, bool loop) = 0;
+  virtual void SetMute(eStateAudioSource source, bool mute) = 0;
+  // An exposed mixer parameter ("masterVolume", "bgmVolume", ...) in decibels.
+  virtual void SetMixerFloat(std::string_view parameter, float decibels) = 0;
 };
 
 struct StateServices {

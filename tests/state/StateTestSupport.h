@@ -4,6 +4,7 @@
 // recording stand-ins for the world, the windows and the sound.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/SecurityPlayerPrefs.h"
 #include "rx/Disposable.h"
+#include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
@@ -65,7 +67,11 @@ struct FakeUI final : VORN::IStateUI {
 
 struct FakeSound final : VORN::IStateSound {
   std::vector<std::string> played;
+  std::map<VORN::eStateAudioSource, bool> muted;
+  std::map<std::string, float> mixer;
   void PlaySE(std::string_view key, bool) override { played.emplace_back(key); }
+  void SetMute(VORN::eStateAudioSource source, bool mute) override { muted[source] = mute; }
+  void SetMixerFloat(std::string_view parameter, float decibels) override { mixer[std::string(parameter)] = decibels; }
 };
 
 inline std::unique_ptr<engine::TextAsset> Text(std::string_view text) {
@@ -103,6 +109,7 @@ class StateTest : public ::testing::Test {
     engine::PlayerPrefs::ResetForTests();
     Utility::SecurityPlayerPrefs::ResetForTests();
     VORN::SystemSettingDocument::ResetForTests();
+    VORN::ConfigManager::SetAppServiceTypeSource(nullptr);
   }
   // Replaces a table's rows with the JSON list.
   template <class T>
