@@ -216,7 +216,7 @@ std::optional<StatResult> cCharacterData::GetDetailStat(int64_t stanceIndex, boo
 int32_t cCharacterData::GetStatBattlePower(int64_t stanceIndex) {
   const auto detail = GetDetailStat(stanceIndex, true);
   if (!detail) return 0;
-  return stat::HeroStatPart(*detail, DataManager::BattlePowerRows());
+  return statroad::HeroStatPart(*detail, DataManager::BattlePowerRows());
 }
 
 int32_t cCharacterData::GetSkillBattlePower() {
@@ -238,9 +238,9 @@ int32_t cCharacterData::GetSkillBattlePower() {
     const int64_t n = skill->Level();
     const auto bp = Row(TM::skillBattlePowerTable(), n);
     if (!bp) continue;
-    sum = sum + stat::SkillTerm(bp->BATTLEPOWER_MULTIPLICATION, bp->BATTLEPOWER_SUB, n);
+    sum = sum + statroad::SkillTerm(bp->BATTLEPOWER_MULTIPLICATION, bp->BATTLEPOWER_SUB, n);
   }
-  return stat::SkillBattlePowerOf(sum);
+  return statroad::SkillBattlePowerOf(sum);
 }
 
 int32_t cCharacterData::GetBattlePower(int64_t stanceIndex) {
@@ -249,7 +249,7 @@ int32_t cCharacterData::GetBattlePower(int64_t stanceIndex) {
   const int32_t statPart = GetStatBattlePower(stanceIndex);
   const int32_t skillPart = GetSkillBattlePower();
   _battlePower = runtime::WrapAdd(statPart, skillPart);
-  MyDebug::Log([&] { return runtime::Format("ㄴPVP_TEAM BATTLEPOWER_INDEX => stat::{0} + skill::{1}", {statPart, skillPart}); },
+  MyDebug::Log([&] { return runtime::Format("ㄴPVP_TEAM BATTLEPOWER_INDEX => statroad::{0} + skill::{1}", {statPart, skillPart}); },
                "#FF00FFFF");
   return _battlePower;
 }

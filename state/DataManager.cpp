@@ -27,7 +27,6 @@ Instance& S() {
 
 using SavingMode = UIPanel_SavingMode_eSavingModeEventType;
 constexpr auto kGetVis = static_cast<SavingMode>(5);
-constexpr auto kGetItem = static_cast<SavingMode>(7);
 constexpr const char* kIdTokenKey = "ID_TOKEN";
 
 bool IsFesoPart(eNetCurrencyType t) {

@@ -222,7 +222,7 @@ class DataManager final : public INetDataManager {
 
   // Battle power. The rows of the battle-power table in table order, read
   // afresh on every call.
-  static std::vector<stat::BattlePowerRow> BattlePowerRows();
+  static std::vector<statroad::BattlePowerRow> BattlePowerRows();
   void RefreshTeamBattlePower(bool isEventCall);
   void RefreshHaveAllCharBattlePower();
   int64_t TeamBattlePower();

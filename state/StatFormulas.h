@@ -21,7 +21,7 @@ enum class eNetFamilyStatType : int32_t {
 // Derived stats in request order.
 using StatResult = runtime::Dictionary<eCharacterStatType, float>;
 
-namespace stat {
+namespace statroad {
 
 // One battle-power row: the stat it weighs and its two columns.
 struct BattlePowerRow {
@@ -51,5 +51,5 @@ int32_t ItemStatPart(const StatResult& totals, std::span<const BattlePowerRow> r
 // One pet ability's term: multiplication x value, cut to Int32.
 int32_t PetTerm(float multiplication, float value);
 
-}  // namespace stat
+}  // namespace statroad
 }  // namespace VORN

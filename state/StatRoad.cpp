@@ -30,25 +30,25 @@ using TM = TableManager;
 using A = eNetAbilityType;
 using S = eCharacterStatType;
 
-float stat::Round5(float v) {
+float statroad::Round5(float v) {
   const float scaled = v * 100000.0f;
   return std::nearbyint(scaled) * 0.00001f;
 }
 
-float stat::Round2(float v) {
+float statroad::Round2(float v) {
   const float scaled = v * 100.0f;
   return std::nearbyint(scaled) * 0.01f;
 }
 
-int32_t stat::HeroBattlePowerOf(float value, float multiplication, float sub) {
+int32_t statroad::HeroBattlePowerOf(float value, float multiplication, float sub) {
   const float product = value * multiplication;
   const float b = product - sub;
   return runtime::FloatToInt32(std::nearbyint(b));
 }
 
-int32_t stat::SkillBattlePowerOf(float sum) { return runtime::FloatToInt32(sum); }
+int32_t statroad::SkillBattlePowerOf(float sum) { return runtime::FloatToInt32(sum); }
 
-int32_t stat::HeroStatPart(const StatResult& detail, std::span<const BattlePowerRow> rows) {
+int32_t statroad::HeroStatPart(const StatResult& detail, std::span<const BattlePowerRow> rows) {
   int32_t sum = 0;
   for (const BattlePowerRow& r : rows) {
     float v = 0.0f;
@@ -57,12 +57,12 @@ int32_t stat::HeroStatPart(const StatResult& detail, std::span<const BattlePower
   return sum;
 }
 
-float stat::SkillTerm(float multiplication, float sub, int64_t level) {
+float statroad::SkillTerm(float multiplication, float sub, int64_t level) {
   const float product = multiplication * static_cast<float>(level);
   return product - sub;
 }
 
-int32_t stat::ItemStatPart(const StatResult& totals, std::span<const BattlePowerRow> rows, float criAtkBase) {
+int32_t statroad::ItemStatPart(const StatResult& totals, std::span<const BattlePowerRow> rows, float criAtkBase) {
   int32_t sum = 0;
   for (const auto& [stat, value] : totals)
     for (const BattlePowerRow& r : rows)
@@ -70,7 +70,7 @@ int32_t stat::ItemStatPart(const StatResult& totals, std::span<const BattlePower
   return sum;
 }
 
-int32_t stat::PetTerm(float multiplication, float value) { return runtime::FloatToInt32(multiplication * value); }
+int32_t statroad::PetTerm(float multiplication, float value) { return runtime::FloatToInt32(multiplication * value); }
 
 namespace {
 
@@ -114,7 +114,7 @@ struct Formulas {
     const float rate = d.E(Rate(in));
     if (!(rate > 0.0f)) return flat;
     const float scaledRate = 0.01f * rate;
-    return flat + scaledRate * stat::Round5(Scaled(base));
+    return flat + scaledRate * statroad::Round5(Scaled(base));
   }
   // 0.01 * E(rate) + 0.01 * F(flat) / K: the flat sum counts the hero's bucket.
   float RatioF(A in, const char* c) const {
@@ -178,13 +178,13 @@ float RawValue(S type, const Formulas& f, int64_t stanceIndex, bool perValue) {
       float v = base * factor;
       const float max = Formulas::K("ASPD_MAX");
       if (v < max) v = max;
-      return stat::Round2(v);
+      return statroad::Round2(v);
     }
     case S::CSPD: {
       if (perValue) return f.Ratio(A::CSPD_IN, "CSPD_CONSTANT");
       const float rate = 0.01f * d.E(A::CSPD_IN_RATE);
       const float flat = (0.01f * d.E(A::CSPD_IN)) / Formulas::K("CSPD_CONSTANT");
-      float v = stat::Round2((1.0f - rate) - flat);
+      float v = statroad::Round2((1.0f - rate) - flat);
       const float max = Formulas::K("CSPD_MAX");
       if (v < max) v = max;
       return v;
@@ -282,8 +282,8 @@ float RawValue(S type, const Formulas& f, int64_t stanceIndex, bool perValue) {
 
 }  // namespace
 
-std::vector<stat::BattlePowerRow> DataManager::BattlePowerRows() {
-  std::vector<stat::BattlePowerRow> rows;
+std::vector<statroad::BattlePowerRow> DataManager::BattlePowerRows() {
+  std::vector<statroad::BattlePowerRow> rows;
   detail::ForEachRow(TM::battlePowerTable(), [&rows](const auto& r) {
     rows.push_back({r->STAT_TYPE, r->BATTLEPOWER_MULTIPLICATION, r->BATTLEPOWER_SUB});
   });
@@ -308,7 +308,7 @@ StatResult DataManager::CalculTotalStatValue(const cStatBucket* characterStatDic
   for (const eCharacterStatType type : calculTypes) {
     if (result.ContainsKey(type)) continue;
     const float v = RawValue(type, f, stanceIndex, isCalculSpdPerValue);
-    result.Add(type, stat::Round5(v));
+    result.Add(type, statroad::Round5(v));
   }
   return result;
 }

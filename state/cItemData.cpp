@@ -205,7 +205,7 @@ int64_t cItemData::SubtractCount(int64_t n) {
   return StackCount();
 }
 
-int32_t stat::ItemBattlePowerOf(eCharacterStatType stat, float value, float multiplication, float sub, float criAtkBase) {
+int32_t statroad::ItemBattlePowerOf(eCharacterStatType stat, float value, float multiplication, float sub, float criAtkBase) {
   float v = value;
   if (stat == eCharacterStatType::CRI_ATK_RATE) v = runtime::Mathf::Max(v - criAtkBase, 0.0f);
   if (stat == eCharacterStatType::BLK_DEF_RATE) v = runtime::Mathf::Max(v - 0.3f, 0.0f);
@@ -276,7 +276,7 @@ void cItemData::SetEquipData() {
   }
   const auto totals = DataManager::CalculTotalStatValue(nullptr, &basic, &refine, &minor, 0, 1, stats, true);
   const float criAtkBase = DataManager::GetConstant("CONSTANTBASE_CRI_ATK");
-  const int64_t sum = stat::ItemStatPart(totals, DataManager::BattlePowerRows(), criAtkBase);
+  const int64_t sum = statroad::ItemStatPart(totals, DataManager::BattlePowerRows(), criAtkBase);
   _totalPower = sum;
 }
 

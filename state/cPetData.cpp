@@ -49,7 +49,7 @@ void cPetPawnData::SetBattlePower(int64_t petIndex) {
       const auto bp = Row(TM::battlePowerTable(), TM::Character::GetAbilityPairStatType(ability->ABILITY_TYPE));
       if (!bp) continue;
       _battlePower = runtime::WrapAdd(
-          _battlePower, stat::PetTerm(bp->BATTLEPOWER_MULTIPLICATION, static_cast<float>(value->ABILITY_TYPE_VALUE_01)));
+          _battlePower, statroad::PetTerm(bp->BATTLEPOWER_MULTIPLICATION, static_cast<float>(value->ABILITY_TYPE_VALUE_01)));
     }
   }
 }

@@ -129,8 +129,8 @@ TEST_F(StatRoad, EachRuleOfTheRoadHolds) {
        }},
       {"the final rounding goes to even at five decimals: 2.5 and 3.5 in the last place",
        [](HeroTest&) {
-         EXPECT_EQ(stat::Round5(2.5e-5f), 0.00002f);
-         EXPECT_EQ(stat::Round5(3.5e-5f), 0.00004f);
+         EXPECT_EQ(statroad::Round5(2.5e-5f), 0.00002f);
+         EXPECT_EQ(statroad::Round5(3.5e-5f), 0.00004f);
          cStatBucket s;
          s.Set(static_cast<int32_t>(A::CRI_IN), 2.5e-5f);
          const S req[] = {S::CRI};
@@ -149,9 +149,9 @@ TEST_F(StatRoad, EachRuleOfTheRoadHolds) {
        }},
       {"an item's BLK_DEF_RATE of 0.25 weighs nothing; 0.35 weighs its 0.05",
        [](HeroTest& t) {
-         EXPECT_EQ(stat::ItemBattlePowerOf(S::BLK_DEF_RATE, 0.25f, 1000.0f, 0.0f, 1.5f), 0);
-         EXPECT_EQ(stat::ItemBattlePowerOf(S::BLK_DEF_RATE, 0.35f, 1000.0f, 0.0f, 1.5f), 50);
-         EXPECT_EQ(stat::ItemBattlePowerOf(S::CRI_ATK_RATE, 1.0f, 1000.0f, 0.0f, 1.5f), 0);
+         EXPECT_EQ(statroad::ItemBattlePowerOf(S::BLK_DEF_RATE, 0.25f, 1000.0f, 0.0f, 1.5f), 0);
+         EXPECT_EQ(statroad::ItemBattlePowerOf(S::BLK_DEF_RATE, 0.35f, 1000.0f, 0.0f, 1.5f), 50);
+         EXPECT_EQ(statroad::ItemBattlePowerOf(S::CRI_ATK_RATE, 1.0f, 1000.0f, 0.0f, 1.5f), 0);
          HeroTest::Rows(TM::battlePowerTable(),
                         R"([{"STAT_TYPE":"BLK_DEF_RATE","BATTLEPOWER_MULTIPLICATION":1000,"BATTLEPOWER_SUB":0}])");
          cItemData shoes(1006);

@@ -89,7 +89,7 @@ TEST_F(StatVectors, TheRoadMatchesTheReferenceModelBitForBit) {
   bool per = false;
   cStatBucket b[4];
   std::vector<eCharacterStatType> req;
-  std::vector<stat::BattlePowerRow> rows;
+  std::vector<statroad::BattlePowerRow> rows;
   float skill = 0.0f;
   int32_t pet = 0;
   size_t compared = 0;
@@ -131,15 +131,15 @@ TEST_F(StatVectors, TheRoadMatchesTheReferenceModelBitForBit) {
     } else if (t[0] == "bp") {
       rows.push_back({static_cast<eCharacterStatType>(std::stoi(t[1])), Bits(t[2]), Bits(t[3])});
     } else if (t[0] == "skill") {
-      skill = skill + stat::SkillTerm(Bits(t[1]), Bits(t[2]), std::stoi(t[3]));
+      skill = skill + statroad::SkillTerm(Bits(t[1]), Bits(t[2]), std::stoi(t[3]));
     } else if (t[0] == "pet") {
-      pet = runtime::WrapAdd(pet, stat::PetTerm(Bits(t[1]), Bits(t[2])));
+      pet = runtime::WrapAdd(pet, statroad::PetTerm(Bits(t[1]), Bits(t[2])));
     } else if (t[0] == "end") {
       const auto result = DataManager::CalculTotalStatValue(&b[0], &b[1], &b[2], &b[3], 10, level, req, per);
       std::string got;
       for (const auto& [s, v] : result) got += (got.empty() ? "" : " ") + Tok(v);
-      const int32_t hero = runtime::WrapAdd(stat::HeroStatPart(result, rows), stat::SkillBattlePowerOf(skill));
-      const int32_t item = stat::ItemStatPart(result, rows, DataManager::GetConstant("CONSTANTBASE_CRI_ATK"));
+      const int32_t hero = runtime::WrapAdd(statroad::HeroStatPart(result, rows), statroad::SkillBattlePowerOf(skill));
+      const int32_t item = statroad::ItemStatPart(result, rows, DataManager::GetConstant("CONSTANTBASE_CRI_ATK"));
       got += " | hero=" + std::to_string(hero) + " item=" + std::to_string(item) + " pet=" + std::to_string(pet);
       const auto it = expected.find(id);
       ASSERT_NE(it, expected.end()) << id;
