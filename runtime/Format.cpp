@@ -149,6 +149,107 @@ void FromDouble(double v, int precision, Number& n) {
   TrimZeros(n);
 }
 
+// The runtime's own decimal-to-double reading, which its "R" format uses to
+// decide between 15 and 17 digits. It is not correctly rounded: 64-bit
+// mantissas of powers of ten (the negative ones a few units off), products
+// that drop their low halves, then one rounding to 53 bits. The 15 digits
+// are read as they stand, trailing zeros included, which can decide the
+// result. Digits past the 18th are never read; 15 are.
+namespace legacy {
+
+// 10^1 .. 10^15 (exact) and 10^-1 .. 10^-15, with the binary exponents
+// they share (10^k = mantissa / 2^64 * 2^exp; 10^-k uses 1 - exp).
+constexpr uint64_t kPow10[15] = {
+    0xa000000000000000, 0xc800000000000000, 0xfa00000000000000, 0x9c40000000000000, 0xc350000000000000,
+    0xf424000000000000, 0x9896800000000000, 0xbebc200000000000, 0xee6b280000000000, 0x9502f90000000000,
+    0xba43b74000000000, 0xe8d4a51000000000, 0x9184e72a00000000, 0xb5e620f480000000, 0xe35fa931a0000000};
+constexpr uint64_t kPow10Inv[15] = {
+    0xcccccccccccccccd, 0xa3d70a3d70a3d70b, 0x83126e978d4fdf3c, 0xd1b71758e219652e, 0xa7c5ac471b478425,
+    0x8637bd05af6c69b7, 0xd6bf94d5e57a42be, 0xabcc77118461ceff, 0x89705f4136b4a599, 0xdbe6fecebdedd5c2,
+    0xafebff0bcb24ab02, 0x8cbccc096f5088cf, 0xe12e13424bb40e18, 0xb424dc35095cd813, 0x901d7cf73ab0acdc};
+constexpr int kPow10Exp[15] = {4, 7, 10, 14, 17, 20, 24, 27, 30, 34, 37, 40, 44, 47, 50};
+// 10^16k and 10^-16k. Fifteen digits of a double reach 10^(16*18) upward
+// and 10^(-16*21) downward, no further.
+constexpr uint64_t kPow10By16[18] = {
+    0x8e1bc9bf04000000, 0x9dc5ada82b70b59e, 0xaf298d050e4395d6, 0xc2781f49ffcfa6d4, 0xd7e77a8f87daf7fa,
+    0xefb3ab16c59b14a0, 0x850fadc09923329c, 0x93ba47c980e98cde, 0xa402b9c5a8d3a6e6, 0xb616a12b7fe617aa,
+    0xca28a291859bbf90, 0xe070f78d39275566, 0xf92e0c3537826140, 0x8a5296ffe33cc92c, 0x9991a6f3d6bf1762,
+    0xaa7eebfb9df9de8a, 0xbd49d14aa79dbc7e, 0xd226fc195c6a2f88};
+constexpr uint64_t kPow10By16Inv[21] = {
+    0xe69594bec44de160, 0xcfb11ead453994c3, 0xbb127c53b17ec165, 0xa87fea27a539e9b3, 0x97c560ba6b0919b5,
+    0x88b402f7fd7553ab, 0xf64335bcf065d3a0, 0xddd0467c64bce4c4, 0xc7caba6e7c5382ed, 0xb3f4e093db73a0b7,
+    0xa21727db38cb0053, 0x91ff83775423cc29, 0x8380dea93da4bc82, 0xece53cec4a314f00, 0xd5605fcdcf32e217,
+    0xc0314325637a1978, 0xad1c8eab5ee43ba2, 0x9becce62836ac5b0, 0x8c71dcd9ba0b495c, 0xfd00b89747823938,
+    0xe3e27a444d8d991a};
+constexpr int kPow10By16Exp[21] = {54,  107, 160, 213, 266, 319, 373, 426, 479,  532,  585,
+                                   638, 691, 745, 798, 851, 904, 957, 1010, 1064, 1117};
+
+constexpr uint64_t Mul32(uint64_t a, uint64_t b) { return (a & 0xffffffff) * (b & 0xffffffff); }
+
+uint64_t MulLossy(uint64_t a, uint64_t b, int& exp) {
+  uint64_t v = Mul32(a >> 32, b >> 32) + (Mul32(a >> 32, b) >> 32) + (Mul32(a, b >> 32) >> 32);
+  if ((v & 0x8000000000000000) == 0) {
+    v <<= 1;
+    --exp;
+  }
+  return v;
+}
+
+// The magnitude 0.d1d2..d15 * 10^scale as the runtime reads it.
+double Read15(const char* digits, int scale) {
+  uint64_t v = 0;
+  for (int i = 0; i < 9; ++i) v = v * 10 + static_cast<uint64_t>(digits[i] - '0');
+  uint64_t rest = 0;
+  for (int i = 9; i < 15; ++i) rest = rest * 10 + static_cast<uint64_t>(digits[i] - '0');
+  const uint32_t mult = static_cast<uint32_t>(kPow10[5] >> (64 - kPow10Exp[5]));  // 10^6
+  v = Mul32(v, mult) + rest;
+  if (v == 0) return 0;
+  const int s = scale - 15;
+  const int as = s < 0 ? -s : s;
+  int exp = 64;
+  for (int shift : {32, 16, 8, 4, 2, 1}) {
+    if ((v >> (64 - shift)) == 0) {
+      v <<= shift;
+      exp -= shift;
+    }
+  }
+  if (int i = as & 15) {
+    exp += s < 0 ? 1 - kPow10Exp[i - 1] : kPow10Exp[i - 1];
+    v = MulLossy(v, s < 0 ? kPow10Inv[i - 1] : kPow10[i - 1], exp);
+  }
+  if (int i = as >> 4) {
+    if (s > 0 && i > 18) return std::numeric_limits<double>::infinity();
+    if (s < 0 && i > 21) return 0;
+    exp += s < 0 ? 1 - kPow10By16Exp[i - 1] : kPow10By16Exp[i - 1];
+    v = MulLossy(v, s < 0 ? kPow10By16Inv[i - 1] : kPow10By16[i - 1], exp);
+  }
+  if (v & (1u << 10)) {  // to 53 bits, ties to even
+    uint64_t t = v + ((1u << 10) - 1) + ((v >> 11) & 1);
+    if (t < v) {
+      t = (t >> 1) | 0x8000000000000000;
+      ++exp;
+    }
+    v = t;
+  }
+  exp += 0x3fe;
+  uint64_t bits;
+  if (exp <= 0) {
+    if (exp == -52 && v >= 0x8000000000000058)
+      bits = 1;
+    else if (exp <= -52)
+      bits = 0;
+    else
+      bits = v >> (12 - exp);
+  } else if (exp >= 0x7ff) {
+    bits = 0x7ff0000000000000;
+  } else {
+    bits = (static_cast<uint64_t>(exp) << 52) + ((v >> 11) & 0x000fffffffffffff);
+  }
+  return std::bit_cast<double>(bits);
+}
+
+}  // namespace legacy
+
 // Parses a standard format: a letter and an optional precision of at most
 // 99. Anything else is a custom pattern.
 bool ParseStandard(std::string_view f, char& spec, int& precision) {
@@ -655,9 +756,9 @@ void AppendFloating(std::string& out, double v, bool single, std::string_view fo
       std::from_chars(text, text + len, back);
       same = back == static_cast<float>(std::fabs(v));
     } else {
-      double back = 0;
-      std::from_chars(text, text + len, back);
-      same = back == std::fabs(v);
+      char padded[15];
+      for (int i = 0; i < 15; ++i) padded[i] = n.At(i) ? n.At(i) : '0';
+      same = legacy::Read15(padded, n.scale) == std::fabs(v);
     }
     int p = same ? def : cap;
     if (!same) FromDouble(v, cap, n);

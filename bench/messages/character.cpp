@@ -3,29 +3,19 @@
 // packed into the one reused builder on every answer (300 quests).
 #include <benchmark/benchmark.h>
 
-#include "tests/support/AllocationCounter.h"
+#include "bench/messages/MessageBench.h"
+
 #include "messages/c2s/Mission_records.h"
 #include "messages/c2s/QuestTalkHistory.h"
 #include "messages/common/Codec.h"
 
 namespace {
 
+using vorn::bench::Allocations;
+using vorn::bench::Framed;
+
 using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
-
-void Allocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::test::AllocationCount() - before),
-                                                     benchmark::Counter::kAvgIterations);
-}
-
-// The payload as a frame delivers it, after the 5-byte header.
-struct Framed {
-  std::vector<uint8_t> frame;
-  explicit Framed(const std::vector<uint8_t>& payload) : frame(5, 0) {
-    frame.insert(frame.end(), payload.begin(), payload.end());
-  }
-  std::span<const uint8_t> payload() const { return std::span<const uint8_t>(frame).subspan(5); }
-};
 
 std::vector<uint8_t> AchievementList(int n) {
   sNetRecv_NtfyAchievementListT r;

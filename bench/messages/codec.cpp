@@ -2,7 +2,8 @@
 // allocations of one iteration counted.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/AllocationCounter.h"
+#include "bench/messages/MessageBench.h"
+
 #include "messages/c2ls/SignIn_records.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/SignIn_records.h"
@@ -10,12 +11,9 @@
 
 namespace {
 
-using namespace VORN::NetPacket;
+using vorn::bench::Allocations;
 
-void Allocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::test::AllocationCount() - before),
-                                                     benchmark::Counter::kAvgIterations);
-}
+using namespace VORN::NetPacket;
 
 // About the size of a three-hero move request: an id, enums and a short list.
 C2S::sNetSend_ReconnectT MoveSized() {

@@ -3,7 +3,8 @@
 // allocations of one iteration counted.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/AllocationCounter.h"
+#include "bench/messages/MessageBench.h"
+
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Movement_records.h"
@@ -11,13 +12,11 @@
 
 namespace {
 
+using vorn::bench::Allocations;
+using vorn::bench::Framed;
+
 using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
-
-void Allocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::test::AllocationCount() - before),
-                                                     benchmark::Counter::kAvgIterations);
-}
 
 std::shared_ptr<sNetPositionT> Position(int i) {
   auto p = std::make_shared<sNetPositionT>();
@@ -45,15 +44,6 @@ std::vector<uint8_t> MoveList(int n) {
   }
   return EncodeToVector(r);
 }
-
-// The payload as a frame delivers it, after the 5-byte header.
-struct Framed {
-  std::vector<uint8_t> frame;
-  explicit Framed(const std::vector<uint8_t>& payload) : frame(5, 0) {
-    frame.insert(frame.end(), payload.begin(), payload.end());
-  }
-  std::span<const uint8_t> payload() const { return std::span<const uint8_t>(frame).subspan(5); }
-};
 
 void ReadMoves(benchmark::State& state, std::span<const uint8_t> payload) {
   double sum = 0;

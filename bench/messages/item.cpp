@@ -3,20 +3,18 @@
 // iteration counted.
 #include <benchmark/benchmark.h>
 
+#include "bench/messages/MessageBench.h"
+
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/Shop_records.h"
 #include "messages/common/Codec.h"
-#include "tests/support/AllocationCounter.h"
 
 namespace {
 
-using namespace VORN::NetPacket;
+using vorn::bench::Allocations;
 
-void Allocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(vorn::test::AllocationCount() - before),
-                                                     benchmark::Counter::kAvgIterations);
-}
+using namespace VORN::NetPacket;
 
 // Items with a minor and an enchant ability each, as many as fit a frame
 // payload of 65,530 bytes.

@@ -58,7 +58,7 @@ void BM_PackRequest(benchmark::State& state) {
   state.SetLabel(std::to_string(size) + " bytes");
 }
 
-#define VORN_BENCH_REQUEST(Name) BENCHMARK(BM_PackRequest<sNetSend_##Name>)->Name("BM_PackRequest/" #Name);
+#define VORN_BENCH_REQUEST(M) BENCHMARK(BM_PackRequest<sNetSend_##M>)->Name("BM_PackRequest/" #M);
 VORN_C2WB_MESSAGES(VORN_BENCH_REQUEST)
 #undef VORN_BENCH_REQUEST
 

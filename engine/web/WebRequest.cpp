@@ -33,13 +33,6 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
          });
 }
 
-std::string Trim(std::string s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
-
 }  // namespace
 
 // Gives the C callbacks access to the request's private state.
@@ -53,16 +46,7 @@ struct WebRequestSystemAccess {
     return n;
   }
   static void Header(WebRequest& r, const char* data, size_t n) {
-    std::string line(data, n);
-    if (line.rfind("HTTP/", 0) == 0) {
-      // A new status line (after an interim 1xx reply) starts a fresh set.
-      r.responseHeaders_.clear();
-      r.statusLine_ = Trim(line);
-      return;
-    }
-    auto colon = line.find(':');
-    if (colon == std::string::npos) return;
-    r.responseHeaders_.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    r.responseHeaders_.AddLine(std::string_view(data, n));
   }
 };
 
@@ -153,20 +137,9 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
   headers_.emplace_back(std::move(name), std::move(value));
 }
 
-std::string WebRequest::reasonPhrase() const {
-  // "HTTP/1.1 200 OK": past the version and the code.
-  auto first = statusLine_.find(' ');
-  if (first == std::string::npos) return {};
-  auto second = statusLine_.find(' ', first + 1);
-  return second == std::string::npos ? std::string() : statusLine_.substr(second + 1);
-}
+std::string WebRequest::reasonPhrase() const { return responseHeaders_.ReasonPhrase(); }
 
-std::string WebRequest::GetResponseHeader(const std::string& name) const {
-  for (const auto& h : responseHeaders_) {
-    if (EqualsIgnoreCase(h.first, name)) return h.second;
-  }
-  return {};
-}
+std::string WebRequest::GetResponseHeader(const std::string& name) const { return responseHeaders_.Get(name); }
 
 void WebRequest::SendWebRequest(Completion done) {
   if (sent_) throw std::logic_error("web request sent twice: " + url_);
@@ -325,7 +298,7 @@ void WebRequestSystem::Finish(WebRequest& r, int code) {
   if (code == CURLE_OK) {
     if (status >= 400) {
       r.result_ = WebRequestResult::ProtocolError;
-      r.error_ = r.statusLine_.empty() ? "HTTP " + std::to_string(status) : r.statusLine_;
+      r.error_ = r.responseHeaders_.statusLine.empty() ? "HTTP " + std::to_string(status) : r.responseHeaders_.statusLine;
     } else {
       r.result_ = WebRequestResult::Success;
     }

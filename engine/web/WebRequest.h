@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/web/ResponseHeaders.h"
+
 namespace engine {
 
 enum class WebRequestResult {
@@ -93,11 +95,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   long responseCode_ = 0;
   std::string error_;
   std::vector<uint8_t> body_;
-  std::vector<std::pair<std::string, std::string>> responseHeaders_;
+  detail::ResponseHeaders responseHeaders_;
   bool sent_ = false;
   bool disposed_ = false;
   bool overflow_ = false;
-  std::string statusLine_;
   char errorBuffer_[256] = {};
   Completion done_;
   void* handle_ = nullptr;   // CURL easy handle while running

@@ -10,19 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "messages/common/ArenaDeckChars.h"
 #include "messages/common/ArenaDeckRecords_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/TableRegistry.h"
+#include "tests/messages/Golden.h"
 
 namespace VORN::NetPacket {
 namespace {
 
-std::vector<uint8_t> Golden(const std::string& name) {
-  const std::string path = std::string(VORN_BINARY_DIR) + "/fixtures/messages/VORN.NetPacket." + name + ".bin";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing golden buffer " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::Golden;
 
 const Samples::TableInfo& Table(const std::string& fullName) {
   for (const auto& t : Samples::AllTables())
@@ -242,6 +239,47 @@ TEST(ArenaDeckRecords, NestedRootsRejectCutBuffers) {
       }
     }
   }
+}
+
+// The extended list comes from another player's buffer and may be shorter.
+TEST(ArenaDeckRecords, ExtInfoIsReadByPositionNeverPastItsEnd) {
+  std::vector<std::string> log;
+  SetDecodeLogSink([&](std::string_view line) { log.emplace_back(line); });
+  sNetArenaDeckBasicInfoT basic;
+  for (uint64_t uid : {11u, 12u, 13u}) {
+    auto c = std::make_shared<sNetArenaCharacterBasicInfoT>();
+    c->Uid = uid;
+    basic.Chars.push_back(c);
+  }
+  auto extOf = [](int n) {
+    sNetArenaDeckExtInfoT ext;
+    for (int i = 0; i < n; ++i) {
+      auto c = std::make_shared<sNetArenaCharacterExtInfoT>();
+      c->CostumeClothesIdx = 100 + i;
+      ext.Chars.push_back(c);
+    }
+    return ext;
+  };
+  const struct {
+    int extCount;
+    std::vector<int64_t> costumes;  // -1: an empty position
+    size_t logLines;
+  } cases[] = {
+      {3, {100, 101, 102}, 0},
+      {4, {100, 101, 102}, 0},  // beyond the basic list: not read
+      {2, {100, 101, -1}, 1},
+      {0, {-1, -1, -1}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extCount);
+    log.clear();
+    const auto byPosition = ExtInfoByPosition(basic, extOf(c.extCount));
+    ASSERT_EQ(byPosition.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(byPosition[i] ? byPosition[i]->CostumeClothesIdx : -1, c.costumes[i]) << i;
+    EXPECT_EQ(log.size(), c.logLines);
+  }
+  SetDecodeLogSink({});
 }
 
 }  // namespace

@@ -17,16 +17,12 @@
 #include "messages/common/ArenaEnums.h"
 #include "messages/common/AuctionFields.h"
 #include "messages/common/Codec.h"
+#include "tests/messages/Golden.h"
 
 namespace VORN::NetPacket {
 namespace {
 
-std::vector<uint8_t> Golden(const std::string& name) {
-  const std::string path = std::string(VORN_BINARY_DIR) + "/fixtures/messages/VORN.NetPacket." + name + ".bin";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing golden buffer " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::Golden;
 
 std::shared_ptr<sNetArenaDeckCharInfoT> Position(uint64_t uid, int64_t stance) {
   auto p = std::make_shared<sNetArenaDeckCharInfoT>();

@@ -28,16 +28,12 @@
 #include "messages/common/MissionRecords_records.h"
 #include "messages/common/QuestRecords_records.h"
 #include "messages/common/RankingRecords_records.h"
+#include "tests/messages/Golden.h"
 
 namespace VORN::NetPacket {
 namespace {
 
-std::vector<uint8_t> Golden(const std::string& name) {
-  const std::string path = std::string(VORN_BINARY_DIR) + "/fixtures/messages/VORN.NetPacket." + name + ".bin";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing golden buffer " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::Golden;
 
 struct LogLines {
   std::vector<std::string> lines;

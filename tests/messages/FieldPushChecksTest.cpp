@@ -1,6 +1,7 @@
 // Pushes that lack a record their handler needs, and the entries of the
 // batched update.
 #include "messages/c2s/FieldPushChecks.h"
+#include "tests/messages/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@
 namespace VORN::NetPacket::C2S {
 namespace {
 
-std::vector<uint8_t> Golden(const std::string& name) {
-  const std::string path = std::string(VORN_BINARY_DIR) + "/fixtures/messages/VORN.NetPacket." + name + ".bin";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing golden buffer " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::Golden;
 
 struct LogLines {
   std::vector<std::string> lines;

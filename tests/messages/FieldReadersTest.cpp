@@ -13,18 +13,14 @@
 #include "tests/support/AllocationCounter.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
+#include "tests/messages/Golden.h"
 
 namespace VORN::NetPacket::C2S {
 namespace {
 
 using flatbuffers::uoffset_t;
 
-std::vector<uint8_t> Golden(const std::string& name) {
-  const std::string path = std::string(VORN_BINARY_DIR) + "/fixtures/messages/VORN.NetPacket." + name + ".bin";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing golden buffer " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::Golden;
 
 struct QuietDecodeLog {
   std::vector<std::string> lines;

@@ -18,16 +18,12 @@
 #include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
 #include "runtime/Exceptions.h"
+#include "tests/messages/Golden.h"
 
 namespace VORN::NetPacket {
 namespace {
 
-std::vector<uint8_t> Golden(const std::string& name) {
-  const std::string path = std::string(VORN_BINARY_DIR) + "/fixtures/messages/VORN.NetPacket." + name + ".bin";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing golden buffer " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::Golden;
 
 C2S::sNetSend_ConnectT Connect() {
   C2S::sNetSend_ConnectT r;

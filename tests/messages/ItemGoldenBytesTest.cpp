@@ -22,16 +22,12 @@
 #include "messages/c2s/Shop_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/ItemRecords_records.h"
+#include "tests/messages/Golden.h"
 
 namespace VORN::NetPacket {
 namespace {
 
-std::vector<uint8_t> Golden(const std::string& name) {
-  const std::string path = std::string(VORN_BINARY_DIR) + "/fixtures/messages/VORN.NetPacket." + name + ".bin";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing golden buffer " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::Golden;
 
 using namespace C2S;
 

@@ -3,9 +3,8 @@
 // Token step and the bookmark text.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,16 +19,12 @@
 #include "messages/c2wb/WebMessageList.h"
 #include "messages/c2wb/WebMessages.h"
 #include "messages/common/Codec.h"
+#include "tests/messages/Golden.h"
 
 namespace VORN::NetPacket::C2WB {
 namespace {
 
-std::vector<uint8_t> Golden(const std::string& name) {
-  const std::string path = std::string(VORN_BINARY_DIR) + "/fixtures/messages/VORN.NetPacket.C2WB." + name + ".bin";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing golden buffer " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<uint8_t> Golden(const std::string& name) { return test::Golden("C2WB." + name); }
 
 struct QuietDecodeLog {
   std::vector<std::string> lines;
@@ -263,6 +258,11 @@ TEST(WebMessages, PackedRecordsEqualFlatcOutput) {
       EXPECT_EQ(c.pack().size(), 12u);
     }
   }
+  // an emptied bookmark list is saved as a present, empty text
+  const auto save = Golden("sNetSend_BookMarkSave.empty_list");
+  const auto* data = flatbuffers::GetRoot<sNetSend_BookMarkSave>(save.data())->Data();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->size(), 0u);
 }
 
 // The builder adds the fields of a table in decreasing width and, among

@@ -145,6 +145,11 @@ TEST(Format, MatchesTheRuntimeOnRandomPatterns) { CheckVectors("format_pattern_v
 // Seeded random doubles, floats and integers under the game's formats.
 TEST(Format, MatchesTheRuntimeOnRandomNumbers) { CheckVectors("format_bulk_vectors.txt"); }
 
+// "R" keeps 15 digits when the runtime's own reading of them gives the
+// value back; that reading is inexact, so the choice differs from a correct
+// reading in a few percent of normal values and one in five subnormals.
+TEST(Format, RoundTripChoosesItsDigitsAsTheRuntimeDoes) { CheckVectors("format_roundtrip_vectors.txt"); }
+
 TEST(Format, ToStringEntryPoints) {
   EXPECT_EQ(runtime::ToString(16777217.0f), "1.677722E+07");
   EXPECT_EQ(runtime::ToString(0.1), "0.1");

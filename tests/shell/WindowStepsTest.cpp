@@ -25,8 +25,8 @@ class WindowSteps : public shelltest::ShellTest {
     runner = engine::GameObject::Create("runner")->AddComponent<Runner>();
   }
   // Starts one caller; its answer (or none) lands in `got`.
-  void Ask(int caller) {
-    runner->StartRoutine(VORN::WaitForOpenWindowAsync<UIPopup_LevelUp>(
+  void Ask(int caller, Runner* on = nullptr) {
+    (on ? on : runner)->StartRoutine(VORN::WaitForOpenWindowAsync<UIPopup_LevelUp>(
         windows, dic, [this, caller](UIPopup_LevelUp* w) { got.push_back({caller, w}); }));
   }
   Runner* runner = nullptr;
@@ -86,6 +86,39 @@ TEST_F(WindowSteps, ALateCallerOfAFailedOpenDoesNotJoinTheOldWaiters) {
   EXPECT_NE(got[2].second, nullptr);
   EXPECT_NE(got[3].second, nullptr);
   EXPECT_TRUE(dic.empty());
+}
+
+TEST_F(WindowSteps, AStoppedOpenerReleasesItsWaitersAndAStoppedWaiterIsNotCounted) {
+  windows.openFrames = 4;
+  Runner* opener = engine::GameObject::Create("opener")->AddComponent<Runner>();
+  Ask(1, opener);
+  Ask(2);
+  Ask(3);
+  Tick(1);
+  engine::Object::DestroyImmediate(opener->gameObject());
+  Tick(2);
+  ASSERT_EQ(got.size(), 2u);
+  for (const auto& [caller, w] : got) EXPECT_EQ(w, nullptr) << caller;
+  EXPECT_TRUE(dic.empty());
+
+  // A waiter that goes away leaves no count behind: once the window is
+  // forgotten, the next caller opens it again instead of waiting on a stale entry.
+  got.clear();
+  Runner* waiter = engine::GameObject::Create("waiter")->AddComponent<Runner>();
+  Ask(4);
+  Ask(5, waiter);
+  Tick(1);
+  engine::Object::DestroyImmediate(waiter->gameObject());
+  Tick(5);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_NE(got[0].second, nullptr);
+  EXPECT_TRUE(dic.empty());
+  windows.Forget<UIPopup_LevelUp>();
+  Ask(6);
+  Tick(5);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NE(got[1].second, nullptr);
+  EXPECT_EQ(windows.opens, 3);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// The field world's many-target search over 200 candidates: every filter,
+// a ray cast per candidate that passes the others, and an order that keeps
+// half of them, so the left-out ones fill the front.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Physics.h"
+#include "shell/WorldSteps.h"
+#include "tests/shell/fakes/FakeZoneWorld.h"
+
+namespace {
+
+using shelltest::FakePawn;
+
+void BM_FindNearbyPawns200(benchmark::State& state) {
+  engine::Engine::Reset();
+  engine::GameObject* other = engine::GameObject::Create("Pawn");
+  other->SetLayer(engine::LayerMask::NameToLayer("Character"));
+  engine::Physics::SetRaycastHook([other](const engine::Vector3&, const engine::Vector3& dir, float, int32_t) {
+    engine::RaycastHit hit;
+    if (dir.x > 0.0f) hit.collider = other;
+    return hit.collider ? std::optional<engine::RaycastHit>(hit) : std::nullopt;
+  });
+  shelltest::FakeZoneWorld world;
+  std::vector<std::unique_ptr<FakePawn>> owned;
+  std::vector<int32_t> keep;
+  for (int i = 0; i < 200; ++i) {
+    auto p = std::make_unique<FakePawn>();
+    p->id = i + 1;
+    p->position = {static_cast<float>((i % 20) - 10), 0.0f, static_cast<float>(i / 20) - 5.0f};
+    p->dead = i % 17 == 0;
+    if (i % 2 == 0) keep.push_back(p->id);
+    world.pawns.push_back(p.get());
+    owned.push_back(std::move(p));
+  }
+  world.notAttackable = {3, 30, 90};
+  const shelltest::FakeOrder order{keep};
+  const std::vector<int32_t> except{5, 6, 7};
+  FakePawn finder;
+  for (auto _ : state) {
+    auto found = VORN::FindNearbyPawns<FakePawn>(world, engine::Vector3::zero(), &finder, world.pawns,
+                                                 VORN::eNetSkillUseTargetType::ENEMY, 150, 12.0f, &except, order);
+    benchmark::DoNotOptimize(found);
+  }
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_FindNearbyPawns200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

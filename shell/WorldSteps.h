@@ -1,0 +1,154 @@
+#pragma once
+// The field world's target searches and the world manager's map opening,
+// step by step. They are templates over the owner, which the world layer's
+// ZoneWorld and WorldManager forward to, and over its pawn class. The
+// search owner answers:
+//   EnsureNavPath()                               makes the shared path object
+//   GetNavDistance(finder, from, to)              distance along the finder's agent
+//   FinderTargetOrderConditoin(finder, pos, kept, order, maxDistance)
+//                                                 the kept candidates in target order
+//   CheckGvgFindNearByPawn(candidate, finder)     the guild-battle rule
+//   IsTargetAttackPossible(pawnId, isBaron), IsTargetTeamSkillPossible(pawnId, isResurrection)
+//   IsDead(p), PawnId(p), Position(p), TableIndex(p), IsOnNavMesh(p)
+//   MonsterPartyIndex(p)                          std::optional: none for a non-monster
+//   CanAttackNavArea(p)                           a monster whose expansion allows it
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Physics.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/math/Vector3.h"
+#include "framework/BaseWorldManager.h"
+#include "framework/MapControl.h"
+#include "shell/Consts.h"
+#include "tables/gen/Enums.h"
+
+namespace VORN {
+
+namespace detail {
+
+inline bool Excluded(const std::vector<int32_t>* excepPawnIds_, int32_t pawnId) {
+  return excepPawnIds_ && std::find(excepPawnIds_->begin(), excepPawnIds_->end(), pawnId) != excepPawnIds_->end();
+}
+
+template <class World, class Pawn>
+bool TargetTypeAllows(World& world, Pawn* p, eNetSkillUseTargetType skillUseTargetType_) {
+  return skillUseTargetType_ == eNetSkillUseTargetType::ENEMY ? world.IsTargetAttackPossible(world.PawnId(p), false)
+                                                               : world.IsTargetTeamSkillPossible(world.PawnId(p), false);
+}
+
+inline bool HasColliderName(const std::string& name) {
+  static constexpr std::string_view kCollider = "collider";
+  auto it = std::search(name.begin(), name.end(), kCollider.begin(), kCollider.end(),
+                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return it != name.end();
+}
+
+// Nothing in the way, a collider volume, or another pawn.
+inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& targetPos) {
+  const engine::Vector3 towards = targetPos - finderPos_;
+  const engine::Vector3 direction =
+      towards.magnitude() < engine::Vector3::kEpsilon ? engine::Vector3::zero() : towards.normalized();
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(finderPos_ + engine::Vector3(0.0f, 1.0f, 0.0f), direction, hit)) return true;
+  engine::GameObject* go = hit.collider.Get();
+  if (HasColliderName(go->name())) return true;
+  return go->layer() == Consts::LAYER_INDEX_CHARACTER || go->layer() == Consts::LAYER_INDEX_MONSTER;
+}
+
+}  // namespace detail
+
+// The single best target among the candidates, as a T, or none.
+template <class T, class World, class Pawn, class Order>
+T* FindNearbyPawn(World& world, const engine::Vector3& finderPos_, Pawn* finderPawn_,
+                  const std::vector<Pawn*>& findPawns_, eNetSkillUseTargetType skillUseTargetType_, float maxDistance_,
+                  const std::vector<int32_t>* excepPawnIds_, eQuestDoningTargetType targetType_, int64_t targetIndex_,
+                  const Order& targetOrderCondition_) {
+  world.EnsureNavPath();
+  std::vector<Pawn*> kept;
+  for (Pawn* p : findPawns_) {
+    if (!p || world.IsDead(p) || detail::Excluded(excepPawnIds_, world.PawnId(p))) continue;
+    if (world.GetNavDistance(finderPawn_, finderPos_, world.Position(p)) > maxDistance_) continue;
+    if (!detail::TargetTypeAllows(world, p, skillUseTargetType_)) continue;
+    if (targetIndex_ != 0) {
+      if (targetType_ == eQuestDoningTargetType::MON_GROUP && world.MonsterPartyIndex(p) != targetIndex_) continue;
+      if (targetType_ == eQuestDoningTargetType::MONSTER && world.TableIndex(p) != targetIndex_) continue;
+      if (!world.IsOnNavMesh(p)) continue;
+    } else if (!world.CanAttackNavArea(p) && !world.IsOnNavMesh(p)) {
+      continue;
+    }
+    kept.push_back(p);
+  }
+  std::vector<Pawn*> ordered =
+      world.FinderTargetOrderConditoin(finderPawn_, finderPos_, kept, targetOrderCondition_, maxDistance_);
+  return ordered.empty() ? nullptr : dynamic_cast<T*>(ordered.front());
+}
+
+// Up to findCount_ targets as T (null where one is not a T); none when
+// findCount_ is 0. When the order keeps fewer than asked, the other kept
+// candidates come first, in their given order.
+template <class T, class World, class Pawn, class Order>
+std::optional<std::vector<T*>> FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* finderPawn_,
+                                               const std::vector<Pawn*>& findPawns_,
+                                               eNetSkillUseTargetType skillUseTargetType_, int32_t findCount_,
+                                               float maxDistance_, const std::vector<int32_t>* excepPawnIds_,
+                                               const Order& targetOrderCondition_) {
+  if (findCount_ == 0) return std::nullopt;
+  world.EnsureNavPath();
+  std::vector<Pawn*> kept;
+  for (Pawn* p : findPawns_) {
+    if (!p || world.IsDead(p) || !world.CheckGvgFindNearByPawn(p, finderPawn_)) continue;
+    const engine::Vector3 pos = world.Position(p);
+    if (maxDistance_ != 0.0f && engine::Vector3::Distance(finderPos_, pos) > maxDistance_) continue;
+    if (!detail::TargetTypeAllows(world, p, skillUseTargetType_)) continue;
+    if (detail::Excluded(excepPawnIds_, world.PawnId(p))) continue;
+    if (!detail::InLineOfSight(finderPos_, pos)) continue;
+    kept.push_back(p);
+  }
+  std::vector<Pawn*> ordered =
+      world.FinderTargetOrderConditoin(finderPawn_, finderPos_, kept, targetOrderCondition_, maxDistance_);
+  const size_t wanted = findCount_ < 0 ? 0 : static_cast<size_t>(findCount_);
+  std::vector<Pawn*> chosen;
+  if (ordered.size() < wanted) {
+    std::unordered_set<int32_t> inOrder;
+    for (Pawn* p : ordered) inOrder.insert(world.PawnId(p));
+    for (Pawn* p : kept) {
+      if (chosen.size() >= wanted - ordered.size()) break;
+      if (!inOrder.count(world.PawnId(p))) chosen.push_back(p);
+    }
+    chosen.insert(chosen.end(), ordered.begin(), ordered.end());
+  } else {
+    chosen.assign(ordered.begin(), ordered.begin() + static_cast<std::ptrdiff_t>(wanted));
+  }
+  std::vector<T*> out;
+  out.reserve(chosen.size());
+  for (Pawn* p : chosen) out.push_back(dynamic_cast<T*>(p));
+  return out;
+}
+
+// Loads the core map scene named after T and its part maps 1, 2, ... up to
+// the first that delivers none. The owner answers:
+//   LoadCoreMapSceneAsync<T>(callback(CoreMap*)), LoadPartMapSceneAsync(name, callback(PartMap*))
+template <class T, class Worlds>
+engine::Routine OpenMapSceneAsync(Worlds& worlds) {
+  engine::Ref<Arvelin::CoreMap> coreMap;
+  co_await worlds.template LoadCoreMapSceneAsync<T>([&coreMap](Arvelin::CoreMap* map) { coreMap = map; });
+  if (!coreMap) co_return;
+  const std::string coreName = T::StaticType().name;
+  Arvelin::BaseWorldManager::SetCoreMap(coreName, coreMap.Get());
+  for (int part = 1;; ++part) {
+    engine::Ref<Arvelin::PartMap> partMap;
+    co_await worlds.LoadPartMapSceneAsync(Arvelin::BaseWorldManager::MakePartMapName(coreName, part),
+                                          [&partMap](Arvelin::PartMap* map) { partMap = map; });
+    if (!partMap || !coreMap) co_return;
+    coreMap->SetPartMap(part, partMap.Get());
+  }
+}
+
+}  // namespace VORN
