@@ -10,12 +10,13 @@ checked.  Every row is checked against the schemas: the request id is the
 member <name> of eNetSendPID, the request and reply records exist, the reply
 is a member of eNetRecvPID, and one-way names begin with Ntfy.
 
-usage: VornGameRequests.py <rows> <schema_dir> <out_dir> <units> <file.fbs>...
+usage: VornGameRequests.py <rows> <schema_dir> <out_dir> <units> <slices> <file.fbs>...
 writes, in <out_dir>:
   GameRequestsForward.h  forward declarations for NetworkManager.h
   GameRequests.inc       the declarations, inside the class body
   GameRequests_<n>.cpp   the definitions, <units> translation units
-  GameRequestRows.h      every row, and the generated ones as X-macros
+  GameRequestRows.h      every row, and the generated ones as X-macros, whole
+                         and in <slices> slices
   GameRequestRecords.h   the records the generated methods name
 """
 import os
@@ -186,7 +187,7 @@ def fields_text(r):
     return ','.join('%s:%s%s' % (f.name, schema_type(f), '!' if f.secret else '') for f in r.table.fields)
 
 
-def rows_header(all_rows, gen):
+def rows_header(all_rows, gen, slices):
     out = [HEADER, '#pragma once', '', '#include <cstdint>', '', 'namespace VORN {', '',
            '// Every row: the request id, its reply id and name (-1 and "" for a one-way',
            '// request), and whether the method is written by hand.',
@@ -213,12 +214,23 @@ def rows_header(all_rows, gen):
     out.append('#define VORN_GAME_ONEWAY_REQUESTS(X) \\')
     out += ['  X(%s, "%s") \\' % (r.name, fields_text(r)) for r in gen if r.form == 'one-way']
     out.append('')
+    out.append('// The same rows in id order, cut in %d slices: P(...) for a paired row,' % slices)
+    out.append('// O(...) for a one-way one, so that code over all rows can be compiled apart.')
+    per = -(-len(gen) // slices)
+    for n in range(slices):
+        out.append('#define VORN_GAME_REQUESTS_SLICE_%d(P, O) \\' % n)
+        for r in gen[n * per:(n + 1) * per]:
+            if r.form == 'paired':
+                out.append('  P(%s, %s, "%s") \\' % (r.name, r.reply, fields_text(r)))
+            else:
+                out.append('  O(%s, "%s") \\' % (r.name, fields_text(r)))
+        out.append('')
     return '\n'.join(out) + '\n'
 
 
 def main(argv):
-    rows_path, schema_dir, out_dir, units = argv[1], argv[2], argv[3], int(argv[4])
-    rels = sorted(argv[5:])
+    rows_path, schema_dir, out_dir, units, slices = argv[1], argv[2], argv[3], int(argv[4]), int(argv[5])
+    rels = sorted(argv[6:])
     try:
         files = [fr.parse_file(schema_dir, r) for r in rels]
         fr.resolve(files)
@@ -242,7 +254,7 @@ def main(argv):
     common_enums = {'common/Enums.fbs'}
     fr.write_file(os.path.join(out_dir, 'GameRequestsForward.h'), forward(gen, common_enums))
     fr.write_file(os.path.join(out_dir, 'GameRequests.inc'), declarations(gen))
-    fr.write_file(os.path.join(out_dir, 'GameRequestRows.h'), rows_header(rows, gen))
+    fr.write_file(os.path.join(out_dir, 'GameRequestRows.h'), rows_header(rows, gen, slices))
     records = [HEADER, '#pragma once', ''] + record_headers(gen, tables_file)
     fr.write_file(os.path.join(out_dir, 'GameRequestRecords.h'), '\n'.join(records) + '\n')
     # rows of one schema file share a unit, so each unit includes few records

@@ -2,12 +2,19 @@
 
 #include <array>
 #include <cmath>
+#include <istream>
+#include <iterator>
+#include <ostream>
 
+#include "engine/Navigation.h"
 #include "runtime/Brotli.h"
 #include "runtime/Convert.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "tables/TableManager.h"
+#include "messages/common/Records_generated.h"
+#include "messages/common/Records_records.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
 
 namespace VORN {
@@ -18,6 +25,44 @@ std::vector<uint8_t> Extensions::CompressToBrotli(std::span<const uint8_t> rawDa
 
 std::vector<uint8_t> Extensions::DecompressFromBrotli(std::span<const uint8_t> rawData) {
   return runtime::BrotliDecompress(rawData);
+}
+
+namespace {
+
+std::vector<uint8_t> ReadAll(std::istream& in) {
+  std::vector<uint8_t> bytes;
+  char chunk[16384];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    const auto got = static_cast<size_t>(in.gcount());
+    if (got > runtime::kBrotliMaxDecodedBytes - bytes.size())
+      throw runtime::InvalidDataException("input stream is longer than " +
+                                          std::to_string(runtime::kBrotliMaxDecodedBytes) + " bytes");
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  return bytes;
+}
+
+void WriteAll(std::ostream& out, const std::vector<uint8_t>& bytes) {
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+std::vector<uint8_t> Extensions::CompressToBrotli(std::istream& inStream, int quality, int window) {
+  return CompressToBrotli(ReadAll(inStream), quality, window);
+}
+
+void Extensions::CompressToBrotli(std::istream& inStream, std::ostream& destStream, int quality, int window) {
+  WriteAll(destStream, CompressToBrotli(inStream, quality, window));
+}
+
+std::vector<uint8_t> Extensions::DecompressFromBrotli(std::istream& inStream) {
+  return DecompressFromBrotli(ReadAll(inStream));
+}
+
+void Extensions::DecompressFromBrotli(std::istream& inStream, std::ostream& destStream) {
+  WriteAll(destStream, DecompressFromBrotli(inStream));
 }
 
 bool Extensions::ContainNoneASCII(std::string_view text) {
@@ -42,6 +87,111 @@ bool Extensions::IsLessDistance(const engine::Vector3& from, const engine::Vecto
   const float dx = from.x - to.x, dy = from.y - to.y, dz = from.z - to.z;
   return dx * dx + dy * dy + dz * dz <= distance * distance;
 }
+
+bool Extensions::IsNaN(const engine::Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+
+engine::Color Extensions::GetItemGradeColor(eNetGradeType gradeType_) {
+  const char* html = nullptr;
+  switch (gradeType_) {
+    case eNetGradeType::NORMAL: html = "#ffffffff"; break;
+    case eNetGradeType::MAGIC: html = "#69af50ff"; break;
+    case eNetGradeType::RARE: html = "#5a96e6ff"; break;
+    case eNetGradeType::EPIC: html = "#d7a0ffff"; break;
+    case eNetGradeType::LEGENDARY: html = "#fac337ff"; break;
+    case eNetGradeType::MYTHIC: html = "#f07319ff"; break;
+    default: return engine::Color::white();
+  }
+  engine::Color c;
+  return engine::ColorUtility::TryParseHtmlString(html, c) ? c : engine::Color::white();
+}
+
+engine::Color Extensions::GetItemGradeColor(const tbl::cItemBasicTable_Record& itemBasicData_) {
+  return GetItemGradeColor(itemBasicData_.ITEM_GRADE_TYPE);
+}
+
+std::string Extensions::ToLocalizeString(eNetCurrencyType type_) {
+  // flatc's name table gives "" for a value without a member; the runtime wrote the number.
+  std::string name = EnumNameeNetCurrencyType(type_);
+  if (name.empty()) name = std::to_string(static_cast<int32_t>(type_));
+  return TableManager::GetLocalizeString("ITEM_TYPE2_" + name);
+}
+
+eInventorySubFilterType Extensions::ToFilterType(eNetItemSubType t) {
+  using S = eNetItemSubType;
+  using F = eInventorySubFilterType;
+  switch (t) {
+#define VORN_SAME(name) \
+  case S::name:         \
+    return F::name;
+    VORN_SAME(WEAPON) VORN_SAME(ARMOR) VORN_SAME(BELT) VORN_SAME(GLOVE) VORN_SAME(SHOES) VORN_SAME(EARRING)
+    VORN_SAME(NECKLACE) VORN_SAME(RING) VORN_SAME(ARTIFACT) VORN_SAME(BACK) VORN_SAME(CHAR_GACHA) VORN_SAME(BUFF)
+    VORN_SAME(FOOD) VORN_SAME(TELEPORT_SCROLL) VORN_SAME(RANDOM_BOX) VORN_SAME(PACKAGE_BOX) VORN_SAME(CHOICE_BOX)
+    VORN_SAME(EXP_ITEM) VORN_SAME(ELEVATE_ITEM) VORN_SAME(REPLACE_TICKET) VORN_SAME(PERSUASION_TICKET)
+    VORN_SAME(COUNTRESET_TICKET) VORN_SAME(STANCE_UNRESTRICTION_ITEM) VORN_SAME(TIME_CHARGE) VORN_SAME(REIN_SCROLL)
+    VORN_SAME(ENCHANT_STONE) VORN_SAME(RAID_TICKET) VORN_SAME(ALL_BOSS_RAID_TICKET) VORN_SAME(SKILL_REIN_BOOK)
+    VORN_SAME(WEAPON_REIN_STONE) VORN_SAME(DEFENSE_REIN_STONE) VORN_SAME(ACCESSARY_REIN_STONE)
+    VORN_SAME(ARTIFACT_REIN_STONE) VORN_SAME(ARTIFACT_RISE_PIECE) VORN_SAME(ARTIFACT_RISE_DUST)
+    VORN_SAME(PET_INCUBATION_EGG) VORN_SAME(MATERIAL) VORN_SAME(USE_QUEST)
+#undef VORN_SAME
+    case S::HP_POTION:
+    case S::SP_POTION:
+    case S::MIX_POTION:
+    case S::CALL_MOB_SCROLL:
+    case S::SOUL_CRYSTAL:
+    case S::PET_SUMMON_TICKET:
+    case S::BACK_SUMMON_TICKET:
+    case S::BUFF_POTION:
+    case S::FAMILY_NAME_CHANGE_ITEM:
+      return F::POTION;
+    default:
+      return F::MISCELLANEOUS_ITEM;
+  }
+}
+
+eNetEquipType Extensions::ToEquipType(eNetItemSubType netItemSubType_) {
+  const eNetEquipType* v = TableManager::itemSubTypeToEquipType().Find(netItemSubType_);
+  return v ? *v : eNetEquipType{};
+}
+
+eNetItemSubType Extensions::ToItemSubType(eNetEquipType equipType_) {
+  const eNetItemSubType* v = TableManager::equipTypeToItemSubType().Find(equipType_);
+  return v ? *v : eNetItemSubType::NONE;
+}
+
+eNetItemSubType Extensions::ToItemSubType(std::string_view equipType_) {
+  const eNetItemSubType* v = TableManager::stringToItemSubType().Find(std::string(equipType_));
+  return v ? *v : eNetItemSubType::NONE;
+}
+
+engine::Vector3 Extensions::ToSamplePosition(const engine::Vector3& pos_) {
+  if (pos_.sqrMagnitude() < 1e-10f) return pos_;
+  engine::NavMeshHit hit;
+  auto sample = [&hit](const engine::Vector3& at, float distance) {
+    return engine::NavMesh::SamplePosition(at, hit, distance, engine::NavMesh::AllAreas);
+  };
+  for (int i = 0; i < 100; ++i) {
+    const engine::Vector3 step(0, static_cast<float>(i), 0);
+    if (sample(pos_ + step, 1.0f) || sample(pos_ - step, 1.0f)) return hit.position;
+  }
+  for (int r = 0; r < 50; ++r)
+    if (sample(pos_, static_cast<float>(r))) return hit.position;
+  return pos_;
+}
+
+engine::Vector3 Extensions::ToSamplePosition(const NetPacket::sNetPositionT& pos_) {
+  return ToSamplePosition(engine::Vector3(pos_.X, pos_.Y, pos_.Z));
+}
+
+engine::Vector3 Extensions::ToSamplePosition(const NetPacket::sNetPosition& pos_) {
+  engine::NavMeshHit hit;
+  if (engine::NavMesh::SamplePosition({pos_.X(), pos_.Y() + 50.0f, pos_.Z()}, hit, 100.0f, engine::NavMesh::AllAreas))
+    return hit.position;
+  return {pos_.X(), pos_.Y(), pos_.Z()};
+}
+
+engine::Vector3 Extensions::ToVector3(const NetPacket::sNetPositionT& p) { return {p.X, p.Y, p.Z}; }
+engine::Vector3 Extensions::ToVector3(const NetPacket::sNetPosition& p) { return {p.X(), p.Y(), p.Z()}; }
+engine::Vector3 Extensions::ToVector3(const NetPacket::sNetVector3T& p) { return {p.X, p.Y, p.Z}; }
 
 std::string Extensions::ToStringLevelTier(int level) {
   struct Band {

@@ -4,18 +4,27 @@
 // remaining-time texts, NPC shop look-ups, index tests and the typed reading of
 // a window's argument list.
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Any.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "messages/common/Enums_generated.h"
 #include "tables/gen/Enums.h"
 
 namespace VORN::tbl {
 struct cNPCBasicTable_Record;
-}
+struct cItemBasicTable_Record;
+}  // namespace VORN::tbl
+namespace VORN::NetPacket {
+struct sNetPositionT;
+struct sNetPosition;
+struct sNetVector3T;
+}  // namespace VORN::NetPacket
 
 namespace VORN {
 
@@ -28,6 +37,12 @@ class Extensions {
   // throws runtime::InvalidDataException for a corrupt or oversized stream.
   static std::vector<uint8_t> CompressToBrotli(std::span<const uint8_t> rawData, int quality = 1, int window = 22);
   static std::vector<uint8_t> DecompressFromBrotli(std::span<const uint8_t> rawData);
+  // The stream forms read the whole input first; an input stream longer than
+  // the unpacking cap is refused with runtime::InvalidDataException.
+  static std::vector<uint8_t> CompressToBrotli(std::istream& inStream, int quality = 1, int window = 22);
+  static void CompressToBrotli(std::istream& inStream, std::ostream& destStream, int quality = 1, int window = 22);
+  static std::vector<uint8_t> DecompressFromBrotli(std::istream& inStream);
+  static void DecompressFromBrotli(std::istream& inStream, std::ostream& destStream);
 
   // True when no character is above code 127 (also for the empty text).
   static bool ContainNoneASCII(std::string_view text);
@@ -37,6 +52,31 @@ class Extensions {
   static bool IsAllSelectMode(eTeamSelectMode type_);
   static bool IsHoldingMode(eTeamSelectMode type_);
   static bool IsLessDistance(const engine::Vector3& from, const engine::Vector3& to, float distance);
+  static bool IsNaN(const engine::Vector3& v);
+
+  // NORMAL to MYTHIC have their colours; any other grade is opaque white.
+  static engine::Color GetItemGradeColor(eNetGradeType gradeType_);
+  static engine::Color GetItemGradeColor(const tbl::cItemBasicTable_Record& itemBasicData_);
+  // The game text of "ITEM_TYPE2_" and the currency's member name.
+  static std::string ToLocalizeString(eNetCurrencyType type_);
+
+  static eInventorySubFilterType ToFilterType(eNetItemSubType netItemSubType_);
+  // Through the table manager's maps; a value they lack gives NONE.
+  static eNetEquipType ToEquipType(eNetItemSubType netItemSubType_);
+  static eNetItemSubType ToItemSubType(eNetEquipType equipType_);
+  static eNetItemSubType ToItemSubType(std::string_view equipType_);
+
+  // Snaps onto the navigation mesh (all areas): up to 100 raised and lowered
+  // samples within 1, then 50 widening ones; the zero vector and a position
+  // nothing reaches come back unchanged.
+  static engine::Vector3 ToSamplePosition(const engine::Vector3& pos_);
+  static engine::Vector3 ToSamplePosition(const NetPacket::sNetPositionT& pos_);
+  // One sample within 100 around (X, Y + 50, Z).
+  static engine::Vector3 ToSamplePosition(const NetPacket::sNetPosition& pos_);
+
+  static engine::Vector3 ToVector3(const NetPacket::sNetPositionT& pos_);
+  static engine::Vector3 ToVector3(const NetPacket::sNetPosition& pos_);
+  static engine::Vector3 ToVector3(const NetPacket::sNetVector3T& pos_);
 
   static std::string ToStringLevelTier(int level);
   static std::string ToStringRemainTime(int64_t seconds, eContentsType contentType_);

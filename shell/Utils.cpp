@@ -9,7 +9,13 @@
 #include "runtime/Exceptions.h"
 #include "shell/BuildSettingDocument.h"
 #include "shell/ConfigManager.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "shell/ClientStateServices.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cItemFunctionTable.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cMapLimitTable.h"
 
 namespace VORN {
 
@@ -42,6 +48,31 @@ std::string ResetTimeText(PopupServices& p) {
   const size_t first = raw.find_first_not_of(" \t\r\n\v\f");
   if (first == std::string::npos) return "00:00:00";
   return raw.substr(first, raw.find_last_not_of(" \t\r\n\v\f") - first + 1);
+}
+
+using ChargeRecords = std::vector<std::shared_ptr<tbl::cItemFunctionTable_Record>>;
+
+// The charge items of a map limit, in table order; none without the limit record.
+std::optional<ChargeRecords> ChargeItems(int64_t limitMapIndex) {
+  const cMapLimitTable* limits = TableManager::mapLimitTable();
+  cMapLimitTable::RecordPtr limit;
+  if (!limits || !limits->TryGetRecord(cMapLimitTable::Key(limitMapIndex), limit) || !limit) return std::nullopt;
+  ChargeRecords found;
+  const cItemFunctionTable* functions = TableManager::itemFunctionTable();
+  if (functions && functions->Records())
+    for (const auto& entry : *functions->Records())
+      if (entry.value->ITEM_FUNCTION_TYPE == eNetItemFunctionType::LIMIT_MAP_CHARGE &&
+          entry.value->ITEM_FUNCTION_VALUE_01 == limit->MAP_LIMIT_INDEX)
+        found.push_back(entry.value);
+  return found;
+}
+
+void BindClick(engine::Button& button, int64_t limitMapIndex, ChargeRecords records, std::function<void()> action) {
+  // The button does only this afterwards; its listeners go with it.
+  button.onClick().RemoveAllListeners();
+  button.onClick().AddListener([limitMapIndex, records = std::move(records), action = std::move(action)] {
+    ClientStateServices::Get().UseChargeItem(limitMapIndex, records, action);
+  });
 }
 
 }  // namespace
@@ -254,6 +285,23 @@ void Utils::OpenCheckBoxPopup(const std::string& configKey_, std::string title_,
   };
   s.onClosed = [] { Popups().CloseDialog(eDialogWindow::Consent); };
   Popups().OpenDialog(eDialogWindow::Consent, std::move(s));
+}
+
+void Utils::OpenPopup_DugeonChargeTicket(engine::Button& uibutton_, int64_t limitMapIndex_,
+                                         std::function<void()> action_) {
+  if (limitMapIndex_ != 0) {
+    std::optional<ChargeRecords> records = ChargeItems(limitMapIndex_);
+    if (!records || records->empty()) return;
+    BindClick(uibutton_, limitMapIndex_, std::move(*records), std::move(action_));
+    return;
+  }
+  const cMapBasicTable* maps = TableManager::mapBasicTable();
+  cMapBasicTable::RecordPtr map;
+  if (!maps || !maps->TryGetRecord(cMapBasicTable::Key(ClientStateServices::Get().curMapIndex()), map) || !map) return;
+  std::optional<ChargeRecords> records = ChargeItems(map->mapLimitIndex);
+  const bool show = records && !records->empty();
+  if (uibutton_.gameObject()) uibutton_.gameObject()->SetActive(show);
+  if (show) BindClick(uibutton_, map->mapLimitIndex, std::move(*records), std::move(action_));
 }
 
 }  // namespace VORN

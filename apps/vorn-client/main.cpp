@@ -1,21 +1,36 @@
-// The game client's entry: runs the engine's frame loop from the wall clock
-// at the target frame rate until a quit request (Ctrl-C, SIGTERM or the game
-// itself) or the end of a bounded run, then reports what it did.
+// The game client's entry: registers the game's scenes and what this build
+// has of the layers above the shell, loads the init scene and runs the
+// engine's frame loop from the wall clock at the target frame rate. It prints
+// each manager as its creation step ends, each scene reached and what the
+// start mode waits on. It ends through the client's own quit at the end of a
+// bounded run or on Ctrl-C (SIGINT, SIGTERM), or when the game itself quits.
 //
-//   vorn-client [--seconds S] [--frames N]
+//   vorn-client [--seconds S] [--frames N] [--content DIR]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include <chrono>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/Utils.h"
+#include "net/http/NetHttpClients.h"
+#include "net/tcp/NetworkManager.h"
+#include "shell/GameMain.h"
+#include "shell/GameScenes.h"
+#include "shell/GameServices.h"
+#include "shell/SceneManager.h"
+#include "shell/Utils.h"
 
 namespace {
 
@@ -31,26 +46,102 @@ bool ParsePositive(const char* text, double& out) {
   return true;
 }
 
+// The progress a person starting the client wants to see.
+class ConsoleProgress final : public VORN::IGameProgress {
+ public:
+  void OnManagerStep(int step, std::string_view name, bool built) override {
+    std::printf("vorn: step %2d  %.*s%s\n", step, static_cast<int>(name.size()), name.data(),
+                built ? "" : "  (not built)");
+    std::fflush(stdout);
+  }
+  void OnSceneReached(std::string_view sceneName) override {
+    std::printf("vorn: scene %.*s\n", static_cast<int>(sceneName.size()), sceneName.data());
+    std::fflush(stdout);
+  }
+  void OnWaiting(std::string_view what) override {
+    std::printf("vorn: waiting: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::fflush(stdout);
+  }
+};
+
+// Messages and dialogs, until the window layer shows them.
+class ConsolePopups final : public VORN::PopupServices {
+ public:
+  void OpenMessagePanel(const std::string& text, std::optional<bool>) override {
+    std::printf("vorn: message: %s\n", text.c_str());
+  }
+  void OpenDialog(VORN::eDialogWindow, VORN::DialogSetup setup) override {
+    std::printf("vorn: dialog: %s: %s\n", setup.title.c_str(), setup.contents.c_str());
+    std::fflush(stdout);
+  }
+};
+
+// The network layer as the main object drives it.
+class AppNetwork final : public VORN::IGameNetwork {
+ public:
+  void Initialize(engine::Behaviour* driver) override {
+    VORN::NetworkManager::inst().Initialize(nullptr, driver);
+    _http.Initialize(driver, nullptr);
+  }
+  void Update() override { VORN::NetworkManager::inst().Pump(); }
+  void OnApplicationPause(bool pause) override { VORN::NetworkManager::inst().OnApplicationPause(pause); }
+  void OnApplicationQuit() override { VORN::NetworkManager::inst().OnApplicationQuit(); }
+  void AllDisconnect() override { VORN::NetworkManager::inst().AllDisconnect(); }
+  bool SetLoginAddress(const std::string& address, int32_t port) override {
+    return _http.HttpLogin().SetAddress(address, port, "application/octet-stream");
+  }
+
+ private:
+  VORN::NetHttpClients _http;
+};
+
+// NetworkManager::SendToStartScene's scene request.
+class AppNetScenes final : public VORN::INetSceneManager {
+ public:
+  void OpenStartScene(bool showLoadingScreen) override {
+    if (VORN::SceneManager* scenes = VORN::SceneManager::inst()) {
+      scenes->OpenScene(VORN::eSceneType::GAME_01_START, showLoadingScreen);
+    }
+  }
+};
+
+// Every file under the content folder is an asset keyed by its relative path
+// without the extension ("PatchTable.bytes" is "PatchTable").
+int RegisterContent(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int count = 0;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    fs::path relative = fs::relative(it->path(), folder, ec);
+    if (ec) continue;
+    fs::path key = relative;
+    key.replace_extension();
+    if (engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 2.0;
   double maxFrames = 0.0;
+  std::string content;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc && ParsePositive(argv[i + 1], seconds)) {
       ++i;
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && ParsePositive(argv[i + 1], maxFrames)) {
       ++i;
+    } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
+      content = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: vorn-client [--seconds S] [--frames N]\n");
+      std::fprintf(stderr, "usage: vorn-client [--seconds S] [--frames N] [--content DIR]\n");
       return 2;
     }
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  // Until the game main object drives the loop, say plainly what this is.
-  std::printf("vorn-client: runs the engine's frame loop only; the game (start scene, sign-in, servers)\n"
-              "is not wired in yet, so nothing is shown or sent. Stops after the time or frame limit.\n");
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point origin = Clock::now();
@@ -62,12 +153,33 @@ int main(int argc, char** argv) {
   engine::Engine::AddFramePump(engine::FramePhase::EndOfFrame,
                                [] { engine::PlayerPrefs::FlushIfDue(engine::Time::realtimeSinceStartup()); });
 
+  if (!content.empty()) {
+    if (!std::filesystem::is_directory(content)) {
+      std::fprintf(stderr, "vorn-client: --content %s: not a folder\n", content.c_str());
+      return 2;
+    }
+    engine::AssetCatalogue::SetContentFolder(content);
+    std::printf("vorn: content %s (%d files)\n", content.c_str(), RegisterContent(content));
+  } else {
+    std::printf("vorn: no --content folder: documents and tables will be missing\n");
+  }
+
+  auto netScenes = std::make_shared<AppNetScenes>();
+  VORN::NetworkManager::inst().SetServices(VORN::NetServices{nullptr, netScenes.get(), nullptr});
+  VORN::GameServices services;
+  services.network = std::make_shared<AppNetwork>();
+  services.progress = std::make_shared<ConsoleProgress>();
+  VORN::GameServices::Set(services);
+  VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>());
+  VORN::RegisterGameScenes();
+  engine::SceneManager::LoadScene(VORN::SceneManager::SCENE_NAMES[0]);
+
   Clock::time_point last = Clock::now();
   Clock::time_point next = last;
   const Clock::time_point stopAt = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   long frames = 0;
   double busySeconds = 0.0;
-  const char* reason = "time limit";
+  const char* reason = nullptr;
   for (;;) {
     const Clock::time_point now = Clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
@@ -75,19 +187,20 @@ int main(int argc, char** argv) {
     engine::Engine::Tick(dt);
     ++frames;
     busySeconds += std::chrono::duration<double>(Clock::now() - now).count();
-    if (g_signalled) {
-      engine::Engine::RequestQuit();
-      reason = "signal";
-    }
     if (engine::Engine::IsQuitRequested()) {
-      if (!g_signalled) reason = "quit request";
+      if (!reason) reason = "the game's quit";
       break;
     }
-    if (maxFrames > 0.0 && static_cast<double>(frames) >= maxFrames) {
+    if (g_signalled) {
+      reason = "signal";
+    } else if (maxFrames > 0.0 && static_cast<double>(frames) >= maxFrames) {
       reason = "frame limit";
-      break;
+    } else if (Clock::now() >= stopAt) {
+      reason = "time limit";
     }
-    if (Clock::now() >= stopAt) break;
+    // The client's own quit: the quit flag first, then the engine's quit,
+    // which ends the loop after one more frame.
+    if (reason && !Arvelin::Utils::App::IsQuit) Arvelin::Utils::App::QuitPlayer();
     const int fps = engine::Engine::targetFrameRate();
     if (fps > 0) {
       next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -99,6 +212,8 @@ int main(int argc, char** argv) {
   engine::PlayerPrefs::OnQuit();
   const double elapsed = std::chrono::duration<double>(Clock::now() - origin).count();
   engine::Engine::Reset();
+  VORN::GameServices::Reset();
+  VORN::NetworkManager::inst().SetServices({});
   std::printf("vorn-client: ran %ld frames in %.2f s (target %d fps, engine time %.3f ms per frame); stopped by %s\n",
               frames, elapsed, engine::Engine::targetFrameRate(), frames ? busySeconds * 1000.0 / frames : 0.0, reason);
   return 0;

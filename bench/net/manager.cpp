@@ -14,6 +14,7 @@
 
 #include "tests/support/AllocationCounter.h"
 #include "engine/Log.h"
+#include "engine/math/Vector3.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
@@ -76,11 +77,8 @@ void BM_IdlePump(benchmark::State& state) {
 }
 BENCHMARK(BM_IdlePump);
 
-void BM_SendItemEquip(benchmark::State& state) {
-  InstallKeys();
-  DiscardPeer peer;
-  VORN::NetworkManager::ResetInstance();
-  auto& nm = VORN::NetworkManager::inst();
+// The game connection to a discarding peer; false when it did not come up.
+bool ConnectGame(VORN::NetworkManager& nm, const DiscardPeer& peer) {
   nm.Initialize(nullptr, nullptr);
   bool connected = false;
   nm.Connect(VORN::eNetServerType::GAME, "127.0.0.1", peer.port(), [&](bool ok) { connected = ok; });
@@ -88,23 +86,53 @@ void BM_SendItemEquip(benchmark::State& state) {
     nm.Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (!connected) {
+  return connected;
+}
+
+// Sends one request per iteration and counts allocations and how often the
+// shared builder's storage moved (it is cleared, never regrown, per send).
+template <class Send>
+void MeasureSends(benchmark::State& state, uint16_t replyId, Send send) {
+  InstallKeys();
+  DiscardPeer peer;
+  VORN::NetworkManager::ResetInstance();
+  auto& nm = VORN::NetworkManager::inst();
+  if (!ConnectGame(nm, peer)) {
     state.SkipWithError("no loopback connection");
     return;
   }
   auto* game = nm.GetNetClient(VORN::eNetServerType::GAME);
+  send(nm);  // the builder takes its storage on first use
+  const uint8_t* storage = nm._bufferBuilder().GetCurrentBufferPointer();
+  int64_t moved = 0;
   const uint64_t before = vorn::test::AllocationCount();
   for (auto _ : state) {
-    nm.SendItemEquip(5001, {1, 2, 3}, nullptr);
+    send(nm);
+    moved += nm._bufferBuilder().GetCurrentBufferPointer() != storage;
     // Requests never answered pile up; keep the registry as a steady state would.
-    if (game->PendingCount(609) > 64) game->ClearPending();
+    if (game->PendingCount(replyId) > 64) game->ClearPending();
   }
   state.counters["allocs/send"] =
       static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["builder moves"] = static_cast<double>(moved);
   nm.Disconnect(VORN::eNetServerType::GAME, false);
   VORN::NetworkManager::ResetInstance();
 }
+
+void BM_SendItemEquip(benchmark::State& state) {
+  MeasureSends(state, 609, [](VORN::NetworkManager& nm) { nm.SendItemEquip(5001, {1, 2, 3}, nullptr); });
+}
 BENCHMARK(BM_SendItemEquip);
+
+// Four heroes, as the field sends them.
+void BM_SendMove(benchmark::State& state) {
+  const int32_t ids[] = {11, 12, 13, 14};
+  const engine::Vector3 pos[] = {{1, 0, 2}, {3, 0, 4}, {5, 0, 6}, {7, 0, 8}};
+  const float dir[] = {0, 90, 180, 270};
+  const float speed[] = {5, 5, 5, 5};
+  MeasureSends(state, 106, [&](VORN::NetworkManager& nm) { nm.SendMove(ids, pos, dir, speed, nullptr); });
+}
+BENCHMARK(BM_SendMove);
 
 }  // namespace
 

@@ -106,7 +106,8 @@ class NetworkManager : public TcpClientNtfyManager {
   static bool IsIgnorePairPacket(uint32_t sendId);
   // Frames the finished message in the shared builder, scrambles it and
   // queues it on its connection; false (with an error) when it is too
-  // large for a frame, no key table is configured or the connection is down.
+  // large for a frame, belongs to the login connection (never opened), no
+  // key table is configured or the connection is down.
   bool UpdatePacketBuffer(uint32_t sendId);
   void RemoveRecvPairPacketCallback(uint32_t replyId);
   void OnRegistPkt();
@@ -121,8 +122,8 @@ class NetworkManager : public TcpClientNtfyManager {
   void SendPairedFrame(uint32_t sendId, RecvCompletion completion);
 
   // The Move request, built in the shared builder from four parallel arrays
-  // (pos_, dir_ and speed_ at least as long as pawnIds_); the reply is read
-  // in place, each hero it names handed to onResponse.
+  // of one length (others are refused: nothing is sent or awaited); the
+  // reply is read in place, each hero it names handed to onResponse.
   using MoveCorrectionFn = std::function<void(const NetPacket::C2S::MoveCorrection&)>;
   void SendMove(std::span<const int32_t> pawnIds_, std::span<const engine::Vector3> pos_, std::span<const float> dir_,
                 std::span<const float> speed_, MoveCorrectionFn onResponse);

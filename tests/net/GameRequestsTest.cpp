@@ -7,16 +7,10 @@
 // the pairing cases follow.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <tuple>
-#include <type_traits>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -25,302 +19,25 @@
 #include "engine/math/Vector3.h"
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/Ids_records.h"
+#include "messages/c2s/Instance_records.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/c2s/PacketIds.h"
+#include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
-#include "messages/common/TableRegistry.h"
-#include "net/requests/GameRequestRecords.h"
 #include "net/requests/GameRequestRows.h"
 #include "net/tcp/NetLog.h"
-#include "net/tcp/NetworkManager.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/net/RequestSweep.h"
 
 namespace {
 
+using namespace nettest;
 using namespace VORN::NetPacket::C2S;
-using json = nlohmann::json;
 using VORN::eNetServerType;
-using VORN::NetworkManager;
-using VORN::NetPacket::NetList;
-using VORN::NetPacket::Samples::TableInfo;
 using vorn::test::FrameServer;
 using vorn::test::MessageCodec;
 using vorn::test::ServerFrame;
-
-const std::string kC2S = "VORN.NetPacket.C2S.";
-
-const TableInfo& Table(const std::string& fullName) {
-  static const auto index = [] {
-    std::unordered_map<std::string, const TableInfo*> m;
-    for (const auto& t : VORN::NetPacket::Samples::AllTables()) m[t.fullName] = &t;
-    return m;
-  }();
-  const auto it = index.find(fullName);
-  if (it == index.end()) throw std::runtime_error("no table " + fullName);
-  return *it->second;
-}
-
-// What the servers answer to request `sendId`: a sample of its reply record.
-std::vector<uint8_t> ReplyBytes(const std::string& reply, int seed) {
-  return Table(kC2S + "sNetRecv_" + reply).packSample(seed);
-}
-
-// ---- Sentinels. A parameter k takes slot 8k+7, element e of a list slot
-// 8k+e. Integers fill their width and sign, so a narrower, wider or
-// differently signed parameter shows.
-int Seed(uint32_t id, int slot) { return static_cast<int>(id) * 256 + slot; }
-
-uint64_t IntSentinel(int bits, bool isSigned, uint32_t id, int slot) {
-  const uint64_t narrow = static_cast<uint64_t>(id % 64) * 256 + static_cast<uint64_t>(slot) + 1;
-  const uint64_t wide = static_cast<uint64_t>(id) * 256 + static_cast<uint64_t>(slot) + 1;
-  switch (bits) {
-    case 8: return (isSigned ? 0x40u : 0x80u) | (static_cast<uint64_t>(slot) & 0x3Fu);
-    case 16: return (isSigned ? 0x4000u : 0x8000u) | narrow;
-    case 32: return (isSigned ? 0x40000000ull : 0x80000000ull) | wide;
-    default: return (isSigned ? 1ull << 62 : 1ull << 63) | wide;
-  }
-}
-bool BoolSentinel(int slot, int variant) { return (slot / 8 + slot % 8 + variant) % 2 == 0; }
-float FloatSentinel(int slot) { return static_cast<float>(slot + 1) + 0.5f; }
-std::string TextSentinel(uint32_t id, int slot) {
-  return "[s" + std::to_string(id) + "." + std::to_string(slot) + "]";
-}
-// Variant 0 fills everything; 1 and 2 give the texts, records and lists
-// alternately null and empty (1 starting with null), and flip the flags.
-enum class Fill { Value, Null, Empty };
-Fill NullableFill(int variant, int nullableIndex) {
-  if (variant == 0) return Fill::Value;
-  return (nullableIndex + variant) % 2 == 1 ? Fill::Null : Fill::Empty;
-}
-
-struct ReplyProbe {
-  int calls = 0;
-  bool matched = false;
-};
-
-struct ArgCtx {
-  uint32_t id = 0;
-  int variant = 0;
-  ReplyProbe* probe = nullptr;
-  int replySeed = 0;
-};
-
-template <class T>
-struct IsNullable : std::false_type {};
-template <>
-struct IsNullable<std::optional<std::string>> : std::true_type {};
-template <class R>
-struct IsNullable<std::shared_ptr<R>> : std::true_type {};
-template <class E>
-struct IsNullable<NetList<E>> : std::true_type {};
-
-template <class R>
-std::shared_ptr<R> SampleRecord(int seed) {
-  using Tab = typename R::TableType;
-  return VORN::NetPacket::Decode<Tab>(Table(VORN::NetPacket::RecordTraits<Tab>::FullName).packSample(seed));
-}
-
-template <class T>
-T Element(const ArgCtx& c, int slot) {
-  if constexpr (std::is_same_v<T, bool>) {
-    return BoolSentinel(slot, c.variant);
-  } else if constexpr (std::is_floating_point_v<T>) {
-    return FloatSentinel(slot);
-  } else if constexpr (std::is_enum_v<T>) {
-    using U = std::underlying_type_t<T>;
-    return static_cast<T>(static_cast<U>(IntSentinel(sizeof(U) * 8, std::is_signed_v<U>, c.id, slot)));
-  } else if constexpr (std::is_integral_v<T>) {
-    return static_cast<T>(IntSentinel(sizeof(T) * 8, std::is_signed_v<T>, c.id, slot));
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return TextSentinel(c.id, slot);
-  } else {
-    return SampleRecord<typename T::element_type>(Seed(c.id, slot));
-  }
-}
-
-template <class T>
-struct Maker {
-  static T Make(const ArgCtx& c, int k, int) { return Element<T>(c, 8 * k + 7); }
-};
-template <>
-struct Maker<std::optional<std::string>> {
-  static std::optional<std::string> Make(const ArgCtx& c, int k, int j) {
-    switch (NullableFill(c.variant, j)) {
-      case Fill::Null: return std::nullopt;
-      case Fill::Empty: return std::string();
-      default: return TextSentinel(c.id, 8 * k + 7);
-    }
-  }
-};
-template <class R>
-struct Maker<std::shared_ptr<R>> {
-  static std::shared_ptr<R> Make(const ArgCtx& c, int k, int j) {
-    switch (NullableFill(c.variant, j)) {
-      case Fill::Null: return nullptr;
-      case Fill::Empty: return std::make_shared<R>();
-      default: return SampleRecord<R>(Seed(c.id, 8 * k + 7));
-    }
-  }
-};
-template <class E>
-struct Maker<NetList<E>> {
-  static NetList<E> Make(const ArgCtx& c, int k, int j) {
-    NetList<E> list;
-    switch (NullableFill(c.variant, j)) {
-      case Fill::Null: break;
-      case Fill::Empty: list.AssignEmpty(); break;
-      default:
-        for (int e = 0; e < 2; ++e) list.push_back(Element<E>(c, 8 * k + e));
-    }
-    return list;
-  }
-};
-// onResponse: the reply must be the sample the server sent.
-template <class R>
-struct Maker<std::function<void(std::shared_ptr<R>)>> {
-  static std::function<void(std::shared_ptr<R>)> Make(const ArgCtx& c, int, int) {
-    auto expected = SampleRecord<R>(c.replySeed);
-    return [probe = c.probe, expected](std::shared_ptr<R> reply) {
-      ++probe->calls;
-      probe->matched = reply && expected && *reply == *expected;
-    };
-  }
-};
-
-template <size_t N>
-constexpr int NullableIndex(const std::array<bool, N>& nullable, size_t i) {
-  int n = 0;
-  for (size_t x = 0; x < i; ++x) n += nullable[x];
-  return n;
-}
-
-template <class... P, size_t... I>
-void InvokeAt(NetworkManager& nm, void (NetworkManager::*m)(P...), const ArgCtx& c, std::index_sequence<I...>) {
-  [[maybe_unused]] constexpr std::array<bool, sizeof...(P)> nullable = {IsNullable<std::decay_t<P>>::value...};
-  std::tuple<std::decay_t<P>...> args{
-      Maker<std::decay_t<P>>::Make(c, static_cast<int>(I), NullableIndex(nullable, I))...};
-  std::apply([&](auto&&... a) { (nm.*m)(std::move(a)...); }, std::move(args));
-}
-
-// Calls the method with the sentinels of its parameter types.
-template <class... P>
-void Invoke(NetworkManager& nm, void (NetworkManager::*m)(P...), const ArgCtx& c) {
-  InvokeAt(nm, m, c, std::index_sequence_for<P...>{});
-}
-
-struct SweepRow {
-  const char* name;
-  uint32_t sendId;
-  const char* reply;  // "" for one-way
-  const char* fields;
-  void (*call)(NetworkManager&, const ArgCtx&);
-};
-
-#define VORN_SWEEP_PAIRED(Name, Reply, Fields)                                                               \
-  SweepRow{#Name, static_cast<uint32_t>(eNetSendPID::Name), #Reply, Fields,                                  \
-           [](NetworkManager& nm, const ArgCtx& c) { Invoke(nm, &NetworkManager::Send##Name, c); }},
-#define VORN_SWEEP_ONEWAY(Name, Fields)                                                                      \
-  SweepRow{#Name, static_cast<uint32_t>(eNetSendPID::Name), "", Fields,                                      \
-           [](NetworkManager& nm, const ArgCtx& c) { Invoke(nm, &NetworkManager::Send##Name, c); }},
-
-const std::vector<SweepRow>& SweepRows() {
-  static const std::vector<SweepRow> rows = {VORN_GAME_PAIRED_REQUESTS(VORN_SWEEP_PAIRED)
-                                                 VORN_GAME_ONEWAY_REQUESTS(VORN_SWEEP_ONEWAY)};
-  return rows;
-}
-
-// ---- What the schema says the wire holds, from the field list alone.
-struct FieldSpec {
-  std::string name;
-  std::string type;  // i64, enum:i8, string, table:<name>, [u64], ...
-  bool hidden = false;
-};
-
-std::vector<FieldSpec> ParseFields(const std::string& text) {
-  std::vector<FieldSpec> out;
-  std::stringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ',')) {
-    FieldSpec f;
-    const auto colon = item.find(':');
-    f.name = item.substr(0, colon);
-    f.type = item.substr(colon + 1);
-    if (!f.type.empty() && f.type.back() == '!') {
-      f.hidden = true;
-      f.type.pop_back();
-    }
-    out.push_back(f);
-  }
-  return out;
-}
-
-bool IsNullableType(const std::string& type) {
-  return type == "string" || type.rfind("table:", 0) == 0 || type.front() == '[';
-}
-
-json ExpectedElement(const std::string& type, const ArgCtx& c, int slot) {
-  std::string t = type;
-  if (t.rfind("enum:", 0) == 0) t = t.substr(5);
-  if (t == "bool") return BoolSentinel(slot, c.variant);
-  if (t == "f32" || t == "f64") return static_cast<double>(FloatSentinel(slot));
-  if (t == "string") return TextSentinel(c.id, slot);
-  if (t.rfind("table:", 0) == 0) {
-    const std::string name = t.substr(6);
-    return json::parse(MessageCodec::Wire().ToJson(name, Table(name).packSample(Seed(c.id, slot))));
-  }
-  const bool isSigned = t[0] == 'i';
-  const int bits = std::stoi(t.substr(1));
-  const uint64_t v = IntSentinel(bits, isSigned, c.id, slot);
-  return isSigned ? json(static_cast<int64_t>(v)) : json(v);
-}
-
-// nullopt: the field is absent on the wire.
-std::optional<json> Expected(const FieldSpec& f, const ArgCtx& c, int k, int nullableIndex) {
-  if (IsNullableType(f.type)) {
-    switch (NullableFill(c.variant, nullableIndex)) {
-      case Fill::Null: return std::nullopt;
-      case Fill::Empty: return f.type == "string" ? json("") : f.type.front() == '[' ? json::array() : json::object();
-      default: break;
-    }
-  }
-  if (f.type.front() == '[') {
-    const std::string elem = f.type.substr(1, f.type.size() - 2);
-    json list = json::array();
-    for (int e = 0; e < 2; ++e) list.push_back(ExpectedElement(elem, c, 8 * k + e));
-    return list;
-  }
-  json v = ExpectedElement(f.type, c, 8 * k + 7);
-  if (v.is_boolean() && !v.get<bool>()) return std::nullopt;  // a false flag is the default, not written
-  return v;
-}
-
-// The mismatches of one captured payload, each naming the method and field.
-std::vector<std::string> CompareWire(const SweepRow& row, const ArgCtx& c, std::span<const uint8_t> payload) {
-  std::vector<std::string> errors;
-  const std::string where = std::string("Send") + row.name + " (variant " + std::to_string(c.variant) + ")";
-  const std::string table = kC2S + "sNetSend_" + row.name;
-  if (!Table(table).verifyUnpack(payload)) return {where + ": the payload is not a " + table};
-  const json wire = json::parse(MessageCodec::Wire().ToJson(table, payload));
-  const auto fields = ParseFields(row.fields);
-  int nullable = 0;
-  for (size_t k = 0; k < fields.size(); ++k) {
-    const auto& f = fields[k];
-    const auto want = Expected(f, c, static_cast<int>(k), nullable);
-    if (IsNullableType(f.type)) ++nullable;
-    const bool has = wire.contains(f.name);
-    if (!want && has) errors.push_back(where + " field " + f.name + ": absent expected, got " + wire[f.name].dump());
-    if (want && !has) errors.push_back(where + " field " + f.name + ": missing, expected " + want->dump());
-    if (want && has && wire[f.name] != *want) {
-      errors.push_back(where + " field " + f.name + ": expected " + want->dump() + ", got " + wire[f.name].dump());
-    }
-  }
-  for (const auto& [key, value] : wire.items()) {
-    bool known = false;
-    for (const auto& f : fields) known |= f.name == key;
-    if (!known) errors.push_back(where + ": unexpected field " + key);
-  }
-  return errors;
-}
 
 class RecordingDungeon : public VORN::INetInstanceDungeonData {
  public:
@@ -423,11 +140,10 @@ TEST_F(GameRequestsTest, EveryRowIsARequestOfThePairingTableOrAOneWayNotice) {
       EXPECT_EQ(static_cast<int32_t>(*paired), r.replyId) << r.name;
     }
   }
-  // every pair has its row; Login has none (the login connection is never
-  // opened) and the auction requests are not named yet
+  // every pair has its row but Login: the login connection is never opened
   for (const auto& p : PairNetPids()) {
     const auto id = static_cast<uint32_t>(p.send);
-    if (p.send == eNetSendPID::Login || EnumText(p.send) == std::to_string(id)) {
+    if (p.send == eNetSendPID::Login) {
       EXPECT_EQ(rowsOf.count(id), 0u) << id;
       continue;
     }
@@ -718,3 +434,4 @@ TEST_F(GameRequestsTest, AFrameForTheLoginConnectionIsRefusedAndAwaitsNothing) {
 }
 
 }  // namespace
+

@@ -2,16 +2,28 @@
 // time texts, the comma list, NPC shops and the typed reading of arguments.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
+#include <sstream>
 
 #include "engine/TextAsset.h"
+#include "engine/Navigation.h"
+#include "engine/math/Color.h"
+#include "messages/common/Records_generated.h"
+#include "messages/common/Records_records.h"
 #include "runtime/Exceptions.h"
 #include "shell/Extensions.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
 #include "tables/gen/cStringTable.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 
@@ -161,6 +173,177 @@ TEST(Extensions, SmallTests) {
   EXPECT_FALSE(Extensions::IsAllSelectMode(M::SINGLE_SELECT_HOLDING));
   EXPECT_TRUE(Extensions::IsHoldingMode(M::SINGLE_SELECT_HOLDING));
   EXPECT_FALSE(Extensions::IsHoldingMode(M::ALL_SELECT));
+}
+
+}  // namespace
+
+namespace {
+
+using VORN::eNetItemSubType;
+
+TEST(ExtensionsTypes, GradeColours) {
+  using G = VORN::eNetGradeType;
+  const std::vector<std::pair<G, std::string>> cases = {
+      {G::NORMAL, "FFFFFFFF"}, {G::MAGIC, "69AF50FF"},     {G::RARE, "5A96E6FF"}, {G::EPIC, "D7A0FFFF"},
+      {G::LEGENDARY, "FAC337FF"}, {G::MYTHIC, "F07319FF"}, {G::NONE, "FFFFFFFF"}, {static_cast<G>(99), "FFFFFFFF"}};
+  for (const auto& [grade, html] : cases)
+    EXPECT_EQ(engine::ColorUtility::ToHtmlStringRGBA(Extensions::GetItemGradeColor(grade)), html) << int(grade);
+  VORN::tbl::cItemBasicTable_Record item;
+  item.ITEM_GRADE_TYPE = G::MYTHIC;
+  EXPECT_EQ(engine::ColorUtility::ToHtmlStringRGBA(Extensions::GetItemGradeColor(item)), "F07319FF");
+}
+
+TEST(ExtensionsTypes, FilterTypes) {
+  using F = VORN::eInventorySubFilterType;
+  const std::vector<std::pair<eNetItemSubType, F>> cases = {
+      {eNetItemSubType::WEAPON, F::WEAPON},         {eNetItemSubType::BACK, F::BACK},
+      {eNetItemSubType::CHAR_GACHA, F::CHAR_GACHA}, {eNetItemSubType::USE_QUEST, F::USE_QUEST},
+      {eNetItemSubType::MATERIAL, F::MATERIAL},     {eNetItemSubType::ENCHANT_STONE, F::ENCHANT_STONE},
+      {eNetItemSubType::HP_POTION, F::POTION},      {eNetItemSubType::FAMILY_NAME_CHANGE_ITEM, F::POTION},
+      {eNetItemSubType::SOUL_CRYSTAL, F::POTION},   {eNetItemSubType::ARCANE, F::MISCELLANEOUS_ITEM},
+      {eNetItemSubType::VIS, F::MISCELLANEOUS_ITEM}, {eNetItemSubType::NONE, F::MISCELLANEOUS_ITEM}};
+  for (const auto& [sub, filter] : cases) EXPECT_EQ(Extensions::ToFilterType(sub), filter) << int(sub);
+  // The filters keep the inventory's numbering.
+  EXPECT_EQ(static_cast<int>(F::POTION), 11);
+  EXPECT_EQ(static_cast<int>(F::ENCHANT_STONE), 29);
+  EXPECT_EQ(static_cast<int>(F::USE_QUEST), 38);
+}
+
+TEST_F(ExtensionsText, EquipTypesThroughTheTableMapsAndCurrencyTexts) {
+  VORN::TableManager::CreateTypeDictionary();
+  EXPECT_NE(Extensions::ToEquipType(eNetItemSubType::WEAPON), VORN::eNetEquipType{});
+  EXPECT_EQ(Extensions::ToItemSubType(Extensions::ToEquipType(eNetItemSubType::RING)), eNetItemSubType::RING);
+  EXPECT_EQ(Extensions::ToEquipType(eNetItemSubType::HP_POTION), VORN::eNetEquipType{});
+  EXPECT_EQ(Extensions::ToItemSubType(std::string_view("no such slot")), eNetItemSubType::NONE);
+  EXPECT_EQ(Extensions::ToLocalizeString(VORN::eNetCurrencyType::VIS), "ITEM_TYPE2_VIS") << "the key of a missing text";
+  EXPECT_EQ(Extensions::ToLocalizeString(static_cast<VORN::eNetCurrencyType>(9999)), "ITEM_TYPE2_9999");
+}
+
+TEST(ExtensionsTypes, VectorsFromMessages) {
+  VORN::NetPacket::sNetPositionT p;
+  p.X = 1;
+  p.Y = 2;
+  p.Z = 3;
+  p.Direction = 90;
+  EXPECT_EQ(Extensions::ToVector3(p), engine::Vector3(1, 2, 3));
+  flatbuffers::FlatBufferBuilder fbb;
+  fbb.Finish(VORN::NetPacket::sNetPositionT::Pack(fbb, &p));
+  EXPECT_EQ(Extensions::ToVector3(*flatbuffers::GetRoot<VORN::NetPacket::sNetPosition>(fbb.GetBufferPointer())),
+            engine::Vector3(1, 2, 3));
+  VORN::NetPacket::sNetVector3T v;
+  v.X = -4;
+  EXPECT_EQ(Extensions::ToVector3(v), engine::Vector3(-4, 0, 0));
+  EXPECT_FALSE(Extensions::IsNaN({1, 2, 3}));
+  EXPECT_TRUE(Extensions::IsNaN({1, std::nanf(""), 3}));
+}
+
+// Peak resident memory, reset first; false where the kernel does not allow it.
+bool ResetPeakMemory() { return std::ofstream("/proc/self/clear_refs") << "5" ? true : false; }
+int64_t StatusKb(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
+  return -1;
+}
+
+TEST(ExtensionsBrotli, ABombOfOneGibibyteIsRefusedInBoundedMemory) {
+  const std::string bomb = vorn::test::ReadFixture("runtime/zeros-1GiB.br");
+  const std::vector<uint8_t> bytes(bomb.begin(), bomb.end());
+  const bool measured = ResetPeakMemory();
+  const int64_t before = StatusKb("VmRSS");
+  EXPECT_THROW(Extensions::DecompressFromBrotli(bytes), runtime::InvalidDataException);
+  std::istringstream in(bomb);
+  std::ostringstream out;
+  EXPECT_THROW(Extensions::DecompressFromBrotli(in, out), runtime::InvalidDataException);
+  EXPECT_TRUE(out.str().empty()) << "nothing is written from a refused stream";
+  if (!measured || before < 0) GTEST_SKIP() << "peak memory cannot be reset here";
+  // The cap is 16 MiB; growth by doubling and freed buffers stay well below 1 GiB.
+  EXPECT_LT(StatusKb("VmHWM") - before, 160 * 1024);
+}
+
+TEST(ExtensionsBrotli, StreamsInteroperateWithTheBrotliCommand) {
+  if (std::system("brotli --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "the brotli command is not installed";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vorn-ext-brotli-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string raw;
+  for (int i = 0; i < 20000; ++i) raw += "deck " + std::to_string(i % 97) + ";";
+  {
+    std::istringstream in(raw);
+    std::ofstream packed(dir / "ours.br", std::ios::binary);
+    Extensions::CompressToBrotli(in, packed, 11, 24);
+  }
+  {
+    std::ofstream(dir / "raw.txt", std::ios::binary) << raw;
+  }
+  const std::string cd = "cd '" + dir.string() + "' && ";
+  ASSERT_EQ(std::system((cd + "brotli -d -f -o ours.txt ours.br && brotli -f -q 9 -o theirs.br raw.txt").c_str()), 0);
+  std::ifstream ours(dir / "ours.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ours), {}), raw);
+  std::ifstream theirs(dir / "theirs.br", std::ios::binary);
+  const std::vector<uint8_t> back = Extensions::DecompressFromBrotli(theirs);
+  EXPECT_EQ(std::string(back.begin(), back.end()), raw);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+
+namespace {
+
+// A flat navigation mesh at y = 0 over |x|, |z| <= 10, recording each sample.
+class FlatNavMesh : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::NavMesh::SetSamplePositionHook([this](const engine::Vector3& at, float maxDistance, int32_t mask) {
+      samples.push_back({at, maxDistance});
+      EXPECT_EQ(mask, engine::NavMesh::AllAreas);
+      engine::NavMeshHit hit;
+      if (std::fabs(at.x) > 10 || std::fabs(at.z) > 10 || std::fabs(at.y) > maxDistance) return std::optional<engine::NavMeshHit>();
+      hit.position = {at.x, 0, at.z};
+      hit.hit = true;
+      return std::optional<engine::NavMeshHit>(hit);
+    });
+  }
+  void TearDown() override { engine::NavMesh::ResetHooks(); }
+  std::vector<std::pair<engine::Vector3, float>> samples;
+};
+
+TEST_F(FlatNavMesh, SnapsAtTheFirstRaisedOrLoweredSampleThatReaches) {
+  EXPECT_EQ(Extensions::ToSamplePosition(engine::Vector3(2, 3, 4)), engine::Vector3(2, 0, 4));
+  // Raised 0, lowered 0, raised 1, lowered 1, raised 2, then lowered 2 reaches y = 1.
+  ASSERT_EQ(samples.size(), 6u);
+  EXPECT_EQ(samples.back().first, engine::Vector3(2, 1, 4));
+  EXPECT_EQ(samples.back().second, 1.0f);
+
+  samples.clear();
+  EXPECT_EQ(Extensions::ToSamplePosition(engine::Vector3::zero()), engine::Vector3::zero());
+  EXPECT_TRUE(samples.empty()) << "the zero vector is not sampled";
+
+  // Off the mesh: 200 vertical samples and 50 widening ones, then unchanged.
+  VORN::NetPacket::sNetPositionT far;
+  far.X = 40;
+  far.Y = 1;
+  far.Z = 0;
+  EXPECT_EQ(Extensions::ToSamplePosition(far), engine::Vector3(40, 1, 0));
+  EXPECT_EQ(samples.size(), 250u);
+  EXPECT_EQ(samples.back().second, 49.0f);
+}
+
+TEST_F(FlatNavMesh, TheMessageFormSamplesOnceFromFiftyAbove) {
+  VORN::NetPacket::sNetPositionT p;
+  p.X = 1;
+  p.Y = -20;
+  p.Z = 2;
+  flatbuffers::FlatBufferBuilder fbb;
+  fbb.Finish(VORN::NetPacket::sNetPositionT::Pack(fbb, &p));
+  const auto* table = flatbuffers::GetRoot<VORN::NetPacket::sNetPosition>(fbb.GetBufferPointer());
+  EXPECT_EQ(Extensions::ToSamplePosition(*table), engine::Vector3(1, 0, 2));
+  ASSERT_EQ(samples.size(), 1u);
+  EXPECT_EQ(samples[0].first, engine::Vector3(1, 30, 2));
+  EXPECT_EQ(samples[0].second, 100.0f);
+  engine::NavMesh::ResetHooks();
+  EXPECT_EQ(Extensions::ToSamplePosition(*table), engine::Vector3(1, -20, 2)) << "no mesh";
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// What the cut-scene manager asks of the layers above: the skip and box-draw
+// windows and hiding every window (UI), and the two draw cut scenes, whose
+// scenes' roots carry a class derived from the ones below (the presentation
+// layer). The UI layer registers its services at start-up
+// (CutsceneManager::SetServices); until then no window opens.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Routine.h"
+#include "framework/CutsceneControl.h"
+#include "tables/gen/Enums.h"
+
+namespace VORN {
+
+namespace tbl {
+struct cShopBasicTable_Record;
+}
+
+// The skip window's kind.
+enum class eCutSceneType : int32_t { HIDE = 0, SEMIGACHA = 1, BOXGACHA = 2 };
+enum class eScoutType : int32_t { NONE = 0, RECRUIT = 1, SCOUT = 2 };
+
+using ShopRecord = std::shared_ptr<const tbl::cShopBasicTable_Record>;
+
+class CutsceneServices {
+ public:
+  virtual ~CutsceneServices() = default;
+  // UIManager::LoadWindowAsync<UIPanel_CutSceneSkip> with the kind.
+  virtual engine::Routine LoadCutSceneSkip(eCutSceneType /*type*/) { return {}; }
+  // UIManager::LoadWindowAsync<UIPanel_GachaBox> with the items, the product and false.
+  virtual engine::Routine LoadGachaBox(std::vector<int64_t> /*list_*/, ShopRecord /*gachaInfo_*/) { return {}; }
+  // UIManager::HideCanvas: the window root fully transparent.
+  virtual void HideCanvas() {}
+};
+
+// The box draw: set up with the items, the scene kind and the product, then played.
+class GachaBoxCutScene : public Arvelin::CutsceneControl {
+  VORN_ENGINE_TYPE(GachaBoxCutScene, Arvelin::CutsceneControl)
+
+ public:
+  virtual void Setup(const std::vector<int64_t>& /*list_*/, eRandomBoxSceneType /*sceneType_*/,
+                     const ShopRecord& /*gachaInfo_*/) {}
+  virtual void Play() {}
+};
+
+// The hero scouting result: runs startAct_ when it starts playing and
+// endAct_ when it ends or is cancelled, clearing both cut-scene flags.
+class CharGachaCutScene : public Arvelin::CutsceneControl {
+  VORN_ENGINE_TYPE(CharGachaCutScene, Arvelin::CutsceneControl)
+
+ public:
+  virtual void InitCutSceneNew(eScoutType /*scoutType_*/, int64_t /*charIndex_*/, std::function<void()> /*startAct_*/,
+                               std::function<void()> /*endAct_*/) {}
+};
+
+}  // namespace VORN
