@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "shell/EventManager.h"
+#include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 
@@ -55,7 +56,53 @@ class StateTableServices final : public TableServices {
   }
 };
 
+class StateClientState final : public IClientState {
+ public:
+  static DataManager* Dm() { return DataManager::inst(); }
+  void Initialize(engine::GameObject* mainObject) override {
+    if (auto* dm = Dm()) dm->Initialize(mainObject);
+  }
+  void OnDestroy() override {
+    if (auto* dm = Dm()) dm->Shutdown();
+  }
+  Arvelin::eAppServiceType AppServiceType() override {
+    auto* dm = Dm();
+    return dm ? dm->AppServiceType : Arvelin::eAppServiceType::UNKNOWN;
+  }
+  void SetAppServiceType(Arvelin::eAppServiceType type) override {
+    if (auto* dm = Dm()) dm->AppServiceType = type;
+  }
+  void ApplyStartSceneOptions() override {
+    if (auto* dm = Dm()) dm->OptionData().SetTotalOptionsConfigDataStartGame();
+  }
+  void InitializeData() override {
+    if (auto* dm = Dm()) dm->InitializeData();
+  }
+  bool isRecvBarrackInfo() override {
+    auto* dm = Dm();
+    return dm && dm->IsRecvBarrackInfo();
+  }
+  int32_t SoundMuteFlags() override {
+    auto* dm = Dm();
+    return dm ? dm->OptionData().GetOptionConfigCategory(eOptionCategory::SOUND) : 0;
+  }
+  int32_t BgmSliderValue() override {
+    auto* dm = Dm();
+    return dm ? dm->OptionData().GetSliderOptionValue(eOptionSoundSlider::SOUND_SLIDER_BGM) : 100;
+  }
+  uint64_t FamilyUid() override {
+    auto* dm = Dm();
+    return dm ? dm->FamilyUid() : 0;
+  }
+  uint64_t GuildUid() override {
+    auto* dm = Dm();
+    return dm ? dm->GuildData().Uid() : 0;
+  }
+};
+
 }  // namespace
+
+std::shared_ptr<IClientState> MakeClientStateService() { return std::make_shared<StateClientState>(); }
 
 void RegisterStateServices(DataManager& /*dm*/) {
   EventManager::SetServices(std::make_shared<StateEventServices>());

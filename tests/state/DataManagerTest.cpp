@@ -5,6 +5,7 @@
 
 #include "StateTestSupport.h"
 #include "framework/MyDebug.h"
+#include "shell/GameServices.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/events/EventRecords.h"
 #include "state/NonItems.h"
@@ -186,6 +187,22 @@ TEST_F(Root, TheLowerLayersAskTheStateThroughTheirServices) {
   EXPECT_EQ(EventManager::Services().FamilyUid(), 91u);
   EXPECT_TRUE(TableManager::Services().IsTutorialState(static_cast<Types::eTutorialSaveType>(4)));
   EXPECT_EQ(NetworkManager::inst().dataManager(), nullptr);  // the main object hands it over
+}
+
+TEST_F(Root, TheMainObjectReachesTheStateThroughItsClientStateService) {
+  const auto service = MakeClientStateService();
+  service->SetAppServiceType(Arvelin::eAppServiceType::QA);
+  EXPECT_EQ(dm->AppServiceType, Arvelin::eAppServiceType::QA);
+  ConfigManager::SetInt(eConfigCategoryType::OPTION, eConfigKeyType::OPTION_SOUND, 6);
+  ConfigManager::SetInt(eConfigCategoryType::OPTION, eConfigKeyType::OPTION_SLD_SOUND_BGM, 40);
+  service->ApplyStartSceneOptions();
+  EXPECT_EQ(service->SoundMuteFlags(), 6);
+  EXPECT_EQ(service->BgmSliderValue(), 40);
+  dm->SetIsRecvBarrackInfo(true);
+  service->InitializeData();
+  EXPECT_FALSE(service->isRecvBarrackInfo());
+  service->OnDestroy();
+  EXPECT_EQ(DataManager::inst(), dm);
 }
 
 }  // namespace
