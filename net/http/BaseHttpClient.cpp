@@ -133,7 +133,10 @@ engine::Routine BaseHttpClient::CoPost(std::string path, std::vector<uint8_t> by
     held.request->SetTimeout(timeOut);
     held.request->SetMaxResponseBytes(maxReplyBytes);
     held.request->SendWebRequest();
-    co_await engine::WaitUntil{[r = held.request.get()] { return r->isDone(); }};
+    // A named awaiter: GCC 12 destroys a temporary one twice when the routine
+    // is destroyed while it waits.
+    engine::WaitUntil done{[r = held.request.get()] { return r->isDone(); }};
+    co_await done;
     const auto result = held.request->result();
     resultKind = static_cast<int32_t>(result);
     status = static_cast<int32_t>(held.request->responseCode());

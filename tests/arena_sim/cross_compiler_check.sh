@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds vorn-tool with clang++ (optimised, no sanitizers) and compares the
+# Builds vorn-tool with clang++ (optimised, no sanitizers, no debug information) and compares the
 # event-stream hashes of 1,000 generated battles and of the fixture battles
 # with those of the tool of this build (gcc, sanitizers). Exit 77 (skipped)
 # when clang++ is missing. The clang tree builds with VORN_JOBS jobs, as every
@@ -12,8 +12,11 @@ if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; t
   exit 77
 fi
 if [ ! -f "$work/build.ninja" ]; then
+  # Optimised as a release is, without debug information: it is built only to
+  # be compared, and debug information of the generated code costs most.
   cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DVORN_TESTS=OFF -DVORN_BENCH=OFF -DVORN_SANITIZE=OFF >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DVORN_TESTS=OFF -DVORN_BENCH=OFF -DVORN_SANITIZE=OFF >/dev/null
 fi
 cmake --build "$work" --target vorn-tool -j "${VORN_JOBS:-$(nproc 2>/dev/null || echo 4)}" >/dev/null
 tables="$src/tests/fixtures/arena/tables"
