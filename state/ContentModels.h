@@ -1,0 +1,107 @@
+#pragma once
+// The content models the client state creates, resets and reads, to the
+// least its root and stat road need: the bonus totals of guild, pioneer and
+// peerage, the lock flag of the auction and the party's battle-power
+// refresh. Each model grows with its own screens.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/Dictionary.h"
+#include "tables/gen/Enums.h"
+
+namespace VORN {
+
+// Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
+using StatTotals = runtime::Dictionary<int32_t, float>;
+
+class cGuildData {
+ public:
+  uint64_t _uid = 0;
+  int32_t _level = 0;
+  std::string _name;
+  StatTotals _totalStat;
+  // Guild benefit tickets: sub type and count, in the guild's order.
+  std::vector<std::pair<eNetItemSubType, int64_t>> _benefitTickets;
+  uint64_t Uid() const { return _uid; }
+  int64_t GetBenefitTicketCount(eNetItemSubType subType) const {
+    for (const auto& [type, count] : _benefitTickets)
+      if (type == subType) return count;
+    return 0;
+  }
+  int32_t Level() const { return _level; }
+  // `all`: everything, the login reset.
+  void ClearData(bool all) {
+    _uid = 0;
+    _level = 0;
+    _name.clear();
+    _benefitTickets.clear();
+    if (all) _totalStat.Clear();
+  }
+};
+
+class cPioneerData {
+ public:
+  StatTotals totalStat;
+  void Clear() { totalStat.Clear(); }
+};
+
+class cPeerageData {
+ public:
+  StatTotals totalStat;
+  void Clear() { totalStat.Clear(); }
+};
+
+class cAuctionData {
+ public:
+  bool IsLockItem = false;
+  void Init() { IsLockItem = false; }
+};
+
+class cPartyData {
+ public:
+  int32_t refreshUserBattlePowerCount = 0;
+  void Init() {}
+  // Republishes the own battle power the party window shows.
+  void RefreshUserBattlePower() { ++refreshUserBattlePowerCount; }
+};
+
+class cQuestDatas {
+ public:
+  void InitializeQuestDatas() {}
+  void InitializeMission() {}
+};
+
+class cInstanceDungeonData {
+ public:
+  void InitDungeon() {}
+  void Clear() {}
+};
+
+// Models whose content arrives with later features; here they keep their
+// identity across resets and answer their reset.
+#define VORN_PLAIN_MODEL(Name, Reset) \
+  class Name {                        \
+   public:                            \
+    void Reset() {}                   \
+  };
+VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
+VORN_PLAIN_MODEL(cArenaData, Clear)
+VORN_PLAIN_MODEL(cGuildBattleData, Clear)
+VORN_PLAIN_MODEL(cGvGEventData, Clear)
+VORN_PLAIN_MODEL(cMailData, Init)
+VORN_PLAIN_MODEL(cBossData, Clear)
+VORN_PLAIN_MODEL(cBaronData, Clear)
+VORN_PLAIN_MODEL(cZoneMapData, Clear)
+VORN_PLAIN_MODEL(cExpeditionData, Clear)
+VORN_PLAIN_MODEL(cShopData, Init)
+VORN_PLAIN_MODEL(cPenaltyData, Clear)
+VORN_PLAIN_MODEL(cEventData, Init)
+VORN_PLAIN_MODEL(cBattlePass, Clear)
+VORN_PLAIN_MODEL(cRotationData, Clear)
+VORN_PLAIN_MODEL(cRankData, Init)
+VORN_PLAIN_MODEL(cFactionWarData, Clear)
+#undef VORN_PLAIN_MODEL
+
+}  // namespace VORN

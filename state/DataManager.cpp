@@ -1,0 +1,509 @@
+#include "state/DataManager.h"
+
+#include "engine/Time.h"
+#include "framework/MyDebug.h"
+#include "framework/SecurityPlayerPrefs.h"
+#include "messages/common/Records_records.h"
+#include "runtime/Numbers.h"
+#include "shell/ConfigManager.h"
+#include "shell/EventManager.h"
+#include "shell/SystemSettingDocument.h"
+#include "state/StateRegistration.h"
+#include "state/cInventoryData.h"
+#include "tables/TableManager.h"
+
+namespace VORN {
+
+namespace {
+
+struct Instance {
+  std::unique_ptr<DataManager> inst;
+  bool isDestroy = false;
+};
+Instance& S() {
+  static Instance s;
+  return s;
+}
+
+using SavingMode = UIPanel_SavingMode_eSavingModeEventType;
+constexpr auto kGetVis = static_cast<SavingMode>(5);
+constexpr const char* kIdTokenKey = "ID_TOKEN";
+
+bool IsFesoPart(eNetCurrencyType t) {
+  return t == eNetCurrencyType::FESO_CHARGED || t == eNetCurrencyType::FESO_FREE;
+}
+bool IsVisPart(eNetCurrencyType t) { return t == eNetCurrencyType::VIS_CHARGED || t == eNetCurrencyType::VIS_FREE; }
+
+}  // namespace
+
+DataManager* DataManager::inst() {
+  auto& s = S();
+  if (!s.inst && !s.isDestroy) s.inst = std::make_unique<DataManager>();
+  return s.inst.get();
+}
+
+void DataManager::ResetForTests() {
+  auto& s = S();
+  s.inst.reset();
+  s.isDestroy = false;
+}
+
+DataManager::DataManager()
+    : _familyData(std::make_unique<cFamilyData>()),
+      _userAutoHunting(std::make_unique<rx::ReactiveProperty<bool>>(false)),
+      _collectionData(std::make_unique<cCollectionData>()),
+      _inventoryData(std::make_unique<cInventoryData>()),
+      _guildData(std::make_unique<cGuildData>()),
+      _petData(std::make_unique<cPetData>()),
+      _peerageData(std::make_unique<cPeerageData>()),
+      _questDatas(std::make_unique<cQuestDatas>()),
+      _partyData(std::make_unique<cPartyData>()),
+      _instanceDungeonData(std::make_unique<cInstanceDungeonData>()),
+      _rewardChoiceData(std::make_unique<cRewardChoiceData>()),
+      _arenaData(std::make_unique<cArenaData>()),
+      _guildBattleData(std::make_unique<cGuildBattleData>()),
+      _gvgEventData(std::make_unique<cGvGEventData>()),
+      _mailData(std::make_unique<cMailData>()),
+      _pioneerData(std::make_unique<cPioneerData>()),
+      _bossData(std::make_unique<cBossData>()),
+      _baronData(std::make_unique<cBaronData>()),
+      _zoneMapData(std::make_unique<cZoneMapData>()),
+      _expeditionData(std::make_unique<cExpeditionData>()),
+      _shopData(std::make_unique<cShopData>()),
+      _auctionData(std::make_unique<cAuctionData>()),
+      _quickSlotData(std::make_unique<cQuickSlotData>()),
+      _optionData(std::make_unique<cOptionData>()),
+      _penaltyData(std::make_unique<cPenaltyData>()),
+      _eventData(std::make_unique<cEventData>()),
+      _battlePassData(std::make_unique<cBattlePass>()),
+      _rotationData(std::make_unique<cRotationData>()),
+      _rankData(std::make_unique<cRankData>()),
+      _factionWarData(std::make_unique<cFactionWarData>()),
+      _curMapIndex(std::make_unique<rx::ReactiveProperty<int64_t>>(0)),
+      _isPauseingToast(std::make_unique<rx::ReactiveProperty<bool>>(false)) {
+  for (auto& slot : _userPawnDatas) slot = std::make_shared<cUserPawnData>();
+}
+
+DataManager::~DataManager() {
+  for (auto& d : _lifetime) d.Dispose();
+}
+
+void DataManager::Initialize(engine::GameObject* gameObject) {
+  _gameObject = gameObject;
+  InitLoginInfo();
+  RadarSetFlag = ConfigManager::GetInt(eConfigCategoryType::OPTION, "RADAR_SETTING", 2);
+  for (auto& d : _lifetime) d.Dispose();
+  _lifetime.clear();
+  onUpdateCurrencyList.Clear();
+  _curCurrencyDic.Clear();
+  for (eNetCurrencyType t : EnumValueseNetCurrencyType()) {
+    if (t == eNetCurrencyType::NONE) continue;
+    onUpdateCurrencyList.Add(t, CurrencyListeners{});
+    _curCurrencyDic.Add(t, std::make_unique<rx::ReactiveProperty<int64_t>>(0));
+  }
+  if (_gameObject) {
+    for (const auto& [type, value] : _curCurrencyDic) {
+      const eNetCurrencyType t = type;
+      _lifetime.push_back(value->Subscribe([this, t](const int64_t& x) {
+        if (const auto* l = onUpdateCurrencyList.Find(t)) l->Invoke(x);
+        if (IsFesoPart(t)) {
+          SetCurrencyCount(eNetCurrencyType::FESO,
+                           runtime::WrapAdd(GetCurrencyCount(eNetCurrencyType::FESO_FREE),
+                                            GetCurrencyCount(eNetCurrencyType::FESO_CHARGED)));
+        } else if (IsVisPart(t)) {
+          SetCurrencyCount(eNetCurrencyType::VIS, runtime::WrapAdd(GetCurrencyCount(eNetCurrencyType::VIS_FREE),
+                                                                   GetCurrencyCount(eNetCurrencyType::VIS_CHARGED)));
+        }
+      }));
+    }
+  }
+  _isMyPawnsAnyFightMode = std::make_unique<rx::ReactiveProperty<bool>>(false);
+  _lifetime.push_back(_userAutoHunting->Subscribe([this](const bool& on) {
+    if (on) InitCharacterUseSkillCount();
+  }));
+  ConfigManager::SetAppServiceTypeSource([] {
+    auto* dm = DataManager::inst();
+    return dm ? dm->AppServiceType : Arvelin::eAppServiceType::UNKNOWN;
+  });
+  RegisterStateServices(*this);
+}
+
+void DataManager::InitLoginInfo() {
+  _idToken = Utility::SecurityPlayerPrefs::GetString(kIdTokenKey, std::nullopt);
+  _authKey.reset();
+  _mailAuthKey.reset();
+  MyDebug::Log("InitLoginInfo : login information reset");
+}
+
+void DataManager::SetIdToken(std::optional<std::string> v) {
+  _idToken = std::move(v);
+  if (_idToken) {
+    Utility::SecurityPlayerPrefs::SetString(kIdTokenKey, *_idToken);
+  } else {
+    Utility::SecurityPlayerPrefs::DeleteKey(kIdTokenKey);
+  }
+}
+
+int32_t DataManager::WorldId() const { return _connetedChannelServerInfo ? _connetedChannelServerInfo->WorldId : 0; }
+int32_t DataManager::ServerId() const { return _connetedChannelServerInfo ? _connetedChannelServerInfo->ServerId : 0; }
+
+bool DataManager::IsAllOpenContents() const { return VORN_DEVELOPER_BUILD && _isAllOpenContents; }
+
+bool DataManager::isUseCustomDebugUI() {
+  if (!VORN_DEVELOPER_BUILD) return false;
+  if (_isUseCustomDebugUI != -1) return _isUseCustomDebugUI == 1;
+  _isUseCustomDebugUI = 0;
+  for (const auto& id : SystemSettingDocument::TestAccountIDs()) {
+    if (_accountId && id == *_accountId) {
+      _isUseCustomDebugUI = 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+eLanguageType DataManager::languageType() {
+  if (VORN_FIXED_LANGUAGE) _languageType = eLanguageType::ID_ID;
+  return _languageType;
+}
+
+void DataManager::SetLanguageType(eLanguageType v) {
+  _languageType = v;
+  TableManager::SetLanguageType(v);
+}
+
+void DataManager::InitializeData() {
+  MyDebug::Log("!!! InitializeData()");
+  _isRecvBarrackInfo = false;
+  _questDatas->InitializeQuestDatas();
+  _questDatas->InitializeMission();
+  _appearPacketDelayTime = SystemSettingDocument::AppearPacketDelayTime();
+  TableManager::SetCustomCollectionBasicTable();
+  TableManager::SetCustomItemCollectionTable();
+  TableManager::SetCustomMonsterCollectionTable();
+  _instanceDungeonData->InitDungeon();
+  for (auto& slot : _userPawnDatas) slot = std::make_shared<cUserPawnData>();
+  _waitAppearOtherPawnDatas.Clear();
+  _otherPawnDatas.Clear();
+  _monsterPawnDatas.Clear();
+  _matePawnDatas.Clear();
+  _npcPawnDatas.Clear();
+  _worldPetPawnDatas.Clear();
+  _appearReqPawnId.clear();
+  _disappearOtherPawnDatas.Clear();
+  _disappearMonsterPawnDatas.Clear();
+  _collectionData->Clear();
+  _inventoryData->Clear();
+  _guildData->ClearData(true);
+  _petData->Init();
+  _peerageData->Clear();
+  _worldPetPawnDatas.Clear();
+  _instanceDungeonData->Clear();
+  _rewardChoiceData->Clear();
+  _pioneerData->Clear();
+  _bossData->Clear();
+  _baronData->Clear();
+  _zoneMapData->Clear();
+  _expeditionData->Clear();
+  _shopData->Init();
+  _auctionData->Init();
+  _mailData->Init();
+  _quickSlotData->Clear();
+  _penaltyData->Clear();
+  _eventData->Init();
+  _partyData->Init();
+  _optionData->Init();
+  _rankData->Init();
+  UserBanType = eNetBanType::NONE;
+  CheckRunGame = false;
+  _myPawnKillerData = {};
+  PossibleMailSendCount = 0;
+  IsNotUseSaveMode = true;
+  AcquireItemActive = true;
+  IsInstanceAllDead = false;
+  IsWaitChangeCharStat = false;
+  IsScouting = false;
+  AbleUseRandomBox = true;
+  _curMapEntryAbility = {};
+  _userAutoHunting->SetValue(false);
+  if (_services.world) _services.world->ClearAutoMoveDestination();
+  _attackMeUserUidList.clear();
+  _guildBattleData->Clear();
+  _rotationData->Clear();
+}
+
+void DataManager::Shutdown() {
+  S().isDestroy = true;
+  _inventoryData->ClearData();
+  for (auto& [type, listeners] : onUpdateCurrencyList) listeners.entries.clear();
+  onUpdateCurrencyList.Clear();
+}
+
+void DataManager::SetFamilyAbilityPresetNum(int16_t v) {
+  if (_familyData->abilityPresetNum == v) return;
+  _familyData->abilityPresetNum = v;
+  _familyData->UpdateAbilityStat();
+}
+
+std::string DataManager::FamilyIntroduce() const {
+  if (_familyData->introduce.empty()) return TableManager::GetLocalizeString("UI_FAMILY_SELF_INTRODUCTION");
+  return _familyData->introduce;
+}
+
+std::shared_ptr<cCharacterData> DataManager::GetHaveCharacterData(uint64_t uid) const {
+  std::shared_ptr<cCharacterData> hero;
+  _haveCharacterDatas.TryGetValue(uid, hero);
+  return hero;
+}
+
+void DataManager::SetUserPawnData(int32_t slot, std::shared_ptr<cUserPawnData> data) {
+  if (slot < 0 || slot >= 3) return;
+  _userPawnDatas[static_cast<size_t>(slot)] = data ? std::move(data) : std::make_shared<cUserPawnData>();
+}
+
+std::shared_ptr<cUserPawnData> DataManager::GetUserPawnData(uint64_t charUid) const {
+  for (const auto& slot : _userPawnDatas)
+    if (slot && !slot->IsCharacterEmpty() && slot->CharUid() == charUid) return slot;
+  return nullptr;
+}
+
+void DataManager::InitCharacterUseSkillCount() {
+  for (const auto& [uid, hero] : _haveCharacterDatas)
+    if (hero) hero->InitSkillUseCount();
+}
+
+size_t DataManager::PawnRegistryCount() const {
+  return static_cast<size_t>(_waitAppearOtherPawnDatas.Count() + _otherPawnDatas.Count() + _monsterPawnDatas.Count() +
+                             _matePawnDatas.Count() + _npcPawnDatas.Count() + _disappearOtherPawnDatas.Count() +
+                             _disappearMonsterPawnDatas.Count() + _worldPetPawnDatas.Count()) +
+         _appearReqPawnId.size();
+}
+
+// --- Currencies -------------------------------------------------------------
+
+void DataManager::CurrencyListeners::Invoke(int64_t amount) const {
+  // A listener may remove itself while it runs.
+  const auto copy = entries;
+  for (const auto& e : copy)
+    if (e.fn) e.fn(amount);
+}
+
+int32_t DataManager::AddCurrencyListener(eNetCurrencyType type, OnUpdateCurrency listener) {
+  auto* l = onUpdateCurrencyList.Find(type);
+  if (!l) return 0;
+  const int32_t handle = _nextListenerHandle++;
+  l->entries.push_back({handle, std::move(listener)});
+  return handle;
+}
+
+void DataManager::RemoveCurrencyListener(eNetCurrencyType type, int32_t handle) {
+  auto* l = onUpdateCurrencyList.Find(type);
+  if (!l) return;
+  std::erase_if(l->entries, [handle](const CurrencyListeners::Entry& e) { return e.handle == handle; });
+}
+
+bool DataManager::HasCurrencyListenerEntry(eNetCurrencyType type) const { return onUpdateCurrencyList.ContainsKey(type); }
+
+rx::ReactiveProperty<int64_t>* DataManager::CurrencyValue(eNetCurrencyType type) {
+  auto* v = _curCurrencyDic.Find(type);
+  return v ? v->get() : nullptr;
+}
+
+int64_t DataManager::GetCurrencyCount(eNetCurrencyType type) const {
+  if (type == eNetCurrencyType::NONE) return 0;
+  const auto* v = _curCurrencyDic.Find(type);
+  return v ? (*v)->Value() : 0;
+}
+
+int64_t DataManager::GetCurrencyCount(int64_t itemIndex) const {
+  for (eNetCurrencyType t : EnumValueseNetCurrencyType())
+    if (static_cast<int64_t>(t) == itemIndex) return GetCurrencyCount(t);
+  return _inventoryData->GetInvenItemCnt(itemIndex);
+}
+
+void DataManager::SetCurrencyCount(eNetCurrencyType type, int64_t amount) {
+  if (type == eNetCurrencyType::NONE) return;
+  if (auto* v = _curCurrencyDic.Find(type)) {
+    (*v)->SetValue(amount);
+  } else {
+    _curCurrencyDic.Add(type, std::make_unique<rx::ReactiveProperty<int64_t>>(amount));
+  }
+}
+
+void DataManager::AddCurrencyCount(eNetCurrencyType type, int64_t amount) {
+  if (type == eNetCurrencyType::NONE) return;
+  if (auto* v = _curCurrencyDic.Find(type)) {
+    (*v)->SetValue(runtime::WrapAdd((*v)->Value(), amount));
+  } else {
+    _curCurrencyDic.Add(type, std::make_unique<rx::ReactiveProperty<int64_t>>(amount));
+  }
+}
+
+void DataManager::UpdateCurrency(const OnUpdateCurrency& listener, int64_t amount) {
+  if (listener) listener(amount);
+}
+
+void DataManager::InvokeListeners(eNetCurrencyType type) {
+  if (const auto* l = onUpdateCurrencyList.Find(type); l && !l->entries.empty()) l->Invoke(GetCurrencyCount(type));
+}
+
+void DataManager::RaiseGain(eNetCurrencyType type, int64_t gain) {
+  if (gain <= 0) return;
+  auto* bus = EventManager::inst();
+  if (!bus) return;
+  if (IsFesoPart(type)) {
+    bus->OnItemAcquireEvent(static_cast<int64_t>(type), gain, 0);
+  } else if (IsVisPart(type)) {
+    bus->OnItemAcquireEvent(static_cast<int64_t>(type), gain, 0);
+    bus->OnSavingModeEvent(kGetVis, gain, 0);
+  }
+}
+
+void DataManager::UpdateCurrency(eNetCurrencyType type, int64_t amount) {
+  const int64_t old = GetCurrencyCount(type);
+  SetCurrencyCount(type, amount);
+  InvokeListeners(type);
+  RaiseGain(type, runtime::WrapSub(amount, old));
+}
+
+void DataManager::UpdateCurrency(eNetCurrencyType type1, int64_t amount1, eNetCurrencyType type2, int64_t amount2) {
+  const int64_t old1 = GetCurrencyCount(type1);
+  const int64_t old2 = GetCurrencyCount(type2);
+  SetCurrencyCount(type1, amount1);
+  SetCurrencyCount(type2, amount2);
+  InvokeListeners(type1);
+  InvokeListeners(type2);
+  RaiseGain(type1, runtime::WrapSub(amount1, old1));
+  RaiseGain(type2, runtime::WrapSub(amount2, old2));
+}
+
+bool DataManager::IsLackCurrency(eNetCurrencyType type, int64_t needed, int64_t& shortfall) const {
+  if (type == eNetCurrencyType::NONE || type == eNetCurrencyType::CASH) {
+    shortfall = 0;
+    return false;
+  }
+  shortfall = runtime::WrapSub(needed, GetCurrencyCount(type));
+  return shortfall > 0;
+}
+
+int64_t DataManager::GetItemTotalCount(int64_t index) const { return _inventoryData->GetTotalCount(index); }
+int64_t DataManager::GetItemTotalCount(int64_t index1, int64_t index2) const {
+  return runtime::WrapAdd(GetItemTotalCount(index1), GetItemTotalCount(index2));
+}
+bool DataManager::IsLackItem(int64_t index1, int64_t index2, int64_t needed) const {
+  return GetItemTotalCount(index1, index2) < needed;
+}
+int64_t DataManager::GetInvenItemTotalCount(int64_t index) const { return _inventoryData->GetInvenItemCnt(index); }
+
+void DataManager::OnDeleteItem(uint64_t itemUid) {
+  if (_inventoryData->GetInvenItem(itemUid)) {
+    _inventoryData->PullOutItem(itemUid, true);
+    if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+    return;
+  }
+  OnDeleteEquipItem(itemUid);
+}
+
+std::shared_ptr<cItemData> DataManager::FindEquippedItem(uint64_t itemUid) const {
+  for (const auto& [uid, hero] : _haveCharacterDatas) {
+    if (!hero) continue;
+    for (const auto& [slot, item] : hero->EquipItemDatas())
+      if (item && item->Uid() == itemUid) return item;
+  }
+  return nullptr;
+}
+
+void DataManager::OnDeleteEquipItem(uint64_t itemUid) {
+  for (const auto& [uid, hero] : _haveCharacterDatas) {
+    if (!hero) continue;
+    for (const auto& [slot, item] : hero->EquipItemDatas()) {
+      if (!item || item->Uid() != itemUid) continue;
+      const auto keep = item;
+      auto* bus = EventManager::inst();
+      if (bus) bus->OnItemRefresh(keep, cItemRefresh::eType::Destroy);
+      hero->UnEquipItem(slot, true, true);
+      hero->ShowChangedStatusValue();
+      if (bus) bus->OnUserCharEquipDataUpdatEvent(hero->Uid());
+      return;
+    }
+  }
+}
+
+// --- Tutorial progress ------------------------------------------------------
+
+bool DataManager::IsTutorialState(Types::eTutorialSaveType type) const {
+  const int n = static_cast<int>(type);
+  return n >= 0 && n < 64 && _tutorialState.Is(n);
+}
+
+void DataManager::SetTutorialState(Types::eTutorialSaveType type, bool on) {
+  const int n = static_cast<int>(type);
+  if (n < 0 || n >= 64) return;
+  if (_tutorialState.Is(n) == on) return;
+  _tutorialState.SetFlag(n, on);
+  MyDebug::Log([&] { return runtime::Format("!!! SetTutorialState : {0}, {1}", {FamilyUid(), _tutorialState.ToString()}); });
+  SendTutorialState();
+}
+
+void DataManager::SendTutorialState() {
+  if (!_tutorialSaveSender) {
+    _tutorialDirty = true;
+    return;
+  }
+  _tutorialDirty = false;
+  const auto words = _tutorialState.GetValue();
+  _tutorialSaveSender(words, [](eNetResultType result) {
+    auto* self = DataManager::inst();
+    if (!self) return;
+    if (result != eNetResultType::SUCCESS) {
+      // The server kept the old progress: send the whole flag again at the
+      // next change or login.
+      self->_tutorialDirty = true;
+      MyDebug::LogErrorFormat("RecvHttp_TutorialSave ({0})", {EnumNameeNetResultType(result)});
+    }
+  });
+}
+
+void DataManager::ResendDirtyTutorialState() {
+  if (_tutorialDirty) SendTutorialState();
+}
+
+void DataManager::InitTutorial() {
+  _tutorialState.ResetAll();
+  MyDebug::Log([&] { return runtime::Format("!!! InitTutorial : {0}, {1}", {FamilyUid(), _tutorialState.ToString()}); });
+}
+
+// --- Battle power refreshes ---------------------------------------------------
+
+void DataManager::RefreshTeamBattlePower(bool isEventCall) {
+  for (const auto& slot : _userPawnDatas) {
+    if (!slot || slot->IsCharacterEmpty()) continue;
+    const auto hero = GetHaveCharacterData(slot->CharUid());
+    if (!hero) {
+      MyDebug::LogErrorFormat("RefreshTeamBattlePower : Not find haveCharacterDatas : charUid = {0}", {slot->CharUid()});
+      continue;
+    }
+    hero->RefreshBattlePower(isEventCall);
+  }
+}
+
+void DataManager::RefreshHaveAllCharBattlePower() {
+  const float start = engine::Time::realtimeSinceStartup();
+  for (const auto& [uid, hero] : _haveCharacterDatas)
+    if (hero) hero->RefreshBattlePower(false);
+  MyDebug::Log([&] {
+    return runtime::Format("!!! RefreshHaveAllCharBattlePower End : {0}",
+                           {engine::Time::realtimeSinceStartup() - start});
+  });
+}
+
+int64_t DataManager::TeamBattlePower() {
+  int64_t sum = 0;
+  for (const auto& slot : _userPawnDatas) {
+    if (!slot || slot->IsCharacterEmpty()) continue;
+    if (const auto hero = GetHaveCharacterData(slot->CharUid())) sum += hero->GetBattlePower(0);
+  }
+  return sum;
+}
+
+}  // namespace VORN

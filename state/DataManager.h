@@ -1,0 +1,359 @@
+#pragma once
+// The root of the client's model of the signed-in account: login and
+// connection values, the family, the owned heroes and the three party slots,
+// the pawns in sight, the currencies, the current map, tutorial progress,
+// shared flags and one model per feature. A plain object, created on first
+// use, initialised once, reset before every login, ended at quit. Main
+// thread only.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/BitFlag.h"
+#include "framework/Utils.h"
+#include "messages/common/Enums_generated.h"
+#include "net/tcp/NetServices.h"
+#include "runtime/Dictionary.h"
+#include "rx/Disposable.h"
+#include "rx/ReactiveProperty.h"
+#include "state/ContentModels.h"
+#include "state/StatBucket.h"
+#include "state/StatFormulas.h"
+#include "state/StateServices.h"
+#include "state/cCharacterData.h"
+#include "state/cFamilyData.h"
+#include "state/cOptionData.h"
+#include "state/cQuickSlotData.h"
+#include "state/cPetData.h"
+#include "state/cUserPawnData.h"
+#include "tables/TutorialSaveType.h"
+#include "tables/gen/Enums.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace VORN {
+
+class cInventoryData;
+class cOtherPawnData;
+class cMonsterPawnData;
+class cMatePawnData;
+class cNonPlayerPawnData;
+class cPetPawnData;
+namespace NetPacket {
+struct sNetServerInfoT;
+}
+
+class DataManager final : public INetDataManager {
+ public:
+  using OnUpdateCurrency = std::function<void(int64_t)>;
+  // The web-API tutorial save: the flag's words, and the completion with the
+  // reply's result (not called when the transport failed).
+  using TutorialSaveSender = std::function<void(std::vector<int32_t>, std::function<void(eNetResultType)>)>;
+
+  struct sMyPawnKillerData {
+    int32_t _pawnId = 0;
+    std::string _name;
+  };
+  struct sMapEntryAbility {
+    std::optional<std::vector<int32_t>> _jobIndexs;
+    eNetAbilityType _type = eNetAbilityType::NONE;
+    int32_t _value = 0;
+  };
+
+  // Created on first access; none is created once Shutdown has run.
+  static DataManager* inst();
+  // Forgets the instance and the shutdown mark (tests).
+  static void ResetForTests();
+
+  DataManager();
+  ~DataManager() override;
+  DataManager(const DataManager&) = delete;
+  DataManager& operator=(const DataManager&) = delete;
+
+  void Initialize(engine::GameObject* gameObject);
+  void InitLoginInfo();
+  void InitializeData();
+  void Shutdown();
+  // The services of the layers above (world, windows, sound).
+  void SetServices(StateServices services) { _services = services; }
+  const StateServices& Services() const { return _services; }
+
+  // Account and connection. The identity token and the keys are never logged.
+  const std::optional<std::string>& AccountId() const { return _accountId; }
+  void SetAccountId(std::optional<std::string> v) { _accountId = std::move(v); }
+  const std::optional<std::string>& AuthKey() const { return _authKey; }
+  void SetAuthKey(std::optional<std::string> v) { _authKey = std::move(v); }
+  const std::optional<std::string>& MailAuthKey() const { return _mailAuthKey; }
+  void SetMailAuthKey(std::optional<std::string> v) { _mailAuthKey = std::move(v); }
+  uint32_t ConnectKey() const { return _connectKey; }
+  void SetConnectKey(uint32_t v) { _connectKey = v; }
+  const std::optional<std::string>& IdToken() const { return _idToken; }
+  void SetIdToken(std::optional<std::string> v);
+  // Developer builds only; a release build always answers false.
+  bool IsAllOpenContents() const;
+  void SetIsAllOpenContents(bool v) { _isAllOpenContents = v; }
+  bool isUseCustomDebugUI();
+  const std::string& WebIp() const { return _webIp; }
+  void SetWebIp(std::string v) { _webIp = std::move(v); }
+  int32_t WebPort() const { return _webPort; }
+  void SetWebPort(int32_t v) { _webPort = v; }
+  int8_t OsType() const { return 29; }
+  int32_t ChannelID() const { return _ChannelID; }
+  // The game server the client is connected to; its world and server ids.
+  const std::shared_ptr<NetPacket::sNetServerInfoT>& ConnetedChannelServerInfo() const {
+    return _connetedChannelServerInfo;
+  }
+  void SetConnetedChannelServerInfo(std::shared_ptr<NetPacket::sNetServerInfoT> v) {
+    _connetedChannelServerInfo = std::move(v);
+  }
+  int32_t WorldId() const;
+  int32_t ServerId() const;
+  // Always ID_ID unless the build asks for the stored choice.
+  eLanguageType languageType();
+  void SetLanguageType(eLanguageType v);
+
+  // Login progress.
+  bool IsRecvBarrackInfo() const { return _isRecvBarrackInfo; }
+  void SetIsRecvBarrackInfo(bool v) { _isRecvBarrackInfo = v; }
+  bool IsCharacterInitComplete() const { return _isCharacterInitComplete; }
+  void SetIsCharacterInitComplete(bool v) { _isCharacterInitComplete = v; }
+  bool InitOnlyTheFirstPkt() const { return _initOnlyTheFirstPkt; }
+  void SetInitOnlyTheFirstPkt(bool v) { _initOnlyTheFirstPkt = v; }
+
+  // Family.
+  cFamilyData& FamilyData() { return *_familyData; }
+  bool FamilyInitDetailInfo() const { return _familyData->initDetailInfo; }
+  uint64_t FamilyUid() const { return _familyData->userUid; }
+  void SetFamilyUid(uint64_t v) { _familyData->userUid = v; }
+  const std::string& FamilyName() const { return _familyData->name; }
+  void SetFamilyName(std::string v) { _familyData->name = std::move(v); }
+  int16_t FamilyLevel() const { return _familyData->level; }
+  int64_t FamilyLevelExp() const { return _familyData->exp; }
+  int16_t FamilyAbilityPoint() const { return _familyData->abilityPoint; }
+  void SetFamilyAbilityPoint(int16_t v) { _familyData->abilityPoint = v; }
+  int16_t FamilyAbilityPresetNum() const { return _familyData->abilityPresetNum; }
+  void SetFamilyAbilityPresetNum(int16_t v);
+  std::string FamilyIntroduce() const;
+
+  // Heroes and party slots.
+  cCharacterData::HeroMap& HaveCharacterDatas() { return _haveCharacterDatas; }
+  std::vector<int64_t>& HaveCharacterIndexs() { return _haveCharacterIndexs; }
+  std::shared_ptr<cCharacterData> GetHaveCharacterData(uint64_t uid) const;
+  uint64_t LeaderUid() const { return _leaderUid; }
+  void SetLeaderUid(uint64_t v) { _leaderUid = v; }
+  const std::array<std::shared_ptr<cUserPawnData>, 3>& UserPawnDatas() const { return _userPawnDatas; }
+  void SetUserPawnData(int32_t slot, std::shared_ptr<cUserPawnData> data);
+  // The first slot (0, 1, 2) holding the hero, or none.
+  std::shared_ptr<cUserPawnData> GetUserPawnData(uint64_t charUid) const;
+  bool IsUserPawnData(uint64_t charUid) const { return GetUserPawnData(charUid) != nullptr; }
+  rx::ReactiveProperty<bool>& UserAutoHunting() { return *_userAutoHunting; }
+  void InitCharacterUseSkillCount();
+  size_t PawnRegistryCount() const;
+
+  // Currencies.
+  int64_t GetCurrencyCount(eNetCurrencyType type) const;
+  int64_t GetCurrencyCount(int64_t itemIndex) const;
+  void SetCurrencyCount(eNetCurrencyType type, int64_t amount);
+  void AddCurrencyCount(eNetCurrencyType type, int64_t amount);
+  void UpdateCurrency(eNetCurrencyType type, int64_t amount);
+  void UpdateCurrency(eNetCurrencyType type1, int64_t amount1, eNetCurrencyType type2, int64_t amount2);
+  static void UpdateCurrency(const OnUpdateCurrency& listener, int64_t amount);
+  bool IsLackCurrency(eNetCurrencyType type, int64_t needed, int64_t& shortfall) const;
+  // Multicast listener table by currency type; a handle removes one entry.
+  int32_t AddCurrencyListener(eNetCurrencyType type, OnUpdateCurrency listener);
+  void RemoveCurrencyListener(eNetCurrencyType type, int32_t handle);
+  bool HasCurrencyListenerEntry(eNetCurrencyType type) const;
+  rx::ReactiveProperty<int64_t>* CurrencyValue(eNetCurrencyType type);
+  bool IsLackItem(int64_t index1, int64_t index2, int64_t needed) const;
+  int64_t GetItemTotalCount(int64_t index) const;
+  int64_t GetItemTotalCount(int64_t index1, int64_t index2) const;
+  int64_t GetInvenItemTotalCount(int64_t index) const;
+  void OnDeleteItem(uint64_t itemUid);
+  // The worn item of that uid on any owned hero, or none.
+  std::shared_ptr<cItemData> FindEquippedItem(uint64_t itemUid) const;
+  void OnDeleteEquipItem(uint64_t itemUid);
+
+  // Tutorial progress.
+  bool IsTutorialState(Types::eTutorialSaveType type) const;
+  void SetTutorialState(Types::eTutorialSaveType type, bool on);
+  void InitTutorial();
+  // Resends the flag when an earlier save failed (a login calls it).
+  void ResendDirtyTutorialState();
+  bool IsTutorialStateDirty() const { return _tutorialDirty; }
+  void SetTutorialSaveSender(TutorialSaveSender sender) { _tutorialSaveSender = std::move(sender); }
+  Utility::BitFlag& TutorialState() { return _tutorialState; }
+
+  // Current map (entry ability only, for the stat road).
+  sMapEntryAbility& CurMapEntryAbility() { return _curMapEntryAbility; }
+  int64_t CurMapIndex() const { return _curMapIndex->Value(); }
+
+  // Stat road.
+  static StatResult CalculTotalStatValue(const cStatBucket* characterStatDic, const cStatBucket* itemBasicStatDic,
+                                         const cStatBucket* itemUpdateStatDic, const cStatBucket* subStatDic,
+                                         int64_t stanceIndex, int32_t charLv,
+                                         std::span<const eCharacterStatType> calculTypes, bool isCalculSpdPerValue);
+  float GetFamilyStat(eNetFamilyStatType type);
+  // The constant of that name; a missing row is logged and reads 0.
+  static float GetConstant(const char* name);
+  void MergeGuildStat(cStatBucket& statDic, bool isEmptyCaseAdd);
+  void MergeCollectionStat(cStatBucket& statDic, bool isEmptyCaseAdd);
+  void MergeFamilyAbilityStat(cStatBucket& statDic, bool isEmptyCaseAdd);
+  void MergePioneerStat(cStatBucket& statDic, bool isEmptyCaseAdd);
+  void MergePeerageAbilityStat(cStatBucket& statDic, bool isEmptyCaseAdd);
+  void MergePetStat(cStatBucket& statDic, bool isEmptyCaseAdd);
+  static void MergePetStat(int64_t petIndex, cStatBucket& statDic, bool isEmptyCaseAdd);
+  void MergeMapEntryAbilityStat(cStatBucket& statDic, bool isEmptyCaseAdd, eJobType jobType);
+  bool IsCurMapEntryAbilityApplyJob(eJobType jobType) const;
+  static void AddStat(cStatBucket& statDic, bool isEmptyCaseAdd, eNetAbilityType type, float value);
+  static void AddStat(StatTotals& statDic, bool isEmptyCaseAdd, eNetAbilityType type, float value);
+  static void AddSkillStat(cStatBucket& statDic, bool isEmptyCaseAdd, int64_t skillIndex);
+  static void AddSkillStat(StatTotals& statDic, bool isEmptyCaseAdd, int64_t skillIndex);
+  // The ability of one ability-value row; a value range is drawn once per
+  // row and kept until the tables are loaded again.
+  static bool ResolveAbilityValue(int64_t abilityValueIndex, eNetAbilityType& type, float& value);
+  static void ClearDrawnAbilityValues();
+
+  // Battle power. The rows of the battle-power table in table order, read
+  // afresh on every call.
+  static std::vector<statroad::BattlePowerRow> BattlePowerRows();
+  void RefreshTeamBattlePower(bool isEventCall);
+  void RefreshHaveAllCharBattlePower();
+  int64_t TeamBattlePower();
+
+  // What later features complete; here they keep the state's callers whole.
+  void RefreshUserStatus() {}
+  void RefreshUserSpeedValue() {}
+  void HpDangerousEmergency(bool /*isActive*/) {}
+  bool HasSkillUseTarget(int64_t /*skillIndex*/, int16_t /*lv*/, bool /*reservation*/) const { return true; }
+
+  // Models.
+  cInventoryData& inventoryData() { return *_inventoryData; }
+  cCollectionData& CollectionData() { return *_collectionData; }
+  cGuildData& GuildData() { return *_guildData; }
+  cPetData& PetData() { return *_petData; }
+  cPeerageData& PeerageData() { return *_peerageData; }
+  cPioneerData& PioneerData() { return *_pioneerData; }
+  cPartyData& PartyData() { return *_partyData; }
+  cAuctionData& AuctionData() { return *_auctionData; }
+  cOptionData& OptionData() { return *_optionData; }
+  cQuickSlotData& QuickSlotData() { return *_quickSlotData; }
+
+  // Shared flags.
+  // The service kind of this build; the settings store's keys carry it.
+  Arvelin::eAppServiceType AppServiceType = Arvelin::eAppServiceType::UNKNOWN;
+  bool IsHaveNewArtifactItem = false;
+  bool IsHaveNewArcaneItem = false;
+  eNetBanType UserBanType = eNetBanType::NONE;
+  bool CheckRunGame = false;
+  bool IsNotUseSaveMode = true;
+  bool IsWaitChangeCharStat = false;
+  bool IsScouting = false;
+  bool AbleUseRandomBox = true;
+  bool ActiveGetItemSound = true;
+  bool AcquireItemActive = true;
+  bool IsInstanceAllDead = false;
+  int32_t PossibleMailSendCount = 0;
+  int32_t RadarSetFlag = 0;
+
+ private:
+  struct CurrencyListeners {
+    struct Entry {
+      int32_t handle;
+      OnUpdateCurrency fn;
+    };
+    std::vector<Entry> entries;
+    void Invoke(int64_t amount) const;
+  };
+  void RaiseGain(eNetCurrencyType type, int64_t gain);
+  void InvokeListeners(eNetCurrencyType type);
+  void SendTutorialState();
+
+  engine::GameObject* _gameObject = nullptr;
+  std::optional<std::string> _accountId;
+  std::optional<std::string> _authKey;
+  std::optional<std::string> _mailAuthKey;
+  uint32_t _connectKey = 0;
+  std::optional<std::string> _idToken;
+  bool _isAllOpenContents = false;
+  std::string _webIp;
+  int32_t _webPort = 0;
+  std::shared_ptr<NetPacket::sNetServerInfoT> _connetedChannelServerInfo;
+  int32_t _ChannelID = 0;
+  bool _isRecvBarrackInfo = false;
+  bool _isCharacterInitComplete = false;
+  bool _initOnlyTheFirstPkt = false;
+
+  std::unique_ptr<cFamilyData> _familyData;
+  cCharacterData::HeroMap _haveCharacterDatas;
+  std::vector<int64_t> _haveCharacterIndexs;
+  uint64_t _leaderUid = 0;
+  int32_t _leaderSlotIndex = 0;
+  std::unique_ptr<rx::ReactiveProperty<bool>> _userAutoHunting;
+  std::array<std::shared_ptr<cUserPawnData>, 3> _userPawnDatas;
+  runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>> _waitAppearOtherPawnDatas;
+  runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>> _otherPawnDatas;
+  runtime::Dictionary<int32_t, std::shared_ptr<cMonsterPawnData>> _monsterPawnDatas;
+  runtime::Dictionary<int32_t, std::shared_ptr<cMatePawnData>> _matePawnDatas;
+  runtime::Dictionary<int32_t, std::shared_ptr<cNonPlayerPawnData>> _npcPawnDatas;
+  runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>> _disappearOtherPawnDatas;
+  runtime::Dictionary<int32_t, std::shared_ptr<cMonsterPawnData>> _disappearMonsterPawnDatas;
+  std::vector<int32_t> _appearReqPawnId;
+  float _appearPacketDelayTime = 0.0f;
+  runtime::Dictionary<uint64_t, std::shared_ptr<cPetPawnData>> _worldPetPawnDatas;
+  sMyPawnKillerData _myPawnKillerData;
+  std::vector<uint64_t> _attackMeUserUidList;
+
+  runtime::Dictionary<eNetCurrencyType, std::unique_ptr<rx::ReactiveProperty<int64_t>>> _curCurrencyDic;
+  runtime::Dictionary<eNetCurrencyType, CurrencyListeners> onUpdateCurrencyList;
+  int32_t _nextListenerHandle = 1;
+  std::vector<rx::Disposable> _lifetime;
+
+  std::unique_ptr<cCollectionData> _collectionData;
+  std::unique_ptr<cInventoryData> _inventoryData;
+  std::unique_ptr<cGuildData> _guildData;
+  std::unique_ptr<cPetData> _petData;
+  std::unique_ptr<cPeerageData> _peerageData;
+  std::unique_ptr<cQuestDatas> _questDatas;
+  std::unique_ptr<cPartyData> _partyData;
+  std::unique_ptr<cInstanceDungeonData> _instanceDungeonData;
+  std::unique_ptr<cRewardChoiceData> _rewardChoiceData;
+  std::unique_ptr<cArenaData> _arenaData;
+  std::unique_ptr<cGuildBattleData> _guildBattleData;
+  std::unique_ptr<cGvGEventData> _gvgEventData;
+  std::unique_ptr<cMailData> _mailData;
+  std::unique_ptr<cPioneerData> _pioneerData;
+  std::unique_ptr<cBossData> _bossData;
+  std::unique_ptr<cBaronData> _baronData;
+  std::unique_ptr<cZoneMapData> _zoneMapData;
+  std::unique_ptr<cExpeditionData> _expeditionData;
+  std::unique_ptr<cShopData> _shopData;
+  std::unique_ptr<cAuctionData> _auctionData;
+  std::unique_ptr<cQuickSlotData> _quickSlotData;
+  std::unique_ptr<cOptionData> _optionData;
+  std::unique_ptr<cPenaltyData> _penaltyData;
+  std::unique_ptr<cEventData> _eventData;
+  std::unique_ptr<cBattlePass> _battlePassData;
+  std::unique_ptr<cRotationData> _rotationData;
+  std::unique_ptr<cRankData> _rankData;
+  std::unique_ptr<cFactionWarData> _factionWarData;
+
+  std::unique_ptr<rx::ReactiveProperty<int64_t>> _curMapIndex;
+  sMapEntryAbility _curMapEntryAbility;
+  eLanguageType _languageType = eLanguageType::KO_KR;
+  Utility::BitFlag _tutorialState = Utility::BitFlag(64);
+  bool _tutorialDirty = false;
+  TutorialSaveSender _tutorialSaveSender;
+  int32_t _isUseCustomDebugUI = -1;
+  std::unique_ptr<rx::ReactiveProperty<bool>> _isPauseingToast;
+  std::unique_ptr<rx::ReactiveProperty<bool>> _isMyPawnsAnyFightMode;
+  StateServices _services;
+};
+
+}  // namespace VORN

@@ -1,0 +1,464 @@
+#include "state/cInventoryData.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "framework/MyDebug.h"
+#include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/ItemEquip_records.h"
+#include "messages/common/Records_records.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/Numbers.h"
+#include "shell/EventManager.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/NonItems.h"
+#include "state/cItemData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "messages/c2s/ItemUse_records.h"
+#include "messages/common/ItemRecords_records.h"
+#include "tables/gen/cItemBasicTable.h"
+
+namespace VORN {
+
+namespace {
+
+using SavingMode = UIPanel_SavingMode_eSavingModeEventType;
+constexpr auto kGetItem = static_cast<SavingMode>(7);
+
+EventManager* Bus() { return EventManager::inst(); }
+
+void RaiseInventoryUpdate() {
+  if (auto* bus = Bus()) bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+}
+
+void Refresh(const std::shared_ptr<cItemData>& item, cItemRefresh::eType type) {
+  if (auto* bus = Bus()) bus->OnItemRefresh(item, type);
+}
+
+bool IsEquip(const cItemData& item) { return item.ItemType() == eItemType::EQUIP; }
+
+// Back costume of the request's hero, when a zone world exists.
+void UpdateBackCostume(uint64_t heroUid) {
+  auto* world = DataManager::inst()->Services().world;
+  if (auto* zone = world ? world->curZoneWorld() : nullptr) zone->SetEquipBackCostume(heroUid);
+}
+
+}  // namespace
+
+cInventoryData::cInventoryData() = default;
+cInventoryData::~cInventoryData() = default;
+
+void cInventoryData::SetupNtfyPkt_InventoryList(const NetPacket::C2S::sNetRecv_NtfyInventoryListT& pkt) {
+  if (pkt.Sequence <= 1) {
+    _invenItems.Clear();
+    _equipItemCnt = 0;
+  }
+  for (const auto& entry : pkt.List)
+    if (entry) SetItem(*entry, true);
+}
+
+void cInventoryData::SetupNtfyPkt_ItemModify(std::span<const std::shared_ptr<NetPacket::sNetItemDetailInfoT>> list) {
+  for (const auto& entry : list)
+    if (entry && entry->ItemBaseInfo) PutInItem(*entry);
+  RaiseInventoryUpdate();
+}
+
+void cInventoryData::UpdateInvenMaxCapacity(int32_t remainCount) {
+  const int32_t clamped = std::clamp<int32_t>(remainCount, std::numeric_limits<int16_t>::min(),
+                                              std::numeric_limits<int16_t>::max());
+  if (clamped != remainCount)
+    MyDebug::LogErrorFormat("UpdateInvenMaxCapacity : {0} does not fit the bag size, kept at {1}", {remainCount, clamped});
+  MaxCapacity = static_cast<int16_t>(clamped);
+}
+
+void cInventoryData::SetItem(const NetPacket::sNetItemDetailInfoT& detail, bool loginList) {
+  if (!detail.ItemBaseInfo) return;
+  const auto& base = *detail.ItemBaseInfo;
+  const uint64_t uid = base.Uid;
+  if (uid == 0) {
+    GetNonInvenItem(base.Idx)->Apply(base.Idx, base.Stack, detail.PeriodEndTime);
+    return;
+  }
+  std::shared_ptr<cItemData> item;
+  if (_invenItems.TryGetValue(uid, item)) {
+    item->Apply(detail);
+    Refresh(item, cItemRefresh::eType::InInven);
+    return;
+  }
+  item = cItemData::New();
+  item->IsNewItem = !IsItemFromTableIndex(base.Idx);
+  item->Apply(detail);
+  if (!item->ItemBasicTableRecord()) return;
+  _invenItems.Add(uid, item);
+  if (IsEquip(*item)) {
+    ++_equipItemCnt;
+    auto* dm = DataManager::inst();
+    if (!loginList && !dm->IsHaveNewArtifactItem) {
+      if (item->ItemSubType() == eNetItemSubType::ARCANE) dm->IsHaveNewArcaneItem = true;
+      if (item->ItemSubType() == eNetItemSubType::ARTIFACT) dm->IsHaveNewArtifactItem = true;
+    }
+  }
+  Refresh(item, cItemRefresh::eType::InInven);
+}
+
+void cInventoryData::PutInItem(const NetPacket::sNetItemDetailInfoT& detail) {
+  const auto& base = *detail.ItemBaseInfo;
+  if (base.Uid != 0) {
+    const auto held = GetInvenItem(base.Uid);
+    const int64_t gained = base.Stack - (held ? held->StackCount() : 0);
+    if (gained > 0) {
+      if (auto* bus = Bus()) {
+        bus->OnItemAcquireEvent(base.Idx, gained, 0);
+        bus->OnSavingModeEvent(kGetItem, gained, base.Idx);
+      }
+    }
+    MyDebug::Log([&] { return runtime::Format("PutInItem : {0} ({1}) gained {2}", {base.Uid, base.Idx, gained}); });
+  }
+  SetItem(detail, false);
+}
+
+void cInventoryData::PutInItem(const std::shared_ptr<cItemData>& item) {
+  if (!item) return;
+  if (auto* held = _invenItems.Find(item->Uid())) {
+    *held = item;
+    return;
+  }
+  if (IsEquip(*item)) ++_equipItemCnt;
+  _invenItems.Add(item->Uid(), item);
+}
+
+std::shared_ptr<cItemData> cInventoryData::PullOutItem(uint64_t uid, bool isDelete) {
+  std::shared_ptr<cItemData> item;
+  if (!_invenItems.TryGetValue(uid, item)) return nullptr;
+  if (IsEquip(*item) && _equipItemCnt > 0) --_equipItemCnt;
+  Refresh(item, isDelete ? cItemRefresh::eType::Destroy : cItemRefresh::eType::OutInven);
+  _invenItems.Remove(uid);
+  return item;
+}
+
+void cInventoryData::PullOutItems(const std::vector<uint64_t>* uids, bool isDelete) {
+  if (!uids) return;
+  for (uint64_t uid : *uids) PullOutItem(uid, isDelete);
+  RaiseInventoryUpdate();
+}
+
+bool cInventoryData::SubtractItem(uint64_t uid, int64_t count) {
+  std::shared_ptr<cItemData> item;
+  if (!_invenItems.TryGetValue(uid, item)) return false;
+  if (item->SubtractCount(count) >= 1) return true;
+  if (IsEquip(*item) && _equipItemCnt > 0) --_equipItemCnt;
+  Refresh(item, cItemRefresh::eType::Destroy);
+  _invenItems.Remove(uid);
+  return true;
+}
+
+bool cInventoryData::SearchNewItem(int64_t itemIndex) {
+  for (const auto& [uid, item] : _invenItems)
+    if (item->Index() == itemIndex && item->IsNewItem) {
+      item->IsNewItem = false;
+      return true;
+    }
+  return false;
+}
+
+void cInventoryData::Clear() {
+  _invenItems.Clear();
+  _nonInvenItems.Clear();
+  _autoExtractOptions.clear();
+  _isActiveAutoExtract = false;
+}
+
+void cInventoryData::ClearData() {
+  _invenItems.Clear();
+  _nonInvenItems.Clear();
+  _equipItemCnt = 0;
+}
+
+std::vector<std::shared_ptr<cItemData>> cInventoryData::GetAllInvenItems() const {
+  std::vector<std::shared_ptr<cItemData>> out;
+  out.reserve(static_cast<size_t>(_invenItems.Count()));
+  for (const auto& [uid, item] : _invenItems) out.push_back(item);
+  return out;
+}
+
+std::shared_ptr<cItemData> cInventoryData::GetInvenItem(uint64_t uid) const {
+  std::shared_ptr<cItemData> item;
+  _invenItems.TryGetValue(uid, item);
+  return item;
+}
+
+bool cInventoryData::TryGetInvenItem(uint64_t uid, std::shared_ptr<cItemData>& out) const {
+  out.reset();
+  return _invenItems.TryGetValue(uid, out);
+}
+
+std::shared_ptr<cItemData> cInventoryData::GetInvenItemByType(eItemType type) const {
+  for (const auto& [uid, item] : _invenItems)
+    if (item->ItemType() == type) return item;
+  return nullptr;
+}
+
+std::shared_ptr<cItemData> cInventoryData::GetInvenItemByIndex(int64_t itemIndex) const {
+  for (const auto& [uid, item] : _invenItems)
+    if (item->Index() == itemIndex) return item;
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<cItemData>> cInventoryData::GetInvenItemsBySubType(eNetItemSubType subType) const {
+  std::vector<std::shared_ptr<cItemData>> out;
+  for (const auto& [uid, item] : _invenItems)
+    if (item->ItemSubType() == subType) out.push_back(item);
+  return out;
+}
+
+std::vector<uint64_t> cInventoryData::GetInvenItems(int64_t itemIndex, bool exceptLocked) const {
+  std::vector<uint64_t> out;
+  for (const auto& [uid, item] : _invenItems)
+    if (item->Index() == itemIndex && !(exceptLocked && item->IsLocked())) out.push_back(uid);
+  return out;
+}
+
+int64_t cInventoryData::GetInvenItemCnt(int64_t itemIndex) const {
+  int64_t sum = 0;
+  for (const auto& [uid, item] : _invenItems)
+    if (item->Index() == itemIndex) sum = runtime::WrapAdd(sum, item->StackCount());
+  return sum;
+}
+
+int64_t cInventoryData::GetInvenItemCntBySubType(eNetItemSubType subType) const {
+  int64_t sum = 0;
+  for (const auto& [uid, item] : _invenItems)
+    if (item->ItemSubType() == subType) sum = runtime::WrapAdd(sum, item->StackCount());
+  return sum;
+}
+
+bool cInventoryData::IsItemFromTableIndex(int64_t itemIndex) const {
+  return itemIndex != 0 && GetInvenItemByIndex(itemIndex) != nullptr;
+}
+
+bool cInventoryData::TryGetItemFromTableIndex(int64_t itemIndex, std::shared_ptr<cItemData>& out) const {
+  out = GetInvenItemByIndex(itemIndex);
+  return out != nullptr;
+}
+
+int64_t cInventoryData::GetTotalCount(int64_t itemIndex) const {
+  if (const auto* n = _nonInvenItems.Find(itemIndex)) return (*n)->GetCount();
+  return GetInvenItemCnt(itemIndex);
+}
+
+std::shared_ptr<INonItem> cInventoryData::GetNonInvenItem(int64_t itemIndex) {
+  if (auto* n = _nonInvenItems.Find(itemIndex)) return *n;
+  const auto record = detail::Row(TableManager::itemBasicTable(), itemIndex);
+  std::shared_ptr<INonItem> item;
+  if (record && cNonItemTimerData::IsChargingSubType(record->ITEM_TYPE_02)) {
+    item = std::make_shared<cNonItemTimerData>(itemIndex);
+  } else {
+    item = std::make_shared<cNonItemData>();
+    item->Apply(itemIndex, 0, 0);
+  }
+  _nonInvenItems.Add(itemIndex, item);
+  return item;
+}
+
+std::vector<std::shared_ptr<INonItem>> cInventoryData::GetAllNonInvenItems() const {
+  std::vector<std::shared_ptr<INonItem>> out;
+  for (const auto& [idx, item] : _nonInvenItems) out.push_back(item);
+  return out;
+}
+
+int64_t cInventoryData::GetNonInvenItemCnt(int64_t itemIndex) const {
+  const auto* n = _nonInvenItems.Find(itemIndex);
+  return n ? (*n)->GetCount() : 0;
+}
+
+bool cInventoryData::TryGetNonInvenItemCnt(int64_t itemIndex, int64_t& count) const {
+  const auto* n = _nonInvenItems.Find(itemIndex);
+  count = n ? (*n)->GetCount() : 0;
+  return n != nullptr;
+}
+
+void cInventoryData::RemoveNonInvenItem(int64_t itemIndex) { _nonInvenItems.Remove(itemIndex); }
+
+void cInventoryData::SetupTimeChargeTicketList(const NetPacket::C2S::sNetRecv_TimeChargeTicketListT& reply) {
+  std::vector<int64_t> charging;
+  for (const auto& [idx, item] : _nonInvenItems)
+    if (item->GetItemType() != INonItem::eItemType::None) charging.push_back(idx);
+  for (int64_t idx : charging) _nonInvenItems.Remove(idx);
+  for (const auto& e : reply.List) SetupNtfyPkt_NtfyTimeChargeTicketInfo(e.get());
+}
+
+void cInventoryData::SetupNtfyPkt_NtfyTimeChargeTicketInfo(const NetPacket::sNetTimeChargeTicketInfoT* info) {
+  if (!info) return;
+  MyDebug::LogNet([&] {
+    return runtime::Format("SetupNtfyPkt_NtfyTimeChargeTicketInfo : Idx = {0}, Count = {1}, Time = {2}",
+                           {info->ItemIdx, info->Count, info->LastTime});
+  });
+  if (auto* n = _nonInvenItems.Find(info->ItemIdx)) {
+    (*n)->Apply(info->ItemIdx, info->Count, info->LastTime);
+    return;
+  }
+  _nonInvenItems.Add(info->ItemIdx, std::make_shared<cNonItemTimerData>(*info));
+}
+
+// --- Requests -------------------------------------------------------------------
+
+void cInventoryData::SendPkt_EquipItem(uint64_t charUid, std::vector<uint64_t> itemUids, std::function<void()> onSuccess) {
+  MyDebug::LogNet([&] { return runtime::Format("SendPkt_EquipItem >> Send packet ({0}).", {charUid}); });
+  NetworkManager::inst().SendItemEquip(
+      charUid, NetPacket::NetList<uint64_t>(std::move(itemUids)), [charUid, onSuccess](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEquipT> reply) {
+         if (reply) RecvPkt_ItemEquip(charUid, *reply, onSuccess);
+       });
+}
+
+void cInventoryData::RecvPkt_ItemEquip(uint64_t requestCharUid, const NetPacket::C2S::sNetRecv_ItemEquipT& reply,
+                                       const std::function<void()>& onSuccess) {
+  std::vector<uint64_t> uids;
+  eNetResultType last = eNetResultType::SUCCESS;
+  for (size_t i = 0; i < reply.Result.size(); ++i) {
+    const auto& e = reply.Result[i];
+    if (!e) continue;
+    if (e->Result == eNetResultType::SUCCESS) {
+      uids.push_back(e->ItemUid);
+      continue;
+    }
+    last = e->Result;
+    MyDebug::LogNet([&] {
+      return runtime::Format("RecvPkt_ItemEquip // Index: {0} // Result: {1} / ItemUid: {2}",
+                             {i, EnumNameeNetResultType(e->Result), e->ItemUid});
+    });
+  }
+  if (uids.empty()) {
+    MyDebug::Log([&] { return runtime::Format("RecvPkt_EquipItem : ({0})", {EnumNameeNetResultType(last)}); });
+    return;
+  }
+  auto* dm = DataManager::inst();
+  const auto hero = dm->GetHaveCharacterData(reply.CharUid);
+  if (!hero) {
+    MyDebug::LogErrorFormat("RecvPkt_ItemEquip : Not find haveCharacterDatas : charUid = {0}", {reply.CharUid});
+    return;
+  }
+  hero->EquipItem(uids, requestCharUid, true);
+  hero->ShowChangedStatusValue();
+  if (auto* bus = Bus()) {
+    bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+    bus->OnUserCharEquipDataUpdatEvent(reply.CharUid);
+    bus->OnAutoEquipCheck(true);
+  }
+  if (auto* sound = dm->Services().sound) sound->PlaySE("SE_UI_EQUIPMENT_EQUIP", false);
+  UpdateBackCostume(requestCharUid);
+  dm->HpDangerousEmergency(false);
+  if (onSuccess) onSuccess();
+  MyDebug::LogNet([&] { return runtime::Format("RecvPkt_EquipItem >> received SUCCESS. Char Uid : {0}", {reply.CharUid}); });
+}
+
+void cInventoryData::SendPkt_UnEquipItem(uint64_t charUid, std::vector<uint64_t> itemUids,
+                                         std::function<void()> onSuccess) {
+  MyDebug::LogNet("SendPkt_ItemUnEquip");
+  NetworkManager::inst().SendItemUnEquip(
+      charUid, NetPacket::NetList<uint64_t>(std::move(itemUids)), [charUid, onSuccess](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemUnEquipT> reply) {
+         if (reply) RecvPkt_ItemUnEquip(charUid, *reply, onSuccess);
+       });
+}
+
+void cInventoryData::RecvPkt_ItemUnEquip(uint64_t requestCharUid, const NetPacket::C2S::sNetRecv_ItemUnEquipT& reply,
+                                         const std::function<void()>& onSuccess) {
+  auto* dm = DataManager::inst();
+  const auto hero = dm->GetHaveCharacterData(reply.CharUid);
+  if (!hero) {
+    MyDebug::LogErrorFormat("RecvPkt_ItemUnEquip : Not find haveCharacterDatas : charUid = {0}", {reply.CharUid});
+    return;
+  }
+  bool any = false;
+  for (const auto& e : reply.Result) {
+    if (!e) continue;
+    if (e->Result != eNetResultType::SUCCESS) {
+      MyDebug::LogErrorFormat("RecvPkt_ItemUnEquip ({0})", {EnumNameeNetResultType(e->Result)});
+      continue;
+    }
+    MyDebug::LogNet([&] { return runtime::Format("RecvPkt_ItemUnEquip ({0})", {EnumNameeNetResultType(e->Result)}); });
+    any = true;
+    hero->UnEquipItem(hero->GetEquipType(e->ItemUid), false, false);
+  }
+  if (!any) return;
+  hero->ShowChangedStatusValue();
+  dm->RefreshUserStatus();
+  dm->RefreshUserSpeedValue();
+  if (auto* bus = Bus()) {
+    bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+    bus->OnUserCharEquipDataUpdatEvent(reply.CharUid);
+    bus->OnAutoEquipCheck(false);
+  }
+  UpdateBackCostume(requestCharUid);
+  dm->HpDangerousEmergency(false);
+  if (onSuccess) onSuccess();
+}
+
+void cInventoryData::SendPkt_SwapItem(uint64_t charUid, std::vector<uint64_t> itemUids, std::function<void()> onSuccess) {
+  NetworkManager::inst().SendItemSwap(
+      charUid, NetPacket::NetList<uint64_t>(std::move(itemUids)), [charUid, onSuccess](std::shared_ptr<NetPacket::C2S::sNetRecv_ItemSwapT> reply) {
+    if (reply) RecvPkt_ItemSwap(charUid, *reply, onSuccess);
+  });
+}
+
+void cInventoryData::RecvPkt_ItemSwap(uint64_t requestCharUid, const NetPacket::C2S::sNetRecv_ItemSwapT& reply,
+                                      const std::function<void()>& onSuccess) {
+  std::vector<uint64_t> uids;
+  std::vector<eNetEquipType> types;
+  for (const auto& e : reply.Result) {
+    if (!e || e->Result != eNetResultType::SUCCESS) continue;
+    uids.push_back(e->EquipUid);
+    types.push_back(e->UnEquipType);
+  }
+  // Nothing swapped is a failure, as for the equip reply.
+  if (uids.empty()) {
+    MyDebug::Log("RecvPkt_SwapItem : nothing succeeded");
+    return;
+  }
+  auto* dm = DataManager::inst();
+  const auto hero = dm->GetHaveCharacterData(reply.CharUid);
+  if (!hero) {
+    MyDebug::LogErrorFormat("RecvPkt_SwapItem : Not find haveCharacterDatas : charUid = {0}", {reply.CharUid});
+    return;
+  }
+  hero->UnEquipItem(types, false, false);
+  hero->EquipItem(uids, requestCharUid, true);
+  hero->ShowChangedStatusValue();
+  if (auto* bus = Bus()) {
+    bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+    bus->OnUserCharEquipDataUpdatEvent(reply.CharUid);
+    bus->OnAutoEquipCheck(false);
+  }
+  UpdateBackCostume(requestCharUid);
+  if (onSuccess) onSuccess();
+  MyDebug::LogNet([&] {
+    return runtime::Format("RecvPkt_SwapItem.SendPkt_SwapItem >> received SUCCESS  Char Uid : {0}", {reply.CharUid});
+  });
+}
+
+void cInventoryData::SendPkt_ExtensionInventorySlot(int64_t slots, std::function<void(int64_t)> onResult) {
+  MyDebug::LogNet([&] { return runtime::Format("SendPkt_ExtensionInventorySlot ExtensionCnt : {0}", {slots}); });
+  if (slots < std::numeric_limits<int32_t>::min() || slots > std::numeric_limits<int32_t>::max()) {
+    MyDebug::LogErrorFormat("SendPkt_ExtensionInventorySlot : {0} slots cannot be sent", {slots});
+    return;
+  }
+  NetworkManager::inst().SendInventoryExtension(
+      static_cast<int32_t>(slots), [this, onResult](std::shared_ptr<NetPacket::C2S::sNetRecv_InventoryExtensionT> reply) {
+         if (reply) RecvPkt_InventoryExtension(*reply, onResult);
+       });
+}
+
+void cInventoryData::RecvPkt_InventoryExtension(const NetPacket::C2S::sNetRecv_InventoryExtensionT& reply,
+                                                const std::function<void(int64_t)>& onResult) {
+  const auto line = runtime::Format("RecvPkt_ExtensionInventorySlot >> Result : {0}", {EnumNameeNetResultType(reply.Result)});
+  MyDebug::LogNet(line);
+  if (reply.Result != eNetResultType::SUCCESS) {
+    MyDebug::LogError(line);
+    return;
+  }
+  UpdateInvenMaxCapacity(reply.RemainCount);
+  if (onResult) onResult(reply.ExtensionCount);
+}
+
+}  // namespace VORN

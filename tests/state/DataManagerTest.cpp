@@ -1,0 +1,208 @@
+// The state root: its instance and reset, the currencies with their
+// listeners and gain events, the identity token, the developer switches and
+// the tutorial progress with its save.
+#include <algorithm>
+
+#include "StateTestSupport.h"
+#include "framework/MyDebug.h"
+#include "shell/GameServices.h"
+#include "net/tcp/NetworkManager.h"
+#include "shell/events/EventRecords.h"
+#include "state/NonItems.h"
+#include "state/cInventoryData.h"
+
+using namespace VORN;
+using namespace statetest;
+using C = eNetCurrencyType;
+
+namespace {
+
+class Root : public StateTest {};
+
+TEST_F(Root, TheInstanceOutlivesShutdownButNoneIsMadeAfterIt) {
+  DataManager* first = DataManager::inst();
+  EXPECT_EQ(first, dm);
+  dm->Shutdown();
+  EXPECT_EQ(DataManager::inst(), first);
+  EXPECT_FALSE(dm->HasCurrencyListenerEntry(C::VIS));
+}
+
+TEST_F(Root, TheResetRenewsSlotsAndRegistriesAndKeepsTheAccount) {
+  auto hero = cCharacterData::Make(5, 1, 100);
+  dm->HaveCharacterDatas().Add(5, hero);
+  dm->SetFamilyUid(77);
+  dm->SetUserPawnData(0, std::make_shared<cUserPawnData>(5, 1000, 100, 10));
+  const auto oldSlot = dm->UserPawnDatas()[0];
+  dm->UpdateCurrency(C::SILVER, 40);
+  dm->TutorialState().On(3);
+  dm->UserAutoHunting().SetValue(true);
+  dm->AbleUseRandomBox = false;
+  dm->inventoryData().GetNonInvenItem(900)->Apply(900, 4, 0);
+
+  dm->InitializeData();
+
+  for (const auto& slot : dm->UserPawnDatas()) {
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->IsCharacterEmpty());
+  }
+  EXPECT_NE(dm->UserPawnDatas()[0], oldSlot);
+  EXPECT_EQ(dm->PawnRegistryCount(), 0u);
+  EXPECT_FALSE(dm->UserAutoHunting().Value());
+  EXPECT_TRUE(dm->AbleUseRandomBox);
+  EXPECT_EQ(dm->GetItemTotalCount(900), 0);
+  EXPECT_EQ(world.clearedAutoMove, 1);
+  // Kept: the owned heroes, the family, the amounts, the tutorial bits.
+  EXPECT_EQ(dm->GetHaveCharacterData(5), hero);
+  EXPECT_EQ(dm->FamilyUid(), 77u);
+  EXPECT_EQ(dm->GetCurrencyCount(C::SILVER), 40);
+  EXPECT_TRUE(dm->IsTutorialState(static_cast<Types::eTutorialSaveType>(3)));
+}
+
+TEST_F(Root, ASplitCurrencyUpdatesItsTotalThenRaisesItsGains) {
+  std::vector<std::string> log;
+  dm->AddCurrencyListener(C::VIS_FREE, [&](int64_t v) { log.push_back("VIS_FREE " + std::to_string(v)); });
+  dm->AddCurrencyListener(C::VIS, [&](int64_t v) { log.push_back("VIS " + std::to_string(v)); });
+  subs.push_back(EventManager::OnEventAsObservable<cAcquireItemEvent>(eEventType::INVENTORY_ITEM_ACQUIRE)
+                     .Subscribe([&](const std::shared_ptr<cAcquireItemEvent>& e) {
+                       log.push_back("143 " + std::to_string(e->idx) + " " + std::to_string(e->stackCount));
+                     }));
+  subs.push_back(EventManager::OnEventAsObservable<cCommonSavingModeEvent>(eEventType::COMMON_SAVINGMODE_EVENT)
+                     .Subscribe([&](const std::shared_ptr<cCommonSavingModeEvent>& e) {
+                       log.push_back("18 " + std::to_string(static_cast<int>(e->_savingModeEventType)) + " " +
+                                     std::to_string(e->_value));
+                     }));
+  dm->SetCurrencyCount(C::VIS_CHARGED, 30);
+  dm->SetCurrencyCount(C::VIS_FREE, 100);
+  log.clear();
+
+  dm->UpdateCurrency(C::VIS_FREE, 150);
+  EXPECT_EQ(dm->GetCurrencyCount(C::VIS), 180);
+  const std::vector<std::string> expected = {"VIS_FREE 150", "VIS 180", "VIS_FREE 150", "143 102 50", "18 5 50"};
+  EXPECT_EQ(log, expected);
+
+  log.clear();
+  dm->UpdateCurrency(C::VIS_FREE, 150);  // unchanged: the listener once, no event
+  EXPECT_EQ(log, std::vector<std::string>{"VIS_FREE 150"});
+  log.clear();
+  dm->UpdateCurrency(C::VIS_FREE, 120);  // lower: no event
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.rfind("143", 0) == 0; }), 0);
+  EXPECT_EQ(dm->GetCurrencyCount(C::VIS), 150);
+}
+
+TEST_F(Root, CurrencyQuestionsFollowTheirRules) {
+  int64_t shortfall = -1;
+  EXPECT_FALSE(dm->IsLackCurrency(C::CASH, 1000, shortfall));
+  EXPECT_EQ(shortfall, 0);
+  dm->SetCurrencyCount(C::FESO_FREE, 5);
+  dm->SetCurrencyCount(C::FESO_CHARGED, 7);
+  EXPECT_EQ(dm->GetCurrencyCount(int64_t{13}), 12);  // the FESO total by its item index
+  EXPECT_TRUE(dm->IsLackCurrency(C::FESO, 20, shortfall));
+  EXPECT_EQ(shortfall, 8);
+  EXPECT_FALSE(dm->IsLackCurrency(C::FESO, 2, shortfall));
+  EXPECT_EQ(shortfall, -10);
+  dm->SetCurrencyCount(C::NONE, 9);
+  EXPECT_EQ(dm->GetCurrencyCount(C::NONE), 0);
+  EXPECT_EQ(dm->GetCurrencyCount(int64_t{4242}), 0);  // no currency: the bag count
+  // A listener that removes itself while it runs does not disturb the others.
+  int handle = 0, calls = 0;
+  handle = dm->AddCurrencyListener(C::SILVER, [&](int64_t) { dm->RemoveCurrencyListener(C::SILVER, handle); });
+  dm->AddCurrencyListener(C::SILVER, [&](int64_t) { ++calls; });
+  dm->UpdateCurrency(C::SILVER, 3);
+  dm->UpdateCurrency(C::SILVER, 4);
+  EXPECT_EQ(calls, 4);
+}
+
+TEST_F(Root, TheIdentityTokenPersistsAndNeverReachesTheLog) {
+  engine::LogCapture capture;
+  MyDebug::SetVisible(true);
+  dm->SetIdToken(std::string("token-5f1e"));
+  dm->SetAuthKey(std::string("auth-77aa"));
+  dm->SetConnectKey(0xC0FFEE);
+  dm->InitLoginInfo();
+  EXPECT_EQ(dm->IdToken(), std::optional<std::string>("token-5f1e"));
+  EXPECT_FALSE(dm->AuthKey().has_value());
+  dm->SetIdToken(std::nullopt);
+  dm->InitLoginInfo();
+  EXPECT_FALSE(dm->IdToken().has_value());
+  dm->InitializeData();
+  for (const auto& e : capture.entries()) {
+    EXPECT_EQ(e.message.find("token-5f1e"), std::string::npos) << e.message;
+    EXPECT_EQ(e.message.find("auth-77aa"), std::string::npos) << e.message;
+    EXPECT_EQ(e.message.find(std::to_string(0xC0FFEE)), std::string::npos) << e.message;
+  }
+  EXPECT_GT(capture.entries().size(), 0u);
+  MyDebug::SetVisible(false);
+}
+
+TEST_F(Root, DeveloperSwitchesActOnlyInDeveloperBuilds) {
+  dm->SetIsAllOpenContents(true);
+  EXPECT_EQ(dm->IsAllOpenContents(), static_cast<bool>(VORN_DEVELOPER_BUILD));
+  // An empty test-account list answers false and is not asked again.
+  dm->SetAccountId(std::string("dev-1"));
+  EXPECT_FALSE(dm->isUseCustomDebugUI());
+  const auto doc = SystemSettingDocument::Parse(R"({"TestAccountIDs":["dev-1"]})");
+  if (doc) SystemSettingDocument::SetInst(doc);
+  EXPECT_FALSE(dm->isUseCustomDebugUI());
+  EXPECT_EQ(dm->languageType(), eLanguageType::ID_ID);
+  dm->SetLanguageType(eLanguageType::KO_KR);
+  EXPECT_EQ(dm->languageType(), VORN_FIXED_LANGUAGE ? eLanguageType::ID_ID : eLanguageType::KO_KR);
+}
+
+TEST_F(Root, AFailedTutorialSaveIsSentAgainAtTheNextChangeOrLogin) {
+  std::vector<std::vector<int32_t>> sent;
+  std::function<void(eNetResultType)> pending;
+  dm->SetTutorialSaveSender([&](std::vector<int32_t> words, std::function<void(eNetResultType)> done) {
+    sent.push_back(std::move(words));
+    pending = std::move(done);
+  });
+  using T = Types::eTutorialSaveType;
+  dm->SetTutorialState(static_cast<T>(33), true);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], (std::vector<int32_t>{0, 2}));
+  dm->SetTutorialState(static_cast<T>(33), true);  // unchanged: nothing sent
+  EXPECT_EQ(sent.size(), 1u);
+  pending(eNetResultType::FAIL);
+  EXPECT_TRUE(dm->IsTutorialStateDirty());
+  dm->ResendDirtyTutorialState();  // the next login
+  ASSERT_EQ(sent.size(), 2u);
+  pending(eNetResultType::SUCCESS);
+  EXPECT_FALSE(dm->IsTutorialStateDirty());
+  dm->ResendDirtyTutorialState();
+  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_FALSE(dm->IsTutorialState(static_cast<T>(64)));
+  dm->SetTutorialState(static_cast<T>(64), true);
+  EXPECT_EQ(sent.size(), 2u);
+}
+
+TEST_F(Root, ThePresetNumberRecomputesOnlyWhenItChanges) {
+  dm->SetFamilyAbilityPresetNum(2);
+  dm->SetFamilyAbilityPresetNum(2);
+  EXPECT_EQ(dm->FamilyData().updateAbilityStatCount, 1);
+  EXPECT_EQ(dm->FamilyIntroduce(), "UI_FAMILY_SELF_INTRODUCTION");
+}
+
+TEST_F(Root, TheLowerLayersAskTheStateThroughTheirServices) {
+  dm->SetFamilyUid(91);
+  dm->TutorialState().On(4);
+  EXPECT_EQ(EventManager::Services().FamilyUid(), 91u);
+  EXPECT_TRUE(TableManager::Services().IsTutorialState(static_cast<Types::eTutorialSaveType>(4)));
+  EXPECT_EQ(NetworkManager::inst().dataManager(), nullptr);  // the main object hands it over
+}
+
+TEST_F(Root, TheMainObjectReachesTheStateThroughItsClientStateService) {
+  const auto service = MakeClientStateService();
+  service->SetAppServiceType(Arvelin::eAppServiceType::QA);
+  EXPECT_EQ(dm->AppServiceType, Arvelin::eAppServiceType::QA);
+  ConfigManager::SetInt(eConfigCategoryType::OPTION, eConfigKeyType::OPTION_SOUND, 6);
+  ConfigManager::SetInt(eConfigCategoryType::OPTION, eConfigKeyType::OPTION_SLD_SOUND_BGM, 40);
+  service->ApplyStartSceneOptions();
+  EXPECT_EQ(service->SoundMuteFlags(), 6);
+  EXPECT_EQ(service->BgmSliderValue(), 40);
+  dm->SetIsRecvBarrackInfo(true);
+  service->InitializeData();
+  EXPECT_FALSE(service->isRecvBarrackInfo());
+  service->OnDestroy();
+  EXPECT_EQ(DataManager::inst(), dm);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#pragma once
+// Shared set-up of the client-state tests: a fresh engine, event bus, table
+// manager and state root per test; tiny tables written as JSON in the test;
+// recording stand-ins for the world, the windows and the sound.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/TextAsset.h"
+#include "engine/math/Random.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/SecurityPlayerPrefs.h"
+#include "rx/Disposable.h"
+#include "shell/ConfigManager.h"
+#include "shell/EventManager.h"
+#include "shell/SystemSettingDocument.h"
+#include "state/DataManager.h"
+#include "state/StateRegistration.h"
+#include "state/StateServices.h"
+#include "tables/TableManager.h"
+
+namespace statetest {
+
+struct FakePawn final : VORN::IStatePlayerPawn {
+  int64_t tableIndex = 0;
+  std::vector<std::string> calls;
+  int64_t TableIndex() const override { return tableIndex; }
+  void CreateWeaponRefineEffect() override { calls.push_back("CreateWeaponRefineEffect"); }
+  void ReturnWpnRefineEffect() override { calls.push_back("ReturnWpnRefineEffect"); }
+  void ClearBackCostume(bool) override { calls.push_back("ClearBackCostume"); }
+};
+
+struct FakeZone final : VORN::IStateZoneWorld {
+  std::vector<VORN::IStatePlayerPawn*> pawns;
+  std::vector<uint64_t> backCostumes;
+  std::vector<VORN::IStatePlayerPawn*> UserPawns() override { return pawns; }
+  void SetEquipBackCostume(uint64_t heroUid) override { backCostumes.push_back(heroUid); }
+};
+
+struct FakeWorld final : VORN::IStateWorld {
+  FakeZone* zone = nullptr;
+  int clearedAutoMove = 0;
+  VORN::IStateZoneWorld* curZoneWorld() override { return zone; }
+  void ClearAutoMoveDestination() override { ++clearedAutoMove; }
+};
+
+struct FakeUI final : VORN::IStateUI {
+  struct Opened {
+    int32_t oldPower, newPower;
+    std::vector<std::pair<int32_t, float>> difference;
+  };
+  std::vector<Opened> opened;
+  void OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
+                                 const runtime::Dictionary<int32_t, float>& difference) override {
+    Opened o{oldPower, newPower, {}};
+    for (const auto& [k, v] : difference) o.difference.emplace_back(k, v);
+    opened.push_back(std::move(o));
+  }
+};
+
+struct FakeSound final : VORN::IStateSound {
+  std::vector<std::string> played;
+  std::map<VORN::eStateAudioSource, bool> muted;
+  std::map<std::string, float> mixer;
+  void PlaySE(std::string_view key, bool) override { played.emplace_back(key); }
+  void SetMute(VORN::eStateAudioSource source, bool mute) override { muted[source] = mute; }
+  void SetMixerFloat(std::string_view parameter, float decibels) override { mixer[std::string(parameter)] = decibels; }
+};
+
+inline std::unique_ptr<engine::TextAsset> Text(std::string_view text) {
+  return std::make_unique<engine::TextAsset>("test", std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+class StateTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    Reset();
+    Utility::SecurityKeyMaterial material;
+    material.keySuffixPassphrase = "state-test-suffix";
+    material.cipherPassphrase = "state-test-cipher";
+    Utility::SecurityPlayerPrefs::SetKeyMaterialForTests(material);
+    engine::GameObject* go = engine::GameObject::Create("EventManager");
+    bus = go->AddComponent<VORN::EventManager>();
+    main = engine::GameObject::Create("GAME_MAIN");
+    dm = VORN::DataManager::inst();
+    dm->Initialize(main);
+    dm->SetServices({&world, &ui, &sound});
+    VORN::TableManager::CreateEnumDictionary();
+  }
+  void TearDown() override {
+    for (auto& d : subs) d.Dispose();
+    subs.clear();
+    Reset();
+  }
+  static void Reset() {
+    VORN::DataManager::ResetForTests();
+    VORN::UnregisterStateServices();
+    engine::Engine::Reset();
+    engine::Log::Reset();
+    VORN::TableManager::ResetForTests();
+    engine::Random::ResetForTests();
+    engine::PlayerPrefs::ResetForTests();
+    Utility::SecurityPlayerPrefs::ResetForTests();
+    VORN::SystemSettingDocument::ResetForTests();
+    VORN::ConfigManager::SetAppServiceTypeSource(nullptr);
+  }
+  // Replaces a table's rows with the JSON list.
+  template <class T>
+  static void Rows(T* table, std::string_view json) {
+    ASSERT_NE(table, nullptr);
+    table->Clear();
+    const auto text = Text(json);
+    ASSERT_TRUE(table->Parse(text.get())) << table->ExceptionMessage();
+  }
+  // Records the event type numbers delivered for each listed type.
+  void Record(std::initializer_list<VORN::eEventType> types) {
+    for (auto t : types)
+      subs.push_back(VORN::EventManager::OnEventAsObservable(t).Subscribe(
+          [this](const std::shared_ptr<VORN::cEventBase>& r) { events.push_back(static_cast<int>(r->_eventType)); }));
+  }
+
+  VORN::EventManager* bus = nullptr;
+  engine::GameObject* main = nullptr;
+  VORN::DataManager* dm = nullptr;
+  FakeWorld world;
+  FakeUI ui;
+  FakeSound sound;
+  std::vector<rx::Disposable> subs;
+  std::vector<int> events;
+};
+
+}  // namespace statetest
