@@ -31,6 +31,8 @@
 #include "shell/GameServices.h"
 #include "shell/SceneManager.h"
 #include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/StateRegistration.h"
 
 namespace {
 
@@ -80,7 +82,7 @@ class ConsolePopups final : public VORN::PopupServices {
 class AppNetwork final : public VORN::IGameNetwork {
  public:
   void Initialize(engine::Behaviour* driver) override {
-    VORN::NetworkManager::inst().Initialize(nullptr, driver);
+    VORN::NetworkManager::inst().Initialize(VORN::DataManager::inst(), driver);
   }
   void Update() override { VORN::NetworkManager::inst().Pump(); }
   void OnApplicationPause(bool pause) override { VORN::NetworkManager::inst().OnApplicationPause(pause); }
@@ -164,6 +166,7 @@ int main(int argc, char** argv) {
   VORN::NetworkManager::inst().SetServices(VORN::NetServices{nullptr, netScenes.get(), nullptr});
   VORN::GameServices services;
   services.network = std::make_shared<AppNetwork>();
+  services.clientState = VORN::MakeClientStateService();
   services.progress = std::make_shared<ConsoleProgress>();
   VORN::GameServices::Set(services);
   VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>());
