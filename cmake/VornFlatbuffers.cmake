@@ -86,6 +86,11 @@ function(vorn_flatbuffers target)
   endif()
   if(ARG_TESTKIT)
     add_library(${ARG_TESTKIT} STATIC ${registry} ${sample_sources})
+    # The samples only feed tests: under the sanitizers they compile without
+    # optimisation, in less than half the time.
+    if(VORN_SANITIZE)
+      target_compile_options(${ARG_TESTKIT} PRIVATE -O0)
+    endif()
     if(VORN_UNITY)
       set_target_properties(${ARG_TESTKIT} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
     endif()
