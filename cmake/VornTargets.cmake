@@ -40,6 +40,11 @@ function(vorn_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
+  if(VORN_SANITIZE)
+    # Test code itself runs little: under the sanitizers it compiles without
+    # optimisation, in about half the time; the code under test keeps -O1.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_compile_definitions(${name} PRIVATE
     VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VORN_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
