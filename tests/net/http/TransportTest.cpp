@@ -2,6 +2,8 @@
 // a request, what each kind of reply gives the caller, the tries, the popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -336,19 +338,25 @@ TEST_F(TransportLifetimeTest, RetriesWaitTwoRealSecondsOnTheWallClock) {
   Outcome o;
   login.SendMaintenance(Action(o), Fail(o));
   // Frames advance by the real time that passed, as the game's loop does.
+  // The pause counts from the start of the frame that saw the failure, so on
+  // a loaded machine the gap between the two arrivals may fall short of 2 s
+  // by as much as the longest frame took.
   auto last = std::chrono::steady_clock::now();
   const auto end = last + std::chrono::seconds(10);
+  std::chrono::steady_clock::duration longestFrame{};
   while (o.Count() == 0 && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const auto now = std::chrono::steady_clock::now();
     engine::Engine::Tick(std::chrono::duration<float>(now - last).count());
+    longestFrame = std::max(longestFrame, std::chrono::steady_clock::now() - now);
     last = now;
   }
   ASSERT_EQ(o.actions.size(), 1u);
   const auto tries = app_->Requests("/Maintenance");
   ASSERT_EQ(tries.size(), 2u);
-  EXPECT_GE(tries[1].at - tries[0].at, std::chrono::milliseconds(2000));
-  EXPECT_LT(tries[1].at - tries[0].at, std::chrono::milliseconds(3000));
+  const auto gap = tries[1].at - tries[0].at;
+  EXPECT_GE(gap + longestFrame, std::chrono::milliseconds(2000));
+  EXPECT_LT(gap, std::chrono::milliseconds(3000) + longestFrame);
 }
 
 }  // namespace
