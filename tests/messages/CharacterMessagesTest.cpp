@@ -24,6 +24,8 @@
 #include "messages/common/Codec.h"
 #include "messages/common/CostumeRecords_records.h"
 #include "messages/common/FamilyRecords_records.h"
+#include "messages/common/GrowthRecords_generated.h"
+#include "messages/common/GrowthRecords_records.h"
 #include "messages/common/MailRecords_records.h"
 #include "messages/common/MissionRecords_records.h"
 #include "messages/common/QuestRecords_records.h"
@@ -57,6 +59,22 @@ const std::vector<std::pair<uint32_t, uint32_t>> kPairs = {
 };
 const std::set<uint32_t> kNoWait = {504, 601, 1000, 1010, 2100};
 const std::set<uint32_t> kOneWay = {502, 505, 1001, 1002, 1004, 1103, 1600};
+
+// The hero shard count record at the ends of its fields' ranges packs as
+// the schema compiler's own builder writes it.
+TEST(CharacterRecords, ShardCountPacksAsTheSchemaBuilderWritesIt) {
+  flatbuffers::FlatBufferBuilder fbb;
+  fbb.Finish(CreatesNetCharacterPieceInfo(fbb, -5000000001, -70002));
+  const std::vector<uint8_t> built(fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize());
+  sNetCharacterPieceInfoT r;
+  r.CharIdx = -5000000001;
+  r.PieceCount = -70002;
+  EXPECT_EQ(EncodeToVector(r), built);
+  const auto back = Decode<sNetCharacterPieceInfo>(built);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->CharIdx, -5000000001);
+  EXPECT_EQ(back->PieceCount, -70002);
+}
 
 TEST(CharacterMessageIds, PairsWaitingWindowAndOneWayRequests) {
   for (const auto& [send, recv] : kPairs) {
