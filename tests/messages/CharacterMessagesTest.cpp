@@ -37,13 +37,7 @@ namespace {
 
 using test::Golden;
 
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    SetDecodeLogSink([this](std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogLines() { SetDecodeLogSink({}); }
-};
+using test::LogLines;
 
 // ---- ids -----------------------------------------------------------------
 

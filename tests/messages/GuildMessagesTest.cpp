@@ -34,13 +34,7 @@ namespace {
 
 using test::Golden;
 
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    SetDecodeLogSink([this](std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogLines() { SetDecodeLogSink({}); }
-};
+using test::LogLines;
 
 using C2S::eNetRecvPID;
 using C2S::eNetSendPID;
