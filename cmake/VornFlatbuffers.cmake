@@ -20,6 +20,8 @@ option(VORN_UNITY "Compile generated message code several schema files to a unit
 set(VORN_UNITY_SCHEMAS 4 CACHE STRING "Schema files per unity unit of generated message code")
 # The data tables' generated classes (tables/CMakeLists.txt), likewise.
 set(VORN_UNITY_TABLES 16 CACHE STRING "Generated table classes per unity unit")
+option(VORN_UNITY_TESTS "Compile the test programs several test files to a unit" ON)
+set(VORN_UNITY_TESTS_BATCH 6 CACHE STRING "Test files per unity unit")
 set(VORN_FBS_RECORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VornFbsRecords.py)
 
 # vorn_unity_groups(<name> <sources>...): UNITY_GROUP <name>_<n>, n counting
