@@ -12,6 +12,20 @@
 
 namespace engine {
 
+namespace {
+
+// A primary-pointer press at the object's centre.
+PointerEventData PressAt(GameObject* go) {
+  PointerEventData data;
+  data.pointerId = 0;
+  data.position = data.pressPosition = UITestDriver::ScreenCenter(go);
+  data.pointerPress = go;
+  data.eligibleForClick = true;
+  return data;
+}
+
+}  // namespace
+
 GameObject* UITestDriver::Find(std::string_view path) {
   const size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
@@ -44,11 +58,7 @@ bool UITestDriver::Click(GameObject* go) {
 
 void UITestDriver::Press(GameObject* go) {
   if (!go) return;
-  PointerEventData data;
-  data.pointerId = 0;
-  data.position = data.pressPosition = ScreenCenter(go);
-  data.pointerPress = go;
-  data.eligibleForClick = true;
+  PointerEventData data = PressAt(go);
   ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   ExecuteEvents::ExecuteHierarchy<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(go, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
@@ -90,11 +100,7 @@ GameObject* UITestDriver::Field(const Component* owner, std::string_view field) 
 void UITestDriver::PressAndHold(GameObject* go, float seconds, float frameSeconds) {
   if (!go) return;
   Ref<GameObject> live(go);
-  PointerEventData data;
-  data.pointerId = 0;
-  data.position = data.pressPosition = ScreenCenter(go);
-  data.pointerPress = go;
-  data.eligibleForClick = true;
+  PointerEventData data = PressAt(go);
   ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   const int frames = frameSeconds > 0.0f ? static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)) : 0;
   for (int i = 0; i < frames; ++i) Engine::Tick(frameSeconds);

@@ -102,14 +102,7 @@ engine::Routine UIManager::CreateFromTemplate(WindowType type_, engine::AnyArgs 
   if (!made) co_return;
   made->Init(args_);
   if (!made) co_return;
-  if (engine::RectTransform* rect = made->Rect()) {
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchorMin({0.0f, 0.0f});
-    rect->SetAnchorMax({1.0f, 1.0f});
-    rect->SetOffsetMin({0.0f, 0.0f});
-    rect->SetOffsetMax({0.0f, 0.0f});
-  }
-  made->transform()->SetLocalScale(engine::Vector3::one());
+  LayOutToFillParent(*made);
   Arvelin::Extensions::RemoveCloneSuffix(made->gameObject());
   if (GetLoadedWindow(type_)) {
     if (logDuplicate_) MyDebug::LogError(std::string("_loadedWindows already has item : ") + type_->name);
@@ -163,7 +156,7 @@ engine::Routine UIManager::OpenWindowAsync(WindowType type_, engine::AnyArgs arg
     U()._curOpeningWindowType = nullptr;
     window = made ? GetLoadedWindow(type_) : nullptr;
     if (!window) {
-      MyDebug::Log(std::string("Window Is Null !! Already Destroy or Release Asset") + type_->name);
+      MyDebug::Log(std::string("Window Is Null !! Already Destroy or Release Asset ") + type_->name);
       s._isComplete = true;
       gate.held = false;
       gate.Unmute();
