@@ -176,7 +176,7 @@ engine::Routine UIManager::OpenWindowAsync(WindowType type_, engine::AnyArgs arg
         current->Hide();
       }
     } else {
-      HideCovered(window);
+      Hide(window);
     }
   }
 
@@ -216,7 +216,7 @@ void UIManager::ServeOneWaitingLogged() {
   ServeOneWaiting();
 }
 
-void UIManager::HideCovered(UIWindow* next_) {
+void UIManager::Hide(UIWindow* next_) {
   State& s = S();
   int walked = 0;
   for (auto it = s._openedWindowTypes.rbegin(); it != s._openedWindowTypes.rend() && walked < kHistoryWalk;

@@ -179,8 +179,8 @@ class UIManager : public Arvelin::BaseUIManager, public INetUIManager {
   }
   static int IsLastPanelWindow(WindowType type_);
   static WindowType CurOpeningWindowType() { return U()._curOpeningWindowType; }
-  // The class of this name; a stand-in identity of `kind` when this build
-  // lacks it, so that requests for it queue, log and fail as a missing
+  // The class of this name: a registered window's, else the type registry's;
+  // a stand-in identity of `kind` when this build lacks it, so that requests for it queue, log and fail as a missing
   // template does.
   static WindowType ResolveWindowType(std::string_view className_, const engine::TypeInfo& kind_);
   static bool IsRunMain(WindowType type_);
@@ -206,6 +206,14 @@ class UIManager : public Arvelin::BaseUIManager, public INetUIManager {
     SetUIEffectEvent(&T::StaticType(), std::move(args_));
   }
   static void SetUIEffectEvent(WindowType type_, engine::AnyArgs args_);
+  template <class T>
+  static void OpenUIEffectWindow(engine::AnyArgs args_ = std::nullopt) {
+    OpenUIEffectWindow(&T::StaticType(), std::move(args_));
+  }
+  template <class T>
+  static void CloseUIEffectWindow(bool isDestroy_, engine::AnyArgs args_ = std::nullopt) {
+    CloseUIEffectWindow(&T::StaticType(), isDestroy_, std::move(args_));
+  }
   static void OpenUIEffectWindow(WindowType type_, engine::AnyArgs args_);
   static void CloseUIEffectWindow(WindowType type_, bool isDestroy_, engine::AnyArgs args_);
   static void RemoveUIEffectEvent();
@@ -303,7 +311,9 @@ class UIManager : public Arvelin::BaseUIManager, public INetUIManager {
   // made (none when the template is missing or the window went away).
   static engine::Routine CreateFromTemplate(WindowType type_, engine::AnyArgs args_, bool logDuplicate_,
                                             engine::Ref<UIWindow>& out_);
-  static void HideCovered(UIWindow* next_);
+  // Hides the windows over the history's last panel (that panel too), for a
+  // panel opening over them.
+  static void Hide(UIWindow* next_);
   static void ServeOneWaitingLogged();
   // Runs every waiting close and drops every waiting open.
   static void DrainWaiting();

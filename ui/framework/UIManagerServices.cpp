@@ -30,6 +30,8 @@ const engine::TypeInfo* ResolveType(std::string_view name, const engine::TypeInf
 }  // namespace
 
 UIManager::WindowType UIManager::ResolveWindowType(std::string_view className_, const engine::TypeInfo& kind_) {
+  for (WindowType t : LoadedWindowTypes())
+    if (IsNamed(t, className_)) return t;
   if (const engine::TypeInfo* found = engine::TypeRegistry::Find(className_)) return found;
   static std::vector<std::unique_ptr<std::pair<std::string, engine::TypeInfo>>> standIns;
   for (auto& s : standIns)
