@@ -76,7 +76,7 @@ bool UIManager::IsNamed(WindowType type_, std::string_view className_) {
   return type_ && std::string_view(type_->name) == className_;
 }
 
-bool UIManager::IsRunMain(WindowType type_) { return IsNamed(type_, kRunMain); }
+bool UIManager::IsRunMain(WindowType type_) { return IsNamed(type_, _runMainType); }
 
 // ---- Opening.
 

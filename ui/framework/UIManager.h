@@ -73,7 +73,7 @@ class UIManager : public Arvelin::BaseUIManager, public INetUIManager {
   using UIWindow = Arvelin::UIWindow;
 
   // The class names the manager knows windows of later layers by.
-  static constexpr std::string_view kRunMain = "UIPanel_RunMain";
+  static constexpr std::string_view _runMainType = "UIPanel_RunMain";
   static constexpr std::string_view kStartMain = "UIPanel_StartMain";
   static constexpr std::string_view kLoadingMain = "UIPanel_LoadingMain";
   static constexpr std::string_view kFloating = "UISystem_Floating";

@@ -295,7 +295,7 @@ void UIManager::CloseWindow(eNetWindow window) {
 }
 
 void UIManager::CloseWindowsForStartScene() {
-  const WindowType runMain = ResolveType(kRunMain, Arvelin::UIPanel::StaticType());
+  const WindowType runMain = ResolveType(_runMainType, Arvelin::UIPanel::StaticType());
   CloseWindowQueued(false, ResolveType(kReconnect, UISystem::StaticType()));
   CloseWindowQueued(false, ResolveType("UIPanel_SavingMode", Arvelin::UIPanel::StaticType()));
   CloseWindowQueued(false, runMain);
