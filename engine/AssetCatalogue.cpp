@@ -314,6 +314,16 @@ bool AssetCatalogue::UnloadAsset(const Object* asset) {
   return false;
 }
 
+int AssetCatalogue::UnloadUnusedAssets() {
+  int count = 0;
+  for (auto& e : C().entries) {
+    if (e->uses > 0 || (!e->asset && !e->prefab)) continue;
+    Unload(*e);
+    ++count;
+  }
+  return count;
+}
+
 int AssetCatalogue::UseCount(std::string_view key) {
   auto it = C().byKey.find(key);
   return it == C().byKey.end() ? 0 : it->second->uses;
