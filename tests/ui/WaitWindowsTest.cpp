@@ -157,7 +157,6 @@ class ui_wait_icons_Windows : public uitest::BatchTest {
     engine::SetInternetReachabilityOverride([] { return engine::NetworkReachability::ReachableViaLocalAreaNetwork; });
   }
   void TearDown() override {
-    UISystem_Reconnect::closeTutorials = nullptr;
     Arvelin::Utils::App::IsQuit = false;
     engine::SetInternetReachabilityOverride({});
     NetworkManager::ResetInstance();
@@ -409,26 +408,39 @@ TEST_F(ui_wait_icons_Windows, InsideAnInstanceMapStraightToTheStartScene) {
   EXPECT_EQ(windows.Count("StartScene"), 1u);
 }
 
+class TestTutorial : public VORN::UITutorial {
+  VORN_ENGINE_TYPE(TestTutorial, VORN::UITutorial)
+};
+
 TEST_F(ui_wait_icons_Windows, OpenedVersusOnlyShown) {
-  int tutorialCloses = 0;
-  UISystem_Reconnect::closeTutorials = [&tutorialCloses] { ++tutorialCloses; };
+  auto tutorial = [] {
+    engine::GameObject* go = engine::GameObject::Create("TestTutorial");
+    engine::EnsureRectTransform(go);
+    auto* t = go->AddComponent<TestTutorial>();
+    Registry::RegisterWindow(&TestTutorial::StaticType(), t);
+    return engine::Ref<TestTutorial>(t);
+  };
   engine::SetInternetReachabilityOverride([] { return engine::NetworkReachability::NotReachable; });
+  engine::Ref<TestTutorial> first = tutorial();
   UISystem_Reconnect* r = OpenReconnect(server.port());
   EXPECT_TRUE(Arvelin::Utils::App::IsQuit) << "an opened window lets the application quit freely";
-  EXPECT_EQ(tutorialCloses, 1);
+  EXPECT_FALSE(first) << "tutorial windows are closed and destroyed";
+  EXPECT_EQ(Arvelin::BaseUIManager::GetLoadedWindow(&TestTutorial::StaticType()), nullptr);
   EXPECT_TRUE(VORN::DataManager::inst()->IsNotUseSaveMode);
 
   windows.CloseWindow(eNetWindow::UISystem_Reconnect);
   EXPECT_FALSE(Arvelin::Utils::App::IsQuit);
   EXPECT_FALSE(VORN::DataManager::inst()->IsNotUseSaveMode);
 
+  engine::Ref<TestTutorial> second = tutorial();
   net->OpenUIReconnect(eNetServerType::GAME, "127.0.0.1", server.port());
   EXPECT_TRUE(r->IsShow());
   EXPECT_FALSE(Arvelin::Utils::App::IsQuit) << "only shown: the flag stays";
-  EXPECT_EQ(tutorialCloses, 1) << "only shown: tutorials stay";
+  EXPECT_TRUE(second) << "only shown: tutorials stay";
   EXPECT_EQ(windows.Count("OpenReconnect"), 1u);
+  RunUntil(1.0f);
   net->OpenUIReconnect(eNetServerType::GAME, "127.0.0.1", server.port());
-  EXPECT_EQ(r->reconnectCount(), 0) << "a shown window is left alone";
+  EXPECT_EQ(r->reconnectWaitTime(), 1.0f) << "a shown window is left alone";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/AssetManager.h"
 #include "shell/Consts.h"
 #include "framework/MyDebug.h"
+#include "framework/internal/ResetHooks.h"
 #include "shell/Utils.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
@@ -56,6 +57,7 @@ struct SpriteState {
 
 SpriteState& S() {
   static SpriteState* state = new SpriteState();
+  Arvelin::detail::HookReset<SpriteState>([] { *state = SpriteState{}; });
   return *state;
 }
 

@@ -17,8 +17,13 @@
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UITemplates.h"
 
 namespace VORN {
+
+VORN_REGISTER_TYPE(UISystem_WaitForReceive)
+VORN_REGISTER_TYPE(UISystem_Reconnect)
 
 namespace {
 
@@ -90,14 +95,28 @@ engine::Routine UISystem_WaitForReceive::ShowRoutine() {
 
 // The reconnect window.
 
+void UISystem_Reconnect::DeclareFields(engine::WidgetFields<UISystem_Reconnect>& f) {
+  f.Field("_go/_btn", &UISystem_Reconnect::_btn);
+}
+
+void UISystem_Reconnect::BindRetry() {
+  engine::Button* button = _btn.Get();
+  if (_retryBound || !button) return;
+  _retryBound = true;
+  engine::Ref<UISystem_Reconnect> self(this);
+  button->onClick().AddListener([self] {
+    if (self) self->SendPkt_Reconnect();
+  });
+}
+
 void UISystem_Reconnect::Awake() {
   UISystem::Awake();
-  if (engine::Button* button = _btn.Get()) {
-    engine::Ref<UISystem_Reconnect> self(this);
-    button->onClick().AddListener([self] {
-      if (self) self->SendPkt_Reconnect();
-    });
-  }
+  BindRetry();
+}
+
+engine::Routine UISystem_Reconnect::Start() {
+  BindRetry();
+  co_return;
 }
 
 void UISystem_Reconnect::OnDestroy() {
@@ -114,7 +133,7 @@ void UISystem_Reconnect::Open(engine::AnyArgs args_) {
   const auto ip = Extensions::ParseParameter(args_, index, std::string());
   const auto port = Extensions::ParseParameter(args_, index, int32_t{0});
   Set(type, ip, port);
-  if (closeTutorials) closeTutorials();
+  UIManager::CloseAllWindowType<UITutorial>(true);
 }
 
 void UISystem_Reconnect::Set(eNetServerType serverType, const std::string& ip, int32_t port) {
@@ -244,6 +263,14 @@ void UISystem_Reconnect::Close(engine::AnyArgs args_) {
   CancelObservable();
   Arvelin::Utils::App::IsQuit = false;
   if (DataManager* data = DataManager::inst()) data->IsNotUseSaveMode = false;
+}
+
+void RegisterWaitWindowTemplates() {
+  RegisterWindowTemplate<UISystem_WaitForReceive>(
+      [](engine::TemplateContext& t, UISystem_WaitForReceive& w) { w._go = t.Child("_go"); });
+  RegisterWindowTemplate<UISystem_Reconnect>([](engine::TemplateContext& t, UISystem_Reconnect& w) {
+    w._go = t.Child("_go");
+  });
 }
 
 }  // namespace VORN

@@ -13,6 +13,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Templates.h"
 #include "messages/common/Enums_generated.h"
 #include "net/tcp/NetServices.h"
 #include "rx/Disposable.h"
@@ -78,19 +79,19 @@ class UISystem_Reconnect : public UISystem, public INetWindow {
   float reconnectWaitTime() const { return _reconnectWaitTime; }
   eNetServerType reconnectServerType() const { return _reconnectServerType; }
 
-  // Closes every tutorial window, destroying it (the window manager's
-  // CloseAllWindowType<UITutorial>(true)); installed by the window manager.
-  static inline std::function<void()> closeTutorials;
-
   // Template fields.
   engine::Ref<engine::GameObject> _go;
   engine::Ref<engine::Button> _btn;
+  static void DeclareFields(engine::WidgetFields<UISystem_Reconnect>& f);
 
  protected:
   void Awake() override;
+  engine::Routine Start() override;
   void OnDestroy() override;
 
  private:
+  // The retry button makes a try; bound once, when the button is known.
+  void BindRetry();
   void OnTick();
   void StartGiveUpTimer();
 
@@ -101,6 +102,10 @@ class UISystem_Reconnect : public UISystem, public INetWindow {
   float _reconnectWaitTime = 0.0f;
   rx::Disposable _update;
   rx::Disposable _waitSendToStartScene;
+  bool _retryBound = false;
 };
+
+// The two windows' templates: the visible part "_go", the retry button under it.
+void RegisterWaitWindowTemplates();
 
 }  // namespace VORN
