@@ -83,16 +83,29 @@ class LoopListTest : public ::testing::Test {
   }
 
   // Builds the list inactive (as a template would), then activates it.
+  struct Geometry {
+    int padding = 10;
+    float spacing = kSpacing;
+    float cell = kCell;
+  };
   UILoopScrollRect* Make(Shape shape, int editorCells = 0, int padding = 10) {
+    Geometry g;
+    g.padding = padding;
+    return Make(shape, g, editorCells);
+  }
+  UILoopScrollRect* Make(Shape shape, Geometry g, int editorCells = 0) {
+    const int padding = g.padding;
     pad_ = static_cast<float>(padding);
+    cell_ = g.cell;
+    pitch_ = g.cell + g.spacing;
     shape_ = shape;
     vertical_ = shape != Shape::Row;
     perRow_ = shape == Shape::Grid3 ? 3 : 1;
     engine::Templates::Register("LoopCell", [this](engine::TemplateContext& t) {
       auto* rt = engine::EnsureRectTransform(&t.root());
-      rt->SetSizeDelta({kCell, kCell});
+      rt->SetSizeDelta({cell_, cell_});
       auto* le = t.root().AddComponent<engine::LayoutElement>();
-      (vertical_ ? le->preferredHeight : le->preferredWidth) = kCell;
+      (vertical_ ? le->preferredHeight : le->preferredWidth) = cell_;
       t.root().AddComponent<RowCell>();
     });
     cellTemplate = static_cast<GameObject*>(engine::AssetCatalogue::LoadAsset("LoopCell"));
@@ -128,8 +141,8 @@ class LoopListTest : public ::testing::Test {
     content->SetAnchoredPosition({0, 0});
     if (shape == Shape::Grid3) {
       auto* grid = contentGo->AddComponent<engine::GridLayoutGroup>();
-      grid->cellSize = {120, kCell};
-      grid->spacing = {kSpacing, kSpacing};
+      grid->cellSize = {120, g.cell};
+      grid->spacing = {g.spacing, g.spacing};
       grid->padding = {padding, padding, padding, padding};
       grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
       grid->constraintCount = 3;
@@ -140,7 +153,7 @@ class LoopListTest : public ::testing::Test {
       } else {
         group = contentGo->AddComponent<engine::HorizontalLayoutGroup>();
       }
-      group->spacing = kSpacing;
+      group->spacing = g.spacing;
       group->padding = {padding, padding, padding, padding};
       group->childControlWidth = group->childControlHeight = true;
       group->childForceExpandWidth = !vertical_ ? false : true;
@@ -169,8 +182,8 @@ class LoopListTest : public ::testing::Test {
     const auto c = content->GetWorldCorners();
     const auto v = view->GetWorldCorners();
     const int firstRow = list->viewStartIndex / perRow_;
-    if (vertical_) return (c[1].y - v[1].y) + static_cast<float>(firstRow) * kPitch;
-    return (v[0].x - c[0].x) + static_cast<float>(firstRow) * kPitch;
+    if (vertical_) return (c[1].y - v[1].y) + static_cast<float>(firstRow) * pitch_;
+    return (v[0].x - c[0].x) + static_cast<float>(firstRow) * pitch_;
   }
   int totalRows() const { return (list->totalCount + perRow_ - 1) / perRow_; }
   // The active cells of the content in sibling order.
@@ -217,23 +230,24 @@ class LoopListTest : public ::testing::Test {
       int value = -2;
       list->ItemSetupArgList()[static_cast<size_t>(start) + k][0].TryGet(value);
       ASSERT_EQ(cells[k]->row, value) << "cell " << k << " shows its item's row";
-      const float expected = pad_ + static_cast<float>(k / perRow_) * kPitch;
+      const float expected = pad_ + static_cast<float>(k / perRow_) * pitch_;
       ASSERT_NEAR(CellStartInContent(cells[k]), expected, 0.01f) << "cell " << k << " placed at its row";
     }
     if (list->totalCount == 0) return;
     const float s = ViewStartInList();
+    const float viewLength = view->rect().size()[axis()];
     const int firstRow = start / perRow_;
     const int shownRows = (end - start + perRow_ - 1) / perRow_;
     for (int r = 0; r < totalRows(); ++r) {
-      const float top = pad_ + static_cast<float>(r) * kPitch;
-      if (top < s + kView && top + kCell > s) {
+      const float top = pad_ + static_cast<float>(r) * pitch_;
+      if (top < s + viewLength && top + cell_ > s) {
         ASSERT_TRUE(r >= firstRow && r < firstRow + shownRows)
             << "row " << r << " meets the view (start " << s << ") but rows " << firstRow << ".."
             << firstRow + shownRows - 1 << " are shown";
       }
     }
-    const int visibleRows = static_cast<int>(std::ceil(kView / kPitch));
-    const int margin = static_cast<int>(std::ceil(list->threshold / kPitch));
+    const int visibleRows = static_cast<int>(std::ceil(viewLength / pitch_));
+    const int margin = static_cast<int>(std::ceil(list->threshold / pitch_));
     ASSERT_LE(shownRows, visibleRows + 2 * margin + 1) << "threshold " << list->threshold;
   }
 
@@ -259,6 +273,8 @@ class LoopListTest : public ::testing::Test {
 
   Shape shape_ = Shape::Column;
   float pad_ = kPad;
+  float cell_ = kCell;
+  float pitch_ = kPitch;
   bool vertical_ = true;
   int perRow_ = 1;
   GameObject* cellTemplate = nullptr;
