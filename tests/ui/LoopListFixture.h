@@ -285,4 +285,7 @@ class LoopListTest : public ::testing::Test {
   UILoopScrollRect* list = nullptr;
 };
 
+// Suites are named so that `ctest -R loop_list` selects them.
+using loop_list = LoopListTest;
+
 }  // namespace looptest

@@ -9,7 +9,7 @@ namespace {
 
 Vector2 Along(bool vertical, float d) { return vertical ? Vector2(0, d) : Vector2(-d, 0); }
 
-TEST_F(LoopListTest, AFlingStaysConsistentEveryFrameAndComesToRest) {
+TEST_F(loop_list, AFlingStaysConsistentEveryFrameAndComesToRest) {
   for (Shape shape : {Shape::Column, Shape::Grid3, Shape::Row}) {
     SetUp();
     Make(shape);
@@ -32,7 +32,7 @@ TEST_F(LoopListTest, AFlingStaysConsistentEveryFrameAndComesToRest) {
 
 // Rows are measured from the content's length, paddings included: only a
 // content without paddings jumps by exactly whole rows.
-TEST_F(LoopListTest, AFarMoveJumpsOnceKeepingTheScreenPositionAndThePool) {
+TEST_F(loop_list, AFarMoveJumpsOnceKeepingTheScreenPositionAndThePool) {
   Make(Shape::Column, 0, 0);
   list->InitItemSetupArguments(Rows(1000));
   Tick();
@@ -56,7 +56,7 @@ TEST_F(LoopListTest, AFarMoveJumpsOnceKeepingTheScreenPositionAndThePool) {
   EXPECT_EQ(list->viewEndIndex, 1000);
 }
 
-TEST_F(LoopListTest, EndsRecycleNothingWhenPulledPast) {
+TEST_F(loop_list, EndsRecycleNothingWhenPulledPast) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(50));
   const int setups = RowCell::setups;
@@ -75,7 +75,7 @@ TEST_F(LoopListTest, EndsRecycleNothingWhenPulledPast) {
   EXPECT_EQ(RowCell::setups, endSetups) << "nothing to recycle past the last row";
 }
 
-TEST_F(LoopListTest, ARubberBandLeavesTheContentALittlePastTheEdge) {
+TEST_F(loop_list, ARubberBandLeavesTheContentALittlePastTheEdge) {
   for (float scale : {1.0f, 0.5f}) {
     SetUp();
     Make(Shape::Column);
@@ -94,7 +94,7 @@ TEST_F(LoopListTest, ARubberBandLeavesTheContentALittlePastTheEdge) {
   }
 }
 
-TEST_F(LoopListTest, IgnoreDragBeginsAndEndsWithoutMoving) {
+TEST_F(loop_list, IgnoreDragBeginsAndEndsWithoutMoving) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(50));
   list->SetIgnoreDrag(true);
@@ -106,7 +106,7 @@ TEST_F(LoopListTest, IgnoreDragBeginsAndEndsWithoutMoving) {
   EXPECT_FALSE(list->isDragging());
 }
 
-TEST_F(LoopListTest, ATutorialWindowBlocksDragsButNotTheWheel) {
+TEST_F(loop_list, ATutorialWindowBlocksDragsButNotTheWheel) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(50));
   Tick();
@@ -119,7 +119,7 @@ TEST_F(LoopListTest, ATutorialWindowBlocksDragsButNotTheWheel) {
   EXPECT_NEAR(content->anchoredPosition().y - before.y, 30, 0.01f);
 }
 
-TEST_F(LoopListTest, WheelOnAVerticalListTakesAMostlyHorizontalDelta) {
+TEST_F(loop_list, WheelOnAVerticalListTakesAMostlyHorizontalDelta) {
   struct Case {
     Vector2 wheel;
     float moved;
@@ -138,7 +138,7 @@ TEST_F(LoopListTest, WheelOnAVerticalListTakesAMostlyHorizontalDelta) {
   }
 }
 
-TEST_F(LoopListTest, SpringBackSettlesAtTheEdgeWithoutOvershoot) {
+TEST_F(loop_list, SpringBackSettlesAtTheEdgeWithoutOvershoot) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(50));
   Tick();
@@ -155,7 +155,7 @@ TEST_F(LoopListTest, SpringBackSettlesAtTheEdgeWithoutOvershoot) {
   EXPECT_NEAR(last, 0.0f, 0.2f);
 }
 
-TEST_F(LoopListTest, NormalisedPositionsReadAndWriteOverAllItems) {
+TEST_F(loop_list, NormalisedPositionsReadAndWriteOverAllItems) {
   Make(Shape::Column);
   EXPECT_EQ(list->verticalNormalizedPosition(), 0.5f) << "no cells";
   list->SetVerticalNormalizedPosition(0.7f);
@@ -177,7 +177,7 @@ TEST_F(LoopListTest, NormalisedPositionsReadAndWriteOverAllItems) {
   ExpectConsistent("at the end");
 }
 
-TEST_F(LoopListTest, ScrollToCellAtOnceOrLinearlyOnGameTime) {
+TEST_F(loop_list, ScrollToCellAtOnceOrLinearlyOnGameTime) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(100));
   Tick();
@@ -219,7 +219,7 @@ TEST_F(LoopListTest, ScrollToCellAtOnceOrLinearlyOnGameTime) {
   ExpectConsistent("after the animation");
 }
 
-TEST_F(LoopListTest, PullingPastTheLastRowPagesUntilRowsArrive) {
+TEST_F(loop_list, PullingPastTheLastRowPagesUntilRowsArrive) {
   Make(Shape::Column);
   int pages = 0;
   list->InitItemSetupArguments([&] { ++pages; }, Rows(20));
@@ -254,7 +254,7 @@ TEST_F(LoopListTest, PullingPastTheLastRowPagesUntilRowsArrive) {
 
 // Seeded sequences of drags, flings, wheel steps, refreshes, adds and
 // removes against the reference model.
-TEST_F(LoopListTest, RandomSequencesKeepTheModelsAgreeing) {
+TEST_F(loop_list, RandomSequencesKeepTheModelsAgreeing) {
   for (Shape shape : {Shape::Column, Shape::Grid3, Shape::Row}) {
     for (unsigned seed : {1u, 2u, 3u}) {
       SetUp();

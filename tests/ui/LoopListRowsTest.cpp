@@ -5,7 +5,7 @@
 namespace looptest {
 namespace {
 
-TEST_F(LoopListTest, FillsTheViewFromTheOffsetRowOnEachShape) {
+TEST_F(loop_list, FillsTheViewFromTheOffsetRowOnEachShape) {
   struct Case {
     Shape shape;
     int offset;
@@ -28,7 +28,7 @@ TEST_F(LoopListTest, FillsTheViewFromTheOffsetRowOnEachShape) {
   }
 }
 
-TEST_F(LoopListTest, EmptyRowsLeaveOnlyTheMargin) {
+TEST_F(loop_list, EmptyRowsLeaveOnlyTheMargin) {
   Make(Shape::Column);
   list->InitItemSetupArguments({});
   EXPECT_TRUE(list->ViewItemList().empty());
@@ -37,7 +37,7 @@ TEST_F(LoopListTest, EmptyRowsLeaveOnlyTheMargin) {
   ExpectConsistent("empty");
 }
 
-TEST_F(LoopListTest, RefreshWithMoreRowsCompletesTheLastRowAndWithFewerStepsBack) {
+TEST_F(loop_list, RefreshWithMoreRowsCompletesTheLastRowAndWithFewerStepsBack) {
   Make(Shape::Grid3);
   list->InitItemSetupArguments(Rows(10));
   ExpectConsistent("ten items");
@@ -61,7 +61,7 @@ TEST_F(LoopListTest, RefreshWithMoreRowsCompletesTheLastRowAndWithFewerStepsBack
       << "no cell is lost";
 }
 
-TEST_F(LoopListTest, AddingAndRemovingRowsKeepsThePositionAndRefreshesOnlyShownCells) {
+TEST_F(loop_list, AddingAndRemovingRowsKeepsThePositionAndRefreshesOnlyShownCells) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(100));
   Tick();
@@ -84,7 +84,7 @@ TEST_F(LoopListTest, AddingAndRemovingRowsKeepsThePositionAndRefreshesOnlyShownC
   EXPECT_EQ(list->totalCount, 100);
 }
 
-TEST_F(LoopListTest, RowsWithoutAPagingFunctionKeepTheOneSetBefore) {
+TEST_F(loop_list, RowsWithoutAPagingFunctionKeepTheOneSetBefore) {
   Make(Shape::Column);
   int pages = 0;
   list->InitItemSetupArguments([&] { ++pages; }, Rows(5));
@@ -93,7 +93,7 @@ TEST_F(LoopListTest, RowsWithoutAPagingFunctionKeepTheOneSetBefore) {
   EXPECT_GT(pages, 0);
 }
 
-TEST_F(LoopListTest, PoolDispensesLastReturnedFirstWithResetTransforms) {
+TEST_F(loop_list, PoolDispensesLastReturnedFirstWithResetTransforms) {
   Make(Shape::Column);
   VORN::UIObjectPool& pool = *list->objectPool();
   std::vector<GameObject*> made;
@@ -129,7 +129,7 @@ TEST_F(LoopListTest, PoolDispensesLastReturnedFirstWithResetTransforms) {
   EXPECT_EQ(pool.poolObjectRoot(), nullptr);
 }
 
-TEST_F(LoopListTest, EditorPlacedCellsStartInThePool) {
+TEST_F(loop_list, EditorPlacedCellsStartInThePool) {
   Make(Shape::Column, 4);
   EXPECT_TRUE(Cells().empty());
   EXPECT_EQ(list->objectPool()->Count(), 4u);
@@ -138,7 +138,7 @@ TEST_F(LoopListTest, EditorPlacedCellsStartInThePool) {
   EXPECT_EQ(static_cast<int>(Cells().size()), RowCell::created) << "the editor cells were used first";
 }
 
-TEST_F(LoopListTest, OperationsAfterDestructionWriteTheirLineAndChangeNothing) {
+TEST_F(loop_list, OperationsAfterDestructionWriteTheirLineAndChangeNothing) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(30));
   engine::Object::DestroyImmediate(list);

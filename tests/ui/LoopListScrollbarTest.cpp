@@ -37,8 +37,9 @@ class LoopListScrollbarTest : public LoopListTest {
     Make(Shape::Column, g);
   }
 };
+using loop_list_scrollbars = LoopListScrollbarTest;
 
-TEST_F(LoopListScrollbarTest, SizeFollowsAllRowsWhateverTheCellCount) {
+TEST_F(loop_list_scrollbars, SizeFollowsAllRowsWhateverTheCellCount) {
   MakeFiveRowView();
   engine::Scrollbar* bar = Bar(root, true);
   list->SetVerticalScrollbar(bar);
@@ -66,7 +67,7 @@ TEST_F(LoopListScrollbarTest, SizeFollowsAllRowsWhateverTheCellCount) {
 
 // The content is measured by the cells it holds: five rows with their
 // paddings fit the view, six do not.
-TEST_F(LoopListScrollbarTest, AutoHideShowsTheBarOnlyWhileTheContentIsLonger) {
+TEST_F(loop_list_scrollbars, AutoHideShowsTheBarOnlyWhileTheContentIsLonger) {
   Make(Shape::Column);
   engine::Scrollbar* bar = Bar(root, true);
   list->SetVerticalScrollbar(bar);
@@ -86,7 +87,7 @@ TEST_F(LoopListScrollbarTest, AutoHideShowsTheBarOnlyWhileTheContentIsLonger) {
   EXPECT_FALSE(bar->gameObject()->activeSelf()) << "a permanent bar is left as it is";
 }
 
-TEST_F(LoopListScrollbarTest, ExpandingBarsShrinkTheViewOnlyWhereNeeded) {
+TEST_F(loop_list_scrollbars, ExpandingBarsShrinkTheViewOnlyWhereNeeded) {
   Make(Shape::Column);
   engine::Scrollbar* vbar = Bar(root, true);
   engine::Scrollbar* hbar = Bar(root, false);
@@ -110,7 +111,7 @@ TEST_F(LoopListScrollbarTest, ExpandingBarsShrinkTheViewOnlyWhereNeeded) {
   EXPECT_EQ(view->drivenProperties(), engine::DrivenTransformProperties::None) << "released when disabled";
 }
 
-TEST_F(LoopListScrollbarTest, ABarOutsideTheListNeverExpandsTheView) {
+TEST_F(loop_list_scrollbars, ABarOutsideTheListNeverExpandsTheView) {
   Make(Shape::Column);
   engine::Scrollbar* vbar = Bar(canvas, true);
   list->SetVerticalScrollbar(vbar);
@@ -121,7 +122,7 @@ TEST_F(LoopListScrollbarTest, ABarOutsideTheListNeverExpandsTheView) {
   EXPECT_TRUE(vbar->gameObject()->activeSelf());
 }
 
-TEST_F(LoopListScrollbarTest, AViewThatGrowsIsFilledFiftyMillisecondsLater) {
+TEST_F(loop_list_scrollbars, AViewThatGrowsIsFilledFiftyMillisecondsLater) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(100));
   Tick();
