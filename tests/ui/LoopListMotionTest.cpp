@@ -193,6 +193,10 @@ TEST_F(loop_list, ScrollToCellAtOnceOrLinearlyOnGameTime) {
   }
   EXPECT_EQ(called, 1) << "outside the items nothing happens";
   EXPECT_NEAR(StartInView(CellOf(40)), kPad, 0.01f);
+  RowCell* cell = static_cast<RowCell*>(list->GetItemFromIndex(70));
+  ASSERT_NE(cell, nullptr) << "scrolled to at once";
+  EXPECT_EQ(cell->row, 70);
+  EXPECT_EQ(list->GetItemFromIndex(100), nullptr);
 
   list->RefillCells(0);
   engine::Time::SetTimeScale(0.5f);  // game time runs at half speed
@@ -250,6 +254,38 @@ TEST_F(loop_list, PullingPastTheLastRowPagesUntilRowsArrive) {
   Tick(30);
   EXPECT_GT(list->viewEndIndex, 20) << "the new page scrolls in";
   ExpectConsistent("after the page");
+}
+
+TEST_F(loop_list, ClampedListsStopAtTheEndsOnly) {
+  Make(Shape::Column);
+  list->SetMovementType(UILoopScrollRect::MovementType::Clamped);
+  list->InitItemSetupArguments(Rows(50));
+  Tick();
+  Drag({0, -150}, 3, true);
+  EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 0.01f) << "not past the first row";
+  engine::EventSystem::PointerUp(Screen({0, -150}));
+  Drag({0, 150}, 3);
+  Tick(120);
+  EXPECT_GT(list->viewStartIndex, 0) << "free inside the list";
+  list->RefillCellsFromEnd(0);
+  Tick();
+  Wheel({0, -200});
+  EXPECT_NEAR(content->GetWorldCorners()[0].y, view->GetWorldCorners()[0].y, 0.01f) << "the last row's end at the view's";
+  const float atEnd = content->anchoredPosition().y;
+  Wheel({0, -200});
+  EXPECT_NEAR(content->anchoredPosition().y, atEnd, 0.01f) << "not past the last row";
+  ExpectConsistent("clamped at the end");
+}
+
+TEST_F(loop_list, RefillNearTheEndCanStepBackToFillTheView) {
+  Make(Shape::Column);
+  list->InitItemSetupArguments(Rows(20));
+  list->RefillCells(18, true);
+  EXPECT_EQ(list->viewEndIndex, 20);
+  EXPECT_LT(list->viewStartIndex, 16) << "stepped back far enough to fill the view";
+  ExpectConsistent("filled from the end");
+  list->RefillCells(18, false);
+  EXPECT_EQ(list->viewStartIndex, 17) << "without filling, item 18 leads (after the sliver above it)";
 }
 
 // Seeded sequences of drags, flings, wheel steps, refreshes, adds and
