@@ -23,6 +23,7 @@
 #include "framework/UIControl.h"
 #include "rx/MainThreadScheduler.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 
 namespace looptest {
@@ -78,7 +79,6 @@ class LoopListTest : public ::testing::Test {
     RowCell::setups = 0;
   }
   void TearDown() override {
-    UILoopScrollRect::isOpenedTutorialUI = nullptr;
     engine::Engine::Reset();
   }
 

@@ -110,7 +110,7 @@ TEST_F(loop_list, ATutorialWindowBlocksDragsButNotTheWheel) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(50));
   Tick();
-  UILoopScrollRect::isOpenedTutorialUI = [] { return true; };
+  VORN::UIManager::SetIsOpenedTutorialUI(true);
   const Vector2 before = content->anchoredPosition();
   Drag({0, 150}, 3);
   EXPECT_FALSE(list->isDragging());

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/MyDebug.h"
 #include "shell/Consts.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UIRectTransformResizeHandle.h"
 
 namespace VORN {
@@ -749,7 +750,7 @@ void UILoopScrollRect::OnInitializePotentialDrag(engine::PointerEventData& event
 
 void UILoopScrollRect::OnBeginDrag(engine::PointerEventData& eventData) {
   if (eventData.button != engine::InputButton::Left) return;
-  if ((isOpenedTutorialUI && isOpenedTutorialUI()) || !IsActive() || _waitItemArg) return;
+  if (UIManager::IsOpenedTutorialUI() || !IsActive() || _waitItemArg) return;
   UpdateBounds(false);
   m_PointerStartLocalCursor = Vector2::zero();
   engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position,
@@ -761,7 +762,7 @@ void UILoopScrollRect::OnBeginDrag(engine::PointerEventData& eventData) {
 
 void UILoopScrollRect::OnDrag(engine::PointerEventData& eventData) {
   if (eventData.button != engine::InputButton::Left) return;
-  if (_ignoreDrag || _waitItemArg || (isOpenedTutorialUI && isOpenedTutorialUI()) || !IsActive()) return;
+  if (_ignoreDrag || _waitItemArg || UIManager::IsOpenedTutorialUI() || !IsActive()) return;
   Vector2 local;
   if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position,
                                                                         eventData.pressEventCamera(), local)) {

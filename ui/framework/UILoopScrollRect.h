@@ -51,10 +51,6 @@ class UILoopScrollRect : public engine::Behaviour,
   using ScrollRectEvent = engine::UIEvent<engine::Vector2>;
   using Row = engine::AnyList;
 
-  // Whether a tutorial window is open (it blocks drags, not the wheel); set
-  // by the window manager.
-  static inline std::function<bool()> isOpenedTutorialUI;
-
   UILoopScrollRect();
   ~UILoopScrollRect() override;
 
