@@ -10,74 +10,16 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutGroup.h"
-#include "engine/ui/Templates.h"
-#include "framework/UIControl.h"
 #include "tests/support/AllocationCounter.h"
-#include "ui/framework/UILoopVerticalScrollRect.h"
+#include "tests/ui/LoopListScene.h"
 
 namespace {
 
-using engine::GameObject;
-using engine::RectTransform;
-
-class BenchCell : public Arvelin::UISlot {
-  VORN_ENGINE_TYPE(BenchCell, Arvelin::UISlot)
-
- public:
-  static inline int created = 0;
-  int row = -1;
-  void Setup(engine::AnyArgs args_) override {
-    if (args_ && !args_->empty()) (*args_)[0].TryGet(row);
-  }
-
- protected:
-  void Awake() override {
-    Arvelin::UISlot::Awake();
-    ++created;
-  }
-};
+using looptest::RowCell;
 
 VORN::UILoopScrollRect* MakeList(int rows) {
-  engine::Templates::Register("BenchCell", [](engine::TemplateContext& t) {
-    engine::EnsureRectTransform(&t.root())->SetSizeDelta({380, 50});
-    t.root().AddComponent<engine::LayoutElement>()->preferredHeight = 50;
-    t.root().AddComponent<BenchCell>();
-  });
-  auto* cell = static_cast<GameObject*>(engine::AssetCatalogue::LoadAsset("BenchCell"));
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<engine::Canvas>();
-  GameObject* root = GameObject::Create("List");
-  root->SetActive(false);
-  root->transform()->SetParent(canvas->transform(), false);
-  root->AddComponent<RectTransform>()->SetSizeDelta({400, 300});
-  GameObject* viewGo = GameObject::Create("Viewport");
-  viewGo->transform()->SetParent(root->transform(), false);
-  auto* view = viewGo->AddComponent<RectTransform>();
-  view->StretchToParent();
-  GameObject* contentGo = GameObject::Create("Content");
-  contentGo->transform()->SetParent(viewGo->transform(), false);
-  auto* content = contentGo->AddComponent<RectTransform>();
-  content->SetAnchors({0, 1}, {1, 1});
-  content->SetPivot({0.5f, 1});
-  content->SetSizeDelta({0, 0});
-  content->SetAnchoredPosition({0, 0});
-  auto* group = contentGo->AddComponent<engine::VerticalLayoutGroup>();
-  group->spacing = 4;
-  group->padding = {10, 10, 10, 10};
-  group->childForceExpandHeight = false;
-  contentGo->AddComponent<engine::ContentSizeFitter>()->verticalFit =
-      engine::ContentSizeFitter::FitMode::PreferredSize;
-  auto* list = root->AddComponent<VORN::UILoopVerticalScrollRect>();
-  list->SetContent(content);
-  list->SetViewport(view);
-  list->objectPool()->SetObjectPoolItem(cell);
-  root->SetActive(true);
+  VORN::UILoopScrollRect* list = looptest::BuildLoopListScene<RowCell>(looptest::LoopListLayout{}).list;
   std::vector<VORN::UILoopScrollRect::Row> args;
   args.reserve(static_cast<size_t>(rows));
   for (int i = 0; i < rows; ++i) args.push_back({engine::Any(i)});
@@ -103,7 +45,7 @@ void BM_LoopListFling(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     engine::Engine::Reset();
-    BenchCell::created = 0;
+    RowCell::created = 0;
     VORN::UILoopScrollRect* list = MakeList(10000);
     engine::Engine::Tick(kDt);
     state.ResumeTiming();
@@ -123,9 +65,9 @@ void BM_LoopListFling(benchmark::State& state) {
         (recycled ? steadyRecyclingAllocs : steadyAllocs) += used;
         ++(recycled ? steadyRecyclingFrames : steadyFrames);
       }
-      if (frame == 59) createdAfterFirstSecond = BenchCell::created;
+      if (frame == 59) createdAfterFirstSecond = RowCell::created;
     }
-    created = BenchCell::created;
+    created = RowCell::created;
     state.PauseTiming();
     engine::Engine::Reset();
     state.ResumeTiming();

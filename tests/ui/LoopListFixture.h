@@ -22,6 +22,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/UIControl.h"
 #include "rx/MainThreadScheduler.h"
+#include "tests/ui/LoopListScene.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
@@ -33,27 +34,6 @@ using engine::RectTransform;
 using engine::Vector2;
 using engine::Vector3;
 using VORN::UILoopScrollRect;
-
-// A cell that keeps the row it was last set up with (its first value).
-class RowCell : public Arvelin::UISlot {
-  VORN_ENGINE_TYPE(RowCell, Arvelin::UISlot)
-
- public:
-  static inline int created = 0;
-  static inline int setups = 0;
-  int row = -1;
-  void Setup(engine::AnyArgs args_) override {
-    ++setups;
-    row = -1;
-    if (args_ && !args_->empty()) (*args_)[0].TryGet(row);
-  }
-
- protected:
-  void Awake() override {
-    Arvelin::UISlot::Awake();
-    ++created;
-  }
-};
 
 enum class Shape { Column, Grid3, Row };
 
@@ -82,7 +62,6 @@ class LoopListTest : public ::testing::Test {
     engine::Engine::Reset();
   }
 
-  // Builds the list inactive (as a template would), then activates it.
   struct Geometry {
     int padding = 10;
     float spacing = kSpacing;
@@ -101,74 +80,19 @@ class LoopListTest : public ::testing::Test {
     shape_ = shape;
     vertical_ = shape != Shape::Row;
     perRow_ = shape == Shape::Grid3 ? 3 : 1;
-    engine::Templates::Register("LoopCell", [this](engine::TemplateContext& t) {
-      auto* rt = engine::EnsureRectTransform(&t.root());
-      rt->SetSizeDelta({cell_, cell_});
-      auto* le = t.root().AddComponent<engine::LayoutElement>();
-      (vertical_ ? le->preferredHeight : le->preferredWidth) = cell_;
-      t.root().AddComponent<RowCell>();
-    });
-    cellTemplate = static_cast<GameObject*>(engine::AssetCatalogue::LoadAsset("LoopCell"));
-
-    canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::GraphicRaycaster>();
-    root = GameObject::Create("List");
-    root->SetActive(false);
-    root->transform()->SetParent(canvas->transform(), false);
-    auto* rt = root->AddComponent<RectTransform>();
-    rt->SetSizeDelta(vertical_ ? Vector2(400, kView) : Vector2(kView, 200));
-    root->AddComponent<engine::Image>();  // takes the pointer
-    GameObject* viewGo = GameObject::Create("Viewport");
-    viewGo->transform()->SetParent(root->transform(), false);
-    view = viewGo->AddComponent<RectTransform>();
-    view->StretchToParent();
-    GameObject* contentGo = GameObject::Create("Content");
-    contentGo->transform()->SetParent(viewGo->transform(), false);
-    content = contentGo->AddComponent<RectTransform>();
-    auto* fitter = contentGo->AddComponent<engine::ContentSizeFitter>();
-    if (vertical_) {
-      content->SetAnchors({0, 1}, {1, 1});
-      content->SetPivot({0.5f, 1});
-      content->SetSizeDelta({0, 0});
-      fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-    } else {
-      content->SetAnchors({0, 0}, {0, 1});
-      content->SetPivot({0, 0.5f});
-      content->SetSizeDelta({0, 0});
-      fitter->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-    }
-    content->SetAnchoredPosition({0, 0});
-    if (shape == Shape::Grid3) {
-      auto* grid = contentGo->AddComponent<engine::GridLayoutGroup>();
-      grid->cellSize = {120, g.cell};
-      grid->spacing = {g.spacing, g.spacing};
-      grid->padding = {padding, padding, padding, padding};
-      grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-      grid->constraintCount = 3;
-    } else {
-      engine::HorizontalOrVerticalLayoutGroup* group;
-      if (vertical_) {
-        group = contentGo->AddComponent<engine::VerticalLayoutGroup>();
-      } else {
-        group = contentGo->AddComponent<engine::HorizontalLayoutGroup>();
-      }
-      group->spacing = g.spacing;
-      group->padding = {padding, padding, padding, padding};
-      group->childControlWidth = group->childControlHeight = true;
-      group->childForceExpandWidth = !vertical_ ? false : true;
-      group->childForceExpandHeight = vertical_ ? false : true;
-    }
-    for (int i = 0; i < editorCells; ++i) GameObject::Instantiate(cellTemplate, content->transform());
-    if (vertical_) {
-      list = root->AddComponent<VORN::UILoopVerticalScrollRect>();
-    } else {
-      list = root->AddComponent<VORN::UILoopHorizontalScrollRect>();
-    }
-    list->SetContent(content);
-    list->SetViewport(view);
-    list->objectPool()->SetObjectPoolItem(cellTemplate);
-    root->SetActive(true);
+    LoopListLayout layout;
+    layout.vertical = vertical_;
+    layout.grid = shape == Shape::Grid3;
+    layout.padding = padding;
+    layout.spacing = g.spacing;
+    layout.cell = g.cell;
+    const LoopListScene scene = BuildLoopListScene<RowCell>(layout, editorCells);
+    cellTemplate = scene.cellTemplate;
+    canvas = scene.canvas;
+    root = scene.root;
+    view = scene.view;
+    content = scene.content;
+    list = scene.list;
     return list;
   }
 
