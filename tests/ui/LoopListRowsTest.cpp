@@ -61,6 +61,23 @@ TEST_F(loop_list, RefreshWithMoreRowsCompletesTheLastRowAndWithFewerStepsBack) {
       << "no cell is lost";
 }
 
+// A grid whose last row is partial: refilling it, or growing its rows, must
+// go on past that row.
+TEST_F(loop_list, APartialLastRowDoesNotStopTheFilling) {
+  Make(Shape::Grid3);
+  list->InitItemSetupArguments(Rows(10));
+  list->RefillCells(0);
+  ExpectConsistent("refilled with a partial last row shown");
+  EXPECT_EQ(list->viewEndIndex, 10);
+
+  list->InitItemSetupArguments(Rows(20));
+  Tick();
+  list->OnScroll(100.0f);  // to the end: the partial row at the bottom edge
+  Tick(30);
+  list->RefreshItemSetupArguments(Rows(88));
+  ExpectConsistent("grown past the partial row");
+}
+
 TEST_F(loop_list, AddingAndRemovingRowsKeepsThePositionAndRefreshesOnlyShownCells) {
   Make(Shape::Column);
   list->InitItemSetupArguments(Rows(100));
