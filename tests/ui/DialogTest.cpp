@@ -4,6 +4,7 @@
 
 #include "UITestSupport.h"
 #include "engine/ui/UITestDriver.h"
+#include "ui/framework/UIDriver.h"
 
 namespace uitest {
 namespace {
@@ -199,6 +200,22 @@ TEST_F(ui_dialog, TheShellsBuildersOpenAndAnswerTheDialog) {
   Press(quit->_btnAnswers[0].Get());
   EXPECT_FALSE(quit->IsShow());
   EXPECT_FALSE(Arvelin::Utils::App::IsQuit);
+}
+
+TEST_F(ui_dialog, TheDriverReachesTheDialogByFieldName) {
+  using VORN::UIDriver;
+  std::vector<int32_t> clicks;
+  auto p = Params(5, {"no", "yes"});
+  p->onClickAction = [&clicks](eDialogButtonType b) { clicks.push_back(static_cast<int32_t>(b)); };
+  auto* dialog = UIDriver::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(p)});
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(UIDriver::Label(dialog, "_txtAnswers/2"), "yes");
+  EXPECT_EQ(UIDriver::Label(dialog, "_txtTitle"), "title");
+  Tick(10);
+  UIDriver::Press(dialog, "_btnAnswers/0");
+  EXPECT_THAT(clicks, ElementsAre(1));
+  UIDriver::Back();
+  EXPECT_FALSE(dialog->IsShow());
 }
 
 class ui_message : public UITest {

@@ -90,9 +90,22 @@ engine::Routine UIGameWindows::PostCreateUIs() { return UIManager::PostCreateUIs
 
 void UIGameWindows::Clear() { UIManager::Clear(); }
 
-void RegisterUIManager() {
+namespace {
+
+// The arguments live in the routine's own frame.
+engine::Routine MakeUIManager(engine::GameObject* mainObject, engine::Transform* parent,
+                              std::function<void(UIManager&)> onCreated) {
+  co_await GameMain::MakeManager<UIManager, Arvelin::BaseUIManager>(mainObject, parent);
+  if (UIManager* made = UIManager::inst(); made && onCreated) onCreated(*made);
+}
+
+}  // namespace
+
+void RegisterUIManager(std::function<void(UIManager&)> onCreated) {
   RegisterUITemplates();
-  GameMain::SetManagerMaker("UIManager", {nullptr, &GameMain::MakeManager<UIManager, Arvelin::BaseUIManager>});
+  GameMain::SetManagerMaker("UIManager", {nullptr, [onCreated](engine::GameObject* mainObject, engine::Transform* parent) {
+                              return MakeUIManager(mainObject, parent, onCreated);
+                            }});
 }
 
 }  // namespace VORN

@@ -2,6 +2,7 @@
 // The UI layer as the layers below see it: the message strip and the dialogs
 // behind the shell's message functions, the windows the modes open by class
 // name, and the window manager as the main object creates it.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,7 +60,11 @@ class UIGameWindows : public IGameWindows {
   void Clear() override;
 };
 
-// The UI templates, and the window manager among the main object's managers.
-void RegisterUIManager();
+class UIManager;
+
+// The UI templates, and the window manager among the main object's managers;
+// `onCreated` runs once the manager has initialised (to hand it to the
+// network layer, say).
+void RegisterUIManager(std::function<void(UIManager&)> onCreated = {});
 
 }  // namespace VORN
