@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -73,9 +74,10 @@ void CollectAnchored(const RectTransform* rt, std::vector<Kept>& out) {
 }
 
 // One scratch list per nesting level (a size handler may change rectangles
-// in turn), so that steady layout work allocates nothing.
-std::vector<std::vector<Kept>>& ScratchLevels() {
-  static auto* levels = new std::vector<std::vector<Kept>>();
+// in turn), so that steady layout work allocates nothing. A deque: a deeper
+// level added by a handler must not move the lists of the levels above it.
+std::deque<std::vector<Kept>>& ScratchLevels() {
+  static auto* levels = new std::deque<std::vector<Kept>>();
   return *levels;
 }
 size_t scratchDepth = 0;

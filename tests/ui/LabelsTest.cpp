@@ -222,6 +222,25 @@ TEST_F(ui_wait_icons_Marquee, CycleLabelReentersBehindItsTwin) {
   EXPECT_TRUE(jumped);
 }
 
+TEST_F(ui_wait_icons_Marquee, SizeChangeRestartsTheMarquee) {
+  // A fitting scroll label given a longer text starts scrolling when its
+  // rectangle grows, without a SetScroll of the screen's.
+  UITextTMPMove* label = Marquee(UITextTMPMove::eTextType::SCROLL, 8);
+  ASSERT_FALSE(label->IsMoving());
+  label->UpdateText(std::string(15, 'b'));
+  EXPECT_TRUE(label->IsMoving());
+  EXPECT_FLOAT_EQ(X(label), 25.0f) << "from the reset position";
+
+  // A cycle label whose text shrinks to fit parks its copy at the frame's width.
+  UITextTMPMove* cycle = Marquee(UITextTMPMove::eTextType::CYCLE, 15);
+  Tick();
+  ASSERT_NE(cycle->otherMoveText(), nullptr);
+  cycle->UpdateText(std::string(5, 'c'));
+  EXPECT_FALSE(cycle->IsMoving());
+  EXPECT_FALSE(cycle->otherMoveText()->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(cycle->otherMoveText()->transform()->localPosition().x, 100.0f);
+}
+
 TEST_F(ui_wait_icons_Marquee, MadeCopyStartsAtTwoHundredTwenty) {
   auto* label = Label<UITextTMPMove>(Frame(100, 40), {});
   label->_textType = UITextTMPMove::eTextType::CYCLE;

@@ -42,7 +42,7 @@ class UITextTMPEx : public Arvelin::UITextTMP {
   bool _originObj = true;
 };
 
-class UITextTMPMove : public UITextTMPEx {
+class UITextTMPMove : public UITextTMPEx, public engine::IRectTransformDimensionsChange {
   VORN_ENGINE_TYPE(UITextTMPMove, UITextTMPEx)
 
  public:
@@ -60,7 +60,7 @@ class UITextTMPMove : public UITextTMPEx {
   // The copy of a cycle-style label, beside it under the same parent.
   static UITextTMPMove* MakeCycleText(UITextTMPMove* source);
   // Restarts the marquee for the new size.
-  void OnRectTransformDimensionsChange();
+  void OnRectTransformDimensionsChange() override;
 
   // Editor values.
   eTextType _textType = eTextType::NONE;
