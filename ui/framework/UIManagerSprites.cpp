@@ -42,8 +42,8 @@ struct Outcome {
 
 struct SpriteState {
   engine::Ref<engine::Behaviour> host;
-  UIManagerSprites::Request cur;
-  std::deque<UIManagerSprites::Request> waiting;
+  UIManagerSprites::Request curLoadSpriteData;
+  std::deque<UIManagerSprites::Request> loadSpriteDatas;
   engine::RoutineHandle load;
   uint64_t generation = 0;
   bool serving = false;  // inside Serve: new requests wait their turn
@@ -52,7 +52,7 @@ struct SpriteState {
   // Every atlas the queue took a use of, released by ClearSprites; the
   // atlas itself once it arrived.
   std::map<std::string, engine::Ref<engine::SpriteAtlas>> loadedAtlases;
-  std::map<eQuestType, std::map<int32_t, engine::Ref<engine::Sprite>>> questMarks;
+  std::map<eQuestType, std::map<int32_t, engine::Ref<engine::Sprite>>> _sprQuestMarks;
 };
 
 SpriteState& S() {
@@ -99,8 +99,8 @@ void UIManagerSprites::DetachSpriteHost(engine::Behaviour* host) {
   if (s.host.Get() != host && s.host) return;
   ClearQuestMarks();
   ++s.generation;
-  s.cur.reset();
-  s.waiting.clear();
+  s.curLoadSpriteData.reset();
+  s.loadSpriteDatas.clear();
   s.load = {};
   s.host = nullptr;
 }
@@ -116,10 +116,10 @@ UIManagerSprites::Request UIManagerSprites::Queue(std::string atlas, std::string
   if (!s.host) return nullptr;
   auto request = std::make_shared<LoadSpriteData>(LoadSpriteData{std::move(atlas), std::move(spriteName),
                                                                  std::move(callback)});
-  if (s.cur || s.serving) {
-    s.waiting.push_back(request);
+  if (s.curLoadSpriteData || s.serving) {
+    s.loadSpriteDatas.push_back(request);
   } else {
-    s.cur = request;
+    s.curLoadSpriteData = request;
     Serve();
   }
   return request;
@@ -130,8 +130,8 @@ void UIManagerSprites::Serve() {
   // Answers what needs no new load in a loop, not by recursion: a long list
   // of icons of loaded atlases costs no stack.
   s.serving = true;
-  while (s.cur) {
-    Request request = s.cur;
+  while (s.curLoadSpriteData) {
+    Request request = s.curLoadSpriteData;
     const std::string& atlasName = request->spriteAtlasName;
     bool answered = false;
     engine::Sprite* sprite = nullptr;
@@ -176,24 +176,24 @@ void UIManagerSprites::Serve() {
 
 void UIManagerSprites::Advance(const Request& done) {
   SpriteState& s = S();
-  if (s.cur != done) return;
-  if (s.waiting.empty()) {
-    s.cur.reset();
+  if (s.curLoadSpriteData != done) return;
+  if (s.loadSpriteDatas.empty()) {
+    s.curLoadSpriteData.reset();
     return;
   }
-  s.cur = s.waiting.front();
-  s.waiting.pop_front();
+  s.curLoadSpriteData = s.loadSpriteDatas.front();
+  s.loadSpriteDatas.pop_front();
 }
 
 void UIManagerSprites::Next() {
   SpriteState& s = S();
   s.load = {};
-  if (s.waiting.empty()) {
-    s.cur.reset();
+  if (s.loadSpriteDatas.empty()) {
+    s.curLoadSpriteData.reset();
     return;
   }
-  s.cur = s.waiting.front();
-  s.waiting.pop_front();
+  s.curLoadSpriteData = s.loadSpriteDatas.front();
+  s.loadSpriteDatas.pop_front();
   Serve();
 }
 
@@ -217,7 +217,7 @@ engine::Routine UIManagerSprites::LoadCurrent(Request request, uint64_t generati
     co_await arrived;
   }
   SpriteState& s = S();
-  if (s.generation != generation || s.cur != request) co_return;
+  if (s.generation != generation || s.curLoadSpriteData != request) co_return;
   engine::SpriteAtlas* atlas = outcome->atlas.Get();
   if (!atlas) {
     Next();
@@ -229,20 +229,20 @@ engine::Routine UIManagerSprites::LoadCurrent(Request request, uint64_t generati
   if (request->result) request->result(sprite);
   auto& cached = s.sprites[atlasName];
   if (!cached.contains(request->spriteName)) cached.emplace(request->spriteName, sprite);
-  if (s.cur == request) Next();
+  if (s.curLoadSpriteData == request) Next();
 }
 
 void UIManagerSprites::StopLoadAtlasSprite(const Request& request) {
   SpriteState& s = S();
   if (!request) return;
-  if (request == s.cur) {
+  if (request == s.curLoadSpriteData) {
     if (engine::Behaviour* host = s.host.Get(); host && s.load.IsRunning()) host->StopRoutine(s.load);
     ++s.generation;
     Next();
     return;
   }
-  auto it = std::find(s.waiting.begin(), s.waiting.end(), request);
-  if (it != s.waiting.end()) s.waiting.erase(it);
+  auto it = std::find(s.loadSpriteDatas.begin(), s.loadSpriteDatas.end(), request);
+  if (it != s.loadSpriteDatas.end()) s.loadSpriteDatas.erase(it);
 }
 
 UIManagerSprites::Request UIManagerSprites::LoadAtlasSprite(std::string atlas, std::string spriteName,
@@ -462,11 +462,11 @@ engine::Routine UIManagerSprites::LoadQuestMarks() {
                                                                {eQuestMarkType::COMPLETABLE, 'C'},
                                                                {eQuestMarkType::TARGET, 'D'}};
   for (eQuestType type : kTypes) {
-    S().questMarks[type];
+    S()._sprQuestMarks[type];
     for (const auto& [mark, letter] : kMarks) {
       const std::string name = runtime::Format("Fx_QuestMark_{0:00}{1}", {static_cast<int32_t>(type) + 1, std::string(1, letter)});
       std::function<void(engine::Sprite*)> arrive = [type, mark](engine::Sprite* sprite) {
-        if (sprite) S().questMarks[type][static_cast<int32_t>(mark)] = sprite;
+        if (sprite) S()._sprQuestMarks[type][static_cast<int32_t>(mark)] = sprite;
       };
       engine::Routine load = AssetManager::LoadSprite_PawnQuestMark(name, std::move(arrive));
       co_await load;
@@ -476,7 +476,7 @@ engine::Routine UIManagerSprites::LoadQuestMarks() {
 
 bool UIManagerSprites::TryGetQuestMark(eQuestType questType, eQuestMarkType markType, engine::Sprite*& sprite) {
   sprite = nullptr;
-  auto& marks = S().questMarks;
+  auto& marks = S()._sprQuestMarks;
   auto type = marks.find(questType);
   if (type == marks.end()) return false;
   auto mark = type->second.find(static_cast<int32_t>(markType));
@@ -490,7 +490,7 @@ bool UIManagerSprites::TryGetGadgetMark(eGadgetGatherType gatherType, engine::Sp
 }
 
 void UIManagerSprites::ClearQuestMarks() {
-  auto& marks = S().questMarks;
+  auto& marks = S()._sprQuestMarks;
   for (auto& [type, inner] : marks) {
     for (auto& [mark, sprite] : inner) sprite = nullptr;
     inner.clear();
@@ -507,8 +507,8 @@ void UIManagerSprites::ClearSprites() {
   s.sprites.clear();
 }
 
-size_t UIManagerSprites::WaitingCount() { return S().waiting.size(); }
-bool UIManagerSprites::IsServing() { return static_cast<bool>(S().cur); }
+size_t UIManagerSprites::WaitingCount() { return S().loadSpriteDatas.size(); }
+bool UIManagerSprites::IsServing() { return static_cast<bool>(S().curLoadSpriteData); }
 
 void UIManagerSprites::ResetForTests() {
   SpriteState& s = S();
