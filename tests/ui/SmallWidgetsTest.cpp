@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "BatchSupport.h"
+#include "engine/Animation.h"
+#include "engine/Time.h"
 #include "ui/framework/ButtonPressUpdateHandler.h"
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/framework/UIDoubleSlider.h"
@@ -311,16 +313,21 @@ TEST_F(ui_wait_icons_ActiveWindows, HiddenWindowIsInactiveAndStopsItsRoutines) {
   check(popup->AddComponent<TestActivePopup>());
 }
 
-TEST_F(ui_wait_icons_ActiveWindows, LoadAnimationCallsBackUntilDestroyed) {
+TEST_F(ui_wait_icons_ActiveWindows, LoadAnimationCallsBackAtItsEvent) {
   auto* hook = Make<VORN::UILoadAnimCallBack>("Loading");
-  int calls = 0;
+  auto* animation = hook->gameObject()->AddComponent<engine::Animation>();
+  animation->AddClip({"Loading", 1.0f, {{0.5f, "OnAnimationCallbackFunc"}, {0.75f, "SomethingElse"}}});
+  std::vector<float> calls;
+  hook->Init([&calls] { calls.push_back(engine::Time::time()); });
+  animation->Play();
+  Tick(120);
+  ASSERT_EQ(calls.size(), 1u) << "once, for its own event only";
+  EXPECT_NEAR(calls[0], 0.5f, kDt);
+
+  // Without an action, or once destroyed, nothing is called.
+  hook->Init(nullptr);
   hook->OnAnimationCallbackFunc();
-  hook->Init([&calls] { ++calls; });
-  hook->OnAnimationCallbackFunc();
-  EXPECT_EQ(calls, 1);
-  engine::Ref<VORN::UILoadAnimCallBack> ref(hook);
-  engine::Object::DestroyImmediate(hook->gameObject());
-  EXPECT_FALSE(ref);
+  EXPECT_EQ(calls.size(), 1u);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // inactive, so the routines it owns end with it. And a loading animation's
 // end-of-clip hook.
 #include <functional>
+#include <string_view>
 
+#include "engine/Animation.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "framework/UIWindow.h"
@@ -44,7 +46,7 @@ class UIPopup_Active : public Arvelin::UIPopup {
   UIPopup_Active() = default;
 };
 
-class UILoadAnimCallBack : public engine::Behaviour {
+class UILoadAnimCallBack : public engine::Behaviour, public engine::IAnimationEventReceiver {
   VORN_ENGINE_TYPE(UILoadAnimCallBack, engine::Behaviour)
 
  public:
@@ -52,6 +54,9 @@ class UILoadAnimCallBack : public engine::Behaviour {
   // Called by an event placed on the animation.
   void OnAnimationCallbackFunc() {
     if (_onCompleteFunc) _onCompleteFunc();
+  }
+  void OnAnimationEvent(std::string_view functionName) override {
+    if (functionName == "OnAnimationCallbackFunc") OnAnimationCallbackFunc();
   }
 
  protected:
