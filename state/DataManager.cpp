@@ -11,6 +11,7 @@
 #include "state/StateRegistration.h"
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cMapBasicTable.h"
 
 namespace VORN {
 
@@ -504,6 +505,22 @@ int64_t DataManager::TeamBattlePower() {
     if (const auto hero = GetHaveCharacterData(slot->CharUid())) sum += hero->GetBattlePower(0);
   }
   return sum;
+}
+
+std::vector<uint64_t> DataManager::GetUserPawnCharUids() const {
+  std::vector<uint64_t> uids;
+  for (const auto& slot : _userPawnDatas) {
+    if (slot && !slot->IsCharacterEmpty()) uids.push_back(slot->CharUid());
+  }
+  return uids;
+}
+
+bool DataManager::IsCurInstanceMap() const {
+  const cMapBasicTable* maps = TableManager::mapBasicTable();
+  std::shared_ptr<tbl::cMapBasicTable_Record> map;
+  if (!maps || !maps->Records() || !maps->TryGetRecord(CurMapIndex(), map) || !map) return false;
+  return map->AREA_TYPE == eNetAreaType::INSTANCE_PVP || map->AREA_TYPE == eNetAreaType::INSTANCE_PVE ||
+         map->AREA_TYPE == eNetAreaType::INSTANCE_GVG;
 }
 
 }  // namespace VORN

@@ -153,6 +153,8 @@ class DataManager final : public INetDataManager {
   // The first slot (0, 1, 2) holding the hero, or none.
   std::shared_ptr<cUserPawnData> GetUserPawnData(uint64_t charUid) const;
   bool IsUserPawnData(uint64_t charUid) const { return GetUserPawnData(charUid) != nullptr; }
+  // The ids of the heroes in the party slots that hold one, slot order.
+  std::vector<uint64_t> GetUserPawnCharUids() const;
   rx::ReactiveProperty<bool>& UserAutoHunting() { return *_userAutoHunting; }
   void InitCharacterUseSkillCount();
   size_t PawnRegistryCount() const;
@@ -193,6 +195,13 @@ class DataManager final : public INetDataManager {
   // Current map (entry ability only, for the stat road).
   sMapEntryAbility& CurMapEntryAbility() { return _curMapEntryAbility; }
   int64_t CurMapIndex() const { return _curMapIndex->Value(); }
+  void SetCurMapIndex(int64_t index) { _curMapIndex->SetValue(index); }
+  // The current map is an arena, a dungeon or a guild battle.
+  bool IsCurInstanceMap() const;
+
+  // The sign-in kind, owned by the account manager, which installs its source.
+  eNetSNSAccessType UserType() const { return _userTypeSource ? _userTypeSource() : eNetSNSAccessType::NONE; }
+  void SetUserTypeSource(std::function<eNetSNSAccessType()> source) { _userTypeSource = std::move(source); }
 
   // Stat road.
   static StatResult CalculTotalStatValue(const cStatBucket* characterStatDic, const cStatBucket* itemBasicStatDic,
@@ -285,6 +294,7 @@ class DataManager final : public INetDataManager {
   std::string _webIp;
   int32_t _webPort = 0;
   std::shared_ptr<NetPacket::sNetServerInfoT> _connetedChannelServerInfo;
+  std::function<eNetSNSAccessType()> _userTypeSource;
   int32_t _ChannelID = 0;
   bool _isRecvBarrackInfo = false;
   bool _isCharacterInitComplete = false;

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
 
@@ -51,6 +52,13 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
         case Prop::Preferred: offer(group->preferredSize(axis), 0); break;
         case Prop::Flexible: offer(group->flexibleSize(axis), 0); break;
       }
+    } else if (auto* e = dynamic_cast<ILayoutElement*>(c)) {
+      const int priority = e->layoutPriority();
+      switch (prop) {
+        case Prop::Min: offer(axis == 0 ? e->minWidth() : e->minHeight(), priority); break;
+        case Prop::Preferred: offer(axis == 0 ? e->preferredWidth() : e->preferredHeight(), priority); break;
+        case Prop::Flexible: offer(axis == 0 ? e->flexibleWidth() : e->flexibleHeight(), priority); break;
+      }
     } else if (auto* g = dynamic_cast<Graphic*>(c)) {
       const float pref = axis == 0 ? g->preferredWidth() : g->preferredHeight();
       if (pref < 0.0f) continue;  // draws nothing to measure
@@ -64,6 +72,20 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
   return best;
 }
 
+bool Takes(const Component* c) {
+  auto* b = dynamic_cast<const Behaviour*>(c);
+  return !b || b->isActiveAndEnabled();
+}
+
+bool HasLayoutGroup(const Transform* t) {
+  GameObject* go = t->gameObject();
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    if (dynamic_cast<ILayoutGroup*>(c) && Takes(c)) return true;
+  }
+  return false;
+}
+
 bool IgnoresLayout(const RectTransform* rt) {
   auto* le = rt->GetComponent<LayoutElement>();
   return le && le->isActiveAndEnabled() && le->ignoreLayout;
@@ -74,52 +96,48 @@ void Calculate(RectTransform* rt, int axis) {
     if (!c->gameObject()->activeInHierarchy()) continue;
     if (auto* child = c->GetComponent<RectTransform>()) Calculate(child, axis);
   }
-  std::vector<LayoutGroup*> groups;
-  rt->gameObject()->GetComponents(groups);
-  for (LayoutGroup* g : groups) {
-    if (g->isActiveAndEnabled()) g->CalculateLayoutInput(axis);
+  GameObject* go = rt->gameObject();
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    if (!Takes(c)) continue;
+    if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
+      g->CalculateLayoutInput(axis);
+    } else if (auto* e = dynamic_cast<ILayoutElement*>(c)) {
+      if (axis == 0) {
+        e->CalculateLayoutInputHorizontal();
+      } else {
+        e->CalculateLayoutInputVertical();
+      }
+    }
   }
 }
 
 void Control(RectTransform* rt, int axis) {
-  std::vector<ContentSizeFitter*> fitters;
-  rt->gameObject()->GetComponents(fitters);
-  for (ContentSizeFitter* f : fitters) {
-    if (f->isActiveAndEnabled()) f->SetLayout(axis);
-  }
-  std::vector<LayoutGroup*> groups;
-  rt->gameObject()->GetComponents(groups);
-  for (LayoutGroup* g : groups) {
-    if (g->isActiveAndEnabled()) g->SetLayout(axis);
+  GameObject* go = rt->gameObject();
+  // Self controllers size the object before anything places its children.
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+      Component* c = go->componentAt(i);
+      if (!Takes(c)) continue;
+      const bool self = dynamic_cast<ContentSizeFitter*>(c) || dynamic_cast<ILayoutSelfController*>(c);
+      if (self != (round == 0)) continue;
+      if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) {
+        f->SetLayout(axis);
+      } else if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
+        g->SetLayout(axis);
+      } else if (auto* lc = dynamic_cast<ILayoutController*>(c)) {
+        if (axis == 0) {
+          lc->SetLayoutHorizontal();
+        } else {
+          lc->SetLayoutVertical();
+        }
+      }
+    }
   }
   for (Transform* c : rt->transform()->children()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
     if (auto* child = c->GetComponent<RectTransform>()) Control(child, axis);
   }
-}
-
-struct RebuildQueue {
-  std::vector<Ref<RectTransform>> pending;
-  bool pumped = false;
-};
-
-RebuildQueue& Q() {
-  static RebuildQueue* q = [] {
-    auto* queue = new RebuildQueue();
-    Engine::AddFramePump(
-        FramePhase::LateUpdate,
-        [queue] {
-          auto pending = std::move(queue->pending);
-          queue->pending.clear();
-          for (auto& r : pending) {
-            if (RectTransform* rt = r.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
-          }
-        },
-        true);
-    Engine::AddResetHook([queue] { queue->pending.clear(); });
-    return queue;
-  }();
-  return *q;
 }
 
 }  // namespace
@@ -149,18 +167,15 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   for (Transform* t = rect->transform()->parent(); t; t = t->parent()) {
     auto* rt = t->GetComponent<RectTransform>();
     if (!rt) break;
-    if (!t->GetComponent<LayoutGroup>() && !t->GetComponent<ContentSizeFitter>()) break;
+    if (!t->GetComponent<LayoutGroup>() && !t->GetComponent<ContentSizeFitter>() && !HasLayoutGroup(t)) break;
     root = rt;
   }
-  auto& q = Q();
-  for (auto& r : q.pending) {
-    if (r.Get() == root) return;
-  }
-  q.pending.emplace_back(root);
+  CanvasUpdateRegistry::QueueLayoutRoot(root);
 }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-  std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::Children() const {
+  std::vector<RectTransform*>& out = children_;
+  out.clear();
   for (Transform* c : transform()->children()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
     auto* rt = c->GetComponent<RectTransform>();
@@ -214,7 +229,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
   const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0.0f;
   const bool alongOtherAxis = isVertical ^ (axis == 1);
-  const auto children = Children();
+  const auto& children = Children();
   for (RectTransform* child : children) {
     float min, preferred, flexible;
     GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -243,7 +258,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   const float alignmentOnAxis = AlignmentOnAxis(axis);
   const bool alongOtherAxis = isVertical ^ (axis == 1);
-  auto children = Children();
+  auto& children = const_cast<std::vector<RectTransform*>&>(Children());
   if (reverseArrangement) std::reverse(children.begin(), children.end());
   if (alongOtherAxis) {
     const float innerSize = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
@@ -325,7 +340,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-  const auto children = Children();
+  const auto& children = Children();
   const int n = static_cast<int>(children.size());
   if (axis == 0) {
     // Sizes first, as the engine does in its horizontal pass.

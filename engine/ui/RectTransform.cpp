@@ -1,8 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <deque>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 
@@ -51,28 +53,69 @@ void RectTransform::SetAnchoredPosition(const Vector2& position) {
 }
 
 namespace {
+
+struct Kept {
+  RectTransform* rect;
+  Vector2 anchored;
+  Vector2 size;
+};
+
 // The anchored positions that a change of `rt`'s rectangle would move: its
 // children's, and further down below children whose size follows their
 // parent's (anchors apart).
-void CollectAnchored(const RectTransform* rt, std::vector<std::pair<RectTransform*, Vector2>>& out) {
+void CollectAnchored(const RectTransform* rt, std::vector<Kept>& out) {
   for (Transform* c : rt->transform()->children()) {
     auto* child = c->GetComponent<RectTransform>();
     if (!child) continue;
-    out.emplace_back(child, child->anchoredPosition());
+    out.push_back({child, child->anchoredPosition(), child->rect().size()});
     const Vector2 a = child->anchorMin(), b = child->anchorMax();
     if (a.x != b.x || a.y != b.y) CollectAnchored(child, out);
   }
 }
+
+// One scratch list per nesting level (a size handler may change rectangles
+// in turn), so that steady layout work allocates nothing. A deque: a deeper
+// level added by a handler must not move the lists of the levels above it.
+std::deque<std::vector<Kept>>& ScratchLevels() {
+  static auto* levels = new std::deque<std::vector<Kept>>();
+  return *levels;
+}
+size_t scratchDepth = 0;
+
+void NotifyDimensionsChange(RectTransform* rt) {
+  GameObject* go = rt->gameObject();
+  if (!go || rt->IsDestroyed() || !go->activeInHierarchy()) return;
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    auto* handler = dynamic_cast<IRectTransformDimensionsChange*>(c);
+    if (!handler || c->IsDestroyed()) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+    handler->OnRectTransformDimensionsChange();
+  }
+}
+
 }  // namespace
 
 template <class F>
 void RectTransform::ChangeKeepingPositions(F&& change) {
+  auto& levels = ScratchLevels();
+  if (levels.size() <= scratchDepth) levels.resize(scratchDepth + 1);
+  std::vector<Kept>& below = levels[scratchDepth];
+  below.clear();
+  ++scratchDepth;
+  struct Leave {
+    ~Leave() { --scratchDepth; }
+  } leave;
   const Vector2 own = anchoredPosition();
-  std::vector<std::pair<RectTransform*, Vector2>> below;
+  const Vector2 ownSize = rect().size();
   CollectAnchored(this, below);
   change();
   SetAnchoredPosition(own);
-  for (auto& [rt, ap] : below) rt->SetAnchoredPosition(ap);
+  for (auto& k : below) k.rect->SetAnchoredPosition(k.anchored);
+  if (!ExactlyEqual(rect().size(), ownSize)) NotifyDimensionsChange(this);
+  for (auto& k : below) {
+    if (!ExactlyEqual(k.rect->rect().size(), k.size)) NotifyDimensionsChange(k.rect);
+  }
 }
 
 void RectTransform::SetPivot(const Vector2& pivot) {
@@ -170,6 +213,31 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   Transform* t = transform();
   for (auto& c : corners) c = t->TransformPoint(c);
   return corners;
+}
+
+DrivenRectTransformTracker::~DrivenRectTransformTracker() { Clear(); }
+
+void DrivenRectTransformTracker::Add(Object* driver, RectTransform* rect, DrivenTransformProperties properties) {
+  if (!rect || rect->IsDestroyed()) return;
+  rect->drivenProperties_ = rect->drivenProperties_ | properties;
+  rect->drivenBy_ = driver;
+  for (auto& e : entries_) {
+    if (e.rect.Get() == rect) {
+      e.properties = e.properties | properties;
+      return;
+    }
+  }
+  entries_.push_back({Ref<RectTransform>(rect), properties});
+}
+
+void DrivenRectTransformTracker::Clear() {
+  for (auto& e : entries_) {
+    if (RectTransform* rt = e.rect.Get()) {
+      rt->drivenProperties_ = DrivenTransformProperties::None;
+      rt->drivenBy_ = nullptr;
+    }
+  }
+  entries_.clear();
 }
 
 RectTransform* EnsureRectTransform(GameObject* go) {

@@ -63,7 +63,7 @@ TEST_F(ui_back_key, GatesThatIgnoreThePress) {
     Strings history;  // after the press
   };
   const Row rows[] = {
-      {"waiting window shown", [](UITest&, FakeSeams&) { Open<UISystem_WaitForReceive>(); },
+      {"waiting window shown", [](UITest&, FakeSeams&) { Open<VORN::UISystem_WaitForReceive>(); },
        {"UIPanel_BaseMain", "PopupP"}},
       {"scene still loading", [](UITest&, FakeSeams&) { VORN::GameMode::SetIsCompleteLoad(false); },
        {"UIPanel_BaseMain", "PopupP"}},

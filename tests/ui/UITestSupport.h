@@ -23,6 +23,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/framework/UISystem_WaitForReceive.h"
 #include "ui/framework/UIServices.h"
 #include "ui/framework/UITemplates.h"
 
@@ -94,7 +95,6 @@ UITEST_WINDOW(UIPanel_StartMain, Arvelin::UIPanel)
 UITEST_WINDOW(UIPanel_AuctionMain, Arvelin::UIPanel)
 UITEST_WINDOW(UIPopup_GvGHUD, Arvelin::UIPopup)
 UITEST_WINDOW(UIPopup_CollectionGrowAchieve, Arvelin::UIPopup)
-UITEST_WINDOW(UISystem_WaitForReceive, VORN::UISystem)
 #undef UITEST_WINDOW
 
 // The field screen with its drop menu.
@@ -169,7 +169,6 @@ class UITest : public ::testing::Test {
     RegisterTestWindow<UIPanel_CutSceneSkip>();
     RegisterTestWindow<UIPopup_GvGHUD>();
     RegisterTestWindow<UIPopup_CollectionGrowAchieve>();
-    RegisterTestWindow<UISystem_WaitForReceive>();
     VORN::Utils::SetPopupServices(std::make_shared<VORN::UIPopupServices>());
     UIManager::SetSeams(seams);
     assets = engine::GameObject::Create("AssetManager")->AddComponent<VORN::AssetManager>();

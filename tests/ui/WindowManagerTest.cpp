@@ -245,7 +245,7 @@ TEST_F(ui_window, DestroyWindowsClosesTheHistoryAndSparesTheStandingWindows) {
   Open<UIPanel_StartMain>();
   for (int i = 0; i < 5; ++i) Open<UIPanel_StartMain>();  // often opened, destroyed all the same
   Open<VORN::UISystem_MessagePanel>(engine::AnyList{engine::Any(std::string("m"))});
-  Open<UISystem_WaitForReceive>();
+  Open<VORN::UISystem_WaitForReceive>();
   Open<TutorialT>();
   Open<UIPanel_RunMain>();
   Open<PopupP>();
@@ -254,7 +254,7 @@ TEST_F(ui_window, DestroyWindowsClosesTheHistoryAndSparesTheStandingWindows) {
   EXPECT_TRUE(UIManager::HasWindow<UIPanel_RunMain>()) << "the exception";
   EXPECT_TRUE(UIManager::HasWindow<UIPanel_BaseMain>());
   EXPECT_TRUE(UIManager::HasWindow<VORN::UISystem_MessagePanel>());
-  EXPECT_TRUE(UIManager::HasWindow<UISystem_WaitForReceive>());
+  EXPECT_TRUE(UIManager::HasWindow<VORN::UISystem_WaitForReceive>());
   EXPECT_FALSE(UIManager::HasWindow<UIPanel_StartMain>());
   EXPECT_FALSE(UIManager::HasWindow<TutorialT>());
   EXPECT_FALSE(UIManager::HasWindow<PopupP>());

@@ -446,6 +446,8 @@ engine::Routine UIManager::PostCreateUIs() {
   for (std::string_view name : {kFloating, kWaitForReceive, kReconnect}) {
     if (const engine::TypeInfo* type = engine::TypeRegistry::Find(name)) co_await CreateWindowAsync(type, std::nullopt);
   }
+  engine::Routine marks = LoadQuestMarks();
+  co_await marks;
 }
 
 // ---- The manager object's hooks.
@@ -453,6 +455,7 @@ engine::Routine UIManager::PostCreateUIs() {
 void UIManager::Awake() {
   BaseUIManager::Awake();
   S()._isComplete = true;
+  AttachSpriteHost(this);
   _effectTick = rx::Interval(0.1f).Where([](const int64_t&) { return !IsStopedUIEffectEvent(); }).Subscribe(
       [](const int64_t&) { TickUIEffect(); });
 }
@@ -460,6 +463,7 @@ void UIManager::Awake() {
 void UIManager::Update() { UpdateBackButton(); }
 
 void UIManager::OnDestroy() {
+  DetachSpriteHost(this);
   _effectTick.Dispose();
   StopUpdateGCCollect();
   BaseUIManager::OnDestroy();

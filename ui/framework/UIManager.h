@@ -26,6 +26,7 @@
 #include "shell/Cameras.h"
 #include "shell/Utils.h"
 #include "shell/WindowSteps.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIWindowKinds.h"
 
 namespace VORN {
@@ -66,7 +67,7 @@ class IUIManagerSeams {
   virtual bool IsGvGHUDOpened() { return false; }
 };
 
-class UIManager : public Arvelin::BaseUIManager, public INetUIManager {
+class UIManager : public Arvelin::BaseUIManager, public INetUIManager, public UIManagerSprites {
   VORN_ENGINE_TYPE(UIManager, Arvelin::BaseUIManager)
 
  public:

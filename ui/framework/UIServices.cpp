@@ -82,6 +82,8 @@ void UIGameWindows::DestroyWindow(std::string_view className) { UIManager::Destr
 
 void UIGameWindows::DestroyWindows() { UIManager::DestroyWindows(); }
 
+void UIGameWindows::ClearSprites() { UIManager::ClearSprites(); }
+
 engine::Routine UIGameWindows::PreCreateUIs() { return UIManager::PreCreateUIs(); }
 
 engine::Routine UIGameWindows::PostCreateUIs() { return UIManager::PostCreateUIs(); }

@@ -54,6 +54,7 @@ class UIGameWindows : public IGameWindows {
   void CloseTopWindow() override;
   void DestroyWindow(std::string_view className) override;
   void DestroyWindows() override;
+  void ClearSprites() override;
   engine::Routine PreCreateUIs() override;
   engine::Routine PostCreateUIs() override;
   void Clear() override;

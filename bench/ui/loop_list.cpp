@@ -1,0 +1,92 @@
+// One loop scroll list of 10,000 rows through a scripted 5 s fling at 60
+// frames a second (a fresh fling each second), then one second at rest.
+// Reports the frame time of the list's frames (median and 99th percentile,
+// apart for frames that recycle cells and frames at rest), heap allocations
+// per frame once the first pass is over, and the cells made in total.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/ui/LoopListScene.h"
+
+namespace {
+
+using looptest::RowCell;
+
+VORN::UILoopScrollRect* MakeList(int rows) {
+  VORN::UILoopScrollRect* list = looptest::BuildLoopListScene<RowCell>(looptest::LoopListLayout{}).list;
+  std::vector<VORN::UILoopScrollRect::Row> args;
+  args.reserve(static_cast<size_t>(rows));
+  for (int i = 0; i < rows; ++i) args.push_back({engine::Any(i)});
+  list->InitItemSetupArguments(args);
+  return list;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t at = static_cast<size_t>(std::min<double>(static_cast<double>(v.size() - 1),
+                                                         std::floor(p * static_cast<double>(v.size() - 1) + 0.5)));
+  return v[at];
+}
+
+void BM_LoopListFling(benchmark::State& state) {
+  constexpr float kDt = 1.0f / 60.0f;
+  constexpr int kFlingFrames = 300;
+  constexpr int kRestFrames = 60;
+  std::vector<double> recycling, moving, rest;
+  uint64_t steadyAllocs = 0, steadyFrames = 0, steadyRecyclingAllocs = 0, steadyRecyclingFrames = 0;
+  int created = 0, createdAfterFirstSecond = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Engine::Reset();
+    RowCell::created = 0;
+    VORN::UILoopScrollRect* list = MakeList(10000);
+    engine::Engine::Tick(kDt);
+    state.ResumeTiming();
+    for (int frame = 0; frame < kFlingFrames + kRestFrames; ++frame) {
+      if (frame < kFlingFrames && frame % 60 == 0) list->SetVelocity({0, 12000});
+      const int start = list->viewStartIndex, end = list->viewEndIndex;
+      const uint64_t allocs = vorn::test::AllocationCount();
+      const auto t0 = std::chrono::steady_clock::now();
+      engine::Engine::Tick(kDt);
+      const auto t1 = std::chrono::steady_clock::now();
+      const uint64_t used = vorn::test::AllocationCount() - allocs;
+      const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+      const bool recycled = start != list->viewStartIndex || end != list->viewEndIndex;
+      const bool still = list->velocity().sqrMagnitude() == 0.0f && !recycled;
+      (recycled ? recycling : (still ? rest : moving)).push_back(us);
+      if (frame >= 60) {
+        (recycled ? steadyRecyclingAllocs : steadyAllocs) += used;
+        ++(recycled ? steadyRecyclingFrames : steadyFrames);
+      }
+      if (frame == 59) createdAfterFirstSecond = RowCell::created;
+    }
+    created = RowCell::created;
+    state.PauseTiming();
+    engine::Engine::Reset();
+    state.ResumeTiming();
+  }
+  state.counters["recycling_frames"] = static_cast<double>(recycling.size());
+  state.counters["recycling_median_us"] = Percentile(recycling, 0.5);
+  state.counters["recycling_p99_us"] = Percentile(recycling, 0.99);
+  state.counters["moving_median_us"] = Percentile(moving, 0.5);
+  state.counters["moving_p99_us"] = Percentile(moving, 0.99);
+  state.counters["rest_median_us"] = Percentile(rest, 0.5);
+  state.counters["rest_p99_us"] = Percentile(rest, 0.99);
+  state.counters["allocs_per_frame_steady"] =
+      steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
+  state.counters["allocs_per_recycling_frame_steady"] =
+      steadyRecyclingFrames ? static_cast<double>(steadyRecyclingAllocs) / static_cast<double>(steadyRecyclingFrames)
+                            : 0.0;
+  state.counters["cells_created"] = created;
+  state.counters["cells_after_first_second"] = createdAfterFirstSecond;
+}
+BENCHMARK(BM_LoopListFling)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
