@@ -141,3 +141,35 @@ TEST(FramePeerTest, GamePairsRepliesTakesOneWayRequestsAndServesASecondClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FramePeerTest, PushesFollowTheReplyAndTheStepCanEndTheConnection) {
+  auto scenario = Scenario::Parse(R"({"servers": {"game": {"Connect": [{
+      "reply": {"Result": "SUCCESS", "Id": "10001"},
+      "pushes": [{"push": "NtfyErrorMsg", "message": {"SendPid": 7, "Result": "NOT_FOUND_FAMILY"}},
+                 {"push": "NtfyUnheardOf", "message": {}}],
+      "after": "Close"}]}}})",
+                                  "pushes");
+  PeerSet set(scenario, RunFolder("frames-pushes"));
+  int fd = Connect(set.game().port());
+  ASSERT_GE(fd, 0);
+  SendFrame(fd, NP::C2S::eNetSendPID::Connect, NP::C2S::sNetSend_ConnectT{});
+  auto reply = ReadFrame(fd);
+  auto push = ReadFrame(fd);
+  auto after = ReadFrame(fd, 1000);
+  ::close(fd);
+  ASSERT_TRUE(reply && push);
+  EXPECT_EQ(reply->pid, static_cast<uint16_t>(NP::C2S::eNetRecvPID::Connect));
+  EXPECT_EQ(push->pid, static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyErrorMsg));
+  auto error = NP::Decode<NP::C2S::sNetRecv_NtfyErrorMsg>(push->payload);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Result, VORN::eNetResultType::NOT_FOUND_FAMILY);
+  EXPECT_FALSE(after) << "the unknown push is not sent and the connection ends";
+  auto log = set.log().Entries("game");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].outcome.find("push NtfyUnheardOf unknown"), std::string::npos) << log[0].outcome;
+  EXPECT_NE(log[0].outcome.find("closed"), std::string::npos) << log[0].outcome;
+}
+
+}  // namespace
