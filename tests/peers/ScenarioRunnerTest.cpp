@@ -93,12 +93,13 @@ TEST_F(ScenarioRunnerTest, HeldRepliesTakeTheirVirtualTimeAndLittleRealTime) {
   ASSERT_EQ(answers.size(), 3u);
   const double tick = 1.0 / 60;
   EXPECT_EQ(answers[0].first, 502);
-  EXPECT_LE(answers[0].second, 3 * tick) << "an unheld exchange takes no virtual time to speak of";
+  EXPECT_LE(answers[0].second, 4 * tick) << "an unheld exchange takes no virtual time to speak of";
   EXPECT_EQ(answers[1].first, 480);
-  // A frame or two per exchange on top of the held time.
-  EXPECT_NEAR(answers[1].second - answers[0].second, 3.0, 4 * tick);
-  EXPECT_NEAR(answers[2].second - answers[1].second, 1.0, 4 * tick);
-  EXPECT_NEAR(runner.now(), 4.0, 12 * tick) << set.log().Text();
+  // A few frames per exchange on top of the held time: the reply lands, its
+  // completion runs in the next frame, the next poll goes in the one after.
+  EXPECT_NEAR(answers[1].second - answers[0].second, 3.0, 6 * tick);
+  EXPECT_NEAR(answers[2].second - answers[1].second, 1.0, 6 * tick);
+  EXPECT_NEAR(runner.now(), 4.0, 15 * tick) << set.log().Text();
   EXPECT_LT(real, 1.0);
   // The wall clock and the log follow the same virtual time.
   EXPECT_NEAR(std::chrono::duration<double>(engine::Time::UtcNow() - RunnerOptions{}.wallStart).count(), runner.now(),
@@ -106,7 +107,7 @@ TEST_F(ScenarioRunnerTest, HeldRepliesTakeTheirVirtualTimeAndLittleRealTime) {
   auto log = set.log().Entries("queue");
   ASSERT_EQ(log.size(), 4u) << "the warm-up and three";
   log.erase(log.begin());
-  EXPECT_NEAR(log[2].time - log[1].time, 3.0, 4 * tick) << set.log().Text();
+  EXPECT_NEAR(log[2].time - log[1].time, 3.0, 6 * tick) << set.log().Text();
   for (const auto& e : log) EXPECT_EQ(e.fields.find("planted"), std::string::npos) << e.fields;
 }
 
