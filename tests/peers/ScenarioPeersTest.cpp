@@ -163,6 +163,8 @@ TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
       {R"({"servers": {"login": {"Token": [{"reply": []}]}}})", "reply is not an object"},
       {R"({"servers": {"game": {"Connect": [{"pushes": [{"push": "NtfyErrorMsg"}]}]}}})", "a push is"},
       {R"({"servers": {"game": {"Connect": [{"reply": {}, "after": "Explode"}]}}})", "after is"},
+      {R"({"base": "../new-account", "servers": {}})", "scenario names are"},
+      {R"({"base": "no-such-base", "servers": {}})", "cannot read scenario"},
   };
   for (const auto& c : cases) {
     try {
@@ -178,6 +180,20 @@ TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
 }
 
 // Every reply of every shipped scenario packs, so a typo fails here and not mid-run.
+// A variant names its base and replaces only the lists it gives; bases nest.
+TEST(ScenarioTest, AVariantReplacesTheListsItGivesAndKeepsItsBases) {
+  Scenario s = Scenario::Named("reconnect-refused");
+  auto reconnect = s.Next("game", "Reconnect");
+  ASSERT_TRUE(reconnect);
+  EXPECT_EQ(reconnect->fault, vorn::test::HttpFault::Reset) << "its own list";
+  auto barrack = s.Next("game", "BarrackInfo");
+  ASSERT_TRUE(barrack);
+  EXPECT_EQ(barrack->after, vorn::test::ConnectionEnd::Reset) << "from its base, reconnect";
+  EXPECT_EQ(barrack->reply["FamilyName"], "Harrow");
+  EXPECT_TRUE(s.Has("login", "Login_ID")) << "from the base's base, existing-family";
+  EXPECT_EQ(s.name(), "reconnect-refused");
+}
+
 TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
   int scenarios = 0;
   for (const auto& file : std::filesystem::directory_iterator(Scenario::Directory())) {
