@@ -13,6 +13,7 @@
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
+#include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 
 namespace {
@@ -68,10 +69,10 @@ std::optional<Frame> ReadFrame(int fd, int timeoutMs = 3000) {
   return f;
 }
 
-std::string RunFolder(const char* name) { return (std::filesystem::path(::testing::TempDir()) / name).string(); }
+using peertest::RunFolder;
 
 TEST(FramePeerTest, WorldHandsOutTheGameAndOtherServersWithAConnectKey) {
-  PeerSet set(Scenario::Named("existing-family"), RunFolder("frames-world"));
+  PeerSet set(Scenario::Named("existing-family"), RunFolder());
   int fd = Connect(set.world().port());
   ASSERT_GE(fd, 0);
   NP::C2S::sNetSend_CheckAuthT auth;
@@ -96,7 +97,7 @@ TEST(FramePeerTest, WorldHandsOutTheGameAndOtherServersWithAConnectKey) {
 }
 
 TEST(FramePeerTest, GamePairsRepliesTakesOneWayRequestsAndServesASecondClient) {
-  PeerSet set(Scenario::Named("new-account"), RunFolder("frames-game"));
+  PeerSet set(Scenario::Named("new-account"), RunFolder());
   int fd = Connect(set.game().port());
   ASSERT_GE(fd, 0);
   NP::C2S::sNetSend_ConnectT connect;
@@ -151,7 +152,7 @@ TEST(FramePeerTest, PushesFollowTheReplyAndTheStepCanEndTheConnection) {
                  {"push": "NtfyUnheardOf", "message": {}}],
       "after": "Close"}]}}})",
                                   "pushes");
-  PeerSet set(scenario, RunFolder("frames-pushes"));
+  PeerSet set(scenario, RunFolder());
   int fd = Connect(set.game().port());
   ASSERT_GE(fd, 0);
   SendFrame(fd, NP::C2S::eNetSendPID::Connect, NP::C2S::sNetSend_ConnectT{});

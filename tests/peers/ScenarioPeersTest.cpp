@@ -10,6 +10,7 @@
 #include "messages/c2ls/SignIn_records.h"
 #include "messages/c2qs/Queue_records.h"
 #include "messages/common/Codec.h"
+#include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 
@@ -22,11 +23,7 @@ using vorn::test::PeerSet;
 using vorn::test::Scenario;
 using namespace std::chrono_literals;
 
-std::string RunFolder() {
-  return (std::filesystem::path(::testing::TempDir()) /
-          ("peers-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-      .string();
-}
+using peertest::RunFolder;
 
 class ScenarioPeersTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include "messages/c2qs/Queue_records.h"
 #include "messages/c2wb/Mail_records.h"
 #include "messages/common/Codec.h"
+#include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
 
 namespace {
@@ -23,11 +24,7 @@ using vorn::test::Scenario;
 using vorn::test::ScenarioRunner;
 using Steady = std::chrono::steady_clock;
 
-std::string RunFolder() {
-  return (std::filesystem::path(::testing::TempDir()) /
-          ("runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-      .string();
-}
+using peertest::RunFolder;
 
 class ScenarioRunnerTest : public ::testing::Test {
  protected:
