@@ -8,8 +8,13 @@
 #include "engine/Time.h"
 #include "engine/web/WebRequest.h"
 #include "messages/c2qs/Queue_records.h"
+#include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/SignIn_records.h"
 #include "messages/c2wb/Mail_records.h"
 #include "messages/common/Codec.h"
+#include "net/tcp/EncryptKeyTable.h"
+#include "net/tcp/NetConsts.h"
+#include "net/tcp/NetTcpClientEx.h"
 #include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
 
@@ -150,6 +155,52 @@ TEST_F(ScenarioRunnerTest, ALimitEndsTheRunWithThePeersLog) {
   EXPECT_NE(outcome.failure.find("virtual limit"), std::string::npos) << outcome.failure;
   EXPECT_NE(outcome.failure.find("login Maintenance"), std::string::npos) << outcome.failure;
   EXPECT_NEAR(runner.now(), 0.5, 1.0 / 60);
+}
+
+// The game's TCP client, its frames taken on the main thread as the
+// connection layer takes them.
+class GameLink : public Arvelin::NetTcpClientEx {
+ public:
+  using NetTcpClientEx::NetTcpClientEx;
+  std::vector<std::pair<uint16_t, double>> frames;  // id, virtual time
+
+ protected:
+  void OnStub(const Arvelin::NetFrame& frame) override {
+    frames.emplace_back(frame.pid(), engine::Time::unscaledTimeAsDouble());
+  }
+};
+
+// A held frame reply: the clock runs on while the game server holds it, and
+// stops while the request or the reply is on its way.
+TEST_F(ScenarioRunnerTest, AHeldFrameReplyTakesItsVirtualTime) {
+  auto scenario = Scenario::Parse(R"({"servers": {"game": {"Connect": [
+      {"delay": 2, "reply": {"Result": "SUCCESS", "Id": "10001"}}]}}})",
+                                  "held-frame");
+  PeerSet set(scenario, RunFolder());
+  GameLink link(Arvelin::EncryptKeyTable::LoadFile(set.keyTableFile()));
+  std::optional<bool> connected;
+  double sentAt = -1;
+  RunnerOptions options;
+  options.repliesAwaited = [&] { return sentAt >= 0 && link.frames.empty() && link.QueuedRecvBytes() == 0 ? 1 : 0; };
+  ScenarioRunner runner(set, options);
+  EachFrame([&] {
+    link.Dispatch();
+    if (connected.value_or(false) && sentAt < 0) {
+      auto payload = NP::EncodeToVector(NP::C2S::sNetSend_ConnectT{});
+      std::vector<uint8_t> frame(Arvelin::NET_PACKET_HEADER_SIZE);
+      Arvelin::WriteU16(frame.data(), static_cast<uint16_t>(frame.size() + payload.size()));
+      Arvelin::WriteU16(frame.data() + 2, static_cast<uint16_t>(NP::C2S::eNetSendPID::Connect));
+      frame.insert(frame.end(), payload.begin(), payload.end());
+      ASSERT_TRUE(link.Send(static_cast<int32_t>(NP::C2S::eNetSendPID::Connect), frame));
+      sentAt = engine::Time::unscaledTimeAsDouble();
+    }
+  });
+  link.Connect(100, "127.0.0.1", set.game().port(), [&](bool ok) { connected = ok; }, nullptr, nullptr);
+  auto outcome = runner.RunUntil([&] { return !link.frames.empty() || connected == false; }, "the Connect reply");
+  ASSERT_TRUE(outcome) << outcome.failure;
+  ASSERT_EQ(link.frames.size(), 1u);
+  EXPECT_EQ(link.frames[0].first, static_cast<uint16_t>(NP::C2S::eNetRecvPID::Connect));
+  EXPECT_NEAR(link.frames[0].second - sentAt, 2.0, 6.0 / 60) << set.log().Text();
 }
 
 }  // namespace
