@@ -3,7 +3,9 @@
 // sends them through the network manager's login client; tests put a
 // scripted server in its place. Each request ends in exactly one of its two
 // handlers: the reply, or the transport failure (after the client's popup).
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "messages/c2ls/Account_records.h"
 #include "messages/c2ls/Service_records.h"
@@ -23,7 +25,8 @@ namespace VORN {
   X(PKCE)                       \
   X(Token)                      \
   X(RestoreAccount)             \
-  X(WorldFamilyInfo)
+  X(WorldFamilyInfo)             \
+  X(Maintenance)
 
 class SignInServer {
  public:
@@ -36,6 +39,8 @@ class SignInServer {
   VORN_SIGNIN_REQUESTS(VORN_SIGNIN_SEND)
 #undef VORN_SIGNIN_SEND
 
+  // The login-server token that later requests carry.
+  virtual void SetLoginToken(std::vector<uint8_t> token) = 0;
   // The game server's one-way note of the account's kind after a link.
   virtual void SendNtfyUserTypeSync(eNetSNSAccessType userType) = 0;
 

@@ -71,6 +71,8 @@ class FakeLoginServer final : public SignInServer {
   VORN_SIGNIN_REQUESTS(SIGNIN_FAKE_SEND)
 #undef SIGNIN_FAKE_SEND
   void SendNtfyUserTypeSync(VORN::eNetSNSAccessType userType) override { userTypeSyncs.push_back(userType); }
+  void SetLoginToken(std::vector<uint8_t> token) override { loginToken = std::move(token); }
+  std::vector<uint8_t> loginToken;
 
  private:
   void Answer(const std::string& name, OnResult onAction, OnResult onFail) {
@@ -187,6 +189,9 @@ class SignInTest : public ::testing::Test {
     VORN::Utils::SetPopupServices(nullptr);
     engine::PlatformServices::Reset();
     engine::Engine::Reset();
+    manager_ = nullptr;
+    view_ = nullptr;
+    providerSelectOpens_ = 0;
     VORN::DataManager::ResetForTests();
     engine::PlayerPrefs::ResetForTests();
   }
@@ -220,6 +225,9 @@ class SignInTest : public ::testing::Test {
     r.Result = VORN::eNetResultType::SUCCESS;
     r.UserId = userId;
     r.AuthToken = "auth-token-planted";
+    auto world = std::make_shared<VORN::NetPacket::sNetServerInfoT>();
+    world->WorldId = 1;
+    r.WorldServerList = std::vector<std::shared_ptr<VORN::NetPacket::sNetServerInfoT>>{world};
     return r;
   }
 
