@@ -33,6 +33,7 @@
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
+#include "startup/SignInRegistration.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
   services.progress = std::make_shared<ConsoleProgress>();
   VORN::GameServices::Set(services);
   VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>());
+  VORN::Experimental::RegisterSignInManagers();
   VORN::RegisterGameScenes();
   engine::SceneManager::LoadScene(VORN::SceneManager::SCENE_NAMES[0]);
 

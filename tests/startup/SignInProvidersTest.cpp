@@ -430,3 +430,36 @@ TEST(signinSettings, ValuesComeFromTheSettingsAndBadFilesAreRefused) {
 }
 
 }  // namespace
+
+#include "shell/GameMain.h"
+#include "startup/AnalyticsManager.h"
+#include "startup/SignInRegistration.h"
+
+namespace {
+
+TEST(signinRegistration, TheMainObjectMakesTheSignInManagersOnItself) {
+  engine::Engine::Reset();
+  VORN::GameMain::ResetForTests();
+  VORN::Experimental::RegisterSignInManagers();
+  auto* main = engine::GameObject::Create("GameMain");
+  // Any behaviour can run the makers' routines.
+  auto* runner = engine::GameObject::Create("runner")->AddComponent<VORN::ConfigManager>();
+  for (const char* name : {"AccountManager", "AnalyticsManager"}) {
+    const auto* maker = VORN::GameMain::FindManagerMaker(name);
+    ASSERT_TRUE(maker && maker->make) << name;
+    runner->StartRoutine(maker->make(main, nullptr));
+  }
+  engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  auto* account = VORN::Experimental::AccountManager::inst();
+  ASSERT_NE(account, nullptr);
+  EXPECT_EQ(account->gameObject(), main);
+  auto* analytics = VORN::AnalyticsManager::inst();
+  ASSERT_NE(analytics, nullptr);
+  EXPECT_TRUE(analytics->analytics) << "initialised";
+  EXPECT_TRUE(VORN::Experimental::SignInWindows::inst().openProviderSelect) << "the popups' host is installed";
+  VORN::Experimental::SignInWindows::inst() = {};
+  VORN::GameMain::ResetForTests();
+  engine::Engine::Reset();
+}
+
+}  // namespace
