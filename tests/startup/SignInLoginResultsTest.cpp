@@ -1,5 +1,6 @@
 // What the start screen does with each login result, under two time zones
 // (the ban and maintenance times are local), and its start-login button.
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -296,6 +297,20 @@ TEST_P(signinLoginResults, TokenFailureShowsTheSignInAgain) {
   EXPECT_FALSE(screen_->_isBlockLogin);
   ASSERT_FALSE(popups_->messages.empty());
   EXPECT_EQ(popups_->messages.front(), "ERRMSG_FAIL");
+}
+
+TEST_P(signinLoginResults, FirstSignInOfAGoogleAccountNamesTheLinkedProviderOnce) {
+  VORN::ConfigManager::SetInt_Common(Category::USER, VORN::eConfigKeyType::PLATFORM_USER_TYPE, 11);
+  VORN::ConfigManager::SetString_Common(Category::PLATFORM, "LOGIN_ID", "g-user");
+  Start();
+  ScriptToken();
+  ScriptToken();
+  screen_->SucceededLogin(Ok(), true);
+  screen_->SucceededLogin(Ok(), true);
+  Frames(2);
+  EXPECT_EQ(popups_->messages.front(), "MSG_ACCOUNT_LINKED_GOOGLE");
+  EXPECT_EQ(std::count(popups_->messages.begin(), popups_->messages.end(), "MSG_ACCOUNT_LINKED_GOOGLE"), 1)
+      << "the same account id again names nothing";
 }
 
 #if VORN_DEVELOPER_BUILD
