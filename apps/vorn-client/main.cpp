@@ -38,6 +38,7 @@
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
+#include "startup/SignInRegistration.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
 
@@ -213,6 +214,7 @@ int main(int argc, char** argv) {
   });
   VORN::GameServices::Set(services);
   VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>());
+  VORN::Experimental::RegisterSignInManagers();
   VORN::RegisterGameScenes();
   engine::SceneManager::LoadScene(VORN::SceneManager::SCENE_NAMES[0]);
 
