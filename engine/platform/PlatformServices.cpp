@@ -12,32 +12,32 @@ struct Installed {
   std::shared_ptr<ILocalNotifications> notifications;
 };
 
-Installed& S() {
+Installed& InstalledServices() {
   static Installed installed;
   return installed;
 }
 
 }  // namespace
 
-IGoogleSignIn* PlatformServices::GoogleSignIn() { return S().google.get(); }
-ICloudAuth* PlatformServices::CloudAuth() { return S().cloud.get(); }
-IAttribution* PlatformServices::Attribution() { return S().attribution.get(); }
-IAppAnalytics* PlatformServices::AppAnalytics() { return S().analytics.get(); }
-IPushMessaging* PlatformServices::PushMessaging() { return S().push.get(); }
-ILocalNotifications* PlatformServices::LocalNotifications() { return S().notifications.get(); }
+IGoogleSignIn* PlatformServices::GoogleSignIn() { return InstalledServices().google.get(); }
+ICloudAuth* PlatformServices::CloudAuth() { return InstalledServices().cloud.get(); }
+IAttribution* PlatformServices::Attribution() { return InstalledServices().attribution.get(); }
+IAppAnalytics* PlatformServices::AppAnalytics() { return InstalledServices().analytics.get(); }
+IPushMessaging* PlatformServices::PushMessaging() { return InstalledServices().push.get(); }
+ILocalNotifications* PlatformServices::LocalNotifications() { return InstalledServices().notifications.get(); }
 
-void PlatformServices::SetGoogleSignIn(std::shared_ptr<IGoogleSignIn> service) { S().google = std::move(service); }
-void PlatformServices::SetCloudAuth(std::shared_ptr<ICloudAuth> service) { S().cloud = std::move(service); }
+void PlatformServices::SetGoogleSignIn(std::shared_ptr<IGoogleSignIn> service) { InstalledServices().google = std::move(service); }
+void PlatformServices::SetCloudAuth(std::shared_ptr<ICloudAuth> service) { InstalledServices().cloud = std::move(service); }
 void PlatformServices::SetAttribution(std::shared_ptr<IAttribution> service) {
-  S().attribution = std::move(service);
+  InstalledServices().attribution = std::move(service);
 }
 void PlatformServices::SetAppAnalytics(std::shared_ptr<IAppAnalytics> service) {
-  S().analytics = std::move(service);
+  InstalledServices().analytics = std::move(service);
 }
-void PlatformServices::SetPushMessaging(std::shared_ptr<IPushMessaging> service) { S().push = std::move(service); }
+void PlatformServices::SetPushMessaging(std::shared_ptr<IPushMessaging> service) { InstalledServices().push = std::move(service); }
 void PlatformServices::SetLocalNotifications(std::shared_ptr<ILocalNotifications> service) {
-  S().notifications = std::move(service);
+  InstalledServices().notifications = std::move(service);
 }
-void PlatformServices::Reset() { S() = Installed{}; }
+void PlatformServices::Reset() { InstalledServices() = Installed{}; }
 
 }  // namespace engine
