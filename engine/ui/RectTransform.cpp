@@ -6,15 +6,25 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/internal/InterfaceCast.h"
 
 namespace engine {
 
 RectTransform::RectTransform() = default;
 
+RectTransform* FindRectTransform(const GameObject* go) {
+  if (!go) return nullptr;
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    if (&c->GetType() == &RectTransform::StaticType() && !c->IsDestroyed()) return static_cast<RectTransform*>(c);
+  }
+  return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
   Transform* t = transform();
   Transform* p = t ? t->parent() : nullptr;
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  return p ? FindRectTransform(p->gameObject()) : nullptr;
 }
 
 Vector2 RectTransform::parentSize() const {
@@ -64,7 +74,7 @@ struct Kept {
 // parent's (anchors apart).
 void CollectAnchored(const RectTransform* rt, std::vector<Kept>& out) {
   for (Transform* c : rt->transform()->children()) {
-    auto* child = c->GetComponent<RectTransform>();
+    auto* child = FindRectTransform(c->gameObject());
     if (!child) continue;
     out.push_back({child, child->anchoredPosition(), child->rect().size()});
     const Vector2 a = child->anchorMin(), b = child->anchorMax();
@@ -85,9 +95,10 @@ void NotifyDimensionsChange(RectTransform* rt) {
   if (!go || rt->IsDestroyed() || !go->activeInHierarchy()) return;
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    auto* handler = dynamic_cast<IRectTransformDimensionsChange*>(c);
-    if (!handler || c->IsDestroyed()) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+    if (c->GetType().IsA(Transform::StaticType()) || c->IsDestroyed()) continue;
+    auto* handler = detail::InterfaceCast<IRectTransformDimensionsChange>(c);
+    if (!handler) continue;
+    if (c->GetType().IsA(Behaviour::StaticType()) && !static_cast<Behaviour*>(c)->enabled()) continue;
     handler->OnRectTransformDimensionsChange();
   }
 }
@@ -240,12 +251,12 @@ void DrivenRectTransformTracker::Clear() {
 
 RectTransform* EnsureRectTransform(GameObject* go) {
   if (!go) return nullptr;
-  if (auto* rt = go->GetComponent<RectTransform>()) return rt;
+  if (auto* rt = FindRectTransform(go)) return rt;
   return go->AddComponent<RectTransform>();
 }
 
 RectTransform* RectOf(const Component* c) {
-  return c && c->gameObject() ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return c ? FindRectTransform(c->gameObject()) : nullptr;
 }
 
 }  // namespace engine
