@@ -1,14 +1,14 @@
 // One loop scroll list of 10,000 rows through a scripted 5 s fling at 60
 // frames a second (a fresh fling each second), its coast to a stop, then one
 // second at rest.
-// Reports the frame time of the list's frames (median and 99th percentile,
+// Reports the CPU time of the list's frames (median and 99th percentile,
 // apart for frames that recycle cells and frames at rest), heap allocations
 // per frame once the first pass is over, and the cells made in total.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -26,6 +26,14 @@ VORN::UILoopScrollRect* MakeList(int rows) {
   for (int i = 0; i < rows; ++i) args.push_back({engine::Any(i)});
   list->InitItemSetupArguments(args);
   return list;
+}
+
+// The thread's CPU time: the machine the benchmark runs on is shared, and
+// wall time would count the moments the thread waits for a core.
+double ThreadMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -59,11 +67,10 @@ void BM_LoopListFling(benchmark::State& state) {
       const int start = list->viewStartIndex, end = list->viewEndIndex;
       const bool still = list->velocity().sqrMagnitude() == 0.0f;
       const uint64_t allocs = vorn::test::AllocationCount();
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ThreadMicros();
       engine::Engine::Tick(kDt);
-      const auto t1 = std::chrono::steady_clock::now();
+      const double us = ThreadMicros() - t0;
       const uint64_t used = vorn::test::AllocationCount() - allocs;
-      const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
       const bool recycled = start != list->viewStartIndex || end != list->viewEndIndex;
       if (recycled) {
         recycling.push_back(us);
