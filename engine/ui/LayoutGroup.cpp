@@ -24,10 +24,10 @@ enum class Prop { Min, Preferred, Flexible };
 // A cast by the engine's type chain: far cheaper than dynamic_cast, which
 // layout passes would otherwise run for every component many times a frame.
 template <class T>
-T* As(Component* c) {
+T* AsEngineType(Component* c) {
   return c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
 }
-bool IsTransform(const Component* c) { return c->GetType().IsA(Transform::StaticType()); }
+bool IsTransformComponent(const Component* c) { return c->GetType().IsA(Transform::StaticType()); }
 
 // One layout property of an object: the highest priority source with a
 // value of 0 or more wins; equal priorities take the largest value.
@@ -47,22 +47,22 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
   };
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (IsTransform(c)) continue;
-    if (auto* b = As<Behaviour>(c); b && !b->isActiveAndEnabled()) continue;
-    if (auto* le = As<LayoutElement>(c)) {
+    if (IsTransformComponent(c)) continue;
+    if (auto* b = AsEngineType<Behaviour>(c); b && !b->isActiveAndEnabled()) continue;
+    if (auto* le = AsEngineType<LayoutElement>(c)) {
       if (le->ignoreLayout) continue;
       switch (prop) {
         case Prop::Min: offer(axis == 0 ? le->minWidth : le->minHeight, 1); break;
         case Prop::Preferred: offer(axis == 0 ? le->preferredWidth : le->preferredHeight, 1); break;
         case Prop::Flexible: offer(axis == 0 ? le->flexibleWidth : le->flexibleHeight, 1); break;
       }
-    } else if (auto* group = As<LayoutGroup>(c)) {
+    } else if (auto* group = AsEngineType<LayoutGroup>(c)) {
       switch (prop) {
         case Prop::Min: offer(group->minSize(axis), 0); break;
         case Prop::Preferred: offer(group->preferredSize(axis), 0); break;
         case Prop::Flexible: offer(group->flexibleSize(axis), 0); break;
       }
-    } else if (auto* g = As<Graphic>(c)) {
+    } else if (auto* g = AsEngineType<Graphic>(c)) {
       const float pref = axis == 0 ? g->preferredWidth() : g->preferredHeight();
       if (pref < 0.0f) continue;  // draws nothing to measure
       switch (prop) {
@@ -82,16 +82,16 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
   return best;
 }
 
-bool Takes(Component* c) {
-  auto* b = As<Behaviour>(c);
+bool TakesPart(Component* c) {
+  auto* b = AsEngineType<Behaviour>(c);
   return !b || b->isActiveAndEnabled();
 }
 
-bool HasLayoutGroup(const Transform* t) {
+bool HasLayoutGroupComponent(const Transform* t) {
   GameObject* go = t->gameObject();
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (!IsTransform(c) && detail::InterfaceCast<ILayoutGroup>(c) && Takes(c)) return true;
+    if (!IsTransformComponent(c) && detail::InterfaceCast<ILayoutGroup>(c) && TakesPart(c)) return true;
   }
   return false;
 }
@@ -99,7 +99,7 @@ bool HasLayoutGroup(const Transform* t) {
 bool IgnoresLayout(const RectTransform* rt) {
   LayoutElement* le = nullptr;
   GameObject* go = rt->gameObject();
-  for (size_t i = 0; i < go->componentCount() && !le; ++i) le = As<LayoutElement>(go->componentAt(i));
+  for (size_t i = 0; i < go->componentCount() && !le; ++i) le = AsEngineType<LayoutElement>(go->componentAt(i));
   return le && le->isActiveAndEnabled() && le->ignoreLayout;
 }
 
@@ -111,8 +111,8 @@ void Calculate(RectTransform* rt, int axis) {
   GameObject* go = rt->gameObject();
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (IsTransform(c) || !Takes(c)) continue;
-    if (auto* g = As<LayoutGroup>(c)) {
+    if (IsTransformComponent(c) || !TakesPart(c)) continue;
+    if (auto* g = AsEngineType<LayoutGroup>(c)) {
       g->CalculateLayoutInput(axis);
     } else if (auto* e = detail::InterfaceCast<ILayoutElement>(c)) {
       if (axis == 0) {
@@ -130,9 +130,9 @@ void Control(RectTransform* rt, int axis) {
   for (int round = 0; round < 2; ++round) {
     for (size_t i = 0; i < go->componentCount(); ++i) {
       Component* c = go->componentAt(i);
-      if (IsTransform(c) || !Takes(c)) continue;
-      auto* fitter = As<ContentSizeFitter>(c);
-      auto* group = fitter ? nullptr : As<LayoutGroup>(c);
+      if (IsTransformComponent(c) || !TakesPart(c)) continue;
+      auto* fitter = AsEngineType<ContentSizeFitter>(c);
+      auto* group = fitter ? nullptr : AsEngineType<LayoutGroup>(c);
       auto* lc = fitter || group ? nullptr : detail::InterfaceCast<ILayoutController>(c);
       if (!fitter && !group && !lc) continue;
       const bool self = fitter || dynamic_cast<ILayoutSelfController*>(lc);
@@ -183,7 +183,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   for (Transform* t = rect->transform()->parent(); t; t = t->parent()) {
     auto* rt = t->GetComponent<RectTransform>();
     if (!rt) break;
-    if (!t->GetComponent<LayoutGroup>() && !t->GetComponent<ContentSizeFitter>() && !HasLayoutGroup(t)) break;
+    if (!t->GetComponent<LayoutGroup>() && !t->GetComponent<ContentSizeFitter>() && !HasLayoutGroupComponent(t)) break;
     root = rt;
   }
   CanvasUpdateRegistry::QueueLayoutRoot(root);

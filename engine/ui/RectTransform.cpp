@@ -63,7 +63,7 @@ void RectTransform::SetAnchoredPosition(const Vector2& position) {
 
 namespace {
 
-struct Kept {
+struct KeptRect {
   RectTransform* rect;
   Vector2 anchored;
   Vector2 size;
@@ -72,7 +72,7 @@ struct Kept {
 // The anchored positions that a change of `rt`'s rectangle would move: its
 // children's, and further down below children whose size follows their
 // parent's (anchors apart).
-void CollectAnchored(const RectTransform* rt, std::vector<Kept>& out) {
+void CollectAnchored(const RectTransform* rt, std::vector<KeptRect>& out) {
   for (Transform* c : rt->transform()->children()) {
     auto* child = FindRectTransform(c->gameObject());
     if (!child) continue;
@@ -84,11 +84,11 @@ void CollectAnchored(const RectTransform* rt, std::vector<Kept>& out) {
 
 // One scratch list per nesting level (a size handler may change rectangles
 // in turn), so that steady layout work allocates nothing.
-std::vector<std::vector<Kept>>& ScratchLevels() {
-  static auto* levels = new std::vector<std::vector<Kept>>();
+std::vector<std::vector<KeptRect>>& KeptRectLevels() {
+  static auto* levels = new std::vector<std::vector<KeptRect>>();
   return *levels;
 }
-size_t scratchDepth = 0;
+size_t keptRectDepth = 0;
 
 void NotifyDimensionsChange(RectTransform* rt) {
   GameObject* go = rt->gameObject();
@@ -107,13 +107,13 @@ void NotifyDimensionsChange(RectTransform* rt) {
 
 template <class F>
 void RectTransform::ChangeKeepingPositions(F&& change) {
-  auto& levels = ScratchLevels();
-  if (levels.size() <= scratchDepth) levels.resize(scratchDepth + 1);
-  std::vector<Kept>& below = levels[scratchDepth];
+  auto& levels = KeptRectLevels();
+  if (levels.size() <= keptRectDepth) levels.resize(keptRectDepth + 1);
+  std::vector<KeptRect>& below = levels[keptRectDepth];
   below.clear();
-  ++scratchDepth;
+  ++keptRectDepth;
   struct Leave {
-    ~Leave() { --scratchDepth; }
+    ~Leave() { --keptRectDepth; }
   } leave;
   const Vector2 own = anchoredPosition();
   const Vector2 ownSize = rect().size();
