@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-struct Entry {
+struct LayoutQueueEntry {
   ICanvasElement* element = nullptr;  // null for a layout root, or once unregistered
   Ref<Component> owner;
   Ref<RectTransform> root;
@@ -20,16 +20,16 @@ struct Entry {
   size_t order = 0;
 };
 
-struct State {
-  std::vector<Entry> queue;
-  std::vector<Entry> running;  // kept between passes for its capacity
+struct LayoutQueueState {
+  std::vector<LayoutQueueEntry> queue;
+  std::vector<LayoutQueueEntry> running;  // kept between passes for its capacity
   bool performing = false;
   size_t counter = 0;
 };
 
-State& S() {
-  static State* s = [] {
-    auto* state = new State();
+LayoutQueueState& LayoutQueue() {
+  static LayoutQueueState* s = [] {
+    auto* state = new LayoutQueueState();
     Engine::AddFramePump(FramePhase::LateUpdate, [] { CanvasUpdateRegistry::PerformUpdate(); }, true);
     Engine::AddResetHook([state] {
       state->queue.clear();
@@ -40,7 +40,7 @@ State& S() {
   return *s;
 }
 
-int Depth(const Component* c) {
+int TransformDepth(const Component* c) {
   int d = 0;
   for (Transform* t = c ? c->transform() : nullptr; t; t = t->parent()) ++d;
   return d;
@@ -51,11 +51,11 @@ int Depth(const Component* c) {
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(ICanvasElement* element) {
   auto* owner = dynamic_cast<Component*>(element);
   if (!owner || owner->IsDestroyed()) return false;
-  State& s = S();
-  for (const Entry& e : s.queue) {
+  LayoutQueueState& s = LayoutQueue();
+  for (const LayoutQueueEntry& e : s.queue) {
     if (e.element == element) return false;
   }
-  Entry e;
+  LayoutQueueEntry e;
   e.element = element;
   e.owner = owner;
   e.order = s.counter++;
@@ -64,51 +64,51 @@ bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(ICanvasElement*
 }
 
 void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* element) {
-  State& s = S();
-  std::erase_if(s.queue, [element](const Entry& e) { return e.element == element; });
-  for (Entry& e : s.running) {
+  LayoutQueueState& s = LayoutQueue();
+  std::erase_if(s.queue, [element](const LayoutQueueEntry& e) { return e.element == element; });
+  for (LayoutQueueEntry& e : s.running) {
     if (e.element == element) e.element = nullptr;
   }
 }
 
-bool CanvasUpdateRegistry::IsRebuildingLayout() { return S().performing; }
+bool CanvasUpdateRegistry::IsRebuildingLayout() { return LayoutQueue().performing; }
 
 void CanvasUpdateRegistry::QueueLayoutRoot(RectTransform* root) {
   if (!root || root->IsDestroyed()) return;
-  State& s = S();
-  for (const Entry& e : s.queue) {
+  LayoutQueueState& s = LayoutQueue();
+  for (const LayoutQueueEntry& e : s.queue) {
     if (e.root.Get() == root) return;
   }
-  Entry e;
+  LayoutQueueEntry e;
   e.root = root;
   e.order = s.counter++;
   s.queue.push_back(std::move(e));
 }
 
-size_t CanvasUpdateRegistry::queuedCount() { return S().queue.size(); }
+size_t CanvasUpdateRegistry::queuedCount() { return LayoutQueue().queue.size(); }
 
 void CanvasUpdateRegistry::PerformUpdate() {
-  State& s = S();
+  LayoutQueueState& s = LayoutQueue();
   if (s.performing) return;
   s.performing = true;
   struct Done {
-    State& s;
+    LayoutQueueState& s;
     ~Done() {
       s.running.clear();
       s.performing = false;
     }
   } done{s};
   s.running.swap(s.queue);
-  for (Entry& e : s.running) {
-    e.depth = e.element ? Depth(e.owner.Get()) : Depth(e.root.Get());
+  for (LayoutQueueEntry& e : s.running) {
+    e.depth = e.element ? TransformDepth(e.owner.Get()) : TransformDepth(e.root.Get());
   }
-  std::sort(s.running.begin(), s.running.end(), [](const Entry& a, const Entry& b) {
+  std::sort(s.running.begin(), s.running.end(), [](const LayoutQueueEntry& a, const LayoutQueueEntry& b) {
     return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
   });
   for (CanvasUpdate phase : {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout}) {
     // Index walk: an element's rebuild may unregister others.
     for (size_t i = 0; i < s.running.size(); ++i) {
-      Entry& e = s.running[i];
+      LayoutQueueEntry& e = s.running[i];
       if (e.element) {
         if (e.owner.IsAlive()) e.element->Rebuild(phase);
       } else if (phase == CanvasUpdate::Layout) {
@@ -117,7 +117,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
     }
   }
   for (size_t i = 0; i < s.running.size(); ++i) {
-    Entry& e = s.running[i];
+    LayoutQueueEntry& e = s.running[i];
     if (e.element && e.owner.IsAlive()) e.element->LayoutComplete();
   }
 }

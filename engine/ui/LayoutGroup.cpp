@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
+#include "engine/internal/InterfaceCast.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
@@ -19,6 +20,14 @@ float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 enum class Prop { Min, Preferred, Flexible };
+
+// A cast by the engine's type chain: far cheaper than dynamic_cast, which
+// layout passes would otherwise run for every component many times a frame.
+template <class T>
+T* AsEngineType(Component* c) {
+  return c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+}
+bool IsTransformComponent(const Component* c) { return c->GetType().IsA(Transform::StaticType()); }
 
 // One layout property of an object: the highest priority source with a
 // value of 0 or more wins; equal priorities take the largest value.
@@ -38,28 +47,22 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
   };
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
-    if (auto* le = dynamic_cast<LayoutElement*>(c)) {
+    if (IsTransformComponent(c)) continue;
+    if (auto* b = AsEngineType<Behaviour>(c); b && !b->isActiveAndEnabled()) continue;
+    if (auto* le = AsEngineType<LayoutElement>(c)) {
       if (le->ignoreLayout) continue;
       switch (prop) {
         case Prop::Min: offer(axis == 0 ? le->minWidth : le->minHeight, 1); break;
         case Prop::Preferred: offer(axis == 0 ? le->preferredWidth : le->preferredHeight, 1); break;
         case Prop::Flexible: offer(axis == 0 ? le->flexibleWidth : le->flexibleHeight, 1); break;
       }
-    } else if (auto* group = dynamic_cast<LayoutGroup*>(c)) {
+    } else if (auto* group = AsEngineType<LayoutGroup>(c)) {
       switch (prop) {
         case Prop::Min: offer(group->minSize(axis), 0); break;
         case Prop::Preferred: offer(group->preferredSize(axis), 0); break;
         case Prop::Flexible: offer(group->flexibleSize(axis), 0); break;
       }
-    } else if (auto* e = dynamic_cast<ILayoutElement*>(c)) {
-      const int priority = e->layoutPriority();
-      switch (prop) {
-        case Prop::Min: offer(axis == 0 ? e->minWidth() : e->minHeight(), priority); break;
-        case Prop::Preferred: offer(axis == 0 ? e->preferredWidth() : e->preferredHeight(), priority); break;
-        case Prop::Flexible: offer(axis == 0 ? e->flexibleWidth() : e->flexibleHeight(), priority); break;
-      }
-    } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+    } else if (auto* g = AsEngineType<Graphic>(c)) {
       const float pref = axis == 0 ? g->preferredWidth() : g->preferredHeight();
       if (pref < 0.0f) continue;  // draws nothing to measure
       switch (prop) {
@@ -67,42 +70,51 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
         case Prop::Preferred: offer(pref, 0); break;
         case Prop::Flexible: break;
       }
+    } else if (auto* e = detail::InterfaceCast<ILayoutElement>(c)) {
+      const int priority = e->layoutPriority();
+      switch (prop) {
+        case Prop::Min: offer(axis == 0 ? e->minWidth() : e->minHeight(), priority); break;
+        case Prop::Preferred: offer(axis == 0 ? e->preferredWidth() : e->preferredHeight(), priority); break;
+        case Prop::Flexible: offer(axis == 0 ? e->flexibleWidth() : e->flexibleHeight(), priority); break;
+      }
     }
   }
   return best;
 }
 
-bool Takes(const Component* c) {
-  auto* b = dynamic_cast<const Behaviour*>(c);
+bool TakesPart(Component* c) {
+  auto* b = AsEngineType<Behaviour>(c);
   return !b || b->isActiveAndEnabled();
 }
 
-bool HasLayoutGroup(const Transform* t) {
+bool HasLayoutGroupComponent(const Transform* t) {
   GameObject* go = t->gameObject();
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (dynamic_cast<ILayoutGroup*>(c) && Takes(c)) return true;
+    if (!IsTransformComponent(c) && detail::InterfaceCast<ILayoutGroup>(c) && TakesPart(c)) return true;
   }
   return false;
 }
 
 bool IgnoresLayout(const RectTransform* rt) {
-  auto* le = rt->GetComponent<LayoutElement>();
+  LayoutElement* le = nullptr;
+  GameObject* go = rt->gameObject();
+  for (size_t i = 0; i < go->componentCount() && !le; ++i) le = AsEngineType<LayoutElement>(go->componentAt(i));
   return le && le->isActiveAndEnabled() && le->ignoreLayout;
 }
 
 void Calculate(RectTransform* rt, int axis) {
   for (Transform* c : rt->transform()->children()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
-    if (auto* child = c->GetComponent<RectTransform>()) Calculate(child, axis);
+    if (auto* child = FindRectTransform(c->gameObject())) Calculate(child, axis);
   }
   GameObject* go = rt->gameObject();
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (!Takes(c)) continue;
-    if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
+    if (IsTransformComponent(c) || !TakesPart(c)) continue;
+    if (auto* g = AsEngineType<LayoutGroup>(c)) {
       g->CalculateLayoutInput(axis);
-    } else if (auto* e = dynamic_cast<ILayoutElement*>(c)) {
+    } else if (auto* e = detail::InterfaceCast<ILayoutElement>(c)) {
       if (axis == 0) {
         e->CalculateLayoutInputHorizontal();
       } else {
@@ -118,14 +130,18 @@ void Control(RectTransform* rt, int axis) {
   for (int round = 0; round < 2; ++round) {
     for (size_t i = 0; i < go->componentCount(); ++i) {
       Component* c = go->componentAt(i);
-      if (!Takes(c)) continue;
-      const bool self = dynamic_cast<ContentSizeFitter*>(c) || dynamic_cast<ILayoutSelfController*>(c);
+      if (IsTransformComponent(c) || !TakesPart(c)) continue;
+      auto* fitter = AsEngineType<ContentSizeFitter>(c);
+      auto* group = fitter ? nullptr : AsEngineType<LayoutGroup>(c);
+      auto* lc = fitter || group ? nullptr : detail::InterfaceCast<ILayoutController>(c);
+      if (!fitter && !group && !lc) continue;
+      const bool self = fitter || dynamic_cast<ILayoutSelfController*>(lc);
       if (self != (round == 0)) continue;
-      if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) {
-        f->SetLayout(axis);
-      } else if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
-        g->SetLayout(axis);
-      } else if (auto* lc = dynamic_cast<ILayoutController*>(c)) {
+      if (fitter) {
+        fitter->SetLayout(axis);
+      } else if (group) {
+        group->SetLayout(axis);
+      } else {
         if (axis == 0) {
           lc->SetLayoutHorizontal();
         } else {
@@ -136,7 +152,7 @@ void Control(RectTransform* rt, int axis) {
   }
   for (Transform* c : rt->transform()->children()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
-    if (auto* child = c->GetComponent<RectTransform>()) Control(child, axis);
+    if (auto* child = FindRectTransform(c->gameObject())) Control(child, axis);
   }
 }
 
@@ -167,7 +183,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   for (Transform* t = rect->transform()->parent(); t; t = t->parent()) {
     auto* rt = t->GetComponent<RectTransform>();
     if (!rt) break;
-    if (!t->GetComponent<LayoutGroup>() && !t->GetComponent<ContentSizeFitter>() && !HasLayoutGroup(t)) break;
+    if (!t->GetComponent<LayoutGroup>() && !t->GetComponent<ContentSizeFitter>() && !HasLayoutGroupComponent(t)) break;
     root = rt;
   }
   CanvasUpdateRegistry::QueueLayoutRoot(root);
@@ -178,7 +194,7 @@ const std::vector<RectTransform*>& LayoutGroup::Children() const {
   out.clear();
   for (Transform* c : transform()->children()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
-    auto* rt = c->GetComponent<RectTransform>();
+    auto* rt = FindRectTransform(c->gameObject());
     if (rt && !IgnoresLayout(rt)) out.push_back(rt);
   }
   return out;

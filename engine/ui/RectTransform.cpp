@@ -7,15 +7,25 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/internal/InterfaceCast.h"
 
 namespace engine {
 
 RectTransform::RectTransform() = default;
 
+RectTransform* FindRectTransform(const GameObject* go) {
+  if (!go) return nullptr;
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    if (&c->GetType() == &RectTransform::StaticType() && !c->IsDestroyed()) return static_cast<RectTransform*>(c);
+  }
+  return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
   Transform* t = transform();
   Transform* p = t ? t->parent() : nullptr;
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  return p ? FindRectTransform(p->gameObject()) : nullptr;
 }
 
 Vector2 RectTransform::parentSize() const {
@@ -54,7 +64,7 @@ void RectTransform::SetAnchoredPosition(const Vector2& position) {
 
 namespace {
 
-struct Kept {
+struct KeptRect {
   RectTransform* rect;
   Vector2 anchored;
   Vector2 size;
@@ -63,9 +73,9 @@ struct Kept {
 // The anchored positions that a change of `rt`'s rectangle would move: its
 // children's, and further down below children whose size follows their
 // parent's (anchors apart).
-void CollectAnchored(const RectTransform* rt, std::vector<Kept>& out) {
+void CollectAnchored(const RectTransform* rt, std::vector<KeptRect>& out) {
   for (Transform* c : rt->transform()->children()) {
-    auto* child = c->GetComponent<RectTransform>();
+    auto* child = FindRectTransform(c->gameObject());
     if (!child) continue;
     out.push_back({child, child->anchoredPosition(), child->rect().size()});
     const Vector2 a = child->anchorMin(), b = child->anchorMax();
@@ -76,20 +86,21 @@ void CollectAnchored(const RectTransform* rt, std::vector<Kept>& out) {
 // One scratch list per nesting level (a size handler may change rectangles
 // in turn), so that steady layout work allocates nothing. A deque: a deeper
 // level added by a handler must not move the lists of the levels above it.
-std::deque<std::vector<Kept>>& ScratchLevels() {
-  static auto* levels = new std::deque<std::vector<Kept>>();
+std::deque<std::vector<KeptRect>>& KeptRectLevels() {
+  static auto* levels = new std::deque<std::vector<KeptRect>>();
   return *levels;
 }
-size_t scratchDepth = 0;
+size_t keptRectDepth = 0;
 
 void NotifyDimensionsChange(RectTransform* rt) {
   GameObject* go = rt->gameObject();
   if (!go || rt->IsDestroyed() || !go->activeInHierarchy()) return;
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    auto* handler = dynamic_cast<IRectTransformDimensionsChange*>(c);
-    if (!handler || c->IsDestroyed()) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+    if (c->GetType().IsA(Transform::StaticType()) || c->IsDestroyed()) continue;
+    auto* handler = detail::InterfaceCast<IRectTransformDimensionsChange>(c);
+    if (!handler) continue;
+    if (c->GetType().IsA(Behaviour::StaticType()) && !static_cast<Behaviour*>(c)->enabled()) continue;
     handler->OnRectTransformDimensionsChange();
   }
 }
@@ -98,13 +109,13 @@ void NotifyDimensionsChange(RectTransform* rt) {
 
 template <class F>
 void RectTransform::ChangeKeepingPositions(F&& change) {
-  auto& levels = ScratchLevels();
-  if (levels.size() <= scratchDepth) levels.resize(scratchDepth + 1);
-  std::vector<Kept>& below = levels[scratchDepth];
+  auto& levels = KeptRectLevels();
+  if (levels.size() <= keptRectDepth) levels.resize(keptRectDepth + 1);
+  std::vector<KeptRect>& below = levels[keptRectDepth];
   below.clear();
-  ++scratchDepth;
+  ++keptRectDepth;
   struct Leave {
-    ~Leave() { --scratchDepth; }
+    ~Leave() { --keptRectDepth; }
   } leave;
   const Vector2 own = anchoredPosition();
   const Vector2 ownSize = rect().size();
@@ -242,12 +253,12 @@ void DrivenRectTransformTracker::Clear() {
 
 RectTransform* EnsureRectTransform(GameObject* go) {
   if (!go) return nullptr;
-  if (auto* rt = go->GetComponent<RectTransform>()) return rt;
+  if (auto* rt = FindRectTransform(go)) return rt;
   return go->AddComponent<RectTransform>();
 }
 
 RectTransform* RectOf(const Component* c) {
-  return c && c->gameObject() ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return c ? FindRectTransform(c->gameObject()) : nullptr;
 }
 
 }  // namespace engine

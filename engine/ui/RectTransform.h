@@ -139,6 +139,9 @@ class DrivenRectTransformTracker {
   std::vector<Entry> entries_;
 };
 
+// The RectTransform of `go`, or nullptr (by exact type, without casts:
+// layout passes ask for it many times a frame).
+RectTransform* FindRectTransform(const GameObject* go);
 // Adds a RectTransform to `go` unless it has one; returns it.
 RectTransform* EnsureRectTransform(GameObject* go);
 // The RectTransform of the object of `c`, or nullptr.

@@ -119,21 +119,25 @@ TEST_F(loop_list, ATutorialWindowBlocksDragsButNotTheWheel) {
   EXPECT_NEAR(content->anchoredPosition().y - before.y, 30, 0.01f);
 }
 
-TEST_F(loop_list, WheelOnAVerticalListTakesAMostlyHorizontalDelta) {
+TEST_F(loop_list, WheelOnAOneAxisListTakesTheLargerDelta) {
   struct Case {
+    Shape shape;
     Vector2 wheel;
-    float moved;
+    float moved;  // along the list's axis
   };
-  for (const Case& c : {Case{{0, -30}, 30}, Case{{40, -10}, 40}, Case{{-5, 20}, -20}}) {
+  for (const Case& c : {Case{Shape::Column, {0, -30}, 30}, Case{Shape::Column, {40, -10}, 40},
+                        Case{Shape::Column, {-5, 20}, -20}, Case{Shape::Row, {0, -30}, 30},
+                        Case{Shape::Row, {25, -10}, 25}}) {
     SetUp();
-    Make(Shape::Column);
+    Make(c.shape);
     list->SetMovementType(UILoopScrollRect::MovementType::Unrestricted);
     list->InitItemSetupArguments(Rows(50));
     Tick();
     const Vector2 before = content->anchoredPosition();
     Wheel(c.wheel);
-    EXPECT_NEAR(content->anchoredPosition().y - before.y, c.moved, 0.01f) << c.wheel.x << "," << c.wheel.y;
-    EXPECT_EQ(content->anchoredPosition().x, before.x);
+    const Vector2 moved = content->anchoredPosition() - before;
+    EXPECT_NEAR(vertical_ ? moved.y : moved.x, c.moved, 0.01f) << c.wheel.x << "," << c.wheel.y;
+    EXPECT_EQ(vertical_ ? moved.x : moved.y, 0.0f);
     TearDown();
   }
 }
@@ -286,6 +290,45 @@ TEST_F(loop_list, RefillNearTheEndCanStepBackToFillTheView) {
   ExpectConsistent("filled from the end");
   list->RefillCells(18, false);
   EXPECT_EQ(list->viewStartIndex, 17) << "without filling, item 18 leads (after the sliver above it)";
+}
+
+// A reversed list on a bottom-pivoted content fills from its last item at
+// the bottom edge, and keeps the view covered as it scrolls back.
+TEST_F(loop_list, AReversedListFillsUpFromItsLastItem) {
+  Make(Shape::Column);
+  root->SetActive(false);
+  content->SetAnchors({0, 0}, {1, 0});
+  content->SetPivot({0.5f, 0});
+  content->SetAnchoredPosition({0, 0});
+  list->isReverseDirection = true;
+  root->SetActive(true);
+  list->InitItemSetupArguments(Rows(50));
+  const auto covered = [&](const std::string& where) {
+    engine::Canvas::ForceUpdateCanvases();
+    const auto cells = Cells();
+    ASSERT_FALSE(cells.empty()) << where;
+    const auto v = view->GetWorldCorners();
+    for (size_t k = 0; k < cells.size(); ++k) {
+      ASSERT_EQ(cells[k]->row, list->viewStartIndex + static_cast<int>(k)) << where;
+    }
+    const float top = cells.front()->GetComponent<RectTransform>()->GetWorldCorners()[1].y;
+    const float bottom = cells.back()->GetComponent<RectTransform>()->GetWorldCorners()[0].y;
+    EXPECT_GE(top, v[1].y) << where << ": the view's top is covered";
+    if (list->viewEndIndex < 50) {
+      EXPECT_LE(bottom, v[0].y) << where << ": the view's bottom is covered";
+    }
+  };
+  covered("filled");
+  EXPECT_EQ(list->viewEndIndex, 50);
+  EXPECT_NEAR(Cells().back()->GetComponent<RectTransform>()->GetWorldCorners()[0].y,
+              view->GetWorldCorners()[0].y + kPad, 0.01f)
+      << "the last item one padding above the bottom edge";
+  for (int i = 0; i < 6; ++i) {
+    Drag({0, -120}, 3);
+    Tick(20);
+    covered("after drag " + std::to_string(i));
+  }
+  EXPECT_LT(list->viewStartIndex, 40);
 }
 
 // Seeded sequences of drags, flings, wheel steps, refreshes, adds and
