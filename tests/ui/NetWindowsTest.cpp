@@ -61,7 +61,8 @@ TEST_F(ui_net_windows, OpensFindsAndClosesTheWaitingWindowByKind) {
   EXPECT_FALSE(window->lastArgs.has_value()) << "the ordinary mode";
 }
 
-TEST_F(ui_net_windows, AWindowThisBuildLacksFailsQuietly) {
+TEST_F(ui_net_windows, AWindowWhoseTemplateDoesNotLoadFailsQuietly) {
+  engine::AssetCatalogue::InjectFailure("UISystem_Reconnect");
   Net().OpenWindow(eNetWindow::UISystem_Reconnect, VORN::eNetServerType::GAME, "127.0.0.1", 7000);
   Tick(3);
   EXPECT_EQ(Net().GetWindow(eNetWindow::UISystem_Reconnect), nullptr);
