@@ -115,6 +115,7 @@ void cCharacterData::Apply(const NetPacket::sNetCharacterBaseInfoT& r) {
   _clothesCostumeIndex = r.CostumeClothesIdx;
   _visibleBackCostume = r.IsBackVisible;
   _backCostumeIndex = GetBackItemIndex();
+  if (auto* dm = DataManager::inst()) dm->CostumeData().DataSetCharacter(_uid, _visibleBackCostume);
   _isRecvEquipItemData = true;
 }
 
