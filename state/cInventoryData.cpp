@@ -176,7 +176,7 @@ void cInventoryData::SetAutoExtractData(std::vector<bool> options, bool isActive
 
 void cInventoryData::CheckSlotWarning() {
   auto& options = DataManager::inst()->OptionData();
-  if (!options.CheckHaveOptionSetting(eOptionCategory::NOTIFY, 32768)) return;  // INVENTORY_SLOT_SCARCE_ON
+  if (!options.CheckHaveOptionSetting(eOptionCategory::NOTIFY, eOptionNotification::NOTIFICATION_INVENTORY_SLOT_SCARCE_ON)) return;
   constexpr auto slider = eOptionNotificationSlider::NOTIFICATION_SLIDER_INVENTORY_SLOT_SCARCE;
   const int32_t free = MaxCapacity - _equipItemCnt;
   if (free < options.GetSliderOptionValue(slider) && !options.GetSliderOptionEvent(slider)) {
@@ -196,7 +196,8 @@ void cInventoryData::OpenErrorMsg_SHORTAGE_BAGSLOT() {
   if (!dm) return;
   auto* ui = dm->Services().ui;
   if (!ui || !ui->IsAuctionMainShown()) Utils::OpenMsg("ERRMSG_SHORTAGE_BAGSLOT");
-  if (!dm->OptionData().CheckHaveOptionSetting(eOptionCategory::NOTIFY, 262144))  // SOUND_INVENTORY_SLOT_SCARCE_MUTE
+  if (!dm->OptionData().CheckHaveOptionSetting(eOptionCategory::NOTIFY,
+                                              eOptionNotification::NOTIFICATION_SOUND_INVENTORY_SLOT_SCARCE_MUTE))
     if (auto* sound = dm->Services().sound) sound->PlaySE("SE_UI_CHARACTER_SELECT", false);
 }
 
