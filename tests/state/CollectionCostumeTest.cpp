@@ -64,13 +64,7 @@ class Book : public HeroTest {
     TM::SetCustomHeroGrowTable();
     TM::SetCustomMonsterGrowTable();
   }
-  void TearDown() override {
-    runtime::ResetUtcClock();
-    HeroTest::TearDown();
-  }
-  static void SetClock(int64_t unix) {
-    runtime::SetUtcClock([unix] { return runtime::DateTime::UnixEpochTicks + unix * 10'000'000; });
-  }
+  static void SetClock(int64_t unix) { SetUtcNow(unix); }
   cCollectionData& book() { return dm->CollectionData(); }
   static const tbl::cCollectionBasicTable_Record& Basic(int64_t index) {
     return *detail::Row(TM::collectionBasicTable(), index);
@@ -319,13 +313,7 @@ TEST_F(Costume, AnAcceptedUpdateChangesThePawnOfItsSlot) {
   CostumePawn pawn;
   CostumeZone zone;
   zone.pawns = {nullptr, &pawn, nullptr};
-  struct : IStateWorld {
-    IStateZoneWorld* zone = nullptr;
-    IStateZoneWorld* curZoneWorld() override { return zone; }
-    void ClearAutoMoveDestination() override {}
-  } w;
-  w.zone = &zone;
-  dm->SetServices({&w, &ui, &sound, &device, &analytics});
+  world.zone = &zone;
   PutInSlot(1, 5);
   dm->UserPawnDatas()[1]->SetCurStanceTableIndex(20);
   cCostumeData::RecvPkt_CostumeUpdate(5, eNetCostumeType::CLOTHES, 7100, Reply(eNetResultType::SUCCESS));

@@ -73,13 +73,7 @@ TEST_F(DeviceOptions, TheFieldLoadSetsTheHuntDistanceAndSliderDefaults) {
 
 TEST_F(DeviceOptions, ObserversFollowRangeEventsAndAudioChangesUntilTheReset) {
   HuntZone zone;
-  struct : IStateWorld {
-    IStateZoneWorld* z = nullptr;
-    IStateZoneWorld* curZoneWorld() override { return z; }
-    void ClearAutoMoveDestination() override {}
-  } hunting;
-  hunting.z = &zone;
-  dm->SetServices({&hunting, &ui, &sound, &device, &analytics});
+  world.zone = &zone;
   Store(Key::OPTION_AUTO_MANUAL, static_cast<int32_t>(eOptionAutoManual::AUTOBATTLE_TARGET_RANGE_20M));
   opt().SetCategoryConfigData(Cat::AUTO_MANUAL);
   opt().SetOptionObserve();

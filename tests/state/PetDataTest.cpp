@@ -1,24 +1,17 @@
 // The pet model: the pet push with its daily reset moment, waiting pets and
 // their confirmation at the deadline, incubators and hatching, the book's pet
 // counts, and summon and release over a loopback game server.
-#include <chrono>
-#include <thread>
-
 #include "HeroFixture.h"
-#include "engine/Behaviour.h"
-#include "flatbuffers/flatbuffers.h"
+#include "LoopbackGame.h"
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/PetRecords_records.h"
-#include "net/tcp/EncryptKeyTable.h"
-#include "net/tcp/NetworkManager.h"
 #include "rx/MainThreadScheduler.h"
 #include "state/cPetData.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "tables/gen/cPetBasicTable.h"
 #include "tables/gen/cPetIncubationTable.h"
 #include "tables/gen/cSystemValueTable.h"
-#include "tests/fixtures/peers/FrameServer.h"
 
 using namespace VORN;
 using namespace statetest;
@@ -27,10 +20,6 @@ namespace C2S = VORN::NetPacket::C2S;
 namespace {
 
 constexpr int64_t kDay0 = 1735689600;  // 2025-01-01 00:00:00 UTC
-
-class Driver : public engine::Behaviour {
-  VORN_ENGINE_TYPE(Driver, engine::Behaviour)
-};
 
 class Pets : public HeroTest {
  public:
@@ -46,13 +35,7 @@ class Pets : public HeroTest {
       {"PET_INCUBATION_INDEX":4,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":10}])");
     rx::MainThreadScheduler::Instance().Reset();
   }
-  void TearDown() override {
-    runtime::ResetUtcClock();
-    HeroTest::TearDown();
-  }
-  static void SetClock(int64_t unix) {
-    runtime::SetUtcClock([unix] { return runtime::DateTime::UnixEpochTicks + unix * 10'000'000; });
-  }
+  static void SetClock(int64_t unix) { SetUtcNow(unix); }
   cPetData& pets() { return dm->PetData(); }
   static C2S::sNetRecv_NtfyPetInfoT Info(std::vector<std::pair<int64_t, int64_t>> owned) {
     C2S::sNetRecv_NtfyPetInfoT pkt;
@@ -179,44 +162,24 @@ class PetsOverTheWire : public Pets {
  public:
   void SetUp() override {
     Pets::SetUp();
-    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::Parse(vorn::test::TestKeyTableText()));
-    NetworkManager::ResetInstance();
-    driver = engine::GameObject::Create("GameMain")->AddComponent<Driver>();
-    NetworkManager::inst().Initialize(dm, driver);
-    engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { NetworkManager::inst().Pump(); });
-    server.SetResponder([](vorn::test::FrameServer& s, const vorn::test::ServerFrame& f) {
-      flatbuffers::FlatBufferBuilder fbb;
-      if (f.pid == 2002) {
-        C2S::sNetRecv_PetEquipT r;
-        fbb.Finish(C2S::sNetRecv_PetEquipT::Pack(fbb, &r));
-        s.Send(2103, {fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize()});
-      } else if (f.pid == 2004) {
+    game.Start(dm);
+    game.server.SetResponder([](vorn::test::FrameServer& s, const vorn::test::ServerFrame& f) {
+      if (f.pid == 2002) s.Send(2103, LoopbackGame::Bytes(C2S::sNetRecv_PetEquipT{}));
+      if (f.pid == 2004) {
         C2S::sNetRecv_PetSwapT r;
         r.Result = eNetResultType::FAIL;
-        fbb.Finish(C2S::sNetRecv_PetSwapT::Pack(fbb, &r));
-        s.Send(2105, {fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize()});
+        s.Send(2105, LoopbackGame::Bytes(r));
       }
     });
-    bool connected = false;
-    NetworkManager::inst().Connect(eNetServerType::GAME, "127.0.0.1", server.port(), [&](bool ok) { connected = ok; });
-    ASSERT_TRUE(PumpUntil([&] { return connected; }));
+    ASSERT_TRUE(game.Connect());
   }
   void TearDown() override {
-    NetworkManager::ResetInstance();
-    Arvelin::EncryptKeyTable::ResetShared();
+    game.Stop();
     Pets::TearDown();
   }
-  static bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-      engine::Engine::Tick(0.0f);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
-  engine::Behaviour* driver = nullptr;
-  vorn::test::FrameServer server;
+  static bool PumpUntil(const std::function<bool()>& done) { return LoopbackGame::PumpUntil(done); }
+  LoopbackGame game;
+  vorn::test::FrameServer& server = game.server;
 };
 
 TEST_F(PetsOverTheWire, SummonEquipsOrSwapsAndAPastDeadlineConfirmsAtOnce) {

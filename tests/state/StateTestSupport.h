@@ -18,6 +18,7 @@
 #include "engine/math/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/SecurityPlayerPrefs.h"
+#include "runtime/DateTime.h"
 #include "rx/Disposable.h"
 #include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
@@ -46,7 +47,7 @@ struct FakeZone final : VORN::IStateZoneWorld {
 };
 
 struct FakeWorld final : VORN::IStateWorld {
-  FakeZone* zone = nullptr;
+  VORN::IStateZoneWorld* zone = nullptr;
   int clearedAutoMove = 0;
   VORN::IStateZoneWorld* curZoneWorld() override { return zone; }
   void ClearAutoMoveDestination() override { ++clearedAutoMove; }
@@ -134,6 +135,11 @@ struct FakeSound final : VORN::IStateSound {
   void SetMixerFloat(std::string_view parameter, float decibels) override { mixer[std::string(parameter)] = decibels; }
 };
 
+// Fixes the UTC clock at a Unix second; the test's reset lets it run again.
+inline void SetUtcNow(int64_t unixSeconds) {
+  runtime::SetUtcClock([unixSeconds] { return runtime::DateTime::UnixEpochTicks + unixSeconds * 10'000'000; });
+}
+
 inline std::unique_ptr<engine::TextAsset> Text(std::string_view text) {
   return std::make_unique<engine::TextAsset>("test", std::vector<uint8_t>(text.begin(), text.end()));
 }
@@ -170,6 +176,7 @@ class StateTest : public ::testing::Test {
     Utility::SecurityPlayerPrefs::ResetForTests();
     VORN::SystemSettingDocument::ResetForTests();
     VORN::ConfigManager::SetAppServiceTypeSource(nullptr);
+    runtime::ResetUtcClock();
   }
   // Replaces a table's rows with the JSON list.
   template <class T>
