@@ -7,6 +7,7 @@
 #include "messages/common/Codec.h"
 #include "messages/common/PetRecords_records.h"
 #include "rx/MainThreadScheduler.h"
+#include "shell/events/EventRecords.h"
 #include "state/cPetData.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "tables/gen/cPetBasicTable.h"
@@ -156,6 +157,18 @@ TEST_F(Pets, AConfirmedPetLeavesTheWaitingListAndItsCompletionRuns) {
   pets().ModifyPetFixationCnt(42, 5, -1, 0);
   EXPECT_TRUE(pets().HavePetFixationDatas().empty());
   EXPECT_FALSE(dm->IsShowRunMainPanelMenuAlarm(ePanelBtnType::PET));
+}
+
+TEST_F(Pets, APetOnTheMapAnnouncesItselfWithItsOwner) {
+  std::vector<std::pair<uint64_t, float>> appeared;
+  subs.push_back(EventManager::OnEventAsObservable<cPetAppearEvent>(eEventType::PET_APPEAR)
+                     .Subscribe([&](const std::shared_ptr<cPetAppearEvent>& e) {
+                       appeared.emplace_back(e->_petPawnData->FamilyUid(), e->_summonPos.x);
+                     }));
+  const auto pet = cPetPawnData::AppearOnMap(77, 42, {3, 0, 0});
+  EXPECT_EQ(pet->OverlapCnt(), 1);
+  EXPECT_EQ(pet->PetGrade(), eNetGradeType::EPIC);
+  EXPECT_EQ(appeared, (std::vector<std::pair<uint64_t, float>>{{77, 3.0f}}));
 }
 
 class PetsOverTheWire : public Pets {
