@@ -38,6 +38,14 @@ function(vorn_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  if(VORN_UNITY_TESTS)
+    # Test units spend most of their compile time on the same headers
+    # (GoogleTest, the code under test): a few files to a unit halve it.
+    # A test file's own types live in an anonymous namespace; included into a
+    # unit they are no longer "the main file", which GCC would warn about.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_TESTS_BATCH})
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   if(VORN_SANITIZE)
