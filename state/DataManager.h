@@ -46,9 +46,24 @@ class cMonsterPawnData;
 class cMatePawnData;
 class cNonPlayerPawnData;
 class cPetPawnData;
+class NetworkManager;
 namespace NetPacket {
 struct sNetServerInfoT;
+struct sNetCashLockerInfoT;
 }
+namespace NetPacket::C2S {
+struct sNetRecv_BarrackInfoT;
+struct sNetRecv_FamilyCreateT;
+struct sNetRecv_NtfyCharacterListT;
+struct sNetRecv_CharacterSelectT;
+struct sNetRecv_CharacterInitT;
+struct sNetRecv_QuestTalkHistoryT;
+struct sNetRecv_PioneerListT;
+}  // namespace NetPacket::C2S
+namespace NetPacket::C2WB {
+struct sNetRecv_BookMarkListT;
+struct sNetRecv_TutorialListT;
+}  // namespace NetPacket::C2WB
 
 class DataManager final : public INetDataManager {
  public:
@@ -227,6 +242,37 @@ class DataManager final : public INetDataManager {
   void RefreshHaveAllCharBattlePower();
   int64_t TeamBattlePower();
 
+  // Enter-world and hero selection: barrack summary, owned heroes, hero
+  // team, the enter-world snapshot and the requests that follow it.
+  using OnResultType = std::function<void(eNetResultType)>;
+  // A second call before the reply replaces the first completion.
+  void SendBarrackInfo(OnResultType onResult);
+  void RecvPkt_BarrackInfo(const NetPacket::C2S::sNetRecv_BarrackInfoT& reply);
+  void RecvtPkt_FamilyCreate(const NetPacket::C2S::sNetRecv_FamilyCreateT& reply);
+  void RecvPkt_NtfyCharacterList(const NetPacket::C2S::sNetRecv_NtfyCharacterListT& pkt);
+  // `network` empty: the shared one.
+  void SendPkt_CharacterSelect(OnResultType onResult = {}, NetworkManager* network = nullptr);
+  void RecvtPkt_CharacterSelect(const NetPacket::C2S::sNetRecv_CharacterSelectT& reply, const OnResultType& onResult);
+  void SetupRecvPkt_CharacterInit(const NetPacket::C2S::sNetRecv_CharacterInitT& pkt);
+  void SendPkt_TutorialData();
+  void RecvHttp_TutorialList(const NetPacket::C2WB::sNetRecv_TutorialListT& reply);
+  // Once per accepted barrack summary, whatever the number of map moves.
+  void SendPkt_OnlyTheFirst();
+  void RecvPkt_QuestTalkHistory(const NetPacket::C2S::sNetRecv_QuestTalkHistoryT& reply);
+  void RecvHttp_BookMarkList(eNetBookMarkType type, const NetPacket::C2WB::sNetRecv_BookMarkListT& reply);
+  void RecvPkt_PioneerList(const NetPacket::C2S::sNetRecv_PioneerListT& reply);
+  int32_t LeaderSlotIndex() const { return _leaderSlotIndex; }
+  int64_t LastCityMapIndex() const { return _lastCityMapIndex; }
+  bool IsInitTutorialData() const { return _isInitTutorialData; }
+  const runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>>& CashItems() const {
+    return _cashItems;
+  }
+  const std::vector<int64_t>& CraftBookMarkIdxs() const { return _craftBookMarkIdxs; }
+  cQuestDatas& QuestDatas() { return *_questDatas; }
+  cArenaData& ArenaData() { return *_arenaData; }
+  cBossData& BossData() { return *_bossData; }
+  cBaronData& BaronData() { return *_baronData; }
+
   // What later features complete; here they keep the state's callers whole.
   void RefreshUserStatus() {}
   void RefreshUserSpeedValue() {}
@@ -274,6 +320,8 @@ class DataManager final : public INetDataManager {
   void RaiseGain(eNetCurrencyType type, int64_t gain);
   void InvokeListeners(eNetCurrencyType type);
   void SendTutorialState();
+  void SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3);
+  void BindSlots(uint64_t slot1, uint64_t slot2, uint64_t slot3);
 
   engine::GameObject* _gameObject = nullptr;
   std::optional<std::string> _accountId;
@@ -289,6 +337,11 @@ class DataManager final : public INetDataManager {
   bool _isRecvBarrackInfo = false;
   bool _isCharacterInitComplete = false;
   bool _initOnlyTheFirstPkt = false;
+  bool _isInitTutorialData = false;
+  OnResultType _onBarrackInfoResult;
+  int64_t _lastCityMapIndex = 0;
+  runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>> _cashItems;
+  std::vector<int64_t> _craftBookMarkIdxs;
 
   std::unique_ptr<cFamilyData> _familyData;
   cCharacterData::HeroMap _haveCharacterDatas;

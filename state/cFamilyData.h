@@ -32,6 +32,7 @@ class cFamilyData {
   StatTotals totalAbilityStat;
   int32_t updateAbilityStatCount = 0;
 
+  void SetFamilyAbilityInfo(std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> info);
   // Rebuilds the ability totals of the current preset.
   void UpdateAbilityStat() { ++updateAbilityStatCount; }
 };
@@ -42,6 +43,7 @@ class cCollectionData {
   StatTotals itemTotalStat;
   StatTotals petTotalStat;
   StatTotals monsterTotalStat;
+  std::vector<int64_t> itemBookMarks;
   void Clear() {
     heroTotalStat.Clear();
     itemTotalStat.Clear();

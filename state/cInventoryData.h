@@ -95,6 +95,10 @@ class cInventoryData {
   int16_t MaxCapacity = 1;
   const std::vector<bool>& AutoExtractOptions() const { return _autoExtractOptions; }
   bool IsActiveAutoExtract() const { return _isActiveAutoExtract; }
+  void SetAutoExtract(std::vector<bool> options, bool active) {
+    _autoExtractOptions = std::move(options);
+    _isActiveAutoExtract = active;
+  }
 
  private:
   int32_t _equipItemCnt = 0;
