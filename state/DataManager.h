@@ -46,10 +46,14 @@ class cMonsterPawnData;
 class cMatePawnData;
 class cNonPlayerPawnData;
 class cPetPawnData;
+class cBasePawnData;
 class NetworkManager;
 namespace NetPacket {
 struct sNetServerInfoT;
 struct sNetCashLockerInfoT;
+struct sNetActorInfoT;
+struct sNetCastingSkillInfoT;
+struct sNetSummonSuicideInfoT;
 }
 namespace NetPacket::C2S {
 struct sNetRecv_BarrackInfoT;
@@ -59,6 +63,8 @@ struct sNetRecv_CharacterSelectT;
 struct sNetRecv_CharacterInitT;
 struct sNetRecv_QuestTalkHistoryT;
 struct sNetRecv_PioneerListT;
+struct sNetRecv_AppearRequestT;
+struct sNetRecv_NtfyInfluenceChangeT;
 }  // namespace NetPacket::C2S
 namespace NetPacket::C2WB {
 struct sNetRecv_BookMarkListT;
@@ -273,6 +279,90 @@ class DataManager final : public INetDataManager {
   cBossData& BossData() { return *_bossData; }
   cBaronData& BaronData() { return *_baronData; }
 
+  // Pawns in sight: look-ups (own slots first, then shown other players,
+  // monsters, mates; maps in their walk order, the first match wins).
+  std::shared_ptr<cBasePawnData> GetPawnData(int32_t pawnId) const;
+  bool TryGetPawnData(int32_t pawnId, std::shared_ptr<cBasePawnData>& out) const;
+  bool HasPawnData(int32_t pawnId) const;
+  bool HasPawnData(uint64_t familyUid) const;
+  std::shared_ptr<cUserPawnData> GetUserPawnData(int32_t pawnId) const;
+  bool TryGetUserPawnData(int32_t pawnId, std::shared_ptr<cUserPawnData>& out) const;
+  std::shared_ptr<cOtherPawnData> GetOtherPawnData(int32_t pawnId, bool includeWaiting) const;
+  bool TryGetMonsterPawnData(int64_t tableIndex, std::shared_ptr<cMonsterPawnData>& out) const;
+  bool TryGetMatePawnData(int64_t tableIndex, std::shared_ptr<cMatePawnData>& out) const;
+  std::vector<uint64_t> GetUserPawnCharUids() const;
+  uint64_t FindUserCharacterUid(int64_t tableIndex) const;
+  bool IsUserCharacter(uint64_t charUid) const { return _haveCharacterDatas.ContainsKey(charUid); }
+  bool IsUserPawnDataFromIdx(int64_t tableIndex) const;
+  // Never an own pawn inside the arena.
+  bool IsUserPawn(int32_t pawnId) const;
+  bool IsLeaderPawn(int32_t pawnId) const;
+  bool IsFollowPawn(int32_t pawnId) const;
+  bool IsUserPawnDead(int32_t pawnId) const;
+  bool IsOtherPawn(int32_t pawnId) const { return _otherPawnDatas.ContainsKey(pawnId); }
+  bool IsMatePawn(int32_t pawnId) const { return _matePawnDatas.ContainsKey(pawnId); }
+  bool HasUserSummon(int32_t pawnId) const;
+  std::string GetFamilyName(int32_t pawnId) const;
+  std::string GetFamilyName(uint64_t familyUid) const;
+  std::vector<int64_t> GetUserBuffAbilityIdxs(int32_t pawnId) const;
+  // Some own hero with a pawn is farther than `distance` from the point.
+  bool IsUserPawnDistanceOver(const engine::Vector3& pos, float distance) const;
+  void AddNpcPawn(int32_t spawnId, int64_t tableIndex, const engine::Vector3& pos, float dir);
+  void ClearNpcPawnDatas();
+  void RemoveEmptyPawnOtherData(int32_t pawnId);
+  // Drops what is in sight; NPCs too when the world changes.
+  void ClearOtherDatas(bool isChangeWorld);
+  bool UseLimitOtherPawn() const;
+  eNetAreaType CurAreaType() const { return _curAreaType; }
+  void SetCurAreaType(eNetAreaType type) { _curAreaType = type; }
+
+  // Appear, move and disappear.
+  void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
+                      bool isPreferredAppear);
+  void RemoveDiappearPawnData(int32_t pawnId);
+  // The own heroes' movement, at most once per 0.1 s of real time.
+  void SendPkt_Move();
+  // A NtfyMove push as received; read in place once verified.
+  void SetupNtfyPkt_Move(std::span<const uint8_t> payload);
+  void SetupNtfyPkt_Move(int32_t pawnId, uint64_t charUid, int64_t tableIdx, eNetMoveType moveType,
+                         const engine::Vector3& pos, float dir, float speed,
+                         const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting);
+  bool TryDisappearPawnDataReload(int32_t pawnId, uint64_t charUid, int64_t tableIdx);
+  void SendDelayAppearRequest();
+  void RecvPkt_AppearRequest(const NetPacket::C2S::sNetRecv_AppearRequestT& reply);
+  void SetupNtfyPkt_Disappear(int32_t pawnId, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
+                              bool isRemoveOnly);
+  void SetupNtfy_SummonSuicide(const NetPacket::sNetSummonSuicideInfoT& info);
+  void RecvPkt_NtfyInfluenceChange(const NetPacket::C2S::sNetRecv_NtfyInfluenceChangeT& pkt);
+  void SendPkt_GetAround();
+  // The stores the notices leave unbounded, bounded oldest out first; a
+  // zero takes the default, a few times LIMIT_OTHER_PAWN_COUNT.
+  struct sInSightBounds {
+    int32_t waitingMax = 0;
+    int32_t disappearedMax = 0;
+    int32_t pendingAppearMax = 0;
+    // An id asked for this many times without an answer is dropped.
+    int32_t appearRequestRounds = 3;
+  };
+  void SetInSightBounds(const sInSightBounds& bounds) { _inSightBounds = bounds; }
+  sInSightBounds InSightBounds() const;
+  const runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>>& OtherPawnDatas() const { return _otherPawnDatas; }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>>& WaitAppearOtherPawnDatas() const {
+    return _waitAppearOtherPawnDatas;
+  }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cMonsterPawnData>>& MonsterPawnDatas() const {
+    return _monsterPawnDatas;
+  }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cMatePawnData>>& MatePawnDatas() const { return _matePawnDatas; }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>>& DisappearOtherPawnDatas() const {
+    return _disappearOtherPawnDatas;
+  }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cMonsterPawnData>>& DisappearMonsterPawnDatas() const {
+    return _disappearMonsterPawnDatas;
+  }
+  std::vector<int32_t> AppearReqPawnIds() const;
+  bool IsAppearRequestArmed() const { return static_cast<bool>(_disposableAppearPacketDelay); }
+
   // What later features complete; here they keep the state's callers whole.
   void RefreshUserStatus() {}
   void RefreshUserSpeedValue() {}
@@ -322,6 +412,14 @@ class DataManager final : public INetDataManager {
   void SendTutorialState();
   void SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3);
   void BindSlots(uint64_t slot1, uint64_t slot2, uint64_t slot3);
+  IStateZoneWorld* CurZoneWorld() const;
+  bool IsCrowdLimited() const;
+  void PromoteWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);
+  void StoreDisappeared(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);
+  void StoreDisappeared(int32_t pawnId, const std::shared_ptr<cMonsterPawnData>& data);
+  void AddWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);
+  void AppendAppearRequest(int32_t pawnId);
+  void OnAppearRequestTimer();
 
   engine::GameObject* _gameObject = nullptr;
   std::optional<std::string> _accountId;
@@ -357,8 +455,29 @@ class DataManager final : public INetDataManager {
   runtime::Dictionary<int32_t, std::shared_ptr<cNonPlayerPawnData>> _npcPawnDatas;
   runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>> _disappearOtherPawnDatas;
   runtime::Dictionary<int32_t, std::shared_ptr<cMonsterPawnData>> _disappearMonsterPawnDatas;
-  std::vector<int32_t> _appearReqPawnId;
+  struct sAppearRequest {
+    int32_t pawnId;
+    int32_t rounds;  // times asked for without an answer
+  };
+  std::vector<sAppearRequest> _appearReqPawnId;
   float _appearPacketDelayTime = 0.0f;
+  rx::Disposable _disposableAppearPacketDelay;
+  struct sMovePacketData {
+    int32_t _pawnId;
+    engine::Vector3 _pos;
+    float _dir;
+    float _speed;
+  };
+  std::vector<sMovePacketData> _movePacketDatas;
+  std::vector<int32_t> _movePawnIds;
+  std::vector<engine::Vector3> _movePositions;
+  std::vector<float> _moveDirections;
+  std::vector<float> _moveSpeeds;
+  float _preSendTime = 0.0f;
+  float _sendLimitTime = 0.1f;
+  uint64_t _storeSequence = 0;
+  sInSightBounds _inSightBounds;
+  eNetAreaType _curAreaType = eNetAreaType::NONE;
   runtime::Dictionary<uint64_t, std::shared_ptr<cPetPawnData>> _worldPetPawnDatas;
   sMyPawnKillerData _myPawnKillerData;
   std::vector<uint64_t> _attackMeUserUidList;

@@ -4,12 +4,19 @@
 // start-up (DataManager::SetServices); until then there is no zone world, no
 // window opens and no sound plays.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "runtime/Dictionary.h"
 
 namespace VORN {
+
+namespace NetPacket {
+struct sNetCastingSkillInfoT;
+}
 
 // An own player pawn of the current zone world, as the state sees it.
 class IStatePlayerPawn {
@@ -19,6 +26,17 @@ class IStatePlayerPawn {
   virtual void CreateWeaponRefineEffect() = 0;
   virtual void ReturnWpnRefineEffect() = 0;
   virtual void ClearBackCostume(bool value) = 0;
+
+  // Movement, for the throttled move batch.
+  virtual int32_t PawnId() const { return 0; }
+  virtual bool IsMoving() const { return false; }
+  virtual void SetMoving(bool /*moving*/) {}
+  virtual bool IsDead() const { return false; }
+  virtual engine::Vector3 WorldPosition() const { return {}; }
+  virtual float RotationY() const { return 0.0f; }  // degrees
+  virtual float TotalMoveSpeed() const { return 0.0f; }
+  // Where the server puts the hero back; the yaw in radians.
+  virtual void ResetPosition(const engine::Vector3& /*pos*/, float /*yawRadians*/) {}
 };
 
 class IStateZoneWorld {
@@ -27,6 +45,22 @@ class IStateZoneWorld {
   // The own player pawns that are still present, in the world's order.
   virtual std::vector<IStatePlayerPawn*> UserPawns() = 0;
   virtual void SetEquipBackCostume(uint64_t heroUid) = 0;
+
+  // The pawns in sight, for the appear and disappear notices.
+  using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
+  virtual void RemoveTargetData(int32_t /*pawnId*/) {}
+  virtual bool HasPawn(int32_t /*pawnId*/) { return false; }
+  virtual void DisappearOtherPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
+  virtual void DisappearMonsterPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
+  // Back to the pool the pawn came from.
+  virtual void ReturnPawn(int32_t /*pawnId*/) {}
+  virtual void ForceDisappearAllPawn(bool /*includeUser*/) {}
+  virtual void AddLinkFxPawn(int32_t /*buffId*/, int32_t /*linkGroupId*/, const std::string& /*skillCode*/,
+                             int32_t /*pawnId*/) {}
+  virtual void RemoveLinkFxPawn(int32_t /*pawnId*/) {}
+  virtual float pcSightRange() { return 0.0f; }
+  // Puts the hero of an own party slot on the map.
+  virtual void AppearMyPawn(int32_t /*slot*/, bool /*isRevive*/) {}
 };
 
 class IStateWorld {

@@ -1,9 +1,11 @@
 #include "state/cUserPawnData.h"
 
 #include "framework/MyDebug.h"
+#include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Format.h"
 #include "state/DataManager.h"
+#include "state/StateServices.h"
 
 namespace VORN {
 
@@ -51,7 +53,59 @@ void cUserPawnData::Apply(int32_t slot, const NetPacket::sNetCharacterDetailInfo
              EnumNameeNetInfluenceType(_influenceType)});
       },
       "#FF00FFFF");
-  _curStanceTableIndex = d.StanceIdx;
+  SetupStanceIndex(d.StanceIdx);
+  _buffDataDic.Clear();
+  for (const auto& buff : d.SkillbuffList)
+    if (buff) AddBuff(*buff, false, 0);
+  CalculTotalSpeed();
+}
+
+void cUserPawnData::Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo&, bool isNotify, bool) {
+  const auto& b = a.ActorBaseInfo;
+  if (!b) return;
+  auto* dm = DataManager::inst();
+  _charUid = dm ? dm->FindUserCharacterUid(b->TableIdx) : 0;
+  _characterData = nullptr;
+  _tableIndex = b->TableIdx;
+  if (const auto& f = a.FamilyInfo) {
+    _guildUid = f->GuildUid;
+    _guildName = f->GuildName.value_or("");
+    _guildMarkIdx = f->GuildMark;
+    _peerage = f->Peerage;
+  }
+  if (_charUid == 0) return;
+  if (const auto& item = a.ActorItemInfo) {
+    _clothesCostumeIndex = item->CostumeClothesIdx;
+    _weaponCostumeIndex = item->CostumeWeaponIdx;
+    _backCostumeIndex = item->EquipBackIdx;
+    _weaponRefineCount = item->EquipWeaponRefine;
+  }
+  Apply(*b);
+  _buffDataDic.Clear();
+  for (const auto& buff : a.BuffList)
+    if (buff) AddBuff(*buff, false, 0);
+  CalculTotalSpeed();
+  if (isNotify) AppearMyPawn(true);
+}
+
+void cUserPawnData::Apply(const NetPacket::sNetActorBaseInfoT& b) {
+  _pawnId = b.ActorId;
+  _hp = b.Hp;
+  _hpMax = b.MaxHp;
+  _sp = b.Sp;
+  _spMax = b.MaxSp;
+  if (b.Pos) {
+    _position = engine::Vector3(b.Pos->X, b.Pos->Y, b.Pos->Z);
+    _direction = b.Pos->Direction;
+  }
+  _influenceType = b.InfluenceType;
+  SetupStanceIndex(b.CurrStanceIdx);
+}
+
+void cUserPawnData::AppearMyPawn(bool isRevive) {
+  auto* dm = DataManager::inst();
+  auto* world = dm ? dm->Services().world : nullptr;
+  if (auto* zone = world ? world->curZoneWorld() : nullptr) zone->AppearMyPawn(_slot, isRevive);
 }
 
 }  // namespace VORN
