@@ -25,7 +25,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "state/cInventoryData.h"
 #include "tables/gen/cMapBasicTable.h"
-#include "tests/net/NetTestSupport.h"
+#include "tests/state/LoopbackFixture.h"
 
 using namespace VORN;
 using namespace VORN::NetPacket::C2S;
@@ -376,56 +376,7 @@ TEST_F(EnterWorld, ThePioneerListStoresStepsAndRefreshesTheTeam) {
 
 // --- headless, against the loopback game server -------------------------
 
-class EnterWorldLoopback : public EnterWorld {
- public:
-  void SetUp() override {
-    EnterWorld::SetUp();
-    Arvelin::EncryptKeyTable::SetShared(nettest::TestTable());
-    NetworkManager::ResetInstance();
-    Arvelin::NetLog::SetErrorSink({});
-    nm = &NetworkManager::inst();
-    nm->SetServices({&netUi, &netUi, nullptr});
-    driverObject = engine::GameObject::Create("NetDriver");
-    nm->Initialize(dm, driverObject->AddComponent<nettest::Driver>());
-    engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { NetworkManager::inst().Pump(); });
-    server.SetResponder([this](FrameServer& s, const ServerFrame& f) {
-      std::lock_guard lock(mutex);
-      const auto it = replies.find(f.pid);
-      if (it == replies.end()) return;
-      s.Send(static_cast<uint16_t>(NetworkManager::GetPairRecvPid(f.pid)), it->second);
-    });
-  }
-  void TearDown() override {
-    NetworkManager::ResetInstance();
-    Arvelin::EncryptKeyTable::ResetShared();
-    EnterWorld::TearDown();
-  }
-  template <class R>
-  void Reply(eNetSendPID pid, const R& record) {
-    std::lock_guard lock(mutex);
-    replies[static_cast<uint16_t>(pid)] = NP::EncodeToVector(record);
-  }
-  bool ConnectGame() {
-    bool done = false, ok = false;
-    nm->Connect(eNetServerType::GAME, "127.0.0.1", server.port(), [&](bool r) {
-      done = true;
-      ok = r;
-    });
-    return nettest::PumpUntil([&] { return done; }) && ok && server.WaitForClient();
-  }
-  std::vector<uint16_t> Pids() const {
-    std::vector<uint16_t> out;
-    for (const auto& f : server.Frames()) out.push_back(f.pid);
-    return out;
-  }
-
-  FrameServer server;
-  nettest::FakeUi netUi;
-  NetworkManager* nm = nullptr;
-  engine::GameObject* driverObject = nullptr;
-  std::mutex mutex;
-  std::map<uint16_t, std::vector<uint8_t>> replies;
-};
+class EnterWorldLoopback : public Loopback<EnterWorld> {};
 
 TEST_F(EnterWorldLoopback, TheMainRoadFromTheBarrackIntoTheWorld) {
   Reply(eNetSendPID::BarrackInfo, Barrack(eNetResultType::SUCCESS, 0, kA, kB, kC));
