@@ -54,6 +54,12 @@ struct sNetCashLockerInfoT;
 struct sNetActorInfoT;
 struct sNetCastingSkillInfoT;
 struct sNetSummonSuicideInfoT;
+struct sNetCastSkillInfoT;
+struct sNetTargetInfoT;
+struct sNetBuffInfoT;
+struct sNetUpdateHpInfoT;
+struct sNetUpdateSpInfoT;
+struct sNetUpdateBuffInfoT;
 }
 namespace NetPacket::C2S {
 struct sNetRecv_BarrackInfoT;
@@ -65,6 +71,8 @@ struct sNetRecv_QuestTalkHistoryT;
 struct sNetRecv_PioneerListT;
 struct sNetRecv_AppearRequestT;
 struct sNetRecv_NtfyInfluenceChangeT;
+struct sNetRecv_NtfyApplyOperationAbilityT;
+struct sNetRecv_NtfyChangeStanceT;
 }  // namespace NetPacket::C2S
 namespace NetPacket::C2WB {
 struct sNetRecv_BookMarkListT;
@@ -363,11 +371,53 @@ class DataManager final : public INetDataManager {
   std::vector<int32_t> AppearReqPawnIds() const;
   bool IsAppearRequestArmed() const { return static_cast<bool>(_disposableAppearPacketDelay); }
 
-  // What later features complete; here they keep the state's callers whole.
+  // Combat notices: casts starting, stopping and landing, hits, buffs, HP
+  // and SP, stances, deaths and the emergency panel.
+  using TargetList = std::span<const std::shared_ptr<NetPacket::sNetTargetInfoT>>;
+  void RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfoT& info);
+  void RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t charUid, int32_t pawnId, int64_t skillIdx,
+                                    int64_t resultValue);
+  void RecvPkt_NtfyCastSkill(const NetPacket::sNetCastSkillInfoT& info);
+  void RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const int64_t> abilityValueIndexs,
+                               const std::string& skillCode, bool isNormalAttack, int16_t comboNo, int16_t comboUseCnt,
+                               TargetList targets);
+  void RecvPkt_NtfyAbilityData(const NetPacket::sNetBuffInfoT& buff, TargetList targets);
+  void RecvPkt_NtfyApplyOperationAbility(const NetPacket::C2S::sNetRecv_NtfyApplyOperationAbilityT& pkt);
+  void SetupNtfyPkt_UpdateBuff(const NetPacket::sNetUpdateBuffInfoT& info);
+  void SetupNtfyPkt_UpdateHp(const NetPacket::sNetUpdateHpInfoT& info);
+  void SetupNtfyPkt_UpdateHp(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t reinHp);
+  void SetupNtfyPkt_UpdateSp(const NetPacket::sNetUpdateSpInfoT& info);
+  void SetupNtfyPkt_UpdateSp(int32_t pawnId, int32_t sp, int32_t spMax);
+  void SetupNtfyPkt_ChangeStance(const NetPacket::C2S::sNetRecv_NtfyChangeStanceT& pkt);
+  // The completion runs exactly once, also without a connection.
+  void SendPkt_ChangeStance(int32_t pawnId, int64_t stanceIdx, std::function<void(bool)> onResult);
+  void SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDead);
+  static void OnCharacterDead(int32_t pawnId, const cBasePawnData& data, bool isDead);
+  void OpenEmergencyPanel();
+  void MateSummonerDead(int32_t pawnId);
+  void SetupMyPawnKiller(int32_t pawnId);
+  const sMyPawnKillerData& MyPawnKillerData() const { return _myPawnKillerData; }
+  // The leader: writing the uid moves the slot to that hero's, when a slot has it.
+  void SetLeaderUidProperty(uint64_t uid);
+
+  // Party condition tests over the three slots.
+  bool IsAnyNotFullHpPawn() const;
+  bool IsAnyTargetPerUnderHpPawn(float ratio) const;
+  bool IsAnyNotFullSpPawn() const;
+  bool IsAnyTargetPerUnderSpPawn(float ratio) const;
+  bool IsAnyMezStatePawn(eNetAbilityType type) const;
+  bool IsAnyMezStatePawn(eNetBuffType type) const;
+  bool IsAnyDeadMyPawn() const;
+  bool IsUserPawnAllDead() const;
+  bool TryGetUserDeadPawnId(int32_t& pawnId) const;
+  static std::vector<int32_t> FindDeadPawnIds(std::span<const std::shared_ptr<cBasePawnData>> datas,
+                                              int32_t targetCount);
+  std::vector<int32_t> FindDeadOtherPawnIds(int32_t targetCount) const;
+
   void RefreshUserStatus() {}
-  void RefreshUserSpeedValue() {}
-  void HpDangerousEmergency(bool /*isActive*/) {}
-  bool HasSkillUseTarget(int64_t /*skillIndex*/, int16_t /*lv*/, bool /*reservation*/) const { return true; }
+  void RefreshUserSpeedValue();
+  void HpDangerousEmergency(bool isActive);
+  bool HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const;
 
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }

@@ -59,6 +59,8 @@ class IStateZoneWorld {
                              int32_t /*pawnId*/) {}
   virtual void RemoveLinkFxPawn(int32_t /*pawnId*/) {}
   virtual float pcSightRange() { return 0.0f; }
+  // The instance's state as its number (DIED_BOSS is 4); 0 outside one.
+  virtual int32_t InstanceStateValue() { return 0; }
   // Puts the hero of an own party slot on the map.
   virtual void AppearMyPawn(int32_t /*slot*/, bool /*isRevive*/) {}
 };
@@ -78,6 +80,17 @@ class IStateUI {
   // difference of the changed abilities.
   virtual void OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
                                          const runtime::Dictionary<int32_t, float>& difference) = 0;
+
+  // The field screen and its red danger overlay, for the low-HP warning.
+  virtual bool IsRunMainCreated() { return false; }
+  virtual bool IsRunMainShown() { return false; }
+  // UIPanel_SemiGachaMain or UIPanel_SemiGachaHero is open.
+  virtual bool IsScoutingScreenOpen() { return false; }
+  virtual bool IsEmergencyOverlayShown() { return false; }
+  virtual void OpenEmergencyOverlay() {}
+  virtual void HideEmergencyOverlay() {}
+  // UIPanel_Emergency with every other window closed, when all own heroes fell.
+  virtual void OpenEmergencyPanel() {}
 };
 
 // The four audio sources the options mute.

@@ -96,6 +96,13 @@ class cBasePawnData {
   void SetSpMax(int32_t v) { _spMax = v; }
   int32_t ReinForce() const { return _reinforce; }
   int32_t ReinForceMax() const { return _reinforceMax; }
+  void SetReinforce(int32_t v, int32_t max) {
+    _reinforce = v;
+    _reinforceMax = max;
+  }
+  int64_t WeaponCostumeIndex() const { return _weaponCostumeIndex; }
+  // The next read of each speed recomputes it.
+  void MarkSpeedsStale() { _isRefreshMoveSpeed = _isRefreshAttackSpeed = _isRefreshSkillSpeed = true; }
   uint64_t GuildUid() const { return _guildUid; }
   const std::string& GuildName() const { return _guildName; }
   int64_t GuildMarkIdx() const { return _guildMarkIdx; }
