@@ -18,6 +18,7 @@
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
 
 namespace VORN {
@@ -161,14 +162,20 @@ void cBasePawnData::SetupStanceIndex(int64_t stanceIndex) {
   _curStanceBasicTableRecord =
       stanceIndex == 0 ? nullptr : detail::Row(TableManager::stanceBasicTable(), _curStanceTableIndex);
   if (!_curStanceBasicTableRecord) return;
-  const auto rows = TableManager::Skill::GetSkillAbilityValueTables(_curStanceBasicTableRecord->PASSIVE_SKILL_INDEX, 1);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (!rows[i]) continue;
-    const int64_t key = kStancePassiveKey + static_cast<int64_t>(i);
-    sBuffData entry;
-    ApplyBuff(entry, 0, static_cast<int32_t>(key), _curStanceTableIndex, rows[i]->SKILL_ABILITY_INDEX,
-              static_cast<float>(rows[i]->ABILITY_TYPE_VALUE_01), 0, -1.0f, eBuffPassiveType::STANCE);
-    _passiveBuffDataDic.Set(key, std::move(entry));
+  // The rows are looked up one by one: a missing one is skipped rather than
+  // thrown out of a notice handler.
+  int64_t i = 0;
+  if (const auto level =
+          detail::Row(TableManager::skillLevelTable(), _curStanceBasicTableRecord->PASSIVE_SKILL_INDEX, int64_t{1})) {
+    for (const int64_t index : level->SKILL_ABILITYVALUE_INDEXS) {
+      const auto row = detail::Row(TableManager::skillAbilityValueTable(), index);
+      if (!row) continue;
+      const int64_t key = kStancePassiveKey + i++;
+      sBuffData entry;
+      ApplyBuff(entry, 0, static_cast<int32_t>(key), _curStanceTableIndex, row->SKILL_ABILITY_INDEX,
+                static_cast<float>(row->ABILITY_TYPE_VALUE_01), 0, -1.0f, eBuffPassiveType::STANCE);
+      _passiveBuffDataDic.Set(key, std::move(entry));
+    }
   }
   CalculTotalSpeed();
   if (auto* bus = Bus()) bus->OnBuffUpdateEvent(_pawnId);

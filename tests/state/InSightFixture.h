@@ -2,6 +2,7 @@
 // The pawns in sight on the test clocks: a recording zone world with own
 // hero pawns, the crowd settings, a few monster rows, and builders of the
 // actor records the appear notices carry.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ struct SightZone final : VORN::IStateZoneWorld {
     calls.push_back("appearMine " + std::to_string(slot) + (revive ? " revive" : ""));
   }
   float pcSightRange() override { return sight; }
+  std::vector<int32_t> onMap;
+  int32_t instanceState = 0;
+  bool HasPawn(int32_t id) override { return std::find(onMap.begin(), onMap.end(), id) != onMap.end(); }
+  int32_t InstanceStateValue() override { return instanceState; }
   size_t Count(const std::string& prefix) const {
     size_t n = 0;
     for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
@@ -85,18 +90,21 @@ class InSightTest : public StateTest {
              {"MONSTER_INDEX":7002,"MONSTER_TYPE":2,"RUN_SPEED":3.0}])");
     // What the pawn factory sees: appear, move, far-away and disappear, with ids.
     const auto note = [this](const std::string& line) { seen.push_back(line); };
+    auto& zone = this->zone;
     using E = VORN::eEventType;
     subs.push_back(VORN::EventManager::OnEventAsObservable(E::OTHER_CHARACTER_APPEAR)
-                       .Subscribe([note](const std::shared_ptr<VORN::cEventBase>& e) {
+                       .Subscribe([note, &zone](const std::shared_ptr<VORN::cEventBase>& e) {
                          const auto& r = static_cast<const VORN::cOtherCharacterAppearEvent&>(*e);
                          note("appear " + std::to_string(r._otherPawnData->PawnId()) +
                               (r._isPreferredAppear ? " first" : ""));
+                         zone.onMap.push_back(r._otherPawnData->PawnId());  // the factory shows it
                        }));
     subs.push_back(VORN::EventManager::OnEventAsObservable(E::MONSTER_APPEAR)
-                       .Subscribe([note](const std::shared_ptr<VORN::cEventBase>& e) {
+                       .Subscribe([note, &zone](const std::shared_ptr<VORN::cEventBase>& e) {
                          const auto& r = static_cast<const VORN::cMonsterAppearEvent&>(*e);
                          note("monster " + std::to_string(r._monsterPawnData->PawnId()) +
                               (r._isPreferredAppear ? " first" : ""));
+                         zone.onMap.push_back(r._monsterPawnData->PawnId());
                        }));
     subs.push_back(VORN::EventManager::OnEventAsObservable(E::OTHER_CHARACTER_MOVE)
                        .Subscribe([note](const std::shared_ptr<VORN::cEventBase>& e) {
