@@ -4,6 +4,7 @@
 // peerage, the lock flag of the auction and the party's battle-power
 // refresh. Each model grows with its own screens.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,10 @@
 
 namespace VORN {
 
+namespace NetPacket {
+struct sNetBaronInfoT;
+}
+
 // Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
 using StatTotals = runtime::Dictionary<int32_t, float>;
 
@@ -22,6 +27,7 @@ class cGuildData {
   uint64_t _uid = 0;
   int32_t _level = 0;
   std::string _name;
+  int32_t _markIndex = 0;
   StatTotals _totalStat;
   // Guild benefit tickets: sub type and count, in the guild's order.
   std::vector<std::pair<eNetItemSubType, int64_t>> _benefitTickets;
@@ -37,6 +43,7 @@ class cGuildData {
     _uid = 0;
     _level = 0;
     _name.clear();
+    _markIndex = 0;
     _benefitTickets.clear();
     if (all) _totalStat.Clear();
   }
@@ -45,7 +52,16 @@ class cGuildData {
 class cPioneerData {
  public:
   StatTotals totalStat;
-  void Clear() { totalStat.Clear(); }
+  // Pioneer index to its step, in arrival order.
+  runtime::Dictionary<int64_t, int32_t> steps;
+  int32_t totalStatRefreshCount = 0;
+  void Clear() {
+    totalStat.Clear();
+    steps.Clear();
+  }
+  void SetStep(int64_t index, int32_t step) { steps.Set(index, step); }
+  // Rebuilds totalStat from the steps (the pioneer table's part).
+  void CalculTotalStat() { ++totalStatRefreshCount; }
 };
 
 class cPeerageData {
@@ -57,7 +73,32 @@ class cPeerageData {
 class cAuctionData {
  public:
   bool IsLockItem = false;
+  int32_t sellItemListRequests = 0;
   void Init() { IsLockItem = false; }
+  // Asks the auction house for the own sale list; the auction screens apply it.
+  void SendPkt_SellItemList(bool isShowWindow);
+};
+
+class cArenaData {
+ public:
+  int32_t EarnArenaPointDaily = 0;
+  int32_t FesoCount = 0;
+  int32_t RematchingCnt = 0;
+  void Clear() {}
+};
+
+class cBossData {
+ public:
+  uint64_t serverStartTimestamp = 0;  // Unix seconds
+  std::vector<int64_t> fieldBossList;
+  void Clear() { fieldBossList.clear(); }
+};
+
+class cBaronData {
+ public:
+  std::shared_ptr<NetPacket::sNetBaronInfoT> info;
+  void Apply(std::shared_ptr<NetPacket::sNetBaronInfoT> baron) { info = std::move(baron); }
+  void Clear() { info.reset(); }
 };
 
 class cPartyData {
@@ -78,6 +119,8 @@ class cQuestData {
 
 class cQuestDatas {
  public:
+  // Quest index to the talk answers chosen, as the server saved them.
+  std::map<int64_t, std::vector<uint8_t>> talkHistory;
   void InitializeQuestDatas() { _questDatas.Clear(); }
   void InitializeMission() {}
   bool TryGetQuestData(int64_t questIndex, std::shared_ptr<cQuestData>& out) const {
@@ -113,12 +156,9 @@ class cInstanceDungeonData {
     void Reset() {}                   \
   };
 VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
-VORN_PLAIN_MODEL(cArenaData, Clear)
 VORN_PLAIN_MODEL(cGuildBattleData, Clear)
 VORN_PLAIN_MODEL(cGvGEventData, Clear)
 VORN_PLAIN_MODEL(cMailData, Init)
-VORN_PLAIN_MODEL(cBossData, Clear)
-VORN_PLAIN_MODEL(cBaronData, Clear)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
 VORN_PLAIN_MODEL(cExpeditionData, Clear)
 VORN_PLAIN_MODEL(cShopData, Init)

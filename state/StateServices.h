@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "tables/gen/TableForward.h"
 
 namespace VORN {
+
+namespace NetPacket {
+struct sNetCastingSkillInfoT;
+}
 
 // An own player pawn of the current zone world, as the state sees it.
 class IStatePlayerPawn {
@@ -28,6 +33,17 @@ class IStatePlayerPawn {
   virtual engine::Vector3 Position() const { return {}; }
   virtual void SetupStanceWeapon(int64_t /*stanceIndex*/, int64_t /*weaponCostumeIndex*/) {}
   virtual void SetupBackCostume(int64_t /*costumeIndex*/) {}
+
+  // Movement, for the throttled move batch.
+  virtual int32_t PawnId() const { return 0; }
+  virtual bool IsMoving() const { return false; }
+  virtual void SetMoving(bool /*moving*/) {}
+  virtual bool IsDead() const { return false; }
+  virtual engine::Vector3 WorldPosition() const { return {}; }
+  virtual float RotationY() const { return 0.0f; }  // degrees
+  virtual float TotalMoveSpeed() const { return 0.0f; }
+  // Where the server puts the hero back; the yaw in radians.
+  virtual void ResetPosition(const engine::Vector3& /*pos*/, float /*yawRadians*/) {}
 };
 
 class IStateZoneWorld {
@@ -39,8 +55,25 @@ class IStateZoneWorld {
   // Hands the own pawn of a party slot back to the pawn factory and clears
   // its entry; AppearMyPawn creates it again from the slot's data.
   virtual void ReturnUserPawn(int32_t /*slot*/) {}
-  virtual void AppearMyPawn(int32_t /*slot*/, bool /*isAsync*/) {}
   virtual void SetAutoHuntRangeStartPosition(const engine::Vector3& /*position*/) {}
+
+  // The pawns in sight, for the appear and disappear notices.
+  using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
+  virtual void RemoveTargetData(int32_t /*pawnId*/) {}
+  virtual bool HasPawn(int32_t /*pawnId*/) { return false; }
+  virtual void DisappearOtherPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
+  virtual void DisappearMonsterPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
+  // Back to the pool the pawn came from.
+  virtual void ReturnPawn(int32_t /*pawnId*/) {}
+  virtual void ForceDisappearAllPawn(bool /*includeUser*/) {}
+  virtual void AddLinkFxPawn(int32_t /*buffId*/, int32_t /*linkGroupId*/, const std::string& /*skillCode*/,
+                             int32_t /*pawnId*/) {}
+  virtual void RemoveLinkFxPawn(int32_t /*pawnId*/) {}
+  virtual float pcSightRange() { return 0.0f; }
+  // The instance's state as its number (DIED_BOSS is 4); 0 outside one.
+  virtual int32_t InstanceStateValue() { return 0; }
+  // Puts the hero of an own party slot on the map.
+  virtual void AppearMyPawn(int32_t /*slot*/, bool /*isRevive*/) {}
 };
 
 class IStateWorld {
@@ -82,6 +115,17 @@ class IStateUI {
   // difference of the changed abilities.
   virtual void OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
                                          const runtime::Dictionary<int32_t, float>& difference) = 0;
+
+  // The field screen and its red danger overlay, for the low-HP warning.
+  virtual bool IsRunMainCreated() { return false; }
+  virtual bool IsRunMainShown() { return false; }
+  // UIPanel_SemiGachaMain or UIPanel_SemiGachaHero is open.
+  virtual bool IsScoutingScreenOpen() { return false; }
+  virtual bool IsEmergencyOverlayShown() { return false; }
+  virtual void OpenEmergencyOverlay() {}
+  virtual void HideEmergencyOverlay() {}
+  // UIPanel_Emergency with every other window closed, when all own heroes fell.
+  virtual void OpenEmergencyPanel() {}
 };
 
 // The four audio sources the options mute.

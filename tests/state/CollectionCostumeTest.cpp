@@ -315,7 +315,7 @@ TEST_F(Costume, AnAcceptedUpdateChangesThePawnOfItsSlot) {
   zone.pawns = {nullptr, &pawn, nullptr};
   world.zone = &zone;
   PutInSlot(1, 5);
-  dm->UserPawnDatas()[1]->SetCurStanceTableIndex(20);
+  dm->UserPawnDatas()[1]->SetupStanceIndex(20);
   cCostumeData::RecvPkt_CostumeUpdate(5, eNetCostumeType::CLOTHES, 7100, Reply(eNetResultType::SUCCESS));
   EXPECT_EQ(zone.calls, (std::vector<std::string>{"return 1", "appear 1"}));
   EXPECT_EQ(dm->UserPawnDatas()[1]->ClothesCostumeIndex(), 7100);
