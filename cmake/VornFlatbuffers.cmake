@@ -22,6 +22,8 @@ set(VORN_UNITY_SCHEMAS 4 CACHE STRING "Schema files per unity unit of generated 
 set(VORN_UNITY_TABLES 16 CACHE STRING "Generated table classes per unity unit")
 option(VORN_UNITY_TESTS "Compile the test programs several test files to a unit" ON)
 set(VORN_UNITY_TESTS_BATCH 6 CACHE STRING "Test files per unity unit")
+option(VORN_UNITY_LIBS "Compile the libraries that opt in several files to a unit" ON)
+set(VORN_UNITY_LIBS_BATCH 8 CACHE STRING "Library sources per unity unit")
 set(VORN_FBS_RECORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VornFbsRecords.py)
 
 # vorn_unity_groups(<name> <sources>...): UNITY_GROUP <name>_<n>, n counting
