@@ -37,6 +37,9 @@
 namespace engine {
 class GameObject;
 }
+namespace AiArenaLib {
+class AEAppear;
+}
 
 namespace VORN {
 
@@ -73,6 +76,7 @@ struct sNetRecv_AppearRequestT;
 struct sNetRecv_NtfyInfluenceChangeT;
 struct sNetRecv_NtfyApplyOperationAbilityT;
 struct sNetRecv_NtfyChangeStanceT;
+struct sNetRecv_CharacterChangeT;
 }  // namespace NetPacket::C2S
 namespace NetPacket::C2WB {
 struct sNetRecv_BookMarkListT;
@@ -275,6 +279,11 @@ class DataManager final : public INetDataManager {
   void RecvPkt_QuestTalkHistory(const NetPacket::C2S::sNetRecv_QuestTalkHistoryT& reply);
   void RecvHttp_BookMarkList(eNetBookMarkType type, const NetPacket::C2WB::sNetRecv_BookMarkListT& reply);
   void RecvPkt_PioneerList(const NetPacket::C2S::sNetRecv_PioneerListT& reply);
+  // Replaces the leader slot's hero for the guild-battle auto setting.
+  void SendPkt_GvgCharacterChange(uint64_t charUid, std::function<void(bool)> onResult);
+  // A hero-change reply for the three slots (0: the slot is emptied).
+  void SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
+                                       const NetPacket::C2S::sNetRecv_CharacterChangeT& reply);
   int32_t LeaderSlotIndex() const { return _leaderSlotIndex; }
   int64_t LastCityMapIndex() const { return _lastCityMapIndex; }
   bool IsInitTutorialData() const { return _isInitTutorialData; }
@@ -328,6 +337,8 @@ class DataManager final : public INetDataManager {
   void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
                       bool isPreferredAppear);
   void RemoveDiappearPawnData(int32_t pawnId);
+  // An appear of the arena battle simulator (the developer tool's AI world).
+  void SetupNtfyPkt_Appear(const AiArenaLib::AEAppear& e);
   // The own heroes' movement, at most once per 0.1 s of real time.
   void SendPkt_Move();
   // A NtfyMove push as received; read in place once verified.
