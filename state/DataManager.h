@@ -534,8 +534,9 @@ class DataManager final : public INetDataManager {
   std::vector<engine::Vector3> _movePositions;
   std::vector<float> _moveDirections;
   std::vector<float> _moveSpeeds;
-  float _preSendTime = 0.0f;
-  float _sendLimitTime = 0.1f;
+  // In double: a float clock after a day of play is too coarse for 0.1 s.
+  double _preSendTime = 0.0;
+  double _sendLimitTime = 0.1;
   uint64_t _storeSequence = 0;
   sInSightBounds _inSightBounds;
   eNetAreaType _curAreaType = eNetAreaType::NONE;

@@ -5,6 +5,7 @@
 // against the loopback game server.
 #include "InSightFixture.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/Movement_records.h"
 #include "net/tcp/NetDecode.h"
@@ -253,6 +254,23 @@ TEST_F(InSight, AnOtherPlayersMoveRaisesAMoveAJumpOrNothingByItsLength) {
     EXPECT_EQ(seen, c.event.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.event});
     EXPECT_NEAR(hero->MoveSpeedValue(), c.mspd, 0.01f);
   }
+}
+
+TEST_F(InSight, TheMoveThrottleHoldsAfterWeeksOfUptime) {
+  // 46 days: a float clock steps by a quarter second there.
+  engine::Time::AdvanceRealtime(4'000'000.0);
+  OwnPawn hero;
+  hero.pawnId = 900;
+  zone.pawns = {&hero};
+  int batches = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine::Time::AdvanceRealtime(1.0 / 60.0);
+    hero.moving = true;
+    dm->SendPkt_Move();
+    batches += hero.moving ? 0 : 1;
+  }
+  EXPECT_LE(batches, 10);
+  EXPECT_GE(batches, 9);
 }
 
 // --- the delayed requests and the movement batch on the loopback server ----
