@@ -40,6 +40,9 @@
 namespace engine {
 class GameObject;
 }
+namespace AiArenaLib {
+class AEAppear;
+}
 
 namespace VORN {
 
@@ -76,6 +79,7 @@ struct sNetRecv_AppearRequestT;
 struct sNetRecv_NtfyInfluenceChangeT;
 struct sNetRecv_NtfyApplyOperationAbilityT;
 struct sNetRecv_NtfyChangeStanceT;
+struct sNetRecv_CharacterChangeT;
 }  // namespace NetPacket::C2S
 namespace NetPacket::C2WB {
 struct sNetRecv_BookMarkListT;
@@ -315,6 +319,11 @@ class DataManager final : public INetDataManager {
   void RecvPkt_QuestTalkHistory(const NetPacket::C2S::sNetRecv_QuestTalkHistoryT& reply);
   void RecvHttp_BookMarkList(eNetBookMarkType type, const NetPacket::C2WB::sNetRecv_BookMarkListT& reply);
   void RecvPkt_PioneerList(const NetPacket::C2S::sNetRecv_PioneerListT& reply);
+  // Replaces the leader slot's hero for the guild-battle auto setting.
+  void SendPkt_GvgCharacterChange(uint64_t charUid, std::function<void(bool)> onResult);
+  // A hero-change reply for the three slots (0: the slot is emptied).
+  void SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
+                                       const NetPacket::C2S::sNetRecv_CharacterChangeT& reply);
   int32_t LeaderSlotIndex() const { return _leaderSlotIndex; }
   int64_t LastCityMapIndex() const { return _lastCityMapIndex; }
   bool IsInitTutorialData() const { return _isInitTutorialData; }
@@ -368,6 +377,8 @@ class DataManager final : public INetDataManager {
   void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
                       bool isPreferredAppear);
   void RemoveDiappearPawnData(int32_t pawnId);
+  // An appear of the arena battle simulator (the developer tool's AI world).
+  void SetupNtfyPkt_Appear(const AiArenaLib::AEAppear& e);
   // The own heroes' movement, at most once per 0.1 s of real time.
   void SendPkt_Move();
   // A NtfyMove push as received; read in place once verified.
@@ -566,8 +577,9 @@ class DataManager final : public INetDataManager {
   std::vector<engine::Vector3> _movePositions;
   std::vector<float> _moveDirections;
   std::vector<float> _moveSpeeds;
-  float _preSendTime = 0.0f;
-  float _sendLimitTime = 0.1f;
+  // In double: a float clock after a day of play is too coarse for 0.1 s.
+  double _preSendTime = 0.0;
+  double _sendLimitTime = 0.1;
   uint64_t _storeSequence = 0;
   sInSightBounds _inSightBounds;
   eNetAreaType _curAreaType = eNetAreaType::NONE;

@@ -7,6 +7,9 @@
 #include "messages/c2s/FieldEntry_records.h"
 #include "messages/c2s/ItemUse_records.h"
 #include "messages/c2s/QuestTalkHistory.h"
+#include "messages/c2s/Team_records.h"
+#include "messages/common/FieldRecords_records.h"
+#include "shell/EventManager.h"
 #include "messages/c2s/Quest_records.h"
 #include "messages/c2wb/BookmarkText.h"
 #include "messages/c2wb/Player_records.h"
@@ -122,6 +125,67 @@ void DataManager::RecvtPkt_CharacterSelect(const sNetRecv_CharacterSelectT& r, c
     BindSlots(r.Slot1CharUid, r.Slot2CharUid, r.Slot3CharUid);
   }
   if (onResult) onResult(r.Result);
+}
+
+// --- Team changes -------------------------------------------------------------
+
+void DataManager::SendPkt_GvgCharacterChange(uint64_t charUid, std::function<void(bool)> onResult) {
+  NetPacket::NetList<std::shared_ptr<NetPacket::sNetCharacterChangeInfoT>> changes;
+  std::array<uint64_t, 3> uids{};
+  for (int16_t slot = 0; slot < 3; ++slot) {
+    auto info = std::make_shared<NetPacket::sNetCharacterChangeInfoT>();
+    info->Slot = slot;
+    info->DcharUid = slot == _leaderSlotIndex ? charUid : 0;
+    uids[static_cast<size_t>(slot)] = info->DcharUid;
+    changes.push_back(std::move(info));
+  }
+  NetworkManager::inst().SendCharacterChange(
+      std::move(changes), [uids, onResult = std::move(onResult)](std::shared_ptr<sNetRecv_CharacterChangeT> reply) {
+        auto* self = DataManager::inst();
+        if (!self || !reply) return;
+        const bool ok = reply->Result == eNetResultType::SUCCESS;
+        if (!ok) {
+          Utils::OpenErrorMsg(reply->Result);
+          MyDebug::LogError("RecvtPkt_CharacterChange (DEFAULT)");
+        } else {
+          self->SetupRecvPkt_TeamReorganization(uids, *reply);
+        }
+        if (onResult) onResult(ok);
+      });
+}
+
+void DataManager::SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
+                                                  const sNetRecv_CharacterChangeT& reply) {
+  auto* zone = CurZoneWorld();
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    if (charUids[static_cast<size_t>(slot)] != 0) continue;
+    if (zone) zone->DisappearMyPawn(slot);
+    _userPawnDatas[static_cast<size_t>(slot)] = std::make_shared<cUserPawnData>();
+  }
+  for (const auto& change : reply.Char) {
+    if (!change || !change->DetailInfo || change->Slot < 0 || change->Slot > 2) continue;
+    const auto& detail = *change->DetailInfo;
+    const int32_t slot = change->Slot;
+    auto& data = _userPawnDatas[static_cast<size_t>(slot)];
+    const auto hero = GetHaveCharacterData(detail.CharUid);
+    if (!hero) {
+      MyDebug::LogErrorFormat("SetupRecvPkt_TeamReorganization : Not find _haveCharacterDatas : charUid = {0}",
+                              {detail.CharUid});
+      continue;
+    }
+    // The same hero stays on the map as it is.
+    if (data->PawnId() != 0 && data->TableIndex() == hero->TableIndex()) continue;
+    if (data->PawnId() != 0 && zone) zone->DisappearMyPawn(slot);
+    data->SetBindingCharacter(detail.CharUid);
+    data->Apply(slot, detail);
+    data->AppearMyPawn(false);
+  }
+  SetLeaderUidProperty(reply.LeaderCharUid);
+  if (auto* bus = EventManager::inst()) {
+    bus->OnCallEvent(eEventType::COMMON_CHARACTER_CHANGE);
+    bus->OnUserChangeLeaderEvent(_leaderSlotIndex, _leaderUid);
+  }
+  HpDangerousEmergency(false);
 }
 
 // --- Enter-world snapshot ----------------------------------------------------

@@ -604,7 +604,7 @@ void DataManager::SendPkt_GetAround() {
 // --- Own movement ------------------------------------------------------------------
 
 void DataManager::SendPkt_Move() {
-  const float now = engine::Time::realtimeSinceStartup();
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
   if (now < _preSendTime) return;
   _preSendTime = now + _sendLimitTime;
   _movePacketDatas.clear();

@@ -63,6 +63,8 @@ class IStateZoneWorld {
   virtual bool HasPawn(int32_t /*pawnId*/) { return false; }
   virtual void DisappearOtherPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
   virtual void DisappearMonsterPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
+  // Puts a monster pawn where its data now says.
+  virtual void ResetPositionMonsterPawn(int32_t /*pawnId*/) {}
   // Back to the pool the pawn came from.
   virtual void ReturnPawn(int32_t /*pawnId*/) {}
   virtual void ForceDisappearAllPawn(bool /*includeUser*/) {}
@@ -72,6 +74,8 @@ class IStateZoneWorld {
   virtual float pcSightRange() { return 0.0f; }
   // The instance's state as its number (DIED_BOSS is 4); 0 outside one.
   virtual int32_t InstanceStateValue() { return 0; }
+  // Takes the hero of an own party slot off the map.
+  virtual void DisappearMyPawn(int32_t /*slot*/) {}
   // Puts the hero of an own party slot on the map.
   virtual void AppearMyPawn(int32_t /*slot*/, bool /*isRevive*/) {}
 };

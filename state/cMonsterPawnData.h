@@ -8,6 +8,10 @@
 #include "state/cBasePawnData.h"
 #include "tables/gen/Enums.h"
 
+namespace AiArenaLib {
+class AEAppear;
+}
+
 namespace VORN {
 
 namespace tbl {
@@ -21,6 +25,8 @@ class cMonsterPawnData : public cBasePawnData, public std::enable_shared_from_th
   void SetTableIndex(int64_t monsterTableIndex);
   void Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo& castingInfo, bool isNotify,
              bool isPreferredAppear) override;
+  // A monster or mate the arena battle brings in.
+  virtual void Apply(const AiArenaLib::AEAppear& e);
   void SetPawnPosition(eNetMoveType moveType, const engine::Vector3& pos, float dir, float moveSpeed,
                        const CastingInfo& castingInfo) override;
   void CallAppearEvent(bool isPreferredAppear) override;
@@ -53,6 +59,7 @@ class cMatePawnData final : public cMonsterPawnData {
  public:
   void Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo& castingInfo, bool isNotify,
              bool isPreferredAppear) override;
+  void Apply(const AiArenaLib::AEAppear& e) override;
   // A mate already known: the record without an appear event.
   void ApplyData(const NetPacket::sNetActorInfoT& a);
   void SetSummoner(int32_t summonerPawnId);

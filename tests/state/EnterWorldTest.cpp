@@ -5,7 +5,9 @@
 #include <map>
 #include <mutex>
 
-#include "StateTestSupport.h"
+#include "InSightFixture.h"
+#include "messages/c2s/Team_records.h"
+#include "messages/common/FieldRecords_records.h"
 #include "engine/Behaviour.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/Barrack_records.h"
@@ -371,6 +373,37 @@ TEST_F(EnterWorld, ThePioneerListStoresStepsAndRefreshesTheTeam) {
   dm->RecvPkt_PioneerList(reply);
   EXPECT_EQ(dm->PioneerData().steps[3], 2);
   EXPECT_EQ(dm->PioneerData().totalStatRefreshCount, 1);
+}
+
+TEST_F(EnterWorld, ATeamChangeKeepsAHeroThatStaysAndSwapsTheOthers) {
+  SightZone zone;
+  SightWorld world;
+  world.zone = &zone;
+  dm->SetServices({&world, &ui, &sound});
+  sNetRecv_CharacterInitT snapshot = Snapshot();
+  snapshot.Slot2CharUid = kB;
+  snapshot.Char = {Detail(kA, 30, 700), Detail(kB, 32, 700), Detail(kC, 31, 800)};
+  dm->SetupRecvPkt_CharacterInit(snapshot);
+  const auto kept = dm->UserPawnDatas()[0];
+  // slot 0 keeps its hero, slot 1 is emptied, slot 2 takes the hero of slot 1
+  sNetRecv_CharacterChangeT reply;
+  reply.LeaderCharUid = kB;
+  const auto change = [](int16_t slot, std::shared_ptr<NP::sNetCharacterDetailInfoT> d) {
+    auto c = std::make_shared<NP::sNetCharacterChangeResultInfoT>();
+    c->Slot = slot;
+    c->DetailInfo = std::move(d);
+    return c;
+  };
+  reply.Char = {change(0, Detail(kA, 30, 700)), change(2, Detail(kB, 33, 650))};
+  Record({eEventType::COMMON_CHARACTER_CHANGE, eEventType::USER_CHANGE_LEADER});
+  dm->SetupRecvPkt_TeamReorganization({kA, 0, kB}, reply);
+  EXPECT_EQ(dm->UserPawnDatas()[0], kept);
+  EXPECT_EQ(zone.calls, (std::vector<std::string>{"hideMine 1", "hideMine 2", "appearMine 2"}));
+  EXPECT_EQ(Slots(), (std::array<uint64_t, 3>{kA, 0, kB}));
+  EXPECT_EQ(dm->UserPawnDatas()[2]->PawnId(), 33);
+  EXPECT_EQ(dm->LeaderSlotIndex(), 2);
+  EXPECT_EQ(events, (std::vector<int>{static_cast<int>(eEventType::COMMON_CHARACTER_CHANGE),
+                                      static_cast<int>(eEventType::USER_CHANGE_LEADER)}));
 }
 
 // --- headless, against the loopback game server -------------------------

@@ -52,6 +52,7 @@ struct SightZone final : VORN::IStateZoneWorld {
     calls.push_back("hideMonster " + std::to_string(id));
   }
   void ReturnPawn(int32_t id) override { calls.push_back("return " + std::to_string(id)); }
+  void DisappearMyPawn(int32_t slot) override { calls.push_back("hideMine " + std::to_string(slot)); }
   void AppearMyPawn(int32_t slot, bool revive) override {
     calls.push_back("appearMine " + std::to_string(slot) + (revive ? " revive" : ""));
   }

@@ -5,8 +5,11 @@
 // against the loopback game server.
 #include "InSightFixture.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/Movement_records.h"
+#include "net/tcp/NetDecode.h"
+#include "net/tcp/NetFrame.h"
 #include "rx/MainThreadScheduler.h"
 #include "tests/state/LoopbackFixture.h"
 
@@ -253,6 +256,23 @@ TEST_F(InSight, AnOtherPlayersMoveRaisesAMoveAJumpOrNothingByItsLength) {
   }
 }
 
+TEST_F(InSight, TheMoveThrottleHoldsAfterWeeksOfUptime) {
+  // 46 days: a float clock steps by a quarter second there.
+  engine::Time::AdvanceRealtime(4'000'000.0);
+  OwnPawn hero;
+  hero.pawnId = 900;
+  zone.pawns = {&hero};
+  int batches = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine::Time::AdvanceRealtime(1.0 / 60.0);
+    hero.moving = true;
+    dm->SendPkt_Move();
+    batches += hero.moving ? 0 : 1;
+  }
+  EXPECT_LE(batches, 10);
+  EXPECT_GE(batches, 9);
+}
+
 // --- the delayed requests and the movement batch on the loopback server ----
 
 class InSightLoopback : public Loopback<InSight> {};
@@ -337,6 +357,60 @@ TEST_F(InSightLoopback, TheMovementBatchIsThrottledAndCorrectionsAloneCountAsFai
   ASSERT_TRUE(nettest::PumpUntil([&] { return !b.resets.empty(); }));
   EXPECT_EQ(b.resets, std::vector<std::string>{"9 " + std::to_string(180 * 0.017453292f)});
   EXPECT_TRUE(Logged("RecvPkt_Move (FAILED)"));
+}
+
+TEST_F(InSightLoopback, PushedAppearsAndMovesFillTheCrowdAndOwnMovesStayUnderTenASecond) {
+  ASSERT_TRUE(ConnectGame());
+  // The push handlers of the network manager are not in yet: the ones this
+  // road needs, registered as the manager will.
+  auto* game = nm->GetNetClient(eNetServerType::GAME);
+  game->RegisterStandingRecvPacketCallback(
+      static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyAppearList), [this](std::span<const uint8_t> frame, int offset) {
+        if (const auto pkt = DecodePayload<NP::C2S::sNetRecv_NtfyAppearList>(frame, offset))
+          for (const auto& e : pkt->AppearList)
+            if (e && e->ActorInfo) dm->RecvPkt_Appear(e->ActorInfo.get(), e->CastingSkillInfo, false);
+      });
+  // NtfyMoveList reaches the manager's own handler; its single form goes
+  // through the registry and is read in place.
+  game->RegisterStandingRecvPacketCallback(
+      static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyMove), [this](std::span<const uint8_t> frame, int offset) {
+        dm->SetupNtfyPkt_Move(Arvelin::PayloadOf(frame, offset));
+      });
+  NP::C2S::sNetRecv_NtfyAppearListT appear;
+  for (int32_t id = 1; id <= 4; ++id) {
+    auto e = std::make_shared<NP::sNetAppearInfoT>();
+    e->ActorInfo = Hero(id, static_cast<uint64_t>(id));
+    appear.AppearList.push_back(e);
+  }
+  server.Send(static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyAppearList), NP::EncodeToVector(appear));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return dm->WaitAppearOtherPawnDatas().Count() == 1; }));
+  EXPECT_EQ(Ids(dm->OtherPawnDatas()), (std::vector<int32_t>{1, 2, 3}));
+
+  for (int32_t id : {2, 4}) {
+    NP::C2S::sNetRecv_NtfyMoveT move;
+    move.ActorId = id;
+    move.Pos = std::make_shared<NP::sNetPositionT>();
+    move.Pos->X = 5;
+    server.Send(static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyMove), NP::EncodeToVector(move));
+  }
+  ASSERT_TRUE(nettest::PumpUntil([&] { return dm->GetOtherPawnData(4, true)->Position().x == 5.0f; }));
+  EXPECT_EQ(dm->GetOtherPawnData(2, false)->Position().x, 5.0f);
+  EXPECT_TRUE(dm->WaitAppearOtherPawnDatas().ContainsKey(4));  // still no room
+
+  // a hero that moves every frame for a second at 60 Hz
+  OwnPawn hero;
+  hero.pawnId = 900;
+  zone.pawns = {&hero};
+  const size_t before = server.FrameCount();
+  for (int frame = 0; frame < 60; ++frame) {
+    engine::Engine::Tick(1.0f / 60.0f);
+    hero.moving = true;
+    dm->SendPkt_Move();
+  }
+  nettest::PumpFor(std::chrono::milliseconds(100));
+  const size_t sent = server.FrameCount() - before;
+  EXPECT_GE(sent, 9u);
+  EXPECT_LE(sent, 10u);
 }
 
 }  // namespace
