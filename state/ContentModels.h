@@ -4,6 +4,8 @@
 // peerage, the lock flag of the auction and the party's battle-power
 // refresh. Each model grows with its own screens.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,10 @@
 
 namespace VORN {
 
+namespace NetPacket {
+struct sNetBaronInfoT;
+}
+
 // Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
 using StatTotals = runtime::Dictionary<int32_t, float>;
 
@@ -21,6 +27,7 @@ class cGuildData {
   uint64_t _uid = 0;
   int32_t _level = 0;
   std::string _name;
+  int32_t _markIndex = 0;
   StatTotals _totalStat;
   // Guild benefit tickets: sub type and count, in the guild's order.
   std::vector<std::pair<eNetItemSubType, int64_t>> _benefitTickets;
@@ -36,6 +43,7 @@ class cGuildData {
     _uid = 0;
     _level = 0;
     _name.clear();
+    _markIndex = 0;
     _benefitTickets.clear();
     if (all) _totalStat.Clear();
   }
@@ -44,7 +52,16 @@ class cGuildData {
 class cPioneerData {
  public:
   StatTotals totalStat;
-  void Clear() { totalStat.Clear(); }
+  // Pioneer index to its step, in arrival order.
+  runtime::Dictionary<int64_t, int32_t> steps;
+  int32_t totalStatRefreshCount = 0;
+  void Clear() {
+    totalStat.Clear();
+    steps.Clear();
+  }
+  void SetStep(int64_t index, int32_t step) { steps.Set(index, step); }
+  // Rebuilds totalStat from the steps (the pioneer table's part).
+  void CalculTotalStat() { ++totalStatRefreshCount; }
 };
 
 class cPeerageData {
@@ -56,7 +73,32 @@ class cPeerageData {
 class cAuctionData {
  public:
   bool IsLockItem = false;
+  int32_t sellItemListRequests = 0;
   void Init() { IsLockItem = false; }
+  // Asks the auction house for the own sale list; the auction screens apply it.
+  void SendPkt_SellItemList(bool isShowWindow);
+};
+
+class cArenaData {
+ public:
+  int32_t EarnArenaPointDaily = 0;
+  int32_t FesoCount = 0;
+  int32_t RematchingCnt = 0;
+  void Clear() {}
+};
+
+class cBossData {
+ public:
+  uint64_t serverStartTimestamp = 0;  // Unix seconds
+  std::vector<int64_t> fieldBossList;
+  void Clear() { fieldBossList.clear(); }
+};
+
+class cBaronData {
+ public:
+  std::shared_ptr<NetPacket::sNetBaronInfoT> info;
+  void Apply(std::shared_ptr<NetPacket::sNetBaronInfoT> baron) { info = std::move(baron); }
+  void Clear() { info.reset(); }
 };
 
 class cPartyData {
@@ -67,10 +109,37 @@ class cPartyData {
   void RefreshUserBattlePower() { ++refreshUserBattlePowerCount; }
 };
 
+enum class E_QUEST_STATE : int32_t { QUEST_NONE = 0, QUEST_CAN_ACCEPT = 1, QUEST_DOING = 2, QUEST_CAN_COMPLETE = 3, QUEST_COMPLETE = 4 };
+
+class cQuestData {
+ public:
+  int64_t index = 0;
+  E_QUEST_STATE _state = E_QUEST_STATE::QUEST_NONE;
+};
+
 class cQuestDatas {
  public:
-  void InitializeQuestDatas() {}
+  // Quest index to the talk answers chosen, as the server saved them.
+  std::map<int64_t, std::vector<uint8_t>> talkHistory;
+  void InitializeQuestDatas() { _questDatas.Clear(); }
   void InitializeMission() {}
+  bool TryGetQuestData(int64_t questIndex, std::shared_ptr<cQuestData>& out) const {
+    out.reset();
+    return _questDatas.TryGetValue(questIndex, out) && out;
+  }
+  void UpdateQuestState(int64_t questIndex, E_QUEST_STATE state) {
+    auto* q = _questDatas.Find(questIndex);
+    if (!q) {
+      auto data = std::make_shared<cQuestData>();
+      data->index = questIndex;
+      _questDatas.Add(questIndex, data);
+      q = _questDatas.Find(questIndex);
+    }
+    (*q)->_state = state;
+  }
+
+ private:
+  runtime::Dictionary<int64_t, std::shared_ptr<cQuestData>> _questDatas;
 };
 
 class cInstanceDungeonData {
@@ -87,12 +156,9 @@ class cInstanceDungeonData {
     void Reset() {}                   \
   };
 VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
-VORN_PLAIN_MODEL(cArenaData, Clear)
 VORN_PLAIN_MODEL(cGuildBattleData, Clear)
 VORN_PLAIN_MODEL(cGvGEventData, Clear)
 VORN_PLAIN_MODEL(cMailData, Init)
-VORN_PLAIN_MODEL(cBossData, Clear)
-VORN_PLAIN_MODEL(cBaronData, Clear)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
 VORN_PLAIN_MODEL(cExpeditionData, Clear)
 VORN_PLAIN_MODEL(cShopData, Init)

@@ -17,6 +17,7 @@
 #include "framework/BitFlag.h"
 #include "framework/Utils.h"
 #include "messages/common/Enums_generated.h"
+#include "messages/common/OutlawRecords_generated.h"
 #include "net/tcp/NetServices.h"
 #include "runtime/Dictionary.h"
 #include "rx/Disposable.h"
@@ -26,6 +27,8 @@
 #include "state/StatFormulas.h"
 #include "state/StateServices.h"
 #include "state/cCharacterData.h"
+#include "state/cCollectionData.h"
+#include "state/cCostumeData.h"
 #include "state/cFamilyData.h"
 #include "state/cOptionData.h"
 #include "state/cQuickSlotData.h"
@@ -37,6 +40,9 @@
 namespace engine {
 class GameObject;
 }
+namespace AiArenaLib {
+class AEAppear;
+}
 
 namespace VORN {
 
@@ -46,9 +52,45 @@ class cMonsterPawnData;
 class cMatePawnData;
 class cNonPlayerPawnData;
 class cPetPawnData;
+class cBasePawnData;
+class NetworkManager;
 namespace NetPacket {
 struct sNetServerInfoT;
+struct sNetCashLockerInfoT;
+struct sNetActorInfoT;
+struct sNetCastingSkillInfoT;
+struct sNetSummonSuicideInfoT;
+struct sNetCastSkillInfoT;
+struct sNetTargetInfoT;
+struct sNetBuffInfoT;
+struct sNetUpdateHpInfoT;
+struct sNetUpdateSpInfoT;
+struct sNetUpdateBuffInfoT;
 }
+namespace NetPacket::C2S {
+struct sNetRecv_BarrackInfoT;
+struct sNetRecv_FamilyCreateT;
+struct sNetRecv_NtfyCharacterListT;
+struct sNetRecv_CharacterSelectT;
+struct sNetRecv_CharacterInitT;
+struct sNetRecv_QuestTalkHistoryT;
+struct sNetRecv_PioneerListT;
+struct sNetRecv_AppearRequestT;
+struct sNetRecv_NtfyInfluenceChangeT;
+struct sNetRecv_NtfyApplyOperationAbilityT;
+struct sNetRecv_NtfyChangeStanceT;
+struct sNetRecv_CharacterChangeT;
+}  // namespace NetPacket::C2S
+namespace NetPacket::C2WB {
+struct sNetRecv_BookMarkListT;
+struct sNetRecv_TutorialListT;
+}  // namespace NetPacket::C2WB
+
+// The story tutorials a trigger can start.
+enum class eTutorialStateType : int32_t {
+  NONE = 0, START_1ST = 1, START_2ND = 2, START_3TH = 3, START_4TH = 4, START_5TH = 5, START_6TH = 6, START_7TH = 7,
+  START_8TH = 8, RECURT = 9, TEAM_SETTING = 10,
+};
 
 class DataManager final : public INetDataManager {
  public:
@@ -153,8 +195,6 @@ class DataManager final : public INetDataManager {
   // The first slot (0, 1, 2) holding the hero, or none.
   std::shared_ptr<cUserPawnData> GetUserPawnData(uint64_t charUid) const;
   bool IsUserPawnData(uint64_t charUid) const { return GetUserPawnData(charUid) != nullptr; }
-  // The ids of the heroes in the party slots that hold one, slot order.
-  std::vector<uint64_t> GetUserPawnCharUids() const;
   rx::ReactiveProperty<bool>& UserAutoHunting() { return *_userAutoHunting; }
   void InitCharacterUseSkillCount();
   size_t PawnRegistryCount() const;
@@ -192,16 +232,45 @@ class DataManager final : public INetDataManager {
   void SetTutorialSaveSender(TutorialSaveSender sender) { _tutorialSaveSender = std::move(sender); }
   Utility::BitFlag& TutorialState() { return _tutorialState; }
 
-  // Current map (entry ability only, for the stat road).
-  sMapEntryAbility& CurMapEntryAbility() { return _curMapEntryAbility; }
+  // Story tutorials a trigger starts, and the tests of the HUD.
+  void OpenTutorial(eTutorialStateType type);
+  bool IsPlayingRecurtTutorial() const;
+  // The first party slot whose hero can switch to its second stance, or -1.
+  int32_t IsChangeStanceTutorial() const;
+
+  // Current map and area.
+  void UpdateMapInfos(const tbl::cMapBasicTable_Record& record);
+  int64_t preMapIndex() const { return _preMapIndex; }
+  const engine::Vector3& PreMapLastPositoin() const { return _preMapLastPositoin; }
+  float PreMapLastDirection() const { return _preMapLastDirection; }
+  int64_t curMapIndex() const { return _curMapIndex->Value(); }
   int64_t CurMapIndex() const { return _curMapIndex->Value(); }
   void SetCurMapIndex(int64_t index) { _curMapIndex->SetValue(index); }
-  // The current map is an arena, a dungeon or a guild battle.
-  bool IsCurInstanceMap() const;
 
   // The sign-in kind, owned by the account manager, which installs its source.
   eNetSNSAccessType UserType() const { return _userTypeSource ? _userTypeSource() : eNetSNSAccessType::NONE; }
   void SetUserTypeSource(std::function<eNetSNSAccessType()> source) { _userTypeSource = std::move(source); }
+  rx::ReactiveProperty<int64_t>& curMapIndexEvent() { return *_curMapIndex; }
+  int32_t CurMapSectorSize() const { return _curMapSectorSize; }
+  eNetAreaPkType curPKType() const { return _curPKType; }
+  eNetAreaType curMapAreaType() const { return _curMapAreaType; }
+  void SetCurMapAreaType(eNetAreaType v) { _curMapAreaType = v; }
+  eEMERGENCEType curEmergenceType() const { return _curEmergenceType; }
+  float curCityTex() const { return _curCityTex; }
+  sMapEntryAbility& CurMapEntryAbility() { return _curMapEntryAbility; }
+  bool HasCurMapEntryAbility() const { return _curMapEntryAbility._jobIndexs && !_curMapEntryAbility._jobIndexs->empty(); }
+  bool IsCurZoneCity() const { return _curMapAreaType == eNetAreaType::ZONE_CITY; }
+  bool IsCurZoneField() const { return _curMapAreaType == eNetAreaType::ZONE_FIELD; }
+  bool IsCurZoneLimit() const { return _curMapAreaType == eNetAreaType::ZONE_LIMIT; }
+  bool IsCurArenaWorld() const { return _curMapAreaType == eNetAreaType::INSTANCE_PVP; }
+  bool IsCurPvEWorld() const { return _curMapAreaType == eNetAreaType::INSTANCE_PVE; }
+  bool IsCurZoneGvg() const { return _curMapAreaType == eNetAreaType::INSTANCE_GVG; }
+  bool IsCurInstanceMap() const { return IsCurArenaWorld() || IsCurPvEWorld() || IsCurZoneGvg(); }
+
+  // Red dots of the field screen's menu buttons.
+  bool IsShowRunMainPanelMenuAlarm(ePanelBtnType button) const;
+  void ShowRunMainPanelMenuAlarm(ePanelBtnType button);
+  void HideRunMainPanelMenuAlarm(ePanelBtnType button);
 
   // Stat road.
   static StatResult CalculTotalStatValue(const cStatBucket* characterStatDic, const cStatBucket* itemBasicStatDic,
@@ -236,15 +305,182 @@ class DataManager final : public INetDataManager {
   void RefreshHaveAllCharBattlePower();
   int64_t TeamBattlePower();
 
-  // What later features complete; here they keep the state's callers whole.
+  // Enter-world and hero selection: barrack summary, owned heroes, hero
+  // team, the enter-world snapshot and the requests that follow it.
+  using OnResultType = std::function<void(eNetResultType)>;
+  // A second call before the reply replaces the first completion.
+  void SendBarrackInfo(OnResultType onResult);
+  void RecvPkt_BarrackInfo(const NetPacket::C2S::sNetRecv_BarrackInfoT& reply);
+  void RecvtPkt_FamilyCreate(const NetPacket::C2S::sNetRecv_FamilyCreateT& reply);
+  void RecvPkt_NtfyCharacterList(const NetPacket::C2S::sNetRecv_NtfyCharacterListT& pkt);
+  // `network` empty: the shared one.
+  void SendPkt_CharacterSelect(OnResultType onResult = {}, NetworkManager* network = nullptr);
+  void RecvtPkt_CharacterSelect(const NetPacket::C2S::sNetRecv_CharacterSelectT& reply, const OnResultType& onResult);
+  void SetupRecvPkt_CharacterInit(const NetPacket::C2S::sNetRecv_CharacterInitT& pkt);
+  void SendPkt_TutorialData();
+  void RecvHttp_TutorialList(const NetPacket::C2WB::sNetRecv_TutorialListT& reply);
+  // Once per accepted barrack summary, whatever the number of map moves.
+  void SendPkt_OnlyTheFirst();
+  void RecvPkt_QuestTalkHistory(const NetPacket::C2S::sNetRecv_QuestTalkHistoryT& reply);
+  void RecvHttp_BookMarkList(eNetBookMarkType type, const NetPacket::C2WB::sNetRecv_BookMarkListT& reply);
+  void RecvPkt_PioneerList(const NetPacket::C2S::sNetRecv_PioneerListT& reply);
+  // Replaces the leader slot's hero for the guild-battle auto setting.
+  void SendPkt_GvgCharacterChange(uint64_t charUid, std::function<void(bool)> onResult);
+  // A hero-change reply for the three slots (0: the slot is emptied).
+  void SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
+                                       const NetPacket::C2S::sNetRecv_CharacterChangeT& reply);
+  int32_t LeaderSlotIndex() const { return _leaderSlotIndex; }
+  int64_t LastCityMapIndex() const { return _lastCityMapIndex; }
+  bool IsInitTutorialData() const { return _isInitTutorialData; }
+  const runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>>& CashItems() const {
+    return _cashItems;
+  }
+  const std::vector<int64_t>& CraftBookMarkIdxs() const { return _craftBookMarkIdxs; }
+  cQuestDatas& QuestDatas() { return *_questDatas; }
+  cArenaData& ArenaData() { return *_arenaData; }
+  cBossData& BossData() { return *_bossData; }
+  cBaronData& BaronData() { return *_baronData; }
+
+  // Pawns in sight: look-ups (own slots first, then shown other players,
+  // monsters, mates; maps in their walk order, the first match wins).
+  std::shared_ptr<cBasePawnData> GetPawnData(int32_t pawnId) const;
+  bool TryGetPawnData(int32_t pawnId, std::shared_ptr<cBasePawnData>& out) const;
+  bool HasPawnData(int32_t pawnId) const;
+  bool HasPawnData(uint64_t familyUid) const;
+  std::shared_ptr<cUserPawnData> GetUserPawnData(int32_t pawnId) const;
+  bool TryGetUserPawnData(int32_t pawnId, std::shared_ptr<cUserPawnData>& out) const;
+  std::shared_ptr<cOtherPawnData> GetOtherPawnData(int32_t pawnId, bool includeWaiting) const;
+  bool TryGetMonsterPawnData(int64_t tableIndex, std::shared_ptr<cMonsterPawnData>& out) const;
+  bool TryGetMatePawnData(int64_t tableIndex, std::shared_ptr<cMatePawnData>& out) const;
+  std::vector<uint64_t> GetUserPawnCharUids() const;
+  uint64_t FindUserCharacterUid(int64_t tableIndex) const;
+  bool IsUserCharacter(uint64_t charUid) const { return _haveCharacterDatas.ContainsKey(charUid); }
+  bool IsUserPawnDataFromIdx(int64_t tableIndex) const;
+  // Never an own pawn inside the arena.
+  bool IsUserPawn(int32_t pawnId) const;
+  bool IsLeaderPawn(int32_t pawnId) const;
+  bool IsFollowPawn(int32_t pawnId) const;
+  bool IsUserPawnDead(int32_t pawnId) const;
+  bool IsOtherPawn(int32_t pawnId) const { return _otherPawnDatas.ContainsKey(pawnId); }
+  bool IsMatePawn(int32_t pawnId) const { return _matePawnDatas.ContainsKey(pawnId); }
+  bool HasUserSummon(int32_t pawnId) const;
+  std::string GetFamilyName(int32_t pawnId) const;
+  std::string GetFamilyName(uint64_t familyUid) const;
+  std::vector<int64_t> GetUserBuffAbilityIdxs(int32_t pawnId) const;
+  // Some own hero with a pawn is farther than `distance` from the point.
+  bool IsUserPawnDistanceOver(const engine::Vector3& pos, float distance) const;
+  void AddNpcPawn(int32_t spawnId, int64_t tableIndex, const engine::Vector3& pos, float dir);
+  void ClearNpcPawnDatas();
+  void RemoveEmptyPawnOtherData(int32_t pawnId);
+  // Drops what is in sight; NPCs too when the world changes.
+  void ClearOtherDatas(bool isChangeWorld);
+  bool UseLimitOtherPawn() const;
+  eNetAreaType CurAreaType() const { return _curAreaType; }
+  void SetCurAreaType(eNetAreaType type) { _curAreaType = type; }
+
+  // Appear, move and disappear.
+  void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
+                      bool isPreferredAppear);
+  void RemoveDiappearPawnData(int32_t pawnId);
+  // An appear of the arena battle simulator (the developer tool's AI world).
+  void SetupNtfyPkt_Appear(const AiArenaLib::AEAppear& e);
+  // The own heroes' movement, at most once per 0.1 s of real time.
+  void SendPkt_Move();
+  // A NtfyMove push as received; read in place once verified.
+  void SetupNtfyPkt_Move(std::span<const uint8_t> payload);
+  void SetupNtfyPkt_Move(int32_t pawnId, uint64_t charUid, int64_t tableIdx, eNetMoveType moveType,
+                         const engine::Vector3& pos, float dir, float speed,
+                         const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting);
+  bool TryDisappearPawnDataReload(int32_t pawnId, uint64_t charUid, int64_t tableIdx);
+  void SendDelayAppearRequest();
+  void RecvPkt_AppearRequest(const NetPacket::C2S::sNetRecv_AppearRequestT& reply);
+  void SetupNtfyPkt_Disappear(int32_t pawnId, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
+                              bool isRemoveOnly);
+  void SetupNtfy_SummonSuicide(const NetPacket::sNetSummonSuicideInfoT& info);
+  void RecvPkt_NtfyInfluenceChange(const NetPacket::C2S::sNetRecv_NtfyInfluenceChangeT& pkt);
+  void SendPkt_GetAround();
+  // The stores the notices leave unbounded, bounded oldest out first; a
+  // zero takes the default, a few times LIMIT_OTHER_PAWN_COUNT.
+  struct sInSightBounds {
+    int32_t waitingMax = 0;
+    int32_t disappearedMax = 0;
+    int32_t pendingAppearMax = 0;
+    // An id asked for this many times without an answer is dropped.
+    int32_t appearRequestRounds = 3;
+  };
+  void SetInSightBounds(const sInSightBounds& bounds) { _inSightBounds = bounds; }
+  sInSightBounds InSightBounds() const;
+  const runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>>& OtherPawnDatas() const { return _otherPawnDatas; }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>>& WaitAppearOtherPawnDatas() const {
+    return _waitAppearOtherPawnDatas;
+  }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cMonsterPawnData>>& MonsterPawnDatas() const {
+    return _monsterPawnDatas;
+  }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cMatePawnData>>& MatePawnDatas() const { return _matePawnDatas; }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>>& DisappearOtherPawnDatas() const {
+    return _disappearOtherPawnDatas;
+  }
+  const runtime::Dictionary<int32_t, std::shared_ptr<cMonsterPawnData>>& DisappearMonsterPawnDatas() const {
+    return _disappearMonsterPawnDatas;
+  }
+  std::vector<int32_t> AppearReqPawnIds() const;
+  bool IsAppearRequestArmed() const { return static_cast<bool>(_disposableAppearPacketDelay); }
+
+  // Combat notices: casts starting, stopping and landing, hits, buffs, HP
+  // and SP, stances, deaths and the emergency panel.
+  using TargetList = std::span<const std::shared_ptr<NetPacket::sNetTargetInfoT>>;
+  void RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfoT& info);
+  void RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t charUid, int32_t pawnId, int64_t skillIdx,
+                                    int64_t resultValue);
+  void RecvPkt_NtfyCastSkill(const NetPacket::sNetCastSkillInfoT& info);
+  void RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const int64_t> abilityValueIndexs,
+                               const std::string& skillCode, bool isNormalAttack, int16_t comboNo, int16_t comboUseCnt,
+                               TargetList targets);
+  void RecvPkt_NtfyAbilityData(const NetPacket::sNetBuffInfoT& buff, TargetList targets);
+  void RecvPkt_NtfyApplyOperationAbility(const NetPacket::C2S::sNetRecv_NtfyApplyOperationAbilityT& pkt);
+  void SetupNtfyPkt_UpdateBuff(const NetPacket::sNetUpdateBuffInfoT& info);
+  void SetupNtfyPkt_UpdateHp(const NetPacket::sNetUpdateHpInfoT& info);
+  void SetupNtfyPkt_UpdateHp(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t reinHp);
+  void SetupNtfyPkt_UpdateSp(const NetPacket::sNetUpdateSpInfoT& info);
+  void SetupNtfyPkt_UpdateSp(int32_t pawnId, int32_t sp, int32_t spMax);
+  void SetupNtfyPkt_ChangeStance(const NetPacket::C2S::sNetRecv_NtfyChangeStanceT& pkt);
+  // The completion runs exactly once, also without a connection.
+  void SendPkt_ChangeStance(int32_t pawnId, int64_t stanceIdx, std::function<void(bool)> onResult);
+  void SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDead);
+  static void OnCharacterDead(int32_t pawnId, const cBasePawnData& data, bool isDead);
+  void OpenEmergencyPanel();
+  void MateSummonerDead(int32_t pawnId);
+  void SetupMyPawnKiller(int32_t pawnId);
+  const sMyPawnKillerData& MyPawnKillerData() const { return _myPawnKillerData; }
+  // The leader: writing the uid moves the slot to that hero's, when a slot has it.
+  void SetLeaderUidProperty(uint64_t uid);
+
+  // Party condition tests over the three slots.
+  bool IsAnyNotFullHpPawn() const;
+  bool IsAnyTargetPerUnderHpPawn(float ratio) const;
+  bool IsAnyNotFullSpPawn() const;
+  bool IsAnyTargetPerUnderSpPawn(float ratio) const;
+  bool IsAnyMezStatePawn(eNetAbilityType type) const;
+  bool IsAnyMezStatePawn(eNetBuffType type) const;
+  bool IsAnyDeadMyPawn() const;
+  bool IsUserPawnAllDead() const;
+  bool TryGetUserDeadPawnId(int32_t& pawnId) const;
+  static std::vector<int32_t> FindDeadPawnIds(std::span<const std::shared_ptr<cBasePawnData>> datas,
+                                              int32_t targetCount);
+  std::vector<int32_t> FindDeadOtherPawnIds(int32_t targetCount) const;
+
   void RefreshUserStatus() {}
-  void RefreshUserSpeedValue() {}
-  void HpDangerousEmergency(bool /*isActive*/) {}
-  bool HasSkillUseTarget(int64_t /*skillIndex*/, int16_t /*lv*/, bool /*reservation*/) const { return true; }
+  void RefreshUserSpeedValue();
+  void HpDangerousEmergency(bool isActive);
+  bool HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const;
+  void RefreshUserPassive() {}
 
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
   cCollectionData& CollectionData() { return *_collectionData; }
+  cCostumeData& CostumeData() { return *_costumeData; }
+  cFormationData& FormationData() { return *_formationData; }
   cGuildData& GuildData() { return *_guildData; }
   cPetData& PetData() { return *_petData; }
   cPeerageData& PeerageData() { return *_peerageData; }
@@ -283,6 +519,16 @@ class DataManager final : public INetDataManager {
   void RaiseGain(eNetCurrencyType type, int64_t gain);
   void InvokeListeners(eNetCurrencyType type);
   void SendTutorialState();
+  void SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3);
+  void BindSlots(uint64_t slot1, uint64_t slot2, uint64_t slot3);
+  IStateZoneWorld* CurZoneWorld() const;
+  bool IsCrowdLimited() const;
+  void PromoteWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);
+  void StoreDisappeared(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);
+  void StoreDisappeared(int32_t pawnId, const std::shared_ptr<cMonsterPawnData>& data);
+  void AddWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);
+  void AppendAppearRequest(int32_t pawnId);
+  void OnAppearRequestTimer();
 
   engine::GameObject* _gameObject = nullptr;
   std::optional<std::string> _accountId;
@@ -299,6 +545,11 @@ class DataManager final : public INetDataManager {
   bool _isRecvBarrackInfo = false;
   bool _isCharacterInitComplete = false;
   bool _initOnlyTheFirstPkt = false;
+  bool _isInitTutorialData = false;
+  OnResultType _onBarrackInfoResult;
+  int64_t _lastCityMapIndex = 0;
+  runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>> _cashItems;
+  std::vector<int64_t> _craftBookMarkIdxs;
 
   std::unique_ptr<cFamilyData> _familyData;
   cCharacterData::HeroMap _haveCharacterDatas;
@@ -314,8 +565,30 @@ class DataManager final : public INetDataManager {
   runtime::Dictionary<int32_t, std::shared_ptr<cNonPlayerPawnData>> _npcPawnDatas;
   runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>> _disappearOtherPawnDatas;
   runtime::Dictionary<int32_t, std::shared_ptr<cMonsterPawnData>> _disappearMonsterPawnDatas;
-  std::vector<int32_t> _appearReqPawnId;
+  struct sAppearRequest {
+    int32_t pawnId;
+    int32_t rounds;  // times asked for without an answer
+  };
+  std::vector<sAppearRequest> _appearReqPawnId;
   float _appearPacketDelayTime = 0.0f;
+  rx::Disposable _disposableAppearPacketDelay;
+  struct sMovePacketData {
+    int32_t _pawnId;
+    engine::Vector3 _pos;
+    float _dir;
+    float _speed;
+  };
+  std::vector<sMovePacketData> _movePacketDatas;
+  std::vector<int32_t> _movePawnIds;
+  std::vector<engine::Vector3> _movePositions;
+  std::vector<float> _moveDirections;
+  std::vector<float> _moveSpeeds;
+  // In double: a float clock after a day of play is too coarse for 0.1 s.
+  double _preSendTime = 0.0;
+  double _sendLimitTime = 0.1;
+  uint64_t _storeSequence = 0;
+  sInSightBounds _inSightBounds;
+  eNetAreaType _curAreaType = eNetAreaType::NONE;
   runtime::Dictionary<uint64_t, std::shared_ptr<cPetPawnData>> _worldPetPawnDatas;
   sMyPawnKillerData _myPawnKillerData;
   std::vector<uint64_t> _attackMeUserUidList;
@@ -326,6 +599,8 @@ class DataManager final : public INetDataManager {
   std::vector<rx::Disposable> _lifetime;
 
   std::unique_ptr<cCollectionData> _collectionData;
+  std::unique_ptr<cCostumeData> _costumeData;
+  std::unique_ptr<cFormationData> _formationData;
   std::unique_ptr<cInventoryData> _inventoryData;
   std::unique_ptr<cGuildData> _guildData;
   std::unique_ptr<cPetData> _petData;
@@ -354,11 +629,21 @@ class DataManager final : public INetDataManager {
   std::unique_ptr<cRankData> _rankData;
   std::unique_ptr<cFactionWarData> _factionWarData;
 
+  int64_t _preMapIndex = 0;
+  engine::Vector3 _preMapLastPositoin;
+  float _preMapLastDirection = 0.0f;
   std::unique_ptr<rx::ReactiveProperty<int64_t>> _curMapIndex;
+  int32_t _curMapSectorSize = 0;
+  eNetAreaType _curMapAreaType = eNetAreaType::NONE;
+  eNetAreaPkType _curPKType{};
+  eEMERGENCEType _curEmergenceType{};
+  float _curCityTex = 0.01f;
   sMapEntryAbility _curMapEntryAbility;
+  runtime::Dictionary<ePanelBtnType, bool> _runMainMenuAlarmList;
   eLanguageType _languageType = eLanguageType::KO_KR;
   Utility::BitFlag _tutorialState = Utility::BitFlag(64);
   bool _tutorialDirty = false;
+  std::vector<Types::eTutorialSaveType> _tutorialUnreported;
   TutorialSaveSender _tutorialSaveSender;
   int32_t _isUseCustomDebugUI = -1;
   std::unique_ptr<rx::ReactiveProperty<bool>> _isPauseingToast;

@@ -2,26 +2,60 @@
 // One own party slot: the hero bound to it for the map. Holds what the hero,
 // stat and battle-power code reads; the pawn side grows with the pawns.
 #include <cstdint>
+#include <memory>
+
+#include "state/cBasePawnData.h"
 
 namespace VORN {
 
-class cUserPawnData {
+class cCharacterData;
+namespace NetPacket {
+struct sNetCharacterDetailInfoT;
+}
+
+class cUserPawnData final : public cBasePawnData {
  public:
   cUserPawnData() = default;
-  cUserPawnData(uint64_t charUid, int32_t pawnId, int64_t tableIndex, int32_t hp)
-      : _charUid(charUid), _pawnId(pawnId), _tableIndex(tableIndex), _hp(hp) {}
-  uint64_t CharUid() const { return _charUid; }
-  int32_t PawnId() const { return _pawnId; }
+  cUserPawnData(uint64_t charUid, int32_t pawnId, int64_t tableIndex, int32_t hp) {
+    _charUid = charUid;
+    _pawnId = pawnId;
+    _tableIndex = tableIndex;
+    _hp = hp;
+  }
   int64_t TableIndex() const { return _tableIndex; }
-  int32_t Hp() const { return _hp; }
-  // No hero is bound to the slot.
-  bool IsCharacterEmpty() const { return _charUid == 0; }
+  ePawnType GetPawnType() const override { return ePawnType::PLAYER; }
+
+  // Binds the slot to an owned hero (0: none) and takes its table index.
+  void SetBindingCharacter(uint64_t charUid);
+  bool IsMatchCharUid(uint64_t charUid) const { return _charUid == charUid; }
+  int32_t Slot() const { return _slot; }
+  void SetSlot(int32_t slot) { _slot = slot; }
+  bool IsDeadBarrackInfo() const { return _isDeadBarrackInfo; }
+  void SetBarrackDeadCheck(bool dead) { _isDeadBarrackInfo = dead; }
+  // The enter-world and team snapshot of the hero in `slot`.
+  void Apply(int32_t slot, const NetPacket::sNetCharacterDetailInfoT& d);
+  // The own hero in an appear notice; notified, its pawn is put on the map.
+  void Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo& castingInfo, bool isNotify,
+             bool isPreferredAppear) override;
+  void Apply(const NetPacket::sNetActorBaseInfoT& b);
+  void AppearMyPawn(bool isRevive);
+
+  int32_t Reinforce() const { return _reinforce; }
+  int32_t ReinforceMax() const { return _reinforceMax; }
+  int64_t StanceIndex() const { return _curStanceTableIndex; }
+  int64_t ClothesCostumeIndex() const { return _clothesCostumeIndex; }
+  int64_t WeaponCostumeIndex() const { return _weaponCostumeIndex; }
+  int64_t BackCostumeIndex() const { return _backCostumeIndex; }
+  // An accepted costume update changes the slot's look at once.
+  void SetClothesCostumeIndex(int64_t v) { _clothesCostumeIndex = v; }
+  void SetWeaponCostumeIndex(int64_t v) { _weaponCostumeIndex = v; }
 
  private:
-  uint64_t _charUid = 0;
-  int32_t _pawnId = 0;
-  int64_t _tableIndex = 0;
-  int32_t _hp = 0;
+  void SetCharacterData();
+
+  int32_t _slot = 0;
+  bool _isDeadBarrackInfo = false;
+  std::shared_ptr<cCharacterData> _characterData;
 };
 
 }  // namespace VORN

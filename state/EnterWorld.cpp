@@ -1,0 +1,322 @@
+// The road from the barrack into the world: the barrack summary, the owned
+// heroes, the hero team, the enter-world snapshot, the tutorial flags and the
+// requests that follow the first world-scene load.
+#include "framework/MyDebug.h"
+#include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Family_records.h"
+#include "messages/c2s/FieldEntry_records.h"
+#include "messages/c2s/ItemUse_records.h"
+#include "messages/c2s/QuestTalkHistory.h"
+#include "messages/c2s/Team_records.h"
+#include "messages/common/FieldRecords_records.h"
+#include "shell/EventManager.h"
+#include "messages/c2s/Quest_records.h"
+#include "messages/c2wb/BookmarkText.h"
+#include "messages/c2wb/Player_records.h"
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/FamilyRecords_records.h"
+#include "messages/common/Records_records.h"
+#include "net/http/NetHttpAuctionClient.h"
+#include "net/http/NetHttpClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/Format.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/cInventoryData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cMapBasicTable.h"
+
+namespace VORN {
+
+using namespace NetPacket::C2S;
+using NetPacket::BaseHttpClient;
+
+void cAuctionData::SendPkt_SellItemList(bool isShowWindow) {
+  ++sellItemListRequests;
+  // The auction screens read the list when they open; here it is only asked for.
+  NetworkManager::inst().HttpAuction().SendAuctionMySellList([isShowWindow](const BaseHttpClient::PPResult&) {
+    MyDebug::LogNet([&] { return runtime::Format("RecvHttp_AuctionMySellList (window {0})", {isShowWindow}); });
+  });
+}
+
+// The leader's slot: 1 when it is the second slot's hero, 2 for the third,
+// else 0.
+void DataManager::SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3) {
+  _leaderUid = leader;
+  _leaderSlotIndex = leader == slot2 ? 1 : leader == slot3 ? 2 : 0;
+}
+
+void DataManager::BindSlots(uint64_t slot1, uint64_t slot2, uint64_t slot3) {
+  const uint64_t ids[3] = {slot1, slot2, slot3};
+  for (int i = 0; i < 3; ++i) _userPawnDatas[i]->SetBindingCharacter(ids[i]);
+}
+
+// --- Barrack summary ---------------------------------------------------------
+
+void DataManager::SendBarrackInfo(OnResultType onResult) {
+  _onBarrackInfoResult = std::move(onResult);
+  NetworkManager::inst().SendBarrackInfo([](std::shared_ptr<sNetRecv_BarrackInfoT> reply) {
+    if (auto* self = DataManager::inst(); self && reply) self->RecvPkt_BarrackInfo(*reply);
+  });
+}
+
+void DataManager::RecvPkt_BarrackInfo(const sNetRecv_BarrackInfoT& r) {
+  const bool accepted = r.Result == eNetResultType::SUCCESS || r.Result == eNetResultType::NOT_FOUND_FAMILY ||
+                        r.Result == eNetResultType::GOTO_DRESSROOM;
+  if (!accepted) {
+    MyDebug::LogErrorFormat("ConnectToGameServer RecvPkt_BarrackInfo ({0})", {EnumNameeNetResultType(r.Result)});
+  } else {
+    _isRecvBarrackInfo = true;
+    _initOnlyTheFirstPkt = false;
+    _familyData->userUid = r.UserUid;
+    _familyData->name = r.FamilyName.value_or("");
+    _familyData->level = r.FamilyLevel;
+    _familyData->exp = r.FamilyExp;
+    SetCurrencyCount(eNetCurrencyType::VIS_CHARGED, r.Vis);
+    _lastCityMapIndex = r.LastVillageIdx;
+    _leaderUid = r.LeaderCharUid;
+    _leaderSlotIndex = r.LeaderCharUid == 0 || r.LeaderCharUid == r.Slot2CharUid ? 1
+                       : r.LeaderCharUid == r.Slot3CharUid                      ? 2
+                                                                                : 0;
+    BindSlots(r.Slot1CharUid, r.Slot2CharUid, r.Slot3CharUid);
+    _userPawnDatas[0]->SetBarrackDeadCheck(r.Slot1IsDead);
+    _userPawnDatas[1]->SetBarrackDeadCheck(r.Slot2IsDead);
+    _userPawnDatas[2]->SetBarrackDeadCheck(r.Slot3IsDead);
+    _bossData->serverStartTimestamp = r.ServerStartTimestamp;
+  }
+  // Taken out first: the completion may ask for the next summary.
+  auto done = std::move(_onBarrackInfoResult);
+  _onBarrackInfoResult = nullptr;
+  if (done) done(r.Result);
+}
+
+void DataManager::RecvtPkt_FamilyCreate(const sNetRecv_FamilyCreateT& r) {
+  _familyData->name = r.FamilyName.value_or("");
+}
+
+void DataManager::RecvPkt_NtfyCharacterList(const sNetRecv_NtfyCharacterListT& pkt) {
+  for (const auto& entry : pkt.CharList) {
+    if (!entry) {
+      MyDebug::LogError("RecvPkt_NtfyCharacterList : Have not Data");
+      continue;
+    }
+    cCharacterData::Create(_haveCharacterDatas, _haveCharacterIndexs, *entry);
+  }
+}
+
+// --- Hero selection ----------------------------------------------------------
+
+void DataManager::SendPkt_CharacterSelect(OnResultType onResult, NetworkManager* network) {
+  NetworkManager& nm = network ? *network : NetworkManager::inst();
+  nm.SendCharacterSelect(_userPawnDatas[_leaderSlotIndex]->CharUid(), _userPawnDatas[0]->CharUid(),
+                         _userPawnDatas[1]->CharUid(), _userPawnDatas[2]->CharUid(),
+                         [onResult = std::move(onResult)](std::shared_ptr<sNetRecv_CharacterSelectT> reply) {
+                           if (auto* self = DataManager::inst(); self && reply)
+                             self->RecvtPkt_CharacterSelect(*reply, onResult);
+                         });
+}
+
+void DataManager::RecvtPkt_CharacterSelect(const sNetRecv_CharacterSelectT& r, const OnResultType& onResult) {
+  if (r.Result != eNetResultType::SUCCESS) {
+    MyDebug::LogErrorFormat("RecvtPkt_CharacterSelect ({0})", {EnumNameeNetResultType(r.Result)});
+  } else {
+    SetLeaderSlotFromSlots(r.LeaderCharUid, r.Slot2CharUid, r.Slot3CharUid);
+    BindSlots(r.Slot1CharUid, r.Slot2CharUid, r.Slot3CharUid);
+  }
+  if (onResult) onResult(r.Result);
+}
+
+// --- Team changes -------------------------------------------------------------
+
+void DataManager::SendPkt_GvgCharacterChange(uint64_t charUid, std::function<void(bool)> onResult) {
+  NetPacket::NetList<std::shared_ptr<NetPacket::sNetCharacterChangeInfoT>> changes;
+  std::array<uint64_t, 3> uids{};
+  for (int16_t slot = 0; slot < 3; ++slot) {
+    auto info = std::make_shared<NetPacket::sNetCharacterChangeInfoT>();
+    info->Slot = slot;
+    info->DcharUid = slot == _leaderSlotIndex ? charUid : 0;
+    uids[static_cast<size_t>(slot)] = info->DcharUid;
+    changes.push_back(std::move(info));
+  }
+  NetworkManager::inst().SendCharacterChange(
+      std::move(changes), [uids, onResult = std::move(onResult)](std::shared_ptr<sNetRecv_CharacterChangeT> reply) {
+        auto* self = DataManager::inst();
+        if (!self || !reply) return;
+        const bool ok = reply->Result == eNetResultType::SUCCESS;
+        if (!ok) {
+          Utils::OpenErrorMsg(reply->Result);
+          MyDebug::LogError("RecvtPkt_CharacterChange (DEFAULT)");
+        } else {
+          self->SetupRecvPkt_TeamReorganization(uids, *reply);
+        }
+        if (onResult) onResult(ok);
+      });
+}
+
+void DataManager::SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
+                                                  const sNetRecv_CharacterChangeT& reply) {
+  auto* zone = CurZoneWorld();
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    if (charUids[static_cast<size_t>(slot)] != 0) continue;
+    if (zone) zone->DisappearMyPawn(slot);
+    _userPawnDatas[static_cast<size_t>(slot)] = std::make_shared<cUserPawnData>();
+  }
+  for (const auto& change : reply.Char) {
+    if (!change || !change->DetailInfo || change->Slot < 0 || change->Slot > 2) continue;
+    const auto& detail = *change->DetailInfo;
+    const int32_t slot = change->Slot;
+    auto& data = _userPawnDatas[static_cast<size_t>(slot)];
+    const auto hero = GetHaveCharacterData(detail.CharUid);
+    if (!hero) {
+      MyDebug::LogErrorFormat("SetupRecvPkt_TeamReorganization : Not find _haveCharacterDatas : charUid = {0}",
+                              {detail.CharUid});
+      continue;
+    }
+    // The same hero stays on the map as it is.
+    if (data->PawnId() != 0 && data->TableIndex() == hero->TableIndex()) continue;
+    if (data->PawnId() != 0 && zone) zone->DisappearMyPawn(slot);
+    data->SetBindingCharacter(detail.CharUid);
+    data->Apply(slot, detail);
+    data->AppearMyPawn(false);
+  }
+  SetLeaderUidProperty(reply.LeaderCharUid);
+  if (auto* bus = EventManager::inst()) {
+    bus->OnCallEvent(eEventType::COMMON_CHARACTER_CHANGE);
+    bus->OnUserChangeLeaderEvent(_leaderSlotIndex, _leaderUid);
+  }
+  HpDangerousEmergency(false);
+}
+
+// --- Enter-world snapshot ----------------------------------------------------
+
+void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
+  _familyData->userUid = p.UserUid;
+  _familyData->name = p.FamilyName.value_or("");
+  _familyData->initDetailInfo = false;
+
+  _guildData->_uid = p.GuildUid;
+  _guildData->_name = p.GuildName.value_or("");
+  _guildData->_markIndex = p.GuildMark;
+
+  if (const auto map = detail::Row(TableManager::mapBasicTable(), p.TerrainIdx)) UpdateMapInfos(*map);
+
+  for (const auto& currency : p.CurrencyInfoList)
+    if (currency) SetCurrencyCount(currency->CurrencyType, currency->CurrencyValue);
+
+  _familyData->abilityPoint = p.FamilyAbilityPoint;
+  _familyData->abilityPresetNum = p.FamilyAbilityPresetNum;
+  _familyData->abilityPresetInfos.Clear();
+  for (const auto& preset : p.FamilyAbilityInfoList)
+    if (preset) _familyData->SetFamilyAbilityInfo(preset);
+  _familyData->UpdateAbilityStat();
+
+  if (!p.CashLockerInfos.empty()) {
+    // An entry already waiting keeps its record.
+    for (const auto& locker : p.CashLockerInfos)
+      if (locker && !_cashItems.ContainsKey(locker->LockerUid)) _cashItems.Add(locker->LockerUid, locker);
+  }
+
+  _inventoryData->Setup(p.MaxInventory);
+  _baronData->Apply(p.BaronInfo);
+
+  SetLeaderSlotFromSlots(p.LeaderCharUid, p.Slot2CharUid, p.Slot3CharUid);
+  BindSlots(p.Slot1CharUid, p.Slot2CharUid, p.Slot3CharUid);
+  _quickSlotData->Initialize();
+
+  for (const auto& detail : p.Char) {
+    if (!detail) continue;
+    for (int32_t slot = 0; slot < 3; ++slot)
+      if (_userPawnDatas[slot]->CharUid() == detail->CharUid) _userPawnDatas[slot]->Apply(slot, *detail);
+  }
+  _isCharacterInitComplete = true;
+
+  if (p.Arenainfo) {
+    _arenaData->EarnArenaPointDaily = p.Arenainfo->DailyPoint;
+    _arenaData->FesoCount = p.Arenainfo->DailyFesoCnt;
+    _arenaData->RematchingCnt = p.Arenainfo->DailyRematchCnt;
+  }
+  _bossData->fieldBossList.clear();
+  if (p.AutoExtractInfo)
+    _inventoryData->SetAutoExtract(p.AutoExtractInfo->Options.Items(), p.AutoExtractInfo->Active);
+}
+
+// --- Tutorial flags ----------------------------------------------------------
+
+void DataManager::SendPkt_TutorialData() {
+  if (_familyData->userUid == 0) {
+    _isInitTutorialData = true;
+    const int32_t zero[1] = {0};
+    _tutorialState.SetValue(zero);
+    return;
+  }
+  NetworkManager::inst().Http().SendTutorialList([](const BaseHttpClient::PPResult& result) {
+    auto* self = DataManager::inst();
+    const auto reply = result.Get<NetPacket::C2WB::sNetRecv_TutorialListT>();
+    if (self && reply) self->RecvHttp_TutorialList(*reply);
+  });
+}
+
+void DataManager::RecvHttp_TutorialList(const NetPacket::C2WB::sNetRecv_TutorialListT& reply) {
+  if (reply.ResultType != eNetResultType::SUCCESS) {
+    Utils::OpenErrorMsg(reply.ResultType);
+    return;
+  }
+  _isInitTutorialData = true;
+  _tutorialState.SetValue(reply.Data.Items());
+}
+
+// --- First-request batch -----------------------------------------------------
+
+void DataManager::SendPkt_OnlyTheFirst() {
+  if (_initOnlyTheFirstPkt) return;
+  _initOnlyTheFirstPkt = true;
+  auto& nm = NetworkManager::inst();
+  _auctionData->SendPkt_SellItemList(false);
+  nm.SendQuestTalkHistory([](std::shared_ptr<sNetRecv_QuestTalkHistoryT> reply) {
+    if (auto* self = DataManager::inst(); self && reply) self->RecvPkt_QuestTalkHistory(*reply);
+  });
+  for (const auto type : {eNetBookMarkType::COLLECTION_ITEM, eNetBookMarkType::CRAFT}) {
+    nm.Http().SendBookMarkList(type, [type](const BaseHttpClient::PPResult& result) {
+      auto* self = DataManager::inst();
+      const auto reply = result.Get<NetPacket::C2WB::sNetRecv_BookMarkListT>();
+      if (self && reply) self->RecvHttp_BookMarkList(type, *reply);
+    });
+  }
+  nm.SendPioneerList([](std::shared_ptr<sNetRecv_PioneerListT> reply) {
+    if (auto* self = DataManager::inst(); self && reply) self->RecvPkt_PioneerList(*reply);
+  });
+  nm.SendTimeChargeTicketList([](std::shared_ptr<sNetRecv_TimeChargeTicketListT> reply) {
+    if (auto* self = DataManager::inst(); self && reply) self->_inventoryData->SetupTimeChargeTicketList(*reply);
+  });
+}
+
+void DataManager::RecvPkt_QuestTalkHistory(const sNetRecv_QuestTalkHistoryT& reply) {
+  auto& history = _questDatas->talkHistory;
+  history.clear();
+  // One entry at a time so that a second entry of a quest adds to its list.
+  for (const auto& entry : reply.History) {
+    if (!entry) continue;
+    const std::shared_ptr<NetPacket::sNetQuestTalkHistoryT> one[1] = {entry};
+    for (auto& [quest, answers] : ReadTalkHistory(one)) {
+      auto& kept = history[quest];
+      kept.insert(kept.end(), answers.begin(), answers.end());
+    }
+  }
+}
+
+void DataManager::RecvHttp_BookMarkList(eNetBookMarkType type, const NetPacket::C2WB::sNetRecv_BookMarkListT& reply) {
+  auto numbers = NetPacket::C2WB::ReadBookmarkText(reply.Data);
+  if (!numbers) return;
+  if (type == eNetBookMarkType::COLLECTION_ITEM) _collectionData->ItemBookmarkIdxs() = std::move(*numbers);
+  else if (type == eNetBookMarkType::CRAFT) _craftBookMarkIdxs = std::move(*numbers);
+}
+
+void DataManager::RecvPkt_PioneerList(const sNetRecv_PioneerListT& reply) {
+  for (const auto& entry : reply.List)
+    if (entry) _pioneerData->SetStep(entry->Idx, entry->Step);
+  _pioneerData->CalculTotalStat();
+  RefreshTeamBattlePower(false);
+}
+
+}  // namespace VORN

@@ -1,0 +1,646 @@
+// The registries of the actors in sight: look-ups, the appear, move and
+// disappear notices with the crowd limit, the delayed appear requests, the
+// store of actors that left sight alive, and the own heroes' movement batch.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Time.h"
+#include "framework/MyDebug.h"
+#include "messages/c2s/FieldReaders.h"
+#include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/Movement_records.h"
+#include "messages/common/FieldRecords_records.h"
+#include "messages/common/Records_records.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/Format.h"
+#include "rx/MainThreadScheduler.h"
+#include "shell/EventManager.h"
+#include "shell/SystemSettingDocument.h"
+#include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
+#include "state/cOtherPawnData.h"
+#include "tables/TableManager.h"
+#include "tables/TableQueries.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cMonsterBasicTable.h"
+
+namespace VORN {
+
+using NetPacket::sNetActorInfoT;
+using Casting = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
+
+namespace {
+
+engine::Vector3 PosOf(const std::shared_ptr<NetPacket::sNetPositionT>& p) {
+  return p ? engine::Vector3(p->X, p->Y, p->Z) : engine::Vector3();
+}
+float DirOf(const std::shared_ptr<NetPacket::sNetPositionT>& p) { return p ? p->Direction : 0.0f; }
+
+// The entry of `store` that came in first.
+template <class Map>
+int32_t OldestIn(const Map& store) {
+  int32_t oldest = 0;
+  uint64_t seq = UINT64_MAX;
+  for (const auto& [id, data] : store)
+    if (data && data->storedSequence < seq) {
+      seq = data->storedSequence;
+      oldest = id;
+    }
+  return oldest;
+}
+
+}  // namespace
+
+IStateZoneWorld* DataManager::CurZoneWorld() const { return _services.world ? _services.world->curZoneWorld() : nullptr; }
+
+// --- Look-ups --------------------------------------------------------------------
+
+std::shared_ptr<cBasePawnData> DataManager::GetPawnData(int32_t pawnId) const {
+  for (const auto& slot : _userPawnDatas)
+    if (slot->PawnId() == pawnId) return slot;
+  if (const auto* p = _otherPawnDatas.Find(pawnId)) return *p;
+  if (const auto* p = _monsterPawnDatas.Find(pawnId)) return *p;
+  if (const auto* p = _matePawnDatas.Find(pawnId)) return *p;
+  return nullptr;
+}
+
+bool DataManager::TryGetPawnData(int32_t pawnId, std::shared_ptr<cBasePawnData>& out) const {
+  out = GetPawnData(pawnId);
+  return out != nullptr;
+}
+
+bool DataManager::HasPawnData(int32_t pawnId) const { return GetPawnData(pawnId) != nullptr; }
+
+bool DataManager::HasPawnData(uint64_t familyUid) const {
+  for (const auto& slot : _userPawnDatas)
+    if (slot->CharUid() == familyUid) return true;
+  for (const auto& [id, other] : _otherPawnDatas)
+    if (other->FamilyUid() == familyUid) return true;
+  return false;
+}
+
+std::shared_ptr<cUserPawnData> DataManager::GetUserPawnData(int32_t pawnId) const {
+  for (const auto& slot : _userPawnDatas)
+    if (slot->PawnId() == pawnId) return slot;
+  return nullptr;
+}
+
+bool DataManager::TryGetUserPawnData(int32_t pawnId, std::shared_ptr<cUserPawnData>& out) const {
+  out = GetUserPawnData(pawnId);
+  return out != nullptr;
+}
+
+std::shared_ptr<cOtherPawnData> DataManager::GetOtherPawnData(int32_t pawnId, bool includeWaiting) const {
+  if (const auto* p = _otherPawnDatas.Find(pawnId)) return *p;
+  if (includeWaiting)
+    if (const auto* p = _waitAppearOtherPawnDatas.Find(pawnId)) return *p;
+  return nullptr;
+}
+
+bool DataManager::TryGetMonsterPawnData(int64_t tableIndex, std::shared_ptr<cMonsterPawnData>& out) const {
+  out = nullptr;
+  for (const auto& [id, m] : _monsterPawnDatas)
+    if (m->GetTableIndex() == tableIndex) {
+      out = m;
+      return true;
+    }
+  return false;
+}
+
+bool DataManager::TryGetMatePawnData(int64_t tableIndex, std::shared_ptr<cMatePawnData>& out) const {
+  out = nullptr;
+  for (const auto& [id, m] : _matePawnDatas)
+    if (m->GetTableIndex() == tableIndex) {
+      out = m;
+      return true;
+    }
+  return false;
+}
+
+std::vector<uint64_t> DataManager::GetUserPawnCharUids() const {
+  return {_userPawnDatas[0]->CharUid(), _userPawnDatas[1]->CharUid(), _userPawnDatas[2]->CharUid()};
+}
+
+uint64_t DataManager::FindUserCharacterUid(int64_t tableIndex) const {
+  for (const auto& [uid, hero] : _haveCharacterDatas)
+    if (hero && hero->TableIndex() == tableIndex) return uid;
+  return 0;
+}
+
+bool DataManager::IsUserPawnDataFromIdx(int64_t tableIndex) const {
+  for (const auto& slot : _userPawnDatas)
+    if (slot->TableIndex() == tableIndex) return true;
+  return false;
+}
+
+bool DataManager::IsUserPawn(int32_t pawnId) const {
+  if (pawnId == 0 || _curAreaType == eNetAreaType::INSTANCE_PVP) return false;
+  return GetUserPawnData(pawnId) != nullptr;
+}
+
+bool DataManager::IsLeaderPawn(int32_t pawnId) const {
+  return pawnId != 0 && _userPawnDatas[static_cast<size_t>(_leaderSlotIndex)]->PawnId() == pawnId;
+}
+
+bool DataManager::IsFollowPawn(int32_t pawnId) const {
+  if (pawnId == 0) return false;
+  const auto slot = GetUserPawnData(pawnId);
+  return slot && slot->CharUid() != _leaderUid;
+}
+
+bool DataManager::IsUserPawnDead(int32_t pawnId) const {
+  const auto slot = GetUserPawnData(pawnId);
+  return slot && slot->Hp() < 1;
+}
+
+bool DataManager::HasUserSummon(int32_t pawnId) const {
+  for (const auto& [id, mate] : _matePawnDatas)
+    if (mate->SummonerPawnId() == pawnId) return true;
+  return false;
+}
+
+std::string DataManager::GetFamilyName(int32_t pawnId) const {
+  if (IsUserPawn(pawnId)) return _familyData->name;
+  if (const auto other = GetOtherPawnData(pawnId, true)) return other->FamilyName();
+  return {};
+}
+
+std::string DataManager::GetFamilyName(uint64_t familyUid) const {
+  if (familyUid == _familyData->userUid) return _familyData->name;
+  for (const auto* store : {&_otherPawnDatas, &_waitAppearOtherPawnDatas})
+    for (const auto& [id, other] : *store)
+      if (other->FamilyUid() == familyUid) return other->FamilyName();
+  return {};
+}
+
+std::vector<int64_t> DataManager::GetUserBuffAbilityIdxs(int32_t pawnId) const {
+  std::vector<int64_t> out;
+  if (const auto slot = GetUserPawnData(pawnId))
+    for (const auto& [id, buff] : slot->BuffDataDic()) out.push_back(buff._abilityIdx);
+  return out;
+}
+
+bool DataManager::IsUserPawnDistanceOver(const engine::Vector3& pos, float distance) const {
+  for (const auto& slot : _userPawnDatas)
+    if (slot->PawnId() != 0 && engine::Vector3::Distance(slot->Position(), pos) > distance) return true;
+  return false;
+}
+
+void DataManager::AddNpcPawn(int32_t spawnId, int64_t tableIndex, const engine::Vector3& pos, float dir) {
+  if (!_npcPawnDatas.ContainsKey(spawnId))
+    _npcPawnDatas.Add(spawnId, std::make_shared<cNonPlayerPawnData>(spawnId, tableIndex, pos, dir));
+}
+
+void DataManager::ClearNpcPawnDatas() {
+  MyDebug::Log([&] { return runtime::Format("!!! ClearNpcPawnDatas : _npcPawnDatas.Count = {0}", {_npcPawnDatas.Count()}); });
+  if (auto* zone = CurZoneWorld())
+    for (const auto& [id, npc] : _npcPawnDatas) zone->ReturnPawn(npc->PawnId());
+  _npcPawnDatas.Clear();
+}
+
+void DataManager::RemoveEmptyPawnOtherData(int32_t pawnId) {
+  auto* zone = CurZoneWorld();
+  if (!zone || !zone->HasPawn(pawnId)) _otherPawnDatas.Remove(pawnId);
+}
+
+void DataManager::ClearOtherDatas(bool isChangeWorld) {
+  MyDebug::Log("ClearOtherDatas");
+  for (const auto& slot : _userPawnDatas) slot->ClearContribution();
+  _waitAppearOtherPawnDatas.Clear();
+  _otherPawnDatas.Clear();
+  _disappearOtherPawnDatas.Clear();
+  _monsterPawnDatas.Clear();
+  _disappearMonsterPawnDatas.Clear();
+  _matePawnDatas.Clear();
+  _worldPetPawnDatas.Clear();
+  _appearReqPawnId.clear();
+  _disposableAppearPacketDelay.Dispose();
+  _disposableAppearPacketDelay = {};
+  if (isChangeWorld) _npcPawnDatas.Clear();
+}
+
+bool DataManager::UseLimitOtherPawn() const {
+  return _curAreaType != eNetAreaType::INSTANCE_GVG && SystemSettingDocument::USE_LIMIT_OTHER_PAWN();
+}
+
+// The shown count is over the limit (so the registry reaches the limit + 1).
+bool DataManager::IsCrowdLimited() const {
+  return UseLimitOtherPawn() && _otherPawnDatas.Count() > SystemSettingDocument::LIMIT_OTHER_PAWN_COUNT();
+}
+
+DataManager::sInSightBounds DataManager::InSightBounds() const {
+  const int32_t base = std::max(SystemSettingDocument::LIMIT_OTHER_PAWN_COUNT(), 8) * 4;
+  sInSightBounds b = _inSightBounds;
+  if (b.waitingMax <= 0) b.waitingMax = base;
+  if (b.disappearedMax <= 0) b.disappearedMax = base;
+  if (b.pendingAppearMax <= 0) b.pendingAppearMax = base;
+  if (b.appearRequestRounds <= 0) b.appearRequestRounds = 3;
+  return b;
+}
+
+std::vector<int32_t> DataManager::AppearReqPawnIds() const {
+  std::vector<int32_t> out;
+  out.reserve(_appearReqPawnId.size());
+  for (const auto& r : _appearReqPawnId) out.push_back(r.pawnId);
+  return out;
+}
+
+// --- Bounded stores ---------------------------------------------------------------
+
+void DataManager::AddWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data) {
+  if (!_waitAppearOtherPawnDatas.ContainsKey(pawnId) &&
+      _waitAppearOtherPawnDatas.Count() >= InSightBounds().waitingMax)
+    _waitAppearOtherPawnDatas.Remove(OldestIn(_waitAppearOtherPawnDatas));
+  data->storedSequence = ++_storeSequence;
+  _waitAppearOtherPawnDatas.Set(pawnId, data);
+}
+
+void DataManager::StoreDisappeared(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data) {
+  if (!_disappearOtherPawnDatas.ContainsKey(pawnId) &&
+      _disappearOtherPawnDatas.Count() >= InSightBounds().disappearedMax)
+    RemoveDiappearPawnData(OldestIn(_disappearOtherPawnDatas));
+  data->storedSequence = ++_storeSequence;
+  _disappearOtherPawnDatas.Set(pawnId, data);
+}
+
+void DataManager::StoreDisappeared(int32_t pawnId, const std::shared_ptr<cMonsterPawnData>& data) {
+  if (!_disappearMonsterPawnDatas.ContainsKey(pawnId) &&
+      _disappearMonsterPawnDatas.Count() >= InSightBounds().disappearedMax) {
+    const int32_t oldest = OldestIn(_disappearMonsterPawnDatas);
+    _disappearMonsterPawnDatas.Remove(oldest);
+    if (auto* zone = CurZoneWorld()) zone->RemoveLinkFxPawn(oldest);
+  }
+  data->storedSequence = ++_storeSequence;
+  _disappearMonsterPawnDatas.Set(pawnId, data);
+}
+
+void DataManager::AppendAppearRequest(int32_t pawnId) {
+  if (static_cast<int32_t>(_appearReqPawnId.size()) >= InSightBounds().pendingAppearMax)
+    _appearReqPawnId.erase(_appearReqPawnId.begin());
+  _appearReqPawnId.push_back({pawnId, 0});
+}
+
+// --- Appear ------------------------------------------------------------------------
+
+void DataManager::RemoveDiappearPawnData(int32_t pawnId) {
+  if (!_disappearOtherPawnDatas.Remove(pawnId)) _disappearMonsterPawnDatas.Remove(pawnId);
+  if (auto* zone = CurZoneWorld()) zone->RemoveLinkFxPawn(pawnId);
+}
+
+void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& casting, bool /*isPreferredAppear*/) {
+  if (!actor) {
+    MyDebug::LogError("SetupNtfyPkt_Appear // ActorInfo is Null");
+    return;
+  }
+  const auto& base = actor->ActorBaseInfo;
+  if (!base) {
+    MyDebug::LogError("SetupNtfyPkt_Appear : Have Not ActorBaseInfo.HasValue");
+    return;
+  }
+  const int32_t id = base->ActorId;
+  std::erase_if(_appearReqPawnId, [id](const sAppearRequest& r) { return r.pawnId == id; });
+  auto* zone = CurZoneWorld();
+  if (zone) zone->RemoveTargetData(id);
+  RemoveDiappearPawnData(id);
+
+  switch (base->Type) {
+    case eNetActorType::CHAR: {
+      const auto& family = actor->FamilyInfo;
+      if (!family) {
+        MyDebug::LogErrorFormat("RecvPkt_Appear ActorId = {0} : CHAR : has not FamilyInfo", {id});
+        return;
+      }
+      if (family->Uid == _familyData->userUid) {
+        // Own hero: the slot with that pawn takes the record.
+        for (int32_t i = 0; i < 3; ++i) {
+          const auto& slot = _userPawnDatas[static_cast<size_t>(i)];
+          if (slot->PawnId() != id) continue;
+          slot->SetSlot(i);
+          slot->SetPeerage(family->Peerage);
+          slot->Apply(*actor, nullptr, true, false);
+          break;
+        }
+        return;
+      }
+      if (const auto* shown = _otherPawnDatas.Find(id)) {
+        const auto data = *shown;
+        data->Apply(*actor, nullptr, true, false);
+        data->SetPawnPosition(eNetMoveType::NONE, PosOf(base->Pos), DirOf(base->Pos), data->TotalMoveSpeed(), nullptr);
+        return;
+      }
+      // An older entry of the same family and hero is that player's previous pawn.
+      int32_t olderId = 0;
+      bool hasOlder = false;
+      for (const auto& [otherId, other] : _otherPawnDatas)
+        if (other->FamilyUid() == family->Uid && other->GetTableIndex() == base->TableIdx) {
+          olderId = otherId;
+          hasOlder = true;
+        }
+      if (hasOlder) {
+        if (zone) zone->DisappearOtherPawn(olderId, casting);
+        _otherPawnDatas.Remove(olderId);
+      }
+      if (!IsCrowdLimited()) {
+        if (base->Hp < 1) return;
+        auto data = cOtherPawnData::New();
+        _otherPawnDatas.Set(id, data);
+        data->Apply(*actor, nullptr, true, false);
+        return;
+      }
+      std::shared_ptr<cOtherPawnData> waiting;
+      if (const auto* held = _waitAppearOtherPawnDatas.Find(id)) waiting = *held;
+      else {
+        waiting = cOtherPawnData::New();
+        AddWaiting(id, waiting);
+      }
+      waiting->Apply(*actor, casting, false, false);
+      return;
+    }
+    case eNetActorType::MONSTER: {
+      const auto row = detail::Row(TableManager::monsterBasicTable(), base->TableIdx);
+      if (row && _curAreaType != eNetAreaType::INSTANCE_PVP && base->InfluenceType == eNetInfluenceType::MONSTER &&
+          row->EXP != 0 && !TableManager::Monster::IsMapSpawnMonster(CurMapIndex(), base->TableIdx))
+        MyDebug::LogError(runtime::Format(
+            "Uid: {0} | CurMapIndex: {1} | CreateMonterIndex: {2} | MonsterActorId: {3}",
+            {_familyData->userUid, CurMapIndex(), base->TableIdx, id}));
+      if (!row) return;
+      if (row->MONSTER_TYPE > eMonsterType::MONSTER_OBJECT) {
+        if (const auto* held = _matePawnDatas.Find(id)) {
+          const auto mate = *held;
+          if (mate->Hp() > 0 && mate->GetTableIndex() == base->TableIdx) {
+            mate->ApplyData(*actor);
+            mate->SetPawnPosition(eNetMoveType::NONE, PosOf(base->Pos), DirOf(base->Pos), mate->TotalMoveSpeed(),
+                                  nullptr);
+            return;
+          }
+          if (zone) zone->DisappearMonsterPawn(id, casting);
+          _matePawnDatas.Remove(id);
+        }
+        if (base->Hp < 1) {
+          MyDebug::LogError("Actor Hp == 0 TableIdx = " + std::to_string(base->TableIdx));
+          return;
+        }
+        auto mate = std::make_shared<cMatePawnData>();
+        _matePawnDatas.Set(id, mate);
+        mate->Apply(*actor, nullptr, true, false);
+        return;
+      }
+      if (const auto* held = _monsterPawnDatas.Find(id)) {
+        const auto monster = *held;
+        if (monster->Hp() > 0) {
+          monster->SetPawnPosition(eNetMoveType::NONE, PosOf(base->Pos), DirOf(base->Pos), monster->TotalMoveSpeed(),
+                                   nullptr);
+          return;
+        }
+        if (zone) zone->DisappearMonsterPawn(id, casting);
+        _monsterPawnDatas.Remove(id);
+      }
+      if (base->Hp < 1) return;
+      auto monster = cMonsterPawnData::New();
+      _monsterPawnDatas.Set(id, monster);
+      monster->Apply(*actor, nullptr, true, false);
+      return;
+    }
+    case eNetActorType::NPC: return;
+    case eNetActorType::AREA: {
+      const int32_t summoner = actor->SummonInfo ? actor->SummonInfo->SummonerId : 0;
+      if (auto* bus = EventManager::inst())
+        bus->OnSkillAppearEvent(id, summoner, base->TableIdx, base->Level, PosOf(base->Pos));
+      return;
+    }
+    default:
+      MyDebug::LogErrorFormat("RecvPkt_Appear 알 수 없는 폰 타입: Type: {0} | ActorId: {1} | TableIdx: {2}",
+                              {static_cast<uint32_t>(base->Type), id, base->TableIdx});
+      return;
+  }
+}
+
+// --- Move notices ------------------------------------------------------------------
+
+void DataManager::SetupNtfyPkt_Move(std::span<const uint8_t> payload) {
+  NetPacket::C2S::MoveValues m;
+  const auto outcome = NetPacket::C2S::ReadNtfyMove(payload, m);
+  if (outcome != NetPacket::C2S::ReadOutcome::Read) return;
+  SetupNtfyPkt_Move(m.ActorId, m.CharUid, m.TableIdx, m.MoveType, engine::Vector3(m.X, m.Y, m.Z), m.Direction,
+                    m.Speed, m.CastingSkillInfo);
+}
+
+void DataManager::PromoteWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data) {
+  _otherPawnDatas.Set(pawnId, data);
+  data->CallAppearEvent(true);
+}
+
+void DataManager::SetupNtfyPkt_Move(int32_t pawnId, uint64_t charUid, int64_t tableIdx, eNetMoveType moveType,
+                                    const engine::Vector3& pos, float dir, float speed, const Casting& casting) {
+  if (const auto data = GetPawnData(pawnId)) {
+    data->SetPawnPosition(moveType, pos, dir, speed, casting);
+    return;
+  }
+  if (const auto* held = _waitAppearOtherPawnDatas.Find(pawnId)) {
+    const auto waiting = *held;
+    waiting->SetPawnPosition(moveType, pos, dir, speed, casting);
+    if (IsCrowdLimited()) return;
+    _waitAppearOtherPawnDatas.Remove(pawnId);
+    PromoteWaiting(pawnId, waiting);
+    return;
+  }
+  for (const auto& r : _appearReqPawnId)
+    if (r.pawnId == pawnId) return;
+  if (const auto* stored = _disappearOtherPawnDatas.Find(pawnId)) (*stored)->SetPawnPosition(moveType, pos, dir, speed, casting);
+  else if (const auto* stored = _disappearMonsterPawnDatas.Find(pawnId))
+    (*stored)->SetPawnPosition(moveType, pos, dir, speed, casting);
+  if (TryDisappearPawnDataReload(pawnId, charUid, tableIdx)) return;
+  auto* zone = CurZoneWorld();
+  if (IsUserPawnDistanceOver(pos, zone ? zone->pcSightRange() : 0.0f)) return;
+  AppendAppearRequest(pawnId);
+  SendDelayAppearRequest();
+}
+
+bool DataManager::TryDisappearPawnDataReload(int32_t pawnId, uint64_t charUid, int64_t tableIdx) {
+  auto* zone = CurZoneWorld();
+  if (const auto* held = _disappearOtherPawnDatas.Find(pawnId)) {
+    const auto stored = *held;
+    if (stored->CharUid() != charUid) {
+      _disappearOtherPawnDatas.Remove(pawnId);
+      return false;
+    }
+    if (_otherPawnDatas.ContainsKey(pawnId)) {
+      if (zone) zone->DisappearOtherPawn(pawnId, nullptr);
+      _otherPawnDatas.Remove(pawnId);
+    }
+    _otherPawnDatas.Set(pawnId, stored);
+    stored->CallAppearEvent(true);
+    _disappearOtherPawnDatas.Remove(pawnId);
+    return true;
+  }
+  if (const auto* held = _disappearMonsterPawnDatas.Find(pawnId)) {
+    const auto stored = *held;
+    if (stored->GetTableIndex() != tableIdx) {
+      _disappearMonsterPawnDatas.Remove(pawnId);
+      return false;
+    }
+    if (_monsterPawnDatas.ContainsKey(pawnId)) {
+      if (zone) zone->DisappearMonsterPawn(pawnId, nullptr);
+      _monsterPawnDatas.Remove(pawnId);
+    }
+    _monsterPawnDatas.Set(pawnId, stored);
+    stored->CallAppearEvent(true);
+    _disappearMonsterPawnDatas.Remove(pawnId);
+    return true;
+  }
+  return false;
+}
+
+// --- Delayed appear requests ---------------------------------------------------------
+
+void DataManager::SendDelayAppearRequest() {
+  if (_appearReqPawnId.empty() || _disposableAppearPacketDelay) return;
+  _disposableAppearPacketDelay = rx::MainThreadScheduler::Instance().Schedule(
+      _appearPacketDelayTime, rx::TimeKind::Scaled, [] {
+        if (auto* self = DataManager::inst()) self->OnAppearRequestTimer();
+      });
+}
+
+void DataManager::OnAppearRequestTimer() {
+  _disposableAppearPacketDelay = {};
+  // An id the server never answers would be asked for again for ever.
+  const int32_t rounds = InSightBounds().appearRequestRounds;
+  std::erase_if(_appearReqPawnId, [rounds](const sAppearRequest& r) {
+    if (r.rounds < rounds) return false;
+    MyDebug::LogError(runtime::Format("AppearRequest : ActorId {0} unanswered {1} times; dropped", {r.pawnId, r.rounds}));
+    return true;
+  });
+  if (_appearReqPawnId.empty()) return;
+  const int32_t maxAmount = SystemSettingDocument::AppearPacketMaxAmount();
+  const size_t count = maxAmount > 0 && _appearReqPawnId.size() > static_cast<size_t>(maxAmount)
+                           ? static_cast<size_t>(maxAmount)
+                           : _appearReqPawnId.size();
+  NetPacket::NetList<int32_t> ids;
+  ids.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    ids.push_back(_appearReqPawnId[i].pawnId);
+    ++_appearReqPawnId[i].rounds;
+  }
+  NetworkManager::inst().SendAppearRequest(std::move(ids),
+                                           [](std::shared_ptr<NetPacket::C2S::sNetRecv_AppearRequestT> reply) {
+                                             if (auto* self = DataManager::inst(); self && reply)
+                                               self->RecvPkt_AppearRequest(*reply);
+                                           });
+}
+
+void DataManager::RecvPkt_AppearRequest(const NetPacket::C2S::sNetRecv_AppearRequestT& reply) {
+  for (const auto& actor : reply.ActorInfo)
+    if (actor) RecvPkt_Appear(actor.get(), nullptr, false);
+  for (const int32_t id : reply.ActorId)
+    std::erase_if(_appearReqPawnId, [id](const sAppearRequest& r) { return r.pawnId == id; });
+  SendDelayAppearRequest();
+}
+
+// --- Disappear ---------------------------------------------------------------------
+
+void DataManager::SetupNtfyPkt_Disappear(int32_t pawnId, const Casting& casting, bool isRemoveOnly) {
+  auto* zone = CurZoneWorld();
+  if (!zone) return;
+  zone->RemoveTargetData(pawnId);
+  _waitAppearOtherPawnDatas.Remove(pawnId);
+  auto* bus = EventManager::inst();
+  if (const auto* held = _otherPawnDatas.Find(pawnId)) {
+    const auto other = *held;
+    if (other->Hp() > 0) StoreDisappeared(pawnId, other);
+    _otherPawnDatas.Remove(pawnId);
+    if (!isRemoveOnly) {
+      if (bus) bus->OnOtherCharacterDisappearEvent(pawnId, casting);
+      zone->ReturnPawn(pawnId);
+    }
+    zone->RemoveLinkFxPawn(pawnId);
+    return;
+  }
+  bool monsterKind = false;
+  if (const auto* held = _monsterPawnDatas.Find(pawnId)) {
+    const auto monster = *held;
+    if (monster->Hp() > 0) StoreDisappeared(pawnId, monster);
+    _monsterPawnDatas.Remove(pawnId);
+    monsterKind = true;
+  } else if (_matePawnDatas.Remove(pawnId)) {
+    monsterKind = true;
+  }
+  if (monsterKind) {
+    if (!isRemoveOnly) {
+      if (bus) bus->OnMonsterDisappearEvent(pawnId, casting);
+      zone->ReturnPawn(pawnId);
+    }
+    zone->RemoveLinkFxPawn(pawnId);
+    return;
+  }
+  if (!isRemoveOnly) {
+    if (bus) bus->OnSkillDisappearEvent(pawnId);
+    zone->ReturnPawn(pawnId);
+  }
+  zone->RemoveLinkFxPawn(pawnId);
+}
+
+void DataManager::SetupNtfy_SummonSuicide(const NetPacket::sNetSummonSuicideInfoT& info) {
+  const int32_t id = info.ActorId;
+  if (_monsterPawnDatas.Remove(id) || _matePawnDatas.Remove(id))
+    if (auto* bus = EventManager::inst()) bus->OnMonsterDisappearEvent(id, nullptr);
+  if (auto* zone = CurZoneWorld()) {
+    zone->ReturnPawn(id);
+    zone->RemoveLinkFxPawn(id);
+  }
+}
+
+void DataManager::RecvPkt_NtfyInfluenceChange(const NetPacket::C2S::sNetRecv_NtfyInfluenceChangeT& pkt) {
+  if (const auto data = GetPawnData(pkt.ActorId)) data->SetInfluenceType(pkt.InfluenceType);
+}
+
+void DataManager::SendPkt_GetAround() {
+  ClearOtherDatas(false);
+  if (auto* zone = CurZoneWorld()) zone->ForceDisappearAllPawn(false);
+  NetworkManager::inst().SendGetAround([](std::shared_ptr<NetPacket::C2S::sNetRecv_GetAroundT>) {
+    MyDebug::LogNet("RecvPkt_GetAround");
+  });
+}
+
+// --- Own movement ------------------------------------------------------------------
+
+void DataManager::SendPkt_Move() {
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
+  if (now < _preSendTime) return;
+  _preSendTime = now + _sendLimitTime;
+  _movePacketDatas.clear();
+  auto* zone = CurZoneWorld();
+  if (!zone) return;
+  for (IStatePlayerPawn* pawn : zone->UserPawns()) {
+    if (!pawn || !pawn->IsMoving() || pawn->IsDead()) continue;
+    pawn->SetMoving(false);
+    _movePacketDatas.push_back({pawn->PawnId(), pawn->WorldPosition(), pawn->RotationY(), pawn->TotalMoveSpeed()});
+  }
+  if (_movePacketDatas.empty()) return;
+  _movePawnIds.clear();
+  _movePositions.clear();
+  _moveDirections.clear();
+  _moveSpeeds.clear();
+  for (const auto& m : _movePacketDatas) {
+    _movePawnIds.push_back(m._pawnId);
+    _movePositions.push_back(m._pos);
+    _moveDirections.push_back(m._dir);
+    _moveSpeeds.push_back(m._speed);
+  }
+  NetworkManager::inst().SendMove(
+      _movePawnIds, _movePositions, _moveDirections, _moveSpeeds,
+      [logged = false](const NetPacket::C2S::MoveCorrection& c) mutable {
+        auto* self = DataManager::inst();
+        auto* zone = self ? self->CurZoneWorld() : nullptr;
+        if (zone)
+          for (IStatePlayerPawn* pawn : zone->UserPawns())
+            if (pawn && pawn->PawnId() == c.ActorId)
+              pawn->ResetPosition(engine::Vector3(c.X, c.Y, c.Z), c.Direction * 0.017453292f);
+        // Only a reply that corrected a hero is a failed move.
+        if (!logged) {
+          logged = true;
+          MyDebug::LogError("RecvPkt_Move (FAILED)");
+        }
+      });
+}
+
+}  // namespace VORN
