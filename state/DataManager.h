@@ -245,7 +245,6 @@ class DataManager final : public INetDataManager {
   float PreMapLastDirection() const { return _preMapLastDirection; }
   int64_t curMapIndex() const { return _curMapIndex->Value(); }
   int64_t CurMapIndex() const { return _curMapIndex->Value(); }
-  void SetCurMapIndex(int64_t index) { _curMapIndex->SetValue(index); }
 
   // The sign-in kind, owned by the account manager, which installs its source.
   eNetSNSAccessType UserType() const { return _userTypeSource ? _userTypeSource() : eNetSNSAccessType::NONE; }

@@ -330,7 +330,8 @@ TEST_F(ui_wait_icons_Windows, ReconnectToAServerThatAccepts) {
   EXPECT_EQ(requests[0].UserType, VORN::eNetSNSAccessType::GUEST);
   EXPECT_EQ(requests[0].Goodkind, VORN::eNetClientPlatformStoreType::GOOGLE_PLAY);
   EXPECT_EQ(std::vector<uint64_t>(requests[0].CharUid.begin(), requests[0].CharUid.end()),
-            (std::vector<uint64_t>{11, 33}));
+            (std::vector<uint64_t>{11, 0, 33}))
+      << "one id per slot, 0 for the empty one";
   EXPECT_FALSE(windows.startSceneAt);
 }
 
@@ -398,8 +399,7 @@ TEST_F(ui_wait_icons_Windows, UnreachableNetworkShowsTheDisplayThenGivesUpAfterA
 
 TEST_F(ui_wait_icons_Windows, InsideAnInstanceMapStraightToTheStartScene) {
   Player();
-  Rows(VORN::TableManager::mapBasicTable(), R"([{"MAP_INDEX":9001,"AREA_TYPE":"INSTANCE_PVE"}])");
-  VORN::DataManager::inst()->SetCurMapIndex(9001);
+  VORN::DataManager::inst()->SetCurMapAreaType(VORN::eNetAreaType::INSTANCE_PVE);
   OpenReconnect(server.port());
   ASSERT_TRUE(windows.startSceneAt);
   EXPECT_FLOAT_EQ(*windows.startSceneAt, 0.0f);
