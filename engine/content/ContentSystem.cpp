@@ -248,7 +248,6 @@ struct DownloadJob : Job {
       request.reset();
       return true;  // complete from an earlier run: only the check is left
     }
-    compressed = BundleCache::compressionEnabled();
     request = WebRequest::Get(urls[current]);
     request->SetTimeout(S().settings.requestTimeoutSeconds);
     if (have > 0) {
@@ -506,6 +505,8 @@ std::shared_ptr<DownloadOperation> ContentSystem::DownloadDependencies(std::stri
   }
   auto job = std::make_unique<DownloadJob>();
   job->op = op;
+  // The switch as it stands when the download is started.
+  job->compressed = BundleCache::compressionEnabled();
   for (const ResourceLocation* b : MissingBundles(found)) {
     const std::string url = TransformInternalId(*b);
     if (!IsHttps(url)) {

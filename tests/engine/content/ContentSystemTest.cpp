@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/content/BundleArchive.h"
 #include "engine/content/BundleCache.h"
 #include "engine/content/ContentHash.h"
@@ -330,10 +331,10 @@ TEST_F(ContentSystemCdn, ServerErrorsAreTriedThreeTimesWithGrowingPauses) {
   UpdateCatalogue();
   const std::string path = cdn_->bundle("ui_common").path;
   cdn_->server().SetFault(path, HttpFault::ServerError, 2);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = engine::Time::realtimeSinceStartupAsDouble();
   auto download = ContentSystem::DownloadDependencies(Key("ui_common"));
   Await(download);
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double took = engine::Time::realtimeSinceStartupAsDouble() - start;
   ASSERT_EQ(download->Status(), AsyncOperationStatus::Succeeded) << download->error();
   EXPECT_GE(took, 0.02 + 0.04);  // the pauses after the first and second try
   cdn_->server().SetFault(path, HttpFault::ServerError);
