@@ -100,6 +100,13 @@ Hash128 ContentDigest::HashOf(std::string_view bytes) {
   return d.Finish();
 }
 
+std::optional<Hash128> ParseHashFile(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return Hash128::Parse(text);
+}
+
 bool IsSafeContentName(std::string_view name) {
   if (name.empty() || name.find("..") != std::string_view::npos) return false;
   for (char c : name) {

@@ -49,6 +49,10 @@ class ContentDigest {
   uint64_t size_ = 0;
 };
 
+// A catalogue's hash file: the 32 hexadecimal digits alone, white space around
+// them allowed; nothing for any other text.
+std::optional<Hash128> ParseHashFile(std::string_view text);
+
 // A name from a manifest or catalogue that may become part of a key or an
 // address: letters, digits, '.', '_' and '-' only, and never "..".
 bool IsSafeContentName(std::string_view name);

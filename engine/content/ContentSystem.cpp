@@ -394,11 +394,12 @@ std::shared_ptr<ContentResultOperation<std::vector<std::string>>> ContentSystem:
       op->Finish(AsyncOperationStatus::Failed, "catalogue hash: " + r.error());
       return;
     }
-    const std::string hash = Trim(r.text());
-    if (!Hash128::Parse(hash)) {
+    const auto parsed = ParseHashFile(r.text());
+    if (!parsed) {
       op->Finish(AsyncOperationStatus::Failed, "catalogue hash file holds no 128-bit hash");
       return;
     }
+    const std::string hash = parsed->ToString();
     S().remoteHash = hash;
     S().remoteHashUrl = url;
     if (hash != S().catalogueHash || !S().catalogue) op->Result.push_back(kMainCatalogueId);
