@@ -33,6 +33,8 @@
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIServices.h"
 
 namespace {
 
@@ -66,15 +68,17 @@ class ConsoleProgress final : public VORN::IGameProgress {
   }
 };
 
-// Messages and dialogs, until the window layer shows them.
-class ConsolePopups final : public VORN::PopupServices {
+// Messages and dialogs go to the window layer and to the console.
+class ConsolePopups final : public VORN::UIPopupServices {
  public:
-  void OpenMessagePanel(const std::string& text, std::optional<bool>) override {
+  void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override {
     std::printf("vorn: message: %s\n", text.c_str());
+    UIPopupServices::OpenMessagePanel(text, isAutoClose);
   }
-  void OpenDialog(VORN::eDialogWindow, VORN::DialogSetup setup) override {
+  void OpenDialog(VORN::eDialogWindow window, VORN::DialogSetup setup) override {
     std::printf("vorn: dialog: %s: %s\n", setup.title.c_str(), setup.contents.c_str());
     std::fflush(stdout);
+    UIPopupServices::OpenDialog(window, std::move(setup));
   }
 };
 
@@ -168,6 +172,10 @@ int main(int argc, char** argv) {
   services.network = std::make_shared<AppNetwork>();
   services.clientState = VORN::MakeClientStateService();
   services.progress = std::make_shared<ConsoleProgress>();
+  services.windows = std::make_shared<VORN::UIGameWindows>();
+  VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
+    VORN::NetworkManager::inst().SetServices(VORN::NetServices{&ui, netScenes.get(), nullptr});
+  });
   VORN::GameServices::Set(services);
   VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>());
   VORN::RegisterGameScenes();

@@ -1,6 +1,11 @@
 #include "engine/ui/UITestDriver.h"
 
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Transform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -74,6 +79,40 @@ void UITestDriver::Type(InputField* field, std::string_view text) {
 void UITestDriver::Type(std::string_view path, std::string_view text) {
   GameObject* go = Find(path);
   Type(go ? go->GetComponent<InputField>() : nullptr, text);
+}
+
+GameObject* UITestDriver::Field(const Component* owner, std::string_view field) {
+  if (!owner) return nullptr;
+  Transform* found = owner->transform()->Find(field);
+  return found ? found->gameObject() : nullptr;
+}
+
+void UITestDriver::PressAndHold(GameObject* go, float seconds, float frameSeconds) {
+  if (!go) return;
+  Ref<GameObject> live(go);
+  PointerEventData data;
+  data.pointerId = 0;
+  data.position = data.pressPosition = ScreenCenter(go);
+  data.pointerPress = go;
+  data.eligibleForClick = true;
+  ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  const int frames = frameSeconds > 0.0f ? static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)) : 0;
+  for (int i = 0; i < frames; ++i) Engine::Tick(frameSeconds);
+  if (!live) return;
+  ExecuteEvents::ExecuteHierarchy<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(go, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+void UITestDriver::Back(float frameSeconds) {
+  Input::PressKey(KeyCode::Escape);
+  Engine::Tick(frameSeconds);
+}
+
+std::string UITestDriver::LabelText(const GameObject* go) {
+  if (!go) return {};
+  if (auto* text = go->GetComponent<Text>()) return text->text();
+  if (auto* text = go->GetComponentInChildren<Text>(true)) return text->text();
+  return {};
 }
 
 }  // namespace engine
