@@ -389,7 +389,9 @@ engine::Routine PatchSystem::CheckDownloadPatch(std::function<void(int64_t, int3
   int32_t count = 0;
   const auto& keys = DownloadLocationKeys();
   if (keys) {
-    co_await GetDownloadSize(*keys, &_skipDownloadLocationKeys, [&size](int64_t s) { size = s; });
+    std::function<void(int64_t)> sized = [&size](int64_t s) { size = s; };
+    engine::Routine sizing = GetDownloadSize(*keys, &_skipDownloadLocationKeys, sized);
+    co_await sizing;
     count = static_cast<int32_t>(keys->size());
   }
   if (onComplete_) onComplete_(size, count);
@@ -511,12 +513,18 @@ engine::Routine PatchSystem::CheckBundleCache(std::function<void(const runtime::
 engine::Routine PatchSystem::CheckLocalBundleCache(int64_t size, std::function<void(int64_t, int32_t)> onComplete_,
                                                    std::function<void(int32_t)> onProgress_) {
   runtime::HashSet<std::string> found;
-  co_await CheckBundleCache([&found](const runtime::HashSet<std::string>& s) { found = s; }, onProgress_);
+  std::function<void(const runtime::HashSet<std::string>&)> take = [&found](const runtime::HashSet<std::string>& s) {
+    found = s;
+  };
+  engine::Routine check = CheckBundleCache(take, onProgress_);
+  co_await check;
   if (found.Count() > 0) {
     std::vector<std::string> keys;
     for (const auto& k : found) keys.push_back(k);
     int64_t extra = 0;
-    co_await GetDownloadSize(keys, nullptr, [&extra](int64_t s) { extra = s; });
+    std::function<void(int64_t)> sized = [&extra](int64_t s) { extra = s; };
+    engine::Routine sizing = GetDownloadSize(keys, nullptr, sized);
+    co_await sizing;
     size += extra;
     if (_downloadLocationKeys) {
       for (const auto& k : *_downloadLocationKeys) {

@@ -1,4 +1,5 @@
 #include "startup/PatchSystem.h"
+#include "startup/UIPanel_StartMain.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include "shell/Utils.h"
 #include "tests/fixtures/peers/CdnPeer.h"
 #include "tests/shell/fakes/FakePopups.h"
+#include "engine/AssetCatalogue.h"
+#include "ui/framework/UITemplates.h"
 
 namespace {
 
@@ -114,14 +117,20 @@ engine::Routine PatchStep(PatchSystem& patch, StepResult& r) {
     co_return;
   }
   co_await patch.InitAssetManifest();
-  co_await patch.CheckDownloadPatch([&r](int64_t s, int32_t c) {
+  std::function<void(int64_t, int32_t)> sized = [&r](int64_t s, int32_t c) {
     r.size = s;
     r.count = c;
-  });
+  };
+  engine::Routine check = patch.CheckDownloadPatch(sized);
+  co_await check;
   if (r.count > 0 && r.size > 0) {
-    co_await patch.DownloadPatchDatas([&r](const engine::DownloadOperation&) { ++r.handles; },
-                                      [&r](const engine::DownloadOperation& h) { r.progress.push_back(h.PercentComplete()); },
-                                      {}, [&r] { r.downloaded = true; });
+    PatchSystem::HandleAction created = [&r](const engine::DownloadOperation&) { ++r.handles; };
+    PatchSystem::HandleAction progress = [&r](const engine::DownloadOperation& h) {
+      r.progress.push_back(h.PercentComplete());
+    };
+    std::function<void()> done = [&r] { r.downloaded = true; };
+    engine::Routine download = patch.DownloadPatchDatas(created, progress, {}, done);
+    co_await download;
   }
   r.ended = true;
 }
@@ -525,6 +534,97 @@ TEST_F(patch_system, RefusedNamesInTheRemoteManifestFetchNothing) {
   EXPECT_FALSE(patch.remoteAssetManifest());
   EXPECT_TRUE(Gets(".bundle").empty());
   ASSERT_EQ(popups_->dialogs.size(), 1u);  // retry or quit
+}
+
+}  // namespace
+
+namespace {
+
+// The start screen's patch stages over the same CDN.
+TEST_F(patch_system, StartScreenAsksThenDownloadsWithProgressKeptInRange) {
+  EXPECT_DOUBLE_EQ(VORN::UIPanel_StartMain::DownloadMegabytes(500), 0.01);
+  EXPECT_DOUBLE_EQ(VORN::UIPanel_StartMain::DownloadMegabytes(3 * 1048576), 3.0);
+
+  VORN::RegisterWindowTemplate<VORN::UIPanel_StartMain>();
+  auto made = engine::AssetCatalogue::InstantiateAsync("UIPanel_StartMain");
+  for (int i = 0; i < 5 && !made.IsDone(); ++i) engine::Engine::Tick(1.0f / 60);
+  auto* panel = made.ResultAs<VORN::UIPanel_StartMain>();
+  ASSERT_NE(panel, nullptr);
+  panel->Init({});
+  panel->Open({});
+  BuildSettingDocument::inst()._patchVersion = 7;
+  panel->UpdateText_Version();
+  EXPECT_EQ(panel->_txtVersion->text(), "v" + Arvelin::Utils::App::GetAppVersion() + " p7 dev Android " +
+                                            Arvelin::Utils::App::GetAppCountryCode());
+  panel->SetUI(VORN::UIPanel_StartMain::eUiType::PATCH_CHECK);
+  EXPECT_TRUE(panel->_goPatchProgress->gameObject()->activeSelf());
+  EXPECT_TRUE(panel->_goBeforePatchProgress->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->_goInPatchProgress->gameObject()->activeSelf());
+  EXPECT_EQ(panel->_txtCheckUpdate->text(), "MSG_CHECK_PATCH");
+
+  // The patch step up to the download question.
+  PatchSystem patch;
+  StepResult probe;
+  engine::GameObject* go = engine::GameObject::Create("host");
+  Host* host = go->AddComponent<Host>();
+  BuildSettingDocument::inst()._verifyUrl = cdn_->VerifyBaseUrl();
+  bool ready = false;
+  auto prepare = [](PatchSystem& p, bool& done) -> engine::Routine {
+    co_await VORN::GameMain::DownloadVerifyInfo();
+    co_await p.DownloadVerifyInfo();
+    co_await p.InitAssetManifest();
+    co_await p.CheckDownloadPatch({});
+    done = true;
+  };
+  host->StartRoutine(prepare(patch, ready));
+  for (int i = 0; i < 5000 && !ready; ++i) {
+    engine::Engine::Tick(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  ASSERT_TRUE(ready);
+  // The announced total is short of what the handles report.
+  auto dialog = host->StartRoutine(panel->OpenPatchDialog(patch, 500, 3));
+  ASSERT_EQ(popups_->dialogs.size(), 1u);
+  EXPECT_EQ(popups_->dialogs[0].second.contents, "NOTICE_DOWNLOAD_PATCH\nNOTICE_DOWNLOAD_PATCH2");
+  EXPECT_EQ(popups_->dialogs[0].second.buttonTexts, (std::vector<std::string>{"Cancel", "OK"}));
+  popups_->dialogs[0].second.onClickAction(VORN::eDialogButtonType::RightButton);
+  std::vector<float> seen;
+  for (int i = 0; i < 5000 && dialog.IsRunning(); ++i) {
+    engine::Engine::Tick(1.0f / 60);
+    seen.push_back(panel->patchPercent());
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  EXPECT_FALSE(dialog.IsRunning());
+  EXPECT_EQ(panel->uiType(), VORN::UIPanel_StartMain::eUiType::PATCH_IN_PROGRESS);
+  for (float p : seen) EXPECT_TRUE(p >= 0.0f && p <= 1.0f) << p;
+  EXPECT_FLOAT_EQ(panel->patchPercent(), 1.0f);
+  EXPECT_FLOAT_EQ(panel->_sldrProgress->value(), 1.0f);
+  EXPECT_EQ(panel->_txtPercent->text(), "100.00%");
+  EXPECT_TRUE(Cached("tables"));
+
+  panel->SetUI(VORN::UIPanel_StartMain::eUiType::LOGIN);
+  EXPECT_TRUE(panel->_goAuthLogin->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->_goPatchProgress->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->_btnAccount->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->isBlockLogin());
+}
+
+TEST_F(patch_system, CancellingTheDownloadQuestionQuits) {
+  VORN::RegisterWindowTemplate<VORN::UIPanel_StartMain>();
+  auto made = engine::AssetCatalogue::InstantiateAsync("UIPanel_StartMain");
+  for (int i = 0; i < 5 && !made.IsDone(); ++i) engine::Engine::Tick(1.0f / 60);
+  auto* panel = made.ResultAs<VORN::UIPanel_StartMain>();
+  ASSERT_NE(panel, nullptr);
+  panel->Init({});
+  PatchSystem patch;
+  auto* host = engine::GameObject::Create("host")->AddComponent<Host>();
+  auto dialog = host->StartRoutine(panel->OpenPatchDialog(patch, 2048, 1));
+  ASSERT_EQ(popups_->dialogs.size(), 1u);
+  popups_->dialogs[0].second.onClickAction(VORN::eDialogButtonType::LeftButton);
+  engine::Engine::RunFrames(2, 1.0f / 60);
+  EXPECT_TRUE(Arvelin::Utils::App::IsQuit);
+  EXPECT_FALSE(dialog.IsRunning());
+  EXPECT_TRUE(cdn_->Gets().empty());
 }
 
 }  // namespace
