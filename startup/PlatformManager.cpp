@@ -9,6 +9,9 @@
 
 namespace VORN {
 
+VORN_REGISTER_TYPE(PlatformManager)
+VORN_REGISTER_TYPE(FirebaseManager)
+
 void PlatformManager::AppUpdate() {
   if (!Consts::APPSTORE_URL.empty()) engine::Application::OpenURL(Consts::APPSTORE_URL);
 }

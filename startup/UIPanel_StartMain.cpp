@@ -14,6 +14,8 @@
 
 namespace VORN {
 
+VORN_REGISTER_TYPE(UIPanel_StartMain)
+
 namespace {
 
 std::string Client(std::string_view key, std::span<const runtime::FormatArg> args = {}) {

@@ -5,6 +5,8 @@
 
 namespace VORN {
 
+VORN_REGISTER_TYPE(WebViewManager)
+
 void WebViewManager::InitWebView(bool useToolBar, bool useLoadingSpinner) {
   if (_webView) return;
   Arvelin::BaseWebViewManager* self = inst();
