@@ -287,7 +287,11 @@ void PatchSystem::LoadLocalAssetManifest() {
 
 void PatchSystem::SaveLocalAssetManifestFile() {
   if (!_remoteAssetManifest) return;
-  const std::string json = LocalAssetManifest().ToJson();
+  WriteLocalManifest(LocalAssetManifest());
+}
+
+void PatchSystem::WriteLocalManifest(const AssetManifest& manifest) const {
+  const std::string json = manifest.ToJson();
   std::string bytes;
   if (_isEncryptLocalManifest) {
     const auto cipher = Utility::SecurityPlayerPrefs::Encrypt(

@@ -59,6 +59,8 @@ class PatchSystem {
   engine::Routine DownloadPatchDatas(HandleAction onHandleCreate_, HandleAction onHandleProgress_,
                                      HandleAction onHandleComplete_, std::function<void()> onDownloadDone_);
   void SaveLocalAssetManifestFile();
+  // The file as the mode chosen stores it, written atomically.
+  void WriteLocalManifest(const AssetManifest& manifest) const;
   void LoadLocalAssetManifest();
   const std::optional<std::vector<std::string>>& DownloadLocationKeys();
   engine::Routine GetDownloadSize(std::vector<std::string> keys, const std::unordered_set<std::string>* skip,
