@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/content/ContentHash.h"
 #include "framework/MyDebug.h"
@@ -16,23 +18,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 [[noreturn]] void Bad(const std::string& what) { throw std::runtime_error("asset manifest: " + what); }
-
-std::string Text(const Json& o, const char* name, const std::string& where) {
-  auto it = o.find(name);
-  if (it == o.end() || it->is_null()) return {};
-  if (!it->is_string()) Bad(where + ": " + name + " must be text");
-  return it->get<std::string>();
-}
-
-int64_t Whole(const Json& o, const char* name, int64_t low, int64_t high, const std::string& where) {
-  auto it = o.find(name);
-  if (it == o.end() || it->is_null()) return 0;
-  if (!it->is_number_integer()) Bad(where + ": " + name + " must be a whole number");
-  if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(high)) Bad(where + ": " + name + " out of range");
-  const int64_t v = it->is_number_unsigned() ? static_cast<int64_t>(it->get<uint64_t>()) : it->get<int64_t>();
-  if (v < low || v > high) Bad(where + ": " + name + " out of range");
-  return v;
-}
 
 void CheckName(const std::string& value, const char* what, const std::string& where, bool mayBeEmpty) {
   if (mayBeEmpty && value.empty()) return;
@@ -57,62 +42,184 @@ AssetManifest AssetManifest::New() {
   return m;
 }
 
-AssetManifest AssetManifest::Parse(std::string_view text) {
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) Bad("not a JSON object");
-  constexpr int64_t i32min = std::numeric_limits<int32_t>::min(), i32max = std::numeric_limits<int32_t>::max();
-  AssetManifest m;
-  m.AppVersionCode = Text(doc, "AppVersionCode", "manifest");
-  m.PatchVersion = static_cast<int32_t>(Whole(doc, "PatchVersion", i32min, i32max, "manifest"));
-  m.LastestAppVersionCode = Text(doc, "LastestAppVersionCode", "manifest");
-  m.LastestPatchVersion = static_cast<int32_t>(Whole(doc, "LastestPatchVersion", i32min, i32max, "manifest"));
-  auto infos = doc.find("BundleInfos");
-  if (infos == doc.end() || infos->is_null()) return m;
-  if (!infos->is_object()) Bad("BundleInfos must be an object");
-  for (auto& [key, value] : infos->items()) {
-    const std::string where = "bundle '" + key + "'";
-    CheckName(key, "bundle key", where, false);
-    if (!value.is_object()) Bad(where + " is not an object");
-    BundleInfo b;
-    b.BuildResultType = Text(value, "BuildResultType", where);
+namespace {
+
+// A streaming reader: thousands of bundles are read without building a
+// document. Values are checked as they come; unknown members are skipped.
+class ManifestReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit ManifestReader(AssetManifest& m) : m_(m) {}
+
+  bool null() override { return Value(Kind::Null, 0, 0, {}); }
+  bool boolean(bool) override { return Value(Kind::Other, 0, 0, {}); }
+  bool number_integer(number_integer_t v) override { return Value(Kind::Signed, v, 0, {}); }
+  bool number_unsigned(number_unsigned_t v) override { return Value(Kind::Unsigned, 0, v, {}); }
+  bool number_float(number_float_t, const string_t&) override { return Value(Kind::Other, 0, 0, {}); }
+  bool string(string_t& v) override { return Value(Kind::Text, 0, 0, v); }
+  bool binary(binary_t&) override { return Value(Kind::Other, 0, 0, {}); }
+  bool start_object(std::size_t) override {
+    ++depth_;
+    if (depth_ == 1) return true;
+    if (depth_ == 2 && key_ == "BundleInfos") {
+      inInfos_ = true;
+      return true;
+    }
+    if (depth_ == 3 && inInfos_) {
+      bundleKey_ = key_;
+      CheckName(bundleKey_, "bundle key", "bundle '" + bundleKey_ + "'", false);
+      info_ = BundleInfo{};
+      info_.BuildResultType.clear();
+      info_.AppVersionCode.clear();
+      inBundle_ = true;
+      return true;
+    }
+    if (depth_ == 2 && key_ == "BundleInfos") return true;
+    return Shape(true);
+  }
+  bool end_object() override {
+    if (depth_ == 3 && inBundle_) FinishBundle();
+    if (depth_ == 2) inInfos_ = false;
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    return Shape(false);
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool key(string_t& k) override {
+    key_ = k;
+    return true;
+  }
+  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
+    Bad("malformed JSON at byte " + std::to_string(at));
+  }
+
+ private:
+  enum class Kind { Null, Signed, Unsigned, Text, Other };
+  static constexpr int64_t kI32Min = std::numeric_limits<int32_t>::min(), kI32Max = std::numeric_limits<int32_t>::max();
+
+  // Objects and lists in the wrong place: the top must be an object, the
+  // bundle map an object of objects; anything inside unknown members is skipped.
+  bool Shape(bool object) {
+    if (depth_ == 1 && !object) Bad("not a JSON object");
+    if (depth_ == 2 && key_ == "BundleInfos") Bad("BundleInfos must be an object");
+    if (depth_ == 3 && inInfos_) Bad("bundle '" + key_ + "' is not an object");
+    if (depth_ == 4 && inBundle_ && Known(key_)) Bad("bundle '" + bundleKey_ + "': " + key_ + " has the wrong type");
+    return true;
+  }
+  static bool Known(const std::string& k) {
+    return k == "BuildResultType" || k == "AppVersionCode" || k == "PatchVersion" || k == "FileName" ||
+           k == "InternalBundleName" || k == "Hash" || k == "Crc" || k == "Size";
+  }
+  int64_t Whole(Kind kind, int64_t s, uint64_t u, int64_t low, int64_t high, const std::string& where) {
+    if (kind == Kind::Null) return 0;
+    if (kind == Kind::Unsigned) {
+      if (u > static_cast<uint64_t>(high)) Bad(where + ": " + key_ + " out of range");
+      s = static_cast<int64_t>(u);
+    } else if (kind != Kind::Signed) {
+      Bad(where + ": " + key_ + " must be a whole number");
+    }
+    if (s < low || s > high) Bad(where + ": " + key_ + " out of range");
+    return s;
+  }
+  std::string Text(Kind kind, const std::string& v, const std::string& where) {
+    if (kind == Kind::Null) return {};
+    if (kind != Kind::Text) Bad(where + ": " + key_ + " must be text");
+    return v;
+  }
+  bool Value(Kind kind, int64_t s, uint64_t u, const std::string& text) {
+    if (depth_ == 0) Bad("not a JSON object");
+    if (depth_ == 1) {
+      const std::string where = "manifest";
+      if (key_ == "AppVersionCode") m_.AppVersionCode = Text(kind, text, where);
+      else if (key_ == "PatchVersion") m_.PatchVersion = static_cast<int32_t>(Whole(kind, s, u, kI32Min, kI32Max, where));
+      else if (key_ == "LastestAppVersionCode") m_.LastestAppVersionCode = Text(kind, text, where);
+      else if (key_ == "LastestPatchVersion")
+        m_.LastestPatchVersion = static_cast<int32_t>(Whole(kind, s, u, kI32Min, kI32Max, where));
+      else if (key_ == "BundleInfos" && kind != Kind::Null) Bad("BundleInfos must be an object");
+      return true;
+    }
+    if (depth_ == 2 && inInfos_) Bad("bundle '" + key_ + "' is not an object");
+    if (depth_ != 3 || !inBundle_) return true;
+    const std::string where = "bundle '" + bundleKey_ + "'";
+    if (key_ == "BuildResultType") info_.BuildResultType = Text(kind, text, where);
+    else if (key_ == "AppVersionCode") info_.AppVersionCode = Text(kind, text, where);
+    else if (key_ == "PatchVersion") info_.PatchVersion = static_cast<int32_t>(Whole(kind, s, u, kI32Min, kI32Max, where));
+    else if (key_ == "FileName") info_.FileName = Text(kind, text, where);
+    else if (key_ == "InternalBundleName") info_.InternalBundleName = Text(kind, text, where);
+    else if (key_ == "Hash") info_.Hash = Text(kind, text, where);
+    else if (key_ == "Crc") info_.Crc = static_cast<uint32_t>(Whole(kind, s, u, 0, 0xFFFFFFFFll, where));
+    else if (key_ == "Size") info_.Size = Whole(kind, s, u, 0, std::numeric_limits<int64_t>::max(), where);
+    return true;
+  }
+  void FinishBundle() {
+    inBundle_ = false;
+    const std::string where = "bundle '" + bundleKey_ + "'";
+    BundleInfo& b = info_;
     if (b.BuildResultType != "NONE" && b.BuildResultType != "NEW" && b.BuildResultType != "INTACT" &&
         b.BuildResultType != "MODIFIED") {
       Bad(where + ": unknown build result '" + b.BuildResultType + "'");
     }
-    b.AppVersionCode = Text(value, "AppVersionCode", where);
     CheckName(b.AppVersionCode, "folder", where, true);
-    b.PatchVersion = static_cast<int32_t>(Whole(value, "PatchVersion", i32min, i32max, where));
-    b.FileName = Text(value, "FileName", where);
     CheckName(b.FileName, "file name", where, true);
-    b.InternalBundleName = Text(value, "InternalBundleName", where);
     CheckName(b.InternalBundleName, "bundle name", where, true);
-    b.Hash = Text(value, "Hash", where);
     if (!b.Hash.empty() && !engine::Hash128::Parse(b.Hash)) Bad(where + ": Hash must be 32 hexadecimal digits");
-    b.Crc = static_cast<uint32_t>(Whole(value, "Crc", 0, 0xFFFFFFFFll, where));
-    b.Size = Whole(value, "Size", 0, std::numeric_limits<int64_t>::max(), where);
     // A repeated member replaces the value where it first stood.
-    m.BundleInfos.Set(key, std::move(b));
+    m_.BundleInfos.Set(bundleKey_, std::move(b));
   }
+
+  AssetManifest& m_;
+  int depth_ = 0;
+  std::string key_;
+  std::string bundleKey_;
+  BundleInfo info_;
+  bool inInfos_ = false;
+  bool inBundle_ = false;
+};
+
+}  // namespace
+
+AssetManifest AssetManifest::Parse(std::string_view text) {
+  AssetManifest m;
+  ManifestReader reader(m);
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos || text[text.find_first_not_of(" \t\r\n")] != '{') {
+    Bad("not a JSON object");
+  }
+  nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
   return m;
 }
 
 std::string AssetManifest::ToJson() const {
-  Json doc;
-  doc["AppVersionCode"] = AppVersionCode;
-  doc["PatchVersion"] = PatchVersion;
-  doc["LastestAppVersionCode"] = LastestAppVersionCode;
-  doc["LastestPatchVersion"] = LastestPatchVersion;
-  Json infos = Json::object();
+  Json head;
+  head["AppVersionCode"] = AppVersionCode;
+  head["PatchVersion"] = PatchVersion;
+  head["LastestAppVersionCode"] = LastestAppVersionCode;
+  head["LastestPatchVersion"] = LastestPatchVersion;
+  // The bundle map is written entry by entry: an ordered document looks each
+  // new member up among all the others.
+  std::string out = head.dump(2);
+  out.resize(out.size() - 2);  // the line break and closing brace
+  out += ",\n  \"BundleInfos\": {";
+  bool first = true;
   for (const auto& e : BundleInfos) {
     const BundleInfo& b = e.value;
-    infos[e.key] = Json{{"BuildResultType", b.BuildResultType}, {"AppVersionCode", b.AppVersionCode},
-                        {"PatchVersion", b.PatchVersion},       {"FileName", b.FileName},
-                        {"InternalBundleName", b.InternalBundleName},
-                        {"Hash", b.Hash},                        {"Crc", b.Crc},
-                        {"Size", b.Size}};
+    const Json entry{{"BuildResultType", b.BuildResultType}, {"AppVersionCode", b.AppVersionCode},
+                     {"PatchVersion", b.PatchVersion},       {"FileName", b.FileName},
+                     {"InternalBundleName", b.InternalBundleName},
+                     {"Hash", b.Hash},                        {"Crc", b.Crc},
+                     {"Size", b.Size}};
+    std::string value = entry.dump(2);
+    ReplaceAll(value, "\n", "\n    ");
+    out += first ? "\n    " : ",\n    ";
+    out += Json(e.key).dump() + ": " + value;
+    first = false;
   }
-  doc["BundleInfos"] = std::move(infos);
-  return doc.dump(2);
+  out += first ? "}\n}" : "\n  }\n}";
+  return out;
 }
 
 std::string ConvertBundleLocationKey(std::string_view bundleFileName_, std::string_view bundleHash_) {

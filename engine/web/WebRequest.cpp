@@ -253,6 +253,8 @@ void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
                    ms >= static_cast<double>(LONG_MAX) ? LONG_MAX : std::max(1L, static_cast<long>(ms)));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request->lowSpeedBytesPerSecond_);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request->lowSpeedSeconds_);
+  // Streamed bodies are large: fewer, larger pieces per poll.
+  if (request->sink_) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
