@@ -64,6 +64,11 @@ if(VORN_SANITIZE)
   # -O1 keeps sanitized test runs fast without hiding reports.
   add_compile_options(${VORN_SAN_FLAGS} -O1)
   add_link_options(${VORN_SAN_FLAGS})
+  # ctest starts a test program once per test: a position-dependent program
+  # skips its millions of start-up relocations, about a tenth of a second
+  # each time. Only the check tree does this; shipped builds stay position
+  # independent.
+  add_link_options(-no-pie)
 endif()
 
 if(VORN_TSAN)

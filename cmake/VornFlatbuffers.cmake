@@ -20,6 +20,10 @@ option(VORN_UNITY "Compile generated message code several schema files to a unit
 set(VORN_UNITY_SCHEMAS 4 CACHE STRING "Schema files per unity unit of generated message code")
 # The data tables' generated classes (tables/CMakeLists.txt), likewise.
 set(VORN_UNITY_TABLES 16 CACHE STRING "Generated table classes per unity unit")
+option(VORN_UNITY_TESTS "Compile the test programs several test files to a unit" ON)
+set(VORN_UNITY_TESTS_BATCH 6 CACHE STRING "Test files per unity unit")
+option(VORN_UNITY_LIBS "Compile the libraries that opt in several files to a unit" ON)
+set(VORN_UNITY_LIBS_BATCH 8 CACHE STRING "Library sources per unity unit")
 set(VORN_FBS_RECORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VornFbsRecords.py)
 
 # vorn_unity_groups(<name> <sources>...): UNITY_GROUP <name>_<n>, n counting
@@ -71,24 +75,34 @@ function(vorn_flatbuffers target)
     COMMENT "message records for ${ARG_PREFIX}"
     VERBATIM)
   add_custom_target(${target}_codegen DEPENDS ${flatc_outputs} ${record_outputs} ${sample_sources} ${registry})
-  # The testkit is compiled without our warning flags; in the library, the
-  # records are (unity builds leave out sources with options of their own).
+  # The testkit is compiled without our warning flags; the records are.
   set_source_files_properties(${record_sources} ${sample_sources} ${registry} PROPERTIES GENERATED TRUE)
   if(VORN_UNITY)
     vorn_unity_groups(records ${record_sources})
     vorn_unity_groups(samples ${registry} ${sample_sources})
   endif()
-  target_sources(${target} PRIVATE ${record_sources})
+  # The records build in an object library of their own, so that they can be
+  # compiled without optimisation (VORN_GENERATED_O0) while the hand-written
+  # code of the library keeps its flags.
+  add_library(${target}_records OBJECT ${record_sources})
+  get_target_property(target_deps ${target} LINK_LIBRARIES)
+  if(target_deps)
+    target_link_libraries(${target}_records PRIVATE ${target_deps})
+  endif()
+  target_include_directories(${target}_records PRIVATE ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
+  target_compile_options(${target}_records PRIVATE ${VORN_WARNINGS})
+  if(VORN_GENERATED_O0)
+    target_compile_options(${target}_records PRIVATE -O0)
+  endif()
+  add_dependencies(${target}_records ${target}_codegen)
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_records>)
   add_dependencies(${target} ${target}_codegen)
   if(VORN_UNITY)
-    # only the generated sources carry a group; the others compile alone
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    set_target_properties(${target}_records PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endif()
   if(ARG_TESTKIT)
     add_library(${ARG_TESTKIT} STATIC ${registry} ${sample_sources})
-    # The samples only feed tests: under the sanitizers they compile without
-    # optimisation, in less than half the time.
-    if(VORN_SANITIZE)
+    if(VORN_GENERATED_O0)
       target_compile_options(${ARG_TESTKIT} PRIVATE -O0)
     endif()
     if(VORN_UNITY)

@@ -1,12 +1,14 @@
-# vorn_library(<name> [DEPS <targets>...] [SOURCES <files>...])
+# vorn_library(<name> [UNITY] [DEPS <targets>...] [SOURCES <files>...])
 # One static library per folder; sources are every .cpp below the folder
-# unless SOURCES is given. Includes are rooted at the source tree and at the
+# unless SOURCES is given. UNITY (with VORN_UNITY_LIBS on) compiles
+# VORN_UNITY_LIBS_BATCH sources to a unit: a folder opts in once its files'
+# own helpers have names of their own. Includes are rooted at the source tree and at the
 # generated-code tree, so code writes #include "runtime/Format.h".
 set(VORN_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
 file(MAKE_DIRECTORY ${VORN_GEN_DIR})
 
 function(vorn_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -20,6 +22,11 @@ function(vorn_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  if(ARG_UNITY AND VORN_UNITY_LIBS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_LIBS_BATCH})
+    # file-local types in a coroutine frame; see vorn_test
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -38,6 +45,14 @@ function(vorn_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  if(VORN_UNITY_TESTS)
+    # Test units spend most of their compile time on the same headers
+    # (GoogleTest, the code under test): a few files to a unit halve it.
+    # A test file's own types live in an anonymous namespace; included into a
+    # unit they are no longer "the main file", which GCC would warn about.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_TESTS_BATCH})
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   if(VORN_SANITIZE)

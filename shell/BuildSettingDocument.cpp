@@ -9,13 +9,13 @@
 namespace VORN {
 
 namespace {
-struct Loaded {
+struct LoadedBuild {
   std::shared_ptr<BuildSettingDocument> doc;
   std::string error;
 };
 // Kept for the process (never destroyed, so no engine object outlives the engine).
-Loaded& L() {
-  static Loaded* loaded = new Loaded();
+LoadedBuild& LoadedBuildDocs() {
+  static LoadedBuild* loaded = new LoadedBuild();
   return *loaded;
 }
 }  // namespace
@@ -31,16 +31,16 @@ std::shared_ptr<BuildSettingDocument> BuildSettingDocument::Parse(std::string_vi
 }
 
 BuildSettingDocument& BuildSettingDocument::inst() {
-  Loaded& l = L();
+  LoadedBuild& l = LoadedBuildDocs();
   if (!l.doc) l.doc = detail::LoadBuiltInDocument<BuildSettingDocument>("BuildSettingDocument", kResourcePath, l.error);
   return *l.doc;
 }
 
-const std::string& BuildSettingDocument::LoadError() { return L().error; }
+const std::string& BuildSettingDocument::LoadError() { return LoadedBuildDocs().error; }
 
 void BuildSettingDocument::ResetForTests() {
-  L().doc.reset();
-  L().error.clear();
+  LoadedBuildDocs().doc.reset();
+  LoadedBuildDocs().error.clear();
 }
 
 void BuildSettingDocument::SetCurPatchVerifyInfo(const cPatchVerifyInfo& info) {

@@ -10,13 +10,13 @@
 namespace VORN {
 
 namespace {
-struct Loaded {
+struct LoadedSystem {
   std::shared_ptr<SystemSettingDocument> doc;
   std::string error;
 };
-Loaded& L() {
-  static Loaded* loaded = [] {
-    auto* l = new Loaded();
+LoadedSystem& LoadedSystemDocs() {
+  static LoadedSystem* loaded = [] {
+    auto* l = new LoadedSystem();
     engine::Engine::AddResetHook([l] {
       l->doc.reset();
       l->error.clear();
@@ -27,17 +27,17 @@ Loaded& L() {
 }
 }  // namespace
 
-std::shared_ptr<SystemSettingDocument> SystemSettingDocument::inst() { return L().doc; }
-void SystemSettingDocument::SetInst(std::shared_ptr<SystemSettingDocument> doc) { L().doc = std::move(doc); }
-const std::string& SystemSettingDocument::LoadError() { return L().error; }
+std::shared_ptr<SystemSettingDocument> SystemSettingDocument::inst() { return LoadedSystemDocs().doc; }
+void SystemSettingDocument::SetInst(std::shared_ptr<SystemSettingDocument> doc) { LoadedSystemDocs().doc = std::move(doc); }
+const std::string& SystemSettingDocument::LoadError() { return LoadedSystemDocs().error; }
 void SystemSettingDocument::ResetForTests() {
-  L().doc.reset();
-  L().error.clear();
+  LoadedSystemDocs().doc.reset();
+  LoadedSystemDocs().error.clear();
 }
 
 const SystemSettingDocument& SystemSettingDocument::Current() {
   static const SystemSettingDocument* defaults = new SystemSettingDocument();
-  const auto& doc = L().doc;
+  const auto& doc = LoadedSystemDocs().doc;
   return doc ? *doc : *defaults;
 }
 
@@ -54,7 +54,7 @@ std::shared_ptr<SystemSettingDocument> SystemSettingDocument::Parse(std::string_
 engine::Routine SystemSettingDocument::LoadAsync() {
   engine::AssetHandle handle = engine::AssetCatalogue::LoadAssetAsync(kAssetKey);
   co_await handle;
-  Loaded& l = L();
+  LoadedSystem& l = LoadedSystemDocs();
   const auto* text = handle.ResultAs<engine::TextAsset>();
   if (!text) {
     l.error = handle.Status() == engine::AsyncOperationStatus::Succeeded

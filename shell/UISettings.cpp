@@ -32,15 +32,15 @@ int32_t TableTier(int32_t level) {
   return static_cast<int32_t>(TableManager::Character::LevelToTier(level));
 }
 
-struct Loaded {
+struct LoadedUI {
   std::shared_ptr<UISettings> doc;
   std::string error;
   std::function<std::optional<int32_t>(int64_t)> jobLookup = TableJobType;
   std::function<int32_t(int32_t)> levelToTier = TableTier;
 };
 // Kept for the process (never destroyed, so no engine object outlives the engine).
-Loaded& L() {
-  static Loaded* loaded = new Loaded();
+LoadedUI& LoadedUIDocs() {
+  static LoadedUI* loaded = new LoadedUI();
   return *loaded;
 }
 
@@ -94,10 +94,10 @@ BOOST_DESCRIBE_STRUCT(UISettings, (), (_bossHpStepStepColor, _characterBarometer
 void ReadValue(const detail::DocReader& r, std::string_view name, sUICurve& out) { ReadCurve(r, name, out); }
 
 void UISettings::SetJobTypeLookup(std::function<std::optional<int32_t>(int64_t)> lookup) {
-  L().jobLookup = lookup ? std::move(lookup) : TableJobType;
+  LoadedUIDocs().jobLookup = lookup ? std::move(lookup) : TableJobType;
 }
 void UISettings::SetLevelToTier(std::function<int32_t(int32_t)> levelToTier) {
-  L().levelToTier = levelToTier ? std::move(levelToTier) : TableTier;
+  LoadedUIDocs().levelToTier = levelToTier ? std::move(levelToTier) : TableTier;
 }
 
 std::shared_ptr<UISettings> UISettings::Parse(std::string_view json) {
@@ -108,15 +108,15 @@ std::shared_ptr<UISettings> UISettings::Parse(std::string_view json) {
 }
 
 UISettings& UISettings::inst() {
-  Loaded& l = L();
+  LoadedUI& l = LoadedUIDocs();
   if (!l.doc) l.doc = detail::LoadBuiltInDocument<UISettings>("UISettings", kResourcePath, l.error);
   return *l.doc;
 }
 
-const std::string& UISettings::LoadError() { return L().error; }
+const std::string& UISettings::LoadError() { return LoadedUIDocs().error; }
 void UISettings::ResetForTests() {
-  L().doc.reset();
-  L().error.clear();
+  LoadedUIDocs().doc.reset();
+  LoadedUIDocs().error.clear();
 }
 
 engine::Color UISettings::GetBossHpColorFromStep(int32_t step) {
@@ -162,7 +162,7 @@ engine::Color UISettings::GetColorFromJob(int32_t jobType) {
 
 void UISettings::ChangeColorFromJob(engine::Image* image, int64_t characterIndex) const {
   if (characterIndex == 0 || characterIndex == -1) return;
-  auto& lookup = L().jobLookup;
+  auto& lookup = LoadedUIDocs().jobLookup;
   if (!lookup) return;
   const std::optional<int32_t> job = lookup(characterIndex);
   if (!job || !image) return;
@@ -170,7 +170,7 @@ void UISettings::ChangeColorFromJob(engine::Image* image, int64_t characterIndex
 }
 
 engine::Color UISettings::GetColorTierFromLevel(int32_t level) {
-  auto& toTier = L().levelToTier;
+  auto& toTier = LoadedUIDocs().levelToTier;
   return GetColorFromTier(toTier ? toTier(level) : 0);
 }
 

@@ -19,22 +19,22 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct State {
+struct CacheState {
   std::optional<fs::path> folder;
   bool loaded = false;
   std::map<std::string, std::vector<BundleCache::Version>, std::less<>> index;
   bool compression = true;
 };
 
-State& S() {
-  static State s;
+CacheState& CacheS() {
+  static CacheState s;
   return s;
 }
 
 fs::path IndexPath() { return BundleCache::folder() / "index.json"; }
 
 void Load() {
-  State& s = S();
+  CacheState& s = CacheS();
   if (s.loaded) return;
   s.loaded = true;
   s.index.clear();
@@ -63,7 +63,7 @@ void Load() {
 
 bool Save() {
   Json doc = Json::object();
-  for (const auto& [name, versions] : S().index) {
+  for (const auto& [name, versions] : CacheS().index) {
     Json list = Json::array();
     for (const auto& v : versions) list.push_back({{"Hash", v.hash.ToString()}, {"Compressed", v.compressed}});
     doc[name] = std::move(list);
@@ -81,7 +81,7 @@ bool Save() {
 }
 
 bool Referenced(const Hash128& hash) {
-  for (const auto& [name, versions] : S().index) {
+  for (const auto& [name, versions] : CacheS().index) {
     for (const auto& v : versions) {
       if (v.hash == hash) return true;
     }
@@ -92,12 +92,12 @@ bool Referenced(const Hash128& hash) {
 }  // namespace
 
 void BundleCache::SetFolder(fs::path folder) {
-  S().folder = std::move(folder);
-  S().loaded = false;
+  CacheS().folder = std::move(folder);
+  CacheS().loaded = false;
 }
 
 fs::path BundleCache::folder() {
-  if (S().folder) return *S().folder;
+  if (CacheS().folder) return *CacheS().folder;
   return ApplicationData::persistentDataPath() / "BundleCache";
 }
 
@@ -107,8 +107,8 @@ fs::path BundleCache::IncomingPath(const Hash128& hash) { return folder() / "inc
 
 bool BundleCache::IsVersionCached(std::string_view name, const Hash128& hash) {
   Load();
-  auto it = S().index.find(name);
-  if (it == S().index.end()) return false;
+  auto it = CacheS().index.find(name);
+  if (it == CacheS().index.end()) return false;
   for (const auto& v : it->second) {
     if (v.hash == hash) {
       std::error_code ec;
@@ -120,8 +120,8 @@ bool BundleCache::IsVersionCached(std::string_view name, const Hash128& hash) {
 
 std::vector<BundleCache::Version> BundleCache::CachedVersions(std::string_view name) {
   Load();
-  auto it = S().index.find(name);
-  return it == S().index.end() ? std::vector<Version>{} : it->second;
+  auto it = CacheS().index.find(name);
+  return it == CacheS().index.end() ? std::vector<Version>{} : it->second;
 }
 
 bool BundleCache::Store(std::string_view name, const Hash128& hash, const fs::path& verified, bool compressed,
@@ -138,7 +138,7 @@ bool BundleCache::Store(std::string_view name, const Hash128& hash, const fs::pa
     if (error) *error = "cannot move the bundle into the cache: " + ec.message();
     return false;
   }
-  auto& versions = S().index[std::string(name)];
+  auto& versions = CacheS().index[std::string(name)];
   auto it = std::find_if(versions.begin(), versions.end(), [&](const Version& v) { return v.hash == hash; });
   if (it == versions.end()) {
     versions.push_back({hash, compressed});
@@ -162,10 +162,10 @@ std::optional<BundleArchive> BundleCache::Open(std::string_view name, const Hash
 
 bool BundleCache::ClearCache(std::string_view name) {
   Load();
-  auto it = S().index.find(name);
-  if (it == S().index.end()) return false;
+  auto it = CacheS().index.find(name);
+  if (it == CacheS().index.end()) return false;
   std::vector<Version> versions = std::move(it->second);
-  S().index.erase(it);
+  CacheS().index.erase(it);
   std::error_code ec;
   for (const auto& v : versions) {
     if (!Referenced(v.hash)) fs::remove(PathOf(v.hash), ec);
@@ -176,16 +176,16 @@ bool BundleCache::ClearCache(std::string_view name) {
 
 bool BundleCache::ClearCache() {
   Load();
-  S().index.clear();
+  CacheS().index.clear();
   std::error_code ec;
   fs::remove_all(folder(), ec);
   return !ec;
 }
 
-bool BundleCache::compressionEnabled() { return S().compression; }
+bool BundleCache::compressionEnabled() { return CacheS().compression; }
 
-void BundleCache::SetCompressionEnabled(bool enabled) { S().compression = enabled; }
+void BundleCache::SetCompressionEnabled(bool enabled) { CacheS().compression = enabled; }
 
-void BundleCache::ResetForTests() { S() = State{}; }
+void BundleCache::ResetForTests() { CacheS() = CacheState{}; }
 
 }  // namespace engine

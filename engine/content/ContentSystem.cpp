@@ -28,7 +28,7 @@ struct Job {
   virtual bool Step() = 0;
 };
 
-struct State {
+struct ContentState {
   ContentSystem::Settings settings;
   bool initialized = false;
   std::optional<ContentCatalogue> catalogue;
@@ -41,13 +41,13 @@ struct State {
   int pump = -1;
 };
 
-State& S() {
-  static State s;
+ContentState& ContentS() {
+  static ContentState s;
   return s;
 }
 
 fs::path CatalogueFolder() {
-  const auto& f = S().settings.catalogueFolder;
+  const auto& f = ContentS().settings.catalogueFolder;
   return f.empty() ? ApplicationData::persistentDataPath() / "ContentCatalogue" : f;
 }
 
@@ -73,7 +73,7 @@ bool WriteAtomically(const fs::path& path, std::string_view bytes) {
 }
 
 void Pump() {
-  auto& jobs = S().jobs;
+  auto& jobs = ContentS().jobs;
   // Jobs started by a completion join the list and step from the next frame.
   const size_t n = jobs.size();
   std::vector<size_t> finished;
@@ -84,7 +84,7 @@ void Pump() {
 }
 
 void AddJob(std::unique_ptr<Job> job) {
-  State& s = S();
+  ContentState& s = ContentS();
   if (s.pump < 0) s.pump = Engine::AddFramePump(FramePhase::Completions, [] { Pump(); }, true);
   s.jobs.push_back(std::move(job));
 }
@@ -124,7 +124,7 @@ struct TextJob : Job {
 void StartText(const std::string& url, std::function<void(WebRequest&)> done) {
   auto job = std::make_unique<TextJob>();
   job->request = WebRequest::Get(url);
-  job->request->SetTimeout(S().settings.requestTimeoutSeconds);
+  job->request->SetTimeout(ContentS().settings.requestTimeoutSeconds);
   job->request->SetMaxResponseBytes(64u << 20);
   job->request->SendWebRequest();
   job->done = std::move(done);
@@ -149,7 +149,7 @@ std::string CatalogueUrlOf(const std::string& hashUrl) {
 // The uncached bundles the locations need, each once, in catalogue order.
 std::vector<const ResourceLocation*> MissingBundles(const std::vector<const ResourceLocation*>& roots) {
   std::vector<const ResourceLocation*> out;
-  const ContentCatalogue& c = *S().catalogue;
+  const ContentCatalogue& c = *ContentS().catalogue;
   for (const ResourceLocation* root : roots) {
     for (const ResourceLocation* loc : c.WithDependencies(*root)) {
       if (loc->resourceType != ResourceType::Bundle || !loc->data) continue;
@@ -196,7 +196,7 @@ struct DownloadJob : Job {
     request.reset();
     ++tries;
     lastError = std::move(why);
-    const auto& s = S().settings;
+    const auto& s = ContentS().settings;
     if (tries < s.downloadTries) {
       double delay = s.firstRetryDelaySeconds;
       for (int i = 1; i < tries; ++i) delay *= 2;
@@ -249,7 +249,7 @@ struct DownloadJob : Job {
       return true;  // complete from an earlier run: only the check is left
     }
     request = WebRequest::Get(urls[current]);
-    request->SetTimeout(S().settings.requestTimeoutSeconds);
+    request->SetTimeout(ContentS().settings.requestTimeoutSeconds);
     if (have > 0) {
       request->SetRequestHeader("Range", "bytes=" + std::to_string(have) + "-");
       op->resumedAt_.push_back(have);
@@ -317,7 +317,7 @@ struct DownloadJob : Job {
       return true;
     }
     if (!request && !file) {
-      if (tries >= S().settings.downloadTries) {
+      if (tries >= ContentS().settings.downloadTries) {
         op->Finish(AsyncOperationStatus::Failed, "bundle " + bundles[current].bundleName + ": " + lastError);
         return true;
       }
@@ -350,7 +350,7 @@ struct DownloadJob : Job {
 };
 
 void ContentSystem::Initialize(Settings settings) {
-  State& s = S();
+  ContentState& s = ContentS();
   s.settings = std::move(settings);
   s.initialized = true;
   s.catalogue.reset();
@@ -367,23 +367,23 @@ void ContentSystem::Initialize(Settings settings) {
   }
 }
 
-const ContentSystem::Settings& ContentSystem::settings() { return S().settings; }
+const ContentSystem::Settings& ContentSystem::settings() { return ContentS().settings; }
 
-const ContentCatalogue* ContentSystem::catalogue() { return S().catalogue ? &*S().catalogue : nullptr; }
+const ContentCatalogue* ContentSystem::catalogue() { return ContentS().catalogue ? &*ContentS().catalogue : nullptr; }
 
-std::string ContentSystem::cachedCatalogueHash() { return S().catalogueHash; }
+std::string ContentSystem::cachedCatalogueHash() { return ContentS().catalogueHash; }
 
-void ContentSystem::SetInternalIdTransform(InternalIdTransformFunc transform) { S().transform = std::move(transform); }
+void ContentSystem::SetInternalIdTransform(InternalIdTransformFunc transform) { ContentS().transform = std::move(transform); }
 
 std::string ContentSystem::TransformInternalId(const ResourceLocation& location) {
-  return S().transform ? S().transform(location) : location.internalId;
+  return ContentS().transform ? ContentS().transform(location) : location.internalId;
 }
 
 std::shared_ptr<ContentResultOperation<std::vector<std::string>>> ContentSystem::CheckForCatalogUpdates() {
   auto op = std::make_shared<ContentResultOperation<std::vector<std::string>>>();
   ResourceLocation hashFile;
   hashFile.primaryKey = kRemoteHashKey;
-  hashFile.internalId = S().settings.remoteHashInternalId;
+  hashFile.internalId = ContentS().settings.remoteHashInternalId;
   const std::string url = TransformInternalId(hashFile);
   if (!IsHttps(url)) {
     FinishLater(op, AsyncOperationStatus::Failed, "catalogue hash address is not HTTPS: " + url);
@@ -400,9 +400,9 @@ std::shared_ptr<ContentResultOperation<std::vector<std::string>>> ContentSystem:
       return;
     }
     const std::string hash = parsed->ToString();
-    S().remoteHash = hash;
-    S().remoteHashUrl = url;
-    if (hash != S().catalogueHash || !S().catalogue) op->Result.push_back(kMainCatalogueId);
+    ContentS().remoteHash = hash;
+    ContentS().remoteHashUrl = url;
+    if (hash != ContentS().catalogueHash || !ContentS().catalogue) op->Result.push_back(kMainCatalogueId);
     op->Finish(AsyncOperationStatus::Succeeded);
   });
   return op;
@@ -411,13 +411,13 @@ std::shared_ptr<ContentResultOperation<std::vector<std::string>>> ContentSystem:
 std::shared_ptr<ContentOperation> ContentSystem::UpdateCatalogs(std::vector<std::string> ids) {
   auto op = std::make_shared<ContentOperation>();
   const bool wanted = std::find(ids.begin(), ids.end(), kMainCatalogueId) != ids.end();
-  const std::string url = CatalogueUrlOf(S().remoteHashUrl);
-  if (!wanted || S().remoteHash.empty() || url.empty()) {
+  const std::string url = CatalogueUrlOf(ContentS().remoteHashUrl);
+  if (!wanted || ContentS().remoteHash.empty() || url.empty()) {
     FinishLater(op, wanted ? AsyncOperationStatus::Failed : AsyncOperationStatus::Succeeded,
                 wanted ? "no catalogue hash was checked" : "");
     return op;
   }
-  const std::string expected = S().remoteHash;
+  const std::string expected = ContentS().remoteHash;
   StartText(url, [op, expected](WebRequest& r) {
     if (r.result() != WebRequestResult::Success) {
       op->Finish(AsyncOperationStatus::Failed, "catalogue: " + r.error());
@@ -435,8 +435,8 @@ std::shared_ptr<ContentOperation> ContentSystem::UpdateCatalogs(std::vector<std:
         op->Finish(AsyncOperationStatus::Failed, "cannot keep the catalogue");
         return;
       }
-      S().catalogue = std::move(c);
-      S().catalogueHash = expected;
+      ContentS().catalogue = std::move(c);
+      ContentS().catalogueHash = expected;
       op->Finish(AsyncOperationStatus::Succeeded);
     } catch (const std::exception& e) {
       op->Finish(AsyncOperationStatus::Failed, e.what());
@@ -446,19 +446,19 @@ std::shared_ptr<ContentOperation> ContentSystem::UpdateCatalogs(std::vector<std:
 }
 
 std::vector<std::string> ContentSystem::ResourceLocators() {
-  return S().catalogue ? S().catalogue->keys() : std::vector<std::string>{};
+  return ContentS().catalogue ? ContentS().catalogue->keys() : std::vector<std::string>{};
 }
 
 namespace {
 
 // Every location of the keys, each once; false naming the first unknown key.
 bool Resolve(const std::vector<std::string>& keys, std::vector<const ResourceLocation*>& out, std::string& error) {
-  if (!S().catalogue) {
+  if (!ContentS().catalogue) {
     error = "no content catalogue";
     return false;
   }
   for (const auto& k : keys) {
-    auto found = S().catalogue->Locate(k);
+    auto found = ContentS().catalogue->Locate(k);
     if (found.empty()) {
       error = "no location for key '" + k + "'";
       return false;
@@ -524,10 +524,10 @@ std::shared_ptr<DownloadOperation> ContentSystem::DownloadDependencies(std::stri
 
 std::shared_ptr<ContentResultOperation<bool>> ContentSystem::ClearDependencyCache(std::vector<std::string> keys) {
   auto op = std::make_shared<ContentResultOperation<bool>>();
-  if (S().catalogue) {
+  if (ContentS().catalogue) {
     for (const auto& k : keys) {
-      for (auto* root : S().catalogue->Locate(k)) {
-        for (auto* l : S().catalogue->WithDependencies(*root)) {
+      for (auto* root : ContentS().catalogue->Locate(k)) {
+        for (auto* l : ContentS().catalogue->WithDependencies(*root)) {
           if (l->data) BundleCache::ClearCache(l->data->bundleName);
         }
       }
@@ -538,13 +538,13 @@ std::shared_ptr<ContentResultOperation<bool>> ContentSystem::ClearDependencyCach
   return op;
 }
 
-size_t ContentSystem::ActiveCount() { return S().jobs.size(); }
+size_t ContentSystem::ActiveCount() { return ContentS().jobs.size(); }
 
 void ContentSystem::ResetForTests() {
-  State& s = S();
+  ContentState& s = ContentS();
   const int pump = s.pump;
   s.jobs.clear();
-  s = State{};
+  s = ContentState{};
   s.pump = pump;
 }
 

@@ -29,18 +29,18 @@ class NoCloud : public CloudBackend {
   std::shared_ptr<CloudAuth> DefaultAuth() override { return nullptr; }
 };
 
-std::shared_ptr<CloudBackend>& Slot() {
+std::shared_ptr<CloudBackend>& CloudSlot() {
   static std::shared_ptr<CloudBackend> backend;
   return backend;
 }
 
 }  // namespace
 
-void CloudServices::SetBackend(std::shared_ptr<CloudBackend> backend) { Slot() = std::move(backend); }
+void CloudServices::SetBackend(std::shared_ptr<CloudBackend> backend) { CloudSlot() = std::move(backend); }
 
 CloudBackend& CloudServices::backend() {
   static NoCloud none;
-  return Slot() ? *Slot() : none;
+  return CloudSlot() ? *CloudSlot() : none;
 }
 
 void ScriptedCloud::CheckAndFixDependencies(std::function<void(CloudDependencyStatus)> done) {

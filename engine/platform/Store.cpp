@@ -18,18 +18,18 @@ class NoStore : public StoreBackend {
   void StartImmediateUpdate(const AppUpdateInfo&, std::function<void()> done) override { MainThread::Post(done); }
 };
 
-std::shared_ptr<StoreBackend>& Slot() {
+std::shared_ptr<StoreBackend>& StoreSlot() {
   static std::shared_ptr<StoreBackend> backend;
   return backend;
 }
 
 }  // namespace
 
-void Store::SetBackend(std::shared_ptr<StoreBackend> backend) { Slot() = std::move(backend); }
+void Store::SetBackend(std::shared_ptr<StoreBackend> backend) { StoreSlot() = std::move(backend); }
 
 StoreBackend& Store::backend() {
   static NoStore none;
-  return Slot() ? *Slot() : none;
+  return StoreSlot() ? *StoreSlot() : none;
 }
 
 void ScriptedStore::RequestReviewFlow(std::function<void(std::optional<ReviewInfo>, std::string)> done) {

@@ -9,40 +9,40 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<WebViewBackend>& Backend() {
+std::shared_ptr<WebViewBackend>& WebViewBackendSlot() {
   static std::shared_ptr<WebViewBackend> backend;
   return backend;
 }
 
 }  // namespace
 
-void WebView::SetBackend(std::shared_ptr<WebViewBackend> backend) { Backend() = std::move(backend); }
+void WebView::SetBackend(std::shared_ptr<WebViewBackend> backend) { WebViewBackendSlot() = std::move(backend); }
 
-const std::shared_ptr<WebViewBackend>& WebView::backend() { return Backend(); }
+const std::shared_ptr<WebViewBackend>& WebView::backend() { return WebViewBackendSlot(); }
 
 void WebView::UpdateFrame() {
-  if (auto& b = Backend()) b->UpdateFrame(*this, frame_);
+  if (auto& b = WebViewBackendSlot()) b->UpdateFrame(*this, frame_);
 }
 
 void WebView::Load(const std::string& url) {
   url_ = url;
-  if (auto& b = Backend()) b->Load(*this, url);
+  if (auto& b = WebViewBackendSlot()) b->Load(*this, url);
 }
 
 void WebView::LoadHTMLString(const std::string& html, const std::string& baseUrl) {
   url_ = baseUrl;
-  if (auto& b = Backend()) b->LoadHTMLString(*this, html, baseUrl);
+  if (auto& b = WebViewBackendSlot()) b->LoadHTMLString(*this, html, baseUrl);
 }
 
 void WebView::Show(bool /*fade*/, int /*edge*/, float duration, std::function<void()> completion) {
   shown_ = true;
-  if (auto& b = Backend()) b->Show(*this, duration);
+  if (auto& b = WebViewBackendSlot()) b->Show(*this, duration);
   if (completion) completion();
 }
 
 void WebView::Hide(bool /*fade*/, int /*edge*/, float duration, std::function<void()> completion) {
   shown_ = false;
-  if (auto& b = Backend()) b->Hide(*this, duration);
+  if (auto& b = WebViewBackendSlot()) b->Hide(*this, duration);
   if (completion) completion();
 }
 
@@ -113,7 +113,7 @@ bool WebView::ReportCloseRequest() {
 }
 
 void WebView::OnDestroy() {
-  if (auto& b = Backend()) b->Destroyed(*this);
+  if (auto& b = WebViewBackendSlot()) b->Destroyed(*this);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace json = Arvelin::json;
 
 namespace {
 
-constexpr std::string_view kTable = "VORN.NetPacket.sNetApiGuildBattleInfo";
+constexpr std::string_view kPastTable = "VORN.NetPacket.sNetApiGuildBattleInfo";
 // The token tree is freed recursively: bound the nesting before parsing.
 constexpr int kMaxDepth = 64;
 
@@ -91,7 +91,7 @@ const json::Member kPastFields[] = {
 };
 const json::MemberTable kPast{kPastFields};
 
-void LogNone(std::string_view why) { LogDecodeSkip(kTable, std::string("Past: ") + std::string(why) + "; no previous battle"); }
+void LogNone(std::string_view why) { LogDecodeSkip(kPastTable, std::string("Past: ") + std::string(why) + "; no previous battle"); }
 
 }  // namespace
 

@@ -17,7 +17,7 @@ using Kind = json::Token::Kind;
 
 namespace {
 
-constexpr std::string_view kTable = "VORN.NetPacket.ItemJson";
+constexpr std::string_view kItemJsonTable = "VORN.NetPacket.ItemJson";
 
 class NotOfTheForm : public std::exception {
  public:
@@ -124,7 +124,7 @@ auto Guarded(std::string_view text, const char* form, Read&& read) -> decltype(r
   try {
     return read(text);
   } catch (const std::exception& e) {
-    LogDecodeSkip(kTable, std::string(form) + ": " + e.what() + "; no ability lines");
+    LogDecodeSkip(kItemJsonTable, std::string(form) + ": " + e.what() + "; no ability lines");
     return read(std::string_view{});
   }
 }

@@ -17,7 +17,7 @@ using decks::DeckSpec;
 using decks::Hero;
 using decks::Snapshot;
 
-Hero Fighter(uint64_t uid, uint32_t bp) { return {uid, 1001, 20, bp, 2001, {{3101, 1, 0}}, 62}; }
+Hero InputFighter(uint64_t uid, uint32_t bp) { return {uid, 1001, 20, bp, 2001, {{3101, 1, 0}}, 62}; }
 
 std::vector<int32_t> ActorIds(const ParamFamily& f) {
   std::vector<int32_t> ids;
@@ -44,9 +44,9 @@ TEST_F(ArenaInputs, DecksBecomeFamiliesWithTheArenaWorldsActorIds) {
     std::vector<DeckSpec> home, away;
     std::vector<std::vector<int32_t>> homeIds, awayIds;
   };
-  const DeckSpec two{.heroes = {Fighter(11, 100), Fighter(12, 200)}};
-  const DeckSpec one{.heroes = {Fighter(13, 300)}};
-  const DeckSpec noFormation{.formation = 100, .formationLevel = 2, .heroes = {Fighter(14, 400)}};
+  const DeckSpec two{.heroes = {InputFighter(11, 100), InputFighter(12, 200)}};
+  const DeckSpec one{.heroes = {InputFighter(13, 300)}};
+  const DeckSpec noFormation{.formation = 100, .formationLevel = 2, .heroes = {InputFighter(14, 400)}};
   const DeckSpec empty{.heroes = {}};
   const std::vector<Row> rows = {
       {"two decks", {two, one}, {one, two}, {{10000001, 10000002}, {20000001}}, {{100000001}, {200000001, 200000002}}},
@@ -72,7 +72,7 @@ TEST_F(ArenaInputs, DecksBecomeFamiliesWithTheArenaWorldsActorIds) {
 }
 
 TEST_F(ArenaInputs, FamilyTakesTheDeckValuesSidePositionsAndPassives) {
-  DeckSpec d{.pet = 3001, .healPer = 0.55f, .spPer = 0.2f, .heroes = {Fighter(11, 4000000000u), Fighter(12, 500000000u)}};
+  DeckSpec d{.pet = 3001, .healPer = 0.55f, .spPer = 0.2f, .heroes = {InputFighter(11, 4000000000u), InputFighter(12, 500000000u)}};
   d.heroes[1].statCount = 40;
   d.heroes[1].skills = {{3101, 2, 200}, {3102, 1, 3}};
   d.heroes[1].equip = true;
@@ -125,7 +125,7 @@ TEST_F(ArenaInputs, FamilyTakesTheDeckValuesSidePositionsAndPassives) {
 }
 
 TEST_F(ArenaInputs, EmptyPositionsStayInTheirPlaces) {
-  DeckSpec d{.heroes = {Fighter(11, 100), Hero{}, Fighter(13, 300)}};
+  DeckSpec d{.heroes = {InputFighter(11, 100), Hero{}, InputFighter(13, 300)}};
   const ArenaBattleInputs in({Snapshot(d)}, {Snapshot(d)}, 7, 1);
   const ParamFamily& h = in.HomeFamilies[0];
   ASSERT_EQ(h.Characters.size(), 3u);
@@ -140,7 +140,7 @@ TEST_F(ArenaInputs, EmptyPositionsStayInTheirPlaces) {
 // Every way a snapshot can be unreadable is refused with the deck named;
 // none builds a partial battle.
 TEST_F(ArenaInputs, UnreadableSnapshotsAreRefused) {
-  const DeckSpec good{.heroes = {Fighter(11, 100)}};
+  const DeckSpec good{.heroes = {InputFighter(11, 100)}};
   for (const auto& r : decks::SpoiledSnapshots(good)) {
     SCOPED_TRACE(r.name);
     for (bool home : {true, false}) {
@@ -188,7 +188,7 @@ TEST_F(ArenaInputs, OutsideCompressedStreamsDecode) {
 }
 
 TEST_F(ArenaInputs, SeasonRecordGivesThePlayTime) {
-  const DeckSpec d{.heroes = {Fighter(11, 100)}};
+  const DeckSpec d{.heroes = {InputFighter(11, 100)}};
   struct Row {
     int64_t season;
     bool plays;
@@ -214,7 +214,7 @@ TEST_F(ArenaInputs, SeasonRecordGivesThePlayTime) {
 }
 
 TEST_F(ArenaInputs, RoundWithoutAFamilyOnBothSidesIsNotStarted) {
-  const DeckSpec d{.heroes = {Fighter(11, 100)}};
+  const DeckSpec d{.heroes = {InputFighter(11, 100)}};
   const ArenaBattleInputs in({Snapshot(d), Snapshot(d)}, {Snapshot(d)}, 7, 1);
   EXPECT_TRUE(in.StartRound(0, {}));
   EXPECT_FALSE(in.StartRound(1, {}));

@@ -7,14 +7,14 @@ namespace arena_test {
 
 namespace {
 
-struct Pair {
+struct BuffPair {
   Ran ran;
   AiActor* caster;
   AiActor* target;
 };
 
-Pair Make() {
-  Pair p{RunBattle(Team(eTeamSideType::Home, {Fighter(10000, 400)}, 0.7f, 0),
+BuffPair MakeBuffPair() {
+  BuffPair p{RunBattle(Team(eTeamSideType::Home, {Fighter(10000, 400)}, 0.7f, 0),
                    Team(eTeamSideType::Away, {Fighter(10000, 400)}, 0.7f, 0), 1, 0, false),
          nullptr, nullptr};
   p.caster = p.ran.arena->HomeActorManager()->GetActors()[0];
@@ -33,7 +33,7 @@ AiBuff* Apply(AiActor* caster, AiActor* target, int64_t skill, int64_t av, int64
 }  // namespace
 
 TEST_F(ArenaTest, TickBuffTicksAtOnceThenAtIntervalsFromNow) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   AiBuff* burn = Apply(p.caster, p.target, 3202, 4212);  // 3 ticks over 3000 ms
   ASSERT_NE(burn, nullptr);
   using S = AiBuff::BUFF_STATE;
@@ -47,7 +47,7 @@ TEST_F(ArenaTest, TickBuffTicksAtOnceThenAtIntervalsFromNow) {
 }
 
 TEST_F(ArenaTest, LateTickKeepsItsLateness) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   AiBuff* burn = Apply(p.caster, p.target, 3202, 4212);
   burn->onUpdate(0);  // next tick at 10,000,010
   burn->onUpdate(10200010);
@@ -55,7 +55,7 @@ TEST_F(ArenaTest, LateTickKeepsItsLateness) {
 }
 
 TEST_F(ArenaTest, DurationBuffEndsWithoutApplyingItsAbility) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   AiBuff* cry = Apply(p.caster, p.caster, 3103, 4121, 5);  // ATK +20 % for 8000 ms
   ASSERT_NE(cry, nullptr);
   EXPECT_FLOAT_EQ(p.caster->getStatValue(eNetStatType::ATK), 480.0f);  // (0.2 + 1) x 400 in float
@@ -70,7 +70,7 @@ TEST_F(ArenaTest, DurationBuffEndsWithoutApplyingItsAbility) {
 }
 
 TEST_F(ArenaTest, StackBuffDoublesUntilFullThenOnlyExtends) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   AiBuff* first = Apply(p.caster, p.caster, 3103, 4121);
   const float values[] = {40, 80, 160, 160};
   const int stacks[] = {1, 2, 3, 3};
@@ -84,7 +84,7 @@ TEST_F(ArenaTest, StackBuffDoublesUntilFullThenOnlyExtends) {
 }
 
 TEST_F(ArenaTest, OverlapRestartsTheTimeAndKeepsTheValue) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   AiBuff* stun = Apply(p.caster, p.target, 3102, 4112, 0);
   ASSERT_NE(stun, nullptr);
   const int64_t end = stun->m_tickTime;
@@ -96,7 +96,7 @@ TEST_F(ArenaTest, OverlapRestartsTheTimeAndKeepsTheValue) {
 }
 
 TEST_F(ArenaTest, MezClearRemovesTheStunAndFreesMovement) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   AiBuff* stun = Apply(p.caster, p.target, 3102, 4112);
   ASSERT_NE(stun, nullptr);
   const int32_t id = stun->m_buffId;
@@ -111,7 +111,7 @@ TEST_F(ArenaTest, MezClearRemovesTheStunAndFreesMovement) {
 }
 
 TEST_F(ArenaTest, DamageEndsSleep) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   ASSERT_NE(Apply(p.caster, p.target, 3402, 4411), nullptr);
   RecycleList<int32_t> deleted;
   p.target->BuffManager->onMezSleepClear(0, deleted);
@@ -120,7 +120,7 @@ TEST_F(ArenaTest, DamageEndsSleep) {
 }
 
 TEST_F(ArenaTest, EmptyMezSetAnswersEveryQueryFalse) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   ASSERT_NE(Apply(p.caster, p.caster, 3103, 4121), nullptr);
   const AiBuffManager& m = *p.caster->BuffManager;
   EXPECT_FALSE(m.isMezDontMove() || m.isMezDontCastNormalAttckSkill() || m.isMezDontCastSkill() ||
@@ -128,7 +128,7 @@ TEST_F(ArenaTest, EmptyMezSetAnswersEveryQueryFalse) {
 }
 
 TEST_F(ArenaTest, TickBuffLastTickIsReportedTwice) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   const AEUpdateBuff* last = nullptr;
   AiEventCallback cb = [&](eAiEventState s, const IAE* e) {
     if (s == eAiEventState::UpdateBuff) last = static_cast<const AEUpdateBuff*>(e);
@@ -143,7 +143,7 @@ TEST_F(ArenaTest, TickBuffLastTickIsReportedTwice) {
 }
 
 TEST_F(ArenaTest, MezImmunityOutsideThirtyTwoBitsDoesNotStart) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   for (int64_t av : {4997, 4998}) {
     auto value = TableManager::skillAbilityValueTable()->GetRecord(av);
     value->From(TableManager::skillAbilityTable()->GetRecord(value->SKILL_ABILITY_INDEX));
@@ -171,7 +171,7 @@ void ExpectSetsOrderedAndLive(const AiBuffManager& m) {
 }
 
 TEST_F(ArenaTest, BuffsClearedByTypeLeaveEverySetBeforeTheyAreRentedAgain) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   AiBuffManager& m = *p.target->BuffManager;
   auto immunity = TableManager::skillAbilityValueTable()->GetRecord(4997);
   immunity->From(TableManager::skillAbilityTable()->GetRecord(immunity->SKILL_ABILITY_INDEX));
@@ -208,7 +208,7 @@ TEST_F(ArenaTest, StartBuffsShareIdZeroAndOnlyTheFirstIsUpdated) {
 }
 
 TEST_F(ArenaTest, RevivedCharacterStartsWithoutBuffs) {
-  Pair p = Make();
+  BuffPair p = MakeBuffPair();
   Apply(p.caster, p.target, 3102, 4112);
   p.target->Hp = 0;
   p.target->onResurrect(0, 0.5f, 0.0f);

@@ -15,7 +15,7 @@ using engine::Vector3;
 
 class Mark : public engine::Behaviour {};
 class SubMark : public Mark {};
-class Other : public engine::Behaviour {};
+class OtherBehaviour : public engine::Behaviour {};
 
 GameObject* Child(GameObject* parent, const char* name, bool active = true) {
   GameObject* go = GameObject::Create(name);
@@ -56,7 +56,7 @@ TEST_F(EngineTest, ComponentLookupsWithAndWithoutInactiveObjects) {
 
   EXPECT_EQ(root->GetComponent<Mark>(), first);  // the first that is a Mark or derived
   EXPECT_EQ(root->GetComponent<SubMark>(), sub);
-  EXPECT_EQ(root->GetComponent<Other>(), nullptr);
+  EXPECT_EQ(root->GetComponent<OtherBehaviour>(), nullptr);
   EXPECT_EQ(root->GetComponents<Mark>(), (std::vector<Mark*>{first, sub}));
   EXPECT_EQ(root->GetComponentsInChildren<Mark>(), (std::vector<Mark*>{first, sub, shownMark}));
   EXPECT_EQ(root->GetComponentsInChildren<Mark>(true), (std::vector<Mark*>{first, sub, hiddenMark, shownMark}));

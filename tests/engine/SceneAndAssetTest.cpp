@@ -23,18 +23,18 @@ using engine::SceneManager;
 using engine::Time;
 using engine::Vector3;
 
-std::string At(const std::string& what) { return what + "@" + std::to_string(Time::frameCount()); }
+std::string AtFrame(const std::string& what) { return what + "@" + std::to_string(Time::frameCount()); }
 
 // A scene root whose first frame is a routine.
 class ModeProbe : public engine::Behaviour {
  protected:
-  void Awake() override { Record(At(name() + ".Awake")); }
+  void Awake() override { Record(AtFrame(name() + ".Awake")); }
   Routine Start() override {
-    Record(At(name() + ".Start"));
+    Record(AtFrame(name() + ".Start"));
     co_await engine::NextFrame{};
-    Record(At(name() + ".Start resumed"));
+    Record(AtFrame(name() + ".Start resumed"));
   }
-  void OnDestroy() override { Record(At(name() + ".OnDestroy")); }
+  void OnDestroy() override { Record(AtFrame(name() + ".OnDestroy")); }
 };
 
 void Build(const char* root, const char* child) {
@@ -134,7 +134,7 @@ class Marker : public engine::Behaviour {
   int value = 0;
 
  protected:
-  void Awake() override { Record(At(gameObject()->name() + ".Awake parent=" +
+  void Awake() override { Record(AtFrame(gameObject()->name() + ".Awake parent=" +
                                     (transform()->parent() ? transform()->parent()->name() : std::string("none")))); }
 };
 
@@ -310,7 +310,7 @@ TEST_F(EngineTest, RoutinesAwaitAssetHandles) {
     Routine Load() {
       AssetHandle h = AssetCatalogue::LoadAssetAsync("SystemSettingDocument");
       co_await h;
-      Record(At(std::string("loaded ") + (h.Result() ? h.Result()->name() : "none")));
+      Record(AtFrame(std::string("loaded ") + (h.Result() ? h.Result()->name() : "none")));
     }
   };
   Loader* loader = GameObject::Create("L")->AddComponent<Loader>();

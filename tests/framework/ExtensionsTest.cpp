@@ -10,6 +10,8 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/Fixtures.h"
 
+using vorn::test::SplitTabs;
+
 namespace ext = Arvelin::Extensions;
 using runtime::DateTime;
 using runtime::DateTimeKind;
@@ -17,16 +19,6 @@ using runtime::FormatArg;
 using runtime::TimeSpan;
 
 namespace {
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-    parts.push_back(line.substr(start, tab - start));
-  }
-  parts.push_back(line.substr(start));
-  return parts;
-}
 
 std::string DateText(const DateTime& d) {
   return std::to_string(d.Ticks()) + " " + std::string(runtime::DateTimeKindName(d.Kind())) + " " +
@@ -89,7 +81,7 @@ std::string RunOp(const std::string& op, const std::vector<std::string>& a) {
 TEST(Extensions, MatchesTheRuntimeVectors) {
   int checked = 0;
   for (const std::string& line : vorn::test::FixtureLines("reference/framework/extensions_vectors.txt")) {
-    auto parts = Split(line);
+    auto parts = SplitTabs(line);
     const std::string op = parts[0];
     if (op == "version_text" || op == "version_code") continue;  // see UtilsTest
     // The inputs are all but the result (try_format's result has two fields).

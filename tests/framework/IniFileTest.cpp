@@ -11,6 +11,8 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/Fixtures.h"
 
+using vorn::test::SplitTabs;
+
 namespace {
 
 using vorn::test::FixtureLines;
@@ -52,13 +54,6 @@ std::string Unescape(const std::string& s) {
     }
   }
   return out;
-}
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> parts;
-  std::stringstream in(line);
-  for (std::string part; std::getline(in, part, '\t');) parts.push_back(part);
-  return parts;
 }
 
 }  // namespace
@@ -225,7 +220,7 @@ TEST(IniFile, FileSystemErrorsReachTheCaller) {
 
 TEST(IniValue, TypedReadingsMatchTheRuntime) {
   for (const std::string& line : FixtureLines("reference/framework/ini_parse_vectors.txt")) {
-    const auto parts = Split(line);
+    const auto parts = SplitTabs(line);
     ASSERT_EQ(parts.size(), 4u) << line;
     const IniValue value(Unescape(parts[0]));
     bool b = false;

@@ -14,6 +14,8 @@
 #include "tests/framework/TempDir.h"
 #include "tests/support/Fixtures.h"
 
+using vorn::test::SplitTabs;
+
 using Utility::FileSecurity;
 using Utility::SecurityKeyMaterial;
 using Utility::SecurityPlayerPrefs;
@@ -23,20 +25,10 @@ using vorn::test::ReadFixture;
 
 namespace {
 
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-    parts.push_back(line.substr(start, tab - start));
-  }
-  parts.push_back(line.substr(start));
-  return parts;
-}
-
 std::map<std::string, std::string> Material() {
   std::map<std::string, std::string> out;
   for (const auto& line : FixtureLines("framework/prefs/material.txt")) {
-    const auto parts = Split(line);
+    const auto parts = SplitTabs(line);
     out[parts[0]] = parts[1];
   }
   return out;
@@ -49,7 +41,7 @@ struct Entry {
 std::vector<Entry> Entries() {
   std::vector<Entry> out;
   for (const auto& line : FixtureLines("framework/prefs/entries.txt")) {
-    const auto p = Split(line);
+    const auto p = SplitTabs(line);
     out.push_back({p[0], p[1], p[2], p[3]});
   }
   return out;

@@ -13,21 +13,13 @@
 #include "tests/framework/TempDir.h"
 #include "tests/support/Fixtures.h"
 
+using vorn::test::SplitTabs;
+
 using Arvelin::eAppServiceType;
 using Arvelin::RuntimePlatform;
 using Arvelin::Utils;
 
 namespace {
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-    parts.push_back(line.substr(start, tab - start));
-  }
-  parts.push_back(line.substr(start));
-  return parts;
-}
 
 std::vector<uint8_t> Hex(const std::string& hex) {
   std::vector<uint8_t> out;
@@ -61,7 +53,7 @@ enum class eUnnamed { A = 3 };
 TEST(Utils, VersionTextsMatchTheRuntime) {
   int checked = 0;
   for (const std::string& line : vorn::test::FixtureLines("reference/framework/extensions_vectors.txt")) {
-    const auto p = Split(line);
+    const auto p = SplitTabs(line);
     if (p[0] != "version_text" && p[0] != "version_code") continue;
     const std::string input = p.size() == 3 ? p[1] : "";
     const std::string& expected = p.back();

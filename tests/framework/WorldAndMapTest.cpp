@@ -35,8 +35,8 @@ class WORLD_Field : public WorldControl {
 class MAP_DressRoom_01 : public CoreMap {
   VORN_ENGINE_TYPE(MAP_DressRoom_01, CoreMap)
 };
-class TestAssets : public BaseAssetManager {
-  VORN_ENGINE_TYPE(TestAssets, BaseAssetManager)
+class WorldTestAssets : public BaseAssetManager {
+  VORN_ENGINE_TYPE(WorldTestAssets, BaseAssetManager)
 };
 class Runner : public engine::Behaviour {
   VORN_ENGINE_TYPE(Runner, engine::Behaviour)
@@ -104,7 +104,7 @@ class WorldTest : public FrameworkTest {
     FrameworkTest::SetUp();
     RegisterWorldFixture();
     GameObject* main = GameObject::Create("GAME_MAIN");
-    auto* assets = main->AddComponent<TestAssets>();
+    auto* assets = main->AddComponent<WorldTestAssets>();
     runner = main->AddComponent<Runner>();
     runner->StartRoutine(assets->Initialize());
   }

@@ -24,13 +24,13 @@ namespace {
 
 using test::Golden;
 
-struct GoldenCase {
+struct AuctionGoldenCase {
   std::string fixture;
   std::function<std::vector<uint8_t>()> pack;
 };
 
 TEST(AuctionMessages, PackedRequestsEqualFlatcOutput) {
-  const GoldenCase cases[] = {
+  const AuctionGoldenCase cases[] = {
       {"C2AU.sNetSend_AuctionList.no_token",
        [] {
          C2AU::sNetSend_AuctionListT r;

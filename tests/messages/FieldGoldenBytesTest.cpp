@@ -19,11 +19,13 @@
 #include "messages/c2s/Team_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/TableRegistry.h"
+#include "tests/messages/Golden.h"
 
 namespace VORN::NetPacket {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Golden;
 
 const fs::path& GoldenDir() {
   static const fs::path dir = fs::path(VORN_BINARY_DIR) / "fixtures" / "messages";
@@ -36,7 +38,6 @@ std::vector<uint8_t> ReadAll(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<uint8_t> Golden(const std::string& name) { return ReadAll(GoldenDir() / ("VORN.NetPacket." + name + ".bin")); }
 
 // <dotted root type>.<case>.bin, the root type being everything up to the
 // table name (the first part starting "sNet").

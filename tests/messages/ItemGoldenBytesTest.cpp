@@ -51,13 +51,13 @@ sNetSend_ShopBuyT Scouting() {
   return r;
 }
 
-struct GoldenCase {
+struct ItemGoldenCase {
   std::string fixture;
   std::function<std::vector<uint8_t>()> pack;
 };
 
-const std::vector<GoldenCase>& Cases() {
-  static const std::vector<GoldenCase> cases = {
+const std::vector<ItemGoldenCase>& ItemCases() {
+  static const std::vector<ItemGoldenCase> cases = {
       {"sNetItemIdxCnt.full",
        [] {
          sNetItemIdxCntT r;
@@ -238,7 +238,7 @@ const std::vector<GoldenCase>& Cases() {
 }
 
 TEST(ItemGoldenBytes, PackedRecordsEqualFlatcOutput) {
-  for (const auto& c : Cases()) {
+  for (const auto& c : ItemCases()) {
     SCOPED_TRACE(c.fixture);
     EXPECT_EQ(c.pack(), Golden(c.fixture));
   }

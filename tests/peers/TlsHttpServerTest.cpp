@@ -234,7 +234,9 @@ TEST_F(TlsHttpServerTest, PathSwitchesBreakTheExchangeTheWayTheyName) {
     // Lasting for the case: the transport retries a reused connection that dies silently.
     server.SetFault("/p", c.fault);
     auto request = WebRequest::Get(server.Url("/p?t=1"));
-    request->SetTimeout(1);
+    // Only the silent server needs the short time-out to end; the others
+    // get room for a slow handshake on a loaded machine.
+    request->SetTimeout(c.fault == HttpFault::Silent ? 1 : 10);
     auto started = std::chrono::steady_clock::now();
     Run(request);
     std::string name = "fault " + std::to_string(static_cast<int>(c.fault));

@@ -13,18 +13,13 @@
 #include <vector>
 
 #include "runtime/Convert.h"
+#include "tests/runtime/VectorSupport.h"
 #include "tests/support/Fixtures.h"
 
 using namespace runtime;
+using vorn::test::ParseHex;
 
 namespace {
-
-std::vector<uint8_t> ParseHex(const std::string& hex) {
-  std::vector<uint8_t> out;
-  std::istringstream in(hex);
-  for (std::string b; in >> b;) out.push_back(static_cast<uint8_t>(std::stoul(b, nullptr, 16)));
-  return out;
-}
 
 std::string Hex(const std::string& s) {
   std::string out;

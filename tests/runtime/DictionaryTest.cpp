@@ -10,16 +10,11 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/Fixtures.h"
 
+using vorn::test::SplitWords;
+
 namespace {
 
 using Dict = runtime::Dictionary<int, int>;
-
-std::vector<std::string> Split(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
 
 // Runs one "d ..." command of the reference scripts and prints its result the
 // way the generator program does.
@@ -84,7 +79,7 @@ void RunVectors(const std::string& file) {
     const auto sep = line.find(" -> ");
     ASSERT_NE(sep, std::string::npos) << line;
     const std::string command = line.substr(0, sep);
-    ASSERT_EQ(Run(d, Split(command), 0), line.substr(sep + 4)) << file << ": " << command;
+    ASSERT_EQ(Run(d, SplitWords(command), 0), line.substr(sep + 4)) << file << ": " << command;
     ++checked;
   }
   EXPECT_GT(checked, 50);

@@ -11,6 +11,8 @@
 #include "runtime/Text.h"
 #include "tests/support/Fixtures.h"
 
+using vorn::test::SplitTabs;
+
 namespace fmttest {
 
 // The enumerations the vector program formats.
@@ -49,17 +51,6 @@ namespace {
 
 using runtime::FormatArg;
 using runtime::FormatException;
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return out;
-    start = tab + 1;
-  }
-}
 
 std::string Unescape(const std::string& s) {
   std::string out;
@@ -119,7 +110,7 @@ void CheckVectors(const std::string& file) {
   ASSERT_GT(lines.size(), 100u);
   int failures = 0;
   for (const auto& line : lines) {
-    auto f = Split(line);
+    auto f = SplitTabs(line);
     ASSERT_GE(f.size(), 4u) << line;
     ASSERT_EQ(f[0], "case");
     size_t arrow = f.size() - 2;

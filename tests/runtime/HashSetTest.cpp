@@ -9,16 +9,11 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/Fixtures.h"
 
+using vorn::test::SplitWords;
+
 namespace {
 
 using Set = runtime::HashSet<int>;
-
-std::vector<std::string> Split(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
 
 std::string Run(Set& h, const std::vector<std::string>& f, size_t at) {
   const std::string& op = f[at + 1];
@@ -66,7 +61,7 @@ void RunVectors(const std::string& file) {
     const auto sep = line.find(" -> ");
     ASSERT_NE(sep, std::string::npos) << line;
     const std::string command = line.substr(0, sep);
-    ASSERT_EQ(Run(h, Split(command), 0), line.substr(sep + 4)) << file << ": " << command;
+    ASSERT_EQ(Run(h, SplitWords(command), 0), line.substr(sep + 4)) << file << ": " << command;
     ++checked;
   }
   EXPECT_GT(checked, 30);

@@ -8,18 +8,9 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/Fixtures.h"
 
-namespace {
+using vorn::test::SplitTabs;
 
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return out;
-    start = tab + 1;
-  }
-}
+namespace {
 
 std::string Hex(const std::string& s) {
   static const char* digits = "0123456789abcdef";
@@ -62,7 +53,7 @@ TEST(Text, MatchesTheRuntimeVectors) {
   auto lines = vorn::test::FixtureLines("reference/text/text_vectors.txt");
   ASSERT_GT(lines.size(), 100u);
   for (const auto& line : lines) {
-    auto f = Split(line);
+    auto f = SplitTabs(line);
     ASSERT_GE(f.size(), 3u);
     ASSERT_EQ(f[f.size() - 2], "=>") << line;
     EXPECT_EQ(Apply(f), f.back()) << line;
@@ -78,7 +69,7 @@ TEST(Text, CaseMappingMatchesTheRuntimeForEveryBmpUnit) {
   std::vector<std::vector<std::string>> pairs;
   for (const auto& line : vorn::test::FixtureLines("reference/text/case_map.txt")) {
     if (line.rfind("pair ", 0) == 0) {
-      pairs.push_back(Split(line));
+      pairs.push_back(SplitTabs(line));
       continue;
     }
     unsigned c, l, u;

@@ -193,7 +193,6 @@ TEST_F(VerifyDownload, APlainHttpAddressIsRefusedWithoutARequest) {
 }
 
 TEST_F(VerifyDownload, AnErrorStatusOrASilentServerFailsTheDownload) {
-  GameMain::SetVerifyTimeoutForTests(0.5);
   TlsHttpServer server(vorn::test::MakeServerCertificate(*ca_), [](const HttpRequest&) { return Document(kGoodDocument); });
   server.SetFault("/patch/Android/verify.json", vorn::test::HttpFault::NotFound, 1);
   Download(server.Url("/patch"));
@@ -202,6 +201,9 @@ TEST_F(VerifyDownload, AnErrorStatusOrASilentServerFailsTheDownload) {
   ExpectFailurePopupThatQuits("404");
   NextCase();
 
+  // Only the silent case runs on the short time-out: on a loaded machine the
+  // handshake alone can take longer than it.
+  GameMain::SetVerifyTimeoutForTests(0.5);
   server.SetFault("/patch/Android/verify.json", vorn::test::HttpFault::Silent);
   const auto start = std::chrono::steady_clock::now();
   Download(server.Url("/patch"));

@@ -14,22 +14,22 @@ namespace {
 class UIPopup_LevelUp : public engine::Behaviour {
   VORN_ENGINE_TYPE(UIPopup_LevelUp, engine::Behaviour)
 };
-class Runner : public engine::Behaviour {
-  VORN_ENGINE_TYPE(Runner, engine::Behaviour)
+class WindowRunner : public engine::Behaviour {
+  VORN_ENGINE_TYPE(WindowRunner, engine::Behaviour)
 };
 
 class WindowSteps : public shelltest::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    runner = engine::GameObject::Create("runner")->AddComponent<Runner>();
+    runner = engine::GameObject::Create("runner")->AddComponent<WindowRunner>();
   }
   // Starts one caller; its answer (or none) lands in `got`.
-  void Ask(int caller, Runner* on = nullptr) {
+  void Ask(int caller, WindowRunner* on = nullptr) {
     (on ? on : runner)->StartRoutine(VORN::WaitForOpenWindowAsync<UIPopup_LevelUp>(
         windows, dic, [this, caller](UIPopup_LevelUp* w) { got.push_back({caller, w}); }));
   }
-  Runner* runner = nullptr;
+  WindowRunner* runner = nullptr;
   shelltest::FakeWindows windows;
   VORN::WaitOpenPopupDataDic dic;
   std::vector<std::pair<int, UIPopup_LevelUp*>> got;
@@ -90,7 +90,7 @@ TEST_F(WindowSteps, ALateCallerOfAFailedOpenDoesNotJoinTheOldWaiters) {
 
 TEST_F(WindowSteps, AStoppedOpenerReleasesItsWaitersAndAStoppedWaiterIsNotCounted) {
   windows.openFrames = 4;
-  Runner* opener = engine::GameObject::Create("opener")->AddComponent<Runner>();
+  WindowRunner* opener = engine::GameObject::Create("opener")->AddComponent<WindowRunner>();
   Ask(1, opener);
   Ask(2);
   Ask(3);
@@ -104,7 +104,7 @@ TEST_F(WindowSteps, AStoppedOpenerReleasesItsWaitersAndAStoppedWaiterIsNotCounte
   // A waiter that goes away leaves no count behind: once the window is
   // forgotten, the next caller opens it again instead of waiting on a stale entry.
   got.clear();
-  Runner* waiter = engine::GameObject::Create("waiter")->AddComponent<Runner>();
+  WindowRunner* waiter = engine::GameObject::Create("waiter")->AddComponent<WindowRunner>();
   Ask(4);
   Ask(5, waiter);
   Tick(1);

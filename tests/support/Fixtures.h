@@ -32,4 +32,23 @@ inline std::vector<std::string> FixtureLines(const std::string& relative) {
   return lines;
 }
 
+// A line's tab-separated fields, empty ones kept.
+inline std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+    parts.push_back(line.substr(start, tab - start));
+  }
+  parts.push_back(line.substr(start));
+  return parts;
+}
+
+// A line's blank-separated words.
+inline std::vector<std::string> SplitWords(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
 }  // namespace vorn::test

@@ -26,6 +26,9 @@
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "tests/tables/RecordFill.h"
+
+using tabletest::Add;
 
 using namespace VORN;
 
@@ -60,14 +63,6 @@ struct FakePawn : TableCharacterPawn {
   bool IsPlayer() const override { return player; }
   bool IsLeader() const override { return leader; }
 };
-
-template <class T>
-typename T::RecordPtr Add(T& table, const std::function<void(typename T::Record&)>& fill) {
-  auto r = std::make_shared<typename T::Record>();
-  fill(*r);
-  table.AddRecord(r);
-  return r;
-}
 
 class RecordRules : public ::testing::Test {
  protected:

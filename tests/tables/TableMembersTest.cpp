@@ -23,19 +23,13 @@
 #include "tables/gen/cItemSetEffectTable.h"
 #include "tables/gen/cLoadingTooltipTable.h"
 #include "tables/gen/cTradeShipConditionTypeTable.h"
+#include "tests/tables/RecordFill.h"
+
+using tabletest::Add;
 
 using namespace VORN;
 
 namespace {
-
-// A record filled by `fill`, added to the table.
-template <class T>
-typename T::RecordPtr Add(T& table, const std::function<void(typename T::Record&)>& fill) {
-  auto r = std::make_shared<typename T::Record>();
-  fill(*r);
-  table.AddRecord(r);
-  return r;
-}
 
 // The table's rows written as its section and read back into it.
 template <class T>

@@ -23,18 +23,13 @@
 #include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStringTable.h"
 #include "tables/gen/cWebUrlTable.h"
+#include "tests/tables/RecordFill.h"
+
+using tabletest::Add;
 
 using namespace VORN;
 
 namespace {
-
-template <class T>
-typename T::RecordPtr Add(T& table, const std::function<void(typename T::Record&)>& fill) {
-  auto r = std::make_shared<typename T::Record>();
-  fill(*r);
-  table.AddRecord(r);
-  return r;
-}
 
 class TextBuilders : public ::testing::Test {
  protected:

@@ -14,15 +14,6 @@ namespace C2ARS = VORN::NetPacket::C2ARS;
 
 class ArenaClientTest : public HttpPeerTest {};
 
-// The Token vector of a captured request: "absent" or its bytes.
-template <class Table>
-std::string SentToken(const std::string& body) {
-  VORN::NetPacket::AlignedBytes aligned(Bytes(body));
-  if (!VORN::NetPacket::VerifyAligned<Table>(aligned.data(), aligned.size())) return "unverified";
-  const auto* table = flatbuffers::GetRoot<Table>(aligned.data());
-  return table->Token() ? std::string(table->Token()->begin(), table->Token()->end()) : "absent";
-}
-
 TEST_F(ArenaClientTest, RequestsCarryTheClientsTokenOnlyOnceItHasOne) {
   C2ARS::sNetRecv_ArenaSeasonInfoT season;
   season.SeasonUid = 12;

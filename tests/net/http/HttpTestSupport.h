@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/web/WebRequest.h"
+#include "messages/common/Codec.h"
 #include "framework/MyDebug.h"
 #include "framework/Utils.h"
 #include "net/http/BaseHttpClient.h"
@@ -148,6 +149,19 @@ std::string Body(const Record& record) {
 
 inline std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// The Token vector of a captured request: "absent", "no field" or its bytes.
+template <class Table>
+std::string SentToken(const std::string& body) {
+  VORN::NetPacket::AlignedBytes aligned(Bytes(body));
+  if (!VORN::NetPacket::VerifyAligned<Table>(aligned.data(), aligned.size())) return "unverified";
+  const auto* table = flatbuffers::GetRoot<Table>(aligned.data());
+  if constexpr (requires { table->Token(); }) {
+    return table->Token() ? std::string(table->Token()->begin(), table->Token()->end()) : "absent";
+  } else {
+    return "no field";
+  }
 }
 
 // The request body decoded by flatc from the project's schemas, as JSON.

@@ -18,19 +18,6 @@ using vorn::test::AppReply;
 namespace C2WB = VORN::NetPacket::C2WB;
 namespace C2AU = VORN::NetPacket::C2AU;
 
-// The Token vector of a captured request: "absent", "no field" or its bytes.
-template <class Table>
-std::string SentToken(const std::string& body) {
-  VORN::NetPacket::AlignedBytes aligned(Bytes(body));
-  if (!VORN::NetPacket::VerifyAligned<Table>(aligned.data(), aligned.size())) return "unverified";
-  const auto* table = flatbuffers::GetRoot<Table>(aligned.data());
-  if constexpr (requires { table->Token(); }) {
-    return table->Token() ? std::string(table->Token()->begin(), table->Token()->end()) : "absent";
-  } else {
-    return "no field";
-  }
-}
-
 const auto kToken = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3, 4});
 
 class WebClientTest : public HttpPeerTest {};
