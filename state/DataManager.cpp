@@ -10,7 +10,11 @@
 #include "shell/SystemSettingDocument.h"
 #include "state/StateRegistration.h"
 #include "state/cInventoryData.h"
+#include "framework/detail/NumberParse.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cMapBasicTable.h"
 
 namespace VORN {
 
@@ -52,6 +56,8 @@ DataManager::DataManager()
     : _familyData(std::make_unique<cFamilyData>()),
       _userAutoHunting(std::make_unique<rx::ReactiveProperty<bool>>(false)),
       _collectionData(std::make_unique<cCollectionData>()),
+      _costumeData(std::make_unique<cCostumeData>()),
+      _formationData(std::make_unique<cFormationData>()),
       _inventoryData(std::make_unique<cInventoryData>()),
       _guildData(std::make_unique<cGuildData>()),
       _petData(std::make_unique<cPetData>()),
@@ -117,6 +123,7 @@ void DataManager::Initialize(engine::GameObject* gameObject) {
       }));
     }
   }
+  _optionData->Initialize(gameObject);
   _isMyPawnsAnyFightMode = std::make_unique<rx::ReactiveProperty<bool>>(false);
   _lifetime.push_back(_userAutoHunting->Subscribe([this](const bool& on) {
     if (on) InitCharacterUseSkillCount();
@@ -194,6 +201,7 @@ void DataManager::InitializeData() {
   _disappearMonsterPawnDatas.Clear();
   _collectionData->Clear();
   _inventoryData->Clear();
+  _costumeData->Clear();
   _guildData->ClearData(true);
   _petData->Init();
   _peerageData->Clear();
@@ -205,6 +213,7 @@ void DataManager::InitializeData() {
   _baronData->Clear();
   _zoneMapData->Clear();
   _expeditionData->Clear();
+  _runMainMenuAlarmList.Clear();
   _shopData->Init();
   _auctionData->Init();
   _mailData->Init();
@@ -442,6 +451,7 @@ void DataManager::SetTutorialState(Types::eTutorialSaveType type, bool on) {
   if (_tutorialState.Is(n) == on) return;
   _tutorialState.SetFlag(n, on);
   MyDebug::Log([&] { return runtime::Format("!!! SetTutorialState : {0}, {1}", {FamilyUid(), _tutorialState.ToString()}); });
+  _tutorialUnreported.push_back(type);
   SendTutorialState();
 }
 
@@ -452,15 +462,22 @@ void DataManager::SendTutorialState() {
   }
   _tutorialDirty = false;
   const auto words = _tutorialState.GetValue();
-  _tutorialSaveSender(words, [](eNetResultType result) {
+  // The steps this save carries are reported once it is stored.
+  auto steps = std::move(_tutorialUnreported);
+  _tutorialUnreported.clear();
+  _tutorialSaveSender(words, [steps = std::move(steps)](eNetResultType result) {
     auto* self = DataManager::inst();
     if (!self) return;
     if (result != eNetResultType::SUCCESS) {
       // The server kept the old progress: send the whole flag again at the
       // next change or login.
       self->_tutorialDirty = true;
+      self->_tutorialUnreported.insert(self->_tutorialUnreported.begin(), steps.begin(), steps.end());
       MyDebug::LogErrorFormat("RecvHttp_TutorialSave ({0})", {EnumNameeNetResultType(result)});
+      return;
     }
+    if (auto* analytics = self->_services.analytics)
+      for (auto step : steps) analytics->TutorialComplete(step);
   });
 }
 
@@ -471,6 +488,159 @@ void DataManager::ResendDirtyTutorialState() {
 void DataManager::InitTutorial() {
   _tutorialState.ResetAll();
   MyDebug::Log([&] { return runtime::Format("!!! InitTutorial : {0}, {1}", {FamilyUid(), _tutorialState.ToString()}); });
+}
+
+void DataManager::OpenTutorial(eTutorialStateType type) {
+  using T = Types::eTutorialSaveType;
+  auto* ui = _services.ui;
+  if (ui && ui->IsOpenedTutorialUI()) return;
+  const char* window = nullptr;
+  T save = T::None;
+  // Whether the quest a step waits for is in progress; `needed` says a
+  // missing map entry still asks for quest 0.
+  auto questDoing = [this](T step, bool needed) {
+    int64_t quest = 0;
+    if (!TableManager::turorialRequiredPlayingQuestIndexes().TryGetValue(static_cast<int32_t>(step), quest) && !needed)
+      return true;
+    std::shared_ptr<cQuestData> q;
+    return _questDatas->TryGetQuestData(quest, q) && q->_state == E_QUEST_STATE::QUEST_DOING;
+  };
+  switch (type) {
+    case eTutorialStateType::START_6TH:
+      if (IsTutorialState(T::Start_6th)) return;
+      window = "UITutorial_001_6thStart";
+      save = T::Start_6th;
+      break;
+    case eTutorialStateType::START_5TH:
+      if (IsTutorialState(T::Start_5th) || !questDoing(T::Start_5th, true)) return;
+      window = "UITutorial_001_5thStart";
+      save = T::Start_5th;
+      break;
+    case eTutorialStateType::START_4TH:
+      if (IsTutorialState(T::Start_4th) || !questDoing(T::Start_4th, false)) return;
+      window = "UITutorial_001_4thStart";
+      save = T::Start_4th;
+      break;
+    default:
+      return;
+  }
+  if (!ui || ui->IsUIEffectEvent(window)) return;
+  ui->SetTutorialUIEffectEvent(window, save);
+}
+
+bool DataManager::IsPlayingRecurtTutorial() const {
+  return IsCurZoneCity() && IsTutorialState(Types::eTutorialSaveType::Recruit);
+}
+
+int32_t DataManager::IsChangeStanceTutorial() const {
+  if (IsTutorialState(Types::eTutorialSaveType::ChangeStance)) return -1;
+  for (int32_t i = 0; i < 3; ++i) {
+    const auto& slot = _userPawnDatas[static_cast<size_t>(i)];
+    if (!slot || slot->IsCharacterEmpty() || slot->IsDead()) continue;
+    const auto hero = GetHaveCharacterData(slot->CharUid());
+    if (!hero) {
+      MyDebug::LogErrorFormat("IsChangeStanceTutorial : Not find CharacterData({0}) : slot = {1}",
+                              {slot->TableIndex(), i});
+      continue;
+    }
+    const auto record = detail::Row(TableManager::characterBasicTable(), hero->TableIndex());
+    if (!record) continue;
+    if (record->STANCE_INDEX02 != 0 && hero->IsUnlockStance(record->STANCE_INDEX02)) return i;
+  }
+  return -1;
+}
+
+// --- Current map and area -------------------------------------------------------
+
+namespace {
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
+}
+
+// "[2,5]" or "2,5": the job indexes; a piece that is no number is logged and left out.
+std::vector<int32_t> ParseJobIndexes(std::string_view text, int64_t mapIndex) {
+  const auto first = text.find_first_not_of("[]");
+  const auto last = text.find_last_not_of("[]");
+  std::vector<int32_t> jobs;
+  if (first == std::string_view::npos) return jobs;
+  text = text.substr(first, last - first + 1);
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const auto piece = text.substr(at, comma - at);
+    at = comma + 1;
+    if (piece.empty()) continue;
+    int64_t v = 0;
+    if (Arvelin::detail::ParseInteger(piece, INT32_MIN, INT32_MAX, v)) {
+      jobs.push_back(static_cast<int32_t>(v));
+    } else {
+      MyDebug::LogErrorFormat("UpdateMapInfos : map {0} has a job index that is no number ({1})",
+                              {mapIndex, std::string(piece)});
+    }
+  }
+  return jobs;
+}
+
+}  // namespace
+
+void DataManager::UpdateMapInfos(const tbl::cMapBasicTable_Record& record) {
+  if (_preMapIndex == 0) _preMapIndex = record.MAP_INDEX;
+  if (_curMapIndex->Value() == record.MAP_INDEX) return;
+  _preMapIndex = _curMapIndex->Value();
+  const auto& leader = _userPawnDatas[static_cast<size_t>(std::clamp(_leaderSlotIndex, 0, 2))];
+  _preMapLastPositoin = leader ? leader->Position() : engine::Vector3{};
+  _preMapLastDirection = leader ? leader->Direction() : 0.0f;
+  _curMapAreaType = record.AREA_TYPE;
+  _curPKType = record.PK_TYPE;
+  _curEmergenceType = record.EMERGENCE_TYPE;
+  _curMapIndex->SetValue(record.MAP_INDEX);
+  if (const auto map = detail::Row(TableManager::mapBasicTable(), _curMapIndex->Value())) {
+    _curMapSectorSize = map->SECTOR_SIZE;
+    const auto& text = map->ENTRY_ABILITY_HERO;
+    if (IsBlank(text) || text == "[]") {
+      _curMapEntryAbility = {};
+    } else {
+      _curMapEntryAbility._jobIndexs = ParseJobIndexes(text, map->MAP_INDEX);
+      _curMapEntryAbility._type = map->ENTRY_ABILITY_TYPE;
+      _curMapEntryAbility._value = map->ENTRY_ABILITY_TYPE_VALUE;
+    }
+  } else {
+    _curMapSectorSize = 10;
+    _curMapEntryAbility = {};
+  }
+  RefreshUserSpeedValue();
+  switch (record.AREA_TYPE) {
+    case eNetAreaType::ZONE_CITY:
+      _lastCityMapIndex = record.MAP_INDEX;
+      _userAutoHunting->SetValue(false);
+      break;
+    case eNetAreaType::INSTANCE_PVE:
+    case eNetAreaType::ZONE_LIMIT:
+      _userAutoHunting->SetValue(false);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Menu alarms --------------------------------------------------------------
+
+bool DataManager::IsShowRunMainPanelMenuAlarm(ePanelBtnType button) const {
+  bool v = false;
+  _runMainMenuAlarmList.TryGetValue(button, v);
+  return v;
+}
+
+void DataManager::ShowRunMainPanelMenuAlarm(ePanelBtnType button) {
+  _runMainMenuAlarmList.Set(button, true);
+  if (_services.ui && _services.ui->HasRunMain()) _services.ui->SetRunMainAlarmMark(button, true);
+}
+
+void DataManager::HideRunMainPanelMenuAlarm(ePanelBtnType button) {
+  if (!IsShowRunMainPanelMenuAlarm(button)) return;
+  _runMainMenuAlarmList.Set(button, false);
+  if (_services.ui && _services.ui->HasRunMain()) _services.ui->SetRunMainAlarmMark(button, false);
 }
 
 // --- Battle power refreshes ---------------------------------------------------

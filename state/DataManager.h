@@ -17,6 +17,7 @@
 #include "framework/BitFlag.h"
 #include "framework/Utils.h"
 #include "messages/common/Enums_generated.h"
+#include "messages/common/OutlawRecords_generated.h"
 #include "net/tcp/NetServices.h"
 #include "runtime/Dictionary.h"
 #include "rx/Disposable.h"
@@ -26,6 +27,8 @@
 #include "state/StatFormulas.h"
 #include "state/StateServices.h"
 #include "state/cCharacterData.h"
+#include "state/cCollectionData.h"
+#include "state/cCostumeData.h"
 #include "state/cFamilyData.h"
 #include "state/cOptionData.h"
 #include "state/cQuickSlotData.h"
@@ -82,6 +85,12 @@ namespace NetPacket::C2WB {
 struct sNetRecv_BookMarkListT;
 struct sNetRecv_TutorialListT;
 }  // namespace NetPacket::C2WB
+
+// The story tutorials a trigger can start.
+enum class eTutorialStateType : int32_t {
+  NONE = 0, START_1ST = 1, START_2ND = 2, START_3TH = 3, START_4TH = 4, START_5TH = 5, START_6TH = 6, START_7TH = 7,
+  START_8TH = 8, RECURT = 9, TEAM_SETTING = 10,
+};
 
 class DataManager final : public INetDataManager {
  public:
@@ -223,9 +232,40 @@ class DataManager final : public INetDataManager {
   void SetTutorialSaveSender(TutorialSaveSender sender) { _tutorialSaveSender = std::move(sender); }
   Utility::BitFlag& TutorialState() { return _tutorialState; }
 
-  // Current map (entry ability only, for the stat road).
-  sMapEntryAbility& CurMapEntryAbility() { return _curMapEntryAbility; }
+  // Story tutorials a trigger starts, and the tests of the HUD.
+  void OpenTutorial(eTutorialStateType type);
+  bool IsPlayingRecurtTutorial() const;
+  // The first party slot whose hero can switch to its second stance, or -1.
+  int32_t IsChangeStanceTutorial() const;
+
+  // Current map and area.
+  void UpdateMapInfos(const tbl::cMapBasicTable_Record& record);
+  int64_t preMapIndex() const { return _preMapIndex; }
+  const engine::Vector3& PreMapLastPositoin() const { return _preMapLastPositoin; }
+  float PreMapLastDirection() const { return _preMapLastDirection; }
+  int64_t curMapIndex() const { return _curMapIndex->Value(); }
   int64_t CurMapIndex() const { return _curMapIndex->Value(); }
+  rx::ReactiveProperty<int64_t>& curMapIndexEvent() { return *_curMapIndex; }
+  int32_t CurMapSectorSize() const { return _curMapSectorSize; }
+  eNetAreaPkType curPKType() const { return _curPKType; }
+  eNetAreaType curMapAreaType() const { return _curMapAreaType; }
+  void SetCurMapAreaType(eNetAreaType v) { _curMapAreaType = v; }
+  eEMERGENCEType curEmergenceType() const { return _curEmergenceType; }
+  float curCityTex() const { return _curCityTex; }
+  sMapEntryAbility& CurMapEntryAbility() { return _curMapEntryAbility; }
+  bool HasCurMapEntryAbility() const { return _curMapEntryAbility._jobIndexs && !_curMapEntryAbility._jobIndexs->empty(); }
+  bool IsCurZoneCity() const { return _curMapAreaType == eNetAreaType::ZONE_CITY; }
+  bool IsCurZoneField() const { return _curMapAreaType == eNetAreaType::ZONE_FIELD; }
+  bool IsCurZoneLimit() const { return _curMapAreaType == eNetAreaType::ZONE_LIMIT; }
+  bool IsCurArenaWorld() const { return _curMapAreaType == eNetAreaType::INSTANCE_PVP; }
+  bool IsCurPvEWorld() const { return _curMapAreaType == eNetAreaType::INSTANCE_PVE; }
+  bool IsCurZoneGvg() const { return _curMapAreaType == eNetAreaType::INSTANCE_GVG; }
+  bool IsCurInstanceMap() const { return IsCurArenaWorld() || IsCurPvEWorld() || IsCurZoneGvg(); }
+
+  // Red dots of the field screen's menu buttons.
+  bool IsShowRunMainPanelMenuAlarm(ePanelBtnType button) const;
+  void ShowRunMainPanelMenuAlarm(ePanelBtnType button);
+  void HideRunMainPanelMenuAlarm(ePanelBtnType button);
 
   // Stat road.
   static StatResult CalculTotalStatValue(const cStatBucket* characterStatDic, const cStatBucket* itemBasicStatDic,
@@ -429,10 +469,13 @@ class DataManager final : public INetDataManager {
   void RefreshUserSpeedValue();
   void HpDangerousEmergency(bool isActive);
   bool HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const;
+  void RefreshUserPassive() {}
 
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
   cCollectionData& CollectionData() { return *_collectionData; }
+  cCostumeData& CostumeData() { return *_costumeData; }
+  cFormationData& FormationData() { return *_formationData; }
   cGuildData& GuildData() { return *_guildData; }
   cPetData& PetData() { return *_petData; }
   cPeerageData& PeerageData() { return *_peerageData; }
@@ -550,6 +593,8 @@ class DataManager final : public INetDataManager {
   std::vector<rx::Disposable> _lifetime;
 
   std::unique_ptr<cCollectionData> _collectionData;
+  std::unique_ptr<cCostumeData> _costumeData;
+  std::unique_ptr<cFormationData> _formationData;
   std::unique_ptr<cInventoryData> _inventoryData;
   std::unique_ptr<cGuildData> _guildData;
   std::unique_ptr<cPetData> _petData;
@@ -578,11 +623,21 @@ class DataManager final : public INetDataManager {
   std::unique_ptr<cRankData> _rankData;
   std::unique_ptr<cFactionWarData> _factionWarData;
 
+  int64_t _preMapIndex = 0;
+  engine::Vector3 _preMapLastPositoin;
+  float _preMapLastDirection = 0.0f;
   std::unique_ptr<rx::ReactiveProperty<int64_t>> _curMapIndex;
+  int32_t _curMapSectorSize = 0;
+  eNetAreaType _curMapAreaType = eNetAreaType::NONE;
+  eNetAreaPkType _curPKType{};
+  eEMERGENCEType _curEmergenceType{};
+  float _curCityTex = 0.01f;
   sMapEntryAbility _curMapEntryAbility;
+  runtime::Dictionary<ePanelBtnType, bool> _runMainMenuAlarmList;
   eLanguageType _languageType = eLanguageType::KO_KR;
   Utility::BitFlag _tutorialState = Utility::BitFlag(64);
   bool _tutorialDirty = false;
+  std::vector<Types::eTutorialSaveType> _tutorialUnreported;
   TutorialSaveSender _tutorialSaveSender;
   int32_t _isUseCustomDebugUI = -1;
   std::unique_ptr<rx::ReactiveProperty<bool>> _isPauseingToast;

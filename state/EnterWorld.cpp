@@ -40,12 +40,6 @@ void cAuctionData::SendPkt_SellItemList(bool isShowWindow) {
   });
 }
 
-void cFamilyData::SetFamilyAbilityInfo(std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> info) {
-  if (!info) return;
-  const int16_t preset = info->PresetNum;
-  abilityPresetInfos.Set(preset, std::move(info));
-}
-
 // The leader's slot: 1 when it is the second slot's hero, 2 for the third,
 // else 0.
 void DataManager::SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3) {
@@ -205,7 +199,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   _guildData->_name = p.GuildName.value_or("");
   _guildData->_markIndex = p.GuildMark;
 
-  if (const auto map = detail::Row(TableManager::mapBasicTable(), p.TerrainIdx)) _curMapIndex->SetValue(map->MAP_INDEX);
+  if (const auto map = detail::Row(TableManager::mapBasicTable(), p.TerrainIdx)) UpdateMapInfos(*map);
 
   for (const auto& currency : p.CurrencyInfoList)
     if (currency) SetCurrencyCount(currency->CurrencyType, currency->CurrencyValue);
@@ -314,7 +308,7 @@ void DataManager::RecvPkt_QuestTalkHistory(const sNetRecv_QuestTalkHistoryT& rep
 void DataManager::RecvHttp_BookMarkList(eNetBookMarkType type, const NetPacket::C2WB::sNetRecv_BookMarkListT& reply) {
   auto numbers = NetPacket::C2WB::ReadBookmarkText(reply.Data);
   if (!numbers) return;
-  if (type == eNetBookMarkType::COLLECTION_ITEM) _collectionData->itemBookMarks = std::move(*numbers);
+  if (type == eNetBookMarkType::COLLECTION_ITEM) _collectionData->ItemBookmarkIdxs() = std::move(*numbers);
   else if (type == eNetBookMarkType::CRAFT) _craftBookMarkIdxs = std::move(*numbers);
 }
 

@@ -346,10 +346,10 @@ void AddTotals(cStatBucket& into, const StatTotals& totals, bool isEmptyCaseAdd)
 
 void DataManager::MergeGuildStat(cStatBucket& d, bool add) { AddTotals(d, _guildData->_totalStat, add); }
 void DataManager::MergeCollectionStat(cStatBucket& d, bool add) {
-  AddTotals(d, _collectionData->heroTotalStat, add);
-  AddTotals(d, _collectionData->itemTotalStat, add);
-  AddTotals(d, _collectionData->petTotalStat, add);
-  AddTotals(d, _collectionData->monsterTotalStat, add);
+  AddTotals(d, _collectionData->HeroTotalStat(), add);
+  AddTotals(d, _collectionData->ItemTotalStat(), add);
+  AddTotals(d, _collectionData->PetTotalStat(), add);
+  AddTotals(d, _collectionData->MonsterTotalStat(), add);
 }
 void DataManager::MergeFamilyAbilityStat(cStatBucket& d, bool add) { AddTotals(d, _familyData->totalAbilityStat, add); }
 void DataManager::MergePioneerStat(cStatBucket& d, bool add) { AddTotals(d, _pioneerData->totalStat, add); }

@@ -4,13 +4,17 @@
 // start-up (DataManager::SetServices); until then there is no zone world, no
 // window opens and no sound plays.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "rx/Disposable.h"
 #include "runtime/Dictionary.h"
+#include "tables/TutorialSaveType.h"
+#include "tables/gen/TableForward.h"
 
 namespace VORN {
 
@@ -26,6 +30,9 @@ class IStatePlayerPawn {
   virtual void CreateWeaponRefineEffect() = 0;
   virtual void ReturnWpnRefineEffect() = 0;
   virtual void ClearBackCostume(bool value) = 0;
+  virtual engine::Vector3 Position() const { return {}; }
+  virtual void SetupStanceWeapon(int64_t /*stanceIndex*/, int64_t /*weaponCostumeIndex*/) {}
+  virtual void SetupBackCostume(int64_t /*costumeIndex*/) {}
 
   // Movement, for the throttled move batch.
   virtual int32_t PawnId() const { return 0; }
@@ -45,6 +52,10 @@ class IStateZoneWorld {
   // The own player pawns that are still present, in the world's order.
   virtual std::vector<IStatePlayerPawn*> UserPawns() = 0;
   virtual void SetEquipBackCostume(uint64_t heroUid) = 0;
+  // Hands the own pawn of a party slot back to the pawn factory and clears
+  // its entry; AppearMyPawn creates it again from the slot's data.
+  virtual void ReturnUserPawn(int32_t /*slot*/) {}
+  virtual void SetAutoHuntRangeStartPosition(const engine::Vector3& /*position*/) {}
 
   // The pawns in sight, for the appear and disappear notices.
   using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
@@ -77,9 +88,33 @@ class IStateWorld {
   virtual void ClearAutoMoveDestination() = 0;
 };
 
+// The field screen's menu buttons that carry a red-dot alarm.
+enum class ePanelBtnType : int32_t {
+  MENU = 0, HERO = 1, FAMILY_ABILITY = 2, TEAM = 3, CRAFT = 4, PIONEER = 5, SCOUT = 6, AUCTION = 7, QUEST = 8,
+  MISSION = 9, ACHIEVEMENT = 10, RANK = 11, GUILD = 12, MAP = 13, PET = 14, COLLECTION = 15, EXPEDITION = 16,
+  RECRUIT = 17, DUNGEON = 18, PVP = 19, COLONY = 20, SIEGE = 21, BARON = 22, INVENTORY = 23, CASHSHOP = 24,
+  MAIL = 25, EVENT = 26, TIME_SALE = 27, FAMILY_POWER_REAWRD = 28, BATTLE_PASS = 29, JUKEBOX = 30,
+};
+
 class IStateUI {
  public:
   virtual ~IStateUI() = default;
+  // The field screen (UIPanel_RunMain) exists; its red dots.
+  virtual bool HasRunMain() { return false; }
+  virtual void SetRunMainAlarmMark(ePanelBtnType /*button*/, bool /*show*/) {}
+  // The item-collection row the collection book panel shows, when the panel
+  // is open and shown.
+  virtual std::shared_ptr<tbl::cItemCollectionTable_Record> ShownCollectionBookRecord() { return nullptr; }
+  // Tutorial windows and the UI effect queue that opens them.
+  virtual bool IsOpenedTutorialUI() { return false; }
+  virtual bool IsUIEffectEvent(std::string_view /*windowType*/) { return false; }
+  virtual void SetTutorialUIEffectEvent(std::string_view /*windowType*/, Types::eTutorialSaveType /*saveType*/) {}
+  // The auction screen is open and shown.
+  virtual bool IsAuctionMainShown() { return false; }
+  // The auto-extract marks of the field, inventory and hero screens.
+  virtual void RefreshAutoExtractUI(bool /*isActive*/) {}
+  // The pet main window's hatch mark, when that window exists.
+  virtual void SetPetHatchAlarm(bool /*value*/) {}
   // UISystem_CharacterPowerUpgrade with the old and new battle power and the
   // difference of the changed abilities.
   virtual void OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
@@ -109,10 +144,38 @@ class IStateSound {
   virtual void SetMixerFloat(std::string_view parameter, float decibels) = 0;
 };
 
+// The device side of the options: screen, textures, frame rate, the world
+// camera, audio output changes and the asset catalogue.
+class IStateDevice {
+ public:
+  virtual ~IStateDevice() = default;
+  virtual void SetUISize(float /*scale*/) {}
+  // The full screen size recorded at start-up.
+  virtual int32_t OriginalScreenWidth() { return 0; }
+  virtual int32_t OriginalScreenHeight() { return 0; }
+  virtual void SetResolution(int32_t /*width*/, int32_t /*height*/, bool /*fullScreen*/) {}
+  virtual void SetTextureMipmapLimit(int32_t /*limit*/) {}
+  virtual void SetTargetFrameRate(int32_t /*fps*/) {}
+  virtual bool IsCamera(std::string_view /*name*/) { return false; }
+  // 0 none, 2 subpixel morphological.
+  virtual void SetWorldCameraAntiAliasing(int32_t /*mode*/) {}
+  // Runs the handler whenever the audio output changes, until disposed.
+  virtual rx::Disposable OnAudioConfigurationChanged(std::function<void()> /*handler*/) { return {}; }
+  virtual bool ContainsAssetKey(std::string_view /*key*/) { return false; }
+};
+
+class IStateAnalytics {
+ public:
+  virtual ~IStateAnalytics() = default;
+  virtual void TutorialComplete(Types::eTutorialSaveType /*step*/) {}
+};
+
 struct StateServices {
   IStateWorld* world = nullptr;
   IStateUI* ui = nullptr;
   IStateSound* sound = nullptr;
+  IStateDevice* device = nullptr;
+  IStateAnalytics* analytics = nullptr;
 };
 
 }  // namespace VORN

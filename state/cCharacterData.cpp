@@ -115,6 +115,7 @@ void cCharacterData::Apply(const NetPacket::sNetCharacterBaseInfoT& r) {
   _clothesCostumeIndex = r.CostumeClothesIdx;
   _visibleBackCostume = r.IsBackVisible;
   _backCostumeIndex = GetBackItemIndex();
+  if (auto* dm = DataManager::inst()) dm->CostumeData().DataSetCharacter(_uid, _visibleBackCostume);
   _isRecvEquipItemData = true;
 }
 
@@ -355,6 +356,34 @@ float cCharacterData::GetEquipItemValue(eNetAbilityType valueType, eNetAbilityTy
   float value = 0.0f, rate = 1.0f;
   GetEquipItemValue(valueType, rateType, value, rate);
   return value * rate;
+}
+
+namespace {
+
+// The minor and then the enchant entries of every worn item, in slot order.
+template <class F>
+void ForEachOption(const cCharacterData::EquipSlots& slots, F&& f) {
+  for (const auto& [t, item] : slots) {
+    if (!item) continue;
+    for (const auto* list : {&item->SubAbilities(), &item->EnchantDatas()})
+      if (*list)
+        for (const auto& e : **list)
+          if (e) f(e->abilityType, static_cast<float>(e->value));
+  }
+}
+
+}  // namespace
+
+sAttackerValue cCharacterData::GetEquipItemAttackerOptionValue() const {
+  sAttackerValue v;
+  ForEachOption(_equipItemDatas, [&](eNetAbilityType t, float x) { LocalSkillCaster::AddAttackerAbilityValue(v, t, x); });
+  return v;
+}
+
+sVictimValue cCharacterData::GetEquipItemVictimOptionValue() const {
+  sVictimValue v;
+  ForEachOption(_equipItemDatas, [&](eNetAbilityType t, float x) { LocalSkillCaster::AddVictimAbilityValue(v, t, x); });
+  return v;
 }
 
 template <class F>

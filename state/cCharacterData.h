@@ -15,6 +15,7 @@
 #include "state/StatBucket.h"
 #include "state/StatFormulas.h"
 #include "state/cItemData.h"
+#include "state/LocalSkillCaster.h"
 #include "state/cSkillData.h"
 #include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
@@ -71,6 +72,9 @@ class cCharacterData : public std::enable_shared_from_this<cCharacterData> {
   int32_t GetEquipRefineCount(eNetEquipType type) const;
   void GetEquipItemValue(eNetAbilityType valueType, eNetAbilityType rateType, float& value, float& rate) const;
   float GetEquipItemValue(eNetAbilityType valueType, eNetAbilityType rateType) const;
+  // The worn items' minor and enchant abilities (main and refine ones do not count).
+  sAttackerValue GetEquipItemAttackerOptionValue() const;
+  sVictimValue GetEquipItemVictimOptionValue() const;
   void EquipItem(std::span<const uint64_t> itemUids, uint64_t heroUid, bool refresh);
   void UnEquipItem(eNetEquipType type, bool isDelete, bool refresh);
   void UnEquipItem(std::span<const eNetEquipType> types, bool isDelete, bool refresh);

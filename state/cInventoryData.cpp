@@ -10,6 +10,11 @@
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Numbers.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
+#include "shell/MainThreadManager.h"
+#include "shell/Utils.h"
+#include "messages/c2s/ItemCraft_records.h"
+#include "messages/common/ContentRecords_records.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/NonItems.h"
@@ -18,6 +23,7 @@
 #include "tables/detail/Rows.h"
 #include "messages/c2s/ItemUse_records.h"
 #include "messages/common/ItemRecords_records.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cItemBasicTable.h"
 
 namespace VORN {
@@ -77,14 +83,18 @@ void cInventoryData::SetItem(const NetPacket::sNetItemDetailInfoT& detail, bool 
   if (!detail.ItemBaseInfo) return;
   const auto& base = *detail.ItemBaseInfo;
   const uint64_t uid = base.Uid;
+  auto* dm = DataManager::inst();
   if (uid == 0) {
     GetNonInvenItem(base.Idx)->Apply(base.Idx, base.Stack, detail.PeriodEndTime);
+    if (!dm->IsShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION) && dm->CollectionData().IsHaveRegistMonsterItem())
+      dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION);
     return;
   }
   std::shared_ptr<cItemData> item;
   if (_invenItems.TryGetValue(uid, item)) {
     item->Apply(detail);
     Refresh(item, cItemRefresh::eType::InInven);
+    RegisterCollection(item);
     return;
   }
   item = cItemData::New();
@@ -94,13 +104,24 @@ void cInventoryData::SetItem(const NetPacket::sNetItemDetailInfoT& detail, bool 
   _invenItems.Add(uid, item);
   if (IsEquip(*item)) {
     ++_equipItemCnt;
-    auto* dm = DataManager::inst();
     if (!loginList && !dm->IsHaveNewArtifactItem) {
       if (item->ItemSubType() == eNetItemSubType::ARCANE) dm->IsHaveNewArcaneItem = true;
       if (item->ItemSubType() == eNetItemSubType::ARTIFACT) dm->IsHaveNewArtifactItem = true;
     }
   }
   Refresh(item, cItemRefresh::eType::InInven);
+  RegisterCollection(item);
+}
+
+void cInventoryData::RegisterCollection(const std::shared_ptr<cItemData>& item) {
+  if (!item->ItemBasicTableRecord() || !TableManager::itemCollectionRecords().ContainsKey(item->Index()) ||
+      item->IsLocked())
+    return;
+  auto* dm = DataManager::inst();
+  // The login list and a single notice both weigh every item collection.
+  dm->CollectionData().ModifyRegistItemCollection(true, *item, nullptr);
+  if (!dm->IsShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION) && dm->CollectionData().IsHaveRegistItem())
+    dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION);
 }
 
 void cInventoryData::PutInItem(const NetPacket::sNetItemDetailInfoT& detail) {
@@ -117,6 +138,67 @@ void cInventoryData::PutInItem(const NetPacket::sNetItemDetailInfoT& detail) {
     MyDebug::Log([&] { return runtime::Format("PutInItem : {0} ({1}) gained {2}", {base.Uid, base.Idx, gained}); });
   }
   SetItem(detail, false);
+  CheckSlotWarning();
+}
+
+void cInventoryData::PutInItem(int64_t extractIndex, const NetPacket::sNetItemInfo_BaseT& info) {
+  auto* bus = Bus();
+  if (const auto held = GetInvenItem(info.ItemUid)) {
+    const int64_t gained = runtime::WrapSub(info.SellCount, held->StackCount());
+    if (bus) bus->OnSavingModeEvent(kGetItem, gained, info.ItemIdx);
+    held->Apply(info.ItemIdx, info.SellCount);
+    Refresh(held, cItemRefresh::eType::InInven);
+    if (bus) bus->OnItemAcquireEvent(info.ItemIdx, gained, extractIndex);
+    return;
+  }
+  auto item = std::make_shared<cItemData>(info.ItemUid, info.ItemIdx, info.SellCount);
+  _invenItems.Add(info.ItemUid, item);
+  Refresh(item, cItemRefresh::eType::InInven);
+  if (bus) bus->OnItemAcquireEvent(info.ItemIdx, info.SellCount, extractIndex);
+}
+
+void cInventoryData::SetupNtfyPkt_ExtractItemModify(const NetPacket::C2S::sNetRecv_NtfyAutoExtractT& pkt) {
+  for (const auto& e : pkt.ResultList.Items())
+    if (e && e->ItemUid != 0) PutInItem(pkt.Extract, *e);
+  RaiseInventoryUpdate();
+}
+
+void cInventoryData::SetLoginAutoExtractData(const NetPacket::sNetAutoExtractT& data) {
+  _autoExtractOptions = data.Options.Items();
+  _isActiveAutoExtract = data.Active;
+}
+
+void cInventoryData::SetAutoExtractData(std::vector<bool> options, bool isActive) {
+  _autoExtractOptions = std::move(options);
+  _isActiveAutoExtract = isActive;
+  if (auto* ui = DataManager::inst()->Services().ui) ui->RefreshAutoExtractUI(isActive);
+}
+
+void cInventoryData::CheckSlotWarning() {
+  auto& options = DataManager::inst()->OptionData();
+  if (!options.CheckHaveOptionSetting(eOptionCategory::NOTIFY, eOptionNotification::NOTIFICATION_INVENTORY_SLOT_SCARCE_ON)) return;
+  constexpr auto slider = eOptionNotificationSlider::NOTIFICATION_SLIDER_INVENTORY_SLOT_SCARCE;
+  const int32_t free = MaxCapacity - _equipItemCnt;
+  if (free < options.GetSliderOptionValue(slider) && !options.GetSliderOptionEvent(slider)) {
+    options.SetSliderOptionEvent(slider, true);
+    MainThreadManager::GetTimerAction(&cInventoryData::OpenErrorMsg_SHORTAGE_BAGSLOT);
+  }
+}
+
+void cInventoryData::ResetSlotWarning() {
+  auto& options = DataManager::inst()->OptionData();
+  constexpr auto slider = eOptionNotificationSlider::NOTIFICATION_SLIDER_INVENTORY_SLOT_SCARCE;
+  if (options.GetSliderOptionValue(slider) < MaxCapacity - _equipItemCnt) options.SetSliderOptionEvent(slider, false);
+}
+
+void cInventoryData::OpenErrorMsg_SHORTAGE_BAGSLOT() {
+  auto* dm = DataManager::inst();
+  if (!dm) return;
+  auto* ui = dm->Services().ui;
+  if (!ui || !ui->IsAuctionMainShown()) Utils::OpenMsg("ERRMSG_SHORTAGE_BAGSLOT");
+  if (!dm->OptionData().CheckHaveOptionSetting(eOptionCategory::NOTIFY,
+                                              eOptionNotification::NOTIFICATION_SOUND_INVENTORY_SLOT_SCARCE_MUTE))
+    if (auto* sound = dm->Services().sound) sound->PlaySE("SE_UI_CHARACTER_SELECT", false);
 }
 
 void cInventoryData::PutInItem(const std::shared_ptr<cItemData>& item) {
@@ -127,6 +209,7 @@ void cInventoryData::PutInItem(const std::shared_ptr<cItemData>& item) {
   }
   if (IsEquip(*item)) ++_equipItemCnt;
   _invenItems.Add(item->Uid(), item);
+  CheckSlotWarning();
 }
 
 std::shared_ptr<cItemData> cInventoryData::PullOutItem(uint64_t uid, bool isDelete) {
@@ -134,7 +217,9 @@ std::shared_ptr<cItemData> cInventoryData::PullOutItem(uint64_t uid, bool isDele
   if (!_invenItems.TryGetValue(uid, item)) return nullptr;
   if (IsEquip(*item) && _equipItemCnt > 0) --_equipItemCnt;
   Refresh(item, isDelete ? cItemRefresh::eType::Destroy : cItemRefresh::eType::OutInven);
+  DataManager::inst()->CollectionData().ModifyRegistItemCollection(false, *item, nullptr);
   _invenItems.Remove(uid);
+  ResetSlotWarning();
   return item;
 }
 
@@ -150,7 +235,9 @@ bool cInventoryData::SubtractItem(uint64_t uid, int64_t count) {
   if (item->SubtractCount(count) >= 1) return true;
   if (IsEquip(*item) && _equipItemCnt > 0) --_equipItemCnt;
   Refresh(item, cItemRefresh::eType::Destroy);
+  DataManager::inst()->CollectionData().ModifyRegistItemCollection(false, *item, nullptr);
   _invenItems.Remove(uid);
+  ResetSlotWarning();
   return true;
 }
 
@@ -300,6 +387,63 @@ void cInventoryData::SetupNtfyPkt_NtfyTimeChargeTicketInfo(const NetPacket::sNet
     return;
   }
   _nonInvenItems.Add(info->ItemIdx, std::make_shared<cNonItemTimerData>(*info));
+}
+
+// --- Sorting and the auto-equip button ---------------------------------------------
+
+int32_t cInventoryData::CompareSort(const cItemData& x, const cItemData& y,
+                                    const runtime::Dictionary<eInventorySubFilterType, int32_t>* filterPriorities) {
+  const bool xe = IsEquip(x), ye = IsEquip(y);
+  if (xe != ye) return xe ? -1 : 1;
+  const auto grade = [](const cItemData& i) {
+    return i.ItemBasicTableRecord() ? static_cast<int32_t>(i.ItemBasicTableRecord()->ITEM_GRADE_TYPE) : 0;
+  };
+  if (grade(x) != grade(y)) return grade(x) > grade(y) ? -1 : 1;
+  if (filterPriorities) {
+    int32_t px = 0, py = 0;
+    const bool hx = filterPriorities->TryGetValue(Extensions::ToFilterType(x.ItemSubType()), px);
+    const bool hy = filterPriorities->TryGetValue(Extensions::ToFilterType(y.ItemSubType()), py);
+    if (hx != hy) return hx ? -1 : 1;
+    if (!hx) return 0;
+    if (px != py) return px < py ? -1 : 1;
+  }
+  if (x.Index() != y.Index()) return x.Index() < y.Index() ? -1 : 1;
+  if (x.Uid() != y.Uid()) return x.Uid() < y.Uid() ? -1 : 1;
+  return 0;
+}
+
+eInvenAutoEquipBtnType cInventoryData::CheckAutoEquip(const cCharacterData& hero) const {
+  const auto record = hero.CharacterBasicTableRecord();
+  const eJobType job = record ? record->JOB_TYPE : eJobType::NONE;
+  const int16_t familyLevel = DataManager::inst()->FamilyLevel();
+  std::vector<std::pair<eNetItemSubType, std::vector<std::shared_ptr<cItemData>>>> groups;
+  for (const auto& [uid, item] : _invenItems) {
+    const auto& b = item->ItemBasicTableRecord();
+    if (!b || b->ITEM_TYPE_01 != eItemType::EQUIP) continue;
+    if (b->REQUIRE_JOB != eJobType::NONE && b->REQUIRE_JOB != job) continue;
+    if (b->REQUIRE_FAMILY_LEVEL > familyLevel || b->REQUIRE_LEVEL > hero.Level()) continue;
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == b->ITEM_TYPE_02; });
+    if (it == groups.end()) {
+      groups.push_back({b->ITEM_TYPE_02, {}});
+      it = groups.end() - 1;
+    }
+    it->second.push_back(item);
+  }
+  const int64_t heroIndex = hero.TableIndex();
+  for (const auto& [subType, candidates] : groups) {
+    const auto worn = hero.GetEquippedItem(Extensions::ToEquipType(subType));
+    for (const auto& c : candidates) {
+      if (!worn) return eInvenAutoEquipBtnType::ALL_AUTO_EQUIP;
+      if (subType == eNetItemSubType::ARTIFACT) {
+        const auto& w = worn->ItemBasicTableRecord();
+        // A worn artifact of the hero's own is never replaced.
+        if (w && w->VARIABLE_VALUE == heroIndex) continue;
+        if (c->ItemBasicTableRecord()->VARIABLE_VALUE == heroIndex) return eInvenAutoEquipBtnType::ALL_AUTO_EQUIP;
+      }
+      if (worn->TotalBattlePower() < c->TotalBattlePower()) return eInvenAutoEquipBtnType::ALL_AUTO_EQUIP;
+    }
+  }
+  return eInvenAutoEquipBtnType::ALL_LIFT_EQUIP;
 }
 
 // --- Requests -------------------------------------------------------------------

@@ -20,6 +20,8 @@ class cCharacterData;
 namespace NetPacket {
 struct sNetItemDetailInfoT;
 struct sNetTimeChargeTicketInfoT;
+struct sNetItemInfo_BaseT;
+struct sNetAutoExtractT;
 namespace C2S {
 struct sNetRecv_TimeChargeTicketListT;
 struct sNetRecv_NtfyInventoryListT;
@@ -29,8 +31,11 @@ struct sNetRecv_ItemEquipT;
 struct sNetRecv_ItemUnEquipT;
 struct sNetRecv_ItemSwapT;
 struct sNetRecv_InventoryExtensionT;
+struct sNetRecv_NtfyAutoExtractT;
 }  // namespace C2S
 }  // namespace NetPacket
+
+enum class eInvenAutoEquipBtnType : int32_t { NONE = 0, ALL_AUTO_EQUIP = 1, ALL_LIFT_EQUIP = 2 };
 
 class cInventoryData {
  public:
@@ -43,10 +48,15 @@ class cInventoryData {
   void SetupNtfyPkt_ItemModify(std::span<const std::shared_ptr<NetPacket::sNetItemDetailInfoT>> list);
   // The bag size is 16-bit: a larger value is clamped and logged.
   void UpdateInvenMaxCapacity(int32_t remainCount);
+  void SetupNtfyPkt_ExtractItemModify(const NetPacket::C2S::sNetRecv_NtfyAutoExtractT& pkt);
+  void SetLoginAutoExtractData(const NetPacket::sNetAutoExtractT& data);
+  void SetAutoExtractData(std::vector<bool> options, bool isActive);
 
   void SetItem(const NetPacket::sNetItemDetailInfoT& detail, bool loginList);
   void PutInItem(const NetPacket::sNetItemDetailInfoT& detail);
   void PutInItem(const std::shared_ptr<cItemData>& item);
+  // One auto-extract result: the item's new stack count.
+  void PutInItem(int64_t extractIndex, const NetPacket::sNetItemInfo_BaseT& info);
   std::shared_ptr<cItemData> PullOutItem(uint64_t uid, bool isDelete);
   void PullOutItems(const std::vector<uint64_t>* uids, bool isDelete);
   bool SubtractItem(uint64_t uid, int64_t count);
@@ -66,6 +76,11 @@ class cInventoryData {
   bool IsItemFromTableIndex(int64_t itemIndex) const;
   bool TryGetItemFromTableIndex(int64_t itemIndex, std::shared_ptr<cItemData>& out) const;
   bool CheckFullInventory() const { return _equipItemCnt >= MaxCapacity; }
+  // -1 when x sorts first, 1 when y does.
+  static int32_t CompareSort(const cItemData& x, const cItemData& y,
+                             const runtime::Dictionary<eInventorySubFilterType, int32_t>* filterPriorities);
+  // Whether the bag holds something the hero would wear over what it wears.
+  eInvenAutoEquipBtnType CheckAutoEquip(const cCharacterData& hero) const;
   // Goods. A missing entry is made by GetNonInvenItem only.
   std::shared_ptr<INonItem> GetNonInvenItem(int64_t itemIndex);
   std::vector<std::shared_ptr<INonItem>> GetAllNonInvenItems() const;
@@ -101,6 +116,12 @@ class cInventoryData {
   }
 
  private:
+  // The few-free-slots warning and its re-arming.
+  void CheckSlotWarning();
+  void ResetSlotWarning();
+  void RegisterCollection(const std::shared_ptr<cItemData>& item);
+  static void OpenErrorMsg_SHORTAGE_BAGSLOT();
+
   int32_t _equipItemCnt = 0;
   runtime::Dictionary<uint64_t, std::shared_ptr<cItemData>> _invenItems;
   runtime::Dictionary<int64_t, std::shared_ptr<INonItem>> _nonInvenItems;

@@ -300,7 +300,12 @@ void cItemData::SendPkt_ItemLock(bool isLock, uint64_t heroUid) {
                                         if (!item) item = dm->FindEquippedItem(uid);
                                         if (item) item->SetLocked(reply->IsLock);
                                         dm->AuctionData().IsLockItem = true;
+                                        if (item) dm->CollectionData().ModifyRegistItemCollection(!reply->IsLock, *item, nullptr);
                                         if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+                                        if (item && !item->IsLocked() && !item->IsEquipped &&
+                                            !dm->IsShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION) &&
+                                            dm->CollectionData().IsHaveRegistItem())
+                                          dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION);
                                       });
 }
 
@@ -323,6 +328,22 @@ void cItemData::RegistryEvents() {
                          if (!theirs || !mine || *theirs != *mine) return;
                          item->_isCoolDown = !e->_isFinished;
                        });
+}
+
+void cItemData::StartCooldown() {
+  const auto fn = Row(TM::itemFunctionTable(), _itemIndex);
+  if (!fn || fn->ITEM_FUNCTION_TYPE != eNetItemFunctionType::CALL_SKILL) return;
+  const auto skill = Row(TM::skillBasicTable(), fn->ITEM_FUNCTION_VALUE_01);
+  if (!skill) return;
+  const float seconds = static_cast<float>(skill->COOL_TIME) / 1000.0f;
+  _isCoolDown = true;
+  const std::string key = std::to_string(_itemIndex);
+  if (auto* bus = EventManager::inst()) bus->OnCommonTimerEvent(key, seconds);
+  CooltimeManager::StartCooltime(eCooltimeType::USE_ITEM, key, seconds);
+}
+
+std::shared_ptr<tbl::cReinAbilityTable_Record> cItemData::FindAbiltyRecord(int64_t key) {
+  return Row(TM::itemReinAbilityTable(), key);
 }
 
 eItemType cItemData::ItemType() const { return _itemBasicTable ? _itemBasicTable->ITEM_TYPE_01 : eItemType::NONE; }

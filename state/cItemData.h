@@ -63,6 +63,10 @@ class cItemData {
   void AddCount(int64_t n);
   int64_t SubtractCount(int64_t n);
   void SetEquipData();
+  // Starts the use cool-down of the item's skill, shared by items whose
+  // skills share an ability.
+  void StartCooldown();
+  static std::shared_ptr<tbl::cReinAbilityTable_Record> FindAbiltyRecord(int64_t key);
   // Locks or unlocks on the server; a worn item names its hero.
   void SendPkt_ItemLock(bool isLock, uint64_t heroUid);
 

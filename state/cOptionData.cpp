@@ -6,7 +6,11 @@
 
 #include "shell/ConfigManager.h"
 #include "shell/SystemSettingDocument.h"
+#include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cSystemValueTable.h"
 
 namespace VORN {
 
@@ -51,7 +55,27 @@ int32_t Choice(int32_t v, std::initializer_list<int32_t> flags, int32_t def) {
 
 }  // namespace
 
+cOptionData::~cOptionData() { DisposeObservers(); }
+
+void cOptionData::DisposeObservers() {
+  _disposeHuntRange.Dispose();
+  _disposeHuntStartPos.Dispose();
+  _audioConfiguration.Dispose();
+}
+
+void cOptionData::Initialize(engine::GameObject* go) {
+  if (!go) return;
+  _go = go;
+  _disposeHuntRange.Dispose();
+  _disposeHuntStartPos.Dispose();
+}
+
 void cOptionData::Init() {
+  DisposeObservers();
+  InitOptionSoundLanguage();
+}
+
+void cOptionData::InitOptionSoundLanguage() {
   _soundLanguage = SystemSettingDocument::USE_SOUND_LANGUAGE()
                        ? static_cast<eOptionSoundLanguage>(ConfigManager::GetInt(kOption, Key::OPTION_SOUND_LANGUAGE, 0))
                        : eOptionSoundLanguage::VOICE_KR;
@@ -63,6 +87,192 @@ void cOptionData::Clear() {
   _soundSliderConfigDic.Clear();
   _notifiCationSliderConfigDic.Clear();
   _notificationSliderEvent.Clear();
+  _notificationHeroDangerEvent.Clear();
+}
+
+// --- Graphics ----------------------------------------------------------------------
+
+void cOptionData::SetGraphicOptionConfigData(bool isStartMode) {
+  const int32_t g1 = ConfigManager::GetInt(kOption, Key::OPTION_GRAPHIC_1, GRAPHIC_1_DEFAULT);
+  _categoryConfigDic.Set(eOptionCategory::GRAPHIC_1, g1);
+  for (int32_t k = 0; k <= 15; ++k)
+    if (g1 & (1 << k)) SetGraphicOption01(static_cast<eOptionGraphic_1>(1 << k), isStartMode);
+  const int32_t g2 = ConfigManager::GetInt(kOption, Key::OPTION_GRAPHIC_2, GRAPHIC_2_DEFAULT);
+  _categoryConfigDic.Set(eOptionCategory::GRAPHIC_2, g2);
+  for (int32_t k = 0; k <= 21; ++k)
+    if (g2 & (1 << k)) SetGraphicOption02(static_cast<eOptionGraphic_2>(1 << k));
+}
+
+void cOptionData::SetGraphicOption01(eOptionGraphic_1 flag, bool isStartMode) {
+  auto* device = DataManager::inst() ? DataManager::inst()->Services().device : nullptr;
+  if (!device) return;
+  using G = eOptionGraphic_1;
+  auto lowered = [device](float s) {
+    const int32_t W = device->OriginalScreenWidth(), H = device->OriginalScreenHeight();
+    auto h = static_cast<int32_t>(static_cast<float>(H) * s);
+    if (h <= 719) {
+      h = 720;
+      s = 720.0f / static_cast<float>(H);
+    }
+    device->SetResolution(static_cast<int32_t>(s * static_cast<float>(W)), h, true);
+  };
+  switch (flag) {
+    case G::GRAPHIC_SIZE_1: device->SetUISize(1.0f); break;
+    case G::GRAPHIC_SIZE_2: device->SetUISize(1.2f); break;
+    case G::GRAPHIC_SIZE_3: device->SetUISize(1.4f); break;
+    case G::GRAPHIC_RESOLUTION_LOW: if (!isStartMode) lowered(0.35f); break;
+    case G::GRAPHIC_RESOLUTION_NORMAL: if (!isStartMode) lowered(0.5f); break;
+    case G::GRAPHIC_RESOLUTION_HIGH: if (!isStartMode) lowered(0.75f); break;
+    case G::GRAPHIC_RESOLUTION_BEST:
+      if (!isStartMode) device->SetResolution(device->OriginalScreenWidth(), device->OriginalScreenHeight(), true);
+      break;
+    case G::GRAPHIC_TEXTURE_LOW: device->SetTextureMipmapLimit(3); break;
+    case G::GRAPHIC_TEXTURE_NORMAL: device->SetTextureMipmapLimit(2); break;
+    case G::GRAPHIC_TEXTURE_HIGH: device->SetTextureMipmapLimit(1); break;
+    case G::GRAPHIC_TEXTURE_BEST: device->SetTextureMipmapLimit(0); break;
+    default: break;
+  }
+}
+
+void cOptionData::SetGraphicOption02(eOptionGraphic_2 flag) {
+  auto* device = DataManager::inst() ? DataManager::inst()->Services().device : nullptr;
+  if (!device) return;
+  using G = eOptionGraphic_2;
+  switch (flag) {
+    case G::GRAPHIC_FRAME_LOW: device->SetTargetFrameRate(20); break;
+    case G::GRAPHIC_FRAME_NORMAL: device->SetTargetFrameRate(30); break;
+    case G::GRAPHIC_FRAME_HIGH: device->SetTargetFrameRate(45); break;
+    case G::GRAPHIC_FRAME_BEST: device->SetTargetFrameRate(60); break;
+    case G::GRAPHIC_ANTIALIASING_OFF:
+      if (device->IsCamera("WorldMain")) device->SetWorldCameraAntiAliasing(0);
+      break;
+    case G::GRAPHIC_ANTIALIASING_ON:
+      if (device->IsCamera("WorldMain")) device->SetWorldCameraAntiAliasing(2);
+      break;
+    default: break;
+  }
+}
+
+// --- The field screen's load ---------------------------------------------------------
+
+namespace {
+
+int32_t SystemInt(const char* key) {
+  const auto* values = TableManager::systemValueTable();
+  return values ? values->TryGetInt32(key, 0) : 0;
+}
+
+}  // namespace
+
+void cOptionData::SetTotalOptionsConfigDataRunGame() {
+  for (int32_t c = 0; c <= 6; ++c) {
+    const auto cat = static_cast<eOptionCategory>(c);
+    if (!_categoryConfigDic.ContainsKey(cat)) _categoryConfigDic.Add(cat, 0);
+    SetExternalData(cat);
+  }
+  for (int32_t s = 1; s <= 3; ++s) {
+    const auto slider = static_cast<eOptionControlAcquireSlider>(s);
+    if (!_controlAcquireSliderConfigDic.ContainsKey(slider)) _controlAcquireSliderConfigDic.Add(slider, 0);
+    SetDefaultCASliderConfigData(slider);
+  }
+}
+
+void cOptionData::SetExternalData(eOptionCategory category) {
+  if (category != eOptionCategory::AUTO_MANUAL) return;
+  using M = eOptionAutoManual;
+  if (CheckHaveOptionSetting(category, M::AUTOBATTLE_TARGET_RANGE_10M)) _autoHuntLimitDistance = 10.0f;
+  if (CheckHaveOptionSetting(category, M::AUTOBATTLE_TARGET_RANGE_20M)) _autoHuntLimitDistance = 20.0f;
+  if (CheckHaveOptionSetting(category, M::AUTOBATTLE_TARGET_RANGE_40M))
+    _autoHuntLimitDistance = static_cast<float>(SystemInt("PLAY_CHARACTER_SIGHT_RANGE"));
+  if (CheckHaveOptionSetting(category, M::AUTOBATTLE_TARGET_RANGE_50M))
+    _autoHuntLimitDistance = static_cast<float>(SystemInt("PLAY_CHARACTER_SIGHT_RANGE_02"));
+}
+
+void cOptionData::SetDefaultCASliderConfigData(eOptionControlAcquireSlider slider) {
+  const char* key = nullptr;
+  switch (slider) {
+    case eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_USE_POTION: key = "HP_POTION_DEFAULT_VALUE"; break;
+    case eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_PRIORITY_HP: key = "HP_HEAL_DEFAULT_VALUE"; break;
+    case eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_PRIORITY_SP: key = "SP_HEAL_DEFAULT_VALUE"; break;
+    default: return;
+  }
+  const auto* values = TableManager::systemValueTable();
+  // An Int64 setting taken as Int32, as stored.
+  const auto fallback = static_cast<int32_t>(values ? values->TryGetInt64(key, 0) : 0);
+  _controlAcquireSliderConfigDic.Set(slider, ConfigManager::GetInt(kOption, SliderKey(slider), fallback));
+}
+
+void cOptionData::SetDefaultNotificationSliderConfigData(eOptionNotificationSlider slider) {
+  if (slider == eOptionNotificationSlider::NONE || static_cast<int32_t>(slider) > 3) return;
+  _notifiCationSliderConfigDic.Set(slider, ConfigManager::GetInt(kOption, SliderKey(slider), 10));
+}
+
+void cOptionData::SetOptionObserve() {
+  _disposeHuntRange.Dispose();
+  _disposeHuntStartPos.Dispose();
+  auto zone = [] {
+    auto* world = DataManager::inst() ? DataManager::inst()->Services().world : nullptr;
+    return world ? world->curZoneWorld() : nullptr;
+  };
+  _disposeHuntRange = EventManager::OnEventAsObservable<cOptionAutoManual>(eEventType::OPTION_AUTO_MANUAL)
+                          .Subscribe([this, zone](const std::shared_ptr<cOptionAutoManual>& e) {
+                            if (!e) return;
+                            using M = eOptionAutoManual;
+                            switch (e->_autoManual) {
+                              case M::AUTOBATTLE_TARGET_RANGE_10M:
+                                _autoHuntLimitDistance = static_cast<float>(SystemInt("PLAY_CHARACTER_SIGHT_RANGE_03"));
+                                break;
+                              case M::AUTOBATTLE_TARGET_RANGE_20M:
+                                _autoHuntLimitDistance = static_cast<float>(SystemInt("PLAY_CHARACTER_SIGHT_RANGE_04"));
+                                break;
+                              case M::AUTOBATTLE_TARGET_RANGE_40M:
+                                _autoHuntLimitDistance = static_cast<float>(SystemInt("PLAY_CHARACTER_SIGHT_RANGE"));
+                                break;
+                              case M::AUTOBATTLE_TARGET_RANGE_50M:
+                                _autoHuntLimitDistance = static_cast<float>(SystemInt("PLAY_CHARACTER_SIGHT_RANGE_02"));
+                                break;
+                              case M::AUTOBATTLE_TARGET_RANGE_FREE:
+                                _autoHuntLimitDistance = 0.0f;
+                                if (auto* z = zone()) z->SetAutoHuntRangeStartPosition({});
+                                break;
+                              default:
+                                break;
+                            }
+                          });
+  _disposeHuntStartPos =
+      EventManager::OnEventAsObservable<cMinimapAutoHuntRangeEvent>(eEventType::MINIMAP_AUTOHUNT_RANGE_UPDATE)
+          .Subscribe([this, zone](const std::shared_ptr<cMinimapAutoHuntRangeEvent>& e) {
+            auto* z = zone();
+            if (!e || !z) return;
+            const bool free = CheckHaveOptionSetting(eOptionCategory::AUTO_MANUAL, eOptionAutoManual::AUTOBATTLE_TARGET_RANGE_FREE);
+            z->SetAutoHuntRangeStartPosition(!e->_isActive || free ? engine::Vector3{} : e->_startWorldPos);
+          });
+  _audioConfiguration.Dispose();
+  if (auto* device = DataManager::inst() ? DataManager::inst()->Services().device : nullptr)
+    _audioConfiguration = device->OnAudioConfigurationChanged([this] { SetSoundVolume(); });
+}
+
+// --- Warnings and voices ---------------------------------------------------------
+
+void cOptionData::SetHeroDangerEvent(int32_t pawnId, bool shown) {
+  _notificationHeroDangerEvent.Set(pawnId, shown);
+  if (shown && !_isHeroDangerNotification) {
+    if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::OPTION_HERO_HP_DANGER);
+    _isHeroDangerNotification = true;
+  }
+}
+
+bool cOptionData::GetHeroDangerEvent(int32_t pawnId) const {
+  bool v = false;
+  _notificationHeroDangerEvent.TryGetValue(pawnId, v);
+  return v;
+}
+
+void cOptionData::AttachVoiceLocaleSuffix(std::string& voiceAssetName) const {
+  if (_soundLanguage != eOptionSoundLanguage::VOICE_JP) return;
+  const std::string withSuffix = voiceAssetName + "_JP";
+  auto* device = DataManager::inst() ? DataManager::inst()->Services().device : nullptr;
+  if (device && device->ContainsAssetKey(withSuffix)) voiceAssetName = withSuffix;
 }
 
 void cOptionData::SetTotalOptionsConfigDataStartGame() {
@@ -75,7 +285,7 @@ void cOptionData::SetTotalOptionsConfigDataStartGame() {
   for (int32_t s = 1; s <= 3; ++s) {
     const auto slider = static_cast<eOptionNotificationSlider>(s);
     if (!_notifiCationSliderConfigDic.ContainsKey(slider)) _notifiCationSliderConfigDic.Add(slider, 0);
-    _notifiCationSliderConfigDic.Set(slider, ConfigManager::GetInt(kOption, SliderKey(slider), 10));
+    SetDefaultNotificationSliderConfigData(slider);
     if (slider != eOptionNotificationSlider::NOTIFICATION_SLIDER_HERO_HP_DANGER &&
         !_notificationSliderEvent.ContainsKey(slider))
       _notificationSliderEvent.Add(slider, false);

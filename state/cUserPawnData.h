@@ -46,6 +46,9 @@ class cUserPawnData final : public cBasePawnData {
   int64_t ClothesCostumeIndex() const { return _clothesCostumeIndex; }
   int64_t WeaponCostumeIndex() const { return _weaponCostumeIndex; }
   int64_t BackCostumeIndex() const { return _backCostumeIndex; }
+  // An accepted costume update changes the slot's look at once.
+  void SetClothesCostumeIndex(int64_t v) { _clothesCostumeIndex = v; }
+  void SetWeaponCostumeIndex(int64_t v) { _weaponCostumeIndex = v; }
 
  private:
   void SetCharacterData();

@@ -11,6 +11,9 @@
 
 #include "engine/Log.h"
 #include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Costume_records.h"
+#include "messages/c2s/ItemCraft_records.h"
+#include "messages/c2s/Pet_records.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/ItemUse_records.h"
@@ -22,6 +25,8 @@
 #include "tables/TableManager.h"
 #include "tables/gen/AllTables.h"
 #include "engine/TextAsset.h"
+#include "rx/MainThreadScheduler.h"
+#include "state/cPetData.h"
 
 namespace {
 
@@ -95,6 +100,28 @@ const Kind kKinds[] = {
            if (c) cCharacterData::Create(dm->HaveCharacterDatas(), dm->HaveCharacterIndexs(), *c);
        });
      }},
+    {"VORN.NetPacket.C2S.sNetRecv_NtfyCostumeList",
+     [](auto b) { With<C2S::sNetRecv_NtfyCostumeList>(b, [](auto& r) { DataManager::inst()->CostumeData().RecvPkt_NftyCostumeList(r); }); }},
+    {"VORN.NetPacket.C2S.sNetRecv_NtfyCostumeAdd",
+     [](auto b) { With<C2S::sNetRecv_NtfyCostumeAdd>(b, [](auto& r) { DataManager::inst()->CostumeData().RecvPkt_NftyCostumeAdd(r); }); }},
+    {"VORN.NetPacket.C2S.sNetRecv_CharacterCostumeUpdate",
+     [](auto b) {
+       With<C2S::sNetRecv_CharacterCostumeUpdate>(b, [](auto& r) {
+         cCostumeData::RecvPkt_CostumeUpdate(r.CharUid, eNetCostumeType::CLOTHES, 1, r);
+       });
+     }},
+    {"VORN.NetPacket.C2S.sNetRecv_NtfyAutoExtract",
+     [](auto b) { With<C2S::sNetRecv_NtfyAutoExtract>(b, [](auto& r) { DataManager::inst()->inventoryData().SetupNtfyPkt_ExtractItemModify(r); }); }},
+    {"VORN.NetPacket.C2S.sNetRecv_NtfyPetInfo",
+     [](auto b) {
+       With<C2S::sNetRecv_NtfyPetInfo>(b, [](auto& r) {
+         auto& pets = DataManager::inst()->PetData();
+         pets.Apply(r);
+         for (const auto& i : pets.HaveIncubationDatas()) pets.FastHatchingTime(i->index);
+       });
+     }},
+    {"VORN.NetPacket.C2S.sNetRecv_PetConfirm",
+     [](auto b) { With<C2S::sNetRecv_PetConfirm>(b, [](auto& r) { DataManager::inst()->PetData().RecvPkt_PetConfirm(r); }); }},
 };
 
 const NetPacket::Samples::TableInfo* InfoOf(const char* name) {
@@ -116,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   if (size < 2) return 0;
   auto* dm = DataManager::inst();
+  // Timers of the last input end with the reset; none is ever due here.
+  rx::MainThreadScheduler::Instance().Reset();
   dm->InitializeData();
   dm->HaveCharacterDatas().Clear();
   dm->HaveCharacterIndexs().clear();

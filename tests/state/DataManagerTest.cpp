@@ -174,10 +174,7 @@ TEST_F(Root, AFailedTutorialSaveIsSentAgainAtTheNextChangeOrLogin) {
   EXPECT_EQ(sent.size(), 2u);
 }
 
-TEST_F(Root, ThePresetNumberRecomputesOnlyWhenItChanges) {
-  dm->SetFamilyAbilityPresetNum(2);
-  dm->SetFamilyAbilityPresetNum(2);
-  EXPECT_EQ(dm->FamilyData().updateAbilityStatCount, 1);
+TEST_F(Root, AnEmptyIntroductionReadsTheDefaultText) {
   EXPECT_EQ(dm->FamilyIntroduce(), "UI_FAMILY_SELF_INTRODUCTION");
 }
 

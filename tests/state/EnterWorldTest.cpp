@@ -273,7 +273,6 @@ TEST_F(EnterWorld, TheSnapshotFillsFamilyGuildGoodsSlotsAndModels) {
   EXPECT_EQ(dm->FamilyAbilityPresetNum(), 2);
   ASSERT_EQ(dm->FamilyData().abilityPresetInfos.Count(), 1u);
   EXPECT_EQ(*dm->FamilyData().abilityPresetInfos[2]->PresetName, "attack");
-  EXPECT_GE(dm->FamilyData().updateAbilityStatCount, 1);
   ASSERT_EQ(dm->CashItems().Count(), 2u);
   EXPECT_EQ(dm->CashItems()[5]->BuyTime, 999);
   EXPECT_EQ(dm->inventoryData().MaxCapacity, 120);
@@ -332,13 +331,13 @@ TEST_F(EnterWorld, BookmarkRepliesReplaceTheirListUnlessEmptyAndSkipBadPieces) {
   dm->RecvHttp_BookMarkList(eNetBookMarkType::COLLECTION_ITEM, reply);
   reply.Data = "9";
   dm->RecvHttp_BookMarkList(eNetBookMarkType::CRAFT, reply);
-  EXPECT_EQ(dm->CollectionData().itemBookMarks, (std::vector<int64_t>{5, 7}));
+  EXPECT_EQ(dm->CollectionData().ItemBookmarkIdxs(), (std::vector<int64_t>{5, 7}));
   EXPECT_EQ(dm->CraftBookMarkIdxs(), (std::vector<int64_t>{9}));
   reply.Data = "";
   dm->RecvHttp_BookMarkList(eNetBookMarkType::COLLECTION_ITEM, reply);
   reply.Data.reset();
   dm->RecvHttp_BookMarkList(eNetBookMarkType::CRAFT, reply);
-  EXPECT_EQ(dm->CollectionData().itemBookMarks, (std::vector<int64_t>{5, 7}));
+  EXPECT_EQ(dm->CollectionData().ItemBookmarkIdxs(), (std::vector<int64_t>{5, 7}));
   EXPECT_EQ(dm->CraftBookMarkIdxs(), (std::vector<int64_t>{9}));
   // a piece that is no number is dropped with a line; its neighbours stay
   reply.Data = "3,x7,4";

@@ -33,9 +33,7 @@ class Goods : public HeroTest, public ::testing::WithParamInterface<int> {
     runtime::ResetLocalTimeZone();
     HeroTest::TearDown();
   }
-  static void SetNow(int64_t unixSeconds) {
-    runtime::SetUtcClock([unixSeconds] { return runtime::DateTime::UnixEpochTicks + unixSeconds * 10'000'000; });
-  }
+  static void SetNow(int64_t unixSeconds) { SetUtcNow(unixSeconds); }
   static void SetPeriodMs(int32_t ms) {
     Rows(TM::systemValueTable(), R"([])");
     auto r = std::make_shared<tbl::cSystemValueTable_Record>();

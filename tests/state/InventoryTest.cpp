@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "HeroFixture.h"
+#include "LoopbackGame.h"
 #include "engine/Behaviour.h"
 #include "flatbuffers/flatbuffers.h"
 #include "messages/c2s/Inventory_records.h"
@@ -20,10 +21,6 @@ using namespace statetest;
 namespace C2S = VORN::NetPacket::C2S;
 
 namespace {
-
-class Driver : public engine::Behaviour {
-  VORN_ENGINE_TYPE(Driver, engine::Behaviour)
-};
 
 class Bag : public HeroTest {
  public:
@@ -215,34 +212,19 @@ class BagOverTheWire : public Bag {
  public:
   void SetUp() override {
     Bag::SetUp();
-    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::Parse(vorn::test::TestKeyTableText()));
-    NetworkManager::ResetInstance();
-    driver = engine::GameObject::Create("GameMain")->AddComponent<Driver>();
-    NetworkManager::inst().Initialize(dm, driver);
-    engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { NetworkManager::inst().Pump(); });
+    game.Start(dm);
   }
   void TearDown() override {
-    NetworkManager::ResetInstance();
-    Arvelin::EncryptKeyTable::ResetShared();
+    game.Stop();
     Bag::TearDown();
   }
   template <class T>
   static std::vector<uint8_t> Bytes(const T& record) {
-    flatbuffers::FlatBufferBuilder fbb;
-    fbb.Finish(T::Pack(fbb, &record));
-    return {fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize()};
+    return LoopbackGame::Bytes(record);
   }
-  static bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-      engine::Engine::Tick(0.0f);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
-  engine::Behaviour* driver = nullptr;
-  vorn::test::FrameServer server;
+  static bool PumpUntil(const std::function<bool()>& done) { return LoopbackGame::PumpUntil(done); }
+  LoopbackGame game;
+  vorn::test::FrameServer& server = game.server;
 };
 
 TEST_F(BagOverTheWire, ListCreateAndEquipRaiseTheirEventsInOrder) {
@@ -254,9 +236,7 @@ TEST_F(BagOverTheWire, ListCreateAndEquipRaiseTheirEventsInOrder) {
   server.SetResponder([replyBytes](vorn::test::FrameServer& s, const vorn::test::ServerFrame& f) {
     if (f.pid == 703) s.Send(609, replyBytes);
   });
-  bool connected = false;
-  NetworkManager::inst().Connect(eNetServerType::GAME, "127.0.0.1", server.port(), [&](bool ok) { connected = ok; });
-  ASSERT_TRUE(PumpUntil([&] { return connected; }));
+  ASSERT_TRUE(game.Connect());
   RecordInventoryEvents();
 
   C2S::sNetRecv_NtfyInventoryListT list;

@@ -4,6 +4,7 @@
 // recording stand-ins for the world, the windows and the sound.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/math/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/SecurityPlayerPrefs.h"
+#include "runtime/DateTime.h"
 #include "rx/Disposable.h"
 #include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
@@ -45,7 +47,7 @@ struct FakeZone final : VORN::IStateZoneWorld {
 };
 
 struct FakeWorld final : VORN::IStateWorld {
-  FakeZone* zone = nullptr;
+  VORN::IStateZoneWorld* zone = nullptr;
   int clearedAutoMove = 0;
   VORN::IStateZoneWorld* curZoneWorld() override { return zone; }
   void ClearAutoMoveDestination() override { ++clearedAutoMove; }
@@ -63,6 +65,65 @@ struct FakeUI final : VORN::IStateUI {
     for (const auto& [k, v] : difference) o.difference.emplace_back(k, v);
     opened.push_back(std::move(o));
   }
+  // The field screen's red dots, the tutorial queue and the screens the
+  // state asks about.
+  bool runMain = true;
+  std::map<VORN::ePanelBtnType, bool> alarmMarks;
+  bool tutorialOpen = false;
+  std::vector<std::pair<std::string, VORN::Types::eTutorialSaveType>> effectQueue;
+  std::shared_ptr<VORN::tbl::cItemCollectionTable_Record> collectionBook;
+  bool auctionShown = false;
+  std::vector<bool> autoExtractMarks;
+  std::vector<bool> hatchAlarms;
+  bool HasRunMain() override { return runMain; }
+  void SetRunMainAlarmMark(VORN::ePanelBtnType b, bool show) override { alarmMarks[b] = show; }
+  std::shared_ptr<VORN::tbl::cItemCollectionTable_Record> ShownCollectionBookRecord() override {
+    return collectionBook;
+  }
+  bool IsOpenedTutorialUI() override { return tutorialOpen; }
+  bool IsUIEffectEvent(std::string_view w) override {
+    for (const auto& [name, save] : effectQueue)
+      if (name == w) return true;
+    return false;
+  }
+  void SetTutorialUIEffectEvent(std::string_view w, VORN::Types::eTutorialSaveType save) override {
+    effectQueue.emplace_back(std::string(w), save);
+  }
+  bool IsAuctionMainShown() override { return auctionShown; }
+  void RefreshAutoExtractUI(bool active) override { autoExtractMarks.push_back(active); }
+  void SetPetHatchAlarm(bool v) override { hatchAlarms.push_back(v); }
+};
+
+struct FakeDevice final : VORN::IStateDevice {
+  std::vector<std::string> calls;
+  int32_t width = 1280, height = 720;
+  bool worldCamera = true;
+  std::vector<std::string> assets;
+  std::function<void()> audioHandler;
+  void SetUISize(float s) override { calls.push_back("uiSize " + std::to_string(s).substr(0, 3)); }
+  int32_t OriginalScreenWidth() override { return width; }
+  int32_t OriginalScreenHeight() override { return height; }
+  void SetResolution(int32_t w, int32_t h, bool full) override {
+    calls.push_back("resolution " + std::to_string(w) + "x" + std::to_string(h) + (full ? " full" : ""));
+  }
+  void SetTextureMipmapLimit(int32_t l) override { calls.push_back("mipmap " + std::to_string(l)); }
+  void SetTargetFrameRate(int32_t f) override { calls.push_back("fps " + std::to_string(f)); }
+  bool IsCamera(std::string_view name) override { return worldCamera && name == "WorldMain"; }
+  void SetWorldCameraAntiAliasing(int32_t m) override { calls.push_back("aa " + std::to_string(m)); }
+  rx::Disposable OnAudioConfigurationChanged(std::function<void()> handler) override {
+    audioHandler = std::move(handler);
+    return rx::Disposable::Create([this] { audioHandler = nullptr; });
+  }
+  bool ContainsAssetKey(std::string_view key) override {
+    for (const auto& a : assets)
+      if (a == key) return true;
+    return false;
+  }
+};
+
+struct FakeAnalytics final : VORN::IStateAnalytics {
+  std::vector<VORN::Types::eTutorialSaveType> completed;
+  void TutorialComplete(VORN::Types::eTutorialSaveType step) override { completed.push_back(step); }
 };
 
 struct FakeSound final : VORN::IStateSound {
@@ -73,6 +134,11 @@ struct FakeSound final : VORN::IStateSound {
   void SetMute(VORN::eStateAudioSource source, bool mute) override { muted[source] = mute; }
   void SetMixerFloat(std::string_view parameter, float decibels) override { mixer[std::string(parameter)] = decibels; }
 };
+
+// Fixes the UTC clock at a Unix second; the test's reset lets it run again.
+inline void SetUtcNow(int64_t unixSeconds) {
+  runtime::SetUtcClock([unixSeconds] { return runtime::DateTime::UnixEpochTicks + unixSeconds * 10'000'000; });
+}
 
 inline std::unique_ptr<engine::TextAsset> Text(std::string_view text) {
   return std::make_unique<engine::TextAsset>("test", std::vector<uint8_t>(text.begin(), text.end()));
@@ -91,7 +157,7 @@ class StateTest : public ::testing::Test {
     main = engine::GameObject::Create("GAME_MAIN");
     dm = VORN::DataManager::inst();
     dm->Initialize(main);
-    dm->SetServices({&world, &ui, &sound});
+    dm->SetServices({&world, &ui, &sound, &device, &analytics});
     VORN::TableManager::CreateEnumDictionary();
   }
   void TearDown() override {
@@ -110,6 +176,7 @@ class StateTest : public ::testing::Test {
     Utility::SecurityPlayerPrefs::ResetForTests();
     VORN::SystemSettingDocument::ResetForTests();
     VORN::ConfigManager::SetAppServiceTypeSource(nullptr);
+    runtime::ResetUtcClock();
   }
   // Replaces a table's rows with the JSON list.
   template <class T>
@@ -132,6 +199,8 @@ class StateTest : public ::testing::Test {
   FakeWorld world;
   FakeUI ui;
   FakeSound sound;
+  FakeDevice device;
+  FakeAnalytics analytics;
   std::vector<rx::Disposable> subs;
   std::vector<int> events;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// The attacker and victim value records that equipment options and buffs add
+// up to, and the rule that folds an ability into them: X_IN adds to X, X_DE
+// subtracts, X_IN_RATE and X_DE_RATE add +/-0.01 of the value to X_RATE.
+#include "tables/gen/Enums.h"
+
+namespace VORN {
+
+struct sAttackerValue {
+  float HP_REGEN = 0, HP_REGEN_RATE = 0, SP_REGEN = 0, SP_REGEN_RATE = 0, ATK = 0, ATK_RATE = 0, HIT = 0,
+        HIT_RATE = 0, IDEF = 0, IDEF_RATE = 0, FIRE_ATK = 0, FIRE_ATK_RATE = 0, ICE_ATK = 0, ICE_ATK_RATE = 0,
+        LIGHT_ATK = 0, LIGHT_ATK_RATE = 0, PSY_ATK = 0, PSY_ATK_RATE = 0, CRI = 0, CRI_RATE = 0, CRI_ATK = 0,
+        CRI_ATK_RATE = 0, BOSS_ATK = 0, BOSS_ATK_RATE = 0, PVP_ATK = 0, PVP_ATK_RATE = 0, CC_HIT = 0,
+        CC_HIT_RATE = 0;
+};
+
+struct sVictimValue {
+  float DEF = 0, DEF_RATE = 0, EVA = 0, EVA_RATE = 0, IDEF_DEF = 0, IDEF_DEF_RATE = 0, BLK = 0, BLK_RATE = 0,
+        FIRE_DEF = 0, FIRE_DEF_RATE = 0, ICE_DEF = 0, ICE_DEF_RATE = 0, LIGHT_DEF = 0, LIGHT_DEF_RATE = 0,
+        PSY_DEF = 0, PSY_DEF_RATE = 0, CRI_RES = 0, CRI_RES_RATE = 0, BOSS_DEF = 0, BOSS_DEF_RATE = 0,
+        PVP_DEF = 0, PVP_DEF_RATE = 0, CC_RES = 0, CC_RES_RATE = 0;
+};
+
+class LocalSkillCaster {
+ public:
+  // Types outside the record's families change nothing.
+  static void AddAttackerAbilityValue(sAttackerValue& value, eNetAbilityType type, float v);
+  static void AddVictimAbilityValue(sVictimValue& value, eNetAbilityType type, float v);
+};
+
+}  // namespace VORN
