@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "framework/BitFlag.h"
 #include "framework/Utils.h"
 #include "messages/common/Enums_generated.h"
@@ -324,6 +325,10 @@ class DataManager final : public INetDataManager {
   // A hero-change reply for the three slots (0: the slot is emptied).
   void SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
                                        const NetPacket::C2S::sNetRecv_CharacterChangeT& reply);
+  // Swaps the family pet once the leader's pawn is on the map; a leader that
+  // never comes ends the task after `timeOutSeconds` of real time.
+  static constexpr float kPetChangeTimeOut = 10.0f;
+  engine::Routine PetChange(int64_t petIndex, float timeOutSeconds = kPetChangeTimeOut);
   int32_t LeaderSlotIndex() const { return _leaderSlotIndex; }
   int64_t LastCityMapIndex() const { return _lastCityMapIndex; }
   bool IsInitTutorialData() const { return _isInitTutorialData; }
@@ -366,6 +371,12 @@ class DataManager final : public INetDataManager {
   bool IsUserPawnDistanceOver(const engine::Vector3& pos, float distance) const;
   void AddNpcPawn(int32_t spawnId, int64_t tableIndex, const engine::Vector3& pos, float dir);
   void ClearNpcPawnDatas();
+  // The owner's pet beside its summoner, 4 units behind it; one per owner.
+  void AppearPetPawn(uint64_t familyUid, int64_t petIndex, const IStatePlayerPawn* summoner);
+  void DisappearPetPawn(uint64_t familyUid);
+  const runtime::Dictionary<uint64_t, std::shared_ptr<cPetPawnData>>& WorldPetPawnDatas() const {
+    return _worldPetPawnDatas;
+  }
   void RemoveEmptyPawnOtherData(int32_t pawnId);
   // Drops what is in sight; NPCs too when the world changes.
   void ClearOtherDatas(bool isChangeWorld);

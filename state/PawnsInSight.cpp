@@ -19,6 +19,7 @@
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
+#include "state/cPetData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -196,6 +197,24 @@ void DataManager::ClearNpcPawnDatas() {
   if (auto* zone = CurZoneWorld())
     for (const auto& [id, npc] : _npcPawnDatas) zone->ReturnPawn(npc->PawnId());
   _npcPawnDatas.Clear();
+}
+
+void DataManager::AppearPetPawn(uint64_t familyUid, int64_t petIndex, const IStatePlayerPawn* summoner) {
+  if (petIndex == 0 || !summoner) return;
+  if (const auto* held = _worldPetPawnDatas.Find(familyUid)) {
+    if ((*held)->Index() == petIndex) return;
+    _worldPetPawnDatas.Remove(familyUid);
+  }
+  const float yaw = summoner->RotationY() * 0.017453292f;
+  const engine::Vector3 forward(std::sin(yaw), 0.0f, std::cos(yaw));
+  const engine::Vector3 at = summoner->WorldPosition() - forward * 4.0f;
+  _worldPetPawnDatas.Set(familyUid, cPetPawnData::AppearOnMap(familyUid, petIndex, at));
+}
+
+void DataManager::DisappearPetPawn(uint64_t familyUid) {
+  if (!_worldPetPawnDatas.ContainsKey(familyUid) || HasPawnData(familyUid)) return;
+  _worldPetPawnDatas.Remove(familyUid);
+  if (auto* bus = EventManager::inst()) bus->OnPetDisappearEvent(familyUid);
 }
 
 void DataManager::RemoveEmptyPawnOtherData(int32_t pawnId) {
@@ -548,6 +567,7 @@ void DataManager::SetupNtfyPkt_Disappear(int32_t pawnId, const Casting& casting,
     const auto other = *held;
     if (other->Hp() > 0) StoreDisappeared(pawnId, other);
     _otherPawnDatas.Remove(pawnId);
+    if (isRemoveOnly) DisappearPetPawn(other->FamilyUid());
     if (!isRemoveOnly) {
       if (bus) bus->OnOtherCharacterDisappearEvent(pawnId, casting);
       zone->ReturnPawn(pawnId);

@@ -273,6 +273,31 @@ TEST_F(InSight, TheMoveThrottleHoldsAfterWeeksOfUptime) {
   EXPECT_GE(batches, 9);
 }
 
+TEST_F(InSight, ThePetChangeWaitsForTheLeaderAndGivesUpAfterItsTimeOut) {
+  Record({eEventType::PET_APPEAR, eEventType::PET_DISAPPEAR});
+  auto* driver = engine::GameObject::Create("Tasks")->AddComponent<LoopbackDriver>();
+  auto task = driver->StartRoutine(dm->PetChange(40, 1.0f));
+  engine::Engine::RunFrames(30, 1.0f / 60.0f);
+  EXPECT_TRUE(task.IsRunning());
+  EXPECT_TRUE(dm->WorldPetPawnDatas().Count() == 0);
+  OwnPawn leader;
+  leader.pos = {10, 0, 0};
+  leader.yaw = 90.0f;  // facing +x: the pet stands at x 6
+  zone.leader = &leader;
+  engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  EXPECT_FALSE(task.IsRunning());
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 40);
+  ASSERT_TRUE(dm->WorldPetPawnDatas().ContainsKey(kOwnFamily));
+  EXPECT_EQ(events, std::vector<int>{static_cast<int>(eEventType::PET_APPEAR)});
+
+  // without a leader the task ends by itself and changes nothing
+  zone.leader = nullptr;
+  auto lost = driver->StartRoutine(dm->PetChange(41, 1.0f));
+  engine::Engine::RunFrames(70, 1.0f / 60.0f);
+  EXPECT_FALSE(lost.IsRunning());
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 40);
+}
+
 // --- the delayed requests and the movement batch on the loopback server ----
 
 class InSightLoopback : public Loopback<InSight> {};
