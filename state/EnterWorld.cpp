@@ -23,6 +23,7 @@
 #include "runtime/Format.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -102,6 +103,8 @@ void DataManager::RecvPkt_NtfyCharacterList(const sNetRecv_NtfyCharacterListT& p
       MyDebug::LogError("RecvPkt_NtfyCharacterList : Have not Data");
       continue;
     }
+    // The hero's costumes first: its data reads them when it is made.
+    _costumeData->GetTotalCostumeList(*entry);
     cCharacterData::Create(_haveCharacterDatas, _haveCharacterIndexs, *entry);
   }
 }

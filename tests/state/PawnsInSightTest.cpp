@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "messages/c2s/FieldReaders.h"
+#include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "net/tcp/NetDecode.h"
 #include "net/tcp/NetFrame.h"
@@ -271,6 +272,28 @@ TEST_F(InSight, TheMoveThrottleHoldsAfterWeeksOfUptime) {
   }
   EXPECT_LE(batches, 10);
   EXPECT_GE(batches, 9);
+}
+
+TEST_F(InSight, SummonSuicideInfluenceAndTheSurroundingsRequest) {
+  Appear(Actor(AT::MONSTER, 35, 7001, 100));
+  Appear(Actor(AT::MONSTER, 36, 7002, 100));
+  Appear(Hero(37, 3));
+  NP::C2S::sNetRecv_NtfyInfluenceChangeT side;
+  side.ActorId = 37;
+  side.InfluenceType = eNetInfluenceType::OUTLAW;
+  dm->RecvPkt_NtfyInfluenceChange(side);
+  EXPECT_EQ(dm->GetOtherPawnData(37, false)->InfluenceType(), eNetInfluenceType::OUTLAW);
+  seen.clear();
+  NP::sNetSummonSuicideInfoT end;
+  end.ActorId = 36;
+  dm->SetupNtfy_SummonSuicide(end);
+  EXPECT_EQ(seen, std::vector<std::string>{"monster gone"});
+  EXPECT_EQ(dm->MatePawnDatas().Count(), 0);
+  EXPECT_EQ(dm->DisappearMonsterPawnDatas().Count(), 0);  // never kept
+  EXPECT_EQ(zone.Count("return 36"), 1u);
+  dm->AddNpcPawn(5, 300, engine::Vector3(), 0.0f);
+  dm->SendPkt_GetAround();
+  EXPECT_EQ(dm->PawnRegistryCount(), 1u);  // the map's NPC stays
 }
 
 TEST_F(InSight, ThePetChangeWaitsForTheLeaderAndGivesUpAfterItsTimeOut) {
