@@ -558,7 +558,7 @@ bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
 }
 
-// "[2,5]" or "2,5": the job indexes; a piece that is no number is logged and left out.
+// "[2,5]" or "2,5": the job indexes; an entry that is no number is logged and left out.
 std::vector<int32_t> ParseJobIndexes(std::string_view text, int64_t mapIndex) {
   const auto first = text.find_first_not_of("[]");
   const auto last = text.find_last_not_of("[]");
@@ -568,15 +568,15 @@ std::vector<int32_t> ParseJobIndexes(std::string_view text, int64_t mapIndex) {
   size_t at = 0;
   while (at <= text.size()) {
     const size_t comma = std::min(text.find(',', at), text.size());
-    const auto piece = text.substr(at, comma - at);
+    const auto token = text.substr(at, comma - at);
     at = comma + 1;
-    if (piece.empty()) continue;
+    if (token.empty()) continue;
     int64_t v = 0;
-    if (Arvelin::detail::ParseInteger(piece, INT32_MIN, INT32_MAX, v)) {
+    if (Arvelin::detail::ParseInteger(token, INT32_MIN, INT32_MAX, v)) {
       jobs.push_back(static_cast<int32_t>(v));
     } else {
       MyDebug::LogErrorFormat("UpdateMapInfos : map {0} has a job index that is no number ({1})",
-                              {mapIndex, std::string(piece)});
+                              {mapIndex, std::string(token)});
     }
   }
   return jobs;

@@ -110,7 +110,7 @@ void ShowPetAlarm() { DataManager::inst()->ShowRunMainPanelMenuAlarm(ePanelBtnTy
 cPetData::cPetFixationData::cPetFixationData(const NetPacket::sNetPetConfirmInfoT& info)
     : index(info.PetIdx),
       sequence(info.Seq),
-      exchangeCnt(static_cast<int32_t>(info.ExchangeCnt)),
+      exchangeCnt(static_cast<int32_t>(std::clamp<int64_t>(info.ExchangeCnt, INT32_MIN, INT32_MAX))),
       fixationUnixTime(static_cast<double>(info.LimitTime)) {}
 
 void cPetData::cPetFixationData::ClearData() {
@@ -179,7 +179,10 @@ void cPetData::Apply(const NetPacket::C2S::sNetRecv_NtfyPetInfoT& pkt) {
     if (const auto tomorrow = ResetMoment(now.AddDays(1).Date(), resetTime)) _resetUnixTime = *tomorrow;
   for (const auto& p : pkt.PetList.Items()) {
     if (!p) continue;
+    // The count is 32-bit here: a larger one is held at the limit.
     const auto count = static_cast<int32_t>(std::clamp<int64_t>(p->StackCount, INT32_MIN, INT32_MAX));
+    if (count != p->StackCount)
+      MyDebug::LogErrorFormat("cPetData : pet {0} count {1} does not fit, kept at {2}", {p->PetIdx, p->StackCount, count});
     _havePetDatas.Set(p->PetIdx, std::make_shared<cPetPawnData>(p->PetIdx, count));
   }
   for (const auto& c : pkt.ConfirmList.Items())

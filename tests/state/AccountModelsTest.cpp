@@ -153,7 +153,7 @@ TEST_F(Map, EnteringMapsSetsTheDerivedFieldsAndAutomaticHunting) {
   dm->UserAutoHunting().SetValue(true);
   Enter(1);  // the current map again: nothing changes
   EXPECT_TRUE(dm->UserAutoHunting().Value());
-  Enter(3);  // a piece that is no number is left out
+  Enter(3);  // an entry that is no number is left out
   EXPECT_EQ(*dm->CurMapEntryAbility()._jobIndexs, (std::vector<int32_t>{3, 4}));
   dm->UpdateMapInfos(Map_(77, eNetAreaType::INSTANCE_GVG));  // no row
   EXPECT_EQ(dm->CurMapSectorSize(), 10);

@@ -2,6 +2,8 @@
 // order, the auto-equip button, auto-extract results and settings, the
 // collection book following the bag and the lock, and item cool-downs.
 #include "HeroFixture.h"
+#include "LoopbackGame.h"
+#include "messages/common/Codec.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/common/ContentRecords_records.h"
@@ -191,6 +193,63 @@ TEST_F(BagRules, PotionsSharingAnAbilityShareTheirCooldown) {
   EXPECT_TRUE(large.IsCoolDown());
   engine::Engine::RunFrames(120, 0.05f);
   EXPECT_FALSE(large.IsCoolDown());
+}
+
+}  // namespace
+
+namespace {
+
+class BagRulesOverTheWire : public BagRules {
+ public:
+  void SetUp() override {
+    BagRules::SetUp();
+    game.Start(dm);
+    game.server.SetResponder([this](vorn::test::FrameServer& s, const vorn::test::ServerFrame& f) {
+      if (f.pid != 707) return;
+      const auto request = NP::Decode<C2S::sNetSend_ItemLock>(f.payload);
+      C2S::sNetRecv_ItemLockT reply;
+      reply.IsLock = request && request->IsLock;
+      // The third request is refused.
+      reply.Result = ++handled == 3 ? eNetResultType::FAIL : eNetResultType::SUCCESS;
+      s.Send(613, LoopbackGame::Bytes(reply));
+    });
+    ASSERT_TRUE(game.Connect());
+  }
+  void TearDown() override {
+    game.Stop();
+    BagRules::TearDown();
+  }
+  LoopbackGame game;
+  int handled = 0;  // the server thread's alone
+};
+
+TEST_F(BagRulesOverTheWire, LockingTakesAnItemOutOfTheBookAndUnlockingPutsItBack) {
+  Rows(TM::collectionBasicTable(), R"([{"COLLECTION_INDEX":11,"COLLECTION_TYPE":"ITEM","COLLECTION_CONNECT_INDEX":1,
+    "ITEM_COLLECTION_TYPE":"ATTACK"}])");
+  Rows(TM::ItemCollectionTable(), R"([{"ITEM_COLLECTION_INDEX":1,"ITEM_COLLECTION_KEY":1,"ITEM_INDEX_01":1002}])");
+  TM::SetCustomCollectionBasicTable();
+  TM::SetCustomItemCollectionTable();
+  Notice({Item(5, 1002)});
+  auto& book = dm->CollectionData();
+  ASSERT_TRUE(book.IsHaveRegistItem());
+  Record({eEventType::INVENTORY_UPDATE});
+  const auto item = inv().GetInvenItem(5);
+  item->SendPkt_ItemLock(true, 0);
+  ASSERT_TRUE(LoopbackGame::PumpUntil([&] { return item->IsLocked(); }));
+  EXPECT_FALSE(book.IsHaveRegistItem());
+  EXPECT_FALSE(ui.alarmMarks[ePanelBtnType::COLLECTION]);
+  item->SendPkt_ItemLock(false, 0);
+  ASSERT_TRUE(LoopbackGame::PumpUntil([&] { return !item->IsLocked(); }));
+  EXPECT_TRUE(book.IsHaveRegistItem());
+  EXPECT_TRUE(ui.alarmMarks[ePanelBtnType::COLLECTION]);
+  EXPECT_EQ(events.size(), 2u);
+  // A failed reply changes nothing; the next reply on the line shows it was handled.
+  Notice({Item(6, 2001)});
+  events.clear();
+  item->SendPkt_ItemLock(true, 0);
+  inv().GetInvenItem(6)->SendPkt_ItemLock(true, 0);
+  ASSERT_TRUE(LoopbackGame::PumpUntil([&] { return events.size() == 1; }));
+  EXPECT_FALSE(item->IsLocked());
 }
 
 }  // namespace
