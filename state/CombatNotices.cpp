@@ -507,7 +507,7 @@ void DataManager::OpenEmergencyPanel() {
   _userAutoHunting->SetValue(false);
   if (IsScouting) return;
   // A PvE instance shows its own result unless a party member fights on.
-  if (_curAreaType == eNetAreaType::INSTANCE_PVE) return;
+  if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) return;
   if (_services.ui) _services.ui->OpenEmergencyPanel();
 }
 

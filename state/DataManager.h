@@ -381,8 +381,15 @@ class DataManager final : public INetDataManager {
   // Drops what is in sight; NPCs too when the world changes.
   void ClearOtherDatas(bool isChangeWorld);
   bool UseLimitOtherPawn() const;
-  eNetAreaType CurAreaType() const { return _curAreaType; }
-  void SetCurAreaType(eNetAreaType type) { _curAreaType = type; }
+
+  // Target tests: may the own side attack the pawn, or cast a friendly skill
+  // on it.
+  bool IsTargetAttackPossible(int32_t pawnId, bool isBaronAttempt) const;
+  bool IsTargetTeamSkillPossible(int32_t pawnId, bool isResurrectSkill) const;
+  eNetInfluenceType GetUserInfluenceType() const;
+  bool CheckSafetyZone(const cBasePawnData& pawn, int32_t userMapKey, int32_t targetMapKey) const;
+  bool IsSafeZone(const engine::Vector3& pos, int64_t mapKey) const;
+  eNetBaronStateType GetBaronState(int32_t pawnId) const;
 
   // Appear, move and disappear.
   void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
@@ -593,7 +600,7 @@ class DataManager final : public INetDataManager {
   double _sendLimitTime = 0.1;
   uint64_t _storeSequence = 0;
   sInSightBounds _inSightBounds;
-  eNetAreaType _curAreaType = eNetAreaType::NONE;
+
   runtime::Dictionary<uint64_t, std::shared_ptr<cPetPawnData>> _worldPetPawnDatas;
   sMyPawnKillerData _myPawnKillerData;
   std::vector<uint64_t> _attackMeUserUidList;

@@ -135,7 +135,7 @@ bool DataManager::IsUserPawnDataFromIdx(int64_t tableIndex) const {
 }
 
 bool DataManager::IsUserPawn(int32_t pawnId) const {
-  if (pawnId == 0 || _curAreaType == eNetAreaType::INSTANCE_PVP) return false;
+  if (pawnId == 0 || _curMapAreaType == eNetAreaType::INSTANCE_PVP) return false;
   return GetUserPawnData(pawnId) != nullptr;
 }
 
@@ -239,7 +239,7 @@ void DataManager::ClearOtherDatas(bool isChangeWorld) {
 }
 
 bool DataManager::UseLimitOtherPawn() const {
-  return _curAreaType != eNetAreaType::INSTANCE_GVG && SystemSettingDocument::USE_LIMIT_OTHER_PAWN();
+  return _curMapAreaType != eNetAreaType::INSTANCE_GVG && SystemSettingDocument::USE_LIMIT_OTHER_PAWN();
 }
 
 // The shown count is over the limit (so the registry reaches the limit + 1).
@@ -377,7 +377,7 @@ void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& cas
     }
     case eNetActorType::MONSTER: {
       const auto row = detail::Row(TableManager::monsterBasicTable(), base->TableIdx);
-      if (row && _curAreaType != eNetAreaType::INSTANCE_PVP && base->InfluenceType == eNetInfluenceType::MONSTER &&
+      if (row && _curMapAreaType != eNetAreaType::INSTANCE_PVP && base->InfluenceType == eNetInfluenceType::MONSTER &&
           row->EXP != 0 && !TableManager::Monster::IsMapSpawnMonster(CurMapIndex(), base->TableIdx))
         MyDebug::LogError(runtime::Format(
             "Uid: {0} | CurMapIndex: {1} | CreateMonterIndex: {2} | MonsterActorId: {3}",

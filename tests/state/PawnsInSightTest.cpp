@@ -59,10 +59,10 @@ TEST_F(InSight, UnderCrowdLimitTwoTheFourthWaitsUntilItsOwnMoveFindsRoom) {
 }
 
 TEST_F(InSight, TheCrowdLimitHoldsNeitherInTheGuildBattleNorWhenSwitchedOff) {
-  dm->SetCurAreaType(eNetAreaType::INSTANCE_GVG);
+  dm->SetCurMapAreaType(eNetAreaType::INSTANCE_GVG);
   for (int32_t id = 1; id <= 6; ++id) Appear(Hero(id, static_cast<uint64_t>(id)));
   EXPECT_EQ(dm->OtherPawnDatas().Count(), 6);
-  dm->SetCurAreaType(eNetAreaType::ZONE_FIELD);
+  dm->SetCurMapAreaType(eNetAreaType::ZONE_FIELD);
   Settings(2, 0.5f, 3, false);
   for (int32_t id = 1; id <= 6; ++id) Appear(Hero(id, static_cast<uint64_t>(id)));
   EXPECT_EQ(dm->OtherPawnDatas().Count(), 6);
@@ -225,7 +225,7 @@ TEST_F(InSight, LookUpsAcrossTheSlotsAndRegistries) {
   EXPECT_FALSE(dm->HasPawnData(kOwnFamily));
   EXPECT_TRUE(dm->IsUserPawn(901));
   EXPECT_FALSE(dm->IsUserPawn(0));
-  dm->SetCurAreaType(eNetAreaType::INSTANCE_PVP);
+  dm->SetCurMapAreaType(eNetAreaType::INSTANCE_PVP);
   EXPECT_FALSE(dm->IsUserPawn(901));
   EXPECT_NE(dm->GetUserPawnData(901), nullptr);
   std::shared_ptr<cBasePawnData> found;
