@@ -314,6 +314,27 @@ bool AssetCatalogue::UnloadAsset(const Object* asset) {
   return false;
 }
 
+int AssetCatalogue::UnloadUnusedAssets() {
+  int count = 0;
+  auto& instances = C().instances;
+  for (auto it = instances.begin(); it != instances.end();) {
+    const auto slot = static_cast<uint32_t>(*it >> 32);
+    const auto gen = static_cast<uint32_t>(*it & 0xffffffffu);
+    if (detail::g_objectGenerations[slot] == gen) {
+      ++it;
+    } else {
+      it = instances.erase(it);
+      ++count;
+    }
+  }
+  for (auto& e : C().entries) {
+    if (e->uses > 0 || (!e->asset && !e->prefab)) continue;
+    Unload(*e);
+    ++count;
+  }
+  return count;
+}
+
 int AssetCatalogue::UseCount(std::string_view key) {
   auto it = C().byKey.find(key);
   return it == C().byKey.end() ? 0 : it->second->uses;

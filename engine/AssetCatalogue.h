@@ -112,6 +112,9 @@ class AssetCatalogue {
   // Unloads a loaded asset whatever its uses (a later load makes it anew);
   // false when it is no loaded asset of the catalogue.
   static bool UnloadAsset(const Object* asset);
+  // Unloads every loaded asset that no use holds any more and forgets the
+  // copies destroyed without ReleaseInstance; returns how many.
+  static int UnloadUnusedAssets();
 
   // A copy of the template under `parent` (nullptr: a root of the active
   // scene); with `instantiateInWorldSpace` the template's placement is taken

@@ -31,10 +31,15 @@ BaseUIManager::State& BaseUIManager::S() {
 }
 
 UIWindow* BaseUIManager::GetLoadedWindow(WindowType type_) {
-  for (auto& [type, window] : S()._loadedWindows) {
-    if (type == type_) return window.Get();
-  }
-  return nullptr;
+  if (!type_) return nullptr;
+  const engine::Ref<UIWindow>* window = S()._loadedWindows.Find(type_);
+  return window ? window->Get() : nullptr;
+}
+
+std::vector<BaseUIManager::WindowType> BaseUIManager::LoadedWindowTypes() {
+  std::vector<WindowType> types;
+  for (const auto& entry : S()._loadedWindows) types.push_back(entry.key);
+  return types;
 }
 
 std::vector<BaseUIManager::WindowType> BaseUIManager::OpenedWindowTypes() {
@@ -42,25 +47,10 @@ std::vector<BaseUIManager::WindowType> BaseUIManager::OpenedWindowTypes() {
 }
 
 void BaseUIManager::RegisterWindow(WindowType type_, UIWindow* window_) {
-  for (auto& entry : S()._loadedWindows) {
-    if (entry.first == type_) {
-      entry.second = window_;
-      return;
-    }
-  }
-  S()._loadedWindows.emplace_back(type_, window_);
+  S()._loadedWindows.Set(type_, engine::Ref<UIWindow>(window_));
 }
 
-bool BaseUIManager::UnregisterWindow(WindowType type_) {
-  auto& loaded = S()._loadedWindows;
-  for (auto it = loaded.begin(); it != loaded.end(); ++it) {
-    if (it->first == type_) {
-      loaded.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
+bool BaseUIManager::UnregisterWindow(WindowType type_) { return S()._loadedWindows.Remove(type_); }
 
 void BaseUIManager::RemoveFromBackList(WindowType type_) {
   State& s = S();
@@ -212,7 +202,7 @@ bool BaseUIManager::FindWindowHierarchy(WindowType type_) {
   State& s = S();
   UIWindow* first = nullptr;
   for (auto& entry : s._loadedWindows) {
-    if ((first = entry.second.Get())) break;
+    if ((first = entry.value.Get())) break;
   }
   if (!first || !first->transform()->parent()) return false;
   for (engine::Transform* child : first->transform()->parent()->children()) {

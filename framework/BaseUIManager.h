@@ -13,6 +13,7 @@
 
 #include "engine/Any.h"
 #include "engine/TypeInfo.h"
+#include "runtime/Dictionary.h"
 #include "framework/Manager.h"
 #include "framework/UIWindow.h"
 
@@ -61,13 +62,17 @@ class BaseUIManager : public Manager<BaseUIManager, ISingletonDontDestroyable> {
   static UIWindow* GetLoadedWindow(WindowType type_);
   // The back list, oldest first.
   static std::vector<WindowType> OpenedWindowTypes();
+  // The registered classes in the registry's walk order.
+  static std::vector<WindowType> LoadedWindowTypes();
   static size_t WaitCount() { return S()._waitWindow.size(); }
+  static size_t BackActionCount() { return S()._openedWindowBacks.size(); }
 
  protected:
   BaseUIManager() = default;
 
   struct State {
-    std::vector<std::pair<WindowType, engine::Ref<UIWindow>>> _loadedWindows;  // registration order
+    // Walked in the dictionary's order: a freed slot goes to the next window registered.
+    runtime::Dictionary<WindowType, engine::Ref<UIWindow>> _loadedWindows;
     WindowType _curWindowType = nullptr;
     WindowType _prevWindowType = nullptr;
     std::list<WindowType> _openedWindowTypes;

@@ -29,8 +29,8 @@ bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// Adds the pairs of one "&"-separated part; a key seen already keeps its value.
-void ReadPairs(std::string_view part, runtime::Dictionary<std::string, std::string>& out) {
+// Adds the pairs of one "&"-separated part; false for a key seen already.
+bool ReadPairs(std::string_view part, runtime::Dictionary<std::string, std::string>& out) {
   while (!part.empty()) {
     const size_t amp = part.find('&');
     const std::string_view pair = part.substr(0, amp);
@@ -41,10 +41,13 @@ void ReadPairs(std::string_view part, runtime::Dictionary<std::string, std::stri
     bool word = true;
     for (char c : key) word = word && IsWordChar(c);
     if (!word) continue;
-    if (out.TryAdd(std::string(key), runtime::UrlUnescape(pair.substr(eq + 1)))) {
-      engine::Log::Info("####KEY ::====> " + std::string(key));
+    if (!out.TryAdd(std::string(key), runtime::UrlUnescape(pair.substr(eq + 1)))) {
+      engine::Log::Warning("ParseQueryString: key " + std::string(key) + " occurs twice");
+      return false;
     }
+    engine::Log::Info("####KEY ::====> " + std::string(key));
   }
+  return true;
 }
 
 int32_t ParseInt32(std::string_view text) {
@@ -85,13 +88,15 @@ engine::Routine Utils::CollectGC() {
   co_await engine::NextFrame{};
 }
 
-runtime::Dictionary<std::string, std::string> Utils::ParseQueryString(std::string_view url) {
+std::optional<runtime::Dictionary<std::string, std::string>> Utils::ParseQueryString(std::string_view url) {
   runtime::Dictionary<std::string, std::string> result;
   const size_t hash = url.find('#');
   const std::string_view beforeFragment = url.substr(0, hash);
   const size_t question = beforeFragment.find('?');
-  if (question != std::string_view::npos) ReadPairs(beforeFragment.substr(question + 1), result);
-  if (hash != std::string_view::npos) ReadPairs(url.substr(hash + 1), result);
+  if (question != std::string_view::npos && !ReadPairs(beforeFragment.substr(question + 1), result)) {
+    return std::nullopt;
+  }
+  if (hash != std::string_view::npos && !ReadPairs(url.substr(hash + 1), result)) return std::nullopt;
   return result;
 }
 

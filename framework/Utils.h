@@ -75,9 +75,10 @@ class Utils {
 
   // The key/value pairs of a sign-in redirect URL. Only the query and the
   // fragment are read (pairs separated by "&", a key of word characters, a
-  // non-empty value, URL-unescaped); a key that comes again keeps its first
-  // value. Keys are logged, values never.
-  static runtime::Dictionary<std::string, std::string> ParseQueryString(std::string_view url);
+  // non-empty value, URL-unescaped). A key that comes again makes the whole
+  // address fail (nothing): a second value could override the first. Keys
+  // are logged, values never.
+  static std::optional<runtime::Dictionary<std::string, std::string>> ParseQueryString(std::string_view url);
 
   // PKCE (S256): 43 characters from 32 random bytes; the challenge of a
   // verifier (its characters as ASCII, "?" for any other).

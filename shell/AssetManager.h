@@ -151,6 +151,15 @@ class AssetManager final : public Arvelin::BaseAssetManager {
     co_await CreateAssetAsync<T>(FindAddressableResourceLocatorKeyInResources(T::StaticType().name), std::move(callback),
                                  nullptr, false, false);
   }
+  // The same for a class known at run time: the template's component of that class.
+  static engine::Routine CreateUIWindowAsync(const engine::TypeInfo& type, std::function<void(engine::Component*)> callback) {
+    co_await CreateAssetAsync<engine::GameObject>(
+        FindAddressableResourceLocatorKeyInResources(type.name),
+        [&type, &callback](engine::GameObject* go) {
+          if (callback) callback(go ? go->GetComponent(type) : nullptr);
+        },
+        nullptr, false, false);
+  }
 
  private:
   // The face-icon fallback: started on the window manager's object; the

@@ -42,6 +42,7 @@ class BuildSettingDocument : public Arvelin::Document {
   static const std::string& cdnUrl() { return inst()._cdnUrl; }
   static bool isShowUseCoupon() { return inst()._isShowUseCoupon; }
   static bool isShowGuestLogin() { return inst()._isShowGuestLogin; }
+  static void SetIsShowGuestLogin(bool value) { inst()._isShowGuestLogin = value; }
   static bool isTestReviewServer() { return inst()._isTestReviewServer; }
   static bool isCheckMaintenance() { return inst()._isCheckMaintenance; }
   static bool isVerified() { return inst()._isVerified; }

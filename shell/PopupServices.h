@@ -15,7 +15,7 @@
 namespace VORN {
 
 // UIPopup_Common::eDialogButtonType (UIPopup_EndGame's has the same values).
-enum class eDialogButtonType : int32_t { LeftButton = 1, MiddleButton = 2, RightButton = 4 };
+enum class eDialogButtonType : int32_t { None = 0, LeftButton = 1, MiddleButton = 2, RightButton = 4 };
 constexpr eDialogButtonType operator|(eDialogButtonType a, eDialogButtonType b) {
   return static_cast<eDialogButtonType>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
 }

@@ -32,6 +32,20 @@ struct sWaitOpenPopupData {
 };
 using WaitOpenPopupDataDic = std::map<const engine::TypeInfo*, std::shared_ptr<sWaitOpenPopupData>>;
 
+// A new window takes the whole of its parent: pivot at the centre, anchors
+// at the corners, no offsets, scale 1.
+template <class TWindow>
+void LayOutToFillParent(TWindow& window) {
+  if (engine::RectTransform* rect = window.Rect()) {
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetOffsetMin({0.0f, 0.0f});
+    rect->SetOffsetMax({0.0f, 0.0f});
+  }
+  window.transform()->SetLocalScale(engine::Vector3::one());
+}
+
 // Creates, loads, initialises and registers the window of class T unless it
 // is registered already; a window that cannot be created leaves the
 // registry as it was.
@@ -44,14 +58,7 @@ engine::Routine CreateWindowAsync(Windows& windows, engine::AnyArgs args_) {
   co_await window->Load(args_);
   if (!window) co_return;
   window->Init(args_);
-  if (engine::RectTransform* rect = window->Rect()) {
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchorMin({0.0f, 0.0f});
-    rect->SetAnchorMax({1.0f, 1.0f});
-    rect->SetOffsetMin({0.0f, 0.0f});
-    rect->SetOffsetMax({0.0f, 0.0f});
-  }
-  window->transform()->SetLocalScale(engine::Vector3::one());
+  LayOutToFillParent(*window);
   Arvelin::Extensions::RemoveCloneSuffix(window->gameObject());
   windows.template Register<T>(window.Get());
   window->transform()->SetParent(windows.WindowRoot(), true);

@@ -246,6 +246,10 @@ class DataManager final : public INetDataManager {
   float PreMapLastDirection() const { return _preMapLastDirection; }
   int64_t curMapIndex() const { return _curMapIndex->Value(); }
   int64_t CurMapIndex() const { return _curMapIndex->Value(); }
+
+  // The sign-in kind, owned by the account manager, which installs its source.
+  eNetSNSAccessType UserType() const { return _userTypeSource ? _userTypeSource() : eNetSNSAccessType::NONE; }
+  void SetUserTypeSource(std::function<eNetSNSAccessType()> source) { _userTypeSource = std::move(source); }
   rx::ReactiveProperty<int64_t>& curMapIndexEvent() { return *_curMapIndex; }
   int32_t CurMapSectorSize() const { return _curMapSectorSize; }
   eNetAreaPkType curPKType() const { return _curPKType; }
@@ -553,6 +557,7 @@ class DataManager final : public INetDataManager {
   std::string _webIp;
   int32_t _webPort = 0;
   std::shared_ptr<NetPacket::sNetServerInfoT> _connetedChannelServerInfo;
+  std::function<eNetSNSAccessType()> _userTypeSource;
   int32_t _ChannelID = 0;
   bool _isRecvBarrackInfo = false;
   bool _isCharacterInitComplete = false;

@@ -4,8 +4,10 @@
 // each manager as its creation step ends, each scene reached and what the
 // start mode waits on. It ends through the client's own quit at the end of a
 // bounded run or on Ctrl-C (SIGINT, SIGTERM), or when the game itself quits.
+// Given the local server set's ready line (./vorn run --testworld), it
+// trusts the set's CA and takes its frame key table.
 //
-//   vorn-client [--seconds S] [--frames N] [--content DIR]
+//   vorn-client [--seconds S] [--frames N] [--content DIR] [--peers READY-LINE]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
@@ -23,8 +26,10 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/web/WebRequest.h"
 #include "framework/Utils.h"
 #include "net/http/NetHttpLoginClient.h"
+#include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/GameMain.h"
 #include "shell/GameScenes.h"
@@ -33,6 +38,9 @@
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
+#include "startup/SignInRegistration.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIServices.h"
 
 namespace {
 
@@ -66,15 +74,17 @@ class ConsoleProgress final : public VORN::IGameProgress {
   }
 };
 
-// Messages and dialogs, until the window layer shows them.
-class ConsolePopups final : public VORN::PopupServices {
+// Messages and dialogs go to the window layer and to the console.
+class ConsolePopups final : public VORN::UIPopupServices {
  public:
-  void OpenMessagePanel(const std::string& text, std::optional<bool>) override {
+  void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override {
     std::printf("vorn: message: %s\n", text.c_str());
+    UIPopupServices::OpenMessagePanel(text, isAutoClose);
   }
-  void OpenDialog(VORN::eDialogWindow, VORN::DialogSetup setup) override {
+  void OpenDialog(VORN::eDialogWindow window, VORN::DialogSetup setup) override {
     std::printf("vorn: dialog: %s: %s\n", setup.title.c_str(), setup.contents.c_str());
     std::fflush(stdout);
+    UIPopupServices::OpenDialog(window, std::move(setup));
   }
 };
 
@@ -120,12 +130,39 @@ int RegisterContent(const std::string& folder) {
   return count;
 }
 
+// The set's CA joins the trusted ones (the system's stay) and its key table
+// scrambles the frames; false with a message when the line is not usable.
+bool UsePeers(const std::string& line) {
+  const auto ready = nlohmann::json::parse(line, nullptr, false);
+  if (!ready.is_object() || !ready.contains("ca") || !ready["ca"].is_string() || !ready.contains("keys") ||
+      !ready["keys"].is_string()) {
+    std::fprintf(stderr, "vorn-client: --peers: not a ready line of vorn-testworld\n");
+    return false;
+  }
+  const std::string ca = ready["ca"].get<std::string>();
+  if (!std::filesystem::is_regular_file(ca)) {
+    std::fprintf(stderr, "vorn-client: --peers: no CA file %s\n", ca.c_str());
+    return false;
+  }
+  try {
+    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(ready["keys"].get<std::string>()));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vorn-client: --peers: %s\n", e.what());
+    return false;
+  }
+  engine::WebRequestSystem::Instance().AddTrustedCaFile(ca);
+  std::printf("vorn: local servers of scenario %s: %s\n", ready.value("scenario", "?").c_str(),
+              ready.contains("ports") ? ready["ports"].dump().c_str() : "{}");
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 2.0;
   double maxFrames = 0.0;
   std::string content;
+  std::string peers;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc && ParsePositive(argv[i + 1], seconds)) {
       ++i;
@@ -133,11 +170,14 @@ int main(int argc, char** argv) {
       ++i;
     } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
       content = argv[++i];
+    } else if (std::strcmp(argv[i], "--peers") == 0 && i + 1 < argc) {
+      peers = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: vorn-client [--seconds S] [--frames N] [--content DIR]\n");
+      std::fprintf(stderr, "usage: vorn-client [--seconds S] [--frames N] [--content DIR] [--peers READY-LINE]\n");
       return 2;
     }
   }
+  if (!peers.empty() && !UsePeers(peers)) return 2;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -168,8 +208,13 @@ int main(int argc, char** argv) {
   services.network = std::make_shared<AppNetwork>();
   services.clientState = VORN::MakeClientStateService();
   services.progress = std::make_shared<ConsoleProgress>();
+  services.windows = std::make_shared<VORN::UIGameWindows>();
+  VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
+    VORN::NetworkManager::inst().SetServices(VORN::NetServices{&ui, netScenes.get(), nullptr});
+  });
   VORN::GameServices::Set(services);
   VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>());
+  VORN::Experimental::RegisterSignInManagers();
   VORN::RegisterGameScenes();
   engine::SceneManager::LoadScene(VORN::SceneManager::SCENE_NAMES[0]);
 

@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: vorn-testworld [--scenario NAME|FILE.json] [--verbose] [--help]\n"
     "\n"
-    "Starts the local login, queue, world and game peers on 127.0.0.1 and\n"
-    "prints one line of JSON when they listen: their addresses and ports,\n"
+    "Starts the local login, queue, web, world and game peers on 127.0.0.1\n"
+    "and prints one line of JSON when they listen: their addresses and ports,\n"
     "the CA file the client must trust and the frame key table file.\n"
     "Runs until SIGTERM, SIGINT or the end of standard input.\n"
     "\n"

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
@@ -25,6 +26,8 @@ Canvas::~Canvas() {
 }
 
 const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
+
+void Canvas::ForceUpdateCanvases() { CanvasUpdateRegistry::PerformUpdate(); }
 
 Canvas* Canvas::parentCanvas() const {
   Transform* t = transform();

@@ -54,6 +54,8 @@ class Canvas final : public Behaviour {
   void FitToScreen();
   // Every live canvas in creation order.
   static const std::vector<Canvas*>& AllCanvases();
+  // Runs the layout pass now (see CanvasUpdateRegistry); nothing while one runs.
+  static void ForceUpdateCanvases();
 
  protected:
   void Awake() override;

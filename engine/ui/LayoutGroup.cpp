@@ -9,6 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
+#include "engine/internal/InterfaceCast.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
 
@@ -18,6 +20,14 @@ float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 enum class Prop { Min, Preferred, Flexible };
+
+// A cast by the engine's type chain: far cheaper than dynamic_cast, which
+// layout passes would otherwise run for every component many times a frame.
+template <class T>
+T* AsEngineType(Component* c) {
+  return c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+}
+bool IsTransformComponent(const Component* c) { return c->GetType().IsA(Transform::StaticType()); }
 
 // One layout property of an object: the highest priority source with a
 // value of 0 or more wins; equal priorities take the largest value.
@@ -37,21 +47,22 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
   };
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
-    if (auto* le = dynamic_cast<LayoutElement*>(c)) {
+    if (IsTransformComponent(c)) continue;
+    if (auto* b = AsEngineType<Behaviour>(c); b && !b->isActiveAndEnabled()) continue;
+    if (auto* le = AsEngineType<LayoutElement>(c)) {
       if (le->ignoreLayout) continue;
       switch (prop) {
         case Prop::Min: offer(axis == 0 ? le->minWidth : le->minHeight, 1); break;
         case Prop::Preferred: offer(axis == 0 ? le->preferredWidth : le->preferredHeight, 1); break;
         case Prop::Flexible: offer(axis == 0 ? le->flexibleWidth : le->flexibleHeight, 1); break;
       }
-    } else if (auto* group = dynamic_cast<LayoutGroup*>(c)) {
+    } else if (auto* group = AsEngineType<LayoutGroup>(c)) {
       switch (prop) {
         case Prop::Min: offer(group->minSize(axis), 0); break;
         case Prop::Preferred: offer(group->preferredSize(axis), 0); break;
         case Prop::Flexible: offer(group->flexibleSize(axis), 0); break;
       }
-    } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+    } else if (auto* g = AsEngineType<Graphic>(c)) {
       const float pref = axis == 0 ? g->preferredWidth() : g->preferredHeight();
       if (pref < 0.0f) continue;  // draws nothing to measure
       switch (prop) {
@@ -59,67 +70,90 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
         case Prop::Preferred: offer(pref, 0); break;
         case Prop::Flexible: break;
       }
+    } else if (auto* e = detail::InterfaceCast<ILayoutElement>(c)) {
+      const int priority = e->layoutPriority();
+      switch (prop) {
+        case Prop::Min: offer(axis == 0 ? e->minWidth() : e->minHeight(), priority); break;
+        case Prop::Preferred: offer(axis == 0 ? e->preferredWidth() : e->preferredHeight(), priority); break;
+        case Prop::Flexible: offer(axis == 0 ? e->flexibleWidth() : e->flexibleHeight(), priority); break;
+      }
     }
   }
   return best;
 }
 
+bool TakesPart(Component* c) {
+  auto* b = AsEngineType<Behaviour>(c);
+  return !b || b->isActiveAndEnabled();
+}
+
+bool HasLayoutGroupComponent(const Transform* t) {
+  GameObject* go = t->gameObject();
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    if (!IsTransformComponent(c) && detail::InterfaceCast<ILayoutGroup>(c) && TakesPart(c)) return true;
+  }
+  return false;
+}
+
 bool IgnoresLayout(const RectTransform* rt) {
-  auto* le = rt->GetComponent<LayoutElement>();
+  LayoutElement* le = nullptr;
+  GameObject* go = rt->gameObject();
+  for (size_t i = 0; i < go->componentCount() && !le; ++i) le = AsEngineType<LayoutElement>(go->componentAt(i));
   return le && le->isActiveAndEnabled() && le->ignoreLayout;
 }
 
 void Calculate(RectTransform* rt, int axis) {
   for (Transform* c : rt->transform()->children()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
-    if (auto* child = c->GetComponent<RectTransform>()) Calculate(child, axis);
+    if (auto* child = FindRectTransform(c->gameObject())) Calculate(child, axis);
   }
-  std::vector<LayoutGroup*> groups;
-  rt->gameObject()->GetComponents(groups);
-  for (LayoutGroup* g : groups) {
-    if (g->isActiveAndEnabled()) g->CalculateLayoutInput(axis);
+  GameObject* go = rt->gameObject();
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    if (IsTransformComponent(c) || !TakesPart(c)) continue;
+    if (auto* g = AsEngineType<LayoutGroup>(c)) {
+      g->CalculateLayoutInput(axis);
+    } else if (auto* e = detail::InterfaceCast<ILayoutElement>(c)) {
+      if (axis == 0) {
+        e->CalculateLayoutInputHorizontal();
+      } else {
+        e->CalculateLayoutInputVertical();
+      }
+    }
   }
 }
 
 void Control(RectTransform* rt, int axis) {
-  std::vector<ContentSizeFitter*> fitters;
-  rt->gameObject()->GetComponents(fitters);
-  for (ContentSizeFitter* f : fitters) {
-    if (f->isActiveAndEnabled()) f->SetLayout(axis);
-  }
-  std::vector<LayoutGroup*> groups;
-  rt->gameObject()->GetComponents(groups);
-  for (LayoutGroup* g : groups) {
-    if (g->isActiveAndEnabled()) g->SetLayout(axis);
+  GameObject* go = rt->gameObject();
+  // Self controllers size the object before anything places its children.
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+      Component* c = go->componentAt(i);
+      if (IsTransformComponent(c) || !TakesPart(c)) continue;
+      auto* fitter = AsEngineType<ContentSizeFitter>(c);
+      auto* group = fitter ? nullptr : AsEngineType<LayoutGroup>(c);
+      auto* lc = fitter || group ? nullptr : detail::InterfaceCast<ILayoutController>(c);
+      if (!fitter && !group && !lc) continue;
+      const bool self = fitter || dynamic_cast<ILayoutSelfController*>(lc);
+      if (self != (round == 0)) continue;
+      if (fitter) {
+        fitter->SetLayout(axis);
+      } else if (group) {
+        group->SetLayout(axis);
+      } else {
+        if (axis == 0) {
+          lc->SetLayoutHorizontal();
+        } else {
+          lc->SetLayoutVertical();
+        }
+      }
+    }
   }
   for (Transform* c : rt->transform()->children()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
-    if (auto* child = c->GetComponent<RectTransform>()) Control(child, axis);
+    if (auto* child = FindRectTransform(c->gameObject())) Control(child, axis);
   }
-}
-
-struct RebuildQueue {
-  std::vector<Ref<RectTransform>> pending;
-  bool pumped = false;
-};
-
-RebuildQueue& Q() {
-  static RebuildQueue* q = [] {
-    auto* queue = new RebuildQueue();
-    Engine::AddFramePump(
-        FramePhase::LateUpdate,
-        [queue] {
-          auto pending = std::move(queue->pending);
-          queue->pending.clear();
-          for (auto& r : pending) {
-            if (RectTransform* rt = r.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
-          }
-        },
-        true);
-    Engine::AddResetHook([queue] { queue->pending.clear(); });
-    return queue;
-  }();
-  return *q;
 }
 
 }  // namespace
@@ -149,21 +183,18 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   for (Transform* t = rect->transform()->parent(); t; t = t->parent()) {
     auto* rt = t->GetComponent<RectTransform>();
     if (!rt) break;
-    if (!t->GetComponent<LayoutGroup>() && !t->GetComponent<ContentSizeFitter>()) break;
+    if (!t->GetComponent<LayoutGroup>() && !t->GetComponent<ContentSizeFitter>() && !HasLayoutGroupComponent(t)) break;
     root = rt;
   }
-  auto& q = Q();
-  for (auto& r : q.pending) {
-    if (r.Get() == root) return;
-  }
-  q.pending.emplace_back(root);
+  CanvasUpdateRegistry::QueueLayoutRoot(root);
 }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-  std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::Children() const {
+  std::vector<RectTransform*>& out = children_;
+  out.clear();
   for (Transform* c : transform()->children()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
-    auto* rt = c->GetComponent<RectTransform>();
+    auto* rt = FindRectTransform(c->gameObject());
     if (rt && !IgnoresLayout(rt)) out.push_back(rt);
   }
   return out;
@@ -214,7 +245,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
   const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0.0f;
   const bool alongOtherAxis = isVertical ^ (axis == 1);
-  const auto children = Children();
+  const auto& children = Children();
   for (RectTransform* child : children) {
     float min, preferred, flexible;
     GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -243,7 +274,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   const float alignmentOnAxis = AlignmentOnAxis(axis);
   const bool alongOtherAxis = isVertical ^ (axis == 1);
-  auto children = Children();
+  auto& children = const_cast<std::vector<RectTransform*>&>(Children());
   if (reverseArrangement) std::reverse(children.begin(), children.end());
   if (alongOtherAxis) {
     const float innerSize = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
@@ -325,7 +356,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-  const auto children = Children();
+  const auto& children = Children();
   const int n = static_cast<int>(children.size());
   if (axis == 0) {
     // Sizes first, as the engine does in its horizontal pass.

@@ -4,11 +4,14 @@
 // that override sizes. A rebuild (LayoutRebuilder::ForceRebuildLayoutImmediate)
 // runs the engine's passes over a subtree: the horizontal sizes bottom-up, the
 // horizontal placement top-down, then the same vertically. MarkLayoutForRebuild
-// queues a rebuild that runs after the frame's LateUpdate.
+// queues a rebuild for the frame's layout pass (CanvasUpdateRegistry), after
+// its LateUpdate.
 //
 // Preferred sizes: a layout element's values (when 0 or more) win over what
 // the group, image or text on the object report; text uses the deterministic
 // metrics of engine::Text.
+#include <vector>
+
 #include "engine/Behaviour.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
@@ -60,7 +63,9 @@ class LayoutGroup : public Behaviour {
     float preferred = 0.0f;
     float flexible = 0.0f;
   };
-  std::vector<RectTransform*> Children() const;
+  // The active children that take part, in sibling order (a list kept by
+  // the group and refilled on each call).
+  const std::vector<RectTransform*>& Children() const;
   RectTransform* Rect() const { return RectOf(this); }
   void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
     total_[axis] = {min, preferred, flexible};
@@ -72,6 +77,7 @@ class LayoutGroup : public Behaviour {
 
  private:
   Totals total_[2];
+  mutable std::vector<RectTransform*> children_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

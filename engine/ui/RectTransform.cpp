@@ -1,19 +1,31 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <deque>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/internal/InterfaceCast.h"
 
 namespace engine {
 
 RectTransform::RectTransform() = default;
 
+RectTransform* FindRectTransform(const GameObject* go) {
+  if (!go) return nullptr;
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    if (&c->GetType() == &RectTransform::StaticType() && !c->IsDestroyed()) return static_cast<RectTransform*>(c);
+  }
+  return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
   Transform* t = transform();
   Transform* p = t ? t->parent() : nullptr;
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  return p ? FindRectTransform(p->gameObject()) : nullptr;
 }
 
 Vector2 RectTransform::parentSize() const {
@@ -51,28 +63,70 @@ void RectTransform::SetAnchoredPosition(const Vector2& position) {
 }
 
 namespace {
+
+struct KeptRect {
+  RectTransform* rect;
+  Vector2 anchored;
+  Vector2 size;
+};
+
 // The anchored positions that a change of `rt`'s rectangle would move: its
 // children's, and further down below children whose size follows their
 // parent's (anchors apart).
-void CollectAnchored(const RectTransform* rt, std::vector<std::pair<RectTransform*, Vector2>>& out) {
+void CollectAnchored(const RectTransform* rt, std::vector<KeptRect>& out) {
   for (Transform* c : rt->transform()->children()) {
-    auto* child = c->GetComponent<RectTransform>();
+    auto* child = FindRectTransform(c->gameObject());
     if (!child) continue;
-    out.emplace_back(child, child->anchoredPosition());
+    out.push_back({child, child->anchoredPosition(), child->rect().size()});
     const Vector2 a = child->anchorMin(), b = child->anchorMax();
     if (a.x != b.x || a.y != b.y) CollectAnchored(child, out);
   }
 }
+
+// One scratch list per nesting level (a size handler may change rectangles
+// in turn), so that steady layout work allocates nothing. A deque: a deeper
+// level added by a handler must not move the lists of the levels above it.
+std::deque<std::vector<KeptRect>>& KeptRectLevels() {
+  static auto* levels = new std::deque<std::vector<KeptRect>>();
+  return *levels;
+}
+size_t keptRectDepth = 0;
+
+void NotifyDimensionsChange(RectTransform* rt) {
+  GameObject* go = rt->gameObject();
+  if (!go || rt->IsDestroyed() || !go->activeInHierarchy()) return;
+  for (size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->componentAt(i);
+    if (c->GetType().IsA(Transform::StaticType()) || c->IsDestroyed()) continue;
+    auto* handler = detail::InterfaceCast<IRectTransformDimensionsChange>(c);
+    if (!handler) continue;
+    if (c->GetType().IsA(Behaviour::StaticType()) && !static_cast<Behaviour*>(c)->enabled()) continue;
+    handler->OnRectTransformDimensionsChange();
+  }
+}
+
 }  // namespace
 
 template <class F>
 void RectTransform::ChangeKeepingPositions(F&& change) {
+  auto& levels = KeptRectLevels();
+  if (levels.size() <= keptRectDepth) levels.resize(keptRectDepth + 1);
+  std::vector<KeptRect>& below = levels[keptRectDepth];
+  below.clear();
+  ++keptRectDepth;
+  struct Leave {
+    ~Leave() { --keptRectDepth; }
+  } leave;
   const Vector2 own = anchoredPosition();
-  std::vector<std::pair<RectTransform*, Vector2>> below;
+  const Vector2 ownSize = rect().size();
   CollectAnchored(this, below);
   change();
   SetAnchoredPosition(own);
-  for (auto& [rt, ap] : below) rt->SetAnchoredPosition(ap);
+  for (auto& k : below) k.rect->SetAnchoredPosition(k.anchored);
+  if (!ExactlyEqual(rect().size(), ownSize)) NotifyDimensionsChange(this);
+  for (auto& k : below) {
+    if (!ExactlyEqual(k.rect->rect().size(), k.size)) NotifyDimensionsChange(k.rect);
+  }
 }
 
 void RectTransform::SetPivot(const Vector2& pivot) {
@@ -172,14 +226,39 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   return corners;
 }
 
+DrivenRectTransformTracker::~DrivenRectTransformTracker() { Clear(); }
+
+void DrivenRectTransformTracker::Add(Object* driver, RectTransform* rect, DrivenTransformProperties properties) {
+  if (!rect || rect->IsDestroyed()) return;
+  rect->drivenProperties_ = rect->drivenProperties_ | properties;
+  rect->drivenBy_ = driver;
+  for (auto& e : entries_) {
+    if (e.rect.Get() == rect) {
+      e.properties = e.properties | properties;
+      return;
+    }
+  }
+  entries_.push_back({Ref<RectTransform>(rect), properties});
+}
+
+void DrivenRectTransformTracker::Clear() {
+  for (auto& e : entries_) {
+    if (RectTransform* rt = e.rect.Get()) {
+      rt->drivenProperties_ = DrivenTransformProperties::None;
+      rt->drivenBy_ = nullptr;
+    }
+  }
+  entries_.clear();
+}
+
 RectTransform* EnsureRectTransform(GameObject* go) {
   if (!go) return nullptr;
-  if (auto* rt = go->GetComponent<RectTransform>()) return rt;
+  if (auto* rt = FindRectTransform(go)) return rt;
   return go->AddComponent<RectTransform>();
 }
 
 RectTransform* RectOf(const Component* c) {
-  return c && c->gameObject() ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return c ? FindRectTransform(c->gameObject()) : nullptr;
 }
 
 }  // namespace engine

@@ -8,14 +8,55 @@
 // anchored position and those of its children, as the engine's rectangles do.
 // A root without a parent rectangle measures its anchors against a zero-sized
 // parent; root canvases size themselves to the screen (see Canvas).
+//
+// When a change through this class alters the size of an element's rectangle
+// (its own, or a child's that stretches with it), the enabled components of
+// that element's active object that implement IRectTransformDimensionsChange
+// hear of it once the change is complete. Reparenting does not notify.
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+// The properties of a rectangle that a layout component sets itself.
+enum class DrivenTransformProperties : uint32_t {
+  None = 0,
+  AnchoredPositionX = 1u << 0,
+  AnchoredPositionY = 1u << 1,
+  AnchorMinX = 1u << 2,
+  AnchorMinY = 1u << 3,
+  AnchorMaxX = 1u << 4,
+  AnchorMaxY = 1u << 5,
+  SizeDeltaX = 1u << 6,
+  SizeDeltaY = 1u << 7,
+  PivotX = 1u << 8,
+  PivotY = 1u << 9,
+  AnchoredPosition = AnchoredPositionX | AnchoredPositionY,
+  AnchorMin = AnchorMinX | AnchorMinY,
+  AnchorMax = AnchorMaxX | AnchorMaxY,
+  Anchors = AnchorMin | AnchorMax,
+  SizeDelta = SizeDeltaX | SizeDeltaY,
+  Pivot = PivotX | PivotY,
+};
+constexpr DrivenTransformProperties operator|(DrivenTransformProperties a, DrivenTransformProperties b) {
+  return static_cast<DrivenTransformProperties>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+constexpr DrivenTransformProperties operator&(DrivenTransformProperties a, DrivenTransformProperties b) {
+  return static_cast<DrivenTransformProperties>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
+}
+
+class IRectTransformDimensionsChange {
+ public:
+  virtual ~IRectTransformDimensionsChange() = default;
+  virtual void OnRectTransformDimensionsChange() = 0;
+};
 
 class RectTransform final : public Component {
   VORN_ENGINE_TYPE(RectTransform, Component)
@@ -57,7 +98,13 @@ class RectTransform final : public Component {
   // Size of the parent's rectangle (zero for a root).
   Vector2 parentSize() const;
 
+  // What layout components drive on this rectangle (a record only: the
+  // setters still change driven properties; see DrivenRectTransformTracker).
+  DrivenTransformProperties drivenProperties() const { return drivenProperties_; }
+  Object* drivenByObject() const { return drivenBy_; }
+
  private:
+  friend class DrivenRectTransformTracker;
   Vector2 AnchorReference() const;  // in the parent's space
   void SetSizeDeltaRaw(const Vector2& size) { sizeDelta_ = size; }
   template <class F>
@@ -67,8 +114,34 @@ class RectTransform final : public Component {
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 sizeDelta_{100.0f, 100.0f};
+  DrivenTransformProperties drivenProperties_ = DrivenTransformProperties::None;
+  Object* drivenBy_ = nullptr;
 };
 
+// The record of the rectangle properties one driver sets. Clear forgets
+// them; the driver clears before it drives again and when it is disabled.
+class DrivenRectTransformTracker {
+ public:
+  DrivenRectTransformTracker() = default;
+  DrivenRectTransformTracker(const DrivenRectTransformTracker&) = delete;
+  DrivenRectTransformTracker& operator=(const DrivenRectTransformTracker&) = delete;
+  ~DrivenRectTransformTracker();
+
+  void Add(Object* driver, RectTransform* rect, DrivenTransformProperties properties);
+  void Clear();
+  size_t count() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    Ref<RectTransform> rect;
+    DrivenTransformProperties properties;
+  };
+  std::vector<Entry> entries_;
+};
+
+// The RectTransform of `go`, or nullptr (by exact type, without casts:
+// layout passes ask for it many times a frame).
+RectTransform* FindRectTransform(const GameObject* go);
 // Adds a RectTransform to `go` unless it has one; returns it.
 RectTransform* EnsureRectTransform(GameObject* go);
 // The RectTransform of the object of `c`, or nullptr.

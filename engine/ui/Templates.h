@@ -15,9 +15,12 @@
 //
 // Builders run again for every instantiation (hooks run after the builder
 // returns), so fields set by the builder are those of the copy.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Any.h"
 #include "engine/GameObject.h"
@@ -61,7 +64,9 @@ class TemplateContext {
   template <class W>
   W* Widget(std::string_view path) {
     GameObject* go = Child(path);
-    if constexpr (std::is_base_of_v<Selectable, W>) {
+    if constexpr (std::is_same_v<RectTransform, W>) {
+      return go->GetComponent<RectTransform>();
+    } else if constexpr (std::is_base_of_v<Selectable, W>) {
       Image* image = go->AddComponent<Image>();
       W* w = go->AddComponent<W>();
       w->SetTargetGraphic(image);
@@ -84,6 +89,46 @@ class TemplateContext {
   GameObject* root_;
 };
 
+// A class's widget fields, declared once by the class:
+//
+//   static void DeclareFields(engine::WidgetFields<UIPopup_Example>& f) {
+//     f.Field("_btnClose", &UIPopup_Example::_btnClose);
+//     f.Field("_btnAnswers", &UIPopup_Example::_btnAnswers);  // children _btnAnswers/0, /1, ...
+//   }
+//
+// The default builder (Templates::RegisterDefault) makes one child per field
+// carrying the field's widget and binds it, so tests drive the copy by field name.
+template <class T>
+class WidgetFields {
+ public:
+  using Binder = std::function<void(TemplateContext&, T&)>;
+
+  // A member of T or of one of its bases.
+  template <class W, class B>
+  void Field(std::string name, Ref<W> B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
+    names_.push_back(name);
+    binders_.push_back([name, member](TemplateContext& t, T& owner) { owner.*member = t.Widget<W>(name); });
+  }
+  template <class W, size_t N, class B>
+  void Field(std::string name, std::array<Ref<W>, N> B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
+    for (size_t i = 0; i < N; ++i) names_.push_back(name + "/" + std::to_string(i));
+    binders_.push_back([name, member](TemplateContext& t, T& owner) {
+      for (size_t i = 0; i < N; ++i) (owner.*member)[i] = t.Widget<W>(name + "/" + std::to_string(i));
+    });
+  }
+  // The child paths, in declaration order.
+  const std::vector<std::string>& names() const { return names_; }
+  void Bind(TemplateContext& t, T& owner) const {
+    for (const Binder& b : binders_) b(t, owner);
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<Binder> binders_;
+};
+
 class Templates {
  public:
   using Builder = std::function<void(TemplateContext&)>;
@@ -94,6 +139,22 @@ class Templates {
   template <class T>
   static void Register(Builder builder) {
     Register(T::StaticType().name, std::move(builder));
+  }
+  // The default template of T under its class name: `prepare` first (the
+  // parts the class's base expects on the root), then T with one child per
+  // declared field (T::DeclareFields, when it has one), then `finish`.
+  template <class T>
+  static void RegisterDefault(Builder prepare = {}, std::function<void(TemplateContext&, T&)> finish = {}) {
+    Register<T>([prepare = std::move(prepare), finish = std::move(finish)](TemplateContext& t) {
+      if (prepare) prepare(t);
+      T* owner = t.root().AddComponent<T>();
+      if constexpr (requires(WidgetFields<T>& f) { T::DeclareFields(f); }) {
+        WidgetFields<T> fields;
+        T::DeclareFields(fields);
+        fields.Bind(t, *owner);
+      }
+      if (finish) finish(t, *owner);
+    });
   }
   // Values for later instantiations of the template (Engine::Reset clears them).
   static void Override(std::string_view key, std::string field, Any value);

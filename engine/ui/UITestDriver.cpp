@@ -1,11 +1,30 @@
 #include "engine/ui/UITestDriver.h"
 
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Transform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+
+// A primary-pointer press at the object's centre.
+PointerEventData PressAt(GameObject* go) {
+  PointerEventData data;
+  data.pointerId = 0;
+  data.position = data.pressPosition = UITestDriver::ScreenCenter(go);
+  data.pointerPress = go;
+  data.eligibleForClick = true;
+  return data;
+}
+
+}  // namespace
 
 GameObject* UITestDriver::Find(std::string_view path) {
   const size_t slash = path.find('/');
@@ -39,11 +58,7 @@ bool UITestDriver::Click(GameObject* go) {
 
 void UITestDriver::Press(GameObject* go) {
   if (!go) return;
-  PointerEventData data;
-  data.pointerId = 0;
-  data.position = data.pressPosition = ScreenCenter(go);
-  data.pointerPress = go;
-  data.eligibleForClick = true;
+  PointerEventData data = PressAt(go);
   ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   ExecuteEvents::ExecuteHierarchy<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(go, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
@@ -74,6 +89,36 @@ void UITestDriver::Type(InputField* field, std::string_view text) {
 void UITestDriver::Type(std::string_view path, std::string_view text) {
   GameObject* go = Find(path);
   Type(go ? go->GetComponent<InputField>() : nullptr, text);
+}
+
+GameObject* UITestDriver::Field(const Component* owner, std::string_view field) {
+  if (!owner) return nullptr;
+  Transform* found = owner->transform()->Find(field);
+  return found ? found->gameObject() : nullptr;
+}
+
+void UITestDriver::PressAndHold(GameObject* go, float seconds, float frameSeconds) {
+  if (!go) return;
+  Ref<GameObject> live(go);
+  PointerEventData data = PressAt(go);
+  ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  const int frames = frameSeconds > 0.0f ? static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)) : 0;
+  for (int i = 0; i < frames; ++i) Engine::Tick(frameSeconds);
+  if (!live) return;
+  ExecuteEvents::ExecuteHierarchy<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(go, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+void UITestDriver::Back(float frameSeconds) {
+  Input::PressKey(KeyCode::Escape);
+  Engine::Tick(frameSeconds);
+}
+
+std::string UITestDriver::LabelText(const GameObject* go) {
+  if (!go) return {};
+  if (auto* text = go->GetComponent<Text>()) return text->text();
+  if (auto* text = go->GetComponentInChildren<Text>(true)) return text->text();
+  return {};
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Driving the UI from tests: find a widget by its path from a root object's
 // name ("UIPopup_Example(Clone)/Frame/_btnClose"), then click, drag or type
 // through the real pointer path (hit testing included) or press it directly.
+#include <string>
 #include <string_view>
 
 #include "engine/GameObject.h"
@@ -34,6 +35,19 @@ struct UITestDriver {
   // each UTF-16 code unit of `text`.
   static void Type(InputField* field, std::string_view text);
   static void Type(std::string_view path, std::string_view text);
+
+  // The object of a declared widget field under `owner` (the field's path in
+  // the default template, "_btnClose" or "_btnAnswers/2"); nullptr when missing.
+  static GameObject* Field(const Component* owner, std::string_view field);
+  // Pointer down on the object, `seconds` of frames (the unscaled frame time
+  // and real time advance together), then up and click: a press and hold.
+  static void PressAndHold(GameObject* go, float seconds, float frameSeconds = 1.0f / 60.0f);
+  // Flips a toggle as a press does.
+  static void Toggle(GameObject* go) { Press(go); }
+  // The back key goes down in the next frame, which runs.
+  static void Back(float frameSeconds = 1.0f / 60.0f);
+  // The text of the object's label (its own or its first child's); empty without one.
+  static std::string LabelText(const GameObject* go);
 };
 
 }  // namespace engine

@@ -364,6 +364,17 @@ void WebRequestSystem::Poll() {
   if (first) std::rethrow_exception(first);
 }
 
+int WebRequestSystem::Advance(int waitMs) {
+  if (active_.empty()) return 0;
+  int running = 0;
+  curl_multi_perform(Multi(multi_), &running);
+  if (running > 0 && waitMs > 0) {
+    curl_multi_poll(Multi(multi_), nullptr, 0, waitMs, nullptr);
+    curl_multi_perform(Multi(multi_), &running);
+  }
+  return running;
+}
+
 NetworkReachability InternetReachability() {
   if (auto& probe = ReachabilityOverride()) return probe();
   ifaddrs* list = nullptr;

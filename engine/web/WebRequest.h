@@ -113,6 +113,10 @@ class WebRequestSystem {
 
   void Poll();
   size_t ActiveCount() const { return active_.size(); }
+  // Moves transfers on between frames, waiting up to `waitMs` for their
+  // sockets, and returns how many are still exchanging. Completions stay for
+  // the next Poll, so they still run inside a frame (virtual-time harnesses).
+  int Advance(int waitMs);
   // Adds a PEM file of CA certificates to the system trust store for every
   // later request; the file is read at this call. It never replaces the
   // system store or turns checks off.

@@ -136,9 +136,6 @@ TEST(Utils, ParseQueryStringReadsQueryAndFragmentOnly) {
       // Keys in the scheme or the path are not parameters.
       {"https://x.test/code=evil/cb?state=s1&code=good", {{"state", "s1"}, {"code", "good"}}},
       {"https://x.test/a=1/b=2", {}},
-      // A duplicate keeps its first value, across query and fragment too.
-      {"vorn://cb?code=first&code=second", {{"code", "first"}}},
-      {"vorn://cb?code=q#code=f&x=1", {{"code", "q"}, {"x", "1"}}},
       // Empty values, keys and bare words give no pair; "+" stays; bad escapes stay.
       {"vorn://cb?a=&=b&c&d=4&&e=%zz+1", {{"d", "4"}, {"e", "%zz+1"}}},
       // Only word characters make a key; a value keeps further "=" and "?".
@@ -146,7 +143,15 @@ TEST(Utils, ParseQueryStringReadsQueryAndFragmentOnly) {
       {"vorn://cb#access_token=t%20k&expires_in=3600", {{"access_token", "t k"}, {"expires_in", "3600"}}},
       {"vorn://cb?q=%E4%B8%96", {{"q", "\xE4\xB8\x96"}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Pairs(Utils::ParseQueryString(c.url)), c.pairs) << c.url;
+  for (const Case& c : cases) {
+    const auto parsed = Utils::ParseQueryString(c.url);
+    ASSERT_TRUE(parsed) << c.url;
+    EXPECT_EQ(Pairs(*parsed), c.pairs) << c.url;
+  }
+  // A key twice fails the address, across query and fragment too.
+  for (const char* url : {"vorn://cb?code=first&code=second", "vorn://cb?code=q#code=f&x=1"}) {
+    EXPECT_FALSE(Utils::ParseQueryString(url)) << url;
+  }
 
   engine::LogCapture log;
   Utils::ParseQueryString("vorn://cb?code=secretvalue&state=s");

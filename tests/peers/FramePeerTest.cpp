@@ -13,6 +13,7 @@
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
+#include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 
 namespace {
@@ -68,10 +69,10 @@ std::optional<Frame> ReadFrame(int fd, int timeoutMs = 3000) {
   return f;
 }
 
-std::string RunFolder(const char* name) { return (std::filesystem::path(::testing::TempDir()) / name).string(); }
+using peertest::RunFolder;
 
 TEST(FramePeerTest, WorldHandsOutTheGameAndOtherServersWithAConnectKey) {
-  PeerSet set(Scenario::Named("existing-family"), RunFolder("frames-world"));
+  PeerSet set(Scenario::Named("existing-family"), RunFolder());
   int fd = Connect(set.world().port());
   ASSERT_GE(fd, 0);
   NP::C2S::sNetSend_CheckAuthT auth;
@@ -96,7 +97,7 @@ TEST(FramePeerTest, WorldHandsOutTheGameAndOtherServersWithAConnectKey) {
 }
 
 TEST(FramePeerTest, GamePairsRepliesTakesOneWayRequestsAndServesASecondClient) {
-  PeerSet set(Scenario::Named("new-account"), RunFolder("frames-game"));
+  PeerSet set(Scenario::Named("new-account"), RunFolder());
   int fd = Connect(set.game().port());
   ASSERT_GE(fd, 0);
   NP::C2S::sNetSend_ConnectT connect;
@@ -138,6 +139,38 @@ TEST(FramePeerTest, GamePairsRepliesTakesOneWayRequestsAndServesASecondClient) {
   for (const auto& e : set.log().Entries("game")) order.push_back(e.request + ":" + e.outcome.substr(0, e.outcome.find(' ')));
   EXPECT_EQ(order, (std::vector<std::string>{"Connect:#4", "BarrackInfo:#10", "BarrackInfo:#10",
                                              "NtfyUserTypeSync:taken", "Reconnect:#11"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FramePeerTest, PushesFollowTheReplyAndTheStepCanEndTheConnection) {
+  auto scenario = Scenario::Parse(R"({"servers": {"game": {"Connect": [{
+      "reply": {"Result": "SUCCESS", "Id": "10001"},
+      "pushes": [{"push": "NtfyErrorMsg", "message": {"SendPid": 7, "Result": "NOT_FOUND_FAMILY"}},
+                 {"push": "NtfyUnheardOf", "message": {}}],
+      "after": "Close"}]}}})",
+                                  "pushes");
+  PeerSet set(scenario, RunFolder());
+  int fd = Connect(set.game().port());
+  ASSERT_GE(fd, 0);
+  SendFrame(fd, NP::C2S::eNetSendPID::Connect, NP::C2S::sNetSend_ConnectT{});
+  auto reply = ReadFrame(fd);
+  auto push = ReadFrame(fd);
+  auto after = ReadFrame(fd, 1000);
+  ::close(fd);
+  ASSERT_TRUE(reply && push);
+  EXPECT_EQ(reply->pid, static_cast<uint16_t>(NP::C2S::eNetRecvPID::Connect));
+  EXPECT_EQ(push->pid, static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyErrorMsg));
+  auto error = NP::Decode<NP::C2S::sNetRecv_NtfyErrorMsg>(push->payload);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Result, VORN::eNetResultType::NOT_FOUND_FAMILY);
+  EXPECT_FALSE(after) << "the unknown push is not sent and the connection ends";
+  auto log = set.log().Entries("game");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].outcome.find("push NtfyUnheardOf unknown"), std::string::npos) << log[0].outcome;
+  EXPECT_NE(log[0].outcome.find("closed"), std::string::npos) << log[0].outcome;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "messages/c2ls/SignIn_records.h"
 #include "messages/c2qs/Queue_records.h"
 #include "messages/common/Codec.h"
+#include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 
@@ -22,16 +23,13 @@ using vorn::test::PeerSet;
 using vorn::test::Scenario;
 using namespace std::chrono_literals;
 
-std::string RunFolder() {
-  return (std::filesystem::path(::testing::TempDir()) /
-          ("peers-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-      .string();
-}
+using peertest::RunFolder;
 
 class ScenarioPeersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_ = std::make_unique<PeerSet>(Scenario::Named("existing-family"), RunFolder());
+    set_->clock().Set(0);  // on virtual time, moved on while a request waits
     WebRequestSystem::Instance().AddTrustedCaFile(set_->caFile());
   }
   void TearDown() override {
@@ -49,6 +47,7 @@ class ScenarioPeersTest : public ::testing::Test {
     while (!done && std::chrono::steady_clock::now() < end) {
       WebRequestSystem::Instance().Poll();
       std::this_thread::sleep_for(1ms);
+      set_->clock().Set(set_->clock().Now() + 0.05);
     }
     EXPECT_TRUE(done) << name;
     return request;
@@ -153,12 +152,16 @@ TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
       {R"({})", "no \"servers\""},
       {R"({"servers": {"login": []}})", "login is not an object"},
       {R"({"servers": {"login": {"Token": []}}})", "login.Token is not a list"},
-      {R"({"servers": {"login": {"Token": [{}]}}})", "a reply or a fault"},
+      {R"({"servers": {"login": {"Token": [{}]}}})", "a reply, a fault or pushes"},
       {R"({"servers": {"login": {"Token": [{"reply": {}, "fault": "Reset"}]}}})", "a reply or a fault"},
       {R"({"servers": {"login": {"Token": [{"fault": "Explode"}]}}})", "unknown fault"},
       {R"({"servers": {"login": {"Token": [{"reply": {}, "delay": -1}]}}})", "delay"},
       {R"({"servers": {"login": {"Token": [{"reply": {}, "wait": 1}]}}})", "unknown key wait"},
       {R"({"servers": {"login": {"Token": [{"reply": []}]}}})", "reply is not an object"},
+      {R"({"servers": {"game": {"Connect": [{"pushes": [{"push": "NtfyErrorMsg"}]}]}}})", "a push is"},
+      {R"({"servers": {"game": {"Connect": [{"reply": {}, "after": "Explode"}]}}})", "after is"},
+      {R"({"base": "../new-account", "servers": {}})", "scenario names are"},
+      {R"({"base": "no-such-base", "servers": {}})", "cannot read scenario"},
   };
   for (const auto& c : cases) {
     try {
@@ -174,6 +177,20 @@ TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
 }
 
 // Every reply of every shipped scenario packs, so a typo fails here and not mid-run.
+// A variant names its base and replaces only the lists it gives; bases nest.
+TEST(ScenarioTest, AVariantReplacesTheListsItGivesAndKeepsItsBases) {
+  Scenario s = Scenario::Named("reconnect-refused");
+  auto reconnect = s.Next("game", "Reconnect");
+  ASSERT_TRUE(reconnect);
+  EXPECT_EQ(reconnect->fault, vorn::test::HttpFault::Reset) << "its own list";
+  auto barrack = s.Next("game", "BarrackInfo");
+  ASSERT_TRUE(barrack);
+  EXPECT_EQ(barrack->after, vorn::test::ConnectionEnd::Reset) << "from its base, reconnect";
+  EXPECT_EQ(barrack->reply["FamilyName"], "Harrow");
+  EXPECT_TRUE(s.Has("login", "Login_ID")) << "from the base's base, existing-family";
+  EXPECT_EQ(s.name(), "reconnect-refused");
+}
+
 TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
   int scenarios = 0;
   for (const auto& file : std::filesystem::directory_iterator(Scenario::Directory())) {
@@ -184,7 +201,9 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
     std::string text = std::filesystem::path(file.path()).string();
     auto doc = nlohmann::json::parse(std::ifstream(file.path()));
     for (const auto& [server, requests] : doc["servers"].items()) {
-      vorn::test::MessageRoutes routes = server == "login" ? vorn::test::LoginRoutes() : vorn::test::QueueRoutes();
+      vorn::test::MessageRoutes routes = server == "login"   ? vorn::test::LoginRoutes()
+                                         : server == "web" ? vorn::test::WebRoutes()
+                                                           : vorn::test::QueueRoutes();
       if (server == "world" || server == "game") {
         routes.clear();
         for (const auto& [id, r] : server == "world" ? vorn::test::WorldRoutes() : vorn::test::GameRoutes()) {
@@ -197,7 +216,15 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
         for (size_t i = 0; i < steps.size(); ++i) {
           auto step = set.scenario().Next(server, request);
           ASSERT_TRUE(step);
-          if (step->fault) continue;
+          for (const auto& push : step->pushes) {
+            auto known = vorn::test::FramePushes().find(push.name);
+            ASSERT_NE(known, vorn::test::FramePushes().end()) << text << ": no push " << push.name;
+            const auto& message = known->second.message;
+            EXPECT_TRUE(message.repackReply(
+                vorn::test::MessageCodec::Default().FromJson(message.replyTable, push.message.dump())))
+                << text << " " << request << " push " << push.name;
+          }
+          if (step->fault || step->reply.is_null()) continue;
           std::vector<uint8_t> bytes;
           ASSERT_NO_THROW(bytes = vorn::test::MessageCodec::Default().FromJson(route.replyTable, step->reply.dump()))
               << text << " " << request << " step " << i;

@@ -26,10 +26,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The local-peer program as a child with its standard streams on pipes.
+// A program (the local-peer program unless named) as a child with its
+// standard streams on pipes.
 class Child {
  public:
-  explicit Child(std::vector<std::string> args) {
+  explicit Child(std::vector<std::string> args, const char* program = VORN_TESTWORLD) {
     int in[2], out[2];
     EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
     EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
@@ -37,11 +38,11 @@ class Child {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    args.insert(args.begin(), VORN_TESTWORLD);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, VORN_TESTWORLD, &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid_, program, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
@@ -150,6 +151,25 @@ TEST(TestworldTest, ServesAfterItsReadyLineAndStopsCleanly) {
     EXPECT_EQ(child.Wait(), 0) << "stop " << stop;
     EXPECT_FALSE(std::filesystem::exists(caFile)) << "the run folder is removed";
   }
+}
+
+TEST(TestworldTest, TheClientTakesTheReadyLine) {
+  Child world({"--scenario", "new-account"});
+  auto line = world.ReadLine();
+  ASSERT_TRUE(line);
+  {
+    Child client({"--peers", *line, "--frames", "2"}, VORN_CLIENT);
+    EXPECT_EQ(client.Wait(30s), 0);
+    EXPECT_NE(client.ReadAll().find("local servers of scenario new-account"), std::string::npos);
+  }
+  auto noKeys = nlohmann::json::parse(*line);
+  noKeys["keys"] = "/nonexistent";
+  for (const std::string& bad : {std::string("{}"), std::string("not json"), noKeys.dump()}) {
+    Child client({"--peers", bad, "--frames", "2"}, VORN_CLIENT);
+    EXPECT_EQ(client.Wait(30s), 2) << bad;
+  }
+  world.CloseStdin();
+  EXPECT_EQ(world.Wait(), 0);
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TEST_F(EventHoldBackTest, PendingAppearancesOfOnePawnCoalesce) {
 
 TEST_F(EventHoldBackTest, ALongQueueIsLogged) {
   std::vector<std::string> warnings;
+  engine::Log::SetEnabled(true);  // a main object made by an earlier test switches the log off
   engine::Log::SetSink([&](engine::LogType t, std::string_view m) {
     if (t == engine::LogType::Warning) warnings.emplace_back(m);
   });

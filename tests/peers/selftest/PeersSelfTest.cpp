@@ -1,6 +1,7 @@
 // The local server set checked end to end: one scripted request per server
-// through the client's transport, both directions compared with flatc's own
-// reading of the bytes, trust limited to the run's CA, loopback only.
+// through the client's transports (web requests; the TCP client with the
+// run's key table), both directions compared with flatc's own reading of the
+// bytes, trust limited to the run's CA, loopback only.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,7 +17,13 @@
 #include "engine/web/WebRequest.h"
 #include "messages/c2ls/SignIn_records.h"
 #include "messages/c2qs/Queue_records.h"
+#include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/SignIn_records.h"
+#include "messages/c2wb/Mail_records.h"
 #include "messages/common/Codec.h"
+#include "net/tcp/EncryptKeyTable.h"
+#include "net/tcp/NetConsts.h"
+#include "net/tcp/NetTcpClientEx.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 
@@ -130,19 +137,84 @@ class PeersSelfTest : public ::testing::Test {
               FlatcJson(route.requestTable, captured, folder_));
 
     ASSERT_TRUE(route.verifyReply(reply->data())) << "the reply verifies";
-    // The scenario's step as the server filled it in, read back by flatc.
-    vorn::test::Scenario fresh = vorn::test::Scenario::Named("existing-family");
-    for (const char* server : {"login", "queue", "world", "game"}) {
-      int port = std::string(server) == "login" ? set_->login().port()
-                 : std::string(server) == "queue" ? set_->queue().port()
-                 : std::string(server) == "world" ? set_->world().port()
-                                                  : set_->game().port();
-      fresh.SetPort(server, port);
-    }
-    auto step = fresh.Next(peer.server(), name);
-    ASSERT_TRUE(step);
-    ExpectContains(step->reply, FlatcJson(route.replyTable, reply->text(), folder_), name);
+    ExpectScripted(peer.server(), name, route.replyTable, reply->text());
   }
+
+  // The scenario's step as the server filled it in, against flatc's reading of the reply.
+  void ExpectScripted(const std::string& server, const std::string& name, const std::string& table,
+                      const std::string& bytes) {
+    vorn::test::Scenario fresh = vorn::test::Scenario::Named("existing-family");
+    for (const auto& [peer, port] : set_->scenario().Ports()) fresh.SetPort(peer, port);
+    auto step = fresh.Next(server, name);
+    ASSERT_TRUE(step);
+    ExpectContains(step->reply, FlatcJson(table, bytes, folder_), name);
+  }
+
+  // One request to a frame server through the client's TCP transport,
+  // scrambled and descrambled with the run's key table file.
+  template <class Record>
+  void FrameRoundTrip(vorn::test::FramePeer& peer, const std::map<uint16_t, vorn::test::FrameRoute>& routes,
+                      NP::C2S::eNetSendPID id, const Record& record) {
+    const auto& route = routes.at(static_cast<uint16_t>(id));
+    SCOPED_TRACE(peer.server() + " " + route.message.name);
+    auto keys = Arvelin::EncryptKeyTable::LoadFile(set_->keyTableFile());
+    ASSERT_TRUE(keys);
+    FrameClient client(keys);
+    ASSERT_TRUE(client.Open(peer.port()));
+    auto payload = NP::EncodeToVector(record);
+    std::vector<uint8_t> frame(Arvelin::NET_PACKET_HEADER_SIZE);
+    Arvelin::WriteU16(frame.data(), static_cast<uint16_t>(payload.size() + frame.size()));
+    Arvelin::WriteU16(frame.data() + 2, route.requestId);
+    frame[4] = 77;
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    ASSERT_TRUE(client.Encrypt(77, frame, Arvelin::NET_PACKET_HEADER_SIZE, payload.size()));
+    ASSERT_TRUE(client.Send(route.requestId, frame));
+    ASSERT_TRUE(client.WaitForFrames(1));
+
+    // What the server cut and descrambled on its own, against flatc.
+    auto frames = peer.frames().Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].payload, payload);
+    EXPECT_EQ(json::parse(vorn::test::MessageCodec::Default().ToJson(route.message.requestTable, frames[0].payload)),
+              FlatcJson(route.message.requestTable, std::string(payload.begin(), payload.end()), folder_));
+
+    const auto& reply = client.frames[0];
+    ASSERT_EQ(Arvelin::ReadU16(reply.data() + 2), route.replyId) << "paired reply id";
+    std::span<const uint8_t> replyPayload(reply.data() + Arvelin::NET_PACKET_HEADER_SIZE,
+                                          reply.size() - Arvelin::NET_PACKET_HEADER_SIZE);
+    ASSERT_TRUE(route.message.verifyReply(replyPayload));
+    ExpectScripted(peer.server(), route.message.name, route.message.replyTable,
+                   std::string(replyPayload.begin(), replyPayload.end()));
+  }
+
+  // The game's TCP client as the connection layer builds on it: every
+  // frame it cuts and descrambles is kept.
+  class FrameClient : public Arvelin::NetTcpClientEx {
+   public:
+    explicit FrameClient(std::shared_ptr<const Arvelin::EncryptKeyTable> keys) : NetTcpClientEx(std::move(keys)) {}
+    std::vector<std::vector<uint8_t>> frames;
+    bool Open(uint16_t port) {
+      std::optional<bool> connected;
+      Connect(100, "127.0.0.1", port, [&](bool ok) { connected = ok; }, nullptr, nullptr);
+      return Pump([&] { return connected.has_value(); }) && *connected;
+    }
+    bool WaitForFrames(size_t n) {
+      return Pump([&] { return frames.size() >= n; });
+    }
+
+   protected:
+    void OnStub(const Arvelin::NetFrame& frame) override { frames.emplace_back(frame.bytes().begin(), frame.bytes().end()); }
+
+   private:
+    bool Pump(const std::function<bool()>& done) {
+      const auto end = std::chrono::steady_clock::now() + 10s;
+      while (!done() && std::chrono::steady_clock::now() < end) {
+        Dispatch();
+        std::this_thread::sleep_for(1ms);
+      }
+      return done();
+    }
+  };
 
   fs::path folder_;
   std::unique_ptr<vorn::test::PeerSet> set_;
@@ -160,8 +232,24 @@ TEST_F(PeersSelfTest, EachServerRoundTripsOneScriptedRequest) {
   queue.Authkey = "AUTH-7f3a9c2e41b8d605";
   RoundTrip(set_->queue(), vorn::test::QueueRoutes(), "WorldQueueRegister", queue);
 
+  NP::C2WB::sNetSend_TokenT token;
+  token.AccountId = "10001";
+  token.Authkey = "AUTH-7f3a9c2e41b8d605";
+  RoundTrip(set_->web(), vorn::test::WebRoutes(), "Token", token);
+
+  NP::C2S::sNetSend_CheckAuthT auth;
+  auth.Id = "10001";
+  auth.AuthKey = "AUTH-7f3a9c2e41b8d605";
+  FrameRoundTrip(set_->world(), vorn::test::WorldRoutes(), NP::C2S::eNetSendPID::CheckAuth, auth);
+
+  NP::C2S::sNetSend_ConnectT connect;
+  connect.AccountId = "10001";
+  connect.ConnectKey = 73125;
+  connect.UserType = VORN::eNetSNSAccessType::GUEST;
+  FrameRoundTrip(set_->game(), vorn::test::GameRoutes(), NP::C2S::eNetSendPID::Connect, connect);
+
   std::string log = set_->log().Text();
-  for (const char* secret : {"5d1e0a", "7f3a9c2e"}) {
+  for (const char* secret : {"5d1e0a", "7f3a9c2e", "73125"}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
   }
 }
@@ -177,8 +265,9 @@ TEST_F(PeersSelfTest, AnUnknownCaIsRefused) {
 }
 
 TEST_F(PeersSelfTest, NothingListensBeyondLoopback) {
-  std::set<uint16_t> ports{set_->login().port(), set_->queue().port(), set_->world().port(), set_->game().port()};
-  EXPECT_EQ(ports.size(), 4u);
+  std::set<uint16_t> ports{set_->login().port(), set_->queue().port(), set_->queue2().port(),
+                           set_->web().port(),   set_->world().port(), set_->game().port()};
+  EXPECT_EQ(ports.size(), 6u);
   for (uint16_t port : ports) {
     auto addresses = ListeningAddresses(port);
     EXPECT_EQ(addresses, std::vector<std::string>{"0100007F"}) << "port " << port;

@@ -1,0 +1,67 @@
+#pragma once
+// The legacy animation component, headless: named clips with a length and
+// events at authored times that call named methods of the object's
+// components. Playing advances the clip by the scaled frame time times the
+// state's speed (0 freezes it); a clip plays once and stops at its end.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+
+namespace engine {
+
+struct AnimationEvent {
+  float time = 0.0f;
+  std::string functionName;
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 0.0f;
+  std::vector<AnimationEvent> events;  // any order
+};
+
+// A component that takes a clip's events: called with the event's method name.
+class IAnimationEventReceiver {
+ public:
+  virtual ~IAnimationEventReceiver() = default;
+  virtual void OnAnimationEvent(std::string_view functionName) = 0;
+};
+
+struct AnimationState {
+  AnimationClip clip;
+  float time = 0.0f;
+  float speed = 1.0f;
+  bool enabled = false;
+};
+
+class Animation final : public Behaviour {
+  VORN_ENGINE_TYPE(Animation, Behaviour)
+
+ public:
+  // The first clip added is the default clip.
+  void AddClip(AnimationClip clip);
+  AnimationState* state(std::string_view name);
+  // The default clip's state, or none.
+  AnimationState* defaultState();
+
+  // Plays the default or the named clip from where it stands; false when
+  // there is no such clip.
+  bool Play();
+  bool Play(std::string_view name);
+  // Stops every clip and sets it back to its start.
+  void Stop();
+  // Sets every clip back to its start, playing or not.
+  void Rewind();
+  bool isPlaying() const;
+
+ protected:
+  void Update() override;
+
+ private:
+  void Fire(const AnimationState& state, float from, float to, bool toIncluded);
+  std::vector<AnimationState> states_;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The login-server requests of the sign-in flows, as one seam: the client
+// sends them through the network manager's login client; tests put a
+// scripted server in its place. Each request ends in exactly one of its two
+// handlers: the reply, or the transport failure (after the client's popup).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "messages/c2ls/Account_records.h"
+#include "messages/c2ls/Service_records.h"
+#include "messages/c2ls/SignIn_records.h"
+#include "net/http/BaseHttpClient.h"
+
+namespace VORN {
+
+// The requests, once: X(name).
+#define VORN_SIGNIN_REQUESTS(X) \
+  X(Login_ID)                   \
+  X(TestLogin)                  \
+  X(Register_ID)                \
+  X(Register)                   \
+  X(SNSLinked)                  \
+  X(SNSRegister)                \
+  X(PKCE)                       \
+  X(Token)                      \
+  X(RestoreAccount)             \
+  X(WorldFamilyInfo)             \
+  X(Maintenance)
+
+class SignInServer {
+ public:
+  using OnResult = NetPacket::BaseHttpClient::OnResult;
+  using PPResult = NetPacket::BaseHttpClient::PPResult;
+  virtual ~SignInServer() = default;
+
+#define VORN_SIGNIN_SEND(Name) \
+  virtual void Send##Name(NetPacket::C2LS::sNetSend_##Name##T net, OnResult onAction, OnResult onFail) = 0;
+  VORN_SIGNIN_REQUESTS(VORN_SIGNIN_SEND)
+#undef VORN_SIGNIN_SEND
+
+  // The login-server token that later requests carry.
+  virtual void SetLoginToken(std::vector<uint8_t> token) = 0;
+  // The game server's one-way note of the account's kind after a link.
+  virtual void SendNtfyUserTypeSync(eNetSNSAccessType userType) = 0;
+
+  // The one in use: the network manager's login client unless one was set.
+  static SignInServer& inst();
+  static void Set(std::shared_ptr<SignInServer> server);
+};
+
+}  // namespace VORN

@@ -1,0 +1,111 @@
+#include "ui/framework/UIServices.h"
+
+#include "shell/GameMain.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/framework/UITemplates.h"
+
+namespace VORN {
+
+namespace {
+
+const engine::TypeInfo* WindowNamed(std::string_view className) {
+  return UIManager::ResolveWindowType(className, Arvelin::UIPopup::StaticType());
+}
+
+const engine::TypeInfo* DialogType(eDialogWindow window) {
+  switch (window) {
+    case eDialogWindow::Common: return &UIPopup_Common::StaticType();
+    case eDialogWindow::EndGame: return &UIPopup_EndGame::StaticType();
+    case eDialogWindow::Consent: return WindowNamed("UIPopup_Common_Consent");
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void UIPopupServices::OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) {
+  engine::AnyList args{engine::Any(text)};
+  if (isAutoClose) args.emplace_back(*isAutoClose);
+  UIManager::OpenWindow<UISystem_MessagePanel>(std::move(args));
+}
+
+void UIPopupServices::CloseMessagePanel() {
+  if (UISystem_MessagePanel* panel = UIManager::GetWindow<UISystem_MessagePanel>(); panel && panel->IsShow()) {
+    panel->Hide();
+  }
+}
+
+void UIPopupServices::OpenDialog(eDialogWindow window, DialogSetup setup) {
+  if (window == eDialogWindow::Consent) {
+    // The consent dialog reads the shell's record, check-box handler included.
+    UIManager::OpenWindow(DialogType(window), engine::AnyList{engine::Any(std::make_shared<DialogSetup>(std::move(setup)))});
+    return;
+  }
+  auto params = std::make_shared<cDialogSetupParams>();
+  params->title = std::move(setup.title);
+  params->contents = std::move(setup.contents);
+  params->buttonType = setup.buttonType;
+  params->buttonTexts = std::move(setup.buttonTexts);
+  params->onClickAction = std::move(setup.onClickAction);
+  params->onClosed = std::move(setup.onClosed);
+  UIManager::OpenWindow(DialogType(window), engine::AnyList{engine::Any(params)});
+}
+
+void UIPopupServices::CloseDialog(eDialogWindow window) { UIManager::CloseWindowQueued(false, DialogType(window)); }
+
+void UIPopupServices::OpenWindow(std::string_view className) { UIManager::OpenWindow(WindowNamed(className), std::nullopt); }
+
+engine::Routine UIGameWindows::OpenWindowAsync(std::string className, engine::AnyArgs args) {
+  co_await UIManager::OpenWindowAsync(WindowNamed(className), std::move(args));
+}
+
+void UIGameWindows::OpenWindow(std::string_view className) { UIManager::OpenWindow(WindowNamed(className), std::nullopt); }
+
+bool UIGameWindows::Exists(std::string_view className) { return UIManager::GetWindow(className) != nullptr; }
+
+bool UIGameWindows::IsShow(std::string_view className) {
+  Arvelin::UIWindow* window = UIManager::GetWindow(className);
+  return window && window->IsShow();
+}
+
+void UIGameWindows::ShowWindow(std::string_view className) {
+  if (Arvelin::UIWindow* window = UIManager::GetWindow(className); window && window->IsHide()) window->Show();
+}
+
+void UIGameWindows::CloseWindow(std::string_view className) { UIManager::CloseWindowQueued(false, WindowNamed(className)); }
+
+void UIGameWindows::CloseTopWindow() { UIManager::CloseWindow(false); }
+
+void UIGameWindows::DestroyWindow(std::string_view className) { UIManager::DestroyWindow(WindowNamed(className)); }
+
+void UIGameWindows::DestroyWindows() { UIManager::DestroyWindows(); }
+
+void UIGameWindows::ClearSprites() { UIManager::ClearSprites(); }
+
+engine::Routine UIGameWindows::PreCreateUIs() { return UIManager::PreCreateUIs(); }
+
+engine::Routine UIGameWindows::PostCreateUIs() { return UIManager::PostCreateUIs(); }
+
+void UIGameWindows::Clear() { UIManager::Clear(); }
+
+namespace {
+
+// The arguments live in the routine's own frame.
+engine::Routine MakeUIManager(engine::GameObject* mainObject, engine::Transform* parent,
+                              std::function<void(UIManager&)> onCreated) {
+  co_await GameMain::MakeManager<UIManager, Arvelin::BaseUIManager>(mainObject, parent);
+  if (UIManager* made = UIManager::inst(); made && onCreated) onCreated(*made);
+}
+
+}  // namespace
+
+void RegisterUIManager(std::function<void(UIManager&)> onCreated) {
+  RegisterUITemplates();
+  GameMain::SetManagerMaker("UIManager", {nullptr, [onCreated](engine::GameObject* mainObject, engine::Transform* parent) {
+                              return MakeUIManager(mainObject, parent, onCreated);
+                            }});
+}
+
+}  // namespace VORN

@@ -1,0 +1,48 @@
+#include "ui/framework/UITemplates.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "shell/Cameras.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/framework/UISystem_WaitForReceive.h"
+
+namespace VORN {
+
+void PrepareWindowRoot(engine::TemplateContext& t) {
+  engine::GameObject& root = t.root();
+  root.AddComponent<engine::Canvas>();
+  root.AddComponent<engine::CanvasScaler>();
+  root.AddComponent<engine::GraphicRaycaster>();
+}
+
+namespace {
+
+void BuildUIRoot(engine::TemplateContext& t) {
+  t.Child("UI_WINDOW")->AddComponent<engine::CanvasGroup>();
+  engine::GameObject* cam = t.Child("UI_CAMERA/CAM_UIMain");
+  cam->AddComponent<engine::Camera>();
+  cam->AddComponent<UICamera>();
+}
+
+}  // namespace
+
+void RegisterUITemplates() {
+  engine::Templates::Register("GAME_UI", &BuildUIRoot);
+  engine::Templates::Register("TOOL_UI", &BuildUIRoot);
+  RegisterWindowTemplate<Arvelin::UIPanel_BaseMain>();
+  RegisterWindowTemplate<UIPopup_Common>();
+  RegisterWindowTemplate<UIPopup_TopCommon>();
+  RegisterWindowTemplate<UIPopup_EndGame>();
+  RegisterWaitWindowTemplates();
+  RegisterWindowTemplate<UISystem_MessagePanel>([](engine::TemplateContext& t, UISystem_MessagePanel& panel) {
+    if (engine::Animation* ani = panel._aniOpenClose.Get()) {
+      ani->AddClip({"MessagePanel_OpenClose", t.Value("clipLength", kMessagePanelClipLength),
+                    {{t.Value("shownAt", kMessagePanelShownAt), "OnDoingEvent01"},
+                     {t.Value("clipLength", kMessagePanelClipLength), "OnFinishEvent"}}});
+    }
+  });
+}
+
+}  // namespace VORN
