@@ -18,6 +18,7 @@
 #include "net/http/NetHttpClient.h"
 #include "net/requests/HttpRequestRows.h"
 #include "net/tcp/NetworkManager.h"
+#include "runtime/Base64.h"
 #include "tests/net/http/HttpTestSupport.h"
 
 namespace {
@@ -116,6 +117,10 @@ TEST_F(HttpWrappersTest, WholeRecordsComeEmptyAndPartsNotAtAllForABodyThatDoesNo
   VORN::MyDebug::SetVisible(true);
   engine::LogCapture logs;
   auto& nm = Manager(true);
+  const std::string planted = "Tok-planted-0451";
+  const auto token = std::make_shared<const std::vector<uint8_t>>(planted.begin(), planted.end());
+  nm.Http().SetToken(token);
+  nm.HttpAuction().SetToken(token);
   const auto rows = WrapperRows();
   ASSERT_EQ(rows.size(), 41u);
   for (const auto& reply : {AppReply::Empty(), AppReply::Garbage()}) {
@@ -131,6 +136,8 @@ TEST_F(HttpWrappersTest, WholeRecordsComeEmptyAndPartsNotAtAllForABodyThatDoesNo
     }
     EXPECT_EQ(logs.Count(engine::LogType::Error, "ErrorCode"), 0u);
     EXPECT_TRUE(ui_.popups.empty());
+    for (const std::string& secret : {planted, runtime::ToBase64(Bytes(planted))})
+      EXPECT_FALSE(logs.Contains(secret)) << "the web token is never logged";
   }
 }
 
