@@ -39,6 +39,7 @@
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
 #include "startup/SignInRegistration.h"
+#include "startup/StartupServices.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
 
@@ -216,6 +217,8 @@ int main(int argc, char** argv) {
   services.clientState = VORN::MakeClientStateService();
   services.progress = std::make_shared<ConsoleProgress>();
   services.windows = std::make_shared<VORN::UIGameWindows>();
+  services.startup = std::make_shared<VORN::StartupGame>();
+  VORN::InstallStartupServices();
   VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
     VORN::NetworkManager::inst().SetServices(VORN::NetServices{&ui, netScenes.get(), nullptr});
   });
