@@ -158,6 +158,14 @@ TEST_F(HttpWrappersTest, AFailedExchangeReachesOnlyTheFailureActionInBothWaysOfR
     size_t web = 0;
     for (const auto& p : ui_.popups) web += p.kind == VORN::Types::eWebServerType::WEB;
     EXPECT_EQ(web, 31u) << "the rest name the auction server";
+    // The auction's waiting window is closed just before its popup opens.
+    size_t popup = 0;
+    for (size_t e = 0; e < ui_.events.size(); ++e) {
+      if (ui_.events[e] != "popup") continue;
+      if (ui_.popups[popup++].kind == VORN::Types::eWebServerType::AUCTION) {
+        EXPECT_TRUE(e > 0 && ui_.events[e - 1] == "close wait") << "event " << e;
+      }
+    }
     NetworkManager::ResetInstance();
   }
   {
