@@ -28,6 +28,7 @@
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "state/StateHelpers.h"
 
 namespace VORN {
 
@@ -50,7 +51,7 @@ std::vector<int64_t> GetSkillAbilityValueTableToLevelTable(const tbl::cSkillLeve
   return out;
 }
 
-EventManager* Bus() { return EventManager::inst(); }
+using statedetail::Bus;
 
 std::string CooltimeKey(uint64_t charUid, int64_t skillIdx) {
   return runtime::Format("{0}_{1}", {charUid, skillIdx});

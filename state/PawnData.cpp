@@ -20,6 +20,7 @@
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "state/StateHelpers.h"
 
 namespace VORN {
 
@@ -27,7 +28,7 @@ namespace {
 
 using A = eNetAbilityType;
 
-EventManager* Bus() { return EventManager::inst(); }
+using statedetail::Bus;
 
 IStateZoneWorld* Zone() {
   auto* dm = DataManager::inst();
@@ -35,7 +36,7 @@ IStateZoneWorld* Zone() {
   return world ? world->curZoneWorld() : nullptr;
 }
 
-float Now() { return engine::Time::realtimeSinceStartup(); }
+float RealNow() { return engine::Time::realtimeSinceStartup(); }
 
 // The ability type of a skill ability row, or none without a row.
 const tbl::cSkillAbilityTable_Record* AbilityRow(int64_t abilityIdx) {
@@ -63,13 +64,13 @@ void TakeSkill(sBuffData& b, int64_t skillIndex) {
 }
 
 void StartClocks(sBuffData& b) {
-  const float now = Now();
+  const float now = RealNow();
   b._buffApplyStartupSec = now;
   b._arenaRemainSec = static_cast<float>(static_cast<double>(b._remainTime) * 0.001);
   b._endSinceStartupSec = now + b._arenaRemainSec;
 }
 
-std::string VectorText(const engine::Vector3& v) { return runtime::Format("{0}, {1}, {2}", {v.x, v.y, v.z}); }
+using statedetail::VectorText;
 
 float HorizontalSqr(const engine::Vector3& a, const engine::Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -400,7 +401,7 @@ void cBasePawnData::RemoveBuff(int32_t buffId, bool isCallEvent) {
 }
 
 void cBasePawnData::RemoveFinishedBuff(bool isCallEvent) {
-  const float now = Now();
+  const float now = RealNow();
   std::vector<int32_t> ended;
   for (const auto& [id, buff] : _buffDataDic)
     if (buff._endSinceStartupSec <= now) ended.push_back(id);
@@ -565,7 +566,7 @@ void cMatePawnData::ApplySummon(const NetPacket::sNetActorInfoT& a) {
 void cMatePawnData::Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo& castingInfo, bool isNotify,
                           bool isPreferredAppear) {
   ApplySummon(a);
-  _endStartUpSuvivalSec = Now() + _remainSurvivalSec;
+  _endStartUpSuvivalSec = RealNow() + _remainSurvivalSec;
   cMonsterPawnData::Apply(a, castingInfo, isNotify, isPreferredAppear);
 }
 
@@ -577,7 +578,7 @@ void cMatePawnData::ApplyData(const NetPacket::sNetActorInfoT& a) {
     _level = b->Level;
     _partyIndex = b->PartyIdx;
   }
-  _endStartUpSuvivalSec = Now() + _remainSurvivalSec;
+  _endStartUpSuvivalSec = RealNow() + _remainSurvivalSec;
   for (const auto& buff : a.BuffList)
     if (buff) AddBuff(*buff, false, 0);
 }
