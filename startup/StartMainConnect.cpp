@@ -99,9 +99,11 @@ void StartMainConnect::StartConnectToWorldServer(const std::string& ip, int32_t 
 engine::Routine StartMainConnect::WaitStep(std::function<bool()> done, const char* what, bool* ok) {
   const uint64_t sequence = _sequence;
   const double deadline = engine::Time::timeAsDouble() + _waitTimeOut;
-  co_await engine::WaitUntil{[&] {
+  // Named: a temporary awaitable is destroyed twice by this compiler.
+  const engine::WaitUntil ended{[&] {
     return done() || _failed || !Alive(sequence) || engine::Time::timeAsDouble() >= deadline;
   }};
+  co_await ended;
   *ok = Alive(sequence) && !_failed && done();
   if (!*ok && Alive(sequence) && !_failed)
     FailAndReturnToLogin(eNetResultType::TIME_OUT, std::string("no ") + what + " in time");
@@ -144,7 +146,8 @@ engine::Routine StartMainConnect::ConnectToWorldServer(std::string ip, int32_t p
           if (Alive(sequence)) FailAndReturnToLogin(eNetResultType::FAIL, "the queue server did not answer");
         });
     engine::Log::Info("SendPkt_WorldQueueUnregister");
-    co_await WaitStep([this] { return _isUnregistered; }, "queue unregister reply", &ok);
+    const std::function<bool()> until1 = [this] { return _isUnregistered; };
+    co_await WaitStep(until1, "queue unregister reply", &ok);
     if (!ok) co_return;
     _isWorldQueueServerChanged = false;
   }
@@ -153,20 +156,24 @@ engine::Routine StartMainConnect::ConnectToWorldServer(std::string ip, int32_t p
     co_await WorldQueueProcess(ip, port);
     if (!Alive(sequence) || _failed) co_return;
     // A queued world may take its time: each poll reply is awaited on its own.
-    co_await engine::WaitUntil{[&] { return _isPassedWorldQueue || _failed || !Alive(sequence); }};
+    const engine::WaitUntil granted{[&] { return _isPassedWorldQueue || _failed || !Alive(sequence); }};
+    co_await granted;
     if (!Alive(sequence) || _failed) co_return;
     if (_hooks.closeQueuePopup) _hooks.closeQueuePopup();
   }
 
   engine::Log::Info("Connect : WORLD");
   network.Connect(eNetServerType::WORLD, _worldServerInfo->Ip.value_or(""), static_cast<int32_t>(_worldServerInfo->Port));
-  co_await WaitStep([&network] { return network.isConnectToWorldServer(); }, "world connection", &ok);
+  const std::function<bool()> until2 = [&network] { return network.isConnectToWorldServer(); };
+  co_await WaitStep(until2, "world connection", &ok);
   if (!ok) co_return;
 
   SendPkt_CheckAuth();
-  co_await WaitStep([this] { return _isCompleteCheckAuth; }, "CheckAuth reply", &ok);
+  const std::function<bool()> until3 = [this] { return _isCompleteCheckAuth; };
+  co_await WaitStep(until3, "CheckAuth reply", &ok);
   if (!ok) co_return;
-  co_await WaitStep([this] { return _isRecvHttpToken; }, "web token", &ok);
+  const std::function<bool()> until4 = [this] { return _isRecvHttpToken; };
+  co_await WaitStep(until4, "web token", &ok);
   if (!ok) co_return;
 
   if (_hooks.languageValue)
@@ -216,14 +223,16 @@ engine::Routine StartMainConnect::WorldQueueProcess(std::string ip, int32_t port
       });
   engine::Log::Info("SendPkt_WorldQueueRegister");
   bool ok = false;
-  co_await WaitStep([answered] { return *answered; }, "queue registration reply", &ok);
+  const std::function<bool()> until5 = [answered] { return *answered; };
+  co_await WaitStep(until5, "queue registration reply", &ok);
 }
 
 engine::Routine StartMainConnect::QueuePoll(int32_t queueNumber) {
   const uint64_t sequence = _sequence;
   _queueNumber = queueNumber;
   while (!_isPassedWorldQueue && Alive(sequence)) {
-    co_await engine::WaitForSeconds{_queueNumber < 501 ? 1.0f : 3.0f};
+    const engine::WaitForSeconds interval{_queueNumber < 501 ? 1.0f : 3.0f};
+    co_await interval;
     if (!Alive(sequence)) co_return;
     auto answered = std::make_shared<bool>(false);
     NetworkManager::inst().HttpWorldQueue().SendIsPossibleConnectWorldServer(
@@ -255,7 +264,8 @@ engine::Routine StartMainConnect::QueuePoll(int32_t queueNumber) {
         });
     engine::Log::Info("SendPkt_IsPossibleConnectWorldServer");
     bool ok = false;
-    co_await WaitStep([answered] { return *answered; }, "queue poll reply", &ok);
+    const std::function<bool()> until6 = [answered] { return *answered; };
+    co_await WaitStep(until6, "queue poll reply", &ok);
     if (!ok) co_return;
   }
   if (Alive(sequence)) _hasQueuePoll = false;
@@ -322,13 +332,15 @@ engine::Routine StartMainConnect::ConnectToGameServer(std::string ip, int32_t po
   auto& network = NetworkManager::inst();
   network.SetDisconnectMe(eNetServerType::WORLD, true);
   network.Disconnect(eNetServerType::WORLD, false);
-  co_await engine::WaitForSeconds{1.0f};
+  const engine::WaitForSeconds closing{1.0f};
+  co_await closing;
   if (!Alive(sequence)) co_return;
 
   network.Connect(eNetServerType::GAME, ip, port);
   _isCompleteConnect = false;
   bool ok = false;
-  co_await WaitStep([&network] { return network.isConnectToGameServer(); }, "game connection", &ok);
+  const std::function<bool()> until7 = [&network] { return network.isConnectToGameServer(); };
+  co_await WaitStep(until7, "game connection", &ok);
   if (!ok) co_return;
 
   std::optional<std::string> deviceId;
@@ -357,7 +369,8 @@ engine::Routine StartMainConnect::ConnectToGameServer(std::string ip, int32_t po
     InitConnect();
   });
   engine::Log::Info("SendPkt_Connect");
-  co_await WaitStep([this, refused] { return _isCompleteConnect || *refused; }, "Connect reply", &ok);
+  const std::function<bool()> until8 = [this, refused] { return _isCompleteConnect || *refused; };
+  co_await WaitStep(until8, "Connect reply", &ok);
   if (!ok || *refused || !Alive(sequence)) co_return;
 
   if (auto* data = DataManager::inst()) {
@@ -379,7 +392,8 @@ engine::Routine StartMainConnect::ConnectToGameServer(std::string ip, int32_t po
       }
     });
   }
-  co_await WaitStep([this] { return _isBarrackAnswered; }, "barrack information", &ok);
+  const std::function<bool()> until9 = [this] { return _isBarrackAnswered; };
+  co_await WaitStep(until9, "barrack information", &ok);
 }
 
 void StartMainConnect::InitConnect() {
