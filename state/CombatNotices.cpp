@@ -314,7 +314,10 @@ void DataManager::RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const in
                                                              indexes, false, comboNo, comboUseCnt),
                                false);
   }
-  if (ownHeroDied && IsUserPawnAllDead()) OpenEmergencyPanel();
+  if (ownHeroDied && IsUserPawnAllDead()) {
+    OpenEmergencyPanel();
+    DisappearPetPawn(_familyData->userUid);
+  }
   if (hitPawns.size() > 1 && bus)
     bus->OnBattleMultiTarget(castPawnId, std::make_shared<std::vector<int32_t>>(std::move(hitPawns)));
 }
@@ -413,7 +416,10 @@ void DataManager::SetupNtfyPkt_UpdateHp(int32_t pawnId, int32_t hp, int32_t hpMa
     return;
   }
   if (hp > 0) return;
-  if (own && IsUserPawnAllDead()) OpenEmergencyPanel();
+  if (own && IsUserPawnAllDead()) {
+    OpenEmergencyPanel();
+    DisappearPetPawn(_familyData->userUid);
+  }
   MateSummonerDead(pawnId);
   if (zone) zone->RemoveTargetData(pawnId);
   OnCharacterDead(pawnId, *pawn, true);
@@ -501,7 +507,7 @@ void DataManager::OpenEmergencyPanel() {
   _userAutoHunting->SetValue(false);
   if (IsScouting) return;
   // A PvE instance shows its own result unless a party member fights on.
-  if (_curAreaType == eNetAreaType::INSTANCE_PVE) return;
+  if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) return;
   if (_services.ui) _services.ui->OpenEmergencyPanel();
 }
 
