@@ -137,6 +137,7 @@ engine::Routine StartMainConnect::ConnectToWorldServer(std::string ip, int32_t p
           } else {
             if (_queuePollHandle) _owner.StopRoutine(_queuePollHandle);
             _queuePollHandle = {};
+            ++_pollSerial;  // a poll reply still on its way is dropped
             _hasQueuePoll = false;
             _isPassedWorldQueue = false;
           }
@@ -229,16 +230,17 @@ engine::Routine StartMainConnect::WorldQueueProcess(std::string ip, int32_t port
 
 engine::Routine StartMainConnect::QueuePoll(int32_t queueNumber) {
   const uint64_t sequence = _sequence;
+  const uint64_t poll = ++_pollSerial;
   _queueNumber = queueNumber;
-  while (!_isPassedWorldQueue && Alive(sequence)) {
+  while (!_isPassedWorldQueue && Alive(sequence) && poll == _pollSerial) {
     const engine::WaitForSeconds interval{_queueNumber < 501 ? 1.0f : 3.0f};
     co_await interval;
     if (!Alive(sequence)) co_return;
     auto answered = std::make_shared<bool>(false);
     NetworkManager::inst().HttpWorldQueue().SendIsPossibleConnectWorldServer(
         C2QS::sNetSend_IsPossibleConnectWorldServerT{AccountIdOfSignIn(), AuthKeyOfSignIn()},
-        [this, sequence, answered](const PPResult& r) {
-          if (!Alive(sequence)) return;
+        [this, sequence, poll, answered](const PPResult& r) {
+          if (!Alive(sequence) || poll != _pollSerial) return;
           *answered = true;
           const auto reply = r.Get<C2QS::sNetRecv_IsPossibleConnectWorldServerT>();
           const auto code = reply ? reply->Result : eNetResultType::FAIL;
@@ -268,7 +270,7 @@ engine::Routine StartMainConnect::QueuePoll(int32_t queueNumber) {
     co_await WaitStep(until6, "queue poll reply", &ok);
     if (!ok) co_return;
   }
-  if (Alive(sequence)) _hasQueuePoll = false;
+  if (Alive(sequence) && poll == _pollSerial) _hasQueuePoll = false;
 }
 
 void StartMainConnect::SendPkt_CheckAuth() {

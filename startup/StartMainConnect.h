@@ -91,6 +91,7 @@ class StartMainConnect {
   int32_t _queueNumber = 0;
   // Bumped by every reset: a reply of an earlier road is dropped.
   uint64_t _sequence = 0;
+  uint64_t _pollSerial = 0;
   bool _failed = false;
   eNetResultType _lastCheckAuthResult = eNetResultType::SUCCESS;
   bool _isPassedWorldQueue = false;

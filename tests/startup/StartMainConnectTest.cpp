@@ -262,6 +262,41 @@ TEST_F(StartMainConnectTest, AConnectRefusalKeepsTheTitleAndASecondTouchStartsOv
   EXPECT_EQ(tokens, 2) << "the second road fetched its own token";
 }
 
+TEST_F(StartMainConnectTest, AWorldChangeWhileQueuedUnregistersFromTheEarlierQueueFirst) {
+  Start(Scenario::Named("world-change-while-queued"));
+  connect_->OnClickBtn_TouchToScreen();
+  auto outcome = runner_->RunUntil([&] { return !queueShown_.empty(); }, "the queue popup");
+  ASSERT_TRUE(outcome) << outcome.failure << log_;
+  ASSERT_TRUE(connect_->IsQueuePolling());
+  // Aster's queue holds the first poll for 3 s: the change comes meanwhile.
+  outcome = runner_->RunUntil([&] { return set_->log().Entries("queue").size() == 2; }, "the first poll");
+  ASSERT_TRUE(outcome) << outcome.failure << log_;
+
+  VORN::NetPacket::sNetServerInfoT brume;
+  brume.WorldId = 2;
+  brume.Ip = "127.0.0.1";
+  brume.Port = static_cast<uint32_t>(set_->scenario().Ports().at("queue2"));
+  login_._worldQueueServerInfo.emplace(brume, false);
+  connect_->SetWorldQueueServerChanged();
+  connect_->OnClickBtn_TouchToScreen();
+  outcome = runner_->RunUntil([&] { return AtBarrack(); }, "the barrack information");
+  ASSERT_TRUE(outcome) << outcome.failure << log_;
+  ASSERT_TRUE(runner_->RunFor(5));
+
+  auto requests = Requests();
+  std::erase_if(requests, [](const std::string& r) { return r.rfind("queue", 0) != 0; });
+  // The poll already held by Aster's queue may be answered; none is sent after.
+  std::erase(requests, "queue/IsPossibleConnectWorldServer");
+  EXPECT_EQ(requests, (std::vector<std::string>{"queue/WorldQueueRegister", "queue/WorldQueueUnregister",
+                                                "queue2/WorldQueueRegister"}))
+      << set_->log().Text();
+  int polls = 0;
+  for (const auto& e : set_->log().Entries("queue")) polls += e.request == "IsPossibleConnectWorldServer";
+  EXPECT_EQ(polls, 1) << set_->log().Text();
+  EXPECT_EQ(queueShown_, (std::vector<int32_t>{502})) << "a stopped poll's late reply shows nothing";
+  EXPECT_FALSE(connect_->IsQueuePolling());
+}
+
 TEST(StartMainConnectKeys, FingerprintIsFourHexOfTheSha256) {
   // SHA-256("abc") = ba7816bf...
   EXPECT_EQ(StartMainConnect::KeyFingerprint("abc"), "ba78");
