@@ -297,6 +297,31 @@ TEST_F(StartMainConnectTest, AWorldChangeWhileQueuedUnregistersFromTheEarlierQue
   EXPECT_FALSE(connect_->IsQueuePolling());
 }
 
+// Touches that must not start the road.
+TEST_F(StartMainConnectTest, TouchesWithoutAWorldOrOnAWorldUnderMaintenanceSendNothing) {
+  Start(Scenario::Named("existing-family"));
+  int listOpens = 0;
+  auto hooks = StartMainConnect::Hooks{};
+  hooks.openServerSelect = [&] { ++listOpens; };
+  connect_->SetHooks(hooks);
+
+  login_._isSelectServer = false;  // a world-merge choice is pending
+  connect_->OnClickBtn_TouchToScreen();
+  login_._isSelectServer = true;
+  auto chosen = login_._worldQueueServerInfo;
+  login_._worldQueueServerInfo.reset();
+  connect_->OnClickBtn_TouchToScreen();
+  EXPECT_EQ(listOpens, 1) << "no world: the world list opens";
+
+  login_._worldQueueServerInfo = chosen;
+  login_._maintenanceTable.TryAdd(1, std::make_shared<VORN::NetPacket::sNetMaintenanceT>());
+  connect_->OnClickBtn_TouchToScreen();
+  EXPECT_FALSE(connect_->IsBlockTouchToStart());
+  EXPECT_FALSE(connect_->IsBlockServerSelect());
+  ASSERT_TRUE(runner_->RunFor(2));
+  EXPECT_TRUE(set_->log().Entries("queue").empty()) << set_->log().Text();
+}
+
 TEST(StartMainConnectKeys, FingerprintIsFourHexOfTheSha256) {
   // SHA-256("abc") = ba7816bf...
   EXPECT_EQ(StartMainConnect::KeyFingerprint("abc"), "ba78");
