@@ -236,6 +236,9 @@ void NetworkManager::AllDisconnect() {
 void NetworkManager::StopHttpObservable() { _httpClients->StopHttpObservable(); }
 
 NetPacket::NetHttpClient& NetworkManager::Http() { return _httpClients->Http(); }
+bool NetworkManager::IsHttpErrorCode(const std::string& functionName_, const NetPacket::BaseHttpClient::PPResult& result_) {
+  return NetHttpClients::IsHttpErrorCode(functionName_, result_);
+}
 NetPacket::NetHttpLoginClient& NetworkManager::HttpLogin() { return _httpClients->HttpLogin(); }
 NetPacket::NetHttpWorldQueueClient& NetworkManager::HttpWorldQueue() { return _httpClients->HttpWorldQueue(); }
 NetPacket::NetHttpAuctionClient& NetworkManager::HttpAuction() { return _httpClients->HttpAuction(); }

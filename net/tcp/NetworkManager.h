@@ -17,7 +17,9 @@
 #include "engine/Routine.h"
 #include "messages/common/Enums_generated.h"
 #include "messages/common/NetList.h"
+#include "net/http/BaseHttpClient.h"
 #include "net/requests/GameRequestsForward.h"
+#include "net/requests/HttpRequestsForward.h"
 #include "net/tcp/NetServices.h"
 #include "net/tcp/NetTcpClient.h"
 #include "net/tcp/TcpClientNtfyManager.h"
@@ -89,6 +91,9 @@ class NetworkManager : public TcpClientNtfyManager {
                            std::function<void(eNetResultType)> onAction, bool isNotStressTest_);
   // The copy of the web token's bytes (empty before the first success).
   const std::vector<uint8_t>& GetToken() const;
+  // Logs a side-server result under `functionName_` and answers whether the
+  // request failed (a status other than 200).
+  static bool IsHttpErrorCode(const std::string& functionName_, const NetPacket::BaseHttpClient::PPResult& result_);
   engine::Routine Reconnect(eNetServerType type, std::string host, int32_t port, std::function<void(bool)> callback);
   void OpenUIReconnect(eNetServerType type, const std::string& host, int32_t port);
   void SendToStartScene(bool showLoadingScreen);
@@ -165,6 +170,15 @@ class NetworkManager : public TcpClientNtfyManager {
   // Every other request: Send<Name>(the fields of sNetSend_<Name>T in order,
   // then onResponse for a paired one), generated from net/requests/GameRequests.rows.
 #include "net/requests/GameRequests.inc"
+
+  // The side-server wrappers SendHttp_<Name>, generated from
+  // net/requests/HttpRequests.rows. On a failed exchange (after the
+  // transport's popup in the driven way) or a status other than 200, the
+  // typed callback is not called and `onFail_` is, once; a whole-record
+  // callback gets an empty optional for a body that does not decode, a
+  // parts callback is then not called.
+  using OnHttpFail = NetPacket::BaseHttpClient::OnResult;
+#include "net/requests/HttpRequests.inc"
 
   // Push handlers (their effects are built with the push messages).
   void OnNtfyAdminCheatResultMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT> pkt) override;
