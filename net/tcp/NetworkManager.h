@@ -145,6 +145,9 @@ class NetworkManager : public TcpClientNtfyManager {
           onResponse);
   void OnRegistBarrackInfo(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_BarrackInfoT>)> onResponse);
   bool IsRecvParPkt() const { return _isRecvPairPkt; }
+  // Paired requests on every connection still waiting for their reply, and
+  // connections still being opened.
+  int AwaitedReplyCount() const;
 
   // The connection owed a reply: registers `completion` under the request's
   // reply id after the frame was queued. Used by every paired request.
@@ -197,6 +200,7 @@ class NetworkManager : public TcpClientNtfyManager {
   NetServices _services;
   std::unordered_map<int16_t, std::unique_ptr<NetTcpClient>> _netClient;
   std::unordered_map<int16_t, bool> _isDisconnectMe;
+  std::unordered_map<int16_t, bool> _isOpening;
   float _sendPKTick = 0.0f;
   float _firstUnansweredPing = -1.0f;  // engine time of the oldest ping without a reply
   int64_t _tickTime = 0;
