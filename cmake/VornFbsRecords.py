@@ -729,6 +729,48 @@ def gen_registry(files):
     return '\n'.join(out) + '\n'
 
 
+def load_schemas(schema_dir, rels):
+    """Parses and resolves the named schema files (sorted), for the generators
+    that read the schemas beside the record generator."""
+    files = [parse_file(schema_dir, r) for r in sorted(rels)]
+    resolve(files)
+    return files
+
+
+def passed_by_value(f):
+    """A generated method takes a scalar or enum field by value, the rest by
+    move."""
+    return f.kind in ('scalar', 'enum')
+
+
+def row_lines(path):
+    """The rows of a rows file: (line number, words), '#' comments and blank
+    lines left out."""
+    for n, text in enumerate(open(path, encoding='utf-8'), 1):
+        text = text.split('#', 1)[0].strip()
+        if text:
+            yield n, text.split()
+
+
+def forward_blocks(groups, extra=None):
+    """Forward declarations of the given enums and tables, one namespace block
+    a group (sorted), each block's names sorted; extra(ns) gives lines to add
+    to a block."""
+    out = []
+    for ns in sorted(groups):
+        out.append(ns_open(list(ns)).rstrip())
+        for d in sorted(groups[ns], key=lambda d: d.name):
+            if isinstance(d, Enum):
+                out.append('enum class %s : %s;' % (d.name, enum_base(d)))
+            else:
+                out.append('struct %sT;' % d.name)
+        if extra:
+            out += extra(list(ns))
+        out.append(ns_close(list(ns)).rstrip())
+        out.append('')
+    return out
+
+
 def write_file(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w', encoding='utf-8') as fh:
@@ -739,8 +781,7 @@ def main(argv):
     schema_dir, out_dir, prefix = argv[1], argv[2], argv[3]
     rels = sorted(argv[4:])
     try:
-        files = [parse_file(schema_dir, r) for r in rels]
-        resolve(files)
+        files = load_schemas(schema_dir, rels)
         if UNMARKED:
             raise SchemaError('\nVornFbsRecords: '.join(UNMARKED))
     except SchemaError as e:

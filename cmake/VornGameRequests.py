@@ -39,11 +39,7 @@ class Row:
 
 def read_rows(path):
     rows = []
-    for n, text in enumerate(open(path, encoding='utf-8'), 1):
-        text = text.split('#', 1)[0].strip()
-        if not text:
-            continue
-        parts = text.split()
+    for n, parts in fr.row_lines(path):
         if len(parts) != 4 or not parts[1].isdigit() or parts[2] not in FORMS:
             raise fr.SchemaError('%s:%d: expected <name> <request id> <%s> <reply>' % (path, n, '|'.join(FORMS)))
         rows.append(Row(parts[0], int(parts[1]), parts[2], parts[3], n))
@@ -73,10 +69,6 @@ def check(rows, path, tables, send, recv):
             if 'sNetRecv_' + r.reply not in tables:
                 raise fr.SchemaError('%s: no reply record sNetRecv_%s' % (where, r.reply))
             r.reply_id = recv[r.reply]
-
-
-def by_value(f):
-    return f.kind in ('scalar', 'enum')
 
 
 def params(r):
@@ -126,18 +118,7 @@ def forward(rows, common_enums):
         groups.setdefault(tuple(d.ns), []).append(d)
     replies = sorted({r.reply for r in rows if r.form == 'paired'})
     groups.setdefault(tuple(C2S), [])
-    for ns in sorted(groups):
-        out.append(fr.ns_open(list(ns)).rstrip())
-        for d in sorted(groups[ns], key=lambda d: d.name):
-            if isinstance(d, fr.Enum):
-                out.append('enum class %s : %s;' % (d.name, fr.enum_base(d)))
-            else:
-                out.append('struct %sT;' % d.name)
-        if list(ns) == C2S:
-            for name in replies:
-                out.append('struct sNetRecv_%sT;' % name)
-        out.append(fr.ns_close(list(ns)).rstrip())
-        out.append('')
+    out += fr.forward_blocks(groups, lambda ns: ['struct sNetRecv_%sT;' % name for name in replies] if ns == C2S else [])
     return '\n'.join(out) + '\n'
 
 
@@ -153,7 +134,7 @@ def definition(r):
     out = ['void NetworkManager::Send%s(%s) {' % (r.name, params(r))]
     out.append('  %s::sNetSend_%sT record;' % (cns, r.name))
     for f in r.table.fields:
-        out.append('  record.%s = %s;' % (f.name, f.name if by_value(f) else 'std::move(%s)' % f.name))
+        out.append('  record.%s = %s;' % (f.name, f.name if fr.passed_by_value(f) else 'std::move(%s)' % f.name))
     sid = 'static_cast<uint32_t>(%s::eNetSendPID::%s)' % (cns, r.name)
     if r.form == 'paired':
         out.append('  SendPaired<%s::sNetRecv_%s>(*this, %s, record, std::move(onResponse));' % (cns, r.reply, sid))
@@ -230,10 +211,9 @@ def rows_header(all_rows, gen, slices):
 
 def main(argv):
     rows_path, schema_dir, out_dir, units, slices = argv[1], argv[2], argv[3], int(argv[4]), int(argv[5])
-    rels = sorted(argv[6:])
+    rels = argv[6:]
     try:
-        files = [fr.parse_file(schema_dir, r) for r in rels]
-        fr.resolve(files)
+        files = fr.load_schemas(schema_dir, rels)
         tables, tables_file, enums = {}, {}, {}
         for sf in files:
             for t in sf.tables:

@@ -40,17 +40,9 @@ class Row:
         self.handed = []   # (field or None for the constant, text)
 
 
-def by_value(f):
-    return f.kind in ('scalar', 'enum')
-
-
 def read_rows(path):
     rows = []
-    for n, text in enumerate(open(path, encoding='utf-8'), 1):
-        text = text.split('#', 1)[0].strip()
-        if not text:
-            continue
-        parts = text.split()
+    for n, parts in fr.row_lines(path):
         if len(parts) != 7 or parts[1] not in CLIENTS or parts[6] not in FORMS:
             raise fr.SchemaError('%s:%d: expected <name> <web|auction> <request> <hands> <label> <params> <gen|by-hand>'
                                  % (path, n))
@@ -93,7 +85,7 @@ def check(rows, path, tables, send_ids):
             elif h in reply_fields:
                 f = reply_fields[h]
                 t = fr.member_type(f)
-                r.handed.append((f, t if by_value(f) else 'const %s&' % t))
+                r.handed.append((f, t if fr.passed_by_value(f) else 'const %s&' % t))
             else:
                 raise fr.SchemaError('%s: the reply has no field %s' % (where, h))
 
@@ -133,15 +125,7 @@ def forward(rows):
     for d in decls.values():
         groups.setdefault(tuple(d.ns), []).append(d)
     out = [HEADER, '#pragma once', '', '#include <cstdint>', '']
-    for ns in sorted(groups):
-        out.append(fr.ns_open(list(ns)).rstrip())
-        for d in sorted(groups[ns], key=lambda d: d.name):
-            if isinstance(d, fr.Enum):
-                out.append('enum class %s : %s;' % (d.name, fr.enum_base(d)))
-            else:
-                out.append('struct %sT;' % d.name)
-        out.append(fr.ns_close(list(ns)).rstrip())
-        out.append('')
+    out += fr.forward_blocks(groups)
     return '\n'.join(out) + '\n'
 
 
@@ -162,7 +146,7 @@ def definition(r):
         args = ', '.join('-1' if f is None else 'reply.%s' % f.name for f, _ in r.handed)
         hand = ('HandParts<%s>(std::move(onAction_), [](const auto& callback, const %s& reply) { callback(%s); })'
                 % (rec, rec, args))
-    args = ''.join('%s, ' % (p if by_value(f) else 'std::move(%s)' % p) for p, f in r.bound)
+    args = ''.join('%s, ' % (p if fr.passed_by_value(f) else 'std::move(%s)' % p) for p, f in r.bound)
     out.append('  %s().Send%s(%sHttpCompletion("%s", %s, onFail_), HttpFailure("%s", onFail_));'
                % (getter, r.request, args, r.label, hand, r.label))
     out.append('}')
@@ -197,10 +181,9 @@ def rows_header(rows):
 
 def main(argv):
     rows_path, schema_dir, out_dir = argv[1], argv[2], argv[3]
-    rels = sorted(argv[4:])
+    rels = argv[4:]
     try:
-        files = [fr.parse_file(schema_dir, r) for r in rels]
-        fr.resolve(files)
+        files = fr.load_schemas(schema_dir, rels)
         tables, tables_file, send_ids = {}, {}, {}
         for sf in files:
             for t in sf.tables:

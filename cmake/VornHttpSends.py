@@ -21,20 +21,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import VornFbsRecords as fr  # noqa: E402
 
 
-def param_type(f):
-    return fr.member_type(f)
-
-
-def is_by_value(f):
-    return f.kind in ('scalar', 'enum')
-
-
 def main(argv):
     schema_dir, out_dir, cls, ns, client_header = argv[1:6]
-    rels = sorted(argv[6:])
+    rels = argv[6:]
     try:
-        files = [fr.parse_file(schema_dir, r) for r in rels]
-        fr.resolve(files)
+        files = fr.load_schemas(schema_dir, rels)
     except fr.SchemaError as e:
         print('VornHttpSends: ' + str(e), file=sys.stderr)
         return 1
@@ -79,7 +70,7 @@ def main(argv):
             print('VornHttpSends: %s.Token must be [ubyte]' % t.full, file=sys.stderr)
             return 1
         fields = [f for f in t.fields if f.name != 'Token']
-        params = ''.join('%s %s, ' % (param_type(f), f.name) for f in fields)
+        params = ''.join('%s %s, ' % (fr.member_type(f), f.name) for f in fields)
         inc.append('  void Send%s(%s net, OnResult onAction = {}, OnResult onFail = {});' % (name, rec))
         inc.append('  void Send%s(%sOnResult onAction = {}, OnResult onFail = {});' % (name, params))
         forms.append('inline void SendFieldForm(%s& client, [[maybe_unused]] const %s& r, BaseHttpClient::OnResult onAction,' % (cls, rec))
@@ -95,7 +86,7 @@ def main(argv):
         src.append('void %s::Send%s(%sOnResult onAction, OnResult onFail) {' % (cls, name, params))
         src.append('  %s net;' % rec)
         for f in fields:
-            src.append('  net.%s = %s;' % (f.name, f.name if is_by_value(f) else 'std::move(%s)' % f.name))
+            src.append('  net.%s = %s;' % (f.name, f.name if fr.passed_by_value(f) else 'std::move(%s)' % f.name))
         src.append('  Send%s(std::move(net), std::move(onAction), std::move(onFail));' % name)
         src.append('}')
         src.append('')
