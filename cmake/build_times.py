@@ -15,6 +15,9 @@ import os
 import sys
 
 
+GENERATED_TARGETS = ('messages_records', 'messages_testkit', 'tables_generated')
+
+
 def folder(output):
     root = os.path.abspath(sys.argv[1]) + '/'
     if output.startswith(root):
@@ -23,7 +26,9 @@ def folder(output):
     if parts[0] == 'gen' or parts[0] == 'fixtures':
         return 'code generation'
     top = parts[0] if parts[0] != 'tests' else '/'.join(parts[:2])
-    if '/Unity/' in output or '/__/gen/' in output:
+    # generated code: the generators' own outputs, and the unity units of the
+    # targets that compile only generated code
+    if '/__/gen/' in output or any('/%s.dir/' % t in output for t in GENERATED_TARGETS):
         return top + ' (generated)'
     if not output.endswith(('.o', '.gch')):
         return top + ' (link)'

@@ -170,47 +170,45 @@ bool FloatText(std::string_view s, std::string& clean) {
   return i == s.size();
 }
 
-}  // namespace
-
-int64_t ParseInt64(const std::string& text) {
-  std::string_view s = TrimBlanks(text);
+struct Magnitude {
+  uint64_t value = 0;
   bool negative = false;
+  bool overflow = false;  // more than 64 bits of digits
+};
+
+// An optional sign and decimal digits between blanks, as both 64-bit parsers
+// take them.
+Magnitude ParseMagnitude(const std::string& text) {
+  std::string_view s = TrimBlanks(text);
+  Magnitude m;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
+    m.negative = s.front() == '-';
     s.remove_prefix(1);
   }
   if (s.empty()) BadFormat();
-  uint64_t magnitude = 0;
-  bool overflow = false;
-  for (char c : s) {
-    if (c < '0' || c > '9') BadFormat();
-    if (magnitude > (std::numeric_limits<uint64_t>::max() - 9) / 10) overflow = true;
-    else magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
-  }
-  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  if (overflow || magnitude > limit) Overflow("an Int64");
-  return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
-}
-
-uint64_t ParseUInt64(const std::string& text) {
-  std::string_view s = TrimBlanks(text);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) BadFormat();
-  uint64_t v = 0;
-  bool overflow = false;
   for (char c : s) {
     if (c < '0' || c > '9') BadFormat();
     const uint64_t d = static_cast<uint64_t>(c - '0');
-    if (v > (std::numeric_limits<uint64_t>::max() - d) / 10) overflow = true;
-    else v = v * 10 + d;
+    if (m.value > (std::numeric_limits<uint64_t>::max() - d) / 10) m.overflow = true;
+    else m.value = m.value * 10 + d;
   }
+  return m;
+}
+
+}  // namespace
+
+int64_t ParseInt64(const std::string& text) {
+  const Magnitude m = ParseMagnitude(text);
+  const uint64_t limit = m.negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  if (m.overflow || m.value > limit) Overflow("an Int64");
+  return m.negative ? static_cast<int64_t>(uint64_t{0} - m.value) : static_cast<int64_t>(m.value);
+}
+
+uint64_t ParseUInt64(const std::string& text) {
+  const Magnitude m = ParseMagnitude(text);
   // "-0" is zero; any other negative number is out of range.
-  if (overflow || (negative && v != 0)) Overflow("a UInt64");
-  return v;
+  if (m.overflow || (m.negative && m.value != 0)) Overflow("a UInt64");
+  return m.value;
 }
 
 double ParseDouble(const std::string& text) {

@@ -5,16 +5,6 @@ namespace arena_test {
 
 namespace {
 
-int DrawsSince(runtime::Random& used, int32_t seed) {
-  const int32_t a = used.Next(), b = used.Next();
-  for (int k = 0; k < 64; ++k) {
-    runtime::Random ref(seed);
-    for (int i = 0; i < k; ++i) ref.Next();
-    if (ref.Next() == a && ref.Next() == b) return k;
-  }
-  return -1;
-}
-
 struct Pair {
   Ran ran;
   AiActor* a;
@@ -37,7 +27,7 @@ TEST_F(ArenaTest, HealDrawsTwiceEvenAtFullHealth) {
   runtime::Random random(11);
   p.a->_random = &random;
   EXPECT_TRUE(p.a->onApplyAbility_HEAL(0, p.a, FindAbilityValue(4301)));
-  EXPECT_EQ(DrawsSince(random, 11), 2);
+  EXPECT_EQ(DrawsTaken(random, 11), 2);
   EXPECT_EQ(p.a->Hp, 10000);
 }
 

@@ -43,6 +43,17 @@ class ArenaTest : public ::testing::Test {
 };
 
 // A character input with a stat map; the stance's first skills at priority 0.
+// How many draws `used` took since it was seeded with `seed` (-1 past 64).
+inline int DrawsTaken(runtime::Random& used, int32_t seed) {
+  const int32_t a = used.Next(), b = used.Next();
+  for (int k = 0; k < 64; ++k) {
+    runtime::Random ref(seed);
+    for (int i = 0; i < k; ++i) ref.Next();
+    if (ref.Next() == a && ref.Next() == b) return k;
+  }
+  return -1;
+}
+
 inline sNetArenaCharacterExtInfoT Ext(int64_t stance, std::vector<sNetArenaDeckSkillInfoT> skills,
                                       std::vector<std::pair<int, float>> stats) {
   sNetArenaCharacterExtInfoT x;

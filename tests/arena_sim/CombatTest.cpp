@@ -5,17 +5,6 @@ namespace arena_test {
 
 namespace {
 
-// How many draws `used` took since it was seeded with `seed`.
-int DrawsTaken(runtime::Random& used, int32_t seed) {
-  const int32_t a = used.Next(), b = used.Next();
-  for (int k = 0; k < 64; ++k) {
-    runtime::Random ref(seed);
-    for (int i = 0; i < k; ++i) ref.Next();
-    if (ref.Next() == a && ref.Next() == b) return k;
-  }
-  return -1;
-}
-
 struct Duel {
   Ran ran;
   AiActor* home;

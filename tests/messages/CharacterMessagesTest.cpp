@@ -31,6 +31,7 @@
 #include "messages/common/QuestRecords_records.h"
 #include "messages/common/RankingRecords_records.h"
 #include "tests/messages/Golden.h"
+#include "tests/messages/PairChecks.h"
 
 namespace VORN::NetPacket {
 namespace {
@@ -71,17 +72,7 @@ TEST(CharacterRecords, ShardCountPacksAsTheSchemaBuilderWritesIt) {
 }
 
 TEST(CharacterMessageIds, PairsWaitingWindowAndOneWayRequests) {
-  for (const auto& [send, recv] : kPairs) {
-    SCOPED_TRACE(send);
-    const auto reply = C2S::PairedRecvPid(static_cast<eNetSendPID>(send));
-    ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(static_cast<uint32_t>(*reply), recv);
-    EXPECT_EQ(C2S::IsIgnorePairPacket(static_cast<eNetSendPID>(send)), kNoWait.count(send) == 1);
-  }
-  for (const uint32_t send : kOneWay) {
-    EXPECT_FALSE(C2S::PairedRecvPid(static_cast<eNetSendPID>(send)).has_value()) << send;
-    EXPECT_FALSE(C2S::IsIgnorePairPacket(static_cast<eNetSendPID>(send))) << send;
-  }
+  test::ExpectPairs(kPairs, kNoWait, kOneWay);
 }
 
 TEST(CharacterMessageIds, Names) {

@@ -28,6 +28,7 @@
 #include "messages/common/TableRegistry.h"
 #include "messages/common/TowerRound.h"
 #include "tests/messages/Golden.h"
+#include "tests/messages/PairChecks.h"
 
 namespace VORN::NetPacket {
 namespace {
@@ -60,17 +61,7 @@ const std::set<uint32_t> kOneWay = {1201, 1207, 1209, 1210, 1211, 1301, 1304, 13
 
 TEST(GuildMessageIds, PairsWaitingWindowAndOneWayRequests) {
   ASSERT_EQ(kPairs.size(), 72u);
-  for (const auto& [send, recv] : kPairs) {
-    SCOPED_TRACE(send);
-    const auto reply = C2S::PairedRecvPid(static_cast<eNetSendPID>(send));
-    ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(static_cast<uint32_t>(*reply), recv);
-    EXPECT_EQ(C2S::IsIgnorePairPacket(static_cast<eNetSendPID>(send)), kNoWait.count(send) == 1);
-  }
-  for (const uint32_t send : kOneWay) {
-    EXPECT_FALSE(C2S::PairedRecvPid(static_cast<eNetSendPID>(send)).has_value()) << send;
-    EXPECT_FALSE(C2S::IsIgnorePairPacket(static_cast<eNetSendPID>(send))) << send;
-  }
+  test::ExpectPairs(kPairs, kNoWait, kOneWay);
 }
 
 TEST(GuildMessageIds, NamesAsSpelled) {
