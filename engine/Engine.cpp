@@ -213,6 +213,16 @@ void Engine::RaiseApplicationPause(bool paused) {
   }
 }
 
+void Engine::RaiseApplicationFocus(bool hasFocus) {
+  detail::World& w = detail::TheWorld();
+  const size_t n = w.behaviours.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = w.behaviours[i];
+    if (!b || b->IsDestroyed() || !b->gameObject()->activeInHierarchy()) continue;
+    detail::SafeCall("OnApplicationFocus", b, [&] { BehaviourAccess::OnApplicationFocus(b, hasFocus); });
+  }
+}
+
 void Engine::RaiseApplicationQuit() {
   detail::World& w = detail::TheWorld();
   const size_t n = w.behaviours.size();

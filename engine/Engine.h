@@ -40,6 +40,7 @@ class Engine {
   // Application notifications, delivered to every live behaviour on an
   // active object, in creation order.
   static void RaiseApplicationPause(bool paused);
+  static void RaiseApplicationFocus(bool hasFocus);
   static void RaiseApplicationQuit();
   // A quit request (the application loop ends after the current frame).
   static void RequestQuit();

@@ -209,6 +209,10 @@ std::string SecurityPlayerPrefs::Decrypt(const std::string& input) {
 
 const std::string& SecurityPlayerPrefs::SaltForKey() { return State()._saltForKey; }
 
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> SecurityPlayerPrefs::CipherKeyAndIvForTests() {
+  return {State().keys, State().iv};
+}
+
 void SecurityPlayerPrefs::SetKeyMaterialForTests(const SecurityKeyMaterial& material) {
   Slot() = std::make_unique<Derived>(Derive(material));
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Utility {
@@ -74,6 +75,8 @@ class SecurityPlayerPrefs {
   // The store key suffix, as derived (24 Base64 characters).
   static const std::string& SaltForKey();
 
+  // The derived cipher key and IV, for checks with outside tools (tests).
+  static std::pair<std::vector<uint8_t>, std::vector<uint8_t>> CipherKeyAndIvForTests();
   // Tests: derive from other key material, or back to the build's.
   static void SetKeyMaterialForTests(const SecurityKeyMaterial& material);
   static void ResetForTests();

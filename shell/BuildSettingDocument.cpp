@@ -45,6 +45,7 @@ void BuildSettingDocument::ResetForTests() {
 
 void BuildSettingDocument::SetCurPatchVerifyInfo(const cPatchVerifyInfo& info) {
   BuildSettingDocument& d = inst();
+  if (!d._buildAppVersionCode) d._buildAppVersionCode = d._appVersionCode;
   d._patchVerifyType = info.VerifyServerType;
   d._appBuildTarget = info.AppBuildTarget;
   d._appVersionCode = info.AppVersionCode;

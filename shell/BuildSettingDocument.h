@@ -5,6 +5,7 @@
 // malformed document is reported (LoadError) and the defaults apply.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ class BuildSettingDocument : public Arvelin::Document {
   static const std::string& patchVerifyType() { return inst()._patchVerifyType; }
   static const std::string& appBuildTarget() { return inst()._appBuildTarget; }
   static const std::string& appVersionCode() { return inst()._appVersionCode; }
+  // The build's own code, as it was before an entry was applied (an entry
+  // may name another code than the one it is listed under).
+  static const std::string& buildAppVersionCode() {
+    return inst()._buildAppVersionCode ? *inst()._buildAppVersionCode : inst()._appVersionCode;
+  }
   static int32_t appBuildNumber() { return inst()._appBuildNumber; }
   static int32_t patchVersion() { return inst()._patchVersion; }
   static const std::string& loginServerIP() { return inst()._loginServerIP; }
@@ -68,6 +74,7 @@ class BuildSettingDocument : public Arvelin::Document {
   bool _isCheckMaintenance = false;
   bool _isVerified = false;
   bool _isUpdateClient = false;
+  std::optional<std::string> _buildAppVersionCode;
 };
 
 }  // namespace VORN

@@ -45,15 +45,15 @@ class ActionQueue {
   std::atomic<size_t> count_{0};
 };
 
-struct State {
+struct QueueState {
   ActionQueue actions;
   ActionQueue timerActions;
   rx::ReactiveProperty<bool> timerSwitch{true};
 };
 
-State& S() {
-  static State* state = [] {
-    auto* s = new State();
+QueueState& Queue() {
+  static QueueState* state = [] {
+    auto* s = new QueueState();
     engine::Engine::AddResetHook([s] {
       s->actions.Clear();
       s->timerActions.Clear();
@@ -72,20 +72,20 @@ void ServeOne(ActionQueue& queue) {
 
 }  // namespace
 
-void MainThreadManager::GetAction(std::function<void()> act_) { S().actions.Push(std::move(act_)); }
-void MainThreadManager::GetTimerAction(std::function<void()> act_) { S().timerActions.Push(std::move(act_)); }
-rx::ReactiveProperty<bool>& MainThreadManager::ActionTimerReactive() { return S().timerSwitch; }
-size_t MainThreadManager::PendingActionCount() { return S().actions.Count(); }
-size_t MainThreadManager::PendingTimerActionCount() { return S().timerActions.Count(); }
+void MainThreadManager::GetAction(std::function<void()> act_) { Queue().actions.Push(std::move(act_)); }
+void MainThreadManager::GetTimerAction(std::function<void()> act_) { Queue().timerActions.Push(std::move(act_)); }
+rx::ReactiveProperty<bool>& MainThreadManager::ActionTimerReactive() { return Queue().timerSwitch; }
+size_t MainThreadManager::PendingActionCount() { return Queue().actions.Count(); }
+size_t MainThreadManager::PendingTimerActionCount() { return Queue().timerActions.Count(); }
 
 rx::Disposable MainThreadManager::SubscribeTimerServer() {
-  return rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(S().timerActions); }),
+  return rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(Queue().timerActions); }),
                    this);
 }
 
 engine::Routine MainThreadManager::Initialize() {
-  State& s = S();
-  rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(S().actions); }), this);
+  QueueState& s = Queue();
+  rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(Queue().actions); }), this);
   _actionTimerDis = SubscribeTimerServer();
   rx::AddTo(s.timerSwitch.Subscribe([this](const bool& on) {
               _actionTimerDis.Dispose();
@@ -98,7 +98,7 @@ engine::Routine MainThreadManager::Initialize() {
 void MainThreadManager::OnDestroy() {
   _actionTimerDis.Dispose();
   _actionTimerDis = {};
-  State& s = S();
+  QueueState& s = Queue();
   s.actions.Clear();
   s.timerActions.Clear();
   BaseMainThreadManager::OnDestroy();

@@ -2,6 +2,8 @@
 
 #include "shell/detail/DocumentJson.h"
 
+#include <vector>
+
 namespace VORN {
 
 runtime::Dictionary<std::string, std::shared_ptr<cPatchVerifyInfo>> cPatchVerifyInfo::ParseDocument(
@@ -9,7 +11,15 @@ runtime::Dictionary<std::string, std::shared_ptr<cPatchVerifyInfo>> cPatchVerify
   static const std::string kDoc = "patch-verify document";
   detail::DocReader doc(kDoc, json);
   runtime::Dictionary<std::string, std::shared_ptr<cPatchVerifyInfo>> out;
-  for (auto it = doc.json().begin(); it != doc.json().end(); ++it) {
+  // Entries keep document order: the first "live" one is the newest build.
+  const auto ordered = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr, false);
+  std::vector<std::string> order;
+  if (ordered.is_object()) {
+    for (auto it = ordered.begin(); it != ordered.end(); ++it) order.push_back(it.key());
+  }
+  for (const std::string& key : order) {
+    auto it = doc.json().find(key);
+    if (it == doc.json().end()) continue;
     detail::DocReader r(kDoc, it.value(), it.key());
     r.SetCaseInsensitive(true);
     auto e = std::make_shared<cPatchVerifyInfo>();

@@ -22,7 +22,7 @@ struct DelayEntry {
   uint64_t serial = 0;
 };
 
-struct State {
+struct UpdateState {
   engine::Ref<engine::GameObject> own;
   runtime::Dictionary<int, UpdateManager::cValueUpdate> valueUpdates;
   std::map<DelayKey, DelayEntry> delayCalls;
@@ -39,9 +39,9 @@ struct State {
   }
 };
 
-State& S() {
-  static State* state = [] {
-    auto* s = new State();
+UpdateState& Updates() {
+  static UpdateState* state = [] {
+    auto* s = new UpdateState();
     engine::Engine::AddResetHook([s] { s->Clear(); });
     return s;
   }();
@@ -70,7 +70,7 @@ rx::Observable<float> CompletedAtOnce() {
 }
 
 void CancelDelay(const DelayKey& key) {
-  State& s = S();
+  UpdateState& s = Updates();
   if (s.isDestroy) return;
   auto it = s.delayCalls.find(key);
   if (it == s.delayCalls.end()) return;
@@ -82,12 +82,12 @@ void CancelDelay(const DelayKey& key) {
 // Starts a one-shot timer registered under `key`. The entry is dropped when
 // the call has run, so keys made per pawn do not pile up over a session.
 void StartKeyed(const DelayKey& key, float sec, std::function<void()> act, const engine::GameObject* tie) {
-  State& s = S();
+  UpdateState& s = Updates();
   CancelDelay(key);
   if (sec <= 0.0f) return;
   const uint64_t serial = s.nextSerial++;
   auto forget = [key, serial] {
-    State& st = S();
+    UpdateState& st = Updates();
     auto it = st.delayCalls.find(key);
     if (it != st.delayCalls.end() && it->second.serial == serial) st.delayCalls.erase(it);
   };
@@ -113,7 +113,7 @@ void StartKeyed(const DelayKey& key, float sec, std::function<void()> act, const
 }
 
 rx::Observable<float> StartTween(int key, const engine::GameObject* subscriber, float from, float to, float sec) {
-  State& s = S();
+  UpdateState& s = Updates();
   if (s.isDestroy) return {};
   if (from == to || sec == 0.0f) return CompletedAtOnce();
   UpdateManager::CancelValueUpdate(key);
@@ -130,7 +130,7 @@ rx::Observable<float> StartTween(int key, const engine::GameObject* subscriber, 
 }  // namespace
 
 rx::Observable<rx::Unit> UpdateManager::UpdateAsObservable(const engine::GameObject* subscriber_) {
-  State& s = S();
+  UpdateState& s = Updates();
   if (s.isDestroy) return {};
   return WhileActive(rx::UpdateAsObservable(s.own.Get()), subscriber_);
 }
@@ -138,7 +138,7 @@ rx::Observable<rx::Unit> UpdateManager::UpdateAsObservable(const engine::Compone
   return UpdateAsObservable(ObjectOf(subscriber_));
 }
 rx::Observable<rx::Unit> UpdateManager::LateUpdateAsObservable(const engine::GameObject* subscriber_) {
-  State& s = S();
+  UpdateState& s = Updates();
   if (s.isDestroy) return {};
   return WhileActive(rx::LateUpdateAsObservable(s.own.Get()), subscriber_);
 }
@@ -146,7 +146,7 @@ rx::Observable<rx::Unit> UpdateManager::LateUpdateAsObservable(const engine::Com
   return LateUpdateAsObservable(ObjectOf(subscriber_));
 }
 rx::Observable<rx::Unit> UpdateManager::FixedUpdateAsObservable(const engine::GameObject* subscriber_) {
-  State& s = S();
+  UpdateState& s = Updates();
   if (s.isDestroy) return {};
   return WhileActive(rx::FixedUpdateAsObservable(s.own.Get()), subscriber_);
 }
@@ -166,7 +166,7 @@ rx::Observable<float> UpdateManager::OnValueUpdate(const engine::GameObject* sub
 }
 
 void UpdateManager::CancelValueUpdate(int instanceId_) {
-  State& s = S();
+  UpdateState& s = Updates();
   if (s.isDestroy) return;
   // Dropping the subject ends its stream without a completion signal.
   s.valueUpdates.Remove(instanceId_);
@@ -176,7 +176,7 @@ void UpdateManager::CancelValueUpdate(const engine::Object* subscriber_) {
 }
 
 void UpdateManager::TweenStep() {
-  State& s = S();
+  UpdateState& s = Updates();
   std::vector<int> keys;
   keys.reserve(static_cast<size_t>(s.valueUpdates.Count()));
   for (const auto& entry : s.valueUpdates) keys.push_back(entry.key);
@@ -204,7 +204,7 @@ void UpdateManager::TweenStep() {
 }
 
 rx::Disposable UpdateManager::OnDelayCall(float sec_, std::function<void()> actAssign_) {
-  State& s = S();
+  UpdateState& s = Updates();
   if (s.isDestroy) return {};
   if (sec_ <= 0.0f) {
     if (actAssign_) actAssign_();
@@ -218,16 +218,16 @@ rx::Disposable UpdateManager::OnDelayCall(float sec_, std::function<void()> actA
 }
 
 void UpdateManager::OnDelayCall(const engine::GameObject* subscriber_, float sec_, std::function<void()> actAssign_) {
-  if (S().isDestroy || !subscriber_) return;
+  if (Updates().isDestroy || !subscriber_) return;
   StartKeyed(DelayKey(subscriber_->GetInstanceID()), sec_, std::move(actAssign_), subscriber_);
 }
 void UpdateManager::OnDelayCall(const engine::Component* subscriber_, float sec_, std::function<void()> actAssign_) {
-  if (S().isDestroy || !subscriber_) return;
+  if (Updates().isDestroy || !subscriber_) return;
   const engine::GameObject* go = ObjectOf(subscriber_);
   StartKeyed(DelayKey(subscriber_->GetInstanceID()), sec_, std::move(actAssign_), go);
 }
 void UpdateManager::OnDelayCall(const std::string& key_, float sec_, std::function<void()> actAssign_) {
-  if (S().isDestroy) return;
+  if (Updates().isDestroy) return;
   StartKeyed(DelayKey(key_), sec_, std::move(actAssign_), nullptr);
 }
 
@@ -238,7 +238,7 @@ void UpdateManager::CancelDelayCall(const engine::Object* subscriber_) {
 void UpdateManager::CancelDelayCall(const std::string& key_) { CancelDelay(DelayKey(key_)); }
 
 void UpdateManager::OnPetHatchingTimer(int64_t incubationIdx_, float sec_, std::function<void(int64_t)> actAssign_) {
-  State& s = S();
+  UpdateState& s = Updates();
   if (s.isDestroy || sec_ < 1.0f || incubationIdx_ <= 0) return;
   // A second timer for one index would run unseen for ever; the new one
   // replaces the old.
@@ -252,7 +252,7 @@ void UpdateManager::OnPetHatchingTimer(int64_t incubationIdx_, float sec_, std::
 }
 
 void UpdateManager::CancelPetHatchingTimer(int64_t incubationIdx_) {
-  State& s = S();
+  UpdateState& s = Updates();
   if (s.isDestroy) return;
   auto it = s.petTimers.find(incubationIdx_);
   if (it == s.petTimers.end()) return;
@@ -262,24 +262,24 @@ void UpdateManager::CancelPetHatchingTimer(int64_t incubationIdx_) {
 }
 
 engine::Routine UpdateManager::Initialize() {
-  State& s = S();
+  UpdateState& s = Updates();
   s.own = gameObject();
   co_return;
 }
 
 engine::Routine UpdateManager::Start() {
   // The tween step is one of the update-phase subscribers of the manager's object.
-  State& s = S();
+  UpdateState& s = Updates();
   if (!s.own) s.own = gameObject();
   rx::AddTo(rx::UpdateAsObservable(gameObject())
-                .Where([](const rx::Unit&) { return S().valueUpdates.Count() > 0; })
+                .Where([](const rx::Unit&) { return Updates().valueUpdates.Count() > 0; })
                 .Subscribe([](const rx::Unit&) { TweenStep(); }),
             gameObject());
   co_return;
 }
 
 void UpdateManager::OnDestroy() {
-  State& s = S();
+  UpdateState& s = Updates();
   s.isDestroy = true;
   BaseUpdateManager::OnDestroy();
   auto delays = std::move(s.delayCalls);
@@ -292,9 +292,9 @@ void UpdateManager::OnDestroy() {
   s.valueUpdates.Clear();
 }
 
-size_t UpdateManager::RunningTweenCount() { return static_cast<size_t>(S().valueUpdates.Count()); }
-size_t UpdateManager::PendingDelayCallCount() { return S().delayCalls.size(); }
-size_t UpdateManager::PetHatchingTimerCount() { return S().petTimers.size(); }
-bool UpdateManager::IsManagerDestroyed() { return S().isDestroy; }
+size_t UpdateManager::RunningTweenCount() { return static_cast<size_t>(Updates().valueUpdates.Count()); }
+size_t UpdateManager::PendingDelayCallCount() { return Updates().delayCalls.size(); }
+size_t UpdateManager::PetHatchingTimerCount() { return Updates().petTimers.size(); }
+bool UpdateManager::IsManagerDestroyed() { return Updates().isDestroy; }
 
 }  // namespace VORN

@@ -17,6 +17,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
+#include "state/StateHelpers.h"
 
 namespace VORN {
 
@@ -24,7 +25,7 @@ namespace {
 
 engine::Vector3 V(const AiArenaLib::Vec3& v) { return engine::Vector3(v.x, v.y, v.z); }
 
-std::string VectorText(const engine::Vector3& v) { return runtime::Format("{0}, {1}, {2}", {v.x, v.y, v.z}); }
+using statedetail::VectorText;
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "state/StateHelpers.h"
 
 namespace VORN {
 
@@ -50,7 +51,7 @@ std::vector<int64_t> GetSkillAbilityValueTableToLevelTable(const tbl::cSkillLeve
   return out;
 }
 
-EventManager* Bus() { return EventManager::inst(); }
+using statedetail::Bus;
 
 std::string CooltimeKey(uint64_t charUid, int64_t skillIdx) {
   return runtime::Format("{0}_{1}", {charUid, skillIdx});
@@ -314,7 +315,10 @@ void DataManager::RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const in
                                                              indexes, false, comboNo, comboUseCnt),
                                false);
   }
-  if (ownHeroDied && IsUserPawnAllDead()) OpenEmergencyPanel();
+  if (ownHeroDied && IsUserPawnAllDead()) {
+    OpenEmergencyPanel();
+    DisappearPetPawn(_familyData->userUid);
+  }
   if (hitPawns.size() > 1 && bus)
     bus->OnBattleMultiTarget(castPawnId, std::make_shared<std::vector<int32_t>>(std::move(hitPawns)));
 }
@@ -413,7 +417,10 @@ void DataManager::SetupNtfyPkt_UpdateHp(int32_t pawnId, int32_t hp, int32_t hpMa
     return;
   }
   if (hp > 0) return;
-  if (own && IsUserPawnAllDead()) OpenEmergencyPanel();
+  if (own && IsUserPawnAllDead()) {
+    OpenEmergencyPanel();
+    DisappearPetPawn(_familyData->userUid);
+  }
   MateSummonerDead(pawnId);
   if (zone) zone->RemoveTargetData(pawnId);
   OnCharacterDead(pawnId, *pawn, true);
@@ -501,7 +508,7 @@ void DataManager::OpenEmergencyPanel() {
   _userAutoHunting->SetValue(false);
   if (IsScouting) return;
   // A PvE instance shows its own result unless a party member fights on.
-  if (_curAreaType == eNetAreaType::INSTANCE_PVE) return;
+  if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) return;
   if (_services.ui) _services.ui->OpenEmergencyPanel();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "framework/BitFlag.h"
 #include "framework/Utils.h"
 #include "messages/common/Enums_generated.h"
@@ -328,6 +329,10 @@ class DataManager final : public INetDataManager {
   // A hero-change reply for the three slots (0: the slot is emptied).
   void SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
                                        const NetPacket::C2S::sNetRecv_CharacterChangeT& reply);
+  // Swaps the family pet once the leader's pawn is on the map; a leader that
+  // never comes ends the task after `timeOutSeconds` of real time.
+  static constexpr float kPetChangeTimeOut = 10.0f;
+  engine::Routine PetChange(int64_t petIndex, float timeOutSeconds = kPetChangeTimeOut);
   int32_t LeaderSlotIndex() const { return _leaderSlotIndex; }
   int64_t LastCityMapIndex() const { return _lastCityMapIndex; }
   bool IsInitTutorialData() const { return _isInitTutorialData; }
@@ -370,12 +375,25 @@ class DataManager final : public INetDataManager {
   bool IsUserPawnDistanceOver(const engine::Vector3& pos, float distance) const;
   void AddNpcPawn(int32_t spawnId, int64_t tableIndex, const engine::Vector3& pos, float dir);
   void ClearNpcPawnDatas();
+  // The owner's pet beside its summoner, 4 units behind it; one per owner.
+  void AppearPetPawn(uint64_t familyUid, int64_t petIndex, const IStatePlayerPawn* summoner);
+  void DisappearPetPawn(uint64_t familyUid);
+  const runtime::Dictionary<uint64_t, std::shared_ptr<cPetPawnData>>& WorldPetPawnDatas() const {
+    return _worldPetPawnDatas;
+  }
   void RemoveEmptyPawnOtherData(int32_t pawnId);
   // Drops what is in sight; NPCs too when the world changes.
   void ClearOtherDatas(bool isChangeWorld);
   bool UseLimitOtherPawn() const;
-  eNetAreaType CurAreaType() const { return _curAreaType; }
-  void SetCurAreaType(eNetAreaType type) { _curAreaType = type; }
+
+  // Target tests: may the own side attack the pawn, or cast a friendly skill
+  // on it.
+  bool IsTargetAttackPossible(int32_t pawnId, bool isBaronAttempt) const;
+  bool IsTargetTeamSkillPossible(int32_t pawnId, bool isResurrectSkill) const;
+  eNetInfluenceType GetUserInfluenceType() const;
+  bool CheckSafetyZone(const cBasePawnData& pawn, int32_t userMapKey, int32_t targetMapKey) const;
+  bool IsSafeZone(const engine::Vector3& pos, int64_t mapKey) const;
+  eNetBaronStateType GetBaronState(int32_t pawnId) const;
 
   // Appear, move and disappear.
   void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
@@ -587,7 +605,7 @@ class DataManager final : public INetDataManager {
   double _sendLimitTime = 0.1;
   uint64_t _storeSequence = 0;
   sInSightBounds _inSightBounds;
-  eNetAreaType _curAreaType = eNetAreaType::NONE;
+
   runtime::Dictionary<uint64_t, std::shared_ptr<cPetPawnData>> _worldPetPawnDatas;
   sMyPawnKillerData _myPawnKillerData;
   std::vector<uint64_t> _attackMeUserUidList;

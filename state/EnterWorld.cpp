@@ -9,6 +9,7 @@
 #include "messages/c2s/QuestTalkHistory.h"
 #include "messages/c2s/Team_records.h"
 #include "messages/common/FieldRecords_records.h"
+#include "engine/Time.h"
 #include "shell/EventManager.h"
 #include "messages/c2s/Quest_records.h"
 #include "messages/c2wb/BookmarkText.h"
@@ -22,6 +23,7 @@
 #include "runtime/Format.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -101,6 +103,8 @@ void DataManager::RecvPkt_NtfyCharacterList(const sNetRecv_NtfyCharacterListT& p
       MyDebug::LogError("RecvPkt_NtfyCharacterList : Have not Data");
       continue;
     }
+    // The hero's costumes first: its data reads them when it is made.
+    _costumeData->GetTotalCostumeList(*entry);
     cCharacterData::Create(_haveCharacterDatas, _haveCharacterIndexs, *entry);
   }
 }
@@ -186,6 +190,28 @@ void DataManager::SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>&
     bus->OnUserChangeLeaderEvent(_leaderSlotIndex, _leaderUid);
   }
   HpDangerousEmergency(false);
+}
+
+engine::Routine DataManager::PetChange(int64_t petIndex, float timeOutSeconds) {
+  const float giveUp = engine::Time::realtimeSinceStartup() + timeOutSeconds;
+  IStatePlayerPawn* leader = nullptr;
+  while (true) {
+    auto* self = DataManager::inst();
+    if (!self) co_return;
+    auto* zone = self->CurZoneWorld();
+    leader = zone ? zone->LeaderPawn() : nullptr;
+    if (leader) break;
+    if (engine::Time::realtimeSinceStartup() >= giveUp) {
+      MyDebug::LogErrorFormat("PetChange : no leader pawn after {0} s; the pet stays {1}",
+                              {timeOutSeconds, self->_petData->EquipPetIdx()});
+      co_return;
+    }
+    co_await engine::NextFrame{};
+  }
+  auto* self = DataManager::inst();
+  self->_petData->SetEquipPetIndex(petIndex);
+  self->DisappearPetPawn(self->_familyData->userUid);
+  self->AppearPetPawn(self->_familyData->userUid, petIndex, leader);
 }
 
 // --- Enter-world snapshot ----------------------------------------------------

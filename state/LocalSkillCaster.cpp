@@ -29,22 +29,22 @@ void Fold(R& record, const Family<R> (&families)[N], eNetAbilityType type, float
   }
 }
 
-using A = sAttackerValue;
-constexpr Family<A> kAttacker[] = {
-    {9, &A::HP_REGEN, &A::HP_REGEN_RATE},     {13, &A::SP_REGEN, &A::SP_REGEN_RATE},
-    {21, &A::ATK, &A::ATK_RATE},              {25, &A::HIT, &A::HIT_RATE},
-    {29, &A::IDEF, &A::IDEF_RATE},            {33, &A::FIRE_ATK, &A::FIRE_ATK_RATE},
-    {37, &A::ICE_ATK, &A::ICE_ATK_RATE},      {41, &A::LIGHT_ATK, &A::LIGHT_ATK_RATE},
-    {45, &A::PSY_ATK, &A::PSY_ATK_RATE},      {49, &A::CRI, &A::CRI_RATE},
-    {53, &A::CRI_ATK, &A::CRI_ATK_RATE},      {65, &A::BOSS_ATK, &A::BOSS_ATK_RATE},
-    {69, &A::PVP_ATK, &A::PVP_ATK_RATE},      {73, &A::CC_HIT, &A::CC_HIT_RATE},
+using Att = sAttackerValue;
+constexpr Family<Att> kAttacker[] = {
+    {9, &Att::HP_REGEN, &Att::HP_REGEN_RATE},     {13, &Att::SP_REGEN, &Att::SP_REGEN_RATE},
+    {21, &Att::ATK, &Att::ATK_RATE},              {25, &Att::HIT, &Att::HIT_RATE},
+    {29, &Att::IDEF, &Att::IDEF_RATE},            {33, &Att::FIRE_ATK, &Att::FIRE_ATK_RATE},
+    {37, &Att::ICE_ATK, &Att::ICE_ATK_RATE},      {41, &Att::LIGHT_ATK, &Att::LIGHT_ATK_RATE},
+    {45, &Att::PSY_ATK, &Att::PSY_ATK_RATE},      {49, &Att::CRI, &Att::CRI_RATE},
+    {53, &Att::CRI_ATK, &Att::CRI_ATK_RATE},      {65, &Att::BOSS_ATK, &Att::BOSS_ATK_RATE},
+    {69, &Att::PVP_ATK, &Att::PVP_ATK_RATE},      {73, &Att::CC_HIT, &Att::CC_HIT_RATE},
 };
 
-using V = sVictimValue;
-constexpr Family<V> kVictim[] = {
-    {77, &V::DEF, &V::DEF_RATE},          {81, &V::EVA, &V::EVA_RATE},          {85, &V::IDEF_DEF, &V::IDEF_DEF_RATE},
-    {89, &V::BLK, &V::BLK_RATE},          {109, &V::CRI_RES, &V::CRI_RES_RATE}, {113, &V::BOSS_DEF, &V::BOSS_DEF_RATE},
-    {117, &V::PVP_DEF, &V::PVP_DEF_RATE}, {121, &V::CC_RES, &V::CC_RES_RATE},
+using Vic = sVictimValue;
+constexpr Family<Vic> kVictim[] = {
+    {77, &Vic::DEF, &Vic::DEF_RATE},          {81, &Vic::EVA, &Vic::EVA_RATE},          {85, &Vic::IDEF_DEF, &Vic::IDEF_DEF_RATE},
+    {89, &Vic::BLK, &Vic::BLK_RATE},          {109, &Vic::CRI_RES, &Vic::CRI_RES_RATE}, {113, &Vic::BOSS_DEF, &Vic::BOSS_DEF_RATE},
+    {117, &Vic::PVP_DEF, &Vic::PVP_DEF_RATE}, {121, &Vic::CC_RES, &Vic::CC_RES_RATE},
 };
 
 }  // namespace

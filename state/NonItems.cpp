@@ -15,7 +15,7 @@
 namespace VORN {
 
 using detail::Row;
-using S = eNetItemSubType;
+using Sub = eNetItemSubType;
 
 namespace {
 runtime::DateTime Now() { return runtime::DateTime::UtcNow(); }
@@ -40,24 +40,24 @@ cNonItemTimerData::cNonItemTimerData(const NetPacket::sNetTimeChargeTicketInfoT&
 }
 
 bool cNonItemTimerData::IsChargingSubType(eNetItemSubType subType) {
-  return subType == S::FREE_BOSS_RAID_TICKET || subType == S::NORMAL_ARENA_TICKET || subType == S::FREE_VEVIRURE_TICKET;
+  return subType == Sub::FREE_BOSS_RAID_TICKET || subType == Sub::NORMAL_ARENA_TICKET || subType == Sub::FREE_VEVIRURE_TICKET;
 }
 
 INonItem::eItemType cNonItemTimerData::GetItemType(eNetItemSubType subType) {
-  return subType == S::FREE_BOSS_RAID_TICKET || subType == S::FREE_VEVIRURE_TICKET ? eItemType::Reset : eItemType::Time;
+  return subType == Sub::FREE_BOSS_RAID_TICKET || subType == Sub::FREE_VEVIRURE_TICKET ? eItemType::Reset : eItemType::Time;
 }
 
 cNonItemTimerData::eUpdateType cNonItemTimerData::GetUpdateType(eNetItemSubType subType) {
-  if (subType == S::FREE_BOSS_RAID_TICKET) return eUpdateType::Week;
-  if (subType == S::FREE_VEVIRURE_TICKET) return eUpdateType::Day;
+  if (subType == Sub::FREE_BOSS_RAID_TICKET) return eUpdateType::Week;
+  if (subType == Sub::FREE_VEVIRURE_TICKET) return eUpdateType::Day;
   return eUpdateType::Time;
 }
 
 float cNonItemTimerData::GetUpdateTimeValue(eNetItemSubType subType) {
   switch (subType) {
-    case S::FREE_BOSS_RAID_TICKET: return 604800.0f;
-    case S::FREE_VEVIRURE_TICKET: return 86400.0f;
-    case S::NORMAL_ARENA_TICKET: {
+    case Sub::FREE_BOSS_RAID_TICKET: return 604800.0f;
+    case Sub::FREE_VEVIRURE_TICKET: return 86400.0f;
+    case Sub::NORMAL_ARENA_TICKET: {
       const auto* t = TableManager::systemValueTable();
       const int32_t ms = t ? t->TryGetInt32("ARENA_TICKET_CHARGE_PERIOD", 0) : 0;
       // Scaled in double, then kept single: whole seconds stay whole.
@@ -75,7 +75,7 @@ void cNonItemTimerData::Apply(int64_t index, int64_t count, int64_t nextUpdateTi
     MyDebug::LogErrorFormat("Apply : Not find itemBasicTable : index_ = {0}", {index});
     return;
   }
-  const S sub = _table->ITEM_TYPE_02;
+  const Sub sub = _table->ITEM_TYPE_02;
   _type = GetItemType(sub);
   _updateType = GetUpdateType(sub);
   _updateTimeValue = GetUpdateTimeValue(sub);

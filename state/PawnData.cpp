@@ -20,6 +20,7 @@
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "state/StateHelpers.h"
 
 namespace VORN {
 
@@ -27,7 +28,7 @@ namespace {
 
 using A = eNetAbilityType;
 
-EventManager* Bus() { return EventManager::inst(); }
+using statedetail::Bus;
 
 IStateZoneWorld* Zone() {
   auto* dm = DataManager::inst();
@@ -35,7 +36,7 @@ IStateZoneWorld* Zone() {
   return world ? world->curZoneWorld() : nullptr;
 }
 
-float Now() { return engine::Time::realtimeSinceStartup(); }
+float RealNow() { return engine::Time::realtimeSinceStartup(); }
 
 // The ability type of a skill ability row, or none without a row.
 const tbl::cSkillAbilityTable_Record* AbilityRow(int64_t abilityIdx) {
@@ -63,13 +64,13 @@ void TakeSkill(sBuffData& b, int64_t skillIndex) {
 }
 
 void StartClocks(sBuffData& b) {
-  const float now = Now();
+  const float now = RealNow();
   b._buffApplyStartupSec = now;
   b._arenaRemainSec = static_cast<float>(static_cast<double>(b._remainTime) * 0.001);
   b._endSinceStartupSec = now + b._arenaRemainSec;
 }
 
-std::string VectorText(const engine::Vector3& v) { return runtime::Format("{0}, {1}, {2}", {v.x, v.y, v.z}); }
+using statedetail::VectorText;
 
 float HorizontalSqr(const engine::Vector3& a, const engine::Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -146,6 +147,40 @@ void cBasePawnData::TeleportIfAsked(eNetMoveType moveType, const engine::Vector3
   _position = pos;
   _direction = dir;
   if (auto* bus = Bus()) bus->OnCharacterFarAwayEvent(_pawnId, _position, _direction);
+}
+
+void cBasePawnData::TakeStatus(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax,
+                               const std::shared_ptr<NetPacket::sNetPositionT>& pos, eNetInfluenceType influence) {
+  _pawnId = pawnId;
+  _hp = hp;
+  _hpMax = hpMax;
+  _sp = sp;
+  _spMax = spMax;
+  if (pos) {
+    _position = engine::Vector3(pos->X, pos->Y, pos->Z);
+    _direction = pos->Direction;
+  }
+  _influenceType = influence;
+}
+
+template <class OnFar, class OnMove>
+void cBasePawnData::MoveOrJump(const engine::Vector3& pos, float dir, const CastingInfo& castingInfo,
+                               const char* farLine, OnFar&& onFar, OnMove&& onMove) {
+  const float sqr = HorizontalSqr(_position, pos);
+  if (sqr > 400.0f) {
+    MyDebug::Log([&] { return runtime::Format(farLine, {_pawnId, VectorText(pos), dir}); }, "#FFFF00FF");
+    if (!castingInfo) {
+      _position = pos;
+      _direction = dir;
+      onFar();
+      return;
+    }
+  }
+  if (sqr > 0.1f) {
+    _position = pos;
+    _direction = dir;
+    onMove();
+  }
 }
 
 void cBasePawnData::SetPawnPosition(eNetMoveType moveType, const engine::Vector3& pos, float dir, float,
@@ -366,7 +401,7 @@ void cBasePawnData::RemoveBuff(int32_t buffId, bool isCallEvent) {
 }
 
 void cBasePawnData::RemoveFinishedBuff(bool isCallEvent) {
-  const float now = Now();
+  const float now = RealNow();
   std::vector<int32_t> ended;
   for (const auto& [id, buff] : _buffDataDic)
     if (buff._endSinceStartupSec <= now) ended.push_back(id);
@@ -412,17 +447,8 @@ void cOtherPawnData::Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo
 }
 
 void cOtherPawnData::Apply(const NetPacket::sNetActorBaseInfoT& b) {
-  _pawnId = b.ActorId;
-  _hp = b.Hp;
-  _hpMax = b.MaxHp;
-  _sp = b.Sp;
-  _spMax = b.MaxSp;
+  TakeStatus(b.ActorId, b.Hp, b.MaxHp, b.Sp, b.MaxSp, b.Pos, b.InfluenceType);
   _level = b.Level;
-  if (b.Pos) {
-    _position = engine::Vector3(b.Pos->X, b.Pos->Y, b.Pos->Z);
-    _direction = b.Pos->Direction;
-  }
-  _influenceType = b.InfluenceType;
   _skillCastingData = nullptr;
   _tableIndex = b.TableIdx;
   SetupStanceIndex(b.CurrStanceIdx);
@@ -443,26 +469,14 @@ void cOtherPawnData::SetPawnPosition(eNetMoveType moveType, const engine::Vector
                                      const CastingInfo& castingInfo) {
   TeleportIfAsked(moveType, pos, dir);
   _MSPD = engine::Vector3::Distance(_position, pos) * 8.0f;
-  const float sqr = HorizontalSqr(_position, pos);
-  if (sqr > 400.0f) {
-    MyDebug::Log(
-        [&] {
-          return runtime::Format("OnCharacterFarAwayEvent : pawnsId = {0}, pos = ({1}), dir = {2}",
-                                 {_pawnId, VectorText(pos), dir});
-        },
-        "#FFFF00FF");
-    if (!castingInfo) {
-      _position = pos;
-      _direction = dir;
-      if (auto* bus = Bus()) bus->OnCharacterFarAwayEvent(_pawnId, _position, _direction);
-      return;
-    }
-  }
-  if (sqr > 0.1f) {
-    _position = pos;
-    _direction = dir;
-    if (auto* bus = Bus()) bus->OnOtherCharacterMoveEvent(_pawnId, _position, _direction, moveSpeed, castingInfo);
-  }
+  MoveOrJump(
+      pos, dir, castingInfo, "OnCharacterFarAwayEvent : pawnsId = {0}, pos = ({1}), dir = {2}",
+      [&] {
+        if (auto* bus = Bus()) bus->OnCharacterFarAwayEvent(_pawnId, _position, _direction);
+      },
+      [&] {
+        if (auto* bus = Bus()) bus->OnOtherCharacterMoveEvent(_pawnId, _position, _direction, moveSpeed, castingInfo);
+      });
 }
 
 // --- Monsters and mates -------------------------------------------------------------
@@ -486,20 +500,11 @@ std::string cMonsterPawnData::GetName() const {
 void cMonsterPawnData::Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo& castingInfo, bool isNotify,
                              bool isPreferredAppear) {
   if (const auto& b = a.ActorBaseInfo) {
-    _pawnId = b->ActorId;
     SetTableIndex(b->TableIdx);
-    _hp = b->Hp;
-    _hpMax = b->MaxHp;
-    _sp = b->Sp;
-    _spMax = b->MaxSp;
+    TakeStatus(b->ActorId, b->Hp, b->MaxHp, b->Sp, b->MaxSp, b->Pos, b->InfluenceType);
     _reinforce = b->ReinHp;
     _reinforceMax = b->MaxReinHp;
     _level = b->Level;
-    if (b->Pos) {
-      _position = engine::Vector3(b->Pos->X, b->Pos->Y, b->Pos->Z);
-      _direction = b->Pos->Direction;
-    }
-    _influenceType = b->InfluenceType;
     _partyIndex = b->PartyIdx;
   }
   _skillCastingData = castingInfo;
@@ -538,26 +543,14 @@ float cMonsterPawnData::AttackerHitValue(float buffHit, float buffHitRate) const
 void cMonsterPawnData::SetPawnPosition(eNetMoveType moveType, const engine::Vector3& pos, float dir, float moveSpeed,
                                        const CastingInfo& castingInfo) {
   TeleportIfAsked(moveType, pos, dir);
-  const float sqr = HorizontalSqr(_position, pos);
-  if (sqr > 400.0f) {
-    MyDebug::Log(
-        [&] {
-          return runtime::Format("OnMonsterFarAwayEvent : pawnsId = {0}, pos = ({1}), dir = {2}",
-                                 {_pawnId, VectorText(pos), dir});
-        },
-        "#FFFF00FF");
-    if (!castingInfo) {
-      _position = pos;
-      _direction = dir;
-      if (auto* bus = Bus()) bus->OnMonsterFarAwayEvent(_pawnId, _position, _direction);
-      return;
-    }
-  }
-  if (sqr > 0.1f) {
-    _position = pos;
-    _direction = dir;
-    if (auto* bus = Bus()) bus->OnMonsterMoveEvent(_pawnId, _position, _direction, moveSpeed, castingInfo);
-  }
+  MoveOrJump(
+      pos, dir, castingInfo, "OnMonsterFarAwayEvent : pawnsId = {0}, pos = ({1}), dir = {2}",
+      [&] {
+        if (auto* bus = Bus()) bus->OnMonsterFarAwayEvent(_pawnId, _position, _direction);
+      },
+      [&] {
+        if (auto* bus = Bus()) bus->OnMonsterMoveEvent(_pawnId, _position, _direction, moveSpeed, castingInfo);
+      });
 }
 
 void cMatePawnData::ApplySummon(const NetPacket::sNetActorInfoT& a) {
@@ -573,28 +566,19 @@ void cMatePawnData::ApplySummon(const NetPacket::sNetActorInfoT& a) {
 void cMatePawnData::Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo& castingInfo, bool isNotify,
                           bool isPreferredAppear) {
   ApplySummon(a);
-  _endStartUpSuvivalSec = Now() + _remainSurvivalSec;
+  _endStartUpSuvivalSec = RealNow() + _remainSurvivalSec;
   cMonsterPawnData::Apply(a, castingInfo, isNotify, isPreferredAppear);
 }
 
 void cMatePawnData::ApplyData(const NetPacket::sNetActorInfoT& a) {
   ApplySummon(a);
   if (const auto& b = a.ActorBaseInfo) {
-    _pawnId = b->ActorId;
     SetTableIndex(b->TableIdx);
-    _hp = b->Hp;
-    _hpMax = b->MaxHp;
-    _sp = b->Sp;
-    _spMax = b->MaxSp;
+    TakeStatus(b->ActorId, b->Hp, b->MaxHp, b->Sp, b->MaxSp, b->Pos, b->InfluenceType);
     _level = b->Level;
-    if (b->Pos) {
-      _position = engine::Vector3(b->Pos->X, b->Pos->Y, b->Pos->Z);
-      _direction = b->Pos->Direction;
-    }
-    _influenceType = b->InfluenceType;
     _partyIndex = b->PartyIdx;
   }
-  _endStartUpSuvivalSec = Now() + _remainSurvivalSec;
+  _endStartUpSuvivalSec = RealNow() + _remainSurvivalSec;
   for (const auto& buff : a.BuffList)
     if (buff) AddBuff(*buff, false, 0);
 }

@@ -19,6 +19,7 @@
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
+#include "state/cPetData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -134,7 +135,7 @@ bool DataManager::IsUserPawnDataFromIdx(int64_t tableIndex) const {
 }
 
 bool DataManager::IsUserPawn(int32_t pawnId) const {
-  if (pawnId == 0 || _curAreaType == eNetAreaType::INSTANCE_PVP) return false;
+  if (pawnId == 0 || _curMapAreaType == eNetAreaType::INSTANCE_PVP) return false;
   return GetUserPawnData(pawnId) != nullptr;
 }
 
@@ -198,6 +199,24 @@ void DataManager::ClearNpcPawnDatas() {
   _npcPawnDatas.Clear();
 }
 
+void DataManager::AppearPetPawn(uint64_t familyUid, int64_t petIndex, const IStatePlayerPawn* summoner) {
+  if (petIndex == 0 || !summoner) return;
+  if (const auto* held = _worldPetPawnDatas.Find(familyUid)) {
+    if ((*held)->Index() == petIndex) return;
+    _worldPetPawnDatas.Remove(familyUid);
+  }
+  const float yaw = summoner->RotationY() * 0.017453292f;
+  const engine::Vector3 forward(std::sin(yaw), 0.0f, std::cos(yaw));
+  const engine::Vector3 at = summoner->WorldPosition() - forward * 4.0f;
+  _worldPetPawnDatas.Set(familyUid, cPetPawnData::AppearOnMap(familyUid, petIndex, at));
+}
+
+void DataManager::DisappearPetPawn(uint64_t familyUid) {
+  if (!_worldPetPawnDatas.ContainsKey(familyUid) || HasPawnData(familyUid)) return;
+  _worldPetPawnDatas.Remove(familyUid);
+  if (auto* bus = EventManager::inst()) bus->OnPetDisappearEvent(familyUid);
+}
+
 void DataManager::RemoveEmptyPawnOtherData(int32_t pawnId) {
   auto* zone = CurZoneWorld();
   if (!zone || !zone->HasPawn(pawnId)) _otherPawnDatas.Remove(pawnId);
@@ -220,7 +239,7 @@ void DataManager::ClearOtherDatas(bool isChangeWorld) {
 }
 
 bool DataManager::UseLimitOtherPawn() const {
-  return _curAreaType != eNetAreaType::INSTANCE_GVG && SystemSettingDocument::USE_LIMIT_OTHER_PAWN();
+  return _curMapAreaType != eNetAreaType::INSTANCE_GVG && SystemSettingDocument::USE_LIMIT_OTHER_PAWN();
 }
 
 // The shown count is over the limit (so the registry reaches the limit + 1).
@@ -358,7 +377,7 @@ void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& cas
     }
     case eNetActorType::MONSTER: {
       const auto row = detail::Row(TableManager::monsterBasicTable(), base->TableIdx);
-      if (row && _curAreaType != eNetAreaType::INSTANCE_PVP && base->InfluenceType == eNetInfluenceType::MONSTER &&
+      if (row && _curMapAreaType != eNetAreaType::INSTANCE_PVP && base->InfluenceType == eNetInfluenceType::MONSTER &&
           row->EXP != 0 && !TableManager::Monster::IsMapSpawnMonster(CurMapIndex(), base->TableIdx))
         MyDebug::LogError(runtime::Format(
             "Uid: {0} | CurMapIndex: {1} | CreateMonterIndex: {2} | MonsterActorId: {3}",
@@ -548,6 +567,7 @@ void DataManager::SetupNtfyPkt_Disappear(int32_t pawnId, const Casting& casting,
     const auto other = *held;
     if (other->Hp() > 0) StoreDisappeared(pawnId, other);
     _otherPawnDatas.Remove(pawnId);
+    if (isRemoveOnly) DisappearPetPawn(other->FamilyUid());
     if (!isRemoveOnly) {
       if (bus) bus->OnOtherCharacterDisappearEvent(pawnId, casting);
       zone->ReturnPawn(pawnId);

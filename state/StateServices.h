@@ -74,6 +74,8 @@ class IStateZoneWorld {
   virtual float pcSightRange() { return 0.0f; }
   // The instance's state as its number (DIED_BOSS is 4); 0 outside one.
   virtual int32_t InstanceStateValue() { return 0; }
+  // The leader's pawn on the map, or none yet.
+  virtual IStatePlayerPawn* LeaderPawn() { return nullptr; }
   // Takes the hero of an own party slot off the map.
   virtual void DisappearMyPawn(int32_t /*slot*/) {}
   // Puts the hero of an own party slot on the map.

@@ -21,6 +21,7 @@ struct sNetBuffInfoT;
 struct sNetBuffInfo;
 struct sNetTargetInfoT;
 struct sNetCastingSkillInfoT;
+struct sNetPositionT;
 }  // namespace NetPacket
 namespace tbl {
 struct cStanceBasicTable_Record;
@@ -161,6 +162,14 @@ class cBasePawnData {
   void FinishAddBuff(const sBuffData& stored, bool isShowFloating, int32_t castPawnId);
   // Stores pos and dir and announces a jump when the move is a teleport.
   void TeleportIfAsked(eNetMoveType moveType, const engine::Vector3& pos, float dir);
+  // The status and place every actor record carries.
+  void TakeStatus(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax,
+                  const std::shared_ptr<NetPacket::sNetPositionT>& pos, eNetInfluenceType influence);
+  // A move of more than 20 units is a jump unless a cast runs there; one of
+  // 0.1 squared or less is none.
+  template <class OnFar, class OnMove>
+  void MoveOrJump(const engine::Vector3& pos, float dir, const CastingInfo& castingInfo, const char* farLine,
+                  OnFar&& onFar, OnMove&& onMove);
 
   uint64_t _familyUid = 0;
   uint64_t _charUid = 0;

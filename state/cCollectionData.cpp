@@ -19,6 +19,7 @@
 #include "tables/gen/cMonsterGrowTable.h"
 #include "tables/gen/cPetBasicTable.h"
 #include "tables/gen/cPetCollectionTable.h"
+#include "state/StateHelpers.h"
 
 namespace VORN {
 
@@ -39,7 +40,7 @@ void AddBoth(StatTotals& totals, const R& r) {
   AddTo(totals, r.ABILITY_TYPE_02, r.ABILITY_VALUE_02);
 }
 
-bool Contains(const std::vector<int64_t>& list, int64_t v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+using statedetail::Contains;
 
 void ShowCollectionAlarm() { DataManager::inst()->ShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION); }
 

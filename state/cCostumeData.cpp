@@ -13,6 +13,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
+#include "state/StateHelpers.h"
 
 namespace VORN {
 
@@ -21,7 +22,7 @@ using TM = TableManager;
 
 namespace {
 
-bool Contains(const std::vector<int64_t>& list, int64_t v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+using statedetail::Contains;
 
 void AddUnlessPresent(std::vector<int64_t>& list, int64_t v) {
   if (!Contains(list, v)) list.push_back(v);

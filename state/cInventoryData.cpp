@@ -25,6 +25,7 @@
 #include "messages/common/ItemRecords_records.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "state/StateHelpers.h"
 
 namespace VORN {
 
@@ -33,7 +34,7 @@ namespace {
 using SavingMode = UIPanel_SavingMode_eSavingModeEventType;
 constexpr auto kGetItem = static_cast<SavingMode>(7);
 
-EventManager* Bus() { return EventManager::inst(); }
+using statedetail::Bus;
 
 void RaiseInventoryUpdate() {
   if (auto* bus = Bus()) bus->OnCallEvent(eEventType::INVENTORY_UPDATE);

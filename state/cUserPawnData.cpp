@@ -25,17 +25,9 @@ void cUserPawnData::Apply(int32_t slot, const NetPacket::sNetCharacterDetailInfo
   _pawnId = d.ActorId;
   _charUid = d.CharUid;
   SetCharacterData();
-  _hp = d.CurrHp;
-  _hpMax = d.MaxHp;
-  _sp = d.CurrSp;
-  _spMax = d.MaxSp;
+  TakeStatus(d.ActorId, d.CurrHp, d.MaxHp, d.CurrSp, d.MaxSp, d.Pos, d.InfluenceType);
   _reinforce = d.CurrReinHp;
   _reinforceMax = d.MaxReinHp;
-  _influenceType = d.InfluenceType;
-  if (d.Pos) {
-    _position = engine::Vector3(d.Pos->X, d.Pos->Y, d.Pos->Z);
-    _direction = d.Pos->Direction;
-  }
   auto* dm = DataManager::inst();
   _familyUid = dm ? dm->FamilyUid() : 0;
   if (_characterData) {
@@ -89,16 +81,7 @@ void cUserPawnData::Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo&
 }
 
 void cUserPawnData::Apply(const NetPacket::sNetActorBaseInfoT& b) {
-  _pawnId = b.ActorId;
-  _hp = b.Hp;
-  _hpMax = b.MaxHp;
-  _sp = b.Sp;
-  _spMax = b.MaxSp;
-  if (b.Pos) {
-    _position = engine::Vector3(b.Pos->X, b.Pos->Y, b.Pos->Z);
-    _direction = b.Pos->Direction;
-  }
-  _influenceType = b.InfluenceType;
+  TakeStatus(b.ActorId, b.Hp, b.MaxHp, b.Sp, b.MaxSp, b.Pos, b.InfluenceType);
   SetupStanceIndex(b.CurrStanceIdx);
 }
 

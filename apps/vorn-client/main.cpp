@@ -39,6 +39,7 @@
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
 #include "startup/SignInRegistration.h"
+#include "startup/StartupServices.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
 
@@ -93,6 +94,13 @@ class AppNetwork final : public VORN::IGameNetwork {
  public:
   void Initialize(engine::Behaviour* driver) override {
     VORN::NetworkManager::inst().Initialize(VORN::DataManager::inst(), driver);
+    // Tutorial progress is kept by the web-API server. A save that never got
+    // its answer stays unsaved, to be sent again.
+    VORN::DataManager::inst()->SetTutorialSaveSender(
+        [](std::vector<int32_t> words, std::function<void(VORN::eNetResultType)> done) {
+          VORN::NetworkManager::inst().SendHttp_TutorialSave(
+              std::move(words), done, [done](const auto&) { done(VORN::eNetResultType::FAIL); });
+        });
   }
   void Update() override { VORN::NetworkManager::inst().Pump(); }
   void OnApplicationPause(bool pause) override { VORN::NetworkManager::inst().OnApplicationPause(pause); }
@@ -209,6 +217,8 @@ int main(int argc, char** argv) {
   services.clientState = VORN::MakeClientStateService();
   services.progress = std::make_shared<ConsoleProgress>();
   services.windows = std::make_shared<VORN::UIGameWindows>();
+  services.startup = std::make_shared<VORN::StartupGame>();
+  VORN::InstallStartupServices();
   VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
     VORN::NetworkManager::inst().SetServices(VORN::NetServices{&ui, netScenes.get(), nullptr});
   });

@@ -58,6 +58,7 @@ struct BehaviourAccess {
   static void OnDisable(Behaviour* b) { b->OnDisable(); }
   static void OnDestroy(Behaviour* b) { b->OnDestroy(); }
   static void OnApplicationPause(Behaviour* b, bool paused) { b->OnApplicationPause(paused); }
+  static void OnApplicationFocus(Behaviour* b, bool focus) { b->OnApplicationFocus(focus); }
   static void OnApplicationQuit(Behaviour* b) { b->OnApplicationQuit(); }
 };
 

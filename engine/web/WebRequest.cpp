@@ -38,11 +38,22 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
 // Gives the C callbacks access to the request's private state.
 struct WebRequestSystemAccess {
   static size_t Append(WebRequest& r, const char* data, size_t n) {
+    if (r.sink_) {
+      long status = 0;
+      if (r.handle_) curl_easy_getinfo(static_cast<CURL*>(r.handle_), CURLINFO_RESPONSE_CODE, &status);
+      if (!r.sink_(status, reinterpret_cast<const uint8_t*>(data), n)) {
+        r.sinkRefused_ = true;
+        return 0;
+      }
+      r.received_ += n;
+      return n;
+    }
     if (r.body_.size() + n > r.maxResponseBytes_) {
       r.overflow_ = true;
       return 0;  // makes curl stop with a write error
     }
     r.body_.insert(r.body_.end(), data, data + n);
+    r.received_ += n;
     return n;
   }
   static void Header(WebRequest& r, const char* data, size_t n) {
@@ -242,6 +253,8 @@ void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
                    ms >= static_cast<double>(LONG_MAX) ? LONG_MAX : std::max(1L, static_cast<long>(ms)));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request->lowSpeedBytesPerSecond_);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request->lowSpeedSeconds_);
+  // Streamed bodies are large: fewer, larger pieces per poll.
+  if (request->sink_) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -302,6 +315,11 @@ void WebRequestSystem::Finish(WebRequest& r, int code) {
     } else {
       r.result_ = WebRequestResult::Success;
     }
+    return;
+  }
+  if (r.sinkRefused_) {
+    r.result_ = WebRequestResult::DataProcessingError;
+    r.error_ = "the body was refused by its receiver";
     return;
   }
   if (r.overflow_) {

@@ -56,6 +56,13 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   double timeout() const { return timeoutSeconds_; }
   // Bodies larger than this end with DataProcessingError.
   void SetMaxResponseBytes(size_t bytes) { maxResponseBytes_ = bytes; }
+  // Streams the body to `sink` instead of keeping it in data(): each piece
+  // comes with the reply's status code; a false answer stops the exchange
+  // with DataProcessingError. The size limit does not apply.
+  using BodySink = std::function<bool(long status, const uint8_t* data, size_t n)>;
+  void SetBodySink(BodySink sink) { sink_ = std::move(sink); }
+  // Body bytes received so far (kept or streamed).
+  uint64_t receivedBytes() const { return received_; }
 
   // Starts the exchange on the shared system; `done` runs on the main thread
   // from WebRequestSystem::Poll, once, unless the request is disposed first.
@@ -99,6 +106,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool sent_ = false;
   bool disposed_ = false;
   bool overflow_ = false;
+  bool sinkRefused_ = false;
+  BodySink sink_;
+  uint64_t received_ = 0;
   char errorBuffer_[256] = {};
   Completion done_;
   void* handle_ = nullptr;   // CURL easy handle while running

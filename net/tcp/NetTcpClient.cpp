@@ -57,6 +57,12 @@ size_t NetTcpClient::PendingCount(uint16_t replyId) const {
   return it == _recvPacketCallbacks.end() ? 0 : it->second.pending.size();
 }
 
+size_t NetTcpClient::PendingCount() const {
+  size_t count = 0;
+  for (const auto& [id, entry] : _recvPacketCallbacks) count += entry.pending.size();
+  return count;
+}
+
 bool NetTcpClient::HasStanding(uint16_t replyId) const {
   auto it = _recvPacketCallbacks.find(replyId);
   return it != _recvPacketCallbacks.end() && static_cast<bool>(it->second.standing);

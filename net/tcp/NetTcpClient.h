@@ -71,6 +71,8 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // the refusal; a standing completion stays as it is.
   eRefusal RefuseOldest(uint16_t replyId, eNetResultType code);
   size_t PendingCount(uint16_t replyId) const;
+  // Requests of every id still waiting for their reply.
+  size_t PendingCount() const;
   bool HasStanding(uint16_t replyId) const;
   void ClearPending();
 

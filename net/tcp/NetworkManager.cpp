@@ -167,6 +167,11 @@ void NetworkManager::Connect(eNetServerType type, const std::string& host, int32
   auto onClose = [this](int32_t kind, const std::string& h, int32_t p, bool isError) {
     OnClose(static_cast<eNetServerType>(kind), h, p, isError);
   };
+  _isOpening[static_cast<int16_t>(type)] = true;
+  callback = [this, type, callback = std::move(callback)](bool connected) {
+    _isOpening[static_cast<int16_t>(type)] = false;
+    if (callback) callback(connected);
+  };
   if (type == eNetServerType::GAME) {
     _firstUnansweredPing = -1.0f;
     client->Connect(
@@ -203,6 +208,7 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
 
 void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
   SetDisconnectMe(type, true);
+  _isOpening[static_cast<int16_t>(type)] = false;
   if (auto* c = GetNetClient(type)) c->Disconnect(false);
   if (!isGotoStart) return;
   if (type == eNetServerType::GAME) {
@@ -230,6 +236,9 @@ void NetworkManager::AllDisconnect() {
 void NetworkManager::StopHttpObservable() { _httpClients->StopHttpObservable(); }
 
 NetPacket::NetHttpClient& NetworkManager::Http() { return _httpClients->Http(); }
+bool NetworkManager::IsHttpErrorCode(const std::string& functionName_, const NetPacket::BaseHttpClient::PPResult& result_) {
+  return NetHttpClients::IsHttpErrorCode(functionName_, result_);
+}
 NetPacket::NetHttpLoginClient& NetworkManager::HttpLogin() { return _httpClients->HttpLogin(); }
 NetPacket::NetHttpWorldQueueClient& NetworkManager::HttpWorldQueue() { return _httpClients->HttpWorldQueue(); }
 NetPacket::NetHttpAuctionClient& NetworkManager::HttpAuction() { return _httpClients->HttpAuction(); }
@@ -384,6 +393,14 @@ bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) {
                                                           static_cast<int32_t>(frame.size()));
   fbb.Clear();
   return queued;
+}
+
+int NetworkManager::AwaitedReplyCount() const {
+  size_t count = 0;
+  for (const auto& [type, opening] : _isOpening) count += opening;
+  for (const auto& [type, client] : _netClient)
+    if (client) count += client->PendingCount();
+  return static_cast<int>(count);
 }
 
 void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion completion) {

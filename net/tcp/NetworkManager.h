@@ -17,7 +17,9 @@
 #include "engine/Routine.h"
 #include "messages/common/Enums_generated.h"
 #include "messages/common/NetList.h"
+#include "net/http/BaseHttpClient.h"
 #include "net/requests/GameRequestsForward.h"
+#include "net/requests/HttpRequestsForward.h"
 #include "net/tcp/NetServices.h"
 #include "net/tcp/NetTcpClient.h"
 #include "net/tcp/TcpClientNtfyManager.h"
@@ -89,6 +91,9 @@ class NetworkManager : public TcpClientNtfyManager {
                            std::function<void(eNetResultType)> onAction, bool isNotStressTest_);
   // The copy of the web token's bytes (empty before the first success).
   const std::vector<uint8_t>& GetToken() const;
+  // Logs a side-server result under `functionName_` and answers whether the
+  // request failed (a status other than 200).
+  static bool IsHttpErrorCode(const std::string& functionName_, const NetPacket::BaseHttpClient::PPResult& result_);
   engine::Routine Reconnect(eNetServerType type, std::string host, int32_t port, std::function<void(bool)> callback);
   void OpenUIReconnect(eNetServerType type, const std::string& host, int32_t port);
   void SendToStartScene(bool showLoadingScreen);
@@ -140,6 +145,9 @@ class NetworkManager : public TcpClientNtfyManager {
           onResponse);
   void OnRegistBarrackInfo(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_BarrackInfoT>)> onResponse);
   bool IsRecvParPkt() const { return _isRecvPairPkt; }
+  // Paired requests on every connection still waiting for their reply, and
+  // connections still being opened.
+  int AwaitedReplyCount() const;
 
   // The connection owed a reply: registers `completion` under the request's
   // reply id after the frame was queued. Used by every paired request.
@@ -163,6 +171,15 @@ class NetworkManager : public TcpClientNtfyManager {
   // then onResponse for a paired one), generated from net/requests/GameRequests.rows.
 #include "net/requests/GameRequests.inc"
 
+  // The side-server wrappers SendHttp_<Name>, generated from
+  // net/requests/HttpRequests.rows. On a failed exchange (after the
+  // transport's popup in the driven way) or a status other than 200, the
+  // typed callback is not called and `onFail_` is, once; a whole-record
+  // callback gets an empty optional for a body that does not decode, a
+  // parts callback is then not called.
+  using OnHttpFail = NetPacket::BaseHttpClient::OnResult;
+#include "net/requests/HttpRequests.inc"
+
   // Push handlers (their effects are built with the push messages).
   void OnNtfyAdminCheatResultMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT> pkt) override;
   void OnNtfyCharacterList(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyCharacterListT> pkt) override;
@@ -183,6 +200,7 @@ class NetworkManager : public TcpClientNtfyManager {
   NetServices _services;
   std::unordered_map<int16_t, std::unique_ptr<NetTcpClient>> _netClient;
   std::unordered_map<int16_t, bool> _isDisconnectMe;
+  std::unordered_map<int16_t, bool> _isOpening;
   float _sendPKTick = 0.0f;
   float _firstUnansweredPing = -1.0f;  // engine time of the oldest ping without a reply
   int64_t _tickTime = 0;

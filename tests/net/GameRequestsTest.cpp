@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/math/Vector3.h"
 #include "messages/c2s/FieldReaders.h"
+#include "messages/c2s/Auction_records.h"
 #include "messages/c2s/Ids_records.h"
 #include "messages/c2s/Instance_records.h"
 #include "messages/c2s/Movement_records.h"
@@ -405,6 +406,52 @@ TEST_F(GameRequestsTest, RepliesNumberedApartFromTheirRequestsAreAwaitedUnderThe
     EXPECT_EQ(probe.calls, 1);
     EXPECT_TRUE(probe.matched);
     EXPECT_EQ(Pending(c.replyId), 0u);
+  }
+}
+
+TEST_F(GameRequestsTest, AuctionRequestsAwaitTheirOwnIdAndMaySendTheNextListingFromTheirReplyHandler) {
+  // Each arms the waiting window and is answered under its own id.
+  struct Case {
+    uint32_t id;
+    std::function<void(int&)> send;
+  };
+  const std::vector<Case> cases{
+      {4000, [this](int& n) { nm->SendAuctionRegist(1, 2, 3, [&n](auto reply) { n += reply != nullptr; }); }},
+      {4001, [this](int& n) { nm->SendAuctionUnregist(1, 2, [&n](auto reply) { n += reply != nullptr; }); }},
+      {4002, [this](int& n) { nm->SendAuctionPurchase(1, [&n](auto reply) { n += reply != nullptr; }); }},
+      {4003, [this](int& n) { nm->SendAuctionGetProceeds(1, [&n](auto reply) { n += reply != nullptr; }); }},
+      {4004, [this](int& n) { nm->SendAuctionReregist(1, [&n](auto reply) { n += reply != nullptr; }); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    int replies = 0;
+    c.send(replies);
+    EXPECT_EQ(Pending(c.id), 1u);
+    EXPECT_FALSE(nm->IsRecvParPkt());
+    ASSERT_TRUE(nettest::PumpUntil([&] { return replies == 1; }));
+    EXPECT_EQ(FramesOf(game, static_cast<uint16_t>(c.id)).size(), 1u);
+  }
+
+  // One listing after another: the next request goes out from inside the
+  // running handler, which then still reads what it holds (ASan sees a
+  // handler freed under its own call).
+  constexpr uint64_t kListings = 3;
+  std::map<uint32_t, std::vector<uint64_t>> handled;
+  std::function<void(uint32_t, uint64_t)> sendNext = [&](uint32_t id, uint64_t listing) {
+    auto handler = [&, id, listing, held = std::vector<uint64_t>(32, listing)](auto) {
+      if (listing + 1 < kListings) sendNext(id, listing + 1);
+      handled[id].push_back(held.back());
+    };
+    if (id == 4001) nm->SendAuctionUnregist(listing, listing, handler);
+    if (id == 4002) nm->SendAuctionPurchase(listing, handler);
+    if (id == 4003) nm->SendAuctionGetProceeds(listing, handler);
+  };
+  for (uint32_t id : {4001u, 4002u, 4003u}) sendNext(id, 0);
+  ASSERT_TRUE(nettest::PumpUntil([&] {
+    return handled[4001].size() == kListings && handled[4002].size() == kListings && handled[4003].size() == kListings;
+  }));
+  for (uint32_t id : {4001u, 4002u, 4003u}) {
+    EXPECT_EQ(handled[id], (std::vector<uint64_t>{0, 1, 2})) << id << ": every listing in turn";
+    EXPECT_EQ(Pending(id), 0u);
   }
 }
 

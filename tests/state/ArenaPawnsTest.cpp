@@ -3,7 +3,10 @@
 #include "InSightFixture.h"
 #include "arena_sim/AiEvents.h"
 #include "arena_sim/ParamFamily.h"
+#include "messages/common/OutlawRecords_generated.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cMapSafeZone.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
 
 using namespace VORN;
@@ -82,6 +85,97 @@ TEST_F(ArenaPawns, AMonstersHitChanceGrowsWithItsHit) {
   EXPECT_NEAR(monster->AttackerHitValue(-50.0f, 0.0f), 50.0f / 80.0f * 100.0f, 1e-3f);
   EXPECT_NEAR(monster->AttackerHitValue(0.0f, 1.0f), 200.0f / 230.0f * 100.0f, 1e-3f);
   EXPECT_EQ(monster->AttackerHitValue(-100.0f, 0.0f), 0.0f);
+}
+
+}  // namespace
+
+// --- target tests ----------------------------------------------------------
+
+namespace {
+
+class Targets : public InSightTest {
+ public:
+  void SetUp() override {
+    InSightTest::SetUp();
+    Settings(2, 0.5f, 3, false);  // every player shown
+  }
+  // A map of that PK rule (each call a new map index, so that it is taken).
+  void Map(eNetAreaPkType pk, eNetAreaType area = eNetAreaType::ZONE_FIELD) {
+    tbl::cMapBasicTable_Record r;
+    r.MAP_INDEX = ++mapIndex;
+    r.PK_TYPE = pk;
+    r.AREA_TYPE = area;
+    dm->UpdateMapInfos(r);
+  }
+  void Player(int32_t id, uint64_t guild, eNetBaronStateType baron, int32_t hp = 800) {
+    auto a = Hero(id, static_cast<uint64_t>(id) + 100);
+    a->FamilyInfo->GuildUid = guild;
+    a->FamilyInfo->BaronState = baron;
+    Appear(a);
+    dm->GetOtherPawnData(id, false)->SetHp(hp);
+  }
+  int64_t mapIndex = 0;
+};
+
+TEST_F(Targets, WhoMayBeAttackedAndWhoHelped) {
+  dm->GuildData()._uid = 77;
+  auto own = std::make_shared<cUserPawnData>(1, 900, 100, 500);
+  own->SetHpMax(500);
+  dm->SetUserPawnData(0, own);
+  Player(1, 0, eNetBaronStateType::NONE);
+  Player(2, 0, eNetBaronStateType::WAIT);
+  Player(3, 77, eNetBaronStateType::NONE);
+  Player(4, 77, eNetBaronStateType::NONE, 0);
+  auto mate = Actor(eNetActorType::MONSTER, 60, 7002, 100);
+  mate->SummonInfo = std::make_shared<NP::sNetSummonInfoT>();
+  mate->SummonInfo->SummonerId = 900;
+  Appear(mate);
+  struct Case {
+    eNetAreaPkType pk;
+    int32_t target;
+    bool baronAttempt, attack;
+  } cases[] = {
+      {eNetAreaPkType::PK, 900, false, false},    // an own pawn
+      {eNetAreaPkType::PK, 555, false, false},    // unknown
+      {eNetAreaPkType::PK, 1, false, false},      // a peaceful player
+      {eNetAreaPkType::PK, 1, true, true},        // unless the own side goes outlaw
+      {eNetAreaPkType::PK, 2, false, true},       // an outlaw
+      {eNetAreaPkType::SAFE, 2, false, false},    // whatever their state
+      {eNetAreaPkType::FREE_PK, 1, false, true},
+      {eNetAreaPkType::FREE_PK, 3, false, false},  // a guild mate
+      {eNetAreaPkType::FREE_PK_ALL, 3, false, true},
+      {eNetAreaPkType::FREE_PK, 4, false, false},  // the dead
+      {eNetAreaPkType::FREE_PK, 60, false, false},  // the own pawn's mate
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.target) + " pk " + std::to_string(static_cast<int>(c.pk)));
+    Map(c.pk);
+    EXPECT_EQ(dm->IsTargetAttackPossible(c.target, c.baronAttempt), c.attack);
+  }
+  EXPECT_TRUE(dm->IsTargetTeamSkillPossible(60, false));
+  EXPECT_TRUE(dm->IsTargetTeamSkillPossible(3, false));
+  EXPECT_FALSE(dm->IsTargetTeamSkillPossible(1, false));
+  EXPECT_FALSE(dm->IsTargetTeamSkillPossible(4, false));
+  EXPECT_TRUE(dm->IsTargetTeamSkillPossible(4, true));
+  own->SetHp(0);
+  EXPECT_TRUE(dm->IsTargetTeamSkillPossible(900, false));  // a dead own hero still is
+}
+
+TEST_F(Targets, ASafeZoneEndsJustInsideItsRadiusAndSparesEveryone) {
+  Rows(TableManager::mapSafeZoneTable(), R"([{"MAP_INDEX":1,"MAP_KEY":2,"SAFE_POS_X":0,"SAFE_POS_Y":0,"SAFE_POS_Z":0,"SAFE_CIRCLE":10}])");
+  Map(eNetAreaPkType::FREE_PK_ALL);  // map 1
+  EXPECT_TRUE(dm->IsSafeZone(engine::Vector3(9.99f, 0, 0), 0));
+  EXPECT_FALSE(dm->IsSafeZone(engine::Vector3(10, 0, 0), 0));
+  EXPECT_TRUE(dm->IsSafeZone(engine::Vector3(1, 0, 0), 2));
+  EXPECT_FALSE(dm->IsSafeZone(engine::Vector3(1, 0, 0), 3));
+  auto own = std::make_shared<cUserPawnData>(1, 900, 100, 500);
+  dm->SetUserPawnData(0, own);
+  Player(1, 0, eNetBaronStateType::NONE);
+  dm->GetOtherPawnData(1, false)->SetPosition(engine::Vector3(50, 0, 0));
+  own->SetPosition(engine::Vector3(50, 0, 0));
+  EXPECT_TRUE(dm->IsTargetAttackPossible(1, false));
+  own->SetPosition(engine::Vector3(1, 0, 0));  // a living own hero in the zone
+  EXPECT_FALSE(dm->IsTargetAttackPossible(1, false));
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ struct SightZone final : VORN::IStateZoneWorld {
   int32_t instanceState = 0;
   bool HasPawn(int32_t id) override { return std::find(onMap.begin(), onMap.end(), id) != onMap.end(); }
   int32_t InstanceStateValue() override { return instanceState; }
+  VORN::IStatePlayerPawn* leader = nullptr;
+  VORN::IStatePlayerPawn* LeaderPawn() override { return leader; }
   size_t Count(const std::string& prefix) const {
     size_t n = 0;
     for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "messages/c2s/FieldReaders.h"
+#include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "net/tcp/NetDecode.h"
 #include "net/tcp/NetFrame.h"
@@ -58,10 +59,10 @@ TEST_F(InSight, UnderCrowdLimitTwoTheFourthWaitsUntilItsOwnMoveFindsRoom) {
 }
 
 TEST_F(InSight, TheCrowdLimitHoldsNeitherInTheGuildBattleNorWhenSwitchedOff) {
-  dm->SetCurAreaType(eNetAreaType::INSTANCE_GVG);
+  dm->SetCurMapAreaType(eNetAreaType::INSTANCE_GVG);
   for (int32_t id = 1; id <= 6; ++id) Appear(Hero(id, static_cast<uint64_t>(id)));
   EXPECT_EQ(dm->OtherPawnDatas().Count(), 6);
-  dm->SetCurAreaType(eNetAreaType::ZONE_FIELD);
+  dm->SetCurMapAreaType(eNetAreaType::ZONE_FIELD);
   Settings(2, 0.5f, 3, false);
   for (int32_t id = 1; id <= 6; ++id) Appear(Hero(id, static_cast<uint64_t>(id)));
   EXPECT_EQ(dm->OtherPawnDatas().Count(), 6);
@@ -224,7 +225,7 @@ TEST_F(InSight, LookUpsAcrossTheSlotsAndRegistries) {
   EXPECT_FALSE(dm->HasPawnData(kOwnFamily));
   EXPECT_TRUE(dm->IsUserPawn(901));
   EXPECT_FALSE(dm->IsUserPawn(0));
-  dm->SetCurAreaType(eNetAreaType::INSTANCE_PVP);
+  dm->SetCurMapAreaType(eNetAreaType::INSTANCE_PVP);
   EXPECT_FALSE(dm->IsUserPawn(901));
   EXPECT_NE(dm->GetUserPawnData(901), nullptr);
   std::shared_ptr<cBasePawnData> found;
@@ -271,6 +272,53 @@ TEST_F(InSight, TheMoveThrottleHoldsAfterWeeksOfUptime) {
   }
   EXPECT_LE(batches, 10);
   EXPECT_GE(batches, 9);
+}
+
+TEST_F(InSight, SummonSuicideInfluenceAndTheSurroundingsRequest) {
+  Appear(Actor(AT::MONSTER, 35, 7001, 100));
+  Appear(Actor(AT::MONSTER, 36, 7002, 100));
+  Appear(Hero(37, 3));
+  NP::C2S::sNetRecv_NtfyInfluenceChangeT side;
+  side.ActorId = 37;
+  side.InfluenceType = eNetInfluenceType::OUTLAW;
+  dm->RecvPkt_NtfyInfluenceChange(side);
+  EXPECT_EQ(dm->GetOtherPawnData(37, false)->InfluenceType(), eNetInfluenceType::OUTLAW);
+  seen.clear();
+  NP::sNetSummonSuicideInfoT end;
+  end.ActorId = 36;
+  dm->SetupNtfy_SummonSuicide(end);
+  EXPECT_EQ(seen, std::vector<std::string>{"monster gone"});
+  EXPECT_EQ(dm->MatePawnDatas().Count(), 0);
+  EXPECT_EQ(dm->DisappearMonsterPawnDatas().Count(), 0);  // never kept
+  EXPECT_EQ(zone.Count("return 36"), 1u);
+  dm->AddNpcPawn(5, 300, engine::Vector3(), 0.0f);
+  dm->SendPkt_GetAround();
+  EXPECT_EQ(dm->PawnRegistryCount(), 1u);  // the map's NPC stays
+}
+
+TEST_F(InSight, ThePetChangeWaitsForTheLeaderAndGivesUpAfterItsTimeOut) {
+  Record({eEventType::PET_APPEAR, eEventType::PET_DISAPPEAR});
+  auto* driver = engine::GameObject::Create("Tasks")->AddComponent<LoopbackDriver>();
+  auto task = driver->StartRoutine(dm->PetChange(40, 1.0f));
+  engine::Engine::RunFrames(30, 1.0f / 60.0f);
+  EXPECT_TRUE(task.IsRunning());
+  EXPECT_TRUE(dm->WorldPetPawnDatas().Count() == 0);
+  OwnPawn leader;
+  leader.pos = {10, 0, 0};
+  leader.yaw = 90.0f;  // facing +x: the pet stands at x 6
+  zone.leader = &leader;
+  engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  EXPECT_FALSE(task.IsRunning());
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 40);
+  ASSERT_TRUE(dm->WorldPetPawnDatas().ContainsKey(kOwnFamily));
+  EXPECT_EQ(events, std::vector<int>{static_cast<int>(eEventType::PET_APPEAR)});
+
+  // without a leader the task ends by itself and changes nothing
+  zone.leader = nullptr;
+  auto lost = driver->StartRoutine(dm->PetChange(41, 1.0f));
+  engine::Engine::RunFrames(70, 1.0f / 60.0f);
+  EXPECT_FALSE(lost.IsRunning());
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 40);
 }
 
 // --- the delayed requests and the movement batch on the loopback server ----

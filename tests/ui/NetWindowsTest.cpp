@@ -69,6 +69,7 @@ TEST_F(ui_net_windows, AWindowWhoseTemplateDoesNotLoadFailsQuietly) {
   EXPECT_TRUE(UIManager::IsCompleteOpenWindow());
   Net().CloseWindow(eNetWindow::UISystem_Reconnect);
   EXPECT_THAT(History(), ElementsAre("UIPanel_BaseMain"));
+  engine::AssetCatalogue::ClearFailures();
 }
 
 TEST_F(ui_net_windows, LeavingForTheStartSceneClosesAndDestroysTheFieldScreen) {

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kHistoryWalk = 20;
 
-const char* NameOf(const engine::TypeInfo* type) { return type ? type->name : "null"; }
+using uidetail::NameOf;
 
 std::string ArgCount(const engine::AnyArgs& args) { return args ? std::to_string(args->size()) : "0"; }
 

@@ -29,6 +29,11 @@
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIWindowKinds.h"
 
+namespace VORN::uidetail {
+// A window class's name for log lines, "null" for none.
+inline const char* NameOf(const engine::TypeInfo* type) { return type ? type->name : "null"; }
+}  // namespace VORN::uidetail
+
 namespace VORN {
 
 // The field screen's menu (UIPanel_RunMain implements it).

@@ -17,7 +17,7 @@ namespace VORN {
 
 namespace {
 
-const char* NameOf(const engine::TypeInfo* type) { return type ? type->name : "null"; }
+using uidetail::NameOf;
 
 std::string_view NetWindowName(eNetWindow window) {
   return window == eNetWindow::UISystem_Reconnect ? UIManager::kReconnect : UIManager::kWaitForReceive;

@@ -155,4 +155,65 @@ TEST_F(AuctionClientTest, EveryRequestCarriesTheTokenAndRepliesDecode) {
   EXPECT_EQ(reply->ListCount, 3);
 }
 
+// Reply dispatch alone: no reader for no bytes, none kept for an id without
+// a reply, one reused for every decode.
+TEST(SideReplyDispatch, NoBytesTakeNoReaderUnknownIdsAnswerNullAndReadersAreReused) {
+  C2WB::sNetRecv_TutorialListT tutorial;
+  tutorial.Data = std::vector<int32_t>{8};
+  const std::string webBody = Body(tutorial);
+  C2AU::sNetRecv_AuctionHistoryT history;
+  history.ListCount = 2;
+  const std::string auctionBody = Body(history);
+  VORN::NetPacket::NetHttpClient web;
+  VORN::NetPacket::NetHttpAuctionClient auction;
+  struct Case {
+    const char* name;
+    VORN::NetPacket::HttpClient* client;
+    std::function<engine::Any(std::span<const uint8_t>)> known;
+    std::vector<std::function<engine::Any(std::span<const uint8_t>)>> unknown;
+    std::string body;
+  } cases[] = {
+      {"web", &web, [&](auto b) { return web.OnStub(C2WB::eNetRecvPID::TutorialList, b); },
+       {[&](auto b) { return web.OnStub(static_cast<C2WB::eNetRecvPID>(0), b); },
+        [&](auto b) { return web.OnStub(static_cast<C2WB::eNetRecvPID>(49), b); }},
+       webBody},
+      {"auction", &auction, [&](auto b) { return auction.OnStub(C2AU::eNetRecvPID::AuctionHistory, b); },
+       {[&](auto b) { return auction.OnStub(static_cast<C2AU::eNetRecvPID>(1), b); },
+        [&](auto b) { return auction.OnStub(static_cast<C2AU::eNetRecvPID>(4011), b); }},
+       auctionBody},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.known({}).IsNull());
+    EXPECT_TRUE(c.known(std::span<const uint8_t>(Bytes(c.body).data(), 0)).IsNull());
+    EXPECT_EQ(c.client->ReaderPool().Made(), 0u) << "no bytes, no reader";
+    for (auto& unknown : c.unknown) EXPECT_TRUE(unknown(Bytes(c.body)).IsNull());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(c.known(Bytes(c.body)).IsNull());
+    EXPECT_TRUE(c.known(Bytes("not a message at all")).IsNull());
+    EXPECT_LE(c.client->ReaderPool().Made(), 1u) << "every reader went back";
+  }
+}
+
+TEST_F(WebClientTest, SeventeenRequestsInFlightGrowEachClientsPoolToSeventeen) {
+  app_->Script("/GuildList", {AppReply::Empty()});
+  app_->Script("/AuctionMySellList", {AppReply::Empty()});
+  VORN::NetPacket::NetHttpClient web;
+  VORN::NetPacket::NetHttpAuctionClient auction;
+  Drive(web);
+  Drive(auction);
+  Outcome o;
+  for (int i = 0; i < 17; ++i) {
+    web.SendGuildList(i, 10, Action(o), Fail(o));
+    auction.SendAuctionMySellList(Action(o), Fail(o));
+  }
+  EXPECT_EQ(web.BuilderPool().Count(), 0u);
+  ASSERT_TRUE(Pump([&] { return o.Count() == 34; }));
+  EXPECT_EQ(o.actions.size(), 34u);
+  for (VORN::NetPacket::HttpClient* c : {static_cast<VORN::NetPacket::HttpClient*>(&web),
+                                         static_cast<VORN::NetPacket::HttpClient*>(&auction)}) {
+    EXPECT_EQ(c->BuilderPool().Made(), 17u);
+    EXPECT_EQ(c->BuilderPool().Count(), 17u);
+  }
+}
+
 }  // namespace

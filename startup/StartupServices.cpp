@@ -1,0 +1,112 @@
+#include "startup/StartupServices.h"
+
+#include "messages/c2ls/Account_records.h"
+#include "net/http/NetHttpLoginClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "shell/GameMain.h"
+#include "startup/PatchSystem.h"
+#include "startup/PlatformManager.h"
+#include "startup/WebViewManager.h"
+#include "startup/UIPanel_StartMain.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UITemplates.h"
+
+namespace VORN {
+
+StartupGame::StartupGame() = default;
+StartupGame::~StartupGame() = default;
+
+UIPanel_StartMain* StartupGame::Panel() { return UIManager::GetWindow<UIPanel_StartMain>(); }
+
+bool StartupGame::IsStartMainOpen() { return Panel() != nullptr; }
+
+bool StartupGame::IsStartMainShown() {
+  UIPanel_StartMain* p = Panel();
+  return p && p->IsShow();
+}
+
+bool StartupGame::isFinishLoad() {
+  UIPanel_StartMain* p = Panel();
+  return p && p->isFinishLoad();
+}
+
+bool StartupGame::IsCompleteLogin() {
+  UIPanel_StartMain* p = Panel();
+  return p && p->IsCompleteLogin();
+}
+
+bool StartupGame::IsCreatedFamily() {
+  UIPanel_StartMain* p = Panel();
+  return p && p->IsCreatedFamily();
+}
+
+bool StartupGame::IsSelectedCharacter() {
+  UIPanel_StartMain* p = Panel();
+  return p && p->IsSelectedCharacter();
+}
+
+void StartupGame::SetUI(eStartMainUI face) {
+  UIPanel_StartMain* p = Panel();
+  if (!p) return;
+  using T = UIPanel_StartMain::eUiType;
+  switch (face) {
+    case eStartMainUI::NONE: p->SetUI(T::NONE); break;
+    case eStartMainUI::PATCH_CHECK: p->SetUI(T::PATCH_CHECK); break;
+    case eStartMainUI::LOGIN: p->SetUI(T::LOGIN); break;
+    case eStartMainUI::TITLE: p->SetUI(T::TITLE); break;
+  }
+}
+
+void StartupGame::UpdateText_Version() {
+  if (UIPanel_StartMain* p = Panel()) p->UpdateText_Version();
+}
+
+engine::Routine StartupGame::OpenPatchDialog(int64_t totalSize, int32_t totalCount) {
+  UIPanel_StartMain* p = Panel();
+  if (!p || !_patchSystem) return {};
+  return p->OpenPatchDialog(*_patchSystem, totalSize, totalCount);
+}
+
+engine::Routine StartupGame::DownloadVerifyInfo() {
+  // One patch system per visit of the start scene: each begins with this step.
+  _patchSystem = std::make_unique<PatchSystem>();
+  return _patchSystem->DownloadVerifyInfo();
+}
+
+engine::Routine StartupGame::InitAssetManifest() {
+  return _patchSystem ? _patchSystem->InitAssetManifest() : engine::Routine{};
+}
+
+engine::Routine StartupGame::CheckDownloadPatch(std::function<void(int64_t size, int32_t count)> done) {
+  if (!_patchSystem) {
+    if (done) done(0, 0);
+    return {};
+  }
+  return _patchSystem->CheckDownloadPatch(std::move(done));
+}
+
+void StartupGame::SaveLocalAssetManifestFile() {
+  if (_patchSystem) _patchSystem->SaveLocalAssetManifestFile();
+}
+
+void InstallStartupServices() {
+  RegisterWindowTemplate<UIPanel_StartMain>();
+  GameMain::SetManagerMaker("PlatformManager", {{}, &GameMain::MakeManager<PlatformManager, Arvelin::BasePlatformManager>});
+  GameMain::SetManagerMaker("FirebaseManager", {{}, &GameMain::MakeManager<FirebaseManager, Arvelin::BaseFirebaseManager>});
+  GameMain::SetManagerMaker("WebViewManager", {{}, &GameMain::MakeManager<WebViewManager, Arvelin::BaseWebViewManager>});
+  PatchSystem::SetMaintenanceSender([](std::function<void(std::optional<PatchSystem::MaintenanceList>)> reply) {
+    NetworkManager::inst().HttpLogin().SendMaintenance(
+        [reply](const NetPacket::BaseHttpClient::PPResult& r) {
+          PatchSystem::MaintenanceList list;
+          if (auto recv = r.Get<NetPacket::C2LS::sNetRecv_MaintenanceT>()) {
+            for (const auto& m : recv->MaintenanceList) {
+              if (m) list.push_back(*m);
+            }
+          }
+          reply(std::move(list));
+        },
+        [reply](const NetPacket::BaseHttpClient::PPResult&) { reply(std::nullopt); });
+  });
+}
+
+}  // namespace VORN

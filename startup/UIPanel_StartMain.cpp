@@ -1,0 +1,203 @@
+#include "startup/UIPanel_StartMain.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Templates.h"
+#include "framework/Utils.h"
+#include "runtime/Format.h"
+#include "shell/BuildSettingDocument.h"
+#include "shell/PopupServices.h"
+#include "shell/Utils.h"
+#include "startup/PatchSystem.h"
+#include "tables/TableManager.h"
+
+namespace VORN {
+
+VORN_REGISTER_TYPE(UIPanel_StartMain)
+
+namespace {
+
+std::string Client(std::string_view key, std::span<const runtime::FormatArg> args = {}) {
+  return TableManager::GetClientLocalizeString(key, args);
+}
+
+template <class W>
+void SetShown(const engine::Ref<W>& widget, bool shown) {
+  if (W* w = widget.Get()) w->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+void UIPanel_StartMain::DeclareFields(engine::WidgetFields<UIPanel_StartMain>& f) {
+  f.Field("_goAuthLogin", &UIPanel_StartMain::_goAuthLogin);
+  f.Field("_goAuthLogin/_btn_StartLogin", &UIPanel_StartMain::_btn_StartLogin);
+  f.Field("_goAuthLogin/_inpInputLoginId", &UIPanel_StartMain::_inpInputLoginId);
+  f.Field("_goServerSelection", &UIPanel_StartMain::_goServerSelection);
+  f.Field("_goServerSelection/_txtServerName", &UIPanel_StartMain::_txtServerName);
+  f.Field("_goServerSelection/_btnServerSelect", &UIPanel_StartMain::_btnServerSelect);
+  f.Field("_goServerSelection/_btn_TouchScreen", &UIPanel_StartMain::_btn_TouchScreen);
+  f.Field("_drpLanguage", &UIPanel_StartMain::_drpLanguage);
+  f.Field("_devUid", &UIPanel_StartMain::_devUid);
+  f.Field("_goPatchProgress", &UIPanel_StartMain::_goPatchProgress);
+  f.Field("_goPatchProgress/_goBeforePatchProgress", &UIPanel_StartMain::_goBeforePatchProgress);
+  f.Field("_goPatchProgress/_goBeforePatchProgress/_txtCheckUpdate", &UIPanel_StartMain::_txtCheckUpdate);
+  f.Field("_goPatchProgress/_goInPatchProgress", &UIPanel_StartMain::_goInPatchProgress);
+  f.Field("_goPatchProgress/_goInPatchProgress/_sldrProgress", &UIPanel_StartMain::_sldrProgress);
+  f.Field("_goPatchProgress/_goInPatchProgress/_txtPercent", &UIPanel_StartMain::_txtPercent);
+  f.Field("_txtVersion", &UIPanel_StartMain::_txtVersion);
+  f.Field("_goCopyright", &UIPanel_StartMain::_goCopyright);
+  f.Field("_btnAccount", &UIPanel_StartMain::_btnAccount);
+  f.Field("_btnOpenCommunity", &UIPanel_StartMain::_btnOpenCommunity);
+  f.Field("_btnExit", &UIPanel_StartMain::_btnExit);
+}
+
+void UIPanel_StartMain::Init(engine::AnyArgs args_) {
+  Arvelin::UIPanel::Init(std::move(args_));
+  HideUI_All();
+  SetShown(_btnExit, false);
+  if (auto* exit = _btnExit.Get()) exit->onClick().AddListener([this] { OnClickBtn_Exit(); });
+  _patchPercent.Subscribe([this](const float& x) {
+    if (auto* s = _sldrProgress.Get()) s->SetValue(x);
+    if (auto* t = _txtPercent.Get()) t->SetText(runtime::Format("{0:F2}%", {x * 100.0f}));
+  });
+  if (auto* input = _inpInputLoginId.Get()) input->SetText("");
+  UpdateText_Version();
+  HideUI_All();
+  _patchPercent.SetValue(0.0f);
+  SetShown(_goCopyright, _isCompleteLogin);
+}
+
+void UIPanel_StartMain::Open(engine::AnyArgs args_) {
+  Arvelin::UIPanel::Open(std::move(args_));
+  _isBlockLogin = false;
+  _isBlockTouchToStart = false;
+  _isBlockServerSelect = false;
+  HideUI_All();
+}
+
+bool UIPanel_StartMain::isFinishLoad() const {
+  // No title video stands in this build: the still picture shows at once.
+  return true;
+}
+
+void UIPanel_StartMain::UpdateText_Version() {
+  if (auto* t = _txtVersion.Get()) {
+    t->SetText(runtime::Format("v{0} p{1} {2} {3} {4}",
+                               {Arvelin::Utils::App::GetAppVersion(), BuildSettingDocument::patchVersion(),
+                                BuildSettingDocument::patchVerifyType(), BuildSettingDocument::appBuildTarget(),
+                                Arvelin::Utils::App::GetAppCountryCode()}));
+  }
+}
+
+void UIPanel_StartMain::HideUI_All() {
+  SetShown(_goAuthLogin, false);
+  SetShown(_goServerSelection, false);
+  SetShown(_goPatchProgress, false);
+  SetShown(_drpLanguage, false);
+  SetShown(_devUid, false);
+}
+
+void UIPanel_StartMain::ShowUI_CheckUpdate(int32_t step) {
+  SetShown(_goBeforePatchProgress, true);
+  SetShown(_goInPatchProgress, false);
+  std::string key = "MSG_CHECK_PATCH";
+  if (step >= 1 && step <= 8) key += runtime::Format("_{0:00}", {step});
+  if (auto* t = _txtCheckUpdate.Get()) t->SetText(Client(key));
+}
+
+void UIPanel_StartMain::SetUI(eUiType type_) {
+  _uiType = type_;
+  switch (type_) {
+    case eUiType::NONE:
+      HideUI_All();
+      break;
+    case eUiType::PATCH_CHECK:
+      SetShown(_goAuthLogin, false);
+      SetShown(_goServerSelection, false);
+      SetShown(_goPatchProgress, true);
+      ShowUI_CheckUpdate(0);
+      break;
+    case eUiType::PATCH_IN_PROGRESS:
+      SetShown(_goPatchProgress, true);
+      SetShown(_goBeforePatchProgress, false);
+      SetShown(_goInPatchProgress, true);
+      break;
+    case eUiType::LOGIN:
+      SetShown(_goAuthLogin, true);
+      SetShown(_goCopyright, true);
+      SetShown(_goServerSelection, false);
+      SetShown(_goPatchProgress, false);
+      SetShown(_btnAccount, false);
+      SetShown(_btnOpenCommunity, false);
+      SetShown(_inpInputLoginId, false);
+      _isBlockLogin = false;
+      break;
+    case eUiType::TITLE:
+      SetShown(_goAuthLogin, false);
+      SetShown(_goPatchProgress, false);
+      SetShown(_goServerSelection, true);
+      if (auto* t = _txtServerName.Get()) t->SetText(Client("UI_NOT_SERVER_SELECTION"));
+      break;
+  }
+  SetShown(_drpLanguage, false);
+  SetShown(_devUid, false);
+}
+
+double UIPanel_StartMain::DownloadMegabytes(int64_t totalSize_) {
+  return std::max(0.01, static_cast<double>(totalSize_) / kBytesPerMegabyte);
+}
+
+void UIPanel_StartMain::SetPercent(int64_t done, int64_t total) {
+  const double p = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+  _patchPercent.SetValue(static_cast<float>(std::clamp(p, 0.0, 1.0)));
+}
+
+engine::Routine UIPanel_StartMain::OpenPatchDialog(PatchSystem& patch, int64_t totalSize_, int32_t totalCount_) {
+  _patchPercent.SetValue(0.0f);
+  struct Progress {
+    int64_t completedBytes = 0;
+    int32_t completed = 0;
+    bool done = false;
+    int answer = 0;  // 1 cancel, 2 OK
+  };
+  auto state = std::make_shared<Progress>();
+  DialogSetup s;
+  s.title = Client("POPUP_TITLE_NOTICE");
+  const runtime::FormatArg mb[] = {DownloadMegabytes(totalSize_)};
+  s.contents = Client("NOTICE_DOWNLOAD_PATCH") + "\n" + Client("NOTICE_DOWNLOAD_PATCH2", mb);
+  s.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
+  s.buttonTexts = {"Cancel", "OK"};
+  s.onClickAction = [state](eDialogButtonType b) {
+    Utils::Popups().CloseDialog(eDialogWindow::Common);
+    state->answer = b == eDialogButtonType::RightButton ? 2 : 1;
+  };
+  Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(s));
+  const engine::WaitUntil answered{[state] { return state->answer != 0; }};
+  co_await answered;
+  if (state->answer == 1) {
+    Arvelin::Utils::App::QuitPlayer();
+    co_return;
+  }
+  SetUI(eUiType::PATCH_IN_PROGRESS);
+  engine::Ref<UIPanel_StartMain> self(this);
+  // Named handlers: temporaries inside a co_await expression do not live long enough here.
+  PatchSystem::HandleAction onProgress = [self, state, totalSize_](const engine::DownloadOperation& h) {
+    if (self) self->SetPercent(h.DownloadedBytes() + state->completedBytes, totalSize_);
+  };
+  PatchSystem::HandleAction onComplete = [self, state, totalSize_, totalCount_](const engine::DownloadOperation& h) {
+    ++state->completed;
+    state->completedBytes += h.TotalBytes();
+    if (self) self->SetPercent(state->completedBytes, totalSize_);
+    if (state->completed >= totalCount_) state->done = true;
+  };
+  std::function<void()> onDone = [state] { state->done = true; };
+  engine::Routine download = patch.DownloadPatchDatas({}, onProgress, onComplete, onDone);
+  co_await download;
+  const engine::WaitUntil finished{[state] { return state->done || Arvelin::Utils::App::IsQuit; }};
+  co_await finished;
+}
+
+void UIPanel_StartMain::OnClickBtn_Exit() { Utils::OpenUIPopup_GameQuit(); }
+
+}  // namespace VORN

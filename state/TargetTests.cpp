@@ -1,0 +1,95 @@
+// Whether the own side may attack a pawn in sight, or cast a friendly skill
+// on it: the map's PK rule, party and guild, outlaw states, safe zones and
+// the influence relations decide, the first rule that applies wins.
+#include <algorithm>
+
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/OutlawRecords_generated.h"
+#include "shell/SystemSettingDocument.h"
+#include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
+#include "state/cOtherPawnData.h"
+#include "tables/TableManager.h"
+#include "tables/TableQueries.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cMapSafeZone.h"
+#include "tables/gen/cMonsterBasicTable.h"
+
+namespace VORN {
+
+namespace {
+
+bool IsHidden(int64_t tableIndex) {
+  const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
+  return std::find(hidden.begin(), hidden.end(), tableIndex) != hidden.end();
+}
+
+}  // namespace
+
+eNetInfluenceType DataManager::GetUserInfluenceType() const {
+  for (const auto& s : _userPawnDatas)
+    if (s->InfluenceType() != eNetInfluenceType::NONE) return s->InfluenceType();
+  return eNetInfluenceType::USER;
+}
+
+bool DataManager::IsSafeZone(const engine::Vector3& pos, int64_t mapKey) const {
+  bool inside = false;
+  detail::ForEachRow(TableManager::mapSafeZoneTable(), [&](const auto& rowPtr) {
+    if (!rowPtr) return;
+    const auto& row = *rowPtr;
+    if (inside || row.MAP_INDEX != CurMapIndex()) return;
+    if (mapKey > 0 && row.MAP_KEY != mapKey) return;
+    const engine::Vector3 centre(row.SAFE_POS_X, row.SAFE_POS_Y, row.SAFE_POS_Z);
+    if (engine::Vector3::Distance(centre, pos) < row.SAFE_CIRCLE) inside = true;
+  });
+  return inside;
+}
+
+bool DataManager::CheckSafetyZone(const cBasePawnData& pawn, int32_t userMapKey, int32_t targetMapKey) const {
+  if (IsSafeZone(pawn.Position(), targetMapKey)) return true;
+  for (const auto& s : _userPawnDatas)
+    if (!s->IsDead() && s->PawnId() != 0 && IsSafeZone(s->Position(), userMapKey)) return true;
+  return false;
+}
+
+eNetBaronStateType DataManager::GetBaronState(int32_t pawnId) const {
+  const auto own = _baronData->info ? _baronData->info->BaronState : eNetBaronStateType::NONE;
+  if (GetUserPawnData(pawnId)) return own;
+  if (const auto other = GetOtherPawnData(pawnId, false)) return other->BaronState();
+  return eNetBaronStateType::NONE;
+}
+
+bool DataManager::IsTargetAttackPossible(int32_t pawnId, bool isBaronAttempt) const {
+  if (IsUserPawn(pawnId)) return false;
+  const auto target = GetPawnData(pawnId);
+  if (!target || IsHidden(target->GetTableIndex()) || target->IsDead()) return false;
+  const auto pk = _curPKType;
+  if (const auto other = GetOtherPawnData(pawnId, false)) {
+    if (pk == eNetAreaPkType::SAFE) return false;
+    if (pk == eNetAreaPkType::FREE_PK_ALL) return !CheckSafetyZone(*other, 0, 0);
+    // The party model keeps no members yet; a guild mate is never a target.
+    if (other->GuildUid() != 0 && other->GuildUid() == _guildData->Uid()) return false;
+    if (_curMapAreaType == eNetAreaType::INSTANCE_GVG) return !CheckSafetyZone(*other, 0, 0);
+    const auto ownBaron = _baronData->info ? _baronData->info->BaronState : eNetBaronStateType::NONE;
+    return pk == eNetAreaPkType::FREE_PK || isBaronAttempt || other->BaronState() != eNetBaronStateType::NONE ||
+           ownBaron != eNetBaronStateType::NONE;
+  }
+  if (const auto* mate = _matePawnDatas.Find(pawnId); mate && (*mate)->SummonerPawnId() > 0)
+    return IsTargetAttackPossible((*mate)->SummonerPawnId(), isBaronAttempt);
+  return TableManager::Monster::GetInfluenceTargetType(GetUserInfluenceType(), target->InfluenceType()) ==
+         eNetInfluenceTargetType::ENEMY;
+}
+
+bool DataManager::IsTargetTeamSkillPossible(int32_t pawnId, bool isResurrectSkill) const {
+  if (IsUserPawn(pawnId)) return true;
+  const auto target = GetPawnData(pawnId);
+  if (!target || (target->IsDead() && !isResurrectSkill)) return false;
+  if (const auto other = GetOtherPawnData(pawnId, false))
+    return other->GuildUid() != 0 && other->GuildUid() == _guildData->Uid();
+  if (const auto* mate = _matePawnDatas.Find(pawnId); mate && (*mate)->SummonerPawnId() > 0)
+    return IsTargetTeamSkillPossible((*mate)->SummonerPawnId(), isResurrectSkill);
+  return TableManager::Monster::GetInfluenceTargetType(GetUserInfluenceType(), target->InfluenceType()) !=
+         eNetInfluenceTargetType::ENEMY;
+}
+
+}  // namespace VORN
