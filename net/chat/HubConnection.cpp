@@ -65,6 +65,8 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
     _ssl.set_verify_mode(asio::ssl::verify_peer);
   }
 
+  std::shared_future<void> Gone() const override { return _goneSignal.gone; }
+
   void Start() override {
     auto self = shared_from_this();
     asio::post(_ioc, [self] { asio::co_spawn(self->_ioc, self->Run(), asio::detached); });
@@ -82,7 +84,11 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
   }
 
   void Stop() override {
-    _stopped.store(true);
+    {
+      // Waits out an event being reported: none runs once Stop returns.
+      std::lock_guard lock(_eventLock);
+      _stopped.store(true);
+    }
     _open.store(false);
     auto self = shared_from_this();
     asio::post(_ioc, [self] { self->CloseIo(); });
@@ -97,6 +103,12 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
   }
 
   bool Stopped() const { return _stopped.load(); }
+
+  template <class Fn, class... Args>
+  void Emit(const Fn& fn, const Args&... args) {
+    std::lock_guard lock(_eventLock);
+    if (!_stopped.load() && fn) fn(args...);
+  }
 
   awaitable<bool> Resolve(std::vector<tcp::endpoint>& out, HubError& err) {
     tcp::resolver resolver(_ioc);
@@ -173,7 +185,7 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
     std::vector<tcp::endpoint> eps;
     if (!co_await Resolve(eps, err)) co_return false;
     if (Stopped()) co_return false;
-    if (!_resolvedOnce && _e.onResolved) _e.onResolved(eps.front().address().to_string());
+    if (!_resolvedOnce) Emit(_e.onResolved, eps.front().address().to_string());
     _resolvedOnce = true;
     std::string token;
     if (!co_await Negotiate(eps.front(), token, err) || Stopped()) co_return false;
@@ -221,9 +233,18 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
     }
   }
 
-  awaitable<void> Writer(std::shared_ptr<bool> alive) {
+  // The session's only writer: records and keep-alive pings leave one at a
+  // time. `done` wakes the session when it has let go of the stream.
+  struct WriterState {
+    explicit WriterState(asio::io_context& ioc) : done(ioc) {}
+    bool alive = true;
+    bool finished = false;
+    asio::steady_timer done;
+  };
+
+  awaitable<void> Writer(std::shared_ptr<WriterState> w) {
     auto self = shared_from_this();
-    while (*alive && !Stopped()) {
+    while (w->alive && !Stopped()) {
       std::string record;
       {
         std::lock_guard lock(_sendLock);
@@ -235,7 +256,7 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
       if (record.empty()) {
         _wake.expires_after(_o.keepAlive);
         auto [ec] = co_await _wake.async_wait(kHubTuple);
-        if (!*alive || Stopped()) break;
+        if (!w->alive || Stopped()) break;
         if (!ec) record = HubPingRecord();  // quiet this long: keep the server's idle timer fed
         else continue;
       }
@@ -245,13 +266,15 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
         break;
       }
     }
+    w->finished = true;
+    w->done.cancel();
   }
 
   // Reads until the connection ends; true when the hub may be reconnected.
   awaitable<bool> Session(HubError& err) {
-    auto alive = std::make_shared<bool>(true);
+    auto writer = std::make_shared<WriterState>(_ioc);
     _open.store(true);
-    asio::co_spawn(_ioc, Writer(alive), asio::detached);
+    asio::co_spawn(_ioc, Writer(writer), asio::detached);
     bool reconnect = true;
     nlohmann::json args;
     HubMessage msg;
@@ -272,7 +295,7 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
           break;
         }
         if (msg.type == HubMessage::Type::Invocation || msg.type == HubMessage::Type::Completion) {
-          if (!Stopped() && _e.onMessage) _e.onMessage(msg, args);
+          Emit(_e.onMessage, msg, args);
         }
       }
       if (ended || Stopped()) break;
@@ -288,13 +311,19 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
       }
     }
     _open.store(false);
-    *alive = false;
+    writer->alive = false;
     _wake.cancel();
     {
       std::lock_guard lock(_sendLock);
       _sendQueue.clear();
     }
     if (_ws) beast::get_lowest_layer(*_ws).close();
+    // The next start replaces the stream: the writer lets go of it first.
+    // Bounded: its socket is closed and its timer cancelled.
+    while (!writer->finished) {
+      writer->done.expires_at(asio::steady_timer::time_point::max());
+      co_await writer->done.async_wait(kHubTuple);
+    }
     co_return reconnect;
   }
 
@@ -302,20 +331,20 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
     auto self = shared_from_this();
     HubError err;
     if (!co_await Open(err)) {
-      if (!Stopped() && _e.onStartFailed) _e.onStartFailed(err);
+      Emit(_e.onStartFailed, err);
       co_return;
     }
     if (Stopped()) co_return;
-    if (_e.onOpen) _e.onOpen();
+    Emit(_e.onOpen);
     for (;;) {
       HubError lost;
       const bool mayReconnect = co_await Session(lost);
       if (Stopped()) co_return;
       if (!mayReconnect) {
-        if (_e.onClosed) _e.onClosed(lost);
+        Emit(_e.onClosed, lost);
         co_return;
       }
-      if (_e.onReconnecting) _e.onReconnecting(lost);
+      Emit(_e.onReconnecting, lost);
       bool back = false;
       for (auto delay : _o.reconnectDelays) {
         _pause.expires_after(delay);
@@ -328,13 +357,19 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
         if (Stopped()) co_return;
       }
       if (!back) {
-        if (_e.onClosed) _e.onClosed(lost);
+        Emit(_e.onClosed, lost);
         co_return;
       }
-      if (_e.onReconnected) _e.onReconnected();
+      Emit(_e.onReconnected);
     }
   }
 
+  // First member, so it fires after every other one is destroyed.
+  struct GoneSignal {
+    std::promise<void> signal;
+    std::shared_future<void> gone{signal.get_future().share()};
+    ~GoneSignal() { signal.set_value(); }
+  } _goneSignal;
   HubOptions _o;
   HubEvents _e;
   asio::io_context& _ioc;
@@ -345,6 +380,7 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
   std::unique_ptr<HubTlsStream> _negotiate;
   HubRecordReader _reader;
   std::mutex _sendLock;
+  std::mutex _eventLock;
   std::deque<std::string> _sendQueue;
   std::atomic<bool> _open{false};
   std::atomic<bool> _stopped{false};

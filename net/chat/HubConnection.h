@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class HubConnection {
   virtual bool Send(std::string record) = 0;
   // Drops the connection without waiting; no event follows.
   virtual void Stop() = 0;
+  // Ready once the connection's last resource is released on the I/O
+  // thread; whoever ends with the process waits for it after Stop.
+  virtual std::shared_future<void> Gone() const = 0;
 };
 
 }  // namespace VORN::NetPacket

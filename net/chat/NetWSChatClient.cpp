@@ -32,7 +32,11 @@ bool IsChatLine(eNetRecvPID pid) {
 NetWSChatClient::NetWSChatClient() = default;
 
 NetWSChatClient::~NetWSChatClient() {
-  if (_connection) _connection->Stop();
+  Disconnect();
+  // Ending with the process: the I/O thread must be done with every
+  // connection before the TLS library is torn down.
+  const auto deadline = std::chrono::steady_clock::now() + RETIRE_WAIT;
+  for (auto& gone : _retired) gone.wait_until(deadline);
   DropQueue();
 }
 
@@ -84,6 +88,10 @@ void NetWSChatClient::Disconnect() {
   if (!_connection) return;
   ++_generation;  // whatever the old connection still reports is dropped
   _connection->Stop();
+  std::erase_if(_retired, [](const std::shared_future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  _retired.push_back(_connection->Gone());
   _connection.reset();
   _isConnect.store(false);
   _isDisconnecting.store(true);

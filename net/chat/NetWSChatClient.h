@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +37,7 @@ class NetWSChatClient {
   static constexpr size_t MAX_QUEUE = 8192;   // records waiting for the main thread
   static constexpr size_t MAX_POOL = 1024;    // idle records kept
   static constexpr size_t MAX_PENDING = 1024; // invocations awaiting their answer
+  static constexpr std::chrono::seconds RETIRE_WAIT{2};  // the destructor's wait for the I/O thread
 
   // Tests shorten the hub's times and trust their own authority.
   struct Settings {
@@ -139,6 +141,8 @@ class NetWSChatClient {
   std::function<void()> _reauth;
   std::function<void(const std::string&, const std::string&, const std::string&)> _clientLog;
   std::shared_ptr<HubConnection> _connection;
+  // Stopped connections the I/O thread may still be releasing.
+  std::vector<std::shared_future<void>> _retired;
   std::function<void(int32_t, const std::string&)> _onClosedNext;  // of the live connection
   std::function<void(int32_t, const std::string&)> _onClosed;      // stored by the last close
   std::function<void()> _onConnected;

@@ -163,6 +163,32 @@ TEST_F(HubClientTest, AChatActionTakesOnlyThePlayersOwnLineOrAFailure) {
                                                      "World " + std::to_string(kMe) + " Me one"}));
 }
 
+TEST_F(HubClientTest, AnswersAndPushesShareOneStreamWithoutLossOrReorder) {
+  // Scripted answers and pushes leave on one session at the same time, while
+  // the client keeps sending: every record arrives once, in its own order.
+  peer->SetScript([](const vorn::test::HubInvocation& inv) -> std::vector<std::string> {
+    auto args = nlohmann::json::parse(inv.argumentsJson);
+    return {HubPeer::Call("ChatWorld", "[0," + std::to_string(kMe) + R"(,"Me",)" + args[0].dump() + "]"),
+            HubPeer::Completion(inv.invocationId)};
+  });
+  ConnectUp();
+  constexpr int kEach = 60;
+  std::vector<MsgData> answered;
+  std::thread pusher([&] {
+    for (int i = 0; i < kEach; ++i) peer->Push(HubPeer::Call("NtfyAuctionSold", "[" + std::to_string(i) + "]"));
+  });
+  for (int i = 0; i < kEach; ++i) client.ChatWorld(std::to_string(i), Keep(answered));
+  pusher.join();
+  ASSERT_TRUE(ListenUntil([&] { return answered.size() == kEach && handler.calls.size() == 2 * kEach; }));
+  std::vector<std::string> sold, lines;
+  for (const auto& c : handler.calls) (c.rfind("Sold", 0) == 0 ? sold : lines).push_back(c);
+  for (int i = 0; i < kEach; ++i) {
+    EXPECT_EQ(sold[i], "Sold " + std::to_string(i));
+    EXPECT_EQ(lines[i], "World " + std::to_string(kMe) + " Me " + std::to_string(i));
+    EXPECT_EQ(answered[i].Text.value_or(""), std::to_string(i));
+  }
+}
+
 TEST_F(HubClientTest, AnotherMembersExitIsNeverQueued) {
   ConnectUp();
   std::vector<MsgData> got;
