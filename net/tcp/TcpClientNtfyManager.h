@@ -3,7 +3,9 @@
 // Each receives the unpacked record, except the high-rate pushes read in
 // place, whose handlers get the verified table for the length of the call. More are added with their messages (and a case in the dispatch of
 // NetTcpClient::OnNotify).
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace VORN {
 
@@ -25,6 +27,18 @@ class TcpClientNtfyManager {
   virtual void OnNtfyErrorMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyErrorMsgT> pkt) = 0;
   virtual void OnNtfyMoveList(const NetPacket::C2S::sNetRecv_NtfyMoveList& pkt) = 0;
   virtual void OnNtfyUserKick(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUserKickT> pkt) = 0;
+
+  // The chat hub's lines and notices (from the chat client's dispatch).
+  virtual void OnNtfyWhisper(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}
+  virtual void OnNtfyWhisperByName(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}
+  virtual void OnNtfyWorld(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}
+  virtual void OnNtfyTerrain(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}
+  virtual void OnNtfyGuild(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}
+  virtual void OnNtfyParty(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}
+  virtual void OnNtfyNotice(uint8_t /*msgType*/, const std::string& /*json*/) {}
+  virtual void OnNtfyAuctionSold(uint64_t /*auctionUid*/) {}
+  virtual void OnNtfyChangeFamilyName(uint64_t /*userUid*/, const std::string& /*oldName*/, const std::string& /*newName*/) {}
+  virtual void OnNtfyEventSummon(uint8_t /*eventKind*/, int64_t /*monsterIndex*/, const std::string& /*familyName*/) {}
 };
 
 }  // namespace VORN

@@ -1,0 +1,27 @@
+#include "net/chat/ChatLog.h"
+
+namespace VORN {
+
+bool ChatLogState::AddChatLogDic(const sChatPrintInfo& line) {
+  if (line._chatType != eChatType::NOTICE && line._chatType != eChatType::SYSTEM) {
+    ChatUserData.try_emplace(line._userUid, line._name);
+    if (BlockUsers.count(line._userUid)) return false;
+  }
+  auto& all = ChatTypeLog[eChatType::ALL];
+  auto& own = ChatTypeLog[line._chatType];
+  own.push_back(line);
+  if (own.size() > MAX_LINES) own.pop_front();
+  // Trimmed before the append: the shared list holds one line more.
+  if (all.size() > MAX_LINES) all.pop_front();
+  if (line._chatType != eChatType::ALL) all.push_back(line);
+  return true;
+}
+
+void ChatLogState::SetBasicChatLogData(int32_t storedFlag) {
+  PrintChatType = eChatType::ALL;
+  ChatTypeFlag = static_cast<eChatType>(storedFlag | static_cast<int32_t>(eChatType::NOTICE));
+}
+
+void ChatLogState::Reset() { *this = ChatLogState{}; }
+
+}  // namespace VORN

@@ -1,0 +1,430 @@
+#include "net/chat/NetWSChatClient.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/MyDebug.h"
+#include "net/tcp/TcpClientNtfyManager.h"
+#include "runtime/Base64.h"
+#include "shell/MainThreadManager.h"
+
+namespace VORN::NetPacket {
+
+using C2CH::eNetRecvPID;
+
+namespace {
+
+constexpr const char* kChatLogColor = "#FF00FFFF";
+
+bool IsChatLine(eNetRecvPID pid) {
+  switch (pid) {
+    case eNetRecvPID::ChatWhisper: case eNetRecvPID::ChatWhisperByName: case eNetRecvPID::ChatWorld:
+    case eNetRecvPID::ChatTerrain: case eNetRecvPID::ChatGuild: case eNetRecvPID::ChatParty:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+NetWSChatClient::NetWSChatClient() = default;
+
+NetWSChatClient::~NetWSChatClient() {
+  Disconnect();
+  // Ending with the process: the I/O thread must be done with every
+  // connection before the TLS library is torn down.
+  const auto deadline = std::chrono::steady_clock::now() + RETIRE_WAIT;
+  for (auto& gone : _retired) gone.wait_until(deadline);
+  DropQueue();
+}
+
+void NetWSChatClient::Connect(const std::string& ip, uint16_t port, std::function<void()> onConnected,
+                              std::function<void(int32_t, const std::string&)> onClosed) {
+  Disconnect();
+  _onClosedNext = std::move(onClosed);
+  _onConnected = std::move(onConnected);
+  // A new start clears what the given-up connection left behind.
+  _isReconnecting.store(false);
+  _host = ip;
+  const uint64_t gen = ++_generation;
+  HubOptions options = _settings.hub;
+  options.host = ip;
+  options.port = port;
+  HubEvents ev;
+  ev.onResolved = [this, gen](const std::string& address) {
+    PushControl({Control::Kind::Resolved, gen, {}, address});
+  };
+  ev.onOpen = [this, gen] {
+    _isConnect.store(true);
+    PushControl({Control::Kind::Open, gen, {}, {}});
+  };
+  ev.onStartFailed = [this, gen](const HubError& e) { PushControl({Control::Kind::StartFailed, gen, e, {}}); };
+  ev.onMessage = [this, gen](const HubMessage& m, const nlohmann::json& a) { OnServerMessage(gen, m, a); };
+  ev.onReconnecting = [this, gen](const HubError& e) {
+    _isConnect.store(false);
+    _isDisconnecting.store(true);
+    _isReconnecting.store(true);
+    PushControl({Control::Kind::Reconnecting, gen, e, {}});
+  };
+  ev.onReconnected = [this, gen] {
+    _isConnect.store(true);
+    _isDisconnecting.store(false);
+    _isReconnecting.store(false);
+    PushControl({Control::Kind::Reconnected, gen, {}, {}});
+  };
+  ev.onClosed = [this, gen](const HubError& e) {
+    _isConnect.store(false);
+    _isReconnecting.store(false);
+    _isDisconnecting.store(true);
+    PushControl({Control::Kind::Closed, gen, e, {}});
+  };
+  _connection = HubConnection::Create(std::move(options), std::move(ev));
+  _connection->Start();
+}
+
+void NetWSChatClient::Disconnect() {
+  if (!_connection) return;
+  ++_generation;  // whatever the old connection still reports is dropped
+  _connection->Stop();
+  std::erase_if(_retired, [](const std::shared_future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  _retired.push_back(_connection->Gone());
+  _connection.reset();
+  _isConnect.store(false);
+  _isDisconnecting.store(true);
+  FailAll(eNetResultType::FAIL);
+  DropQueue();
+}
+
+void NetWSChatClient::ClearQueue() { DropQueue(); }
+
+void NetWSChatClient::DropQueue() {
+  std::deque<Queued> old;
+  {
+    std::lock_guard lock(_queueLock);
+    old.swap(_msgQue);
+    _controls.clear();
+  }
+  for (auto& q : old) ReturnRecord(q.msg);
+}
+
+void NetWSChatClient::PushControl(Control c) {
+  std::lock_guard lock(_queueLock);
+  _controls.push_back(std::move(c));
+}
+
+void NetWSChatClient::Enqueue(Queued q) {
+  {
+    std::lock_guard lock(_queueLock);
+    if (_msgQue.size() < MAX_QUEUE) {
+      _msgQue.push_back(q);
+      _overflowReported = false;
+      return;
+    }
+  }
+  if (!_overflowReported) {
+    _overflowReported = true;
+    MyDebug::LogError("chat queue full: server messages dropped");
+  }
+  ReturnRecord(q.msg);
+}
+
+MsgData* NetWSChatClient::TakeRecord() {
+  {
+    std::lock_guard lock(_poolLock);
+    if (!_pool.empty()) {
+      MsgData* m = _pool.back().release();
+      _pool.pop_back();
+      return m;
+    }
+  }
+  auto* m = new MsgData();
+  return m;
+}
+
+void NetWSChatClient::ReturnRecord(MsgData* msg) {
+  if (!msg) return;
+  msg->Clear();
+  std::unique_ptr<MsgData> owned(msg);
+  std::lock_guard lock(_poolLock);
+  if (_pool.size() < MAX_POOL) _pool.push_back(std::move(owned));
+}
+
+// I/O thread.
+void NetWSChatClient::OnServerMessage(uint64_t generation, const HubMessage& msg, const nlohmann::json& arguments) {
+  if (msg.type == HubMessage::Type::Completion) {
+    if (!msg.error) return;
+    uint64_t id = 0;
+    for (char c : msg.invocationId) {
+      if (c < '0' || c > '9' || id > UINT64_MAX / 10 - 1) return;  // not one of ours
+      id = id * 10 + static_cast<uint64_t>(c - '0');
+    }
+    Enqueue({generation, nullptr, id});
+    return;
+  }
+  const auto* method = C2CH::FindHubMethod(msg.target);
+  if (!method || method->reply == eNetRecvPID::Auth || method->reply == eNetRecvPID::NONE) {
+    if (!method) MyDebug::LogError("chat hub called an unknown method: " + msg.target.substr(0, 64));
+  }
+  if (!method) return;
+  MsgData* rec = TakeRecord();
+  std::string error;
+  if (!FillMsgData(*method, arguments, *rec, error)) {
+    MyDebug::LogError("chat hub call refused: " + error);
+    ReturnRecord(rec);
+    return;
+  }
+  if ((rec->PID == eNetRecvPID::ExitGuild || rec->PID == eNetRecvPID::ExitParty) &&
+      rec->UserUid != _familyUid.load()) {
+    ReturnRecord(rec);  // another member left
+    return;
+  }
+  Enqueue({generation, rec, 0});
+}
+
+void NetWSChatClient::Listen() {
+  RunControl();
+  Dispatch();
+  SweepTimeouts();
+}
+
+void NetWSChatClient::RunControl() {
+  for (;;) {
+    Control c;
+    {
+      std::lock_guard lock(_queueLock);
+      if (_controls.empty()) return;
+      c = std::move(_controls.front());
+      _controls.pop_front();
+    }
+    if (c.generation != _generation.load()) continue;
+    switch (c.kind) {
+      case Control::Kind::Resolved:
+        MyDebug::Log("Connect " + _host + " -> " + c.text, kChatLogColor);
+        break;
+      case Control::Kind::Open:
+        if (_onConnected) _onConnected();
+        break;
+      case Control::Kind::StartFailed: {
+        // No address at all: nothing started, nothing to report; the service sees IsConnect.
+        if (c.error.unresolved) {
+          MyDebug::LogError("chat connect: " + c.error.text);
+          break;
+        }
+        MyDebug::LogError("chat connect failed: " + c.error.text);
+        if (_clientLog) _clientLog("CHAT", "HResult:" + std::to_string(c.error.code), c.error.text);
+        _isDisconnecting.store(false);
+        // The close action of the previous close; this connection's own runs at its close.
+        auto act = _onClosed;
+        if (act) act(c.error.code, c.error.text);
+        break;
+      }
+      case Control::Kind::Reconnecting:
+        FailAll(eNetResultType::FAIL);
+        break;
+      case Control::Kind::Reconnected:
+        if (_reauth) MainThreadManager::GetAction(_reauth);
+        break;
+      case Control::Kind::Closed: {
+        FailAll(eNetResultType::FAIL);
+        _onClosed = _onClosedNext;
+        auto act = _onClosed;
+        if (act) act(c.error.code, c.error.text);
+        break;
+      }
+    }
+  }
+}
+
+void NetWSChatClient::Dispatch() {
+  // A snapshot of the length keeps a flood from holding the frame.
+  size_t budget;
+  {
+    std::lock_guard lock(_queueLock);
+    budget = _msgQue.size();
+  }
+  while (budget-- > 0 && _isConnect.load()) {
+    Queued q;
+    {
+      std::lock_guard lock(_queueLock);
+      if (_msgQue.empty()) return;
+      q = _msgQue.front();
+      _msgQue.pop_front();
+    }
+    if (q.generation != _generation.load()) {
+      ReturnRecord(q.msg);
+      continue;
+    }
+    if (!q.msg) {
+      Fail(q.failedInvocation, eNetResultType::FAIL);
+      continue;
+    }
+    MsgData& m = *q.msg;
+    if (_nm) {
+      const std::string name = m.FamilyName.value_or(std::string());
+      const std::string text = m.Text.value_or(std::string());
+      const bool ok = m.eResultType == eNetResultType::SUCCESS;
+      switch (m.PID) {
+        case eNetRecvPID::ChatWhisper: if (ok) _nm->OnNtfyWhisper(m.UserUid, name, text); break;
+        case eNetRecvPID::ChatWhisperByName: if (ok) _nm->OnNtfyWhisperByName(m.UserUid, name, text); break;
+        case eNetRecvPID::ChatWorld: if (ok) _nm->OnNtfyWorld(m.UserUid, name, text); break;
+        case eNetRecvPID::ChatTerrain: if (ok) _nm->OnNtfyTerrain(m.UserUid, name, text); break;
+        case eNetRecvPID::ChatGuild: if (ok) _nm->OnNtfyGuild(m.UserUid, name, text); break;
+        case eNetRecvPID::ChatParty: if (ok) _nm->OnNtfyParty(m.UserUid, name, text); break;
+        case eNetRecvPID::NtfyNotice: _nm->OnNtfyNotice(static_cast<uint8_t>(m.Channel), text); break;
+        case eNetRecvPID::NtfyAuctionSold: _nm->OnNtfyAuctionSold(m.UserUid); break;
+        case eNetRecvPID::NtfyChangeFamilyName: _nm->OnNtfyChangeFamilyName(m.UserUid, name, text); break;
+        case eNetRecvPID::NtfyEventSummon:
+          _nm->OnNtfyEventSummon(static_cast<uint8_t>(m.Channel), static_cast<int64_t>(m.UserUid), name);
+          break;
+        default: break;
+      }
+    }
+    Answer(m);
+    ReturnRecord(q.msg);
+  }
+}
+
+// The oldest invocation of the method takes the call, unless it is a line
+// of another player.
+void NetWSChatClient::Answer(MsgData& m) {
+  auto it = _pendingByMethod.find(static_cast<uint8_t>(m.PID));
+  if (it == _pendingByMethod.end()) return;
+  auto& fifo = it->second;
+  while (!fifo.empty() && !_pending.count(fifo.front())) fifo.pop_front();
+  if (fifo.empty()) return;
+  if (IsChatLine(m.PID) && m.eResultType == eNetResultType::SUCCESS && m.UserUid != _familyUid.load()) return;
+  auto p = _pending.find(fifo.front());
+  Action act = std::move(p->second.action);
+  _pending.erase(p);
+  fifo.pop_front();
+  if (act) act(m);
+}
+
+void NetWSChatClient::Fail(uint64_t invocationId, eNetResultType result) {
+  auto p = _pending.find(invocationId);
+  if (p == _pending.end()) return;
+  MsgData m;
+  m.PID = p->second.reply;
+  m.eResultType = result;
+  Action act = std::move(p->second.action);
+  _pending.erase(p);
+  if (act) act(m);
+}
+
+void NetWSChatClient::FailAll(eNetResultType result) {
+  std::vector<uint64_t> ids;
+  ids.reserve(_pending.size());
+  for (auto& [id, p] : _pending) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  for (auto id : ids) Fail(id, result);
+  _pendingByMethod.clear();
+}
+
+void NetWSChatClient::SweepTimeouts() {
+  if (_pending.empty()) return;
+  const auto now = _settings.now();
+  std::vector<uint64_t> due;
+  for (auto& [id, p] : _pending) {
+    if (now >= p.deadline) due.push_back(id);
+  }
+  std::sort(due.begin(), due.end());
+  for (auto id : due) Fail(id, eNetResultType::TIME_OUT);
+}
+
+void NetWSChatClient::Invoke(eNetRecvPID reply, nlohmann::json arguments, Action onAction) {
+  if (!_connection || !_isConnect.load()) return;  // nothing sent, no answer
+  const auto* method = C2CH::FindHubMethod(reply);
+  if (!method) return;
+  if (_pending.size() >= MAX_PENDING) {
+    MsgData m;
+    m.PID = reply;
+    m.eResultType = eNetResultType::FAIL;
+    if (onAction) onAction(m);
+    return;
+  }
+  const uint64_t id = ++_nextInvocation;
+  auto deadline = _settings.now() + _settings.invokeTimeout;
+  const std::string record = HubInvocationRecord(std::to_string(id), method->name, arguments);
+  // A refused send fails at the next sweep rather than inside this call.
+  if (!_connection->Send(record)) deadline = _settings.now();
+  _pending.emplace(id, Pending{reply, std::move(onAction), deadline});
+  _pendingByMethod[static_cast<uint8_t>(reply)].push_back(id);
+}
+
+using J = nlohmann::json;
+
+void NetWSChatClient::Token(const std::string& accountId, const std::string& authKey, Action a) {
+  Invoke(eNetRecvPID::Token, J::array({accountId, authKey}), std::move(a));
+}
+void NetWSChatClient::AuthWithBlockList(const std::vector<uint8_t>& token, int32_t worldId,
+                                        const std::string& familyName, Action a) {
+  Invoke(eNetRecvPID::AuthWithBlockList, J::array({runtime::ToBase64(token), worldId, familyName}), std::move(a));
+}
+void NetWSChatClient::BlockAdd(uint64_t uid, Action a) { Invoke(eNetRecvPID::BlockAdd, J::array({uid}), std::move(a)); }
+void NetWSChatClient::BlockRemove(uint64_t uid, Action a) {
+  Invoke(eNetRecvPID::BlockRemove, J::array({uid}), std::move(a));
+}
+void NetWSChatClient::BlockList(Action a) { Invoke(eNetRecvPID::BlockList, J::array(), std::move(a)); }
+void NetWSChatClient::EnterWorld(Action a) { Invoke(eNetRecvPID::EnterWorld, J::array(), std::move(a)); }
+void NetWSChatClient::ExitWorld(Action a) { Invoke(eNetRecvPID::ExitWorld, J::array(), std::move(a)); }
+void NetWSChatClient::ChangeWorldChannel(int32_t channel, Action a) {
+  Invoke(eNetRecvPID::ChangeWorldChannel, J::array({channel}), std::move(a));
+}
+void NetWSChatClient::EnterTerrain(int32_t terrainId, Action a) {
+  Invoke(eNetRecvPID::EnterTerrain, J::array({terrainId}), std::move(a));
+}
+void NetWSChatClient::ExitTerrain(Action a) { Invoke(eNetRecvPID::ExitTerrain, J::array(), std::move(a)); }
+void NetWSChatClient::ChangeTerrain(int32_t terrainId, Action a) {
+  Invoke(eNetRecvPID::ChangeTerrain, J::array({terrainId}), std::move(a));
+}
+void NetWSChatClient::EnterGuild(uint64_t guildUid, Action a) {
+  Invoke(eNetRecvPID::EnterGuild, J::array({guildUid}), std::move(a));
+}
+void NetWSChatClient::ExitGuild(Action a) { Invoke(eNetRecvPID::ExitGuild, J::array(), std::move(a)); }
+void NetWSChatClient::EnterParty(uint64_t partyUid, Action a) {
+  Invoke(eNetRecvPID::EnterParty, J::array({partyUid}), std::move(a));
+}
+void NetWSChatClient::ExitParty(Action a) { Invoke(eNetRecvPID::ExitParty, J::array(), std::move(a)); }
+void NetWSChatClient::ChatWhisper(uint64_t userUid, const std::string& msg, Action a) {
+  Invoke(eNetRecvPID::ChatWhisper, J::array({userUid, msg}), std::move(a));
+}
+void NetWSChatClient::ChatWhisperByName(const std::string& familyName, const std::string& msg, Action a) {
+  Invoke(eNetRecvPID::ChatWhisperByName, J::array({familyName, msg}), std::move(a));
+}
+void NetWSChatClient::ChatWorld(const std::string& msg, Action a) {
+  Invoke(eNetRecvPID::ChatWorld, J::array({msg}), std::move(a));
+}
+void NetWSChatClient::ChatTerrain(const std::string& msg, Action a) {
+  Invoke(eNetRecvPID::ChatTerrain, J::array({msg}), std::move(a));
+}
+void NetWSChatClient::ChatGuild(const std::string& msg, Action a) {
+  Invoke(eNetRecvPID::ChatGuild, J::array({msg}), std::move(a));
+}
+void NetWSChatClient::ChatParty(const std::string& msg, Action a) {
+  Invoke(eNetRecvPID::ChatParty, J::array({msg}), std::move(a));
+}
+void NetWSChatClient::FriendRequest(uint64_t uid, Action a) {
+  Invoke(eNetRecvPID::FriendRequest, J::array({uid}), std::move(a));
+}
+void NetWSChatClient::FriendPermission(uint64_t uid, Action a) {
+  Invoke(eNetRecvPID::FriendPermission, J::array({uid}), std::move(a));
+}
+void NetWSChatClient::FriendRemove(uint64_t uid, Action a) {
+  Invoke(eNetRecvPID::FriendRemove, J::array({uid}), std::move(a));
+}
+void NetWSChatClient::FriendList(int32_t revision, Action a) {
+  Invoke(eNetRecvPID::FriendList, J::array({revision}), std::move(a));
+}
+void NetWSChatClient::FamilyName(const std::vector<uint64_t>& uids, Action a) {
+  Invoke(eNetRecvPID::FamilyName, J::array({J(uids)}), std::move(a));
+}
+void NetWSChatClient::FamilyNameList(int32_t worldId, const std::vector<uint64_t>& uids, Action a) {
+  Invoke(eNetRecvPID::FamilyNameList, J::array({worldId, J(uids)}), std::move(a));
+}
+void NetWSChatClient::Ping(Action a) { Invoke(eNetRecvPID::Ping, J::array(), std::move(a)); }
+
+}  // namespace VORN::NetPacket

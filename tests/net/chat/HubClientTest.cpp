@@ -1,0 +1,295 @@
+// The chat hub client against the loopback hub over real TLS.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "net/chat/NetWSChatClient.h"
+#include "net/tcp/TcpClientNtfyManager.h"
+#include "shell/MainThreadManager.h"
+#include "tests/fixtures/peers/HubPeer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using VORN::eNetResultType;
+using VORN::NetPacket::MsgData;
+using VORN::NetPacket::NetWSChatClient;
+using VORN::NetPacket::C2CH::eNetRecvPID;
+using vorn::test::HubPeer;
+
+constexpr uint64_t kMe = 9007199254740000ULL;
+
+struct HubHandlerLog : VORN::TcpClientNtfyManager {
+  std::vector<std::string> calls;
+  void OnNtfyAdminCheatResultMsg(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT>) override {}
+  void OnNtfyCharacterList(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyCharacterListT>) override {}
+  void OnNtfyErrorMsg(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyErrorMsgT>) override {}
+  void OnNtfyMoveList(const VORN::NetPacket::C2S::sNetRecv_NtfyMoveList&) override {}
+  void OnNtfyUserKick(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyUserKickT>) override {}
+  void OnNtfyWorld(uint64_t u, const std::string& f, const std::string& m) override {
+    calls.push_back("World " + std::to_string(u) + " " + f + " " + m);
+  }
+  void OnNtfyWhisper(uint64_t u, const std::string& f, const std::string& m) override {
+    calls.push_back("Whisper " + std::to_string(u) + " " + f + " " + m);
+  }
+  void OnNtfyNotice(uint8_t t, const std::string& j) override { calls.push_back("Notice " + std::to_string(t) + " " + j); }
+  void OnNtfyAuctionSold(uint64_t u) override { calls.push_back("Sold " + std::to_string(u)); }
+  void OnNtfyChangeFamilyName(uint64_t u, const std::string& o, const std::string& n) override {
+    calls.push_back("Rename " + std::to_string(u) + " " + o + " " + n);
+  }
+  void OnNtfyEventSummon(uint8_t k, int64_t m, const std::string& f) override {
+    calls.push_back("Summon " + std::to_string(k) + " " + std::to_string(m) + " " + f);
+  }
+};
+
+class HubClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ca = vorn::test::MakeCertificateAuthority("hub test CA");
+    peer = std::make_unique<HubPeer>(vorn::test::MakeServerCertificate(ca));
+    NetWSChatClient::Settings s;
+    s.invokeTimeout = 10s;
+    s.hub.extraCaPem = {ca.certPem};
+    s.hub.stepTimeout = 3s;
+    s.hub.reconnectDelays = {0ms, 20ms, 40ms, 60ms};
+    s.now = [this] { return std::chrono::steady_clock::time_point(virtualNow.load() * 1ms); };
+    client.SetSettings(s);
+    client.SetNetworkManager(&handler);
+    client.SetFamilyUid(kMe);
+    client.SetReauthenticate([this] { ++reauth; });
+    client.SetClientLog([this](const std::string& k, const std::string& t, const std::string&) {
+      clientLogs.push_back(k + " " + t);
+    });
+  }
+
+  bool ListenUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      client.Listen();
+      if (done()) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return done();
+  }
+
+  void ConnectUp(const std::string& host = "localhost") {
+    client.Connect(host, peer->port(), [this] { ++connected; },
+                   [this](int32_t code, const std::string& text) { closes.push_back({code, text}); });
+    ASSERT_TRUE(ListenUntil([&] { return connected > 0; }));
+    ASSERT_TRUE(peer->WaitOpenSessions(1));
+  }
+
+  NetWSChatClient::Action Keep(std::vector<MsgData>& into) {
+    return [&into](const MsgData& m) { into.push_back(m); };
+  }
+
+  vorn::test::KeyAndCert ca;
+  std::unique_ptr<HubPeer> peer;
+  HubHandlerLog handler;
+  NetWSChatClient client;
+  std::atomic<int64_t> virtualNow{1000};
+  int connected = 0;
+  std::atomic<int> reauth{0};
+  std::vector<std::pair<int32_t, std::string>> closes;
+  std::vector<std::string> clientLogs;
+};
+
+TEST_F(HubClientTest, AuthenticatesWithTheBase64TokenAndTheFirstAnswerRunsTheActionOnce) {
+  peer->SetScript([](const vorn::test::HubInvocation& inv) -> std::vector<std::string> {
+    if (inv.target != "AuthWithBlockList") return {};
+    return {HubPeer::Call("AuthWithBlockList", R"([0,"[{\"u\":5,\"f\":\"x\"}]"])") +
+            HubPeer::Completion(inv.invocationId)};
+  });
+  ConnectUp();
+  std::vector<MsgData> got;
+  client.AuthWithBlockList({0xfb, 0xff, 0x00, 0x41}, 7, "Fam", Keep(got));
+  ASSERT_TRUE(ListenUntil([&] { return !got.empty(); }));
+  auto inv = peer->Invocations();
+  ASSERT_EQ(inv.size(), 1u);
+  EXPECT_EQ(inv[0].argumentsJson, R"(["+/8AQQ==",7,"Fam"])");
+  EXPECT_EQ(got[0].PID, eNetRecvPID::AuthWithBlockList);
+  EXPECT_EQ(got[0].eResultType, eNetResultType::SUCCESS);
+  EXPECT_EQ(got[0].Text.value_or(""), R"([{"u":5,"f":"x"}])");
+  // A second unsolicited answer finds no invocation waiting.
+  peer->Push(HubPeer::Call("AuthWithBlockList", R"([0,"again"])"));
+  std::this_thread::sleep_for(50ms);
+  client.Listen();
+  EXPECT_EQ(got.size(), 1u);
+  EXPECT_EQ(client.PendingInvocations(), 0u);
+}
+
+TEST_F(HubClientTest, ServerCallsFillTheirRecordsAcrossSplitAndCoalescedFrames) {
+  ConnectUp();
+  struct Row {
+    std::string target, args, expected;
+  };
+  const std::vector<Row> rows = {
+      {"NtfyNotice", R"([3,"{\"a\":1}"])", R"(Notice 3 {"a":1})"},
+      {"NtfyAuctionSold", "[18446744073709551615]", "Sold 18446744073709551615"},
+      {"NtfyChangeFamilyName", R"([42,"Old","New"])", "Rename 42 Old New"},
+      {"NtfyEventSummon", R"([2,-7,"Fam"])", "Summon 2 -7 Fam"},
+      {"ChatWorld", R"([0,77,"Other","hi"])", "World 77 Other hi"},
+      {"ChatWhisper", R"([0,78,"W","psst"])", "Whisper 78 W psst"},
+  };
+  std::string all;
+  for (const auto& r : rows) all += HubPeer::Call(r.target, r.args);
+  // Three records in the first frame, the fourth cut in two, then the rest.
+  const size_t cut = all.find("NtfyEventSummon") + 5;
+  peer->Push(all.substr(0, cut));
+  peer->Push(all.substr(cut));
+  ASSERT_TRUE(ListenUntil([&] { return handler.calls.size() >= rows.size(); }));
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(handler.calls[i], rows[i].expected) << rows[i].target;
+}
+
+TEST_F(HubClientTest, AChatActionTakesOnlyThePlayersOwnLineOrAFailure) {
+  ConnectUp();
+  std::vector<MsgData> first, second;
+  client.ChatWorld("one", Keep(first));
+  client.ChatWorld("two", Keep(second));
+  ASSERT_TRUE(peer->WaitInvocations(2));
+  peer->Push(HubPeer::Call("ChatWorld", R"([0,77,"Other","not mine"])") +
+             HubPeer::Call("ChatWorld", "[0," + std::to_string(kMe) + R"(,"Me","one"])") +
+             HubPeer::Call("ChatWorld", R"([763,0,null,null])"));
+  ASSERT_TRUE(ListenUntil([&] { return !second.empty(); }));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].UserUid, kMe);
+  EXPECT_EQ(second[0].eResultType, eNetResultType::CHAT_USER_MAXIMUM);
+  // Other players' lines and the player's own reach the handler; the refusal does not.
+  EXPECT_EQ(handler.calls, (std::vector<std::string>{"World 77 Other not mine",
+                                                     "World " + std::to_string(kMe) + " Me one"}));
+}
+
+TEST_F(HubClientTest, AnswersAndPushesShareOneStreamWithoutLossOrReorder) {
+  // Scripted answers and pushes leave on one session at the same time, while
+  // the client keeps sending: every record arrives once, in its own order.
+  peer->SetScript([](const vorn::test::HubInvocation& inv) -> std::vector<std::string> {
+    auto args = nlohmann::json::parse(inv.argumentsJson);
+    return {HubPeer::Call("ChatWorld", "[0," + std::to_string(kMe) + R"(,"Me",)" + args[0].dump() + "]"),
+            HubPeer::Completion(inv.invocationId)};
+  });
+  ConnectUp();
+  constexpr int kEach = 60;
+  std::vector<MsgData> answered;
+  std::thread pusher([&] {
+    for (int i = 0; i < kEach; ++i) peer->Push(HubPeer::Call("NtfyAuctionSold", "[" + std::to_string(i) + "]"));
+  });
+  for (int i = 0; i < kEach; ++i) client.ChatWorld(std::to_string(i), Keep(answered));
+  pusher.join();
+  ASSERT_TRUE(ListenUntil([&] { return answered.size() == kEach && handler.calls.size() == 2 * kEach; }));
+  std::vector<std::string> sold, lines;
+  for (const auto& c : handler.calls) (c.rfind("Sold", 0) == 0 ? sold : lines).push_back(c);
+  for (int i = 0; i < kEach; ++i) {
+    EXPECT_EQ(sold[i], "Sold " + std::to_string(i));
+    EXPECT_EQ(lines[i], "World " + std::to_string(kMe) + " Me " + std::to_string(i));
+    EXPECT_EQ(answered[i].Text.value_or(""), std::to_string(i));
+  }
+}
+
+TEST_F(HubClientTest, AnotherMembersExitIsNeverQueued) {
+  ConnectUp();
+  std::vector<MsgData> got;
+  client.ExitGuild(Keep(got));
+  ASSERT_TRUE(peer->WaitInvocations(1));
+  peer->Push(HubPeer::Call("ExitGuild", "[0,77]") + HubPeer::Call("ExitGuild", "[0," + std::to_string(kMe) + "]"));
+  ASSERT_TRUE(ListenUntil([&] { return !got.empty(); }));
+  EXPECT_EQ(got[0].UserUid, kMe);
+}
+
+TEST_F(HubClientTest, UnansweredAndRefusedInvocationsFail) {
+  peer->SetScript([](const vorn::test::HubInvocation& inv) -> std::vector<std::string> {
+    if (inv.target == "BlockAdd") return {HubPeer::Completion(inv.invocationId, "hub method threw")};
+    return {};  // never completed
+  });
+  ConnectUp();
+  std::vector<MsgData> silent, refused;
+  client.EnterWorld(Keep(silent));
+  client.BlockAdd(5, Keep(refused));
+  ASSERT_TRUE(ListenUntil([&] { return !refused.empty(); }));
+  EXPECT_EQ(refused[0].eResultType, eNetResultType::FAIL);
+  EXPECT_EQ(refused[0].PID, eNetRecvPID::BlockAdd);
+  EXPECT_TRUE(silent.empty());
+  virtualNow += 9999;
+  client.Listen();
+  EXPECT_TRUE(silent.empty());
+  virtualNow += 1;
+  client.Listen();
+  ASSERT_EQ(silent.size(), 1u);
+  EXPECT_EQ(silent[0].eResultType, eNetResultType::TIME_OUT);
+}
+
+TEST_F(HubClientTest, ADropReconnectsAndReauthenticatesThenGivesUp) {
+  ConnectUp();
+  std::vector<MsgData> lost;
+  client.EnterWorld(Keep(lost));
+  ASSERT_TRUE(peer->WaitInvocations(1));
+  peer->DropAll();
+  ASSERT_TRUE(ListenUntil([&] { return reauth > 0 || client.IsReconnecting(); }));
+  // The invocation in flight fails with the loss.
+  ASSERT_TRUE(ListenUntil([&] { return !lost.empty(); }));
+  EXPECT_EQ(lost[0].eResultType, eNetResultType::FAIL);
+  const size_t before = VORN::MainThreadManager::PendingActionCount();
+  ASSERT_TRUE(ListenUntil([&] { return client.IsConnect(); }));
+  ASSERT_TRUE(ListenUntil([&] { return VORN::MainThreadManager::PendingActionCount() > before; }));
+  EXPECT_EQ(peer->Sessions(), 2u);
+  EXPECT_FALSE(client.IsReconnecting());
+
+  peer->SetRefuse(true);
+  peer->DropAll();
+  ASSERT_TRUE(ListenUntil([&] { return client.IsReconnecting(); }));
+  // While the hub retries, a send goes nowhere and never answers.
+  std::vector<MsgData> none;
+  client.ChatWorld("late", Keep(none));
+  ASSERT_TRUE(ListenUntil([&] { return !closes.empty(); }));
+  EXPECT_FALSE(client.IsReconnecting());
+  EXPECT_FALSE(client.IsConnect());
+  EXPECT_TRUE(client.IsDisconnecting());
+  EXPECT_NE(closes[0].first, 0);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(peer->Invocations().size(), 1u);
+}
+
+TEST_F(HubClientTest, ARefusedStartIsReportedOnceWithTheTransportCode) {
+  struct Case {
+    const char* name;
+    HubPeer::Handshake handshake;
+    bool otherName;
+  };
+  for (const Case& c : {Case{"refused handshake", HubPeer::Handshake::Refuse, false},
+                        Case{"certificate for another name", HubPeer::Handshake::Accept, true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.otherName) {
+      vorn::test::LeafOptions leaf;
+      leaf.dnsNames = {"elsewhere.test"};
+      leaf.ipAddresses = {"127.0.0.1"};
+      peer = std::make_unique<HubPeer>(vorn::test::MakeServerCertificate(ca, leaf));
+    }
+    peer->SetHandshake(c.handshake);
+    clientLogs.clear();
+    client.Connect("localhost", peer->port(), [this] { ++connected; }, {});
+    ASSERT_TRUE(ListenUntil([&] { return !clientLogs.empty(); }));
+    EXPECT_EQ(connected, 0);
+    EXPECT_FALSE(client.IsDisconnecting());
+    EXPECT_TRUE(clientLogs[0].rfind("CHAT HResult:", 0) == 0) << clientLogs[0];
+    // A certificate for another name never reaches the hub.
+    if (c.otherName) {
+      EXPECT_EQ(peer->Sessions(), 0u);
+    }
+  }
+}
+
+TEST_F(HubClientTest, MalformedServerBytesEndTheSessionAndTheHubReconnects) {
+  ConnectUp();
+  peer->Push(std::string("{not json\x1e"));
+  ASSERT_TRUE(ListenUntil([&] { return peer->Sessions() == 2 && client.IsConnect(); }));
+  // A call with wrong arguments is refused alone.
+  ASSERT_TRUE(peer->WaitOpenSessions(1));
+  peer->Push(HubPeer::Call("NtfyAuctionSold", R"(["x"])") + HubPeer::Call("NtfyAuctionSold", "[1]"));
+  ASSERT_TRUE(ListenUntil([&] { return !handler.calls.empty(); }));
+  EXPECT_EQ(handler.calls, std::vector<std::string>{"Sold 1"});
+}
+
+}  // namespace
