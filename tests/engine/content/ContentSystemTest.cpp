@@ -15,6 +15,7 @@
 #include "engine/storage/ApplicationData.h"
 #include "engine/web/WebRequest.h"
 #include "tests/fixtures/peers/CdnPeer.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 
 namespace {
 
@@ -146,18 +147,8 @@ TEST(ContentCatalogue, FaultsAreNamed) {
 }
 
 // The content system against the local CDN, frames stepped on the wall clock.
-class ContentSystemCdn : public ::testing::Test {
+class ContentSystemCdn : public vorn::test::TrustedPeerSuite {
  protected:
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("vorn content root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("content-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-  }
-
   void SetUp() override {
     engine::Engine::Reset();
     dir_ = fs::temp_directory_path() / ("vorn-content-" + std::to_string(::getpid()) + "-" +
@@ -174,7 +165,7 @@ class ContentSystemCdn : public ::testing::Test {
     CdnContent content;
     content.bundles.push_back({"ui_common", "NEW", "", -1, {{"UI/Common.json", "{\"a\":1}"}}, 0});
     content.bundles.push_back({"tables", "NEW", "", -1, {{"Tables/patch.bin", "PATCH"}}, 40000});
-    cdn_ = std::make_unique<CdnPeer>(vorn::test::MakeServerCertificate(*ca_), content);
+    cdn_ = std::make_unique<CdnPeer>(ServerCertificate(), content);
     ContentSystem::SetInternalIdTransform([this](const engine::ResourceLocation& l) {
       if (l.primaryKey == ContentSystem::kRemoteHashKey) return cdn_->BaseUrl() + cdn_->CatalogueHashPath() + "?t=1";
       std::string key = l.internalId.substr(7, l.internalId.size() - 7 - 7);
@@ -216,11 +207,9 @@ class ContentSystemCdn : public ::testing::Test {
     return n;
   }
 
-  static vorn::test::KeyAndCert* ca_;
   fs::path dir_;
   std::unique_ptr<CdnPeer> cdn_;
 };
-vorn::test::KeyAndCert* ContentSystemCdn::ca_ = nullptr;
 
 TEST_F(ContentSystemCdn, CatalogueFollowsItsHashFile) {
   UpdateCatalogue();
