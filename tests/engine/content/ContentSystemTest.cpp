@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -30,6 +31,26 @@ using vorn::test::CdnBundle;
 using vorn::test::CdnContent;
 using vorn::test::CdnPeer;
 using vorn::test::HttpFault;
+
+// The folded CRC takes 16-byte blocks from 64 bytes on and leaves the rest to
+// the tables: every length around those edges, at every alignment, with a
+// running CRC carried in, equals the table form.
+TEST(ContentHash, FoldedCrcEqualsTheTableForm) {
+  std::vector<uint8_t> bytes(4096 + 64);
+  uint32_t x = 2463534242u;
+  for (auto& b : bytes) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    b = static_cast<uint8_t>(x);
+  }
+  EXPECT_EQ(engine::Crc32ByTables(0, "123456789", 9), 0xCBF43926u);
+  for (size_t offset = 0; offset < 16; ++offset) {
+    for (size_t n : {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 191, 192, 255, 256, 1000, 4096}) {
+      const uint32_t seed = static_cast<uint32_t>(n * 2654435761u + offset);
+      ASSERT_EQ(engine::Crc32(seed, bytes.data() + offset, n), engine::Crc32ByTables(seed, bytes.data() + offset, n))
+          << "offset " << offset << ", " << n << " bytes";
+    }
+  }
+}
 
 TEST(ContentHash, OutsideVectorsAndHashText) {
   EXPECT_EQ(engine::Crc32("123456789"), 0xCBF43926u);
