@@ -193,29 +193,77 @@ AssetManifest AssetManifest::Parse(std::string_view text) {
   return m;
 }
 
+namespace {
+
+// A JSON string as the document writer escapes it; plain text is copied.
+void ManifestPutString(std::string& out, std::string_view s) {
+  const bool plain = std::all_of(s.begin(), s.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += Json(std::string(s)).dump();
+    return;
+  }
+  out += '"';
+  out += s;
+  out += '"';
+}
+
+template <class N>
+void ManifestPutMember(std::string& out, const char* indent, std::string_view name, N number) {
+  out += indent;
+  ManifestPutString(out, name);
+  out += ": ";
+  out += std::to_string(number);
+}
+
+void ManifestPutMember(std::string& out, const char* indent, std::string_view name, const std::string& text) {
+  out += indent;
+  ManifestPutString(out, name);
+  out += ": ";
+  ManifestPutString(out, text);
+}
+
+}  // namespace
+
+// Written by hand, in the form of an indented ordered document: a manifest of
+// thousands of entries is saved after every patch.
 std::string AssetManifest::ToJson() const {
-  Json head;
-  head["AppVersionCode"] = AppVersionCode;
-  head["PatchVersion"] = PatchVersion;
-  head["LastestAppVersionCode"] = LastestAppVersionCode;
-  head["LastestPatchVersion"] = LastestPatchVersion;
-  // The bundle map is written entry by entry: an ordered document looks each
-  // new member up among all the others.
-  std::string out = head.dump(2);
-  out.resize(out.size() - 2);  // the line break and closing brace
+  std::string out;
+  out.reserve(256 + static_cast<size_t>(BundleInfos.Count()) * 320);
+  out += "{\n";
+  ManifestPutMember(out, "  ", "AppVersionCode", AppVersionCode);
+  out += ",\n";
+  ManifestPutMember(out, "  ", "PatchVersion", PatchVersion);
+  out += ",\n";
+  ManifestPutMember(out, "  ", "LastestAppVersionCode", LastestAppVersionCode);
+  out += ",\n";
+  ManifestPutMember(out, "  ", "LastestPatchVersion", LastestPatchVersion);
   out += ",\n  \"BundleInfos\": {";
   bool first = true;
   for (const auto& e : BundleInfos) {
     const BundleInfo& b = e.value;
-    const Json entry{{"BuildResultType", b.BuildResultType}, {"AppVersionCode", b.AppVersionCode},
-                     {"PatchVersion", b.PatchVersion},       {"FileName", b.FileName},
-                     {"InternalBundleName", b.InternalBundleName},
-                     {"Hash", b.Hash},                        {"Crc", b.Crc},
-                     {"Size", b.Size}};
-    std::string value = entry.dump(2);
-    ReplaceAll(value, "\n", "\n    ");
+    const char* in = "      ";
     out += first ? "\n    " : ",\n    ";
-    out += Json(e.key).dump() + ": " + value;
+    ManifestPutString(out, e.key);
+    out += ": {\n";
+    ManifestPutMember(out, in, "BuildResultType", b.BuildResultType);
+    out += ",\n";
+    ManifestPutMember(out, in, "AppVersionCode", b.AppVersionCode);
+    out += ",\n";
+    ManifestPutMember(out, in, "PatchVersion", b.PatchVersion);
+    out += ",\n";
+    ManifestPutMember(out, in, "FileName", b.FileName);
+    out += ",\n";
+    ManifestPutMember(out, in, "InternalBundleName", b.InternalBundleName);
+    out += ",\n";
+    ManifestPutMember(out, in, "Hash", b.Hash);
+    out += ",\n";
+    ManifestPutMember(out, in, "Crc", b.Crc);
+    out += ",\n";
+    ManifestPutMember(out, in, "Size", b.Size);
+    out += "\n    }";
     first = false;
   }
   out += first ? "}\n}" : "\n  }\n}";

@@ -420,6 +420,19 @@ void cAuthProviderGuest::Authenticate(Types::OnAuthComplete onAuthComplete_,
 
 void cAuthProviderGuest::Logout() { CleanUp(); }
 
+void cAuthProviderGuest::SendPkt_GuestRegister(
+    std::function<void(std::shared_ptr<C2LS::sNetRecv_RegisterT>)> onReceived_) {
+  C2LS::sNetSend_RegisterT net;
+  net.UserType = eNetSNSAccessType::GUEST;
+  net.OsType = static_cast<int32_t>(AccountManager::STORE_PLATFORM_TYPE);
+  SignInServer::inst().SendRegister(
+      std::move(net),
+      [onReceived_](const SignInServer::PPResult& r) {
+        if (onReceived_) onReceived_(r.Get<C2LS::sNetRecv_RegisterT>());
+      },
+      {});
+}
+
 // ---- The authenticator.
 
 IdAuthenticator::IdAuthenticator()

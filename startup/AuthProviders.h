@@ -10,6 +10,7 @@
 
 #include "engine/Routine.h"
 #include "engine/platform/PlatformServices.h"
+#include "messages/c2ls/Account_records.h"
 #include "framework/Utils.h"
 #include "runtime/Dictionary.h"
 #include "startup/AuthTypes.h"
@@ -116,6 +117,8 @@ class cAuthProviderGuest final : public Types::IAuthProvider {
   void Initialize() override {}
   void Logout() override;
   void ClearLoginData() override {}
+  // The login server's guest registration; the client itself never sends it.
+  void SendPkt_GuestRegister(std::function<void(std::shared_ptr<NetPacket::C2LS::sNetRecv_RegisterT>)> onReceived_);
 
  private:
   Types::OnAuthComplete _onLogInResult;

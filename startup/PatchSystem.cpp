@@ -292,14 +292,14 @@ void PatchSystem::SaveLocalAssetManifestFile() {
 
 void PatchSystem::WriteLocalManifest(const AssetManifest& manifest) const {
   const std::string json = manifest.ToJson();
-  std::string bytes;
+  std::vector<uint8_t> cipher;
   if (_isEncryptLocalManifest) {
-    const auto cipher = Utility::SecurityPlayerPrefs::Encrypt(
+    cipher = Utility::SecurityPlayerPrefs::Encrypt(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
-    bytes.assign(cipher.begin(), cipher.end());
-  } else {
-    bytes = json;
   }
+  const std::string_view bytes = _isEncryptLocalManifest
+                                     ? std::string_view(reinterpret_cast<const char*>(cipher.data()), cipher.size())
+                                     : std::string_view(json);
   const fs::path path = LocalManifestPath();
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);

@@ -17,6 +17,7 @@ namespace VORN {
 // The requests, once: X(name).
 #define VORN_SIGNIN_REQUESTS(X) \
   X(Login_ID)                   \
+  X(Login)                      \
   X(TestLogin)                  \
   X(Register_ID)                \
   X(Register)                   \

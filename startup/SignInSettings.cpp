@@ -35,6 +35,7 @@ SignInSettings SignInSettings::FromJson(std::string_view json) {
   s.urlScheme = Text(doc, "urlScheme");
   s.attributionDevKey = Text(doc, "attributionDevKey");
   s.attributionCurrencyCode = Text(doc, "attributionCurrencyCode");
+  s.ipEchoUrl = Text(doc, "ipEchoUrl");
   if (const auto hosts = doc.find("loginWebHosts"); hosts != doc.end()) {
     if (!hosts->is_object()) throw runtime::FormatException("sign-in setting loginWebHosts is no object");
     for (auto kind : {Arvelin::eAppServiceType::QA, Arvelin::eAppServiceType::QA2, Arvelin::eAppServiceType::REVIEW,

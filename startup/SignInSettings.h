@@ -20,6 +20,8 @@ struct SignInSettings {
   std::string urlScheme;
   std::string attributionDevKey;  // a secret: never logged
   std::string attributionCurrencyCode;
+  // The desktop sign-in's IP-echo endpoint (HTTPS, the address as plain text).
+  std::string ipEchoUrl;
 
   static const SignInSettings& Current();
   static void Set(SignInSettings settings);

@@ -4,6 +4,11 @@
 
 #include <stdexcept>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VORN_CRC_FOLDING 1
+#endif
+
 namespace engine {
 
 namespace {
@@ -32,10 +37,11 @@ int HexValue(char c) {
 
 }  // namespace
 
-uint32_t Crc32(uint32_t crc, const void* data, size_t size) {
+namespace {
+
+// On the register value (not inverted).
+uint32_t CrcByTables(uint32_t crc, const uint8_t* p, size_t size) {
   static const CrcTable table;
-  const auto* p = static_cast<const uint8_t*>(data);
-  crc = ~crc;
   const auto& t = table.v;
   for (; size >= 8; size -= 8, p += 8) {
     const uint32_t lo = crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -44,7 +50,80 @@ uint32_t Crc32(uint32_t crc, const void* data, size_t size) {
           t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
   }
   for (; size > 0; --size, ++p) crc = t[0][(crc ^ *p) & 0xFFu] ^ (crc >> 8);
-  return ~crc;
+  return crc;
+}
+
+#ifdef VORN_CRC_FOLDING
+// Carry-less multiplication folds 64 bytes a step into four 128-bit lanes,
+// then folds the lanes into one and reduces it (Barrett) to the register.
+#define VORN_CRC_TARGET __attribute__((target("pclmul,sse4.1")))
+
+VORN_CRC_TARGET inline __m128i CrcLoad(const uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+VORN_CRC_TARGET inline __m128i CrcFold(__m128i x, __m128i k, __m128i next) {
+  return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+// On the register value; `size` is a multiple of 16 and at least 64.
+VORN_CRC_TARGET uint32_t CrcByFolding(uint32_t crc, const uint8_t* p, size_t size) {
+  // x^(4*128+64), x^(4*128); x^(128+64), x^128; x^64 mod P, bit-reflected; then P and its Barrett quotient.
+  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+  const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+  const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
+  const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+  const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+
+  __m128i x1 = _mm_xor_si128(CrcLoad(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+  __m128i x2 = CrcLoad(p + 16);
+  __m128i x3 = CrcLoad(p + 32);
+  __m128i x4 = CrcLoad(p + 48);
+  p += 64;
+  size -= 64;
+  for (; size >= 64; size -= 64, p += 64) {
+    x1 = CrcFold(x1, k1k2, CrcLoad(p));
+    x2 = CrcFold(x2, k1k2, CrcLoad(p + 16));
+    x3 = CrcFold(x3, k1k2, CrcLoad(p + 32));
+    x4 = CrcFold(x4, k1k2, CrcLoad(p + 48));
+  }
+  x1 = CrcFold(x1, k3k4, x2);
+  x1 = CrcFold(x1, k3k4, x3);
+  x1 = CrcFold(x1, k3k4, x4);
+  for (; size >= 16; size -= 16, p += 16) x1 = CrcFold(x1, k3k4, CrcLoad(p));
+
+  // 128 bits to 64, then to the 32-bit register.
+  __m128i x = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k3k4, 0x10));
+  x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), k5, 0x00), _mm_srli_si128(x, 4));
+  __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, low32), poly, 0x10);
+  t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), poly, 0x00);
+  return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+}
+
+bool HasFolding() {
+  static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  return has;
+}
+#endif
+
+}  // namespace
+
+uint32_t Crc32(uint32_t crc, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  crc = ~crc;
+#ifdef VORN_CRC_FOLDING
+  if (size >= 64 && HasFolding()) {
+    const size_t folded = size & ~size_t{15};
+    crc = CrcByFolding(crc, p, folded);
+    p += folded;
+    size -= folded;
+  }
+#endif
+  return ~CrcByTables(crc, p, size);
+}
+
+uint32_t Crc32ByTables(uint32_t crc, const void* data, size_t size) {
+  return ~CrcByTables(~crc, static_cast<const uint8_t*>(data), size);
 }
 
 std::optional<Hash128> Hash128::Parse(std::string_view hex) {

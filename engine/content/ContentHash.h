@@ -13,6 +13,8 @@
 namespace engine {
 
 uint32_t Crc32(uint32_t crc, const void* data, size_t size);
+// The portable form, eight bytes a step: the reference of the folded one.
+uint32_t Crc32ByTables(uint32_t crc, const void* data, size_t size);
 inline uint32_t Crc32(std::string_view text) { return Crc32(0, text.data(), text.size()); }
 
 struct Hash128 {

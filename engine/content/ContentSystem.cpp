@@ -178,6 +178,8 @@ struct DownloadJob : Job {
 
   std::shared_ptr<WebRequest> request;
   std::FILE* file = nullptr;
+  // Pieces arrive a TLS record at a time: written in large blocks instead.
+  std::vector<char> fileBuffer;
   std::unique_ptr<ContentDigest> digest;
   int64_t written = 0;
   bool compressed = true;
@@ -188,6 +190,11 @@ struct DownloadJob : Job {
   void Close() {
     if (file) std::fclose(file);
     file = nullptr;
+  }
+
+  void Buffer() {
+    fileBuffer.resize(256 * 1024);
+    std::setvbuf(file, fileBuffer.data(), _IOFBF, fileBuffer.size());
   }
 
   void Fail(std::string why) {
@@ -244,6 +251,7 @@ struct DownloadJob : Job {
       Fail("cannot write " + part.string());
       return false;
     }
+    Buffer();
     if (have == b.bundleSize) {
       request.reset();
       return true;  // complete from an earlier run: only the check is left
@@ -261,6 +269,7 @@ struct DownloadJob : Job {
         // The server sent the whole file instead of the range: start over.
         file = std::freopen(nullptr, "wb", file);
         if (!file) return false;
+        Buffer();
         digest = std::make_unique<ContentDigest>();
         written = 0;
       }

@@ -2,6 +2,7 @@
 #include "startup/UIPanel_StartMain.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "shell/GameMain.h"
 #include "shell/Utils.h"
 #include "tests/fixtures/peers/CdnPeer.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/shell/fakes/FakePopups.h"
 #include "engine/AssetCatalogue.h"
 #include "ui/framework/UITemplates.h"
@@ -95,6 +97,43 @@ TEST(patch_documents, ManifestsRefuseUnsafeNamesAndKeepOrder) {
   EXPECT_EQ(back.AppVersionCode, "000000");
 }
 
+// The hand-written manifest text is exactly the indented ordered document of
+// its members, escapes and non-ASCII text included, with and without entries.
+TEST(patch_documents, ManifestTextIsTheIndentedDocumentOfItsMembers) {
+  auto document = [](const AssetManifest& m) {
+    nlohmann::ordered_json doc;
+    doc["AppVersionCode"] = m.AppVersionCode;
+    doc["PatchVersion"] = m.PatchVersion;
+    doc["LastestAppVersionCode"] = m.LastestAppVersionCode;
+    doc["LastestPatchVersion"] = m.LastestPatchVersion;
+    doc["BundleInfos"] = nlohmann::ordered_json::object();
+    for (const auto& e : m.BundleInfos) {
+      const VORN::BundleInfo& b = e.value;
+      doc["BundleInfos"][e.key] = {{"BuildResultType", b.BuildResultType}, {"AppVersionCode", b.AppVersionCode},
+                                   {"PatchVersion", b.PatchVersion},       {"FileName", b.FileName},
+                                   {"InternalBundleName", b.InternalBundleName},
+                                   {"Hash", b.Hash},                        {"Crc", b.Crc},
+                                   {"Size", b.Size}};
+    }
+    return doc.dump(2);
+  };
+  AssetManifest m = AssetManifest::New();
+  EXPECT_EQ(m.ToJson(), document(m));
+  m.AppVersionCode = "01\"0\\0\n\x01\x7f";
+  m.PatchVersion = -7;
+  m.LastestAppVersionCode = "\xed\x95\x9c";  // a Hangul syllable
+  m.LastestPatchVersion = 2147483647;
+  VORN::BundleInfo b;
+  b.Hash = "00112233445566778899aabbccddeeff";
+  b.Crc = 4294967295u;
+  b.Size = -1;
+  m.BundleInfos.Set("first", b);
+  b.FileName = "tab\there";
+  b.Size = 9007199254740993;
+  m.BundleInfos.Set("second", b);
+  EXPECT_EQ(m.ToJson(), document(m));
+}
+
 // Runs step routines on a host object.
 class Host : public engine::Behaviour {
   VORN_ENGINE_TYPE(Host, engine::Behaviour)
@@ -135,18 +174,8 @@ engine::Routine PatchStep(PatchSystem& patch, StepResult& r) {
   r.ended = true;
 }
 
-class patch_system : public ::testing::Test {
+class patch_system : public vorn::test::TrustedPeerSuite {
  protected:
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("vorn patch root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("patch-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-  }
-
   void SetUp() override {
     engine::Engine::Reset();
     Arvelin::Utils::App::ResetForTests();
@@ -174,7 +203,7 @@ class patch_system : public ::testing::Test {
         {"old_sprites", "INTACT", "010000", 0, {{"Sprites/a.json", "[]"}}, 100},  // an earlier patch's folder
         {"gone", "NONE", "", -1, {{"x", "y"}}, 0},
     };
-    cdn_ = std::make_unique<CdnPeer>(vorn::test::MakeServerCertificate(*ca_), content_);
+    cdn_ = std::make_unique<CdnPeer>(ServerCertificate(), content_);
     Settings("010000");
   }
 
@@ -254,14 +283,12 @@ class patch_system : public ::testing::Test {
     return s.str();
   }
 
-  static vorn::test::KeyAndCert* ca_;
   fs::path dir_;
   CdnContent content_;
   std::unique_ptr<CdnPeer> cdn_;
   std::shared_ptr<shelltest::FakePopups> popups_;
   std::list<StepResult> results_;
 };
-vorn::test::KeyAndCert* patch_system::ca_ = nullptr;
 
 TEST_F(patch_system, DownloadsEveryBundleFromItsOwnFolderAndWritesTheLocalManifest) {
   // "gone" was cached by an earlier patch: it is purged before the first bundle.

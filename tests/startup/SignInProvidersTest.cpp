@@ -1,9 +1,13 @@
 // Sign-in through each provider, the stored identity across restarts, and
 // what never reaches the log.
 #include <regex>
+#include <thread>
 
 #include "framework/SecurityPlayerPrefs.h"
 #include "framework/Utils.h"
+#include "startup/SignInPcLogin.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/startup/SignInTestSupport.h"
 
 namespace {
@@ -416,13 +420,106 @@ TEST_F(signinProviders, NoSecretReachesTheLog) {
   }
 }
 
+TEST_F(signinProviders, GuestRegisterSendsTheGuestKindAndHandsOverTheReply) {
+  C2LS::sNetRecv_RegisterT reply;
+  reply.Result = VORN::eNetResultType::SUCCESS;
+  reply.UserId = "guest-77";
+  server_->Script("Register", reply);
+  std::vector<std::shared_ptr<C2LS::sNetRecv_RegisterT>> got;
+  Authenticator()._authProviderGueset->SendPkt_GuestRegister([&](auto r) { got.push_back(r); });
+  Frames(2);
+  const auto sent = server_->Requests<C2LS::sNetSend_RegisterT>("Register");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->UserType, eNetSNSAccessType::GUEST);
+  EXPECT_EQ(sent[0]->OsType, 29);
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_NE(got[0], nullptr);
+  EXPECT_EQ(got[0]->UserId, "guest-77");
+  // A transport failure is the HTTPS client's to show: the handler hears nothing.
+  Authenticator()._authProviderGueset->SendPkt_GuestRegister([&](auto r) { got.push_back(r); });
+  Frames(2);
+  EXPECT_EQ(got.size(), 1u);
+}
+
+// The desktop sign-in against a real HTTPS IP echo on 127.0.0.1.
+class signinPcLogin : public SignInTest {
+ protected:
+  static void SetUpTestSuite() { vorn::test::TrustedPeerSuite::SetUpTestSuite(); }
+  static void TearDownTestSuite() { vorn::test::TrustedPeerSuite::TearDownTestSuite(); }
+
+  // Runs PcLogin with the echo answering `status` and `body`, or with no
+  // endpoint set; returns the Login request it sent.
+  std::shared_ptr<C2LS::sNetSend_LoginT> Run(std::optional<std::pair<int, std::string>> echo) {
+    std::unique_ptr<vorn::test::TlsHttpServer> server;
+    VORN::SignInSettings s = VORN::SignInSettings::Current();
+    s.ipEchoUrl.clear();
+    if (echo) {
+      server = std::make_unique<vorn::test::TlsHttpServer>(
+          vorn::test::TrustedPeerSuite::ServerCertificate(), [echo](const vorn::test::HttpRequest&) {
+            vorn::test::HttpResponse r;
+            r.status = echo->first;
+            r.body = echo->second;
+            return r;
+          });
+      s.ipEchoUrl = "https://127.0.0.1:" + std::to_string(server->port()) + "/ip";
+    }
+    VORN::SignInSettings::Set(s);
+    manager_->StartRoutine(VORN::Experimental::PcLogin(eNetSNSAccessType::VISTORA, 29, "pc-user", "pc-pw-planted",
+                                                       1, 5756, "pc-id-token-planted",
+                                                       VORN::eNetClientPlatformType::ANDROID));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server_->Count("Login") == 0 && std::chrono::steady_clock::now() < end) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto sent = server_->Requests<C2LS::sNetSend_LoginT>("Login");
+    return sent.empty() ? nullptr : sent.back();
+  }
+};
+
+TEST_F(signinPcLogin, SendsLoginWithTheTrimmedEchoedAddressOrAnEmptyOne) {
+  struct Case {
+    std::optional<std::pair<int, std::string>> echo;
+    std::string address;
+    bool errorLogged;
+  } cases[] = {
+      {std::pair{200, std::string(" 203.0.113.9\r\n")}, "203.0.113.9", false},
+      {std::pair{500, std::string("203.0.113.9")}, "", true},
+      {std::nullopt, "", true},
+  };
+  for (const auto& c : cases) {
+    engine::LogCapture log;
+    const auto sent = Run(c.echo);
+    ASSERT_NE(sent, nullptr) << c.address;
+    EXPECT_EQ(sent->UserIp, c.address);
+    EXPECT_EQ(sent->UserType, eNetSNSAccessType::VISTORA);
+    EXPECT_EQ(sent->OsType, 29);
+    EXPECT_EQ(sent->UserId, "pc-user");
+    EXPECT_EQ(sent->Pwd, "pc-pw-planted");
+    EXPECT_EQ(sent->ProtoclVer, 1);
+    EXPECT_EQ(sent->BuildVer, 5756);
+    EXPECT_EQ(sent->IdToken, "pc-id-token-planted");
+    EXPECT_EQ(sent->UserPlatformType, VORN::eNetClientPlatformType::ANDROID);
+    bool error = false;
+    for (const auto& e : log.entries()) {
+      error |= e.message.find("!!! PcLogin Failed Recv IP Error") != std::string::npos;
+      // The address identifies the player, the rest are credentials.
+      for (const char* hidden : {"203.0.113.9", "pc-pw-planted", "pc-id-token-planted"})
+        EXPECT_EQ(e.message.find(hidden), std::string::npos) << e.message;
+    }
+    EXPECT_EQ(error, c.errorLogged);
+    server_->sent.clear();
+  }
+}
+
 TEST(signinSettings, ValuesComeFromTheSettingsAndBadFilesAreRefused) {
   const auto s = VORN::SignInSettings::FromJson(
-      R"({"facebookAppId":"a1","urlScheme":"my.scheme","attributionCurrencyCode":"IDR",)"
+      R"({"facebookAppId":"a1","urlScheme":"my.scheme","attributionCurrencyCode":"IDR","ipEchoUrl":"https://e.test/ip",)"
       R"("loginWebHosts":{"LIVE":"l.test","QA":"q.test"}})");
   EXPECT_EQ(s.facebookAppId, "a1");
   EXPECT_EQ(s.urlScheme, "my.scheme");
   EXPECT_EQ(s.attributionCurrencyCode, "IDR");
+  EXPECT_EQ(s.ipEchoUrl, "https://e.test/ip");
   EXPECT_EQ(s.loginWebHosts.at(Arvelin::eAppServiceType::LIVE), "l.test");
   EXPECT_EQ(s.loginWebHosts.at(Arvelin::eAppServiceType::QA), "q.test");
   EXPECT_THROW(VORN::SignInSettings::FromJson("[1]"), runtime::FormatException);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -15,6 +16,7 @@
 #include "engine/storage/ApplicationData.h"
 #include "engine/web/WebRequest.h"
 #include "tests/fixtures/peers/CdnPeer.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 
 namespace {
 
@@ -29,6 +31,26 @@ using vorn::test::CdnBundle;
 using vorn::test::CdnContent;
 using vorn::test::CdnPeer;
 using vorn::test::HttpFault;
+
+// The folded CRC takes 16-byte blocks from 64 bytes on and leaves the rest to
+// the tables: every length around those edges, at every alignment, with a
+// running CRC carried in, equals the table form.
+TEST(ContentHash, FoldedCrcEqualsTheTableForm) {
+  std::vector<uint8_t> bytes(4096 + 64);
+  uint32_t x = 2463534242u;
+  for (auto& b : bytes) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    b = static_cast<uint8_t>(x);
+  }
+  EXPECT_EQ(engine::Crc32ByTables(0, "123456789", 9), 0xCBF43926u);
+  for (size_t offset = 0; offset < 16; ++offset) {
+    for (size_t n : {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 191, 192, 255, 256, 1000, 4096}) {
+      const uint32_t seed = static_cast<uint32_t>(n * 2654435761u + offset);
+      ASSERT_EQ(engine::Crc32(seed, bytes.data() + offset, n), engine::Crc32ByTables(seed, bytes.data() + offset, n))
+          << "offset " << offset << ", " << n << " bytes";
+    }
+  }
+}
 
 TEST(ContentHash, OutsideVectorsAndHashText) {
   EXPECT_EQ(engine::Crc32("123456789"), 0xCBF43926u);
@@ -146,18 +168,8 @@ TEST(ContentCatalogue, FaultsAreNamed) {
 }
 
 // The content system against the local CDN, frames stepped on the wall clock.
-class ContentSystemCdn : public ::testing::Test {
+class ContentSystemCdn : public vorn::test::TrustedPeerSuite {
  protected:
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("vorn content root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("content-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-  }
-
   void SetUp() override {
     engine::Engine::Reset();
     dir_ = fs::temp_directory_path() / ("vorn-content-" + std::to_string(::getpid()) + "-" +
@@ -174,7 +186,7 @@ class ContentSystemCdn : public ::testing::Test {
     CdnContent content;
     content.bundles.push_back({"ui_common", "NEW", "", -1, {{"UI/Common.json", "{\"a\":1}"}}, 0});
     content.bundles.push_back({"tables", "NEW", "", -1, {{"Tables/patch.bin", "PATCH"}}, 40000});
-    cdn_ = std::make_unique<CdnPeer>(vorn::test::MakeServerCertificate(*ca_), content);
+    cdn_ = std::make_unique<CdnPeer>(ServerCertificate(), content);
     ContentSystem::SetInternalIdTransform([this](const engine::ResourceLocation& l) {
       if (l.primaryKey == ContentSystem::kRemoteHashKey) return cdn_->BaseUrl() + cdn_->CatalogueHashPath() + "?t=1";
       std::string key = l.internalId.substr(7, l.internalId.size() - 7 - 7);
@@ -216,11 +228,9 @@ class ContentSystemCdn : public ::testing::Test {
     return n;
   }
 
-  static vorn::test::KeyAndCert* ca_;
   fs::path dir_;
   std::unique_ptr<CdnPeer> cdn_;
 };
-vorn::test::KeyAndCert* ContentSystemCdn::ca_ = nullptr;
 
 TEST_F(ContentSystemCdn, CatalogueFollowsItsHashFile) {
   UpdateCatalogue();
