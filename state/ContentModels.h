@@ -67,7 +67,12 @@ class cPioneerData {
 class cPeerageData {
  public:
   StatTotals totalStat;
-  void Clear() { totalStat.Clear(); }
+  // The own family's rank; its row's skill is a passive of every own hero.
+  eNetPeerage _myPeerage{};
+  void Clear() {
+    totalStat.Clear();
+    _myPeerage = {};
+  }
 };
 
 class cAuctionData {

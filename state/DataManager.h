@@ -382,6 +382,11 @@ class DataManager final : public INetDataManager {
     return _worldPetPawnDatas;
   }
   void RemoveEmptyPawnOtherData(int32_t pawnId);
+  // A party member shown before its pawn is in sight (level 1), or a ready
+  // record; an id already held stays as it is.
+  void AddOtherDummyData(uint64_t charUid, int32_t pawnId, int64_t charIndex, int32_t curHp, int32_t maxHp,
+                         int32_t curReinforce, const engine::Vector3& pos);
+  void AddOtherDummyData(const std::shared_ptr<cOtherPawnData>& data);
   // Drops what is in sight; NPCs too when the world changes.
   void ClearOtherDatas(bool isChangeWorld);
   bool UseLimitOtherPawn() const;
@@ -487,11 +492,11 @@ class DataManager final : public INetDataManager {
                                               int32_t targetCount);
   std::vector<int32_t> FindDeadOtherPawnIds(int32_t targetCount) const;
 
-  void RefreshUserStatus() {}
+  void RefreshUserStatus();
   void RefreshUserSpeedValue();
   void HpDangerousEmergency(bool isActive);
   bool HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const;
-  void RefreshUserPassive() {}
+  void RefreshUserPassive();
 
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }

@@ -212,6 +212,7 @@ engine::Routine DataManager::PetChange(int64_t petIndex, float timeOutSeconds) {
   self->_petData->SetEquipPetIndex(petIndex);
   self->DisappearPetPawn(self->_familyData->userUid);
   self->AppearPetPawn(self->_familyData->userUid, petIndex, leader);
+  self->RefreshUserPassive();
 }
 
 // --- Enter-world snapshot ----------------------------------------------------
