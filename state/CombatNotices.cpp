@@ -92,21 +92,81 @@ cTargetData::cTargetData(int32_t attacker, const sNetTargetInfoT& t, std::span<c
   TakeEffectRows();
   TakeCostumeWeaponType();
   if (t.ChangePos) _changePos = engine::Vector3(t.ChangePos->X, t.ChangePos->Y, t.ChangePos->Z);
+  TakeBuffLists(t);
 }
 
-cTargetData::cTargetData(int32_t bitFlag, int32_t attackerPawnId, int32_t actorId, int32_t hp, int32_t damage,
-                         std::span<const int64_t> indexes, bool isNormalAttack, int16_t comboNo, int16_t comboUseCnt)
+cTargetData::cTargetData(int32_t bitFlag, int32_t attackerPawnId, int32_t actorId, const cBasePawnData* target,
+                         int32_t hp, int32_t damage, int64_t skillIndex, std::span<const int64_t> indexes,
+                         uint64_t skillEndTime, const engine::Vector3& changePos,
+                         std::span<const sBuffData> addBuffDatas, bool isNormalAttack, int16_t comboNo,
+                         int16_t comboUseCnt)
     : _attackerId(attackerPawnId),
       _actorId(actorId),
       _hp(hp),
+      _hpMax(target ? target->HpMax() : 0),
+      _sp(target ? target->Sp() : 0),
+      _spMax(target ? target->SpMax() : 0),
       _damage(damage),
       _abilityValueIndexs(indexes.begin(), indexes.end()),
       _isNormalAttack(isNormalAttack),
       _comboNo(comboNo),
-      _comboUseCnt(comboUseCnt) {
+      _comboUseCnt(comboUseCnt),
+      _skillEndTime(skillEndTime),
+      _changePos(changePos),
+      _addBuffDatas(addBuffDatas.begin(), addBuffDatas.end()) {
   SetAttackResultBitFlag(bitFlag);
-  TakeEffectRows();
   TakeCostumeWeaponType();
+  TakeEffectRows();
+  if (const auto skill = detail::Row(TableManager::skillBasicTable(), skillIndex)) _skillCode = skill->SKILL_CODE;
+}
+
+cTargetData::cTargetData(int32_t attacker, const sNetTargetInfoT& t, int64_t skillIndex, int64_t skillLv,
+                         int16_t comboNo, int16_t comboUseCnt)
+    : _attackerId(attacker),
+      _actorId(t.ActorId),
+      _hp(t.Hp),
+      _hpMax(t.MaxHp),
+      _sp(t.Sp),
+      _spMax(t.MaxSp),
+      _reinforce(t.CurReinHp),
+      _reinforceMax(t.MaxReinHp),
+      _damage(t.Damage),
+      _reflectDmg(t.CounterDmg),
+      _isNormalAttack(true),
+      _comboNo(comboNo),
+      _comboUseCnt(comboUseCnt),
+      _costumeWeaponType() {
+  SetAttackResultBitFlag(t.AttackResultBitFlag);
+  if (const auto level = detail::Row(TableManager::skillLevelTable(), skillIndex, skillLv)) {
+    for (const int64_t index : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
+                                level->SKILL_ABILITYVALUE_INDEX_03, level->SKILL_ABILITYVALUE_INDEX_04,
+                                level->SKILL_ABILITYVALUE_INDEX_05})
+      if (index != 0) _abilityValueIndexs.push_back(index);
+  }
+  TakeEffectRows();
+  if (const auto skill = detail::Row(TableManager::skillBasicTable(), skillIndex)) {
+    _isNormalAttack = skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL;
+    _skillCode = skill->SKILL_CODE;
+  }
+  if (t.ChangePos) _changePos = engine::Vector3(t.ChangePos->X, t.ChangePos->Y, t.ChangePos->Z);
+  TakeBuffLists(t);
+}
+
+void cTargetData::TakeBuffLists(const sNetTargetInfoT& t) {
+  _delBuffIndexs.assign(t.DelBuffList.begin(), t.DelBuffList.end());
+  _addBuffDatas.reserve(t.AddBuffList.size());
+  for (const auto& entry : t.AddBuffList) {
+    if (!entry) continue;
+    sBuffData buff;
+    ApplyBuff(buff, *entry);
+    _addBuffDatas.push_back(std::move(buff));
+  }
+}
+
+std::shared_ptr<tbl::cSkillAbilityValueTable_Record> cTargetData::MainAbilityValueTableRecord() const {
+  if (_abilityValueIndexs.empty()) return nullptr;
+  const auto* row = _skillAbilityValueTableRecords.Find(_abilityValueIndexs.front());
+  return row ? *row : nullptr;
 }
 
 void cTargetData::SetAttackResultBitFlag(int32_t bitFlag) {
@@ -119,8 +179,10 @@ void cTargetData::SetAttackResultBitFlag(int32_t bitFlag) {
 
 void cTargetData::TakeEffectRows() {
   for (const int64_t index : _abilityValueIndexs) {
+    if (_skillAbilityValueTableRecords.ContainsKey(index)) continue;
     const auto value = detail::Row(TableManager::skillAbilityValueTable(), index);
     if (!value) continue;
+    _skillAbilityValueTableRecords.Add(index, value);
     const auto ability = detail::Row(TableManager::skillAbilityTable(), value->SKILL_ABILITY_INDEX);
     if (ability && ability->ABILITY_BUFF_TYPE == eNetBuffType::DD) _isDamage = true;
   }
@@ -310,10 +372,11 @@ void DataManager::RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const in
       bus->OnBattleVictimEvent(
           std::make_shared<cTargetData>(castPawnId, t, indexes, isNormalAttack, skillCode, comboNo, comboUseCnt), false);
     if (t.CounterDmg >= 1 && zone && zone->HasPawn(castPawnId) && caster && bus)
-      bus->OnBattleVictimEvent(std::make_shared<cTargetData>(0, t.ActorId, castPawnId,
-                                                             Wrap(int64_t{caster->Hp()} - t.CounterDmg), t.CounterDmg,
-                                                             indexes, false, comboNo, comboUseCnt),
-                               false);
+      bus->OnBattleVictimEvent(
+          std::make_shared<cTargetData>(0, t.ActorId, castPawnId, caster.get(),
+                                        Wrap(int64_t{caster->Hp()} - t.CounterDmg), t.CounterDmg, 0, indexes, 0,
+                                        engine::Vector3(), std::span<const sBuffData>(), false, comboNo, comboUseCnt),
+          false);
   }
   if (ownHeroDied && IsUserPawnAllDead()) {
     OpenEmergencyPanel();

@@ -58,6 +58,9 @@ class NetworkManager;
 namespace NetPacket {
 struct sNetServerInfoT;
 struct sNetCashLockerInfoT;
+struct sNetDeckInfoT;
+struct sNetDeckSaveInfoT;
+struct sNetCharacterDetailInfoT;
 struct sNetActorInfoT;
 struct sNetCastingSkillInfoT;
 struct sNetSummonSuicideInfoT;
@@ -81,6 +84,7 @@ struct sNetRecv_NtfyInfluenceChangeT;
 struct sNetRecv_NtfyApplyOperationAbilityT;
 struct sNetRecv_NtfyChangeStanceT;
 struct sNetRecv_CharacterChangeT;
+struct sNetRecv_DeckExchangeT;
 }  // namespace NetPacket::C2S
 namespace NetPacket::C2WB {
 struct sNetRecv_BookMarkListT;
@@ -329,6 +333,18 @@ class DataManager final : public INetDataManager {
   // A hero-change reply for the three slots (0: the slot is emptied).
   void SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
                                        const NetPacket::C2S::sNetRecv_CharacterChangeT& reply);
+  // Rebuilds the hero team from a deck exchange: the reply's heroes go to
+  // the slots whose new id is not 0, in order. Ends once the pet is back.
+  engine::Routine SetupRecvPkt_ExChangeTeam(std::array<uint64_t, 3> charUids, int32_t leaderSlot,
+                                            std::shared_ptr<const NetPacket::C2S::sNetRecv_DeckExchangeT> reply);
+  // Saved decks by slot number, in the order they came.
+  using DeckMap = runtime::Dictionary<int32_t, std::shared_ptr<NetPacket::sNetDeckInfoT>>;
+  DeckMap& TeamFreeSetList() { return _teamFreeSetList; }
+  // A deck the server saved: a known slot keeps its name, a new one is named
+  // after its slot number.
+  void ApplySlotDeck(int32_t slot, const NetPacket::sNetDeckSaveInfoT& deck);
+  // A deck received whole.
+  void ApplySlotDeck(const std::shared_ptr<NetPacket::sNetDeckInfoT>& deck);
   // Swaps the family pet once the leader's pawn is on the map; a leader that
   // never comes ends the task after `timeOutSeconds` of real time.
   static constexpr float kPetChangeTimeOut = 10.0f;
@@ -382,6 +398,11 @@ class DataManager final : public INetDataManager {
     return _worldPetPawnDatas;
   }
   void RemoveEmptyPawnOtherData(int32_t pawnId);
+  // A party member shown before its pawn is in sight (level 1), or a ready
+  // record; an id already held stays as it is.
+  void AddOtherDummyData(uint64_t charUid, int32_t pawnId, int64_t charIndex, int32_t curHp, int32_t maxHp,
+                         int32_t curReinforce, const engine::Vector3& pos);
+  void AddOtherDummyData(const std::shared_ptr<cOtherPawnData>& data);
   // Drops what is in sight; NPCs too when the world changes.
   void ClearOtherDatas(bool isChangeWorld);
   bool UseLimitOtherPawn() const;
@@ -487,11 +508,11 @@ class DataManager final : public INetDataManager {
                                               int32_t targetCount);
   std::vector<int32_t> FindDeadOtherPawnIds(int32_t targetCount) const;
 
-  void RefreshUserStatus() {}
+  void RefreshUserStatus();
   void RefreshUserSpeedValue();
   void HpDangerousEmergency(bool isActive);
   bool HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const;
-  void RefreshUserPassive() {}
+  void RefreshUserPassive();
 
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
@@ -537,6 +558,11 @@ class DataManager final : public INetDataManager {
   void InvokeListeners(eNetCurrencyType type);
   void SendTutorialState();
   void SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3);
+  // What follows every change of the hero team: party and guild-battle
+  // views, the team and leader events, the low-HP warning.
+  void AfterTeamChange();
+  // The slot takes the owned hero and its look, and its pawn appears.
+  void SeatHero(int32_t slot, const std::shared_ptr<cCharacterData>& hero, const NetPacket::sNetCharacterDetailInfoT& detail);
   void BindSlots(uint64_t slot1, uint64_t slot2, uint64_t slot3);
   IStateZoneWorld* CurZoneWorld() const;
   bool IsCrowdLimited() const;
@@ -567,6 +593,7 @@ class DataManager final : public INetDataManager {
   int64_t _lastCityMapIndex = 0;
   runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>> _cashItems;
   std::vector<int64_t> _craftBookMarkIdxs;
+  DeckMap _teamFreeSetList;
 
   std::unique_ptr<cFamilyData> _familyData;
   cCharacterData::HeroMap _haveCharacterDatas;

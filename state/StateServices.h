@@ -76,6 +76,8 @@ class IStateZoneWorld {
   virtual int32_t InstanceStateValue() { return 0; }
   // The leader's pawn on the map, or none yet.
   virtual IStatePlayerPawn* LeaderPawn() { return nullptr; }
+  // The group camera follows the new leader after a team change.
+  virtual void RefreshGroupCameraTarget() {}
   // Takes the hero of an own party slot off the map.
   virtual void DisappearMyPawn(int32_t /*slot*/) {}
   // Puts the hero of an own party slot on the map.

@@ -11,6 +11,7 @@
 #include "messages/common/Enums_generated.h"
 #include "runtime/Dictionary.h"
 #include "shell/BuffData.h"
+#include "state/LocalSkillCaster.h"
 
 namespace VORN {
 
@@ -52,6 +53,8 @@ void ApplyBuff(sBuffData& buff, int32_t linkBuffGroupId, int32_t buffId, int64_t
                int64_t abilityIndex, float value, int64_t remainTickCount, float remainTime,
                eBuffPassiveType passiveType);
 
+class cTargetData;
+
 class cBasePawnData {
  public:
   using BuffMap = runtime::Dictionary<int32_t, sBuffData>;
@@ -79,6 +82,9 @@ class cBasePawnData {
   virtual void CalculAttackSpeed() {}
   virtual void CalculMoveSpeed() {}
   virtual void CalculTotalSpeed();
+  // The totals the local battle computation reads; all zero here.
+  virtual sAttackerTotalValue GetAttackerTotalValue() { return {}; }
+  virtual sVictimTotalValue GetVictimTotalValue() { return {}; }
 
   uint64_t FamilyUid() const { return _familyUid; }
   void SetFamilyUid(uint64_t v) { _familyUid = v; }
@@ -130,6 +136,8 @@ class cBasePawnData {
 
   // Hits and status.
   void Hit(const NetPacket::sNetTargetInfoT& t, int32_t castPawnId);
+  // A hit the local battle computation made.
+  void Hit(const cTargetData& d, int32_t castPawnId);
   void RefreshCurStatus(int32_t curHp, int32_t curReinHp, int32_t curSp, int32_t preHp, int32_t preSp);
   void RefreshMaxStatus(int32_t hpMax, int32_t spMax, bool isRefreshCurStatus);
   void OnEventHPTrigger();
@@ -150,6 +158,9 @@ class cBasePawnData {
   void RemoveFinishedBuff(bool isCallEvent);
   void ClearBuff();
   bool IsContainsBuffType(eNetAbilityType type) const;
+  // The active buffs (not the passives) folded into value records.
+  sAttackerValue GetAttackerBuffValue() const;
+  sVictimValue GetVictimBuffValue() const;
 
   // When the registry that bounds its size took the entry (oldest out first).
   uint64_t storedSequence = 0;
