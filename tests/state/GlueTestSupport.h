@@ -59,17 +59,19 @@ struct GlueUI final : VORN::IStateUI {
   std::string openWindow;
 };
 
-class GlueTest : public StateTest {
+template <class Base>
+class GlueFixture : public Base {
  public:
   void SetUp() override {
-    StateTest::SetUp();
-    dm->SetServices({&world, &glueUi, &sound, &device, &analytics});
+    Base::SetUp();
+    auto* dm = this->dm;
+    dm->SetServices({&this->world, &glueUi, &this->sound, &this->device, &this->analytics});
     VORN::Utils::SetPopupServices(popups);
   }
   void TearDown() override {
     VORN::Utils::SetPopupServices(nullptr);
     runtime::ResetLocalTimeZone();
-    StateTest::TearDown();
+    Base::TearDown();
   }
   // The texts of the message panel, in order.
   std::vector<std::string> Messages() const {
@@ -77,10 +79,11 @@ class GlueTest : public StateTest {
     for (const auto& p : popups->panels) out.push_back(p.text);
     return out;
   }
-  static void Strings(std::string_view json) { Rows(VORN::TableManager::stringTable(), json); }
+  static void Strings(std::string_view json) { Base::Rows(VORN::TableManager::stringTable(), json); }
 
   GlueUI glueUi;
   std::shared_ptr<shelltest::FakePopups> popups = std::make_shared<shelltest::FakePopups>();
 };
+using GlueTest = GlueFixture<StateTest>;
 
 }  // namespace statetest
