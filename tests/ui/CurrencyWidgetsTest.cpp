@@ -243,7 +243,6 @@ TEST_F(ui_items_CurrencyIcons, IconFollowsTheIndexAndWaitsForTheEnable) {
 }
 
 TEST_F(ui_items_CurrencyIcons, HoldOpensTheTooltipAfterHalfASecondAndReleaseClosesIt) {
-  RegisterTestWindow<VORN::UIPopup_CurrencyTooltip>();
   UICurrency* w = Widget<UICurrency>("Price");
   w->gameObject()->SetActive(true);
   w->Set(eNetCurrencyType::FESO, 10, false);
