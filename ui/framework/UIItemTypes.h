@@ -1,0 +1,69 @@
+#pragma once
+// The item display mode shared by the item icon slot, the item tooltip and
+// the inventory screens, and the seams to the item screens and content
+// models that the common item widgets call.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace VORN {
+
+enum class eInventoryMode : int32_t {
+  None = 0,
+  Tooltip = 1,
+  Inventory = 2,
+  ShopInven = 3,
+  Decomposition = 4,
+  Enchant = 5,
+  Refine = 6,
+  Upgrade = 7,
+  Character = 8,
+  Character_Decomposition = 9,
+  ShopTooltip = 10,
+  EquipChange = 11,
+  Craft = 12,
+  CraftRegist = 13,
+  QuickSlotRegist = 14,
+  CollectionItem = 15,
+  Auction = 16,
+  Shop_AllBuy = 17,
+  CraftReward = 18,
+};
+
+// Modes in which a slot counts as selected whatever the item says.
+constexpr bool IsAlwaysSelectedMode(eInventoryMode mode) {
+  return mode == eInventoryMode::None || mode == eInventoryMode::Tooltip || mode == eInventoryMode::ShopTooltip ||
+         mode == eInventoryMode::Auction;
+}
+
+class cItemData;
+
+// What the item widgets ask of the auction and event models, set by those
+// models' owners; an empty function answers "no".
+struct ItemWidgetSeams {
+  // The auction model's list of own items not yet put up for sale.
+  std::function<bool(uint64_t itemUid)> isAuctionUnregistered;
+
+  // An event reward entry, found by event index and reward sub key.
+  struct EventReward {
+    int32_t day = 0;
+    bool isAble = false;
+    bool isReceived = false;
+  };
+  // The event's type (the event table's), or none without a record.
+  std::function<std::optional<int32_t>(int64_t eventIdx)> eventType;
+  std::function<std::optional<EventReward>(int32_t eventType, int64_t eventIdx, int64_t subKeyIdx)> eventReward;
+  // The event model's one-claim-at-a-time flag.
+  std::function<bool()> noDelayReward;
+  std::function<void(bool)> setNoDelayReward;
+  std::function<void(int64_t eventIdx, int32_t day, int32_t subKey, std::vector<std::shared_ptr<cItemData>> items,
+                     std::function<void()> onSuccess)>
+      sendEventReward;
+
+  static ItemWidgetSeams& Get();
+  static void Set(ItemWidgetSeams seams);
+};
+
+}  // namespace VORN
