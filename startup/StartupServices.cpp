@@ -4,6 +4,7 @@
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/GameMain.h"
+#include "startup/NotificationManager.h"
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
 #include "startup/WebViewManager.h"
@@ -107,6 +108,8 @@ void InstallStartupServices() {
         },
         [reply](const NetPacket::BaseHttpClient::PPResult&) { reply(std::nullopt); });
   });
+  GameMain::SetManagerMaker("NotificationManager",
+                            {{}, &GameMain::MakeManager<NotificationManager, Arvelin::BaseNotificationManager>});
 }
 
 }  // namespace VORN

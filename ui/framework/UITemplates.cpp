@@ -6,6 +6,7 @@
 #include "shell/Cameras.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UIPopup_StanceTooltip.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
 
@@ -38,6 +39,7 @@ void RegisterUITemplates() {
   RegisterWindowTemplate<UIPopup_EndGame>();
   RegisterWaitWindowTemplates();
   RegisterWidgetWindowTemplates();
+  RegisterSkillStanceTemplates();
   RegisterWindowTemplate<UISystem_MessagePanel>([](engine::TemplateContext& t, UISystem_MessagePanel& panel) {
     if (engine::Animation* ani = panel._aniOpenClose.Get()) {
       ani->AddClip({"MessagePanel_OpenClose", t.Value("clipLength", kMessagePanelClipLength),
