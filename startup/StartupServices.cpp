@@ -8,6 +8,8 @@
 #include "startup/PlatformManager.h"
 #include "startup/WebViewManager.h"
 #include "startup/UIPanel_StartMain.h"
+#include "startup/UIPopup_Queue.h"
+#include "startup/UIPopup_ServerSelect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 
@@ -28,6 +30,10 @@ bool StartupGame::IsStartMainShown() {
 bool StartupGame::isFinishLoad() {
   UIPanel_StartMain* p = Panel();
   return p && p->isFinishLoad();
+}
+
+void StartupGame::UpdateConfigLastSelectLanguage() {
+  if (UIPanel_StartMain* p = Panel()) p->UpdateConfigLastSelectLanguage();
 }
 
 bool StartupGame::IsCompleteLogin() {
@@ -91,6 +97,8 @@ void StartupGame::SaveLocalAssetManifestFile() {
 
 void InstallStartupServices() {
   RegisterWindowTemplate<UIPanel_StartMain>();
+  RegisterWindowTemplate<UIPopup_Queue>();
+  RegisterServerSelectTemplates();
   GameMain::SetManagerMaker("PlatformManager", {{}, &GameMain::MakeManager<PlatformManager, Arvelin::BasePlatformManager>});
   GameMain::SetManagerMaker("FirebaseManager", {{}, &GameMain::MakeManager<FirebaseManager, Arvelin::BaseFirebaseManager>});
   GameMain::SetManagerMaker("WebViewManager", {{}, &GameMain::MakeManager<WebViewManager, Arvelin::BaseWebViewManager>});
