@@ -4,6 +4,7 @@
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/GameMain.h"
+#include "startup/BarrackRoad.h"
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
 #include "startup/WebViewManager.h"
@@ -91,6 +92,7 @@ void StartupGame::SaveLocalAssetManifestFile() {
 
 void InstallStartupServices() {
   RegisterWindowTemplate<UIPanel_StartMain>();
+  RegisterBarrackWindows();
   GameMain::SetManagerMaker("PlatformManager", {{}, &GameMain::MakeManager<PlatformManager, Arvelin::BasePlatformManager>});
   GameMain::SetManagerMaker("FirebaseManager", {{}, &GameMain::MakeManager<FirebaseManager, Arvelin::BaseFirebaseManager>});
   GameMain::SetManagerMaker("WebViewManager", {{}, &GameMain::MakeManager<WebViewManager, Arvelin::BaseWebViewManager>});
