@@ -4,6 +4,7 @@
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/GameMain.h"
+#include "startup/BarrackRoad.h"
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
 #include "startup/WebViewManager.h"
@@ -99,6 +100,7 @@ void InstallStartupServices() {
   RegisterWindowTemplate<UIPanel_StartMain>();
   RegisterWindowTemplate<UIPopup_Queue>();
   RegisterServerSelectTemplates();
+  RegisterBarrackWindows();
   GameMain::SetManagerMaker("PlatformManager", {{}, &GameMain::MakeManager<PlatformManager, Arvelin::BasePlatformManager>});
   GameMain::SetManagerMaker("FirebaseManager", {{}, &GameMain::MakeManager<FirebaseManager, Arvelin::BaseFirebaseManager>});
   GameMain::SetManagerMaker("WebViewManager", {{}, &GameMain::MakeManager<WebViewManager, Arvelin::BaseWebViewManager>});

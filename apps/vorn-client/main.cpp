@@ -46,6 +46,7 @@
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
 #include "startup/SignInRegistration.h"
+#include "startup/BarrackTestWorld.h"
 #include "startup/StartupServices.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
@@ -304,6 +305,8 @@ int main(int argc, char** argv) {
   services.progress = std::make_shared<ConsoleProgress>();
   services.windows = std::make_shared<VORN::UIGameWindows>();
   services.startup = std::make_shared<VORN::StartupGame>();
+  // The barrack hall until the world subsystem exists.
+  services.worlds = std::make_shared<VORN::BarrackTestWorld>();
   VORN::InstallStartupServices();
   VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
     VORN::NetworkManager::inst().SetServices(VORN::NetServices{&ui, netScenes.get(), nullptr});
