@@ -31,6 +31,8 @@ class BuildSettingDocument : public Arvelin::Document {
 
   static bool isForceUseVerify() { return inst()._isForceUseVerify; }
   static const std::string& verifyUrl() { return inst()._verifyUrl; }
+  // A deployment's own verify address in place of the built-in one.
+  static void SetVerifyUrl(std::string value) { inst()._verifyUrl = std::move(value); }
   static const std::string& patchVerifyType() { return inst()._patchVerifyType; }
   static const std::string& appBuildTarget() { return inst()._appBuildTarget; }
   static const std::string& appVersionCode() { return inst()._appVersionCode; }

@@ -50,6 +50,12 @@ class StartMainConnect {
   void InitConnect();
   // The world choice moved to another queue server while queued.
   void SetWorldQueueServerChanged() { _isWorldQueueServerChanged = true; }
+  // A world was applied: another one than before must pass the queue anew.
+  void OnWorldChosen(bool changed) {
+    _isWorldQueueServerChanged = changed;
+    if (changed) _isPassedWorldQueue = false;
+    _isBlockTouchToStart = false;
+  }
 
   bool WaitUntil_PassedWorldQueue() const { return _isPassedWorldQueue; }
   bool WaitUntil_CompleteCheckAuth() const { return _isCompleteCheckAuth; }

@@ -308,8 +308,9 @@ void StartMainLogin::SucceededLogin(const cLoginResult& result, bool isSelfAuth)
   }
   _worldQueueServerInfo.reset();
   using Category = eConfigCategoryType;
-  if (ConfigManager::HasKey(Category::PLAY, eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID)) {
-    const int32_t last = ConfigManager::GetInt(Category::PLAY, eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID);
+  // A common key: the connect sequence writes it for every service alike.
+  if (ConfigManager::HasKey_Common(Category::PLAY, eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID)) {
+    const int32_t last = ConfigManager::GetInt_Common(Category::PLAY, eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID);
     // The first entry of that world, as the title stage picks it.
     for (const auto& w : _worldQueueServerList) {
       if (w.WorldID != last) continue;

@@ -4,11 +4,14 @@
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/GameMain.h"
+#include "startup/BarrackRoad.h"
 #include "startup/NotificationManager.h"
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
 #include "startup/WebViewManager.h"
 #include "startup/UIPanel_StartMain.h"
+#include "startup/UIPopup_Queue.h"
+#include "startup/UIPopup_ServerSelect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 
@@ -29,6 +32,10 @@ bool StartupGame::IsStartMainShown() {
 bool StartupGame::isFinishLoad() {
   UIPanel_StartMain* p = Panel();
   return p && p->isFinishLoad();
+}
+
+void StartupGame::UpdateConfigLastSelectLanguage() {
+  if (UIPanel_StartMain* p = Panel()) p->UpdateConfigLastSelectLanguage();
 }
 
 bool StartupGame::IsCompleteLogin() {
@@ -92,6 +99,9 @@ void StartupGame::SaveLocalAssetManifestFile() {
 
 void InstallStartupServices() {
   RegisterWindowTemplate<UIPanel_StartMain>();
+  RegisterWindowTemplate<UIPopup_Queue>();
+  RegisterServerSelectTemplates();
+  RegisterBarrackWindows();
   GameMain::SetManagerMaker("PlatformManager", {{}, &GameMain::MakeManager<PlatformManager, Arvelin::BasePlatformManager>});
   GameMain::SetManagerMaker("FirebaseManager", {{}, &GameMain::MakeManager<FirebaseManager, Arvelin::BaseFirebaseManager>});
   GameMain::SetManagerMaker("WebViewManager", {{}, &GameMain::MakeManager<WebViewManager, Arvelin::BaseWebViewManager>});

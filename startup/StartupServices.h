@@ -23,6 +23,7 @@ class StartupGame final : public IGameStartup {
   bool IsSelectedCharacter() override;
   void SetUI(eStartMainUI face) override;
   void UpdateText_Version() override;
+  void UpdateConfigLastSelectLanguage() override;
   engine::Routine OpenPatchDialog(int64_t totalSize, int32_t totalCount) override;
   engine::Routine DownloadVerifyInfo() override;
   engine::Routine InitAssetManifest() override;

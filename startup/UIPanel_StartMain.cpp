@@ -1,6 +1,7 @@
 #include "startup/UIPanel_StartMain.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Templates.h"
@@ -9,8 +10,20 @@
 #include "shell/BuildSettingDocument.h"
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/Log.h"
+#include "shell/ConfigManager.h"
+#include "shell/GameMode.h"
+#include "shell/StartGameMode.h"
 #include "startup/PatchSystem.h"
+#include "startup/StartMainConnect.h"
+#include "startup/StartMainLogin.h"
+#include "startup/UIPopup_Queue.h"
+#include "startup/UIPopup_ServerSelect.h"
+#include "state/DataManager.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cContentsOpenTable.h"
+#include "ui/framework/UIManager.h"
 
 namespace VORN {
 
@@ -27,7 +40,75 @@ void SetShown(const engine::Ref<W>& widget, bool shown) {
   if (W* w = widget.Get()) w->gameObject()->SetActive(shown);
 }
 
+// Whether a content of the content-open table is open: a record that is
+// not marked for a coming update and whose condition holds.
+bool IsContentOpen(eContentsType type) {
+  cContentsOpenTable* table = TableManager::contentsOpenTable();
+  if (!table || !table->Records()) return false;
+  const auto* row = table->Records()->Find(cContentsOpenTable::Key(static_cast<int64_t>(type)));
+  if (!row || !*row) return false;
+  return (*row)->VIEW_TYPE != eViewType::UPDATE && (*row)->IsOpenContents();
+}
+
+std::string ServerMergeKey() {
+  auto* data = DataManager::inst();
+  return "ServerMerge_" + (data && data->AccountId() ? *data->AccountId() : std::string());
+}
+
 }  // namespace
+
+UIPanel_StartMain::UIPanel_StartMain() = default;
+UIPanel_StartMain::~UIPanel_StartMain() = default;
+
+bool UIPanel_StartMain::IsCompleteLogin() const { return _login && _login->_isCompleteLogin; }
+void UIPanel_StartMain::SetIsCompleteLogin(bool value) {
+  if (_login) _login->_isCompleteLogin = value;
+}
+bool UIPanel_StartMain::IsCreatedFamily() const { return _connect && _connect->IsCreatedFamily(); }
+bool UIPanel_StartMain::IsSelectedCharacter() const { return _connect && _connect->IsSelectedCharacter(); }
+bool UIPanel_StartMain::isBlockLogin() const { return _login && _login->_isBlockLogin; }
+
+void UIPanel_StartMain::BindRoad() {
+  Experimental::StartMainLogin::Hooks login;
+  login.showLoginGroup = [this] { SetShown(_goAuthLogin, true); };
+  login.testLoginId = [this] {
+    auto* input = _inpInputLoginId.Get();
+    return input ? input->text() : std::string();
+  };
+  login.setTestLoginId = [this](const std::string& id) {
+    if (auto* input = _inpInputLoginId.Get()) input->SetText(id);
+  };
+  login.openServerMerge = [](auto reply) {
+    // The merge popup is not part of this client yet: the choice stays open.
+    engine::Log::Info(std::string("UIPopup_ServerMerge >> ") + (reply ? "world family list" : "no list"));
+  };
+  _login = std::make_unique<Experimental::StartMainLogin>(std::move(login));
+  _login->_isSelectServer = true;
+
+  Experimental::StartMainConnect::Hooks road;
+  road.openQueuePopup = [](int32_t n) { UIManager::OpenWindow<UIPopup_Queue>(engine::AnyList{engine::Any(n)}); };
+  road.updateQueuePopup = [](int32_t n) {
+    auto* popup = UIManager::GetWindow<UIPopup_Queue>();
+    if (popup && popup->IsShow()) popup->UpdateContent(n);
+  };
+  road.closeQueuePopup = [] {
+    auto* popup = UIManager::GetWindow<UIPopup_Queue>();
+    if (popup && popup->IsShow()) UIManager::CloseWindow<UIPopup_Queue>(false);
+  };
+  road.closeServerSelect = [] {
+    auto* popup = UIManager::GetWindow<UIPopup_ServerSelect>();
+    if (popup && popup->IsShow()) UIManager::CloseWindow<UIPopup_ServerSelect>(false);
+  };
+  road.openServerSelect = [this] { OnClickBtn_SelectServer(); };
+  road.startLoginStep = [] {
+    if (StartGameMode* mode = GameMode::startMode()) mode->StartStepSequence(StartGameMode::eStep::Login);
+  };
+  road.languageValue = [] {
+    auto* data = DataManager::inst();
+    return std::to_string(static_cast<int32_t>(data ? data->languageType() : eLanguageType::KO_KR));
+  };
+  _connect = std::make_unique<Experimental::StartMainConnect>(*this, *_login, std::move(road));
+}
 
 void UIPanel_StartMain::DeclareFields(engine::WidgetFields<UIPanel_StartMain>& f) {
   f.Field("_goAuthLogin", &UIPanel_StartMain::_goAuthLogin);
@@ -50,13 +131,20 @@ void UIPanel_StartMain::DeclareFields(engine::WidgetFields<UIPanel_StartMain>& f
   f.Field("_btnAccount", &UIPanel_StartMain::_btnAccount);
   f.Field("_btnOpenCommunity", &UIPanel_StartMain::_btnOpenCommunity);
   f.Field("_btnExit", &UIPanel_StartMain::_btnExit);
+  f.Field("_btnServerMerge", &UIPanel_StartMain::_btnServerMerge);
 }
 
 void UIPanel_StartMain::Init(engine::AnyArgs args_) {
   Arvelin::UIPanel::Init(std::move(args_));
+  BindRoad();
   HideUI_All();
   SetShown(_btnExit, false);
   if (auto* exit = _btnExit.Get()) exit->onClick().AddListener([this] { OnClickBtn_Exit(); });
+  if (auto* b = _btn_TouchScreen.Get()) b->onClick().AddListener([this] { OnClickBtn_TouchToScreen(); });
+  if (auto* b = _btn_StartLogin.Get()) b->onClick().AddListener([this] { OnClickBtn_StartLogin(); });
+  if (auto* b = _btnServerSelect.Get()) b->onClick().AddListener([this] { OnClickBtn_SelectServer(); });
+  if (auto* b = _btnAccount.Get()) b->onClick().AddListener([this] { _login->OnClickBtn_Account(); });
+  if (auto* b = _btnServerMerge.Get()) b->onClick().AddListener([this] { _login->OpenWindowServerMerge(); });
   _patchPercent.Subscribe([this](const float& x) {
     if (auto* s = _sldrProgress.Get()) s->SetValue(x);
     if (auto* t = _txtPercent.Get()) t->SetText(runtime::Format("{0:F2}%", {x * 100.0f}));
@@ -65,15 +153,77 @@ void UIPanel_StartMain::Init(engine::AnyArgs args_) {
   UpdateText_Version();
   HideUI_All();
   _patchPercent.SetValue(0.0f);
-  SetShown(_goCopyright, _isCompleteLogin);
+  SetShown(_goCopyright, IsCompleteLogin());
 }
 
 void UIPanel_StartMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
-  _isBlockLogin = false;
-  _isBlockTouchToStart = false;
-  _isBlockServerSelect = false;
+  // Clears the block flags with the rest of the connection state.
+  if (_connect) _connect->InitConnect();
   HideUI_All();
+}
+
+void UIPanel_StartMain::OnClickBtn_StartLogin() { _login->OnClickBtn_StartLogin(); }
+
+void UIPanel_StartMain::OnClickBtn_TouchToScreen() { _connect->OnClickBtn_TouchToScreen(); }
+
+void UIPanel_StartMain::OnClickBtn_SelectServer() {
+  if (_connect->IsBlockServerSelect()) {
+    engine::Log::Info("UIPanel_StartMain.OnClickBtn_SelectServer() >> action is blocked.");
+    return;
+  }
+  UIManager::OpenWindow<UIPopup_ServerSelect>(engine::AnyList{engine::Any(_login->_worldQueueServerList)});
+}
+
+void UIPanel_StartMain::SetWorldQueueServer(const Types::sGameServerInfo& world) {
+  if (auto* t = _txtServerName.Get()) t->SetText(world.ServerName);
+  const bool changed = _login->_worldQueueServerInfo && _login->_worldQueueServerInfo->WorldID != world.WorldID;
+  if (changed) _login->_isPassedWorldQueue = false;
+  _connect->OnWorldChosen(changed);
+  _login->_worldQueueServerInfo = world;
+}
+
+void UIPanel_StartMain::OpenMaintenancePopup(int32_t worldId) { _login->OpenMaintenancePopup(worldId, nullptr); }
+
+void UIPanel_StartMain::UpdateConfigLastSelectLanguage() {
+  using Category = eConfigCategoryType;
+  if (!ConfigManager::HasKey_Common(Category::TEMP, eConfigKeyType::TEMP_LOCAL_LAST_SELECT_LANGUAGE)) return;
+  const std::string text = ConfigManager::GetString_Common(Category::TEMP, eConfigKeyType::TEMP_LOCAL_LAST_SELECT_LANGUAGE);
+  int32_t value = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) return;
+  if (auto* drop = _drpLanguage.Get()) {
+    if (auto* d = drop->gameObject()->GetComponent<engine::Dropdown>()) d->SetValueWithoutNotify(value);
+  }
+}
+
+void UIPanel_StartMain::ShowUI_ServerSelection() {
+  SetShown(_goAuthLogin, false);
+  SetShown(_goPatchProgress, false);
+  SetShown(_goServerSelection, true);
+  if (IsContentOpen(eContentsType::SERVER_INTEGRATION)) {
+    SetShown(_btnServerMerge, true);
+    if (!engine::PlayerPrefs::HasKey(ServerMergeKey())) _login->_isSelectServer = false;
+  } else {
+    SetShown(_btnServerMerge, false);
+  }
+  if (auto* t = _txtServerName.Get()) t->SetText(Client("UI_NOT_SERVER_SELECTION"));
+  SetShown(_btnAccount, false);
+  SetShown(_btnOpenCommunity, false);
+  if (!ConfigManager::HasKey_Common(eConfigCategoryType::PLAY, eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID)) return;
+  if (_login->_worldQueueServerInfo) {
+    SetWorldQueueServer(*_login->_worldQueueServerInfo);
+  } else {
+    const int32_t last =
+        ConfigManager::GetInt_Common(eConfigCategoryType::PLAY, eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID);
+    for (const auto& w : _login->_worldQueueServerList) {
+      if (w.WorldID == last) {
+        SetWorldQueueServer(w);
+        break;
+      }
+    }
+  }
+  SetShown(_btnAccount, true);
+  SetShown(_btnOpenCommunity, true);
 }
 
 bool UIPanel_StartMain::isFinishLoad() const {
@@ -131,13 +281,10 @@ void UIPanel_StartMain::SetUI(eUiType type_) {
       SetShown(_btnAccount, false);
       SetShown(_btnOpenCommunity, false);
       SetShown(_inpInputLoginId, false);
-      _isBlockLogin = false;
+      _login->_isBlockLogin = false;
       break;
     case eUiType::TITLE:
-      SetShown(_goAuthLogin, false);
-      SetShown(_goPatchProgress, false);
-      SetShown(_goServerSelection, true);
-      if (auto* t = _txtServerName.Get()) t->SetText(Client("UI_NOT_SERVER_SELECTION"));
+      ShowUI_ServerSelection();
       break;
   }
   SetShown(_drpLanguage, false);

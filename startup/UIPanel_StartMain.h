@@ -14,6 +14,7 @@
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "rx/ReactiveProperty.h"
+#include "tables/GameServerInfo.h"
 
 namespace engine {
 template <class T>
@@ -25,6 +26,10 @@ class VideoPlayer;
 namespace VORN {
 
 class PatchSystem;
+namespace Experimental {
+class StartMainConnect;
+class StartMainLogin;
+}  // namespace Experimental
 
 class UIPanel_StartMain : public Arvelin::UIPanel {
   VORN_ENGINE_TYPE(UIPanel_StartMain, Arvelin::UIPanel)
@@ -35,6 +40,9 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
 
   static void DeclareFields(engine::WidgetFields<UIPanel_StartMain>& f);
 
+  UIPanel_StartMain();
+  ~UIPanel_StartMain() override;
+
   void Init(engine::AnyArgs args_) override;
   void Open(engine::AnyArgs args_) override;
 
@@ -44,12 +52,22 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   // Asks to download, then downloads through the patch system; ends when done.
   engine::Routine OpenPatchDialog(PatchSystem& patch, int64_t totalSize_, int32_t totalCount_);
   void OnClickBtn_Exit();
+  void OnClickBtn_StartLogin();
+  void OnClickBtn_TouchToScreen();
+  // The world list with this screen's worlds; refused while blocked.
+  void OnClickBtn_SelectServer();
+  // The chosen world: its name shown; another world than before must queue anew.
+  void SetWorldQueueServer(const Types::sGameServerInfo& world);
+  void OpenMaintenancePopup(int32_t worldId);
+  void UpdateConfigLastSelectLanguage();
 
-  bool IsCompleteLogin() const { return _isCompleteLogin; }
-  void SetIsCompleteLogin(bool value) { _isCompleteLogin = value; }
-  bool IsCreatedFamily() const { return _isCreatedFamily; }
-  bool IsSelectedCharacter() const { return _isSelectedCharacter; }
-  bool isBlockLogin() const { return _isBlockLogin; }
+  bool IsCompleteLogin() const;
+  void SetIsCompleteLogin(bool value);
+  bool IsCreatedFamily() const;
+  bool IsSelectedCharacter() const;
+  bool isBlockLogin() const;
+  Experimental::StartMainLogin& login() { return *_login; }
+  Experimental::StartMainConnect& connect() { return *_connect; }
   float patchPercent() const { return _patchPercent.Value(); }
   eUiType uiType() const { return _uiType; }
   // The megabyte figure the download question names: at least 0.01.
@@ -75,21 +93,21 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _btnAccount;
   engine::Ref<Arvelin::UIButton> _btnOpenCommunity;
   engine::Ref<Arvelin::UIButton> _btnExit;
+  engine::Ref<Arvelin::UIButton> _btnServerMerge;
 
  private:
   void HideUI_All();
   void ShowUI_CheckUpdate(int32_t step);
   void SetPercent(int64_t done, int64_t total);
+  void ShowUI_ServerSelection();
+  void BindRoad();
 
   rx::ReactiveProperty<float> _patchPercent{0.0f};
   eUiType _uiType = eUiType::NONE;
-  bool _isSelectServer = true;
-  bool _isCompleteLogin = false;
-  bool _isCreatedFamily = false;
-  bool _isSelectedCharacter = false;
-  bool _isBlockLogin = false;
-  bool _isBlockTouchToStart = false;
-  bool _isBlockServerSelect = false;
+  // The sign-in stage and the road to the game server hold the connection
+  // state; this screen shows what they ask for.
+  std::unique_ptr<Experimental::StartMainLogin> _login;
+  std::unique_ptr<Experimental::StartMainConnect> _connect;
 };
 
 }  // namespace VORN

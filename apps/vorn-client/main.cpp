@@ -5,9 +5,13 @@
 // start mode waits on. It ends through the client's own quit at the end of a
 // bounded run or on Ctrl-C (SIGINT, SIGTERM), or when the game itself quits.
 // Given the local server set's ready line (./vorn run --testworld), it
-// trusts the set's CA and takes its frame key table.
+// trusts the set's CA and takes its frame key table. With --play a player
+// presses its way to the barrack: the run ends there with exit 0, or with
+// exit 1 naming the stage that failed or was still awaited at the limit.
 //
-//   vorn-client [--seconds S] [--frames N] [--content DIR] [--peers READY-LINE]
+//   vorn-client [--seconds S] [--frames N] [--content DIR] [--data-dir DIR]
+//               [--peers READY-LINE] [--verify-url URL] [--ca-file PEM]
+//               [--key-table FILE] [--play] [--to-field]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +29,10 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "apps/vorn-client/Player.h"
+#include "shell/BuildSettingDocument.h"
 #include "engine/web/WebRequest.h"
 #include "framework/Utils.h"
 #include "net/http/NetHttpLoginClient.h"
@@ -39,6 +46,7 @@
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
 #include "startup/SignInRegistration.h"
+#include "startup/BarrackTestWorld.h"
 #include "startup/StartupServices.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
@@ -48,6 +56,8 @@ namespace {
 volatile std::sig_atomic_t g_signalled = 0;
 
 void OnSignal(int) { g_signalled = 1; }
+
+vorn::client::Player* g_player = nullptr;
 
 bool ParsePositive(const char* text, double& out) {
   char* end = nullptr;
@@ -68,6 +78,7 @@ class ConsoleProgress final : public VORN::IGameProgress {
   void OnSceneReached(std::string_view sceneName) override {
     std::printf("vorn: scene %.*s\n", static_cast<int>(sceneName.size()), sceneName.data());
     std::fflush(stdout);
+    if (g_player) g_player->OnScene(std::string(sceneName));
   }
   void OnWaiting(std::string_view what) override {
     std::printf("vorn: waiting: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -80,11 +91,24 @@ class ConsolePopups final : public VORN::UIPopupServices {
  public:
   void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override {
     std::printf("vorn: message: %s\n", text.c_str());
+    if (g_player) g_player->OnMessage(text);
     UIPopupServices::OpenMessagePanel(text, isAutoClose);
   }
   void OpenDialog(VORN::eDialogWindow window, VORN::DialogSetup setup) override {
     std::printf("vorn: dialog: %s: %s\n", setup.title.c_str(), setup.contents.c_str());
     std::fflush(stdout);
+    if (g_player) {
+      // The player answers as the dialog's button would: OK where there is one.
+      auto click = setup.onClickAction;
+      const auto buttons = setup.buttonType;
+      const int right = static_cast<int>(VORN::eDialogButtonType::RightButton);
+      const VORN::eDialogButtonType pressed = (static_cast<int>(buttons) & right) != 0
+                                                  ? VORN::eDialogButtonType::RightButton
+                                                  : VORN::eDialogButtonType::MiddleButton;
+      g_player->OnDialog(setup.contents, [click, pressed] {
+        if (click) click(pressed);
+      });
+    }
     UIPopupServices::OpenDialog(window, std::move(setup));
   }
 };
@@ -138,29 +162,54 @@ int RegisterContent(const std::string& folder) {
   return count;
 }
 
-// The set's CA joins the trusted ones (the system's stay) and its key table
-// scrambles the frames; false with a message when the line is not usable.
-bool UsePeers(const std::string& line) {
+struct Peers {
+  std::string verifyUrl;
+  std::string caFile;
+  std::string keyTable;
+};
+
+// The ready line's verify address, CA and key table; false with a message
+// when the line is not usable.
+bool ReadReadyLine(const std::string& line, Peers& peers) {
   const auto ready = nlohmann::json::parse(line, nullptr, false);
   if (!ready.is_object() || !ready.contains("ca") || !ready["ca"].is_string() || !ready.contains("keys") ||
       !ready["keys"].is_string()) {
     std::fprintf(stderr, "vorn-client: --peers: not a ready line of vorn-testworld\n");
     return false;
   }
-  const std::string ca = ready["ca"].get<std::string>();
-  if (!std::filesystem::is_regular_file(ca)) {
-    std::fprintf(stderr, "vorn-client: --peers: no CA file %s\n", ca.c_str());
-    return false;
-  }
-  try {
-    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(ready["keys"].get<std::string>()));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vorn-client: --peers: %s\n", e.what());
-    return false;
-  }
-  engine::WebRequestSystem::Instance().AddTrustedCaFile(ca);
+  peers.caFile = ready["ca"].get<std::string>();
+  peers.keyTable = ready["keys"].get<std::string>();
+  if (ready.contains("verify") && ready["verify"].is_string()) peers.verifyUrl = ready["verify"].get<std::string>();
   std::printf("vorn: local servers of scenario %s: %s\n", ready.value("scenario", "?").c_str(),
               ready.contains("ports") ? ready["ports"].dump().c_str() : "{}");
+  return true;
+}
+
+// The CA joins the trusted ones (the system's stay), the key table
+// scrambles the frames and the verify address replaces the built-in one.
+bool UsePeers(const Peers& peers) {
+  if (!peers.caFile.empty()) {
+    if (!std::filesystem::is_regular_file(peers.caFile)) {
+      std::fprintf(stderr, "vorn-client: no CA file %s\n", peers.caFile.c_str());
+      return false;
+    }
+    engine::WebRequestSystem::Instance().AddTrustedCaFile(peers.caFile);
+  }
+  if (!peers.keyTable.empty()) {
+    try {
+      Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(peers.keyTable));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vorn-client: --key-table: %s\n", e.what());
+      return false;
+    }
+  }
+  if (!peers.verifyUrl.empty()) {
+    if (peers.verifyUrl.rfind("https://", 0) != 0) {
+      std::fprintf(stderr, "vorn-client: --verify-url: not an https address\n");
+      return false;
+    }
+    VORN::BuildSettingDocument::SetVerifyUrl(peers.verifyUrl);
+  }
   return true;
 }
 
@@ -170,22 +219,58 @@ int main(int argc, char** argv) {
   double seconds = 2.0;
   double maxFrames = 0.0;
   std::string content;
-  std::string peers;
+  std::string dataDir;
+  Peers peers;
+  bool play = false;
+  bool toField = false;
+  bool secondsGiven = false;
+  const char* usage =
+      "usage: vorn-client [--seconds S] [--frames N] [--content DIR] [--data-dir DIR] [--peers READY-LINE]\n"
+      "                   [--verify-url URL] [--ca-file PEM] [--key-table FILE] [--play] [--to-field]\n";
   for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc && ParsePositive(argv[i + 1], seconds)) {
       ++i;
+      secondsGiven = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && ParsePositive(argv[i + 1], maxFrames)) {
       ++i;
     } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
       content = argv[++i];
-    } else if (std::strcmp(argv[i], "--peers") == 0 && i + 1 < argc) {
-      peers = argv[++i];
+    } else if (std::strcmp(argv[i], "--peers") == 0 && hasValue) {
+      if (!ReadReadyLine(argv[++i], peers)) return 2;
+    } else if (std::strcmp(argv[i], "--verify-url") == 0 && hasValue) {
+      peers.verifyUrl = argv[++i];
+    } else if (std::strcmp(argv[i], "--ca-file") == 0 && hasValue) {
+      peers.caFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--key-table") == 0 && hasValue) {
+      peers.keyTable = argv[++i];
+    } else if (std::strcmp(argv[i], "--data-dir") == 0 && hasValue) {
+      dataDir = argv[++i];
+    } else if (std::strcmp(argv[i], "--play") == 0) {
+      play = true;
+    } else if (std::strcmp(argv[i], "--to-field") == 0) {
+      play = toField = true;
     } else {
-      std::fprintf(stderr, "usage: vorn-client [--seconds S] [--frames N] [--content DIR] [--peers READY-LINE]\n");
+      std::fprintf(stderr, "%s", usage);
       return 2;
     }
   }
-  if (!peers.empty() && !UsePeers(peers)) return 2;
+  if (!dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir)) {
+      std::fprintf(stderr, "vorn-client: --data-dir %s: not a folder\n", dataDir.c_str());
+      return 2;
+    }
+    engine::ApplicationData::SetPersistentDataPath(dataDir);
+  }
+  // A played run gets a minute unless told otherwise.
+  if (play && !secondsGiven) seconds = 60.0;
+  std::unique_ptr<vorn::client::Player> player;
+  if (play) {
+    player = std::make_unique<vorn::client::Player>(vorn::client::Player::Options{toField});
+    g_player = player.get();
+  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -209,6 +294,8 @@ int main(int argc, char** argv) {
   } else {
     std::printf("vorn: no --content folder: documents and tables will be missing\n");
   }
+  // After the content folder: the build settings are read from it.
+  if (!UsePeers(peers)) return 2;
 
   auto netScenes = std::make_shared<AppNetScenes>();
   VORN::NetworkManager::inst().SetServices(VORN::NetServices{nullptr, netScenes.get(), nullptr});
@@ -218,6 +305,8 @@ int main(int argc, char** argv) {
   services.progress = std::make_shared<ConsoleProgress>();
   services.windows = std::make_shared<VORN::UIGameWindows>();
   services.startup = std::make_shared<VORN::StartupGame>();
+  // The barrack hall until the world subsystem exists.
+  services.worlds = std::make_shared<VORN::BarrackTestWorld>();
   VORN::InstallStartupServices();
   VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
     VORN::NetworkManager::inst().SetServices(VORN::NetServices{&ui, netScenes.get(), nullptr});
@@ -240,12 +329,19 @@ int main(int argc, char** argv) {
     last = now;
     engine::Engine::Tick(dt);
     ++frames;
+    if (player && !reason) {
+      player->Step(std::chrono::duration<double>(Clock::now() - origin).count());
+      if (player->finished()) reason = "the player's arrival";
+      if (player->failed()) reason = "the player's failure";
+    }
     busySeconds += std::chrono::duration<double>(Clock::now() - now).count();
     if (engine::Engine::IsQuitRequested()) {
       if (!reason) reason = "the game's quit";
       break;
     }
-    if (g_signalled) {
+    if (reason) {
+      // the player's end
+    } else if (g_signalled) {
       reason = "signal";
     } else if (maxFrames > 0.0 && static_cast<double>(frames) >= maxFrames) {
       reason = "frame limit";
@@ -270,5 +366,17 @@ int main(int argc, char** argv) {
   VORN::NetworkManager::inst().SetServices({});
   std::printf("vorn-client: ran %ld frames in %.2f s (target %d fps, engine time %.3f ms per frame); stopped by %s\n",
               frames, elapsed, engine::Engine::targetFrameRate(), frames ? busySeconds * 1000.0 / frames : 0.0, reason);
+  if (player) {
+    g_player = nullptr;
+    if (player->finished()) {
+      std::printf("vorn: arrived: %d stages in %.2f s\n", player->stages(), elapsed);
+      return 0;
+    }
+    std::printf("vorn: FAILED at %s\n",
+                player->failed() ? player->failure().c_str()
+                                 : ("stage " + player->stage() + ": no next stage within " +
+                                    std::to_string(static_cast<int>(seconds)) + " s").c_str());
+    return 1;
+  }
   return 0;
 }

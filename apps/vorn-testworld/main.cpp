@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/fixtures/peers/set/PeerSet.h"
@@ -28,7 +30,9 @@ constexpr const char* kUsage =
     "  --scenario  a scenario of tests/fixtures/peers/scenarios by name\n"
     "              (default existing-family), or a scenario file\n"
     "  --verbose   every request to standard error as it arrives\n"
-    "  --help      this text\n";
+    "  --help      this text\n"
+    "\n"
+    "On stopping it prints one more line: the requests each server saw.\n";
 
 int Fail(const std::string& message) {
   std::cerr << "vorn-testworld: " << message << "\n";
@@ -89,6 +93,11 @@ int main(int argc, char** argv) {
         if (n <= 0) break;  // end of input: the caller is gone
       }
     }
+    // What each server was asked, for the caller's summary.
+    nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+    for (const auto& e : set.log().Entries()) counts[e.server] = counts.value(e.server, 0) + 1;
+    counts["cdn"] = set.cdn().Gets().size();
+    std::cout << nlohmann::ordered_json{{"requests", counts}}.dump() << std::endl;
   } catch (const std::exception& e) {
     status = Fail(e.what());
   }

@@ -240,7 +240,7 @@ TEST_P(signinLoginResults, MaintenanceTableKeepsTheFirstEntryAndTheWholeServiceQ
 }
 
 TEST_P(signinLoginResults, LastWorldIsTheFirstEntryOfTheStoredId) {
-  VORN::ConfigManager::SetInt(Category::PLAY, VORN::eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID, 4);
+  VORN::ConfigManager::SetInt_Common(Category::PLAY, VORN::eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID, 4);
   ScriptToken();
   cLoginResult r = Ok();
   r.WorldServerList =

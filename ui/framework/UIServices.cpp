@@ -103,7 +103,13 @@ engine::Routine MakeUIManager(engine::GameObject* mainObject, engine::Transform*
 
 void RegisterUIManager(std::function<void(UIManager&)> onCreated) {
   RegisterUITemplates();
-  GameMain::SetManagerMaker("UIManager", {nullptr, [onCreated](engine::GameObject* mainObject, engine::Transform* parent) {
+  // The window manager lives on an object of its own, made with the init
+  // scene: without it nothing opened through the window queue would open.
+  const auto place = [] {
+    if (!engine::Object::FindObjectOfType<UIManager>(true))
+      engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+  };
+  GameMain::SetManagerMaker("UIManager", {place, [onCreated](engine::GameObject* mainObject, engine::Transform* parent) {
                               return MakeUIManager(mainObject, parent, onCreated);
                             }});
 }

@@ -1,0 +1,165 @@
+#include "apps/vorn-client/Player.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/GameObject.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/UIButton.h"
+#include "startup/SignInPopups.h"
+#include "startup/StartMainConnect.h"
+#include "startup/StartMainLogin.h"
+#include "startup/UIPanel_StartMain.h"
+#include "startup/UIPopup_Queue.h"
+#include "startup/UIPopup_ServerSelect.h"
+#include "state/DataManager.h"
+#include "ui/framework/UIManager.h"
+
+namespace vorn::client {
+
+namespace {
+
+// A press is given a few frames to take effect before the next one.
+constexpr double kPressGap = 0.25;
+
+template <class W>
+bool Usable(const engine::Ref<W>& widget) {
+  W* w = widget.Get();
+  return w && w->gameObject()->activeInHierarchy();
+}
+
+template <class W>
+void Press(const engine::Ref<W>& widget) {
+  if (W* w = widget.Get()) engine::UITestDriver::Press(w->gameObject());
+}
+
+bool Shown(const Arvelin::UIWindow* window) { return window && window->IsShow(); }
+
+}  // namespace
+
+void Player::Reach(const std::string& stage, double now, const std::string& detail) {
+  if (Reached(stage)) return;
+  reached_.push_back(stage);
+  stage_ = stage;
+  std::printf("vorn: stage %2d  %-16s %7.2f s%s%s\n", stages(), stage.c_str(), now, detail.empty() ? "" : "  ",
+              detail.c_str());
+  std::fflush(stdout);
+}
+
+bool Player::Reached(const std::string& stage) const {
+  return std::find(reached_.begin(), reached_.end(), stage) != reached_.end();
+}
+
+void Player::Fail(const std::string& reason) {
+  if (failed() || finished_) return;
+  failure_ = "stage " + stage_ + ": " + reason;
+}
+
+void Player::OnScene(const std::string& scene) {
+  if (scene == "GAME_00_Init") Reach("logos", 0);
+}
+
+void Player::OnMessage(const std::string& text) {
+  // Every message on this road reports a refusal or a fault.
+  if (text.find("ERR") != std::string::npos || text.find("Error") != std::string::npos) Fail(text);
+}
+
+void Player::OnDialog(const std::string& contents, std::function<void()> pressOk) {
+  if (contents.find("ERRMSG") != std::string::npos) return Fail(contents);
+  pendingOk_ = std::move(pressOk);
+}
+
+void Player::Step(double now) {
+  if (finished_ || failed()) return;
+  using VORN::UIManager;
+  using Stage = VORN::UIPanel_StartMain::eUiType;
+
+  // A question on screen: the download and the guest notice are agreed to.
+  if (pendingOk_ && now >= nextPress_) {
+    nextPress_ = now + kPressGap;
+    auto press = std::move(pendingOk_);
+    pendingOk_ = nullptr;
+    press();
+    return;
+  }
+  auto* providers = VORN::Experimental::SignInPopupHost::ProviderSelect();
+  if (Shown(providers) && now >= nextPress_) {
+    nextPress_ = now + kPressGap;
+    if (!Usable(providers->_btnGuest)) return Fail("the provider choice offers no guest sign-in");
+    engine::UITestDriver::Press(providers->_btnGuest.Get()->gameObject());
+    return;
+  }
+
+  auto* start = UIManager::GetWindow<VORN::UIPanel_StartMain>();
+  if (start && start->IsShow()) {
+    switch (start->uiType()) {
+      case Stage::PATCH_CHECK: Reach("patch check", now); break;
+      case Stage::PATCH_IN_PROGRESS: Reach("patch download", now); break;
+      case Stage::LOGIN:
+        if (signedIn_) return Fail("sent back to the sign-in stage");
+        Reach("sign-in", now);
+        if (!pressedLogin_ && !start->isBlockLogin() && Usable(start->_btn_StartLogin)) {
+          pressedLogin_ = true;
+          Press(start->_btn_StartLogin);
+        }
+        break;
+      case Stage::TITLE: break;
+      case Stage::NONE: break;
+    }
+    if (start->IsCompleteLogin() && !signedIn_) {
+      signedIn_ = true;
+      Reach("signed in", now, std::to_string(start->login()._worldQueueServerList.size()) + " worlds");
+    }
+    auto& road = start->connect();
+    if (start->uiType() == Stage::TITLE) {
+      Reach("title", now);
+      auto* list = UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
+      if (Shown(list)) {
+        if (now < nextPress_) return;
+        nextPress_ = now + kPressGap;
+        if (list->shownWorlds().empty()) return Fail("no world to choose in the world list");
+        Reach("world list", now, std::to_string(list->shownWorlds().size()) + " recommended");
+        // The first row: the best recommended world.
+        auto* scroll = list->_scrollRectServerList.Get();
+        std::vector<VORN::UISlot_ServerListItem*> rows;
+        if (scroll) rows = scroll->GetComponentsInChildren<VORN::UISlot_ServerListItem>();
+        const int32_t first = list->shownWorlds().front().WorldID;
+        for (auto* row : rows) {
+          if (row->_worldId == first) {
+            Press(row->_btnServerListItem);
+            return;
+          }
+        }
+        list->ConnectToWorldServer(first);
+        return;
+      }
+      if (!road.IsBlockTouchToStart() && !pressedStart_ && now >= nextPress_ && Usable(start->_btn_TouchScreen)) {
+        nextPress_ = now + kPressGap;
+        const auto& world = start->login()._worldQueueServerInfo;
+        if (world) {
+          pressedStart_ = true;
+          Reach("world chosen", now, "world " + std::to_string(world->WorldID));
+        }
+        Press(start->_btn_TouchScreen);
+      }
+    }
+    if (road.IsQueuePolling() && road.CurrentQueueNumber() != lastQueue_) {
+      lastQueue_ = road.CurrentQueueNumber();
+      std::printf("vorn: queue place %d at %.2f s\n", lastQueue_, now);
+      std::fflush(stdout);
+      Reach("queue", now, "place " + std::to_string(lastQueue_));
+    }
+    if (road.WaitUntil_PassedWorldQueue()) Reach("queue passed", now);
+    if (road.WaitUntil_CompleteCheckAuth()) Reach("CheckAuth", now);
+    if (road.WaitUntil_RecvHttpToken()) Reach("web token", now);
+    if (road.WaitUntil_CompleteConnect()) Reach("Connect", now);
+  }
+  auto* data = VORN::DataManager::inst();
+  if (data && data->IsRecvBarrackInfo()) Reach("BarrackInfo", now);
+  if (UIManager::GetWindow("UIPanel_BarrackMain") && Shown(UIManager::GetWindow("UIPanel_BarrackMain"))) {
+    Reach("UIPanel_BarrackMain", now);
+    if (!options_.toField) finished_ = true;
+  }
+}
+
+}  // namespace vorn::client

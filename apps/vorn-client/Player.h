@@ -1,0 +1,53 @@
+#pragma once
+// A player for a headless run: presses what a person would on the way from
+// the logos to the barrack (OK on the download question and the guest
+// notice, start-login, guest, the world list's first row, the title touch),
+// prints each stage as it is reached, and ends the run at the barrack main
+// screen, or on an error with the stage it failed in. No secret is printed:
+// the lines name stages, worlds and queue places only.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorn::client {
+
+class Player {
+ public:
+  struct Options {
+    bool toField = false;  // press start at the barrack and go on to the field
+  };
+  explicit Player(Options options) : options_(options) {}
+
+  // One look at the screens per frame; `now` in seconds since the start.
+  void Step(double now);
+  void OnScene(const std::string& scene);
+  void OnMessage(const std::string& text);
+  // A question on screen and the press of its OK (or only) button.
+  void OnDialog(const std::string& contents, std::function<void()> pressOk);
+
+  bool finished() const { return finished_; }
+  bool failed() const { return !failure_.empty(); }
+  const std::string& failure() const { return failure_; }
+  // The stage last reached, and how many were.
+  const std::string& stage() const { return stage_; }
+  int stages() const { return static_cast<int>(reached_.size()); }
+
+ private:
+  void Reach(const std::string& stage, double now, const std::string& detail = {});
+  void Fail(const std::string& reason);
+  bool Reached(const std::string& stage) const;
+
+  Options options_;
+  std::vector<std::string> reached_;
+  std::string stage_ = "start";
+  std::string failure_;
+  bool finished_ = false;
+  bool signedIn_ = false;
+  bool pressedLogin_ = false;
+  bool pressedStart_ = false;
+  int lastQueue_ = 0;
+  double nextPress_ = 0;
+  std::function<void()> pendingOk_;
+};
+
+}  // namespace vorn::client

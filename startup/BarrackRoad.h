@@ -1,0 +1,41 @@
+#pragma once
+// Where the barrack road stands, from the family's screens to the hand-over
+// to the run scene, and the presses a player makes there, for whoever drives
+// the client from outside (the end-to-end runs, `./vorn run`). The stages
+// are set by the barrack screens as they happen.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace VORN {
+
+class BarrackRoad {
+ public:
+  enum class eStage : int32_t {
+    NONE = 0,
+    FamilyCreate,          // the family-creation popup is open
+    StartTeam,             // the first team selection is open
+    BarrackMain,           // the barrack main screen is shown
+    CharacterInitSent,     // start pressed: the enter-world snapshot asked for
+    CharacterInitRefused,  // the snapshot was refused; the screen stays
+    SnapshotApplied,       // the snapshot arrived and was applied
+    LoadingScreen,         // the loading screen is open
+    RunSceneRequested,     // the barrack screen is gone and the run scene asked for
+  };
+  using Listener = std::function<void(eStage)>;
+
+  static eStage Stage();
+  static void SetStage(eStage stage);
+  static std::string_view StageName(eStage stage);
+  // Hears every stage as it is reached.
+  static void SetListener(Listener listener);
+
+  // Start on the shown barrack main screen; false when it is not shown.
+  static bool PressStart();
+  static void ResetForTests();
+};
+
+// The barrack windows' templates.
+void RegisterBarrackWindows();
+
+}  // namespace VORN

@@ -1,0 +1,275 @@
+#include "startup/UIPanel_BarrackMain.h"
+
+#include <charconv>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/SystemInfo.h"
+#include "engine/VideoPlayer.h"
+#include "engine/ui/Templates.h"
+#include "framework/BaseAssetManager.h"
+#include "framework/BaseSoundManager.h"
+#include "framework/MyDebug.h"
+#include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/FieldEntry_records.h"
+#include "net/tcp/NetworkManager.h"
+#include "rx/ObservableTriggers.h"
+#include "shell/ConfigManager.h"
+#include "shell/EventManager.h"
+#include "shell/GameMode.h"
+#include "shell/StartGameMode.h"
+#include "shell/SystemSettingDocument.h"
+#include "shell/Utils.h"
+#include "startup/AnalyticsManager.h"
+#include "startup/BarrackRoad.h"
+#include "startup/UIPopup_ChangeGroupName.h"
+#include "state/DataManager.h"
+#include "ui/framework/RichTextEscape.h"
+#include "ui/framework/UIManager.h"
+
+namespace VORN {
+
+VORN_REGISTER_TYPE(UIPanel_BarrackMain)
+
+namespace barrackmain {
+
+template <class W>
+void SetShown(const engine::Ref<W>& widget, bool shown) {
+  if (W* w = widget.Get()) w->gameObject()->SetActive(shown);
+}
+
+bool IsOpeningDue() {
+  return ConfigManager::GetInt(eConfigCategoryType::PLAY, eConfigKeyType::PLAY_START_SHOW_OPENING) != 0;
+}
+
+void SetOpeningDue(bool due) {
+  ConfigManager::SetInt(eConfigCategoryType::PLAY, eConfigKeyType::PLAY_START_SHOW_OPENING, due ? 1 : 0);
+}
+
+std::vector<std::string_view> SplitSpaces(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ' ') {
+      words.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return words;
+}
+
+}  // namespace barrackmain
+
+void UIPanel_BarrackMain::DeclareFields(engine::WidgetFields<UIPanel_BarrackMain>& f) {
+  f.Field("_goAccountRoot", &UIPanel_BarrackMain::_goAccountRoot);
+  f.Field("_goAccountRoot/_familyLevel", &UIPanel_BarrackMain::_familyLevel);
+  f.Field("_goAccountRoot/_accountName", &UIPanel_BarrackMain::_accountName);
+  f.Field("_goAccountRoot/_guildName", &UIPanel_BarrackMain::_guildName);
+  f.Field("_goQuitRoot", &UIPanel_BarrackMain::_goQuitRoot);
+  f.Field("_goQuitRoot/_btnQuit", &UIPanel_BarrackMain::_btnQuit);
+  f.Field("_goButtonRoot", &UIPanel_BarrackMain::_goButtonRoot);
+  f.Field("_goButtonRoot/_btnStart", &UIPanel_BarrackMain::_btnStart);
+  f.Field("_goButtonRoot/_btnMakeTeam", &UIPanel_BarrackMain::_btnMakeTeam);
+  f.Field("_goOpeningVideoRoot", &UIPanel_BarrackMain::_goOpeningVideoRoot);
+  f.Field("_goOpeningVideoRoot/_btnOpeningVideoTouch", &UIPanel_BarrackMain::_btnOpeningVideoTouch);
+  f.Field("_goOpeningVideoRoot/_btnOpeningVideoSkip", &UIPanel_BarrackMain::_btnOpeningVideoSkip);
+}
+
+void UIPanel_BarrackMain::Awake() {
+  Arvelin::UIPanel::Awake();
+  barrackmain::SetShown(_goOpeningVideoRoot, false);
+  barrackmain::SetShown(_btnOpeningVideoTouch, false);
+  barrackmain::SetShown(_btnOpeningVideoSkip, false);
+  if (auto* b = _btnQuit.Get()) b->onClick().AddListener([this] { ReturnBarrack(); });
+  if (auto* b = _btnStart.Get()) b->onClick().AddListener([this] { StartGame(); });
+  if (auto* b = _btnMakeTeam.Get()) b->onClick().AddListener([this] { OnClickBtn_MakeTeam(); });
+  if (auto* b = _btnOpeningVideoTouch.Get()) {
+    b->onClick().AddListener([this] {
+      barrackmain::SetShown(_btnOpeningVideoTouch, false);
+      barrackmain::SetShown(_btnOpeningVideoSkip, true);
+    });
+  }
+  if (auto* b = _btnOpeningVideoSkip.Get()) b->onClick().AddListener([this] { _isEndOpeningMovie = true; });
+  _familyNameChange = rx::AddTo(
+      EventManager::OnEventAsObservable<cFamilyChangeNameEvent>(eEventType::USER_FAMILY_CHANGE_NAME)
+          .Subscribe([this](const std::shared_ptr<cFamilyChangeNameEvent>& e) {
+            if (!e || !gameObject()->activeInHierarchy() || !isActiveAndEnabled()) return;
+            auto* data = DataManager::inst();
+            if (!data || e->_familyUid != data->FamilyUid()) return;
+            if (auto* t = _accountName.Get()) t->SetText(EscapeRichText(e->_changeName));
+          }),
+      this);
+}
+
+void UIPanel_BarrackMain::OnDestroy() {
+  ReleaseVideoPlaayer();
+  // The start mode destroys the panel right before it opens the run scene.
+  if (_isEnteringField) BarrackRoad::SetStage(BarrackRoad::eStage::RunSceneRequested);
+  Arvelin::UIPanel::OnDestroy();
+}
+
+void UIPanel_BarrackMain::SetAreasShown(bool shown) {
+  barrackmain::SetShown(_goQuitRoot, shown);
+  barrackmain::SetShown(_goAccountRoot, shown);
+  barrackmain::SetShown(_goButtonRoot, shown);
+}
+
+void UIPanel_BarrackMain::Show() {
+  Arvelin::UIPanel::Show();
+  SetAreasShown(true);
+  DataManager* data = DataManager::inst();
+  if (!data) return;
+  if (auto* t = _familyLevel.Get()) t->SetText(std::to_string(data->FamilyLevel()));
+  // The name is the player's own text: shown as written, never as markup.
+  if (auto* t = _accountName.Get()) t->SetText(EscapeRichText(data->FamilyName()));
+  if (auto* t = _guildName.Get()) t->SetText(EscapeRichText(data->GuildData()._name));
+  if (EventManager* events = EventManager::inst()) events->OnBarrackChangeCamera("BARRACK_MAIN");
+  BarrackRoad::SetStage(BarrackRoad::eStage::BarrackMain);
+  if (data->FamilyName().find('_') != std::string::npos) OpenRenamePopup();
+}
+
+void UIPanel_BarrackMain::OpenRenamePopup() {
+  engine::AnyList args;
+  args.emplace_back(eChangeGroupNameType::FAMILY_BARRACK);
+  args.emplace_back(DataManager::inst()->FamilyName());
+  args.emplace_back(std::function<void(std::string)>([](std::string name) { SendPkt_ChangeFamilyName(std::move(name)); }));
+  UIManager::OpenWindow<UIPopup_ChangeGroupName>(std::move(args));
+}
+
+void UIPanel_BarrackMain::StartGame() {
+  DataManager* data = DataManager::inst();
+  if (!data) return;
+  data->SetIsCharacterInitComplete(false);
+  MyDebug::LogNet("SendPkt_CharacterInit");
+  engine::Ref<UIPanel_BarrackMain> self(this);
+  NetworkManager::inst().SendCharacterInit(
+      [self](std::shared_ptr<NetPacket::C2S::sNetRecv_CharacterInitT> reply) {
+        if (!reply) return;
+        if (auto* data = DataManager::inst(); data && reply->Result == eNetResultType::SUCCESS) {
+          data->SetupRecvPkt_CharacterInit(*reply);
+        }
+        if (UIPanel_BarrackMain* panel = self.Get()) panel->OnRecvCharacterInit(static_cast<int32_t>(reply->Result));
+      });
+  BarrackRoad::SetStage(BarrackRoad::eStage::CharacterInitSent);
+}
+
+void UIPanel_BarrackMain::OnRecvCharacterInit(int32_t resultValue) {
+  const auto result = static_cast<eNetResultType>(resultValue);
+  if (result != eNetResultType::SUCCESS) {
+    if (result == eNetResultType::CHANNEL_IS_FULL) Utils::OpenMsg("ERRMSG_TRY_AGAIN");
+    MyDebug::LogErrorFormat("RecvtPkt_CharacterInit ({0})", {EnumNameeNetResultType(result)});
+    BarrackRoad::SetStage(BarrackRoad::eStage::CharacterInitRefused);
+    return;
+  }
+  if (DataManager* data = DataManager::inst()) data->SendPkt_TutorialData();
+  // The chat sign-in would start here; the client runs without chat until
+  // its hub client exists, and the road never waits for chat.
+  BarrackRoad::SetStage(BarrackRoad::eStage::SnapshotApplied);
+  StartRoutine(GotoZoneWorld());
+  if (AnalyticsManager* analytics = AnalyticsManager::inst()) analytics->Login();
+  MyDebug::LogNet("RecvtPkt_CharacterInit (SUCCESS)");
+}
+
+bool UIPanel_BarrackMain::IsMoviePlayableOn(std::string_view operatingSystem, bool playOnLowerAndroid9) {
+  const auto words = barrackmain::SplitSpaces(operatingSystem);
+  if (words.size() < 3 || words[0] != "Android") return true;
+  const std::string_view third = words[2];
+  const std::string_view major = third.substr(0, third.find('.'));
+  int version = 0;
+  const auto [end, ec] = std::from_chars(major.data(), major.data() + major.size(), version);
+  // Not a number: outside what the check reads, so the movie may play.
+  if (ec != std::errc() || end != major.data() + major.size()) return true;
+  return version > 8 || playOnLowerAndroid9;
+}
+
+engine::Routine UIPanel_BarrackMain::GotoZoneWorld() {
+  SetAreasShown(false);
+  const bool deviceOk = IsMoviePlayableOn(engine::SystemInfo::operatingSystem(),
+                                          SystemSettingDocument::IS_PLAY_OPENING_MOVE_FOR_LOWER_ANDROID9());
+  const bool wish = barrackmain::IsOpeningDue();
+  videoPlayer = gameObject()->GetComponent<engine::VideoPlayer>();
+  engine::VideoPlayer* player = videoPlayer.Get();
+  if (player && deviceOk && wish) {
+    bool loaded = false;
+    engine::Ref<engine::VideoPlayer> playerRef(player);
+    co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Object>(
+        std::string(kOpeningMovieKey), [&loaded, playerRef](engine::Object* clip) {
+          loaded = clip != nullptr;
+          if (loaded && playerRef) playerRef.Get()->clip = std::string(kOpeningMovieKey);
+        });
+    player = videoPlayer.Get();
+    if (!player || !loaded || player->clip.empty()) {
+      barrackmain::SetOpeningDue(false);
+    } else {
+      Arvelin::BaseSoundManager::StopBGM();
+      if (auto* bg = _imgBackground.Get()) bg->gameObject()->SetActive(true);
+      player->ReleaseTargetTexture();
+      player->SetEnabled(true);
+      player->Prepare();
+      const engine::WaitUntil prepared{[this] { return !videoPlayer || videoPlayer.Get()->isPrepared(); }};
+      co_await prepared;
+      if (engine::VideoPlayer* p = videoPlayer.Get()) {
+        p->Play();
+        p->loopPointReached.AddListener([this](engine::VideoPlayer*) { OnEndOpeningMovie(); });
+      }
+      barrackmain::SetShown(_goOpeningVideoRoot, true);
+      barrackmain::SetShown(_btnOpeningVideoTouch, true);
+      if (auto* start = UIManager::GetWindow("UIPanel_StartMain")) start->gameObject()->SetActive(false);
+      const engine::WaitUntil ended{[this] { return _isEndOpeningMovie; }};
+      co_await ended;
+      barrackmain::SetOpeningDue(false);
+    }
+  } else if (player) {
+    player->ReleaseTargetTexture();
+  }
+  _isEnteringField = true;
+  StartGameMode* start = GameMode::startMode();
+  if (!start) {
+    MyDebug::LogError("UIPanel_BarrackMain.GotoZoneWorld() >> no start mode to hand the family over to.");
+    co_return;
+  }
+  engine::Ref<UIPanel_BarrackMain> self(this);
+  start->GotoRunScene([self] {
+    BarrackRoad::SetStage(BarrackRoad::eStage::LoadingScreen);
+    if (UIPanel_BarrackMain* panel = self.Get()) panel->ReleaseVideoPlaayer();
+  });
+}
+
+void UIPanel_BarrackMain::OnEndOpeningMovie() { _isEndOpeningMovie = true; }
+
+void UIPanel_BarrackMain::ReleaseVideoPlaayer() {
+  engine::VideoPlayer* player = videoPlayer.Get();
+  if (!player || player->clip.empty()) return;
+  player->loopPointReached.RemoveAllListeners();
+  player->Stop();
+  player->clip.clear();
+  player->ReleaseTargetTexture();
+  videoPlayer = {};
+}
+
+void UIPanel_BarrackMain::OnClickBtn_MakeTeam() {
+  UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_BarrackMakeTeam_New", Arvelin::UIPanel::StaticType()),
+                        std::nullopt);
+  if (EventManager* events = EventManager::inst()) events->OnBarrackChangeCamera("BARRACK_MAKE");
+}
+
+void UIPanel_BarrackMain::ReturnBarrack() {
+  NetworkManager::inst().Disconnect(eNetServerType::GAME, false);
+  UIManager::CloseWindow(false);
+  if (DataManager* data = DataManager::inst()) data->InitializeData();
+  if (EventManager* events = EventManager::inst()) events->OnCallEvent(eEventType::BARRACK_CHARACTER_DESTROY);
+  if (StartGameMode* start = GameMode::startMode()) start->StartStepSequence(StartGameMode::eStep::Title);
+  BarrackRoad::SetStage(BarrackRoad::eStage::NONE);
+}
+
+void UIPanel_BarrackMain::Back(engine::AnyArgs args_) {
+  engine::VideoPlayer* player = videoPlayer.Get();
+  if (barrackmain::IsOpeningDue() && player && player->enabled() && !player->clip.empty() && player->isPlaying()) {
+    _isEndOpeningMovie = true;
+    return;
+  }
+  Arvelin::UIPanel::Back(std::move(args_));
+  ReturnBarrack();
+}
+
+}  // namespace VORN
