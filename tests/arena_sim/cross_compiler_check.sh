@@ -12,12 +12,14 @@ if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; t
   exit 77
 fi
 if [ ! -f "$work/build.ninja" ]; then
-  # The simulator optimised as a release is, without debug information: it is
-  # built only to be compared. The generated table readers only load the
-  # fixtures, so they are not optimised.
+  # The simulator, and the engine and runtime code it computes with,
+  # optimised as a release is, without debug information: it is built only to
+  # be compared. The table readers and the rest only load the fixtures, so
+  # they are not optimised.
   cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DVORN_TESTS=OFF -DVORN_BENCH=OFF -DVORN_SANITIZE=OFF -DVORN_GENERATED_O0=ON >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DVORN_TESTS=OFF -DVORN_BENCH=OFF -DVORN_SANITIZE=OFF -DVORN_GENERATED_O0=ON \
+    "-DVORN_OPTIMISED_LIBS=arena_sim;engine;runtime;rx" >/dev/null
 fi
 cmake --build "$work" --target vorn-tool -j "${VORN_JOBS:-$(nproc 2>/dev/null || echo 4)}" >/dev/null
 tables="$src/tests/fixtures/arena/tables"
