@@ -198,13 +198,16 @@ class signinFacebook : public signinProviders {
   cAuthProviderFacebook& Facebook() { return *Authenticator()._authProviderFacebook; }
   // Starts an attempt and lets the PKCE reply arrive.
   void Begin() {
+    StartAttempt(3);
+    ASSERT_NE(view_, nullptr);
+  }
+  void StartAttempt(int frames) {
     C2LS::sNetRecv_PKCET pkce;
     pkce.Result = VORN::eNetResultType::SUCCESS;
     server_->Script("PKCE", pkce);
     Facebook().ClearLoginData();
     Facebook().Authenticate(auth_.Handler(), nullptr);
-    Frames(3);
-    ASSERT_NE(view_, nullptr);
+    Frames(frames);
   }
 };
 
@@ -275,12 +278,7 @@ class signinFacebookManagedView : public signinFacebook {
     backend_->ClearScripts();
     backend_->ClearCalls();
     backend_->Script("https://oauth.test/", std::move(pages));
-    C2LS::sNetRecv_PKCET pkce;
-    pkce.Result = VORN::eNetResultType::SUCCESS;
-    server_->Script("PKCE", pkce);
-    Facebook().ClearLoginData();
-    Facebook().Authenticate(auth_.Handler(), nullptr);
-    Frames(10);
+    StartAttempt(10);
   }
   std::shared_ptr<engine::ScriptedWebView> backend_;
 };
