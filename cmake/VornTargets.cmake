@@ -120,3 +120,19 @@ function(vorn_fuzz_folder prefix)
     vorn_fuzz(fuzz_${prefix}_${stem} ${src} DEPS ${ARG_DEPS})
   endforeach()
 endfunction()
+
+# vorn_table_streams(<target> <dir>): a custom target writing the test patch
+# streams (empty, sentinel and duplicate, .bytes and .txt) into <dir> with the
+# tables' own writer, straight from the table schema.
+function(vorn_table_streams target dir)
+  set(files ${dir}/empty.bytes ${dir}/sentinel.bytes ${dir}/sentinel.txt ${dir}/duplicate.bytes ${dir}/duplicate.txt)
+  add_custom_command(
+    OUTPUT ${files}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/fixtures/tables/write_streams.py
+            ${VORN_TABLE_SCHEMA_DIRS} ${dir}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/fixtures/tables/write_streams.py ${CMAKE_SOURCE_DIR}/tables/schema/tables.json
+            ${CMAKE_SOURCE_DIR}/tables/schema/enums.json
+    COMMENT "Writing test patch streams into ${dir}"
+    VERBATIM)
+  add_custom_target(${target} DEPENDS ${files})
+endfunction()

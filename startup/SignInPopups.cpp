@@ -3,8 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "shell/BuildSettingDocument.h"
@@ -15,7 +13,10 @@
 #include "startup/SignInServer.h"
 #include "startup/SignInWindows.h"
 #include "startup/UIPanel_DebugMode.h"
+#include "startup/WebViewManager.h"
 #include "tables/TableManager.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UITemplates.h"
 
 namespace VORN::Experimental {
 namespace {
@@ -399,79 +400,44 @@ void UIPopup_VistoraRegistry::OnClickBtnClose() {
   CloseWindow(eSignInWindow::VistoraRegistry);
 }
 
-// ---- The host.
+// ---- Through the window manager.
 
 namespace {
 
-struct Hosted {
-  engine::Ref<engine::Transform> parent;
-  engine::Ref<UIPopup_AuthProviderSelect> select;
-  engine::Ref<UIPopup_VistoraLogin> login;
-  engine::Ref<UIPopup_VistoraRegistry> registry;
-};
-
-Hosted& H() {
-  static Hosted hosted;
-  return hosted;
-}
-
 template <class T>
-T* Ensure(engine::Ref<T>& slot, const char* name) {
-  if (T* live = slot.Get()) return live;
-  auto* go = engine::GameObject::Create(name);
-  if (auto* parent = H().parent.Get()) go->transform()->SetParent(parent, false);
-  // A window's own canvas: shown and hidden by enabling it.
-  go->AddComponent<engine::RectTransform>();
-  go->AddComponent<engine::Canvas>();
-  slot = go->AddComponent<T>();
-  return slot.Get();
-}
-
-template <class T>
-void OpenHosted(engine::Ref<T>& slot, const char* name, engine::AnyList args) {
-  T* popup = Ensure(slot, name);
-  popup->Open(std::move(args));
-  popup->Show();
-}
-
-template <class T>
-void CloseHosted(engine::Ref<T>& slot) {
-  T* popup = slot.Get();
-  if (!popup || !popup->IsShow()) return;
-  popup->Close(engine::AnyList{});
-  popup->Hide();
+void CloseIfShown() {
+  T* popup = UIManager::GetWindow<T>();
+  if (popup && popup->IsShow()) Arvelin::BaseUIManager::CloseWindow<T>(false);
 }
 
 }  // namespace
 
-void SignInPopupHost::Install(engine::Transform* parent) {
-  H() = Hosted{};
-  H().parent = parent;
+void InstallSignInWindows() {
+  RegisterWindowTemplate<UIPopup_AuthProviderSelect>();
+  RegisterWindowTemplate<UIPopup_VistoraLogin>();
+  RegisterWindowTemplate<UIPopup_VistoraRegistry>();
   auto& w = SignInWindows::inst();
   w.openProviderSelect = [](Types::OnAuthComplete onAuth, Types::OnLogoutComplete onLogout,
                             std::vector<std::shared_ptr<Types::IAuthProvider>> providers) {
     engine::AnyList args{engine::Any(std::move(onAuth)), engine::Any(std::move(onLogout))};
     for (auto& p : providers) args.emplace_back(std::move(p));
-    OpenHosted(H().select, "UIPopup_AuthProviderSelect", std::move(args));
+    UIManager::OpenWindow<UIPopup_AuthProviderSelect>(std::move(args));
   };
   w.openVistoraLogin = [](Types::OnAuthComplete onAuth, Types::OnLogoutComplete onLogout, std::string id) {
-    OpenHosted(H().login, "UIPopup_VistoraLogin",
-               {engine::Any(std::move(onAuth)), engine::Any(std::move(onLogout)), engine::Any(std::move(id))});
+    UIManager::OpenWindow<UIPopup_VistoraLogin>(
+        engine::AnyList{engine::Any(std::move(onAuth)), engine::Any(std::move(onLogout)), engine::Any(std::move(id))});
   };
   w.openVistoraRegistry = [](Types::OnAuthComplete onAuth) {
-    OpenHosted(H().registry, "UIPopup_VistoraRegistry", {engine::Any(std::move(onAuth))});
+    UIManager::OpenWindow<UIPopup_VistoraRegistry>(engine::AnyList{engine::Any(std::move(onAuth))});
   };
   w.close = [](eSignInWindow window) {
     switch (window) {
-      case eSignInWindow::ProviderSelect: CloseHosted(H().select); break;
-      case eSignInWindow::VistoraLogin: CloseHosted(H().login); break;
-      case eSignInWindow::VistoraRegistry: CloseHosted(H().registry); break;
+      case eSignInWindow::ProviderSelect: CloseIfShown<UIPopup_AuthProviderSelect>(); break;
+      case eSignInWindow::VistoraLogin: CloseIfShown<UIPopup_VistoraLogin>(); break;
+      case eSignInWindow::VistoraRegistry: CloseIfShown<UIPopup_VistoraRegistry>(); break;
     }
   };
+  w.makeWebView = [] { return WebViewManager::CreateSignInWebView(); };
 }
-
-UIPopup_AuthProviderSelect* SignInPopupHost::ProviderSelect() { return H().select.Get(); }
-UIPopup_VistoraLogin* SignInPopupHost::VistoraLogin() { return H().login.Get(); }
-UIPopup_VistoraRegistry* SignInPopupHost::VistoraRegistry() { return H().registry.Get(); }
 
 }  // namespace VORN::Experimental

@@ -111,15 +111,9 @@ class UIPopup_VistoraRegistry final : public Arvelin::UIPopup {
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
-// Hosts the three popups for the sign-in chain (SignInWindows) until the
-// window manager opens them by class: each is made on first use under
-// `parent`, opened with its arguments and hidden when closed.
-class SignInPopupHost {
- public:
-  static void Install(engine::Transform* parent);
-  static UIPopup_AuthProviderSelect* ProviderSelect();
-  static UIPopup_VistoraLogin* VistoraLogin();
-  static UIPopup_VistoraRegistry* VistoraRegistry();
-};
+// The sign-in chain's windows (SignInWindows): the three popups opened and
+// closed by class through the window manager from their templates, and the
+// web view through WebViewManager.
+void InstallSignInWindows();
 
 }  // namespace VORN::Experimental

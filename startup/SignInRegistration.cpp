@@ -8,7 +8,7 @@
 namespace VORN::Experimental {
 
 void RegisterSignInManagers() {
-  SignInPopupHost::Install(nullptr);
+  InstallSignInWindows();
   GameMain::SetManagerMaker("AccountManager",
                             {nullptr, &GameMain::MakeManager<AccountManager, Arvelin::BaseAccountManager>});
   GameMain::SetManagerMaker("AnalyticsManager",

@@ -7,6 +7,66 @@ namespace VORN {
 
 VORN_REGISTER_TYPE(WebViewManager)
 
+namespace {
+
+class ManagedSignInWebView final : public Experimental::SignInWebView {
+ public:
+  void Open(const std::string& doneButtonText, Events events) override {
+    WebViewToolBarOption option = WebViewManager::DefaultToolBarOption;
+    option.doneButtonText = doneButtonText;
+    WebViewManager::CreateFullScreenWebView(true, true, option);
+    _view = engine::Ref<engine::WebView>(WebViewManager::webView());
+    engine::WebView* view = _view.Get();
+    if (!view) return;
+    auto e = std::make_shared<Events>(std::move(events));
+    view->OnPageStarted.push_back([e](const std::string& url) {
+      if (e->onPageStarted) e->onPageStarted(url);
+    });
+    view->OnMessageReceived.push_back([e](const engine::WebViewMessage& m) {
+      if (e->onMessageReceived) e->onMessageReceived(m.rawMessage, m.args.size());
+    });
+    view->OnShouldClose = [e](engine::WebView&) {
+      const bool allow = !e->onShouldClose || e->onShouldClose();
+      if (allow) WebViewManager::CloseWebView();
+      return allow;
+    };
+  }
+  void Load(const std::string& url) override {
+    if (Live()) WebViewManager::LoadWebView({}, url);
+  }
+  void Show() override {
+    if (Live()) WebViewManager::ShowWebView();
+  }
+  void Hide(bool fade, bool edge, float duration) override {
+    if (engine::WebView* v = Live()) v->Hide(fade, edge ? 1 : 0, duration);
+  }
+  void CleanCache() override {
+    if (engine::WebView* v = Live()) v->CleanCache();
+  }
+  void AddUrlScheme(const std::string& scheme) override {
+    if (engine::WebView* v = Live()) v->AddUrlScheme(scheme);
+  }
+  void RemoveUrlScheme(const std::string& scheme) override {
+    if (engine::WebView* v = Live()) v->RemoveUrlScheme(scheme);
+  }
+  void Close() override {
+    if (Live()) WebViewManager::CloseWebView();
+  }
+
+ private:
+  engine::WebView* Live() const {
+    engine::WebView* v = _view.Get();
+    return v && v == WebViewManager::webView() ? v : nullptr;
+  }
+  engine::Ref<engine::WebView> _view;
+};
+
+}  // namespace
+
+std::shared_ptr<Experimental::SignInWebView> WebViewManager::CreateSignInWebView() {
+  return std::make_shared<ManagedSignInWebView>();
+}
+
 void WebViewManager::InitWebView(bool useToolBar, bool useLoadingSpinner) {
   if (_webView) return;
   Arvelin::BaseWebViewManager* self = inst();

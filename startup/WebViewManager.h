@@ -3,6 +3,7 @@
 // screen rectangle, loaded with an address or an HTML text, shown, and
 // destroyed when the page or a caller closes it.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/WebView.h"
 #include "engine/ui/Screen.h"
 #include "framework/ManagerShells.h"
+#include "startup/SignInWindows.h"
 
 namespace engine {
 class RectTransform;
@@ -53,6 +55,10 @@ class WebViewManager final : public Arvelin::BaseWebViewManager {
   static void ShowWebView();
   static void CloseWebView() { ReleaseWebView(); }
   static void ApplyWebViewToolBarOption(const WebViewToolBarOption& /*option is not applied*/) {}
+  // The sign-in flows' view over the one web view (made full screen with
+  // tool bar and spinner when opened); once another view has taken its
+  // place, or it was closed, its calls do nothing.
+  static std::shared_ptr<Experimental::SignInWebView> CreateSignInWebView();
 
  protected:
   void Update() override;

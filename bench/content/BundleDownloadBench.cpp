@@ -68,6 +68,9 @@ void BM_Download200Bundles(benchmark::State& state) {
       auto op = engine::ContentSystem::DownloadDependencies("b" + std::to_string(i) + ".bundle");
       while (!op->isDone()) {
         benchmark::DoNotOptimize(op->DownloadedBytes());  // the progress read of one frame
+        // Between frames the loop waits for the sockets, as a frame loop waits
+        // for its display: a spinning loop would take the CPU from the peer.
+        engine::WebRequestSystem::Instance().Advance(1);
         engine::Engine::Tick(1.0f / 60);
         ++frames;
       }

@@ -71,6 +71,11 @@ void ScriptedWebView::Hide(WebView& view, float /*duration*/) {
   calls_.push_back("Hide");
 }
 
+void ScriptedWebView::CleanCache(WebView& view) {
+  Seen(view);
+  calls_.push_back("CleanCache");
+}
+
 void ScriptedWebView::UpdateFrame(WebView& view, const Rect& f) {
   Seen(view);
   calls_.push_back("UpdateFrame " + std::to_string(static_cast<int>(f.x)) + " " + std::to_string(static_cast<int>(f.y)) +

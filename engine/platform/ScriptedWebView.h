@@ -24,7 +24,7 @@ class ScriptedWebView : public WebViewBackend {
   void Script(std::string prefix, std::vector<Step> steps);
   void ClearScripts() { scripts_.clear(); }
 
-  // "Load <url>", "LoadHTMLString <base>", "Show", "Hide", "UpdateFrame x y w h", "Destroyed".
+  // "Load <url>", "LoadHTMLString <base>", "Show", "Hide", "UpdateFrame x y w h", "CleanCache", "Destroyed".
   const std::vector<std::string>& calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   // Web views alive (made and not destroyed).
@@ -39,6 +39,7 @@ class ScriptedWebView : public WebViewBackend {
   void Hide(WebView& view, float duration) override;
   void UpdateFrame(WebView& view, const Rect& frame) override;
   void Destroyed(WebView& view) override;
+  void CleanCache(WebView& view) override;
 
  private:
   void Play(WebView& view, const std::string& url);

@@ -46,6 +46,10 @@ void WebView::Hide(bool /*fade*/, int /*edge*/, float duration, std::function<vo
   if (completion) completion();
 }
 
+void WebView::CleanCache() {
+  if (auto& b = WebViewBackendSlot()) b->CleanCache(*this);
+}
+
 void WebView::AddUrlScheme(const std::string& scheme) {
   if (!IsSchemeRegistered(scheme)) schemes_.push_back(scheme);
 }

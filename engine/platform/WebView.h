@@ -35,6 +35,7 @@ class WebViewBackend {
   virtual void Hide(WebView& view, float duration) = 0;
   virtual void UpdateFrame(WebView& view, const Rect& frame) = 0;
   virtual void Destroyed(WebView& view) = 0;
+  virtual void CleanCache(WebView& /*view*/) {}
 };
 
 class WebView : public Behaviour {
@@ -62,6 +63,8 @@ class WebView : public Behaviour {
   void Hide(bool fade, int edge, float duration, std::function<void()> completion = {});
   bool isShown() const { return shown_; }
 
+  // Forgets the pages' cached data.
+  void CleanCache();
   void AddUrlScheme(const std::string& scheme);
   void RemoveUrlScheme(const std::string& scheme);
   bool IsSchemeRegistered(const std::string& scheme) const;

@@ -201,6 +201,7 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
     std::string text = std::filesystem::path(file.path()).string();
     auto doc = nlohmann::json::parse(std::ifstream(file.path()));
     for (const auto& [server, requests] : doc["servers"].items()) {
+      if (server == "cdn") continue;  // documents, served as they stand
       vorn::test::MessageRoutes routes = server == "login"   ? vorn::test::LoginRoutes()
                                          : server == "web" ? vorn::test::WebRoutes()
                                                            : vorn::test::QueueRoutes();

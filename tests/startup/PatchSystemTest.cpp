@@ -24,8 +24,10 @@
 #include "shell/BuildSettingDocument.h"
 #include "shell/GameMain.h"
 #include "shell/Utils.h"
+#include "tables/TableManager.h"
 #include "tests/fixtures/peers/CdnPeer.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/set/Scenario.h"
 #include "tests/shell/fakes/FakePopups.h"
 #include "engine/AssetCatalogue.h"
 #include "ui/framework/UITemplates.h"
@@ -327,6 +329,29 @@ TEST_F(patch_system, DownloadsEveryBundleFromItsOwnFolderAndWritesTheLocalManife
   EXPECT_TRUE(after.IsExistsLocalBundle("tables", *patch.remoteAssetManifest()->BundleInfos.Find("tables")));
 }
 
+// The CDN's patch tables: the stream the tables' own writer made from the
+// schema arrives in its bundle and loads, every table, from the cache.
+TEST_F(patch_system, ThePatchTableBundleCarriesAStreamTheTablesLoad) {
+  content_.bundles = {vorn::test::PatchTableBundle("sentinel")};
+  Publish("");
+  PatchSystem patch;
+  const StepResult r = Run(patch);
+  ASSERT_TRUE(r.downloaded);
+  ASSERT_TRUE(Cached("patch_tables"));
+  std::string error;
+  const auto archive =
+      engine::BundleCache::Open("patch_tables", *engine::Hash128::Parse(cdn_->bundle("patch_tables").hash), &error);
+  ASSERT_TRUE(archive) << error;
+  const auto stream = archive->Read("PatchTable");
+  const std::string written = vorn::test::PatchTableStream("sentinel.bytes");
+  ASSERT_EQ(std::string(stream.begin(), stream.end()), written);
+  VORN::TableManager::InitPatchTables();
+  const VORN::PatchLoadResult loaded = VORN::TableManager::Load_Table(stream);
+  EXPECT_TRUE(loaded.ok()) << loaded.message;
+  EXPECT_TRUE(VORN::TableManager::IsLoadedPatchTables());
+  VORN::TableManager::ResetForTests();
+}
+
 TEST_F(patch_system, EverythingCachedNeedsNoDownloadButCountsTheWholeList) {
   {
     PatchSystem first;
@@ -359,6 +384,16 @@ void patch_system::ExpectUpdateRequired(const std::string& verify) {
 }
 
 TEST_F(patch_system, AClientTheDocumentDoesNotListMustUpdate) { ExpectUpdateRequired("{" + Entry("live", "010100") + "}"); }
+
+// The local server set's update-required scenario serves this document.
+TEST_F(patch_system, TheUpdateRequiredScenariosDocumentAsksForTheUpdate) {
+  vorn::test::Scenario s = vorn::test::Scenario::Named("update-required");
+  s.SetPort("login", 4321);
+  const auto step = s.Next("cdn", "verify.json");
+  ASSERT_TRUE(step && step->reply.is_object());
+  EXPECT_EQ(step->reply["010100"]["LoginServerPort"], 4321);
+  ExpectUpdateRequired(step->reply.dump());
+}
 
 TEST_F(patch_system, AClientOlderThanTheFirstLiveEntryMustUpdate) {
   ExpectUpdateRequired("{" + Entry("qa", "010000") + "," + Entry("live", "010100") + "," + Entry("live", "009999") + "}");

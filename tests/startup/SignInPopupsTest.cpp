@@ -1,25 +1,32 @@
-// The provider choice and the ID account popups, driven through their
-// widgets.
+// The provider choice and the ID account popups, opened and closed through
+// the window manager and driven through their widgets.
 #include "framework/SecurityPlayerPrefs.h"
+#include "shell/AssetManager.h"
 #include "startup/SignInPopups.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "tests/startup/SignInTestSupport.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UITemplates.h"
 
 namespace {
 
 using namespace signintest;
 using VORN::eNetSNSAccessType;
-using VORN::Experimental::SignInPopupHost;
+using VORN::UIManager;
 using VORN::Experimental::UIPopup_AuthProviderSelect;
+using VORN::Experimental::UIPopup_VistoraLogin;
+using VORN::Experimental::UIPopup_VistoraRegistry;
 
 bool Shown(const engine::Component* w) { return w && w->gameObject()->activeSelf(); }
 template <class T>
 bool Shown(const engine::Ref<T>& w) {
   return Shown(w.Get());
 }
+// A click, and the frames the window manager takes to open or close what it asks for.
 void ClickOn(const engine::Ref<engine::Button>& b) {
   ASSERT_TRUE(b);
   b->onClick().Invoke();
+  engine::Engine::RunFrames(3, 1.0f / 60.0f);
 }
 void TypeInto(const engine::Ref<engine::InputField>& f, const std::string& text) {
   ASSERT_TRUE(f);
@@ -30,14 +37,23 @@ class signinPopups : public SignInTest {
  protected:
   void SetUp() override {
     SignInTest::SetUp();
-    SignInPopupHost::Install(nullptr);
+    VORN::RegisterUITemplates();
+    VORN::Experimental::InstallSignInWindows();
+    auto* assets = engine::GameObject::Create("AssetManager")->AddComponent<VORN::AssetManager>();
+    assets->StartRoutine(assets->Initialize());
+    auto* ui = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    ui->StartRoutine(ui->Initialize());
+    Frames(3);
   }
-  void OpenChoice() { manager_->Login(auth_.Handler(), [this](const auto& r) { logins_.push_back(r); }, [this] {
-    ++logouts_;
-    manager_->Logout();
-  }); }
+  void OpenChoice() {
+    manager_->Login(auth_.Handler(), [this](const auto& r) { logins_.push_back(r); }, [this] {
+      ++logouts_;
+      manager_->Logout();
+    });
+    Frames(3);
+  }
   UIPopup_AuthProviderSelect& Choice() {
-    auto* p = SignInPopupHost::ProviderSelect();
+    auto* p = UIManager::GetWindow<UIPopup_AuthProviderSelect>();
     EXPECT_NE(p, nullptr);
     return *p;
   }
@@ -62,10 +78,12 @@ TEST_F(signinPopups, WithAReusableIdentityTheGuestButtonHides) {
   VORN::ConfigManager::SetInt_Common(VORN::eConfigCategoryType::USER, VORN::eConfigKeyType::PLATFORM_USER_TYPE, 1);
   Start();
   manager_->StartAuthenticate(nullptr, nullptr, nullptr, false);
+  Frames(3);
   EXPECT_FALSE(Shown(Choice()._btnGuest));
 #if VORN_DEVELOPER_BUILD
   VORN::UIPanel_DebugMode::UseTestLogin = true;
   manager_->StartAuthenticate(nullptr, nullptr, nullptr, false);
+  Frames(3);
   VORN::UIPanel_DebugMode::UseTestLogin = false;
   EXPECT_TRUE(Shown(Choice()._btnGuest)) << "the test-login switch offers the guest again";
 #endif
@@ -92,7 +110,7 @@ TEST_F(signinPopups, IdLoginChecksLengthsAndSignsInThenEverythingCloses) {
   server_->Script("Login_ID", LoginOk());
   OpenChoice();
   ClickOn(Choice()._btnVistora);
-  auto* login = SignInPopupHost::VistoraLogin();
+  auto* login = UIManager::GetWindow<UIPopup_VistoraLogin>();
   ASSERT_NE(login, nullptr);
   EXPECT_EQ(login->_inputId->characterLimit(), 10);
   EXPECT_EQ(login->_inputPassword->characterLimit(), 15);
@@ -131,9 +149,9 @@ TEST_F(signinPopups, IdLoginChecksLengthsAndSignsInThenEverythingCloses) {
 TEST_F(signinPopups, RegistrationNeedsTheSamePasswordAndShowsTheServersFirstKey) {
   OpenChoice();
   ClickOn(Choice()._btnVistora);
-  auto* login = SignInPopupHost::VistoraLogin();
+  auto* login = UIManager::GetWindow<UIPopup_VistoraLogin>();
   ClickOn(login->_btnRegistry);
-  auto* reg = SignInPopupHost::VistoraRegistry();
+  auto* reg = UIManager::GetWindow<UIPopup_VistoraRegistry>();
   ASSERT_NE(reg, nullptr);
   TypeInto(reg->_inputId, "newid1");
   TypeInto(reg->_inputPassword, "password1");

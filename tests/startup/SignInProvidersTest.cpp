@@ -1,11 +1,14 @@
 // Sign-in through each provider, the stored identity across restarts, and
 // what never reaches the log.
+#include <algorithm>
 #include <regex>
 #include <thread>
 
 #include "framework/SecurityPlayerPrefs.h"
 #include "framework/Utils.h"
+#include "engine/platform/ScriptedWebView.h"
 #include "startup/SignInPcLogin.h"
+#include "startup/WebViewManager.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/startup/SignInTestSupport.h"
@@ -195,13 +198,16 @@ class signinFacebook : public signinProviders {
   cAuthProviderFacebook& Facebook() { return *Authenticator()._authProviderFacebook; }
   // Starts an attempt and lets the PKCE reply arrive.
   void Begin() {
+    StartAttempt(3);
+    ASSERT_NE(view_, nullptr);
+  }
+  void StartAttempt(int frames) {
     C2LS::sNetRecv_PKCET pkce;
     pkce.Result = VORN::eNetResultType::SUCCESS;
     server_->Script("PKCE", pkce);
     Facebook().ClearLoginData();
     Facebook().Authenticate(auth_.Handler(), nullptr);
-    Frames(3);
-    ASSERT_NE(view_, nullptr);
+    Frames(frames);
   }
 };
 
@@ -251,6 +257,55 @@ TEST_F(signinFacebook, SchemeMessageCountsOnlyAfterTheRedirectPageAndWithSuccess
     EXPECT_EQ(auth_.results[0].authToken, c.code) << c.message;
     EXPECT_EQ(view_->calls.back(), "Close");
   }
+}
+
+// The flow on the web view manager's one view, its pages played by a scripted backend.
+class signinFacebookManagedView : public signinFacebook {
+ protected:
+  void SetUp() override {
+    signinFacebook::SetUp();
+    backend_ = std::make_shared<engine::ScriptedWebView>();
+    engine::WebView::SetBackend(backend_);
+    engine::GameObject::Create("WebViewManager")->AddComponent<VORN::WebViewManager>();
+    VORN::Experimental::SignInWindows::inst().makeWebView = [] { return VORN::WebViewManager::CreateSignInWebView(); };
+  }
+  void TearDown() override {
+    VORN::WebViewManager::CloseWebView();
+    engine::WebView::SetBackend(nullptr);
+    signinFacebook::TearDown();
+  }
+  void Start(std::vector<engine::ScriptedWebView::Step> pages) {
+    backend_->ClearScripts();
+    backend_->ClearCalls();
+    backend_->Script("https://oauth.test/", std::move(pages));
+    StartAttempt(10);
+  }
+  std::shared_ptr<engine::ScriptedWebView> backend_;
+};
+
+TEST_F(signinFacebookManagedView, TheRedirectsSchemeMessageSignsInAndClosesTheView) {
+  using Step = engine::ScriptedWebView::Step;
+  Start({{Step::Kind::Navigate, "https://login.test/FacebookAuth?code=c&state=s"},
+         {Step::Kind::Navigate, "vorn.scheme://auth?result=SUCCESS&auth_code=C9"}});
+  ASSERT_EQ(auth_.results.size(), 1u);
+  EXPECT_TRUE(auth_.results[0].isSuccess);
+  EXPECT_EQ(auth_.results[0].authToken, "C9");
+  EXPECT_TRUE(VORN::WebViewManager::IsWebViewClosed());
+  const auto& calls = backend_->calls();
+  const auto load = std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Load ", 0) == 0; });
+  ASSERT_NE(load, calls.end());
+  EXPECT_EQ(load->rfind("Load https://oauth.test/v23.0/dialog/oauth?client_id=fb-app-7&", 0), 0u) << *load;
+  for (const char* call : {"Show", "CleanCache", "Hide", "Destroyed"})
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+  EXPECT_EQ(calls.back(), "Destroyed");
+}
+
+TEST_F(signinFacebookManagedView, ThePlayerClosingTheViewReportsNothing) {
+  using Step = engine::ScriptedWebView::Step;
+  Start({{Step::Kind::Navigate, "https://login.test/FacebookAuth?code=c&state=s"}, {Step::Kind::CloseRequest}});
+  EXPECT_TRUE(auth_.results.empty());
+  EXPECT_TRUE(VORN::WebViewManager::IsWebViewClosed());
+  EXPECT_TRUE(Facebook()._sendAuthCodePkct);
 }
 
 TEST_F(signinFacebook, ErrorRedirectReportsFalseAndClosingTheViewReportsNothing) {

@@ -465,8 +465,9 @@ engine::Routine UIManagerSprites::LoadQuestMarks() {
     S()._sprQuestMarks[type];
     for (const auto& [mark, letter] : kMarks) {
       const std::string name = runtime::Format("Fx_QuestMark_{0:00}{1}", {static_cast<int32_t>(type) + 1, std::string(1, letter)});
-      std::function<void(engine::Sprite*)> arrive = [type, mark](engine::Sprite* sprite) {
-        if (sprite) S()._sprQuestMarks[type][static_cast<int32_t>(mark)] = sprite;
+      // A structured binding is captured through a copy: clang 14 cannot capture it.
+      std::function<void(engine::Sprite*)> arrive = [type, kind = mark](engine::Sprite* sprite) {
+        if (sprite) S()._sprQuestMarks[type][static_cast<int32_t>(kind)] = sprite;
       };
       engine::Routine load = AssetManager::LoadSprite_PawnQuestMark(name, std::move(arrive));
       co_await load;
