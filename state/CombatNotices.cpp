@@ -689,20 +689,29 @@ bool DataManager::HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReser
   const float pSp = static_cast<float>(_optionData->GetSliderOptionValue(eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_PRIORITY_SP)) * 0.01f;
   const bool ownHp = autoBattle ? IsAnyTargetPerUnderHpPawn(pHp) : IsAnyNotFullHpPawn();
   const bool ownSp = autoBattle ? IsAnyTargetPerUnderSpPawn(pSp) : IsAnyNotFullSpPawn();
-  // The party model keeps no members yet: its tests answer no.
+  const bool toParty = basic->SKILL_USE_TARGET_TYPE == eNetSkillUseTargetType::PARTY && _partyData->HasParty();
+  const auto partyHp = [&] {
+    return autoBattle ? _partyData->IsAnyTargetPerUnderHpPawn(pHp) : _partyData->IsAnyNotFullHpPawn();
+  };
   switch (match) {
     case A::HEAL:
-    case A::HEAL_RATE: return ownHp || ownSp;
+    case A::HEAL_RATE: return ownHp || ownSp || (toParty && partyHp());
     case A::HP_HEAL:
-    case A::HP_HEAL_RATE: return ownHp;
+    case A::HP_HEAL_RATE: return ownHp || (toParty && partyHp());
     case A::SP_HEAL:
     case A::SP_HEAL_RATE: return ownSp;
-    case A::DEBUFF_CLEAR:
-      for (const int64_t value : GetSkillAbilityValueTableToLevelTable(*level))
+    case A::DEBUFF_CLEAR: {
+      const auto types = GetSkillAbilityValueTableToLevelTable(*level);
+      for (const int64_t value : types)
         if (IsAnyMezStatePawn(static_cast<eNetAbilityType>(value))) return true;
+      if (toParty)
+        for (const int64_t value : types)
+          if (_partyData->IsAnyMezStatePawn(static_cast<eNetAbilityType>(value))) return true;
       return false;
-    case A::DEBUFF_CLEAR_ALL: return IsAnyMezStatePawn(eNetBuffType::DEBUFF);
-    case A::RESURRECT_RATE: return IsAnyDeadMyPawn();
+    }
+    case A::DEBUFF_CLEAR_ALL:
+      return IsAnyMezStatePawn(eNetBuffType::DEBUFF) || (toParty && _partyData->IsAnyMezStatePawn(eNetBuffType::DEBUFF));
+    case A::RESURRECT_RATE: return IsAnyDeadMyPawn() || (toParty && IsAnyDeadPartyPawn());
     default: return true;
   }
 }

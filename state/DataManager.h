@@ -20,6 +20,7 @@
 #include "messages/common/Enums_generated.h"
 #include "messages/common/OutlawRecords_generated.h"
 #include "net/tcp/NetServices.h"
+#include "runtime/DateTime.h"
 #include "runtime/Dictionary.h"
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
@@ -507,6 +508,32 @@ class DataManager final : public INetDataManager {
   static std::vector<int32_t> FindDeadPawnIds(std::span<const std::shared_ptr<cBasePawnData>> datas,
                                               int32_t targetCount);
   std::vector<int32_t> FindDeadOtherPawnIds(int32_t targetCount) const;
+
+  // Party members in sight, the pawn states a task may switch to, the
+  // friendly skills' targets, and the owned heroes.
+  bool IsAnyDeadPartyPawn() const;
+  std::vector<int32_t> FindDeadPartyPawnIds(int32_t targetCount) const;
+  bool TryGetUserDeadPawnIds(std::vector<int32_t>& pawnIds) const;
+  uint64_t GetUserArrivePawnIndex() const;
+  bool IsStateChangeable(int32_t pawnId, ePawnState state) const;
+  bool IsTeamSkillAvailable(eNetSkillUseTargetType type, int32_t pawnId) const;
+  bool HasCharacter(int64_t characterIndex) const;
+  bool HasCharacter(const std::shared_ptr<cCharacterData>& hero) const;
+  bool IsEquippedItemCharacters(int64_t itemIndex) const;
+  // Whether auto-battle should use the item now.
+  bool IsAutoUseItem(eNetItemSubType subType, int64_t itemIndex) const;
+  // Milliseconds of hot-time buff left, for the minimap.
+  int64_t GetHotTimeBuffTimer() const;
+  struct HotTimeBuffMapList {
+    runtime::DateTime StartTimeStamp;
+    runtime::DateTime EndTimeStamp;
+  };
+  // The hot times the event-drop notice announced, by uid.
+  runtime::Dictionary<uint64_t, HotTimeBuffMapList> MonsterTimeBuffDic;
+  rx::ReactiveProperty<bool>& IsMyPawnsAnyFightMode() { return *_isMyPawnsAnyFightMode; }
+  const rx::ReactiveProperty<bool>& IsMyPawnsAnyFightMode() const { return *_isMyPawnsAnyFightMode; }
+  // Some own pawn on the map is alive and fighting.
+  void RefreshAnyMyPawnFightMode();
 
   void RefreshUserStatus();
   void RefreshUserSpeedValue();

@@ -39,6 +39,7 @@ class IStatePlayerPawn {
   virtual bool IsMoving() const { return false; }
   virtual void SetMoving(bool /*moving*/) {}
   virtual bool IsDead() const { return false; }
+  virtual bool IsFightMode() const { return false; }
   virtual engine::Vector3 WorldPosition() const { return {}; }
   virtual float RotationY() const { return 0.0f; }  // degrees
   virtual float TotalMoveSpeed() const { return 0.0f; }

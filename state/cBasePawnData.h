@@ -39,6 +39,20 @@ enum class ePawnType : int32_t {
   MATE = 7,
 };
 
+// What a pawn is doing, as the pawn keeps it in its data.
+enum class ePawnState : int32_t {
+  NONE = 0,
+  STATE_IDLE = 1,
+  STATE_MOVE = 2,
+  STATE_BATTLE = 3,
+  STATE_SKILL = 4,
+  STATE_PVP = 5,
+  STATE_DEAD = 6,
+  STATE_GATHER = 7,
+  STATE_TALK = 8,
+  STATE_MEZ = 9,
+};
+
 enum class eContributionType : int32_t { AttackDamage = 0, HitDamage = 1, HealValue = 2 };
 
 using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
@@ -121,6 +135,8 @@ class cBasePawnData {
   eNetInfluenceType InfluenceType() const { return _influenceType; }
   void SetInfluenceType(eNetInfluenceType v) { _influenceType = v; }
   eNetPeerage Peerage() const { return _peerage; }
+  ePawnState CurPawnState() const { return _curPawnState; }
+  void SetCurPawnState(ePawnState v) { _curPawnState = v; }
   void SetPeerage(eNetPeerage v) { _peerage = v; }
   int64_t CurStanceTableIndex() const { return _curStanceTableIndex; }
   const std::shared_ptr<tbl::cStanceBasicTable_Record>& CurStanceBasicTableRecord() const {
@@ -199,6 +215,7 @@ class cBasePawnData {
   float _direction = 0.0f;
   eNetInfluenceType _influenceType = eNetInfluenceType::NONE;
   eNetPeerage _peerage{};
+  ePawnState _curPawnState = ePawnState::NONE;
   int64_t _curStanceTableIndex = 0;
   std::shared_ptr<tbl::cStanceBasicTable_Record> _curStanceBasicTableRecord;
   PassiveBuffMap _passiveBuffDataDic;
