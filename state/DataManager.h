@@ -416,6 +416,8 @@ class DataManager final : public INetDataManager {
   bool CheckSafetyZone(const cBasePawnData& pawn, int32_t userMapKey, int32_t targetMapKey) const;
   bool IsSafeZone(const engine::Vector3& pos, int64_t mapKey) const;
   eNetBaronStateType GetBaronState(int32_t pawnId) const;
+  // An own hero on a side carries a buff of the resurrection skill.
+  bool IsApplyResurrectImmunBuff() const;
 
   // Appear, move and disappear.
   void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
