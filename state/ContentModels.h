@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/Dictionary.h"
+#include "state/FeatureModels.h"
 #include "tables/gen/Enums.h"
 
 namespace VORN {
@@ -169,6 +170,10 @@ class cQuestDatas {
   // Quest index to the talk answers chosen, as the server saved them.
   std::map<int64_t, std::vector<uint8_t>> talkHistory;
   void InitializeQuestDatas() { _questDatas.Clear(); }
+  bool IsHasClearQuest(int64_t questIndex) const {
+    const auto* q = _questDatas.Find(questIndex);
+    return q && *q && (*q)->_state == E_QUEST_STATE::QUEST_COMPLETE;
+  }
   void InitializeMission() {}
   bool TryGetQuestData(int64_t questIndex, std::shared_ptr<cQuestData>& out) const {
     out.reset();
@@ -191,8 +196,20 @@ class cQuestDatas {
 
 class cInstanceDungeonData {
  public:
+  int64_t instanceIndex = 0;
+  eNetMapDifficulty difficulty{};
   void InitDungeon() {}
-  void Clear() {}
+  void Clear() {
+    instanceIndex = 0;
+    difficulty = {};
+  }
+  // Keeps the entered instance.
+  void SetInstanceData(int64_t index, eNetMapDifficulty diff) {
+    instanceIndex = index;
+    difficulty = diff;
+  }
+  // The entry error of the result (the dungeon screens show their own for a kick).
+  static bool OpenDungeonErrorPopup(int64_t index, eNetMapDifficulty diff, eNetResultType result, bool isKick);
 };
 
 // Models whose content arrives with later features; here they keep their
@@ -203,15 +220,11 @@ class cInstanceDungeonData {
     void Reset() {}                   \
   };
 VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
-VORN_PLAIN_MODEL(cGuildBattleData, Clear)
 VORN_PLAIN_MODEL(cGvGEventData, Clear)
 VORN_PLAIN_MODEL(cMailData, Init)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
 VORN_PLAIN_MODEL(cExpeditionData, Clear)
-VORN_PLAIN_MODEL(cShopData, Init)
 VORN_PLAIN_MODEL(cPenaltyData, Clear)
-VORN_PLAIN_MODEL(cEventData, Init)
-VORN_PLAIN_MODEL(cBattlePass, Clear)
 VORN_PLAIN_MODEL(cRotationData, Clear)
 VORN_PLAIN_MODEL(cRankData, Init)
 VORN_PLAIN_MODEL(cFactionWarData, Clear)

@@ -14,13 +14,19 @@
 #include "rx/Disposable.h"
 #include "runtime/Dictionary.h"
 #include "tables/TutorialSaveType.h"
+#include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
 
 namespace VORN {
 
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
+struct sNetItemInfo_BaseT;
 }
+namespace NetPacket::C2S {
+struct sNetRecv_ShopBuyT;
+}
+class cItemData;
 
 // An own player pawn of the current zone world, as the state sees it.
 class IStatePlayerPawn {
@@ -135,6 +141,28 @@ class IStateUI {
   virtual void HideEmergencyOverlay() {}
   // UIPanel_Emergency with every other window closed, when all own heroes fell.
   virtual void OpenEmergencyPanel() {}
+
+  // Shop, item-use and box presentation, and the system chat lines of gains.
+  virtual void OpenCashShopFeso(int64_t /*shortfall*/) {}
+  virtual void ShowShopGachaCutScene(const NetPacket::C2S::sNetRecv_ShopBuyT& /*reply*/,
+                                     eRandomBoxSceneType /*scene*/, const tbl::cShopBasicTable_Record& /*record*/) {}
+  virtual void ShowGachaCutScene(const std::vector<int64_t>& /*itemIndexes*/, eRandomBoxSceneType /*scene*/) {}
+  // UIPopup_Toast_Rewad_Mini.
+  virtual void OpenRewardToast(const std::string& /*text*/, const std::vector<std::shared_ptr<cItemData>>& /*items*/) {}
+  virtual bool IsWindowOpen(std::string_view /*className*/) { return false; }
+  virtual void CloseWindow(std::string_view /*className*/) {}
+  virtual void OpenDecompositionReward(const std::vector<std::shared_ptr<NetPacket::sNetItemInfo_BaseT>>& /*list*/) {}
+  // UIPopup_NpcShop_Trade to choose how many of the item to use.
+  virtual void OpenNpcShopTradeUse(std::shared_ptr<cItemData> /*item*/, std::function<void()> /*action*/,
+                                   int64_t /*limitMapIndex*/) {}
+  virtual void SystemChatItem(std::string_view /*key*/, int64_t /*itemIndex*/, int64_t /*count*/, int64_t /*extract*/) {}
+  virtual void SystemChatCurrency(int64_t /*itemIndex*/, int64_t /*count*/) {}
+  // Guild-battle, family and outlaw windows.
+  virtual void OpenGuildBattleReady(int32_t /*openType*/) {}
+  virtual void OpenFamilyBattlePowerReward(const std::vector<int64_t>& /*steps*/) {}
+  virtual void AddBaronNotice(bool /*isEnter*/, const std::string& /*familyName*/, int32_t /*level*/) {}
+  // The window manager's _IsWaitChannelMove: the channel list stays shut while set.
+  virtual void SetIsWaitChannelMove(bool /*value*/) {}
 };
 
 // The four audio sources the options mute.
