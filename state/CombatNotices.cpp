@@ -23,6 +23,7 @@
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCostumeBasicTable.h"
+#include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillBasicTable.h"
@@ -569,10 +570,22 @@ void DataManager::OnCharacterDead(int32_t pawnId, const cBasePawnData& data, boo
 
 void DataManager::OpenEmergencyPanel() {
   _userAutoHunting->SetValue(false);
-  if (IsScouting) return;
-  // A PvE instance shows its own result unless a party member fights on.
-  if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) return;
-  if (_services.ui) _services.ui->OpenEmergencyPanel();
+  if (_services.world) _services.world->ClearPawnCameraTarget();
+  IStateUI* ui = _services.ui;
+  if (IsScouting || (ui && ui->IsScoutingScreenOpen())) return;
+  if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) {
+    const auto instance = detail::Row(TableManager::instanceBasicTable(), _instanceDungeonData->instanceIndex,
+                                      _instanceDungeonData->difficulty);
+    if (!instance || instance->INSTANCE_TYPE != eInstanceType::GUILD_DUNGEON) {
+      // The instance's own result follows unless a party member fights on.
+      if (_partyData->HasAlivePartyMember() && ui)
+        ui->OpenEmergencyPanel(EmergencyTypeData{_instanceDungeonData->InstanceResultType, false});
+      return;
+    }
+    auto* zone = CurZoneWorld();
+    if (zone && zone->InstanceStateValue() == static_cast<int32_t>(eNetInstanceState::END)) return;
+  }
+  if (ui) ui->OpenEmergencyPanel(std::nullopt);
 }
 
 void DataManager::MateSummonerDead(int32_t pawnId) {
