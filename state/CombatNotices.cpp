@@ -22,6 +22,7 @@
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
@@ -410,6 +411,14 @@ void DataManager::RecvPkt_NtfyApplyOperationAbility(const NetPacket::C2S::sNetRe
 
 // --- Buffs, HP, SP and stances --------------------------------------------------
 
+void DataManager::SetupNtfyPkt_UpdateBuff_Pvp(int32_t pawnId, std::span<const sBuffData> addBuffs,
+                                             std::span<const int32_t> delBuffIds) {
+  const auto pawn = GetPawnData(pawnId);
+  if (!pawn) return;
+  for (const auto& buff : addBuffs) pawn->AddBuff(buff, false, 0);
+  for (const int32_t id : delBuffIds) pawn->RemoveBuff(id, true);
+}
+
 void DataManager::SetupNtfyPkt_UpdateBuff(const NetPacket::sNetUpdateBuffInfoT& info) {
   const auto pawn = GetPawnData(info.ActorId);
   if (!pawn) return;
@@ -549,9 +558,9 @@ void DataManager::SetLeaderUidProperty(uint64_t uid) {
     }
 }
 
-void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool /*isLeaderDead*/) {
+void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDead) {
   if (charUid == 0) return;
-  NetworkManager::inst().SendChangeLeader(charUid, [](std::shared_ptr<NetPacket::C2S::sNetRecv_ChangeLeaderT> reply) {
+  NetworkManager::inst().SendChangeLeader(charUid, [isLeaderDead](std::shared_ptr<NetPacket::C2S::sNetRecv_ChangeLeaderT> reply) {
     auto* self = DataManager::inst();
     if (!self || !reply) return;
     if (reply->Result == eNetResultType::FAIL) return;
@@ -561,6 +570,10 @@ void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool /*isLeaderDead*/) 
     }
     self->SetLeaderUidProperty(reply->CharUid);
     if (auto* bus = Bus()) bus->OnUserChangeLeaderEvent(self->_leaderSlotIndex, self->_leaderUid);
+    if (isLeaderDead || !self->_services.sound) return;
+    if (const auto hero = self->GetHaveCharacterData(reply->CharUid))
+      if (const auto row = hero->CharacterBasicTableRecord())
+        self->_services.sound->PlayVoice_CharacterChangeLeader(row->CHARACTER_CODE);
   });
 }
 

@@ -504,6 +504,11 @@ class DataManager final : public INetDataManager {
   void RecvPkt_NtfyAbilityData(const NetPacket::sNetBuffInfoT& buff, TargetList targets);
   void RecvPkt_NtfyApplyOperationAbility(const NetPacket::C2S::sNetRecv_NtfyApplyOperationAbilityT& pkt);
   void SetupNtfyPkt_UpdateBuff(const NetPacket::sNetUpdateBuffInfoT& info);
+  // Buffs the arena battle gives as client records.
+  void SetupNtfyPkt_UpdateBuff_Pvp(int32_t pawnId, std::span<const sBuffData> addBuffs,
+                                   std::span<const int32_t> delBuffIds);
+  // The arena battle's buff removal; the update above already removes.
+  void SetupNtfyPkt_DeleteBuff_PvP(int32_t /*pawnId*/, int32_t /*buffId*/) {}
   void SetupNtfyPkt_UpdateHp(const NetPacket::sNetUpdateHpInfoT& info);
   void SetupNtfyPkt_UpdateHp(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t reinHp);
   void SetupNtfyPkt_UpdateSp(const NetPacket::sNetUpdateSpInfoT& info);

@@ -186,6 +186,8 @@ class IStateSound {
   virtual void SetMute(eStateAudioSource source, bool mute) = 0;
   // An exposed mixer parameter ("masterVolume", "bgmVolume", ...) in decibels.
   virtual void SetMixerFloat(std::string_view parameter, float decibels) = 0;
+  // The new leader's voice line, by its character code.
+  virtual void PlayVoice_CharacterChangeLeader(std::string_view /*characterCode*/) {}
 };
 
 // The device side of the options: screen, textures, frame rate, the world
