@@ -69,6 +69,20 @@ void ApplyBuff(sBuffData& buff, int32_t linkBuffGroupId, int32_t buffId, int64_t
 
 class cTargetData;
 
+// Value rolls and counters of a buff for the local battle computation. A roll
+// draws between the value row's two values, both ends included.
+// Rolls when the pawn is an own hero whose index or artifact meets the row's
+// conditions; a value already set stays.
+void CheckAbilityValue(sBuffData& buff, int32_t pawnId, int64_t abilityValueIndex);
+// Rolls when the hit meets the row's first operation condition.
+void ApplyOperation(sBuffData& buff, int32_t inflictDamage, int64_t useSkillIndex, int64_t useSkillLv,
+                    bool hasDeadTarget);
+inline void ForceSetupValue(sBuffData& buff, float value) { buff._value = value; }
+// Whether `maxCount` different targets were counted.
+bool TryCalculFromTargetCount(sBuffData& buff, int32_t pawnId, int64_t maxCount);
+// True on every maxCount-th hit of the buff's user.
+bool TryCalculFromHitCount(sBuffData& buff, int32_t attackerPawnId, int64_t maxCount);
+
 class cBasePawnData {
  public:
   using BuffMap = runtime::Dictionary<int32_t, sBuffData>;
@@ -174,6 +188,8 @@ class cBasePawnData {
   void RemoveFinishedBuff(bool isCallEvent);
   void ClearBuff();
   bool IsContainsBuffType(eNetAbilityType type) const;
+  // The arena world's battle clock runs the buff's time down.
+  void MinusBuffArenaRemainSec(int32_t buffId, float remainSec);
   // The active buffs (not the passives) folded into value records.
   sAttackerValue GetAttackerBuffValue() const;
   sVictimValue GetVictimBuffValue() const;
