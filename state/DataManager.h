@@ -224,6 +224,11 @@ class DataManager final : public INetDataManager {
   // The first slot (0, 1, 2) holding the hero, or none.
   std::shared_ptr<cUserPawnData> GetUserPawnData(uint64_t charUid) const;
   bool IsUserPawnData(uint64_t charUid) const { return GetUserPawnData(charUid) != nullptr; }
+  bool IsUsePawnFromUID(uint64_t charUid) const { return IsUserPawnData(charUid); }
+  // The own family: the three slots; another: its players in sight.
+  std::vector<std::shared_ptr<cBasePawnData>> GetPawnDatas(uint64_t familyUid) const;
+  // A slot's hero wears an item of that index.
+  bool IsHasEquipInUsePawn(int64_t itemIndex) const;
   rx::ReactiveProperty<bool>& UserAutoHunting() { return *_userAutoHunting; }
   void InitCharacterUseSkillCount();
   size_t PawnRegistryCount() const;

@@ -149,6 +149,26 @@ int64_t DataManager::GetHotTimeBuffTimer() const {
   return static_cast<int64_t>(std::trunc(left)) * 1000;
 }
 
+std::vector<std::shared_ptr<cBasePawnData>> DataManager::GetPawnDatas(uint64_t familyUid) const {
+  std::vector<std::shared_ptr<cBasePawnData>> out;
+  if (familyUid == _familyData->userUid) {
+    out.assign(_userPawnDatas.begin(), _userPawnDatas.end());
+    return out;
+  }
+  for (const auto& [id, other] : _otherPawnDatas)
+    if (other && other->FamilyUid() == familyUid) out.push_back(other);
+  return out;
+}
+
+bool DataManager::IsHasEquipInUsePawn(int64_t itemIndex) const {
+  for (const auto& s : _userPawnDatas) {
+    if (s->IsCharacterEmpty()) continue;
+    const auto hero = GetHaveCharacterData(s->CharUid());
+    if (hero && hero->CheckEquippedItem(itemIndex)) return true;
+  }
+  return false;
+}
+
 void DataManager::RefreshAnyMyPawnFightMode() {
   bool fighting = false;
   if (auto* zone = CurZoneWorld())

@@ -233,3 +233,17 @@ TEST_F(OwnPawnSkills, AutoHuntingPicksTheFirstOrderThenTheLeastUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OwnPawnStats, WornItemsOfOwnedHeroesAndOfTheSlots) {
+  Hero(7, 1, {Item(600, 1001)});
+  Hero(8, 1, {Item(601, 1002)});
+  EXPECT_TRUE(dm->IsEquippedItemCharacters(1002));
+  EXPECT_FALSE(dm->IsEquippedItemCharacters(1003));
+  Slot(7);
+  EXPECT_TRUE(dm->IsHasEquipInUsePawn(1001));
+  EXPECT_FALSE(dm->IsHasEquipInUsePawn(1002));  // hero 8 is in no slot
+}
+
+}  // namespace

@@ -174,6 +174,14 @@ TEST_F(PartyConditions, OwnedHeroesByCharacterIndex) {
   EXPECT_FALSE(dm->HasCharacter(std::shared_ptr<cCharacterData>()));
   EXPECT_FALSE(dm->IsEquippedItemCharacters(1001));
 
+  // The own family's pawns are the slots; another family's, its players in sight.
+  Appear(Hero(80, 700, 1));
+  Appear(Hero(81, 700, 2));
+  EXPECT_EQ(dm->GetPawnDatas(kOwnFamily).size(), 3u);
+  EXPECT_EQ(dm->GetPawnDatas(700).size(), 2u);
+  EXPECT_TRUE(dm->GetPawnDatas(701).empty());
+  EXPECT_FALSE(dm->IsHasEquipInUsePawn(1001));
+
   OwnPawn resting, fighter;
   fighter.fighting = true;
   zone.pawns = {&resting};
