@@ -22,7 +22,9 @@
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
+#include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillBasicTable.h"
@@ -409,6 +411,14 @@ void DataManager::RecvPkt_NtfyApplyOperationAbility(const NetPacket::C2S::sNetRe
 
 // --- Buffs, HP, SP and stances --------------------------------------------------
 
+void DataManager::SetupNtfyPkt_UpdateBuff_Pvp(int32_t pawnId, std::span<const sBuffData> addBuffs,
+                                             std::span<const int32_t> delBuffIds) {
+  const auto pawn = GetPawnData(pawnId);
+  if (!pawn) return;
+  for (const auto& buff : addBuffs) pawn->AddBuff(buff, false, 0);
+  for (const int32_t id : delBuffIds) pawn->RemoveBuff(id, true);
+}
+
 void DataManager::SetupNtfyPkt_UpdateBuff(const NetPacket::sNetUpdateBuffInfoT& info) {
   const auto pawn = GetPawnData(info.ActorId);
   if (!pawn) return;
@@ -548,9 +558,9 @@ void DataManager::SetLeaderUidProperty(uint64_t uid) {
     }
 }
 
-void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool /*isLeaderDead*/) {
+void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDead) {
   if (charUid == 0) return;
-  NetworkManager::inst().SendChangeLeader(charUid, [](std::shared_ptr<NetPacket::C2S::sNetRecv_ChangeLeaderT> reply) {
+  NetworkManager::inst().SendChangeLeader(charUid, [isLeaderDead](std::shared_ptr<NetPacket::C2S::sNetRecv_ChangeLeaderT> reply) {
     auto* self = DataManager::inst();
     if (!self || !reply) return;
     if (reply->Result == eNetResultType::FAIL) return;
@@ -560,6 +570,10 @@ void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool /*isLeaderDead*/) 
     }
     self->SetLeaderUidProperty(reply->CharUid);
     if (auto* bus = Bus()) bus->OnUserChangeLeaderEvent(self->_leaderSlotIndex, self->_leaderUid);
+    if (isLeaderDead || !self->_services.sound) return;
+    if (const auto hero = self->GetHaveCharacterData(reply->CharUid))
+      if (const auto row = hero->CharacterBasicTableRecord())
+        self->_services.sound->PlayVoice_CharacterChangeLeader(row->CHARACTER_CODE);
   });
 }
 
@@ -569,10 +583,22 @@ void DataManager::OnCharacterDead(int32_t pawnId, const cBasePawnData& data, boo
 
 void DataManager::OpenEmergencyPanel() {
   _userAutoHunting->SetValue(false);
-  if (IsScouting) return;
-  // A PvE instance shows its own result unless a party member fights on.
-  if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) return;
-  if (_services.ui) _services.ui->OpenEmergencyPanel();
+  if (_services.world) _services.world->ClearPawnCameraTarget();
+  IStateUI* ui = _services.ui;
+  if (IsScouting || (ui && ui->IsScoutingScreenOpen())) return;
+  if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) {
+    const auto instance = detail::Row(TableManager::instanceBasicTable(), _instanceDungeonData->instanceIndex,
+                                      _instanceDungeonData->difficulty);
+    if (!instance || instance->INSTANCE_TYPE != eInstanceType::GUILD_DUNGEON) {
+      // The instance's own result follows unless a party member fights on.
+      if (_partyData->HasAlivePartyMember() && ui)
+        ui->OpenEmergencyPanel(EmergencyTypeData{_instanceDungeonData->InstanceResultType, false});
+      return;
+    }
+    auto* zone = CurZoneWorld();
+    if (zone && zone->InstanceStateValue() == static_cast<int32_t>(eNetInstanceState::END)) return;
+  }
+  if (ui) ui->OpenEmergencyPanel(std::nullopt);
 }
 
 void DataManager::MateSummonerDead(int32_t pawnId) {
@@ -689,20 +715,29 @@ bool DataManager::HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReser
   const float pSp = static_cast<float>(_optionData->GetSliderOptionValue(eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_PRIORITY_SP)) * 0.01f;
   const bool ownHp = autoBattle ? IsAnyTargetPerUnderHpPawn(pHp) : IsAnyNotFullHpPawn();
   const bool ownSp = autoBattle ? IsAnyTargetPerUnderSpPawn(pSp) : IsAnyNotFullSpPawn();
-  // The party model keeps no members yet: its tests answer no.
+  const bool toParty = basic->SKILL_USE_TARGET_TYPE == eNetSkillUseTargetType::PARTY && _partyData->HasParty();
+  const auto partyHp = [&] {
+    return autoBattle ? _partyData->IsAnyTargetPerUnderHpPawn(pHp) : _partyData->IsAnyNotFullHpPawn();
+  };
   switch (match) {
     case A::HEAL:
-    case A::HEAL_RATE: return ownHp || ownSp;
+    case A::HEAL_RATE: return ownHp || ownSp || (toParty && partyHp());
     case A::HP_HEAL:
-    case A::HP_HEAL_RATE: return ownHp;
+    case A::HP_HEAL_RATE: return ownHp || (toParty && partyHp());
     case A::SP_HEAL:
     case A::SP_HEAL_RATE: return ownSp;
-    case A::DEBUFF_CLEAR:
-      for (const int64_t value : GetSkillAbilityValueTableToLevelTable(*level))
+    case A::DEBUFF_CLEAR: {
+      const auto types = GetSkillAbilityValueTableToLevelTable(*level);
+      for (const int64_t value : types)
         if (IsAnyMezStatePawn(static_cast<eNetAbilityType>(value))) return true;
+      if (toParty)
+        for (const int64_t value : types)
+          if (_partyData->IsAnyMezStatePawn(static_cast<eNetAbilityType>(value))) return true;
       return false;
-    case A::DEBUFF_CLEAR_ALL: return IsAnyMezStatePawn(eNetBuffType::DEBUFF);
-    case A::RESURRECT_RATE: return IsAnyDeadMyPawn();
+    }
+    case A::DEBUFF_CLEAR_ALL:
+      return IsAnyMezStatePawn(eNetBuffType::DEBUFF) || (toParty && _partyData->IsAnyMezStatePawn(eNetBuffType::DEBUFF));
+    case A::RESURRECT_RATE: return IsAnyDeadMyPawn() || (toParty && IsAnyDeadPartyPawn());
     default: return true;
   }
 }

@@ -13,6 +13,7 @@
 
 #include "runtime/Dictionary.h"
 #include "state/FeatureModels.h"
+#include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
 namespace VORN {
@@ -198,10 +199,13 @@ class cInstanceDungeonData {
  public:
   int64_t instanceIndex = 0;
   eNetMapDifficulty difficulty{};
+  // How the current instance ended, as its result notice said.
+  eNetInstanceResult InstanceResultType{};
   void InitDungeon() {}
   void Clear() {
     instanceIndex = 0;
     difficulty = {};
+    InstanceResultType = {};
   }
   // Keeps the entered instance.
   void SetInstanceData(int64_t index, eNetMapDifficulty diff) {

@@ -20,6 +20,7 @@
 #include "messages/common/Enums_generated.h"
 #include "messages/common/OutlawRecords_generated.h"
 #include "net/tcp/NetServices.h"
+#include "runtime/DateTime.h"
 #include "runtime/Dictionary.h"
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
@@ -224,6 +225,11 @@ class DataManager final : public INetDataManager {
   // The first slot (0, 1, 2) holding the hero, or none.
   std::shared_ptr<cUserPawnData> GetUserPawnData(uint64_t charUid) const;
   bool IsUserPawnData(uint64_t charUid) const { return GetUserPawnData(charUid) != nullptr; }
+  bool IsUsePawnFromUID(uint64_t charUid) const { return IsUserPawnData(charUid); }
+  // The own family: the three slots; another: its players in sight.
+  std::vector<std::shared_ptr<cBasePawnData>> GetPawnDatas(uint64_t familyUid) const;
+  // A slot's hero wears an item of that index.
+  bool IsHasEquipInUsePawn(int64_t itemIndex) const;
   rx::ReactiveProperty<bool>& UserAutoHunting() { return *_userAutoHunting; }
   void InitCharacterUseSkillCount();
   size_t PawnRegistryCount() const;
@@ -439,6 +445,8 @@ class DataManager final : public INetDataManager {
   bool CheckSafetyZone(const cBasePawnData& pawn, int32_t userMapKey, int32_t targetMapKey) const;
   bool IsSafeZone(const engine::Vector3& pos, int64_t mapKey) const;
   eNetBaronStateType GetBaronState(int32_t pawnId) const;
+  // An own hero on a side carries a buff of the resurrection skill.
+  bool IsApplyResurrectImmunBuff() const;
 
   // Appear, move and disappear.
   void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
@@ -502,6 +510,11 @@ class DataManager final : public INetDataManager {
   void RecvPkt_NtfyAbilityData(const NetPacket::sNetBuffInfoT& buff, TargetList targets);
   void RecvPkt_NtfyApplyOperationAbility(const NetPacket::C2S::sNetRecv_NtfyApplyOperationAbilityT& pkt);
   void SetupNtfyPkt_UpdateBuff(const NetPacket::sNetUpdateBuffInfoT& info);
+  // Buffs the arena battle gives as client records.
+  void SetupNtfyPkt_UpdateBuff_Pvp(int32_t pawnId, std::span<const sBuffData> addBuffs,
+                                   std::span<const int32_t> delBuffIds);
+  // The arena battle's buff removal; the update above already removes.
+  void SetupNtfyPkt_DeleteBuff_PvP(int32_t /*pawnId*/, int32_t /*buffId*/) {}
   void SetupNtfyPkt_UpdateHp(const NetPacket::sNetUpdateHpInfoT& info);
   void SetupNtfyPkt_UpdateHp(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t reinHp);
   void SetupNtfyPkt_UpdateSp(const NetPacket::sNetUpdateSpInfoT& info);
@@ -531,6 +544,32 @@ class DataManager final : public INetDataManager {
   static std::vector<int32_t> FindDeadPawnIds(std::span<const std::shared_ptr<cBasePawnData>> datas,
                                               int32_t targetCount);
   std::vector<int32_t> FindDeadOtherPawnIds(int32_t targetCount) const;
+
+  // Party members in sight, the pawn states a task may switch to, the
+  // friendly skills' targets, and the owned heroes.
+  bool IsAnyDeadPartyPawn() const;
+  std::vector<int32_t> FindDeadPartyPawnIds(int32_t targetCount) const;
+  bool TryGetUserDeadPawnIds(std::vector<int32_t>& pawnIds) const;
+  uint64_t GetUserArrivePawnIndex() const;
+  bool IsStateChangeable(int32_t pawnId, ePawnState state) const;
+  bool IsTeamSkillAvailable(eNetSkillUseTargetType type, int32_t pawnId) const;
+  bool HasCharacter(int64_t characterIndex) const;
+  bool HasCharacter(const std::shared_ptr<cCharacterData>& hero) const;
+  bool IsEquippedItemCharacters(int64_t itemIndex) const;
+  // Whether auto-battle should use the item now.
+  bool IsAutoUseItem(eNetItemSubType subType, int64_t itemIndex) const;
+  // Milliseconds of hot-time buff left, for the minimap.
+  int64_t GetHotTimeBuffTimer() const;
+  struct HotTimeBuffMapList {
+    runtime::DateTime StartTimeStamp;
+    runtime::DateTime EndTimeStamp;
+  };
+  // The hot times the event-drop notice announced, by uid.
+  runtime::Dictionary<uint64_t, HotTimeBuffMapList> MonsterTimeBuffDic;
+  rx::ReactiveProperty<bool>& IsMyPawnsAnyFightMode() { return *_isMyPawnsAnyFightMode; }
+  const rx::ReactiveProperty<bool>& IsMyPawnsAnyFightMode() const { return *_isMyPawnsAnyFightMode; }
+  // Some own pawn on the map is alive and fighting.
+  void RefreshAnyMyPawnFightMode();
 
   void RefreshUserStatus();
   void RefreshUserSpeedValue();

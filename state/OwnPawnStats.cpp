@@ -4,7 +4,13 @@
 #include <array>
 #include <cmath>
 
+#include <algorithm>
+
 #include "framework/MyDebug.h"
+#include "runtime/Format.h"
+#include "shell/CooltimeManager.h"
+#include "state/cItemData.h"
+#include "state/cSkillData.h"
 #include "state/DataManager.h"
 #include "state/StateHelpers.h"
 #include "state/cPetData.h"
@@ -123,6 +129,112 @@ void cUserPawnData::RefreshPassive() {
       AddPassiveEntries(peerage->SKILL_INDEX_01, 1, -7290, eBuffPassiveType::PEERAGE);
   }
   if (auto* bus = statedetail::Bus()) bus->OnBuffUpdateEvent(_pawnId);
+}
+
+// --- Stance, skills and reservations ----------------------------------------------
+
+void cUserPawnData::SetupStanceIndex(int64_t stanceIndex) {
+  cBasePawnData::SetupStanceIndex(stanceIndex);
+  if (_characterData) _characterData->SetStanceIndex(stanceIndex);
+  _reservationUseSkillIndex = 0;
+  if (!_curStanceBasicTableRecord) return;
+  const auto& s = *_curStanceBasicTableRecord;
+  _curStanceBindingSkillIndexs.clear();
+  for (const int64_t index : {s.SKILL_INDEX_01, s.SKILL_INDEX_02, s.SKILL_INDEX_03, s.SKILL_INDEX_04})
+    if (index != 0) _curStanceBindingSkillIndexs.push_back(index);
+  _maxAttackRange = s.ATTACK_RANGE;
+  if (!_characterData) return;
+  for (const int64_t index : _curStanceBindingSkillIndexs) {
+    std::shared_ptr<cSkillData> skill;
+    if (!_characterData->TryGetSkillData(index, skill) || !skill) continue;
+    if (const auto level = detail::Row(TableManager::skillLevelTable(), index, static_cast<int64_t>(skill->Level())))
+      _maxAttackRange = std::max(_maxAttackRange, level->SKILL_USE_DISTANCE);
+  }
+}
+
+bool cUserPawnData::IsLeader() const {
+  auto* dm = DataManager::inst();
+  return dm && dm->LeaderUid() == _charUid;
+}
+
+namespace {
+std::shared_ptr<cCharacterData> OwnHeroOf(const std::shared_ptr<cCharacterData>& cached, uint64_t charUid) {
+  if (cached || charUid == 0) return cached;
+  auto* dm = DataManager::inst();
+  return dm ? dm->GetHaveCharacterData(charUid) : nullptr;
+}
+}  // namespace
+
+int32_t cUserPawnData::GetLevel() const {
+  const auto hero = OwnHeroOf(_characterData, _charUid);
+  return hero ? hero->Level() : 0;
+}
+
+int32_t cUserPawnData::GetBestLevel() const {
+  const auto hero = OwnHeroOf(_characterData, _charUid);
+  return hero ? hero->BestLevel() : 0;
+}
+
+int64_t cUserPawnData::GetClothesCostumeIndex() const {
+  return _characterData ? _characterData->ClothesCostumeIndex() : 0;
+}
+
+int64_t cUserPawnData::GetWeaponCostumeIndex() const {
+  return _characterData ? _characterData->WeaponCostumeIndex() : 0;
+}
+
+int64_t cUserPawnData::GetBackItemIndex() const {
+  const auto hero = OwnHeroOf(_characterData, _charUid);
+  const auto item = hero ? hero->GetEquippedItem(eNetEquipType::BACK) : nullptr;
+  return item ? item->Index() : 0;
+}
+
+cUserPawnData::eSkillReservationResult cUserPawnData::SetReservationSkill(int64_t skillIndex, int64_t skillLv) {
+  if (CooltimeManager::HasCooltime(eCooltimeType::USE_SKILL, runtime::Format("{0}_{1}", {_charUid, skillIndex})))
+    return eSkillReservationResult::HasCooltime;
+  auto* dm = DataManager::inst();
+  if (!dm || !dm->HasSkillUseTarget(skillIndex, skillLv, true)) return eSkillReservationResult::NoneTarget;
+  const auto hero = CharacterData();
+  std::shared_ptr<cSkillData> skill;
+  if (hero && hero->TryGetSkillData(skillIndex, skill) && skill)
+    if (const auto level = detail::Row(TableManager::skillLevelTable(), skillIndex, static_cast<int64_t>(skill->Level())))
+      if (level->SPEND_SP > _sp) return eSkillReservationResult::LackSp;
+  _reservationUseSkillIndex = skillIndex;
+  return eSkillReservationResult::Success;
+}
+
+void cUserPawnData::SetSkillAutoUse(int64_t skillIndex, bool isEnable) {
+  const auto hero = CharacterData();
+  std::shared_ptr<cSkillData> skill;
+  if (hero && hero->TryGetSkillData(skillIndex, skill) && skill) skill->SetSkillAutoUse(isEnable);
+}
+
+bool cUserPawnData::TryGetAvailableSkill(std::shared_ptr<cSkillData>& skill) {
+  skill.reset();
+  const auto hero = CharacterData();
+  if (!hero) return false;
+  if (_reservationUseSkillIndex != 0) {
+    if (hero->TryGetSkillData(_reservationUseSkillIndex, skill) && skill && !skill->IsUseSkill(_charUid, _sp, hero->Level()))
+      skill.reset();
+    return skill != nullptr;
+  }
+  auto* dm = DataManager::inst();
+  if (!dm || !dm->UserAutoHunting().Value()) return false;
+  std::vector<std::shared_ptr<cSkillData>> usable;
+  for (const int64_t index : _curStanceBindingSkillIndexs) {
+    std::shared_ptr<cSkillData> s;
+    if (hero->TryGetSkillData(index, s) && s && s->IsAutoUse() && s->IsUseSkill(_charUid, _sp, hero->Level()))
+      usable.push_back(std::move(s));
+  }
+  // Order type first, then use count, then the binding order.
+  std::stable_sort(usable.begin(), usable.end(),
+                   [](const auto& a, const auto& b) { return a->SkillUseCount() < b->SkillUseCount(); });
+  std::stable_sort(usable.begin(), usable.end(),
+                   [](const auto& a, const auto& b) { return a->SkillOrderType() < b->SkillOrderType(); });
+  if (usable.empty()) return false;
+  skill = usable.front();
+  skill->AddSkillUseCount();
+  return true;
 }
 
 void DataManager::RefreshUserStatus() {

@@ -3,6 +3,7 @@
 // stat and battle-power code reads; the pawn side grows with the pawns.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "state/cBasePawnData.h"
 #include "tables/gen/Enums.h"
@@ -10,6 +11,7 @@
 namespace VORN {
 
 class cCharacterData;
+class cSkillData;
 namespace NetPacket {
 struct sNetCharacterDetailInfoT;
 }
@@ -54,6 +56,39 @@ class cUserPawnData final : public cBasePawnData {
   void CalculSkillSpeed() override;
   void CalculAttackSpeed() override;
   void CalculMoveSpeed() override;
+  // The stance with its skills and reach; drops the reserved skill.
+  void SetupStanceIndex(int64_t stanceIndex) override;
+  const std::vector<int64_t>& CurStanceBindingSkillIndexs() const { return _curStanceBindingSkillIndexs; }
+  float MaxAttackRange() const { return _maxAttackRange; }
+  bool IsLeader() const;
+  int32_t GetLevel() const override;
+  int32_t GetBestLevel() const;
+  int64_t GetClothesCostumeIndex() const;
+  int64_t GetWeaponCostumeIndex() const;
+  int64_t GetBackItemIndex() const;
+
+  // The skill the player asked for next, and the stance change asked for.
+  enum class eSkillReservationResult : int32_t { Success = 0, HasCooltime = 1, NoneTarget = 2, LackSp = 3 };
+  eSkillReservationResult SetReservationSkill(int64_t skillIndex, int64_t skillLv);
+  void ForceReservationSkill(int64_t skillIndex) { _reservationUseSkillIndex = skillIndex; }
+  void RemoveReservationSkill(int64_t skillIndex) {
+    if (_reservationUseSkillIndex == skillIndex) _reservationUseSkillIndex = 0;
+  }
+  void ClearReservationSkill() { _reservationUseSkillIndex = 0; }
+  bool HasReservationUseSkill() const { return _reservationUseSkillIndex != 0; }
+  void SetSkillAutoUse(int64_t skillIndex, bool isEnable);
+  // The next skill: the reserved one, or with auto-hunting the bound skill
+  // of the lowest order type and use count.
+  bool TryGetAvailableSkill(std::shared_ptr<cSkillData>& skill);
+  void SetChangeStanceIndexReservation(int64_t stanceIndex) { _reservationChangeStanceIndex = stanceIndex; }
+  // Once: a second call answers 0.
+  int64_t GetChangeReservationStanceIndex() {
+    const int64_t v = _reservationChangeStanceIndex;
+    _reservationChangeStanceIndex = 0;
+    return v;
+  }
+  bool HasReservationStanceChange() const { return _reservationChangeStanceIndex != 0; }
+
   sAttackerTotalValue GetAttackerTotalValue() override;
   sVictimTotalValue GetVictimTotalValue() override;
 
@@ -74,6 +109,10 @@ class cUserPawnData final : public cBasePawnData {
   void AddPassiveEntries(int64_t skillIndex, int64_t level, int64_t firstKey, eBuffPassiveType type);
 
   int32_t _slot = 0;
+  int64_t _reservationChangeStanceIndex = 0;
+  int64_t _reservationUseSkillIndex = 0;
+  std::vector<int64_t> _curStanceBindingSkillIndexs;
+  float _maxAttackRange = 0.0f;
   bool _isDeadBarrackInfo = false;
   std::shared_ptr<cCharacterData> _characterData;
 };

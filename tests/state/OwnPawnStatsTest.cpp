@@ -1,6 +1,8 @@
 // An own party slot's current stats with its buffs, its maxima after a stat
 // change, and the pet, guild and peerage passives it carries.
 #include "HeroFixture.h"
+#include "shell/CooltimeManager.h"
+#include "state/cSkillData.h"
 #include "tables/gen/cGuildBenefitTable.h"
 #include "tables/gen/cPeerageTable.h"
 
@@ -127,6 +129,121 @@ TEST_F(OwnPawnStats, PassivesOfPetGuildAndPeerageUnderTheirKeys) {
   EXPECT_TRUE(Keys(*slot, eBuffPassiveType::PET).empty());
   EXPECT_TRUE(Keys(*slot, eBuffPassiveType::GUILD).empty());
   EXPECT_EQ(Keys(*slot, eBuffPassiveType::PEERAGE).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Stance 40 binds 511, 512 and 513 (its second skill index is 0).
+class OwnPawnSkills : public OwnPawnStats {
+ public:
+  void SetUp() override {
+    OwnPawnStats::SetUp();
+    Rows(TM::stanceBasicTable(), R"([
+      {"STANCE_INDEX":40,"STANCE_USE_TYPE":"VIEW","ATTACK_RANGE":2.5,"SKILL_INDEX_01":511,"SKILL_INDEX_03":512,
+       "SKILL_INDEX_04":513}])");
+    Rows(TM::skillBasicTable(), R"([{"SKILL_INDEX":511},{"SKILL_INDEX":512},{"SKILL_INDEX":513}])");
+    Rows(TM::skillLevelTable(), R"([
+      {"SKILL_INDEX":511,"SKILL_LEVEL_INDEX":1,"SPEND_SP":10,"SKILL_USE_DISTANCE":6.0},
+      {"SKILL_INDEX":512,"SKILL_LEVEL_INDEX":1,"SPEND_SP":10,"SKILL_USE_DISTANCE":1.0},
+      {"SKILL_INDEX":513,"SKILL_LEVEL_INDEX":1,"SPEND_SP":10}])");
+    NP::sNetCharacterBaseInfoT r;
+    r.Uid = 7;
+    r.Idx = 100;
+    r.Level = 5;
+    r.BestLevel = 5;
+    for (const int64_t idx : {511, 512, 513}) {
+      auto s = std::make_shared<NP::sNetSkillBaseT>();
+      s->Idx = idx;
+      s->Level = 1;
+      r.ActiveSkillList.push_back(s);
+    }
+    cCharacterData::Create(dm->HaveCharacterDatas(), dm->HaveCharacterIndexs(), r);
+    slot = std::make_shared<cUserPawnData>();
+    slot->SetBindingCharacter(7);
+    slot->SetPawnId(1000);
+    slot->SetSp(10);
+    dm->SetUserPawnData(0, slot);
+    slot->SetupStanceIndex(40);
+  }
+  std::shared_ptr<cSkillData> Skill(int64_t idx) { return dm->GetHaveCharacterData(7)->GetSkillData(idx); }
+  std::shared_ptr<cUserPawnData> slot;
+};
+
+TEST_F(OwnPawnSkills, TheStanceBindsItsSkillsAndTheLongestReach) {
+  EXPECT_EQ(slot->CurStanceBindingSkillIndexs(), (std::vector<int64_t>{511, 512, 513}));
+  EXPECT_EQ(slot->MaxAttackRange(), 6.0f);
+  EXPECT_EQ(dm->GetHaveCharacterData(7)->CurStanceIndex(), 40);
+  EXPECT_EQ(slot->GetLevel(), 5);
+  slot->ForceReservationSkill(511);
+  slot->SetupStanceIndex(99);  // no row: the reservation goes, the binding stays
+  EXPECT_FALSE(slot->HasReservationUseSkill());
+  EXPECT_EQ(slot->CurStanceBindingSkillIndexs().size(), 3u);
+
+  slot->SetChangeStanceIndexReservation(20);
+  EXPECT_TRUE(slot->HasReservationStanceChange());
+  EXPECT_EQ(slot->GetChangeReservationStanceIndex(), 20);
+  EXPECT_EQ(slot->GetChangeReservationStanceIndex(), 0);
+}
+
+TEST_F(OwnPawnSkills, AReservationNeedsNoCooldownAndEnoughSpWhileUseNeedsMore) {
+  using R = cUserPawnData::eSkillReservationResult;
+  EXPECT_EQ(slot->SetReservationSkill(511, 1), R::Success);  // SP equal to the spend is enough here
+  std::shared_ptr<cSkillData> next;
+  EXPECT_FALSE(slot->TryGetAvailableSkill(next));  // but not for the use
+  slot->SetSp(9);
+  EXPECT_EQ(slot->SetReservationSkill(512, 1), R::LackSp);
+  slot->SetSp(50);
+  EXPECT_TRUE(slot->TryGetAvailableSkill(next));
+  EXPECT_EQ(next->TableIndex(), 511);
+  slot->RemoveReservationSkill(512);  // another skill: kept
+  EXPECT_TRUE(slot->HasReservationUseSkill());
+  slot->RemoveReservationSkill(511);
+  EXPECT_FALSE(slot->HasReservationUseSkill());
+  CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL, "7_513", 30.0f);
+  EXPECT_EQ(slot->SetReservationSkill(513, 1), R::HasCooltime);
+  CooltimeManager::RemoveCooltime(eCooltimeType::USE_SKILL, "7_513");
+}
+
+TEST_F(OwnPawnSkills, AutoHuntingPicksTheFirstOrderThenTheLeastUsed) {
+  slot->SetSp(50);
+  std::shared_ptr<cSkillData> next;
+  EXPECT_FALSE(slot->TryGetAvailableSkill(next));  // auto-hunting off
+  dm->UserAutoHunting().SetValue(true);
+  const struct {
+    int64_t idx;
+    eSkillOrderType order;
+    int32_t uses;
+  } skills[] = {{511, eSkillOrderType::Second, 0}, {512, eSkillOrderType::First, 5}, {513, eSkillOrderType::First, 2}};
+  for (const auto& s : skills) {
+    auto d = Skill(s.idx);
+    d->SetSkillAutoUse(true);
+    d->SetSkillOrderType(s.order);
+    d->InitSkillUseCount();
+    for (int i = 0; i < s.uses; ++i) d->AddSkillUseCount();
+  }
+  ASSERT_TRUE(slot->TryGetAvailableSkill(next));
+  EXPECT_EQ(next->TableIndex(), 513);
+  EXPECT_EQ(next->SkillUseCount(), 3);
+  slot->SetSkillAutoUse(513, false);
+  slot->SetSkillAutoUse(512, false);
+  ASSERT_TRUE(slot->TryGetAvailableSkill(next));
+  EXPECT_EQ(next->TableIndex(), 511);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OwnPawnStats, WornItemsOfOwnedHeroesAndOfTheSlots) {
+  Hero(7, 1, {Item(600, 1001)});
+  Hero(8, 1, {Item(601, 1002)});
+  EXPECT_TRUE(dm->IsEquippedItemCharacters(1002));
+  EXPECT_FALSE(dm->IsEquippedItemCharacters(1003));
+  Slot(7);
+  EXPECT_TRUE(dm->IsHasEquipInUsePawn(1001));
+  EXPECT_FALSE(dm->IsHasEquipInUsePawn(1002));  // hero 8 is in no slot
 }
 
 }  // namespace
