@@ -1,6 +1,5 @@
 #include "tables/GameServerInfo.h"
 
-#include <cmath>
 
 #include "framework/MyDebug.h"
 #include "messages/common/Records_records.h"
@@ -40,10 +39,11 @@ sGameServerInfo::sGameServerInfo(const NetPacket::sNetServerInfoT& server, bool 
 }
 
 eCrowdedType sGameServerInfo::GetCrowdedType() const {
-  if (std::isnan(CrowdedRate)) return eCrowdedType::NONE;
+  // The bands leave gaps (0.405, 0.805): a rate in one, or NaN, has no level.
   if (CrowdedRate <= 0.40f) return eCrowdedType::COMFORT;
-  if (CrowdedRate <= 0.80f) return eCrowdedType::CROWDED;
-  return eCrowdedType::FULL;
+  if (CrowdedRate >= 0.41f && CrowdedRate <= 0.80f) return eCrowdedType::CROWDED;
+  if (CrowdedRate >= 0.81f) return eCrowdedType::FULL;
+  return eCrowdedType::NONE;
 }
 
 }  // namespace VORN::Types

@@ -49,9 +49,10 @@ class GameServerInfo : public tabletest::EngineTest {
 
 TEST_F(GameServerInfo, CrowdingLevelsInSinglePrecision) {
   const std::vector<std::pair<float, eCrowdedType>> cases = {
-      {0.0f, eCrowdedType::COMFORT},   {0.40f, eCrowdedType::COMFORT}, {0.405f, eCrowdedType::CROWDED},
-      {0.80f, eCrowdedType::CROWDED},  {0.805f, eCrowdedType::FULL},   {1.5f, eCrowdedType::FULL},
-      {-1.0f, eCrowdedType::COMFORT},  {std::numeric_limits<float>::quiet_NaN(), eCrowdedType::NONE},
+      {0.0f, eCrowdedType::COMFORT},  {0.40f, eCrowdedType::COMFORT}, {0.405f, eCrowdedType::NONE},
+      {0.41f, eCrowdedType::CROWDED}, {0.80f, eCrowdedType::CROWDED}, {0.805f, eCrowdedType::NONE},
+      {0.81f, eCrowdedType::FULL},    {1.5f, eCrowdedType::FULL},     {-1.0f, eCrowdedType::COMFORT},
+      {std::numeric_limits<float>::quiet_NaN(), eCrowdedType::NONE},
   };
   for (const auto& [rate, level] : cases) {
     EXPECT_EQ(sGameServerInfo(Server(3, rate), false).GetCrowdedType(), level) << rate;
