@@ -20,7 +20,9 @@
 #include "shell/MainThreadManager.h"
 #include "shell/UpdateManager.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cStringTable.h"
 #include "tests/fixtures/peers/HubPeer.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -254,6 +256,122 @@ TEST_F(ChatServiceTest, ALaterConnectWithALiveConnectionClosesItFirstThenWaitsTw
   nm->ConnectChat("localhost", peer->port());
   ASSERT_TRUE(nettest::PumpUntil([&] { return peer->Sessions() == 2 && nm->ChatReconnectingCheck(); }));
   EXPECT_TRUE(peer->WaitOpenSessions(1));
+}
+
+}  // namespace
+
+namespace {
+
+using VORN::eSystemChatType;
+
+struct SystemChatModels : VORN::INetChatModels {
+  uint64_t PartyId() const override { return 1; }
+  uint64_t GuildUid() const override { return 0; }
+  std::optional<std::string> PartyMemberName(uint64_t uid) const override {
+    if (uid == 11) return "Mate<i>";
+    return std::nullopt;
+  }
+};
+
+class SystemChatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    NetworkManager::ResetInstance();
+    nm = &NetworkManager::inst();
+    VORN::NetServices services;
+    services.chatModels = &models;
+    nm->SetServices(services);
+    nm->Initialize(&state, nullptr);
+    auto* items = VORN::TableManager::itemBasicTable();
+    ASSERT_NE(items, nullptr);
+    const std::string rows = R"([{"ITEM_INDEX":1000,"ITEM_GRADE_TYPE":"MAGIC","ITEM_NAME_STRKEY":"N1"},
+                                {"ITEM_INDEX":-1000,"ITEM_GRADE_TYPE":"EPIC","ITEM_NAME_STRKEY":"N2"},
+                                {"ITEM_INDEX":2000,"ITEM_GRADE_TYPE":"MYTHIC","ITEM_NAME_STRKEY":"N3"}])";
+    engine::TextAsset text("test", std::vector<uint8_t>(rows.begin(), rows.end()));
+    ASSERT_TRUE(items->Parse(&text)) << items->ExceptionMessage();
+  }
+  void TearDown() override {
+    NetworkManager::ResetInstance();
+    VORN::TableManager::ResetForTests();
+    engine::Engine::Reset();
+  }
+  const std::deque<VORN::sChatPrintInfo>& System() { return state.log.ChatTypeLog[eChatType::SYSTEM]; }
+
+  ChatFakeState state;
+  SystemChatModels models;
+  NetworkManager* nm = nullptr;
+};
+
+TEST_F(SystemChatTest, ItemLinesSkipNonItemsAndBecomeEpicOrSeveral) {
+  struct Case {
+    int64_t index, count;
+    bool line;
+    eSystemChatType system;
+    const char* message;  // the key itself: no texts are loaded
+  };
+  const Case cases[] = {
+      {999, 1, false, eSystemChatType::NONE, ""},
+      {-999, 1, false, eSystemChatType::NONE, ""},
+      {1000, 1, true, eSystemChatType::NONE, "MSG_ITEM_GET"},
+      {-1000, 1, true, eSystemChatType::MSG_EPIC_ITEM_GET, "MSG_EPIC_ITEM_GET"},
+      {2000, 2, true, eSystemChatType::NONE, "MSG_ITEM_GET_SEVERAL"},
+      {3000, 1, false, eSystemChatType::NONE, ""},  // not in the item table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    state.log.Reset();
+    nm->SystemChatItem(eSystemChatType::MSG_ITEM_GET, c.index, c.count, 0);
+    ASSERT_EQ(System().size(), c.line ? 1u : 0u);
+    if (!c.line) continue;
+    EXPECT_EQ(System()[0]._systemType, c.system);
+    EXPECT_EQ(System()[0]._message.value_or(""), c.message);
+    EXPECT_EQ(System()[0]._itemIndex, c.index);
+    EXPECT_EQ(System()[0]._name, "Fam");
+  }
+}
+
+TEST_F(SystemChatTest, ItemNamesTakeTheGradeColourInUpperCaseHex) {
+  auto* strings = VORN::TableManager::stringTable();
+  ASSERT_NE(strings, nullptr);
+  std::string rows = R"([{"STRKEY":"MSG_ITEM_GET","KO_KR":"got {0}","EN_US":"got {0}","ID_ID":"got {0}","JA_JP":"got {0}","ZH_TW":"got {0}"},
+                        {"STRKEY":"N1","KO_KR":"Axe","EN_US":"Axe","ID_ID":"Axe","JA_JP":"Axe","ZH_TW":"Axe"}])";
+  engine::TextAsset text("test", std::vector<uint8_t>(rows.begin(), rows.end()));
+  ASSERT_TRUE(strings->Parse(&text)) << strings->ExceptionMessage();
+  nm->SystemChatItem(eSystemChatType::MSG_ITEM_GET, 1000, 1, 0);
+  ASSERT_EQ(System().size(), 1u);
+  EXPECT_EQ(System()[0]._message.value_or(""), "got <color=#69AF50>Axe</color>");
+}
+
+TEST_F(SystemChatTest, PartyLinesByLeaveTypeAndOnlyForMembers) {
+  struct Case {
+    eSystemChatType type;
+    VORN::eNetLeaveType leave;
+    const char* message;  // empty: no line
+  };
+  using L = VORN::eNetLeaveType;
+  const Case cases[] = {
+      {eSystemChatType::MSG_PARTY_LEAVE, L::SELF, "MSG_PARTY_LEAVE"},
+      {eSystemChatType::MSG_PARTY_LEAVE, L::DEPORT, "MSG_PARTY_BAN"},
+      {eSystemChatType::MSG_PARTY_LEAVE, L::INSTANCE, "MSG_PARTY_BAN"},
+      {eSystemChatType::MSG_PARTY_LEAVE, L::SYSTEM, ""},
+      {eSystemChatType::MSG_PARTY_LEAVE, L::NONE, ""},
+      {eSystemChatType::MSG_PARTY_ACCEPT, L::NONE, "MSG_PARTY_ACCEPT"},
+      {eSystemChatType::MSG_PARTY_LEADER_CHANGE, L::NONE, "MSG_PARTY_LEADER_CHANGE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    state.log.Reset();
+    nm->SystemChatParty(c.type, 11, c.leave);
+    ASSERT_EQ(System().size(), *c.message ? 1u : 0u);
+    if (!*c.message) continue;
+    EXPECT_EQ(System()[0]._message.value_or(""), c.message);
+    EXPECT_EQ(System()[0]._systemType, c.type);
+    EXPECT_EQ(System()[0]._name, "Mate<\xE2\x80\x8Bi>");
+  }
+  state.log.Reset();
+  nm->SystemChatParty(eSystemChatType::MSG_PARTY_ACCEPT, 12, L::NONE);  // not a member
+  EXPECT_TRUE(System().empty());
 }
 
 }  // namespace
