@@ -12,10 +12,13 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/TextAsset.h"
+#include "framework/MyDebug.h"
 #include "net/chat/ChatLog.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "runtime/Base64.h"
 #include "shell/EventManager.h"
 #include "shell/MainThreadManager.h"
 #include "shell/UpdateManager.h"
@@ -156,6 +159,24 @@ TEST_F(ChatServiceTest, AuthenticatesASecondLaterKeepsTheFirstBlockedNameAndEnte
   EXPECT_EQ(inv[4].argumentsJson, "[44]");
   EXPECT_TRUE(nm->IsChatAuthSuccess());
   EXPECT_EQ(state.log.BlockUsers, (std::map<uint64_t, std::string>{{5, "first"}, {6, "other"}}));
+}
+
+TEST_F(ChatServiceTest, LogsHoldNeitherThePlantedTokenNorItsBase64) {
+  const std::string planted = "PLANTED-web-token-7f3a";
+  nm->SetChatTokenForTests(std::vector<uint8_t>(planted.begin(), planted.end()));
+  VORN::MyDebug::SetVisible(true);
+  engine::LogCapture logs;
+  Answer({{"AuthWithBlockList", "1"}});
+  ConnectChat();
+  nm->RequestChatAuth();
+  ASSERT_TRUE(nettest::PumpUntil([&] { return Count("AuthWithBlockList") >= 2; }, 0.5f));
+  VORN::MyDebug::SetVisible(false);
+  const std::string base64 = runtime::ToBase64(std::vector<uint8_t>(planted.begin(), planted.end()));
+  EXPECT_NE(peer->Invocations()[0].argumentsJson.find(base64), std::string::npos);
+  EXPECT_TRUE(logs.Contains("RequestChatAuth // TokenCount : 22"));
+  EXPECT_FALSE(logs.Contains(planted));
+  EXPECT_FALSE(logs.Contains(base64));
+  EXPECT_FALSE(logs.Contains(base64.substr(0, 12)));
 }
 
 TEST_F(ChatServiceTest, AuthenticationResultsAreIgnoredReconnectedOrRetriedWithBackOff) {
