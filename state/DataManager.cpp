@@ -4,6 +4,7 @@
 #include "framework/MyDebug.h"
 #include "framework/SecurityPlayerPrefs.h"
 #include "messages/common/Records_records.h"
+#include "net/tcp/NetworkManager.h"
 #include "runtime/Numbers.h"
 #include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
@@ -151,6 +152,12 @@ void DataManager::SetIdToken(std::optional<std::string> v) {
   }
 }
 
+std::optional<std::string> DataManager::ChatFamilyName() const {
+  // A family without a name yet has nothing to authenticate.
+  if (FamilyName().empty()) return std::nullopt;
+  return FamilyName();
+}
+
 int32_t DataManager::WorldId() const { return _connetedChannelServerInfo ? _connetedChannelServerInfo->WorldId : 0; }
 int32_t DataManager::ServerId() const { return _connetedChannelServerInfo ? _connetedChannelServerInfo->ServerId : 0; }
 
@@ -224,6 +231,9 @@ void DataManager::InitializeData() {
   _partyData->Init();
   _optionData->Init();
   _rankData->Init();
+  // Chat of the last login must not show in the next one.
+  _chatLog.Reset();
+  NetworkManager::inst().ChatClearQueue();
   UserBanType = eNetBanType::NONE;
   CheckRunGame = false;
   _myPawnKillerData = {};

@@ -19,6 +19,7 @@
 #include "framework/Utils.h"
 #include "messages/common/Enums_generated.h"
 #include "messages/common/OutlawRecords_generated.h"
+#include "net/chat/ChatLog.h"
 #include "net/tcp/NetServices.h"
 #include "runtime/DateTime.h"
 #include "runtime/Dictionary.h"
@@ -737,6 +738,23 @@ class DataManager final : public INetDataManager {
   int32_t PossibleMailSendCount = 0;
   int32_t RadarSetFlag = 0;
 
+  // The chat seen, its senders, the blocked users and the print filter;
+  // reset with the rest of the state for a new login.
+  ChatLogState& ChatState() { return _chatLog; }
+  std::map<eChatType, std::deque<sChatPrintInfo>>& ChatTypeLog() { return _chatLog.ChatTypeLog; }
+  std::map<uint64_t, std::string>& ChatUserData() { return _chatLog.ChatUserData; }
+  std::map<uint64_t, std::string>& BlockUsers() { return _chatLog.BlockUsers; }
+  eChatType PrintChatType() const { return _chatLog.PrintChatType; }
+  void SetPrintChatType(eChatType v) { _chatLog.PrintChatType = v; }
+  eChatType ChatTypeFlag() const { return _chatLog.ChatTypeFlag; }
+  void SetChatTypeFlag(eChatType v) { _chatLog.ChatTypeFlag = v; }
+  // What the chat service reads and writes (INetDataManager).
+  int32_t ChatWorldId() const override { return WorldId(); }
+  std::optional<std::string> ChatFamilyName() const override;
+  uint64_t ChatFamilyUid() const override { return FamilyUid(); }
+  int64_t ChatCurMapIndex() const override { return curMapIndex(); }
+  ChatLogState* ChatLog() override { return &_chatLog; }
+
  private:
   struct CurrencyListeners {
     struct Entry {
@@ -905,6 +923,7 @@ class DataManager final : public INetDataManager {
   int32_t AchievementStepIndexOf(const NetPacket::sNetAchievementGroupInfoT& group) const;
   std::unique_ptr<FieldBossChannelMoveTimer> _ChannelMoveFieldBossMapTimer;
   StateServices _services;
+  ChatLogState _chatLog;
 };
 
 }  // namespace VORN

@@ -24,4 +24,15 @@ void ChatLogState::SetBasicChatLogData(int32_t storedFlag) {
 
 void ChatLogState::Reset() { *this = ChatLogState{}; }
 
+std::string ChatEscapeMarkup(std::string_view text) {
+  static constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out.push_back(c);
+    if (c == '<') out.append(kZeroWidthSpace);
+  }
+  return out;
+}
+
 }  // namespace VORN

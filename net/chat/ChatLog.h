@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/DateTime.h"
 
@@ -63,5 +64,10 @@ struct ChatLogState {
   void SetBasicChatLogData(int32_t storedFlag);
   void Reset();
 };
+
+// Player text and names shown as rich text: a '<' that could open a tag is
+// followed by an invisible zero-width space, so only our own templates add
+// markup.
+std::string ChatEscapeMarkup(std::string_view text);
 
 }  // namespace VORN

@@ -32,6 +32,10 @@ bool IsChatLine(eNetRecvPID pid) {
 NetWSChatClient::NetWSChatClient() = default;
 
 NetWSChatClient::~NetWSChatClient() {
+  // The owner is going away: nothing is reported to it any more.
+  _onClosedNext = nullptr;
+  _pending.clear();
+  _pendingByMethod.clear();
   Disconnect();
   // Ending with the process: the I/O thread must be done with every
   // connection before the TLS library is torn down.
@@ -86,6 +90,9 @@ void NetWSChatClient::Connect(const std::string& ip, uint16_t port, std::functio
 
 void NetWSChatClient::Disconnect() {
   if (!_connection) return;
+  // A live connection reports its close as a close without error; one that
+  // never opened, or already closed, has nothing to report.
+  const bool live = _isConnect.load() || _isReconnecting.load();
   ++_generation;  // whatever the old connection still reports is dropped
   _connection->Stop();
   std::erase_if(_retired, [](const std::shared_future<void>& f) {
@@ -94,9 +101,15 @@ void NetWSChatClient::Disconnect() {
   _retired.push_back(_connection->Gone());
   _connection.reset();
   _isConnect.store(false);
+  _isReconnecting.store(false);
   _isDisconnecting.store(true);
   FailAll(eNetResultType::FAIL);
   DropQueue();
+  if (live) {
+    _onClosed = _onClosedNext;
+    auto act = _onClosed;
+    if (act) act(0, std::string());
+  }
 }
 
 void NetWSChatClient::ClearQueue() { DropQueue(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "messages/common/Enums_generated.h"
@@ -17,11 +18,31 @@ namespace VORN {
 namespace NetPacket::C2S {
 struct sNetRecv_MovePortalT;
 }
+struct ChatLogState;
 
-// The client-state root (DataManager).
+// The client-state root (DataManager). The chat service reads the player's
+// family and map and writes the chat log it owns; the defaults stand for a
+// state without them.
 class INetDataManager {
  public:
   virtual ~INetDataManager() = default;
+  virtual int32_t ChatWorldId() const { return 0; }
+  // None while the family has no name yet.
+  virtual std::optional<std::string> ChatFamilyName() const { return std::nullopt; }
+  virtual uint64_t ChatFamilyUid() const { return 0; }
+  virtual int64_t ChatCurMapIndex() const { return 0; }
+  virtual ChatLogState* ChatLog() { return nullptr; }
+};
+
+// The party and guild models (cPartyData, cGuildData), for the chat channels
+// and the party's system lines.
+class INetChatModels {
+ public:
+  virtual ~INetChatModels() = default;
+  virtual uint64_t PartyId() const = 0;  // 0 without a party
+  virtual uint64_t GuildUid() const = 0;  // 0 without a guild
+  // The family name of a party member, none when the uid is not a member.
+  virtual std::optional<std::string> PartyMemberName(uint64_t familyUid) const = 0;
 };
 
 // The UI manager's windows that the network layer opens and closes.
@@ -99,6 +120,7 @@ struct NetServices {
   INetSceneManager* scenes = nullptr;
   INetWorldManager* world = nullptr;
   INetInstanceDungeonData* instanceDungeon = nullptr;
+  INetChatModels* chatModels = nullptr;
 };
 
 }  // namespace VORN

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Chat_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Ids_records.h"
 #include "messages/c2s/Movement_records.h"
@@ -151,6 +152,8 @@ bool NetTcpClient::OnNotify(int32_t pid, std::span<const uint8_t> frame, int off
         return DeliverInPlace<sNetRecv_NtfyMoveList>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyMoveList);
       case eNetRecvPID::NtfyErrorMsg:
         return Deliver<sNetRecv_NtfyErrorMsg>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyErrorMsg);
+      case eNetRecvPID::NtfyChat:
+        return Deliver<sNetRecv_NtfyChat>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyChat);
       default:
         return false;
     }

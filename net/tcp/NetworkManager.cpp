@@ -13,7 +13,9 @@
 #include "messages/c2s/SignIn_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Enums_records.h"
+#include "net/chat/NetWSChatClient.h"
 #include "net/http/NetHttpClients.h"
+#include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetDebug.h"
 #include "net/tcp/NetLog.h"
 #include "net/tcp/NetworkManagerSend.h"
@@ -71,7 +73,8 @@ void NetworkManager::ResetInstance() {
 }
 
 NetworkManager::NetworkManager()
-    : _builder(std::make_unique<flatbuffers::FlatBufferBuilder>(BUILDER_CAPACITY)),
+    : _chat(std::make_unique<NetPacket::NetWSChatClient>()),
+      _builder(std::make_unique<flatbuffers::FlatBufferBuilder>(BUILDER_CAPACITY)),
       _httpClients(std::make_unique<NetHttpClients>()) {
   InstallTransportLog();
   for (auto kind : kKinds) _netClient[static_cast<int16_t>(kind)] = nullptr;
@@ -85,6 +88,14 @@ NetworkManager::~NetworkManager() {
 void NetworkManager::Initialize(INetDataManager* dataManager, engine::Behaviour* driver) {
   _dataManager = dataManager;
   _httpClients->Initialize(driver, _services.ui);
+  _chat->SetNetworkManager(this);
+  // Queued from the I/O side; it may run after this manager is gone.
+  _chat->SetReauthenticate([alive = std::weak_ptr<int>(_chatAlive), this] {
+    if (alive.lock()) RequestChatAuth();
+  });
+  _chat->SetClientLog([this](const std::string& kind, const std::string& text, const std::string& detail) {
+    HttpLogin().SendLogClientOnce(kind, text, detail);
+  });
   for (auto kind : kKinds) {
     auto client = std::make_unique<NetTcpClient>();
     client->SetServerType(kind);
@@ -231,6 +242,7 @@ void NetworkManager::AllDisconnect() {
       SetDisconnectMe(kind, true);
     }
   }
+  DisConnectChat();
 }
 
 void NetworkManager::StopHttpObservable() { _httpClients->StopHttpObservable(); }
@@ -304,6 +316,9 @@ void NetworkManager::Pump() {
   Respond(eNetServerType::LOGIN);
   Respond(eNetServerType::WORLD);
   Respond(eNetServerType::GAME);
+  // The hub's I/O side filters by the family uid: it reads this snapshot.
+  if (_dataManager) _chat->SetFamilyUid(_dataManager->ChatFamilyUid());
+  _chat->Listen();
 }
 
 void NetworkManager::Respond(eNetServerType type) {

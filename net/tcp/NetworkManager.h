@@ -17,6 +17,8 @@
 #include "engine/Routine.h"
 #include "messages/common/Enums_generated.h"
 #include "messages/common/NetList.h"
+#include "net/chat/ChatIds.h"
+#include "net/chat/ChatLog.h"
 #include "net/http/BaseHttpClient.h"
 #include "net/requests/GameRequestsForward.h"
 #include "net/requests/HttpRequestsForward.h"
@@ -45,7 +47,14 @@ class NetHttpArenaClientC2ARS;
 namespace NetPacket::C2S {
 struct MoveCorrection;
 struct sNetRecv_Move;
+struct sNetRecv_NtfyChatT;
 }  // namespace NetPacket::C2S
+namespace NetPacket {
+class NetWSChatClient;
+class MsgData;
+}  // namespace NetPacket
+enum class eNetChatType : int8_t;
+enum class eNetLeaveType : int8_t;
 
 class NetHttpClients;
 
@@ -186,6 +195,8 @@ class NetworkManager : public TcpClientNtfyManager {
   void OnNtfyErrorMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyErrorMsgT> pkt) override;
   void OnNtfyMoveList(const NetPacket::C2S::sNetRecv_NtfyMoveList& pkt) override;
   void OnNtfyUserKick(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUserKickT> pkt) override;
+
+#include "net/chat/NetworkManagerChat.inc"
 
  private:
   bool IsUp(eNetServerType type) const;

@@ -15,6 +15,7 @@ struct sNetRecv_NtfyCharacterListT;
 struct sNetRecv_NtfyErrorMsgT;
 struct sNetRecv_NtfyMoveList;
 struct sNetRecv_NtfyUserKickT;
+struct sNetRecv_NtfyChatT;
 }  // namespace NetPacket::C2S
 
 class TcpClientNtfyManager {
@@ -28,6 +29,8 @@ class TcpClientNtfyManager {
   virtual void OnNtfyMoveList(const NetPacket::C2S::sNetRecv_NtfyMoveList& pkt) = 0;
   virtual void OnNtfyUserKick(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUserKickT> pkt) = 0;
 
+  // The game server's own chat push.
+  virtual void OnNtfyChat(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyChatT> /*pkt*/) {}
   // The chat hub's lines and notices (from the chat client's dispatch).
   virtual void OnNtfyWhisper(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}
   virtual void OnNtfyWhisperByName(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "engine/Log.h"
 #include "messages/c2au/Auction_records.h"
 #include "messages/c2wb/Guild_records.h"
 #include "messages/c2wb/GuildActivity_records.h"

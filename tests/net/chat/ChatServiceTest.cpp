@@ -1,0 +1,398 @@
+// The chat service of the network manager against the loopback hub, on the
+// engine's test clock: authentication, channels, refusals, sends and the
+// chat pushes that fill the log.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/TextAsset.h"
+#include "framework/MyDebug.h"
+#include "net/chat/ChatLog.h"
+#include "net/chat/NetWSChatClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/Base64.h"
+#include "shell/EventManager.h"
+#include "shell/MainThreadManager.h"
+#include "shell/UpdateManager.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cStringTable.h"
+#include "tests/fixtures/peers/HubPeer.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using VORN::eChatType;
+using VORN::eNetResultType;
+using VORN::NetworkManager;
+using vorn::test::HubInvocation;
+using vorn::test::HubPeer;
+
+constexpr uint64_t kFamilyUid = 900001;
+
+struct ChatFakeState : VORN::INetDataManager {
+  VORN::ChatLogState log;
+  std::optional<std::string> name = "Fam";
+  int64_t map = 4101;
+  int32_t ChatWorldId() const override { return 7; }
+  std::optional<std::string> ChatFamilyName() const override { return name; }
+  uint64_t ChatFamilyUid() const override { return kFamilyUid; }
+  int64_t ChatCurMapIndex() const override { return map; }
+  VORN::ChatLogState* ChatLog() override { return &log; }
+};
+
+struct ChatFakeModels : VORN::INetChatModels {
+  uint64_t party = 0, guild = 0;
+  uint64_t PartyId() const override { return party; }
+  uint64_t GuildUid() const override { return guild; }
+  std::optional<std::string> PartyMemberName(uint64_t) const override { return std::nullopt; }
+};
+
+class ChatServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    NetworkManager::ResetInstance();
+    nm = &NetworkManager::inst();
+    VORN::NetServices services;
+    services.chatModels = &models;
+    nm->SetServices(services);
+    auto* main = engine::GameObject::Create("GAME_MAIN");
+    auto* um = main->AddComponent<VORN::UpdateManager>();
+    um->StartRoutine(um->Initialize());
+    auto* mtm = engine::GameObject::Create("MainThreadManager")->AddComponent<VORN::MainThreadManager>();
+    mtm->StartRoutine(mtm->Initialize());
+    engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
+    driver = engine::GameObject::Create("Driver")->AddComponent<nettest::Driver>();
+    nm->Initialize(&state, driver);
+    engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { NetworkManager::inst().Pump(); });
+    ca = vorn::test::MakeCertificateAuthority("chat test CA");
+    peer = std::make_unique<HubPeer>(vorn::test::MakeServerCertificate(ca));
+    VORN::NetPacket::NetWSChatClient::Settings s;
+    s.hub.extraCaPem = {ca.certPem};
+    s.hub.reconnectDelays = {0ms, 20ms, 40ms, 60ms};
+    nm->_chatClient().SetSettings(s);
+    nm->SetChatTokenForTests({1, 2, 3});
+    subs.push_back(VORN::EventManager::OnEventAsObservable(VORN::eEventType::CHAT_LOG_UPDATE)
+                       .Subscribe([this](const std::shared_ptr<VORN::cEventBase>& e) {
+                         auto* c = static_cast<VORN::cChatUpdateLogEvent*>(e.get());
+                         chatEvents.push_back({c->_chatType, c->_showRedDot});
+                       }));
+  }
+  void TearDown() override {
+    for (auto& d : subs) d.Dispose();
+    NetworkManager::ResetInstance();
+    peer.reset();
+    VORN::TableManager::ResetForTests();
+    engine::Engine::Reset();
+  }
+
+  // Every invocation is answered by a call of its method with `result`
+  // (per method when given), then completed.
+  void Answer(std::map<std::string, std::string> resultByMethod, std::string authText = "") {
+    peer->SetScript([resultByMethod, authText](const HubInvocation& inv) -> std::vector<std::string> {
+      auto it = resultByMethod.find(inv.target);
+      const std::string result = it == resultByMethod.end() ? "0" : it->second;
+      const std::string me = std::to_string(kFamilyUid);
+      std::string args = "[" + result + "]";
+      if (inv.target == "AuthWithBlockList") args = "[" + result + "," + nlohmann::json(authText).dump() + "]";
+      if (inv.target == "EnterWorld") args = "[" + result + ",1]";
+      if (inv.target == "EnterGuild" || inv.target == "EnterParty") args = "[" + result + "," + me + R"(,"Fam"])";
+      if (inv.target == "ExitGuild" || inv.target == "ExitParty") args = "[" + result + "," + me + "]";
+      return {HubPeer::Call(inv.target, args), HubPeer::Completion(inv.invocationId)};
+    });
+  }
+
+  void ConnectChat() {
+    nm->ConnectChat("localhost", peer->port());
+    ASSERT_TRUE(nettest::PumpUntil([&] { return nm->ChatReconnectingCheck(); }));
+    nm->GetChatRequestAction();
+  }
+
+  std::vector<std::string> Targets() {
+    std::vector<std::string> t;
+    for (const auto& i : peer->Invocations()) t.push_back(i.target);
+    return t;
+  }
+  size_t Count(const std::string& target) {
+    size_t n = 0;
+    for (const auto& i : peer->Invocations()) n += i.target == target;
+    return n;
+  }
+
+  ChatFakeState state;
+  ChatFakeModels models;
+  NetworkManager* nm = nullptr;
+  nettest::Driver* driver = nullptr;
+  vorn::test::KeyAndCert ca;
+  std::unique_ptr<HubPeer> peer;
+  std::vector<rx::Disposable> subs;
+  std::vector<std::pair<eChatType, bool>> chatEvents;
+};
+
+TEST_F(ChatServiceTest, AuthenticatesASecondLaterKeepsTheFirstBlockedNameAndEntersChannelsInOrder) {
+  models.party = 33;
+  models.guild = 44;
+  Answer({}, R"([{"u":5,"f":"first"},{"u":5,"f":"second"},{"u":6,"f":"other"}])");
+  ConnectChat();
+  nm->RequestChatAuth();
+  for (int i = 0; i < 8; ++i) engine::Engine::Tick(0.1f);  // under a second of engine time
+  nettest::PumpFor(50ms);
+  EXPECT_TRUE(peer->Invocations().empty());
+  ASSERT_TRUE(nettest::PumpUntil([&] { return Count("EnterGuild") == 1; }, 0.1f));
+  EXPECT_EQ(Targets(), (std::vector<std::string>{"AuthWithBlockList", "EnterTerrain", "EnterWorld", "EnterParty",
+                                                  "EnterGuild"}));
+  const auto inv = peer->Invocations();
+  EXPECT_EQ(inv[0].argumentsJson, R"(["AQID",7,"Fam"])");
+  EXPECT_EQ(inv[1].argumentsJson, "[4101]");
+  EXPECT_EQ(inv[3].argumentsJson, "[33]");
+  EXPECT_EQ(inv[4].argumentsJson, "[44]");
+  EXPECT_TRUE(nm->IsChatAuthSuccess());
+  EXPECT_EQ(state.log.BlockUsers, (std::map<uint64_t, std::string>{{5, "first"}, {6, "other"}}));
+}
+
+TEST_F(ChatServiceTest, LogsHoldNeitherThePlantedTokenNorItsBase64) {
+  const std::string planted = "PLANTED-web-token-7f3a";
+  nm->SetChatTokenForTests(std::vector<uint8_t>(planted.begin(), planted.end()));
+  VORN::MyDebug::SetVisible(true);
+  engine::LogCapture logs;
+  Answer({{"AuthWithBlockList", "1"}});
+  ConnectChat();
+  nm->RequestChatAuth();
+  ASSERT_TRUE(nettest::PumpUntil([&] { return Count("AuthWithBlockList") >= 2; }, 0.5f));
+  VORN::MyDebug::SetVisible(false);
+  const std::string base64 = runtime::ToBase64(std::vector<uint8_t>(planted.begin(), planted.end()));
+  EXPECT_NE(peer->Invocations()[0].argumentsJson.find(base64), std::string::npos);
+  EXPECT_TRUE(logs.Contains("RequestChatAuth // TokenCount : 22"));
+  EXPECT_FALSE(logs.Contains(planted));
+  EXPECT_FALSE(logs.Contains(base64));
+  EXPECT_FALSE(logs.Contains(base64.substr(0, 12)));
+}
+
+TEST_F(ChatServiceTest, AuthenticationResultsAreIgnoredReconnectedOrRetriedWithBackOff) {
+  struct Case {
+    const char* result;
+    size_t expectedAuths;  // within 70 s of engine time
+    size_t expectedSessions;
+  };
+  for (const Case& c : {Case{"759", 1, 1}, Case{"760", 1, 1}, Case{"761", 1, 1}, Case{"60015", 1, 1},
+                        Case{"764", 1, 2}, Case{"1", 6, 1}}) {
+    SCOPED_TRACE(c.result);
+    TearDown();
+    SetUp();
+    Answer({{"AuthWithBlockList", c.result}});
+    ConnectChat();
+    nm->RequestChatAuth();
+    ASSERT_TRUE(nettest::PumpUntil([&] { return Count("AuthWithBlockList") >= 1; }, 0.1f));
+    // Back-off of 1, 2, 4, 8, 16 and 30 s: six tries, then the service gives up.
+    for (int i = 0; i < 140; ++i) nettest::PumpFor(2ms, 0.5f);
+    EXPECT_EQ(Count("AuthWithBlockList"), c.expectedAuths);
+    EXPECT_EQ(peer->Sessions(), c.expectedSessions);
+    EXPECT_FALSE(nm->IsChatAuthSuccess());
+    EXPECT_EQ(Count("EnterWorld"), 0u);
+  }
+}
+
+TEST_F(ChatServiceTest, RefusedChannelsAreRetriedButNotThePartyNorOneAlreadyEntered) {
+  models.party = 33;
+  Answer({{"EnterWorld", "763"}, {"EnterParty", "763"}, {"EnterTerrain", "762"}});
+  ConnectChat();
+  nm->RequestChatAuth();
+  ASSERT_TRUE(nettest::PumpUntil([&] { return Count("EnterParty") == 1; }, 0.1f));
+  for (int i = 0; i < 140; ++i) nettest::PumpFor(2ms, 0.5f);
+  EXPECT_EQ(Count("EnterWorld"), static_cast<size_t>(NetworkManager::CHAT_MAX_TRIES));
+  EXPECT_EQ(Count("EnterParty"), 1u);
+  EXPECT_EQ(Count("EnterTerrain"), 1u);  // already entered
+}
+
+TEST_F(ChatServiceTest, AMapChangeLeavesTheTerrainForInstancesAndChangesItOtherwise) {
+  auto* maps = VORN::TableManager::mapBasicTable();
+  ASSERT_NE(maps, nullptr);
+  const std::string rows = R"([{"MAP_INDEX":5001,"AREA_TYPE":"INSTANCE_PVP"},{"MAP_INDEX":5002,"AREA_TYPE":"INSTANCE_PVE"},
+                              {"MAP_INDEX":4102,"AREA_TYPE":"ZONE_FIELD"}])";
+  engine::TextAsset text("test", std::vector<uint8_t>(rows.begin(), rows.end()));
+  ASSERT_TRUE(maps->Parse(&text)) << maps->ExceptionMessage();
+  Answer({});
+  ConnectChat();
+  nm->ChangeTerrainChat(4102);  // not authenticated yet: nothing
+  nm->RequestChatAuth();
+  ASSERT_TRUE(nettest::PumpUntil([&] { return Count("EnterWorld") == 1; }, 0.1f));
+  const size_t before = peer->Invocations().size();
+  for (int64_t map : {5001, 5002, 4102, 9999}) nm->ChangeTerrainChat(map);
+  ASSERT_TRUE(peer->WaitInvocations(before + 4));
+  auto inv = peer->Invocations();
+  std::vector<std::string> got;
+  for (size_t i = before; i < inv.size(); ++i) got.push_back(inv[i].target + inv[i].argumentsJson);
+  EXPECT_EQ(got, (std::vector<std::string>{"ExitTerrain[]", "ExitTerrain[]", "ChangeTerrain[4102]",
+                                          "ChangeTerrain[9999]"}));
+}
+
+TEST_F(ChatServiceTest, SendsWhileReconnectingGoNowhereAndAnswerNothing) {
+  Answer({});
+  ConnectChat();
+  peer->SetRefuse(true);
+  peer->DropAll();
+  ASSERT_TRUE(nettest::PumpUntil([&] { return nm->_chatClient().IsReconnecting(); }));
+  int answers = 0;
+  nm->SendChatWorld("late", [&](eNetResultType) { ++answers; });
+  nm->SendChatWhisper(5, "late", [&](eNetResultType) { ++answers; });
+  nettest::PumpFor(50ms);
+  EXPECT_EQ(answers, 0);
+  EXPECT_TRUE(peer->Invocations().empty());
+}
+
+TEST_F(ChatServiceTest, HubLinesFillTheLogEscapedAndRaiseTheirEventAFrameLater) {
+  Answer({});
+  ConnectChat();
+  state.log.BlockUsers[66] = "blocked";
+  peer->Push(HubPeer::Call("ChatWhisper", R"([0,55,"W<b>","psst <color=red>x"])") +
+             HubPeer::Call("ChatWorld", R"([0,66,"Spam","buy"])") + HubPeer::Call("ChatGuild", R"([0,77,"G","hi"])"));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return chatEvents.size() == 3; }));
+  const auto& whispers = state.log.ChatTypeLog[eChatType::WHISPER];
+  ASSERT_EQ(whispers.size(), 1u);
+  EXPECT_EQ(whispers[0]._name, "W<\xE2\x80\x8B" "b>");
+  EXPECT_EQ(whispers[0]._message.value_or(""), "psst <\xE2\x80\x8B" "color=red>x");
+  EXPECT_TRUE(state.log.ChatTypeLog[eChatType::WORLD].empty());  // blocked
+  EXPECT_EQ(state.log.ChatUserData.at(66), "Spam");
+  EXPECT_EQ(state.log.ChatTypeLog[eChatType::ALL].size(), 2u);
+  // Only a whisper shows the red dot; the blocked line still raises its event.
+  EXPECT_EQ(chatEvents, (std::vector<std::pair<eChatType, bool>>{
+                            {eChatType::WHISPER, true}, {eChatType::WORLD, false}, {eChatType::GUILD, false}}));
+}
+
+TEST_F(ChatServiceTest, ALaterConnectWithALiveConnectionClosesItFirstThenWaitsTwoSeconds) {
+  Answer({});
+  ConnectChat();
+  EXPECT_EQ(peer->Sessions(), 1u);
+  nm->ConnectChat("localhost", peer->port());
+  ASSERT_TRUE(nettest::PumpUntil([&] { return peer->Sessions() == 2 && nm->ChatReconnectingCheck(); }));
+  EXPECT_TRUE(peer->WaitOpenSessions(1));
+}
+
+}  // namespace
+
+namespace {
+
+using VORN::eSystemChatType;
+
+struct SystemChatModels : VORN::INetChatModels {
+  uint64_t PartyId() const override { return 1; }
+  uint64_t GuildUid() const override { return 0; }
+  std::optional<std::string> PartyMemberName(uint64_t uid) const override {
+    if (uid == 11) return "Mate<i>";
+    return std::nullopt;
+  }
+};
+
+class SystemChatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    NetworkManager::ResetInstance();
+    nm = &NetworkManager::inst();
+    VORN::NetServices services;
+    services.chatModels = &models;
+    nm->SetServices(services);
+    nm->Initialize(&state, nullptr);
+    auto* items = VORN::TableManager::itemBasicTable();
+    ASSERT_NE(items, nullptr);
+    const std::string rows = R"([{"ITEM_INDEX":1000,"ITEM_GRADE_TYPE":"MAGIC","ITEM_NAME_STRKEY":"N1"},
+                                {"ITEM_INDEX":-1000,"ITEM_GRADE_TYPE":"EPIC","ITEM_NAME_STRKEY":"N2"},
+                                {"ITEM_INDEX":2000,"ITEM_GRADE_TYPE":"MYTHIC","ITEM_NAME_STRKEY":"N3"}])";
+    engine::TextAsset text("test", std::vector<uint8_t>(rows.begin(), rows.end()));
+    ASSERT_TRUE(items->Parse(&text)) << items->ExceptionMessage();
+  }
+  void TearDown() override {
+    NetworkManager::ResetInstance();
+    VORN::TableManager::ResetForTests();
+    engine::Engine::Reset();
+  }
+  const std::deque<VORN::sChatPrintInfo>& System() { return state.log.ChatTypeLog[eChatType::SYSTEM]; }
+
+  ChatFakeState state;
+  SystemChatModels models;
+  NetworkManager* nm = nullptr;
+};
+
+TEST_F(SystemChatTest, ItemLinesSkipNonItemsAndBecomeEpicOrSeveral) {
+  struct Case {
+    int64_t index, count;
+    bool line;
+    eSystemChatType system;
+    const char* message;  // the key itself: no texts are loaded
+  };
+  const Case cases[] = {
+      {999, 1, false, eSystemChatType::NONE, ""},
+      {-999, 1, false, eSystemChatType::NONE, ""},
+      {1000, 1, true, eSystemChatType::NONE, "MSG_ITEM_GET"},
+      {-1000, 1, true, eSystemChatType::MSG_EPIC_ITEM_GET, "MSG_EPIC_ITEM_GET"},
+      {2000, 2, true, eSystemChatType::NONE, "MSG_ITEM_GET_SEVERAL"},
+      {3000, 1, false, eSystemChatType::NONE, ""},  // not in the item table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    state.log.Reset();
+    nm->SystemChatItem(eSystemChatType::MSG_ITEM_GET, c.index, c.count, 0);
+    ASSERT_EQ(System().size(), c.line ? 1u : 0u);
+    if (!c.line) continue;
+    EXPECT_EQ(System()[0]._systemType, c.system);
+    EXPECT_EQ(System()[0]._message.value_or(""), c.message);
+    EXPECT_EQ(System()[0]._itemIndex, c.index);
+    EXPECT_EQ(System()[0]._name, "Fam");
+  }
+}
+
+TEST_F(SystemChatTest, ItemNamesTakeTheGradeColourInUpperCaseHex) {
+  auto* strings = VORN::TableManager::stringTable();
+  ASSERT_NE(strings, nullptr);
+  std::string rows = R"([{"STRKEY":"MSG_ITEM_GET","KO_KR":"got {0}","EN_US":"got {0}","ID_ID":"got {0}","JA_JP":"got {0}","ZH_TW":"got {0}"},
+                        {"STRKEY":"N1","KO_KR":"Axe","EN_US":"Axe","ID_ID":"Axe","JA_JP":"Axe","ZH_TW":"Axe"}])";
+  engine::TextAsset text("test", std::vector<uint8_t>(rows.begin(), rows.end()));
+  ASSERT_TRUE(strings->Parse(&text)) << strings->ExceptionMessage();
+  nm->SystemChatItem(eSystemChatType::MSG_ITEM_GET, 1000, 1, 0);
+  ASSERT_EQ(System().size(), 1u);
+  EXPECT_EQ(System()[0]._message.value_or(""), "got <color=#69AF50>Axe</color>");
+}
+
+TEST_F(SystemChatTest, PartyLinesByLeaveTypeAndOnlyForMembers) {
+  struct Case {
+    eSystemChatType type;
+    VORN::eNetLeaveType leave;
+    const char* message;  // empty: no line
+  };
+  using L = VORN::eNetLeaveType;
+  const Case cases[] = {
+      {eSystemChatType::MSG_PARTY_LEAVE, L::SELF, "MSG_PARTY_LEAVE"},
+      {eSystemChatType::MSG_PARTY_LEAVE, L::DEPORT, "MSG_PARTY_BAN"},
+      {eSystemChatType::MSG_PARTY_LEAVE, L::INSTANCE, "MSG_PARTY_BAN"},
+      {eSystemChatType::MSG_PARTY_LEAVE, L::SYSTEM, ""},
+      {eSystemChatType::MSG_PARTY_LEAVE, L::NONE, ""},
+      {eSystemChatType::MSG_PARTY_ACCEPT, L::NONE, "MSG_PARTY_ACCEPT"},
+      {eSystemChatType::MSG_PARTY_LEADER_CHANGE, L::NONE, "MSG_PARTY_LEADER_CHANGE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    state.log.Reset();
+    nm->SystemChatParty(c.type, 11, c.leave);
+    ASSERT_EQ(System().size(), *c.message ? 1u : 0u);
+    if (!*c.message) continue;
+    EXPECT_EQ(System()[0]._message.value_or(""), c.message);
+    EXPECT_EQ(System()[0]._systemType, c.type);
+    EXPECT_EQ(System()[0]._name, "Mate<\xE2\x80\x8Bi>");
+  }
+  state.log.Reset();
+  nm->SystemChatParty(eSystemChatType::MSG_PARTY_ACCEPT, 12, L::NONE);  // not a member
+  EXPECT_TRUE(System().empty());
+}
+
+}  // namespace
