@@ -200,7 +200,9 @@ void RegisterWidgetWindowTemplates() {
   RegisterWindowTemplate<UIPopup_CurrencyTooltip>();
   RegisterWindowTemplate<UIPopup_Toast_GuideText>();
   RegisterWindowTemplate<UIPopup_Common_Scroll>();
-  RegisterWindowTemplate<UIPopup_Common_UISlot>();
+  RegisterWindowTemplate<UIPopup_Common_UISlot>([](engine::TemplateContext& t, UIPopup_Common_UISlot& popup) {
+    popup._parentBtn = t.Child("_parentBtn");
+  });
   RegisterWindowTemplate<UIPopup_CashShop_RodoZO>();
 }
 
