@@ -8,6 +8,7 @@
 #include "shell/PopupServices.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIListPopups.h"
+#include "ui/framework/UISystem_NoticeMessage.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -204,6 +205,7 @@ void RegisterWidgetWindowTemplates() {
     popup._parentBtn = t.Child("_parentBtn");
   });
   RegisterWindowTemplate<UIPopup_CashShop_RodoZO>();
+  RegisterNoticeTemplates();
 }
 
 }  // namespace VORN
