@@ -5,6 +5,7 @@
 #include "ItemTestSupport.h"
 #include "UITestSupport.h"
 #include "engine/ui/UITestDriver.h"
+#include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"

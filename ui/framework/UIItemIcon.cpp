@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "framework/Extensions.h"
 #include "runtime/Format.h"
+#include "runtime/Numbers.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
