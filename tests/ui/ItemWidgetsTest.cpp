@@ -16,7 +16,12 @@
 #include "ui/framework/UIEntry_ItemName.h"
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIItemTooltipRows.h"
+#include "shell/UISettings.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cShopBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIOtherSlots.h"
 #include "ui/framework/UISlot_LoopScrollDemoItem.h"
 
 namespace uitest {
@@ -474,6 +479,74 @@ TEST_F(ui_items_Widgets2, SlotListPopupShowsTheListOfItsType) {
   EXPECT_FALSE(popup->_parentBtn->activeSelf());
   popup->RefeshUI({ships[0]});
   EXPECT_EQ(popup->_tradeShip->ItemSetupArgList().size(), 1u);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+class ui_misc_OtherSlots : public ui_items_Widgets2 {};
+
+TEST_F(ui_misc_OtherSlots, NpcShopCountsAndRefineTexts) {
+  WidgetRows(VORN::TableManager::systemValueTable(), R"([{"SYSTEMVALUEKEY":"ITEM_REIN_MAX","TYPE":"INT32","VALUE":"10"}])");
+  WidgetRows(VORN::TableManager::shopBasicTable(), R"([
+    {"PRODUCT_INDEX":1,"PRODUCT_SUB_KEY":1,"ITEM_INDEX":200,"ITEM_COUNT":1},
+    {"PRODUCT_INDEX":2,"PRODUCT_SUB_KEY":1,"ITEM_INDEX":200,"ITEM_COUNT":20},
+    {"PRODUCT_INDEX":3,"PRODUCT_SUB_KEY":1,"ITEM_INDEX":100,"ITEM_COUNT":1,"REIN_VALUE":5},
+    {"PRODUCT_INDEX":4,"PRODUCT_SUB_KEY":1,"ITEM_INDEX":101,"ITEM_COUNT":1,"REIN_VALUE":10}])");
+  engine::GameObject* go = engine::GameObject::Create("Npc");
+  go->SetActive(false);
+  auto* icon = go->AddComponent<VORN::UISlot_NpcShopIcon>();
+  icon->_txtValue = Piece<Arvelin::UITextTMP>("_txtValue", go->transform());
+  icon->_imgItem = Piece<Arvelin::UIImage>("_imgItem", go->transform());
+  go->SetActive(true);
+  const auto product = [](int64_t shop) {
+    std::shared_ptr<VORN::tbl::cShopBasicTable_Record> r;
+    r = VORN::detail::Row(VORN::TableManager::shopBasicTable(), shop, int64_t{1});
+    return r;
+  };
+  const std::string colour = engine::ColorUtility::ToHtmlStringRGBA(VORN::UISettings::COLOR_UPGRADE_GAUGEGRADE());
+  const std::pair<int64_t, std::string> cases[] = {
+      {1, ""}, {2, "20"}, {3, "<color=#" + colour + ">+5</color>"}, {4, "<color=#" + colour + ">MAX</color>"}};
+  for (const auto& [shop, text] : cases) {
+    icon->Setup(product(shop), true);
+    EXPECT_EQ(icon->_txtValue->text(), text) << shop;
+  }
+  icon->Setup(product(2), false);
+  EXPECT_FALSE(icon->_txtValue->gameObject()->activeSelf());
+  icon->Setup(int64_t{200}, true);
+  EXPECT_TRUE(icon->_txtValue->gameObject()->activeSelf());
+  EXPECT_EQ(icon->_txtValue->text(), "") << "a consumable by index: shown but empty";
+}
+
+TEST_F(ui_misc_OtherSlots, QuickSlotPagesStayBetweenOneAndFour) {
+  struct Row : VORN::UISlot_CharacterQuickSlot {
+    std::vector<int32_t> filled;
+    void SetSlotIndex(int32_t page) override {
+      filled.push_back(page);
+      VORN::UISlot_CharacterQuickSlot::SetSlotIndex(page);
+    }
+  };
+  engine::GameObject* go = engine::GameObject::Create("Quick");
+  go->SetActive(false);
+  auto* row = go->AddComponent<Row>();
+  row->_btnPrev = Piece<Arvelin::UIButton>("_btnPrev", go->transform());
+  row->_btnNext = Piece<Arvelin::UIButton>("_btnNext", go->transform());
+  row->_txtSlot = Piece<Arvelin::UITextTMP>("_txtSlot", go->transform());
+  go->SetActive(true);
+  Tick(1);
+  const auto press = [](Arvelin::UIButton* b) {
+    Tick(10);
+    engine::UITestDriver::Press(b->gameObject());
+  };
+  press(row->_btnPrev.Get());
+  EXPECT_EQ(row->_txtSlot->text(), "1");
+  for (int i = 0; i < 5; ++i) press(row->_btnNext.Get());
+  EXPECT_EQ(row->_txtSlot->text(), "4");
+  EXPECT_EQ(row->_slot.Value(), 3);
+  EXPECT_EQ(row->filled.back(), 3);
 }
 
 }  // namespace
