@@ -8,6 +8,7 @@
 #include "shell/PopupServices.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/framework/UISystem_NoticeMessage.h"
 #include "ui/framework/UITemplates.h"
 
@@ -206,6 +207,7 @@ void RegisterWidgetWindowTemplates() {
   });
   RegisterWindowTemplate<UIPopup_CashShop_RodoZO>();
   RegisterNoticeTemplates();
+  RegisterWindowTemplate<UIPopup_BuffDetailView>();
 }
 
 }  // namespace VORN
