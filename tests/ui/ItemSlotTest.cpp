@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ItemTestSupport.h"
 #include "UITestSupport.h"
 #include "engine/ui/UITestDriver.h"
 #include "runtime/DateTime.h"
@@ -26,17 +27,6 @@
 
 namespace uitest {
 
-class UIPopup_ItemTooltip_New : public Logged<Arvelin::UIPopup> {
-  using Base = Logged<Arvelin::UIPopup>;
-  VORN_ENGINE_TYPE(UIPopup_ItemTooltip_New, Base)
-
- public:
-  void Open(engine::AnyArgs args_) override {
-    Base::Open(args_);
-    lastArgs = args_;
-  }
-  engine::AnyArgs lastArgs;
-};
 VORN_REGISTER_TYPE(UIPopup_ItemTooltip_New)
 
 namespace {

@@ -36,6 +36,11 @@ class ui_net_windows : public UITest {
     RegisterTestWindow<UISystem_WaitForReceive_Net>();
     engine::TypeRegistry::Register<UISystem_WaitForReceive_Net>();
   }
+  void TearDown() override {
+    // The registry is process-wide: the next suite finds the real window again.
+    engine::TypeRegistry::Register<VORN::UISystem_WaitForReceive>();
+    UITest::TearDown();
+  }
   VORN::INetUIManager& Net() { return *manager.Get(); }
 };
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Any.h"
+
 namespace VORN {
 
 enum class eInventoryMode : int32_t {
@@ -39,6 +41,15 @@ constexpr bool IsAlwaysSelectedMode(eInventoryMode mode) {
 }
 
 class cItemData;
+
+// The item tooltip window as its option rows see it.
+class IItemTooltipWindow {
+ public:
+  enum class SubTooltipMode : int32_t { Upgrade = 0, Set = 1 };
+  virtual ~IItemTooltipWindow() = default;
+  // args[0]: the upgrade value as a 32-bit integer.
+  virtual void OpenSubTooltip(SubTooltipMode mode, engine::AnyList args) = 0;
+};
 
 // What the item widgets ask of the auction and event models, set by those
 // models' owners; an empty function answers "no".

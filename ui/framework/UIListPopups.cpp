@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
@@ -29,6 +30,36 @@ void ShowObject(engine::Component* c, bool shown) {
 }
 
 }  // namespace
+
+// ---- Fields.
+
+void UIPopup_Common_Scroll::DeclareFields(engine::WidgetFields<UIPopup_Common_Scroll>& f) {
+  f.Field("_btnClose", &UIPopup_Common_Scroll::_btnClose);
+  f.Field("_loopScroll", &UIPopup_Common_Scroll::_loopScroll);
+}
+
+void UIPopup_Common_UISlot::DeclareFields(engine::WidgetFields<UIPopup_Common_UISlot>& f) {
+  f.Field("_txtTitle", &UIPopup_Common_UISlot::_txtTitle);
+  f.Field("_btnClose", &UIPopup_Common_UISlot::_btnClose);
+  f.Field("_items", &UIPopup_Common_UISlot::_items);
+  f.Field("_chars", &UIPopup_Common_UISlot::_chars);
+  f.Field("_expeditionChar", &UIPopup_Common_UISlot::_expeditionChar);
+  f.Field("_guildTradeChar", &UIPopup_Common_UISlot::_guildTradeChar);
+  f.Field("_tradeShip", &UIPopup_Common_UISlot::_tradeShip);
+  // The confirm button sits in its group.
+  f.Field("_parentBtn/_btnConfirm", &UIPopup_Common_UISlot::_btnConfirm);
+}
+
+void UIPopup_CurrencyTooltip::DeclareFields(engine::WidgetFields<UIPopup_CurrencyTooltip>& f) {
+  f.Field("_tooltipTF", &UIPopup_CurrencyTooltip::_tooltipTF);
+  f.Field("_tooltipTF/_imgIcon", &UIPopup_CurrencyTooltip::_imgIcon);
+  f.Field("_tooltipTF/_txtName", &UIPopup_CurrencyTooltip::_txtName);
+  f.Field("_tooltipTF/_txtDescription", &UIPopup_CurrencyTooltip::_txtDescription);
+}
+
+void UIPopup_Toast_GuideText::DeclareFields(engine::WidgetFields<UIPopup_Toast_GuideText>& f) {
+  f.Field("_desc", &UIPopup_Toast_GuideText::_desc);
+}
 
 // ---- UIPopup_Common_Scroll.
 

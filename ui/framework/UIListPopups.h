@@ -14,6 +14,11 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManagerSprites.h"
 
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
 namespace VORN {
 
 class cItemData;
@@ -23,6 +28,7 @@ class UIPopup_Common_Scroll : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_Common_Scroll, Arvelin::UIPopup)
 
  public:
+  static void DeclareFields(engine::WidgetFields<UIPopup_Common_Scroll>& f);
   void Open(engine::AnyArgs args_) override;
 
   engine::Ref<Arvelin::UIButton> _btnClose;
@@ -47,6 +53,7 @@ class UIPopup_Common_UISlot : public Arvelin::UIPopup {
   using ItemAction = std::function<void(std::shared_ptr<cItemData>)>;
   using ShipAction = std::function<void()>;
 
+  static void DeclareFields(engine::WidgetFields<UIPopup_Common_UISlot>& f);
   void Open(engine::AnyArgs args_) override;
   // Refills the ship list while it shows repair kits.
   void RefeshUI(const std::vector<std::shared_ptr<cItemData>>& items);
@@ -78,6 +85,7 @@ class UIPopup_CurrencyTooltip : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_CurrencyTooltip, Arvelin::UIPopup)
 
  public:
+  static void DeclareFields(engine::WidgetFields<UIPopup_CurrencyTooltip>& f);
   void Open(engine::AnyArgs args_) override;
   // The body's place from the icon's place relative to the canvas centre;
   // none on either centre line.
@@ -100,6 +108,7 @@ class UIPopup_Toast_GuideText : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_Toast_GuideText, Arvelin::UIPopup)
 
  public:
+  static void DeclareFields(engine::WidgetFields<UIPopup_Toast_GuideText>& f);
   void Open(engine::AnyArgs args_) override;
 
   engine::Ref<UITextTMPEx> _desc;

@@ -8,6 +8,8 @@
 #include "shell/PopupServices.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIPopup_BuffDetailView.h"
+#include "ui/framework/UISystem_NoticeMessage.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -200,8 +202,12 @@ void RegisterWidgetWindowTemplates() {
   RegisterWindowTemplate<UIPopup_CurrencyTooltip>();
   RegisterWindowTemplate<UIPopup_Toast_GuideText>();
   RegisterWindowTemplate<UIPopup_Common_Scroll>();
-  RegisterWindowTemplate<UIPopup_Common_UISlot>();
+  RegisterWindowTemplate<UIPopup_Common_UISlot>([](engine::TemplateContext& t, UIPopup_Common_UISlot& popup) {
+    popup._parentBtn = t.Child("_parentBtn");
+  });
   RegisterWindowTemplate<UIPopup_CashShop_RodoZO>();
+  RegisterNoticeTemplates();
+  RegisterWindowTemplate<UIPopup_BuffDetailView>();
 }
 
 }  // namespace VORN

@@ -1,0 +1,142 @@
+#include "ui/framework/UIEntry_FontAssetChange.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Toggle.h"
+#include "shell/ConfigManager.h"
+#include "ui/framework/UITextTMPEx.h"
+
+namespace VORN {
+
+namespace font_switcher_types {
+VORN_REGISTER_TYPE(UITextMeshPro)
+VORN_REGISTER_TYPE(UIEntry_FontAsset)
+VORN_REGISTER_TYPE(UIEntry_FontAssetChange)
+}  // namespace font_switcher_types
+
+void UITextMeshPro::Awake() {
+  engine::Text::Awake();
+  engine::Font* chosen = Arvelin::UIControl::curFontAsset.Get();
+  if (!_isKeepFontAsset && chosen && chosen != font()) SetFont(chosen);
+}
+
+void UIEntry_FontAsset::Awake() {
+  Arvelin::UIEntry::Awake();
+  if (!_tgl_ChangeFont) _tgl_ChangeFont = GetComponent<Arvelin::UIToggle>();
+  engine::Transform* parent = transform()->parent();
+  if (_tgl_ChangeFont && parent) {
+    if (auto* group = parent->gameObject()->GetComponent<engine::ToggleGroup>()) _tgl_ChangeFont->SetGroup(group);
+  }
+}
+
+std::string UIEntry_FontAssetChange::MaterialFor(const std::string& current, const sFontMaterial& m) {
+  if (current.find(_outLine) != std::string::npos) return m.fontOutLine;
+  if (current.find(_shadowBold) != std::string::npos) return m.fontShadowBold;
+  if (current.find(_shadowLight) != std::string::npos) return m.fontShadowLight;
+  return {};
+}
+
+void UIEntry_FontAssetChange::Awake() {
+  Arvelin::UIEntry::Awake();
+  _configIndex = ConfigManager::GetInt_Common(ConfigManager::Category::TEMP,
+                                              ConfigManager::Key::TEMP_LOCAL_LAST_SELECT_FONT, 0);
+  if (_fontList && !_fontList->gameObject()->GetComponent<engine::ToggleGroup>())
+    _fontList->gameObject()->AddComponent<engine::ToggleGroup>();
+  for (size_t i = 0; i < _fontAssetList.size(); ++i) MakeRow(_fontAssetList[i], static_cast<int>(i));
+  for (auto& row : _entryList)
+    if (row && row->_fontIndex == _configIndex && row->_tgl_ChangeFont) row->_tgl_ChangeFont->SetIsOn(true);
+}
+
+UIEntry_FontAsset* UIEntry_FontAssetChange::MakeRow(const FontAssetItem& item, int index) {
+  engine::GameObject* go = engine::GameObject::Create("FontEntry" + std::to_string(index));
+  engine::EnsureRectTransform(go);
+  go->SetActive(false);
+  if (_fontList) go->transform()->SetParent(_fontList->transform(), false);
+  go->transform()->SetLocalPosition({0.0f, kRowHeight * static_cast<float>(index), 0.0f});
+  auto* toggle = go->AddComponent<Arvelin::UIToggle>();
+  auto* row = go->AddComponent<UIEntry_FontAsset>();
+  row->_tgl_ChangeFont = toggle;
+  engine::GameObject* name = engine::GameObject::Create("_fontName");
+  name->transform()->SetParent(go->transform(), false);
+  row->_fontName = name->AddComponent<UITextTMPEx>();
+  engine::GameObject* selected = engine::GameObject::Create("_img_selected");
+  selected->transform()->SetParent(go->transform(), false);
+  row->_img_selected = selected->AddComponent<Arvelin::UIImage>();
+  row->_fontAsset = item.fontAsset;
+  row->_fontTTF = item.fontTTF;
+  row->_fontIndex = index;
+  if (row->_fontName && item.fontAsset) row->_fontName->SetText(item.fontAsset->name());
+  go->SetActive(true);
+  engine::Ref<UIEntry_FontAssetChange> self(this);
+  engine::Ref<UIEntry_FontAsset> rowRef(row);
+  toggle->onValueChanged().AddListener([self, rowRef](bool on) {
+    if (self && rowRef) self->OnRowChanged(rowRef.Get(), on);
+  });
+  _entryList.emplace_back(row);
+  return row;
+}
+
+engine::Routine UIEntry_FontAssetChange::Start() {
+  if (_tgl) {
+    engine::Ref<UIEntry_FontAssetChange> self(this);
+    _tgl->onValueChanged().AddListener([self](bool on) {
+      if (self && self->_fontList) self->_fontList->gameObject()->SetActive(on);
+    });
+  }
+  co_return;
+}
+
+void UIEntry_FontAssetChange::OnDestroy() {
+  _entryList.clear();
+  Arvelin::UIEntry::OnDestroy();
+}
+
+void UIEntry_FontAssetChange::Apply(engine::Transform* root, const FontAssetItem& item, engine::Font* asset,
+                                    engine::Font* plain) {
+  std::vector<Arvelin::UITextTMP*> rich;
+  if (root) root->gameObject()->GetComponentsInChildren(rich, true);
+  for (Arvelin::UITextTMP* label : rich) {
+    if (label->IsKeepFontAsset()) continue;
+    const std::string current = label->materialName();
+    label->SetFont(asset);
+    if (std::string m = MaterialFor(current, item.fontMaterials); !m.empty()) label->SetMaterialName(m);
+  }
+  for (UITextMeshPro* label : engine::Object::FindObjectsOfType<UITextMeshPro>(true)) {
+    if (label->IsKeepFontAsset()) continue;
+    const std::string current = label->materialName();
+    label->SetFont(asset);
+    if (std::string m = MaterialFor(current, item.fontMaterials); !m.empty()) label->SetMaterialName(m);
+  }
+  for (Arvelin::UIText* label : engine::Object::FindObjectsOfType<Arvelin::UIText>(true)) {
+    const std::string current = label->font() ? label->font()->name() : std::string();
+    label->SetFont(plain);
+    if (std::string m = MaterialFor(current, item.fontMaterials); !m.empty()) label->SetMaterialName(m);
+  }
+}
+
+void UIEntry_FontAssetChange::OnRowChanged(UIEntry_FontAsset* row, bool on) {
+  if (!on) {
+    if (row->_img_selected) row->_img_selected->gameObject()->SetActive(false);
+    return;
+  }
+  Arvelin::UIControl::curFontAsset = row->_fontAsset;
+  const FontAssetItem* item = nullptr;
+  for (const FontAssetItem& f : _fontAssetList)
+    if (f.fontAsset.Get() == row->_fontAsset.Get()) item = &f;
+  static const FontAssetItem kNone;
+  Apply(transform()->root(), item ? *item : kNone, row->_fontAsset.Get(), row->_fontTTF.Get());
+  if (row->_img_selected) row->_img_selected->gameObject()->SetActive(true);
+  ConfigManager::SetInt_Common(ConfigManager::Category::TEMP, ConfigManager::Key::TEMP_LOCAL_LAST_SELECT_FONT,
+                               row->_fontIndex);
+}
+
+const FontAssetItem* UIEntry_FontAssetChange::GetFirstFontAsset() const {
+  return _fontAssetList.empty() ? nullptr : &_fontAssetList.front();
+}
+
+void UIEntry_FontAssetChange::ChangeFont(engine::GameObject* target) {
+  const FontAssetItem* first = GetFirstFontAsset();
+  if (!first || !target) return;
+  Apply(target->transform()->root(), *first, first->fontAsset.Get(), first->fontTTF.Get());
+}
+
+}  // namespace VORN

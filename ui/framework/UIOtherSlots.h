@@ -1,0 +1,137 @@
+#pragma once
+// Smaller cells made for one kind of screen each: the NPC shop icon, an
+// item with its name, a key-aware label, a hero's quick-slot row with its
+// page buttons, and a fixed localised label.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Ref.h"
+#include "framework/UIButton.h"
+#include "framework/UIControl.h"
+#include "framework/UIWidgets.h"
+#include "rx/Disposable.h"
+#include "rx/ReactiveProperty.h"
+#include "tables/gen/TableForward.h"
+#include "ui/framework/UIManagerSprites.h"
+
+namespace VORN {
+
+class UIItemIcon;
+class UITextTMPEx;
+
+// The refine level as the item cells show it: MAX at the system maximum,
+// else "+n", in the upgrade gauge colour.
+std::string RefineLevelText(int32_t refine);
+
+class UISlot_NpcShopIcon : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_NpcShopIcon, Arvelin::UISlot)
+
+ public:
+  void Setup(engine::AnyArgs) override {}
+  void Setup(int64_t itemIndex, bool isTooltip);
+  void Setup(std::shared_ptr<const tbl::cShopBasicTable_Record> product, bool isShowCount);
+  virtual void SetUI();
+
+  engine::Ref<Arvelin::UIImage> _imgBackground;
+  engine::Ref<engine::Animator> _backgroundAnimator;
+  engine::Ref<Arvelin::UIImage> _imgItem;
+  engine::Ref<Arvelin::UITextTMP> _txtValue;
+  engine::Ref<Arvelin::UIButton> _toolipBtn;
+  engine::Ref<Arvelin::UIImage> _imgExclusiveCharIcon;
+  engine::Ref<Arvelin::UIImage> _imgCharIconBlind;
+
+ protected:
+  engine::Routine Start() override;
+  void OnDestroy() override;
+
+ private:
+  void SetExclusive();
+  std::shared_ptr<const tbl::cShopBasicTable_Record> _currentTable;
+  std::shared_ptr<const tbl::cItemBasicTable_Record> _itemBasicTable;
+  UIManagerSprites::Request _corUpdateIcon;
+  UIManagerSprites::Request _corUpdateGradeBG;
+  engine::RoutineHandle _corUpdateSprite;
+  int64_t _count = 0;
+  bool _tooltipActive = true;
+};
+
+class UISlot_ItemInfo : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_ItemInfo, Arvelin::UISlot)
+
+ public:
+  // [item index, count, click callback taking the index].
+  void Setup(engine::AnyArgs args_) override;
+
+  engine::Ref<UIItemIcon> _itemIcon;
+  engine::Ref<Arvelin::UITextTMP> _txtItemName;
+  engine::Ref<Arvelin::UIButton> _btnSelect;
+
+ protected:
+  void Awake() override;
+
+ private:
+  int64_t _itemIdx = 0;
+  std::function<void(int64_t)> _onClickFunc;
+};
+
+class UISlot_TextTMPEx : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_TextTMPEx, Arvelin::UISlot)
+
+ public:
+  void Setup(engine::AnyArgs args_) override;
+  std::string StringKey() const;
+  void SetStringKey(std::string key);
+
+  engine::Ref<UITextTMPEx> _text;
+
+ protected:
+  void Awake() override;
+};
+
+// The inventory's quick-slot row as the hero screens extend it: a page
+// number (0 to 3) and the row's fill for a page.
+class UISlot_InventoryQuickSlot : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_InventoryQuickSlot, Arvelin::UISlot)
+
+ public:
+  void Setup(engine::AnyArgs) override {}
+  virtual void SetSlotIndex(int32_t page) { _slot.SetValue(page); }
+
+  rx::ReactiveProperty<int32_t> _slot{0};
+};
+
+class UISlot_CharacterQuickSlot : public UISlot_InventoryQuickSlot {
+  VORN_ENGINE_TYPE(UISlot_CharacterQuickSlot, UISlot_InventoryQuickSlot)
+
+ public:
+  static constexpr int32_t kLastPage = 3;
+
+  engine::Ref<Arvelin::UIButton> _btnPrev;
+  engine::Ref<Arvelin::UIButton> _btnNext;
+  engine::Ref<Arvelin::UITextTMP> _txtSlot;
+
+ protected:
+  engine::Routine Start() override;
+  void OnDestroy() override;
+
+ private:
+  rx::Disposable _pageObserver;
+};
+
+class UIEntry_LocalizedText : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_LocalizedText, Arvelin::UIEntry)
+
+ public:
+  // Takes no arguments.
+  void Setup(engine::AnyArgs) override;
+
+  std::string _key;
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace VORN

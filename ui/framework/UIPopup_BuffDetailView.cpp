@@ -1,0 +1,130 @@
+#include "ui/framework/UIPopup_BuffDetailView.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Templates.h"
+#include "framework/BaseUIManager.h"
+#include "shell/EventManager.h"
+#include "state/DataManager.h"
+#include "state/cBasePawnData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cSkillAbilityTable.h"
+
+namespace VORN {
+
+namespace buff_view_types {
+VORN_REGISTER_TYPE(UIPopup_BuffDetailView)
+}  // namespace buff_view_types
+
+namespace {
+std::function<std::vector<sBuffData>()>& BaronPenalties() {
+  static std::function<std::vector<sBuffData>()> source;
+  return source;
+}
+}  // namespace
+
+void UIPopup_BuffDetailView::DeclareFields(engine::WidgetFields<UIPopup_BuffDetailView>& f) {
+  f.Field("_buffDetailScroll", &UIPopup_BuffDetailView::_buffDetailScroll);
+  f.Field("_btnCloseBuffDetailView", &UIPopup_BuffDetailView::_btnCloseBuffDetailView);
+  f.Field("_tglShowBuff", &UIPopup_BuffDetailView::_tglShowBuff);
+  f.Field("_tglShowDebuff", &UIPopup_BuffDetailView::_tglShowDebuff);
+}
+
+void UIPopup_BuffDetailView::SetBaronPenaltySource(std::function<std::vector<sBuffData>()> source) {
+  BaronPenalties() = std::move(source);
+}
+
+void UIPopup_BuffDetailView::Awake() {
+  Arvelin::UIPopup::Awake();
+  engine::Ref<UIPopup_BuffDetailView> self(this);
+  _buffObserver = EventManager::OnEventAsObservable<cBuffUpdateEvent>(eEventType::BUFF_UPDATE)
+                      .Subscribe([self](const std::shared_ptr<cBuffUpdateEvent>& e) {
+                        if (self && e && self->isActiveAndEnabled() && e->_pawnId == self->_curBuffDetailPawnId)
+                          self->SetBuffView();
+                      });
+  if (_btnCloseBuffDetailView)
+    _btnCloseBuffDetailView->onClick().AddListener(
+        [] { Arvelin::BaseUIManager::CloseWindow<UIPopup_BuffDetailView>(false); });
+  _curShowBuffType = eNetBuffType::BUFF;
+  const auto tab = [&self](Arvelin::UIToggle* toggle, eNetBuffType type) {
+    if (!toggle) return;
+    toggle->onValueChanged().AddListener([self, type](bool on) {
+      if (!self || !on) return;
+      self->_curShowBuffType = type;
+      const std::vector<sBuffData> buffs = self->_curBuffDatas;
+      self->Rebuild(&buffs);
+    });
+  };
+  tab(_tglShowBuff.Get(), eNetBuffType::BUFF);
+  tab(_tglShowDebuff.Get(), eNetBuffType::DEBUFF);
+}
+
+void UIPopup_BuffDetailView::OnDestroy() {
+  _buffObserver.Dispose();
+  Arvelin::UIPopup::OnDestroy();
+}
+
+void UIPopup_BuffDetailView::Open(engine::AnyArgs args_) {
+  Arvelin::UIPopup::Open(args_);
+  int32_t pawnId = 0;
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(pawnId);
+  // The same pawn again: the close runs once this opening has completed.
+  if (pawnId == _curBuffDetailPawnId) Arvelin::BaseUIManager::CloseWindow<UIPopup_BuffDetailView>(false);
+  _curBuffDetailPawnId = pawnId;
+  SetBuffView();
+}
+
+void UIPopup_BuffDetailView::Close(engine::AnyArgs args_) {
+  Arvelin::UIPopup::Close(std::move(args_));
+  _curBuffDetailPawnId = 0;
+}
+
+void UIPopup_BuffDetailView::SetBuffView() {
+  DataManager* data = DataManager::inst();
+  std::shared_ptr<cBasePawnData> pawn;
+  if (!data || !data->TryGetPawnData(_curBuffDetailPawnId, pawn) || !pawn) return;
+  pawn->RemoveFinishedBuff(false);
+  std::vector<sBuffData> buffs;
+  if (data->IsUserPawn(_curBuffDetailPawnId) && BaronPenalties()) {
+    for (const sBuffData& b : BaronPenalties()()) buffs.push_back(b);
+  }
+  for (const auto& [index, buff] : pawn->PassiveBuffDataDic()) buffs.push_back(buff);
+  std::vector<sBuffData> active;
+  for (const auto& [id, buff] : pawn->BuffDataDic()) active.push_back(buff);
+  std::stable_sort(active.begin(), active.end(), [](const sBuffData& a, const sBuffData& b) {
+    return a.BuffApplyStartupSec() < b.BuffApplyStartupSec();
+  });
+  buffs.insert(buffs.end(), active.begin(), active.end());
+  Rebuild(&buffs);
+}
+
+void UIPopup_BuffDetailView::Rebuild(const std::vector<sBuffData>* buffs) {
+  if (!buffs) return;
+  _curBuffDatas = *buffs;
+  UILoopVerticalScrollRect* list = _buffDetailScroll.Get();
+  if (_curBuffDatas.empty()) {
+    if (list) list->Clear();
+    return;
+  }
+  std::vector<std::shared_ptr<cBuffDetailData>> groups;
+  for (const sBuffData& b : _curBuffDatas) {
+    const auto ability = detail::Row(TableManager::skillAbilityTable(), b.AbilityIdx());
+    if (!ability) continue;
+    const bool isBuff = ability->ABILITY_BUFF_TYPE == eNetBuffType::BUFF;
+    if (isBuff != (_curShowBuffType == eNetBuffType::BUFF)) continue;
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&b](const auto& g) { return g->_skillIndex == b.SkillTableIndex(); });
+    if (it == groups.end()) {
+      groups.push_back(std::make_shared<cBuffDetailData>(cBuffDetailData{_curBuffDetailPawnId, b.SkillTableIndex(), {}}));
+      it = groups.end() - 1;
+    }
+    (*it)->_buffDatas.push_back(b);
+  }
+  if (!list) return;
+  list->ClearCells();
+  if (!groups.empty()) list->InitItemSetupArguments(groups);
+}
+
+}  // namespace VORN
