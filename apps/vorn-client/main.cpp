@@ -374,8 +374,9 @@ int main(int argc, char** argv) {
     }
     std::printf("vorn: FAILED at %s\n",
                 player->failed() ? player->failure().c_str()
-                                 : ("stage " + player->stage() + ": no next stage within " +
-                                    std::to_string(static_cast<int>(seconds)) + " s").c_str());
+                                 : ("stage " + player->Awaited() + " (after " + player->stage() +
+                                    "): not reached within " + std::to_string(static_cast<int>(seconds)) + " s")
+                                       .c_str());
     return 1;
   }
   return 0;
