@@ -1,9 +1,11 @@
 #include "apps/vorn-client/ClientBoot.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "apps/vorn-client/Player.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "net/http/NetHttpLoginClient.h"
@@ -108,6 +110,21 @@ class AppNetScenes final : public VORN::INetSceneManager {
 };
 
 }  // namespace
+
+int RegisterContentFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int count = 0;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    fs::path relative = fs::relative(it->path(), folder, ec);
+    if (ec) continue;
+    fs::path key = relative;
+    key.replace_extension();
+    if (engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) ++count;
+  }
+  return count;
+}
 
 void PrintLine(const std::string& line) {
   std::printf("%s\n", line.c_str());

@@ -15,6 +15,10 @@ using LineSink = std::function<void(const std::string&)>;
 // Prints the line to standard output at once.
 void PrintLine(const std::string& line);
 
+// Every file under the folder becomes an asset keyed by its relative path
+// without the extension ("PatchTable.bytes" is "PatchTable"); the count.
+int RegisterContentFolder(const std::string& folder);
+
 void Boot(Player* player, LineSink sink);
 // Ends the engine and forgets the services (the process may boot again).
 void Shutdown();

@@ -42,8 +42,18 @@ void Player::Reach(const std::string& stage, double now, const std::string& deta
   if (Reached(stage)) return;
   reached_.push_back(stage);
   stage_ = stage;
-  std::printf("vorn: stage %2d  %-16s %7.2f s%s%s\n", stages(), stage.c_str(), now, detail.empty() ? "" : "  ",
-              detail.c_str());
+  char line[160];
+  std::snprintf(line, sizeof line, "vorn: stage %2d  %-16s %7.2f s%s%s", stages(), stage.c_str(), now,
+                detail.empty() ? "" : "  ", detail.c_str());
+  Print(line);
+}
+
+void Player::Print(const std::string& line) const {
+  if (options_.print) {
+    options_.print(line);
+    return;
+  }
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }
 
@@ -183,8 +193,9 @@ void Player::Step(double now) {
     }
     if (road.IsQueuePolling() && road.CurrentQueueNumber() != lastQueue_) {
       lastQueue_ = road.CurrentQueueNumber();
-      std::printf("vorn: queue place %d at %.2f s\n", lastQueue_, now);
-      std::fflush(stdout);
+      char line[64];
+      std::snprintf(line, sizeof line, "vorn: queue place %d at %.2f s", lastQueue_, now);
+      Print(line);
       Reach("queue", now, "place " + std::to_string(lastQueue_));
     }
     if (road.WaitUntil_PassedWorldQueue()) Reach("queue passed", now);

@@ -17,6 +17,7 @@ class Player {
  public:
   struct Options {
     bool toField = false;  // press start at the barrack and go on to the field
+    std::function<void(const std::string&)> print;  // each stage line; standard output when none
   };
   explicit Player(Options options) : options_(options) {}
   ~Player();
@@ -41,6 +42,7 @@ class Player {
 
  private:
   void Reach(const std::string& stage, double now, const std::string& detail = {});
+  void Print(const std::string& line) const;
   void Fail(const std::string& reason);
   bool Reached(const std::string& stage) const;
   void OnBarrack(VORN::BarrackRoad::eStage stage);

@@ -66,23 +66,6 @@ bool ParsePositive(const char* text, double& out) {
   return true;
 }
 
-// Every file under the content folder is an asset keyed by its relative path
-// without the extension ("PatchTable.bytes" is "PatchTable").
-int RegisterContent(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  int count = 0;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    fs::path relative = fs::relative(it->path(), folder, ec);
-    if (ec) continue;
-    fs::path key = relative;
-    key.replace_extension();
-    if (engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) ++count;
-  }
-  return count;
-}
-
 struct Peers {
   std::string verifyUrl;
   std::string caFile;
@@ -189,7 +172,7 @@ int main(int argc, char** argv) {
   if (play && !secondsGiven) seconds = 60.0;
   std::unique_ptr<vorn::client::Player> player;
   if (play) {
-    player = std::make_unique<vorn::client::Player>(vorn::client::Player::Options{toField});
+    player = std::make_unique<vorn::client::Player>(vorn::client::Player::Options{toField, nullptr});
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -210,7 +193,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     engine::AssetCatalogue::SetContentFolder(content);
-    std::printf("vorn: content %s (%d files)\n", content.c_str(), RegisterContent(content));
+    std::printf("vorn: content %s (%d files)\n", content.c_str(), vorn::client::RegisterContentFolder(content));
   } else {
     std::printf("vorn: no --content folder: documents and tables will be missing\n");
   }
