@@ -171,7 +171,7 @@ TEST_F(StartupRoad, AnExistingFamilyGoesFromTheLogosToTheRunScene) {
 // A scenario's replies and where the road ends with them.
 struct RoadCase {
   const char* name;
-  const char* scenario;
+  const char* scenario;  // a shipped scenario, or the game/world replies over existing-family
   bool toField;
   const char* failure;      // the start of the player's failure; empty: arrives
   const char* mustSend;     // a request the servers must have seen
@@ -184,7 +184,11 @@ class StartupRoadCases : public StartupRoad, public ::testing::WithParamInterfac
 
 TEST_P(StartupRoadCases, EndsWhereTheRepliesLeadAndShowsNoSecret) {
   const RoadCase& c = GetParam();
-  const RoadRun run = Play(Scenario::Named(c.scenario), {c.toField, nullptr}, 60, c.after);
+  Scenario scenario = c.scenario[0] == '{'
+                          ? Scenario::Parse(std::string(R"({"base": "existing-family", "servers": )") + c.scenario + "}",
+                                            c.name)
+                          : Scenario::Named(c.scenario);
+  const RoadRun run = Play(std::move(scenario), {c.toField, nullptr}, 60, c.after);
   if (*c.failure) {
     EXPECT_FALSE(run.finished);
     EXPECT_EQ(run.failure.rfind(c.failure, 0), 0u) << run.failure << "\n" << run.peers;
@@ -216,6 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"TheWholeServiceUnderMaintenanceShowsItsNoticeAndGoesOnAfterASuccess", "service-maintenance", false,
                  "stage world chosen (after world list): ERRMSG_NOT_SERVER_CREATE_FAMILY", "login/Login_ID",
                  "queue/WorldQueueRegister", "Emergency maintenance"},
+        RoadCase{"CheckAuthRefusalEndsTheRoadThere", R"({"world": {"CheckAuth": [{"reply": {"Result": "FAIL"}}]}})",
+                 false, "stage CheckAuth (after queue passed): ERRMSG_FAIL", "world/CheckAuth", "game/Connect", ""},
+        RoadCase{"ConnectRefusalEndsTheRoadThere", R"({"game": {"Connect": [{"reply": {"Result": "FAIL"}}]}})", false,
+                 "stage Connect (after web token): ERRMSG_FAIL", "game/Connect", "game/BarrackInfo", ""},
+        RoadCase{"ABarrackResultOutsideTheThreeEndsTheRoad",
+                 R"({"game": {"BarrackInfo": [{"reply": {"Result": "FAIL"}}]}})", false,
+                 "stage BarrackInfo (after Connect): ERRMSG_FAIL", "game/BarrackInfo", "", ""},
         RoadCase{"ADroppedGameConnectionIsReconnected", "reconnect", false, "", "game/Reconnect", "", "", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
