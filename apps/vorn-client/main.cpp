@@ -39,6 +39,7 @@
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
 #include "startup/SignInRegistration.h"
+#include "startup/BarrackRoad.h"
 #include "startup/BarrackTestWorld.h"
 #include "startup/StartupServices.h"
 #include "ui/framework/UIManager.h"
@@ -217,7 +218,7 @@ int main(int argc, char** argv) {
   services.network = std::make_shared<AppNetwork>();
   services.clientState = VORN::MakeClientStateService();
   services.progress = std::make_shared<ConsoleProgress>();
-  services.windows = std::make_shared<VORN::UIGameWindows>();
+  services.windows = std::make_shared<VORN::BarrackGameWindows>();
   services.startup = std::make_shared<VORN::StartupGame>();
   // The barrack hall until the world subsystem exists.
   services.worlds = std::make_shared<VORN::BarrackTestWorld>();
