@@ -15,6 +15,7 @@
 #include "shell/GameServices.h"
 #include "shell/SceneManager.h"
 #include "shell/Utils.h"
+#include "startup/BarrackRoad.h"
 #include "startup/BarrackTestWorld.h"
 #include "startup/SignInRegistration.h"
 #include "startup/StartupServices.h"
@@ -140,7 +141,7 @@ void Boot(Player* player, LineSink sink) {
   services.network = std::make_shared<AppNetwork>();
   services.clientState = VORN::MakeClientStateService();
   services.progress = std::make_shared<ConsoleProgress>();
-  services.windows = std::make_shared<VORN::UIGameWindows>();
+  services.windows = std::make_shared<VORN::BarrackGameWindows>();
   services.startup = std::make_shared<VORN::StartupGame>();
   // The barrack hall until the world subsystem exists.
   services.worlds = std::make_shared<VORN::BarrackTestWorld>();
