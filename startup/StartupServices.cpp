@@ -9,6 +9,7 @@
 #include "startup/PlatformManager.h"
 #include "startup/WebViewManager.h"
 #include "startup/UIPanel_InitMain.h"
+#include "startup/UIPopup_TermsOfService.h"
 #include "startup/UIPanel_StartMain.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
@@ -109,6 +110,7 @@ void InstallStartupServices() {
   RegisterWindowTemplate<UIPanel_StartMain>();
   RegisterWindowTemplate<UIPopup_Queue>();
   RegisterWindowTemplate<UIPanel_InitMain>();
+  RegisterWindowTemplate<UIPopup_TermsOfService>();
   RegisterServerSelectTemplates();
   RegisterBarrackWindows();
   GameMain::SetManagerMaker("PlatformManager", {{}, &GameMain::MakeManager<PlatformManager, Arvelin::BasePlatformManager>});

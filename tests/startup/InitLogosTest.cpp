@@ -1,6 +1,8 @@
 // The init panel's logos: which are shown for the country mask, in what
 // order, for how long, and what follows the last one.
+#include "shell/ConfigManager.h"
 #include "startup/UIPanel_InitMain.h"
+#include "startup/UIPopup_TermsOfService.h"
 #include "tests/startup/BarrackTestSupport.h"
 
 namespace {
@@ -14,6 +16,7 @@ class InitLogos : public barracktest::BarrackTest {
   void SetUp() override {
     BarrackTest::SetUp();
     VORN::RegisterWindowTemplate<UIPanel_InitMain>();
+    VORN::RegisterWindowTemplate<VORN::UIPopup_TermsOfService>();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     panel = VORN::UIDriver::OpenWindow<UIPanel_InitMain>(std::nullopt, 10);
     ASSERT_NE(panel, nullptr) << log;
@@ -73,6 +76,32 @@ TEST_F(InitLogos, AZeroDurationFlashesWithoutHold) {
   panel->StartLogo();
   EXPECT_EQ(Play(), (std::vector<std::string>{"flash"}));
   EXPECT_LE(endedAt, 3);
+}
+
+TEST_F(InitLogos, TheTermsGoOnOnlyWithBothAgreementsAndElseShowTheLogosAgain) {
+  using VORN::ConfigManager;
+  using Category = VORN::eConfigCategoryType;
+  const auto key = VORN::eConfigKeyType::PLAY_START_AGREE_TERMS_OF_SERVICE;
+  panel->_logoInfos = {Logo("all", eShowCountryType::ALL, 0)};
+  auto* terms = VORN::UIDriver::OpenWindow<VORN::UIPopup_TermsOfService>(std::nullopt, 10);
+  ASSERT_NE(terms, nullptr) << log;
+  bool agreed = false;
+  terms->onAgreed = [&agreed] { agreed = true; };
+
+  VORN::UIDriver::Toggle(terms, "_applicationUsingAgreeToggle");
+  VORN::UIDriver::Press(terms, "_confirmAndNext");
+  Tick(3);
+  EXPECT_FALSE(agreed);
+  EXPECT_FALSE(ConfigManager::HasKey_Common(Category::PLAY, key)) << "nothing stored";
+  EXPECT_EQ(Play(), (std::vector<std::string>{"all"})) << "the logos again";
+
+  terms = VORN::UIDriver::OpenWindow<VORN::UIPopup_TermsOfService>(std::nullopt, 10);
+  ASSERT_NE(terms, nullptr);
+  VORN::UIDriver::Press(terms, "_allAgree");
+  EXPECT_TRUE(terms->_applicationUsingAgreeToggle.Get()->isOn() && terms->_informationAgreeToggle.Get()->isOn());
+  VORN::UIDriver::Press(terms, "_confirmAndNext");
+  EXPECT_TRUE(agreed);
+  EXPECT_EQ(ConfigManager::GetInt_Common(Category::PLAY, key), 1);
 }
 
 }  // namespace
