@@ -165,7 +165,15 @@ class IGameWindows {
 // UIPanel_StartMain::SetUI faces.
 enum class eStartMainUI : int32_t { NONE = 0, PATCH_CHECK = 1, LOGIN = 2, TITLE = 3 };
 // The loading window's page for a zone move.
-enum class eLoadingPageZoneMoveType : int32_t { NONE = 0, BARRACK_TO_ZONE = 1 };
+enum class eLoadingPageZoneMoveType : int32_t {
+  NONE = 0,
+  BARRACK_TO_FIRSTZONE = 0,
+  BARRACK_TO_ZONE = 1,
+  RETURN_TO_CITY = 2,
+  PORTAL_TO_PORTAL = 3,
+  WAYPOINT_TO_WAYPOINT = 4,
+  ZONE_TO_DEMONIC = 5,
+};
 
 // The start-up screens: the init window, the start screen and the patch system.
 class IGameStartup {

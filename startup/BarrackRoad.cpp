@@ -2,6 +2,7 @@
 
 #include "engine/ui/UITestDriver.h"
 #include "startup/UIPanel_BarrackMain.h"
+#include "startup/UIPopup_FamilyCreate.h"
 #include "startup/UIPopup_ChangeGroupName.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
@@ -64,6 +65,12 @@ void BarrackRoad::ResetForTests() {
 void RegisterBarrackWindows() {
   RegisterWindowTemplate<UIPanel_BarrackMain>();
   RegisterWindowTemplate<UIPopup_ChangeGroupName>();
+  RegisterWindowTemplate<UIPopup_FamilyCreate>();
+}
+
+bool BarrackGameWindows::IsFamilyCreateDone() {
+  auto* popup = UIManager::GetWindow<UIPopup_FamilyCreate>();
+  return popup && popup->IsDoneCreate();
 }
 
 }  // namespace VORN

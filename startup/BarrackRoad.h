@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+#include "ui/framework/UIServices.h"
+
 namespace VORN {
 
 class BarrackRoad {
@@ -37,5 +39,12 @@ class BarrackRoad {
 
 // The barrack windows' templates.
 void RegisterBarrackWindows();
+
+// The window service with the barrack's answers: family creation is done
+// when its popup says so.
+class BarrackGameWindows : public UIGameWindows {
+ public:
+  bool IsFamilyCreateDone() override;
+};
 
 }  // namespace VORN

@@ -9,6 +9,8 @@
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
 #include "startup/WebViewManager.h"
+#include "startup/UIPanel_InitMain.h"
+#include "startup/UIPopup_TermsOfService.h"
 #include "startup/UIPanel_StartMain.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
@@ -21,6 +23,14 @@ StartupGame::StartupGame() = default;
 StartupGame::~StartupGame() = default;
 
 UIPanel_StartMain* StartupGame::Panel() { return UIManager::GetWindow<UIPanel_StartMain>(); }
+
+void StartupGame::StartLogo() {
+  if (auto* init = UIManager::GetWindow<UIPanel_InitMain>()) {
+    init->StartLogo();
+  } else {
+    IGameStartup::StartLogo();
+  }
+}
 
 bool StartupGame::IsStartMainOpen() { return Panel() != nullptr; }
 
@@ -100,6 +110,8 @@ void StartupGame::SaveLocalAssetManifestFile() {
 void InstallStartupServices() {
   RegisterWindowTemplate<UIPanel_StartMain>();
   RegisterWindowTemplate<UIPopup_Queue>();
+  RegisterWindowTemplate<UIPanel_InitMain>();
+  RegisterWindowTemplate<UIPopup_TermsOfService>();
   RegisterServerSelectTemplates();
   RegisterBarrackWindows();
   GameMain::SetManagerMaker("PlatformManager", {{}, &GameMain::MakeManager<PlatformManager, Arvelin::BasePlatformManager>});

@@ -15,6 +15,7 @@ class StartupGame final : public IGameStartup {
  public:
   StartupGame();
   ~StartupGame() override;
+  void StartLogo() override;
   bool IsStartMainOpen() override;
   bool IsStartMainShown() override;
   bool isFinishLoad() override;

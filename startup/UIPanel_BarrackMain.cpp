@@ -58,6 +58,11 @@ std::vector<std::string_view> SplitSpaces(std::string_view text) {
   return words;
 }
 
+engine::Routine MarkRunSceneRequested() {
+  co_await engine::NextFrame{};
+  if (!UIManager::GetWindow<UIPanel_BarrackMain>()) BarrackRoad::SetStage(BarrackRoad::eStage::RunSceneRequested);
+}
+
 }  // namespace barrackmain
 
 void UIPanel_BarrackMain::DeclareFields(engine::WidgetFields<UIPanel_BarrackMain>& f) {
@@ -103,8 +108,6 @@ void UIPanel_BarrackMain::Awake() {
 
 void UIPanel_BarrackMain::OnDestroy() {
   ReleaseVideoPlaayer();
-  // The start mode destroys the panel right before it opens the run scene.
-  if (_isEnteringField) BarrackRoad::SetStage(BarrackRoad::eStage::RunSceneRequested);
   Arvelin::UIPanel::OnDestroy();
 }
 
@@ -222,7 +225,6 @@ engine::Routine UIPanel_BarrackMain::GotoZoneWorld() {
   } else if (player) {
     player->ReleaseTargetTexture();
   }
-  _isEnteringField = true;
   StartGameMode* start = GameMode::startMode();
   if (!start) {
     MyDebug::LogError("UIPanel_BarrackMain.GotoZoneWorld() >> no start mode to hand the family over to.");
@@ -232,6 +234,9 @@ engine::Routine UIPanel_BarrackMain::GotoZoneWorld() {
   start->GotoRunScene([self] {
     BarrackRoad::SetStage(BarrackRoad::eStage::LoadingScreen);
     if (UIPanel_BarrackMain* panel = self.Get()) panel->ReleaseVideoPlaayer();
+    // Right after this action the start mode destroys the panel and asks
+    // for the run scene; the next frame sees both done.
+    UIManager::StartCor(barrackmain::MarkRunSceneRequested());
   });
 }
 

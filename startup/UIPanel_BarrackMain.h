@@ -73,7 +73,6 @@ class UIPanel_BarrackMain : public Arvelin::UIPanel {
   void OpenRenamePopup();
 
   bool _isEndOpeningMovie = false;
-  bool _isEnteringField = false;
   engine::Ref<engine::VideoPlayer> videoPlayer;
   rx::Disposable _familyNameChange;
 };

@@ -199,6 +199,12 @@ void RegisterServerSelectTemplates() {
         t.root().AddComponent<engine::LayoutElement>()->preferredHeight = kRowHeight;
       });
   RegisterWindowTemplate<UIPopup_ServerSelect>([](engine::TemplateContext& t, UIPopup_ServerSelect& popup) {
+    // The tabs: one on at a time.
+    auto* tabs = t.root().AddComponent<engine::ToggleGroup>();
+    for (auto* tab : {popup._toggleRecommendServerTab.Get(), popup._toggleAllServerTab.Get(),
+                      popup._toggleMyCharacterServerTab.Get()}) {
+      if (tab) tab->SetGroup(tabs);
+    }
     // A vertical loop list of rows: view, content sized by its layout.
     engine::GameObject* root = t.Child("_scrollRectServerList");
     root->GetComponent<engine::RectTransform>()->SetSizeDelta({600, 400});

@@ -1,6 +1,5 @@
 #include "tables/GameServerInfo.h"
 
-
 #include "framework/MyDebug.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Format.h"

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
+#include "startup/BarrackRoad.h"
 #include "startup/SignInPopups.h"
 #include "startup/StartMainConnect.h"
 #include "startup/StartMainLogin.h"
@@ -41,8 +42,18 @@ void Player::Reach(const std::string& stage, double now, const std::string& deta
   if (Reached(stage)) return;
   reached_.push_back(stage);
   stage_ = stage;
-  std::printf("vorn: stage %2d  %-16s %7.2f s%s%s\n", stages(), stage.c_str(), now, detail.empty() ? "" : "  ",
-              detail.c_str());
+  char line[160];
+  std::snprintf(line, sizeof line, "vorn: stage %2d  %-16s %7.2f s%s%s", stages(), stage.c_str(), now,
+                detail.empty() ? "" : "  ", detail.c_str());
+  Print(line);
+}
+
+void Player::Print(const std::string& line) const {
+  if (options_.print) {
+    options_.print(line);
+    return;
+  }
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }
 
@@ -50,9 +61,46 @@ bool Player::Reached(const std::string& stage) const {
   return std::find(reached_.begin(), reached_.end(), stage) != reached_.end();
 }
 
+std::string Player::Awaited() const {
+  // The stages every road passes, in order; the others may be skipped.
+  static const char* const kRoad[] = {"logos", "patch check", "sign-in", "signed in", "title", "world chosen",
+                                      "queue passed", "CheckAuth", "web token", "Connect", "BarrackInfo",
+                                      "UIPanel_BarrackMain", "CharacterInit", "snapshot applied", "loading screen",
+                                      "run scene requested"};
+  for (const char* stage : kRoad) {
+    if (!Reached(stage)) return stage;
+  }
+  return "the end";
+}
+
 void Player::Fail(const std::string& reason) {
   if (failed() || finished_) return;
-  failure_ = "stage " + stage_ + ": " + reason;
+  failure_ = "stage " + Awaited() + " (after " + stage_ + "): " + reason;
+}
+
+Player::~Player() {
+  if (listening_) VORN::BarrackRoad::SetListener({});
+}
+
+void Player::OnBarrack(VORN::BarrackRoad::eStage stage) {
+  using Barrack = VORN::BarrackRoad::eStage;
+  switch (stage) {
+    case Barrack::NONE: break;
+    case Barrack::FamilyCreate: Reach("family creation", now_); break;
+    case Barrack::StartTeam: Reach("first team", now_); break;
+    case Barrack::BarrackMain:
+      Reach("UIPanel_BarrackMain", now_);
+      if (!options_.toField) finished_ = true;
+      break;
+    case Barrack::CharacterInitSent: Reach("CharacterInit", now_); break;
+    case Barrack::CharacterInitRefused: Fail("CharacterInit refused"); break;
+    case Barrack::SnapshotApplied: Reach("snapshot applied", now_); break;
+    case Barrack::LoadingScreen: Reach("loading screen", now_); break;
+    case Barrack::RunSceneRequested:
+      Reach("run scene requested", now_);
+      finished_ = true;
+      break;
+  }
 }
 
 void Player::OnScene(const std::string& scene) {
@@ -82,7 +130,7 @@ void Player::Step(double now) {
     press();
     return;
   }
-  auto* providers = VORN::Experimental::SignInPopupHost::ProviderSelect();
+  auto* providers = UIManager::GetWindow<VORN::Experimental::UIPopup_AuthProviderSelect>();
   if (Shown(providers) && now >= nextPress_) {
     nextPress_ = now + kPressGap;
     if (!Usable(providers->_btnGuest)) return Fail("the provider choice offers no guest sign-in");
@@ -145,8 +193,9 @@ void Player::Step(double now) {
     }
     if (road.IsQueuePolling() && road.CurrentQueueNumber() != lastQueue_) {
       lastQueue_ = road.CurrentQueueNumber();
-      std::printf("vorn: queue place %d at %.2f s\n", lastQueue_, now);
-      std::fflush(stdout);
+      char line[64];
+      std::snprintf(line, sizeof line, "vorn: queue place %d at %.2f s", lastQueue_, now);
+      Print(line);
       Reach("queue", now, "place " + std::to_string(lastQueue_));
     }
     if (road.WaitUntil_PassedWorldQueue()) Reach("queue passed", now);
@@ -156,9 +205,17 @@ void Player::Step(double now) {
   }
   auto* data = VORN::DataManager::inst();
   if (data && data->IsRecvBarrackInfo()) Reach("BarrackInfo", now);
-  if (UIManager::GetWindow("UIPanel_BarrackMain") && Shown(UIManager::GetWindow("UIPanel_BarrackMain"))) {
-    Reach("UIPanel_BarrackMain", now);
-    if (!options_.toField) finished_ = true;
+  if (!listening_) {
+    listening_ = true;
+    VORN::BarrackRoad::SetListener([this](VORN::BarrackRoad::eStage stage) { OnBarrack(stage); });
+  }
+  now_ = now;
+  if (VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain) {
+    OnBarrack(VORN::BarrackRoad::eStage::BarrackMain);
+    if (options_.toField && !pressedBarrackStart_ && now >= nextPress_) {
+      nextPress_ = now + kPressGap;
+      pressedBarrackStart_ = VORN::BarrackRoad::PressStart();
+    }
   }
 }
 

@@ -9,14 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "startup/BarrackRoad.h"
+
 namespace vorn::client {
 
 class Player {
  public:
   struct Options {
     bool toField = false;  // press start at the barrack and go on to the field
+    std::function<void(const std::string&)> print;  // each stage line; standard output when none
   };
   explicit Player(Options options) : options_(options) {}
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
 
   // One look at the screens per frame; `now` in seconds since the start.
   void Step(double now);
@@ -28,14 +34,18 @@ class Player {
   bool finished() const { return finished_; }
   bool failed() const { return !failure_.empty(); }
   const std::string& failure() const { return failure_; }
+  // The next stage every road passes that is not reached yet.
+  std::string Awaited() const;
   // The stage last reached, and how many were.
   const std::string& stage() const { return stage_; }
   int stages() const { return static_cast<int>(reached_.size()); }
 
  private:
   void Reach(const std::string& stage, double now, const std::string& detail = {});
+  void Print(const std::string& line) const;
   void Fail(const std::string& reason);
   bool Reached(const std::string& stage) const;
+  void OnBarrack(VORN::BarrackRoad::eStage stage);
 
   Options options_;
   std::vector<std::string> reached_;
@@ -45,6 +55,9 @@ class Player {
   bool signedIn_ = false;
   bool pressedLogin_ = false;
   bool pressedStart_ = false;
+  bool pressedBarrackStart_ = false;
+  bool listening_ = false;
+  double now_ = 0;
   int lastQueue_ = 0;
   double nextPress_ = 0;
   std::function<void()> pendingOk_;

@@ -31,6 +31,7 @@
 #include "engine/Time.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "apps/vorn-client/ClientBoot.h"
 #include "apps/vorn-client/Player.h"
 #include "shell/BuildSettingDocument.h"
 #include "engine/web/WebRequest.h"
@@ -57,109 +58,12 @@ volatile std::sig_atomic_t g_signalled = 0;
 
 void OnSignal(int) { g_signalled = 1; }
 
-vorn::client::Player* g_player = nullptr;
-
 bool ParsePositive(const char* text, double& out) {
   char* end = nullptr;
   const double v = std::strtod(text, &end);
   if (!end || *end != '\0' || !(v > 0.0) || v > 1e9) return false;
   out = v;
   return true;
-}
-
-// The progress a person starting the client wants to see.
-class ConsoleProgress final : public VORN::IGameProgress {
- public:
-  void OnManagerStep(int step, std::string_view name, bool built) override {
-    std::printf("vorn: step %2d  %.*s%s\n", step, static_cast<int>(name.size()), name.data(),
-                built ? "" : "  (not built)");
-    std::fflush(stdout);
-  }
-  void OnSceneReached(std::string_view sceneName) override {
-    std::printf("vorn: scene %.*s\n", static_cast<int>(sceneName.size()), sceneName.data());
-    std::fflush(stdout);
-    if (g_player) g_player->OnScene(std::string(sceneName));
-  }
-  void OnWaiting(std::string_view what) override {
-    std::printf("vorn: waiting: %.*s\n", static_cast<int>(what.size()), what.data());
-    std::fflush(stdout);
-  }
-};
-
-// Messages and dialogs go to the window layer and to the console.
-class ConsolePopups final : public VORN::UIPopupServices {
- public:
-  void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override {
-    std::printf("vorn: message: %s\n", text.c_str());
-    if (g_player) g_player->OnMessage(text);
-    UIPopupServices::OpenMessagePanel(text, isAutoClose);
-  }
-  void OpenDialog(VORN::eDialogWindow window, VORN::DialogSetup setup) override {
-    std::printf("vorn: dialog: %s: %s\n", setup.title.c_str(), setup.contents.c_str());
-    std::fflush(stdout);
-    if (g_player) {
-      // The player answers as the dialog's button would: OK where there is one.
-      auto click = setup.onClickAction;
-      const auto buttons = setup.buttonType;
-      const int right = static_cast<int>(VORN::eDialogButtonType::RightButton);
-      const VORN::eDialogButtonType pressed = (static_cast<int>(buttons) & right) != 0
-                                                  ? VORN::eDialogButtonType::RightButton
-                                                  : VORN::eDialogButtonType::MiddleButton;
-      g_player->OnDialog(setup.contents, [click, pressed] {
-        if (click) click(pressed);
-      });
-    }
-    UIPopupServices::OpenDialog(window, std::move(setup));
-  }
-};
-
-// The network layer as the main object drives it.
-class AppNetwork final : public VORN::IGameNetwork {
- public:
-  void Initialize(engine::Behaviour* driver) override {
-    VORN::NetworkManager::inst().Initialize(VORN::DataManager::inst(), driver);
-    // Tutorial progress is kept by the web-API server. A save that never got
-    // its answer stays unsaved, to be sent again.
-    VORN::DataManager::inst()->SetTutorialSaveSender(
-        [](std::vector<int32_t> words, std::function<void(VORN::eNetResultType)> done) {
-          VORN::NetworkManager::inst().SendHttp_TutorialSave(
-              std::move(words), done, [done](const auto&) { done(VORN::eNetResultType::FAIL); });
-        });
-  }
-  void Update() override { VORN::NetworkManager::inst().Pump(); }
-  void OnApplicationPause(bool pause) override { VORN::NetworkManager::inst().OnApplicationPause(pause); }
-  void OnApplicationQuit() override { VORN::NetworkManager::inst().OnApplicationQuit(); }
-  void AllDisconnect() override { VORN::NetworkManager::inst().AllDisconnect(); }
-  bool SetLoginAddress(const std::string& address, int32_t port) override {
-    return VORN::NetworkManager::inst().HttpLogin().SetAddress(address, port, "application/octet-stream");
-  }
-};
-
-// NetworkManager::SendToStartScene's scene request.
-class AppNetScenes final : public VORN::INetSceneManager {
- public:
-  void OpenStartScene(bool showLoadingScreen) override {
-    if (VORN::SceneManager* scenes = VORN::SceneManager::inst()) {
-      scenes->OpenScene(VORN::eSceneType::GAME_01_START, showLoadingScreen);
-    }
-  }
-};
-
-// Every file under the content folder is an asset keyed by its relative path
-// without the extension ("PatchTable.bytes" is "PatchTable").
-int RegisterContent(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  int count = 0;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    fs::path relative = fs::relative(it->path(), folder, ec);
-    if (ec) continue;
-    fs::path key = relative;
-    key.replace_extension();
-    if (engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) ++count;
-  }
-  return count;
 }
 
 struct Peers {
@@ -268,8 +172,7 @@ int main(int argc, char** argv) {
   if (play && !secondsGiven) seconds = 60.0;
   std::unique_ptr<vorn::client::Player> player;
   if (play) {
-    player = std::make_unique<vorn::client::Player>(vorn::client::Player::Options{toField});
-    g_player = player.get();
+    player = std::make_unique<vorn::client::Player>(vorn::client::Player::Options{toField, nullptr});
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -290,32 +193,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     engine::AssetCatalogue::SetContentFolder(content);
-    std::printf("vorn: content %s (%d files)\n", content.c_str(), RegisterContent(content));
+    std::printf("vorn: content %s (%d files)\n", content.c_str(), vorn::client::RegisterContentFolder(content));
   } else {
     std::printf("vorn: no --content folder: documents and tables will be missing\n");
   }
   // After the content folder: the build settings are read from it.
   if (!UsePeers(peers)) return 2;
 
-  auto netScenes = std::make_shared<AppNetScenes>();
-  VORN::NetworkManager::inst().SetServices(VORN::NetServices{nullptr, netScenes.get(), nullptr});
-  VORN::GameServices services;
-  services.network = std::make_shared<AppNetwork>();
-  services.clientState = VORN::MakeClientStateService();
-  services.progress = std::make_shared<ConsoleProgress>();
-  services.windows = std::make_shared<VORN::UIGameWindows>();
-  services.startup = std::make_shared<VORN::StartupGame>();
-  // The barrack hall until the world subsystem exists.
-  services.worlds = std::make_shared<VORN::BarrackTestWorld>();
-  VORN::InstallStartupServices();
-  VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
-    VORN::NetworkManager::inst().SetServices(VORN::NetServices{&ui, netScenes.get(), nullptr});
-  });
-  VORN::GameServices::Set(services);
-  VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>());
-  VORN::Experimental::RegisterSignInManagers();
-  VORN::RegisterGameScenes();
-  engine::SceneManager::LoadScene(VORN::SceneManager::SCENE_NAMES[0]);
+  vorn::client::Boot(player.get(), vorn::client::PrintLine);
 
   Clock::time_point last = Clock::now();
   Clock::time_point next = last;
@@ -361,21 +246,19 @@ int main(int argc, char** argv) {
   engine::Engine::RaiseApplicationQuit();
   engine::PlayerPrefs::OnQuit();
   const double elapsed = std::chrono::duration<double>(Clock::now() - origin).count();
-  engine::Engine::Reset();
-  VORN::GameServices::Reset();
-  VORN::NetworkManager::inst().SetServices({});
+  vorn::client::Shutdown();
   std::printf("vorn-client: ran %ld frames in %.2f s (target %d fps, engine time %.3f ms per frame); stopped by %s\n",
               frames, elapsed, engine::Engine::targetFrameRate(), frames ? busySeconds * 1000.0 / frames : 0.0, reason);
   if (player) {
-    g_player = nullptr;
     if (player->finished()) {
       std::printf("vorn: arrived: %d stages in %.2f s\n", player->stages(), elapsed);
       return 0;
     }
     std::printf("vorn: FAILED at %s\n",
                 player->failed() ? player->failure().c_str()
-                                 : ("stage " + player->stage() + ": no next stage within " +
-                                    std::to_string(static_cast<int>(seconds)) + " s").c_str());
+                                 : ("stage " + player->Awaited() + " (after " + player->stage() +
+                                    "): not reached within " + std::to_string(static_cast<int>(seconds)) + " s")
+                                       .c_str());
     return 1;
   }
   return 0;

@@ -1,26 +1,42 @@
 #!/usr/bin/env bash
 # road_run_test.sh <source> <build>: what ./vorn run runs, against the local
-# set: stage lines from the logos to the title, a failure that names its
-# stage with a non-zero exit, and no credential of the scenario on stdout.
+# set: the existing family played to the barrack main screen (exit 0, the
+# stages in order, one summary line), the options text, a refused Connect
+# ending non-zero with its stage named; no credential on stdout.
 set -u
 src="$1" build="$2"
-out="$(mktemp)"; trap 'rm -f "$out"' EXIT
+run="$src/tests/fixtures/peers/set/run_road.sh"
+out="$(mktemp)" refuse="$(mktemp --suffix=.json)"; trap 'rm -f "$out" "$refuse"' EXIT
 fail() { echo "FAIL: $*"; echo "---- output"; cat "$out"; exit 1; }
+no_secrets() {
+  for secret in "AUTH-7f3a9c2e41b8d605" "GUEST-" "73125" "TK-12345678" "WB-9021"; do
+    grep -qF -- "$secret" "$out" && fail "a credential on stdout: $secret"
+  done
+  grep -qE "AddressSanitizer|runtime error" "$out" && fail "sanitizer report"
+}
 
-bash "$src/tests/fixtures/peers/set/run_road.sh" "$build" existing-family "" "" "" "" 6 >"$out" 2>&1
-status=$?
-for want in "stage  1  logos" "patch check" "patch download" "sign-in" "signed in" "title"; do
-  grep -qF -- "$want" "$out" || fail "missing stage: $want"
+bash "$run" "$build" existing-family "" "" "" "" 60 >"$out" 2>&1 || fail "exit status $?"
+stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "$out" | tr '\n' '|')"
+want="logos|patch check|patch download|sign-in|signed in|title|world list|world chosen|queue|queue passed|CheckAuth|web token|Connect|BarrackInfo|UIPanel_BarrackMain|"
+[ "$stages" = "$want" ] || fail "stages: $stages"
+grep -qF "queue place 502" "$out" && grep -qF "queue place 480" "$out" || fail "the queue places"
+[ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line"
+grep -qE "^vorn: summary: 15 stages in [0-9.]+ s; requests: login 3, queue 3, world 1, web 1, game 2, cdn [0-9]+$" "$out" ||
+  fail "summary"
+no_secrets
+
+bash "$src/vorn" run --help >"$out" 2>&1 || fail "--help exit status $?"
+for opt in --scenario --verify-url --ca-file --key-table --data-dir --to-field --seconds --verbose; do
+  grep -qF -- "$opt" "$out" || fail "--help without $opt"
 done
-if [ $status -ne 0 ]; then
-  grep -qE "^vorn: FAILED at stage [a-zA-Z]" "$out" || fail "exit $status without naming the stage"
-else
-  grep -qE "^vorn: summary: .*requests: .*login [0-9]" "$out" || fail "exit 0 without a summary"
-fi
-for secret in "AUTH-7f3a9c2e41b8d605" "GUEST-" "73125" "TK-12345678"; do
-  grep -qF -- "$secret" "$out" && fail "a credential on stdout: $secret"
-done
-grep -qE "AddressSanitizer|runtime error" "$out" && fail "sanitizer report"
+
+echo '{"description": "Connect refused", "base": "existing-family",
+       "servers": {"game": {"Connect": [{"reply": {"Result": "FAIL"}}]}}}' >"$refuse"
+bash "$run" "$build" "$refuse" "" "" "" "" 60 >"$out" 2>&1 && fail "a refused Connect ended with exit 0"
+grep -qE "^vorn: FAILED at stage Connect \(after web token\): ERRMSG_FAIL$" "$out" || fail "the refusal's stage"
+grep -qF "vorn: summary" "$out" && fail "a summary after a failure"
+no_secrets
+
 "$build/apps/vorn-client" --play --verify-url http://127.0.0.1:1 >"$out" 2>&1 && fail "a plain-HTTP verify address was taken"
 grep -qF "not an https address" "$out" || fail "no reason for the refused verify address"
 exit 0

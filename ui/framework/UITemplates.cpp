@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "shell/Cameras.h"
+#include "ui/framework/UIPanel_LoadingMain.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UIPopup_StanceTooltip.h"
@@ -40,6 +41,7 @@ void RegisterUITemplates() {
   RegisterWaitWindowTemplates();
   RegisterWidgetWindowTemplates();
   RegisterSkillStanceTemplates();
+  RegisterLoadingWindowTemplate();
   RegisterWindowTemplate<UISystem_MessagePanel>([](engine::TemplateContext& t, UISystem_MessagePanel& panel) {
     if (engine::Animation* ani = panel._aniOpenClose.Get()) {
       ani->AddClip({"MessagePanel_OpenClose", t.Value("clipLength", kMessagePanelClipLength),

@@ -1,0 +1,168 @@
+#include "apps/vorn-client/ClientBoot.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "apps/vorn-client/Player.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "net/http/NetHttpLoginClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "shell/GameMain.h"
+#include "shell/GameScenes.h"
+#include "shell/GameServices.h"
+#include "shell/SceneManager.h"
+#include "shell/Utils.h"
+#include "startup/BarrackRoad.h"
+#include "startup/BarrackTestWorld.h"
+#include "startup/SignInRegistration.h"
+#include "startup/StartupServices.h"
+#include "state/DataManager.h"
+#include "state/StateRegistration.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIServices.h"
+
+namespace vorn::client {
+
+namespace {
+
+Player* g_player = nullptr;
+LineSink g_sink;
+
+void Print(const std::string& line) {
+  if (g_sink) g_sink(line);
+}
+
+std::string Pad2(int n) { return (n < 10 ? " " : "") + std::to_string(n); }
+
+// The progress a person starting the client wants to see.
+class ConsoleProgress final : public VORN::IGameProgress {
+ public:
+  void OnManagerStep(int step, std::string_view name, bool built) override {
+    Print("vorn: step " + Pad2(step) + "  " + std::string(name) + (built ? "" : "  (not built)"));
+  }
+  void OnSceneReached(std::string_view sceneName) override {
+    Print("vorn: scene " + std::string(sceneName));
+    if (g_player) g_player->OnScene(std::string(sceneName));
+  }
+  void OnWaiting(std::string_view what) override {
+    Print("vorn: waiting: " + std::string(what));
+  }
+};
+
+// Messages and dialogs go to the window layer and to the console.
+class ConsolePopups final : public VORN::UIPopupServices {
+ public:
+  void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override {
+    Print("vorn: message: " + text);
+    if (g_player) g_player->OnMessage(text);
+    UIPopupServices::OpenMessagePanel(text, isAutoClose);
+  }
+  void OpenDialog(VORN::eDialogWindow window, VORN::DialogSetup setup) override {
+    Print("vorn: dialog: " + setup.title + ": " + setup.contents);
+    if (g_player) {
+      // The player answers as the dialog's button would: OK where there is one.
+      auto click = setup.onClickAction;
+      const auto buttons = setup.buttonType;
+      const int right = static_cast<int>(VORN::eDialogButtonType::RightButton);
+      const VORN::eDialogButtonType pressed = (static_cast<int>(buttons) & right) != 0
+                                                  ? VORN::eDialogButtonType::RightButton
+                                                  : VORN::eDialogButtonType::MiddleButton;
+      g_player->OnDialog(setup.contents, [click, pressed] {
+        if (click) click(pressed);
+      });
+    }
+    UIPopupServices::OpenDialog(window, std::move(setup));
+  }
+};
+
+// The network layer as the main object drives it.
+class AppNetwork final : public VORN::IGameNetwork {
+ public:
+  void Initialize(engine::Behaviour* driver) override {
+    VORN::NetworkManager::inst().Initialize(VORN::DataManager::inst(), driver);
+    // Tutorial progress is kept by the web-API server. A save that never got
+    // its answer stays unsaved, to be sent again.
+    VORN::DataManager::inst()->SetTutorialSaveSender(
+        [](std::vector<int32_t> words, std::function<void(VORN::eNetResultType)> done) {
+          VORN::NetworkManager::inst().SendHttp_TutorialSave(
+              std::move(words), done, [done](const auto&) { done(VORN::eNetResultType::FAIL); });
+        });
+  }
+  void Update() override { VORN::NetworkManager::inst().Pump(); }
+  void OnApplicationPause(bool pause) override { VORN::NetworkManager::inst().OnApplicationPause(pause); }
+  void OnApplicationQuit() override { VORN::NetworkManager::inst().OnApplicationQuit(); }
+  void AllDisconnect() override { VORN::NetworkManager::inst().AllDisconnect(); }
+  bool SetLoginAddress(const std::string& address, int32_t port) override {
+    return VORN::NetworkManager::inst().HttpLogin().SetAddress(address, port, "application/octet-stream");
+  }
+};
+
+// NetworkManager::SendToStartScene's scene request.
+class AppNetScenes final : public VORN::INetSceneManager {
+ public:
+  void OpenStartScene(bool showLoadingScreen) override {
+    if (VORN::SceneManager* scenes = VORN::SceneManager::inst()) {
+      scenes->OpenScene(VORN::eSceneType::GAME_01_START, showLoadingScreen);
+    }
+  }
+};
+
+}  // namespace
+
+int RegisterContentFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int count = 0;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    fs::path relative = fs::relative(it->path(), folder, ec);
+    if (ec) continue;
+    fs::path key = relative;
+    key.replace_extension();
+    if (engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) ++count;
+  }
+  return count;
+}
+
+void PrintLine(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void Boot(Player* player, LineSink sink) {
+  g_player = player;
+  g_sink = std::move(sink);
+  auto netScenes = std::make_shared<AppNetScenes>();
+  VORN::NetworkManager::inst().SetServices(VORN::NetServices{nullptr, netScenes.get(), nullptr});
+  VORN::GameServices services;
+  services.network = std::make_shared<AppNetwork>();
+  services.clientState = VORN::MakeClientStateService();
+  services.progress = std::make_shared<ConsoleProgress>();
+  services.windows = std::make_shared<VORN::BarrackGameWindows>();
+  services.startup = std::make_shared<VORN::StartupGame>();
+  // The barrack hall until the world subsystem exists.
+  services.worlds = std::make_shared<VORN::BarrackTestWorld>();
+  VORN::InstallStartupServices();
+  VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
+    VORN::NetworkManager::inst().SetServices(VORN::NetServices{&ui, netScenes.get(), nullptr});
+  });
+  VORN::GameServices::Set(services);
+  VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>());
+  VORN::Experimental::RegisterSignInManagers();
+  VORN::RegisterGameScenes();
+  engine::SceneManager::LoadScene(VORN::SceneManager::SCENE_NAMES[0]);
+}
+
+void Shutdown() {
+  engine::Engine::Reset();
+  VORN::GameServices::Reset();
+  VORN::NetworkManager::inst().SetServices({});
+  VORN::Utils::SetPopupServices(nullptr);
+  g_player = nullptr;
+  g_sink = nullptr;
+}
+
+}  // namespace vorn::client
