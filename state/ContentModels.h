@@ -18,6 +18,10 @@ namespace VORN {
 
 namespace NetPacket {
 struct sNetBaronInfoT;
+struct sNetBaronHistoryInfoT;
+}
+namespace NetPacket::C2S {
+struct sNetRecv_NtfyUpdateBaronStateT;
 }
 
 // Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
@@ -98,8 +102,19 @@ class cBossData {
 class cBaronData {
  public:
   std::shared_ptr<NetPacket::sNetBaronInfoT> info;
+  // The chase history by target family uid.
+  runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetBaronHistoryInfoT>> histories;
+  int16_t baronLevel = 0;
+  std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT> state;
   void Apply(std::shared_ptr<NetPacket::sNetBaronInfoT> baron) { info = std::move(baron); }
-  void Clear() { info.reset(); }
+  void UpdateBaronLv(int16_t level) { baronLevel = level; }
+  void UpdateBaronState(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT> notice) { state = std::move(notice); }
+  void Clear() {
+    info.reset();
+    histories.Clear();
+    baronLevel = 0;
+    state.reset();
+  }
 };
 
 class cPartyData {

@@ -145,6 +145,10 @@ void cMapLimitTimeInfo::Set(int64_t group, int64_t baseTime, int64_t chargeTime)
 
 void cGuildBattleData::RecvHttp_GuildBattleInfo(std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleInfoT> reply) {
   info = std::move(reply);
+  if (info && info->Info) {
+    CurrentGvgInstanceUid = info->Info->InstanceUid;
+    IsParticipationRegist = info->Info->IsRegist;
+  }
 }
 
 void cGuildBattleData::Clear() {

@@ -41,6 +41,9 @@ class cOtherPawnData : public cBasePawnData, public std::enable_shared_from_this
   int32_t Level() const { return _level; }
   int64_t PetIdx() const { return _petIdx; }
   eNetBaronStateType BaronState() const { return _baronState; }
+  void SetBaronState(eNetBaronStateType v) { _baronState = v; }
+  void SetLevel(int32_t v) { _level = v; }
+  void SetFamilyName(std::string v) { _familyName = std::move(v); }
   const CastingInfo& SkillCastingData() const { return _skillCastingData; }
   float MoveSpeedValue() const { return _MSPD; }
   const std::vector<float>& Stats() const { return _stats; }
