@@ -137,10 +137,8 @@ void DataManager::SendTerrainChannelInfo(
     int64_t terrainIdx, std::function<void(std::shared_ptr<C2S::sNetRecv_TerrainChannelInfoT>)> onResult) {
   auto onReply = [onResult = std::move(onResult)](std::shared_ptr<C2S::sNetRecv_TerrainChannelInfoT> reply) {
     if (!reply) reply = RefusedReply<C2S::sNetRecv_TerrainChannelInfoT>();
-    if (reply->Result != eNetResultType::SUCCESS) {
-      Utils::OpenErrorMsg(reply->Result);
-      return;
-    }
+    // The caller hears of a failure too, and reads the result.
+    if (reply->Result != eNetResultType::SUCCESS) Utils::OpenErrorMsg(reply->Result);
     if (onResult) onResult(reply);
   };
   auto& nm = NetworkManager::inst();
