@@ -127,6 +127,10 @@ class cPartyData {
 
 enum class E_QUEST_STATE : int32_t { QUEST_NONE = 0, QUEST_CAN_ACCEPT = 1, QUEST_DOING = 2, QUEST_CAN_COMPLETE = 3, QUEST_COMPLETE = 4 };
 
+namespace tbl {
+struct cInstanceDungeonTable_Record;
+}
+
 class cQuestData {
  public:
   int64_t index = 0;
@@ -137,7 +141,11 @@ class cQuestDatas {
  public:
   // Quest index to the talk answers chosen, as the server saved them.
   std::map<int64_t, std::vector<uint8_t>> talkHistory;
-  void InitializeQuestDatas() { _questDatas.Clear(); }
+  std::vector<int64_t> curPlayingQuestList;
+  void InitializeQuestDatas() {
+    _questDatas.Clear();
+    curPlayingQuestList.clear();
+  }
   bool IsHasClearQuest(int64_t questIndex) const {
     const auto* q = _questDatas.Find(questIndex);
     return q && *q && (*q)->_state == E_QUEST_STATE::QUEST_COMPLETE;
@@ -166,8 +174,16 @@ class cInstanceDungeonData {
  public:
   int64_t instanceIndex = 0;
   eNetMapDifficulty difficulty{};
+  // The first dungeon the HUD points at, or none.
+  std::shared_ptr<tbl::cInstanceDungeonTable_Record> FirstDungeonTable;
+  // Instance index to the highest difficulty cleared.
+  runtime::Dictionary<int64_t, eNetMapDifficulty> ClearDungeonList;
+  // Infinite-tower series to the round cleared per difficulty.
+  runtime::Dictionary<int64_t, runtime::Dictionary<eNetMapDifficulty, int32_t>> ClearVevirureList;
   void InitDungeon() {}
   void Clear() {
+    ClearDungeonList.Clear();
+    ClearVevirureList.Clear();
     instanceIndex = 0;
     difficulty = {};
   }

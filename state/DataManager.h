@@ -735,6 +735,17 @@ class DataManager final : public INetDataManager {
   void SendPkt_GadgetImmediateInteraction(int64_t gadgetIndex, int32_t pawnId, OnItemResult onResult);
   void SendPkt_Resurrect(eNetResurrectType type, int64_t spawnIdx, std::function<void(bool)> onResult);
 
+  // Dungeon questions before an action is offered.
+  bool IsOpenFirstDungeonQuest() const;
+  bool IsOpenFirstDungeonFamilyLevel() const;
+  bool IsHasPlayingQuest(int64_t questIndex) const;
+  int32_t GetClearVevirureRound(const tbl::cInstanceDungeonTable_Record& record) const;
+  int32_t GetVevirureRound(int64_t instanceIndex, eNetMapDifficulty difficulty) const;
+  bool IsClearFrontDungeon(const tbl::cInstanceDungeonTable_Record& record) const;
+  bool HaveTotalDungeonFreeTicket() const;
+  bool IsHaveDungeonTicket(const tbl::cInstanceDungeonTable_Record& record) const;
+  eNetResultType IsJoinDungeon(const tbl::cInstanceDungeonTable_Record& record) const;
+
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
   cCollectionData& CollectionData() { return *_collectionData; }

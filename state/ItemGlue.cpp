@@ -503,14 +503,8 @@ void DataManager::SetupRecvPkt_CraftLimitInfo(const C2S::sNetRecv_CraftLimitInfo
     if (!e) continue;
     sCraftLimitData data;
     data._craftCount = e->CraftCount;
-    if (e->ResetTime >= 1) {
-      // A time the calendar cannot hold is kept as the default.
-      try {
-        data._resetTime = Arvelin::Extensions::UnixTimeToDateTimeUtc(e->ResetTime);
-      } catch (const std::exception&) {
-        MyDebug::LogErrorFormat("SetupRecvPkt_CraftLimitInfo : reset time {0} out of range", {e->ResetTime});
-      }
-    }
+    // A time the calendar cannot hold is kept as the default.
+    if (e->ResetTime >= 1) data._resetTime = UtcFromUnix(e->ResetTime, runtime::DateTime());
     _craftLimitItemDatas.Set(e->CraftIdx, data);
   }
 }

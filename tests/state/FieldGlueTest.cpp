@@ -13,6 +13,7 @@
 #include "tables/gen/cAchievementDetailTable.h"
 #include "tables/gen/cBossSpawnTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
+#include "tables/gen/cInstanceDungeonTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "tests/state/GlueTestSupport.h"
 #include "tests/state/LoopbackFixture.h"
@@ -271,6 +272,44 @@ TEST_F(Achievements, CountersPerStepAndPerGroup) {
   dm->AchievementDataUpdate(update, third);
   EXPECT_EQ(group->step, 2);
   EXPECT_FALSE(Alarm());
+}
+
+}  // namespace
+}  // namespace statetest
+
+namespace statetest {
+namespace {
+
+class Dungeons : public GlueTest {
+ public:
+  static tbl::cInstanceDungeonTable_Record Dungeon(int64_t index, eNetMapDifficulty difficulty) {
+    tbl::cInstanceDungeonTable_Record r;
+    r.INSTANCE_INDEX = index;
+    r.DIFFICULTY_TYPE = difficulty;
+    r.TICKET_ITEM_INDEX_01 = 900;
+    r.TICKET_ITEM_INDEX_03 = 901;
+    return r;
+  }
+};
+
+TEST_F(Dungeons, EntryChecksTicketsBeforeThePreviousDifficulty) {
+  using D = eNetMapDifficulty;
+  auto& data = dm->InstanceDungeonData();
+  const auto normal = Dungeon(30001, D::NORMAL);
+  const auto nightmare = Dungeon(30001, D::NIGHTMARE);
+  EXPECT_TRUE(dm->IsClearFrontDungeon(normal));
+  EXPECT_FALSE(dm->IsClearFrontDungeon(nightmare));
+  EXPECT_EQ(dm->IsJoinDungeon(nightmare), eNetResultType::INSTANCE_CHECK_NO_ITEM);
+  data.ClearDungeonList.Set(30001, D::NORMAL);
+  EXPECT_FALSE(dm->IsClearFrontDungeon(nightmare));
+  data.ClearDungeonList.Set(30001, D::HARD);
+  EXPECT_TRUE(dm->IsClearFrontDungeon(nightmare));
+
+  data.ClearVevirureList.Set(3, {});
+  data.ClearVevirureList.Find(3)->Set(D::HARD, 12);
+  EXPECT_EQ(dm->GetVevirureRound(30001, D::HARD), 12);
+  EXPECT_EQ(dm->GetClearVevirureRound(normal), 0);
+  EXPECT_FALSE(dm->IsOpenFirstDungeonQuest());
 }
 
 }  // namespace

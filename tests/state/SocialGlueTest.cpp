@@ -327,16 +327,18 @@ TEST_F(Social, GatheringAndResurrectionSurviveAPawnGoneBeforeTheReply) {
   dm->SendPkt_Resurrect(eNetResurrectType::INSTANT, 0, [&](bool ok) { answers.push_back(ok); });
   LoopbackGame::PumpUntil([&] { return answers.size() == 1; });
   EXPECT_EQ(dm->UserPawnDatas()[0]->Hp(), 50);
-  const auto pids = Pids();
-  EXPECT_EQ(pids.back(), static_cast<uint16_t>(C2S::eNetSendPID::GetAround));
+  const auto around = static_cast<uint16_t>(C2S::eNetSendPID::GetAround);
+  LoopbackGame::PumpUntil([&] { return !Pids().empty() && Pids().back() == around; });
+  EXPECT_EQ(Pids().back(), around);
 
-  // 19 units: kept
+  // 19 units from where it now stands (x 21): kept
   info->Pos->X = 40.0f;
   Reply(C2S::eNetSendPID::Resurrect, revived);
   const size_t before = server.FrameCount();
   dm->SendPkt_Resurrect(eNetResurrectType::INSTANT, 0, [&](bool ok) { answers.push_back(ok); });
   LoopbackGame::PumpUntil([&] { return answers.size() == 2; });
-  nettest::PumpFor(std::chrono::milliseconds(20));
+  ASSERT_TRUE(server.WaitForFrames(before + 1));
+  nettest::PumpFor(std::chrono::milliseconds(50));
   EXPECT_EQ(server.FrameCount(), before + 1);
 }
 
