@@ -746,6 +746,10 @@ class DataManager final : public INetDataManager {
   bool IsHaveDungeonTicket(const tbl::cInstanceDungeonTable_Record& record) const;
   eNetResultType IsJoinDungeon(const tbl::cInstanceDungeonTable_Record& record) const;
 
+  // The content a menu button opens; the grade filter of an item grade.
+  static eContentsType ConvertContentsType(ePanelBtnType button);
+  static eGradeFilterType ConvertFilterGradeType(int32_t grade);
+
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
   cCollectionData& CollectionData() { return *_collectionData; }

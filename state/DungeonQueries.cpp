@@ -65,3 +65,43 @@ eNetResultType DataManager::IsJoinDungeon(const tbl::cInstanceDungeonTable_Recor
 }
 
 }  // namespace VORN
+
+namespace VORN {
+
+eContentsType DataManager::ConvertContentsType(ePanelBtnType button) {
+  using B = ePanelBtnType;
+  using C = eContentsType;
+  switch (button) {
+    case B::FAMILY_ABILITY: return C::FAMILY_ABILITY;
+    case B::TEAM: return C::TEAM_SETTING;
+    case B::CRAFT: return C::CRAFT;
+    case B::PIONEER: return C::PIONEER;
+    case B::SCOUT: return C::SCOUT;
+    case B::AUCTION: return C::AUCTION;
+    case B::MISSION: return C::MISSION;
+    case B::ACHIEVEMENT: return C::ACHIEVEMENT;
+    case B::GUILD: return C::GUILD;
+    case B::PET: return C::PET;
+    case B::COLLECTION: return C::COLLECTION;
+    case B::EXPEDITION: return C::EXPEDITION;
+    case B::RECRUIT: return C::RECRUIT;
+    case B::DUNGEON: return C::PARTY_DUNGEON;
+    case B::PVP: return C::ARENA;
+    case B::BARON: return C::BARON;
+    case B::CASHSHOP: return C::CASH_SHOP;
+    case B::MAIL: return C::MAIL;
+    case B::EVENT: return C::EVENT;
+    case B::BATTLE_PASS: return C::BATTLE_PASS;
+    case B::JUKEBOX: return C::JUKEBOX;
+    default: return C::NONE;
+  }
+}
+
+eGradeFilterType DataManager::ConvertFilterGradeType(int32_t grade) {
+  constexpr eGradeFilterType kByGrade[] = {eGradeFilterType::NORMAL, eGradeFilterType::MAGIC,
+                                           eGradeFilterType::RARE,   eGradeFilterType::EPIC,
+                                           eGradeFilterType::LEGENDARY, eGradeFilterType::MYTHIC};
+  return grade >= 1 && grade <= 6 ? kByGrade[grade - 1] : eGradeFilterType::NONE;
+}
+
+}  // namespace VORN

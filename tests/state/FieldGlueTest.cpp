@@ -314,3 +314,25 @@ TEST_F(Dungeons, EntryChecksTicketsBeforeThePreviousDifficulty) {
 
 }  // namespace
 }  // namespace statetest
+
+namespace statetest {
+namespace {
+
+TEST(MenuConversions, ButtonsAndGrades) {
+  using VORN::DataManager;
+  using VORN::ePanelBtnType;
+  using VORN::eContentsType;
+  const std::pair<ePanelBtnType, eContentsType> buttons[] = {
+      {ePanelBtnType::TEAM, eContentsType::TEAM_SETTING}, {ePanelBtnType::DUNGEON, eContentsType::PARTY_DUNGEON},
+      {ePanelBtnType::PVP, eContentsType::ARENA},         {ePanelBtnType::QUEST, eContentsType::NONE},
+      {ePanelBtnType::HERO, eContentsType::NONE},         {static_cast<ePanelBtnType>(31), eContentsType::NONE}};
+  for (const auto& [button, content] : buttons)
+    EXPECT_EQ(DataManager::ConvertContentsType(button), content) << static_cast<int>(button);
+  EXPECT_EQ(DataManager::ConvertFilterGradeType(0), VORN::eGradeFilterType::NONE);
+  EXPECT_EQ(DataManager::ConvertFilterGradeType(1), VORN::eGradeFilterType::NORMAL);
+  EXPECT_EQ(DataManager::ConvertFilterGradeType(6), VORN::eGradeFilterType::MYTHIC);
+  EXPECT_EQ(DataManager::ConvertFilterGradeType(7), VORN::eGradeFilterType::NONE);
+}
+
+}  // namespace
+}  // namespace statetest
