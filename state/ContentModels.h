@@ -4,6 +4,7 @@
 // peerage, the lock flag of the auction and the party's battle-power
 // refresh. Each model grows with its own screens.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "runtime/Dictionary.h"
 #include "state/FeatureModels.h"
+#include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
 namespace VORN {
@@ -19,6 +21,7 @@ namespace VORN {
 namespace NetPacket {
 struct sNetBaronInfoT;
 struct sNetBaronHistoryInfoT;
+struct sNetGuildDiplomacyT;
 }
 namespace NetPacket::C2S {
 struct sNetRecv_NtfyUpdateBaronStateT;
@@ -43,6 +46,14 @@ class cGuildData {
     return 0;
   }
   int32_t Level() const { return _level; }
+  // The diplomacy lists the web API last gave: the guilds asking the own
+  // guild, and the own guild's relations.
+  std::vector<std::shared_ptr<NetPacket::sNetGuildDiplomacyT>> diplomacyRequests;
+  std::vector<std::shared_ptr<NetPacket::sNetGuildDiplomacyT>> diplomacies;
+  bool hasDiplomacyList = false;
+  void SendHttp_GuildDiplomacyRequestList(std::function<void()> onDone);
+  // Without `force` a list already held answers at once.
+  void SendHttp_GuildDiplomacyList(std::function<void()> onDone, bool force);
   // `all`: everything, the login reset.
   void ClearData(bool all) {
     _uid = 0;
@@ -50,6 +61,9 @@ class cGuildData {
     _name.clear();
     _markIndex = 0;
     _benefitTickets.clear();
+    diplomacyRequests.clear();
+    diplomacies.clear();
+    hasDiplomacyList = false;
     if (all) _totalStat.Clear();
   }
 };
@@ -72,7 +86,12 @@ class cPioneerData {
 class cPeerageData {
  public:
   StatTotals totalStat;
-  void Clear() { totalStat.Clear(); }
+  // The own family's rank; its row's skill is a passive of every own hero.
+  eNetPeerage _myPeerage{};
+  void Clear() {
+    totalStat.Clear();
+    _myPeerage = {};
+  }
 };
 
 class cAuctionData {
@@ -117,10 +136,39 @@ class cBaronData {
   }
 };
 
+class cBasePawnData;
+
+// One family in the party and the heroes it last showed.
+struct cPartyMemberInfo {
+  struct Hero {
+    int32_t actorId = 0;
+    int64_t tableIndex = 0;
+    int32_t hp = 0;
+  };
+  uint64_t familyUid = 0;
+  std::string familyName;
+  std::vector<Hero> heroes;
+};
+
 class cPartyData {
  public:
   int32_t refreshUserBattlePowerCount = 0;
-  void Init() {}
+  // The party screens keep the members; empty outside a party.
+  std::vector<cPartyMemberInfo> partyMemberInfos;
+  void Init() { partyMemberInfos.clear(); }
+  bool HasParty() const { return !partyMemberInfos.empty(); }
+  bool IsPartyMember(uint64_t familyUid) const;
+  // An other player in sight whose family is in the party.
+  bool IsPartyMemberPawn(int32_t pawnId) const;
+  // Over the members' pawns in sight.
+  bool IsAnyNotFullHpPawn() const;
+  bool IsAnyTargetPerUnderHpPawn(float ratio) const;
+  bool IsAnyMezStatePawn(eNetAbilityType type) const;
+  bool IsAnyMezStatePawn(eNetBuffType type) const;
+  // Some member hero has HP above 0.
+  bool HasAlivePartyMember() const;
+  // Rewrites a member's heroes from its pawn data; PARTY_REFRESH_SLOT.
+  void RefreshMembers(uint64_t familyUid, const std::vector<std::shared_ptr<cBasePawnData>>& pawns);
   // Republishes the own battle power the party window shows.
   void RefreshUserBattlePower() { ++refreshUserBattlePowerCount; }
 };
@@ -180,12 +228,15 @@ class cInstanceDungeonData {
   runtime::Dictionary<int64_t, eNetMapDifficulty> ClearDungeonList;
   // Infinite-tower series to the round cleared per difficulty.
   runtime::Dictionary<int64_t, runtime::Dictionary<eNetMapDifficulty, int32_t>> ClearVevirureList;
+  // How the current instance ended, as its result notice said.
+  eNetInstanceResult InstanceResultType{};
   void InitDungeon() {}
   void Clear() {
     ClearDungeonList.Clear();
     ClearVevirureList.Clear();
     instanceIndex = 0;
     difficulty = {};
+    InstanceResultType = {};
   }
   // Keeps the entered instance.
   void SetInstanceData(int64_t index, eNetMapDifficulty diff) {

@@ -20,6 +20,7 @@
 #include "messages/common/Enums_generated.h"
 #include "messages/common/OutlawRecords_generated.h"
 #include "net/tcp/NetServices.h"
+#include "runtime/DateTime.h"
 #include "runtime/Dictionary.h"
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
@@ -67,6 +68,9 @@ struct sNetMapLimitTimeInfoT;
 struct sNetAutoExtractT;
 struct sNetServerInfoT;
 struct sNetCashLockerInfoT;
+struct sNetDeckInfoT;
+struct sNetDeckSaveInfoT;
+struct sNetCharacterDetailInfoT;
 struct sNetActorInfoT;
 struct sNetCastingSkillInfoT;
 struct sNetSummonSuicideInfoT;
@@ -123,6 +127,7 @@ struct sNetRecv_NtfyInfluenceChangeT;
 struct sNetRecv_NtfyApplyOperationAbilityT;
 struct sNetRecv_NtfyChangeStanceT;
 struct sNetRecv_CharacterChangeT;
+struct sNetRecv_DeckExchangeT;
 }  // namespace NetPacket::C2S
 namespace NetPacket::C2WB {
 struct sNetRecv_GuildBattleTargetT;
@@ -240,6 +245,11 @@ class DataManager final : public INetDataManager {
   // The first slot (0, 1, 2) holding the hero, or none.
   std::shared_ptr<cUserPawnData> GetUserPawnData(uint64_t charUid) const;
   bool IsUserPawnData(uint64_t charUid) const { return GetUserPawnData(charUid) != nullptr; }
+  bool IsUsePawnFromUID(uint64_t charUid) const { return IsUserPawnData(charUid); }
+  // The own family: the three slots; another: its players in sight.
+  std::vector<std::shared_ptr<cBasePawnData>> GetPawnDatas(uint64_t familyUid) const;
+  // A slot's hero wears an item of that index.
+  bool IsHasEquipInUsePawn(int64_t itemIndex) const;
   rx::ReactiveProperty<bool>& UserAutoHunting() { return *_userAutoHunting; }
   void InitCharacterUseSkillCount();
   size_t PawnRegistryCount() const;
@@ -373,6 +383,18 @@ class DataManager final : public INetDataManager {
   // A hero-change reply for the three slots (0: the slot is emptied).
   void SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
                                        const NetPacket::C2S::sNetRecv_CharacterChangeT& reply);
+  // Rebuilds the hero team from a deck exchange: the reply's heroes go to
+  // the slots whose new id is not 0, in order. Ends once the pet is back.
+  engine::Routine SetupRecvPkt_ExChangeTeam(std::array<uint64_t, 3> charUids, int32_t leaderSlot,
+                                            std::shared_ptr<const NetPacket::C2S::sNetRecv_DeckExchangeT> reply);
+  // Saved decks by slot number, in the order they came.
+  using DeckMap = runtime::Dictionary<int32_t, std::shared_ptr<NetPacket::sNetDeckInfoT>>;
+  DeckMap& TeamFreeSetList() { return _teamFreeSetList; }
+  // A deck the server saved: a known slot keeps its name, a new one is named
+  // after its slot number.
+  void ApplySlotDeck(int32_t slot, const NetPacket::sNetDeckSaveInfoT& deck);
+  // A deck received whole.
+  void ApplySlotDeck(const std::shared_ptr<NetPacket::sNetDeckInfoT>& deck);
   // Swaps the family pet once the leader's pawn is on the map; a leader that
   // never comes ends the task after `timeOutSeconds` of real time.
   static constexpr float kPetChangeTimeOut = 10.0f;
@@ -426,6 +448,11 @@ class DataManager final : public INetDataManager {
     return _worldPetPawnDatas;
   }
   void RemoveEmptyPawnOtherData(int32_t pawnId);
+  // A party member shown before its pawn is in sight (level 1), or a ready
+  // record; an id already held stays as it is.
+  void AddOtherDummyData(uint64_t charUid, int32_t pawnId, int64_t charIndex, int32_t curHp, int32_t maxHp,
+                         int32_t curReinforce, const engine::Vector3& pos);
+  void AddOtherDummyData(const std::shared_ptr<cOtherPawnData>& data);
   // Drops what is in sight; NPCs too when the world changes.
   void ClearOtherDatas(bool isChangeWorld);
   bool UseLimitOtherPawn() const;
@@ -438,6 +465,8 @@ class DataManager final : public INetDataManager {
   bool CheckSafetyZone(const cBasePawnData& pawn, int32_t userMapKey, int32_t targetMapKey) const;
   bool IsSafeZone(const engine::Vector3& pos, int64_t mapKey) const;
   eNetBaronStateType GetBaronState(int32_t pawnId) const;
+  // An own hero on a side carries a buff of the resurrection skill.
+  bool IsApplyResurrectImmunBuff() const;
 
   // Appear, move and disappear.
   void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
@@ -501,6 +530,11 @@ class DataManager final : public INetDataManager {
   void RecvPkt_NtfyAbilityData(const NetPacket::sNetBuffInfoT& buff, TargetList targets);
   void RecvPkt_NtfyApplyOperationAbility(const NetPacket::C2S::sNetRecv_NtfyApplyOperationAbilityT& pkt);
   void SetupNtfyPkt_UpdateBuff(const NetPacket::sNetUpdateBuffInfoT& info);
+  // Buffs the arena battle gives as client records.
+  void SetupNtfyPkt_UpdateBuff_Pvp(int32_t pawnId, std::span<const sBuffData> addBuffs,
+                                   std::span<const int32_t> delBuffIds);
+  // The arena battle's buff removal; the update above already removes.
+  void SetupNtfyPkt_DeleteBuff_PvP(int32_t /*pawnId*/, int32_t /*buffId*/) {}
   void SetupNtfyPkt_UpdateHp(const NetPacket::sNetUpdateHpInfoT& info);
   void SetupNtfyPkt_UpdateHp(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t reinHp);
   void SetupNtfyPkt_UpdateSp(const NetPacket::sNetUpdateSpInfoT& info);
@@ -531,11 +565,37 @@ class DataManager final : public INetDataManager {
                                               int32_t targetCount);
   std::vector<int32_t> FindDeadOtherPawnIds(int32_t targetCount) const;
 
-  void RefreshUserStatus() {}
+  // Party members in sight, the pawn states a task may switch to, the
+  // friendly skills' targets, and the owned heroes.
+  bool IsAnyDeadPartyPawn() const;
+  std::vector<int32_t> FindDeadPartyPawnIds(int32_t targetCount) const;
+  bool TryGetUserDeadPawnIds(std::vector<int32_t>& pawnIds) const;
+  uint64_t GetUserArrivePawnIndex() const;
+  bool IsStateChangeable(int32_t pawnId, ePawnState state) const;
+  bool IsTeamSkillAvailable(eNetSkillUseTargetType type, int32_t pawnId) const;
+  bool HasCharacter(int64_t characterIndex) const;
+  bool HasCharacter(const std::shared_ptr<cCharacterData>& hero) const;
+  bool IsEquippedItemCharacters(int64_t itemIndex) const;
+  // Whether auto-battle should use the item now.
+  bool IsAutoUseItem(eNetItemSubType subType, int64_t itemIndex) const;
+  // Milliseconds of hot-time buff left, for the minimap.
+  int64_t GetHotTimeBuffTimer() const;
+  struct HotTimeBuffMapList {
+    runtime::DateTime StartTimeStamp;
+    runtime::DateTime EndTimeStamp;
+  };
+  // The hot times the event-drop notice announced, by uid.
+  runtime::Dictionary<uint64_t, HotTimeBuffMapList> MonsterTimeBuffDic;
+  rx::ReactiveProperty<bool>& IsMyPawnsAnyFightMode() { return *_isMyPawnsAnyFightMode; }
+  const rx::ReactiveProperty<bool>& IsMyPawnsAnyFightMode() const { return *_isMyPawnsAnyFightMode; }
+  // Some own pawn on the map is alive and fighting.
+  void RefreshAnyMyPawnFightMode();
+
+  void RefreshUserStatus();
   void RefreshUserSpeedValue();
   void HpDangerousEmergency(bool isActive);
   bool HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const;
-  void RefreshUserPassive() {}
+  void RefreshUserPassive();
 
   // ---- Shop, item, channel, instance, guild-battle, outlaw, growth, family,
   // gadget and achievement glue. Every request wrapper answers its
@@ -666,8 +726,6 @@ class DataManager final : public INetDataManager {
   void CheckCompleteAchievement();
 
   // Saved decks, guild-battle requests and entry, outlaw notices.
-  using DeckMap = runtime::Dictionary<int32_t, std::shared_ptr<NetPacket::sNetDeckInfoT>>;
-  DeckMap& TeamFreeSetList() { return _teamFreeSetList; }
   // New lists in the deck table's walk order.
   std::vector<std::shared_ptr<NetPacket::sNetDeckInfoT>> ArenaDeckInfo() const;
   std::vector<std::shared_ptr<NetPacket::sNetDeckInfoT>> GuildBattleDeckInfo() const;
@@ -688,14 +746,10 @@ class DataManager final : public INetDataManager {
   bool TryFindGuildBattleDeck(uint64_t charUid, int32_t& deckSlot, int32_t& place) const;
   bool IsArenaDeckChar(uint64_t charUid) const;
   int32_t ArenaDeckSlotIndex(uint64_t charUid) const;
-  void ApplySlotDeck(int32_t slot, const NetPacket::sNetDeckSaveInfoT& deck);
-  void ApplySlotDeck(const NetPacket::sNetDeckInfoT& deck);
   void RecvPkt_NtfyBaronHistoryList(const NetPacket::C2S::sNetRecv_NtfyBaronHistoryListT& pkt);
   void RecvPkt_NtfyUpdateBaronLevel(const NetPacket::C2S::sNetRecv_NtfyUpdateBaronLevelT& pkt);
   void RecvPkt_NtfyUpdateBaronState(const NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT& pkt);
   std::vector<uint64_t>& AttackMeUserUidList() { return _attackMeUserUidList; }
-  // Every pawn data of the family in sight (own slots, shown other heroes).
-  std::vector<std::shared_ptr<cBasePawnData>> GetPawnDatas(uint64_t familyUid) const;
 
   // Growth notices, family requests and notices, rename, collection registration.
   void SetupNtfyPkt_UpdateCharExp(const NetPacket::C2S::sNetRecv_NtfyUpdateCharExpT& pkt);
@@ -794,6 +848,11 @@ class DataManager final : public INetDataManager {
   void InvokeListeners(eNetCurrencyType type);
   void SendTutorialState();
   void SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3);
+  // What follows every change of the hero team: party and guild-battle
+  // views, the team and leader events, the low-HP warning.
+  void AfterTeamChange();
+  // The slot takes the owned hero and its look, and its pawn appears.
+  void SeatHero(int32_t slot, const std::shared_ptr<cCharacterData>& hero, const NetPacket::sNetCharacterDetailInfoT& detail);
   void BindSlots(uint64_t slot1, uint64_t slot2, uint64_t slot3);
   IStateZoneWorld* CurZoneWorld() const;
   bool IsCrowdLimited() const;

@@ -73,32 +73,6 @@ std::vector<std::shared_ptr<NetPacket::sNetDeckInfoT>> DataManager::GuildBattleD
   return out;
 }
 
-void DataManager::ApplySlotDeck(int32_t slot, const NetPacket::sNetDeckSaveInfoT& deck) {
-  std::shared_ptr<NetPacket::sNetDeckInfoT> held;
-  if (!_teamFreeSetList.TryGetValue(slot, held) || !held) {
-    held = std::make_shared<NetPacket::sNetDeckInfoT>();
-    held->Name = TableManager::GetLocalizeString(runtime::Format("UI_TEAMSETTING_PRESET_NAME_0{0}", {slot}));
-    _teamFreeSetList.Set(slot, held);
-  }
-  held->Slot = deck.Slot;
-  held->PetIndex = deck.PetIndex;
-  held->LeaderSlot = deck.LeaderSlot;
-  held->FormationIndex = deck.FormationIndex;
-  std::vector<std::shared_ptr<NetPacket::sNetDeckCharInfoT>> chars;
-  for (const auto& c : deck.CharInfo.Items())
-    if (c) chars.push_back(std::make_shared<NetPacket::sNetDeckCharInfoT>(*c));
-  held->CharInfo = std::move(chars);
-}
-
-void DataManager::ApplySlotDeck(const NetPacket::sNetDeckInfoT& deck) {
-  std::shared_ptr<NetPacket::sNetDeckInfoT> held;
-  if (_teamFreeSetList.TryGetValue(deck.Slot, held) && held) {
-    *held = deck;
-    return;
-  }
-  _teamFreeSetList.Set(deck.Slot, std::make_shared<NetPacket::sNetDeckInfoT>(deck));
-}
-
 void DataManager::SendPkt_DeckSave(uint8_t slot, std::shared_ptr<NetPacket::sNetDeckSaveInfoT> deck,
                                    OnItemResult onResult) {
   if (!deck) deck = std::make_shared<NetPacket::sNetDeckSaveInfoT>();
@@ -331,16 +305,6 @@ void DataManager::EnterGuildBattle() {
 }
 
 // --- Outlaw notices -----------------------------------------------------------------------
-
-std::vector<std::shared_ptr<cBasePawnData>> DataManager::GetPawnDatas(uint64_t familyUid) const {
-  std::vector<std::shared_ptr<cBasePawnData>> out;
-  if (familyUid == FamilyUid())
-    for (const auto& slot : _userPawnDatas)
-      if (slot) out.push_back(slot);
-  for (const auto& [id, other] : _otherPawnDatas)
-    if (other && other->FamilyUid() == familyUid) out.push_back(other);
-  return out;
-}
 
 void DataManager::RecvPkt_NtfyBaronHistoryList(const C2S::sNetRecv_NtfyBaronHistoryListT& pkt) {
   if (pkt.HistoryList.Items().empty()) return;

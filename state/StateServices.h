@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ namespace NetPacket {
 struct sNetCastingSkillInfoT;
 struct sNetItemInfo_BaseT;
 }
+enum class eNetInstanceResult : int8_t;
 namespace NetPacket::C2S {
 struct sNetRecv_ShopBuyT;
 }
@@ -45,6 +47,7 @@ class IStatePlayerPawn {
   virtual bool IsMoving() const { return false; }
   virtual void SetMoving(bool /*moving*/) {}
   virtual bool IsDead() const { return false; }
+  virtual bool IsFightMode() const { return false; }
   virtual engine::Vector3 WorldPosition() const { return {}; }
   virtual float RotationY() const { return 0.0f; }  // degrees
   virtual float TotalMoveSpeed() const { return 0.0f; }
@@ -102,6 +105,8 @@ class IStateZoneWorld {
   virtual int32_t InstanceStateValue() { return 0; }
   // The leader's pawn on the map, or none yet.
   virtual IStatePlayerPawn* LeaderPawn() { return nullptr; }
+  // The group camera follows the new leader after a team change.
+  virtual void RefreshGroupCameraTarget() {}
   // Takes the hero of an own party slot off the map.
   virtual void DisappearMyPawn(int32_t /*slot*/) {}
   // Puts the hero of an own party slot on the map.
@@ -114,6 +119,8 @@ class IStateWorld {
   // None outside a field.
   virtual IStateZoneWorld* curZoneWorld() = 0;
   virtual void ClearAutoMoveDestination() = 0;
+  // The world camera's pawn camera lets go of its target.
+  virtual void ClearPawnCameraTarget() {}
 };
 
 // The field screen's menu buttons that carry a red-dot alarm.
@@ -122,6 +129,12 @@ enum class ePanelBtnType : int32_t {
   MISSION = 9, ACHIEVEMENT = 10, RANK = 11, GUILD = 12, MAP = 13, PET = 14, COLLECTION = 15, EXPEDITION = 16,
   RECRUIT = 17, DUNGEON = 18, PVP = 19, COLONY = 20, SIEGE = 21, BARON = 22, INVENTORY = 23, CASHSHOP = 24,
   MAIL = 25, EVENT = 26, TIME_SALE = 27, FAMILY_POWER_REAWRD = 28, BATTLE_PASS = 29, JUKEBOX = 30,
+};
+
+// The emergency panel's argument inside an instance.
+struct EmergencyTypeData {
+  eNetInstanceResult resultType{};
+  bool isMoveMap = false;
 };
 
 class IStateUI {
@@ -156,8 +169,9 @@ class IStateUI {
   virtual bool IsEmergencyOverlayShown() { return false; }
   virtual void OpenEmergencyOverlay() {}
   virtual void HideEmergencyOverlay() {}
-  // UIPanel_Emergency with every other window closed, when all own heroes fell.
-  virtual void OpenEmergencyPanel() {}
+  // UIPanel_Emergency with every other window closed, when all own heroes
+  // fell; an instance passes its result.
+  virtual void OpenEmergencyPanel(const std::optional<EmergencyTypeData>& /*type*/) {}
 
   // Shop, item-use and box presentation, and the system chat lines of gains.
   virtual void OpenCashShopFeso(int64_t /*shortfall*/) {}
@@ -194,6 +208,8 @@ class IStateSound {
   virtual void SetMute(eStateAudioSource source, bool mute) = 0;
   // An exposed mixer parameter ("masterVolume", "bgmVolume", ...) in decibels.
   virtual void SetMixerFloat(std::string_view parameter, float decibels) = 0;
+  // The new leader's voice line, by its character code.
+  virtual void PlayVoice_CharacterChangeLeader(std::string_view /*characterCode*/) {}
 };
 
 // The device side of the options: screen, textures, frame rate, the world

@@ -169,6 +169,8 @@ class MapLimits : public FieldGlue, public ::testing::WithParamInterface<int> {
 
 TEST_P(MapLimits, TheRefreshComesFiveSecondsAfterTheDailyReset) {
   ASSERT_TRUE(ConnectGame());
+  // two seconds before the 05:00 UTC reset
+  SetUtcNow(kNoon + 17 * 3600 - 2);
   C2S::sNetRecv_NtfyMapLimitTimeInfoListT list;
   list.List = {Limit(1, 60000), Limit(2, 1000), Limit(3, 0)};
   dm->RecvPkt_NtfyMapLimitTimeInfoList(list);
@@ -182,13 +184,13 @@ TEST_P(MapLimits, TheRefreshComesFiveSecondsAfterTheDailyReset) {
   EXPECT_EQ(events, std::vector<int>(4, 16));
   dm->RecvPkt_NtfyMapLimitTimeInfo(C2S::sNetRecv_NtfyMapLimitTimeInfoT{});  // no entry: dropped
 
-  // noon UTC; the reset at 05:00 UTC tomorrow is 17 h away, plus 5 s
+  // the refresh is due 5 s after the reset
   const auto refreshes = [this] {
     const auto pids = Pids();
     return std::count(pids.begin(), pids.end(), static_cast<uint16_t>(C2S::eNetSendPID::NtfyMapLimitTimeInfoUpdate));
   };
   dm->SetCurMapAreaType(eNetAreaType::ZONE_FIELD);
-  engine::Engine::Tick(17 * 3600.0f + 4.0f);
+  engine::Engine::Tick(6.0f);
   EXPECT_TRUE(dm->IsMapLimitRefreshArmed());
   engine::Engine::Tick(1.5f);
   EXPECT_TRUE(dm->IsMapLimitRefreshArmed());  // outside a limited field: armed again, nothing sent
@@ -197,7 +199,7 @@ TEST_P(MapLimits, TheRefreshComesFiveSecondsAfterTheDailyReset) {
 
   // the timer armed again fires in a limited field and asks the server
   dm->SetCurMapAreaType(eNetAreaType::ZONE_LIMIT);
-  engine::Engine::Tick(24 * 3600.0f);
+  engine::Engine::Tick(7.5f);
   LoopbackGame::PumpUntil([&] { return refreshes() == 1; });
   EXPECT_EQ(refreshes(), 1);
   EXPECT_FALSE(dm->IsMapLimitRefreshArmed());

@@ -65,7 +65,7 @@ class Social : public Loopback<GlueFixture<HeroTest>> {
 };
 
 TEST_F(Social, DecksKeepTheTablesWalkOrderAndSavesApplyToTheirSlot) {
-  for (uint8_t slot : {101, 100, 113, 150, 111, 112}) dm->ApplySlotDeck(*Deck(slot, {slot == 112 ? 9u : 8u}));
+  for (uint8_t slot : {101, 100, 113, 150, 111, 112}) dm->ApplySlotDeck(Deck(slot, {slot == 112 ? 9u : 8u}));
   std::vector<int> arena, guild;
   for (const auto& d : dm->ArenaDeckInfo()) arena.push_back(d->Slot);
   for (const auto& d : dm->GuildBattleDeckInfo()) guild.push_back(d->Slot);
@@ -126,7 +126,7 @@ TEST_F(Social, GuildBattleParticipationAndEntryChecks) {
   EXPECT_EQ(Messages().back(), "not here");
   EXPECT_TRUE(popups->dialogs.empty());
   dm->SetCurMapAreaType(eNetAreaType::ZONE_FIELD);
-  dm->ApplySlotDeck(*Deck(110, {0, 0}));
+  dm->ApplySlotDeck(Deck(110, {0, 0}));
   dm->OpenGuildBattleReadyPopup();
   ASSERT_EQ(popups->dialogs.size(), 1u);
   popups->dialogs.back().second.onClickAction(eDialogButtonType::RightButton);

@@ -133,6 +133,8 @@ struct FakeSound final : VORN::IStateSound {
   void PlaySE(std::string_view key, bool) override { played.emplace_back(key); }
   void SetMute(VORN::eStateAudioSource source, bool mute) override { muted[source] = mute; }
   void SetMixerFloat(std::string_view parameter, float decibels) override { mixer[std::string(parameter)] = decibels; }
+  std::vector<std::string> voices;
+  void PlayVoice_CharacterChangeLeader(std::string_view code) override { voices.emplace_back(code); }
 };
 
 // Fixes the UTC clock at a Unix second; the test's reset lets it run again.
