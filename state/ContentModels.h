@@ -20,7 +20,11 @@ namespace VORN {
 
 namespace NetPacket {
 struct sNetBaronInfoT;
+struct sNetBaronHistoryInfoT;
 struct sNetGuildDiplomacyT;
+}
+namespace NetPacket::C2S {
+struct sNetRecv_NtfyUpdateBaronStateT;
 }
 
 // Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
@@ -117,8 +121,19 @@ class cBossData {
 class cBaronData {
  public:
   std::shared_ptr<NetPacket::sNetBaronInfoT> info;
+  // The chase history by target family uid.
+  runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetBaronHistoryInfoT>> histories;
+  int16_t baronLevel = 0;
+  std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT> state;
   void Apply(std::shared_ptr<NetPacket::sNetBaronInfoT> baron) { info = std::move(baron); }
-  void Clear() { info.reset(); }
+  void UpdateBaronLv(int16_t level) { baronLevel = level; }
+  void UpdateBaronState(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT> notice) { state = std::move(notice); }
+  void Clear() {
+    info.reset();
+    histories.Clear();
+    baronLevel = 0;
+    state.reset();
+  }
 };
 
 class cBasePawnData;
@@ -160,6 +175,10 @@ class cPartyData {
 
 enum class E_QUEST_STATE : int32_t { QUEST_NONE = 0, QUEST_CAN_ACCEPT = 1, QUEST_DOING = 2, QUEST_CAN_COMPLETE = 3, QUEST_COMPLETE = 4 };
 
+namespace tbl {
+struct cInstanceDungeonTable_Record;
+}
+
 class cQuestData {
  public:
   int64_t index = 0;
@@ -170,7 +189,11 @@ class cQuestDatas {
  public:
   // Quest index to the talk answers chosen, as the server saved them.
   std::map<int64_t, std::vector<uint8_t>> talkHistory;
-  void InitializeQuestDatas() { _questDatas.Clear(); }
+  std::vector<int64_t> curPlayingQuestList;
+  void InitializeQuestDatas() {
+    _questDatas.Clear();
+    curPlayingQuestList.clear();
+  }
   bool IsHasClearQuest(int64_t questIndex) const {
     const auto* q = _questDatas.Find(questIndex);
     return q && *q && (*q)->_state == E_QUEST_STATE::QUEST_COMPLETE;
@@ -199,10 +222,18 @@ class cInstanceDungeonData {
  public:
   int64_t instanceIndex = 0;
   eNetMapDifficulty difficulty{};
+  // The first dungeon the HUD points at, or none.
+  std::shared_ptr<tbl::cInstanceDungeonTable_Record> FirstDungeonTable;
+  // Instance index to the highest difficulty cleared.
+  runtime::Dictionary<int64_t, eNetMapDifficulty> ClearDungeonList;
+  // Infinite-tower series to the round cleared per difficulty.
+  runtime::Dictionary<int64_t, runtime::Dictionary<eNetMapDifficulty, int32_t>> ClearVevirureList;
   // How the current instance ended, as its result notice said.
   eNetInstanceResult InstanceResultType{};
   void InitDungeon() {}
   void Clear() {
+    ClearDungeonList.Clear();
+    ClearVevirureList.Clear();
     instanceIndex = 0;
     difficulty = {};
     InstanceResultType = {};

@@ -60,6 +60,10 @@ class cBasePawnData;
 class NetworkManager;
 namespace NetPacket {
 struct sNetEquipSwapInfoT;
+struct sNetFamilyAbilityPresetInfoT;
+struct sNetDeckInfoT;
+struct sNetDeckSaveInfoT;
+struct sNetGuildBattleDeckSaveInfoT;
 struct sNetAchievementGroupInfoT;
 struct sNetAchievementInfoT;
 struct sNetMapLimitTimeInfoT;
@@ -81,6 +85,21 @@ struct sNetUpdateBuffInfoT;
 }
 namespace NetPacket::C2S {
 struct sNetRecv_ShopBuyT;
+struct sNetRecv_NtfyUpdateCharExpT;
+struct sNetRecv_NtfyCharLevelUpToMeT;
+struct sNetRecv_NtfyCharLevelUpT;
+struct sNetRecv_NtfyCharacterAcquireT;
+struct sNetRecv_CharacterPromotionT;
+struct sNetRecv_SkillLevelUpT;
+struct sNetRecv_NtfyUpdateCurrencyT;
+struct sNetRecv_NtfyUpdateFamilyExpT;
+struct sNetRecv_NtfyFamilyLevelUpT;
+struct sNetRecv_NtfyFieldBossListT;
+struct sNetRecv_NtfyFieldBossSpawnT;
+struct sNetRecv_NtfyFieldBossDeadT;
+struct sNetRecv_NtfyBaronHistoryListT;
+struct sNetRecv_NtfyUpdateBaronLevelT;
+struct sNetRecv_NtfyUpdateBaronStateT;
 struct sNetRecv_TerrainChannelInfoT;
 struct sNetRecv_MoveChannelT;
 struct sNetRecv_NtfyChannelIdT;
@@ -113,6 +132,8 @@ struct sNetRecv_CharacterChangeT;
 struct sNetRecv_DeckExchangeT;
 }  // namespace NetPacket::C2S
 namespace NetPacket::C2WB {
+struct sNetRecv_GuildBattleTargetT;
+struct sNetRecv_GuildBattleTournamentListT;
 struct sNetRecv_BookMarkListT;
 struct sNetRecv_TutorialListT;
 }  // namespace NetPacket::C2WB
@@ -706,6 +727,85 @@ class DataManager final : public INetDataManager {
                              std::span<const std::shared_ptr<NetPacket::sNetAchievementInfoT>> infos);
   void CheckCompleteAchievement();
 
+  // Saved decks, guild-battle requests and entry, outlaw notices.
+  // New lists in the deck table's walk order.
+  std::vector<std::shared_ptr<NetPacket::sNetDeckInfoT>> ArenaDeckInfo() const;
+  std::vector<std::shared_ptr<NetPacket::sNetDeckInfoT>> GuildBattleDeckInfo() const;
+  static constexpr int32_t TotalGuildBattleDeckSlotCount() { return 3; }
+  void SendPkt_DeckSave(uint8_t slot, std::shared_ptr<NetPacket::sNetDeckSaveInfoT> deck, OnItemResult onResult);
+  void SendPkt_GuildBattleDeckSave(std::shared_ptr<NetPacket::sNetGuildBattleDeckSaveInfoT> deck, OnItemResult onResult);
+  // Answers at once, without asking, when there is no guild or nothing is due.
+  void SendHttp_GuildBattleInfo(bool isOnlyNeedUpdate, std::function<void()> onDone);
+  void SendHttp_GuildBattleTarget(std::function<void(std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleTargetT>)> onDone);
+  void SendHttp_GuildBattleTournament(
+      std::function<void(std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleTournamentListT>)> onDone);
+  void SendPkt_GuildBattleParticipation(OnItemResult onResult);
+  cGuildBattleData& GuildBattleData() { return *_guildBattleData; }
+  bool CheckGuildBattleEnterCondition();
+  void OpenGuildBattleReadyPopup();
+  void OpenGuildBattleEnterPopup();
+  void EnterGuildBattle();
+  bool TryFindGuildBattleDeck(uint64_t charUid, int32_t& deckSlot, int32_t& place) const;
+  bool IsArenaDeckChar(uint64_t charUid) const;
+  int32_t ArenaDeckSlotIndex(uint64_t charUid) const;
+  void RecvPkt_NtfyBaronHistoryList(const NetPacket::C2S::sNetRecv_NtfyBaronHistoryListT& pkt);
+  void RecvPkt_NtfyUpdateBaronLevel(const NetPacket::C2S::sNetRecv_NtfyUpdateBaronLevelT& pkt);
+  void RecvPkt_NtfyUpdateBaronState(const NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT& pkt);
+  std::vector<uint64_t>& AttackMeUserUidList() { return _attackMeUserUidList; }
+
+  // Growth notices, family requests and notices, rename, collection registration.
+  void SetupNtfyPkt_UpdateCharExp(const NetPacket::C2S::sNetRecv_NtfyUpdateCharExpT& pkt);
+  void SetupNtfyPkt_CharLevelUpToMe(const NetPacket::C2S::sNetRecv_NtfyCharLevelUpToMeT& pkt);
+  void SetupNtfyPkt_CharLevelUp(const NetPacket::C2S::sNetRecv_NtfyCharLevelUpT& pkt);
+  void SetupNtfyPkt_CharacterAcquire(const NetPacket::C2S::sNetRecv_NtfyCharacterAcquireT& pkt);
+  void RecvPkt_CharacterPromotion(const NetPacket::C2S::sNetRecv_CharacterPromotionT& reply);
+  void RecvPkt_SkillLevelUp(const NetPacket::C2S::sNetRecv_SkillLevelUpT& reply);
+  void SetupNtfyPkt_UpdateCurrency(const NetPacket::C2S::sNetRecv_NtfyUpdateCurrencyT& pkt);
+  // Asked once per enter-world snapshot unless reset; a failure asks again next time.
+  void SendPkt_FamilyDetailInfo(bool isReset);
+  void SendPkt_CheckDuplicateFamilyName(const std::string& name, OnItemResult onResult);
+  void SendPkt_ChangeFamilyName(const std::shared_ptr<cItemData>& item, const std::string& newName,
+                                OnItemResult onResult = {});
+  void SendPkt_ChangeFamilyName(const std::string& newName, OnItemResult onResult = {});
+  void SendPkt_BattlePowerReward(std::function<void(bool)> onResult);
+  void SendPkt_FamilyAbilityPresetBuy(OnItemResult onResult = {});
+  void SendPkt_FamilyAbilityPresetChange(int32_t presetNum, OnItemResult onResult = {});
+  void SendPkt_FamilyAbilityPresetNameChange(int32_t presetNum, const std::string& name, OnItemResult onResult);
+  void SendPkt_FamilyAbilityPresetReset(int32_t presetNum, OnItemResult onResult = {});
+  void SendPkt_FamilyAbilityPresetSave(std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> preset,
+                                       std::function<void()> onDone);
+  void SetupNtfyPkt_UpdateFamilyExp(const NetPacket::C2S::sNetRecv_NtfyUpdateFamilyExpT& pkt);
+  void SetupNtfyPkt_FamilyLevelUp(const NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT& pkt);
+  void SetupNtfyPkt_FieldBossList(const NetPacket::C2S::sNetRecv_NtfyFieldBossListT& pkt);
+  void SetupNtfyPkt_FieldBossSpawn(const NetPacket::C2S::sNetRecv_NtfyFieldBossSpawnT& pkt);
+  void SetupNtfyPkt_FieldBossDead(const NetPacket::C2S::sNetRecv_NtfyFieldBossDeadT& pkt);
+  void ChangeFamilyName(uint64_t familyUid, const std::string& prevName, const std::string& newName, bool isNtfy);
+  void ShowBaronNoticeUI(bool isEnter, const std::string& familyName, int32_t level);
+  void RegistCollectionItem(int64_t collectionIndex, const std::shared_ptr<tbl::cItemCollectionTable_Record>& record,
+                            int64_t registItemIndex, int32_t totalCount);
+
+  // Gathering, gadget interaction and resurrection.
+  bool SendPkt_StartGather(const std::weak_ptr<IStateGatherPawn>& pawn);
+  bool SendPkt_EndGather(const std::weak_ptr<IStateGatherPawn>& pawn);
+  void SendPkt_CancelGather(const std::weak_ptr<IStateGatherPawn>& pawn);
+  void SendPkt_GadgetImmediateInteraction(int64_t gadgetIndex, int32_t pawnId, OnItemResult onResult);
+  void SendPkt_Resurrect(eNetResurrectType type, int64_t spawnIdx, std::function<void(bool)> onResult);
+
+  // Dungeon questions before an action is offered.
+  bool IsOpenFirstDungeonQuest() const;
+  bool IsOpenFirstDungeonFamilyLevel() const;
+  bool IsHasPlayingQuest(int64_t questIndex) const;
+  int32_t GetClearVevirureRound(const tbl::cInstanceDungeonTable_Record& record) const;
+  int32_t GetVevirureRound(int64_t instanceIndex, eNetMapDifficulty difficulty) const;
+  bool IsClearFrontDungeon(const tbl::cInstanceDungeonTable_Record& record) const;
+  bool HaveTotalDungeonFreeTicket() const;
+  bool IsHaveDungeonTicket(const tbl::cInstanceDungeonTable_Record& record) const;
+  eNetResultType IsJoinDungeon(const tbl::cInstanceDungeonTable_Record& record) const;
+
+  // The content a menu button opens; the grade filter of an item grade.
+  static eContentsType ConvertContentsType(ePanelBtnType button);
+  static eGradeFilterType ConvertFilterGradeType(int32_t grade);
+
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
   cCollectionData& CollectionData() { return *_collectionData; }
@@ -806,7 +906,6 @@ class DataManager final : public INetDataManager {
   int64_t _lastCityMapIndex = 0;
   runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>> _cashItems;
   std::vector<int64_t> _craftBookMarkIdxs;
-  DeckMap _teamFreeSetList;
 
   std::unique_ptr<cFamilyData> _familyData;
   cCharacterData::HeroMap _haveCharacterDatas;
@@ -923,6 +1022,8 @@ class DataManager final : public INetDataManager {
   void OnMapLimitRefreshTimer();
   rx::Disposable _ChannelMoveCooltimeDisposable;
   runtime::Dictionary<int64_t, std::shared_ptr<cAchievementData>> _achievementDatas;
+  DeckMap _teamFreeSetList;
+  void ApplyOwnRename(eNetResultType result, const std::string& newName);
   int32_t AchievementStepIndexOf(const NetPacket::sNetAchievementGroupInfoT& group) const;
   std::unique_ptr<FieldBossChannelMoveTimer> _ChannelMoveFieldBossMapTimer;
   StateServices _services;

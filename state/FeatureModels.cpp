@@ -4,6 +4,7 @@
 #include "messages/common/FieldRecords_records.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
+#include "state/StateHelpers.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cCashshopTable.h"
 #include "tables/gen/cShopBasicTable.h"
@@ -93,8 +94,9 @@ void cShopData::UpdateBuyLimitList(const std::vector<std::shared_ptr<NetPacket::
     auto data = std::make_shared<cShopBuyLimitInfoData>();
     data->ProductIdx = e->ProductIdx;
     data->_buyCount = e->BuyCount;
-    data->ResetDatetime = e->ResetDatetime > 0 ? runtime::DateTime::FromUnixSeconds(e->ResetDatetime)
-                                               : cShopBuyLimitInfoData::ResetOf(e->ProductIdx);
+    data->ResetDatetime = e->ResetDatetime > 0
+                              ? statedetail::UtcFromUnix(e->ResetDatetime, cShopBuyLimitInfoData::ResetOf(e->ProductIdx))
+                              : cShopBuyLimitInfoData::ResetOf(e->ProductIdx);
     shopBuyLimitInfoDatas.Set(e->ProductIdx, data);
   }
 }
@@ -145,6 +147,10 @@ void cMapLimitTimeInfo::Set(int64_t group, int64_t baseTime, int64_t chargeTime)
 
 void cGuildBattleData::RecvHttp_GuildBattleInfo(std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleInfoT> reply) {
   info = std::move(reply);
+  if (info && info->Info) {
+    CurrentGvgInstanceUid = info->Info->InstanceUid;
+    IsParticipationRegist = info->Info->IsRegist;
+  }
 }
 
 void cGuildBattleData::Clear() {

@@ -112,9 +112,11 @@ void DataManager::FieldBossChannelMoveTimer::ClearTimer() {
 bool DataManager::IsFieldBossChannelMoveStartTimer(const tbl::cBossSpawnTable_Record& record) const {
   // All in UTC: a device zone must not move the window.
   const int64_t now = runtime::DateTime::UtcNow().ToUnixSeconds();
-  runtime::DateTime start = runtime::DateTime::FromUnixSeconds(static_cast<int64_t>(_bossData->serverStartTimestamp));
+  const auto startSeconds = _bossData->serverStartTimestamp;
+  runtime::DateTime start = statedetail::UtcFromUnix(
+      startSeconds > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(startSeconds), runtime::DateTime::UtcNow());
   const runtime::DateTime reset = TodayResetUtc();
-  if (start.Hour() < reset.Hour()) start = start.AddDays(-1);
+  if (start.Hour() < reset.Hour() && start.Year() > 1) start = start.AddDays(-1);
   const int64_t base = (start.Date() + reset.TimeOfDay()).ToUnixSeconds();
   const int64_t spawn = record.SPAWN_TIME;
   int64_t m = base;
@@ -137,10 +139,8 @@ void DataManager::SendTerrainChannelInfo(
     int64_t terrainIdx, std::function<void(std::shared_ptr<C2S::sNetRecv_TerrainChannelInfoT>)> onResult) {
   auto onReply = [onResult = std::move(onResult)](std::shared_ptr<C2S::sNetRecv_TerrainChannelInfoT> reply) {
     if (!reply) reply = RefusedReply<C2S::sNetRecv_TerrainChannelInfoT>();
-    if (reply->Result != eNetResultType::SUCCESS) {
-      Utils::OpenErrorMsg(reply->Result);
-      return;
-    }
+    // The caller hears of a failure too, and reads the result.
+    if (reply->Result != eNetResultType::SUCCESS) Utils::OpenErrorMsg(reply->Result);
     if (onResult) onResult(reply);
   };
   auto& nm = NetworkManager::inst();

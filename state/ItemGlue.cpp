@@ -14,6 +14,7 @@
 #include "shell/UpdateManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/RequestGlue.h"
 #include "state/StateHelpers.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
@@ -36,20 +37,6 @@ std::shared_ptr<tbl::cItemFunctionTable_Record> ItemFunctionOf(int64_t itemIndex
   std::shared_ptr<tbl::cItemFunctionTable_Record> r;
   if (table && table->TryGetRecord(itemIndex, r)) return r;
   return nullptr;
-}
-
-// Sends through `send` when the game server is up; otherwise answers the
-// reply handler with a refused reply at once.
-template <class Reply, class Send>
-void SendOrRefuse(Send&& send, std::function<void(std::shared_ptr<Reply>)> onReply) {
-  auto& nm = NetworkManager::inst();
-  if (!nm.isConnectToGameServer()) {
-    onReply(RefusedReply<Reply>());
-    return;
-  }
-  send(nm, [onReply = std::move(onReply)](std::shared_ptr<Reply> reply) {
-    onReply(reply ? std::move(reply) : RefusedReply<Reply>());
-  });
 }
 
 std::vector<std::shared_ptr<cItemData>> ItemDatasOf(const std::vector<std::shared_ptr<NetPacket::sNetItemIdxCntT>>& list) {
@@ -516,14 +503,8 @@ void DataManager::SetupRecvPkt_CraftLimitInfo(const C2S::sNetRecv_CraftLimitInfo
     if (!e) continue;
     sCraftLimitData data;
     data._craftCount = e->CraftCount;
-    if (e->ResetTime >= 1) {
-      // A time the calendar cannot hold is kept as the default.
-      try {
-        data._resetTime = Arvelin::Extensions::UnixTimeToDateTimeUtc(e->ResetTime);
-      } catch (const std::exception&) {
-        MyDebug::LogErrorFormat("SetupRecvPkt_CraftLimitInfo : reset time {0} out of range", {e->ResetTime});
-      }
-    }
+    // A time the calendar cannot hold is kept as the default.
+    if (e->ResetTime >= 1) data._resetTime = UtcFromUnix(e->ResetTime, runtime::DateTime());
     _craftLimitItemDatas.Set(e->CraftIdx, data);
   }
 }

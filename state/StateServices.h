@@ -55,6 +55,25 @@ class IStatePlayerPawn {
   virtual void ResetPosition(const engine::Vector3& /*pos*/, float /*yawRadians*/) {}
 };
 
+// A gadget on the map and the hero that interacts with it, as the gathering
+// requests see them; the pawn layer hands the hero in as a weak handle, so a
+// pawn gone before the reply reads as empty.
+enum class eStateGadgetState : int32_t { IDLE, DEAD, GATHER };
+class IStateGadgetPawn {
+ public:
+  virtual ~IStateGadgetPawn() = default;
+  virtual int64_t spawnIdx() const = 0;
+  virtual bool IsDeadState() const = 0;
+  virtual void SetState(eStateGadgetState state) = 0;
+};
+class IStateGatherPawn {
+ public:
+  virtual ~IStateGatherPawn() = default;
+  virtual int32_t PawnId() const = 0;
+  // None when the hero interacts with nothing, or the gadget is gone.
+  virtual IStateGadgetPawn* interactionGadget() = 0;
+};
+
 class IStateZoneWorld {
  public:
   virtual ~IStateZoneWorld() = default;
@@ -77,6 +96,7 @@ class IStateZoneWorld {
   // Back to the pool the pawn came from.
   virtual void ReturnPawn(int32_t /*pawnId*/) {}
   virtual void ForceDisappearAllPawn(bool /*includeUser*/) {}
+  virtual void ClearInteractionList() {}
   virtual void AddLinkFxPawn(int32_t /*buffId*/, int32_t /*linkGroupId*/, const std::string& /*skillCode*/,
                              int32_t /*pawnId*/) {}
   virtual void RemoveLinkFxPawn(int32_t /*pawnId*/) {}
@@ -183,6 +203,8 @@ class IStateSound {
  public:
   virtual ~IStateSound() = default;
   virtual void PlaySE(std::string_view key, bool loop) = 0;
+  // SoundManager::PlayVoice_CharacterLevelUp.
+  virtual void PlayVoiceCharacterLevelUp(int32_t /*pawnId*/, const std::string& /*characterCode*/) {}
   virtual void SetMute(eStateAudioSource source, bool mute) = 0;
   // An exposed mixer parameter ("masterVolume", "bgmVolume", ...) in decibels.
   virtual void SetMixerFloat(std::string_view parameter, float decibels) = 0;

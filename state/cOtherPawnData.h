@@ -86,6 +86,7 @@ class cOtherPawnData : public cBasePawnData, public std::enable_shared_from_this
   int32_t GetEquipRefineCount() const { return _weaponRefineCount; }
   int64_t PetIdx() const { return _petIdx; }
   eNetBaronStateType BaronState() const { return _baronState; }
+  void SetFamilyName(std::string v) { _familyName = std::move(v); }
   const CastingInfo& SkillCastingData() const { return _skillCastingData; }
   float MoveSpeedValue() const { return _MSPD; }
   const std::vector<float>& Stats() const { return _stats; }

@@ -312,6 +312,16 @@ TEST_F(ShopRequests, PushesReplaceTheShopModel) {
   dm->RecvPkt_RandomBoxGuarateeCountUpdate(update);
   EXPECT_EQ(*dm->ShopData().randomboxGuarantees.Find(5), 7);
 
+  // a reset moment the calendar cannot hold takes the product's own rule
+  auto limit = std::make_shared<NP::sNetShopBuyLimitInfoT>();
+  limit->ProductIdx = 20;
+  limit->BuyCount = 2;
+  limit->ResetDatetime = 2251799813685278;
+  NP::C2S::sNetRecv_NtfyShopUserBuyLimitInfoT limits;
+  limits.List = {limit};
+  dm->SetupRecvPkt_NtfyBuyLimitList(limits);
+  EXPECT_EQ(TM::shopBasicTable()->Item(20, 1)->CanBuyCount(), 3);
+
   dm->AddSemiGachaStep(40);
   dm->AddSemiGachaStep(40);
   EXPECT_EQ(dm->GetSemiGachaStepCount(40), 2);
