@@ -835,9 +835,6 @@ class DataManager final : public INetDataManager {
   bool ActiveGetItemSound = true;
   bool AcquireItemActive = true;
   bool IsInstanceAllDead = false;
-  // Set during a draw cut scene, a random-box opening and the refine reward:
-  // notice strips queue their messages until it falls.
-  rx::ReactiveProperty<bool> IsPauseingToast{false};
   int32_t PossibleMailSendCount = 0;
   int32_t RadarSetFlag = 0;
 

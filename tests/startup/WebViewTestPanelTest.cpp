@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/platform/ScriptedWebView.h"
 #include "startup/WebViewTestPanel.h"
 

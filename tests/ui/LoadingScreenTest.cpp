@@ -12,6 +12,7 @@
 #include "tables/gen/cLoadingTooltipTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cWaypointTable.h"
+#include "ui/framework/UIDriver.h"
 #include "ui/framework/UIPanel_LoadingMain.h"
 
 namespace {

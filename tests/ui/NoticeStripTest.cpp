@@ -82,7 +82,7 @@ TEST_F(ui_misc_Notices, SystemTickerHoldsTwoSecondsThenLeavesAtDoubleSpeed) {
 }
 
 TEST_F(ui_misc_Notices, PausedToastsQueueAndPlayInOrderAfterThePause) {
-  auto& pause = VORN::DataManager::inst()->IsPauseingToast;
+  auto& pause = VORN::DataManager::inst()->IsPauseingToast();
   auto* notice = Post<UISystem_NoticeMessage>("one", eNetIngameMsgType::IMPORTANT);
   pause.SetValue(true);
   Post<UISystem_NoticeMessage>("two", eNetIngameMsgType::IMPORTANT);

@@ -24,7 +24,7 @@ namespace {
 
 bool ToastsPaused() {
   const DataManager* data = DataManager::inst();
-  return data && data->IsPauseingToast.Value();
+  return data && data->IsPauseingToast().Value();
 }
 
 template <class T>
@@ -88,7 +88,7 @@ void UINoticeStrip<kEpic>::Awake() {
     if (self) self->FinishAni();
   };
   if (DataManager* data = DataManager::inst()) {
-    _pauseObserver = data->IsPauseingToast.Subscribe([self](const bool& paused) {
+    _pauseObserver = data->IsPauseingToast().Subscribe([self](const bool& paused) {
       if (self && !paused && self->_isReady) self->UpdateMessage();
     });
   }
