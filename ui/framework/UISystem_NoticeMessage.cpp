@@ -23,7 +23,7 @@ VORN_REGISTER_TYPE(UISystem_GetEpicMessage)
 namespace {
 
 bool ToastsPaused() {
-  const DataManager* data = DataManager::inst();
+  DataManager* data = DataManager::inst();
   return data && data->IsPauseingToast().Value();
 }
 
