@@ -5,6 +5,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "shell/GameMain.h"
 #include "startup/NotificationManager.h"
+#include "startup/UIPopup_CharacterInfo.h"
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
 #include "startup/WebViewManager.h"
@@ -110,6 +111,7 @@ void InstallStartupServices() {
   });
   GameMain::SetManagerMaker("NotificationManager",
                             {{}, &GameMain::MakeManager<NotificationManager, Arvelin::BaseNotificationManager>});
+  RegisterCharacterInfoTemplates();
 }
 
 }  // namespace VORN
