@@ -5,9 +5,9 @@
 #include "engine/ui/Canvas.h"
 #include "shell/Cameras.h"
 #include "ui/framework/UIPopup_Common.h"
-#include "ui/framework/UIPopup_StanceTooltip.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
+#include "ui/framework/UIPopup_StanceTooltip.h"
 
 namespace VORN {
 
@@ -37,7 +37,6 @@ void RegisterUITemplates() {
   RegisterWindowTemplate<UIPopup_TopCommon>();
   RegisterWindowTemplate<UIPopup_EndGame>();
   RegisterWaitWindowTemplates();
-  RegisterSkillStanceTemplates();
   RegisterWindowTemplate<UISystem_MessagePanel>([](engine::TemplateContext& t, UISystem_MessagePanel& panel) {
     if (engine::Animation* ani = panel._aniOpenClose.Get()) {
       ani->AddClip({"MessagePanel_OpenClose", t.Value("clipLength", kMessagePanelClipLength),
@@ -45,6 +44,7 @@ void RegisterUITemplates() {
                      {t.Value("clipLength", kMessagePanelClipLength), "OnFinishEvent"}}});
     }
   });
+  RegisterSkillStanceTemplates();
 }
 
 }  // namespace VORN
