@@ -31,7 +31,7 @@ namespace {
 
 using TM = TableManager;
 
-void RaiseBarrackCharacterTouch(bool active) {
+void SetCharacterInfoHallTouch(bool active) {
   if (EventManager* bus = EventManager::inst()) bus->OnBarrackCharacterTouchActive(active, false);
 }
 
@@ -96,14 +96,14 @@ engine::Routine UIPopup_CharacterInfo::Start() {
 
 void UIPopup_CharacterInfo::Hide() {
   Arvelin::UIPopup::Hide();
-  RaiseBarrackCharacterTouch(true);
+  SetCharacterInfoHallTouch(true);
 }
 
 void UIPopup_CharacterInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int index = 0;
   _characterIndex = Extensions::ParseParameter<int64_t>(args_, index, 0);
-  RaiseBarrackCharacterTouch(false);
+  SetCharacterInfoHallTouch(false);
 
   auto hero = detail::Row(TM::characterBasicTable(), _characterIndex);
   if (!hero) {
