@@ -30,7 +30,7 @@ using VORN::UIEntry_SkillInfoBase;
 using TM = VORN::TableManager;
 using Strings = std::vector<std::string>;
 
-// Each key reads "<key> {0} {1} {2}" trimmed to the placeholders it uses.
+// A string-table row with one text in every language.
 std::string SkillTextRow(const std::string& key, const std::string& text) {
   return R"({"STRKEY":")" + key + R"(","KO_KR":")" + text + R"(","ID_ID":")" + text + R"(","EN_US":")" + text + R"("})";
 }
