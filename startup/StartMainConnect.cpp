@@ -19,6 +19,7 @@
 #include "shell/SystemSettingDocument.h"
 #include "shell/Utils.h"
 #include "startup/AccountManager.h"
+#include "startup/NotificationManager.h"
 #include "startup/StartMainLogin.h"
 #include "state/DataManager.h"
 
@@ -177,6 +178,7 @@ engine::Routine StartMainConnect::ConnectToWorldServer(std::string ip, int32_t p
   co_await WaitStep(until4, "web token", &ok);
   if (!ok) co_return;
 
+  if (NotificationManager* notifications = NotificationManager::inst()) notifications->InitSubscribe();
   if (_hooks.languageValue)
     ConfigManager::SetString_Common(eConfigCategoryType::TEMP, "TEMP_LOCAL_LAST_SELECT_LANGUAGE", _hooks.languageValue());
   ConfigManager::SetInt_Common(eConfigCategoryType::PLAY, "PLAY_LAST_PLAYED_WORLD_SERVER_ID", _channelServerInfo->WorldId);

@@ -7,6 +7,8 @@
 #include "startup/BarrackRoad.h"
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
+#include "startup/NotificationManager.h"
+#include "startup/UIPopup_CharacterInfo.h"
 #include "startup/WebViewManager.h"
 #include "startup/UIPanel_StartMain.h"
 #include "ui/framework/UIManager.h"
@@ -109,6 +111,9 @@ void InstallStartupServices() {
         },
         [reply](const NetPacket::BaseHttpClient::PPResult&) { reply(std::nullopt); });
   });
+  GameMain::SetManagerMaker("NotificationManager",
+                            {{}, &GameMain::MakeManager<NotificationManager, Arvelin::BaseNotificationManager>});
+  RegisterCharacterInfoTemplates();
 }
 
 }  // namespace VORN

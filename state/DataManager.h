@@ -30,6 +30,7 @@
 #include "state/cCharacterData.h"
 #include "state/cCollectionData.h"
 #include "state/cCostumeData.h"
+#include "state/cExpeditionData.h"
 #include "state/cFamilyData.h"
 #include "state/cOptionData.h"
 #include "state/cQuickSlotData.h"
@@ -500,6 +501,7 @@ class DataManager final : public INetDataManager {
   cFormationData& FormationData() { return *_formationData; }
   cGuildData& GuildData() { return *_guildData; }
   cPetData& PetData() { return *_petData; }
+  cExpeditionData& ExpeditionData() { return *_expeditionData; }
   cPeerageData& PeerageData() { return *_peerageData; }
   cPioneerData& PioneerData() { return *_pioneerData; }
   cPartyData& PartyData() { return *_partyData; }

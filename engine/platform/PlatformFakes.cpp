@@ -113,6 +113,10 @@ void PushMessagingFake::SetMessageReceived(std::function<void(const PushMessage&
   onMessage_ = std::move(handler);
 }
 
+void PushMessagingFake::SetTokenRegistrationOnInitEnabled(bool enabled) {
+  Record("SetTokenRegistrationOnInitEnabled", {enabled ? "true" : "false"});
+}
+
 void PushMessagingFake::EmitToken(std::string token) {
   MainThread::Post([this, token = std::move(token)] {
     if (onToken_) onToken_(token);

@@ -89,6 +89,7 @@ class PushMessagingFake : public IPushMessaging, public FakeCallLog {
  public:
   void SetTokenReceived(std::function<void(const std::string& token)> handler) override;
   void SetMessageReceived(std::function<void(const PushMessage& message)> handler) override;
+  void SetTokenRegistrationOnInitEnabled(bool enabled) override;
   // Delivered at the next frame to the handler set then.
   void EmitToken(std::string token);
   void EmitMessage(PushMessage message);

@@ -107,6 +107,8 @@ class IPushMessaging {
   virtual ~IPushMessaging() = default;
   virtual void SetTokenReceived(std::function<void(const std::string& token)> handler) = 0;
   virtual void SetMessageReceived(std::function<void(const PushMessage& message)> handler) = 0;
+  // Whether the service fetches and reports its token by itself at start-up.
+  virtual void SetTokenRegistrationOnInitEnabled(bool /*enabled*/) {}
 };
 
 struct LocalNotification {

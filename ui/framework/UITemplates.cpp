@@ -8,6 +8,7 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
+#include "ui/framework/UIPopup_StanceTooltip.h"
 
 namespace VORN {
 
@@ -45,6 +46,7 @@ void RegisterUITemplates() {
                      {t.Value("clipLength", kMessagePanelClipLength), "OnFinishEvent"}}});
     }
   });
+  RegisterSkillStanceTemplates();
 }
 
 }  // namespace VORN
