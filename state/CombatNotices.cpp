@@ -23,6 +23,7 @@
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCostumeBasicTable.h"
+#include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillBasicTable.h"
@@ -92,21 +93,81 @@ cTargetData::cTargetData(int32_t attacker, const sNetTargetInfoT& t, std::span<c
   TakeEffectRows();
   TakeCostumeWeaponType();
   if (t.ChangePos) _changePos = engine::Vector3(t.ChangePos->X, t.ChangePos->Y, t.ChangePos->Z);
+  TakeBuffLists(t);
 }
 
-cTargetData::cTargetData(int32_t bitFlag, int32_t attackerPawnId, int32_t actorId, int32_t hp, int32_t damage,
-                         std::span<const int64_t> indexes, bool isNormalAttack, int16_t comboNo, int16_t comboUseCnt)
+cTargetData::cTargetData(int32_t bitFlag, int32_t attackerPawnId, int32_t actorId, const cBasePawnData* target,
+                         int32_t hp, int32_t damage, int64_t skillIndex, std::span<const int64_t> indexes,
+                         uint64_t skillEndTime, const engine::Vector3& changePos,
+                         std::span<const sBuffData> addBuffDatas, bool isNormalAttack, int16_t comboNo,
+                         int16_t comboUseCnt)
     : _attackerId(attackerPawnId),
       _actorId(actorId),
       _hp(hp),
+      _hpMax(target ? target->HpMax() : 0),
+      _sp(target ? target->Sp() : 0),
+      _spMax(target ? target->SpMax() : 0),
       _damage(damage),
       _abilityValueIndexs(indexes.begin(), indexes.end()),
       _isNormalAttack(isNormalAttack),
       _comboNo(comboNo),
-      _comboUseCnt(comboUseCnt) {
+      _comboUseCnt(comboUseCnt),
+      _skillEndTime(skillEndTime),
+      _changePos(changePos),
+      _addBuffDatas(addBuffDatas.begin(), addBuffDatas.end()) {
   SetAttackResultBitFlag(bitFlag);
-  TakeEffectRows();
   TakeCostumeWeaponType();
+  TakeEffectRows();
+  if (const auto skill = detail::Row(TableManager::skillBasicTable(), skillIndex)) _skillCode = skill->SKILL_CODE;
+}
+
+cTargetData::cTargetData(int32_t attacker, const sNetTargetInfoT& t, int64_t skillIndex, int64_t skillLv,
+                         int16_t comboNo, int16_t comboUseCnt)
+    : _attackerId(attacker),
+      _actorId(t.ActorId),
+      _hp(t.Hp),
+      _hpMax(t.MaxHp),
+      _sp(t.Sp),
+      _spMax(t.MaxSp),
+      _reinforce(t.CurReinHp),
+      _reinforceMax(t.MaxReinHp),
+      _damage(t.Damage),
+      _reflectDmg(t.CounterDmg),
+      _isNormalAttack(true),
+      _comboNo(comboNo),
+      _comboUseCnt(comboUseCnt),
+      _costumeWeaponType() {
+  SetAttackResultBitFlag(t.AttackResultBitFlag);
+  if (const auto level = detail::Row(TableManager::skillLevelTable(), skillIndex, skillLv)) {
+    for (const int64_t index : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
+                                level->SKILL_ABILITYVALUE_INDEX_03, level->SKILL_ABILITYVALUE_INDEX_04,
+                                level->SKILL_ABILITYVALUE_INDEX_05})
+      if (index != 0) _abilityValueIndexs.push_back(index);
+  }
+  TakeEffectRows();
+  if (const auto skill = detail::Row(TableManager::skillBasicTable(), skillIndex)) {
+    _isNormalAttack = skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL;
+    _skillCode = skill->SKILL_CODE;
+  }
+  if (t.ChangePos) _changePos = engine::Vector3(t.ChangePos->X, t.ChangePos->Y, t.ChangePos->Z);
+  TakeBuffLists(t);
+}
+
+void cTargetData::TakeBuffLists(const sNetTargetInfoT& t) {
+  _delBuffIndexs.assign(t.DelBuffList.begin(), t.DelBuffList.end());
+  _addBuffDatas.reserve(t.AddBuffList.size());
+  for (const auto& entry : t.AddBuffList) {
+    if (!entry) continue;
+    sBuffData buff;
+    ApplyBuff(buff, *entry);
+    _addBuffDatas.push_back(std::move(buff));
+  }
+}
+
+std::shared_ptr<tbl::cSkillAbilityValueTable_Record> cTargetData::MainAbilityValueTableRecord() const {
+  if (_abilityValueIndexs.empty()) return nullptr;
+  const auto* row = _skillAbilityValueTableRecords.Find(_abilityValueIndexs.front());
+  return row ? *row : nullptr;
 }
 
 void cTargetData::SetAttackResultBitFlag(int32_t bitFlag) {
@@ -119,8 +180,10 @@ void cTargetData::SetAttackResultBitFlag(int32_t bitFlag) {
 
 void cTargetData::TakeEffectRows() {
   for (const int64_t index : _abilityValueIndexs) {
+    if (_skillAbilityValueTableRecords.ContainsKey(index)) continue;
     const auto value = detail::Row(TableManager::skillAbilityValueTable(), index);
     if (!value) continue;
+    _skillAbilityValueTableRecords.Add(index, value);
     const auto ability = detail::Row(TableManager::skillAbilityTable(), value->SKILL_ABILITY_INDEX);
     if (ability && ability->ABILITY_BUFF_TYPE == eNetBuffType::DD) _isDamage = true;
   }
@@ -310,10 +373,11 @@ void DataManager::RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const in
       bus->OnBattleVictimEvent(
           std::make_shared<cTargetData>(castPawnId, t, indexes, isNormalAttack, skillCode, comboNo, comboUseCnt), false);
     if (t.CounterDmg >= 1 && zone && zone->HasPawn(castPawnId) && caster && bus)
-      bus->OnBattleVictimEvent(std::make_shared<cTargetData>(0, t.ActorId, castPawnId,
-                                                             Wrap(int64_t{caster->Hp()} - t.CounterDmg), t.CounterDmg,
-                                                             indexes, false, comboNo, comboUseCnt),
-                               false);
+      bus->OnBattleVictimEvent(
+          std::make_shared<cTargetData>(0, t.ActorId, castPawnId, caster.get(),
+                                        Wrap(int64_t{caster->Hp()} - t.CounterDmg), t.CounterDmg, 0, indexes, 0,
+                                        engine::Vector3(), std::span<const sBuffData>(), false, comboNo, comboUseCnt),
+          false);
   }
   if (ownHeroDied && IsUserPawnAllDead()) {
     OpenEmergencyPanel();
@@ -506,10 +570,22 @@ void DataManager::OnCharacterDead(int32_t pawnId, const cBasePawnData& data, boo
 
 void DataManager::OpenEmergencyPanel() {
   _userAutoHunting->SetValue(false);
-  if (IsScouting) return;
-  // A PvE instance shows its own result unless a party member fights on.
-  if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) return;
-  if (_services.ui) _services.ui->OpenEmergencyPanel();
+  if (_services.world) _services.world->ClearPawnCameraTarget();
+  IStateUI* ui = _services.ui;
+  if (IsScouting || (ui && ui->IsScoutingScreenOpen())) return;
+  if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) {
+    const auto instance = detail::Row(TableManager::instanceBasicTable(), _instanceDungeonData->instanceIndex,
+                                      _instanceDungeonData->difficulty);
+    if (!instance || instance->INSTANCE_TYPE != eInstanceType::GUILD_DUNGEON) {
+      // The instance's own result follows unless a party member fights on.
+      if (_partyData->HasAlivePartyMember() && ui)
+        ui->OpenEmergencyPanel(EmergencyTypeData{_instanceDungeonData->InstanceResultType, false});
+      return;
+    }
+    auto* zone = CurZoneWorld();
+    if (zone && zone->InstanceStateValue() == static_cast<int32_t>(eNetInstanceState::END)) return;
+  }
+  if (ui) ui->OpenEmergencyPanel(std::nullopt);
 }
 
 void DataManager::MateSummonerDead(int32_t pawnId) {
@@ -626,20 +702,29 @@ bool DataManager::HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReser
   const float pSp = static_cast<float>(_optionData->GetSliderOptionValue(eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_PRIORITY_SP)) * 0.01f;
   const bool ownHp = autoBattle ? IsAnyTargetPerUnderHpPawn(pHp) : IsAnyNotFullHpPawn();
   const bool ownSp = autoBattle ? IsAnyTargetPerUnderSpPawn(pSp) : IsAnyNotFullSpPawn();
-  // The party model keeps no members yet: its tests answer no.
+  const bool toParty = basic->SKILL_USE_TARGET_TYPE == eNetSkillUseTargetType::PARTY && _partyData->HasParty();
+  const auto partyHp = [&] {
+    return autoBattle ? _partyData->IsAnyTargetPerUnderHpPawn(pHp) : _partyData->IsAnyNotFullHpPawn();
+  };
   switch (match) {
     case A::HEAL:
-    case A::HEAL_RATE: return ownHp || ownSp;
+    case A::HEAL_RATE: return ownHp || ownSp || (toParty && partyHp());
     case A::HP_HEAL:
-    case A::HP_HEAL_RATE: return ownHp;
+    case A::HP_HEAL_RATE: return ownHp || (toParty && partyHp());
     case A::SP_HEAL:
     case A::SP_HEAL_RATE: return ownSp;
-    case A::DEBUFF_CLEAR:
-      for (const int64_t value : GetSkillAbilityValueTableToLevelTable(*level))
+    case A::DEBUFF_CLEAR: {
+      const auto types = GetSkillAbilityValueTableToLevelTable(*level);
+      for (const int64_t value : types)
         if (IsAnyMezStatePawn(static_cast<eNetAbilityType>(value))) return true;
+      if (toParty)
+        for (const int64_t value : types)
+          if (_partyData->IsAnyMezStatePawn(static_cast<eNetAbilityType>(value))) return true;
       return false;
-    case A::DEBUFF_CLEAR_ALL: return IsAnyMezStatePawn(eNetBuffType::DEBUFF);
-    case A::RESURRECT_RATE: return IsAnyDeadMyPawn();
+    }
+    case A::DEBUFF_CLEAR_ALL:
+      return IsAnyMezStatePawn(eNetBuffType::DEBUFF) || (toParty && _partyData->IsAnyMezStatePawn(eNetBuffType::DEBUFF));
+    case A::RESURRECT_RATE: return IsAnyDeadMyPawn() || (toParty && IsAnyDeadPartyPawn());
     default: return true;
   }
 }

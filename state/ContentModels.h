@@ -4,6 +4,7 @@
 // peerage, the lock flag of the auction and the party's battle-power
 // refresh. Each model grows with its own screens.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,12 +12,15 @@
 #include <vector>
 
 #include "runtime/Dictionary.h"
+#include "state/FeatureModels.h"
+#include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
 namespace VORN {
 
 namespace NetPacket {
 struct sNetBaronInfoT;
+struct sNetGuildDiplomacyT;
 }
 
 // Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
@@ -38,6 +42,14 @@ class cGuildData {
     return 0;
   }
   int32_t Level() const { return _level; }
+  // The diplomacy lists the web API last gave: the guilds asking the own
+  // guild, and the own guild's relations.
+  std::vector<std::shared_ptr<NetPacket::sNetGuildDiplomacyT>> diplomacyRequests;
+  std::vector<std::shared_ptr<NetPacket::sNetGuildDiplomacyT>> diplomacies;
+  bool hasDiplomacyList = false;
+  void SendHttp_GuildDiplomacyRequestList(std::function<void()> onDone);
+  // Without `force` a list already held answers at once.
+  void SendHttp_GuildDiplomacyList(std::function<void()> onDone, bool force);
   // `all`: everything, the login reset.
   void ClearData(bool all) {
     _uid = 0;
@@ -45,6 +57,9 @@ class cGuildData {
     _name.clear();
     _markIndex = 0;
     _benefitTickets.clear();
+    diplomacyRequests.clear();
+    diplomacies.clear();
+    hasDiplomacyList = false;
     if (all) _totalStat.Clear();
   }
 };
@@ -67,7 +82,12 @@ class cPioneerData {
 class cPeerageData {
  public:
   StatTotals totalStat;
-  void Clear() { totalStat.Clear(); }
+  // The own family's rank; its row's skill is a passive of every own hero.
+  eNetPeerage _myPeerage{};
+  void Clear() {
+    totalStat.Clear();
+    _myPeerage = {};
+  }
 };
 
 class cAuctionData {
@@ -101,10 +121,39 @@ class cBaronData {
   void Clear() { info.reset(); }
 };
 
+class cBasePawnData;
+
+// One family in the party and the heroes it last showed.
+struct cPartyMemberInfo {
+  struct Hero {
+    int32_t actorId = 0;
+    int64_t tableIndex = 0;
+    int32_t hp = 0;
+  };
+  uint64_t familyUid = 0;
+  std::string familyName;
+  std::vector<Hero> heroes;
+};
+
 class cPartyData {
  public:
   int32_t refreshUserBattlePowerCount = 0;
-  void Init() {}
+  // The party screens keep the members; empty outside a party.
+  std::vector<cPartyMemberInfo> partyMemberInfos;
+  void Init() { partyMemberInfos.clear(); }
+  bool HasParty() const { return !partyMemberInfos.empty(); }
+  bool IsPartyMember(uint64_t familyUid) const;
+  // An other player in sight whose family is in the party.
+  bool IsPartyMemberPawn(int32_t pawnId) const;
+  // Over the members' pawns in sight.
+  bool IsAnyNotFullHpPawn() const;
+  bool IsAnyTargetPerUnderHpPawn(float ratio) const;
+  bool IsAnyMezStatePawn(eNetAbilityType type) const;
+  bool IsAnyMezStatePawn(eNetBuffType type) const;
+  // Some member hero has HP above 0.
+  bool HasAlivePartyMember() const;
+  // Rewrites a member's heroes from its pawn data; PARTY_REFRESH_SLOT.
+  void RefreshMembers(uint64_t familyUid, const std::vector<std::shared_ptr<cBasePawnData>>& pawns);
   // Republishes the own battle power the party window shows.
   void RefreshUserBattlePower() { ++refreshUserBattlePowerCount; }
 };
@@ -122,6 +171,10 @@ class cQuestDatas {
   // Quest index to the talk answers chosen, as the server saved them.
   std::map<int64_t, std::vector<uint8_t>> talkHistory;
   void InitializeQuestDatas() { _questDatas.Clear(); }
+  bool IsHasClearQuest(int64_t questIndex) const {
+    const auto* q = _questDatas.Find(questIndex);
+    return q && *q && (*q)->_state == E_QUEST_STATE::QUEST_COMPLETE;
+  }
   void InitializeMission() {}
   bool TryGetQuestData(int64_t questIndex, std::shared_ptr<cQuestData>& out) const {
     out.reset();
@@ -144,8 +197,23 @@ class cQuestDatas {
 
 class cInstanceDungeonData {
  public:
+  int64_t instanceIndex = 0;
+  eNetMapDifficulty difficulty{};
+  // How the current instance ended, as its result notice said.
+  eNetInstanceResult InstanceResultType{};
   void InitDungeon() {}
-  void Clear() {}
+  void Clear() {
+    instanceIndex = 0;
+    difficulty = {};
+    InstanceResultType = {};
+  }
+  // Keeps the entered instance.
+  void SetInstanceData(int64_t index, eNetMapDifficulty diff) {
+    instanceIndex = index;
+    difficulty = diff;
+  }
+  // The entry error of the result (the dungeon screens show their own for a kick).
+  static bool OpenDungeonErrorPopup(int64_t index, eNetMapDifficulty diff, eNetResultType result, bool isKick);
 };
 
 // Models whose content arrives with later features; here they keep their
@@ -156,14 +224,10 @@ class cInstanceDungeonData {
     void Reset() {}                   \
   };
 VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
-VORN_PLAIN_MODEL(cGuildBattleData, Clear)
 VORN_PLAIN_MODEL(cGvGEventData, Clear)
 VORN_PLAIN_MODEL(cMailData, Init)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
-VORN_PLAIN_MODEL(cShopData, Init)
 VORN_PLAIN_MODEL(cPenaltyData, Clear)
-VORN_PLAIN_MODEL(cEventData, Init)
-VORN_PLAIN_MODEL(cBattlePass, Clear)
 VORN_PLAIN_MODEL(cRotationData, Clear)
 VORN_PLAIN_MODEL(cRankData, Init)
 VORN_PLAIN_MODEL(cFactionWarData, Clear)

@@ -182,6 +182,7 @@ void DataManager::SetLanguageType(eLanguageType v) {
 void DataManager::InitializeData() {
   MyDebug::Log("!!! InitializeData()");
   _isRecvBarrackInfo = false;
+  ClearGlueState();
   _questDatas->InitializeQuestDatas();
   _questDatas->InitializeMission();
   _appearPacketDelayTime = SystemSettingDocument::AppearPacketDelayTime();
@@ -243,6 +244,7 @@ void DataManager::InitializeData() {
 
 void DataManager::Shutdown() {
   S().isDestroy = true;
+  ClearGlueState();
   _inventoryData->ClearData();
   for (auto& [type, listeners] : onUpdateCurrencyList) listeners.entries.clear();
   onUpdateCurrencyList.Clear();

@@ -20,6 +20,7 @@
 #include "messages/common/Enums_generated.h"
 #include "messages/common/OutlawRecords_generated.h"
 #include "net/tcp/NetServices.h"
+#include "runtime/DateTime.h"
 #include "runtime/Dictionary.h"
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
@@ -57,8 +58,16 @@ class cPetPawnData;
 class cBasePawnData;
 class NetworkManager;
 namespace NetPacket {
+struct sNetEquipSwapInfoT;
+struct sNetAchievementGroupInfoT;
+struct sNetAchievementInfoT;
+struct sNetMapLimitTimeInfoT;
+struct sNetAutoExtractT;
 struct sNetServerInfoT;
 struct sNetCashLockerInfoT;
+struct sNetDeckInfoT;
+struct sNetDeckSaveInfoT;
+struct sNetCharacterDetailInfoT;
 struct sNetActorInfoT;
 struct sNetCastingSkillInfoT;
 struct sNetSummonSuicideInfoT;
@@ -70,6 +79,24 @@ struct sNetUpdateSpInfoT;
 struct sNetUpdateBuffInfoT;
 }
 namespace NetPacket::C2S {
+struct sNetRecv_ShopBuyT;
+struct sNetRecv_TerrainChannelInfoT;
+struct sNetRecv_MoveChannelT;
+struct sNetRecv_NtfyChannelIdT;
+struct sNetRecv_NtfyChatT;
+struct sNetRecv_NtfyMapLimitTimeInfoT;
+struct sNetRecv_NtfyMapLimitTimeInfoListT;
+struct sNetRecv_NtfyShopTimeSaleT;
+struct sNetRecv_NtfyShopUserBuyLimitInfoT;
+struct sNetRecv_NtfyShopUserSemiGachaStepInfoT;
+struct sNetRecv_NtfyShopUserStepUpStepInfoT;
+struct sNetRecv_NtfyShopUserTimeSaleInfoT;
+struct sNetRecv_NtfyUserRandomboxGuaranteeInfoT;
+struct sNetRecv_NtfyRandomBoxGuaranteeCountUpdateT;
+struct sNetRecv_ItemUseCharacterExpT;
+struct sNetRecv_CraftLimitInfoT;
+struct sNetRecv_ItemUseRandomBoxT;
+struct sNetRecv_ItemUsePackageBoxT;
 struct sNetRecv_BarrackInfoT;
 struct sNetRecv_FamilyCreateT;
 struct sNetRecv_NtfyCharacterListT;
@@ -82,6 +109,7 @@ struct sNetRecv_NtfyInfluenceChangeT;
 struct sNetRecv_NtfyApplyOperationAbilityT;
 struct sNetRecv_NtfyChangeStanceT;
 struct sNetRecv_CharacterChangeT;
+struct sNetRecv_DeckExchangeT;
 }  // namespace NetPacket::C2S
 namespace NetPacket::C2WB {
 struct sNetRecv_BookMarkListT;
@@ -330,6 +358,18 @@ class DataManager final : public INetDataManager {
   // A hero-change reply for the three slots (0: the slot is emptied).
   void SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>& charUids,
                                        const NetPacket::C2S::sNetRecv_CharacterChangeT& reply);
+  // Rebuilds the hero team from a deck exchange: the reply's heroes go to
+  // the slots whose new id is not 0, in order. Ends once the pet is back.
+  engine::Routine SetupRecvPkt_ExChangeTeam(std::array<uint64_t, 3> charUids, int32_t leaderSlot,
+                                            std::shared_ptr<const NetPacket::C2S::sNetRecv_DeckExchangeT> reply);
+  // Saved decks by slot number, in the order they came.
+  using DeckMap = runtime::Dictionary<int32_t, std::shared_ptr<NetPacket::sNetDeckInfoT>>;
+  DeckMap& TeamFreeSetList() { return _teamFreeSetList; }
+  // A deck the server saved: a known slot keeps its name, a new one is named
+  // after its slot number.
+  void ApplySlotDeck(int32_t slot, const NetPacket::sNetDeckSaveInfoT& deck);
+  // A deck received whole.
+  void ApplySlotDeck(const std::shared_ptr<NetPacket::sNetDeckInfoT>& deck);
   // Swaps the family pet once the leader's pawn is on the map; a leader that
   // never comes ends the task after `timeOutSeconds` of real time.
   static constexpr float kPetChangeTimeOut = 10.0f;
@@ -383,6 +423,11 @@ class DataManager final : public INetDataManager {
     return _worldPetPawnDatas;
   }
   void RemoveEmptyPawnOtherData(int32_t pawnId);
+  // A party member shown before its pawn is in sight (level 1), or a ready
+  // record; an id already held stays as it is.
+  void AddOtherDummyData(uint64_t charUid, int32_t pawnId, int64_t charIndex, int32_t curHp, int32_t maxHp,
+                         int32_t curReinforce, const engine::Vector3& pos);
+  void AddOtherDummyData(const std::shared_ptr<cOtherPawnData>& data);
   // Drops what is in sight; NPCs too when the world changes.
   void ClearOtherDatas(bool isChangeWorld);
   bool UseLimitOtherPawn() const;
@@ -395,6 +440,8 @@ class DataManager final : public INetDataManager {
   bool CheckSafetyZone(const cBasePawnData& pawn, int32_t userMapKey, int32_t targetMapKey) const;
   bool IsSafeZone(const engine::Vector3& pos, int64_t mapKey) const;
   eNetBaronStateType GetBaronState(int32_t pawnId) const;
+  // An own hero on a side carries a buff of the resurrection skill.
+  bool IsApplyResurrectImmunBuff() const;
 
   // Appear, move and disappear.
   void RecvPkt_Appear(const NetPacket::sNetActorInfoT* actor, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
@@ -488,11 +535,165 @@ class DataManager final : public INetDataManager {
                                               int32_t targetCount);
   std::vector<int32_t> FindDeadOtherPawnIds(int32_t targetCount) const;
 
-  void RefreshUserStatus() {}
+  // Party members in sight, the pawn states a task may switch to, the
+  // friendly skills' targets, and the owned heroes.
+  bool IsAnyDeadPartyPawn() const;
+  std::vector<int32_t> FindDeadPartyPawnIds(int32_t targetCount) const;
+  bool TryGetUserDeadPawnIds(std::vector<int32_t>& pawnIds) const;
+  uint64_t GetUserArrivePawnIndex() const;
+  bool IsStateChangeable(int32_t pawnId, ePawnState state) const;
+  bool IsTeamSkillAvailable(eNetSkillUseTargetType type, int32_t pawnId) const;
+  bool HasCharacter(int64_t characterIndex) const;
+  bool HasCharacter(const std::shared_ptr<cCharacterData>& hero) const;
+  bool IsEquippedItemCharacters(int64_t itemIndex) const;
+  // Whether auto-battle should use the item now.
+  bool IsAutoUseItem(eNetItemSubType subType, int64_t itemIndex) const;
+  // Milliseconds of hot-time buff left, for the minimap.
+  int64_t GetHotTimeBuffTimer() const;
+  struct HotTimeBuffMapList {
+    runtime::DateTime StartTimeStamp;
+    runtime::DateTime EndTimeStamp;
+  };
+  // The hot times the event-drop notice announced, by uid.
+  runtime::Dictionary<uint64_t, HotTimeBuffMapList> MonsterTimeBuffDic;
+  rx::ReactiveProperty<bool>& IsMyPawnsAnyFightMode() { return *_isMyPawnsAnyFightMode; }
+  const rx::ReactiveProperty<bool>& IsMyPawnsAnyFightMode() const { return *_isMyPawnsAnyFightMode; }
+  // Some own pawn on the map is alive and fighting.
+  void RefreshAnyMyPawnFightMode();
+
+  void RefreshUserStatus();
   void RefreshUserSpeedValue();
   void HpDangerousEmergency(bool isActive);
   bool HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const;
-  void RefreshUserPassive() {}
+  void RefreshUserPassive();
+
+  // ---- Shop, item, channel, instance, guild-battle, outlaw, growth, family,
+  // gadget and achievement glue. Every request wrapper answers its
+  // completion exactly once: a refused send (no connection) answers FAIL.
+  using OnShopBuy = std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_ShopBuyT>)>;
+  cShopData& ShopData() { return *_shopData; }
+  cEventData& EventData() { return *_eventData; }
+  cBattlePass& BattlePass() { return *_battlePassData; }
+  void SendPkt_ShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count, OnShopBuy onResult,
+                       bool isShowErrorMsg);
+  void SendShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count, eNetPriceFixBuyType priceFixType,
+                   std::vector<int64_t> selectIndexs, int64_t relationCharIdx, OnShopBuy onResult, bool isShowErrorMsg);
+  void SendShopAllBuy(std::vector<std::shared_ptr<NetPacket::sNetShopBuyVisAllInfoT>> list,
+                      std::function<void(bool)> onResult);
+  // Repeated every 2 s while the server has not loaded its data, at most
+  // kShopUserInfoRetryMax times.
+  static constexpr int32_t kShopUserInfoRetryMax = 15;
+  static void SendShopUserInfo();
+  bool IsRecvShopUserInfoData() const { return _shopData->IsRecvShopUserInfoData; }
+  void SetupRecvPkt_NtfyShopTimeSale(const NetPacket::C2S::sNetRecv_NtfyShopTimeSaleT& pkt);
+  void SetupRecvPkt_NtfyBuyLimitList(const NetPacket::C2S::sNetRecv_NtfyShopUserBuyLimitInfoT& pkt);
+  void SetupRecvPkt_NtfyShopUserSemiGachaStepInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserSemiGachaStepInfoT& pkt);
+  void SetupRecvPkt_NtfyShopUserStepUpStepInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserStepUpStepInfoT& pkt);
+  void SetupRecvPkt_NtfyShopUserTimeSaleInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserTimeSaleInfoT& pkt);
+  void SetupRecvPkt_NtfyRandomboxGuaranteeList(const NetPacket::C2S::sNetRecv_NtfyUserRandomboxGuaranteeInfoT& pkt);
+  void RecvPkt_RandomBoxGuarateeCountUpdate(const NetPacket::C2S::sNetRecv_NtfyRandomBoxGuaranteeCountUpdateT& pkt);
+  int16_t GetSemiGachaStepCount(int64_t productIndex) const;
+  void AddSemiGachaStep(int64_t productIndex);
+  void InitSemiGachaStep(int64_t productIndex);
+  int32_t GetRandomBoxPoint(int64_t productIndex) const;
+  void NewRandomBoxPoint(int64_t productIndex);
+
+  // Item use, destroy, decomposition, equipment and craft limits.
+  using OnItemResult = std::function<void(eNetResultType)>;
+  void Check_ItemUse(int64_t itemIndex, int16_t useCount, OnItemResult onResult, bool isNoSuccessMsg);
+  void Check_ItemUse(const std::shared_ptr<cItemData>& item, int16_t useCount, OnItemResult onResult,
+                     bool isNoSuccessMsg);
+  void SendPkt_ItemUse(const std::shared_ptr<cItemData>& item, int16_t useCount, OnItemResult onResult,
+                       bool isNoSuccessMsg);
+  void SendPkt_ItemDestroy(const std::shared_ptr<cItemData>& item, OnItemResult onResult = {});
+  void SendPkt_ItemDecomposition(const std::vector<std::shared_ptr<cItemData>>& items, OnItemResult onResult = {});
+  void SendPkt_EquipList(uint64_t charUid, OnItemResult onResult = {});
+  using EquipChangeMap = runtime::Dictionary<uint64_t, runtime::Dictionary<eNetEquipType, std::shared_ptr<cItemData>>>;
+  // Applies the reply's equipment when it carries some; otherwise the
+  // caller's map, then asks for each changed hero's equipment again.
+  void SendPkt_EquipChange(uint8_t swapCount, std::vector<std::shared_ptr<NetPacket::sNetEquipSwapInfoT>> swaps,
+                           EquipChangeMap equips, std::function<void()> onSuccess, std::function<void()> onFail);
+  void RecvPkt_ItemUseCharacterExp(const NetPacket::C2S::sNetRecv_ItemUseCharacterExpT& reply);
+  void SendPkt_AutoExtractOption(std::shared_ptr<NetPacket::sNetAutoExtractT> settings, OnItemResult onResult = {});
+  void SendPkt_CraftLimitInfo(std::function<void(bool)> onResult, NetworkManager* network = nullptr);
+  void SetupRecvPkt_CraftLimitInfo(const NetPacket::C2S::sNetRecv_CraftLimitInfoT& reply);
+  struct sCraftLimitData {
+    int64_t _craftCount = 0;
+    runtime::DateTime _resetTime;
+  };
+  const runtime::Dictionary<int64_t, sCraftLimitData>& CraftLimitItemDatas() const { return _craftLimitItemDatas; }
+  // The random-box guard: a box use in flight, reset after 5 s.
+  static constexpr float kRandomBoxResetSeconds = 5.0f;
+  eNetItemFunctionType PacketFunctionType() const { return _packetFunctionType; }
+  rx::ReactiveProperty<bool>& IsPauseingToast() { return *_isPauseingToast; }
+  void UseChargeItem(int64_t limitMapIndex, std::span<const std::shared_ptr<tbl::cItemFunctionTable_Record>> records,
+                     std::function<void()> onDone);
+  bool IsHasClearQuest(int64_t questIndex) const { return _questDatas->IsHasClearQuest(questIndex); }
+
+  // Channel moves, their cool-down and field-boss timers, chat entry points.
+  class FieldBossChannelMoveTimer {
+   public:
+    void StartTimer();
+    void ClearTimer();
+    bool isEndTimer() const { return _isEndTimer; }
+
+   private:
+    rx::Disposable _timer;
+    bool _isEndTimer = false;
+  };
+  bool isChannelMoveCoolTime() const { return static_cast<bool>(_ChannelMoveCooltimeDisposable); }
+  bool isFiledBossChannelMoveCoolTime() const {
+    return _ChannelMoveFieldBossMapTimer && !_ChannelMoveFieldBossMapTimer->isEndTimer();
+  }
+  bool NeedStartFieldBossChannelMoveTimer() const { return !_ChannelMoveFieldBossMapTimer; }
+  void StartChannelMoveTimer();
+  void ClearChannelMoveTimer();
+  void StartFiledBossChannelMoveTimer();
+  void ClearFiledBossChannelMoveTimer();
+  // Whether now lies in the random-delay window of a boss spawn; all in UTC.
+  bool IsFieldBossChannelMoveStartTimer(const tbl::cBossSpawnTable_Record& record) const;
+  void SendTerrainChannelInfo(int64_t terrainIdx,
+                              std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_TerrainChannelInfoT>)> onResult);
+  void SendPkt_MoveChannel(int64_t terrainIdx, int32_t channelId,
+                           std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_MoveChannelT>)> onResult);
+  void RecvPkt_NtfyNtfyChannelId(const NetPacket::C2S::sNetRecv_NtfyChannelIdT& pkt);
+  static void SendPkt_Chat(const std::string& text);
+  static void RecvPkt_ChatUpdate(const NetPacket::C2S::sNetRecv_NtfyChatT& /*pkt*/) {}
+
+  // Instances and the time-limited fields.
+  void SendPkt_InstanceEnter(const tbl::cInstanceBasicTable_Record& record, OnItemResult onResult);
+  void SendPK_InstanceLeave(OnItemResult onResult);
+  void SendPkt_MapLimitLeave(OnItemResult onResult);
+  void RecvPkt_NtfyMapLimitTimeInfo(const NetPacket::C2S::sNetRecv_NtfyMapLimitTimeInfoT& pkt);
+  void RecvPkt_NtfyMapLimitTimeInfoList(const NetPacket::C2S::sNetRecv_NtfyMapLimitTimeInfoListT& pkt);
+  void SetUpdateNextMapLinitTimeInfo();
+  const runtime::Dictionary<int64_t, std::shared_ptr<cMapLimitTimeInfo>>& MapLimitTimeInfoList() const {
+    return _mapLimitTimeInfoList;
+  }
+  bool IsMapLimitRefreshArmed() const { return static_cast<bool>(_refreshMapLimitTimeInfo); }
+  cInstanceDungeonData& InstanceDungeonData() { return *_instanceDungeonData; }
+
+  // Achievement progress, one object per group.
+  class cAchievementData {
+   public:
+    cAchievementData(int64_t groupIndex, int32_t stepCount, bool isRelation);
+    int32_t CurStep() const { return step + 1; }
+    int32_t AllStep() const { return allStep; }
+    int32_t GetValue(int32_t stepIndex) const;
+    void SetValue(int32_t stepIndex, int32_t value, int32_t rewardedStep);
+    int64_t groupIndex = 0;
+    int32_t step = 0;
+    int32_t allStep = 0;
+    std::vector<int32_t> values;
+  };
+  std::shared_ptr<cAchievementData> GetAchievementData(int64_t groupIndex) const;
+  void SetAchievementData(int64_t groupIndex, int32_t stepIndex, int32_t value, int64_t lastRewardIdx);
+  void SetAchievementData(int64_t groupIndex, int32_t stepIndex, int32_t value, int32_t lastRewardStep);
+  void AchievementDataUpdate(std::span<const std::shared_ptr<NetPacket::sNetAchievementGroupInfoT>> groups);
+  void AchievementDataUpdate(std::span<const std::shared_ptr<NetPacket::sNetAchievementInfoT>> infos);
+  void AchievementDataUpdate(std::span<const std::shared_ptr<NetPacket::sNetAchievementGroupInfoT>> groups,
+                             std::span<const std::shared_ptr<NetPacket::sNetAchievementInfoT>> infos);
+  void CheckCompleteAchievement();
 
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
@@ -539,6 +740,11 @@ class DataManager final : public INetDataManager {
   void InvokeListeners(eNetCurrencyType type);
   void SendTutorialState();
   void SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3);
+  // What follows every change of the hero team: party and guild-battle
+  // views, the team and leader events, the low-HP warning.
+  void AfterTeamChange();
+  // The slot takes the owned hero and its look, and its pawn appears.
+  void SeatHero(int32_t slot, const std::shared_ptr<cCharacterData>& hero, const NetPacket::sNetCharacterDetailInfoT& detail);
   void BindSlots(uint64_t slot1, uint64_t slot2, uint64_t slot3);
   IStateZoneWorld* CurZoneWorld() const;
   bool IsCrowdLimited() const;
@@ -569,6 +775,7 @@ class DataManager final : public INetDataManager {
   int64_t _lastCityMapIndex = 0;
   runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>> _cashItems;
   std::vector<int64_t> _craftBookMarkIdxs;
+  DeckMap _teamFreeSetList;
 
   std::unique_ptr<cFamilyData> _familyData;
   cCharacterData::HeroMap _haveCharacterDatas;
@@ -667,6 +874,26 @@ class DataManager final : public INetDataManager {
   int32_t _isUseCustomDebugUI = -1;
   std::unique_ptr<rx::ReactiveProperty<bool>> _isPauseingToast;
   std::unique_ptr<rx::ReactiveProperty<bool>> _isMyPawnsAnyFightMode;
+  // Shop, item, channel, instance, guild-battle and achievement glue.
+  void ApplyShopBuyLimit(const tbl::cShopBasicTable_Record& record, int64_t stepIdx, int64_t count);
+  void SendShopUserInfoAttempt(int32_t attempt);
+  void RecvPkt_ItemUseRandomBox(const std::shared_ptr<cItemData>& item,
+                                const std::shared_ptr<NetPacket::C2S::sNetRecv_ItemUseRandomBoxT>& reply,
+                                const OnItemResult& onResult);
+  void RecvPkt_ItemUsePackageBox(const NetPacket::C2S::sNetRecv_ItemUsePackageBoxT& reply, const OnItemResult& onResult);
+  void ResetRandomBoxGuard();
+  void ClearGlueState();
+  runtime::Dictionary<int64_t, sCraftLimitData> _craftLimitItemDatas;
+  eNetItemFunctionType _packetFunctionType{};
+  rx::Disposable _resetFunciontTypeAction;
+  runtime::Dictionary<int64_t, std::shared_ptr<cMapLimitTimeInfo>> _mapLimitTimeInfoList;
+  rx::Disposable _refreshMapLimitTimeInfo;
+  void ApplyMapLimitTimeInfo(const NetPacket::sNetMapLimitTimeInfoT& info);
+  void OnMapLimitRefreshTimer();
+  rx::Disposable _ChannelMoveCooltimeDisposable;
+  runtime::Dictionary<int64_t, std::shared_ptr<cAchievementData>> _achievementDatas;
+  int32_t AchievementStepIndexOf(const NetPacket::sNetAchievementGroupInfoT& group) const;
+  std::unique_ptr<FieldBossChannelMoveTimer> _ChannelMoveFieldBossMapTimer;
   StateServices _services;
 };
 

@@ -15,6 +15,7 @@
 #include "messages/c2wb/BookmarkText.h"
 #include "messages/c2wb/Player_records.h"
 #include "messages/common/ContentRecords_records.h"
+#include "messages/common/DeckRecords_records.h"
 #include "messages/common/FamilyRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "net/http/NetHttpAuctionClient.h"
@@ -180,16 +181,11 @@ void DataManager::SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>&
     // The same hero stays on the map as it is.
     if (data->PawnId() != 0 && data->TableIndex() == hero->TableIndex()) continue;
     if (data->PawnId() != 0 && zone) zone->DisappearMyPawn(slot);
-    data->SetBindingCharacter(detail.CharUid);
-    data->Apply(slot, detail);
-    data->AppearMyPawn(false);
+    data->RefreshPassive();
+    SeatHero(slot, hero, detail);
   }
   SetLeaderUidProperty(reply.LeaderCharUid);
-  if (auto* bus = EventManager::inst()) {
-    bus->OnCallEvent(eEventType::COMMON_CHARACTER_CHANGE);
-    bus->OnUserChangeLeaderEvent(_leaderSlotIndex, _leaderUid);
-  }
-  HpDangerousEmergency(false);
+  AfterTeamChange();
 }
 
 engine::Routine DataManager::PetChange(int64_t petIndex, float timeOutSeconds) {
@@ -212,6 +208,7 @@ engine::Routine DataManager::PetChange(int64_t petIndex, float timeOutSeconds) {
   self->_petData->SetEquipPetIndex(petIndex);
   self->DisappearPetPawn(self->_familyData->userUid);
   self->AppearPetPawn(self->_familyData->userUid, petIndex, leader);
+  self->RefreshUserPassive();
 }
 
 // --- Enter-world snapshot ----------------------------------------------------
@@ -224,6 +221,10 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   _guildData->_uid = p.GuildUid;
   _guildData->_name = p.GuildName.value_or("");
   _guildData->_markIndex = p.GuildMark;
+  _guildData->SendHttp_GuildDiplomacyRequestList(nullptr);
+  if (p.GuildUid != 0) _guildData->SendHttp_GuildDiplomacyList(nullptr, true);
+
+  for (const auto& deck : p.DeckInfos) ApplySlotDeck(deck);
 
   if (const auto map = detail::Row(TableManager::mapBasicTable(), p.TerrainIdx)) UpdateMapInfos(*map);
 
@@ -238,6 +239,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   _familyData->UpdateAbilityStat();
 
   if (!p.CashLockerInfos.empty()) {
+    ShowRunMainPanelMenuAlarm(ePanelBtnType::CASHSHOP);
     // An entry already waiting keeps its record.
     for (const auto& locker : p.CashLockerInfos)
       if (locker && !_cashItems.ContainsKey(locker->LockerUid)) _cashItems.Add(locker->LockerUid, locker);
@@ -256,6 +258,11 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
       if (_userPawnDatas[slot]->CharUid() == detail->CharUid) _userPawnDatas[slot]->Apply(slot, *detail);
   }
   _isCharacterInitComplete = true;
+
+  // A formation already known keeps its entry.
+  auto& formations = _formationData->FormationInfos();
+  for (const auto& formation : p.FormationInfos)
+    if (formation && !formations.ContainsKey(formation->FormationIdx)) formations.Add(formation->FormationIdx, formation);
 
   if (p.Arenainfo) {
     _arenaData->EarnArenaPointDaily = p.Arenainfo->DailyPoint;

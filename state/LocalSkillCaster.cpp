@@ -1,6 +1,11 @@
 #include "state/LocalSkillCaster.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "state/DataManager.h"
+#include "tables/TableQueries.h"
+#include "tables/gen/cCharacterLevelTable.h"
 
 namespace VORN {
 
@@ -55,6 +60,107 @@ void LocalSkillCaster::AddAttackerAbilityValue(sAttackerValue& value, eNetAbilit
 
 void LocalSkillCaster::AddVictimAbilityValue(sVictimValue& value, eNetAbilityType type, float v) {
   Fold(value, kVictim, type, v);
+}
+
+namespace {
+
+// The rate factor R and flat bonus F of one family; a stance counts the
+// first entry of each kind only and never its decreases.
+struct CasterTerms {
+  float R;
+  float F;
+};
+
+template <class V>
+CasterTerms CasterFamilyTerms(const V& item, const V& buff, float V::*value, float V::*rate, int32_t in,
+                  std::span<const sSkillAbilityValue> stance) {
+  float stanceFlat = 0.0f, stanceRate = 0.0f;
+  const auto first = [&](int32_t kind) -> const sSkillAbilityValue* {
+    for (const auto& e : stance)
+      if (static_cast<int32_t>(e._skillAbilityType) == kind) return &e;
+    return nullptr;
+  };
+  if (const auto* e = first(in)) stanceFlat = e->_value;
+  if (const auto* e = first(in + 1)) stanceRate = 0.01f * e->_value;
+  return {((item.*rate + 1.0f) + buff.*rate) + stanceRate, (item.*value + buff.*value) + stanceFlat};
+}
+
+float CasterConstant(const char* name) { return DataManager::GetConstant(name); }
+float CasterAtLeastZero(float v) { return std::max(0.0f, v); }
+
+}  // namespace
+
+void LocalSkillCaster::IntegrateAttackerValue(sAttackerTotalValue& total, int32_t characterLv, float atkEquipItemValue,
+                                              const tbl::cCharacterLevelTable_Record& level,
+                                              const sAttackerValue& itemValue, const sAttackerValue& buffValue,
+                                              std::span<const sSkillAbilityValue> stance) {
+  const auto t = [&](float Att::*value, float Att::*rate, int32_t in) {
+    return CasterFamilyTerms(itemValue, buffValue, value, rate, in, stance);
+  };
+  const auto lv = static_cast<float>(characterLv);
+  auto x = t(&Att::HP_REGEN, &Att::HP_REGEN_RATE, 9);
+  total.HP_REGEN = x.R * static_cast<float>(level.HP_REGEN) + x.F;
+  x = t(&Att::SP_REGEN, &Att::SP_REGEN_RATE, 13);
+  total.SP_REGEN = x.R * static_cast<float>(level.SP_REGEN) + x.F;
+  x = t(&Att::ATK, &Att::ATK_RATE, 21);
+  // The level part is an integer sum (in 64 bits: table values times a level).
+  const int64_t atkLevel = int64_t{level.ATK} + int64_t{level.LEVELUP_ATK} * (int64_t{characterLv} - 1);
+  total.ATK = x.R * (static_cast<float>(atkLevel) + atkEquipItemValue) + x.F;
+  x = t(&Att::HIT, &Att::HIT_RATE, 25);
+  const float h = x.R * static_cast<float>(level.HIT) + x.F;
+  total.HIT = CasterAtLeastZero(h / (CasterConstant("HIT_PROB_CONSTANT") * lv + h) * 100.0f);
+  x = t(&Att::IDEF, &Att::IDEF_RATE, 29);
+  total.IDEF = x.R + x.F / CasterConstant("IDEF_CONSTANT");
+  x = t(&Att::FIRE_ATK, &Att::FIRE_ATK_RATE, 33);
+  total.FIRE_ATK = x.R + x.F / CasterConstant("FIRE_ATK_CONSTANT");
+  x = t(&Att::ICE_ATK, &Att::ICE_ATK_RATE, 37);
+  total.ICE_ATK = x.R + x.F / CasterConstant("ICE_ATK_CONSTANT");
+  x = t(&Att::LIGHT_ATK, &Att::LIGHT_ATK_RATE, 41);
+  total.LIGHT_ATK = x.R + x.F / CasterConstant("LIGHT_ATK_CONSTANT");
+  x = t(&Att::PSY_ATK, &Att::PSY_ATK_RATE, 45);
+  total.PSY_ATK = x.R + x.F / CasterConstant("PSY_ATK_CONSTANT");
+  x = t(&Att::CRI, &Att::CRI_RATE, 49);
+  const float c = x.R * static_cast<float>(level.CRI) + x.F;
+  total.CRI = CasterAtLeastZero(c / (c + CasterConstant("CRI_PROB_CONSTANT")) * 100.0f);
+  x = t(&Att::CRI_ATK, &Att::CRI_ATK_RATE, 53);
+  total.CRI_ATK = x.R * 1.5f + x.F;
+  x = t(&Att::BOSS_ATK, &Att::BOSS_ATK_RATE, 65);
+  total.BOSS_ATK = x.R + x.F / CasterConstant("BOSS_ATK_CONSTANT");
+  x = t(&Att::PVP_ATK, &Att::PVP_ATK_RATE, 69);
+  total.PVP_ATK = x.R + x.F / CasterConstant("PVP_ATK_CONSTANT");
+  x = t(&Att::CC_HIT, &Att::CC_HIT_RATE, 73);
+  total.CC_HIT = x.R + x.F / CasterConstant("CC_HIT_PROB_CONSTANT");
+}
+
+void LocalSkillCaster::IntegrateVictimValue(sVictimTotalValue& total, int32_t characterLv, float defEquipItemValue,
+                                            float blkEquipItemValue, const tbl::cCharacterLevelTable_Record& level,
+                                            const sVictimValue& itemValue, const sVictimValue& buffValue,
+                                            std::span<const sSkillAbilityValue> stance) {
+  const auto t = [&](float Vic::*value, float Vic::*rate, int32_t in) {
+    return CasterFamilyTerms(itemValue, buffValue, value, rate, in, stance);
+  };
+  const auto lv = static_cast<float>(characterLv);
+  auto x = t(&Vic::DEF, &Vic::DEF_RATE, 77);
+  const int64_t defLevel = int64_t{level.DEF} + int64_t{level.LEVELUP_DEF} * (int64_t{characterLv} - 1);
+  const float d = x.R * (static_cast<float>(defLevel) + defEquipItemValue) + x.F;
+  total.DEF = std::clamp(d / (d + CasterConstant("DEF_CONSTANT")) * 100.0f, 0.0f, 95.0f);
+  x = t(&Vic::EVA, &Vic::EVA_RATE, 81);
+  const float e = x.R * static_cast<float>(level.EVA) + x.F;
+  total.EVA = CasterAtLeastZero(e / (CasterConstant("EVA_PROB_LEVEL_CONSTANT") * lv + CasterConstant("EVA_PROB_CONSTANT") + e) * 100.0f);
+  x = t(&Vic::IDEF_DEF, &Vic::IDEF_DEF_RATE, 85);
+  total.IDEF_DEF = x.R + x.F / CasterConstant("IDEF_DEF_CONSTANT");
+  x = t(&Vic::BLK, &Vic::BLK_RATE, 89);
+  const float b = x.R * blkEquipItemValue + x.F;
+  total.BLK = CasterAtLeastZero(b / (CasterConstant("BLK_PROB_LEVEL_CONSTANT") * lv + CasterConstant("BLK_PROB_CONSTANT") + b) * 100.0f);
+  x = t(&Vic::CRI_RES, &Vic::CRI_RES_RATE, 109);
+  const float r = x.R * static_cast<float>(level.CRI_RES) + x.F;
+  total.CRI_RES = r / (r + CasterConstant("CRI_RES_PROB_CONSTANT")) * 100.0f;
+  x = t(&Vic::BOSS_DEF, &Vic::BOSS_DEF_RATE, 113);
+  total.BOSS_DEF = x.R + x.F / CasterConstant("BOSS_DEF_CONSTANT");
+  x = t(&Vic::PVP_DEF, &Vic::PVP_DEF_RATE, 117);
+  total.PVP_DEF = x.R + x.F / CasterConstant("PVP_DEF_CONSTANT");
+  x = t(&Vic::CC_RES, &Vic::CC_RES_RATE, 121);
+  total.CC_RES = x.R + x.F / CasterConstant("CC_RES_PROB_CONSTANT");
 }
 
 }  // namespace VORN

@@ -2,6 +2,8 @@
 // The attacker and victim value records that equipment options and buffs add
 // up to, and the rule that folds an ability into them: X_IN adds to X, X_DE
 // subtracts, X_IN_RATE and X_DE_RATE add +/-0.01 of the value to X_RATE.
+#include <span>
+
 #include "tables/gen/Enums.h"
 
 namespace VORN {
@@ -21,11 +23,38 @@ struct sVictimValue {
         PVP_DEF = 0, PVP_DEF_RATE = 0, CC_RES = 0, CC_RES_RATE = 0;
 };
 
+// The combat totals a hit is computed from: amounts, chances in percent and
+// factors that are 1 without bonuses.
+struct sAttackerTotalValue {
+  float HP_REGEN = 0, SP_REGEN = 0, ATK = 0, HIT = 0, IDEF = 0, FIRE_ATK = 0, ICE_ATK = 0, LIGHT_ATK = 0,
+        PSY_ATK = 0, CRI = 0, CRI_ATK = 0, BOSS_ATK = 0, PVP_ATK = 0, CC_HIT = 0;
+};
+
+struct sVictimTotalValue {
+  float DEF = 0, EVA = 0, IDEF_DEF = 0, BLK = 0, FIRE_DEF = 0, ICE_DEF = 0, LIGHT_DEF = 0, PSY_DEF = 0,
+        CRI_RES = 0, BOSS_DEF = 0, PVP_DEF = 0, CC_RES = 0;
+};
+
+struct sSkillAbilityValue;
+namespace tbl {
+struct cCharacterLevelTable_Record;
+}
+
 class LocalSkillCaster {
  public:
   // Types outside the record's families change nothing.
   static void AddAttackerAbilityValue(sAttackerValue& value, eNetAbilityType type, float v);
   static void AddVictimAbilityValue(sVictimValue& value, eNetAbilityType type, float v);
+  // The totals of a hero from its level row, its equipment's main value, the
+  // option and buff sums and its stance's passive abilities. The element
+  // defences are left as passed in.
+  static void IntegrateAttackerValue(sAttackerTotalValue& total, int32_t characterLv, float atkEquipItemValue,
+                                     const tbl::cCharacterLevelTable_Record& level, const sAttackerValue& itemValue,
+                                     const sAttackerValue& buffValue, std::span<const sSkillAbilityValue> stance);
+  static void IntegrateVictimValue(sVictimTotalValue& total, int32_t characterLv, float defEquipItemValue,
+                                   float blkEquipItemValue, const tbl::cCharacterLevelTable_Record& level,
+                                   const sVictimValue& itemValue, const sVictimValue& buffValue,
+                                   std::span<const sSkillAbilityValue> stance);
 };
 
 }  // namespace VORN

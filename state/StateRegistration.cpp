@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
+#include "shell/Utils.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
@@ -53,6 +55,49 @@ class StateTableServices final : public TableServices {
   int32_t GuildLevel() override {
     auto* dm = DataManager::inst();
     return dm ? dm->GuildData().Level() : 0;
+  }
+
+  // The shop records' view of the shop model and the wallet.
+  bool IsHasClearQuest(int64_t questIndex) override {
+    auto* dm = DataManager::inst();
+    return dm && dm->IsHasClearQuest(questIndex);
+  }
+  void OpenMsg(const std::string& key, const std::vector<std::string>& args) override {
+    std::vector<runtime::FormatArg> formatted(args.begin(), args.end());
+    Utils::OpenMsg(key, formatted);
+  }
+  std::optional<ShopStepProgress> ShopStepUpProgress(int64_t productIndex) override {
+    auto* dm = DataManager::inst();
+    const auto* info = dm ? dm->ShopData().stepUpStepList.Find(productIndex) : nullptr;
+    if (!info || !*info) return std::nullopt;
+    return ShopStepProgress{(*info)->Step, (*info)->BuyCount};
+  }
+  std::optional<int64_t> ShopBuyCount(int64_t productIndex) override {
+    auto* dm = DataManager::inst();
+    const auto* data = dm ? dm->ShopData().shopBuyLimitInfoDatas.Find(productIndex) : nullptr;
+    if (!data || !*data) return std::nullopt;
+    return (*data)->BuyCount();
+  }
+  int32_t CurrentStepUpItemStep(int64_t productIndex, int64_t buyLimitCount) override {
+    auto* dm = DataManager::inst();
+    return dm ? dm->ShopData().GetCurrentStepUpItemStep(productIndex, buyLimitCount) : 1;
+  }
+  bool HasAchievementData(int64_t groupIndex) override {
+    auto* dm = DataManager::inst();
+    return dm && dm->GetAchievementData(groupIndex) != nullptr;
+  }
+  bool IsLackCurrency(eNetCurrencyType type, int64_t needed, int64_t& shortfall) override {
+    auto* dm = DataManager::inst();
+    shortfall = 0;
+    return dm && dm->IsLackCurrency(type, needed, shortfall);
+  }
+  runtime::DateTime ShopResetTime(eNetShopBuylimitResetType type, int32_t value) override {
+    return Utils::SetResetTime(type, value);
+  }
+  std::string CurrencyName(eNetCurrencyType type) override { return Extensions::ToLocalizeString(type); }
+  void OpenCashShopFeso(int64_t shortfall) override {
+    auto* dm = DataManager::inst();
+    if (dm && dm->Services().ui) dm->Services().ui->OpenCashShopFeso(shortfall);
   }
 };
 

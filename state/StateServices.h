@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +15,20 @@
 #include "rx/Disposable.h"
 #include "runtime/Dictionary.h"
 #include "tables/TutorialSaveType.h"
+#include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
 
 namespace VORN {
 
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
+struct sNetItemInfo_BaseT;
 }
+enum class eNetInstanceResult : int8_t;
+namespace NetPacket::C2S {
+struct sNetRecv_ShopBuyT;
+}
+class cItemData;
 
 // An own player pawn of the current zone world, as the state sees it.
 class IStatePlayerPawn {
@@ -39,6 +47,7 @@ class IStatePlayerPawn {
   virtual bool IsMoving() const { return false; }
   virtual void SetMoving(bool /*moving*/) {}
   virtual bool IsDead() const { return false; }
+  virtual bool IsFightMode() const { return false; }
   virtual engine::Vector3 WorldPosition() const { return {}; }
   virtual float RotationY() const { return 0.0f; }  // degrees
   virtual float TotalMoveSpeed() const { return 0.0f; }
@@ -76,6 +85,8 @@ class IStateZoneWorld {
   virtual int32_t InstanceStateValue() { return 0; }
   // The leader's pawn on the map, or none yet.
   virtual IStatePlayerPawn* LeaderPawn() { return nullptr; }
+  // The group camera follows the new leader after a team change.
+  virtual void RefreshGroupCameraTarget() {}
   // Takes the hero of an own party slot off the map.
   virtual void DisappearMyPawn(int32_t /*slot*/) {}
   // Puts the hero of an own party slot on the map.
@@ -88,6 +99,8 @@ class IStateWorld {
   // None outside a field.
   virtual IStateZoneWorld* curZoneWorld() = 0;
   virtual void ClearAutoMoveDestination() = 0;
+  // The world camera's pawn camera lets go of its target.
+  virtual void ClearPawnCameraTarget() {}
 };
 
 // The field screen's menu buttons that carry a red-dot alarm.
@@ -96,6 +109,12 @@ enum class ePanelBtnType : int32_t {
   MISSION = 9, ACHIEVEMENT = 10, RANK = 11, GUILD = 12, MAP = 13, PET = 14, COLLECTION = 15, EXPEDITION = 16,
   RECRUIT = 17, DUNGEON = 18, PVP = 19, COLONY = 20, SIEGE = 21, BARON = 22, INVENTORY = 23, CASHSHOP = 24,
   MAIL = 25, EVENT = 26, TIME_SALE = 27, FAMILY_POWER_REAWRD = 28, BATTLE_PASS = 29, JUKEBOX = 30,
+};
+
+// The emergency panel's argument inside an instance.
+struct EmergencyTypeData {
+  eNetInstanceResult resultType{};
+  bool isMoveMap = false;
 };
 
 class IStateUI {
@@ -130,8 +149,31 @@ class IStateUI {
   virtual bool IsEmergencyOverlayShown() { return false; }
   virtual void OpenEmergencyOverlay() {}
   virtual void HideEmergencyOverlay() {}
-  // UIPanel_Emergency with every other window closed, when all own heroes fell.
-  virtual void OpenEmergencyPanel() {}
+  // UIPanel_Emergency with every other window closed, when all own heroes
+  // fell; an instance passes its result.
+  virtual void OpenEmergencyPanel(const std::optional<EmergencyTypeData>& /*type*/) {}
+
+  // Shop, item-use and box presentation, and the system chat lines of gains.
+  virtual void OpenCashShopFeso(int64_t /*shortfall*/) {}
+  virtual void ShowShopGachaCutScene(const NetPacket::C2S::sNetRecv_ShopBuyT& /*reply*/,
+                                     eRandomBoxSceneType /*scene*/, const tbl::cShopBasicTable_Record& /*record*/) {}
+  virtual void ShowGachaCutScene(const std::vector<int64_t>& /*itemIndexes*/, eRandomBoxSceneType /*scene*/) {}
+  // UIPopup_Toast_Rewad_Mini.
+  virtual void OpenRewardToast(const std::string& /*text*/, const std::vector<std::shared_ptr<cItemData>>& /*items*/) {}
+  virtual bool IsWindowOpen(std::string_view /*className*/) { return false; }
+  virtual void CloseWindow(std::string_view /*className*/) {}
+  virtual void OpenDecompositionReward(const std::vector<std::shared_ptr<NetPacket::sNetItemInfo_BaseT>>& /*list*/) {}
+  // UIPopup_NpcShop_Trade to choose how many of the item to use.
+  virtual void OpenNpcShopTradeUse(std::shared_ptr<cItemData> /*item*/, std::function<void()> /*action*/,
+                                   int64_t /*limitMapIndex*/) {}
+  virtual void SystemChatItem(std::string_view /*key*/, int64_t /*itemIndex*/, int64_t /*count*/, int64_t /*extract*/) {}
+  virtual void SystemChatCurrency(int64_t /*itemIndex*/, int64_t /*count*/) {}
+  // Guild-battle, family and outlaw windows.
+  virtual void OpenGuildBattleReady(int32_t /*openType*/) {}
+  virtual void OpenFamilyBattlePowerReward(const std::vector<int64_t>& /*steps*/) {}
+  virtual void AddBaronNotice(bool /*isEnter*/, const std::string& /*familyName*/, int32_t /*level*/) {}
+  // The window manager's _IsWaitChannelMove: the channel list stays shut while set.
+  virtual void SetIsWaitChannelMove(bool /*value*/) {}
 };
 
 // The four audio sources the options mute.

@@ -14,6 +14,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMapSafeZone.h"
 #include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
 
 namespace VORN {
 
@@ -67,7 +68,8 @@ bool DataManager::IsTargetAttackPossible(int32_t pawnId, bool isBaronAttempt) co
   if (const auto other = GetOtherPawnData(pawnId, false)) {
     if (pk == eNetAreaPkType::SAFE) return false;
     if (pk == eNetAreaPkType::FREE_PK_ALL) return !CheckSafetyZone(*other, 0, 0);
-    // The party model keeps no members yet; a guild mate is never a target.
+    // A party member or a guild mate is never a target.
+    if (_partyData->IsPartyMember(other->FamilyUid())) return false;
     if (other->GuildUid() != 0 && other->GuildUid() == _guildData->Uid()) return false;
     if (_curMapAreaType == eNetAreaType::INSTANCE_GVG) return !CheckSafetyZone(*other, 0, 0);
     const auto ownBaron = _baronData->info ? _baronData->info->BaronState : eNetBaronStateType::NONE;
@@ -85,11 +87,24 @@ bool DataManager::IsTargetTeamSkillPossible(int32_t pawnId, bool isResurrectSkil
   const auto target = GetPawnData(pawnId);
   if (!target || (target->IsDead() && !isResurrectSkill)) return false;
   if (const auto other = GetOtherPawnData(pawnId, false))
-    return other->GuildUid() != 0 && other->GuildUid() == _guildData->Uid();
+    return _partyData->IsPartyMember(other->FamilyUid()) ||
+           (other->GuildUid() != 0 && other->GuildUid() == _guildData->Uid());
   if (const auto* mate = _matePawnDatas.Find(pawnId); mate && (*mate)->SummonerPawnId() > 0)
     return IsTargetTeamSkillPossible((*mate)->SummonerPawnId(), isResurrectSkill);
   return TableManager::Monster::GetInfluenceTargetType(GetUserInfluenceType(), target->InfluenceType()) !=
          eNetInfluenceTargetType::ENEMY;
+}
+
+bool DataManager::IsApplyResurrectImmunBuff() const {
+  const auto* values = TableManager::systemValueTable();
+  const int64_t skill = values ? values->TryGetInt64("CHARCATER_RESURRECT_SKILL_INDEX", 0) : 0;
+  if (skill == 0) return false;
+  for (const auto& s : _userPawnDatas) {
+    if (s->InfluenceType() == eNetInfluenceType::NONE) continue;
+    for (const auto& [id, buff] : s->BuffDataDic())
+      if (buff._skillTableIndex == skill) return true;
+  }
+  return false;
 }
 
 }  // namespace VORN

@@ -11,6 +11,7 @@
 #include "messages/common/Enums_generated.h"
 #include "runtime/Dictionary.h"
 #include "shell/BuffData.h"
+#include "state/LocalSkillCaster.h"
 
 namespace VORN {
 
@@ -38,6 +39,20 @@ enum class ePawnType : int32_t {
   MATE = 7,
 };
 
+// What a pawn is doing, as the pawn keeps it in its data.
+enum class ePawnState : int32_t {
+  NONE = 0,
+  STATE_IDLE = 1,
+  STATE_MOVE = 2,
+  STATE_BATTLE = 3,
+  STATE_SKILL = 4,
+  STATE_PVP = 5,
+  STATE_DEAD = 6,
+  STATE_GATHER = 7,
+  STATE_TALK = 8,
+  STATE_MEZ = 9,
+};
+
 enum class eContributionType : int32_t { AttackDamage = 0, HitDamage = 1, HealValue = 2 };
 
 using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
@@ -51,6 +66,8 @@ void ApplyBuff(sBuffData& buff, const NetPacket::sNetBuffInfo& info);
 void ApplyBuff(sBuffData& buff, int32_t linkBuffGroupId, int32_t buffId, int64_t skillTableIndex,
                int64_t abilityIndex, float value, int64_t remainTickCount, float remainTime,
                eBuffPassiveType passiveType);
+
+class cTargetData;
 
 class cBasePawnData {
  public:
@@ -79,6 +96,9 @@ class cBasePawnData {
   virtual void CalculAttackSpeed() {}
   virtual void CalculMoveSpeed() {}
   virtual void CalculTotalSpeed();
+  // The totals the local battle computation reads; all zero here.
+  virtual sAttackerTotalValue GetAttackerTotalValue() { return {}; }
+  virtual sVictimTotalValue GetVictimTotalValue() { return {}; }
 
   uint64_t FamilyUid() const { return _familyUid; }
   void SetFamilyUid(uint64_t v) { _familyUid = v; }
@@ -115,6 +135,8 @@ class cBasePawnData {
   eNetInfluenceType InfluenceType() const { return _influenceType; }
   void SetInfluenceType(eNetInfluenceType v) { _influenceType = v; }
   eNetPeerage Peerage() const { return _peerage; }
+  ePawnState CurPawnState() const { return _curPawnState; }
+  void SetCurPawnState(ePawnState v) { _curPawnState = v; }
   void SetPeerage(eNetPeerage v) { _peerage = v; }
   int64_t CurStanceTableIndex() const { return _curStanceTableIndex; }
   const std::shared_ptr<tbl::cStanceBasicTable_Record>& CurStanceBasicTableRecord() const {
@@ -130,6 +152,8 @@ class cBasePawnData {
 
   // Hits and status.
   void Hit(const NetPacket::sNetTargetInfoT& t, int32_t castPawnId);
+  // A hit the local battle computation made.
+  void Hit(const cTargetData& d, int32_t castPawnId);
   void RefreshCurStatus(int32_t curHp, int32_t curReinHp, int32_t curSp, int32_t preHp, int32_t preSp);
   void RefreshMaxStatus(int32_t hpMax, int32_t spMax, bool isRefreshCurStatus);
   void OnEventHPTrigger();
@@ -150,6 +174,9 @@ class cBasePawnData {
   void RemoveFinishedBuff(bool isCallEvent);
   void ClearBuff();
   bool IsContainsBuffType(eNetAbilityType type) const;
+  // The active buffs (not the passives) folded into value records.
+  sAttackerValue GetAttackerBuffValue() const;
+  sVictimValue GetVictimBuffValue() const;
 
   // When the registry that bounds its size took the entry (oldest out first).
   uint64_t storedSequence = 0;
@@ -188,6 +215,7 @@ class cBasePawnData {
   float _direction = 0.0f;
   eNetInfluenceType _influenceType = eNetInfluenceType::NONE;
   eNetPeerage _peerage{};
+  ePawnState _curPawnState = ePawnState::NONE;
   int64_t _curStanceTableIndex = 0;
   std::shared_ptr<tbl::cStanceBasicTable_Record> _curStanceBasicTableRecord;
   PassiveBuffMap _passiveBuffDataDic;

@@ -67,6 +67,10 @@ class cCharacterData : public std::enable_shared_from_this<cCharacterData> {
   void SetupSkillLevel(int64_t skillIndex, int16_t level);
 
   std::shared_ptr<cItemData> GetEquippedItem(eNetEquipType type) const;
+  // Puts the item (or none) in the slot of that type.
+  void SetEquippedItem(eNetEquipType type, std::shared_ptr<cItemData> item) {
+    if (auto* slot = SlotOf(type)) *slot = std::move(item);
+  }
   bool CheckEquippedItem(int64_t itemIndex) const;
   eNetEquipType GetEquipType(uint64_t itemUid) const;
   int32_t GetEquipRefineCount(eNetEquipType type) const;

@@ -47,6 +47,9 @@ class cMonsterPawnData : public cBasePawnData, public std::enable_shared_from_th
   // The monster's hit chance in percent, for the local battle computation:
   // h / (h + 3 x level) x 100 with h = buffHit + (1 + buffHitRate) x the row's HIT.
   float AttackerHitValue(float buffHit, float buffHitRate) const;
+  // From the monster row and the buffs; all zero without a row.
+  sAttackerTotalValue GetAttackerTotalValue() override;
+  sVictimTotalValue GetVictimTotalValue() override;
 
  protected:
   std::shared_ptr<tbl::cMonsterBasicTable_Record> _monsterBasicTableRecord;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "state/cBasePawnData.h"
+#include "tables/gen/Enums.h"
 
 namespace VORN {
 
@@ -40,6 +41,22 @@ class cUserPawnData final : public cBasePawnData {
   void Apply(const NetPacket::sNetActorBaseInfoT& b);
   void AppearMyPawn(bool isRevive);
 
+  // The bound hero, looked up again when the cache was dropped.
+  std::shared_ptr<cCharacterData> CharacterData();
+  // One current stat with the active buffs, through the stat road; 0 without
+  // a hero or a stance row.
+  float CalculCurrentStat(eCharacterStatType statType);
+  // The maxima the hero's stats give now, HP and SP lowered to them.
+  using cBasePawnData::RefreshMaxStatus;
+  void RefreshMaxStatus();
+  // Rebuilds the pet, guild and peerage passives; stance entries stay.
+  void RefreshPassive();
+  void CalculSkillSpeed() override;
+  void CalculAttackSpeed() override;
+  void CalculMoveSpeed() override;
+  sAttackerTotalValue GetAttackerTotalValue() override;
+  sVictimTotalValue GetVictimTotalValue() override;
+
   int32_t Reinforce() const { return _reinforce; }
   int32_t ReinforceMax() const { return _reinforceMax; }
   int64_t StanceIndex() const { return _curStanceTableIndex; }
@@ -52,6 +69,9 @@ class cUserPawnData final : public cBasePawnData {
 
  private:
   void SetCharacterData();
+  // The level's ability-value rows of a skill as passive entries under
+  // firstKey, firstKey + 1, ...; rows the tables lack are skipped.
+  void AddPassiveEntries(int64_t skillIndex, int64_t level, int64_t firstKey, eBuffPassiveType type);
 
   int32_t _slot = 0;
   bool _isDeadBarrackInfo = false;

@@ -5,10 +5,13 @@
 // answer, so the builders and queries never depend on it being there.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+
 #include "runtime/DateTime.h"
+#include "tables/gen/Enums.h"
 #include "tables/TutorialSaveType.h"
 
 namespace VORN {
@@ -35,6 +38,27 @@ class TableServices {
   virtual void OpenMsg(const std::string& /*key*/, const std::vector<std::string>& /*args*/) {}
   // The current time in UTC; the game clock, so tests can set the day.
   virtual runtime::DateTime UtcNow() { return runtime::DateTime::UtcNow(); }
+
+  // What the shop records read of the shop model and the wallet. Neutral:
+  // nothing bought, no achievement, nothing lacking, the reset now.
+  struct ShopStepProgress {
+    int16_t step = 0;
+    int64_t buyCount = 0;
+  };
+  virtual std::optional<ShopStepProgress> ShopStepUpProgress(int64_t /*productIndex*/) { return std::nullopt; }
+  // The count bought of a product in the current period.
+  virtual std::optional<int64_t> ShopBuyCount(int64_t /*productIndex*/) { return std::nullopt; }
+  virtual int32_t CurrentStepUpItemStep(int64_t /*productIndex*/, int64_t /*buyLimitCount*/) { return 1; }
+  virtual bool HasAchievementData(int64_t /*groupIndex*/) { return false; }
+  virtual bool IsLackCurrency(eNetCurrencyType /*type*/, int64_t /*needed*/, int64_t& shortfall) {
+    shortfall = 0;
+    return false;
+  }
+  // The next reset moment (UTC) of a buy-limit rule (Utils::SetResetTime).
+  virtual runtime::DateTime ShopResetTime(eNetShopBuylimitResetType /*type*/, int32_t /*value*/) { return UtcNow(); }
+  virtual std::string CurrencyName(eNetCurrencyType /*type*/) { return {}; }
+  // UIPopup_CashShop_Feso with the missing amount.
+  virtual void OpenCashShopFeso(int64_t /*shortfall*/) {}
 };
 
 }  // namespace VORN

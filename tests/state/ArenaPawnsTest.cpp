@@ -1,6 +1,8 @@
 // The pawn data of the arena battle: heroes from the team record with their
 // facing, buffs and back costume; monsters and mates the battle brings in.
 #include "InSightFixture.h"
+#include "runtime/Nrbf.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "arena_sim/AiEvents.h"
 #include "arena_sim/ParamFamily.h"
 #include "messages/common/OutlawRecords_generated.h"
@@ -176,6 +178,46 @@ TEST_F(Targets, ASafeZoneEndsJustInsideItsRadiusAndSparesEveryone) {
   EXPECT_TRUE(dm->IsTargetAttackPossible(1, false));
   own->SetPosition(engine::Vector3(1, 0, 0));  // a living own hero in the zone
   EXPECT_FALSE(dm->IsTargetAttackPossible(1, false));
+}
+
+TEST_F(Targets, PartyMembersAreSparedAndHelpedOutsideFreeForAll) {
+  Player(1, 0, eNetBaronStateType::WAIT);  // an outlaw, and family 101
+  dm->PartyData().partyMemberInfos = {{kOwnFamily, "own", {}}, {101, "friend", {}}};
+  Map(eNetAreaPkType::FREE_PK);
+  EXPECT_FALSE(dm->IsTargetAttackPossible(1, true));
+  EXPECT_TRUE(dm->IsTargetTeamSkillPossible(1, false));
+  Map(eNetAreaPkType::FREE_PK_ALL);
+  EXPECT_TRUE(dm->IsTargetAttackPossible(1, false));
+  dm->PartyData().partyMemberInfos.clear();
+  Map(eNetAreaPkType::FREE_PK);
+  EXPECT_TRUE(dm->IsTargetAttackPossible(1, false));
+  EXPECT_FALSE(dm->IsTargetTeamSkillPossible(1, false));
+}
+
+TEST_F(Targets, ResurrectionImmunityIsTheResurrectSkillsBuffOnASidedHero) {
+  const auto skill = [](int64_t index) {
+    Rows(TableManager::systemValueTable(), R"([])");
+    auto r = std::make_shared<tbl::cSystemValueTable_Record>();
+    r->SYSTEMVALUEKEY = "CHARCATER_RESURRECT_SKILL_INDEX";
+    r->TYPE = "INT64";
+    r->VALUE = runtime::NrbfValue::Int64(index);
+    TableManager::systemValueTable()->AddRecord(r);
+  };
+  auto own = std::make_shared<cUserPawnData>(1, 900, 100, 500);
+  dm->SetUserPawnData(0, own);
+  sBuffData buff;
+  buff._buffId = 3;
+  buff._skillTableIndex = 650;
+  buff._remainTime = 5000;
+  own->AddBuff(buff, false, 0);
+  skill(650);
+  EXPECT_FALSE(dm->IsApplyResurrectImmunBuff());  // a hero on no side
+  own->SetInfluenceType(eNetInfluenceType::USER);
+  EXPECT_TRUE(dm->IsApplyResurrectImmunBuff());
+  skill(651);
+  EXPECT_FALSE(dm->IsApplyResurrectImmunBuff());
+  skill(0);
+  EXPECT_FALSE(dm->IsApplyResurrectImmunBuff());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "messages/c2s/Team_records.h"
 #include "shell/CooltimeManager.h"
 #include "state/cTargetData.h"
+#include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillBasicTable.h"
@@ -35,7 +36,11 @@ struct CombatUi final : IStateUI {
     ++overlayHides;
     overlayShown = false;
   }
-  void OpenEmergencyPanel() override { ++panels; }
+  std::vector<std::optional<EmergencyTypeData>> panelTypes;
+  void OpenEmergencyPanel(const std::optional<EmergencyTypeData>& type) override {
+    ++panels;
+    panelTypes.push_back(type);
+  }
 };
 
 constexpr int32_t kOwnPawn = 900;
@@ -211,6 +216,43 @@ TEST_F(Combat, ThreeOwnDeathsInOneNoticeOpenOnePanel) {
   // a revival puts the hero back in place
   dm->RecvPkt_NtfyCastSkill(Cast(35, 601, {Target(902, 300, 0)}));
   EXPECT_EQ(zone.Count("appearMine 0 revive"), 1u);
+}
+
+TEST_F(Combat, TheEmergencyPanelTakesTheFormOfTheArea) {
+  Rows(TableManager::instanceBasicTable(), R"([
+    {"INSTANCE_INDEX":50,"DIFFICULTY_TYPE":"EASY","INSTANCE_TYPE":"GUILD_DUNGEON"},
+    {"INSTANCE_INDEX":51,"DIFFICULTY_TYPE":"EASY","INSTANCE_TYPE":"NONE"}])");
+  auto& instance = dm->InstanceDungeonData();
+  instance.InstanceResultType = eNetInstanceResult::DEAD_ALL;
+  const auto enter = [&](eNetAreaType area, int64_t index) {
+    dm->SetCurMapAreaType(area);
+    instance.SetInstanceData(index, eNetMapDifficulty::EASY);
+  };
+  const auto open = [&] {
+    combatUi.panelTypes.clear();
+    dm->OpenEmergencyPanel();
+    return combatUi.panelTypes;
+  };
+  enter(eNetAreaType::ZONE_FIELD, 0);
+  EXPECT_EQ(open().size(), 1u);
+  EXPECT_FALSE(open()[0].has_value());  // the field: no argument
+
+  enter(eNetAreaType::INSTANCE_PVE, 51);
+  EXPECT_TRUE(open().empty());  // nobody of the party fights on
+  dm->PartyData().partyMemberInfos = {{600, "friend", {{71, 100, 50}}}};
+  const auto forms = open();
+  ASSERT_EQ(forms.size(), 1u);
+  ASSERT_TRUE(forms[0].has_value());
+  EXPECT_EQ(forms[0]->resultType, eNetInstanceResult::DEAD_ALL);
+  EXPECT_FALSE(forms[0]->isMoveMap);
+
+  enter(eNetAreaType::INSTANCE_PVE, 50);  // a guild dungeon
+  EXPECT_EQ(open().size(), 1u);
+  zone.instanceState = static_cast<int32_t>(eNetInstanceState::END);
+  EXPECT_TRUE(open().empty());
+  dm->IsScouting = true;
+  enter(eNetAreaType::ZONE_FIELD, 0);
+  EXPECT_TRUE(open().empty());
 }
 
 TEST_F(Combat, BuffListsApplyHealsWithoutKeepingThemAndKeepDamageOverTime) {

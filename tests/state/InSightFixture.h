@@ -33,6 +33,8 @@ struct OwnPawn final : VORN::IStatePlayerPawn {
   bool IsMoving() const override { return moving; }
   void SetMoving(bool m) override { moving = m; }
   bool IsDead() const override { return dead; }
+  bool fighting = false;
+  bool IsFightMode() const override { return fighting; }
   engine::Vector3 WorldPosition() const override { return pos; }
   float RotationY() const override { return yaw; }
   float TotalMoveSpeed() const override { return speed; }

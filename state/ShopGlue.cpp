@@ -1,0 +1,243 @@
+// Shop requests and the shop pushes.
+#include "framework/MyDebug.h"
+#include "messages/c2s/Shop_records.h"
+#include "messages/common/ShopRecords_records.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/Format.h"
+#include "shell/EventManager.h"
+#include "shell/UpdateManager.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/StateHelpers.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cItemFunctionTable.h"
+#include "tables/gen/cRandomboxTable.h"
+#include "tables/gen/cShopBasicTable.h"
+
+namespace VORN {
+
+using namespace statedetail;
+using NetPacket::C2S::sNetRecv_ShopBuyT;
+
+namespace {
+
+std::shared_ptr<tbl::cItemFunctionTable_Record> ShopItemFunction(int64_t itemIndex) {
+  const auto* table = TableManager::itemFunctionTable();
+  std::shared_ptr<tbl::cItemFunctionTable_Record> r;
+  if (table && table->TryGetRecord(itemIndex, r)) return r;
+  return nullptr;
+}
+
+}  // namespace
+
+void DataManager::SendPkt_ShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count, OnShopBuy onResult,
+                                  bool isShowErrorMsg) {
+  MyDebug::Log("DataManager.SendPkt_ShopBuy() >> call.");
+  SendShopBuy(record, count, eNetPriceFixBuyType::NONE, {}, 0, std::move(onResult), isShowErrorMsg);
+}
+
+void DataManager::ApplyShopBuyLimit(const tbl::cShopBasicTable_Record& record, int64_t stepIdx, int64_t count) {
+  if (record.SHOP_TYPE == eShopType::STEP_UP) {
+    const auto progress =
+        _shopData->AddStepUpStepList(record.PRODUCT_INDEX, static_cast<int16_t>(stepIdx), count, record);
+    if (progress && record.MaxStep() == progress->Step)
+      _shopData->AddLimitInfoData(record.PRODUCT_INDEX, progress->BuyCount);
+    return;
+  }
+  _shopData->AddLimitInfoData(record.PRODUCT_INDEX, count);
+}
+
+void DataManager::SendShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count,
+                              eNetPriceFixBuyType priceFixType, std::vector<int64_t> selectIndexs,
+                              int64_t relationCharIdx, OnShopBuy onResult, bool isShowErrorMsg) {
+  auto onReply = [onResult = std::move(onResult), isShowErrorMsg, count](std::shared_ptr<sNetRecv_ShopBuyT> reply) {
+    if (!reply) reply = RefusedReply<sNetRecv_ShopBuyT>();
+    auto* self = DataManager::inst();
+    const auto finish = [&] {
+      if (onResult) onResult(reply);
+    };
+    if (reply->Result != eNetResultType::SUCCESS || !self) {
+      if (isShowErrorMsg) Utils::OpenErrorMsg(reply->Result);
+      MyDebug::LogErrorFormat("RecvPkt_ShopBuy ({0}) : productIdx: {1}",
+                              {EnumNameeNetResultType(reply->Result), reply->ProductIdx});
+      finish();
+      return;
+    }
+    MyDebug::LogNet(runtime::Format("RecvPkt_ShopBuy (SUCCESS) : productIdx: {0}, StepIdx: {1}",
+                                    {reply->ProductIdx, reply->StepIdx}));
+    const auto* shop = TableManager::shopBasicTable();
+    std::shared_ptr<tbl::cShopBasicTable_Record> r;
+    if (!shop || !shop->TryGetRecord(reply->ProductIdx, reply->StepIdx, r) || !r) {
+      MyDebug::LogErrorFormat(
+          "DataManager.SendShopBuy() >> GET RECORD FAILED !!! table: shopBasicTable, idx: {0}, subKey: {1}.",
+          {reply->ProductIdx, reply->StepIdx});
+      // The purchase went through: the caller still hears of it.
+      finish();
+      return;
+    }
+    self->ApplyShopBuyLimit(*r, reply->StepIdx, reply->Count);
+    auto* bus = Bus();
+    const auto function = ShopItemFunction(r->ITEM_INDEX);
+    const std::string name = TableManager::GetLocalizeString(r->PRODUCT_NAME_STRKEY);
+    switch (r->SHOP_TYPE) {
+      case eShopType::NPC:
+        if (bus) bus->OnPurchaseStoreItems(false, reply->ProductIdx, reply->StepIdx, reply->Count);
+        break;
+      case eShopType::GACHA: {
+        if (function && function->ITEM_FUNCTION_TYPE == eNetItemFunctionType::RANDOM_BOX) {
+          const auto* boxes = TableManager::randomboxTable();
+          std::shared_ptr<tbl::cRandomboxTable_Record> box;
+          if (boxes && boxes->TryGetRecord(function->ITEM_FUNCTION_VALUE_01, box) && box) {
+            if (box->SCENE_TYPE != eRandomBoxSceneType::NONE) {
+              self->ActiveGetItemSound = false;
+              self->IsPauseingToast().SetValue(true);
+              if (auto* ui = self->Services().ui) ui->ShowShopGachaCutScene(*reply, box->SCENE_TYPE, *r);
+              finish();
+              return;
+            }
+            MyDebug::Log(runtime::Format("!!! RandomboxTable({0}) : SCENE_TYPE = NONE", {function->ITEM_FUNCTION_VALUE_01}));
+          } else {
+            MyDebug::LogErrorFormat("!!! Not find RandomboxTable : {0}", {function->ITEM_FUNCTION_VALUE_01});
+          }
+        }
+        Utils::OpenMsg("MSG_CASH_SHOP_BUY_SUCCESS", {runtime::FormatArg(name)});
+        break;
+      }
+      case eShopType::COSTUME:
+        if (bus) bus->OnDressRoomBuyCostumeEvent(function ? function->ITEM_FUNCTION_VALUE_01 : 0);
+        break;
+      case eShopType::EVENT:
+        self->EventData().SetEventDataPayment(reply->ProductIdx);
+        break;
+      case eShopType::BATTLEPASS:
+        self->BattlePass().BuyPremiumProduct(reply->ProductIdx);
+        break;
+      default:
+        Utils::OpenMsg("MSG_CASH_SHOP_BUY_SUCCESS_AMOUNT", {name, count});
+        break;
+    }
+    finish();
+  };
+  auto& nm = NetworkManager::inst();
+  if (!nm.isConnectToGameServer()) {
+    onReply(RefusedReply<sNetRecv_ShopBuyT>());
+    return;
+  }
+  nm.SendShopBuy(static_cast<eNetShopType>(record.SHOP_TYPE), record.SHOP_INDEX, record.PRODUCT_INDEX,
+                 record.PRODUCT_SUB_KEY, count, priceFixType, std::move(selectIndexs), relationCharIdx,
+                 std::move(onReply));
+}
+
+void DataManager::SendShopAllBuy(std::vector<std::shared_ptr<NetPacket::sNetShopBuyVisAllInfoT>> list,
+                                 std::function<void(bool)> onResult) {
+  auto onReply = [list, onResult = std::move(onResult)](std::shared_ptr<NetPacket::C2S::sNetRecv_ShopBuyVisAllT> reply) {
+    const eNetResultType result = reply ? reply->Result : eNetResultType::FAIL;
+    auto* self = DataManager::inst();
+    if (result != eNetResultType::SUCCESS || !self) {
+      Utils::OpenErrorMsg(result);
+      MyDebug::LogErrorFormat("RecvPkt_ShopBuy ({0})", {EnumNameeNetResultType(result)});
+    } else {
+      const auto* shop = TableManager::shopBasicTable();
+      for (const auto& e : list) {
+        std::shared_ptr<tbl::cShopBasicTable_Record> r;
+        if (!e || !shop || !shop->TryGetRecord(e->ProductIdx, e->Step, r) || !r) {
+          MyDebug::LogErrorFormat("RecvPkt_ShopBuyVisAll : no shop record {0}, {1}",
+                                  {e ? e->ProductIdx : 0, e ? e->Step : 0});
+          continue;
+        }
+        self->ApplyShopBuyLimit(*r, e->Step, e->BuyCnt);
+      }
+    }
+    if (onResult) onResult(result == eNetResultType::SUCCESS);
+  };
+  auto& nm = NetworkManager::inst();
+  if (!nm.isConnectToGameServer()) {
+    onReply(nullptr);
+    return;
+  }
+  nm.SendShopBuyVisAll(std::move(list), std::move(onReply));
+}
+
+void DataManager::SendShopUserInfo() {
+  if (auto* self = DataManager::inst()) self->SendShopUserInfoAttempt(1);
+}
+
+void DataManager::SendShopUserInfoAttempt(int32_t attempt) {
+  _shopData->IsRecvShopUserInfoData = false;
+  MyDebug::LogNet("SendShopUserInfo");
+  NetworkManager::inst().SendShopUserInfo([attempt](std::shared_ptr<NetPacket::C2S::sNetRecv_ShopUserInfoT> reply) {
+    auto* self = DataManager::inst();
+    if (!self || !reply) return;
+    if (reply->Result == eNetResultType::SUCCESS) {
+      self->_shopData->IsRecvShopUserInfoData = true;
+      MyDebug::LogNet("RecvtPkt_ShopUserInfo (SUCCESS)");
+      return;
+    }
+    MyDebug::LogErrorFormat("RecvtPkt_ShopUserInfo ({0})", {EnumNameeNetResultType(reply->Result)});
+    if (reply->Result != eNetResultType::NOT_YET_LOAD_DB_DATA) return;
+    if (attempt >= kShopUserInfoRetryMax) {
+      // The server never loaded its data: tell the player once.
+      Utils::OpenErrorMsg(reply->Result);
+      return;
+    }
+    UpdateManager::OnDelayCall(2.0f, [attempt] {
+      if (auto* dm = DataManager::inst()) dm->SendShopUserInfoAttempt(attempt + 1);
+    });
+  });
+}
+
+void DataManager::SetupRecvPkt_NtfyShopTimeSale(const NetPacket::C2S::sNetRecv_NtfyShopTimeSaleT& pkt) {
+  const int64_t newly = _shopData->UpdateTimeSaleInfo(pkt.TimeSaleListt.Items());
+  if (newly > 0)
+    if (auto* bus = Bus()) bus->OnCommonUpdateTimeSale(newly);
+}
+
+void DataManager::SetupRecvPkt_NtfyShopUserTimeSaleInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserTimeSaleInfoT& pkt) {
+  _shopData->UpdateTimeSaleInfo(pkt.List.Items());
+}
+
+void DataManager::SetupRecvPkt_NtfyBuyLimitList(const NetPacket::C2S::sNetRecv_NtfyShopUserBuyLimitInfoT& pkt) {
+  _shopData->UpdateBuyLimitList(pkt.List.Items());
+}
+
+void DataManager::SetupRecvPkt_NtfyShopUserSemiGachaStepInfo(
+    const NetPacket::C2S::sNetRecv_NtfyShopUserSemiGachaStepInfoT& pkt) {
+  _shopData->UpdateSemiGachaStepList(pkt.List.Items());
+}
+
+void DataManager::SetupRecvPkt_NtfyShopUserStepUpStepInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserStepUpStepInfoT& pkt) {
+  _shopData->UpdateStepUpStepList(pkt.List.Items());
+}
+
+void DataManager::SetupRecvPkt_NtfyRandomboxGuaranteeList(
+    const NetPacket::C2S::sNetRecv_NtfyUserRandomboxGuaranteeInfoT& pkt) {
+  _shopData->UpdateRandomboxGuaranteeList(pkt.List.Items());
+}
+
+void DataManager::RecvPkt_RandomBoxGuarateeCountUpdate(
+    const NetPacket::C2S::sNetRecv_NtfyRandomBoxGuaranteeCountUpdateT& pkt) {
+  for (const auto& e : pkt.RandomboxGuaranteeList.Items())
+    if (e) _shopData->randomboxGuarantees.Set(e->CubeIndex, e->GuaranteeCnt);
+}
+
+int16_t DataManager::GetSemiGachaStepCount(int64_t productIndex) const {
+  const auto* step = _shopData->semiGachaStepDic.Find(productIndex);
+  return step ? *step : 0;
+}
+
+void DataManager::AddSemiGachaStep(int64_t productIndex) {
+  _shopData->semiGachaStepDic.Set(productIndex, static_cast<int16_t>(GetSemiGachaStepCount(productIndex) + 1));
+}
+
+void DataManager::InitSemiGachaStep(int64_t productIndex) { _shopData->semiGachaStepDic.Remove(productIndex); }
+
+int32_t DataManager::GetRandomBoxPoint(int64_t productIndex) const {
+  const auto* points = _shopData->randomBoxPoints.Find(productIndex);
+  return points ? *points : 0;
+}
+
+void DataManager::NewRandomBoxPoint(int64_t productIndex) {
+  if (!_shopData->randomBoxPoints.ContainsKey(productIndex)) _shopData->randomBoxPoints.Add(productIndex, 0);
+}
+
+}  // namespace VORN

@@ -1,0 +1,240 @@
+// The hero team between the screens and the map: saved decks, the deck
+// exchange that swaps the three heroes and the pet, what every team change
+// refreshes, the party model's view of its members in sight and the guild's
+// diplomacy lists.
+#include "framework/MyDebug.h"
+#include "messages/c2s/Deck_records.h"
+#include "messages/c2wb/GuildActivity_records.h"
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/DeckRecords_records.h"
+#include "messages/common/GuildRecords_records.h"
+#include "messages/common/Records_records.h"
+#include "net/http/NetHttpClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/Format.h"
+#include "shell/EventManager.h"
+#include "state/DataManager.h"
+#include "state/StateHelpers.h"
+#include "state/cOtherPawnData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cSkillAbilityTable.h"
+
+namespace VORN {
+
+using NetPacket::C2S::sNetRecv_DeckExchangeT;
+
+// --- Saved decks ---------------------------------------------------------------
+
+void DataManager::ApplySlotDeck(int32_t slot, const NetPacket::sNetDeckSaveInfoT& deck) {
+  if (auto* held = _teamFreeSetList.Find(slot); held && *held) {
+    auto& d = **held;
+    d.Slot = deck.Slot;
+    d.PetIndex = deck.PetIndex;
+    d.LeaderSlot = deck.LeaderSlot;
+    d.FormationIndex = deck.FormationIndex;
+    d.CharInfo = deck.CharInfo;
+    return;
+  }
+  auto fresh = std::make_shared<NetPacket::sNetDeckInfoT>();
+  fresh->Slot = deck.Slot;
+  fresh->PetIndex = deck.PetIndex;
+  fresh->LeaderSlot = deck.LeaderSlot;
+  fresh->FormationIndex = deck.FormationIndex;
+  fresh->CharInfo = deck.CharInfo;
+  fresh->Name = TableManager::GetLocalizeString(runtime::Format("UI_TEAMSETTING_PRESET_NAME_0{0}", {slot}));
+  _teamFreeSetList.Set(slot, std::move(fresh));
+}
+
+void DataManager::ApplySlotDeck(const std::shared_ptr<NetPacket::sNetDeckInfoT>& deck) {
+  if (!deck) return;
+  const int32_t slot = deck->Slot;
+  if (auto* held = _teamFreeSetList.Find(slot); held && *held) {
+    auto& d = **held;
+    d.Slot = deck->Slot;
+    d.PetIndex = deck->PetIndex;
+    d.Name = deck->Name;
+    d.LeaderSlot = deck->LeaderSlot;
+    d.FormationIndex = deck->FormationIndex;
+    d.CharInfo = deck->CharInfo;
+    return;
+  }
+  _teamFreeSetList.Set(slot, deck);
+}
+
+// --- Team changes --------------------------------------------------------------
+
+void DataManager::SeatHero(int32_t slot, const std::shared_ptr<cCharacterData>& hero,
+                           const NetPacket::sNetCharacterDetailInfoT& detail) {
+  auto& data = _userPawnDatas[static_cast<size_t>(slot)];
+  data->SetWeaponCostumeIndex(hero->WeaponCostumeIndex());
+  data->SetClothesCostumeIndex(hero->ClothesCostumeIndex());
+  data->SetBindingCharacter(detail.CharUid);
+  data->Apply(slot, detail);
+  data->AppearMyPawn(false);
+}
+
+void DataManager::AfterTeamChange() {
+  std::vector<std::shared_ptr<cBasePawnData>> slots(_userPawnDatas.begin(), _userPawnDatas.end());
+  _partyData->RefreshMembers(_familyData->userUid, slots);
+  if (auto* bus = EventManager::inst()) {
+    bus->OnCallEvent(eEventType::COMMON_CHARACTER_CHANGE);
+    bus->OnUserChangeLeaderEvent(_leaderSlotIndex, _leaderUid);
+  }
+  HpDangerousEmergency(false);
+}
+
+engine::Routine DataManager::SetupRecvPkt_ExChangeTeam(std::array<uint64_t, 3> charUids, int32_t leaderSlot,
+                                                       std::shared_ptr<const sNetRecv_DeckExchangeT> reply) {
+  auto* self = DataManager::inst();
+  if (!self || !reply) co_return;
+  auto* zone = self->CurZoneWorld();
+  const auto& infos = reply->CharInfos;
+  size_t next = 0;
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    if (zone) zone->DisappearMyPawn(slot);
+    self->_userPawnDatas[static_cast<size_t>(slot)] = std::make_shared<cUserPawnData>();
+    if (charUids[static_cast<size_t>(slot)] == 0) continue;
+    // The reply's heroes fill the non-empty slots in order, not by slot number.
+    if (next >= infos.size()) {
+      MyDebug::LogErrorFormat(" Over Count : exChangeCount({0}) < exChangeInfo_.CharInfos.Count({1})",
+                              {static_cast<int64_t>(next), static_cast<int64_t>(infos.size())});
+      continue;
+    }
+    const auto& info = infos[next++];
+    if (!info) continue;
+    if (const auto hero = self->GetHaveCharacterData(info->CharUid)) {
+      self->SeatHero(slot, hero, *info);
+    } else {
+      MyDebug::LogErrorFormat(" Not find _haveCharacterDatas : charUid = {0}", {info->CharUid});
+    }
+  }
+  self->_leaderSlotIndex = leaderSlot;
+  self->_leaderUid = reply->LeaderUid;
+  if (zone) zone->RefreshGroupCameraTarget();
+  self->AfterTeamChange();
+  co_await self->PetChange(reply->PetIndex);
+}
+
+// --- Party members in sight -------------------------------------------------------
+
+bool cPartyData::IsPartyMember(uint64_t familyUid) const {
+  for (const auto& m : partyMemberInfos)
+    if (m.familyUid == familyUid) return true;
+  return false;
+}
+
+namespace {
+// Each other player in sight whose family is in the party, until `f` says stop.
+template <class F>
+bool AnyPartyMemberPawn(const cPartyData& party, F&& f) {
+  auto* dm = DataManager::inst();
+  if (!dm || !party.HasParty()) return false;
+  for (const auto& [id, other] : dm->OtherPawnDatas())
+    if (other && party.IsPartyMember(other->FamilyUid()) && f(*other)) return true;
+  return false;
+}
+}  // namespace
+
+bool cPartyData::IsPartyMemberPawn(int32_t pawnId) const {
+  return AnyPartyMemberPawn(*this, [&](const cBasePawnData& p) { return p.PawnId() == pawnId; });
+}
+
+bool cPartyData::IsAnyNotFullHpPawn() const {
+  return AnyPartyMemberPawn(*this, [](const cBasePawnData& p) { return p.Hp() != 0 && p.Hp() < p.HpMax(); });
+}
+
+bool cPartyData::IsAnyTargetPerUnderHpPawn(float ratio) const {
+  return AnyPartyMemberPawn(*this, [&](const cBasePawnData& p) {
+    return p.Hp() != 0 && static_cast<float>(p.Hp()) / static_cast<float>(p.HpMax()) < ratio;
+  });
+}
+
+bool cPartyData::IsAnyMezStatePawn(eNetAbilityType type) const {
+  return AnyPartyMemberPawn(*this, [&](const cBasePawnData& p) { return p.IsContainsBuffType(type); });
+}
+
+bool cPartyData::IsAnyMezStatePawn(eNetBuffType type) const {
+  return AnyPartyMemberPawn(*this, [&](const cBasePawnData& p) {
+    for (const auto& [id, buff] : p.BuffDataDic())
+      if (const auto ability = detail::Row(TableManager::skillAbilityTable(), buff._abilityIdx);
+          ability && ability->ABILITY_BUFF_TYPE == type)
+        return true;
+    return false;
+  });
+}
+
+bool cPartyData::HasAlivePartyMember() const {
+  for (const auto& m : partyMemberInfos)
+    for (const auto& h : m.heroes)
+      if (h.hp > 0) return true;
+  return false;
+}
+
+void cPartyData::RefreshMembers(uint64_t familyUid, const std::vector<std::shared_ptr<cBasePawnData>>& pawns) {
+  for (auto& m : partyMemberInfos) {
+    if (m.familyUid != familyUid) continue;
+    m.heroes.clear();
+    for (const auto& p : pawns)
+      if (p) m.heroes.push_back({p->PawnId(), p->GetTableIndex(), p->Hp()});
+    if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::PARTY_REFRESH_SLOT);
+    return;
+  }
+}
+
+// --- Guild diplomacy ---------------------------------------------------------------
+
+namespace {
+// The completion runs once, on the reply or on a failed transport.
+NetPacket::BaseHttpClient::OnResult DiplomacyFailed(const std::shared_ptr<std::function<void()>>& onDone) {
+  return [onDone](const NetPacket::BaseHttpClient::PPResult&) {
+    if (*onDone) (*onDone)();
+  };
+}
+}  // namespace
+
+void cGuildData::SendHttp_GuildDiplomacyRequestList(std::function<void()> onDone) {
+  auto done = std::make_shared<std::function<void()>>(std::move(onDone));
+  NetworkManager::inst().Http().SendGuildDiplomacyRequestList(
+      _uid, [onDone = done](const NetPacket::BaseHttpClient::PPResult& result) {
+        auto* dm = DataManager::inst();
+        const auto reply = result.Get<NetPacket::C2WB::sNetRecv_GuildDiplomacyRequestListT>();
+        if (dm && reply) {
+          if (reply->ResultType == eNetResultType::SUCCESS) {
+            auto& list = dm->GuildData().diplomacyRequests;
+            list.assign(reply->List.begin(), reply->List.end());
+          } else {
+            MyDebug::LogErrorFormat("RecvHttp_GuildDiplomacyRequestList ({0})",
+                                    {EnumNameeNetResultType(reply->ResultType)});
+          }
+        }
+        if (*onDone) (*onDone)();
+      },
+      DiplomacyFailed(done));
+}
+
+void cGuildData::SendHttp_GuildDiplomacyList(std::function<void()> onDone, bool force) {
+  if (!force && hasDiplomacyList) {
+    if (onDone) onDone();
+    return;
+  }
+  auto done = std::make_shared<std::function<void()>>(std::move(onDone));
+  NetworkManager::inst().Http().SendGuildDiplomacyList(
+      _uid, [onDone = done](const NetPacket::BaseHttpClient::PPResult& result) {
+        auto* dm = DataManager::inst();
+        const auto reply = result.Get<NetPacket::C2WB::sNetRecv_GuildDiplomacyListT>();
+        if (dm && reply) {
+          if (reply->ResultType == eNetResultType::SUCCESS) {
+            auto& guild = dm->GuildData();
+            guild.diplomacies.assign(reply->List.begin(), reply->List.end());
+            guild.hasDiplomacyList = true;
+          } else {
+            MyDebug::LogErrorFormat("RecvHttp_GuildDiplomacyList ({0})", {EnumNameeNetResultType(reply->ResultType)});
+          }
+        }
+        if (*onDone) (*onDone)();
+      },
+      DiplomacyFailed(done));
+}
+
+}  // namespace VORN
