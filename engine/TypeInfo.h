@@ -90,8 +90,7 @@ struct TypeRegistrar {
                                                                          \
  private:
 
-#define VORN_REGISTER_TYPE_CONCAT2(a, b) a##b
-#define VORN_REGISTER_TYPE_CONCAT(a, b) VORN_REGISTER_TYPE_CONCAT2(a, b)
-#define VORN_REGISTER_TYPE(Class)                                        \
-  static const ::engine::detail::TypeRegistrar<Class> VORN_REGISTER_TYPE_CONCAT( \
-      vornTypeRegistrar_, __LINE__){};
+// Named by the class, not the line: several files share a unit in unity
+// builds.
+#define VORN_REGISTER_TYPE(Class) \
+  static const ::engine::detail::TypeRegistrar<Class> vornTypeRegistrar_##Class{};
