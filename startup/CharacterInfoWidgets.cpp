@@ -19,6 +19,7 @@ namespace VORN {
 VORN_REGISTER_TYPE(UISlot_CharacterInfoStance)
 VORN_REGISTER_TYPE(UISlot_CharacterInfoSkill)
 VORN_REGISTER_TYPE(UIEntry_CharacterStatusInfo)
+VORN_REGISTER_TYPE(UISlot_StanceInfoTooltip)
 
 void UISlot_CharacterInfoStance::DeclareFields(engine::WidgetFields<UISlot_CharacterInfoStance>& f) {
   f.Field("_toggle", &UISlot_CharacterInfoStance::_toggle);
@@ -76,6 +77,30 @@ void UISlot_CharacterInfoSkill::OnPointerDown(engine::PointerEventData&) {
 }
 
 void UISlot_CharacterInfoSkill::OnPointerUp(engine::PointerEventData&) {
+  if (auto released = _args.onSlotReleased) released();
+}
+
+void UISlot_StanceInfoTooltip::DeclareFields(engine::WidgetFields<UISlot_StanceInfoTooltip>& f) {
+  f.Field("_imgStanceIcon", &UISlot_StanceInfoTooltip::_imgStanceIcon);
+}
+
+void UISlot_StanceInfoTooltip::Setup(engine::AnyArgs args_) {
+  std::shared_ptr<cStanceSlotSetupArgs> args;
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(args);
+  _args = args ? *args : cStanceSlotSetupArgs{};
+  engine::Ref<UISlot_StanceInfoTooltip> self(this);
+  const uint64_t generation = ++_iconGeneration;
+  UIManagerSprites::LoadStanceIcon(_args.stanceIndex, [self, generation](engine::Sprite* sprite) {
+    if (!self || self->_iconGeneration != generation) return;
+    if (Arvelin::UIImage* image = self->_imgStanceIcon.Get()) image->SetSprite(sprite);
+  });
+}
+
+void UISlot_StanceInfoTooltip::OnPointerDown(engine::PointerEventData&) {
+  if (auto pressed = _args.onSlotPressed) pressed();
+}
+
+void UISlot_StanceInfoTooltip::OnPointerUp(engine::PointerEventData&) {
   if (auto released = _args.onSlotReleased) released();
 }
 

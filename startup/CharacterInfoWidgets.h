@@ -75,6 +75,33 @@ class UISlot_CharacterInfoSkill : public Arvelin::UISlot,
   uint64_t _iconGeneration = 0;
 };
 
+struct cStanceSlotSetupArgs {
+  int64_t stanceIndex = 0;
+  std::function<void()> onSlotPressed;
+  std::function<void()> onSlotReleased;
+};
+
+// A stance icon with the skill icon's press and release behaviour.
+class UISlot_StanceInfoTooltip : public Arvelin::UISlot,
+                                 public engine::IPointerDownHandler,
+                                 public engine::IPointerUpHandler {
+  VORN_ENGINE_TYPE(UISlot_StanceInfoTooltip, Arvelin::UISlot)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UISlot_StanceInfoTooltip>& f);
+  // [cStanceSlotSetupArgs (shared)].
+  void Setup(engine::AnyArgs args_) override;
+  void OnPointerDown(engine::PointerEventData& eventData) override;
+  void OnPointerUp(engine::PointerEventData& eventData) override;
+  const cStanceSlotSetupArgs& args() const { return _args; }
+
+  engine::Ref<Arvelin::UIImage> _imgStanceIcon;
+
+ private:
+  cStanceSlotSetupArgs _args;
+  uint64_t _iconGeneration = 0;
+};
+
 // Attack, defence, maximum HP and SP of a hero in a stance, as whole numbers.
 class UIEntry_CharacterStatusInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_CharacterStatusInfo, Arvelin::UIEntry)
