@@ -4,6 +4,7 @@
 #include "shell/GameServices.h"
 #include "startup/BarrackTestWorld.h"
 #include "startup/UIPanel_BarrackMain.h"
+#include "startup/UIPanel_BarrackMakeTeam_New.h"
 #include "startup/UIPanel_BarrackStartTeam_New.h"
 #include "startup/UIPopup_FamilyCreate.h"
 #include "startup/UIPopup_ChangeGroupName.h"
@@ -127,6 +128,7 @@ void RegisterBarrackWindows() {
   RegisterWindowTemplate<UIPopup_ChangeGroupName>();
   RegisterWindowTemplate<UIPopup_FamilyCreate>();
   RegisterStartTeamTemplates();
+  RegisterMakeTeamTemplates();
   RegisterCharacterIconTemplates();
 }
 
