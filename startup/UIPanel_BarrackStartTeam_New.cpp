@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/StepRoutine.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
@@ -236,13 +237,17 @@ void UIEntry_BarrackStartTeamInfo::ResetToggle() {
 
 engine::Routine UIEntry_BarrackStartTeamInfo::SetSkillData() {
   const int64_t characterIndex = _selectedCharIndex;
-  bool loaded = false;
+  // Shared: the load may end after this routine was stopped by a new set-up.
+  auto loaded = std::make_shared<bool>(false);
   engine::Ref<UIEntry_BarrackStartTeamInfo> self(this);
-  UIManagerSprites::LoadJobIcon(characterIndex, false, [self, &loaded](engine::Sprite* sprite) {
-    loaded = true;
-    if (self && self->_img_JobIcon) self->_img_JobIcon->SetSprite(sprite);
+  const uint64_t generation = ++_jobIconGeneration;
+  UIManagerSprites::LoadJobIcon(characterIndex, false, [self, loaded, generation](engine::Sprite* sprite) {
+    *loaded = true;
+    if (self && self->_jobIconGeneration == generation && self->_img_JobIcon) self->_img_JobIcon->SetSprite(sprite);
   });
-  const engine::WaitUntil jobIcon{[&loaded] { return loaded; }};
+  // An icon that never arrives does not hold the skills back for long.
+  const double giveUpAt = engine::Time::unscaledTimeAsDouble() + kJobIconWait;
+  const engine::WaitUntil jobIcon{[loaded, giveUpAt] { return *loaded || engine::Time::unscaledTimeAsDouble() >= giveUpAt; }};
   co_await jobIcon;
   UISettings::inst().ChangeColorFromJob(_img_JobIcon.Get(), characterIndex);
   for (size_t i = 0; i < _stateDatas.size(); ++i) {

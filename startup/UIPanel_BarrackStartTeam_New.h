@@ -93,6 +93,8 @@ class UIEntry_BarrackStartTeamInfo : public Arvelin::UIEntry {
   static constexpr size_t kBarCount = 5;
   // How long a stance icon is held before its tooltip opens.
   static constexpr float kStanceTooltipDelay = 1.0f;
+  // How long the skills wait for the job icon.
+  static constexpr double kJobIconWait = 5.0;
 
   static void DeclareFields(engine::WidgetFields<UIEntry_BarrackStartTeamInfo>& f);
   // [character table index (64-bit)].
@@ -124,6 +126,7 @@ class UIEntry_BarrackStartTeamInfo : public Arvelin::UIEntry {
   void OnStanceToggle(size_t stanceNumber, bool on);
 
   int64_t _selectedCharIndex = 0;
+  uint64_t _jobIconGeneration = 0;
   engine::RoutineHandle _stanceTooltipRoutine;
   engine::RoutineHandle _skillDataRoutine;
   std::vector<std::shared_ptr<tbl::cCharacterBasicStatus_Record>> _stateDatas;
