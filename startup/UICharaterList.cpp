@@ -15,6 +15,7 @@
 
 namespace VORN {
 
+VORN_REGISTER_TYPE(UISlot_PlayerCharacter)
 VORN_REGISTER_TYPE(UICharaterList)
 
 void UICharaterList::DeclareFields(engine::WidgetFields<UICharaterList>& f) {
@@ -68,7 +69,7 @@ void UICharaterList::Rebuild(const std::vector<Hero>& heroes) {
     engine::GameObject* go = engine::GameObject::Create("UISlot_CharacterItem_" + std::to_string(i));
     go->SetActive(false);
     go->transform()->SetParent(parent, false);
-    auto* cell = go->AddComponent<UISlot_CharacterItem>();
+    auto* cell = go->AddComponent<UISlot_PlayerCharacter>();
     engine::TemplateContext t("UISlot_CharacterItem", *go);
     engine::WidgetFields<UISlot_CharacterItem> fields;
     UISlot_CharacterItem::DeclareFields(fields);
@@ -81,7 +82,7 @@ void UICharaterList::Rebuild(const std::vector<Hero>& heroes) {
 
 void UICharaterList::SetSelectedChar(Hero hero) { _selected->SetValue(std::move(hero)); }
 
-UISlot_CharacterItem* UICharaterList::CellOf(uint64_t uid) const {
+UISlot_PlayerCharacter* UICharaterList::CellOf(uint64_t uid) const {
   for (const auto& cell : _cells)
     if (cell && cell->Uid() == uid && uid != 0) return cell.Get();
   return nullptr;

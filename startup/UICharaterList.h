@@ -24,6 +24,14 @@ namespace VORN {
 
 class cCharacterData;
 
+// A hero list cell; a screen can make it behave as if tapped.
+class UISlot_PlayerCharacter : public UISlot_CharacterItem {
+  VORN_ENGINE_TYPE(UISlot_PlayerCharacter, UISlot_CharacterItem)
+
+ public:
+  void EmitClickEvent() { OnClick_Selected(); }
+};
+
 class UICharaterList : public Arvelin::UIEntry,
                        public engine::IBeginDragHandler,
                        public engine::IDragHandler,
@@ -41,9 +49,9 @@ class UICharaterList : public Arvelin::UIEntry,
   void Setup(engine::AnyArgs args_) override;
   const Hero& SelectedCharData() const { return _selected->Value(); }
   void SetSelectedChar(Hero hero);
-  const std::vector<engine::Ref<UISlot_CharacterItem>>& cells() const { return _cells; }
+  const std::vector<engine::Ref<UISlot_PlayerCharacter>>& cells() const { return _cells; }
   // The cell showing the hero of that uid, or none.
-  UISlot_CharacterItem* CellOf(uint64_t uid) const;
+  UISlot_PlayerCharacter* CellOf(uint64_t uid) const;
 
   void OnBeginDrag(engine::PointerEventData& eventData) override;
   void OnDrag(engine::PointerEventData& eventData) override;
@@ -60,7 +68,7 @@ class UICharaterList : public Arvelin::UIEntry,
   OnPointer _onEndDrag;
   std::shared_ptr<UISlot_CharacterIcon::Selection> _selected = std::make_shared<UISlot_CharacterIcon::Selection>();
   std::shared_ptr<UISlot_CharacterItem::TypeHolder> _type = std::make_shared<UISlot_CharacterItem::TypeHolder>();
-  std::vector<engine::Ref<UISlot_CharacterItem>> _cells;
+  std::vector<engine::Ref<UISlot_PlayerCharacter>> _cells;
 };
 
 }  // namespace VORN
