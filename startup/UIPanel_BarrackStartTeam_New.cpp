@@ -68,10 +68,9 @@ void BuildStartTeamSlot(engine::TemplateContext& t, UISlot_StartTeamEntry_New& s
 }
 
 std::shared_ptr<cCharacterData> OwnedHeroOfIndex(int64_t characterIndex) {
+  std::shared_ptr<cCharacterData> hero;
   DataManager* data = DataManager::inst();
-  if (!data) return nullptr;
-  const uint64_t uid = data->FindUserCharacterUid(characterIndex);
-  return uid == 0 ? nullptr : data->GetHaveCharacterData(uid);
+  return data && data->TryGetCharacterData(characterIndex, hero) ? hero : nullptr;
 }
 
 }  // namespace startteam
@@ -170,10 +169,28 @@ void UIEntry_BarrackStartTeamInfo::DeclareFields(engine::WidgetFields<UIEntry_Ba
   f.Field("_txt_CharacterName", &E::_txt_CharacterName);
   f.Field("_img_JobIcon", &E::_img_JobIcon);
   f.Field("_btn_DetailInfo", &E::_btn_DetailInfo);
-  f.Field("_sld_BASIC", &E::_sld_BASIC);
-  f.Field("_img_BASIC", &E::_img_BASIC);
+  f.Field("_sld_BASIC_ATK", &E::_sld_BASIC_ATK);
+  f.Field("_sld_BASIC_DEF", &E::_sld_BASIC_DEF);
+  f.Field("_sld_BASIC_ATKRANGE", &E::_sld_BASIC_ATKRANGE);
+  f.Field("_sld_BASIC_SUPPORTABILITY", &E::_sld_BASIC_SUPPORTABILITY);
+  f.Field("_sld_BASIC_ENEMYCCABILITY", &E::_sld_BASIC_ENEMYCCABILITY);
+  f.Field("_sld_BASIC_ATK/_img_BASIC_ATK", &E::_img_BASIC_ATK);
+  f.Field("_sld_BASIC_DEF/_img_BASIC_DEF", &E::_img_BASIC_DEF);
+  f.Field("_sld_BASIC_ATKRANGE/_img_BASIC_ATKRANGE", &E::_img_BASIC_ATKRANGE);
+  f.Field("_sld_BASIC_SUPPORTABILITY/_img_BASIC_SUPPORTABILITY", &E::_img_BASIC_SUPPORTABILITY);
+  f.Field("_sld_BASIC_ENEMYCCABILITY/_img_BASIC_ENEMYCCABILITY", &E::_img_BASIC_ENEMYCCABILITY);
   f.Field("_skillStanceAreas", &E::_skillStanceAreas);
   f.Field("_img_Stance_On", &E::_img_Stance_On);
+}
+
+std::array<engine::Slider*, UIEntry_BarrackStartTeamInfo::kBarCount> UIEntry_BarrackStartTeamInfo::Bars() const {
+  return {_sld_BASIC_ATK.Get(), _sld_BASIC_DEF.Get(), _sld_BASIC_ATKRANGE.Get(), _sld_BASIC_SUPPORTABILITY.Get(),
+          _sld_BASIC_ENEMYCCABILITY.Get()};
+}
+
+std::array<Arvelin::UIImage*, UIEntry_BarrackStartTeamInfo::kBarCount> UIEntry_BarrackStartTeamInfo::BarImages() const {
+  return {_img_BASIC_ATK.Get(), _img_BASIC_DEF.Get(), _img_BASIC_ATKRANGE.Get(), _img_BASIC_SUPPORTABILITY.Get(),
+          _img_BASIC_ENEMYCCABILITY.Get()};
 }
 
 void UIEntry_BarrackStartTeamInfo::Awake() {
@@ -191,7 +208,7 @@ void UIEntry_BarrackStartTeamInfo::Awake() {
 
 void UIEntry_BarrackStartTeamInfo::Setup(engine::AnyArgs args_) {
   _selectedCharIndex = startteam::ArgAt<int64_t>(args_, 0);
-  for (const auto& bar : _sld_BASIC)
+  for (engine::Slider* bar : Bars())
     if (bar) bar->SetValue(0.0f);
   _stateDatas.clear();
   if (auto* statuses = TableManager::characterBasicStatus()) {
@@ -216,12 +233,13 @@ void UIEntry_BarrackStartTeamInfo::UpdateStatusBar(size_t stanceNumber) {
     const auto& r = *_stateDatas[stanceNumber];
     values = {r.BASIC_ATK, r.BASIC_DEF, r.BASIC_ATKRANGE, r.BASIC_SUPPORTABILITY, r.BASIC_ENEMYCCABILITY};
   }
+  const auto bars = Bars();
+  const auto fills = BarImages();
   for (size_t i = 0; i < kBarCount; ++i) {
-    engine::Slider* bar = _sld_BASIC[i].Get();
-    if (!bar) continue;
-    bar->SetValue(static_cast<float>(values[i]));
+    if (!bars[i]) continue;
+    bars[i]->SetValue(static_cast<float>(values[i]));
     // The rating step is the bar's value cut to a whole number.
-    UISettings::inst().ChangeColorFromBarometerStep(_img_BASIC[i].Get(), static_cast<int32_t>(bar->value()));
+    UISettings::inst().ChangeColorFromBarometerStep(fills[i], static_cast<int32_t>(bars[i]->value()));
   }
 }
 
@@ -341,7 +359,7 @@ void RegisterStartTeamTemplates() {
     auto* entry = startteam::WidgetAt<UIEntry_BarrackStartTeamInfo>(t, "_charGroupInfoObject");
     engine::TemplateContext sub("UIEntry_BarrackStartTeamInfo", *entry->gameObject());
     // Ratings run in steps from 1 to 5.
-    for (const auto& bar : entry->_sld_BASIC)
+    for (engine::Slider* bar : entry->Bars())
       if (bar) bar->SetMaxValue(5.0f);
     auto* group = sub.Child("_skillStanceAreas")->AddComponent<engine::ToggleGroup>();
     for (const auto& toggle : entry->_skillStanceAreas)

@@ -106,13 +106,23 @@ class UIEntry_BarrackStartTeamInfo : public Arvelin::UIEntry {
   void CloseSkillInfo();
   void ResetToggle();
   int64_t selectedCharIndex() const { return _selectedCharIndex; }
+  // Attack, defence, attack range, support and crowd control, in that order.
+  std::array<engine::Slider*, kBarCount> Bars() const;
+  std::array<Arvelin::UIImage*, kBarCount> BarImages() const;
 
   engine::Ref<Arvelin::UITextTMP> _txt_CharacterName;
   engine::Ref<Arvelin::UIImage> _img_JobIcon;
   engine::Ref<Arvelin::UIButton> _btn_DetailInfo;
-  // Attack, defence, attack range, support and crowd control, in that order.
-  std::array<engine::Ref<engine::Slider>, kBarCount> _sld_BASIC;
-  std::array<engine::Ref<Arvelin::UIImage>, kBarCount> _img_BASIC;
+  engine::Ref<engine::Slider> _sld_BASIC_ATK;
+  engine::Ref<engine::Slider> _sld_BASIC_DEF;
+  engine::Ref<engine::Slider> _sld_BASIC_ATKRANGE;
+  engine::Ref<engine::Slider> _sld_BASIC_SUPPORTABILITY;
+  engine::Ref<engine::Slider> _sld_BASIC_ENEMYCCABILITY;
+  engine::Ref<Arvelin::UIImage> _img_BASIC_ATK;
+  engine::Ref<Arvelin::UIImage> _img_BASIC_DEF;
+  engine::Ref<Arvelin::UIImage> _img_BASIC_ATKRANGE;
+  engine::Ref<Arvelin::UIImage> _img_BASIC_SUPPORTABILITY;
+  engine::Ref<Arvelin::UIImage> _img_BASIC_ENEMYCCABILITY;
   std::array<engine::Ref<Arvelin::UIToggle>, 2> _skillStanceAreas;
   std::array<engine::Ref<Arvelin::UIImage>, 2> _img_Stance_On;
   std::array<cAreaSkillList, 2> _areaSkillList;

@@ -271,7 +271,7 @@ TEST_F(StartTeamTest, TheDescriptionShowsEachStancesBarsSkillsAndTooltips) {
   EXPECT_TRUE(panel->_teamSlot[1]->_objSelect->gameObject()->activeSelf()) << "the open slot asks for the hero";
   auto bars = [entry] {
     std::vector<int> out;
-    for (const auto& s : entry->_sld_BASIC) out.push_back(static_cast<int>(s->value()));
+    for (engine::Slider* s : entry->Bars()) out.push_back(static_cast<int>(s->value()));
     return out;
   };
   auto shownSkills = [entry](size_t area) {
