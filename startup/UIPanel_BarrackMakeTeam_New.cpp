@@ -10,6 +10,7 @@
 #include "framework/Extensions.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "shell/UISettings.h"
 #include "shell/Utils.h"
 #include "startup/UIPanel_BarrackStartTeam_New.h"
@@ -31,24 +32,6 @@ VORN_REGISTER_TYPE(UISlot_MakeTeamEntry_New)
 VORN_REGISTER_TYPE(UIPanel_BarrackMakeTeam_New)
 
 namespace maketeam {
-
-template <class T>
-T ArgAt(const engine::AnyArgs& args, size_t i) {
-  T out{};
-  if (!args || i >= args->size() || !(*args)[i].TryGet(out)) return T{};
-  return out;
-}
-
-template <class W>
-W* MakeTeamWidgetAt(engine::TemplateContext& t, const std::string& path) {
-  engine::GameObject* go = t.Child(path);
-  W* w = go->AddComponent<W>();
-  engine::TemplateContext sub(std::string(W::StaticType().name), *go);
-  engine::WidgetFields<W> fields;
-  W::DeclareFields(fields);
-  fields.Bind(sub, *w);
-  return w;
-}
 
 std::shared_ptr<cUserPawnData> PawnSlot(int32_t slotIndex) {
   DataManager* data = DataManager::inst();
@@ -101,9 +84,9 @@ bool UISlot_MakeTeamEntry_New::IsCharacter(const Hero& hero) const {
 }
 
 void UISlot_MakeTeamEntry_New::Setup(engine::AnyArgs args_) {
-  teamSlotIndex = maketeam::ArgAt<int32_t>(args_, 0);
-  _onClick = maketeam::ArgAt<OnClick>(args_, 1);
-  _onCutOff = maketeam::ArgAt<OnCutOff>(args_, 2);
+  teamSlotIndex = Extensions::ParameterAt<int32_t>(args_, 0);
+  _onClick = Extensions::ParameterAt<OnClick>(args_, 1);
+  _onCutOff = Extensions::ParameterAt<OnCutOff>(args_, 2);
   SetActiveOf(_imgLeader, IsLeaderSlot());
   _charData = nullptr;
   _isDeadCharacter = false;
@@ -170,10 +153,10 @@ void UIPanel_BarrackMakeTeam_New::DeclareFields(engine::WidgetFields<UIPanel_Bar
 
 void RegisterMakeTeamTemplates() {
   RegisterWindowTemplate<UIPanel_BarrackMakeTeam_New>([](engine::TemplateContext& t, UIPanel_BarrackMakeTeam_New& panel) {
-    panel._characterList = maketeam::MakeTeamWidgetAt<UICharaterList>(t, "_characterList");
-    panel._slotDragChar = maketeam::MakeTeamWidgetAt<UISlot_CharacterItem>(t, "_slotDragChar");
+    panel._characterList = WidgetWithFieldsAt<UICharaterList>(t, "_characterList");
+    panel._slotDragChar = WidgetWithFieldsAt<UISlot_CharacterItem>(t, "_slotDragChar");
     for (size_t i = 0; i < panel._slotTeamEntrys.size(); ++i) {
-      panel._slotTeamEntrys[i] = maketeam::MakeTeamWidgetAt<UISlot_MakeTeamEntry_New>(t, "_slotTeamEntrys/" + std::to_string(i));
+      panel._slotTeamEntrys[i] = WidgetWithFieldsAt<UISlot_MakeTeamEntry_New>(t, "_slotTeamEntrys/" + std::to_string(i));
     }
   });
 }

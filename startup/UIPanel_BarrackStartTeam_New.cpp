@@ -44,27 +44,8 @@ VORN_REGISTER_TYPE(UIPanel_BarrackStartTeam_New)
 
 namespace startteam {
 
-template <class T>
-T ArgAt(const engine::AnyArgs& args, size_t i, T fallback = T{}) {
-  T out{};
-  if (!args || i >= args->size() || !(*args)[i].TryGet(out)) return fallback;
-  return out;
-}
-
-// A child of a template built as the widget's own template would be.
-template <class W>
-W* WidgetAt(engine::TemplateContext& t, const std::string& path) {
-  engine::GameObject* go = t.Child(path);
-  W* w = go->AddComponent<W>();
-  engine::TemplateContext sub(std::string(W::StaticType().name), *go);
-  engine::WidgetFields<W> fields;
-  W::DeclareFields(fields);
-  fields.Bind(sub, *w);
-  return w;
-}
-
 void BuildStartTeamSlot(engine::TemplateContext& t, UISlot_StartTeamEntry_New& slot) {
-  slot._icon = WidgetAt<UISlot_CharacterItem>(t, "_icon");
+  slot._icon = WidgetWithFieldsAt<UISlot_CharacterItem>(t, "_icon");
 }
 
 std::shared_ptr<cCharacterData> OwnedHeroOfIndex(int64_t characterIndex) {
@@ -119,10 +100,10 @@ void UISlot_StartTeamEntry_New::Awake() {
 bool UISlot_StartTeamEntry_New::IsLocked() const { return _lock && _lock->gameObject()->activeSelf(); }
 
 void UISlot_StartTeamEntry_New::Setup(engine::AnyArgs args_) {
-  _teamSlotIndex = startteam::ArgAt<int32_t>(args_, 0);
-  _onClick = startteam::ArgAt<Action>(args_, 2);
-  _onClear = startteam::ArgAt<Action>(args_, 3);
-  SetUI(startteam::ArgAt<Hero>(args_, 1));
+  _teamSlotIndex = Extensions::ParameterAt<int32_t>(args_, 0);
+  _onClick = Extensions::ParameterAt<Action>(args_, 2);
+  _onClear = Extensions::ParameterAt<Action>(args_, 3);
+  SetUI(Extensions::ParameterAt<Hero>(args_, 1));
   _isZoomin = false;
   SetActiveOf(_lock, IsTeamSlotLocked(_teamSlotIndex));
 }
@@ -207,7 +188,7 @@ void UIEntry_BarrackStartTeamInfo::Awake() {
 }
 
 void UIEntry_BarrackStartTeamInfo::Setup(engine::AnyArgs args_) {
-  _selectedCharIndex = startteam::ArgAt<int64_t>(args_, 0);
+  _selectedCharIndex = Extensions::ParameterAt<int64_t>(args_, 0);
   for (engine::Slider* bar : Bars())
     if (bar) bar->SetValue(0.0f);
   _stateDatas.clear();
@@ -351,12 +332,12 @@ void UIPanel_BarrackStartTeam_New::DeclareFields(engine::WidgetFields<UIPanel_Ba
 void RegisterStartTeamTemplates() {
   RegisterWindowTemplate<UIPanel_BarrackStartTeam_New>([](engine::TemplateContext& t, UIPanel_BarrackStartTeam_New& panel) {
     for (size_t i = 0; i < panel._teamSlot.size(); ++i) {
-      auto* slot = startteam::WidgetAt<UISlot_StartTeamEntry_New>(t, "_teamSlot/" + std::to_string(i));
+      auto* slot = WidgetWithFieldsAt<UISlot_StartTeamEntry_New>(t, "_teamSlot/" + std::to_string(i));
       engine::TemplateContext sub("UISlot_StartTeamEntry_New", *slot->gameObject());
       startteam::BuildStartTeamSlot(sub, *slot);
       panel._teamSlot[i] = slot;
     }
-    auto* entry = startteam::WidgetAt<UIEntry_BarrackStartTeamInfo>(t, "_charGroupInfoObject");
+    auto* entry = WidgetWithFieldsAt<UIEntry_BarrackStartTeamInfo>(t, "_charGroupInfoObject");
     engine::TemplateContext sub("UIEntry_BarrackStartTeamInfo", *entry->gameObject());
     // Ratings run in steps from 1 to 5.
     for (engine::Slider* bar : entry->Bars())
@@ -366,10 +347,10 @@ void RegisterStartTeamTemplates() {
       if (toggle) toggle->SetGroup(group);
     for (size_t i = 0; i < entry->_areaSkillList.size(); ++i) {
       const std::string area = "_areaSkillList/" + std::to_string(i);
-      entry->_areaSkillList[i]._areaStance = startteam::WidgetAt<UISlot_StanceInfoTooltip>(sub, area + "/_areaStance");
+      entry->_areaSkillList[i]._areaStance = WidgetWithFieldsAt<UISlot_StanceInfoTooltip>(sub, area + "/_areaStance");
       for (size_t k = 0; k < cAreaSkillList::kSkillCount; ++k) {
         entry->_areaSkillList[i]._areaSkills[k] =
-            startteam::WidgetAt<UISlot_CharacterInfoSkill>(sub, area + "/_areaSkills/" + std::to_string(k));
+            WidgetWithFieldsAt<UISlot_CharacterInfoSkill>(sub, area + "/_areaSkills/" + std::to_string(k));
       }
     }
     panel._charGroupInfoObject = entry;
@@ -379,8 +360,6 @@ void RegisterStartTeamTemplates() {
 void UIPanel_BarrackStartTeam_New::Awake() {
   Arvelin::UIPanel::Awake();
   engine::Ref<UIPanel_BarrackStartTeam_New> self(this);
-  // Shown once a hero is registered.
-  SetActiveOf(_btnStart, false);
   if (auto* b = _btnStart.Get()) b->onClick().AddListener([self] {
     if (self) self->OnClick_Start();
   });
@@ -401,6 +380,8 @@ void UIPanel_BarrackStartTeam_New::Awake() {
 void UIPanel_BarrackStartTeam_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   if (auto* b = _btnStart.Get()) b->SetInteractable(true);
+  // The slots start empty: nothing registered yet.
+  SetActiveOf(_btnStart, false);
   engine::Ref<UIPanel_BarrackStartTeam_New> self(this);
   UISlot_StartTeamEntry_New::Action onClick = [self](int32_t slot, std::shared_ptr<cCharacterData> hero) {
     if (self) self->OnClick_TeamSlot(slot, std::move(hero));

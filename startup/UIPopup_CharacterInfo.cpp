@@ -35,18 +35,6 @@ void SetCharacterInfoHallTouch(bool active) {
   if (EventManager* bus = EventManager::inst()) bus->OnBarrackCharacterTouchActive(active, false);
 }
 
-// A child of the popup built as the widget's own template would be.
-template <class W>
-W* CharacterInfoWidgetAt(engine::TemplateContext& t, const std::string& path) {
-  engine::GameObject* go = t.Child(path);
-  W* w = go->AddComponent<W>();
-  engine::TemplateContext sub(std::string(W::StaticType().name), *go);
-  engine::WidgetFields<W> fields;
-  W::DeclareFields(fields);
-  fields.Bind(sub, *w);
-  return w;
-}
-
 }  // namespace
 
 VORN_REGISTER_TYPE(UIPopup_CharacterInfo)
@@ -65,9 +53,9 @@ void UIPopup_CharacterInfo::DeclareFields(engine::WidgetFields<UIPopup_Character
 
 void RegisterCharacterInfoTemplates() {
   RegisterWindowTemplate<UIPopup_CharacterInfo>([](engine::TemplateContext& t, UIPopup_CharacterInfo& popup) {
-    popup._entryCharacterStatus = CharacterInfoWidgetAt<UIEntry_CharacterStatusInfo>(t, "_entryCharacterStatus");
+    popup._entryCharacterStatus = WidgetWithFieldsAt<UIEntry_CharacterStatusInfo>(t, "_entryCharacterStatus");
     for (size_t i = 0; i < popup._slotStance.size(); ++i) {
-      auto* slot = CharacterInfoWidgetAt<UISlot_CharacterInfoStance>(t, "_slotStance/" + std::to_string(i));
+      auto* slot = WidgetWithFieldsAt<UISlot_CharacterInfoStance>(t, "_slotStance/" + std::to_string(i));
       popup._slotStance[i] = slot;
     }
     // The two stance toggles exclude each other.
@@ -75,7 +63,7 @@ void RegisterCharacterInfoTemplates() {
     for (const auto& slot : popup._slotStance)
       if (slot && slot->_toggle) slot->_toggle->SetGroup(group);
     for (size_t i = 0; i < popup._slotSkill.size(); ++i) {
-      popup._slotSkill[i] = CharacterInfoWidgetAt<UISlot_CharacterInfoSkill>(t, "_slotSkill/" + std::to_string(i));
+      popup._slotSkill[i] = WidgetWithFieldsAt<UISlot_CharacterInfoSkill>(t, "_slotSkill/" + std::to_string(i));
     }
     popup._entrySkillToolTip = BuildSkillInfoPanel(*t.Child("_entrySkillToolTip"));
   });

@@ -23,22 +23,14 @@ using TM = VORN::TableManager;
 
 constexpr uint64_t A = 7000001, B = 7000002, C = 7000003;
 
-template <class T>
-void MakeTeamRows(T* table, const std::string& json) {
-  ASSERT_NE(table, nullptr);
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  ASSERT_TRUE(table->Parse(&text)) << table->ExceptionMessage();
-}
-
 class MakeTeamTest : public BarrackTest {
  protected:
   void SetUp() override {
     BarrackTest::SetUp();
-    MakeTeamRows(TM::contentsOpenTable(), R"([
+    LoadRows(TM::contentsOpenTable(), R"([
       {"CONTENTS_INDEX":17,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":5},
       {"CONTENTS_INDEX":20,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":10}])");
-    MakeTeamRows(TM::characterBasicTable(), R"([{"CHARACTER_INDEX":100,"CHARACTER_NAME_STRKEY":"HERO_100"},
+    LoadRows(TM::characterBasicTable(), R"([{"CHARACTER_INDEX":100,"CHARACTER_NAME_STRKEY":"HERO_100"},
       {"CHARACTER_INDEX":101},{"CHARACTER_INDEX":102}])");
     for (uint64_t uid : {A, B, C}) {
       const int64_t index = 100 + static_cast<int64_t>(uid - A);

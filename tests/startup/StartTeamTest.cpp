@@ -25,34 +25,26 @@ using VORN::UIPanel_BarrackStartTeam_New;
 using Strings = std::vector<std::string>;
 using TM = VORN::TableManager;
 
-template <class T>
-void StartTeamRows(T* table, const std::string& json) {
-  ASSERT_NE(table, nullptr);
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  ASSERT_TRUE(table->Parse(&text)) << table->ExceptionMessage();
-}
-
 class StartTeamTest : public BarrackTest {
  protected:
   void SetUp() override {
     BarrackTest::SetUp();
     // Slot 0 opens at family level 5, slot 2 with a quest.
-    StartTeamRows(TM::contentsOpenTable(), R"([
+    LoadRows(TM::contentsOpenTable(), R"([
       {"CONTENTS_INDEX":17,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":5},
       {"CONTENTS_INDEX":20,"CONDITION_TYPE_01":"QUEST","CONDITION_VALUE_01":3001}])");
-    StartTeamRows(TM::questBasicTable(), R"([{"QUEST_INDEX":3001,"QUEST_TITLE":"Q_3001"}])");
-    StartTeamRows(TM::characterBasicTable(), R"([
+    LoadRows(TM::questBasicTable(), R"([{"QUEST_INDEX":3001,"QUEST_TITLE":"Q_3001"}])");
+    LoadRows(TM::characterBasicTable(), R"([
       {"CHARACTER_INDEX":100,"JOB_TYPE":"FIGHTER","CHARACTER_NAME_STRKEY":"HERO_100"},
       {"CHARACTER_INDEX":101,"JOB_TYPE":"SCOUT"},{"CHARACTER_INDEX":102,"JOB_TYPE":"WIZARD"}])");
-    StartTeamRows(TM::characterBasicStatus(), R"([
+    LoadRows(TM::characterBasicStatus(), R"([
       {"CHARACTER_INDEX":100,"SKILL_INDEX_KEY":1,"STANCE_INDEX":1,"BASIC_ATK":5,"BASIC_DEF":2,"BASIC_ATKRANGE":1,"BASIC_SUPPORTABILITY":3,"BASIC_ENEMYCCABILITY":4},
       {"CHARACTER_INDEX":100,"SKILL_INDEX_KEY":2,"STANCE_INDEX":2,"BASIC_ATK":1,"BASIC_DEF":5,"BASIC_ATKRANGE":4,"BASIC_SUPPORTABILITY":2,"BASIC_ENEMYCCABILITY":3},
       {"CHARACTER_INDEX":101,"SKILL_INDEX_KEY":1,"STANCE_INDEX":2,"BASIC_ATK":3}])");
-    StartTeamRows(TM::stanceBasicTable(), R"([
+    LoadRows(TM::stanceBasicTable(), R"([
       {"STANCE_INDEX":1,"SKILL_INDEX_01":10,"SKILL_INDEX_02":11},
       {"STANCE_INDEX":2,"SKILL_INDEX_01":12}])");
-    StartTeamRows(TM::skillBasicTable(), R"([{"SKILL_INDEX":10},{"SKILL_INDEX":11},{"SKILL_INDEX":12}])");
+    LoadRows(TM::skillBasicTable(), R"([{"SKILL_INDEX":10},{"SKILL_INDEX":11},{"SKILL_INDEX":12}])");
     for (int i = 0; i < 3; ++i) (void)world->MakeDressRoomCharacter("", "", "", 100 + i, i);
   }
 

@@ -11,6 +11,7 @@
 #include "runtime/Exceptions.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "shell/UISettings.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
@@ -24,15 +25,6 @@ VORN_REGISTER_TYPE(UISlot_CharacterIcon)
 VORN_REGISTER_TYPE(UISlot_CharacterItem)
 
 namespace charactericon {
-
-// The argument at a fixed position, or none when absent, null or of another type.
-template <class T>
-T ArgAt(const engine::AnyArgs& args, size_t i) {
-  T out{};
-  if (!args || i >= args->size() || (*args)[i].IsNull()) return T{};
-  if (!(*args)[i].TryGet(out)) return T{};
-  return out;
-}
 
 template <class W>
 void SetShown(const engine::Ref<W>& widget, bool shown) {
@@ -137,9 +129,9 @@ void UISlot_CharacterIcon::SetLevel() {
 }
 
 void UISlot_CharacterIcon::Setup(engine::AnyArgs args_) {
-  _data = charactericon::ArgAt<std::shared_ptr<cCharacterData>>(args_, 0);
-  _selectedCharData = charactericon::ArgAt<std::shared_ptr<Selection>>(args_, 1);
-  _onClick = charactericon::ArgAt<OnClick>(args_, 2);
+  _data = Extensions::ParameterAt<std::shared_ptr<cCharacterData>>(args_, 0);
+  _selectedCharData = Extensions::ParameterAt<std::shared_ptr<Selection>>(args_, 1);
+  _onClick = Extensions::ParameterAt<OnClick>(args_, 2);
   SetShown(_imgCharacter, _data != nullptr);
   StopSubScribe();
   const uint64_t generation = ++_generation;
@@ -222,7 +214,7 @@ void UISlot_CharacterItem::SetShadow(bool shown) { SetShown(_imgShadow, shown); 
 
 void UISlot_CharacterItem::Setup(engine::AnyArgs args_) {
   UISlot_CharacterIcon::Setup(args_);
-  Type = charactericon::ArgAt<std::shared_ptr<TypeHolder>>(args_, 3);
+  Type = Extensions::ParameterAt<std::shared_ptr<TypeHolder>>(args_, 3);
   _DisposableIconLock.Dispose();
   _DisposableIconLock = {};
   if (!_data || !Type) {
@@ -241,7 +233,7 @@ void UISlot_CharacterItem::Setup(engine::AnyArgs args_) {
   switch (Type->Value()) {
     case TYPE::Daily: {
       if (!_imgShadow || !args_ || args_->size() <= 4) break;
-      const auto daily = charactericon::ArgAt<std::vector<int64_t>>(args_, 4);
+      const auto daily = Extensions::ParameterAt<std::vector<int64_t>>(args_, 4);
       const bool listed = std::find(daily.begin(), daily.end(), _data->TableIndex()) != daily.end();
       SetShadow(!listed);
       break;
