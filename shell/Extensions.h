@@ -98,6 +98,15 @@ class Extensions {
     return index_ >= 0 && static_cast<size_t>(index_) < array.size();
   }
 
+  // The argument at a fixed position as T; the default when it is absent,
+  // null or of another type.
+  template <class T>
+  static T ParameterAt(const engine::AnyArgs& args, size_t index_, T defaultValue = T{}) {
+    T out{};
+    if (!args || index_ >= args->size() || !(*args)[index_].TryGet(out)) return defaultValue;
+    return out;
+  }
+
   // The next argument as T: a null argument is consumed and gives the
   // default; a mismatched one is left in place and gives the default.
   template <class T>

@@ -1,10 +1,16 @@
 #include "startup/BarrackRoad.h"
 
 #include "engine/ui/UITestDriver.h"
+#include "shell/GameServices.h"
+#include "startup/BarrackTestWorld.h"
 #include "startup/UIPanel_BarrackMain.h"
+#include "startup/UIPanel_BarrackMakeTeam_New.h"
+#include "startup/UIPanel_BarrackStartTeam_New.h"
 #include "startup/UIPopup_FamilyCreate.h"
 #include "startup/UIPopup_ChangeGroupName.h"
+#include "state/DataManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -19,6 +25,23 @@ struct RoadState {
 RoadState& Road() {
   static RoadState state;
   return state;
+}
+
+UIPanel_BarrackStartTeam_New* ShownStartTeam() {
+  auto* panel = UIManager::GetWindow<UIPanel_BarrackStartTeam_New>();
+  return panel && panel->IsShow() ? panel : nullptr;
+}
+
+bool PressIfLive(engine::Button* button) {
+  if (!button || !button->gameObject()->activeInHierarchy() || !button->interactable()) return false;
+  engine::UITestDriver::Press(button->gameObject());
+  return true;
+}
+
+UISlot_StartTeamEntry_New* ShownTeamSlot(int32_t slotIndex) {
+  UIPanel_BarrackStartTeam_New* panel = ShownStartTeam();
+  if (!panel || slotIndex < 0 || static_cast<size_t>(slotIndex) >= panel->_teamSlot.size()) return nullptr;
+  return panel->_teamSlot[static_cast<size_t>(slotIndex)].Get();
 }
 
 }  // namespace barrackroad
@@ -57,6 +80,44 @@ bool BarrackRoad::PressStart() {
   return true;
 }
 
+bool BarrackRoad::TouchStartHero(int64_t characterIndex) {
+  if (!barrackroad::ShownStartTeam()) return false;
+  auto* hall = dynamic_cast<BarrackTestWorld*>(&GameServices::Worlds());
+  return hall && hall->TouchHero(characterIndex);
+}
+
+bool BarrackRoad::PressTeamSlot(int32_t slotIndex) {
+  UISlot_StartTeamEntry_New* slot = barrackroad::ShownTeamSlot(slotIndex);
+  if (!slot) return false;
+  if (slot->Data()) {
+    UISlot_CharacterItem* icon = slot->_icon.Get();
+    return icon && barrackroad::PressIfLive(icon->_btnSelected.Get());
+  }
+  return barrackroad::PressIfLive(slot->_btnEmpty.Get());
+}
+
+bool BarrackRoad::PressTeamSlotClear(int32_t slotIndex) {
+  UISlot_StartTeamEntry_New* slot = barrackroad::ShownTeamSlot(slotIndex);
+  return slot && barrackroad::PressIfLive(slot->_btnClear.Get());
+}
+
+bool BarrackRoad::PressTeamStart() {
+  UIPanel_BarrackStartTeam_New* panel = barrackroad::ShownStartTeam();
+  return panel && barrackroad::PressIfLive(panel->_btnStart.Get());
+}
+
+bool BarrackRoad::PickFirstTeam() {
+  auto* hall = dynamic_cast<BarrackTestWorld*>(&GameServices::Worlds());
+  DataManager* data = DataManager::inst();
+  if (!hall || !data || !barrackroad::ShownStartTeam()) return false;
+  for (int64_t index : hall->startHeroes()) {
+    if (data->FindUserCharacterUid(index) == 0) continue;
+    const int32_t leader = data->LeaderSlotIndex();
+    return TouchStartHero(index) && PressTeamSlot(leader) && PressTeamStart();
+  }
+  return false;
+}
+
 void BarrackRoad::ResetForTests() {
   barrackroad::Road().stage = eStage::NONE;
   barrackroad::Road().listener = nullptr;
@@ -66,6 +127,9 @@ void RegisterBarrackWindows() {
   RegisterWindowTemplate<UIPanel_BarrackMain>();
   RegisterWindowTemplate<UIPopup_ChangeGroupName>();
   RegisterWindowTemplate<UIPopup_FamilyCreate>();
+  RegisterStartTeamTemplates();
+  RegisterMakeTeamTemplates();
+  RegisterCharacterIconTemplates();
 }
 
 bool BarrackGameWindows::IsFamilyCreateDone() {

@@ -34,6 +34,18 @@ class BarrackRoad {
 
   // Start on the shown barrack main screen; false when it is not shown.
   static bool PressStart();
+
+  // The first team screen, pressed as a player would. Each answers false
+  // when the press cannot be made (screen not shown, no such hero or slot).
+  // A tap on a lined-up hero in the hall: the hall zooms in on it.
+  static bool TouchStartHero(int64_t characterIndex);
+  // A team slot's empty button, or its hero icon when it holds one.
+  static bool PressTeamSlot(int32_t slotIndex);
+  static bool PressTeamSlotClear(int32_t slotIndex);
+  static bool PressTeamStart();
+  // The whole pick: the first lined-up hero the family owns goes into the
+  // leader's slot (always open for a new family), then start.
+  static bool PickFirstTeam();
   static void ResetForTests();
 };
 

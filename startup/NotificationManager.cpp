@@ -25,14 +25,14 @@ namespace VORN {
 
 namespace {
 
-constexpr const char* kPetHatchIndicesKey = "PET_HATCH_NOTIFICATION_INDICES";
-constexpr const char* kExpeditionIndicesKey = "EXPEDITION_DISPATCH_NOTIFICATION_INDICES";
-constexpr const char* kFcmTokenKey = "FCM_TOKEN";
+constexpr const char* kNotifyPetHatchIndicesKey = "PET_HATCH_NOTIFICATION_INDICES";
+constexpr const char* kNotifyExpeditionIndicesKey = "EXPEDITION_DISPATCH_NOTIFICATION_INDICES";
+constexpr const char* kNotifyFcmTokenKey = "FCM_TOKEN";
 // Alert, badge, sound and vibrate.
-constexpr int32_t kPresentationOptions = 1 | 2 | 4 | 8;
+constexpr int32_t kNotifyPresentationOptions = 1 | 2 | 4 | 8;
 
-constexpr int64_t kTopicDay = static_cast<int64_t>(eNetFcmTopicType::DAY);
-constexpr int64_t kTopicNight =
+constexpr int64_t kNotifyTopicDay = static_cast<int64_t>(eNetFcmTopicType::DAY);
+constexpr int64_t kNotifyTopicNight =
     static_cast<int64_t>(eNetFcmTopicType::EVENING) | static_cast<int64_t>(eNetFcmTopicType::DAWN);
 
 NotificationManager::Sources& InstalledNotificationSources() {
@@ -64,7 +64,7 @@ bool TryParseNotifyInt32(std::string_view text, int32_t& out) {
   return true;
 }
 
-int64_t NowUnixSeconds() {
+int64_t NotifyNowUnixSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(engine::Time::UtcNow().time_since_epoch()).count();
 }
 
@@ -82,7 +82,7 @@ NotificationManager::Sources NotificationManager::DefaultSources() {
     std::vector<double> out;
     DataManager* dm = DataManager::inst();
     if (!dm) return out;
-    const double now = static_cast<double>(NowUnixSeconds());
+    const double now = static_cast<double>(NotifyNowUnixSeconds());
     // An empty incubator holds no egg.
     for (const auto& egg : dm->PetData().HaveIncubationDatas())
       if (egg && egg->eggIndex > 0) out.push_back(egg->hatchUnixTime - now);
@@ -124,10 +124,10 @@ NotificationManager* NotificationManager::inst() {
 
 engine::Routine NotificationManager::Initialize() {
   LoadIndices();
-  _fcmToken = ConfigManager::GetString_Common(eConfigCategoryType::PLATFORM, kFcmTokenKey, "");
+  _fcmToken = ConfigManager::GetString_Common(eConfigCategoryType::PLATFORM, kNotifyFcmTokenKey, "");
   engine::ILocalNotifications* local = engine::PlatformServices::LocalNotifications();
   if (local) {
-    local->Initialize(kPresentationOptions, ANDROID_CHANEL_ID, "Notifications", "Main notifications");
+    local->Initialize(kNotifyPresentationOptions, ANDROID_CHANEL_ID, "Notifications", "Main notifications");
     local->CancelAll();
   }
   engine::Ref<NotificationManager> self(this);
@@ -174,10 +174,10 @@ void NotificationManager::OnDestroy() {
 
 void NotificationManager::ApplyOption(int32_t option) {
   switch (static_cast<eOptionNotification>(option)) {
-    case eOptionNotification::NOTIFICATION_PUSH_WEEK_ON: _currentTopic |= kTopicDay; break;
-    case eOptionNotification::NOTIFICATION_PUSH_WEEK_OFF: _currentTopic &= ~kTopicDay; break;
-    case eOptionNotification::NOTIFICATION_PUSH_NIGHTTIME_ON: _currentTopic |= kTopicNight; break;
-    case eOptionNotification::NOTIFICATION_PUSH_NIGHTTIME_OFF: _currentTopic &= ~kTopicNight; break;
+    case eOptionNotification::NOTIFICATION_PUSH_WEEK_ON: _currentTopic |= kNotifyTopicDay; break;
+    case eOptionNotification::NOTIFICATION_PUSH_WEEK_OFF: _currentTopic &= ~kNotifyTopicDay; break;
+    case eOptionNotification::NOTIFICATION_PUSH_NIGHTTIME_ON: _currentTopic |= kNotifyTopicNight; break;
+    case eOptionNotification::NOTIFICATION_PUSH_NIGHTTIME_OFF: _currentTopic &= ~kNotifyTopicNight; break;
     default: break;
   }
 }
@@ -233,7 +233,7 @@ void NotificationManager::ScheduleLocalNotifications() {
   if (!_isInitialized || !local) return;
   const Sources& s = InstalledNotificationSources();
   const int32_t options = s.notifyOptions ? s.notifyOptions() : 0;
-  const int64_t now = NowUnixSeconds();
+  const int64_t now = NotifyNowUnixSeconds();
   auto schedule = [&](const std::vector<double>& remaining, const char* textKey) {
     for (double seconds : remaining) {
       if (!(seconds >= kReminderMinSeconds) || seconds > 1e12) continue;
@@ -256,7 +256,7 @@ void NotificationManager::ScheduleLocalNotifications() {
 
 void NotificationManager::OnTokenReceived(const std::string& token) {
   _fcmToken = token;
-  ConfigManager::SetString_Common(eConfigCategoryType::PLATFORM, kFcmTokenKey, token);
+  ConfigManager::SetString_Common(eConfigCategoryType::PLATFORM, kNotifyFcmTokenKey, token);
 }
 
 void NotificationManager::OnMessageReceived(const engine::PushMessage& message) {
@@ -266,7 +266,7 @@ void NotificationManager::OnMessageReceived(const engine::PushMessage& message) 
   engine::LocalNotification n;
   n.title = message.notification->first;
   n.text = message.notification->second;
-  n.fireTimeUnixSeconds = NowUnixSeconds();
+  n.fireTimeUnixSeconds = NotifyNowUnixSeconds();
   n.showTimestamp = true;
   n.channelId = ANDROID_CHANEL_ID;
   local->Schedule(n);
@@ -295,8 +295,8 @@ void NotificationManager::ParseIndices(std::string_view text, runtime::HashSet<i
 }
 
 void NotificationManager::LoadIndices() {
-  for (auto [key, set] : {std::pair{kPetHatchIndicesKey, &_petHatchNotificationIndices},
-                          std::pair{kExpeditionIndicesKey, &_expeditionDispatchNotificationIndices}}) {
+  for (auto [key, set] : {std::pair{kNotifyPetHatchIndicesKey, &_petHatchNotificationIndices},
+                          std::pair{kNotifyExpeditionIndicesKey, &_expeditionDispatchNotificationIndices}}) {
     set->Clear();
     if (!ConfigManager::HasKey_Common(eConfigCategoryType::PLAY, key)) continue;
     ParseIndices(ConfigManager::GetString_Common(eConfigCategoryType::PLAY, key, ""), *set);
@@ -304,8 +304,8 @@ void NotificationManager::LoadIndices() {
 }
 
 void NotificationManager::SaveIndices() const {
-  ConfigManager::SetString_Common(eConfigCategoryType::PLAY, kPetHatchIndicesKey, JoinIndices(_petHatchNotificationIndices));
-  ConfigManager::SetString_Common(eConfigCategoryType::PLAY, kExpeditionIndicesKey,
+  ConfigManager::SetString_Common(eConfigCategoryType::PLAY, kNotifyPetHatchIndicesKey, JoinIndices(_petHatchNotificationIndices));
+  ConfigManager::SetString_Common(eConfigCategoryType::PLAY, kNotifyExpeditionIndicesKey,
                                   JoinIndices(_expeditionDispatchNotificationIndices));
 }
 

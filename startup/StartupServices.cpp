@@ -8,12 +8,13 @@
 #include "startup/NotificationManager.h"
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
-#include "startup/WebViewManager.h"
 #include "startup/UIPanel_InitMain.h"
-#include "startup/UIPopup_TermsOfService.h"
 #include "startup/UIPanel_StartMain.h"
+#include "startup/UIPopup_CharacterInfo.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
+#include "startup/UIPopup_TermsOfService.h"
+#include "startup/WebViewManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 
@@ -132,6 +133,7 @@ void InstallStartupServices() {
   });
   GameMain::SetManagerMaker("NotificationManager",
                             {{}, &GameMain::MakeManager<NotificationManager, Arvelin::BaseNotificationManager>});
+  RegisterCharacterInfoTemplates();
 }
 
 }  // namespace VORN

@@ -1,5 +1,8 @@
 #include "state/DataManager.h"
 
+#include "messages/c2s/Barrack_records.h"
+#include "net/tcp/NetworkManager.h"
+
 #include "engine/Time.h"
 #include "framework/MyDebug.h"
 #include "framework/SecurityPlayerPrefs.h"
@@ -97,6 +100,9 @@ DataManager::~DataManager() {
 
 void DataManager::Initialize(engine::GameObject* gameObject) {
   _gameObject = gameObject;
+  NetworkManager::SetCharacterListSink([](const NetPacket::C2S::sNetRecv_NtfyCharacterListT& pkt) {
+    if (DataManager* data = DataManager::inst()) data->RecvPkt_NtfyCharacterList(pkt);
+  });
   InitLoginInfo();
   RadarSetFlag = ConfigManager::GetInt(eConfigCategoryType::OPTION, "RADAR_SETTING", 2);
   for (auto& d : _lifetime) d.Dispose();

@@ -426,6 +426,8 @@ class DataManager final : public INetDataManager {
   bool TryGetMatePawnData(int64_t tableIndex, std::shared_ptr<cMatePawnData>& out) const;
   std::vector<uint64_t> GetUserPawnCharUids() const;
   uint64_t FindUserCharacterUid(int64_t tableIndex) const;
+  // The first owned hero with that character index.
+  bool TryGetCharacterData(int64_t tableIndex, std::shared_ptr<cCharacterData>& out) const;
   bool IsUserCharacter(uint64_t charUid) const { return _haveCharacterDatas.ContainsKey(charUid); }
   bool IsUserPawnDataFromIdx(int64_t tableIndex) const;
   // Never an own pawn inside the arena.

@@ -128,6 +128,16 @@ uint64_t DataManager::FindUserCharacterUid(int64_t tableIndex) const {
   return 0;
 }
 
+bool DataManager::TryGetCharacterData(int64_t tableIndex, std::shared_ptr<cCharacterData>& out) const {
+  for (const auto& [uid, hero] : _haveCharacterDatas) {
+    if (hero && hero->TableIndex() == tableIndex) {
+      out = hero;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool DataManager::IsUserPawnDataFromIdx(int64_t tableIndex) const {
   for (const auto& slot : _userPawnDatas)
     if (slot->TableIndex() == tableIndex) return true;

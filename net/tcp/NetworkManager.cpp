@@ -513,8 +513,18 @@ void NetworkManager::OnRegistBarrackInfo(std::function<void(std::shared_ptr<sNet
 void NetworkManager::OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT>) {
   NetDebug::LogNet("OnNtfyAdminCheatResultMsg");
 }
-void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT>) {
+namespace {
+NetworkManager::CharacterListSink& CharacterListSinkSlot() {
+  static NetworkManager::CharacterListSink sink;
+  return sink;
+}
+}  // namespace
+
+void NetworkManager::SetCharacterListSink(CharacterListSink sink) { CharacterListSinkSlot() = std::move(sink); }
+
+void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT> pkt) {
   NetDebug::LogNet("OnNtfyCharacterList");
+  if (pkt && CharacterListSinkSlot()) CharacterListSinkSlot()(*pkt);
 }
 void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt) {
   NetDebug::LogNet(runtime::Format("OnNtfyErrorMsg : SendPid = {0}, Result = {1}",

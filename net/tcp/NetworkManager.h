@@ -153,6 +153,10 @@ class NetworkManager : public TcpClientNtfyManager {
       std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>, eNetPortalType, int64_t, int64_t)>
           onResponse);
   void OnRegistBarrackInfo(std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_BarrackInfoT>)> onResponse);
+  // Where the owned-hero list pushed by the game server goes (the client
+  // state, which this layer does not know).
+  using CharacterListSink = std::function<void(const NetPacket::C2S::sNetRecv_NtfyCharacterListT&)>;
+  static void SetCharacterListSink(CharacterListSink sink);
   bool IsRecvParPkt() const { return _isRecvPairPkt; }
   // Paired requests on every connection still waiting for their reply, and
   // connections still being opened.

@@ -120,6 +120,10 @@ TEST(FramePeerTest, GamePairsRepliesTakesOneWayRequestsAndServesASecondClient) {
     results.push_back(record->Result);
   }
   EXPECT_EQ(results, (std::vector{VORN::eNetResultType::NOT_FOUND_FAMILY, VORN::eNetResultType::GOTO_DRESSROOM}));
+  // The dress room's reply is followed by the new family's heroes.
+  auto heroes = ReadFrame(fd);
+  ASSERT_TRUE(heroes);
+  EXPECT_EQ(heroes->pid, static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyCharacterList));
   SendFrame(fd, NP::C2S::eNetSendPID::NtfyUserTypeSync, NP::C2S::sNetSend_NtfyUserTypeSyncT{});
   EXPECT_FALSE(ReadFrame(fd, 200)) << "a one-way request gets no reply";
   ::close(fd);

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/TextAsset.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
 #include "framework/MyDebug.h"
@@ -48,6 +49,15 @@ class RecordingPopups final : public VORN::UIPopupServices {
     UIPopupServices::OpenMessagePanel(text, isAutoClose);
   }
 };
+
+// Replaces a table's rows with the JSON ones.
+template <class T>
+void LoadRows(T* table, const std::string& json) {
+  ASSERT_NE(table, nullptr);
+  table->Clear();
+  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
+  ASSERT_TRUE(table->Parse(&text)) << table->ExceptionMessage();
+}
 
 class BarrackTest : public ::testing::Test {
  protected:

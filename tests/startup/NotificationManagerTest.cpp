@@ -28,9 +28,9 @@ using VORN::NotificationManager;
 using N = VORN::eOptionNotification;
 using Category = VORN::eConfigCategoryType;
 
-constexpr int64_t kNow = 1'700'000'000;
+constexpr int64_t kNotifyNow = 1'700'000'000;
 
-int32_t Flags(std::initializer_list<N> flags) {
+int32_t NotifyFlags(std::initializer_list<N> flags) {
   int32_t v = 0;
   for (N f : flags) v |= static_cast<int32_t>(f);
   return v;
@@ -48,7 +48,7 @@ class notifications : public ::testing::Test {
     engine::Engine::Reset();
     engine::PlayerPrefs::ResetForTests();
     Arvelin::Utils::App::ResetForTests();
-    engine::Time::SetWallClock([] { return std::chrono::system_clock::time_point(std::chrono::seconds(kNow)); });
+    engine::Time::SetWallClock([] { return std::chrono::system_clock::time_point(std::chrono::seconds(kNotifyNow)); });
     push = std::make_shared<engine::PushMessagingFake>();
     local = std::make_shared<engine::LocalNotificationsFake>();
     engine::PlatformServices::SetPushMessaging(push);
@@ -85,7 +85,7 @@ class notifications : public ::testing::Test {
   }
   std::vector<std::string> Scheduled() const {
     std::vector<std::string> out;
-    for (const auto& n : local->scheduled) out.push_back(n.text + "@" + std::to_string(n.fireTimeUnixSeconds - kNow));
+    for (const auto& n : local->scheduled) out.push_back(n.text + "@" + std::to_string(n.fireTimeUnixSeconds - kNotifyNow));
     return out;
   }
 
@@ -113,7 +113,7 @@ TEST_F(notifications, StartsTheFacilitiesAndWaitsForThePermission) {
 }
 
 TEST_F(notifications, TopicsFollowTheOptionsAndNeedAToken) {
-  options = Flags({N::NOTIFICATION_PUSH_NIGHTTIME_OFF, N::NOTIFICATION_PUSH_WEEK_ON});
+  options = NotifyFlags({N::NOTIFICATION_PUSH_NIGHTTIME_OFF, N::NOTIFICATION_PUSH_WEEK_ON});
   NotificationManager* m = Start();
   m->InitSubscribe();
   EXPECT_TRUE(sent.empty()) << "no token yet: nothing is sent";
@@ -155,7 +155,7 @@ TEST_F(notifications, TopicsFollowTheOptionsAndNeedAToken) {
 }
 
 TEST_F(notifications, RemindersFromSixtySecondsCancelledOnResume) {
-  options = Flags({N::NOTIFICATION_PET_HATCHING_COMPLETE_ON, N::NOTIFICATION_TRADE_COMPLETE_ON});
+  options = NotifyFlags({N::NOTIFICATION_PET_HATCHING_COMPLETE_ON, N::NOTIFICATION_TRADE_COMPLETE_ON});
   eggs = {59.0, 60.0, 3600.5};
   ships = {59.9, 120.0};
   Start();
@@ -171,13 +171,13 @@ TEST_F(notifications, RemindersFromSixtySecondsCancelledOnResume) {
   EXPECT_TRUE(local->scheduled.empty()) << "the return to the foreground cancels them all";
 
   // Each kind follows its own option.
-  options = Flags({N::NOTIFICATION_TRADE_COMPLETE_ON});
+  options = NotifyFlags({N::NOTIFICATION_TRADE_COMPLETE_ON});
   engine::Engine::RaiseApplicationPause(true);
   EXPECT_EQ(Scheduled(), (std::vector<std::string>{"MSG_EXPEDITION_COMPLETE_PUSH@120"}));
 }
 
 TEST_F(notifications, QuitSchedulesOnlyWhenTheClientQuitsItself) {
-  options = Flags({N::NOTIFICATION_PET_HATCHING_COMPLETE_ON});
+  options = NotifyFlags({N::NOTIFICATION_PET_HATCHING_COMPLETE_ON});
   eggs = {600.0};
   Start();
   engine::Engine::RaiseApplicationQuit();
@@ -200,7 +200,7 @@ TEST_F(notifications, PushesWithANotificationPartShowAtOnce) {
   ASSERT_EQ(local->scheduled.size(), 1u);
   EXPECT_EQ(local->scheduled[0].title, "Title");
   EXPECT_EQ(local->scheduled[0].text, "Body");
-  EXPECT_EQ(local->scheduled[0].fireTimeUnixSeconds, kNow);
+  EXPECT_EQ(local->scheduled[0].fireTimeUnixSeconds, kNotifyNow);
 }
 
 TEST_F(notifications, StoredIndexSetsAndTokenAreReadBack) {
@@ -218,7 +218,7 @@ TEST_F(notifications, StoredIndexSetsAndTokenAreReadBack) {
 
 TEST_F(notifications, NothingBeforeInitialisation) {
   auto* m = engine::GameObject::Create("GAME_MAIN")->AddComponent<NotificationManager>();
-  options = Flags({N::NOTIFICATION_PET_HATCHING_COMPLETE_ON});
+  options = NotifyFlags({N::NOTIFICATION_PET_HATCHING_COMPLETE_ON});
   eggs = {600.0};
   push->EmitToken("early");
   Tick();
@@ -231,12 +231,12 @@ TEST_F(notifications, NothingBeforeInitialisation) {
 TEST_F(notifications, DefaultSourcesReadTheClientState) {
   VORN::DataManager::ResetForTests();
   VORN::DataManager* dm = VORN::DataManager::inst();
-  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::NOTIFY, Flags({N::NOTIFICATION_TRADE_COMPLETE_ON}));
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::NOTIFY, NotifyFlags({N::NOTIFICATION_TRADE_COMPLETE_ON}));
   auto ship = std::make_shared<VORN::cExpeditionData::cDispatchShipData>();
   ship->remainTimeSec = 90;
   dm->ExpeditionData().dispatchShipDatas.Add(1, ship);
   const NotificationManager::Sources s = NotificationManager::DefaultSources();
-  EXPECT_EQ(s.notifyOptions(), Flags({N::NOTIFICATION_TRADE_COMPLETE_ON}));
+  EXPECT_EQ(s.notifyOptions(), NotifyFlags({N::NOTIFICATION_TRADE_COMPLETE_ON}));
   EXPECT_EQ(s.shipReturnSeconds(), (std::vector<double>{90}));
   EXPECT_TRUE(s.petHatchSeconds().empty());
   EXPECT_FALSE(s.hasChannelServer());

@@ -30,8 +30,8 @@ using VORN::UIEntry_SkillInfoBase;
 using TM = VORN::TableManager;
 using Strings = std::vector<std::string>;
 
-// Each key reads "<key> {0} {1} {2}" trimmed to the placeholders it uses.
-std::string StringRow(const std::string& key, const std::string& text) {
+// A string-table row with one text in every language.
+std::string SkillTextRow(const std::string& key, const std::string& text) {
   return R"({"STRKEY":")" + key + R"(","KO_KR":")" + text + R"(","ID_ID":")" + text + R"(","EN_US":")" + text + R"("})";
 }
 
@@ -41,24 +41,24 @@ class SkillStanceInfoTest : public uitest::UITest {
     uitest::UITest::SetUp();
     bus = engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
     UIEntry_SkillInfoBase::SetSkillCooltimeSource(nullptr);
-    Table(TM::stringTable(), "[" + StringRow("UI_CAHRACTER_SKILL_COOLTIME", "CD {0}") + "," +
-                                 StringRow("UI_CHARACTER_SKILL_DISTANCE", "DIST {0}") + "," +
-                                 StringRow("UI_CHARACTER_SKILL_WIDTH", "AREA {0}") + "," +
-                                 StringRow("UI_CHARACTER_SKILL_TARGET_COUNT", "TGT {0}") + "," +
-                                 StringRow("UI_CHARACTER_SKILL_USE_TARGET_TYPE", "USE {0}") + "," +
-                                 StringRow("UI_CHARACTER_SKILL_HIT_COUNT", "HIT {0}") + "," +
-                                 StringRow("UI_STRING_PVE_FDMG_FACTER", "PVE {0}") + "," +
-                                 StringRow("UI_STRING_PVP_FDMG_FACTER", "PVP {0}") + "," +
-                                 StringRow("UI_STRING_TARGETTYPE_ENEMY", "enemies") + "," +
-                                 StringRow("UI_SKILL_LIMIT_CONDITION", "Lv {0}") + "," +
-                                 StringRow("UI_STANCE_LIMIT_CONDITION", "get {0}") + "," +
-                                 StringRow("UI_CHARACTER_SKILL_ATK_FROM_TYPE_DESC", "form {0}") + "," +
-                                 StringRow("UI_STRING_ATK_FORM_TYPE_FORMAT_RANGE_ATK", "ranged") + "," +
-                                 StringRow("UI_CHARACTER_SKILL_NORMAL_HIT_DAMAGE", "dmg {0}") + "," +
-                                 StringRow("UI_CHARACTER_SKILL_NORMAL_HIT_COUNT", "hits {0}/{1}/{2}") + "," +
-                                 StringRow("UI_CHARACTER_SKILL_NORMAL_HIT_SPEED", "speed {0}") + "," +
-                                 StringRow("HUD_CRI", "crit +{0}") + "," + StringRow("HUD_ATK", "atk +{0}") + "," +
-                                 StringRow("SK_NAME_10", "Slash") + "," + StringRow("ITEM_BOOK", "Book") + "]");
+    Table(TM::stringTable(), "[" + SkillTextRow("UI_CAHRACTER_SKILL_COOLTIME", "CD {0}") + "," +
+                                 SkillTextRow("UI_CHARACTER_SKILL_DISTANCE", "DIST {0}") + "," +
+                                 SkillTextRow("UI_CHARACTER_SKILL_WIDTH", "AREA {0}") + "," +
+                                 SkillTextRow("UI_CHARACTER_SKILL_TARGET_COUNT", "TGT {0}") + "," +
+                                 SkillTextRow("UI_CHARACTER_SKILL_USE_TARGET_TYPE", "USE {0}") + "," +
+                                 SkillTextRow("UI_CHARACTER_SKILL_HIT_COUNT", "HIT {0}") + "," +
+                                 SkillTextRow("UI_STRING_PVE_FDMG_FACTER", "PVE {0}") + "," +
+                                 SkillTextRow("UI_STRING_PVP_FDMG_FACTER", "PVP {0}") + "," +
+                                 SkillTextRow("UI_STRING_TARGETTYPE_ENEMY", "enemies") + "," +
+                                 SkillTextRow("UI_SKILL_LIMIT_CONDITION", "Lv {0}") + "," +
+                                 SkillTextRow("UI_STANCE_LIMIT_CONDITION", "get {0}") + "," +
+                                 SkillTextRow("UI_CHARACTER_SKILL_ATK_FROM_TYPE_DESC", "form {0}") + "," +
+                                 SkillTextRow("UI_STRING_ATK_FORM_TYPE_FORMAT_RANGE_ATK", "ranged") + "," +
+                                 SkillTextRow("UI_CHARACTER_SKILL_NORMAL_HIT_DAMAGE", "dmg {0}") + "," +
+                                 SkillTextRow("UI_CHARACTER_SKILL_NORMAL_HIT_COUNT", "hits {0}/{1}/{2}") + "," +
+                                 SkillTextRow("UI_CHARACTER_SKILL_NORMAL_HIT_SPEED", "speed {0}") + "," +
+                                 SkillTextRow("HUD_CRI", "crit +{0}") + "," + SkillTextRow("HUD_ATK", "atk +{0}") + "," +
+                                 SkillTextRow("SK_NAME_10", "Slash") + "," + SkillTextRow("ITEM_BOOK", "Book") + "]");
     Table(TM::skillBasicTable(), R"([
       {"SKILL_INDEX":10,"SKILL_CODE":"Slash","SKILL_NAME_STRKEY":"SK_NAME_10","SKILL_USE_TARGET_TYPE":"ENEMY","COMBO_MAX_COUNT_DESC":2,"COOL_TIME":5000},
       {"SKILL_INDEX":11,"SKILL_CODE":"Wall","SKILL_USE_TARGET_TYPE":"ENEMY"},

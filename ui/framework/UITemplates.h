@@ -4,6 +4,7 @@
 // carries what every window finds in its creation hook (rectangle, canvas,
 // scaler, raycaster).
 #include <functional>
+#include <string>
 
 #include "engine/ui/Templates.h"
 
@@ -14,6 +15,19 @@ void PrepareWindowRoot(engine::TemplateContext& t);
 template <class T>
 void RegisterWindowTemplate(std::function<void(engine::TemplateContext&, T&)> finish = {}) {
   engine::Templates::RegisterDefault<T>(&PrepareWindowRoot, std::move(finish));
+}
+
+// A widget at `path` under the template's root, its declared fields built
+// and bound as its own default template would (a widget nested in a window).
+template <class W>
+W* WidgetWithFieldsAt(engine::TemplateContext& t, const std::string& path) {
+  engine::GameObject* go = t.Child(path);
+  W* w = go->AddComponent<W>();
+  engine::TemplateContext sub(std::string(W::StaticType().name), *go);
+  engine::WidgetFields<W> fields;
+  W::DeclareFields(fields);
+  fields.Bind(sub, *w);
+  return w;
 }
 
 // The message strip's clip: shown in full at 0.3 s, gone at 2 s.

@@ -1,0 +1,120 @@
+#pragma once
+// The hero screens' small widgets that the character information popup is
+// made of: a stance toggle, a skill icon that reports press and release, and
+// the level-1 status of a hero in a stance.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/Ref.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/UIControl.h"
+#include "framework/UIToggle.h"
+#include "framework/UIWidgets.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
+namespace VORN {
+
+// A stance toggle with its icon and name; switching it on calls the
+// selection action with the stance.
+class UISlot_CharacterInfoStance : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_CharacterInfoStance, Arvelin::UISlot)
+
+ public:
+  using OnSelect = std::function<void(int64_t)>;
+  static void DeclareFields(engine::WidgetFields<UISlot_CharacterInfoStance>& f);
+  // [stance index (64-bit), selection action].
+  void Setup(engine::AnyArgs args_) override;
+  bool isOn() const { return _toggle && _toggle->isOn(); }
+  // Without calling the action.
+  void SetIsOnWithoutNotify(bool on);
+
+  engine::Ref<Arvelin::UIToggle> _toggle;
+  engine::Ref<Arvelin::UIImage> _imgStanceIcon;
+  engine::Ref<Arvelin::UITextTMP> _txtStanceName;
+
+ protected:
+  void Awake() override;
+
+ private:
+  int64_t _stanceIndex = 0;
+  OnSelect _onSelect;
+  uint64_t _iconGeneration = 0;
+};
+
+struct cSkillSlotSetupArgs {
+  int32_t skillSlotIndex = 0;
+  int64_t skillIndex = 0;
+  int32_t level = 0;
+  std::function<void()> onSlotPressed;
+  std::function<void()> onSlotReleased;
+};
+
+// A skill icon: pointer down calls the press action, pointer up the release action.
+class UISlot_CharacterInfoSkill : public Arvelin::UISlot,
+                                  public engine::IPointerDownHandler,
+                                  public engine::IPointerUpHandler {
+  VORN_ENGINE_TYPE(UISlot_CharacterInfoSkill, Arvelin::UISlot)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UISlot_CharacterInfoSkill>& f);
+  // [cSkillSlotSetupArgs (shared)].
+  void Setup(engine::AnyArgs args_) override;
+  void OnPointerDown(engine::PointerEventData& eventData) override;
+  void OnPointerUp(engine::PointerEventData& eventData) override;
+  const cSkillSlotSetupArgs& args() const { return _args; }
+
+  engine::Ref<Arvelin::UIImage> _imgSkillIcon;
+
+ private:
+  cSkillSlotSetupArgs _args;
+  uint64_t _iconGeneration = 0;
+};
+
+struct cStanceSlotSetupArgs {
+  int64_t stanceIndex = 0;
+  std::function<void()> onSlotPressed;
+  std::function<void()> onSlotReleased;
+};
+
+// A stance icon with the skill icon's press and release behaviour.
+class UISlot_StanceInfoTooltip : public Arvelin::UISlot,
+                                 public engine::IPointerDownHandler,
+                                 public engine::IPointerUpHandler {
+  VORN_ENGINE_TYPE(UISlot_StanceInfoTooltip, Arvelin::UISlot)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UISlot_StanceInfoTooltip>& f);
+  // [cStanceSlotSetupArgs (shared)].
+  void Setup(engine::AnyArgs args_) override;
+  void OnPointerDown(engine::PointerEventData& eventData) override;
+  void OnPointerUp(engine::PointerEventData& eventData) override;
+  const cStanceSlotSetupArgs& args() const { return _args; }
+
+  engine::Ref<Arvelin::UIImage> _imgStanceIcon;
+
+ private:
+  cStanceSlotSetupArgs _args;
+  uint64_t _iconGeneration = 0;
+};
+
+// Attack, defence, maximum HP and SP of a hero in a stance, as whole numbers.
+class UIEntry_CharacterStatusInfo : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_CharacterStatusInfo, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_CharacterStatusInfo>& f);
+  // [hero (shared cCharacterData), stance index (64-bit)].
+  void Setup(engine::AnyArgs args_) override;
+
+  engine::Ref<Arvelin::UITextTMP> _txtAtk;
+  engine::Ref<Arvelin::UITextTMP> _txtDef;
+  engine::Ref<Arvelin::UITextTMP> _txtMhp;
+  engine::Ref<Arvelin::UITextTMP> _txtMsp;
+};
+
+}  // namespace VORN
