@@ -195,11 +195,15 @@ engine::Routine UIPanel_BarrackMain::GotoZoneWorld() {
   if (player && deviceOk && wish) {
     bool loaded = false;
     engine::Ref<engine::VideoPlayer> playerRef(player);
-    co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Object>(
-        std::string(kOpeningMovieKey), [&loaded, playerRef](engine::Object* clip) {
-          loaded = clip != nullptr;
-          if (loaded && playerRef) playerRef.Get()->clip = std::string(kOpeningMovieKey);
-        });
+    // Named before the co_await: GCC 12 destroys temporaries inside one
+    // early, and a captured handle with them.
+    std::function<void(engine::Object*)> arrive = [&loaded, playerRef](engine::Object* clip) {
+      loaded = clip != nullptr;
+      if (loaded && playerRef) playerRef.Get()->clip = std::string(kOpeningMovieKey);
+    };
+    engine::Routine load = Arvelin::BaseAssetManager::LoadAssetAsync<engine::Object>(std::string(kOpeningMovieKey),
+                                                                                      std::move(arrive));
+    co_await load;
     player = videoPlayer.Get();
     if (!player || !loaded || player->clip.empty()) {
       barrackmain::SetOpeningDue(false);
