@@ -35,6 +35,18 @@ function(vorn_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# vorn_heavy_sources(<files>...)
+# Files that instantiate Boost.Beast's TLS web socket take minutes each under
+# the sanitizers at -O1 (about 340 s, against 150 s at -O0). They compile
+# apart from the unity units, so nothing else waits behind them, and in the
+# check trees without optimisation. Call it in the folder of their target.
+function(vorn_heavy_sources)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  if(VORN_SANITIZE OR VORN_TSAN)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O0)
+  endif()
+endfunction()
+
 # vorn_test(<name> [DEPS <targets>...] [SOURCES <files>...])
 # One GoogleTest binary per test folder, registered test by test with CTest.
 function(vorn_test name)
