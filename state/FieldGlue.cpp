@@ -18,6 +18,7 @@
 #include "shell/UpdateManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/RequestGlue.h"
 #include "state/StateHelpers.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cBossSpawnTable.h"
@@ -143,12 +144,8 @@ void DataManager::SendTerrainChannelInfo(
     if (reply->Result != eNetResultType::SUCCESS) Utils::OpenErrorMsg(reply->Result);
     if (onResult) onResult(reply);
   };
-  auto& nm = NetworkManager::inst();
-  if (!nm.isConnectToGameServer()) {
-    onReply(nullptr);
-    return;
-  }
-  nm.SendTerrainChannelInfo(terrainIdx, std::move(onReply));
+  SendOrRefuse<C2S::sNetRecv_TerrainChannelInfoT>(
+      [&](NetworkManager& nm, auto cb) { nm.SendTerrainChannelInfo(terrainIdx, std::move(cb)); }, std::move(onReply));
 }
 
 void DataManager::SendPkt_MoveChannel(int64_t terrainIdx, int32_t channelId,
@@ -172,12 +169,9 @@ void DataManager::SendPkt_MoveChannel(int64_t terrainIdx, int32_t channelId,
     }
     if (onResult) onResult(reply);
   };
-  auto& nm = NetworkManager::inst();
-  if (!nm.isConnectToGameServer()) {
-    onReply(nullptr);
-    return;
-  }
-  nm.SendMoveChannel(terrainIdx, channelId, std::move(onReply));
+  SendOrRefuse<C2S::sNetRecv_MoveChannelT>(
+      [&](NetworkManager& nm, auto cb) { nm.SendMoveChannel(terrainIdx, channelId, std::move(cb)); },
+      std::move(onReply));
 }
 
 void DataManager::RecvPkt_NtfyNtfyChannelId(const C2S::sNetRecv_NtfyChannelIdT& pkt) {
@@ -205,12 +199,8 @@ void DataManager::SendPkt_InstanceEnter(const tbl::cInstanceBasicTable_Record& r
     // A later frame of this reply id must find no completion.
     NetworkManager::inst().RemoveRecvPairPacketCallback(static_cast<uint32_t>(C2S::eNetRecvPID::InstanceEnter));
   };
-  auto& nm = NetworkManager::inst();
-  if (!nm.isConnectToGameServer()) {
-    onReply(nullptr);
-    return;
-  }
-  nm.SendInstanceEnter(index, difficulty, std::move(onReply));
+  SendOrRefuse<C2S::sNetRecv_InstanceEnterT>(
+      [&](NetworkManager& nm, auto cb) { nm.SendInstanceEnter(index, difficulty, std::move(cb)); }, std::move(onReply));
   MyDebug::LogNet("SendPkt_InstanceEnter");
 }
 
@@ -224,12 +214,8 @@ void DataManager::SendPK_InstanceLeave(OnItemResult onResult) {
     if (onResult) onResult(result);
   };
   MyDebug::LogNet("SendPkt_DungeonLeave");
-  auto& nm = NetworkManager::inst();
-  if (!nm.isConnectToGameServer()) {
-    onReply(nullptr);
-    return;
-  }
-  nm.SendInstanceLeave(std::move(onReply));
+  SendOrRefuse<C2S::sNetRecv_InstanceLeaveT>(
+      [&](NetworkManager& nm, auto cb) { nm.SendInstanceLeave(std::move(cb)); }, std::move(onReply));
 }
 
 void DataManager::SendPkt_MapLimitLeave(OnItemResult onResult) {
@@ -242,12 +228,8 @@ void DataManager::SendPkt_MapLimitLeave(OnItemResult onResult) {
     if (onResult) onResult(result);
   };
   MyDebug::LogNet("SendPkt_MapLimitLeave");
-  auto& nm = NetworkManager::inst();
-  if (!nm.isConnectToGameServer()) {
-    onReply(nullptr);
-    return;
-  }
-  nm.SendMapLimitLeave(std::move(onReply));
+  SendOrRefuse<C2S::sNetRecv_MapLimitLeaveT>(
+      [&](NetworkManager& nm, auto cb) { nm.SendMapLimitLeave(std::move(cb)); }, std::move(onReply));
 }
 
 // --- Time-limited fields -------------------------------------------------------------

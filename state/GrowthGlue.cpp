@@ -171,7 +171,6 @@ void DataManager::SetupNtfyPkt_UpdateCurrency(const C2S::sNetRecv_NtfyUpdateCurr
 void DataManager::SendPkt_FamilyDetailInfo(bool isReset) {
   if (_familyData->initDetailInfo && !isReset) return;
   _familyData->initDetailInfo = true;
-  auto& nm = NetworkManager::inst();
   auto onReply = [](std::shared_ptr<C2S::sNetRecv_FamilyDetailInfoT> reply) {
     auto* self = DataManager::inst();
     if (!self) return;
@@ -192,11 +191,8 @@ void DataManager::SendPkt_FamilyDetailInfo(bool isReset) {
     MyDebug::LogNet(runtime::Format("RecvPkt_FamilyDetailInfo (SUCCESS) : BattlePower = {0}", {reply->BattlePower}));
     if (auto* bus = Bus()) bus->OnUpdateFamilyDetailInfo();
   };
-  if (!nm.isConnectToGameServer()) {
-    onReply(nullptr);
-    return;
-  }
-  nm.SendFamilyDetailInfo(std::move(onReply));
+  SendOrRefuse<C2S::sNetRecv_FamilyDetailInfoT>(
+      [&](NetworkManager& nm, auto cb) { nm.SendFamilyDetailInfo(std::move(cb)); }, std::move(onReply));
 }
 
 void DataManager::SendPkt_CheckDuplicateFamilyName(const std::string& name, OnItemResult onResult) {

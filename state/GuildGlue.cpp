@@ -17,6 +17,7 @@
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/RequestGlue.h"
 #include "state/StateHelpers.h"
 #include "state/cOtherPawnData.h"
 #include "tables/TableManager.h"
@@ -84,12 +85,8 @@ void DataManager::SendPkt_DeckSave(uint8_t slot, std::shared_ptr<NetPacket::sNet
       self->ApplySlotDeck(slot, *deck);
     if (onResult) onResult(result);
   };
-  auto& nm = NetworkManager::inst();
-  if (!nm.isConnectToGameServer()) {
-    onReply(nullptr);
-    return;
-  }
-  nm.SendDeckSave(deck, std::move(onReply));
+  SendOrRefuse<C2S::sNetRecv_DeckSaveT>(
+      [&](NetworkManager& nm, auto cb) { nm.SendDeckSave(deck, std::move(cb)); }, std::move(onReply));
 }
 
 void DataManager::SendPkt_GuildBattleDeckSave(std::shared_ptr<NetPacket::sNetGuildBattleDeckSaveInfoT> deck,
@@ -118,12 +115,8 @@ void DataManager::SendPkt_GuildBattleDeckSave(std::shared_ptr<NetPacket::sNetGui
     }
     if (onResult) onResult(result);
   };
-  auto& nm = NetworkManager::inst();
-  if (!nm.isConnectToGameServer()) {
-    onReply(nullptr);
-    return;
-  }
-  nm.SendGuildBattleDeckSave(deck, std::move(onReply));
+  SendOrRefuse<C2S::sNetRecv_GuildBattleDeckSaveT>(
+      [&](NetworkManager& nm, auto cb) { nm.SendGuildBattleDeckSave(deck, std::move(cb)); }, std::move(onReply));
 }
 
 bool DataManager::TryFindGuildBattleDeck(uint64_t charUid, int32_t& deckSlot, int32_t& place) const {
