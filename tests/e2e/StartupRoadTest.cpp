@@ -15,6 +15,8 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/content/BundleCache.h"
+#include "engine/content/ContentSystem.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
@@ -45,6 +47,7 @@ struct RoadRun {
   std::vector<std::string> lines;     // what the client printed
   std::string log;                    // what the client logged
   std::string peers;                  // the servers' log
+  std::vector<std::string> cdnGets;   // paths with queries
 };
 
 class StartupRoad : public ::testing::Test {
@@ -63,6 +66,9 @@ class StartupRoad : public ::testing::Test {
     engine::Engine::Reset();
     engine::ApplicationData::SetPersistentDataPath(dir_ / "data");
     engine::PlayerPrefs::ResetForTests();
+    // Each run starts with no kept catalogue and an empty bundle cache.
+    engine::ContentSystem::ResetForTests();
+    engine::BundleCache::ResetForTests();
     VORN::NetworkManager::ResetInstance();
     PeerSet set(std::move(scenario), (dir_ / "set").string());
     engine::WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
@@ -103,6 +109,7 @@ class StartupRoad : public ::testing::Test {
       if (e.server == "queue") run.queueTimes.push_back(e.time);
     }
     run.peers = set.log().Text();
+    run.cdnGets = set.cdn().Gets();
     engine::WebRequestSystem::Instance().AbortAll();
     VORN::NetworkManager::inst().AllDisconnect();
     vorn::client::Shutdown();
@@ -110,6 +117,8 @@ class StartupRoad : public ::testing::Test {
     engine::WebRequestSystem::Instance().ClearExtraTrust();
     Arvelin::EncryptKeyTable::ResetShared();
     engine::PlayerPrefs::ResetForTests();
+    engine::ContentSystem::ResetForTests();
+    engine::BundleCache::ResetForTests();
     return run;
   }
 
@@ -165,6 +174,12 @@ TEST_F(StartupRoad, AnExistingFamilyGoesFromTheLogosToTheRunScene) {
     if (at < order.size() && s.find("  " + order[at] + " ") != std::string::npos) ++at;
   }
   EXPECT_EQ(at, order.size()) << ::testing::PrintToString(stages);
+
+  // The patch tables came in their bundle from the CDN: the local content has none.
+  EXPECT_FALSE(fs::exists(fs::path(VORN_CLIENT_CONTENT) / "PatchTable.bytes"));
+  EXPECT_TRUE(std::any_of(run.cdnGets.begin(), run.cdnGets.end(),
+                          [](const std::string& g) { return g.find("/patch_tables.bundle?t=") != std::string::npos; }))
+      << ::testing::PrintToString(run.cdnGets);
   ExpectNoSecrets(run);
 }
 
