@@ -25,11 +25,13 @@
 #include "startup/StartMainLogin.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
+#include "startup/UIPanel_DebugMode.h"
 #include "startup/WebViewManager.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cWebUrlTable.h"
+#include "ui/framework/UIEntry_FontAssetChange.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 
@@ -68,6 +70,21 @@ void ScaleByUiSize(const engine::Ref<W>& widget) {
   if (!w) return;
   if (auto* rect = w->gameObject()->template GetComponent<engine::RectTransform>()) {
     rect->SetSizeDelta(rect->sizeDelta() * Arvelin::UIWindow::uiSize);
+  }
+}
+
+// The main rich-text kind under `root` is redrawn in the current font; the
+// other kinds keep theirs.
+template <class T>
+void ChangeTextAndFont(engine::Transform* root) {
+  if constexpr (std::is_same_v<T, Arvelin::UITextTMP>) {
+    engine::Font* font = Arvelin::UIControl::curFontAsset.Get();
+    if (!root || !font) return;
+    for (T* label : root->gameObject()->GetComponentsInChildren<T>(true)) {
+      if (!label->IsKeepFontAsset()) label->SetFont(font);
+    }
+  } else {
+    (void)root;
   }
 }
 
@@ -132,6 +149,32 @@ void UIPanel_StartMain::SetIsCompleteLogin(bool value) {
 }
 bool UIPanel_StartMain::IsCreatedFamily() const { return _connect && _connect->IsCreatedFamily(); }
 bool UIPanel_StartMain::IsSelectedCharacter() const { return _connect && _connect->IsSelectedCharacter(); }
+engine::WaitUntil UIPanel_StartMain::WaitUntil_CompleteLogin() const {
+  return engine::WaitUntil{[self = engine::Ref<const UIPanel_StartMain>(this)] {
+    return !self || self.Get()->IsCompleteLogin();
+  }};
+}
+
+engine::WaitUntil UIPanel_StartMain::WaitUntil_RecvCharacterList() const {
+  return engine::WaitUntil{[] {
+    DataManager* data = DataManager::inst();
+    return data && data->IsRecvBarrackInfo();
+  }};
+}
+
+engine::WaitUntil UIPanel_StartMain::WaitUntil_HasLoginInfo() const {
+  return engine::WaitUntil{[] {
+    return ConfigManager::HasKey_Common(eConfigCategoryType::PLATFORM, "LOGIN_ID") && !UIPanel_DebugMode::UseTestLogin;
+  }};
+}
+
+void UIPanel_StartMain::ChangeFontAsset(engine::GameObject* go) {
+  engine::Transform* root = go ? go->transform()->root() : nullptr;
+  ChangeTextAndFont<Arvelin::UITextTMP>(root);
+  ChangeTextAndFont<UITextMeshPro>(root);
+  ChangeTextAndFont<Arvelin::UIText>(root);
+}
+
 bool UIPanel_StartMain::isBlockLogin() const { return _login && _login->_isBlockLogin; }
 
 void UIPanel_StartMain::BindRoad() {

@@ -94,6 +94,13 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   void OpenMaintenancePopup(int32_t worldId);
   void UpdateConfigLastSelectLanguage();
 
+  engine::WaitUntil WaitUntil_CompleteLogin() const;
+  engine::WaitUntil WaitUntil_RecvCharacterList() const;
+  // A stored login id and the test-login switch off.
+  engine::WaitUntil WaitUntil_HasLoginInfo() const;
+  // After a font change: the rich labels under the object's root that keep
+  // no font of their own take the current font.
+  void ChangeFontAsset(engine::GameObject* go);
   bool IsCompleteLogin() const;
   void SetIsCompleteLogin(bool value);
   bool IsCreatedFamily() const;

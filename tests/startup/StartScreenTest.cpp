@@ -9,6 +9,7 @@
 #include "engine/platform/ScriptedWebView.h"
 #include "engine/ui/Screen.h"
 #include "shell/GameMain.h"
+#include "startup/UIPanel_DebugMode.h"
 #include "startup/UIPanel_StartMain.h"
 #include "startup/WebViewManager.h"
 #include "tables/gen/cWebUrlTable.h"
@@ -111,6 +112,34 @@ TEST_F(StartScreen, TheLanguageDropdownSetsTheLanguageAndTheStoredChoiceIsRestor
   panel->UpdateConfigLastSelectLanguage();
   EXPECT_EQ(dropdown->value(), static_cast<int>(VORN::eLanguageType::EN_US));
   EXPECT_EQ(VORN::TableManager::languageType(), VORN::eLanguageType::EN_US);
+}
+
+TEST_F(StartScreen, WaitsOnItsFlagsAndRedrawsItsLabelsInTheNewFont) {
+  UIPanel_StartMain* panel = Open(false);
+  ASSERT_NE(panel, nullptr) << log;
+  const auto login = panel->WaitUntil_CompleteLogin();
+  const auto characters = panel->WaitUntil_RecvCharacterList();
+  const auto stored = panel->WaitUntil_HasLoginInfo();
+  EXPECT_FALSE(login.predicate() || characters.predicate() || stored.predicate());
+  panel->SetIsCompleteLogin(true);
+  data->SetIsRecvBarrackInfo(true);
+  VORN::ConfigManager::SetString_Common(VORN::eConfigCategoryType::PLATFORM, "LOGIN_ID", "id-1");
+  EXPECT_TRUE(login.predicate() && characters.predicate() && stored.predicate());
+#if VORN_DEVELOPER_BUILD
+  VORN::UIPanel_DebugMode::UseTestLogin = true;
+  EXPECT_FALSE(stored.predicate());
+  VORN::UIPanel_DebugMode::UseTestLogin = false;
+#endif
+
+  engine::Font chosen("Chosen");
+  Arvelin::UIControl::curFontAsset = &chosen;
+  auto* own = panel->_txtVersion.Get();
+  auto* follows = panel->_txtServerName.Get();
+  own->SetIsKeepFontAsset(true);
+  panel->ChangeFontAsset(panel->_btnExit.Get()->gameObject());
+  EXPECT_EQ(follows->font(), &chosen);
+  EXPECT_NE(own->font(), &chosen);
+  Arvelin::UIControl::curFontAsset = nullptr;
 }
 
 class CommunityPage : public StartScreen {
