@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "apps/vorn-client/Player.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/UITestDriver.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
@@ -22,7 +25,16 @@
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/BuildSettingDocument.h"
+#include "shell/GameServices.h"
+#include "startup/BarrackRoad.h"
+#include "startup/BarrackTestWorld.h"
+#include "startup/StartMainConnect.h"
+#include "startup/UIPanel_StartMain.h"
+#include "startup/UIPopup_Queue.h"
+#include "startup/UIPopup_ServerSelect.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_WaitForReceive.h"
 
 namespace {
 
@@ -41,11 +53,52 @@ struct RoadRun {
   std::string failure;
   double seconds = 0;  // virtual
   std::vector<std::string> requests;  // server/request, pings left out
+  std::vector<std::string> fields;    // each request's masked fields, beside it
   std::vector<double> queueTimes;     // virtual, of each queue request
   std::vector<std::string> lines;     // what the client printed
+  std::vector<double> lineTimes;      // virtual, of each line
+  std::vector<std::string> heard;     // the barrack hall's events
   std::string log;                    // what the client logged
   std::string peers;                  // the servers' log
 };
+
+// What a case does beside the player, on the same frames.
+struct Script {
+  std::function<void(double now)> each;  // every frame, before the player looks
+  std::function<bool(double now)> then;  // after the player's end, until it holds
+};
+
+// Presses spaced as a person's, so each takes effect before the next.
+class Presses {
+ public:
+  bool Due(double now) const { return now >= next_; }
+  void Made(double now) { next_ = now + 0.25; }
+
+ private:
+  double next_ = 0;
+};
+
+VORN::UIPanel_StartMain* ShownStart() {
+  auto* start = VORN::UIManager::GetWindow<VORN::UIPanel_StartMain>();
+  return start && start->IsShow() ? start : nullptr;
+}
+
+template <class W>
+bool PressLive(const engine::Ref<W>& widget) {
+  W* w = widget.Get();
+  if (!w || !w->gameObject()->activeInHierarchy() || !w->interactable()) return false;
+  engine::UITestDriver::Press(w->gameObject());
+  return true;
+}
+
+// The title's touch, once the road lets it be pressed again.
+bool TouchTitle() {
+  VORN::UIPanel_StartMain* start = ShownStart();
+  if (!start || start->uiType() != VORN::UIPanel_StartMain::eUiType::TITLE || start->connect().IsBlockTouchToStart()) {
+    return false;
+  }
+  return PressLive(start->_btn_TouchScreen);
+}
 
 class StartupRoad : public ::testing::Test {
  protected:
@@ -58,11 +111,15 @@ class StartupRoad : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Plays to the road's end, then `after` more virtual seconds.
-  RoadRun Play(Scenario scenario, Player::Options options, double virtualLimit = 100, double after = 0) {
+  RoadRun Play(Scenario scenario, Player::Options options, double virtualLimit = 100, double after = 0,
+               Script script = {}) {
     RoadRun run;
+    double clock = 0;
     engine::Engine::Reset();
     engine::ApplicationData::SetPersistentDataPath(dir_ / "data");
     engine::PlayerPrefs::ResetForTests();
+    // On disk in the case's folder: a second run of the case is a restart.
+    engine::PlayerPrefs::OpenDefault();
     VORN::NetworkManager::ResetInstance();
     PeerSet set(std::move(scenario), (dir_ / "set").string());
     engine::WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
@@ -71,9 +128,13 @@ class StartupRoad : public ::testing::Test {
     vorn::client::RegisterContentFolder(VORN_CLIENT_CONTENT);
     VORN::BuildSettingDocument::SetVerifyUrl(set.VerifyUrl());
 
-    options.print = [&run](const std::string& line) { run.lines.push_back(line); };
+    auto print = [&run, &clock](const std::string& line) {
+      run.lines.push_back(line);
+      run.lineTimes.push_back(clock);
+    };
+    options.print = print;
     Player player(options);
-    vorn::client::Boot(&player, [&run](const std::string& line) { run.lines.push_back(line); });
+    vorn::client::Boot(&player, print);
     vorn::test::RunnerOptions ro;
     ro.repliesAwaited = [] { return VORN::NetworkManager::inst().AwaitedReplyCount(); };
     ro.virtualLimit = virtualLimit;
@@ -83,14 +144,26 @@ class StartupRoad : public ::testing::Test {
           // The client turns its log off at start: on again, into this run.
           engine::Log::SetEnabled(true);
           engine::Log::SetSink([&run](engine::LogType, std::string_view line) { run.log.append(line).append("\n"); });
-          player.Step(runner.now());
+          clock = runner.now();
+          if (script.each) script.each(clock);
+          player.Step(clock);
           return player.finished() || player.failed();
         },
         "the end of the road");
+    if (outcome && script.then) {
+      const auto more = runner.RunUntil(
+          [&] {
+            clock = runner.now();
+            return script.then(clock);
+          },
+          "the case's own end");
+      if (!more) run.failure = more.failure;
+    }
     if (outcome && after > 0) {
       const auto more = runner.RunFor(after);
       if (!more) run.failure = more.failure;
     }
+    if (auto* hall = dynamic_cast<VORN::BarrackTestWorld*>(&VORN::GameServices::Worlds())) run.heard = hall->heard();
     run.finished = player.finished();
     if (player.failed()) {
       run.failure = player.failure();
@@ -99,7 +172,10 @@ class StartupRoad : public ::testing::Test {
     }
     run.seconds = runner.now();
     for (const auto& e : set.log().Entries()) {
-      if (e.request != "Ping") run.requests.push_back(e.server + "/" + e.request);
+      if (e.request != "Ping") {
+        run.requests.push_back(e.server + "/" + e.request);
+        run.fields.push_back(e.fields);
+      }
       if (e.server == "queue") run.queueTimes.push_back(e.time);
     }
     run.peers = set.log().Text();
@@ -109,6 +185,7 @@ class StartupRoad : public ::testing::Test {
     engine::Log::Reset();
     engine::WebRequestSystem::Instance().ClearExtraTrust();
     Arvelin::EncryptKeyTable::ResetShared();
+    engine::PlayerPrefs::OnQuit();
     engine::PlayerPrefs::ResetForTests();
     return run;
   }
@@ -124,6 +201,39 @@ class StartupRoad : public ::testing::Test {
   }
   static bool Has(const RoadRun& run, const std::string& request) {
     return std::find(run.requests.begin(), run.requests.end(), request) != run.requests.end();
+  }
+  static int Count(const RoadRun& run, const std::string& request) {
+    return static_cast<int>(std::count(run.requests.begin(), run.requests.end(), request));
+  }
+  // The requests of `server`, in order.
+  static std::vector<std::string> Of(const RoadRun& run, const std::string& server) {
+    std::vector<std::string> out;
+    for (const auto& r : run.requests) {
+      if (r.rfind(server + "/", 0) == 0) out.push_back(r);
+    }
+    return out;
+  }
+  // The player's stage names, in order.
+  static std::vector<std::string> Stages(const RoadRun& run) {
+    std::vector<std::string> out;
+    for (const auto& l : run.lines) {
+      if (l.rfind("vorn: stage", 0) != 0) continue;
+      // "vorn: stage NN  name...   T s"
+      const std::string rest = l.substr(16);
+      out.push_back(rest.substr(0, rest.find("  ")));
+    }
+    return out;
+  }
+  static bool Reached(const RoadRun& run, const std::string& stage) {
+    const auto stages = Stages(run);
+    return std::find(stages.begin(), stages.end(), stage) != stages.end();
+  }
+  // The virtual time of the first printed line holding `part`; -1 when none.
+  static double FirstLine(const RoadRun& run, const std::string& part) {
+    for (size_t i = 0; i < run.lines.size(); ++i) {
+      if (run.lines[i].find(part) != std::string::npos) return run.lineTimes[i];
+    }
+    return -1;
   }
 
   fs::path dir_;
@@ -229,5 +339,144 @@ INSTANTIATE_TEST_SUITE_P(
                  "stage BarrackInfo (after Connect): ERRMSG_FAIL", "game/BarrackInfo", "", ""},
         RoadCase{"ADroppedGameConnectionIsReconnected", "reconnect", false, "", "game/Reconnect", "", "", 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The new account's refusals, in the order the case provokes them: three
+// the client finds, three the game server answers.
+const char* const kFamilyRefusals[] = {"LOBBY_FAMILYNAME_MSG_ERROR_001", "ERRMSG_NOT_USE_TEXT",
+                                       "LOBBY_FAMILYNAME_MSG_ERROR_003", "LOBBY_FAMILYNAME_MSG_ERROR_001",
+                                       "ERRMSG_NOT_SERVER_CREATE_FAMILY"};
+
+TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBarrack) {
+  Scenario scenario = Scenario::Parse(R"({"base": "new-account", "servers": {"game": {"FamilyCreate": [
+      {"reply": {"Result": "ALREADY_USED_FAMAILY_NAME"}}, {"reply": {"Result": "NOT_EMPTY_FAMILY_NAME"}},
+      {"reply": {"Result": "NOT_CREATE_FAMILY_LIMIT"}}, {"reply": {"Result": "SUCCESS", "FamilyName": "Fennic"}}]}}})",
+                                      "new-account refusals");
+  std::vector<std::string> messages;
+  Player::Options options{false, nullptr};
+  options.ownBarrack = false;
+  options.expected = [&messages](const std::string& text) {
+    messages.push_back(text);
+    return text.find("LOBBY_FAMILYNAME") != std::string::npos || text.find("ERRMSG_NOT_USE_TEXT") != std::string::npos ||
+           text.find("ERRMSG_NOT_SERVER_CREATE_FAMILY") != std::string::npos ||
+           text.find("ERRMSG_CONTENTS_LOCK_FAMILY_LEVEL") != std::string::npos;
+  };
+  // Each press waits for the answer to the one before: a message, or the
+  // hall's events.
+  const std::vector<std::string> names = {"Fen nic", "Fennic!", "Fennic", "Fennic", "Fennic", "Fennic"};
+  size_t named = 0;
+  int teamStep = 0;
+  Presses presses;
+  Script script;
+  script.each = [&](double now) {
+    using Stage = VORN::BarrackRoad::eStage;
+    if (!presses.Due(now)) return;
+    if (VORN::BarrackRoad::Stage() == Stage::FamilyCreate && named < names.size() && messages.size() >= named) {
+      if (VORN::BarrackRoad::CreateFamily(names[named])) {
+        ++named;
+        presses.Made(now);
+      }
+      return;
+    }
+    if (VORN::BarrackRoad::Stage() != Stage::StartTeam) return;
+    // Locked slots first, then a hero, then another in its place, then start.
+    bool made = false;
+    switch (teamStep) {
+      case 0: made = VORN::BarrackRoad::PressTeamSlot(0); break;
+      case 1: made = VORN::BarrackRoad::PressTeamSlot(2); break;
+      case 2: made = VORN::BarrackRoad::TouchStartHero(1001); break;
+      case 3: made = VORN::BarrackRoad::PressTeamSlot(1); break;
+      case 4: made = VORN::BarrackRoad::TouchStartHero(1002); break;
+      case 5: made = VORN::BarrackRoad::PressTeamSlot(1); break;
+      case 6: made = VORN::BarrackRoad::PressTeamStart(); break;
+      default: return;
+    }
+    if (made) {
+      ++teamStep;
+      presses.Made(now);
+    }
+  };
+  const RoadRun run = Play(std::move(scenario), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << ::testing::PrintToString(messages) << "\n" << run.peers;
+
+  const std::vector<std::string> game = {"game/Connect",      "game/BarrackInfo", "game/FamilyCreate",
+                                         "game/FamilyCreate", "game/FamilyCreate", "game/FamilyCreate",
+                                         "game/BarrackInfo",  "game/CharacterSelect"};
+  EXPECT_EQ(Of(run, "game"), game) << run.peers;
+  // The second hero replaced the first in the leader's slot.
+  const auto select = std::find(run.requests.begin(), run.requests.end(), "game/CharacterSelect");
+  ASSERT_NE(select, run.requests.end());
+  const std::string& sent = run.fields[static_cast<size_t>(select - run.requests.begin())];
+  EXPECT_NE(sent.find("7000002"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("7000001"), std::string::npos) << sent;
+
+  std::vector<std::string> refusals;
+  for (const auto& m : messages) {
+    for (const char* key : kFamilyRefusals) {
+      if (m.find(key) != std::string::npos) {
+        refusals.emplace_back(key);
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(refusals, std::vector<std::string>(std::begin(kFamilyRefusals), std::end(kFamilyRefusals)))
+      << ::testing::PrintToString(messages);
+  // Slots 0 and 2 are locked for a new family, each with its reason.
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("ERRMSG_CONTENTS_LOCK_FAMILY_LEVEL") != std::string::npos; }),
+            2)
+      << ::testing::PrintToString(messages);
+  EXPECT_EQ(run.heard, (std::vector<std::string>{"REGISTER 1 7000001", "CANCEL 1 7000001", "REGISTER 1 7000002",
+                                                 "FINISH"}));
+  for (const char* stage : {"family creation", "first team", "UIPanel_BarrackMain"}) {
+    EXPECT_TRUE(Reached(run, stage)) << stage << ::testing::PrintToString(Stages(run));
+  }
+  ExpectNoSecrets(run);
+}
+
+TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
+  enum { Quit, SignIn, Touch, Again, Done } step = Quit;
+  Presses presses;
+  Script script;
+  script.then = [&](double now) {
+    using Stage = VORN::BarrackRoad::eStage;
+    if (!presses.Due(now)) return false;
+    VORN::UIPanel_StartMain* start = ShownStart();
+    switch (step) {
+      case Quit:
+        if (VORN::BarrackRoad::PressQuit()) step = SignIn, presses.Made(now);
+        break;
+      case SignIn:
+        // The stored guest signs in again without a choice.
+        if (start && start->uiType() == VORN::UIPanel_StartMain::eUiType::LOGIN && !start->isBlockLogin() &&
+            PressLive(start->_btn_StartLogin)) {
+          step = Touch, presses.Made(now);
+        }
+        break;
+      case Touch:
+        if (TouchTitle()) step = Again, presses.Made(now);
+        break;
+      case Again:
+        if (VORN::BarrackRoad::Stage() == Stage::BarrackMain) step = Done;
+        break;
+      case Done: break;
+    }
+    return step == Done;
+  };
+  const RoadRun run = Play(Scenario::Named("back-to-title"), {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at step " << step << ": " << run.failure << "\n" << run.peers;
+  // The quit dropped the game connection: the second road signs in, queues
+  // (let in at once) and connects anew.
+  EXPECT_EQ(Of(run, "game"), (std::vector<std::string>{"game/Connect", "game/BarrackInfo", "game/Connect",
+                                                        "game/BarrackInfo"}))
+      << run.peers;
+  EXPECT_EQ(Count(run, "login/Login_ID"), 2) << run.peers;
+  EXPECT_EQ(Count(run, "queue/WorldQueueRegister"), 2) << run.peers;
+  EXPECT_EQ(Count(run, "queue/IsPossibleConnectWorldServer"), 2) << "only the first road polled\n" << run.peers;
+  EXPECT_EQ(Count(run, "world/CheckAuth"), 2) << run.peers;
+  const auto second = std::find(run.requests.rbegin(), run.requests.rend(), "queue/WorldQueueRegister");
+  const auto firstBarrack = std::find(run.requests.begin(), run.requests.end(), "game/BarrackInfo");
+  EXPECT_GT(run.requests.rend() - second, firstBarrack - run.requests.begin()) << run.peers;
+  ExpectNoSecrets(run);
+}
 
 }  // namespace
