@@ -165,7 +165,8 @@ void Player::Step(double now) {
     if (start->uiType() == Stage::TITLE) {
       Reach("title", now);
       auto* list = UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
-      if (Shown(list)) {
+      // Once a world is chosen the list is someone else's to use.
+      if (Shown(list) && !pressedStart_) {
         if (now < nextPress_) return;
         nextPress_ = now + kPressGap;
         if (list->shownWorlds().empty()) return Fail("no world to choose in the world list");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -32,6 +34,7 @@
 #include "startup/UIPanel_StartMain.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
+#include "state/DataManager.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
@@ -121,6 +124,9 @@ class StartupRoad : public ::testing::Test {
     // On disk in the case's folder: a second run of the case is a restart.
     engine::PlayerPrefs::OpenDefault();
     VORN::NetworkManager::ResetInstance();
+    // A new process each run: nothing of an earlier run's client is left.
+    VORN::DataManager::ResetForTests();
+    VORN::BarrackRoad::ResetForTests();
     PeerSet set(std::move(scenario), (dir_ / "set").string());
     engine::WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
     Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set.keyTableFile()));
@@ -289,6 +295,8 @@ struct RoadCase {
   const char* mustPrint;    // a part of a line the client printed
   double after = 0;         // virtual seconds played on after the end
 };
+
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupRoadCases : public StartupRoad, public ::testing::WithParamInterface<RoadCase> {};
 
@@ -477,6 +485,104 @@ TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
   const auto firstBarrack = std::find(run.requests.begin(), run.requests.end(), "game/BarrackInfo");
   EXPECT_GT(run.requests.rend() - second, firstBarrack - run.requests.begin()) << run.peers;
   ExpectNoSecrets(run);
+}
+
+TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSecond) {
+  enum { FromQueue, AllTab, Row, Touch, Done } step = FromQueue;
+  Presses presses;
+  Script script;
+  script.each = [&](double now) {
+    if (!presses.Due(now)) return;
+    auto* queue = VORN::UIManager::GetWindow<VORN::UIPopup_Queue>();
+    auto* list = VORN::UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
+    VORN::UIPanel_StartMain* start = ShownStart();
+    switch (step) {
+      case FromQueue:
+        // The queue's own way to the world list.
+        if (start && start->connect().IsQueuePolling() && queue && queue->IsShow() && PressLive(queue->_btnServerSelect)) {
+          step = AllTab, presses.Made(now);
+        }
+        break;
+      case AllTab:
+        // Brume is full: only the all tab lists it.
+        if (list && list->IsShow() && PressLive(list->_toggleAllServerTab)) step = Row, presses.Made(now);
+        break;
+      case Row:
+        if (list && list->IsShow() && list->_scrollRectServerList) {
+          for (auto* row : list->_scrollRectServerList.Get()->GetComponentsInChildren<VORN::UISlot_ServerListItem>()) {
+            if (row->_worldId == 2 && PressLive(row->_btnServerListItem)) {
+              step = Touch, presses.Made(now);
+              break;
+            }
+          }
+        }
+        break;
+      case Touch:
+        if (TouchTitle()) step = Done, presses.Made(now);
+        break;
+      case Done: break;
+    }
+  };
+  const RoadRun run = Play(Scenario::Named("world-change-while-queued"), {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at step " << step << ": " << run.failure << "\n" << run.peers;
+  std::vector<std::string> queues;
+  for (const auto& r : run.requests) {
+    if (r.rfind("queue", 0) == 0 && r.find("IsPossible") == std::string::npos) queues.push_back(r);
+  }
+  // Unregistered from Aster's queue, still addressed there, before Brume's.
+  EXPECT_EQ(queues, (std::vector<std::string>{"queue/WorldQueueRegister", "queue/WorldQueueUnregister",
+                                              "queue2/WorldQueueRegister"}))
+      << run.peers;
+  EXPECT_EQ(Count(run, "queue/IsPossibleConnectWorldServer"), 0) << "the change came before the first poll\n"
+                                                                  << run.peers;
+  EXPECT_EQ(Count(run, "world/CheckAuth"), 1);
+  ExpectNoSecrets(run);
+}
+
+TEST_F(StartupRoad, AGameServerGoneShowsTheRetryDisplayAt4SecondsAndTheStartSceneAt9) {
+  double opened = -1, shown = -1, gaveUp = -1;
+  Script script;
+  script.then = [&](double now) {
+    auto* reconnect = VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>();
+    const bool open = reconnect && reconnect->IsShow();
+    if (opened < 0 && open) opened = now;
+    if (opened >= 0 && shown < 0 && open && reconnect->_go && reconnect->_go->activeSelf()) shown = now;
+    if (shown >= 0 && !open) gaveUp = now;
+    return gaveUp >= 0;
+  };
+  // Played on until the start scene has opened again.
+  const RoadRun run = Play(Scenario::Named("reconnect-gone"), {false, nullptr}, 30, 3, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << run.peers;
+  ASSERT_GE(opened, 0);
+  EXPECT_NEAR(shown - opened, 4.0, 0.3);
+  EXPECT_NEAR(gaveUp - opened, 9.0, 0.3);
+  std::vector<double> starts;
+  for (size_t i = 0; i < run.lines.size(); ++i) {
+    if (run.lines[i] == "vorn: scene GAME_01_Start") starts.push_back(run.lineTimes[i]);
+  }
+  ASSERT_EQ(starts.size(), 2u) << ::testing::PrintToString(run.lines);
+  EXPECT_GE(starts[1], gaveUp);
+  EXPECT_EQ(Count(run, "game/Reconnect"), 0) << "no connection, so no request\n" << run.peers;
+  EXPECT_GE(FirstLine(run, "UI_ACCOUNT_NETWORK"), opened) << ::testing::PrintToString(run.lines);
+  ExpectNoSecrets(run);
+}
+
+TEST_F(StartupRoad, ARestartSignsTheStoredGuestInOnTheStoredWorldAndFindsItsFamily) {
+  const RoadRun first = Play(Scenario::Named("new-account"), {false, nullptr});
+  ASSERT_TRUE(first.finished) << first.failure << "\n" << first.peers;
+  for (const char* stage : {"provider choice", "world list", "family creation", "first team", "UIPanel_BarrackMain"}) {
+    EXPECT_TRUE(Reached(first, stage)) << stage << ::testing::PrintToString(Stages(first));
+  }
+  const RoadRun second = Play(Scenario::Named("restart-persistence"), {false, nullptr});
+  ASSERT_TRUE(second.finished) << second.failure << "\n" << second.peers;
+  // No choice of provider or world: both were kept.
+  for (const char* stage : {"provider choice", "world list", "family creation", "first team"}) {
+    EXPECT_FALSE(Reached(second, stage)) << stage << ::testing::PrintToString(Stages(second));
+  }
+  EXPECT_TRUE(Reached(second, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(second));
+  EXPECT_EQ(Count(second, "login/Login_ID"), 1) << second.peers;
+  ExpectNoSecrets(first);
+  ExpectNoSecrets(second);
 }
 
 }  // namespace
