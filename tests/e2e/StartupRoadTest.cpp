@@ -35,7 +35,7 @@
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
 #include "state/DataManager.h"
-#include "tests/fixtures/peers/set/ScenarioRunner.h"
+#include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
 
@@ -43,33 +43,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using vorn::client::Player;
-using vorn::test::PeerSet;
 using vorn::test::Scenario;
-using vorn::test::ScenarioRunner;
+using vorn::e2e::RoadRun;
+using vorn::e2e::Script;
 
 // What no log or printed line may show: the sign-in token, the web tokens,
 // the connect key and the guest's id.
 const char* const kSecrets[] = {"AUTH-7f3a9c2e41b8d605", "TK-12345678", "WB-9021", "73125", "GUEST-"};
-
-struct RoadRun {
-  bool finished = false;
-  std::string failure;
-  double seconds = 0;  // virtual
-  std::vector<std::string> requests;  // server/request, pings left out
-  std::vector<std::string> fields;    // each request's masked fields, beside it
-  std::vector<double> queueTimes;     // virtual, of each queue request
-  std::vector<std::string> lines;     // what the client printed
-  std::vector<double> lineTimes;      // virtual, of each line
-  std::vector<std::string> heard;     // the barrack hall's events
-  std::string log;                    // what the client logged
-  std::string peers;                  // the servers' log
-};
-
-// What a case does beside the player, on the same frames.
-struct Script {
-  std::function<void(double now)> each;  // every frame, before the player looks
-  std::function<bool(double now)> then;  // after the player's end, until it holds
-};
 
 // Presses spaced as a person's, so each takes effect before the next.
 class Presses {
@@ -113,87 +93,10 @@ class StartupRoad : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Plays to the road's end, then `after` more virtual seconds.
   RoadRun Play(Scenario scenario, Player::Options options, double virtualLimit = 100, double after = 0,
                Script script = {}) {
-    RoadRun run;
-    double clock = 0;
-    engine::Engine::Reset();
-    engine::ApplicationData::SetPersistentDataPath(dir_ / "data");
-    engine::PlayerPrefs::ResetForTests();
-    // On disk in the case's folder: a second run of the case is a restart.
-    engine::PlayerPrefs::OpenDefault();
-    VORN::NetworkManager::ResetInstance();
-    // A new process each run: nothing of an earlier run's client is left.
-    VORN::DataManager::ResetForTests();
-    VORN::BarrackRoad::ResetForTests();
-    PeerSet set(std::move(scenario), (dir_ / "set").string());
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
-    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set.keyTableFile()));
-    engine::AssetCatalogue::SetContentFolder(VORN_CLIENT_CONTENT);
-    vorn::client::RegisterContentFolder(VORN_CLIENT_CONTENT);
-    VORN::BuildSettingDocument::SetVerifyUrl(set.VerifyUrl());
-
-    auto print = [&run, &clock](const std::string& line) {
-      run.lines.push_back(line);
-      run.lineTimes.push_back(clock);
-    };
-    options.print = print;
-    Player player(options);
-    vorn::client::Boot(&player, print);
-    vorn::test::RunnerOptions ro;
-    ro.repliesAwaited = [] { return VORN::NetworkManager::inst().AwaitedReplyCount(); };
-    ro.virtualLimit = virtualLimit;
-    ScenarioRunner runner(set, ro);
-    auto outcome = runner.RunUntil(
-        [&] {
-          // The client turns its log off at start: on again, into this run.
-          engine::Log::SetEnabled(true);
-          engine::Log::SetSink([&run](engine::LogType, std::string_view line) { run.log.append(line).append("\n"); });
-          clock = runner.now();
-          if (script.each) script.each(clock);
-          player.Step(clock);
-          return player.finished() || player.failed();
-        },
-        "the end of the road");
-    if (outcome && script.then) {
-      const auto more = runner.RunUntil(
-          [&] {
-            clock = runner.now();
-            return script.then(clock);
-          },
-          "the case's own end");
-      if (!more) run.failure = more.failure;
-    }
-    if (outcome && after > 0) {
-      const auto more = runner.RunFor(after);
-      if (!more) run.failure = more.failure;
-    }
-    if (auto* hall = dynamic_cast<VORN::BarrackTestWorld*>(&VORN::GameServices::Worlds())) run.heard = hall->heard();
-    run.finished = player.finished();
-    if (player.failed()) {
-      run.failure = player.failure();
-    } else if (!outcome) {
-      run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): not reached";
-    }
-    run.seconds = runner.now();
-    for (const auto& e : set.log().Entries()) {
-      if (e.request != "Ping") {
-        run.requests.push_back(e.server + "/" + e.request);
-        run.fields.push_back(e.fields);
-      }
-      if (e.server == "queue") run.queueTimes.push_back(e.time);
-    }
-    run.peers = set.log().Text();
-    engine::WebRequestSystem::Instance().AbortAll();
-    VORN::NetworkManager::inst().AllDisconnect();
-    vorn::client::Shutdown();
-    engine::Log::Reset();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    Arvelin::EncryptKeyTable::ResetShared();
-    engine::PlayerPrefs::OnQuit();
-    engine::PlayerPrefs::ResetForTests();
-    return run;
+    return vorn::e2e::PlayRoad(std::move(scenario), std::move(options), dir_, VORN_CLIENT_CONTENT, virtualLimit, after,
+                               std::move(script));
   }
 
   static void ExpectNoSecrets(const RoadRun& run) {
