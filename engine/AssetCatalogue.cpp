@@ -259,6 +259,18 @@ void AssetCatalogue::RegisterAsset(std::string key, AssetFactory factory) {
   e.factory = std::move(factory);
 }
 
+bool AssetCatalogue::Unregister(std::string_view key) {
+  CatalogueState& c = C();
+  auto it = c.byKey.find(key);
+  // Template copies point back at their entry.
+  if (it == c.byKey.end() || it->second->kind == Kind::Template) return false;
+  Entry* e = it->second;
+  Unload(*e);
+  c.byKey.erase(it);
+  c.entries.erase(std::find_if(c.entries.begin(), c.entries.end(), [e](const auto& p) { return p.get() == e; }));
+  return true;
+}
+
 void AssetCatalogue::SetContentFolder(std::string folder) { C().contentFolder = std::move(folder); }
 const std::string& AssetCatalogue::contentFolder() { return C().contentFolder; }
 

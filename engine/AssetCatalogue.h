@@ -93,6 +93,9 @@ class AssetCatalogue {
   // of the folder is refused (returns false).
   static bool RegisterFile(std::string key, std::string relativePath);
   static void RegisterAsset(std::string key, AssetFactory factory);
+  // Forgets a key that is no template (a pending load of it ends failed);
+  // false for an unknown key or a template.
+  static bool Unregister(std::string_view key);
   static void SetContentFolder(std::string folder);
   static const std::string& contentFolder();
 

@@ -74,10 +74,21 @@ void BarrackRoad::SetListener(Listener listener) { barrackroad::Road().listener 
 
 bool BarrackRoad::PressStart() {
   auto* panel = UIManager::GetWindow<UIPanel_BarrackMain>();
-  if (!panel || !panel->IsShow() || !panel->_btnStart) return false;
-  if (auto* b = panel->_btnStart.Get(); !b->gameObject()->activeInHierarchy() || !b->interactable()) return false;
-  engine::UITestDriver::Press(panel->_btnStart.Get()->gameObject());
-  return true;
+  return panel && panel->IsShow() && barrackroad::PressIfLive(panel->_btnStart.Get());
+}
+
+bool BarrackRoad::PressQuit() {
+  auto* panel = UIManager::GetWindow<UIPanel_BarrackMain>();
+  return panel && panel->IsShow() && barrackroad::PressIfLive(panel->_btnQuit.Get());
+}
+
+bool BarrackRoad::CreateFamily(std::string_view name) {
+  auto* popup = UIManager::GetWindow<UIPopup_FamilyCreate>();
+  if (!popup || !popup->IsShow() || !popup->_inputFamilyName) return false;
+  // A refused name stays in the input: the player types over it.
+  popup->_inputFamilyName.Get()->SetText("");
+  engine::UITestDriver::Type(popup->_inputFamilyName.Get(), name);
+  return barrackroad::PressIfLive(popup->_btnCreateFamily.Get());
 }
 
 bool BarrackRoad::TouchStartHero(int64_t characterIndex) {

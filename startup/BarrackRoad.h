@@ -34,6 +34,10 @@ class BarrackRoad {
 
   // Start on the shown barrack main screen; false when it is not shown.
   static bool PressStart();
+  // Quit on the shown barrack main screen: back to the title.
+  static bool PressQuit();
+  // The family-creation popup: `name` typed into the input, then create.
+  static bool CreateFamily(std::string_view name);
 
   // The first team screen, pressed as a player would. Each answers false
   // when the press cannot be made (screen not shown, no such hero or slot).

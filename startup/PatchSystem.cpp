@@ -71,7 +71,13 @@ std::string PatchSystem::PatchVerifyInfoUrl() { return GameMain::PatchVerifyInfo
 
 void PatchSystem::SetMaintenanceSender(MaintenanceSender sender) { Sender() = std::move(sender); }
 
-PatchSystem::PatchSystem() : _alive(std::make_shared<bool>(true)) {}
+PatchSystem::PatchSystem() : _alive(std::make_shared<bool>(true)) {
+  // The catalogue kept by the last run lists what its cached bundles hold.
+  if (!engine::ContentSystem::isInitialized()) {
+    engine::ContentSystem::Initialize({});
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  }
+}
 
 PatchSystem::~PatchSystem() { *_alive = false; }
 

@@ -109,7 +109,7 @@ void StartupGame::SaveLocalAssetManifestFile() {
 }
 
 void InstallStartupServices() {
-  RegisterWindowTemplate<UIPanel_StartMain>();
+  UIPanel_StartMain::RegisterTemplate();
   RegisterWindowTemplate<UIPopup_Queue>();
   RegisterWindowTemplate<UIPanel_InitMain>();
   RegisterWindowTemplate<UIPopup_TermsOfService>();

@@ -22,6 +22,7 @@
 #include "shell/Utils.h"
 #include "startup/AnalyticsManager.h"
 #include "startup/BarrackRoad.h"
+#include "startup/UIPanel_StartMain.h"
 #include "startup/UIPopup_ChangeGroupName.h"
 #include "state/DataManager.h"
 #include "ui/framework/RichTextEscape.h"
@@ -221,7 +222,7 @@ engine::Routine UIPanel_BarrackMain::GotoZoneWorld() {
       }
       barrackmain::SetShown(_goOpeningVideoRoot, true);
       barrackmain::SetShown(_btnOpeningVideoTouch, true);
-      if (auto* start = UIManager::GetWindow("UIPanel_StartMain")) start->gameObject()->SetActive(false);
+      if (auto* start = UIManager::GetWindow<UIPanel_StartMain>()) start->HideTitleVideo();
       const engine::WaitUntil ended{[this] { return _isEndOpeningMovie; }};
       co_await ended;
       barrackmain::SetOpeningDue(false);

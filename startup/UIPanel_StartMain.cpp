@@ -4,6 +4,9 @@
 #include <charconv>
 
 #include "engine/GameObject.h"
+#include "engine/SystemInfo.h"
+#include "engine/VideoPlayer.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Templates.h"
 #include "framework/Utils.h"
 #include "runtime/Format.h"
@@ -13,21 +16,29 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/Log.h"
 #include "shell/ConfigManager.h"
+#include "shell/GameMain.h"
 #include "shell/GameMode.h"
+#include "shell/SceneManager.h"
 #include "shell/StartGameMode.h"
 #include "startup/PatchSystem.h"
 #include "startup/StartMainConnect.h"
 #include "startup/StartMainLogin.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
+#include "startup/UIPanel_DebugMode.h"
+#include "startup/WebViewManager.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cContentsOpenTable.h"
+#include "tables/gen/cWebUrlTable.h"
+#include "ui/framework/UIEntry_FontAssetChange.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITemplates.h"
 
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_StartMain)
+VORN_REGISTER_TYPE(UIEntry_LoginUid)
 
 namespace {
 
@@ -50,12 +61,84 @@ bool IsContentOpen(eContentsType type) {
   return (*row)->VIEW_TYPE != eViewType::UPDATE && (*row)->IsOpenContents();
 }
 
+// The title video is never played on these graphics devices.
+bool IsMaliDevice() { return engine::SystemInfo::graphicsDeviceName().find("Mali") != std::string::npos; }
+
+template <class W>
+void ScaleByUiSize(const engine::Ref<W>& widget) {
+  W* w = widget.Get();
+  if (!w) return;
+  if (auto* rect = w->gameObject()->template GetComponent<engine::RectTransform>()) {
+    rect->SetSizeDelta(rect->sizeDelta() * Arvelin::UIWindow::uiSize);
+  }
+}
+
+// The main rich-text kind under `root` is redrawn in the current font; the
+// other kinds keep theirs.
+template <class T>
+void ChangeTextAndFont(engine::Transform* root) {
+  if constexpr (std::is_same_v<T, Arvelin::UITextTMP>) {
+    engine::Font* font = Arvelin::UIControl::curFontAsset.Get();
+    if (!root || !font) return;
+    for (T* label : root->gameObject()->GetComponentsInChildren<T>(true)) {
+      if (!label->IsKeepFontAsset()) label->SetFont(font);
+    }
+  } else {
+    (void)root;
+  }
+}
+
 std::string ServerMergeKey() {
   auto* data = DataManager::inst();
   return "ServerMerge_" + (data && data->AccountId() ? *data->AccountId() : std::string());
 }
 
 }  // namespace
+
+void UIEntry_LoginUid::DeclareFields(engine::WidgetFields<UIEntry_LoginUid>& f) {
+  f.Field("_btnShow", &UIEntry_LoginUid::_btnShow);
+  f.Field("_btnHide", &UIEntry_LoginUid::_btnHide);
+  f.Field("_btnCopy", &UIEntry_LoginUid::_btnCopy);
+  f.Field("_goUid", &UIEntry_LoginUid::_goUid);
+  f.Field("_goUid/_txtUid", &UIEntry_LoginUid::_txtUid);
+}
+
+engine::Routine UIEntry_LoginUid::Start() {
+  if (auto* b = _btnShow.Get()) {
+    b->onClick().AddListener([this] {
+      if (auto* t = _txtUid.Get()) t->SetText(engine::SystemInfo::deviceUniqueIdentifier());
+      SetShown(_goUid, true);
+      SetShown(_btnShow, false);
+    });
+  }
+  if (auto* b = _btnHide.Get()) {
+    b->onClick().AddListener([this] {
+      SetShown(_goUid, false);
+      SetShown(_btnShow, true);
+    });
+  }
+  if (auto* b = _btnCopy.Get()) {
+    b->onClick().AddListener([this] {
+      if (auto* t = _txtUid.Get()) engine::Clipboard::SetText(t->text());
+    });
+  }
+  co_return;
+}
+
+void UIPanel_StartMain::RegisterTemplate() {
+  RegisterWindowTemplate<UIPanel_StartMain>([](engine::TemplateContext& t, UIPanel_StartMain& panel) {
+#if VORN_DEVELOPER_BUILD
+    WidgetWithFieldsAt<UIEntry_LoginUid>(t, "_devUid");
+#endif
+    if (t.Value("videoPlayer", false)) {
+      auto* player = t.root().AddComponent<engine::VideoPlayer>();
+      player->clip = t.Value("videoClip", "MOV_Title");
+      player->length = t.Value("videoLength", 10.0f);
+      player->isLooping = true;
+    }
+    (void)panel;
+  });
+}
 
 UIPanel_StartMain::UIPanel_StartMain() = default;
 UIPanel_StartMain::~UIPanel_StartMain() = default;
@@ -66,6 +149,32 @@ void UIPanel_StartMain::SetIsCompleteLogin(bool value) {
 }
 bool UIPanel_StartMain::IsCreatedFamily() const { return _connect && _connect->IsCreatedFamily(); }
 bool UIPanel_StartMain::IsSelectedCharacter() const { return _connect && _connect->IsSelectedCharacter(); }
+engine::WaitUntil UIPanel_StartMain::WaitUntil_CompleteLogin() const {
+  return engine::WaitUntil{[self = engine::Ref<const UIPanel_StartMain>(this)] {
+    return !self || self.Get()->IsCompleteLogin();
+  }};
+}
+
+engine::WaitUntil UIPanel_StartMain::WaitUntil_RecvCharacterList() const {
+  return engine::WaitUntil{[] {
+    DataManager* data = DataManager::inst();
+    return data && data->IsRecvBarrackInfo();
+  }};
+}
+
+engine::WaitUntil UIPanel_StartMain::WaitUntil_HasLoginInfo() const {
+  return engine::WaitUntil{[] {
+    return ConfigManager::HasKey_Common(eConfigCategoryType::PLATFORM, "LOGIN_ID") && !UIPanel_DebugMode::UseTestLogin;
+  }};
+}
+
+void UIPanel_StartMain::ChangeFontAsset(engine::GameObject* go) {
+  engine::Transform* root = go ? go->transform()->root() : nullptr;
+  ChangeTextAndFont<Arvelin::UITextTMP>(root);
+  ChangeTextAndFont<UITextMeshPro>(root);
+  ChangeTextAndFont<Arvelin::UIText>(root);
+}
+
 bool UIPanel_StartMain::isBlockLogin() const { return _login && _login->_isBlockLogin; }
 
 void UIPanel_StartMain::BindRoad() {
@@ -111,6 +220,9 @@ void UIPanel_StartMain::BindRoad() {
 }
 
 void UIPanel_StartMain::DeclareFields(engine::WidgetFields<UIPanel_StartMain>& f) {
+  f.Field("_goTitleVideoRoot", &UIPanel_StartMain::_goTitleVideoRoot);
+  f.Field("_goTitleVideoRoot/_rimgTitleVideo", &UIPanel_StartMain::_rimgTitleVideo);
+  f.Field("_goTitleVideoRoot/_imgTitleVideo", &UIPanel_StartMain::_imgTitleVideo);
   f.Field("_goAuthLogin", &UIPanel_StartMain::_goAuthLogin);
   f.Field("_goAuthLogin/_btn_StartLogin", &UIPanel_StartMain::_btn_StartLogin);
   f.Field("_goAuthLogin/_inpInputLoginId", &UIPanel_StartMain::_inpInputLoginId);
@@ -132,6 +244,8 @@ void UIPanel_StartMain::DeclareFields(engine::WidgetFields<UIPanel_StartMain>& f
   f.Field("_btnOpenCommunity", &UIPanel_StartMain::_btnOpenCommunity);
   f.Field("_btnExit", &UIPanel_StartMain::_btnExit);
   f.Field("_btnServerMerge", &UIPanel_StartMain::_btnServerMerge);
+  f.Field("_btnPatchCheck", &UIPanel_StartMain::_btnPatchCheck);
+  f.Field("_btnPatchDownload", &UIPanel_StartMain::_btnPatchDownload);
 }
 
 void UIPanel_StartMain::Init(engine::AnyArgs args_) {
@@ -145,6 +259,17 @@ void UIPanel_StartMain::Init(engine::AnyArgs args_) {
   if (auto* b = _btnServerSelect.Get()) b->onClick().AddListener([this] { OnClickBtn_SelectServer(); });
   if (auto* b = _btnAccount.Get()) b->onClick().AddListener([this] { _login->OnClickBtn_Account(); });
   if (auto* b = _btnServerMerge.Get()) b->onClick().AddListener([this] { _login->OpenWindowServerMerge(); });
+  if (auto* b = _btnOpenCommunity.Get()) b->onClick().AddListener([this] { StartRoutine(OpenCommunityWebView()); });
+  if (auto* b = _btnPatchCheck.Get()) {
+    b->onClick().AddListener([] {
+      if (SceneManager* scenes = SceneManager::inst()) scenes->StartPatchCheck();
+    });
+  }
+  if (auto* b = _btnPatchDownload.Get()) {
+    b->onClick().AddListener([] {
+      if (SceneManager* scenes = SceneManager::inst()) scenes->StartPatchDownload();
+    });
+  }
   _patchPercent.Subscribe([this](const float& x) {
     if (auto* s = _sldrProgress.Get()) s->SetValue(x);
     if (auto* t = _txtPercent.Get()) t->SetText(runtime::Format("{0:F2}%", {x * 100.0f}));
@@ -154,6 +279,91 @@ void UIPanel_StartMain::Init(engine::AnyArgs args_) {
   HideUI_All();
   _patchPercent.SetValue(0.0f);
   SetShown(_goCopyright, IsCompleteLogin());
+  if (auto* d = _drpLanguage.Get()) {
+    d->onValueChanged().AddListener([](int index) {
+      if (DataManager* data = DataManager::inst()) data->SetLanguageType(static_cast<eLanguageType>(index));
+    });
+  }
+}
+
+engine::Routine UIPanel_StartMain::Load(engine::AnyArgs args_) {
+  engine::Routine base = Arvelin::UIPanel::Load(std::move(args_));
+  co_await base;
+  if (!videoPlayer) videoPlayer = gameObject()->GetComponent<engine::VideoPlayer>();
+  engine::VideoPlayer* player = videoPlayer.Get();
+  if (player) player->ReleaseTargetTexture();
+  if (player && !IsMaliDevice()) {
+    player->SetEnabled(true);
+    SetShown(_imgTitleVideo, false);
+    SetShown(_rimgTitleVideo, true);
+    ScaleByUiSize(_rimgTitleVideo);
+    player->Prepare();
+    const engine::WaitUntil prepared{[this] { return !videoPlayer || videoPlayer.Get()->isPrepared(); }};
+    co_await prepared;
+    // Playback starts when the panel is shown.
+    if (engine::VideoPlayer* p = videoPlayer.Get()) p->Stop();
+  } else {
+    if (player) player->Stop();
+    SetShown(_rimgTitleVideo, false);
+    SetShown(_imgTitleVideo, true);
+    ScaleByUiSize(_imgTitleVideo);
+  }
+}
+
+bool UIPanel_StartMain::PlaysTitleVideo() const { return videoPlayer && !IsMaliDevice(); }
+
+void UIPanel_StartMain::Show() {
+  Arvelin::UIPanel::Show();
+  if (PlaysTitleVideo()) videoPlayer.Get()->Play();
+}
+
+void UIPanel_StartMain::Hide() {
+  Arvelin::UIPanel::Hide();
+  if (PlaysTitleVideo()) videoPlayer.Get()->Stop();
+}
+
+void UIPanel_StartMain::OnDestroy() {
+  if (engine::VideoPlayer* p = videoPlayer.Get()) {
+    p->clip.clear();
+    p->ReleaseTargetTexture();
+  }
+  if (auto* raw = _rimgTitleVideo.Get()) raw->SetTexture(nullptr);
+  if (auto* still = _imgTitleVideo.Get()) still->SetSprite(nullptr);
+  Arvelin::UIPanel::OnDestroy();
+}
+
+void UIPanel_StartMain::HideTitleVideo() {
+  if (engine::VideoPlayer* p = videoPlayer.Get()) p->SetEnabled(false);
+  SetShown(_goTitleVideoRoot, false);
+}
+
+float UIPanel_StartMain::ResolutionScale(int32_t graphicOption1) {
+  auto has = [graphicOption1](eOptionGraphic_1 flag) { return (graphicOption1 & static_cast<int32_t>(flag)) != 0; };
+  if (has(eOptionGraphic_1::GRAPHIC_RESOLUTION_HIGH)) return 0.75f;
+  if (has(eOptionGraphic_1::GRAPHIC_RESOLUTION_NORMAL)) return 0.5f;
+  if (has(eOptionGraphic_1::GRAPHIC_RESOLUTION_LOW)) return 0.35f;
+  return 1.0f;
+}
+
+engine::Routine UIPanel_StartMain::OpenCommunityWebView() {
+  static constexpr std::string_view kKey = "URL_OFFICIAL_CAFE_NOTICE";
+  cWebUrlTable* urls = TableManager::webUrlTable();
+  const std::string url = urls ? urls->GetLocalizeUrl(kKey) : std::string(kKey);
+  if (url == kKey) co_return;
+  const int width = GameMain::originalScreenWidth;
+  const int height = GameMain::originalScreenHeight;
+  engine::Screen::SetResolution(width, height, true);
+  co_await engine::NextFrame{};
+  WebViewManager::CreateFullScreenWebView(true, true, WebViewManager::DefaultToolBarOption);
+  WebViewManager::LoadWebView({}, url);
+  WebViewManager::ShowWebView();
+  const engine::WaitUntil closed{[] { return WebViewManager::IsWebViewClosed(); }};
+  co_await closed;
+  DataManager* data = DataManager::inst();
+  const float scale =
+      ResolutionScale(data ? data->OptionData().GetOptionConfigCategory(eOptionCategory::GRAPHIC_1) : 0);
+  engine::Screen::SetResolution(static_cast<int>(static_cast<float>(width) * scale),
+                                static_cast<int>(static_cast<float>(height) * scale), true);
 }
 
 void UIPanel_StartMain::Open(engine::AnyArgs args_) {
@@ -191,9 +401,8 @@ void UIPanel_StartMain::UpdateConfigLastSelectLanguage() {
   const std::string text = ConfigManager::GetString_Common(Category::TEMP, eConfigKeyType::TEMP_LOCAL_LAST_SELECT_LANGUAGE);
   int32_t value = 0;
   if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) return;
-  if (auto* drop = _drpLanguage.Get()) {
-    if (auto* d = drop->gameObject()->GetComponent<engine::Dropdown>()) d->SetValueWithoutNotify(value);
-  }
+  // As a choice of the player's: the language follows.
+  if (auto* d = _drpLanguage.Get()) d->SetValue(value);
 }
 
 void UIPanel_StartMain::ShowUI_ServerSelection() {
@@ -227,8 +436,10 @@ void UIPanel_StartMain::ShowUI_ServerSelection() {
 }
 
 bool UIPanel_StartMain::isFinishLoad() const {
-  // No title video stands in this build: the still picture shows at once.
-  return true;
+  const auto* raw = _rimgTitleVideo.Get();
+  if (!raw || !raw->isActiveAndEnabled()) return true;
+  const engine::VideoPlayer* p = videoPlayer.Get();
+  return p && p->isPlaying();
 }
 
 void UIPanel_StartMain::UpdateText_Version() {

@@ -1,8 +1,9 @@
 #pragma once
-// The start scene's one full-screen panel: the patch check and download
-// stages with their progress line and download question, the sign-in stage
-// and the title stage, the version line, and the connection-state flags on
-// which the start mode waits.
+// The start scene's one full-screen panel: the title video, the patch check
+// and download stages with their progress line and download question, the
+// sign-in stage and the title stage, the version line, the language choice,
+// the community page, and the connection-state flags on which the start mode
+// waits.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,24 @@ class StartMainConnect;
 class StartMainLogin;
 }  // namespace Experimental
 
+// The device-id line (developer builds): shown on request, copied to the clipboard.
+class UIEntry_LoginUid : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_LoginUid, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_LoginUid>& f);
+  void Setup(engine::AnyArgs /*args_: nothing to set up*/) override {}
+
+  engine::Ref<Arvelin::UIButton> _btnShow;
+  engine::Ref<Arvelin::UIButton> _btnHide;
+  engine::Ref<Arvelin::UIButton> _btnCopy;
+  engine::Ref<engine::RectTransform> _goUid;
+  engine::Ref<Arvelin::UITextTMP> _txtUid;
+
+ protected:
+  engine::Routine Start() override;
+};
+
 class UIPanel_StartMain : public Arvelin::UIPanel {
   VORN_ENGINE_TYPE(UIPanel_StartMain, Arvelin::UIPanel)
 
@@ -39,12 +58,19 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   static constexpr double kBytesPerMegabyte = 1048576.0;
 
   static void DeclareFields(engine::WidgetFields<UIPanel_StartMain>& f);
+  // The window template: the declared fields, the device-id widget in
+  // developer builds, and a title video player when the template's
+  // "videoPlayer" value is set ("videoClip", "videoLength" in seconds).
+  static void RegisterTemplate();
 
   UIPanel_StartMain();
   ~UIPanel_StartMain() override;
 
   void Init(engine::AnyArgs args_) override;
+  engine::Routine Load(engine::AnyArgs args_) override;
   void Open(engine::AnyArgs args_) override;
+  void Show() override;
+  void Hide() override;
 
   bool isFinishLoad() const;
   void UpdateText_Version();
@@ -52,6 +78,13 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   // Asks to download, then downloads through the patch system; ends when done.
   engine::Routine OpenPatchDialog(PatchSystem& patch, int64_t totalSize_, int32_t totalCount_);
   void OnClickBtn_Exit();
+  // The barrack's opening movie takes the title video's place.
+  void HideTitleVideo();
+  // The community notice page in a full-screen web view; the resolution is
+  // the start-up one while it is open, then the graphics option's.
+  engine::Routine OpenCommunityWebView();
+  // The screen scale the graphics option's resolution flags ask for.
+  static float ResolutionScale(int32_t graphicOption1);
   void OnClickBtn_StartLogin();
   void OnClickBtn_TouchToScreen();
   // The world list with this screen's worlds; refused while blocked.
@@ -61,6 +94,13 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   void OpenMaintenancePopup(int32_t worldId);
   void UpdateConfigLastSelectLanguage();
 
+  engine::WaitUntil WaitUntil_CompleteLogin() const;
+  engine::WaitUntil WaitUntil_RecvCharacterList() const;
+  // A stored login id and the test-login switch off.
+  engine::WaitUntil WaitUntil_HasLoginInfo() const;
+  // After a font change: the rich labels under the object's root that keep
+  // no font of their own take the current font.
+  void ChangeFontAsset(engine::GameObject* go);
   bool IsCompleteLogin() const;
   void SetIsCompleteLogin(bool value);
   bool IsCreatedFamily() const;
@@ -73,6 +113,10 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   // The megabyte figure the download question names: at least 0.01.
   static double DownloadMegabytes(int64_t totalSize_);
 
+  engine::Ref<engine::RectTransform> _goTitleVideoRoot;
+  engine::Ref<Arvelin::UIRawImage> _rimgTitleVideo;
+  engine::Ref<Arvelin::UIImage> _imgTitleVideo;
+  engine::Ref<engine::VideoPlayer> videoPlayer;
   engine::Ref<engine::RectTransform> _goAuthLogin;
   engine::Ref<engine::RectTransform> _goServerSelection;
   engine::Ref<Arvelin::UITextTMP> _txtServerName;
@@ -80,7 +124,7 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _btn_StartLogin;
   engine::Ref<Arvelin::UIButton> _btn_TouchScreen;
   engine::Ref<Arvelin::UIInputFieldTMP> _inpInputLoginId;
-  engine::Ref<engine::RectTransform> _drpLanguage;
+  engine::Ref<Arvelin::UIDropdownTMP> _drpLanguage;
   engine::Ref<engine::RectTransform> _devUid;
   engine::Ref<engine::RectTransform> _goBeforePatchProgress;
   engine::Ref<Arvelin::UITextTMP> _txtCheckUpdate;
@@ -94,8 +138,14 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _btnOpenCommunity;
   engine::Ref<Arvelin::UIButton> _btnExit;
   engine::Ref<Arvelin::UIButton> _btnServerMerge;
+  engine::Ref<Arvelin::UIButton> _btnPatchCheck;
+  engine::Ref<Arvelin::UIButton> _btnPatchDownload;
+
+ protected:
+  void OnDestroy() override;
 
  private:
+  bool PlaysTitleVideo() const;
   void HideUI_All();
   void ShowUI_CheckUpdate(int32_t step);
   void SetPercent(int64_t done, int64_t total);

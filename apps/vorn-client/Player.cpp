@@ -108,11 +108,13 @@ void Player::OnScene(const std::string& scene) {
 }
 
 void Player::OnMessage(const std::string& text) {
-  // Every message on this road reports a refusal or a fault.
+  if (options_.expected && options_.expected(text)) return;
+  // Every other message on this road reports a refusal or a fault.
   if (text.find("ERR") != std::string::npos || text.find("Error") != std::string::npos) Fail(text);
 }
 
 void Player::OnDialog(const std::string& contents, std::function<void()> pressOk) {
+  if (options_.expected && options_.expected(contents)) return;
   if (contents.find("ERRMSG") != std::string::npos) return Fail(contents);
   pendingOk_ = std::move(pressOk);
 }
@@ -134,6 +136,7 @@ void Player::Step(double now) {
   if (Shown(providers) && now >= nextPress_) {
     nextPress_ = now + kPressGap;
     if (!Usable(providers->_btnGuest)) return Fail("the provider choice offers no guest sign-in");
+    Reach("provider choice", now);
     engine::UITestDriver::Press(providers->_btnGuest.Get()->gameObject());
     return;
   }
@@ -162,7 +165,8 @@ void Player::Step(double now) {
     if (start->uiType() == Stage::TITLE) {
       Reach("title", now);
       auto* list = UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
-      if (Shown(list)) {
+      // Once a world is chosen the list is someone else's to use.
+      if (Shown(list) && !pressedStart_) {
         if (now < nextPress_) return;
         nextPress_ = now + kPressGap;
         if (list->shownWorlds().empty()) return Fail("no world to choose in the world list");
@@ -210,7 +214,17 @@ void Player::Step(double now) {
     VORN::BarrackRoad::SetListener([this](VORN::BarrackRoad::eStage stage) { OnBarrack(stage); });
   }
   now_ = now;
-  if (VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain) {
+  using Barrack = VORN::BarrackRoad::eStage;
+  if (options_.ownBarrack && now >= nextPress_) {
+    if (VORN::BarrackRoad::Stage() == Barrack::FamilyCreate && !pressedCreateFamily_) {
+      nextPress_ = now + kPressGap;
+      pressedCreateFamily_ = VORN::BarrackRoad::CreateFamily(options_.familyName);
+    } else if (VORN::BarrackRoad::Stage() == Barrack::StartTeam && !pickedTeam_) {
+      nextPress_ = now + kPressGap;
+      pickedTeam_ = VORN::BarrackRoad::PickFirstTeam();
+    }
+  }
+  if (VORN::BarrackRoad::Stage() == Barrack::BarrackMain) {
     OnBarrack(VORN::BarrackRoad::eStage::BarrackMain);
     if (options_.toField && !pressedBarrackStart_ && now >= nextPress_) {
       nextPress_ = now + kPressGap;

@@ -1,10 +1,11 @@
 #pragma once
 // A player for a headless run: presses what a person would on the way from
 // the logos to the barrack (OK on the download question and the guest
-// notice, start-login, guest, the world list's first row, the title touch),
-// prints each stage as it is reached, and ends the run at the barrack main
-// screen, or on an error with the stage it failed in. No secret is printed:
-// the lines name stages, worlds and queue places only.
+// notice, start-login, guest, the world list's first row, the title touch;
+// for a new account the family's name and the first team), prints each
+// stage as it is reached, and ends the run at the barrack main screen, or on
+// an error with the stage it failed in. No secret is printed: the lines name
+// stages, worlds and queue places only.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ class Player {
   struct Options {
     bool toField = false;  // press start at the barrack and go on to the field
     std::function<void(const std::string&)> print;  // each stage line; standard output when none
+    std::string familyName = "Fennic";  // typed when the account has no family yet
+    // False: the family creation and the first team are left to the caller.
+    bool ownBarrack = true;
+    // A message the caller provokes and awaits: not a failure of the run.
+    std::function<bool(const std::string&)> expected;
   };
   explicit Player(Options options) : options_(options) {}
   ~Player();
@@ -56,6 +62,8 @@ class Player {
   bool pressedLogin_ = false;
   bool pressedStart_ = false;
   bool pressedBarrackStart_ = false;
+  bool pressedCreateFamily_ = false;
+  bool pickedTeam_ = false;
   bool listening_ = false;
   double now_ = 0;
   int lastQueue_ = 0;

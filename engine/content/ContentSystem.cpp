@@ -6,11 +6,14 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 #include <unordered_set>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/TextAsset.h"
 #include "engine/Time.h"
 #include "engine/content/BundleCache.h"
 #include "engine/storage/ApplicationData.h"
@@ -39,6 +42,8 @@ struct ContentState {
   InternalIdTransformFunc transform;
   std::vector<std::unique_ptr<Job>> jobs;
   int pump = -1;
+  // The asset keys the current catalogue put into the asset catalogue.
+  std::vector<std::string> publishedKeys;
 };
 
 ContentState& ContentS() {
@@ -70,6 +75,64 @@ bool WriteAtomically(const fs::path& path, std::string_view bytes) {
   }
   fs::rename(tmp, path, ec);
   return !ec;
+}
+
+// The key's last path segment without its extension, as the asset catalogue names assets.
+std::string ContentAssetName(const std::string& key) {
+  std::string name = key.substr(key.find_last_of('/') == std::string::npos ? 0 : key.find_last_of('/') + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+std::unique_ptr<Object> ReadBundledAsset(const std::string& name, const std::string& entry,
+                                         const std::vector<BundleRequestOptions>& bundles) {
+  std::string why = "no bundle holds it";
+  for (const auto& b : bundles) {
+    std::string error;
+    auto archive = BundleCache::Open(b.bundleName, b.hash, &error);
+    if (!archive) {
+      why = "bundle " + b.bundleName + " " + b.hash.ToString() + ": " + error;
+      continue;
+    }
+    if (!archive->Contains(entry)) continue;
+    const auto bytes = archive->Read(entry);
+    return std::make_unique<TextAsset>(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  }
+  throw std::runtime_error("content entry '" + entry + "': " + why);
+}
+
+// Lists the current catalogue's assets in the asset catalogue, and takes
+// out those of the catalogue before it.
+void PublishAssets() {
+  ContentState& s = ContentS();
+  for (const auto& key : s.publishedKeys) AssetCatalogue::Unregister(key);
+  s.publishedKeys.clear();
+  if (!s.catalogue) return;
+  for (const std::string& key : s.catalogue->keys()) {
+    const ResourceLocation* asset = nullptr;
+    for (const ResourceLocation* l : s.catalogue->Locate(key)) {
+      if (l->resourceType == ResourceType::Asset) {
+        asset = l;
+        break;
+      }
+    }
+    if (!asset) continue;
+    std::vector<BundleRequestOptions> bundles;
+    for (const ResourceLocation* d : s.catalogue->WithDependencies(*asset)) {
+      if (d->data) bundles.push_back(*d->data);
+    }
+    if (bundles.empty()) continue;
+    // Unregistering drops a copy loaded from the entry this one replaces.
+    if (AssetCatalogue::ContainsKey(key) && !AssetCatalogue::Unregister(key)) {
+      Log::Warning("content: '" + key + "' stays the template it is");
+      continue;
+    }
+    AssetCatalogue::RegisterAsset(key, [name = ContentAssetName(key), entry = asset->internalId, bundles] {
+      return ReadBundledAsset(name, entry, bundles);
+    });
+    s.publishedKeys.push_back(key);
+  }
 }
 
 void Pump() {
@@ -366,15 +429,19 @@ void ContentSystem::Initialize(Settings settings) {
   s.catalogueHash.clear();
   const auto text = ReadAll(CatalogueFolder() / "catalogue.json");
   const auto hash = ReadAll(CatalogueFolder() / "catalogue.hash");
-  if (!text || !hash) return;
-  try {
-    s.catalogue = ContentCatalogue::Parse(*text);
-    s.catalogueHash = Trim(*hash);
-  } catch (const std::exception& e) {
-    Log::Warning(std::string("content: the kept catalogue is dropped: ") + e.what());
-    s.catalogue.reset();
+  if (text && hash) {
+    try {
+      s.catalogue = ContentCatalogue::Parse(*text);
+      s.catalogueHash = Trim(*hash);
+    } catch (const std::exception& e) {
+      Log::Warning(std::string("content: the kept catalogue is dropped: ") + e.what());
+      s.catalogue.reset();
+    }
   }
+  PublishAssets();
 }
+
+bool ContentSystem::isInitialized() { return ContentS().initialized; }
 
 const ContentSystem::Settings& ContentSystem::settings() { return ContentS().settings; }
 
@@ -446,6 +513,7 @@ std::shared_ptr<ContentOperation> ContentSystem::UpdateCatalogs(std::vector<std:
       }
       ContentS().catalogue = std::move(c);
       ContentS().catalogueHash = expected;
+      PublishAssets();
       op->Finish(AsyncOperationStatus::Succeeded);
     } catch (const std::exception& e) {
       op->Finish(AsyncOperationStatus::Failed, e.what());
@@ -553,6 +621,7 @@ void ContentSystem::ResetForTests() {
   ContentState& s = ContentS();
   const int pump = s.pump;
   s.jobs.clear();
+  for (const auto& key : s.publishedKeys) AssetCatalogue::Unregister(key);
   s = ContentState{};
   s.pump = pump;
 }

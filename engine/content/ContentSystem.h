@@ -8,6 +8,10 @@
 // is checked (size, CRC-32, 128-bit hash) before it enters the cache, resumes
 // a left-over part with a Range request, and is tried `downloadTries` times
 // with a doubling pause before the operation fails.
+//
+// The current catalogue's asset keys are listed in the asset catalogue (in
+// place of a local file of the same key): a load reads the entry out of the
+// cached bundle the location depends on, and fails while none is cached.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -85,6 +89,7 @@ class ContentSystem {
   // Reads the catalogue kept by an earlier run, if any (an unreadable one is
   // dropped with a warning).
   static void Initialize(Settings settings);
+  static bool isInitialized();
   static const Settings& settings();
   static const ContentCatalogue* catalogue();
   static std::string cachedCatalogueHash();

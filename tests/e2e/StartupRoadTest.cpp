@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,10 @@
 #include "apps/vorn-client/Player.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/UITestDriver.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
@@ -22,30 +27,61 @@
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/BuildSettingDocument.h"
-#include "tests/fixtures/peers/set/ScenarioRunner.h"
+#include "shell/GameServices.h"
+#include "startup/BarrackRoad.h"
+#include "startup/BarrackTestWorld.h"
+#include "startup/StartMainConnect.h"
+#include "startup/UIPanel_StartMain.h"
+#include "startup/UIPopup_Queue.h"
+#include "startup/UIPopup_ServerSelect.h"
+#include "state/DataManager.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_WaitForReceive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using vorn::client::Player;
-using vorn::test::PeerSet;
 using vorn::test::Scenario;
-using vorn::test::ScenarioRunner;
+using vorn::e2e::RoadRun;
+using vorn::e2e::Script;
 
 // What no log or printed line may show: the sign-in token, the web tokens,
 // the connect key and the guest's id.
 const char* const kSecrets[] = {"AUTH-7f3a9c2e41b8d605", "TK-12345678", "WB-9021", "73125", "GUEST-"};
 
-struct RoadRun {
-  bool finished = false;
-  std::string failure;
-  double seconds = 0;  // virtual
-  std::vector<std::string> requests;  // server/request, pings left out
-  std::vector<double> queueTimes;     // virtual, of each queue request
-  std::vector<std::string> lines;     // what the client printed
-  std::string log;                    // what the client logged
-  std::string peers;                  // the servers' log
+// Presses spaced as a person's, so each takes effect before the next.
+class Presses {
+ public:
+  bool Due(double now) const { return now >= next_; }
+  void Made(double now) { next_ = now + 0.25; }
+
+ private:
+  double next_ = 0;
 };
+
+VORN::UIPanel_StartMain* ShownStart() {
+  auto* start = VORN::UIManager::GetWindow<VORN::UIPanel_StartMain>();
+  return start && start->IsShow() ? start : nullptr;
+}
+
+template <class W>
+bool PressLive(const engine::Ref<W>& widget) {
+  W* w = widget.Get();
+  if (!w || !w->gameObject()->activeInHierarchy() || !w->interactable()) return false;
+  engine::UITestDriver::Press(w->gameObject());
+  return true;
+}
+
+// The title's touch, once the road lets it be pressed again.
+bool TouchTitle() {
+  VORN::UIPanel_StartMain* start = ShownStart();
+  if (!start || start->uiType() != VORN::UIPanel_StartMain::eUiType::TITLE || start->connect().IsBlockTouchToStart()) {
+    return false;
+  }
+  return PressLive(start->_btn_TouchScreen);
+}
 
 class StartupRoad : public ::testing::Test {
  protected:
@@ -57,60 +93,10 @@ class StartupRoad : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Plays to the road's end, then `after` more virtual seconds.
-  RoadRun Play(Scenario scenario, Player::Options options, double virtualLimit = 100, double after = 0) {
-    RoadRun run;
-    engine::Engine::Reset();
-    engine::ApplicationData::SetPersistentDataPath(dir_ / "data");
-    engine::PlayerPrefs::ResetForTests();
-    VORN::NetworkManager::ResetInstance();
-    PeerSet set(std::move(scenario), (dir_ / "set").string());
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
-    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set.keyTableFile()));
-    engine::AssetCatalogue::SetContentFolder(VORN_CLIENT_CONTENT);
-    vorn::client::RegisterContentFolder(VORN_CLIENT_CONTENT);
-    VORN::BuildSettingDocument::SetVerifyUrl(set.VerifyUrl());
-
-    options.print = [&run](const std::string& line) { run.lines.push_back(line); };
-    Player player(options);
-    vorn::client::Boot(&player, [&run](const std::string& line) { run.lines.push_back(line); });
-    vorn::test::RunnerOptions ro;
-    ro.repliesAwaited = [] { return VORN::NetworkManager::inst().AwaitedReplyCount(); };
-    ro.virtualLimit = virtualLimit;
-    ScenarioRunner runner(set, ro);
-    auto outcome = runner.RunUntil(
-        [&] {
-          // The client turns its log off at start: on again, into this run.
-          engine::Log::SetEnabled(true);
-          engine::Log::SetSink([&run](engine::LogType, std::string_view line) { run.log.append(line).append("\n"); });
-          player.Step(runner.now());
-          return player.finished() || player.failed();
-        },
-        "the end of the road");
-    if (outcome && after > 0) {
-      const auto more = runner.RunFor(after);
-      if (!more) run.failure = more.failure;
-    }
-    run.finished = player.finished();
-    if (player.failed()) {
-      run.failure = player.failure();
-    } else if (!outcome) {
-      run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): not reached";
-    }
-    run.seconds = runner.now();
-    for (const auto& e : set.log().Entries()) {
-      if (e.request != "Ping") run.requests.push_back(e.server + "/" + e.request);
-      if (e.server == "queue") run.queueTimes.push_back(e.time);
-    }
-    run.peers = set.log().Text();
-    engine::WebRequestSystem::Instance().AbortAll();
-    VORN::NetworkManager::inst().AllDisconnect();
-    vorn::client::Shutdown();
-    engine::Log::Reset();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    Arvelin::EncryptKeyTable::ResetShared();
-    engine::PlayerPrefs::ResetForTests();
-    return run;
+  RoadRun Play(Scenario scenario, Player::Options options, double virtualLimit = 100, double after = 0,
+               Script script = {}) {
+    return vorn::e2e::PlayRoad(std::move(scenario), std::move(options), dir_, VORN_CLIENT_CONTENT, virtualLimit, after,
+                               std::move(script));
   }
 
   static void ExpectNoSecrets(const RoadRun& run) {
@@ -124,6 +110,43 @@ class StartupRoad : public ::testing::Test {
   }
   static bool Has(const RoadRun& run, const std::string& request) {
     return std::find(run.requests.begin(), run.requests.end(), request) != run.requests.end();
+  }
+  static bool FetchedPatchTables(const RoadRun& run) {
+    return std::any_of(run.cdnGets.begin(), run.cdnGets.end(),
+                       [](const std::string& g) { return g.find("/patch_tables.bundle?t=") != std::string::npos; });
+  }
+  static int Count(const RoadRun& run, const std::string& request) {
+    return static_cast<int>(std::count(run.requests.begin(), run.requests.end(), request));
+  }
+  // The requests of `server`, in order.
+  static std::vector<std::string> Of(const RoadRun& run, const std::string& server) {
+    std::vector<std::string> out;
+    for (const auto& r : run.requests) {
+      if (r.rfind(server + "/", 0) == 0) out.push_back(r);
+    }
+    return out;
+  }
+  // The player's stage names, in order.
+  static std::vector<std::string> Stages(const RoadRun& run) {
+    std::vector<std::string> out;
+    for (const auto& l : run.lines) {
+      if (l.rfind("vorn: stage", 0) != 0) continue;
+      // "vorn: stage NN  name...   T s"
+      const std::string rest = l.substr(16);
+      out.push_back(rest.substr(0, rest.find("  ")));
+    }
+    return out;
+  }
+  static bool Reached(const RoadRun& run, const std::string& stage) {
+    const auto stages = Stages(run);
+    return std::find(stages.begin(), stages.end(), stage) != stages.end();
+  }
+  // The virtual time of the first printed line holding `part`; -1 when none.
+  static double FirstLine(const RoadRun& run, const std::string& part) {
+    for (size_t i = 0; i < run.lines.size(); ++i) {
+      if (run.lines[i].find(part) != std::string::npos) return run.lineTimes[i];
+    }
+    return -1;
   }
 
   fs::path dir_;
@@ -165,6 +188,10 @@ TEST_F(StartupRoad, AnExistingFamilyGoesFromTheLogosToTheRunScene) {
     if (at < order.size() && s.find("  " + order[at] + " ") != std::string::npos) ++at;
   }
   EXPECT_EQ(at, order.size()) << ::testing::PrintToString(stages);
+
+  // The patch tables came in their bundle from the CDN: the local content has none.
+  EXPECT_FALSE(fs::exists(fs::path(VORN_CLIENT_CONTENT) / "PatchTable.bytes"));
+  EXPECT_TRUE(FetchedPatchTables(run)) << ::testing::PrintToString(run.cdnGets);
   ExpectNoSecrets(run);
 }
 
@@ -179,6 +206,8 @@ struct RoadCase {
   const char* mustPrint;    // a part of a line the client printed
   double after = 0;         // virtual seconds played on after the end
 };
+
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupRoadCases : public StartupRoad, public ::testing::WithParamInterface<RoadCase> {};
 
@@ -229,5 +258,245 @@ INSTANTIATE_TEST_SUITE_P(
                  "stage BarrackInfo (after Connect): ERRMSG_FAIL", "game/BarrackInfo", "", ""},
         RoadCase{"ADroppedGameConnectionIsReconnected", "reconnect", false, "", "game/Reconnect", "", "", 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The new account's refusals, in the order the case provokes them: three
+// the client finds, three the game server answers.
+const char* const kFamilyRefusals[] = {"LOBBY_FAMILYNAME_MSG_ERROR_001", "ERRMSG_NOT_USE_TEXT",
+                                       "LOBBY_FAMILYNAME_MSG_ERROR_003", "LOBBY_FAMILYNAME_MSG_ERROR_001",
+                                       "ERRMSG_NOT_SERVER_CREATE_FAMILY"};
+
+TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBarrack) {
+  Scenario scenario = Scenario::Parse(R"({"base": "new-account", "servers": {"game": {"FamilyCreate": [
+      {"reply": {"Result": "ALREADY_USED_FAMAILY_NAME"}}, {"reply": {"Result": "NOT_EMPTY_FAMILY_NAME"}},
+      {"reply": {"Result": "NOT_CREATE_FAMILY_LIMIT"}}, {"reply": {"Result": "SUCCESS", "FamilyName": "Fennic"}}]}}})",
+                                      "new-account refusals");
+  std::vector<std::string> messages;
+  Player::Options options{false, nullptr};
+  options.ownBarrack = false;
+  options.expected = [&messages](const std::string& text) {
+    messages.push_back(text);
+    return text.find("LOBBY_FAMILYNAME") != std::string::npos || text.find("ERRMSG_NOT_USE_TEXT") != std::string::npos ||
+           text.find("ERRMSG_NOT_SERVER_CREATE_FAMILY") != std::string::npos ||
+           text.find("ERRMSG_CONTENTS_LOCK_FAMILY_LEVEL") != std::string::npos;
+  };
+  // Each press waits for the answer to the one before: a message, or the
+  // hall's events.
+  const std::vector<std::string> names = {"Fen nic", "Fennic!", "Fennic", "Fennic", "Fennic", "Fennic"};
+  size_t named = 0;
+  int teamStep = 0;
+  Presses presses;
+  Script script;
+  script.each = [&](double now) {
+    using Stage = VORN::BarrackRoad::eStage;
+    if (!presses.Due(now)) return;
+    if (VORN::BarrackRoad::Stage() == Stage::FamilyCreate && named < names.size() && messages.size() >= named) {
+      if (VORN::BarrackRoad::CreateFamily(names[named])) {
+        ++named;
+        presses.Made(now);
+      }
+      return;
+    }
+    if (VORN::BarrackRoad::Stage() != Stage::StartTeam) return;
+    // Locked slots first, then a hero, then another in its place, then start.
+    bool made = false;
+    switch (teamStep) {
+      case 0: made = VORN::BarrackRoad::PressTeamSlot(0); break;
+      case 1: made = VORN::BarrackRoad::PressTeamSlot(2); break;
+      case 2: made = VORN::BarrackRoad::TouchStartHero(1001); break;
+      case 3: made = VORN::BarrackRoad::PressTeamSlot(1); break;
+      case 4: made = VORN::BarrackRoad::TouchStartHero(1002); break;
+      case 5: made = VORN::BarrackRoad::PressTeamSlot(1); break;
+      case 6: made = VORN::BarrackRoad::PressTeamStart(); break;
+      default: return;
+    }
+    if (made) {
+      ++teamStep;
+      presses.Made(now);
+    }
+  };
+  const RoadRun run = Play(std::move(scenario), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << ::testing::PrintToString(messages) << "\n" << run.peers;
+
+  const std::vector<std::string> game = {"game/Connect",      "game/BarrackInfo", "game/FamilyCreate",
+                                         "game/FamilyCreate", "game/FamilyCreate", "game/FamilyCreate",
+                                         "game/BarrackInfo",  "game/CharacterSelect"};
+  EXPECT_EQ(Of(run, "game"), game) << run.peers;
+  // The second hero replaced the first in the leader's slot.
+  const auto select = std::find(run.requests.begin(), run.requests.end(), "game/CharacterSelect");
+  ASSERT_NE(select, run.requests.end());
+  const std::string& sent = run.fields[static_cast<size_t>(select - run.requests.begin())];
+  EXPECT_NE(sent.find("7000002"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("7000001"), std::string::npos) << sent;
+
+  std::vector<std::string> refusals;
+  for (const auto& m : messages) {
+    for (const char* key : kFamilyRefusals) {
+      if (m.find(key) != std::string::npos) {
+        refusals.emplace_back(key);
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(refusals, std::vector<std::string>(std::begin(kFamilyRefusals), std::end(kFamilyRefusals)))
+      << ::testing::PrintToString(messages);
+  // Slots 0 and 2 are locked for a new family, each with its reason.
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("ERRMSG_CONTENTS_LOCK_FAMILY_LEVEL") != std::string::npos; }),
+            2)
+      << ::testing::PrintToString(messages);
+  EXPECT_EQ(run.heard, (std::vector<std::string>{"REGISTER 1 7000001", "CANCEL 1 7000001", "REGISTER 1 7000002",
+                                                 "FINISH"}));
+  for (const char* stage : {"family creation", "first team", "UIPanel_BarrackMain"}) {
+    EXPECT_TRUE(Reached(run, stage)) << stage << ::testing::PrintToString(Stages(run));
+  }
+  ExpectNoSecrets(run);
+}
+
+TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
+  enum { Quit, SignIn, Touch, Again, Done } step = Quit;
+  Presses presses;
+  Script script;
+  script.then = [&](double now) {
+    using Stage = VORN::BarrackRoad::eStage;
+    if (!presses.Due(now)) return false;
+    VORN::UIPanel_StartMain* start = ShownStart();
+    switch (step) {
+      case Quit:
+        if (VORN::BarrackRoad::PressQuit()) step = SignIn, presses.Made(now);
+        break;
+      case SignIn:
+        // The stored guest signs in again without a choice.
+        if (start && start->uiType() == VORN::UIPanel_StartMain::eUiType::LOGIN && !start->isBlockLogin() &&
+            PressLive(start->_btn_StartLogin)) {
+          step = Touch, presses.Made(now);
+        }
+        break;
+      case Touch:
+        if (TouchTitle()) step = Again, presses.Made(now);
+        break;
+      case Again:
+        if (VORN::BarrackRoad::Stage() == Stage::BarrackMain) step = Done;
+        break;
+      case Done: break;
+    }
+    return step == Done;
+  };
+  const RoadRun run = Play(Scenario::Named("back-to-title"), {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at step " << step << ": " << run.failure << "\n" << run.peers;
+  // The quit dropped the game connection: the second road signs in, queues
+  // (let in at once) and connects anew.
+  EXPECT_EQ(Of(run, "game"), (std::vector<std::string>{"game/Connect", "game/BarrackInfo", "game/Connect",
+                                                        "game/BarrackInfo"}))
+      << run.peers;
+  EXPECT_EQ(Count(run, "login/Login_ID"), 2) << run.peers;
+  EXPECT_EQ(Count(run, "queue/WorldQueueRegister"), 2) << run.peers;
+  EXPECT_EQ(Count(run, "queue/IsPossibleConnectWorldServer"), 2) << "only the first road polled\n" << run.peers;
+  EXPECT_EQ(Count(run, "world/CheckAuth"), 2) << run.peers;
+  const auto second = std::find(run.requests.rbegin(), run.requests.rend(), "queue/WorldQueueRegister");
+  const auto firstBarrack = std::find(run.requests.begin(), run.requests.end(), "game/BarrackInfo");
+  EXPECT_GT(run.requests.rend() - second, firstBarrack - run.requests.begin()) << run.peers;
+  ExpectNoSecrets(run);
+}
+
+TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSecond) {
+  enum { FromQueue, AllTab, Row, Touch, Done } step = FromQueue;
+  Presses presses;
+  Script script;
+  script.each = [&](double now) {
+    if (!presses.Due(now)) return;
+    auto* queue = VORN::UIManager::GetWindow<VORN::UIPopup_Queue>();
+    auto* list = VORN::UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
+    VORN::UIPanel_StartMain* start = ShownStart();
+    switch (step) {
+      case FromQueue:
+        // The queue's own way to the world list.
+        if (start && start->connect().IsQueuePolling() && queue && queue->IsShow() && PressLive(queue->_btnServerSelect)) {
+          step = AllTab, presses.Made(now);
+        }
+        break;
+      case AllTab:
+        // Brume is full: only the all tab lists it.
+        if (list && list->IsShow() && PressLive(list->_toggleAllServerTab)) step = Row, presses.Made(now);
+        break;
+      case Row:
+        if (list && list->IsShow() && list->_scrollRectServerList) {
+          for (auto* row : list->_scrollRectServerList.Get()->GetComponentsInChildren<VORN::UISlot_ServerListItem>()) {
+            if (row->_worldId == 2 && PressLive(row->_btnServerListItem)) {
+              step = Touch, presses.Made(now);
+              break;
+            }
+          }
+        }
+        break;
+      case Touch:
+        if (TouchTitle()) step = Done, presses.Made(now);
+        break;
+      case Done: break;
+    }
+  };
+  const RoadRun run = Play(Scenario::Named("world-change-while-queued"), {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at step " << step << ": " << run.failure << "\n" << run.peers;
+  std::vector<std::string> queues;
+  for (const auto& r : run.requests) {
+    if (r.rfind("queue", 0) == 0 && r.find("IsPossible") == std::string::npos) queues.push_back(r);
+  }
+  // Unregistered from Aster's queue, still addressed there, before Brume's.
+  EXPECT_EQ(queues, (std::vector<std::string>{"queue/WorldQueueRegister", "queue/WorldQueueUnregister",
+                                              "queue2/WorldQueueRegister"}))
+      << run.peers;
+  EXPECT_EQ(Count(run, "queue/IsPossibleConnectWorldServer"), 0) << "the change came before the first poll\n"
+                                                                  << run.peers;
+  EXPECT_EQ(Count(run, "world/CheckAuth"), 1);
+  ExpectNoSecrets(run);
+}
+
+TEST_F(StartupRoad, AGameServerGoneShowsTheRetryDisplayAt4SecondsAndTheStartSceneAt9) {
+  double opened = -1, shown = -1, gaveUp = -1;
+  Script script;
+  script.then = [&](double now) {
+    auto* reconnect = VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>();
+    const bool open = reconnect && reconnect->IsShow();
+    if (opened < 0 && open) opened = now;
+    if (opened >= 0 && shown < 0 && open && reconnect->_go && reconnect->_go->activeSelf()) shown = now;
+    if (shown >= 0 && !open) gaveUp = now;
+    return gaveUp >= 0;
+  };
+  // Played on until the start scene has opened again.
+  const RoadRun run = Play(Scenario::Named("reconnect-gone"), {false, nullptr}, 30, 3, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << run.peers;
+  ASSERT_GE(opened, 0);
+  EXPECT_NEAR(shown - opened, 4.0, 0.3);
+  EXPECT_NEAR(gaveUp - opened, 9.0, 0.3);
+  std::vector<double> starts;
+  for (size_t i = 0; i < run.lines.size(); ++i) {
+    if (run.lines[i] == "vorn: scene GAME_01_Start") starts.push_back(run.lineTimes[i]);
+  }
+  ASSERT_EQ(starts.size(), 2u) << ::testing::PrintToString(run.lines);
+  EXPECT_GE(starts[1], gaveUp);
+  EXPECT_EQ(Count(run, "game/Reconnect"), 0) << "no connection, so no request\n" << run.peers;
+  EXPECT_GE(FirstLine(run, "UI_ACCOUNT_NETWORK"), opened) << ::testing::PrintToString(run.lines);
+  ExpectNoSecrets(run);
+}
+
+TEST_F(StartupRoad, ARestartSignsTheStoredGuestInOnTheStoredWorldAndFindsItsFamily) {
+  const RoadRun first = Play(Scenario::Named("new-account"), {false, nullptr});
+  ASSERT_TRUE(first.finished) << first.failure << "\n" << first.peers;
+  for (const char* stage : {"provider choice", "world list", "family creation", "first team", "UIPanel_BarrackMain"}) {
+    EXPECT_TRUE(Reached(first, stage)) << stage << ::testing::PrintToString(Stages(first));
+  }
+  const RoadRun second = Play(Scenario::Named("restart-persistence"), {false, nullptr});
+  ASSERT_TRUE(second.finished) << second.failure << "\n" << second.peers;
+  // No choice of provider or world: both were kept.
+  for (const char* stage : {"provider choice", "world list", "family creation", "first team"}) {
+    EXPECT_FALSE(Reached(second, stage)) << stage << ::testing::PrintToString(Stages(second));
+  }
+  EXPECT_TRUE(Reached(second, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(second));
+  EXPECT_EQ(Count(second, "login/Login_ID"), 1) << second.peers;
+  // The patch tables load from the bundle the first run cached, under the kept catalogue.
+  EXPECT_TRUE(FetchedPatchTables(first));
+  EXPECT_FALSE(FetchedPatchTables(second)) << ::testing::PrintToString(second.cdnGets);
+  ExpectNoSecrets(first);
+  ExpectNoSecrets(second);
+}
 
 }  // namespace

@@ -17,11 +17,11 @@ no_secrets() {
 
 bash "$run" "$build" existing-family "" "" "" "" 60 >"$out" 2>&1 || fail "exit status $?"
 stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "$out" | tr '\n' '|')"
-want="logos|patch check|patch download|sign-in|signed in|title|world list|world chosen|queue|queue passed|CheckAuth|web token|Connect|BarrackInfo|UIPanel_BarrackMain|"
+want="logos|patch check|patch download|sign-in|provider choice|signed in|title|world list|world chosen|queue|queue passed|CheckAuth|web token|Connect|BarrackInfo|UIPanel_BarrackMain|"
 [ "$stages" = "$want" ] || fail "stages: $stages"
 grep -qF "queue place 502" "$out" && grep -qF "queue place 480" "$out" || fail "the queue places"
 [ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line"
-grep -qE "^vorn: summary: 15 stages in [0-9.]+ s; requests: login 3, queue 3, world 1, web 1, game 2, cdn [0-9]+$" "$out" ||
+grep -qE "^vorn: summary: 16 stages in [0-9.]+ s; requests: login 3, queue 3, world 1, web 1, game 2, cdn [0-9]+$" "$out" ||
   fail "summary"
 no_secrets
 

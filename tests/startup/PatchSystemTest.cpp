@@ -18,6 +18,7 @@
 #include "engine/content/BundleCache.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/web/WebRequest.h"
+#include "framework/BaseAssetManager.h"
 #include "framework/SecurityPlayerPrefs.h"
 #include "framework/Utils.h"
 #include "messages/common/Records_records.h"
@@ -330,25 +331,33 @@ TEST_F(patch_system, DownloadsEveryBundleFromItsOwnFolderAndWritesTheLocalManife
 }
 
 // The CDN's patch tables: the stream the tables' own writer made from the
-// schema arrives in its bundle and loads, every table, from the cache.
-TEST_F(patch_system, ThePatchTableBundleCarriesAStreamTheTablesLoad) {
+// schema arrives in its bundle, and the table manager's load of
+// "PatchTable" reads it from the cache through the catalogue, in place of a
+// local copy.
+TEST_F(patch_system, ThePatchTablesLoadFromTheDownloadedBundle) {
   content_.bundles = {vorn::test::PatchTableBundle("sentinel")};
   Publish("");
+  engine::AssetCatalogue::RegisterBytes("PatchTable", {});
   PatchSystem patch;
   const StepResult r = Run(patch);
   ASSERT_TRUE(r.downloaded);
   ASSERT_TRUE(Cached("patch_tables"));
-  std::string error;
-  const auto archive =
-      engine::BundleCache::Open("patch_tables", *engine::Hash128::Parse(cdn_->bundle("patch_tables").hash), &error);
-  ASSERT_TRUE(archive) << error;
-  const auto stream = archive->Read("PatchTable");
-  const std::string written = vorn::test::PatchTableStream("sentinel.bytes");
-  ASSERT_EQ(std::string(stream.begin(), stream.end()), written);
-  VORN::TableManager::InitPatchTables();
-  const VORN::PatchLoadResult loaded = VORN::TableManager::Load_Table(stream);
-  EXPECT_TRUE(loaded.ok()) << loaded.message;
+  ASSERT_TRUE(Arvelin::BaseAssetManager::ContainsAssetKey("PatchTable"));
+
+  engine::GameObject* go = engine::GameObject::Create("loader");
+  bool loaded = false;
+  auto load = [](bool& done) -> engine::Routine {
+    engine::Routine tables = VORN::TableManager::Load("PatchTable");
+    co_await tables;
+    done = true;
+  };
+  go->AddComponent<Host>()->StartRoutine(load(loaded));
+  for (int i = 0; i < 600 && !loaded; ++i) engine::Engine::Tick(1.0f / 60);
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(VORN::TableManager::LastPatchLoadResult().ok()) << VORN::TableManager::LastPatchLoadResult().message;
   EXPECT_TRUE(VORN::TableManager::IsLoadedPatchTables());
+  // Only the sentinel stream has where-to-obtain entries.
+  EXPECT_GT(VORN::TableManager::_itemDropInfoTables().Count(), 0);
   VORN::TableManager::ResetForTests();
 }
 

@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
+#include "engine/TextAsset.h"
 #include "engine/Time.h"
 #include "engine/content/BundleArchive.h"
 #include "engine/content/BundleCache.h"
@@ -249,6 +251,55 @@ TEST_F(ContentSystemCdn, CatalogueFollowsItsHashFile) {
   cdn_->Publish(next);
   UpdateCatalogue();
   EXPECT_FALSE(ContentSystem::catalogue()->Locate("Extra.json").empty());
+}
+
+// The catalogue's assets are read from the bundles in the cache: in place of
+// a local copy of the same key, failing while their bundle is not cached,
+// and gone with a catalogue that no longer lists them.
+TEST_F(ContentSystemCdn, TheCataloguesAssetsLoadFromTheirCachedBundles) {
+  using engine::AssetCatalogue;
+  auto load = [this](const std::string& key, std::string* error = nullptr) -> std::string {
+    engine::AssetHandle h = AssetCatalogue::LoadAssetAsync(key);
+    Await(h.operation());
+    if (error) *error = h.operation()->error();
+    auto* text = h.ResultAs<engine::TextAsset>();
+    std::string out = text ? text->text() : "<failed>";
+    AssetCatalogue::Release(h);
+    return out;
+  };
+  AssetCatalogue::RegisterText("UI/Common.json", "local");
+  ASSERT_NE(AssetCatalogue::LoadAsset("UI/Common.json"), nullptr);  // a copy stays loaded
+  UpdateCatalogue();
+  ASSERT_TRUE(AssetCatalogue::ContainsKey("Tables/patch.bin"));
+  EXPECT_FALSE(AssetCatalogue::ContainsKey(Key("tables")));  // bundles are no assets
+
+  std::string error;
+  EXPECT_EQ(load("Tables/patch.bin", &error), "<failed>");
+  EXPECT_NE(error.find("content entry 'Tables/patch.bin'"), std::string::npos) << error;
+
+  for (const char* key : {"UI/Common.json", "Tables/patch.bin"}) {
+    auto download = ContentSystem::DownloadDependencies(key);
+    Await(download);
+    ASSERT_EQ(download->Status(), AsyncOperationStatus::Succeeded) << download->error();
+  }
+  EXPECT_EQ(load("UI/Common.json"), "{\"a\":1}");
+  EXPECT_EQ(load("Tables/patch.bin"), "PATCH");
+
+  CdnContent next = cdn_->content();
+  next.bundles = {{"tables", "NEW", "", -1, {{"Tables/patch.bin", "PATCH2"}}, 0}};
+  cdn_->Publish(next);
+  UpdateCatalogue();
+  EXPECT_FALSE(AssetCatalogue::ContainsKey("UI/Common.json"));
+  EXPECT_EQ(load("Tables/patch.bin"), "<failed>");  // the new version is not downloaded yet
+  auto download = ContentSystem::DownloadDependencies("Tables/patch.bin");
+  Await(download);
+  EXPECT_EQ(load("Tables/patch.bin"), "PATCH2");
+
+  // A later start lists them from the kept catalogue.
+  ContentSystem::Initialize(ContentSystem::settings());
+  EXPECT_EQ(load("Tables/patch.bin"), "PATCH2");
+  ContentSystem::ResetForTests();
+  EXPECT_FALSE(AssetCatalogue::ContainsKey("Tables/patch.bin"));
 }
 
 TEST_F(ContentSystemCdn, ACatalogueThatDoesNotMatchItsHashIsNotTaken) {

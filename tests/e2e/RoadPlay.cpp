@@ -1,0 +1,115 @@
+#include "tests/e2e/RoadPlay.h"
+
+#include "apps/vorn-client/ClientBoot.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/content/BundleCache.h"
+#include "engine/content/ContentSystem.h"
+#include "engine/storage/ApplicationData.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/web/WebRequest.h"
+#include "net/tcp/EncryptKeyTable.h"
+#include "net/tcp/NetworkManager.h"
+#include "shell/BuildSettingDocument.h"
+#include "shell/GameServices.h"
+#include "startup/BarrackRoad.h"
+#include "startup/BarrackTestWorld.h"
+#include "state/DataManager.h"
+#include "tests/fixtures/peers/set/ScenarioRunner.h"
+
+namespace vorn::e2e {
+
+using vorn::client::Player;
+using vorn::test::PeerSet;
+using vorn::test::Scenario;
+using vorn::test::ScenarioRunner;
+
+RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesystem::path& dir,
+                 const std::string& content, double virtualLimit, double after, Script script) {
+    RoadRun run;
+    double clock = 0;
+    engine::Engine::Reset();
+    engine::ApplicationData::SetPersistentDataPath(dir / "data");
+    engine::PlayerPrefs::ResetForTests();
+    // On disk in the case's folder: a second run of the case is a restart.
+    engine::PlayerPrefs::OpenDefault();
+    VORN::NetworkManager::ResetInstance();
+    // A new process each run: nothing of an earlier run's client is left.
+    VORN::DataManager::ResetForTests();
+    VORN::BarrackRoad::ResetForTests();
+    engine::ContentSystem::ResetForTests();
+    engine::BundleCache::ResetForTests();
+    PeerSet set(std::move(scenario), (dir / "set").string());
+    engine::WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
+    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set.keyTableFile()));
+    engine::AssetCatalogue::SetContentFolder(content.c_str());
+    vorn::client::RegisterContentFolder(content.c_str());
+    VORN::BuildSettingDocument::SetVerifyUrl(set.VerifyUrl());
+
+    auto print = [&run, &clock](const std::string& line) {
+      run.lines.push_back(line);
+      run.lineTimes.push_back(clock);
+    };
+    options.print = print;
+    Player player(options);
+    vorn::client::Boot(&player, print);
+    vorn::test::RunnerOptions ro;
+    ro.repliesAwaited = [] { return VORN::NetworkManager::inst().AwaitedReplyCount(); };
+    ro.virtualLimit = virtualLimit;
+    ScenarioRunner runner(set, ro);
+    auto outcome = runner.RunUntil(
+        [&] {
+          // The client turns its log off at start: on again, into this run.
+          engine::Log::SetEnabled(true);
+          engine::Log::SetSink([&run](engine::LogType, std::string_view line) { run.log.append(line).append("\n"); });
+          clock = runner.now();
+          if (script.each) script.each(clock);
+          player.Step(clock);
+          return player.finished() || player.failed();
+        },
+        "the end of the road");
+    if (outcome && script.then) {
+      const auto more = runner.RunUntil(
+          [&] {
+            clock = runner.now();
+            return script.then(clock);
+          },
+          "the case's own end");
+      if (!more) run.failure = more.failure;
+    }
+    if (outcome && after > 0) {
+      const auto more = runner.RunFor(after);
+      if (!more) run.failure = more.failure;
+    }
+    if (auto* hall = dynamic_cast<VORN::BarrackTestWorld*>(&VORN::GameServices::Worlds())) run.heard = hall->heard();
+    run.finished = player.finished();
+    if (player.failed()) {
+      run.failure = player.failure();
+    } else if (!outcome) {
+      run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): not reached";
+    }
+    run.seconds = runner.now();
+    for (const auto& e : set.log().Entries()) {
+      if (e.request != "Ping") {
+        run.requests.push_back(e.server + "/" + e.request);
+        run.fields.push_back(e.fields);
+      }
+      if (e.server == "queue") run.queueTimes.push_back(e.time);
+    }
+    run.peers = set.log().Text();
+    run.cdnGets = set.cdn().Gets();
+    engine::WebRequestSystem::Instance().AbortAll();
+    VORN::NetworkManager::inst().AllDisconnect();
+    vorn::client::Shutdown();
+    engine::Log::Reset();
+    engine::WebRequestSystem::Instance().ClearExtraTrust();
+    Arvelin::EncryptKeyTable::ResetShared();
+    engine::PlayerPrefs::OnQuit();
+    engine::PlayerPrefs::ResetForTests();
+    engine::ContentSystem::ResetForTests();
+    engine::BundleCache::ResetForTests();
+    return run;
+}
+
+}  // namespace vorn::e2e

@@ -1,0 +1,44 @@
+#pragma once
+// One run of the start-up road in this process: the client booted as its
+// entry boots it, played by the headless player against a fresh local
+// server set on virtual time, with what the servers saw and what the client
+// printed and logged. Shared by the end-to-end cases and the wall-time
+// benchmark.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apps/vorn-client/Player.h"
+#include "tests/fixtures/peers/set/Scenario.h"
+
+namespace vorn::e2e {
+
+struct RoadRun {
+  bool finished = false;
+  std::string failure;
+  double seconds = 0;  // virtual
+  std::vector<std::string> requests;  // server/request, pings left out
+  std::vector<std::string> fields;    // each request's masked fields, beside it
+  std::vector<double> queueTimes;     // virtual, of each queue request
+  std::vector<std::string> lines;     // what the client printed
+  std::vector<double> lineTimes;      // virtual, of each line
+  std::vector<std::string> heard;     // the barrack hall's events
+  std::string log;                    // what the client logged
+  std::string peers;                  // the servers' log
+  std::vector<std::string> cdnGets;   // paths with queries
+};
+
+// What a case does beside the player, on the same frames.
+struct Script {
+  std::function<void(double now)> each;  // every frame, before the player looks
+  std::function<bool(double now)> then;  // after the player's end, until it holds
+};
+
+// Plays `scenario` to the player's end, then the script's own end, then
+// `after` more virtual seconds. `dir` holds the run's stores: a second run
+// in the same folder is a restart. `content` is the client's content folder.
+RoadRun PlayRoad(vorn::test::Scenario scenario, vorn::client::Player::Options options, const std::filesystem::path& dir,
+                 const std::string& content, double virtualLimit = 100, double after = 0, Script script = {});
+
+}  // namespace vorn::e2e
