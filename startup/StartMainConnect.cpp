@@ -311,9 +311,12 @@ void StartMainConnect::SendPkt_CheckAuth() {
       net.HttpArena().SetAddress(reply->ArenaServerInfo->Ip.value_or(""),
                                  static_cast<int32_t>(reply->ArenaServerInfo->Port), "application/octet-stream");
     // The chat hub is optional: the road never waits for it.
-    if (reply->ChatServerInfo && !IsUsablePort(reply->ChatServerInfo->Port))
+    if (reply->ChatServerInfo && !IsUsablePort(reply->ChatServerInfo->Port)) {
       engine::Log::Warning("CheckAuth chat port " + std::to_string(reply->ChatServerInfo->Port) +
                            " is out of range: no chat");
+    } else if (reply->ChatServerInfo) {
+      net.ConnectChat(reply->ChatServerInfo->Ip.value_or(""), static_cast<uint16_t>(reply->ChatServerInfo->Port));
+    }
     engine::Log::Info("Recv CheckAuth\nweb - " + ServerText(reply->WebServerInfo.get()) + "\nchat - " +
                       ServerText(reply->ChatServerInfo.get()) + "\n");
     _channelServerInfo = reply->ConnetChannelServerInfo;

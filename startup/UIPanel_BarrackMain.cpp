@@ -166,8 +166,9 @@ void UIPanel_BarrackMain::OnRecvCharacterInit(int32_t resultValue) {
     return;
   }
   if (DataManager* data = DataManager::inst()) data->SendPkt_TutorialData();
-  // The chat sign-in would start here; the client runs without chat until
-  // its hub client exists, and the road never waits for chat.
+  // The road never waits for chat: the sign-in goes on beside it.
+  NetworkManager::inst().RequestChatAuth();
+  NetworkManager::inst().GetChatRequestAction();
   BarrackRoad::SetStage(BarrackRoad::eStage::SnapshotApplied);
   StartRoutine(GotoZoneWorld());
   if (AnalyticsManager* analytics = AnalyticsManager::inst()) analytics->Login();

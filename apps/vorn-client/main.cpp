@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,6 +39,7 @@
 #include "engine/web/WebRequest.h"
 #include "framework/Utils.h"
 #include "net/http/NetHttpLoginClient.h"
+#include "net/chat/NetWSChatClient.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/GameMain.h"
@@ -98,6 +101,11 @@ bool UsePeers(const Peers& peers) {
       return false;
     }
     engine::WebRequestSystem::Instance().AddTrustedCaFile(peers.caFile);
+    // The chat hub checks its server with its own TLS: the same authority.
+    std::ifstream in(peers.caFile, std::ios::binary);
+    VORN::NetPacket::NetWSChatClient::Settings chat;
+    chat.hub.extraCaPem = {std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+    VORN::NetworkManager::inst()._chatClient().SetSettings(chat);
   }
   if (!peers.keyTable.empty()) {
     try {

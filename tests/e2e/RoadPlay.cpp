@@ -9,6 +9,7 @@
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
+#include "net/chat/NetWSChatClient.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/BuildSettingDocument.h"
@@ -43,6 +44,9 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     PeerSet set(std::move(scenario), (dir / "set").string());
     engine::WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
     Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set.keyTableFile()));
+    VORN::NetPacket::NetWSChatClient::Settings chat;
+    chat.hub.extraCaPem = {set.ca().certPem};
+    VORN::NetworkManager::inst()._chatClient().SetSettings(chat);
     engine::AssetCatalogue::SetContentFolder(content.c_str());
     vorn::client::RegisterContentFolder(content.c_str());
     VORN::BuildSettingDocument::SetVerifyUrl(set.VerifyUrl());

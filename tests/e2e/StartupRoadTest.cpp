@@ -499,4 +499,24 @@ TEST_F(StartupRoad, ARestartSignsTheStoredGuestInOnTheStoredWorldAndFindsItsFami
   ExpectNoSecrets(second);
 }
 
+TEST_F(StartupRoad, TheChatHubIsConnectedAtCheckAuthAndSignedInAfterTheSnapshotWithoutHoldingTheRoad) {
+  bool signedIn = false;
+  Script script;
+  script.then = [&](double) {
+    signedIn = VORN::NetworkManager::inst().IsChatAuthSuccess();
+    return signedIn;
+  };
+  // The set's hub stands at CheckAuth's chat address.
+  const RoadRun run = Play(Scenario::Named("existing-family"), {true, nullptr}, 100, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << run.peers;
+  EXPECT_TRUE(signedIn);
+  // One sign-in, once the snapshot is in: it carries the family's name.
+  const auto init = std::find(run.requests.begin(), run.requests.end(), "game/CharacterInit");
+  const auto auth = std::find(run.requests.begin(), run.requests.end(), "chat/AuthWithBlockList");
+  ASSERT_NE(auth, run.requests.end()) << run.peers;
+  EXPECT_LT(init, auth) << run.peers;
+  EXPECT_EQ(Count(run, "chat/AuthWithBlockList"), 1) << run.peers;
+  ExpectNoSecrets(run);
+}
+
 }  // namespace

@@ -86,9 +86,10 @@ TEST(FramePeerTest, WorldHandsOutTheGameAndOtherServersWithAConnectKey) {
   auto record = NP::Decode<NP::C2S::sNetRecv_CheckAuth>(reply->payload);
   ASSERT_TRUE(record);
   EXPECT_EQ(record->ConnectKey, 73125u);
-  ASSERT_TRUE(record->ConnetChannelServerInfo && record->WebServerInfo && record->ChatServerInfo);
+  ASSERT_TRUE(record->ConnetChannelServerInfo && record->WebServerInfo && record->ChatServerInfo && record->AuctionServerInfo);
   EXPECT_EQ(record->ConnetChannelServerInfo->Port, set.game().port());
-  EXPECT_EQ(Connect(static_cast<uint16_t>(record->ChatServerInfo->Port)), -1) << "servers not run refuse";
+  EXPECT_EQ(record->ChatServerInfo->Port, set.chat().port());
+  EXPECT_EQ(Connect(static_cast<uint16_t>(record->AuctionServerInfo->Port)), -1) << "servers not run refuse";
   auto log = set.log().Entries("world");
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].request, "CheckAuth");
