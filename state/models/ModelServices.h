@@ -1,0 +1,79 @@
+#pragma once
+// What the content models ask of the layers built above the client state:
+// the windows (UIManager), the current zone world and the pawns on it. Those
+// layers register one implementation of each at start-up
+// (ModelServices::Set); until then no window opens, there is no zone world
+// and every pawn question gets a neutral answer, so a model never depends on
+// them being there.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/Any.h"
+#include "engine/Ref.h"
+#include "engine/math/Vector3.h"
+#include "tables/gen/Enums.h"
+
+namespace VORN {
+
+class CharacterPawn;
+class cQuestData;
+
+// Pawns are pooled engine objects: a model keeps them only as weak handles,
+// which read as none once the pawn is gone.
+using ModelPawnRef = engine::Ref<CharacterPawn>;
+
+// UIManager, by window class name ("UIPanel_QuestTalkBox"). The arguments are
+// the window's own argument list, as UIManager::OpenWindow takes it.
+class IModelWindows {
+ public:
+  virtual ~IModelWindows() = default;
+  virtual void OpenWindow(std::string_view /*windowClass*/, engine::AnyArgs /*args*/) {}
+  virtual void CloseWindow(std::string_view /*windowClass*/, bool /*isDestroy*/) {}
+  // Closes every window down to the field screen.
+  virtual void CloseWindowToHome() {}
+  virtual bool HasOpenWindow(std::string_view /*windowClass*/) { return false; }
+};
+
+// WorldManager's current zone world; every call is a no-op outside a field.
+class IModelWorld {
+ public:
+  virtual ~IModelWorld() = default;
+  virtual bool HasZoneWorld() { return false; }
+  // Empties the zone world's list of pawns the player can interact with.
+  virtual void ClearInteractionList() {}
+  // The nearest pawn of the target type and table index, searched from a
+  // position with no order condition and no aggressiveness filter.
+  virtual ModelPawnRef FindNearbyTarget(const engine::Vector3& /*from*/, eQuestDoningTargetType /*type*/,
+                                        int64_t /*index*/) {
+    return {};
+  }
+};
+
+// Questions about one pawn; a pawn that is gone answers as none.
+class IModelPawns {
+ public:
+  virtual ~IModelPawns() = default;
+  virtual int32_t PawnId(const ModelPawnRef& /*pawn*/) { return 0; }
+  // The pawn's row index in its table (NPC, monster, gadget).
+  virtual int64_t TableIndex(const ModelPawnRef& /*pawn*/) { return 0; }
+  virtual engine::Vector3 WorldPosition(const ModelPawnRef& /*pawn*/) { return {}; }
+  // The quest an NPC pawn offers or waits for, none for none.
+  virtual std::shared_ptr<cQuestData> GetHaveQuestData(const ModelPawnRef& /*pawn*/) { return nullptr; }
+};
+
+class ModelServices {
+ public:
+  IModelWindows* windows = nullptr;
+  IModelWorld* world = nullptr;
+  IModelPawns* pawns = nullptr;
+
+  // A member left null keeps the neutral stand-in.
+  static void Set(const ModelServices& services);
+  static void Reset();
+  static IModelWindows& Windows();
+  static IModelWorld& World();
+  static IModelPawns& Pawns();
+};
+
+}  // namespace VORN
