@@ -26,6 +26,7 @@
 #include "state/cOptionData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cSkillData.h"
+#include "state/models/ModelServices.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cArenaFormationTable.h"
@@ -54,6 +55,9 @@ constexpr float kLobbyRefreshSeconds = 60.0f;
 constexpr float kHistoryRefreshSeconds = 10.0f;
 constexpr int32_t kDefaultRankingRefreshMs = 600000;
 constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr const char* kLobbyWindow = "UIPanel_PvPLobby";
+constexpr const char* kSkipWindow = "UIPopup_PvPSkip";
+constexpr const char* kCostWindow = "UIPopup_Common_Cost";
 
 int32_t ArenaSystemInt(std::string_view key, int32_t fallback) {
   const auto* values = TM::systemValueTable();
@@ -63,11 +67,6 @@ int32_t ArenaSystemInt(std::string_view key, int32_t fallback) {
 int64_t ArenaSystemLong(std::string_view key, int64_t fallback) {
   const auto* values = TM::systemValueTable();
   return values ? values->TryGetInt64(key, fallback) : fallback;
-}
-
-std::string ArenaSystemText(std::string_view key) {
-  const auto* values = TM::systemValueTable();
-  return values ? values->TryGetString(key, std::string()) : std::string();
 }
 
 EventManager* ArenaBus() { return EventManager::inst(); }
@@ -92,17 +91,6 @@ int64_t SecondsSince(int64_t unixSeconds) {
   if (seconds > INT64_MAX) return INT64_MAX;
   if (seconds < INT64_MIN) return INT64_MIN;
   return static_cast<int64_t>(seconds);
-}
-
-// The hours of "SYSTEM_RESET_TIME" ("HH:mm:ss", UTC) as a time of day; none when unreadable.
-runtime::TimeSpan ResetTimeOfDay() {
-  const std::string text = ArenaSystemText("SYSTEM_RESET_TIME");
-  int h = 0, m = 0, s = 0;
-  if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &m, &s) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 ||
-      s > 59) {
-    h = m = s = 0;
-  }
-  return runtime::TimeSpan((static_cast<int64_t>(h) * 3600 + m * 60 + s) * kTicksPerSecond);
 }
 
 template <class Table>
@@ -223,9 +211,9 @@ void cArenaData::SendPK_ArenaLobbyEnter(bool isForce, bool autoSend_, std::funct
             kArenaLogColor);
         if (reply->ResultType != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(reply->ResultType);
-          if (_screens && _screens->HasLobby()) {
+          if (ModelServices::Windows().HasOpenWindow(kLobbyWindow)) {
             RefreshArenaInfo = 0.0f;
-            _screens->LobbyBack();
+            if (_screens) _screens->LobbyBack();
             return;
           }
           return finish();
@@ -253,7 +241,7 @@ void cArenaData::SendPK_ArenaLobbyEnter(bool isForce, bool autoSend_, std::funct
         CurrentRankTable = GetRankTable(RankPoint, RankNo);
         if (auto* bus = ArenaBus()) bus->OnCallEvent(eEventType::ARENA_UI_UPDATE);
         if (reply->IsSeasonFirstEnter && !autoSend_) {
-          if (_screens) _screens->OpenSeasonPopup();
+          ModelServices::Windows().OpenWindow("UIPopup_PvPSeason", engine::AnyList{});
         } else {
           OpenArenaTutorial();
         }
@@ -281,8 +269,7 @@ bool cArenaData::IsValidSendPktTime() const {
       return false;
     }
     if (limit->MAP_LIMIT_TYPE != eNetMapLimitType::WEEKLY_LIMIT) return true;
-    auto reset = now.Date() + ResetTimeOfDay();
-    if (reset < now) reset = reset.AddDays(1);
+    const auto reset = Utils::SetResetTime(eNetShopBuylimitResetType::DAY, 1);
     const double minutes = static_cast<double>((reset - now).Ticks()) / (60.0 * kTicksPerSecond);
     return !(minutes < static_cast<double>(limitMinutes));
   }
@@ -316,7 +303,7 @@ void cArenaData::SendNetArenaMatching() {
     }
     if (Utils::OpenErrorMsg(reply->ResultType)) return;
     _vsDeckInfo = *reply;
-    if (_screens && _screens->HasLobby()) _screens->ShowMatchInfo(_vsDeckInfo);
+    if (_screens && ModelServices::Windows().HasOpenWindow(kLobbyWindow)) _screens->ShowMatchInfo(_vsDeckInfo);
   });
 }
 
@@ -343,20 +330,12 @@ void cArenaData::ShowPopupTargetChange(std::function<void(bool)> result_, const 
     Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(setup));
     return;
   }
-  if (!_screens) return;
-  _screens->OpenCostPopup(TM::GetLocalizeString(kPopupTitle), TM::GetLocalizeString(contents_, {limit - used}),
-                          kFesoCurrency, ArenaSystemLong("ARENA_BATTLE_REMATCH_REQUIRE_VALUE", 0),
-                          [result_ = std::move(result_)](bool answer) {
-                            if (result_) result_(answer);
-                          });
+  OpenCostPopup(TM::GetLocalizeString(contents_, {limit - used}),
+                ArenaSystemLong("ARENA_BATTLE_REMATCH_REQUIRE_VALUE", 0), std::move(result_));
 }
 
 void cArenaData::ShowPopupUseFeso(std::function<void(bool)> result_, const std::string& contents_, int64_t feso_) {
-  if (!_screens) return;
-  _screens->OpenCostPopup(TM::GetLocalizeString(kPopupTitle), TM::GetLocalizeString(contents_), kFesoCurrency, feso_,
-                          [result_ = std::move(result_)](bool answer) {
-                            if (result_) result_(answer);
-                          });
+  OpenCostPopup(TM::GetLocalizeString(contents_), feso_, std::move(result_));
 }
 
 void cArenaData::RefreshFreeTicket(int64_t ticketCount) {
@@ -383,7 +362,7 @@ void cArenaData::SendArenaBattleStart(bool isFeso, bool isSkip) {
       [this, isSkip](std::shared_ptr<C2S::sNetRecv_ArenaBattleStartT> reply) {
         if (reply->Result != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(reply->Result);
-          if (_screens && _screens->IsSkipPopupShown()) _screens->CloseSkipPopup();
+          if (ModelServices::Windows().HasOpenWindow(kSkipWindow)) ModelServices::Windows().CloseWindow(kSkipWindow, false);
           FesoCount = reply->DailyFesoCnt;
           RefreshFreeTicket(reply->ArenaTicketCnt);
           return;
@@ -426,7 +405,7 @@ void cArenaData::OpenArenaWorld() {
   if (!mode) return;
   const auto map = Row(TM::mapBasicTable(), mode->MAP_INDEX);
   if (!map) return;
-  if (_screens) _screens->OpenLoadingMain();
+  ModelServices::Windows().OpenWindow("UIPanel_LoadingMain", engine::AnyList{});
   if (auto* bus = ArenaBus()) {
     bus->SetIsAppearEventObservable(false);
     bus->SetIsBuffItemEventObservable(false);
@@ -657,7 +636,21 @@ void cArenaData::OpenContribution(const std::vector<std::shared_ptr<NP::sNetAren
     // Three rounds at most; a round number past them has no winner slot.
     if (round->Round < winners.size()) winners[round->Round] = round->IsWin ? eArenaTeamSide::Home : eArenaTeamSide::Away;
   }
-  if (_screens) _screens->OpenContribution(home, away, winners);
+  ModelServices::Windows().OpenWindow("UIPopup_PvPContribution",
+                                      engine::AnyList{engine::Any(std::move(home)), engine::Any(std::move(away)),
+                                                      engine::Any(winners)});
+}
+
+// UIPopup_Common_Cost's arguments: title, contents, currency, amount, and
+// the answer, which closes the popup first.
+void cArenaData::OpenCostPopup(std::string contents, int64_t amount, std::function<void(bool)> result) {
+  std::function<void(bool)> onAnswer = [result = std::move(result)](bool answer) {
+    ModelServices::Windows().CloseWindow(kCostWindow, false);
+    if (result) result(answer);
+  };
+  ModelServices::Windows().OpenWindow(
+      kCostWindow, engine::AnyList{engine::Any(TM::GetLocalizeString(kPopupTitle)), engine::Any(std::move(contents)),
+                                   engine::Any(kFesoCurrency), engine::Any(amount), engine::Any(std::move(onAnswer))});
 }
 
 namespace {

@@ -72,7 +72,7 @@ class cArenaData {
 
   cArenaData();
 
-  // The arena screens of the layer above (none: nothing opens).
+  // The arena lobby of the layer above (none: its parts do nothing).
   void SetScreens(IArenaScreens* screens) { _screens = screens; }
 
   // ---- Standing and season.
@@ -176,6 +176,7 @@ class cArenaData {
  private:
   std::map<eNetDeckContentType, int64_t> _arenaBattlePower() const;
   void RefreshFreeTicket(int64_t ticketCount);
+  void OpenCostPopup(std::string contents, int64_t amount, std::function<void(bool)> result);
   void OpenContribution(const std::vector<std::shared_ptr<NetPacket::sNetArenaRoundInfoT>>& rounds,
                         ArenaContributionSide home, ArenaContributionSide away);
 
