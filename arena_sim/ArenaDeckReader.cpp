@@ -10,10 +10,6 @@ namespace AiArenaLib {
 
 namespace NP = VORN::NetPacket;
 
-std::vector<uint8_t> DecompressBrotli(std::span<const uint8_t> compressed, size_t maxBytes) {
-  return NP::DecompressBrotli(compressed, maxBytes);
-}
-
 std::shared_ptr<NP::sNetArenaDeckBasicInfoT> ReadDeckBasicInfo(std::span<const uint8_t> bytes) {
   auto r = NP::Decode<NP::sNetArenaDeckBasicInfo>(bytes);
   if (!r) throw ArenaDeckError("deck basic info is not a valid sNetArenaDeckBasicInfo buffer");

@@ -29,9 +29,9 @@ inline constexpr size_t kMaxDeckExtInfoBytes = size_t{1} << 20;
 // Brotli stream, or larger than the cap (the messages' nested-buffer error).
 using ArenaDeckError = VORN::NetPacket::NestedBufferError;
 
-// Decodes one whole Brotli stream; throws ArenaDeckError when the stream is
-// invalid, truncated, followed by more bytes, or decodes to over maxBytes.
-std::vector<uint8_t> DecompressBrotli(std::span<const uint8_t> compressed, size_t maxBytes);
+// The client's one capped Brotli decoder; throws ArenaDeckError when the
+// stream is invalid, truncated, followed by more bytes, or decodes to over maxBytes.
+using VORN::NetPacket::DecompressBrotli;
 
 struct ArenaDeckSnapshot {
   std::shared_ptr<VORN::NetPacket::sNetArenaDeckBasicInfoT> Basic;

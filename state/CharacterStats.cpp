@@ -192,9 +192,8 @@ std::optional<StatResult> cCharacterData::GetStat(int64_t stanceIndex) {
   return DataManager::CalculTotalStatValue(&c, &b, &u, &s, stanceIndex, _level, request, false);
 }
 
-namespace {
 // Every derived stat in ascending unsigned order: 0..57, then NONE.
-const std::vector<eCharacterStatType>& DetailRequest() {
+const std::vector<eCharacterStatType>& cCharacterData::DetailStatTypes() {
   static const std::vector<eCharacterStatType> all = [] {
     std::vector<eCharacterStatType> v;
     for (int32_t i = 0; i <= 57; ++i) v.push_back(static_cast<eCharacterStatType>(i));
@@ -203,14 +202,13 @@ const std::vector<eCharacterStatType>& DetailRequest() {
   }();
   return all;
 }
-}  // namespace
 
 std::optional<StatResult> cCharacterData::GetDetailStat(int64_t stanceIndex, bool isCalculAspdPerValue) {
   if (!HasStances()) return std::nullopt;
   cStatBucket c, b, u, s;
   if (stanceIndex == 0) stanceIndex = FirstStanceIndex();
   MergeStat(c, b, u, s, stanceIndex, true, false, false);
-  return DataManager::CalculTotalStatValue(&c, &b, &u, &s, stanceIndex, _level, DetailRequest(), isCalculAspdPerValue);
+  return DataManager::CalculTotalStatValue(&c, &b, &u, &s, stanceIndex, _level, DetailStatTypes(), isCalculAspdPerValue);
 }
 
 int32_t cCharacterData::GetStatBattlePower(int64_t stanceIndex) {

@@ -104,13 +104,9 @@ class cAuctionData {
   void SendPkt_SellItemList(bool isShowWindow);
 };
 
-class cArenaData {
- public:
-  int32_t EarnArenaPointDaily = 0;
-  int32_t FesoCount = 0;
-  int32_t RematchingCnt = 0;
-  void Clear() {}
-};
+// The arena model (state/models/cArenaData.h) reads the pet filter, whose
+// header includes this one.
+class cArenaData;
 
 class cBossData {
  public:

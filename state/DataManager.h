@@ -38,6 +38,7 @@
 #include "state/cQuickSlotData.h"
 #include "state/cPetData.h"
 #include "state/cUserPawnData.h"
+#include "state/models/cArenaData.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/gen/Enums.h"
 

@@ -267,7 +267,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   if (p.Arenainfo) {
     _arenaData->EarnArenaPointDaily = p.Arenainfo->DailyPoint;
     _arenaData->FesoCount = p.Arenainfo->DailyFesoCnt;
-    _arenaData->RematchingCnt = p.Arenainfo->DailyRematchCnt;
+    _arenaData->SetRematchingCnt(p.Arenainfo->DailyRematchCnt);
   }
   _bossData->fieldBossList.clear();
   if (p.AutoExtractInfo)

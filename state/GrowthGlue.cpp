@@ -400,6 +400,7 @@ void DataManager::ChangeFamilyName(uint64_t familyUid, const std::string& prevNa
   // The chat log lives in the chat hub client; only its own rename closes it.
   if (!isNtfy && _services.ui && _services.ui->IsWindowOpen("UIPopup_ChatMain")) _services.ui->CloseWindow("UIPopup_ChatMain");
   if (const auto* history = _baronData->histories.Find(familyUid); history && *history) (*history)->FamilyName = newName;
+  _arenaData->ChangeFamilyName(prevName, newName);
   for (const auto& [id, waiting] : _waitAppearOtherPawnDatas)
     if (waiting && waiting->FamilyUid() == familyUid) {
       waiting->SetFamilyName(newName);

@@ -102,6 +102,8 @@ class cCharacterData : public std::enable_shared_from_this<cCharacterData> {
   std::optional<StatResult> GetStat(int64_t stanceIndex, std::span<const eCharacterStatType> calculTypes);
   std::optional<StatResult> GetStat(int64_t stanceIndex);
   std::optional<StatResult> GetDetailStat(int64_t stanceIndex, bool isCalculAspdPerValue);
+  // Every derived stat in the order the detail view requests them.
+  static const std::vector<eCharacterStatType>& DetailStatTypes();
 
   // Battle power.
   int32_t GetStatBattlePower(int64_t stanceIndex);

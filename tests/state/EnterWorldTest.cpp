@@ -299,7 +299,7 @@ TEST_F(EnterWorld, TheSnapshotFillsFamilyGuildGoodsSlotsAndModels) {
   EXPECT_EQ(slots[1]->PawnId(), 0);
   EXPECT_EQ(dm->ArenaData().EarnArenaPointDaily, 30);
   EXPECT_EQ(dm->ArenaData().FesoCount, 2);
-  EXPECT_EQ(dm->ArenaData().RematchingCnt, 1);
+  EXPECT_EQ(dm->ArenaData().RematchingCnt(), 1);
   EXPECT_TRUE(dm->BossData().fieldBossList.empty());
   EXPECT_TRUE(dm->inventoryData().IsActiveAutoExtract());
   EXPECT_EQ(dm->inventoryData().AutoExtractOptions(), (std::vector<bool>{true, false, true}));
