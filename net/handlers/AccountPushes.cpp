@@ -13,6 +13,7 @@
 #include "messages/c2s/Event_records.h"
 #include "messages/c2s/Mail_records.h"
 #include "messages/c2s/Party_records.h"
+#include "messages/c2s/Shop_records.h"
 #include "messages/c2s/SignIn_records.h"
 #include "net/chat/ChatLog.h"
 #include "net/tcp/NetDebug.h"
@@ -21,6 +22,9 @@
 #include "shell/EventManager.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemFunctionTable.h"
+#include "tables/gen/cRandomboxTable.h"
+#include "tables/gen/cShopBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 
@@ -172,6 +176,86 @@ void NetworkManager::OnNtfyEventMonsterDrop(std::shared_ptr<sNetRecv_NtfyEventMo
   }
   s->SetMonsterTimeBuff(d.Uid, std::move(buff));
   if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::BUFF_MONSTERDORPEVENT);
+}
+
+void NetworkManager::OnNtfyShopBuy(std::shared_ptr<sNetRecv_NtfyShopBuyT> pkt) {
+  if (!pkt) return;
+  INetPushState* s = _pushServices.state;
+  INetPushUI* ui = _pushServices.ui;
+  if (ui) ui->Close(ePushWindow::UISystem_WaitForReceive);
+  const auto* shop = TableManager::shopBasicTable();
+  std::shared_ptr<tbl::cShopBasicTable_Record> product;
+  if (!shop || !shop->TryGetRecord(pkt->ProductIdx, pkt->StepIdx, product) || !product) {
+    NetDebug::LogError(runtime::Format("OnNtfyShopBuy : no shop record {0} {1}", {pkt->ProductIdx, pkt->StepIdx}));
+    return;
+  }
+  if (pkt->Result != eNetResultType::SUCCESS) {
+    if (ui) ui->OpenErrorMsg(pkt->Result);
+    return;
+  }
+  if (!s) return;
+  if (product->SHOP_TYPE == eShopType::STEP_UP) {
+    if (pkt->StepIdx < INT16_MIN || pkt->StepIdx > INT16_MAX) {
+      NetDebug::LogError(runtime::Format("OnNtfyShopBuy : step {0} out of range", {pkt->StepIdx}));
+      return;
+    }
+    const auto [step, buyCount] = s->AddStepUpStepList(pkt->ProductIdx, static_cast<int16_t>(pkt->StepIdx), pkt->Count);
+    if (step == product->MaxStep()) s->AddLimitInfoData(pkt->ProductIdx, buyCount);
+  } else {
+    s->AddLimitInfoData(pkt->ProductIdx, pkt->Count);
+  }
+  auto* bus = EventManager::inst();
+  const std::string productName = TableManager::GetLocalizeString(product->PRODUCT_NAME_STRKEY);
+  const auto* functions = TableManager::itemFunctionTable();
+  std::shared_ptr<tbl::cItemFunctionTable_Record> function;
+  const bool hasFunction = functions && functions->TryGetRecord(product->ITEM_INDEX, function) && function;
+  switch (product->SHOP_TYPE) {
+    case eShopType::NPC:
+      if (bus) bus->OnPurchaseStoreItems(false, pkt->ProductIdx, pkt->StepIdx, pkt->Count);
+      break;
+    case eShopType::GACHA: {
+      bool cutScene = false;
+      if (hasFunction && function->ITEM_FUNCTION_TYPE == eNetItemFunctionType::RANDOM_BOX) {
+        const auto* boxes = TableManager::randomboxTable();
+        std::shared_ptr<tbl::cRandomboxTable_Record> box;
+        if (boxes && boxes->TryGetRecord(function->ITEM_FUNCTION_VALUE_01, box) && box) {
+          if (box->SCENE_TYPE != eRandomBoxSceneType::NONE) {
+            s->SetActiveGetItemSound(false);
+            s->SetIsPauseingToast(true);
+            if (ui) ui->ShowGachaCutScene(box->RANDOMBOX_INDEX, static_cast<int32_t>(box->SCENE_TYPE), pkt->ProductIdx,
+                                          pkt->StepIdx);
+            cutScene = true;
+          } else {
+            NetDebug::LogError(runtime::Format("OnNtfyShopBuy : random box {0} has no scene", {box->RANDOMBOX_INDEX}));
+          }
+        } else {
+          NetDebug::LogError(runtime::Format("OnNtfyShopBuy : no random box {0}", {function->ITEM_FUNCTION_VALUE_01}));
+        }
+      }
+      if (!cutScene && ui) ui->OpenMsg(TableManager::GetLocalizeString("MSG_CASH_SHOP_BUY_SUCCESS", {productName}));
+      break;
+    }
+    case eShopType::COSTUME:
+      if (bus && hasFunction) bus->OnDressRoomBuyCostumeEvent(function->ITEM_FUNCTION_VALUE_01);
+      break;
+    case eShopType::EVENT:
+      s->SetEventDataPayment(pkt->ProductIdx);
+      break;
+    case eShopType::BATTLEPASS:
+      s->BuyPremiumProduct(pkt->ProductIdx);
+      break;
+    default:
+      if (ui) {
+        ui->OpenMsg(TableManager::GetLocalizeString("MSG_CASH_SHOP_BUY_SUCCESS_AMOUNT", {productName, pkt->Count}));
+      }
+      break;
+  }
+  s->SetFirstPaySetData();
+  s->SetRefillPaySetData();
+  if (bus) {
+    bus->OnUpdateNtfyShopBuyComplete(product);
+    bus->OnCallEvent(eEventType::CASHSHOP_UPDATE_SCROLL_UI);
+  }
 }
 
 // ---- The chat hub's notices.

@@ -38,6 +38,10 @@ struct Vector3;
 
 namespace VORN {
 
+namespace tbl {
+struct cHeroGrowTable_Record;
+}
+enum class eHeroGrowType : int32_t;
 
 namespace NetPacket {
 class NetHttpClient;
@@ -201,6 +205,11 @@ class NetworkManager : public TcpClientNtfyManager {
   // Where the handlers apply the pushes; unset services leave them logging only.
   void SetPushServices(NetPushServices services) { _pushServices = services; }
   const NetPushServices& PushServices() const { return _pushServices; }
+  // The hero-grow records of an index and grow type whose GROW_VALUE lies
+  // above `current` and at most `target`, in table order.
+  static std::vector<std::shared_ptr<tbl::cHeroGrowTable_Record>> HeroGrowRecords(int64_t heroGrowIndex,
+                                                                                 eHeroGrowType growType,
+                                                                                 int32_t current, int32_t target);
   // A chat line of a push (no sender uid, the local time now), then CHAT_LOG_UPDATE.
   void AddPushChatLine(eChatType type, const std::string& name, const std::string& message);
 
