@@ -11,6 +11,9 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "messages/c2s/Instance_records.h"
+#include "messages/common/Codec.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/PacketIds.h"
 #include "net/handlers/PushRows.h"
@@ -144,6 +147,31 @@ TEST_F(PushSweepManagerTest, EveryHandlerSurvivesAnEmptyTableWithAndWithoutServi
                                                                         aligned.bytes(), 5))
           << row.name;
     }
+  }
+}
+
+TEST_F(PushSweepManagerTest, AServerMovesConnectKeyNeverReachesTheLog) {
+  constexpr uint32_t kKey = 3735928559u;  // planted
+  VORN::INetPushState state;
+  VORN::INetPushUI pushUi;
+  nm->SetPushServices({&state, &pushUi, {}});
+  FrameServer server;
+  bool done = false;
+  nm->Connect(VORN::eNetServerType::GAME, "127.0.0.1", server.port(), [&](bool) { done = true; });
+  ASSERT_TRUE(nettest::PumpUntil([&] { return done; }) && server.WaitForClient());
+  engine::LogCapture log;
+  sNetRecv_NtfyMoveServerT move;
+  move.ConnectKey = kKey;
+  move.TerrainIdx = 4101;
+  move.Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  move.ConnectServerInfo = std::make_shared<VORN::NetPacket::sNetServerInfoT>();
+  server.Send(1409, VORN::NetPacket::EncodeToVector(move));
+  move.ConnectServerInfo.reset();  // the failure path logs as well
+  server.Send(1409, VORN::NetPacket::EncodeToVector(move));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return log.Contains("ConnectServerInfo is Null"); }));
+  EXPECT_TRUE(log.Contains("OnNtfyMoveServer"));
+  for (const auto& e : log.entries()) {
+    EXPECT_EQ(e.message.find(std::to_string(kKey)), std::string::npos) << e.message;
   }
 }
 
