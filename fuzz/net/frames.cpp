@@ -12,6 +12,8 @@
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/FrameCutter.h"
 #include "net/tcp/NetDecode.h"
+#include "messages/c2s/FieldReaders.h"
+#include "net/handlers/PushNull.h"
 #include "net/tcp/NetTcpClient.h"
 
 namespace {
@@ -35,13 +37,15 @@ std::shared_ptr<const Arvelin::EncryptKeyTable> Keys() {
   return table;
 }
 
-class Sink : public VORN::TcpClientNtfyManager {
+class Sink : public VORN::TcpClientNtfyNull {
  public:
   size_t count = 0;
   void OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT> p) override { count += p->Msg ? p->Msg->size() : 0; }
   void OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterListT>) override { ++count; }
   void OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT>) override { ++count; }
-  void OnNtfyMoveList(const sNetRecv_NtfyMoveList& p) override { count += p.List() ? p.List()->size() : 0; }
+  void OnNtfyMoveList(std::span<const uint8_t> p) override {
+    count += ReadNtfyMoveList(p, [](const MoveValues&) {}).handed;
+  }
   void OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT> p) override { count += p->Contents ? p->Contents->size() : 0; }
 };
 

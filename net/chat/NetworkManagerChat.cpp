@@ -432,19 +432,4 @@ void NetworkManager::OnNtfyParty(uint64_t userUid, const std::string& familyName
   AddChatLine(eChatType::PARTY, userUid, familyName, msg, false);
 }
 
-// The hub's notices: their effects come with the notice handlers; until
-// then they are only traced.
-void NetworkManager::OnNtfyNotice(uint8_t msgType, const std::string& json) {
-  MyDebug::LogNet(runtime::Format("OnNtfyNotice : {0} : {1}", {msgType, json.size()}));
-}
-void NetworkManager::OnNtfyAuctionSold(uint64_t auctionUid) {
-  MyDebug::LogNet(runtime::Format("OnNtfyAuctionSold : {0}", {auctionUid}));
-}
-void NetworkManager::OnNtfyChangeFamilyName(uint64_t userUid, const std::string& oldName, const std::string& newName) {
-  MyDebug::LogNet(runtime::Format("OnNtfyChangeFamilyName : {0} : {1} -> {2}", {userUid, oldName, newName}));
-}
-void NetworkManager::OnNtfyEventSummon(uint8_t eventKind, int64_t monsterIndex, const std::string& familyName) {
-  MyDebug::LogNet(runtime::Format("OnNtfyEventSummon : {0} : {1} : {2}", {eventKind, monsterIndex, familyName}));
-}
-
 }  // namespace VORN

@@ -2,13 +2,9 @@
 
 #include <exception>
 
-#include "messages/c2s/Barrack_records.h"
-#include "messages/c2s/Chat_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Ids_records.h"
-#include "messages/c2s/Movement_records.h"
-#include "messages/c2s/SignIn_records.h"
-#include "net/tcp/NetDecode.h"
+#include "net/handlers/PushDispatch.h"
 #include "net/tcp/NetLog.h"
 #include "runtime/Format.h"
 
@@ -104,59 +100,11 @@ void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {
   if (completion) completion.onFrame(bytes, Arvelin::NET_PACKET_HEADER_SIZE);
 }
 
-namespace {
-
-template <class Table, class Record>
-bool Deliver(std::span<const uint8_t> frame, int offset, TcpClientNtfyManager* nm,
-             void (TcpClientNtfyManager::*handler)(std::shared_ptr<Record>)) {
-  auto record = DecodePayload<Table>(frame, offset);
-  if (!record) return false;
-  if (nm) (nm->*handler)(std::move(record));
-  return true;
-}
-
-// The table itself, valid during the call. Frames from the socket are
-// aligned and verified where they lie; other bytes are copied first.
-template <class Table>
-bool DeliverInPlace(std::span<const uint8_t> frame, int offset, TcpClientNtfyManager* nm,
-                    void (TcpClientNtfyManager::*handler)(const Table&)) {
-  const auto payload = Arvelin::PayloadOf(frame, offset);
-  if (reinterpret_cast<uintptr_t>(payload.data()) % alignof(uint64_t) != 0) {
-    auto view = NetPacket::Received<Table>::From(payload);
-    if (!view) return false;
-    if (nm) (nm->*handler)(**view);
-    return true;
-  }
-  if (!NetPacket::VerifyAligned<Table>(payload.data(), payload.size())) {
-    NetPacket::LogDecodeFailure(NetPacket::RecordTraits<Table>::FullName, payload.size());
-    return false;
-  }
-  if (nm) (nm->*handler)(*flatbuffers::GetRoot<Table>(payload.data()));
-  return true;
-}
-
-}  // namespace
-
 bool NetTcpClient::OnNotify(int32_t pid, std::span<const uint8_t> frame, int offset) {
   if (frame.empty()) return true;
   try {
-    switch (static_cast<eNetRecvPID>(pid)) {
-      case eNetRecvPID::NtfyCharacterList:
-        return Deliver<sNetRecv_NtfyCharacterList>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyCharacterList);
-      case eNetRecvPID::NtfyUserKick:
-        return Deliver<sNetRecv_NtfyUserKick>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyUserKick);
-      case eNetRecvPID::NtfyAdminCheatResultMsg:
-        return Deliver<sNetRecv_NtfyAdminCheatResultMsg>(frame, offset, _nm,
-                                                         &TcpClientNtfyManager::OnNtfyAdminCheatResultMsg);
-      case eNetRecvPID::NtfyMoveList:
-        return DeliverInPlace<sNetRecv_NtfyMoveList>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyMoveList);
-      case eNetRecvPID::NtfyErrorMsg:
-        return Deliver<sNetRecv_NtfyErrorMsg>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyErrorMsg);
-      case eNetRecvPID::NtfyChat:
-        return Deliver<sNetRecv_NtfyChat>(frame, offset, _nm, &TcpClientNtfyManager::OnNtfyChat);
-      default:
-        return false;
-    }
+    const auto delivered = DispatchPush(_nm, static_cast<uint32_t>(pid), frame, offset);
+    return delivered.value_or(false);
   } catch (const std::exception& e) {
     // A push that fails is dropped; the frame goes on to the registry, where
     // nothing waits for a push id.

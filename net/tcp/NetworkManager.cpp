@@ -510,9 +510,6 @@ void NetworkManager::OnRegistBarrackInfo(std::function<void(std::shared_ptr<sNet
       });
 }
 
-void NetworkManager::OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT>) {
-  NetDebug::LogNet("OnNtfyAdminCheatResultMsg");
-}
 namespace {
 NetworkManager::CharacterListSink& CharacterListSinkSlot() {
   static NetworkManager::CharacterListSink sink;
@@ -529,6 +526,12 @@ void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterL
 void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt) {
   NetDebug::LogNet(runtime::Format("OnNtfyErrorMsg : SendPid = {0}, Result = {1}",
                                    {EnumText(pkt->SendPid), EnumText(pkt->Result)}));
+  if (_pushServices.ui) _pushServices.ui->OpenErrorMsg(pkt->Result);
+  if (!_isRecvPairPkt) {
+    _isRecvPairPkt = true;
+    INetWindow* window = _services.ui ? _services.ui->GetWindow(eNetWindow::UISystem_WaitForReceive) : nullptr;
+    if (window && window->IsShow()) _services.ui->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+  }
   // The refusal stands in for the reply: the oldest request waiting for it
   // is answered now.
   const int32_t reply = GetPairRecvPid(static_cast<uint32_t>(pkt->SendPid));
@@ -540,7 +543,5 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
                                        {EnumText(static_cast<eNetRecvPID>(reply)), EnumText(pkt->Result)}));
   }
 }
-void NetworkManager::OnNtfyMoveList(const sNetRecv_NtfyMoveList&) { NetDebug::LogNet("OnNtfyMoveList"); }
-void NetworkManager::OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT>) { NetDebug::LogNet("OnNtfyUserKick"); }
 
 }  // namespace VORN

@@ -19,6 +19,7 @@
 #include "messages/common/NetList.h"
 #include "net/chat/ChatIds.h"
 #include "net/chat/ChatLog.h"
+#include "net/handlers/PushServices.h"
 #include "net/http/BaseHttpClient.h"
 #include "net/requests/GameRequestsForward.h"
 #include "net/requests/HttpRequestsForward.h"
@@ -36,6 +37,11 @@ struct Vector3;
 }
 
 namespace VORN {
+
+namespace tbl {
+struct cHeroGrowTable_Record;
+}
+enum class eHeroGrowType : int32_t;
 
 namespace NetPacket {
 class NetHttpClient;
@@ -193,12 +199,19 @@ class NetworkManager : public TcpClientNtfyManager {
   using OnHttpFail = NetPacket::BaseHttpClient::OnResult;
 #include "net/requests/HttpRequests.inc"
 
-  // Push handlers (their effects are built with the push messages).
-  void OnNtfyAdminCheatResultMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT> pkt) override;
-  void OnNtfyCharacterList(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyCharacterListT> pkt) override;
-  void OnNtfyErrorMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyErrorMsgT> pkt) override;
-  void OnNtfyMoveList(const NetPacket::C2S::sNetRecv_NtfyMoveList& pkt) override;
-  void OnNtfyUserKick(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUserKickT> pkt) override;
+  // The game server's push handlers, declared from net/handlers/Pushes.rows;
+  // the hand-written bodies are in net/handlers/, the others generated.
+#include "net/handlers/PushOverrides.inc"
+  // Where the handlers apply the pushes; unset services leave them logging only.
+  void SetPushServices(NetPushServices services) { _pushServices = services; }
+  const NetPushServices& PushServices() const { return _pushServices; }
+  // The hero-grow records of an index and grow type whose GROW_VALUE lies
+  // above `current` and at most `target`, in table order.
+  static std::vector<std::shared_ptr<tbl::cHeroGrowTable_Record>> HeroGrowRecords(int64_t heroGrowIndex,
+                                                                                 eHeroGrowType growType,
+                                                                                 int32_t current, int32_t target);
+  // A chat line of a push (no sender uid, the local time now), then CHAT_LOG_UPDATE.
+  void AddPushChatLine(eChatType type, const std::string& name, const std::string& message);
 
 #include "net/chat/NetworkManagerChat.inc"
 
@@ -213,6 +226,8 @@ class NetworkManager : public TcpClientNtfyManager {
   engine::Ref<engine::Behaviour> _driver;
   engine::RoutineHandle _pingRoutine;
   NetServices _services;
+  NetPushServices _pushServices;
+  NetPushSeams& _pushSeams = _pushServices.seams;
   std::unordered_map<int16_t, std::unique_ptr<NetTcpClient>> _netClient;
   std::unordered_map<int16_t, bool> _isDisconnectMe;
   std::unordered_map<int16_t, bool> _isOpening;

@@ -1,36 +1,24 @@
 #pragma once
 // The handlers of the game server's pushes; NetworkManager implements them.
 // Each receives the unpacked record, except the high-rate pushes read in
-// place, whose handlers get the verified table for the length of the call. More are added with their messages (and a case in the dispatch of
-// NetTcpClient::OnNotify).
+// place, whose handlers get the payload bytes for the length of the call.
+// The game server's handlers are declared from net/handlers/Pushes.rows.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
-namespace VORN {
+#include "net/handlers/PushForward.h"
 
-namespace NetPacket::C2S {
-struct sNetRecv_NtfyAdminCheatResultMsgT;
-struct sNetRecv_NtfyCharacterListT;
-struct sNetRecv_NtfyErrorMsgT;
-struct sNetRecv_NtfyMoveList;
-struct sNetRecv_NtfyUserKickT;
-struct sNetRecv_NtfyChatT;
-}  // namespace NetPacket::C2S
+namespace VORN {
 
 class TcpClientNtfyManager {
  public:
   TcpClientNtfyManager() = default;
   virtual ~TcpClientNtfyManager() = default;
 
-  virtual void OnNtfyAdminCheatResultMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT> pkt) = 0;
-  virtual void OnNtfyCharacterList(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyCharacterListT> pkt) = 0;
-  virtual void OnNtfyErrorMsg(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyErrorMsgT> pkt) = 0;
-  virtual void OnNtfyMoveList(const NetPacket::C2S::sNetRecv_NtfyMoveList& pkt) = 0;
-  virtual void OnNtfyUserKick(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUserKickT> pkt) = 0;
+#include "net/handlers/PushHandlers.inc"
 
-  // The game server's own chat push.
-  virtual void OnNtfyChat(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyChatT> /*pkt*/) {}
   // The chat hub's lines and notices (from the chat client's dispatch).
   virtual void OnNtfyWhisper(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}
   virtual void OnNtfyWhisperByName(uint64_t /*userUid*/, const std::string& /*familyName*/, const std::string& /*msg*/) {}

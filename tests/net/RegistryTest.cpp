@@ -13,6 +13,8 @@
 #include "engine/Log.h"
 #include "messages/common/Codec.h"
 #include "net/tcp/NetDecode.h"
+#include "messages/c2s/FieldReaders.h"
+#include "net/handlers/PushNull.h"
 #include "net/tcp/NetTcpClient.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -21,7 +23,7 @@ namespace {
 using namespace VORN::NetPacket::C2S;
 using vorn::test::FrameServer;
 
-class RecordingPushes : public VORN::TcpClientNtfyManager {
+class RecordingPushes : public VORN::TcpClientNtfyNull {
  public:
   std::vector<std::string> calls;
   void OnNtfyAdminCheatResultMsg(std::shared_ptr<sNetRecv_NtfyAdminCheatResultMsgT>) override {
@@ -31,8 +33,9 @@ class RecordingPushes : public VORN::TcpClientNtfyManager {
   void OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt) override {
     calls.push_back("ErrorMsg " + std::to_string(static_cast<int>(pkt->Result)));
   }
-  void OnNtfyMoveList(const sNetRecv_NtfyMoveList& pkt) override {
-    calls.push_back("MoveList " + std::to_string(pkt.List() ? pkt.List()->size() : 0));
+  void OnNtfyMoveList(std::span<const uint8_t> payload) override {
+    const auto read = ReadNtfyMoveList(payload, [](const MoveValues&) {});
+    calls.push_back("MoveList " + std::to_string(read.handed + read.skipped));
   }
   void OnNtfyUserKick(std::shared_ptr<sNetRecv_NtfyUserKickT>) override { calls.push_back("UserKick"); }
 };
@@ -97,7 +100,7 @@ TEST_F(RegistryTest, PushesReachHandlersRepliesCompletionsAndUnknownIdsAreDroppe
   EXPECT_EQ(client.PendingCount(60004), 1u);
 }
 
-TEST_F(RegistryTest, NtfyMoveListReachesItsHandlerAsTheTableInPlace) {
+TEST_F(RegistryTest, NtfyMoveListReachesItsHandlerAsThePayloadInPlace) {
   sNetRecv_NtfyMoveListT moves;
   moves.List = {std::make_shared<VORN::NetPacket::sNetMoveInfoT>(), std::make_shared<VORN::NetPacket::sNetMoveInfoT>()};
   server.Send(121, Payload(moves));

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/chat/NetWSChatClient.h"
-#include "net/tcp/TcpClientNtfyManager.h"
+#include "net/handlers/PushNull.h"
 #include "shell/MainThreadManager.h"
 #include "tests/fixtures/peers/HubPeer.h"
 
@@ -23,13 +23,8 @@ using vorn::test::HubPeer;
 
 constexpr uint64_t kMe = 9007199254740000ULL;
 
-struct HubHandlerLog : VORN::TcpClientNtfyManager {
+struct HubHandlerLog : VORN::TcpClientNtfyNull {
   std::vector<std::string> calls;
-  void OnNtfyAdminCheatResultMsg(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT>) override {}
-  void OnNtfyCharacterList(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyCharacterListT>) override {}
-  void OnNtfyErrorMsg(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyErrorMsgT>) override {}
-  void OnNtfyMoveList(const VORN::NetPacket::C2S::sNetRecv_NtfyMoveList&) override {}
-  void OnNtfyUserKick(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyUserKickT>) override {}
   void OnNtfyWorld(uint64_t u, const std::string& f, const std::string& m) override {
     calls.push_back("World " + std::to_string(u) + " " + f + " " + m);
   }
