@@ -235,15 +235,14 @@ void DataManager::SendPkt_MapLimitLeave(OnItemResult onResult) {
 // --- Time-limited fields -------------------------------------------------------------
 
 void DataManager::ApplyMapLimitTimeInfo(const NetPacket::sNetMapLimitTimeInfoT& info) {
+  // The info announces each change itself.
   std::shared_ptr<cMapLimitTimeInfo> held;
   if (_mapLimitTimeInfoList.TryGetValue(info.GroupIdx, held) && held) {
     // In place: screens holding the object see the change.
     held->Set(info.GroupIdx, info.BaseLimitTime, info.ChargeLimitTime);
   } else {
-    held = std::make_shared<cMapLimitTimeInfo>(info);
-    _mapLimitTimeInfoList.Set(info.GroupIdx, held);
+    _mapLimitTimeInfoList.Set(info.GroupIdx, cMapLimitTimeInfo::New(info));
   }
-  if (auto* bus = Bus()) bus->OnCommonRefreshMapLimitInfo(held, 0, false);
 }
 
 void DataManager::RecvPkt_NtfyMapLimitTimeInfo(const C2S::sNetRecv_NtfyMapLimitTimeInfoT& pkt) {
