@@ -287,6 +287,10 @@ void DataManager::ClearGlueState() {
   _packetFunctionType = eNetItemFunctionType{};
   _refreshMapLimitTimeInfo.Dispose();
   _refreshMapLimitTimeInfo = {};
+  // Screens and the bus's last record may still hold an info: it must stop
+  // resetting all the same.
+  for (const auto& [group, info] : _mapLimitTimeInfoList)
+    if (info) info->CancelUpdateNextTime();
   _mapLimitTimeInfoList.Clear();
   ClearChannelMoveTimer();
   if (_ChannelMoveFieldBossMapTimer) _ChannelMoveFieldBossMapTimer->ClearTimer();
