@@ -20,6 +20,7 @@
 #include "net/http/NetHttpClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/Utils.h"
+#include "shell/events/EventRecords.h"
 #include "state/models/cGuildData.h"
 #include "tables/gen/cGuildAchievementTable.h"
 #include "tables/gen/cGuildBasicTable.h"
@@ -295,6 +296,47 @@ TEST_F(GuildModel, HostileValuesAndCounts) {
   ASSERT_EQ(Guild().DiplomacyDatas()->size(), 6u);
   EXPECT_EQ(Guild().DiplomacyDatas()->at(1)->GuildUid, 2u);
   EXPECT_FALSE(Guild().DiplomacyDatas()->at(1)->GuildName.has_value()) << "filled by the next list";
+}
+
+// The bus's guild raisers change the model before they publish (leaving:
+// after), and read it back for their records.
+TEST_F(GuildModel, TheBusRaisersGoThroughTheModel) {
+  recorder.Record<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES);
+  recorder.Record<cGuildChangeMarkEvent>(eEventType::USER_GUILD_MARK_CHANGE);
+  recorder.Record(eEventType::USER_GUILD_DEPORT);
+  auto join = std::make_shared<NP::sNetGuildJoinRecvInfoT>();
+  join->GuildUid = 9;
+  join->GuildName = std::string("Lanterns");
+  join->GuildMark = 0;
+  bus->OnGuildJoinResEvent(join);
+  EXPECT_EQ(Guild().Uid(), 9u);
+  EXPECT_EQ(Guild().Name(), "Lanterns");
+  EXPECT_EQ(Guild()._GuildMarkIdx(), cGuildData::kDefaultMark);
+  EXPECT_EQ(recorder.At<cGuildJoinResEvent>(0)._guildUid, 9u);
+
+  bus->OnChangeGuildMarkEvent((5217 << 15) | 30099);
+  const auto& mark = recorder.At<cGuildChangeMarkEvent>(1);
+  EXPECT_EQ(mark._guildUid, 9u);
+  EXPECT_EQ(std::vector<int32_t>({mark._markIconIdx, mark._markIconColorIdx, mark._markBGIdx, mark._markBGColorIdx}),
+            (std::vector<int32_t>{5200, 17, 30000, 99}));
+
+  auto level = std::make_shared<C2S::sNetRecv_NtfyGuildLevelT>();
+  level->Level = 4;
+  level->Exp = 120;
+  bus->OnGuildLevelUpEvent(level);
+  EXPECT_EQ(Guild().Level(), 4);
+  EXPECT_EQ(Guild().Exp(), 120);
+  bus->OnChangeGuildPositionEvent(eNetGuildMemberPosition::SUBLEADER);
+  bus->OnChangeGuildJoinTypeEvent(eNetGuildJoinType::PRIVATE);
+  EXPECT_EQ(Guild().PositionType(), eNetGuildMemberPosition::SUBLEADER);
+  EXPECT_EQ(Guild().JoinType(), eNetGuildJoinType::PRIVATE);
+  bus->OnGuildCraftMaterialsAllRegisterEvent(1);
+  EXPECT_TRUE(Guild().IsCompleteRegisterCraft);
+
+  bus->OnGuildDeport();
+  EXPECT_EQ(recorder.Types().back(), static_cast<int>(eEventType::USER_GUILD_DEPORT));
+  EXPECT_EQ(Guild().Uid(), 0u);
+  EXPECT_EQ(Guild().ReJoinTime(), clock->UnixNow() + 3600);
 }
 
 // --- Requests over the game connection and the web API ---------------------------------
