@@ -493,7 +493,10 @@ void cGuildData::RecvPkt_NtfyGuildChangeDiplomacy(const C2S::sNetRecv_NtfyGuildC
   }
   // An ended relation is found by the guild's uid: names can repeat or change.
   DiplomacyPtr ended;
-  if (!TryGetDiplomacyData(pkt.DestGuildUid, ended) || ended->Diplomacy == eNetGuildDiplomacy::NONE) return;
+  if (!TryGetDiplomacyData(pkt.DestGuildUid, ended) || ended->Diplomacy == eNetGuildDiplomacy::NONE) {
+    MyDebug::LogError(runtime::Format("RecvPkt_NtfyGuildChangeDiplomacy : no relation with guild {0}", {pkt.DestGuildUid}));
+    return;
+  }
   const bool wasFriendly = ended->Diplomacy == eNetGuildDiplomacy::FRIENDLY;
   _diplomacyDataDic.Remove(pkt.DestGuildUid);
   RebuildDiplomacyDatas();
@@ -538,9 +541,12 @@ void cGuildData::Send_TaxRewardGuildDistribute(eNetTaxRewardType type, int64_t i
                                                const std::vector<std::shared_ptr<cTaxMemBerData>>& members) {
   std::vector<std::shared_ptr<NetPacket::sNetTaxRewardDistributeInfoT>> shares;
   for (const auto& m : members) {
-    if (!m) continue;
+    if (!m || !m->memberInfoT) {
+      MyDebug::LogError("Send_TaxRewardGuildDistribute : a member line without its member");
+      continue;
+    }
     auto share = std::make_shared<NetPacket::sNetTaxRewardDistributeInfoT>();
-    share->UserUid = m->memberInfoT ? m->memberInfoT->UserUid : 0;
+    share->UserUid = m->memberInfoT->UserUid;
     share->Stack = m->taxStack;
     shares.push_back(std::move(share));
   }

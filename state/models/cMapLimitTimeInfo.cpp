@@ -2,6 +2,7 @@
 
 #include "framework/MyDebug.h"
 #include "messages/common/FieldRecords_records.h"
+#include "runtime/Format.h"
 #include "runtime/Numbers.h"
 #include "rx/MainThreadScheduler.h"
 #include "shell/EventManager.h"
@@ -60,7 +61,10 @@ void cMapLimitTimeInfo::CancelUpdateNextTime() {
 void cMapLimitTimeInfo::SetUpdateNextTime() {
   CancelUpdateNextTime();
   const auto row = detail::Row(TableManager::mapLimitTable(), cMapLimitTable::Key(GroupIdx));
-  if (!row) return;
+  if (!row) {
+    MyDebug::LogError(runtime::Format("cMapLimitTimeInfo.SetUpdateNextTime : Not find MapLimitTable : {0}", {GroupIdx}));
+    return;
+  }
   ePeriodType period{};
   int32_t day = 0;
   switch (row->LIMIT_RESET_TYPE) {

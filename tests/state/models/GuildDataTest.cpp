@@ -272,6 +272,7 @@ TEST_F(GuildModel, UnknownRecordsChangeNothing) {
   ended.DestGuildName = std::string("Nobody");
   Guild().RecvPkt_NtfyGuildChangeDiplomacy(ended);
   EXPECT_FALSE(Guild().DiplomacyDatas().has_value());
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "no relation with guild 77"), 1u);
   EXPECT_TRUE(windows.opened.empty());
 }
 

@@ -83,6 +83,7 @@ TEST_F(MapLimitInfo, NoResetWithoutARowOrForTypeNone) {
   const auto unknown = cMapLimitTimeInfo::New(99, 1000, 0);
   EXPECT_FALSE(none->IsResetArmed());
   EXPECT_FALSE(unknown->IsResetArmed());
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "Not find MapLimitTable : 99"), 1u);
   clock->Advance(8 * 86400, 3600.0f);
   EXPECT_EQ(Announced().size(), 2u);
   EXPECT_EQ(none->BaseLimitTime, 1000);
