@@ -1015,6 +1015,7 @@ class DataManager final : public INetDataManager {
   void RecvPkt_ItemUsePackageBox(const NetPacket::C2S::sNetRecv_ItemUsePackageBoxT& reply, const OnItemResult& onResult);
   void ResetRandomBoxGuard();
   void ClearGlueState();
+  void ClearMapLimitTimeInfos();
   runtime::Dictionary<int64_t, sCraftLimitData> _craftLimitItemDatas;
   eNetItemFunctionType _packetFunctionType{};
   rx::Disposable _resetFunciontTypeAction;

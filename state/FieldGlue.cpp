@@ -281,17 +281,20 @@ void DataManager::OnMapLimitRefreshTimer() {
   SetUpdateNextMapLinitTimeInfo();
 }
 
+void DataManager::ClearMapLimitTimeInfos() {
+  // Screens and the bus's last record may still hold an info: it must stop
+  // resetting all the same.
+  for (const auto& [group, info] : _mapLimitTimeInfoList)
+    if (info) info->CancelUpdateNextTime();
+  _mapLimitTimeInfoList.Clear();
+}
+
 void DataManager::ClearGlueState() {
   _resetFunciontTypeAction.Dispose();
   _resetFunciontTypeAction = {};
   _packetFunctionType = eNetItemFunctionType{};
   _refreshMapLimitTimeInfo.Dispose();
   _refreshMapLimitTimeInfo = {};
-  // Screens and the bus's last record may still hold an info: it must stop
-  // resetting all the same.
-  for (const auto& [group, info] : _mapLimitTimeInfoList)
-    if (info) info->CancelUpdateNextTime();
-  _mapLimitTimeInfoList.Clear();
   ClearChannelMoveTimer();
   if (_ChannelMoveFieldBossMapTimer) _ChannelMoveFieldBossMapTimer->ClearTimer();
   _ChannelMoveFieldBossMapTimer.reset();
