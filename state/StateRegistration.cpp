@@ -21,6 +21,10 @@ class StateEventServices final : public EventServices {
     auto* dm = DataManager::inst();
     return dm ? dm->FamilyUid() : 0;
   }
+  int64_t CurSelectedQuestIndex() override {
+    auto* dm = DataManager::inst();
+    return dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
+  }
   // The guild model.
   static cGuildData* Guild() {
     auto* dm = DataManager::inst();
