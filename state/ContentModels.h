@@ -1,8 +1,9 @@
 #pragma once
 // The content models the client state creates, resets and reads, to the
-// least its root and stat road need: the bonus totals of guild, pioneer and
+// least its root and stat road need: the bonus totals of pioneer and
 // peerage, the lock flag of the auction and the party's battle-power
-// refresh. Each model grows with its own screens.
+// refresh. Each model grows with its own screens; the full ones are in
+// state/models/.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "runtime/Dictionary.h"
 #include "state/FeatureModels.h"
+#include "state/models/cGuildData.h"
 #include "state/models/cQuestDatas.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
@@ -22,7 +24,6 @@ namespace VORN {
 namespace NetPacket {
 struct sNetBaronInfoT;
 struct sNetBaronHistoryInfoT;
-struct sNetGuildDiplomacyT;
 }
 namespace NetPacket::C2S {
 struct sNetRecv_NtfyUpdateBaronStateT;
@@ -30,44 +31,6 @@ struct sNetRecv_NtfyUpdateBaronStateT;
 
 // Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
 using StatTotals = runtime::Dictionary<int32_t, float>;
-
-class cGuildData {
- public:
-  uint64_t _uid = 0;
-  int32_t _level = 0;
-  std::string _name;
-  int32_t _markIndex = 0;
-  StatTotals _totalStat;
-  // Guild benefit tickets: sub type and count, in the guild's order.
-  std::vector<std::pair<eNetItemSubType, int64_t>> _benefitTickets;
-  uint64_t Uid() const { return _uid; }
-  int64_t GetBenefitTicketCount(eNetItemSubType subType) const {
-    for (const auto& [type, count] : _benefitTickets)
-      if (type == subType) return count;
-    return 0;
-  }
-  int32_t Level() const { return _level; }
-  // The diplomacy lists the web API last gave: the guilds asking the own
-  // guild, and the own guild's relations.
-  std::vector<std::shared_ptr<NetPacket::sNetGuildDiplomacyT>> diplomacyRequests;
-  std::vector<std::shared_ptr<NetPacket::sNetGuildDiplomacyT>> diplomacies;
-  bool hasDiplomacyList = false;
-  void SendHttp_GuildDiplomacyRequestList(std::function<void()> onDone);
-  // Without `force` a list already held answers at once.
-  void SendHttp_GuildDiplomacyList(std::function<void()> onDone, bool force);
-  // `all`: everything, the login reset.
-  void ClearData(bool all) {
-    _uid = 0;
-    _level = 0;
-    _name.clear();
-    _markIndex = 0;
-    _benefitTickets.clear();
-    diplomacyRequests.clear();
-    diplomacies.clear();
-    hasDiplomacyList = false;
-    if (all) _totalStat.Clear();
-  }
-};
 
 class cPioneerData {
  public:

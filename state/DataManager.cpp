@@ -221,6 +221,7 @@ void DataManager::InitializeData() {
   _guildData->ClearData(true);
   _petData->Init();
   _peerageData->Clear();
+  ClearMapLimitTimeInfos();
   _worldPetPawnDatas.Clear();
   _instanceDungeonData->Clear();
   _rewardChoiceData->Clear();
@@ -263,6 +264,7 @@ void DataManager::InitializeData() {
 void DataManager::Shutdown() {
   S().isDestroy = true;
   ClearGlueState();
+  ClearMapLimitTimeInfos();
   _inventoryData->ClearData();
   for (auto& [type, listeners] : onUpdateCurrencyList) listeners.entries.clear();
   onUpdateCurrencyList.Clear();

@@ -470,6 +470,9 @@ class DataManager final : public INetDataManager {
   bool CheckSafetyZone(const cBasePawnData& pawn, int32_t userMapKey, int32_t targetMapKey) const;
   bool IsSafeZone(const engine::Vector3& pos, int64_t mapKey) const;
   eNetBaronStateType GetBaronState(int32_t pawnId) const;
+  // Another player in sight whose guild the own guild calls friendly, or hostile.
+  bool IsFriendlyGuildPawn(int32_t pawnId) const;
+  bool IsAntagonisticGuild(int32_t pawnId) const;
   // An own hero on a side carries a buff of the resurrection skill.
   bool IsApplyResurrectImmunBuff() const;
 
@@ -1013,6 +1016,7 @@ class DataManager final : public INetDataManager {
   void RecvPkt_ItemUsePackageBox(const NetPacket::C2S::sNetRecv_ItemUsePackageBoxT& reply, const OnItemResult& onResult);
   void ResetRandomBoxGuard();
   void ClearGlueState();
+  void ClearMapLimitTimeInfos();
   runtime::Dictionary<int64_t, sCraftLimitData> _craftLimitItemDatas;
   eNetItemFunctionType _packetFunctionType{};
   rx::Disposable _resetFunciontTypeAction;

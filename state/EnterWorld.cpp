@@ -218,11 +218,11 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   _familyData->name = p.FamilyName.value_or("");
   _familyData->initDetailInfo = false;
 
-  _guildData->_uid = p.GuildUid;
-  _guildData->_name = p.GuildName.value_or("");
-  _guildData->_markIndex = p.GuildMark;
+  _guildData->SetUid(p.GuildUid);
+  _guildData->SetName(p.GuildName.value_or(""));
+  _guildData->SetupMarkIdx(p.GuildMark);
   _guildData->SendHttp_GuildDiplomacyRequestList(nullptr);
-  if (p.GuildUid != 0) _guildData->SendHttp_GuildDiplomacyList(nullptr, true);
+  if (p.GuildUid != 0) _guildData->SendHttp_GuildDiplomacyList(nullptr, false);
 
   for (const auto& deck : p.DeckInfos) ApplySlotDeck(deck);
 

@@ -1,7 +1,6 @@
 #include "state/FeatureModels.h"
 
 #include "messages/c2wb/GuildActivity_records.h"
-#include "messages/common/FieldRecords_records.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/StateHelpers.h"
@@ -129,20 +128,6 @@ int32_t cShopData::GetCurrentStepUpItemStep(int64_t productIndex, int64_t /*buyC
   if ((*info)->BuyCount < r->BUY_LIMIT_COUNT) return step;
   const auto* cash = TableManager::cashshopTable();
   return cash && cash->ContainsKey(productIndex, step + 1) ? step + 1 : step;
-}
-
-cMapLimitTimeInfo::cMapLimitTimeInfo(const NetPacket::sNetMapLimitTimeInfoT& info) {
-  Set(info.GroupIdx, info.BaseLimitTime, info.ChargeLimitTime);
-}
-
-void cMapLimitTimeInfo::Set(int64_t group, int64_t baseTime, int64_t chargeTime) {
-  GroupIdx = group;
-  BaseLimitTime = baseTime;
-  ChargeLimitTime = chargeTime;
-  // Server values: summed without overflow.
-  int64_t total = 0;
-  if (__builtin_add_overflow(baseTime, chargeTime, &total)) total = INT64_MAX;
-  RemainSeconds = total / 1000;
 }
 
 void cGuildBattleData::RecvHttp_GuildBattleInfo(std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleInfoT> reply) {

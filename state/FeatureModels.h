@@ -1,5 +1,5 @@
 #pragma once
-// The content models of the shop, the time-limited fields, the guild battle,
+// The content models of the shop, the guild battle,
 // events and the battle pass, to the least the client state's request and
 // push glue reads and writes.
 #include <cstdint>
@@ -10,14 +10,12 @@
 #include "messages/common/ShopRecords_records.h"
 #include "runtime/DateTime.h"
 #include "runtime/Dictionary.h"
+#include "state/models/cMapLimitTimeInfo.h"
 #include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
 
 namespace VORN {
 
-namespace NetPacket {
-struct sNetMapLimitTimeInfoT;
-}
 namespace NetPacket::C2WB {
 struct sNetRecv_GuildBattleInfoT;
 struct sNetRecv_GuildBattleTargetT;
@@ -64,17 +62,6 @@ class cShopData {
   void UpdateStepUpStepList(const std::vector<std::shared_ptr<StepInfo>>& list);
   void UpdateRandomboxGuaranteeList(const std::vector<std::shared_ptr<NetPacket::sNetRandomboxGuaranteeInfoT>>& list);
   int32_t GetCurrentStepUpItemStep(int64_t productIndex, int64_t buyCount) const;
-};
-
-// The play time left in one group of time-limited fields.
-class cMapLimitTimeInfo {
- public:
-  explicit cMapLimitTimeInfo(const NetPacket::sNetMapLimitTimeInfoT& info);
-  int64_t GroupIdx = 0;
-  int64_t BaseLimitTime = 0;    // ms
-  int64_t ChargeLimitTime = 0;  // ms
-  int64_t RemainSeconds = 0;
-  void Set(int64_t group, int64_t baseTime, int64_t chargeTime);
 };
 
 class cGuildBattleData {

@@ -235,15 +235,14 @@ void DataManager::SendPkt_MapLimitLeave(OnItemResult onResult) {
 // --- Time-limited fields -------------------------------------------------------------
 
 void DataManager::ApplyMapLimitTimeInfo(const NetPacket::sNetMapLimitTimeInfoT& info) {
+  // The info announces each change itself.
   std::shared_ptr<cMapLimitTimeInfo> held;
   if (_mapLimitTimeInfoList.TryGetValue(info.GroupIdx, held) && held) {
     // In place: screens holding the object see the change.
     held->Set(info.GroupIdx, info.BaseLimitTime, info.ChargeLimitTime);
   } else {
-    held = std::make_shared<cMapLimitTimeInfo>(info);
-    _mapLimitTimeInfoList.Set(info.GroupIdx, held);
+    _mapLimitTimeInfoList.Set(info.GroupIdx, cMapLimitTimeInfo::New(info));
   }
-  if (auto* bus = Bus()) bus->OnCommonRefreshMapLimitInfo(held, 0, false);
 }
 
 void DataManager::RecvPkt_NtfyMapLimitTimeInfo(const C2S::sNetRecv_NtfyMapLimitTimeInfoT& pkt) {
@@ -282,13 +281,20 @@ void DataManager::OnMapLimitRefreshTimer() {
   SetUpdateNextMapLinitTimeInfo();
 }
 
+void DataManager::ClearMapLimitTimeInfos() {
+  // Screens and the bus's last record may still hold an info: it must stop
+  // resetting all the same.
+  for (const auto& [group, info] : _mapLimitTimeInfoList)
+    if (info) info->CancelUpdateNextTime();
+  _mapLimitTimeInfoList.Clear();
+}
+
 void DataManager::ClearGlueState() {
   _resetFunciontTypeAction.Dispose();
   _resetFunciontTypeAction = {};
   _packetFunctionType = eNetItemFunctionType{};
   _refreshMapLimitTimeInfo.Dispose();
   _refreshMapLimitTimeInfo = {};
-  _mapLimitTimeInfoList.Clear();
   ClearChannelMoveTimer();
   if (_ChannelMoveFieldBossMapTimer) _ChannelMoveFieldBossMapTimer->ClearTimer();
   _ChannelMoveFieldBossMapTimer.reset();

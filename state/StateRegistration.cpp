@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "messages/c2s/Guild_records.h"
+#include "messages/common/GuildRecords_records.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "shell/Utils.h"
@@ -23,19 +25,56 @@ class StateEventServices final : public EventServices {
     auto* dm = DataManager::inst();
     return dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
   }
-  uint64_t GuildUid() override {
+  // The guild model.
+  static cGuildData* Guild() {
     auto* dm = DataManager::inst();
-    return dm ? dm->GuildData().Uid() : 0;
+    return dm ? &dm->GuildData() : nullptr;
   }
-  std::string GuildName() override {
-    auto* dm = DataManager::inst();
-    return dm ? dm->GuildData()._name : std::string();
-  }
+  uint64_t GuildUid() override { return Guild() ? Guild()->Uid() : 0; }
+  std::string GuildName() override { return Guild() ? Guild()->Name() : std::string(); }
   void SetGuildUid(uint64_t uid) override {
-    if (auto* dm = DataManager::inst()) dm->GuildData()._uid = uid;
+    if (auto* g = Guild()) g->SetUid(uid);
   }
   void SetGuildName(const std::string& name) override {
-    if (auto* dm = DataManager::inst()) dm->GuildData()._name = name;
+    if (auto* g = Guild()) g->SetName(name);
+  }
+  void SetupGuildMarkIdx(int64_t markIdx) override {
+    // Marks travel as 32-bit numbers; a wider value keeps its low bits.
+    if (auto* g = Guild()) g->SetupMarkIdx(static_cast<int32_t>(markIdx));
+  }
+  GuildMark GuildMarkData() override {
+    if (!Guild()) return {};
+    const auto m = Guild()->MarkData();
+    return {m.iconIdx, m.bgIdx, m.iconColorIdx, m.bgColorIdx};
+  }
+  void SetGuildPosition(eNetGuildMemberPosition position) override {
+    if (auto* g = Guild()) g->SetPositionType(position);
+  }
+  void SetGuildJoinType(eNetGuildJoinType joinType) override {
+    if (auto* g = Guild()) g->SetJoinType(joinType);
+  }
+  void ClearGuildData() override {
+    if (auto* g = Guild()) g->ClearData(false);
+  }
+  void GuildLevelUp(int32_t level, int64_t exp) override {
+    if (auto* g = Guild()) g->GuildLevelUp(level, exp);
+  }
+  void SetGuildTodayCraftPoint(int32_t point) override {
+    if (auto* g = Guild()) g->SetTodayCraftPoint(point);
+  }
+  void SetGuildCompleteRegisterCraft() override {
+    if (auto* g = Guild()) g->IsCompleteRegisterCraft = true;
+  }
+  void ShowGuildMenuAlarm() override {
+    if (auto* dm = DataManager::inst()) dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::GUILD);
+  }
+  GuildJoin ReadGuildJoin(const std::shared_ptr<NetPacket::sNetGuildJoinRecvInfoT>& info) override {
+    if (!info) return {};
+    return {info->GuildUid, info->GuildName.value_or(""), info->GuildMark};
+  }
+  std::pair<int32_t, int64_t> ReadGuildLevel(const std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyGuildLevelT>& level) override {
+    if (!level) return {0, 0};
+    return {level->Level, level->Exp};
   }
   std::string GetLocalizeString(const std::string& key) override { return TableManager::GetLocalizeString(key); }
 };

@@ -72,9 +72,10 @@ bool DataManager::IsTargetAttackPossible(int32_t pawnId, bool isBaronAttempt) co
     if (_partyData->IsPartyMember(other->FamilyUid())) return false;
     if (other->GuildUid() != 0 && other->GuildUid() == _guildData->Uid()) return false;
     if (_curMapAreaType == eNetAreaType::INSTANCE_GVG) return !CheckSafetyZone(*other, 0, 0);
+    if (_guildData->IsFriendlyGuild(other->GuildUid())) return false;
     const auto ownBaron = _baronData->info ? _baronData->info->BaronState : eNetBaronStateType::NONE;
-    return pk == eNetAreaPkType::FREE_PK || isBaronAttempt || other->BaronState() != eNetBaronStateType::NONE ||
-           ownBaron != eNetBaronStateType::NONE;
+    return _guildData->IsAntagonisticGuild(other->GuildUid()) || pk == eNetAreaPkType::FREE_PK || isBaronAttempt ||
+           other->BaronState() != eNetBaronStateType::NONE || ownBaron != eNetBaronStateType::NONE;
   }
   if (const auto* mate = _matePawnDatas.Find(pawnId); mate && (*mate)->SummonerPawnId() > 0)
     return IsTargetAttackPossible((*mate)->SummonerPawnId(), isBaronAttempt);
@@ -86,13 +87,26 @@ bool DataManager::IsTargetTeamSkillPossible(int32_t pawnId, bool isResurrectSkil
   if (IsUserPawn(pawnId)) return true;
   const auto target = GetPawnData(pawnId);
   if (!target || (target->IsDead() && !isResurrectSkill)) return false;
-  if (const auto other = GetOtherPawnData(pawnId, false))
-    return _partyData->IsPartyMember(other->FamilyUid()) ||
-           (other->GuildUid() != 0 && other->GuildUid() == _guildData->Uid());
+  if (const auto other = GetOtherPawnData(pawnId, false)) {
+    if (_partyData->IsPartyMember(other->FamilyUid()) ||
+        (other->GuildUid() != 0 && other->GuildUid() == _guildData->Uid()))
+      return true;
+    return _curMapAreaType != eNetAreaType::INSTANCE_GVG && _guildData->IsFriendlyGuild(other->GuildUid());
+  }
   if (const auto* mate = _matePawnDatas.Find(pawnId); mate && (*mate)->SummonerPawnId() > 0)
     return IsTargetTeamSkillPossible((*mate)->SummonerPawnId(), isResurrectSkill);
   return TableManager::Monster::GetInfluenceTargetType(GetUserInfluenceType(), target->InfluenceType()) !=
          eNetInfluenceTargetType::ENEMY;
+}
+
+bool DataManager::IsFriendlyGuildPawn(int32_t pawnId) const {
+  const auto other = GetOtherPawnData(pawnId, false);
+  return other && _guildData->IsFriendlyGuild(other->GuildUid());
+}
+
+bool DataManager::IsAntagonisticGuild(int32_t pawnId) const {
+  const auto other = GetOtherPawnData(pawnId, false);
+  return other && _guildData->IsAntagonisticGuild(other->GuildUid());
 }
 
 bool DataManager::IsApplyResurrectImmunBuff() const {

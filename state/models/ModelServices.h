@@ -33,6 +33,9 @@ class IModelWindows {
   // Closes every window down to the field screen.
   virtual void CloseWindowToHome() {}
   virtual bool HasOpenWindow(std::string_view /*windowClass*/) { return false; }
+  // The guild lobby's tax tab (UIEntry_GuildTaxMemberInfo): empties its
+  // member lines and redraws it.
+  virtual void ClearGuildTaxMemberInfo() {}
 };
 
 // WorldManager's current zone world; every call is a no-op outside a field.

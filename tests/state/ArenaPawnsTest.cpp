@@ -5,6 +5,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "arena_sim/AiEvents.h"
 #include "arena_sim/ParamFamily.h"
+#include "messages/common/GuildRecords_records.h"
 #include "messages/common/OutlawRecords_generated.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
@@ -192,6 +193,43 @@ TEST_F(Targets, PartyMembersAreSparedAndHelpedOutsideFreeForAll) {
   Map(eNetAreaPkType::FREE_PK);
   EXPECT_TRUE(dm->IsTargetAttackPossible(1, false));
   EXPECT_FALSE(dm->IsTargetTeamSkillPossible(1, false));
+}
+
+TEST_F(Targets, FriendlyGuildsAreSparedAndHostileOnesFoughtEvenUnderPlainPk) {
+  dm->GuildData()._uid = 77;
+  for (auto [guild, d] : {std::pair<uint64_t, eNetGuildDiplomacy>{20, eNetGuildDiplomacy::FRIENDLY},
+                          {30, eNetGuildDiplomacy::ANTAGONISTIC}, {40, eNetGuildDiplomacy::DECLARE_ANTAGONISTIC},
+                          {50, eNetGuildDiplomacy::DECLARED_ANTAGONISTIC}, {60, eNetGuildDiplomacy::NONE}}) {
+    NP::sNetGuildDiplomacyInfoT info;
+    info.GuildUid = guild;
+    info.Diplomacy = d;
+    dm->GuildData().RecvPkt_NtfyGuildDiplomacyList(info);
+  }
+  Player(2, 20, eNetBaronStateType::WAIT);
+  Player(3, 30, eNetBaronStateType::NONE);
+  Player(4, 40, eNetBaronStateType::NONE);
+  Player(5, 50, eNetBaronStateType::NONE);
+  Player(6, 60, eNetBaronStateType::NONE);
+  Map(eNetAreaPkType::PK);
+  const struct {
+    int32_t target;
+    bool attack, help, friendly, hostile;
+  } cases[] = {
+      {2, false, true, true, false},  // a friend, even an outlaw one
+      {3, true, false, false, true}, {4, true, false, false, true}, {5, true, false, false, true},
+      {6, false, false, false, false},  // a relation of NONE is none
+      {555, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(dm->IsTargetAttackPossible(c.target, false), c.attack);
+    EXPECT_EQ(dm->IsTargetTeamSkillPossible(c.target, false), c.help);
+    EXPECT_EQ(dm->IsFriendlyGuildPawn(c.target), c.friendly);
+    EXPECT_EQ(dm->IsAntagonisticGuild(c.target), c.hostile);
+  }
+  // a guild battle helps only the own side
+  Map(eNetAreaPkType::PK, eNetAreaType::INSTANCE_GVG);
+  EXPECT_FALSE(dm->IsTargetTeamSkillPossible(2, false));
 }
 
 TEST_F(Targets, ResurrectionImmunityIsTheResurrectSkillsBuffOnASidedHero) {

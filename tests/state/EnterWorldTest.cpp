@@ -266,7 +266,7 @@ TEST_F(EnterWorld, TheSnapshotFillsFamilyGuildGoodsSlotsAndModels) {
   EXPECT_FALSE(dm->FamilyInitDetailInfo());
   EXPECT_EQ(dm->GuildData().Uid(), 9u);
   EXPECT_EQ(dm->GuildData()._name, "Lanterns");
-  EXPECT_EQ(dm->GuildData()._markIndex, 0x8005);
+  EXPECT_EQ(dm->GuildData()._GuildMarkIdx(), 0x8005);
   EXPECT_EQ(dm->CurMapIndex(), 4101);
   EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::VIS_FREE), 40);
   EXPECT_EQ(dm->FamilyAbilityPoint(), 7);

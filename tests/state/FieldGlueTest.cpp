@@ -175,12 +175,12 @@ TEST_P(MapLimits, TheRefreshComesFiveSecondsAfterTheDailyReset) {
   list.List = {Limit(1, 60000), Limit(2, 1000), Limit(3, 0)};
   dm->RecvPkt_NtfyMapLimitTimeInfoList(list);
   const auto held = *dm->MapLimitTimeInfoList().Find(1);
-  EXPECT_EQ(held->RemainSeconds, 60);
+  EXPECT_EQ(held->RemainLimitTimeSec, 60);
   // an update of a held group changes that object in place
   C2S::sNetRecv_NtfyMapLimitTimeInfoT one;
   one.List = Limit(1, 30000);
   dm->RecvPkt_NtfyMapLimitTimeInfo(one);
-  EXPECT_EQ(held->RemainSeconds, 30);
+  EXPECT_EQ(held->RemainLimitTimeSec, 30);
   EXPECT_EQ(events, std::vector<int>(4, 16));
   dm->RecvPkt_NtfyMapLimitTimeInfo(C2S::sNetRecv_NtfyMapLimitTimeInfoT{});  // no entry: dropped
 

@@ -148,6 +148,7 @@ class RecordingWindows final : public VORN::IModelWindows {
     calls.push_back("home");
     open.clear();
   }
+  void ClearGuildTaxMemberInfo() override { calls.push_back("clear guild tax members"); }
   bool HasOpenWindow(std::string_view windowClass) override {
     for (const auto& w : open)
       if (w == windowClass) return true;

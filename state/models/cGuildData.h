@@ -1,0 +1,238 @@
+#pragma once
+// The own guild as the client last heard of it: identity and settings, the
+// family's standing, the members, what the level grants (item tickets and
+// ability stats), the achievement steps, the inventory, the relations with
+// other guilds and the tax reward lines. The family is in a guild exactly
+// while Uid() is not 0.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "messages/common/Enums_generated.h"
+#include "messages/common/GuildRecords_generated.h"
+#include "messages/common/TaxRewardRecords_generated.h"
+#include "messages/common/NetList.h"
+#include "runtime/Dictionary.h"
+#include "tables/gen/Enums.h"
+#include "tables/gen/TableForward.h"
+
+namespace VORN {
+
+namespace NetPacket {
+struct sNetGuildDiplomacyT;
+struct sNetGuildDiplomacyInfoT;
+struct sNetApiGuildMemberInfoT;
+struct sNetApiGuildViewInfoT;
+struct sNetGuildAchievementRewardT;
+struct sNetGuildInfoT;
+struct sNetGuildOptionT;
+struct sNetTaxRewardInfoT;
+struct sNetTaxRewardMemberInfoT;
+}  // namespace NetPacket
+namespace NetPacket::C2S {
+struct sNetRecv_NtfyGuildMyInfoT;
+struct sNetRecv_NtfyGuildChangeDiplomacyT;
+}  // namespace NetPacket::C2S
+
+// Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
+using StatTotals = runtime::Dictionary<int32_t, float>;
+
+// An item index and a count: a guild inventory entry or a craft material.
+struct sItemData {
+  int64_t index = 0;
+  int32_t count = 0;
+};
+
+// One member line of the guild lobby's tax tab: who, the amount chosen for
+// them, and whether they are in the hand-out.
+struct cTaxMemBerData {
+  std::shared_ptr<NetPacket::sNetTaxRewardMemberInfoT> memberInfoT;
+  int64_t taxStack = 0;
+  bool taxInclude = false;
+};
+
+class cGuildData {
+ public:
+  struct sGuildMarkData {
+    int32_t markIdx = 0;  // the packed value
+    int32_t iconIdx = 0;
+    int32_t bgIdx = 0;
+    int32_t iconColorIdx = 0;
+    int32_t bgColorIdx = 0;
+    void Clear() { *this = {}; }
+  };
+  class cBenefitTicket {
+   public:
+    std::shared_ptr<tbl::cItemBasicTable_Record> table;
+    int64_t count = 0;
+  };
+  using DiplomacyPtr = std::shared_ptr<NetPacket::sNetGuildDiplomacyT>;
+  using DiplomacyList = std::vector<DiplomacyPtr>;
+  // Absent until the first list call (relations) or reply (requests).
+  using DiplomacyArray = std::optional<DiplomacyList>;
+  using MemberList = std::vector<std::shared_ptr<NetPacket::sNetApiGuildMemberInfoT>>;
+  using TaxRewardList = std::vector<std::shared_ptr<NetPacket::sNetTaxRewardInfoT>>;
+  // Null when the server sent no list.
+  using AchievementList = NetPacket::NetList<std::shared_ptr<NetPacket::sNetGuildAchievementRewardT>>;
+
+  static constexpr int32_t kDefaultMark = 3314669;
+  // A list answered less than this long ago (real time) is not asked again.
+  static constexpr float kDiplomacyCacheSeconds = 5.0f;
+
+  // --- Identity and settings ----------------------------------------------------
+  uint64_t Uid() const { return _uid; }
+  void SetUid(uint64_t v) { _uid = v; }
+  int32_t Level() const { return _level; }
+  int64_t Exp() const { return _exp; }
+  // Capped at the level's GUILD_EXP once the guild stands at the limit level.
+  void SetExp(int64_t v);
+  const std::string& Name() const { return _name; }
+  void SetName(std::string v) { _name = std::move(v); }
+  const std::string& Leader() const { return _leader; }
+  void SetLeader(std::string v) { _leader = std::move(v); }
+  const std::string& Introduce() const { return _introduce; }
+  int64_t Power() const { return _Power; }
+  eNetGuildMemberPosition PositionType() const { return _positionType; }
+  void SetPositionType(eNetGuildMemberPosition v) { _positionType = v; }
+  eNetGuildJoinType JoinType() const { return _joinType; }
+  void SetJoinType(eNetGuildJoinType v) { _joinType = v; }
+  // The join password: a secret, never written to a log.
+  int32_t Passward() const { return _passward; }
+  void SetPassward(int32_t v) { _passward = v; }
+  sGuildMarkData MarkData() const { return _markData; }
+  int32_t _GuildMarkIdx() const;
+  int32_t DonationCnt() const { return _donationCnt; }
+  void SetDonationCnt(int32_t v) { _donationCnt = v; }
+  int32_t TodayCraftPoint() const { return _todayCraftPoint; }
+  void SetTodayCraftPoint(int32_t v) { _todayCraftPoint = v; }
+  int64_t CraftResetUnixTime() const { return _craftResetUnixTime; }
+  void SetCraftResetUnixTime(int64_t v) { _craftResetUnixTime = v; }
+  int64_t JoinTime() const { return _joinTime; }
+  void SetJoinTime(int64_t v) { _joinTime = v; }
+  int64_t ReJoinTime() const { return _rejoinTime; }
+  int64_t AttendanceResultTime() const { return _attendanceResetTime; }
+  void SetAttendanceResultTime(int64_t v) { _attendanceResetTime = v; }
+  int64_t DonationResetTime() const { return _donationResetTIme; }
+  int32_t TradeCount() const { return _tradeCount; }
+  void SetTradeCount(int32_t v) { _tradeCount = v; }
+  int32_t PayTradeCount() const { return _payTradeCount; }
+  void SetPayTradeCount(int32_t v) { _payTradeCount = v; }
+
+  void Apply(const NetPacket::C2S::sNetRecv_NtfyGuildMyInfoT& info);
+  void Apply(const NetPacket::sNetGuildOptionT& option);
+  void Apply(const NetPacket::sNetGuildInfoT& info, bool isGuildCreate);
+  void Apply(const NetPacket::sNetApiGuildViewInfoT* info);
+  void GuildLevelUp(int32_t level, int64_t exp);
+  void SetupMarkIdx(int32_t markIdx);
+  // The join type's place in the settings screen's selector; -1 for others.
+  int32_t GetJoinTypeToIdx() const;
+
+  // --- Members ---------------------------------------------------------------------
+  void SendPkt_GuildMemberData();
+  bool IsGuildMember(uint64_t familyUid) const;
+  bool CheckGuildUser(uint64_t familyUid) const { return IsGuildMember(familyUid); }
+  // How long ago a member was last online, as the member list shows it.
+  static std::string ConvertUnixTimeToDayTime(int64_t unixTime);
+  const MemberList& MemberDatas() const { return _membersData; }
+  void SetMemberDatas(MemberList v) { _membersData = std::move(v); }
+
+  // --- Benefits, stats and achievements --------------------------------------------
+  void SetBenefitTickets();
+  void SetBenefitTicket(eNetGuildFunctionType type, int64_t value1, int64_t value2);
+  int64_t GetBenefitTicketCount(eNetItemSubType subType) const;
+  void SetTotalStat();
+  void SetupAchievement(const AchievementList& received);
+  void ResetAchievementData();
+  const std::vector<cBenefitTicket>& BenefitTickets() const { return _benefitTickets; }
+  const std::vector<std::shared_ptr<NetPacket::sNetGuildAchievementRewardT>>& AchievementRewardDatas() const {
+    return _achievementRewardDatas;
+  }
+  const runtime::Dictionary<int64_t, int32_t>& CraftLimitItemDatas() const { return _craftLimitItemDatas; }
+  runtime::Dictionary<uint64_t, sItemData>& InventoryDatas() { return _inventoryDatas; }
+  const StatTotals& TotalStat() const { return _totalStat; }
+
+  // --- Inventory -----------------------------------------------------------------
+  int32_t GetItemCount(uint64_t itemUid) const;
+  bool GetItemCount(int64_t itemIdx, int64_t& count) const;
+
+  // --- Diplomacy -----------------------------------------------------------------
+  const DiplomacyArray& DiplomacyDatas() const { return _diplomacyDatas; }
+  const DiplomacyArray& DiplomacyRequestDatas() const { return _diplomacyRequestDatas; }
+  const std::optional<TaxRewardList>& TaxRewardInfo() const { return _taxRewardInfo; }
+  int32_t FriendlyDiplomacyCount() const;
+  int32_t AntagonisticDiplomacyCount() const;
+  bool HasDiplomacyRequestData() const { return _diplomacyRequestDatas && !_diplomacyRequestDatas->empty(); }
+  bool TryGetDiplomacyData(uint64_t guildUid, DiplomacyPtr& out) const;
+  bool IsFriendlyGuild(uint64_t guildUid) const;
+  bool IsAntagonisticGuild(uint64_t guildUid) const;
+
+  using OnDiplomacyList = std::function<void(const DiplomacyArray&)>;
+  void SendHttp_GuildDiplomacyList(OnDiplomacyList onDone, bool force);
+  void SendHttp_GuildDiplomacyRequestList(OnDiplomacyList onDone);
+  void Send_GuildDiplomacyRequest(uint64_t guildUid, eNetGuildDiplomacy diplomacy);
+  void Send_GuildDiplomacy(uint64_t guildUid);
+  void Send_GuildDiplomacyCancel(uint64_t guildUid, std::function<void(bool)> onDone);
+  void Send_GuildDiplomacyResponse(uint64_t guildUid, bool approve, eNetGuildDiplomacy diplomacy);
+  void RecvPkt_NtfyGuildDiplomacyList(const NetPacket::sNetGuildDiplomacyInfoT& info);
+  void RecvPkt_NtfyGuildChangeDiplomacy(const NetPacket::C2S::sNetRecv_NtfyGuildChangeDiplomacyT& pkt);
+
+  // --- Tax reward ----------------------------------------------------------------
+  void Send_TaxReawrdGuildMemberList(std::function<void(eNetResultType)> onDone);
+  void Send_TaxRewardGuildDistribute(eNetTaxRewardType type, int64_t itemIdx,
+                                     const std::vector<std::shared_ptr<cTaxMemBerData>>& members);
+
+  // isInit: the reset before a login; else the family left or was deported.
+  void ClearData(bool isInit);
+
+  bool IsCompleteRegisterCraft = false;
+  // The client state's glue and tests read and set these directly.
+  uint64_t _uid = 0;
+  int32_t _level = 0;
+  std::string _name;
+  StatTotals _totalStat;
+
+ private:
+  // Over the relation array; true for a value above 1 when hostile.
+  int32_t CountDiplomacy(bool hostile) const;
+  // Refused before sending: the list of that kind is full.
+  bool IsDiplomacyLimitReached(eNetGuildDiplomacy diplomacy) const;
+  void RebuildDiplomacyDatas();
+  void RebuildDiplomacyRequestDatas();
+  void Announce(const std::string& textKey, const std::string& guildName);
+
+  eNetGuildJoinType _joinType = eNetGuildJoinType::NONE;
+  int32_t _passward = 0;  // (secret)
+  eNetGuildMemberPosition _positionType = eNetGuildMemberPosition::NORMAL;
+  sGuildMarkData _markData;
+  int32_t _donationCnt = 0;
+  int32_t _todayCraftPoint = 0;
+  int64_t _craftResetUnixTime = 0;
+  int64_t _joinTime = 0;
+  int64_t _rejoinTime = 0;
+  int64_t _attendanceResetTime = 0;
+  int64_t _donationResetTIme = 0;
+  int64_t _Power = 0;
+  int64_t _exp = 0;
+  std::string _leader;
+  std::string _introduce;
+  std::vector<cBenefitTicket> _benefitTickets;
+  std::vector<std::shared_ptr<NetPacket::sNetGuildAchievementRewardT>> _achievementRewardDatas;
+  MemberList _membersData;
+  std::vector<uint64_t> _memberUidList;
+  runtime::Dictionary<int64_t, int32_t> _craftLimitItemDatas;
+  runtime::Dictionary<uint64_t, sItemData> _inventoryDatas;
+  runtime::Dictionary<uint64_t, DiplomacyPtr> _diplomacyDataDic;
+  DiplomacyArray _diplomacyDatas;
+  float _diplomacyDataSetupTime = 0.0f;
+  runtime::Dictionary<uint64_t, DiplomacyPtr> _diplomacyRequestDataDic;
+  DiplomacyArray _diplomacyRequestDatas;
+  float _diplomacyRequestDataSetupTime = 0.0f;
+  std::optional<TaxRewardList> _taxRewardInfo;
+  int32_t _tradeCount = 0;
+  int32_t _payTradeCount = 0;
+};
+
+}  // namespace VORN
