@@ -154,8 +154,8 @@ MsgData* NetWSChatClient::TakeRecord() {
       return m;
     }
   }
-  auto* m = new MsgData();
-  return m;
+  _recordsMade.fetch_add(1);
+  return new MsgData();
 }
 
 void NetWSChatClient::ReturnRecord(MsgData* msg) {

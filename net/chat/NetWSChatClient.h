@@ -71,6 +71,8 @@ class NetWSChatClient {
   bool IsDisconnecting() const { return _isDisconnecting.load(); }
   bool IsReconnecting() const { return _isReconnecting.load(); }
   size_t PendingInvocations() const { return _pending.size(); }
+  // Records made since the start; a client that keeps pace makes none.
+  uint64_t RecordsMade() const { return _recordsMade.load(); }
 
   void Token(const std::string& accountId, const std::string& authKey, Action onAction);
   void AuthWithBlockList(const std::vector<uint8_t>& token, int32_t worldId, const std::string& familyName,
@@ -154,6 +156,7 @@ class NetWSChatClient {
   bool _overflowReported = false;
   std::mutex _poolLock;
   std::vector<std::unique_ptr<MsgData>> _pool;
+  std::atomic<uint64_t> _recordsMade{0};
 
   std::atomic<uint64_t> _generation{0};
   std::atomic<uint64_t> _familyUid{0};

@@ -203,6 +203,23 @@ TEST_F(HubClientTest, AnswersAndPushesShareOneStreamWithoutLossOrReorder) {
   }
 }
 
+TEST_F(HubClientTest, ServedRecordsGoBackToThePoolSoLinesNeverMakeMoreThanOneBurstOfThem) {
+  ConnectUp();
+  constexpr size_t kBurst = 50;
+  std::string frame;
+  for (size_t i = 0; i < kBurst; ++i) frame += HubPeer::Call("ChatWorld", R"([0,77,"Other","line"])");
+  auto burst = [&] {
+    const size_t before = handler.calls.size();
+    ASSERT_TRUE(peer->Push(frame));
+    ASSERT_TRUE(ListenUntil([&] { return handler.calls.size() == before + kBurst; }));
+  };
+  // The pool grows to the most records ever waiting at once, one burst at
+  // worst, and serves every line after that.
+  for (int i = 0; i < 6; ++i) burst();
+  EXPECT_GT(client.RecordsMade(), 0u);
+  EXPECT_LE(client.RecordsMade(), kBurst);
+}
+
 TEST_F(HubClientTest, AnotherMembersExitIsNeverQueued) {
   ConnectUp();
   auto& got = Results();
