@@ -1,13 +1,14 @@
 // World lines from the loopback hub over TLS to the chat log, as a frame
 // loop serves them: 5,000 lines a round, pushed in frames of 50 while the
 // main thread pumps. Reports lines per second and the records the client
-// had to make in a round after the first (the pool should cover them all).
+// made while warming up and in the timed rounds (none expected).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "net/chat/ChatLog.h"
 #include "net/chat/NetWSChatClient.h"
@@ -68,8 +69,13 @@ void BM_WorldLinesViaHub(benchmark::State& state) {
   for (int i = 0; i < kPerFrame; ++i) {
     frame += HubPeer::Call("ChatWorld", "[0," + std::to_string(1000 + i) + R"(,"Player<b>","a line of world chat, about this long"])");
   }
-  uint64_t madeAfterFirst = 0;
-  bool first = true;
+  // Warm-up: one round sent before the client reads any of it, so the pool
+  // holds a whole round's records; the timed rounds should make none.
+  for (int i = 0; i < kLines / kPerFrame; ++i) peer.Push(frame);
+  while (sink.lines < kLines) client.Listen();
+  const uint64_t warm = client.RecordsMade();
+  std::vector<uint64_t> made;  // per round, kept out of the way of the loop
+  made.reserve(4096);
   for (auto _ : state) {
     const int target = sink.lines + kLines;
     std::thread pusher([&] {
@@ -78,16 +84,18 @@ void BM_WorldLinesViaHub(benchmark::State& state) {
     const uint64_t madeBefore = client.RecordsMade();
     while (sink.lines < target) client.Listen();
     pusher.join();
-    if (!first) madeAfterFirst += client.RecordsMade() - madeBefore;
-    first = false;
+    made.push_back(client.RecordsMade() - madeBefore);
   }
+  uint64_t timed = 0;
+  for (uint64_t m : made) timed += m;
   state.SetItemsProcessed(state.iterations() * kLines);
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kLines),
                                                  benchmark::Counter::kIsRate);
-  state.counters["records made after round 1"] = static_cast<double>(madeAfterFirst);
+  state.counters["made warming"] = static_cast<double>(warm);
+  state.counters["made timed"] = static_cast<double>(timed);
   state.counters["log lines"] = static_cast<double>(sink.log.ChatTypeLog[VORN::eChatType::WORLD].size());
 }
-BENCHMARK(BM_WorldLinesViaHub)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WorldLinesViaHub)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // A line into a full log costs the same as into an empty one: each list
 // drops its oldest line in constant time.
