@@ -118,7 +118,7 @@ void DataManager::Initialize(engine::GameObject* gameObject) {
     for (const auto& [type, value] : _curCurrencyDic) {
       const eNetCurrencyType t = type;
       _lifetime.push_back(value->Subscribe([this, t](const int64_t& x) {
-        if (const auto* l = onUpdateCurrencyList.Find(t)) l->Invoke(x);
+        if (auto* l = onUpdateCurrencyList.Find(t)) l->Invoke(x);
         if (IsFesoPart(t)) {
           SetCurrencyCount(eNetCurrencyType::FESO,
                            runtime::WrapAdd(GetCurrencyCount(eNetCurrencyType::FESO_FREE),
@@ -266,7 +266,7 @@ void DataManager::Shutdown() {
   ClearGlueState();
   ClearMapLimitTimeInfos();
   _inventoryData->ClearData();
-  for (auto& [type, listeners] : onUpdateCurrencyList) listeners.entries.clear();
+  for (auto& [type, listeners] : onUpdateCurrencyList) listeners.Clear();
   onUpdateCurrencyList.Clear();
 }
 
@@ -312,25 +312,60 @@ size_t DataManager::PawnRegistryCount() const {
 
 // --- Currencies -------------------------------------------------------------
 
-void DataManager::CurrencyListeners::Invoke(int64_t amount) const {
-  // A listener may remove itself while it runs.
-  const auto copy = entries;
-  for (const auto& e : copy)
-    if (e.fn) e.fn(amount);
+// Listeners may remove themselves or others, or add new ones, while they
+// run: a removal during a pass only empties its entry (erased once the
+// outermost pass ends), and a listener added during a pass waits for the next.
+void DataManager::CurrencyListeners::Invoke(int64_t amount) {
+  if (entries.empty()) return;
+  ++invoking;
+  const auto last = std::prev(entries.end());
+  for (auto it = entries.begin();; ++it) {
+    if (it->fn) it->fn(amount);
+    if (it == last) break;
+  }
+  if (--invoking == 0 && hasEmptied) {
+    hasEmptied = false;
+    entries.remove_if([](const Entry& e) { return !e.fn; });
+  }
+}
+
+void DataManager::CurrencyListeners::Add(int32_t handle, OnUpdateCurrency fn) {
+  entries.push_back({handle, std::move(fn)});
+  byHandle.emplace(handle, std::prev(entries.end()));
+}
+
+void DataManager::CurrencyListeners::Remove(int32_t handle) {
+  const auto found = byHandle.find(handle);
+  if (found == byHandle.end()) return;
+  if (invoking > 0) {
+    found->second->fn = nullptr;
+    hasEmptied = true;
+  } else {
+    entries.erase(found->second);
+  }
+  byHandle.erase(found);
+}
+
+void DataManager::CurrencyListeners::Clear() {
+  if (invoking > 0) {
+    for (auto& e : entries) e.fn = nullptr;
+    hasEmptied = true;
+  } else {
+    entries.clear();
+  }
+  byHandle.clear();
 }
 
 int32_t DataManager::AddCurrencyListener(eNetCurrencyType type, OnUpdateCurrency listener) {
   auto* l = onUpdateCurrencyList.Find(type);
   if (!l) return 0;
   const int32_t handle = _nextListenerHandle++;
-  l->entries.push_back({handle, std::move(listener)});
+  l->Add(handle, std::move(listener));
   return handle;
 }
 
 void DataManager::RemoveCurrencyListener(eNetCurrencyType type, int32_t handle) {
-  auto* l = onUpdateCurrencyList.Find(type);
-  if (!l) return;
-  std::erase_if(l->entries, [handle](const CurrencyListeners::Entry& e) { return e.handle == handle; });
+  if (auto* l = onUpdateCurrencyList.Find(type)) l->Remove(handle);
 }
 
 bool DataManager::HasCurrencyListenerEntry(eNetCurrencyType type) const { return onUpdateCurrencyList.ContainsKey(type); }
@@ -375,7 +410,7 @@ void DataManager::UpdateCurrency(const OnUpdateCurrency& listener, int64_t amoun
 }
 
 void DataManager::InvokeListeners(eNetCurrencyType type) {
-  if (const auto* l = onUpdateCurrencyList.Find(type); l && !l->entries.empty()) l->Invoke(GetCurrencyCount(type));
+  if (auto* l = onUpdateCurrencyList.Find(type); l && !l->entries.empty()) l->Invoke(GetCurrencyCount(type));
 }
 
 void DataManager::RaiseGain(eNetCurrencyType type, int64_t gain) {

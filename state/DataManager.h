@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Routine.h"
@@ -862,13 +864,21 @@ class DataManager final : public INetDataManager {
   ChatLogState* ChatLog() override { return &_chatLog; }
 
  private:
+  // In order of subscription; a handle finds its entry in constant time, so
+  // a hundred displays leave as fast as one.
   struct CurrencyListeners {
     struct Entry {
       int32_t handle;
       OnUpdateCurrency fn;
     };
-    std::vector<Entry> entries;
-    void Invoke(int64_t amount) const;
+    std::list<Entry> entries;
+    std::unordered_map<int32_t, std::list<Entry>::iterator> byHandle;
+    int invoking = 0;
+    bool hasEmptied = false;
+    void Invoke(int64_t amount);
+    void Add(int32_t handle, OnUpdateCurrency fn);
+    void Remove(int32_t handle);
+    void Clear();
   };
   void RaiseGain(eNetCurrencyType type, int64_t gain);
   void InvokeListeners(eNetCurrencyType type);

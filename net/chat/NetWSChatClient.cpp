@@ -58,31 +58,31 @@ void NetWSChatClient::Connect(const std::string& ip, uint16_t port, std::functio
   options.port = port;
   HubEvents ev;
   ev.onResolved = [this, gen](const std::string& address) {
-    PushControl({Control::Kind::Resolved, gen, {}, address});
+    PushControl(Control::Kind::Resolved, gen, nullptr, address);
   };
   ev.onOpen = [this, gen] {
     _isConnect.store(true);
-    PushControl({Control::Kind::Open, gen, {}, {}});
+    PushControl(Control::Kind::Open, gen);
   };
-  ev.onStartFailed = [this, gen](const HubError& e) { PushControl({Control::Kind::StartFailed, gen, e, {}}); };
+  ev.onStartFailed = [this, gen](const HubError& e) { PushControl(Control::Kind::StartFailed, gen, &e); };
   ev.onMessage = [this, gen](const HubMessage& m, const nlohmann::json& a) { OnServerMessage(gen, m, a); };
   ev.onReconnecting = [this, gen](const HubError& e) {
     _isConnect.store(false);
     _isDisconnecting.store(true);
     _isReconnecting.store(true);
-    PushControl({Control::Kind::Reconnecting, gen, e, {}});
+    PushControl(Control::Kind::Reconnecting, gen, &e);
   };
   ev.onReconnected = [this, gen] {
     _isConnect.store(true);
     _isDisconnecting.store(false);
     _isReconnecting.store(false);
-    PushControl({Control::Kind::Reconnected, gen, {}, {}});
+    PushControl(Control::Kind::Reconnected, gen);
   };
   ev.onClosed = [this, gen](const HubError& e) {
     _isConnect.store(false);
     _isReconnecting.store(false);
     _isDisconnecting.store(true);
-    PushControl({Control::Kind::Closed, gen, e, {}});
+    PushControl(Control::Kind::Closed, gen, &e);
   };
   _connection = HubConnection::Create(std::move(options), std::move(ev));
   _connection->Start();
@@ -124,9 +124,15 @@ void NetWSChatClient::DropQueue() {
   for (auto& q : old) ReturnRecord(q.msg);
 }
 
-void NetWSChatClient::PushControl(Control c) {
+// Filled in place: GCC 12 at -O3 takes a braced control with an empty
+// error for one read before it is written.
+void NetWSChatClient::PushControl(Control::Kind kind, uint64_t generation, const HubError* error, std::string text) {
   std::lock_guard lock(_queueLock);
-  _controls.push_back(std::move(c));
+  Control& c = _controls.emplace_back();
+  c.kind = kind;
+  c.generation = generation;
+  if (error) c.error = *error;
+  c.text = std::move(text);
 }
 
 void NetWSChatClient::Enqueue(Queued q) {
@@ -154,8 +160,8 @@ MsgData* NetWSChatClient::TakeRecord() {
       return m;
     }
   }
-  auto* m = new MsgData();
-  return m;
+  _recordsMade.fetch_add(1);
+  return new MsgData();
 }
 
 void NetWSChatClient::ReturnRecord(MsgData* msg) {

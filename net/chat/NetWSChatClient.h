@@ -35,7 +35,9 @@ class NetWSChatClient {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   static constexpr size_t MAX_QUEUE = 8192;   // records waiting for the main thread
-  static constexpr size_t MAX_POOL = 1024;    // idle records kept
+  // Idle records kept: as many as can wait, so a burst that filled the
+  // queue once is served from the pool ever after.
+  static constexpr size_t MAX_POOL = MAX_QUEUE;
   static constexpr size_t MAX_PENDING = 1024; // invocations awaiting their answer
   static constexpr std::chrono::seconds RETIRE_WAIT{2};  // the destructor's wait for the I/O thread
 
@@ -71,6 +73,8 @@ class NetWSChatClient {
   bool IsDisconnecting() const { return _isDisconnecting.load(); }
   bool IsReconnecting() const { return _isReconnecting.load(); }
   size_t PendingInvocations() const { return _pending.size(); }
+  // Records made since the start; a client that keeps pace makes none.
+  uint64_t RecordsMade() const { return _recordsMade.load(); }
 
   void Token(const std::string& accountId, const std::string& authKey, Action onAction);
   void AuthWithBlockList(const std::vector<uint8_t>& token, int32_t worldId, const std::string& familyName,
@@ -116,15 +120,15 @@ class NetWSChatClient {
     uint64_t failedInvocation = 0;
   };
   struct Control {
-    enum class Kind { Resolved, Open, StartFailed, Reconnecting, Reconnected, Closed } kind;
-    uint64_t generation;
+    enum class Kind { Resolved, Open, StartFailed, Reconnecting, Reconnected, Closed } kind = Kind::Open;
+    uint64_t generation = 0;
     HubError error;
     std::string text;
   };
 
   void Invoke(C2CH::eNetRecvPID reply, nlohmann::json arguments, Action onAction);
   void OnServerMessage(uint64_t generation, const HubMessage& msg, const nlohmann::json& arguments);
-  void PushControl(Control c);
+  void PushControl(Control::Kind kind, uint64_t generation, const HubError* error = nullptr, std::string text = {});
   void Enqueue(Queued q);
   MsgData* TakeRecord();
   void ReturnRecord(MsgData* msg);
@@ -154,6 +158,7 @@ class NetWSChatClient {
   bool _overflowReported = false;
   std::mutex _poolLock;
   std::vector<std::unique_ptr<MsgData>> _pool;
+  std::atomic<uint64_t> _recordsMade{0};
 
   std::atomic<uint64_t> _generation{0};
   std::atomic<uint64_t> _familyUid{0};

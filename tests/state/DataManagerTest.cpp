@@ -112,6 +112,34 @@ TEST_F(Root, CurrencyQuestionsFollowTheirRules) {
   EXPECT_EQ(calls, 4);
 }
 
+TEST_F(Root, CurrencyListenersLeaveByHandleAndAPassSeesOnlyThoseStillThere) {
+  std::vector<std::string> log;
+  std::vector<int32_t> handles;
+  for (int i = 0; i < 5; ++i) {
+    handles.push_back(dm->AddCurrencyListener(C::SILVER, [&log, i](int64_t) { log.push_back(std::to_string(i)); }));
+  }
+  dm->RemoveCurrencyListener(C::SILVER, handles[2]);
+  dm->RemoveCurrencyListener(C::SILVER, handles[2]);  // twice: nothing more leaves
+  dm->RemoveCurrencyListener(C::SILVER, 999999);
+  dm->UpdateCurrency(C::SILVER, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"0", "1", "3", "4", "0", "1", "3", "4"}))
+      << "the update runs the listeners twice: the value's change and the explicit call";
+  // During a pass one listener removes a later one, which does not run, and
+  // adds one, which waits for the next pass.
+  bool once = true;
+  int32_t later = 0;
+  dm->AddCurrencyListener(C::SILVER, [&](int64_t) {
+    if (!once) return;
+    once = false;
+    dm->RemoveCurrencyListener(C::SILVER, later);
+    dm->AddCurrencyListener(C::SILVER, [&log](int64_t) { log.push_back("new"); });
+  });
+  later = dm->AddCurrencyListener(C::SILVER, [&log](int64_t) { log.push_back("later"); });
+  log.clear();
+  dm->UpdateCurrency(C::SILVER, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"0", "1", "3", "4", "0", "1", "3", "4", "new"}));
+}
+
 TEST_F(Root, TheIdentityTokenPersistsAndNeverReachesTheLog) {
   engine::LogCapture capture;
   MyDebug::SetVisible(true);

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <memory>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -46,22 +48,21 @@ class HubClientTest : public ::testing::Test {
   void SetUp() override {
     ca = vorn::test::MakeCertificateAuthority("hub test CA");
     peer = std::make_unique<HubPeer>(vorn::test::MakeServerCertificate(ca));
-    NetWSChatClient::Settings s;
-    s.invokeTimeout = 10s;
-    s.hub.extraCaPem = {ca.certPem};
-    s.hub.stepTimeout = 3s;
-    s.hub.reconnectDelays = {0ms, 20ms, 40ms, 60ms};
-    s.now = [this] { return std::chrono::steady_clock::time_point(virtualNow.load() * 1ms); };
-    client.SetSettings(s);
+    settings.invokeTimeout = 10s;
+    settings.hub.extraCaPem = {ca.certPem};
+    settings.hub.stepTimeout = 3s;
+    settings.hub.reconnectDelays = {0ms, 20ms, 40ms, 60ms};
+    settings.now = [this] { return std::chrono::steady_clock::time_point(virtualNow.load() * 1ms); };
+    client.SetSettings(settings);
     client.SetNetworkManager(&handler);
     client.SetFamilyUid(kMe);
-    client.SetReauthenticate([this] { ++reauth; });
+    client.SetReauthenticate([count = reauth] { ++*count; });
     client.SetClientLog([this](const std::string& k, const std::string& t, const std::string&) {
       clientLogs.push_back(k + " " + t);
     });
   }
 
-  bool ListenUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+  bool ListenUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       client.Listen();
@@ -74,23 +75,35 @@ class HubClientTest : public ::testing::Test {
   void ConnectUp(const std::string& host = "localhost") {
     client.Connect(host, peer->port(), [this] { ++connected; },
                    [this](int32_t code, const std::string& text) { closes.push_back({code, text}); });
-    ASSERT_TRUE(ListenUntil([&] { return connected > 0; }));
-    ASSERT_TRUE(peer->WaitOpenSessions(1));
+    ASSERT_TRUE(ListenUntil([&] { return connected > 0 && peer->OpenSessions() == 1; }));
   }
 
   NetWSChatClient::Action Keep(std::vector<MsgData>& into) {
     return [&into](const MsgData& m) { into.push_back(m); };
   }
 
+  // Waits on the peer while the client keeps being served, as a frame loop would.
+  bool SeenInvocations(size_t n) {
+    return ListenUntil([&] { return peer->Invocations().size() >= n; });
+  }
+
+  // Where actions write: it outlives the client, whose actions may still run
+  // when a test ends early.
+  std::vector<MsgData>& Results() { return results.emplace_back(); }
+
   vorn::test::KeyAndCert ca;
   std::unique_ptr<HubPeer> peer;
   HubHandlerLog handler;
-  NetWSChatClient client;
+  NetWSChatClient::Settings settings;
   std::atomic<int64_t> virtualNow{1000};
   int connected = 0;
-  std::atomic<int> reauth{0};
+  // The re-authentication waits on the process-wide main-thread queue, which
+  // may run it after this fixture is gone.
+  std::shared_ptr<std::atomic<int>> reauth = std::make_shared<std::atomic<int>>(0);
   std::vector<std::pair<int32_t, std::string>> closes;
   std::vector<std::string> clientLogs;
+  std::deque<std::vector<MsgData>> results;
+  NetWSChatClient client;  // last, so it goes first
 };
 
 TEST_F(HubClientTest, AuthenticatesWithTheBase64TokenAndTheFirstAnswerRunsTheActionOnce) {
@@ -100,7 +113,7 @@ TEST_F(HubClientTest, AuthenticatesWithTheBase64TokenAndTheFirstAnswerRunsTheAct
             HubPeer::Completion(inv.invocationId)};
   });
   ConnectUp();
-  std::vector<MsgData> got;
+  auto& got = Results();
   client.AuthWithBlockList({0xfb, 0xff, 0x00, 0x41}, 7, "Fam", Keep(got));
   ASSERT_TRUE(ListenUntil([&] { return !got.empty(); }));
   auto inv = peer->Invocations();
@@ -142,10 +155,11 @@ TEST_F(HubClientTest, ServerCallsFillTheirRecordsAcrossSplitAndCoalescedFrames) 
 
 TEST_F(HubClientTest, AChatActionTakesOnlyThePlayersOwnLineOrAFailure) {
   ConnectUp();
-  std::vector<MsgData> first, second;
+  auto& first = Results();
+  auto& second = Results();
   client.ChatWorld("one", Keep(first));
   client.ChatWorld("two", Keep(second));
-  ASSERT_TRUE(peer->WaitInvocations(2));
+  ASSERT_TRUE(SeenInvocations(2));
   peer->Push(HubPeer::Call("ChatWorld", R"([0,77,"Other","not mine"])") +
              HubPeer::Call("ChatWorld", "[0," + std::to_string(kMe) + R"(,"Me","one"])") +
              HubPeer::Call("ChatWorld", R"([763,0,null,null])"));
@@ -168,7 +182,7 @@ TEST_F(HubClientTest, AnswersAndPushesShareOneStreamWithoutLossOrReorder) {
   });
   ConnectUp();
   constexpr int kEach = 60;
-  std::vector<MsgData> answered;
+  auto& answered = Results();
   std::thread pusher([&] {
     for (int i = 0; i < kEach; ++i) peer->Push(HubPeer::Call("NtfyAuctionSold", "[" + std::to_string(i) + "]"));
   });
@@ -184,14 +198,52 @@ TEST_F(HubClientTest, AnswersAndPushesShareOneStreamWithoutLossOrReorder) {
   }
 }
 
+TEST_F(HubClientTest, ServedRecordsGoBackToThePoolSoLinesNeverMakeMoreThanOneBurstOfThem) {
+  ConnectUp();
+  constexpr size_t kBurst = 50;
+  std::string frame;
+  for (size_t i = 0; i < kBurst; ++i) frame += HubPeer::Call("ChatWorld", R"([0,77,"Other","line"])");
+  auto burst = [&] {
+    const size_t before = handler.calls.size();
+    ASSERT_TRUE(peer->Push(frame));
+    ASSERT_TRUE(ListenUntil([&] { return handler.calls.size() == before + kBurst; }));
+  };
+  // The pool grows to the most records ever waiting at once, one burst at
+  // worst, and serves every line after that.
+  for (int i = 0; i < 6; ++i) burst();
+  EXPECT_GT(client.RecordsMade(), 0u);
+  EXPECT_LE(client.RecordsMade(), kBurst);
+}
+
 TEST_F(HubClientTest, AnotherMembersExitIsNeverQueued) {
   ConnectUp();
-  std::vector<MsgData> got;
+  auto& got = Results();
   client.ExitGuild(Keep(got));
-  ASSERT_TRUE(peer->WaitInvocations(1));
+  ASSERT_TRUE(SeenInvocations(1));
   peer->Push(HubPeer::Call("ExitGuild", "[0,77]") + HubPeer::Call("ExitGuild", "[0," + std::to_string(kMe) + "]"));
   ASSERT_TRUE(ListenUntil([&] { return !got.empty(); }));
   EXPECT_EQ(got[0].UserUid, kMe);
+}
+
+TEST_F(HubClientTest, HubPingsHoldAQuietConnectionAndSilenceLosesIt) {
+  settings.hub.serverTimeout = 400ms;
+  settings.hub.keepAlive = 50ms;
+  client.SetSettings(settings);
+  peer->SetPingInterval(50ms);
+  ConnectUp();
+  // Three server time-outs with nothing from the hub but its pings.
+  const auto quietEnd = std::chrono::steady_clock::now() + 1200ms;
+  ListenUntil([&] { return std::chrono::steady_clock::now() >= quietEnd; });
+  EXPECT_EQ(peer->Sessions(), 1u);
+  EXPECT_TRUE(client.IsConnect());
+  // The client's own pings feed the hub's idle timer while it sends nothing.
+  EXPECT_GE(peer->PingsReceived(), 5u);
+  EXPECT_TRUE(peer->Invocations().empty());
+
+  // The client's pings do not keep it alive: a silent hub is a lost one.
+  peer->SetPingInterval(0ms);
+  ASSERT_TRUE(ListenUntil([&] { return peer->Sessions() >= 2 && client.IsConnect(); }));
+  ASSERT_TRUE(ListenUntil([&] { return *reauth > 0 || VORN::MainThreadManager::PendingActionCount() > 0; }));
 }
 
 TEST_F(HubClientTest, UnansweredAndRefusedInvocationsFail) {
@@ -200,7 +252,8 @@ TEST_F(HubClientTest, UnansweredAndRefusedInvocationsFail) {
     return {};  // never completed
   });
   ConnectUp();
-  std::vector<MsgData> silent, refused;
+  auto& silent = Results();
+  auto& refused = Results();
   client.EnterWorld(Keep(silent));
   client.BlockAdd(5, Keep(refused));
   ASSERT_TRUE(ListenUntil([&] { return !refused.empty(); }));
@@ -218,11 +271,11 @@ TEST_F(HubClientTest, UnansweredAndRefusedInvocationsFail) {
 
 TEST_F(HubClientTest, ADropReconnectsAndReauthenticatesThenGivesUp) {
   ConnectUp();
-  std::vector<MsgData> lost;
+  auto& lost = Results();
   client.EnterWorld(Keep(lost));
-  ASSERT_TRUE(peer->WaitInvocations(1));
+  ASSERT_TRUE(SeenInvocations(1));
   peer->DropAll();
-  ASSERT_TRUE(ListenUntil([&] { return reauth > 0 || client.IsReconnecting(); }));
+  ASSERT_TRUE(ListenUntil([&] { return *reauth > 0 || client.IsReconnecting(); }));
   // The invocation in flight fails with the loss.
   ASSERT_TRUE(ListenUntil([&] { return !lost.empty(); }));
   EXPECT_EQ(lost[0].eResultType, eNetResultType::FAIL);
@@ -236,7 +289,7 @@ TEST_F(HubClientTest, ADropReconnectsAndReauthenticatesThenGivesUp) {
   peer->DropAll();
   ASSERT_TRUE(ListenUntil([&] { return client.IsReconnecting(); }));
   // While the hub retries, a send goes nowhere and never answers.
-  std::vector<MsgData> none;
+  auto& none = Results();
   client.ChatWorld("late", Keep(none));
   ASSERT_TRUE(ListenUntil([&] { return !closes.empty(); }));
   EXPECT_FALSE(client.IsReconnecting());
@@ -281,7 +334,7 @@ TEST_F(HubClientTest, MalformedServerBytesEndTheSessionAndTheHubReconnects) {
   peer->Push(std::string("{not json\x1e"));
   ASSERT_TRUE(ListenUntil([&] { return peer->Sessions() == 2 && client.IsConnect(); }));
   // A call with wrong arguments is refused alone.
-  ASSERT_TRUE(peer->WaitOpenSessions(1));
+  ASSERT_TRUE(ListenUntil([&] { return peer->OpenSessions() == 1; }));
   peer->Push(HubPeer::Call("NtfyAuctionSold", R"(["x"])") + HubPeer::Call("NtfyAuctionSold", "[1]"));
   ASSERT_TRUE(ListenUntil([&] { return !handler.calls.empty(); }));
   EXPECT_EQ(handler.calls, std::vector<std::string>{"Sold 1"});
