@@ -262,7 +262,7 @@ bool cArenaData::IsValidSendPktTime() const {
   const int64_t limitIndex = map->mapLimitIndex;
   const auto now = runtime::DateTime::UtcNow();
   if (const auto* info = dm->MapLimitTimeInfoList().Find(limitIndex); info && *info) {
-    if ((*info)->RemainSeconds <= limitMinutes * 60) return false;
+    if ((*info)->RemainLimitTimeSec <= limitMinutes * 60) return false;
     const auto limit = Row(TM::mapLimitTable(), limitIndex);
     if (!limit) {
       MyDebug::LogErrorFormat("Not Found mapLimitTable Index : {0}", {mapIndex});

@@ -124,6 +124,7 @@ class UISlot_NewStanceIcon : public Arvelin::UISlot,
   void Setup(engine::AnyArgs args_) override;
   virtual void OnPressStart();
   virtual void OnPressEnd();
+  using Arvelin::UISlot::Init;
   void Init();
   void SetButtonInteractable(bool on);
 
