@@ -131,6 +131,7 @@ void DataManager::Initialize(engine::GameObject* gameObject) {
     }
   }
   _optionData->Initialize(gameObject);
+  _partyData->Initialize(gameObject);
   _isMyPawnsAnyFightMode = std::make_unique<rx::ReactiveProperty<bool>>(false);
   _lifetime.push_back(_userAutoHunting->Subscribe([this](const bool& on) {
     if (on) InitCharacterUseSkillCount();
