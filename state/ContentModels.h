@@ -1,8 +1,8 @@
 #pragma once
 // The content models the client state creates, resets and reads, to the
 // least its root and stat road need: the bonus totals of guild, pioneer and
-// peerage and the lock flag of the auction. Each model grows with its own
-// screens; the full ones live in state/models/.
+// peerage, the lock flag of the auction and the party's battle-power
+// refresh. Each model grows with its own screens.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +15,7 @@
 #include "state/FeatureModels.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cPartyData.h"
+#include "state/models/cQuestDatas.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
@@ -136,51 +137,6 @@ class cBaronData {
     baronLevel = 0;
     state.reset();
   }
-};
-
-enum class E_QUEST_STATE : int32_t { QUEST_NONE = 0, QUEST_CAN_ACCEPT = 1, QUEST_DOING = 2, QUEST_CAN_COMPLETE = 3, QUEST_COMPLETE = 4 };
-
-namespace tbl {
-struct cInstanceDungeonTable_Record;
-}
-
-class cQuestData {
- public:
-  int64_t index = 0;
-  E_QUEST_STATE _state = E_QUEST_STATE::QUEST_NONE;
-};
-
-class cQuestDatas {
- public:
-  // Quest index to the talk answers chosen, as the server saved them.
-  std::map<int64_t, std::vector<uint8_t>> talkHistory;
-  std::vector<int64_t> curPlayingQuestList;
-  void InitializeQuestDatas() {
-    _questDatas.Clear();
-    curPlayingQuestList.clear();
-  }
-  bool IsHasClearQuest(int64_t questIndex) const {
-    const auto* q = _questDatas.Find(questIndex);
-    return q && *q && (*q)->_state == E_QUEST_STATE::QUEST_COMPLETE;
-  }
-  void InitializeMission() {}
-  bool TryGetQuestData(int64_t questIndex, std::shared_ptr<cQuestData>& out) const {
-    out.reset();
-    return _questDatas.TryGetValue(questIndex, out) && out;
-  }
-  void UpdateQuestState(int64_t questIndex, E_QUEST_STATE state) {
-    auto* q = _questDatas.Find(questIndex);
-    if (!q) {
-      auto data = std::make_shared<cQuestData>();
-      data->index = questIndex;
-      _questDatas.Add(questIndex, data);
-      q = _questDatas.Find(questIndex);
-    }
-    (*q)->_state = state;
-  }
-
- private:
-  runtime::Dictionary<int64_t, std::shared_ptr<cQuestData>> _questDatas;
 };
 
 // Models whose content arrives with later features; here they keep their

@@ -131,7 +131,9 @@ void DataManager::Initialize(engine::GameObject* gameObject) {
     }
   }
   _optionData->Initialize(gameObject);
+  // The content models tie their subscriptions and timers to the main object.
   _partyData->Initialize(gameObject);
+  _questDatas->Initialize(gameObject);
   _isMyPawnsAnyFightMode = std::make_unique<rx::ReactiveProperty<bool>>(false);
   _lifetime.push_back(_userAutoHunting->Subscribe([this](const bool& on) {
     if (on) InitCharacterUseSkillCount();
@@ -522,7 +524,7 @@ void DataManager::OpenTutorial(eTutorialStateType type) {
     if (!TableManager::turorialRequiredPlayingQuestIndexes().TryGetValue(static_cast<int32_t>(step), quest) && !needed)
       return true;
     std::shared_ptr<cQuestData> q;
-    return _questDatas->TryGetQuestData(quest, q) && q->_state == E_QUEST_STATE::QUEST_DOING;
+    return _questDatas->TryGetQuestData(quest, q) && q->State() == cQuestData::E_QUEST_STATE::QUEST_DOING;
   };
   switch (type) {
     case eTutorialStateType::START_6TH:

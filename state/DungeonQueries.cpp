@@ -11,7 +11,7 @@
 namespace VORN {
 
 bool DataManager::IsHasPlayingQuest(int64_t questIndex) const {
-  return statedetail::Contains(_questDatas->curPlayingQuestList, questIndex);
+  return _questDatas->CurPlayingQuestList().ContainsKey(questIndex);
 }
 
 bool DataManager::IsOpenFirstDungeonQuest() const {

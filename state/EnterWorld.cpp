@@ -325,7 +325,7 @@ void DataManager::SendPkt_OnlyTheFirst() {
 }
 
 void DataManager::RecvPkt_QuestTalkHistory(const sNetRecv_QuestTalkHistoryT& reply) {
-  auto& history = _questDatas->talkHistory;
+  auto& history = _questDatas->SelectTalkHistoryDatas();
   history.clear();
   // One entry at a time so that a second entry of a quest adds to its list.
   for (const auto& entry : reply.History) {

@@ -19,6 +19,10 @@ class StateEventServices final : public EventServices {
     auto* dm = DataManager::inst();
     return dm ? dm->FamilyUid() : 0;
   }
+  int64_t CurSelectedQuestIndex() override {
+    auto* dm = DataManager::inst();
+    return dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
+  }
   uint64_t GuildUid() override {
     auto* dm = DataManager::inst();
     return dm ? dm->GuildData().Uid() : 0;

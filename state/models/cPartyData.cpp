@@ -418,7 +418,9 @@ struct PartyMoveTarget {
   engine::Vector3 pos;
 };
 
+// After an accepted summon or move: the quest tracker lets go of its quest.
 void MoveToPartyTarget(eNetPartySummonType kind, const PartyMoveTarget& target) {
+  if (auto* dm = DataManager::inst()) dm->QuestDatas().CurSelectedQuestIndex(0);
   auto& world = ModelServices::World();
   if (kind == eNetPartySummonType::TELEPORT) {
     const int64_t waypoint = TableManager::Waypoint::FindNearbyWaypoint(target.mapIndex, target.pos);

@@ -8,6 +8,7 @@
 #include "tables/gen/cFamilyAbilityTable.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cQuestBasicTable.h"
 
 using namespace VORN;
 using namespace statetest;
@@ -177,6 +178,8 @@ class Tutorial : public HeroTest {};
 TEST_F(Tutorial, StoryTutorialsQueueOnceAndTestTheirQuest) {
   auto& quests = TM::turorialRequiredPlayingQuestIndexes();
   quests.Clear();
+  Rows(TM::questBasicTable(), R"([{"QUEST_INDEX":0},{"QUEST_INDEX":300}])");
+  dm->QuestDatas().InitializeQuestDatas();
   // START_4TH without a required quest opens; START_5TH without one asks for quest 0.
   dm->OpenTutorial(eTutorialStateType::START_4TH);
   dm->OpenTutorial(eTutorialStateType::START_4TH);
@@ -184,17 +187,17 @@ TEST_F(Tutorial, StoryTutorialsQueueOnceAndTestTheirQuest) {
   ASSERT_EQ(ui.effectQueue.size(), 1u);
   EXPECT_EQ(ui.effectQueue[0].first, "UITutorial_001_4thStart");
   EXPECT_EQ(ui.effectQueue[0].second, T::Start_4th);
-  dm->QuestDatas().UpdateQuestState(0, E_QUEST_STATE::QUEST_DOING);
+  dm->QuestDatas().UpdateQuestState(0, cQuestData::E_QUEST_STATE::QUEST_DOING);
   dm->OpenTutorial(eTutorialStateType::START_5TH);
   EXPECT_EQ(ui.effectQueue.size(), 2u);
 
   ui.effectQueue.clear();
   quests.Set(5, 300);  // step Start_4th waits for quest 300
   dm->OpenTutorial(eTutorialStateType::START_4TH);
-  dm->QuestDatas().UpdateQuestState(300, E_QUEST_STATE::QUEST_COMPLETE);
+  dm->QuestDatas().UpdateQuestState(300, cQuestData::E_QUEST_STATE::QUEST_COMPLETE);
   dm->OpenTutorial(eTutorialStateType::START_4TH);
   EXPECT_TRUE(ui.effectQueue.empty());
-  dm->QuestDatas().UpdateQuestState(300, E_QUEST_STATE::QUEST_DOING);
+  dm->QuestDatas().UpdateQuestState(300, cQuestData::E_QUEST_STATE::QUEST_DOING);
   dm->TutorialState().On(static_cast<int>(T::Start_6th));
   dm->OpenTutorial(eTutorialStateType::START_6TH);  // done
   dm->OpenTutorial(eTutorialStateType::RECURT);     // no trigger of its own

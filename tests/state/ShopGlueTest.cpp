@@ -8,6 +8,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cCashshopTable.h"
 #include "tables/gen/cItemFunctionTable.h"
+#include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cRandomboxTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "tables/gen/cShopBasicTable.h"
@@ -55,6 +56,8 @@ class ShopRules : public GlueTest, public ::testing::WithParamInterface<int> {
       {"PRODUCT_INDEX":14,"PRODUCT_SUB_KEY":1,"SHOP_TYPE":"CASH","BUY_LIMIT_COUNT":3},
       {"PRODUCT_INDEX":15,"PRODUCT_SUB_KEY":1,"SHOP_TYPE":"CASH",
        "CONDITION_TYPE_1":"ACHENEMENT","CONDITION_VALUE_1":404}])");
+    // quest 77 is in the quest table (a quest the table lacks counts as cleared)
+    Rows(TM::questBasicTable(), R"([{"QUEST_INDEX":77}])");
     // the cash-shop list names a fourth step the shop table lacks
     Rows(TM::cashshopTable(), R"([{"PRODUCT_INDEX":3,"PRODUCT_SUB_KEY":3},{"PRODUCT_INDEX":3,"PRODUCT_SUB_KEY":4}])");
     Rows(TM::systemValueTable(), R"([{"SYSTEMVALUEKEY":"SERVICE_TIME_ZONE","VALUE":9},
@@ -121,7 +124,7 @@ TEST_P(ShopRules, ConditionsReportTheFirstUnmetPair) {
   EXPECT_FALSE(Product(12).CheckConditions(type, value));
   EXPECT_EQ(type, eNetShopBuyConditionType::QUEST);
   EXPECT_EQ(value, 77);
-  // the quest the text names is not in the quest table: no title, no throw
+  // the quest the text names has no title: an empty one, no throw
   EXPECT_EQ(Product(12).GetConditionDesc(), "quest []");
   EXPECT_TRUE(Product(15).CheckConditionsErrorMsg());
   EXPECT_EQ(Messages(), std::vector<std::string>{"achievement []"});

@@ -183,6 +183,7 @@ TEST_F(PartyRequests, TheSummonAnswersWithTheChosenMoveUnlessAHeroCannotWarp) {
   popups->Press(VORN::eDialogButtonType::RightButton);  // a hero under crowd control
   EXPECT_EQ(popups->Texts().back(), "ERRMSG_SKILL_MEZ_WARP_CANNOT");
   world.mez = false;
+  dm->QuestDatas().CurSelectedQuestIndex(4001);
   party().RecvPkt_NtfyPartySummonMember(summon);
   popups->Press(VORN::eDialogButtonType::RightButton);
   ASSERT_TRUE(Until([&] { return !world.waypoints.empty(); }));
@@ -190,6 +191,7 @@ TEST_F(PartyRequests, TheSummonAnswersWithTheChosenMoveUnlessAHeroCannotWarp) {
   const auto request = NP::Decode<C2S::sNetSend_PartySummonAnswer>(server.Frames().back().payload);
   ASSERT_NE(request, nullptr);
   EXPECT_EQ(request->Answer, VORN::eNetPartySummonType::TELEPORT);
+  EXPECT_EQ(dm->QuestDatas().CurSelectedQuestIndex(), 0);
 }
 
 }  // namespace
