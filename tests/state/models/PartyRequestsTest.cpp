@@ -195,3 +195,32 @@ TEST_F(PartyRequests, TheSummonAnswersWithTheChosenMoveUnlessAHeroCannotWarp) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace partytest;
+
+TEST_F(PartyRequests, TheLeftButtonOfTheMoveToTheLeaderStillAsksAndOnlyLetsTheQuestGo) {
+  struct MoveWorld final : VORN::IModelWorld {
+    int moves = 0;
+    void MoveWaypoint(int64_t, std::function<void()>) override { ++moves; }
+    void SetupAutoMoveDestination(int64_t, const engine::Vector3&, int64_t, const engine::Vector3&, float) override {
+      ++moves;
+    }
+  } world;
+  VORN::ModelServices::Set({&windows, &world, &pawns});
+  C2S::sNetRecv_PartyMoveLeaderT reply;
+  reply.Location = std::make_shared<NP::sNetLocationT>();
+  reply.Location->TerrainIdx = 4;
+  Reply(C2S::eNetSendPID::PartyMoveLeader, reply);
+  dm->QuestDatas().CurSelectedQuestIndex(4001);
+  party().SendPkt_PartyMoveLeader();
+  ASSERT_FALSE(popups->dialogs.empty());
+  EXPECT_EQ(popups->dialogs.back().second.buttonTexts.front(), "UI_CANCEL_BUTTON");
+  popups->Press(VORN::eDialogButtonType::LeftButton);
+  ASSERT_TRUE(Until([&] { return dm->QuestDatas().CurSelectedQuestIndex() == 0; }));
+  EXPECT_EQ(Sent(C2S::eNetSendPID::PartyMoveLeader), 1u);
+  EXPECT_EQ(world.moves, 0);
+}
+
+}  // namespace
