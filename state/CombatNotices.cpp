@@ -587,12 +587,11 @@ void DataManager::OpenEmergencyPanel() {
   IStateUI* ui = _services.ui;
   if (IsScouting || (ui && ui->IsScoutingScreenOpen())) return;
   if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) {
-    const auto instance = detail::Row(TableManager::instanceBasicTable(), _instanceDungeonData->instanceIndex,
-                                      _instanceDungeonData->difficulty);
+    const auto& instance = _instanceDungeonData->InstanceTable();
     if (!instance || instance->INSTANCE_TYPE != eInstanceType::GUILD_DUNGEON) {
       // The instance's own result follows unless a party member fights on.
       if (_partyData->HasAlivePartyMember() && ui)
-        ui->OpenEmergencyPanel(EmergencyTypeData{_instanceDungeonData->InstanceResultType, false});
+        ui->OpenEmergencyPanel(EmergencyTypeData{_instanceDungeonData->InstanceResultType(), false});
       return;
     }
     auto* zone = CurZoneWorld();

@@ -15,6 +15,8 @@
 #include "runtime/Dictionary.h"
 #include "state/FeatureModels.h"
 #include "state/models/cGuildData.h"
+#include "state/models/cInstanceDungeonData.h"
+#include "state/models/cPartyData.h"
 #include "state/models/cQuestDatas.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
@@ -94,76 +96,6 @@ class cBaronData {
     baronLevel = 0;
     state.reset();
   }
-};
-
-class cBasePawnData;
-
-// One family in the party and the heroes it last showed.
-struct cPartyMemberInfo {
-  struct Hero {
-    int32_t actorId = 0;
-    int64_t tableIndex = 0;
-    int32_t hp = 0;
-  };
-  uint64_t familyUid = 0;
-  std::string familyName;
-  std::vector<Hero> heroes;
-};
-
-class cPartyData {
- public:
-  int32_t refreshUserBattlePowerCount = 0;
-  // The party screens keep the members; empty outside a party.
-  std::vector<cPartyMemberInfo> partyMemberInfos;
-  void Init() { partyMemberInfos.clear(); }
-  bool HasParty() const { return !partyMemberInfos.empty(); }
-  bool IsPartyMember(uint64_t familyUid) const;
-  // An other player in sight whose family is in the party.
-  bool IsPartyMemberPawn(int32_t pawnId) const;
-  // Over the members' pawns in sight.
-  bool IsAnyNotFullHpPawn() const;
-  bool IsAnyTargetPerUnderHpPawn(float ratio) const;
-  bool IsAnyMezStatePawn(eNetAbilityType type) const;
-  bool IsAnyMezStatePawn(eNetBuffType type) const;
-  // Some member hero has HP above 0.
-  bool HasAlivePartyMember() const;
-  // Rewrites a member's heroes from its pawn data; PARTY_REFRESH_SLOT.
-  void RefreshMembers(uint64_t familyUid, const std::vector<std::shared_ptr<cBasePawnData>>& pawns);
-  // Republishes the own battle power the party window shows.
-  void RefreshUserBattlePower() { ++refreshUserBattlePowerCount; }
-};
-
-namespace tbl {
-struct cInstanceDungeonTable_Record;
-}
-
-class cInstanceDungeonData {
- public:
-  int64_t instanceIndex = 0;
-  eNetMapDifficulty difficulty{};
-  // The first dungeon the HUD points at, or none.
-  std::shared_ptr<tbl::cInstanceDungeonTable_Record> FirstDungeonTable;
-  // Instance index to the highest difficulty cleared.
-  runtime::Dictionary<int64_t, eNetMapDifficulty> ClearDungeonList;
-  // Infinite-tower series to the round cleared per difficulty.
-  runtime::Dictionary<int64_t, runtime::Dictionary<eNetMapDifficulty, int32_t>> ClearVevirureList;
-  // How the current instance ended, as its result notice said.
-  eNetInstanceResult InstanceResultType{};
-  void InitDungeon() {}
-  void Clear() {
-    ClearDungeonList.Clear();
-    ClearVevirureList.Clear();
-    instanceIndex = 0;
-    difficulty = {};
-    InstanceResultType = {};
-  }
-  // Keeps the entered instance.
-  void SetInstanceData(int64_t index, eNetMapDifficulty diff) {
-    instanceIndex = index;
-    difficulty = diff;
-  }
-  // The entry error of the result (the dungeon screens show their own for a kick).
-  static bool OpenDungeonErrorPopup(int64_t index, eNetMapDifficulty diff, eNetResultType result, bool isKick);
 };
 
 // Models whose content arrives with later features; here they keep their

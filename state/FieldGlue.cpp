@@ -58,13 +58,6 @@ rx::Disposable FieldTimer(float seconds, std::function<void()> fn) {
 
 }  // namespace
 
-bool cInstanceDungeonData::OpenDungeonErrorPopup(int64_t index, eNetMapDifficulty diff, eNetResultType result,
-                                                 bool isKick) {
-  MyDebug::LogErrorFormat("OpenDungeonErrorPopup {0} {1} : {2}{3}",
-                          {index, static_cast<int32_t>(diff), EnumNameeNetResultType(result), isKick ? " (kick)" : ""});
-  return Utils::OpenErrorMsg(result);
-}
-
 // --- Channel-move timers --------------------------------------------------------------
 
 void DataManager::StartChannelMoveTimer() {

@@ -6,6 +6,7 @@
 // and every pawn question gets a neutral answer, so a model never depends on
 // them being there.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -51,6 +52,22 @@ class IModelWorld {
                                         int64_t /*index*/) {
     return {};
   }
+
+  // Party and dungeon: the own heroes' crowd control, the moves to a party
+  // member, the instance's trigger.
+  virtual bool IsAnyMyPawnMezState() { return false; }
+  // The player's lead hero on the map.
+  virtual engine::Vector3 LeaderPawnPosition() { return {}; }
+  // WorldManager::MoveWaypoint; `onArrival` runs once the move completes.
+  virtual void MoveWaypoint(int64_t /*waypointIndex*/, std::function<void()> /*onArrival*/) {}
+  // The auto-move to a spot with no target (AUTO_MOVE_TYPE::NoneTarget).
+  virtual void SetupAutoMoveLastDestination(int64_t /*mapIndex*/, const engine::Vector3& /*pos*/,
+                                            float /*stopDistance*/) {}
+  virtual void SetupAutoMoveDestination(int64_t /*fromMapIndex*/, const engine::Vector3& /*from*/,
+                                        int64_t /*toMapIndex*/, const engine::Vector3& /*to*/,
+                                        float /*stopDistance*/) {}
+  // TriggerSystemManager::Add.
+  virtual void AddTrigger(int64_t /*triggerIndex*/) {}
 };
 
 // Questions about one pawn; a pawn that is gone answers as none.

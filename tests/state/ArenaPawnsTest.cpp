@@ -183,13 +183,13 @@ TEST_F(Targets, ASafeZoneEndsJustInsideItsRadiusAndSparesEveryone) {
 
 TEST_F(Targets, PartyMembersAreSparedAndHelpedOutsideFreeForAll) {
   Player(1, 0, eNetBaronStateType::WAIT);  // an outlaw, and family 101
-  dm->PartyData().partyMemberInfos = {{kOwnFamily, "own", {}}, {101, "friend", {}}};
+  SetParty(dm, {{kOwnFamily, "own", {}}, {101, "friend", {}}});
   Map(eNetAreaPkType::FREE_PK);
   EXPECT_FALSE(dm->IsTargetAttackPossible(1, true));
   EXPECT_TRUE(dm->IsTargetTeamSkillPossible(1, false));
   Map(eNetAreaPkType::FREE_PK_ALL);
   EXPECT_TRUE(dm->IsTargetAttackPossible(1, false));
-  dm->PartyData().partyMemberInfos.clear();
+  dm->PartyData().Init();
   Map(eNetAreaPkType::FREE_PK);
   EXPECT_TRUE(dm->IsTargetAttackPossible(1, false));
   EXPECT_FALSE(dm->IsTargetTeamSkillPossible(1, false));

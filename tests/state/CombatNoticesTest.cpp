@@ -223,7 +223,7 @@ TEST_F(Combat, TheEmergencyPanelTakesTheFormOfTheArea) {
     {"INSTANCE_INDEX":50,"DIFFICULTY_TYPE":"EASY","INSTANCE_TYPE":"GUILD_DUNGEON"},
     {"INSTANCE_INDEX":51,"DIFFICULTY_TYPE":"EASY","INSTANCE_TYPE":"NONE"}])");
   auto& instance = dm->InstanceDungeonData();
-  instance.InstanceResultType = eNetInstanceResult::DEAD_ALL;
+  instance.ResultInstanceData.ResultType = eNetInstanceResult::DEAD_ALL;
   const auto enter = [&](eNetAreaType area, int64_t index) {
     dm->SetCurMapAreaType(area);
     instance.SetInstanceData(index, eNetMapDifficulty::EASY);
@@ -239,7 +239,7 @@ TEST_F(Combat, TheEmergencyPanelTakesTheFormOfTheArea) {
 
   enter(eNetAreaType::INSTANCE_PVE, 51);
   EXPECT_TRUE(open().empty());  // nobody of the party fights on
-  dm->PartyData().partyMemberInfos = {{600, "friend", {{71, 100, 50}}}};
+  SetParty(dm, {{600, "friend", {{71, 100, 50}}}});
   const auto forms = open();
   ASSERT_EQ(forms.size(), 1u);
   ASSERT_TRUE(forms[0].has_value());

@@ -134,6 +134,7 @@ TEST_F(FieldGlue, FieldBossTimersAndTheSpawnWindow) {
 
 TEST_F(FieldGlue, InstanceEntryAndLeave) {
   ASSERT_TRUE(ConnectGame());
+  Rows(TableManager::instanceBasicTable(), R"([{"INSTANCE_INDEX":3001,"DIFFICULTY_TYPE":"HARD"}])");
   tbl::cInstanceBasicTable_Record dungeon;
   dungeon.INSTANCE_INDEX = 3001;
   dungeon.DIFFICULTY_TYPE = eNetMapDifficulty::HARD;
@@ -144,12 +145,12 @@ TEST_F(FieldGlue, InstanceEntryAndLeave) {
   dm->SendPkt_InstanceEnter(dungeon, [&](eNetResultType r) { answers.push_back(r); });
   LoopbackGame::PumpUntil([&] { return answers.size() == 1; });
   EXPECT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(dm->InstanceDungeonData().instanceIndex, 0);
+  EXPECT_EQ(dm->InstanceDungeonData().InstanceIndex(), 0);
   Reply(C2S::eNetSendPID::InstanceEnter, C2S::sNetRecv_InstanceEnterT{});
   dm->SendPkt_InstanceEnter(dungeon, [&](eNetResultType r) { answers.push_back(r); });
   LoopbackGame::PumpUntil([&] { return answers.size() == 2; });
-  EXPECT_EQ(dm->InstanceDungeonData().instanceIndex, 3001);
-  EXPECT_EQ(dm->InstanceDungeonData().difficulty, eNetMapDifficulty::HARD);
+  EXPECT_EQ(dm->InstanceDungeonData().InstanceIndex(), 3001);
+  EXPECT_EQ(dm->InstanceDungeonData().Difficulty(), eNetMapDifficulty::HARD);
   Reply(C2S::eNetSendPID::InstanceLeave, C2S::sNetRecv_InstanceLeaveT{});
   dm->SendPK_InstanceLeave([&](eNetResultType r) { answers.push_back(r); });
   Reply(C2S::eNetSendPID::MapLimitLeave, C2S::sNetRecv_MapLimitLeaveT{});

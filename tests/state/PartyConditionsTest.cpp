@@ -61,7 +61,7 @@ class PartyConditions : public InSightTest {
     return b;
   }
   void Party() {
-    dm->PartyData().partyMemberInfos = {{kOwnFamily, "own", {}}, {kFriend, "friend", {}}};
+    SetParty(dm, {{kOwnFamily, "own", {}}, {kFriend, "friend", {}}});
   }
 };
 
@@ -161,7 +161,7 @@ TEST_F(PartyConditions, DeadMembersAndFriendlySkillsReachThePartyInSight) {
   // (50 of 1000); an SP heal never looks past the own slots.
   EXPECT_TRUE(dm->HasSkillUseTarget(802, 1, true));
   EXPECT_FALSE(dm->HasSkillUseTarget(803, 1, true));
-  dm->PartyData().partyMemberInfos.clear();
+  dm->PartyData().Init();
   EXPECT_FALSE(dm->HasSkillUseTarget(802, 1, true));
   EXPECT_TRUE(dm->HasSkillUseTarget(801, 1, true));  // not a support skill
 }

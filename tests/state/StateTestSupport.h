@@ -146,6 +146,38 @@ inline std::unique_ptr<engine::TextAsset> Text(std::string_view text) {
   return std::make_unique<engine::TextAsset>("test", std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// Puts the player in a party of these members (family uid, name, heroes as
+// actor id, table index and HP) through the party model's own set-up.
+struct PartyHeroRow {
+  int32_t actorId = 0;
+  int64_t charIdx = 0;
+  int32_t hp = 0;
+};
+struct PartyMemberRow {
+  uint64_t uid = 0;
+  std::string name;
+  std::vector<PartyHeroRow> heroes;
+};
+inline void SetParty(VORN::DataManager* dm, const std::vector<PartyMemberRow>& members, uint64_t partyId = 900) {
+  VORN::NetPacket::sNetPartyInfoT info;
+  info.PartyId = partyId;
+  info.Option = std::make_shared<VORN::NetPacket::sNetPartyOptionT>();
+  for (const auto& m : members) {
+    auto row = std::make_shared<VORN::NetPacket::sNetPartyMemberInfoT>();
+    row->UserUid = m.uid;
+    row->FamilyName = m.name;
+    for (const auto& h : m.heroes) {
+      auto hero = std::make_shared<VORN::NetPacket::sNetPartyCharacterInfoT>();
+      hero->ActorId = h.actorId;
+      hero->CharIdx = h.charIdx;
+      hero->CurHP = hero->MaxHP = h.hp;
+      row->CharacterInfo.push_back(hero);
+    }
+    info.MemberInfos.push_back(row);
+  }
+  dm->PartyData().SetupPartyInfo(info);
+}
+
 class StateTest : public ::testing::Test {
  public:
   void SetUp() override {

@@ -155,7 +155,7 @@ TEST_F(TeamDecks, ThePartyModelLooksAtItsMembersInSight) {
   auto& party = dm->PartyData();
   EXPECT_FALSE(party.HasParty());
   EXPECT_FALSE(party.IsAnyNotFullHpPawn());
-  party.partyMemberInfos = {{kOwnFamily, "own", {}}, {600, "friend", {}}};
+  SetParty(dm, {{kOwnFamily, "own", {}}, {600, "friend", {}}});
   // A hurt member in sight and a hurt stranger.
   for (const auto& [id, family, hp] : {std::tuple{70, uint64_t{600}, 40}, std::tuple{71, uint64_t{601}, 10}}) {
     auto actor = Hero(id, family, 100, hp);
@@ -175,11 +175,11 @@ TEST_F(TeamDecks, ThePartyModelLooksAtItsMembersInSight) {
   std::vector<std::shared_ptr<cBasePawnData>> slots(dm->UserPawnDatas().begin(), dm->UserPawnDatas().end());
   party.RefreshMembers(kOwnFamily, slots);
   EXPECT_TRUE(party.HasAlivePartyMember());
-  ASSERT_EQ(party.partyMemberInfos[0].heroes.size(), 3u);
-  EXPECT_EQ(party.partyMemberInfos[0].heroes[0].actorId, 80);
+  ASSERT_EQ(party.PartyMemberInfos()[0]->_partyCharacterInfo.size(), 3u);
+  EXPECT_EQ(party.PartyMemberInfos()[0]->_partyCharacterInfo[0]->ActorId, 80);
   EXPECT_EQ(events.size(), 1u);
-  party.RefreshMembers(12345, slots);  // not a member: nothing
-  EXPECT_EQ(events.size(), 1u);
+  party.RefreshMembers(12345, slots);  // not a member: no hero list changes
+  EXPECT_EQ(party.PartyMemberInfos()[1]->_partyCharacterInfo.size(), 0u);
 }
 
 }  // namespace

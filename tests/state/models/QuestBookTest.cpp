@@ -2,6 +2,7 @@
 // talk sequence, cancel and reward, and the chains between quests.
 #include <gtest/gtest.h>
 
+#include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "tables/gen/cMissionBasicTable.h"
 #include "state/models/cQuestDatas.h"
@@ -177,14 +178,18 @@ TEST_F(QuestBook, RecordsNamingUnknownQuestsAreLoggedAndIgnored) {
     EXPECT_EQ(logs.Count(engine::LogType::Log, std::string("unknown quest ") + q), 1u) << q;
 }
 
-TEST_F(QuestBook, FamilyLevelOpensWaitingQuests) {
+TEST_F(QuestBook, FamilyLevelUpOpensWaitingQuests) {
   Rows(TM::questAcquireTable(), R"([{"QUEST_INDEX":101,"FAMILY_LEVEL":20}])");
   auto& book = Book();
   EXPECT_TRUE(book.CurAcceptQuestList().Count() == 0);
-  book.UpdateQuestStateByFamilyLevel(19);
+  VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT up;
+  up.Level = 19;
+  dm->SetupNtfyPkt_FamilyLevelUp(up);
   EXPECT_TRUE(book.CurAcceptQuestList().Count() == 0);
-  book.UpdateQuestStateByFamilyLevel(20);
+  up.Level = 20;
+  dm->SetupNtfyPkt_FamilyLevelUp(up);
   EXPECT_EQ(Keys(book.CurAcceptQuestList()), (std::vector<int64_t>{101}));
+  EXPECT_EQ(book.GetQuestData(101)->State(), QuestState::QUEST_CAN_ACCEPT);
 }
 
 TEST_F(QuestBook, TrackedMissionGoesOnToTheNextMission) {
