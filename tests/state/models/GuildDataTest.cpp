@@ -44,9 +44,9 @@ using TM = TableManager;
 namespace NP = NetPacket;
 namespace C2S = NetPacket::C2S;
 namespace C2WB = NetPacket::C2WB;
-using D = eNetGuildDiplomacy;
+using Dip = eNetGuildDiplomacy;
 
-std::shared_ptr<NP::sNetGuildDiplomacyT> Relation(uint64_t uid, D d, std::string name = {}, int64_t time = 0) {
+std::shared_ptr<NP::sNetGuildDiplomacyT> Relation(uint64_t uid, Dip d, std::string name = {}, int64_t time = 0) {
   auto r = std::make_shared<NP::sNetGuildDiplomacyT>();
   r->GuildUid = uid;
   r->Diplomacy = d;
@@ -73,7 +73,7 @@ class GuildModel : public ModelTest {
   }
   cGuildData& Guild() { return dm->GuildData(); }
   // Relations as the per-entry list push gives them.
-  void Relations(std::initializer_list<std::pair<uint64_t, D>> list) {
+  void Relations(std::initializer_list<std::pair<uint64_t, Dip>> list) {
     for (const auto& [uid, d] : list) {
       NP::sNetGuildDiplomacyInfoT info;
       info.GuildUid = uid;
@@ -239,7 +239,7 @@ TEST_F(GuildModel, JoinTypesInTheSettingsSelector) {
 TEST_F(GuildModel, ClearingSetsTheRejoinWaitOnlyWhenTheFamilyLeaves) {
   Guild().SetUid(9);
   Guild().SetName("Lanterns");
-  Relations({{40, D::FRIENDLY}});
+  Relations({{40, Dip::FRIENDLY}});
   Guild().InventoryDatas().Set(uint64_t{5}, sItemData{300, 2});
   int64_t count = 0;
   EXPECT_TRUE(Guild().GetItemCount(int64_t{300}, count));
@@ -278,8 +278,8 @@ TEST_F(GuildModel, UnknownRecordsChangeNothing) {
 
 TEST_F(GuildModel, HostileValuesAndCounts) {
   EXPECT_EQ(Guild().FriendlyDiplomacyCount(), 0) << "no list yet";
-  Relations({{1, D::NONE}, {2, D::FRIENDLY}, {3, D::ANTAGONISTIC}, {4, D::DECLARE_ANTAGONISTIC},
-             {5, D::DECLARED_ANTAGONISTIC}, {6, D::FRIENDLY}});
+  Relations({{1, Dip::NONE}, {2, Dip::FRIENDLY}, {3, Dip::ANTAGONISTIC}, {4, Dip::DECLARE_ANTAGONISTIC},
+             {5, Dip::DECLARED_ANTAGONISTIC}, {6, Dip::FRIENDLY}});
   const struct {
     uint64_t uid;
     bool friendly, hostile;
@@ -292,7 +292,7 @@ TEST_F(GuildModel, HostileValuesAndCounts) {
   EXPECT_EQ(Guild().FriendlyDiplomacyCount(), 2);
   EXPECT_EQ(Guild().AntagonisticDiplomacyCount(), 3);
   // a push for a held guild changes it in place
-  Relations({{2, D::DECLARED_ANTAGONISTIC}});
+  Relations({{2, Dip::DECLARED_ANTAGONISTIC}});
   EXPECT_TRUE(Guild().IsAntagonisticGuild(2));
   ASSERT_EQ(Guild().DiplomacyDatas()->size(), 6u);
   EXPECT_EQ(Guild().DiplomacyDatas()->at(1)->GuildUid, 2u);
@@ -391,26 +391,26 @@ TEST_F(GuildOnline, RequestLimitsRefuseOnlyPastTheTablesCount) {
   Reply(C2S::eNetSendPID::GuildDiplomacyRequest, C2S::sNetRecv_GuildDiplomacyRequestT{});
   Reply(C2S::eNetSendPID::GuildDiplomacyResponse, C2S::sNetRecv_GuildDiplomacyResponseT{});
   // five friends at a limit of five: still asked
-  Relations({{1, D::FRIENDLY}, {2, D::FRIENDLY}, {3, D::FRIENDLY}, {4, D::FRIENDLY}, {5, D::FRIENDLY}});
-  Guild().Send_GuildDiplomacyRequest(50, D::FRIENDLY);
+  Relations({{1, Dip::FRIENDLY}, {2, Dip::FRIENDLY}, {3, Dip::FRIENDLY}, {4, Dip::FRIENDLY}, {5, Dip::FRIENDLY}});
+  Guild().Send_GuildDiplomacyRequest(50, Dip::FRIENDLY);
   ASSERT_TRUE(Until([&] { return Sent(C2S::eNetSendPID::GuildDiplomacyRequest) == 1; }));
   // six: refused before sending; an approval too, but a refusal goes out
-  Relations({{6, D::FRIENDLY}});
-  Guild().Send_GuildDiplomacyRequest(51, D::FRIENDLY);
-  Guild().Send_GuildDiplomacyResponse(52, true, D::FRIENDLY);
-  Guild().Send_GuildDiplomacyResponse(53, false, D::FRIENDLY);
+  Relations({{6, Dip::FRIENDLY}});
+  Guild().Send_GuildDiplomacyRequest(51, Dip::FRIENDLY);
+  Guild().Send_GuildDiplomacyResponse(52, true, Dip::FRIENDLY);
+  Guild().Send_GuildDiplomacyResponse(53, false, Dip::FRIENDLY);
   ASSERT_TRUE(Until([&] { return Sent(C2S::eNetSendPID::GuildDiplomacyResponse) == 1; }));
   Settle();
   EXPECT_EQ(Sent(C2S::eNetSendPID::GuildDiplomacyRequest), 1u);
   EXPECT_EQ(popups->Texts(), (std::vector<std::string>{"ERRMSG_GUILD_FRIENDLY_MAX_COUNT()",
                                                        "UI_GUILD_DIPLOMACY_INFORMATION_TEXT()"}));
   // the hostile list has no limit row: five apply, so six hostile refuse
-  Relations({{11, D::ANTAGONISTIC}, {12, D::ANTAGONISTIC}, {13, D::ANTAGONISTIC}, {14, D::ANTAGONISTIC},
-             {15, D::DECLARE_ANTAGONISTIC}});
-  Guild().Send_GuildDiplomacyRequest(60, D::ANTAGONISTIC);
+  Relations({{11, Dip::ANTAGONISTIC}, {12, Dip::ANTAGONISTIC}, {13, Dip::ANTAGONISTIC}, {14, Dip::ANTAGONISTIC},
+             {15, Dip::DECLARE_ANTAGONISTIC}});
+  Guild().Send_GuildDiplomacyRequest(60, Dip::ANTAGONISTIC);
   ASSERT_TRUE(Until([&] { return Sent(C2S::eNetSendPID::GuildDiplomacyRequest) == 2; }));
-  Relations({{16, D::DECLARED_ANTAGONISTIC}});
-  Guild().Send_GuildDiplomacyRequest(61, D::ANTAGONISTIC);
+  Relations({{16, Dip::DECLARED_ANTAGONISTIC}});
+  Guild().Send_GuildDiplomacyRequest(61, Dip::ANTAGONISTIC);
   Settle();
   EXPECT_EQ(Sent(C2S::eNetSendPID::GuildDiplomacyRequest), 2u);
   EXPECT_EQ(popups->Texts().back(), "ERRMSG_GUILD_ANTAGONISTIC_COUNT_MAX()");
@@ -422,7 +422,7 @@ TEST_F(GuildOnline, ADeclaredAntagonismCannotBeCancelledBeforeItsTime) {
   const int64_t due = clock->UnixNow() + 86400 + 2 * 3600 + 3 * 60 + 30;
   WebReply("/GuildDiplomacyList", [&] {
     C2WB::sNetRecv_GuildDiplomacyListT r;
-    r.List = {Relation(30, D::DECLARED_ANTAGONISTIC, "Crows", due), Relation(31, D::FRIENDLY, "Owls")};
+    r.List = {Relation(30, Dip::DECLARED_ANTAGONISTIC, "Crows", due), Relation(31, Dip::FRIENDLY, "Owls")};
     return r;
   }());
   bool listed = false;
@@ -470,12 +470,12 @@ TEST_F(GuildOnline, ListsAnsweredWithinFiveSecondsAreNotAskedAgainUnlessForced) 
   Guild().SetUid(9);
   WebReply("/GuildDiplomacyList", [] {
     C2WB::sNetRecv_GuildDiplomacyListT r;
-    r.List = {Relation(31, D::FRIENDLY, "Owls")};
+    r.List = {Relation(31, Dip::FRIENDLY, "Owls")};
     return r;
   }());
   WebReply("/GuildDiplomacyRequestList", [] {
     C2WB::sNetRecv_GuildDiplomacyRequestListT r;
-    r.List = {Relation(44, D::FRIENDLY, "Hawks")};
+    r.List = {Relation(44, Dip::FRIENDLY, "Hawks")};
     return r;
   }());
   std::vector<size_t> seen;
@@ -537,16 +537,16 @@ TEST_F(GuildOnline, StatusThenRelationsThenANewFriend) {
   status.DonationResetTime = clock->UnixNow() + 600;
   status.DonationCount = 2;
   Guild().Apply(status);
-  Relations({{21, D::ANTAGONISTIC}, {22, D::FRIENDLY}});
+  Relations({{21, Dip::ANTAGONISTIC}, {22, Dip::FRIENDLY}});
 
   C2WB::sNetRecv_GuildDiplomacyListT listed;
-  listed.List = {Relation(21, D::ANTAGONISTIC, "Crows"), Relation(22, D::FRIENDLY, "Owls"),
-                 Relation(23, D::FRIENDLY, "<color=red>Moths</color>")};
+  listed.List = {Relation(21, Dip::ANTAGONISTIC, "Crows"), Relation(22, Dip::FRIENDLY, "Owls"),
+                 Relation(23, Dip::FRIENDLY, "<color=red>Moths</color>")};
   WebReply("/GuildDiplomacyList", listed);
   C2S::sNetRecv_NtfyGuildChangeDiplomacyT friendly;
   friendly.DestGuildUid = 23;
   friendly.DestGuildName = std::string("<color=red>Moths</color>");
-  friendly.Diplomacy = D::FRIENDLY;
+  friendly.Diplomacy = Dip::FRIENDLY;
   Guild().RecvPkt_NtfyGuildChangeDiplomacy(friendly);
   EXPECT_TRUE(Guild().IsFriendlyGuild(23)) << "held before the list answers";
   ASSERT_TRUE(Until([&] { return !recorder.Types().empty(); }));
@@ -575,7 +575,7 @@ TEST_F(GuildOnline, StatusThenRelationsThenANewFriend) {
 TEST_F(GuildOnline, AnEndedRelationIsFoundByItsGuildNotItsName) {
   Guild().SetUid(9);
   C2WB::sNetRecv_GuildDiplomacyListT listed;
-  listed.List = {Relation(21, D::FRIENDLY, "Owls"), Relation(22, D::ANTAGONISTIC, "Crows")};
+  listed.List = {Relation(21, Dip::FRIENDLY, "Owls"), Relation(22, Dip::ANTAGONISTIC, "Crows")};
   WebReply("/GuildDiplomacyList", listed);
   bool held = false;
   Guild().SendHttp_GuildDiplomacyList([&](const cGuildData::DiplomacyArray&) { held = true; }, true);
