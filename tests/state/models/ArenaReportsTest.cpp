@@ -422,4 +422,20 @@ TEST_F(ArenaServers, RankingThrottleAndLobbyFailure) {
   Arena().SetScreens(nullptr);
 }
 
+// A 200 without a body means the arena has no game server: the message, the
+// old reports kept, the action run.
+TEST_F(ArenaServers, HistoryWithoutABodyKeepsTheReports) {
+  EchoStrings({"ERRMSG_ARENA_NOT_EXISTS_GAMESERVER"}, 0);
+  Arena().AddResult(std::make_shared<NP::sNetArenaHistoryT>());
+  {
+    std::lock_guard lock(httpMutex_);
+    bodies_["/ArenaHistory"] = {};
+  }
+  int actions = 0;
+  Arena().SendPk_ArenaHistory([&] { ++actions; });
+  ASSERT_TRUE(Pump([&] { return actions == 1; }));
+  EXPECT_EQ(Arena().BattleReports.size(), 1u);
+  EXPECT_EQ(popups->Texts(), (std::vector<std::string>{"ERRMSG_ARENA_NOT_EXISTS_GAMESERVER()"}));
+}
+
 }  // namespace
