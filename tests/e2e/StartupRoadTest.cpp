@@ -284,7 +284,8 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
            text.find("ERRMSG_CONTENTS_LOCK_FAMILY_LEVEL") != std::string::npos;
   };
   // Each name waits for the answer to the one before.
-  const std::vector<std::string> names = {"Fen nic", "Fennic!", "Fennic", "Fennic", "Fennic", "Fennic"};
+  // Typing stops at 12 Latin letters, or at 6 units once a Korean one is in.
+  const std::vector<std::string> names = {"Fen nic", "Fennic!", "Fennicabcdefgh", "가나다라마바사", "Fennic", "Fennic"};
   std::vector<std::function<bool()>> presses;
   for (size_t i = 0; i < names.size(); ++i) {
     presses.emplace_back([&messages, &names, i] {
@@ -307,6 +308,13 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
                                          "game/FamilyCreate", "game/FamilyCreate", "game/FamilyCreate",
                                          "game/BarrackInfo",  "game/CharacterSelect"};
   EXPECT_EQ(Of(run, "game"), game) << run.peers;
+  std::vector<std::string> created;
+  for (size_t i = 0; i < run.requests.size(); ++i) {
+    if (run.requests[i] == "game/FamilyCreate") created.push_back(run.fields[i]);
+  }
+  ASSERT_EQ(created.size(), 4u);
+  EXPECT_NE(created[0].find("\"Fennicabcdef\""), std::string::npos) << created[0];
+  EXPECT_NE(created[1].find("\"가나다라마바\""), std::string::npos) << created[1];
   // The second hero replaced the first in the leader's slot.
   const auto select = std::find(run.requests.begin(), run.requests.end(), "game/CharacterSelect");
   ASSERT_NE(select, run.requests.end());
