@@ -9,13 +9,16 @@
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
 #include "startup/UIPanel_InitMain.h"
+#include "startup/UIPanel_InstanceMain.h"
 #include "startup/UIPanel_StartMain.h"
 #include "startup/UIPopup_CharacterInfo.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
 #include "startup/UIPopup_TermsOfService.h"
 #include "startup/WebViewManager.h"
+#include "state/DataManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -112,6 +115,7 @@ void InstallStartupServices() {
   UIPanel_StartMain::RegisterTemplate();
   RegisterWindowTemplate<UIPopup_Queue>();
   RegisterWindowTemplate<UIPanel_InitMain>();
+  RegisterWindowTemplate<UIPanel_InstanceMain>();
   RegisterWindowTemplate<UIPopup_TermsOfService>();
   RegisterServerSelectTemplates();
   RegisterBarrackWindows();
@@ -134,6 +138,9 @@ void InstallStartupServices() {
   GameMain::SetManagerMaker("NotificationManager",
                             {{}, &GameMain::MakeManager<NotificationManager, Arvelin::BaseNotificationManager>});
   RegisterCharacterInfoTemplates();
+  // The skill windows show the client state's cool-down of the skill.
+  UIEntry_SkillInfoBase::SetSkillCooltimeSource(
+      [](int64_t skillIndex) { return DataManager::inst()->GetSkillCooltime(skillIndex); });
 }
 
 }  // namespace VORN

@@ -5,7 +5,9 @@
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "shell/ConfigManager.h"
+#include "shell/Consts.h"
 #include "shell/SceneManager.h"
+#include "startup/WebViewManager.h"
 
 namespace VORN {
 
@@ -36,6 +38,25 @@ void UIPanel_InitMain::StartLogo() {
   // A second start begins again from the first logo.
   if (_sequence) StopRoutine(_sequence);
   _sequence = StartRoutine(LogoSequence());
+}
+
+engine::Routine UIPanel_InitMain::ShowTermsOfService() {
+  if (_isAgreeTerms) {
+    EndLogos();
+    WebViewManager::CloseWebView();
+    co_return;
+  }
+  WebViewManager::CreateFullScreenWebView(true, true, WebViewManager::DefaultToolBarOption);
+  WebViewManager::LoadWebView(nullptr, Consts::KORDEN_ON_TERMS_OF_SERVICE);
+  WebViewManager::ShowWebView();
+  const float giveUp = engine::Time::realtimeSinceStartup() + kWebViewOpenSeconds;
+  const engine::WaitUntil opened{
+      [giveUp] { return !WebViewManager::IsWebViewClosed() || engine::Time::realtimeSinceStartup() >= giveUp; }};
+  co_await opened;
+  // The player reads for as long as they like: the page ends when they close it.
+  const engine::WaitUntil closed{[] { return WebViewManager::IsWebViewClosed(); }};
+  co_await closed;
+  StartLogo();
 }
 
 void UIPanel_InitMain::SetBackgroundColor(const engine::Color& color) {

@@ -1,7 +1,8 @@
 #pragma once
 // The init scene's panel: the logos one after another, each faded in, held
 // and faded out, those of the current country mask only; then the start
-// scene. Beside it the terms popup's rules stay unused by the init flow.
+// scene. Beside it the terms popup's rules and the terms in the web view
+// stay unused by the init flow.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -40,6 +41,11 @@ class UIPanel_InitMain : public Arvelin::UIPanel {
 
   void StartLogo();
   bool CheckCurrentCountryType(eShowCountryType mask) const;
+  // The terms in the in-app web view: agreed already, the start scene;
+  // otherwise the page until the player closes it, then the logos again.
+  engine::Routine ShowTermsOfService();
+  // How long the web view may take to open before the logos go on without it.
+  static constexpr float kWebViewOpenSeconds = 5.0f;
 
   float _waitFadeInOutTime = 1.0f;
   std::vector<sLogoInfo> _logoInfos;

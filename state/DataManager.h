@@ -219,8 +219,8 @@ class DataManager final : public INetDataManager {
   // Login progress.
   bool IsRecvBarrackInfo() const { return _isRecvBarrackInfo; }
   void SetIsRecvBarrackInfo(bool v) { _isRecvBarrackInfo = v; }
-  bool IsCharacterInitComplete() const { return _isCharacterInitComplete; }
-  void SetIsCharacterInitComplete(bool v) { _isCharacterInitComplete = v; }
+  bool IsCharacterInitComplete() const { return isCharacterInitComplete; }
+  void SetIsCharacterInitComplete(bool v) { isCharacterInitComplete = v; }
   bool InitOnlyTheFirstPkt() const { return _initOnlyTheFirstPkt; }
   void SetInitOnlyTheFirstPkt(bool v) { _initOnlyTheFirstPkt = v; }
 
@@ -241,7 +241,7 @@ class DataManager final : public INetDataManager {
 
   // Heroes and party slots.
   cCharacterData::HeroMap& HaveCharacterDatas() { return _haveCharacterDatas; }
-  std::vector<int64_t>& HaveCharacterIndexs() { return _haveCharacterIndexs; }
+  std::vector<int64_t>& HaveCharacterIndexs() { return haveCharacterIndexs; }
   std::shared_ptr<cCharacterData> GetHaveCharacterData(uint64_t uid) const;
   uint64_t LeaderUid() const { return _leaderUid; }
   void SetLeaderUid(uint64_t v) { _leaderUid = v; }
@@ -433,6 +433,9 @@ class DataManager final : public INetDataManager {
   bool TryGetCharacterData(int64_t tableIndex, std::shared_ptr<cCharacterData>& out) const;
   bool IsUserCharacter(uint64_t charUid) const { return _haveCharacterDatas.ContainsKey(charUid); }
   bool IsUserPawnDataFromIdx(int64_t tableIndex) const;
+  // The seconds the skill windows show: a team hero's with its slot's
+  // current rate, else an owned hero's own, else the skill record's.
+  float GetSkillCooltime(int64_t skillIndex);
   // Never an own pawn inside the arena.
   bool IsUserPawn(int32_t pawnId) const;
   bool IsLeaderPawn(int32_t pawnId) const;
@@ -912,7 +915,7 @@ class DataManager final : public INetDataManager {
   std::function<eNetSNSAccessType()> _userTypeSource;
   int32_t _ChannelID = 0;
   bool _isRecvBarrackInfo = false;
-  bool _isCharacterInitComplete = false;
+  bool isCharacterInitComplete = false;
   bool _initOnlyTheFirstPkt = false;
   bool _isInitTutorialData = false;
   OnResultType _onBarrackInfoResult;
@@ -922,7 +925,7 @@ class DataManager final : public INetDataManager {
 
   std::unique_ptr<cFamilyData> _familyData;
   cCharacterData::HeroMap _haveCharacterDatas;
-  std::vector<int64_t> _haveCharacterIndexs;
+  std::vector<int64_t> haveCharacterIndexs;
   uint64_t _leaderUid = 0;
   int32_t _leaderSlotIndex = 0;
   std::unique_ptr<rx::ReactiveProperty<bool>> _userAutoHunting;

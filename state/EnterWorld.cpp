@@ -106,7 +106,7 @@ void DataManager::RecvPkt_NtfyCharacterList(const sNetRecv_NtfyCharacterListT& p
     }
     // The hero's costumes first: its data reads them when it is made.
     _costumeData->GetTotalCostumeList(*entry);
-    cCharacterData::Create(_haveCharacterDatas, _haveCharacterIndexs, *entry);
+    cCharacterData::Create(_haveCharacterDatas, haveCharacterIndexs, *entry);
   }
 }
 
@@ -257,7 +257,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
     for (int32_t slot = 0; slot < 3; ++slot)
       if (_userPawnDatas[slot]->CharUid() == detail->CharUid) _userPawnDatas[slot]->Apply(slot, *detail);
   }
-  _isCharacterInitComplete = true;
+  isCharacterInitComplete = true;
 
   // A formation already known keeps its entry.
   auto& formations = _formationData->FormationInfos();

@@ -117,7 +117,7 @@ void DataManager::SetupNtfyPkt_CharLevelUp(const C2S::sNetRecv_NtfyCharLevelUpT&
 void DataManager::SetupNtfyPkt_CharacterAcquire(const C2S::sNetRecv_NtfyCharacterAcquireT& pkt) {
   bool added = false;
   for (const auto& e : pkt.CharList.Items()) {
-    if (!e || !cCharacterData::Create(_haveCharacterDatas, _haveCharacterIndexs, *e)) continue;
+    if (!e || !cCharacterData::Create(_haveCharacterDatas, haveCharacterIndexs, *e)) continue;
     _costumeData->DataSetAcquireCharacter(e->Uid, e->Idx);
     _collectionData->AddAcquireHero(e->Idx);
     const int64_t stanceHero = TableManager::tutorialRequiredStanceHeroIndex();

@@ -33,8 +33,8 @@ class cUserPawnData final : public cBasePawnData {
   bool IsMatchCharUid(uint64_t charUid) const { return _charUid == charUid; }
   int32_t Slot() const { return _slot; }
   void SetSlot(int32_t slot) { _slot = slot; }
-  bool IsDeadBarrackInfo() const { return _isDeadBarrackInfo; }
-  void SetBarrackDeadCheck(bool dead) { _isDeadBarrackInfo = dead; }
+  bool IsDeadBarrackInfo() const { return isDeadBarrackInfo; }
+  void SetBarrackDeadCheck(bool dead) { isDeadBarrackInfo = dead; }
   // The enter-world and team snapshot of the hero in `slot`.
   void Apply(int32_t slot, const NetPacket::sNetCharacterDetailInfoT& d);
   // The own hero in an appear notice; notified, its pawn is put on the map.
@@ -113,7 +113,7 @@ class cUserPawnData final : public cBasePawnData {
   int64_t _reservationUseSkillIndex = 0;
   std::vector<int64_t> _curStanceBindingSkillIndexs;
   float _maxAttackRange = 0.0f;
-  bool _isDeadBarrackInfo = false;
+  bool isDeadBarrackInfo = false;
   std::shared_ptr<cCharacterData> _characterData;
 };
 

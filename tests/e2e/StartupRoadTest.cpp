@@ -51,13 +51,25 @@ using vorn::e2e::Script;
 // the connect key and the guest's id.
 const char* const kSecrets[] = {"AUTH-7f3a9c2e41b8d605", "TK-12345678", "WB-9021", "73125", "GUEST-"};
 
-// Presses spaced as a person's, so each takes effect before the next.
-class Presses {
+// A case's presses, made one after another and spaced as a person's, so
+// each takes effect before the next. A press answers whether it could be
+// made now; it is tried again on later frames until it can.
+class PressSequence {
  public:
-  bool Due(double now) const { return now >= next_; }
-  void Made(double now) { next_ = now + 0.25; }
+  explicit PressSequence(std::vector<std::function<bool()>> presses) : presses_(std::move(presses)) {}
+  // True once every press is made.
+  bool Step(double now) {
+    if (at_ < presses_.size() && now >= next_ && presses_[at_]()) {
+      ++at_;
+      next_ = now + 0.25;
+    }
+    return at_ == presses_.size();
+  }
+  size_t made() const { return at_; }
 
  private:
+  std::vector<std::function<bool()>> presses_;
+  size_t at_ = 0;
   double next_ = 0;
 };
 
@@ -279,41 +291,24 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
            text.find("ERRMSG_NOT_SERVER_CREATE_FAMILY") != std::string::npos ||
            text.find("ERRMSG_CONTENTS_LOCK_FAMILY_LEVEL") != std::string::npos;
   };
-  // Each press waits for the answer to the one before: a message, or the
-  // hall's events.
-  const std::vector<std::string> names = {"Fen nic", "Fennic!", "Fennic", "Fennic", "Fennic", "Fennic"};
-  size_t named = 0;
-  int teamStep = 0;
-  Presses presses;
+  // Each name waits for the answer to the one before.
+  // Typing stops at 12 Latin letters, or at 6 units once a Korean one is in.
+  const std::vector<std::string> names = {"Fen nic", "Fennic!", "Fennicabcdefgh", "가나다라마바사", "Fennic", "Fennic"};
+  std::vector<std::function<bool()>> presses;
+  for (size_t i = 0; i < names.size(); ++i) {
+    presses.emplace_back([&messages, &names, i] {
+      return messages.size() >= i && VORN::BarrackRoad::CreateFamily(names[i]);
+    });
+  }
+  // Then the locked slots, a hero, another in its place, and start.
+  using Road = VORN::BarrackRoad;
+  presses.insert(presses.end(), {[] { return Road::PressTeamSlot(0); }, [] { return Road::PressTeamSlot(2); },
+                                 [] { return Road::TouchStartHero(1001); }, [] { return Road::PressTeamSlot(1); },
+                                 [] { return Road::TouchStartHero(1002); }, [] { return Road::PressTeamSlot(1); },
+                                 [] { return Road::PressTeamStart(); }});
+  PressSequence sequence(std::move(presses));
   Script script;
-  script.each = [&](double now) {
-    using Stage = VORN::BarrackRoad::eStage;
-    if (!presses.Due(now)) return;
-    if (VORN::BarrackRoad::Stage() == Stage::FamilyCreate && named < names.size() && messages.size() >= named) {
-      if (VORN::BarrackRoad::CreateFamily(names[named])) {
-        ++named;
-        presses.Made(now);
-      }
-      return;
-    }
-    if (VORN::BarrackRoad::Stage() != Stage::StartTeam) return;
-    // Locked slots first, then a hero, then another in its place, then start.
-    bool made = false;
-    switch (teamStep) {
-      case 0: made = VORN::BarrackRoad::PressTeamSlot(0); break;
-      case 1: made = VORN::BarrackRoad::PressTeamSlot(2); break;
-      case 2: made = VORN::BarrackRoad::TouchStartHero(1001); break;
-      case 3: made = VORN::BarrackRoad::PressTeamSlot(1); break;
-      case 4: made = VORN::BarrackRoad::TouchStartHero(1002); break;
-      case 5: made = VORN::BarrackRoad::PressTeamSlot(1); break;
-      case 6: made = VORN::BarrackRoad::PressTeamStart(); break;
-      default: return;
-    }
-    if (made) {
-      ++teamStep;
-      presses.Made(now);
-    }
-  };
+  script.each = [&sequence](double now) { sequence.Step(now); };
   const RoadRun run = Play(std::move(scenario), options, 100, 0, script);
   ASSERT_TRUE(run.finished) << run.failure << "\n" << ::testing::PrintToString(messages) << "\n" << run.peers;
 
@@ -321,6 +316,13 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
                                          "game/FamilyCreate", "game/FamilyCreate", "game/FamilyCreate",
                                          "game/BarrackInfo",  "game/CharacterSelect"};
   EXPECT_EQ(Of(run, "game"), game) << run.peers;
+  std::vector<std::string> created;
+  for (size_t i = 0; i < run.requests.size(); ++i) {
+    if (run.requests[i] == "game/FamilyCreate") created.push_back(run.fields[i]);
+  }
+  ASSERT_EQ(created.size(), 4u);
+  EXPECT_NE(created[0].find("\"Fennicabcdef\""), std::string::npos) << created[0];
+  EXPECT_NE(created[1].find("\"가나다라마바\""), std::string::npos) << created[1];
   // The second hero replaced the first in the leader's slot.
   const auto select = std::find(run.requests.begin(), run.requests.end(), "game/CharacterSelect");
   ASSERT_NE(select, run.requests.end());
@@ -353,36 +355,20 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
 }
 
 TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
-  enum { Quit, SignIn, Touch, Again, Done } step = Quit;
-  Presses presses;
+  PressSequence sequence({[] { return VORN::BarrackRoad::PressQuit(); },
+                          [] {
+                            // The stored guest signs in again without a choice.
+                            VORN::UIPanel_StartMain* start = ShownStart();
+                            return start && start->uiType() == VORN::UIPanel_StartMain::eUiType::LOGIN &&
+                                   !start->isBlockLogin() && PressLive(start->_btn_StartLogin);
+                          },
+                          [] { return TouchTitle(); },
+                          [] { return VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain; }});
   Script script;
-  script.then = [&](double now) {
-    using Stage = VORN::BarrackRoad::eStage;
-    if (!presses.Due(now)) return false;
-    VORN::UIPanel_StartMain* start = ShownStart();
-    switch (step) {
-      case Quit:
-        if (VORN::BarrackRoad::PressQuit()) step = SignIn, presses.Made(now);
-        break;
-      case SignIn:
-        // The stored guest signs in again without a choice.
-        if (start && start->uiType() == VORN::UIPanel_StartMain::eUiType::LOGIN && !start->isBlockLogin() &&
-            PressLive(start->_btn_StartLogin)) {
-          step = Touch, presses.Made(now);
-        }
-        break;
-      case Touch:
-        if (TouchTitle()) step = Again, presses.Made(now);
-        break;
-      case Again:
-        if (VORN::BarrackRoad::Stage() == Stage::BarrackMain) step = Done;
-        break;
-      case Done: break;
-    }
-    return step == Done;
-  };
+  script.then = [&sequence](double now) { return sequence.Step(now); };
   const RoadRun run = Play(Scenario::Named("back-to-title"), {false, nullptr}, 60, 0, script);
-  ASSERT_TRUE(run.finished && run.failure.empty()) << "at step " << step << ": " << run.failure << "\n" << run.peers;
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
+                                                 << run.peers;
   // The quit dropped the game connection: the second road signs in, queues
   // (let in at once) and connects anew.
   EXPECT_EQ(Of(run, "game"), (std::vector<std::string>{"game/Connect", "game/BarrackInfo", "game/Connect",
@@ -399,43 +385,34 @@ TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
 }
 
 TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSecond) {
-  enum { FromQueue, AllTab, Row, Touch, Done } step = FromQueue;
-  Presses presses;
-  Script script;
-  script.each = [&](double now) {
-    if (!presses.Due(now)) return;
-    auto* queue = VORN::UIManager::GetWindow<VORN::UIPopup_Queue>();
-    auto* list = VORN::UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
-    VORN::UIPanel_StartMain* start = ShownStart();
-    switch (step) {
-      case FromQueue:
-        // The queue's own way to the world list.
-        if (start && start->connect().IsQueuePolling() && queue && queue->IsShow() && PressLive(queue->_btnServerSelect)) {
-          step = AllTab, presses.Made(now);
-        }
-        break;
-      case AllTab:
-        // Brume is full: only the all tab lists it.
-        if (list && list->IsShow() && PressLive(list->_toggleAllServerTab)) step = Row, presses.Made(now);
-        break;
-      case Row:
-        if (list && list->IsShow() && list->_scrollRectServerList) {
-          for (auto* row : list->_scrollRectServerList.Get()->GetComponentsInChildren<VORN::UISlot_ServerListItem>()) {
-            if (row->_worldId == 2 && PressLive(row->_btnServerListItem)) {
-              step = Touch, presses.Made(now);
-              break;
-            }
-          }
-        }
-        break;
-      case Touch:
-        if (TouchTitle()) step = Done, presses.Made(now);
-        break;
-      case Done: break;
-    }
+  auto list = [] {
+    auto* l = VORN::UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
+    return l && l->IsShow() ? l : nullptr;
   };
+  PressSequence sequence({[] {
+                            // The queue's own way to the world list.
+                            VORN::UIPanel_StartMain* start = ShownStart();
+                            auto* queue = VORN::UIManager::GetWindow<VORN::UIPopup_Queue>();
+                            return start && start->connect().IsQueuePolling() && queue && queue->IsShow() &&
+                                   PressLive(queue->_btnServerSelect);
+                          },
+                          // Brume is full: only the all tab lists it.
+                          [list] { return list() && PressLive(list()->_toggleAllServerTab); },
+                          [list] {
+                            auto* l = list();
+                            if (!l || !l->_scrollRectServerList) return false;
+                            for (auto* row : l->_scrollRectServerList.Get()
+                                                 ->GetComponentsInChildren<VORN::UISlot_ServerListItem>()) {
+                              if (row->_worldId == 2) return PressLive(row->_btnServerListItem);
+                            }
+                            return false;
+                          },
+                          [] { return TouchTitle(); }});
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
   const RoadRun run = Play(Scenario::Named("world-change-while-queued"), {false, nullptr}, 60, 0, script);
-  ASSERT_TRUE(run.finished && run.failure.empty()) << "at step " << step << ": " << run.failure << "\n" << run.peers;
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
+                                                 << run.peers;
   std::vector<std::string> queues;
   for (const auto& r : run.requests) {
     if (r.rfind("queue", 0) == 0 && r.find("IsPossible") == std::string::npos) queues.push_back(r);

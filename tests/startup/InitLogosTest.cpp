@@ -2,7 +2,10 @@
 // order, for how long, and what follows the last one.
 #include "shell/ConfigManager.h"
 #include "startup/UIPanel_InitMain.h"
+#include "engine/platform/WebView.h"
+#include "shell/Consts.h"
 #include "startup/UIPopup_TermsOfService.h"
+#include "startup/WebViewManager.h"
 #include "tests/startup/BarrackTestSupport.h"
 
 namespace {
@@ -102,6 +105,32 @@ TEST_F(InitLogos, TheTermsGoOnOnlyWithBothAgreementsAndElseShowTheLogosAgain) {
   VORN::UIDriver::Press(terms, "_confirmAndNext");
   EXPECT_TRUE(agreed);
   EXPECT_EQ(ConfigManager::GetInt_Common(Category::PLAY, key), 1);
+}
+
+// The terms in the web view: the page stays until the player closes it, and
+// the logos come again after; with the agreement stored, the start scene.
+TEST_F(InitLogos, TheWebViewTermsWaitForThePlayersCloseThenShowTheLogosAgain) {
+  engine::GameObject::Create("WebViewManager")->AddComponent<VORN::WebViewManager>();
+  panel->_logoInfos = {Logo("all", eShowCountryType::ALL, 0)};
+  panel->StartRoutine(panel->ShowTermsOfService());
+  Tick(30);
+  engine::WebView* view = VORN::WebViewManager::webView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isShown());
+  EXPECT_EQ(view->url(), VORN::Consts::KORDEN_ON_TERMS_OF_SERVICE);
+  EXPECT_EQ(endedAt, -1);
+  EXPECT_FALSE(panel->_imgLogo.Get()->gameObject()->activeSelf()) << "no logo while the page is read";
+  ASSERT_TRUE(view->ReportCloseRequest());
+  EXPECT_TRUE(VORN::WebViewManager::IsWebViewClosed());
+  EXPECT_EQ(Play(), (std::vector<std::string>{"all"}));
+
+  endedAt = -1;
+  panel->_isAgreeTerms = true;
+  VORN::WebViewManager::CreateFullScreenWebView(false, false, VORN::WebViewManager::DefaultToolBarOption);
+  panel->StartRoutine(panel->ShowTermsOfService());
+  Tick(2);
+  EXPECT_GE(endedAt, 0) << "the start scene";
+  EXPECT_TRUE(VORN::WebViewManager::IsWebViewClosed());
 }
 
 }  // namespace

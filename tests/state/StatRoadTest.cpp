@@ -247,6 +247,24 @@ TEST_F(StatRoad, CoolDownIsTheSkillTimeLessTheRate) {
   EXPECT_EQ(hero->GetSkillCooltime(999), 0.0f);
 }
 
+TEST_F(StatRoad, TheShownCoolDownIsATeamHerosThenAnOwnedHerosThenTheRecords) {
+  Rows(TM::constantTable(), ConstantRows({{"COOL_TIME_CONSTANT", 100.0f}}));
+  // Nobody owns the skill: the record's time; no record: none.
+  EXPECT_EQ(dm->GetSkillCooltime(501), 5.0f);
+  EXPECT_EQ(dm->GetSkillCooltime(999), 0.0f);
+  auto item = Item(620, 1005);
+  auto a = std::make_shared<NP::sNetItemAbilityT>();
+  a->Type = A::COOL_TIME_IN_RATE;
+  a->Value = 20;
+  item->MinorAbility.push_back(a);
+  Hero(11, 1, {item});
+  EXPECT_EQ(dm->GetSkillCooltime(501), 4.0f) << "an owned hero's own rate";
+  PutInSlot(1, 11);
+  dm->UserPawnDatas()[1]->SetupStanceIndex(10);
+  EXPECT_EQ(dm->GetSkillCooltime(501), 4.0f) << "the team slot's current rate";
+  EXPECT_EQ(dm->GetSkillCooltime(999), 0.0f);
+}
+
 TEST_F(StatRoad, FamilyStatsReadTheSixteenFamilyKeysOnly) {
   dm->GuildData()._totalStat.Add(5001, 5.0f);
   dm->GuildData()._totalStat.Add(5008, 2.0f);
