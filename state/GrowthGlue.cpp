@@ -369,6 +369,7 @@ void DataManager::SetupNtfyPkt_FamilyLevelUp(const C2S::sNetRecv_NtfyFamilyLevel
   _familyData->abilityPoint = pkt.FamilyAbilityPoint;
   _familyData->exp = pkt.Exp;
   _petData->CheckFamilyLevel(pkt.Level);
+  _questDatas->UpdateQuestStateByFamilyLevel(pkt.Level);
   if (auto* bus = Bus()) {
     bus->OnUserFamilyLevelUpEvent(pkt.Level);
     bus->OnUserFamilyUpdateExpEvent(pkt.Exp);

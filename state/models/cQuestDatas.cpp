@@ -1,5 +1,6 @@
 #include "state/models/cQuestDatas.h"
 
+#include <iterator>
 #include <unordered_set>
 
 #include "framework/MyDebug.h"
@@ -48,6 +49,7 @@ cQuestDatas::~cQuestDatas() { _questStateSubscription.Dispose(); }
 void cQuestDatas::Initialize(engine::GameObject* gameObject) {
   _questStateSubscription.Dispose();
   _totalQuestList.Clear();
+  _dependants.Clear();
   _questByTypeList.Clear();
   _scoutMainQuestIndexs.Clear();
   _curAcceptQuestList.Clear();
@@ -85,6 +87,7 @@ void cQuestDatas::CurSelectedQuestIndex(int64_t index) {
 void cQuestDatas::InitializeQuestDatas() {
   MyDebug::Log("InitializeQuestDatas");
   _totalQuestList.Clear();
+  _dependants.Clear();
   _questByTypeList.Clear();
   _curAcceptQuestList.Clear();
   _curPlayingQuestList.Clear();
@@ -108,6 +111,7 @@ void cQuestDatas::InitializeQuestDatas() {
       byValue->Add(value, QuestList());
       chain = byValue->Find(value);
     }
+    IndexDependant(quest);
     chain->push_back(std::move(quest));
   });
   LinkScoutQuests();
@@ -189,8 +193,30 @@ void cQuestDatas::AddAcceptWhenAbsent(const QuestPtr& quest) {
   if (!_curAcceptQuestList.ContainsKey(quest->Index())) _curAcceptQuestList.Add(quest->Index(), quest);
 }
 
+void cQuestDatas::IndexDependant(const QuestPtr& quest) {
+  const auto& acquire = quest->AcquireTable();
+  if (!acquire) return;
+  const int64_t precede[] = {acquire->PRECEDE_QUEST_01, acquire->PRECEDE_QUEST_02, acquire->PRECEDE_QUEST_03,
+                             acquire->PRECEDE_QUEST_04, acquire->PRECEDE_QUEST_05};
+  for (size_t n = 0; n < std::size(precede); ++n) {
+    bool named = false;
+    for (size_t m = 0; m < n; ++m) named = named || precede[m] == precede[n];
+    if (named) continue;
+    auto* list = _dependants.Find(precede[n]);
+    if (!list) {
+      _dependants.Add(precede[n], QuestList());
+      list = _dependants.Find(precede[n]);
+    }
+    list->push_back(quest);
+  }
+}
+
 void cQuestDatas::OpenDependants(int64_t clearedIndex) {
-  for (const auto& [index, quest] : _totalQuestList)
+  // A copy: opening a quest raises events, whose handlers may rebuild the book.
+  const auto* list = _dependants.Find(clearedIndex);
+  if (!list) return;
+  const QuestList dependants = *list;
+  for (const auto& quest : dependants)
     if (quest->CheckAcquirePrecedeQuest(clearedIndex)) AddAcceptWhenAbsent(quest);
 }
 
@@ -216,7 +242,7 @@ void cQuestDatas::SetQuestState(const QuestPtr& quest, E_QUEST_STATE state) {
         _curClearQuestList.Add(type, runtime::Dictionary<int64_t, int64_t>());
         byValue = _curClearQuestList.Find(type);
       }
-      byValue->Set(quest->BasicTable()->QUEST_TYPE_VALUE(), index);
+      if (quest->BasicTable()) byValue->Set(quest->BasicTable()->QUEST_TYPE_VALUE(), index);
       OpenDependants(index);
       break;
     }

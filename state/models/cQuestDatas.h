@@ -189,12 +189,16 @@ class cQuestDatas {
   // Runs the preceding-quest check of every quest with the cleared index and
   // files those it opens as acceptable.
   void OpenDependants(int64_t clearedIndex);
+  void IndexDependant(const QuestPtr& quest);
   void LinkScoutQuests();
   // One renewal request; a failed first attempt is tried once more after 3 s.
   void SendMissionRefresh(int32_t period, bool retryOnError);
   TalkEndAction TalkEnd();
 
   QuestMap _totalQuestList;
+  // The quests naming each quest among their preceding quests, in table
+  // order: a clear asks only them (the others' answer cannot change).
+  runtime::Dictionary<int64_t, QuestList> _dependants;
   runtime::Dictionary<eQuestType, runtime::Dictionary<int64_t, QuestList>> _questByTypeList;
   runtime::Dictionary<int64_t, int64_t> _scoutMainQuestIndexs;
   QuestMap _curAcceptQuestList;

@@ -10,6 +10,8 @@
 //   - ModelTest: the fixture, with JSON table fixtures loaded through
 //     TableManager, system values and a string table that echoes the key
 //     and its arguments.
+// Requests against a real network manager and a loopback game server:
+// statetest::Loopback<ModelTest> (tests/state/LoopbackFixture.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>

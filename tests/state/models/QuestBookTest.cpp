@@ -2,6 +2,7 @@
 // talk sequence, cancel and reward, and the chains between quests.
 #include <gtest/gtest.h>
 
+#include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "tables/gen/cMissionBasicTable.h"
 #include "state/models/cQuestDatas.h"
@@ -126,6 +127,22 @@ TEST_F(QuestBook, ClearGateReadsTheLastClearOfEachChain) {
   EXPECT_FALSE(book.IsHasClearQuest(102));
 }
 
+TEST_F(QuestBook, AClearOpensEachDependantOnceAndInTableOrder) {
+  // 202 names 101 twice and 201 once more; 203 needs 101 and a quest never cleared.
+  Rows(TM::questBasicTable(), R"([{"QUEST_INDEX":101},{"QUEST_INDEX":203},{"QUEST_INDEX":202},{"QUEST_INDEX":201}])");
+  Rows(TM::questAcquireTable(), R"([{"QUEST_INDEX":101},
+    {"QUEST_INDEX":203,"PRECEDE_QUEST_01":101,"PRECEDE_QUEST_02":999},
+    {"QUEST_INDEX":202,"PRECEDE_QUEST_02":101,"PRECEDE_QUEST_04":101},
+    {"QUEST_INDEX":201,"PRECEDE_QUEST_01":101}])");
+  auto& book = Book();
+  RecordQuestEvents();
+  book.UpdateQuestState(101, QuestState::QUEST_COMPLETE);
+  EXPECT_EQ(StateEvents(), (std::vector<std::string>{"202:1", "201:1", "101:4"}));
+  EXPECT_EQ(book.GetQuestData(203)->State(), QuestState::QUEST_NONE);
+  book.UpdateQuestState(999, QuestState::QUEST_COMPLETE);  // not a quest of the book
+  EXPECT_EQ(book.GetQuestData(203)->State(), QuestState::QUEST_NONE);
+}
+
 TEST_F(QuestBook, CancelPutsTheQuestBackWithItsCountsAtZero) {
   auto& book = Book();
   book.RecvPkt_QuestPlayList(PlayList({Playing(101, {5}, true)}));
@@ -177,14 +194,18 @@ TEST_F(QuestBook, RecordsNamingUnknownQuestsAreLoggedAndIgnored) {
     EXPECT_EQ(logs.Count(engine::LogType::Log, std::string("unknown quest ") + q), 1u) << q;
 }
 
-TEST_F(QuestBook, FamilyLevelOpensWaitingQuests) {
+TEST_F(QuestBook, FamilyLevelUpOpensWaitingQuests) {
   Rows(TM::questAcquireTable(), R"([{"QUEST_INDEX":101,"FAMILY_LEVEL":20}])");
   auto& book = Book();
   EXPECT_TRUE(book.CurAcceptQuestList().Count() == 0);
-  book.UpdateQuestStateByFamilyLevel(19);
+  VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT up;
+  up.Level = 19;
+  dm->SetupNtfyPkt_FamilyLevelUp(up);
   EXPECT_TRUE(book.CurAcceptQuestList().Count() == 0);
-  book.UpdateQuestStateByFamilyLevel(20);
+  up.Level = 20;
+  dm->SetupNtfyPkt_FamilyLevelUp(up);
   EXPECT_EQ(Keys(book.CurAcceptQuestList()), (std::vector<int64_t>{101}));
+  EXPECT_EQ(book.GetQuestData(101)->State(), QuestState::QUEST_CAN_ACCEPT);
 }
 
 TEST_F(QuestBook, TrackedMissionGoesOnToTheNextMission) {
