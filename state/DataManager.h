@@ -672,6 +672,8 @@ class DataManager final : public INetDataManager {
   void UseChargeItem(int64_t limitMapIndex, std::span<const std::shared_ptr<tbl::cItemFunctionTable_Record>> records,
                      std::function<void()> onDone);
   bool IsHasClearQuest(int64_t questIndex) const { return _questDatas->IsHasClearQuest(questIndex); }
+  // A mission period's tab is shown: its offer renews when due.
+  void RefreshMission(int32_t period) { _questDatas->RefreshMission(period); }
 
   // Channel moves, their cool-down and field-boss timers, chat entry points.
   class FieldBossChannelMoveTimer {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/DateTime.h"
 #include "runtime/Dictionary.h"
 #include "rx/Disposable.h"
 #include "state/models/ModelServices.h"
@@ -30,10 +31,13 @@ struct sNetRecv_NtfyQuestPlayListT;
 struct sNetRecv_NtfyQuestClearListT;
 struct sNetRecv_QuestCancelT;
 struct sNetRecv_QuestRewardT;
+struct sNetRecv_NtfyMissionInfoT;
+struct sNetRecv_MissionRefreshT;
 }  // namespace NetPacket::C2S
 namespace tbl {
 struct cQuestPlayTalkTable_Record;
-}
+struct cMissionRefreshCostTable_Record;
+}  // namespace tbl
 class cQuestStateEvent;
 
 // The talk windows' kind of talk (UIPanel_QuestTalkBox).
@@ -141,11 +145,43 @@ class cQuestDatas {
   int64_t IsFindQuest(int64_t index) const;
 
   // ---- the mission board
+  // Per period (ePeriodType: DAILY, WEEKLY, MONTHLY as numbers) and city.
+  using MissionOffers = runtime::Dictionary<int32_t, runtime::Dictionary<int64_t, QuestList>>;
+  using MissionCounts = runtime::Dictionary<int32_t, runtime::Dictionary<int64_t, int32_t>>;
   void InitializeMission();
+  bool IsOpenMissionPanel() const;
+  void SetMissionData(const NetPacket::C2S::sNetRecv_NtfyMissionInfoT& info);
+  void SetAcceptMissionList(int64_t mapIndex, int32_t period, const std::vector<int64_t>& list);
+  void SetMissionAcceptList(const NetPacket::C2S::sNetRecv_MissionRefreshT& reply, int64_t mapIndex);
+  void AddAcceptMission(const QuestPtr& quest);
+  void RemoveAcceptMission(const QuestPtr& quest);
+  // Renews a period's offer once its renewal time has passed.
+  void RefreshMission(int32_t period);
+  void ResendMissionRefresh(int32_t period);
+  bool IsMissionRefresh(int32_t period) const;
   // The playing mission to go on with once the tracked one is completable; 0 for none.
   int64_t GetNextDoingMission() const;
+  QuestList GetMissionList(int32_t period, int64_t mapIndex);
+  int32_t GetCompleteMissionCount(int32_t period) const;
+  bool IsCanCompleteMission() const;
+  bool TryGetCanCompleteMissionCount(MissionCounts& counts) const;
+  // Below 1 for every city.
+  int32_t GetAcceptedMissionCount(int32_t period, int64_t mapIndex) const;
+  int32_t GetAcceptMissionCount(int32_t period, int64_t mapIndex) const;
   void AddMissionClearCnts(int32_t period, int32_t value);
+  // Paid refreshes left in the period, with the price row of the next one.
+  int32_t GetMissionRefreshCostCount(int32_t period, std::shared_ptr<tbl::cMissionRefreshCostTable_Record>& row) const;
+  const runtime::Dictionary<int32_t, runtime::DateTime>& MissionRefreshCostTimes() const {
+    return _missionRefreshCostTimes;
+  }
+  int32_t _maxMissionRefreshCount = 15;
+  int64_t _openMissionQuestIndex = 3040101010;
+  MissionOffers _acceptMissionList;
+  runtime::Dictionary<int32_t, runtime::DateTime> _missionRefreshCostTimes;
+  runtime::Dictionary<int32_t, int32_t> _missionRefreshCnts;
   runtime::Dictionary<int32_t, int32_t> _missionClearCnts;
+  bool _isSendMissionRefresh = false;
+  rx::Disposable _disMissionRefresh;
 
  private:
   void OnQuestSetState(const cQuestStateEvent& e);
@@ -155,6 +191,8 @@ class cQuestDatas {
   void OpenDependants(int64_t clearedIndex);
   void IndexDependant(const QuestPtr& quest);
   void LinkScoutQuests();
+  // One renewal request; a failed first attempt is tried once more after 3 s.
+  void SendMissionRefresh(int32_t period, bool retryOnError);
   TalkEndAction TalkEnd();
 
   QuestMap _totalQuestList;

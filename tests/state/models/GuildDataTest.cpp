@@ -643,8 +643,10 @@ TEST_F(GuildOnline, TaxRewardLinesAndTheirHandOut) {
   ASSERT_TRUE(Until([&] { return !windows.calls.empty(); }));
   EXPECT_EQ(windows.calls, std::vector<std::string>{"clear guild tax members"});
   EXPECT_TRUE(Guild().TaxRewardInfo()->empty());
-  const auto sent = server.Frames().back();
-  const auto request = NP::Decode<C2S::sNetSend_TaxRewardGuildDistribute>(sent.payload);
+  std::vector<uint8_t> payload;
+  for (const auto& f : server.Frames())
+    if (f.pid == static_cast<uint16_t>(C2S::eNetSendPID::TaxRewardGuildDistribute)) payload = f.payload;
+  const auto request = NP::Decode<C2S::sNetSend_TaxRewardGuildDistribute>(payload);
   ASSERT_NE(request, nullptr);
   ASSERT_EQ(request->GuidMemberList.Items().size(), 2u);
   EXPECT_EQ(request->GuidMemberList.Items()[1]->UserUid, 8u);

@@ -127,6 +127,22 @@ TEST_F(QuestBook, ClearGateReadsTheLastClearOfEachChain) {
   EXPECT_FALSE(book.IsHasClearQuest(102));
 }
 
+TEST_F(QuestBook, AClearOpensEachDependantOnceAndInTableOrder) {
+  // 202 names 101 twice and 201 once more; 203 needs 101 and a quest never cleared.
+  Rows(TM::questBasicTable(), R"([{"QUEST_INDEX":101},{"QUEST_INDEX":203},{"QUEST_INDEX":202},{"QUEST_INDEX":201}])");
+  Rows(TM::questAcquireTable(), R"([{"QUEST_INDEX":101},
+    {"QUEST_INDEX":203,"PRECEDE_QUEST_01":101,"PRECEDE_QUEST_02":999},
+    {"QUEST_INDEX":202,"PRECEDE_QUEST_02":101,"PRECEDE_QUEST_04":101},
+    {"QUEST_INDEX":201,"PRECEDE_QUEST_01":101}])");
+  auto& book = Book();
+  RecordQuestEvents();
+  book.UpdateQuestState(101, QuestState::QUEST_COMPLETE);
+  EXPECT_EQ(StateEvents(), (std::vector<std::string>{"202:1", "201:1", "101:4"}));
+  EXPECT_EQ(book.GetQuestData(203)->State(), QuestState::QUEST_NONE);
+  book.UpdateQuestState(999, QuestState::QUEST_COMPLETE);  // not a quest of the book
+  EXPECT_EQ(book.GetQuestData(203)->State(), QuestState::QUEST_NONE);
+}
+
 TEST_F(QuestBook, CancelPutsTheQuestBackWithItsCountsAtZero) {
   auto& book = Book();
   book.RecvPkt_QuestPlayList(PlayList({Playing(101, {5}, true)}));
