@@ -124,6 +124,8 @@ class UISlot_NewStanceIcon : public Arvelin::UISlot,
   void Setup(engine::AnyArgs args_) override;
   virtual void OnPressStart();
   virtual void OnPressEnd();
+  using Arvelin::UISlot::Init;
+  // Clears the press state and the callbacks.
   void Init();
   void SetButtonInteractable(bool on);
 
