@@ -61,6 +61,11 @@ endif()
 
 if(VORN_SANITIZE)
   set(VORN_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 14 cannot emit the function-type check for coroutine frames
+    # ("Cannot represent a difference across sections"); GCC has no such check.
+    list(APPEND VORN_SAN_FLAGS -fno-sanitize=function)
+  endif()
   # -O1 keeps sanitized test runs fast without hiding reports.
   add_compile_options(${VORN_SAN_FLAGS} -O1)
   add_link_options(${VORN_SAN_FLAGS})

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "runtime/Numbers.h"
 #include "tests/arena_sim/ArenaTestSupport.h"
 
 namespace arena_test {
@@ -388,7 +389,7 @@ TEST_F(FormulaVectors, StatFormulas) {
     if (op == "ASPD") stance.ASPD = record.ASPD = t;
     if (op == "MSPD") record.RUN_SPEED = t2;
     if (op == "RSPD") record.RUN_SPEED = t;
-    const auto ti = static_cast<int32_t>(t);
+    const auto ti = runtime::FloatToInt32(t);
     if (op == "ATK") record.ATK = ti;
     if (op == "HIT") record.HIT = ti;
     if (op == "DEF") record.DEF = ti;

@@ -229,7 +229,7 @@ TEST_F(PawnRent, NewPawnsFromTheTablesTemplatesAndMeshes) {
 }
 
 TEST_F(PawnRent, PooledPawnStillInUseIsLeftOutAndTheRentTriedAgain) {
-  auto pooled = [this](const char* name) {
+  auto pooled = [](const char* name) {
     TestPawn* p = engine::GameObject::Create(name)->AddComponent<TestPawn>();
     p->gameObject()->SetActive(false);
     return p;

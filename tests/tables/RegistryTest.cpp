@@ -257,7 +257,8 @@ TEST_F(Registry, PatchRegistryHoldsThe210TablesInOrderWithNamesAndFlags) {
     EXPECT_EQ(registry[i].table->IsMultipleFile(), want.multiFile);
     EXPECT_EQ(registry[i].table->IsLoaded(), false);
     // The object registered is of its class (the run-time type names it).
-    EXPECT_NE(std::string(typeid(*registry[i].table).name()).find(want.className), std::string::npos);
+    const auto& table = *registry[i].table;
+    EXPECT_NE(std::string(typeid(table).name()).find(want.className), std::string::npos);
     EXPECT_EQ(catalog[i].hasSection, want.position != 47);
     multi += want.multiFile;
   }

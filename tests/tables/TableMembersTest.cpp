@@ -145,7 +145,7 @@ TEST(CharacterBasic, DefaultCharactersAreTheViewRowsAndAReadResetsThem) {
   cCharacterBasicTable chars("CharacterBasicTable");
   chars.New();
   for (auto [index, view] : {std::pair{30, true}, {10, false}, {20, true}})
-    Add(chars, [&](auto& x) {
+    Add(chars, [&, index = index, view = view](auto& x) {
       x.CHARACTER_INDEX = index;
       x.CHARACTER_VIEW_TYPE = view ? eCharacterViewType::VIEW : eCharacterViewType::NONE;
     });
@@ -172,7 +172,7 @@ TEST(LoadingTooltips, RunningSumsAfterEitherForm) {
   cLoadingTooltipTable tips("LoadingTooltipTable");
   tips.New();
   for (auto [index, rate] : {std::pair{1, 10}, {2, 0}, {3, 5}})
-    Add(tips, [&](auto& x) { x.TOOLTIP_INDEX = index, x.EXPOSURE_RATE = rate; });
+    Add(tips, [&, index = index, rate = rate](auto& x) { x.TOOLTIP_INDEX = index, x.EXPOSURE_RATE = rate; });
   Reload(tips);
   auto sums = [](const cLoadingTooltipTable& t) {
     std::vector<int64_t> out;

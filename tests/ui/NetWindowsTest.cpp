@@ -18,6 +18,7 @@ class UISystem_WaitForReceive_Net : public Logged<VORN::UISystem>, public VORN::
 
  public:
   engine::AnyArgs lastArgs;
+  using Base::IsShow;
   bool IsShow() override { return Base::IsShow(); }
   bool IsShowImediate() override { return false; }
   void Show() override { Base::Show(); }
