@@ -18,6 +18,7 @@ class ManagedSignInWebView final : public Experimental::SignInWebView {
     _view = engine::Ref<engine::WebView>(WebViewManager::webView());
     engine::WebView* view = _view.Get();
     if (!view) return;
+    view->SupportMultipleWindows = true;
     auto e = std::make_shared<Events>(std::move(events));
     view->OnPageStarted.push_back([e](const std::string& url) {
       if (e->onPageStarted) e->onPageStarted(url);

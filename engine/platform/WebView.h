@@ -50,6 +50,9 @@ class WebView : public Behaviour {
   bool EmbeddedToolbarShown = false;
   bool ShowSpinnerWhileLoading = false;
   bool AllowThirdPartyCookies = false;
+  // A page may open windows of its own (a sign-in page's pop-ups); the
+  // backend shows them inside the view.
+  bool SupportMultipleWindows = false;
 
   void SetFrame(const Rect& frame) { frame_ = frame; }
   const Rect& frame() const { return frame_; }

@@ -300,6 +300,17 @@ TEST_F(signinFacebookManagedView, TheRedirectsSchemeMessageSignsInAndClosesTheVi
   EXPECT_EQ(calls.back(), "Destroyed");
 }
 
+// The sign-in page may open its own windows; the manager's other views may not.
+TEST_F(signinFacebookManagedView, OnlyTheSignInViewAllowsThePagesOwnWindows) {
+  using Step = engine::ScriptedWebView::Step;
+  Start({{Step::Kind::Navigate, "https://login.test/FacebookAuth?code=c&state=s"}});
+  ASSERT_NE(VORN::WebViewManager::webView(), nullptr);
+  EXPECT_TRUE(VORN::WebViewManager::webView()->SupportMultipleWindows);
+  VORN::WebViewManager::CreateFullScreenWebView(true, true, VORN::WebViewManager::DefaultToolBarOption);
+  ASSERT_NE(VORN::WebViewManager::webView(), nullptr);
+  EXPECT_FALSE(VORN::WebViewManager::webView()->SupportMultipleWindows);
+}
+
 TEST_F(signinFacebookManagedView, ThePlayerClosingTheViewReportsNothing) {
   using Step = engine::ScriptedWebView::Step;
   Start({{Step::Kind::Navigate, "https://login.test/FacebookAuth?code=c&state=s"}, {Step::Kind::CloseRequest}});
