@@ -737,6 +737,21 @@ def load_schemas(schema_dir, rels):
     return files
 
 
+def namespace_index(files, ns):
+    """The tables of one namespace by name, the schema file of each, and the
+    enums of that namespace by name."""
+    tables, tables_file, enums = {}, {}, {}
+    for sf in files:
+        for t in sf.tables:
+            if t.ns == ns:
+                tables[t.name] = t
+                tables_file[t.name] = sf.rel
+        for e in sf.enums:
+            if e.ns == ns:
+                enums[e.name] = e
+    return tables, tables_file, enums
+
+
 def passed_by_value(f):
     """A generated method takes a scalar or enum field by value, the rest by
     move."""

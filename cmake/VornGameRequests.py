@@ -214,15 +214,7 @@ def main(argv):
     rels = argv[6:]
     try:
         files = fr.load_schemas(schema_dir, rels)
-        tables, tables_file, enums = {}, {}, {}
-        for sf in files:
-            for t in sf.tables:
-                if t.ns == C2S:
-                    tables[t.name] = t
-                    tables_file[t.name] = sf.rel
-            for e in sf.enums:
-                if e.ns == C2S:
-                    enums[e.name] = e
+        tables, tables_file, enums = fr.namespace_index(files, C2S)
         send = dict(enums['eNetSendPID'].members)
         recv = dict(enums['eNetRecvPID'].members)
         rows = read_rows(rows_path)
