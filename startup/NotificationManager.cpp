@@ -92,7 +92,7 @@ NotificationManager::Sources NotificationManager::DefaultSources() {
     std::vector<double> out;
     DataManager* dm = DataManager::inst();
     if (!dm) return out;
-    for (const auto& [slot, ship] : dm->ExpeditionData().dispatchShipDatas)
+    for (const auto& [slot, ship] : dm->ExpeditionData().DispatchShipDatas())
       if (ship) out.push_back(ship->remainTimeSec);
     return out;
   };

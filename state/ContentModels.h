@@ -17,6 +17,7 @@
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cPartyData.h"
+#include "state/models/cPeerageData.h"
 #include "state/models/cQuestDatas.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
@@ -47,17 +48,6 @@ class cPioneerData {
   void SetStep(int64_t index, int32_t step) { steps.Set(index, step); }
   // Rebuilds totalStat from the steps (the pioneer table's part).
   void CalculTotalStat() { ++totalStatRefreshCount; }
-};
-
-class cPeerageData {
- public:
-  StatTotals totalStat;
-  // The own family's rank; its row's skill is a passive of every own hero.
-  eNetPeerage _myPeerage{};
-  void Clear() {
-    totalStat.Clear();
-    _myPeerage = {};
-  }
 };
 
 class cAuctionData {

@@ -587,6 +587,9 @@ void cGuildData::ClearData(bool isInit) {
   _achievementRewardDatas.clear();
   _membersData.clear();
   _memberUidList.clear();
+  _dungeonData->ClearData();
+  _dungeonHighClearModes.Clear();
+  _craftItemDatas.Clear();
   _inventoryDatas.Clear();
   _totalStat.Clear();
   SetBenefitTickets();

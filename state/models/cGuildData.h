@@ -16,6 +16,7 @@
 #include "messages/common/TaxRewardRecords_generated.h"
 #include "messages/common/NetList.h"
 #include "runtime/Dictionary.h"
+#include "rx/Disposable.h"
 #include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
 
@@ -31,6 +32,10 @@ struct sNetGuildInfoT;
 struct sNetGuildOptionT;
 struct sNetTaxRewardInfoT;
 struct sNetTaxRewardMemberInfoT;
+struct sNetApiGuildCraftSlotInfoT;
+struct sNetApiGuildInstanceInfoT;
+struct sNetInstanceClearInfoT;
+struct sNetItemIdxCntT;
 }  // namespace NetPacket
 namespace NetPacket::C2S {
 struct sNetRecv_NtfyGuildMyInfoT;
@@ -68,6 +73,45 @@ class cGuildData {
    public:
     std::shared_ptr<tbl::cItemBasicTable_Record> table;
     int64_t count = 0;
+  };
+  using ItemIdxCntList = NetPacket::NetList<std::shared_ptr<NetPacket::sNetItemIdxCntT>>;
+  // One craft slot: the recipe in it and, per material, how many members
+  // have registered.
+  class cCraftItemData {
+   public:
+    // The counts sent, else the recipe's materials with none registered.
+    void Setup(int64_t craftIdx, const ItemIdxCntList& resources);
+    void SetMaterialCnt(int32_t position, int32_t count);
+    // Every material at the recipe's full count.
+    void FillMaterialsFull();
+    void ResetData();
+    int64_t craftIdx = 0;
+    std::vector<sItemData> materialItems;
+  };
+  // The dungeon the guild opened: until it closes or is cleared, and the
+  // guild's clears until their reset.
+  class cInstanceDungeonData {
+   public:
+    cInstanceDungeonData();
+    ~cInstanceDungeonData();
+    cInstanceDungeonData(const cInstanceDungeonData&) = delete;
+    cInstanceDungeonData& operator=(const cInstanceDungeonData&) = delete;
+    void Setup(const NetPacket::sNetApiGuildInstanceInfoT& info);
+    void Setup(int32_t clearCount, double resetUnixTime);
+    void ClearDungeon();
+    void ClearData();
+    bool isEnter = false;
+    int32_t clearCnt = 0;
+    int64_t index = 0;
+    double remainTimeSec = 0;
+    double closeUnixTime = 0;
+    eNetMapDifficulty challengeMode = eNetMapDifficulty::NONE;
+    std::function<void()> closeDungeonFunc;
+    rx::Disposable disposable;
+    rx::Disposable resetDisposable;
+
+   private:
+    void OnClose();
   };
   using DiplomacyPtr = std::shared_ptr<NetPacket::sNetGuildDiplomacyT>;
   using DiplomacyList = std::vector<DiplomacyPtr>;
@@ -154,6 +198,17 @@ class cGuildData {
   runtime::Dictionary<uint64_t, sItemData>& InventoryDatas() { return _inventoryDatas; }
   const StatTotals& TotalStat() const { return _totalStat; }
 
+  // --- Craft and guild dungeon ---------------------------------------------------
+  void SetupCraftData(const NetPacket::NetList<std::shared_ptr<NetPacket::sNetApiGuildCraftSlotInfoT>>& slots);
+  void SetupCraftData(int64_t slotIdx, int64_t craftIdx, const ItemIdxCntList& resources);
+  void UpdateCraftData(int64_t slotIdx, int64_t craftIdx);
+  runtime::Dictionary<int64_t, std::shared_ptr<cCraftItemData>>& CraftItemDatas() { return _craftItemDatas; }
+  runtime::Dictionary<int64_t, int32_t>& CraftLimitItemDatas() { return _craftLimitItemDatas; }
+  cInstanceDungeonData& DungeonData() { return *_dungeonData; }
+  void SetHighClearDungeonMode(int64_t dungeonIdx, eNetMapDifficulty clearMode);
+  void SetHighClearDungeonMode(const NetPacket::NetList<std::shared_ptr<NetPacket::sNetInstanceClearInfoT>>& clears);
+  eNetMapDifficulty GetHighClearDungeonMode(int64_t dungeonIdx) const;
+
   // --- Inventory -----------------------------------------------------------------
   int32_t GetItemCount(uint64_t itemUid) const;
   bool GetItemCount(int64_t itemIdx, int64_t& count) const;
@@ -233,6 +288,9 @@ class cGuildData {
   std::optional<TaxRewardList> _taxRewardInfo;
   int32_t _tradeCount = 0;
   int32_t _payTradeCount = 0;
+  runtime::Dictionary<int64_t, std::shared_ptr<cCraftItemData>> _craftItemDatas;
+  std::unique_ptr<cInstanceDungeonData> _dungeonData = std::make_unique<cInstanceDungeonData>();
+  runtime::Dictionary<int64_t, eNetMapDifficulty> _dungeonHighClearModes;
 };
 
 }  // namespace VORN

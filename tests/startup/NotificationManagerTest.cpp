@@ -15,7 +15,9 @@
 #include "engine/platform/PlatformFakes.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Utils.h"
+#include "messages/common/ExpeditionRecords_records.h"
 #include "messages/common/Records_records.h"
+#include "runtime/DateTime.h"
 #include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
 #include "startup/NotificationManager.h"
@@ -232,9 +234,11 @@ TEST_F(notifications, DefaultSourcesReadTheClientState) {
   VORN::DataManager::ResetForTests();
   VORN::DataManager* dm = VORN::DataManager::inst();
   dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::NOTIFY, NotifyFlags({N::NOTIFICATION_TRADE_COMPLETE_ON}));
-  auto ship = std::make_shared<VORN::cExpeditionData::cDispatchShipData>();
-  ship->remainTimeSec = 90;
-  dm->ExpeditionData().dispatchShipDatas.Add(1, ship);
+  VORN::NetPacket::sNetExpeditionDispatchT away;
+  away.EndTime = VORN::runtime::DateTime::UtcNow().ToUnixSeconds() + 90;
+  auto ship = std::make_shared<VORN::cExpeditionData::cDispatchData>(away);
+  ship->remainTimeSec = 90;  // the screen's countdown
+  dm->ExpeditionData().DispatchShipDatas().Add(int8_t{1}, ship);
   const NotificationManager::Sources s = NotificationManager::DefaultSources();
   EXPECT_EQ(s.notifyOptions(), NotifyFlags({N::NOTIFICATION_TRADE_COMPLETE_ON}));
   EXPECT_EQ(s.shipReturnSeconds(), (std::vector<double>{90}));
