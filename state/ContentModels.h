@@ -14,6 +14,7 @@
 
 #include "runtime/Dictionary.h"
 #include "state/FeatureModels.h"
+#include "state/models/cBaronData.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cPartyData.h"
@@ -68,24 +69,6 @@ class cBossData {
   uint64_t serverStartTimestamp = 0;  // Unix seconds
   std::vector<int64_t> fieldBossList;
   void Clear() { fieldBossList.clear(); }
-};
-
-class cBaronData {
- public:
-  std::shared_ptr<NetPacket::sNetBaronInfoT> info;
-  // The chase history by target family uid.
-  runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetBaronHistoryInfoT>> histories;
-  int16_t baronLevel = 0;
-  std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT> state;
-  void Apply(std::shared_ptr<NetPacket::sNetBaronInfoT> baron) { info = std::move(baron); }
-  void UpdateBaronLv(int16_t level) { baronLevel = level; }
-  void UpdateBaronState(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT> notice) { state = std::move(notice); }
-  void Clear() {
-    info.reset();
-    histories.Clear();
-    baronLevel = 0;
-    state.reset();
-  }
 };
 
 // Models whose content arrives with later features; here they keep their

@@ -312,7 +312,7 @@ void DataManager::RecvPkt_NtfyUpdateBaronLevel(const C2S::sNetRecv_NtfyUpdateBar
 
 void DataManager::RecvPkt_NtfyUpdateBaronState(const C2S::sNetRecv_NtfyUpdateBaronStateT& pkt) {
   if (pkt.UserUid == FamilyUid()) {
-    _baronData->UpdateBaronState(std::make_shared<C2S::sNetRecv_NtfyUpdateBaronStateT>(pkt));
+    _baronData->UpdateBaronState(pkt);
     for (const auto& slot : _userPawnDatas)
       if (slot) slot->SetInfluenceType(pkt.InfluenceType);
   } else {

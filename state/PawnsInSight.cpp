@@ -20,6 +20,8 @@
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cPetData.h"
+#include "state/models/cBaronData.h"
+#include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -577,6 +579,9 @@ void DataManager::SetupNtfyPkt_Disappear(int32_t pawnId, const Casting& casting,
     const auto other = *held;
     if (other->Hp() > 0) StoreDisappeared(pawnId, other);
     _otherPawnDatas.Remove(pawnId);
+    // A pursued outlaw or the followed party leader out of sight.
+    _baronData->RemoveTarget(pawnId);
+    if (_partyData->HasParty()) _partyData->PartyLeaderPawnDisappear(pawnId);
     if (isRemoveOnly) DisappearPetPawn(other->FamilyUid());
     if (!isRemoveOnly) {
       if (bus) bus->OnOtherCharacterDisappearEvent(pawnId, casting);

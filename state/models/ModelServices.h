@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/Any.h"
 #include "engine/Ref.h"
@@ -68,6 +69,13 @@ class IModelWorld {
                                         float /*stopDistance*/) {}
   // TriggerSystemManager::Add.
   virtual void AddTrigger(int64_t /*triggerIndex*/) {}
+
+  // Outlaws and party hunting: the pawns of one player family in this field,
+  // one other player's pawn on the map, and the move onto the pursued
+  // target (auto-move trigger set, the own pawns put into battle).
+  virtual std::vector<ModelPawnRef> FindOtherTeamPawns(uint64_t /*familyUid*/) { return {}; }
+  virtual ModelPawnRef GetOtherPawn(int32_t /*pawnId*/) { return {}; }
+  virtual void TargetingMonsterMove(int64_t /*mapIndex*/) {}
 };
 
 // Questions about one pawn; a pawn that is gone answers as none.
@@ -80,6 +88,10 @@ class IModelPawns {
   virtual engine::Vector3 WorldPosition(const ModelPawnRef& /*pawn*/) { return {}; }
   // The quest an NPC pawn offers or waits for, none for none.
   virtual std::shared_ptr<cQuestData> GetHaveQuestData(const ModelPawnRef& /*pawn*/) { return nullptr; }
+  // The pawn's interaction target, 0 for none.
+  virtual int32_t InteractionTargetPawnId(const ModelPawnRef& /*pawn*/) { return 0; }
+  // In the battle state or playing an attack animation.
+  virtual bool IsFighting(const ModelPawnRef& /*pawn*/) { return false; }
 };
 
 class ModelServices {

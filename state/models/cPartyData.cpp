@@ -11,7 +11,10 @@
 #include "net/tcp/NetworkManager.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
+#include "runtime/Format.h"
 #include "shell/EventManager.h"
+#include "shell/PopupServices.h"
+#include "shell/UpdateManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/RequestGlue.h"
@@ -19,11 +22,13 @@
 #include "state/cCharacterData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
+#include "state/models/cBaronData.h"
 #include "state/models/ModelServices.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "tables/TableQueries.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cPartyBonusTable.h"
 #include "tables/gen/cPartyPenaltyTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
@@ -59,6 +64,9 @@ void LogPartyFailure(const char* operation, eNetResultType result) {
 }
 
 void OpenMessagePanel(std::string_view key) { Utils::OpenMsg(key); }
+
+// Shuts the outlaw-support question when the player leaves it unanswered.
+constexpr std::string_view kBaronReactionDelayKey = "PARTY_DATA_BARON_REACTION_CHECK";
 
 void CloseStateWindow(std::string_view className) { ModelServices::Windows().CloseWindow(className, false); }
 
@@ -392,6 +400,16 @@ void cPartyData::SendPkt_PartyChangeHunt(eNetPartyHuntType type, bool enableAuto
           if (enableAutoHunt)
             if (auto* dm = DataManager::inst()) dm->UserAutoHunting().SetValue(true);
           self->_partyLeaderPawnId = reply->LeaderId;
+          if (type != eNetPartyHuntType::NONE && !self->FindPartyLeaderPawn()) {
+            // The leader is out of reach: keep the mode aside until his pawn
+            // comes into sight, and say so only the first time.
+            if (self->_savePartyHuntType == eNetPartyHuntType::NONE) {
+              OpenMessagePanel("ERRMSG_PARTY_OVER_DISTANCE");
+              self->_savePartyHuntType = type;
+            }
+            self->_curPartyHuntType->SetValue(eNetPartyHuntType::NONE);
+            return;
+          }
           self->_savePartyHuntType = eNetPartyHuntType::NONE;
           self->_curPartyHuntType->SetValue(type);
           return;
@@ -405,6 +423,7 @@ void cPartyData::SendPkt_PartyChangeHunt(eNetPartyHuntType type, bool enableAuto
 
 void cPartyData::ClearPartyAutoHuntData() {
   _partyLeaderPawnId = 0;
+  _partyLeaderPawn = {};
   _isSendChangeHuntTypePacket = false;
   _savePartyHuntType = eNetPartyHuntType::NONE;
   _curPartyHuntType->SetValue(eNetPartyHuntType::NONE);
@@ -868,6 +887,145 @@ bool cPartyData::IsAnyMezStatePawn(eNetBuffType type) const {
         return true;
     return false;
   });
+}
+
+// --- Following the leader ----------------------------------------------------------
+
+bool cPartyData::FindPartyLeaderPawn() {
+  if (_partyLeaderPawnId == 0) return false;
+  auto* dm = DataManager::inst();
+  const auto leader = dm ? dm->GetOtherPawnData(_partyLeaderPawnId, false) : nullptr;
+  if (!leader) return false;
+  if (_partyHuntLimitDistance == 0) {
+    const auto* values = TableManager::systemValueTable();
+    _partyHuntLimitDistance = values ? values->TryGetSingle("SQUAD_BATTLE_DISTANCE", 0.0f) : 0.0f;
+  }
+  auto& world = ModelServices::World();
+  if (engine::Vector3::Distance(world.LeaderPawnPosition(), leader->Position()) > _partyHuntLimitDistance)
+    return false;
+  if (_partyLeaderPawn && ModelServices::Pawns().PawnId(_partyLeaderPawn) == _partyLeaderPawnId) return true;
+  _partyLeaderPawn = world.GetOtherPawn(_partyLeaderPawnId);
+  return static_cast<bool>(_partyLeaderPawn);
+}
+
+bool cPartyData::PartyLeaderPawnAppear(int32_t pawnId) {
+  if (!IsPartyMemberPawn(pawnId)) return false;
+  if (_savePartyHuntType != eNetPartyHuntType::NONE && !_partyLeaderPawn && _partyLeaderPawnId != 0 &&
+      FindPartyLeaderPawn()) {
+    const auto resumed = _savePartyHuntType;
+    _savePartyHuntType = eNetPartyHuntType::NONE;
+    _curPartyHuntType->SetValue(resumed);
+  } else if (_partyLeaderPawnId == 0 && _savePartyHuntType != eNetPartyHuntType::NONE) {
+    SendPkt_PartyChangeHunt(_savePartyHuntType, true);
+  }
+  return true;
+}
+
+void cPartyData::PartyLeaderPawnDisappear(int32_t pawnId) {
+  if (_partyLeaderPawnId == 0 || pawnId != _partyLeaderPawnId) return;
+  _partyLeaderPawn = {};
+  _partyLeaderPawnId = 0;
+  _savePartyHuntType = CurPartyHuntType();
+  if (auto* bus = Bus()) bus->OnPartyUpdateLeaderTargetEvent(0);
+}
+
+void cPartyData::RescanPartyLeaderPawn() {
+  if (_partyLeaderPawnId == 0 && _savePartyHuntType != eNetPartyHuntType::NONE)
+    SendPkt_PartyChangeHunt(_savePartyHuntType, true);
+}
+
+ModelPawnRef cPartyData::GetGetPartyLeaderPawn() {
+  if (CurPartyHuntType() == eNetPartyHuntType::NONE) return {};
+  if (_partyLeaderPawn) return _partyLeaderPawn;
+  OpenMessagePanel("ERRMSG_PARTY_OVER_DISTANCE");
+  _curPartyHuntType->SetValue(eNetPartyHuntType::NONE);
+  return {};
+}
+
+bool cPartyData::TryGetPartyLeaderPawn(ModelPawnRef& pawn) {
+  pawn = GetGetPartyLeaderPawn();
+  return static_cast<bool>(pawn);
+}
+
+bool cPartyData::IsNotDefaultAutoHuntType() const {
+  return HasParty() && CurPartyHuntType() != eNetPartyHuntType::NONE && _partyLeaderPawn && !IsLeader();
+}
+
+bool cPartyData::IsPartyLeaderAreaAutoHunt() const {
+  return HasParty() && CurPartyHuntType() == eNetPartyHuntType::LEADER_AROUND && !IsLeader();
+}
+
+bool cPartyData::IsPartyLeaderTargetAutoHunt() const {
+  return HasParty() && CurPartyHuntType() == eNetPartyHuntType::LEADER_TARGET && !IsLeader();
+}
+
+bool cPartyData::EqulasPartyLeaderTarget(int32_t pawnId) {
+  if (!HasParty()) return false;
+  ModelPawnRef leader;
+  if (!TryGetPartyLeaderPawn(leader)) return false;
+  auto& pawns = ModelServices::Pawns();
+  const int32_t target = pawns.InteractionTargetPawnId(leader);
+  if (target == 0 || target != pawnId || !pawns.IsFighting(leader)) return false;
+  auto* dm = DataManager::inst();
+  const auto targetData = dm ? dm->GetPawnData(target) : nullptr;
+  return targetData && !targetData->IsDead();
+}
+
+bool cPartyData::ConfirmBaronReactoin(const std::shared_ptr<cOtherPawnData>& target) {
+  if (!target || CurPartyHuntType() != eNetPartyHuntType::LEADER_TARGET) return false;
+  auto* dm = DataManager::inst();
+  if (!dm) return false;
+  const int32_t pawnId = target->PawnId();
+  auto onWait = [](std::shared_ptr<NetPacket::C2S::sNetRecv_ChangeBaronStateWaitT> reply) {
+    if (reply->Result != eNetResultType::SUCCESS) return;
+    auto* d = DataManager::inst();
+    if (!d) return;
+    d->BaronData().ChangeBaronState(*reply);
+    d->PartyData()._baronReactionType = ePartyBaronReactionType::YES;
+  };
+  auto sendWait = [pawnId, onWait] {
+    statedetail::SendOrRefuse<NetPacket::C2S::sNetRecv_ChangeBaronStateWaitT>(
+        [&](NetworkManager& nm, auto cb) { nm.SendChangeBaronStateWait(pawnId, std::move(cb)); }, onWait);
+  };
+  if (_baronReactionType == ePartyBaronReactionType::YES) {
+    if (dm->BaronData().CurBaronState() != eNetBaronStateType::NONE) return true;
+    // The outlaw state the player agreed to has ended: a new one needs his
+    // word again.
+    _baronReactionType = ePartyBaronReactionType::NONE;
+  }
+  if (_baronReactionType == ePartyBaronReactionType::NONE) {
+    const auto hero = detail::Row(TableManager::characterBasicTable(), target->GetTableIndex());
+    const std::string label = runtime::Format(
+        "{0}(Lv.{1} {2})", {target->GetName(), target->GetLevel(),
+                            hero ? TableManager::GetLocalizeString(hero->CHARACTER_NAME_STRKEY) : std::string()});
+    UpdateManager::CancelDelayCall(std::string(kBaronReactionDelayKey));
+    UpdateManager::OnDelayCall(std::string(kBaronReactionDelayKey), 5.0f,
+                               [] { Utils::Popups().CloseDialog(eDialogWindow::Common); });
+    DialogSetup setup;
+    setup.title = TableManager::GetLocalizeString("UI_OPTION_NOTIFICATION_TITLE");
+    setup.contents = TableManager::GetLocalizeString("UI_BARON_PK_SUPPORT", {label});
+    setup.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
+    setup.buttonTexts = {TableManager::GetLocalizeString("UI_BTN_STRING_CANCEL"),
+                         TableManager::GetLocalizeString("UI_BTN_STRING_OK")};
+    setup.onClickAction = [sendWait](eDialogButtonType button) {
+      if (button == eDialogButtonType::RightButton) sendWait();
+      UpdateManager::CancelDelayCall(std::string(kBaronReactionDelayKey));
+      Utils::Popups().CloseDialog(eDialogWindow::Common);
+    };
+    Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(setup));
+  }
+  _baronReactionType = ePartyBaronReactionType::NO;
+  return false;
+}
+
+bool cPartyData::IsObservePossible() const {
+  auto* dm = DataManager::inst();
+  if (!dm || !_partyInfo || _partyMemberInfos.size() <= 1) return false;
+  for (const auto& m : _partyMemberInfos)
+    if (m->_familyUid != dm->FamilyUid())
+      for (const auto& hero : m->_partyCharacterInfo)
+        if (hero && hero->CurHP > 0) return true;
+  return false;
 }
 
 // --- Private -----------------------------------------------------------------------

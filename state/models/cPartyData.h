@@ -13,6 +13,7 @@
 #include "messages/common/PartyRecords_records.h"
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
+#include "state/models/ModelServices.h"
 #include "tables/gen/Enums.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ class GameObject;
 namespace VORN {
 
 class cBasePawnData;
+class cOtherPawnData;
 
 class cPartyInfo {
  public:
@@ -180,6 +182,26 @@ class cPartyData {
   void ClearPartyAutoHuntData();
   void RefreshPartyHuntType(eNetPartyHuntType type) { _curPartyHuntType->SetValue(type); }
 
+  // --- Following the leader
+  eNetPartyHuntType SavePartyHuntType() const { return _savePartyHuntType; }
+  bool IsSendChangeHuntTypePacket() const { return _isSendChangeHuntTypePacket; }
+  const ModelPawnRef& PartyLeaderPawn() const { return _partyLeaderPawn; }
+  bool FindPartyLeaderPawn();
+  // Whether the pawn is a member's; a suspended mode resumes when it is the
+  // leader's and within reach.
+  bool PartyLeaderPawnAppear(int32_t pawnId);
+  void PartyLeaderPawnDisappear(int32_t pawnId);
+  void RescanPartyLeaderPawn();
+  // Asking while no leader pawn is held ends the mode.
+  ModelPawnRef GetGetPartyLeaderPawn();
+  bool TryGetPartyLeaderPawn(ModelPawnRef& pawn);
+  bool IsNotDefaultAutoHuntType() const;
+  bool IsPartyLeaderAreaAutoHunt() const;
+  bool IsPartyLeaderTargetAutoHunt() const;
+  bool EqulasPartyLeaderTarget(int32_t pawnId);
+  // May the member join the leader against this player, who is no outlaw.
+  bool ConfirmBaronReactoin(const std::shared_ptr<cOtherPawnData>& target);
+
   // --- Queries
   bool IsPartyMember(uint64_t familyUid) const;
   bool IsPartyMemberPawn(int32_t pawnId) const;
@@ -189,6 +211,8 @@ class cPartyData {
   cPartyMemberInfo* FindMember(uint64_t familyUid) const;
   std::optional<std::string> PartyMemberName(uint64_t familyUid) const;
 
+  // Some other member's hero is alive, by the party record.
+  bool IsObservePossible() const;
   // Over the other members' pawns in sight (skill targeting).
   bool IsAnyNotFullHpPawn() const;
   bool IsAnyTargetPerUnderHpPawn(float ratio) const;
@@ -204,6 +228,8 @@ class cPartyData {
   std::vector<MemberPtr> _partyMemberInfos;
   int32_t _partyLeaderSlotIndex = 0;
   int32_t _partyLeaderPawnId = 0;
+  ModelPawnRef _partyLeaderPawn;
+  float _partyHuntLimitDistance = 0;
   rx::Disposable _leaderExpulsionSubscriber;
   eNetPartyHuntType _savePartyHuntType = eNetPartyHuntType::NONE;
   std::unique_ptr<rx::ReactiveProperty<eNetPartyHuntType>> _curPartyHuntType;

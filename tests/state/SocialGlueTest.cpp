@@ -152,7 +152,7 @@ TEST_F(Social, OutlawNotices) {
   level.UserUid = 77;
   level.Level = 4;
   dm->RecvPkt_NtfyUpdateBaronLevel(level);
-  EXPECT_EQ(dm->BaronData().baronLevel, 0);
+  EXPECT_EQ(dm->BaronData().Level(), 0);
 
   Record({eEventType::MINIMAP_PAWNICON_CHANGE, eEventType::BARON_UPDATE_STATE, eEventType::COMMON_SAVINGMODE_EVENT});
   dm->AttackMeUserUidList() = {77, 88};

@@ -40,6 +40,8 @@
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"
 #include "shell/events/EventRecords.h"
+#include "state/DataManager.h"
+#include "state/cOtherPawnData.h"
 #include "state/models/ModelServices.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cStringTable.h"
@@ -59,6 +61,8 @@ class CharacterPawn : public engine::Behaviour {
   int64_t tableIndex = 0;
   engine::Vector3 position{};
   std::shared_ptr<cQuestData> haveQuest;
+  int32_t interactionTargetId = 0;
+  bool fighting = false;
 };
 
 }  // namespace VORN
@@ -239,6 +243,18 @@ class ModelWorld final : public VORN::IModelWorld {
     searches.push_back({from, type, index});
     return nearbyTarget;
   }
+  // Outlaws and party hunting.
+  engine::Vector3 leaderPosition{};
+  std::vector<VORN::ModelPawnRef> onMap;
+  std::vector<int64_t> targetingMoves;
+  engine::Vector3 LeaderPawnPosition() override { return leaderPosition; }
+  std::vector<VORN::ModelPawnRef> FindOtherTeamPawns(uint64_t familyUid) override;
+  VORN::ModelPawnRef GetOtherPawn(int32_t pawnId) override {
+    for (const auto& p : onMap)
+      if (p && p->pawnId == pawnId) return p;
+    return {};
+  }
+  void TargetingMonsterMove(int64_t mapIndex) override { targetingMoves.push_back(mapIndex); }
 };
 
 // Answers from the stand-in pawn's fields.
@@ -250,6 +266,8 @@ class ModelPawns final : public VORN::IModelPawns {
   std::shared_ptr<VORN::cQuestData> GetHaveQuestData(const VORN::ModelPawnRef& p) override {
     return p ? p->haveQuest : nullptr;
   }
+  int32_t InteractionTargetPawnId(const VORN::ModelPawnRef& p) override { return p ? p->interactionTargetId : 0; }
+  bool IsFighting(const VORN::ModelPawnRef& p) override { return p && p->fighting; }
 };
 
 // A copy of every record delivered for the recorded event types, in delivery
@@ -382,5 +400,16 @@ class ModelTest : public statetest::StateTest {
   EventRecorder recorder;
   engine::LogCapture logs;
 };
+
+// The pawns on the map whose data names that family.
+inline std::vector<VORN::ModelPawnRef> ModelWorld::FindOtherTeamPawns(uint64_t familyUid) {
+  std::vector<VORN::ModelPawnRef> out;
+  auto* dm = VORN::DataManager::inst();
+  for (const auto& p : onMap)
+    if (p && dm)
+      if (const auto data = dm->GetOtherPawnData(p->pawnId, false); data && data->FamilyUid() == familyUid)
+        out.push_back(p);
+  return out;
+}
 
 }  // namespace modeltest

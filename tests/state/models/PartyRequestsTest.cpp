@@ -142,12 +142,16 @@ TEST_F(PartyRequests, APartyFromCreationToDeportation) {
   EXPECT_FLOAT_EQ(party().PartyInfo()->_advantageVis, 0.9f);
   EXPECT_NE(dm->GetOtherPawnData(21, true), nullptr);
 
+  // The new leader's hero is in sight and within the follow distance.
+  SystemValue("SQUAD_BATTLE_DISTANCE", "SINGLE", runtime::NrbfValue::Single(10.0f));
+  modelWorld.onMap.push_back(Pawn(21, 5021));
   party().RefreshPartyHuntType(VORN::eNetPartyHuntType::LEADER_TARGET);
   party().RecvPkt_NtfyPartyChangeLeader(2000);
   EXPECT_FALSE(party().IsLeader());
   ASSERT_TRUE(Until([&] { return party().PartyLeaderPawnId() == 21; }));
   EXPECT_EQ(Sent(Pid::PartyChangeHunt), 1u);
   EXPECT_EQ(party().CurPartyHuntType(), VORN::eNetPartyHuntType::LEADER_TARGET);
+  EXPECT_NE(party().PartyLeaderPawn().Get(), nullptr);
 
   C2S::sNetRecv_NtfyPartyLeaveT deported;
   deported.LeaveType = VORN::eNetLeaveType::DEPORT;
