@@ -16,6 +16,7 @@
 #include "state/FeatureModels.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
+#include "state/models/cMailData.h"
 #include "state/models/cPartyData.h"
 #include "state/models/cQuestDatas.h"
 #include "messages/common/InstanceRecords_generated.h"
@@ -107,7 +108,6 @@ class cBaronData {
   };
 VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
 VORN_PLAIN_MODEL(cGvGEventData, Clear)
-VORN_PLAIN_MODEL(cMailData, Init)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
 VORN_PLAIN_MODEL(cPenaltyData, Clear)
 VORN_PLAIN_MODEL(cRotationData, Clear)
