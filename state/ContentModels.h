@@ -17,6 +17,7 @@
 #include "state/models/cBaronData.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
+#include "state/models/cMailData.h"
 #include "state/models/cPartyData.h"
 #include "state/models/cPeerageData.h"
 #include "state/models/cQuestDatas.h"
@@ -80,7 +81,6 @@ class cBossData {
   };
 VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
 VORN_PLAIN_MODEL(cGvGEventData, Clear)
-VORN_PLAIN_MODEL(cMailData, Init)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
 VORN_PLAIN_MODEL(cPenaltyData, Clear)
 VORN_PLAIN_MODEL(cRotationData, Clear)

@@ -414,6 +414,7 @@ class DataManager final : public INetDataManager {
   const std::vector<int64_t>& CraftBookMarkIdxs() const { return _craftBookMarkIdxs; }
   cQuestDatas& QuestDatas() { return *_questDatas; }
   cArenaData& ArenaData() { return *_arenaData; }
+  cMailData& MailData() { return *_mailData; }
   cBossData& BossData() { return *_bossData; }
   cBaronData& BaronData() { return *_baronData; }
 
