@@ -1,4 +1,5 @@
 #include "state/DataManager.h"
+#include "state/NetPushState.h"
 
 #include "messages/c2s/Barrack_records.h"
 #include "net/tcp/NetworkManager.h"
@@ -104,6 +105,7 @@ void DataManager::Initialize(engine::GameObject* gameObject) {
   NetworkManager::SetCharacterListSink([](const NetPacket::C2S::sNetRecv_NtfyCharacterListT& pkt) {
     if (DataManager* data = DataManager::inst()) data->RecvPkt_NtfyCharacterList(pkt);
   });
+  RegisterNetPushState();
   InitLoginInfo();
   RadarSetFlag = ConfigManager::GetInt(eConfigCategoryType::OPTION, "RADAR_SETTING", 2);
   for (auto& d : _lifetime) d.Dispose();

@@ -21,6 +21,7 @@
 #include "framework/Utils.h"
 #include "messages/common/Enums_generated.h"
 #include "messages/common/OutlawRecords_generated.h"
+#include "net/handlers/PushServices.h"
 #include "net/chat/ChatLog.h"
 #include "net/tcp/NetServices.h"
 #include "runtime/DateTime.h"
@@ -598,6 +599,9 @@ class DataManager final : public INetDataManager {
   struct HotTimeBuffMapList {
     runtime::DateTime StartTimeStamp;
     runtime::DateTime EndTimeStamp;
+    std::vector<int64_t> TerrainList;
+    std::string StrKey;
+    std::vector<HotTimeBuffAbility> AbilityList;
   };
   // The hot times the event-drop notice announced, by uid.
   runtime::Dictionary<uint64_t, HotTimeBuffMapList> MonsterTimeBuffDic;

@@ -261,7 +261,7 @@ void NetworkManager::OnNtfyShopBuy(std::shared_ptr<sNetRecv_NtfyShopBuyT> pkt) {
 // ---- The chat hub's notices.
 
 void NetworkManager::OnNtfyNotice(uint8_t msgType, const std::string& json) {
-  MyDebug::LogNet(runtime::Format("OnNtfyNotice : {0} : {1}", {msgType, json.size()}));
+  NetDebug::LogNet(runtime::Format("OnNtfyNotice : {0} : {1}", {msgType, json.size()}));
   INetPushState* s = _pushServices.state;
   INetPushUI* ui = _pushServices.ui;
   if (!s || !ui || !s->CheckRunGame()) return;
@@ -318,19 +318,19 @@ void NetworkManager::OnNtfyNotice(uint8_t msgType, const std::string& json) {
 }
 
 void NetworkManager::OnNtfyAuctionSold(uint64_t auctionUid) {
-  MyDebug::LogNet(runtime::Format("OnNtfyAuctionSold : {0}", {auctionUid}));
+  NetDebug::LogNet(runtime::Format("OnNtfyAuctionSold : {0}", {auctionUid}));
   if (_pushServices.ui) _pushServices.ui->OpenMsg(TableManager::GetLocalizeString("MSG_AUCTION_SALE_SUCCESS"));
   if (_pushServices.state) _pushServices.state->ShowRunMainPanelMenuAlarm(ePushMenuAlarm::AUCTION);
 }
 
 void NetworkManager::OnNtfyChangeFamilyName(uint64_t userUid, const std::string& oldName, const std::string& newName) {
-  MyDebug::LogNet(runtime::Format("OnNtfyChangeFamilyName : {0} -> {1}", {oldName, newName}));
+  NetDebug::LogNet(runtime::Format("OnNtfyChangeFamilyName : {0} -> {1}", {oldName, newName}));
   INetPushState* s = _pushServices.state;
   if (s && userUid != s->FamilyUid()) s->ChangeFamilyName(userUid, oldName, newName, true);
 }
 
 void NetworkManager::OnNtfyEventSummon(uint8_t eventKind, int64_t monsterIndex, const std::string& familyName) {
-  MyDebug::LogNet(runtime::Format("OnNtfyEventSummon : {0} : {1}", {eventKind, monsterIndex}));
+  NetDebug::LogNet(runtime::Format("OnNtfyEventSummon : {0} : {1}", {eventKind, monsterIndex}));
   const auto* monsters = TableManager::monsterBasicTable();
   std::shared_ptr<tbl::cMonsterBasicTable_Record> record;
   if (!monsters || !monsters->TryGetRecord(monsterIndex, record) || !record) return;

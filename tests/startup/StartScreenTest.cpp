@@ -8,6 +8,7 @@
 #include "engine/VideoPlayer.h"
 #include "engine/platform/ScriptedWebView.h"
 #include "engine/ui/Screen.h"
+#include "shell/ConfigManager.h"
 #include "shell/GameMain.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "startup/UIPanel_StartMain.h"

@@ -15,6 +15,7 @@
 #include "flatbuffers/flatbuffers.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
+#include "state/NetPushState.h"
 #include "state/DataManager.h"
 #include "tests/fixtures/peers/FrameServer.h"
 
@@ -31,6 +32,8 @@ class LoopbackGame {
     VORN::NetworkManager::ResetInstance();
     driver = engine::GameObject::Create("GameMain")->AddComponent<LoopbackDriver>();
     VORN::NetworkManager::inst().Initialize(dm, driver);
+    // The fresh manager's push handlers reach the client state as at start-up.
+    VORN::RegisterNetPushState();
     engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { VORN::NetworkManager::inst().Pump(); });
   }
   bool Connect() {

@@ -409,21 +409,8 @@ TEST_F(InSightLoopback, TheMovementBatchIsThrottledAndCorrectionsAloneCountAsFai
 
 TEST_F(InSightLoopback, PushedAppearsAndMovesFillTheCrowdAndOwnMovesStayUnderTenASecond) {
   ASSERT_TRUE(ConnectGame());
-  // The push handlers of the network manager are not in yet: the ones this
-  // road needs, registered as the manager will.
-  auto* game = nm->GetNetClient(eNetServerType::GAME);
-  game->RegisterStandingRecvPacketCallback(
-      static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyAppearList), [this](std::span<const uint8_t> frame, int offset) {
-        if (const auto pkt = DecodePayload<NP::C2S::sNetRecv_NtfyAppearList>(frame, offset))
-          for (const auto& e : pkt->AppearList)
-            if (e && e->ActorInfo) dm->RecvPkt_Appear(e->ActorInfo.get(), e->CastingSkillInfo, false);
-      });
-  // NtfyMoveList reaches the manager's own handler; its single form goes
-  // through the registry and is read in place.
-  game->RegisterStandingRecvPacketCallback(
-      static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyMove), [this](std::span<const uint8_t> frame, int offset) {
-        dm->SetupNtfyPkt_Move(Arvelin::PayloadOf(frame, offset));
-      });
+  // Both pushes reach the manager's own handlers, which hand them to the
+  // client state; the single move is read in place.
   NP::C2S::sNetRecv_NtfyAppearListT appear;
   for (int32_t id = 1; id <= 4; ++id) {
     auto e = std::make_shared<NP::sNetAppearInfoT>();

@@ -34,10 +34,12 @@ class ui_misc_BuffView : public UITest {
     dm->SetUserPawnData(0, pawn);
   }
   void TearDown() override {
+    UIPopup_BuffDetailView::SetArenaBattlePawnSource(nullptr);
     UITest::TearDown();
     VORN::DataManager::ResetForTests();
   }
-  void Buff(int32_t id, int64_t skill, int64_t ability, float startedAt) {
+  void Buff(int32_t id, int64_t skill, int64_t ability, float startedAt) { Buff(*pawn, id, skill, ability, startedAt); }
+  static void Buff(VORN::cBasePawnData& on, int32_t id, int64_t skill, int64_t ability, float startedAt) {
     VORN::sBuffData b;
     b._buffId = id;
     b._skillTableIndex = skill;
@@ -45,7 +47,7 @@ class ui_misc_BuffView : public UITest {
     b._buffApplyStartupSec = startedAt;
     b._endSinceStartupSec = 1e9f;
     b._remainTime = 60000;
-    pawn->AddBuff(b, false, 0);
+    on.AddBuff(b, false, 0);
   }
   UIPopup_BuffDetailView* View() { return UIManager::GetWindow<UIPopup_BuffDetailView>(); }
   std::vector<std::string> Rows() {
@@ -82,6 +84,40 @@ TEST_F(ui_misc_BuffView, RowsPerSkillFilteredByTab) {
   EXPECT_THAT(Rows(), ::testing::ElementsAre("600x1", "500x2"));
   bus->OnBuffUpdateEvent(7);
   EXPECT_THAT(Rows(), ::testing::ElementsAre("500x2"));
+}
+
+TEST_F(ui_misc_BuffView, InTheArenaBattleWorldThePawnComesFromThatWorld) {
+  Buff(1, 500, 1, 1.0f);
+  auto fighter = std::make_shared<VORN::cUserPawnData>(12, 7, 1, 100);
+  Buff(*fighter, 9, 900, 1, 1.0f);
+  bool battleWorld = true;
+  UIPopup_BuffDetailView::SetArenaBattlePawnSource(
+      [&](int32_t id, std::shared_ptr<VORN::cBasePawnData>& out) {
+        if (!battleWorld) return false;
+        if (id == 7) out = fighter;
+        return true;
+      });
+  struct Case {
+    const char* name;
+    VORN::eNetAreaType area;
+    bool battleWorld;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"arena battle world", VORN::eNetAreaType::INSTANCE_PVP, true, {"900x1"}},
+      {"arena, another zone world", VORN::eNetAreaType::INSTANCE_PVP, false, {"500x1"}},
+      {"field", VORN::eNetAreaType::ZONE_FIELD, true, {"500x1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dm->SetCurMapAreaType(c.area);
+    battleWorld = c.battleWorld;
+    auto* view = Open<UIPopup_BuffDetailView>(engine::AnyList{engine::Any(int32_t{7})});
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Rows(), c.rows);
+    UIManager::CloseWindow<UIPopup_BuffDetailView>(false);
+    Tick(3);
+  }
 }
 
 TEST_F(ui_misc_BuffView, TheSamePawnAgainCloses) {

@@ -58,8 +58,9 @@ struct LoopListScene {
 };
 
 // Built inactive (as a template is) with `editorCells` copies of the cell
-// already under the content, then activated.
-template <class Cell>
+// already under the content, then activated. A vertical list is of class
+// VerticalList.
+template <class Cell, class VerticalList = VORN::UILoopVerticalScrollRect>
 LoopListScene BuildLoopListScene(const LoopListLayout& l, int editorCells = 0) {
   using engine::GameObject;
   using engine::RectTransform;
@@ -122,7 +123,7 @@ LoopListScene BuildLoopListScene(const LoopListLayout& l, int editorCells = 0) {
   }
   for (int i = 0; i < editorCells; ++i) GameObject::Instantiate(s.cellTemplate, s.content->transform());
   if (l.vertical) {
-    s.list = s.root->AddComponent<VORN::UILoopVerticalScrollRect>();
+    s.list = s.root->AddComponent<VerticalList>();
   } else {
     s.list = s.root->AddComponent<VORN::UILoopHorizontalScrollRect>();
   }

@@ -8,7 +8,7 @@
 #include "UITestSupport.h"
 #include "engine/TextAsset.h"
 #include "engine/ui/UITestDriver.h"
-#include "messages/common/ContentRecords_generated.h"
+#include "messages/common/ContentRecords_records.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cSkillData.h"

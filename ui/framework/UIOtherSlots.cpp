@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
@@ -21,6 +22,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITextTMPEx.h"
 
 namespace VORN {
@@ -32,6 +34,7 @@ VORN_REGISTER_TYPE(UISlot_TextTMPEx)
 VORN_REGISTER_TYPE(UISlot_InventoryQuickSlot)
 VORN_REGISTER_TYPE(UISlot_CharacterQuickSlot)
 VORN_REGISTER_TYPE(UIEntry_LocalizedText)
+VORN_REGISTER_TYPE(UISlot_LevelUpCard)
 }  // namespace other_slot_types
 
 std::string RefineLevelText(int32_t refine) {
@@ -169,6 +172,82 @@ void UISlot_NpcShopIcon::OnDestroy() {
   StopRoutine(_corUpdateSprite);
   Arvelin::UISlot::OnDestroy();
 }
+
+// ---- Experience card of the hero level-up screen.
+
+void UISlot_LevelUpCard::DeclareFields(engine::WidgetFields<UISlot_LevelUpCard>& f) {
+  using S = UISlot_LevelUpCard;
+  f.Field("_imgItemBg", &S::_imgItemBg);
+  f.Field("_imgItemIcon", &S::_imgItemIcon);
+  f.Field("_txtHaveCount", &S::_txtHaveCount);
+  f.Field("_txtUseCount", &S::_txtUseCount);
+  f.Field("_btnPlus", &S::_btnPlus);
+  f.Field("_btnMinus", &S::_btnMinus);
+  f.Field("_select", &S::_select);
+}
+
+void UISlot_LevelUpCard::Awake() {
+  Arvelin::UISlot::Awake();
+  engine::Ref<UISlot_LevelUpCard> self(this);
+  auto wire = [&](UIButtonObserver* button, bool plus) {
+    if (!button) return;
+    _presses.push_back(button->OnPointerDownAsObservable().Subscribe([self, plus](const uint8_t&) {
+      if (self && self->_onCardPointerDownFunc) self->_onCardPointerDownFunc(self.Get(), plus, self->_slotIdx);
+    }));
+    _presses.push_back(button->OnPointerUpAsObservable().Subscribe([self](const uint8_t&) {
+      if (self && self->_onCardPointerUpFunc) self->_onCardPointerUpFunc();
+    }));
+  };
+  wire(_btnPlus.Get(), true);
+  wire(_btnMinus.Get(), false);
+}
+
+void UISlot_LevelUpCard::Setup(engine::AnyArgs args_) {
+  if (!args_ || args_->size() < 2) return;
+  (*args_)[0].TryGet(_slotIdx);
+  (*args_)[1].TryGet(_slotData);
+  _onCardPointerDownFunc = nullptr;
+  _onCardPointerUpFunc = nullptr;
+  if (args_->size() > 2) (*args_)[2].TryGet(_onCardPointerDownFunc);
+  if (args_->size() > 3) (*args_)[3].TryGet(_onCardPointerUpFunc);
+  if (_btnMinus) _btnMinus->gameObject()->SetActive(false);
+  if (_select) _select->gameObject()->SetActive(false);
+  if (_bgLoad) UIManagerSprites::StopLoadAtlasSprite(_bgLoad);
+  if (_iconLoad) UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
+  _bgLoad.reset();
+  _iconLoad.reset();
+  const auto record = detail::Row(TableManager::itemBasicTable(), _slotData.itemIndex);
+  if (record) {
+    engine::Ref<UISlot_LevelUpCard> self(this);
+    _bgLoad = UIManagerSprites::LoadItemGradeBG(record, [self](engine::Sprite* s) {
+      if (self && self->_imgItemBg) self->_imgItemBg->SetSprite(s);
+    });
+    _iconLoad = UIManagerSprites::LoadItemIcon(record, [self](engine::Sprite* s) {
+      if (self && self->_imgItemIcon) self->_imgItemIcon->SetSprite(s);
+    });
+  } else {
+    if (_imgItemBg) _imgItemBg->SetSprite(nullptr);
+    if (_imgItemIcon) _imgItemIcon->SetSprite(nullptr);
+  }
+  UpdateUI(_slotData);
+}
+
+void UISlot_LevelUpCard::UpdateUI(const Card& card) {
+  _slotData = card;
+  if (_txtHaveCount) _txtHaveCount->SetText("x" + Arvelin::Extensions::ToStringMoney(card.haveCount));
+  if (_txtUseCount) _txtUseCount->SetText(Arvelin::Extensions::ToStringMoney(card.useCount));
+  if (_btnMinus) _btnMinus->gameObject()->SetActive(card.useCount > 0);
+}
+
+void UISlot_LevelUpCard::OnDestroy() {
+  for (auto& d : _presses) d.Dispose();
+  _presses.clear();
+  if (_bgLoad) UIManagerSprites::StopLoadAtlasSprite(_bgLoad);
+  if (_iconLoad) UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
+  Arvelin::UISlot::OnDestroy();
+}
+
+void RegisterOtherSlotTemplates() { engine::Templates::RegisterDefault<UISlot_LevelUpCard>(); }
 
 // ---- Item with its name.
 

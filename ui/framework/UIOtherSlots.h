@@ -1,14 +1,17 @@
 #pragma once
 // Smaller cells made for one kind of screen each: the NPC shop icon, an
 // item with its name, a key-aware label, a hero's quick-slot row with its
-// page buttons, and a fixed localised label.
+// page buttons, an experience card of the hero level-up screen, and a fixed
+// localised label.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Ref.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
@@ -17,10 +20,28 @@
 #include "tables/gen/TableForward.h"
 #include "ui/framework/UIManagerSprites.h"
 
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
 namespace VORN {
 
 class UIItemIcon;
 class UITextTMPEx;
+class UIButtonObserver;
+
+// What the hero level-up screen tells its cards (the screen itself is built
+// with the character screens).
+class UIEntry_CharacterLevelUp {
+ public:
+  struct cExpCard {
+    int64_t itemIndex = 0;
+    int64_t addExpValue = 0;
+    int64_t haveCount = 0;
+    int32_t useCount = 0;
+  };
+};
 
 // The refine level as the item cells show it: MAX at the system maximum,
 // else "+n", in the upgrade gauge colour.
@@ -120,6 +141,50 @@ class UISlot_CharacterQuickSlot : public UISlot_InventoryQuickSlot {
  private:
   rx::Disposable _pageObserver;
 };
+
+// An experience card: a press on plus or minus goes to the screen, which
+// repeats the step while the button is held.
+class UISlot_LevelUpCard : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_LevelUpCard, Arvelin::UISlot)
+
+ public:
+  using Card = UIEntry_CharacterLevelUp::cExpCard;
+  using PointerDown = std::function<void(UISlot_LevelUpCard*, bool, int32_t)>;
+  using PointerUp = std::function<void()>;
+  static void DeclareFields(engine::WidgetFields<UISlot_LevelUpCard>& f);
+
+  // [slot index (32-bit), card, press-down callback or none, press-up callback or none].
+  void Setup(engine::AnyArgs args_) override;
+  void UpdateUI(const Card& card);
+
+  int64_t ItemIdx() const { return _slotData.itemIndex; }
+  UIButtonObserver* BtnPlus() const { return _btnPlus.Get(); }
+  engine::RectTransform* ObjSelect() const { return _select.Get(); }
+
+  engine::Ref<Arvelin::UIImage> _imgItemBg;
+  engine::Ref<Arvelin::UIImage> _imgItemIcon;
+  engine::Ref<Arvelin::UITextTMP> _txtHaveCount;
+  engine::Ref<Arvelin::UITextTMP> _txtUseCount;
+  engine::Ref<UIButtonObserver> _btnPlus;
+  engine::Ref<UIButtonObserver> _btnMinus;
+  engine::Ref<engine::RectTransform> _select;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  int32_t _slotIdx = 0;
+  Card _slotData;
+  PointerDown _onCardPointerDownFunc;
+  PointerUp _onCardPointerUpFunc;
+  UIManagerSprites::Request _bgLoad;
+  UIManagerSprites::Request _iconLoad;
+  std::vector<rx::Disposable> _presses;
+};
+
+// Default templates of the cells above that declare their fields.
+void RegisterOtherSlotTemplates();
 
 class UIEntry_LocalizedText : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_LocalizedText, Arvelin::UIEntry)

@@ -23,6 +23,10 @@ std::function<std::vector<sBuffData>()>& BaronPenalties() {
   static std::function<std::vector<sBuffData>()> source;
   return source;
 }
+UIPopup_BuffDetailView::ArenaPawnSource& ArenaBattlePawns() {
+  static UIPopup_BuffDetailView::ArenaPawnSource source;
+  return source;
+}
 }  // namespace
 
 void UIPopup_BuffDetailView::DeclareFields(engine::WidgetFields<UIPopup_BuffDetailView>& f) {
@@ -34,6 +38,10 @@ void UIPopup_BuffDetailView::DeclareFields(engine::WidgetFields<UIPopup_BuffDeta
 
 void UIPopup_BuffDetailView::SetBaronPenaltySource(std::function<std::vector<sBuffData>()> source) {
   BaronPenalties() = std::move(source);
+}
+
+void UIPopup_BuffDetailView::SetArenaBattlePawnSource(ArenaPawnSource source) {
+  ArenaBattlePawns() = std::move(source);
 }
 
 void UIPopup_BuffDetailView::Awake() {
@@ -84,7 +92,12 @@ void UIPopup_BuffDetailView::Close(engine::AnyArgs args_) {
 void UIPopup_BuffDetailView::SetBuffView() {
   DataManager* data = DataManager::inst();
   std::shared_ptr<cBasePawnData> pawn;
-  if (!data || !data->TryGetPawnData(_curBuffDetailPawnId, pawn) || !pawn) return;
+  if (!data) return;
+  // In the arena the battle world holds the pawns of both teams.
+  const bool inArenaBattle =
+      data->IsCurArenaWorld() && ArenaBattlePawns() && ArenaBattlePawns()(_curBuffDetailPawnId, pawn);
+  if (!inArenaBattle && !data->TryGetPawnData(_curBuffDetailPawnId, pawn)) return;
+  if (!pawn) return;
   pawn->RemoveFinishedBuff(false);
   std::vector<sBuffData> buffs;
   if (data->IsUserPawn(_curBuffDetailPawnId) && BaronPenalties()) {

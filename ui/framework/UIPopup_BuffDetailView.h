@@ -3,6 +3,7 @@
 // them, kept current while the pawn's buffs change.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -21,6 +22,8 @@ class WidgetFields;
 
 namespace VORN {
 
+class cBasePawnData;
+
 class UIPopup_BuffDetailView : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_BuffDetailView, Arvelin::UIPopup)
 
@@ -33,6 +36,10 @@ class UIPopup_BuffDetailView : public Arvelin::UIPopup {
   static void DeclareFields(engine::WidgetFields<UIPopup_BuffDetailView>& f);
   // The outlaw penalties on the player's own heroes (the outlaw model's).
   static void SetBaronPenaltySource(std::function<std::vector<sBuffData>()> source);
+  // The arena battle world's pawns: false while the current zone world is
+  // not the arena battle world, else true with the pawn it holds (or none).
+  using ArenaPawnSource = std::function<bool(int32_t pawnId, std::shared_ptr<cBasePawnData>& pawn)>;
+  static void SetArenaBattlePawnSource(ArenaPawnSource source);
 
   // [pawn id]; the same pawn again closes the view.
   void Open(engine::AnyArgs args_) override;

@@ -7,7 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
-#include "messages/common/ContentRecords_generated.h"
+#include "messages/common/ContentRecords_records.h"
 #include "runtime/Format.h"
 #include "state/cCharacterData.h"
 #include "state/cSkillData.h"

@@ -125,6 +125,7 @@ class UISlot_NewStanceIcon : public Arvelin::UISlot,
   virtual void OnPressStart();
   virtual void OnPressEnd();
   using Arvelin::UISlot::Init;
+  // Clears the press state and the callbacks.
   void Init();
   void SetButtonInteractable(bool on);
 

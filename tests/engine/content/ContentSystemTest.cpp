@@ -258,7 +258,7 @@ TEST_F(ContentSystemCdn, CatalogueFollowsItsHashFile) {
 // and gone with a catalogue that no longer lists them.
 TEST_F(ContentSystemCdn, TheCataloguesAssetsLoadFromTheirCachedBundles) {
   using engine::AssetCatalogue;
-  auto load = [&](const std::string& key, std::string* error = nullptr) -> std::string {
+  auto load = [](const std::string& key, std::string* error = nullptr) -> std::string {
     engine::AssetHandle h = AssetCatalogue::LoadAssetAsync(key);
     Await(h.operation());
     if (error) *error = h.operation()->error();

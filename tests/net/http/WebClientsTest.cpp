@@ -27,7 +27,8 @@ TEST_F(WebClientTest, ExactlyTheTokenCarriersSendTheClientsTokenAndOnlyOnceItHas
   VORN_C2WB_MESSAGES(VORN_SCRIPT)
 #undef VORN_SCRIPT
   VORN::NetPacket::NetHttpClient web;
-  Drive(web);
+  // Every request at once: a loaded machine must not time one out into a retry.
+  Drive(web, 30.0);
   // Each request once in the record form, a caller's token planted in it.
   const std::vector<uint8_t> planted{9};
   auto sendAll = [&](Outcome& o) {

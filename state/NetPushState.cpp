@@ -1,0 +1,300 @@
+// The client state as the push handlers of the network layer reach it: the
+// operations of DataManager and its models behind the network's seams.
+#include "state/NetPushState.h"
+
+#include <memory>
+
+#include "engine/math/Vector3.h"
+#include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Channel_records.h"
+#include "messages/c2s/Costume_records.h"
+#include "messages/c2s/Family_records.h"
+#include "messages/c2s/FieldEntry_records.h"
+#include "messages/c2s/FieldUpdate_records.h"
+#include "messages/c2s/Growth_records.h"
+#include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/ItemCraft_records.h"
+#include "messages/c2s/ItemUse_records.h"
+#include "messages/c2s/Team_records.h"
+#include "messages/c2s/Movement_records.h"
+#include "messages/c2s/Outlaw_records.h"
+#include "messages/c2s/Pet_records.h"
+#include "messages/c2s/Shop_records.h"
+#include "messages/c2s/Skill_records.h"
+#include "messages/c2s/FieldReaders.h"
+#include "net/tcp/NetworkManager.h"
+#include "state/DataManager.h"
+#include "state/cCostumeData.h"
+#include "state/cInventoryData.h"
+#include "state/cOptionData.h"
+#include "state/cPetData.h"
+#include "state/cUserPawnData.h"
+
+namespace VORN {
+
+using namespace NetPacket;
+using namespace NetPacket::C2S;
+
+namespace {
+
+DataManager* Dm() { return DataManager::inst(); }
+
+ePanelBtnType PanelButton(ePushMenuAlarm menu) {
+  switch (menu) {
+    case ePushMenuAlarm::COLLECTION: return ePanelBtnType::COLLECTION;
+    case ePushMenuAlarm::AUCTION: return ePanelBtnType::AUCTION;
+    case ePushMenuAlarm::CASHSHOP: return ePanelBtnType::CASHSHOP;
+  }
+  return ePanelBtnType::MENU;
+}
+
+}  // namespace
+
+// ---- The hand-written handlers' operations.
+
+void NetPushState::RecvPkt_Appear(const sNetActorInfoT& actor, std::shared_ptr<sNetCastingSkillInfoT> casting,
+                                  bool preferred) {
+  if (auto* dm = Dm()) dm->RecvPkt_Appear(&actor, casting, preferred);
+}
+void NetPushState::SetupNtfyPkt_Disappear(int32_t actorId, std::shared_ptr<sNetCastingSkillInfoT> casting, bool,
+                                          bool removeOnlyData) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_Disappear(actorId, casting, removeOnlyData);
+}
+void NetPushState::SetupNtfyPkt_Move(const MoveValues& m) {
+  if (auto* dm = Dm()) {
+    dm->SetupNtfyPkt_Move(m.ActorId, m.CharUid, m.TableIdx, m.MoveType, engine::Vector3{m.X, m.Y, m.Z}, m.Direction,
+                          m.Speed, m.CastingSkillInfo);
+  }
+}
+void NetPushState::SetupNtfyPkt_UpdateHp(const sNetUpdateHpInfoT& info) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_UpdateHp(info);
+}
+void NetPushState::SetupNtfyPkt_UpdateSp(const sNetUpdateSpInfoT& info) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_UpdateSp(info);
+}
+void NetPushState::SetupNtfyPkt_UpdateBuff(const sNetUpdateBuffInfoT& info) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_UpdateBuff(info);
+}
+void NetPushState::SetupNtfy_SummonSuicide(const sNetSummonSuicideInfoT& info) {
+  if (auto* dm = Dm()) dm->SetupNtfy_SummonSuicide(info);
+}
+void NetPushState::RecvPkt_NtfyCastingSkill(const sNetCastingSkillInfoT& info) {
+  if (auto* dm = Dm()) dm->RecvPkt_NtfyCastingSkill(info);
+}
+void NetPushState::RecvPkt_NtfyCastSkill(const sNetCastSkillInfoT& info) {
+  if (auto* dm = Dm()) dm->RecvPkt_NtfyCastSkill(info);
+}
+uint64_t NetPushState::UserPawnCharUid(int32_t actorId) const {
+  std::shared_ptr<cUserPawnData> pawn;
+  auto* dm = Dm();
+  return dm && dm->TryGetUserPawnData(actorId, pawn) && pawn ? pawn->CharUid() : 0;
+}
+void NetPushState::RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t charUid, int32_t actorId,
+                                                int64_t skillIdx, int64_t resultValue) {
+  if (auto* dm = Dm()) dm->RecvPkt_NtfyCastingSkillStop(result, charUid, actorId, skillIdx, resultValue);
+}
+
+std::string NetPushState::FamilyName() const {
+  auto* dm = Dm();
+  return dm ? dm->FamilyName() : std::string();
+}
+uint64_t NetPushState::FamilyUid() const {
+  auto* dm = Dm();
+  return dm ? dm->FamilyUid() : 0;
+}
+int64_t NetPushState::CurMapIndex() const {
+  auto* dm = Dm();
+  return dm ? dm->curMapIndex() : 0;
+}
+int32_t NetPushState::ConnectedChannelServerId() const {
+  auto* dm = Dm();
+  return dm && dm->ConnetedChannelServerInfo() ? dm->ConnetedChannelServerInfo()->ServerId : 0;
+}
+bool NetPushState::CheckRunGame() const {
+  auto* dm = Dm();
+  return dm && dm->CheckRunGame;
+}
+void NetPushState::SetIsNotUseSaveMode(bool value) {
+  if (auto* dm = Dm()) dm->IsNotUseSaveMode = value;
+}
+void NetPushState::SetPossibleMailSendCount(int32_t count) {
+  if (auto* dm = Dm()) dm->PossibleMailSendCount = count;
+}
+void NetPushState::SetIsPauseingToast(bool value) {
+  if (auto* dm = Dm()) dm->IsPauseingToast().SetValue(value);
+}
+bool NetPushState::CheckHaveOptionSetting(int32_t category, int32_t bit) const {
+  auto* dm = Dm();
+  return dm && dm->OptionData().CheckHaveOptionSetting(static_cast<eOptionCategory>(category), bit);
+}
+void NetPushState::ShowRunMainPanelMenuAlarm(ePushMenuAlarm menu) {
+  if (auto* dm = Dm()) dm->ShowRunMainPanelMenuAlarm(PanelButton(menu));
+}
+void NetPushState::ChangeFamilyName(uint64_t userUid, const std::string& oldName, const std::string& newName,
+                                    bool isNtfy) {
+  if (auto* dm = Dm()) dm->ChangeFamilyName(userUid, oldName, newName, isNtfy);
+}
+
+std::optional<int32_t> NetPushState::OwnedPetCount(int64_t petIdx) const {
+  auto* dm = Dm();
+  if (!dm) return std::nullopt;
+  const auto* pet = dm->PetData().HavePetDatas().Find(petIdx);
+  if (!pet || !*pet) return std::nullopt;
+  return (*pet)->OverlapCnt();
+}
+std::vector<int32_t> NetPushState::PetFixationSequences(int64_t petIdx) const {
+  std::vector<int32_t> out;
+  auto* dm = Dm();
+  if (!dm) return out;
+  for (const auto& f : dm->PetData().HavePetFixationDatas()) {
+    if (f && f->index == petIdx) out.push_back(f->sequence);
+  }
+  return out;
+}
+void NetPushState::AddPetFixation(const sNetPetConfirmInfoT& info) {
+  if (auto* dm = Dm()) dm->PetData().AddPetFixation(std::make_shared<cPetData::cPetFixationData>(info));
+}
+void NetPushState::ModifyPetData(bool add, int64_t petIdx, int32_t count) {
+  if (auto* dm = Dm()) dm->PetData().ModifyPetData(add, petIdx, count);
+}
+
+std::vector<std::pair<uint64_t, HotTimeBuff>> NetPushState::MonsterTimeBuffs() const {
+  std::vector<std::pair<uint64_t, HotTimeBuff>> out;
+  auto* dm = Dm();
+  if (!dm) return out;
+  for (const auto& [uid, entry] : dm->MonsterTimeBuffDic) {
+    HotTimeBuff b;
+    b.TerrainList = entry.TerrainList;
+    b.StrKey = entry.StrKey;
+    b.StartTimeStamp = entry.StartTimeStamp;
+    b.EndTimeStamp = entry.EndTimeStamp;
+    b.AbilityList = entry.AbilityList;
+    out.emplace_back(uid, std::move(b));
+  }
+  return out;
+}
+void NetPushState::RemoveMonsterTimeBuff(uint64_t uid) {
+  if (auto* dm = Dm()) dm->MonsterTimeBuffDic.Remove(uid);
+}
+void NetPushState::SetMonsterTimeBuff(uint64_t uid, HotTimeBuff buff) {
+  auto* dm = Dm();
+  if (!dm) return;
+  DataManager::HotTimeBuffMapList entry;
+  entry.TerrainList = std::move(buff.TerrainList);
+  entry.StrKey = std::move(buff.StrKey);
+  entry.StartTimeStamp = buff.StartTimeStamp;
+  entry.EndTimeStamp = buff.EndTimeStamp;
+  entry.AbilityList = std::move(buff.AbilityList);
+  dm->MonsterTimeBuffDic.Set(uid, std::move(entry));
+}
+
+// ---- The records handed on whole.
+
+void NetPushState::OnNtfyChannelId(const sNetRecv_NtfyChannelIdT& pkt) {
+  if (auto* dm = Dm()) dm->RecvPkt_NtfyNtfyChannelId(pkt);
+}
+void NetPushState::OnNtfyUpdateCharExp(const sNetRecv_NtfyUpdateCharExpT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_UpdateCharExp(pkt);
+}
+void NetPushState::OnNtfyCharLevelUp(const sNetRecv_NtfyCharLevelUpT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_CharLevelUp(pkt);
+}
+void NetPushState::OnNtfyCharLevelUpToMe(const sNetRecv_NtfyCharLevelUpToMeT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_CharLevelUpToMe(pkt);
+}
+void NetPushState::OnNtfyCharacterAcquire(const sNetRecv_NtfyCharacterAcquireT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_CharacterAcquire(pkt);
+}
+void NetPushState::OnNtfyUpdateFamilyExp(const sNetRecv_NtfyUpdateFamilyExpT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_UpdateFamilyExp(pkt);
+}
+void NetPushState::OnNtfyFamilyLevelUp(const sNetRecv_NtfyFamilyLevelUpT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_FamilyLevelUp(pkt);
+}
+void NetPushState::OnNtfyUpdateCurrency(const sNetRecv_NtfyUpdateCurrencyT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_UpdateCurrency(pkt);
+}
+void NetPushState::OnNtfyFieldBossList(const sNetRecv_NtfyFieldBossListT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_FieldBossList(pkt);
+}
+void NetPushState::OnNtfyFieldBossSpawn(const sNetRecv_NtfyFieldBossSpawnT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_FieldBossSpawn(pkt);
+}
+void NetPushState::OnNtfyFieldBossDead(const sNetRecv_NtfyFieldBossDeadT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_FieldBossDead(pkt);
+}
+void NetPushState::OnNtfyChangeStance(const sNetRecv_NtfyChangeStanceT& pkt) {
+  if (auto* dm = Dm()) dm->SetupNtfyPkt_ChangeStance(pkt);
+}
+void NetPushState::OnNtfyApplyOperationAbility(const sNetRecv_NtfyApplyOperationAbilityT& pkt) {
+  if (auto* dm = Dm()) dm->RecvPkt_NtfyApplyOperationAbility(pkt);
+}
+void NetPushState::OnNtfyInfluenceChange(const sNetRecv_NtfyInfluenceChangeT& pkt) {
+  if (auto* dm = Dm()) dm->RecvPkt_NtfyInfluenceChange(pkt);
+}
+void NetPushState::OnNtfyInventoryList(const sNetRecv_NtfyInventoryListT& pkt) {
+  if (auto* dm = Dm()) dm->inventoryData().SetupNtfyPkt_InventoryList(pkt);
+}
+void NetPushState::OnNtfyItemCreate(const sNetRecv_NtfyItemCreateT& pkt) {
+  if (auto* dm = Dm()) dm->inventoryData().SetupNtfyPkt_ItemModify(pkt.List.Items());
+}
+void NetPushState::OnNtfyItemModify(const sNetRecv_NtfyItemModifyT& pkt) {
+  if (auto* dm = Dm()) dm->inventoryData().SetupNtfyPkt_ItemModify(pkt.List.Items());
+}
+void NetPushState::OnNtfyItemDelete(const sNetRecv_NtfyItemDeleteT& pkt) {
+  auto* dm = Dm();
+  if (!dm) return;
+  for (uint64_t uid : pkt.List) dm->OnDeleteItem(uid);
+}
+void NetPushState::OnNtfyTimeChargeTicketInfo(const sNetRecv_NtfyTimeChargeTicketInfoT& pkt) {
+  if (auto* dm = Dm()) dm->inventoryData().SetupNtfyPkt_NtfyTimeChargeTicketInfo(pkt.Info.get());
+}
+void NetPushState::OnNtfyAutoExtract(const sNetRecv_NtfyAutoExtractT& pkt) {
+  if (auto* dm = Dm()) dm->inventoryData().SetupNtfyPkt_ExtractItemModify(pkt);
+}
+void NetPushState::OnNtfyRandomBoxGuaranteeCountUpdate(const sNetRecv_NtfyRandomBoxGuaranteeCountUpdateT& pkt) {
+  if (auto* dm = Dm()) dm->RecvPkt_RandomBoxGuarateeCountUpdate(pkt);
+}
+void NetPushState::OnNtfyShopTimeSale(const sNetRecv_NtfyShopTimeSaleT& pkt) {
+  if (auto* dm = Dm()) dm->SetupRecvPkt_NtfyShopTimeSale(pkt);
+}
+void NetPushState::OnNtfyShopUserBuyLimitInfo(const sNetRecv_NtfyShopUserBuyLimitInfoT& pkt) {
+  if (auto* dm = Dm()) dm->SetupRecvPkt_NtfyBuyLimitList(pkt);
+}
+void NetPushState::OnNtfyShopUserSemiGachaStepInfo(const sNetRecv_NtfyShopUserSemiGachaStepInfoT& pkt) {
+  if (auto* dm = Dm()) dm->SetupRecvPkt_NtfyShopUserSemiGachaStepInfo(pkt);
+}
+void NetPushState::OnNtfyShopUserStepUpStepInfo(const sNetRecv_NtfyShopUserStepUpStepInfoT& pkt) {
+  if (auto* dm = Dm()) dm->SetupRecvPkt_NtfyShopUserStepUpStepInfo(pkt);
+}
+void NetPushState::OnNtfyShopUserTimeSaleInfo(const sNetRecv_NtfyShopUserTimeSaleInfoT& pkt) {
+  if (auto* dm = Dm()) dm->SetupRecvPkt_NtfyShopUserTimeSaleInfo(pkt);
+}
+void NetPushState::OnNtfyUserRandomboxGuaranteeInfo(const sNetRecv_NtfyUserRandomboxGuaranteeInfoT& pkt) {
+  if (auto* dm = Dm()) dm->SetupRecvPkt_NtfyRandomboxGuaranteeList(pkt);
+}
+void NetPushState::OnNtfyCostumeList(const sNetRecv_NtfyCostumeListT& pkt) {
+  if (auto* dm = Dm()) dm->CostumeData().RecvPkt_NftyCostumeList(pkt);
+}
+void NetPushState::OnNtfyCostumeAdd(const sNetRecv_NtfyCostumeAddT& pkt) {
+  if (auto* dm = Dm()) dm->CostumeData().RecvPkt_NftyCostumeAdd(pkt);
+}
+void NetPushState::OnNtfyPetInfo(const sNetRecv_NtfyPetInfoT& pkt) {
+  if (auto* dm = Dm()) dm->PetData().Apply(pkt);
+}
+void NetPushState::OnNtfyUpdateBaronState(const sNetRecv_NtfyUpdateBaronStateT& pkt) {
+  if (auto* dm = Dm()) dm->RecvPkt_NtfyUpdateBaronState(pkt);
+}
+void NetPushState::OnNtfyBaronHistoryList(const sNetRecv_NtfyBaronHistoryListT& pkt) {
+  if (auto* dm = Dm()) dm->RecvPkt_NtfyBaronHistoryList(pkt);
+}
+void RegisterNetPushState() {
+  static NetPushState state;
+  auto& nm = NetworkManager::inst();
+  NetPushServices services = nm.PushServices();
+  services.state = &state;
+  services.seams.dataManager = &state;
+  nm.SetPushServices(services);
+}
+
+}  // namespace VORN

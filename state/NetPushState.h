@@ -1,0 +1,93 @@
+#pragma once
+// The client state behind the network layer's push seams (net/handlers/):
+// what the hand-written handlers ask of DataManager and its models, and the
+// pushes whose records DataManager applies whole.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "net/handlers/PushServices.h"
+
+namespace VORN {
+
+class NetPushState final : public INetPushState, public INetPushDataManager {
+ public:
+  void RecvPkt_Appear(const NetPacket::sNetActorInfoT& actor, std::shared_ptr<NetPacket::sNetCastingSkillInfoT> casting,
+                      bool preferred) override;
+  void SetupNtfyPkt_Disappear(int32_t actorId, std::shared_ptr<NetPacket::sNetCastingSkillInfoT> casting,
+                              bool outerRange, bool removeOnlyData) override;
+  void SetupNtfyPkt_Move(const NetPacket::C2S::MoveValues& move) override;
+  void SetupNtfyPkt_UpdateHp(const NetPacket::sNetUpdateHpInfoT& info) override;
+  void SetupNtfyPkt_UpdateSp(const NetPacket::sNetUpdateSpInfoT& info) override;
+  void SetupNtfyPkt_UpdateBuff(const NetPacket::sNetUpdateBuffInfoT& info) override;
+  void SetupNtfy_SummonSuicide(const NetPacket::sNetSummonSuicideInfoT& info) override;
+  void RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfoT& info) override;
+  void RecvPkt_NtfyCastSkill(const NetPacket::sNetCastSkillInfoT& info) override;
+  uint64_t UserPawnCharUid(int32_t actorId) const override;
+  void RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t charUid, int32_t actorId, int64_t skillIdx,
+                                    int64_t resultValue) override;
+
+  std::string FamilyName() const override;
+  uint64_t FamilyUid() const override;
+  int64_t CurMapIndex() const override;
+  int32_t ConnectedChannelServerId() const override;
+  bool CheckRunGame() const override;
+  void SetIsNotUseSaveMode(bool value) override;
+  void SetPossibleMailSendCount(int32_t count) override;
+  void SetIsPauseingToast(bool value) override;
+  bool CheckHaveOptionSetting(int32_t category, int32_t bit) const override;
+  void ShowRunMainPanelMenuAlarm(ePushMenuAlarm menu) override;
+  void ChangeFamilyName(uint64_t userUid, const std::string& oldName, const std::string& newName,
+                        bool isNtfy) override;
+
+  std::optional<int32_t> OwnedPetCount(int64_t petIdx) const override;
+  std::vector<int32_t> PetFixationSequences(int64_t petIdx) const override;
+  void AddPetFixation(const NetPacket::sNetPetConfirmInfoT& info) override;
+  void ModifyPetData(bool add, int64_t petIdx, int32_t count) override;
+
+  std::vector<std::pair<uint64_t, HotTimeBuff>> MonsterTimeBuffs() const override;
+  void RemoveMonsterTimeBuff(uint64_t uid) override;
+  void SetMonsterTimeBuff(uint64_t uid, HotTimeBuff buff) override;
+
+  void OnNtfyChannelId(const NetPacket::C2S::sNetRecv_NtfyChannelIdT& pkt) override;
+  void OnNtfyUpdateCharExp(const NetPacket::C2S::sNetRecv_NtfyUpdateCharExpT& pkt) override;
+  void OnNtfyCharLevelUp(const NetPacket::C2S::sNetRecv_NtfyCharLevelUpT& pkt) override;
+  void OnNtfyCharLevelUpToMe(const NetPacket::C2S::sNetRecv_NtfyCharLevelUpToMeT& pkt) override;
+  void OnNtfyCharacterAcquire(const NetPacket::C2S::sNetRecv_NtfyCharacterAcquireT& pkt) override;
+  void OnNtfyUpdateFamilyExp(const NetPacket::C2S::sNetRecv_NtfyUpdateFamilyExpT& pkt) override;
+  void OnNtfyFamilyLevelUp(const NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT& pkt) override;
+  void OnNtfyUpdateCurrency(const NetPacket::C2S::sNetRecv_NtfyUpdateCurrencyT& pkt) override;
+  void OnNtfyFieldBossList(const NetPacket::C2S::sNetRecv_NtfyFieldBossListT& pkt) override;
+  void OnNtfyFieldBossSpawn(const NetPacket::C2S::sNetRecv_NtfyFieldBossSpawnT& pkt) override;
+  void OnNtfyFieldBossDead(const NetPacket::C2S::sNetRecv_NtfyFieldBossDeadT& pkt) override;
+  void OnNtfyChangeStance(const NetPacket::C2S::sNetRecv_NtfyChangeStanceT& pkt) override;
+  void OnNtfyApplyOperationAbility(const NetPacket::C2S::sNetRecv_NtfyApplyOperationAbilityT& pkt) override;
+  void OnNtfyInfluenceChange(const NetPacket::C2S::sNetRecv_NtfyInfluenceChangeT& pkt) override;
+  void OnNtfyInventoryList(const NetPacket::C2S::sNetRecv_NtfyInventoryListT& pkt) override;
+  void OnNtfyItemCreate(const NetPacket::C2S::sNetRecv_NtfyItemCreateT& pkt) override;
+  void OnNtfyItemModify(const NetPacket::C2S::sNetRecv_NtfyItemModifyT& pkt) override;
+  void OnNtfyItemDelete(const NetPacket::C2S::sNetRecv_NtfyItemDeleteT& pkt) override;
+  void OnNtfyTimeChargeTicketInfo(const NetPacket::C2S::sNetRecv_NtfyTimeChargeTicketInfoT& pkt) override;
+  void OnNtfyAutoExtract(const NetPacket::C2S::sNetRecv_NtfyAutoExtractT& pkt) override;
+  void OnNtfyRandomBoxGuaranteeCountUpdate(const NetPacket::C2S::sNetRecv_NtfyRandomBoxGuaranteeCountUpdateT& pkt) override;
+  void OnNtfyShopTimeSale(const NetPacket::C2S::sNetRecv_NtfyShopTimeSaleT& pkt) override;
+  void OnNtfyShopUserBuyLimitInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserBuyLimitInfoT& pkt) override;
+  void OnNtfyShopUserSemiGachaStepInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserSemiGachaStepInfoT& pkt) override;
+  void OnNtfyShopUserStepUpStepInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserStepUpStepInfoT& pkt) override;
+  void OnNtfyShopUserTimeSaleInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserTimeSaleInfoT& pkt) override;
+  void OnNtfyUserRandomboxGuaranteeInfo(const NetPacket::C2S::sNetRecv_NtfyUserRandomboxGuaranteeInfoT& pkt) override;
+  void OnNtfyCostumeList(const NetPacket::C2S::sNetRecv_NtfyCostumeListT& pkt) override;
+  void OnNtfyCostumeAdd(const NetPacket::C2S::sNetRecv_NtfyCostumeAddT& pkt) override;
+  void OnNtfyPetInfo(const NetPacket::C2S::sNetRecv_NtfyPetInfoT& pkt) override;
+  void OnNtfyUpdateBaronState(const NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT& pkt) override;
+  void OnNtfyBaronHistoryList(const NetPacket::C2S::sNetRecv_NtfyBaronHistoryListT& pkt) override;
+};
+
+// Hands the client state to NetworkManager's push handlers (the windows'
+// service stays as it is).
+void RegisterNetPushState();
+
+}  // namespace VORN
