@@ -19,6 +19,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cMapBasicTable.h"
 
 namespace VORN {
@@ -692,13 +693,22 @@ bool DataManager::IsShowRunMainPanelMenuAlarm(ePanelBtnType button) const {
   return v;
 }
 
+namespace {
+// A locked content's alarm waits, flag set, until the content opens.
+bool IsMenuAlarmContentOpen(ePanelBtnType button) {
+  const auto* table = TableManager::contentsOpenTable();
+  return table && table->IsOpenContents(DataManager::ConvertContentsType(button)) == 1;
+}
+}  // namespace
+
 void DataManager::ShowRunMainPanelMenuAlarm(ePanelBtnType button) {
   _runMainMenuAlarmList.Set(button, true);
-  if (_services.ui && _services.ui->HasRunMain()) _services.ui->SetRunMainAlarmMark(button, true);
+  if (_services.ui && _services.ui->HasRunMain() && IsMenuAlarmContentOpen(button))
+    _services.ui->SetRunMainAlarmMark(button, true);
 }
 
 void DataManager::HideRunMainPanelMenuAlarm(ePanelBtnType button) {
-  if (!IsShowRunMainPanelMenuAlarm(button)) return;
+  if (!IsShowRunMainPanelMenuAlarm(button) || !IsMenuAlarmContentOpen(button)) return;
   _runMainMenuAlarmList.Set(button, false);
   if (_services.ui && _services.ui->HasRunMain()) _services.ui->SetRunMainAlarmMark(button, false);
 }

@@ -95,6 +95,8 @@ struct sNetRecv_NtfyCharLevelUpT;
 struct sNetRecv_NtfyCharacterAcquireT;
 struct sNetRecv_CharacterPromotionT;
 struct sNetRecv_SkillLevelUpT;
+struct sNetRecv_NtfyCharacterCostumeUpdateT;
+struct sNetRecv_NtfyCharacterItemUpdateT;
 struct sNetRecv_NtfyUpdateCurrencyT;
 struct sNetRecv_NtfyUpdateFamilyExpT;
 struct sNetRecv_NtfyFamilyLevelUpT;
@@ -645,6 +647,10 @@ class DataManager final : public INetDataManager {
   void InitSemiGachaStep(int64_t productIndex);
   int32_t GetRandomBoxPoint(int64_t productIndex) const;
   void NewRandomBoxPoint(int64_t productIndex);
+  // A collectable hero not yet owned whose scouting product's quests are cleared.
+  bool IsPossibleScoutChar(int64_t characterIndex) const;
+  // The hero the scouting draw shows first; none when no hero can be scouted.
+  std::shared_ptr<cCharacterData> GetSemiGachaFirstCharData() const;
 
   // Item use, destroy, decomposition, equipment and craft limits.
   using OnItemResult = std::function<void(eNetResultType)>;
@@ -778,6 +784,9 @@ class DataManager final : public INetDataManager {
   void SetupNtfyPkt_CharacterAcquire(const NetPacket::C2S::sNetRecv_NtfyCharacterAcquireT& pkt);
   void RecvPkt_CharacterPromotion(const NetPacket::C2S::sNetRecv_CharacterPromotionT& reply);
   void RecvPkt_SkillLevelUp(const NetPacket::C2S::sNetRecv_SkillLevelUpT& reply);
+  // Another player's hero, shown or waiting, changed its look.
+  void RecvPkt_CharacterCostumeUpdate(const NetPacket::C2S::sNetRecv_NtfyCharacterCostumeUpdateT& pkt);
+  void RecvPkt_CharacterItemUpdate(const NetPacket::C2S::sNetRecv_NtfyCharacterItemUpdateT& pkt);
   void SetupNtfyPkt_UpdateCurrency(const NetPacket::C2S::sNetRecv_NtfyUpdateCurrencyT& pkt);
   // Asked once per enter-world snapshot unless reset; a failure asks again next time.
   void SendPkt_FamilyDetailInfo(bool isReset);
@@ -813,6 +822,10 @@ class DataManager final : public INetDataManager {
   bool IsOpenFirstDungeonQuest() const;
   bool IsOpenFirstDungeonFamilyLevel() const;
   bool IsHasPlayingQuest(int64_t questIndex) const;
+  // Whether the quest's board may open with the NPC now talked to; the board
+  // then starts the quest's talk or accepts it.
+  bool IsCanOpenQuestBoard(int64_t questIndex) const;
+  void OpenQuestBoard(int64_t questIndex, std::function<void(bool)> onDone);
   int32_t GetClearVevirureRound(const tbl::cInstanceDungeonTable_Record& record) const;
   int32_t GetVevirureRound(int64_t instanceIndex, eNetMapDifficulty difficulty) const;
   bool IsClearFrontDungeon(const tbl::cInstanceDungeonTable_Record& record) const;
@@ -823,6 +836,9 @@ class DataManager final : public INetDataManager {
   // The content a menu button opens; the grade filter of an item grade.
   static eContentsType ConvertContentsType(ePanelBtnType button);
   static eGradeFilterType ConvertFilterGradeType(int32_t grade);
+  // The default weapon model key of a weapon kind, which names its refine
+  // effect row; empty for kinds without one.
+  static std::string ConvertCostumeSubType(eCostumeSubType type);
 
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }

@@ -97,6 +97,17 @@ eContentsType DataManager::ConvertContentsType(ePanelBtnType button) {
   }
 }
 
+std::string DataManager::ConvertCostumeSubType(eCostumeSubType type) {
+  // Only these kinds have known numbers; the rest answer empty until the
+  // enumeration carries them.
+  switch (type) {
+    case eCostumeSubType::BLUNT: return "WPN_Blunt";
+    case eCostumeSubType::CANNON: return "WPN_Cannon";
+    case eCostumeSubType::TONFA: return "WPN_Tonfa";
+    default: return {};
+  }
+}
+
 eGradeFilterType DataManager::ConvertFilterGradeType(int32_t grade) {
   constexpr eGradeFilterType kByGrade[] = {eGradeFilterType::NORMAL, eGradeFilterType::MAGIC,
                                            eGradeFilterType::RARE,   eGradeFilterType::EPIC,

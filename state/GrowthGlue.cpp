@@ -13,6 +13,7 @@
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/FamilyRecords_records.h"
 #include "messages/common/GrowthRecords_records.h"
+#include "messages/common/GuildRecords_records.h"
 #include "messages/common/OutlawRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "net/tcp/NetworkManager.h"
@@ -25,6 +26,8 @@
 #include "state/StateHelpers.h"
 #include "state/cItemData.h"
 #include "state/cOtherPawnData.h"
+#include "state/models/cGuildData.h"
+#include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterExpTable.h"
@@ -137,6 +140,14 @@ void DataManager::SetupNtfyPkt_CharacterAcquire(const C2S::sNetRecv_NtfyCharacte
     ShowRunMainPanelMenuAlarm(ePanelBtnType::HERO);
     ShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION);
   }
+}
+
+void DataManager::RecvPkt_CharacterCostumeUpdate(const C2S::sNetRecv_NtfyCharacterCostumeUpdateT& pkt) {
+  if (const auto other = GetOtherPawnData(pkt.ActorId, true)) other->SetCostumeTableIndex(pkt.CostumeType, pkt.CostumeIdx);
+}
+
+void DataManager::RecvPkt_CharacterItemUpdate(const C2S::sNetRecv_NtfyCharacterItemUpdateT& pkt) {
+  if (const auto other = GetOtherPawnData(pkt.ActorId, true)) other->SetCostumeOtherPawn(pkt);
 }
 
 void DataManager::RecvPkt_CharacterPromotion(const C2S::sNetRecv_CharacterPromotionT& reply) {
@@ -398,10 +409,28 @@ void DataManager::SetupNtfyPkt_FieldBossDead(const C2S::sNetRecv_NtfyFieldBossDe
 void DataManager::ChangeFamilyName(uint64_t familyUid, const std::string& prevName, const std::string& newName,
                                    bool isNtfy) {
   if (_familyData->userUid == familyUid) _familyData->name = newName;
-  // The chat log lives in the chat hub client; only its own rename closes it.
-  if (!isNtfy && _services.ui && _services.ui->IsWindowOpen("UIPopup_ChatMain")) _services.ui->CloseWindow("UIPopup_ChatMain");
-  if (const auto* history = _baronData->histories.Find(familyUid); history && *history) (*history)->FamilyName = newName;
+  if (auto* member = _partyData->FindMember(familyUid)) member->_familyName = newName;
+  if (_guildData->Leader() == prevName) _guildData->SetLeader(newName);
+  for (const auto& member : _guildData->MemberDatas())
+    if (member && member->UserUid == familyUid) {
+      member->FamilyName = newName;
+      break;
+    }
   _arenaData->ChangeFamilyName(prevName, newName);
+  if (auto blocked = _chatLog.BlockUsers.find(familyUid); blocked != _chatLog.BlockUsers.end()) blocked->second = newName;
+  bool chatRebuilt = false;
+  for (auto& [type, lines] : _chatLog.ChatTypeLog)
+    for (auto& line : lines)
+      if (line._userUid == familyUid) {
+        line._name = newName;
+        line._chatTime = runtime::DateTime::Now();
+        chatRebuilt = true;
+      }
+  // Lines already on the chat screen still show the old name; a rename seen
+  // through a notice leaves the player's screen alone.
+  if (!isNtfy && chatRebuilt && _services.ui && _services.ui->IsWindowOpen("UIPopup_ChatMain"))
+    _services.ui->CloseWindow("UIPopup_ChatMain");
+  if (const auto* history = _baronData->histories.Find(familyUid); history && *history) (*history)->FamilyName = newName;
   for (const auto& [id, waiting] : _waitAppearOtherPawnDatas)
     if (waiting && waiting->FamilyUid() == familyUid) {
       waiting->SetFamilyName(newName);

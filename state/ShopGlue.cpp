@@ -1,15 +1,21 @@
-// Shop requests and the shop pushes.
+// Shop requests and the shop pushes, and the heroes the scouting draw offers.
+#include <span>
+#include <vector>
+
 #include "framework/MyDebug.h"
 #include "messages/c2s/Shop_records.h"
 #include "messages/common/ShopRecords_records.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
+#include "runtime/IntroSort.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/StateHelpers.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "tables/gen/cRandomboxTable.h"
 #include "tables/gen/cShopBasicTable.h"
@@ -238,6 +244,43 @@ int32_t DataManager::GetRandomBoxPoint(int64_t productIndex) const {
 
 void DataManager::NewRandomBoxPoint(int64_t productIndex) {
   if (!_shopData->randomBoxPoints.ContainsKey(productIndex)) _shopData->randomBoxPoints.Add(productIndex, 0);
+}
+
+bool DataManager::IsPossibleScoutChar(int64_t characterIndex) const {
+  const auto hero = detail::Row(TableManager::characterBasicTable(), characterIndex);
+  if (!hero || hero->CHARACTER_TYPE != eNetCharacterType::COLLECT || HasCharacter(characterIndex)) return false;
+  const auto* shop = TableManager::shopBasicTable();
+  if (!shop) return false;
+  const auto product = shop->Find([characterIndex](const std::shared_ptr<tbl::cShopBasicTable_Record>& r) {
+    return r && r->ITEM_INDEX == characterIndex && r->SHOP_TYPE == eShopType::SEMI_GACHA;
+  });
+  if (!product) return false;
+  const std::pair<eNetShopBuyConditionType, int64_t> conditions[] = {
+      {product->CONDITION_TYPE_1, product->CONDITION_VALUE_1},
+      {product->CONDITION_TYPE_2, product->CONDITION_VALUE_2},
+      {product->CONDITION_TYPE_3, product->CONDITION_VALUE_3}};
+  for (const auto& [type, value] : conditions)
+    if (type == eNetShopBuyConditionType::QUEST && value > 0 && !IsHasClearQuest(value)) return false;
+  return true;
+}
+
+std::shared_ptr<cCharacterData> DataManager::GetSemiGachaFirstCharData() const {
+  const auto* heroes = TableManager::characterBasicTable();
+  if (!heroes || !heroes->Records()) return nullptr;
+  std::vector<std::shared_ptr<cCharacterData>> candidates;
+  for (const auto& entry : *heroes->Records())
+    if (entry.value && IsPossibleScoutChar(entry.value->CHARACTER_INDEX))
+      candidates.push_back(cCharacterData::Make(0, entry.value->CREATE_LV, entry.value->CHARACTER_INDEX));
+  if (candidates.empty()) return nullptr;
+  const auto key = [](const cCharacterData& h) {
+    return Utils::CharacterSortKey{h.Uid(), h.TableIndex(), h.Level(), h.BattlePower()};
+  };
+  runtime::IntroSort(std::span<std::shared_ptr<cCharacterData>>(candidates),
+                     [&key](const std::shared_ptr<cCharacterData>& x, const std::shared_ptr<cCharacterData>& y) {
+                       const auto kx = key(*x), ky = key(*y);
+                       return Utils::SortCharacterData(&kx, &ky, true, 0, true, true, eCharacterSortType::SCOUT);
+                     });
+  return candidates.front();
 }
 
 }  // namespace VORN

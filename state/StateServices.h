@@ -150,6 +150,8 @@ class IStateUI {
   virtual bool IsOpenedTutorialUI() { return false; }
   virtual bool IsUIEffectEvent(std::string_view /*windowType*/) { return false; }
   virtual void SetTutorialUIEffectEvent(std::string_view /*windowType*/, Types::eTutorialSaveType /*saveType*/) {}
+  // Holds the UI effect queue while a quest acceptance is in flight.
+  virtual void SetIsStopedUIEffectEvent(bool /*value*/) {}
   // The auction screen is open and shown.
   virtual bool IsAuctionMainShown() { return false; }
   // The auto-extract marks of the field, inventory and hero screens.

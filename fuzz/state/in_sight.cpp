@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
+#include "messages/c2s/Costume_records.h"
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Movement_records.h"
@@ -113,6 +114,20 @@ const Kind kKinds[] = {
        DataManager::inst()->SetupNtfyPkt_Move(Fold(m.ActorId), m.CharUid % 4, FoldIndex(m.TableIdx), m.MoveType,
                                               engine::Vector3(m.X, m.Y, m.Z), m.Direction, m.Speed,
                                               m.CastingSkillInfo);
+     }},
+    {"VORN.NetPacket.C2S.sNetRecv_NtfyCharacterCostumeUpdate",
+     [](auto b) {
+       With<C2S::sNetRecv_NtfyCharacterCostumeUpdate>(b, [](auto& r) {
+         r.ActorId = Fold(r.ActorId);
+         DataManager::inst()->RecvPkt_CharacterCostumeUpdate(r);
+       });
+     }},
+    {"VORN.NetPacket.C2S.sNetRecv_NtfyCharacterItemUpdate",
+     [](auto b) {
+       With<C2S::sNetRecv_NtfyCharacterItemUpdate>(b, [](auto& r) {
+         r.ActorId = Fold(r.ActorId);
+         DataManager::inst()->RecvPkt_CharacterItemUpdate(r);
+       });
      }},
     {"VORN.NetPacket.C2S.sNetRecv_NtfyDisappear",
      [](auto b) {

@@ -14,8 +14,12 @@
 #include "messages/common/DeckRecords_records.h"
 #include "messages/common/FamilyRecords_records.h"
 #include "messages/common/FieldRecords_records.h"
+#include "messages/common/GuildRecords_records.h"
+#include "messages/common/PartyRecords_records.h"
 #include "messages/common/OutlawRecords_records.h"
 #include "state/cOtherPawnData.h"
+#include "state/models/cGuildData.h"
+#include "state/models/cPartyData.h"
 #include "tests/state/GlueTestSupport.h"
 #include "tests/state/HeroFixture.h"
 #include "tests/state/LoopbackFixture.h"
@@ -270,6 +274,67 @@ TEST_F(Social, RenameNoticeRenamesEveryPawnInSightOfThatFamily) {
   for (int32_t id : {501, 502, 503}) EXPECT_EQ(dm->GetOtherPawnData(id, false)->FamilyName(), "Queen");
   EXPECT_EQ(dm->FamilyName(), "Me");
   EXPECT_EQ(events, std::vector<int>{63});
+}
+
+TEST_F(Social, RenameReachesThePartyTheGuildTheBlockListAndTheChatLog) {
+  dm->SetFamilyUid(1);
+  NP::sNetPartyMemberInfoT rook;
+  rook.UserUid = 77;
+  rook.FamilyName = "Rook";
+  dm->PartyData().AddMemberInfo(rook);
+  auto guildMember = [](uint64_t uid) {
+    auto m = std::make_shared<NP::sNetApiGuildMemberInfoT>();
+    m->UserUid = uid;
+    m->FamilyName = "Rook";  // a namesake on another server keeps his name
+    return m;
+  };
+  dm->GuildData().SetLeader("Rook");
+  dm->GuildData().SetMemberDatas({guildMember(78), guildMember(77)});
+  dm->BlockUsers() = {{77, "Rook"}, {78, "Pawn"}};
+  auto line = [](eChatType type, uint64_t uid, const char* name) {
+    sChatPrintInfo l;
+    l._chatType = type;
+    l._userUid = uid;
+    l._name = name;
+    l._message = "hi";
+    l._chatTime = runtime::DateTime(2020, 1, 1, 0, 0, 0);
+    return l;
+  };
+  auto& log = dm->ChatState().ChatTypeLog;
+  log[eChatType::WORLD] = {line(eChatType::WORLD, 77, "Rook"), line(eChatType::WORLD, 78, "Pawn")};
+  log[eChatType::GUILD] = {line(eChatType::GUILD, 77, "Rook")};
+
+  dm->ChangeFamilyName(77, "Rook", "Queen", true);
+  EXPECT_EQ(dm->PartyData().FindMember(77)->_familyName, "Queen");
+  EXPECT_EQ(dm->GuildData().Leader(), "Queen");
+  EXPECT_EQ(dm->GuildData().MemberDatas()[0]->FamilyName, "Rook");
+  EXPECT_EQ(dm->GuildData().MemberDatas()[1]->FamilyName, "Queen");
+  EXPECT_EQ(dm->BlockUsers(), (std::map<uint64_t, std::string>{{77, "Queen"}, {78, "Pawn"}}));
+  for (const auto* l : {&log[eChatType::WORLD][0], &log[eChatType::GUILD][0]}) {
+    EXPECT_EQ(l->_name, "Queen");
+    EXPECT_EQ(l->_message, "hi");
+    EXPECT_GT(l->_chatTime, runtime::DateTime(2020, 1, 1, 0, 0, 0));
+  }
+  EXPECT_EQ(log[eChatType::WORLD][1]._name, "Pawn");
+}
+
+TEST_F(Social, OnlyTheOwnRenameOfLoggedLinesClosesTheOpenChatWindow) {
+  struct Case {
+    uint64_t family;
+    bool isNtfy;
+    bool chatOpen;
+    bool closes;
+  };
+  for (const Case c : {Case{77, false, true, true}, Case{77, true, true, false}, Case{77, false, false, false},
+                       Case{99, false, true, false}}) {
+    dm->ChatState().ChatTypeLog[eChatType::WORLD] = {sChatPrintInfo{}};
+    dm->ChatState().ChatTypeLog[eChatType::WORLD][0]._userUid = 77;
+    glueUi.calls.clear();
+    glueUi.openWindow = c.chatOpen ? "UIPopup_ChatMain" : "";
+    dm->ChangeFamilyName(c.family, "Rook", "Queen", c.isNtfy);
+    EXPECT_EQ(glueUi.calls, c.closes ? std::vector<std::string>{"close UIPopup_ChatMain"} : std::vector<std::string>{})
+        << c.family << " " << c.isNtfy << " " << c.chatOpen;
+  }
 }
 
 struct FakeGadget final : IStateGadgetPawn {

@@ -27,6 +27,7 @@
 #include "state/StateRegistration.h"
 #include "state/StateServices.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cContentsOpenTable.h"
 
 namespace statetest {
 
@@ -89,6 +90,8 @@ struct FakeUI final : VORN::IStateUI {
   void SetTutorialUIEffectEvent(std::string_view w, VORN::Types::eTutorialSaveType save) override {
     effectQueue.emplace_back(std::string(w), save);
   }
+  std::vector<bool> effectQueueStops;
+  void SetIsStopedUIEffectEvent(bool v) override { effectQueueStops.push_back(v); }
   bool IsAuctionMainShown() override { return auctionShown; }
   void RefreshAutoExtractUI(bool active) override { autoExtractMarks.push_back(active); }
   void SetPetHatchAlarm(bool v) override { hatchAlarms.push_back(v); }
@@ -193,6 +196,16 @@ class StateTest : public ::testing::Test {
     dm->Initialize(main);
     dm->SetServices({&world, &ui, &sound, &device, &analytics});
     VORN::TableManager::CreateEnumDictionary();
+    OpenEveryContent();
+  }
+  // Menu alarms show only over open contents; tests start with all of them
+  // open, as a late account sees them.
+  static void OpenEveryContent() {
+    std::string rows = "[";
+    for (int index = 1; index <= 36; ++index)
+      rows += (index > 1 ? "," : "") + std::string(R"({"CONTENTS_INDEX":)") + std::to_string(index) +
+              R"(,"CONDITION_TYPE_01":"SERVER_INTEGRATION","CONDITION_VALUE_01":1})";
+    Rows(VORN::TableManager::contentsOpenTable(), rows + "]");
   }
   void TearDown() override {
     for (auto& d : subs) d.Dispose();
