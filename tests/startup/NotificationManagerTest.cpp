@@ -235,7 +235,7 @@ TEST_F(notifications, DefaultSourcesReadTheClientState) {
   VORN::DataManager* dm = VORN::DataManager::inst();
   dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::NOTIFY, NotifyFlags({N::NOTIFICATION_TRADE_COMPLETE_ON}));
   VORN::NetPacket::sNetExpeditionDispatchT away;
-  away.EndTime = VORN::runtime::DateTime::UtcNow().ToUnixSeconds() + 90;
+  away.EndTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 90;
   auto ship = std::make_shared<VORN::cExpeditionData::cDispatchData>(away);
   ship->remainTimeSec = 90;  // the screen's countdown
   dm->ExpeditionData().DispatchShipDatas().Add(int8_t{1}, ship);
