@@ -116,12 +116,7 @@ void TalkQuest::SetStep(int32_t step) {
   _npcIndex = row.NPC_INDEX;
 }
 
-void TalkQuest::SetState(STATE s) {
-  state = s;
-  if (s == STATE::Start) playdata = 0;
-}
-
-void TalkQuest::SetPlayData(int32_t count, bool /*isAcquireEvent*/) {
+void baseDoingQuest::SetOneShotPlayData(int32_t count) {
   playdata = count;
   if (count == 1) {
     state = STATE::Clear;
@@ -131,10 +126,21 @@ void TalkQuest::SetPlayData(int32_t count, bool /*isAcquireEvent*/) {
   }
 }
 
-std::string TalkQuest::GetHudTextString() const {
-  const std::string text = TableManager::GetLocalizeString(_hudTextStringKey);
-  return IsClear() ? TableManager::GetLocalizeString("QUEST_HUD_HUNT_02", {text}) : text;
+namespace {
+std::string OneShotHudText(const std::string& key, bool clear) {
+  const std::string text = TableManager::GetLocalizeString(key);
+  return clear ? TableManager::GetLocalizeString("QUEST_HUD_HUNT_02", {text}) : text;
 }
+}  // namespace
+
+void TalkQuest::SetState(STATE s) {
+  state = s;
+  if (s == STATE::Start) playdata = 0;
+}
+
+void TalkQuest::SetPlayData(int32_t count, bool /*isAcquireEvent*/) { SetOneShotPlayData(count); }
+
+std::string TalkQuest::GetHudTextString() const { return OneShotHudText(_hudTextStringKey, IsClear()); }
 
 std::string TalkQuest::GetHudCountString() const { return IsClear() ? "1 / 1" : "0 / 1"; }
 
@@ -349,20 +355,9 @@ bool ContentQuest::Set(cQuestData* quest, int64_t playIndex) {
   return true;
 }
 
-void ContentQuest::SetPlayData(int32_t count, bool /*isAcquireEvent*/) {
-  playdata = count;
-  if (count == 1) {
-    state = STATE::Clear;
-    RaiseDoingQuestClear(questData, index);
-  } else {
-    state = STATE::Start;
-  }
-}
+void ContentQuest::SetPlayData(int32_t count, bool /*isAcquireEvent*/) { SetOneShotPlayData(count); }
 
-std::string ContentQuest::GetHudTextString() const {
-  const std::string text = TableManager::GetLocalizeString(_hudTextStringKey);
-  return IsClear() ? TableManager::GetLocalizeString("QUEST_HUD_HUNT_02", {text}) : text;
-}
+std::string ContentQuest::GetHudTextString() const { return OneShotHudText(_hudTextStringKey, IsClear()); }
 
 std::string ContentQuest::GetHudCountString() const {
   if (GetContentType() == eQuestPlayContentType::NONE) return {};

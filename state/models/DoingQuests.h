@@ -46,6 +46,10 @@ class baseDoingQuest {
     playdata = playCount;
     state = playCount != 0 ? STATE::Doing : STATE::Start;
   }
+
+ protected:
+  // A goal met by a single act (a talk, a content): 1 clears it.
+  void SetOneShotPlayData(int32_t count);
 };
 
 using WaypointRecord = std::shared_ptr<tbl::cWaypointTable_Record>;
