@@ -1,5 +1,6 @@
 #include "runtime/Utf8.h"
 
+#include <cstring>
 #include <vector>
 
 namespace runtime {
@@ -36,6 +37,19 @@ inline Step Scan(const uint8_t* p, size_t n) {
   return {StepKind::Valid, need + 1};
 }
 
+// The end of the run of ASCII bytes starting at p[i], eight bytes at a time.
+size_t AsciiRunEnd(const uint8_t* p, size_t i, size_t n) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  while (i + 8 <= n) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & kHighBits) break;
+    i += 8;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 template <bool Strict>
@@ -51,43 +65,50 @@ bool Utf8Decoder::Decode(std::span<const uint8_t> bytes, std::string& out, bool 
     n = joined.size();
   }
   out.reserve(out.size() + n);
+  // Valid bytes are appended a run at a time; only an invalid or cut-off
+  // sequence interrupts a run.
+  size_t runStart = 0;
   size_t i = 0;
   while (i < n) {
-    // Plain ASCII runs dominate table texts: copy them in one go.
-    size_t run = i;
-    while (run < n && p[run] < 0x80) ++run;
-    if (run != i) {
-      out.append(reinterpret_cast<const char*>(p + i), run - i);
-      i = run;
-      if (i == n) break;
+    i = AsciiRunEnd(p, i, n);
+    if (i == n) break;
+    // Two- and three-byte sequences whose second byte has the full range
+    // (most non-Latin table text) are checked here without the general scan.
+    const uint8_t b = p[i];
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+      i += 3;
+      continue;
     }
     const Step step = Scan(p + i, n - i);
-    switch (step.kind) {
-      case StepKind::Valid:
-        out.append(reinterpret_cast<const char*>(p + i), step.length);
-        break;
-      case StepKind::Invalid:
-        if constexpr (Strict) {
-          Reset();
-          return false;
-        }
-        out.append(kReplacement, 3);
-        break;
-      case StepKind::Incomplete:
-        if (flush) {
-          if constexpr (Strict) {
-            Reset();
-            return false;
-          }
-          out.append(kReplacement, 3);
-        } else {
-          for (size_t k = 0; k < step.length; ++k) pending_[k] = p[i + k];
-          pendingCount_ = static_cast<uint8_t>(step.length);
-        }
-        break;
+    if (step.kind == StepKind::Valid) {
+      i += step.length;
+      continue;
+    }
+    out.append(reinterpret_cast<const char*>(p + runStart), i - runStart);
+    if (step.kind == StepKind::Invalid) {
+      if constexpr (Strict) {
+        Reset();
+        return false;
+      }
+      out.append(kReplacement, 3);
+    } else if (flush) {
+      if constexpr (Strict) {
+        Reset();
+        return false;
+      }
+      out.append(kReplacement, 3);
+    } else {
+      for (size_t k = 0; k < step.length; ++k) pending_[k] = p[i + k];
+      pendingCount_ = static_cast<uint8_t>(step.length);
     }
     i += step.length;
+    runStart = i;
   }
+  out.append(reinterpret_cast<const char*>(p + runStart), n - runStart);
   return true;
 }
 

@@ -147,6 +147,32 @@ TEST(Utf8Vectors, ReplacementMatchesTheRuntime) {
   EXPECT_EQ(failures, 0);
 }
 
+// The decoder takes ASCII eight bytes at a time and valid runs whole: each
+// vector between ASCII runs of lengths around a word decodes as it does
+// followed by one ASCII byte (so a cut-off tail is judged the same way).
+TEST(Utf8Vectors, ReplacementIsTheSameInsideLongerText) {
+  const auto lines = vorn::test::FixtureLines("reference/binary/utf8.txt");
+  int failures = 0;
+  for (const auto& line : lines) {
+    const auto at = line.find(" ; ");
+    const auto bytes = ParseHex(line.substr(0, at));
+    for (size_t pad : {1u, 7u, 8u, 9u, 15u, 16u}) {
+      const std::string ascii(pad, 'a');
+      std::vector<uint8_t> text(ascii.begin(), ascii.end());
+      text.insert(text.end(), bytes.begin(), bytes.end());
+      text.insert(text.end(), ascii.begin(), ascii.end());
+      const std::string got = runtime::DecodeUtf8Lossy(text);
+      // A sequence cut off at the vector's end is no longer at the text's end:
+      // only vectors that decode the same when followed by ASCII compare.
+      std::vector<uint8_t> tail(bytes.begin(), bytes.end());
+      tail.push_back('a');
+      const std::string expect = ascii + runtime::DecodeUtf8Lossy(tail) + ascii.substr(1);
+      if (got != expect && ++failures <= 20) ADD_FAILURE() << line << " pad " << pad;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 TEST(Utf8Decoder, EqualKeysExactlyWhenTheRuntimeHasThem) {
   // Different invalid bytes that the runtime turns into the same text.
   EXPECT_EQ(runtime::DecodeUtf8Lossy(ParseHex("C0 80")), runtime::DecodeUtf8Lossy(ParseHex("FF FE")));
