@@ -15,7 +15,6 @@
 #include "net/tcp/NetworkManager.h"
 #include "runtime/DateTime.h"
 #include "runtime/Format.h"
-#include "runtime/HashSet.h"
 #include "runtime/Numbers.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
@@ -133,9 +132,11 @@ void cBattlePass::SetBattlePassInfo(const BaseList& recvPkt_, const StepList& re
 
   models::ForEachRow(TableManager::battlePassDetailTable(), [&](const BattlePassStepRow& row) {
     RewardMap* rewards = _battlePassInfos.Find(row->BATTLE_PASS_INDEX);
-    if (!rewards || rewards->ContainsKey(row->PASS_STEP)) return;
-    const auto& bits = *rewardBits.Find(row->BATTLE_PASS_INDEX);
-    const auto& bought = *isBuy.Find(row->BATTLE_PASS_INDEX);
+    const auto* passBits = rewardBits.Find(row->BATTLE_PASS_INDEX);
+    const auto* passBought = isBuy.Find(row->BATTLE_PASS_INDEX);
+    if (!rewards || !passBits || !passBought || rewards->ContainsKey(row->PASS_STEP)) return;
+    const auto& bits = *passBits;
+    const auto& bought = *passBought;
     if (row->PASS_STEP < 1 || row->PASS_STEP > 32)
       MyDebug::LogErrorFormat("cBattlePass : pass {0} step {1} has no received flag (steps are 1 to 32)",
                               {row->BATTLE_PASS_INDEX, row->PASS_STEP});
