@@ -33,15 +33,15 @@ using namespace VORN;
 namespace PassNP = NetPacket;
 namespace PassC2S = NetPacket::C2S;
 using PassTM = TableManager;
-using Track = eNetBattlePassType;
+using PassTrack = eNetBattlePassType;
 using PassItems = std::vector<std::shared_ptr<cItemData>>;
 
-constexpr int64_t kPass = 100;
-constexpr int64_t kOtherPass = 200;
-constexpr int64_t kPremium = 5001;
-constexpr int64_t kPremiumPlus = 5002;
+constexpr int64_t kBattlePass = 100;
+constexpr int64_t kOtherBattlePass = 200;
+constexpr int64_t kBattlePassPremium = 5001;
+constexpr int64_t kBattlePassPremiumPlus = 5002;
 
-std::shared_ptr<PassNP::sNetBattlePassBaseInfoT> PassBase(int64_t pass, Track type, bool isBuy, uint32_t bits) {
+std::shared_ptr<PassNP::sNetBattlePassBaseInfoT> PassBase(int64_t pass, PassTrack type, bool isBuy, uint32_t bits) {
   auto b = std::make_shared<PassNP::sNetBattlePassBaseInfoT>();
   b->PassIdx = pass;
   b->Type = type;
@@ -135,16 +135,16 @@ class BattlePass : public statetest::Loopback<modeltest::ModelTest> {
     if (!rewards || !rewards->TryGetValue(step, r) || !r) ADD_FAILURE() << "no reward " << pass << "/" << step;
     return r ? r : std::make_shared<cBattlePassRewardInfo>();
   }
-  PassFlags Flags(int32_t step, int64_t pass = kPass) {
+  PassFlags Flags(int32_t step, int64_t pass = kBattlePass) {
     const auto r = Reward(pass, step);
     return {r->isFreeRewarded, r->isPremiumRewarded, r->isPremiumPlusRewarded, r->isFreeAbleReward,
             r->isPremiumAbleReward, r->isPremiumPlusAbleReward, r->isOpenDay};
   }
-  int32_t StoredStep(int64_t pass = kPass) {
+  int32_t StoredStep(int64_t pass = kBattlePass) {
     const auto* s = Pass().BattlePassStepInfos().Find(pass);
     return s && *s ? (*s)->step : -1;
   }
-  int32_t StoredPoints(int64_t pass = kPass) {
+  int32_t StoredPoints(int64_t pass = kBattlePass) {
     const auto* s = Pass().BattlePassStepInfos().Find(pass);
     return s && *s ? (*s)->point : -1;
   }
@@ -166,8 +166,8 @@ TEST_F(BattlePass, StepsFromPoints) {
     int32_t points, step;
   } cases[] = {{0, 0}, {99, 0}, {100, 1}, {199, 1}, {200, 2}, {250, 2}, {399, 3}, {400, 4}, {5000, 4}, {-5, 0}};
   for (const auto& c : cases) {
-    Push({PassBase(kPass, Track::FREE, false, 0)}, {PassPoints(kPass, c.points)});
-    EXPECT_EQ(Pass().CalculateStep(kPass), c.step) << c.points;
+    Push({PassBase(kBattlePass, PassTrack::FREE, false, 0)}, {PassPoints(kBattlePass, c.points)});
+    EXPECT_EQ(Pass().CalculateStep(kBattlePass), c.step) << c.points;
     EXPECT_EQ(StoredStep(), c.step) << c.points;
     EXPECT_EQ(StoredPoints(), c.points);
   }
@@ -177,44 +177,44 @@ TEST_F(BattlePass, StepsFromPoints) {
 // the purchases, the items the table has, the skip days, and claimable
 // rewards up to the reached step.
 TEST_F(BattlePass, TheInfoListDerivesEachStepsFlags) {
-  Push({PassBase(kPass, Track::FREE, false, 0b0101), PassBase(kPass, Track::PREMIUM, true, 0b0001),
-        PassBase(kPass, Track::PREMIUM_PLUS, false, 0), PassBase(kOtherPass, Track::FREE, false, 0),
-        PassBase(kPass, Track::FREE, true, 0xFFFFFFFFu)},
-       {PassPoints(kPass, 300)});
-  EXPECT_EQ(Pass().BattlePassIndexList(), (std::vector<int64_t>{kPass, kOtherPass}));
+  Push({PassBase(kBattlePass, PassTrack::FREE, false, 0b0101), PassBase(kBattlePass, PassTrack::PREMIUM, true, 0b0001),
+        PassBase(kBattlePass, PassTrack::PREMIUM_PLUS, false, 0), PassBase(kOtherBattlePass, PassTrack::FREE, false, 0),
+        PassBase(kBattlePass, PassTrack::FREE, true, 0xFFFFFFFFu)},
+       {PassPoints(kBattlePass, 300)});
+  EXPECT_EQ(Pass().BattlePassIndexList(), (std::vector<int64_t>{kBattlePass, kOtherBattlePass}));
   EXPECT_EQ(Errors("twice"), 1u);  // the repeated track: the first entry stands
 
   EXPECT_EQ(Flags(1), (PassFlags{true, true, false, false, false, false, true}));
   EXPECT_EQ(Flags(2), (PassFlags{false, false, false, true, true, false, true}));
   EXPECT_EQ(Flags(3), (PassFlags{true, false, false, false, true, false, true}));
   EXPECT_EQ(Flags(4), (PassFlags{false, false, false, false, false, false, false}));
-  EXPECT_TRUE(Reward(kPass, 4)->isPremiumBuy);
-  EXPECT_FALSE(Reward(kPass, 4)->isPremiumPlusBuy);
+  EXPECT_TRUE(Reward(kBattlePass, 4)->isPremiumBuy);
+  EXPECT_FALSE(Reward(kBattlePass, 4)->isPremiumPlusBuy);
 
-  const auto step3 = Reward(kPass, 3);
+  const auto step3 = Reward(kBattlePass, 3);
   EXPECT_EQ(step3->freeItemData, nullptr);
   ASSERT_NE(step3->premiumPlusItemData, nullptr);
   EXPECT_EQ(step3->premiumPlusItemData->Index(), 9003);
   EXPECT_EQ(step3->premiumPlusItemData->StackCount(), 3);
 
   // The other pass has no points: nothing claimable, no step.
-  EXPECT_EQ(Flags(1, kOtherPass), (PassFlags{false, false, false, false, false, false, true}));
-  EXPECT_FALSE(Pass().BattlePassStepInfos().ContainsKey(kOtherPass));
-  EXPECT_TRUE(Pass().CheckAbleReward(kPass));
-  EXPECT_FALSE(Pass().CheckAbleReward(kOtherPass));
+  EXPECT_EQ(Flags(1, kOtherBattlePass), (PassFlags{false, false, false, false, false, false, true}));
+  EXPECT_FALSE(Pass().BattlePassStepInfos().ContainsKey(kOtherBattlePass));
+  EXPECT_TRUE(Pass().CheckAbleReward(kBattlePass));
+  EXPECT_FALSE(Pass().CheckAbleReward(kOtherBattlePass));
   EXPECT_FALSE(Pass().CheckAbleReward(999));
   EXPECT_TRUE(Pass().CheckAbleReward());
   EXPECT_FALSE(Pass().BattlePassInfos().ContainsKey(300));  // not listed: no rewards
 
   // Missions of every pass in the table, the listed counts set.
-  Pass().SetBattleMissionInfo({PassMission(kPass, 2, 1, 1, 9)});
+  Pass().SetBattleMissionInfo({PassMission(kBattlePass, 2, 1, 1, 9)});
   const auto& missions = Pass().BattlePassMissionInfos();
   EXPECT_EQ(missions.Count(), 2);
-  const auto mission = missions.Find(kPass)->Find(2);
+  const auto mission = missions.Find(kBattlePass)->Find(2);
   ASSERT_TRUE(mission && *mission);
   EXPECT_EQ((*mission)->totalCount, 9);
   EXPECT_EQ((*mission)->missionRecord->PASS_POINT, 100);
-  EXPECT_EQ((*missions.Find(kOtherPass)->Find(1))->dailyCount, 0);
+  EXPECT_EQ((*missions.Find(kOtherBattlePass)->Find(1))->dailyCount, 0);
 
   Pass().Init();
   EXPECT_TRUE(Pass().BattlePassIndexList().empty());
@@ -238,11 +238,11 @@ TEST_F(BattlePass, MissionUpdatesEarnOnlyNewClearsWithinTheLimit) {
       {"already at the last step", 400, 2, 1, 400},
   };
   for (const auto& c : cases) {
-    Push({PassBase(kPass, Track::FREE, false, 0)}, {PassPoints(kPass, c.startPoints)},
-         {PassMission(kPass, 1, 0, 1, 5), PassMission(kPass, 2, 0, 0, 5)});
-    Pass().SetBattleMissionUpdate(*PassMission(kPass, c.mission, 7, c.daily, 8));
+    Push({PassBase(kBattlePass, PassTrack::FREE, false, 0)}, {PassPoints(kBattlePass, c.startPoints)},
+         {PassMission(kBattlePass, 1, 0, 1, 5), PassMission(kBattlePass, 2, 0, 0, 5)});
+    Pass().SetBattleMissionUpdate(*PassMission(kBattlePass, c.mission, 7, c.daily, 8));
     EXPECT_EQ(StoredPoints(), c.points) << c.what;
-    const auto mission = *Pass().BattlePassMissionInfos().Find(kPass)->Find(static_cast<int32_t>(c.mission));
+    const auto mission = *Pass().BattlePassMissionInfos().Find(kBattlePass)->Find(static_cast<int32_t>(c.mission));
     EXPECT_EQ(mission->nowCount, 7) << c.what;
     EXPECT_EQ(mission->dailyCount, c.daily) << c.what;
     EXPECT_EQ(mission->totalCount, 8) << c.what;
@@ -252,13 +252,13 @@ TEST_F(BattlePass, MissionUpdatesEarnOnlyNewClearsWithinTheLimit) {
 // Raising the step from 2 to 3 marks the rewards of steps 1 to 3 that are not
 // received and have an item; the stored step stays 2.
 TEST_F(BattlePass, AMissionThatRaisesTheStepMarksRewardsUpToIt) {
-  Push({PassBase(kPass, Track::FREE, false, 0b1), PassBase(kPass, Track::PREMIUM, true, 0)}, {PassPoints(kPass, 200)},
-       {PassMission(kPass, 2, 0, 0, 0)});
+  Push({PassBase(kBattlePass, PassTrack::FREE, false, 0b1), PassBase(kBattlePass, PassTrack::PREMIUM, true, 0)}, {PassPoints(kBattlePass, 200)},
+       {PassMission(kBattlePass, 2, 0, 0, 0)});
   ASSERT_FALSE(RedDot());
-  Pass().SetBattleMissionUpdate(*PassMission(kPass, 2, 1, 1, 1));
+  Pass().SetBattleMissionUpdate(*PassMission(kBattlePass, 2, 1, 1, 1));
   EXPECT_EQ(StoredPoints(), 300);
   EXPECT_EQ(StoredStep(), 2);
-  EXPECT_EQ(Pass().CalculateStep(kPass), 3);
+  EXPECT_EQ(Pass().CalculateStep(kBattlePass), 3);
   EXPECT_EQ(Flags(1), (PassFlags{true, false, false, false, true, false, true}));
   EXPECT_EQ(Flags(2), (PassFlags{false, false, false, true, true, false, true}));
   EXPECT_EQ(Flags(3), (PassFlags{false, false, false, false, true, false, true}));  // no free item
@@ -271,30 +271,30 @@ TEST_F(BattlePass, AMissionThatRaisesTheStepMarksRewardsUpToIt) {
 // received and unclaimable.
 TEST_F(BattlePass, BuyingATrackMarksItUpToTheStoredStep) {
   recorder.Record<cCommonEventPayment>(eEventType::COMMON_EVENT_PAYMENT);
-  Push({PassBase(kPass, Track::FREE, false, 0b11), PassBase(kPass, Track::PREMIUM, false, 0),
-        PassBase(kOtherPass, Track::FREE, false, 0)},
-       {PassPoints(kPass, 200), PassPoints(kOtherPass, 0)});
-  Pass().BuyPremiumProduct(kPremiumPlus);
+  Push({PassBase(kBattlePass, PassTrack::FREE, false, 0b11), PassBase(kBattlePass, PassTrack::PREMIUM, false, 0),
+        PassBase(kOtherBattlePass, PassTrack::FREE, false, 0)},
+       {PassPoints(kBattlePass, 200), PassPoints(kOtherBattlePass, 0)});
+  Pass().BuyPremiumProduct(kBattlePassPremiumPlus);
   EXPECT_EQ(Flags(2), (PassFlags{true, false, false, false, false, true, true}));
   EXPECT_EQ(Flags(3), (PassFlags{false, false, false, false, false, false, true}));
-  EXPECT_TRUE(Reward(kPass, 4)->isPremiumPlusBuy);
-  EXPECT_FALSE(Reward(kPass, 4)->isPremiumBuy);
+  EXPECT_TRUE(Reward(kBattlePass, 4)->isPremiumPlusBuy);
+  EXPECT_FALSE(Reward(kBattlePass, 4)->isPremiumBuy);
   EXPECT_TRUE(RedDot());
   ASSERT_EQ(recorder.delivered.size(), 1u);
-  EXPECT_EQ(recorder.At<cCommonEventPayment>(0)._eventIdx, kPass);
+  EXPECT_EQ(recorder.At<cCommonEventPayment>(0)._eventIdx, kBattlePass);
 
   // The premium track, with step 1's premium reward already received.
-  Push({PassBase(kPass, Track::FREE, false, 0b11), PassBase(kPass, Track::PREMIUM, true, 0b1),
-        PassBase(kOtherPass, Track::FREE, false, 0)},
-       {PassPoints(kPass, 200)});
-  Pass().BuyPremiumProduct(kPremium);
+  Push({PassBase(kBattlePass, PassTrack::FREE, false, 0b11), PassBase(kBattlePass, PassTrack::PREMIUM, true, 0b1),
+        PassBase(kOtherBattlePass, PassTrack::FREE, false, 0)},
+       {PassPoints(kBattlePass, 200)});
+  Pass().BuyPremiumProduct(kBattlePassPremium);
   EXPECT_EQ(Flags(1), (PassFlags{true, true, false, false, false, false, true}));
   EXPECT_EQ(Flags(2), (PassFlags{true, false, false, false, true, false, true}));
 
   // A product that is one pass's premium-plus and another's premium buys
   // the premium one.
   Pass().BuyPremiumProduct(7002);
-  EXPECT_EQ(recorder.At<cCommonEventPayment>(2)._eventIdx, kOtherPass);
+  EXPECT_EQ(recorder.At<cCommonEventPayment>(2)._eventIdx, kOtherBattlePass);
   // Product 0 and an unknown product change nothing.
   Pass().BuyPremiumProduct(0);
   Pass().BuyPremiumProduct(8888);
@@ -305,16 +305,16 @@ TEST_F(BattlePass, BuyingATrackMarksItUpToTheStoredStep) {
 // An unknown pass, step or mission is logged and dropped: nothing is sent.
 TEST_F(BattlePass, UnknownPassesStepsAndMissionsAreLoggedAndDropped) {
   ASSERT_TRUE(ConnectGame());
-  Push({PassBase(kPass, Track::FREE, false, 0)}, {PassPoints(kPass, 100)}, {PassMission(kPass, 1, 0, 0, 0)});
+  Push({PassBase(kBattlePass, PassTrack::FREE, false, 0)}, {PassPoints(kBattlePass, 100)}, {PassMission(kBattlePass, 1, 0, 0, 0)});
   const size_t before = logs.Count(engine::LogType::Error);
   Pass().SetBattleMissionUpdate(*PassMission(999, 1, 1, 1, 1));
-  Pass().SetBattleMissionUpdate(*PassMission(kPass, 77, 1, 1, 1));
-  Pass().SetBattleMissionInfo({PassMission(kPass, 78, 1, 1, 1)});
-  Pass().SendPkt_BattlePassReward(kPass, Track::FREE, 9);
-  Pass().SendPkt_BattlePassReward(999, Track::FREE, 1);
+  Pass().SetBattleMissionUpdate(*PassMission(kBattlePass, 77, 1, 1, 1));
+  Pass().SetBattleMissionInfo({PassMission(kBattlePass, 78, 1, 1, 1)});
+  Pass().SendPkt_BattlePassReward(kBattlePass, PassTrack::FREE, 9);
+  Pass().SendPkt_BattlePassReward(999, PassTrack::FREE, 1);
   Pass().SendPkt_BattlePassRewardAll(999);
   Pass().SendPkt_BattlePassNextStepOpen(999, 2);
-  Pass().SendPkt_BattlePassNextStepOpen(kPass, 9);
+  Pass().SendPkt_BattlePassNextStepOpen(kBattlePass, 9);
   EXPECT_EQ(Pass().CalculateStep(999), 0);
   Settle();
   EXPECT_TRUE(Pids().empty());
@@ -328,18 +328,18 @@ TEST_F(BattlePass, ClaimingOneTrackByResult) {
   ASSERT_TRUE(ConnectGame());
   recorder.Record<cCommonEventRedDotActive>(eEventType::COMMON_EVENT_REDDOT_ACTIVE);
   const struct {
-    Track track;
+    PassTrack track;
     eNetResultType result;
     int64_t item;  // 0: none shown
   } cases[] = {
-      {Track::FREE, eNetResultType::SUCCESS, 9001},
-      {Track::PREMIUM, eNetResultType::SUCCESS, 9002},
-      {Track::PREMIUM_PLUS, eNetResultType::SUCCESS, 9003},
-      {Track::FREE, eNetResultType::FAIL, 0},
+      {PassTrack::FREE, eNetResultType::SUCCESS, 9001},
+      {PassTrack::PREMIUM, eNetResultType::SUCCESS, 9002},
+      {PassTrack::PREMIUM_PLUS, eNetResultType::SUCCESS, 9003},
+      {PassTrack::FREE, eNetResultType::FAIL, 0},
   };
   for (const auto& c : cases) {
-    Push({PassBase(kPass, Track::PREMIUM, true, 0), PassBase(kPass, Track::PREMIUM_PLUS, true, 0)},
-         {PassPoints(kPass, 100)});
+    Push({PassBase(kBattlePass, PassTrack::PREMIUM, true, 0), PassBase(kBattlePass, PassTrack::PREMIUM_PLUS, true, 0)},
+         {PassPoints(kBattlePass, 100)});
     windows.opened.clear();
     popups->panels.clear();
     recorder.Clear();
@@ -347,11 +347,11 @@ TEST_F(BattlePass, ClaimingOneTrackByResult) {
     reply.Result = c.result;
     Reply(PassC2S::eNetSendPID::BattlePassReward, reply);
     int acts = 0;
-    Pass().SendPkt_BattlePassReward(kPass, c.track, 1, [&] { ++acts; });
+    Pass().SendPkt_BattlePassReward(kBattlePass, c.track, 1, [&] { ++acts; });
     ASSERT_TRUE(Until([&] { return !windows.opened.empty() || !popups->panels.empty(); }));
-    const auto r = Reward(kPass, 1);
+    const auto r = Reward(kBattlePass, 1);
     const bool ok = c.result == eNetResultType::SUCCESS;
-    const bool free = c.track == Track::FREE, premium = c.track == Track::PREMIUM;
+    const bool free = c.track == PassTrack::FREE, premium = c.track == PassTrack::PREMIUM;
     EXPECT_EQ(r->isFreeRewarded, ok && free);
     EXPECT_EQ(r->isFreeAbleReward, !(ok && free));
     EXPECT_EQ(r->isPremiumRewarded, ok && premium);
@@ -370,7 +370,7 @@ TEST_F(BattlePass, ClaimingOneTrackByResult) {
     EXPECT_EQ(items[0]->Index(), c.item);
     EXPECT_TRUE(RedDot());  // the two other tracks are still to claim
     ASSERT_EQ(recorder.delivered.size(), 1u);
-    EXPECT_EQ(recorder.At<cCommonEventRedDotActive>(0)._eventIdx, kPass);
+    EXPECT_EQ(recorder.At<cCommonEventRedDotActive>(0)._eventIdx, kBattlePass);
   }
 }
 
@@ -379,12 +379,12 @@ TEST_F(BattlePass, ClaimingOneTrackByResult) {
 TEST_F(BattlePass, BuyingStepsAhead) {
   ASSERT_TRUE(ConnectGame());
   recorder.Record<cCommonEventPayment>(eEventType::COMMON_EVENT_PAYMENT);
-  Push({PassBase(kPass, Track::FREE, false, 0b1), PassBase(kPass, Track::PREMIUM, true, 0)}, {PassPoints(kPass, 150)});
+  Push({PassBase(kBattlePass, PassTrack::FREE, false, 0b1), PassBase(kBattlePass, PassTrack::PREMIUM, true, 0)}, {PassPoints(kBattlePass, 150)});
   int acts = 0;
   const auto act = [&] { ++acts; };
 
-  Pass().SendPkt_BattlePassNextStepOpen(kPass, 1, act);  // already reached
-  Pass().SendPkt_BattlePassNextStepOpen(kPass, 4, act);  // its day has not come
+  Pass().SendPkt_BattlePassNextStepOpen(kBattlePass, 1, act);  // already reached
+  Pass().SendPkt_BattlePassNextStepOpen(kBattlePass, 4, act);  // its day has not come
   Settle();
   EXPECT_TRUE(Pids().empty());
   EXPECT_EQ(popups->Texts(), (std::vector<std::string>{"UI_POPUP_BATTLEPASS_REACH_PERIOD_LACK"}));
@@ -392,14 +392,14 @@ TEST_F(BattlePass, BuyingStepsAhead) {
   PassC2S::sNetRecv_BattlePassStepUpT reply;
   reply.Result = eNetResultType::NOT_ENOUGH_FESO;
   Reply(PassC2S::eNetSendPID::BattlePassStepUp, reply);
-  Pass().SendPkt_BattlePassNextStepOpen(kPass, 3, act);
+  Pass().SendPkt_BattlePassNextStepOpen(kBattlePass, 3, act);
   ASSERT_TRUE(Until([&] { return popups->panels.size() == 2; }));
   EXPECT_EQ(popups->Texts().back(), "ERRMSG_BATTELPASS_SKIP_REQUIRE_FESO_LACK");
   EXPECT_EQ(StoredPoints(), 150);
 
   reply.Result = eNetResultType::SUCCESS;
   Reply(PassC2S::eNetSendPID::BattlePassStepUp, reply);
-  Pass().SendPkt_BattlePassNextStepOpen(kPass, 3, act);
+  Pass().SendPkt_BattlePassNextStepOpen(kBattlePass, 3, act);
   ASSERT_TRUE(Until([&] { return acts == 1; }));
   EXPECT_EQ(StoredPoints(), 350);  // steps 2 and 3
   EXPECT_EQ(StoredStep(), 3);
@@ -407,13 +407,13 @@ TEST_F(BattlePass, BuyingStepsAhead) {
   EXPECT_EQ(Flags(3), (PassFlags{false, false, false, true, true, false, true}));  // no item check here
   EXPECT_EQ(Flags(4), (PassFlags{false, false, false, false, false, false, false}));
   ASSERT_EQ(recorder.delivered.size(), 1u);
-  EXPECT_EQ(recorder.At<cCommonEventPayment>(0)._eventIdx, kPass);
+  EXPECT_EQ(recorder.At<cCommonEventPayment>(0)._eventIdx, kBattlePass);
   EXPECT_TRUE(RedDot());
   const auto sent = server.Frames();
   ASSERT_EQ(sent.size(), 2u);
   const auto request = PassNP::Decode<PassC2S::sNetSend_BattlePassStepUp>(sent.back().payload);
   ASSERT_NE(request, nullptr);
-  EXPECT_EQ(request->PassIdx, kPass);
+  EXPECT_EQ(request->PassIdx, kBattlePass);
   EXPECT_EQ(request->ApplyStep, 3);
 }
 
@@ -422,16 +422,16 @@ TEST_F(BattlePass, BuyingStepsAhead) {
 TEST_F(BattlePass, FromTheInfoListToClaimingEverything) {
   ASSERT_TRUE(ConnectGame());
   recorder.Record({eEventType::COMMON_EVENT_PAYMENT, eEventType::COMMON_EVENT_REDDOT_ACTIVE});
-  Push({PassBase(kPass, Track::FREE, false, 0), PassBase(kPass, Track::PREMIUM, false, 0)}, {PassPoints(kPass, 100)},
-       {PassMission(kPass, 2, 0, 0, 0)});
-  Pass().SetBattleMissionUpdate(*PassMission(kPass, 2, 1, 1, 1));
-  EXPECT_EQ(Pass().CalculateStep(kPass), 2);
+  Push({PassBase(kBattlePass, PassTrack::FREE, false, 0), PassBase(kBattlePass, PassTrack::PREMIUM, false, 0)}, {PassPoints(kBattlePass, 100)},
+       {PassMission(kBattlePass, 2, 0, 0, 0)});
+  Pass().SetBattleMissionUpdate(*PassMission(kBattlePass, 2, 1, 1, 1));
+  EXPECT_EQ(Pass().CalculateStep(kBattlePass), 2);
   EXPECT_TRUE(Flags(2).ableFree);
   EXPECT_TRUE(RedDot());
 
   PassC2S::sNetRecv_NtfyShopBuyT bought;
   bought.Result = eNetResultType::SUCCESS;
-  bought.ProductIdx = kPremium;
+  bought.ProductIdx = kBattlePassPremium;
   bought.StepIdx = 1;
   bought.Count = 1;
   ASSERT_TRUE(server.Send(static_cast<uint16_t>(PassC2S::eNetRecvPID::NtfyShopBuy), PassNP::EncodeToVector(bought)));
@@ -439,7 +439,7 @@ TEST_F(BattlePass, FromTheInfoListToClaimingEverything) {
   // Up to the stored step, which the mission left at 1.
   EXPECT_TRUE(Flags(1).ablePremium);
   EXPECT_FALSE(Flags(2).ablePremium);
-  EXPECT_TRUE(Reward(kPass, 2)->isPremiumBuy);
+  EXPECT_TRUE(Reward(kBattlePass, 2)->isPremiumBuy);
 
   PassC2S::sNetRecv_BattlePassRewardAllT reply;
   reply.Result = eNetResultType::SUCCESS;
@@ -451,7 +451,7 @@ TEST_F(BattlePass, FromTheInfoListToClaimingEverything) {
   }
   Reply(PassC2S::eNetSendPID::BattlePassRewardAll, reply);
   int acts = 0;
-  Pass().SendPkt_BattlePassRewardAll(kPass, [&] { ++acts; });
+  Pass().SendPkt_BattlePassRewardAll(kBattlePass, [&] { ++acts; });
   ASSERT_TRUE(Until([&] { return acts == 1; }));
   EXPECT_EQ(Flags(1), (PassFlags{true, true, false, false, false, false, true}));
   EXPECT_EQ(Flags(2), (PassFlags{true, false, false, false, false, false, true}));
@@ -460,18 +460,18 @@ TEST_F(BattlePass, FromTheInfoListToClaimingEverything) {
   const auto& panel = windows.Last("UIPanel_QuestComplete");
   EXPECT_EQ(panel.Arg<eCompletePanel>(0), eCompletePanel::EVENT);
   EXPECT_EQ(panel.Arg<PassItems>(1).size(), 3u);
-  EXPECT_EQ(panel.Arg<int64_t>(2), kPass);
+  EXPECT_EQ(panel.Arg<int64_t>(2), kBattlePass);
   EXPECT_EQ(recorder.Types(), (std::vector<int>{23, 21}));
 }
 
 // A failed claim of everything shows the server's error and keeps the flags.
 TEST_F(BattlePass, AFailedClaimOfEverythingShowsTheError) {
   ASSERT_TRUE(ConnectGame());
-  Push({PassBase(kPass, Track::FREE, false, 0)}, {PassPoints(kPass, 200)});
+  Push({PassBase(kBattlePass, PassTrack::FREE, false, 0)}, {PassPoints(kBattlePass, 200)});
   PassC2S::sNetRecv_BattlePassRewardAllT reply;
   reply.Result = eNetResultType::INVEN_FULL;
   Reply(PassC2S::eNetSendPID::BattlePassRewardAll, reply);
-  Pass().SendPkt_BattlePassRewardAll(kPass);
+  Pass().SendPkt_BattlePassRewardAll(kBattlePass);
   ASSERT_TRUE(Until([&] { return !popups->panels.empty(); }));
   EXPECT_EQ(popups->Texts(), (std::vector<std::string>{"ERRMSG_INVEN_FULL"}));
   EXPECT_TRUE(Flags(1).ableFree);
@@ -481,13 +481,13 @@ TEST_F(BattlePass, AFailedClaimOfEverythingShowsTheError) {
 // The skip day is a UTC moment whatever the machine's zone; a text that is
 // no date never opens.
 TEST_F(BattlePass, TheSkipDayIsUtcInEveryZone) {
-  Push({PassBase(300, Track::FREE, false, 0)}, {PassPoints(300, 0)});
+  Push({PassBase(300, PassTrack::FREE, false, 0)}, {PassPoints(300, 0)});
   EXPECT_FALSE(Flags(1, 300).openDay);
   EXPECT_TRUE(Flags(2, 300).openDay);
   EXPECT_FALSE(Flags(3, 300).openDay);
   EXPECT_EQ(Errors("next spring"), 1u);
   clock->Start(modeltest::TestClock::kDefaultStart + 30 * 60);
-  Push({PassBase(300, Track::FREE, false, 0)}, {PassPoints(300, 0)});
+  Push({PassBase(300, PassTrack::FREE, false, 0)}, {PassPoints(300, 0)});
   EXPECT_TRUE(Flags(1, 300).openDay);
 }
 
