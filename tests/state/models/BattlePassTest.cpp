@@ -112,6 +112,8 @@ class BattlePass : public statetest::Loopback<modeltest::ModelTest> {
        "PASS_STEP_SKIP_DAY":"2026-01-01"},
       {"BATTLE_PASS_INDEX":200,"PASS_STEP":2,"REWARD_ITEM_INDEX_01":9001,"REWARD_VALUE_01":1,"STEP_POINT":50,
        "PASS_STEP_SKIP_DAY":"2026-01-01"},
+      {"BATTLE_PASS_INDEX":200,"PASS_STEP":33,"REWARD_ITEM_INDEX_01":9001,"REWARD_VALUE_01":1,"STEP_POINT":50,
+       "PASS_STEP_SKIP_DAY":"2026-01-01"},
       {"BATTLE_PASS_INDEX":300,"PASS_STEP":1,"STEP_POINT":10,"PASS_STEP_SKIP_DAY":"2026-03-02 00:30:00"},
       {"BATTLE_PASS_INDEX":300,"PASS_STEP":2,"STEP_POINT":10,"PASS_STEP_SKIP_DAY":"2026-03-01 23:30:00"},
       {"BATTLE_PASS_INDEX":300,"PASS_STEP":3,"STEP_POINT":10,"PASS_STEP_SKIP_DAY":"next spring"}])");
@@ -221,6 +223,15 @@ TEST_F(BattlePass, TheInfoListDerivesEachStepsFlags) {
   EXPECT_EQ(Pass().BattlePassInfos().Count() + Pass().BattlePassStepInfos().Count() +
                 Pass().BattlePassMissionInfos().Count(),
             0);
+}
+
+// The received bits cover steps 1 to 32; a step beyond them is never
+// received, and the table row that makes it is logged.
+TEST_F(BattlePass, AStepBeyondTheThirtyTwoBitsIsNeverReceived) {
+  Push({PassBase(kOtherBattlePass, PassTrack::FREE, false, 0xFFFFFFFFu)}, {PassPoints(kOtherBattlePass, 150)});
+  EXPECT_TRUE(Flags(2, kOtherBattlePass).recvFree);
+  EXPECT_EQ(Flags(33, kOtherBattlePass), (PassFlags{false, false, false, true, false, false, true}));
+  EXPECT_EQ(Errors("step 33 has no received flag"), 1u);
 }
 
 // A mission update always stores its counts; it earns points only for new
