@@ -15,7 +15,9 @@
 #include "runtime/Dictionary.h"
 #include "state/FeatureModels.h"
 #include "state/models/cBaronData.h"
+#include "state/models/cFactionWarData.h"
 #include "state/models/cGuildData.h"
+#include "state/models/cGvGEventData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cMailData.h"
 #include "state/models/cPartyData.h"
@@ -80,12 +82,10 @@ class cBossData {
     void Reset() {}                   \
   };
 VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
-VORN_PLAIN_MODEL(cGvGEventData, Clear)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
 VORN_PLAIN_MODEL(cPenaltyData, Clear)
 VORN_PLAIN_MODEL(cRotationData, Clear)
 VORN_PLAIN_MODEL(cRankData, Init)
-VORN_PLAIN_MODEL(cFactionWarData, Clear)
 #undef VORN_PLAIN_MODEL
 
 }  // namespace VORN

@@ -42,6 +42,7 @@
 #include "state/cPetData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cArenaData.h"
+#include "state/models/cHotTimeBuffData.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/gen/Enums.h"
 
@@ -597,13 +598,7 @@ class DataManager final : public INetDataManager {
   bool IsAutoUseItem(eNetItemSubType subType, int64_t itemIndex) const;
   // Milliseconds of hot-time buff left, for the minimap.
   int64_t GetHotTimeBuffTimer() const;
-  struct HotTimeBuffMapList {
-    runtime::DateTime StartTimeStamp;
-    runtime::DateTime EndTimeStamp;
-    std::vector<int64_t> TerrainList;
-    std::string StrKey;
-    std::vector<HotTimeBuffAbility> AbilityList;
-  };
+  using HotTimeBuffMapList = VORN::HotTimeBuffMapList;
   // The hot times the event-drop notice announced, by uid.
   runtime::Dictionary<uint64_t, HotTimeBuffMapList> MonsterTimeBuffDic;
   rx::ReactiveProperty<bool>& IsMyPawnsAnyFightMode() { return *_isMyPawnsAnyFightMode; }
@@ -624,6 +619,7 @@ class DataManager final : public INetDataManager {
   cShopData& ShopData() { return *_shopData; }
   cEventData& EventData() { return *_eventData; }
   cBattlePass& BattlePass() { return *_battlePassData; }
+  cBattlePass& BattlePassData() { return *_battlePassData; }
   void SendPkt_ShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count, OnShopBuy onResult,
                        bool isShowErrorMsg);
   void SendShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count, eNetPriceFixBuyType priceFixType,

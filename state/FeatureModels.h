@@ -10,6 +10,7 @@
 #include "messages/common/ShopRecords_records.h"
 #include "runtime/DateTime.h"
 #include "runtime/Dictionary.h"
+#include "state/models/cBattlePass.h"
 #include "state/models/cMapLimitTimeInfo.h"
 #include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
@@ -88,13 +89,6 @@ class cEventData {
   std::vector<int64_t> paidProducts;
   void SetEventDataPayment(int64_t productIndex) { paidProducts.push_back(productIndex); }
   void Init() { paidProducts.clear(); }
-};
-
-class cBattlePass {
- public:
-  std::vector<int64_t> premiumProducts;
-  void BuyPremiumProduct(int64_t productIndex) { premiumProducts.push_back(productIndex); }
-  void Clear() { premiumProducts.clear(); }
 };
 
 }  // namespace VORN

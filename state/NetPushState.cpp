@@ -162,13 +162,14 @@ std::vector<std::pair<uint64_t, HotTimeBuff>> NetPushState::MonsterTimeBuffs() c
   std::vector<std::pair<uint64_t, HotTimeBuff>> out;
   auto* dm = Dm();
   if (!dm) return out;
+  // The dictionary's walk order: the push handler takes the first match.
   for (const auto& [uid, entry] : dm->MonsterTimeBuffDic) {
     HotTimeBuff b;
-    b.TerrainList = entry.TerrainList;
+    for (const int64_t map : entry.TerrainList) b.TerrainList.push_back(map);
     b.StrKey = entry.StrKey;
     b.StartTimeStamp = entry.StartTimeStamp;
     b.EndTimeStamp = entry.EndTimeStamp;
-    b.AbilityList = entry.AbilityList;
+    for (const auto& a : entry.AbilityList) b.AbilityList.push_back({a.UIAtlas, a.IconAssetKey, a.NameStrKey, a.Value});
     out.emplace_back(uid, std::move(b));
   }
   return out;
@@ -179,13 +180,17 @@ void NetPushState::RemoveMonsterTimeBuff(uint64_t uid) {
 void NetPushState::SetMonsterTimeBuff(uint64_t uid, HotTimeBuff buff) {
   auto* dm = Dm();
   if (!dm) return;
-  DataManager::HotTimeBuffMapList entry;
-  entry.TerrainList = std::move(buff.TerrainList);
+  HotTimeBuffMapList entry;
+  for (const int64_t map : buff.TerrainList) entry.TerrainList.Add(map);
   entry.StrKey = std::move(buff.StrKey);
   entry.StartTimeStamp = buff.StartTimeStamp;
   entry.EndTimeStamp = buff.EndTimeStamp;
-  entry.AbilityList = std::move(buff.AbilityList);
+  for (auto& a : buff.AbilityList)
+    entry.AbilityList.push_back({std::move(a.UIAtlas), std::move(a.IconAssetKey), std::move(a.NameStrKey), a.Value});
   dm->MonsterTimeBuffDic.Set(uid, std::move(entry));
+}
+void NetPushState::BuyPremiumProduct(int64_t productIdx) {
+  if (auto* dm = Dm()) dm->BattlePassData().BuyPremiumProduct(productIdx);
 }
 
 // ---- The records handed on whole.

@@ -51,6 +51,7 @@ class NetPushState final : public INetPushState, public INetPushDataManager {
   std::vector<std::pair<uint64_t, HotTimeBuff>> MonsterTimeBuffs() const override;
   void RemoveMonsterTimeBuff(uint64_t uid) override;
   void SetMonsterTimeBuff(uint64_t uid, HotTimeBuff buff) override;
+  void BuyPremiumProduct(int64_t productIdx) override;
 
   void OnNtfyChannelId(const NetPacket::C2S::sNetRecv_NtfyChannelIdT& pkt) override;
   void OnNtfyUpdateCharExp(const NetPacket::C2S::sNetRecv_NtfyUpdateCharExpT& pkt) override;
