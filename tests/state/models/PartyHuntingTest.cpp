@@ -116,7 +116,10 @@ TEST_F(PartyHunting, TheLeaderHimselfNeverFollowsAndAFailedRequestKeepsTheModes)
     EXPECT_FALSE(party().IsPartyLeaderTargetAutoHunt());
   }
 
+  // A new leader while a mode is set asks for that mode again; its answer
+  // comes before the refusal below is set up.
   party().RecvPkt_NtfyPartyChangeLeader(kHuntLeader);
+  ASSERT_TRUE(Until([&] { return !party().IsSendChangeHuntTypePacket(); }));
   party().RefreshPartyHuntType(eNetPartyHuntType::LEADER_AROUND);
   popups->panels.clear();
   C2S::sNetRecv_PartyChangeHuntT away;
