@@ -14,13 +14,16 @@
 
 #include "runtime/Dictionary.h"
 #include "state/FeatureModels.h"
+#include "state/models/cAuctionData.h"
 #include "state/models/cBaronData.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cMailData.h"
 #include "state/models/cPartyData.h"
 #include "state/models/cPeerageData.h"
+#include "state/models/cPenaltyData.h"
 #include "state/models/cQuestDatas.h"
+#include "state/models/cRewardChoiceData.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
@@ -52,15 +55,6 @@ class cPioneerData {
   void CalculTotalStat() { ++totalStatRefreshCount; }
 };
 
-class cAuctionData {
- public:
-  bool IsLockItem = false;
-  int32_t sellItemListRequests = 0;
-  void Init() { IsLockItem = false; }
-  // Asks the auction house for the own sale list; the auction screens apply it.
-  void SendPkt_SellItemList(bool isShowWindow);
-};
-
 // The arena model (state/models/cArenaData.h) reads the pet filter, whose
 // header includes this one.
 class cArenaData;
@@ -79,10 +73,8 @@ class cBossData {
    public:                            \
     void Reset() {}                   \
   };
-VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
 VORN_PLAIN_MODEL(cGvGEventData, Clear)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
-VORN_PLAIN_MODEL(cPenaltyData, Clear)
 VORN_PLAIN_MODEL(cRotationData, Clear)
 VORN_PLAIN_MODEL(cRankData, Init)
 VORN_PLAIN_MODEL(cFactionWarData, Clear)

@@ -35,14 +35,6 @@ namespace VORN {
 using namespace NetPacket::C2S;
 using NetPacket::BaseHttpClient;
 
-void cAuctionData::SendPkt_SellItemList(bool isShowWindow) {
-  ++sellItemListRequests;
-  // The auction screens read the list when they open; here it is only asked for.
-  NetworkManager::inst().HttpAuction().SendAuctionMySellList([isShowWindow](const BaseHttpClient::PPResult&) {
-    MyDebug::LogNet([&] { return runtime::Format("RecvHttp_AuctionMySellList (window {0})", {isShowWindow}); });
-  });
-}
-
 // The leader's slot: 1 when it is the second slot's hero, 2 for the third,
 // else 0.
 void DataManager::SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3) {
