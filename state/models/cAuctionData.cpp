@@ -281,7 +281,10 @@ void cAuctionData::EndWaiting(uint64_t slotUid) {
 
 void cAuctionData::ExpireTimeItem(uint64_t slotUid) {
   const AlarmPtr alarm = FindAlarm(slotUid);
-  if (!alarm) return;
+  if (!alarm) {
+    MyDebug::LogErrorFormat("cAuctionData.ExpireTimeItem : no alarm for listing {0}", {slotUid});
+    return;
+  }
   double remain = 0;
   for (const auto& slot : _sellItemDatas)
     if (slot.slotUid == slotUid) {

@@ -138,6 +138,8 @@ void cPenaltyData::RecvPkt_RecoveryDiePenalty(const NetPacket::C2S::sNetRecv_Rec
     else
       MyDebug::LogErrorFormat("cPenaltyData.RecoveryDiePenalty : no owned hero for penalty {0}", {reply.DiePenaltyId});
     _penaltyInfoDic.Remove(reply.DiePenaltyId);
+  } else {
+    MyDebug::LogErrorFormat("cPenaltyData.RecoveryDiePenalty : penalty {0} is not held", {reply.DiePenaltyId});
   }
   // A signed byte: past 127 it wraps.
   if (isUseFreeTicket) _freeTicketUseCnt = static_cast<int8_t>(_freeTicketUseCnt + 1);

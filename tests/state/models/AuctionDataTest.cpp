@@ -230,6 +230,9 @@ TEST_F(AuctionData, TwoListingsInSwappedOrderEachMoveTheirOwnAlarm) {
   EXPECT_EQ(StateOf(1), AucState::EXPIRE);
   clock->Advance(10 * kAuctionHour, 600.0f);
   EXPECT_TRUE(Auction().RegistedDatas().empty());
+  Auction().ExpireTimeItem(2);  // a listing with no alarm: logged, nothing armed
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "no alarm for listing 2"), 1u);
+  EXPECT_TRUE(Auction().RegistedDatas().empty());
 }
 
 // A sold listing and one past its expiry get no alarm (the sold one loses

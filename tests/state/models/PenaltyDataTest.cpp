@@ -219,8 +219,8 @@ TEST_F(PenaltyData, ARecoveryTheModelCannotMatchStillCountsTheTicket) {
   PushList({PenOf(5, Now() + 3600, 77)}, 0);
   const struct {
     int32_t id;
-    size_t errors;
-  } cases[] = {{6, 0}, {5, 1}};
+    const char* error;
+  } cases[] = {{6, "penalty 6 is not held"}, {5, "no owned hero for penalty 5"}};
   int8_t used = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -231,7 +231,8 @@ TEST_F(PenaltyData, ARecoveryTheModelCannotMatchStillCountsTheTicket) {
     EXPECT_TRUE(completed);
     EXPECT_EQ(Penalty().FreeTicketUseCnt(), ++used);
     EXPECT_EQ(recorder.Types(), std::vector<int>{276});
-    EXPECT_EQ(logs.Count(engine::LogType::Error, "no owned hero"), c.errors);
+    EXPECT_EQ(logs.Count(engine::LogType::Error), 1u);
+    EXPECT_EQ(logs.Count(engine::LogType::Error, c.error), 1u);
   }
   EXPECT_FALSE(Penalty().HasPenaltyData());
 }
