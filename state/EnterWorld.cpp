@@ -18,7 +18,6 @@
 #include "messages/common/DeckRecords_records.h"
 #include "messages/common/FamilyRecords_records.h"
 #include "messages/common/Records_records.h"
-#include "net/http/NetHttpAuctionClient.h"
 #include "net/http/NetHttpClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"

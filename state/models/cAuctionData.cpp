@@ -38,7 +38,7 @@ int64_t AuctionNowWhole() { return runtime::DateTime::UtcNow().ToUnixSeconds(); 
 // low 32 bits.
 int32_t AuctionLow32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
-cAuctionData::AbilitySumsPtr SumsOfItem(const cAuctionData::ItemAbilities& abilities) {
+cAuctionData::AbilitySumsPtr AuctionSumsOfItem(const cAuctionData::ItemAbilities& abilities) {
   auto sums = std::make_shared<cAuctionData::AbilitySums>();
   for (const auto& a : abilities) {
     int32_t sum = 0;
@@ -50,7 +50,7 @@ cAuctionData::AbilitySumsPtr SumsOfItem(const cAuctionData::ItemAbilities& abili
 
 // A text the reader refuses gives the listing no ability lines; the
 // listing itself is kept.
-cAuctionData::AbilitySumsPtr SumsOfJson(const std::optional<std::string>& itemJson) {
+cAuctionData::AbilitySumsPtr AuctionSumsOfJson(const std::optional<std::string>& itemJson) {
   auto sums = std::make_shared<cAuctionData::AbilitySums>();
   if (!itemJson) return sums;
   for (const auto& line : NetPacket::ReadItemJsonEnchantSums(*itemJson)) sums->Set(line.type, line.value);
@@ -78,7 +78,7 @@ cAuctionData::sSellSlotData::sSellSlotData(const NetPacket::C2S::sNetRecv_Auctio
       count(AuctionLow32(regist.Stack)),
       expireUnixTime(regist.ExpireTime),
       type(eNetAuctionType::RegistStepComplete),
-      enchantAbilities_(SumsOfItem(abilities)) {}
+      enchantAbilities_(AuctionSumsOfItem(abilities)) {}
 
 cAuctionData::sSellSlotData::sSellSlotData(const NetPacket::sNetAuctionSimpleT& goods)
     : slotUid(goods.AuctionUid),
@@ -90,7 +90,7 @@ cAuctionData::sSellSlotData::sSellSlotData(const NetPacket::sNetAuctionSimpleT& 
       count(AuctionLow32(goods.Stack)),
       expireUnixTime(goods.ExpireTime),
       type(goods.AuctionType),
-      enchantAbilities_(SumsOfJson(goods.ItemJson)) {}
+      enchantAbilities_(AuctionSumsOfJson(goods.ItemJson)) {}
 
 cAuctionData::sSellSlotData::sSellSlotData(const sSellSlotData& slot, eNetAuctionType tradeState) : sSellSlotData(slot) {
   type = tradeState;
@@ -112,7 +112,7 @@ cAuctionData::sBuySlotDetailData::sBuySlotDetailData(const NetPacket::sNetAuctio
       // Shown as ended a little before the server ends it, so a purchase
       // never races the server's expiry.
       expireUnixTime(runtime::WrapSub(goods.ExpireTime, int64_t{10})),
-      enchantAbilities(SumsOfJson(goods.ItemJson)) {}
+      enchantAbilities(AuctionSumsOfJson(goods.ItemJson)) {}
 
 cAuctionData::sTransactionSlotData::sTransactionSlotData(bool isBuyType_, int64_t itemIdx_, int64_t price_,
                                                          int64_t tax, int32_t refine, int64_t count_,
@@ -124,7 +124,7 @@ cAuctionData::sTransactionSlotData::sTransactionSlotData(bool isBuyType_, int64_
       fee(AuctionLow32(tax)),
       count(AuctionLow32(count_)),
       tradeUnixTime(AuctionNowWhole()),
-      enchantAbilities(SumsOfItem(abilities)) {}
+      enchantAbilities(AuctionSumsOfItem(abilities)) {}
 
 cAuctionData::sTransactionSlotData::sTransactionSlotData(const sSellSlotData& sold)
     : isBuyType(false),
@@ -155,7 +155,7 @@ cAuctionData::sTransactionSlotData::sTransactionSlotData(const NetPacket::sNetAu
       fee(AuctionLow32(history.Tax)),
       count(AuctionLow32(history.Stack)),
       tradeUnixTime(history.ExpireTime),
-      enchantAbilities(SumsOfJson(history.ItemJson)) {}
+      enchantAbilities(AuctionSumsOfJson(history.ItemJson)) {}
 
 // ---- The model -----------------------------------------------------------------
 

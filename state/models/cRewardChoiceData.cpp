@@ -1,5 +1,6 @@
 #include "state/models/cRewardChoiceData.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Time.h"
@@ -32,13 +33,14 @@ void cRewardChoiceData::RecvPkt_NtfyRewardChoiceStart(const NetPacket::C2S::sNet
   if (auto* known = _infos.Find(start.RewardChoiceId); known && *known) {
     (*known)->Set(start);
   } else {
-    if (_infos.Count() >= kMaxInfos) {
-      const int32_t dropped = (*_infos.begin()).key;
+    if (_infos.Count() >= kMaxInfos && !_arrival.empty()) {
+      const int32_t dropped = _arrival.front();
       MyDebug::LogErrorFormat("cRewardChoiceData : more than {0} choices; choice {1} is forgotten",
                               {kMaxInfos, dropped});
-      _infos.Remove(dropped);
+      RemoveInfo(dropped);
     }
     _infos.Set(start.RewardChoiceId, std::make_shared<Info>(start));
+    _arrival.push_back(start.RewardChoiceId);
   }
   if (auto* bus = RewardChoiceBus()) bus->OnRewardChoiceStartEvent(start.RewardChoiceId);
 }
@@ -98,10 +100,14 @@ void cRewardChoiceData::RecvPkt_RewardChoiceSelect(std::shared_ptr<NetPacket::C2
   if (onSelect) onSelect(std::move(reply));
 }
 
-void cRewardChoiceData::RemoveInfo(int32_t rewardChoiceId) { _infos.Remove(rewardChoiceId); }
+void cRewardChoiceData::RemoveInfo(int32_t rewardChoiceId) {
+  _infos.Remove(rewardChoiceId);
+  std::erase(_arrival, rewardChoiceId);
+}
 
 void cRewardChoiceData::Clear() {
   _infos.Clear();
+  _arrival.clear();
 }
 
 }  // namespace VORN

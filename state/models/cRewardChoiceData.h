@@ -4,6 +4,7 @@
 // pushes fill in who took which box and, at the end, what each box held.
 // The dungeon's reward box sends the player's own pick.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,7 +28,7 @@ class cRewardChoiceData : public Arvelin::cData {
  public:
   using BoxPtr = std::shared_ptr<NetPacket::sNetRewardChoiceBoxInfoT>;
   using OnSelect = std::function<void(std::shared_ptr<NetPacket::C2S::sNetRecv_RewardChoiceSelectT>)>;
-  // Choices kept at most; a new one beyond it forgets the first listed. The clear
+  // Choices kept at most; a new one beyond it forgets the oldest. The clear
   // screen removes each finished one, so only a misbehaving server fills it.
   static constexpr int32_t kMaxInfos = 16;
 
@@ -62,6 +63,8 @@ class cRewardChoiceData : public Arvelin::cData {
   BoxPtr BoxAt(int32_t rewardChoiceId, int32_t position) const;
 
   InfoMap _infos;
+  // The kept choice ids, oldest first.
+  std::deque<int32_t> _arrival;
 };
 
 }  // namespace VORN

@@ -146,14 +146,20 @@ TEST_F(RewardChoiceData, ARepeatedStartReplacesTheBoxesAndTheDeadline) {
   EXPECT_EQ(recorder.Of<VORN::cRewardChoiceEvent>(eEventType::REWARD_CHOICE_START).size(), 2u);
 }
 
-// Starts for ever new ids (a server that never finishes) stop at the bound.
-TEST_F(RewardChoiceData, ChoicesNeverFinishedStopAtTheBound) {
-  for (int32_t id = 1; id <= VORN::cRewardChoiceData::kMaxInfos + 4; ++id)
-    Choice().RecvPkt_NtfyRewardChoiceStart(RcStartOf(id, 1000, {1}));
-  EXPECT_EQ(Choice().Infos().Count(), VORN::cRewardChoiceData::kMaxInfos);
-  EXPECT_TRUE(Choice().Infos().ContainsKey(VORN::cRewardChoiceData::kMaxInfos + 4));
-  EXPECT_FALSE(Choice().Infos().ContainsKey(1));
+// Starts for ever new ids (a server that never finishes) stop at the bound,
+// forgetting the oldest; a removed one leaves room.
+TEST_F(RewardChoiceData, ChoicesNeverFinishedStopAtTheBoundOldestFirst) {
+  constexpr int32_t max = VORN::cRewardChoiceData::kMaxInfos;
+  for (int32_t id = 1; id <= max + 4; ++id) Choice().RecvPkt_NtfyRewardChoiceStart(RcStartOf(id, 1000, {1}));
+  EXPECT_EQ(Choice().Infos().Count(), max);
+  for (int32_t id = 1; id <= max + 4; ++id) EXPECT_EQ(Choice().Infos().ContainsKey(id), id > 4) << id;
   EXPECT_EQ(logs.Count(engine::LogType::Error, "choices; choice"), 4u);
+  Choice().RemoveInfo(10);
+  Choice().RecvPkt_NtfyRewardChoiceStart(RcStartOf(100, 1000, {1}));
+  Choice().RecvPkt_NtfyRewardChoiceStart(RcStartOf(101, 1000, {1}));
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "choices; choice"), 5u);
+  EXPECT_FALSE(Choice().Infos().ContainsKey(5));
+  EXPECT_TRUE(Choice().Infos().ContainsKey(6));
   Choice().Clear();
   EXPECT_EQ(Choice().Infos().Count(), 0);
 }
