@@ -252,6 +252,16 @@ void cAuctionData::RecvHttp_AuctionMySellList(const NetPacket::C2AU::sNetRecv_Au
       finished = true;
     }
   }
+  // The reply lists every own listing: an alarm of one it no longer lists
+  // (withdrawn or settled elsewhere) has nothing left to time.
+  std::erase_if(_registedDatas, [this](const AlarmPtr& alarm) {
+    if (!alarm) return true;
+    for (const auto& slot : _sellItemDatas)
+      if (slot.slotUid == alarm->slotUid) return false;
+    MyDebug::LogNet(runtime::Format("SendPkt_SellItemList : listing {0} is gone; its alarm ends", {alarm->slotUid}));
+    alarm->DisposeTimer();
+    return true;
+  });
   if (DataManager* dm = DataManager::inst()) {
     if (finished)
       dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::AUCTION);

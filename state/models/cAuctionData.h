@@ -7,7 +7,8 @@
 // start. The market screens send everything else and edit the lists.
 //
 // Each alarm's timers capture the listing's uid and move only that alarm,
-// whatever order the list and the timers are in.
+// whatever order the list and the timers are in; a refresh ends the alarms
+// of listings the server no longer lists.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -269,6 +269,20 @@ TEST_F(AuctionData, FinishedListingsDropTheirAlarmsAndTurnTheMarketDotOn) {
 // An error reply changes no list and never calls back; it is shown only when
 // the market panel asked, and FAIL_DB then offers a retry: the right button
 // asks again, the left one closes the market panel.
+// A listing withdrawn or settled elsewhere is missing from the next refresh:
+// its alarm ends with it and never fires.
+TEST_F(AuctionData, AListingTheServerNoLongerListsLosesItsAlarm) {
+  ASSERT_TRUE(Refresh(SellListBody(eNetResultType::SUCCESS, {AucGoodsOf(1, In(30)), AucGoodsOf(2, In(5))})));
+  ASSERT_TRUE(Refresh(SellListBody(eNetResultType::SUCCESS, {AucGoodsOf(2, In(5))})));
+  EXPECT_FALSE(StateOf(1));
+  EXPECT_EQ(StateOf(2), AucState::EXPIRE);
+  ASSERT_EQ(Auction().RegistedDatas().size(), 1u);
+  clock->Advance(40 * kAuctionHour, 3600.0f);
+  EXPECT_EQ(Shown("MSG_AUCTION_END_WAITING()"), 0u);
+  EXPECT_EQ(Shown("MSG_AUCTION_SALE_FAIL_IN_TIME()"), 1u) << "only the listing still there";
+  EXPECT_TRUE(Auction().RegistedDatas().empty());
+}
+
 TEST_F(AuctionData, ErrorsShowOnlyWhenAskedAndFailDbOffersARetry) {
   EchoStrings({"ERRMSG_FAIL", "ERRMSG_FAIL_DB", "UI_POPUP_AUCTION_LIST_ERR"}, 0);
   ASSERT_TRUE(Refresh(SellListBody(eNetResultType::SUCCESS, {AucGoodsOf(1, In(30))})));
