@@ -14,6 +14,7 @@
 
 #include "runtime/Dictionary.h"
 #include "state/FeatureModels.h"
+#include "state/models/cAuctionData.h"
 #include "state/models/cBaronData.h"
 #include "state/models/cFactionWarData.h"
 #include "state/models/cGuildData.h"
@@ -22,7 +23,9 @@
 #include "state/models/cMailData.h"
 #include "state/models/cPartyData.h"
 #include "state/models/cPeerageData.h"
+#include "state/models/cPenaltyData.h"
 #include "state/models/cQuestDatas.h"
+#include "state/models/cRewardChoiceData.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
@@ -54,15 +57,6 @@ class cPioneerData {
   void CalculTotalStat() { ++totalStatRefreshCount; }
 };
 
-class cAuctionData {
- public:
-  bool IsLockItem = false;
-  int32_t sellItemListRequests = 0;
-  void Init() { IsLockItem = false; }
-  // Asks the auction house for the own sale list; the auction screens apply it.
-  void SendPkt_SellItemList(bool isShowWindow);
-};
-
 // The arena model (state/models/cArenaData.h) reads the pet filter, whose
 // header includes this one.
 class cArenaData;
@@ -81,9 +75,7 @@ class cBossData {
    public:                            \
     void Reset() {}                   \
   };
-VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
-VORN_PLAIN_MODEL(cPenaltyData, Clear)
 VORN_PLAIN_MODEL(cRotationData, Clear)
 VORN_PLAIN_MODEL(cRankData, Init)
 #undef VORN_PLAIN_MODEL

@@ -848,6 +848,8 @@ class DataManager final : public INetDataManager {
   cPioneerData& PioneerData() { return *_pioneerData; }
   cPartyData& PartyData() { return *_partyData; }
   cAuctionData& AuctionData() { return *_auctionData; }
+  cPenaltyData& PenaltyData() { return *_penaltyData; }
+  cRewardChoiceData& RewardChoiceData() { return *_rewardChoiceData; }
   cOptionData& OptionData() { return *_optionData; }
   cQuickSlotData& QuickSlotData() { return *_quickSlotData; }
 

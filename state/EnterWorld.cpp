@@ -18,7 +18,6 @@
 #include "messages/common/DeckRecords_records.h"
 #include "messages/common/FamilyRecords_records.h"
 #include "messages/common/Records_records.h"
-#include "net/http/NetHttpAuctionClient.h"
 #include "net/http/NetHttpClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
@@ -34,14 +33,6 @@ namespace VORN {
 
 using namespace NetPacket::C2S;
 using NetPacket::BaseHttpClient;
-
-void cAuctionData::SendPkt_SellItemList(bool isShowWindow) {
-  ++sellItemListRequests;
-  // The auction screens read the list when they open; here it is only asked for.
-  NetworkManager::inst().HttpAuction().SendAuctionMySellList([isShowWindow](const BaseHttpClient::PPResult&) {
-    MyDebug::LogNet([&] { return runtime::Format("RecvHttp_AuctionMySellList (window {0})", {isShowWindow}); });
-  });
-}
 
 // The leader's slot: 1 when it is the second slot's hero, 2 for the third,
 // else 0.

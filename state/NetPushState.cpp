@@ -237,6 +237,12 @@ void NetPushState::OnNtfyApplyOperationAbility(const sNetRecv_NtfyApplyOperation
 void NetPushState::OnNtfyInfluenceChange(const sNetRecv_NtfyInfluenceChangeT& pkt) {
   if (auto* dm = Dm()) dm->RecvPkt_NtfyInfluenceChange(pkt);
 }
+void NetPushState::OnNtfyDiePenaltyList(const sNetRecv_NtfyDiePenaltyListT& pkt) {
+  if (auto* dm = Dm(); dm && pkt.DiePenalty) dm->PenaltyData().Apply(*pkt.DiePenalty);
+}
+void NetPushState::OnNtfyDiePenaltyInfo(const sNetRecv_NtfyDiePenaltyInfoT& pkt) {
+  if (auto* dm = Dm(); dm && pkt.DiePenalty) dm->PenaltyData().Apply(*pkt.DiePenalty);
+}
 void NetPushState::OnNtfyInventoryList(const sNetRecv_NtfyInventoryListT& pkt) {
   if (auto* dm = Dm()) dm->inventoryData().SetupNtfyPkt_InventoryList(pkt);
 }

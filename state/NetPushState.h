@@ -67,6 +67,8 @@ class NetPushState final : public INetPushState, public INetPushDataManager {
   void OnNtfyChangeStance(const NetPacket::C2S::sNetRecv_NtfyChangeStanceT& pkt) override;
   void OnNtfyApplyOperationAbility(const NetPacket::C2S::sNetRecv_NtfyApplyOperationAbilityT& pkt) override;
   void OnNtfyInfluenceChange(const NetPacket::C2S::sNetRecv_NtfyInfluenceChangeT& pkt) override;
+  void OnNtfyDiePenaltyList(const NetPacket::C2S::sNetRecv_NtfyDiePenaltyListT& pkt) override;
+  void OnNtfyDiePenaltyInfo(const NetPacket::C2S::sNetRecv_NtfyDiePenaltyInfoT& pkt) override;
   void OnNtfyInventoryList(const NetPacket::C2S::sNetRecv_NtfyInventoryListT& pkt) override;
   void OnNtfyItemCreate(const NetPacket::C2S::sNetRecv_NtfyItemCreateT& pkt) override;
   void OnNtfyItemModify(const NetPacket::C2S::sNetRecv_NtfyItemModifyT& pkt) override;
