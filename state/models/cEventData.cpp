@@ -335,6 +335,9 @@ void cEventData::SetEventData(int64_t eventIdx_, int64_t dayBitValue_, int32_t t
       });
       if (maxSub < 1) return noRows();
       if (progress.Count() == maxSub && rewardReceive) return;
+      // Every mission has its entry, so the event stays listed until the
+      // last one is received, not only those the bits named.
+      ensure(maxSub);
       break;
     }
     default:

@@ -30,7 +30,7 @@ std::vector<std::pair<int32_t, bool>> ProgressOf(const cEventData& events, int64
 }
 
 TEST_F(EventTest, DayBitsMarkTheReceivedDays) {
-  // the mission event keeps only what the bits say
+  // a notice keeps only what the bits say
   const struct {
     int64_t bits;
     std::vector<std::pair<int32_t, bool>> progress;
@@ -39,12 +39,12 @@ TEST_F(EventTest, DayBitsMarkTheReceivedDays) {
                {-1, {}},
                {std::numeric_limits<int64_t>::min(), {}}};
   for (const auto& c : cases) {
-    EventList({{400, c.bits, 1, false}});
-    EXPECT_EQ(ProgressOf(Events(), 400), c.progress) << c.bits;
+    EventList({{600, c.bits, 1, false}});
+    EXPECT_EQ(ProgressOf(Events(), 600), c.progress) << c.bits;
   }
   // bit 62 is day 63
-  EventList({{400, int64_t{1} << 62, 1, false}});
-  const auto top = ProgressOf(Events(), 400);
+  EventList({{600, int64_t{1} << 62, 1, false}});
+  const auto top = ProgressOf(Events(), 600);
   ASSERT_EQ(top.size(), 63u);
   EXPECT_EQ(top.back(), (std::pair<int32_t, bool>{63, true}));
   EXPECT_EQ(std::count_if(top.begin(), top.end(), [](const auto& p) { return p.second; }), 1);
@@ -245,12 +245,13 @@ class EventRefresh : public statetest::Loopback<EventTest> {
     return static_cast<size_t>(std::count(pids.begin(), pids.end(), static_cast<uint16_t>(pid)));
   }
   static void Settle() { nettest::PumpFor(std::chrono::milliseconds(60)); }
-  // Long stretches of game time in 90 s frames, each followed by a moment of
-  // real time for the server's ping replies to come in.
+  // Long stretches of game time in 60 s frames, each followed by the real
+  // time the server's ping reply takes to come in (missed replies close the
+  // connection).
   void LiveFor(double seconds) {
-    for (double left = seconds; left > 1e-9; left -= 90) {
-      clock->Advance(std::min(90.0, left), 90.0f);
-      nettest::PumpFor(std::chrono::milliseconds(2));
+    for (double left = seconds; left > 1e-9; left -= 60) {
+      clock->Advance(std::min(60.0, left), 60.0f);
+      ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return !nm->IsPingAwaited(); }));
     }
   }
 };
