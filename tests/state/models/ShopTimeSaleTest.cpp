@@ -205,6 +205,9 @@ TEST_F(ShopLimits, ResetMomentsOfEveryRuleAgreeInUtc) {
     EXPECT_EQ(Bought(c.product).ResetDatetime, c.reset) << c.product << " at " << c.now;
     EXPECT_EQ(Bought(c.product).BuyCount(), 1);
   }
+  // the short months are read as their last day, and said so
+  EXPECT_TRUE(logs.Contains("SetResetTime : day 31 of 2026-2 read as day 28"));
+  EXPECT_TRUE(logs.Contains("SetResetTime : day 29 of 2026-2 read as day 28"));
 }
 
 TEST_F(ShopLimits, ARuleTheCalendarCannotHoldNeverResetsAndThrowsNothing) {
