@@ -16,7 +16,7 @@
 namespace {
 
 using namespace VORN;
-using eventtest::EventTest;
+using eventtest::EventModelTest;
 namespace C2S = NetPacket::C2S;
 using KeyList = std::vector<int64_t>;
 
@@ -29,7 +29,7 @@ std::vector<std::pair<int32_t, bool>> ProgressOf(const cEventData& events, int64
   return out;
 }
 
-TEST_F(EventTest, DayBitsMarkTheReceivedDays) {
+TEST_F(EventModelTest, DayBitsMarkTheReceivedDays) {
   // a notice keeps only what the bits say
   const struct {
     int64_t bits;
@@ -50,7 +50,7 @@ TEST_F(EventTest, DayBitsMarkTheReceivedDays) {
   EXPECT_EQ(std::count_if(top.begin(), top.end(), [](const auto& p) { return p.second; }), 1);
 }
 
-TEST_F(EventTest, LoginWindowHoldsTodaysRunOfSteps) {
+TEST_F(EventModelTest, LoginWindowHoldsTodaysRunOfSteps) {
   // days 1 and 2 received; maxDay 7
   const struct {
     int32_t today;
@@ -76,7 +76,7 @@ TEST_F(EventTest, LoginWindowHoldsTodaysRunOfSteps) {
   EXPECT_EQ(*Events().EventRewardTodayDic().Find(100), 7);
 }
 
-TEST_F(EventTest, AFinishedEventThatGoesOnceReceivedIsNotListed) {
+TEST_F(EventModelTest, AFinishedEventThatGoesOnceReceivedIsNotListed) {
   // three steps, all received: the highest bit is step 3
   EventList({{101, 0b111, 3, false}, {100, 0, 1, false}});
   EXPECT_FALSE(Events().CurPlayingEventList().Contains(101));
@@ -89,7 +89,7 @@ TEST_F(EventTest, AFinishedEventThatGoesOnceReceivedIsNotListed) {
   EXPECT_EQ(Claimable(Events().LoginItemDic(), 101), KeyList{3});
 }
 
-TEST_F(EventTest, PurchaseEventsOpenTheirStepsByPaymentAndDay) {
+TEST_F(EventModelTest, PurchaseEventsOpenTheirStepsByPaymentAndDay) {
   // not bought: nothing; the flag the first list brings stays with later lists
   EventList({{300, 0, 3, false}, {200, 0, 2, false}});
   EXPECT_EQ(Claimable(Events().PaymentItemDic(), 300), KeyList{});
@@ -114,7 +114,7 @@ TEST_F(EventTest, PurchaseEventsOpenTheirStepsByPaymentAndDay) {
   EXPECT_FALSE(Events().CheckPaymentEvent(999));
 }
 
-TEST_F(EventTest, UnknownEventsAreLoggedAndDropped) {
+TEST_F(EventModelTest, UnknownEventsAreLoggedAndDropped) {
   EventList({{999, 0b1, 1, true}, {100, 0, 1, false}});
   EXPECT_EQ(logs.Count(engine::LogType::Error, "cEventData.SetEventData : Not find eventBasicTable : 999"), 1u);
   EXPECT_FALSE(Events().CurPlayingEventList().Contains(999));
@@ -125,7 +125,7 @@ TEST_F(EventTest, UnknownEventsAreLoggedAndDropped) {
   EXPECT_FALSE(Events().CurPlayingEventList().Contains(998));
 }
 
-TEST_F(EventTest, RefillTiersOpenUpToTheTierAndTheFinalOneEarly) {
+TEST_F(EventModelTest, RefillTiersOpenUpToTheTierAndTheFinalOneEarly) {
   const struct {
     int8_t tier;
     std::vector<int32_t> claimed;
@@ -149,7 +149,7 @@ TEST_F(EventTest, RefillTiersOpenUpToTheTierAndTheFinalOneEarly) {
   EXPECT_EQ(Claimable(Events().RefillPaymentItemDic(), 500), KeyList{1});
 }
 
-TEST_F(EventTest, MissionsCountToTheirTargetAndTheFinalOneCountsTheOthers) {
+TEST_F(EventModelTest, MissionsCountToTheirTargetAndTheFinalOneCountsTheOthers) {
   MissionDetails({Detail(400, 1, 12, false), Detail(400, 2, 1, true), Detail(400, 3, 9, false),
                   Detail(400, 4, 5, false), Detail(400, 9, 99, false)});
   const auto& missions = *Events().MissionRewardDic().Find(400);
@@ -186,7 +186,7 @@ TEST_F(EventTest, MissionsCountToTheirTargetAndTheFinalOneCountsTheOthers) {
   EXPECT_EQ(recorder.At<cCommonEventRedDotActive>(0)._eventIdx, 0);
 }
 
-TEST_F(EventTest, RedDotFollowsTheClaimableEventsOnlyOnTheGeneralCheck) {
+TEST_F(EventModelTest, RedDotFollowsTheClaimableEventsOnlyOnTheGeneralCheck) {
   EventList({{100, 0, 1, false}});
   EXPECT_TRUE(RedDot()) << "step 1 is claimable";
   dm->HideRunMainPanelMenuAlarm(ePanelBtnType::EVENT);
@@ -201,7 +201,7 @@ TEST_F(EventTest, RedDotFollowsTheClaimableEventsOnlyOnTheGeneralCheck) {
 
 // The notices enter the list whatever their dates; an event whose run ended
 // stays shown until its display end, compared in UTC.
-TEST_F(EventTest, EndedEventsStayShownUntilTheirDisplayEndInEveryZone) {
+TEST_F(EventModelTest, EndedEventsStayShownUntilTheirDisplayEndInEveryZone) {
   const struct {
     const char* now;
     bool ended;
@@ -221,7 +221,7 @@ TEST_F(EventTest, EndedEventsStayShownUntilTheirDisplayEndInEveryZone) {
   EXPECT_EQ(cEventData::GetTotalSeconds(runtime::DateTime::UtcNow().ToLocalTime()), EventUtc("2026-03-30 00:00:00"));
 }
 
-TEST_F(EventTest, ABadTableDateIsLoggedAndTheRestStillCounts) {
+TEST_F(EventModelTest, ABadTableDateIsLoggedAndTheRestStillCounts) {
   Rows(TableManager::eventBasicTable(), R"([
       {"EVENT_INDEX":602,"EVENT_TYPE":"NONE","DATE_END":"2026-13-45","DISPLAY_END":"2027-01-01"},
       {"EVENT_INDEX":603,"EVENT_TYPE":"NONE","DATE_END":"2026-01-01","DISPLAY_END":"2099-01-01"}])");
@@ -233,10 +233,10 @@ TEST_F(EventTest, ABadTableDateIsLoggedAndTheRestStillCounts) {
 
 // ---- The daily refresh over the loopback game server ----------------------------------
 
-class EventRefresh : public statetest::Loopback<EventTest> {
+class EventRefresh : public statetest::Loopback<EventModelTest> {
  public:
   void SetUp() override {
-    statetest::Loopback<EventTest>::SetUp();
+    statetest::Loopback<EventModelTest>::SetUp();
     SystemValue("SYSTEM_RESET_TIME", "STRING", runtime::NrbfValue::String("05:00:00"));
     ASSERT_TRUE(ConnectGame());
   }

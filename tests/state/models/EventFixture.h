@@ -33,7 +33,7 @@ namespace eventtest {
 namespace NP = VORN::NetPacket;
 using VORN::TableManager;
 
-class EventTest : public modeltest::ModelTest {
+class EventModelTest : public modeltest::ModelTest {
  public:
   void SetUp() override {
     ModelTest::SetUp();

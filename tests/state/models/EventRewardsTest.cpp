@@ -14,14 +14,14 @@
 namespace {
 
 using namespace VORN;
-using eventtest::EventTest;
+using eventtest::EventModelTest;
 namespace C2S = NetPacket::C2S;
 using RewardKeys = std::vector<int64_t>;
 
-class EventClaims : public statetest::Loopback<EventTest> {
+class EventClaims : public statetest::Loopback<EventModelTest> {
  public:
   void SetUp() override {
-    statetest::Loopback<EventTest>::SetUp();
+    statetest::Loopback<EventModelTest>::SetUp();
     EchoStrings({"UI_POPUP_NOTIFICATION_TOP", "ERRMSG_EVENT_REWARD_PERIOD_END", "FAIL", "UI_BTN_STRING_OK",
                  "UI_EVENT_MISSION_COMPLETE_TEXT", "ERRMSG_FAIL"},
                 0);
@@ -76,7 +76,8 @@ TEST_F(EventClaims, ALoginClaimForDayZeroTakesStepOneAndShowsTheRewards) {
   ASSERT_EQ(Types(), std::vector<int>{21});
   EXPECT_EQ(recorder.At<cCommonEventRedDotActive>(0)._eventIdx, 100);
   EXPECT_TRUE(RedDot()) << "steps 2 and 3 wait";
-  const auto sent = NetPacket::Decode<C2S::sNetSend_EventReward>(server.Frames().back().payload);
+  const std::shared_ptr<C2S::sNetSend_EventRewardT> sent =
+      NetPacket::Decode<C2S::sNetSend_EventReward>(server.Frames().back().payload);
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->EventIdx, 100);
   EXPECT_EQ(sent->Day, 0);
@@ -173,6 +174,11 @@ TEST_F(EventClaims, RefillClaimsMarkTheirTierAndTellARefusal) {
   RefillList({Refill(500, 3, {})});
   EXPECT_TRUE(ClaimTier(500, 2, eNetResultType::SUCCESS));
   EXPECT_EQ(Received(Events().RefillPaymentItemDic(), 500), RewardKeys{2});
+  const std::shared_ptr<C2S::sNetSend_PaymentRefillRewardT> sent =
+      NetPacket::Decode<C2S::sNetSend_PaymentRefillReward>(server.Frames().back().payload);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->EventIdx, 500);
+  EXPECT_EQ(sent->Tier, 2);
   EXPECT_EQ(windows.Last("UIPanel_QuestComplete").Arg<int64_t>(2), 500);
   // a refused claim is told; a tier the model lacks changes nothing
   EXPECT_FALSE(ClaimTier(500, 3, eNetResultType::FAIL));
@@ -184,7 +190,7 @@ TEST_F(EventClaims, RefillClaimsMarkTheirTierAndTellARefusal) {
 
 // ---- Purchases and the day advance ----------------------------------------------------
 
-TEST_F(EventTest, APurchaseOpensItsEventOrNothing) {
+TEST_F(EventModelTest, APurchaseOpensItsEventOrNothing) {
   recorder.Record<cCommonEventPayment>(eEventType::COMMON_EVENT_PAYMENT);
   EventList({{300, 0, 2, false}});
   Events().SetEventDataPayment(12345);
@@ -202,7 +208,7 @@ TEST_F(EventTest, APurchaseOpensItsEventOrNothing) {
   EXPECT_EQ(recorder.At<cCommonEventPayment>(0)._eventIdx, 300);
 }
 
-TEST_F(EventTest, AnyPurchaseAdvancesTheRefillAndOpensTheFirstPurchase) {
+TEST_F(EventModelTest, AnyPurchaseAdvancesTheRefillAndOpensTheFirstPurchase) {
   EventList({{200, 0, 0, false}});
   RefillList({Refill(500, 3, {}, false)});
   Events().SetFirstPaySetData();
@@ -216,7 +222,7 @@ TEST_F(EventTest, AnyPurchaseAdvancesTheRefillAndOpensTheFirstPurchase) {
   EXPECT_EQ(refills.Find(1)->_curTier, 4);
 }
 
-TEST_F(EventTest, ThePurchasePushReachesTheEventModel) {
+TEST_F(EventModelTest, ThePurchasePushReachesTheEventModel) {
   Rows(TableManager::shopBasicTable(), R"([{"PRODUCT_INDEX":9300,"PRODUCT_SUB_KEY":1,"SHOP_TYPE":"EVENT"}])");
   EventList({{300, 0, 2, false}, {200, 0, 0, false}});
   auto push = std::make_shared<C2S::sNetRecv_NtfyShopBuyT>();
@@ -230,7 +236,7 @@ TEST_F(EventTest, ThePurchasePushReachesTheEventModel) {
   EXPECT_EQ(dm->ShopData().shopBuyLimitInfoDatas.Find(9300)->get()->BuyCount(), 1);
 }
 
-TEST_F(EventTest, TheLocalDayAdvanceMovesTodaysStep) {
+TEST_F(EventModelTest, TheLocalDayAdvanceMovesTodaysStep) {
   // EACH moves on; CONNECT only past a received step
   EventList({{100, 0, 2, false}, {101, 0b001, 1, false}, {300, 0, 1, false}});
   Events().ResetEventDate();

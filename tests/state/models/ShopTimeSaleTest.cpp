@@ -26,7 +26,7 @@ namespace C2S = NetPacket::C2S;
 
 runtime::DateTime ShopUtc(const char* text) { return runtime::DateTime::ParseExact(text); }
 
-std::shared_ptr<NP::sNetShopTimeSaleInfoT> Sale(int64_t product, int64_t end) {
+std::shared_ptr<NP::sNetShopTimeSaleInfoT> ShopSale(int64_t product, int64_t end) {
   auto s = std::make_shared<NP::sNetShopTimeSaleInfoT>();
   s->ProductIdx = product;
   s->EndDatetime = end;
@@ -45,7 +45,7 @@ class ShopTimeSales : public statetest::Loopback<ModelTest> {
   // Products first..last, ending 100 s apart from now + 100 s.
   std::vector<std::shared_ptr<NP::sNetShopTimeSaleInfoT>> Sales(int64_t first, int64_t last) const {
     std::vector<std::shared_ptr<NP::sNetShopTimeSaleInfoT>> out;
-    for (int64_t p = first; p <= last; ++p) out.push_back(Sale(p, clock->UnixNow() + 100 * p));
+    for (int64_t p = first; p <= last; ++p) out.push_back(ShopSale(p, clock->UnixNow() + 100 * p));
     return out;
   }
   void Renewal(std::vector<std::shared_ptr<NP::sNetShopTimeSaleInfoT>> list) {
@@ -73,13 +73,13 @@ TEST_F(ShopTimeSales, TheTenthSaleArmsARenewalForTheEarliestEnd) {
   EXPECT_FALSE(Shop().disposableRenewShopTimeSale) << "nine sales";
   // the tenth ends first, in 50 s
   C2S::sNetRecv_NtfyShopTimeSaleT push;
-  push.TimeSaleListt = {Sale(1, clock->UnixNow() + 50)};
+  push.TimeSaleListt = {ShopSale(1, clock->UnixNow() + 50)};
   dm->SetupRecvPkt_NtfyShopTimeSale(push);
   EXPECT_TRUE(Shop().disposableRenewShopTimeSale);
   EXPECT_TRUE(logs.Contains("Observable RenewShopTimeSale : 50"));
   EXPECT_EQ(Announced(), std::vector<int64_t>{1});
 
-  Renewal({Sale(11, clock->UnixNow() + 5000)});
+  Renewal({ShopSale(11, clock->UnixNow() + 5000)});
   clock->Advance(49.5, 0.5f);
   Settle();
   EXPECT_EQ(Renewals(), 0u);
@@ -95,7 +95,7 @@ TEST_F(ShopTimeSales, TheTenthSaleArmsARenewalForTheEarliestEnd) {
 
   // the user's own list merges in and announces nothing
   C2S::sNetRecv_NtfyShopUserTimeSaleInfoT mine;
-  mine.List = {Sale(2, clock->UnixNow() + 3000)};
+  mine.List = {ShopSale(2, clock->UnixNow() + 3000)};
   dm->SetupRecvPkt_NtfyShopUserTimeSaleInfo(mine);
   EXPECT_EQ(Shop().shopTimeSaleInfo.Find(2)->get()->EndDatetime, clock->UnixNow() + 3000);
   EXPECT_EQ(Announced().size(), 2u);
@@ -104,7 +104,7 @@ TEST_F(ShopTimeSales, TheTenthSaleArmsARenewalForTheEarliestEnd) {
 TEST_F(ShopTimeSales, ARenewalDueInThePastGoesAtOnceAndAnEmptyAnswerAnnouncesZero) {
   Shop().UpdateTimeSaleInfo(Sales(1, 10));
   // a known sale's end moves into the past
-  Shop().UpdateTimeSaleInfo({Sale(3, clock->UnixNow() - 5)});
+  Shop().UpdateTimeSaleInfo({ShopSale(3, clock->UnixNow() - 5)});
   EXPECT_TRUE(logs.Contains("Observable RenewShopTimeSale : 0"));
   Renewal({});
   clock->Frame();
