@@ -18,6 +18,7 @@ namespace {
 using namespace VORN;
 using eventtest::EventModelTest;
 namespace C2S = NetPacket::C2S;
+namespace NP = NetPacket;
 using KeyList = std::vector<int64_t>;
 
 int64_t EventUtc(const char* text) { return runtime::DateTime::ParseExact(text).ToUnixSeconds(); }
