@@ -126,6 +126,18 @@ TEST_F(EventModelTest, UnknownEventsAreLoggedAndDropped) {
   EXPECT_FALSE(Events().CurPlayingEventList().Contains(998));
 }
 
+TEST_F(EventModelTest, LoginRowsWithoutDaysOrARewardTableWithoutRowsHarmNothing) {
+  Rows(TableManager::eventBasicTable(), R"([
+      {"EVENT_INDEX":102,"EVENT_TYPE":"LOGINBONUS_DAILY_LOOP","PROGRESS":"EACH"},
+      {"EVENT_INDEX":103,"EVENT_TYPE":"PAYMENT_REWARD","PROGRESS":"EACH"}])");
+  Rows(TableManager::loginBonusTable(), R"([{"LOGINBONUS_INDEX":102,"STEP":1,"DAY":0}])");
+  EventList({{102, 0, 5, false}, {103, 0, 1, true}});
+  EXPECT_TRUE(Events().CurPlayingEventList().Contains(102));
+  EXPECT_EQ(Keys(Events().LoginItemDic(), 102), KeyList{});
+  EXPECT_FALSE(Events().CurPlayingEventList().Contains(103));
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "no reward rows for event 103"), 1u);
+}
+
 TEST_F(EventModelTest, RefillTiersOpenUpToTheTierAndTheFinalOneEarly) {
   const struct {
     int8_t tier;
