@@ -82,7 +82,10 @@ DateTime NoReset() { return DateTime::SpecifyKind(DateTime::MaxValue(), DateTime
 
 // Day `day` of the month, or its last day when the month is shorter.
 DateTime DayOfMonth(int32_t year, int32_t month, int32_t day, TimeSpan timeOfDay) {
-  day = std::clamp(day, 1, DateTime::DaysInMonth(year, month));
+  const int32_t clamped = std::clamp(day, 1, DateTime::DaysInMonth(year, month));
+  if (clamped != day)
+    MyDebug::Log(runtime::Format("SetResetTime : day {0} of {1}-{2} read as day {3}", {day, year, month, clamped}));
+  day = clamped;
   return DateTime(year, month, day, DateTimeKind::Utc) + timeOfDay;
 }
 

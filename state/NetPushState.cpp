@@ -24,6 +24,7 @@
 #include "messages/c2s/FieldReaders.h"
 #include "net/tcp/NetworkManager.h"
 #include "state/DataManager.h"
+#include "state/NetPushEvents.h"
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
 #include "state/cOptionData.h"
@@ -305,6 +306,7 @@ void RegisterNetPushState() {
   NetPushServices services = nm.PushServices();
   services.state = &state;
   services.seams.dataManager = &state;
+  services.seams.event = &NetPushEventSeam();
   nm.SetPushServices(services);
 }
 

@@ -48,6 +48,14 @@ class NetPushState final : public INetPushState, public INetPushDataManager {
   void AddPetFixation(const NetPacket::sNetPetConfirmInfoT& info) override;
   void ModifyPetData(bool add, int64_t petIdx, int32_t count) override;
 
+  // The purchase push's counts and what it opens in the event model
+  // (state/NetPushEvents.cpp).
+  std::pair<int16_t, int64_t> AddStepUpStepList(int64_t productIdx, int16_t step, int64_t count) override;
+  void AddLimitInfoData(int64_t productIdx, int64_t count) override;
+  void SetEventDataPayment(int64_t productIdx) override;
+  void SetFirstPaySetData() override;
+  void SetRefillPaySetData() override;
+
   std::vector<std::pair<uint64_t, HotTimeBuff>> MonsterTimeBuffs() const override;
   void RemoveMonsterTimeBuff(uint64_t uid) override;
   void SetMonsterTimeBuff(uint64_t uid, HotTimeBuff buff) override;

@@ -223,7 +223,7 @@ void DataManager::SetupRecvPkt_NtfyRandomboxGuaranteeList(
 void DataManager::RecvPkt_RandomBoxGuarateeCountUpdate(
     const NetPacket::C2S::sNetRecv_NtfyRandomBoxGuaranteeCountUpdateT& pkt) {
   for (const auto& e : pkt.RandomboxGuaranteeList.Items())
-    if (e) _shopData->randomboxGuarantees.Set(e->CubeIndex, e->GuaranteeCnt);
+    if (e) _shopData->randomBoxPoints.Set(e->CubeIndex, e->GuaranteeCnt);
 }
 
 int16_t DataManager::GetSemiGachaStepCount(int64_t productIndex) const {

@@ -305,7 +305,7 @@ TEST_F(ShopRequests, PushesReplaceTheShopModel) {
   // the same sale again is nothing new
   dm->SetupRecvPkt_NtfyShopTimeSale(push);
   EXPECT_EQ(events, std::vector<int>{17});
-  EXPECT_FALSE(dm->ShopData().timeSales.ContainsKey(31));
+  EXPECT_FALSE(dm->ShopData().shopTimeSaleInfo.ContainsKey(31));
 
   auto guarantee = std::make_shared<NP::sNetRandomboxGuaranteeInfoT>();
   guarantee->CubeIndex = 5;
@@ -313,7 +313,7 @@ TEST_F(ShopRequests, PushesReplaceTheShopModel) {
   NP::C2S::sNetRecv_NtfyRandomBoxGuaranteeCountUpdateT update;
   update.RandomboxGuaranteeList = {guarantee};
   dm->RecvPkt_RandomBoxGuarateeCountUpdate(update);
-  EXPECT_EQ(*dm->ShopData().randomboxGuarantees.Find(5), 7);
+  EXPECT_EQ(*dm->ShopData().randomBoxPoints.Find(5), 7);
 
   // a reset moment the calendar cannot hold takes the product's own rule
   auto limit = std::make_shared<NP::sNetShopBuyLimitInfoT>();

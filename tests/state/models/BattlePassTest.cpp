@@ -433,10 +433,20 @@ TEST_F(BattlePass, BuyingStepsAhead) {
 TEST_F(BattlePass, FromTheInfoListToClaimingEverything) {
   ASSERT_TRUE(ConnectGame());
   recorder.Record({eEventType::COMMON_EVENT_PAYMENT, eEventType::COMMON_EVENT_REDDOT_ACTIVE});
-  Push({PassBase(kBattlePass, PassTrack::FREE, false, 0), PassBase(kBattlePass, PassTrack::PREMIUM, false, 0)}, {PassPoints(kBattlePass, 100)},
-       {PassMission(kBattlePass, 2, 0, 0, 0)});
-  Pass().SetBattleMissionUpdate(*PassMission(kBattlePass, 2, 1, 1, 1));
-  EXPECT_EQ(Pass().CalculateStep(kBattlePass), 2);
+  // The info list and a mission update arrive as the server's pushes.
+  PassC2S::sNetRecv_NtfyBattlePassInfoListT list;
+  list.BaseList.Items() = {PassBase(kBattlePass, PassTrack::FREE, false, 0), PassBase(kBattlePass, PassTrack::PREMIUM, false, 0)};
+  list.StepList.Items() = {PassPoints(kBattlePass, 100)};
+  list.MissionList.Items() = {PassMission(kBattlePass, 2, 0, 0, 0)};
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(PassC2S::eNetRecvPID::NtfyBattlePassInfoList), PassNP::EncodeToVector(list)));
+  PassC2S::sNetRecv_NtfyBattlePassMissionUpdateT update;
+  update.Info = PassMission(kBattlePass, 2, 1, 1, 1);
+  ASSERT_TRUE(
+      server.Send(static_cast<uint16_t>(PassC2S::eNetRecvPID::NtfyBattlePassMissionUpdate), PassNP::EncodeToVector(update)));
+  ASSERT_TRUE(Until([&] { return Pass().CalculateStep(kBattlePass) == 2; }));
+  PassC2S::sNetRecv_NtfyBattlePassMissionUpdateT empty;  // no Info: logged and dropped
+  ASSERT_TRUE(
+      server.Send(static_cast<uint16_t>(PassC2S::eNetRecvPID::NtfyBattlePassMissionUpdate), PassNP::EncodeToVector(empty)));
   EXPECT_TRUE(Flags(2).ableFree);
   EXPECT_TRUE(RedDot());
 
