@@ -15,12 +15,15 @@
 #include "runtime/Dictionary.h"
 #include "state/FeatureModels.h"
 #include "state/models/cBaronData.h"
+#include "state/models/cBossData.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cMailData.h"
 #include "state/models/cPartyData.h"
 #include "state/models/cPeerageData.h"
+#include "state/models/cPioneerData.h"
 #include "state/models/cQuestDatas.h"
+#include "state/models/cZoneMapData.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
@@ -37,21 +40,6 @@ struct sNetRecv_NtfyUpdateBaronStateT;
 // Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
 using StatTotals = runtime::Dictionary<int32_t, float>;
 
-class cPioneerData {
- public:
-  StatTotals totalStat;
-  // Pioneer index to its step, in arrival order.
-  runtime::Dictionary<int64_t, int32_t> steps;
-  int32_t totalStatRefreshCount = 0;
-  void Clear() {
-    totalStat.Clear();
-    steps.Clear();
-  }
-  void SetStep(int64_t index, int32_t step) { steps.Set(index, step); }
-  // Rebuilds totalStat from the steps (the pioneer table's part).
-  void CalculTotalStat() { ++totalStatRefreshCount; }
-};
-
 class cAuctionData {
  public:
   bool IsLockItem = false;
@@ -65,13 +53,6 @@ class cAuctionData {
 // header includes this one.
 class cArenaData;
 
-class cBossData {
- public:
-  uint64_t serverStartTimestamp = 0;  // Unix seconds
-  std::vector<int64_t> fieldBossList;
-  void Clear() { fieldBossList.clear(); }
-};
-
 // Models whose content arrives with later features; here they keep their
 // identity across resets and answer their reset.
 #define VORN_PLAIN_MODEL(Name, Reset) \
@@ -81,7 +62,6 @@ class cBossData {
   };
 VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
 VORN_PLAIN_MODEL(cGvGEventData, Clear)
-VORN_PLAIN_MODEL(cZoneMapData, Clear)
 VORN_PLAIN_MODEL(cPenaltyData, Clear)
 VORN_PLAIN_MODEL(cRotationData, Clear)
 VORN_PLAIN_MODEL(cRankData, Init)
