@@ -5,6 +5,7 @@
 // timers count from.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/cData.h"

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
@@ -49,9 +51,28 @@ struct GroupKeyHash {
   }
 };
 
-// A table's rows grouped by a key, each group in table order. The grouping
-// is made again when the table holds another store (a reload) or another
-// number of rows, so a load never reads rows the table no longer has.
+// Tells when a table holds another store (a reload) or another number of
+// rows than when last asked, so what was made from its rows is made again.
+template <class Table>
+class StoreWatch {
+ public:
+  bool Changed(const Table* table) {
+    const auto& store = table ? table->Records() : nullptr;
+    const int32_t count = store ? store->Count() : -1;
+    if (asked_ && source_.lock() == store && count_ == count) return false;
+    asked_ = true;
+    source_ = store;
+    count_ = count;
+    return true;
+  }
+
+ private:
+  bool asked_ = false;
+  std::weak_ptr<typename Table::Map> source_;
+  int32_t count_ = -1;
+};
+
+// A table's rows grouped by a key, each group in table order.
 template <class Table, class Entry = typename Table::RecordPtr>
 class Groups {
  public:
@@ -70,30 +91,52 @@ class Groups {
 
  private:
   void Refresh(const Table* table) {
-    const auto& store = table ? table->Records() : nullptr;
-    if (!store) {
-      groups_.clear();
-      source_.reset();
-      return;
-    }
-    if (source_.lock() == store && count_ == store->Count()) return;
+    if (!watch_.Changed(table)) return;
     groups_.clear();
-    for (const auto& entry : *store) {
+    if (!table || !table->Records()) return;
+    for (const auto& entry : *table->Records()) {
       if (!entry.value) continue;
       if constexpr (std::is_same_v<Entry, RecordPtr>)
         groups_[keyOf_(*entry.value)].push_back(entry.value);
       else
         groups_[keyOf_(*entry.value)].push_back(Entry::From(entry.value));
     }
-    source_ = store;
-    count_ = store->Count();
   }
 
   KeyOf keyOf_;
-  std::weak_ptr<typename Table::Map> source_;
-  int32_t count_ = -1;
+  StoreWatch<Table> watch_;
   std::unordered_map<GroupKey, Entries, GroupKeyHash> groups_;
   Entries none_;
+};
+
+// The monster pieces of the item table, which no drop list shows.
+class Pieces {
+ public:
+  const std::unordered_set<int64_t>& Of(const cItemBasicTable* table) {
+    if (watch_.Changed(table)) {
+      items_.clear();
+      models::ForEachRow(table, [&](const auto& row) {
+        if (row->ITEM_TYPE_02 == eNetItemSubType::MONSTER_PIECE) items_.insert(row->ITEM_INDEX);
+      });
+    }
+    return items_;
+  }
+
+ private:
+  StoreWatch<cItemBasicTable> watch_;
+  std::unordered_set<int64_t> items_;
+};
+
+// The items a new list holds, so that appending the absent ones needs no
+// search of it: a sector's list gathers the drops of all its monsters.
+class Held {
+ public:
+  void Add(std::vector<int64_t>& list, int64_t item) {
+    if (items_.insert(item).second) list.push_back(item);
+  }
+
+ private:
+  std::unordered_set<int64_t> items_;
 };
 
 // A drop row with its dates read once. A row dated at both ends counts only
@@ -106,7 +149,8 @@ struct Drop {
   runtime::DateTime end;
 
   static Drop From(const cDropTable::RecordPtr& row) {
-    Drop d{row};
+    Drop d;
+    d.row = row;
     if (row->DATE_START.empty() || row->DATE_END.empty()) return d;
     d.dated = true;
     try {
@@ -137,25 +181,26 @@ namespace VORN {
 struct cZoneMapData::Indexes {
   using Key = zonemap::GroupKey;
   // The rows of one map (spawn, marker and waypoint tables).
-  zonemap::Groups<cMonsterSpawnTable> spawns{[](const tbl::cMonsterSpawnTable_Record& r) { return Key{r.MAP_INDEX}; }};
+  zonemap::Groups<cMonsterSpawnTable> spawns{[](const tbl::cMonsterSpawnTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
   zonemap::Groups<cMonsterSpawnListTable> spawnLists{
       [](const tbl::cMonsterSpawnListTable_Record& r) { return Key{r.MAP_INDEX, r.DIVISION_INDEX}; }};
   zonemap::Groups<cMapSectorTable> sectorsByGroup{
-      [](const tbl::cMapSectorTable_Record& r) { return Key{r.SPAWN_GROUP_INDEX}; }};
+      [](const tbl::cMapSectorTable_Record& r) { return Key{r.SPAWN_GROUP_INDEX, 0}; }};
   zonemap::Groups<cMapSectorTable> sectorsByMap{
       [](const tbl::cMapSectorTable_Record& r) { return Key{r.MAP_INDEX, r.SPAWN_GROUP_INDEX}; }};
-  zonemap::Groups<cDropTable, zonemap::Drop> drops{[](const tbl::cDropTable_Record& r) { return Key{r.DROP_INDEX}; }};
-  zonemap::Groups<cNPCSpawnTable> npcs{[](const tbl::cNPCSpawnTable_Record& r) { return Key{r.MAP_INDEX}; }};
-  zonemap::Groups<cMapPortalTable> portals{[](const tbl::cMapPortalTable_Record& r) { return Key{r.MAP_INDEX}; }};
+  zonemap::Groups<cDropTable, zonemap::Drop> drops{[](const tbl::cDropTable_Record& r) { return Key{r.DROP_INDEX, 0}; }};
+  zonemap::Groups<cNPCSpawnTable> npcs{[](const tbl::cNPCSpawnTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
+  zonemap::Groups<cMapPortalTable> portals{[](const tbl::cMapPortalTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
   zonemap::Groups<cGadgetMemorialTable> statues{
-      [](const tbl::cGadgetMemorialTable_Record& r) { return Key{r.MAP_INDEX}; }};
-  zonemap::Groups<cGadgetSpawnTable> gadgets{[](const tbl::cGadgetSpawnTable_Record& r) { return Key{r.MAP_INDEX}; }};
-  zonemap::Groups<cWaypointTable> waypoints{[](const tbl::cWaypointTable_Record& r) { return Key{r.MAP_INDEX}; }};
+      [](const tbl::cGadgetMemorialTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
+  zonemap::Groups<cGadgetSpawnTable> gadgets{[](const tbl::cGadgetSpawnTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
+  zonemap::Pieces pieces;
+  zonemap::Groups<cWaypointTable> waypoints{[](const tbl::cWaypointTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
 };
 
 namespace {
 
-using ItemList = cZoneMapData::ItemList;
+using ZoneMapItems = cZoneMapData::ItemList;
 
 template <class V>
 V& ZoneMapEntry(runtime::Dictionary<int64_t, V>& dic, int64_t key) {
@@ -164,17 +209,13 @@ V& ZoneMapEntry(runtime::Dictionary<int64_t, V>& dic, int64_t key) {
   return *dic.Find(key);
 }
 
-void ZoneMapAddAbsent(ItemList& list, int64_t item) {
+void ZoneMapAddAbsent(ZoneMapItems& list, int64_t item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-// Monster pieces never show in a drop list.
-void ZoneMapRemovePieces(ItemList& list) {
-  const cItemBasicTable* items = TableManager::itemBasicTable();
-  std::erase_if(list, [&](int64_t item) {
-    const auto row = models::Row(items, item);
-    return row && row->ITEM_TYPE_02 == eNetItemSubType::MONSTER_PIECE;
-  });
+void ZoneMapRemovePieces(zonemap::Pieces& pieces, ZoneMapItems& list) {
+  const auto& set = pieces.Of(TableManager::itemBasicTable());
+  std::erase_if(list, [&](int64_t item) { return set.count(item) != 0; });
 }
 
 // Repeated keys are faults of the table data; the load goes on.
@@ -229,7 +270,7 @@ void cZoneMapData::LoadPortalData(int64_t mapIndex) {
   _portalGroupData.Add(mapIndex, PortalList{});
   PortalList& markers = *_portalGroupData.Find(mapIndex);
   Indexes& ix = *_indexes;
-  const Indexes::Key key{mapIndex};
+  const Indexes::Key key{mapIndex, 0};
 
   for (const auto& spawn : ix.npcs.Of(TableManager::npcSpawnTable(), key)) {
     const auto resource = models::Row(TableManager::npcResourceTable(), spawn->NPC_INDEX);
@@ -305,7 +346,7 @@ void cZoneMapData::LoadBossData(int64_t mapIndex) {
   Indexes& ix = *_indexes;
   const cMonsterBasicTable* monsters = TableManager::monsterBasicTable();
   BossList bosses;
-  for (const auto& spawn : ix.spawns.Of(TableManager::monsterSpawnTable(), {mapIndex})) {
+  for (const auto& spawn : ix.spawns.Of(TableManager::monsterSpawnTable(), {mapIndex, 0})) {
     if (spawn->MONSTER_GRADE != eNetMonsterGradeType::BOSS_FIELD) continue;
     const auto& lists = ix.spawnLists.Of(TableManager::monsterSpawnListTable(), {mapIndex, spawn->DIVISION_INDEX});
     if (lists.empty()) continue;
@@ -329,14 +370,14 @@ void cZoneMapData::LoadSectorData(int64_t mapIndex) {
   const cMapSectorTable* sectorTable = TableManager::mapSectorTable();
 
   // Hunting grounds: one per spawn group that has a sector row.
-  const auto& spawns = ix.spawns.Of(TableManager::monsterSpawnTable(), {mapIndex});
+  const auto& spawns = ix.spawns.Of(TableManager::monsterSpawnTable(), {mapIndex, 0});
   std::unordered_map<int64_t, std::vector<const tbl::cMonsterSpawnTable_Record*>> groups;
   for (const auto& spawn : spawns)
     if (spawn->SPAWN_GROUP_INDEX != 0) groups[spawn->SPAWN_GROUP_INDEX].push_back(spawn.get());
   for (const auto& spawn : spawns) {
     const int64_t group = spawn->SPAWN_GROUP_INDEX;
     if (group == 0 || sectors.ContainsKey(group)) continue;
-    const auto& matched = ix.sectorsByGroup.Of(sectorTable, {group});
+    const auto& matched = ix.sectorsByGroup.Of(sectorTable, {group, 0});
     if (matched.empty()) continue;
     auto info = std::make_shared<SectorInfo>();
     info->SectorType = eSectorType::FIELD;
@@ -375,25 +416,26 @@ void cZoneMapData::LoadSectorData(int64_t mapIndex) {
         info->PosZ = boss._posZ;
         bossSectors.Add(spawnKey, SectorList{std::move(info)});
       }
-      ItemList* bossItems = nullptr;
-      if (_sectorBossDropItemIndex.TryAdd(spawnKey, ItemList{}))
-        bossItems = _sectorBossDropItemIndex.Find(spawnKey);
+      ZoneMapItems* bossList = nullptr;
+      if (_sectorBossDropItemIndex.TryAdd(spawnKey, ZoneMapItems{}))
+        bossList = _sectorBossDropItemIndex.Find(spawnKey);
       else
         ZoneMapRepeatedKey("boss spawn key", spawnKey, mapIndex);
-      ItemList& monsterItems = ZoneMapEntry(_monsterDropItemIndex, boss._monsterIndex);
+
+      ZoneMapItems& monsterItems = ZoneMapEntry(_monsterDropItemIndex, boss._monsterIndex);
       if (const auto monster = models::Row(monsters, boss._monsterIndex)) {
-        for (const auto& drop : ix.drops.Of(dropTable, {monster->DROP_INDEX})) {
+        for (const auto& drop : ix.drops.Of(dropTable, {monster->DROP_INDEX, 0})) {
           if (!drop.Counts(now)) continue;
           const auto items = drop.Items();
-          if (bossItems)
+          if (bossList)
             for (const int64_t item : items)
-              if (item != 0) ZoneMapAddAbsent(*bossItems, item);
+              if (item != 0) ZoneMapAddAbsent(*bossList, item);
           for (const int64_t item : items)
             if (item != 0) ZoneMapAddAbsent(monsterItems, item);
         }
       }
-      if (bossItems) ZoneMapRemovePieces(*bossItems);
-      ZoneMapRemovePieces(monsterItems);
+      if (bossList) ZoneMapRemovePieces(ix.pieces, *bossList);
+      ZoneMapRemovePieces(ix.pieces, monsterItems);
     }
   }
 
@@ -441,25 +483,26 @@ void cZoneMapData::LoadMobDropAndLevelData(int64_t mapIndex) {
   SectorDic* sectors = _sectorGroupData.Find(mapIndex);
 
   for (const auto& [sectorKey, mobs] : *sectorMonsters) {
-    ItemList* sectorItems = nullptr;
-    if (_sectorDropItemIndex.TryAdd(sectorKey, ItemList{}))
-      sectorItems = _sectorDropItemIndex.Find(sectorKey);
+    ZoneMapItems* sectorList = nullptr;
+    if (_sectorDropItemIndex.TryAdd(sectorKey, ZoneMapItems{}))
+      sectorList = _sectorDropItemIndex.Find(sectorKey);
     else
       ZoneMapRepeatedKey("sector", sectorKey, mapIndex);
+    zonemap::Held sectorHeld;
     std::vector<int32_t> levels;
     for (const int64_t mob : mobs) {
       const auto monster = models::Row(monsters, mob);
       if (!monster || monster->GRADE_TYPE == eNetMonsterGradeType::BOSS_FIELD) continue;
-      ItemList& monsterItems = ZoneMapEntry(_monsterDropItemIndex, mob);
+      ZoneMapItems& monsterItems = ZoneMapEntry(_monsterDropItemIndex, mob);
       levels.push_back(monster->MONSTER_LV);
       // Level drops reach the sector only for items above 10000.
       const auto addDrops = [&](int64_t dropIndex, bool isLevelDrop) {
-        for (const auto& drop : ix.drops.Of(dropTable, {dropIndex})) {
+        for (const auto& drop : ix.drops.Of(dropTable, {dropIndex, 0})) {
           if (!drop.Counts(now)) continue;
           const auto items = drop.Items();
-          if (sectorItems)
+          if (sectorList)
             for (const int64_t item : items)
-              if (isLevelDrop ? item > 10000 : item != 0) ZoneMapAddAbsent(*sectorItems, item);
+              if (isLevelDrop ? item > 10000 : item != 0) sectorHeld.Add(*sectorList, item);
           for (const int64_t item : items)
             if (item != 0) ZoneMapAddAbsent(monsterItems, item);
         }
@@ -468,9 +511,9 @@ void cZoneMapData::LoadMobDropAndLevelData(int64_t mapIndex) {
         if (const auto level = models::Row(levelDrops, int64_t{monster->MONSTER_LV}, monster->GRADE_TYPE))
           addDrops(level->DROP_INDEX, true);
       addDrops(monster->DROP_INDEX, false);
-      ZoneMapRemovePieces(monsterItems);
+      ZoneMapRemovePieces(ix.pieces, monsterItems);
     }
-    if (sectorItems) ZoneMapRemovePieces(*sectorItems);
+    if (sectorList) ZoneMapRemovePieces(ix.pieces, *sectorList);
     if (levels.empty() || !sectors) continue;
     const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
     if (SectorList* infos = sectors->Find(sectorKey))

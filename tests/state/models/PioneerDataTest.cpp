@@ -25,7 +25,7 @@ using namespace VORN;
 using modeltest::ModelTest;
 using PioneerTM = TableManager;
 namespace PioneerC2S = NetPacket::C2S;
-using A = eNetAbilityType;
+using PioneerA = eNetAbilityType;
 
 // Slot 1 at step 2 grants HP 20 and SP 7 and an HP regen of 100 (not the
 // step-1 row as well); slot 2 adds HP 3 to the same entry; slot 3's step 4
@@ -46,7 +46,7 @@ class Pioneer : public ModelTest {
     Rows(PioneerTM::pioneerReinTable(), kPioneerRein);
   }
   cPioneerData& model() { return dm->PioneerData(); }
-  static float Sum(const cPioneerData& p, A type) {
+  static float Sum(const cPioneerData& p, PioneerA type) {
     const float* v = p.TotalStat().Find(static_cast<int32_t>(type));
     return v ? *v : -1.0f;
   }
@@ -58,9 +58,9 @@ TEST_F(Pioneer, TheSumsHoldTheRowOfEachSlotsStepOnly) {
   model().SetData(3, 4, false);
   EXPECT_EQ(model().TotalStat().Count(), 0) << "stale until recomputed";
   model().UpdateTotalStat();
-  EXPECT_EQ(Sum(model(), A::MHP_IN), 23.0f);
-  EXPECT_EQ(Sum(model(), A::MSP_IN), 7.0f);
-  EXPECT_EQ(Sum(model(), A::HP_REGEN_IN), 100.0f);
+  EXPECT_EQ(Sum(model(), PioneerA::MHP_IN), 23.0f);
+  EXPECT_EQ(Sum(model(), PioneerA::MSP_IN), 7.0f);
+  EXPECT_EQ(Sum(model(), PioneerA::HP_REGEN_IN), 100.0f);
   EXPECT_EQ(model().TotalStat().Count(), 3) << "no NONE entry";
   tbl::cPioneerTable_Record slot3;
   slot3.PIONEER_INDEX = 3;
@@ -69,9 +69,9 @@ TEST_F(Pioneer, TheSumsHoldTheRowOfEachSlotsStepOnly) {
 
   // a step-up replaces the slot's step and recomputes at once
   model().SetData(1, 1, true);
-  EXPECT_EQ(Sum(model(), A::MHP_IN), 13.0f);
-  EXPECT_EQ(Sum(model(), A::MSP_IN), 5.0f);
-  EXPECT_EQ(Sum(model(), A::HP_REGEN_IN), -1.0f);
+  EXPECT_EQ(Sum(model(), PioneerA::MHP_IN), 13.0f);
+  EXPECT_EQ(Sum(model(), PioneerA::MSP_IN), 5.0f);
+  EXPECT_EQ(Sum(model(), PioneerA::HP_REGEN_IN), -1.0f);
 
   model().Clear();
   EXPECT_EQ(model().Data().Count(), 0);
@@ -88,12 +88,12 @@ TEST_F(Pioneer, TheListReplyFeedsTheFamilysStats) {
     reply.List.Items().push_back(entry);
   }
   dm->RecvPkt_PioneerList(reply);
-  EXPECT_EQ(Sum(model(), A::MHP_IN), 23.0f);
+  EXPECT_EQ(Sum(model(), PioneerA::MHP_IN), 23.0f);
   cStatBucket family;
-  family.Set(static_cast<int32_t>(A::MHP_IN), 1.0f);
+  family.Set(static_cast<int32_t>(PioneerA::MHP_IN), 1.0f);
   dm->MergePioneerStat(family, false);
-  EXPECT_EQ(family.Get(static_cast<int32_t>(A::MHP_IN)), 24.0f);
-  EXPECT_FALSE(family.ContainsKey(static_cast<int32_t>(A::MSP_IN))) << "not added where the map lacks it";
+  EXPECT_EQ(family.Get(static_cast<int32_t>(PioneerA::MHP_IN)), 24.0f);
+  EXPECT_FALSE(family.ContainsKey(static_cast<int32_t>(PioneerA::MSP_IN))) << "not added where the map lacks it";
 }
 
 TEST_F(Pioneer, ASlotsStateFollowsItsRequirement) {
@@ -138,7 +138,7 @@ TEST_F(PioneerOnline, AStepUpReplyAsThePioneerScreenAppliesIt) {
   });
   ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return got != nullptr; }));
   EXPECT_EQ(model().Data().At(1), 2);
-  EXPECT_EQ(Sum(model(), A::HP_REGEN_IN), 100.0f);
+  EXPECT_EQ(Sum(model(), PioneerA::HP_REGEN_IN), 100.0f);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ namespace {
 using namespace VORN;
 using modeltest::ModelTest;
 using ZoneTM = TableManager;
-using Items = std::vector<int64_t>;
+using ZoneItems = std::vector<int64_t>;
 
 // The test clock stands at 2026-03-02 00:00:00 UTC.
 class ZoneMap : public ModelTest {
@@ -92,28 +92,28 @@ class ZoneMap : public ModelTest {
     Rows(ZoneTM::itemBasicTable(), R"([{"ITEM_INDEX":30001,"ITEM_TYPE_02":"MONSTER_PIECE"},{"ITEM_INDEX":20001}])");
   }
   cZoneMapData& model() { return dm->ZoneMapData(); }
-  static Items Keys(const cZoneMapData::SectorDic& d) {
-    Items out;
+  static ZoneItems Keys(const cZoneMapData::SectorDic& d) {
+    ZoneItems out;
     for (const auto& [key, list] : d) out.push_back(key);
     return out;
   }
-  static Items ListOf(const cZoneMapData::ItemLists& d, int64_t key) {
+  static ZoneItems ListOf(const cZoneMapData::ItemLists& d, int64_t key) {
     const auto* found = d.Find(key);
-    return found ? *found : Items{999};
+    return found ? *found : ZoneItems{999};
   }
 };
 
 TEST_F(ZoneMap, HuntingGroundsCityDistrictsAndTheFieldBoss) {
   model().LoadMapData(100);
   const auto& sectors = model().SectorGroupData().At(100);
-  EXPECT_EQ(Keys(sectors), (Items{11, 13, 802})) << "group 12 has no sector row; hunting grounds come first";
+  EXPECT_EQ(Keys(sectors), (ZoneItems{11, 13, 802})) << "group 12 has no sector row; hunting grounds come first";
 
   const auto& forest = *sectors.At(11).at(0);
   EXPECT_EQ(forest.SectorType, eSectorType::FIELD);
   EXPECT_EQ(forest.SectorName, "SECTOR_FOREST");
   EXPECT_EQ(forest.MapIndex, 100);
   EXPECT_EQ(forest.SpawnIndex, 1);
-  EXPECT_EQ(forest.DivisionIndexList, (Items{21, 22}));
+  EXPECT_EQ(forest.DivisionIndexList, (ZoneItems{21, 22}));
   ASSERT_EQ(forest.PositionList.size(), 3u) << "only map 100's spawns of the group";
   EXPECT_EQ(forest.PositionList[2].x, 3.0f);
   EXPECT_EQ(forest.PosX, 1.0f);
@@ -127,8 +127,8 @@ TEST_F(ZoneMap, HuntingGroundsCityDistrictsAndTheFieldBoss) {
 
   // monsters by sector; the boss-grade 7003 adds no level
   const auto& mobs = model().SectorMonsterIndex().At(100);
-  EXPECT_EQ(ListOf(mobs, 11), (Items{7001, 7002, 7003}));
-  EXPECT_EQ(ListOf(mobs, 13), (Items{7002}));
+  EXPECT_EQ(ListOf(mobs, 11), (ZoneItems{7001, 7002, 7003}));
+  EXPECT_EQ(ListOf(mobs, 13), (ZoneItems{7002}));
   EXPECT_FALSE(mobs.ContainsKey(802));
   EXPECT_FALSE(model().MonsterDropItemIndex().ContainsKey(7005)) << "division 23 is not searched";
   EXPECT_EQ(forest.MobLowLevel, 10);
@@ -156,12 +156,12 @@ TEST_F(ZoneMap, DropListsByDateLevelFloorAndMonsterPieces) {
   // (only a start date), 20009 (start and end are now); not 20003 (ended),
   // 20004 (not begun), 20010 (dates that do not read); 30001 is a piece.
   // 9000 reaches the sector only from 7002's own drop.
-  EXPECT_EQ(ListOf(model().SectorDropItemIndex(), 11), (Items{20006, 20001, 5, 20002, 20005, 20009, 20007, 9000}));
-  EXPECT_EQ(ListOf(model().MonsterDropItemIndex(), 7001), (Items{9000, 10000, 20006, 20001, 5, 20002, 20005, 20009}));
-  EXPECT_EQ(ListOf(model().MonsterDropItemIndex(), 7002), (Items{20007, 9000}));
-  EXPECT_EQ(ListOf(model().SectorDropItemIndex(), 13), (Items{20007, 9000}));
-  EXPECT_EQ(ListOf(model().SectorBossDropItemIndex(), 5), (Items{20008}));
-  EXPECT_EQ(ListOf(model().MonsterDropItemIndex(), 7003), (Items{20008})) << "the boss, not as a sector mob";
+  EXPECT_EQ(ListOf(model().SectorDropItemIndex(), 11), (ZoneItems{20006, 20001, 5, 20002, 20005, 20009, 20007, 9000}));
+  EXPECT_EQ(ListOf(model().MonsterDropItemIndex(), 7001), (ZoneItems{9000, 10000, 20006, 20001, 5, 20002, 20005, 20009}));
+  EXPECT_EQ(ListOf(model().MonsterDropItemIndex(), 7002), (ZoneItems{20007, 9000}));
+  EXPECT_EQ(ListOf(model().SectorDropItemIndex(), 13), (ZoneItems{20007, 9000}));
+  EXPECT_EQ(ListOf(model().SectorBossDropItemIndex(), 5), (ZoneItems{20008}));
+  EXPECT_EQ(ListOf(model().MonsterDropItemIndex(), 7003), (ZoneItems{20008})) << "the boss, not as a sector mob";
   EXPECT_EQ(logs.Count(engine::LogType::Error, "drop 501/6 left out"), 1u);
 }
 
@@ -169,10 +169,10 @@ TEST_F(ZoneMap, AMapWithoutFieldBossesAndARepeatedFlatKey) {
   model().LoadMapData(100);
   model().LoadMapData(200);
   EXPECT_FALSE(model().SectorFieldBossData().ContainsKey(200));
-  EXPECT_EQ(Keys(model().SectorGroupData().At(200)), (Items{11}));
-  EXPECT_EQ(ListOf(model().SectorMonsterIndex().At(200), 11), (Items{7002}));
+  EXPECT_EQ(Keys(model().SectorGroupData().At(200)), (ZoneItems{11}));
+  EXPECT_EQ(ListOf(model().SectorMonsterIndex().At(200), 11), (ZoneItems{7002}));
   // sector key 11 of map 200 meets map 100's drop list: the first stays
-  EXPECT_EQ(ListOf(model().SectorDropItemIndex(), 11), (Items{20006, 20001, 5, 20002, 20005, 20009, 20007, 9000}));
+  EXPECT_EQ(ListOf(model().SectorDropItemIndex(), 11), (ZoneItems{20006, 20001, 5, 20002, 20005, 20009, 20007, 9000}));
   EXPECT_EQ(logs.Count(engine::LogType::Error, "sector 11 of map 200 is already held"), 1u);
   EXPECT_EQ(model().SectorGroupData().At(200).At(11).at(0)->MobLowLevel, 14) << "its levels are still set";
 }
@@ -192,9 +192,9 @@ TEST_F(ZoneMap, EachMapLoadsOnceUntilClearAndMonsterDropsOutliveIt) {
   EXPECT_EQ(model().SectorDropItemIndex().Count(), 0);
   EXPECT_EQ(model().PortalGroupData().Count(), 0);
   model().LoadMapData(100);
-  EXPECT_EQ(ListOf(model().SectorDropItemIndex(), 11), (Items{20011, 20007, 9000}));
+  EXPECT_EQ(ListOf(model().SectorDropItemIndex(), 11), (ZoneItems{20011, 20007, 9000}));
   EXPECT_EQ(ListOf(model().MonsterDropItemIndex(), 7001),
-            (Items{9000, 10000, 20006, 20001, 5, 20002, 20005, 20009, 20011}))
+            (ZoneItems{9000, 10000, 20006, 20001, 5, 20002, 20005, 20009, 20011}))
       << "kept from before, extended";
 }
 
