@@ -137,7 +137,7 @@ TEST_F(FieldBoss, TheCityNameIsItsMapsAreaName) {
 TEST_F(FieldBoss, ThePushesKeepTheBossesThatAreUp) {
   recorder.Record(eEventType::ZONEMAP_FIELD_BOSS_TIMER_REFRESH);
   BossC2S::sNetRecv_NtfyFieldBossListT list;
-  list.BossIdx.Items() = {7001, 7002};
+  list.BossIdx.Items() = {7001, 7002, 7002};
   dm->SetupNtfyPkt_FieldBossList(list);
   EXPECT_TRUE(model().HasFieldBoss(7002));
   EXPECT_TRUE(recorder.delivered.empty()) << "the list raises nothing";
@@ -155,10 +155,10 @@ TEST_F(FieldBoss, ThePushesKeepTheBossesThatAreUp) {
   spawn(7001);  // already up
   EXPECT_EQ(recorder.delivered.size(), 0u);
   spawn(7003);
-  EXPECT_EQ(model().FieldBossList(), (std::vector<int64_t>{7001, 7002, 7003}));
+  EXPECT_EQ(model().FieldBossList(), (std::vector<int64_t>{7001, 7002, 7002, 7003}));
   dead(7002);
+  EXPECT_FALSE(model().HasFieldBoss(7002)) << "a boss the list named twice is gone with one death";
   dead(7002);  // no longer up: still refreshes the timers
-  EXPECT_FALSE(model().HasFieldBoss(7002));
   EXPECT_EQ(recorder.delivered.size(), 3u);
 
   model().ClearFieldBossList();

@@ -242,8 +242,9 @@ class ZoneMapMarkers : public ZoneMap {
       {"GADGET_INDEX":4010,"GADGET_NAME_STRKEY":"GADGET_HERB"},
       {"GADGET_INDEX":4011,"GADGET_NAME_STRKEY":"GADGET_TRADER","ACTION_TYPE":"EXCHANGE"},
       {"GADGET_INDEX":4012,"GADGET_NAME_STRKEY":"GADGET_HERB","ACTION_TYPE":"DUNGEON"}])");
-    // three gathering and two exchange gadgets
+    // three gathering and two exchange gadgets, after one without a gadget row
     Rows(ZoneTM::gadgetSpawnTable(), R"([
+      {"MAP_INDEX":100,"GADGET_SPAWN_INDEX":9,"GADGET_INDEX":4099},
       {"MAP_INDEX":100,"GADGET_SPAWN_INDEX":1,"GADGET_INDEX":4010},
       {"MAP_INDEX":100,"GADGET_SPAWN_INDEX":2,"GADGET_INDEX":4011,"POS_Z":2},
       {"MAP_INDEX":100,"GADGET_SPAWN_INDEX":3,"GADGET_INDEX":4012},
@@ -292,6 +293,7 @@ TEST_F(ZoneMapMarkers, NpcsPortalsStatuesGadgetsAndWaypointsInThatOrder) {
   EXPECT_EQ(markers[6]->Pos.x, 7.0f);
   EXPECT_EQ(markers[9]->Pos.z, 4.0f) << "both exchange gadgets, in table order";
   EXPECT_EQ(logs.Count(engine::LogType::Error, "portal 1003 of map 100 leads to no map"), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "gadget 4099 of map 100 has no gadget row"), 1u);
 
   model().LoadPortalData(100);
   EXPECT_EQ(model().PortalGroupData().At(100).size(), std::size(expected)) << "loaded once";
