@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -109,6 +110,29 @@ class Groups {
   Entries none_;
 };
 
+// The first row of each key in table order.
+template <class Table>
+class Firsts {
+ public:
+  using RecordPtr = typename Table::RecordPtr;
+  using KeyOf = int64_t (*)(const typename Table::Record&);
+  explicit Firsts(KeyOf keyOf) : keyOf_(keyOf) {}
+
+  RecordPtr Of(const Table* table, int64_t key) {
+    if (watch_.Changed(table)) {
+      firsts_.clear();
+      models::ForEachRow(table, [&](const RecordPtr& row) { firsts_.try_emplace(keyOf_(*row), row); });
+    }
+    const auto it = firsts_.find(key);
+    return it == firsts_.end() ? nullptr : it->second;
+  }
+
+ private:
+  KeyOf keyOf_;
+  StoreWatch<Table> watch_;
+  std::unordered_map<int64_t, RecordPtr> firsts_;
+};
+
 // The monster pieces of the item table, which no drop list shows.
 class Pieces {
  public:
@@ -183,11 +207,11 @@ struct cZoneMapData::Indexes {
   // The rows of one map (spawn, marker and waypoint tables).
   zonemap::Groups<cMonsterSpawnTable> spawns{[](const tbl::cMonsterSpawnTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
   zonemap::Groups<cMonsterSpawnListTable> spawnLists{
-      [](const tbl::cMonsterSpawnListTable_Record& r) { return Key{r.MAP_INDEX, r.DIVISION_INDEX}; }};
-  zonemap::Groups<cMapSectorTable> sectorsByGroup{
-      [](const tbl::cMapSectorTable_Record& r) { return Key{r.SPAWN_GROUP_INDEX, 0}; }};
+      [](const tbl::cMonsterSpawnListTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
+  zonemap::Firsts<cMapSectorTable> sectorOfGroup{
+      [](const tbl::cMapSectorTable_Record& r) { return r.SPAWN_GROUP_INDEX; }};
   zonemap::Groups<cMapSectorTable> sectorsByMap{
-      [](const tbl::cMapSectorTable_Record& r) { return Key{r.MAP_INDEX, r.SPAWN_GROUP_INDEX}; }};
+      [](const tbl::cMapSectorTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
   zonemap::Groups<cDropTable, zonemap::Drop> drops{[](const tbl::cDropTable_Record& r) { return Key{r.DROP_INDEX, 0}; }};
   zonemap::Groups<cNPCSpawnTable> npcs{[](const tbl::cNPCSpawnTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
   zonemap::Groups<cMapPortalTable> portals{[](const tbl::cMapPortalTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
@@ -242,6 +266,14 @@ std::string ZoneMapAreaName(eNetAreaType type) {
   for (const EnumMemberInfo& m : EnumInfo<eNetAreaType>::Members())
     if (m.value == static_cast<int64_t>(type)) return std::string(m.name);
   return std::to_string(static_cast<int32_t>(type));
+}
+
+// One map's spawn-list rows by division, in table order.
+using ZoneMapDivisionRows = std::unordered_map<int64_t, std::vector<const tbl::cMonsterSpawnListTable_Record*>>;
+ZoneMapDivisionRows ZoneMapDivisions(const std::vector<cMonsterSpawnListTable::RecordPtr>& mapRows) {
+  ZoneMapDivisionRows out;
+  for (const auto& row : mapRows) out[row->DIVISION_INDEX].push_back(row.get());
+  return out;
 }
 
 std::shared_ptr<PortalInfo> ZoneMapMarker(std::string name, int64_t objectIndex, WorldEntry_PLACE kind, float x,
@@ -346,11 +378,13 @@ void cZoneMapData::LoadBossData(int64_t mapIndex) {
   Indexes& ix = *_indexes;
   const cMonsterBasicTable* monsters = TableManager::monsterBasicTable();
   BossList bosses;
+  std::optional<ZoneMapDivisionRows> divisions;  // made at the first boss
   for (const auto& spawn : ix.spawns.Of(TableManager::monsterSpawnTable(), {mapIndex, 0})) {
     if (spawn->MONSTER_GRADE != eNetMonsterGradeType::BOSS_FIELD) continue;
-    const auto& lists = ix.spawnLists.Of(TableManager::monsterSpawnListTable(), {mapIndex, spawn->DIVISION_INDEX});
-    if (lists.empty()) continue;
-    const auto& list = lists.front();
+    if (!divisions) divisions = ZoneMapDivisions(ix.spawnLists.Of(TableManager::monsterSpawnListTable(), {mapIndex, 0}));
+    const auto lists = divisions->find(spawn->DIVISION_INDEX);
+    if (lists == divisions->end()) continue;
+    const auto* list = lists->second.front();
     const auto monster = models::Row(monsters, list->MONSTER_INDEX);
     if (!monster) continue;
     bosses.push_back(cBossData::sBossSpawnData{spawn->SPAWN_INDEX, list->MONSTER_INDEX, monster->MONSTER_CODE,
@@ -377,13 +411,13 @@ void cZoneMapData::LoadSectorData(int64_t mapIndex) {
   for (const auto& spawn : spawns) {
     const int64_t group = spawn->SPAWN_GROUP_INDEX;
     if (group == 0 || sectors.ContainsKey(group)) continue;
-    const auto& matched = ix.sectorsByGroup.Of(sectorTable, {group, 0});
-    if (matched.empty()) continue;
+    const auto matched = ix.sectorOfGroup.Of(sectorTable, group);
+    if (!matched) continue;
     auto info = std::make_shared<SectorInfo>();
     info->SectorType = eSectorType::FIELD;
-    info->SectorName = matched.front()->MAP_SECTOR_TITLE_STRKEY;
+    info->SectorName = matched->MAP_SECTOR_TITLE_STRKEY;
     info->KeyIndex = group;
-    info->MapIndex = matched.front()->MAP_INDEX;
+    info->MapIndex = matched->MAP_INDEX;
     info->SpawnIndex = spawn->SPAWN_INDEX;
     info->PosX = spawn->POS_X;
     info->PosY = spawn->POS_Y;
@@ -441,6 +475,7 @@ void cZoneMapData::LoadSectorData(int64_t mapIndex) {
 
   // City districts: the map's sector rows without a spawn group.
   for (const auto& row : ix.sectorsByMap.Of(sectorTable, {mapIndex, 0})) {
+    if (row->SPAWN_GROUP_INDEX != 0) continue;
     auto info = std::make_shared<SectorInfo>();
     info->SectorType = eSectorType::CITY;
     info->SectorName = row->MAP_SECTOR_TITLE_STRKEY;
@@ -459,14 +494,16 @@ void cZoneMapData::LoadMonsterIndex(int64_t mapIndex) {
   _sectorMonsterIndex.Add(mapIndex, ItemLists{});
   ItemLists& sectorMonsters = *_sectorMonsterIndex.Find(mapIndex);
   Indexes& ix = *_indexes;
-  const cMonsterSpawnListTable* lists = TableManager::monsterSpawnListTable();
   if (const SectorDic* sectors = _sectorGroupData.Find(mapIndex)) {
+    const ZoneMapDivisionRows divisions =
+        ZoneMapDivisions(ix.spawnLists.Of(TableManager::monsterSpawnListTable(), {mapIndex, 0}));
     for (const auto& [sectorKey, infos] : *sectors)
       for (const auto& info : infos) {
         if (!info) continue;
         for (const int64_t division : info->DivisionIndexList)
-          for (const auto& row : ix.spawnLists.Of(lists, {mapIndex, division}))
-            ZoneMapAddAbsent(ZoneMapEntry(sectorMonsters, sectorKey), row->MONSTER_INDEX);
+          if (const auto rows = divisions.find(division); rows != divisions.end())
+            for (const auto* row : rows->second)
+              ZoneMapAddAbsent(ZoneMapEntry(sectorMonsters, sectorKey), row->MONSTER_INDEX);
       }
   }
   LoadMobDropAndLevelData(mapIndex);
