@@ -40,18 +40,6 @@
 // Named, not anonymous: the model's index block holds these types.
 namespace VORN::zonemap {
 
-struct GroupKey {
-  int64_t a = 0;
-  int64_t b = 0;
-  bool operator==(const GroupKey&) const = default;
-};
-struct GroupKeyHash {
-  size_t operator()(const GroupKey& k) const noexcept {
-    const size_t h = std::hash<int64_t>{}(k.a);
-    return h ^ (std::hash<int64_t>{}(k.b) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-  }
-};
-
 // Tells when a table holds another store (a reload) or another number of
 // rows than when last asked, so what was made from its rows is made again.
 template <class Table>
@@ -80,11 +68,11 @@ class Groups {
   using RecordPtr = typename Table::RecordPtr;
   using Record = typename Table::Record;
   using Entries = std::vector<Entry>;
-  using KeyOf = GroupKey (*)(const Record&);
+  using KeyOf = int64_t (*)(const Record&);
 
   explicit Groups(KeyOf keyOf) : keyOf_(keyOf) {}
 
-  const Entries& Of(const Table* table, GroupKey key) {
+  const Entries& Of(const Table* table, int64_t key) {
     Refresh(table);
     const auto it = groups_.find(key);
     return it == groups_.end() ? none_ : it->second;
@@ -106,7 +94,7 @@ class Groups {
 
   KeyOf keyOf_;
   StoreWatch<Table> watch_;
-  std::unordered_map<GroupKey, Entries, GroupKeyHash> groups_;
+  std::unordered_map<int64_t, Entries> groups_;
   Entries none_;
 };
 
@@ -203,23 +191,22 @@ struct Drop {
 namespace VORN {
 
 struct cZoneMapData::Indexes {
-  using Key = zonemap::GroupKey;
   // The rows of one map (spawn, marker and waypoint tables).
-  zonemap::Groups<cMonsterSpawnTable> spawns{[](const tbl::cMonsterSpawnTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
+  zonemap::Groups<cMonsterSpawnTable> spawns{[](const tbl::cMonsterSpawnTable_Record& r) { return r.MAP_INDEX; }};
   zonemap::Groups<cMonsterSpawnListTable> spawnLists{
-      [](const tbl::cMonsterSpawnListTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
+      [](const tbl::cMonsterSpawnListTable_Record& r) { return r.MAP_INDEX; }};
   zonemap::Firsts<cMapSectorTable> sectorOfGroup{
       [](const tbl::cMapSectorTable_Record& r) { return r.SPAWN_GROUP_INDEX; }};
   zonemap::Groups<cMapSectorTable> sectorsByMap{
-      [](const tbl::cMapSectorTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
-  zonemap::Groups<cDropTable, zonemap::Drop> drops{[](const tbl::cDropTable_Record& r) { return Key{r.DROP_INDEX, 0}; }};
-  zonemap::Groups<cNPCSpawnTable> npcs{[](const tbl::cNPCSpawnTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
-  zonemap::Groups<cMapPortalTable> portals{[](const tbl::cMapPortalTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
+      [](const tbl::cMapSectorTable_Record& r) { return r.MAP_INDEX; }};
+  zonemap::Groups<cDropTable, zonemap::Drop> drops{[](const tbl::cDropTable_Record& r) { return r.DROP_INDEX; }};
+  zonemap::Groups<cNPCSpawnTable> npcs{[](const tbl::cNPCSpawnTable_Record& r) { return r.MAP_INDEX; }};
+  zonemap::Groups<cMapPortalTable> portals{[](const tbl::cMapPortalTable_Record& r) { return r.MAP_INDEX; }};
   zonemap::Groups<cGadgetMemorialTable> statues{
-      [](const tbl::cGadgetMemorialTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
-  zonemap::Groups<cGadgetSpawnTable> gadgets{[](const tbl::cGadgetSpawnTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
+      [](const tbl::cGadgetMemorialTable_Record& r) { return r.MAP_INDEX; }};
+  zonemap::Groups<cGadgetSpawnTable> gadgets{[](const tbl::cGadgetSpawnTable_Record& r) { return r.MAP_INDEX; }};
   zonemap::Pieces pieces;
-  zonemap::Groups<cWaypointTable> waypoints{[](const tbl::cWaypointTable_Record& r) { return Key{r.MAP_INDEX, 0}; }};
+  zonemap::Groups<cWaypointTable> waypoints{[](const tbl::cWaypointTable_Record& r) { return r.MAP_INDEX; }};
 };
 
 namespace {
@@ -302,9 +289,8 @@ void cZoneMapData::LoadPortalData(int64_t mapIndex) {
   _portalGroupData.Add(mapIndex, PortalList{});
   PortalList& markers = *_portalGroupData.Find(mapIndex);
   Indexes& ix = *_indexes;
-  const Indexes::Key key{mapIndex, 0};
 
-  for (const auto& spawn : ix.npcs.Of(TableManager::npcSpawnTable(), key)) {
+  for (const auto& spawn : ix.npcs.Of(TableManager::npcSpawnTable(), mapIndex)) {
     const auto resource = models::Row(TableManager::npcResourceTable(), spawn->NPC_INDEX);
     if (!resource || !resource->ZONE_LIST_VIEW) continue;
     const auto npc = models::Row(TableManager::npcBasicTable(), spawn->NPC_INDEX);
@@ -315,7 +301,7 @@ void cZoneMapData::LoadPortalData(int64_t mapIndex) {
   }
 
   const cMapPortalTable* portalTable = TableManager::mapPortalTable();
-  for (const auto& portal : ix.portals.Of(portalTable, key)) {
+  for (const auto& portal : ix.portals.Of(portalTable, mapIndex)) {
     if (!portal->PORTAL_LIST) continue;
     const auto link = models::Row(TableManager::portalLinkTable(), portal->PORTAL_INDEX);
     const auto dest = link ? models::Row(portalTable, link->DEST_PORTAL_INDEX) : nullptr;
@@ -342,7 +328,7 @@ void cZoneMapData::LoadPortalData(int64_t mapIndex) {
                               {what, gadgetIndex, mapIndex});
     return gadget;
   };
-  for (const auto& statue : ix.statues.Of(TableManager::gadgetMemorialTable(), key)) {
+  for (const auto& statue : ix.statues.Of(TableManager::gadgetMemorialTable(), mapIndex)) {
     const auto resource = models::Row(TableManager::gadgetResourceTable(), statue->GADGET_INDEX);
     if (!resource || resource->ICON_MINIMAP_ASSETKEY.empty()) continue;
     const auto gadget = gadgetOf(statue->GADGET_INDEX, "statue");
@@ -354,7 +340,7 @@ void cZoneMapData::LoadPortalData(int64_t mapIndex) {
 
   // Every exchange gadget is shown; of the gathering ones only the first.
   bool gatherShown = false;
-  for (const auto& spawn : ix.gadgets.Of(TableManager::gadgetSpawnTable(), key)) {
+  for (const auto& spawn : ix.gadgets.Of(TableManager::gadgetSpawnTable(), mapIndex)) {
     const auto gadget = gadgetOf(spawn->GADGET_INDEX, "spawned");
     if (!gadget) continue;
     if (gadget->ACTION_TYPE != eGadgetActionType::EXCHANGE) {
@@ -365,7 +351,7 @@ void cZoneMapData::LoadPortalData(int64_t mapIndex) {
                                     WorldEntry_PLACE::ICON_GADGET_GATHER, spawn->POS_X, spawn->POS_Y, spawn->POS_Z));
   }
 
-  for (const auto& waypoint : ix.waypoints.Of(TableManager::waypointTable(), key)) {
+  for (const auto& waypoint : ix.waypoints.Of(TableManager::waypointTable(), mapIndex)) {
     if (waypoint->RESOURCE_INDEX == 0) continue;
     markers.push_back(ZoneMapMarker(TableManager::GetLocalizeString(waypoint->WAYPOINT_NAME_STRKEY),
                                     waypoint->WAYPOINT_INDEX, WorldEntry_PLACE::ICON_WAYPOINT, waypoint->POS_X,
@@ -379,9 +365,9 @@ void cZoneMapData::LoadBossData(int64_t mapIndex) {
   const cMonsterBasicTable* monsters = TableManager::monsterBasicTable();
   BossList bosses;
   std::optional<ZoneMapDivisionRows> divisions;  // made at the first boss
-  for (const auto& spawn : ix.spawns.Of(TableManager::monsterSpawnTable(), {mapIndex, 0})) {
+  for (const auto& spawn : ix.spawns.Of(TableManager::monsterSpawnTable(), mapIndex)) {
     if (spawn->MONSTER_GRADE != eNetMonsterGradeType::BOSS_FIELD) continue;
-    if (!divisions) divisions = ZoneMapDivisions(ix.spawnLists.Of(TableManager::monsterSpawnListTable(), {mapIndex, 0}));
+    if (!divisions) divisions = ZoneMapDivisions(ix.spawnLists.Of(TableManager::monsterSpawnListTable(), mapIndex));
     const auto lists = divisions->find(spawn->DIVISION_INDEX);
     if (lists == divisions->end()) continue;
     const auto* list = lists->second.front();
@@ -404,7 +390,7 @@ void cZoneMapData::LoadSectorData(int64_t mapIndex) {
   const cMapSectorTable* sectorTable = TableManager::mapSectorTable();
 
   // Hunting grounds: one per spawn group that has a sector row.
-  const auto& spawns = ix.spawns.Of(TableManager::monsterSpawnTable(), {mapIndex, 0});
+  const auto& spawns = ix.spawns.Of(TableManager::monsterSpawnTable(), mapIndex);
   std::unordered_map<int64_t, std::vector<const tbl::cMonsterSpawnTable_Record*>> groups;
   for (const auto& spawn : spawns)
     if (spawn->SPAWN_GROUP_INDEX != 0) groups[spawn->SPAWN_GROUP_INDEX].push_back(spawn.get());
@@ -458,7 +444,7 @@ void cZoneMapData::LoadSectorData(int64_t mapIndex) {
 
       ZoneMapItems& monsterItems = ZoneMapEntry(_monsterDropItemIndex, boss._monsterIndex);
       if (const auto monster = models::Row(monsters, boss._monsterIndex)) {
-        for (const auto& drop : ix.drops.Of(dropTable, {monster->DROP_INDEX, 0})) {
+        for (const auto& drop : ix.drops.Of(dropTable, monster->DROP_INDEX)) {
           if (!drop.Counts(now)) continue;
           const auto items = drop.Items();
           if (bossList)
@@ -474,7 +460,7 @@ void cZoneMapData::LoadSectorData(int64_t mapIndex) {
   }
 
   // City districts: the map's sector rows without a spawn group.
-  for (const auto& row : ix.sectorsByMap.Of(sectorTable, {mapIndex, 0})) {
+  for (const auto& row : ix.sectorsByMap.Of(sectorTable, mapIndex)) {
     if (row->SPAWN_GROUP_INDEX != 0) continue;
     auto info = std::make_shared<SectorInfo>();
     info->SectorType = eSectorType::CITY;
@@ -496,7 +482,7 @@ void cZoneMapData::LoadMonsterIndex(int64_t mapIndex) {
   Indexes& ix = *_indexes;
   if (const SectorDic* sectors = _sectorGroupData.Find(mapIndex)) {
     const ZoneMapDivisionRows divisions =
-        ZoneMapDivisions(ix.spawnLists.Of(TableManager::monsterSpawnListTable(), {mapIndex, 0}));
+        ZoneMapDivisions(ix.spawnLists.Of(TableManager::monsterSpawnListTable(), mapIndex));
     for (const auto& [sectorKey, infos] : *sectors)
       for (const auto& info : infos) {
         if (!info) continue;
@@ -534,7 +520,7 @@ void cZoneMapData::LoadMobDropAndLevelData(int64_t mapIndex) {
       levels.push_back(monster->MONSTER_LV);
       // Level drops reach the sector only for items above 10000.
       const auto addDrops = [&](int64_t dropIndex, bool isLevelDrop) {
-        for (const auto& drop : ix.drops.Of(dropTable, {dropIndex, 0})) {
+        for (const auto& drop : ix.drops.Of(dropTable, dropIndex)) {
           if (!drop.Counts(now)) continue;
           const auto items = drop.Items();
           if (sectorList)
