@@ -16,6 +16,7 @@
 #include "state/FeatureModels.h"
 #include "state/models/cAuctionData.h"
 #include "state/models/cBaronData.h"
+#include "state/models/cBossData.h"
 #include "state/models/cFactionWarData.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cGvGEventData.h"
@@ -24,8 +25,10 @@
 #include "state/models/cPartyData.h"
 #include "state/models/cPeerageData.h"
 #include "state/models/cPenaltyData.h"
+#include "state/models/cPioneerData.h"
 #include "state/models/cQuestDatas.h"
 #include "state/models/cRewardChoiceData.h"
+#include "state/models/cZoneMapData.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
@@ -42,31 +45,9 @@ struct sNetRecv_NtfyUpdateBaronStateT;
 // Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
 using StatTotals = runtime::Dictionary<int32_t, float>;
 
-class cPioneerData {
- public:
-  StatTotals totalStat;
-  // Pioneer index to its step, in arrival order.
-  runtime::Dictionary<int64_t, int32_t> steps;
-  int32_t totalStatRefreshCount = 0;
-  void Clear() {
-    totalStat.Clear();
-    steps.Clear();
-  }
-  void SetStep(int64_t index, int32_t step) { steps.Set(index, step); }
-  // Rebuilds totalStat from the steps (the pioneer table's part).
-  void CalculTotalStat() { ++totalStatRefreshCount; }
-};
-
 // The arena model (state/models/cArenaData.h) reads the pet filter, whose
 // header includes this one.
 class cArenaData;
-
-class cBossData {
- public:
-  uint64_t serverStartTimestamp = 0;  // Unix seconds
-  std::vector<int64_t> fieldBossList;
-  void Clear() { fieldBossList.clear(); }
-};
 
 // Models whose content arrives with later features; here they keep their
 // identity across resets and answer their reset.
@@ -75,7 +56,6 @@ class cBossData {
    public:                            \
     void Reset() {}                   \
   };
-VORN_PLAIN_MODEL(cZoneMapData, Clear)
 VORN_PLAIN_MODEL(cRotationData, Clear)
 VORN_PLAIN_MODEL(cRankData, Init)
 #undef VORN_PLAIN_MODEL

@@ -419,6 +419,7 @@ class DataManager final : public INetDataManager {
   cArenaData& ArenaData() { return *_arenaData; }
   cMailData& MailData() { return *_mailData; }
   cBossData& BossData() { return *_bossData; }
+  cZoneMapData& ZoneMapData() { return *_zoneMapData; }
   cBaronData& BaronData() { return *_baronData; }
 
   // Pawns in sight: look-ups (own slots first, then shown other players,

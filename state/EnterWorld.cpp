@@ -77,7 +77,7 @@ void DataManager::RecvPkt_BarrackInfo(const sNetRecv_BarrackInfoT& r) {
     _userPawnDatas[0]->SetBarrackDeadCheck(r.Slot1IsDead);
     _userPawnDatas[1]->SetBarrackDeadCheck(r.Slot2IsDead);
     _userPawnDatas[2]->SetBarrackDeadCheck(r.Slot3IsDead);
-    _bossData->serverStartTimestamp = r.ServerStartTimestamp;
+    _bossData->SetupServerStartTimestamp(r.ServerStartTimestamp);
   }
   // Taken out first: the completion may ask for the next summary.
   auto done = std::move(_onBarrackInfoResult);
@@ -260,7 +260,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
     _arenaData->FesoCount = p.Arenainfo->DailyFesoCnt;
     _arenaData->SetRematchingCnt(p.Arenainfo->DailyRematchCnt);
   }
-  _bossData->fieldBossList.clear();
+  _bossData->ClearFieldBossList();
   if (p.AutoExtractInfo)
     _inventoryData->SetAutoExtract(p.AutoExtractInfo->Options.Items(), p.AutoExtractInfo->Active);
 }
@@ -338,8 +338,8 @@ void DataManager::RecvHttp_BookMarkList(eNetBookMarkType type, const NetPacket::
 
 void DataManager::RecvPkt_PioneerList(const sNetRecv_PioneerListT& reply) {
   for (const auto& entry : reply.List)
-    if (entry) _pioneerData->SetStep(entry->Idx, entry->Step);
-  _pioneerData->CalculTotalStat();
+    if (entry) _pioneerData->SetData(entry->Idx, entry->Step, false);
+  _pioneerData->UpdateTotalStat();
   RefreshTeamBattlePower(false);
 }
 

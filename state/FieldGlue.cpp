@@ -106,7 +106,7 @@ void DataManager::FieldBossChannelMoveTimer::ClearTimer() {
 bool DataManager::IsFieldBossChannelMoveStartTimer(const tbl::cBossSpawnTable_Record& record) const {
   // All in UTC: a device zone must not move the window.
   const int64_t now = runtime::DateTime::UtcNow().ToUnixSeconds();
-  const auto startSeconds = _bossData->serverStartTimestamp;
+  const auto startSeconds = _bossData->ServerStartTimestamp();
   runtime::DateTime start = statedetail::UtcFromUnix(
       startSeconds > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(startSeconds), runtime::DateTime::UtcNow());
   const runtime::DateTime reset = TodayResetUtc();

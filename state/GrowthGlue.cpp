@@ -388,19 +388,17 @@ void DataManager::SetupNtfyPkt_FamilyLevelUp(const C2S::sNetRecv_NtfyFamilyLevel
 }
 
 void DataManager::SetupNtfyPkt_FieldBossList(const C2S::sNetRecv_NtfyFieldBossListT& pkt) {
-  _bossData->fieldBossList = pkt.BossIdx.Items();
+  _bossData->SetupFieldBossList(pkt.BossIdx.Items());
   MyDebug::LogNet(runtime::Format("SetupNtfyPkt_FieldBossList : {0}", {static_cast<int32_t>(pkt.BossIdx.Items().size())}));
 }
 
 void DataManager::SetupNtfyPkt_FieldBossSpawn(const C2S::sNetRecv_NtfyFieldBossSpawnT& pkt) {
-  if (!Contains(_bossData->fieldBossList, pkt.BossIdx)) _bossData->fieldBossList.push_back(pkt.BossIdx);
-  if (auto* bus = Bus()) bus->OnCallEvent(eEventType::ZONEMAP_FIELD_BOSS_TIMER_REFRESH);
+  _bossData->AddFieldBoss(pkt.BossIdx);
   MyDebug::LogNet(runtime::Format("SetupNtfyPkt_FieldBossSpawn : {0}", {pkt.BossIdx}));
 }
 
 void DataManager::SetupNtfyPkt_FieldBossDead(const C2S::sNetRecv_NtfyFieldBossDeadT& pkt) {
-  std::erase(_bossData->fieldBossList, pkt.BossIdx);
-  if (auto* bus = Bus()) bus->OnCallEvent(eEventType::ZONEMAP_FIELD_BOSS_TIMER_REFRESH);
+  _bossData->RemoveFieldBoss(pkt.BossIdx);
   MyDebug::LogNet(runtime::Format("SetupNtfyPkt_FieldBossDead : {0}", {pkt.BossIdx}));
 }
 

@@ -352,7 +352,7 @@ void DataManager::MergeCollectionStat(cStatBucket& d, bool add) {
   AddTotals(d, _collectionData->MonsterTotalStat(), add);
 }
 void DataManager::MergeFamilyAbilityStat(cStatBucket& d, bool add) { AddTotals(d, _familyData->totalAbilityStat, add); }
-void DataManager::MergePioneerStat(cStatBucket& d, bool add) { AddTotals(d, _pioneerData->totalStat, add); }
+void DataManager::MergePioneerStat(cStatBucket& d, bool add) { AddTotals(d, _pioneerData->TotalStat(), add); }
 void DataManager::MergePeerageAbilityStat(cStatBucket& d, bool add) { AddTotals(d, _peerageData->totalStat, add); }
 void DataManager::MergePetStat(cStatBucket& d, bool add) { AddTotals(d, _petData->TotalStat(), add); }
 

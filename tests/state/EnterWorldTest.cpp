@@ -27,6 +27,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "state/cInventoryData.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cPioneerReinTable.h"
 #include "tests/state/LoopbackFixture.h"
 
 using namespace VORN;
@@ -118,7 +119,7 @@ TEST_F(EnterWorld, TheBarrackSummaryPicksTheLeaderSlotAndAcceptsItsThreeResults)
     EXPECT_EQ(dm->FamilyLevel(), 12);
     EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::VIS_CHARGED), 250);
     EXPECT_EQ(dm->LastCityMapIndex(), 4101);
-    EXPECT_EQ(dm->BossData().serverStartTimestamp, 1'800'000'000u);
+    EXPECT_EQ(dm->BossData().ServerStartTimestamp(), 1'800'000'000u);
     // the completion ran once and was dropped
     dm->RecvPkt_BarrackInfo(Barrack(c.result, c.leader, kA, kB, kC));
     EXPECT_EQ(got.size(), 1u);
@@ -250,7 +251,7 @@ sNetRecv_CharacterInitT Snapshot() {
 
 TEST_F(EnterWorld, TheSnapshotFillsFamilyGuildGoodsSlotsAndModels) {
   Rows(TableManager::mapBasicTable(), R"([{"MAP_INDEX":4101}])");
-  dm->BossData().fieldBossList = {50};
+  dm->BossData().SetupFieldBossList({50});
   // a locker entry already waiting keeps its record
   sNetRecv_CharacterInitT early;
   auto kept = std::make_shared<NP::sNetCashLockerInfoT>();
@@ -300,7 +301,7 @@ TEST_F(EnterWorld, TheSnapshotFillsFamilyGuildGoodsSlotsAndModels) {
   EXPECT_EQ(dm->ArenaData().EarnArenaPointDaily, 30);
   EXPECT_EQ(dm->ArenaData().FesoCount, 2);
   EXPECT_EQ(dm->ArenaData().RematchingCnt(), 1);
-  EXPECT_TRUE(dm->BossData().fieldBossList.empty());
+  EXPECT_TRUE(dm->BossData().FieldBossList().empty());
   EXPECT_TRUE(dm->inventoryData().IsActiveAutoExtract());
   EXPECT_EQ(dm->inventoryData().AutoExtractOptions(), (std::vector<bool>{true, false, true}));
 
@@ -365,14 +366,17 @@ TEST_F(EnterWorld, TalkHistoryRepliesRebuildTheAnswersPerQuest) {
 }
 
 TEST_F(EnterWorld, ThePioneerListStoresStepsAndRefreshesTheTeam) {
+  Rows(TableManager::pioneerReinTable(),
+       R"([{"PIONEER_INDEX":3,"REIN_STEP":2,"MAIN_ABILITY_TYPE":"MHP_IN","MAIN_ABILITY_VALUE":40}])");
   sNetRecv_PioneerListT reply;
   auto a = std::make_shared<NP::sNetPioneerInfoT>();
   a->Idx = 3;
   a->Step = 2;
   reply.List = {a, nullptr};
   dm->RecvPkt_PioneerList(reply);
-  EXPECT_EQ(dm->PioneerData().steps[3], 2);
-  EXPECT_EQ(dm->PioneerData().totalStatRefreshCount, 1);
+  EXPECT_EQ(dm->PioneerData().Data()[3], 2);
+  EXPECT_EQ(dm->PioneerData().TotalStat()[static_cast<int32_t>(eNetAbilityType::MHP_IN)], 40.0f)
+      << "summed once the list is in";
 }
 
 TEST_F(EnterWorld, ATeamChangeKeepsAHeroThatStaysAndSwapsTheOthers) {
@@ -463,7 +467,7 @@ TEST_F(EnterWorldLoopback, TheMainRoadFromTheBarrackIntoTheWorld) {
   // the world scene loads twice (a map move); the batch goes once
   dm->SendPkt_OnlyTheFirst();
   dm->SendPkt_OnlyTheFirst();
-  ASSERT_TRUE(nettest::PumpUntil([&] { return dm->PioneerData().steps.ContainsKey(4) && server.FrameCount() >= 6; }));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return dm->PioneerData().Data().ContainsKey(4) && server.FrameCount() >= 6; }));
   ASSERT_TRUE(nettest::PumpUntil([&] { return dm->QuestDatas().SelectTalkHistoryDatas().count(8) == 1; }));
   nettest::PumpFor(std::chrono::milliseconds(50));
   EXPECT_EQ(dm->AuctionData().sellItemListRequests, 1);

@@ -118,7 +118,7 @@ TEST_F(FieldGlue, FieldBossTimersAndTheSpawnWindow) {
 
   // Server up at 06:00 UTC; spawns every two hours from 05:00 UTC, so 11:00
   // and 13:00 around noon; a window of 60 s after each.
-  dm->BossData().serverStartTimestamp = kNoon - 6 * 3600;
+  dm->BossData().SetupServerStartTimestamp(kNoon - 6 * 3600);
   tbl::cBossSpawnTable_Record boss;
   boss.SPAWN_TIME = 7200;
   for (int zone : {0, 9}) {
