@@ -21,6 +21,8 @@
 #include "state/models/cPartyData.h"
 #include "state/models/cPeerageData.h"
 #include "state/models/cQuestDatas.h"
+#include "state/models/cRankData.h"
+#include "state/models/cRotationData.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
@@ -83,8 +85,6 @@ VORN_PLAIN_MODEL(cRewardChoiceData, Clear)
 VORN_PLAIN_MODEL(cGvGEventData, Clear)
 VORN_PLAIN_MODEL(cZoneMapData, Clear)
 VORN_PLAIN_MODEL(cPenaltyData, Clear)
-VORN_PLAIN_MODEL(cRotationData, Clear)
-VORN_PLAIN_MODEL(cRankData, Init)
 VORN_PLAIN_MODEL(cFactionWarData, Clear)
 #undef VORN_PLAIN_MODEL
 
