@@ -222,6 +222,12 @@ void cGuildData::SendPkt_RewardGuildTrade(std::vector<int32_t> slotNums, TradeDo
       });
 }
 
+void cGuildData::ApplyTradeTickets(const NetPacket::sNetGuildTradeTicketInfoT* tickets) {
+  if (!tickets) return;
+  _tradeCount = tickets->TicketCount;
+  _payTradeCount = tickets->UsePayTicketCount;
+}
+
 void cGuildData::SendPkt_GuildTradeTicketInfo(TradeDone onDone) {
   SendOrRefuse<C2S::sNetRecv_GuildTradeTicketInfoT>(
       [&](NetworkManager& nm, auto cb) { nm.SendGuildTradeTicketInfo(std::move(cb)); },
@@ -230,11 +236,7 @@ void cGuildData::SendPkt_GuildTradeTicketInfo(TradeDone onDone) {
           GuildTradeErrorMsg(reply->Result);
           return;
         }
-        auto* guild = TradeRequestsModel();
-        if (guild && reply->Info) {
-          guild->_tradeCount = reply->Info->TicketCount;
-          guild->_payTradeCount = reply->Info->UsePayTicketCount;
-        }
+        if (auto* guild = TradeRequestsModel()) guild->ApplyTradeTickets(reply->Info.get());
         if (onDone) onDone();
       });
 }
@@ -247,11 +249,7 @@ void cGuildData::SendPkt_GuildTradeTicketCharge(TradeDone onDone) {
           GuildTradeErrorMsg(reply->Result);
           return;
         }
-        auto* guild = TradeRequestsModel();
-        if (guild && reply->Info) {
-          guild->_tradeCount = reply->Info->TicketCount;
-          guild->_payTradeCount = reply->Info->UsePayTicketCount;
-        }
+        if (auto* guild = TradeRequestsModel()) guild->ApplyTradeTickets(reply->Info.get());
         if (onDone) onDone();
       });
 }
@@ -301,7 +299,7 @@ void cGuildData::SendPkt_GuildDestinationChanceInfo(TradeDone onDone) {
         auto* guild = TradeRequestsModel();
         if (!guild) return;
         guild->_guildDestinationLimitChance.Clear();
-        for (const auto& limit : reply->List.Items())
+        for (const std::shared_ptr<NetPacket::sNetGuildDestinationLimitInfoT>& limit : reply->List.Items())
           if (limit) guild->_guildDestinationLimitChance.Set(limit->DestinationIdx, limit->RemainCount);
         if (onDone) onDone();
       });

@@ -43,6 +43,7 @@ struct sNetSend_TradeShipListT;
 }  // namespace NetPacket::C2WB
 namespace NetPacket {
 struct sNetTradePassengerInfoT;
+struct sNetGuildTradeTicketInfoT;
 }  // namespace NetPacket
 class cItemData;
 namespace NetPacket::C2S {
@@ -327,6 +328,8 @@ class cGuildData {
   void ApplyTradePassengers(cGuildTradeShip& ship,
                             const std::vector<std::shared_ptr<NetPacket::sNetTradePassengerInfoT>>& list);
   void ReloadTradeInventory(bool listRepairKits);
+  // The ticket counts of a ticket reply (held, paid ones used).
+  void ApplyTradeTickets(const NetPacket::sNetGuildTradeTicketInfoT* tickets);
   template <class Reply, class Send>
   void TradeShipRequest(const TradeShipPtr& ship, const char* request, Send&& send,
                         std::function<void(cGuildData&, Reply&)> onSuccess);

@@ -37,6 +37,7 @@
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
 #include "tests/state/models/ModelHarness.h"
+#include "tables/detail/Rows.h"
 
 namespace {
 
@@ -301,6 +302,9 @@ TEST_F(TradeShips, LoadingBuildsShipsDocksPassengersAndConditions) {
   for (const char* path : {"/TradeShipList", "/GuildDockList", "/GuildExpeditionConditionList",
                            "/GuildDestinationList", "/GuildBoardingPassengerList"})
     EXPECT_EQ(Asked(path), 1u) << path;
+
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "unknown ship 2 "), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "unknown slot 4 or ship 555"), 1u);
 
   // The answers of the trade screens.
   EXPECT_FALSE(SlotOf(1)->IsCheckReward()) << "not completed";
@@ -575,6 +579,70 @@ TEST_F(TradeShips, ARepairReloadsTheInventoryAndListsTheKitsLeft) {
   std::vector<uint64_t> kits;
   for (const auto& k : tradeWindows.kitLists[0]) kits.push_back(k->Uid());
   EXPECT_EQ(kits, (std::vector<uint64_t>{61, 63}));
+}
+
+TEST_F(TradeShips, ADestinationThenBoardingShowTheShipAndAnnounceTheVoyage) {
+  ASSERT_TRUE(Load());
+  recorder.Record<cGuildTradeChangeCategoryEvent>(eEventType::GUILD_TRADE_CHANGE_CATEGORY);
+  const auto ship = ShipOf(4);
+  Reply(TradeC2S::eNetSendPID::RegistGuildExpedition, TradeC2S::sNetRecv_RegistGuildExpeditionT{});
+  const auto destination = detail::Row(TM::destinationTable(), cDestinationTable::Key(501));
+  ASSERT_NE(destination, nullptr);
+  Guild().SendPkt_RegistGuildExpedition(ship, destination);
+  ASSERT_TRUE(Until([&] { return recorder.delivered.size() == 1; }));
+  EXPECT_EQ(ship->_state, Ship::WAIT_BOARDING);
+  EXPECT_EQ(ship->_destinationRecord, destination);
+  EXPECT_EQ(popups->Texts().front(), "UI_POPUP_GUILD_TRADE_PRODUCT_CHAT_READY(SHIP_CARRACK())");
+  EXPECT_EQ(Sent(TradeC2S::eNetSendPID::RegistGuildExpedition), 1u);
+
+  Reply(TradeC2S::eNetSendPID::TradeShipBoarding, TradeC2S::sNetRecv_TradeShipBoardingT{});
+  windows.open.push_back("UIPopup_GuildTradeSelect");
+  auto join = std::make_shared<cGuildData::cGuildTradeJoinMemberInfo>();
+  join->_name = "Me";
+  join->_charList = {300, 301};
+  Guild().SendPkt_TradeShipBoarding(ship, {5001, 5002}, TradePassenger(kTradeOwnFamily, {300, 301}), join);
+  ASSERT_TRUE(Until([&] { return recorder.delivered.size() == 2; }));
+  EXPECT_EQ(ship->_myChars, (std::vector<uint64_t>{5001, 5002}));
+  EXPECT_EQ(ship->_otherChars.At(kTradeOwnFamily), join);
+  EXPECT_TRUE(ship->_otherChars.ContainsKey(78));
+  EXPECT_FALSE(windows.HasOpenWindow("UIPopup_GuildTradeSelect"));
+  EXPECT_TRUE(Guild().IsBoardingTradeChar(int64_t{301}));
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(recorder.At<cGuildTradeChangeCategoryEvent>(i)._shipData, ship);
+}
+
+TEST_F(TradeShips, TicketCountsAndVoyagesLeftPerDestination) {
+  TradeC2S::sNetRecv_GuildTradeTicketInfoT held;
+  held.Info = std::make_shared<TradeNP::sNetGuildTradeTicketInfoT>();
+  held.Info->TicketCount = 3;
+  held.Info->UsePayTicketCount = 1;
+  Reply(TradeC2S::eNetSendPID::GuildTradeTicketInfo, held);
+  int done = 0;
+  Guild().SendPkt_GuildTradeTicketInfo([&done] { ++done; });
+  ASSERT_TRUE(Until([&] { return done == 1; }));
+  EXPECT_EQ(Guild().TradeCount(), 3);
+  EXPECT_EQ(Guild().PayTradeCount(), 1);
+
+  TradeC2S::sNetRecv_GuildTradeTicketChargeT refused;
+  refused.Result = eNetResultType::NOT_ENOUGH_GUILD_TRADE_TICKET;
+  Reply(TradeC2S::eNetSendPID::GuildTradeTicketCharge, refused);
+  Guild().SendPkt_GuildTradeTicketCharge([&done] { ++done; });
+  ASSERT_TRUE(Until([&] { return !popups->Texts().empty(); }));
+  EXPECT_EQ(popups->Texts().back(), "NOT_ENOUGH_GUILD_TRADE_TICKET()");
+  EXPECT_EQ(Guild().TradeCount(), 3);
+
+  TradeC2S::sNetRecv_GuildDestinationLimitInfoT limits;
+  for (auto [dest, left] : {std::pair<int64_t, int32_t>{500, 2}, {501, 0}}) {
+    auto l = std::make_shared<TradeNP::sNetGuildDestinationLimitInfoT>();
+    l->DestinationIdx = dest;
+    l->RemainCount = left;
+    limits.List.Items().push_back(l);
+  }
+  Reply(TradeC2S::eNetSendPID::GuildDestinationLimitInfo, limits);
+  Guild().SendPkt_GuildDestinationChanceInfo([&done] { ++done; });
+  ASSERT_TRUE(Until([&] { return done == 2; }));
+  EXPECT_EQ(Guild().GuildDestinationLimitChance().Count(), 2);
+  EXPECT_EQ(Guild().GuildDestinationLimitChance().At(500), 2);
+  EXPECT_EQ(Guild().GuildDestinationLimitChance().At(501), 0);
 }
 
 }  // namespace
