@@ -1,9 +1,6 @@
 #pragma once
-// The content models the client state creates, resets and reads, to the
-// least its root and stat road need: the bonus totals of pioneer and
-// peerage, the lock flag of the auction and the party's battle-power
-// refresh. Each model grows with its own screens; the full ones are in
-// state/models/.
+// The content models the client state creates, resets and reads (each in
+// state/models/), in one include for the client state's root.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,7 +24,9 @@
 #include "state/models/cPenaltyData.h"
 #include "state/models/cPioneerData.h"
 #include "state/models/cQuestDatas.h"
+#include "state/models/cRankData.h"
 #include "state/models/cRewardChoiceData.h"
+#include "state/models/cRotationData.h"
 #include "state/models/cZoneMapData.h"
 #include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
@@ -48,16 +47,5 @@ using StatTotals = runtime::Dictionary<int32_t, float>;
 // The arena model (state/models/cArenaData.h) reads the pet filter, whose
 // header includes this one.
 class cArenaData;
-
-// Models whose content arrives with later features; here they keep their
-// identity across resets and answer their reset.
-#define VORN_PLAIN_MODEL(Name, Reset) \
-  class Name {                        \
-   public:                            \
-    void Reset() {}                   \
-  };
-VORN_PLAIN_MODEL(cRotationData, Clear)
-VORN_PLAIN_MODEL(cRankData, Init)
-#undef VORN_PLAIN_MODEL
 
 }  // namespace VORN

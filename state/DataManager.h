@@ -846,6 +846,8 @@ class DataManager final : public INetDataManager {
   cPetData& PetData() { return *_petData; }
   cExpeditionData& ExpeditionData() { return *_expeditionData; }
   cPeerageData& PeerageData() { return *_peerageData; }
+  cRankData& RankData() { return *_rankData; }
+  cRotationData& RotationData() { return *_rotationData; }
   cPioneerData& PioneerData() { return *_pioneerData; }
   cPartyData& PartyData() { return *_partyData; }
   cAuctionData& AuctionData() { return *_auctionData; }

@@ -19,6 +19,7 @@
 namespace VORN {
 
 class CharacterPawn;
+class cItemData;
 class cQuestData;
 
 // Pawns are pooled engine objects: a model keeps them only as weak handles,
@@ -38,6 +39,8 @@ class IModelWindows {
   // The guild lobby's tax tab (UIEntry_GuildTaxMemberInfo): empties its
   // member lines and redraws it.
   virtual void ClearGuildTaxMemberInfo() {}
+  // The open UIPopup_Common_UISlot (RefeshUI): its repair-kit rows anew.
+  virtual void RefeshCommonUISlot(const std::vector<std::shared_ptr<cItemData>>& /*items*/) {}
 };
 
 // WorldManager's current zone world; every call is a no-op outside a field.

@@ -593,6 +593,7 @@ void cGuildData::ClearData(bool isInit) {
   _inventoryDatas.Clear();
   _totalStat.Clear();
   SetBenefitTickets();
+  ClearTradeData();
   if (!isInit) {
     NetworkManager::inst().ExitChatType(eNetChatType::GUILD);
     if (auto* dm = DataManager::inst()) dm->RefreshUserPassive();

@@ -16,6 +16,7 @@
 #include "messages/common/TaxRewardRecords_generated.h"
 #include "messages/common/NetList.h"
 #include "runtime/Dictionary.h"
+#include "state/models/GuildTradeShips.h"
 #include "rx/Disposable.h"
 #include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
@@ -37,6 +38,14 @@ struct sNetApiGuildInstanceInfoT;
 struct sNetInstanceClearInfoT;
 struct sNetItemIdxCntT;
 }  // namespace NetPacket
+namespace NetPacket::C2WB {
+struct sNetSend_TradeShipListT;
+}  // namespace NetPacket::C2WB
+namespace NetPacket {
+struct sNetTradePassengerInfoT;
+struct sNetGuildTradeTicketInfoT;
+}  // namespace NetPacket
+class cItemData;
 namespace NetPacket::C2S {
 struct sNetRecv_NtfyGuildMyInfoT;
 struct sNetRecv_NtfyGuildChangeDiplomacyT;
@@ -238,6 +247,108 @@ class cGuildData {
   void Send_TaxReawrdGuildMemberList(std::function<void(eNetResultType)> onDone);
   void Send_TaxRewardGuildDistribute(eNetTaxRewardType type, int64_t itemIdx,
                                      const std::vector<std::shared_ptr<cTaxMemBerData>>& members);
+
+  // ===== Guild trade ships (GuildTradeShips.cpp, GuildTradeShipRequests.cpp) =====
+ public:
+  using cGuildTradeSlot = cGuildData_cGuildTradeSlot;
+  using cGuildTradeShip = cGuildData_cGuildTradeShip;
+  using cGuildTradeJoinMemberInfo = cGuildData_cGuildTradeJoinMemberInfo;
+  using TradeShipPtr = std::shared_ptr<cGuildTradeShip>;
+  using TradeSlotPtr = std::shared_ptr<cGuildTradeSlot>;
+  using TradeConditions = runtime::Dictionary<int64_t, std::vector<int64_t>>;
+  using TradeDone = std::function<void()>;
+  // The daily condition refresh asks this long after the reset.
+  static constexpr int32_t kTradeConditionDelaySeconds = 5;
+
+  const std::vector<TradeSlotPtr>& TradeShipSlotList() const { return _tradeShipSlotList; }
+  const std::vector<TradeShipPtr>& HaveShipList() const { return _haveShipList; }
+  const TradeConditions& GuildTradeConditions() const { return _guildTradeConditions; }
+  const runtime::Dictionary<int64_t, int32_t>& GuildDestinationLimitChance() const {
+    return _guildDestinationLimitChance;
+  }
+  const std::vector<std::shared_ptr<cItemData>>& TradeRewardList() const { return _tradeRewardList; }
+
+  // Loading: ship list, then docks (with the day's conditions beside),
+  // destinations, passengers; `onDone` after the last. A failed step ends
+  // the chain without it.
+  void SetGuildTradeData(TradeDone onDone);
+  void SendPkt_TradeShipList(const NetPacket::C2WB::sNetSend_TradeShipListT& send, TradeDone onDone);
+  void SendPkt_GuildDockList(TradeDone onDone);
+  void SendPkt_GuildDestinationList(TradeDone onDone);
+  void SendPkt_GuildBoardingPassengetList(TradeDone onDone);
+  void SendPkt_GuildExpeiditionConditionList();
+  // Single-ship refreshes; one request per ship at a time.
+  void SendPkt_GuildTradeShipInfo(const TradeShipPtr& ship, TradeDone onDone);
+  void SendPkt_GuildDestinationInfo(const TradeShipPtr& ship, TradeDone onDone);
+  void SendPkt_GuildBoardingPassengerInfo(const TradeShipPtr& ship, TradeDone onDone);
+  void SendPkt_GuildDockInfo(const TradeShipPtr& ship);
+  // Leaders and sub-leaders ask for the conditions again after the next
+  // daily reset, once.
+  void RefreshTradeConditions();
+
+  // `except` (may be null) is a ship whose own heroes do not count.
+  bool IsBoardingTradeChar(uint64_t heroUid, const TradeShipPtr& except) const;
+  bool IsBoardingTradeChar(int64_t heroIndex) const;
+  int32_t GetTradeShipRePairExpectValue(const TradeShipPtr& ship, int64_t itemIndex, int64_t count) const;
+  int32_t GetTradeShipUseRepairKitMaxCount(const TradeShipPtr& ship, const cItemData& kit) const;
+  static bool CheckUpGradeCondition(const TradeShipPtr& ship);
+
+  // Game-server requests; a refusal shows GuildTradeErrorMsg and skips `onDone`.
+  void SendPkt_DockingTradeShip(const TradeShipPtr& ship, const TradeSlotPtr& slot, TradeDone onDone);
+  void SendPkt_UnDockingTradeShip(const TradeShipPtr& ship, TradeDone onDone);
+  void SendPkt_RegistGuildExpedition(const TradeShipPtr& ship,
+                                     std::shared_ptr<tbl::cDestinationTable_Record> destination);
+  void SendPkt_TradeShipBoarding(const TradeShipPtr& ship, std::vector<uint64_t> heroUids,
+                                 std::shared_ptr<NetPacket::sNetTradePassengerInfoT> passenger,
+                                 std::shared_ptr<cGuildTradeJoinMemberInfo> joinInfo);
+  void SendPkt_TradeShipSailing(const TradeShipPtr& ship);
+  void SendPkt_GuildTradeCompleteImmadiate(const TradeShipPtr& ship, TradeDone onDone);
+  void SendPkt_RewardGuildTrade(std::vector<int32_t> slotNums, TradeDone onDone);
+  void SendPkt_GuildTradeTicketInfo(TradeDone onDone);
+  void SendPkt_GuildTradeTicketCharge(TradeDone onDone);
+  void SendPkt_GuildTradeShipRepair(const TradeShipPtr& ship, int64_t itemIndex, int64_t itemCount,
+                                    int32_t expectRepairValue, TradeDone onDone);
+  void SendPkt_GuildTradeShipUpdate(const TradeShipPtr& ship, TradeDone onDone);
+  void SendPkt_GuildDestinationChanceInfo(TradeDone onDone);
+  // The result's own member name is the text key (no "ERRMSG_").
+  static void GuildTradeErrorMsg(eNetResultType result);
+
+ private:
+  void ClearTradeData();
+  TradeShipPtr FindTradeShip(uint64_t shipUid) const;
+  TradeSlotPtr FindTradeSlot(int32_t slotNum) const;
+  // False, logged, while the ship has a request on the way.
+  bool HoldTradeShip(const TradeShipPtr& ship, const char* request);
+  void ReleaseTradeShip(uint64_t shipUid);
+  // The ship info refresh under a hold already taken; releases it.
+  void RefreshHeldTradeShip(TradeShipPtr ship, TradeDone then);
+  // `load` 0: a list asked outside a load (the daily refresh).
+  void SendTradeConditionList(uint32_t load);
+  // Only families in the member list board; the own family's heroes by uid.
+  void ApplyTradePassengers(cGuildTradeShip& ship,
+                            const std::vector<std::shared_ptr<NetPacket::sNetTradePassengerInfoT>>& list);
+  void ReloadTradeInventory(bool listRepairKits);
+  // The ticket counts of a ticket reply (held, paid ones used).
+  void ApplyTradeTickets(const NetPacket::sNetGuildTradeTicketInfoT* tickets);
+  template <class Reply, class Send>
+  void TradeShipRequest(const TradeShipPtr& ship, const char* request, Send&& send,
+                        std::function<void(cGuildData&, Reply&)> onSuccess);
+
+  std::vector<TradeSlotPtr> _tradeShipSlotList;
+  std::vector<TradeShipPtr> _haveShipList;
+  TradeConditions _guildTradeConditions;
+  rx::Disposable _guildTradeConditionDispose;
+  runtime::Dictionary<int64_t, int32_t> _guildDestinationLimitChance;
+  std::vector<std::shared_ptr<cItemData>> _tradeRewardList;
+  // Uids of ships with a request on the way; at most one per owned ship.
+  std::vector<uint64_t> _tradeShipsInFlight;
+  // The running load, and the conditions its destination list gave: a
+  // condition list of the same load arriving later does not undo them.
+  uint32_t _tradeLoad = 0;
+  TradeConditions _tradeLoadDestinationConditions;
+
+ public:
+  // ===== end of guild trade ships =====
 
   // isInit: the reset before a login; else the family left or was deported.
   void ClearData(bool isInit);
