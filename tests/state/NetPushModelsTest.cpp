@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "messages/c2s/Arena_records.h"
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Guild_records.h"
@@ -42,7 +44,11 @@ namespace {
 
 struct NetPushWindows final : IModelWindows {
   std::string open;
-  bool HasOpenWindow(std::string_view w) override { return open == w; }
+  bool fail = false;
+  bool HasOpenWindow(std::string_view w) override {
+    if (fail) throw std::runtime_error("window list unreadable");
+    return open == w;
+  }
 };
 
 struct NetPushZone final : IStateZoneWorld {
@@ -130,6 +136,13 @@ TEST_F(NetPushModels, APartyListChangeReachesTheListWindowOrEndsTheWatch) {
   windows.open.clear();
   nm->OnNtfyPartyListUpdate(Rec(update));
   EXPECT_EQ(events.size(), 1u);  // no event while closed
+
+  // A failure below a handler is logged and the push dropped.
+  engine::LogCapture log;
+  windows.fail = true;
+  EXPECT_NO_THROW(nm->OnNtfyPartyListUpdate(Rec(update)));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "OnNtfyPartyListUpdate : dropped, window list unreadable"), 1u);
+  EXPECT_EQ(events.size(), 1u);
   ASSERT_TRUE(server.WaitForFrames(1));
   const auto frames = server.Frames();
   ASSERT_EQ(frames.size(), 1u);
