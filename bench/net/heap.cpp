@@ -28,7 +28,6 @@
 namespace {
 
 using VORN::eNetServerType;
-using VORN::NetPacket::C2S::eNetSendPID;
 
 constexpr double kLimitBytes = 4.0 * 1024 * 1024;
 
