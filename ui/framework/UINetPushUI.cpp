@@ -7,6 +7,8 @@
 #include "engine/Any.h"
 #include "framework/Utils.h"
 #include "net/tcp/NetworkManager.h"
+#include "messages/c2s/Shop_records.h"
+#include "shell/CutsceneManager.h"
 #include "shell/MainThreadManager.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/UpdateManager.h"
@@ -87,6 +89,11 @@ void UINetPushUI::OpenGetEpicMessage(const std::string& text, eNetIngameMsgType 
 void UINetPushUI::QueueCollectionBookComplete(int64_t heroCollectionIndex, const std::vector<HeroGrowAbility>& sums) {
   UIManager::SetUIEffectEvent(NetPushWindowType("UIPopup_CollectionBookComplete"),
                               engine::AnyList{engine::Any(heroCollectionIndex), engine::Any(sums)});
+}
+
+void UINetPushUI::ShowGachaCutScene(int64_t, int32_t sceneType, const NetPacket::C2S::sNetRecv_NtfyShopBuyT& pkt,
+                                    std::shared_ptr<const tbl::cShopBasicTable_Record> product) {
+  CutsceneManager::ShowGachaCutScene(pkt, static_cast<eRandomBoxSceneType>(sceneType), std::move(product));
 }
 
 void UINetPushUI::QuitPlayer() { Arvelin::Utils::App::QuitPlayer(); }

@@ -19,6 +19,8 @@ class UINetPushUI final : public INetPushUI {
   void OpenNoticeMessage(const std::string& text, eNetIngameMsgType kind) override;
   void OpenGetEpicMessage(const std::string& text, eNetIngameMsgType kind) override;
   void QueueCollectionBookComplete(int64_t heroCollectionIndex, const std::vector<HeroGrowAbility>& sums) override;
+  void ShowGachaCutScene(int64_t randomBoxIndex, int32_t sceneType, const NetPacket::C2S::sNetRecv_NtfyShopBuyT& pkt,
+                         std::shared_ptr<const tbl::cShopBasicTable_Record> product) override;
   void QuitPlayer() override;
   void DelayCall(float seconds, std::function<void()> fn) override;
   float UserKickWaitTime() const override;
