@@ -4,6 +4,7 @@
 #include <flatbuffers/flatbuffers.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -204,6 +205,52 @@ TEST_F(NetPushModels, GuildMembersComingAndGoingWriteEscapedLinesAndTheLeaveClea
                                                      "b>Rook joined",
                                                      "Pawn left",
                                                      "<\xE2\x80\x8Bi>Me removed"}));
+}
+
+// The pushes that only announce: each raises its own event once.
+TEST_F(NetPushModels, EachAnnouncingPushRaisesItsOwnEvent) {
+  using E = eEventType;
+  C2S::sNetRecv_NtfyGuildJoinResT joinRes;
+  joinRes.Info = std::make_shared<NP::sNetGuildJoinRecvInfoT>();
+  joinRes.Info->GuildUid = 500;
+  struct Row {
+    const char* push;
+    std::function<void()> send;
+    E event;
+  };
+  const std::vector<Row> rows = {
+      {"GuildChangePosition", [&] { nm->OnNtfyGuildChangePosition(Rec(C2S::sNetRecv_NtfyGuildChangePositionT{})); },
+       E::USER_GUILD_POSITION_CHANGE},
+      {"GuildLevel", [&] { nm->OnNtfyGuildLevel(Rec(C2S::sNetRecv_NtfyGuildLevelT{})); }, E::USER_GUILD_LEVELUP},
+      {"GuildChangeName", [&] { nm->OnNtfyGuildChangeName(Rec(C2S::sNetRecv_NtfyGuildChangeNameT{})); },
+       E::USER_GUILD_NAME_CHANGE},
+      {"GuildChangeJoinType", [&] { nm->OnNtfyGuildChangeJoinType(Rec(C2S::sNetRecv_NtfyGuildChangeJoinTypeT{})); },
+       E::USER_GUILD_JOINTYPE_CHANGE},
+      {"GuildChangeMark", [&] { nm->OnNtfyGuildChangeMark(Rec(C2S::sNetRecv_NtfyGuildChangeMarkT{})); },
+       E::USER_GUILD_MARK_CHANGE},
+      {"GuildJoinRes", [&] { nm->OnNtfyGuildJoinRes(Rec(joinRes)); }, E::USER_GUILD_JOIN_RES},
+      {"PartyJoinReq", [&] { nm->OnNtfyPartyJoinReq(Rec(C2S::sNetRecv_NtfyPartyJoinReqT{})); }, E::PARTY_JOIN_REQ},
+      {"PartyListCreate", [&] { nm->OnNtfyPartyListCreate(Rec(C2S::sNetRecv_NtfyPartyListCreateT{})); },
+       E::PARTY_NTFY_UPDATE_CREATE_INFO},
+      {"PartyListDestroy", [&] { nm->OnNtfyPartyListDestroy(Rec(C2S::sNetRecv_NtfyPartyListDestroyT{})); },
+       E::PARTY_NTFY_UPDATE_DESTROY_INFO},
+      {"PartyListJoin", [&] { nm->OnNtfyPartyListJoin(Rec(C2S::sNetRecv_NtfyPartyListJoinT{})); },
+       E::PARTY_NTFY_UPDATE_JOIN_INFO},
+      {"PartyListLeave", [&] { nm->OnNtfyPartyListLeave(Rec(C2S::sNetRecv_NtfyPartyListLeaveT{})); },
+       E::PARTY_NTFY_UPDATE_LEAVE_INFO},
+      {"InstanceSkipCutScene", [&] { nm->OnNtfyInstanceSkipCutScene(Rec(C2S::sNetRecv_NtfyInstanceSkipCutSceneT{})); },
+       E::INSTANCE_CUT_SCENE_SKIP},
+      {"InstanceSpawnStepStart",
+       [&] { nm->OnNtfyInstanceSpawnStepStart(Rec(C2S::sNetRecv_NtfyInstanceSpawnStepStartT{})); },
+       E::TS_EVENT_SPAWN_START},
+  };
+  for (const auto& r : rows) Record({r.event});
+  for (const auto& r : rows) {
+    events.clear();
+    r.send();
+    EXPECT_EQ(events, (std::vector<int>{static_cast<int>(r.event)})) << r.push;
+  }
+  EXPECT_EQ(dm->GuildData()._uid, 500u);  // the join answer names the guild
 }
 
 TEST_F(NetPushModels, TheDiplomacyListIsAppliedInOrderSkippingEmptyEntries) {
