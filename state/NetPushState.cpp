@@ -25,6 +25,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "state/DataManager.h"
 #include "state/NetPushEvents.h"
+#include "state/NetPushModels.h"
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
 #include "state/cOptionData.h"
@@ -300,12 +301,22 @@ void NetPushState::OnNtfyUpdateBaronState(const sNetRecv_NtfyUpdateBaronStateT& 
 void NetPushState::OnNtfyBaronHistoryList(const sNetRecv_NtfyBaronHistoryListT& pkt) {
   if (auto* dm = Dm()) dm->RecvPkt_NtfyBaronHistoryList(pkt);
 }
+// Another player's looks: the pawn in sight wears the costume or item.
+void NetPushState::OnNtfyCharacterCostumeUpdate(const sNetRecv_NtfyCharacterCostumeUpdateT& pkt) {
+  if (auto* dm = Dm()) dm->RecvPkt_CharacterCostumeUpdate(pkt);
+}
+void NetPushState::OnNtfyCharacterItemUpdate(const sNetRecv_NtfyCharacterItemUpdateT& pkt) {
+  if (auto* dm = Dm()) dm->RecvPkt_CharacterItemUpdate(pkt);
+}
 void RegisterNetPushState() {
   static NetPushState state;
   auto& nm = NetworkManager::inst();
   NetPushServices services = nm.PushServices();
   services.state = &state;
   services.seams.dataManager = &state;
+  // The content models' seams: arena, outlaws, guild, map limits, parties,
+  // quests, and the events with the battle pass.
+  SetNetPushModels(services.seams);
   services.seams.event = &NetPushEventSeam();
   nm.SetPushServices(services);
 }

@@ -95,6 +95,8 @@ class NetPushState final : public INetPushState, public INetPushDataManager {
   void OnNtfyPetInfo(const NetPacket::C2S::sNetRecv_NtfyPetInfoT& pkt) override;
   void OnNtfyUpdateBaronState(const NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT& pkt) override;
   void OnNtfyBaronHistoryList(const NetPacket::C2S::sNetRecv_NtfyBaronHistoryListT& pkt) override;
+  void OnNtfyCharacterCostumeUpdate(const NetPacket::C2S::sNetRecv_NtfyCharacterCostumeUpdateT& pkt) override;
+  void OnNtfyCharacterItemUpdate(const NetPacket::C2S::sNetRecv_NtfyCharacterItemUpdateT& pkt) override;
 };
 
 // Hands the client state to NetworkManager's push handlers (the windows'

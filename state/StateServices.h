@@ -84,6 +84,8 @@ class IStateZoneWorld {
   // its entry; AppearMyPawn creates it again from the slot's data.
   virtual void ReturnUserPawn(int32_t /*slot*/) {}
   virtual void SetAutoHuntRangeStartPosition(const engine::Vector3& /*position*/) {}
+  // The quest marks of the NPCs and monsters on the field, after a quest list.
+  virtual void UpdateInteractionPawn() {}
 
   // The pawns in sight, for the appear and disappear notices.
   using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;

@@ -222,8 +222,7 @@ void NetworkManager::OnNtfyShopBuy(std::shared_ptr<sNetRecv_NtfyShopBuyT> pkt) {
           if (box->SCENE_TYPE != eRandomBoxSceneType::NONE) {
             s->SetActiveGetItemSound(false);
             s->SetIsPauseingToast(true);
-            if (ui) ui->ShowGachaCutScene(box->RANDOMBOX_INDEX, static_cast<int32_t>(box->SCENE_TYPE), pkt->ProductIdx,
-                                          pkt->StepIdx);
+            if (ui) ui->ShowGachaCutScene(box->RANDOMBOX_INDEX, static_cast<int32_t>(box->SCENE_TYPE), *pkt, product);
             cutScene = true;
           } else {
             NetDebug::LogError(runtime::Format("OnNtfyShopBuy : random box {0} has no scene", {box->RANDOMBOX_INDEX}));

@@ -33,6 +33,10 @@ struct sNetPositionT;
 }  // namespace NetPacket
 namespace NetPacket::C2S {
 struct MoveValues;
+struct sNetRecv_NtfyShopBuyT;
+}
+namespace tbl {
+struct cShopBasicTable_Record;
 }
 
 // The field screen's menu buttons that pushes mark.
@@ -197,9 +201,10 @@ class INetPushUI {
   // UIManager::SetUIEffectEvent of UIPopup_CollectionBookComplete.
   virtual void QueueCollectionBookComplete(int64_t /*heroCollectionIndex*/,
                                            const std::vector<HeroGrowAbility>& /*sums*/) {}
-  // CutsceneManager::ShowGachaCutScene.
-  virtual void ShowGachaCutScene(int64_t /*randomBoxIndex*/, int32_t /*sceneType*/, int64_t /*productIdx*/,
-                                 int64_t /*stepIdx*/) {}
+  // CutsceneManager::ShowGachaCutScene: the draw of the push's items.
+  virtual void ShowGachaCutScene(int64_t /*randomBoxIndex*/, int32_t /*sceneType*/,
+                                 const NetPacket::C2S::sNetRecv_NtfyShopBuyT& /*pkt*/,
+                                 std::shared_ptr<const tbl::cShopBasicTable_Record> /*product*/) {}
   // WorldManager::MoveMap(ReconnectMoveMap, ...).
   virtual void ReconnectMoveMap(int64_t /*terrainIdx*/, const NetPacket::sNetPositionT& /*pos*/, uint32_t /*connectKey*/,
                                 const NetPacket::sNetServerInfoT& /*server*/) {}

@@ -50,6 +50,15 @@ namespace NetPacket::C2S {
 struct sNetRecv_NtfyGuildMyInfoT;
 struct sNetRecv_NtfyGuildChangeDiplomacyT;
 }  // namespace NetPacket::C2S
+// --- The game server's guild pushes (GuildPushes.cpp) -------------------------------
+namespace NetPacket::C2S {
+struct sNetRecv_NtfyGuildJoinResT;
+struct sNetRecv_NtfyGuildMemberJoinT;
+struct sNetRecv_NtfyGuildLeaveT;
+struct sNetRecv_NtfyGuildMemberLeaveT;
+struct sNetRecv_NtfyGuildDiplomacyListT;
+}  // namespace NetPacket::C2S
+// --- end of the guild pushes ---------------------------------------------------------
 
 // Ability type (as a 32-bit key) to a bonus total, rebuilt whole by its model.
 using StatTotals = runtime::Dictionary<int32_t, float>;
@@ -352,6 +361,19 @@ class cGuildData {
 
   // isInit: the reset before a login; else the family left or was deported.
   void ClearData(bool isInit);
+
+  // --- The game server's guild pushes (GuildPushes.cpp) -----------------------------
+  // What each push does to the guild, its events and the guild chat lines.
+  void OnNtfyGuildMyInfo(const NetPacket::C2S::sNetRecv_NtfyGuildMyInfoT& pkt);
+  void OnNtfyGuildJoinRes(const NetPacket::C2S::sNetRecv_NtfyGuildJoinResT& pkt);
+  void OnNtfyGuildMemberJoin(const NetPacket::C2S::sNetRecv_NtfyGuildMemberJoinT& pkt);
+  // The player left or was removed: the deport event clears the guild.
+  void OnNtfyGuildLeave(const NetPacket::C2S::sNetRecv_NtfyGuildLeaveT& pkt);
+  void OnNtfyGuildMemberLeave(const NetPacket::C2S::sNetRecv_NtfyGuildMemberLeaveT& pkt);
+  void OnNtfyGuildChangeDiplomacy(const NetPacket::C2S::sNetRecv_NtfyGuildChangeDiplomacyT& pkt);
+  // One relation per entry, in list order.
+  void OnNtfyGuildDiplomacyList(const NetPacket::C2S::sNetRecv_NtfyGuildDiplomacyListT& pkt);
+  // --- end of the guild pushes -------------------------------------------------------
 
   bool IsCompleteRegisterCraft = false;
   // The client state's glue and tests read and set these directly.

@@ -157,7 +157,8 @@ class RecordingUi : public INetPushUI {
     for (const auto& a : sums) t += " " + std::to_string(a.abilityType) + ":" + std::to_string(a.value);
     calls.push_back(t);
   }
-  void ShowGachaCutScene(int64_t box, int32_t scene, int64_t, int64_t) override {
+  void ShowGachaCutScene(int64_t box, int32_t scene, const sNetRecv_NtfyShopBuyT&,
+                         std::shared_ptr<const VORN::tbl::cShopBasicTable_Record>) override {
     calls.push_back("gacha " + std::to_string(box) + " " + std::to_string(scene));
   }
   void DelayCall(float seconds, std::function<void()> fn) override { delayed.emplace_back(seconds, std::move(fn)); }

@@ -2,6 +2,7 @@
 
 #include "shell/GameMain.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UINetPushUI.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
@@ -96,6 +97,8 @@ namespace {
 engine::Routine MakeUIManager(engine::GameObject* mainObject, engine::Transform* parent,
                               std::function<void(UIManager&)> onCreated) {
   co_await GameMain::MakeManager<UIManager, Arvelin::BaseUIManager>(mainObject, parent);
+  // The push handlers open the real windows from now on.
+  if (UIManager::inst()) RegisterNetPushUI();
   if (UIManager* made = UIManager::inst(); made && onCreated) onCreated(*made);
 }
 

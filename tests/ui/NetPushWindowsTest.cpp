@@ -1,0 +1,127 @@
+// The windows behind the push handlers: shown-state and closing by the
+// handlers' window names, the tutorials closed at once, and the kick's top
+// notice whose close handler runs once.
+#include <gmock/gmock.h>
+
+#include "UITestSupport.h"
+#include "engine/ui/UITestDriver.h"
+#include "messages/c2s/SignIn_records.h"
+#include "net/tcp/NetworkManager.h"
+#include "shell/SystemSettingDocument.h"
+#include "ui/framework/UINetPushUI.h"
+#include "ui/framework/UIPopup_Common.h"
+
+namespace uitest {
+namespace {
+
+class UIPanel_SavingMode : public Logged<Arvelin::UIPanel> {
+  using Base = Logged<Arvelin::UIPanel>;
+  VORN_ENGINE_TYPE(UIPanel_SavingMode, Base)
+};
+
+class ui_net_push_windows : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    // The push handlers' windows belong to later screens: a stand-in under
+    // the same name, in the catalogue the asset manager reads at start.
+    RegisterTestWindow<UIPanel_SavingMode>();
+    assets->StartRoutine(assets->Initialize());
+    Tick(3);
+  }
+  void TearDown() override {
+    VORN::NetworkManager::ResetInstance();
+    VORN::SystemSettingDocument::ResetForTests();
+    UITest::TearDown();
+  }
+  static void PressMiddle(VORN::UIPopup_TopCommon* top) {
+    Tick(10);  // the buttons' click interval
+    engine::UITestDriver::Press(top->_btnAnswers[1]->gameObject());
+    Tick(3);
+  }
+  VORN::UINetPushUI pushUi;
+};
+
+TEST_F(ui_net_push_windows, WindowsAreFoundAndClosedByTheirNamesAndMissingOnesAreLeftAlone) {
+  using VORN::ePushWindow;
+  EXPECT_FALSE(pushUi.IsOpen(ePushWindow::UIPanel_SavingMode));
+  ASSERT_NE(Open<UIPanel_SavingMode>(), nullptr);
+  EXPECT_TRUE(pushUi.IsOpen(ePushWindow::UIPanel_SavingMode));
+  pushUi.Close(ePushWindow::UIPanel_PetMain);  // never made
+  pushUi.Close(ePushWindow::UIPanel_SavingMode);
+  Tick(3);
+  EXPECT_FALSE(pushUi.IsOpen(ePushWindow::UIPanel_SavingMode));
+  EXPECT_FALSE(pushUi.IsOpen(ePushWindow::UIPanel_PetMain));
+  EXPECT_EQ(UIManager::GetWindow("UIPanel_PetMain"), nullptr);
+
+  Open<TutorialT>();
+  Open<TutorialU>();
+  pushUi.CloseAllTutorials();
+  Tick(3);
+  EXPECT_FALSE(UIManager::GetWindow<TutorialT>()->IsShow());
+  EXPECT_FALSE(UIManager::GetWindow<TutorialU>()->IsShow());
+}
+
+TEST_F(ui_net_push_windows, TheTopNoticeClosesOnItsButtonAndReportsTheCloseOnce) {
+  int closed = 0;
+  pushUi.OpenTopCommon("TITLE", "text", "OK", [&closed] { ++closed; });
+  Tick(3);
+  auto* top = UIManager::GetWindow<VORN::UIPopup_TopCommon>();
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->IsShow());
+  ASSERT_NE(top->_btnAnswers[1].Get(), nullptr);
+  PressMiddle(top);
+  EXPECT_FALSE(top->IsShow());
+  EXPECT_EQ(closed, 1);
+  top->Show();
+  top->Hide();  // a later hide of the reused window is not the kick's close
+  EXPECT_EQ(closed, 1);
+}
+
+// The kick handler over the real windows: the saving screen and tutorials
+// close, the notice shows the server's text, and the application quits on
+// the button or, with the notice left open, after the wait.
+TEST_F(ui_net_push_windows, AKickShowsItsNoticeAndQuitsOnTheButtonOrAfterTheWait) {
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_userKickWaitTime":2})"));
+  EXPECT_EQ(pushUi.UserKickWaitTime(), 2.0f);
+  auto& nm = VORN::NetworkManager::inst();
+  nm.SetPushServices({nullptr, &pushUi, {}});
+  for (bool press : {true, false}) {
+    SCOPED_TRACE(press ? "button" : "wait");
+    Arvelin::Utils::App::ResetForTests();
+    Open<UIPanel_SavingMode>();
+    Open<TutorialT>();
+    auto kick = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyUserKickT>();
+    kick->Reason = VORN::eNetUserDisconnectReason::DUPLICATE_LOGIN;
+    kick->Contents = "maintenance";
+    nm.OnNtfyUserKick(kick);
+    Tick(3);
+    EXPECT_FALSE(pushUi.IsOpen(VORN::ePushWindow::UIPanel_SavingMode));
+    EXPECT_FALSE(UIManager::GetWindow<TutorialT>()->IsShow());
+    auto* top = UIManager::GetWindow<VORN::UIPopup_TopCommon>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->IsShow());
+    EXPECT_EQ(top->_txtContents->text(), "\nmaintenance");
+    EXPECT_FALSE(Arvelin::Utils::App::IsQuit);
+    if (press) {
+      PressMiddle(top);
+    } else {
+      Tick(60);  // one second: still waiting
+      EXPECT_FALSE(Arvelin::Utils::App::IsQuit);
+      Tick(90);
+    }
+    EXPECT_TRUE(Arvelin::Utils::App::IsQuit);
+    if (top->IsShow()) top->Hide();
+    Tick(130);  // the other path's timer runs out meanwhile
+  }
+}
+
+TEST(ui_net_push_wait, AnUnsetKickWaitKeepsTheHandlersOwnWait) {
+  VORN::SystemSettingDocument::ResetForTests();
+  VORN::UINetPushUI pushUi;
+  EXPECT_EQ(pushUi.UserKickWaitTime(), VORN::INetPushUI().UserKickWaitTime());
+  EXPECT_GT(pushUi.UserKickWaitTime(), 0.0f);
+}
+
+}  // namespace
+}  // namespace uitest

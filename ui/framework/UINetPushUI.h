@@ -1,0 +1,34 @@
+#pragma once
+// The windows the network layer's hand-written push handlers open, close and
+// ask about, over the window manager and the shell's popups and timers.
+#include "net/handlers/PushServices.h"
+
+namespace VORN {
+
+class UINetPushUI final : public INetPushUI {
+ public:
+  // Exists and is shown.
+  bool IsOpen(ePushWindow window) const override;
+  void Close(ePushWindow window) override;
+  void CloseAllTutorials() override;
+  void OpenTopCommon(const std::string& title, const std::string& text, const std::string& button,
+                     std::function<void()> onClose) override;
+  void OpenPopupCheck(const std::string& key) override;
+  void OpenErrorMsg(eNetResultType result) override;
+  void OpenMsg(const std::string& text) override;
+  void OpenNoticeMessage(const std::string& text, eNetIngameMsgType kind) override;
+  void OpenGetEpicMessage(const std::string& text, eNetIngameMsgType kind) override;
+  void QueueCollectionBookComplete(int64_t heroCollectionIndex, const std::vector<HeroGrowAbility>& sums) override;
+  void ShowGachaCutScene(int64_t randomBoxIndex, int32_t sceneType, const NetPacket::C2S::sNetRecv_NtfyShopBuyT& pkt,
+                         std::shared_ptr<const tbl::cShopBasicTable_Record> product) override;
+  void QuitPlayer() override;
+  void DelayCall(float seconds, std::function<void()> fn) override;
+  float UserKickWaitTime() const override;
+  void QueueMainThread(std::function<void()> fn) override;
+};
+
+// Hands the windows to NetworkManager's push handlers (the client state's
+// services stay as they are).
+void RegisterNetPushUI();
+
+}  // namespace VORN
