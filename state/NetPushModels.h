@@ -80,6 +80,9 @@ class NetPushParty final : public INetPushParty {
   void OnNtfyInstanceResult(const NetPacket::C2S::sNetRecv_NtfyInstanceResultT& pkt) override;
   void OnNtfyInstanceClearCondtionMobKillInfo(
       const NetPacket::C2S::sNetRecv_NtfyInstanceClearCondtionMobKillInfoT& pkt) override;
+  void OnNtfyRewardChoiceStart(const NetPacket::C2S::sNetRecv_NtfyRewardChoiceStartT& pkt) override;
+  void OnNtfyRewardChoice(const NetPacket::C2S::sNetRecv_NtfyRewardChoiceT& pkt) override;
+  void OnNtfyRewardChoiceFinish(const NetPacket::C2S::sNetRecv_NtfyRewardChoiceFinishT& pkt) override;
 };
 
 class NetPushQuest final : public INetPushQuest {

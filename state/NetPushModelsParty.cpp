@@ -5,6 +5,7 @@
 
 #include "messages/c2s/Instance_records.h"
 #include "messages/c2s/Party_records.h"
+#include "messages/c2s/Reward_records.h"
 #include "messages/common/PartyRecords_records.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
@@ -13,6 +14,7 @@
 #include "state/models/ModelServices.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cPartyData.h"
+#include "state/models/cRewardChoiceData.h"
 
 namespace VORN {
 
@@ -167,6 +169,16 @@ void NetPushParty::OnNtfyInstanceClearCondtionMobKillInfo(
     const C2S::sNetRecv_NtfyInstanceClearCondtionMobKillInfoT& pkt) {
   Guarded("OnNtfyInstanceClearCondtionMobKillInfo",
           [&](DataManager& dm) { dm.InstanceDungeonData().RecvPkt_NtfyInstanceClearCondtionMobKillInfo(pkt); });
+}
+void NetPushParty::OnNtfyRewardChoiceStart(const C2S::sNetRecv_NtfyRewardChoiceStartT& pkt) {
+  Guarded("OnNtfyRewardChoiceStart", [&](DataManager& dm) { dm.RewardChoiceData().RecvPkt_NtfyRewardChoiceStart(pkt); });
+}
+void NetPushParty::OnNtfyRewardChoice(const C2S::sNetRecv_NtfyRewardChoiceT& pkt) {
+  Guarded("OnNtfyRewardChoice", [&](DataManager& dm) { dm.RewardChoiceData().RecvPkt_NtfyRewardChoice(pkt); });
+}
+void NetPushParty::OnNtfyRewardChoiceFinish(const C2S::sNetRecv_NtfyRewardChoiceFinishT& pkt) {
+  Guarded("OnNtfyRewardChoiceFinish",
+          [&](DataManager& dm) { dm.RewardChoiceData().RecvPkt_NtfyRewardChoiceFinish(pkt); });
 }
 
 }  // namespace VORN

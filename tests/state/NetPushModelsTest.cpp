@@ -19,11 +19,13 @@
 #include "messages/c2s/Outlaw_records.h"
 #include "messages/c2s/Party_records.h"
 #include "messages/c2s/Quest_records.h"
+#include "messages/c2s/Reward_records.h"
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/GuildRecords_records.h"
 #include "messages/common/OutlawRecords_records.h"
 #include "messages/common/PartyRecords_records.h"
+#include "messages/common/RewardRecords_records.h"
 #include "net/handlers/PushRows.h"
 #include "state/models/ModelServices.h"
 #include "state/models/cArenaData.h"
@@ -31,6 +33,7 @@
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cPartyData.h"
+#include "state/models/cRewardChoiceData.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "tests/state/LoopbackFixture.h"
@@ -349,6 +352,49 @@ TEST_F(NetPushModels, WholeQuestListsRefreshTheFieldsQuestMarksWhenThereIsAField
 // Every row of these seams gets an empty table over the wire: each handler
 // survives records without their lists and nested records, and the
 // connection carries on.
+TEST_F(NetPushModels, ARewardChoiceOpensTakesAnotherMembersPickAndEndsWithTheBoxesOverTheWire) {
+  ASSERT_TRUE(ConnectGame());
+  const auto box = [](int32_t num, int64_t item) {
+    auto b = std::make_shared<NP::sNetRewardChoiceBoxInfoT>();
+    b->RewardBoxNum = num;
+    if (item) {
+      auto i = std::make_shared<NP::sNetRewardItemInfo_simpleT>();
+      i->ItemIdx = item;
+      i->StackCount = 1;
+      b->ItemList.Items().push_back(i);
+    }
+    return b;
+  };
+  auto& choices = dm->RewardChoiceData();
+  C2S::sNetRecv_NtfyRewardChoiceStartT start;
+  start.RewardChoiceId = 5;
+  start.RewardBoxCount = 2;
+  start.RewardBoxInfoList.Items() = {box(1, 0), box(2, 0)};
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyRewardChoiceStart), NP::EncodeToVector(start)));
+  C2S::sNetRecv_NtfyRewardChoiceT pick;
+  pick.RewardChoiceId = 5;
+  pick.SelectRewardBoxNum = 1;
+  pick.ChoiceUserName = "Rook";
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyRewardChoice), NP::EncodeToVector(pick)));
+  const auto picked = [&] {
+    const auto* info = choices.Infos().Find(5);
+    return info && *info && (*info)->RewardBoxInfoList.size() == 2 &&
+           (*info)->RewardBoxInfoList[1]->ChoiceUserName == std::optional<std::string>("Rook");
+  };
+  ASSERT_TRUE(LoopbackGame::PumpUntil(picked));
+
+  C2S::sNetRecv_NtfyRewardChoiceFinishT finish;
+  finish.RewardChoiceId = 5;
+  finish.RewardBoxInfoList.Items() = {box(1, 9001), box(2, 9002)};
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyRewardChoiceFinish), NP::EncodeToVector(finish)));
+  ASSERT_TRUE(LoopbackGame::PumpUntil([&] {
+    const auto* info = choices.Infos().Find(5);
+    return info && *info && (*info)->RewardBoxInfoList.size() == 2 &&
+           (*info)->RewardBoxInfoList[0]->ItemList.Items().size() == 1 &&
+           (*info)->RewardBoxInfoList[0]->ItemList.Items()[0]->ItemIdx == 9001;
+  }));
+}
+
 TEST_F(NetPushModels, EveryRoutedPushSurvivesAnEmptyRecordOverTheWire) {
   ASSERT_TRUE(ConnectGame());
   flatbuffers::FlatBufferBuilder fbb;
@@ -357,8 +403,8 @@ TEST_F(NetPushModels, EveryRoutedPushSurvivesAnEmptyRecordOverTheWire) {
   size_t sent = 0;
   for (const auto& row : kPushRows) {
     const std::string route = row.route;
-    if (route != "arena" && route != "baron" && route != "guild" && route != "maplimit" && route != "party" &&
-        route != "quest")
+    if (route != "arena" && route != "baron" && route != "event" && route != "guild" && route != "maplimit" &&
+        route != "party" && route != "quest")
       continue;
     ASSERT_TRUE(server.Send(static_cast<uint16_t>(row.id), empty)) << row.name;
     ++sent;
