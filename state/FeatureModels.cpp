@@ -130,20 +130,4 @@ int32_t cShopData::GetCurrentStepUpItemStep(int64_t productIndex, int64_t /*buyC
   return cash && cash->ContainsKey(productIndex, step + 1) ? step + 1 : step;
 }
 
-void cGuildBattleData::RecvHttp_GuildBattleInfo(std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleInfoT> reply) {
-  info = std::move(reply);
-  if (info && info->Info) {
-    CurrentGvgInstanceUid = info->Info->InstanceUid;
-    IsParticipationRegist = info->Info->IsRegist;
-  }
-}
-
-void cGuildBattleData::Clear() {
-  CurrentGvgInstanceUid = 0;
-  IsParticipationRegist = false;
-  GuildBattleTournamentList.reset();
-  info.reset();
-  target.reset();
-}
-
 }  // namespace VORN

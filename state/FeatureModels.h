@@ -10,17 +10,12 @@
 #include "messages/common/ShopRecords_records.h"
 #include "runtime/DateTime.h"
 #include "runtime/Dictionary.h"
+#include "state/models/cGuildBattleData.h"
 #include "state/models/cMapLimitTimeInfo.h"
 #include "tables/gen/Enums.h"
 #include "tables/gen/TableForward.h"
 
 namespace VORN {
-
-namespace NetPacket::C2WB {
-struct sNetRecv_GuildBattleInfoT;
-struct sNetRecv_GuildBattleTargetT;
-struct sNetRecv_GuildBattleTournamentListT;
-}  // namespace NetPacket::C2WB
 
 // The purchases of one product in the current period.
 class cShopBuyLimitInfoData {
@@ -62,25 +57,6 @@ class cShopData {
   void UpdateStepUpStepList(const std::vector<std::shared_ptr<StepInfo>>& list);
   void UpdateRandomboxGuaranteeList(const std::vector<std::shared_ptr<NetPacket::sNetRandomboxGuaranteeInfoT>>& list);
   int32_t GetCurrentStepUpItemStep(int64_t productIndex, int64_t buyCount) const;
-};
-
-class cGuildBattleData {
- public:
-  int64_t InstanceTableIdx = 0;
-  eNetMapDifficulty Difficulty{};
-  uint64_t CurrentGvgInstanceUid = 0;
-  bool IsParticipationRegist = false;
-  std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleTournamentListT> GuildBattleTournamentList;
-  std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleInfoT> info;
-  std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleTargetT> target;
-  // No schedule is held yet: the information is due.
-  bool IsNeedUpdate() const { return !info; }
-  void ClearTargetGuildInfo() { target.reset(); }
-  void RecvHttp_GuildBattleInfo(std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleInfoT> reply);
-  void RecvHttp_GuildBattleTarget(std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleTargetT> reply) {
-    target = std::move(reply);
-  }
-  void Clear();
 };
 
 class cEventData {

@@ -29,6 +29,7 @@
 #include "state/cOptionData.h"
 #include "state/cPetData.h"
 #include "state/cUserPawnData.h"
+#include "state/models/cGuildBattleData.h"
 
 namespace VORN {
 
@@ -294,6 +295,7 @@ void RegisterNetPushState() {
   NetPushServices services = nm.PushServices();
   services.state = &state;
   services.seams.dataManager = &state;
+  services.seams.guildbattle = &cGuildBattleData::PushSeam();
   nm.SetPushServices(services);
 }
 
