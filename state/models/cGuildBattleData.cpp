@@ -130,12 +130,16 @@ bool cGuildBattleData::IsUpdateGvgData() const {
 }
 
 cGuildBattleData::cTeamInfo* cGuildBattleData::MyTeamInfo() {
+  // Uid 0 is an unset team, never the own one.
   auto* dm = DataManager::inst();
-  return dm ? FindTeamInfo(dm->GuildData().Uid()) : nullptr;
+  const uint64_t own = dm ? dm->GuildData().Uid() : 0;
+  return own != 0 ? FindTeamInfo(own) : nullptr;
 }
 
 cGuildBattleData::cTeamInfo* cGuildBattleData::EnemyTeamInfo() {
-  return FindTeamInfo(_TargetGuildInfo ? _TargetGuildInfo->_GuildUid : 0);
+  // Without a target there is no enemy team, not the unset one.
+  const uint64_t target = _TargetGuildInfo ? _TargetGuildInfo->_GuildUid : 0;
+  return target != 0 ? FindTeamInfo(target) : nullptr;
 }
 
 std::optional<std::vector<cGuildBattleData::MemberPtr>> cGuildBattleData::MyLiveMemberList() {

@@ -195,7 +195,7 @@ class cGuildBattleData {
     int32_t _KillCount = 0;
     bool _IsInGvgMap = false;
     runtime::Dictionary<int32_t, PawnRef> _Pawns;
-    std::optional<runtime::DateTime> _KillTime;
+    std::optional<runtime::DateTime> _KillTime;  // UTC
     MultiKillStep _MultiKillStepIdx = MultiKillStep::STEP_1;
     int32_t _MultiKillCount = 0;
     int32_t _DstMultiKillCount = 0;

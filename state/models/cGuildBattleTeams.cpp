@@ -91,7 +91,9 @@ void Member::SetKillCount(int32_t killCount) {
 }
 
 void Member::CountChainKill() {
-  const runtime::DateTime now = runtime::DateTime::Now();
+  // The gap is measured on the UTC clock: a local one would break or stretch
+  // a chain when the zone changes its offset.
+  const runtime::DateTime now = runtime::DateTime::UtcNow();
   if (!_KillTime) {
     _KillTime = now;
     _MultiKillStepIdx = MultiKillStep::STEP_1;
