@@ -352,6 +352,7 @@ TEST_F(GuildBattleInGame, TheStartNoticeGivesWayToTheTowerCountAfterTwoSeconds) 
   EXPECT_EQ(popups->panels.size(), 1u);
   clock->Advance(0.3);
   EXPECT_EQ(popups->panelCloses, 1);
+  ASSERT_EQ(popups->panels.size(), 2u);
   EXPECT_EQ(popups->Texts().back(), "MSG_GUILDBATTLE_BATTLESTART_NOTICE(2)");
   clock->Advance(5);
   EXPECT_EQ(popups->panels.size(), 2u);
