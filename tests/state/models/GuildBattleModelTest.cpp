@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Nrbf.h"
+#include "shell/GameServices.h"
+#include "state/StateRegistration.h"
 #include "tests/state/models/GuildBattleFixture.h"
 
 namespace gbtest {
@@ -306,6 +308,22 @@ TEST_F(GuildBattleTest, InstanceStatesCloseTheBattleOrReadyTheDecks) {
   Model().ChangeGvgGameState(eNetInstanceState::DIED_BOSS);
   EXPECT_FALSE(Model().IsOpenBattle());
   EXPECT_EQ(logs.Count(engine::LogType::Log, "GuildBattle State : DIED_BOSS"), 1u);
+}
+
+// The instance game mode's calls, as the shell makes them.
+TEST_F(GuildBattleTest, TheInstanceModeReachesTheModelThroughTheClientState) {
+  const auto client = VORN::MakeClientStateService();
+  Model().RecvHttp_GuildBattleInfo(Info(0));
+  Target();
+  BattleInfo({}, {}, false, clock->UnixNow() + 90);
+  recorder.Record<VORN::cGvgUpdateTimerEvent>(eEventType::GUILD_BATTLE_UPDATE_TIMER);
+  client->ShowGuildBattleStartMessage();
+  client->ChangeGvgGameState(eNetInstanceState::START);
+  client->StartGvgTimer(eNetInstanceState::START);
+  EXPECT_EQ(popups->Texts(), (std::vector<std::string>{"UI_GUILDBATTLE_INGAME_BATTLE_START"}));
+  EXPECT_EQ(TimerTexts(), (std::vector<std::string>{"01:30*"}));
+  client->ChangeGvgGameState(eNetInstanceState::DIED_BOSS);
+  EXPECT_FALSE(Model().IsOpenBattle());
 }
 
 TEST_F(GuildBattleTest, TheLeavePopupLeavesTheInstanceOnlyOnOk) {
