@@ -94,7 +94,10 @@ class cGuildBattleData {
     int64_t RankPoint() const { return _RankPoint; }
     int32_t WinCount() const { return _WinCount; }
     int32_t LoseCount() const { return _LoseCount; }
-    void Clear() { _RankNo = _WinCount = _LoseCount = 0, _RankPoint = 0; }
+    void Clear() {
+      _RankNo = _WinCount = _LoseCount = 0;
+      _RankPoint = 0;
+    }
     // Only the rank number is taken; the server's other values are not kept.
     void SetRankData(int32_t rankNo, int64_t, int32_t, int32_t) { _RankNo = rankNo; }
 
@@ -295,7 +298,7 @@ class cGuildBattleData {
     bool IsExistTeamsettingCoolTime() const { return _TeamSlotChangeCoolTime > 0; }
     bool IsAllUseDeck() const;
     const std::vector<std::shared_ptr<NetPacket::sNetItemIdxCntT>>& Reward() const { return _Reward; }
-    bool HasCountdown() const { return static_cast<bool>(_GuildBattleTimer); }
+    bool HasCountdown() const { return !_GuildBattleTimer.IsDisposed(); }
 
     void Initialize(engine::GameObject* go) { _go = go; }
     void Clear();

@@ -217,8 +217,11 @@ void InGame::NtfyGuildBattleUsedDeckList(const C2S::sNetRecv_NtfyGuildBattleUsed
   const auto& list = pkt.List.Items();
   int32_t max = std::numeric_limits<int32_t>::min();
   bool any = false;
-  for (const auto& e : list)
-    if (e) max = std::max(max, e->UsedCount), any = true;
+  for (const auto& e : list) {
+    if (!e) continue;
+    max = std::max(max, e->UsedCount);
+    any = true;
+  }
   if (!any) return;
   for (const auto& e : list) {
     if (!e) continue;
@@ -371,7 +374,10 @@ void InGame::NtfyGuildBattleMemberInfoUpdate(const C2S::sNetRecv_NtfyGuildBattle
 void InGame::AddMember(const cGuildBattleData::PawnRef& pawn, bool callEvent) {
   if (!pawn || _TeamA.GuildUid() == 0 || _TeamB.GuildUid() == 0) return;
   auto* team = FindTeamInfo(pawn->GuildUid());
-  if (!team) return;
+  if (!team) {
+    MyDebug::Log("GuildBattle AddMember : the pawn's guild is in neither team", kInGameLogColor);
+    return;
+  }
   team->AddMembers(pawn, team->TeamType());
   if (callEvent)
     if (auto* bus = Bus()) bus->OnGvgUpdateAddPawnEvent(pawn->GuildUid(), pawn->FamilyUid(), pawn->PawnId());
@@ -380,7 +386,10 @@ void InGame::AddMember(const cGuildBattleData::PawnRef& pawn, bool callEvent) {
 void InGame::RemoveMemberPawn(const cGuildBattleData::PawnRef& pawn, bool callEvent) {
   if (!pawn) return;
   auto* team = FindTeamInfo(pawn->GuildUid());
-  if (!team) return;
+  if (!team) {
+    MyDebug::Log("GuildBattle RemoveMemberPawn : the pawn's guild is in neither team", kInGameLogColor);
+    return;
+  }
   team->RemoveMemberPawn(pawn);
   if (callEvent)
     if (auto* bus = Bus()) bus->OnGvgUpdateRemovePawnEvent(pawn->GuildUid(), pawn->FamilyUid(), pawn->PawnId());

@@ -86,7 +86,7 @@ void Member::SetKillCount(int32_t killCount) {
   const int64_t kills = static_cast<int64_t>(killCount) - _KillCount;
   _KillCount = killCount;
   if (kills > kMaxChainKillsPerUpdate)
-    MyDebug::LogErrorFormat("GuildBattle KillCount jumped by {0} : FamilyUid = {1}", {kills, _FamilyUid});
+    MyDebug::LogErrorFormat("GuildBattle KillCount jumped by {0}", {kills});
   for (int64_t i = 0; i < std::min(kills, kMaxChainKillsPerUpdate); ++i) CountChainKill();
 }
 
@@ -191,7 +191,7 @@ bool Team::FindLeaveOtherPawns(const std::vector<PawnRef>& otherPawns, uint64_t 
 
 bool Team::AddMemberRecord(MemberPtr member) {
   if (_MemberInfos.Count() >= cGuildBattleData::kMaxTeamMembers && !_MemberInfos.ContainsKey(member->FamilyUid())) {
-    MyDebug::LogErrorFormat("GuildBattle team is full : FamilyUid = {0}", {member->FamilyUid()});
+    MyDebug::LogErrorFormat("GuildBattle team is full : {0} families", {_MemberInfos.Count()});
     return false;
   }
   _MemberInfos.Set(member->FamilyUid(), std::move(member));

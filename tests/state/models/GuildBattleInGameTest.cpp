@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "messages/common/FieldRecords_records.h"
 #include "runtime/Nrbf.h"
 #include "shell/UISettings.h"
 #include "tests/state/LoopbackGame.h"
@@ -379,6 +380,7 @@ TEST_F(GuildBattleInGame, PawnsAreTrackedOnlyOnAnOpenBattleMapWithBothTeamsKnown
   auto stranger = Other(22, 2002, 4444, "stranger");
   Model().AddMember(stranger, true);
   EXPECT_EQ(Game().FindTeamInfoByFamilyUid(2002), nullptr);
+  EXPECT_EQ(logs.Count(engine::LogType::Log, "GuildBattle AddMember : the pawn's guild is in neither team"), 1u);
 
   C2S::sNetRecv_NtfyGuildBattleUserLeaveT leave;
   leave.UserUid = 2001;
@@ -388,6 +390,44 @@ TEST_F(GuildBattleInGame, PawnsAreTrackedOnlyOnAnOpenBattleMapWithBothTeamsKnown
   leave.UserUid = 2002;
   Model().NtfyGuildBattleUserLeave(leave);
   EXPECT_EQ(logs.Count(engine::LogType::Log, "GuildBattle UserLeave : no team holds the member"), 1u);
+}
+
+// The target tests of the client state ask the battle about its buildings.
+TEST_F(GuildBattleInGame, TheEnemyNexusBecomesATargetOnceItsTowersFall) {
+  Target();
+  EnterBattleMap();
+  BattleInfo({}, {}, true);  // the own guild is team B
+  auto own = Own(0, 11);
+  own->SetInfluenceType(eNetInfluenceType::TEAM_B);
+  Game().AddTotalTowerList(eNetInfluenceType::TEAM_A, eNetMonsterUnitType::TOWER, kTowerA1);
+  Model().AddGuildBattlePawn(Building(41, kTowerA1, eNetInfluenceType::TEAM_A));
+  const auto appear = [&](int32_t id, int64_t idx, eNetInfluenceType influence) {
+    NP::sNetActorInfoT a;
+    a.ActorBaseInfo = std::make_shared<NP::sNetActorBaseInfoT>();
+    a.ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+    a.ActorBaseInfo->ActorId = id;
+    a.ActorBaseInfo->TableIdx = idx;
+    a.ActorBaseInfo->Hp = 1000;
+    a.ActorBaseInfo->MaxHp = 1000;
+    a.ActorBaseInfo->InfluenceType = influence;
+    a.ActorBaseInfo->Pos = std::make_shared<NP::sNetPositionT>();
+    dm->RecvPkt_Appear(&a, nullptr, false);
+    ASSERT_TRUE(dm->IsMatePawn(id));
+  };
+  Rows(VORN::TableManager::influenceConflictTable(), R"([
+    {"MONSTER_INDEX":1,"TYPE_INFLUENCE":"TEAM_B","TEAM_A_INFLUENCE":"ENEMY","TEAM_B_INFLUENCE":"ALLY","MONSTER_INFLUENCE":"ALLY"}])");
+  appear(70, kNexusA, eNetInfluenceType::TEAM_A);
+  appear(71, kTowerA1, eNetInfluenceType::TEAM_A);
+  appear(72, kTowerB1, eNetInfluenceType::TEAM_B);
+  EXPECT_FALSE(dm->IsTargetAttackPossible(70, false));
+  EXPECT_TRUE(dm->IsTargetAttackPossible(71, false));
+  EXPECT_FALSE(dm->IsTargetAttackPossible(72, false));
+  EXPECT_FALSE(dm->IsTargetTeamSkillPossible(72, false));  // an own building takes no friendly skill either
+
+  C2S::sNetRecv_NtfyGuildBattleDestroyedMessageT destroyed;
+  destroyed.MonsterIdx = kTowerA1;
+  Model().NtfyGuildBattleDestroyedMessage(destroyed);
+  EXPECT_TRUE(dm->IsTargetAttackPossible(70, false));
 }
 
 }  // namespace
