@@ -341,14 +341,14 @@ std::vector<int32_t> cGuildBattleData::ParseBlockServerList(std::string_view tex
   if (TrimBlank(text).empty()) return out;
   while (true) {
     const size_t comma = text.find(',');
-    const std::string_view piece = TrimBlank(text.substr(0, comma));
-    if (!piece.empty()) {
+    const std::string_view entry = TrimBlank(text.substr(0, comma));
+    if (!entry.empty()) {
       int32_t id = 0;
-      const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
-      if (ec == std::errc() && end == piece.data() + piece.size())
+      const auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), id);
+      if (ec == std::errc() && end == entry.data() + entry.size())
         out.push_back(id);
       else
-        MyDebug::LogError("GUILDBATTLE_BLOCK_SERVER : not a world id : " + std::string(piece));
+        MyDebug::LogError("GUILDBATTLE_BLOCK_SERVER : not a world id : " + std::string(entry));
     }
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);

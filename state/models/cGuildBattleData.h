@@ -430,7 +430,7 @@ class cGuildBattleData {
   std::string GetMyRankString() const;
   bool IsGuildBattleOpenWorld() const;
   // The world ids a "GUILDBATTLE_BLOCK_SERVER" text lists ("[3, 7]"); a
-  // piece that is not a decimal 32-bit number is logged and left out.
+  // entry that is not a decimal 32-bit number is logged and left out.
   static std::vector<int32_t> ParseBlockServerList(std::string_view text);
   void OpenPopupLeaveGuildBattle();
   cTeamInfo* FindTeamInfo(uint64_t guildUid) { return _InGameInfo->FindTeamInfo(guildUid); }

@@ -227,7 +227,7 @@ TEST_F(GuildBattleTest, TheBlockListBlocksOnlyListedWorldsOnAChannelServer) {
       {"[]", 3, true, true},
       {"   ", 3, true, true},
       {nullptr, 3, true, true},
-      {"[3, x7, 7, 99999999999]", 7, true, false},  // the bad pieces are skipped
+      {"[3, x7, 7, 99999999999]", 7, true, false},  // the bad entries are skipped
       {"[3, x7, 7, 99999999999]", 5, true, true},
   };
   for (const auto& c : cases) {
