@@ -429,7 +429,7 @@ class cGuildBattleData {
   std::shared_ptr<tbl::cGuildBattleSeasonRewardTable_Record> GetRankTable(int64_t points) const;
   std::string GetMyRankString() const;
   bool IsGuildBattleOpenWorld() const;
-  // The world ids a "GUILDBATTLE_BLOCK_SERVER" text lists ("[3, 7]"); a
+  // The world ids a "GUILDBATTLE_BLOCK_SERVER" text lists ("[3, 7]"); an
   // entry that is not a decimal 32-bit number is logged and left out.
   static std::vector<int32_t> ParseBlockServerList(std::string_view text);
   void OpenPopupLeaveGuildBattle();
