@@ -138,6 +138,7 @@ void DataManager::Initialize(engine::GameObject* gameObject) {
   _partyData->Initialize(gameObject);
   _questDatas->Initialize(gameObject);
   _eventData->Initialize(gameObject);
+  _guildBattleData->Initialize(gameObject);
   _isMyPawnsAnyFightMode = std::make_unique<rx::ReactiveProperty<bool>>(false);
   _lifetime.push_back(_userAutoHunting->Subscribe([this](const bool& on) {
     if (on) InitCharacterUseSkillCount();

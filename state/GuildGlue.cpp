@@ -191,7 +191,7 @@ void DataManager::SendHttp_GuildBattleTournament(
       [done](const std::optional<C2WB::sNetRecv_GuildBattleTournamentListT>& reply) {
         std::shared_ptr<C2WB::sNetRecv_GuildBattleTournamentListT> record;
         if (reply) record = std::make_shared<C2WB::sNetRecv_GuildBattleTournamentListT>(*reply);
-        if (auto* self = DataManager::inst(); self && record) self->_guildBattleData->GuildBattleTournamentList = record;
+        if (auto* self = DataManager::inst(); self && record) self->_guildBattleData->RecvPkt_GuildBattleTournament(record);
         if (auto fn = std::exchange(*done, {})) fn(record);
       },
       [done](const auto&) {
@@ -201,13 +201,13 @@ void DataManager::SendHttp_GuildBattleTournament(
 
 void DataManager::SendPkt_GuildBattleParticipation(OnItemResult onResult) {
   auto& nm = NetworkManager::inst();
-  const bool registered = _guildBattleData->IsParticipationRegist;
+  const bool registered = _guildBattleData->IsParticipationRegist();
   auto onReply = [registered, onResult = std::move(onResult)](eNetResultType result) {
     if (result != eNetResultType::SUCCESS) {
       Utils::OpenErrorMsg(result);
     } else if (auto* self = DataManager::inst()) {
       Utils::OpenMsg(registered ? "MSG_GUILDBATTLE_REGIST_GUILD_CANCEL" : "MSG_GUILDBATTLE_REGIST_GUILD_COMPLETE");
-      self->_guildBattleData->IsParticipationRegist = !registered;
+      self->_guildBattleData->RecvPkt_GuildBattleParticipation(!registered);
     }
     if (onResult) onResult(result);
   };
@@ -269,7 +269,7 @@ void DataManager::OpenGuildBattleEnterPopup() {
                                   self->SendHttp_GuildBattleInfo(false, [] {
                                     auto* dm = DataManager::inst();
                                     if (!dm) return;
-                                    if (dm->_guildBattleData->CurrentGvgInstanceUid != 0)
+                                    if (dm->_guildBattleData->CurrentGvgInstanceUid() != 0)
                                       dm->EnterGuildBattle();
                                     else if (auto* bus = Bus())
                                       bus->OnCallEvent(eEventType::GUILD_BATTLE_UPDATE_BUTTON_STATE);
@@ -281,8 +281,8 @@ void DataManager::OpenGuildBattleEnterPopup() {
 }
 
 void DataManager::EnterGuildBattle() {
-  const int64_t index = _guildBattleData->InstanceTableIdx;
-  const eNetMapDifficulty difficulty = _guildBattleData->Difficulty;
+  const int64_t index = _guildBattleData->InstanceTableIdx();
+  const eNetMapDifficulty difficulty = _guildBattleData->Difficulty();
   auto& nm = NetworkManager::inst();
   nm.SendInstanceEnter(index, difficulty, [index, difficulty](std::shared_ptr<C2S::sNetRecv_InstanceEnterT> reply) {
     const eNetResultType result = reply ? reply->Result : eNetResultType::FAIL;

@@ -31,6 +31,7 @@
 #include "state/cOptionData.h"
 #include "state/cPetData.h"
 #include "state/cUserPawnData.h"
+#include "state/models/cGuildBattleData.h"
 
 namespace VORN {
 
@@ -315,9 +316,10 @@ void RegisterNetPushState() {
   services.state = &state;
   services.seams.dataManager = &state;
   // The content models' seams: arena, outlaws, guild, map limits, parties,
-  // quests, and the events with the battle pass.
+  // quests, the events with the battle pass, and the guild battle.
   SetNetPushModels(services.seams);
   services.seams.event = &NetPushEventSeam();
+  services.seams.guildbattle = &cGuildBattleData::PushSeam();
   nm.SetPushServices(services);
 }
 

@@ -186,6 +186,16 @@ class StateClientState final : public IClientState {
     auto* dm = Dm();
     return dm ? dm->GuildData().Uid() : 0;
   }
+  // The guild battle instance's state changes.
+  void ShowGuildBattleStartMessage() override {
+    if (auto* dm = Dm()) dm->GuildBattleData().InGameInfo().ShowGuildBattleStartMsg();
+  }
+  void ChangeGvgGameState(eNetInstanceState state) override {
+    if (auto* dm = Dm()) dm->GuildBattleData().ChangeGvgGameState(state);
+  }
+  void StartGvgTimer(eNetInstanceState state) override {
+    if (auto* dm = Dm()) dm->GuildBattleData().InGameInfo().StartTimer(state);
+  }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
+#include "state/models/cGuildBattleData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -23,6 +24,14 @@ namespace {
 bool IsHidden(int64_t tableIndex) {
   const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
   return std::find(hidden.begin(), hidden.end(), tableIndex) != hidden.end();
+}
+
+// A mate's unit type from its monster row; NONE for any other pawn.
+template <class Mates>
+eNetMonsterUnitType MateUnitType(const Mates& mates, int32_t pawnId) {
+  const auto* mate = mates.Find(pawnId);
+  if (!mate || !*mate || !(*mate)->monsterBasicTableRecord()) return eNetMonsterUnitType::NONE;
+  return (*mate)->monsterBasicTableRecord()->UNIT_TYPE;
 }
 
 }  // namespace
@@ -71,16 +80,23 @@ bool DataManager::IsTargetAttackPossible(int32_t pawnId, bool isBaronAttempt) co
     // A party member or a guild mate is never a target.
     if (_partyData->IsPartyMember(other->FamilyUid())) return false;
     if (other->GuildUid() != 0 && other->GuildUid() == _guildData->Uid()) return false;
-    if (_curMapAreaType == eNetAreaType::INSTANCE_GVG) return !CheckSafetyZone(*other, 0, 0);
+    if (_curMapAreaType == eNetAreaType::INSTANCE_GVG) {
+      const auto& inGame = _guildBattleData->InGameInfo();
+      return !CheckSafetyZone(*other, inGame.UserMapKey(), inGame.TargetMapKey());
+    }
     if (_guildData->IsFriendlyGuild(other->GuildUid())) return false;
     const auto ownBaron = _baronData->info ? _baronData->info->BaronState : eNetBaronStateType::NONE;
     return _guildData->IsAntagonisticGuild(other->GuildUid()) || pk == eNetAreaPkType::FREE_PK || isBaronAttempt ||
            other->BaronState() != eNetBaronStateType::NONE || ownBaron != eNetBaronStateType::NONE;
   }
+  const eNetMonsterUnitType unit = MateUnitType(_matePawnDatas, pawnId);
   if (const auto* mate = _matePawnDatas.Find(pawnId); mate && (*mate)->SummonerPawnId() > 0)
     return IsTargetAttackPossible((*mate)->SummonerPawnId(), isBaronAttempt);
-  return TableManager::Monster::GetInfluenceTargetType(GetUserInfluenceType(), target->InfluenceType()) ==
-         eNetInfluenceTargetType::ENEMY;
+  if (TableManager::Monster::GetInfluenceTargetType(GetUserInfluenceType(), target->InfluenceType()) !=
+      eNetInfluenceTargetType::ENEMY)
+    return false;
+  return _curMapAreaType != eNetAreaType::INSTANCE_GVG ||
+         _guildBattleData->CheckGuildBattleAttackAbleMatePawn(unit, target->InfluenceType());
 }
 
 bool DataManager::IsTargetTeamSkillPossible(int32_t pawnId, bool isResurrectSkill) const {
@@ -93,10 +109,13 @@ bool DataManager::IsTargetTeamSkillPossible(int32_t pawnId, bool isResurrectSkil
       return true;
     return _curMapAreaType != eNetAreaType::INSTANCE_GVG && _guildData->IsFriendlyGuild(other->GuildUid());
   }
+  const eNetMonsterUnitType unit = MateUnitType(_matePawnDatas, pawnId);
   if (const auto* mate = _matePawnDatas.Find(pawnId); mate && (*mate)->SummonerPawnId() > 0)
     return IsTargetTeamSkillPossible((*mate)->SummonerPawnId(), isResurrectSkill);
   return TableManager::Monster::GetInfluenceTargetType(GetUserInfluenceType(), target->InfluenceType()) !=
-         eNetInfluenceTargetType::ENEMY;
+             eNetInfluenceTargetType::ENEMY &&
+         !(_curMapAreaType == eNetAreaType::INSTANCE_GVG &&
+           cGuildBattleData::cInGameInfo::CheckGuildBattleMatePawn(unit, true));
 }
 
 bool DataManager::IsFriendlyGuildPawn(int32_t pawnId) const {

@@ -14,6 +14,7 @@
 #include "engine/Any.h"
 #include "engine/Ref.h"
 #include "engine/math/Vector3.h"
+#include "messages/common/InstanceRecords_generated.h"
 #include "tables/gen/Enums.h"
 
 namespace VORN {
@@ -79,6 +80,9 @@ class IModelWorld {
   virtual std::vector<ModelPawnRef> FindOtherTeamPawns(uint64_t /*familyUid*/) { return {}; }
   virtual ModelPawnRef GetOtherPawn(int32_t /*pawnId*/) { return {}; }
   virtual void TargetingMonsterMove(int64_t /*mapIndex*/) {}
+
+  // The guild battle: the zone world's instance state (ZoneWorld::State).
+  virtual eNetInstanceState ZoneInstanceState() { return eNetInstanceState::NONE; }
 };
 
 // Questions about one pawn; a pawn that is gone answers as none.

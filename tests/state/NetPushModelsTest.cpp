@@ -403,7 +403,7 @@ TEST_F(NetPushModels, EveryRoutedPushSurvivesAnEmptyRecordOverTheWire) {
   size_t sent = 0;
   for (const auto& row : kPushRows) {
     const std::string route = row.route;
-    if (route != "arena" && route != "baron" && route != "event" && route != "guild" && route != "maplimit" &&
+    if (route != "arena" && route != "baron" && route != "event" && route != "guild" && route != "guildbattle" && route != "maplimit" &&
         route != "party" && route != "quest")
       continue;
     ASSERT_TRUE(server.Send(static_cast<uint16_t>(row.id), empty)) << row.name;

@@ -94,7 +94,7 @@ const std::vector<Wrappers::Row>& Table() {
        [](W&, W::Done d) { DataManager::inst()->SendPkt_GuildBattleDeckSave(nullptr, [d](auto) { d(); }); }},
       {"GuildBattleParticipation", W::Answer<C2S::sNetRecv_GuildBattleRegistT>(Pid::GuildBattleRegist),
        [](W&, W::Done d) {
-         DataManager::inst()->GuildBattleData().IsParticipationRegist = false;
+         DataManager::inst()->GuildBattleData().RecvPkt_GuildBattleParticipation(false);
          DataManager::inst()->SendPkt_GuildBattleParticipation([d](auto) { d(); });
        }},
       {"CheckDuplicateFamilyName", W::Answer<C2S::sNetRecv_FamilyNameDuplicateCheckT>(Pid::FamilyNameDuplicateCheck),

@@ -115,11 +115,11 @@ TEST_F(Social, GuildBattleParticipationAndEntryChecks) {
   Reply(C2S::eNetSendPID::GuildBattleRegist, refused);
   dm->SendPkt_GuildBattleParticipation([&](eNetResultType r) { answers.push_back(r); });
   LoopbackGame::PumpUntil([&] { return answers.size() == 1; });
-  EXPECT_FALSE(dm->GuildBattleData().IsParticipationRegist);
+  EXPECT_FALSE(dm->GuildBattleData().IsParticipationRegist());
   Reply(C2S::eNetSendPID::GuildBattleRegist, C2S::sNetRecv_GuildBattleRegistT{});
   dm->SendPkt_GuildBattleParticipation([&](eNetResultType r) { answers.push_back(r); });
   LoopbackGame::PumpUntil([&] { return answers.size() == 2; });
-  EXPECT_TRUE(dm->GuildBattleData().IsParticipationRegist);
+  EXPECT_TRUE(dm->GuildBattleData().IsParticipationRegist());
 
   // no guild: answered at once, nothing asked
   int infos = 0;

@@ -255,6 +255,9 @@ class ModelWorld final : public VORN::IModelWorld {
     return {};
   }
   void TargetingMonsterMove(int64_t mapIndex) override { targetingMoves.push_back(mapIndex); }
+  // The guild battle.
+  VORN::eNetInstanceState instanceState = VORN::eNetInstanceState::NONE;
+  VORN::eNetInstanceState ZoneInstanceState() override { return instanceState; }
 };
 
 // Answers from the stand-in pawn's fields.
