@@ -94,19 +94,24 @@ void UIEntry_FontAssetChange::Apply(engine::Transform* root, const FontAssetItem
                                     engine::Font* plain) {
   std::vector<Arvelin::UITextTMP*> rich;
   if (root) root->gameObject()->GetComponentsInChildren(rich, true);
+  const std::vector<UITextMeshPro*> world = engine::Object::FindObjectsOfType<UITextMeshPro>(true);
+  const std::vector<Arvelin::UIText*> plainLabels = engine::Object::FindObjectsOfType<Arvelin::UIText>(true);
+  _textTMPObjects.assign(rich.begin(), rich.end());
+  _textMeshProObjects.assign(world.begin(), world.end());
+  _textObjects.assign(plainLabels.begin(), plainLabels.end());
   for (Arvelin::UITextTMP* label : rich) {
     if (label->IsKeepFontAsset()) continue;
     const std::string current = label->materialName();
     label->SetFont(asset);
     if (std::string m = MaterialFor(current, item.fontMaterials); !m.empty()) label->SetMaterialName(m);
   }
-  for (UITextMeshPro* label : engine::Object::FindObjectsOfType<UITextMeshPro>(true)) {
+  for (UITextMeshPro* label : world) {
     if (label->IsKeepFontAsset()) continue;
     const std::string current = label->materialName();
     label->SetFont(asset);
     if (std::string m = MaterialFor(current, item.fontMaterials); !m.empty()) label->SetMaterialName(m);
   }
-  for (Arvelin::UIText* label : engine::Object::FindObjectsOfType<Arvelin::UIText>(true)) {
+  for (Arvelin::UIText* label : plainLabels) {
     const std::string current = label->font() ? label->font()->name() : std::string();
     label->SetFont(plain);
     if (std::string m = MaterialFor(current, item.fontMaterials); !m.empty()) label->SetMaterialName(m);

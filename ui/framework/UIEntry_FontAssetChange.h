@@ -91,6 +91,10 @@ class UIEntry_FontAssetChange : public Arvelin::UIEntry {
   static std::string MaterialFor(const std::string& current, const sFontMaterial& m);
 
   std::vector<engine::Ref<UIEntry_FontAsset>> _entryList;
+  // The labels found at the last change.
+  std::vector<engine::Ref<Arvelin::UITextTMP>> _textTMPObjects;
+  std::vector<engine::Ref<UITextMeshPro>> _textMeshProObjects;
+  std::vector<engine::Ref<Arvelin::UIText>> _textObjects;
   int _configIndex = 0;
 };
 
