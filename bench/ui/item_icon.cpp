@@ -1,7 +1,7 @@
 // One recycled item cell set up for another item, its icon and grade frame
 // already in the sprite cache: what every list of items pays per cell. The
-// heap allocations per Setup are counted; the two item subscriptions are the
-// only ones it should need.
+// heap allocations per Setup are counted, the copy of the argument list that
+// the caller hands over included (one).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
