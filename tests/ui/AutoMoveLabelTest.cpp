@@ -126,8 +126,8 @@ TEST_F(ui_misc_StressAccountCell, ShowsItsRowAndReportsTheClick) {
   engine::EnsureRectTransform(go);
   auto row = std::make_shared<Cell::cData>(Cell::cData{"acc-01", "two heroes", 64.0f});
   std::shared_ptr<Cell::cData> selected;
-  cell->Setup(engine::AnyList{engine::Any(row), engine::Any(Cell::OnSelected(
-                                                    [&selected](const std::shared_ptr<Cell::cData>& d) { selected = d; }))});
+  const Cell::OnSelected onSelected = [&selected](const std::shared_ptr<Cell::cData>& d) { selected = d; };
+  cell->Setup(engine::AnyList{engine::Any(row), engine::Any(onSelected)});
   EXPECT_EQ(cell->_txtAccount->text(), "acc-01 : two heroes");
   EXPECT_FLOAT_EQ(go->GetComponent<engine::RectTransform>()->sizeDelta().y, 64.0f);
   engine::UITestDriver::Press(cell->_btnSelect->gameObject());

@@ -87,7 +87,8 @@ TEST_F(ui_misc_Fonts, RowsAtFortyAndTheRememberedChoiceApplies) {
 
 TEST_F(ui_misc_Fonts, RowsAreCopiesOfTheRowTemplate) {
   VORN::RegisterFontRowTemplate();
-  auto* prefab = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(VORN::UIEntry_FontAsset::StaticType().name));
+  const char* key = VORN::UIEntry_FontAsset::StaticType().name;
+  auto* prefab = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key));
   ASSERT_NE(prefab, nullptr);
   auto* original = prefab->GetComponent<VORN::UIEntry_FontAsset>();
   ASSERT_NE(original, nullptr);
