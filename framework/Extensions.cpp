@@ -1,6 +1,7 @@
 #include "framework/Extensions.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/Exceptions.h"
 
@@ -15,6 +16,31 @@ std::string Pattern(const runtime::FormatArg& value, std::string_view pattern) {
 }
 
 constexpr const char* kMoney = "###,##0";
+
+// "###,##0" of a whole number without parsing the pattern: amounts are
+// drawn on every balance change of every display.
+std::string GroupedDigits(uint64_t magnitude, bool negative) {
+  char buffer[32];
+  char* at = buffer + sizeof(buffer);
+  int inGroup = 0;
+  do {
+    if (inGroup == 3) {
+      *--at = ',';
+      inGroup = 0;
+    }
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++inGroup;
+  } while (magnitude != 0);
+  if (negative) *--at = '-';
+  return std::string(at, buffer + sizeof(buffer));
+}
+
+std::string GroupedDigits(int64_t value) {
+  // The magnitude through unsigned arithmetic: INT64_MIN has no positive twin.
+  const uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  return GroupedDigits(magnitude, value < 0);
+}
 constexpr const char* kStat = "N0";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -109,10 +135,10 @@ std::string InsertFront(std::string& builder, const std::vector<std::string>* va
   return builder;
 }
 
-std::string ToStringMoney(int16_t value) { return Pattern(value, kMoney); }
-std::string ToStringMoney(int32_t value) { return Pattern(value, kMoney); }
-std::string ToStringMoney(int64_t value) { return Pattern(value, kMoney); }
-std::string ToStringMoney(uint64_t value) { return Pattern(value, kMoney); }
+std::string ToStringMoney(int16_t value) { return GroupedDigits(int64_t{value}); }
+std::string ToStringMoney(int32_t value) { return GroupedDigits(int64_t{value}); }
+std::string ToStringMoney(int64_t value) { return GroupedDigits(value); }
+std::string ToStringMoney(uint64_t value) { return GroupedDigits(value, false); }
 std::string ToStringMoney(float value) { return Pattern(value, kMoney); }
 std::string ToStringMoney(double value) { return Pattern(value, kMoney); }
 

@@ -552,8 +552,8 @@ void DataManager::SendPkt_ChangeStance(int32_t pawnId, int64_t stanceIdx, std::f
 void DataManager::SetLeaderUidProperty(uint64_t uid) {
   _leaderUid = uid;
   for (int32_t i = 0; i < 3; ++i)
-    if (_userPawnDatas[static_cast<size_t>(i)]->IsMatchCharUid(uid)) {
-      _leaderSlotIndex = i;
+    if (userPawnDatas[static_cast<size_t>(i)]->IsMatchCharUid(uid)) {
+      leaderSlotIndex = i;
       return;
     }
 }
@@ -569,7 +569,7 @@ void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDead) {
       return;
     }
     self->SetLeaderUidProperty(reply->CharUid);
-    if (auto* bus = Bus()) bus->OnUserChangeLeaderEvent(self->_leaderSlotIndex, self->_leaderUid);
+    if (auto* bus = Bus()) bus->OnUserChangeLeaderEvent(self->leaderSlotIndex, self->_leaderUid);
     if (isLeaderDead || !self->_services.sound) return;
     if (const auto hero = self->GetHaveCharacterData(reply->CharUid))
       if (const auto row = hero->CharacterBasicTableRecord())
@@ -618,37 +618,37 @@ void DataManager::SetupMyPawnKiller(int32_t pawnId) {
 // --- Party condition tests -------------------------------------------------------
 
 bool DataManager::IsAnyNotFullHpPawn() const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (s->Hp() != 0 && s->Hp() < s->HpMax()) return true;
   return false;
 }
 
 bool DataManager::IsAnyTargetPerUnderHpPawn(float ratio) const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (s->Hp() != 0 && static_cast<float>(s->Hp()) / static_cast<float>(s->HpMax()) < ratio) return true;
   return false;
 }
 
 bool DataManager::IsAnyNotFullSpPawn() const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (s->Sp() != 0 && s->Sp() < s->SpMax()) return true;
   return false;
 }
 
 bool DataManager::IsAnyTargetPerUnderSpPawn(float ratio) const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (s->Sp() != 0 && static_cast<float>(s->Sp()) / static_cast<float>(s->SpMax()) < ratio) return true;
   return false;
 }
 
 bool DataManager::IsAnyMezStatePawn(eNetAbilityType type) const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (!s->IsCharacterEmpty() && s->IsContainsBuffType(type)) return true;
   return false;
 }
 
 bool DataManager::IsAnyMezStatePawn(eNetBuffType type) const {
-  for (const auto& s : _userPawnDatas) {
+  for (const auto& s : userPawnDatas) {
     if (s->IsCharacterEmpty()) continue;
     for (const auto& [id, buff] : s->BuffDataDic()) {
       const auto ability = detail::Row(TableManager::skillAbilityTable(), buff._abilityIdx);
@@ -659,19 +659,19 @@ bool DataManager::IsAnyMezStatePawn(eNetBuffType type) const {
 }
 
 bool DataManager::IsAnyDeadMyPawn() const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (!s->IsCharacterEmpty() && s->Hp() < 1) return true;
   return false;
 }
 
 bool DataManager::IsUserPawnAllDead() const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (s->Hp() >= 1) return false;
   return true;
 }
 
 bool DataManager::TryGetUserDeadPawnId(int32_t& pawnId) const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (s->PawnId() != 0 && s->Hp() < 1) {
       pawnId = s->PawnId();
       return true;
@@ -697,7 +697,7 @@ std::vector<int32_t> DataManager::FindDeadOtherPawnIds(int32_t targetCount) cons
 }
 
 void DataManager::RefreshUserSpeedValue() {
-  for (const auto& s : _userPawnDatas) s->MarkSpeedsStale();
+  for (const auto& s : userPawnDatas) s->MarkSpeedsStale();
 }
 
 bool DataManager::HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const {
@@ -753,7 +753,7 @@ void DataManager::HpDangerousEmergency(bool isActive) {
   }
   const int64_t option = _optionData->GetSliderOptionValue(eOptionNotificationSlider::NOTIFICATION_SLIDER_HERO_HP_DANGER);
   bool danger = false;
-  for (const auto& s : _userPawnDatas) {
+  for (const auto& s : userPawnDatas) {
     if (s->IsCharacterEmpty() || s->Hp() < 1) continue;
     // In 64 bits: a maximum above about 21 million overflows the product in 32.
     if (static_cast<int64_t>(s->Hp()) <= static_cast<int64_t>(s->HpMax()) * option / 100) danger = true;

@@ -93,7 +93,7 @@ DataManager::DataManager()
       _factionWarData(std::make_unique<cFactionWarData>()),
       _curMapIndex(std::make_unique<rx::ReactiveProperty<int64_t>>(0)),
       _isPauseingToast(std::make_unique<rx::ReactiveProperty<bool>>(false)) {
-  for (auto& slot : _userPawnDatas) slot = std::make_shared<cUserPawnData>();
+  for (auto& slot : userPawnDatas) slot = std::make_shared<cUserPawnData>();
 }
 
 DataManager::~DataManager() {
@@ -211,7 +211,7 @@ void DataManager::InitializeData() {
   TableManager::SetCustomItemCollectionTable();
   TableManager::SetCustomMonsterCollectionTable();
   _instanceDungeonData->InitDungeon();
-  for (auto& slot : _userPawnDatas) slot = std::make_shared<cUserPawnData>();
+  for (auto& slot : userPawnDatas) slot = std::make_shared<cUserPawnData>();
   _waitAppearOtherPawnDatas.Clear();
   _otherPawnDatas.Clear();
   _monsterPawnDatas.Clear();
@@ -295,11 +295,11 @@ std::shared_ptr<cCharacterData> DataManager::GetHaveCharacterData(uint64_t uid) 
 
 void DataManager::SetUserPawnData(int32_t slot, std::shared_ptr<cUserPawnData> data) {
   if (slot < 0 || slot >= 3) return;
-  _userPawnDatas[static_cast<size_t>(slot)] = data ? std::move(data) : std::make_shared<cUserPawnData>();
+  userPawnDatas[static_cast<size_t>(slot)] = data ? std::move(data) : std::make_shared<cUserPawnData>();
 }
 
 std::shared_ptr<cUserPawnData> DataManager::GetUserPawnData(uint64_t charUid) const {
-  for (const auto& slot : _userPawnDatas)
+  for (const auto& slot : userPawnDatas)
     if (slot && !slot->IsCharacterEmpty() && slot->CharUid() == charUid) return slot;
   return nullptr;
 }
@@ -598,7 +598,7 @@ bool DataManager::IsPlayingRecurtTutorial() const {
 int32_t DataManager::IsChangeStanceTutorial() const {
   if (IsTutorialState(Types::eTutorialSaveType::ChangeStance)) return -1;
   for (int32_t i = 0; i < 3; ++i) {
-    const auto& slot = _userPawnDatas[static_cast<size_t>(i)];
+    const auto& slot = userPawnDatas[static_cast<size_t>(i)];
     if (!slot || slot->IsCharacterEmpty() || slot->IsDead()) continue;
     const auto hero = GetHaveCharacterData(slot->CharUid());
     if (!hero) {
@@ -651,7 +651,7 @@ void DataManager::UpdateMapInfos(const tbl::cMapBasicTable_Record& record) {
   if (_preMapIndex == 0) _preMapIndex = record.MAP_INDEX;
   if (_curMapIndex->Value() == record.MAP_INDEX) return;
   _preMapIndex = _curMapIndex->Value();
-  const auto& leader = _userPawnDatas[static_cast<size_t>(std::clamp(_leaderSlotIndex, 0, 2))];
+  const auto& leader = userPawnDatas[static_cast<size_t>(std::clamp(leaderSlotIndex, 0, 2))];
   _preMapLastPositoin = leader ? leader->Position() : engine::Vector3{};
   _preMapLastDirection = leader ? leader->Direction() : 0.0f;
   _curMapAreaType = record.AREA_TYPE;
@@ -718,7 +718,7 @@ void DataManager::HideRunMainPanelMenuAlarm(ePanelBtnType button) {
 // --- Battle power refreshes ---------------------------------------------------
 
 void DataManager::RefreshTeamBattlePower(bool isEventCall) {
-  for (const auto& slot : _userPawnDatas) {
+  for (const auto& slot : userPawnDatas) {
     if (!slot || slot->IsCharacterEmpty()) continue;
     const auto hero = GetHaveCharacterData(slot->CharUid());
     if (!hero) {
@@ -741,7 +741,7 @@ void DataManager::RefreshHaveAllCharBattlePower() {
 
 int64_t DataManager::TeamBattlePower() {
   int64_t sum = 0;
-  for (const auto& slot : _userPawnDatas) {
+  for (const auto& slot : userPawnDatas) {
     if (!slot || slot->IsCharacterEmpty()) continue;
     if (const auto hero = GetHaveCharacterData(slot->CharUid())) sum += hero->GetBattlePower(0);
   }

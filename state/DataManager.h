@@ -249,7 +249,7 @@ class DataManager final : public INetDataManager {
   std::shared_ptr<cCharacterData> GetHaveCharacterData(uint64_t uid) const;
   uint64_t LeaderUid() const { return _leaderUid; }
   void SetLeaderUid(uint64_t v) { _leaderUid = v; }
-  const std::array<std::shared_ptr<cUserPawnData>, 3>& UserPawnDatas() const { return _userPawnDatas; }
+  const std::array<std::shared_ptr<cUserPawnData>, 3>& UserPawnDatas() const { return userPawnDatas; }
   void SetUserPawnData(int32_t slot, std::shared_ptr<cUserPawnData> data);
   // The first slot (0, 1, 2) holding the hero, or none.
   std::shared_ptr<cUserPawnData> GetUserPawnData(uint64_t charUid) const;
@@ -408,7 +408,7 @@ class DataManager final : public INetDataManager {
   // never comes ends the task after `timeOutSeconds` of real time.
   static constexpr float kPetChangeTimeOut = 10.0f;
   engine::Routine PetChange(int64_t petIndex, float timeOutSeconds = kPetChangeTimeOut);
-  int32_t LeaderSlotIndex() const { return _leaderSlotIndex; }
+  int32_t LeaderSlotIndex() const { return leaderSlotIndex; }
   int64_t LastCityMapIndex() const { return _lastCityMapIndex; }
   bool IsInitTutorialData() const { return _isInitTutorialData; }
   const runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>>& CashItems() const {
@@ -951,9 +951,9 @@ class DataManager final : public INetDataManager {
   cCharacterData::HeroMap _haveCharacterDatas;
   std::vector<int64_t> haveCharacterIndexs;
   uint64_t _leaderUid = 0;
-  int32_t _leaderSlotIndex = 0;
+  int32_t leaderSlotIndex = 0;
   std::unique_ptr<rx::ReactiveProperty<bool>> _userAutoHunting;
-  std::array<std::shared_ptr<cUserPawnData>, 3> _userPawnDatas;
+  std::array<std::shared_ptr<cUserPawnData>, 3> userPawnDatas;
   runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>> _waitAppearOtherPawnDatas;
   runtime::Dictionary<int32_t, std::shared_ptr<cOtherPawnData>> _otherPawnDatas;
   runtime::Dictionary<int32_t, std::shared_ptr<cMonsterPawnData>> _monsterPawnDatas;

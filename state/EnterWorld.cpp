@@ -38,12 +38,12 @@ using NetPacket::BaseHttpClient;
 // else 0.
 void DataManager::SetLeaderSlotFromSlots(uint64_t leader, uint64_t slot2, uint64_t slot3) {
   _leaderUid = leader;
-  _leaderSlotIndex = leader == slot2 ? 1 : leader == slot3 ? 2 : 0;
+  leaderSlotIndex = leader == slot2 ? 1 : leader == slot3 ? 2 : 0;
 }
 
 void DataManager::BindSlots(uint64_t slot1, uint64_t slot2, uint64_t slot3) {
   const uint64_t ids[3] = {slot1, slot2, slot3};
-  for (int i = 0; i < 3; ++i) _userPawnDatas[i]->SetBindingCharacter(ids[i]);
+  for (int i = 0; i < 3; ++i) userPawnDatas[i]->SetBindingCharacter(ids[i]);
 }
 
 // --- Barrack summary ---------------------------------------------------------
@@ -70,13 +70,13 @@ void DataManager::RecvPkt_BarrackInfo(const sNetRecv_BarrackInfoT& r) {
     SetCurrencyCount(eNetCurrencyType::VIS_CHARGED, r.Vis);
     _lastCityMapIndex = r.LastVillageIdx;
     _leaderUid = r.LeaderCharUid;
-    _leaderSlotIndex = r.LeaderCharUid == 0 || r.LeaderCharUid == r.Slot2CharUid ? 1
+    leaderSlotIndex = r.LeaderCharUid == 0 || r.LeaderCharUid == r.Slot2CharUid ? 1
                        : r.LeaderCharUid == r.Slot3CharUid                      ? 2
                                                                                 : 0;
     BindSlots(r.Slot1CharUid, r.Slot2CharUid, r.Slot3CharUid);
-    _userPawnDatas[0]->SetBarrackDeadCheck(r.Slot1IsDead);
-    _userPawnDatas[1]->SetBarrackDeadCheck(r.Slot2IsDead);
-    _userPawnDatas[2]->SetBarrackDeadCheck(r.Slot3IsDead);
+    userPawnDatas[0]->SetBarrackDeadCheck(r.Slot1IsDead);
+    userPawnDatas[1]->SetBarrackDeadCheck(r.Slot2IsDead);
+    userPawnDatas[2]->SetBarrackDeadCheck(r.Slot3IsDead);
     _bossData->SetupServerStartTimestamp(r.ServerStartTimestamp);
   }
   // Taken out first: the completion may ask for the next summary.
@@ -105,8 +105,8 @@ void DataManager::RecvPkt_NtfyCharacterList(const sNetRecv_NtfyCharacterListT& p
 
 void DataManager::SendPkt_CharacterSelect(OnResultType onResult, NetworkManager* network) {
   NetworkManager& nm = network ? *network : NetworkManager::inst();
-  nm.SendCharacterSelect(_userPawnDatas[_leaderSlotIndex]->CharUid(), _userPawnDatas[0]->CharUid(),
-                         _userPawnDatas[1]->CharUid(), _userPawnDatas[2]->CharUid(),
+  nm.SendCharacterSelect(userPawnDatas[leaderSlotIndex]->CharUid(), userPawnDatas[0]->CharUid(),
+                         userPawnDatas[1]->CharUid(), userPawnDatas[2]->CharUid(),
                          [onResult = std::move(onResult)](std::shared_ptr<sNetRecv_CharacterSelectT> reply) {
                            if (auto* self = DataManager::inst(); self && reply)
                              self->RecvtPkt_CharacterSelect(*reply, onResult);
@@ -131,7 +131,7 @@ void DataManager::SendPkt_GvgCharacterChange(uint64_t charUid, std::function<voi
   for (int16_t slot = 0; slot < 3; ++slot) {
     auto info = std::make_shared<NetPacket::sNetCharacterChangeInfoT>();
     info->Slot = slot;
-    info->DcharUid = slot == _leaderSlotIndex ? charUid : 0;
+    info->DcharUid = slot == leaderSlotIndex ? charUid : 0;
     uids[static_cast<size_t>(slot)] = info->DcharUid;
     changes.push_back(std::move(info));
   }
@@ -156,13 +156,13 @@ void DataManager::SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>&
   for (int32_t slot = 0; slot < 3; ++slot) {
     if (charUids[static_cast<size_t>(slot)] != 0) continue;
     if (zone) zone->DisappearMyPawn(slot);
-    _userPawnDatas[static_cast<size_t>(slot)] = std::make_shared<cUserPawnData>();
+    userPawnDatas[static_cast<size_t>(slot)] = std::make_shared<cUserPawnData>();
   }
   for (const auto& change : reply.Char) {
     if (!change || !change->DetailInfo || change->Slot < 0 || change->Slot > 2) continue;
     const auto& detail = *change->DetailInfo;
     const int32_t slot = change->Slot;
-    auto& data = _userPawnDatas[static_cast<size_t>(slot)];
+    auto& data = userPawnDatas[static_cast<size_t>(slot)];
     const auto hero = GetHaveCharacterData(detail.CharUid);
     if (!hero) {
       MyDebug::LogErrorFormat("SetupRecvPkt_TeamReorganization : Not find _haveCharacterDatas : charUid = {0}",
@@ -246,7 +246,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   for (const auto& detail : p.Char) {
     if (!detail) continue;
     for (int32_t slot = 0; slot < 3; ++slot)
-      if (_userPawnDatas[slot]->CharUid() == detail->CharUid) _userPawnDatas[slot]->Apply(slot, *detail);
+      if (userPawnDatas[slot]->CharUid() == detail->CharUid) userPawnDatas[slot]->Apply(slot, *detail);
   }
   isCharacterInitComplete = true;
 

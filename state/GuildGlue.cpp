@@ -313,7 +313,7 @@ void DataManager::RecvPkt_NtfyUpdateBaronLevel(const C2S::sNetRecv_NtfyUpdateBar
 void DataManager::RecvPkt_NtfyUpdateBaronState(const C2S::sNetRecv_NtfyUpdateBaronStateT& pkt) {
   if (pkt.UserUid == FamilyUid()) {
     _baronData->UpdateBaronState(pkt);
-    for (const auto& slot : _userPawnDatas)
+    for (const auto& slot : userPawnDatas)
       if (slot) slot->SetInfluenceType(pkt.InfluenceType);
   } else {
     for (const auto& [id, other] : _otherPawnDatas)

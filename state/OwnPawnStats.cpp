@@ -238,11 +238,11 @@ bool cUserPawnData::TryGetAvailableSkill(std::shared_ptr<cSkillData>& skill) {
 }
 
 void DataManager::RefreshUserStatus() {
-  for (const auto& slot : _userPawnDatas) slot->RefreshMaxStatus();
+  for (const auto& slot : userPawnDatas) slot->RefreshMaxStatus();
 }
 
 void DataManager::RefreshUserPassive() {
-  for (const auto& slot : _userPawnDatas) slot->RefreshPassive();
+  for (const auto& slot : userPawnDatas) slot->RefreshPassive();
 }
 
 }  // namespace VORN

@@ -41,13 +41,13 @@ std::vector<int32_t> DataManager::FindDeadPartyPawnIds(int32_t targetCount) cons
 bool DataManager::TryGetUserDeadPawnIds(std::vector<int32_t>& pawnIds) const {
   pawnIds.clear();
   // An empty slot is dead here and adds its pawn id 0.
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (s->Hp() < 1) pawnIds.push_back(s->PawnId());
   return !pawnIds.empty();
 }
 
 uint64_t DataManager::GetUserArrivePawnIndex() const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (s->Hp() > 0) return s->CharUid();
   return 0;
 }
@@ -108,7 +108,7 @@ bool DataManager::IsAutoUseItem(eNetItemSubType subType, int64_t itemIndex) cons
       const auto function = detail::Row(TableManager::itemFunctionTable(), itemIndex);
       if (!function) return false;
       // Only the first living hero is looked at.
-      for (const auto& s : _userPawnDatas) {
+      for (const auto& s : userPawnDatas) {
         if (s->Hp() <= 0) continue;
         if (s->BuffDataDic().Count() == 0) return true;
         const auto abilities =
@@ -127,7 +127,7 @@ bool DataManager::IsAutoUseItem(eNetItemSubType subType, int64_t itemIndex) cons
 int64_t DataManager::GetHotTimeBuffTimer() const {
   const auto* values = TableManager::systemValueTable();
   const runtime::DateTime now = runtime::DateTime::UtcNow().AddHours(values ? values->TryGetInt32("SERVICE_TIME_ZONE", 0) : 0);
-  const auto& leader = _userPawnDatas[static_cast<size_t>(_leaderSlotIndex)];
+  const auto& leader = userPawnDatas[static_cast<size_t>(leaderSlotIndex)];
   const bool noLeader = !leader || leader->IsCharacterEmpty();
   const sBuffData* hotBuff = nullptr;
   if (!noLeader)
@@ -152,7 +152,7 @@ int64_t DataManager::GetHotTimeBuffTimer() const {
 std::vector<std::shared_ptr<cBasePawnData>> DataManager::GetPawnDatas(uint64_t familyUid) const {
   std::vector<std::shared_ptr<cBasePawnData>> out;
   if (familyUid == _familyData->userUid) {
-    out.assign(_userPawnDatas.begin(), _userPawnDatas.end());
+    out.assign(userPawnDatas.begin(), userPawnDatas.end());
     return out;
   }
   for (const auto& [id, other] : _otherPawnDatas)
@@ -161,7 +161,7 @@ std::vector<std::shared_ptr<cBasePawnData>> DataManager::GetPawnDatas(uint64_t f
 }
 
 bool DataManager::IsHasEquipInUsePawn(int64_t itemIndex) const {
-  for (const auto& s : _userPawnDatas) {
+  for (const auto& s : userPawnDatas) {
     if (s->IsCharacterEmpty()) continue;
     const auto hero = GetHaveCharacterData(s->CharUid());
     if (hero && hero->CheckEquippedItem(itemIndex)) return true;

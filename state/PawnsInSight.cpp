@@ -59,7 +59,7 @@ IStateZoneWorld* DataManager::CurZoneWorld() const { return _services.world ? _s
 // --- Look-ups --------------------------------------------------------------------
 
 std::shared_ptr<cBasePawnData> DataManager::GetPawnData(int32_t pawnId) const {
-  for (const auto& slot : _userPawnDatas)
+  for (const auto& slot : userPawnDatas)
     if (slot->PawnId() == pawnId) return slot;
   if (const auto* p = _otherPawnDatas.Find(pawnId)) return *p;
   if (const auto* p = _monsterPawnDatas.Find(pawnId)) return *p;
@@ -75,7 +75,7 @@ bool DataManager::TryGetPawnData(int32_t pawnId, std::shared_ptr<cBasePawnData>&
 bool DataManager::HasPawnData(int32_t pawnId) const { return GetPawnData(pawnId) != nullptr; }
 
 bool DataManager::HasPawnData(uint64_t familyUid) const {
-  for (const auto& slot : _userPawnDatas)
+  for (const auto& slot : userPawnDatas)
     if (slot->CharUid() == familyUid) return true;
   for (const auto& [id, other] : _otherPawnDatas)
     if (other->FamilyUid() == familyUid) return true;
@@ -83,7 +83,7 @@ bool DataManager::HasPawnData(uint64_t familyUid) const {
 }
 
 std::shared_ptr<cUserPawnData> DataManager::GetUserPawnData(int32_t pawnId) const {
-  for (const auto& slot : _userPawnDatas)
+  for (const auto& slot : userPawnDatas)
     if (slot->PawnId() == pawnId) return slot;
   return nullptr;
 }
@@ -121,7 +121,7 @@ bool DataManager::TryGetMatePawnData(int64_t tableIndex, std::shared_ptr<cMatePa
 }
 
 std::vector<uint64_t> DataManager::GetUserPawnCharUids() const {
-  return {_userPawnDatas[0]->CharUid(), _userPawnDatas[1]->CharUid(), _userPawnDatas[2]->CharUid()};
+  return {userPawnDatas[0]->CharUid(), userPawnDatas[1]->CharUid(), userPawnDatas[2]->CharUid()};
 }
 
 uint64_t DataManager::FindUserCharacterUid(int64_t tableIndex) const {
@@ -141,7 +141,7 @@ bool DataManager::TryGetCharacterData(int64_t tableIndex, std::shared_ptr<cChara
 }
 
 bool DataManager::IsUserPawnDataFromIdx(int64_t tableIndex) const {
-  for (const auto& slot : _userPawnDatas)
+  for (const auto& slot : userPawnDatas)
     if (slot->TableIndex() == tableIndex) return true;
   return false;
 }
@@ -152,7 +152,7 @@ bool DataManager::IsUserPawn(int32_t pawnId) const {
 }
 
 bool DataManager::IsLeaderPawn(int32_t pawnId) const {
-  return pawnId != 0 && _userPawnDatas[static_cast<size_t>(_leaderSlotIndex)]->PawnId() == pawnId;
+  return pawnId != 0 && userPawnDatas[static_cast<size_t>(leaderSlotIndex)]->PawnId() == pawnId;
 }
 
 bool DataManager::IsFollowPawn(int32_t pawnId) const {
@@ -194,7 +194,7 @@ std::vector<int64_t> DataManager::GetUserBuffAbilityIdxs(int32_t pawnId) const {
 }
 
 bool DataManager::IsUserPawnDistanceOver(const engine::Vector3& pos, float distance) const {
-  for (const auto& slot : _userPawnDatas)
+  for (const auto& slot : userPawnDatas)
     if (slot->PawnId() != 0 && engine::Vector3::Distance(slot->Position(), pos) > distance) return true;
   return false;
 }
@@ -236,7 +236,7 @@ void DataManager::RemoveEmptyPawnOtherData(int32_t pawnId) {
 
 void DataManager::ClearOtherDatas(bool isChangeWorld) {
   MyDebug::Log("ClearOtherDatas");
-  for (const auto& slot : _userPawnDatas) slot->ClearContribution();
+  for (const auto& slot : userPawnDatas) slot->ClearContribution();
   _waitAppearOtherPawnDatas.Clear();
   _otherPawnDatas.Clear();
   _disappearOtherPawnDatas.Clear();
@@ -344,7 +344,7 @@ void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& cas
       if (family->Uid == _familyData->userUid) {
         // Own hero: the slot with that pawn takes the record.
         for (int32_t i = 0; i < 3; ++i) {
-          const auto& slot = _userPawnDatas[static_cast<size_t>(i)];
+          const auto& slot = userPawnDatas[static_cast<size_t>(i)];
           if (slot->PawnId() != id) continue;
           slot->SetSlot(i);
           slot->SetPeerage(family->Peerage);

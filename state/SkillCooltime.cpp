@@ -12,7 +12,7 @@ float DataManager::GetSkillCooltime(int64_t skillIndex) {
     const std::shared_ptr<cCharacterData>& hero = e.value;
     if (!hero) continue;
     // A hero in the team: its slot's current rate, buffs included.
-    for (const auto& slot : _userPawnDatas) {
+    for (const auto& slot : userPawnDatas) {
       if (!slot) continue;
       const std::shared_ptr<cCharacterData> bound = slot->CharacterData();
       std::shared_ptr<cSkillData> skill;

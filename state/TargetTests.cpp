@@ -37,7 +37,7 @@ eNetMonsterUnitType MateUnitType(const Mates& mates, int32_t pawnId) {
 }  // namespace
 
 eNetInfluenceType DataManager::GetUserInfluenceType() const {
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (s->InfluenceType() != eNetInfluenceType::NONE) return s->InfluenceType();
   return eNetInfluenceType::USER;
 }
@@ -57,7 +57,7 @@ bool DataManager::IsSafeZone(const engine::Vector3& pos, int64_t mapKey) const {
 
 bool DataManager::CheckSafetyZone(const cBasePawnData& pawn, int32_t userMapKey, int32_t targetMapKey) const {
   if (IsSafeZone(pawn.Position(), targetMapKey)) return true;
-  for (const auto& s : _userPawnDatas)
+  for (const auto& s : userPawnDatas)
     if (!s->IsDead() && s->PawnId() != 0 && IsSafeZone(s->Position(), userMapKey)) return true;
   return false;
 }
@@ -132,7 +132,7 @@ bool DataManager::IsApplyResurrectImmunBuff() const {
   const auto* values = TableManager::systemValueTable();
   const int64_t skill = values ? values->TryGetInt64("CHARCATER_RESURRECT_SKILL_INDEX", 0) : 0;
   if (skill == 0) return false;
-  for (const auto& s : _userPawnDatas) {
+  for (const auto& s : userPawnDatas) {
     if (s->InfluenceType() == eNetInfluenceType::NONE) continue;
     for (const auto& [id, buff] : s->BuffDataDic())
       if (buff._skillTableIndex == skill) return true;

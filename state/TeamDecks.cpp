@@ -66,7 +66,7 @@ void DataManager::ApplySlotDeck(const std::shared_ptr<NetPacket::sNetDeckInfoT>&
 
 void DataManager::SeatHero(int32_t slot, const std::shared_ptr<cCharacterData>& hero,
                            const NetPacket::sNetCharacterDetailInfoT& detail) {
-  auto& data = _userPawnDatas[static_cast<size_t>(slot)];
+  auto& data = userPawnDatas[static_cast<size_t>(slot)];
   data->SetWeaponCostumeIndex(hero->WeaponCostumeIndex());
   data->SetClothesCostumeIndex(hero->ClothesCostumeIndex());
   data->SetBindingCharacter(detail.CharUid);
@@ -75,11 +75,11 @@ void DataManager::SeatHero(int32_t slot, const std::shared_ptr<cCharacterData>& 
 }
 
 void DataManager::AfterTeamChange() {
-  std::vector<std::shared_ptr<cBasePawnData>> slots(_userPawnDatas.begin(), _userPawnDatas.end());
+  std::vector<std::shared_ptr<cBasePawnData>> slots(userPawnDatas.begin(), userPawnDatas.end());
   _partyData->RefreshMembers(_familyData->userUid, slots);
   if (auto* bus = EventManager::inst()) {
     bus->OnCallEvent(eEventType::COMMON_CHARACTER_CHANGE);
-    bus->OnUserChangeLeaderEvent(_leaderSlotIndex, _leaderUid);
+    bus->OnUserChangeLeaderEvent(leaderSlotIndex, _leaderUid);
   }
   HpDangerousEmergency(false);
 }
@@ -93,7 +93,7 @@ engine::Routine DataManager::SetupRecvPkt_ExChangeTeam(std::array<uint64_t, 3> c
   size_t next = 0;
   for (int32_t slot = 0; slot < 3; ++slot) {
     if (zone) zone->DisappearMyPawn(slot);
-    self->_userPawnDatas[static_cast<size_t>(slot)] = std::make_shared<cUserPawnData>();
+    self->userPawnDatas[static_cast<size_t>(slot)] = std::make_shared<cUserPawnData>();
     if (charUids[static_cast<size_t>(slot)] == 0) continue;
     // The reply's heroes fill the non-empty slots in order, not by slot number.
     if (next >= infos.size()) {
@@ -109,7 +109,7 @@ engine::Routine DataManager::SetupRecvPkt_ExChangeTeam(std::array<uint64_t, 3> c
       MyDebug::LogErrorFormat(" Not find _haveCharacterDatas : charUid = {0}", {info->CharUid});
     }
   }
-  self->_leaderSlotIndex = leaderSlot;
+  self->leaderSlotIndex = leaderSlot;
   self->_leaderUid = reply->LeaderUid;
   if (zone) zone->RefreshGroupCameraTarget();
   self->AfterTeamChange();

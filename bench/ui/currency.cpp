@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "framework/UIWidgets.h"
+#include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "ui/framework/UICurrency.h"
 
@@ -26,6 +27,8 @@ struct CurrencyScene {
     VORN::DataManager::ResetForTests();
     data = VORN::DataManager::inst();
     data->Initialize(engine::GameObject::Create("GAME_MAIN"));
+    // As in the game: a balance change also raises its gain on the bus.
+    engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
     for (int i = 0; i < kDisplays; ++i) {
       engine::GameObject* go = engine::GameObject::Create("Currency");
       engine::GameObject* text = engine::GameObject::Create("Text");

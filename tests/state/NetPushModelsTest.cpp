@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -403,9 +404,9 @@ TEST_F(NetPushModels, EveryRoutedPushSurvivesAnEmptyRecordOverTheWire) {
   size_t sent = 0;
   for (const auto& row : kPushRows) {
     const std::string route = row.route;
-    if (route != "arena" && route != "baron" && route != "event" && route != "guild" && route != "guildbattle" && route != "maplimit" &&
-        route != "party" && route != "quest")
-      continue;
+    static const std::set<std::string> kModelRoutes = {"arena", "baron",   "event", "guild",
+                                                       "guildbattle", "maplimit", "party", "quest"};
+    if (!kModelRoutes.count(route)) continue;
     ASSERT_TRUE(server.Send(static_cast<uint16_t>(row.id), empty)) << row.name;
     ++sent;
   }

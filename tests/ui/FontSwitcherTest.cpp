@@ -5,6 +5,7 @@
 #include "UITestSupport.h"
 #include "shell/ConfigManager.h"
 #include "ui/framework/UIEntry_FontAssetChange.h"
+#include "ui/framework/UITextTMPEx.h"
 
 namespace uitest {
 namespace {
@@ -25,7 +26,7 @@ class ui_misc_Fonts : public UITest {
     Arvelin::UIControl::curFontAsset = nullptr;
     UITest::TearDown();
   }
-  UIEntry_FontAssetChange* Switcher(int setting, engine::GameObject* root) {
+  UIEntry_FontAssetChange* Switcher(int setting, engine::GameObject* root, VORN::UIEntry_FontAsset* row = nullptr) {
     ConfigManager::SetInt_Common(ConfigManager::Category::TEMP, ConfigManager::Key::TEMP_LOCAL_LAST_SELECT_FONT, setting);
     engine::GameObject* go = engine::GameObject::Create("Switcher");
     go->transform()->SetParent(root->transform(), false);
@@ -34,6 +35,7 @@ class ui_misc_Fonts : public UITest {
     engine::GameObject* list = engine::GameObject::Create("_fontList");
     list->transform()->SetParent(go->transform(), false);
     sw->_fontList = engine::EnsureRectTransform(list);
+    sw->_fontEntry = row;
     for (size_t i = 0; i < fonts.size(); ++i) {
       const std::string n = fonts[i]->name();
       sw->_fontAssetList.push_back({fonts[i].get(), plain[i].get(), {n + " OutLine", n + " ShadowBold", n + " ShadowLight"}});
@@ -81,6 +83,31 @@ TEST_F(ui_misc_Fonts, RowsAtFortyAndTheRememberedChoiceApplies) {
   EXPECT_EQ(later->font(), fonts[2].get());
   auto* world = LabelUnder<VORN::UITextMeshPro>(root, "");
   EXPECT_EQ(world->font(), fonts[2].get());
+}
+
+TEST_F(ui_misc_Fonts, RowsAreCopiesOfTheRowTemplate) {
+  VORN::RegisterFontRowTemplate();
+  const char* key = VORN::UIEntry_FontAsset::StaticType().name;
+  auto* prefab = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key));
+  ASSERT_NE(prefab, nullptr);
+  auto* original = prefab->GetComponent<VORN::UIEntry_FontAsset>();
+  ASSERT_NE(original, nullptr);
+  engine::GameObject* root = engine::GameObject::Create("Root");
+  auto* label = LabelUnder<Arvelin::UITextTMP>(root, "Title OutLine");
+  auto* sw = Switcher(2, root, original);
+  ASSERT_EQ(sw->Entries().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& row = sw->Entries()[i];
+    EXPECT_NE(row.Get(), original);
+    EXPECT_EQ(row->transform()->parent(), sw->_fontList->transform());
+    EXPECT_FLOAT_EQ(row->transform()->localPosition().y, 40.0f * static_cast<float>(i));
+    EXPECT_EQ(row->_fontName->text(), fonts[i]->name());
+  }
+  EXPECT_TRUE(sw->Entries()[2]->_tgl_ChangeFont->isOn());
+  EXPECT_TRUE(sw->Entries()[2]->_img_selected->gameObject()->activeSelf());
+  EXPECT_EQ(label->materialName(), "Mono OutLine");
+  sw->Entries()[0]->_tgl_ChangeFont->SetIsOn(true);
+  EXPECT_FALSE(sw->Entries()[2]->_tgl_ChangeFont->isOn()) << "the copies share the list's group";
 }
 
 TEST_F(ui_misc_Fonts, ASettingOutsideTheListAppliesNothing) {

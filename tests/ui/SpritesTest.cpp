@@ -103,9 +103,18 @@ TEST_F(ui_wait_icons_Sprites, FiftyIconsOfOneAtlasCostOneLoad) {
 
   // Repeats are answered from the cache at once.
   got.clear();
-  Sprites::LoadItemIcon(7, Take());
+  EXPECT_EQ(Sprites::LoadItemIcon(7, Take()), nullptr) << "answered: nothing is left to cancel";
   EXPECT_EQ(got, std::vector<std::string>{"SPR_Icon_Item_7"});
   EXPECT_EQ(Loads(T::UIATLAS_ICON_ITEM), 1);
+
+  // Behind a load in progress a cached icon keeps its place in the queue.
+  Atlas("Atlas_B", {"b1"});
+  got.clear();
+  Sprites::LoadAtlasSprite("Atlas_B", "b1", Take());
+  ASSERT_NE(Sprites::LoadItemIcon(9, Take()), nullptr);
+  EXPECT_TRUE(got.empty());
+  Settle();
+  EXPECT_EQ(got, (std::vector<std::string>{"b1", "SPR_Icon_Item_9"}));
 }
 
 TEST_F(ui_wait_icons_Sprites, CancelledRequestsAreNeverCalledBack) {

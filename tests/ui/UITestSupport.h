@@ -110,7 +110,11 @@ class UIPanel_RunMain : public Logged<Arvelin::UIPanel>, public VORN::IRunMainMe
     Hooks().push_back("UIPanel_RunMain.DisplayMainMenu(" + std::to_string(isShow) + "," +
                       std::to_string(isRightHudShow) + ")");
   }
-  void SetTopAreaActive(bool) override {}
+  // Receives each change of the top area when set.
+  std::vector<bool>* topArea = nullptr;
+  void SetTopAreaActive(bool isActive) override {
+    if (topArea) topArea->push_back(isActive);
+  }
 };
 
 class UIPanel_CutSceneSkip : public Logged<Arvelin::UIPanel>, public VORN::ICutSceneSkip {
@@ -181,6 +185,8 @@ class UITest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Engine::Reset();
+    // A sink that captured the fixture must not outlive it.
+    engine::Log::Reset();
     VORN::Utils::SetPopupServices(nullptr);
     UIManager::SetSeams(nullptr);
     VORN::GameMode::ResetForTests();

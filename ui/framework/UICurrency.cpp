@@ -47,16 +47,16 @@ void SetActive(engine::Behaviour* b, bool active) {
 
 // ---- The hold rule.
 
-void CurrencyHold::Begin() { pushSec = engine::Time::realtimeSinceStartup(); }
+void CurrencyHold::Begin() { _iconPushSec = engine::Time::realtimeSinceStartup(); }
 
 void CurrencyHold::End() {
-  pushSec = 0.0f;
+  _iconPushSec = 0.0f;
   if (UIManager::HasOpenWindow<UIPopup_CurrencyTooltip>())
     Arvelin::BaseUIManager::CloseWindow<UIPopup_CurrencyTooltip>(false);
 }
 
 bool CurrencyHold::IsHeldLongEnough() const {
-  return pushSec > 0.0f && engine::Time::realtimeSinceStartup() - pushSec > kHoldSeconds;
+  return _iconPushSec > 0.0f && engine::Time::realtimeSinceStartup() - _iconPushSec > kHoldSeconds;
 }
 
 // ---- UICurrency.
@@ -289,7 +289,16 @@ void UIUpdateCurrency::OnEnable() {
 
 void UIUpdateCurrency::UpdateCurrencyValue(int64_t) {
   const DataManager* data = DataManager::inst();
-  Set(Type, data ? data->GetCurrencyCount(Type) : 0, false);
+  const int64_t amount = data ? data->GetCurrencyCount(Type) : 0;
+  // A balance change keeps the kind: when its icon is in, only the amount
+  // is written again (a change reaches every display of the kind).
+  if (_isUpdateIcon && itemIndex == static_cast<int64_t>(Type)) {
+    _value = amount;
+    InitUI();
+    ShowAmount(amount, false);
+    return;
+  }
+  Set(Type, amount, false);
 }
 
 void UIUpdateCurrency::OnDestroy() {

@@ -28,7 +28,7 @@ using CurrencyCosts = runtime::Dictionary<int64_t, int64_t>;
 // icon: a press held more than half a second of real time.
 struct CurrencyHold {
   static constexpr float kHoldSeconds = 0.5f;
-  float pushSec = 0.0f;
+  float _iconPushSec = 0.0f;
   void Begin();
   // Clears the press and closes an open currency tooltip.
   void End();

@@ -1,6 +1,7 @@
 #include "ui/framework/UIEntry_FontAssetChange.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "shell/ConfigManager.h"
 #include "ui/framework/UITextTMPEx.h"
@@ -17,6 +18,16 @@ void UITextMeshPro::Awake() {
   engine::Text::Awake();
   engine::Font* chosen = Arvelin::UIControl::curFontAsset.Get();
   if (!_isKeepFontAsset && chosen && chosen != font()) SetFont(chosen);
+}
+
+void UIEntry_FontAsset::DeclareFields(engine::WidgetFields<UIEntry_FontAsset>& f) {
+  f.Field("_fontName", &UIEntry_FontAsset::_fontName);
+  f.Field("_img_selected", &UIEntry_FontAsset::_img_selected);
+}
+
+void RegisterFontRowTemplate() {
+  engine::Templates::RegisterDefault<UIEntry_FontAsset>(
+      [](engine::TemplateContext& t) { t.root().AddComponent<Arvelin::UIToggle>(); });
 }
 
 void UIEntry_FontAsset::Awake() {
@@ -47,20 +58,34 @@ void UIEntry_FontAssetChange::Awake() {
 }
 
 UIEntry_FontAsset* UIEntry_FontAssetChange::MakeRow(const FontAssetItem& item, int index) {
-  engine::GameObject* go = engine::GameObject::Create("FontEntry" + std::to_string(index));
-  engine::EnsureRectTransform(go);
-  go->SetActive(false);
-  if (_fontList) go->transform()->SetParent(_fontList->transform(), false);
+  engine::Transform* parent = _fontList ? _fontList->transform() : nullptr;
+  UIEntry_FontAsset* row = nullptr;
+  engine::GameObject* go = nullptr;
+  if (_fontEntry) {
+    go = engine::GameObject::Instantiate(_fontEntry->gameObject(), parent);
+    row = go ? go->GetComponent<UIEntry_FontAsset>() : nullptr;
+    if (!row) return nullptr;
+    go->SetActive(false);
+    // A template kept inactive gives a copy whose creation hook has not run.
+    if (!row->_tgl_ChangeFont) row->_tgl_ChangeFont = go->GetComponent<Arvelin::UIToggle>();
+  } else {
+    go = engine::GameObject::Create("FontEntry" + std::to_string(index));
+    engine::EnsureRectTransform(go);
+    go->SetActive(false);
+    if (parent) go->transform()->SetParent(parent, false);
+    auto* toggle = go->AddComponent<Arvelin::UIToggle>();
+    row = go->AddComponent<UIEntry_FontAsset>();
+    row->_tgl_ChangeFont = toggle;
+    engine::GameObject* name = engine::GameObject::Create("_fontName");
+    name->transform()->SetParent(go->transform(), false);
+    row->_fontName = name->AddComponent<UITextTMPEx>();
+    engine::GameObject* selected = engine::GameObject::Create("_img_selected");
+    selected->transform()->SetParent(go->transform(), false);
+    row->_img_selected = selected->AddComponent<Arvelin::UIImage>();
+  }
   go->transform()->SetLocalPosition({0.0f, kRowHeight * static_cast<float>(index), 0.0f});
-  auto* toggle = go->AddComponent<Arvelin::UIToggle>();
-  auto* row = go->AddComponent<UIEntry_FontAsset>();
-  row->_tgl_ChangeFont = toggle;
-  engine::GameObject* name = engine::GameObject::Create("_fontName");
-  name->transform()->SetParent(go->transform(), false);
-  row->_fontName = name->AddComponent<UITextTMPEx>();
-  engine::GameObject* selected = engine::GameObject::Create("_img_selected");
-  selected->transform()->SetParent(go->transform(), false);
-  row->_img_selected = selected->AddComponent<Arvelin::UIImage>();
+  Arvelin::UIToggle* toggle = row->_tgl_ChangeFont.Get();
+  if (!toggle) return nullptr;
   row->_fontAsset = item.fontAsset;
   row->_fontTTF = item.fontTTF;
   row->_fontIndex = index;
@@ -94,19 +119,24 @@ void UIEntry_FontAssetChange::Apply(engine::Transform* root, const FontAssetItem
                                     engine::Font* plain) {
   std::vector<Arvelin::UITextTMP*> rich;
   if (root) root->gameObject()->GetComponentsInChildren(rich, true);
+  const std::vector<UITextMeshPro*> world = engine::Object::FindObjectsOfType<UITextMeshPro>(true);
+  const std::vector<Arvelin::UIText*> plainLabels = engine::Object::FindObjectsOfType<Arvelin::UIText>(true);
+  _textTMPObjects.assign(rich.begin(), rich.end());
+  _textMeshProObjects.assign(world.begin(), world.end());
+  _textObjects.assign(plainLabels.begin(), plainLabels.end());
   for (Arvelin::UITextTMP* label : rich) {
     if (label->IsKeepFontAsset()) continue;
     const std::string current = label->materialName();
     label->SetFont(asset);
     if (std::string m = MaterialFor(current, item.fontMaterials); !m.empty()) label->SetMaterialName(m);
   }
-  for (UITextMeshPro* label : engine::Object::FindObjectsOfType<UITextMeshPro>(true)) {
+  for (UITextMeshPro* label : world) {
     if (label->IsKeepFontAsset()) continue;
     const std::string current = label->materialName();
     label->SetFont(asset);
     if (std::string m = MaterialFor(current, item.fontMaterials); !m.empty()) label->SetMaterialName(m);
   }
-  for (Arvelin::UIText* label : engine::Object::FindObjectsOfType<Arvelin::UIText>(true)) {
+  for (Arvelin::UIText* label : plainLabels) {
     const std::string current = label->font() ? label->font()->name() : std::string();
     label->SetFont(plain);
     if (std::string m = MaterialFor(current, item.fontMaterials); !m.empty()) label->SetMaterialName(m);

@@ -13,6 +13,11 @@
 #include "framework/UIWidgets.h"
 #include "rx/Disposable.h"
 
+namespace engine {
+template <class T>
+class WidgetFields;
+}  // namespace engine
+
 namespace VORN {
 
 class UITextTMPEx;
@@ -48,6 +53,7 @@ class UIEntry_FontAsset : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_FontAsset, Arvelin::UIEntry)
 
  public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_FontAsset>& f);
   void Setup(engine::AnyArgs) override {}
 
   engine::Ref<engine::Font> _fontAsset;
@@ -73,6 +79,9 @@ class UIEntry_FontAssetChange : public Arvelin::UIEntry {
 
   std::vector<FontAssetItem> _fontAssetList;
   engine::Ref<engine::RectTransform> _fontList;
+  // The row template (an object made from the row's template); without one
+  // each row is put together here.
+  engine::Ref<UIEntry_FontAsset> _fontEntry;
   engine::Ref<Arvelin::UIToggle> _tgl;
   static constexpr const char* _outLine = "OutLine";
   static constexpr const char* _shadowBold = "ShadowBold";
@@ -91,7 +100,15 @@ class UIEntry_FontAssetChange : public Arvelin::UIEntry {
   static std::string MaterialFor(const std::string& current, const sFontMaterial& m);
 
   std::vector<engine::Ref<UIEntry_FontAsset>> _entryList;
+  // The labels found at the last change.
+  std::vector<engine::Ref<Arvelin::UITextTMP>> _textTMPObjects;
+  std::vector<engine::Ref<UITextMeshPro>> _textMeshProObjects;
+  std::vector<engine::Ref<Arvelin::UIText>> _textObjects;
   int _configIndex = 0;
 };
+
+// The row's template: its toggle on the row, the name label and the
+// selection image.
+void RegisterFontRowTemplate();
 
 }  // namespace VORN

@@ -1,6 +1,9 @@
 #include "ui/framework/UIManagerSprites.h"
 
 #include <algorithm>
+#include <charconv>
+#include <functional>
+#include <string_view>
 #include <deque>
 #include <map>
 #include <set>
@@ -40,6 +43,15 @@ struct Outcome {
   engine::Ref<engine::SpriteAtlas> atlas;
 };
 
+// Sprite names are looked up by view: a request answered from the cache
+// makes no string.
+struct SpriteNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+template <class V>
+using SpriteNameMap = std::unordered_map<std::string, V, SpriteNameHash, std::equal_to<>>;
+
 struct SpriteState {
   engine::Ref<engine::Behaviour> host;
   UIManagerSprites::Request curLoadSpriteData;
@@ -48,7 +60,7 @@ struct SpriteState {
   uint64_t generation = 0;
   bool serving = false;  // inside Serve: new requests wait their turn
   // Atlas name to (sprite name to sprite); a name the atlas lacks is cached as none.
-  std::unordered_map<std::string, std::unordered_map<std::string, engine::Ref<engine::Sprite>>> sprites;
+  SpriteNameMap<SpriteNameMap<engine::Ref<engine::Sprite>>> sprites;
   // Every atlas the queue took a use of, released by ClearSprites; the
   // atlas itself once it arrived.
   std::map<std::string, engine::Ref<engine::SpriteAtlas>> loadedAtlases;
@@ -61,13 +73,39 @@ SpriteState& S() {
   return *state;
 }
 
+std::shared_ptr<const tbl::cAssetTable_Record> AssetRecord(const std::string& key) {
+  return detail::Row(TM::assetTable(), tbl::cAssetTable_Key(key));
+}
+
 std::optional<std::string> AssetName(const std::string& key) {
-  auto record = detail::Row(TM::assetTable(), tbl::cAssetTable_Key(key));
+  auto record = AssetRecord(key);
   if (!record) return std::nullopt;
   return record->ASSET_NAME;
 }
 
-std::string GradeFrame(int32_t number) { return runtime::Format(Consts::ITEM_BG_ASSET_NAME_FORMAT, {number}); }
+// Consts::ITEM_BG_ASSET_NAME_FORMAT written into the holder's own buffer.
+class GradeFrame {
+ public:
+  explicit GradeFrame(int32_t number) {
+    if (number < 0 || number > 99999) {
+      fallback_ = runtime::Format(Consts::ITEM_BG_ASSET_NAME_FORMAT, {number});
+      view_ = fallback_;
+      return;
+    }
+    static constexpr std::string_view kPrefix = "SPR_Frame_GradeBG_";
+    std::copy(kPrefix.begin(), kPrefix.end(), text_);
+    char* at = text_ + kPrefix.size();
+    if (number < 10) *at++ = '0';
+    at = std::to_chars(at, text_ + sizeof(text_), number).ptr;
+    view_ = std::string_view(text_, static_cast<size_t>(at - text_));
+  }
+  std::string_view view() const { return view_; }
+
+ private:
+  char text_[32];
+  std::string fallback_;
+  std::string_view view_;
+};
 
 const char* ItemIconAtlas(eNetItemSubType subType) {
   switch (subType) {
@@ -83,11 +121,11 @@ const char* ItemIconAtlas(eNetItemSubType subType) {
   }
 }
 
-// The item's icon name: resource record, then asset record.
-std::optional<std::string> ItemIconName(int64_t itemIndex) {
+// The item's icon name: resource record, then asset record (which holds it).
+std::shared_ptr<const tbl::cAssetTable_Record> ItemIconRecord(int64_t itemIndex) {
   auto resource = detail::Row(TM::itemResourceTable(), itemIndex);
-  if (!resource) return std::nullopt;
-  return AssetName(resource->ITEM_ICON_ASSETKEY);
+  if (!resource) return nullptr;
+  return AssetRecord(resource->ITEM_ICON_ASSETKEY);
 }
 
 }  // namespace
@@ -111,10 +149,21 @@ engine::RoutineHandle UIManagerSprites::Start(engine::Routine routine) {
   return host->StartRoutine(std::move(routine));
 }
 
-UIManagerSprites::Request UIManagerSprites::Queue(std::string atlas, std::string spriteName, SpriteCallback callback) {
+UIManagerSprites::Request UIManagerSprites::Queue(std::string_view atlas, std::string_view spriteName,
+                                                  SpriteCallback callback) {
   SpriteState& s = S();
   if (!s.host) return nullptr;
-  auto request = std::make_shared<LoadSpriteData>(LoadSpriteData{std::move(atlas), std::move(spriteName),
+  // With nothing before it, a cached sprite is answered at once, as the
+  // queue would; there is then nothing left to cancel.
+  if (!s.curLoadSpriteData && !s.serving) {
+    if (auto cached = s.sprites.find(atlas); cached != s.sprites.end()) {
+      if (auto hit = cached->second.find(spriteName); hit != cached->second.end()) {
+        if (callback) callback(hit->second.Get());
+        return nullptr;
+      }
+    }
+  }
+  auto request = std::make_shared<LoadSpriteData>(LoadSpriteData{std::string(atlas), std::string(spriteName),
                                                                  std::move(callback)});
   if (s.curLoadSpriteData || s.serving) {
     s.loadSpriteDatas.push_back(request);
@@ -262,18 +311,18 @@ UIManagerSprites::Request UIManagerSprites::LoadItemIcon(std::shared_ptr<const t
     if (callback) callback(nullptr);
     return nullptr;
   }
-  auto name = ItemIconName(record->ITEM_INDEX);
+  const auto name = ItemIconRecord(record->ITEM_INDEX);
   if (!name) return nullptr;
-  return Queue(ItemIconAtlas(record->ITEM_TYPE_02), *name, std::move(callback));
+  return Queue(ItemIconAtlas(record->ITEM_TYPE_02), name->ASSET_NAME, std::move(callback));
 }
 
 UIManagerSprites::Request UIManagerSprites::LoadItemIcon(int64_t itemIndex, SpriteCallback callback) {
   if (!S().host) return nullptr;
   auto record = detail::Row(TM::itemBasicTable(), itemIndex);
   if (record) return LoadItemIcon(std::shared_ptr<const tbl::cItemBasicTable_Record>(record), std::move(callback));
-  auto name = ItemIconName(itemIndex);
+  const auto name = ItemIconRecord(itemIndex);
   if (!name) return nullptr;
-  return Queue(T::UIATLAS_ICON_ITEM, *name, std::move(callback));
+  return Queue(T::UIATLAS_ICON_ITEM, name->ASSET_NAME, std::move(callback));
 }
 
 UIManagerSprites::Request UIManagerSprites::LoadItemGradeBG(std::shared_ptr<const tbl::cItemBasicTable_Record> record,
@@ -293,11 +342,11 @@ UIManagerSprites::Request UIManagerSprites::LoadItemGradeBG(int64_t itemIndex, S
 }
 
 UIManagerSprites::Request UIManagerSprites::LoadItemGradeBG(eNetGradeType grade, SpriteCallback callback) {
-  return Queue(T::UIATLAS_ICON_ITEM, GradeFrame(static_cast<int32_t>(grade)), std::move(callback));
+  return Queue(T::UIATLAS_ICON_ITEM, GradeFrame(static_cast<int32_t>(grade)).view(), std::move(callback));
 }
 
 UIManagerSprites::Request UIManagerSprites::LoadTierBg(eNetCharTierType tier, SpriteCallback callback) {
-  return Queue(T::UIATLAS_ICON_ITEM, GradeFrame(static_cast<int32_t>(tier) + 1), std::move(callback));
+  return Queue(T::UIATLAS_ICON_ITEM, GradeFrame(static_cast<int32_t>(tier) + 1).view(), std::move(callback));
 }
 
 UIManagerSprites::Request UIManagerSprites::LoadTierBg(int32_t level, SpriteCallback callback) {

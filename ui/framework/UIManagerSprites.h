@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
@@ -95,7 +96,7 @@ class UIManagerSprites {
   static void ResetForTests();
 
  private:
-  static Request Queue(std::string atlas, std::string spriteName, SpriteCallback callback);
+  static Request Queue(std::string_view atlas, std::string_view spriteName, SpriteCallback callback);
   static void Serve();
   static void Next();
   // The request is done: the first waiting one becomes current.

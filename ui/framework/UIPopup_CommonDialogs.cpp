@@ -9,6 +9,7 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
+#include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UISystem_NoticeMessage.h"
 #include "ui/framework/UITemplates.h"
 
@@ -208,6 +209,7 @@ void RegisterWidgetWindowTemplates() {
   RegisterWindowTemplate<UIPopup_CashShop_RodoZO>();
   RegisterNoticeTemplates();
   RegisterWindowTemplate<UIPopup_BuffDetailView>();
+  RegisterPlayerDataTemplate();
 }
 
 }  // namespace VORN

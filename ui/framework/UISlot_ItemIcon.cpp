@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -46,6 +48,31 @@ ItemWidgetSeams& ItemWidgetSeams::Get() {
 void ItemWidgetSeams::Set(ItemWidgetSeams seams) { Get() = std::move(seams); }
 
 namespace {
+
+// "<color=#{colour}>+{refine}</color>", or MAX in place of "+n", written on
+// the stack: every recycled equipment cell draws it.
+std::string RefineText(std::string_view colour, int32_t refine, bool isMax) {
+  char buffer[64];
+  char* at = buffer;
+  const auto put = [&at, &buffer](std::string_view part) {
+    const size_t room = static_cast<size_t>(buffer + sizeof(buffer) - at);
+    const size_t n = std::min(part.size(), room);
+    at = std::copy_n(part.data(), n, at);
+  };
+  put("<color=#");
+  put(colour);
+  put(">");
+  if (isMax) {
+    put("MAX");
+  } else {
+    put("+");
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof(digits), refine).ptr;
+    put(std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  put("</color>");
+  return std::string(buffer, at);
+}
 
 const engine::Any* SlotArg(const engine::AnyArgs& args, size_t i) {
   return args && i < args->size() ? &(*args)[i] : nullptr;
@@ -190,8 +217,7 @@ void UISlot_ItemIcon::SetCount(int64_t count) {
     const auto* values = TableManager::systemValueTable();
     const int32_t max = values ? values->TryGetInt32(Consts::ITEM_MAX_REINFORCE_COUNT_SYSTEM_KEY, 0) : 0;
     const std::string colour = engine::ColorUtility::ToHtmlStringRGBA(UISettings::COLOR_UPGRADE_GAUGEGRADE());
-    _txtCount->SetText(refine >= max ? "<color=#" + colour + ">MAX</color>"
-                                     : runtime::Format("<color=#{0}>+{1}</color>", {colour, refine}));
+    _txtCount->SetText(RefineText(colour, refine, refine >= max));
     return;
   }
   if (record && record->ITEM_TYPE_01 == eItemType::CURRENCY) {
