@@ -17,6 +17,7 @@
 #include "shell/BuildSettingDocument.h"
 #include "shell/GameMain.h"
 #include "shell/Utils.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 
@@ -41,16 +42,8 @@ constexpr const char* kGoodDocument = R"({
 
 class VerifyDownload : public shelltest::ShellTest {
  protected:
-  static void SetUpTestSuite() {
-    ca_ = new KeyAndCert(vorn::test::MakeCertificateAuthority("vorn verify test root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("verify-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-    ca_ = nullptr;
-  }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("verify"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     ShellTest::SetUp();
     Reset();

@@ -22,6 +22,7 @@
 #include "net/http/BaseHttpClient.h"
 #include "net/http/HttpClient.h"
 #include "net/tcp/NetServices.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/FakeHttpApp.h"
 #include "tests/fixtures/peers/NginxPeer.h"
 #include "tests/net/NetTestSupport.h"
@@ -77,16 +78,8 @@ class HttpPeerTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 0.1f;  // test-clock seconds per frame
 
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("vorn side-server test root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("http-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-    ca_ = nullptr;
-  }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("side-server"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
 
   void SetUp() override {
     engine::Engine::Reset();

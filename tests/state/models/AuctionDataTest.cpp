@@ -18,6 +18,7 @@
 #include "net/http/NetHttpAuctionClient.h"
 #include "state/DataManager.h"
 #include "state/models/cAuctionData.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
@@ -69,16 +70,8 @@ class RecordingAuctionScreens final : public VORN::IAuctionScreens {
 
 class AuctionData : public statetest::Loopback<modeltest::ModelTest> {
  protected:
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("auction test root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("auction-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-    ca_ = nullptr;
-  }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("auction"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     Loopback::SetUp();
     https_ = std::make_unique<vorn::test::TlsHttpServer>(

@@ -18,6 +18,7 @@
 #include "messages/common/Codec.h"
 #include "net/http/NetHttpClient.h"
 #include "runtime/Nrbf.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
@@ -30,16 +31,8 @@ using Pid = C2S::eNetRecvPID;
 
 class GuildBattleScenario : public statetest::Loopback<GuildBattleTest> {
  protected:
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("guild battle test root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("gb-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-    ca_ = nullptr;
-  }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("guild-battle"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     Loopback::SetUp();
     https_ = std::make_unique<vorn::test::TlsHttpServer>(

@@ -32,6 +32,7 @@
 #include "tables/gen/cSkillLevelTable.h"
 #include "tests/fixtures/peers/FakeHttpApp.h"
 #include "tests/fixtures/peers/NginxPeer.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/state/LoopbackFixture.h"
 #include "tests/state/models/ModelHarness.h"
@@ -344,16 +345,8 @@ TEST_F(GuildModel, TheBusRaisersGoThroughTheModel) {
 
 class GuildOnline : public statetest::Loopback<GuildModel> {
  public:
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("vorn guild test root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("guild-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-    ca_ = nullptr;
-  }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("guild"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     statetest::Loopback<GuildModel>::SetUp();
     web = std::make_unique<vorn::test::FakeHttpApp>();

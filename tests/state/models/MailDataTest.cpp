@@ -26,6 +26,7 @@
 #include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
 #include "state/models/cMailData.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
@@ -71,16 +72,8 @@ class MailHost : public engine::Behaviour {
 
 class MailData : public statetest::Loopback<modeltest::ModelTest> {
  protected:
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("mail test root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("mail-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-    ca_ = nullptr;
-  }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("mail"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     Loopback::SetUp();
     https_ = std::make_unique<vorn::test::TlsHttpServer>(

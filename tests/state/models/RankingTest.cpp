@@ -21,6 +21,7 @@
 #include "state/models/cRotationData.h"
 #include "tables/gen/cRotationBasicTable.h"
 #include "tables/gen/cRotationCharacter.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
@@ -37,16 +38,8 @@ using Item = cBaseRankItemData;
 
 class Rankings : public statetest::Loopback<modeltest::ModelTest> {
  protected:
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("ranking test root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("ranking-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-    ca_ = nullptr;
-  }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("ranking"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     Loopback::SetUp();
     https_ = std::make_unique<vorn::test::TlsHttpServer>(

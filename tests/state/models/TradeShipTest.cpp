@@ -33,6 +33,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "tables/gen/cTradeShipBasicTable.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
@@ -85,16 +86,8 @@ class TradeShipWindows final : public IModelWindows {
 
 class TradeShips : public statetest::Loopback<modeltest::ModelTest> {
  protected:
-  static void SetUpTestSuite() {
-    ca_ = new vorn::test::KeyAndCert(vorn::test::MakeCertificateAuthority("trade ship test root"));
-    engine::WebRequestSystem::Instance().AddTrustedCaFile(vorn::test::WriteTempFile("trade-ca.pem", ca_->certPem));
-  }
-  static void TearDownTestSuite() {
-    engine::WebRequestSystem::Instance().AbortAll();
-    engine::WebRequestSystem::Instance().ClearExtraTrust();
-    delete ca_;
-    ca_ = nullptr;
-  }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("trade-ship"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     Loopback::SetUp();
     https_ = std::make_unique<vorn::test::TlsHttpServer>(
