@@ -317,7 +317,11 @@ class AiActor {
   void checkRegenHp(int64_t playTicks);
   void checkRegenSp(int64_t playTicks);
   bool updateRegenHp(int64_t playTicks);
-  bool updateRegenSp(int64_t playTicks);
+  // Every actor every step; most steps are not a regeneration step.
+  bool updateRegenSp(int64_t playTicks) {
+    if (_tickRegenSp == 0 || playTicks < _tickRegenSp || isDead()) return false;
+    return RegenSp(playTicks);
+  }
   int32_t addDamage(int64_t playTicks, AiActor* attacker, int32_t& damage);
   // Takes nothing: the battle's damage goes through addDamage.
   int32_t addDamage_(AiActor* attacker, int32_t damage);
@@ -346,6 +350,7 @@ class AiActor {
   Kind kind_ = Kind::Actor;
 
  private:
+  bool RegenSp(int64_t playTicks);
   bool isAreaDead() const;  // a ground area's end of life
 };
 

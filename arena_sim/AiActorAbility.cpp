@@ -286,8 +286,7 @@ bool AiActor::updateRegenHp(int64_t playTicks) {
   return true;
 }
 
-bool AiActor::updateRegenSp(int64_t playTicks) {
-  if (isDead() || tickRegenSp() == 0 || playTicks < tickRegenSp()) return false;
+bool AiActor::RegenSp(int64_t playTicks) {
   SetTickRegenSp(playTicks + TICK_REGEN_HP_SP);
   calcCurrSp(playTicks, Trunc(getStatValue(eNetStatType::SP_REGEN)), true);
   return true;

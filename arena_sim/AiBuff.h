@@ -49,6 +49,13 @@ class AiBuff {
   bool initBuff(int64_t playTicks, AiActor* owner, const stDBBuffInfo& info);
   void calcIntervalTickTime();
   BUFF_STATE onUpdate(int64_t playTicks);
+  // Whether an update at playTicks does more than IdleStep.
+  bool IsDue(int64_t playTicks) const { return m_tickTime == 0 || playTicks >= m_tickTime; }
+  // What onUpdate does to a buff that is not due.
+  void IdleStep(int64_t playTicks) {
+    m_nowTicKTime = playTicks;
+    _eBuffState = BUFF_STATE::NONE;
+  }
   bool addEffect(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
                  int64_t durationTime);
   bool onOverlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value);

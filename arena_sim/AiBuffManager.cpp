@@ -466,17 +466,28 @@ void AiBuffManager::onMezSleepClear(int64_t playTicks, RecycleList<int32_t>& lis
   delBuffByAbilityTypeAll(playTicks, AbilityType::SLEEP, list, false);
 }
 
-void AiBuffManager::onUpdate(int64_t playTicks) {
-  // No buff, nothing to report: the update record is only read inside the
-  // event, which is not raised.
-  if (m_setBuffList.empty()) return;
+// Without buffs nothing is reported (onUpdate does not call this): the
+// update record is only read inside the event, which is not raised.
+void AiBuffManager::UpdateBuffs(int64_t playTicks) {
   AEUpdateBuff& rec = m_pOwner->_aeUpdateBuff;
   sNetUpdateBuffInfoT& info = rec.UpdateInfo;
   // Most steps report nothing, and the lists are then still empty.
   if (!info.BuffInfoList.empty() || !info.DelBuffList.empty()) PoolPolicysNetUpdateBuffInfoT().Return(info);
-  info.ActorId = m_pOwner->getActorId();
   _buffIdList.clear();
   _applyBuffInfoList.clear();
+  // Most steps no buff is due: each one only takes the step's time, and
+  // nothing changes the set.
+  bool due = false;
+  for (const AiBuff* b : m_setBuffList)
+    if (b->IsDue(playTicks)) {
+      due = true;
+      break;
+    }
+  if (!due) {
+    for (AiBuff* b : m_setBuffList) b->IdleStep(playTicks);
+    return;
+  }
+  info.ActorId = m_pOwner->getActorId();
   // A snapshot: an ability applied by a tick may change the set.
   scratch_.assign(m_setBuffList.begin(), m_setBuffList.end());
   for (AiBuff* b : scratch_) {

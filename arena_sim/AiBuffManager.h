@@ -108,7 +108,10 @@ class AiBuffManager {
   void onDebuffClearAll(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list);
   void onMezClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list);
   void onMezSleepClear(int64_t playTicks, RecycleList<int32_t>& list);
-  void onUpdate(int64_t playTicks);
+  // Every actor every step: an actor without buffs returns without a call.
+  void onUpdate(int64_t playTicks) {
+    if (!m_setBuffList.empty()) UpdateBuffs(playTicks);
+  }
   void onUpdateTimeOver(int64_t playTicks, AiBuff* buff, sNetUpdateBuffInfoT& info);
 
   bool isMezable(int32_t bits) const;
@@ -170,6 +173,7 @@ class AiBuffManager {
   static int64_t NowUnixSeconds();
 
  private:
+  void UpdateBuffs(int64_t playTicks);
   // Emptied index containers, kept for the next group or ability type.
   std::shared_ptr<BuffSet> NewBuffSet();
   std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>> NewGroup();

@@ -12,11 +12,6 @@ void PlayTick::ResetForTests() {
   PLAY_TICK_FLOAT = 0.1f;
 }
 
-float Mathf2::Floor(float value, int32_t digits) {
-  const float p = std::pow(10.0f, static_cast<float>(digits));
-  return std::floor(value * p) / p;
-}
-
 int32_t MezImmunityBit(int32_t abilityType) {
   switch (abilityType) {
     case AbilityType::KNOCKBACK: return eNetMezImmunityType::KNOCKBACK;

@@ -192,9 +192,15 @@ inline float FMax(float a, float b) { return a > b ? a : b; }
 inline float FMin(float a, float b) { return a < b ? a : b; }
 
 namespace Mathf2 {
-// value floored to a number of decimal places, in single precision.
-float Floor(float value, int32_t digits);
+// value floored to a number of decimal places, in single precision. Powers
+// of ten up to 10^10 are exact floats, the values pow gives for them: no
+// call for the places the formulas use.
+inline float Floor(float value, int32_t digits) {
+  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const float p = digits >= 0 && digits <= 10 ? kPowersOfTen[digits] : std::pow(10.0f, static_cast<float>(digits));
+  return std::floor(value * p) / p;
 }
+}  // namespace Mathf2
 
 // The step length, shared by every battle of the process.
 struct PlayTick {

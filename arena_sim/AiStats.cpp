@@ -82,10 +82,6 @@ bool AiStats::setOwner(AiActor* actor) {
 
 StStat_Reference& AiStats::getStatBattlePowerRef(int32_t) { return NONE_REF; }
 
-float AiStats::getStatValue(int32_t statType, bool) const {
-  return isValidStatType(statType) ? (*Stats)[statType] : 0.0f;
-}
-
 StStat_Reference& AiStats::getStatBaseRef(int32_t statType) {
   if (isValidStatType(statType)) return m_baseRef[statType];
   NONE_REF.initialize();
@@ -735,11 +731,5 @@ float AiStats_Monster::getStatTable_ICE_DEF_RES() const { return static_cast<flo
 float AiStats_Monster::getStatTable_LIGHT_DEF_RES() const { return static_cast<float>(MREC->LIGHT_DEF_RES); }
 float AiStats_Monster::getStatTable_PSY_DEF_RES() const { return static_cast<float>(MREC->PSY_DEF_RES); }
 #undef MREC
-
-float AiStats_Monster::getStatValue(int32_t statType, bool isNormalAtk) const {
-  if (!isValidStatType(statType)) return 0.0f;
-  const float v = (*Stats)[statType];
-  return isNormalAtk ? v * getStatValue(eNetStatType::ASPD, false) : v;
-}
 
 }  // namespace AiArenaLib

@@ -65,7 +65,13 @@ class AiStats {
   virtual float getItemMainAbilityValue(int32_t /*abilityType*/) const { return 0.0f; }
   virtual void calcBattlePower() {}
   virtual StStat_Reference& getStatBattlePowerRef(int32_t statType);
-  virtual float getStatValue(int32_t statType, bool isNormalAtk) const;
+  // Read many times a step: no virtual call. A monster's normal attack
+  // scales the value by its attack speed.
+  float getStatValue(int32_t statType, bool isNormalAtk) const {
+    if (!isValidStatType(statType)) return 0.0f;
+    const float v = (*Stats)[statType];
+    return isNormalAtk && scalesNormalAttack_ ? v * (*Stats)[eNetStatType::ASPD] : v;
+  }
   virtual float getBattlePowerStatValue(int32_t /*statType*/) const { return 0.0f; }
   virtual StStat_Reference* GetBattlePowerRefList() { return nullptr; }
   virtual void renewStatsReferenceValues() {}
@@ -134,6 +140,7 @@ class AiStats {
   void calcStat_CRI_RES_PROB();
 
  protected:
+  bool scalesNormalAttack_ = false;
   bool OwnerIsCharacter() const;
   void WriteBp(int32_t stat, float value, bool bp);
 
@@ -193,7 +200,7 @@ class AiStats_Character final : public AiStats {
 
 class AiStats_Monster final : public AiStats {
  public:
-  AiStats_Monster(AiActor* actor, StatArray stats) : AiStats(actor, std::move(stats)) {}
+  AiStats_Monster(AiActor* actor, StatArray stats) : AiStats(actor, std::move(stats)) { scalesNormalAttack_ = true; }
   int32_t getStatTable_MHP() const override;
   int32_t getStatTable_HP_REGEN() const override;
   float getStatTable_MSPD() const override;
@@ -209,7 +216,6 @@ class AiStats_Monster final : public AiStats {
   float getStatTable_ICE_DEF_RES() const override;
   float getStatTable_LIGHT_DEF_RES() const override;
   float getStatTable_PSY_DEF_RES() const override;
-  float getStatValue(int32_t statType, bool isNormalAtk) const override;
 };
 
 }  // namespace AiArenaLib

@@ -55,6 +55,11 @@ bool Log::IsEnabled() {
   return State().enabled;
 }
 
+bool Log::IsRead() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().enabled || !State().captures.empty();
+}
+
 void Log::SetSink(Sink sink) {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().sink = std::move(sink);

@@ -32,6 +32,9 @@ class Log {
   // The engine logger's enabled flag; off means the sink sees nothing.
   static void SetEnabled(bool enabled);
   static bool IsEnabled();
+  // Whether a message would reach anyone (enabled, or a capture is open):
+  // a caller may skip building a line nobody reads.
+  static bool IsRead();
   // Replaces the output sink; an empty sink restores stderr.
   static void SetSink(Sink sink);
   // Back to enabled with the stderr sink (tests).

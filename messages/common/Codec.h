@@ -89,12 +89,19 @@ class Received {
 // Verify and unpack; nullptr (and a log line) when the bytes fail.
 template <class Table>
 std::shared_ptr<typename RecordTraits<Table>::Record> Decode(std::span<const uint8_t> bytes) {
-  const AlignedBytes aligned(bytes);
-  if (!VerifyAligned<Table>(aligned.data(), aligned.size())) {
+  // Bytes already in aligned storage are read where they are; only others
+  // take an aligned copy.
+  AlignedBytes copy;
+  const uint8_t* data = bytes.data();
+  if (reinterpret_cast<uintptr_t>(data) % alignof(uint64_t) != 0) {
+    copy = AlignedBytes(bytes);
+    data = copy.data();
+  }
+  if (!VerifyAligned<Table>(data, bytes.size())) {
     LogDecodeFailure(RecordTraits<Table>::FullName, bytes.size());
     return nullptr;
   }
-  return UnPack(*flatbuffers::GetRoot<Table>(aligned.data()));
+  return UnPack(*flatbuffers::GetRoot<Table>(data));
 }
 
 // Packs the record into the builder and finishes the buffer with the root

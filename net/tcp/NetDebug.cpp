@@ -12,6 +12,7 @@ std::string Stamp() {
   return runtime::DateTime::Now().ToString("HH:mm:ss.ffff");
 }
 void Colored(std::string_view color, std::string_view message) {
+  if (!engine::Log::IsRead()) return;
   std::string line = "<color=";
   line += color;
   line += ">[";
@@ -25,7 +26,10 @@ void Colored(std::string_view color, std::string_view message) {
 
 void Log(std::string_view message) { Colored("#FF00FFFF", message); }
 void LogNet(std::string_view message) { Colored("#00FFFFFF", message); }
+bool Shown() { return engine::Log::IsRead(); }
+
 void LogError(std::string_view message) {
+  if (!engine::Log::IsRead()) return;
   std::string line = "[";
   line += Stamp();
   line += "] ";

@@ -9,5 +9,7 @@ namespace VORN::NetDebug {
 void Log(std::string_view message);     // colour #FF00FFFF
 void LogNet(std::string_view message);  // colour #00FFFFFF
 void LogError(std::string_view message);
+// Whether a line would reach anyone; a frequent line is built only then.
+bool Shown();
 
 }  // namespace VORN::NetDebug

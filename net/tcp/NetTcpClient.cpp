@@ -28,7 +28,7 @@ void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompleti
                                             static_cast<int32_t>(replyId), PENDING_LIMIT}));
     entry.pending.pop_front();
   }
-  entry.pending.push_back(std::move(completion));
+  entry.pending.push_back(std::move(completion), PENDING_LIMIT);
 }
 
 NetTcpClient::eRefusal NetTcpClient::RefuseOldest(uint16_t replyId, eNetResultType code) {
@@ -36,7 +36,7 @@ NetTcpClient::eRefusal NetTcpClient::RefuseOldest(uint16_t replyId, eNetResultTy
   if (it == _recvPacketCallbacks.end() || it->second.pending.empty()) return eRefusal::NoneWaiting;
   RecvCompletion completion = std::move(it->second.pending.front());
   it->second.pending.pop_front();
-  if (!completion.onRefused || !completion.onRefused(code)) return eRefusal::NoResultField;
+  if (!completion.Refused(code)) return eRefusal::NoResultField;
   return eRefusal::Completed;
 }
 
@@ -97,7 +97,7 @@ void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {
     completion = entry.standing;  // a copy: the call may replace it
   }
   // A failure inside a completion is not caught here: it ends this pump.
-  if (completion) completion.onFrame(bytes, Arvelin::NET_PACKET_HEADER_SIZE);
+  if (completion) completion.Frame(bytes, Arvelin::NET_PACKET_HEADER_SIZE);
 }
 
 bool NetTcpClient::OnNotify(int32_t pid, std::span<const uint8_t> frame, int offset) {

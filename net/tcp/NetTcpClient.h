@@ -13,11 +13,12 @@
 // queue with the refusal, or every later caller of the id would get the
 // reply meant for the one before.
 #include <cstdint>
-#include <deque>
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "messages/common/Enums_generated.h"
 #include "net/tcp/NetTcpClientEx.h"
@@ -29,7 +30,11 @@ namespace VORN {
 // (payload aligned) and the payload offset 5. onRefused, when set, is called
 // in its place when the server refuses the request; it answers false when
 // the reply record has no field to carry the refused code.
-struct RecvCompletion {
+//
+// A request's own completion (Held) keeps its reply handler inside the
+// completion instead of in two heap-held closures: a send allocates nothing.
+class RecvCompletion {
+ public:
   using FrameFn = std::function<void(std::span<const uint8_t> frame, int offset)>;
   using RefusedFn = std::function<bool(eNetResultType code)>;
 
@@ -38,10 +43,135 @@ struct RecvCompletion {
     requires std::is_invocable_v<F&, std::span<const uint8_t>, int>
   RecvCompletion(F frame) : onFrame(std::move(frame)) {}
   RecvCompletion(FrameFn frame, RefusedFn refused) : onFrame(std::move(frame)), onRefused(std::move(refused)) {}
-  explicit operator bool() const { return static_cast<bool>(onFrame); }
+
+  // Handler is a std::function; OnFrame and OnRefused are called with it in
+  // place of onFrame and onRefused.
+  template <class Handler, void (*OnFrame)(const Handler&, std::span<const uint8_t>, int),
+            bool (*OnRefused)(const Handler&, eNetResultType)>
+  static RecvCompletion Held(Handler handler) {
+    static_assert(sizeof(Handler) <= sizeof(HeldStorage) && alignof(Handler) <= alignof(HeldStorage));
+    RecvCompletion c;
+    ::new (static_cast<void*>(c.held_.bytes)) Handler(std::move(handler));
+    c.heldOps_ = &HeldOpsOf<Handler, OnFrame, OnRefused>::kOps;
+    return c;
+  }
+
+  RecvCompletion(const RecvCompletion& o) : onFrame(o.onFrame), onRefused(o.onRefused) { CopyHeld(o); }
+  RecvCompletion(RecvCompletion&& o) noexcept : onFrame(std::move(o.onFrame)), onRefused(std::move(o.onRefused)) {
+    MoveHeld(o);
+  }
+  RecvCompletion& operator=(const RecvCompletion& o) {
+    if (this != &o) {
+      RecvCompletion copy(o);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  RecvCompletion& operator=(RecvCompletion&& o) noexcept {
+    if (this != &o) {
+      ResetHeld();
+      onFrame = std::move(o.onFrame);
+      onRefused = std::move(o.onRefused);
+      MoveHeld(o);
+    }
+    return *this;
+  }
+  ~RecvCompletion() { ResetHeld(); }
+
+  explicit operator bool() const { return heldOps_ != nullptr || static_cast<bool>(onFrame); }
+  // The reply frame reaches the completion (which must be set).
+  void Frame(std::span<const uint8_t> frame, int offset) const {
+    if (heldOps_)
+      heldOps_->frame(held_.bytes, frame, offset);
+    else
+      onFrame(frame, offset);
+  }
+  // The refusal reaches the completion; false when it has no use for it.
+  bool Refused(eNetResultType code) const {
+    if (heldOps_) return heldOps_->refused(held_.bytes, code);
+    return onRefused && onRefused(code);
+  }
 
   FrameFn onFrame;
   RefusedFn onRefused;
+
+ private:
+  struct HeldOps {
+    void (*frame)(const void*, std::span<const uint8_t>, int);
+    bool (*refused)(const void*, eNetResultType);
+    void (*copy)(void* to, const void* from);
+    void (*move)(void* to, void* from) noexcept;
+    void (*destroy)(void*) noexcept;
+  };
+  template <class H, void (*OnFrame)(const H&, std::span<const uint8_t>, int),
+            bool (*OnRefused)(const H&, eNetResultType)>
+  struct HeldOpsOf {
+    static void Frame(const void* p, std::span<const uint8_t> f, int o) { OnFrame(*static_cast<const H*>(p), f, o); }
+    static bool Refused(const void* p, eNetResultType c) { return OnRefused(*static_cast<const H*>(p), c); }
+    static void Copy(void* to, const void* from) { ::new (to) H(*static_cast<const H*>(from)); }
+    static void Move(void* to, void* from) noexcept { ::new (to) H(std::move(*static_cast<H*>(from))); }
+    static void Destroy(void* p) noexcept { static_cast<H*>(p)->~H(); }
+    static constexpr HeldOps kOps{&Frame, &Refused, &Copy, &Move, &Destroy};
+  };
+  // Room for one std::function (all have the same size).
+  struct HeldStorage {
+    alignas(std::function<void()>) unsigned char bytes[sizeof(std::function<void()>)];
+  };
+
+  void CopyHeld(const RecvCompletion& o) {
+    if (!o.heldOps_) return;
+    o.heldOps_->copy(held_.bytes, o.held_.bytes);
+    heldOps_ = o.heldOps_;
+  }
+  void MoveHeld(RecvCompletion& o) noexcept {
+    if (!o.heldOps_) return;
+    o.heldOps_->move(held_.bytes, o.held_.bytes);
+    heldOps_ = o.heldOps_;
+    o.ResetHeld();
+  }
+  void ResetHeld() noexcept {
+    if (!heldOps_) return;
+    heldOps_->destroy(held_.bytes);
+    heldOps_ = nullptr;
+  }
+
+  HeldStorage held_;
+  const HeldOps* heldOps_ = nullptr;
+};
+
+// The completions waiting for one reply id, oldest first. Its storage grows
+// to the most that waited at once (at most the client's limit) and is kept.
+class PendingCompletions {
+ public:
+  bool empty() const { return count_ == 0; }
+  size_t size() const { return count_; }
+  RecvCompletion& front() { return slots_[head_]; }
+  void pop_front() {
+    slots_[head_] = RecvCompletion();
+    head_ = (head_ + 1) % slots_.size();
+    --count_;
+  }
+  // The caller keeps size() below `limit`.
+  void push_back(RecvCompletion c, size_t limit) {
+    if (count_ == slots_.size()) Grow(limit);
+    slots_[(head_ + count_) % slots_.size()] = std::move(c);
+    ++count_;
+  }
+  void clear() {
+    while (!empty()) pop_front();
+    head_ = 0;
+  }
+
+ private:
+  void Grow(size_t limit) {
+    const size_t n = slots_.empty() ? 4 : std::min(slots_.size() * 2, limit);
+    std::vector<RecvCompletion> grown(n < count_ + 1 ? count_ + 1 : n);
+    for (size_t i = 0; i < count_; ++i) grown[i] = std::move(slots_[(head_ + i) % slots_.size()]);
+    slots_ = std::move(grown);
+    head_ = 0;
+  }
+  std::vector<RecvCompletion> slots_;
+  size_t head_ = 0, count_ = 0;
 };
 
 class NetTcpClient : public Arvelin::NetTcpClientEx {
@@ -89,7 +219,7 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
 
  private:
   struct Entry {
-    std::deque<RecvCompletion> pending;
+    PendingCompletions pending;
     RecvCompletion standing;
   };
   eNetServerType _serverType = eNetServerType::NONE;

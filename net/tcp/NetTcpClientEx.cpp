@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstddef>
+#include <new>
 
+#include <boost/asio/bind_allocator.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -21,6 +25,53 @@ namespace Arvelin {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
+
+namespace {
+
+// Storage for the write kicks posted from the main thread, where asio keeps
+// no handler cache: one kick waits per session at a time, so a few slots
+// serve every client; past them a kick takes the heap as before. The slots
+// are static, so a kick still queued when its client ends can give its slot
+// back.
+struct KickSlot {
+  static constexpr size_t kBytes = 128;
+  alignas(std::max_align_t) unsigned char bytes[kBytes];
+  std::atomic<bool> busy{false};
+};
+KickSlot g_kickSlots[8];
+
+void* TakeKickSlot(size_t n) {
+  if (n <= KickSlot::kBytes)
+    for (KickSlot& s : g_kickSlots)
+      if (!s.busy.exchange(true, std::memory_order_acquire)) return s.bytes;
+  return ::operator new(n);
+}
+
+void GiveKickSlot(void* p) {
+  for (KickSlot& s : g_kickSlots)
+    if (p == s.bytes) {
+      s.busy.store(false, std::memory_order_release);
+      return;
+    }
+  ::operator delete(p);
+}
+
+template <class T>
+struct KickAllocator {
+  using value_type = T;
+  KickAllocator() = default;
+  template <class U>
+  KickAllocator(const KickAllocator<U>&) {}  // NOLINT: rebinding
+  T* allocate(size_t n) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    return static_cast<T*>(TakeKickSlot(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t) { GiveKickSlot(p); }
+  friend bool operator==(const KickAllocator&, const KickAllocator&) { return true; }
+  friend bool operator!=(const KickAllocator&, const KickAllocator&) { return false; }
+};
+
+}  // namespace
 
 // One connection attempt and its socket. Completions hold the session, not
 // the client: once a session is dead (a new Connect, a Disconnect, the
@@ -290,21 +341,28 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
   if (!s || s->dead) return false;
   {
     std::lock_guard sl(_sendMutex);
-    std::unique_ptr<stSendData> rec;
-    if (!_poolSend.empty()) {
-      rec = std::move(_poolSend.back());
-      _poolSend.pop_back();
+    // A frame behind one that still waits joins it, up to a frame's size:
+    // one write carries both, and a backlog takes no record per frame.
+    if (_queSendHead < _queSend.size() &&
+        static_cast<size_t>(_queSend.back()->BufferSize) + frame.size() <= NET_PACKET_BUFFER_MAX_SIZE) {
+      _queSend.back()->Append(pid, frame);
     } else {
-      rec = std::make_unique<stSendData>();
+      std::unique_ptr<stSendData> rec;
+      if (!_poolSend.empty()) {
+        rec = std::move(_poolSend.back());
+        _poolSend.pop_back();
+      } else {
+        rec = std::make_unique<stSendData>();
+      }
+      rec->Set(pid, frame);
+      _queSend.push_back(std::move(rec));
     }
-    rec->Set(pid, frame);
-    _queSend.push_back(std::move(rec));
   }
   if (!s->writeKicked.exchange(true)) {
-    asio::post(NetIoThread::Context(), [this, s] {
-      s->writeKicked = false;
-      if (!s->dead && !s->writing) StartWrite(s);
-    });
+    asio::post(NetIoThread::Context(), asio::bind_allocator(KickAllocator<void>(), [this, s] {
+                 s->writeKicked = false;
+                 if (!s->dead && !s->writing) StartWrite(s);
+               }));
   }
   return true;
 }

@@ -52,6 +52,12 @@ class NetTcpClientEx {
       BufferSize = static_cast<int32_t>(bytes.size());
       SentSize = 0;
     }
+    // A frame behind those held, written with them.
+    void Append(int32_t pid, std::span<const uint8_t> bytes) {
+      SendPid = pid;
+      Buffer.insert(Buffer.end(), bytes.begin(), bytes.end());
+      BufferSize = static_cast<int32_t>(Buffer.size());
+    }
   };
 
   struct stRecvData {

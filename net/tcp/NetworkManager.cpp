@@ -440,7 +440,8 @@ void NetworkManager::RemoveRecvPairPacketCallback(uint32_t replyId) {
 void NetworkManager::OnSendGame(int32_t pid) {
   const uint32_t id = static_cast<uint32_t>(pid);
   if (GetPairRecvPid(id) < 0 || IsIgnorePairPacket(id)) return;
-  NetDebug::Log(runtime::Format("UISystem_WaitForReceive Open Window >> Send {0}", {EnumText(static_cast<eNetSendPID>(id))}));
+  if (NetDebug::Shown())
+    NetDebug::Log(runtime::Format("UISystem_WaitForReceive Open Window >> Send {0}", {EnumText(static_cast<eNetSendPID>(id))}));
   INetUIManager* ui = _services.ui;
   if (ui) {
     INetWindow* window = ui->GetWindow(eNetWindow::UISystem_WaitForReceive);
@@ -453,8 +454,9 @@ void NetworkManager::OnSendGame(int32_t pid) {
   _isRecvPairPkt = false;
   GetNetClient(eNetServerType::GAME)->SetOnRecvPacket([this](int32_t recvPid) {
     _isRecvPairPkt = true;
-    NetDebug::Log(runtime::Format("UISystem_WaitForReceive Close Window >> Receive {0}",
-                                  {EnumText(static_cast<eNetRecvPID>(recvPid))}));
+    if (NetDebug::Shown())
+      NetDebug::Log(runtime::Format("UISystem_WaitForReceive Close Window >> Receive {0}",
+                                    {EnumText(static_cast<eNetRecvPID>(recvPid))}));
     if (_services.ui) _services.ui->CloseWindow(eNetWindow::UISystem_WaitForReceive);
     return true;
   });

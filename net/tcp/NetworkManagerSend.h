@@ -36,20 +36,25 @@ std::shared_ptr<Record> RefusedReply(eNetResultType code) {
 // (unpacked and dropped without one), or the refused reply when the server
 // refuses the request.
 template <class ReplyTable>
-RecvCompletion PairedCompletion(
-    std::function<void(std::shared_ptr<typename NetPacket::RecordTraits<ReplyTable>::Record>)> onResponse) {
+struct PairedReply {
   using Record = typename NetPacket::RecordTraits<ReplyTable>::Record;
-  return RecvCompletion(
-      [onResponse](std::span<const uint8_t> frame, int offset) {
-        auto reply = DecodePayload<ReplyTable>(frame, offset);
-        if (reply && onResponse) onResponse(std::move(reply));
-      },
-      [onResponse](eNetResultType code) {
-        auto reply = RefusedReply<Record>(code);
-        if (!reply) return false;
-        if (onResponse) onResponse(std::move(reply));
-        return true;
-      });
+  using Handler = std::function<void(std::shared_ptr<Record>)>;
+  static void OnFrame(const Handler& onResponse, std::span<const uint8_t> frame, int offset) {
+    auto reply = DecodePayload<ReplyTable>(frame, offset);
+    if (reply && onResponse) onResponse(std::move(reply));
+  }
+  static bool OnRefused(const Handler& onResponse, eNetResultType code) {
+    auto reply = RefusedReply<Record>(code);
+    if (!reply) return false;
+    if (onResponse) onResponse(std::move(reply));
+    return true;
+  }
+};
+
+template <class ReplyTable>
+RecvCompletion PairedCompletion(typename PairedReply<ReplyTable>::Handler onResponse) {
+  using P = PairedReply<ReplyTable>;
+  return RecvCompletion::Held<typename P::Handler, &P::OnFrame, &P::OnRefused>(std::move(onResponse));
 }
 
 // Paired: pack, frame and send; the completion waits for the reply.

@@ -2,11 +2,13 @@
 // in tests/fixtures/messages (an outside producer of the same schemas).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -312,6 +314,24 @@ TEST(GoldenBytes, DecodesOutsideBuffers) {
   ASSERT_TRUE(queue);
   EXPECT_EQ(queue->QueueNumber, 600);
   EXPECT_EQ(queue->WorldServerInfo, nullptr);
+}
+
+// Bytes in aligned storage are read in place, others through an aligned
+// copy: both read the same record, and both refuse a cut buffer.
+TEST(GoldenBytes, DecodesAtAnyAlignmentAndRefusesACutBufferAtAny) {
+  const auto golden = Golden("C2S.sNetRecv_NtfyCharacterList.nested");
+  std::vector<uint64_t> storage(golden.size() / 8 + 2);
+  for (size_t offset : {size_t{0}, size_t{1}, size_t{4}}) {
+    SCOPED_TRACE(offset);
+    auto* at = reinterpret_cast<uint8_t*>(storage.data()) + offset;
+    std::copy(golden.begin(), golden.end(), at);
+    const auto list = Decode<C2S::sNetRecv_NtfyCharacterList>(std::span<const uint8_t>(at, golden.size()));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->CharList.size(), 2u);
+    EXPECT_EQ(list->CharList[0]->Uid, 11u);
+    EXPECT_EQ(list->CharList[0]->Equip[0]->MinorAbility[1]->Type, eNetAbilityType::FLASH);
+    EXPECT_EQ(Decode<C2S::sNetRecv_NtfyCharacterList>(std::span<const uint8_t>(at, golden.size() / 2)), nullptr);
+  }
 }
 
 TEST(GoldenBytes, NanIsWrittenButNegativeZeroIsNot) {

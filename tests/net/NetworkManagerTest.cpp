@@ -136,6 +136,26 @@ TEST_F(NetworkManagerTest, SendItemEquipSends703AndTheCallerGetsThe609Reply) {
   EXPECT_EQ(frames[0].length, frames[0].payload.size() + 5);
 }
 
+TEST_F(NetworkManagerTest, RequestsSentFasterThanTheyAreWrittenReachThePeerWholeAndInOrder) {
+  ASSERT_TRUE(ConnectGame());
+  server.SetSilent(true);
+  // Frames queued behind one another go out together; the peer must still
+  // cut each one whole, with its own key, in the order sent.
+  constexpr uint64_t kSends = 60;  // below the waiting limit of the reply id
+  for (uint64_t i = 0; i < kSends; ++i) nm->SendItemEquip(1000 + i, {i}, nullptr);
+  ASSERT_TRUE(server.WaitForFrames(kSends));
+  const auto frames = server.Frames();
+  ASSERT_EQ(frames.size(), kSends);
+  for (uint64_t i = 0; i < kSends; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(frames[i].pid, 703);
+    auto sent = VORN::NetPacket::Decode<sNetSend_ItemEquip>(frames[i].payload);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->CharUid, 1000 + i);
+    EXPECT_EQ(sent->ItemUid.Items(), std::vector<uint64_t>{i});
+  }
+}
+
 TEST_F(NetworkManagerTest, NoWaitRequestsOnTheGameConnectionReachTheirCallersAndArmNothing) {
   ASSERT_TRUE(ConnectGame());
   std::vector<std::string> replies;

@@ -134,6 +134,22 @@ TEST_F(RegistryTest, RepliesOfOneIdServeTheirRequestsInOrderThenTheStandingCompl
   EXPECT_EQ(replies.size(), 5u);
 }
 
+TEST_F(RegistryTest, WaitingRequestsKeepTheirOrderWhileTheirQueueWrapsAroundAndGrows) {
+  auto answer = [&](int from, int to) {
+    for (int i = from; i < to; ++i) server.Send(609, ItemEquipReply(i));
+    ASSERT_TRUE(Pump([&] { return replies.size() >= static_cast<size_t>(to); }));
+  };
+  for (const char* n : {"a", "b", "c"}) client.RegisterRecvPairPacketCallback(609, Recorder(n));
+  answer(0, 2);
+  // Two answered: the oldest waiting one is no longer first in storage when
+  // the queue has to grow.
+  for (const char* n : {"d", "e", "f", "g", "h"}) client.RegisterRecvPairPacketCallback(609, Recorder(n));
+  EXPECT_EQ(client.PendingCount(609), 6u);
+  answer(2, 8);
+  EXPECT_EQ(replies, (std::vector<std::string>{"a 0", "b 1", "c 2", "d 3", "e 4", "f 5", "g 6", "h 7"}));
+  EXPECT_EQ(client.PendingCount(609), 0u);
+}
+
 TEST_F(RegistryTest, ACompletionThatThrowsStopsThePumpForThatFrameOnly) {
   client.RegisterRecvPairPacketCallback(609, [](std::span<const uint8_t>, int) { throw std::runtime_error("boom"); });
   client.RegisterRecvPairPacketCallback(609, Recorder("after"));
