@@ -109,8 +109,9 @@ void MeasureSends(benchmark::State& state, uint16_t replyId, Send send) {
   for (auto _ : state) {
     send(nm);
     moved += nm._bufferBuilder().GetCurrentBufferPointer() != storage;
-    // Requests never answered pile up; keep the registry as a steady state would.
-    if (game->PendingCount(replyId) > 64) game->ClearPending();
+    // Requests never answered pile up; keep the registry below its cap (where
+    // each send would also drop the oldest and log it), as a steady state would.
+    if (game->PendingCount(replyId) >= VORN::NetTcpClient::PENDING_LIMIT / 2) game->ClearPending();
   }
   state.counters["allocs/send"] =
       static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(state.iterations());
