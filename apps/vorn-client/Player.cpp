@@ -103,6 +103,26 @@ void Player::OnBarrack(VORN::BarrackRoad::eStage stage) {
   }
 }
 
+void Player::OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& providers, double now) {
+  nextPress_ = now + kPressGap;
+  pressedProvider_ = true;
+  if (options_.signOutAtTitle && pressedAccount_ && !signedOut_) {
+    // The account popup of a signed-in player.
+    if (!Usable(providers._btnLogOut)) return Fail("the account popup offers no sign-out");
+    signedOut_ = true;
+    signedIn_ = false;
+    pressedLogin_ = false;
+    Press(providers._btnLogOut);
+    return;
+  }
+  const bool google = options_.signIn == Options::SignIn::Google;
+  const auto& button = google ? providers._btnGoogle : providers._btnGuest;
+  if (!Usable(button)) return Fail(google ? "the provider choice offers no Google sign-in"
+                                          : "the provider choice offers no guest sign-in");
+  Reach("provider choice", now, google ? "Google" : "guest");
+  Press(button);
+}
+
 void Player::OnScene(const std::string& scene) {
   if (scene == "GAME_00_Init") Reach("logos", 0);
 }
@@ -133,11 +153,10 @@ void Player::Step(double now) {
     return;
   }
   auto* providers = UIManager::GetWindow<VORN::Experimental::UIPopup_AuthProviderSelect>();
-  if (Shown(providers) && now >= nextPress_) {
-    nextPress_ = now + kPressGap;
-    if (!Usable(providers->_btnGuest)) return Fail("the provider choice offers no guest sign-in");
-    Reach("provider choice", now);
-    engine::UITestDriver::Press(providers->_btnGuest.Get()->gameObject());
+  if (!Shown(providers)) {
+    pressedProvider_ = false;
+  } else if (!pressedProvider_ && now >= nextPress_) {
+    OnProviderChoice(*providers, now);
     return;
   }
 
@@ -148,7 +167,7 @@ void Player::Step(double now) {
       case Stage::PATCH_IN_PROGRESS: Reach("patch download", now); break;
       case Stage::LOGIN:
         if (signedIn_) return Fail("sent back to the sign-in stage");
-        Reach("sign-in", now);
+        Reach(signedOut_ ? "signed out" : "sign-in", now);
         if (!pressedLogin_ && !start->isBlockLogin() && Usable(start->_btn_StartLogin)) {
           pressedLogin_ = true;
           Press(start->_btn_StartLogin);
@@ -162,7 +181,18 @@ void Player::Step(double now) {
       Reach("signed in", now, std::to_string(start->login()._worldQueueServerList.size()) + " worlds");
     }
     auto& road = start->connect();
-    if (start->uiType() == Stage::TITLE) {
+    // Signing out: the title's account popup first, then nothing until signed in again.
+    const bool signingOut = options_.signOutAtTitle && (!signedOut_ || !signedIn_);
+    if (start->uiType() == Stage::TITLE && signingOut) {
+      Reach("title", now);
+      if (!signedOut_ && !pressedAccount_ && now >= nextPress_) {
+        nextPress_ = now + kPressGap;
+        if (!Usable(start->_btnAccount)) return Fail("the title offers no account button");
+        pressedAccount_ = true;
+        Reach("account", now);
+        Press(start->_btnAccount);
+      }
+    } else if (start->uiType() == Stage::TITLE) {
       Reach("title", now);
       auto* list = UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
       // Once a world is chosen the list is someone else's to use.

@@ -1,8 +1,9 @@
 #pragma once
 // A player for a headless run: presses what a person would on the way from
 // the logos to the barrack (OK on the download question and the guest
-// notice, start-login, guest, the world list's first row, the title touch;
-// for a new account the family's name and the first team), prints each
+// notice, start-login, guest or Google, the world list's first row, the
+// title touch; for a new account the family's name and the first team; on
+// request a sign-out from the title's account popup first), prints each
 // stage as it is reached, and ends the run at the barrack main screen, or on
 // an error with the stage it failed in. No secret is printed: the lines name
 // stages, worlds and queue places only.
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include "startup/BarrackRoad.h"
+
+namespace VORN::Experimental {
+class UIPopup_AuthProviderSelect;
+}
 
 namespace vorn::client {
 
@@ -24,6 +29,12 @@ class Player {
     bool ownBarrack = true;
     // A message the caller provokes and awaits: not a failure of the run.
     std::function<bool(const std::string&)> expected;
+    // What is pressed on the provider choice.
+    enum class SignIn { Guest, Google };
+    SignIn signIn = SignIn::Guest;
+    // At the title, sign out once through the account popup, then sign in
+    // again through the provider choice.
+    bool signOutAtTitle = false;
   };
   explicit Player(Options options) : options_(options) {}
   ~Player();
@@ -52,6 +63,7 @@ class Player {
   void Fail(const std::string& reason);
   bool Reached(const std::string& stage) const;
   void OnBarrack(VORN::BarrackRoad::eStage stage);
+  void OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& providers, double now);
 
   Options options_;
   std::vector<std::string> reached_;
@@ -60,6 +72,9 @@ class Player {
   bool finished_ = false;
   bool signedIn_ = false;
   bool pressedLogin_ = false;
+  bool pressedProvider_ = false;  // on the provider choice shown now
+  bool pressedAccount_ = false;
+  bool signedOut_ = false;
   bool pressedStart_ = false;
   bool pressedBarrackStart_ = false;
   bool pressedCreateFamily_ = false;

@@ -103,6 +103,9 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     }
     run.peers = set.log().Text();
     run.cdnGets = set.cdn().Gets();
+    for (auto* peer : {&set.login(), &set.queue(), &set.queue2(), &set.web()}) {
+      for (auto& b : peer->Bodies()) run.bodies.push_back({peer->server(), std::move(b.request), std::move(b.body)});
+    }
     engine::WebRequestSystem::Instance().AbortAll();
     VORN::NetworkManager::inst().AllDisconnect();
     vorn::client::Shutdown();

@@ -4,6 +4,7 @@
 // server set on virtual time, with what the servers saw and what the client
 // printed and logged. Shared by the end-to-end cases and the wall-time
 // benchmark.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,6 +28,14 @@ struct RoadRun {
   std::string log;                    // what the client logged
   std::string peers;                  // the servers' log
   std::vector<std::string> cdnGets;   // paths with queries
+  // Each request to the login, queue and web servers as they received it,
+  // unmasked: for checks of what was sent, never for output.
+  struct Body {
+    std::string server;
+    std::string request;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Body> bodies;
 };
 
 // What a case does beside the player, on the same frames.

@@ -19,11 +19,16 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/platform/PlatformFakes.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
 #include "framework/Utils.h"
+#include "messages/c2ls/Account_records.h"
+#include "messages/c2ls/SignIn_records.h"
+#include "messages/common/Codec.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/BuildSettingDocument.h"
@@ -474,6 +479,113 @@ TEST_F(StartupRoad, ARestartSignsTheStoredGuestInOnTheStoredWorldAndFindsItsFami
   EXPECT_FALSE(FetchedPatchTables(second)) << ::testing::PrintToString(second.cdnGets);
   ExpectNoSecrets(first);
   ExpectNoSecrets(second);
+}
+
+// The fake Google account and what its sign-in hands the client.
+constexpr const char* kGoogleUserId = "118204711093";
+const char* const kGoogleSecrets[] = {kGoogleUserId, "4/0AeGoogleAuthCode-5c1d", "eyJGoogleIdToken.e81f"};
+
+// A sign-in as the login server received it.
+struct SentLogin {
+  VORN::eNetSNSAccessType kind;
+  std::string userId;
+};
+
+std::vector<SentLogin> SentLogins(const RoadRun& run) {
+  std::vector<SentLogin> out;
+  for (const auto& b : run.bodies) {
+    if (b.server != "login" || b.request != "Login_ID") continue;
+    auto login = VORN::NetPacket::Decode<VORN::NetPacket::C2LS::sNetSend_Login_ID>(b.bytes);
+    if (login) out.push_back({login->UserType, login->UserId.value_or("")});
+  }
+  return out;
+}
+
+// The accounts the client asked the login server's tokens for, in order.
+std::vector<std::string> TokenAccounts(const RoadRun& run) {
+  std::vector<std::string> out;
+  for (const auto& b : run.bodies) {
+    if (b.server != "login" || b.request != "Token") continue;
+    auto token = VORN::NetPacket::Decode<VORN::NetPacket::C2LS::sNetSend_Token>(b.bytes);
+    if (token) out.push_back(token->UserId.value_or(""));
+  }
+  return out;
+}
+
+TEST_F(StartupRoad, AGuestTurnedGoogleRestartsWithGoogleAndNeverSendsTheGuestIdAsGooglesUserId) {
+  auto google = std::make_shared<engine::GoogleSignInFake>();
+  for (int i = 0; i < 2; ++i) {
+    google->signIns.push_back(
+        {engine::TaskStatus::Ok, {kGoogleUserId, kGoogleSecrets[1], kGoogleSecrets[2], "fennic@example.com"}, ""});
+  }
+  engine::PlatformServices::SetGoogleSignIn(google);
+  struct Uninstall {
+    ~Uninstall() { engine::PlatformServices::SetGoogleSignIn(nullptr); }
+  } uninstall;
+  using SignIn = Player::Options::SignIn;
+  // A guest's first start; its second signs out at the title and in with
+  // Google; the third is the restart. Each start is a new process on the
+  // stores of the one before.
+  Player::Options asGuest{false, nullptr};
+  Player::Options toGoogle{false, nullptr};
+  toGoogle.signIn = SignIn::Google;
+  toGoogle.signOutAtTitle = true;
+  Player::Options restart{false, nullptr};
+  restart.signIn = SignIn::Google;
+  const RoadRun guest = Play(Scenario::Named("guest-then-google"), asGuest);
+  ASSERT_TRUE(guest.finished) << guest.failure << "\n" << guest.peers;
+  const RoadRun turned = Play(Scenario::Named("guest-then-google"), toGoogle);
+  ASSERT_TRUE(turned.finished) << turned.failure << "\n" << turned.peers;
+  const RoadRun again = Play(Scenario::Named("guest-then-google"), restart);
+  ASSERT_TRUE(again.finished) << again.failure << "\n" << again.peers;
+
+  using Kind = VORN::eNetSNSAccessType;
+  const auto guestLogins = SentLogins(guest);
+  ASSERT_EQ(guestLogins.size(), 1u) << guest.peers;
+  ASSERT_EQ(guestLogins[0].kind, Kind::GUEST);
+  const std::string guestId = guestLogins[0].userId;
+  ASSERT_EQ(guestId.rfind("GUEST-", 0), 0u);
+
+  // The stored guest first, then Google after the sign-out.
+  const auto turnedLogins = SentLogins(turned);
+  ASSERT_EQ(turnedLogins.size(), 2u) << turned.peers;
+  EXPECT_EQ(turnedLogins[0].kind, Kind::GUEST);
+  EXPECT_TRUE(turnedLogins[0].userId == guestId) << "the stored guest";
+  EXPECT_EQ(turnedLogins[1].kind, Kind::GOOGLE);
+  EXPECT_TRUE(turnedLogins[1].userId == kGoogleUserId);
+  for (const char* stage : {"account", "signed out", "provider choice"}) {
+    EXPECT_TRUE(Reached(turned, stage)) << stage << ::testing::PrintToString(Stages(turned));
+  }
+
+  // The restart chooses its provider again or signs in as Google's account.
+  const auto againLogins = SentLogins(again);
+  ASSERT_FALSE(againLogins.empty()) << again.peers;
+  EXPECT_TRUE(Reached(again, "provider choice") ||
+              (againLogins[0].kind == Kind::GOOGLE && againLogins[0].userId == kGoogleUserId))
+      << ::testing::PrintToString(Stages(again));
+  EXPECT_EQ(againLogins.back().kind, Kind::GOOGLE);
+  EXPECT_TRUE(againLogins.back().userId == kGoogleUserId);
+  for (const RoadRun* run : {&guest, &turned, &again}) {
+    for (const auto& login : SentLogins(*run)) {
+      EXPECT_FALSE(login.kind != Kind::GUEST && login.userId == guestId) << "the guest id went out as a Google user id";
+      EXPECT_FALSE(login.kind != Kind::GUEST && login.userId.rfind("GUEST-", 0) == 0) << "a guest id as another kind's";
+    }
+  }
+  // The login server answered each by its user id: the guest's account, then Google's.
+  EXPECT_EQ(TokenAccounts(turned), (std::vector<std::string>{"10002", "20001"}));
+  EXPECT_EQ(TokenAccounts(again), (std::vector<std::string>{"20001"}));
+  EXPECT_EQ(google->Count("SignIn"), 2u);
+
+  for (const RoadRun* run : {&guest, &turned, &again}) {
+    ExpectNoSecrets(*run);
+    std::string printed;
+    for (const auto& l : run->lines) printed += l + "\n";
+    for (const char* secret : kGoogleSecrets) {
+      EXPECT_EQ(run->log.find(secret), std::string::npos) << "logged: the Google sign-in's " << secret;
+      EXPECT_EQ(printed.find(secret), std::string::npos) << "printed: the Google sign-in's " << secret;
+      EXPECT_EQ(run->peers.find(secret), std::string::npos) << "in the servers' log: the Google sign-in's " << secret;
+    }
+  }
 }
 
 TEST_F(StartupRoad, TheChatHubIsConnectedAtCheckAuthAndSignedInAfterTheSnapshotWithoutHoldingTheRoad) {

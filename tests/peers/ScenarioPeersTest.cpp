@@ -123,6 +123,64 @@ TEST_F(ScenarioPeersTest, RequestsOutsideTheScenarioAreAnsweredAndLoggedAsSuch) 
   }
 }
 
+TEST(ScenarioTest, ASignInIsAnsweredByItsUserIdAndItsBodyKeptAsReceived) {
+  auto scenario = Scenario::Parse(R"({"servers": {"login": {"Login_ID": [
+      {"reply": {"Result": "SUCCESS", "UserId": "10002"}},
+      {"when": {"UserId": "g-1", "UserType": "GOOGLE"}, "reply": {"Result": "SUCCESS", "UserId": "20001"}},
+      {"when": {"UserId": "g-1", "UserType": "GOOGLE"}, "reply": {"Result": "SUCCESS", "UserId": "20002"}}]}}})",
+                                  "by user id");
+  PeerSet set(scenario, RunFolder());
+  set.clock().Set(0);
+  WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
+  struct Sent {
+    VORN::eNetSNSAccessType kind;
+    const char* userId;
+  };
+  // A Google id sent as a guest's matches nothing but the plain list.
+  const Sent sent[] = {{VORN::eNetSNSAccessType::GOOGLE, "g-1"}, {VORN::eNetSNSAccessType::GUEST, "GUEST-planted-1"},
+                       {VORN::eNetSNSAccessType::GUEST, "g-1"},  {VORN::eNetSNSAccessType::GOOGLE, "g-1"},
+                       {VORN::eNetSNSAccessType::GOOGLE, "g-1"}};
+  std::vector<std::string> accounts;
+  for (const auto& s : sent) {
+    NP::C2LS::sNetSend_Login_IDT login;
+    login.UserType = s.kind;
+    login.UserId = s.userId;
+    auto request = WebRequest::Post(set.login().http().Url("/Login_ID"), NP::EncodeToVector(login));
+    bool done = false;
+    request->SendWebRequest([&](WebRequest&) { done = true; });
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!done && std::chrono::steady_clock::now() < end) WebRequestSystem::Instance().Poll();
+    auto record = done ? NP::Decode<NP::C2LS::sNetRecv_Login_ID>(request->data()) : nullptr;
+    accounts.push_back(record ? record->UserId.value_or("?") : "no reply");
+  }
+  WebRequestSystem::Instance().ClearExtraTrust();
+  // Each list counts on its own; the last of each repeats.
+  EXPECT_EQ(accounts, (std::vector<std::string>{"20001", "10002", "10002", "20002", "20002"}));
+  const auto bodies = set.login().Bodies();
+  ASSERT_EQ(bodies.size(), std::size(sent));
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_EQ(bodies[i].request, "Login_ID");
+    auto login = NP::Decode<NP::C2LS::sNetSend_Login_ID>(bodies[i].body);
+    ASSERT_TRUE(login) << i;
+    EXPECT_EQ(login->UserType, sent[i].kind) << i;
+    EXPECT_EQ(login->UserId, sent[i].userId) << i;
+  }
+  for (const auto& e : set.log().Entries("login")) {
+    EXPECT_EQ(e.fields.find("planted"), std::string::npos) << "the log stays masked: " << e.fields;
+    EXPECT_EQ(e.fields.find("g-1"), std::string::npos) << "the log stays masked: " << e.fields;
+  }
+}
+
+TEST(ScenarioTest, StepsGivenOnlyForOtherFieldsLeaveARequestUnscripted) {
+  auto scenario = Scenario::Parse(
+      R"({"servers": {"login": {"Token": [{"when": {"UserId": "20001"}, "reply": {"Result": "SUCCESS"}}]}}})",
+      "only when");
+  EXPECT_TRUE(scenario.PicksByFields("login", "Token"));
+  EXPECT_FALSE(scenario.Next("login", "Token", {{"UserId", "10002"}}));
+  EXPECT_FALSE(scenario.Next("login", "Token"));
+  EXPECT_TRUE(scenario.Next("login", "Token", {{"UserId", "20001"}, {"Authkey", "k"}}));
+}
+
 TEST(ScenarioTest, FaultStepsBreakTheExchange) {
   auto scenario = Scenario::Parse(R"({"servers": {"queue": {"WorldQueueRegister": [
       {"fault": "BadGateway"}, {"reply": {"Result": "FAIL"}}]}}})", "inline");
@@ -158,6 +216,9 @@ TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
       {R"({"servers": {"login": {"Token": [{"reply": {}, "delay": -1}]}}})", "delay"},
       {R"({"servers": {"login": {"Token": [{"reply": {}, "wait": 1}]}}})", "unknown key wait"},
       {R"({"servers": {"login": {"Token": [{"reply": []}]}}})", "reply is not an object"},
+      {R"({"servers": {"login": {"Token": [{"reply": {}, "when": "UserId"}]}}})", "when is not an object"},
+      {R"({"servers": {"login": {"Token": [{"reply": {}, "when": {}}]}}})", "when is not an object"},
+      {R"({"servers": {"login": {"Token": [{"when": {"UserId": "1"}}]}}})", "a reply, a fault or pushes"},
       {R"({"servers": {"game": {"Connect": [{"pushes": [{"push": "NtfyErrorMsg"}]}]}}})", "a push is"},
       {R"({"servers": {"game": {"Connect": [{"reply": {}, "after": "Explode"}]}}})", "after is"},
       {R"({"base": "../new-account", "servers": {}})", "scenario names are"},
@@ -215,7 +276,9 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
         ASSERT_TRUE(routes.count(request)) << text << ": " << server << " has no request " << request;
         const auto& route = routes.at(request);
         for (size_t i = 0; i < steps.size(); ++i) {
-          auto step = set.scenario().Next(server, request);
+          // Asked as a request the step answers.
+          const nlohmann::json fields = steps[i].contains("when") ? steps[i]["when"] : nlohmann::json();
+          auto step = set.scenario().Next(server, request, fields);
           ASSERT_TRUE(step);
           for (const auto& push : step->pushes) {
             auto known = vorn::test::FramePushes().find(push.name);
