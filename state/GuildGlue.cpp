@@ -148,24 +148,24 @@ int32_t DataManager::ArenaDeckSlotIndex(uint64_t charUid) const {
 
 void DataManager::SendHttp_GuildBattleInfo(bool isOnlyNeedUpdate, std::function<void()> onDone) {
   const uint64_t guild = _guildData->Uid();
-  if (guild == 0 || (isOnlyNeedUpdate && !_guildBattleData->IsNeedUpdate())) {
-    if (onDone) onDone();
-    return;
-  }
-  // One answer, whether the reply or the failure comes.
-  auto done = std::make_shared<std::function<void()>>(std::move(onDone));
+  if (guild == 0 || (isOnlyNeedUpdate && !_guildBattleData->IsNeedUpdate())) return;
+  // The completion follows a reply only: what waits for the information
+  // (the decks made ready, the entry) must not go on after a failure, which
+  // the web client has already reported.
   NetworkManager::inst().SendHttp_GuildBattleInfo(
       guild, FamilyUid(),
-      [done](const std::optional<C2WB::sNetRecv_GuildBattleInfoT>& reply) {
-        if (auto* self = DataManager::inst(); self && reply) {
-          self->_guildBattleData->RecvHttp_GuildBattleInfo(std::make_shared<C2WB::sNetRecv_GuildBattleInfoT>(*reply));
-          if (auto* bus = Bus()) bus->OnCallEvent(eEventType::GUILD_BATTLE_UPDATE_LOBBY_UI);
+      [onDone = std::move(onDone)](const std::optional<C2WB::sNetRecv_GuildBattleInfoT>& reply) {
+        if (!reply) {
+          MyDebug::LogError("SendHttp_GuildBattleInfo : the reply could not be read");
+          return;
         }
-        if (auto fn = std::exchange(*done, {})) fn();
+        auto* self = DataManager::inst();
+        if (!self) return;
+        self->_guildBattleData->RecvHttp_GuildBattleInfo(std::make_shared<C2WB::sNetRecv_GuildBattleInfoT>(*reply));
+        if (auto* bus = Bus()) bus->OnCallEvent(eEventType::GUILD_BATTLE_UPDATE_LOBBY_UI);
+        if (onDone) onDone();
       },
-      [done](const auto&) {
-        if (auto fn = std::exchange(*done, {})) fn();
-      });
+      {});
 }
 
 void DataManager::SendHttp_GuildBattleTarget(std::function<void(std::shared_ptr<C2WB::sNetRecv_GuildBattleTargetT>)> onDone) {

@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "messages/c2s/Movement_records.h"
 #include "messages/c2s/Outlaw_records.h"
+#include "messages/common/FieldRecords_records.h"
+#include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
 #include "state/cOtherPawnData.h"
 #include "state/models/cBaronData.h"
@@ -35,8 +38,16 @@ class PartyHunting : public PartyNetTest {
     ok.LeaderId = kLeaderHero;
     Reply(HuntPid::PartyChangeHunt, ok);
   }
-  void Far() { modelWorld.leaderPosition = engine::Vector3(100, 0, 0); }
-  void Near() { modelWorld.leaderPosition = engine::Vector3(0, 0, 0); }
+  // The player's lead hero, at 100 or at 0 on the x axis.
+  void Far() { OwnLead()->position = engine::Vector3(100, 0, 0); }
+  void Near() { OwnLead()->position = engine::Vector3(0, 0, 0); }
+  VORN::CharacterPawn* OwnLead() {
+    if (!ownLead_) {
+      ownLead_ = Pawn(1, 5001);
+      modelWorld.leaderPawn = ownLead_;
+    }
+    return ownLead_;
+  }
   VORN::CharacterPawn* LeaderInSight() {
     auto* pawn = Pawn(kLeaderHero, 5021);
     modelWorld.onMap.push_back(pawn);
@@ -46,6 +57,9 @@ class PartyHunting : public PartyNetTest {
     party().SendPkt_PartyChangeHunt(type, true);
     ASSERT_TRUE(Until([&] { return !party().IsSendChangeHuntTypePacket(); }));
   }
+
+ private:
+  VORN::CharacterPawn* ownLead_ = nullptr;
 };
 
 TEST_F(PartyHunting, FollowingSuspendsWhileTheLeaderIsAwayAndResumesWhenHeReturns) {
@@ -103,6 +117,15 @@ TEST_F(PartyHunting, FollowingSuspendsWhileTheLeaderIsAwayAndResumesWhenHeReturn
   EXPECT_EQ(party().SavePartyHuntType(), eNetPartyHuntType::NONE);
 }
 
+TEST_F(PartyHunting, WithoutTheOwnLeadHeroOnTheMapTheLeaderIsOutOfReach) {
+  LeaderInSight();
+  modelWorld.leaderPawn = {};
+  Request(eNetPartyHuntType::LEADER_AROUND);
+  EXPECT_EQ(party().CurPartyHuntType(), eNetPartyHuntType::NONE);
+  EXPECT_EQ(party().SavePartyHuntType(), eNetPartyHuntType::LEADER_AROUND);
+  EXPECT_EQ(popups->Texts(), std::vector<std::string>{"ERRMSG_PARTY_OVER_DISTANCE"});
+}
+
 TEST_F(PartyHunting, TheLeaderHimselfNeverFollowsAndAFailedRequestKeepsTheModes) {
   Near();
   LeaderInSight();
@@ -128,6 +151,122 @@ TEST_F(PartyHunting, TheLeaderHimselfNeverFollowsAndAFailedRequestKeepsTheModes)
   Request(eNetPartyHuntType::LEADER_TARGET);
   EXPECT_EQ(popups->Texts(), std::vector<std::string>{"ERRMSG_PARTY_OVER_DISTANCE"});
   EXPECT_EQ(party().CurPartyHuntType(), eNetPartyHuntType::LEADER_AROUND);
+}
+
+// The pawns in sight as the game server pushes them: the client state hands
+// each appear, move and disappear of a hero to the party model.
+class PartyHuntingInSight : public PartyHunting {
+ public:
+  struct Zone final : VORN::IStateZoneWorld {
+    std::vector<VORN::IStatePlayerPawn*> UserPawns() override { return {}; }
+    void SetEquipBackCostume(uint64_t) override {}
+  };
+  struct World final : VORN::IStateWorld {
+    Zone* zone = nullptr;
+    VORN::IStateZoneWorld* curZoneWorld() override { return zone; }
+    void ClearAutoMoveDestination() override {}
+  };
+  void SetUp() override {
+    PartyHunting::SetUp();
+    world.zone = &zone;
+    dm->SetServices({&world});
+    recorder.Record<VORN::cPartyUpdateLeaderTargetEvent>(eEventType::PARTY_UPDATE_LEADER_TARGET);
+  }
+  void TearDown() override {
+    dm->SetServices({});
+    VORN::SystemSettingDocument::ResetForTests();
+    PartyHunting::TearDown();
+  }
+  static std::shared_ptr<NP::sNetAppearInfoT> HeroOf(int32_t id, uint64_t family, int64_t tableIdx, float x) {
+    auto e = std::make_shared<NP::sNetAppearInfoT>();
+    e->ActorInfo = std::make_shared<NP::sNetActorInfoT>();
+    auto& base = e->ActorInfo->ActorBaseInfo = std::make_shared<NP::sNetActorBaseInfoT>();
+    base->Type = VORN::eNetActorType::CHAR;
+    base->ActorId = id;
+    base->TableIdx = tableIdx;
+    base->Hp = base->MaxHp = 100;
+    base->Pos = std::make_shared<NP::sNetPositionT>();
+    base->Pos->X = x;
+    e->ActorInfo->FamilyInfo = std::make_shared<NP::sNetFamilyBaseInfoT>();
+    e->ActorInfo->FamilyInfo->Uid = family;
+    return e;
+  }
+  void PushAppear(std::vector<std::shared_ptr<NP::sNetAppearInfoT>> heroes) {
+    C2S::sNetRecv_NtfyAppearListT pkt;
+    pkt.AppearList = std::move(heroes);
+    ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyAppearList), NP::EncodeToVector(pkt)));
+  }
+  void PushMove(int32_t id, float x) {
+    C2S::sNetRecv_NtfyMoveT pkt;
+    pkt.ActorId = id;
+    pkt.Pos = std::make_shared<NP::sNetPositionT>();
+    pkt.Pos->X = x;
+    ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyMove), NP::EncodeToVector(pkt)));
+  }
+  void PushDisappear(int32_t id) {
+    C2S::sNetRecv_NtfyDisappearT pkt;
+    pkt.ActorId = id;
+    ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyDisappear), NP::EncodeToVector(pkt)));
+  }
+  Zone zone;
+  World world;
+};
+
+TEST_F(PartyHuntingInSight, TheLeadersHeroLeavingAndComingBackSuspendsAndResumesTheFollowing) {
+  Far();
+  LeaderInSight();
+  Request(eNetPartyHuntType::LEADER_TARGET);
+  ASSERT_EQ(party().SavePartyHuntType(), eNetPartyHuntType::LEADER_TARGET);
+
+  // The leader walks up to the player: his move resumes the mode.
+  Near();
+  PushMove(kLeaderHero, 2.0f);
+  ASSERT_TRUE(Until([&] { return party().CurPartyHuntType() == eNetPartyHuntType::LEADER_TARGET; }));
+  EXPECT_EQ(party().SavePartyHuntType(), eNetPartyHuntType::NONE);
+
+  // His hero leaves sight: the mode is set aside and the member's hero stays
+  // registered for the party slots; a stranger's hero leaves the registry.
+  PushAppear({HeroOf(90, 3000, 100, 1.0f)});
+  ASSERT_TRUE(Until([&] { return dm->GetOtherPawnData(90, false) != nullptr; }));
+  PushDisappear(90);
+  PushDisappear(kLeaderHero);
+  ASSERT_TRUE(Until([&] { return party().PartyLeaderPawnId() == 0; }));
+  EXPECT_EQ(party().SavePartyHuntType(), eNetPartyHuntType::LEADER_TARGET);
+  EXPECT_TRUE(party().PartyLeaderPawn().Get() == nullptr);
+  EXPECT_EQ(recorder.Types(), std::vector<int>{188});
+  EXPECT_NE(dm->GetOtherPawnData(kLeaderHero, false), nullptr);
+  EXPECT_EQ(dm->GetOtherPawnData(90, false), nullptr);
+  EXPECT_TRUE(dm->DisappearOtherPawnDatas().ContainsKey(90));
+
+  // It comes back into sight: no leader id is known, so the kept mode is
+  // asked for again and taken up.
+  const size_t asked = Sent(HuntPid::PartyChangeHunt);
+  PushAppear({HeroOf(kLeaderHero, kHuntLeader, 5021, 2.0f)});
+  ASSERT_TRUE(Until([&] { return Sent(HuntPid::PartyChangeHunt) == asked + 1; }));
+  ASSERT_TRUE(Until([&] { return party().CurPartyHuntType() == eNetPartyHuntType::LEADER_TARGET; }));
+  EXPECT_EQ(party().PartyLeaderPawnId(), kLeaderHero);
+}
+
+TEST_F(PartyHuntingInSight, AMembersHeroPassesTheCrowdLimitThatHoldsAStrangerBack) {
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(
+      R"({"_useLimitOtherPawn":true,"_limitOtherPawnCount":0,"_appearPacketDelayTime":1,"_appearPacketMaxAmount":3})"));
+  ASSERT_GE(dm->OtherPawnDatas().Count(), 1);  // the members' registered heroes: the crowd is full
+  PushAppear({HeroOf(90, 3000, 100, 1.0f), HeroOf(91, 3100, 100, 1.0f), HeroOf(22, kHuntLeader, 5022, 1.0f)});
+  const int32_t registered = dm->OtherPawnDatas().Count();
+  ASSERT_TRUE(Until([&] {
+    return dm->WaitAppearOtherPawnDatas().Count() + dm->OtherPawnDatas().Count() == registered + 3;
+  }));
+  EXPECT_NE(dm->GetOtherPawnData(22, false), nullptr);
+  EXPECT_TRUE(dm->WaitAppearOtherPawnDatas().ContainsKey(90));
+  EXPECT_TRUE(dm->WaitAppearOtherPawnDatas().ContainsKey(91));
+
+  // 90's family joins the party: its waiting hero is let in by its move,
+  // the stranger's stays waiting.
+  party().RecvPkt_NtfyPartyMemberJoin(*Member({3000, "joiner", 5, false, {}}));
+  PushMove(91, 2.0f);
+  PushMove(90, 2.0f);
+  ASSERT_TRUE(Until([&] { return dm->GetOtherPawnData(90, false) != nullptr; }));
+  EXPECT_TRUE(dm->WaitAppearOtherPawnDatas().ContainsKey(91));
 }
 
 class PartyBaronSupport : public PartyHunting {
