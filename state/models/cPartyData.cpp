@@ -870,43 +870,46 @@ bool AnyOtherMemberHero(const cPartyData& party, F&& f) {
   for (const auto& m : party.PartyMemberInfos())
     if (m && m->_familyUid != dm->FamilyUid())
       for (const auto& hero : m->_partyCharacterInfo)
-        if (hero && f(*hero)) return true;
+        if (hero && f(m->_familyUid, *hero)) return true;
   return false;
 }
 
-// The pawn data of a member's hero: the first other player in sight with
-// that hero uid, none for a record without one.
-std::shared_ptr<cOtherPawnData> MemberHeroInSight(const NetPacket::sNetPartyCharacterInfoT& hero) {
+// The pawn data of a member's hero, none for a record without a hero uid:
+// the first other player in sight with that hero uid, else the record's own
+// pawn when it is the member's (other players' pawn data carries no hero
+// uid outside the arena).
+std::shared_ptr<cOtherPawnData> MemberHeroInSight(uint64_t familyUid, const NetPacket::sNetPartyCharacterInfoT& hero) {
   auto* dm = DataManager::inst();
   if (!dm || hero.CharUid <= 0) return nullptr;
   for (const auto& [id, other] : dm->OtherPawnDatas())
     if (other && other->CharUid() == static_cast<uint64_t>(hero.CharUid)) return other;
-  return nullptr;
+  auto own = dm->GetOtherPawnData(hero.ActorId, false);
+  return own && own->FamilyUid() == familyUid ? own : nullptr;
 }
 }  // namespace
 
 bool cPartyData::IsAnyNotFullHpPawn() const {
-  return AnyOtherMemberHero(*this, [](const NetPacket::sNetPartyCharacterInfoT& h) {
+  return AnyOtherMemberHero(*this, [](uint64_t, const NetPacket::sNetPartyCharacterInfoT& h) {
     return h.CurHP > 0 && h.CurHP < h.MaxHP;
   });
 }
 
 bool cPartyData::IsAnyTargetPerUnderHpPawn(float ratio) const {
-  return AnyOtherMemberHero(*this, [&](const NetPacket::sNetPartyCharacterInfoT& h) {
+  return AnyOtherMemberHero(*this, [&](uint64_t, const NetPacket::sNetPartyCharacterInfoT& h) {
     return h.CurHP > 0 && h.MaxHP > 0 && static_cast<float>(h.CurHP) / static_cast<float>(h.MaxHP) < ratio;
   });
 }
 
 bool cPartyData::IsAnyMezStatePawn(eNetAbilityType type) const {
-  return AnyOtherMemberHero(*this, [&](const NetPacket::sNetPartyCharacterInfoT& h) {
-    const auto pawn = MemberHeroInSight(h);
+  return AnyOtherMemberHero(*this, [&](uint64_t family, const NetPacket::sNetPartyCharacterInfoT& h) {
+    const auto pawn = MemberHeroInSight(family, h);
     return pawn && pawn->IsContainsBuffType(type);
   });
 }
 
 bool cPartyData::IsAnyMezStatePawn(eNetBuffType type) const {
-  return AnyOtherMemberHero(*this, [&](const NetPacket::sNetPartyCharacterInfoT& h) {
-    const auto pawn = MemberHeroInSight(h);
+  return AnyOtherMemberHero(*this, [&](uint64_t family, const NetPacket::sNetPartyCharacterInfoT& h) {
+    const auto pawn = MemberHeroInSight(family, h);
     if (!pawn) return false;
     for (const auto& [id, buff] : pawn->BuffDataDic())
       if (const auto ability = detail::Row(TableManager::skillAbilityTable(), buff._abilityIdx);
@@ -1049,7 +1052,7 @@ bool cPartyData::ConfirmBaronReactoin(const std::shared_ptr<cOtherPawnData>& tar
 }
 
 bool cPartyData::IsObservePossible() const {
-  return AnyOtherMemberHero(*this, [](const NetPacket::sNetPartyCharacterInfoT& h) { return h.CurHP > 0; });
+  return AnyOtherMemberHero(*this, [](uint64_t, const NetPacket::sNetPartyCharacterInfoT& h) { return h.CurHP > 0; });
 }
 
 // --- Private -----------------------------------------------------------------------

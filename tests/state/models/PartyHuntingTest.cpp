@@ -153,6 +153,52 @@ TEST_F(PartyHunting, TheLeaderHimselfNeverFollowsAndAFailedRequestKeepsTheModes)
   EXPECT_EQ(party().CurPartyHuntType(), eNetPartyHuntType::LEADER_AROUND);
 }
 
+// The skill-target questions read the other members' hero records; the
+// crowd-control ones the buffs of those heroes in sight.
+TEST_F(PartyHunting, MemberQueriesReadTheOtherMembersHeroRecords) {
+  auto& leaderHero = *member(kHuntLeader)->_partyCharacterInfo[0];
+  auto& ownHero = *member(kOwnFamily)->_partyCharacterInfo[0];
+  const struct {
+    int32_t leaderHp, ownHp;
+    bool observe, notFull, under50, under40;
+  } cases[] = {
+      {40, 100, true, true, true, false},    // 40 % is not below 40 %
+      {0, 100, false, false, false, false},  // a fallen hero counts for nothing
+      {100, 10, true, false, false, false},  // the own heroes are not the party's
+  };
+  for (const auto& c : cases) {
+    leaderHero.CurHP = c.leaderHp;
+    ownHero.CurHP = c.ownHp;
+    EXPECT_EQ(party().IsObservePossible(), c.observe) << c.leaderHp << "/" << c.ownHp;
+    EXPECT_EQ(party().IsAnyNotFullHpPawn(), c.notFull) << c.leaderHp << "/" << c.ownHp;
+    EXPECT_EQ(party().IsAnyTargetPerUnderHpPawn(0.5f), c.under50) << c.leaderHp << "/" << c.ownHp;
+    EXPECT_EQ(party().IsAnyTargetPerUnderHpPawn(0.4f), c.under40) << c.leaderHp << "/" << c.ownHp;
+  }
+
+  // A stun on the leader's hero in sight, by ability type and by buff type.
+  Rows(VORN::TableManager::skillAbilityTable(), R"([{"SKILL_ABILITY_INDEX":77,"ABILITY_BUFF_TYPE":"DEBUFF"}])");
+  VORN::sBuffData stun;
+  stun._buffId = 1;
+  stun._abilityIdx = 77;
+  stun._remainTime = 10'000;
+  stun._skillAbilityType = VORN::eNetAbilityType::STUN;
+  dm->GetOtherPawnData(kLeaderHero, false)->AddBuff(stun, false, 0);
+  EXPECT_TRUE(party().IsAnyMezStatePawn(VORN::eNetAbilityType::STUN));
+  EXPECT_FALSE(party().IsAnyMezStatePawn(VORN::eNetAbilityType::MHP_DE));
+  EXPECT_TRUE(party().IsAnyMezStatePawn(VORN::eNetBuffType::DEBUFF));
+  EXPECT_FALSE(party().IsAnyMezStatePawn(VORN::eNetBuffType::BUFF));
+  leaderHero.CharUid = 0;  // a record without a hero is skipped
+  EXPECT_FALSE(party().IsAnyMezStatePawn(VORN::eNetAbilityType::STUN));
+
+  // Alone in the party, hurt or not, nobody else needs anything.
+  leaderHero.CurHP = 40;
+  party().RecvPkt_NtfyPartyMemberLeave(kHuntLeader, VORN::eNetLeaveType::SELF);
+  ownHero.CurHP = 10;
+  EXPECT_FALSE(party().IsObservePossible());
+  EXPECT_FALSE(party().IsAnyNotFullHpPawn());
+  EXPECT_FALSE(party().IsAnyTargetPerUnderHpPawn(0.5f));
+}
+
 // The pawns in sight as the game server pushes them: the client state hands
 // each appear, move and disappear of a hero to the party model.
 class PartyHuntingInSight : public PartyHunting {
@@ -242,9 +288,11 @@ TEST_F(PartyHuntingInSight, TheLeadersHeroLeavingAndComingBackSuspendsAndResumes
   // asked for again and taken up.
   const size_t asked = Sent(HuntPid::PartyChangeHunt);
   PushAppear({HeroOf(kLeaderHero, kHuntLeader, 5021, 2.0f)});
-  ASSERT_TRUE(Until([&] { return Sent(HuntPid::PartyChangeHunt) == asked + 1; }));
-  ASSERT_TRUE(Until([&] { return party().CurPartyHuntType() == eNetPartyHuntType::LEADER_TARGET; }));
-  EXPECT_EQ(party().PartyLeaderPawnId(), kLeaderHero);
+  ASSERT_TRUE(Until([&] { return party().PartyLeaderPawnId() == kLeaderHero; }));
+  EXPECT_EQ(Sent(HuntPid::PartyChangeHunt), asked + 1);
+  EXPECT_EQ(party().CurPartyHuntType(), eNetPartyHuntType::LEADER_TARGET);
+  EXPECT_EQ(party().SavePartyHuntType(), eNetPartyHuntType::NONE);
+  EXPECT_NE(party().PartyLeaderPawn().Get(), nullptr);
 }
 
 TEST_F(PartyHuntingInSight, AMembersHeroPassesTheCrowdLimitThatHoldsAStrangerBack) {
