@@ -272,6 +272,36 @@ TEST_F(GuildBattleScenario, AFailedInfoAfterTheStartPushMakesNothingReady) {
   EXPECT_EQ(recorder.Types(), (std::vector<int>{292, 291, 292}));
 }
 
+// Each guild-battle request completes on a readable reply only.
+TEST_F(GuildBattleScenario, ARefusedRequestCompletesNothing) {
+  Target();
+  bool completed = false;
+  const struct {
+    const char* path;
+    const char* label;
+    std::function<void()> send;
+  } cases[] = {
+      {"/GuildBattleInfo", "SendHttp_GuildBattleInfo",
+       [&] { dm->SendHttp_GuildBattleInfo(false, [&] { completed = true; }); }},
+      {"/GuildBattleTarget", "SendGuildBattleTarget",
+       [&] { dm->SendHttp_GuildBattleTarget([&](auto) { completed = true; }); }},
+      {"/GuildBattleTournamentList", "SendHttp_GuildBattleTournament",
+       [&] { dm->SendHttp_GuildBattleTournament([&](auto) { completed = true; }); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    completed = false;
+    ScriptAnswer(c.path, 404, "");
+    c.send();
+    ASSERT_TRUE(Until([&] { return logs.Count(engine::LogType::Error, std::string("Request ") + c.label) == 1; }));
+    EXPECT_EQ(Requests(c.path), 1u);
+    EXPECT_FALSE(completed);
+  }
+  EXPECT_EQ(Model().MatchingState(), GB::MATCHING_STATE::MATCH_WAIT);
+  EXPECT_FALSE(Model().HasTargetGuildData());  // forgotten before asking
+  EXPECT_EQ(Model().GuildBattleTournamentList(), nullptr);
+}
+
 // A world scene loaded: the run mode asks for the information through the
 // client state, and only while the season or its schedule has moved on.
 TEST_F(GuildBattleScenario, TheRunModesRequestAsksOnlyWhenTheScheduleMovedOn) {
