@@ -126,6 +126,35 @@ TEST_F(PartyHunting, WithoutTheOwnLeadHeroOnTheMapTheLeaderIsOutOfReach) {
   EXPECT_EQ(popups->Texts(), std::vector<std::string>{"ERRMSG_PARTY_OVER_DISTANCE"});
 }
 
+// The walk to a summoning leader starts at the own lead hero; without one on
+// the map there is nothing to walk from.
+TEST_F(PartyHunting, TheWalkToASummonStartsAtTheOwnLeadHero) {
+  struct WalkWorld final : VORN::IModelWorld {
+    VORN::ModelPawnRef lead;
+    std::vector<engine::Vector3> starts;
+    VORN::ModelPawnRef GetLeaderPawn() override { return lead; }
+    void SetupAutoMoveDestination(int64_t, const engine::Vector3& from, int64_t, const engine::Vector3&,
+                                  float) override {
+      starts.push_back(from);
+    }
+  } world;
+  VORN::ModelServices::Set({&windows, &world, &pawns});
+  Reply(HuntPid::PartySummonAnswer, C2S::sNetRecv_PartySummonAnswerT{});
+  C2S::sNetRecv_NtfyPartySummonMemberT summon;
+  summon.Location = std::make_shared<NP::sNetLocationT>();
+  summon.Location->TerrainIdx = 4;
+  OwnLead()->position = engine::Vector3(7, 0, 0);
+  for (const bool withLead : {false, true}) {
+    world.lead = withLead ? VORN::ModelPawnRef(OwnLead()) : VORN::ModelPawnRef{};
+    dm->QuestDatas().CurSelectedQuestIndex(4001);
+    party().RecvPkt_NtfyPartySummonMember(summon);
+    popups->Press(eDialogButtonType::MiddleButton);
+    ASSERT_TRUE(Until([&] { return dm->QuestDatas().CurSelectedQuestIndex() == 0; }));
+  }
+  ASSERT_EQ(world.starts.size(), 1u);
+  EXPECT_EQ(world.starts[0].x, 7.0f);
+}
+
 TEST_F(PartyHunting, TheLeaderHimselfNeverFollowsAndAFailedRequestKeepsTheModes) {
   Near();
   LeaderInSight();
