@@ -479,7 +479,9 @@ void DataManager::SetupNtfyPkt_Move(int32_t pawnId, uint64_t charUid, int64_t ta
                                     const engine::Vector3& pos, float dir, float speed, const Casting& casting) {
   if (const auto data = GetPawnData(pawnId)) {
     data->SetPawnPosition(moveType, pos, dir, speed, casting);
-    if (_partyData->HasParty()) _partyData->PartyLeaderPawnAppear(pawnId);
+    // Only the leader's heroes: while the leader is away every member's move
+    // would ask the server for the kept mode again.
+    if (_partyData->IsPartyLeaderMemberPawn(pawnId)) _partyData->PartyLeaderPawnAppear(pawnId);
     return;
   }
   if (const auto* held = _waitAppearOtherPawnDatas.Find(pawnId)) {

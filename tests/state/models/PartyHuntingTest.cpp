@@ -324,6 +324,29 @@ TEST_F(PartyHuntingInSight, TheLeadersHeroLeavingAndComingBackSuspendsAndResumes
   EXPECT_NE(party().PartyLeaderPawn().Get(), nullptr);
 }
 
+// While the leader is away and the server refuses the mode, the other
+// members' moves do not ask again; the leader's hero coming into sight does.
+TEST_F(PartyHuntingInSight, OtherMembersMovesDoNotAskForTheKeptModeAgain) {
+  Near();
+  LeaderInSight();
+  Request(eNetPartyHuntType::LEADER_TARGET);
+  party().RecvPkt_NtfyPartyMemberJoin(*Member({3000, "other", 5, false, {90}}));
+  PushDisappear(kLeaderHero);
+  ASSERT_TRUE(Until([&] { return party().PartyLeaderPawnId() == 0; }));
+  ASSERT_EQ(party().SavePartyHuntType(), eNetPartyHuntType::LEADER_TARGET);
+  C2S::sNetRecv_PartyChangeHuntT away;
+  away.Result = VORN::eNetResultType::PARTY_LEADER_NOT_IN_MAP;
+  Reply(HuntPid::PartyChangeHunt, away);
+
+  const size_t asked = Sent(HuntPid::PartyChangeHunt);
+  for (float x : {1.0f, 2.0f, 3.0f}) PushMove(90, x);
+  ASSERT_TRUE(Until([&] { return dm->GetOtherPawnData(90, false)->Position().x == 3.0f; }));
+  PushAppear({HeroOf(kLeaderHero, kHuntLeader, 5021, 2.0f)});
+  ASSERT_TRUE(Until([&] { return Sent(HuntPid::PartyChangeHunt) == asked + 1; }));
+  ASSERT_TRUE(Until([&] { return !party().IsSendChangeHuntTypePacket(); }));
+  EXPECT_EQ(Sent(HuntPid::PartyChangeHunt), asked + 1);
+}
+
 TEST_F(PartyHuntingInSight, AMembersHeroPassesTheCrowdLimitThatHoldsAStrangerBack) {
   VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(
       R"({"_useLimitOtherPawn":true,"_limitOtherPawnCount":0,"_appearPacketDelayTime":1,"_appearPacketMaxAmount":3})"));
