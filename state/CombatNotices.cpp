@@ -19,6 +19,7 @@
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cTargetData.h"
+#include "state/models/cGuildBattleData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -584,6 +585,7 @@ void DataManager::OnCharacterDead(int32_t pawnId, const cBasePawnData& data, boo
 void DataManager::OpenEmergencyPanel() {
   _userAutoHunting->SetValue(false);
   if (_services.world) _services.world->ClearPawnCameraTarget();
+  _guildBattleData->InGameInfo().AllDeadDeckCharacter();
   IStateUI* ui = _services.ui;
   if (IsScouting || (ui && ui->IsScoutingScreenOpen())) return;
   if (_curMapAreaType == eNetAreaType::INSTANCE_PVE) {

@@ -920,6 +920,9 @@ class DataManager final : public INetDataManager {
   IStateZoneWorld* CurZoneWorld() const;
   bool IsCrowdLimited() const;
   void PromoteWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);
+  // An other player's hero came (back) into sight: the guild-battle teams
+  // and the party's leader following hear of it.
+  void OtherPawnInSight(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);
   void StoreDisappeared(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);
   void StoreDisappeared(int32_t pawnId, const std::shared_ptr<cMonsterPawnData>& data);
   void AddWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data);

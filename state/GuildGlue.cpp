@@ -148,55 +148,56 @@ int32_t DataManager::ArenaDeckSlotIndex(uint64_t charUid) const {
 
 void DataManager::SendHttp_GuildBattleInfo(bool isOnlyNeedUpdate, std::function<void()> onDone) {
   const uint64_t guild = _guildData->Uid();
-  if (guild == 0 || (isOnlyNeedUpdate && !_guildBattleData->IsNeedUpdate())) {
-    if (onDone) onDone();
-    return;
-  }
-  // One answer, whether the reply or the failure comes.
-  auto done = std::make_shared<std::function<void()>>(std::move(onDone));
+  if (guild == 0 || (isOnlyNeedUpdate && !_guildBattleData->IsNeedUpdate())) return;
+  // The completion follows a reply only: what waits for the information
+  // (the decks made ready, the entry) must not go on after a failure, which
+  // the web client has already reported.
   NetworkManager::inst().SendHttp_GuildBattleInfo(
       guild, FamilyUid(),
-      [done](const std::optional<C2WB::sNetRecv_GuildBattleInfoT>& reply) {
-        if (auto* self = DataManager::inst(); self && reply) {
-          self->_guildBattleData->RecvHttp_GuildBattleInfo(std::make_shared<C2WB::sNetRecv_GuildBattleInfoT>(*reply));
-          if (auto* bus = Bus()) bus->OnCallEvent(eEventType::GUILD_BATTLE_UPDATE_LOBBY_UI);
+      [onDone = std::move(onDone)](const std::optional<C2WB::sNetRecv_GuildBattleInfoT>& reply) {
+        if (!reply) {
+          MyDebug::LogError("SendHttp_GuildBattleInfo : the reply could not be read");
+          return;
         }
-        if (auto fn = std::exchange(*done, {})) fn();
+        auto* self = DataManager::inst();
+        if (!self) return;
+        self->_guildBattleData->RecvHttp_GuildBattleInfo(std::make_shared<C2WB::sNetRecv_GuildBattleInfoT>(*reply));
+        if (auto* bus = Bus()) bus->OnCallEvent(eEventType::GUILD_BATTLE_UPDATE_LOBBY_UI);
+        if (onDone) onDone();
       },
-      [done](const auto&) {
-        if (auto fn = std::exchange(*done, {})) fn();
-      });
+      {});
 }
 
 void DataManager::SendHttp_GuildBattleTarget(std::function<void(std::shared_ptr<C2WB::sNetRecv_GuildBattleTargetT>)> onDone) {
   _guildBattleData->ClearTargetGuildInfo();
-  auto done = std::make_shared<decltype(onDone)>(std::move(onDone));
+  // As the information: a failure or an unreadable reply completes nothing.
   NetworkManager::inst().SendHttp_GuildBattleTarget(
       _guildData->Uid(),
-      [done](const std::optional<C2WB::sNetRecv_GuildBattleTargetT>& reply) {
-        std::shared_ptr<C2WB::sNetRecv_GuildBattleTargetT> record;
-        if (reply) record = std::make_shared<C2WB::sNetRecv_GuildBattleTargetT>(*reply);
-        if (auto* self = DataManager::inst(); self && record) self->_guildBattleData->RecvHttp_GuildBattleTarget(record);
-        if (auto fn = std::exchange(*done, {})) fn(record);
+      [onDone = std::move(onDone)](const std::optional<C2WB::sNetRecv_GuildBattleTargetT>& reply) {
+        if (!reply) {
+          MyDebug::LogError("SendHttp_GuildBattleTarget : the reply could not be read");
+          return;
+        }
+        auto record = std::make_shared<C2WB::sNetRecv_GuildBattleTargetT>(*reply);
+        if (auto* self = DataManager::inst()) self->_guildBattleData->RecvHttp_GuildBattleTarget(record);
+        if (onDone) onDone(record);
       },
-      [done](const auto&) {
-        if (auto fn = std::exchange(*done, {})) fn(nullptr);
-      });
+      {});
 }
 
 void DataManager::SendHttp_GuildBattleTournament(
     std::function<void(std::shared_ptr<C2WB::sNetRecv_GuildBattleTournamentListT>)> onDone) {
-  auto done = std::make_shared<decltype(onDone)>(std::move(onDone));
   NetworkManager::inst().SendHttp_GuildBattleTournament(
-      [done](const std::optional<C2WB::sNetRecv_GuildBattleTournamentListT>& reply) {
-        std::shared_ptr<C2WB::sNetRecv_GuildBattleTournamentListT> record;
-        if (reply) record = std::make_shared<C2WB::sNetRecv_GuildBattleTournamentListT>(*reply);
-        if (auto* self = DataManager::inst(); self && record) self->_guildBattleData->RecvPkt_GuildBattleTournament(record);
-        if (auto fn = std::exchange(*done, {})) fn(record);
+      [onDone = std::move(onDone)](const std::optional<C2WB::sNetRecv_GuildBattleTournamentListT>& reply) {
+        if (!reply) {
+          MyDebug::LogError("SendHttp_GuildBattleTournament : the reply could not be read");
+          return;
+        }
+        auto record = std::make_shared<C2WB::sNetRecv_GuildBattleTournamentListT>(*reply);
+        if (auto* self = DataManager::inst()) self->_guildBattleData->RecvPkt_GuildBattleTournament(record);
+        if (onDone) onDone(record);
       },
-      [done](const auto&) {
-        if (auto fn = std::exchange(*done, {})) fn(nullptr);
-      });
+      {});
 }
 
 void DataManager::SendPkt_GuildBattleParticipation(OnItemResult onResult) {

@@ -21,6 +21,7 @@
 #include "state/cOtherPawnData.h"
 #include "state/cPetData.h"
 #include "state/models/cBaronData.h"
+#include "state/models/cGuildBattleData.h"
 #include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
@@ -250,6 +251,11 @@ void DataManager::ClearOtherDatas(bool isChangeWorld) {
   if (isChangeWorld) _npcPawnDatas.Clear();
 }
 
+void DataManager::OtherPawnInSight(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data) {
+  _guildBattleData->AddMember(data, true);
+  if (_partyData->HasParty()) _partyData->PartyLeaderPawnAppear(pawnId);
+}
+
 bool DataManager::UseLimitOtherPawn() const {
   return _curMapAreaType != eNetAreaType::INSTANCE_GVG && SystemSettingDocument::USE_LIMIT_OTHER_PAWN();
 }
@@ -349,6 +355,7 @@ void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& cas
           slot->SetSlot(i);
           slot->SetPeerage(family->Peerage);
           slot->Apply(*actor, nullptr, true, false);
+          if (_partyData->HasParty()) _partyData->PartyLeaderPawnAppear(id);
           break;
         }
         return;
@@ -357,25 +364,30 @@ void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& cas
         const auto data = *shown;
         data->Apply(*actor, nullptr, true, false);
         data->SetPawnPosition(eNetMoveType::NONE, PosOf(base->Pos), DirOf(base->Pos), data->TotalMoveSpeed(), nullptr);
+        if (_partyData->HasParty()) _partyData->PartyLeaderPawnAppear(id);
         return;
       }
       // An older entry of the same family and hero is that player's previous pawn.
       int32_t olderId = 0;
-      bool hasOlder = false;
+      std::shared_ptr<cOtherPawnData> older;
       for (const auto& [otherId, other] : _otherPawnDatas)
         if (other->FamilyUid() == family->Uid && other->GetTableIndex() == base->TableIdx) {
           olderId = otherId;
-          hasOlder = true;
+          older = other;
         }
-      if (hasOlder) {
+      if (older) {
         if (zone) zone->DisappearOtherPawn(olderId, casting);
         _otherPawnDatas.Remove(olderId);
+        _guildBattleData->RemoveMemberPawn(older, true);
       }
-      if (!IsCrowdLimited()) {
+      // A party member's hero passes the crowd limit: the leader followed in
+      // automatic hunting must be on the map.
+      if (!IsCrowdLimited() || _partyData->IsPartyMember(family->Uid)) {
         if (base->Hp < 1) return;
         auto data = cOtherPawnData::New();
         _otherPawnDatas.Set(id, data);
         data->Apply(*actor, nullptr, true, false);
+        if (const auto* kept = _otherPawnDatas.Find(id); kept && *kept == data) OtherPawnInSight(id, data);
         return;
       }
       std::shared_ptr<cOtherPawnData> waiting;
@@ -414,6 +426,7 @@ void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& cas
         auto mate = std::make_shared<cMatePawnData>();
         _matePawnDatas.Set(id, mate);
         mate->Apply(*actor, nullptr, true, false);
+        _guildBattleData->AddGuildBattlePawn(mate);
         return;
       }
       if (const auto* held = _monsterPawnDatas.Find(id)) {
@@ -459,18 +472,22 @@ void DataManager::SetupNtfyPkt_Move(std::span<const uint8_t> payload) {
 void DataManager::PromoteWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data) {
   _otherPawnDatas.Set(pawnId, data);
   data->CallAppearEvent(true);
+  OtherPawnInSight(pawnId, data);
 }
 
 void DataManager::SetupNtfyPkt_Move(int32_t pawnId, uint64_t charUid, int64_t tableIdx, eNetMoveType moveType,
                                     const engine::Vector3& pos, float dir, float speed, const Casting& casting) {
   if (const auto data = GetPawnData(pawnId)) {
     data->SetPawnPosition(moveType, pos, dir, speed, casting);
+    // Only the leader's heroes: while the leader is away every member's move
+    // would ask the server for the kept mode again.
+    if (_partyData->IsPartyLeaderMemberPawn(pawnId)) _partyData->PartyLeaderPawnAppear(pawnId);
     return;
   }
   if (const auto* held = _waitAppearOtherPawnDatas.Find(pawnId)) {
     const auto waiting = *held;
     waiting->SetPawnPosition(moveType, pos, dir, speed, casting);
-    if (IsCrowdLimited()) return;
+    if (IsCrowdLimited() && !_partyData->IsPartyMember(waiting->FamilyUid())) return;
     _waitAppearOtherPawnDatas.Remove(pawnId);
     PromoteWaiting(pawnId, waiting);
     return;
@@ -502,6 +519,7 @@ bool DataManager::TryDisappearPawnDataReload(int32_t pawnId, uint64_t charUid, i
     _otherPawnDatas.Set(pawnId, stored);
     stored->CallAppearEvent(true);
     _disappearOtherPawnDatas.Remove(pawnId);
+    OtherPawnInSight(pawnId, stored);
     return true;
   }
   if (const auto* held = _disappearMonsterPawnDatas.Find(pawnId)) {
@@ -577,11 +595,16 @@ void DataManager::SetupNtfyPkt_Disappear(int32_t pawnId, const Casting& casting,
   auto* bus = EventManager::inst();
   if (const auto* held = _otherPawnDatas.Find(pawnId)) {
     const auto other = *held;
-    if (other->Hp() > 0) StoreDisappeared(pawnId, other);
-    _otherPawnDatas.Remove(pawnId);
-    // A pursued outlaw or the followed party leader out of sight.
+    if (_partyData->IsPartyMember(other->FamilyUid())) {
+      // A member's hero stays registered, so the party slots go on showing
+      // it; the leader followed may be the one that left.
+      _partyData->PartyLeaderPawnDisappear(pawnId);
+    } else {
+      if (other->Hp() > 0) StoreDisappeared(pawnId, other);
+      _otherPawnDatas.Remove(pawnId);
+    }
     _baronData->RemoveTarget(pawnId);
-    if (_partyData->HasParty()) _partyData->PartyLeaderPawnDisappear(pawnId);
+    _guildBattleData->RemoveMemberPawn(other, true);
     if (isRemoveOnly) DisappearPetPawn(other->FamilyUid());
     if (!isRemoveOnly) {
       if (bus) bus->OnOtherCharacterDisappearEvent(pawnId, casting);

@@ -186,6 +186,11 @@ class StateClientState final : public IClientState {
     auto* dm = Dm();
     return dm ? dm->GuildData().Uid() : 0;
   }
+  // A world scene loaded: the guild-battle information, when the season or
+  // its schedule has moved on.
+  void SendHttp_GuildBattleInfo() override {
+    if (auto* dm = Dm()) dm->SendHttp_GuildBattleInfo(true, nullptr);
+  }
   // The guild battle instance's state changes.
   void ShowGuildBattleStartMessage() override {
     if (auto* dm = Dm()) dm->GuildBattleData().InGameInfo().ShowGuildBattleStartMsg();

@@ -16,6 +16,7 @@
 #include "state/DataManager.h"
 #include "state/StateHelpers.h"
 #include "state/cOtherPawnData.h"
+#include "state/models/cGuildBattleData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cSkillAbilityTable.h"
@@ -75,6 +76,7 @@ void DataManager::SeatHero(int32_t slot, const std::shared_ptr<cCharacterData>& 
 }
 
 void DataManager::AfterTeamChange() {
+  _guildBattleData->RefreshUserPawnData();
   std::vector<std::shared_ptr<cBasePawnData>> slots(userPawnDatas.begin(), userPawnDatas.end());
   _partyData->RefreshMembers(_familyData->userUid, slots);
   if (auto* bus = EventManager::inst()) {

@@ -61,8 +61,9 @@ class IModelWorld {
   // Party and dungeon: the own heroes' crowd control, the moves to a party
   // member, the instance's trigger.
   virtual bool IsAnyMyPawnMezState() { return false; }
-  // The player's lead hero on the map.
-  virtual engine::Vector3 LeaderPawnPosition() { return {}; }
+  // ZoneWorld::GetLeaderPawn: the player's lead hero on the map, none
+  // while it is not there.
+  virtual ModelPawnRef GetLeaderPawn() { return {}; }
   // WorldManager::MoveWaypoint; `onArrival` runs once the move completes.
   virtual void MoveWaypoint(int64_t /*waypointIndex*/, std::function<void()> /*onArrival*/) {}
   // The auto-move to a spot with no target (AUTO_MOVE_TYPE::NoneTarget).

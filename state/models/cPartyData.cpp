@@ -447,9 +447,16 @@ void MoveToPartyTarget(eNetPartySummonType kind, const PartyMoveTarget& target) 
       ModelServices::World().SetupAutoMoveLastDestination(target.mapIndex, target.pos, 0.1f);
     });
   } else if (kind == eNetPartySummonType::WALK) {
+    // The walk starts at the lead hero; without one on the map there is no
+    // start to walk from.
+    const auto leader = world.GetLeaderPawn();
+    if (!leader) {
+      MyDebug::LogError("MoveToPartyTarget : no leader pawn to walk from");
+      return;
+    }
     auto* dm = DataManager::inst();
-    world.SetupAutoMoveDestination(dm ? dm->curMapIndex() : 0, world.LeaderPawnPosition(), target.mapIndex,
-                                   target.pos, 0.1f);
+    world.SetupAutoMoveDestination(dm ? dm->curMapIndex() : 0, ModelServices::Pawns().WorldPosition(leader),
+                                   target.mapIndex, target.pos, 0.1f);
   }
 }
 
@@ -854,34 +861,57 @@ bool cPartyData::HasAlivePartyMember() const {
 }
 
 namespace {
-// Each other player in sight whose family is in the party, until `f` says stop.
+// Each hero record of the members other than the player, until `f` says
+// stop; nothing without a party or in a party of one.
 template <class F>
-bool AnyPartyMemberPawn(const cPartyData& party, F&& f) {
+bool AnyOtherMemberHero(const cPartyData& party, F&& f) {
   auto* dm = DataManager::inst();
-  if (!dm || !party.HasParty()) return false;
-  for (const auto& [id, other] : dm->OtherPawnDatas())
-    if (other && party.IsPartyMember(other->FamilyUid()) && f(*other)) return true;
+  if (!dm || !party.HasParty() || party.PartyMemberInfos().size() <= 1) return false;
+  for (const auto& m : party.PartyMemberInfos())
+    if (m && m->_familyUid != dm->FamilyUid())
+      for (const auto& hero : m->_partyCharacterInfo)
+        if (hero && f(m->_familyUid, *hero)) return true;
   return false;
+}
+
+// The pawn data of a member's hero, none for a record without a hero uid:
+// the first other player in sight with that hero uid, else the record's own
+// pawn when it is the member's (other players' pawn data carries no hero
+// uid outside the arena).
+std::shared_ptr<cOtherPawnData> MemberHeroInSight(uint64_t familyUid, const NetPacket::sNetPartyCharacterInfoT& hero) {
+  auto* dm = DataManager::inst();
+  if (!dm || hero.CharUid <= 0) return nullptr;
+  for (const auto& [id, other] : dm->OtherPawnDatas())
+    if (other && other->CharUid() == static_cast<uint64_t>(hero.CharUid)) return other;
+  auto own = dm->GetOtherPawnData(hero.ActorId, false);
+  return own && own->FamilyUid() == familyUid ? own : nullptr;
 }
 }  // namespace
 
 bool cPartyData::IsAnyNotFullHpPawn() const {
-  return AnyPartyMemberPawn(*this, [](const cBasePawnData& p) { return p.Hp() != 0 && p.Hp() < p.HpMax(); });
+  return AnyOtherMemberHero(*this, [](uint64_t, const NetPacket::sNetPartyCharacterInfoT& h) {
+    return h.CurHP > 0 && h.CurHP < h.MaxHP;
+  });
 }
 
 bool cPartyData::IsAnyTargetPerUnderHpPawn(float ratio) const {
-  return AnyPartyMemberPawn(*this, [&](const cBasePawnData& p) {
-    return p.Hp() != 0 && static_cast<float>(p.Hp()) / static_cast<float>(p.HpMax()) < ratio;
+  return AnyOtherMemberHero(*this, [&](uint64_t, const NetPacket::sNetPartyCharacterInfoT& h) {
+    return h.CurHP > 0 && h.MaxHP > 0 && static_cast<float>(h.CurHP) / static_cast<float>(h.MaxHP) < ratio;
   });
 }
 
 bool cPartyData::IsAnyMezStatePawn(eNetAbilityType type) const {
-  return AnyPartyMemberPawn(*this, [&](const cBasePawnData& p) { return p.IsContainsBuffType(type); });
+  return AnyOtherMemberHero(*this, [&](uint64_t family, const NetPacket::sNetPartyCharacterInfoT& h) {
+    const auto pawn = MemberHeroInSight(family, h);
+    return pawn && pawn->IsContainsBuffType(type);
+  });
 }
 
 bool cPartyData::IsAnyMezStatePawn(eNetBuffType type) const {
-  return AnyPartyMemberPawn(*this, [&](const cBasePawnData& p) {
-    for (const auto& [id, buff] : p.BuffDataDic())
+  return AnyOtherMemberHero(*this, [&](uint64_t family, const NetPacket::sNetPartyCharacterInfoT& h) {
+    const auto pawn = MemberHeroInSight(family, h);
+    if (!pawn) return false;
+    for (const auto& [id, buff] : pawn->BuffDataDic())
       if (const auto ability = detail::Row(TableManager::skillAbilityTable(), buff._abilityIdx);
           ability && ability->ABILITY_BUFF_TYPE == type)
         return true;
@@ -901,7 +931,10 @@ bool cPartyData::FindPartyLeaderPawn() {
     _partyHuntLimitDistance = values ? values->TryGetSingle("SQUAD_BATTLE_DISTANCE", 0.0f) : 0.0f;
   }
   auto& world = ModelServices::World();
-  if (engine::Vector3::Distance(world.LeaderPawnPosition(), leader->Position()) > _partyHuntLimitDistance)
+  // Without the own lead hero on the map the leader counts as out of reach.
+  const auto own = world.GetLeaderPawn();
+  if (!own ||
+      engine::Vector3::Distance(ModelServices::Pawns().WorldPosition(own), leader->Position()) > _partyHuntLimitDistance)
     return false;
   if (_partyLeaderPawn && ModelServices::Pawns().PawnId(_partyLeaderPawn) == _partyLeaderPawnId) return true;
   _partyLeaderPawn = world.GetOtherPawn(_partyLeaderPawnId);
@@ -1019,13 +1052,7 @@ bool cPartyData::ConfirmBaronReactoin(const std::shared_ptr<cOtherPawnData>& tar
 }
 
 bool cPartyData::IsObservePossible() const {
-  auto* dm = DataManager::inst();
-  if (!dm || !_partyInfo || _partyMemberInfos.size() <= 1) return false;
-  for (const auto& m : _partyMemberInfos)
-    if (m->_familyUid != dm->FamilyUid())
-      for (const auto& hero : m->_partyCharacterInfo)
-        if (hero && hero->CurHP > 0) return true;
-  return false;
+  return AnyOtherMemberHero(*this, [](uint64_t, const NetPacket::sNetPartyCharacterInfoT& h) { return h.CurHP > 0; });
 }
 
 // --- Private -----------------------------------------------------------------------

@@ -211,9 +211,9 @@ class cPartyData {
   cPartyMemberInfo* FindMember(uint64_t familyUid) const;
   std::optional<std::string> PartyMemberName(uint64_t familyUid) const;
 
-  // Some other member's hero is alive, by the party record.
+  // Over the other members' hero records (skill targeting); the crowd
+  // control tests read the buffs of those heroes that are in sight.
   bool IsObservePossible() const;
-  // Over the other members' pawns in sight (skill targeting).
   bool IsAnyNotFullHpPawn() const;
   bool IsAnyTargetPerUnderHpPawn(float ratio) const;
   bool IsAnyMezStatePawn(eNetAbilityType type) const;

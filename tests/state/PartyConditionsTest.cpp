@@ -157,8 +157,12 @@ TEST_F(PartyConditions, DeadMembersAndFriendlySkillsReachThePartyInSight) {
   EXPECT_FALSE(dm->IsTeamSkillAvailable(eNetSkillUseTargetType::PARTY, 73));
   EXPECT_FALSE(dm->IsTeamSkillAvailable(eNetSkillUseTargetType::ENEMY, 70));
 
-  // The own heroes are whole: an HP heal aimed at the party looks at member 70
-  // (50 of 1000); an SP heal never looks past the own slots.
+  // The own heroes are whole: an HP heal aimed at the party looks at the
+  // member's hero record, which follows its pawn (50 of 1000); an SP heal
+  // never looks past the own slots.
+  EXPECT_FALSE(dm->HasSkillUseTarget(802, 1, true));  // the member shows no hero yet
+  SetParty(dm, {{kOwnFamily, "own", {}}, {kFriend, "friend", {{70, 70, 1000}}}});
+  dm->SetupNtfyPkt_UpdateHp(70, 50, 1000, 0);
   EXPECT_TRUE(dm->HasSkillUseTarget(802, 1, true));
   EXPECT_FALSE(dm->HasSkillUseTarget(803, 1, true));
   dm->PartyData().Init();

@@ -121,10 +121,10 @@ TEST_F(Social, GuildBattleParticipationAndEntryChecks) {
   LoopbackGame::PumpUntil([&] { return answers.size() == 2; });
   EXPECT_TRUE(dm->GuildBattleData().IsParticipationRegist());
 
-  // no guild: answered at once, nothing asked
+  // no guild: nothing asked, nothing completes
   int infos = 0;
   dm->SendHttp_GuildBattleInfo(false, [&] { ++infos; });
-  EXPECT_EQ(infos, 1);
+  EXPECT_EQ(infos, 0);
   dm->SetCurMapAreaType(eNetAreaType::INSTANCE_PVE);
   dm->OpenGuildBattleReadyPopup();
   EXPECT_EQ(Messages().back(), "not here");

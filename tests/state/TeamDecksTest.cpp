@@ -155,12 +155,14 @@ TEST_F(TeamDecks, ThePartyModelLooksAtItsMembersInSight) {
   auto& party = dm->PartyData();
   EXPECT_FALSE(party.HasParty());
   EXPECT_FALSE(party.IsAnyNotFullHpPawn());
-  SetParty(dm, {{kOwnFamily, "own", {}}, {600, "friend", {}}});
-  // A hurt member in sight and a hurt stranger.
+  SetParty(dm, {{kOwnFamily, "own", {}}, {600, "friend", {{70, 100, 100}}}});
+  // The member's hero and a stranger in sight, both hurt: the member's hero
+  // record follows its pawn's HP, the stranger counts for nothing.
   for (const auto& [id, family, hp] : {std::tuple{70, uint64_t{600}, 40}, std::tuple{71, uint64_t{601}, 10}}) {
     auto actor = Hero(id, family, 100, hp);
     actor->ActorBaseInfo->MaxHp = 100;
     Appear(actor);
+    dm->SetupNtfyPkt_UpdateHp(id, hp, 100, 0);
   }
   EXPECT_TRUE(party.IsPartyMemberPawn(70));
   EXPECT_FALSE(party.IsPartyMemberPawn(71));
@@ -170,7 +172,7 @@ TEST_F(TeamDecks, ThePartyModelLooksAtItsMembersInSight) {
 
   // A team change rewrites the own member's heroes.
   Record({eEventType::PARTY_REFRESH_SLOT});
-  EXPECT_FALSE(party.HasAlivePartyMember());
+  EXPECT_TRUE(party.PartyMemberInfos()[0]->_partyCharacterInfo.empty());
   dm->SetUserPawnData(0, std::make_shared<cUserPawnData>(kHeroA, 80, 101, 300));
   std::vector<std::shared_ptr<cBasePawnData>> slots(dm->UserPawnDatas().begin(), dm->UserPawnDatas().end());
   party.RefreshMembers(kOwnFamily, slots);
@@ -179,7 +181,7 @@ TEST_F(TeamDecks, ThePartyModelLooksAtItsMembersInSight) {
   EXPECT_EQ(party.PartyMemberInfos()[0]->_partyCharacterInfo[0]->ActorId, 80);
   EXPECT_EQ(events.size(), 1u);
   party.RefreshMembers(12345, slots);  // not a member: no hero list changes
-  EXPECT_EQ(party.PartyMemberInfos()[1]->_partyCharacterInfo.size(), 0u);
+  EXPECT_EQ(party.PartyMemberInfos()[1]->_partyCharacterInfo.size(), 1u);
 }
 
 }  // namespace

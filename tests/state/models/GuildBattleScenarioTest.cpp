@@ -22,6 +22,8 @@
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
+#include "shell/GameServices.h"
+#include "state/StateRegistration.h"
 #include "tests/state/models/GuildBattleFixture.h"
 
 namespace gbtest {
@@ -42,9 +44,7 @@ class GuildBattleScenario : public statetest::Loopback<GuildBattleTest> {
           if (queue.empty()) return vorn::test::HttpResponse::Silent();
           auto next = queue.front();
           queue.pop_front();
-          vorn::test::HttpResponse res;
-          res.body.assign(next.begin(), next.end());
-          return res;
+          return next;
         });
     ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
     nm->Http().SetTimeOut(5.0);
@@ -56,8 +56,16 @@ class GuildBattleScenario : public statetest::Loopback<GuildBattleTest> {
   }
   template <class R>
   void Script(const std::string& path, const R& reply) {
+    const auto bytes = NP::EncodeToVector(reply);
+    ScriptAnswer(path, 200, std::string(bytes.begin(), bytes.end()));
+  }
+  void ScriptAnswer(const std::string& path, int status, std::string body) {
+    vorn::test::HttpResponse res;
+    res.status = status;
+    res.reason = status == 200 ? "OK" : "Failed";
+    res.body = std::move(body);
     std::lock_guard lock(httpMutex_);
-    script_[path].push_back(NP::EncodeToVector(reply));
+    script_[path].push_back(std::move(res));
   }
   size_t Requests(const std::string& path) const {
     size_t n = 0;
@@ -82,7 +90,7 @@ class GuildBattleScenario : public statetest::Loopback<GuildBattleTest> {
   static vorn::test::KeyAndCert* ca_;
   std::unique_ptr<vorn::test::TlsHttpServer> https_;
   std::mutex httpMutex_;
-  std::map<std::string, std::deque<std::vector<uint8_t>>> script_;
+  std::map<std::string, std::deque<vorn::test::HttpResponse>> script_;
   GB::DeckState state_ = GB::DeckState::NONE;
 };
 vorn::test::KeyAndCert* GuildBattleScenario::ca_ = nullptr;
@@ -216,6 +224,98 @@ TEST_F(GuildBattleScenario, InfoStartTeamsDecksKillLastTowerAndEnd) {
   EXPECT_FALSE(Model().HasTargetGuildData());
   EXPECT_FALSE(Model().IsReadyDeckState());
   EXPECT_EQ(Model().MatchingState(), GB::MATCHING_STATE::MATCH_FAILD);
+}
+
+// A start push whose info request fails makes nothing ready and offers
+// nothing: the failure is the web client's to report, not a success.
+TEST_F(GuildBattleScenario, AFailedInfoAfterTheStartPushMakesNothingReady) {
+  ASSERT_TRUE(ConnectGame());
+  recorder.Record({eEventType::GUILD_BATTLE_UPDATE_BUTTON_STATE, eEventType::GUILD_BATTLE_UPDATE_LOBBY_UI});
+  // A server failure is tried three times in all; a refusal once.
+  const struct {
+    int status;
+    std::string body;
+    size_t tries;
+    const char* logged;
+  } cases[] = {
+      {500, "", VORN::NetPacket::BaseHttpClient::MAX_TRY_COUNT, "Request SendHttp_GuildBattleInfo ErrorCode"},
+      {404, "", 1, "Request SendHttp_GuildBattleInfo ErrorCode"},
+      {200, "not a reply", 1, "SendHttp_GuildBattleInfo : the reply could not be read"},
+  };
+  size_t asked = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    logs.Clear();
+    for (size_t i = 0; i < c.tries; ++i) ScriptAnswer("/GuildBattleInfo", c.status, c.body);
+    Push(Pid::NtfyGuildBattleStart, C2S::sNetRecv_NtfyGuildBattleStartT{});
+    ASSERT_TRUE(Until([&] { return logs.Count(engine::LogType::Error, c.logged) == 1; }));
+    asked += c.tries;
+    EXPECT_EQ(Requests("/GuildBattleInfo"), asked);
+    EXPECT_FALSE(Model().IsReadyDeckState());
+    EXPECT_FALSE(Model().InGameInfo().TryGetGuildBattleDeckState(VORN::eNetDeckContentType::GUILD_BATTLE_1, state_));
+    EXPECT_TRUE(popups->dialogs.empty());
+    EXPECT_TRUE(recorder.Types().empty());
+  }
+
+  // The next start with an answer goes on as usual.
+  Script("/GuildBattleInfo", *Info(clock->UnixNow() + 60));
+  Push(Pid::NtfyGuildBattleStart, C2S::sNetRecv_NtfyGuildBattleStartT{});
+  ASSERT_TRUE(Until([&] { return Model().IsReadyDeckState(); }));
+  EXPECT_EQ(popups->dialogs.size(), 1u);
+  EXPECT_EQ(recorder.Types(), (std::vector<int>{292, 291, 292}));
+}
+
+// Each guild-battle request completes on a readable reply only.
+TEST_F(GuildBattleScenario, ARefusedRequestCompletesNothing) {
+  Target();
+  bool completed = false;
+  const struct {
+    const char* path;
+    const char* label;
+    std::function<void()> send;
+  } cases[] = {
+      {"/GuildBattleInfo", "SendHttp_GuildBattleInfo",
+       [&] { dm->SendHttp_GuildBattleInfo(false, [&] { completed = true; }); }},
+      {"/GuildBattleTarget", "SendGuildBattleTarget",
+       [&] { dm->SendHttp_GuildBattleTarget([&](auto) { completed = true; }); }},
+      {"/GuildBattleTournamentList", "SendHttp_GuildBattleTournament",
+       [&] { dm->SendHttp_GuildBattleTournament([&](auto) { completed = true; }); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    completed = false;
+    ScriptAnswer(c.path, 404, "");
+    c.send();
+    ASSERT_TRUE(Until([&] { return logs.Count(engine::LogType::Error, std::string("Request ") + c.label) == 1; }));
+    EXPECT_EQ(Requests(c.path), 1u);
+    EXPECT_FALSE(completed);
+  }
+  EXPECT_EQ(Model().MatchingState(), GB::MATCHING_STATE::MATCH_WAIT);
+  EXPECT_FALSE(Model().HasTargetGuildData());  // forgotten before asking
+  EXPECT_EQ(Model().GuildBattleTournamentList(), nullptr);
+}
+
+// A world scene loaded: the run mode asks for the information through the
+// client state, and only while the season or its schedule has moved on.
+TEST_F(GuildBattleScenario, TheRunModesRequestAsksOnlyWhenTheScheduleMovedOn) {
+  const auto state = VORN::MakeClientStateService();
+  Script("/GuildBattleInfo", *Info());
+  state->SendHttp_GuildBattleInfo();
+  ASSERT_TRUE(Until([&] { return Model().CurScheduleTable() != nullptr; }));
+  state->SendHttp_GuildBattleInfo();  // the same schedule: nothing asked
+  bool asked = false;
+  Script("/GuildBattleInfo", *Info());
+  dm->SendHttp_GuildBattleInfo(false, [&] { asked = true; });
+  ASSERT_TRUE(Until([&] { return asked; }));
+  EXPECT_EQ(Requests("/GuildBattleInfo"), 2u);
+
+  // Without a guild nothing is asked and nothing completes.
+  Guild().SetUid(0);
+  bool completed = false;
+  dm->SendHttp_GuildBattleInfo(false, [&] { completed = true; });
+  state->SendHttp_GuildBattleInfo();
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(Requests("/GuildBattleInfo"), 2u);
 }
 
 // The kill and kill-count pushes count only on the battle map.

@@ -244,10 +244,10 @@ class ModelWorld final : public VORN::IModelWorld {
     return nearbyTarget;
   }
   // Outlaws and party hunting.
-  engine::Vector3 leaderPosition{};
+  VORN::ModelPawnRef leaderPawn;
   std::vector<VORN::ModelPawnRef> onMap;
   std::vector<int64_t> targetingMoves;
-  engine::Vector3 LeaderPawnPosition() override { return leaderPosition; }
+  VORN::ModelPawnRef GetLeaderPawn() override { return leaderPawn; }
   std::vector<VORN::ModelPawnRef> FindOtherTeamPawns(uint64_t familyUid) override;
   VORN::ModelPawnRef GetOtherPawn(int32_t pawnId) override {
     for (const auto& p : onMap)

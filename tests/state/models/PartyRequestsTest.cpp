@@ -142,9 +142,11 @@ TEST_F(PartyRequests, APartyFromCreationToDeportation) {
   EXPECT_FLOAT_EQ(party().PartyInfo()->_advantageVis, 0.9f);
   EXPECT_NE(dm->GetOtherPawnData(21, true), nullptr);
 
-  // The new leader's hero is in sight and within the follow distance.
+  // The new leader's hero is in sight and within the follow distance of
+  // the own lead hero.
   SystemValue("SQUAD_BATTLE_DISTANCE", "SINGLE", runtime::NrbfValue::Single(10.0f));
   modelWorld.onMap.push_back(Pawn(21, 5021));
+  modelWorld.leaderPawn = Pawn(1, 5001);
   party().RefreshPartyHuntType(VORN::eNetPartyHuntType::LEADER_TARGET);
   party().RecvPkt_NtfyPartyChangeLeader(2000);
   EXPECT_FALSE(party().IsLeader());
