@@ -1,0 +1,110 @@
+// 10,000 armed one-shot timers on the main-thread scheduler, as the content
+// models hold them (auction alarms, expeditions, map-limit resets, page
+// time-outs: due in 1 to 25 hours, both clocks, an action capturing an
+// object and a uid), and the churn the models put on them.
+//   BM_TimersIdleFrame: a frame in which none of them is due (goal < 20 us).
+//   BM_TimersArmCancel: a page time-out armed and cancelled when its page
+//     arrives (goal < 1 us for the pair).
+//   BM_TimersRearmChurn: an alarm moved: its timer cancelled and armed
+//     again for a new time, round the 10,000.
+// A frame passes every 1,024 arms (outside the timing), as it would between
+// bursts of replies. The operations sit in out-of-line helpers so that
+// `valgrind --tool=callgrind --toggle-collect='*TimerBench*'` counts the
+// instructions of exactly one operation per call.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "rx/MainThreadScheduler.h"
+
+namespace {
+
+constexpr int kArmed = 10000;
+constexpr float kFrame = 1.0f / 60;
+
+struct TimerBenchOwner {
+  uint64_t fired = 0;
+};
+
+rx::TimeKind KindOf(uint64_t uid) { return uid % 2 ? rx::TimeKind::Unscaled : rx::TimeKind::Scaled; }
+
+float DueOf(std::mt19937& rng) { return 3600.0f + static_cast<float>(rng() % 86400); }
+
+rx::Disposable Arm(TimerBenchOwner* owner, uint64_t uid, float due) {
+  return rx::MainThreadScheduler::Instance().Schedule(due, KindOf(uid), [owner, uid] { owner->fired += uid != 0; });
+}
+
+struct TimerBenchWorld {
+  rx::MainThreadScheduler& s = rx::MainThreadScheduler::Instance();
+  TimerBenchOwner owner;
+  std::mt19937 rng{43};
+  std::vector<rx::Disposable> timers;
+  float clock = 0;
+  TimerBenchWorld() {
+    s.Reset();
+    timers.reserve(kArmed);
+    for (uint64_t uid = 1; uid <= kArmed; ++uid) timers.push_back(Arm(&owner, uid, DueOf(rng)));
+  }
+  ~TimerBenchWorld() { s.Reset(); }
+  void Frame() {
+    clock += kFrame;
+    s.Tick(clock, clock);
+  }
+};
+
+[[gnu::noinline]] void TimerBenchIdleFrame(TimerBenchWorld& w) { w.Frame(); }
+
+[[gnu::noinline]] void TimerBenchArmCancel(TimerBenchWorld& w, uint64_t uid) {
+  rx::Disposable d = Arm(&w.owner, uid, 15.0f);
+  d.Dispose();
+}
+
+[[gnu::noinline]] void TimerBenchRearm(TimerBenchWorld& w, size_t slot, float due) {
+  w.timers[slot].Dispose();
+  w.timers[slot] = Arm(&w.owner, slot + 1, due);
+}
+
+void BM_TimersIdleFrame(benchmark::State& state) {
+  TimerBenchWorld w;
+  for (auto _ : state) TimerBenchIdleFrame(w);
+  state.counters["fired"] = static_cast<double>(w.owner.fired);
+  state.counters["pending"] = static_cast<double>(w.s.PendingCount());
+}
+// 200,000 frames are 55 minutes of clock: none of the timers comes due.
+BENCHMARK(BM_TimersIdleFrame)->Iterations(200000);
+
+// Runs `op` per iteration with a frame every 1,024 of them, the frame untimed.
+template <class Op>
+void TimerBenchChurn(benchmark::State& state, TimerBenchWorld& w, Op op) {
+  uint64_t n = 0;
+  for (auto _ : state) {
+    op(n);
+    if (++n % 1024 == 0) {
+      state.PauseTiming();
+      w.Frame();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["fired"] = static_cast<double>(w.owner.fired);
+  state.counters["pending"] = static_cast<double>(w.s.PendingCount());
+}
+
+void BM_TimersArmCancel(benchmark::State& state) {
+  TimerBenchWorld w;
+  TimerBenchChurn(state, w, [&w](uint64_t n) { TimerBenchArmCancel(w, kArmed + 1 + n); });
+}
+BENCHMARK(BM_TimersArmCancel);
+
+void BM_TimersRearmChurn(benchmark::State& state) {
+  TimerBenchWorld w;
+  std::vector<float> dues(4096);
+  for (auto& d : dues) d = DueOf(w.rng);
+  TimerBenchChurn(state, w, [&w, &dues](uint64_t n) {
+    TimerBenchRearm(w, (n * 7919) % kArmed, dues[n % dues.size()]);
+  });
+}
+BENCHMARK(BM_TimersRearmChurn);
+
+}  // namespace
