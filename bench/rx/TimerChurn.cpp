@@ -42,8 +42,12 @@ struct TimerBenchWorld {
   std::mt19937 rng{43};
   std::vector<rx::Disposable> timers;
   float clock = 0;
-  TimerBenchWorld() {
+  TimerBenchWorld() { Rebuild(); }
+  // Clock back to 0 and the 10,000 armed afresh.
+  void Rebuild() {
     s.Reset();
+    clock = 0;
+    timers.clear();
     timers.reserve(kArmed);
     for (uint64_t uid = 1; uid <= kArmed; ++uid) timers.push_back(Arm(&owner, uid, DueOf(rng)));
   }
@@ -68,12 +72,19 @@ struct TimerBenchWorld {
 
 void BM_TimersIdleFrame(benchmark::State& state) {
   TimerBenchWorld w;
-  for (auto _ : state) TimerBenchIdleFrame(w);
+  for (auto _ : state) {
+    TimerBenchIdleFrame(w);
+    // Before the first can come due (an hour), start over, untimed.
+    if (w.clock > 3000.0f) {
+      state.PauseTiming();
+      w.Rebuild();
+      state.ResumeTiming();
+    }
+  }
   state.counters["fired"] = static_cast<double>(w.owner.fired);
   state.counters["pending"] = static_cast<double>(w.s.PendingCount());
 }
-// 200,000 frames are 55 minutes of clock: none of the timers comes due.
-BENCHMARK(BM_TimersIdleFrame)->Iterations(200000);
+BENCHMARK(BM_TimersIdleFrame);
 
 // Runs `op` per iteration with a frame every 1,024 of them, the frame untimed.
 template <class Op>
