@@ -1,5 +1,7 @@
 #include "rx/MainThreadScheduler.h"
 
+#include "rx/DueTimeHeap.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -198,6 +200,47 @@ TEST(Timer, FiresExactlyWhenItsFloatDueTimeHasPassed) {
         const bool expected = !(now - start < due);
         EXPECT_EQ(fired, expected) << "start " << start << " due " << due << " now " << now;
       }
+}
+
+// The queue's key is the first clock reading the fire test passes at: it
+// passes there and fails one float below, for ordinary and extreme clocks
+// (where the sum start + period overflows or lands far from the answer).
+TEST(Timer, FirstDueClockIsWhereTheFireTestTurns) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float big = std::numeric_limits<float>::max();
+  std::mt19937 rng(4343);
+  std::uniform_real_distribution<float> clock(-1e4f, 1e6f), due(-10.0f, 1e5f);
+  std::vector<std::pair<float, float>> cases = {
+      {0, 0}, {0, 1e-45f}, {1e6f, 1e-30f}, {-1e6f, 1e-30f}, {16777216.0f, 1.0f}, {3e38f, 1e38f}, {-3e38f, inf},
+      {-1e36f, big}, {-big, big}, {big, -big}, {5, inf}, {-5, -1e30f}, {1, -inf}, {inf, 1}, {inf, -inf}, {-inf, 3}};
+  for (int n = 0; n < 2000; ++n) cases.emplace_back(clock(rng), n % 3 ? due(rng) : 1.0f / static_cast<float>(1 + n));
+  for (const auto& c : cases) {
+    const float start = c.first, period = c.second;
+    const auto fires = [start, period](float now) { return !(now - start < period); };
+    const float t = rx::FirstDueClock(start, period);
+    EXPECT_TRUE(fires(t)) << start << " " << period << " -> " << t;
+    if (t != -inf) EXPECT_FALSE(fires(std::nextafter(t, -inf))) << start << " " << period << " -> " << t;
+  }
+  EXPECT_EQ(rx::FirstDueClock(std::numeric_limits<float>::quiet_NaN(), 1), -inf);
+}
+
+// Cancelled timers do not pile up between frames: what their actions hold is
+// let go long before the next frame once many have been cancelled.
+TEST(Timer, CancelledTimersAreLetGoWithoutAFrame) {
+  Frames f;
+  auto& s = f.s;
+  for (int n : {1000, 10000}) {
+    std::vector<std::weak_ptr<int>> held;
+    for (int i = 0; i < n; ++i) {
+      auto token = std::make_shared<int>(i);
+      held.push_back(token);
+      s.Schedule(60.0f, rx::TimeKind::Unscaled, [token] {}).Dispose();
+    }
+    size_t alive = 0;
+    for (const auto& w : held) alive += !w.expired();
+    EXPECT_LT(alive, static_cast<size_t>(n) / 2) << n;
+    EXPECT_EQ(s.PendingCount(), 0u);
+  }
 }
 
 }  // namespace
