@@ -7,8 +7,10 @@
 //     arrives (goal < 1 us for the pair).
 //   BM_TimersRearmChurn: an alarm moved: its timer cancelled and armed
 //     again for a new time, round the 10,000.
-// A frame passes every 1,024 arms (outside the timing), as it would between
-// bursts of replies. The operations sit in out-of-line helpers so that
+// In those two a frame passes every 1,024 arms (outside the timing), as it
+// would between bursts of replies.
+//   BM_TimersChurnFrame: a frame and the 64 alarms moved before it, all
+//     timed (what a cancel leaves for the frame to clear is counted too). The operations sit in out-of-line helpers so that
 // `valgrind --tool=callgrind --toggle-collect='*TimerBench*'` counts the
 // instructions of exactly one operation per call.
 #include <benchmark/benchmark.h>
@@ -70,6 +72,11 @@ struct TimerBenchWorld {
   w.timers[slot] = Arm(&w.owner, slot + 1, due);
 }
 
+[[gnu::noinline]] void TimerBenchChurnFrame(TimerBenchWorld& w, uint64_t& n, const std::vector<float>& dues) {
+  for (int k = 0; k < 64; ++k, ++n) TimerBenchRearm(w, (n * 7919) % kArmed, dues[n % dues.size()]);
+  w.Frame();
+}
+
 void BM_TimersIdleFrame(benchmark::State& state) {
   TimerBenchWorld w;
   for (auto _ : state) {
@@ -117,5 +124,23 @@ void BM_TimersRearmChurn(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_TimersRearmChurn);
+
+void BM_TimersChurnFrame(benchmark::State& state) {
+  TimerBenchWorld w;
+  std::vector<float> dues(4096);
+  for (auto& d : dues) d = DueOf(w.rng);
+  uint64_t n = 0;
+  for (auto _ : state) {
+    TimerBenchChurnFrame(w, n, dues);
+    if (w.clock > 3000.0f) {
+      state.PauseTiming();
+      w.Rebuild();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["fired"] = static_cast<double>(w.owner.fired);
+  state.counters["pending"] = static_cast<double>(w.s.PendingCount());
+}
+BENCHMARK(BM_TimersChurnFrame);
 
 }  // namespace
