@@ -132,4 +132,29 @@ TEST_F(MailMerge, TheHandlerFindsTheAnnouncedMailAndNotTheEarlierOnes) {
   EXPECT_EQ(after.back(), "7L");
 }
 
+// A handler that changes the list as it runs (a reply handled at once takes
+// the mail out, a mail arrives): the trim goes on from what the list holds.
+TEST_F(MailMerge, AHandlerThatChangesTheListIsFollowed) {
+  SystemValue("MAIL_GET_MAX_COUNT", "INT32", runtime::NrbfValue::Int32(3));
+  const auto category = eNetMailCategory::LETTER;
+  Mail().SetupMailDictionary(category);
+  Mail().MailListDic()[category]->_mailList = MailMergeList({"1", "2", "3", "4", "5", "6"});
+  Mail().GetMailList()[category] = MailMergeList({"7"});
+  std::vector<uint64_t> announced;
+  auto sub = VORN::EventManager::OnEventAsObservable(VORN::eEventType::MAIL_EXCESS_ATTACH)
+                 .Subscribe([&](const std::shared_ptr<VORN::cEventBase>& r) {
+                   const auto* e = dynamic_cast<const VORN::cMailExcessAttachEvent*>(r.get());
+                   announced.push_back(e->_mailUid);
+                   auto& list = Mail().MailListDic()[category]->_mailList;
+                   if (e->_mailUid == 2) {
+                     std::erase_if(list, [](const MailMergePtr& m) { return m->Uid == 2; });
+                     list.push_back(MailMergeOf("0"));
+                   }
+                 });
+  Mail().MergeFetched(category);
+  sub.Dispose();
+  EXPECT_EQ(announced, (std::vector<uint64_t>{1, 2, 0, 3}));
+  EXPECT_EQ(Kept(category), (std::vector<std::string>{"7", "6", "5", "4"}));
+}
+
 }  // namespace
