@@ -10,9 +10,10 @@
 // In those two a frame passes every 1,024 arms (outside the timing), as it
 // would between bursts of replies.
 //   BM_TimersChurnFrame: a frame and the 64 alarms moved before it, all
-//     timed (what a cancel leaves for the frame to clear is counted too). The operations sit in out-of-line helpers so that
-// `valgrind --tool=callgrind --toggle-collect='*TimerBench*'` counts the
-// instructions of exactly one operation per call.
+//     timed (what a cancel leaves for the frame to clear is counted too).
+// Each operation sits in an out-of-line helper, so that callgrind counts
+// one of them per call: `valgrind --tool=callgrind
+// --toggle-collect='*TimerBenchIdleFrame(*'` (ArmCancel, Rearm, ChurnFrame).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
