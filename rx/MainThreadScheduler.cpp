@@ -1,6 +1,7 @@
 #include "rx/MainThreadScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -11,11 +12,14 @@ namespace rx {
 // time, so lists of handles (an object's, a composite) can prune it.
 class MainThreadScheduler::ItemHandle final : public IDisposable {
  public:
-  explicit ItemHandle(const std::shared_ptr<Item>& item) : item_(item) {}
+  explicit ItemHandle(const ItemPtr& item) : item_(item) {}
   void Dispose() override {
-    // The action is released at the next tick's sweep, never while it runs.
-    if (auto i = item_.lock()) i->cancelled = true;
     disposed_ = true;
+    auto i = item_.lock();
+    if (!i || i->cancelled) return;
+    // The action is let go when the entry is pruned, never while it runs.
+    i->cancelled = true;
+    if (i->owner) i->owner->OnCancelled();
   }
   bool IsDisposed() const override {
     if (disposed_) return true;
@@ -44,9 +48,11 @@ MainThreadScheduler& MainThreadScheduler::Instance() {
 
 Disposable MainThreadScheduler::Add(float seconds, TimeKind kind, bool periodic,
                                     std::function<void()> action) {
-  auto item = std::make_shared<Item>(Item{Now(kind), seconds, kind, periodic, false, std::move(action)});
-  (ticking_ ? added_ : items_).push_back(item);
-  return Disposable(std::make_shared<ItemHandle>(item));
+  auto item = std::make_shared<Item>(Item{Now(kind), seconds, kind, periodic, false, nextSeq_++, this, std::move(action)});
+  ++live_;
+  Disposable handle(std::make_shared<ItemHandle>(item));
+  Queue(std::move(item));
+  return handle;
 }
 
 Disposable MainThreadScheduler::Schedule(float dueSeconds, TimeKind kind, std::function<void()> action) {
@@ -58,30 +64,85 @@ Disposable MainThreadScheduler::SchedulePeriodic(float periodSeconds, TimeKind k
   return Add(periodSeconds, kind, true, std::move(action));
 }
 
+void MainThreadScheduler::Queue(ItemPtr item) {
+  const float due = FirstDueClock(item->start, item->period);
+  const uint64_t seq = item->seq;
+  queued_[static_cast<int>(item->kind)].Push(due, seq, std::move(item));
+}
+
+void MainThreadScheduler::OnCancelled() {
+  --live_;
+  PruneIfMostlyCancelled();
+}
+
+// Cancelled entries stay queued until they come up, or until they outnumber
+// the armed ones: then they all go at once, which keeps cancelling cheap and
+// the queues within twice the armed timers.
+void MainThreadScheduler::PruneIfMostlyCancelled() {
+  constexpr size_t kSlack = 64;
+  if (pruning_ || queued_[0].Size() + queued_[1].Size() <= 2 * live_ + kSlack) return;
+  pruning_ = true;
+  std::vector<ItemPtr> dropped;
+  for (auto& q : queued_) q.Extract([](const ItemPtr& i) { return i->cancelled; }, dropped);
+  pruning_ = false;
+  // Their actions' captures may arm or cancel timers as they go.
+  dropped.clear();
+}
+
 void MainThreadScheduler::Tick(float scaledTime, float unscaledTime) {
   scaled_ = scaledTime;
   unscaled_ = unscaledTime;
-  ticking_ = true;
+  std::vector<ItemPtr> due;
+  due.swap(firing_);
+  std::vector<ItemPtr> dropped;
+  for (auto& q : queued_) {
+    const float now = Now(&q == &queued_[0] ? TimeKind::Scaled : TimeKind::Unscaled);
+    if (std::isnan(now)) {
+      // Every timer fires on a NaN clock: nothing compares less than it.
+      std::vector<ItemPtr> all;
+      q.TakeAll(all);
+      for (auto& item : all) (item->cancelled ? dropped : due).push_back(std::move(item));
+      continue;
+    }
+    while (!q.Empty() && q.Top().due <= now) {
+      auto e = q.Pop();
+      (e.value->cancelled ? dropped : due).push_back(std::move(e.value));
+    }
+  }
+  // Due in the same frame, timers fire in arming order.
+  std::sort(due.begin(), due.end(), [](const ItemPtr& a, const ItemPtr& b) { return a->seq < b->seq; });
+  dropped.clear();  // timers armed from the captures' destructors wait for the next frame
+
+  const uint32_t resets = resets_;
+  size_t i = 0;
   struct Finish {
     MainThreadScheduler& s;
+    std::vector<ItemPtr>& due;
+    size_t& i;
+    uint32_t resets;
+    std::vector<ItemPtr>* outer;
     ~Finish() {
-      s.ticking_ = false;
-      std::erase_if(s.items_, [](const std::shared_ptr<Item>& i) { return i->cancelled; });
-      for (auto& i : s.added_) s.items_.push_back(std::move(i));
-      s.added_.clear();
+      s.pass_ = outer;
+      // What a throwing action left unfired stays queued for the next frame.
+      if (s.resets_ == resets)
+        for (; i < due.size(); ++i)
+          if (!due[i]->cancelled) s.Queue(std::move(due[i]));
+      due.clear();
+      if (s.firing_.empty()) s.firing_.swap(due);
+      s.PruneIfMostlyCancelled();
     }
-  } finish{*this};
-  for (size_t i = 0; i < items_.size(); ++i) {
-    Item& item = *items_[i];
+  } finish{*this, due, i, resets, pass_};
+  pass_ = &due;
+  for (; i < due.size() && resets_ == resets; ++i) {
+    Item& item = *due[i];
     if (item.cancelled) continue;
-    const float now = Now(item.kind);
-    if (now - item.start < item.period) continue;
     if (item.periodic) {
-      item.start = now;
-      auto keep = items_[i];  // the action may cancel its own timer
+      item.start = Now(item.kind);
       item.action();
+      if (!item.cancelled && resets_ == resets) Queue(due[i]);
     } else {
       item.cancelled = true;
+      --live_;
       auto action = std::move(item.action);
       item.action = nullptr;
       action();
@@ -89,17 +150,19 @@ void MainThreadScheduler::Tick(float scaledTime, float unscaledTime) {
   }
 }
 
-size_t MainThreadScheduler::PendingCount() const {
-  size_t n = 0;
-  for (const auto& i : items_) n += i->cancelled ? 0 : 1;
-  for (const auto& i : added_) n += i->cancelled ? 0 : 1;
-  return n;
-}
+size_t MainThreadScheduler::PendingCount() const { return live_; }
 
 void MainThreadScheduler::Reset() {
-  items_.clear();
-  added_.clear();
+  std::vector<ItemPtr> dropped;
+  for (auto& q : queued_) q.TakeAll(dropped);
+  if (pass_)
+    for (auto& i : *pass_) dropped.push_back(i);
+  for (auto& i : dropped)
+    if (i) i->owner = nullptr;
+  ++resets_;
+  live_ = 0;
   scaled_ = unscaled_ = 0;
+  dropped.clear();
 }
 
 Observable<int64_t> Timer(float seconds, TimeKind kind) {

@@ -3,12 +3,16 @@
 // Update phase after the behaviours' updates, with the engine's scaled and
 // unscaled time (float seconds; registered on first use); a timer is
 // first checked on the frame after it was scheduled and fires on the first
-// frame whose clock is at least its due time past the start.
+// frame whose clock is at least its due time past the start. Timers due on
+// the same frame fire in the order they were armed, a repeating one keeping
+// its place; they wait in a due-time queue per clock, so a frame visits only
+// the timers due on it.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "rx/DueTimeHeap.h"
 #include "rx/Observable.h"
 
 namespace rx {
@@ -40,16 +44,26 @@ class MainThreadScheduler {
     TimeKind kind;
     bool periodic;
     bool cancelled = false;
+    uint64_t seq = 0;  // arming order: the order timers due in one frame fire in
+    MainThreadScheduler* owner = nullptr;  // null once the scheduler let it go
     std::function<void()> action;
   };
+  using ItemPtr = std::shared_ptr<Item>;
   class ItemHandle;
   Disposable Add(float seconds, TimeKind kind, bool periodic, std::function<void()> action);
+  void Queue(ItemPtr item);
+  void OnCancelled();
+  void PruneIfMostlyCancelled();
 
   float scaled_ = 0;
   float unscaled_ = 0;
-  std::vector<std::shared_ptr<Item>> items_;
-  std::vector<std::shared_ptr<Item>> added_;  // scheduled during a tick; checked from the next one
-  bool ticking_ = false;
+  DueTimeHeap<ItemPtr> queued_[2];  // one per clock
+  std::vector<ItemPtr> firing_;     // the frame's due timers, kept for its capacity
+  std::vector<ItemPtr>* pass_ = nullptr;  // those of the pass running
+  uint64_t nextSeq_ = 0;
+  size_t live_ = 0;     // armed and not yet fired for the last time or cancelled
+  uint32_t resets_ = 0;  // a Reset from inside an action ends the frame's pass
+  bool pruning_ = false;
 };
 
 // Emits 0 once after `seconds`, then completes.

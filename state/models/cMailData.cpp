@@ -147,28 +147,58 @@ void cMailData::MergeFetched(eNetMailCategory category) {
   }
   auto& kept = info._mailList;
   std::unordered_set<uint64_t> uids;
+  uids.reserve(kept.size() + fetched.size());
   for (const auto& m : kept) uids.insert(m->Uid);
   for (const auto& m : fetched)
     if (m && uids.insert(m->Uid).second) kept.push_back(m);
 
+  const auto largestFirst = [](const MailPtr& a, const MailPtr& b) { return a->Uid > b->Uid; };
   const auto* values = TableManager::systemValueTable();
   const int32_t maxCount = values ? values->TryGetInt32("MAIL_GET_MAX_COUNT", 0) : 0;
+  bool sorted = false;  // kept is largest uid first already
   // No limit set means no limit: a zero would hand every mail to the HUD's
   // attach-or-delete.
   if (maxCount > 0 && kept.size() >= static_cast<size_t>(maxCount)) {
+    // Sorted first, the oldest are at the end, and the list is in the order
+    // a sort after the trim would give (the sort is stable, so is erasing).
+    std::stable_sort(kept.begin(), kept.end(), largestFirst);
+    sorted = true;
+    size_t lockedTail = 0;  // the locked mails at the end (the block removed is left of them)
     for (size_t n = kept.size() - static_cast<size_t>(maxCount); n > 0; --n) {
-      // Locked mails are the player's to keep: the trim passes over them.
-      auto oldest = kept.end();
-      for (auto it = kept.begin(); it != kept.end(); ++it)
-        if (!(*it)->IsLock && (oldest == kept.end() || (*it)->Uid < (*oldest)->Uid)) oldest = it;
-      if (oldest == kept.end()) break;
-      const uint64_t uid = (*oldest)->Uid;
-      if (auto* bus = MailBus()) bus->OnMailExcessAttach(uid, category);
+      uint64_t uid = 0;
+      if (sorted) {
+        // Locked mails are the player's to keep: the trim passes over them.
+        size_t last = kept.size() - std::min(lockedTail, kept.size());
+        while (last > 0 && kept[last - 1]->IsLock) --last;
+        lockedTail = kept.size() - last;
+        if (last == 0) break;
+        // The first mail of the oldest unlocked one's uid goes, as a removal
+        // by uid would take it.
+        uid = kept[last - 1]->Uid;
+        size_t first = last - 1;
+        while (first > 0 && kept[first - 1]->Uid == uid) --first;
+        const MailPtr mail = kept[first];
+        const size_t size = kept.size();
+        if (auto* bus = MailBus()) bus->OnMailExcessAttach(uid, category);
+        if (kept.size() == size && kept[first] == mail) {
+          kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(first));
+          continue;
+        }
+        // The handler changed the list: search it from here on.
+        sorted = false;
+      } else {
+        auto oldest = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+          if (!(*it)->IsLock && (oldest == kept.end() || (*it)->Uid < (*oldest)->Uid)) oldest = it;
+        if (oldest == kept.end()) break;
+        uid = (*oldest)->Uid;
+        if (auto* bus = MailBus()) bus->OnMailExcessAttach(uid, category);
+      }
       // The handler may have changed the list; remove by uid.
       RemoveKept(category, uid);
     }
   }
-  std::stable_sort(kept.begin(), kept.end(), [](const MailPtr& a, const MailPtr& b) { return a->Uid > b->Uid; });
+  if (!sorted) std::stable_sort(kept.begin(), kept.end(), largestFirst);
 }
 
 void cMailData::GetMailListOfPaging(eNetMailCategory category) {

@@ -61,6 +61,10 @@ class cMailData : public Arvelin::cBaseData {
   engine::Routine IntervalGetMailInfo(float seconds, eNetMailCategory category);
   static int SortUidList(uint64_t a, uint64_t b);
   bool IsRefreshing(eNetMailCategory category) const { return _refreshing.contains(category); }
+  // The end of a refresh: the fetched pages join the kept list without
+  // doubles, the oldest unlocked mails beyond the limit are announced and
+  // dropped, and the list is sorted largest uid first.
+  void MergeFetched(eNetMailCategory category);
 
   void SendPkt_MailAttach(uint64_t mailUid, eNetMailCategory category, bool overLimit);
   void SendPkt_MailAttachAll(eNetMailCategory category);
@@ -82,7 +86,6 @@ class cMailData : public Arvelin::cBaseData {
   void FailPaging(eNetMailCategory category);
   void RenewToken(eNetMailCategory category, eNetResultType result);
   void OnTokenResult(eNetResultType result, bool final);
-  void MergeFetched(eNetMailCategory category);
   void EndRefresh(eNetMailCategory category);
   cMailListInfo& Kept(eNetMailCategory category);
   bool RemoveKept(eNetMailCategory category, uint64_t uid);
