@@ -13,6 +13,7 @@
 #include "state/DataManager.h"
 #include "state/cOtherPawnData.h"
 #include "state/models/cBaronData.h"
+#include "tables/gen/cSkillAbilityTable.h"
 #include "tests/state/models/PartyFixture.h"
 
 namespace {
