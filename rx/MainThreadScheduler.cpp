@@ -36,6 +36,11 @@ MainThreadScheduler& MainThreadScheduler::Instance() {
   // Driven by the frame loop in its Update phase, with the engine's clocks.
   static MainThreadScheduler* scheduler = [] {
     auto* s = new MainThreadScheduler();
+    // Room for a frame's usual due and cancelled timers, so that frames which
+    // only fire timers allocate nothing.
+    constexpr size_t kFrameTimers = 32;
+    s->firing_.reserve(kFrameTimers);
+    s->dropped_.reserve(kFrameTimers);
     s->scaled_ = engine::Time::time();
     s->unscaled_ = engine::Time::unscaledTime();
     engine::Engine::AddFramePump(
@@ -83,10 +88,12 @@ void MainThreadScheduler::PruneIfMostlyCancelled() {
   if (pruning_ || queued_[0].Size() + queued_[1].Size() <= 2 * live_ + kSlack) return;
   pruning_ = true;
   std::vector<ItemPtr> dropped;
+  dropped.swap(pruned_);
   for (auto& q : queued_) q.Extract([](const ItemPtr& i) { return i->cancelled; }, dropped);
   pruning_ = false;
   // Their actions' captures may arm or cancel timers as they go.
   dropped.clear();
+  if (pruned_.empty()) pruned_.swap(dropped);
 }
 
 void MainThreadScheduler::Tick(float scaledTime, float unscaledTime) {
@@ -95,6 +102,7 @@ void MainThreadScheduler::Tick(float scaledTime, float unscaledTime) {
   std::vector<ItemPtr> due;
   due.swap(firing_);
   std::vector<ItemPtr> dropped;
+  dropped.swap(dropped_);
   for (auto& q : queued_) {
     const float now = Now(&q == &queued_[0] ? TimeKind::Scaled : TimeKind::Unscaled);
     if (std::isnan(now)) {
@@ -112,6 +120,7 @@ void MainThreadScheduler::Tick(float scaledTime, float unscaledTime) {
   // Due in the same frame, timers fire in arming order.
   std::sort(due.begin(), due.end(), [](const ItemPtr& a, const ItemPtr& b) { return a->seq < b->seq; });
   dropped.clear();  // timers armed from the captures' destructors wait for the next frame
+  if (dropped_.empty()) dropped_.swap(dropped);
 
   const uint32_t resets = resets_;
   size_t i = 0;

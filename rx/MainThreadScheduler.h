@@ -59,6 +59,8 @@ class MainThreadScheduler {
   float unscaled_ = 0;
   DueTimeHeap<ItemPtr> queued_[2];  // one per clock
   std::vector<ItemPtr> firing_;     // the frame's due timers, kept for its capacity
+  std::vector<ItemPtr> dropped_;    // the frame's cancelled ones, likewise
+  std::vector<ItemPtr> pruned_;     // the cancelled ones a prune lets go, likewise
   std::vector<ItemPtr>* pass_ = nullptr;  // those of the pass running
   uint64_t nextSeq_ = 0;
   size_t live_ = 0;     // armed and not yet fired for the last time or cancelled
