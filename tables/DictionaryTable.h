@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tables/RecordBlock.h"
 #include "tables/RecordMap.h"
 #include "tables/Table.h"
 #include "tables/TableExceptions.h"
@@ -112,6 +113,12 @@ class cDictionaryTable : public cBaseTable {
   void WriteSection(runtime::BinaryWriter& writer, RowWriter write);
 
   MapPtr _records;
+
+ private:
+  // The records the last patch-stream section read, and the chunks a load
+  // no one holds a record of leaves for the next one.
+  std::shared_ptr<RecordBlock<TValue>> _block;
+  std::shared_ptr<RecordSpare<TValue>> _spare;
 };
 
 }  // namespace Arvelin
