@@ -115,10 +115,8 @@ class cDictionaryTable : public cBaseTable {
   MapPtr _records;
 
  private:
-  // The records the last patch-stream section read, and the chunks a load
-  // no one holds a record of leaves for the next one.
+  // The records the last patch-stream section read.
   std::shared_ptr<RecordBlock<TValue>> _block;
-  std::shared_ptr<RecordSpare<TValue>> _spare;
 };
 
 }  // namespace Arvelin

@@ -148,8 +148,7 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
     this->New();
   // The previous load's records go now unless someone holds one of them.
   _block.reset();
-  if (!_spare) _spare = std::make_shared<RecordSpare<V>>();
-  _block = RecordBlock<V>::Open(_spare);
+  _block = std::make_shared<RecordBlock<V>>();
   int32_t row = -1;
   int col = -1;
   try {
