@@ -105,6 +105,7 @@ std::vector<uint8_t> SectionSoundRows(const std::string& tag, bool jukebox) {
     b.insert(b.end(), asset.begin(), asset.end());
     b.push_back(static_cast<uint8_t>(tag.size()));
     b.insert(b.end(), tag.begin(), tag.end());
+    b.push_back(0);  // no artist
     b.push_back(jukebox ? 1 : 0);
   }
   return b;
