@@ -55,8 +55,7 @@ void cDictionaryTable<K, V>::SetRecord(RecordPtr&, std::span<const std::string>)
 template <class K, class V>
 void cDictionaryTable<K, V>::AddRecord(const RecordPtr& record_) {
   if (!record_) throw NullReferenceException();
-  const K key = record_->KEY();
-  StoreOrThrow().TryAdd(key, record_);
+  StoreOrThrow().TryAdd(record_->KEY(), record_);
 }
 
 template <class K, class V>
