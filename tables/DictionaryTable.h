@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tables/RecordBlock.h"
 #include "tables/RecordMap.h"
 #include "tables/Table.h"
 #include "tables/TableExceptions.h"
@@ -112,6 +113,10 @@ class cDictionaryTable : public cBaseTable {
   void WriteSection(runtime::BinaryWriter& writer, RowWriter write);
 
   MapPtr _records;
+
+ private:
+  // The records the last patch-stream section read.
+  std::shared_ptr<RecordBlock<TValue>> _block;
 };
 
 }  // namespace Arvelin

@@ -22,6 +22,7 @@ void cDictionaryTable<K, V>::Clear() {
   if (!_records) return;
   _records->Clear();  // holders of the store see it empty
   _records.reset();
+  _block.reset();
 }
 
 template <class K, class V>
@@ -54,8 +55,7 @@ void cDictionaryTable<K, V>::SetRecord(RecordPtr&, std::span<const std::string>)
 template <class K, class V>
 void cDictionaryTable<K, V>::AddRecord(const RecordPtr& record_) {
   if (!record_) throw NullReferenceException();
-  const K key = record_->KEY();
-  StoreOrThrow().TryAdd(key, record_);
+  StoreOrThrow().TryAdd(record_->KEY(), record_);
 }
 
 template <class K, class V>
@@ -145,18 +145,24 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
     _records->Clear();
   else
     this->New();
+  // The previous load's records go now unless someone holds one of them.
+  _block.reset();
+  _block = std::make_shared<RecordBlock<V>>();
   int32_t row = -1;
   int col = -1;
   try {
     const int32_t count = reader.ReadInt32();
+    size_t expected = 0;
     if (count > 0) {
       // Never reserve more rows than the bytes left could hold (nor more than a
       // modest first step: a count that lies then costs little).
       const size_t fit = minRowBytes ? reader.Remaining() / minRowBytes : static_cast<size_t>(count);
-      _records->Reserve(std::min({static_cast<size_t>(count), fit, size_t{1} << 17}));
+      expected = std::min({static_cast<size_t>(count), fit, size_t{1} << 17});
+      _records->Reserve(expected);
     }
     for (row = 0; row < count; ++row) {
-      auto record = std::make_shared<V>();
+      const size_t left = static_cast<size_t>(row) < expected ? expected - static_cast<size_t>(row) : 0;
+      RecordPtr record = RecordBlock<V>::Add(_block, left);
       col = -1;
       read(reader, *record, col);
       col = -1;

@@ -94,7 +94,7 @@ class RecordMap {
     return *v;
   }
   // Adds unless the key is present; answers whether it added.
-  bool TryAdd(const K& key, std::shared_ptr<V> value) {
+  bool TryAdd(K key, std::shared_ptr<V> value) {
     if (slots_.empty() || (entries_.size() + 1) * 4 > slots_.size() * 3) Grow();
     const size_t mask = slots_.size() - 1;
     size_t i = KeyHasher<K>{}(key) & mask;
@@ -102,7 +102,7 @@ class RecordMap {
       if (entries_[slots_[i] - 1].key == key) return false;
       i = (i + 1) & mask;
     }
-    entries_.push_back(Entry{key, std::move(value)});
+    entries_.push_back(Entry{std::move(key), std::move(value)});
     slots_[i] = static_cast<uint32_t>(entries_.size());
     ++version_;
     return true;

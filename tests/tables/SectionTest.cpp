@@ -94,4 +94,58 @@ TEST(Section, ValueObjectsDecodeFromTheirByteCountAndRefuseZeroBytes) {
   EXPECT_EQ(r2.Remaining(), 0u);
 }
 
+// Three rows of the sound table; texts long enough to live on the heap.
+std::vector<uint8_t> SectionSoundRows(const std::string& tag, bool jukebox) {
+  std::vector<uint8_t> b;
+  Put32(b, 3);
+  for (int64_t key = 1; key <= 3; ++key) {
+    Put64(b, key);
+    const std::string asset = tag + " asset key of row " + std::to_string(key);
+    b.push_back(static_cast<uint8_t>(asset.size()));
+    b.insert(b.end(), asset.begin(), asset.end());
+    b.push_back(static_cast<uint8_t>(tag.size()));
+    b.insert(b.end(), tag.begin(), tag.end());
+    b.push_back(0);  // no artist
+    b.push_back(jukebox ? 1 : 0);
+  }
+  return b;
+}
+
+TEST(Section, RecordsHeldAcrossReloadsKeepTheirLoadsValues) {
+  cSoundTable t("SoundTable");
+  auto load = [&t](const std::string& tag, bool jukebox) {
+    const std::vector<uint8_t> b = SectionSoundRows(tag, jukebox);
+    runtime::BinaryReader r(b);
+    t.Deserializes(r);
+    ASSERT_EQ(t.Count(), 3);
+  };
+  load("first", true);
+  cSoundTable::RecordPtr held = t.GetRecord(2);
+  std::weak_ptr<cSoundTable::Record> watched = t.GetRecord(3);
+  // A reload, a clear and another load: the held record is never reused.
+  load("second", false);
+  t.Clear();
+  t.New();
+  load("third", false);
+  EXPECT_EQ(held->SOUND_ASSETKEY, "first asset key of row 2");
+  EXPECT_TRUE(held->CHECK_JUKEBOX);
+  ASSERT_FALSE(watched.expired());
+  EXPECT_EQ(watched.lock()->SOUND_NAME_STRKEY, "first");
+  EXPECT_EQ(t.GetRecord(2)->SOUND_ASSETKEY, "third asset key of row 2");
+  // Once nothing of the first load is held, its records are gone, and later
+  // loads read whole fresh records wherever they are placed.
+  held.reset();
+  EXPECT_TRUE(watched.expired());
+  std::weak_ptr<cSoundTable::Record> third = t.GetRecord(1);
+  load("fourth", true);
+  EXPECT_TRUE(third.expired());
+  load("fifth", false);
+  for (int64_t key = 1; key <= 3; ++key) {
+    const auto& rec = *t.GetRecord(key);
+    EXPECT_EQ(rec.SOUND_ASSETKEY, "fifth asset key of row " + std::to_string(key));
+    EXPECT_EQ(rec.SOUND_NAME_STRKEY, "fifth");
+    EXPECT_FALSE(rec.CHECK_JUKEBOX);
+  }
+}
+
 }  // namespace
