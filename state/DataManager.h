@@ -836,6 +836,8 @@ class DataManager final : public INetDataManager {
   // The default weapon model key of a weapon kind, which names its refine
   // effect row; empty for kinds without one.
   static std::string ConvertCostumeSubType(eCostumeSubType type);
+  // The same by the kind's member name.
+  static std::string ConvertCostumeSubType(std::string_view kind);
 
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
