@@ -150,8 +150,12 @@ void UISlot_ItemIcon::Setup(engine::AnyArgs args_) {
     _select->SetActive(shown);
   }
   if (_mode == eInventoryMode::Auction && _imgRedDot) {
-    const auto& isUnregistered = ItemWidgetSeams::Get().isAuctionUnregistered;
-    ShowImage(_imgRedDot.Get(), item && isUnregistered && isUnregistered(item->Uid()));
+    bool unregistered = false;
+    if (auto* dm = DataManager::inst(); dm && item) {
+      const auto& uids = dm->AuctionData().UnRegistItemUids();
+      unregistered = std::find(uids.begin(), uids.end(), item->Uid()) != uids.end();
+    }
+    ShowImage(_imgRedDot.Get(), unregistered);
   }
   _charInfo = std::move(hero);
   onSelect = std::move(callback);
