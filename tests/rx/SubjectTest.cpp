@@ -103,7 +103,9 @@ TEST(Subject, AHeldHandleOutlivesTheObserverButNotWhatItCaptured) {
     EXPECT_TRUE(handle.IsDisposed()) << c.name;
     EXPECT_TRUE(watch.expired()) << c.name;
     handle.Dispose();  // again, or after the end: nothing
-    if (s) EXPECT_FALSE(s->HasObservers()) << c.name;
+    if (s) {
+      EXPECT_FALSE(s->HasObservers()) << c.name;
+    }
   }
 }
 
