@@ -61,13 +61,18 @@ class Subject {
     }
 
     void Compact() {
-      if (depth > 0 || !dirty) return;
-      dirty = false;
-      std::erase_if(entries, [](const NodePtr& e) {
-        if (!e->removed) return false;
-        e->Release();
-        return true;
-      });
+      // Letting go of an observer may dispose another one through what it
+      // captured: that one is only marked here and goes in the next pass.
+      while (depth == 0 && dirty) {
+        dirty = false;
+        ++depth;
+        std::erase_if(entries, [](const NodePtr& e) {
+          if (!e->removed) return false;
+          e->Release();
+          return true;
+        });
+        --depth;
+      }
     }
 
     Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self) {

@@ -127,6 +127,25 @@ TEST(Subject, AnObserverDisposedDuringDeliveryKeepsItsCapturesUntilTheDeliveryEn
   EXPECT_TRUE(second.IsDisposed());
 }
 
+TEST(Subject, AnObserverWhoseCapturesDisposeAnotherOnReleaseLeavesBothGone) {
+  struct DisposeOnDestroy {
+    rx::Disposable* other;
+    ~DisposeOnDestroy() { other->Dispose(); }
+  };
+  rx::Subject<int> s;
+  int seen = 0;
+  rx::Disposable second;
+  auto hook = std::make_shared<DisposeOnDestroy>(DisposeOnDestroy{&second});
+  rx::Disposable first = s.Subscribe([hook](int) {});
+  hook.reset();
+  second = s.Subscribe([&seen](int) { ++seen; });
+  s.Subscribe([&seen](int) { seen += 10; });
+  first.Dispose();
+  EXPECT_TRUE(second.IsDisposed());
+  s.OnNext(1);
+  EXPECT_EQ(seen, 10);
+}
+
 TEST(Operators, WhereSelectTakeSkipAndCasts) {
   struct Base {
     virtual ~Base() = default;
