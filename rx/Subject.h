@@ -15,43 +15,71 @@ namespace rx {
 
 template <class T>
 class Subject {
-  struct Entry {
+  struct State;
+
+  // The observer and the handle that removes it, in one allocation.
+  struct Node final : IDisposable {
+    Node(Observer<T> o, std::weak_ptr<State> s) : observer(std::move(o)), state(std::move(s)) {}
+
+    void Dispose() override {
+      if (disposed) return;
+      disposed = true;
+      auto s = state.lock();
+      if (!s || removed) return;
+      removed = true;
+      s->dirty = true;
+      s->Compact();  // deferred while a delivery is running
+    }
+    bool IsDisposed() const override { return disposed || released; }
+
+    // The subject lets go: a handle still held keeps the node, but not what
+    // the observer captured.
+    void Release() {
+      released = true;
+      observer = {};
+    }
+
     Observer<T> observer;
-    bool removed = false;
+    std::weak_ptr<State> state;
+    bool removed = false;   // gets nothing more
+    bool released = false;  // no longer held by the subject
+    bool disposed = false;  // disposed through its handle
   };
+  using NodePtr = std::shared_ptr<Node>;
+
   struct State {
-    std::vector<std::shared_ptr<Entry>> entries;
+    std::vector<NodePtr> entries;
     int depth = 0;
     bool dirty = false;
     bool completed = false;
 
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+      for (auto& e : entries) e->Release();
+    }
+
     void Compact() {
-      if (depth > 0 || !dirty) return;
-      dirty = false;
-      std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return e->removed; });
+      // Letting go of an observer may dispose another one through what it
+      // captured: that one is only marked here and goes in the next pass.
+      while (depth == 0 && dirty) {
+        dirty = false;
+        ++depth;
+        std::erase_if(entries, [](const NodePtr& e) {
+          if (!e->removed) return false;
+          e->Release();
+          return true;
+        });
+        --depth;
+      }
     }
-  };
 
-  class Subscription final : public IDisposable {
-   public:
-    Subscription(std::weak_ptr<State> state, std::weak_ptr<Entry> entry)
-        : state_(std::move(state)), entry_(std::move(entry)) {}
-    void Dispose() override {
-      if (disposed_) return;
-      disposed_ = true;
-      auto entry = entry_.lock();
-      auto state = state_.lock();
-      if (!entry || !state || entry->removed) return;
-      entry->removed = true;
-      state->dirty = true;
-      state->Compact();  // deferred while a delivery is running
+    Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self) {
+      auto node = std::make_shared<Node>(std::move(observer), self);
+      entries.push_back(node);
+      return Disposable(std::move(node));
     }
-    bool IsDisposed() const override { return disposed_ || entry_.expired(); }
-
-   private:
-    std::weak_ptr<State> state_;
-    std::weak_ptr<Entry> entry_;
-    bool disposed_ = false;
   };
 
   struct DepthGuard {
@@ -60,6 +88,14 @@ class Subject {
     ~DepthGuard() {
       --s.depth;
       s.Compact();
+    }
+  };
+
+  // Completed observers are let go of at the end, also when one throws.
+  struct ReleaseAll {
+    std::vector<NodePtr>& nodes;
+    ~ReleaseAll() {
+      for (auto& e : nodes) e->Release();
     }
   };
 
@@ -75,7 +111,7 @@ class Subject {
     DepthGuard guard(s);
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {
-      Entry* e = s.entries[i].get();
+      Node* e = s.entries[i].get();
       if (!e->removed) e->observer.Next(value);
       if (s.completed) break;
     }
@@ -88,6 +124,7 @@ class Subject {
     s.completed = true;
     auto entries = std::move(s.entries);
     s.entries.clear();
+    ReleaseAll release{entries};
     for (auto& e : entries) {
       if (e->removed) continue;
       e->removed = true;
@@ -100,9 +137,7 @@ class Subject {
       observer.Completed();
       return {};
     }
-    auto entry = std::make_shared<Entry>(Entry{std::move(observer), false});
-    state_->entries.push_back(entry);
-    return Disposable(std::make_shared<Subscription>(state_, entry));
+    return state_->Add(std::move(observer), state_);
   }
   Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
@@ -118,9 +153,7 @@ class Subject {
         o.Completed();
         return {};
       }
-      auto entry = std::make_shared<Entry>(Entry{std::move(o), false});
-      state->entries.push_back(entry);
-      return Disposable(std::make_shared<Subscription>(state, entry));
+      return state->Add(std::move(o), state);
     });
   }
 

@@ -836,6 +836,8 @@ class DataManager final : public INetDataManager {
   // The default weapon model key of a weapon kind, which names its refine
   // effect row; empty for kinds without one.
   static std::string ConvertCostumeSubType(eCostumeSubType type);
+  // The same by the kind's member name.
+  static std::string ConvertCostumeSubType(std::string_view kind);
 
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
@@ -873,16 +875,18 @@ class DataManager final : public INetDataManager {
   int32_t PossibleMailSendCount = 0;
   int32_t RadarSetFlag = 0;
 
-  // The chat seen, its senders, the blocked users and the print filter;
-  // reset with the rest of the state for a new login.
+  // The chat seen, its senders and the blocked users, reset with the rest
+  // of the state for a new login; the print, input and filter selections stay.
   ChatLogState& ChatState() { return _chatLog; }
-  std::map<eChatType, std::deque<sChatPrintInfo>>& ChatTypeLog() { return _chatLog.ChatTypeLog; }
-  std::map<uint64_t, std::string>& ChatUserData() { return _chatLog.ChatUserData; }
-  std::map<uint64_t, std::string>& BlockUsers() { return _chatLog.BlockUsers; }
-  eChatType PrintChatType() const { return _chatLog.PrintChatType; }
-  void SetPrintChatType(eChatType v) { _chatLog.PrintChatType = v; }
-  eChatType ChatTypeFlag() const { return _chatLog.ChatTypeFlag; }
-  void SetChatTypeFlag(eChatType v) { _chatLog.ChatTypeFlag = v; }
+  std::map<eChatType, std::deque<sChatPrintInfo>>& ChatTypeLog() { return _chatLog._chatTypeLog; }
+  std::map<uint64_t, std::string>& ChatUserData() { return _chatLog._chatUserData; }
+  std::map<uint64_t, std::string>& BlockUsers() { return _chatLog._blockUsers; }
+  eChatType PrintChatType() const { return _chatLog._printChatType; }
+  void SetPrintChatType(eChatType v) { _chatLog._printChatType = v; }
+  eNetChatType InputChatType() const { return _chatLog._inputChatType; }
+  void SetInputChatType(eNetChatType v) { _chatLog._inputChatType = v; }
+  eChatType ChatTypeFlag() const { return _chatLog._chatTypeFlag; }
+  void SetChatTypeFlag(eChatType v) { _chatLog._chatTypeFlag = v; }
   // What the chat service reads and writes (INetDataManager).
   int32_t ChatWorldId() const override { return WorldId(); }
   std::optional<std::string> ChatFamilyName() const override;

@@ -97,15 +97,65 @@ eContentsType DataManager::ConvertContentsType(ePanelBtnType button) {
   }
 }
 
+namespace {
+
+struct WeaponPrefixRow {
+  std::string_view kind;    // member name of eCostumeSubType
+  std::string_view prefix;  // default weapon model; empty: the kind has none
+};
+
+// By member name, so a kind whose number the enumeration does not carry yet
+// is still described here and found once it does.
+constexpr WeaponPrefixRow kWeaponPrefixRows[] = {
+    {"NONE", ""},
+    {"ARMSHIELD", ""},
+    {"BLUNT", "WPN_Blunt"},
+    {"CANNON", "WPN_Cannon"},
+    {"CONTROLLER", ""},
+    {"CRESCENT", "WPN_Crescent"},
+    {"CROSSBOW", "WPN_Crossbow"},
+    {"CUBE", ""},
+    {"DAGGER", "WPN_Dagger"},
+    {"ELEMENTBRACELET", "WPN_ElementBracelet"},
+    {"ETC", "WPN_Etc_GiltineScythe"},
+    {"FIREBRACELET", "WPN_FireBracelet"},
+    {"ICEBRACELET", "WPN_IceBracelet"},
+    {"JAVELIN", ""},
+    {"KNUCKLE", "WPN_Knuckle"},
+    {"LANCE", "WPN_Lance"},
+    {"LEGGUARD", "WPN_Legguard"},
+    {"LIGHTNINGBRACELET", "WPN_LightningBracelet"},
+    {"LUTE", "WPN_Lute"},
+    {"MAINGAUCHE", "WPN_MainGauche"},
+    {"PENDANT", "WPN_Pendant"},
+    {"PISTOL", "WPN_Pistol"},
+    {"POLEARM", "WPN_Polearm"},
+    {"RAPIER", "WPN_Rapier"},
+    {"RIFLE", "WPN_Rifle"},
+    {"ROD", "WPN_Rod"},
+    {"ROSARIO", "WPN_Rosario"},
+    {"SABRE", "WPN_Sabre"},
+    {"SHIELD", "WPN_Shield"},
+    {"SHOTGUN", "WPN_Shotgun"},
+    {"STAFF", "WPN_Staff"},
+    {"SWORD", "WPN_Sword"},
+    {"THSWORD", "WPN_THSword"},
+    {"TONFA", "WPN_Tonfa"},
+    {"TOOL", "WPN_Tool"},
+};
+
+}  // namespace
+
 std::string DataManager::ConvertCostumeSubType(eCostumeSubType type) {
-  // Only these kinds have known numbers; the rest answer empty until the
-  // enumeration carries them.
-  switch (type) {
-    case eCostumeSubType::BLUNT: return "WPN_Blunt";
-    case eCostumeSubType::CANNON: return "WPN_Cannon";
-    case eCostumeSubType::TONFA: return "WPN_Tonfa";
-    default: return {};
-  }
+  for (const EnumMemberInfo& member : EnumInfo<eCostumeSubType>::Members())
+    if (member.value == static_cast<int64_t>(type)) return ConvertCostumeSubType(member.name);
+  return {};
+}
+
+std::string DataManager::ConvertCostumeSubType(std::string_view kind) {
+  for (const WeaponPrefixRow& row : kWeaponPrefixRows)
+    if (row.kind == kind) return std::string(row.prefix);
+  return {};
 }
 
 eGradeFilterType DataManager::ConvertFilterGradeType(int32_t grade) {

@@ -415,9 +415,9 @@ void DataManager::ChangeFamilyName(uint64_t familyUid, const std::string& prevNa
       break;
     }
   _arenaData->ChangeFamilyName(prevName, newName);
-  if (auto blocked = _chatLog.BlockUsers.find(familyUid); blocked != _chatLog.BlockUsers.end()) blocked->second = newName;
+  if (auto blocked = _chatLog._blockUsers.find(familyUid); blocked != _chatLog._blockUsers.end()) blocked->second = newName;
   bool chatRebuilt = false;
-  for (auto& [type, lines] : _chatLog.ChatTypeLog)
+  for (auto& [type, lines] : _chatLog._chatTypeLog)
     for (auto& line : lines)
       if (line._userUid == familyUid) {
         line._name = newName;

@@ -195,6 +195,8 @@ class IStateUI {
   // Guild-battle, family and outlaw windows.
   virtual void OpenGuildBattleReady(int32_t /*openType*/) {}
   virtual void OpenFamilyBattlePowerReward(const std::vector<int64_t>& /*steps*/) {}
+  // UISystem_Baron_LevelUp: the message goes in at once when the window
+  // exists, else the window opens and takes it once ready.
   virtual void AddBaronNotice(bool /*isEnter*/, const std::string& /*familyName*/, int32_t /*level*/) {}
   // The window manager's _IsWaitChannelMove: the channel list stays shut while set.
   virtual void SetIsWaitChannelMove(bool /*value*/) {}

@@ -93,7 +93,7 @@ void BM_WorldLinesViaHub(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
   state.counters["made warming"] = static_cast<double>(warm);
   state.counters["made timed"] = static_cast<double>(timed);
-  state.counters["log lines"] = static_cast<double>(sink.log.ChatTypeLog[VORN::eChatType::WORLD].size());
+  state.counters["log lines"] = static_cast<double>(sink.log._chatTypeLog[VORN::eChatType::WORLD].size());
 }
 BENCHMARK(BM_WorldLinesViaHub)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -114,7 +114,7 @@ void BM_AddLineToTheLog(benchmark::State& state) {
     line._userUid = uid++ % 64;
     log.AddChatLogDic(line);
   }
-  state.counters["world lines"] = static_cast<double>(log.ChatTypeLog[VORN::eChatType::WORLD].size());
+  state.counters["world lines"] = static_cast<double>(log._chatTypeLog[VORN::eChatType::WORLD].size());
 }
 BENCHMARK(BM_AddLineToTheLog)->Arg(0)->Arg(100)->Arg(100000);
 

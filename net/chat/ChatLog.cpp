@@ -4,11 +4,11 @@ namespace VORN {
 
 bool ChatLogState::AddChatLogDic(const sChatPrintInfo& line) {
   if (line._chatType != eChatType::NOTICE && line._chatType != eChatType::SYSTEM) {
-    ChatUserData.try_emplace(line._userUid, line._name);
-    if (BlockUsers.count(line._userUid)) return false;
+    _chatUserData.try_emplace(line._userUid, line._name);
+    if (_blockUsers.count(line._userUid)) return false;
   }
-  auto& all = ChatTypeLog[eChatType::ALL];
-  auto& own = ChatTypeLog[line._chatType];
+  auto& all = _chatTypeLog[eChatType::ALL];
+  auto& own = _chatTypeLog[line._chatType];
   own.push_back(line);
   if (own.size() > MAX_LINES) own.pop_front();
   // Trimmed before the append: the shared list holds one line more.
@@ -18,11 +18,15 @@ bool ChatLogState::AddChatLogDic(const sChatPrintInfo& line) {
 }
 
 void ChatLogState::SetBasicChatLogData(int32_t storedFlag) {
-  PrintChatType = eChatType::ALL;
-  ChatTypeFlag = static_cast<eChatType>(storedFlag | static_cast<int32_t>(eChatType::NOTICE));
+  _printChatType = eChatType::ALL;
+  _chatTypeFlag = static_cast<eChatType>(storedFlag | static_cast<int32_t>(eChatType::NOTICE));
 }
 
-void ChatLogState::Reset() { *this = ChatLogState{}; }
+void ChatLogState::Reset() {
+  _chatTypeLog.clear();
+  _chatUserData.clear();
+  _blockUsers.clear();
+}
 
 std::string ChatEscapeMarkup(std::string_view text) {
   static constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";

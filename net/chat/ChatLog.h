@@ -12,6 +12,8 @@
 
 namespace VORN {
 
+enum class eNetChatType : int8_t;
+
 // A kind as one flag; as a set, a print filter.
 enum class eChatType : int32_t {
   NONE = 0,
@@ -51,17 +53,20 @@ struct sChatPrintInfo {
 struct ChatLogState {
   static constexpr size_t MAX_LINES = 100;  // per kind; the shared list holds one more
 
-  std::map<eChatType, std::deque<sChatPrintInfo>> ChatTypeLog;
-  std::map<uint64_t, std::string> ChatUserData;  // first name seen per sender
-  std::map<uint64_t, std::string> BlockUsers;
-  eChatType PrintChatType = eChatType::ALL;
-  eChatType ChatTypeFlag = eChatType::ALL;
+  std::map<eChatType, std::deque<sChatPrintInfo>> _chatTypeLog;
+  std::map<uint64_t, std::string> _chatUserData;  // first name seen per sender
+  std::map<uint64_t, std::string> _blockUsers;
+  // The player's selections: kept for the process, not reset with a login.
+  eChatType _printChatType = eChatType::ALL;
+  eNetChatType _inputChatType{};
+  eChatType _chatTypeFlag = eChatType::ALL;
 
   // False when the line was dropped (a blocked sender).
   bool AddChatLogDic(const sChatPrintInfo& line);
   // The print filter at the start of play from the stored setting; notices
   // are always printed.
   void SetBasicChatLogData(int32_t storedFlag);
+  // Forgets the lines, the senders and the blocked users.
   void Reset();
 };
 

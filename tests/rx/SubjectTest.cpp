@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,6 +80,70 @@ TEST(Subject, ObserverMayDestroyTheSubjectItListensTo) {
   s->OnNext(1);
   EXPECT_EQ(seen, 2);
   EXPECT_EQ(s, nullptr);
+}
+
+TEST(Subject, AHeldHandleOutlivesTheObserverButNotWhatItCaptured) {
+  struct Case {
+    const char* name;
+    void (*end)(std::unique_ptr<rx::Subject<int>>&, rx::Disposable&);
+  };
+  const Case cases[] = {
+      {"disposed", [](std::unique_ptr<rx::Subject<int>>&, rx::Disposable& d) { d.Dispose(); }},
+      {"completed", [](std::unique_ptr<rx::Subject<int>>& s, rx::Disposable&) { s->OnCompleted(); }},
+      {"subject gone", [](std::unique_ptr<rx::Subject<int>>& s, rx::Disposable&) { s.reset(); }},
+  };
+  for (const Case& c : cases) {
+    auto s = std::make_unique<rx::Subject<int>>();
+    auto captured = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = captured;
+    rx::Disposable handle = s->Subscribe([captured](int v) { *captured = v; });
+    captured.reset();
+    EXPECT_FALSE(handle.IsDisposed()) << c.name;
+    c.end(s, handle);
+    EXPECT_TRUE(handle.IsDisposed()) << c.name;
+    EXPECT_TRUE(watch.expired()) << c.name;
+    handle.Dispose();  // again, or after the end: nothing
+    if (s) {
+      EXPECT_FALSE(s->HasObservers()) << c.name;
+    }
+  }
+}
+
+TEST(Subject, AnObserverDisposedDuringDeliveryKeepsItsCapturesUntilTheDeliveryEnds) {
+  rx::Subject<int> s;
+  auto captured = std::make_shared<int>(7);
+  std::weak_ptr<int> watch = captured;
+  rx::Disposable second;
+  int seenInside = 0;
+  s.Subscribe([&](int) {
+    second.Dispose();
+    seenInside = watch.expired() ? -1 : *watch.lock();
+  });
+  second = s.Subscribe([captured](int) {});
+  captured.reset();
+  s.OnNext(1);
+  EXPECT_EQ(seenInside, 7);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_TRUE(second.IsDisposed());
+}
+
+TEST(Subject, AnObserverWhoseCapturesDisposeAnotherOnReleaseLeavesBothGone) {
+  struct DisposeOnDestroy {
+    rx::Disposable* other;
+    ~DisposeOnDestroy() { other->Dispose(); }
+  };
+  rx::Subject<int> s;
+  int seen = 0;
+  rx::Disposable second;
+  auto hook = std::make_shared<DisposeOnDestroy>(DisposeOnDestroy{&second});
+  rx::Disposable first = s.Subscribe([hook](int) {});
+  hook.reset();
+  second = s.Subscribe([&seen](int) { ++seen; });
+  s.Subscribe([&seen](int) { seen += 10; });
+  first.Dispose();
+  EXPECT_TRUE(second.IsDisposed());
+  s.OnNext(1);
+  EXPECT_EQ(seen, 10);
 }
 
 TEST(Operators, WhereSelectTakeSkipAndCasts) {

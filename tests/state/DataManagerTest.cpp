@@ -5,6 +5,7 @@
 
 #include "StateTestSupport.h"
 #include "framework/MyDebug.h"
+#include "messages/common/ChatRecords_generated.h"
 #include "shell/GameServices.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/events/EventRecords.h"
@@ -38,6 +39,12 @@ TEST_F(Root, TheResetRenewsSlotsAndRegistriesAndKeepsTheAccount) {
   dm->UserAutoHunting().SetValue(true);
   dm->AbleUseRandomBox = false;
   dm->inventoryData().GetNonInvenItem(900)->Apply(900, 4, 0);
+  dm->ChatTypeLog()[eChatType::WORLD].push_back(sChatPrintInfo{});
+  dm->BlockUsers()[9] = "Rook";
+  dm->ChatUserData()[9] = "Rook";
+  dm->SetPrintChatType(eChatType::WHISPER);
+  dm->SetInputChatType(eNetChatType::GUILD);
+  dm->SetChatTypeFlag(eChatType::WORLD);
 
   dm->InitializeData();
 
@@ -56,6 +63,13 @@ TEST_F(Root, TheResetRenewsSlotsAndRegistriesAndKeepsTheAccount) {
   EXPECT_EQ(dm->FamilyUid(), 77u);
   EXPECT_EQ(dm->GetCurrencyCount(C::SILVER), 40);
   EXPECT_TRUE(dm->IsTutorialState(static_cast<Types::eTutorialSaveType>(3)));
+  // The chat of the last login goes; the player's chat selections stay.
+  EXPECT_TRUE(dm->ChatTypeLog().empty());
+  EXPECT_TRUE(dm->BlockUsers().empty());
+  EXPECT_TRUE(dm->ChatUserData().empty());
+  EXPECT_EQ(dm->PrintChatType(), eChatType::WHISPER);
+  EXPECT_EQ(dm->InputChatType(), eNetChatType::GUILD);
+  EXPECT_EQ(dm->ChatTypeFlag(), eChatType::WORLD);
 }
 
 TEST_F(Root, ASplitCurrencyUpdatesItsTotalThenRaisesItsGains) {

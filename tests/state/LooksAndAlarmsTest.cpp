@@ -105,4 +105,48 @@ TEST(WeaponKinds, KnownKindsNameTheirDefaultModelAndTheRestAreEmpty) {
     EXPECT_EQ(DataManager::ConvertCostumeSubType(type), key) << static_cast<int>(type);
 }
 
+TEST(WeaponKinds, EveryKindByNameNamesItsDefaultModel) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"BLUNT", "WPN_Blunt"},
+      {"CANNON", "WPN_Cannon"},
+      {"CROSSBOW", "WPN_Crossbow"},
+      {"CRESCENT", "WPN_Crescent"},
+      {"DAGGER", "WPN_Dagger"},
+      {"ELEMENTBRACELET", "WPN_ElementBracelet"},
+      {"ETC", "WPN_Etc_GiltineScythe"},
+      {"FIREBRACELET", "WPN_FireBracelet"},
+      {"ICEBRACELET", "WPN_IceBracelet"},
+      {"KNUCKLE", "WPN_Knuckle"},
+      {"LANCE", "WPN_Lance"},
+      {"LEGGUARD", "WPN_Legguard"},
+      {"LIGHTNINGBRACELET", "WPN_LightningBracelet"},
+      {"LUTE", "WPN_Lute"},
+      {"MAINGAUCHE", "WPN_MainGauche"},
+      {"PENDANT", "WPN_Pendant"},
+      {"PISTOL", "WPN_Pistol"},
+      {"POLEARM", "WPN_Polearm"},
+      {"RAPIER", "WPN_Rapier"},
+      {"RIFLE", "WPN_Rifle"},
+      {"ROD", "WPN_Rod"},
+      {"ROSARIO", "WPN_Rosario"},
+      {"SABRE", "WPN_Sabre"},
+      {"SHIELD", "WPN_Shield"},
+      {"SHOTGUN", "WPN_Shotgun"},
+      {"STAFF", "WPN_Staff"},
+      {"SWORD", "WPN_Sword"},
+      {"THSWORD", "WPN_THSword"},
+      {"TOOL", "WPN_Tool"},
+      {"TONFA", "WPN_Tonfa"},
+      // Kinds without a model, and names that are no kind.
+      {"NONE", ""},
+      {"ARMSHIELD", ""},
+      {"CONTROLLER", ""},
+      {"CUBE", ""},
+      {"JAVELIN", ""},
+      {"blunt", ""},
+      {"", ""},
+  };
+  for (const auto& [kind, key] : cases) EXPECT_EQ(DataManager::ConvertCostumeSubType(std::string_view(kind)), key) << kind;
+}
+
 }  // namespace

@@ -81,7 +81,7 @@ class NetPushModels : public Loopback<StateTest> {
   }
   std::vector<std::string> SystemLines() {
     std::vector<std::string> out;
-    for (const auto& l : dm->ChatState().ChatTypeLog[eChatType::SYSTEM]) out.push_back(l._message.value_or("-"));
+    for (const auto& l : dm->ChatState()._chatTypeLog[eChatType::SYSTEM]) out.push_back(l._message.value_or("-"));
     return out;
   }
   static std::shared_ptr<NP::sNetPartyMemberInfoT> Member(uint64_t uid, std::string name) {

@@ -300,7 +300,7 @@ TEST_F(Social, RenameReachesThePartyTheGuildTheBlockListAndTheChatLog) {
     l._chatTime = runtime::DateTime(2020, 1, 1, 0, 0, 0);
     return l;
   };
-  auto& log = dm->ChatState().ChatTypeLog;
+  auto& log = dm->ChatState()._chatTypeLog;
   log[eChatType::WORLD] = {line(eChatType::WORLD, 77, "Rook"), line(eChatType::WORLD, 78, "Pawn")};
   log[eChatType::GUILD] = {line(eChatType::GUILD, 77, "Rook")};
 
@@ -327,8 +327,8 @@ TEST_F(Social, OnlyTheOwnRenameOfLoggedLinesClosesTheOpenChatWindow) {
   };
   for (const Case c : {Case{77, false, true, true}, Case{77, true, true, false}, Case{77, false, false, false},
                        Case{99, false, true, false}}) {
-    dm->ChatState().ChatTypeLog[eChatType::WORLD] = {sChatPrintInfo{}};
-    dm->ChatState().ChatTypeLog[eChatType::WORLD][0]._userUid = 77;
+    dm->ChatState()._chatTypeLog[eChatType::WORLD] = {sChatPrintInfo{}};
+    dm->ChatState()._chatTypeLog[eChatType::WORLD][0]._userUid = 77;
     glueUi.calls.clear();
     glueUi.openWindow = c.chatOpen ? "UIPopup_ChatMain" : "";
     dm->ChangeFamilyName(c.family, "Rook", "Queen", c.isNtfy);

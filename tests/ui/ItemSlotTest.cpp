@@ -214,6 +214,21 @@ TEST_F(ui_items_Slot, LockAndCountChangesShowAtOnceAndNotForSaleOnlyInTheShop) {
   EXPECT_FALSE(On(slot->_imgLock.Get()));
 }
 
+TEST_F(ui_items_Slot, AuctionRedDotFollowsTheAuctionModelsUnregisteredItems) {
+  UISlot_ItemIcon* slot = Slot();
+  auto listed = std::make_shared<cItemData>(7, kPotion, 1);
+  auto other = std::make_shared<cItemData>(8, kPotion, 1);
+  VORN::DataManager::inst()->AuctionData().UnRegistItemUids() = {3, 7};
+  Setup(slot, listed, eInventoryMode::Auction);
+  EXPECT_TRUE(On(slot->_imgRedDot.Get()));
+  Setup(slot, other, eInventoryMode::Auction);
+  EXPECT_FALSE(On(slot->_imgRedDot.Get()));
+  Setup(slot, listed, eInventoryMode::Auction);
+  VORN::DataManager::inst()->AuctionData().UnRegistItemUids().clear();
+  Setup(slot, listed, eInventoryMode::Auction);
+  EXPECT_FALSE(On(slot->_imgRedDot.Get())) << "registered since";
+}
+
 TEST_F(ui_items_Slot, EnchantMarkTakesTheHighestGradesTint) {
   struct Case {
     std::vector<std::pair<VORN::eNetAbilityType, int32_t>> enchants;

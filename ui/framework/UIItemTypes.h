@@ -51,12 +51,9 @@ class IItemTooltipWindow {
   virtual void OpenSubTooltip(SubTooltipMode mode, engine::AnyList args) = 0;
 };
 
-// What the item widgets ask of the auction and event models, set by those
-// models' owners; an empty function answers "no".
+// What the item widgets ask of the event model, set by that model's owner;
+// an empty function answers "no".
 struct ItemWidgetSeams {
-  // The auction model's list of own items not yet put up for sale.
-  std::function<bool(uint64_t itemUid)> isAuctionUnregistered;
-
   // An event reward entry, found by event index and reward sub key.
   struct EventReward {
     int32_t day = 0;

@@ -51,11 +51,15 @@ namespace {
 
 // "<color=#{colour}>+{refine}</color>", or MAX in place of "+n", written on
 // the stack: every recycled equipment cell draws it.
-std::string RefineText(std::string_view colour, int32_t refine, bool isMax) {
-  char buffer[64];
+struct RefineTextBuffer {
+  char chars[64];
+};
+std::string_view RefineText(RefineTextBuffer& out, std::string_view colour, int32_t refine, bool isMax) {
+  char* const buffer = out.chars;
+  constexpr size_t kSize = sizeof(out.chars);
   char* at = buffer;
-  const auto put = [&at, &buffer](std::string_view part) {
-    const size_t room = static_cast<size_t>(buffer + sizeof(buffer) - at);
+  const auto put = [&at, buffer](std::string_view part) {
+    const size_t room = static_cast<size_t>(buffer + kSize - at);
     const size_t n = std::min(part.size(), room);
     at = std::copy_n(part.data(), n, at);
   };
@@ -71,7 +75,14 @@ std::string RefineText(std::string_view colour, int32_t refine, bool isMax) {
     put(std::string_view(digits, static_cast<size_t>(end - digits)));
   }
   put("</color>");
-  return std::string(buffer, at);
+  return std::string_view(buffer, static_cast<size_t>(at - buffer));
+}
+
+// Setup draws the count twice (the stack count's first value, then the
+// redraw); the label is only given a text it does not show yet, so the
+// second draw costs nothing.
+void ShowCountText(Arvelin::UITextTMP* label, std::string_view text) {
+  if (label->text() != text) label->SetText(std::string(text));
 }
 
 const engine::Any* SlotArg(const engine::AnyArgs& args, size_t i) {
@@ -150,8 +161,12 @@ void UISlot_ItemIcon::Setup(engine::AnyArgs args_) {
     _select->SetActive(shown);
   }
   if (_mode == eInventoryMode::Auction && _imgRedDot) {
-    const auto& isUnregistered = ItemWidgetSeams::Get().isAuctionUnregistered;
-    ShowImage(_imgRedDot.Get(), item && isUnregistered && isUnregistered(item->Uid()));
+    bool unregistered = false;
+    if (auto* dm = DataManager::inst(); dm && item) {
+      const auto& uids = dm->AuctionData().UnRegistItemUids();
+      unregistered = std::find(uids.begin(), uids.end(), item->Uid()) != uids.end();
+    }
+    ShowImage(_imgRedDot.Get(), unregistered);
   }
   _charInfo = std::move(hero);
   onSelect = std::move(callback);
@@ -211,20 +226,21 @@ void UISlot_ItemIcon::SetCount(int64_t count) {
   if (record && record->ITEM_TYPE_01 == eItemType::EQUIP) {
     const int32_t refine = _itemData->RefineCount();
     if (refine < 1) {
-      _txtCount->SetText("");
+      ShowCountText(_txtCount.Get(), "");
       return;
     }
     const auto* values = TableManager::systemValueTable();
     const int32_t max = values ? values->TryGetInt32(Consts::ITEM_MAX_REINFORCE_COUNT_SYSTEM_KEY, 0) : 0;
     const std::string colour = engine::ColorUtility::ToHtmlStringRGBA(UISettings::COLOR_UPGRADE_GAUGEGRADE());
-    _txtCount->SetText(RefineText(colour, refine, refine >= max));
+    RefineTextBuffer buffer;
+    ShowCountText(_txtCount.Get(), RefineText(buffer, colour, refine, refine >= max));
     return;
   }
   if (record && record->ITEM_TYPE_01 == eItemType::CURRENCY) {
-    _txtCount->SetText(Arvelin::Extensions::ToStringMoney(count));
+    ShowCountText(_txtCount.Get(), Arvelin::Extensions::ToStringMoney(count));
     return;
   }
-  _txtCount->SetText(Arvelin::Extensions::ToStringItemCount(count, kItemCountCap));
+  ShowCountText(_txtCount.Get(), Arvelin::Extensions::ToStringItemCount(count, kItemCountCap));
 }
 
 void UISlot_ItemIcon::SetCount(std::string text) {

@@ -21,8 +21,8 @@ sChatPrintInfo ChatLine(eChatType type, uint64_t uid, const std::string& name, c
 TEST(ChatLogTest, EachKindKeepsAHundredAndTheSharedListOneMore) {
   ChatLogState log;
   for (int i = 0; i < 101; ++i) log.AddChatLogDic(ChatLine(eChatType::WORLD, 1, "a", std::to_string(i)));
-  auto& world = log.ChatTypeLog[eChatType::WORLD];
-  auto& all = log.ChatTypeLog[eChatType::ALL];
+  auto& world = log._chatTypeLog[eChatType::WORLD];
+  auto& all = log._chatTypeLog[eChatType::ALL];
   ASSERT_EQ(world.size(), 100u);
   EXPECT_EQ(world.front()._message, "1");
   ASSERT_EQ(all.size(), 101u);
@@ -39,18 +39,18 @@ TEST(ChatLogTest, EachKindKeepsAHundredAndTheSharedListOneMore) {
 
 TEST(ChatLogTest, BlockedSendersAreRememberedButNotStoredAndNoticesAlwaysStored) {
   ChatLogState log;
-  log.BlockUsers[7] = "blocked";
-  log.BlockUsers[0] = "nobody";
+  log._blockUsers[7] = "blocked";
+  log._blockUsers[0] = "nobody";
   EXPECT_FALSE(log.AddChatLogDic(ChatLine(eChatType::WORLD, 7, "Seven", "spam")));
-  EXPECT_EQ(log.ChatUserData.at(7), "Seven");
-  EXPECT_TRUE(log.ChatTypeLog[eChatType::WORLD].empty());
+  EXPECT_EQ(log._chatUserData.at(7), "Seven");
+  EXPECT_TRUE(log._chatTypeLog[eChatType::WORLD].empty());
   log.AddChatLogDic(ChatLine(eChatType::WHISPER, 8, "First", "a"));
   log.AddChatLogDic(ChatLine(eChatType::WHISPER, 8, "Renamed", "b"));
-  EXPECT_EQ(log.ChatUserData.at(8), "First");
+  EXPECT_EQ(log._chatUserData.at(8), "First");
   EXPECT_TRUE(log.AddChatLogDic(ChatLine(eChatType::NOTICE, 0, "", "n")));
   EXPECT_TRUE(log.AddChatLogDic(ChatLine(eChatType::SYSTEM, 0, "", "s")));
-  EXPECT_EQ(log.ChatTypeLog[eChatType::ALL].size(), 4u);
-  EXPECT_FALSE(log.ChatUserData.count(0));
+  EXPECT_EQ(log._chatTypeLog[eChatType::ALL].size(), 4u);
+  EXPECT_FALSE(log._chatUserData.count(0));
 }
 
 TEST(ChatLogTest, ThePrintFilterAlwaysHoldsNotices) {
@@ -60,21 +60,25 @@ TEST(ChatLogTest, ThePrintFilterAlwaysHoldsNotices) {
   };
   for (const Case& c : {Case{127, 127}, Case{1 | 2, 1 | 2 | 32}, Case{0, 32}}) {
     ChatLogState log;
-    log.PrintChatType = eChatType::WORLD;
+    log._printChatType = eChatType::WORLD;
     log.SetBasicChatLogData(c.stored);
-    EXPECT_EQ(static_cast<int32_t>(log.ChatTypeFlag), c.expected) << c.stored;
-    EXPECT_EQ(log.PrintChatType, eChatType::ALL);
+    EXPECT_EQ(static_cast<int32_t>(log._chatTypeFlag), c.expected) << c.stored;
+    EXPECT_EQ(log._printChatType, eChatType::ALL);
   }
 }
 
-TEST(ChatLogTest, ResetForgetsEverything) {
+TEST(ChatLogTest, ResetForgetsTheLinesButKeepsTheSelections) {
   ChatLogState log;
   log.AddChatLogDic(ChatLine(eChatType::WORLD, 1, "a", "x"));
-  log.BlockUsers[2] = "b";
+  log._blockUsers[2] = "b";
+  log._printChatType = eChatType::GUILD;
+  log._chatTypeFlag = eChatType::PARTY;
   log.Reset();
-  EXPECT_TRUE(log.ChatTypeLog.empty());
-  EXPECT_TRUE(log.ChatUserData.empty());
-  EXPECT_TRUE(log.BlockUsers.empty());
+  EXPECT_TRUE(log._chatTypeLog.empty());
+  EXPECT_TRUE(log._chatUserData.empty());
+  EXPECT_TRUE(log._blockUsers.empty());
+  EXPECT_EQ(log._printChatType, eChatType::GUILD);
+  EXPECT_EQ(log._chatTypeFlag, eChatType::PARTY);
 }
 
 }  // namespace

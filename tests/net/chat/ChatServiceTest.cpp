@@ -158,7 +158,7 @@ TEST_F(ChatServiceTest, AuthenticatesASecondLaterKeepsTheFirstBlockedNameAndEnte
   EXPECT_EQ(inv[3].argumentsJson, "[33]");
   EXPECT_EQ(inv[4].argumentsJson, "[44]");
   EXPECT_TRUE(nm->IsChatAuthSuccess());
-  EXPECT_EQ(state.log.BlockUsers, (std::map<uint64_t, std::string>{{5, "first"}, {6, "other"}}));
+  EXPECT_EQ(state.log._blockUsers, (std::map<uint64_t, std::string>{{5, "first"}, {6, "other"}}));
 }
 
 TEST_F(ChatServiceTest, LogsHoldNeitherThePlantedTokenNorItsBase64) {
@@ -254,17 +254,17 @@ TEST_F(ChatServiceTest, SendsWhileReconnectingGoNowhereAndAnswerNothing) {
 TEST_F(ChatServiceTest, HubLinesFillTheLogEscapedAndRaiseTheirEventAFrameLater) {
   Answer({});
   ConnectChat();
-  state.log.BlockUsers[66] = "blocked";
+  state.log._blockUsers[66] = "blocked";
   peer->Push(HubPeer::Call("ChatWhisper", R"([0,55,"W<b>","psst <color=red>x"])") +
              HubPeer::Call("ChatWorld", R"([0,66,"Spam","buy"])") + HubPeer::Call("ChatGuild", R"([0,77,"G","hi"])"));
   ASSERT_TRUE(nettest::PumpUntil([&] { return chatEvents.size() == 3; }));
-  const auto& whispers = state.log.ChatTypeLog[eChatType::WHISPER];
+  const auto& whispers = state.log._chatTypeLog[eChatType::WHISPER];
   ASSERT_EQ(whispers.size(), 1u);
   EXPECT_EQ(whispers[0]._name, "W<\xE2\x80\x8B" "b>");
   EXPECT_EQ(whispers[0]._message.value_or(""), "psst <\xE2\x80\x8B" "color=red>x");
-  EXPECT_TRUE(state.log.ChatTypeLog[eChatType::WORLD].empty());  // blocked
-  EXPECT_EQ(state.log.ChatUserData.at(66), "Spam");
-  EXPECT_EQ(state.log.ChatTypeLog[eChatType::ALL].size(), 2u);
+  EXPECT_TRUE(state.log._chatTypeLog[eChatType::WORLD].empty());  // blocked
+  EXPECT_EQ(state.log._chatUserData.at(66), "Spam");
+  EXPECT_EQ(state.log._chatTypeLog[eChatType::ALL].size(), 2u);
   // Only a whisper shows the red dot; the blocked line still raises its event.
   EXPECT_EQ(chatEvents, (std::vector<std::pair<eChatType, bool>>{
                             {eChatType::WHISPER, true}, {eChatType::WORLD, false}, {eChatType::GUILD, false}}));
@@ -317,7 +317,7 @@ class SystemChatTest : public ::testing::Test {
     VORN::TableManager::ResetForTests();
     engine::Engine::Reset();
   }
-  const std::deque<VORN::sChatPrintInfo>& System() { return state.log.ChatTypeLog[eChatType::SYSTEM]; }
+  const std::deque<VORN::sChatPrintInfo>& System() { return state.log._chatTypeLog[eChatType::SYSTEM]; }
 
   ChatFakeState state;
   SystemChatModels models;
