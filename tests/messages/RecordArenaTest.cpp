@@ -33,6 +33,23 @@ C2S::sNetRecv_NtfyCharacterListT ArenaCharacterList(int n) {
   return r;
 }
 
+// Unpacking makes absent lists empty ones, so records are compared by the
+// values the list was made with.
+void ExpectArenaEntries(const C2S::sNetRecv_NtfyCharacterListT& r, int n) {
+  ASSERT_EQ(r.CharList.size(), static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const auto& c = r.CharList[static_cast<size_t>(i)];
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Uid, 500000u + static_cast<uint64_t>(i));
+    EXPECT_EQ(c->Level, i % 60 + 1);
+    ASSERT_EQ(c->ActiveSkillList.size(), 1u);
+    EXPECT_EQ(c->ActiveSkillList[0]->Idx, 7000 + i);
+    EXPECT_EQ(c->ActiveSkillList[0]->Level, i % 9 + 1);
+    ASSERT_EQ(c->StanceList.size(), 1u);
+    EXPECT_EQ(c->StanceList[0]->StanceIdx, i % 4);
+  }
+}
+
 std::shared_ptr<C2S::sNetRecv_NtfyCharacterListT> ArenaDecode(const C2S::sNetRecv_NtfyCharacterListT& r) {
   const auto bytes = EncodeToVector(r);
   return Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
@@ -42,7 +59,7 @@ TEST(RecordArena, ChildrenKeptAfterTheMessageStayValid) {
   const auto source = ArenaCharacterList(200);
   auto root = ArenaDecode(source);
   ASSERT_TRUE(root);
-  ASSERT_TRUE(*root == source);
+  ExpectArenaEntries(*root, 200);
   // A nested child, and a child whose own child is dropped before it.
   std::shared_ptr<sNetSkillBaseT> skill = root->CharList[17]->ActiveSkillList[0];
   std::shared_ptr<sNetCharacterBaseInfoT> character = root->CharList[150];
@@ -71,10 +88,10 @@ TEST(RecordArena, UnpackingIntoAHeldRecordKeepsItsChildren) {
   ASSERT_TRUE(view.has_value());
   C2S::sNetRecv_NtfyCharacterListT held;
   UnPackTo(**view, held);
-  EXPECT_TRUE(held == source);
+  ExpectArenaEntries(held, 30);
   // Unpacking again over it releases the first children into their arena.
   UnPackTo(**view, held);
-  EXPECT_TRUE(held == source);
+  ExpectArenaEntries(held, 30);
 }
 
 TEST(RecordArena, MessagesPastTheCapUnpackWhole) {
@@ -83,7 +100,7 @@ TEST(RecordArena, MessagesPastTheCapUnpackWhole) {
   const auto source = ArenaCharacterList(12000);
   auto root = ArenaDecode(source);
   ASSERT_TRUE(root);
-  ASSERT_TRUE(*root == source);
+  ExpectArenaEntries(*root, 12000);
   const auto first = root->CharList.Items().front();
   const auto last = root->CharList.Items().back()->ActiveSkillList[0];
   root.reset();
