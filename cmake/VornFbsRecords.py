@@ -311,6 +311,9 @@ def gen_header(sf, prefix):
         if not groups or groups[-1][0] != d.ns:
             groups.append((d.ns, []))
         groups[-1][1].append(d)
+    out.append('namespace VORN::NetPacket {')
+    out.append('class RecordArena;')
+    out.append('}  // namespace VORN::NetPacket')
     # forward declarations first: records of one file refer to each other
     for ns, decls in groups:
         out.append(ns_open(ns))
@@ -340,6 +343,10 @@ def gen_header(sf, prefix):
             out.append('// absent vectors empty lists.')
             out.append('void UnPackTo(const %s& table, %sT& record);' % (d.name, d.name))
             out.append('std::shared_ptr<%sT> UnPack(const %s& table);' % (d.name, d.name))
+            out.append('// The same, with the child records (and for UnPackIn the record itself)')
+            out.append('// in the arena of the message being unpacked.')
+            out.append('void UnPackTo(const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
+            out.append('std::shared_ptr<%sT> UnPackIn(const %s& table, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
             out.append('// One-line text for logs; credentials are replaced by "***".')
             out.append('void AppendLogText(std::string& out, const %sT& record);' % d.name)
             out.append('')
@@ -406,6 +413,11 @@ def pack_body(t):
     return lines
 
 
+def has_children(t):
+    """Whether unpacking the table makes records of other tables."""
+    return any(f.kind == 'table' or (f.kind == 'vector' and f.elem == 'table') for f in t.fields)
+
+
 def unpack_body(t):
     lines = []
     for f in t.fields:
@@ -419,7 +431,7 @@ def unpack_body(t):
         elif f.kind == 'string':
             lines.append('  if (const auto* s = table.%s()) record.%s.emplace(s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))
         elif f.kind == 'table':
-            lines.append('  record.%s = table.%s() ? UnPack(*table.%s()) : nullptr;' % (n, n, n))
+            lines.append('  record.%s = table.%s() ? UnPackIn(*table.%s(), arena) : nullptr;' % (n, n, n))
         else:
             lines.append('  record.%s.AssignEmpty();' % n)
             lines.append('  if (const auto* v = table.%s()) {' % n)
@@ -441,7 +453,7 @@ def unpack_body(t):
             elif f.elem == 'string':
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(v->Get(i)->str());' % n)
             else:
-                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(UnPack(*v->Get(i)));' % n)
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(UnPackIn(*v->Get(i), arena));' % n)
             lines.append('  }')
     return lines
 
@@ -502,6 +514,7 @@ def gen_source(sf, prefix):
     out.append('#include <cstring>')
     out.append('#include <vector>')
     out.append('')
+    out.append('#include "messages/common/RecordArena.h"')
     out.append('#include "messages/common/RecordSupport.h"')
     out.append('')
     for d in sf.enums + sf.tables:
@@ -522,17 +535,35 @@ def gen_source(sf, prefix):
             out += eq_body(d)
             out.append('}')
             out.append('')
-            out.append('void UnPackTo(const %s& table, %sT& record) {' % (d.name, d.name))
+            out.append('void UnPackTo(const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena) {' % (d.name, d.name))
             if not d.fields:
                 out.append('  (void)table;')
                 out.append('  (void)record;')
+            if not has_children(d):
+                out.append('  (void)arena;')
             out += unpack_body(d)
             out.append('}')
             out.append('')
-            out.append('std::shared_ptr<%sT> UnPack(const %s& table) {' % (d.name, d.name))
-            out.append('  auto record = std::make_shared<%sT>();' % d.name)
-            out.append('  UnPackTo(table, *record);')
+            out.append('void UnPackTo(const %s& table, %sT& record) {' % (d.name, d.name))
+            out.append('  ::VORN::NetPacket::RecordArena arena;')
+            out.append('  UnPackTo(table, record, arena);')
+            out.append('}')
+            out.append('')
+            out.append('std::shared_ptr<%sT> UnPackIn(const %s& table, ::VORN::NetPacket::RecordArena& arena) {' % (d.name, d.name))
+            out.append('  auto record = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % d.name)
+            out.append('  UnPackTo(table, *record, arena);')
             out.append('  return record;')
+            out.append('}')
+            out.append('')
+            out.append('std::shared_ptr<%sT> UnPack(const %s& table) {' % (d.name, d.name))
+            if has_children(d):
+                out.append('  ::VORN::NetPacket::RecordArena arena;')
+                out.append('  return UnPackIn(table, arena);')
+            else:
+                # a record without children costs one allocation either way
+                out.append('  auto record = std::make_shared<%sT>();' % d.name)
+                out.append('  UnPackTo(table, *record);')
+                out.append('  return record;')
             out.append('}')
             out.append('')
             out.append('void AppendLogText(std::string& out, const %sT& record) {' % d.name)

@@ -1,0 +1,125 @@
+#include "messages/common/RecordArena.h"
+
+#include <atomic>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_RECORD_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_RECORD_ARENA_ASAN 1
+#endif
+#endif
+
+#ifdef VORN_RECORD_ARENA_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace VORN::NetPacket {
+
+namespace {
+
+// The arena's own claim on the blocks while it fills them, so that the
+// records it hands out cost no atomic operation until the message is done.
+constexpr uint64_t kRecordArenaClaim = uint64_t{1} << 62;
+
+constexpr size_t kRecordArenaAlign = alignof(std::max_align_t);
+
+#ifdef VORN_RECORD_ARENA_ASAN
+// Left poisoned after every record, so a read past one is caught.
+constexpr size_t kRecordArenaRedZone = 32;
+void RecordArenaPoison(void* p, size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void RecordArenaUnpoison(void* p, size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+constexpr size_t kRecordArenaRedZone = 0;
+void RecordArenaPoison(void*, size_t) {}
+void RecordArenaUnpoison(void*, size_t) {}
+#endif
+
+constexpr size_t kRecordArenaBlockHead =
+    (sizeof(RecordArenaBlock) + kRecordArenaAlign - 1) / kRecordArenaAlign * kRecordArenaAlign;
+
+}  // namespace
+
+struct RecordBlocks {
+  std::atomic<uint64_t> live{kRecordArenaClaim};
+  RecordArenaBlock* first = nullptr;
+};
+
+namespace {
+
+void FreeRecordBlocks(RecordBlocks* blocks) noexcept {
+  RecordArenaBlock* b = blocks->first;
+  blocks->~RecordBlocks();
+  while (b != nullptr) {
+    RecordArenaBlock* next = b->next;
+    RecordArenaUnpoison(b, b->bytes);
+    ::operator delete(static_cast<void*>(b));
+    b = next;
+  }
+}
+
+}  // namespace
+
+RecordArena::~RecordArena() {
+  if (blocks_ == nullptr) return;
+  // Hands the claim over to the records: what is left of it after the
+  // records counted goes now.
+  const uint64_t drop = kRecordArenaClaim - handedOut_;
+  if (blocks_->live.fetch_sub(drop, std::memory_order_acq_rel) == drop) FreeRecordBlocks(blocks_);
+}
+
+RecordBlocks* RecordArena::Blocks() {
+  if (blocks_ == nullptr) {
+    constexpr size_t head = (sizeof(RecordBlocks) + kRecordArenaAlign - 1) / kRecordArenaAlign * kRecordArenaAlign;
+    RecordArenaBlock* first = AddBlock(head);
+    void* at = next_;
+    next_ += head;
+    RecordArenaUnpoison(at, sizeof(RecordBlocks));
+    blocks_ = new (at) RecordBlocks();
+    blocks_->first = first;
+  }
+  return blocks_;
+}
+
+RecordArenaBlock* RecordArena::AddBlock(size_t atLeast) {
+  size_t bytes = nextBlockBytes_;
+  while (bytes < atLeast + kRecordArenaBlockHead) bytes *= 2;
+  auto* b = static_cast<RecordArenaBlock*>(::operator new(bytes));
+  b->bytes = bytes;
+  b->next = nullptr;
+  if (blocks_ != nullptr) {
+    b->next = blocks_->first;
+    blocks_->first = b;
+  }
+  blockBytes_ += bytes;
+  if (nextBlockBytes_ < kMaxBlockBytes) nextBlockBytes_ *= 2;
+  next_ = reinterpret_cast<unsigned char*>(b) + kRecordArenaBlockHead;
+  end_ = reinterpret_cast<unsigned char*>(b) + bytes;
+  RecordArenaPoison(next_, static_cast<size_t>(end_ - next_));
+  return b;
+}
+
+void* RecordArena::Allocate(size_t bytes, size_t align) {
+  if (align > kRecordArenaAlign) throw std::bad_alloc();
+  (void)Blocks();
+  const size_t need = bytes + kRecordArenaRedZone;
+  auto at = reinterpret_cast<uintptr_t>(next_);
+  at = (at + kRecordArenaAlign - 1) & ~(uintptr_t{kRecordArenaAlign} - 1);
+  if (at + need > reinterpret_cast<uintptr_t>(end_)) {
+    AddBlock(need + kRecordArenaAlign);
+    at = reinterpret_cast<uintptr_t>(next_);
+  }
+  next_ = reinterpret_cast<unsigned char*>(at + need);
+  ++handedOut_;
+  void* p = reinterpret_cast<void*>(at);
+  RecordArenaUnpoison(p, bytes);
+  return p;
+}
+
+void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
+  RecordArenaPoison(p, bytes);
+  if (blocks->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeRecordBlocks(blocks);
+}
+
+}  // namespace VORN::NetPacket

@@ -1,0 +1,101 @@
+#pragma once
+
+// Where the records of one unpacked message live: bump allocation in blocks,
+// so a message of hundreds of nested records costs a few heap blocks instead
+// of one allocation per record. Each record keeps its own control block (in
+// the blocks), whose allocator copy points at the blocks; the blocks count
+// their live records, so a child record kept after its message is released
+// stays valid, at the price of holding the message's blocks until the last
+// of its records goes.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+namespace VORN::NetPacket {
+
+// The blocks of one message and the count of its live records.
+struct RecordBlocks;
+struct RecordArenaBlock {
+  RecordArenaBlock* next;
+  size_t bytes;
+};
+
+// Fills the blocks while one message is unpacked (one thread); the records it
+// hands out outlive it.
+class RecordArena {
+ public:
+  // One message's records hold at most this (plus the block that crosses
+  // it) in blocks; past it the records come from the heap one by one.
+  static constexpr size_t kCapBytes = size_t{1} << 20;
+  static constexpr size_t kFirstBlockBytes = 4096;
+  static constexpr size_t kMaxBlockBytes = 64 * 1024;
+
+  RecordArena() = default;
+  ~RecordArena();
+  RecordArena(const RecordArena&) = delete;
+  RecordArena& operator=(const RecordArena&) = delete;
+
+  bool Full() const { return blockBytes_ >= kCapBytes; }
+  // Bytes taken from the heap in blocks so far.
+  size_t BlockBytes() const { return blockBytes_; }
+  // The blocks, made on first use.
+  RecordBlocks* Blocks();
+  // Bytes for one record; counts it as live. `align` is a power of two no
+  // larger than alignof(std::max_align_t).
+  void* Allocate(size_t bytes, size_t align);
+
+ private:
+  RecordArenaBlock* AddBlock(size_t atLeast);
+
+  RecordBlocks* blocks_ = nullptr;
+  unsigned char* next_ = nullptr;
+  unsigned char* end_ = nullptr;
+  size_t blockBytes_ = 0;
+  size_t nextBlockBytes_ = kFirstBlockBytes;
+  uint64_t handedOut_ = 0;
+};
+
+// One record's bytes are back: the blocks go with the last one.
+void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept;
+
+// The allocator std::allocate_shared keeps in each record's control block.
+// It allocates only while the message is unpacked (the arena pointer is
+// stale after that); deallocation needs the blocks alone.
+template <class T>
+class RecordAllocator {
+ public:
+  using value_type = T;
+
+  RecordAllocator(RecordArena* arena, RecordBlocks* blocks) noexcept : arena_(arena), blocks_(blocks) {}
+  template <class U>
+  RecordAllocator(const RecordAllocator<U>& o) noexcept : arena_(o.arena_), blocks_(o.blocks_) {}  // NOLINT: rebinding
+
+  T* allocate(size_t n) {
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(arena_->Allocate(n * sizeof(T), alignof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { ReleaseRecordBytes(blocks_, p, n * sizeof(T)); }
+
+  template <class U>
+  bool operator==(const RecordAllocator<U>& o) const noexcept {
+    return blocks_ == o.blocks_;
+  }
+
+ private:
+  template <class U>
+  friend class RecordAllocator;
+  RecordArena* arena_;
+  RecordBlocks* blocks_;
+};
+
+// A record of the message: in the arena's blocks while the cap allows, from
+// the heap after that.
+template <class T>
+std::shared_ptr<T> MakeRecord(RecordArena& arena) {
+  if (arena.Full()) return std::make_shared<T>();
+  return std::allocate_shared<T>(RecordAllocator<T>(&arena, arena.Blocks()));
+}
+
+}  // namespace VORN::NetPacket

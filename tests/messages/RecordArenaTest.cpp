@@ -1,0 +1,136 @@
+// Records unpacked into one message's arena: every record outlives the
+// message and its siblings for as long as someone holds it, on any thread,
+// also past the arena's cap where records come from the heap.
+#include "messages/common/RecordArena.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "messages/c2s/Barrack_records.h"
+#include "messages/common/Codec.h"
+
+namespace VORN::NetPacket {
+namespace {
+
+C2S::sNetRecv_NtfyCharacterListT ArenaCharacterList(int n) {
+  C2S::sNetRecv_NtfyCharacterListT r;
+  for (int i = 0; i < n; ++i) {
+    auto c = std::make_shared<sNetCharacterBaseInfoT>();
+    c->Uid = 500000u + static_cast<uint64_t>(i);
+    c->Level = static_cast<int16_t>(i % 60 + 1);
+    auto s = std::make_shared<sNetSkillBaseT>();
+    s->Idx = 7000 + i;
+    s->Level = static_cast<int16_t>(i % 9 + 1);
+    c->ActiveSkillList = {s};
+    auto st = std::make_shared<sNetStanceInfoT>();
+    st->StanceIdx = i % 4;
+    c->StanceList = {st};
+    r.CharList.push_back(c);
+  }
+  return r;
+}
+
+// Unpacking makes absent lists empty ones, so records are compared by the
+// values the list was made with.
+void ExpectArenaEntries(const C2S::sNetRecv_NtfyCharacterListT& r, int n) {
+  ASSERT_EQ(r.CharList.size(), static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const auto& c = r.CharList[static_cast<size_t>(i)];
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Uid, 500000u + static_cast<uint64_t>(i));
+    EXPECT_EQ(c->Level, i % 60 + 1);
+    ASSERT_EQ(c->ActiveSkillList.size(), 1u);
+    EXPECT_EQ(c->ActiveSkillList[0]->Idx, 7000 + i);
+    EXPECT_EQ(c->ActiveSkillList[0]->Level, i % 9 + 1);
+    ASSERT_EQ(c->StanceList.size(), 1u);
+    EXPECT_EQ(c->StanceList[0]->StanceIdx, i % 4);
+  }
+}
+
+std::shared_ptr<C2S::sNetRecv_NtfyCharacterListT> ArenaDecode(const C2S::sNetRecv_NtfyCharacterListT& r) {
+  const auto bytes = EncodeToVector(r);
+  return Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+}
+
+TEST(RecordArena, ChildrenKeptAfterTheMessageStayValid) {
+  const auto source = ArenaCharacterList(200);
+  auto root = ArenaDecode(source);
+  ASSERT_TRUE(root);
+  ExpectArenaEntries(*root, 200);
+  // A nested child, and a child whose own child is dropped before it.
+  std::shared_ptr<sNetSkillBaseT> skill = root->CharList[17]->ActiveSkillList[0];
+  std::shared_ptr<sNetCharacterBaseInfoT> character = root->CharList[150];
+  character->ActiveSkillList.SetNull();
+  root.reset();
+  // Only the two records are held now; the address sanitizer sees any read
+  // of released blocks.
+  EXPECT_EQ(skill->Idx, 7017);
+  EXPECT_EQ(skill->Level, 17 % 9 + 1);
+  EXPECT_EQ(character->Uid, 500150u);
+  ASSERT_EQ(character->StanceList.size(), 1u);
+  EXPECT_EQ(character->StanceList[0]->StanceIdx, 150 % 4);
+  character.reset();
+  EXPECT_EQ(skill->Idx, 7017);
+  // The kept record stays usable as any record: changed, copied, packed.
+  skill->Level = 42;
+  const auto copy = std::make_shared<sNetSkillBaseT>(*skill);
+  skill.reset();
+  EXPECT_EQ(copy->Level, 42);
+}
+
+TEST(RecordArena, UnpackingIntoAHeldRecordKeepsItsChildren) {
+  const auto source = ArenaCharacterList(30);
+  const auto bytes = EncodeToVector(source);
+  const auto view = Received<C2S::sNetRecv_NtfyCharacterList>::From(bytes);
+  ASSERT_TRUE(view.has_value());
+  C2S::sNetRecv_NtfyCharacterListT held;
+  UnPackTo(**view, held);
+  ExpectArenaEntries(held, 30);
+  // Unpacking again over it releases the first children into their arena.
+  UnPackTo(**view, held);
+  ExpectArenaEntries(held, 30);
+}
+
+TEST(RecordArena, MessagesPastTheCapUnpackWhole) {
+  // Enough records to fill the cap several times over: the records past it
+  // come from the heap, and both kinds outlive the message.
+  const auto source = ArenaCharacterList(12000);
+  auto root = ArenaDecode(source);
+  ASSERT_TRUE(root);
+  ExpectArenaEntries(*root, 12000);
+  const auto first = root->CharList.Items().front();
+  const auto last = root->CharList.Items().back()->ActiveSkillList[0];
+  root.reset();
+  EXPECT_EQ(first->Uid, 500000u);
+  EXPECT_EQ(last->Idx, 7000 + 11999);
+}
+
+TEST(RecordArena, RecordsOfOneMessageReleasedOnSeveralThreads) {
+  const auto source = ArenaCharacterList(400);
+  auto root = ArenaDecode(source);
+  ASSERT_TRUE(root);
+  std::vector<std::shared_ptr<sNetCharacterBaseInfoT>> halves[2];
+  for (size_t i = 0; i < root->CharList.size(); ++i) halves[i % 2].push_back(root->CharList[i]);
+  root.reset();
+  auto drop = [](std::vector<std::shared_ptr<sNetCharacterBaseInfoT>>& held) {
+    int64_t sum = 0;
+    while (!held.empty()) {
+      sum += held.back()->ActiveSkillList[0]->Idx;
+      held.pop_back();
+    }
+    return sum;
+  };
+  int64_t sums[2] = {0, 0};
+  std::thread other([&] { sums[1] = drop(halves[1]); });
+  sums[0] = drop(halves[0]);
+  other.join();
+  int64_t expected = 0;
+  for (int i = 0; i < 400; ++i) expected += 7000 + i;
+  EXPECT_EQ(sums[0] + sums[1], expected);
+}
+
+}  // namespace
+}  // namespace VORN::NetPacket
