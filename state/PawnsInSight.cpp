@@ -478,6 +478,7 @@ void DataManager::PromoteWaiting(int32_t pawnId, const std::shared_ptr<cOtherPaw
 void DataManager::SetupNtfyPkt_Move(int32_t pawnId, uint64_t charUid, int64_t tableIdx, eNetMoveType moveType,
                                     const engine::Vector3& pos, float dir, float speed, const Casting& casting) {
   if (const auto data = GetPawnData(pawnId)) {
+    if (const auto* other = _otherPawnDatas.Find(pawnId)) (*other)->TakeCharUid(charUid);
     data->SetPawnPosition(moveType, pos, dir, speed, casting);
     // Only the leader's heroes: while the leader is away every member's move
     // would ask the server for the kept mode again.
@@ -486,6 +487,7 @@ void DataManager::SetupNtfyPkt_Move(int32_t pawnId, uint64_t charUid, int64_t ta
   }
   if (const auto* held = _waitAppearOtherPawnDatas.Find(pawnId)) {
     const auto waiting = *held;
+    waiting->TakeCharUid(charUid);
     waiting->SetPawnPosition(moveType, pos, dir, speed, casting);
     if (IsCrowdLimited() && !_partyData->IsPartyMember(waiting->FamilyUid())) return;
     _waitAppearOtherPawnDatas.Remove(pawnId);

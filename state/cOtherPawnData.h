@@ -87,6 +87,12 @@ class cOtherPawnData : public cBasePawnData, public std::enable_shared_from_this
   int64_t PetIdx() const { return _petIdx; }
   eNetBaronStateType BaronState() const { return _baronState; }
   void SetFamilyName(std::string v) { _familyName = std::move(v); }
+  // The appear record carries no hero uid; the moves name it beside the pawn
+  // id, and the return from the disappeared store compares it. A move
+  // without one keeps what is known.
+  void TakeCharUid(uint64_t charUid) {
+    if (charUid != 0) _charUid = charUid;
+  }
   const CastingInfo& SkillCastingData() const { return _skillCastingData; }
   float MoveSpeedValue() const { return _MSPD; }
   const std::vector<float>& Stats() const { return _stats; }

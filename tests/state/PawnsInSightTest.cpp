@@ -50,12 +50,18 @@ TEST_F(InSight, UnderCrowdLimitTwoTheFourthWaitsUntilItsOwnMoveFindsRoom) {
 
   dm->SetupNtfyPkt_Disappear(11, nullptr, false);
   seen.clear();
-  Move(14, 2.0f);
+  Move(14, 2.0f, 88, 100);
   // it moves as data first, then shows ahead of those queued
   EXPECT_EQ(seen, (std::vector<std::string>{"move 14", "appear 14 first"}));
   EXPECT_EQ(Ids(dm->OtherPawnDatas()), (std::vector<int32_t>{14, 12, 13}));
   EXPECT_EQ(dm->WaitAppearOtherPawnDatas().Count(), 0);
   EXPECT_EQ(dm->GetOtherPawnData(14, false)->Position().x, 2.0f);
+
+  // the move that showed it named its hero, so it returns from the store by that uid
+  const auto shown = dm->GetOtherPawnData(14, false);
+  dm->SetupNtfyPkt_Disappear(14, nullptr, false);
+  Move(14, 3.0f, 88, 100);
+  EXPECT_EQ(dm->GetOtherPawnData(14, false).get(), shown.get());
 }
 
 TEST_F(InSight, TheCrowdLimitHoldsNeitherInTheGuildBattleNorWhenSwitchedOff) {
@@ -405,6 +411,72 @@ TEST_F(InSightLoopback, TheMovementBatchIsThrottledAndCorrectionsAloneCountAsFai
   ASSERT_TRUE(nettest::PumpUntil([&] { return !b.resets.empty(); }));
   EXPECT_EQ(b.resets, std::vector<std::string>{"9 " + std::to_string(180 * 0.017453292f)});
   EXPECT_TRUE(Logged("RecvPkt_Move (FAILED)"));
+}
+
+// An other hero's uid reaches the client only with its moves; the return
+// from the disappeared store compares it, so a hero seen moving comes back
+// with its old data and no request, and any doubt asks the server again.
+TEST_F(InSightLoopback, AnOtherHeroThatLeftAliveComesBackByTheUidOfItsMoves) {
+  struct Case {
+    const char* name;
+    std::vector<uint64_t> movesInSight;  // uids of its moves before it left
+    uint64_t returnUid;                  // uid of the move after it left
+    bool back;                           // its old data returns without a request
+  };
+  const Case cases[] = {
+      {"seen moving, the same hero returns", {77}, 77, true},
+      {"a later move without a uid keeps the known one", {77, 0}, 77, true},
+      {"another hero under the old id", {77}, 78, false},
+      {"never seen moving: its uid is unknown", {}, 77, false},
+      {"a server that names no uids", {0}, 0, true},
+  };
+  ASSERT_TRUE(ConnectGame());
+  OwnHeroAt(0, 900, 0.0f);
+  int32_t id = 200;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++id;
+    const auto push = [this](NP::C2S::eNetRecvPID pid, const auto& record) {
+      server.Send(static_cast<uint16_t>(pid), NP::EncodeToVector(record));
+    };
+    const auto move = [&](uint64_t uid, float x) {
+      NP::C2S::sNetRecv_NtfyMoveT m;
+      m.ActorId = id;
+      m.CharUid = uid;
+      m.TableIdx = 100;
+      m.Pos = std::make_shared<NP::sNetPositionT>();
+      m.Pos->X = x;
+      push(NP::C2S::eNetRecvPID::NtfyMove, m);
+    };
+    NP::C2S::sNetRecv_NtfyAppearT appear;
+    appear.ActorInfo = Hero(id, static_cast<uint64_t>(id));
+    push(NP::C2S::eNetRecvPID::NtfyAppear, appear);
+    ASSERT_TRUE(nettest::PumpUntil([&] { return dm->OtherPawnDatas().ContainsKey(id); }));
+    const auto data = dm->GetOtherPawnData(id, false);
+    float x = 0.0f;  // where it appeared
+    for (const uint64_t uid : c.movesInSight) move(uid, ++x);
+    ASSERT_TRUE(nettest::PumpUntil([&] { return data->Position().x == x; }));
+
+    NP::C2S::sNetRecv_NtfyDisappearT gone;
+    gone.ActorId = id;
+    push(NP::C2S::eNetRecvPID::NtfyDisappear, gone);
+    ASSERT_TRUE(nettest::PumpUntil([&] { return dm->DisappearOtherPawnDatas().ContainsKey(id); }));
+
+    move(c.returnUid, 9.0f);
+    const auto requested = [&] {
+      const auto& ids = dm->AppearReqPawnIds();
+      return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    ASSERT_TRUE(nettest::PumpUntil([&] { return dm->OtherPawnDatas().ContainsKey(id) || requested(); }));
+    EXPECT_EQ(requested(), !c.back);
+    EXPECT_FALSE(dm->DisappearOtherPawnDatas().ContainsKey(id));
+    if (c.back) {
+      EXPECT_EQ(dm->GetOtherPawnData(id, false).get(), data.get());
+      EXPECT_EQ(data->Position().x, 9.0f);
+    } else {
+      EXPECT_FALSE(dm->OtherPawnDatas().ContainsKey(id));
+    }
+  }
 }
 
 TEST_F(InSightLoopback, PushedAppearsAndMovesFillTheCrowdAndOwnMovesStayUnderTenASecond) {
