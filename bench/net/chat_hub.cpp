@@ -12,6 +12,7 @@
 
 #include "net/chat/ChatLog.h"
 #include "net/chat/NetWSChatClient.h"
+#include "net/handlers/PushNull.h"
 #include "net/tcp/TcpClientNtfyManager.h"
 #include "tests/fixtures/peers/HubPeer.h"
 
@@ -25,14 +26,9 @@ constexpr int kLines = 5000;
 constexpr int kPerFrame = 50;
 
 // Keeps the lines as the chat service does: escaped, timed, in the log.
-struct BenchChatSink : VORN::TcpClientNtfyManager {
+struct BenchChatSink : VORN::TcpClientNtfyNull {
   VORN::ChatLogState log;
   int lines = 0;
-  void OnNtfyAdminCheatResultMsg(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyAdminCheatResultMsgT>) override {}
-  void OnNtfyCharacterList(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyCharacterListT>) override {}
-  void OnNtfyErrorMsg(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyErrorMsgT>) override {}
-  void OnNtfyMoveList(const VORN::NetPacket::C2S::sNetRecv_NtfyMoveList&) override {}
-  void OnNtfyUserKick(std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_NtfyUserKickT>) override {}
   void OnNtfyWorld(uint64_t uid, const std::string& name, const std::string& msg) override {
     VORN::sChatPrintInfo line;
     line._chatType = VORN::eChatType::WORLD;
