@@ -18,7 +18,9 @@
 #include "messages/common/ArenaDeckRecords_records.h"
 #include "runtime/DateTime.h"
 #include "state/cPetData.h"
+#include "runtime/Dictionary.h"
 #include "state/models/ArenaScreens.h"
+#include "state/models/ModelServices.h"
 #include "state/StatBucket.h"
 #include "state/StatFormulas.h"
 #include "tables/gen/Enums.h"
@@ -27,6 +29,46 @@
 namespace VORN {
 
 class cCharacterData;
+class cMatePawnData;
+class cOtherPawnData;
+
+// A battle's contribution, per side and per hero, as the report screens
+// will show it.
+struct sContributionCharacterData {
+  int64_t _characterTableIndex = 0;
+  int32_t _attackDamage = 0;
+  int32_t _hitDamage = 0;
+  int32_t _healValue = 0;
+  sContributionCharacterData() = default;
+  explicit sContributionCharacterData(int64_t characterTableIndex) : _characterTableIndex(characterTableIndex) {}
+};
+struct sContributionData {
+  std::string _familyName;
+  bool _isWinner = false;
+  runtime::Dictionary<int32_t, sContributionCharacterData> _characterDatas;
+  sContributionData() = default;
+  explicit sContributionData(std::string familyName) : _familyName(std::move(familyName)) {}
+};
+// The other side's family in a ranking row.
+struct sArenaAwayFamilyInfo {
+  uint32_t _rankNo = 0;
+  uint64_t _userUid = 0;
+  uint16_t _rankPoint = 0;
+  eNetArenaRankStep _rankStep{};
+  std::string _familyName;
+  int32_t _familyLevel = 0;
+};
+// A hero of the arena battle and its data: a player pawn, or a mate pawn.
+class cArenaPawnData {
+ public:
+  ModelPawnRef _pawn;
+  std::shared_ptr<cOtherPawnData> _pawnData;
+};
+class cArenaMateData {
+ public:
+  ModelPawnRef _pawn;
+  std::shared_ptr<cMatePawnData> _pawnData;
+};
 
 class cArenaData {
  public:
