@@ -17,7 +17,9 @@
 #include "engine/math/Vector3.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "net/tcp/EncryptKeyTable.h"
+#include "net/tcp/NetTcpClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "net/tcp/NetworkManagerSend.h"
 
 namespace {
 
@@ -124,6 +126,18 @@ void BM_SendItemEquip(benchmark::State& state) {
   MeasureSends(state, 609, [](VORN::NetworkManager& nm) { nm.SendItemEquip(5001, {1, 2, 3}, nullptr); });
 }
 BENCHMARK(BM_SendItemEquip);
+
+// The send path alone, from a record the caller holds.
+void BM_SendItemEquipHeldRecord(benchmark::State& state) {
+  VORN::NetPacket::C2S::sNetSend_ItemEquipT record;
+  record.CharUid = 5001;
+  record.ItemUid = {1, 2, 3};
+  MeasureSends(state, 609, [&record](VORN::NetworkManager& nm) {
+    VORN::SendPaired<VORN::NetPacket::C2S::sNetRecv_ItemEquip>(
+        nm, static_cast<uint32_t>(VORN::NetPacket::C2S::eNetSendPID::ItemEquip), record, nullptr);
+  });
+}
+BENCHMARK(BM_SendItemEquipHeldRecord);
 
 // Four heroes, as the field sends them.
 void BM_SendMove(benchmark::State& state) {
