@@ -19,6 +19,7 @@
 #include "state/DataManager.h"
 #include "state/models/cAuctionData.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/ScriptedHttps.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
@@ -74,15 +75,7 @@ class AuctionData : public statetest::Loopback<modeltest::ModelTest> {
   static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     Loopback::SetUp();
-    https_ = std::make_unique<vorn::test::TlsHttpServer>(
-        vorn::test::MakeServerCertificate(*ca_), [this](const vorn::test::HttpRequest& r) {
-          std::lock_guard lock(httpMutex_);
-          if (r.PathWithoutQuery() != "/AuctionMySellList" || replies_.empty())
-            return vorn::test::HttpResponse::Silent();
-          auto next = replies_.front();
-          replies_.erase(replies_.begin());
-          return next;
-        });
+    https_ = std::make_unique<vorn::test::ScriptedHttps>(*ca_);
     ASSERT_TRUE(nm->HttpAuction().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
     nm->HttpAuction().SetTimeOut(5.0);
     nm->HttpAuction().SetToken(std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{4, 3, 2, 1}));
@@ -97,14 +90,8 @@ class AuctionData : public statetest::Loopback<modeltest::ModelTest> {
     Loopback::TearDown();
   }
   cAuctionData& Auction() { return dm->AuctionData(); }
-  void Answer(std::string body, int status = 200) {
-    vorn::test::HttpResponse res;
-    res.status = status;
-    res.reason = status == 200 ? "OK" : "Not Found";
-    res.body = std::move(body);
-    std::lock_guard lock(httpMutex_);
-    replies_.push_back(std::move(res));
-  }
+  void Answer(std::string body, int status = 200) { https_->Answer("/AuctionMySellList", std::move(body), status); }
+
   // One refresh answered with `body`; true once its completion was handled
   // (the result line was written) or, for a failed exchange, logged.
   bool Refresh(std::string body, bool show = false, std::function<void(bool)> callBack = {}, int status = 200) {
@@ -134,12 +121,10 @@ class AuctionData : public statetest::Loopback<modeltest::ModelTest> {
     for (const auto& t : popups->Texts()) n += t == text;
     return n;
   }
-  size_t Requests() const { return https_->Requests().size(); }
+  size_t Requests() const { return https_->server().Requests().size(); }
 
   static vorn::test::KeyAndCert* ca_;
-  std::unique_ptr<vorn::test::TlsHttpServer> https_;
-  std::mutex httpMutex_;
-  std::vector<vorn::test::HttpResponse> replies_;
+  std::unique_ptr<vorn::test::ScriptedHttps> https_;
   RecordingAuctionScreens screens_;
 };
 vorn::test::KeyAndCert* AuctionData::ca_ = nullptr;
@@ -199,7 +184,7 @@ TEST_F(AuctionData, AListingWaitsOutItsSaleTimeThenExpiresInEveryZone) {
     EXPECT_TRUE(Auction().RegistedDatas().empty());
   }
   // Every request carried the auction client's token.
-  for (const auto& r : https_->Requests()) {
+  for (const auto& r : https_->server().Requests()) {
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(r.body.data()), r.body.size());
     const auto sent = AucNP::Decode<AucC2AU::sNetSend_AuctionMySellList>(bytes);
     ASSERT_TRUE(sent);

@@ -19,6 +19,7 @@
 #include "net/http/NetHttpClient.h"
 #include "runtime/Nrbf.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/ScriptedHttps.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
@@ -37,15 +38,7 @@ class GuildBattleScenario : public statetest::Loopback<GuildBattleTest> {
   static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     Loopback::SetUp();
-    https_ = std::make_unique<vorn::test::TlsHttpServer>(
-        vorn::test::MakeServerCertificate(*ca_), [this](const vorn::test::HttpRequest& r) {
-          std::lock_guard lock(httpMutex_);
-          auto& queue = script_[r.PathWithoutQuery()];
-          if (queue.empty()) return vorn::test::HttpResponse::Silent();
-          auto next = queue.front();
-          queue.pop_front();
-          return next;
-        });
+    https_ = std::make_unique<vorn::test::ScriptedHttps>(*ca_);
     ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
     nm->Http().SetTimeOut(5.0);
   }
@@ -60,18 +53,9 @@ class GuildBattleScenario : public statetest::Loopback<GuildBattleTest> {
     ScriptAnswer(path, 200, std::string(bytes.begin(), bytes.end()));
   }
   void ScriptAnswer(const std::string& path, int status, std::string body) {
-    vorn::test::HttpResponse res;
-    res.status = status;
-    res.reason = status == 200 ? "OK" : "Failed";
-    res.body = std::move(body);
-    std::lock_guard lock(httpMutex_);
-    script_[path].push_back(std::move(res));
+    https_->Answer(path, std::move(body), status);
   }
-  size_t Requests(const std::string& path) const {
-    size_t n = 0;
-    for (const auto& r : https_->Requests()) n += r.PathWithoutQuery() == path;
-    return n;
-  }
+  size_t Requests(const std::string& path) const { return https_->Requests(path); }
   template <class R>
   void Push(Pid pid, const R& record) {
     ASSERT_TRUE(server.Send(static_cast<uint16_t>(pid), statetest::LoopbackGame::Bytes(record)));
@@ -88,9 +72,7 @@ class GuildBattleScenario : public statetest::Loopback<GuildBattleTest> {
   }
 
   static vorn::test::KeyAndCert* ca_;
-  std::unique_ptr<vorn::test::TlsHttpServer> https_;
-  std::mutex httpMutex_;
-  std::map<std::string, std::deque<vorn::test::HttpResponse>> script_;
+  std::unique_ptr<vorn::test::ScriptedHttps> https_;
   GB::DeckState state_ = GB::DeckState::NONE;
 };
 vorn::test::KeyAndCert* GuildBattleScenario::ca_ = nullptr;

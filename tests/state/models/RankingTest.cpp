@@ -22,6 +22,7 @@
 #include "tables/gen/cRotationBasicTable.h"
 #include "tables/gen/cRotationCharacter.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/ScriptedHttps.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
@@ -42,16 +43,7 @@ class Rankings : public statetest::Loopback<modeltest::ModelTest> {
   static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     Loopback::SetUp();
-    https_ = std::make_unique<vorn::test::TlsHttpServer>(
-        vorn::test::MakeServerCertificate(*ca_), [this](const vorn::test::HttpRequest& r) {
-          std::lock_guard lock(httpMutex_);
-          auto& queue = script_[r.PathWithoutQuery()];
-          if (queue.empty()) return vorn::test::HttpResponse::Silent();
-          vorn::test::HttpResponse res;
-          res.body = queue.front();
-          queue.pop_front();
-          return res;
-        });
+    https_ = std::make_unique<vorn::test::ScriptedHttps>(*ca_);
     ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
     nm->Http().SetTimeOut(5.0);
     dm->SetFamilyName("<b>Me");
@@ -68,24 +60,16 @@ class Rankings : public statetest::Loopback<modeltest::ModelTest> {
   template <class R>
   void Script(const std::string& path, const R& record) {
     const auto bytes = RankNP::EncodeToVector(record);
-    std::lock_guard lock(httpMutex_);
-    script_[path].emplace_back(bytes.begin(), bytes.end());
+    https_->Answer(path, std::string(bytes.begin(), bytes.end()));
   }
-  void ScriptRaw(const std::string& path, std::string body) {
-    std::lock_guard lock(httpMutex_);
-    script_[path].push_back(std::move(body));
-  }
+  void ScriptRaw(const std::string& path, std::string body) { https_->Answer(path, std::move(body)); }
   void ScriptMine(uint32_t rank, int64_t power) {
     RankC2WB::sNetRecv_RankingMyBattlePowerT r;
     r.Rank = rank;
     r.Battlepower = power;
     Script("/RankingMyBattlePower", r);
   }
-  size_t Asked(const std::string& path) const {
-    size_t n = 0;
-    for (const auto& r : https_->Requests()) n += r.PathWithoutQuery() == path;
-    return n;
-  }
+  size_t Asked(const std::string& path) const { return https_->Requests(path); }
   // Asks for the own entry and waits for the answer.
   std::shared_ptr<Item> Mine(bool& answered) {
     std::shared_ptr<Item> got;
@@ -99,9 +83,7 @@ class Rankings : public statetest::Loopback<modeltest::ModelTest> {
   }
 
   static inline vorn::test::KeyAndCert* ca_ = nullptr;
-  std::unique_ptr<vorn::test::TlsHttpServer> https_;
-  std::mutex httpMutex_;
-  std::map<std::string, std::deque<std::string>> script_;
+  std::unique_ptr<vorn::test::ScriptedHttps> https_;
 };
 
 TEST_F(Rankings, TheOwnEntryIsServedFromMemoryForThirtySeconds) {

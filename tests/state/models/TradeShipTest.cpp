@@ -34,6 +34,7 @@
 #include "tables/gen/cItemFunctionTable.h"
 #include "tables/gen/cTradeShipBasicTable.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/ScriptedHttps.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
@@ -90,17 +91,9 @@ class TradeShips : public statetest::Loopback<modeltest::ModelTest> {
   static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
   void SetUp() override {
     Loopback::SetUp();
-    https_ = std::make_unique<vorn::test::TlsHttpServer>(
-        vorn::test::MakeServerCertificate(*ca_), [this](const vorn::test::HttpRequest& r) {
-          std::lock_guard lock(httpMutex_);
-          const std::string path = r.PathWithoutQuery();
-          if (path == "/GuildBoardingPassengerList") passengersAsked_ = true;
-          auto& queue = script_[path];
-          if (queue.empty()) return vorn::test::HttpResponse::Silent();
-          auto next = queue.front();
-          queue.pop_front();
-          return next;
-        });
+    https_ = std::make_unique<vorn::test::ScriptedHttps>(*ca_, [this](const vorn::test::HttpRequest& r) {
+      if (r.PathWithoutQuery() == "/GuildBoardingPassengerList") passengersAsked_ = true;
+    });
     ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
     nm->Http().SetTimeOut(5.0);
     const std::string token = kTradeToken;
@@ -162,15 +155,8 @@ class TradeShips : public statetest::Loopback<modeltest::ModelTest> {
     res.body.assign(bytes.begin(), bytes.end());
     return res;
   }
-  void Script(const std::string& path, vorn::test::HttpResponse response) {
-    std::lock_guard lock(httpMutex_);
-    script_[path].push_back(std::move(response));
-  }
-  size_t Asked(const std::string& path) const {
-    size_t n = 0;
-    for (const auto& r : https_->Requests()) n += r.PathWithoutQuery() == path;
-    return n;
-  }
+  void Script(const std::string& path, vorn::test::HttpResponse response) { https_->Script(path, std::move(response)); }
+  size_t Asked(const std::string& path) const { return https_->Requests(path); }
   size_t Sent(TradeC2S::eNetSendPID pid) const {
     const auto pids = Pids();
     return static_cast<size_t>(std::count(pids.begin(), pids.end(), static_cast<uint16_t>(pid)));
@@ -256,9 +242,7 @@ class TradeShips : public statetest::Loopback<modeltest::ModelTest> {
   cGuildData::TradeSlotPtr SlotOf(int32_t num) { return Guild().TradeShipSlotList().at(static_cast<size_t>(num - 1)); }
 
   static inline vorn::test::KeyAndCert* ca_ = nullptr;
-  std::unique_ptr<vorn::test::TlsHttpServer> https_;
-  std::mutex httpMutex_;
-  std::map<std::string, std::deque<vorn::test::HttpResponse>> script_;
+  std::unique_ptr<vorn::test::ScriptedHttps> https_;
   std::atomic<bool> passengersAsked_{false};
   TradeShipWindows tradeWindows{windows};
 };
@@ -311,7 +295,7 @@ TEST_F(TradeShips, LoadingBuildsShipsDocksPassengersAndConditions) {
   EXPECT_FALSE(Guild().IsBoardingTradeChar(int64_t{301}));
 
   // The web token went with every request, and into no log line.
-  for (const auto& r : https_->Requests())
+  for (const auto& r : https_->server().Requests())
     EXPECT_NE(r.body.find(kTradeToken), std::string::npos) << r.path;
   for (const auto& e : logs.entries()) EXPECT_EQ(e.message.find("TRADE-SECRET"), std::string::npos) << e.message;
 }
