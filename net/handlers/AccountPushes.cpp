@@ -333,7 +333,11 @@ void NetworkManager::OnNtfyEventSummon(uint8_t eventKind, int64_t monsterIndex, 
   const auto* monsters = TableManager::monsterBasicTable();
   std::shared_ptr<tbl::cMonsterBasicTable_Record> record;
   if (!monsters || !monsters->TryGetRecord(monsterIndex, record) || !record) return;
-  const char* key = eventKind == 0 ? "MSG_EVENT_SUMMON_SUCCESS" : eventKind == 1 ? "MSG_EVENT_SUMMON_FAIL" : nullptr;
+  const char* key = nullptr;
+  switch (static_cast<eNetEventSummon>(eventKind)) {
+    case eNetEventSummon::MURDERED: key = "MSG_EVENT_SUMMON_SUCCESS"; break;
+    case eNetEventSummon::TIMEOUT: key = "MSG_EVENT_SUMMON_FAIL"; break;
+  }
   if (!key) return;
   const std::string text = TableManager::GetLocalizeString(
       key, {ChatEscapeMarkup(familyName), TableManager::GetLocalizeString(record->MONSTER_NAME_STRKEY)});

@@ -58,6 +58,12 @@ struct sNetRecv_NtfyChatT;
 namespace NetPacket {
 class NetWSChatClient;
 class MsgData;
+struct sNetCastSkillInfoT;
+struct sNetCastingSkillInfoT;
+struct sNetSummonSuicideInfoT;
+struct sNetUpdateBuffInfoT;
+struct sNetUpdateHpInfoT;
+struct sNetUpdateSpInfoT;
 }  // namespace NetPacket
 enum class eNetChatType : int8_t;
 enum class eNetLeaveType : int8_t;
@@ -210,6 +216,15 @@ class NetworkManager : public TcpClientNtfyManager {
   static std::vector<std::shared_ptr<tbl::cHeroGrowTable_Record>> HeroGrowRecords(int64_t heroGrowIndex,
                                                                                  eHeroGrowType growType,
                                                                                  int32_t current, int32_t target);
+  // Battle-record log lines, debugging aids no handler calls: each writes one
+  // network log line listing the record (a cast adds a line per target); the
+  // HP and SP forms write nothing.
+  static void ShowUpdateBuffLog(const NetPacket::sNetUpdateBuffInfoT& info);
+  static void ShowSummonSuicideLog(const NetPacket::sNetSummonSuicideInfoT& info);
+  static void ShowNtfyCastingSkillLog(const NetPacket::sNetCastingSkillInfoT& info);
+  static void ShowNtfyCastSkillLog(const NetPacket::sNetCastSkillInfoT& info);
+  static void ShowUpdateHpLog(const NetPacket::sNetUpdateHpInfoT& /*info*/) {}
+  static void ShowUpdateSpLog(const NetPacket::sNetUpdateSpInfoT& /*info*/) {}
   // A chat line of a push (no sender uid, the local time now), then CHAT_LOG_UPDATE.
   void AddPushChatLine(eChatType type, const std::string& name, const std::string& message);
 

@@ -12,6 +12,9 @@
 
 namespace VORN {
 
+// The outcome of an event monster summon, as the chat hub sends it (8-bit).
+enum class eNetEventSummon : uint8_t { MURDERED = 0, TIMEOUT = 1 };
+
 class TcpClientNtfyManager {
  public:
   TcpClientNtfyManager() = default;

@@ -10,6 +10,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "messages/common/FieldRecords_records.h"
 #include "messages/c2s/Arena_records.h"
 #include "messages/c2s/Channel_records.h"
 #include "messages/c2s/Event_records.h"
@@ -584,6 +586,37 @@ TEST_F(PushHandlersTest, ShopBuyBranchesByShopType) {
   buy(9, 1, 1);
   EXPECT_TRUE(state.calls.empty());
   EXPECT_EQ(ui.calls, std::vector<std::string>{closeWait});
+}
+
+}  // namespace
+
+namespace {
+
+// The battle-record lines of a cast: the cast, then one line per target with
+// what the target took; the HP and SP forms write nothing.
+TEST(BattleLogs, ACastWritesItsSkillAndOneLinePerTarget) {
+  engine::LogCapture log;
+  VORN::NetPacket::sNetCastSkillInfoT cast;
+  cast.CastActorId = 7;
+  cast.ComboNo = 2;
+  cast.ComboUseCnt = 1;
+  cast.UseSkill = std::make_shared<VORN::NetPacket::sNetUseSkillInfoT>();
+  cast.UseSkill->Idx = 5001;
+  cast.UseSkill->Level = 3;
+  auto target = std::make_shared<VORN::NetPacket::sNetTargetInfoT>();
+  target->ActorId = 21;
+  target->Damage = 150;
+  target->Hp = 850;
+  target->MaxHp = 1000;
+  target->DelBuffList.Items() = {9};
+  cast.TargetActerList.Items() = {target, nullptr};
+  VORN::NetworkManager::ShowNtfyCastSkillLog(cast);
+  VORN::NetworkManager::ShowUpdateHpLog(VORN::NetPacket::sNetUpdateHpInfoT{});
+  const auto entries = log.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  const std::string& line = entries[0].message;
+  EXPECT_NE(line.find("caster 7, combo 2, use 1, targets 2, skill 5001 level 3"), std::string::npos) << line;
+  EXPECT_NE(line.find("target 21 : result 0, damage 150, counter 0, hp 850/1000, -buff 9"), std::string::npos) << line;
 }
 
 }  // namespace

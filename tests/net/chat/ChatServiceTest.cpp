@@ -25,6 +25,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "tests/fixtures/peers/HubPeer.h"
 #include "tests/net/NetTestSupport.h"
@@ -393,6 +394,41 @@ TEST_F(SystemChatTest, PartyLinesByLeaveTypeAndOnlyForMembers) {
   state.log.Reset();
   nm->SystemChatParty(eSystemChatType::MSG_PARTY_ACCEPT, 12, L::NONE);  // not a member
   EXPECT_TRUE(System().empty());
+}
+
+// Event monster summons: a system line per outcome the client knows, with the
+// family name escaped; other outcomes and unknown monsters add nothing.
+TEST_F(SystemChatTest, EventSummonsByOutcomeAndOnlyForKnownMonsters) {
+  auto* strings = VORN::TableManager::stringTable();
+  auto* monsters = VORN::TableManager::monsterBasicTable();
+  ASSERT_NE(strings, nullptr);
+  ASSERT_NE(monsters, nullptr);
+  const std::string stringRows = R"([
+    {"STRKEY":"MSG_EVENT_SUMMON_SUCCESS","ID_ID":"{0} beat {1}"},{"STRKEY":"MSG_EVENT_SUMMON_FAIL","ID_ID":"{1} left {0}"},
+    {"STRKEY":"M1","ID_ID":"Ogre"}])";
+  engine::TextAsset stringText("test", std::vector<uint8_t>(stringRows.begin(), stringRows.end()));
+  ASSERT_TRUE(strings->Parse(&stringText)) << strings->ExceptionMessage();
+  const std::string monsterRows = R"([{"MONSTER_INDEX":77,"MONSTER_NAME_STRKEY":"M1"}])";
+  engine::TextAsset monsterText("test", std::vector<uint8_t>(monsterRows.begin(), monsterRows.end()));
+  ASSERT_TRUE(monsters->Parse(&monsterText)) << monsters->ExceptionMessage();
+  struct Case {
+    uint8_t outcome;
+    int64_t monster;
+    const char* line;  // empty: none
+  };
+  const Case cases[] = {
+      {static_cast<uint8_t>(VORN::eNetEventSummon::MURDERED), 77, "Fam<\xE2\x80\x8B" "b> beat Ogre"},
+      {static_cast<uint8_t>(VORN::eNetEventSummon::TIMEOUT), 77, "Ogre left Fam<\xE2\x80\x8B" "b>"},
+      {2, 77, ""},
+      {0, 78, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    state.log.Reset();
+    nm->OnNtfyEventSummon(c.outcome, c.monster, "Fam<b>");
+    ASSERT_EQ(System().size(), *c.line ? 1u : 0u);
+    if (*c.line) EXPECT_EQ(System()[0]._message.value_or(""), c.line);
+  }
 }
 
 }  // namespace
