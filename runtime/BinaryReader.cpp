@@ -36,10 +36,9 @@ int32_t BinaryReader::Read7BitEncodedInt() {
   throw FormatException("Too many bytes in what should have been a 7-bit encoded Int32");
 }
 
-std::string BinaryReader::ReadString() {
+std::span<const uint8_t> BinaryReader::TakeStringBytes() {
   const size_t start = pos_;
   const int32_t length = Read7BitEncodedInt();
-  if (length == 0) return std::string();
   if (size_ - pos_ < static_cast<size_t>(length)) {
     const size_t left = size_ - pos_;
     pos_ = start;
@@ -47,10 +46,27 @@ std::string BinaryReader::ReadString() {
                                std::to_string(start) + " has " + std::to_string(length) + " bytes, " +
                                std::to_string(left) + " left");
   }
-  std::string text;
-  decoder_.DecodeLossy({data_ + pos_, static_cast<size_t>(length)}, text, false);
+  const std::span<const uint8_t> bytes(data_ + pos_, static_cast<size_t>(length));
   pos_ += static_cast<size_t>(length);
+  return bytes;
+}
+
+std::string BinaryReader::ReadString() {
+  const std::span<const uint8_t> bytes = TakeStringBytes();
+  // An empty string leaves a carried sequence for the next one.
+  if (bytes.empty()) return std::string();
+  std::string text;
+  decoder_.DecodeLossy(bytes, text, false);
   return text;
+}
+
+std::string_view BinaryReader::ReadStringView(std::string& scratch) {
+  const std::span<const uint8_t> bytes = TakeStringBytes();
+  if (bytes.empty()) return {};
+  if (!decoder_.HasPending() && IsValidUtf8(bytes)) return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+  scratch.clear();
+  decoder_.DecodeLossy(bytes, scratch, false);
+  return scratch;
 }
 
 std::span<const uint8_t> BinaryReader::ReadBytes(size_t n) {

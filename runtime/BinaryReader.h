@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "runtime/Utf8.h"
 
@@ -41,6 +42,10 @@ class BinaryReader {
   // sequences become U+FFFD; a sequence cut off by the end of the string is
   // carried into the next string read, as the runtime's reader does.
   std::string ReadString();
+  // The same string without a copy: a view of the reader's data when those
+  // bytes are already valid UTF-8 and no sequence is carried in, otherwise
+  // decoded into `scratch` (valid until scratch is next changed).
+  std::string_view ReadStringView(std::string& scratch);
 
   // Up to n bytes: fewer when the data ends first (the runtime's ReadBytes
   // returns a short array rather than failing). The span points into the
@@ -74,6 +79,8 @@ class BinaryReader {
     return value;
   }
   [[noreturn]] void ThrowEnd(size_t needed, const char* what) const;
+  // A string's 7-bit length and its bytes, consumed whole or not at all.
+  std::span<const uint8_t> TakeStringBytes();
 
   const uint8_t* data_;
   size_t size_;

@@ -50,7 +50,34 @@ size_t AsciiRunEnd(const uint8_t* p, size_t i, size_t n) {
   return i;
 }
 
+// The end of the run of complete, valid sequences starting at p[i].
+size_t ValidRunEnd(const uint8_t* p, size_t i, size_t n) {
+  while (i < n) {
+    i = AsciiRunEnd(p, i, n);
+    if (i == n) break;
+    // Two- and three-byte sequences whose second byte has the full range
+    // (most non-Latin table text) are checked here without the general scan.
+    const uint8_t b = p[i];
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+      i += 3;
+      continue;
+    }
+    const Step step = Scan(p + i, n - i);
+    if (step.kind != StepKind::Valid) break;
+    i += step.length;
+  }
+  return i;
+}
+
 }  // namespace
+
+bool IsValidUtf8(std::span<const uint8_t> bytes) noexcept {
+  return ValidRunEnd(bytes.data(), 0, bytes.size()) == bytes.size();
+}
 
 template <bool Strict>
 bool Utf8Decoder::Decode(std::span<const uint8_t> bytes, std::string& out, bool flush) {
@@ -70,24 +97,9 @@ bool Utf8Decoder::Decode(std::span<const uint8_t> bytes, std::string& out, bool 
   size_t runStart = 0;
   size_t i = 0;
   while (i < n) {
-    i = AsciiRunEnd(p, i, n);
+    i = ValidRunEnd(p, i, n);
     if (i == n) break;
-    // Two- and three-byte sequences whose second byte has the full range
-    // (most non-Latin table text) are checked here without the general scan.
-    const uint8_t b = p[i];
-    if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
-      i += 2;
-      continue;
-    }
-    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
-      i += 3;
-      continue;
-    }
     const Step step = Scan(p + i, n - i);
-    if (step.kind == StepKind::Valid) {
-      i += step.length;
-      continue;
-    }
     out.append(reinterpret_cast<const char*>(p + runStart), i - runStart);
     if (step.kind == StepKind::Invalid) {
       if constexpr (Strict) {

@@ -16,6 +16,9 @@ std::string DecodeUtf8Lossy(std::span<const uint8_t> bytes);
 // when the front is invalid or cut off.
 size_t ValidUtf8SequenceLength(std::span<const uint8_t> bytes) noexcept;
 
+// Whether bytes are whole, valid UTF-8 (then decoding them changes nothing).
+bool IsValidUtf8(std::span<const uint8_t> bytes) noexcept;
+
 // A decoder that keeps an incomplete sequence at the end of one call for the
 // next, as the runtime's BinaryReader does between strings: a string that ends
 // inside a sequence loses that tail, and the next string starts with it.

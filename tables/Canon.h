@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "tables/RecordText.h"
 #include "tables/StreamIo.h"
 
 namespace Arvelin {
@@ -26,6 +27,9 @@ inline std::string CanonHex(const uint8_t* p, size_t n) {
 }
 
 inline std::string Canon(const std::string& v) {
+  return "s:" + CanonHex(reinterpret_cast<const uint8_t*>(v.data()), v.size());
+}
+inline std::string Canon(const RecordText& v) {
   return "s:" + CanonHex(reinterpret_cast<const uint8_t*>(v.data()), v.size());
 }
 inline std::string Canon(const std::optional<std::string>& v) { return v ? Canon(*v) : std::string("null"); }

@@ -106,8 +106,9 @@ class cDictionaryTable : public cBaseTable {
   using RowReader = void (*)(runtime::BinaryReader&, TValue&, int&);
   using RowWriter = void (*)(runtime::BinaryWriter&, const TValue&);
   void ReadSection(runtime::BinaryReader& reader, size_t minRowBytes, const char* const* columnNames, RowReader read);
-  // The same with any row reader (read(reader, record, column)); the column
-  // index it sets names the column in a fault.
+  // The same with any row reader (read(reader, record, column), or with the
+  // load's TextArena as a fourth argument for kept texts); the column index it
+  // sets names the column in a fault.
   template <class RowFn>
   void ReadRows(runtime::BinaryReader& reader, size_t minRowBytes, const char* const* columnNames, RowFn&& read);
   void WriteSection(runtime::BinaryWriter& writer, RowWriter write);

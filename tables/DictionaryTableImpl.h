@@ -1,6 +1,8 @@
 #pragma once
 // Bodies of the keyed record table and the JSON table layer; included only by
 // the sources that instantiate them.
+#include <type_traits>
+
 #include "tables/DictionaryTable.h"
 #include "tables/JsonTable.h"
 #include "tables/AssetText.h"
@@ -164,7 +166,10 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
       const size_t left = static_cast<size_t>(row) < expected ? expected - static_cast<size_t>(row) : 0;
       RecordPtr record = RecordBlock<V>::Add(_block, left);
       col = -1;
-      read(reader, *record, col);
+      if constexpr (std::is_invocable_v<RowFn&, runtime::BinaryReader&, V&, int&, TextArena&>)
+        read(reader, *record, col, _block->Texts());
+      else
+        read(reader, *record, col);
       col = -1;
       this->AddRecord(record);
     }

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "framework/JsonCore.h"
+#include "tables/RecordText.h"
 #include "tables/StreamIo.h"
 
 namespace VORN {
@@ -17,6 +18,12 @@ struct EnumInfo;
 namespace Arvelin::json {
 
 void Set(runtime::NrbfValue& out, const Token& t);
+// A kept-text column read from JSON owns its text, as a text column does.
+inline void Set(RecordText& out, const Token& t) {
+  std::string text(out.view());
+  Set(text, t);
+  out = text;
+}
 
 // An enumeration value: a number (kept in the enumeration's width), a member
 // name in any letter case, or a number as text.

@@ -1,6 +1,6 @@
 #pragma once
 // The records one load of a table reads, placed side by side in a few large
-// chunks instead of a heap object each. Every record handed out shares the
+// chunks instead of a heap object each, and the bytes of their kept texts. Every record handed out shares the
 // ownership of its load's block, so a record held across a reload keeps the
 // whole block alive and readable (and a weak handle to a record expires only
 // when the last record of its load is let go).
@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 #include <vector>
+
+#include "tables/RecordText.h"
 
 namespace Arvelin {
 
@@ -31,6 +33,9 @@ class RecordBlock {
   static std::shared_ptr<V> Add(const std::shared_ptr<RecordBlock>& self, size_t hint) {
     return std::shared_ptr<V>(self, &self->Emplace(hint));
   }
+
+  // Where the texts of this block's records keep their bytes.
+  TextArena& Texts() noexcept { return texts_; }
 
  private:
   struct Chunk {
@@ -56,6 +61,7 @@ class RecordBlock {
 
   std::vector<Chunk> chunks_;
   size_t capacity_ = 0;
+  TextArena texts_;
 };
 
 }  // namespace Arvelin

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "runtime/BinaryReader.h"
 #include "runtime/BinaryWriter.h"
@@ -13,12 +15,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t plan = data[0];
   runtime::BinaryReader r(std::span<const uint8_t>(data + 1, size - 1));
+  // Reads the strings copy-free, in step with r: it must see the same texts.
+  runtime::BinaryReader views(std::span<const uint8_t>(data + 1, size - 1));
+  std::string scratch;
   for (int step = 0; step < 64 && r.Remaining() != 0; ++step) {
     const size_t before = r.Position();
     try {
       switch ((plan >> (step % 4 * 2)) & 3) {
         case 0: {
-          const std::string s = r.ReadString();
+          std::string_view view;
+          bool viewFailed = false;
+          try {
+            view = views.ReadStringView(scratch);
+          } catch (const runtime::Exception&) {
+            viewFailed = true;
+          }
+          const std::string s = r.ReadString();  // a failure here ends the run below
+          if (viewFailed || view != s || views.Position() != r.Position()) __builtin_trap();
           // What comes out is always valid UTF-8.
           runtime::Utf8Decoder check;
           std::string again;
@@ -30,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 1: {
           const int32_t v = r.Read7BitEncodedInt();
+          views.Read7BitEncodedInt();
           if (v < 0) __builtin_trap();  // negative lengths are refused
           runtime::BinaryWriter w;
           w.Write7BitEncodedInt(v);
@@ -38,10 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 2:
           r.ReadInt64();
+          views.ReadInt64();
           break;
         default: {
           const int32_t count = r.ReadArrayCount(4);
           if (r.ReadBytes(static_cast<size_t>(count) * 4).size() != static_cast<size_t>(count) * 4) __builtin_trap();
+          views.ReadBytes(static_cast<size_t>(views.ReadArrayCount(4)) * 4);
           break;
         }
       }

@@ -99,6 +99,8 @@ def check(tables, enums):
             continue
         if t.get("kind") not in ("patch", "client"):
             errors.append(f"{where}: kind must be patch or client")
+        if not isinstance(t.get("textInBlock", False), bool):
+            errors.append(f"{where}: textInBlock must be true or false")
         if t.get("section", "standard") not in ("standard", "none", "nrbf-value", "custom"):
             errors.append(f"{where}: unknown section kind {t.get('section')}")
         names = [c.get("name") for c in t["columns"]]
@@ -170,7 +172,7 @@ def enum_cpp_type(e):
 
 
 class Col:
-    def __init__(self, c, idx, is_key, enums):
+    def __init__(self, c, idx, is_key, enums, kept_text=False):
         self.name = c["name"]
         self.ident = cpp_ident(c["name"])
         self.wire = c["wire"]
@@ -182,6 +184,9 @@ class Col:
             self.enum_width = enums[self.enum]["width"]
         elif self.wire == "String" and is_key:
             self.ctype = "Arvelin::NullableString"
+        elif self.wire == "String" and kept_text:
+            # The text's bytes stay in the load's record block.
+            self.ctype = "Arvelin::RecordText"
         else:
             self.ctype = WIRES[self.wire][0]
 
@@ -197,6 +202,8 @@ class Col:
         simple = {"Int64": "ReadInt64", "Int32": "ReadInt32", "Int16": "ReadInt16", "UInt16": "ReadUInt16",
                   "SByte": "ReadSByte", "Byte": "ReadByte", "Single": "ReadSingle", "Boolean": "ReadBoolean",
                   "String": "ReadString"}
+        if self.ctype == "Arvelin::RecordText":
+            return f"texts.Read(reader, {r}.{self.ident});"
         if w in simple:
             return f"{r}.{self.ident} = reader.{simple[w]}();"
         fn = {"Int64[]": "ReadInt64Array", "Single[]": "ReadSingleArray", "String[]": "ReadStringArray",
@@ -218,6 +225,21 @@ class Col:
         if self.enum:
             return f"Arvelin::json::SetEnum<{self.enum}>(static_cast<Record*>(rec)->{self.ident}, tok);"
         return f"Arvelin::json::Set(static_cast<Record*>(rec)->{self.ident}, tok);"
+
+
+def kept_text(t):
+    # Text columns whose bytes one load keeps in its record block (a table whose
+    # texts are read only through its own look-ups).
+    return bool(t.get("textInBlock"))
+
+
+def columns(t, enums):
+    return [Col(c, i, c["name"] in t["key"], enums, kept_text(t)) for i, c in enumerate(t["columns"])]
+
+
+def row_reader_params(t, cols):
+    texts = any(c.ctype == "Arvelin::RecordText" for c in cols)
+    return "runtime::BinaryReader& reader, Record& r, int& col" + (", Arvelin::TextArena& texts" if texts else "")
 
 
 def has_stream_form(t):
@@ -363,7 +385,7 @@ def hash_expr(col, var):
 
 def gen_table_header(t, enums):
     cls = t["class"]
-    cols = [Col(c, i, c["name"] in t["key"], enums) for i, c in enumerate(t["columns"])]
+    cols = columns(t, enums)
     by_name = {c.name: c for c in cols}
     keys = [by_name[k] for k in t["key"]]
     K, R = f"{cls}_Key", f"{cls}_Record"
@@ -438,7 +460,7 @@ def gen_table_header(t, enums):
             o.append("  void DeserializesSection(runtime::BinaryReader& reader);")
         else:
             o.append("  void Deserializes(runtime::BinaryReader& reader) override;")
-    o.append("  static void ReadRow(runtime::BinaryReader& reader, Record& r, int& col);")
+    o.append(f"  static void ReadRow({row_reader_params(t, cols)});")
     o.append("  static void WriteRow(runtime::BinaryWriter& writer, const Record& r);")
     o.append("  // Canonical text of every column of every row, for tools and tests.")
     o.append("  static void DumpRows(const Arvelin::cBaseTable& table, std::vector<std::vector<std::string>>& out);")
@@ -470,7 +492,7 @@ def dump_expr(c):
 
 def gen_table_source(t, enums):
     cls = t["class"]
-    cols = [Col(c, i, c["name"] in t["key"], enums) for i, c in enumerate(t["columns"])]
+    cols = columns(t, enums)
     K, R = f"{cls}_Key", f"{cls}_Record"
     has_section = has_stream_form(t)
     min_row = sum(WIRES[c.wire][1] for c in stream_cols(t, cols))
@@ -486,7 +508,7 @@ def gen_table_source(t, enums):
     o.append("")
     o.append(f"{cls}::{cls}(std::string fileName_, bool isMultipleFile_) : Base(std::move(fileName_), isMultipleFile_) {{}}")
     o.append("")
-    o.append(f"void {cls}::ReadRow(runtime::BinaryReader& reader, Record& r, int& col) {{")
+    o.append(f"void {cls}::ReadRow({row_reader_params(t, cols)}) {{")
     for c in stream_cols(t, cols):
         o.append(f"  col = {c.idx};")
         o.append(f"  {c.read_stmt('r')}")
@@ -499,7 +521,10 @@ def gen_table_source(t, enums):
     o.append("")
     if has_section:
         o.append(f"void {cls}::{'DeserializesSection' if own_deserializes(t) else 'Deserializes'}(runtime::BinaryReader& reader) {{")
-        o.append(f"  this->ReadSection(reader, {min_row}, kColumnNames, &{cls}::ReadRow);")
+        if "Arvelin::TextArena" in row_reader_params(t, cols):
+            o.append(f"  this->ReadRows(reader, {min_row}, kColumnNames, &{cls}::ReadRow);")
+        else:
+            o.append(f"  this->ReadSection(reader, {min_row}, kColumnNames, &{cls}::ReadRow);")
         o.append("}")
         o.append("")
         o.append(f"void {cls}::Serialize(runtime::BinaryWriter& writer) {{")

@@ -3,6 +3,7 @@
 // formatting that falls back to the text as stored.
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "runtime/Format.h"
 #include "tables/gen/Enums.h"
@@ -10,7 +11,7 @@
 namespace VORN::localized {
 
 template <class TRecord>
-const std::string& Column(const TRecord& r, eLanguageType language) {
+std::string_view Column(const TRecord& r, eLanguageType language) {
   switch (language) {
     case eLanguageType::EN_US: return r.EN_US;
     case eLanguageType::ID_ID: return r.ID_ID;
@@ -23,7 +24,7 @@ const std::string& Column(const TRecord& r, eLanguageType language) {
 // The column of a language in the one-language byte form (KO_KR..JA_JP),
 // none for any other value.
 template <class TRecord>
-std::string TRecord::*StreamColumn(eLanguageType language) {
+auto StreamColumn(eLanguageType language) -> decltype(&TRecord::KO_KR) {
   switch (language) {
     case eLanguageType::KO_KR: return &TRecord::KO_KR;
     case eLanguageType::EN_US: return &TRecord::EN_US;

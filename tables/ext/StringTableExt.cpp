@@ -33,7 +33,7 @@ std::string Lookup(const TTable& table, std::string_view tableKey) {
   typename TTable::RecordPtr r;
   // A table between a clear and its next load has no store: nothing to find.
   if (!table.Records() || !table.TryGetRecord(typename TTable::Key(tableKey), r) || !r) return std::string(tableKey);
-  return localized::Column(*r, TableManager::languageType());
+  return std::string(localized::Column(*r, TableManager::languageType()));
 }
 
 }  // namespace
@@ -63,18 +63,19 @@ void cStringTable::Deserializes(eLanguageType language, runtime::BinaryReader& r
     case eLanguageType::ZH_TW: column = 5; break;
     default: break;
   }
-  ReadRows(reader, column >= 0 ? 2 : 1, kColumnNames, [column](runtime::BinaryReader& in, Record& r, int& col) {
-    col = 0;
-    r.STRKEY = in.ReadString();
-    switch (col = column) {
-      case 1: r.KO_KR = in.ReadString(); break;
-      case 2: r.EN_US = in.ReadString(); break;
-      case 3: r.ID_ID = in.ReadString(); break;
-      case 4: r.JA_JP = in.ReadString(); break;
-      case 5: r.ZH_TW = in.ReadString(); break;
-      default: break;
-    }
-  });
+  ReadRows(reader, column >= 0 ? 2 : 1, kColumnNames,
+           [column](runtime::BinaryReader& in, Record& r, int& col, Arvelin::TextArena& texts) {
+             col = 0;
+             r.STRKEY = in.ReadString();
+             switch (col = column) {
+               case 1: texts.Read(in, r.KO_KR); break;
+               case 2: texts.Read(in, r.EN_US); break;
+               case 3: texts.Read(in, r.ID_ID); break;
+               case 4: texts.Read(in, r.JA_JP); break;
+               case 5: texts.Read(in, r.ZH_TW); break;
+               default: break;
+             }
+           });
 }
 
 std::string cClientStringTable::GetLocalizeString(std::string_view tableKey) const {

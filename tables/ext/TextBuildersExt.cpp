@@ -25,7 +25,7 @@ namespace {
 template <class TTable>
 void WriteOneLanguage(const TTable& table, eLanguageType language, runtime::BinaryWriter& writer) {
   using Record = typename TTable::Record;
-  std::string Record::*column = localized::StreamColumn<Record>(language);
+  const auto column = localized::StreamColumn<Record>(language);
   const auto* store = table.Records().get();
   Arvelin::stream::WriteInt32(writer, store ? store->Count() : 0);
   if (!store) return;
@@ -51,7 +51,7 @@ void cClientStringTable::Serialize(eLanguageType language, runtime::BinaryWriter
 }
 
 void cClientStringTable::Deserializes(eLanguageType language, runtime::BinaryReader& reader) {
-  std::string Record::*column = localized::StreamColumn<Record>(language);
+  const auto column = localized::StreamColumn<Record>(language);
   ReadRows(reader, column ? 2 : 1, kColumnNames, [column](runtime::BinaryReader& in, Record& r, int& col) {
     col = 0;
     r.STRKEY = in.ReadString();

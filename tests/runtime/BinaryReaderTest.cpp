@@ -173,6 +173,38 @@ TEST(Utf8Vectors, ReplacementIsTheSameInsideLongerText) {
   EXPECT_EQ(failures, 0);
 }
 
+// The copy-free read must agree with ReadString on every vector, also when a
+// cut-off sequence is carried from one string into the next; and a text is
+// valid exactly when decoding leaves its bytes as they are.
+TEST(Utf8Vectors, StringViewsReadWhatStringsRead) {
+  const auto lines = vorn::test::FixtureLines("reference/binary/utf8.txt");
+  BinaryWriter w;
+  int failures = 0;
+  for (const auto& line : lines) {
+    const auto bytes = ParseHex(line.substr(0, line.find(" ; ")));
+    const std::string decoded = runtime::DecodeUtf8Lossy(bytes);
+    const bool unchanged = decoded == std::string(bytes.begin(), bytes.end());
+    if (runtime::IsValidUtf8(bytes) != unchanged && ++failures <= 20) ADD_FAILURE() << line;
+    w.Write7BitEncodedInt(static_cast<int32_t>(bytes.size()));
+    w.WriteBytes(bytes);
+  }
+  BinaryReader strings(w.Bytes());
+  BinaryReader views(w.Bytes());
+  std::string scratch;
+  for (size_t i = 0; strings.Remaining() != 0; ++i) {
+    const std::string expected = strings.ReadString();
+    const std::string_view got = views.ReadStringView(scratch);
+    if ((got != expected || views.Position() != strings.Position()) && ++failures <= 20)
+      ADD_FAILURE() << lines[i];
+  }
+  EXPECT_EQ(failures, 0);
+
+  // A valid text is the reader's own bytes, not a copy.
+  const auto valid = ParseHex("03 41 C3 A9");
+  BinaryReader r(valid);
+  EXPECT_EQ(r.ReadStringView(scratch).data(), reinterpret_cast<const char*>(valid.data() + 1));
+}
+
 TEST(Utf8Decoder, EqualKeysExactlyWhenTheRuntimeHasThem) {
   // Different invalid bytes that the runtime turns into the same text.
   EXPECT_EQ(runtime::DecodeUtf8Lossy(ParseHex("C0 80")), runtime::DecodeUtf8Lossy(ParseHex("FF FE")));

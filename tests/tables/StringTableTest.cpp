@@ -2,6 +2,8 @@
 // the table manager builds from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TableTestSupport.h"
 #include "runtime/Exceptions.h"
 #include "tables/TableExceptions.h"
@@ -176,7 +178,7 @@ TEST_F(StringTable, OneLanguageSectionFillsOnlyThatLanguage) {
   EXPECT_EQ(t.GetRecord("B")->EN_US, "two");
 
   // Each language fills its own column.
-  const std::pair<eLanguageType, std::string tbl::cStringTable_Record::*> columns[] = {
+  const std::pair<eLanguageType, Arvelin::RecordText tbl::cStringTable_Record::*> columns[] = {
       {eLanguageType::KO_KR, &tbl::cStringTable_Record::KO_KR}, {eLanguageType::EN_US, &tbl::cStringTable_Record::EN_US},
       {eLanguageType::ID_ID, &tbl::cStringTable_Record::ID_ID}, {eLanguageType::ZH_TW, &tbl::cStringTable_Record::ZH_TW},
       {eLanguageType::JA_JP, &tbl::cStringTable_Record::JA_JP}};
@@ -217,6 +219,59 @@ TEST_F(StringTable, ACutOneLanguageSectionNamesTheTableAndRow) {
   const std::vector<uint8_t> negative{0xFF, 0xFF, 0xFF, 0xFF};
   TableManager::Load_StringTable(eLanguageType::ID_ID, negative);
   EXPECT_EQ(Strings().Count(), 0);
+}
+
+// A load keeps its texts beside its records: a record held across reloads
+// reads its own load's texts (also the ones decoded from invalid bytes, which
+// pass through a buffer the next text reuses), and every text copied or
+// moved out of a record stays readable after that load is gone.
+TEST_F(StringTable, KeptTextsLiveAsLongAsTheirRecordAndCopiesOnTheirOwn) {
+  auto load = [](const std::string& tag) {
+    runtime::BinaryWriter w;
+    Arvelin::stream::WriteInt32(w, 2);
+    for (const char* key : {"A", "B"}) {
+      Arvelin::stream::WriteString(w, key);
+      for (const char* column : {"KO_KR", "EN_US", "ID_ID", "JA_JP", "ZH_TW"})
+        Arvelin::stream::WriteString(w, tag + " text of " + key + " in " + column);
+    }
+    std::vector<uint8_t> bytes = Arvelin::stream::WrittenBytes(w);
+    // Each row's KO_KR becomes "<tag> \xFF invalid <key>" (of the same length).
+    for (const char* key : {"A", "B"}) {
+      const std::string plain = tag + " text of " + key + " in KO_KR";
+      const auto at = std::search(bytes.begin(), bytes.end(), plain.begin(), plain.end());
+      EXPECT_NE(at, bytes.end());
+      const std::string bad = tag + " \xFF invalid " + key;
+      std::copy(bad.begin(), bad.end(), at);
+      std::fill(at + static_cast<std::ptrdiff_t>(bad.size()), at + static_cast<std::ptrdiff_t>(plain.size()), '.');
+    }
+    runtime::BinaryReader r(bytes);
+    Strings().Deserializes(r);
+    EXPECT_EQ(r.Remaining(), 0u);
+  };
+  load("first");
+  cStringTable::RecordPtr held = Strings().GetRecord("B");
+  Arvelin::RecordText copied = held->EN_US;
+  const cStringTable::Record wholeCopy = *Strings().GetRecord("A");
+  Arvelin::RecordText moved = std::move(Strings().GetRecord("A")->ZH_TW);
+  std::string asString = held->ID_ID;
+
+  load("second");
+  Strings().Clear();
+  Strings().New();
+  load("third");
+  const std::string dots(7, '.');  // "text of B in KO_KR" is 7 bytes longer than "\xFF invalid B"
+  EXPECT_EQ(held->KO_KR, "first \xEF\xBF\xBD invalid B" + dots);
+  EXPECT_EQ(held->JA_JP, "first text of B in JA_JP");
+  EXPECT_EQ(Strings().GetRecord("A")->KO_KR, "third \xEF\xBF\xBD invalid A" + dots);
+  EXPECT_EQ(Strings().GetRecord("A")->JA_JP, "third text of A in JA_JP");
+  TableManager::SetLanguageType(eLanguageType::EN_US);
+  EXPECT_EQ(TableManager::GetLocalizeString("A"), "third text of A in EN_US");
+
+  held.reset();  // the first load's block goes with its last record
+  EXPECT_EQ(copied, "first text of B in EN_US");
+  EXPECT_EQ(wholeCopy.EN_US, "first text of A in EN_US");
+  EXPECT_EQ(moved, "first text of A in ZH_TW");
+  EXPECT_EQ(asString, "first text of B in ID_ID");
 }
 
 }  // namespace

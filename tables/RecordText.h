@@ -1,0 +1,131 @@
+#pragma once
+// A record's text column whose bytes one load keeps side by side in its
+// record block, instead of a heap buffer per text. A text the load made
+// borrows the block's bytes; the record lives in the same block, so the text
+// is readable exactly as long as its record. Every copy (and every move of a
+// borrowed text) owns its bytes, so nothing copied out of a record can
+// outlive them.
+#include <cstdint>
+#include <cstring>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runtime {
+class BinaryReader;
+class BinaryWriter;
+}  // namespace runtime
+
+namespace Arvelin {
+
+class TextArena;
+
+class RecordText {
+ public:
+  RecordText() noexcept = default;
+  // Explicit, so a text argument never picks this over std::string.
+  explicit RecordText(std::string_view text) { Own(text); }
+  explicit RecordText(const std::string& text) { Own(text); }
+  explicit RecordText(const char* text) { Own(text ? std::string_view(text) : std::string_view()); }
+  RecordText(const RecordText& other) { Own(other.view()); }
+  RecordText(RecordText&& other) {
+    if (other.owned_) {
+      Steal(other);
+    } else {
+      Own(other.view());
+    }
+  }
+  RecordText& operator=(const RecordText& other) {
+    if (this != &other) RecordText(other).Swap(*this);
+    return *this;
+  }
+  RecordText& operator=(RecordText&& other) {
+    if (this != &other) RecordText(std::move(other)).Swap(*this);
+    return *this;
+  }
+  RecordText& operator=(std::string_view text) {
+    RecordText(text).Swap(*this);
+    return *this;
+  }
+  RecordText& operator=(const std::string& text) { return *this = std::string_view(text); }
+  RecordText& operator=(const char* text) { return *this = RecordText(text); }
+  ~RecordText() {
+    if (owned_) delete[] data_;
+  }
+
+  std::string_view view() const noexcept { return {data_, size_}; }
+  operator std::string_view() const noexcept { return view(); }
+  operator std::string() const { return std::string(view()); }
+  std::string str() const { return std::string(view()); }
+  const char* data() const noexcept { return data_; }
+  size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+
+  friend bool operator==(const RecordText& a, std::string_view b) noexcept { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const RecordText& text);
+
+ private:
+  friend class TextArena;
+  struct BorrowTag {};
+  RecordText(BorrowTag, const char* data, uint32_t size) noexcept : data_(data), size_(size) {}
+
+  static uint32_t CheckedSize(size_t n);
+  void Own(std::string_view text) {
+    if (text.empty()) return;
+    const uint32_t n = CheckedSize(text.size());
+    char* bytes = new char[n];
+    std::memcpy(bytes, text.data(), n);
+    data_ = bytes;
+    size_ = n;
+    owned_ = true;
+  }
+  void Steal(RecordText& other) noexcept {
+    data_ = other.data_;
+    size_ = other.size_;
+    owned_ = other.owned_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+    other.owned_ = false;
+  }
+  void Swap(RecordText& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(owned_, other.owned_);
+  }
+
+  const char* data_ = nullptr;
+  uint32_t size_ = 0;
+  bool owned_ = false;
+};
+
+// The text bytes of one load, in a few large chunks freed together with the
+// load's records.
+class TextArena {
+ public:
+  TextArena() = default;
+  TextArena(const TextArena&) = delete;
+  TextArena& operator=(const TextArena&) = delete;
+
+  // `out` becomes a text borrowing a copy of `text` kept here; only a record
+  // of the block that holds this arena may be given.
+  void Keep(std::string_view text, RecordText& out);
+  // The same with the next string of the reader (as ReadString reads it).
+  void Read(runtime::BinaryReader& reader, RecordText& out);
+
+ private:
+  char* Allocate(size_t n);
+
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* next_ = nullptr;
+  size_t left_ = 0;
+  size_t chunkSize_ = 0;
+  std::string scratch_;
+};
+
+namespace stream {
+void WriteString(runtime::BinaryWriter& w, const RecordText& v);
+}  // namespace stream
+
+}  // namespace Arvelin
