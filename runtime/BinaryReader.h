@@ -62,6 +62,16 @@ class BinaryReader {
   // allocated.
   int32_t ReadArrayCount(size_t minElementSize);
 
+  // The next n bytes, consumed, when that many are left; otherwise nullptr
+  // and nothing consumed. Lets a reader of several fixed-width fields check
+  // the length once.
+  const uint8_t* TryTake(size_t n) noexcept {
+    if (size_ - pos_ < n) return nullptr;
+    const uint8_t* at = data_ + pos_;
+    pos_ += n;
+    return at;
+  }
+
   // The bytes not read yet, without consuming them.
   std::span<const uint8_t> Peek() const noexcept { return {data_ + pos_, size_ - pos_}; }
 

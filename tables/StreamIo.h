@@ -3,6 +3,8 @@
 // reader and writer plus the array and VALUE encodings built on them. Every
 // count is checked against what remains before anything is allocated.
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,19 @@
 #include "runtime/Nrbf.h"
 
 namespace Arvelin::stream {
+
+// A fixed-width value from bytes already checked to be there, as the
+// reader's own reads take it (little-endian; any Boolean byte but 0 is true).
+template <class T>
+inline T Load(const uint8_t* p) noexcept {
+  if constexpr (std::is_same_v<T, bool>) {
+    return *p != 0;
+  } else {
+    T value;
+    std::memcpy(&value, p, sizeof(T));
+    return value;
+  }
+}
 
 void ReadInt64Array(runtime::BinaryReader& reader, std::vector<int64_t>& out);
 void ReadSingleArray(runtime::BinaryReader& reader, std::vector<float>& out);

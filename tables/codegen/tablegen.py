@@ -34,6 +34,9 @@ WIRES = {
     "Value": ("runtime::NrbfValue", 4),
 }
 
+# Wires of a fixed width: a run of them in a row is checked for length once.
+FIXED = {"Int64": 8, "Int32": 4, "Int16": 2, "UInt16": 2, "SByte": 1, "Byte": 1, "Single": 4, "Boolean": 1}
+
 WIDTH_TYPES = {(8, True): "int8_t", (8, False): "uint8_t", (16, True): "int16_t", (16, False): "uint16_t",
                (32, True): "int32_t", (32, False): "uint32_t"}
 
@@ -209,6 +212,19 @@ class Col:
         fn = {"Int64[]": "ReadInt64Array", "Single[]": "ReadSingleArray", "String[]": "ReadStringArray",
               "Value": "ReadValue"}[w]
         return f"Arvelin::stream::{fn}(reader, {r}.{self.ident});"
+
+    def fixed_width(self):
+        # Bytes on the stream of a fixed-width column, or None.
+        if self.enum:
+            return 4
+        return FIXED.get(self.wire)
+
+    def load_stmt(self, r, at):
+        # The column from already checked bytes at p + at.
+        if self.enum:
+            u = f"std::underlying_type_t<{self.enum}>"
+            return f"{r}.{self.ident} = static_cast<{self.enum}>(static_cast<{u}>(Arvelin::stream::Load<int32_t>(p + {at})));"
+        return f"{r}.{self.ident} = Arvelin::stream::Load<{WIRES[self.wire][0]}>(p + {at});"
 
     def write_stmt(self, r):
         if self.enum:
@@ -490,6 +506,37 @@ def dump_expr(c):
     return f"Arvelin::Canon(r.{c.ident})"
 
 
+def row_reader_body(scols):
+    # Runs of fixed-width columns are taken after one length check; when the
+    # bytes left are fewer, the run is read column by column, so the failure
+    # names the column (and the position) it always did.
+    out, i = [], 0
+    while i < len(scols):
+        j = i
+        while j < len(scols) and scols[j].fixed_width():
+            j += 1
+        if j - i < 2:
+            c = scols[i]
+            out.append(f"  col = {c.idx};")
+            out.append(f"  {c.read_stmt('r')}")
+            i += 1
+            continue
+        run = scols[i:j]
+        width = sum(c.fixed_width() for c in run)
+        out.append(f"  if (const uint8_t* p = reader.TryTake({width})) {{")
+        at = 0
+        for c in run:
+            out.append(f"    {c.load_stmt('r', at)}")
+            at += c.fixed_width()
+        out.append("  } else {")
+        for c in run:
+            out.append(f"    col = {c.idx};")
+            out.append(f"    {c.read_stmt('r')}")
+        out.append("  }")
+        i = j
+    return out
+
+
 def gen_table_source(t, enums):
     cls = t["class"]
     cols = columns(t, enums)
@@ -509,9 +556,7 @@ def gen_table_source(t, enums):
     o.append(f"{cls}::{cls}(std::string fileName_, bool isMultipleFile_) : Base(std::move(fileName_), isMultipleFile_) {{}}")
     o.append("")
     o.append(f"void {cls}::ReadRow({row_reader_params(t, cols)}) {{")
-    for c in stream_cols(t, cols):
-        o.append(f"  col = {c.idx};")
-        o.append(f"  {c.read_stmt('r')}")
+    o.extend(row_reader_body(stream_cols(t, cols)))
     o.append("}")
     o.append("")
     o.append(f"void {cls}::WriteRow(runtime::BinaryWriter& writer, const Record& r) {{")

@@ -2,6 +2,7 @@
 
 #include "tables/TableExceptions.h"
 #include "tables/gen/cLevelDropTable.h"
+#include "tables/gen/cMonsterSpawnTable.h"
 #include "tables/gen/cSoundTable.h"
 #include "tables/gen/cSystemValueTable.h"
 
@@ -64,6 +65,43 @@ TEST(Section, TextsBooleansAndTheErrorNamingRowAndColumn) {
   EXPECT_EQ(rec.SOUND_ASSETKEY, longText);
   EXPECT_EQ(rec.SOUND_NAME_STRKEY, "");
   EXPECT_TRUE(rec.CHECK_JUKEBOX);
+}
+
+// A row of fixed-width columns is checked for length once; a row cut at any
+// byte must still fail on the column the cut falls in, with the reader's
+// message for that column's type, and keep the rows before it.
+TEST(Section, ACutAnywhereInARowOfFixedWidthColumnsNamesTheColumnItFallsIn) {
+  using T = cMonsterSpawnTable;
+  std::vector<size_t> widths;
+  for (int c = 0; c < T::kStreamColumnCount; ++c) {
+    const std::string wire = T::kStreamWires[c];
+    widths.push_back(wire == "Int64" ? 8 : wire == "Int32" || wire == "Single" ? 4 : 0);
+    ASSERT_NE(widths.back(), 0u) << wire;
+  }
+  std::vector<uint8_t> whole;
+  Put32(whole, 2);
+  for (int row = 0; row < 2; ++row)
+    for (size_t w : widths)
+      for (size_t i = 0; i < w; ++i) whole.push_back(static_cast<uint8_t>(row * 16 + i + 1));
+  const size_t firstRowEnd = 4 + (whole.size() - 4) / 2;
+  for (size_t cut = firstRowEnd; cut < whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const std::vector<uint8_t> b(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    size_t column = 0;
+    for (size_t end = firstRowEnd + widths[0]; end <= cut;) end += widths[++column];
+    T t("MonsterSpawnTable");
+    runtime::BinaryReader r(b);
+    try {
+      t.Deserializes(r);
+      FAIL() << "no error";
+    } catch (const Arvelin::PatchStreamException& e) {
+      EXPECT_EQ(e.Row(), 1);
+      EXPECT_EQ(e.Column(), T::kColumnNames[column]);
+      EXPECT_NE(std::string(e.what()).find("reading " + std::string(T::kStreamWires[column])), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(t.Count(), 1);
+  }
 }
 
 TEST(Section, ValueObjectsDecodeFromTheirByteCountAndRefuseZeroBytes) {
