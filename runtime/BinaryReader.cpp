@@ -52,6 +52,7 @@ std::span<const uint8_t> BinaryReader::TakeStringBytes() {
 }
 
 std::string BinaryReader::ReadString() {
+  if (std::string_view text; TakeShortAscii(text)) return std::string(text);
   const std::span<const uint8_t> bytes = TakeStringBytes();
   // An empty string leaves a carried sequence for the next one.
   if (bytes.empty()) return std::string();
@@ -60,7 +61,7 @@ std::string BinaryReader::ReadString() {
   return text;
 }
 
-std::string_view BinaryReader::ReadStringView(std::string& scratch) {
+std::string_view BinaryReader::ReadStringViewSlow(std::string& scratch) {
   const std::span<const uint8_t> bytes = TakeStringBytes();
   if (bytes.empty()) return {};
   if (!decoder_.HasPending() && IsValidUtf8(bytes)) return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};

@@ -45,7 +45,10 @@ class BinaryReader {
   // The same string without a copy: a view of the reader's data when those
   // bytes are already valid UTF-8 and no sequence is carried in, otherwise
   // decoded into `scratch` (valid until scratch is next changed).
-  std::string_view ReadStringView(std::string& scratch);
+  std::string_view ReadStringView(std::string& scratch) {
+    if (std::string_view text; TakeShortAscii(text)) return text;
+    return ReadStringViewSlow(scratch);
+  }
 
   // Up to n bytes: fewer when the data ends first (the runtime's ReadBytes
   // returns a short array rather than failing). The span points into the
@@ -91,6 +94,28 @@ class BinaryReader {
   [[noreturn]] void ThrowEnd(size_t needed, const char* what) const;
   // A string's 7-bit length and its bytes, consumed whole or not at all.
   std::span<const uint8_t> TakeStringBytes();
+  std::string_view ReadStringViewSlow(std::string& scratch);
+  // Most table texts have a one-byte length and are ASCII: such a string is
+  // taken here inline, with nothing to decode; any other is left unread.
+  bool TakeShortAscii(std::string_view& text) noexcept {
+    if (pos_ == size_ || decoder_.HasPending()) return false;
+    const size_t n = data_[pos_];
+    if (n >= 0x80 || n >= size_ - pos_ || !IsAscii(data_ + pos_ + 1, n)) return false;
+    text = {reinterpret_cast<const char*>(data_ + pos_ + 1), n};
+    pos_ += 1 + n;
+    return true;
+  }
+  static bool IsAscii(const uint8_t* p, size_t n) noexcept {
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      high |= word;
+    }
+    for (; i < n; ++i) high |= p[i];
+    return (high & 0x8080808080808080ULL) == 0;
+  }
 
   const uint8_t* data_;
   size_t size_;

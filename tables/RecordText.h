@@ -13,8 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/BinaryReader.h"
+
 namespace runtime {
-class BinaryReader;
 class BinaryWriter;
 }  // namespace runtime
 
@@ -71,7 +72,11 @@ class RecordText {
   struct BorrowTag {};
   RecordText(BorrowTag, const char* data, uint32_t size) noexcept : data_(data), size_(size) {}
 
-  static uint32_t CheckedSize(size_t n);
+  static uint32_t CheckedSize(size_t n) {
+    if (n > UINT32_MAX) [[unlikely]] ThrowTooLong(n);
+    return static_cast<uint32_t>(n);
+  }
+  [[noreturn]] static void ThrowTooLong(size_t n);
   void Own(std::string_view text) {
     if (text.empty()) return;
     const uint32_t n = CheckedSize(text.size());
@@ -110,16 +115,27 @@ class TextArena {
 
   // `out` becomes a text borrowing a copy of `text` kept here; only a record
   // of the block that holds this arena may be given.
-  void Keep(std::string_view text, RecordText& out);
+  void Keep(std::string_view text, RecordText& out) {
+    if (text.empty()) {
+      out = RecordText();
+      return;
+    }
+    const uint32_t n = RecordText::CheckedSize(text.size());
+    char* bytes = n <= static_cast<size_t>(chunkEnd_ - next_) ? next_ : NewChunk(n);
+    next_ = bytes + n;
+    std::memcpy(bytes, text.data(), n);
+    RecordText(RecordText::BorrowTag{}, bytes, n).Swap(out);
+  }
   // The same with the next string of the reader (as ReadString reads it).
-  void Read(runtime::BinaryReader& reader, RecordText& out);
+  inline void Read(runtime::BinaryReader& reader, RecordText& out);
 
  private:
-  char* Allocate(size_t n);
+  // Starts a chunk that holds at least n bytes; returns its start.
+  char* NewChunk(size_t n);
 
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* next_ = nullptr;
-  size_t left_ = 0;
+  char* chunkEnd_ = nullptr;
   size_t chunkSize_ = 0;
   std::string scratch_;
 };
@@ -127,5 +143,9 @@ class TextArena {
 namespace stream {
 void WriteString(runtime::BinaryWriter& w, const RecordText& v);
 }  // namespace stream
+
+inline void TextArena::Read(runtime::BinaryReader& reader, RecordText& out) {
+  Keep(reader.ReadStringView(scratch_), out);
+}
 
 }  // namespace Arvelin

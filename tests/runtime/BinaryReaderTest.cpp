@@ -173,30 +173,38 @@ TEST(Utf8Vectors, ReplacementIsTheSameInsideLongerText) {
   EXPECT_EQ(failures, 0);
 }
 
-// The copy-free read must agree with ReadString on every vector, also when a
-// cut-off sequence is carried from one string into the next; and a text is
+// Both string reads (with their inline path for short ASCII) must decode
+// every vector as the decoder does, also when a cut-off sequence is carried
+// from one string into the next (then into plain ASCII, too); and a text is
 // valid exactly when decoding leaves its bytes as they are.
-TEST(Utf8Vectors, StringViewsReadWhatStringsRead) {
+TEST(Utf8Vectors, StringReadsDecodeAsTheDecoderDoes) {
   const auto lines = vorn::test::FixtureLines("reference/binary/utf8.txt");
   BinaryWriter w;
+  std::vector<std::string> expected;
+  runtime::Utf8Decoder reference;
   int failures = 0;
   for (const auto& line : lines) {
     const auto bytes = ParseHex(line.substr(0, line.find(" ; ")));
     const std::string decoded = runtime::DecodeUtf8Lossy(bytes);
     const bool unchanged = decoded == std::string(bytes.begin(), bytes.end());
     if (runtime::IsValidUtf8(bytes) != unchanged && ++failures <= 20) ADD_FAILURE() << line;
-    w.Write7BitEncodedInt(static_cast<int32_t>(bytes.size()));
-    w.WriteBytes(bytes);
+    for (const auto& text : {bytes, ParseHex("61 62")}) {
+      w.Write7BitEncodedInt(static_cast<int32_t>(text.size()));
+      w.WriteBytes(text);
+      expected.emplace_back();
+      reference.DecodeLossy(text, expected.back());
+    }
   }
   BinaryReader strings(w.Bytes());
   BinaryReader views(w.Bytes());
   std::string scratch;
-  for (size_t i = 0; strings.Remaining() != 0; ++i) {
-    const std::string expected = strings.ReadString();
-    const std::string_view got = views.ReadStringView(scratch);
-    if ((got != expected || views.Position() != strings.Position()) && ++failures <= 20)
-      ADD_FAILURE() << lines[i];
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string got = strings.ReadString();
+    const std::string_view view = views.ReadStringView(scratch);
+    if ((got != expected[i] || view != expected[i] || views.Position() != strings.Position()) && ++failures <= 20)
+      ADD_FAILURE() << lines[i / 2];
   }
+  EXPECT_EQ(strings.Remaining(), 0u);
   EXPECT_EQ(failures, 0);
 
   // A valid text is the reader's own bytes, not a copy.
