@@ -213,6 +213,11 @@ class Col:
               "Value": "ReadValue"}[w]
         return f"Arvelin::stream::{fn}(reader, {r}.{self.ident});"
 
+    def alignment(self):
+        if self.enum:
+            return self.enum_width // 8
+        return FIXED.get(self.wire, 8)
+
     def fixed_width(self):
         # Bytes on the stream of a fixed-width column, or None.
         if self.enum:
@@ -444,7 +449,9 @@ def gen_table_header(t, enums):
     o.append("")
     # Record
     o.append(f"struct {R} : Arvelin::TableRecordBase<{K}> {{")
-    for c in cols:
+    # Widest alignment first (schema order within each width): no padding
+    # between members, which a load of a big table pays for in every row.
+    for c in sorted(cols, key=lambda c: -c.alignment()):
         o.append(f"  {c.ctype} {c.ident}{{}};")
     if len(keys) == 1:
         o.append(f"  {K} KEY() const override {{ return {K}({keys[0].ident}); }}")
