@@ -50,6 +50,12 @@ size_t AsciiRunEnd(const uint8_t* p, size_t i, size_t n) {
   return i;
 }
 
+// A three-byte sequence at p[i] whose lead byte allows any continuation bytes.
+inline bool FullRangeThree(const uint8_t* p, size_t i, size_t n) {
+  const uint8_t b = i < n ? p[i] : 0;
+  return b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80;
+}
+
 // The end of the run of complete, valid sequences starting at p[i].
 size_t ValidRunEnd(const uint8_t* p, size_t i, size_t n) {
   while (i < n) {
@@ -62,8 +68,10 @@ size_t ValidRunEnd(const uint8_t* p, size_t i, size_t n) {
       i += 2;
       continue;
     }
-    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
-      i += 3;
+    if (FullRangeThree(p, i, n)) {
+      // Such text comes in runs (Hangul, kana, CJK): stay in the run.
+      do i += 3;
+      while (FullRangeThree(p, i, n));
       continue;
     }
     const Step step = Scan(p + i, n - i);
