@@ -17,7 +17,6 @@ class AiCharacter final : public AiActor {
               std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
               const AiEventCallback* callback);
 
-  eNetActorType getActorType() const override { return eNetActorType::CHAR; }
   int32_t getActorId() const override { return static_cast<int32_t>(CharacterBasicRecord_->CHARACTER_INDEX); }
   void initialize(std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs) override;
   bool useNextSkill(AiSkill*, bool) override { return true; }

@@ -14,11 +14,9 @@ class AiMonster final : public AiActor {
             std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
             const AiEventCallback* callback, ActorStorage* storage = nullptr);
 
-  eNetActorType getActorType() const override { return eNetActorType::MONSTER; }
   AiMonster* GetMonster() override { return this; }
   int32_t getActorId() const override { return static_cast<int32_t>(MonsterBasicRecord_->MONSTER_INDEX); }
   void SetOwner(AiActor* owner) { Owner = owner; }
-  AiActor* GetOwner() override { return Owner; }
   bool IsSummoned() const override { return Owner != nullptr; }
   bool IsTotem() const override { return MonsterBasicRecord_->WALK_SPEED == 0.0f; }
   bool IsSuicideBombing() const { return MonsterBasicRecord_->IS_SUICIDE_BOMBING; }
