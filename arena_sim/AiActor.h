@@ -209,13 +209,23 @@ class AiActor {
   virtual void getEquipAllAbilityList(std::vector<std::pair<int32_t, int32_t>>& /*map*/) {}
   virtual int32_t ComboCnt(const SkillBasicRecord* basic);
   virtual float getCollisionCircle() const;
-  virtual bool isCastableSkill(AiSkill* /*skill*/) { return true; }
+  // Asked for every actor in most states of every step: from the kind, not
+  // through a virtual call. Only a character's crowd control bars a skill.
+  bool isCastableSkill(AiSkill* skill) const {
+    if (kind_ != Kind::Character || !skill) return true;
+    if (skill->isNormalAttack()) return !BuffManager->isMezDontCastNormalAttckSkill();
+    return !BuffManager->isMezDontCastSkill();
+  }
   virtual int32_t getCurrJobType() const { return 0; }
   virtual float getJobDamageRate(int32_t /*attackerJob*/) const { return 1.0f; }
-  virtual int32_t getCurrReinHp() const { return 0; }
+  // Every cast reads both for each target: from the kind. Only a character
+  // holds reinforcement HP; a monster has none to hold, the others one.
+  int32_t getCurrReinHp() const { return kind_ == Kind::Character ? ReinHp : 0; }
   virtual void setCurrReinHp(int32_t /*v*/) {}
   virtual int32_t calcCurrReinHp(int32_t /*change*/, bool /*isRegen*/) { return getCurrReinHp(); }
-  virtual int32_t getMaxReinHp() const { return 1; }
+  int32_t getMaxReinHp() const {
+    return kind_ == Kind::Character ? getMaxHp() : kind_ == Kind::Monster ? 0 : 1;
+  }
   virtual int32_t getActorId() const { return ActorId; }
 
   // State.

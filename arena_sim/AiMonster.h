@@ -29,7 +29,6 @@ class AiMonster final : public AiActor {
   bool IsApplyBeneficailEffects() const override;
   float getJobDamageRate(int32_t job) const override;
   float getCollisionCircle() const override { return MonsterBasicRecord_->COLLISION_CIRCLE; }
-  int32_t getMaxReinHp() const override { return 0; }
   bool useNextSkill(AiSkill*, bool) override { return false; }
   bool SelectSkill(int64_t playTicks, AiActor*& target, AiSkill*& skill, ActorList& ownList) override;
   bool IsCastAble(int64_t playTicks, int32_t, AiSkill* skill) override { return playTicks >= skill->CoolTime; }
