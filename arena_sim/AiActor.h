@@ -183,6 +183,7 @@ class AiActor {
   }
   // The kind checks run for every actor many times a step: a field, not a
   // virtual call.
+  Kind kind() const { return kind_; }
   bool isCharacter() const { return kind_ == Kind::Character; }
   bool isMonster() const { return kind_ == Kind::Monster; }
   bool IsObjectArea() const { return kind_ == Kind::ObjectArea; }
