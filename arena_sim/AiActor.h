@@ -201,7 +201,8 @@ class AiActor {
   virtual bool SelectSkill(int64_t playTicks, AiSkill*& skill);
   virtual bool SelectSkill(int64_t playTicks, AiActor*& target, AiSkill*& skill, ActorList& ownList);
   virtual bool IsCastAble(int64_t playTicks, int32_t attackType, AiSkill* skill);
-  bool isDead() const {
+  // Asked many times a step from everywhere: always inline.
+  [[gnu::always_inline]] bool isDead() const {
     if (kind_ == Kind::ObjectArea) return isAreaDead();
     return (kind_ == Kind::Monster && ActorStateType == eNetActorStateType::DEATH) || Hp < 1;
   }
