@@ -1,5 +1,6 @@
 #include "arena_sim/AiActor.h"
 
+#include "arena_sim/AiActorKinds.h"
 #include "arena_sim/AiActorManager.h"
 #include "arena_sim/AiArena.h"
 #include "arena_sim/AiMonster.h"
@@ -184,7 +185,8 @@ void AiActor::Update(int64_t t, ActorList& ownList, ActorList& enemyList) {
 void AiActor::UpdateIdleSight(int64_t t, ActorList& ownList, ActorList& enemyList) {
   AiActor* target = _targetActor;
   AiSkill* skill = _curSkill;
-  if (t < _castingOverTick || !SelectSkill(t, target, skill, ownList)) {
+  if (t < _castingOverTick ||
+      !WithActorKind(this, [&](auto* self) { return self->SelectSkill(t, target, skill, ownList); })) {
     _curSkill = nullptr;
     _targetActor = nullptr;
     return;
@@ -203,7 +205,7 @@ void AiActor::UpdateIdleSight(int64_t t, ActorList& ownList, ActorList& enemyLis
     if (_targetActor) {
       if (skill && skill->IsFireAbleDistance(GetDistanceFromEnemy(_targetActor->ActorId)))
         ActorStateType = eNetActorStateType::SKILL_PREPARE;
-      else if (IsMoveable(t))
+      else if (WithActorKind(this, [&](auto* self) { return self->IsMoveable(t); }))
         ActorStateType = eNetActorStateType::TAGET_CHASE;
     }
   }
@@ -214,7 +216,7 @@ void AiActor::UpdateIdleSight(int64_t t, ActorList& ownList, ActorList& enemyLis
 }
 
 void AiActor::UpdateChase(int64_t t) {
-  if (!IsMoveable(t)) return;
+  if (!WithActorKind(this, [&](auto* self) { return self->IsMoveable(t); })) return;
   AiActor* target = _targetActor;
   if (!target || target->isDead()) {
     ActorStateType = eNetActorStateType::IDLE_SIGHT;
@@ -251,7 +253,7 @@ void AiActor::UpdatePrepare(int64_t t, ActorList&, ActorList&) {
     return;
   }
   const int32_t attackType = skill->AttackType();
-  if (!IsCastAble(t, attackType, skill)) {
+  if (!WithActorKind(this, [&](auto* self) { return self->IsCastAble(t, attackType, skill); })) {
     ActorStateType = eNetActorStateType::IDLE_SIGHT;
     return;
   }
@@ -343,7 +345,7 @@ void AiActor::UpdateFire(int64_t t, ActorList& ownList, ActorList& enemyList) {
   bool area = false;
   for (const AbilityValueRecord* r : skill->SkillAbilityValueRecords)
     if (I(r->getAbilityRangeType()) == 3) area = true;
-  n = area ? 1 : ComboCnt(skill->SkillBasicRecord_);
+  n = area ? 1 : WithActorKind(this, [&](auto* self) { return self->ComboCnt(skill->SkillBasicRecord_); });
   if (n <= 0) {
     ActorStateType = eNetActorStateType::SKILL_OVER;
     return;

@@ -50,24 +50,22 @@ struct ActorStorage {
 
 class AiActor {
  public:
+  // What the actor is. Each kind's constructor sets it first thing, so while
+  // the base part is built or torn down the actor counts as a plain one.
+  enum class Kind : uint8_t { Actor, Character, Monster, ObjectArea };
+
+ protected:
+  // The fields every step reads of every actor come first, on a few cache
+  // lines; the event records, written only when an event is raised, last.
+  Kind kind_ = Kind::Actor;
+
+ public:
   int32_t summonActorId = 0;
   StStat_Reference DEFAULT_STATS_REF;
   AddDmgList _addDmgList;
   static constexpr int64_t TICK_REGEN_HP_SP = 300000;
   runtime::Random* _random = nullptr;
   const AiEventCallback* _onAiEvent = nullptr;
-  AESight _aeSight;
-  AETargetChase _aeTargetChase;
-  AESkillCasting _aeSkillCasting;
-  AESkillCast _aeSkillCast;
-  AESkillOver _aeSkillOver;
-  AESkillCancel _aeSkillCancel;
-  AEUpdateBuff _aeUpdateBuff;
-  AEBuff _aeBuff;
-  AEUpdateHp _aeUpdateHp;
-  AEAppear _aeAppear;
-  AEDisappear _aeDisappear;
-  AEResurrect _aeResurrect;
   eNetActorStateType ActorStateType = eNetActorStateType::NONE;
   eNetActorStateType eNetActorStateReserveType = eNetActorStateType::NONE;
   eTeamSideType TeamSide = eTeamSideType::Home;  // the eTeamSideType field
@@ -127,6 +125,18 @@ class AiActor {
   int32_t m_LEFTRATE_hitProb = 1000000;
   int32_t m_LEFTRATE_firstHitProb = 0;
   int32_t m_abilitySequence = 0;
+  AESight _aeSight;
+  AETargetChase _aeTargetChase;
+  AESkillCasting _aeSkillCasting;
+  AESkillCast _aeSkillCast;
+  AESkillOver _aeSkillOver;
+  AESkillCancel _aeSkillCancel;
+  AEUpdateBuff _aeUpdateBuff;
+  AEBuff _aeBuff;
+  AEUpdateHp _aeUpdateHp;
+  AEAppear _aeAppear;
+  AEDisappear _aeDisappear;
+  AEResurrect _aeResurrect;
 
   AiActor();
   // Ground areas.
@@ -137,9 +147,6 @@ class AiActor {
           AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links, stConfig config,
           const AiEventCallback* callback, ActorStorage* storage = nullptr);
   virtual ~AiActor();
-  // What the actor is. Each kind's constructor sets it first thing, so while
-  // the base part is built or torn down the actor counts as a plain one.
-  enum class Kind : uint8_t { Actor, Character, Monster, ObjectArea };
   AiActor(const AiActor&) = delete;
   AiActor& operator=(const AiActor&) = delete;
 
@@ -163,10 +170,20 @@ class AiActor {
   virtual bool IsMoveable(int64_t playTicks);
   virtual bool IsMezable(int32_t abilityType);
   virtual bool onDead();
-  virtual AiActor* GetOwner() { return nullptr; }
-  virtual eNetActorType getActorType() const { return eNetActorType::NONE; }
+  // Every event reads both: from the kind, not through a virtual call. Only
+  // summons and ground areas have an owner to report.
+  AiActor* GetOwner() const { return kind_ == Kind::Monster || kind_ == Kind::ObjectArea ? Owner : nullptr; }
+  eNetActorType getActorType() const {
+    switch (kind_) {
+      case Kind::Character: return eNetActorType::CHAR;
+      case Kind::Monster: return eNetActorType::MONSTER;
+      case Kind::ObjectArea: return eNetActorType::AREA;
+      default: return eNetActorType::NONE;
+    }
+  }
   // The kind checks run for every actor many times a step: a field, not a
   // virtual call.
+  Kind kind() const { return kind_; }
   bool isCharacter() const { return kind_ == Kind::Character; }
   bool isMonster() const { return kind_ == Kind::Monster; }
   bool IsObjectArea() const { return kind_ == Kind::ObjectArea; }
@@ -184,7 +201,8 @@ class AiActor {
   virtual bool SelectSkill(int64_t playTicks, AiSkill*& skill);
   virtual bool SelectSkill(int64_t playTicks, AiActor*& target, AiSkill*& skill, ActorList& ownList);
   virtual bool IsCastAble(int64_t playTicks, int32_t attackType, AiSkill* skill);
-  bool isDead() const {
+  // Asked many times a step from everywhere: always inline.
+  [[gnu::always_inline]] bool isDead() const {
     if (kind_ == Kind::ObjectArea) return isAreaDead();
     return (kind_ == Kind::Monster && ActorStateType == eNetActorStateType::DEATH) || Hp < 1;
   }
@@ -193,13 +211,23 @@ class AiActor {
   virtual void getEquipAllAbilityList(std::vector<std::pair<int32_t, int32_t>>& /*map*/) {}
   virtual int32_t ComboCnt(const SkillBasicRecord* basic);
   virtual float getCollisionCircle() const;
-  virtual bool isCastableSkill(AiSkill* /*skill*/) { return true; }
+  // Asked for every actor in most states of every step: from the kind, not
+  // through a virtual call. Only a character's crowd control bars a skill.
+  bool isCastableSkill(AiSkill* skill) const {
+    if (kind_ != Kind::Character || !skill) return true;
+    if (skill->isNormalAttack()) return !BuffManager->isMezDontCastNormalAttckSkill();
+    return !BuffManager->isMezDontCastSkill();
+  }
   virtual int32_t getCurrJobType() const { return 0; }
   virtual float getJobDamageRate(int32_t /*attackerJob*/) const { return 1.0f; }
-  virtual int32_t getCurrReinHp() const { return 0; }
+  // Every cast reads both for each target: from the kind. Only a character
+  // holds reinforcement HP; a monster has none to hold, the others one.
+  int32_t getCurrReinHp() const { return kind_ == Kind::Character ? ReinHp : 0; }
   virtual void setCurrReinHp(int32_t /*v*/) {}
   virtual int32_t calcCurrReinHp(int32_t /*change*/, bool /*isRegen*/) { return getCurrReinHp(); }
-  virtual int32_t getMaxReinHp() const { return 1; }
+  int32_t getMaxReinHp() const {
+    return kind_ == Kind::Character ? getMaxHp() : kind_ == Kind::Monster ? 0 : 1;
+  }
   virtual int32_t getActorId() const { return ActorId; }
 
   // State.
@@ -345,9 +373,6 @@ class AiActor {
                        float startSp);
   void RemoveSummonerList(int64_t idx);
   void RemoveSummonList();
-
- protected:
-  Kind kind_ = Kind::Actor;
 
  private:
   bool RegenSp(int64_t playTicks);

@@ -29,6 +29,7 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
   _distanceInputs.reserve(32);
   _distanceSame.reserve(32);
   _distanceHomeCount = 0;
+  _distanceRepeatedId = false;
   PlayTick::PLAY_TICK = msPerTick;
   PlayTick::PLAY_TICK_FLOAT = static_cast<float>(msPerTick) / 10000000.0f;
   _totalPlayTick = totalPlayTick;
@@ -48,11 +49,13 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
 }
 
 void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
-  if (MarkUnchangedDistanceInputs(home, away)) return;
+  bool sameMembers = false;
+  if (MarkUnchangedDistanceInputs(home, away, sameMembers)) return;
   // Two actors of one side with the same id share an entry, which the last of
   // them writes: leaving out one of their pairs could leave the other's value.
-  if (HasRepeatedId(home) || HasRepeatedId(away))
-    std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
+  // Only other actors or ids can change the answer.
+  if (!sameMembers) _distanceRepeatedId = HasRepeatedId(home) || HasRepeatedId(away);
+  if (_distanceRepeatedId) std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
   // A pair of two unchanged actors holds what the pass would store again;
   // the others are stored in the pass's order, so new entries keep theirs.
   const uint8_t* homeSame = _distanceSame.data();
@@ -60,7 +63,7 @@ void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
   for (size_t i = 0; i < home.size(); ++i)
     for (size_t j = 0; j < away.size(); ++j)
       if (!(homeSame[i] && awaySame[j])) home[i]->CalcDistanceTo(away[j]);
-  KeepDistanceInputs(home, away);
+  KeepDistanceInputs(home, away, sameMembers);
 }
 
 namespace {
@@ -74,33 +77,49 @@ bool AiArena::HasRepeatedId(const ActorList& list) {
   return false;
 }
 
-bool AiArena::MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away) {
+bool AiArena::MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away, bool& sameMembers) {
   // Only lists of the same actors in the same places compare actor by actor.
   const size_t n = home.size() + away.size();
   _distanceSame.resize(n);
+  sameMembers = false;
   if (_distanceHomeCount != home.size() || _distanceInputs.size() != n) {
     std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
     return false;
   }
   const DistanceInput* in = _distanceInputs.data();
   uint8_t* same = _distanceSame.data();
-  bool all = true;
+  bool all = true, members = true;
   auto mark = [&](const ActorList& list) {
     for (const AiActor* a : list) {
-      const bool s = in->actor == a && in->actorId == a->ActorId && in->x == Bits(a->Position.x) &&
-                     in->y == Bits(a->Position.y) && in->z == Bits(a->Position.z) &&
-                     in->tableChanges == a->_distanceFromEnemys.Changes();
+      const bool member = in->actor == a && in->actorId == a->ActorId;
+      const bool s = member && in->x == Bits(a->Position.x) && in->y == Bits(a->Position.y) &&
+                     in->z == Bits(a->Position.z) && in->tableChanges == a->_distanceFromEnemys.Changes();
       *same++ = s;
       all &= s;
+      members &= member;
       ++in;
     }
   };
   mark(home);
   mark(away);
+  sameMembers = members;
   return all;
 }
 
-void AiArena::KeepDistanceInputs(const ActorList& home, const ActorList& away) {
+void AiArena::KeepDistanceInputs(const ActorList& home, const ActorList& away, bool sameMembers) {
+  if (sameMembers) {
+    // The same actors and ids in the same places: only places and counts move.
+    DistanceInput* in = _distanceInputs.data();
+    for (const ActorList* list : {&home, &away})
+      for (const AiActor* a : *list) {
+        in->x = Bits(a->Position.x);
+        in->y = Bits(a->Position.y);
+        in->z = Bits(a->Position.z);
+        in->tableChanges = a->_distanceFromEnemys.Changes();
+        ++in;
+      }
+    return;
+  }
   _distanceInputs.clear();
   for (const ActorList* list : {&home, &away})
     for (const AiActor* a : *list)

@@ -60,8 +60,10 @@ class AiArena {
   size_t _distanceHomeCount = 0;
   std::vector<uint8_t> _distanceSame;  // per actor of the pass, home first: unchanged since the last
   // Marks the unchanged actors; true when all are.
-  bool MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away);
-  void KeepDistanceInputs(const ActorList& home, const ActorList& away);
+  // sameMembers: the lists hold the actors, with the ids, that the inputs do.
+  bool MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away, bool& sameMembers);
+  void KeepDistanceInputs(const ActorList& home, const ActorList& away, bool sameMembers);
+  bool _distanceRepeatedId = false;  // whether a side of the kept inputs has an id twice
   static bool HasRepeatedId(const ActorList& list);
 };
 

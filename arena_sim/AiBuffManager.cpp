@@ -469,24 +469,26 @@ void AiBuffManager::onMezSleepClear(int64_t playTicks, RecycleList<int32_t>& lis
 // Without buffs nothing is reported (onUpdate does not call this): the
 // update record is only read inside the event, which is not raised.
 void AiBuffManager::UpdateBuffs(int64_t playTicks) {
+  // Most steps report nothing and no buff is due: each one only takes the
+  // step's time, and nothing changes the set. A buff before the first due
+  // one gets from the full update what it got here, so one pass serves.
+  const sNetUpdateBuffInfoT& last = m_pOwner->_aeUpdateBuff.UpdateInfo;
+  if (last.BuffInfoList.empty() && last.DelBuffList.empty()) {
+    for (AiBuff* b : m_setBuffList) {
+      if (b->IsDue(playTicks)) return UpdateDueBuffs(playTicks);
+      b->IdleStep(playTicks);
+    }
+    return;
+  }
+  UpdateDueBuffs(playTicks);
+}
+
+void AiBuffManager::UpdateDueBuffs(int64_t playTicks) {
   AEUpdateBuff& rec = m_pOwner->_aeUpdateBuff;
   sNetUpdateBuffInfoT& info = rec.UpdateInfo;
-  // Most steps report nothing, and the lists are then still empty.
   if (!info.BuffInfoList.empty() || !info.DelBuffList.empty()) PoolPolicysNetUpdateBuffInfoT().Return(info);
   _buffIdList.clear();
   _applyBuffInfoList.clear();
-  // Most steps no buff is due: each one only takes the step's time, and
-  // nothing changes the set.
-  bool due = false;
-  for (const AiBuff* b : m_setBuffList)
-    if (b->IsDue(playTicks)) {
-      due = true;
-      break;
-    }
-  if (!due) {
-    for (AiBuff* b : m_setBuffList) b->IdleStep(playTicks);
-    return;
-  }
   info.ActorId = m_pOwner->getActorId();
   // A snapshot: an ability applied by a tick may change the set.
   scratch_.assign(m_setBuffList.begin(), m_setBuffList.end());

@@ -174,6 +174,8 @@ class AiBuffManager {
 
  private:
   void UpdateBuffs(int64_t playTicks);
+  // The update of a step with a buff due or a report left from the last one.
+  [[gnu::noinline]] void UpdateDueBuffs(int64_t playTicks);
   // Emptied index containers, kept for the next group or ability type.
   std::shared_ptr<BuffSet> NewBuffSet();
   std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>> NewGroup();

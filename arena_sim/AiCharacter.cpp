@@ -97,12 +97,6 @@ bool AiCharacter::IsCastAble(int64_t t, int32_t attackType, AiSkill* skill) {
   return t >= skill->CoolTime && Sp >= static_cast<float>(skill->SkillLevelRecord_->SPEND_SP);
 }
 
-bool AiCharacter::isCastableSkill(AiSkill* skill) {
-  if (!skill) return true;
-  if (skill->isNormalAttack()) return !BuffManager->isMezDontCastNormalAttckSkill();
-  return !BuffManager->isMezDontCastSkill();
-}
-
 int32_t AiCharacter::ComboCnt(const SkillBasicRecord* basic) {
   const int32_t at = I(basic->SKILL_ATTACK_TYPE);
   if (at == 2) return basic->COMBO_MAX_COUNT > 1 ? basic->COMBO_MAX_COUNT : 1;

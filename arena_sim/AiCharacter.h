@@ -17,7 +17,6 @@ class AiCharacter final : public AiActor {
               std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
               const AiEventCallback* callback);
 
-  eNetActorType getActorType() const override { return eNetActorType::CHAR; }
   int32_t getActorId() const override { return static_cast<int32_t>(CharacterBasicRecord_->CHARACTER_INDEX); }
   void initialize(std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs) override;
   bool useNextSkill(AiSkill*, bool) override { return true; }
@@ -29,14 +28,11 @@ class AiCharacter final : public AiActor {
   bool IsMezable(int32_t abilityType) override;
   float getCollisionCircle() const override { return CharacterBasicRecord_->COLLISION_CIRCLE; }
   int32_t getCurrJobType() const override { return I(CharacterBasicRecord_->JOB_TYPE); }
-  int32_t getCurrReinHp() const override { return ReinHp; }
   void setCurrReinHp(int32_t v) override { ReinHp = v; }
-  int32_t getMaxReinHp() const override { return getMaxHp(); }
   int32_t calcCurrReinHp(int32_t change, bool isRegen) override;
   bool SelectSkill(int64_t playTicks, AiSkill*& skill) override;
   bool SelectSkill(int64_t playTicks, AiActor*& target, AiSkill*& skill, ActorList& ownList) override;
   bool IsCastAble(int64_t playTicks, int32_t attackType, AiSkill* skill) override;
-  bool isCastableSkill(AiSkill* skill) override;
   int32_t ComboCnt(const SkillBasicRecord* basic) override;
   AiInventoryEquip* getEquipItems() override { return _equipItems.get(); }
   int32_t getEquipAbilityValue(int32_t includeKind, int32_t type) override {

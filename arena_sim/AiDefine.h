@@ -8,6 +8,10 @@
 
 #include "runtime/Numbers.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace AiArenaLib {
 
 struct DefineAi {
@@ -178,13 +182,26 @@ inline Vec3 ClampToArena(Vec3 p) {
 
 // Float to int conversions of the battle: truncation, out-of-range as the
 // runtime helpers define (above: max; +inf and below: min; NaN: 0).
+// Read many times a step: with SSE one truncating conversion, whose answer
+// for anything out of range (and NaN) is the lowest value, which then takes
+// the runtime's rules; that answer in range is the lowest value itself.
 inline int32_t Trunc(float v) {
+#if defined(__SSE__)
+  const int32_t r = _mm_cvttss_si32(_mm_set_ss(v));
+  return r != INT32_MIN ? r : runtime::FloatToInt32(v);
+#else
   if (v >= -2147483648.0f && v < 2147483648.0f) return static_cast<int32_t>(v);  // in range (never NaN)
   return runtime::FloatToInt32(v);
+#endif
 }
 inline int64_t Trunc64(float v) {
+#if defined(__SSE__) && defined(__x86_64__)
+  const int64_t r = _mm_cvttss_si64(_mm_set_ss(v));
+  return r != INT64_MIN ? r : runtime::FloatToInt64(v);
+#else
   if (v >= -9223372036854775808.0f && v < 9223372036854775808.0f) return static_cast<int64_t>(v);
   return runtime::FloatToInt64(v);
+#endif
 }
 // Float min/max: plain comparisons, so a NaN first operand loses to the bound
 // in max(v, bound) (v > bound is false) and in min(v, bound).

@@ -14,11 +14,9 @@ class AiMonster final : public AiActor {
             std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
             const AiEventCallback* callback, ActorStorage* storage = nullptr);
 
-  eNetActorType getActorType() const override { return eNetActorType::MONSTER; }
   AiMonster* GetMonster() override { return this; }
   int32_t getActorId() const override { return static_cast<int32_t>(MonsterBasicRecord_->MONSTER_INDEX); }
   void SetOwner(AiActor* owner) { Owner = owner; }
-  AiActor* GetOwner() override { return Owner; }
   bool IsSummoned() const override { return Owner != nullptr; }
   bool IsTotem() const override { return MonsterBasicRecord_->WALK_SPEED == 0.0f; }
   bool IsSuicideBombing() const { return MonsterBasicRecord_->IS_SUICIDE_BOMBING; }
@@ -31,7 +29,6 @@ class AiMonster final : public AiActor {
   bool IsApplyBeneficailEffects() const override;
   float getJobDamageRate(int32_t job) const override;
   float getCollisionCircle() const override { return MonsterBasicRecord_->COLLISION_CIRCLE; }
-  int32_t getMaxReinHp() const override { return 0; }
   bool useNextSkill(AiSkill*, bool) override { return false; }
   bool SelectSkill(int64_t playTicks, AiActor*& target, AiSkill*& skill, ActorList& ownList) override;
   bool IsCastAble(int64_t playTicks, int32_t, AiSkill* skill) override { return playTicks >= skill->CoolTime; }

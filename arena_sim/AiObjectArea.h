@@ -25,8 +25,6 @@ class AiObjectArea final : public AiActor {
   void Update(int64_t playTicks, ActorList& ownList, ActorList& enemyList) override;
   bool AreaIsDead() const;
   bool onDead() override;
-  AiActor* GetOwner() override { return Owner; }
-  eNetActorType getActorType() const override { return eNetActorType::AREA; }
   bool IsDead() { return const_cast<const AiObjectArea*>(this)->isDead() ? (onDead(), true) : false; }
 
  private:

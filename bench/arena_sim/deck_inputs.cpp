@@ -17,7 +17,8 @@ namespace {
 
 using namespace AiArenaLib;
 
-const std::filesystem::path kFixtures = std::filesystem::path(__FILE__).parent_path() / "../../tests/fixtures/arena";
+// The source root, not __FILE__: a shared compile cache makes that path relative.
+const std::filesystem::path kFixtures = std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/arena";
 
 std::vector<uint8_t> Read(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -12,10 +12,21 @@ TEST(ArenaNumbers, FloatToIntConversions) {
     float v;
     int32_t i;
   } rows[] = {{1.9f, 1},      {-1.9f, -1},      {3e9f, INT32_MAX}, {inf, INT32_MIN},
-              {-3e9f, INT32_MIN}, {-inf, INT32_MIN}, {std::nanf(""), 0}};
+              {-3e9f, INT32_MIN}, {-inf, INT32_MIN}, {std::nanf(""), 0},
+              // the ends of the range: the lowest value is in it, 2^31 is not
+              {-2147483648.0f, INT32_MIN}, {2147483520.0f, 2147483520}, {2147483648.0f, INT32_MAX}};
   for (const Row& row : rows) EXPECT_EQ(Trunc(row.v), row.i) << row.v;
-  EXPECT_EQ(Trunc64(inf), INT64_MIN);
-  EXPECT_EQ(Trunc64(-1.5f), -1);
+  struct Row64 {
+    float v;
+    int64_t i;
+  } rows64[] = {{inf, INT64_MIN},
+                {-1.5f, -1},
+                {std::nanf(""), 0},
+                {-9223372036854775808.0f, INT64_MIN},
+                {9223371487098961920.0f, 9223371487098961920},
+                {9223372036854775808.0f, INT64_MAX},
+                {-1e19f, INT64_MIN}};
+  for (const Row64& row : rows64) EXPECT_EQ(Trunc64(row.v), row.i) << row.v;
 }
 
 TEST(ArenaNumbers, MinAndMaxWithNaNGiveTheBound) {
