@@ -147,7 +147,8 @@ struct Vec3 {
 // (x² + y²) + z², one rounding per operation.
 inline float SqrMagnitude(Vec3 v) { return ((v.x * v.x) + (v.y * v.y)) + (v.z * v.z); }
 inline float Magnitude(Vec3 v) { return std::sqrt(SqrMagnitude(v)); }
-inline Vec3 Normalize(Vec3 v) {
+// Every move and cast aims with it: always inline.
+[[gnu::always_inline]] inline Vec3 Normalize(Vec3 v) {
   const float m = Magnitude(v);
   return m > 1e-5f ? v / m : Vec3{};
 }
