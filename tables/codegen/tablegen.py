@@ -249,8 +249,8 @@ class Col:
 
 
 def kept_text(t):
-    # Text columns whose bytes one load keeps in its record block (a table whose
-    # texts are read only through its own look-ups).
+    # Text columns whose bytes one load keeps in its record block (tables whose
+    # users read the texts as views or copies, never as std::string objects).
     return bool(t.get("textInBlock"))
 
 
