@@ -377,13 +377,13 @@ def pack_body(t):
         elif f.kind == 'table':
             lines.append('  const auto %s = %sT::Pack(fbb, o.%s.get());' % (v, cxx(f.ref), f.name))
         else:
-            if f.elem == 'scalar':
-                # [bool] is stored as bytes; the builder has an overload for std::vector<bool>
-                et = 'uint8_t' if f.ref == 'bool' else SCALARS[f.ref][0]
+            if f.elem == 'scalar' and f.ref != 'bool':
+                et = SCALARS[f.ref][0]
                 lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<%s>> %s;' % (et, v))
                 lines.append('  if (!o.%s.IsNull()) %s = fbb.CreateVector(o.%s.Items());' % (f.name, v, f.name))
-            elif f.elem == 'enum':
-                et = enum_base(f.ref)
+            elif f.elem in ('enum', 'scalar'):
+                # [bool] is stored as bytes, an enum as its base type
+                et = 'uint8_t' if f.elem == 'scalar' else enum_base(f.ref)
                 lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<%s>> %s;' % (et, v))
                 lines.append('  if (!o.%s.IsNull()) {' % f.name)
                 lines.append('    std::vector<%s> items;' % et)
@@ -414,8 +414,9 @@ def pack_body(t):
 
 
 def has_children(t):
-    """Whether unpacking the table makes records of other tables."""
-    return any(f.kind == 'table' or (f.kind == 'vector' and f.elem == 'table') for f in t.fields)
+    """Whether unpacking the table takes storage from the arena: records of
+    other tables, or the elements of a list."""
+    return any(f.kind in ('table', 'vector') for f in t.fields)
 
 
 def unpack_body(t):
@@ -433,9 +434,8 @@ def unpack_body(t):
         elif f.kind == 'table':
             lines.append('  record.%s = table.%s() ? UnPackIn(*table.%s(), arena) : nullptr;' % (n, n, n))
         else:
-            lines.append('  record.%s.AssignEmpty();' % n)
             lines.append('  if (const auto* v = table.%s()) {' % n)
-            lines.append('    record.%s.reserve(v->size());' % n)
+            lines.append('    record.%s.AssignEmptyIn(arena, v->size());' % n)
             if f.elem == 'scalar' and SCALARS[f.ref][1] == 8:
                 # The verifier checks a vector's length field, not that its
                 # 8-byte elements are aligned: copy them out instead of loading.
@@ -454,6 +454,8 @@ def unpack_body(t):
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(v->Get(i)->str());' % n)
             else:
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(UnPackIn(*v->Get(i), arena));' % n)
+            lines.append('  } else {')
+            lines.append('    record.%s.AssignEmpty();' % n)
             lines.append('  }')
     return lines
 
@@ -560,7 +562,7 @@ def gen_source(sf, prefix):
                 out.append('  ::VORN::NetPacket::RecordArena arena;')
                 out.append('  return UnPackIn(table, arena);')
             else:
-                # a record without children costs one allocation either way
+                # a record of scalars and texts costs one allocation either way
                 out.append('  auto record = std::make_shared<%sT>();' % d.name)
                 out.append('  UnPackTo(table, *record);')
                 out.append('  return record;')

@@ -3,14 +3,6 @@
 #include <atomic>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORN_RECORD_ARENA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORN_RECORD_ARENA_ASAN 1
-#endif
-#endif
-
 #ifdef VORN_RECORD_ARENA_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
@@ -39,6 +31,11 @@ void RecordArenaUnpoison(void*, size_t) {}
 constexpr size_t kRecordArenaBlockHead =
     (sizeof(RecordArenaBlock) + kRecordArenaAlign - 1) / kRecordArenaAlign * kRecordArenaAlign;
 
+// In front of a list's elements: their blocks, or null for the heap.
+constexpr size_t kListHead = kRecordArenaAlign;
+
+thread_local RecordArena* t_openRecordArena = nullptr;
+
 }  // namespace
 
 struct RecordBlocks {
@@ -61,7 +58,10 @@ void FreeRecordBlocks(RecordBlocks* blocks) noexcept {
 
 }  // namespace
 
+RecordArena::RecordArena() : outer_(t_openRecordArena) { t_openRecordArena = this; }
+
 RecordArena::~RecordArena() {
+  t_openRecordArena = outer_;
   if (blocks_ == nullptr) return;
   // Hands the claim over to the records: what is left of it after the
   // records counted goes now.
@@ -69,16 +69,14 @@ RecordArena::~RecordArena() {
   if (blocks_->live.fetch_sub(drop, std::memory_order_acq_rel) == drop) FreeRecordBlocks(blocks_);
 }
 
-RecordBlocks* RecordArena::Blocks() {
-  if (blocks_ == nullptr) {
-    constexpr size_t head = (sizeof(RecordBlocks) + kRecordArenaAlign - 1) / kRecordArenaAlign * kRecordArenaAlign;
-    RecordArenaBlock* first = AddBlock(head);
-    void* at = next_;
-    next_ += head;
-    RecordArenaUnpoison(at, sizeof(RecordBlocks));
-    blocks_ = new (at) RecordBlocks();
-    blocks_->first = first;
-  }
+RecordBlocks* RecordArena::MakeBlocks() {
+  constexpr size_t head = (sizeof(RecordBlocks) + kRecordArenaAlign - 1) / kRecordArenaAlign * kRecordArenaAlign;
+  RecordArenaBlock* first = AddBlock(head);
+  void* at = next_;
+  next_ += head;
+  RecordArenaUnpoison(at, sizeof(RecordBlocks));
+  blocks_ = new (at) RecordBlocks();
+  blocks_->first = first;
   return blocks_;
 }
 
@@ -100,14 +98,15 @@ RecordArenaBlock* RecordArena::AddBlock(size_t atLeast) {
   return b;
 }
 
-void* RecordArena::Allocate(size_t bytes, size_t align) {
-  if (align > kRecordArenaAlign) throw std::bad_alloc();
+void* RecordArena::AllocateSlow(size_t bytes, size_t align) {
+  static_assert(kAlign == kRecordArenaAlign);
+  if (align > kRecordArenaAlign || bytes > SIZE_MAX / 4) throw std::bad_alloc();
   (void)Blocks();
-  const size_t need = bytes + kRecordArenaRedZone;
+  // Rounded up, so that the next allocation starts aligned.
+  const size_t need = (bytes + kRecordArenaRedZone + kRecordArenaAlign - 1) & ~(kRecordArenaAlign - 1);
   auto at = reinterpret_cast<uintptr_t>(next_);
-  at = (at + kRecordArenaAlign - 1) & ~(uintptr_t{kRecordArenaAlign} - 1);
-  if (at + need > reinterpret_cast<uintptr_t>(end_)) {
-    AddBlock(need + kRecordArenaAlign);
+  if (need > reinterpret_cast<uintptr_t>(end_) - at) {
+    AddBlock(need);
     at = reinterpret_cast<uintptr_t>(next_);
   }
   next_ = reinterpret_cast<unsigned char*>(at + need);
@@ -120,6 +119,32 @@ void* RecordArena::Allocate(size_t bytes, size_t align) {
 void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
   RecordArenaPoison(p, bytes);
   if (blocks->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeRecordBlocks(blocks);
+}
+
+size_t MaxListElements(size_t size) noexcept { return (SIZE_MAX - kListHead - kRecordArenaAlign) / size; }
+
+void* AllocateListBytes(RecordArena* arena, size_t bytes) {
+  if (bytes > SIZE_MAX - kListHead - kRecordArenaAlign) throw std::bad_alloc();
+  unsigned char* head;
+  RecordBlocks* blocks = nullptr;
+  if (arena != nullptr && arena == t_openRecordArena && !arena->Full()) {
+    blocks = arena->Blocks();
+    head = static_cast<unsigned char*>(arena->Allocate(kListHead + bytes, kRecordArenaAlign));
+  } else {
+    head = static_cast<unsigned char*>(::operator new(kListHead + bytes));
+  }
+  new (head) RecordBlocks*(blocks);
+  return head + kListHead;
+}
+
+void ReleaseListBytes(void* p, size_t bytes) noexcept {
+  unsigned char* head = static_cast<unsigned char*>(p) - kListHead;
+  RecordBlocks* blocks = *std::launder(reinterpret_cast<RecordBlocks**>(head));
+  if (blocks != nullptr) {
+    ReleaseRecordBytes(blocks, head, kListHead + bytes);
+  } else {
+    ::operator delete(static_cast<void*>(head));
+  }
 }
 
 }  // namespace VORN::NetPacket

@@ -13,6 +13,14 @@
 #include <memory>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_RECORD_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_RECORD_ARENA_ASAN 1
+#endif
+#endif
+
 namespace VORN::NetPacket {
 
 // The blocks of one message and the count of its live records.
@@ -23,7 +31,9 @@ struct RecordArenaBlock {
 };
 
 // Fills the blocks while one message is unpacked (one thread); the records it
-// hands out outlive it.
+// hands out outlive it. It lives on the stack of the unpacking call: while it
+// lives it is its thread's open arena, which is how a list that points at it
+// knows, later, that it must grow on the heap instead.
 class RecordArena {
  public:
   // One message's records hold at most this (plus the block that crosses
@@ -32,7 +42,7 @@ class RecordArena {
   static constexpr size_t kFirstBlockBytes = 4096;
   static constexpr size_t kMaxBlockBytes = 64 * 1024;
 
-  RecordArena() = default;
+  RecordArena();
   ~RecordArena();
   RecordArena(const RecordArena&) = delete;
   RecordArena& operator=(const RecordArena&) = delete;
@@ -41,14 +51,31 @@ class RecordArena {
   // Bytes taken from the heap in blocks so far.
   size_t BlockBytes() const { return blockBytes_; }
   // The blocks, made on first use.
-  RecordBlocks* Blocks();
+  RecordBlocks* Blocks() { return blocks_ != nullptr ? blocks_ : MakeBlocks(); }
   // Bytes for one record; counts it as live. `align` is a power of two no
   // larger than alignof(std::max_align_t).
-  void* Allocate(size_t bytes, size_t align);
+  void* Allocate(size_t bytes, size_t align) {
+#ifndef VORN_RECORD_ARENA_ASAN
+    // Every allocation starts aligned, so one that fits the block's rest
+    // needs no more than a bump (bytes 0 goes the long way).
+    if (bytes - 1 < static_cast<size_t>(end_ - next_) && align <= kAlign) {
+      void* p = next_;
+      next_ += (bytes + kAlign - 1) & ~(kAlign - 1);
+      ++handedOut_;
+      return p;
+    }
+#endif
+    return AllocateSlow(bytes, align);
+  }
 
  private:
+  static constexpr size_t kAlign = alignof(std::max_align_t);
+
+  RecordBlocks* MakeBlocks();
+  void* AllocateSlow(size_t bytes, size_t align);
   RecordArenaBlock* AddBlock(size_t atLeast);
 
+  RecordArena* outer_;
   RecordBlocks* blocks_ = nullptr;
   unsigned char* next_ = nullptr;
   unsigned char* end_ = nullptr;
@@ -59,6 +86,15 @@ class RecordArena {
 
 // One record's bytes are back: the blocks go with the last one.
 void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept;
+
+// The elements of one list: from `arena` if it is still its thread's open
+// arena and under its cap, from the heap otherwise (`arena` may be null or
+// long gone; it is only compared). A word in front of the bytes names their
+// blocks, so whoever holds the list frees them without knowing the message.
+void* AllocateListBytes(RecordArena* arena, size_t bytes);
+void ReleaseListBytes(void* p, size_t bytes) noexcept;
+// The largest element count AllocateListBytes takes for elements of `size`.
+size_t MaxListElements(size_t size) noexcept;
 
 // The allocator std::allocate_shared keeps in each record's control block.
 // It allocates only while the message is unpacked (the arena pointer is
