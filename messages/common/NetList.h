@@ -13,11 +13,12 @@
 
 namespace VORN::NetPacket {
 
-// Where a list's elements live. A list an unpack fills points at the
-// message's arena and takes its storage from the message's blocks, which it
-// then keeps alive as a record does; once the unpack is over it grows on the
-// heap. A copy always owns heap storage. Any allocator frees any list's
-// storage (the storage names its blocks), so all compare equal.
+// Where a list's elements live. The unpack makes a list's storage ahead in
+// the message's blocks and hands it to the list's allocator, whose first
+// allocation of that size takes it; the storage then keeps the blocks alive
+// as a record does. Every other allocation, and every copy, is on the heap.
+// Any allocator frees any list's storage (the storage names its blocks), so
+// all compare equal.
 template <class T>
 class ListAllocator {
  public:
@@ -27,16 +28,22 @@ class ListAllocator {
   using is_always_equal = std::true_type;
 
   ListAllocator() noexcept = default;
-  explicit ListAllocator(RecordArena* arena) noexcept : arena_(arena) {}
+  // `ready` from PrepareListBytes.
+  explicit ListAllocator(void* ready) noexcept : ready_(ready) {}
   template <class U>
-  ListAllocator(const ListAllocator<U>& o) noexcept : arena_(o.arena_) {}  // NOLINT: rebinding
+  ListAllocator(const ListAllocator<U>&) noexcept {}  // NOLINT: rebinding; made-ahead storage is for T only
 
   T* allocate(size_t n) {
     static_assert(alignof(T) <= alignof(std::max_align_t));
     if (n > MaxListElements(sizeof(T))) throw std::bad_alloc();
-    return static_cast<T*>(AllocateListBytes(arena_, n * sizeof(T)));
+    if (ready_ != nullptr) {
+      void* ready = std::exchange(ready_, nullptr);
+      if (PreparedListBytes(ready) == n * sizeof(T)) return static_cast<T*>(ready);
+      ReleaseListBytes(ready);
+    }
+    return static_cast<T*>(AllocateListBytes(n * sizeof(T)));
   }
-  void deallocate(T* p, size_t n) noexcept { ReleaseListBytes(p, n * sizeof(T)); }
+  void deallocate(T* p, size_t) noexcept { ReleaseListBytes(p); }
   ListAllocator select_on_container_copy_construction() const noexcept { return ListAllocator(); }
 
   template <class U>
@@ -45,9 +52,7 @@ class ListAllocator {
   }
 
  private:
-  template <class U>
-  friend class ListAllocator;
-  RecordArena* arena_ = nullptr;
+  void* ready_ = nullptr;
 };
 
 // The elements of a NetList.
@@ -109,12 +114,18 @@ class NetList {
     items_.clear();
     present_ = true;
   }
-  // Present and empty, with room for n elements in the arena of the message
-  // being unpacked.
-  void AssignEmptyIn(RecordArena& arena, size_t n) {
-    items_ = Vector(ListAllocator<T>(&arena));
-    items_.reserve(n);
+  // Present with n default elements, their storage in the arena of the
+  // message being unpacked; the unpack then sets each one.
+  void AssignDefaultIn(RecordArena& arena, size_t n) {
     present_ = true;
+    if constexpr (!std::is_same_v<T, bool>) {  // bits are packed in words: left on the heap
+      if (n != 0 && n <= MaxListElements(sizeof(T)) && !arena.Full()) {
+        // The temporary leaves with its copy of the allocator unused.
+        items_ = Vector(n, ListAllocator<T>(PrepareListBytes(arena, n * sizeof(T))));
+        return;
+      }
+    }
+    items_.assign(n, T());
   }
 
   const Vector& Items() const { return items_; }

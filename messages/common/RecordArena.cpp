@@ -31,11 +31,6 @@ void RecordArenaUnpoison(void*, size_t) {}
 constexpr size_t kRecordArenaBlockHead =
     (sizeof(RecordArenaBlock) + kRecordArenaAlign - 1) / kRecordArenaAlign * kRecordArenaAlign;
 
-// In front of a list's elements: their blocks, or null for the heap.
-constexpr size_t kListHead = kRecordArenaAlign;
-
-thread_local RecordArena* t_openRecordArena = nullptr;
-
 }  // namespace
 
 struct RecordBlocks {
@@ -58,10 +53,7 @@ void FreeRecordBlocks(RecordBlocks* blocks) noexcept {
 
 }  // namespace
 
-RecordArena::RecordArena() : outer_(t_openRecordArena) { t_openRecordArena = this; }
-
 RecordArena::~RecordArena() {
-  t_openRecordArena = outer_;
   if (blocks_ == nullptr) return;
   // Hands the claim over to the records: what is left of it after the
   // records counted goes now.
@@ -121,30 +113,12 @@ void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
   if (blocks->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeRecordBlocks(blocks);
 }
 
-size_t MaxListElements(size_t size) noexcept { return (SIZE_MAX - kListHead - kRecordArenaAlign) / size; }
-
-void* AllocateListBytes(RecordArena* arena, size_t bytes) {
-  if (bytes > SIZE_MAX - kListHead - kRecordArenaAlign) throw std::bad_alloc();
-  unsigned char* head;
-  RecordBlocks* blocks = nullptr;
-  if (arena != nullptr && arena == t_openRecordArena && !arena->Full()) {
-    blocks = arena->Blocks();
-    head = static_cast<unsigned char*>(arena->Allocate(kListHead + bytes, kRecordArenaAlign));
-  } else {
-    head = static_cast<unsigned char*>(::operator new(kListHead + bytes));
-  }
-  new (head) RecordBlocks*(blocks);
-  return head + kListHead;
-}
-
-void ReleaseListBytes(void* p, size_t bytes) noexcept {
-  unsigned char* head = static_cast<unsigned char*>(p) - kListHead;
-  RecordBlocks* blocks = *std::launder(reinterpret_cast<RecordBlocks**>(head));
-  if (blocks != nullptr) {
-    ReleaseRecordBytes(blocks, head, kListHead + bytes);
-  } else {
-    ::operator delete(static_cast<void*>(head));
-  }
+void* AllocateListBytes(size_t bytes) {
+  if (bytes > SIZE_MAX / 4) throw std::bad_alloc();
+  auto* head = static_cast<ListHead*>(::operator new(sizeof(ListHead) + bytes));
+  head->blocks = nullptr;
+  head->bytes = bytes;
+  return head + 1;
 }
 
 }  // namespace VORN::NetPacket

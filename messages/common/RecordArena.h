@@ -6,7 +6,8 @@
 // the blocks), whose allocator copy points at the blocks; the blocks count
 // their live records, so a child record kept after its message is released
 // stays valid, at the price of holding the message's blocks until the last
-// of its records goes.
+// of its records goes. The elements of the lists the unpack fills live there
+// too, each list's storage counted as one record.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +32,7 @@ struct RecordArenaBlock {
 };
 
 // Fills the blocks while one message is unpacked (one thread); the records it
-// hands out outlive it. It lives on the stack of the unpacking call: while it
-// lives it is its thread's open arena, which is how a list that points at it
-// knows, later, that it must grow on the heap instead.
+// hands out outlive it.
 class RecordArena {
  public:
   // One message's records hold at most this (plus the block that crosses
@@ -42,7 +41,7 @@ class RecordArena {
   static constexpr size_t kFirstBlockBytes = 4096;
   static constexpr size_t kMaxBlockBytes = 64 * 1024;
 
-  RecordArena();
+  RecordArena() = default;
   ~RecordArena();
   RecordArena(const RecordArena&) = delete;
   RecordArena& operator=(const RecordArena&) = delete;
@@ -75,7 +74,6 @@ class RecordArena {
   void* AllocateSlow(size_t bytes, size_t align);
   RecordArenaBlock* AddBlock(size_t atLeast);
 
-  RecordArena* outer_;
   RecordBlocks* blocks_ = nullptr;
   unsigned char* next_ = nullptr;
   unsigned char* end_ = nullptr;
@@ -87,14 +85,38 @@ class RecordArena {
 // One record's bytes are back: the blocks go with the last one.
 void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept;
 
-// The elements of one list: from `arena` if it is still its thread's open
-// arena and under its cap, from the heap otherwise (`arena` may be null or
-// long gone; it is only compared). A word in front of the bytes names their
-// blocks, so whoever holds the list frees them without knowing the message.
-void* AllocateListBytes(RecordArena* arena, size_t bytes);
-void ReleaseListBytes(void* p, size_t bytes) noexcept;
-// The largest element count AllocateListBytes takes for elements of `size`.
-size_t MaxListElements(size_t size) noexcept;
+// In front of a list's elements: their blocks (null for the heap), so that
+// whoever holds the list frees them without knowing the message, and their
+// size, so that storage made ahead is handed out for that size only.
+struct ListHead {
+  RecordBlocks* blocks;
+  size_t bytes;
+};
+static_assert(sizeof(ListHead) % alignof(std::max_align_t) == 0);
+
+// The largest element count a list's storage takes for elements of `size`.
+constexpr size_t MaxListElements(size_t size) noexcept { return (SIZE_MAX / 4 - sizeof(ListHead)) / size; }
+
+// A list's elements made ahead by the unpack in the message's blocks; the
+// arena must not be full.
+inline void* PrepareListBytes(RecordArena& arena, size_t bytes) {
+  RecordBlocks* blocks = arena.Blocks();
+  auto* head = static_cast<ListHead*>(arena.Allocate(sizeof(ListHead) + bytes, alignof(std::max_align_t)));
+  head->blocks = blocks;
+  head->bytes = bytes;
+  return head + 1;
+}
+inline size_t PreparedListBytes(void* p) noexcept { return (static_cast<ListHead*>(p) - 1)->bytes; }
+// A list's elements on the heap.
+void* AllocateListBytes(size_t bytes);
+inline void ReleaseListBytes(void* p) noexcept {
+  ListHead* head = static_cast<ListHead*>(p) - 1;
+  if (head->blocks != nullptr) {
+    ReleaseRecordBytes(head->blocks, head, sizeof(ListHead) + head->bytes);
+  } else {
+    ::operator delete(static_cast<void*>(head));
+  }
+}
 
 // The allocator std::allocate_shared keeps in each record's control block.
 // It allocates only while the message is unpacked (the arena pointer is
@@ -113,6 +135,12 @@ class RecordAllocator {
     return static_cast<T*>(arena_->Allocate(n * sizeof(T), alignof(T)));
   }
   void deallocate(T* p, size_t n) noexcept { ReleaseRecordBytes(blocks_, p, n * sizeof(T)); }
+  // Default-initialised: every member of a record has its initialiser, and
+  // value-initialising would first clear the whole record.
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
 
   template <class U>
   bool operator==(const RecordAllocator<U>& o) const noexcept {

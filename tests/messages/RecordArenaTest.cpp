@@ -13,6 +13,7 @@
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace VORN::NetPacket {
 namespace {
@@ -55,6 +56,19 @@ void ExpectArenaEntries(const C2S::sNetRecv_NtfyCharacterListT& r, int n) {
 std::shared_ptr<C2S::sNetRecv_NtfyCharacterListT> ArenaDecode(const C2S::sNetRecv_NtfyCharacterListT& r) {
   const auto bytes = EncodeToVector(r);
   return Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+}
+
+// Records and list elements come from the message's blocks: the 200 entries
+// with two one-element lists each cost a few blocks, not one allocation per
+// record or list.
+TEST(RecordArena, AMessageOfHundredsOfRecordsAndListsTakesAFewBlocks) {
+  const auto bytes = EncodeToVector(ArenaCharacterList(200));
+  const uint64_t before = vorn::test::AllocationCount();
+  auto root = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  ASSERT_TRUE(root);
+  ExpectArenaEntries(*root, 200);
+  EXPECT_LE(allocations, 10u);
 }
 
 TEST(RecordArena, ChildrenKeptAfterTheMessageStayValid) {
@@ -183,8 +197,8 @@ TEST(RecordArena, ListsKeptAfterTheMessageStayValid) {
   }
 }
 
-// A list left behind by a move still names the arena it was filled from, long
-// gone by now; what it grows into must come from the heap.
+// A list emptied by a move and grown after its message is gone takes heap
+// storage, not the message's released blocks.
 TEST(RecordArena, ListEmptiedByAMoveGrowsOnTheHeapAfterTheMessage) {
   auto message = ArenaIdList(50);
   ASSERT_TRUE(message);
