@@ -64,7 +64,7 @@ sNetArenaCharacterExtInfoT ToBattleRecord(const NP::sNetArenaCharacterExtInfoT& 
     }
     x.Equip->push_back(std::move(d));
   }
-  x.Stats = r.Stats.Items();
+  x.Stats = r.Stats.ToVector();
   return x;
 }
 
@@ -136,7 +136,7 @@ ArenaBattleInputs::ArenaBattleInputs(const WebArenaDeckList& myDecks, const WebA
 }
 
 ArenaBattleInputs ArenaBattleInputs::FromHistory(const NP::sNetArenaHistoryT& history, int64_t SeasonUid) {
-  return ArenaBattleInputs(history.UserDeckInfo.Items(), history.VsUserDeckInfo.Items(), history.RandomSeed,
+  return ArenaBattleInputs(history.UserDeckInfo.ToVector(), history.VsUserDeckInfo.ToVector(), history.RandomSeed,
                            SeasonUid);
 }
 

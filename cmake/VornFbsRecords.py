@@ -377,13 +377,13 @@ def pack_body(t):
         elif f.kind == 'table':
             lines.append('  const auto %s = %sT::Pack(fbb, o.%s.get());' % (v, cxx(f.ref), f.name))
         else:
-            if f.elem == 'scalar':
-                # [bool] is stored as bytes; the builder has an overload for std::vector<bool>
-                et = 'uint8_t' if f.ref == 'bool' else SCALARS[f.ref][0]
+            if f.elem == 'scalar' and f.ref != 'bool':
+                et = SCALARS[f.ref][0]
                 lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<%s>> %s;' % (et, v))
                 lines.append('  if (!o.%s.IsNull()) %s = fbb.CreateVector(o.%s.Items());' % (f.name, v, f.name))
-            elif f.elem == 'enum':
-                et = enum_base(f.ref)
+            elif f.elem in ('enum', 'scalar'):
+                # [bool] is stored as bytes, an enum as its base type
+                et = 'uint8_t' if f.elem == 'scalar' else enum_base(f.ref)
                 lines.append('  ::flatbuffers::Offset<::flatbuffers::Vector<%s>> %s;' % (et, v))
                 lines.append('  if (!o.%s.IsNull()) {' % f.name)
                 lines.append('    std::vector<%s> items;' % et)
@@ -414,28 +414,39 @@ def pack_body(t):
 
 
 def has_children(t):
-    """Whether unpacking the table makes records of other tables."""
-    return any(f.kind == 'table' or (f.kind == 'vector' and f.elem == 'table') for f in t.fields)
+    """Whether unpacking the table takes storage from the arena: records of
+    other tables, or the elements of a list."""
+    return any(f.kind in ('table', 'vector') for f in t.fields)
 
 
 def unpack_body(t):
     lines = []
-    for f in t.fields:
-        n = f.name
+    # Scalars are all read before any is stored: a store to the record could
+    # alias the buffer, which would make each read look up the table's
+    # vtable again.
+    scalars = [f for f in t.fields if f.kind in ('scalar', 'enum')]
+    for f in scalars:
         if f.kind == 'scalar' and SCALARS[f.ref][2]:
             # -0.0 equals the default, so packing drops it: read it as the 0.0
             # that the record would write back
-            lines.append('  record.%s = table.%s() + 0.0f;' % (n, n))
-        elif f.kind in ('scalar', 'enum'):
-            lines.append('  record.%s = table.%s();' % (n, n))
+            lines.append('  const auto v%s = table.%s() + 0.0f;' % (f.name, f.name))
+        else:
+            lines.append('  const auto v%s = table.%s();' % (f.name, f.name))
+    for f in scalars:
+        lines.append('  record.%s = v%s;' % (f.name, f.name))
+    for f in t.fields:
+        n = f.name
+        if f.kind in ('scalar', 'enum'):
+            continue
         elif f.kind == 'string':
             lines.append('  if (const auto* s = table.%s()) record.%s.emplace(s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))
         elif f.kind == 'table':
             lines.append('  record.%s = table.%s() ? UnPackIn(*table.%s(), arena) : nullptr;' % (n, n, n))
         else:
-            lines.append('  record.%s.AssignEmpty();' % n)
             lines.append('  if (const auto* v = table.%s()) {' % n)
-            lines.append('    record.%s.reserve(v->size());' % n)
+            # made at its length, then each element set in place
+            lines.append('    record.%s.AssignDefaultIn(arena, v->size());' % n)
+            lines.append('    auto& items = record.%s.Items();' % n)
             if f.elem == 'scalar' and SCALARS[f.ref][1] == 8:
                 # The verifier checks a vector's length field, not that its
                 # 8-byte elements are aligned: copy them out instead of loading.
@@ -444,16 +455,18 @@ def unpack_body(t):
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) {')
                 lines.append('      %s x;' % t)
                 lines.append('      std::memcpy(&x, p + static_cast<size_t>(i) * sizeof(x), sizeof(x));')
-                lines.append('      record.%s.push_back(::flatbuffers::EndianScalar(x));' % n)
+                lines.append('      items[i] = ::flatbuffers::EndianScalar(x);')
                 lines.append('    }')
             elif f.elem == 'scalar':
-                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(v->Get(i)%s);' % (n, ' != 0' if f.ref == 'bool' else ''))
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) items[i] = v->Get(i)%s;' % (' != 0' if f.ref == 'bool' else ''))
             elif f.elem == 'enum':
-                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(static_cast<%s>(v->Get(i)));' % (n, cxx(f.ref)))
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) items[i] = static_cast<%s>(v->Get(i));' % cxx(f.ref))
             elif f.elem == 'string':
-                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(v->Get(i)->str());' % n)
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) items[i].assign(v->Get(i)->c_str(), v->Get(i)->size());')
             else:
-                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) record.%s.push_back(UnPackIn(*v->Get(i), arena));' % n)
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) items[i] = UnPackIn(*v->Get(i), arena);')
+            lines.append('  } else {')
+            lines.append('    record.%s.AssignEmpty();' % n)
             lines.append('  }')
     return lines
 
@@ -560,7 +573,7 @@ def gen_source(sf, prefix):
                 out.append('  ::VORN::NetPacket::RecordArena arena;')
                 out.append('  return UnPackIn(table, arena);')
             else:
-                # a record without children costs one allocation either way
+                # a record of scalars and texts costs one allocation either way
                 out.append('  auto record = std::make_shared<%sT>();' % d.name)
                 out.append('  UnPackTo(table, *record);')
                 out.append('  return record;')

@@ -348,7 +348,7 @@ void StartMainLogin::RequestLoginToken(const std::string& userId, const std::str
           fail(code);
           return;
         }
-        SignInServer::inst().SetLoginToken(reply->Token.Items());
+        SignInServer::inst().SetLoginToken(reply->Token.ToVector());
         engine::Log::Info("RecvtPkt_SetToken (SUCCESS)");
         if (onResult) onResult(code);
       },

@@ -262,7 +262,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   }
   _bossData->ClearFieldBossList();
   if (p.AutoExtractInfo)
-    _inventoryData->SetAutoExtract(p.AutoExtractInfo->Options.Items(), p.AutoExtractInfo->Active);
+    _inventoryData->SetAutoExtract(p.AutoExtractInfo->Options.ToVector(), p.AutoExtractInfo->Active);
 }
 
 // --- Tutorial flags ----------------------------------------------------------

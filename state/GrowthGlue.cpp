@@ -198,7 +198,7 @@ void DataManager::SendPkt_FamilyDetailInfo(bool isReset) {
     family.introduce = reply->Introduce && !reply->Introduce->empty()
                            ? *reply->Introduce
                            : TableManager::GetLocalizeString("UI_FAMILY_SELF_INTRODUCTION");
-    family.pepresentativeCharIdxList = reply->PepresentativeCharIdxList.Items();
+    family.pepresentativeCharIdxList = reply->PepresentativeCharIdxList.ToVector();
     MyDebug::LogNet(runtime::Format("RecvPkt_FamilyDetailInfo (SUCCESS) : BattlePower = {0}", {reply->BattlePower}));
     if (auto* bus = Bus()) bus->OnUpdateFamilyDetailInfo();
   };
@@ -388,7 +388,7 @@ void DataManager::SetupNtfyPkt_FamilyLevelUp(const C2S::sNetRecv_NtfyFamilyLevel
 }
 
 void DataManager::SetupNtfyPkt_FieldBossList(const C2S::sNetRecv_NtfyFieldBossListT& pkt) {
-  _bossData->SetupFieldBossList(pkt.BossIdx.Items());
+  _bossData->SetupFieldBossList(pkt.BossIdx.ToVector());
   MyDebug::LogNet(runtime::Format("SetupNtfyPkt_FieldBossList : {0}", {static_cast<int32_t>(pkt.BossIdx.Items().size())}));
 }
 

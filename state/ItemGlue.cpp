@@ -39,7 +39,7 @@ std::shared_ptr<tbl::cItemFunctionTable_Record> ItemFunctionOf(int64_t itemIndex
   return nullptr;
 }
 
-std::vector<std::shared_ptr<cItemData>> ItemDatasOf(const std::vector<std::shared_ptr<NetPacket::sNetItemIdxCntT>>& list) {
+std::vector<std::shared_ptr<cItemData>> ItemDatasOf(std::span<const std::shared_ptr<NetPacket::sNetItemIdxCntT>> list) {
   std::vector<std::shared_ptr<cItemData>> items;
   for (const auto& e : list)
     if (e) items.push_back(std::make_shared<cItemData>(e->ItemIdx, e->ItemCnt));
@@ -478,7 +478,7 @@ void DataManager::SendPkt_AutoExtractOption(std::shared_ptr<NetPacket::sNetAutoE
       [settings, onResult = std::move(onResult)](std::shared_ptr<C2S::sNetRecv_AutoExtractOptionT> reply) {
         auto* self = DataManager::inst();
         if (reply->Result == eNetResultType::SUCCESS && self)
-          self->inventoryData().SetAutoExtractData(settings->Options.Items(), settings->Active);
+          self->inventoryData().SetAutoExtractData(settings->Options.ToVector(), settings->Active);
         if (onResult) onResult(reply->Result);
       });
 }

@@ -66,8 +66,8 @@ void NetPushEvents::OnNtfyBattlePassInfoList(const NetPacket::C2S::sNetRecv_Ntfy
   if (!dm) return;
   auto& pass = dm->BattlePassData();
   pass.Init();
-  pass.SetBattlePassInfo(pkt.BaseList.Items(), pkt.StepList.Items());
-  pass.SetBattleMissionInfo(pkt.MissionList.Items());
+  pass.SetBattlePassInfo(pkt.BaseList.ToVector(), pkt.StepList.ToVector());
+  pass.SetBattleMissionInfo(pkt.MissionList.ToVector());
 }
 
 void NetPushEvents::OnNtfyBattlePassMissionUpdate(const NetPacket::C2S::sNetRecv_NtfyBattlePassMissionUpdateT& pkt) {

@@ -169,10 +169,10 @@ void NetPushQuest::OnNtfyMissionInfo(const C2S::sNetRecv_NtfyMissionInfoT& pkt) 
 void NetPushQuest::OnNtfyAddMissionList(const C2S::sNetRecv_NtfyAddMissionListT& pkt) {
   Guarded("OnNtfyAddMissionList", [&](DataManager& dm) {
     auto& quests = dm.QuestDatas();
-    quests.SetAcceptMissionList(pkt.TerrainIdx, static_cast<int32_t>(ePeriodType::DAILY), pkt.DailyRandomList.Items());
-    quests.SetAcceptMissionList(pkt.TerrainIdx, static_cast<int32_t>(ePeriodType::WEEKLY), pkt.WeeklyRandomList.Items());
+    quests.SetAcceptMissionList(pkt.TerrainIdx, static_cast<int32_t>(ePeriodType::DAILY), pkt.DailyRandomList.ToVector());
+    quests.SetAcceptMissionList(pkt.TerrainIdx, static_cast<int32_t>(ePeriodType::WEEKLY), pkt.WeeklyRandomList.ToVector());
     quests.SetAcceptMissionList(pkt.TerrainIdx, static_cast<int32_t>(ePeriodType::MONTHLY),
-                                pkt.MonthlyRandomList.Items());
+                                pkt.MonthlyRandomList.ToVector());
   });
 }
 

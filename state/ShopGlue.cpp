@@ -193,31 +193,31 @@ void DataManager::SendShopUserInfoAttempt(int32_t attempt) {
 }
 
 void DataManager::SetupRecvPkt_NtfyShopTimeSale(const NetPacket::C2S::sNetRecv_NtfyShopTimeSaleT& pkt) {
-  const int64_t newly = _shopData->UpdateTimeSaleInfo(pkt.TimeSaleListt.Items());
+  const int64_t newly = _shopData->UpdateTimeSaleInfo(pkt.TimeSaleListt.ToVector());
   if (newly > 0)
     if (auto* bus = Bus()) bus->OnCommonUpdateTimeSale(newly);
 }
 
 void DataManager::SetupRecvPkt_NtfyShopUserTimeSaleInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserTimeSaleInfoT& pkt) {
-  _shopData->UpdateTimeSaleInfo(pkt.List.Items());
+  _shopData->UpdateTimeSaleInfo(pkt.List.ToVector());
 }
 
 void DataManager::SetupRecvPkt_NtfyBuyLimitList(const NetPacket::C2S::sNetRecv_NtfyShopUserBuyLimitInfoT& pkt) {
-  _shopData->UpdateBuyLimitList(pkt.List.Items());
+  _shopData->UpdateBuyLimitList(pkt.List.ToVector());
 }
 
 void DataManager::SetupRecvPkt_NtfyShopUserSemiGachaStepInfo(
     const NetPacket::C2S::sNetRecv_NtfyShopUserSemiGachaStepInfoT& pkt) {
-  _shopData->UpdateSemiGachaStepList(pkt.List.Items());
+  _shopData->UpdateSemiGachaStepList(pkt.List.ToVector());
 }
 
 void DataManager::SetupRecvPkt_NtfyShopUserStepUpStepInfo(const NetPacket::C2S::sNetRecv_NtfyShopUserStepUpStepInfoT& pkt) {
-  _shopData->UpdateStepUpStepList(pkt.List.Items());
+  _shopData->UpdateStepUpStepList(pkt.List.ToVector());
 }
 
 void DataManager::SetupRecvPkt_NtfyRandomboxGuaranteeList(
     const NetPacket::C2S::sNetRecv_NtfyUserRandomboxGuaranteeInfoT& pkt) {
-  _shopData->UpdateRandomboxGuaranteeList(pkt.List.Items());
+  _shopData->UpdateRandomboxGuaranteeList(pkt.List.ToVector());
 }
 
 void DataManager::RecvPkt_RandomBoxGuarateeCountUpdate(

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,7 +187,7 @@ class IStateUI {
   virtual void OpenRewardToast(const std::string& /*text*/, const std::vector<std::shared_ptr<cItemData>>& /*items*/) {}
   virtual bool IsWindowOpen(std::string_view /*className*/) { return false; }
   virtual void CloseWindow(std::string_view /*className*/) {}
-  virtual void OpenDecompositionReward(const std::vector<std::shared_ptr<NetPacket::sNetItemInfo_BaseT>>& /*list*/) {}
+  virtual void OpenDecompositionReward(std::span<const std::shared_ptr<NetPacket::sNetItemInfo_BaseT>> /*list*/) {}
   // UIPopup_NpcShop_Trade to choose how many of the item to use.
   virtual void OpenNpcShopTradeUse(std::shared_ptr<cItemData> /*item*/, std::function<void()> /*action*/,
                                    int64_t /*limitMapIndex*/) {}
@@ -194,7 +195,7 @@ class IStateUI {
   virtual void SystemChatCurrency(int64_t /*itemIndex*/, int64_t /*count*/) {}
   // Guild-battle, family and outlaw windows.
   virtual void OpenGuildBattleReady(int32_t /*openType*/) {}
-  virtual void OpenFamilyBattlePowerReward(const std::vector<int64_t>& /*steps*/) {}
+  virtual void OpenFamilyBattlePowerReward(std::span<const int64_t> /*steps*/) {}
   // UISystem_Baron_LevelUp: the message goes in at once when the window
   // exists, else the window opens and takes it once ready.
   virtual void AddBaronNotice(bool /*isEnter*/, const std::string& /*familyName*/, int32_t /*level*/) {}

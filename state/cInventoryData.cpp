@@ -165,7 +165,7 @@ void cInventoryData::SetupNtfyPkt_ExtractItemModify(const NetPacket::C2S::sNetRe
 }
 
 void cInventoryData::SetLoginAutoExtractData(const NetPacket::sNetAutoExtractT& data) {
-  _autoExtractOptions = data.Options.Items();
+  _autoExtractOptions = data.Options.ToVector();
   _isActiveAutoExtract = data.Active;
 }
 

@@ -3,14 +3,6 @@
 #include <atomic>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORN_RECORD_ARENA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORN_RECORD_ARENA_ASAN 1
-#endif
-#endif
-
 #ifdef VORN_RECORD_ARENA_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
@@ -69,16 +61,14 @@ RecordArena::~RecordArena() {
   if (blocks_->live.fetch_sub(drop, std::memory_order_acq_rel) == drop) FreeRecordBlocks(blocks_);
 }
 
-RecordBlocks* RecordArena::Blocks() {
-  if (blocks_ == nullptr) {
-    constexpr size_t head = (sizeof(RecordBlocks) + kRecordArenaAlign - 1) / kRecordArenaAlign * kRecordArenaAlign;
-    RecordArenaBlock* first = AddBlock(head);
-    void* at = next_;
-    next_ += head;
-    RecordArenaUnpoison(at, sizeof(RecordBlocks));
-    blocks_ = new (at) RecordBlocks();
-    blocks_->first = first;
-  }
+RecordBlocks* RecordArena::MakeBlocks() {
+  constexpr size_t head = (sizeof(RecordBlocks) + kRecordArenaAlign - 1) / kRecordArenaAlign * kRecordArenaAlign;
+  RecordArenaBlock* first = AddBlock(head);
+  void* at = next_;
+  next_ += head;
+  RecordArenaUnpoison(at, sizeof(RecordBlocks));
+  blocks_ = new (at) RecordBlocks();
+  blocks_->first = first;
   return blocks_;
 }
 
@@ -100,14 +90,15 @@ RecordArenaBlock* RecordArena::AddBlock(size_t atLeast) {
   return b;
 }
 
-void* RecordArena::Allocate(size_t bytes, size_t align) {
-  if (align > kRecordArenaAlign) throw std::bad_alloc();
+void* RecordArena::AllocateSlow(size_t bytes, size_t align) {
+  static_assert(kAlign == kRecordArenaAlign);
+  if (align > kRecordArenaAlign || bytes > SIZE_MAX / 4) throw std::bad_alloc();
   (void)Blocks();
-  const size_t need = bytes + kRecordArenaRedZone;
+  // Rounded up, so that the next allocation starts aligned.
+  const size_t need = (bytes + kRecordArenaRedZone + kRecordArenaAlign - 1) & ~(kRecordArenaAlign - 1);
   auto at = reinterpret_cast<uintptr_t>(next_);
-  at = (at + kRecordArenaAlign - 1) & ~(uintptr_t{kRecordArenaAlign} - 1);
-  if (at + need > reinterpret_cast<uintptr_t>(end_)) {
-    AddBlock(need + kRecordArenaAlign);
+  if (need > reinterpret_cast<uintptr_t>(end_) - at) {
+    AddBlock(need);
     at = reinterpret_cast<uintptr_t>(next_);
   }
   next_ = reinterpret_cast<unsigned char*>(at + need);
@@ -120,6 +111,14 @@ void* RecordArena::Allocate(size_t bytes, size_t align) {
 void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
   RecordArenaPoison(p, bytes);
   if (blocks->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeRecordBlocks(blocks);
+}
+
+void* AllocateListBytes(size_t bytes) {
+  if (bytes > SIZE_MAX / 4) throw std::bad_alloc();
+  auto* head = static_cast<ListHead*>(::operator new(sizeof(ListHead) + bytes));
+  head->blocks = nullptr;
+  head->bytes = bytes;
+  return head + 1;
 }
 
 }  // namespace VORN::NetPacket

@@ -6,12 +6,21 @@
 // the blocks), whose allocator copy points at the blocks; the blocks count
 // their live records, so a child record kept after its message is released
 // stays valid, at the price of holding the message's blocks until the last
-// of its records goes.
+// of its records goes. The elements of the lists the unpack fills live there
+// too, each list's storage counted as one record.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_RECORD_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_RECORD_ARENA_ASAN 1
+#endif
+#endif
 
 namespace VORN::NetPacket {
 
@@ -41,12 +50,28 @@ class RecordArena {
   // Bytes taken from the heap in blocks so far.
   size_t BlockBytes() const { return blockBytes_; }
   // The blocks, made on first use.
-  RecordBlocks* Blocks();
+  RecordBlocks* Blocks() { return blocks_ != nullptr ? blocks_ : MakeBlocks(); }
   // Bytes for one record; counts it as live. `align` is a power of two no
   // larger than alignof(std::max_align_t).
-  void* Allocate(size_t bytes, size_t align);
+  void* Allocate(size_t bytes, size_t align) {
+#ifndef VORN_RECORD_ARENA_ASAN
+    // Every allocation starts aligned, so one that fits the block's rest
+    // needs no more than a bump (bytes 0 goes the long way).
+    if (bytes - 1 < static_cast<size_t>(end_ - next_) && align <= kAlign) {
+      void* p = next_;
+      next_ += (bytes + kAlign - 1) & ~(kAlign - 1);
+      ++handedOut_;
+      return p;
+    }
+#endif
+    return AllocateSlow(bytes, align);
+  }
 
  private:
+  static constexpr size_t kAlign = alignof(std::max_align_t);
+
+  RecordBlocks* MakeBlocks();
+  void* AllocateSlow(size_t bytes, size_t align);
   RecordArenaBlock* AddBlock(size_t atLeast);
 
   RecordBlocks* blocks_ = nullptr;
@@ -59,6 +84,39 @@ class RecordArena {
 
 // One record's bytes are back: the blocks go with the last one.
 void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept;
+
+// In front of a list's elements: their blocks (null for the heap), so that
+// whoever holds the list frees them without knowing the message, and their
+// size, so that storage made ahead is handed out for that size only.
+struct ListHead {
+  RecordBlocks* blocks;
+  size_t bytes;
+};
+static_assert(sizeof(ListHead) % alignof(std::max_align_t) == 0);
+
+// The largest element count a list's storage takes for elements of `size`.
+constexpr size_t MaxListElements(size_t size) noexcept { return (SIZE_MAX / 4 - sizeof(ListHead)) / size; }
+
+// A list's elements made ahead by the unpack in the message's blocks; the
+// arena must not be full.
+inline void* PrepareListBytes(RecordArena& arena, size_t bytes) {
+  RecordBlocks* blocks = arena.Blocks();
+  auto* head = static_cast<ListHead*>(arena.Allocate(sizeof(ListHead) + bytes, alignof(std::max_align_t)));
+  head->blocks = blocks;
+  head->bytes = bytes;
+  return head + 1;
+}
+inline size_t PreparedListBytes(void* p) noexcept { return (static_cast<ListHead*>(p) - 1)->bytes; }
+// A list's elements on the heap.
+void* AllocateListBytes(size_t bytes);
+inline void ReleaseListBytes(void* p) noexcept {
+  ListHead* head = static_cast<ListHead*>(p) - 1;
+  if (head->blocks != nullptr) {
+    ReleaseRecordBytes(head->blocks, head, sizeof(ListHead) + head->bytes);
+  } else {
+    ::operator delete(static_cast<void*>(head));
+  }
+}
 
 // The allocator std::allocate_shared keeps in each record's control block.
 // It allocates only while the message is unpacked (the arena pointer is
@@ -77,6 +135,12 @@ class RecordAllocator {
     return static_cast<T*>(arena_->Allocate(n * sizeof(T), alignof(T)));
   }
   void deallocate(T* p, size_t n) noexcept { ReleaseRecordBytes(blocks_, p, n * sizeof(T)); }
+  // Default-initialised: every member of a record has its initialiser, and
+  // value-initialising would first clear the whole record.
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
 
   template <class U>
   bool operator==(const RecordAllocator<U>& o) const noexcept {

@@ -238,7 +238,7 @@ void NetworkManager::OnNtfyGadgetDisappear(std::shared_ptr<sNetRecv_NtfyGadgetDi
 }
 void NetworkManager::OnNtfyGadgetList(std::shared_ptr<sNetRecv_NtfyGadgetListT> pkt) {
   if (!pkt) return;
-  if (auto* bus = EventManager::inst()) bus->OnGadgetListEvent(std::make_shared<std::vector<int64_t>>(pkt->SpawnIdxList.Items()));
+  if (auto* bus = EventManager::inst()) bus->OnGadgetListEvent(std::make_shared<std::vector<int64_t>>(pkt->SpawnIdxList.ToVector()));
 }
 
 void NetworkManager::OnNtfyMoveServer(std::shared_ptr<sNetRecv_NtfyMoveServerT> pkt) {

@@ -62,7 +62,7 @@ void NetHttpClients::SetHttpLoginTokenRequest(const std::string& AccountId, cons
         if (reply->Result != eNetResultType::SUCCESS) {
           MyDebug::LogNet([&] { return "NetworkManager.SetHttpLoginTokenRequest() >> Resutl: " + EnumText(reply->Result); });
         } else {
-          _httpLogin->SetToken(std::make_shared<const std::vector<uint8_t>>(reply->Token.Items()));
+          _httpLogin->SetToken(std::make_shared<const std::vector<uint8_t>>(reply->Token.ToVector()));
         }
         if (onAction) onAction(reply->Result);
       },
@@ -98,7 +98,7 @@ void NetHttpClients::RequestToken(std::string AccountId, std::string Authkey, On
         if (reply->ResultType == eNetResultType::SUCCESS) {
           // One list for the three clients, replaced and never changed in place.
           NetPacket::HttpClient::Token token;
-          if (!reply->Token.IsNull()) token = std::make_shared<const std::vector<uint8_t>>(reply->Token.Items());
+          if (!reply->Token.IsNull()) token = std::make_shared<const std::vector<uint8_t>>(reply->Token.ToVector());
           _http->SetToken(token);
           _httpAuction->SetToken(token);
           _httpArena->SetToken(token);

@@ -253,7 +253,7 @@ void cGuildData::SendPkt_GuildBoardingPassengetList(TradeDone onDone) {
 }
 
 void cGuildData::ApplyTradePassengers(cGuildTradeShip& ship,
-                                      const std::vector<std::shared_ptr<NetPacket::sNetTradePassengerInfoT>>& list) {
+                                      std::span<const std::shared_ptr<NetPacket::sNetTradePassengerInfoT>> list) {
   ship._otherChars.Clear();
   ship._myChars.clear();
   auto* dm = DataManager::inst();

@@ -432,7 +432,7 @@ void cArenaData::PrepareReplay(const std::shared_ptr<NP::sNetArenaHistoryT>& his
   vs.VsRankStep = history->VsRankStep;
   vs.VsUserDeckInfo = history->VsUserDeckInfo;
   _vsDeckInfo = std::move(vs);
-  _myDeckInfo = history->UserDeckInfo.Items();
+  _myDeckInfo = history->UserDeckInfo.ToVector();
   OpenArenaWorld();
 }
 

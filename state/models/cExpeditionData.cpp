@@ -41,7 +41,7 @@ int64_t NextExpeditionReset() {
 
 cExpeditionData::cDispatchData::cDispatchData(const NetPacket::sNetExpeditionDispatchT& dispatch) {
   completeUnixTime = static_cast<double>(dispatch.EndTime);
-  crewCharUids = dispatch.CharInfo.Items();
+  crewCharUids = dispatch.CharInfo.ToVector();
   if (const auto& keys = dispatch.ExpeditionInfo) {
     if (keys->TableKey) {
       shipData.expeditionIdx = keys->TableKey->GroupIdx;

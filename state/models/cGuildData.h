@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -335,7 +336,7 @@ class cGuildData {
   void SendTradeConditionList(uint32_t load);
   // Only families in the member list board; the own family's heroes by uid.
   void ApplyTradePassengers(cGuildTradeShip& ship,
-                            const std::vector<std::shared_ptr<NetPacket::sNetTradePassengerInfoT>>& list);
+                            std::span<const std::shared_ptr<NetPacket::sNetTradePassengerInfoT>> list);
   void ReloadTradeInventory(bool listRepairKits);
   // The ticket counts of a ticket reply (held, paid ones used).
   void ApplyTradeTickets(const NetPacket::sNetGuildTradeTicketInfoT* tickets);

@@ -257,7 +257,7 @@ void cInstanceDungeonData::RecvPkt_NtfyInstanceResult(const C2S::sNetRecv_NtfyIn
 }
 
 void cInstanceDungeonData::RecvPkt_NtfyInstanceRewardInfo(const C2S::sNetRecv_NtfyInstanceRewardInfoT& pkt) {
-  ResultInstanceData.Basic = pkt.Basic.Items();
+  ResultInstanceData.Basic = pkt.Basic.ToVector();
 }
 
 void cInstanceDungeonData::RecvPkt_NtfyInstanceClearCondtionMobKillInfo(

@@ -161,7 +161,7 @@ bool cQuestData::SetQuestState(E_QUEST_STATE s) {
   return true;
 }
 
-void cQuestData::ApplyPlayData(const std::vector<int32_t>& values, bool isAcquireEvent) {
+void cQuestData::ApplyPlayData(std::span<const int32_t> values, bool isAcquireEvent) {
   // Values match the records by position; extra values and extra records are left alone.
   for (size_t i = 0; i < values.size() && i < DoingQuests.size(); ++i) DoingQuests[i]->SetPlayData(values[i], isAcquireEvent);
 }

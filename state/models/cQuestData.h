@@ -4,6 +4,7 @@
 // quest book makes one per quest-table row and owns them all.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,7 @@ class cQuestData : public Arvelin::cData, public std::enable_shared_from_this<cQ
   void Init();
   void SetDoingQeust();
   void InitAcquireQuest();
-  void ApplyPlayData(const std::vector<int32_t>& values, bool isAcquireEvent);
+  void ApplyPlayData(std::span<const int32_t> values, bool isAcquireEvent);
   bool IsCanComplete() const;
   // Accepts the quest once every acquire bit is set; true when it did.
   bool AcceptWhenAllAcquired();

@@ -234,7 +234,7 @@ void cShopData::SendRenewShopTimeSale() {
         if (!shop) return;
         const auto& sales = reply->TimeSaleListt.Items();
         MyDebug::LogNet(runtime::Format("Recv_RenewShopTimeSale : TimeSaleListt = {0}", {static_cast<int32_t>(sales.size())}));
-        const int64_t newProduct = (*shop)->UpdateTimeSaleInfo(sales);
+        const int64_t newProduct = (*shop)->UpdateTimeSaleInfo(reply->TimeSaleListt.ToVector());
         if (auto* bus = statedetail::Bus()) bus->OnCommonUpdateTimeSale(newProduct);
       });
 }

@@ -128,7 +128,7 @@ std::vector<SpoiledDeck> SpoiledSnapshots(const DeckSpec& good) {
   };
 }
 
-const std::vector<uint8_t>& ExtStream(const NP::sNetWebArenaDeckInfoT& deck) { return deck.DeckExtInfoCompress.Items(); }
+std::span<const uint8_t> ExtStream(const NP::sNetWebArenaDeckInfoT& deck) { return deck.DeckExtInfoCompress.Items(); }
 
 std::vector<uint8_t> FixtureBytes(const std::string& relative) { return Bytes(vorn::test::ReadFixture(relative)); }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ struct SpoiledDeck {
 // Ways a snapshot can be unreadable, each from a valid deck like `good`.
 std::vector<SpoiledDeck> SpoiledSnapshots(const DeckSpec& good);
 
-const std::vector<uint8_t>& ExtStream(const VORN::NetPacket::sNetWebArenaDeckInfoT& deck);
+std::span<const uint8_t> ExtStream(const VORN::NetPacket::sNetWebArenaDeckInfoT& deck);
 std::vector<uint8_t> FixtureBytes(const std::string& relative);
 
 // Decode failures log a line; the tests make them on purpose.

@@ -1,6 +1,7 @@
 // Records unpacked into one message's arena: every record outlives the
 // message and its siblings for as long as someone holds it, on any thread,
-// also past the arena's cap where records come from the heap.
+// also past the arena's cap where records come from the heap. The same holds
+// for the elements of the lists the unpack fills.
 #include "messages/common/RecordArena.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace VORN::NetPacket {
 namespace {
@@ -53,6 +56,19 @@ void ExpectArenaEntries(const C2S::sNetRecv_NtfyCharacterListT& r, int n) {
 std::shared_ptr<C2S::sNetRecv_NtfyCharacterListT> ArenaDecode(const C2S::sNetRecv_NtfyCharacterListT& r) {
   const auto bytes = EncodeToVector(r);
   return Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+}
+
+// Records and list elements come from the message's blocks: the 200 entries
+// with two one-element lists each cost a few blocks, not one allocation per
+// record or list.
+TEST(RecordArena, AMessageOfHundredsOfRecordsAndListsTakesAFewBlocks) {
+  const auto bytes = EncodeToVector(ArenaCharacterList(200));
+  const uint64_t before = vorn::test::AllocationCount();
+  auto root = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  ASSERT_TRUE(root);
+  ExpectArenaEntries(*root, 200);
+  EXPECT_LE(allocations, 10u);
 }
 
 TEST(RecordArena, ChildrenKeptAfterTheMessageStayValid) {
@@ -130,6 +146,70 @@ TEST(RecordArena, RecordsOfOneMessageReleasedOnSeveralThreads) {
   int64_t expected = 0;
   for (int i = 0; i < 400; ++i) expected += 7000 + i;
   EXPECT_EQ(sums[0] + sums[1], expected);
+}
+
+std::shared_ptr<C2S::sNetRecv_NtfyDisappearListT> ArenaIdList(int n) {
+  C2S::sNetRecv_NtfyDisappearListT r;
+  for (int i = 0; i < n; ++i) r.DisappearList.push_back(3000 + i);
+  const auto bytes = EncodeToVector(r);
+  return Decode<C2S::sNetRecv_NtfyDisappearList>(bytes);
+}
+
+void ExpectArenaIds(const NetList<int32_t>& ids, int n) {
+  ASSERT_EQ(ids.size(), static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) EXPECT_EQ(ids[static_cast<size_t>(i)], 3000 + i);
+}
+
+// A list taken out of its message in the ways state keeps one, the message
+// dropped, then the list read and changed; the address sanitizer sees any
+// touch of released blocks. The lists hold plain numbers, so only the list's
+// own storage can keep the blocks.
+TEST(RecordArena, ListsKeptAfterTheMessageStayValid) {
+  struct Case {
+    const char* name;
+    NetList<int32_t> (*take)(C2S::sNetRecv_NtfyDisappearListT& message);
+  };
+  const Case cases[] = {
+      {"moved out", [](C2S::sNetRecv_NtfyDisappearListT& m) { return std::move(m.DisappearList); }},
+      {"copied out", [](C2S::sNetRecv_NtfyDisappearListT& m) { return m.DisappearList; }},
+      {"elements moved out", [](C2S::sNetRecv_NtfyDisappearListT& m) {
+         NetList<int32_t> kept;
+         kept.Items() = std::move(m.DisappearList.Items());
+         return kept;
+       }},
+      {"swapped out", [](C2S::sNetRecv_NtfyDisappearListT& m) {
+         NetList<int32_t> kept;
+         std::swap(kept, m.DisappearList);
+         return kept;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto message = ArenaIdList(100);
+    ASSERT_TRUE(message);
+    NetList<int32_t> kept = c.take(*message);
+    message.reset();
+    ExpectArenaIds(kept, 100);
+    // Growing past the room the unpack made moves the elements to the heap
+    // and gives the blocks back.
+    for (int i = 100; i < 1000; ++i) kept.push_back(3000 + i);
+    ExpectArenaIds(kept, 1000);
+  }
+}
+
+// A list emptied by a move and grown after its message is gone takes heap
+// storage, not the message's released blocks.
+TEST(RecordArena, ListEmptiedByAMoveGrowsOnTheHeapAfterTheMessage) {
+  auto message = ArenaIdList(50);
+  ASSERT_TRUE(message);
+  NetList<int32_t> first = std::move(message->DisappearList);
+  NetList<int32_t> second = std::move(first);
+  message.reset();
+  ExpectArenaIds(second, 50);
+  second = NetList<int32_t>();
+  // Nothing holds the blocks now.
+  for (int i = 0; i < 300; ++i) first.push_back(3000 + i);
+  ExpectArenaIds(first, 300);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ TEST(SignInCodes, GuestIdLayoutWith128RandomBits) {
   EXPECT_EQ(C2LS::MakeGuestId(0).substr(0, 21), "GUEST-19700101000000-");
 }
 
-std::string Inflate(const std::vector<uint8_t>& data) {
+std::string Inflate(std::span<const uint8_t> data) {
   std::string out(1 << 16, '\0');
   size_t size = out.size();
   if (BrotliDecoderDecompress(data.size(), data.data(), &size, reinterpret_cast<uint8_t*>(out.data())) !=
@@ -94,7 +95,7 @@ std::string Inflate(const std::vector<uint8_t>& data) {
 }
 
 // Decompresses with the brotli command line tool, an independent decoder.
-std::string InflateWithCommand(const std::vector<uint8_t>& data) {
+std::string InflateWithCommand(std::span<const uint8_t> data) {
   char dir[] = "/tmp/vorn_brotliXXXXXX";
   if (mkdtemp(dir) == nullptr) return "<no temp dir>";
   const std::string in = std::string(dir) + "/in.br";

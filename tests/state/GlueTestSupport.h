@@ -4,6 +4,7 @@
 // a frozen clock in a chosen zone.
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ struct GlueUI final : VORN::IStateUI {
     calls.push_back(line);
   }
   void CloseWindow(std::string_view name) override { calls.push_back("close " + std::string(name)); }
-  void OpenDecompositionReward(const std::vector<std::shared_ptr<VORN::NetPacket::sNetItemInfo_BaseT>>& list) override {
+  void OpenDecompositionReward(std::span<const std::shared_ptr<VORN::NetPacket::sNetItemInfo_BaseT>> list) override {
     calls.push_back("decomposition reward " + std::to_string(list.size()));
   }
   void SystemChatItem(std::string_view key, int64_t index, int64_t, int64_t) override {
@@ -49,7 +50,7 @@ struct GlueUI final : VORN::IStateUI {
   }
   void SetIsWaitChannelMove(bool v) override { calls.push_back(std::string("wait channel move ") + (v ? "on" : "off")); }
   void OpenGuildBattleReady(int32_t type) override { calls.push_back("guild battle ready " + std::to_string(type)); }
-  void OpenFamilyBattlePowerReward(const std::vector<int64_t>& steps) override {
+  void OpenFamilyBattlePowerReward(std::span<const int64_t> steps) override {
     calls.push_back("battle power reward " + std::to_string(steps.size()));
   }
   void AddBaronNotice(bool isEnter, const std::string& name, int32_t level) override {

@@ -245,7 +245,7 @@ TEST_F(ArenaStanding, ReplayOfAStoredBattleGivesItsOwnBattleInputs) {
   EXPECT_EQ(windows.Count("UIPanel_LoadingMain"), 1u) << "the arena world opens";
   EXPECT_EQ(dm->CurMapIndex(), 900);
 
-  const AiArenaLib::ArenaBattleInputs prepared(Arena().MyFamilyDeckInfo(), Arena().VSFamilyDeckInfo().VsUserDeckInfo.Items(),
+  const AiArenaLib::ArenaBattleInputs prepared(Arena().MyFamilyDeckInfo(), Arena().VSFamilyDeckInfo().VsUserDeckInfo.ToVector(),
                                                Arena().ArenaRandomSeed(), Arena().SeasonUid);
   const auto expected = AiArenaLib::ArenaBattleInputs::FromHistory(*history, Arena().SeasonUid);
   EXPECT_EQ(prepared.arenaRandomSeed, expected.arenaRandomSeed);
