@@ -68,7 +68,8 @@ auto NeedRecord(Table* table, const char* tableName, K... keys) {
 }
 
 // The skill tables by type, each found in the registry only when the registry
-// or its entry has changed (a reload shows at once); none when not loaded.
+// or its entry has changed (a reload shows at once); none when the registry
+// holds none.
 VORN::cSkillBasicTable* SkillBasicTable();
 VORN::cSkillLevelTable* SkillLevelTable();
 VORN::cSkillAbilityValueTable* SkillAbilityValueTable();
