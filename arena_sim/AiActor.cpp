@@ -15,9 +15,9 @@ AiActor::AiActor(runtime::Random* random, int32_t actorId, AiActorManager* manag
                  AiLinkBuffGroupManager* links, const AiEventCallback* callback)
     : _random(random), _onAiEvent(callback), ActorId(actorId), _actorManager(manager), _objManager(objManager),
       _linkBUffGroupManager(links) {
-  Skills.reserve(DefineAi::SKILL_COUNT);
-  _tagetList.reserve(8);
-  _linkTargetList.reserve(3);
+  // A ground area fires its manager's skill through its own target list: it
+  // holds no skill and never runs the fire state or the link pass, whose
+  // lists stay empty.
   BuffManager = std::make_unique<AiBuffManager>(this, links);
 }
 

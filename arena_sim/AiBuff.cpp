@@ -82,8 +82,8 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, AiActor* attacker, Vec3
 
 bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& info, int64_t nowUnixSeconds) {
   m_nowTicKTime = playTicks;
-  auto* values = TableManager::skillAbilityValueTable();
-  auto* abilities = TableManager::skillAbilityTable();
+  auto* values = SkillAbilityValueTable();
+  auto* abilities = SkillAbilityTable();
   auto value = values && values->Records() ? values->GetRecord(info.abilityValueIdx) : nullptr;
   if (!value) return false;
   auto ability = abilities && abilities->Records() ? abilities->GetRecord(value->SKILL_ABILITY_INDEX) : nullptr;

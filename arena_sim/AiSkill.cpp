@@ -17,8 +17,8 @@ void AiSkill::SetTable(int64_t skillIdx, int16_t level) {
     throw runtime::ArgumentOutOfRangeException("SkillBasicTable " + std::to_string(skillIdx) + " COMBO_MAX_COUNT " +
                                                std::to_string(SkillBasicRecord_->COMBO_MAX_COUNT) + " is above " +
                                                std::to_string(kMaxComboCount));
-  auto* values = TableManager::skillAbilityValueTable();
-  auto* abilities = TableManager::skillAbilityTable();
+  auto* values = SkillAbilityValueTable();
+  auto* abilities = SkillAbilityTable();
   for (int64_t idx : SkillLevelRecord_->SKILL_ABILITYVALUE_INDEXS) {
     auto value = NeedRecord(values, "SkillAbilityValueTable", idx);
     auto ability = NeedRecord(abilities, "SkillAbilityTable", value->SKILL_ABILITY_INDEX);

@@ -67,6 +67,14 @@ auto NeedRecord(Table* table, const char* tableName, K... keys) {
   return r;
 }
 
+// The skill tables by type, each found in the registry only when the registry
+// or its entry has changed (a reload shows at once); none when the registry
+// holds none.
+VORN::cSkillBasicTable* SkillBasicTable();
+VORN::cSkillLevelTable* SkillLevelTable();
+VORN::cSkillAbilityValueTable* SkillAbilityValueTable();
+VORN::cSkillAbilityTable* SkillAbilityTable();
+
 // Record look-ups the battle trusts to succeed (a missing record throws).
 const SkillBasicRecord* SkillBasic(int64_t skillIdx);
 const SkillLevelRecord* SkillLevel(int64_t skillIdx, int64_t level);

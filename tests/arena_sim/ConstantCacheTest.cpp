@@ -57,6 +57,29 @@ TEST_P(ConstantCacheTest, AReloadShowsTheNewValue) {
   fs::remove_all(dir);
 }
 
+// The skill tables are kept by registry entry as the constants are: after a
+// reload the records read are the new tables' own.
+TEST_P(ConstantCacheTest, AReloadShowsTheNewSkillRecords) {
+  ASSERT_NE(SkillBasic(3001), nullptr);
+  ASSERT_NE(SkillLevel(3001, 1), nullptr);
+  ASSERT_NE(FindAbilityValue(4001), nullptr);
+  ASSERT_NE(FindAbility(5001), nullptr);
+  const std::string dir = TablesWithHitProb(std::string("skills_") + GetParam().name, 100);
+  if (GetParam().newRegistry) {
+    TableManager::InitPatchTables();
+  } else {
+    for (const auto& e : *TableManager::PatchTables()) e.table->Clear();
+  }
+  EXPECT_EQ(FindAbilityValue(4001), nullptr);  // nothing loaded yet
+  EXPECT_EQ(FindSkillLevel(3001, 1), nullptr);
+  ASSERT_EQ(LoadTablesFromJsonDir(dir), "");
+  EXPECT_EQ(SkillBasic(3001), TableManager::skillBasicTable()->GetRecord(3001).get());
+  EXPECT_EQ(SkillLevel(3001, 1), TableManager::skillLevelTable()->GetRecord(3001, 1).get());
+  EXPECT_EQ(FindAbilityValue(4001), TableManager::skillAbilityValueTable()->GetRecord(4001).get());
+  EXPECT_EQ(FindAbility(5001), TableManager::skillAbilityTable()->GetRecord(5001).get());
+  fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Reloads, ConstantCacheTest,
                          ::testing::Values(ReloadCase{"SameRegistry", false}, ReloadCase{"NewRegistry", true}),
                          [](const auto& info) { return std::string(info.param.name); });
