@@ -107,7 +107,7 @@ engine::Routine LoadFoundSprite(std::function<std::optional<std::string>()> find
 // The asset name of a resource record's asset-key column.
 template <class Table, class Record = typename Table::Record>
 std::function<std::optional<std::string>()> ResourceAsset(Table* (*table)(), int64_t index,
-                                                          std::string Record::*column) {
+                                                          Arvelin::RecordText Record::*column) {
   return [table, index, column]() -> std::optional<std::string> {
     auto resource = detail::Row(table(), index);
     return resource ? AssetName((*resource).*column) : std::nullopt;
@@ -195,7 +195,7 @@ engine::Routine AssetManager::LoadStanceIcon(std::shared_ptr<const tbl::cStanceB
   return LoadFoundSprite(
       [table_]() -> std::optional<std::string> {
         if (!table_) return std::nullopt;
-        return runtime::Format(Consts::CHARACTER_STANCE_ICON_ASSET_NAME_FORMAT, {table_->STANCE_CODE});
+        return runtime::Format(Consts::CHARACTER_STANCE_ICON_ASSET_NAME_FORMAT, {table_->STANCE_CODE.view()});
       },
       T::UIATLAS_ICON_STANCE, OnMissing::CallbackNone, std::move(callback_));
 }

@@ -280,9 +280,9 @@ void StartGameMode::LoadFirstCharacterBasicTableRecords() {
                               {character->CLO_COSTUME_INDEX, index});
       continue;
     }
-    if (!assets->TryGetRecord(costume->MESH_ASSETKEY_01, asset) || !asset) {
+    if (!assets->TryGetRecord(costume->MESH_ASSETKEY_01.str(), asset) || !asset) {
       MyDebug::LogErrorFormat("LoadFirstCharacterBasicTableRecords : no asset record {0} (character {1})",
-                              {costume->MESH_ASSETKEY_01, index});
+                              {costume->MESH_ASSETKEY_01.view(), index});
       continue;
     }
     _basicCharacters.Add(index, asset->ASSET_NAME);

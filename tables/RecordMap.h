@@ -109,10 +109,10 @@ class RecordMap {
   }
   void Reserve(size_t n) {
     entries_.reserve(n);
-    // At most half full once the counted rows are in: the probes of a load
-    // miss the cache, and a sparser table takes fewer of them.
+    // Just large enough that the counted rows never grow it: a sparser table
+    // probes a little less but costs megabytes over the stream's tables.
     size_t want = 16;
-    while (want < n * 2) want <<= 1;
+    while (want * 3 < n * 4) want <<= 1;
     if (want > slots_.size()) Rehash(want);
   }
   void Clear() {

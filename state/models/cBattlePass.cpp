@@ -72,7 +72,7 @@ bool BattlePassIsOpenDay(const tbl::cBattlePassDetailTable_Record& row) {
     return !(runtime::DateTime::UtcNow() < Arvelin::Extensions::ToDateTimeUtc(row.PASS_STEP_SKIP_DAY));
   } catch (const std::exception& e) {
     MyDebug::LogErrorFormat("cBattlePass : PASS_STEP_SKIP_DAY '{0}' of pass {1} step {2} is not a date: {3}",
-                            {row.PASS_STEP_SKIP_DAY, row.BATTLE_PASS_INDEX, row.PASS_STEP, std::string(e.what())});
+                            {row.PASS_STEP_SKIP_DAY.view(), row.BATTLE_PASS_INDEX, row.PASS_STEP, std::string(e.what())});
     return false;
   }
 }

@@ -73,12 +73,12 @@ void cQuestData::SetDoingQeust() {
                                                                     {b.PLAY_TYPE_03, b.QUEST_PLAY_INDEX_03},
                                                                     {b.PLAY_TYPE_04, b.QUEST_PLAY_INDEX_04},
                                                                     {b.PLAY_TYPE_05, b.QUEST_PLAY_INDEX_05}}};
-  static const std::string kNoText;
+  static const Arvelin::RecordText kNoText;
   for (size_t n = 0; n < goals.size(); ++n) {
     const auto& [type, playIndex] = goals[n];
-    const std::string* objective = &kNoText;
+    const Arvelin::RecordText* objective = &kNoText;
     if (_textTable) {
-      const std::string* keys[] = {&_textTable->OBJECTIVE_STRKEY_01, &_textTable->OBJECTIVE_STRKEY_02,
+      const Arvelin::RecordText* keys[] = {&_textTable->OBJECTIVE_STRKEY_01, &_textTable->OBJECTIVE_STRKEY_02,
                                    &_textTable->OBJECTIVE_STRKEY_03, &_textTable->OBJECTIVE_STRKEY_04,
                                    &_textTable->OBJECTIVE_STRKEY_05};
       objective = keys[n];

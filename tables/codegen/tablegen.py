@@ -429,6 +429,9 @@ def gen_table_header(t, enums):
             o.append(f"  {K}(std::string key1_) : {k.ident}(std::move(key1_)) {{}}")
             o.append(f"  {K}(std::string_view key1_) : {k.ident}(std::string(key1_)) {{}}")
             o.append(f"  {K}(const char* key1_) : {k.ident}(key1_ ? Arvelin::NullableString(key1_) : std::nullopt) {{}}")
+            if kept_text(t):
+                # A key taken from another table's text column copies its bytes.
+                o.append(f"  {K}(const Arvelin::RecordText& key1_) : {k.ident}(key1_.str()) {{}}")
         else:
             o.append(f"  {K}({k.ctype} key1_) : {k.ident}(key1_) {{}}")
     else:

@@ -14,7 +14,7 @@ namespace {
 
 class MapFilesLoadRoutine final : public engine::IStepRoutine {
  public:
-  using Column = std::string tbl::cMapBasicTable_Record::*;
+  using Column = Arvelin::RecordText tbl::cMapBasicTable_Record::*;
   MapFilesLoadRoutine(Arvelin::cBaseTable* table, std::function<bool()> hasStore, Column column)
       : table_(table), hasStore_(std::move(hasStore)), column_(column) {}
 
@@ -24,7 +24,7 @@ class MapFilesLoadRoutine final : public engine::IStepRoutine {
       if (!hasStore_()) table_->New();
       if (auto* maps = TableManager::mapBasicTable(); maps && maps->Records())
         for (const auto& e : *maps->Records())
-          if (!(e.value.get()->*column_).empty()) files_.push_back(e.value.get()->*column_);
+          if (!(e.value.get()->*column_).empty()) files_.push_back((e.value.get()->*column_).str());
     }
     if (next_ >= files_.size()) return false;
     const std::string file = files_[next_++];

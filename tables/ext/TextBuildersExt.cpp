@@ -115,7 +115,7 @@ std::string cStringTable::GetAvilityValueString(int64_t abilityValueIndex, int32
 
 std::string cStringTable::GetSkillInfoString(const tbl::cSkillBasicTable_Record& basic,
                                              const tbl::cSkillLevelTable_Record& level) const {
-  const bool own = Records() && ContainsKey(Key(basic.SKILL_DESC_STRKEY));
+  const bool own = Records() && ContainsKey(Key(basic.SKILL_DESC_STRKEY.str()));
   std::u16string text = runtime::Utf8ToUtf16(GetLocalizeString(own ? basic.SKILL_DESC_STRKEY : level.SKILL_DESC_STRKEY_01));
   constexpr std::u16string_view kAbility = u"ABILITY";
   for (size_t at; (at = text.find(kAbility)) != std::u16string::npos;) {

@@ -170,7 +170,7 @@ TEST(DictionaryTable, WalksOverTheStoreFailWhenTheBodyChangesIt) {
               for (int64_t k = 10; k < 100; ++k) t.AddRecord(Sound(k));
             }
           }
-          seen.push_back(entry.value->SOUND_NAME_STRKEY + "/" + std::to_string(entry.key.SOUND_INDEX));
+          seen.push_back(entry.value->SOUND_NAME_STRKEY.str() + "/" + std::to_string(entry.key.SOUND_INDEX));
         },
         runtime::InvalidOperationException);
     const std::vector<std::string> want = {"s1/1", "s2/2", "s3/3"};

@@ -357,7 +357,7 @@ UIManagerSprites::Request UIManagerSprites::LoadSkillIcon(std::shared_ptr<const 
                                                           SpriteCallback callback) {
   if (!S().host || !record) return nullptr;
   const int64_t skillIndex = record->SKILL_INDEX;
-  return Queue(T::UIATLAS_ICON_SKILL, runtime::Format(Consts::CHARACTER_SKILL_ICON_ASSET_NAME_FORMAT, {record->SKILL_CODE}),
+  return Queue(T::UIATLAS_ICON_SKILL, runtime::Format(Consts::CHARACTER_SKILL_ICON_ASSET_NAME_FORMAT, {record->SKILL_CODE.view()}),
                [skillIndex, callback = std::move(callback)](engine::Sprite* sprite) {
                  if (sprite) {
                    if (callback) callback(sprite);

@@ -130,7 +130,7 @@ std::string UIPanel_LoadingMain::ChooseImageName(int64_t mapIndex) {
         const auto* assets = TableManager::assetTable();
         cAssetTable::RecordPtr asset;
         if (!page->LOADING_IMAGE_ASSETKEY.empty() && assets &&
-            assets->TryGetRecord(page->LOADING_IMAGE_ASSETKEY, asset) && asset) {
+            assets->TryGetRecord(page->LOADING_IMAGE_ASSETKEY.str(), asset) && asset) {
           return asset->ASSET_NAME;
         }
       }

@@ -94,7 +94,7 @@ void UISlot_TradeShipIcon::SetUI() {
       if (!owned) return;
       if (owned->_shipBasicRecord) {
         const auto asset =
-            detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(owned->_shipBasicRecord->BACK_ASSETKEY_01));
+            detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(owned->_shipBasicRecord->BACK_ASSETKEY_01.str()));
         if (asset)
           _backLoad = StartRoutine(Arvelin::BaseAssetManager::LoadSingleSpriteAsync(
               asset->ASSET_NAME, [self](engine::Sprite* s) {
