@@ -136,7 +136,7 @@ class TextArena {
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* next_ = nullptr;
   char* chunkEnd_ = nullptr;
-  size_t chunkSize_ = 0;
+  size_t chunkBytes_ = 0;  // bytes of all chunks so far
   std::string scratch_;
 };
 
