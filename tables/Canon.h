@@ -30,7 +30,8 @@ inline std::string Canon(const std::string& v) {
   return "s:" + CanonHex(reinterpret_cast<const uint8_t*>(v.data()), v.size());
 }
 inline std::string Canon(const RecordText& v) {
-  return "s:" + CanonHex(reinterpret_cast<const uint8_t*>(v.data()), v.size());
+  const std::string_view t = v.view();
+  return "s:" + CanonHex(reinterpret_cast<const uint8_t*>(t.data()), t.size());
 }
 inline std::string Canon(const std::optional<std::string>& v) { return v ? Canon(*v) : std::string("null"); }
 inline std::string Canon(bool v) { return v ? "1" : "0"; }

@@ -56,11 +56,11 @@ class RecordText {
     if (owned_) delete[] data_;
   }
 
+  // No data(): the bytes end without a NUL, so they are read as a view.
   std::string_view view() const noexcept { return {data_, size_}; }
   operator std::string_view() const noexcept { return view(); }
   operator std::string() const { return std::string(view()); }
   std::string str() const { return std::string(view()); }
-  const char* data() const noexcept { return data_; }
   size_t size() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
 
