@@ -110,6 +110,15 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
     if (!_stopped.load() && fn) fn(args...);
   }
 
+  // Sends are taken from before the event is told: a send from the event, or
+  // one that follows it on another thread, waits in the queue for the writer.
+  void EmitOpen(const std::function<void()>& fn) {
+    std::lock_guard lock(_eventLock);
+    if (_stopped.load()) return;
+    _open.store(true);
+    if (fn) fn();
+  }
+
   awaitable<bool> Resolve(std::vector<tcp::endpoint>& out, HubError& err) {
     tcp::resolver resolver(_ioc);
     for (int i = 0; i < std::max(1, _o.resolveTries) && !Stopped(); ++i) {
@@ -273,7 +282,6 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
   // Reads until the connection ends; true when the hub may be reconnected.
   awaitable<bool> Session(HubError& err) {
     auto writer = std::make_shared<WriterState>(_ioc);
-    _open.store(true);
     asio::co_spawn(_ioc, Writer(writer), asio::detached);
     bool reconnect = true;
     nlohmann::json args;
@@ -335,7 +343,7 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
       co_return;
     }
     if (Stopped()) co_return;
-    Emit(_e.onOpen);
+    EmitOpen(_e.onOpen);
     for (;;) {
       HubError lost;
       const bool mayReconnect = co_await Session(lost);
@@ -360,7 +368,7 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
         Emit(_e.onClosed, lost);
         co_return;
       }
-      Emit(_e.onReconnected);
+      EmitOpen(_e.onReconnected);
     }
   }
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/chat/HubConnection.h"
+#include "net/chat/HubProtocol.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/handlers/PushNull.h"
 #include "shell/MainThreadManager.h"
@@ -223,6 +225,38 @@ TEST_F(HubClientTest, AnotherMembersExitIsNeverQueued) {
   peer->Push(HubPeer::Call("ExitGuild", "[0,77]") + HubPeer::Call("ExitGuild", "[0," + std::to_string(kMe) + "]"));
   ASSERT_TRUE(ListenUntil([&] { return !got.empty(); }));
   EXPECT_EQ(got[0].UserUid, kMe);
+}
+
+// The client may send the moment it hears of the open, before the session's
+// reader and writer have started: the record waits for the writer.
+TEST_F(HubClientTest, ASendFromTheOpenOrReconnectedEventIsTaken) {
+  using VORN::NetPacket::HubConnection;
+  VORN::NetPacket::HubOptions options = settings.hub;
+  options.host = "localhost";
+  options.port = peer->port();
+  std::atomic<int> refused{0};
+  std::shared_ptr<HubConnection> conn;
+  auto send = [&](const char* target) {
+    if (!conn->Send(VORN::NetPacket::HubInvocationRecord("1", target, nlohmann::json::array()))) ++refused;
+  };
+  VORN::NetPacket::HubEvents events;
+  events.onOpen = [&] { send("EnterWorld"); };
+  events.onReconnected = [&] { send("EnterGuild"); };
+  conn = HubConnection::Create(options, std::move(events));
+  conn->Start();
+  // No early return while the events can still reach these locals.
+  EXPECT_TRUE(peer->WaitInvocations(1));
+  peer->DropAll();
+  EXPECT_TRUE(peer->WaitInvocations(2));
+  const auto gone = conn->Gone();
+  conn->Stop();
+  conn.reset();
+  EXPECT_EQ(gone.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(refused.load(), 0);
+  const auto seen = peer->Invocations();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].target, "EnterWorld");
+  EXPECT_EQ(seen[1].target, "EnterGuild");
 }
 
 TEST_F(HubClientTest, HubPingsHoldAQuietConnectionAndSilenceLosesIt) {
