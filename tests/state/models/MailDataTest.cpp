@@ -94,6 +94,13 @@ class MailData : public statetest::Loopback<modeltest::ModelTest> {
           if (next.empty()) return vorn::test::HttpResponse::Silent();
           vorn::test::HttpResponse res;
           res.body.assign(next.begin(), next.end());
+          if (path == "/Token" && ++tokens_ == holdToken_) {
+            // Outside the server's handler lock, so other requests are served meanwhile.
+            res.hold = [this](const std::function<bool()>&) {
+              std::unique_lock held(httpMutex_);
+              released_.wait_for(held, std::chrono::seconds(5), [this] { return holdToken_ == 0; });
+            };
+          }
           return res;
         });
     ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
@@ -131,8 +138,14 @@ class MailData : public statetest::Loopback<modeltest::ModelTest> {
     {
       std::lock_guard lock(httpMutex_);
       holdPage_ = 0;
+      holdToken_ = 0;
     }
     released_.notify_all();
+  }
+  // The answer to the n-th token request (from 1) waits for ReleasePage, at most 5 s.
+  void HoldToken(size_t n) {
+    std::lock_guard lock(httpMutex_);
+    holdToken_ = n;
   }
   size_t Requests(const std::string& path) const {
     size_t n = 0;
@@ -179,6 +192,8 @@ class MailData : public statetest::Loopback<modeltest::ModelTest> {
   std::map<std::string, std::deque<std::vector<uint8_t>>> script_;
   bool repeatLast_ = false;
   size_t holdPage_ = 0;
+  size_t holdToken_ = 0;
+  size_t tokens_ = 0;
   std::condition_variable released_;
   std::vector<uint64_t> offsets_;
   MailHost* host_ = nullptr;
@@ -284,10 +299,21 @@ TEST_F(MailData, ASilentPageEndsTheRefreshAtItsTimeOut) {
 TEST_F(MailData, TokenRefusalsAreRenewedAFewTimesThenTheRefreshEnds) {
   Script("/MailList", {MailPage(eNetResultType::TOKEN_INVALID)}, /*repeatLast=*/true);
   Script("/Token", {TokenOk()}, true);
+  HoldToken(1);
   auto normal = Refresh(eNetMailCategory::NORMAL);
   auto account = Refresh(eNetMailCategory::ACCOUNT);
+  // Both first refusals are answered while the first renewal is still out:
+  // the category refused second waits on it instead of asking again.
+  ASSERT_TRUE(Pump([&] {
+    return Requests("/Token") >= 1 && Requests("/MailList") == 2 &&
+           engine::WebRequestSystem::Instance().ActiveCount() == 1;
+  }));
+  for (int i = 0; i < 10; ++i) engine::Engine::Tick(0.01f);
+  EXPECT_EQ(Requests("/Token"), 1u);
+  ReleasePage();
   ASSERT_TRUE(Pump([&] { return !normal.IsRunning() && !account.IsRunning(); }));
   constexpr size_t renewals = VORN::cMailData::kMaxTokenRenewals;
+  // Later renewals are shared when their waits happen to meet.
   EXPECT_GE(Requests("/Token"), renewals);
   EXPECT_LT(Requests("/Token"), 2 * renewals) << "the first renewal serves both";
   EXPECT_EQ(Requests("/MailList"), 2 * (renewals + 1));
