@@ -47,8 +47,11 @@ const char* PhaseName(FramePhase phase) {
   switch (phase) {
     case FramePhase::EarlyUpdate: return "EarlyUpdate";
     case FramePhase::FixedUpdate: return "FixedUpdate";
+    case FramePhase::Physics: return "Physics";
     case FramePhase::Update: return "Update";
     case FramePhase::Completions: return "Completions";
+    case FramePhase::BehaviourTrees: return "BehaviourTrees";
+    case FramePhase::Animation: return "Animation";
     case FramePhase::LateUpdate: return "LateUpdate";
     case FramePhase::EndOfFrame: return "EndOfFrame";
   }
@@ -157,6 +160,7 @@ void Engine::Tick(float dt) {
     RunPumps(FramePhase::FixedUpdate);
   }
   if (steps == 8) l.fixedAccumulator = 0.0;  // too far behind: drop the rest
+  RunPumps(FramePhase::Physics);
 
   DispatchBehaviours("Update", &BehaviourAccess::Update);
   RunPumps(FramePhase::Update);
@@ -165,6 +169,8 @@ void Engine::Tick(float dt) {
   RunPumps(FramePhase::Completions);
 
   detail::Scheduler::Instance().ResumeReady();
+  RunPumps(FramePhase::BehaviourTrees);
+  RunPumps(FramePhase::Animation);
 
   DispatchBehaviours("LateUpdate", &BehaviourAccess::LateUpdate);
   RunPumps(FramePhase::LateUpdate);

@@ -5,12 +5,15 @@
 //   2. EarlyUpdate     main-thread queue, then EarlyUpdate pumps (network, input)
 //   3. Start           first-frame hooks of behaviours enabled since the last frame
 //   4. FixedUpdate     zero or more fixed steps: FixedUpdate hooks, then pumps
-//   5. Update          Update hooks in creation order, then Update pumps
-//   6. Completions     asset and scene completions due this frame, then
+//   5. Physics         once a frame: Physics pumps (agents move, then triggers)
+//   6. Update          Update hooks in creation order, then Update pumps
+//   7. Completions     asset and scene completions due this frame, then
 //                      Completions pumps (web requests)
-//   7. Routines        every routine whose wait is over, in start order
-//   8. LateUpdate      LateUpdate hooks, then LateUpdate pumps
-//   9. EndOfFrame      deferred destroys that are due, queued scene loads and
+//   8. Routines        every routine whose wait is over, in start order
+//   9. BehaviourTrees  BehaviourTrees pumps (every enabled tree ticks once)
+//  10. Animation       Animation pumps (directors, then animators)
+//  11. LateUpdate      LateUpdate hooks, then LateUpdate pumps
+//  12. EndOfFrame      deferred destroys that are due, queued scene loads and
 //                      unloads, EndOfFrame pumps (store flush), then the
 //                      memory of destroyed objects is freed
 //
@@ -21,7 +24,17 @@
 
 namespace engine {
 
-enum class FramePhase { EarlyUpdate, FixedUpdate, Update, Completions, LateUpdate, EndOfFrame };
+enum class FramePhase {
+  EarlyUpdate,
+  FixedUpdate,
+  Physics,
+  Update,
+  Completions,
+  BehaviourTrees,
+  Animation,
+  LateUpdate,
+  EndOfFrame,
+};
 
 class Engine {
  public:

@@ -28,20 +28,24 @@ class PhaseProbe : public engine::Behaviour {
 };
 
 TEST_F(EngineTest, PhasesRunInTheDocumentedOrder) {
-  for (FramePhase phase : {FramePhase::EndOfFrame, FramePhase::LateUpdate, FramePhase::Completions,
-                           FramePhase::Update, FramePhase::FixedUpdate, FramePhase::EarlyUpdate}) {
-    static const char* names[] = {"early pump", "fixed pump", "update pump", "completions pump", "late pump", "end pump"};
+  for (FramePhase phase : {FramePhase::EndOfFrame, FramePhase::LateUpdate, FramePhase::Animation,
+                           FramePhase::BehaviourTrees, FramePhase::Completions, FramePhase::Update,
+                           FramePhase::Physics, FramePhase::FixedUpdate, FramePhase::EarlyUpdate}) {
+    static const char* names[] = {"early pump", "fixed pump",     "physics pump",   "update pump", "completions pump",
+                                  "tree pump",  "animation pump", "late pump",      "end pump"};
     Engine::AddFramePump(phase, [phase] { Record(names[static_cast<int>(phase)]); });
   }
   engine::MainThread::Post([] { Record("posted"); });
   engine::GameObject::Create("P")->AddComponent<PhaseProbe>();
   Time::SetFixedDeltaTime(0.25f);
   Tick();
-  EXPECT_EQ(TakeEvents(), (Strings{"posted", "early pump", "Start", "FixedUpdate", "fixed pump", "Update",
-                                   "update pump", "completions pump", "LateUpdate", "late pump", "end pump"}));
+  EXPECT_EQ(TakeEvents(), (Strings{"posted", "early pump", "Start", "FixedUpdate", "fixed pump", "physics pump",
+                                   "Update", "update pump", "completions pump", "tree pump", "animation pump",
+                                   "LateUpdate", "late pump", "end pump"}));
   Tick();
-  EXPECT_EQ(TakeEvents(), (Strings{"early pump", "FixedUpdate", "fixed pump", "Update", "update pump",
-                                   "completions pump", "Routine", "LateUpdate", "late pump", "end pump"}));
+  EXPECT_EQ(TakeEvents(), (Strings{"early pump", "FixedUpdate", "fixed pump", "physics pump", "Update", "update pump",
+                                   "completions pump", "Routine", "tree pump", "animation pump", "LateUpdate",
+                                   "late pump", "end pump"}));
 }
 
 TEST_F(EngineTest, PumpsCanBeRemovedAndTheirExceptionsAreContained) {
