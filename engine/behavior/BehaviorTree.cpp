@@ -393,6 +393,12 @@ struct TreeRunner {
   }
 
   static void Enable(BehaviorTree& bt) {
+    if (bt.enabling_) {
+      // From the wake or start of the instance being made: each new one
+      // would wake inside the last.
+      Log::Error("behaviour tree " + bt.Label() + " enabled from inside its own start; refused");
+      return;
+    }
     TreeInstance* inp = Instantiate(bt, bt.external_);
     if (!inp) return;
     bt.instance_ = inp;
@@ -400,6 +406,11 @@ struct TreeRunner {
     Register(bt);
     TreeInstance& in = *inp;
     Use use(inp);
+    bt.enabling_ = true;
+    struct ClearOnExit {
+      bool& flag;
+      ~ClearOnExit() { flag = false; }
+    } clearOnExit{bt.enabling_};
     for (int i = 0; i < in.count; ++i) {
       if (!Call(bt, in, gen, i, "OnAwake", [&] { in.tasks[i]->OnAwake(); })) {
         Unwind(bt, in);

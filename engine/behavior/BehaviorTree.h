@@ -94,6 +94,7 @@ class BehaviorTree final : public Behaviour {
   TreeInstance* instance_ = nullptr;
   uint32_t generation_ = 0;  // changes whenever the instance is ended, swapped or restarted
   size_t tickIndex_ = static_cast<size_t>(-1);
+  bool enabling_ = false;  // inside the wake and start of a new instance
 };
 
 }  // namespace engine::behavior
