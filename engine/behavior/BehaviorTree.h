@@ -15,15 +15,21 @@
 //   2. the running leaf updates; a finished task ends and its parent is told;
 //      the next task starts and updates in the same tick; on until a task
 //      answers Running, the root ends (it starts again on the next tick) or
-//      kMaxUpdatesPerTick updates have run.
+//      kMaxUpdatesPerTick task steps have run (the tick then ends where it
+//      is, with one warning per instance).
 // A hook may disable, restart or swap the tree, or destroy or deactivate its
 // object: the tick then calls no other hook of that instance except the
 // OnEnd of its still-running tasks, once each, after the hook has returned;
 // the instance is freed when the tick has unwound. An exception escaping a
 // task is logged once and disables the tree.
 //
+// Restart (the restart notice) ends every running task at once, innermost
+// first, and the root starts again on the next tick, so a branch chosen by a
+// state the pawn has just entered is taken at once.
+//
 // Tasks usually read the variables once, when they wake: a later SetVariable
-// reaches a tree only when it is next instantiated.
+// reaches a tree only when it is next instantiated, and a cache filled at
+// wake keeps what it saw until then.
 #include <cstdint>
 #include <memory>
 #include <string>
