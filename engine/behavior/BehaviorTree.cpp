@@ -1,0 +1,517 @@
+#include "engine/behavior/BehaviorTree.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace engine::behavior {
+
+struct TaskAccess {
+  static void Bind(Task& t, BehaviorTree* owner, int index) {
+    t.owner_ = owner;
+    t.nodeIndex_ = index;
+  }
+  static void Shape(Composite& c, int childCount, AbortType abort) {
+    c.childCount_ = childCount;
+    c.abortType_ = abort;
+  }
+};
+
+// The head of an instance's block; the per-node arrays and the tasks follow
+// it in the same block.
+struct TreeInstance {
+  std::shared_ptr<const ExternalBehavior> tree;
+  const ExternalBehavior::Node* nodes = nullptr;
+  const int* children = nullptr;
+  Task** tasks = nullptr;
+  // The last answer of each node in the current run of its parent
+  // (Inactive: not run since); what conditional aborts compare against.
+  TaskStatus* answered = nullptr;
+  // Of each composite: the answer of its last finished child in its current run.
+  TaskStatus* lastChild = nullptr;
+  int count = 0;
+  int stack[ExternalBehavior::kMaxDepth] = {};
+  int depth = 0;
+  size_t align = 0;
+  int uses = 0;             // runtime calls into this instance under way
+  bool endPending = false;  // the running tasks end once the current hook returns
+  bool retired = false;     // detached from its component; freed when unused
+  bool faulted = false;     // a task threw (logged once)
+  bool capLogged = false;
+};
+
+namespace {
+
+bool HasSelf(AbortType t) { return t == AbortType::Self || t == AbortType::Both; }
+bool HasLowerPriority(AbortType t) { return t == AbortType::LowerPriority || t == AbortType::Both; }
+
+size_t AlignUp(size_t v, size_t a) { return (v + a - 1) / a * a; }
+
+struct Layout {
+  size_t tasksArray, answered, lastChild, tasks, total;
+};
+
+Layout LayoutFor(const ExternalBehavior& tree) {
+  const size_t n = tree.nodes().size();
+  Layout l{};
+  l.tasksArray = AlignUp(sizeof(TreeInstance), alignof(Task*));
+  l.answered = l.tasksArray + n * sizeof(Task*);
+  l.lastChild = l.answered + n * sizeof(TaskStatus);
+  l.tasks = AlignUp(l.lastChild + n * sizeof(TaskStatus), tree.tasksAlign());
+  l.total = l.tasks + tree.tasksSize();
+  return l;
+}
+
+void FreeInstance(TreeInstance* in) {
+  const size_t align = in->align;
+  for (int i = in->count - 1; i >= 0; --i) {
+    if (in->tasks[i]) in->tasks[i]->~Task();
+  }
+  in->~TreeInstance();
+  ::operator delete(static_cast<void*>(in), std::align_val_t(align));
+}
+
+// The trees that tick, in enable order; a disabled tree leaves a hole that
+// the next pump closes.
+struct TickList {
+  std::vector<BehaviorTree*> trees;
+  bool holes = false;
+  bool ticking = false;
+  int pump = -1;
+};
+
+TickList& Ticks() {
+  static TickList* list = new TickList();
+  return *list;
+}
+
+}  // namespace
+
+struct TreeRunner {
+  // Keeps an instance alive while the runtime is inside it.
+  struct Use {
+    TreeInstance* in;
+    explicit Use(TreeInstance* i) : in(i) { ++in->uses; }
+    ~Use() {
+      if (--in->uses == 0 && in->retired) FreeInstance(in);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+  };
+
+  static void Register(BehaviorTree& bt) {
+    TickList& l = Ticks();
+    if (l.pump < 0) l.pump = Engine::AddFramePump(FramePhase::BehaviourTrees, [] { Pump(); }, true);
+    bt.tickIndex_ = l.trees.size();
+    l.trees.push_back(&bt);
+  }
+
+  static void Unregister(BehaviorTree& bt) {
+    TickList& l = Ticks();
+    if (bt.tickIndex_ < l.trees.size() && l.trees[bt.tickIndex_] == &bt) {
+      l.trees[bt.tickIndex_] = nullptr;
+      l.holes = true;
+    }
+    bt.tickIndex_ = static_cast<size_t>(-1);
+  }
+
+  static void Pump() {
+    TickList& l = Ticks();
+    l.ticking = true;
+    const size_t n = l.trees.size();  // trees enabled from here on tick next frame
+    for (size_t i = 0; i < n; ++i) {
+      BehaviorTree* bt = l.trees[i];
+      if (bt && bt->isActiveAndEnabled()) Tick(*bt);
+    }
+    l.ticking = false;
+    if (l.holes) {
+      size_t out = 0;
+      for (BehaviorTree* bt : l.trees) {
+        if (!bt) continue;
+        bt->tickIndex_ = out;
+        l.trees[out++] = bt;
+      }
+      l.trees.resize(out);
+      l.holes = false;
+    }
+  }
+
+  static void Clear() {
+    TickList& l = Ticks();
+    for (BehaviorTree* bt : l.trees) {
+      if (bt) bt->tickIndex_ = static_cast<size_t>(-1);
+    }
+    l.trees.clear();
+    l.holes = false;
+  }
+
+  static TreeInstance* Instantiate(BehaviorTree& bt, const std::shared_ptr<const ExternalBehavior>& tree) {
+    const ExternalBehavior& t = *tree;
+    const Layout l = LayoutFor(t);
+    const size_t align = std::max(alignof(TreeInstance), t.tasksAlign());
+    void* block = ::operator new(l.total, std::align_val_t(align));
+    auto* base = static_cast<unsigned char*>(block);
+    auto* in = new (block) TreeInstance();
+    in->tree = tree;
+    in->nodes = t.nodes().data();
+    in->children = t.children().data();
+    in->count = static_cast<int>(t.nodes().size());
+    in->align = align;
+    in->tasks = reinterpret_cast<Task**>(base + l.tasksArray);
+    in->answered = reinterpret_cast<TaskStatus*>(base + l.answered);
+    in->lastChild = reinterpret_cast<TaskStatus*>(base + l.lastChild);
+    for (int i = 0; i < in->count; ++i) {
+      in->tasks[i] = nullptr;
+      in->answered[i] = TaskStatus::Inactive;
+      in->lastChild[i] = TaskStatus::Inactive;
+    }
+    try {
+      std::vector<SharedVariablePtr> vars;
+      vars.reserve(t.variables().size());
+      for (const auto& v : t.variables()) {
+        SharedVariablePtr value = bt.GetVariable(v.name);
+        vars.push_back(value ? std::move(value) : v.type->make());
+      }
+      static const SharedVariablePtr kNone;
+      for (int i = 0; i < in->count; ++i) {
+        const ExternalBehavior::Node& node = in->nodes[i];
+        Task* task = node.type->construct(base + l.tasks + node.offset);
+        in->tasks[i] = task;
+        TaskAccess::Bind(*task, &bt, i);
+        if (node.type->kind == TaskKind::Composite) {
+          TaskAccess::Shape(static_cast<Composite&>(*task), node.childCount, node.abort);
+        }
+        for (int f = 0; f < node.fieldCount; ++f) {
+          const auto& a = t.assignments()[static_cast<size_t>(node.firstField + f)];
+          const int var = a.value.variable;
+          a.field->set(*task, a.value, var >= 0 ? vars[static_cast<size_t>(var)] : kNone);
+        }
+      }
+    } catch (const std::exception& e) {
+      Log::Error("behaviour tree " + bt.Label() + " not instantiated: " + e.what());
+      FreeInstance(in);
+      return nullptr;
+    }
+    return in;
+  }
+
+  static void Fault(BehaviorTree& bt, TreeInstance& in, int node, const char* hook, const char* what) {
+    if (!in.faulted) {
+      in.faulted = true;
+      Log::Exception("behaviour tree " + bt.Label() + ": " + in.nodes[node].type->name + " (node " +
+                     std::to_string(node) + ") threw from " + hook + ": " + what + "; the tree is disabled");
+    }
+    if (bt.instance_ == &in) bt.DisableBehavior();
+  }
+
+  // Runs one hook; false once the tree changed under it or it threw.
+  template <class F>
+  static bool Call(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node, const char* hook, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      Fault(bt, in, node, hook, e.what());
+    } catch (...) {
+      Fault(bt, in, node, hook, "an unknown exception");
+    }
+    return bt.generation_ == gen;
+  }
+
+  // OnEnd of every running task, innermost first, each once.
+  static void EndRunning(BehaviorTree& bt, TreeInstance& in) {
+    Use use(&in);
+    in.endPending = false;
+    while (in.depth > 0) {
+      const int node = in.stack[--in.depth];
+      try {
+        in.tasks[node]->OnEnd();
+      } catch (const std::exception& e) {
+        Fault(bt, in, node, "OnEnd", e.what());
+      } catch (...) {
+        Fault(bt, in, node, "OnEnd", "an unknown exception");
+      }
+    }
+  }
+
+  // After a hook changed the tree: the deferred ends run now.
+  static void Unwind(BehaviorTree& bt, TreeInstance& in) {
+    if (in.endPending) EndRunning(bt, in);
+  }
+
+  static void Push(TreeInstance& in, int node) {
+    in.stack[in.depth++] = node;
+    if (in.nodes[node].type->kind == TaskKind::Composite) {
+      in.lastChild[node] = TaskStatus::Inactive;
+      for (int i = node + 1; i < in.nodes[node].subtreeEnd; ++i) in.answered[i] = TaskStatus::Inactive;
+    }
+  }
+
+  static bool CapReached(BehaviorTree& bt, TreeInstance& in, int& budget) {
+    if (budget > 0) {
+      --budget;
+      return false;
+    }
+    if (!in.capLogged) {
+      in.capLogged = true;
+      Log::Warning("behaviour tree " + bt.Label() + ": " + std::to_string(BehaviorTree::kMaxUpdatesPerTick) +
+                   " task updates in one tick; the tick ends");
+    }
+    return true;
+  }
+
+  // A watched conditional again; `changed` when its answer differs.
+  static bool Reevaluate(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node, int& budget, bool& changed) {
+    if (CapReached(bt, in, budget)) return false;
+    TaskStatus s = TaskStatus::Running;
+    if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = in.tasks[node]->OnUpdate(); })) return false;
+    if (s == TaskStatus::Inactive) s = TaskStatus::Failure;
+    changed = s != TaskStatus::Running && s != in.answered[node];
+    return true;
+  }
+
+  // The conditionals of a finished LowerPriority branch, and of its nested
+  // LowerPriority composites.
+  static bool ReevaluateBranch(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int branch, int& budget,
+                               bool& changed) {
+    const ExternalBehavior::Node& b = in.nodes[branch];
+    for (int k = 0; k < b.childCount && !changed; ++k) {
+      const int c = in.children[b.firstChild + k];
+      if (in.answered[c] == TaskStatus::Inactive) continue;
+      const ExternalBehavior::Node& cn = in.nodes[c];
+      if (cn.type->kind == TaskKind::Conditional) {
+        if (!Reevaluate(bt, in, gen, c, budget, changed)) return false;
+      } else if (cn.type->kind == TaskKind::Composite && HasLowerPriority(cn.abort)) {
+        if (!ReevaluateBranch(bt, in, gen, c, budget, changed)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Ends what runs above `level` and resumes its composite at `childIndex`.
+  static bool AbortTo(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int level, int childIndex) {
+    while (in.depth > level + 1) {
+      const int node = in.stack[--in.depth];
+      if (!Call(bt, in, gen, node, "OnEnd", [&] { in.tasks[node]->OnEnd(); })) return false;
+    }
+    const int a = in.stack[level];
+    const ExternalBehavior::Node& an = in.nodes[a];
+    in.lastChild[a] = TaskStatus::Inactive;
+    for (int i = in.children[an.firstChild + childIndex]; i < an.subtreeEnd; ++i) in.answered[i] = TaskStatus::Inactive;
+    auto* composite = static_cast<Composite*>(in.tasks[a]);
+    return Call(bt, in, gen, a, "OnConditionalAbort", [&] { composite->OnConditionalAbort(childIndex); });
+  }
+
+  static bool ConditionalAborts(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int& budget) {
+    for (int level = 0; level + 1 < in.depth; ++level) {
+      const int a = in.stack[level];
+      const ExternalBehavior::Node& an = in.nodes[a];
+      const int active = in.nodes[in.stack[level + 1]].childIndex;
+      const bool self = HasSelf(an.abort);
+      for (int j = 0; j < active; ++j) {
+        const int c = in.children[an.firstChild + j];
+        if (in.answered[c] == TaskStatus::Inactive) continue;
+        const ExternalBehavior::Node& cn = in.nodes[c];
+        bool changed = false;
+        if (cn.type->kind == TaskKind::Conditional) {
+          if (!self) continue;
+          if (!Reevaluate(bt, in, gen, c, budget, changed)) return false;
+        } else if (cn.type->kind == TaskKind::Composite && HasLowerPriority(cn.abort)) {
+          if (!ReevaluateBranch(bt, in, gen, c, budget, changed)) return false;
+        }
+        if (changed) return AbortTo(bt, in, gen, level, j);
+      }
+    }
+    return true;
+  }
+
+  // Ends the task on top with `status` and tells its parent.
+  static bool Finish(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node, TaskStatus status) {
+    --in.depth;
+    in.answered[node] = status;
+    if (!Call(bt, in, gen, node, "OnEnd", [&] { in.tasks[node]->OnEnd(); })) return false;
+    if (in.depth == 0) return true;
+    const int parent = in.stack[in.depth - 1];
+    in.lastChild[parent] = status;
+    auto* composite = static_cast<Composite*>(in.tasks[parent]);
+    return Call(bt, in, gen, parent, "OnChildExecuted", [&] { composite->OnChildExecuted(status); });
+  }
+
+  static bool StartRoot(BehaviorTree& bt, TreeInstance& in, uint32_t gen) {
+    in.endPending = false;
+    for (int i = 0; i < in.count; ++i) in.answered[i] = TaskStatus::Inactive;
+    Push(in, 0);
+    return Call(bt, in, gen, 0, "OnStart", [&] { in.tasks[0]->OnStart(); });
+  }
+
+  static void Tick(BehaviorTree& bt) {
+    TreeInstance* inp = bt.instance_;
+    if (!inp) return;
+    TreeInstance& in = *inp;
+    Use use(inp);
+    const uint32_t gen = bt.generation_;
+    int budget = BehaviorTree::kMaxUpdatesPerTick;
+    const bool ok = in.depth == 0 ? StartRoot(bt, in, gen) : ConditionalAborts(bt, in, gen, budget);
+    if (!ok || !Run(bt, in, gen, budget)) Unwind(bt, in);
+  }
+
+  // Runs until a task answers Running, the root ends or the budget is spent;
+  // false once the tree changed under a hook.
+  static bool Run(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int& budget) {
+    while (in.depth > 0) {
+      if (CapReached(bt, in, budget)) return true;
+      const int node = in.stack[in.depth - 1];
+      const ExternalBehavior::Node& n = in.nodes[node];
+      Task* task = in.tasks[node];
+      if (n.type->kind == TaskKind::Composite) {
+        auto* composite = static_cast<Composite*>(task);
+        bool can = false;
+        if (!Call(bt, in, gen, node, "CanExecute", [&] { can = composite->CanExecute(); })) return false;
+        int index = -1;
+        if (can && !Call(bt, in, gen, node, "CurrentChildIndex", [&] { index = composite->CurrentChildIndex(); })) {
+          return false;
+        }
+        if (can && index >= 0 && index < n.childCount) {
+          const int child = in.children[n.firstChild + index];
+          Push(in, child);
+          if (!Call(bt, in, gen, child, "OnStart", [&] { in.tasks[child]->OnStart(); })) return false;
+          continue;
+        }
+        const TaskStatus last = in.lastChild[node];
+        if (!Finish(bt, in, gen, node, last == TaskStatus::Inactive ? TaskStatus::Failure : last)) return false;
+      } else {
+        TaskStatus s = TaskStatus::Running;
+        if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = task->OnUpdate(); })) return false;
+        if (s == TaskStatus::Running) return true;
+        if (!Finish(bt, in, gen, node, s == TaskStatus::Inactive ? TaskStatus::Failure : s)) return false;
+      }
+    }
+    return true;  // the root ended: it starts again on the next tick
+  }
+
+  static void Enable(BehaviorTree& bt) {
+    if (bt.enabling_) {
+      // From the wake or start of the instance being made: each new one
+      // would wake inside the last.
+      Log::Error("behaviour tree " + bt.Label() + " enabled from inside its own start; refused");
+      return;
+    }
+    TreeInstance* inp = Instantiate(bt, bt.external_);
+    if (!inp) return;
+    bt.instance_ = inp;
+    const uint32_t gen = ++bt.generation_;
+    Register(bt);
+    TreeInstance& in = *inp;
+    Use use(inp);
+    bt.enabling_ = true;
+    struct ClearOnExit {
+      bool& flag;
+      ~ClearOnExit() { flag = false; }
+    } clearOnExit{bt.enabling_};
+    for (int i = 0; i < in.count; ++i) {
+      if (!Call(bt, in, gen, i, "OnAwake", [&] { in.tasks[i]->OnAwake(); })) {
+        Unwind(bt, in);
+        return;
+      }
+    }
+    if (!StartRoot(bt, in, gen)) Unwind(bt, in);
+  }
+
+  static void Disable(BehaviorTree& bt) {
+    TreeInstance* inp = bt.instance_;
+    if (!inp) return;
+    bt.instance_ = nullptr;
+    ++bt.generation_;
+    Unregister(bt);
+    Use use(inp);
+    inp->retired = true;
+    if (inp->uses > 1) {
+      inp->endPending = true;  // inside a hook of this instance
+    } else {
+      EndRunning(bt, *inp);
+    }
+  }
+
+  static void Restart(BehaviorTree& bt) {
+    TreeInstance* inp = bt.instance_;
+    if (!inp) return;
+    ++bt.generation_;
+    if (inp->uses > 0) {
+      inp->endPending = true;
+    } else {
+      EndRunning(bt, *inp);
+    }
+  }
+};
+
+namespace {
+const int kBehaviorTreeResetHook = Engine::AddResetHook([] { TreeRunner::Clear(); });
+}  // namespace
+
+BehaviorTree::BehaviorTree() = default;
+
+BehaviorTree::~BehaviorTree() {
+  // Destroyed without its destruction hooks (never normally): free quietly.
+  if (instance_) {
+    TreeRunner::Unregister(*this);
+    instance_->retired = true;
+    if (instance_->uses == 0) FreeInstance(instance_);
+    instance_ = nullptr;
+  }
+}
+
+std::string BehaviorTree::Label() const {
+  std::string label = "'" + (!behaviorName_.empty() ? behaviorName_ : external_ ? external_->name() : std::string()) + "'";
+  if (gameObject()) label += " on '" + gameObject()->name() + "'";
+  return label;
+}
+
+void BehaviorTree::SetExternalBehavior(std::shared_ptr<const ExternalBehavior> tree) {
+  TreeRunner::Disable(*this);
+  external_ = std::move(tree);
+}
+
+void BehaviorTree::SetVariable(std::string_view name, SharedVariablePtr value) {
+  for (auto& [n, v] : variables_) {
+    if (n == name) {
+      v = std::move(value);
+      return;
+    }
+  }
+  variables_.emplace_back(std::string(name), std::move(value));
+}
+
+SharedVariablePtr BehaviorTree::GetVariable(std::string_view name) const {
+  for (const auto& [n, v] : variables_) {
+    if (n == name) return v;
+  }
+  return nullptr;
+}
+
+void BehaviorTree::EnableBehavior() {
+  if (instance_) return;
+  if (!external_) {
+    Log::Warning("behaviour tree " + Label() + " has no tree to run");
+    return;
+  }
+  TreeRunner::Enable(*this);
+}
+
+void BehaviorTree::DisableBehavior() { TreeRunner::Disable(*this); }
+
+void BehaviorTree::Restart() { TreeRunner::Restart(*this); }
+
+void BehaviorTree::OnEnable() {
+  if (startWhenEnabled_ && external_ && !instance_) EnableBehavior();
+}
+
+void BehaviorTree::OnDisable() { DisableBehavior(); }
+
+void BehaviorTree::OnDestroy() { DisableBehavior(); }
+
+VORN_REGISTER_TYPE(BehaviorTree)
+
+}  // namespace engine::behavior

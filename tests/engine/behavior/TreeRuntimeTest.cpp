@@ -1,0 +1,306 @@
+// The runtime's hook order on the test clock: each case enables a tree and
+// compares the hook log of every following frame.
+#include <stdexcept>
+
+#include "engine/Object.h"
+#include "tests/engine/behavior/TreeTestSupport.h"
+
+namespace treetest {
+namespace {
+
+using engine::behavior::BehaviorTree;
+using Lines = std::vector<std::string>;
+
+struct FrameStep {
+  std::function<void(BehaviorTree&)> before;  // runs before the frame; its hooks count to the frame
+  Lines expect;
+};
+
+struct HookCase {
+  const char* name;
+  std::string tree;
+  Lines onEnable;
+  std::vector<FrameStep> frames;
+};
+
+void Answer(const std::string& label, char letter) { World().answers[label] = FromLetter(letter); }
+
+const std::string kBranch = L("root", {A("a"), L("inner", {A("b", "R")})});
+const std::string kBranchDone = L("root", {A("a"), L("inner", {A("b")})});
+const Lines kBranchAwake = {"root.OnAwake", "a.OnAwake", "inner.OnAwake", "b.OnAwake", "root.OnStart"};
+const Lines kBranchToB = {"a.OnStart", "a.OnUpdate=S", "a.OnEnd", "root.OnChildExecuted(S)", "inner.OnStart",
+                          "b.OnStart"};
+
+Lines Join(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const Lines kBranchRunning = Join(kBranchToB, {"b.OnUpdate=R"});
+// b answers after its side effect has taken the instance away.
+const Lines kBranchTakenAway = Join(kBranchToB, {"b.OnUpdate=S", "b.OnEnd", "inner.OnEnd", "root.OnEnd", "b.~", "a.~"});
+
+std::shared_ptr<const engine::behavior::ExternalBehavior> OtherTree() { return ParseTree(Root(A("x"))); }
+
+const HookCase kHookCases[] = {
+    {"start, update and end in one tick; the root starts again on the next tick",
+     L("root", {A("a"), L("inner", {C("b"), A("c", "RS")})}),
+     {"root.OnAwake", "a.OnAwake", "inner.OnAwake", "b.OnAwake", "c.OnAwake", "root.OnStart"},
+     {{nullptr,
+       {"a.OnStart", "a.OnUpdate=S", "a.OnEnd", "root.OnChildExecuted(S)", "inner.OnStart", "b.OnStart",
+        "b.OnUpdate=S", "b.OnEnd", "inner.OnChildExecuted(S)", "c.OnStart", "c.OnUpdate=R"}},
+      {nullptr,
+       {"c.OnUpdate=S", "c.OnEnd", "inner.OnChildExecuted(S)", "inner.OnEnd", "root.OnChildExecuted(S)",
+        "root.OnEnd"}},
+      {nullptr,
+       {"root.OnStart", "a.OnStart", "a.OnUpdate=S", "a.OnEnd", "root.OnChildExecuted(S)", "inner.OnStart",
+        "b.OnStart", "b.OnUpdate=S", "b.OnEnd", "inner.OnChildExecuted(S)", "c.OnStart", "c.OnUpdate=S", "c.OnEnd",
+        "inner.OnChildExecuted(S)", "inner.OnEnd", "root.OnChildExecuted(S)", "root.OnEnd"}}}},
+
+    {"a tree whose branches all fail at once runs one pass a tick",
+     Sel({A("a", "F"), A("b", "F")}),
+     {"a.OnAwake", "b.OnAwake"},
+     {{nullptr, {"a.OnStart", "a.OnUpdate=F", "a.OnEnd", "b.OnStart", "b.OnUpdate=F", "b.OnEnd"}},
+      {nullptr, {"a.OnStart", "a.OnUpdate=F", "a.OnEnd", "b.OnStart", "b.OnUpdate=F", "b.OnEnd"}}}},
+
+    {"Self: a changed conditional ends the subtree innermost first and resumes at its index",
+     L("seq", {C("gate"), L("inner", {A("work", "R")})}, "Self"),
+     {"seq.OnAwake", "gate.OnAwake", "inner.OnAwake", "work.OnAwake", "seq.OnStart"},
+     {{nullptr,
+       {"gate.OnStart", "gate.OnUpdate=S", "gate.OnEnd", "seq.OnChildExecuted(S)", "inner.OnStart", "work.OnStart",
+        "work.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("gate", 'R'); }, {"gate.OnUpdate=R", "work.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("gate", 'F'); },
+       {"gate.OnUpdate=F", "work.OnEnd", "inner.OnEnd", "seq.OnConditionalAbort(0)", "gate.OnStart",
+        "gate.OnUpdate=F", "gate.OnEnd", "seq.OnChildExecuted(F)", "seq.OnEnd"}},
+      {nullptr, {"seq.OnStart", "gate.OnStart", "gate.OnUpdate=F", "gate.OnEnd", "seq.OnChildExecuted(F)", "seq.OnEnd"}}}},
+
+    {"LowerPriority: a finished higher branch whose conditional changed takes over from the running lower one",
+     LSel("top", {L("hi", {C("g1"), A("h", "R")}, "LowerPriority"), A("low", "R")}),
+     {"top.OnAwake", "hi.OnAwake", "g1.OnAwake", "h.OnAwake", "low.OnAwake", "top.OnStart"},
+     {{[](BehaviorTree&) { Answer("g1", 'F'); },
+       {"hi.OnStart", "g1.OnStart", "g1.OnUpdate=F", "g1.OnEnd", "hi.OnChildExecuted(F)", "hi.OnEnd",
+        "top.OnChildExecuted(F)", "low.OnStart", "low.OnUpdate=R"}},
+      {nullptr, {"g1.OnUpdate=F", "low.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("g1", 'S'); },
+       {"g1.OnUpdate=S", "low.OnEnd", "top.OnConditionalAbort(0)", "hi.OnStart", "g1.OnStart", "g1.OnUpdate=S",
+        "g1.OnEnd", "hi.OnChildExecuted(S)", "h.OnStart", "h.OnUpdate=R"}},
+      {nullptr, {"h.OnUpdate=R"}}}},
+
+    {"Both: the branch aborts itself, then takes over again from the lower one",
+     LSel("top", {L("hi", {C("g1"), A("h", "R")}, "Both"), A("low", "R")}),
+     {"top.OnAwake", "hi.OnAwake", "g1.OnAwake", "h.OnAwake", "low.OnAwake", "top.OnStart"},
+     {{nullptr,
+       {"hi.OnStart", "g1.OnStart", "g1.OnUpdate=S", "g1.OnEnd", "hi.OnChildExecuted(S)", "h.OnStart",
+        "h.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("g1", 'F'); },
+       {"g1.OnUpdate=F", "h.OnEnd", "hi.OnConditionalAbort(0)", "g1.OnStart", "g1.OnUpdate=F", "g1.OnEnd",
+        "hi.OnChildExecuted(F)", "hi.OnEnd", "top.OnChildExecuted(F)", "low.OnStart", "low.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("g1", 'S'); },
+       {"g1.OnUpdate=S", "low.OnEnd", "top.OnConditionalAbort(0)", "hi.OnStart", "g1.OnStart", "g1.OnUpdate=S",
+        "g1.OnEnd", "hi.OnChildExecuted(S)", "h.OnStart", "h.OnUpdate=R"}}}},
+
+    {"a composite of its own runs its children only while its flag holds",
+     L("gather", {A("walk", "RS"), A("work")}),
+     {"gather.OnAwake", "walk.OnAwake", "work.OnAwake", "gather.OnStart"},
+     {{nullptr, {"walk.OnStart", "walk.OnUpdate=R"}},
+      {[](BehaviorTree&) { World().gatherFlag = false; },
+       {"walk.OnUpdate=S", "walk.OnEnd", "gather.OnChildExecuted(S)", "gather.OnEnd"}},
+      {nullptr, {"gather.OnStart", "gather.OnEnd"}}}},
+
+    {"restart notice mid-branch: the running tasks end at once and the root starts on the next tick",
+     kBranch,
+     kBranchAwake,
+     {{nullptr, kBranchRunning},
+      {[](BehaviorTree& bt) { bt.Restart(); }, Join({"b.OnEnd", "inner.OnEnd", "root.OnEnd", "root.OnStart"},
+                                                    kBranchRunning)}}},
+
+    {"restart notice inside a hook: the ends come after the hook, the root starts on the next tick",
+     kBranch,
+     kBranchAwake,
+     {{[](BehaviorTree& bt) { World().onUpdate["a"] = [&bt] { bt.Restart(); }; },
+       {"a.OnStart", "a.OnUpdate=S", "a.OnEnd", "root.OnEnd"}},
+      {[](BehaviorTree&) { World().onUpdate.clear(); }, Join({"root.OnStart"}, kBranchRunning)}}},
+
+    {"DisableBehavior inside OnUpdate: no further hook, OnEnd once each, the instance freed after",
+     kBranchDone,
+     kBranchAwake,
+     {{[](BehaviorTree& bt) { World().onUpdate["b"] = [&bt] { bt.DisableBehavior(); }; }, kBranchTakenAway},
+      {nullptr, {}}}},
+
+    {"the object goes back to its pool inside the tick; activating it starts nothing",
+     kBranchDone,
+     kBranchAwake,
+     {{[](BehaviorTree& bt) { World().onUpdate["b"] = [&bt] { bt.gameObject()->SetActive(false); }; },
+       kBranchTakenAway},
+      {[](BehaviorTree& bt) { bt.gameObject()->SetActive(true); }, {}}}},
+
+    {"the object is destroyed inside the tick",
+     kBranchDone,
+     kBranchAwake,
+     {{[](BehaviorTree& bt) { World().onUpdate["b"] = [&bt] { engine::Object::DestroyImmediate(bt.gameObject()); }; },
+       kBranchTakenAway}}},
+
+    {"the tree asset is swapped inside the tick: the new tree wakes there and first ticks on the next frame",
+     kBranchDone,
+     kBranchAwake,
+     {{[](BehaviorTree& bt) {
+         World().onUpdate["b"] = [&bt] {
+           bt.SetExternalBehavior(OtherTree());
+           bt.EnableBehavior();
+         };
+       },
+       Join(kBranchToB, {"x.OnAwake", "x.OnStart", "b.OnUpdate=S", "b.OnEnd", "inner.OnEnd", "root.OnEnd", "b.~",
+                         "a.~"})},
+      {nullptr, {"x.OnUpdate=S", "x.OnEnd"}}}},
+
+    {"an exception from a task disables its tree and stays inside the tree",
+     kBranchDone,
+     kBranchAwake,
+     {{[](BehaviorTree&) { World().onUpdate["b"] = [] { throw std::runtime_error("the pawn is gone"); }; },
+       Join(kBranchToB, {"b.OnEnd", "inner.OnEnd", "root.OnEnd", "b.~", "a.~"})},
+      {nullptr, {}}}},
+};
+
+class HookOrder : public TreeTest, public ::testing::WithParamInterface<HookCase> {};
+
+TEST_P(HookOrder, LogsEachFrame) {
+  const HookCase& c = GetParam();
+  engine::LogCapture logs;
+  BehaviorTree* bt = MakeTree(c.tree);
+  bt->EnableBehavior();
+  EXPECT_EQ(TakeLog(), c.onEnable) << "on enable";
+  for (size_t i = 0; i < c.frames.size(); ++i) {
+    if (c.frames[i].before) c.frames[i].before(*bt);
+    Frame();
+    EXPECT_EQ(TakeLog(), c.frames[i].expect) << "frame " << i + 1;
+  }
+  // Only the exception is logged, once.
+  const bool throws = std::string(c.name).find("exception") != std::string::npos;
+  EXPECT_EQ(logs.Count(engine::LogType::Exception, "the pawn is gone"), throws ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, HookOrder, ::testing::ValuesIn(kHookCases),
+                         [](const ::testing::TestParamInfo<HookCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
+
+struct ResultCase {
+  const char* composite;
+  const char* answers;  // of the two children
+  char result;
+  bool secondRuns;
+};
+
+class CompositeResults : public TreeTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(CompositeResults, AnswerAsTheirChildrenDecide) {
+  const ResultCase& c = GetParam();
+  const std::string inner = Node(c.composite, "", {A("x", std::string(1, c.answers[0])),
+                                                   A("y", std::string(1, c.answers[1]))});
+  BehaviorTree* bt = MakeTree(L("top", {inner}));
+  bt->EnableBehavior();
+  TakeLog();
+  Frame();
+  const Lines log = TakeLog();
+  auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+  EXPECT_TRUE(has(std::string("top.OnChildExecuted(") + c.result + ")"));
+  EXPECT_EQ(has("y.OnStart"), c.secondRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, CompositeResults,
+                         ::testing::Values(ResultCase{"Sequence", "SS", 'S', true},
+                                           ResultCase{"Sequence", "FS", 'F', false},
+                                           ResultCase{"Sequence", "SF", 'F', true},
+                                           ResultCase{"Selector", "FS", 'S', true},
+                                           ResultCase{"Selector", "SF", 'S', false},
+                                           ResultCase{"Selector", "FF", 'F', true}));
+
+TEST_F(TreeTest, TreesTickInEnableOrderAndATreeEnabledInTheTickStartsNextFrame) {
+  BehaviorTree* t1 = MakeTree(A("t1", "R"), "One");
+  BehaviorTree* t2 = MakeTree(A("t2", "R"), "Two");
+  BehaviorTree* t3 = MakeTree(A("t3", "R"), "Three");
+  t1->EnableBehavior();
+  t2->EnableBehavior();
+  EXPECT_EQ(TakeLog(), (Lines{"t1.OnAwake", "t1.OnStart", "t2.OnAwake", "t2.OnStart"}));
+
+  World().onUpdate["t1"] = [t3] { t3->EnableBehavior(); };
+  Frame();
+  EXPECT_EQ(TakeLog(), (Lines{"t3.OnAwake", "t3.OnStart", "t1.OnUpdate=R", "t2.OnUpdate=R"}));
+  World().onUpdate.clear();
+  Frame();
+  EXPECT_EQ(TakeLog(), (Lines{"t1.OnUpdate=R", "t2.OnUpdate=R", "t3.OnUpdate=R"}));
+
+  // Enabled again, a tree goes to the end of the order.
+  t1->DisableBehavior();
+  t1->EnableBehavior();
+  TakeLog();
+  Frame();
+  EXPECT_EQ(TakeLog(), (Lines{"t2.OnUpdate=R", "t3.OnUpdate=R", "t1.OnUpdate=R"}));
+}
+
+TEST_F(TreeTest, DisableBehaviorOutsideTheTickEndsTheRunningTasksInnermostFirst) {
+  BehaviorTree* bt = MakeTree(kBranch);
+  bt->EnableBehavior();
+  Frame();
+  TakeLog();
+  bt->DisableBehavior();
+  EXPECT_EQ(TakeLog(), (Lines{"b.OnEnd", "inner.OnEnd", "root.OnEnd", "b.~", "a.~"}));
+  EXPECT_FALSE(bt->IsRunning());
+  Frame();
+  EXPECT_TRUE(TakeLog().empty());
+}
+
+struct ActivationCase {
+  bool startWhenEnabled;
+  Lines onActivation;
+};
+
+class Activation : public TreeTest, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(Activation, ADeactivatedTreeStopsAndActivationStartsItOnlyWhenAsked) {
+  BehaviorTree* bt = MakeTree(A("a", "R"));
+  bt->SetStartWhenEnabled(GetParam().startWhenEnabled);
+  bt->EnableBehavior();
+  Frame();
+  TakeLog();
+  bt->gameObject()->SetActive(false);
+  EXPECT_EQ(TakeLog(), (Lines{"a.OnEnd", "a.~"}));
+  Frame();
+  EXPECT_TRUE(TakeLog().empty()) << "an inactive object's tree does not tick";
+  bt->gameObject()->SetActive(true);
+  EXPECT_EQ(TakeLog(), GetParam().onActivation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, Activation,
+                         ::testing::Values(ActivationCase{true, {"a.OnAwake", "a.OnStart"}},
+                                           ActivationCase{false, {}}));
+
+TEST_F(TreeTest, ARunawayCompositeIsCutAtTheUpdateCapWithOneLogLine) {
+  engine::LogCapture logs;
+  BehaviorTree* bt = MakeTree(Node("LoggingComposite", "", {A("a")}, "loop", R"(,"_loop":true)"));
+  bt->EnableBehavior();
+  for (int frame = 0; frame < 2; ++frame) {
+    TakeLog();
+    Frame();
+    const Lines log = TakeLog();
+    const auto updates = std::count(log.begin(), log.end(), "a.OnUpdate=S");
+    EXPECT_GT(updates, 0) << "frame " << frame;
+    EXPECT_LE(updates, BehaviorTree::kMaxUpdatesPerTick) << "frame " << frame;
+  }
+  EXPECT_EQ(logs.Count(engine::LogType::Warning, "task updates in one tick"), 1u);
+  EXPECT_TRUE(bt->IsRunning());
+}
+
+TEST_F(TreeTest, NoTreeMeansNothingRuns) {
+  auto* go = engine::GameObject::Create("Idle");
+  auto* bt = go->AddComponent<BehaviorTree>();
+  engine::LogCapture logs;
+  bt->EnableBehavior();
+  Frame();
+  EXPECT_FALSE(bt->IsRunning());
+  EXPECT_EQ(logs.Count(engine::LogType::Warning, "has no tree"), 1u);
+}
+
+}  // namespace
+}  // namespace treetest
