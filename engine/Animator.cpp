@@ -297,7 +297,7 @@ class LayerStep {
   void RaiseEvent(int state, const AnimationEvent& e);
   void RaiseEntryEvents(int state);
   void Crossed(int state, double prev, double now);
-  void ApplyPlay();
+  bool ApplyPlay();
   bool Holds(const AnimatorTransitionData& t, double prevN, double nowN, bool entered) const;
   bool TryTransitions(double prevN, double nowN, bool entered);
   void Start(const AnimatorTransitionData& t);
@@ -367,7 +367,8 @@ void LayerStep::Crossed(int state, double prev, double now) {
   }
 }
 
-void LayerStep::ApplyPlay() {
+// Whether the layer's state or time was set (it then does not advance).
+bool LayerStep::ApplyPlay() {
   run_.pending = false;
   const int target = run_.pendingState;
   const float n = run_.pendingTime;
@@ -375,8 +376,9 @@ void LayerStep::ApplyPlay() {
   const double len = StateSeconds(data_, State(target));
   const double start = fromWhereItIs ? 0.0 : (std::isfinite(n) && n > 0.0f ? n * len : 0.0);
   if (target == run_.current && run_.next < 0) {
-    if (!fromWhereItIs) run_.time = start;
-    return;
+    if (fromWhereItIs) return false;
+    run_.time = start;
+    return true;
   }
   if (target == run_.next) {
     // Playing the destination ends the transition into it.
@@ -385,7 +387,7 @@ void LayerStep::ApplyPlay() {
     run_.length = run_.nextLength;
     run_.time = fromWhereItIs ? run_.nextTime : start;
     run_.next = -1;
-    return;
+    return true;
   }
   const float length = EntryLength(data_, State(target), speed_);
   Raise(Animator::Notice::Enter, target, start, length);
@@ -396,6 +398,7 @@ void LayerStep::ApplyPlay() {
   run_.length = length;
   run_.next = -1;
   if (start == 0.0) RaiseEntryEvents(target);
+  return true;
 }
 
 bool LayerStep::Holds(const AnimatorTransitionData& t, double prevN, double nowN, bool entered) const {
@@ -489,8 +492,7 @@ void LayerStep::Run(double dt) {
   if (layerData_.states.empty()) return;
   bool entered = false;
   if (run_.pending) {
-    ApplyPlay();
-    entered = true;
+    entered = ApplyPlay();
   } else if (run_.current < 0) {
     const int s = layerData_.defaultState;
     run_.current = s;
