@@ -20,25 +20,38 @@ std::string KeyName(const std::string& key) {
   return slash == std::string::npos ? key : key.substr(slash + 1);
 }
 
-// The keys of overrides whose base is being read: an override that is
-// (through others) its own base is refused instead of recursing.
-std::set<std::string>& OverridesBeingRead() {
-  static std::set<std::string> keys;
-  return keys;
+// The base keys being read: an override that is (through others) its own
+// base is refused instead of recursing.
+struct BaseReading {
+  std::set<std::string> keys;
+  bool cycle = false;
+};
+BaseReading& BasesBeingRead() {
+  static BaseReading r;
+  return r;
 }
 
 // The controller listed under `baseKey`, read now; throws when it is missing
 // or no plain controller.
-std::shared_ptr<const AnimatorControllerData> ReadBase(const std::string& key, const std::string& baseKey) {
-  if (!OverridesBeingRead().insert(key).second) {
-    throw AnimatorContentError("base: '" + key + "' is its own base");
+std::shared_ptr<const AnimatorControllerData> ReadBase(const std::string& baseKey) {
+  BaseReading& reading = BasesBeingRead();
+  if (!reading.keys.insert(baseKey).second) {
+    reading.cycle = true;
+    throw AnimatorContentError("base: '" + baseKey + "' is its own base");
   }
   struct Leave {
+    BaseReading& r;
     const std::string& k;
-    ~Leave() { OverridesBeingRead().erase(k); }
-  } leave{key};
+    ~Leave() {
+      r.keys.erase(k);
+      if (r.keys.empty()) r.cycle = false;
+    }
+  } leave{reading, baseKey};
   Object* asset = AssetCatalogue::LoadAsset(baseKey);
-  if (!asset) throw AnimatorContentError("base: no controller '" + baseKey + "' in the catalogue");
+  if (!asset) {
+    if (reading.cycle) throw AnimatorContentError("base: '" + baseKey + "' is its own base");
+    throw AnimatorContentError("base: no controller '" + baseKey + "' in the catalogue");
+  }
   std::shared_ptr<const AnimatorControllerData> data;
   std::string fault;
   if (dynamic_cast<AnimatorOverrideController*>(asset)) {
@@ -107,7 +120,7 @@ void AnimatorOverrideController::RegisterJson(std::string key, std::string json)
     AnimatorOverrideContent content = AnimatorContent::ParseOverride(json);
     auto o = std::make_unique<AnimatorOverrideController>(content.name.empty() ? KeyName(key) : content.name);
     if (!content.baseKey.empty()) {
-      const RuntimeAnimatorController base(content.baseKey, ReadBase(key, content.baseKey));
+      const RuntimeAnimatorController base(content.baseKey, ReadBase(content.baseKey));
       o = std::make_unique<AnimatorOverrideController>(o->name(), content.baseKey, base, std::move(content.clips));
     } else if (!content.clips.empty()) {
       throw AnimatorContentError("clips: clips without a base controller");
@@ -119,7 +132,7 @@ void AnimatorOverrideController::RegisterJson(std::string key, std::string json)
 void AnimatorOverrideController::Register(std::string key, std::string baseKey, std::vector<ClipOverride> overrides) {
   AssetCatalogue::RegisterAsset(key, [key, baseKey = std::move(baseKey), overrides = std::move(overrides)] {
     if (baseKey.empty()) return std::unique_ptr<Object>(std::make_unique<AnimatorOverrideController>(KeyName(key)));
-    const RuntimeAnimatorController base(baseKey, ReadBase(key, baseKey));
+    const RuntimeAnimatorController base(baseKey, ReadBase(baseKey));
     // The pairs become the list by base position.
     std::vector<std::shared_ptr<const AnimationClip>> clips(base.animationClips().size());
     for (size_t i = 0; i < clips.size(); ++i) {
@@ -150,7 +163,7 @@ std::unique_ptr<Object> ReadAnimationDocument(const std::string& name, std::stri
       if (!content.clips.empty()) throw AnimatorContentError("clips: clips without a base controller");
       return std::make_unique<AnimatorOverrideController>(name);
     }
-    const RuntimeAnimatorController base(content.baseKey, ReadBase(name, content.baseKey));
+    const RuntimeAnimatorController base(content.baseKey, ReadBase(content.baseKey));
     return std::make_unique<AnimatorOverrideController>(name, content.baseKey, base, std::move(content.clips));
   }
   return nullptr;

@@ -119,8 +119,13 @@ const Json& ArrayMember(const Json& j, const std::string& path, std::string_view
 }
 
 Json ParseDocument(std::string_view text, std::string_view kind) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) ContentFail("", "not JSON");
+  Json j;
+  try {
+    j = Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    // Numbers beyond a double (1e999) end here too, with their place.
+    ContentFail("", std::string("not JSON: ") + e.what());
+  }
   if (!j.is_object()) ContentFail("", "not an object");
   if (const Json* k = Member(j, "kind")) {
     if (!k->is_string() || k->get_ref<const std::string&>() != kind) {
