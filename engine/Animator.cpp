@@ -355,11 +355,14 @@ void LayerStep::Crossed(int state, double prev, double now) {
     }
     return;
   }
-  // Loop k plays clip time k*len + e.
+  // Loop k plays clip time k*len + e. Counted by an integer: far out, k + 1
+  // rounds back to k.
   double first = std::floor(prev / len);
   const double last = std::floor(now / len);
   if (last - first >= kMaxLoopsPerStep) first = last - (kMaxLoopsPerStep - 1);
-  for (double k = first; k <= last; k += 1.0) {
+  const int loops = static_cast<int>(last - first) + 1;
+  for (int i = 0; i < loops; ++i) {
+    const double k = first + i;
     for (const AnimationEvent& e : clip.events) {
       const double t = k * len + e.time;
       if (t > prev && t <= now) RaiseEvent(state, e);
@@ -589,7 +592,7 @@ void Animator::StepAll() {
       r.stepping = false;
     }
   } done{r};
-  const double dt = Time::deltaTime();
+  const double dt = std::isfinite(Time::deltaTime()) && Time::deltaTime() > 0.0f ? Time::deltaTime() : 0.0;
   const size_t count = r.animators.size();
   for (size_t i = 0; i < count; ++i) {
     Animator* a = r.animators[i];

@@ -196,6 +196,9 @@ TEST_F(AnimatorTest, ALongFrameFiresEveryCrossedEventInOrderUpToSixteenLoops) {
   Frames(1, 1000.75f);
   EXPECT_EQ(TakeAnimLog().size(), 32u);  // the last 16 loops
   EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1003.75f, 1e-3f);
+  // So far out that one more loop does not change the time: still bounded.
+  Frames(1, 1.0e30f);
+  EXPECT_LE(TakeAnimLog().size(), 32u);
 }
 
 TEST_F(AnimatorTest, StateTimeKeepsToTheSumOfTheFrameTimes) {
