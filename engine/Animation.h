@@ -8,25 +8,38 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
+// A call of a named method at a time of a clip, with the arguments the
+// method may take.
 struct AnimationEvent {
   float time = 0.0f;
   std::string functionName;
+  int intParameter = 0;
+  float floatParameter = 0.0f;
+  std::string stringParameter;
 };
 
 struct AnimationClip {
   std::string name;
   float length = 0.0f;
-  std::vector<AnimationEvent> events;  // any order
+  std::vector<AnimationEvent> events;  // any order here; clips read from content are sorted by time
+  // Holds no animation data (a placeholder state's clip).
+  bool empty = false;
+  // How far the clip moves its object's local position over one play.
+  Vector3 rootMotion;
 };
 
-// A component that takes a clip's events: called with the event's method name.
+// A component that takes a clip's events. The legacy animation calls
+// OnAnimationEvent with the method name; the animator calls OnAnimatorEvent
+// with the whole event, which by default forwards the name.
 class IAnimationEventReceiver {
  public:
   virtual ~IAnimationEventReceiver() = default;
   virtual void OnAnimationEvent(std::string_view functionName) = 0;
+  virtual void OnAnimatorEvent(const AnimationEvent& e) { OnAnimationEvent(e.functionName); }
 };
 
 struct AnimationState {

@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "engine/AnimatorController.h"
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
 #include "engine/Time.h"
@@ -121,6 +122,18 @@ GameObject* BuildTemplate(Entry& e) {
   return root;
 }
 
+// Text bytes as the document asset they describe, or as text.
+std::unique_ptr<Object> ReadTextOrDocument(const std::string& name, std::vector<uint8_t> bytes, std::string& error) {
+  try {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto document = ReadAnimationDocument(name, text)) return document;
+  } catch (const std::exception& ex) {
+    error = ex.what();
+    return nullptr;
+  }
+  return std::make_unique<TextAsset>(name, std::move(bytes));
+}
+
 // The asset object of an entry, made on first use.
 Object* Materialise(Entry& e, std::string& error) {
   if (e.kind == Kind::Template) {
@@ -130,7 +143,8 @@ Object* Materialise(Entry& e, std::string& error) {
   if (e.asset && !e.asset->IsDestroyed()) return e.asset.get();
   switch (e.kind) {
     case Kind::Bytes:
-      e.asset = std::make_unique<TextAsset>(DefaultName(e.key), e.bytes);
+      e.asset = ReadTextOrDocument(DefaultName(e.key), e.bytes, error);
+      if (!e.asset) return nullptr;
       break;
     case Kind::File: {
       const std::filesystem::path full = std::filesystem::path(C().contentFolder) / e.path;
@@ -140,7 +154,8 @@ Object* Materialise(Entry& e, std::string& error) {
         return nullptr;
       }
       std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      e.asset = std::make_unique<TextAsset>(DefaultName(e.key), std::move(bytes));
+      e.asset = ReadTextOrDocument(DefaultName(e.key), std::move(bytes), error);
+      if (!e.asset) return nullptr;
       break;
     }
     case Kind::Factory:
@@ -313,6 +328,13 @@ Object* AssetCatalogue::LoadAsset(std::string_view key) {
   }
   ++e.uses;
   return asset;
+}
+
+void AssetCatalogue::ReleaseAsset(std::string_view key) {
+  auto it = C().byKey.find(key);
+  if (it == C().byKey.end()) return;
+  Entry& e = *it->second;
+  if (e.uses > 0 && --e.uses == 0) Unload(e);
 }
 
 bool AssetCatalogue::UnloadAsset(const Object* asset) {

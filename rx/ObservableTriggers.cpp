@@ -5,8 +5,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Ref.h"
+#include "rx/ObservableStateMachineTrigger.h"
 
 namespace rx {
+
+// Here, in the file every user of the object streams links: controllers name
+// the state machine trigger before anyone refers to its class.
+VORN_REGISTER_TYPE(ObservableStateMachineTrigger)
 
 namespace {
 Observable<Unit> Return() {

@@ -1,7 +1,6 @@
 #include "shell/Consts.h"
 
-#include <array>
-
+#include "engine/Animator.h"
 #include "engine/Layers.h"
 
 namespace VORN {
@@ -25,21 +24,7 @@ std::string PublisherPath(const char* path) {
 
 }  // namespace
 
-int32_t Consts::AnimatorParameterHash(const std::string& name) {
-  // CRC-32 (IEEE) of the name's bytes, as the animation system keys parameters.
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char ch : name) crc = table[(crc ^ ch) & 0xFFu] ^ (crc >> 8);
-  return static_cast<int32_t>(crc ^ 0xFFFFFFFFu);
-}
+int32_t Consts::AnimatorParameterHash(const std::string& name) { return engine::Animator::StringToHash(name); }
 
 const int32_t Consts::ANIM_PARAM_HASH_NONE = Consts::AnimatorParameterHash("None");
 const int32_t Consts::ANIM_PARAM_HASH_STAND = Consts::AnimatorParameterHash("Stand");

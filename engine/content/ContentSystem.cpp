@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -97,6 +98,8 @@ std::unique_ptr<Object> ReadBundledAsset(const std::string& name, const std::str
     }
     if (!archive->Contains(entry)) continue;
     const auto bytes = archive->Read(entry);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto document = ReadAnimationDocument(name, text)) return document;
     return std::make_unique<TextAsset>(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   }
   throw std::runtime_error("content entry '" + entry + "': " + why);

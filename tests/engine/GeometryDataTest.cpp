@@ -88,6 +88,8 @@ TEST_F(EngineTest, CopiesOfATemplateShareItsMesh) {
 }
 
 TEST_F(EngineTest, OverrideControllerIsACatalogueAsset) {
+  engine::AnimatorController::RegisterJson(
+      "PC_Base", R"({"clips": [{"name": "Idle", "length": 1}, {"name": "Run", "length": 0.5}]})");
   engine::AnimatorOverrideController::Register("Anim/PC_A_L1_NoWeapon_OverrideController", "PC_Base",
                                                 {{"Idle", "Idle_NoWeapon"}});
   engine::AssetHandle h = engine::AssetCatalogue::LoadAssetAsync("Anim/PC_A_L1_NoWeapon_OverrideController");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Transform.h"
@@ -59,7 +60,10 @@ TEST_F(SmallPartsTest, ConstantsHoldTheirValues) {
   // Parameter hashes are those of their names, distinct from one another.
   EXPECT_EQ(Consts::ANIM_PARAM_HASH_MOVE, Consts::AnimatorParameterHash("Move"));
   EXPECT_NE(Consts::ANIM_PARAM_HASH_SKILL_01, Consts::ANIM_PARAM_HASH_SKILL_02);
-  EXPECT_EQ(Consts::AnimatorParameterHash("123456789"), static_cast<int32_t>(0xCBF43926u));  // CRC-32 check value
+  // FNV-1a 32 published vectors: the engine's hash, which controllers key their parameters by.
+  EXPECT_EQ(Consts::AnimatorParameterHash("a"), static_cast<int32_t>(0xE40C292Cu));
+  EXPECT_EQ(Consts::AnimatorParameterHash("foobar"), static_cast<int32_t>(0xBF9CF968u));
+  EXPECT_EQ(Consts::ANIM_PARAM_HASH_STAND, engine::Animator::StringToHash("Stand"));
 }
 
 TEST_F(SmallPartsTest, SampleComponentUsesTheFrameStreams) {

@@ -1,0 +1,613 @@
+#include "engine/Animator.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/Animation.h"
+#include "engine/AnimatorController.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+struct ParameterValue {
+  float f = 0.0f;
+  int i = 0;
+  bool b = false;
+};
+
+struct LayerRun {
+  int current = -1;
+  double time = 0.0;  // clip seconds played in the current state
+  float length = 0.0f;  // stateInfo.length taken at entry
+  int next = -1;      // destination of the transition in progress
+  double nextTime = 0.0;
+  float nextLength = 0.0f;
+  double elapsed = 0.0;
+  double duration = 0.0;
+  bool pending = false;  // a Play waits for the next step
+  int pendingState = -1;
+  float pendingTime = 0.0f;
+};
+
+constexpr int kMaxLoopsPerStep = 16;
+
+}  // namespace
+
+struct Animator::Binding {
+  std::shared_ptr<const AnimatorControllerData> data;
+  std::vector<ParameterValue> values;
+  std::vector<std::unique_ptr<StateMachineBehaviour>> owned;
+  std::vector<StateMachineBehaviour*> behaviours;
+  std::vector<LayerRun> layers;
+};
+
+struct Animator::Notice {
+  enum Kind : uint8_t { Enter, Exit, Event };
+  Ref<Animator> animator;
+  std::shared_ptr<Binding> binding;
+  Kind kind = Enter;
+  int layer = 0;
+  int state = 0;
+  const AnimationEvent* event = nullptr;
+  AnimatorStateInfo info;
+};
+
+namespace {
+
+struct AnimatorRegistry {
+  std::vector<Animator*> animators;  // creation order; null once gone
+  std::vector<Animator::Notice> notices;
+  bool stepping = false;
+  bool holes = false;
+  int pump = -1;
+};
+
+AnimatorRegistry& Animators() {
+  static AnimatorRegistry* r = new AnimatorRegistry();
+  return *r;
+}
+
+const std::vector<AnimatorControllerParameter>& NoParameters() {
+  static const std::vector<AnimatorControllerParameter> none;
+  return none;
+}
+
+const std::vector<StateMachineBehaviour*>& NoBehaviours() {
+  static const std::vector<StateMachineBehaviour*> none;
+  return none;
+}
+
+// The state's clip length, or the 1 s that a state without length counts as.
+double StateSeconds(const AnimatorControllerData& data, const AnimatorStateData& s) {
+  if (s.clip < 0) return 1.0;
+  const double len = data.clips[static_cast<size_t>(s.clip)]->length;
+  return len > 0.0 ? len : 1.0;
+}
+
+float EntryLength(const AnimatorControllerData& data, const AnimatorStateData& s, float animatorSpeed) {
+  const double len = StateSeconds(data, s);
+  const double speed = std::fabs(s.speed * static_cast<double>(animatorSpeed));
+  return static_cast<float>(speed > 0.0 ? len / speed : len);
+}
+
+}  // namespace
+
+Animator::Animator() {
+  AnimatorRegistry& r = Animators();
+  registryIndex_ = r.animators.size();
+  r.animators.push_back(this);
+  if (r.pump < 0) r.pump = Engine::AddFramePump(FramePhase::Animation, [] { StepAll(); }, true);
+}
+
+Animator::~Animator() {
+  AnimatorRegistry& r = Animators();
+  if (registryIndex_ < r.animators.size() && r.animators[registryIndex_] == this) {
+    r.animators[registryIndex_] = nullptr;
+    r.holes = true;
+  }
+}
+
+void Animator::OnDestroy() {
+  binding_.reset();
+  controller_.Reset();
+}
+
+void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller) {
+  if (controller == controller_.Get() && (controller != nullptr) == (binding_ != nullptr)) return;
+  controller_ = controller;
+  binding_.reset();
+  if (!controller) return;
+  auto b = std::make_shared<Binding>();
+  b->data = controller->data();
+  const AnimatorControllerData& data = *b->data;
+  b->values.resize(data.parameters.size());
+  for (size_t i = 0; i < data.parameters.size(); ++i) {
+    const AnimatorControllerParameter& p = data.parameters[i];
+    b->values[i] = ParameterValue{p.defaultFloat, p.defaultInt, p.defaultBool};
+  }
+  for (const std::string& type : data.behaviourTypes) {
+    TypeRegistry::Factory factory = TypeRegistry::FindFactory(type);
+    Object* made = factory ? factory() : nullptr;
+    auto* behaviour = dynamic_cast<StateMachineBehaviour*>(made);
+    if (!behaviour) {
+      delete made;
+      // Refused when read: only an unregistered type gets here.
+      Log::Error("animator: no state machine behaviour '" + type + "'");
+      behaviour = new StateMachineBehaviour();
+    }
+    b->owned.emplace_back(behaviour);
+    b->behaviours.push_back(behaviour);
+  }
+  b->layers.resize(data.layers.size());
+  binding_ = std::move(b);
+}
+
+void Animator::SetSpeed(float speed) {
+  if (!std::isfinite(speed) || speed < 0.0f) return;
+  speed_ = speed;
+}
+
+const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
+  return binding_ ? binding_->data->parameters : NoParameters();
+}
+
+const std::vector<StateMachineBehaviour*>& Animator::behaviours() const {
+  return binding_ ? binding_->behaviours : NoBehaviours();
+}
+
+namespace {
+
+ParameterValue* TypedValue(Animator::Binding* b, int id, AnimatorControllerParameterType type) {
+  if (!b) return nullptr;
+  const int i = b->data->FindParameter(id);
+  if (i < 0 || b->data->parameters[static_cast<size_t>(i)].type != type) return nullptr;
+  return &b->values[static_cast<size_t>(i)];
+}
+}  // namespace
+
+void Animator::SetFloat(int id, float value) {
+  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Float)) v->f = value;
+}
+void Animator::SetInteger(int id, int value) {
+  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Int)) v->i = value;
+}
+void Animator::SetBool(int id, bool value) {
+  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Bool)) v->b = value;
+}
+void Animator::SetTrigger(int id) {
+  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Trigger)) v->b = true;
+}
+void Animator::ResetTrigger(int id) {
+  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Trigger)) v->b = false;
+}
+float Animator::GetFloat(int id) const {
+  const ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Float);
+  return v ? v->f : 0.0f;
+}
+int Animator::GetInteger(int id) const {
+  const ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Int);
+  return v ? v->i : 0;
+}
+bool Animator::GetBool(int id) const {
+  const ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Bool);
+  if (!v) v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Trigger);
+  return v && v->b;
+}
+
+int Animator::layerCount() const { return binding_ ? static_cast<int>(binding_->layers.size()) : 0; }
+
+namespace {
+
+AnimatorStateInfo StateInfoOf(const AnimatorControllerData& data, int layer, int state, double time, float length,
+                              float animatorSpeed) {
+  AnimatorStateInfo info;
+  const AnimatorStateData& s = data.layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  info.fullPathHash = s.fullPathHash;
+  info.shortNameHash = s.shortNameHash;
+  info.normalizedTime = static_cast<float>(time / StateSeconds(data, s));
+  info.length = length;
+  info.speed = static_cast<float>(s.speed);
+  info.speedMultiplier = animatorSpeed;
+  info.loop = s.loop;
+  return info;
+}
+
+}  // namespace
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  const LayerRun& r = binding_->layers[static_cast<size_t>(layer)];
+  if (r.current < 0) return {};
+  return StateInfoOf(*binding_->data, layer, r.current, r.time, r.length, speed_);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  const LayerRun& r = binding_->layers[static_cast<size_t>(layer)];
+  if (r.next < 0) return {};
+  return StateInfoOf(*binding_->data, layer, r.next, r.nextTime, r.nextLength, speed_);
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return layer >= 0 && layer < layerCount() && binding_->layers[static_cast<size_t>(layer)].next >= 0;
+}
+
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  const LayerRun& r = binding_->layers[static_cast<size_t>(layer)];
+  if (r.current < 0) return {};
+  const AnimatorStateData& s = binding_->data->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(r.current)];
+  if (s.clip < 0) return {};
+  return {AnimatorClipInfo{binding_->data->clips[static_cast<size_t>(s.clip)].get(), 1.0f}};
+}
+
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+  Played& p = layers_[layer];
+  p.state = stateName;
+  p.normalizedTime = normalizedTime;
+  ++p.count;
+  ++playCount_;
+  if (!binding_) return;
+  const AnimatorControllerData& data = *binding_->data;
+  const int hash = StringToHash(stateName);
+  for (size_t li = 0; li < data.layers.size(); ++li) {
+    if (layer >= 0 && static_cast<size_t>(layer) != li) continue;
+    const auto& states = data.layers[li].states;
+    for (size_t si = 0; si < states.size(); ++si) {
+      if (states[si].shortNameHash != hash && states[si].fullPathHash != hash) continue;
+      LayerRun& r = binding_->layers[li];
+      r.pending = true;
+      r.pendingState = static_cast<int>(si);
+      r.pendingTime = normalizedTime;
+      return;
+    }
+    if (layer >= 0) return;
+  }
+}
+
+// --- The step ---------------------------------------------------------------
+
+namespace {
+
+// What one layer's evaluation raises, appended to the step's notices.
+class LayerStep {
+ public:
+  LayerStep(Animator* animator, const std::shared_ptr<Animator::Binding>& binding, int layer, float animatorSpeed,
+            std::vector<Animator::Notice>& out)
+      : animator_(animator),
+        binding_(binding),
+        data_(*binding->data),
+        layerData_(data_.layers[static_cast<size_t>(layer)]),
+        run_(binding->layers[static_cast<size_t>(layer)]),
+        layer_(layer),
+        speed_(animatorSpeed),
+        out_(out) {}
+
+  void Run(double dt);
+
+ private:
+  const AnimatorStateData& State(int i) const { return layerData_.states[static_cast<size_t>(i)]; }
+  void Raise(Animator::Notice::Kind kind, int state, double time, float length);
+  void RaiseEvent(int state, const AnimationEvent& e);
+  void RaiseEntryEvents(int state);
+  void Crossed(int state, double prev, double now);
+  bool ApplyPlay();
+  bool Holds(const AnimatorTransitionData& t, double prevN, double nowN, bool entered) const;
+  bool TryTransitions(double prevN, double nowN, bool entered);
+  void Start(const AnimatorTransitionData& t);
+  void RootMotion(double prev, double now);
+
+  Animator* animator_;
+  const std::shared_ptr<Animator::Binding>& binding_;
+  const AnimatorControllerData& data_;
+  const AnimatorLayerData& layerData_;
+  LayerRun& run_;
+  int layer_;
+  float speed_;
+  std::vector<Animator::Notice>& out_;
+};
+
+void LayerStep::Raise(Animator::Notice::Kind kind, int state, double time, float length) {
+  Animator::Notice& n = out_.emplace_back();
+  n.animator = animator_;
+  n.binding = binding_;
+  n.kind = kind;
+  n.layer = layer_;
+  n.state = state;
+  n.info = StateInfoOf(data_, layer_, state, time, length, speed_);
+}
+
+void LayerStep::RaiseEvent(int state, const AnimationEvent& e) {
+  Animator::Notice& n = out_.emplace_back();
+  n.animator = animator_;
+  n.binding = binding_;
+  n.kind = Animator::Notice::Event;
+  n.layer = layer_;
+  n.state = state;
+  n.event = &e;
+}
+
+void LayerStep::RaiseEntryEvents(int state) {
+  const AnimatorStateData& s = State(state);
+  if (s.clip < 0) return;
+  for (const AnimationEvent& e : data_.clips[static_cast<size_t>(s.clip)]->events) {
+    if (e.time > 0.0f) break;  // sorted by time
+    RaiseEvent(state, e);
+  }
+}
+
+void LayerStep::Crossed(int state, double prev, double now) {
+  const AnimatorStateData& s = State(state);
+  if (s.clip < 0 || !(now > prev)) return;
+  const AnimationClip& clip = *data_.clips[static_cast<size_t>(s.clip)];
+  const double len = clip.length;
+  if (clip.events.empty() || !(len > 0.0)) return;
+  if (!s.loop) {
+    const double hi = now < len ? now : len;
+    for (const AnimationEvent& e : clip.events) {
+      if (e.time > prev && e.time <= hi) RaiseEvent(state, e);
+    }
+    return;
+  }
+  // Loop k plays clip time k*len + e. Counted by an integer: far out, k + 1
+  // rounds back to k.
+  double first = std::floor(prev / len);
+  const double last = std::floor(now / len);
+  if (last - first >= kMaxLoopsPerStep) first = last - (kMaxLoopsPerStep - 1);
+  const int loops = static_cast<int>(last - first) + 1;
+  for (int i = 0; i < loops; ++i) {
+    const double k = first + i;
+    for (const AnimationEvent& e : clip.events) {
+      const double t = k * len + e.time;
+      if (t > prev && t <= now) RaiseEvent(state, e);
+    }
+  }
+}
+
+// Whether the layer's state or time was set (it then does not advance).
+bool LayerStep::ApplyPlay() {
+  run_.pending = false;
+  const int target = run_.pendingState;
+  const float n = run_.pendingTime;
+  const bool fromWhereItIs = n == -std::numeric_limits<float>::infinity();
+  const double len = StateSeconds(data_, State(target));
+  const double start = fromWhereItIs ? 0.0 : (std::isfinite(n) && n > 0.0f ? n * len : 0.0);
+  if (target == run_.current && run_.next < 0) {
+    if (fromWhereItIs) return false;
+    run_.time = start;
+    return true;
+  }
+  if (target == run_.next) {
+    // Playing the destination ends the transition into it.
+    Raise(Animator::Notice::Exit, run_.current, run_.time, run_.length);
+    run_.current = run_.next;
+    run_.length = run_.nextLength;
+    run_.time = fromWhereItIs ? run_.nextTime : start;
+    run_.next = -1;
+    return true;
+  }
+  const float length = EntryLength(data_, State(target), speed_);
+  Raise(Animator::Notice::Enter, target, start, length);
+  if (run_.current >= 0) Raise(Animator::Notice::Exit, run_.current, run_.time, run_.length);
+  if (run_.next >= 0) Raise(Animator::Notice::Exit, run_.next, run_.nextTime, run_.nextLength);
+  run_.current = target;
+  run_.time = start;
+  run_.length = length;
+  run_.next = -1;
+  if (start == 0.0) RaiseEntryEvents(target);
+  return true;
+}
+
+bool LayerStep::Holds(const AnimatorTransitionData& t, double prevN, double nowN, bool entered) const {
+  if (t.hasExitTime) {
+    if (State(run_.current).loop && t.exitTime < 1.0) {
+      // Each loop passes the exit time once.
+      const bool crossed = std::floor(nowN - t.exitTime) > std::floor(prevN - t.exitTime);
+      if (!(crossed || (entered && nowN == t.exitTime))) return false;
+    } else if (nowN < t.exitTime) {
+      return false;
+    }
+  }
+  for (const AnimatorCondition& c : t.conditions) {
+    const ParameterValue& v = binding_->values[static_cast<size_t>(c.parameter)];
+    const AnimatorControllerParameterType type = data_.parameters[static_cast<size_t>(c.parameter)].type;
+    const double x = type == AnimatorControllerParameterType::Int ? static_cast<double>(v.i) : static_cast<double>(v.f);
+    bool ok = false;
+    switch (c.mode) {
+      case AnimatorConditionMode::If: ok = v.b; break;
+      case AnimatorConditionMode::IfNot: ok = !v.b; break;
+      case AnimatorConditionMode::Greater: ok = x > c.threshold; break;
+      case AnimatorConditionMode::Less: ok = x < c.threshold; break;
+      case AnimatorConditionMode::Equals: ok = x == c.threshold; break;
+      case AnimatorConditionMode::NotEqual: ok = x != c.threshold; break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool LayerStep::TryTransitions(double prevN, double nowN, bool entered) {
+  for (const AnimatorTransitionData& t : layerData_.anyStateTransitions) {
+    if (t.destination == run_.current && !t.canTransitionToSelf) continue;
+    if (!Holds(t, prevN, nowN, entered)) continue;
+    Start(t);
+    return true;
+  }
+  const AnimatorStateData& s = State(run_.current);
+  for (int i = s.transitionsBegin; i < s.transitionsEnd; ++i) {
+    const AnimatorTransitionData& t = layerData_.transitions[static_cast<size_t>(i)];
+    if (!Holds(t, prevN, nowN, entered)) continue;
+    Start(t);
+    return true;
+  }
+  return false;
+}
+
+void LayerStep::Start(const AnimatorTransitionData& t) {
+  for (const AnimatorCondition& c : t.conditions) {
+    if (data_.parameters[static_cast<size_t>(c.parameter)].type == AnimatorControllerParameterType::Trigger) {
+      binding_->values[static_cast<size_t>(c.parameter)].b = false;
+    }
+  }
+  const int dest = t.destination;
+  const float length = EntryLength(data_, State(dest), speed_);
+  Raise(Animator::Notice::Enter, dest, 0.0, length);
+  if (t.duration > 0.0) {
+    run_.next = dest;
+    run_.nextTime = 0.0;
+    run_.nextLength = length;
+    run_.elapsed = 0.0;
+    run_.duration = t.duration;
+  } else {
+    Raise(Animator::Notice::Exit, run_.current, run_.time, run_.length);
+    run_.current = dest;
+    run_.time = 0.0;
+    run_.length = length;
+  }
+  RaiseEntryEvents(dest);
+}
+
+void LayerStep::RootMotion(double prev, double now) {
+  const AnimatorStateData& s = State(run_.current);
+  if (s.clip < 0) return;
+  const AnimationClip& clip = *data_.clips[static_cast<size_t>(s.clip)];
+  const double len = clip.length;
+  if (!(len > 0.0) || clip.rootMotion.sqrMagnitude() == 0.0f) return;
+  if (!s.loop) {
+    prev = prev < len ? prev : len;
+    now = now < len ? now : len;
+  }
+  const double share = (now - prev) / len;
+  if (!(share > 0.0)) return;
+  Transform* tm = animator_->transform();
+  if (!tm) return;
+  const Vector3 delta = clip.rootMotion * static_cast<float>(share);
+  tm->SetLocalPosition(tm->localPosition() + tm->localRotation() * delta);
+}
+
+void LayerStep::Run(double dt) {
+  if (layerData_.states.empty()) return;
+  bool entered = false;
+  if (run_.pending) {
+    entered = ApplyPlay();
+  } else if (run_.current < 0) {
+    const int s = layerData_.defaultState;
+    run_.current = s;
+    run_.time = 0.0;
+    run_.length = EntryLength(data_, State(s), speed_);
+    Raise(Animator::Notice::Enter, s, 0.0, run_.length);
+    RaiseEntryEvents(s);
+    entered = true;
+  }
+  const double seconds = StateSeconds(data_, State(run_.current));
+  const double prev = run_.time;
+  if (!entered) {
+    run_.time += dt * State(run_.current).speed * speed_;
+    Crossed(run_.current, prev, run_.time);
+    if (run_.next >= 0) {
+      const double nextPrev = run_.nextTime;
+      run_.nextTime += dt * State(run_.next).speed * speed_;
+      Crossed(run_.next, nextPrev, run_.nextTime);
+    }
+    if (animator_->applyRootMotion()) RootMotion(prev, run_.time);
+  }
+  if (run_.next >= 0) {
+    if (!entered) run_.elapsed += dt * speed_;
+    if (run_.elapsed >= run_.duration) {
+      Raise(Animator::Notice::Exit, run_.current, run_.time, run_.length);
+      run_.current = run_.next;
+      run_.time = run_.nextTime;
+      run_.length = run_.nextLength;
+      run_.next = -1;
+    }
+    return;
+  }
+  TryTransitions(prev / seconds, run_.time / seconds, entered);
+}
+
+}  // namespace
+
+void Animator::Evaluate(double dt) {
+  if (!binding_) return;
+  // The layer steps hold the binding: a handler cannot free it under them.
+  const std::shared_ptr<Binding> keep = binding_;
+  for (size_t li = 0; li < keep->layers.size(); ++li) {
+    LayerStep(this, keep, static_cast<int>(li), speed_, Animators().notices).Run(dt);
+  }
+}
+
+void Animator::Deliver(Notice& n) {
+  Animator* a = n.animator.Get();
+  if (!a || a->binding_ != n.binding) return;
+  if (n.kind == Notice::Event) {
+    GameObject* go = a->gameObject();
+    for (size_t i = 0; go && i < go->componentCount(); ++i) {
+      Component* c = go->componentAt(i);
+      if (!c || c->IsDestroyed()) continue;
+      if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(c)) receiver->OnAnimatorEvent(*n.event);
+      if (a->IsDestroyed() || a->binding_ != n.binding) return;
+    }
+    return;
+  }
+  const AnimatorLayerData& layer = n.binding->data->layers[static_cast<size_t>(n.layer)];
+  const AnimatorStateData& state = layer.states[static_cast<size_t>(n.state)];
+  for (const std::vector<int>* list : {&layer.behaviours, &state.behaviours}) {
+    for (int bi : *list) {
+      StateMachineBehaviour* b = n.binding->behaviours[static_cast<size_t>(bi)];
+      if (n.kind == Notice::Enter) {
+        b->OnStateEnter(*a, n.info, n.layer);
+      } else {
+        b->OnStateExit(*a, n.info, n.layer);
+      }
+      if (a->IsDestroyed() || a->binding_ != n.binding) return;
+    }
+  }
+}
+
+void Animator::StepAll() {
+  AnimatorRegistry& r = Animators();
+  if (r.stepping) return;
+  r.stepping = true;
+  struct Done {
+    AnimatorRegistry& r;
+    ~Done() {
+      for (Notice& n : r.notices) n.binding.reset();
+      r.notices.clear();
+      if (r.holes) {
+        size_t w = 0;
+        for (Animator* a : r.animators) {
+          if (!a) continue;
+          a->registryIndex_ = w;
+          r.animators[w++] = a;
+        }
+        r.animators.resize(w);
+        r.holes = false;
+      }
+      r.stepping = false;
+    }
+  } done{r};
+  const double dt = std::isfinite(Time::deltaTime()) && Time::deltaTime() > 0.0f ? Time::deltaTime() : 0.0;
+  const size_t count = r.animators.size();
+  for (size_t i = 0; i < count; ++i) {
+    Animator* a = r.animators[i];
+    if (!a || a->IsDestroyed() || !a->binding_ || !a->isActiveAndEnabled()) continue;
+    a->Evaluate(dt);
+  }
+  for (size_t i = 0; i < r.notices.size(); ++i) {
+    try {
+      Deliver(r.notices[i]);
+    } catch (const std::exception& e) {
+      Log::Exception(std::string("animator: ") + e.what());
+    } catch (...) {
+      Log::Exception("animator: unknown exception");
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// A state machine behaviour that publishes the states its animator enters
+// and leaves as streams. Put on a controller's layer (or states) by its class
+// name, "ObservableStateMachineTrigger"; each animator playing the
+// controller gets its own, found with Animator::GetBehaviours. The streams
+// complete when the animator drops the controller. A handler may dispose its
+// own or other subscriptions during a delivery (the rest of it then skips
+// them); what it asks of the animator takes effect at the next step.
+#include <memory>
+
+#include "engine/Animator.h"
+#include "rx/Observable.h"
+#include "rx/Subject.h"
+
+namespace rx {
+
+class ObservableStateMachineTrigger : public engine::StateMachineBehaviour {
+  VORN_ENGINE_TYPE(ObservableStateMachineTrigger, engine::StateMachineBehaviour)
+
+ public:
+  struct OnStateInfo {
+    engine::Animator* Animator = nullptr;  // valid during the delivery
+    engine::AnimatorStateInfo StateInfo;
+    int LayerIndex = 0;
+  };
+
+  ObservableStateMachineTrigger();
+  ~ObservableStateMachineTrigger() override;
+
+  Observable<OnStateInfo> OnStateEnterAsObservable();
+  Observable<OnStateInfo> OnStateExitAsObservable();
+
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
+  void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
+
+ private:
+  std::unique_ptr<Subject<OnStateInfo>> enter_;
+  std::unique_ptr<Subject<OnStateInfo>> exit_;
+};
+
+}  // namespace rx

@@ -1,0 +1,358 @@
+// The animator's step: conditions, any-state and exit-time transitions with
+// their enter/exit order, clip events on entry, at the end and on loops, long
+// frames, speed, stateInfo.length, Play and root motion.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/engine/animation/AnimatorTestSupport.h"
+
+namespace animtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Two states A (default) and X, both with the logging behaviour; a parameter
+// of each type; one transition A -> X with `conditions`.
+std::string TwoStates(const std::string& conditions, const std::string& extra = {}) {
+  return R"({"parameters": [{"name": "B", "type": "bool"}, {"name": "T", "type": "trigger"},
+                            {"name": "I", "type": "int", "default": 2}, {"name": "F", "type": "float", "default": 0.5}],
+    "clips": [{"name": "clipA", "length": 1}, {"name": "clipX", "length": 1}],
+    "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"],
+      "states": [{"name": "A", "clip": "clipA", "loop": true}, {"name": "X", "clip": "clipX", "loop": true}],
+      "transitions": [{"from": "A", "to": "X", "conditions": [)" +
+         conditions + "]}" + extra + "]}]}";
+}
+
+TEST_F(AnimatorTest, ConditionsOfEachTypeDecideTheTransition) {
+  struct Case {
+    const char* what;
+    const char* condition;
+    void (*write)(engine::Animator&);
+    bool moves;
+  };
+  const Case cases[] = {
+      {"bool if, set", R"({"parameter": "B", "mode": "if"})", [](engine::Animator& a) { a.SetBool("B", true); }, true},
+      {"bool if, unset", R"({"parameter": "B", "mode": "if"})", [](engine::Animator&) {}, false},
+      {"bool ifNot, unset", R"({"parameter": "B", "mode": "ifNot"})", [](engine::Animator&) {}, true},
+      {"trigger, set", R"({"parameter": "T", "mode": "if"})", [](engine::Animator& a) { a.SetTrigger("T"); }, true},
+      {"trigger, set then reset", R"({"parameter": "T", "mode": "if"})",
+       [](engine::Animator& a) {
+         a.SetTrigger("T");
+         a.ResetTrigger("T");
+       },
+       false},
+      {"int equals", R"({"parameter": "I", "mode": "equals", "threshold": 3})",
+       [](engine::Animator& a) { a.SetInteger("I", 3); }, true},
+      {"int equals, other value", R"({"parameter": "I", "mode": "equals", "threshold": 3})",
+       [](engine::Animator& a) { a.SetInteger("I", 4); }, false},
+      {"int notEqual, default", R"({"parameter": "I", "mode": "notEqual", "threshold": 3})", [](engine::Animator&) {},
+       true},
+      {"int greater, equal value", R"({"parameter": "I", "mode": "greater", "threshold": 2})", [](engine::Animator&) {},
+       false},
+      {"int less", R"({"parameter": "I", "mode": "less", "threshold": 0})",
+       [](engine::Animator& a) { a.SetInteger("I", -1); }, true},
+      {"float greater", R"({"parameter": "F", "mode": "greater", "threshold": 0.75})",
+       [](engine::Animator& a) { a.SetFloat("F", 0.8f); }, true},
+      {"float less, default above", R"({"parameter": "F", "mode": "less", "threshold": 0.25})",
+       [](engine::Animator&) {}, false},
+      {"all of two", R"({"parameter": "B", "mode": "if"}, {"parameter": "I", "mode": "equals", "threshold": 2})",
+       [](engine::Animator& a) { a.SetBool("B", true); }, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Use(TwoStates(c.condition));
+    Frames(1);
+    c.write(*animator);
+    Frames(1);
+    EXPECT_EQ(Current(), c.moves ? "X" : "A") << c.what;
+  }
+}
+
+TEST_F(AnimatorTest, ATriggerStaysSetUntilTheTransitionThatTestsItIsTaken) {
+  Use(TwoStates(R"({"parameter": "T", "mode": "if"}, {"parameter": "B", "mode": "if"})"));
+  Frames(1);
+  animator->SetTrigger("T");
+  Frames(3);  // B is still false
+  EXPECT_EQ(Current(), "A");
+  EXPECT_TRUE(animator->GetBool(engine::Animator::StringToHash("T")));
+  animator->SetBool("B", true);
+  Frames(1);
+  EXPECT_EQ(Current(), "X");
+  EXPECT_FALSE(animator->GetBool(engine::Animator::StringToHash("T")));  // consumed
+  EXPECT_TRUE(animator->GetBool(engine::Animator::StringToHash("B")));   // a bool is not
+}
+
+TEST_F(AnimatorTest, AnyStateComesFirstAndNeverReentersItsDestinationUnlessAllowed) {
+  struct Case {
+    const char* what;
+    bool toSelf;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"held condition enters once", false, {"enter A@1", "enter X@1", "exit A@1"}},
+      {"allowed to itself: every step", true,
+       {"enter A@1", "enter X@1", "exit A@1", "enter X@2", "exit X@2", "enter X@3", "exit X@3", "enter X@4",
+        "exit X@4"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    // The state's own transition to B would hold too; the any-state one wins.
+    Use(R"({"parameters": [{"name": "B", "type": "bool"}],
+      "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"],
+        "states": [{"name": "A"}, {"name": "X"}, {"name": "B"}],
+        "anyStateTransitions": [{"to": "X", "conditions": [{"parameter": "B", "mode": "if"}],
+                                 "canTransitionToSelf": )" +
+        std::string(c.toSelf ? "true" : "false") + R"(}],
+        "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "B", "mode": "if"}]}]}]})");
+    animator->SetBool("B", true);
+    Frames(4);
+    EXPECT_EQ(TakeAnimLog(), c.expected) << c.what;
+  }
+}
+
+TEST_F(AnimatorTest, ExitTimeAndDurationPlaceEnterAtTheStartAndExitAtTheEnd) {
+  struct Case {
+    const char* what;
+    const char* loop;
+    double exitTime;
+    double duration;
+    Lines expected;
+  };
+  // 1 s clip at 0.25 s a frame: normalised time 0.25 a frame from frame 2.
+  const Case cases[] = {
+      {"exit time 1, duration 0", "false", 1.0, 0.0, {"enter A@1", "enter X@5", "exit A@5"}},
+      {"exit time 1, duration 0.2", "false", 1.0, 0.2, {"enter A@1", "enter X@5", "exit A@6"}},
+      {"exit time 1, duration 0.5", "false", 1.0, 0.5, {"enter A@1", "enter X@5", "exit A@7"}},
+      {"exit time 0.5", "false", 0.5, 0.0, {"enter A@1", "enter X@3", "exit A@3"}},
+      {"looping, exit time 0.75", "true", 0.75, 0.0, {"enter A@1", "enter X@4", "exit A@4"}},
+      {"looping, exit time 1.5", "true", 1.5, 0.0, {"enter A@1", "enter X@7", "exit A@7"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Use(std::string(R"({"clips": [{"name": "c", "length": 1}],
+      "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"],
+        "states": [{"name": "A", "clip": "c", "loop": )") +
+        c.loop + R"(}, {"name": "X", "clip": "c", "loop": true}],
+        "transitions": [{"from": "A", "to": "X", "hasExitTime": true, "exitTime": )" +
+        std::to_string(c.exitTime) + R"(, "duration": )" + std::to_string(c.duration) + "}]}]}");
+    Frames(8);
+    EXPECT_EQ(TakeAnimLog(), c.expected) << c.what;
+  }
+}
+
+TEST_F(AnimatorTest, DuringATransitionTheSourceIsCurrentAndItsEventsComeFirst) {
+  Use(R"({"parameters": [{"name": "Go", "type": "trigger"}],
+    "clips": [{"name": "src", "length": 2, "events": [{"time": 0.5, "functionName": "Src"}]},
+              {"name": "dst", "length": 1, "events": [{"time": 0, "functionName": "DstStart"},
+                                                       {"time": 0.25, "functionName": "Dst"}]}],
+    "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"],
+      "states": [{"name": "A", "clip": "src"}, {"name": "X", "clip": "dst"}],
+      "transitions": [{"from": "A", "to": "X", "duration": 0.5, "conditions": [{"parameter": "Go", "mode": "if"}]}]}]})");
+  Frames(2);  // A at 0.25
+  animator->SetTrigger("Go");
+  Frames(1);  // A at 0.5: its event, then the transition starts
+  EXPECT_TRUE(animator->IsInTransition(0));
+  EXPECT_EQ(Current(), "A");
+  EXPECT_EQ(NameOfState(animator->GetNextAnimatorStateInfo(0)), "X");
+  ASSERT_EQ(animator->GetCurrentAnimatorClipInfo(0).size(), 1u);
+  EXPECT_EQ(animator->GetCurrentAnimatorClipInfo(0)[0].clip->name, "src");
+  Frames(2);
+  EXPECT_FALSE(animator->IsInTransition(0));
+  EXPECT_EQ(Current(), "X");
+  EXPECT_EQ(TakeAnimLog(), (Lines{"enter A@1", "Src@3", "enter X@3", "DstStart@3", "Dst@4", "exit A@5"}));
+}
+
+TEST_F(AnimatorTest, EventsFireOnEntryAtTheLengthAndOnEveryLoop) {
+  struct Case {
+    const char* what;
+    const char* loop;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"once", "false", {"Start@1", "Half@3", "End@5"}},
+      {"looping", "true", {"Start@1", "Half@3", "End@5", "Start@5", "Half@7", "End@9", "Start@9"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Use(std::string(R"({"clips": [{"name": "c", "length": 1, "events": [
+        {"time": 1, "functionName": "End"}, {"time": 0, "functionName": "Start"}, {"time": 0.5, "functionName": "Half"}]}],
+      "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c", "loop": )") +
+        c.loop + "}]}]}");
+    Frames(10);
+    EXPECT_EQ(TakeAnimLog(), c.expected) << c.what;
+  }
+}
+
+TEST_F(AnimatorTest, ALongFrameFiresEveryCrossedEventInOrderUpToSixteenLoops) {
+  Use(R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 0.25, "functionName": "Q", "int": 1},
+                                                         {"time": 0.75, "functionName": "Q", "int": 3}]}],
+    "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c", "loop": true}]}]})");
+  Frames(1);
+  TakeAnimLog();
+  Frames(1, 3.0f);
+  EXPECT_EQ(TakeAnimLog(), (Lines{"Q(1,0.00,)@2", "Q(3,0.00,)@2", "Q(1,0.00,)@2", "Q(3,0.00,)@2", "Q(1,0.00,)@2",
+                                  "Q(3,0.00,)@2"}));
+  Frames(1, 1000.75f);
+  EXPECT_EQ(TakeAnimLog().size(), 32u);  // the last 16 loops
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1003.75f, 1e-3f);
+  // So far out that one more loop does not change the time: still bounded.
+  Frames(1, 1.0e30f);
+  EXPECT_LE(TakeAnimLog().size(), 32u);
+}
+
+TEST_F(AnimatorTest, StateTimeKeepsToTheSumOfTheFrameTimes) {
+  Use(R"({"clips": [{"name": "c", "length": 0.7}],
+    "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c", "loop": true}]}]})");
+  const float dt = 1.0f / 60.0f;
+  Frames(1, dt);
+  Frames(36000, dt);  // ten minutes
+  const double expected = 36000.0 * static_cast<double>(dt) / 0.7;
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, expected, 1e-3);
+}
+
+TEST_F(AnimatorTest, SpeedZeroFreezesTimeEventsAndExitTime) {
+  Use(R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 0.5, "functionName": "Half"}]}],
+    "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"], "states": [{"name": "A", "clip": "c"}, {"name": "X"}],
+      "transitions": [{"from": "A", "to": "X", "hasExitTime": true, "exitTime": 1}]}]})");
+  Frames(2);
+  animator->SetSpeed(0.0f);
+  Frames(20);
+  EXPECT_EQ(Current(), "A");
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+  EXPECT_EQ(TakeAnimLog(), Lines{"enter A@1"});
+  animator->SetSpeed(-1.0f);  // refused
+  animator->SetSpeed(std::nanf(""));
+  EXPECT_EQ(animator->speed(), 0.0f);
+  animator->SetSpeed(1.0f);
+  Frames(3);
+  EXPECT_EQ(TakeAnimLog(), (Lines{"Half@23", "enter X@25", "exit A@25"}));
+}
+
+TEST_F(AnimatorTest, StateLengthIsTheClipLengthOverTheSpeedAtEntry) {
+  struct Case {
+    const char* what;
+    double stateSpeed;
+    float animatorSpeed;
+    float length;
+  };
+  const Case cases[] = {
+      {"speed 1", 1.0, 1.0f, 1.5f},       {"animator speed 2", 1.0, 2.0f, 0.75f},
+      {"state speed 2", 2.0, 1.0f, 0.75f}, {"both 2", 2.0, 2.0f, 0.375f},
+      {"animator speed 0", 1.0, 0.0f, 1.5f}, {"state speed 0", 0.0, 2.0f, 1.5f},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    float entered = -1.0f;
+    Use(R"({"clips": [{"name": "c", "length": 1.5}],
+      "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c", "speed": )" +
+        std::to_string(c.stateSpeed) + "}]}]}");
+    animator->SetSpeed(c.animatorSpeed);
+    Frames(1);
+    entered = animator->GetCurrentAnimatorStateInfo(0).length;
+    animator->SetSpeed(1.0f);  // taken at entry: a later change keeps it
+    Frames(1);
+    EXPECT_FLOAT_EQ(entered, c.length) << c.what;
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, c.length) << c.what;
+  }
+}
+
+TEST_F(AnimatorTest, PlayEntersAtTheNextStepAndKeepsTheRequestForTheScreens) {
+  Use(R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 0, "functionName": "Start"}]}],
+    "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"],
+      "states": [{"name": "A", "clip": "c", "loop": true}, {"name": "X", "clip": "c"}]}]})");
+  Frames(2);
+  animator->Play("Base.X");
+  EXPECT_EQ(Current(), "A");
+  Frames(1);
+  EXPECT_EQ(Current(), "X");
+  animator->Play("X");  // the current state, no time: goes on
+  Frames(1);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+  animator->Play("X", 0, 0.5f);  // from half way: no notification, no entry event
+  Frames(1);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+  animator->Play("Nowhere");
+  animator->Play("A", 3);  // no such layer
+  Frames(1);
+  EXPECT_EQ(Current(), "X");
+  EXPECT_EQ(TakeAnimLog(), (Lines{"enter A@1", "Start@1", "enter X@3", "exit A@3", "Start@3"}));
+  EXPECT_EQ(animator->playCount(), 5);
+  EXPECT_EQ(animator->LastPlayed(0).state, "X");
+  EXPECT_EQ(animator->LastPlayed(0).normalizedTime, 0.5f);
+  EXPECT_EQ(animator->LastPlayed(-1).state, "Nowhere");
+}
+
+TEST_F(AnimatorTest, PlayDuringATransitionLeavesBothItsStates) {
+  Use(R"({"parameters": [{"name": "Go", "type": "trigger"}],
+    "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"], "states": [{"name": "A"}, {"name": "X"}, {"name": "C"}],
+      "transitions": [{"from": "A", "to": "X", "duration": 1, "conditions": [{"parameter": "Go", "mode": "if"}]}]}]})");
+  animator->SetTrigger("Go");
+  Frames(2);
+  animator->Play("C");
+  Frames(1);
+  // The trigger was set before the first step: A is left at once.
+  EXPECT_EQ(TakeAnimLog(), (Lines{"enter A@1", "enter X@1", "enter C@3", "exit A@3", "exit X@3"}));
+  EXPECT_FALSE(animator->IsInTransition(0));
+}
+
+TEST_F(AnimatorTest, LayersStepInOrderEachWithItsOwnState) {
+  Use(R"({"parameters": [{"name": "B", "type": "bool"}],
+    "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"], "states": [{"name": "A"}, {"name": "X"}],
+                "transitions": [{"from": "A", "to": "X", "conditions": [{"parameter": "B", "mode": "if"}]}]},
+               {"name": "Upper", "behaviours": ["LoggingStateBehaviour"], "states": [{"name": "C"}, {"name": "X"}],
+                "anyStateTransitions": [{"to": "X", "conditions": [{"parameter": "B", "mode": "if"}]}]}]})");
+  Frames(1);
+  animator->SetBool("B", true);
+  Frames(1);
+  EXPECT_EQ(TakeAnimLog(), (Lines{"enter A@1", "enter C/1@1", "enter X@2", "exit A@2", "enter X/1@2", "exit C/1@2"}));
+  EXPECT_EQ(animator->layerCount(), 2);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(1).IsName("Upper.X"));
+  EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(1).IsName("Base.X"));
+}
+
+TEST_F(AnimatorTest, RootMotionMovesTheModelByTheClipShareOfEachFrame) {
+  struct Case {
+    const char* what;
+    const char* loop;
+    bool apply;
+    std::vector<float> z;
+  };
+  const Case cases[] = {
+      {"once", "false", true, {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.0f}},
+      {"looping", "true", true, {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f}},
+      {"not applied", "true", false, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Use(std::string(R"({"clips": [{"name": "c", "length": 1, "rootMotion": [0, 0, 2]}],
+      "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c", "loop": )") +
+        c.loop + "}]}]}");
+    animator->SetApplyRootMotion(c.apply);
+    model->transform()->SetLocalRotation(engine::Quaternion::identity());
+    std::vector<float> z;
+    for (int f = 0; f < 6; ++f) {
+      Frames(1);
+      z.push_back(model->transform()->localPosition().z);
+    }
+    EXPECT_EQ(z, c.z) << c.what;
+  }
+}
+
+TEST_F(AnimatorTest, AnimatorsThatAreDisabledOrWithoutControllerStandStill) {
+  Use(R"({"clips": [{"name": "c", "length": 1}], "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c", "loop": true}]}]})");
+  Frames(2);
+  animator->SetEnabled(false);
+  Frames(4);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+  animator->SetEnabled(true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+  animator->SetRuntimeAnimatorController(nullptr);
+  Frames(1);
+  EXPECT_EQ(animator->layerCount(), 0);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).shortNameHash, 0);
+}
+
+}  // namespace
+}  // namespace animtest
