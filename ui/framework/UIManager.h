@@ -66,8 +66,8 @@ class IUIManagerSeams {
   // cAuctionData::IsRecvPkt.
   virtual bool IsAuctionRecvPkt() { return true; }
   // cCollectionData::AchieveAbilityValues: collection id to ability totals,
-  // in table order; the tick empties it.
-  virtual runtime::Dictionary<int64_t, Utils::StatMap>* AchieveAbilityValues() { return nullptr; }
+  // in table order, handed over and emptied (the tick takes them once).
+  virtual runtime::Dictionary<int64_t, Utils::StatMap> TakeAchieveAbilityValues() { return {}; }
   // UIPopup_GvGHUD::IsOpenedUI.
   virtual bool IsGvGHUDOpened() { return false; }
 };
