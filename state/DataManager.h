@@ -313,6 +313,7 @@ class DataManager final : public INetDataManager {
   // The sign-in kind, owned by the account manager, which installs its source.
   eNetSNSAccessType UserType() const { return _userTypeSource ? _userTypeSource() : eNetSNSAccessType::NONE; }
   void SetUserTypeSource(std::function<eNetSNSAccessType()> source) { _userTypeSource = std::move(source); }
+  bool HasUserTypeSource() const { return static_cast<bool>(_userTypeSource); }
   rx::ReactiveProperty<int64_t>& curMapIndexEvent() { return *_curMapIndex; }
   int32_t CurMapSectorSize() const { return _curMapSectorSize; }
   eNetAreaPkType curPKType() const { return _curPKType; }

@@ -15,6 +15,7 @@
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
 #include "shell/Utils.h"
+#include "startup/AccountManager.h"
 #include "startup/AnalyticsManager.h"
 #include "state/DataManager.h"
 #include "state/models/ModelServices.h"
@@ -24,7 +25,9 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UIAutoMove.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIServices.h"
 
@@ -179,13 +182,23 @@ void InstallClientSeams() {
     services.analytics = &StateAnalytics();
     services.device = &StateDevice();
     dm->SetServices(services);
+    // The sign-in kind the reconnect sends is the account manager's.
+    dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });
   }
+  VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
+    DataManager* dm = DataManager::inst();
+    return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
+  });
 }
 
 void UninstallClientSeams() {
   VORN::UninstallUISeams();
   VORN::ClientStateServices::Set(nullptr);
-  if (DataManager* dm = DataManager::inst()) dm->SetServices({});
+  VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
+  if (DataManager* dm = DataManager::inst()) {
+    dm->SetServices({});
+    dm->SetUserTypeSource(nullptr);
+  }
 }
 
 std::vector<SeamAnswer> SeamCensus() {
@@ -245,6 +258,11 @@ std::vector<SeamAnswer> SeamCensus() {
     row("ItemWidgetSeams", Functions("cEventData", items.eventType, items.eventReward, items.noDelayReward,
                                      items.setNoDelayReward, items.sendEventReward));
   }
+  row("skill cool-down source", Functions("DataManager", UIEntry_SkillInfoBase::HasSkillCooltimeSource()));
+  row("outlaw penalty source", Functions("cBaronData", UIPopup_BuffDetailView::HasBaronPenaltySource()));
+  row("arena battle pawn source", Functions("the arena battle world", UIPopup_BuffDetailView::HasArenaBattlePawnSource()));
+  row("sign-in kind source",
+      Functions("AccountManager", DataManager::inst() && DataManager::inst()->HasUserTypeSource()));
   row("IAutoMoveWorld", Answerer(UIAutoMove::World()));
   row("IPlayerDataWorld", Answerer(&UIPopup_PlayerData::World()));
 

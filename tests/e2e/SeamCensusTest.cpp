@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 const char* const kWorld1 = "World, part 1: world manager, zone worlds, the field world, registries, party and map moves";
 const char* const kWorld2 =
     "World, part 2: route search, automatic movement, skill geometry, target chain, effects, LOD, NPC streaming, gadgets";
+const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
 const char* const kPawns1 = "Pawns, part 1: pawn factory, models, weapons, dissolve and LOD";
 const char* const kSound1 = "Sound, part 1: sound settings, sound manager, effects, voices and jukebox";
 
@@ -36,6 +37,7 @@ const std::map<std::string, std::string> kAwaitingOwner = {
     {"IModelWorld", kWorld1},
     {"IAutoMoveWorld", kWorld2},
     {"IModelPawns", kPawns1},
+    {"arena battle pawn source", kWorld3},
 };
 
 TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
