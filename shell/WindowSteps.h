@@ -99,8 +99,9 @@ struct WaiterGuard {
 }  // namespace detail
 
 // Opens the window of class T once and hands it to every waiter. When the
-// opening fails, or the opener is stopped, the entry is removed and every
-// waiter is released with none.
+// opening fails the opener ends without a callback; when it fails or the
+// opener is stopped, the entry is removed and every waiter is released with
+// none.
 template <class T, class Windows>
 engine::Routine WaitForOpenWindowAsync(Windows& windows, WaitOpenPopupDataDic& dic, std::function<void(T*)> actAssign_) {
   const engine::TypeInfo* type = &T::StaticType();
@@ -117,10 +118,9 @@ engine::Routine WaitForOpenWindowAsync(Windows& windows, WaitOpenPopupDataDic& d
     T* window = windows.template Loaded<T>();
     guard.answered = true;
     if (!window) {
-      // Gone before the callback, so that a caller retrying from it opens anew.
+      // Gone at once, so that a later caller opens anew.
       entry->_failed = true;
       detail::ForgetEntry(dic, type, entry);
-      if (actAssign_) actAssign_(nullptr);
       co_return;
     }
     if (actAssign_) actAssign_(window);

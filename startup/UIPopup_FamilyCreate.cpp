@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/Barrack_records.h"
@@ -63,6 +64,12 @@ void UIPopup_FamilyCreate::Open(engine::AnyArgs args_) {
   if (auto* input = _inputFamilyName.Get()) input->SetText("");
   SetButtons(true, true);
   BarrackRoad::SetStage(BarrackRoad::eStage::FamilyCreate);
+}
+
+void UIPopup_FamilyCreate::Hide() {
+  Arvelin::UIPopup::Hide();
+  // A hidden name field keeps no focus.
+  engine::EventSystem::SetSelectedGameObject(nullptr);
 }
 
 void UIPopup_FamilyCreate::Back(engine::AnyArgs args_) {
@@ -175,10 +182,10 @@ engine::Routine UIPopup_FamilyCreate::ProcessFamilyCreate(std::string name) {
       if (DataManager* d = DataManager::inst()) d->InitTutorial();
       return;
     }
-    // The family exists but the barrack did not load: say so and leave the
-    // way back to the title open (a new sign-in finds the family).
+    // The family exists but the barrack did not load: say so. Both buttons
+    // stay off; the back key leads to the title, where a new sign-in finds
+    // the family.
     Utils::OpenErrorMsg(barrack);
-    popup->SetButtons(false, true);
   });
 }
 

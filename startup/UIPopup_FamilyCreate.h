@@ -31,6 +31,7 @@ class UIPopup_FamilyCreate : public Arvelin::UIPopup {
   static void DeclareFields(engine::WidgetFields<UIPopup_FamilyCreate>& f);
 
   void Open(engine::AnyArgs args_) override;
+  void Hide() override;
   void Back(engine::AnyArgs args_) override;
 
   bool IsDoneCreate() const { return _isDoneCreate; }

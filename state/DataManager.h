@@ -313,6 +313,7 @@ class DataManager final : public INetDataManager {
   // The sign-in kind, owned by the account manager, which installs its source.
   eNetSNSAccessType UserType() const { return _userTypeSource ? _userTypeSource() : eNetSNSAccessType::NONE; }
   void SetUserTypeSource(std::function<eNetSNSAccessType()> source) { _userTypeSource = std::move(source); }
+  bool HasUserTypeSource() const { return static_cast<bool>(_userTypeSource); }
   rx::ReactiveProperty<int64_t>& curMapIndexEvent() { return *_curMapIndex; }
   int32_t CurMapSectorSize() const { return _curMapSectorSize; }
   eNetAreaPkType curPKType() const { return _curPKType; }
@@ -755,7 +756,8 @@ class DataManager final : public INetDataManager {
   static constexpr int32_t TotalGuildBattleDeckSlotCount() { return 3; }
   void SendPkt_DeckSave(uint8_t slot, std::shared_ptr<NetPacket::sNetDeckSaveInfoT> deck, OnItemResult onResult);
   void SendPkt_GuildBattleDeckSave(std::shared_ptr<NetPacket::sNetGuildBattleDeckSaveInfoT> deck, OnItemResult onResult);
-  // Answers at once, without asking, when there is no guild or nothing is due.
+  // Sends nothing and never calls back when there is no guild, or when only
+  // a due update is asked for and none is due; `onDone` follows a reply only.
   void SendHttp_GuildBattleInfo(bool isOnlyNeedUpdate, std::function<void()> onDone);
   void SendHttp_GuildBattleTarget(std::function<void(std::shared_ptr<NetPacket::C2WB::sNetRecv_GuildBattleTargetT>)> onDone);
   void SendHttp_GuildBattleTournament(

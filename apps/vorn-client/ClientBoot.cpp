@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "apps/vorn-client/ClientSeams.h"
 #include "apps/vorn-client/Player.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
@@ -17,11 +18,13 @@
 #include "shell/Utils.h"
 #include "startup/BarrackRoad.h"
 #include "startup/BarrackTestWorld.h"
+#include "startup/PlatformManager.h"
 #include "startup/SignInRegistration.h"
 #include "startup/StartupServices.h"
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIServices.h"
 
 namespace vorn::client {
@@ -55,6 +58,7 @@ class ConsoleProgress final : public VORN::IGameProgress {
 // Messages and dialogs go to the window layer and to the console.
 class ConsolePopups final : public VORN::UIPopupServices {
  public:
+  using UIPopupServices::UIPopupServices;
   void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override {
     Print("vorn: message: " + text);
     if (g_player) g_player->OnMessage(text);
@@ -76,6 +80,12 @@ class ConsolePopups final : public VORN::UIPopupServices {
     }
     UIPopupServices::OpenDialog(window, std::move(setup));
   }
+};
+
+// The popups' questions to the tables, and the store page the platform's.
+class AppPopupBackEnd final : public VORN::UITablePopupBackEnd {
+ public:
+  void AppUpdate() override { VORN::PlatformManager::AppUpdate(); }
 };
 
 // The network layer as the main object drives it.
@@ -136,21 +146,28 @@ void Boot(Player* player, LineSink sink) {
   g_player = player;
   g_sink = std::move(sink);
   auto netScenes = std::make_shared<AppNetScenes>();
-  VORN::NetworkManager::inst().SetServices(VORN::NetServices{nullptr, netScenes.get(), nullptr});
+  VORN::NetServices net{nullptr, netScenes.get()};
+  AddStateNetServices(net);
+  VORN::NetworkManager::inst().SetServices(net);
   VORN::GameServices services;
   services.network = std::make_shared<AppNetwork>();
   services.clientState = VORN::MakeClientStateService();
   services.progress = std::make_shared<ConsoleProgress>();
+  services.analytics = MakeGameAnalytics();
   services.windows = std::make_shared<VORN::BarrackGameWindows>();
   services.startup = std::make_shared<VORN::StartupGame>();
   // The barrack hall until the world subsystem exists.
   services.worlds = std::make_shared<VORN::BarrackTestWorld>();
   VORN::InstallStartupServices();
   VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
-    VORN::NetworkManager::inst().SetServices(VORN::NetServices{&ui, netScenes.get(), nullptr});
+    VORN::NetServices withUI = VORN::NetworkManager::inst().Services();
+    withUI.ui = &ui;
+    withUI.scenes = netScenes.get();
+    VORN::NetworkManager::inst().SetServices(withUI);
   });
   VORN::GameServices::Set(services);
-  VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>());
+  VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>(std::make_shared<AppPopupBackEnd>()));
+  InstallClientSeams();
   VORN::Experimental::RegisterSignInManagers();
   VORN::RegisterGameScenes();
   engine::SceneManager::LoadScene(VORN::SceneManager::SCENE_NAMES[0]);
@@ -161,6 +178,7 @@ void Shutdown() {
   VORN::GameServices::Reset();
   VORN::NetworkManager::inst().SetServices({});
   VORN::Utils::SetPopupServices(nullptr);
+  UninstallClientSeams();
   g_player = nullptr;
   g_sink = nullptr;
 }

@@ -93,6 +93,7 @@ class NetworkManager : public TcpClientNtfyManager {
   void Initialize(INetDataManager* dataManager, engine::Behaviour* driver);
   void Initialize(TcpClientNtfyManager* handler);
   void SetServices(NetServices services) { _services = services; }
+  const NetServices& Services() const { return _services; }
 
   void Connect(eNetServerType type, const std::string& host, int32_t port, std::function<void(bool)> callback = {});
   void Disconnect(eNetServerType type, bool isGotoStart);

@@ -97,6 +97,7 @@ std::shared_ptr<Doc> LoadBuiltInDocument(std::string_view name, std::string_view
                                          std::string& error) {
   std::shared_ptr<Doc> doc;
   std::string text;
+  error.clear();
   if (ReadBuiltInDocument(name, resourcePath, text, error)) {
     try {
       doc = Doc::Parse(text);

@@ -167,7 +167,7 @@ TEST_F(DocumentsTest, SystemSettingsLoadAsynchronouslyByAssetKey) {
   EXPECT_EQ(engine::AssetCatalogue::UseCount(SystemSettingDocument::kAssetKey), 0);
 }
 
-TEST_F(DocumentsTest, AFailedOrMalformedSystemLoadKeepsTheCurrentInstance) {
+TEST_F(DocumentsTest, AFailedOrMalformedSystemLoadKeepsTheCurrentInstanceAndAGoodOneClearsTheError) {
   auto current = std::make_shared<SystemSettingDocument>();
   current->_damageFloatingLimit = 9;
   SystemSettingDocument::SetInst(current);
@@ -183,6 +183,13 @@ TEST_F(DocumentsTest, AFailedOrMalformedSystemLoadKeepsTheCurrentInstance) {
   Tick(3);
   EXPECT_EQ(SystemSettingDocument::DAMAGE_FLOATING_LIMIT(), 9);
   EXPECT_NE(SystemSettingDocument::LoadError().find("not valid JSON"), std::string::npos);
+
+  // A good load after the failed ones takes its values and forgets the error.
+  engine::AssetCatalogue::RegisterText(SystemSettingDocument::kAssetKey, R"({"_damageFloatingLimit": 12})");
+  runner->StartRoutine(SystemSettingDocument::LoadAsync());
+  Tick(3);
+  EXPECT_EQ(SystemSettingDocument::DAMAGE_FLOATING_LIMIT(), 12);
+  EXPECT_EQ(SystemSettingDocument::LoadError(), "");
 }
 
 TEST_F(DocumentsTest, UISettingsLoadOnFirstUseWithDefaultsForWhatIsUnset) {

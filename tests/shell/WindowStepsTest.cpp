@@ -52,22 +52,26 @@ TEST_F(WindowSteps, ThreeCallersShareOneOpen) {
   EXPECT_EQ(windows.opens, 1);
 }
 
-TEST_F(WindowSteps, AFailingOpenReleasesEveryWaiterWithNone) {
+TEST_F(WindowSteps, AFailingOpenEndsTheOpenerSilentlyAndReleasesEveryWaiterWithNone) {
   windows.openFails = true;
   Ask(1);
   Ask(2);
   Ask(3);
   Tick(5);
-  ASSERT_EQ(got.size(), 3u);
-  for (const auto& [caller, w] : got) EXPECT_EQ(w, nullptr) << caller;
+  ASSERT_EQ(got.size(), 2u) << "the opener hears nothing";
+  for (const auto& [caller, w] : got) {
+    EXPECT_NE(caller, 1);
+    EXPECT_EQ(w, nullptr) << caller;
+  }
   EXPECT_TRUE(dic.empty());
 
   // The next caller tries again instead of waiting on a window that never comes.
   windows.openFails = false;
   Ask(4);
   Tick(5);
-  ASSERT_EQ(got.size(), 4u);
-  EXPECT_NE(got[3].second, nullptr);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[2].first, 4);
+  EXPECT_NE(got[2].second, nullptr);
   EXPECT_EQ(windows.opens, 2);
 }
 
@@ -76,15 +80,15 @@ TEST_F(WindowSteps, ALateCallerOfAFailedOpenDoesNotJoinTheOldWaiters) {
   windows.openFrames = 3;
   Ask(1);
   Ask(2);
-  Tick(4);  // the first open has failed and both are released
-  ASSERT_EQ(got.size(), 2u);
+  Tick(4);  // the first open has failed: the opener ends, its waiter is released
+  ASSERT_EQ(got.size(), 1u);
   windows.openFails = false;
   Ask(3);
   Ask(4);
   Tick(5);
-  ASSERT_EQ(got.size(), 4u);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_NE(got[1].second, nullptr);
   EXPECT_NE(got[2].second, nullptr);
-  EXPECT_NE(got[3].second, nullptr);
   EXPECT_TRUE(dic.empty());
 }
 

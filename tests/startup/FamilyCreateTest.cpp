@@ -3,6 +3,7 @@
 // when that reload is refused.
 #include "BarrackTestSupport.h"
 
+#include "engine/ui/EventSystem.h"
 #include "runtime/Nrbf.h"
 #include "shell/ConfigManager.h"
 #include "startup/UIPopup_FamilyCreate.h"
@@ -130,21 +131,31 @@ TEST_F(FamilyCreateTest, ASuccessReloadsTheBarrackAndADressRoomAnswerCompletesIt
   EXPECT_FALSE(CancelOn(popup));
 }
 
-TEST_F(FamilyCreateTest, ARefusedReloadAfterASuccessSaysSoAndLeavesCancelOn) {
+TEST_F(FamilyCreateTest, ARefusedReloadAfterASuccessSaysSoLeavesBothButtonsOffAndTheBackKeyLeads) {
   Connect(Over("new-account", R"({"game": {"BarrackInfo": [{"reply": {"Result": "FAIL"}}]}})"));
   auto* popup = Popup();
   ASSERT_NE(popup, nullptr);
   Type(popup, "Fennic");
   VORN::UIDriver::Press(popup, "_btnCreateFamily");
-  auto outcome = runner->RunUntil([&] { return GameRequests().size() >= 2 && CancelOn(popup); }, "the refused reload");
+  auto outcome = runner->RunUntil([&] { return GameRequests().size() >= 2 && !popups->messages.empty(); },
+                                  "the refused reload");
   ASSERT_TRUE(outcome) << outcome.failure << log;
+  outcome = runner->RunFor(1);
   EXPECT_FALSE(popup->IsDoneCreate());
   EXPECT_FALSE(CreateOn(popup)) << "the family exists: no second create";
-  EXPECT_FALSE(popups->messages.empty()) << "the error is shown";
-  VORN::UIDriver::Press(popup, "_btnCancelFamily");
+  EXPECT_FALSE(CancelOn(popup));
+  VORN::UIDriver::Back();
   Tick(3);
   EXPECT_FALSE(VORN::NetworkManager::inst().isConnectToGameServer());
   EXPECT_EQ(start->lastStep(), VORN::StartGameMode::eStep::Title);
+}
+
+TEST_F(FamilyCreateTest, HidingThePopupTakesTheFocusFromTheNameField) {
+  auto* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  engine::EventSystem::SetSelectedGameObject(popup->_inputFamilyName.Get()->gameObject());
+  popup->Hide();
+  EXPECT_EQ(engine::EventSystem::currentSelectedGameObject(), nullptr);
 }
 
 }  // namespace

@@ -150,15 +150,26 @@ TEST_F(ui_items_CountSlider, HandleAndStepsStayInsideTheRange) {
   EXPECT_EQ(slider->CurrentCount(), 28);
 }
 
-TEST_F(ui_items_CountSlider, LargeCountsAreExactAndProductsWrap) {
-  // 2^24 + 1 is not a single-precision number; the count must still be exact.
-  const int64_t max = (int64_t{1} << 24) + 1;
-  slider->SetSliderData(1, 1, max, 0, Record());
-  slider->_sliderCount->SetValue(1.0f);
-  EXPECT_EQ(slider->CurrentCount(), max);
-  slider->OnClick_Minus();
-  EXPECT_EQ(slider->CurrentCount(), max - 1);
-  EXPECT_EQ(Label(), "16,777,216");
+TEST_F(ui_items_CountSlider, TheHandleCountsInSinglePrecisionAndProductsWrap) {
+  struct Case {
+    int64_t max;
+    float position;
+    int64_t count;
+  };
+  const Case cases[] = {
+      {10, 0.9f, 9},  // 0.9f widened to double is below 0.9: 8 there
+      {3, 0.5f, 1},
+      {(int64_t{1} << 24) + 1, 1.0f, int64_t{1} << 24},  // the maximum is no single-precision number
+  };
+  for (const Case& c : cases) {
+    slider->SetSliderData(1, 1, c.max, 0, Record());
+    slider->_sliderCount->SetValue(c.position);
+    EXPECT_EQ(slider->CurrentCount(), c.count) << c.max << " at " << c.position;
+  }
+  // The step buttons count exactly.
+  slider->OnClick_Plus();
+  EXPECT_EQ(slider->CurrentCount(), (int64_t{1} << 24) + 1);
+  EXPECT_EQ(Label(), "16,777,217");
   // count × unit size past 2^63 wraps instead of overflowing.
   slider->SetSliderData(2, std::numeric_limits<int64_t>::max(), 4, 1, Record());
   EXPECT_EQ(Label(), "-2");

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/AssetCatalogue.h"
@@ -136,7 +137,9 @@ class FakeSeams : public VORN::IUIManagerSeams {
   bool IsInitTutorialData() override { return tutorialData; }
   bool IsTutorialState(const engine::Any&) override { return tutorialDone; }
   bool IsAuctionRecvPkt() override { return auctionIn; }
-  runtime::Dictionary<int64_t, VORN::Utils::StatMap>* AchieveAbilityValues() override { return &achieve; }
+  runtime::Dictionary<int64_t, VORN::Utils::StatMap> TakeAchieveAbilityValues() override {
+    return std::exchange(achieve, {});
+  }
   bool IsGvGHUDOpened() override { return gvgHud; }
 };
 

@@ -24,6 +24,8 @@ std::shared_ptr<IAutoMoveWorld>& AutoMoveWorld() {
 
 void UIAutoMove::SetWorld(std::shared_ptr<IAutoMoveWorld> world) { AutoMoveWorld() = std::move(world); }
 
+IAutoMoveWorld* UIAutoMove::World() { return AutoMoveWorld().get(); }
+
 // Not a step routine itself: the first value arrives while subscribing and
 // may stop this component's routines.
 engine::Routine UIAutoMove::Start() {

@@ -49,6 +49,8 @@ class UIAutoMove : public engine::Behaviour {
 
  public:
   static void SetWorld(std::shared_ptr<IAutoMoveWorld> world);
+  // None until the world layer sets one.
+  static IAutoMoveWorld* World();
 
   engine::Ref<engine::GameObject> AutoMoveStateText;
   engine::Ref<Arvelin::UITextTMP> DistanceText2;

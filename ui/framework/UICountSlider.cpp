@@ -82,13 +82,9 @@ void UICountSlider::SetInteractable(bool value) {
 }
 
 int64_t UICountSlider::CountAt(float position) const {
-  // Double keeps every count exact up to 2^53; single precision lost them
-  // above 2^24.
-  const double product = static_cast<double>(_maxCount) * static_cast<double>(position);
-  if (!std::isfinite(product)) return 0;
-  if (product >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
-  if (product <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(product);
+  // Single precision, as the handle has it: widened to double, 0.9 of ten
+  // would read 8.
+  return runtime::FloatToInt64(static_cast<float>(_maxCount) * position);
 }
 
 void UICountSlider::SetHandle(float position) {

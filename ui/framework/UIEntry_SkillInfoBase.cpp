@@ -72,6 +72,8 @@ void UIEntry_SkillInfoBase::SetSkillCooltimeSource(std::function<float(int64_t)>
   SkillCooltimeSourceSlot() = std::move(source);
 }
 
+bool UIEntry_SkillInfoBase::HasSkillCooltimeSource() { return static_cast<bool>(SkillCooltimeSourceSlot()); }
+
 float UIEntry_SkillInfoBase::SkillCooltime(int64_t skillIndex) {
   if (const auto& source = SkillCooltimeSourceSlot()) return source(skillIndex);
   auto skill = detail::Row(TM::skillBasicTable(), skillIndex);

@@ -54,6 +54,7 @@ class UIEntry_SkillInfoBase : public Arvelin::UIEntry {
   // Seconds of cool-down the panel shows for a skill: the client state's
   // answer once it installs one, else the skill row's own cool-down.
   static void SetSkillCooltimeSource(std::function<float(int64_t)> source);
+  static bool HasSkillCooltimeSource();
   static float SkillCooltime(int64_t skillIndex);
   // Tenths, the halves going to the even neighbour (12.25 shows 12.2).
   static float ShownCooltime(float seconds);

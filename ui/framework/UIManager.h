@@ -66,8 +66,8 @@ class IUIManagerSeams {
   // cAuctionData::IsRecvPkt.
   virtual bool IsAuctionRecvPkt() { return true; }
   // cCollectionData::AchieveAbilityValues: collection id to ability totals,
-  // in table order; the tick empties it.
-  virtual runtime::Dictionary<int64_t, Utils::StatMap>* AchieveAbilityValues() { return nullptr; }
+  // in table order, handed over and emptied (the tick takes them once).
+  virtual runtime::Dictionary<int64_t, Utils::StatMap> TakeAchieveAbilityValues() { return {}; }
   // UIPopup_GvGHUD::IsOpenedUI.
   virtual bool IsGvGHUDOpened() { return false; }
 };
@@ -134,7 +134,8 @@ class UIManager : public Arvelin::BaseUIManager, public INetUIManager, public UI
     OpenWindow<T>(std::move(args_));
   }
   // One opening for every caller that waits for T; each caller hears of the
-  // window once, or of none when it could not be opened.
+  // window once. When it could not be opened the first caller hears nothing
+  // and the others hear of none.
   template <class T>
   static void WaitForOpenWindow(std::function<void(T*)> actAssign_) {
     StartCor(WaitForOpenWindowAsync<T>(std::move(actAssign_)));

@@ -172,12 +172,12 @@ bool UIManager::IsUIEffectEvent(WindowType type_) {
 }
 
 void UIManager::QueueCollectionGrowth() {
-  runtime::Dictionary<int64_t, Utils::StatMap>* pending = Seams().AchieveAbilityValues();
-  if (!pending || pending->Count() == 0) return;
+  runtime::Dictionary<int64_t, Utils::StatMap> pending = Seams().TakeAchieveAbilityValues();
+  if (pending.Count() == 0) return;
   // One totals table for every popup of this tick: each shows the sums of all.
   auto totals = std::make_shared<Utils::StatMap>();
   const WindowType popup = ResolveType(kCollectionGrowAchieve, Arvelin::UIPopup::StaticType());
-  for (auto& entry : *pending) {
+  for (auto& entry : pending) {
     for (auto& value : entry.value) {
       if (float* sum = totals->Find(value.key)) {
         *sum += value.value;
@@ -187,7 +187,6 @@ void UIManager::QueueCollectionGrowth() {
     }
     SetUIEffectEvent(popup, engine::AnyList{engine::Any(entry.key), engine::Any(totals)});
   }
-  pending->Clear();
 }
 
 void UIManager::TickUIEffect() {

@@ -44,6 +44,10 @@ void UIPopup_BuffDetailView::SetArenaBattlePawnSource(ArenaPawnSource source) {
   ArenaBattlePawns() = std::move(source);
 }
 
+bool UIPopup_BuffDetailView::HasBaronPenaltySource() { return static_cast<bool>(BaronPenalties()); }
+
+bool UIPopup_BuffDetailView::HasArenaBattlePawnSource() { return static_cast<bool>(ArenaBattlePawns()); }
+
 void UIPopup_BuffDetailView::Awake() {
   Arvelin::UIPopup::Awake();
   engine::Ref<UIPopup_BuffDetailView> self(this);

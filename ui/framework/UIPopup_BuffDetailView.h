@@ -40,6 +40,8 @@ class UIPopup_BuffDetailView : public Arvelin::UIPopup {
   // not the arena battle world, else true with the pawn it holds (or none).
   using ArenaPawnSource = std::function<bool(int32_t pawnId, std::shared_ptr<cBasePawnData>& pawn)>;
   static void SetArenaBattlePawnSource(ArenaPawnSource source);
+  static bool HasBaronPenaltySource();
+  static bool HasArenaBattlePawnSource();
 
   // [pawn id]; the same pawn again closes the view.
   void Open(engine::AnyArgs args_) override;

@@ -37,6 +37,7 @@ class UIPopupServices : public PopupServices {
   std::optional<std::string> ItemName(int64_t itemIndex) override {
     return rest_ ? rest_->ItemName(itemIndex) : std::nullopt;
   }
+  const std::shared_ptr<PopupServices>& rest() const { return rest_; }
 
  private:
   std::shared_ptr<PopupServices> rest_;

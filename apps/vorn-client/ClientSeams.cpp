@@ -1,0 +1,282 @@
+#include "apps/vorn-client/ClientSeams.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "net/tcp/NetworkManager.h"
+#include "engine/Engine.h"
+#include "framework/BaseAssetManager.h"
+#include "shell/AssetManager.h"
+#include "shell/CameraManager.h"
+#include "shell/ClientStateServices.h"
+#include "shell/CutsceneManager.h"
+#include "shell/EventManager.h"
+#include "shell/GameServices.h"
+#include "shell/Utils.h"
+#include "startup/AccountManager.h"
+#include "startup/AnalyticsManager.h"
+#include "state/DataManager.h"
+#include "state/models/ModelServices.h"
+#include "state/models/cGuildData.h"
+#include "state/models/cInstanceDungeonData.h"
+#include "state/models/cPartyData.h"
+#include "tables/TableManager.h"
+#include "ui/framework/UIAutoMove.h"
+#include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UIEntry_SkillInfoBase.h"
+#include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UIPopup_BuffDetailView.h"
+#include "ui/framework/UIPopup_PlayerData.h"
+#include "ui/framework/UIServices.h"
+
+namespace vorn::client {
+
+namespace {
+
+using VORN::DataManager;
+
+// Who owns which hero, the decks, the map and the charge tickets.
+class StateClientStateServices final : public VORN::ClientStateServices {
+ public:
+  bool IsUserPawnDataFromIdx(int64_t idx_) override {
+    DataManager* dm = DataManager::inst();
+    return dm && dm->IsUserPawnDataFromIdx(idx_);
+  }
+  bool IsArenaDeckChar(uint64_t charUid_) override {
+    DataManager* dm = DataManager::inst();
+    return dm && dm->IsArenaDeckChar(charUid_);
+  }
+  int32_t ArenaDeckSlotIndex(uint64_t charUid_) override {
+    DataManager* dm = DataManager::inst();
+    return dm ? dm->ArenaDeckSlotIndex(charUid_) : -1;
+  }
+  bool TryFindGuildBattleDeck(uint64_t charuid_, int32_t& deckNum_, int32_t& slotNum_) override {
+    deckNum_ = slotNum_ = -1;
+    DataManager* dm = DataManager::inst();
+    return dm && dm->TryFindGuildBattleDeck(charuid_, deckNum_, slotNum_);
+  }
+  int64_t curMapIndex() override {
+    DataManager* dm = DataManager::inst();
+    return dm ? dm->curMapIndex() : 0;
+  }
+  void UseChargeItem(int64_t limitMapIndex_,
+                     const std::vector<std::shared_ptr<VORN::tbl::cItemFunctionTable_Record>>& records,
+                     std::function<void()> action_) override {
+    if (DataManager* dm = DataManager::inst()) dm->UseChargeItem(limitMapIndex_, records, std::move(action_));
+  }
+};
+
+// The party and guild channels of the chat.
+class StateChatModels final : public VORN::INetChatModels {
+ public:
+  uint64_t PartyId() const override {
+    DataManager* dm = DataManager::inst();
+    return dm ? dm->PartyData().PartyId() : 0;
+  }
+  uint64_t GuildUid() const override {
+    DataManager* dm = DataManager::inst();
+    return dm ? dm->GuildData().Uid() : 0;
+  }
+  std::optional<std::string> PartyMemberName(uint64_t familyUid) const override {
+    DataManager* dm = DataManager::inst();
+    if (!dm) return std::nullopt;
+    for (const auto& member : dm->PartyData().PartyMemberInfos())
+      if (member && member->_familyUid == familyUid) return member->_familyName;
+    return std::nullopt;
+  }
+};
+
+class StateInstanceDungeon final : public VORN::INetInstanceDungeonData {
+ public:
+  void OpenDungeonErrorMsg(VORN::eNetResultType result) override {
+    VORN::cInstanceDungeonData::OpenDungeonErrorMsg(result);
+  }
+};
+
+VORN::AnalyticsManager* Analytics() { return VORN::AnalyticsManager::inst(); }
+
+class AppGameAnalytics final : public VORN::IGameAnalytics {
+ public:
+  void LoginBefore() override {
+    if (auto* a = Analytics()) a->LoginBefore();
+  }
+  void LogOut() override {
+    if (auto* a = Analytics()) a->LogOut();
+  }
+};
+
+class AppStateAnalytics final : public VORN::IStateAnalytics {
+ public:
+  void TutorialComplete(VORN::Types::eTutorialSaveType step) override {
+    if (auto* a = Analytics()) a->TutorialComplete(step);
+  }
+};
+
+// The device side of the options as far as this headless build has one: the
+// frame rate, the cameras and the asset catalogue. It has no screen, texture
+// quality or audio output to change.
+class AppStateDevice final : public VORN::IStateDevice {
+ public:
+  void SetTargetFrameRate(int32_t fps) override { engine::Engine::SetTargetFrameRate(fps); }
+  bool IsCamera(std::string_view name) override { return VORN::CameraManager::IsCamera(name); }
+  bool ContainsAssetKey(std::string_view key) override { return Arvelin::BaseAssetManager::ContainsAssetKey(key); }
+};
+
+AppStateDevice& StateDevice() {
+  static AppStateDevice device;
+  return device;
+}
+
+StateChatModels& ChatModels() {
+  static StateChatModels models;
+  return models;
+}
+
+StateInstanceDungeon& InstanceDungeon() {
+  static StateInstanceDungeon dungeon;
+  return dungeon;
+}
+
+AppStateAnalytics& StateAnalytics() {
+  static AppStateAnalytics analytics;
+  return analytics;
+}
+
+// The answering class's name; empty for none or for the interface's own
+// neutral stand-in.
+template <class Base>
+std::string Answerer(const Base* answer) {
+  if (!answer || typeid(*answer) == typeid(Base)) return {};
+  int status = 0;
+  char* readable = abi::__cxa_demangle(typeid(*answer).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : typeid(*answer).name();
+  std::free(readable);
+  return name;
+}
+template <class Base>
+std::string Answerer(const std::shared_ptr<Base>& answer) {
+  return Answerer(answer.get());
+}
+// A seam of functions answers when every one is set.
+template <class... F>
+std::string Functions(const char* answerer, const F&... fns) {
+  return (static_cast<bool>(fns) && ...) ? answerer : std::string();
+}
+
+}  // namespace
+
+void AddStateNetServices(VORN::NetServices& services) {
+  services.chatModels = &ChatModels();
+  services.instanceDungeon = &InstanceDungeon();
+}
+
+std::shared_ptr<VORN::IGameAnalytics> MakeGameAnalytics() { return std::make_shared<AppGameAnalytics>(); }
+
+void InstallClientSeams() {
+  VORN::ClientStateServices::Set(std::make_shared<StateClientStateServices>());
+  VORN::InstallUISeams();
+  if (DataManager* dm = DataManager::inst()) {
+    VORN::StateServices services = dm->Services();
+    services.analytics = &StateAnalytics();
+    services.device = &StateDevice();
+    dm->SetServices(services);
+    // The sign-in kind the reconnect sends is the account manager's.
+    dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });
+  }
+  VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
+    DataManager* dm = DataManager::inst();
+    return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
+  });
+}
+
+void UninstallClientSeams() {
+  VORN::UninstallUISeams();
+  VORN::ClientStateServices::Set(nullptr);
+  VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
+  if (DataManager* dm = DataManager::inst()) {
+    dm->SetServices({});
+    dm->SetUserTypeSource(nullptr);
+  }
+}
+
+std::vector<SeamAnswer> SeamCensus() {
+  using namespace VORN;
+  std::vector<SeamAnswer> rows;
+  auto row = [&rows](std::string seam, std::string answerer) { rows.push_back({std::move(seam), std::move(answerer)}); };
+
+  const GameServices& game = GameServices::Registered();
+  row("IGameNetwork", Answerer(game.network));
+  row("IClientState", Answerer(game.clientState));
+  row("IGameWorlds", Answerer(game.worlds));
+  row("IGameWindows", Answerer(game.windows));
+  row("IGameStartup", Answerer(game.startup));
+  row("IGameSound", Answerer(game.sound));
+  row("IGameAnalytics", Answerer(game.analytics));
+  row("IGameProgress", Answerer(game.progress));
+
+  NetworkManager& nm = NetworkManager::inst();
+  const NetServices& net = nm.Services();
+  row("INetUIManager", Answerer(net.ui));
+  row("INetSceneManager", Answerer(net.scenes));
+  row("INetWorldManager", Answerer(net.world));
+  row("INetInstanceDungeonData", Answerer(net.instanceDungeon));
+  row("INetChatModels", Answerer(net.chatModels));
+  const NetPushServices& push = nm.PushServices();
+  row("INetPushState", Answerer(push.state));
+  row("INetPushUI", Answerer(push.ui));
+  row("INetPushArena", Answerer(push.seams.arena));
+  row("INetPushBaron", Answerer(push.seams.baron));
+  row("INetPushDataManager", Answerer(push.seams.dataManager));
+  row("INetPushEvent", Answerer(push.seams.event));
+  row("INetPushGuild", Answerer(push.seams.guild));
+  row("INetPushGuildbattle", Answerer(push.seams.guildbattle));
+  row("INetPushMaplimit", Answerer(push.seams.maplimit));
+  row("INetPushParty", Answerer(push.seams.party));
+  row("INetPushQuest", Answerer(push.seams.quest));
+
+  row("TableServices", Answerer(&TableManager::Services()));
+  row("EventServices", Answerer(&EventManager::Services()));
+  row("CutsceneServices", Answerer(&CutsceneManager::Services()));
+  row("AssetServices (window manager)", Answerer(&AssetManager::Services()));
+  {
+    const auto* assets = dynamic_cast<const UIAssetServices*>(&AssetManager::Services());
+    row("AssetServices (photo-zone registry)", assets ? Answerer(assets->photoZones()) : std::string());
+  }
+  row("ClientStateServices", Answerer(&ClientStateServices::Get()));
+  {
+    PopupServices& popups = Utils::Popups();
+    row("PopupServices (windows)", Answerer(&popups));
+    const auto* ui = dynamic_cast<const UIPopupServices*>(&popups);
+    row("PopupServices (tables, store)", ui ? Answerer(ui->rest()) : std::string());
+  }
+
+  row("IUIManagerSeams", Answerer(&UIManager::Seams()));
+  {
+    const ItemWidgetSeams& items = ItemWidgetSeams::Get();
+    row("ItemWidgetSeams", Functions("cEventData", items.eventType, items.eventReward, items.noDelayReward,
+                                     items.setNoDelayReward, items.sendEventReward));
+  }
+  row("skill cool-down source", Functions("DataManager", UIEntry_SkillInfoBase::HasSkillCooltimeSource()));
+  row("outlaw penalty source", Functions("cBaronData", UIPopup_BuffDetailView::HasBaronPenaltySource()));
+  row("arena battle pawn source", Functions("the arena battle world", UIPopup_BuffDetailView::HasArenaBattlePawnSource()));
+  row("sign-in kind source",
+      Functions("AccountManager", DataManager::inst() && DataManager::inst()->HasUserTypeSource()));
+  row("IAutoMoveWorld", Answerer(UIAutoMove::World()));
+  row("IPlayerDataWorld", Answerer(&UIPopup_PlayerData::World()));
+
+  const StateServices state = DataManager::inst() ? DataManager::inst()->Services() : StateServices{};
+  row("IStateWorld", Answerer(state.world));
+  row("IStateUI", Answerer(state.ui));
+  row("IStateSound", Answerer(state.sound));
+  row("IStateDevice", Answerer(state.device));
+  row("IStateAnalytics", Answerer(state.analytics));
+
+  row("IModelWindows", Answerer(&ModelServices::Windows()));
+  row("IModelWorld", Answerer(&ModelServices::World()));
+  row("IModelPawns", Answerer(&ModelServices::Pawns()));
+  return rows;
+}
+
+}  // namespace vorn::client

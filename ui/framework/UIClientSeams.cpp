@@ -1,0 +1,265 @@
+#include "ui/framework/UIClientSeams.h"
+
+#include "shell/AssetManager.h"
+#include "shell/CutsceneManager.h"
+#include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cContentsOpenTable.h"
+#include "tables/gen/cEventBasicTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cShopBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UIItemIcon.h"
+#include "ui/framework/UIWindowKinds.h"
+
+namespace VORN {
+
+namespace {
+
+using TM = TableManager;
+
+UIManager::WindowType Panel(std::string_view name) { return UIManager::ResolveWindowType(name, Arvelin::UIPanel::StaticType()); }
+UIManager::WindowType Popup(std::string_view name) { return UIManager::ResolveWindowType(name, Arvelin::UIPopup::StaticType()); }
+
+bool IsShown(std::string_view className) {
+  const Arvelin::UIWindow* window = UIManager::GetWindow(className);
+  return window && window->IsShow();
+}
+
+}  // namespace
+
+// ---- The window manager's questions.
+
+bool UIManagerStateSeams::IsInitTutorialData() {
+  const DataManager* dm = DataManager::inst();
+  return dm && dm->IsInitTutorialData();
+}
+
+bool UIManagerStateSeams::IsTutorialState(const engine::Any& saveType) {
+  const DataManager* dm = DataManager::inst();
+  Types::eTutorialSaveType type{};
+  return dm && saveType.TryGet(type) && dm->IsTutorialState(type);
+}
+
+bool UIManagerStateSeams::IsAuctionRecvPkt() {
+  DataManager* dm = DataManager::inst();
+  return !dm || dm->AuctionData().IsRecvPkt;
+}
+
+runtime::Dictionary<int64_t, Utils::StatMap> UIManagerStateSeams::TakeAchieveAbilityValues() {
+  runtime::Dictionary<int64_t, Utils::StatMap> taken;
+  DataManager* dm = DataManager::inst();
+  if (!dm) return taken;
+  auto& pending = dm->CollectionData().AchieveAbilityValues();
+  for (const auto& collection : pending) {
+    Utils::StatMap values;
+    for (const auto& gained : collection.value)
+      values.Add(static_cast<int32_t>(gained.key), static_cast<float>(gained.value));
+    taken.Add(collection.key, std::move(values));
+  }
+  pending.Clear();
+  return taken;
+}
+
+// ---- Cut scenes.
+
+engine::Routine UICutsceneServices::LoadCutSceneSkip(eCutSceneType type) {
+  co_await UIManager::LoadWindowAsync(Panel("UIPanel_CutSceneSkip"), engine::AnyList{engine::Any(type)});
+}
+
+engine::Routine UICutsceneServices::LoadGachaBox(std::vector<int64_t> list_, ShopRecord gachaInfo_) {
+  co_await UIManager::LoadWindowAsync(
+      Panel("UIPanel_GachaBox"),
+      engine::AnyList{engine::Any(std::move(list_)), engine::Any(std::move(gachaInfo_)), engine::Any(false)});
+}
+
+void UICutsceneServices::HideCanvas() { UIManager::HideCanvas(); }
+
+// ---- Assets.
+
+bool UIAssetServices::StartOnWindowManager(engine::Routine& routine) {
+  if (!UIManager::inst()) return false;
+  UIManager::StartCor(std::move(routine));
+  return true;
+}
+
+// ---- The client state's windows.
+
+bool UIStateUI::HasRunMain() { return UIManager::GetWindow(UIManager::_runMainType) != nullptr; }
+
+bool UIStateUI::IsOpenedTutorialUI() { return UIManager::IsOpenedTutorialUI(); }
+
+bool UIStateUI::IsUIEffectEvent(std::string_view windowType) {
+  return UIManager::IsUIEffectEvent(UIManager::ResolveWindowType(windowType, UITutorial::StaticType()));
+}
+
+void UIStateUI::SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType) {
+  // A tutorial entry carries its save type first: the queue drops it when done.
+  UIManager::SetUIEffectEvent(UIManager::ResolveWindowType(windowType, UITutorial::StaticType()),
+                              engine::AnyList{engine::Any(saveType)});
+}
+
+void UIStateUI::SetIsStopedUIEffectEvent(bool value) { UIManager::SetIsStopedUIEffectEvent(value); }
+
+bool UIStateUI::IsAuctionMainShown() { return IsShown(UIManager::kAuctionMain); }
+
+void UIStateUI::OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
+                                          const runtime::Dictionary<int32_t, float>& difference) {
+  UIManager::OpenWindow(UIManager::ResolveWindowType("UISystem_CharacterPowerUpgrade", UISystem::StaticType()),
+                        engine::AnyList{engine::Any(oldPower), engine::Any(newPower),
+                                        engine::Any(std::make_shared<runtime::Dictionary<int32_t, float>>(difference))});
+}
+
+bool UIStateUI::IsRunMainCreated() { return HasRunMain(); }
+
+bool UIStateUI::IsRunMainShown() { return IsShown(UIManager::_runMainType); }
+
+bool UIStateUI::IsScoutingScreenOpen() {
+  return UIManager::HasOpenWindow("UIPanel_SemiGachaMain") || UIManager::HasOpenWindow("UIPanel_SemiGachaHero");
+}
+
+void UIStateUI::ShowShopGachaCutScene(const NetPacket::C2S::sNetRecv_ShopBuyT& reply, eRandomBoxSceneType scene,
+                                      const tbl::cShopBasicTable_Record& record) {
+  CutsceneManager::ShowGachaCutScene(reply, scene, std::make_shared<const tbl::cShopBasicTable_Record>(record));
+}
+
+void UIStateUI::ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRandomBoxSceneType scene) {
+  CutsceneManager::ShowGachaCutScene(itemIndexes, scene, nullptr, nullptr);
+}
+
+bool UIStateUI::IsWindowOpen(std::string_view className) { return UIManager::HasOpenWindow(className); }
+
+void UIStateUI::CloseWindow(std::string_view className) { UIManager::CloseWindowQueued(false, Popup(className)); }
+
+void UIStateUI::SetIsWaitChannelMove(bool value) { UIManager::_IsWaitChannelMove = value; }
+
+// ---- The content models' windows.
+
+void UIModelWindows::OpenWindow(std::string_view windowClass, engine::AnyArgs args) {
+  UIManager::OpenWindow(Popup(windowClass), std::move(args));
+}
+
+void UIModelWindows::CloseWindow(std::string_view windowClass, bool isDestroy) {
+  UIManager::CloseWindowQueued(isDestroy, Popup(windowClass));
+}
+
+void UIModelWindows::CloseWindowToHome() { UIManager::CloseWindowToHome(false); }
+
+bool UIModelWindows::HasOpenWindow(std::string_view windowClass) { return UIManager::HasOpenWindow(windowClass); }
+
+// ---- The message popups' tables.
+
+bool UITablePopupBackEnd::CheckCashShopOpen() {
+  const auto* open = TM::contentsOpenTable();
+  return open && open->CheckOpenContents(eContentsType::CASH_SHOP);
+}
+
+std::optional<int32_t> UITablePopupBackEnd::SystemValueInt(std::string_view key) {
+  const auto* values = TM::systemValueTable();
+  if (!detail::Row(values, cSystemValueTable::Key(key))) return std::nullopt;
+  return values->TryGetInt32(key, 0);
+}
+
+std::optional<std::string> UITablePopupBackEnd::SystemValueText(std::string_view key) {
+  const auto* values = TM::systemValueTable();
+  if (!detail::Row(values, cSystemValueTable::Key(key))) return std::nullopt;
+  return values->TryGetString(key, std::string());
+}
+
+std::optional<std::string> UITablePopupBackEnd::ItemName(int64_t itemIndex) {
+  const auto item = detail::Row(TM::itemBasicTable(), itemIndex);
+  if (!item) return std::nullopt;
+  return TM::GetLocalizeString(item->ITEM_NAME_STRKEY.str());
+}
+
+// ---- Item icons.
+
+ItemWidgetSeams EventItemWidgetSeams() {
+  ItemWidgetSeams seams;
+  seams.eventType = [](int64_t eventIdx) -> std::optional<int32_t> {
+    const auto event = detail::Row(TM::eventBasicTable(), eventIdx);
+    if (!event) return std::nullopt;
+    return static_cast<int32_t>(event->EVENT_TYPE);
+  };
+  seams.eventReward = [](int32_t eventType, int64_t eventIdx,
+                         int64_t subKeyIdx) -> std::optional<ItemWidgetSeams::EventReward> {
+    DataManager* dm = DataManager::inst();
+    if (!dm) return std::nullopt;
+    const cEventData& events = dm->EventData();
+    // The entry of the event's own kind, by event and then sub key.
+    auto read = [&](const auto& perEvent) -> std::optional<ItemWidgetSeams::EventReward> {
+      const auto* entries = perEvent.Find(eventIdx);
+      const auto* entry = entries ? entries->Find(subKeyIdx) : nullptr;
+      if (!entry) return std::nullopt;
+      return ItemWidgetSeams::EventReward{entry->_day, entry->_isAbleAcceptReward, entry->_isRewarded};
+    };
+    switch (eventType) {
+      case UIItemIcon::PAYMENT_FIRST: return read(events.PaymentFirstItemDic());
+      case UIItemIcon::PAYMENT_REWARD:
+      case UIItemIcon::PAYMENT_REWARD_LIMIT: return read(events.PaymentItemDic());
+      case UIItemIcon::MISSION: return read(events.MissionRewardDic());
+      default: return std::nullopt;
+    }
+  };
+  seams.noDelayReward = [] {
+    DataManager* dm = DataManager::inst();
+    return dm && dm->EventData().NoDelayReward();
+  };
+  seams.setNoDelayReward = [](bool value) {
+    if (DataManager* dm = DataManager::inst()) dm->EventData().SetNoDelayReward(value);
+  };
+  seams.sendEventReward = [](int64_t eventIdx, int32_t day, int32_t subKey, std::vector<std::shared_ptr<cItemData>> items,
+                             std::function<void()> onSuccess) {
+    if (DataManager* dm = DataManager::inst())
+      dm->EventData().SendPkt_EventReward(eventIdx, day, subKey, std::move(items), std::move(onSuccess));
+  };
+  return seams;
+}
+
+// ---- Installing.
+
+namespace {
+
+UIStateUI& StateUI() {
+  static UIStateUI ui;
+  return ui;
+}
+
+UIModelWindows& ModelWindows() {
+  static UIModelWindows windows;
+  return windows;
+}
+
+}  // namespace
+
+void InstallUISeams() {
+  UIManager::SetSeams(std::make_shared<UIManagerStateSeams>());
+  CutsceneManager::SetServices(std::make_shared<UICutsceneServices>());
+  AssetManager::SetServices(std::make_shared<UIAssetServices>());
+  if (DataManager* dm = DataManager::inst()) {
+    StateServices services = dm->Services();
+    services.ui = &StateUI();
+    dm->SetServices(services);
+  }
+  // The world layer's answers join these when it lands.
+  ModelServices models;
+  models.windows = &ModelWindows();
+  ModelServices::Set(models);
+  ItemWidgetSeams::Set(EventItemWidgetSeams());
+}
+
+void UninstallUISeams() {
+  UIManager::SetSeams(nullptr);
+  CutsceneManager::SetServices(nullptr);
+  AssetManager::SetServices(nullptr);
+  if (DataManager* dm = DataManager::inst()) {
+    StateServices services = dm->Services();
+    if (services.ui == &StateUI()) services.ui = nullptr;
+    dm->SetServices(services);
+  }
+  ModelServices::Reset();
+  ItemWidgetSeams::Set({});
+}
+
+}  // namespace VORN

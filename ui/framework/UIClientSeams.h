@@ -1,0 +1,108 @@
+#pragma once
+// The built UI's answers to what the lower layers ask of it, and the window
+// manager's own questions to the client state. InstallUISeams registers them
+// all; the HUD and the screens add their answers here as they land.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/AssetServices.h"
+#include "shell/CutsceneServices.h"
+#include "shell/PopupServices.h"
+#include "state/StateServices.h"
+#include "state/models/ModelServices.h"
+#include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UIManager.h"
+
+namespace VORN {
+
+// The window manager's questions, answered by DataManager and its models.
+class UIManagerStateSeams final : public IUIManagerSeams {
+ public:
+  bool IsInitTutorialData() override;
+  bool IsTutorialState(const engine::Any& saveType) override;
+  bool IsAuctionRecvPkt() override;
+  runtime::Dictionary<int64_t, Utils::StatMap> TakeAchieveAbilityValues() override;
+  // The guild-battle HUD is not built: its open flag stays clear.
+};
+
+// The cut-scene manager's windows and the window layer's transparency.
+class UICutsceneServices final : public CutsceneServices {
+ public:
+  engine::Routine LoadCutSceneSkip(eCutSceneType type) override;
+  engine::Routine LoadGachaBox(std::vector<int64_t> list_, ShopRecord gachaInfo_) override;
+  void HideCanvas() override;
+};
+
+// The asset manager's loads run on the window manager's object; the photo-zone
+// registry is the world manager's, handed in by the world layer (neutral
+// until then).
+class UIAssetServices final : public AssetServices {
+ public:
+  explicit UIAssetServices(std::shared_ptr<AssetServices> photoZones = nullptr) : photoZones_(std::move(photoZones)) {}
+  bool StartOnWindowManager(engine::Routine& routine) override;
+  engine::Component* PhotoZone() override { return photoZones_ ? photoZones_->PhotoZone() : nullptr; }
+  void SetPhotoZone(engine::Component* photoZone) override {
+    if (photoZones_) photoZones_->SetPhotoZone(photoZone);
+  }
+  const std::shared_ptr<AssetServices>& photoZones() const { return photoZones_; }
+
+ private:
+  std::shared_ptr<AssetServices> photoZones_;
+};
+
+// What the client state asks of the windows. Windows of later layers are
+// reached by class name, so each works once its template is registered.
+class UIStateUI final : public IStateUI {
+ public:
+  bool HasRunMain() override;
+  bool IsOpenedTutorialUI() override;
+  bool IsUIEffectEvent(std::string_view windowType) override;
+  void SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType) override;
+  void SetIsStopedUIEffectEvent(bool value) override;
+  bool IsAuctionMainShown() override;
+  void OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
+                                 const runtime::Dictionary<int32_t, float>& difference) override;
+  bool IsRunMainCreated() override;
+  bool IsRunMainShown() override;
+  bool IsScoutingScreenOpen() override;
+  void ShowShopGachaCutScene(const NetPacket::C2S::sNetRecv_ShopBuyT& reply, eRandomBoxSceneType scene,
+                             const tbl::cShopBasicTable_Record& record) override;
+  void ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRandomBoxSceneType scene) override;
+  bool IsWindowOpen(std::string_view className) override;
+  void CloseWindow(std::string_view className) override;
+  void SetIsWaitChannelMove(bool value) override;
+};
+
+// The content models' windows, by class name.
+class UIModelWindows final : public IModelWindows {
+ public:
+  void OpenWindow(std::string_view windowClass, engine::AnyArgs args) override;
+  void CloseWindow(std::string_view windowClass, bool isDestroy) override;
+  void CloseWindowToHome() override;
+  bool HasOpenWindow(std::string_view windowClass) override;
+};
+
+// The message popups' questions to the tables: system values, an item's
+// name and whether the shop is open. The store page is the platform's.
+class UITablePopupBackEnd : public PopupServices {
+ public:
+  bool CheckCashShopOpen() override;
+  std::optional<int32_t> SystemValueInt(std::string_view key) override;
+  std::optional<std::string> SystemValueText(std::string_view key) override;
+  std::optional<std::string> ItemName(int64_t itemIndex) override;
+};
+
+// The item icons' event rewards, answered by the event model.
+ItemWidgetSeams EventItemWidgetSeams();
+
+// Registers every answer above with its seam: the window manager's, the
+// cut-scene and asset managers', the client state's windows and the content
+// models' windows, and the item icons' event rewards. The state's other
+// services (world, sound, device, analytics) are left as they are.
+void InstallUISeams();
+// Puts every seam InstallUISeams set back on its neutral default.
+void UninstallUISeams();
+
+}  // namespace VORN
