@@ -10,8 +10,8 @@ eNetRecvPID named Ntfy... has a row (push or not-push).  Then writes, in
   PushHandlers.inc       the abstract handlers, inside TcpClientNtfyManager
                          (byte-wise alphabetical order of the handler names)
   PushOverrides.inc      their overrides, inside NetworkManager
-  PushSeams.h            INetPush<Seam>: one virtual per routed push, doing
-                         nothing until the state or a model overrides it
+  PushSeams.h            INetPush<Seam>: one pure virtual per routed push, so
+                         a push that nobody applies fails the build
   PushNull.h             TcpClientNtfyNull: every handler doing nothing
   PushRows.h             the rows as data (for tests and tools)
   PushDispatch.cpp       DispatchPush: the switch over the push ids
@@ -33,8 +33,9 @@ CNS = '::VORN::NetPacket::C2S'
 
 
 class Row:
-    def __init__(self, name, pid, form, route, line):
+    def __init__(self, name, pid, form, route, line, why):
         self.name, self.pid, self.form, self.route, self.line = name, pid, form, route, line
+        self.why = why
         self.table = None
 
     @property
@@ -51,11 +52,16 @@ def seam_class(route):
 
 
 def read_rows(path):
+    # the comment after an empty or log row says why the push changes nothing
+    whys = {}
+    for n, text in enumerate(open(path, encoding='utf-8'), 1):
+        if '#' in text and text.split('#', 1)[0].strip():
+            whys[n] = text.split('#', 1)[1].strip()
     rows = []
     for n, parts in fr.row_lines(path):
         if len(parts) != 4 or not parts[1].isdigit() or parts[2] not in FORMS:
             raise fr.SchemaError('%s:%d: expected <name> <id> <%s> <route>' % (path, n, '|'.join(FORMS)))
-        rows.append(Row(parts[0], int(parts[1]), parts[2], parts[3], n))
+        rows.append(Row(parts[0], int(parts[1]), parts[2], parts[3], n, whys.get(n, '')))
     return rows
 
 
@@ -72,6 +78,13 @@ def check(rows, path, tables, recv):
             raise fr.SchemaError('%s: pushes are named Ntfy...' % where)
         if (r.form == 'not-push') != (r.route == '-'):
             raise fr.SchemaError('%s: a not-push row has the route -, a push one of its own' % where)
+        inert = r.route in ('empty', 'log')
+        if inert and not r.why:
+            raise fr.SchemaError('%s: a push that changes nothing says why in a comment on its row' % where)
+        if not inert and r.why:
+            raise fr.SchemaError('%s: only a push that changes nothing carries a comment on its row' % where)
+        if '"' in r.why or '\\' in r.why:
+            raise fr.SchemaError('%s: the comment is plain text' % where)
         if r.form == 'in-place' and r.route != 'hand':
             raise fr.SchemaError('%s: a push read in place has its body written by hand' % where)
         if r.push:
@@ -118,14 +131,14 @@ def seams(pushes):
         if r.seam:
             groups.setdefault(r.route, []).append(r)
     out = [HEADER, '#pragma once', '// Where the routed pushes go: each seam is implemented by the client state or',
-           '// the content model that owns what the push changes. An operation not', '// overridden does nothing.',
+           '// the content model that owns what the push changes, every operation of it.',
            '', '#include "net/handlers/PushForward.h"', '', 'namespace VORN {', '']
     for route in sorted(groups):
         out.append('class %s {' % seam_class(route))
         out.append(' public:')
         out.append('  virtual ~%s() = default;' % seam_class(route))
         for r in sorted(groups[route], key=lambda r: r.pid):
-            out.append('  virtual void On%s(const NetPacket::C2S::sNetRecv_%sT& /*pkt*/) {}' % (r.name, r.name))
+            out.append('  virtual void On%s(const NetPacket::C2S::sNetRecv_%sT& pkt) = 0;' % (r.name, r.name))
         out += ['};', '']
     out.append('// The seams NetworkManager hands routed pushes to; a seam left unset drops them.')
     out.append('struct NetPushSeams {')
@@ -148,11 +161,12 @@ def rows_header(rows):
     out = [HEADER, '#pragma once', '', '#include <cstdint>', '', 'namespace VORN {', '',
            'enum class ePushForm : uint8_t { Unpacked, InPlace, NotPush };', '',
            'struct PushRow {', '  const char* name;', '  uint32_t id;', '  ePushForm form;',
-           '  const char* route;  // hand, log, empty, a seam, or - for a not-push id', '};', '',
+           '  const char* route;  // hand, log, empty, a seam, or - for a not-push id',
+           '  const char* why;    // why an empty or log push changes nothing; empty otherwise', '};', '',
            'inline constexpr PushRow kPushRows[] = {']
     forms = {'unpacked': 'ePushForm::Unpacked', 'in-place': 'ePushForm::InPlace', 'not-push': 'ePushForm::NotPush'}
     for r in rows:
-        out.append('    {"%s", %d, %s, "%s"},' % (r.name, r.pid, forms[r.form], r.route))
+        out.append('    {"%s", %d, %s, "%s", "%s"},' % (r.name, r.pid, forms[r.form], r.route, r.why))
     out += ['};', '', 'inline constexpr int kPushCount = %d;' % sum(1 for r in rows if r.push), '',
             '}  // namespace VORN', '',
             '// Every push: U(name, id) unpacked, P(name, id) read in place.',

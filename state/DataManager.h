@@ -106,6 +106,7 @@ struct sNetRecv_NtfyFieldBossSpawnT;
 struct sNetRecv_NtfyFieldBossDeadT;
 struct sNetRecv_NtfyBaronHistoryListT;
 struct sNetRecv_NtfyUpdateBaronLevelT;
+struct sNetRecv_NtfyOtherDeckExchangeT;
 struct sNetRecv_NtfyUpdateBaronStateT;
 struct sNetRecv_TerrainChannelInfoT;
 struct sNetRecv_MoveChannelT;
@@ -415,6 +416,8 @@ class DataManager final : public INetDataManager {
   const runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>>& CashItems() const {
     return _cashItems;
   }
+  // A purchase waiting in the locker; false when its locker uid is held already.
+  bool AddCashItem(const std::shared_ptr<NetPacket::sNetCashLockerInfoT>& item);
   const std::vector<int64_t>& CraftBookMarkIdxs() const { return _craftBookMarkIdxs; }
   cQuestDatas& QuestDatas() { return *_questDatas; }
   cArenaData& ArenaData() { return *_arenaData; }
@@ -773,6 +776,9 @@ class DataManager final : public INetDataManager {
   int32_t ArenaDeckSlotIndex(uint64_t charUid) const;
   void RecvPkt_NtfyBaronHistoryList(const NetPacket::C2S::sNetRecv_NtfyBaronHistoryListT& pkt);
   void RecvPkt_NtfyUpdateBaronLevel(const NetPacket::C2S::sNetRecv_NtfyUpdateBaronLevelT& pkt);
+  // Another player in sight swapped the heroes of the team: the old ones
+  // leave, the new ones appear.
+  void RecvPkt_NtfyOtherDeckExchange(const NetPacket::C2S::sNetRecv_NtfyOtherDeckExchangeT& pkt);
   void RecvPkt_NtfyUpdateBaronState(const NetPacket::C2S::sNetRecv_NtfyUpdateBaronStateT& pkt);
   std::vector<uint64_t>& AttackMeUserUidList() { return _attackMeUserUidList; }
 

@@ -180,6 +180,10 @@ void DataManager::SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>&
 }
 
 engine::Routine DataManager::PetChange(int64_t petIndex, float timeOutSeconds) {
+  // The server has equipped the pet: the model takes it at once, only its
+  // pawn waits for the leader's.
+  _petData->SetEquipPetIndex(petIndex);
+  RefreshUserPassive();
   const float giveUp = engine::Time::realtimeSinceStartup() + timeOutSeconds;
   IStatePlayerPawn* leader = nullptr;
   while (true) {
@@ -189,17 +193,14 @@ engine::Routine DataManager::PetChange(int64_t petIndex, float timeOutSeconds) {
     leader = zone ? zone->LeaderPawn() : nullptr;
     if (leader) break;
     if (engine::Time::realtimeSinceStartup() >= giveUp) {
-      MyDebug::LogErrorFormat("PetChange : no leader pawn after {0} s; the pet stays {1}",
-                              {timeOutSeconds, self->_petData->EquipPetIdx()});
+      MyDebug::LogErrorFormat("PetChange : no leader pawn after {0} s; pet {1} has no pawn", {timeOutSeconds, petIndex});
       co_return;
     }
     co_await engine::NextFrame{};
   }
   auto* self = DataManager::inst();
-  self->_petData->SetEquipPetIndex(petIndex);
   self->DisappearPetPawn(self->_familyData->userUid);
   self->AppearPetPawn(self->_familyData->userUid, petIndex, leader);
-  self->RefreshUserPassive();
 }
 
 // --- Enter-world snapshot ----------------------------------------------------

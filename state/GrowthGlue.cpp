@@ -385,6 +385,8 @@ void DataManager::SetupNtfyPkt_FamilyLevelUp(const C2S::sNetRecv_NtfyFamilyLevel
     bus->OnUserFamilyLevelUpEvent(pkt.Level);
     bus->OnUserFamilyUpdateExpEvent(pkt.Exp);
   }
+  _partyData->RefreshFamilyLv(_familyData->userUid, pkt.Level);
+  if (_services.analytics) _services.analytics->FamilyLevelUp(pkt.Level);
 }
 
 void DataManager::SetupNtfyPkt_FieldBossList(const C2S::sNetRecv_NtfyFieldBossListT& pkt) {

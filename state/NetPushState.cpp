@@ -5,7 +5,13 @@
 #include <memory>
 
 #include "engine/math/Vector3.h"
+#include "framework/MyDebug.h"
 #include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/CashLocker_records.h"
+#include "messages/c2s/Deck_records.h"
+#include "messages/c2s/Mail_records.h"
+#include "messages/c2s/Mission_records.h"
+#include "messages/common/ContentRecords_records.h"
 #include "messages/c2s/Channel_records.h"
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Family_records.h"
@@ -22,11 +28,19 @@
 #include "messages/c2s/Shop_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/c2s/FieldReaders.h"
+#include "net/chat/ChatLog.h"
 #include "net/tcp/NetworkManager.h"
+#include "shell/EventManager.h"
+#include "state/cBasePawnData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cMapBasicTable.h"
 #include "state/DataManager.h"
 #include "state/NetPushEvents.h"
 #include "state/NetPushModels.h"
 #include "state/cCostumeData.h"
+#include "state/NonItems.h"
 #include "state/cInventoryData.h"
 #include "state/cOptionData.h"
 #include "state/cPetData.h"
@@ -41,6 +55,13 @@ using namespace NetPacket::C2S;
 namespace {
 
 DataManager* Dm() { return DataManager::inst(); }
+
+INetPushUI* PushUi() { return NetworkManager::inst().PushServices().ui; }
+
+std::string ItemName(int64_t itemIndex) {
+  const auto item = detail::Row(TableManager::itemBasicTable(), itemIndex);
+  return item ? TableManager::GetLocalizeString(item->ITEM_NAME_STRKEY) : std::string();
+}
 
 ePanelBtnType PanelButton(ePushMenuAlarm menu) {
   switch (menu) {
@@ -309,6 +330,118 @@ void NetPushState::OnNtfyCharacterCostumeUpdate(const sNetRecv_NtfyCharacterCost
 void NetPushState::OnNtfyCharacterItemUpdate(const sNetRecv_NtfyCharacterItemUpdateT& pkt) {
   if (auto* dm = Dm()) dm->RecvPkt_CharacterItemUpdate(pkt);
 }
+void NetPushState::OnNtfyNonInventoryList(const sNetRecv_NtfyNonInventoryListT& pkt) {
+  auto* dm = Dm();
+  if (!dm) return;
+  for (const auto& entry : pkt.List.Items()) {
+    if (!entry) continue;
+    if (const auto item = dm->inventoryData().GetNonInvenItem(entry->ItemIdx)) item->Apply(entry->ItemIdx, entry->ItemCnt, 0);
+  }
+}
+
+void NetPushState::OnNtfyMaxInventoryUpdate(const sNetRecv_NtfyMaxInventoryUpdateT& pkt) {
+  auto* dm = Dm();
+  if (!dm) return;
+  dm->inventoryData().UpdateInvenMaxCapacity(pkt.RemainCount);
+  if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+  if (auto* ui = PushUi()) ui->OpenMsg(TableManager::GetLocalizeString("MSG_INVEN_SLOT_EXPANSION_SUCCESS"));
+}
+
+void NetPushState::OnNtfyExchangeInfo(const sNetRecv_NtfyExchangeInfoT& pkt) {
+  auto* dm = Dm();
+  if (!dm || pkt.ItemCnt < 1 || pkt.ExchangeItemCnt < 1) return;
+  const std::string text = TableManager::GetLocalizeString(
+      "MSG_SUCCESS_EXCHANGE_ITEM",
+      {ItemName(pkt.ItemIdx), pkt.ItemCnt, ItemName(pkt.ExchangeItemIdx), pkt.ExchangeItemCnt});
+  if (auto* ui = PushUi()) ui->ShowToastRewardMini(text);
+  NetworkManager::inst().AddPushChatLine(eChatType::SYSTEM, dm->FamilyName(), text);
+}
+
+void NetPushState::OnNtfyFamilyAbilityPointUpdate(const sNetRecv_NtfyFamilyAbilityPointUpdateT& pkt) {
+  auto* dm = Dm();
+  if (!dm) return;
+  dm->SetFamilyAbilityPoint(pkt.FamilyAbilityPoint);
+  if (auto* bus = EventManager::inst()) bus->OnUserFamilyAbilityPointUpdateEvent();
+}
+
+void NetPushState::OnNtfyUserPetUpdate(const sNetRecv_NtfyUserPetUpdateT& pkt) {
+  if (auto* bus = EventManager::inst()) bus->OnOtherPetUpdateEvent(pkt.UserUid, pkt.PetIdx);
+}
+
+void NetPushState::OnNtfyAchievementGroupList(const sNetRecv_NtfyAchievementGroupListT& pkt) {
+  if (auto* dm = Dm(); dm && pkt.List) dm->AchievementDataUpdate(pkt.List->GroupList.Items());
+}
+
+void NetPushState::OnNtfyAchievementList(const sNetRecv_NtfyAchievementListT& pkt) {
+  if (auto* dm = Dm(); dm && pkt.List) dm->AchievementDataUpdate(pkt.List->AchievementList.Items());
+}
+
+void NetPushState::OnNtfyAchievementUpdate(const sNetRecv_NtfyAchievementUpdateT& pkt) {
+  auto* dm = Dm();
+  if (!dm || !pkt.List) return;
+  dm->AchievementDataUpdate(pkt.List->GroupList.Items(), pkt.List->AchievementList.Items());
+  if (auto* ui = PushUi()) ui->AchievementMainUpdatePointInfo();
+}
+
+void NetPushState::OnNtfyCashLockerInfo(const sNetRecv_NtfyCashLockerInfoT& pkt) {
+  auto* dm = Dm();
+  if (!dm) return;
+  auto* ui = PushUi();
+  if (pkt.Result != eNetResultType::SUCCESS) {
+    if (ui) ui->OpenErrorMsg(pkt.Result);
+    return;
+  }
+  if (!pkt.CashLockerInfo) {
+    MyDebug::LogError("OnNtfyCashLockerInfo : CashLockerInfo == null");
+    return;
+  }
+  if (dm->AddCashItem(pkt.CashLockerInfo)) dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::CASHSHOP);
+  if (ui && ui->IsOpen(ePushWindow::UIPanel_CashShopMain)) ui->CashShopGainCashItem();
+}
+
+void NetPushState::OnNtfyMailListRefresh(const sNetRecv_NtfyMailListRefreshT& pkt) {
+  if (auto* bus = EventManager::inst()) bus->OnMailDataUpdate(pkt.MailCategory);
+}
+
+void NetPushState::OnNtfyAddBuff(const sNetRecv_NtfyAddBuffT& pkt) {
+  auto* dm = Dm();
+  std::shared_ptr<cBasePawnData> target;
+  if (!dm || pkt.BuffList.empty() || !dm->TryGetPawnData(pkt.TargetActorId, target) || !target) return;
+  for (const auto& buff : pkt.BuffList.Items())
+    if (buff) target->AddBuff(*buff, true, pkt.CastActorId);
+}
+
+void NetPushState::OnNtfyUpdateBaronLevel(const sNetRecv_NtfyUpdateBaronLevelT& pkt) {
+  auto* dm = Dm();
+  if (!dm) return;
+  dm->RecvPkt_NtfyUpdateBaronLevel(pkt);
+  dm->ShowBaronNoticeUI(false, pkt.FamilyName.value_or(""), pkt.Level);
+}
+
+void NetPushState::OnNtfyBaronEnterZone(const sNetRecv_NtfyBaronEnterZoneT& pkt) {
+  auto* dm = Dm();
+  if (!dm || pkt.BaronState != eNetBaronStateType::BARON) return;
+  dm->ShowBaronNoticeUI(true, pkt.FamilyName.value_or(""), pkt.BaronLevel);
+}
+
+void NetPushState::OnNtfyOnCharacterKilled(const sNetRecv_NtfyOnCharacterKilledT& pkt) {
+  auto* dm = Dm();
+  if (!dm) return;
+  std::string killer = pkt.KillerFamilyName.value_or("");
+  // A lawless limited zone keeps the killer unknown.
+  if (const auto map = detail::Row(TableManager::mapBasicTable(), dm->curMapIndex());
+      map && map->PK_TYPE == eNetAreaPkType::FREE_PK_ALL && map->AREA_TYPE == eNetAreaType::ZONE_LIMIT) {
+    killer = TableManager::GetLocalizeString("ZONE_LIMIT_UNKNOWN_NAME");
+  }
+  const std::string text = TableManager::GetLocalizeString("UI_CHATTING_DEAD_PLAYER", {killer, dm->FamilyName()});
+  if (text.empty()) return;
+  NetworkManager::inst().AddPushChatLine(eChatType::SYSTEM, dm->FamilyName(), text);
+}
+
+void NetPushState::OnNtfyOtherDeckExchange(const sNetRecv_NtfyOtherDeckExchangeT& pkt) {
+  if (auto* dm = Dm()) dm->RecvPkt_NtfyOtherDeckExchange(pkt);
+}
+
 void RegisterNetPushState() {
   static NetPushState state;
   auto& nm = NetworkManager::inst();

@@ -97,6 +97,24 @@ class NetPushState final : public INetPushState, public INetPushDataManager {
   void OnNtfyBaronHistoryList(const NetPacket::C2S::sNetRecv_NtfyBaronHistoryListT& pkt) override;
   void OnNtfyCharacterCostumeUpdate(const NetPacket::C2S::sNetRecv_NtfyCharacterCostumeUpdateT& pkt) override;
   void OnNtfyCharacterItemUpdate(const NetPacket::C2S::sNetRecv_NtfyCharacterItemUpdateT& pkt) override;
+
+  // Items kept outside the inventory, its capacity and item exchanges.
+  void OnNtfyNonInventoryList(const NetPacket::C2S::sNetRecv_NtfyNonInventoryListT& pkt) override;
+  void OnNtfyMaxInventoryUpdate(const NetPacket::C2S::sNetRecv_NtfyMaxInventoryUpdateT& pkt) override;
+  void OnNtfyExchangeInfo(const NetPacket::C2S::sNetRecv_NtfyExchangeInfoT& pkt) override;
+  void OnNtfyFamilyAbilityPointUpdate(const NetPacket::C2S::sNetRecv_NtfyFamilyAbilityPointUpdateT& pkt) override;
+  void OnNtfyUserPetUpdate(const NetPacket::C2S::sNetRecv_NtfyUserPetUpdateT& pkt) override;
+  void OnNtfyAchievementGroupList(const NetPacket::C2S::sNetRecv_NtfyAchievementGroupListT& pkt) override;
+  void OnNtfyAchievementList(const NetPacket::C2S::sNetRecv_NtfyAchievementListT& pkt) override;
+  void OnNtfyAchievementUpdate(const NetPacket::C2S::sNetRecv_NtfyAchievementUpdateT& pkt) override;
+  void OnNtfyCashLockerInfo(const NetPacket::C2S::sNetRecv_NtfyCashLockerInfoT& pkt) override;
+  void OnNtfyMailListRefresh(const NetPacket::C2S::sNetRecv_NtfyMailListRefreshT& pkt) override;
+  // Pawns in sight: buffs added, outlaw notices, a hero killed, a team swapped.
+  void OnNtfyAddBuff(const NetPacket::C2S::sNetRecv_NtfyAddBuffT& pkt) override;
+  void OnNtfyUpdateBaronLevel(const NetPacket::C2S::sNetRecv_NtfyUpdateBaronLevelT& pkt) override;
+  void OnNtfyBaronEnterZone(const NetPacket::C2S::sNetRecv_NtfyBaronEnterZoneT& pkt) override;
+  void OnNtfyOnCharacterKilled(const NetPacket::C2S::sNetRecv_NtfyOnCharacterKilledT& pkt) override;
+  void OnNtfyOtherDeckExchange(const NetPacket::C2S::sNetRecv_NtfyOtherDeckExchangeT& pkt) override;
 };
 
 // Hands the client state to NetworkManager's push handlers (the windows'

@@ -6,11 +6,13 @@
 
 #include "engine/Time.h"
 #include "framework/MyDebug.h"
+#include "messages/c2s/Deck_records.h"
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
+#include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
 #include "rx/MainThreadScheduler.h"
@@ -402,10 +404,13 @@ void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& cas
     case eNetActorType::MONSTER: {
       const auto row = detail::Row(TableManager::monsterBasicTable(), base->TableIdx);
       if (row && _curMapAreaType != eNetAreaType::INSTANCE_PVP && base->InfluenceType == eNetInfluenceType::MONSTER &&
-          row->EXP != 0 && !TableManager::Monster::IsMapSpawnMonster(CurMapIndex(), base->TableIdx))
-        MyDebug::LogError(runtime::Format(
-            "Uid: {0} | CurMapIndex: {1} | CreateMonterIndex: {2} | MonsterActorId: {3}",
-            {_familyData->userUid, CurMapIndex(), base->TableIdx, id}));
+          row->EXP != 0 && !TableManager::Monster::IsMapSpawnMonster(CurMapIndex(), base->TableIdx)) {
+        // A monster this map does not spawn: told to the login server once a run.
+        const std::string text = runtime::Format("Uid: {0} | CurMapIndex: {1} | CreateMonterIndex: {2} | MonsterActorId: {3}",
+                                                 {_familyData->userUid, CurMapIndex(), base->TableIdx, id});
+        MyDebug::LogError(text);
+        NetworkManager::inst().HttpLogin().SendLogClientOnce("MonsterErr", text, std::nullopt);
+      }
       if (!row) return;
       if (row->MONSTER_TYPE > eMonsterType::MONSTER_OBJECT) {
         if (const auto* held = _matePawnDatas.Find(id)) {
@@ -456,6 +461,17 @@ void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& cas
       MyDebug::LogErrorFormat("RecvPkt_Appear 알 수 없는 폰 타입: Type: {0} | ActorId: {1} | TableIdx: {2}",
                               {static_cast<uint32_t>(base->Type), id, base->TableIdx});
       return;
+  }
+}
+
+void DataManager::RecvPkt_NtfyOtherDeckExchange(const NetPacket::C2S::sNetRecv_NtfyOtherDeckExchangeT& pkt) {
+  for (const int32_t id : pkt.DisappearActorId.Items()) SetupNtfyPkt_Disappear(id, nullptr, false);
+  for (const auto& actor : pkt.CharInfos.Items()) {
+    if (!actor || !actor->ActorBaseInfo) continue;
+    // A hero still held under the id gives way to the new one.
+    auto data = cOtherPawnData::New();
+    _otherPawnDatas.Set(actor->ActorBaseInfo->ActorId, data);
+    data->Apply(*actor, nullptr, true, false);
   }
 }
 
@@ -592,6 +608,7 @@ void DataManager::RecvPkt_AppearRequest(const NetPacket::C2S::sNetRecv_AppearReq
 void DataManager::SetupNtfyPkt_Disappear(int32_t pawnId, const Casting& casting, bool isRemoveOnly) {
   auto* zone = CurZoneWorld();
   if (!zone) return;
+  if (_curMapAreaType == eNetAreaType::INSTANCE_PVP && !isRemoveOnly && zone->ArenaBattleDisappear(pawnId)) return;
   zone->RemoveTargetData(pawnId);
   _waitAppearOtherPawnDatas.Remove(pawnId);
   auto* bus = EventManager::inst();

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "framework/MyDebug.h"
+#include "messages/c2s/CashLocker_records.h"
 #include "messages/c2s/Shop_records.h"
+#include "messages/common/ContentRecords_records.h"
 #include "messages/common/ShopRecords_records.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
@@ -24,6 +26,12 @@ namespace VORN {
 
 using namespace statedetail;
 using NetPacket::C2S::sNetRecv_ShopBuyT;
+
+bool DataManager::AddCashItem(const std::shared_ptr<NetPacket::sNetCashLockerInfoT>& item) {
+  if (!item || _cashItems.ContainsKey(item->LockerUid)) return false;
+  _cashItems.Add(item->LockerUid, item);
+  return true;
+}
 
 namespace {
 

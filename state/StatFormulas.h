@@ -46,8 +46,8 @@ int32_t ItemBattlePowerOf(eCharacterStatType stat, float value, float multiplica
 int32_t HeroStatPart(const StatResult& detail, std::span<const BattlePowerRow> rows);
 // One skill's term: multiplication x level - sub.
 float SkillTerm(float multiplication, float sub, int64_t level);
-// An item's part: the result's stats in order, each with its row.
-int32_t ItemStatPart(const StatResult& totals, std::span<const BattlePowerRow> rows, float criAtkBase);
+// An item's part: the result's stats in order, each with its row, summed in Int64.
+int64_t ItemStatPart(const StatResult& totals, std::span<const BattlePowerRow> rows, float criAtkBase);
 // One pet ability's term: multiplication x value, cut to Int32.
 int32_t PetTerm(float multiplication, float value);
 

@@ -62,11 +62,12 @@ float statroad::SkillTerm(float multiplication, float sub, int64_t level) {
   return product - sub;
 }
 
-int32_t statroad::ItemStatPart(const StatResult& totals, std::span<const BattlePowerRow> rows, float criAtkBase) {
-  int32_t sum = 0;
+int64_t statroad::ItemStatPart(const StatResult& totals, std::span<const BattlePowerRow> rows, float criAtkBase) {
+  // Each term is Int32, the total Int64: a strong item never wraps negative.
+  int64_t sum = 0;
   for (const auto& [stat, value] : totals)
     for (const BattlePowerRow& r : rows)
-      if (r.stat == stat) sum = runtime::WrapAdd(sum, ItemBattlePowerOf(stat, value, r.multiplication, r.sub, criAtkBase));
+      if (r.stat == stat) sum += ItemBattlePowerOf(stat, value, r.multiplication, r.sub, criAtkBase);
   return sum;
 }
 

@@ -114,6 +114,9 @@ class IStateZoneWorld {
   virtual void DisappearMyPawn(int32_t /*slot*/) {}
   // Puts the hero of an own party slot on the map.
   virtual void AppearMyPawn(int32_t /*slot*/, bool /*isRevive*/) {}
+  // The arena battle world takes a disappearance itself and answers true;
+  // every other world answers false and leaves it to the state.
+  virtual bool ArenaBattleDisappear(int32_t /*pawnId*/) { return false; }
 };
 
 class IStateWorld {
@@ -243,6 +246,7 @@ class IStateAnalytics {
  public:
   virtual ~IStateAnalytics() = default;
   virtual void TutorialComplete(Types::eTutorialSaveType /*step*/) {}
+  virtual void FamilyLevelUp(int32_t /*level*/) {}
 };
 
 struct StateServices {

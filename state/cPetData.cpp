@@ -62,8 +62,11 @@ void cPetPawnData::SetBattlePower(int64_t petIndex) {
       if (!value) continue;
       const auto ability = Row(TM::skillAbilityTable(), value->SKILL_ABILITY_INDEX);
       if (!ability) continue;
-      // The hero road's pairing: the stat whose family holds the ability type.
-      const auto bp = Row(TM::battlePowerTable(), TM::Character::GetAbilityPairStatType(ability->ABILITY_TYPE));
+      // The hero road's pairing: the stat whose family holds the ability type;
+      // an ability without a pair adds nothing, even where a row is keyed NONE.
+      const auto stat = TM::Character::GetAbilityPairStatType(ability->ABILITY_TYPE);
+      if (stat == eCharacterStatType::NONE) continue;
+      const auto bp = Row(TM::battlePowerTable(), stat);
       if (!bp) continue;
       _battlePower = runtime::WrapAdd(
           _battlePower, statroad::PetTerm(bp->BATTLEPOWER_MULTIPLICATION, static_cast<float>(value->ABILITY_TYPE_VALUE_01)));

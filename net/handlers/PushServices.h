@@ -198,6 +198,8 @@ class INetPushUI {
   virtual void OpenGetEpicMessage(const std::string& /*text*/, eNetIngameMsgType /*kind*/) {}
   virtual void PetMainAcquireAlarm() {}
   virtual void CashShopGainCashItem() {}
+  // UIPanel_AchievementMain::UpdatePointInfo, when that screen is open.
+  virtual void AchievementMainUpdatePointInfo() {}
   // UIManager::SetUIEffectEvent of UIPopup_CollectionBookComplete.
   virtual void QueueCollectionBookComplete(int64_t /*heroCollectionIndex*/,
                                            const std::vector<HeroGrowAbility>& /*sums*/) {}

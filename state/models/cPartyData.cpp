@@ -668,6 +668,7 @@ void cPartyData::RecvPkt_NtfyPartyMemberUpdateTerrain(const C2S::sNetRecv_NtfyPa
       } else {
         if (!isPlayer)
           for (const auto& hero : m->_partyCharacterInfo) hero->CurHP = 0;
+        _partyLeaderPawn = {};
         _partyLeaderPawnId = 0;
       }
     } else if (!sameMap && !isPlayer) {

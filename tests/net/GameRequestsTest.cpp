@@ -141,15 +141,8 @@ TEST_F(GameRequestsTest, EveryRowIsARequestOfThePairingTableOrAOneWayNotice) {
       EXPECT_EQ(static_cast<int32_t>(*paired), r.replyId) << r.name;
     }
   }
-  // every pair has its row but Login: the login connection is never opened
-  for (const auto& p : PairNetPids()) {
-    const auto id = static_cast<uint32_t>(p.send);
-    if (p.send == eNetSendPID::Login) {
-      EXPECT_EQ(rowsOf.count(id), 0u) << id;
-      continue;
-    }
-    EXPECT_EQ(rowsOf[id], 1) << EnumText(p.send);
-  }
+  // every pair has its row, Login too though its connection is never opened
+  for (const auto& p : PairNetPids()) EXPECT_EQ(rowsOf[static_cast<uint32_t>(p.send)], 1) << EnumText(p.send);
   // every named notice is a one-way row
   for (const auto id : VORN::NetPacket::C2S::EnumValueseNetSendPID()) {
     const std::string name = EnumText(id);
@@ -164,6 +157,8 @@ TEST_F(GameRequestsTest, EveryGeneratedRequestSendsItsFieldsInOrderAndItsCallerG
   engine::Log::SetEnabled(false);  // captured all the same, not printed
   size_t checked = 0;
   for (const auto& row : SweepRows()) {
+    // Login's frame is for the login connection, which is never opened.
+    if (row.sendId == static_cast<uint32_t>(eNetSendPID::Login)) continue;
     const auto fields = ParseFields(row.fields);
     bool anyNullable = false;
     for (const auto& f : fields) anyNullable |= IsNullableType(f.type);
@@ -205,9 +200,11 @@ TEST_F(GameRequestsTest, EveryGeneratedRequestSendsItsFieldsInOrderAndItsCallerG
   engine::Log::SetEnabled(true);
   // every row but the hand-written ones, each at least twice
   EXPECT_EQ(SweepRows().size() + 3, std::size(VORN::kGameRequestRows));
-  EXPECT_GE(checked, 2 * SweepRows().size());
+  EXPECT_GE(checked, 2 * (SweepRows().size() - 1));  // all but Login
   // nothing hidden that was planted reached a log
   for (const auto& row : SweepRows()) {
+    // Login's frame is for the login connection, which is never opened.
+    if (row.sendId == static_cast<uint32_t>(eNetSendPID::Login)) continue;
     const auto fields = ParseFields(row.fields);
     for (size_t k = 0; k < fields.size(); ++k) {
       if (!fields[k].hidden) continue;

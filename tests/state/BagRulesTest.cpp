@@ -4,6 +4,7 @@
 #include "HeroFixture.h"
 #include "LoopbackGame.h"
 #include "messages/common/Codec.h"
+#include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/common/ContentRecords_records.h"
@@ -118,6 +119,27 @@ TEST_F(BagRules, TheAutoEquipButtonOffersOnlyWhatWouldImprove) {
   EXPECT_EQ(inv().CheckAutoEquip(*weak), B::ALL_AUTO_EQUIP);
   const auto bare = Hero(3, 5);
   EXPECT_EQ(inv().CheckAutoEquip(*bare), B::ALL_AUTO_EQUIP);  // an empty slot
+}
+
+TEST_F(BagRules, TheAutoEquipButtonWaitsForTheFamilyLevelAnItemAsksFor) {
+  Rows(TM::battlePowerTable(), R"([{"STAT_TYPE":"ATK","BATTLEPOWER_MULTIPLICATION":1}])");
+  Rows(TM::itemBasicTable(), R"([
+    {"ITEM_INDEX":1001,"ITEM_TYPE_01":"EQUIP","ITEM_TYPE_02":"WEAPON"},
+    {"ITEM_INDEX":1008,"ITEM_TYPE_01":"EQUIP","ITEM_TYPE_02":"WEAPON","REQUIRE_FAMILY_LEVEL":20}])");
+  Rows(TM::itemEquipTable(), R"([
+    {"ITEM_INDEX":1001,"MAIN_ABILITY_TYPE":"ATK_IN","MAIN_ABILITY_VALUE":40},
+    {"ITEM_INDEX":1008,"MAIN_ABILITY_TYPE":"ATK_IN","MAIN_ABILITY_VALUE":900}])");
+  TM::CreateEnumDictionary();
+  using B = eInvenAutoEquipBtnType;
+  const auto hero = Hero(1, 60, {Item(11, 1001)});
+  Notice({Item(21, 1008)});  // far stronger, for a family of level 20
+  VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT level;
+  level.Level = 19;
+  dm->SetupNtfyPkt_FamilyLevelUp(level);
+  EXPECT_EQ(inv().CheckAutoEquip(*hero), B::ALL_LIFT_EQUIP);
+  level.Level = 20;
+  dm->SetupNtfyPkt_FamilyLevelUp(level);
+  EXPECT_EQ(inv().CheckAutoEquip(*hero), B::ALL_AUTO_EQUIP);
 }
 
 TEST_F(BagRules, AutoExtractResultsReplaceStacksAndReportTheirGains) {

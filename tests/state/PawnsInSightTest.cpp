@@ -302,10 +302,11 @@ TEST_F(InSight, SummonSuicideInfluenceAndTheSurroundingsRequest) {
   EXPECT_EQ(dm->PawnRegistryCount(), 1u);  // the map's NPC stays
 }
 
-TEST_F(InSight, ThePetChangeWaitsForTheLeaderAndGivesUpAfterItsTimeOut) {
+TEST_F(InSight, ThePetChangeTakesThePetAtOnceAndItsPawnWaitsForTheLeaderUntilItsTimeOut) {
   Record({eEventType::PET_APPEAR, eEventType::PET_DISAPPEAR});
   auto* driver = engine::GameObject::Create("Tasks")->AddComponent<LoopbackDriver>();
   auto task = driver->StartRoutine(dm->PetChange(40, 1.0f));
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 40);  // the model before any pawn
   engine::Engine::RunFrames(30, 1.0f / 60.0f);
   EXPECT_TRUE(task.IsRunning());
   EXPECT_TRUE(dm->WorldPetPawnDatas().Count() == 0);
@@ -319,12 +320,15 @@ TEST_F(InSight, ThePetChangeWaitsForTheLeaderAndGivesUpAfterItsTimeOut) {
   ASSERT_TRUE(dm->WorldPetPawnDatas().ContainsKey(kOwnFamily));
   EXPECT_EQ(events, std::vector<int>{static_cast<int>(eEventType::PET_APPEAR)});
 
-  // without a leader the task ends by itself and changes nothing
+  // without a leader the task ends by itself: the pet the server equipped
+  // is kept, only its pawn never comes
   zone.leader = nullptr;
+  events.clear();
   auto lost = driver->StartRoutine(dm->PetChange(41, 1.0f));
   engine::Engine::RunFrames(70, 1.0f / 60.0f);
   EXPECT_FALSE(lost.IsRunning());
-  EXPECT_EQ(dm->PetData().EquipPetIdx(), 40);
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 41);
+  EXPECT_TRUE(events.empty());
 }
 
 // --- the delayed requests and the movement batch on the loopback server ----

@@ -60,6 +60,22 @@ class Pets : public HeroTest {
   static void Frames(int n, float dt = 0.5f) { engine::Engine::RunFrames(n, dt); }
 };
 
+TEST_F(Pets, AnAbilityWithoutAStatPairAddsNothingToThePetsBattlePower) {
+  Rows(TableManager::skillLevelTable(),
+       R"([{"SKILL_INDEX":920,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":9201,"SKILL_ABILITYVALUE_INDEX_02":9202}])");
+  Rows(TableManager::skillAbilityValueTable(), R"([
+    {"SKILL_ABILITYVALUE_INDEX":9201,"SKILL_ABILITY_INDEX":21,"ABILITY_TYPE_VALUE_01":50},
+    {"SKILL_ABILITYVALUE_INDEX":9202,"SKILL_ABILITY_INDEX":22,"ABILITY_TYPE_VALUE_01":7}])");
+  Rows(TableManager::skillAbilityTable(),
+       R"([{"SKILL_ABILITY_INDEX":21,"ABILITY_TYPE":"ATK_IN"},{"SKILL_ABILITY_INDEX":22,"ABILITY_TYPE":"NONE"}])");
+  // A row keyed NONE must not weigh the unpaired ability.
+  Rows(TableManager::battlePowerTable(), R"([{"STAT_TYPE":"ATK","BATTLEPOWER_MULTIPLICATION":2},
+    {"STAT_TYPE":"NONE","BATTLEPOWER_MULTIPLICATION":1000}])");
+  Rows(TableManager::petBasicTable(), R"([{"PET_INDEX":41,"PASSIVE_SKILL_INDEX_01":920}])");
+  const VORN::cPetPawnData pet(41, 1);
+  EXPECT_EQ(pet.BattlePower(), 100);
+}
+
 TEST_F(Pets, TheDailyResetFallsOnTheNextResetTimeOfDay) {
   const std::pair<int64_t, int64_t> cases[] = {{6 * 3600, kDay0 + 86400 + 5 * 3600}, {4 * 3600, kDay0 + 5 * 3600}};
   for (auto [now, reset] : cases) {

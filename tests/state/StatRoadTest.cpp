@@ -182,6 +182,16 @@ TEST_F(StatRoad, EachRuleOfTheRoadHolds) {
   }
 }
 
+TEST_F(StatRoad, AnItemsBattlePowerSumsItsTermsPastTheInt32Range) {
+  StatResult totals;
+  totals.Set(eCharacterStatType::ATK, 1.5e9f);
+  totals.Set(eCharacterStatType::DEF, 1.5e9f);
+  const statroad::BattlePowerRow rows[] = {{eCharacterStatType::ATK, 1.0f, 0.0f}, {eCharacterStatType::DEF, 1.0f, 0.0f}};
+  const int64_t term = statroad::ItemBattlePowerOf(eCharacterStatType::ATK, 1.5e9f, 1.0f, 0.0f, 0.0f);
+  ASSERT_GT(term, 1'000'000'000);
+  EXPECT_EQ(statroad::ItemStatPart(totals, rows, 0.0f), 2 * term);  // past 2^31, not negative
+}
+
 TEST_F(StatRoad, DecreasesNetOutOfTheirIncreaseOnlyWhenBothArePresent) {
   cStatBucket b;
   b.Set(static_cast<int32_t>(A::ATK_IN), 100.0f);

@@ -139,7 +139,7 @@ TEST_F(StatVectors, TheRoadMatchesTheReferenceModelBitForBit) {
       std::string got;
       for (const auto& [s, v] : result) got += (got.empty() ? "" : " ") + Tok(v);
       const int32_t hero = runtime::WrapAdd(statroad::HeroStatPart(result, rows), statroad::SkillBattlePowerOf(skill));
-      const int32_t item = statroad::ItemStatPart(result, rows, DataManager::GetConstant("CONSTANTBASE_CRI_ATK"));
+      const int64_t item = statroad::ItemStatPart(result, rows, DataManager::GetConstant("CONSTANTBASE_CRI_ATK"));
       got += " | hero=" + std::to_string(hero) + " item=" + std::to_string(item) + " pet=" + std::to_string(pet);
       const auto it = expected.find(id);
       ASSERT_NE(it, expected.end()) << id;

@@ -127,6 +127,8 @@ struct FakeDevice final : VORN::IStateDevice {
 struct FakeAnalytics final : VORN::IStateAnalytics {
   std::vector<VORN::Types::eTutorialSaveType> completed;
   void TutorialComplete(VORN::Types::eTutorialSaveType step) override { completed.push_back(step); }
+  std::vector<int32_t> familyLevels;
+  void FamilyLevelUp(int32_t level) override { familyLevels.push_back(level); }
 };
 
 struct FakeSound final : VORN::IStateSound {

@@ -41,6 +41,7 @@ TEST_F(PartyModel, FactorsComeFromTheLevelGapOrTheCountOfMembersInPlayHere) {
     bool bMoves;  // 3000 goes to another map, which leaves 10 and 15 counted
     bool aMoves;  // 2000 goes, which leaves two at level 10
     float exp, vis;
+    bool otherServer = false;  // the one who goes stays on this map, on another server
   } cases[] = {
       {"gap 5 with 80/90", R"([{"PARTY_PENALTY_INDEX":5,"EXP_PENALTY":80,"VIS_PENALTY":90}])",
        R"([{"PARTY_BONUS_INDEX":3,"EXP_BONUS":130,"VIS_BONUS":120}])", false, false, 0.8f, 0.9f},
@@ -52,6 +53,9 @@ TEST_F(PartyModel, FactorsComeFromTheLevelGapOrTheCountOfMembersInPlayHere) {
        R"([{"PARTY_BONUS_INDEX":2,"EXP_BONUS":110,"VIS_BONUS":105}])", false, true, 1.1f, 1.05f},
       {"a member away is not counted", R"([{"PARTY_PENALTY_INDEX":5,"EXP_PENALTY":80,"VIS_PENALTY":90}])",
        R"([{"PARTY_BONUS_INDEX":2,"EXP_BONUS":110,"VIS_BONUS":105}])", true, false, 0.8f, 0.9f},
+      {"a member on another server of this map is not counted",
+       R"([{"PARTY_PENALTY_INDEX":5,"EXP_PENALTY":80,"VIS_PENALTY":90}])",
+       R"([{"PARTY_BONUS_INDEX":2,"EXP_BONUS":110,"VIS_BONUS":105}])", false, true, 1.1f, 1.05f, true},
       {"no rows at all", "[]", "[]", false, false, 1.0f, 1.0f},
   };
   for (const auto& c : cases) {
@@ -63,6 +67,11 @@ TEST_F(PartyModel, FactorsComeFromTheLevelGapOrTheCountOfMembersInPlayHere) {
     recorder.Record<VORN::cPartyAdvantageEvent>(eEventType::PARTY_ADVANTAGE);
     C2S::sNetRecv_NtfyPartyMemberUpdateTerrainT move;
     move.TerrainIdx = 42;
+    move.ServerId = static_cast<int32_t>(dm->ServerId());
+    if (c.otherServer) {
+      move.TerrainIdx = dm->curMapIndex();
+      move.ServerId = static_cast<int32_t>(dm->ServerId()) + 1;
+    }
     if (c.bMoves) move.UserUid = 3000;
     if (c.aMoves) move.UserUid = 2000;
     if (c.aMoves || c.bMoves)

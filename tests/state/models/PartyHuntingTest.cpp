@@ -118,6 +118,25 @@ TEST_F(PartyHunting, FollowingSuspendsWhileTheLeaderIsAwayAndResumesWhenHeReturn
   EXPECT_EQ(party().SavePartyHuntType(), eNetPartyHuntType::NONE);
 }
 
+// The leader moves to another map: the hero followed there is no longer
+// the leader's, so neither its id nor the pawn is kept.
+TEST_F(PartyHunting, TheLeaderMovingToAnotherMapDropsThePawnFollowed) {
+  Near();
+  LeaderInSight();
+  Request(eNetPartyHuntType::LEADER_TARGET);
+  ASSERT_NE(party().PartyLeaderPawn().Get(), nullptr);
+  ASSERT_TRUE(party().IsNotDefaultAutoHuntType());
+
+  C2S::sNetRecv_NtfyPartyMemberUpdateTerrainT move;
+  move.UserUid = kHuntLeader;
+  move.TerrainIdx = dm->curMapIndex() + 1;
+  move.ServerId = 4;
+  party().RecvPkt_NtfyPartyMemberUpdateTerrain(move);
+  EXPECT_EQ(party().PartyLeaderPawnId(), 0);
+  EXPECT_TRUE(party().PartyLeaderPawn().Get() == nullptr);
+  EXPECT_FALSE(party().IsNotDefaultAutoHuntType());
+}
+
 TEST_F(PartyHunting, WithoutTheOwnLeadHeroOnTheMapTheLeaderIsOutOfReach) {
   LeaderInSight();
   modelWorld.leaderPawn = {};

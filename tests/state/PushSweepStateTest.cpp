@@ -1,0 +1,484 @@
+// Every game-server push as the running client takes it: the push's buffer,
+// made by FlatBuffers' own JSON parser from the row's text, goes through the
+// push dispatch into NetworkManager and the client state, and the row names
+// what the player then sees (a model field, an event and its payload, a
+// window or a chat line). A row whose result reads the same before the push
+// is refused, so an emptied handler fails its row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "net/handlers/PushDispatch.h"
+#include "net/handlers/PushRows.h"
+#include "net/tcp/NetFrame.h"
+#include "shell/EventManager.h"
+#include "messages/common/MissionRecords_records.h"
+#include "state/DataManager.h"
+#include "state/NonItems.h"
+#include "state/cInventoryData.h"
+#include "state/cOtherPawnData.h"
+#include "state/models/cBaronData.h"
+#include "state/models/cPartyData.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cAchievementBasicTable.h"
+#include "tables/gen/cAchievementDetailTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cStringTable.h"
+#include "tests/fixtures/peers/set/MessageCodec.h"
+#include "tests/state/LoopbackFixture.h"
+#include "tests/state/StateTestSupport.h"
+
+namespace {
+
+using namespace VORN;
+
+// The windows the push handlers open, as lines.
+struct SweepUi final : INetPushUI {
+  std::vector<std::string> lines;
+  bool IsOpen(ePushWindow w) const override { return w == ePushWindow::UIPanel_CashShopMain && cashShopOpen; }
+  void OpenErrorMsg(eNetResultType r) override { lines.push_back("error " + std::to_string(static_cast<int>(r))); }
+  void OpenMsg(const std::string& text) override { lines.push_back("message " + text); }
+  void ShowToastRewardMini(const std::string& text) override { lines.push_back("toast " + text); }
+  void CashShopGainCashItem() override { lines.push_back("cash shop gained"); }
+  void AchievementMainUpdatePointInfo() override { lines.push_back("achievement points"); }
+  bool cashShopOpen = true;
+};
+
+struct SweepStateUi final : IStateUI {
+  std::vector<std::string> lines;
+  void OpenCharacterPowerUpgrade(int32_t, int32_t, const runtime::Dictionary<int32_t, float>&) override {}
+  bool HasRunMain() override { return true; }
+  void SetRunMainAlarmMark(ePanelBtnType b, bool show) override {
+    lines.push_back("alarm " + std::to_string(static_cast<int>(b)) + (show ? " on" : " off"));
+  }
+  void AddBaronNotice(bool isEnter, const std::string& name, int32_t level) override {
+    lines.push_back(std::string(isEnter ? "outlaw entered " : "outlaw level ") + name + " " + std::to_string(level));
+  }
+};
+
+class PushSweepState : public statetest::Loopback<statetest::StateTest> {
+ public:
+  void SetUp() override {
+    statetest::Loopback<statetest::StateTest>::SetUp();
+    dm->SetServices({&world, &stateUi, &sound, &device, &analytics});
+    auto services = nm->PushServices();
+    services.ui = &pushUi;
+    nm->SetPushServices(services);
+    for (int32_t t = 0; t < kEventTypeCount; ++t)
+      subs.push_back(EventManager::OnEventAsObservable(static_cast<eEventType>(t))
+                         .Subscribe([this](const std::shared_ptr<cEventBase>& r) { raised.push_back(r); }));
+  }
+  // The names of the events raised, in order.
+  std::string Raised() const {
+    std::string out;
+    for (const auto& r : raised) out += (out.empty() ? "" : " ") + std::string(EventTypeName(r->_eventType));
+    return out;
+  }
+  template <class E>
+  const E* Last(eEventType type) const {
+    for (auto it = raised.rbegin(); it != raised.rend(); ++it)
+      if ((*it)->_eventType == type) return dynamic_cast<const E*>(it->get());
+    return nullptr;
+  }
+  std::string Lines(const std::vector<std::string>& lines) const {
+    std::string out;
+    for (const auto& l : lines) out += (out.empty() ? "" : " | ") + l;
+    return out;
+  }
+  std::string SystemChat() {
+    std::string out;
+    for (const auto& l : dm->ChatTypeLog()[eChatType::SYSTEM]) out += (out.empty() ? "" : " | ") + l._message.value_or("");
+    return out;
+  }
+  // Straight into the push dispatch, as the game connection's pump hands a frame over.
+  bool Dispatch(uint32_t id, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> frame(5, 0);
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    const Arvelin::NetFrame aligned(frame);
+    return DispatchPush(nm, id, aligned.bytes(), 5).value_or(false);
+  }
+
+  SweepUi pushUi;
+  SweepStateUi stateUi;
+  statetest::FakeZone zone;
+  std::vector<std::shared_ptr<cEventBase>> raised;
+};
+
+using Fixture = PushSweepState;
+
+struct SweepRow {
+  const char* push;
+  const char* json;
+  std::function<void(Fixture&)> arrange;
+  std::function<std::string(Fixture&)> observe;
+  std::string expect;
+};
+
+void Strings(Fixture&, std::string_view json) { statetest::StateTest::Rows(TableManager::stringTable(), json); }
+
+void ItemRows(Fixture&) {
+  statetest::StateTest::Rows(TableManager::itemBasicTable(), R"([
+    {"ITEM_INDEX":7001,"ITEM_NAME_STRKEY":"ITEM_ORE","ITEM_TYPE_01":"ETC","STACK_MAX":9999},
+    {"ITEM_INDEX":7002,"ITEM_NAME_STRKEY":"ITEM_GEM","ITEM_TYPE_01":"ETC","STACK_MAX":9999}])");
+}
+
+void AchievementRows(Fixture&) {
+  statetest::StateTest::Rows(TableManager::achievementBasicTable(),
+                             R"([{"ACHIEVEMENT_GROUP_INDEX":1,"ACHIEVEMENT_SHOW":true}])");
+  statetest::StateTest::Rows(TableManager::achievementDetailTable(), R"([
+    {"ACHIEVEMENT_GROUP_INDEX":1,"ACHIEVEMENT_INDEX":11,"ACHIEVEMENT_STEP":1,"TARGET_COUNT":3},
+    {"ACHIEVEMENT_GROUP_INDEX":1,"ACHIEVEMENT_INDEX":12,"ACHIEVEMENT_STEP":2,"TARGET_COUNT":9}])");
+}
+
+std::string Achievement(Fixture& f) {
+  const auto a = f.dm->GetAchievementData(1);
+  if (!a) return "none";
+  std::string out = "step " + std::to_string(a->CurStep());
+  for (const int32_t v : a->values) out += " " + std::to_string(v);
+  return out;
+}
+
+// A field map, where outlaw notices show.
+void OnField(Fixture& f) {
+  statetest::StateTest::Rows(TableManager::mapBasicTable(),
+                             R"([{"MAP_INDEX":4101,"AREA_TYPE":"ZONE_FIELD","PK_TYPE":"PK"}])");
+  f.dm->UpdateMapInfos(*detail::Row(TableManager::mapBasicTable(), int64_t{4101}));
+}
+
+std::string OtherPawn(Fixture& f, int32_t id) {
+  const auto p = f.dm->GetOtherPawnData(id, true);
+  return p ? "pawn " + std::to_string(id) + " " + p->FamilyName() : "no pawn " + std::to_string(id);
+}
+
+const std::vector<SweepRow>& Rows() {
+  static const std::vector<SweepRow> rows = {
+      {"NtfyFamilyLevelUp", R"({"Level":31,"Exp":5,"FamilyAbilityPoint":2})",
+       [](Fixture& f) {
+         f.dm->SetFamilyUid(77);
+         statetest::SetParty(f.dm, {{77, "Me", {}}, {78, "Rook", {}}});
+       },
+       [](Fixture& f) {
+         std::string out = std::to_string(f.dm->FamilyLevel());
+         for (const auto& m : f.dm->PartyData().PartyMemberInfos()) out += " " + std::to_string(m->_familyLevel);
+         for (const int32_t l : f.analytics.familyLevels) out += " reported " + std::to_string(l);
+         return out;
+       },
+       "31 31 0 reported 31"},
+      {"NtfyNonInventoryList", R"({"List":[{"ItemIdx":7001,"ItemCnt":25}]})", ItemRows,
+       [](Fixture& f) { return std::to_string(f.dm->inventoryData().GetNonInvenItemCnt(7001)); }, "25"},
+      {"NtfyMaxInventoryUpdate", R"({"RemainCount":140})",
+       [](Fixture& f) { Strings(f, R"([{"STRKEY":"MSG_INVEN_SLOT_EXPANSION_SUCCESS","ID_ID":"Bag grown"}])"); },
+       [](Fixture& f) {
+         return std::to_string(f.dm->inventoryData().MaxCapacity) + " " + f.Raised() + " " + f.Lines(f.pushUi.lines);
+       },
+       "140 INVENTORY_UPDATE message Bag grown"},
+      {"NtfyExchangeInfo", R"({"ItemIdx":7001,"ItemCnt":3,"ExchangeItemIdx":7002,"ExchangeItemCnt":1})",
+       [](Fixture& f) {
+         ItemRows(f);
+         Strings(f, R"([{"STRKEY":"MSG_SUCCESS_EXCHANGE_ITEM","ID_ID":"{0} x{1} for {2} x{3}"},
+                        {"STRKEY":"ITEM_ORE","ID_ID":"Ore"},{"STRKEY":"ITEM_GEM","ID_ID":"Gem"}])");
+       },
+       [](Fixture& f) { return f.Lines(f.pushUi.lines) + " / " + f.SystemChat(); },
+       "toast Ore x3 for Gem x1 / Ore x3 for Gem x1"},
+      {"NtfyFamilyAbilityPointUpdate", R"({"FamilyAbilityPoint":12})", nullptr,
+       [](Fixture& f) { return std::to_string(f.dm->FamilyAbilityPoint()) + " " + f.Raised(); },
+       "12 USER_FAMILY_ABILITY_POINT_UPDATE"},
+      {"NtfyUserPetUpdate", R"({"UserUid":880,"PetIdx":31})", nullptr,
+       [](Fixture& f) {
+         const auto* e = f.Last<cOtherPetUpdateEvent>(eEventType::OTHER_PET_UPDATE);
+         return e ? std::to_string(e->_userUid) + " " + std::to_string(e->_petIdx) : std::string();
+       },
+       "880 31"},
+      {"NtfyAchievementGroupList", R"({"List":{"GroupList":[{"GroupIdx":1,"LastRewardIdx":11}]}})", AchievementRows,
+       Achievement, "step 2 0 0"},
+      {"NtfyAchievementList",
+       R"({"List":{"AchievementList":[{"GroupIdx":1,"AchievementIdx":11,"ClearCount":2}],"IsLast":true}})",
+       [](Fixture& f) {
+         AchievementRows(f);
+         auto group = std::make_shared<NetPacket::sNetAchievementGroupInfoT>();
+         group->GroupIdx = 1;
+         const std::vector<std::shared_ptr<NetPacket::sNetAchievementGroupInfoT>> groups{group};
+         f.dm->AchievementDataUpdate(groups);
+       },
+       Achievement, "step 1 2 0"},
+      {"NtfyAchievementUpdate",
+       R"({"List":{"GroupList":[{"GroupIdx":1,"LastRewardIdx":11}],
+                   "AchievementList":[{"GroupIdx":1,"AchievementIdx":12,"ClearCount":9}]}})",
+       AchievementRows, [](Fixture& f) { return Achievement(f) + " " + f.Lines(f.pushUi.lines); },
+       "step 2 0 9 achievement points"},
+      {"NtfyCashLockerInfo", R"({"Result":"SUCCESS","CashLockerInfo":{"LockerUid":5005,"BuyTime":99}})", nullptr,
+       [](Fixture& f) {
+         return std::to_string(f.dm->CashItems().Count()) + " " + f.Lines(f.stateUi.lines) + " " +
+                f.Lines(f.pushUi.lines);
+       },
+       "1 alarm 24 on cash shop gained"},
+      {"NtfyMailListRefresh", R"({"MailCategory":"LETTER"})", nullptr,
+       [](Fixture& f) {
+         const auto* e = f.Last<cMailDataUpdateEvent>(eEventType::MAIL_DATA_UPDATE);
+         return e ? std::to_string(static_cast<int>(e->_category)) : std::string();
+       },
+       std::to_string(static_cast<int>(eNetMailCategory::LETTER))},
+      {"NtfyUpdateBaronLevel", R"({"UserUid":880,"FamilyName":"Rook","Level":4,"IsLevelUp":true})", OnField,
+       [](Fixture& f) { return f.Lines(f.stateUi.lines); }, "outlaw level Rook 4"},
+      {"NtfyBaronEnterZone", R"({"FamilyName":"Rook","BaronState":"BARON","BaronLevel":5})", OnField,
+       [](Fixture& f) { return f.Lines(f.stateUi.lines); }, "outlaw entered Rook 5"},
+      {"NtfyOtherDeckExchange",
+       R"({"DisappearActorId":[600],
+           "CharInfos":[{"ActorBaseInfo":{"Type":"CHAR","ActorId":601,"TableIdx":100,"Hp":800,"MaxHp":1000,"Pos":{}},
+                         "FamilyInfo":{"Uid":880,"Name":"Rook"}}]})",
+       [](Fixture& f) {
+         f.world.zone = &f.zone;
+         NetPacket::sNetActorInfoT old;
+         old.ActorBaseInfo = std::make_shared<NetPacket::sNetActorBaseInfoT>();
+         old.ActorBaseInfo->Type = eNetActorType::CHAR;
+         old.ActorBaseInfo->ActorId = 600;
+         old.ActorBaseInfo->TableIdx = 100;
+         old.ActorBaseInfo->Hp = 800;
+         old.ActorBaseInfo->Pos = std::make_shared<NetPacket::sNetPositionT>();
+         old.FamilyInfo = std::make_shared<NetPacket::sNetFamilyBaseInfoT>();
+         old.FamilyInfo->Uid = 880;
+         old.FamilyInfo->Name = "Rook";
+         f.dm->RecvPkt_Appear(&old, nullptr, false);
+       },
+       [](Fixture& f) { return OtherPawn(f, 600) + ", " + OtherPawn(f, 601); }, "no pawn 600, pawn 601 Rook"},
+      {"NtfyOnCharacterKilled", R"({"KillerFamilyName":"Rook"})",
+       [](Fixture& f) {
+         f.dm->SetFamilyName("Me");
+         Strings(f, R"([{"STRKEY":"UI_CHATTING_DEAD_PLAYER","ID_ID":"{0} defeated a hero of {1}"}])");
+       },
+       [](Fixture& f) { return f.SystemChat() + " " + f.Raised(); }, "Rook defeated a hero of Me CHAT_LOG_UPDATE"},
+  };
+  return rows;
+}
+
+// The pushes whose row is still to be written: this list only shrinks.
+const std::vector<std::string>& PendingRows() {
+  static const std::vector<std::string> names = {
+    "NtfyCharacterList",
+    "NtfyPacketInfo",
+    "NtfyAppear",
+    "NtfyDisappear",
+    "NtfyMove",
+    "NtfyCharacterAcquire",
+    "NtfySight",
+    "NtfyAppearList",
+    "NtfyDisappearList",
+    "NtfyMapLeaveReason",
+    "NtfyChannelId",
+    "NtfyMoveList",
+    "NtfyUpdateCharExp",
+    "NtfyCharLevelUp",
+    "NtfyCharLevelUpToMe",
+    "NtfyUpdateFamilyExp",
+    "NtfyUpdateCurrency",
+    "NtfyDiePenaltyList",
+    "NtfyDiePenaltyInfo",
+    "NtfySkillcooltimeList",
+    "NtfyCastSkill",
+    "NtfyCastingSkill",
+    "NtfyCastingSkillStop",
+    "NtfyUseNextSkill",
+    "NtfyUpdateHp",
+    "NtfyUpdateSp",
+    "NtfyUpdateBuff",
+    "NtfyFieldBossList",
+    "NtfyFieldBossSpawn",
+    "NtfyFieldBossDead",
+    "NtfyCastSkillList",
+    "NtfyCastingSkillList",
+    "NtfyUpdateHpList",
+    "NtfyUpdateSpList",
+    "NtfyUpdateBuffList",
+    "NtfySummonSuicideList",
+    "NtfyChangeStance",
+    "NtfyApplyOperationAbility",
+    "NtfyAddBuff",
+    "NtfyQuestPlayInfo",
+    "NtfyQuestPlayList",
+    "NtfyQuestClearList",
+    "NtfyInitQuestClear",
+    "NtfyInventoryList",
+    "NtfyItemCreate",
+    "NtfyItemModify",
+    "NtfyItemDelete",
+    "NtfyRewardChoiceStart",
+    "NtfyRewardChoice",
+    "NtfyRewardChoiceFinish",
+    "NtfyRandomBoxGuaranteeCountUpdate",
+    "NtfyShopTimeSale",
+    "NtfyShopUserBuyLimitInfo",
+    "NtfyShopUserSemiGachaStepInfo",
+    "NtfyShopUserStepUpStepInfo",
+    "NtfyShopUserTimeSaleInfo",
+    "NtfyUserRandomboxGuaranteeInfo",
+    "NtfyShopBuy",
+    "NtfyTimeChargeTicketInfo",
+    "NtfyCostumeList",
+    "NtfyCostumeAdd",
+    "NtfyCharacterCostumeUpdate",
+    "NtfyCharacterItemUpdate",
+    "NtfyPartyCreate",
+    "NtfyPartyInvite",
+    "NtfyPartyJoin",
+    "NtfyPartyMemberJoin",
+    "NtfyPartyLeave",
+    "NtfyPartyMemberLeave",
+    "NtfyPartyChangeLeader",
+    "NtfyPartyDeportByInstance",
+    "NtfyPartyChangePrivate",
+    "NtfyPartyChangeInstance",
+    "NtfyPartyChangeSetting",
+    "NtfyPartyMemberCharacter",
+    "NtfyPartyMemberUpdateCharacter",
+    "NtfyPartyMemberUpdateFamilyLevel",
+    "NtfyPartyMemberUpdateBattlePower",
+    "NtfyPartyMemberUpdateTerrain",
+    "NtfyPartyJoinReq",
+    "NtfyPartySummonMember",
+    "NtfyPartyListUpdate",
+    "NtfyPartyListCreate",
+    "NtfyPartyListDestroy",
+    "NtfyPartyListJoin",
+    "NtfyPartyListLeave",
+    "NtfyInstanceEnterReady",
+    "NtfyInstanceSkipCutScene",
+    "NtfyInstanceClearList",
+    "NtfyInstanceInfo",
+    "NtfyInstanceChangeState",
+    "NtfyInstanceRewardInfo",
+    "NtfyMoveServer",
+    "NtfyInstanceSpawnStart",
+    "NtfyInstanceSpawnStepStart",
+    "NtfyInstanceSpawnEnd",
+    "NtfyInstanceResult",
+    "NtfyInstanceClearCondtionMobKillInfo",
+    "NtfyGadgetAppear",
+    "NtfyGadgetDisappear",
+    "NtfyGadgetList",
+    "NtfyMailInfo",
+    "NtfyChat",
+    "NtfyGuildMyInfo",
+    "NtfyGuildJoinRes",
+    "NtfyGuildMemberJoin",
+    "NtfyGuildLeave",
+    "NtfyGuildMemberLeave",
+    "NtfyGuildChangePosition",
+    "NtfyGuildLevel",
+    "NtfyGuildChangeName",
+    "NtfyGuildChangeJoinType",
+    "NtfyGuildChangeMark",
+    "NtfyGuildChangeDiplomacy",
+    "NtfyGuildDiplomacyList",
+    "NtfyGuildBattleStart",
+    "NtfyGuildBattleInfo",
+    "NtfyGuildBattleMemberInfoUpdate",
+    "NtfyGuildBattlePing",
+    "NtfyGuildBattleAttackedMessage",
+    "NtfyGuildBattleResult",
+    "NtfyGuildBattleDestroyedMessage",
+    "NtfyGuildBattleUserLeave",
+    "NtfyGuildBattleEnd",
+    "NtfyGuildBattleKillUser",
+    "NtfyGuildBattleUsedDeckList",
+    "NtfyGuildBattleCreatedMessage",
+    "NtfyMissionInfo",
+    "NtfyAddMissionList",
+    "NtfyBaronInfoUpdate",
+    "NtfyUpdateBaronState",
+    "NtfyBaronHistoryList",
+    "NtfyBaronHistoryInfo",
+    "NtfyBaronSeasonInfo",
+    "NtfyPetInfo",
+    "NtfyPetCntModify",
+    "NtfyInfluenceChange",
+    "NtfyPeerage",
+    "NtfyMapLimitTimeInfoList",
+    "NtfyMapLimitTimeInfo",
+    "NtfyExpeditionInfo",
+    "NtfyCollectionHeroGrowList",
+    "NtfyCollectionHeroGrowUpdate",
+    "NtfyCollectionList",
+    "NtfyArenaLobbyEnter",
+    "NtfyArenaBattleResult",
+    "NtfyArenaBattleError",
+    "NtfyEventList",
+    "NtfyEventDetailList",
+    "NtfyEventDetail",
+    "NtfyEventGvGScore",
+    "NtfyEventGvGEnd",
+    "NtfyEventMonsterDrop",
+    "NtfyPaymentRefillList",
+    "NtfyBattlePassInfoList",
+    "NtfyBattlePassMissionUpdate",
+    "NtfyAutoExtract",
+    "NtfyUserKick",
+    "NtfyAdminCheatResultMsg",
+    "NtfyErrorMsg",
+  };
+  return names;
+}
+
+const PushRow* TableRow(const std::string& name) {
+  for (const auto& r : kPushRows)
+    if (name == r.name) return &r;
+  return nullptr;
+}
+
+TEST(PushSweepRowsTest, EachRowIsAPushWithAnObservableResultAndInertPushesSayWhy) {
+  std::map<std::string, int> seen;
+  for (const auto& row : Rows()) {
+    ++seen[row.push];
+    const PushRow* table = TableRow(row.push);
+    ASSERT_NE(table, nullptr) << row.push << " is no push";
+    EXPECT_NE(table->form, ePushForm::NotPush) << row.push;
+    EXPECT_NE(std::string(table->route), "empty") << row.push << " does nothing: its row is the table's";
+    // A row that names no result cannot fail when its handler is emptied.
+    EXPECT_TRUE(row.observe) << row.push << " has no observable result";
+    EXPECT_FALSE(row.expect.empty()) << row.push << " has no observable result";
+  }
+  for (const auto& [name, n] : seen) EXPECT_EQ(n, 1) << name;
+  // Every push has its row, or does nothing and says why, or is still listed.
+  for (const auto& r : kPushRows) {
+    if (r.form == ePushForm::NotPush) continue;
+    const bool pending = std::find(PendingRows().begin(), PendingRows().end(), r.name) != PendingRows().end();
+    const bool inert = std::string(r.route) == "empty";
+    EXPECT_EQ(seen.count(r.name) + (pending ? 1 : 0) + (inert ? 1 : 0), 1u) << r.name;
+  }
+  for (const auto& r : kPushRows) {
+    const std::string route = r.route;
+    if (route == "empty" || route == "log") EXPECT_NE(std::string(r.why), "") << r.name;
+  }
+}
+
+class PushSweepRow : public PushSweepState, public ::testing::WithParamInterface<SweepRow> {};
+
+TEST_P(PushSweepRow, TheGoldenBufferChangesWhatThePlayerSees) {
+  const SweepRow& row = GetParam();
+  const PushRow* table = TableRow(row.push);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(row.observe) << "a row without an observable result is refused";
+  const auto golden =
+      vorn::test::MessageCodec::Default().FromJson(std::string("VORN.NetPacket.C2S.sNetRecv_") + row.push, row.json);
+  if (row.arrange) row.arrange(*this);
+  raised.clear();
+  pushUi.lines.clear();
+  stateUi.lines.clear();
+  ASSERT_NE(row.observe(*this), row.expect) << "the result is there before the push: the row cannot fail";
+  ASSERT_TRUE(Dispatch(table->id, golden));
+  EXPECT_EQ(row.observe(*this), row.expect);
+}
+
+void PrintTo(const SweepRow& row, std::ostream* os) { *os << row.push; }
+
+std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) { return info.param.push; }
+
+INSTANTIATE_TEST_SUITE_P(Pushes, PushSweepRow, ::testing::ValuesIn(Rows()), RowName);
+
+}  // namespace
