@@ -315,6 +315,14 @@ Object* AssetCatalogue::LoadAsset(std::string_view key) {
   return asset;
 }
 
+bool AssetCatalogue::ReleaseAsset(std::string_view key) {
+  auto it = C().byKey.find(key);
+  if (it == C().byKey.end() || it->second->uses <= 0) return false;
+  Entry& e = *it->second;
+  if (--e.uses <= 0) Unload(e);
+  return true;
+}
+
 bool AssetCatalogue::UnloadAsset(const Object* asset) {
   if (asset == nullptr) return false;
   for (auto& e : C().entries) {
