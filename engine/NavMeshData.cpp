@@ -23,7 +23,7 @@ void NavMeshData::SetAssetKey(std::string key) {
 }
 
 void NavMeshData::OnEnable() {
-  if (!tried_) Load();
+  if (!tried_ && !assetKey_.empty()) Load();
   if (mesh_) navigation::MeshSet::SetEnabled(mesh_.get(), true);
 }
 

@@ -3,7 +3,7 @@
 // catalogue. The mesh loads when the component is first enabled (or its key
 // changes while enabled) and joins the mesh set after the meshes loaded
 // before it; it answers queries while enabled and leaves the set when
-// destroyed. A key the catalogue does not hold, or bytes that are no valid
+// destroyed. An empty key names nothing yet. A key the catalogue does not hold, or bytes that are no valid
 // tile set, leave the scene without this mesh, with an error logged.
 #include <memory>
 #include <string>

@@ -69,8 +69,10 @@ class NavMesh {
   static NavMeshTriangulation CalculateTriangulation();
   // Both ends are snapped within 1; the path runs on the first mesh that
   // holds both. Complete when it reaches the end's polygon without filling a
-  // buffer; Partial when it stops short; Invalid without a path (corners
-  // empty). True unless Invalid.
+  // buffer (2,048 polygons, 256 corners, 4,096 search nodes); Partial when a
+  // full buffer stops it; Invalid when no path joins the ends (off the mesh,
+  // another island, only through excluded areas), corners empty. True unless
+  // Invalid.
   static bool CalculatePath(const Vector3& sourcePosition, const Vector3& targetPosition, int32_t areaMask,
                             NavMeshPath& path);
   // Walks the mesh from the source (snapped within 1) straight towards the

@@ -217,10 +217,14 @@ NavMeshPathStatus TiledMesh::Path(const MeshPoint& from, const MeshPoint& to, in
   const dtStatus found =
       query->findPath(from.polyRef, to.polyRef, start, end, &filter, s.polys, &count, NavMesh::kMaxPathPolygons);
   if (dtStatusFailed(found) || count <= 0) return NavMeshPathStatus::Invalid;
-  bool partial = (found & (DT_PARTIAL_RESULT | DT_BUFFER_TOO_SMALL)) != 0 || s.polys[count - 1] != to.polyRef ||
-                 count >= NavMesh::kMaxPathPolygons;
+  const bool outOfRoom = (found & (DT_OUT_OF_NODES | DT_BUFFER_TOO_SMALL)) != 0 || count >= NavMesh::kMaxPathPolygons;
+  const bool reached = s.polys[count - 1] == to.polyRef;
+  // A search that ran its course without reaching the end's polygon: no
+  // path joins the ends (another island, or only through excluded areas).
+  if (!reached && !outOfRoom) return NavMeshPathStatus::Invalid;
+  bool partial = !reached || outOfRoom || (found & DT_PARTIAL_RESULT) != 0;
   // Short of the end, the corners lead to the nearest point of the last polygon.
-  if (s.polys[count - 1] != to.polyRef) {
+  if (!reached) {
     float nearest[3];
     if (dtStatusFailed(query->closestPointOnPoly(s.polys[count - 1], end, nearest, nullptr)))
       return NavMeshPathStatus::Invalid;
@@ -288,10 +292,9 @@ void TiledMesh::AppendTriangulation(NavMeshTriangulation& out) const {
         out.vertices.push_back(ToVector(&tile->detailVerts[(detail.vertBase + v) * 3]));
       for (int t = 0; t < detail.triCount; ++t) {
         const unsigned char* tri = &tile->detailTris[(detail.triBase + t) * 4];
-        // Front faces up for a downward pick ray.
-        out.indices.push_back(base + tri[0]);
-        out.indices.push_back(base + tri[2]);
-        out.indices.push_back(base + tri[1]);
+        // Detour winds them clockwise seen from above: a downward pick ray
+        // meets their front faces.
+        for (int k = 0; k < 3; ++k) out.indices.push_back(base + tri[k]);
         out.areas.push_back(poly.getArea());
       }
     }
