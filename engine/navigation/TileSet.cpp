@@ -182,6 +182,7 @@ bool CheckTile(const uint8_t* data, size_t size, const TileSetParams& params, st
     if (uint64_t{d.vertBase} + d.vertCount > static_cast<uint64_t>(h.detailVertCount) ||
         uint64_t{d.triBase} + d.triCount > static_cast<uint64_t>(h.detailTriCount))
       return Fail(error, "detail mesh " + std::to_string(i) + " range out of range");
+    if (d.triCount == 0) return Fail(error, "detail mesh " + std::to_string(i) + " without triangles");
     const int limit = polys[i].vertCount + d.vertCount;
     for (unsigned t = 0; t < d.triCount; ++t) {
       const uint8_t* tri = &tris[(uint64_t{d.triBase} + t) * 4];

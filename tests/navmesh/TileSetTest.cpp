@@ -129,6 +129,8 @@ TEST_F(navmesh_tiles, EveryMalformedFormRefusesTheAssetNamingTheFault) {
        }},
       {"detail mesh 0 range out of range",
        [&] { return EditTile(good, [](TileView& t) { t.details[0].triBase = static_cast<unsigned>(t.header->detailTriCount); return true; }); }},
+      {"detail mesh 0 without triangles",
+       [&] { return EditTile(good, [](TileView& t) { t.details[0].triCount = 0; return true; }); }},
       {"detail triangle index out of range", [&] { return EditTile(good, [](TileView& t) { t.tris[0] = 200; return true; }); }},
       {"bounding-volume node", [&] {
          return EditTile(good, [](TileView& t) {
