@@ -68,7 +68,7 @@ bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, flo
   if (!Nearest(sourcePosition, maxDistance, areaMask, best)) return false;
   hit.position = best.position;
   hit.distance = best.distance;
-  hit.mask = 1 << best.area;
+  hit.mask = navigation::AreaBit(best.area);
   hit.hit = true;
   return true;
 }

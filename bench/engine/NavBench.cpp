@@ -5,6 +5,7 @@
 // steady state should make none.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,14 @@ struct Terrain {
     east = Surface(440, 450);
     onMesh = Surface(12, 34) + Vector3(0, 0.25f, 0);
     rayStart = Surface(-100, -60);
+  }
+
+  // The surface under (x, z), sampled downwards from above the terrain.
+  static Vector3 SurfaceBelow(float x, float z) {
+    engine::NavMeshHit hit;
+    for (float y = 40; y > -40; y -= 1)
+      if (NavMesh::SamplePosition({x, y, z}, hit, 1.0f, NavMesh::AllAreas)) return hit.position;
+    throw std::runtime_error("no surface under the point");
   }
 
   static Vector3 Surface(float x, float z) {
@@ -100,20 +109,39 @@ void BM_SnapBesideTheMeshEdge(benchmark::State& state) {
   Terrain& t = TheTerrain();
   // 1.5 m out from the east edge: every radius-1 sample meets a tile's box
   // within its height range, none a polygon; the widening radii find it.
-  const Vector3 edge = Terrain::Surface(499, 10);
-  const Vector3 beside(edge.x + 1.5f, edge.y, edge.z);
+  const Vector3 near = Terrain::SurfaceBelow(499, 10);
+  engine::NavMeshHit edge;
+  if (!NavMesh::SamplePosition(near + Vector3(10, 0, 0), edge, 12.0f, NavMesh::AllAreas))
+    throw std::runtime_error("no east edge");
+  const Vector3 beside = edge.position + Vector3(1.5f, 0, 0);
   Vector3 out;
   Measure(state, [&] { benchmark::DoNotOptimize(out = VORN::Extensions::ToSamplePosition(beside)); });
   state.counters["moved_m"] = Vector3::Distance(out, beside);
+  state.counters["edge_x"] = edge.position.x;
   (void)t;
 }
 BENCHMARK(BM_SnapBesideTheMeshEdge);
 
 void BM_EdgeRay50m(benchmark::State& state) {
-  Terrain& t = TheTerrain();
+  TheTerrain();
   engine::NavMeshHit hit;
-  const Vector3 target = t.rayStart + Vector3(50, 0, 0);
-  Measure(state, [&] { benchmark::DoNotOptimize(NavMesh::Raycast(t.rayStart, target, hit, NavMesh::AllAreas)); });
+  // The longest walk of sixteen directions from nine starts.
+  Vector3 start, target;
+  float longest = -1;
+  for (int s = 0; s < 9; ++s) {
+    const Vector3 from = Terrain::Surface(-300.0f + 75.0f * static_cast<float>(s), 40.0f * static_cast<float>(s % 3));
+    for (int i = 0; i < 16; ++i) {
+      const float a = static_cast<float>(i) * 0.3926991f;
+      const Vector3 to = from + Vector3(std::cos(a) * 50, 0, std::sin(a) * 50);
+      NavMesh::Raycast(from, to, hit, NavMesh::AllAreas);
+      if (hit.distance > longest) {
+        longest = hit.distance;
+        start = from;
+        target = to;
+      }
+    }
+  }
+  Measure(state, [&] { benchmark::DoNotOptimize(NavMesh::Raycast(start, target, hit, NavMesh::AllAreas)); });
   state.counters["blocked"] = hit.hit;
   state.counters["walked_m"] = hit.distance;
 }

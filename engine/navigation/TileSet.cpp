@@ -184,11 +184,16 @@ bool CheckTile(const uint8_t* data, size_t size, const TileSetParams& params, st
       return Fail(error, "detail mesh " + std::to_string(i) + " range out of range");
     if (d.triCount == 0) return Fail(error, "detail mesh " + std::to_string(i) + " without triangles");
     const int limit = polys[i].vertCount + d.vertCount;
+    bool boundary = false;
     for (unsigned t = 0; t < d.triCount; ++t) {
       const uint8_t* tri = &tris[(uint64_t{d.triBase} + t) * 4];
       for (int k = 0; k < 3; ++k)
         if (tri[k] >= limit) return Fail(error, "detail triangle index out of range in mesh " + std::to_string(i));
+      for (int e = 0; e < 3; ++e) boundary |= (dtGetDetailTriEdgeFlags(tri[3], e) & DT_DETAIL_EDGE_BOUNDARY) != 0;
     }
+    // Detour's height fallback takes the nearest boundary edge, and has none
+    // to take without one.
+    if (!boundary) return Fail(error, "detail mesh " + std::to_string(i) + " without a boundary edge");
   }
 
   const auto* nodes = At<dtBVNode>(data, s.bvTree);

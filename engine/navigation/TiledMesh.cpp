@@ -273,7 +273,7 @@ bool TiledMesh::Raycast(const MeshPoint& from, const Vector3& target, int32_t ar
   hit.distance = Vector3::Distance(from.position, hit.position);
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
-  if (last && dtStatusSucceed(nav_->getTileAndPolyByRef(last, &tile, &poly))) hit.mask = 1 << poly->getArea();
+  if (last && dtStatusSucceed(nav_->getTileAndPolyByRef(last, &tile, &poly))) hit.mask = AreaBit(poly->getArea());
   hit.hit = blocked;
   return blocked;
 }

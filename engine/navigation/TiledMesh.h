@@ -26,6 +26,9 @@ inline constexpr float kSnapRadius = 1.0f;
 
 bool IsQueryPoint(const Vector3& p);
 
+// The hit mask of a polygon's area (Detour's areas run to 63).
+inline int32_t AreaBit(int area) { return area >= 0 && area < 31 ? int32_t{1} << area : 0; }
+
 struct MeshPoint {
   Vector3 position;
   float distance = 0;

@@ -131,6 +131,12 @@ TEST_F(navmesh_tiles, EveryMalformedFormRefusesTheAssetNamingTheFault) {
        [&] { return EditTile(good, [](TileView& t) { t.details[0].triBase = static_cast<unsigned>(t.header->detailTriCount); return true; }); }},
       {"detail mesh 0 without triangles",
        [&] { return EditTile(good, [](TileView& t) { t.details[0].triCount = 0; return true; }); }},
+      {"detail mesh 0 without a boundary edge", [&] {
+         return EditTile(good, [](TileView& t) {
+           for (unsigned k = 0; k < t.details[0].triCount; ++k) t.tris[(t.details[0].triBase + k) * 4 + 3] = 0;
+           return true;
+         });
+       }},
       {"detail triangle index out of range", [&] { return EditTile(good, [](TileView& t) { t.tris[0] = 200; return true; }); }},
       {"bounding-volume node", [&] {
          return EditTile(good, [](TileView& t) {
