@@ -175,6 +175,27 @@ bool CheckTile(const uint8_t* data, size_t size, const TileSetParams& params, st
     }
   }
 
+  // Detour's ray walk trusts the links to lead on: every inner edge is shared
+  // with its neighbour both ways, and no polygon is flat.
+  for (int i = 0; i < h.offMeshBase; ++i) {
+    const dtPoly& p = polys[i];
+    float area = 0;
+    for (int j = 0; j < p.vertCount; ++j) {
+      const float* a = &verts[p.verts[j] * 3];
+      const float* b = &verts[p.verts[(j + 1) % p.vertCount] * 3];
+      area += a[0] * b[2] - b[0] * a[2];
+      const unsigned short n = p.neis[j];
+      if (n == 0 || (n & DT_EXT_LINK)) continue;
+      const dtPoly& q = polys[n - 1];
+      bool shared = false;
+      for (int k = 0; k < q.vertCount && !shared; ++k)
+        shared = q.neis[k] == i + 1 && q.verts[k] == p.verts[(j + 1) % p.vertCount] &&
+                 q.verts[(k + 1) % q.vertCount] == p.verts[j];
+      if (n - 1 == i || !shared) return Fail(error, "polygon " + std::to_string(i) + " has a one-sided neighbour");
+    }
+    if (!(std::fabs(area) > 0.0f)) return Fail(error, "polygon " + std::to_string(i) + " is flat");
+  }
+
   const auto* details = At<dtPolyDetail>(data, s.detailMeshes);
   const auto* tris = At<uint8_t>(data, s.detailTris);
   for (int i = 0; i < h.detailMeshCount; ++i) {

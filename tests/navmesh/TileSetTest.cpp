@@ -119,6 +119,15 @@ TEST_F(navmesh_tiles, EveryMalformedFormRefusesTheAssetNamingTheFault) {
            return true;
          });
        }},
+      {"has a one-sided neighbour", [&] {
+         // Its own neighbour: Detour's ray walk would circle for ever.
+         return EditTile(good, [](TileView& t) {
+           const int at = FirstPolyWithNeighbour(t, false);
+           if (at < 0) return false;
+           t.polys[at / 8].neis[at % 8] = static_cast<unsigned short>(at / 8 + 1);
+           return true;
+         });
+       }},
       {"portal side out of range", [&] {
          return EditTile(good, [](TileView& t) {
            const int at = FirstPolyWithNeighbour(t, true);
