@@ -31,12 +31,14 @@ add_library(vorn_re2 INTERFACE)
 target_include_directories(vorn_re2 SYSTEM INTERFACE ${RE2_INCLUDE_DIR})
 target_link_libraries(vorn_re2 INTERFACE ${RE2_LIBRARY} Threads::Threads)
 
-# Recast/Detour ship no CMake config.
-find_path(RECAST_INCLUDE_DIR NAMES Recast.h PATH_SUFFIXES recastnavigation recast)
-find_library(RECAST_LIBRARY Recast)
-find_library(DETOUR_LIBRARY Detour)
-if(RECAST_INCLUDE_DIR AND RECAST_LIBRARY AND DETOUR_LIBRARY)
-  add_library(vorn_recast INTERFACE)
-  target_include_directories(vorn_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-  target_link_libraries(vorn_recast INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
-endif()
+# Recast/Detour ship no CMake config. Detour (queries) links into the engine;
+# Recast (baking) only into the baker, never into the client.
+find_path(RECAST_INCLUDE_DIR NAMES Recast.h DetourNavMesh.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(vorn_detour INTERFACE)
+target_include_directories(vorn_detour SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(vorn_detour INTERFACE ${DETOUR_LIBRARY})
+add_library(vorn_recast INTERFACE)
+target_include_directories(vorn_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(vorn_recast INTERFACE ${RECAST_LIBRARY})

@@ -330,11 +330,12 @@ Object* AssetCatalogue::LoadAsset(std::string_view key) {
   return asset;
 }
 
-void AssetCatalogue::ReleaseAsset(std::string_view key) {
+bool AssetCatalogue::ReleaseAsset(std::string_view key) {
   auto it = C().byKey.find(key);
-  if (it == C().byKey.end()) return;
+  if (it == C().byKey.end() || it->second->uses <= 0) return false;
   Entry& e = *it->second;
-  if (e.uses > 0 && --e.uses == 0) Unload(e);
+  if (--e.uses <= 0) Unload(e);
+  return true;
 }
 
 bool AssetCatalogue::UnloadAsset(const Object* asset) {

@@ -112,8 +112,9 @@ class AssetCatalogue {
   // Loads at once, taking a use as a completed load does; nullptr for an
   // unlisted key or a failed load.
   static Object* LoadAsset(std::string_view key);
-  // Gives back one use taken by LoadAsset; the asset is destroyed at zero.
-  static void ReleaseAsset(std::string_view key);
+  // Gives back one use taken by LoadAsset; the asset is destroyed at its
+  // last. False when the key holds no use.
+  static bool ReleaseAsset(std::string_view key);
   // Unloads a loaded asset whatever its uses (a later load makes it anew);
   // false when it is no loaded asset of the catalogue.
   static bool UnloadAsset(const Object* asset);

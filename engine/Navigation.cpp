@@ -3,8 +3,19 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/navigation/MeshSet.h"
+#include "engine/navigation/TiledMesh.h"
 
 namespace engine {
+
+using navigation::MeshPoint;
+using navigation::MeshSet;
+using navigation::TiledMesh;
+
+struct NavMeshPathAccess {
+  static std::vector<Vector3>& Corners(NavMeshPath& p) { return p.corners_; }
+  static void SetStatus(NavMeshPath& p, NavMeshPathStatus s) { p.status_ = s; }
+};
 
 namespace {
 
@@ -22,19 +33,79 @@ Hooks& TheHooks() {
   return *hooks;
 }
 
+// The nearest point over the set; ties keep the first loaded mesh.
+const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshPoint& best) {
+  const TiledMesh* owner = nullptr;
+  for (const TiledMesh* mesh : MeshSet::Enabled()) {
+    MeshPoint point;
+    if (mesh->Sample(p, radius, areaMask, point) && (!owner || point.distance < best.distance)) {
+      owner = mesh;
+      best = point;
+    }
+  }
+  return owner;
+}
+
 }  // namespace
+
+NavMeshPath::NavMeshPath() { corners_.reserve(kMaxCorners); }
+
+void NavMeshPath::ClearCorners() {
+  corners_.clear();
+  status_ = NavMeshPathStatus::Invalid;
+}
 
 bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance, int32_t areaMask) {
   hit = NavMeshHit{};
-  if (!(maxDistance >= 0.0f) || !TheHooks().sample) return false;
-  std::optional<NavMeshHit> found = TheHooks().sample(sourcePosition, maxDistance, areaMask);
-  if (!found || !found->hit) return false;
-  hit = *found;
+  if (!(maxDistance >= 0.0f)) return false;
+  if (TheHooks().sample) {
+    std::optional<NavMeshHit> found = TheHooks().sample(sourcePosition, maxDistance, areaMask);
+    if (!found || !found->hit) return false;
+    hit = *found;
+    return true;
+  }
+  MeshPoint best;
+  if (!Nearest(sourcePosition, maxDistance, areaMask, best)) return false;
+  hit.position = best.position;
+  hit.distance = best.distance;
+  hit.mask = navigation::AreaBit(best.area);
+  hit.hit = true;
   return true;
 }
 
 NavMeshTriangulation NavMesh::CalculateTriangulation() {
-  return TheHooks().triangulation ? TheHooks().triangulation() : NavMeshTriangulation{};
+  if (TheHooks().triangulation) return TheHooks().triangulation();
+  NavMeshTriangulation out;
+  for (const TiledMesh* mesh : MeshSet::Enabled()) mesh->AppendTriangulation(out);
+  return out;
+}
+
+bool NavMesh::CalculatePath(const Vector3& sourcePosition, const Vector3& targetPosition, int32_t areaMask,
+                            NavMeshPath& path) {
+  path.ClearCorners();
+  for (const TiledMesh* mesh : MeshSet::Enabled()) {
+    MeshPoint from, to;
+    if (!mesh->Sample(sourcePosition, navigation::kSnapRadius, areaMask, from) ||
+        !mesh->Sample(targetPosition, navigation::kSnapRadius, areaMask, to))
+      continue;
+    const NavMeshPathStatus status = mesh->Path(from, to, areaMask, NavMeshPathAccess::Corners(path));
+    NavMeshPathAccess::SetStatus(path, status);
+    return status != NavMeshPathStatus::Invalid;
+  }
+  return false;
+}
+
+bool NavMesh::Raycast(const Vector3& sourcePosition, const Vector3& targetPosition, NavMeshHit& hit,
+                      int32_t areaMask) {
+  hit = NavMeshHit{};
+  MeshPoint from;
+  const TiledMesh* mesh = Nearest(sourcePosition, navigation::kSnapRadius, areaMask, from);
+  if (!mesh) {
+    hit.position = sourcePosition;
+    hit.hit = true;
+    return true;
+  }
+  return mesh->Raycast(from, targetPosition, areaMask, hit);
 }
 
 void NavMesh::SetSamplePositionHook(SamplePositionHook hook) { TheHooks().sample = std::move(hook); }

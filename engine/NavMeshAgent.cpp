@@ -1,0 +1,142 @@
+#include "engine/NavMeshAgent.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kAttachRadius = 1.0f;
+
+std::vector<NavMeshAgent*>& Agents() {
+  static auto* agents = new std::vector<NavMeshAgent*>();
+  return *agents;
+}
+
+bool SnapWithin(const Vector3& at, int32_t areaMask, Vector3& snapped) {
+  NavMeshHit hit;
+  if (!NavMesh::SamplePosition(at, hit, kAttachRadius, areaMask)) return false;
+  snapped = hit.position;
+  return true;
+}
+
+}  // namespace
+
+NavMeshAgent::NavMeshAgent() { Agents().push_back(this); }
+
+NavMeshAgent::~NavMeshAgent() {
+  auto& agents = Agents();
+  agents.erase(std::remove(agents.begin(), agents.end(), this), agents.end());
+}
+
+void NavMeshAgent::StepAgents() {
+  const float dt = Time::deltaTime();
+  for (NavMeshAgent* agent : Agents()) agent->Step(dt);
+}
+
+Vector3 NavMeshAgent::Position() const { return transform() ? transform()->position() : Vector3::zero(); }
+
+void NavMeshAgent::Place(const Vector3& position) {
+  if (transform()) transform()->SetPosition(position);
+  knownPosition_ = position;
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+  if (!isActiveAndEnabled()) return false;
+  // Moved by someone else since: is the mesh still under it?
+  const Vector3 at = Position();
+  if (!(at == knownPosition_)) {
+    Vector3 snapped;
+    onMesh_ = SnapWithin(at, areaMask_, snapped);
+    knownPosition_ = at;
+  }
+  return onMesh_;
+}
+
+void NavMeshAgent::OnEnable() {
+  Vector3 snapped;
+  onMesh_ = SnapWithin(Position(), areaMask_, snapped);
+  if (onMesh_) Place(snapped);
+  else knownPosition_ = Position();
+}
+
+void NavMeshAgent::OnDisable() {
+  ResetPath();
+  onMesh_ = false;
+}
+
+bool NavMeshAgent::CalculatePath(const Vector3& targetPosition, NavMeshPath& path) const {
+  if (!isOnNavMesh()) {
+    path.ClearCorners();
+    return false;
+  }
+  return NavMesh::CalculatePath(Position(), targetPosition, areaMask_, path);
+}
+
+bool NavMeshAgent::Raycast(const Vector3& targetPosition, NavMeshHit& hit) const {
+  hit = NavMeshHit{};
+  if (!isOnNavMesh()) return false;
+  return NavMesh::Raycast(Position(), targetPosition, hit, areaMask_);
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+  if (!isOnNavMesh() || !NavMesh::CalculatePath(Position(), target, areaMask_, path_)) {
+    ResetPath();
+    return false;
+  }
+  nextCorner_ = 1;
+  destination_ = path_.corners().back();
+  return true;
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+  Vector3 snapped;
+  if (!isActiveAndEnabled() || !SnapWithin(position, areaMask_, snapped)) return false;
+  ResetPath();
+  Place(snapped);
+  onMesh_ = true;
+  return true;
+}
+
+void NavMeshAgent::ResetPath() {
+  path_.ClearCorners();
+  nextCorner_ = 0;
+  destination_ = Position();
+}
+
+float NavMeshAgent::remainingDistance() const {
+  const auto& corners = path_.corners();
+  if (nextCorner_ >= corners.size()) return 0.0f;
+  float total = Vector3::Distance(Position(), corners[nextCorner_]);
+  for (size_t i = nextCorner_ + 1; i < corners.size(); ++i) total += Vector3::Distance(corners[i - 1], corners[i]);
+  return total;
+}
+
+void NavMeshAgent::Step(float dt) {
+  if (isStopped_ || !hasPath() || !isOnNavMesh()) return;
+  const auto& corners = path_.corners();
+  float travel = std::min(speed_ * dt, remainingDistance() - stoppingDistance_);
+  if (!(travel > 0.0f)) return;
+  Vector3 at = Position();
+  while (travel > 0.0f && nextCorner_ < corners.size()) {
+    const Vector3 to = corners[nextCorner_];
+    const float length = Vector3::Distance(at, to);
+    if (length <= travel) {
+      at = to;
+      travel -= length;
+      ++nextCorner_;
+    } else {
+      at = at + (to - at) * (travel / length);
+      travel = 0.0f;
+    }
+  }
+  // Between corners the surface may rise or fall.
+  Vector3 surface;
+  if (SnapWithin(at, areaMask_, surface)) at.y = surface.y;
+  Place(at);
+}
+
+}  // namespace engine

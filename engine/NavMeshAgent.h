@@ -1,0 +1,99 @@
+#pragma once
+// A walker on the navigation mesh: a deterministic corridor follower (no
+// crowd, no avoidance). Enabling attaches it to the mesh within radius 1 at
+// the object's position; disabling drops its path. With a destination it
+// walks the path's corners at `speed` metres per scaled second, its height
+// taken from the surface, until the path's remaining length is down to the
+// stopping distance. Agents move when StepAgents runs: once per frame, in
+// the physics phase, before the triggers are tested.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Navigation.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class NavMeshAgent : public Behaviour {
+  VORN_ENGINE_TYPE(NavMeshAgent, Behaviour)
+
+ public:
+  enum class ObstacleAvoidanceType { None, LowQuality, MedQuality, GoodQuality, HighQuality };
+
+  NavMeshAgent();
+  ~NavMeshAgent() override;
+
+  // Moves every enabled agent with a path once, by the frame's scaled delta.
+  static void StepAgents();
+
+  // Attached to the mesh where the object stands now.
+  bool isOnNavMesh() const;
+  // A path from the agent's position; false (and an invalid path) when the
+  // agent is disabled or off the mesh.
+  bool CalculatePath(const Vector3& targetPosition, NavMeshPath& path) const;
+  // True when an edge of the mesh lies between the agent and the target;
+  // false when the agent is disabled or off the mesh.
+  bool Raycast(const Vector3& targetPosition, NavMeshHit& hit) const;
+  // Plans a path to the target and follows it (partial paths too).
+  bool SetDestination(const Vector3& target);
+  // Moves the agent to the mesh point within radius 1 of `position`, dropping
+  // its path; false (nothing changes) when there is none.
+  bool Warp(const Vector3& position);
+  void ResetPath();
+
+  bool hasPath() const { return !path_.corners().empty(); }
+  const NavMeshPath& path() const { return path_; }
+  // The end of the followed path.
+  const Vector3& destination() const { return destination_; }
+  // Length of the path still ahead; 0 without one.
+  float remainingDistance() const;
+
+  float speed() const { return speed_; }
+  void SetSpeed(float speed) { speed_ = speed; }
+  float stoppingDistance() const { return stoppingDistance_; }
+  void SetStoppingDistance(float distance) { stoppingDistance_ = distance; }
+  bool isStopped() const { return isStopped_; }
+  void SetIsStopped(bool stopped) { isStopped_ = stopped; }
+  int32_t areaMask() const { return areaMask_; }
+  void SetAreaMask(int32_t mask) { areaMask_ = mask; }
+
+  // Stored only: the follower neither avoids nor turns.
+  float radius() const { return radius_; }
+  void SetRadius(float radius) { radius_ = radius; }
+  float height() const { return height_; }
+  void SetHeight(float height) { height_ = height; }
+  int avoidancePriority() const { return avoidancePriority_; }
+  void SetAvoidancePriority(int priority) { avoidancePriority_ = priority; }
+  ObstacleAvoidanceType obstacleAvoidanceType() const { return obstacleAvoidanceType_; }
+  void SetObstacleAvoidanceType(ObstacleAvoidanceType type) { obstacleAvoidanceType_ = type; }
+  bool updateRotation() const { return updateRotation_; }
+  void SetUpdateRotation(bool update) { updateRotation_ = update; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Vector3 Position() const;
+  void Place(const Vector3& position);
+  void Step(float dt);
+
+  NavMeshPath path_;
+  size_t nextCorner_ = 0;
+  Vector3 destination_;
+  // Where the agent last knew itself, and whether the mesh was there.
+  mutable Vector3 knownPosition_;
+  mutable bool onMesh_ = false;
+  float speed_ = 3.5f;
+  float stoppingDistance_ = 0.0f;
+  bool isStopped_ = false;
+  int32_t areaMask_ = NavMesh::AllAreas;
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int avoidancePriority_ = 50;
+  ObstacleAvoidanceType obstacleAvoidanceType_ = ObstacleAvoidanceType::HighQuality;
+  bool updateRotation_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The meshes the navigation queries answer over, in load order. NavMeshData
+// components add theirs when loaded and switch them with their enabled
+// state. Main thread only.
+#include <vector>
+
+namespace engine::navigation {
+
+class TiledMesh;
+
+class MeshSet {
+ public:
+  static void Add(const TiledMesh* mesh);
+  static void SetEnabled(const TiledMesh* mesh, bool enabled);
+  static void Remove(const TiledMesh* mesh);
+  // Enabled meshes in load order.
+  static const std::vector<const TiledMesh*>& Enabled();
+};
+
+}  // namespace engine::navigation

@@ -1,0 +1,146 @@
+// The corridor follower on the test clock: moved by the physics phase at
+// speed x scaled delta, along the corners, on the surface.
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "tests/navmesh/NavTestSupport.h"
+
+namespace {
+
+using engine::Engine;
+using engine::NavMeshAgent;
+using engine::Vector3;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class navmesh_agent : public navtest::NavTest {
+ protected:
+  void SetUp() override {
+    navtest::NavTest::SetUp();
+    // What the physics pump does first each frame.
+    Engine::AddFramePump(engine::FramePhase::Physics, [] { NavMeshAgent::StepAgents(); });
+  }
+
+  NavMeshAgent* Walker(const Vector3& at) {
+    auto* go = engine::GameObject::Create("Walker");
+    go->transform()->SetPosition(at);
+    return go->AddComponent<NavMeshAgent>();
+  }
+};
+
+TEST_F(navmesh_agent, TenMetresAtSpeed3_5ReachTheStoppingDistanceOnTheComputedFrame) {
+  navtest::PlaceMesh("flat");
+  const float y = navtest::SurfaceY(0, 0);
+  const struct {
+    float timeScale;
+    float stoppingDistance;
+  } cases[] = {{1.0f, 0.5f}, {2.0f, 0.5f}, {1.0f, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeScale);
+    engine::Time::SetTimeScale(c.timeScale);
+    NavMeshAgent* agent = Walker({0, y, 0});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    agent->SetStoppingDistance(c.stoppingDistance);
+    ASSERT_TRUE(agent->SetDestination({10, y, 0}));
+    EXPECT_NEAR(agent->remainingDistance(), 10.0f, 1e-4f);
+    const float step = agent->speed() * kFrame * c.timeScale;
+    EXPECT_EQ(agent->speed(), 3.5f);
+    const int frames = static_cast<int>(std::ceil((10.0f - c.stoppingDistance) / step - 1e-4f));
+    Engine::RunFrames(frames - 1, kFrame);
+    EXPECT_GT(agent->remainingDistance(), c.stoppingDistance + 1e-4f);
+    EXPECT_NEAR(agent->transform()->position().x, step * static_cast<float>(frames - 1), 1e-3f);
+    Engine::Tick(kFrame);
+    EXPECT_LE(agent->remainingDistance(), c.stoppingDistance + 1e-4f);
+    const Vector3 stop = agent->transform()->position();
+    Engine::RunFrames(30, kFrame);
+    EXPECT_EQ(agent->transform()->position(), stop) << "no further once there";
+    EXPECT_NEAR(stop.y, y, 1e-4f);
+    engine::Object::DestroyImmediate(agent->gameObject());
+    engine::Time::SetTimeScale(1.0f);
+  }
+}
+
+TEST_F(navmesh_agent, ItWalksTheCornersRoundTheWallAndUpTheRampOnTheSurface) {
+  navtest::PlaceMesh("levels");
+  NavMeshAgent* agent = Walker({-5, 0.2f, 5});
+  ASSERT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->SetDestination({-5, 3, 5}));
+  ASSERT_GE(agent->path().corners().size(), 3u);
+  const float length = agent->remainingDistance();
+  bool climbing = false;
+  for (int f = 0; f < 600 && agent->remainingDistance() > 0; ++f) {
+    Engine::Tick(kFrame);
+    const Vector3 p = agent->transform()->position();
+    if (p.x > 1.0f && p.x < 6.5f && std::fabs(p.z) < 2.0f && p.y > 0.4f) {
+      // On the ramp the height follows the slope: 3 m over 7.5 m.
+      EXPECT_NEAR(p.y, 3.0f * (7.5f - p.x) / 7.5f, 0.2f) << "at x " << p.x;
+      climbing = true;
+    }
+  }
+  EXPECT_TRUE(climbing);
+  EXPECT_EQ(agent->remainingDistance(), 0.0f);
+  EXPECT_NEAR(agent->transform()->position().y, navtest::SurfaceY(-5, 5, 3.5f), 1e-3f);
+  EXPECT_GT(length, 25.0f);
+}
+
+TEST_F(navmesh_agent, WarpDisableEnableAndOffTheMesh) {
+  navtest::PlaceMesh("flat");
+  const float y = navtest::SurfaceY(0, 0);
+  NavMeshAgent* agent = Walker({0, y + 0.6f, 0});
+  ASSERT_TRUE(agent->isOnNavMesh());
+  EXPECT_NEAR(agent->transform()->position().y, y, 1e-4f) << "attached onto the surface";
+
+  ASSERT_TRUE(agent->SetDestination({20, y, 0}));
+  ASSERT_TRUE(agent->Warp({5, y + 0.5f, 5}));
+  EXPECT_FALSE(agent->hasPath()) << "a warp drops the path";
+  EXPECT_NEAR(agent->transform()->position().x, 5.0f, 1e-4f);
+  EXPECT_NEAR(agent->transform()->position().y, y, 1e-4f);
+  EXPECT_FALSE(agent->Warp({80, y, 0})) << "no mesh there";
+  EXPECT_NEAR(agent->transform()->position().x, 5.0f, 1e-4f);
+
+  // Off, moved above the surface, on again: attached where it now stands.
+  ASSERT_TRUE(agent->SetDestination({20, y, 0}));
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  engine::NavMeshPath path;
+  EXPECT_FALSE(agent->CalculatePath({20, y, 0}, path));
+  agent->transform()->SetPosition({-3, y + 0.8f, 2});
+  agent->SetEnabled(true);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_EQ(agent->transform()->position(), Vector3(-3, y, 2));
+
+  // Put off the mesh by someone else, and enabled off it.
+  agent->transform()->SetPosition({0, y + 5, 0});
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({20, y, 0}));
+  NavMeshAgent* stray = Walker({70, 0, 70});
+  EXPECT_FALSE(stray->isOnNavMesh());
+  EXPECT_EQ(stray->transform()->position(), Vector3(70, 0, 70));
+  engine::NavMeshHit hit;
+  EXPECT_FALSE(stray->Raycast({0, 0, 0}, hit));
+}
+
+TEST_F(navmesh_agent, ItsRayAndPathStartWhereItStands) {
+  navtest::PlaceMesh("wall");
+  const float y = navtest::SurfaceY(0, -5);
+  NavMeshAgent* agent = Walker({0, y, -5});
+  engine::NavMeshHit hit;
+  EXPECT_TRUE(agent->Raycast({0, y, 5}, hit)) << "the wall is between";
+  agent->SetIsStopped(true);
+  ASSERT_TRUE(agent->SetDestination({0, y, 5}));
+  Engine::RunFrames(10, kFrame);
+  EXPECT_EQ(agent->transform()->position(), Vector3(0, y, -5)) << "stopped";
+  ASSERT_TRUE(agent->Warp({15, y, -5}));
+  EXPECT_FALSE(agent->Raycast({15, y, 5}, hit));
+  engine::NavMeshPath path;
+  ASSERT_TRUE(agent->CalculatePath({15, y, 5}, path));
+  EXPECT_EQ(path.corners().size(), 2u);
+  EXPECT_NEAR(path.corners().front().x, 15.0f, 1e-4f);
+}
+
+}  // namespace
