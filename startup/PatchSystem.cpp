@@ -577,7 +577,8 @@ void PatchSystem::CleanUpAllCaches() {
   engine::BundleCache::ClearCache();
   AssetManifest& local = LocalAssetManifest();
   local.BundleInfos.Clear();
-  SaveLocalAssetManifestFile();
+  // Written whether or not a remote manifest is in: the bundles are gone either way.
+  WriteLocalManifest(local);
 }
 
 bool PatchSystem::IsExistsLocalBundle(const std::string& bundleInfoKey, const BundleInfo& info) {

@@ -330,6 +330,21 @@ TEST_F(patch_system, DownloadsEveryBundleFromItsOwnFolderAndWritesTheLocalManife
   EXPECT_TRUE(after.IsExistsLocalBundle("tables", *patch.remoteAssetManifest()->BundleInfos.Find("tables")));
 }
 
+TEST_F(patch_system, CleaningUpWithoutARemoteManifestStillSavesTheEmptiedLocalOne) {
+  {
+    PatchSystem patch;
+    ASSERT_TRUE(Run(patch).downloaded);
+  }
+  PatchSystem idle;  // nothing fetched: no remote manifest
+  ASSERT_FALSE(idle.remoteAssetManifest());
+  idle.CleanUpAllCaches();
+  EXPECT_FALSE(Cached("ui_common") || Cached("tables") || Cached("old_sprites"));
+  PatchSystem after;
+  after.LoadLocalAssetManifest();
+  EXPECT_EQ(after.LocalAssetManifest().BundleInfos.Count(), 0) << "the file on disk still names the purged bundles";
+  EXPECT_EQ(after.LocalAssetManifest().PatchVersion, 1) << "only the bundle entries go";
+}
+
 // The CDN's patch tables: the stream the tables' own writer made from the
 // schema arrives in its bundle, and the table manager's load of
 // "PatchTable" reads it from the cache through the catalogue, in place of a
