@@ -94,6 +94,7 @@ void Player::OnBarrack(VORN::BarrackRoad::eStage stage) {
       break;
     case Barrack::CharacterInitSent: Reach("CharacterInit", now_); break;
     case Barrack::CharacterInitRefused: Fail("CharacterInit refused"); break;
+    case Barrack::CharacterInitLost: Fail("CharacterInit lost with the game connection: back to the start scene"); break;
     case Barrack::SnapshotApplied: Reach("snapshot applied", now_); break;
     case Barrack::LoadingScreen: Reach("loading screen", now_); break;
     case Barrack::RunSceneRequested:

@@ -133,6 +133,8 @@ void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector
     // A 200 whose body did not arrive whole (cut off, oversized) failed too.
     const bool failed = status != 200 || resultKind != static_cast<int32_t>(engine::WebRequestResult::Success);
     if (failed && !form.failureToAction) {
+      MyDebug::LogError("Request " + path + " failed (" + std::to_string(resultKind) + ":" + std::to_string(status) +
+                        ") " + error);
       if (UI()) {
         std::function<void()> onClose;
         if (form.quitOnClose && status == 502) onClose = [] { Arvelin::Utils::App::QuitPlayer(); };
