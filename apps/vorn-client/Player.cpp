@@ -129,12 +129,14 @@ void Player::OnScene(const std::string& scene) {
 }
 
 void Player::OnMessage(const std::string& text) {
+  lastShown_ = text;
   if (options_.expected && options_.expected(text)) return;
   // Every other message on this road reports a refusal or a fault.
   if (text.find("ERR") != std::string::npos || text.find("Error") != std::string::npos) Fail(text);
 }
 
 void Player::OnDialog(const std::string& contents, std::function<void()> pressOk) {
+  lastShown_ = contents;
   if (options_.expected && options_.expected(contents)) return;
   if (contents.find("ERRMSG") != std::string::npos) return Fail(contents);
   pendingOk_ = std::move(pressOk);
