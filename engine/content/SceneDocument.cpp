@@ -1,0 +1,230 @@
+#include "engine/content/SceneDocument.h"
+
+#include <cfloat>
+#include <cmath>
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// JSON levels an object at the deepest allowed level reaches: two per object
+// level (the children array and the object), then components, a component,
+// its fields and a vector value.
+constexpr int kMaxJsonDepth = 2 * SceneDocument::kMaxDepth + 6;
+
+struct DocumentFault {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+  throw DocumentFault{(path.empty() ? std::string("document") : path) + ": " + what};
+}
+
+bool AsFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool AsVector(const Json& j, Vector3& out) {
+  if (!j.is_array() || j.size() != 3) return false;
+  return AsFloat(j[0], out.x) && AsFloat(j[1], out.y) && AsFloat(j[2], out.z);
+}
+
+class DocumentReader {
+ public:
+  std::vector<SceneObjectSpec> ReadRoot(const Json& root) {
+    if (!root.is_object()) Fail("", "the document is not a JSON object");
+    for (const auto& [key, value] : root.items()) {
+      if (key != "version" && key != "objects") Fail("", "unknown member '" + key + "'");
+    }
+    const auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer() || version->get<int64_t>() != 1) {
+      Fail("", "\"version\" must be 1");
+    }
+    return ReadObjects(root, "objects", "", 1);
+  }
+
+  size_t count = 0;
+
+ private:
+  std::vector<SceneObjectSpec> ReadObjects(const Json& owner, const char* member, const std::string& path, int depth) {
+    std::vector<SceneObjectSpec> out;
+    const auto it = owner.find(member);
+    if (it == owner.end()) return out;
+    if (!it->is_array()) Fail(path, std::string("\"") + member + "\" must be an array");
+    if (!it->empty() && depth > SceneDocument::kMaxDepth) {
+      Fail(path, "objects nest deeper than " + std::to_string(SceneDocument::kMaxDepth) + " levels");
+    }
+    out.reserve(it->size());
+    size_t index = 0;
+    for (const Json& j : *it) out.push_back(ReadObject(j, path, index++, depth));
+    return out;
+  }
+
+  SceneObjectSpec ReadObject(const Json& j, const std::string& parentPath, size_t index, int depth) {
+    const std::string fallback = (parentPath.empty() ? "" : parentPath + "/") + "#" + std::to_string(index);
+    if (++count > SceneDocument::kMaxObjects) {
+      Fail(fallback, "more than " + std::to_string(SceneDocument::kMaxObjects) + " objects");
+    }
+    if (!j.is_object()) Fail(fallback, "an object must be a JSON object");
+    const auto name = j.find("name");
+    if (name == j.end() || !name->is_string()) Fail(fallback, "\"name\" must be a string");
+    SceneObjectSpec spec;
+    spec.name = name->get<std::string>();
+    const std::string path = (parentPath.empty() ? "" : parentPath + "/") + spec.name;
+    for (const auto& [key, value] : j.items()) {
+      if (key == "name" || key == "children") continue;
+      if (key == "layer") {
+        if (!value.is_string()) Fail(path, "\"layer\" must be a layer name");
+        spec.layer = LayerMask::NameToLayer(value.get<std::string>());
+        if (spec.layer < 0) Fail(path, "layer '" + value.get<std::string>() + "' is not defined");
+      } else if (key == "active") {
+        if (!value.is_boolean()) Fail(path, "\"active\" must be true or false");
+        spec.active = value.get<bool>();
+      } else if (key == "position" || key == "rotation" || key == "scale") {
+        Vector3& v = key == "position" ? spec.position : (key == "rotation" ? spec.rotation : spec.scale);
+        if (!AsVector(value, v)) Fail(path, "\"" + key + "\" must be 3 finite numbers");
+      } else if (key == "components") {
+        if (!value.is_array()) Fail(path, "\"components\" must be an array");
+        for (const Json& c : value) spec.components.push_back(ReadComponent(c, path));
+      } else {
+        Fail(path, "unknown member '" + key + "'");
+      }
+    }
+    spec.children = ReadObjects(j, "children", path, depth + 1);
+    return spec;
+  }
+
+  SceneComponentSpec ReadComponent(const Json& j, const std::string& path) {
+    if (!j.is_object()) Fail(path, "a component must be a JSON object");
+    const auto typeName = j.find("type");
+    if (typeName == j.end() || !typeName->is_string()) Fail(path, "a component needs a \"type\" name");
+    SceneComponentSpec spec;
+    const std::string name = typeName->get<std::string>();
+    spec.type = ComponentRegistry::Find(name);
+    if (!spec.type) Fail(path, "component type '" + name + "' is not known");
+    const std::string where = path + ": " + name;
+    for (const auto& [key, value] : j.items()) {
+      if (key != "type" && key != "fields") Fail(where, "unknown member '" + key + "'");
+    }
+    const auto fields = j.find("fields");
+    if (fields == j.end()) return spec;
+    if (!fields->is_object()) Fail(where, "\"fields\" must be a JSON object");
+    for (const auto& [key, value] : fields->items()) {
+      const ComponentField* field = spec.type->FindField(key);
+      if (!field) Fail(where, "field '" + key + "' is not known");
+      spec.fields.push_back({field, ReadValue(*field, value, where + "." + key)});
+    }
+    return spec;
+  }
+
+  static FieldValue ReadValue(const ComponentField& field, const Json& v, const std::string& where) {
+    auto wrongType = [&]() -> FieldValue {
+      Fail(where, std::string("expects a ") + FieldTypeName(field.type));
+    };
+    switch (field.type) {
+      case FieldType::Bool:
+        if (!v.is_boolean()) return wrongType();
+        return v.get<bool>();
+      case FieldType::Int: {
+        if (!v.is_number_integer()) return wrongType();
+        if (v.is_number_unsigned()) {
+          const uint64_t u = v.get<uint64_t>();
+          if (u > static_cast<uint64_t>(field.intMax)) Fail(where, "value out of range");
+          return static_cast<int64_t>(u);
+        }
+        const int64_t i = v.get<int64_t>();
+        if (i < field.intMin || i > field.intMax) Fail(where, "value out of range");
+        return i;
+      }
+      case FieldType::Float: {
+        float f = 0.0f;
+        if (!AsFloat(v, f)) return wrongType();
+        return f;
+      }
+      case FieldType::String:
+        if (!v.is_string()) return wrongType();
+        return v.get<std::string>();
+      case FieldType::Vector3: {
+        Vector3 vec;
+        if (!AsVector(v, vec)) return wrongType();
+        return vec;
+      }
+    }
+    return wrongType();
+  }
+};
+
+GameObject* MakeObject(const SceneObjectSpec& spec, Transform* parent) {
+  GameObject* go = GameObject::Create(spec.name);
+  if (!spec.active) go->SetActive(false);
+  Transform* t = go->transform();
+  if (parent) t->SetParent(parent, false);
+  t->SetLocalPosition(spec.position);
+  t->SetLocalEulerAngles(spec.rotation);
+  t->SetLocalScale(spec.scale);
+  go->SetLayer(spec.layer);
+  for (const SceneComponentSpec& c : spec.components) {
+    Component* component = c.type->add(*go);
+    if (!component) {
+      Log::Error("Scene: " + spec.name + ": " + c.type->name + " could not be added");
+      continue;
+    }
+    for (const SceneFieldSpec& f : c.fields) {
+      try {
+        f.field->set(*component, f.value);
+      } catch (const std::exception& e) {
+        Log::Exception("Scene: " + spec.name + ": " + c.type->name + "." + f.field->name + ": " + e.what());
+      }
+    }
+  }
+  for (const SceneObjectSpec& child : spec.children) MakeObject(child, t);
+  return go;
+}
+
+}  // namespace
+
+std::optional<SceneDocument> SceneDocument::Parse(std::string_view text, std::string& error) {
+  if (text.size() > kMaxBytes) {
+    error = "document: larger than " + std::to_string(kMaxBytes) + " bytes";
+    return std::nullopt;
+  }
+  try {
+    const Json root = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
+      if (depth > kMaxJsonDepth) throw DocumentFault{"document: nested deeper than the objects may be"};
+      return true;
+    });
+    DocumentReader reader;
+    SceneDocument doc;
+    doc.roots_ = reader.ReadRoot(root);
+    doc.objectCount_ = reader.count;
+    return doc;
+  } catch (const DocumentFault& f) {
+    error = f.message;
+  } catch (const Json::exception& e) {
+    error = std::string("document: not JSON: ") + e.what();
+  }
+  return std::nullopt;
+}
+
+std::vector<GameObject*> SceneDocument::Instantiate(Transform* parent) const {
+  std::vector<GameObject*> made;
+  made.reserve(roots_.size());
+  for (const SceneObjectSpec& spec : roots_) made.push_back(MakeObject(spec, parent));
+  return made;
+}
+
+}  // namespace engine
