@@ -1,6 +1,7 @@
 #include "engine/content/SceneDocument.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -168,6 +169,32 @@ class DocumentReader {
   }
 };
 
+// The deepest nesting of arrays and objects, stopping once past `limit`
+// (strings skipped, escapes included); the parser's own callback would walk
+// every finished container again.
+int NestingDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 GameObject* MakeObject(const SceneObjectSpec& spec, Transform* parent) {
   GameObject* go = GameObject::Create(spec.name);
   if (!spec.active) go->SetActive(false);
@@ -203,10 +230,10 @@ std::optional<SceneDocument> SceneDocument::Parse(std::string_view text, std::st
     return std::nullopt;
   }
   try {
-    const Json root = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
-      if (depth > kMaxJsonDepth) throw DocumentFault{"document: nested deeper than the objects may be"};
-      return true;
-    });
+    if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+      throw DocumentFault{"document: nested deeper than the objects may be"};
+    }
+    const Json root = Json::parse(text.begin(), text.end());
     DocumentReader reader;
     SceneDocument doc;
     doc.roots_ = reader.ReadRoot(root);

@@ -21,6 +21,7 @@ namespace enginetest {
 namespace {
 
 using engine::Collider;
+using engine::Engine;
 using engine::GameObject;
 using engine::Physics;
 using engine::Ref;
