@@ -79,7 +79,17 @@ void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) 
 bool MakeShape(const Collider& c, Shape& shape, std::vector<Vector3>& tris) {
   const Pose pose = WorldPoseOf(c.transform());
   const Vector3 s = pose.scale;
-  auto place = [&](const Vector3& local) { return pose.pos + pose.rot * Vector3::Scale(s, local); };
+  // The rotation as a matrix once: its columns are the rotated unit axes.
+  const Quaternion& q = pose.rot;
+  const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+  const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+  const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+  const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+  const Vector3 col[3] = {{1.0f - (yy + zz), xy + wz, xz - wy},
+                          {xy - wz, 1.0f - (xx + zz), yz + wx},
+                          {xz + wy, yz - wx, 1.0f - (xx + yy)}};
+  auto rotate = [&](const Vector3& v) { return col[0] * v.x + col[1] * v.y + col[2] * v.z; };
+  auto place = [&](const Vector3& local) { return pose.pos + rotate(Vector3::Scale(s, local)); };
   shape = Shape{};
   switch (c.kind()) {
     case ColliderKind::Sphere: {
@@ -93,9 +103,9 @@ bool MakeShape(const Collider& c, Shape& shape, std::vector<Vector3>& tris) {
       const auto& box = static_cast<const BoxCollider&>(c);
       shape.kind = ShapeKind::Box;
       shape.center = place(box.center());
-      shape.axis[0] = pose.rot * Vector3::right();
-      shape.axis[1] = pose.rot * Vector3::up();
-      shape.axis[2] = pose.rot * Vector3::forward();
+      shape.axis[0] = col[0];
+      shape.axis[1] = col[1];
+      shape.axis[2] = col[2];
       const Vector3 size = Vector3::Scale(box.size(), s);
       shape.half = Vector3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)) * 0.5f;
       break;
@@ -108,9 +118,8 @@ bool MakeShape(const Collider& c, Shape& shape, std::vector<Vector3>& tris) {
       shape.kind = ShapeKind::Capsule;
       shape.radius = std::fabs(cap.radius()) * across;
       const float halfHeight = std::max(std::fabs(cap.height()) * along * 0.5f, shape.radius);
-      const Vector3 unit = axis == 0 ? Vector3::right() : (axis == 1 ? Vector3::up() : Vector3::forward());
       const Vector3 centre = place(cap.center());
-      const Vector3 offset = (pose.rot * unit) * (halfHeight - shape.radius);
+      const Vector3 offset = col[axis] * (halfHeight - shape.radius);
       shape.p0 = centre - offset;
       shape.p1 = centre + offset;
       shape.center = centre;
@@ -206,6 +215,10 @@ void World::RebuildStatic() {
     if (e.shape.kind == ShapeKind::Mesh) e.shape.tris = staticTris_.data() + e.shape.triStart;
   }
   BuildTree();
+  staticTriggers_.clear();
+  for (size_t i = 0; i < statics_.size(); ++i) {
+    if (statics_[i].collider->isTrigger()) staticTriggers_.push_back(static_cast<int32_t>(i));
+  }
 }
 
 void World::BuildTree() {
@@ -268,6 +281,10 @@ void World::RefreshMoving() {
     }
     std::sort(moving_.begin(), moving_.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
     movingOrder_.clear();
+    movingTriggers_.clear();
+    for (size_t i = 0; i < moving_.size(); ++i) {
+      if (moving_[i].collider->isTrigger()) movingTriggers_.push_back(static_cast<int32_t>(i));
+    }
   }
   movingTris_.clear();
   for (Entry& e : moving_) {
@@ -300,9 +317,6 @@ void World::RefreshMoving() {
     movingMinX_[i] = b.min.x;
     if (std::isfinite(b.min.x)) movingMaxWidth_ = std::max(movingMaxWidth_, b.max.x - b.min.x);
   }
-  hasTriggers_ = false;
-  for (const Entry& e : moving_) hasTriggers_ = hasTriggers_ || e.collider->isTrigger();
-  for (const Entry& e : statics_) hasTriggers_ = hasTriggers_ || e.collider->isTrigger();
 }
 
 template <class F>
@@ -422,13 +436,14 @@ bool World::CollectPairs() {
     const Entry& second = swap ? t : o;
     found_.push_back({first.id, second.id, first.collider, second.collider});
   };
-  for (const Entry& m : moving_) {
-    if (!m.collider->isTrigger()) continue;
+  for (int32_t index : movingTriggers_) {
+    const Entry& m = moving_[static_cast<size_t>(index)];
+    if (!m.valid) continue;
     QueryStatic(m.shape.box, [&](const Entry& s) { add(m, s); });
     QueryMoving(m.shape.box, [&](const Entry& o) { add(m, o); });
   }
-  for (const Entry& s : statics_) {
-    if (!s.collider->isTrigger()) continue;
+  for (int32_t index : staticTriggers_) {
+    const Entry& s = statics_[static_cast<size_t>(index)];
     QueryMoving(s.shape.box, [&](const Entry& o) { add(s, o); });
   }
   std::sort(found_.begin(), found_.end());
@@ -449,7 +464,7 @@ void World::Step() {
   staticDirty_ = staticDirty_ || autoSyncTransforms;
   if (staticDirty_) RebuildStatic();
   RefreshMoving();
-  if (!hasTriggers_ && pairs_.empty()) return;
+  if (staticTriggers_.empty() && movingTriggers_.empty() && pairs_.empty()) return;
   bool overflow = CollectPairs();
   // Pairs that go on are kept whatever the bound; new ones fill what is left.
   size_t kept = 0;
@@ -535,7 +550,8 @@ void World::Reset() {
   std::fill(std::begin(ignore_), std::end(ignore_), 0u);
   autoSyncTransforms = false;
   overflowLogged_ = false;
-  hasTriggers_ = false;
+  staticTriggers_.clear();
+  movingTriggers_.clear();
   staticDirty_ = movingDirty_ = true;
 }
 

@@ -111,7 +111,8 @@ class World {
   };
   std::vector<Event> events_;
   bool overflowLogged_ = false;
-  bool hasTriggers_ = false;
+  std::vector<int32_t> staticTriggers_;  // indexes into statics_
+  std::vector<int32_t> movingTriggers_;  // indexes into moving_
 };
 
 }  // namespace physics
