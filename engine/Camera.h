@@ -4,8 +4,6 @@
 // stack of overlay cameras drawn over a base camera.
 #include <vector>
 
-#include <boost/describe/class.hpp>
-
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/math/Ray.h"
@@ -55,7 +53,6 @@ class Camera final : public Behaviour {
   // bottom-left; z is ignored), for a perspective camera filling the screen
   // with a vertical field of view.
   Ray ScreenPointToRay(const Vector3& position) const;
-  BOOST_DESCRIBE_CLASS(Camera, (), (SetFieldOfView, SetDepth, SetNearClipPlane, SetFarClipPlane), (), ())
 
  private:
   float fieldOfView_ = 60.0f;

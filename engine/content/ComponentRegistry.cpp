@@ -3,6 +3,8 @@
 #include <cctype>
 #include <memory>
 
+#include <boost/describe/class.hpp>
+
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/content/DescribedComponent.h"
@@ -25,6 +27,15 @@ void LogNoSetter(const std::string& type, const char* function) {
 }
 
 }  // namespace content_detail
+
+// The engine's own components, described here to keep their headers light.
+BOOST_DESCRIBE_STRUCT(Rigidbody, (), (SetIsKinematic, SetUseGravity))
+BOOST_DESCRIBE_STRUCT(Collider, (), (SetIsTrigger))
+BOOST_DESCRIBE_STRUCT(BoxCollider, (Collider), (SetCenter, SetSize))
+BOOST_DESCRIBE_STRUCT(SphereCollider, (Collider), (SetCenter, SetRadius))
+BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHeight, SetDirection))
+BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
+BOOST_DESCRIBE_STRUCT(Camera, (), (SetFieldOfView, SetDepth, SetNearClipPlane, SetFarClipPlane))
 
 namespace {
 

@@ -2,15 +2,16 @@
 // The closed set of component types a scene document may name: per type a
 // factory and typed field setters. The engine registers its own (colliders,
 // Rigidbody, Camera); higher layers register theirs at start-up, most simply
-// from a Boost.Describe description (engine/content/DescribedComponent.h):
+// from a Boost.Describe description (engine/content/DescribedComponent.h),
+// inside the class or, to keep its header light, beside the registration:
 //
 //   class PortalMark : public engine::Behaviour {
 //     VORN_ENGINE_TYPE(PortalMark, engine::Behaviour)
 //    public:
 //     int index = 0;                            // field "index"
 //     void SetRadius(float r);                  // field "radius"
-//     BOOST_DESCRIBE_CLASS(PortalMark, (), (index, SetRadius), (), ())
 //   };
+//   BOOST_DESCRIBE_STRUCT(PortalMark, (), (index, SetRadius))  // in its namespace
 //   engine::ComponentRegistry::Register<PortalMark>();
 #include <cstdint>
 #include <functional>

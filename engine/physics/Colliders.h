@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <boost/describe/class.hpp>
-
 #include "engine/Behaviour.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -45,7 +43,6 @@ class Rigidbody final : public Behaviour {
   void SetIsKinematic(bool kinematic) { isKinematic_ = kinematic; }
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool gravity) { useGravity_ = gravity; }
-  BOOST_DESCRIBE_CLASS(Rigidbody, (), (SetIsKinematic, SetUseGravity), (), ())
 
  protected:
   void OnEnable() override;
@@ -71,7 +68,6 @@ class Collider : public Behaviour {
   Rigidbody* attachedRigidbody() const;
   // World-space box around the shape (as of now, not of the last pass).
   Bounds bounds() const;
-  BOOST_DESCRIBE_CLASS(Collider, (), (SetIsTrigger), (), ())
 
  protected:
   explicit Collider(ColliderKind kind) : kind_(kind) {}
@@ -98,7 +94,6 @@ class BoxCollider final : public Collider {
   void SetCenter(const Vector3& center);
   const Vector3& size() const { return size_; }
   void SetSize(const Vector3& size);
-  BOOST_DESCRIBE_CLASS(BoxCollider, (Collider), (SetCenter, SetSize), (), ())
 
  private:
   Vector3 center_;
@@ -114,7 +109,6 @@ class SphereCollider final : public Collider {
   void SetCenter(const Vector3& center);
   float radius() const { return radius_; }
   void SetRadius(float radius);
-  BOOST_DESCRIBE_CLASS(SphereCollider, (Collider), (SetCenter, SetRadius), (), ())
 
  private:
   Vector3 center_;
@@ -136,7 +130,6 @@ class CapsuleCollider final : public Collider {
   // The axis of the height: 0 x, 1 y, 2 z (others are refused).
   int direction() const { return direction_; }
   void SetDirection(int direction);
-  BOOST_DESCRIBE_CLASS(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHeight, SetDirection), (), ())
 
  private:
   Vector3 center_;
@@ -159,7 +152,6 @@ class MeshCollider final : public Collider {
   const std::string& meshKey() const { return meshKey_; }
   const std::vector<Vector3>& vertices() const { return vertices_; }
   const std::vector<int32_t>& triangles() const { return triangles_; }
-  BOOST_DESCRIBE_CLASS(MeshCollider, (Collider), (SetMesh), (), ())
 
  private:
   std::string meshKey_;
