@@ -37,7 +37,7 @@ BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHei
 BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
 BOOST_DESCRIBE_STRUCT(Camera, (), (SetFieldOfView, SetDepth, SetNearClipPlane, SetFarClipPlane))
 
-namespace {
+namespace component_registry {
 
 struct RegistryState {
   std::vector<std::unique_ptr<ComponentType>> types;  // stable addresses
@@ -61,7 +61,7 @@ void EnsureBuiltIns() {
   ComponentRegistry::Register<Camera>();
 }
 
-}  // namespace
+}  // namespace component_registry
 
 const char* FieldTypeName(FieldType type) {
   switch (type) {
@@ -82,7 +82,7 @@ const ComponentField* ComponentType::FindField(std::string_view field) const {
 }
 
 bool ComponentRegistry::Register(ComponentType type) {
-  EnsureBuiltIns();
+  component_registry::EnsureBuiltIns();
   auto refuse = [&](const std::string& why) {
     Log::Error("ComponentRegistry: '" + type.name + "' refused: " + why);
     return false;
@@ -96,22 +96,22 @@ bool ComponentRegistry::Register(ComponentType type) {
       if (type.fields[j].name == type.fields[i].name) return refuse("field '" + type.fields[i].name + "' named twice");
     }
   }
-  Types().types.push_back(std::make_unique<ComponentType>(std::move(type)));
+  component_registry::Types().types.push_back(std::make_unique<ComponentType>(std::move(type)));
   return true;
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
-  EnsureBuiltIns();
-  for (const auto& t : Types().types) {
+  component_registry::EnsureBuiltIns();
+  for (const auto& t : component_registry::Types().types) {
     if (t->name == name) return t.get();
   }
   return nullptr;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {
-  EnsureBuiltIns();
+  component_registry::EnsureBuiltIns();
   std::vector<std::string> out;
-  for (const auto& t : Types().types) out.push_back(t->name);
+  for (const auto& t : component_registry::Types().types) out.push_back(t->name);
   return out;
 }
 

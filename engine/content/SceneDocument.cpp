@@ -14,7 +14,8 @@
 
 namespace engine {
 
-namespace {
+// Named, not anonymous: several files of the engine share a unit.
+namespace scene_document {
 
 using Json = nlohmann::ordered_json;
 
@@ -222,7 +223,7 @@ GameObject* MakeObject(const SceneObjectSpec& spec, Transform* parent) {
   return go;
 }
 
-}  // namespace
+}  // namespace scene_document
 
 std::optional<SceneDocument> SceneDocument::Parse(std::string_view text, std::string& error) {
   if (text.size() > kMaxBytes) {
@@ -230,18 +231,18 @@ std::optional<SceneDocument> SceneDocument::Parse(std::string_view text, std::st
     return std::nullopt;
   }
   try {
-    if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
-      throw DocumentFault{"document: nested deeper than the objects may be"};
+    if (scene_document::NestingDepth(text, scene_document::kMaxJsonDepth) > scene_document::kMaxJsonDepth) {
+      throw scene_document::DocumentFault{"document: nested deeper than the objects may be"};
     }
-    const Json root = Json::parse(text.begin(), text.end());
-    DocumentReader reader;
+    const scene_document::Json root = scene_document::Json::parse(text.begin(), text.end());
+    scene_document::DocumentReader reader;
     SceneDocument doc;
     doc.roots_ = reader.ReadRoot(root);
     doc.objectCount_ = reader.count;
     return doc;
-  } catch (const DocumentFault& f) {
+  } catch (const scene_document::DocumentFault& f) {
     error = f.message;
-  } catch (const Json::exception& e) {
+  } catch (const scene_document::Json::exception& e) {
     error = std::string("document: not JSON: ") + e.what();
   }
   return std::nullopt;
@@ -250,7 +251,7 @@ std::optional<SceneDocument> SceneDocument::Parse(std::string_view text, std::st
 std::vector<GameObject*> SceneDocument::Instantiate(Transform* parent) const {
   std::vector<GameObject*> made;
   made.reserve(roots_.size());
-  for (const SceneObjectSpec& spec : roots_) made.push_back(MakeObject(spec, parent));
+  for (const SceneObjectSpec& spec : roots_) made.push_back(scene_document::MakeObject(spec, parent));
   return made;
 }
 

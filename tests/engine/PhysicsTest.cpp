@@ -149,6 +149,17 @@ TEST_F(PhysicsTest, MovingCollidersAreSeenWhereThePassFoundThem) {
   Physics::SetAutoSyncTransforms(true);
   mover->transform()->SetPosition({0, 0, -5});
   EXPECT_EQ(HitName({0, 0, 0}, {0, 0, -1}, INFINITY, Physics::AllLayers, nullptr), "Mover");
+  Physics::SetAutoSyncTransforms(false);
+
+  // A static collider stays where the static set was taken, passes or not.
+  auto* rock = MakeBox("Rock", {5, 0, 0}, Vector3::one());
+  EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}, INFINITY, Physics::AllLayers, nullptr), "Rock");
+  rock->transform()->SetPosition({-5, 0, 0});
+  Tick();
+  EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}, INFINITY, Physics::AllLayers, nullptr), "Rock");
+  Physics::SyncTransforms();
+  EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}, INFINITY, Physics::AllLayers, nullptr), "");
+  EXPECT_EQ(HitName({0, 0, 0}, {-1, 0, 0}, INFINITY, Physics::AllLayers, nullptr), "Rock");
 }
 
 TEST_F(PhysicsTest, TheRaycastHookWinsWhileSet) {
@@ -215,7 +226,7 @@ std::vector<std::string>& TriggerLog() {
   return log;
 }
 
-std::string Describe(const Ref<Collider>& c) {
+std::string DescribeContact(const Ref<Collider>& c) {
   if (!c) return "null";
   const Vector3 p = c->transform()->position();
   char buf[96];
@@ -223,13 +234,13 @@ std::string Describe(const Ref<Collider>& c) {
   return buf;
 }
 
-class Recorder : public engine::Behaviour, public engine::TriggerReceiver {
+class ContactRecorder : public engine::Behaviour, public engine::TriggerReceiver {
  public:
   void OnTriggerEnter(const Ref<Collider>& other) override {
-    TriggerLog().push_back(name() + " enter " + Describe(other));
+    TriggerLog().push_back(name() + " enter " + DescribeContact(other));
     if (onEnter) onEnter(other);
   }
-  void OnTriggerExit(const Ref<Collider>& other) override { TriggerLog().push_back(name() + " exit " + Describe(other)); }
+  void OnTriggerExit(const Ref<Collider>& other) override { TriggerLog().push_back(name() + " exit " + DescribeContact(other)); }
   std::function<void(const Ref<Collider>&)> onEnter;
 };
 
@@ -251,13 +262,13 @@ class TriggerTest : public EngineTest {
     auto* sphere = MakeCollider<engine::SphereCollider>(name, at, true);
     sphere->SetRadius(radius);
     sphere->SetIsTrigger(true);
-    sphere->gameObject()->AddComponent<Recorder>();
+    sphere->gameObject()->AddComponent<ContactRecorder>();
     return sphere->gameObject();
   }
   static GameObject* Pawn(const char* name, const Vector3& at, bool triggerVolume = false) {
     auto* capsule = MakeCollider<engine::CapsuleCollider>(name, at, true);
     capsule->SetIsTrigger(triggerVolume);
-    capsule->gameObject()->AddComponent<Recorder>();
+    capsule->gameObject()->AddComponent<ContactRecorder>();
     capsule->gameObject()->SetLayer(engine::LayerMask::NameToLayer("Character"));
     return capsule->gameObject();
   }
@@ -318,7 +329,7 @@ TEST_F(TriggerTest, CallbacksActOnTheSnapshotOfThePass) {
   GameObject* first = Pawn("First", {0, 1, 0});
   GameObject* second = Pawn("Second", {1, 1, 0});
   Ref<GameObject> firstRef = first;
-  portal->GetComponent<Recorder>()->onEnter = [&](const Ref<Collider>& other) {
+  portal->GetComponent<ContactRecorder>()->onEnter = [&](const Ref<Collider>& other) {
     if (other && other->gameObject() == first) engine::Object::DestroyImmediate(first);
     if (other && other->gameObject() == second) second->transform()->SetPosition({50, 1, 0});
   };
@@ -337,7 +348,7 @@ TEST_F(TriggerTest, ContactsAreOrderedByTriggerThenOtherAndFollowTheLayerMatrix)
   GameObject* pawnA = Pawn("PawnA", {0, 1, 0});
   auto* gate = MakeCollider<engine::BoxCollider>("Gate", {0, 1, 0});  // static trigger
   gate->SetIsTrigger(true);
-  gate->gameObject()->AddComponent<Recorder>();
+  gate->gameObject()->AddComponent<ContactRecorder>();
   Portal({0, 0, 0}, 2.0f, "Portal");
   Pawn("PawnB", {0.5f, 1, 0});
   MakeBox("Scenery", {0, 0, 0}, {4, 1, 4});  // static against static: never a contact

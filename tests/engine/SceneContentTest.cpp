@@ -69,7 +69,7 @@ void RegisterTestTypes() {
   ComponentRegistry::Register(std::move(probe));
 }
 
-std::string Doc(const std::string& objects) { return R"({"version": 1, "objects": [)" + objects + "]}"; }
+std::string SceneDoc(const std::string& objects) { return R"({"version": 1, "objects": [)" + objects + "]}"; }
 
 class SceneContentTest : public EngineTest {
  protected:
@@ -81,7 +81,7 @@ class SceneContentTest : public EngineTest {
 
 TEST_F(SceneContentTest, DescribedMembersAndSettersAreTypedFields) {
   std::string error;
-  auto doc = SceneDocument::Parse(Doc(R"({"name": "Anchor", "components": [{"type": "AnchorMark", "fields":
+  auto doc = SceneDocument::Parse(SceneDoc(R"({"name": "Anchor", "components": [{"type": "AnchorMark", "fields":
       {"label": "east", "index": -7, "kind": 2, "open": true, "arrow": [1, 2.5, -3], "radius": 1.5}}]})"),
                                   error);
   ASSERT_TRUE(doc) << error;
@@ -115,25 +115,25 @@ TEST_F(SceneContentTest, FaultsRefuseTheDocumentNamingWhereTheyAre) {
     std::string text;
     const char* error;
   } cases[] = {
-      {Doc(R"({"name": "W", "children": [{"name": "Env", "children": [{"name": "Wall", "components": [{"type": "BoxColider"}]}]}]})"),
+      {SceneDoc(R"({"name": "W", "children": [{"name": "Env", "children": [{"name": "Wall", "components": [{"type": "BoxColider"}]}]}]})"),
        "W/Env/Wall: component type 'BoxColider' is not known"},
-      {Doc(R"({"name": "W", "children": [{"name": "Wall", "components": [{"type": "BoxCollider", "fields": {"sise": [1, 1, 1]}}]}]})"),
+      {SceneDoc(R"({"name": "W", "children": [{"name": "Wall", "components": [{"type": "BoxCollider", "fields": {"sise": [1, 1, 1]}}]}]})"),
        "W/Wall: BoxCollider: field 'sise' is not known"},
-      {Doc(R"({"name": "W", "children": [{"name": "Npc", "layer": "Npcs"}]})"), "W/Npc: layer 'Npcs' is not defined"},
-      {Doc(R"({"name": "W", "components": [{"type": "SphereCollider", "fields": {"radius": "2"}}]})"),
+      {SceneDoc(R"({"name": "W", "children": [{"name": "Npc", "layer": "Npcs"}]})"), "W/Npc: layer 'Npcs' is not defined"},
+      {SceneDoc(R"({"name": "W", "components": [{"type": "SphereCollider", "fields": {"radius": "2"}}]})"),
        "W: SphereCollider.radius: expects a number"},
-      {Doc(R"({"name": "W", "components": [{"type": "SphereCollider", "fields": {"isTrigger": 1}}]})"),
+      {SceneDoc(R"({"name": "W", "components": [{"type": "SphereCollider", "fields": {"isTrigger": 1}}]})"),
        "W: SphereCollider.isTrigger: expects a bool"},
-      {Doc(R"({"name": "W", "components": [{"type": "CapsuleCollider", "fields": {"direction": 1.5}}]})"),
+      {SceneDoc(R"({"name": "W", "components": [{"type": "CapsuleCollider", "fields": {"direction": 1.5}}]})"),
        "W: CapsuleCollider.direction: expects a integer"},
-      {Doc(R"({"name": "W", "components": [{"type": "AnchorMark", "fields": {"index": 40000}}]})"),
+      {SceneDoc(R"({"name": "W", "components": [{"type": "AnchorMark", "fields": {"index": 40000}}]})"),
        "W: AnchorMark.index: value out of range"},
-      {Doc(R"({"name": "W", "components": [{"type": "AnchorMark", "fields": {"arrow": [1, 2]}}]})"),
+      {SceneDoc(R"({"name": "W", "components": [{"type": "AnchorMark", "fields": {"arrow": [1, 2]}}]})"),
        "W: AnchorMark.arrow: expects a vector of 3 numbers"},
-      {Doc(R"({"name": "W", "position": [0, 1e39, 0]})"), "W: \"position\" must be 3 finite numbers"},
-      {Doc(R"({"name": "W", "colour": "red"})"), "W: unknown member 'colour'"},
-      {Doc(R"({"name": "W", "children": [{"layer": "Default"}]})"), "W/#0: \"name\" must be a string"},
-      {Doc(R"({"name": "W", "components": [{"type": "SphereCollider", "enabled": true}]})"),
+      {SceneDoc(R"({"name": "W", "position": [0, 1e39, 0]})"), "W: \"position\" must be 3 finite numbers"},
+      {SceneDoc(R"({"name": "W", "colour": "red"})"), "W: unknown member 'colour'"},
+      {SceneDoc(R"({"name": "W", "children": [{"layer": "Default"}]})"), "W/#0: \"name\" must be a string"},
+      {SceneDoc(R"({"name": "W", "components": [{"type": "SphereCollider", "enabled": true}]})"),
        "W: SphereCollider: unknown member 'enabled'"},
       {R"({"objects": []})", "document: \"version\" must be 1"},
       {R"({"version": 1, "objects": [], "extra": 0})", "document: unknown member 'extra'"},
@@ -154,7 +154,7 @@ TEST_F(SceneContentTest, DocumentsAreBounded) {
       open += R"({"name": "L", "children": [)";
       close += "]}";
     }
-    return Doc(open + close);
+    return SceneDoc(open + close);
   };
   std::string error;
   EXPECT_TRUE(SceneDocument::Parse(nested(SceneDocument::kMaxDepth), error)) << error;
@@ -166,7 +166,7 @@ TEST_F(SceneContentTest, DocumentsAreBounded) {
   auto flat = [](size_t count) {
     std::string objects;
     for (size_t i = 0; i < count; ++i) objects += std::string(i ? "," : "") + R"({"name":"o"})";
-    return Doc(objects);
+    return SceneDoc(objects);
   };
   auto doc = SceneDocument::Parse(flat(SceneDocument::kMaxObjects), error);
   ASSERT_TRUE(doc) << error;
@@ -174,7 +174,7 @@ TEST_F(SceneContentTest, DocumentsAreBounded) {
   EXPECT_FALSE(SceneDocument::Parse(flat(SceneDocument::kMaxObjects + 1), error));
   EXPECT_NE(error.find("more than 100000 objects"), std::string::npos) << error;
 
-  std::string big = Doc(R"({"name": ")" + std::string(SceneDocument::kMaxBytes, 'x') + R"("})");
+  std::string big = SceneDoc(R"({"name": ")" + std::string(SceneDocument::kMaxBytes, 'x') + R"("})");
   EXPECT_FALSE(SceneDocument::Parse(big, error));
   EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }
@@ -283,7 +283,7 @@ TEST_F(SceneContentTest, AWorldDocumentLoadsThroughTheSceneManagerWithTheUsualHo
 TEST_F(SceneContentTest, ARefusedDocumentLoadsAnEmptySceneAndSaysWhy) {
   engine::LogCapture capture;
   engine::AssetCatalogue::RegisterText("Scenes/Broken",
-                                       Doc(R"({"name": "W", "children": [{"name": "Env", "components": [{"type": "Teleporter"}]}]})"));
+                                       SceneDoc(R"({"name": "W", "children": [{"name": "Env", "components": [{"type": "Teleporter"}]}]})"));
   engine::SceneContent::Register("Broken", "Scenes/Broken");
   engine::SceneContent::Register("Missing", "../../etc/passwd");
   engine::SceneManager::LoadSceneAsync("Broken", engine::LoadSceneMode::Additive);
@@ -298,7 +298,7 @@ TEST_F(SceneContentTest, ARefusedDocumentLoadsAnEmptySceneAndSaysWhy) {
   capture.Clear();
   std::string error;
   auto doc = SceneDocument::Parse(
-      Doc(R"({"name": "G", "components": [{"type": "MeshCollider", "fields": {"mesh": "Meshes/Nope"}}]})"), error);
+      SceneDoc(R"({"name": "G", "components": [{"type": "MeshCollider", "fields": {"mesh": "Meshes/Nope"}}]})"), error);
   ASSERT_TRUE(doc) << error;
   auto* mesh = doc->Instantiate().at(0)->GetComponent<engine::MeshCollider>();
   EXPECT_TRUE(mesh->triangles().empty());
