@@ -3,6 +3,7 @@
 // counted per iteration; the steady state should make none.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -118,11 +119,12 @@ void BM_TriggerPass(benchmark::State& state) {
   g_contacts = 0;
   size_t n = 0;
   const uint64_t before = vorn::test::AllocationCount();
+  // Timed by hand: pausing the benchmark's timer costs more than a pass.
   for (auto _ : state) {
-    state.PauseTiming();
     move();
-    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
     world.Step();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     ++n;
   }
   state.counters["allocs_per_iter"] =
@@ -131,6 +133,6 @@ void BM_TriggerPass(benchmark::State& state) {
   state.counters["pairs"] = static_cast<double>(world.pairCount());
   Engine::Reset();
 }
-BENCHMARK(BM_TriggerPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerPass)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
