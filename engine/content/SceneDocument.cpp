@@ -47,7 +47,7 @@ bool AsVector(const Json& j, Vector3& out) {
 
 class DocumentReader {
  public:
-  std::vector<SceneObjectSpec> ReadRoot(const Json& root) {
+  std::vector<SceneObjectData> ReadRoot(const Json& root) {
     if (!root.is_object()) Fail("", "the document is not a JSON object");
     for (const auto& [key, value] : root.items()) {
       if (key != "version" && key != "objects") Fail("", "unknown member '" + key + "'");
@@ -62,8 +62,8 @@ class DocumentReader {
   size_t count = 0;
 
  private:
-  std::vector<SceneObjectSpec> ReadObjects(const Json& owner, const char* member, const std::string& path, int depth) {
-    std::vector<SceneObjectSpec> out;
+  std::vector<SceneObjectData> ReadObjects(const Json& owner, const char* member, const std::string& path, int depth) {
+    std::vector<SceneObjectData> out;
     const auto it = owner.find(member);
     if (it == owner.end()) return out;
     if (!it->is_array()) Fail(path, std::string("\"") + member + "\" must be an array");
@@ -76,7 +76,7 @@ class DocumentReader {
     return out;
   }
 
-  SceneObjectSpec ReadObject(const Json& j, const std::string& parentPath, size_t index, int depth) {
+  SceneObjectData ReadObject(const Json& j, const std::string& parentPath, size_t index, int depth) {
     const std::string fallback = (parentPath.empty() ? "" : parentPath + "/") + "#" + std::to_string(index);
     if (++count > SceneDocument::kMaxObjects) {
       Fail(fallback, "more than " + std::to_string(SceneDocument::kMaxObjects) + " objects");
@@ -84,53 +84,53 @@ class DocumentReader {
     if (!j.is_object()) Fail(fallback, "an object must be a JSON object");
     const auto name = j.find("name");
     if (name == j.end() || !name->is_string()) Fail(fallback, "\"name\" must be a string");
-    SceneObjectSpec spec;
-    spec.name = name->get<std::string>();
-    const std::string path = (parentPath.empty() ? "" : parentPath + "/") + spec.name;
+    SceneObjectData desc;
+    desc.name = name->get<std::string>();
+    const std::string path = (parentPath.empty() ? "" : parentPath + "/") + desc.name;
     for (const auto& [key, value] : j.items()) {
       if (key == "name" || key == "children") continue;
       if (key == "layer") {
         if (!value.is_string()) Fail(path, "\"layer\" must be a layer name");
-        spec.layer = LayerMask::NameToLayer(value.get<std::string>());
-        if (spec.layer < 0) Fail(path, "layer '" + value.get<std::string>() + "' is not defined");
+        desc.layer = LayerMask::NameToLayer(value.get<std::string>());
+        if (desc.layer < 0) Fail(path, "layer '" + value.get<std::string>() + "' is not defined");
       } else if (key == "active") {
         if (!value.is_boolean()) Fail(path, "\"active\" must be true or false");
-        spec.active = value.get<bool>();
+        desc.active = value.get<bool>();
       } else if (key == "position" || key == "rotation" || key == "scale") {
-        Vector3& v = key == "position" ? spec.position : (key == "rotation" ? spec.rotation : spec.scale);
+        Vector3& v = key == "position" ? desc.position : (key == "rotation" ? desc.rotation : desc.scale);
         if (!AsVector(value, v)) Fail(path, "\"" + key + "\" must be 3 finite numbers");
       } else if (key == "components") {
         if (!value.is_array()) Fail(path, "\"components\" must be an array");
-        for (const Json& c : value) spec.components.push_back(ReadComponent(c, path));
+        for (const Json& c : value) desc.components.push_back(ReadComponent(c, path));
       } else {
         Fail(path, "unknown member '" + key + "'");
       }
     }
-    spec.children = ReadObjects(j, "children", path, depth + 1);
-    return spec;
+    desc.children = ReadObjects(j, "children", path, depth + 1);
+    return desc;
   }
 
-  SceneComponentSpec ReadComponent(const Json& j, const std::string& path) {
+  SceneComponentData ReadComponent(const Json& j, const std::string& path) {
     if (!j.is_object()) Fail(path, "a component must be a JSON object");
     const auto typeName = j.find("type");
     if (typeName == j.end() || !typeName->is_string()) Fail(path, "a component needs a \"type\" name");
-    SceneComponentSpec spec;
+    SceneComponentData desc;
     const std::string name = typeName->get<std::string>();
-    spec.type = ComponentRegistry::Find(name);
-    if (!spec.type) Fail(path, "component type '" + name + "' is not known");
+    desc.type = ComponentRegistry::Find(name);
+    if (!desc.type) Fail(path, "component type '" + name + "' is not known");
     const std::string where = path + ": " + name;
     for (const auto& [key, value] : j.items()) {
       if (key != "type" && key != "fields") Fail(where, "unknown member '" + key + "'");
     }
     const auto fields = j.find("fields");
-    if (fields == j.end()) return spec;
+    if (fields == j.end()) return desc;
     if (!fields->is_object()) Fail(where, "\"fields\" must be a JSON object");
     for (const auto& [key, value] : fields->items()) {
-      const ComponentField* field = spec.type->FindField(key);
+      const ComponentField* field = desc.type->FindField(key);
       if (!field) Fail(where, "field '" + key + "' is not known");
-      spec.fields.push_back({field, ReadValue(*field, value, where + "." + key)});
+      desc.fields.push_back({field, ReadValue(*field, value, where + "." + key)});
     }
-    return spec;
+    return desc;
   }
 
   static FieldValue ReadValue(const ComponentField& field, const Json& v, const std::string& where) {
@@ -196,30 +196,30 @@ int NestingDepth(std::string_view text, int limit) {
   return deepest;
 }
 
-GameObject* MakeObject(const SceneObjectSpec& spec, Transform* parent) {
-  GameObject* go = GameObject::Create(spec.name);
-  if (!spec.active) go->SetActive(false);
+GameObject* MakeObject(const SceneObjectData& desc, Transform* parent) {
+  GameObject* go = GameObject::Create(desc.name);
+  if (!desc.active) go->SetActive(false);
   Transform* t = go->transform();
   if (parent) t->SetParent(parent, false);
-  t->SetLocalPosition(spec.position);
-  t->SetLocalEulerAngles(spec.rotation);
-  t->SetLocalScale(spec.scale);
-  go->SetLayer(spec.layer);
-  for (const SceneComponentSpec& c : spec.components) {
+  t->SetLocalPosition(desc.position);
+  t->SetLocalEulerAngles(desc.rotation);
+  t->SetLocalScale(desc.scale);
+  go->SetLayer(desc.layer);
+  for (const SceneComponentData& c : desc.components) {
     Component* component = c.type->add(*go);
     if (!component) {
-      Log::Error("Scene: " + spec.name + ": " + c.type->name + " could not be added");
+      Log::Error("Scene: " + desc.name + ": " + c.type->name + " could not be added");
       continue;
     }
-    for (const SceneFieldSpec& f : c.fields) {
+    for (const SceneFieldValue& f : c.fields) {
       try {
         f.field->set(*component, f.value);
       } catch (const std::exception& e) {
-        Log::Exception("Scene: " + spec.name + ": " + c.type->name + "." + f.field->name + ": " + e.what());
+        Log::Exception("Scene: " + desc.name + ": " + c.type->name + "." + f.field->name + ": " + e.what());
       }
     }
   }
-  for (const SceneObjectSpec& child : spec.children) MakeObject(child, t);
+  for (const SceneObjectData& child : desc.children) MakeObject(child, t);
   return go;
 }
 
@@ -251,7 +251,7 @@ std::optional<SceneDocument> SceneDocument::Parse(std::string_view text, std::st
 std::vector<GameObject*> SceneDocument::Instantiate(Transform* parent) const {
   std::vector<GameObject*> made;
   made.reserve(roots_.size());
-  for (const SceneObjectSpec& spec : roots_) made.push_back(scene_document::MakeObject(spec, parent));
+  for (const SceneObjectData& desc : roots_) made.push_back(scene_document::MakeObject(desc, parent));
   return made;
 }
 

@@ -28,25 +28,25 @@ namespace engine {
 class GameObject;
 class Transform;
 
-struct SceneFieldSpec {
+struct SceneFieldValue {
   const ComponentField* field = nullptr;
   FieldValue value;
 };
 
-struct SceneComponentSpec {
+struct SceneComponentData {
   const ComponentType* type = nullptr;
-  std::vector<SceneFieldSpec> fields;
+  std::vector<SceneFieldValue> fields;
 };
 
-struct SceneObjectSpec {
+struct SceneObjectData {
   std::string name;
   int layer = 0;
   bool active = true;
   Vector3 position;
   Vector3 rotation;  // Euler degrees
   Vector3 scale = Vector3::one();
-  std::vector<SceneComponentSpec> components;
-  std::vector<SceneObjectSpec> children;
+  std::vector<SceneComponentData> components;
+  std::vector<SceneObjectData> children;
 };
 
 class SceneDocument {
@@ -58,7 +58,7 @@ class SceneDocument {
   // The document, or nullopt with `error` naming the first fault.
   static std::optional<SceneDocument> Parse(std::string_view text, std::string& error);
 
-  const std::vector<SceneObjectSpec>& roots() const { return roots_; }
+  const std::vector<SceneObjectData>& roots() const { return roots_; }
   size_t objectCount() const { return objectCount_; }
 
   // Creates the objects: roots under `parent`, or as roots of the active
@@ -67,7 +67,7 @@ class SceneDocument {
   std::vector<GameObject*> Instantiate(Transform* parent = nullptr) const;
 
  private:
-  std::vector<SceneObjectSpec> roots_;
+  std::vector<SceneObjectData> roots_;
   size_t objectCount_ = 0;
 };
 
