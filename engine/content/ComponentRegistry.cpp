@@ -6,6 +6,8 @@
 #include <boost/describe/class.hpp>
 
 #include "engine/Camera.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/NavMeshData.h"
 #include "engine/Log.h"
 #include "engine/content/DescribedComponent.h"
 #include "engine/physics/Colliders.h"
@@ -36,6 +38,10 @@ BOOST_DESCRIBE_STRUCT(SphereCollider, (Collider), (SetCenter, SetRadius))
 BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHeight, SetDirection))
 BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
 BOOST_DESCRIBE_STRUCT(Camera, (), (SetFieldOfView, SetDepth, SetNearClipPlane, SetFarClipPlane))
+BOOST_DESCRIBE_STRUCT(NavMeshData, (), (SetAssetKey))
+BOOST_DESCRIBE_STRUCT(NavMeshAgent, (),
+                      (SetSpeed, SetStoppingDistance, SetAreaMask, SetRadius, SetHeight, SetAvoidancePriority,
+                       SetUpdateRotation))
 
 namespace component_registry {
 
@@ -59,6 +65,8 @@ void EnsureBuiltIns() {
   ComponentRegistry::Register<MeshCollider>();
   ComponentRegistry::Register<Rigidbody>();
   ComponentRegistry::Register<Camera>();
+  ComponentRegistry::Register<NavMeshData>();
+  ComponentRegistry::Register<NavMeshAgent>();
 }
 
 }  // namespace component_registry
