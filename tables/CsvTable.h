@@ -36,6 +36,7 @@ struct MalformedCells {
   size_t firstLine = 0;  // counting the header as line 1
   size_t firstColumn = 0;  // from 1; 0 when the text was no cell of the line
 };
+// The line a load fills a record from, for the readers called meanwhile.
 class LineScope {
  public:
   LineScope(MalformedCells& cells, std::span<const std::string> columns, size_t line);
