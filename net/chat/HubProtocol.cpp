@@ -427,4 +427,28 @@ bool ParseBlockUserList(std::string_view text, std::vector<BlockUserEntry>& out,
   return true;
 }
 
+bool ParseChatTokenIds(std::string_view text, std::vector<int64_t>& out, std::string& error) {
+  out.clear();
+  nlohmann::json doc;
+  if (!HubParseJson(text, doc, error)) {
+    error = "token list is not JSON";
+    return false;
+  }
+  if (!doc.is_array()) {
+    error = "token list is not an array";
+    return false;
+  }
+  for (const auto& v : doc) {
+    // An unsigned value past the signed range would read as a negative id.
+    if (!v.is_number_integer() ||
+        (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
+      error = "token list entry is not a 64-bit integer";
+      out.clear();
+      return false;
+    }
+    out.push_back(v.get<int64_t>());
+  }
+  return true;
+}
+
 }  // namespace VORN::NetPacket

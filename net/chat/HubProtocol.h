@@ -95,4 +95,7 @@ struct BlockUserEntry {
 };
 bool ParseBlockUserList(std::string_view text, std::vector<BlockUserEntry>& out, std::string& error);
 
+// The token answer's text: a JSON array of 64-bit integers, in order.
+bool ParseChatTokenIds(std::string_view text, std::vector<int64_t>& out, std::string& error);
+
 }  // namespace VORN::NetPacket

@@ -4,9 +4,9 @@
 
 #include "engine/Behaviour.h"
 #include "framework/MyDebug.h"
-#include <nlohmann/json.hpp>
 #include "messages/c2s/Chat_records.h"
 #include "net/chat/ChatLog.h"
+#include "net/chat/HubProtocol.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
@@ -216,16 +216,12 @@ void NetworkManager::SetChatTokenRequest(
   _chat->Token(accountId, authKey, [onAction = std::move(onAction)](const MsgData& m) {
     std::optional<std::vector<int64_t>> list;
     if (m.eResultType == eNetResultType::SUCCESS && m.Text) {
-      auto doc = nlohmann::json::parse(*m.Text, nullptr, false);
-      if (doc.is_array()) {
-        list.emplace();
-        for (const auto& v : doc) {
-          if (!v.is_number_integer()) {
-            list.reset();
-            break;
-          }
-          list->push_back(v.get<int64_t>());
-        }
+      std::vector<int64_t> ids;
+      std::string error;
+      if (NetPacket::ParseChatTokenIds(*m.Text, ids, error)) {
+        list = std::move(ids);
+      } else {
+        ChatServiceLog("Token : " + error);
       }
     }
     if (onAction) onAction(m.eResultType, std::move(list));

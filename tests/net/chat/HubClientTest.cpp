@@ -374,4 +374,30 @@ TEST_F(HubClientTest, MalformedServerBytesEndTheSessionAndTheHubReconnects) {
   EXPECT_EQ(handler.calls, std::vector<std::string>{"Sold 1"});
 }
 
+// The token answer's id list is read whole or not at all: a wrong entry
+// leaves no list (no id read as another, no list cut short).
+TEST(HubTokenIds, AnswerListsReadWholeOrNotAtAll) {
+  const struct {
+    const char* text;
+    std::vector<int64_t> ids;
+    const char* why;  // empty when the list reads
+  } cases[] = {
+      {"[1, -2, 9223372036854775807, -9223372036854775808]", {1, -2, INT64_MAX, INT64_MIN}, ""},
+      {"[]", {}, ""},
+      {"[1, 18446744073709551615]", {}, "not a 64-bit integer"},
+      {"[1, 1.5]", {}, "not a 64-bit integer"},
+      {"[1, \"2\"]", {}, "not a 64-bit integer"},
+      {"{\"ids\": [1]}", {}, "not an array"},
+      {"[1,", {}, "not JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<int64_t> ids = {99};
+    std::string error;
+    EXPECT_EQ(VORN::NetPacket::ParseChatTokenIds(c.text, ids, error), *c.why == '\0');
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+  }
+}
+
 }  // namespace
