@@ -42,10 +42,20 @@ class Camera final : public Behaviour {
   void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
   int depth() const { return depth_; }
   void SetDepth(int depth) { depth_ = depth; }
+  float nearClipPlane() const { return near_; }
+  void SetNearClipPlane(float d) { near_ = d; }
+  float farClipPlane() const { return far_; }
+  void SetFarClipPlane(float d) { far_ = d; }
+  // Width over height: the screen's unless set (0 puts the screen's back).
+  float aspect() const;
+  void SetAspect(float aspect) { aspect_ = aspect; }
 
  private:
   float fieldOfView_ = 60.0f;
   int depth_ = 0;
+  float near_ = 0.3f;
+  float far_ = 1000.0f;
+  float aspect_ = 0.0f;
 };
 
 }  // namespace engine
