@@ -21,6 +21,16 @@ struct PlayableDirector::Drive {
   Ref<AudioSource> source;
   Ref<Animator> animator;
   Ref<Object> sink;
+  // The bound object as last resolved, and for which binding change.
+  uint64_t bindingsSeen = 0;
+  Ref<Object> bound;
+  Ref<GameObject> boundObject;
+  Ref<AudioSource> boundSource;
+  Ref<Animator> boundAnimator;
+  // [validFrom, validTo): times over which the clips in force stay as found.
+  double validFrom = 1.0;
+  double validTo = 0.0;
+  int at = -1;
 };
 
 namespace {
@@ -49,15 +59,34 @@ T* ComponentOf(Object* o) {
   return go ? go->GetComponent<T>() : nullptr;
 }
 
-// The clip in force at t: start <= t < end, and a clip reaching the
-// timeline's end holds its last instant.
-int ClipAt(const TrackAsset& track, double t, double end) {
+bool Inside(const TimelineClip& c, double t, double end) {
+  return c.start <= t && (t < c.end() || (t >= end && c.end() >= end));
+}
+
+// The clip in force at t (start <= t < end, and a clip reaching the
+// timeline's end holds its last instant), and until when that answer holds.
+int ClipAt(const TrackAsset& track, double t, double end, double& validTo) {
   const auto& clips = track.clips();
+  int found = -1;
+  validTo = end > t ? end : t + 1.0;
   for (size_t i = 0; i < clips.size(); ++i) {
     const TimelineClip& c = clips[i];
-    if (c.start <= t && (t < c.end() || (t >= end && c.end() >= end))) return static_cast<int>(i);
+    if (c.start > t && c.start < validTo) validTo = c.start;
+    if (c.end() > t && c.end() < validTo) validTo = c.end();
+    if (found < 0 && Inside(c, t, end)) found = static_cast<int>(i);
   }
-  return -1;
+  return found;
+}
+
+// Markers sorted by time from `from` on (after it unless `closed`).
+template <class F>
+void MarkersIn(const TrackAsset& track, double from, double to, bool closed, F&& f) {
+  const auto& ms = track.markers();
+  auto it = closed ? std::lower_bound(ms.begin(), ms.end(), from,
+                                      [](const TimelineMarker& m, double t) { return m.time < t; })
+                   : std::upper_bound(ms.begin(), ms.end(), from,
+                                      [](double t, const TimelineMarker& m) { return t < m.time; });
+  for (; it != ms.end() && it->time <= to; ++it) f(*it);
 }
 
 bool Finite(double v) { return std::isfinite(v); }
@@ -97,7 +126,8 @@ void PlayableDirector::SetPlayableAsset(TimelineAsset* asset) {
   if (!asset) return;
   for (TrackAsset* t : asset->outputTracks()) {
     outputs_.push_back(Output{t->name(), t});
-    drives_.push_back(Drive{t, -1, {}, {}, {}});
+    Drive& d = drives_.emplace_back();
+    d.track = t;
   }
   size_t markers = asset->markerTrack().markers().size();
   for (const TrackAsset* t : asset->outputTracks()) markers += t->markers().size();
@@ -118,6 +148,8 @@ void PlayableDirector::Play() {
   if (!assetRef_.IsAlive() || state_ == PlayState::Playing || IsDestroyed()) return;
   state_ = PlayState::Playing;
   fresh_ = true;
+  // Clips and their sources may have been retargeted since: all found anew.
+  for (Drive& d : drives_) d.bindingsSeen = 0;
   Raise(played_);
 }
 
@@ -163,6 +195,7 @@ void PlayableDirector::Raise(std::vector<Subscriber>& list) {
 }
 
 void PlayableDirector::SetGenericBinding(Object* source, Object* value) {
+  ++bindingsVersion_;
   for (auto& [key, bound] : bindings_) {
     if (key.Get() == source) {
       bound = value;
@@ -180,10 +213,12 @@ Object* PlayableDirector::GetGenericBinding(const Object* source) const {
 }
 
 void PlayableDirector::ClearGenericBinding(const Object* source) {
+  ++bindingsVersion_;
   std::erase_if(bindings_, [source](const auto& b) { return b.first.Get() == source; });
 }
 
 void PlayableDirector::SetReferenceValue(const std::string& name, Object* value) {
+  ++bindingsVersion_;
   for (auto& [key, ref] : references_) {
     if (key == name) {
       ref = value;
@@ -224,45 +259,64 @@ void PlayableDirector::Release() {
   }
 }
 
+void PlayableDirector::Resolve(Drive& d) {
+  // Looked up again only when a binding changed or its object went.
+  if (d.bindingsSeen == bindingsVersion_ && d.bound.IsAlive() == !d.bound.IsNullReference()) return;
+  d.bindingsSeen = bindingsVersion_;
+  Object* bound = GetGenericBinding(d.track);
+  d.bound = bound;
+  d.boundObject = ObjectOf(bound);
+  d.boundSource = ComponentOf<AudioSource>(bound);
+  d.boundAnimator = ComponentOf<Animator>(bound);
+  d.validFrom = 1.0;
+  d.validTo = 0.0;  // found again
+}
+
 void PlayableDirector::Evaluate(double t, bool atEnd) {
   const double end = atEnd ? t : duration();
   for (Drive& d : drives_) {
     const TrackAsset& track = *d.track;
     const TypeInfo& kind = track.GetType();
-    Object* bound = GetGenericBinding(&track);
+    Resolve(d);
+    // The clips in force, found again only when t leaves the window in which
+    // they hold (or at the end, where the last instant belongs to clips).
+    const bool same = !atEnd && t >= d.validFrom && t < d.validTo;
+    if (!same) {
+      d.at = ClipAt(track, t, end, d.validTo);
+      d.validFrom = t;
+    }
+    const int at = d.at;
     if (&kind == &ControlTrack::StaticType()) {
+      if (same) continue;
       // Every clip's own source, active exactly inside its clip.
       const auto& clips = track.clips();
       for (size_t i = 0; i < clips.size(); ++i) {
         const auto* control = clips[i].As<ControlPlayableAsset>();
         GameObject* go = control ? control->Resolve(*this) : nullptr;
         if (!go) continue;
-        const bool inside = clips[i].start <= t && (t < clips[i].end() || (t >= end && clips[i].end() >= end));
+        const bool inside = Inside(clips[i], t, end);
         if (go->activeSelf() != inside) go->SetActive(inside);
       }
       continue;
     }
-    if (!bound) continue;
-    const int at = ClipAt(track, t, end);
+    if (!d.bound.IsAlive()) continue;
     if (&kind == &ActivationTrack::StaticType()) {
-      GameObject* go = ObjectOf(bound);
+      GameObject* go = d.boundObject.Get();
       if (go && go->activeSelf() != (at >= 0)) go->SetActive(at >= 0);
     } else if (&kind == &AudioTrack::StaticType()) {
-      AudioSource* source = ComponentOf<AudioSource>(bound);
-      if (!source) continue;
-      if (at != d.clip) {
-        if (d.clip >= 0 && d.source.Get()) d.source->Stop();
-        d.clip = at;
-        d.source = source;
-        const auto* audio = at >= 0 ? track.clips()[static_cast<size_t>(at)].As<AudioPlayableAsset>() : nullptr;
-        if (audio && audio->clip()) {
-          source->SetClip(audio->clip());
-          source->SetTime(static_cast<float>(t - track.clips()[static_cast<size_t>(at)].start));
-          source->Play();
-        }
+      AudioSource* source = d.boundSource.Get();
+      if (!source || at == d.clip) continue;
+      if (d.clip >= 0 && d.source.Get()) d.source->Stop();
+      d.clip = at;
+      d.source = source;
+      const auto* audio = at >= 0 ? track.clips()[static_cast<size_t>(at)].As<AudioPlayableAsset>() : nullptr;
+      if (audio && audio->clip()) {
+        source->SetClip(audio->clip());
+        source->SetTime(static_cast<float>(t - track.clips()[static_cast<size_t>(at)].start));
+        source->Play();
       }
     } else if (&kind == &AnimationTrack::StaticType()) {
-      Animator* animator = ComponentOf<Animator>(bound);
+      Animator* animator = d.boundAnimator.Get();
       if (!animator || at < 0) continue;  // between clips the last one holds
       const TimelineClip& c = track.clips()[static_cast<size_t>(at)];
       const auto* anim = c.As<AnimationPlayableAsset>();
@@ -276,9 +330,9 @@ void PlayableDirector::Evaluate(double t, bool atEnd) {
     } else if (&kind == &CameraTrack::StaticType()) {
       if (at == d.clip) continue;
       d.clip = at;
-      d.sink = bound;
+      d.sink = d.bound;
       const auto* shot = at >= 0 ? track.clips()[static_cast<size_t>(at)].As<CameraShotAsset>() : nullptr;
-      GameObject* go = ObjectOf(bound);
+      GameObject* go = d.boundObject.Get();
       for (size_t i = 0; go && i < go->componentCount(); ++i) {
         if (auto* sink = dynamic_cast<ITimelineCameraSink*>(go->componentAt(i))) {
           sink->OnTimelineCameraShot(*this, static_cast<const CameraTrack&>(track), shot);
@@ -298,13 +352,15 @@ void PlayableDirector::Step(double dt) {
   const bool atEnd = to >= end;
   if (atEnd) to = end;
   auto collect = [&](const TrackAsset& track) {
-    for (const TimelineMarker& m : track.markers()) {
-      if ((m.time > from || (closed && m.time == from)) && m.time <= to) due_.emplace_back(&track, &m);
-    }
+    MarkersIn(track, from, to, closed, [&](const TimelineMarker& m) {
+      // Kept in time order, tracks in order at one time (insertion: few a step).
+      auto at = due_.end();
+      while (at != due_.begin() && (at - 1)->second->time > m.time) --at;
+      due_.insert(at, {&track, &m});
+    });
   };
   collect(asset_->markerTrack());
   for (const TrackAsset* t : asset_->outputTracks()) collect(*t);
-  std::stable_sort(due_.begin(), due_.end(), [](const auto& a, const auto& b) { return a.second->time < b.second->time; });
   time_ = to;
   Evaluate(to, atEnd);
   if (atEnd) {

@@ -27,6 +27,7 @@
 // at once (time back to initialTime, sounds and animator clips released,
 // `stopped` raised synchronously); Stop on a stopped director raises nothing.
 // Signals and `stopped` are raised after the director's step, in time order.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -109,6 +110,7 @@ class PlayableDirector final : public Behaviour {
   void Raise(std::vector<Subscriber>& list);
   void Step(double dt);
   void Evaluate(double t, bool atEnd);
+  void Resolve(Drive& d);
   void Release();
   void Deliver();
 
@@ -120,6 +122,7 @@ class PlayableDirector final : public Behaviour {
   bool fresh_ = false;  // Play or a jump since the last step: the interval starts closed
   std::vector<Output> outputs_;
   std::vector<std::pair<Ref<Object>, Ref<Object>>> bindings_;
+  uint64_t bindingsVersion_ = 1;
   std::vector<std::pair<std::string, Ref<Object>>> references_;
   std::vector<Subscriber> played_;
   std::vector<Subscriber> stopped_;

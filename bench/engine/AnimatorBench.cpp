@@ -186,11 +186,12 @@ void BM_DirectorCrowdStep(benchmark::State& state) {
   auto step = [&] {
     // Round the authored minute again and again (a jump fires nothing).
     if (++frame % 3000 == 0) {
-      for (engine::PlayableDirector* d : directors) d->SetTime(d->time() - 48.0);
+      for (engine::PlayableDirector* d : directors) d->SetTime(d->time() - 3000.0 * static_cast<double>(1.0f / 60.0f));
     }
     engine::PlayableDirector::StepAll();
   };
-  for (int warm = 0; warm < 600; ++warm) step();
+  // Until every source's play log is full (a play every 2 s, 256 kept).
+  for (int warm = 0; warm < 32000; ++warm) step();
   g_signals = g_shots = 0;
   const uint64_t before = vorn::test::AllocationCount();
   for (auto _ : state) step();
