@@ -75,6 +75,11 @@ class NetWSChatClient {
   bool IsDisconnecting() const { return _isDisconnecting.load(); }
   bool IsReconnecting() const { return _isReconnecting.load(); }
   size_t PendingInvocations() const { return _pending.size(); }
+  // Records waiting for the main thread.
+  size_t QueuedRecords() {
+    std::lock_guard lock(_queueLock);
+    return _msgQue.size();
+  }
   // Records made since the start; a client that keeps pace makes none.
   uint64_t RecordsMade() const { return _recordsMade.load(); }
 

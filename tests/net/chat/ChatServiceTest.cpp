@@ -94,6 +94,7 @@ class ChatServiceTest : public ::testing::Test {
   void TearDown() override {
     for (auto& d : subs) d.Dispose();
     NetworkManager::ResetInstance();
+    if (peer) EXPECT_EQ(peer->Refusals(), std::vector<std::string>{}) << "the hub refused what the client did";
     peer.reset();
     VORN::TableManager::ResetForTests();
     engine::Engine::Reset();
@@ -263,6 +264,32 @@ TEST_F(ChatServiceTest, RefusedChannelsAreRetriedButNotThePartyNorOneAlreadyEnte
   EXPECT_EQ(at.size(), static_cast<size_t>(NetworkManager::CHAT_MAX_TRIES));
   EXPECT_EQ(Count("EnterParty"), 1u);
   EXPECT_EQ(Count("EnterTerrain"), 1u);  // already entered
+}
+
+TEST_F(ChatServiceTest, AnotherMembersEnterDoesNotAnswerThePlayersSoTheirOwnRefusalIsRetried) {
+  models.guild = 44;
+  auto enters = std::make_shared<int>(0);
+  peer->SetScript([enters](const HubInvocation& inv) -> std::vector<std::string> {
+    const std::string me = std::to_string(kFamilyUid);
+    std::string args = "[0]";
+    if (inv.target == "AuthWithBlockList") args = R"([0,""])";
+    if (inv.target == "EnterWorld") args = "[0,1]";
+    if (inv.target == "EnterGuild") {
+      // The first time another member enters just before the player is refused.
+      if (++*enters == 1) {
+        return {HubPeer::Call("EnterGuild", R"([0,77,"Other"])") + HubPeer::Call("EnterGuild", "[763," + me + R"(,"Fam"])"),
+                HubPeer::Completion(inv.invocationId)};
+      }
+      args = "[0," + me + R"(,"Fam"])";
+    }
+    return {HubPeer::Call(inv.target, args), HubPeer::Completion(inv.invocationId)};
+  });
+  ConnectChat();
+  nm->RequestChatAuth();
+  const auto at = RunEngine(10, "EnterGuild");
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[1] - at[0], 1.0f, 0.51f);
+  EXPECT_EQ(peer->Invocations().back().argumentsJson, "[44]");
 }
 
 TEST_F(ChatServiceTest, AMapChangeLeavesTheTerrainForInstancesAndChangesItOtherwise) {
