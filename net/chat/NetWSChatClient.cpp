@@ -250,8 +250,17 @@ void NetWSChatClient::RunControl() {
         // One waits at a time: a hub that keeps dropping is not answered
         // with a pile of them.
         if (_reauth && !_reauthQueued->exchange(true)) {
-          MainThreadManager::GetAction([queued = _reauthQueued, reauth = _reauth] {
-            queued->store(false);
+          // Released when it runs, or when the queue drops it unrun.
+          struct Ticket {
+            std::shared_ptr<std::atomic<bool>> queued;
+            ~Ticket() {
+              if (queued) queued->store(false);
+            }
+          };
+          auto ticket = std::make_shared<Ticket>();
+          ticket->queued = _reauthQueued;
+          MainThreadManager::GetAction([ticket, reauth = _reauth] {
+            ticket->queued->store(false);
             reauth();
           });
         }

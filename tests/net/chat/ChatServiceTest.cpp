@@ -292,6 +292,25 @@ TEST_F(ChatServiceTest, AnotherMembersEnterDoesNotAnswerThePlayersSoTheirOwnRefu
   EXPECT_EQ(peer->Invocations().back().argumentsJson, "[44]");
 }
 
+TEST_F(ChatServiceTest, EachAutomaticReconnectionAuthenticatesAgainAndReentersTheChannels) {
+  Answer({});
+  ConnectChat();
+  nm->RequestChatAuth();
+  RunEngine(2);
+  ASSERT_EQ(Count("AuthWithBlockList"), 1u);
+  ASSERT_EQ(Count("EnterWorld"), 1u);
+  // The one re-authentication a reconnection may queue is free again once it ran.
+  for (size_t n = 2; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    peer->DropAll();
+    ASSERT_TRUE(nettest::PumpUntil([&] { return peer->Sessions() == n && nm->ChatReconnectingCheck(); }));
+    RunEngine(4);
+    EXPECT_EQ(Count("AuthWithBlockList"), n);
+    EXPECT_EQ(Count("EnterWorld"), n);
+    EXPECT_TRUE(nm->IsChatAuthSuccess());
+  }
+}
+
 TEST_F(ChatServiceTest, AMapChangeLeavesTheTerrainForInstancesAndChangesItOtherwise) {
   auto* maps = VORN::TableManager::mapBasicTable();
   ASSERT_NE(maps, nullptr);
