@@ -164,11 +164,12 @@ void NetworkManager::OnChatAuthResult(const MsgData& m, int attempt) {
     case eNetResultType::CHAT_ALREADY_AUTH:
       ConnectChat(_chatIp, _chatPort);
       return;
-    default: {
-      int tries = attempt;
-      if (ChatMayRetry("AuthWithBlockList", tries, m.eResultType)) StartChatAuth(tries);
+    default:
+      // Asked again for as long as the hub refuses: without it the family
+      // has no chat at all. A lost connection ends the chain (nothing is
+      // sent then); its reconnection authenticates afresh.
+      StartChatAuth(std::min(attempt + 1, CHAT_AUTH_MAX_STEP));
       return;
-    }
   }
 }
 
