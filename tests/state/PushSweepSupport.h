@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <memory>
 #include <set>
@@ -21,9 +22,12 @@
 #include "net/handlers/PushDispatch.h"
 #include "net/tcp/NetFrame.h"
 #include "shell/EventManager.h"
+#include "shell/PopupServices.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
 #include "state/cOtherPawnData.h"
+#include "state/models/ModelServices.h"
 #include "messages/c2s/Barrack_records.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cStringTable.h"
@@ -88,10 +92,28 @@ struct SweepStateUi final : IStateUI {
   }
 };
 
+// The message panel and dialogs the models open, as lines.
+struct SweepPopups final : PopupServices {
+  std::vector<std::string> lines;
+  void OpenMessagePanel(const std::string& text, std::optional<bool>) override { lines.push_back("panel " + text); }
+  void OpenDialog(eDialogWindow, DialogSetup setup) override { lines.push_back("dialog " + setup.contents); }
+};
+
+// The windows the content models open or ask about.
+struct SweepWindows final : IModelWindows {
+  std::vector<std::string> lines;
+  std::string open;
+  void OpenWindow(std::string_view w, engine::AnyArgs) override { lines.push_back("open " + std::string(w)); }
+  bool HasOpenWindow(std::string_view w) override { return open == w; }
+};
+
 class PushSweepState : public statetest::Loopback<statetest::StateTest> {
  public:
   void SetUp() override {
     statetest::Loopback<statetest::StateTest>::SetUp();
+    popups = std::make_shared<SweepPopups>();
+    Utils::SetPopupServices(popups);
+    ModelServices::Set({&windows, nullptr, nullptr});
     dm->SetServices({&world, &stateUi, &sound, &device, &analytics});
     auto services = nm->PushServices();
     services.ui = &pushUi;
@@ -101,18 +123,26 @@ class PushSweepState : public statetest::Loopback<statetest::StateTest> {
     bus->SetIsBuffItemEventObservable(true);
     for (int32_t t = 0; t < kEventTypeCount; ++t)
       subs.push_back(EventManager::OnEventAsObservable(static_cast<eEventType>(t))
-                         .Subscribe([this](const std::shared_ptr<cEventBase>& r) { raised.push_back(r); }));
+                         .Subscribe([this](const std::shared_ptr<cEventBase>& r) {
+                           // A kind's record is reused by its next raise: what it carried is read now.
+                           raised.push_back({r->_eventType, EventPayload(*r), r});
+                         }));
+  }
+  void TearDown() override {
+    ModelServices::Reset();
+    Utils::SetPopupServices(nullptr);
+    statetest::Loopback<statetest::StateTest>::TearDown();
   }
   // The names of the events raised, in order.
   std::string Raised() const {
     std::string out;
-    for (const auto& r : raised) out += (out.empty() ? "" : " ") + std::string(EventTypeName(r->_eventType));
+    for (const auto& r : raised) out += (out.empty() ? "" : " ") + std::string(EventTypeName(r.type));
     return out;
   }
   template <class E>
   const E* Last(eEventType type) const {
     for (auto it = raised.rbegin(); it != raised.rend(); ++it)
-      if ((*it)->_eventType == type) return dynamic_cast<const E*>(it->get());
+      if (it->type == type) return dynamic_cast<const E*>(it->record.get());
     return nullptr;
   }
   static std::string Lines(const std::vector<std::string>& lines) {
@@ -138,17 +168,25 @@ class PushSweepState : public statetest::Loopback<statetest::StateTest> {
   std::string Events(std::initializer_list<eEventType> types) const {
     std::string out;
     for (const auto& r : raised) {
-      if (std::find(types.begin(), types.end(), r->_eventType) == types.end()) continue;
-      const std::string payload = EventPayload(*r);
-      out += (out.empty() ? "" : " | ") + std::string(EventTypeName(r->_eventType)) + (payload.empty() ? "" : " " + payload);
+      if (std::find(types.begin(), types.end(), r.type) == types.end()) continue;
+      out += (out.empty() ? "" : " | ") + std::string(EventTypeName(r.type)) + (r.payload.empty() ? "" : " " + r.payload);
     }
     return out;
   }
 
+  std::string Popups() const { return Lines(popups->lines); }
+
   SweepUi pushUi;
   SweepStateUi stateUi;
+  std::shared_ptr<SweepPopups> popups;
+  SweepWindows windows;
   statetest::FakeZone zone;
-  std::vector<std::shared_ptr<cEventBase>> raised;
+  struct Raise {
+    eEventType type;
+    std::string payload;
+    std::shared_ptr<cEventBase> record;
+  };
+  std::vector<Raise> raised;
 };
 
 using Fixture = PushSweepState;
