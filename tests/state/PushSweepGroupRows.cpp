@@ -7,6 +7,9 @@
 #include "messages/c2s/Reward_records.h"
 #include "messages/common/GuildBattleRecords_records.h"
 #include "messages/common/RewardRecords_records.h"
+#include "engine/Engine.h"
+#include "engine/web/WebRequest.h"
+#include "net/http/NetHttpClient.h"
 #include "state/NonItems.h"
 #include "state/cInventoryData.h"
 #include "state/cOptionData.h"
@@ -370,6 +373,27 @@ std::vector<SweepRow> GroupSweepRows() {
          return out;
        },
        "decks 2 1"},
+      {"NtfyGuildBattleStart", R"({"InstanceIdx":9001,"Difficulty":"NORMAL"})",
+       [](Fixture& f) {
+         InGuild(f);
+         ASSERT_TRUE(f.nm->Http().SetAddress("127.0.0.1", 9, "application/octet-stream"));
+       },
+       [](Fixture&) {
+         engine::Engine::Tick(0.01f);
+         return "web requests " + std::to_string(engine::WebRequestSystem::Instance().ActiveCount());
+       },
+       "web requests 1"},
+      {"NtfyGuildBattleEnd", "{}",
+       [](Fixture& f) {
+         InGuildBattle(f);
+         auto result = std::make_shared<NetPacket::C2S::sNetRecv_NtfyGuildBattleResultT>();
+         f.dm->GuildBattleData().NtfyGuildBattleResult(result);
+       },
+       [](Fixture& f) {
+         return std::string(f.dm->GuildBattleData().GuildBattleResultData() ? "result kept" : "result cleared") + " " +
+                Teams(f);
+       },
+       "result cleared 77 out 78 out 90 out"},
       {"NtfyGuildBattleCreatedMessage", R"({"MonsterIdx":9201})", nullptr,
        [](Fixture& f) { return f.Events({E::GUILD_BATTLE_NOTICE_MESSAGE}); }, "GUILD_BATTLE_NOTICE_MESSAGE NoticeType=8 Name="},
 

@@ -188,44 +188,6 @@ const std::vector<SweepRow>& Rows() {
   return rows;
 }
 
-// The pushes whose row is still to be written: this list only shrinks.
-const std::vector<std::string>& PendingRows() {
-  static const std::vector<std::string> names = {
-    "NtfyFieldBossList",
-    "NtfyFieldBossSpawn",
-    "NtfyFieldBossDead",
-    "NtfyQuestPlayInfo",
-    "NtfyQuestPlayList",
-    "NtfyQuestClearList",
-    "NtfyRandomBoxGuaranteeCountUpdate",
-    "NtfyShopTimeSale",
-    "NtfyShopUserBuyLimitInfo",
-    "NtfyShopUserSemiGachaStepInfo",
-    "NtfyShopUserStepUpStepInfo",
-    "NtfyShopUserTimeSaleInfo",
-    "NtfyUserRandomboxGuaranteeInfo",
-    "NtfyShopBuy",
-    "NtfyMailInfo",
-    "NtfyChat",
-    "NtfyGuildBattleStart",
-    "NtfyGuildBattleEnd",
-    "NtfyMissionInfo",
-    "NtfyAddMissionList",
-    "NtfyPeerage",
-    "NtfyEventList",
-    "NtfyEventDetailList",
-    "NtfyEventDetail",
-    "NtfyEventMonsterDrop",
-    "NtfyPaymentRefillList",
-    "NtfyBattlePassInfoList",
-    "NtfyBattlePassMissionUpdate",
-    "NtfyUserKick",
-    "NtfyAdminCheatResultMsg",
-    "NtfyErrorMsg",
-  };
-  return names;
-}
-
 const PushRow* TableRow(const std::string& name) {
   for (const auto& r : kPushRows)
     if (name == r.name) return &r;
@@ -246,13 +208,12 @@ TEST(PushSweepRowsTest, EachRowIsAPushWithAnObservableResultAndInertPushesSayWhy
     EXPECT_FALSE(row.expect.empty()) << row.push << " has no observable result";
   }
   for (const auto& [name, n] : seen) EXPECT_EQ(n, 1) << name;
-  // Every push has its row, or does nothing and says why, or is still listed.
+  // Every push has its row here, or changes nothing (an empty or log row)
+  // and says why in the rows file.
   for (const auto& r : kPushRows) {
     if (r.form == ePushForm::NotPush) continue;
-    const bool pending = std::find(PendingRows().begin(), PendingRows().end(), r.name) != PendingRows().end();
-    // A push that changes nothing (an empty or log row) says why in the rows file.
     const bool inert = std::string(r.route) == "empty" || std::string(r.route) == "log";
-    EXPECT_EQ(seen.count(r.name) + (pending ? 1 : 0) + (inert ? 1 : 0), 1u) << r.name;
+    EXPECT_EQ(seen.count(r.name) + (inert ? 1 : 0), 1u) << r.name;
   }
   for (const auto& r : kPushRows) {
     const std::string route = r.route;

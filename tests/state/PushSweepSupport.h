@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/web/WebRequest.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "net/handlers/PushDispatch.h"
@@ -129,6 +130,7 @@ class PushSweepState : public statetest::Loopback<statetest::StateTest> {
                          }));
   }
   void TearDown() override {
+    engine::WebRequestSystem::Instance().AbortAll();
     ModelServices::Reset();
     Utils::SetPopupServices(nullptr);
     statetest::Loopback<statetest::StateTest>::TearDown();
