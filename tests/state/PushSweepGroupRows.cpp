@@ -376,7 +376,9 @@ std::vector<SweepRow> GroupSweepRows() {
       {"NtfyGuildBattleStart", R"({"InstanceIdx":9001,"Difficulty":"NORMAL"})",
        [](Fixture& f) {
          InGuild(f);
-         ASSERT_TRUE(f.nm->Http().SetAddress("127.0.0.1", 9, "application/octet-stream"));
+         const uint16_t port = f.SilentPeerPort();
+         ASSERT_NE(port, 0);
+         ASSERT_TRUE(f.nm->Http().SetAddress("127.0.0.1", port, "application/octet-stream"));
        },
        [](Fixture&) {
          engine::Engine::Tick(0.01f);

@@ -4,7 +4,11 @@
 // FlatBuffers' own parser), what the player holds before it, and what the
 // player then sees (a model field, an event and its payload, a window, a
 // toast or a chat line), read the same way before and after.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -131,6 +135,7 @@ class PushSweepState : public statetest::Loopback<statetest::StateTest> {
   }
   void TearDown() override {
     engine::WebRequestSystem::Instance().AbortAll();
+    if (silentPeer >= 0) ::close(silentPeer);
     ModelServices::Reset();
     Utils::SetPopupServices(nullptr);
     statetest::Loopback<statetest::StateTest>::TearDown();
@@ -177,11 +182,25 @@ class PushSweepState : public statetest::Loopback<statetest::StateTest> {
   }
 
   std::string Popups() const { return Lines(popups->lines); }
+  // A loopback port that takes connections and never answers, so a request
+  // to it stays in flight; 0 when none could be made.
+  uint16_t SilentPeerPort() {
+    silentPeer = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    if (silentPeer < 0 || ::bind(silentPeer, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        ::listen(silentPeer, 4) != 0 || ::getsockname(silentPeer, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      return 0;
+    return ntohs(addr.sin_port);
+  }
 
   SweepUi pushUi;
   SweepStateUi stateUi;
   std::shared_ptr<SweepPopups> popups;
   SweepWindows windows;
+  int silentPeer = -1;
   statetest::FakeZone zone;
   struct Raise {
     eEventType type;
