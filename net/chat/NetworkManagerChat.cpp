@@ -376,13 +376,6 @@ void NetworkManager::SendChatPing(const std::string&, ChatResultAction a) { _cha
 
 // ---- Pushes
 
-void NetworkManager::OnNtfyChat(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyChatT> pkt) {
-  if (!pkt) return;
-  MyDebug::LogNet(runtime::Format("RecvPkt_NtfyChat : {0} : {1} : {2}",
-                                  {EnumText(pkt->Type), pkt->UserName.value_or(""), pkt->Msg.value_or("")}));
-  // The client state keeps nothing of it.
-}
-
 void NetworkManager::AddChatLine(eChatType type, uint64_t userUid, const std::string& familyName,
                                  const std::string& msg, bool redDot) {
   sChatPrintInfo line;
