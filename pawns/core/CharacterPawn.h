@@ -98,6 +98,7 @@ class CharacterPawn : public BasePawn {
   bool IsHit() const { return _isHit; }
   bool IsBattleAnimationEnd() const { return _isBattleAnimationEnd; }
   int32_t KilledMePawnId() const { return _killedMePawnId; }
+  int32_t InteractionTargetId() const { return _interactionTargetId; }
   const CastingInfo& SkillCastingData() const { return _skillCastingData; }
   int64_t CastSkillIndex() const { return _castSkillIndex; }
   const engine::Vector3& CastSkillStartPos() const { return _castSkillStartPos; }
