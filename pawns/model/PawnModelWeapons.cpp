@@ -130,11 +130,12 @@ void PawnModel::SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeInde
                    completeAct](WeaponEquipUnit* unit) {
       if (!unit) return;
       PawnModel* model = self.Get();
+      if (i >= meshKeys.size()) return;
       if (!model || generation != model->_weaponGeneration) {
-        ReturnOrDestroy(unit);  // the model is gone, or a newer set-up runs
+        unit->SetWeaponKey(meshKeys[i]);  // its pool
+        ReturnOrDestroy(unit);            // the model is gone, or a newer set-up runs
         return;
       }
-      if (i >= meshKeys.size()) return;
       unit->gameObject()->SetActive(true);
       unit->Initialize();
       unit->SetWeaponKey(meshKeys[i]);
@@ -300,6 +301,7 @@ void PawnModel::SetupBackCostume(int64_t itemIndex, uint64_t charUid) {
         if (!unit) return;
         PawnModel* model = self.Get();
         if (!model || generation != model->_backGeneration) {
+          unit->SetWeaponKey(assetName);
           ReturnOrDestroy(unit);
           return;
         }

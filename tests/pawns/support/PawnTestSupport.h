@@ -204,10 +204,12 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
     fxRented.emplace_back(go);
     if (callback) callback(go);
   }
+  std::function<void(engine::GameObject*)> onFxMade;
   void RentObjectFx(const std::string& name, const engine::Vector3& position,
                     std::function<void(engine::GameObject*)> callback) override {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->transform()->SetPosition(position);
+    if (onFxMade) onFxMade(go);
     fxRented.emplace_back(go);
     if (callback) callback(go);
   }
