@@ -82,6 +82,8 @@ void CharacterPawn::OnDestroy() {
   BasePawn::OnDestroy();
   StopAllRoutines();
   DisposeSubscriptions();
+  for (auto& d : _bindingSubscriptions) d.Dispose();
+  _bindingSubscriptions.clear();
   for (auto& d : _animatorSubscribers) d.Dispose();
   _animatorSubscribers.clear();
 }
@@ -143,21 +145,24 @@ void CharacterPawn::Init(engine::AnyArgs args_) {
     tree->SetBehaviorName({});
     tree->SetStartWhenEnabled(false);
   }
-  engine::Ref<CharacterPawn> self(this);
-  _subscribers.push_back(rx::AddTo(
-      EventManager::OnEventAsObservable<cPartyUpdateLeaderTargetEvent>(eEventType::PARTY_UPDATE_LEADER_TARGET)
-          .Subscribe([self](const std::shared_ptr<cPartyUpdateLeaderTargetEvent>& e) {
-            if (CharacterPawn* p = self.Get(); p && e) p->UpdatePartyLeaderTarget(e->_pawnId);
-          }),
-      this));
-  _subscribers.push_back(rx::AddTo(
-      EventManager::OnEventAsObservable<cCharacterFarAwayEvent>(eEventType::CHARACTER_FAR_AWAY)
-          .Subscribe([self](const std::shared_ptr<cCharacterFarAwayEvent>& e) {
-            CharacterPawn* p = self.Get();
-            if (!p || !e || e->_pawnId != p->_pawnId) return;
-            p->ResetPosition(e->_position, engine::Quaternion::Euler(0.0f, e->_direction, 0.0f));
-          }),
-      this));
+  if (_bindingSubscriptions.empty()) {
+    engine::Ref<CharacterPawn> self(this);
+    _bindingSubscriptions.push_back(rx::AddTo(
+        EventManager::OnEventAsObservable<cPartyUpdateLeaderTargetEvent>(eEventType::PARTY_UPDATE_LEADER_TARGET)
+            .Subscribe([self](const std::shared_ptr<cPartyUpdateLeaderTargetEvent>& e) {
+              CharacterPawn* p = self.Get();
+              if (p && e && p->_pawnId != 0) p->UpdatePartyLeaderTarget(e->_pawnId);
+            }),
+        this));
+    _bindingSubscriptions.push_back(rx::AddTo(
+        EventManager::OnEventAsObservable<cCharacterFarAwayEvent>(eEventType::CHARACTER_FAR_AWAY)
+            .Subscribe([self](const std::shared_ptr<cCharacterFarAwayEvent>& e) {
+              CharacterPawn* p = self.Get();
+              if (!p || !e || p->_pawnId == 0 || e->_pawnId != p->_pawnId) return;
+              p->ResetPosition(e->_position, engine::Quaternion::Euler(0.0f, e->_direction, 0.0f));
+            }),
+        this));
+  }
   InitModel();
   if (!_pawnData) return;
   PlaceAt(_pawnData->Position(), _pawnData->Direction(), "its record");
@@ -182,14 +187,17 @@ bool CharacterPawn::PlaceAt(const engine::Vector3& position, float directionDeg,
   return true;
 }
 
-void CharacterPawn::SetupBehaviorTree(const std::string& behaviorTreeAssetName) {
+void CharacterPawn::SetupBehaviorTree(std::string_view behaviorTreeAssetName) {
   auto* tree = _behaviorTree.Get();
   if (!tree) return;
   IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
   PawnFactory* factory = zone ? zone->pawnFactory() : nullptr;
   tree->SetExternalBehavior(factory ? factory->GetPawnBehaviorTree(behaviorTreeAssetName) : nullptr);
-  tree->SetVariable("_pawn", std::make_shared<SharePawnControl>(engine::Ref<BasePawn>(this)));
-  tree->SetVariable("_data", std::make_shared<ShareBaseData>(_pawnData));
+  if (!_sharePawn) _sharePawn = std::make_shared<SharePawnControl>(engine::Ref<BasePawn>(this));
+  if (!_shareData) _shareData = std::make_shared<ShareBaseData>();
+  _shareData->Value = _pawnData;
+  tree->SetVariable("_pawn", _sharePawn);
+  tree->SetVariable("_data", _shareData);
   // A pawn without a tree asset stands without one.
   if (tree->externalBehavior()) tree->EnableBehavior();
 }
@@ -421,6 +429,7 @@ void CharacterPawn::ResetPawn() {
   _collisionCircle = 0.0f;
   _mezStateList.clear();
   _playingBuffFxNames.clear();
+  if (_shareData) _shareData->Value.reset();
   DisposeSubscriptions();
   StopAllRoutines();
   _isTreeLock = false;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -48,6 +49,8 @@ class cBattleVictimEvent;
 class cBuffAddEvent;
 class cTargetData;
 class IStateGatherPawn;
+class SharePawnControl;
+class ShareBaseData;
 class sBuffData;
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
@@ -116,7 +119,7 @@ class CharacterPawn : public BasePawn {
   // The state machine: nothing leaves STATE_DEAD but ResetPawn, a mezzed
   // pawn only enters STATE_MEZ or STATE_DEAD, STATE_BATTLE never in a town.
   void SetState(ePawnState state);
-  void SetupBehaviorTree(const std::string& behaviorTreeAssetName);
+  void SetupBehaviorTree(std::string_view behaviorTreeAssetName);
   virtual void ResetPawn();
   virtual void ResetPosition(const engine::Vector3& position, const engine::Quaternion& rotation);
   virtual void ApplyTableIndex(int64_t tableIndex) { _tableIndex = tableIndex; }
@@ -278,6 +281,12 @@ class CharacterPawn : public BasePawn {
   uint32_t _meshRequest = 0;
   // What the gather cancel asks about this pawn (no gadget until gadgets exist).
   std::shared_ptr<IStateGatherPawn> _gatherView;
+  // The far-away and leader-target subscriptions live as long as the object
+  // and act only while it is bound, so a pooled pawn is bound again without
+  // subscribing (or allocating) anew; the tree's two variables likewise.
+  std::vector<rx::Disposable> _bindingSubscriptions;
+  std::shared_ptr<SharePawnControl> _sharePawn;
+  std::shared_ptr<ShareBaseData> _shareData;
 };
 
 }  // namespace VORN

@@ -62,11 +62,11 @@ int32_t IdOf(const PawnFactory::sMonsterAppearData& e) {
   return e._monsterPawnData ? e._monsterPawnData->PawnId() : 0;
 }
 
-template <class Queue>
-bool RemoveFirstWithId(Queue& queue, int32_t pawnId) {
-  auto it = std::find_if(queue.begin(), queue.end(), [pawnId](const auto& e) { return IdOf(e) == pawnId; });
-  if (it == queue.end()) return false;
-  queue.erase(it);
+template <class Entry>
+bool RemoveFirstWithId(AppearQueue<Entry>& queue, int32_t pawnId) {
+  const size_t at = queue.IndexOf([pawnId](const Entry& e) { return IdOf(e) == pawnId; });
+  if (at == queue.size()) return false;
+  queue.EraseAt(at);
   return true;
 }
 
@@ -197,7 +197,7 @@ engine::Routine PawnFactory::InitPawnFactory() {
 }
 
 std::shared_ptr<const engine::behavior::ExternalBehavior> PawnFactory::GetPawnBehaviorTree(
-    const std::string& name) const {
+    std::string_view name) const {
   auto it = _pawnBehaviorTreeDic.find(name);
   return it == _pawnBehaviorTreeDic.end() ? nullptr : it->second;
 }
@@ -212,8 +212,8 @@ size_t PawnFactory::AppearQueueLimit() const {
 
 void PawnFactory::SetAppearQueueLimitForTests(size_t limit) { g_appearQueueLimitForTests = limit; }
 
-template <class Queue>
-void PawnFactory::Enqueue(Queue& queue, typename Queue::value_type entry, int32_t pawnId) {
+template <class Entry>
+void PawnFactory::Enqueue(AppearQueue<Entry>& queue, Entry entry, int32_t pawnId) {
   RemoveFirstWithId(queue, pawnId);
   if (entry._isPreferred) {
     queue.push_front(std::move(entry));
@@ -222,10 +222,10 @@ void PawnFactory::Enqueue(Queue& queue, typename Queue::value_type entry, int32_
   }
   const size_t limit = AppearQueueLimit();
   while (queue.size() > limit) {
-    auto victim = std::find_if(queue.begin(), queue.end(), [](const auto& e) { return !e._isPreferred; });
-    if (victim == queue.end()) victim = std::prev(queue.end());  // all preferred: the oldest of them
-    const int32_t dropped = IdOf(*victim);
-    queue.erase(victim);
+    size_t victim = queue.IndexOf([](const Entry& e) { return !e._isPreferred; });
+    if (victim == queue.size()) victim = queue.size() - 1;  // all preferred: the oldest of them
+    const int32_t dropped = IdOf(queue.at(victim));
+    queue.EraseAt(victim);
     // Once per doubling, so a flood does not flood the log as well.
     if (++_droppedAppears, (_droppedAppears & (_droppedAppears - 1)) == 0)
       MyDebug::LogError(runtime::Format("PawnFactory : the appear queue is full ({0}); pawn {1} is not shown ({2} so far)",
@@ -256,19 +256,17 @@ void PawnFactory::LoadNextAppearPawn() {
   _isPumping = true;
   while (!_isAppearing) {
     if (!_otherAppearList.empty()) {
-      sOtherAppearData entry = std::move(_otherAppearList.front());
-      _otherAppearList.pop_front();
+      _appearingOther = _otherAppearList.pop_front();
       _isAppearing = true;
-      _appearingPawnId = IdOf(entry);
+      _appearingPawnId = IdOf(_appearingOther);
       _appearingCancelled = false;
-      StartOtherBuild(std::move(entry));
+      StartOtherBuild();
     } else if (!_monsterAppearList.empty()) {
-      sMonsterAppearData entry = std::move(_monsterAppearList.front());
-      _monsterAppearList.pop_front();
+      _appearingMonster = _monsterAppearList.pop_front();
       _isAppearing = true;
-      _appearingPawnId = IdOf(entry);
+      _appearingPawnId = IdOf(_appearingMonster);
       _appearingCancelled = false;
-      StartMonsterBuild(std::move(entry));
+      StartMonsterBuild();
     } else {
       break;
     }
@@ -285,79 +283,83 @@ bool PawnFactory::FinishQueuedBuild(int32_t pawnId) {
   return !cancelled;
 }
 
-void PawnFactory::StartOtherBuild(sOtherAppearData entry) {
-  const int32_t pawnId = IdOf(entry);
-  if (_world) _world->DisappearPawn(pawnId);
-  const auto data = entry._otherPawnData;
-  const int64_t tableIndex = data->GetTableIndex();
-  const int64_t costumeIndex = data->ClothesCostumeIndex();
-  engine::Ref<PawnFactory> self(this);
-  RentPawn<PlayerPawn>(
-      tableIndex, costumeIndex, _world ? _world->tmCharRoot_OtherPC() : nullptr,
-      [self, pawnId, data, casting = entry._skillCastingData, tableIndex, costumeIndex](PlayerPawn* pawn) {
-        PawnFactory* f = self.Get();
-        if (!f) return;
-        const bool live = f->FinishQueuedBuild(pawnId);
-        f->LoadNextAppearPawn();
-        if (!pawn) {
-          MyDebug::LogError(RentFailLine("CreateOtherPlayerPawn", tableIndex, costumeIndex));
-          return;
-        }
-        DataManager* dm = DataManager::inst();
-        if (!live || !dm || !dm->HasPawnData(pawnId)) {
-          f->ReturnPawn(pawn);
-          return;
-        }
-        pawn->InitPawn(data, casting);
-        if (f->_world) f->_world->AddOtherPawn(pawnId, pawn);
-      },
-      0);
+// The completions capture the factory only (no allocation for the
+// callback): the entry in flight is kept by the factory until they run.
+void PawnFactory::StartOtherBuild() {
+  const sOtherAppearData& entry = _appearingOther;
+  if (_world) _world->DisappearPawn(IdOf(entry));
+  const auto& data = entry._otherPawnData;
+  RentPawn<PlayerPawn>(data->GetTableIndex(), data->ClothesCostumeIndex(),
+                       _world ? _world->tmCharRoot_OtherPC() : nullptr,
+                       [this](PlayerPawn* pawn) { OnOtherBuilt(pawn); }, 0);
 }
 
-void PawnFactory::StartMonsterBuild(sMonsterAppearData entry) {
+void PawnFactory::OnOtherBuilt(CharacterPawn* pawn) {
+  const sOtherAppearData entry = std::move(_appearingOther);
+  _appearingOther = {};
   const int32_t pawnId = IdOf(entry);
-  if (_world) _world->ReturnPawn(pawnId);
-  const auto data = entry._monsterPawnData;
+  const bool live = FinishQueuedBuild(pawnId);
+  LoadNextAppearPawn();
+  if (!pawn) {
+    MyDebug::LogError(RentFailLine("CreateOtherPlayerPawn", entry._otherPawnData->GetTableIndex(),
+                                   entry._otherPawnData->ClothesCostumeIndex()));
+    return;
+  }
+  DataManager* dm = DataManager::inst();
+  if (!live || !dm || !dm->HasPawnData(pawnId)) {
+    ReturnPawn(pawn);
+    return;
+  }
+  pawn->InitPawn(entry._otherPawnData, entry._skillCastingData);
+  if (_world) _world->AddOtherPawn(pawnId, pawn);
+}
+
+void PawnFactory::StartMonsterBuild() {
+  const sMonsterAppearData& entry = _appearingMonster;
+  if (_world) _world->ReturnPawn(IdOf(entry));
+  const auto& data = entry._monsterPawnData;
   const int64_t tableIndex = data->GetTableIndex();
   const int64_t costumeIndex = data->ClothesCostumeIndex();
-  const eMonsterType type = data->monsterType();
-  engine::Ref<PawnFactory> self(this);
-  auto done = [self, pawnId, data, casting = entry._skillCastingData, tableIndex, costumeIndex,
-               type](CharacterPawn* pawn) {
-    PawnFactory* f = self.Get();
-    if (!f) return;
-    const bool live = f->FinishQueuedBuild(pawnId);
-    f->LoadNextAppearPawn();
-    if (!pawn) {
-      MyDebug::LogError(RentFailLine("CreateMonsterPawn", tableIndex, costumeIndex));
-      return;
-    }
-    DataManager* dm = DataManager::inst();
-    if (!live || data->Hp() == 0 || !dm || !dm->HasPawnData(pawnId)) {
-      f->ReturnPawn(pawn);
-      return;
-    }
-    if (f->_world) {
-      if (type == eMonsterType::MONSTER || type == eMonsterType::MONSTER_OBJECT) {
-        f->_world->AddMonsterPawn(pawnId, pawn);
-      } else {
-        f->_world->AddMatePawn(pawnId, pawn);
-      }
-    }
-    pawn->InitPawn(data, casting);
-  };
   engine::Transform* parent = _world ? _world->tmCharRoot_Monster() : nullptr;
-  switch (type) {
+  switch (data->monsterType()) {
     case eMonsterType::MONSTER:
-      RentPawn<MonsterPawn>(tableIndex, costumeIndex, parent, [done](MonsterPawn* p) { done(p); }, 0);
+      RentPawn<MonsterPawn>(tableIndex, costumeIndex, parent, [this](MonsterPawn* p) { OnMonsterBuilt(p); }, 0);
       break;
     case eMonsterType::MONSTER_OBJECT:
-      RentPawn<MonsterObjectPawn>(tableIndex, costumeIndex, parent, [done](MonsterObjectPawn* p) { done(p); }, 0);
+      RentPawn<MonsterObjectPawn>(tableIndex, costumeIndex, parent,
+                                  [this](MonsterObjectPawn* p) { OnMonsterBuilt(p); }, 0);
       break;
     default:
-      RentPawn<MatePawn>(tableIndex, costumeIndex, parent, [done](MatePawn* p) { done(p); }, 0);
+      RentPawn<MatePawn>(tableIndex, costumeIndex, parent, [this](MatePawn* p) { OnMonsterBuilt(p); }, 0);
       break;
   }
+}
+
+void PawnFactory::OnMonsterBuilt(CharacterPawn* pawn) {
+  const sMonsterAppearData entry = std::move(_appearingMonster);
+  _appearingMonster = {};
+  const int32_t pawnId = IdOf(entry);
+  const bool live = FinishQueuedBuild(pawnId);
+  LoadNextAppearPawn();
+  const auto& data = entry._monsterPawnData;
+  if (!pawn) {
+    MyDebug::LogError(RentFailLine("CreateMonsterPawn", data->GetTableIndex(), data->ClothesCostumeIndex()));
+    return;
+  }
+  DataManager* dm = DataManager::inst();
+  if (!live || data->Hp() == 0 || !dm || !dm->HasPawnData(pawnId)) {
+    ReturnPawn(pawn);
+    return;
+  }
+  if (_world) {
+    const eMonsterType type = data->monsterType();
+    if (type == eMonsterType::MONSTER || type == eMonsterType::MONSTER_OBJECT) {
+      _world->AddMonsterPawn(pawnId, pawn);
+    } else {
+      _world->AddMatePawn(pawnId, pawn);
+    }
+  }
+  pawn->InitPawn(data, entry._skillCastingData);
 }
 
 void PawnFactory::OnDisappear(int32_t pawnId, const CastingInfo& casting, bool isOtherEvent) {
@@ -393,13 +395,13 @@ void PawnFactory::OnOtherCostumeChange(int32_t pawnId, const std::shared_ptr<cOt
 
 std::vector<int32_t> PawnFactory::OtherAppearIds() const {
   std::vector<int32_t> ids;
-  for (const auto& e : _otherAppearList) ids.push_back(IdOf(e));
+  for (size_t i = 0; i < _otherAppearList.size(); ++i) ids.push_back(IdOf(_otherAppearList.at(i)));
   return ids;
 }
 
 std::vector<int32_t> PawnFactory::MonsterAppearIds() const {
   std::vector<int32_t> ids;
-  for (const auto& e : _monsterAppearList) ids.push_back(IdOf(e));
+  for (size_t i = 0; i < _monsterAppearList.size(); ++i) ids.push_back(IdOf(_monsterAppearList.at(i)));
   return ids;
 }
 

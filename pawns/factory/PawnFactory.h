@@ -11,16 +11,17 @@
 // which complete at once, never nest one build inside another. Each queue is
 // bounded; when full, its oldest entry that is not preferred goes (logged).
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
+#include "pawns/factory/AppearQueue.h"
 #include "rx/Disposable.h"
 #include "shell/BaseFactory.h"
 #include "shell/PawnSteps.h"
@@ -139,7 +140,7 @@ class PawnFactory : public BaseFactory {
   void RentPawn(int64_t tableIndex, int64_t costumeIndex, engine::Transform* parent, std::function<void(T*)> callback,
                 int32_t lODType = 0);
   void ReturnPawn(CharacterPawn* pawn);
-  std::shared_ptr<const engine::behavior::ExternalBehavior> GetPawnBehaviorTree(const std::string& name) const;
+  std::shared_ptr<const engine::behavior::ExternalBehavior> GetPawnBehaviorTree(std::string_view name) const;
 
   // Pets and equipment units.
   void RentPet(int64_t tableIndex, std::function<void(PetPawn*)> callback, int32_t lODType);
@@ -185,13 +186,15 @@ class PawnFactory : public BaseFactory {
  private:
   friend struct PawnRentOps;
   void LoadNextAppearPawn();
-  void StartOtherBuild(sOtherAppearData entry);
-  void StartMonsterBuild(sMonsterAppearData entry);
+  void StartOtherBuild();
+  void StartMonsterBuild();
+  void OnOtherBuilt(CharacterPawn* pawn);
+  void OnMonsterBuilt(CharacterPawn* pawn);
   // The completion of the queued build of pawnId: true when it was the one
   // in flight (the loop then goes on).
   bool FinishQueuedBuild(int32_t pawnId);
-  template <class Queue>
-  void Enqueue(Queue& queue, typename Queue::value_type entry, int32_t pawnId);
+  template <class Entry>
+  void Enqueue(AppearQueue<Entry>& queue, Entry entry, int32_t pawnId);
   engine::Routine WaitLoadCharacter(uint64_t familyUid, int64_t petIdx, uint32_t waitId);
   void OnPetModelLoaded(PetPawn* pet, std::function<void(PetPawn*)> callback);
 
@@ -200,10 +203,18 @@ class PawnFactory : public BaseFactory {
   FactoryPool<int64_t, PetPawn> _petStackDic;
   FactoryPool<std::string, WeaponEquipUnit> _weaponStackDic;
   FactoryPool<std::string, BackEquipUnit> _backItemStackDic;
-  std::unordered_map<std::string, std::shared_ptr<const engine::behavior::ExternalBehavior>> _pawnBehaviorTreeDic;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<const engine::behavior::ExternalBehavior>, NameHash, std::equal_to<>>
+      _pawnBehaviorTreeDic;
   bool _isDevNpcCreate = false;
-  std::deque<sOtherAppearData> _otherAppearList;
-  std::deque<sMonsterAppearData> _monsterAppearList;
+  AppearQueue<sOtherAppearData> _otherAppearList;
+  AppearQueue<sMonsterAppearData> _monsterAppearList;
+  // The entries of the queued build in flight, read by its completion.
+  sOtherAppearData _appearingOther;
+  sMonsterAppearData _appearingMonster;
   bool _isAppearing = false;
   // The queued build in flight (0: none) and whether a disappear cancelled it.
   int32_t _appearingPawnId = 0;
