@@ -430,6 +430,8 @@ void CharacterPawn::ResetPawn() {
   _mezStateList.clear();
   _playingBuffFxNames.clear();
   if (_shareData) _shareData->Value.reset();
+  ++_meshRequest;  // a mesh set asked for the old binding is not installed
+  _sLoadedMeshAsset = true;
   DisposeSubscriptions();
   StopAllRoutines();
   _isTreeLock = false;

@@ -277,7 +277,8 @@ class CharacterPawn : public BasePawn {
   engine::Ref<BackEquipUnit> _backUnit;
 
  private:
-  // A mesh set that arrives for an older request is dropped.
+  // A mesh set that arrives for an older request is dropped; handing the
+  // pawn back counts as a newer request.
   uint32_t _meshRequest = 0;
   // What the gather cancel asks about this pawn (no gadget until gadgets exist).
   std::shared_ptr<IStateGatherPawn> _gatherView;

@@ -123,17 +123,18 @@ void CharacterPawn::UpdateLOD() {
   const int32_t count = static_cast<int32_t>(lod->MeshPath.size());
   if (index >= 0 && index < count) {
     _sLoadedMeshAsset = false;
-    // The arrival goes in under the level it asked for; an older request's
-    // arrival, overtaken by a newer one, is dropped.
+    // The ticket carries the request's token and level: the arrival goes in
+    // under the level it asked for, and one overtaken by a newer request is
+    // dropped. The callback holds the pawn only, so asking allocates nothing.
     const uint32_t request = ++_meshRequest;
-    const int32_t pawnId = _pawnId;
+    const uint64_t ticket = (static_cast<uint64_t>(request) << 32) | static_cast<uint32_t>(index);
     engine::Ref<CharacterPawn> self(this);
-    zone->RentMesh(lod->MeshPath[static_cast<size_t>(index)],
-                   [self, request, pawnId, index](CustomLODRendererList* meshSet) {
+    zone->RentMesh(lod->MeshPath[static_cast<size_t>(index)], ticket,
+                   [self](uint64_t arrived, CustomLODRendererList* meshSet) {
                      CharacterPawn* pawn = self.Get();
-                     if (!pawn || pawn->_pawnId != pawnId || request != pawn->_meshRequest) return;
+                     if (!pawn || static_cast<uint32_t>(arrived >> 32) != pawn->_meshRequest) return;
                      pawn->_sLoadedMeshAsset = true;
-                     pawn->SetMeshData(index, meshSet);
+                     pawn->SetMeshData(static_cast<int32_t>(static_cast<uint32_t>(arrived)), meshSet);
                    });
     return;
   }

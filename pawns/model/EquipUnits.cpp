@@ -58,15 +58,18 @@ void UnitModel::UpdateLOD() {
   }
   _sLoadedMeshAsset = false;
   const uint32_t request = ++_meshRequest;
-  const int32_t level = _curLODIndex;
+  const uint64_t ticket = (static_cast<uint64_t>(request) << 32) | static_cast<uint32_t>(_curLODIndex);
   engine::Ref<UnitModel> self(this);
-  zone->RentMesh(lod->MeshPath[static_cast<size_t>(std::min(level, n - 1))],
-                 [self, request, level](CustomLODRendererList* list) {
+  zone->RentMesh(lod->MeshPath[static_cast<size_t>(std::min(_curLODIndex, n - 1))], ticket,
+                 [self](uint64_t arrived, CustomLODRendererList* list) {
                    UnitModel* m = self.Get();
-                   if (!m || request != m->_meshRequest) return;
+                   if (!m || static_cast<uint32_t>(arrived >> 32) != m->_meshRequest) return;
                    m->_sLoadedMeshAsset = true;
                    CustomLOD* l = m->_customLOD.Get();
-                   if (l) l->SetMesh(level, list ? list->_meshes : std::vector<engine::Ref<engine::Mesh>>{});
+                   if (l) {
+                     l->SetMesh(static_cast<int32_t>(static_cast<uint32_t>(arrived)),
+                                list ? list->_meshes : std::vector<engine::Ref<engine::Mesh>>{});
+                   }
                  });
 }
 
