@@ -39,6 +39,12 @@ void AudioListener::SetPause(bool paused) { A().listenerPaused = paused; }
 
 AudioSource::AudioSource() { A().sources.push_back(this); }
 
+void AudioSource::LogPlay(const std::string& name) {
+  // The newest plays only: a source that plays all session keeps a bound.
+  if (playLog_.size() >= kPlayLogLength) playLog_.erase(playLog_.begin());
+  playLog_.push_back(name);
+}
+
 AudioSource::~AudioSource() {
   auto& v = A().sources;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -60,14 +66,14 @@ void AudioSource::Play() {
   seeked_ = false;
   playing_ = true;
   paused_ = false;
-  playLog_.push_back(c->name());
+  LogPlay(c->name());
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
   if (!clip || !isActiveAndEnabled()) return;
   oneShots_.push_back({clip, 0.0f, volumeScale});
   paused_ = false;
-  playLog_.push_back(clip->name());
+  LogPlay(clip->name());
 }
 
 void AudioSource::Pause() {

@@ -6,6 +6,7 @@
 // their own clocks beside the main clip and count for isPlaying. Pausing
 // holds every clock; disabling the source (or deactivating its object) stops
 // it, and enabling it again plays its clip when playOnAwake is set.
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -65,7 +66,9 @@ class AudioSource final : public Behaviour {
   void SetTime(float seconds);
   // One-shots still sounding.
   int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
-  // The clips started on this source (Play and PlayOneShot), oldest first (tests).
+  // The clips started on this source (Play and PlayOneShot), oldest first,
+  // the last kPlayLogLength of them (tests).
+  static constexpr size_t kPlayLogLength = 256;
   const std::vector<std::string>& playLog() const { return playLog_; }
 
   // Advances every playing source (the frame loop calls it).
@@ -77,6 +80,7 @@ class AudioSource final : public Behaviour {
 
  private:
   void Advance(float seconds);
+  void LogPlay(const std::string& name);
   struct OneShot {
     Ref<AudioClip> clip;
     float time;
