@@ -60,14 +60,27 @@ void AudioSource::Play() {
   seeked_ = false;
   playing_ = true;
   paused_ = false;
-  playLog_.push_back(c->name());
+  LogPlay(c->name());
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
   if (!clip || !isActiveAndEnabled()) return;
   oneShots_.push_back({clip, 0.0f, volumeScale});
   paused_ = false;
-  playLog_.push_back(clip->name());
+  LogPlay(clip->name());
+}
+
+void AudioSource::LogPlay(const std::string& clipName) {
+  playLog_[playCount_ % kPlayLogSize].assign(clipName);
+  ++playCount_;
+}
+
+std::vector<std::string> AudioSource::playLog() const {
+  const size_t kept = std::min(playCount_, kPlayLogSize);
+  std::vector<std::string> out;
+  out.reserve(kept);
+  for (size_t i = playCount_ - kept; i < playCount_; ++i) out.push_back(playLog_[i % kPlayLogSize]);
+  return out;
 }
 
 void AudioSource::Pause() {
