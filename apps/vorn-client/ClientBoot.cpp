@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "presentation/sound/SoundSeams.h"
 #include "shell/GameMain.h"
 #include "shell/GameScenes.h"
 #include "shell/GameServices.h"
@@ -156,6 +157,8 @@ void Boot(Player* player, LineSink sink) {
   services.analytics = MakeGameAnalytics();
   services.windows = std::make_shared<VORN::BarrackGameWindows>();
   services.startup = std::make_shared<VORN::StartupGame>();
+  services.sound = VORN::MakeGameSound();
+  VORN::RegisterSoundManager();
   // The barrack hall until the world subsystem exists.
   services.worlds = std::make_shared<VORN::BarrackTestWorld>();
   VORN::InstallStartupServices();

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "net/tcp/NetworkManager.h"
+#include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
@@ -181,6 +182,7 @@ void InstallClientSeams() {
     VORN::StateServices services = dm->Services();
     services.analytics = &StateAnalytics();
     services.device = &StateDevice();
+    services.sound = &VORN::StateSound();
     dm->SetServices(services);
     // The sign-in kind the reconnect sends is the account manager's.
     dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });

@@ -24,12 +24,9 @@ const char* const kWorld2 =
     "World, part 2: route search, automatic movement, skill geometry, target chain, effects, LOD, NPC streaming, gadgets";
 const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
 const char* const kPawns1 = "Pawns, part 1: pawn factory, models, weapons, dissolve and LOD";
-const char* const kSound1 = "Sound, part 1: sound settings, sound manager, effects, voices and jukebox";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IGameSound", kSound1},
-    {"IStateSound", kSound1},
     {"INetWorldManager", kWorld1},
     {"AssetServices (photo-zone registry)", kWorld1},
     {"IPlayerDataWorld", kWorld1},

@@ -2,7 +2,11 @@
 // (duplicates keep the first entry and the queued sounds still play), a
 // group the settings lack, and the older form.
 #include "SoundTestSupport.h"
+#include <fstream>
+#include <iterator>
+
 #include "presentation/sound/SoundController.h"
+#include "runtime/Format.h"
 
 namespace {
 
@@ -183,6 +187,36 @@ TEST_F(SettingsSlipTest, AMissingOrDamagedSettingsAssetKeepsTheRequestsWaiting) 
   EXPECT_FALSE(VORN::SoundManager::IsSoundControllerLoading());
   ASSERT_FALSE(log.entries().empty());
   EXPECT_NE(log.entries().front().message.find("not JSON"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundControllerContent, TheShippedSettingsLoadWholeAndCoverEveryGroup) {
+  std::ifstream in(std::string(VORN_SOURCE_DIR) + "/tests/fixtures/client/content/SoundController.json",
+                   std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string error;
+  auto settings = SoundController::Parse(text, error);
+  ASSERT_NE(settings, nullptr) << error;
+  EXPECT_EQ(settings->Load(), 0);
+  for (eSoundGroupType t :
+       {eSoundGroupType::CHARACTER_SE_ATTACK, eSoundGroupType::CHARACTER_SE_ATTACK_HIT,
+        eSoundGroupType::CHARACTER_SE_SKILL, eSoundGroupType::CHARACTER_SE_SKILL_HIT,
+        eSoundGroupType::CHARACTER_SE_FOOTSTEP, eSoundGroupType::CHARACTER_VOICE_ATTACK,
+        eSoundGroupType::CHARACTER_VOICE_SKILL, eSoundGroupType::CHARACTER_VOICE, eSoundGroupType::CHARACTER_VOICE_DIE,
+        eSoundGroupType::MONSTER_SE_ATTACK, eSoundGroupType::MONSTER_VOICE_CUTSCENE, eSoundGroupType::NPC_VOICE,
+        eSoundGroupType::ETC})
+    EXPECT_NE(settings->FindGroup(t), nullptr) << static_cast<int>(t);
+  // The names the entry points build.
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(settings->SoundNameToGroupType(runtime::Format("SE_PC_Footstep_Common_{0:00}", {i})),
+              eSoundGroupType::CHARACTER_SE_FOOTSTEP);
+  EXPECT_EQ(settings->VariantCount(eSoundGroupType::CHARACTER_VOICE_DIE, "VOICE_PC_KNIGHT_Death_Shout"), 2);
+  EXPECT_EQ(settings->VariantCount(eSoundGroupType::CHARACTER_SE_ATTACK_HIT, "SE_PC_MAGE_Attack_Common_Hit"), 3);
+  EXPECT_EQ(settings->SoundNameToGroupType("VOICE_PC_RANGER_LevelUp_01"), eSoundGroupType::CHARACTER_VOICE);
 }
 
 }  // namespace
