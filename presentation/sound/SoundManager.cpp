@@ -548,8 +548,14 @@ void PlayVoiceClip(SoundState& s, int slot) {
   SoundVoice& v = s.voices[static_cast<size_t>(slot)];
   auto it = s.clips.find(v.name);
   if (it != s.clips.end()) {
-    if (it->second.done && it->second.clip) BeginPlaying(s, slot, it->second.clip.Get());
-    return;  // still loading: the load's completion plays it
+    if (!it->second.done) return;  // still loading: the load's completion plays it
+    if (engine::AudioClip* clip = it->second.clip.Get()) {
+      BeginPlaying(s, slot, clip);
+      return;
+    }
+    // The clip was unloaded since: load it again.
+    engine::AssetCatalogue::Release(it->second.handle);
+    s.clips.erase(it);
   }
   if (s.clips.size() >= SoundManager::kClipCacheLimit) {
     for (auto e = s.clips.begin(); e != s.clips.end(); ++e) {
