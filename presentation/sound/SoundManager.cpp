@@ -70,21 +70,21 @@ std::string SoundFormat(std::string_view format, std::initializer_list<runtime::
 
 struct SoundManager::State {
   engine::Ref<SoundManager> live;
-  std::shared_ptr<SoundController> controller;
-  std::vector<std::string> loopPlayList;
-  int64_t prevSoundIndex = 0;
-  GroupMap<NameMap<std::vector<int>>> groupDic;
-  NameMap<std::vector<int>> unitDic;
-  NameMap<double> startSecDic;
+  std::shared_ptr<SoundController> _soundController;
+  std::vector<std::string> _loopPlayList;
+  int64_t _prevSoundIndex = 0;
+  GroupMap<NameMap<std::vector<int>>> _soundGroupDataDic;
+  NameMap<std::vector<int>> _soundUnitDataDic;
+  NameMap<double> _soundStartSecDic;
   std::vector<SoundVoice> voices;
-  std::array<int, kMaxPooledSources> idle{};
+  std::array<int, kMaxPooledSources> _audioSourceFactory{};
   size_t idleHead = 0;
   size_t idleCount = 0;
-  engine::Ref<engine::AudioSource> prototype;
+  engine::Ref<engine::AudioSource> _AudioSourcePrototype;
   engine::Ref<engine::AudioMixerGroup> templateGroup;
-  bool collecting = false;
-  std::vector<sLevelUpSoundData> levelUpSoundData;
-  JukeBoxSoundManager jukebox;
+  bool _levelUpSoundDataCollection = false;
+  std::vector<sLevelUpSoundData> _levelUpSoundData;
+  JukeBoxSoundManager _jukeBoxManager;
   bool loading = false;
   int32_t loadCount = 0;
   std::deque<std::function<void()>> followUps;
@@ -98,11 +98,11 @@ struct SoundManager::State {
   State() { voices.reserve(kMaxPooledSources); }
 
   void PushIdle(int slot) {
-    idle[(idleHead + idleCount) % kMaxPooledSources] = slot;
+    _audioSourceFactory[(idleHead + idleCount) % kMaxPooledSources] = slot;
     ++idleCount;
   }
   int PopIdle() {
-    const int slot = idle[idleHead];
+    const int slot = _audioSourceFactory[idleHead];
     idleHead = (idleHead + 1) % kMaxPooledSources;
     --idleCount;
     return slot;
@@ -113,7 +113,7 @@ SoundManager::State& SoundManager::S() {
   static State* state = [] {
     auto* s = new State();
     engine::Engine::AddResetHook([s] {
-      s->jukebox.DisposeAll();
+      s->_jukeBoxManager.DisposeAll();
       s->~State();
       new (s) State();
     });
@@ -124,7 +124,7 @@ SoundManager::State& SoundManager::S() {
 
 void SoundManager::ResetForTests() {
   State& s = S();
-  s.jukebox.DisposeAll();
+  s._jukeBoxManager.DisposeAll();
   s.~State();
   new (&s) State();
 }
@@ -133,7 +133,7 @@ SoundManager::SoundManager() = default;
 SoundManager::~SoundManager() = default;
 
 SoundManager* SoundManager::inst() { return S().live.Get(); }
-JukeBoxSoundManager& SoundManager::JukeBoxManager() { return S().jukebox; }
+JukeBoxSoundManager& SoundManager::JukeBoxManager() { return S()._jukeBoxManager; }
 
 void SoundManager::RegisterEngineAssets() {
   engine::AssetCatalogue::RegisterAsset(kMixerAssetKey, []() -> std::unique_ptr<engine::Object> {
@@ -174,7 +174,7 @@ engine::Routine SoundManager::Initialize() {
   co_await templateHandle;
   if (!self) co_return;
   if (auto* go = templateHandle.ResultAs<engine::GameObject>()) {
-    s.prototype = go->GetComponent<engine::AudioSource>();
+    s._AudioSourcePrototype = go->GetComponent<engine::AudioSource>();
     go->SetActive(false);
   }
 
@@ -192,7 +192,7 @@ engine::Routine SoundManager::Initialize() {
     if (source) source->SetOutputAudioMixerGroup(group);
   // The pool template's own group, or "SE" where it names none: a returned
   // source goes back to it, so a reused source never keeps its last group.
-  s.templateGroup = s.prototype && s.prototype->outputAudioMixerGroup() ? s.prototype->outputAudioMixerGroup()
+  s.templateGroup = s._AudioSourcePrototype && s._AudioSourcePrototype->outputAudioMixerGroup() ? s._AudioSourcePrototype->outputAudioMixerGroup()
                                                                         : audioMixerGroupSE();
   if (mixer) mixer->SetFloat(BGM_VOLUME_PARAM, kSilenceDecibel);
 }
@@ -200,11 +200,11 @@ engine::Routine SoundManager::Initialize() {
 void SoundManager::OnDestroy() {
   State& s = S();
   if (s.live.Get() == this) {
-    s.jukebox.DisposeAll();
+    s._jukeBoxManager.DisposeAll();
     s.live = nullptr;
     // Its routines end with it, the level-up collector among them.
-    s.collecting = false;
-    s.levelUpSoundData.clear();
+    s._levelUpSoundDataCollection = false;
+    s._levelUpSoundData.clear();
     s.loading = false;
   }
   BaseSoundManager::OnDestroy();
@@ -245,11 +245,11 @@ float MusicTargetVolume(float soundScale_) {
 
 void SoundManager::PlayBGM(int64_t soundIndex_, float duration, float soundScale_) {
   if (!MusicSourceUsable()) return;
-  if (S().jukebox.isPlaying) return;
+  if (S()._jukeBoxManager.isPlaying) return;
   std::string assetName;
   if (!SoundAssetName(soundIndex_, assetName)) return;
-  if (soundIndex_ == S().prevSoundIndex) return;
-  S().prevSoundIndex = soundIndex_;
+  if (soundIndex_ == S()._prevSoundIndex) return;
+  S()._prevSoundIndex = soundIndex_;
   BaseSoundManager::PlayBGM(assetName, duration, MusicTargetVolume(soundScale_));
 }
 
@@ -257,7 +257,7 @@ void SoundManager::ForcePlayBGM(int64_t soundIndex_, float duration, float sound
   if (!MusicSourceUsable()) return;
   std::string assetName;
   if (!SoundAssetName(soundIndex_, assetName)) return;
-  S().prevSoundIndex = soundIndex_;
+  S()._prevSoundIndex = soundIndex_;
   const float target = MusicTargetVolume(soundScale_);
   if (startTime > 0.0f) {
     BaseSoundManager::PlayBGM(assetName, duration, target, startTime);
@@ -267,12 +267,12 @@ void SoundManager::ForcePlayBGM(int64_t soundIndex_, float duration, float sound
 }
 
 void SoundManager::StopBGM() {
-  S().prevSoundIndex = 0;
+  S()._prevSoundIndex = 0;
   if (inst()) BaseSoundManager::StopBGM();
 }
 
-int64_t SoundManager::prevSoundIndex() { return S().prevSoundIndex; }
-void SoundManager::StopBGMIndexOnly() { S().prevSoundIndex = 0; }
+int64_t SoundManager::prevSoundIndex() { return S()._prevSoundIndex; }
+void SoundManager::StopBGMIndexOnly() { S()._prevSoundIndex = 0; }
 
 // ---- Options ----
 
@@ -307,12 +307,12 @@ bool SoundManager::IsMute(std::string_view soundName_, float replayDelay_, float
   State& s = S();
   const double now = engine::Time::realtimeSinceStartupAsDouble();
   if (replayDelay_ > 0.0f) {
-    auto it = s.startSecDic.find(soundName_);
-    if (it != s.startSecDic.end() && now - it->second < static_cast<double>(replayDelay_)) return true;
-    if (it != s.startSecDic.end()) {
+    auto it = s._soundStartSecDic.find(soundName_);
+    if (it != s._soundStartSecDic.end() && now - it->second < static_cast<double>(replayDelay_)) return true;
+    if (it != s._soundStartSecDic.end()) {
       it->second = now;
     } else {
-      s.startSecDic.emplace(std::string(soundName_), now);
+      s._soundStartSecDic.emplace(std::string(soundName_), now);
     }
   }
   // "Not above" the rate: a rate of 0 still mutes a draw of exactly 0.
@@ -386,7 +386,7 @@ engine::Routine SoundManager::LoadSoundController(std::function<void()> act_) {
     co_return;
   }
   loaded->Load();
-  after.controller = std::move(loaded);
+  after._soundController = std::move(loaded);
   std::deque<std::function<void()>> run;
   run.swap(after.followUps);
   for (auto& act : run)
@@ -401,7 +401,7 @@ void SoundManager::OnLoadSoundController(std::function<void()> act_) {
   }
 }
 
-SoundController* SoundManager::soundController() { return S().controller.get(); }
+SoundController* SoundManager::soundController() { return S()._soundController.get(); }
 bool SoundManager::IsSoundControllerLoading() { return S().loading; }
 int32_t SoundManager::SoundControllerLoadCount() { return S().loadCount; }
 size_t SoundManager::WaitingRequestCount() { return S().followUps.size(); }
@@ -428,17 +428,17 @@ using SoundState = SoundManager::State;
 
 std::vector<int>* RegistryListOf(SoundState& s, const SoundVoice& v) {
   if (v.kind == VoiceKind::Group) {
-    auto g = s.groupDic.find(v.group);
-    if (g == s.groupDic.end()) return nullptr;
+    auto g = s._soundGroupDataDic.find(v.group);
+    if (g == s._soundGroupDataDic.end()) return nullptr;
     auto n = g->second.find(v.name);
     return n == g->second.end() ? nullptr : &n->second;
   }
-  auto n = s.unitDic.find(v.name);
-  return n == s.unitDic.end() ? nullptr : &n->second;
+  auto n = s._soundUnitDataDic.find(v.name);
+  return n == s._soundUnitDataDic.end() ? nullptr : &n->second;
 }
 
 std::vector<int>& EnsureRegistryList(SoundState& s, VoiceKind kind, eSoundGroupType group, std::string_view name) {
-  NameMap<std::vector<int>>& names = kind == VoiceKind::Group ? s.groupDic[group] : s.unitDic;
+  NameMap<std::vector<int>>& names = kind == VoiceKind::Group ? s._soundGroupDataDic[group] : s._soundUnitDataDic;
   auto it = names.find(name);
   if (it == names.end()) it = names.emplace(std::string(name), std::vector<int>{}).first;
   return it->second;
@@ -446,11 +446,11 @@ std::vector<int>& EnsureRegistryList(SoundState& s, VoiceKind kind, eSoundGroupT
 
 bool MakeSourceIn(SoundState& s, int slot) {
   SoundManager* m = s.live.Get();
-  if (!s.prototype || !m) {
+  if (!s._AudioSourcePrototype || !m) {
     engine::Log::Error("_AudioSourcePrototype Is Null");
     return false;
   }
-  engine::GameObject* copy = engine::GameObject::Instantiate(s.prototype->gameObject(), m->transform());
+  engine::GameObject* copy = engine::GameObject::Instantiate(s._AudioSourcePrototype->gameObject(), m->transform());
   if (!copy) return false;
   copy->SetActive(false);
   copy->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
@@ -653,6 +653,14 @@ void PlayEntrySound(SoundState& s, const SoundRequest& r, VoiceKind kind, eSound
   StartVoice(s, slot, r, kind, group, &values);
 }
 
+void PlayGroupSound(SoundState& s, const SoundRequest& r, eSoundGroupType group, const sSoundControlValueData& values) {
+  PlayEntrySound(s, r, VoiceKind::Group, group, values);
+}
+
+void PlayUnitSound(SoundState& s, const SoundRequest& r, const sSoundControlValueData& values) {
+  PlayEntrySound(s, r, VoiceKind::Unit, eSoundGroupType::NONE, values);
+}
+
 void PlayDefaultSound(SoundState& s, const SoundRequest& r) {
   if (!Arvelin::BaseAssetManager::ContainsAssetKey(r.name)) return;
   const int slot = TakeVoice(s);
@@ -668,8 +676,8 @@ void CompleteVoice(SoundState& s, int slot, bool mayRepeat) {
   std::vector<eSoundGroupType> local;
   std::vector<eSoundGroupType>& released = s.releaseDepth == 0 ? s.releasedScratch : local;
   released.assign(v.ducking.begin(), v.ducking.end());
-  const bool loops = mayRepeat && std::find(s.loopPlayList.begin(), s.loopPlayList.end(), v.name) !=
-                                      s.loopPlayList.end();
+  const bool loops = mayRepeat && std::find(s._loopPlayList.begin(), s._loopPlayList.end(), v.name) !=
+                                      s._loopPlayList.end();
   std::string name;
   engine::Ref<engine::Transform> target;
   const float optionVolume = v.optionVolume;
@@ -709,15 +717,15 @@ engine::Routine LevelUpCollector() {
   SoundState& s = SoundManager::S();
   std::string chosen;
   ISoundGameState& state = SoundServices::GameState();
-  for (const sLevelUpSoundData& d : s.levelUpSoundData) {
+  for (const sLevelUpSoundData& d : s._levelUpSoundData) {
     if (state.IsLeaderPawn(d.PawnId)) {
       chosen = d.SoundName;
       break;
     }
   }
-  if (chosen.empty() && !s.levelUpSoundData.empty()) chosen = s.levelUpSoundData.front().SoundName;
-  s.levelUpSoundData.clear();
-  s.collecting = false;
+  if (chosen.empty() && !s._levelUpSoundData.empty()) chosen = s._levelUpSoundData.front().SoundName;
+  s._levelUpSoundData.clear();
+  s._levelUpSoundDataCollection = false;
   if (!chosen.empty()) SoundManager::TryPlaySound(chosen, volume);
 }
 
@@ -757,7 +765,7 @@ void SoundManager::TryPlaySound(engine::Transform* playTarget_, std::string_view
   SoundManager* m = s.live.Get();
   if (!m) return;
   if (!playTarget_) playTarget_ = m->transform();
-  if (!s.controller) {
+  if (!s._soundController) {
     WaitForSettings(s, [target = engine::Ref<engine::Transform>(playTarget_), name = std::string(soundName_),
                         optionVolume_, Is3DSound_, playSpeed_] {
       if (target) TryPlaySound(target.Get(), name, optionVolume_, Is3DSound_, playSpeed_);
@@ -765,17 +773,17 @@ void SoundManager::TryPlaySound(engine::Transform* playTarget_, std::string_view
     return;
   }
   const SoundRequest request{playTarget_, soundName_, optionVolume_, Is3DSound_, playSpeed_};
-  const eSoundGroupType group = s.controller->SoundNameToGroupType(soundName_);
+  const eSoundGroupType group = s._soundController->SoundNameToGroupType(soundName_);
   if (group == eSoundGroupType::NONE) {
-    if (const sSoundControlUnitData* unit = s.controller->FindUnit(soundName_)) {
-      PlayEntrySound(s, request, VoiceKind::Unit, eSoundGroupType::NONE, unit->_valueData);
+    if (const sSoundControlUnitData* unit = s._soundController->FindUnit(soundName_)) {
+      PlayUnitSound(s, request, unit->_valueData);
     } else {
       PlayDefaultSound(s, request);
     }
     return;
   }
-  if (const sSoundControlGroupData* entry = s.controller->FindGroup(group))
-    PlayEntrySound(s, request, VoiceKind::Group, group, entry->_valueData);
+  if (const sSoundControlGroupData* entry = s._soundController->FindGroup(group))
+    PlayGroupSound(s, request, group, entry->_valueData);
 }
 
 void SoundManager::TryPlaySound(std::string_view soundName_, float volume_) {
@@ -803,21 +811,21 @@ void SoundManager::Update() {
 }
 
 void SoundManager::RemoveLoopPlay(std::string_view soundName_) {
-  auto& list = S().loopPlayList;
+  auto& list = S()._loopPlayList;
   auto it = std::find(list.begin(), list.end(), soundName_);
   if (it != list.end()) list.erase(it);
 }
 
-void SoundManager::ClearLoopPlayList() { S().loopPlayList.clear(); }
-const std::vector<std::string>& SoundManager::loopPlayList() { return S().loopPlayList; }
+void SoundManager::ClearLoopPlayList() { S()._loopPlayList.clear(); }
+const std::vector<std::string>& SoundManager::loopPlayList() { return S()._loopPlayList; }
 
 int32_t SoundManager::GetVoiceSoundCount(eSoundGroupType groupType_, std::string_view name_) {
   State& s = S();
-  if (!s.controller) {
+  if (!s._soundController) {
     if (!s.loading) OnLoadSoundController();
     return 0;
   }
-  return s.controller->VariantCount(groupType_, name_);
+  return s._soundController->VariantCount(groupType_, name_);
 }
 
 std::string SoundManager::GetVoiceFormat(eSoundGroupType groupType_, std::string_view format_) {
@@ -837,8 +845,8 @@ std::string SoundManager::GetLocaleVoiceFormat(eSoundGroupType groupType_, std::
 
 void SoundManager::SetGroupVolume(eSoundGroupType groupType_, float volume_) {
   State& s = S();
-  auto g = s.groupDic.find(groupType_);
-  if (g == s.groupDic.end()) return;
+  auto g = s._soundGroupDataDic.find(groupType_);
+  if (g == s._soundGroupDataDic.end()) return;
   for (auto& [name, list] : g->second)
     for (int slot : list)
       if (engine::AudioSource* source = s.voices[static_cast<size_t>(slot)].source.Get()) source->SetVolume(volume_);
@@ -846,13 +854,13 @@ void SoundManager::SetGroupVolume(eSoundGroupType groupType_, float volume_) {
 
 void SoundManager::InitGroupVolume(eSoundGroupType groupType_) {
   State& s = S();
-  if (s.groupDic.find(groupType_) == s.groupDic.end()) return;
-  if (!s.controller) {
+  if (s._soundGroupDataDic.find(groupType_) == s._soundGroupDataDic.end()) return;
+  if (!s._soundController) {
     WaitForSettings(s, [groupType_] { InitGroupVolume(groupType_); });
     return;
   }
   // A group the settings lack has nothing to restore.
-  const sSoundControlGroupData* entry = s.controller->FindGroup(groupType_);
+  const sSoundControlGroupData* entry = s._soundController->FindGroup(groupType_);
   if (!entry) return;
   const sSoundControlValueData& v = entry->_valueData;
   const float volume =
@@ -912,7 +920,7 @@ void SoundManager::PlaySE_CharacterSkillHit(engine::Transform* target_, std::str
 void SoundManager::PlaySE_CharacterSkill_Loop(engine::Transform* target_, std::string_view soundName_) {
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
-  S().loopPlayList.emplace_back(soundName_);
+  S()._loopPlayList.emplace_back(soundName_);
   TryPlaySound(target_, soundName_, volume, false, 1.0f);
 }
 
@@ -1012,9 +1020,9 @@ void SoundManager::PlayVoice_CharacterLevelUp(int32_t pawnId_, std::string_view 
   if (!m) return;
   std::string name = SoundFormat("VOICE_PC_{0}_LevelUp_01", {characterCode_});
   SoundServices::GameState().AttachVoiceLocaleSuffix(name);
-  s.levelUpSoundData.push_back({pawnId_, std::move(name)});
-  if (s.collecting) return;
-  s.collecting = true;
+  s._levelUpSoundData.push_back({pawnId_, std::move(name)});
+  if (s._levelUpSoundDataCollection) return;
+  s._levelUpSoundDataCollection = true;
   m->StartRoutine(LevelUpCollector());
 }
 
@@ -1031,9 +1039,9 @@ size_t SoundManager::PlayingSourceCount() {
 size_t SoundManager::RegisteredSourceCount(std::string_view soundName_) {
   State& s = S();
   size_t n = 0;
-  for (auto& [group, names] : s.groupDic)
+  for (auto& [group, names] : s._soundGroupDataDic)
     if (auto it = names.find(soundName_); it != names.end()) n += it->second.size();
-  if (auto it = s.unitDic.find(soundName_); it != s.unitDic.end()) n += it->second.size();
+  if (auto it = s._soundUnitDataDic.find(soundName_); it != s._soundUnitDataDic.end()) n += it->second.size();
   return n;
 }
 std::vector<engine::AudioSource*> SoundManager::PooledSources() {
@@ -1042,6 +1050,6 @@ std::vector<engine::AudioSource*> SoundManager::PooledSources() {
   return out;
 }
 size_t SoundManager::DroppedRequestCount() { return S().dropped; }
-size_t SoundManager::PendingLevelUpCount() { return S().levelUpSoundData.size(); }
+size_t SoundManager::PendingLevelUpCount() { return S()._levelUpSoundData.size(); }
 
 }  // namespace VORN

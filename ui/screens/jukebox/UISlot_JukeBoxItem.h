@@ -51,6 +51,8 @@ class UISlot_JukeBoxItem : public Arvelin::UISlot {
   void Setup(engine::AnyArgs args_) override;
   void ItemSetup();
   const std::shared_ptr<UISlot_JukeBoxItemData>& ItemData() const { return itemData; }
+  engine::RectTransform* FxPlay() const { return _fxPlay.Get(); }
+  Arvelin::UIToggle* BGMToggle() const { return _bgmTGL.Get(); }
 
   engine::Ref<engine::RectTransform> _fxPlay;
   engine::Ref<UITextTMPEx> _bgmTitle;
