@@ -126,7 +126,15 @@ BENCHMARK(BM_FrameOf64PlayingSources)->Unit(benchmark::kMicrosecond);
 // The engine frame alone: what the frame costs besides the sounds.
 void BM_EmptySoundFrame(benchmark::State& state) {
   SoundBenchWorld world;
-  for (auto _ : state) engine::Engine::RunFrames(1, kBenchDt);
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = vorn::test::AllocationCount();
+    engine::Engine::RunFrames(1, kBenchDt);
+    allocations += vorn::test::AllocationCount() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EmptySoundFrame)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,8 @@ namespace {
 
 struct AudioState {
   std::vector<AudioSource*> sources;
+  // The frame's walk, kept for its capacity: a frame allocates nothing.
+  std::vector<AudioSource*> walk;
   float listenerVolume = 1.0f;
   bool listenerPaused = false;
 };
@@ -135,8 +137,9 @@ void AudioSource::Advance(float seconds) {
 }
 
 void AudioSource::AdvanceAll(float seconds) {
-  const std::vector<AudioSource*> sources = A().sources;
-  for (AudioSource* s : sources) {
+  AudioState& a = A();
+  a.walk.assign(a.sources.begin(), a.sources.end());
+  for (AudioSource* s : a.walk) {
     if (!s->IsDestroyed() && s->isActiveAndEnabled()) s->Advance(seconds);
   }
 }
