@@ -53,12 +53,16 @@ class Camera final : public Behaviour {
   // bottom-left; z is ignored), for a perspective camera filling the screen
   // with a vertical field of view.
   Ray ScreenPointToRay(const Vector3& position) const;
+  // Width over height: the screen's unless set (0 puts the screen's back).
+  float aspect() const;
+  void SetAspect(float aspect) { aspect_ = aspect; }
 
  private:
   float fieldOfView_ = 60.0f;
   int depth_ = 0;
   float nearClipPlane_ = 0.3f;
   float farClipPlane_ = 1000.0f;
+  float aspect_ = 0.0f;
 };
 
 }  // namespace engine

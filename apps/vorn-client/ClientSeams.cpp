@@ -113,6 +113,9 @@ class AppStateAnalytics final : public VORN::IStateAnalytics {
   void TutorialComplete(VORN::Types::eTutorialSaveType step) override {
     if (auto* a = Analytics()) a->TutorialComplete(step);
   }
+  void FamilyLevelUp(int32_t level) override {
+    if (auto* a = Analytics()) a->FamilyLevelUp(level);
+  }
 };
 
 // The device side of the options as far as this headless build has one: the

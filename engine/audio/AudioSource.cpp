@@ -73,15 +73,15 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
 }
 
 void AudioSource::LogPlay(const std::string& clipName) {
-  playLog_[playCount_ % kPlayLogSize].assign(clipName);
+  playLog_[playCount_ % kPlayLogLength].assign(clipName);
   ++playCount_;
 }
 
 std::vector<std::string> AudioSource::playLog() const {
-  const size_t kept = std::min(playCount_, kPlayLogSize);
+  const size_t kept = std::min(playCount_, kPlayLogLength);
   std::vector<std::string> out;
   out.reserve(kept);
-  for (size_t i = playCount_ - kept; i < playCount_; ++i) out.push_back(playLog_[i % kPlayLogSize]);
+  for (size_t i = playCount_ - kept; i < playCount_; ++i) out.push_back(playLog_[i % kPlayLogLength]);
   return out;
 }
 

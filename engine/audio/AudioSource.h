@@ -67,10 +67,10 @@ class AudioSource final : public Behaviour {
   void SetTime(float seconds);
   // One-shots still sounding.
   int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
-  // The last kPlayLogSize clips started on this source (Play and
+  // The last kPlayLogLength clips started on this source (Play and
   // PlayOneShot), oldest first (tests). The ring reuses its strings, so a
   // warm source logs without allocating.
-  static constexpr size_t kPlayLogSize = 256;
+  static constexpr size_t kPlayLogLength = 256;
   std::vector<std::string> playLog() const;
   // Clips started since creation, the ones the ring has dropped included.
   size_t playCount() const { return playCount_; }
@@ -103,7 +103,7 @@ class AudioSource final : public Behaviour {
   bool seeked_ = false;  // time set since the last play
   std::vector<OneShot> oneShots_;
   void LogPlay(const std::string& clipName);
-  std::array<std::string, kPlayLogSize> playLog_;
+  std::array<std::string, kPlayLogLength> playLog_;
   size_t playCount_ = 0;
 };
 

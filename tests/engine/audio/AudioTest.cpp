@@ -186,7 +186,7 @@ TEST_F(AudioTest, PlayLogKeepsTheLast256StartsOldestFirst) {
   for (auto& c : clips) s->PlayOneShot(c.get());
   EXPECT_EQ(s->playCount(), 300u);
   const std::vector<std::string> log = s->playLog();
-  ASSERT_EQ(log.size(), AudioSource::kPlayLogSize);
+  ASSERT_EQ(log.size(), AudioSource::kPlayLogLength);
   EXPECT_EQ(log.front(), "SE_Log_Entry_Number_44");
   EXPECT_EQ(log.back(), "SE_Log_Entry_Number_299");
 }
