@@ -142,8 +142,9 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   // The stack addresses the builds started from, to tell nesting.
   uintptr_t shallowest = 0, deepest = 0;
   void DisappearPawn(int32_t id) override {
-    volatile char marker = 0;
-    const auto at = reinterpret_cast<uintptr_t>(&marker);
+    // The frame address, not a local's: with use-after-return checks on,
+    // locals live on a fake stack on the heap.
+    const auto at = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     shallowest = shallowest ? std::max(shallowest, at) : at;
     deepest = deepest ? std::min(deepest, at) : at;
     log.push_back("clear " + std::to_string(id));
