@@ -433,3 +433,28 @@ TEST_F(pawn_factory, OwnPartyAndNpcBuilds) {
 
 }  // namespace
 }  // namespace pawntest
+
+namespace pawntest {
+namespace {
+
+TEST_F(pawn_factory, SharedMaterialsArePreparedOnce) {
+  engine::Material* fill = factory->SilhouetteFillMaterial();
+  engine::Material* mask = factory->SilhouetteMaskMaterial();
+  ASSERT_NE(fill, nullptr);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(fill->GetFloat("_ZTest"), 5.0f);
+  EXPECT_EQ(mask->GetFloat("_ZTest"), 4.0f);
+  EXPECT_EQ(fill->GetFloat("_OutlineWidth"), 0.0f);
+  EXPECT_EQ(fill->GetColor("_OutlineColor"), engine::Color(0.85f, 0.58f, 0.19f, 0.7f));
+  VORN::PlayerPawn* pawn = RentNow<VORN::PlayerPawn>(100);
+  ASSERT_NE(pawn, nullptr);
+  Tick(6);  // its first frame loads the control marks
+  const auto& marks = VORN::CharacterPawn::matControlMarks();
+  ASSERT_EQ(marks.size(), 2u);
+  ASSERT_TRUE(marks[0] && marks[1]);
+  EXPECT_EQ(marks[0]->name(), "PAWN_ControlMark_PC_Leader");
+  EXPECT_EQ(marks[1]->name(), "PAWN_ControlMark_PC_Follower");
+}
+
+}  // namespace
+}  // namespace pawntest
