@@ -429,6 +429,20 @@ TEST_F(pawn_factory, OwnPartyAndNpcBuilds) {
   dm->SetUserPawnData(1, hero);
   EXPECT_GE(Drive(factory->CreateMyPawn()), 1);
   EXPECT_EQ(zone.userPawns.count(1), 1u) << "only slot 1 holds a living hero";
+
+  // An NPC is built, bound and registered under its spawn id.
+  auto npc = std::make_shared<VORN::cNonPlayerPawnData>(95, 700, engine::Vector3(2, 0, 3), 90.0f);
+  EXPECT_GE(Drive(factory->CreateNpcPawnAsync(npc)), 1);
+  ASSERT_EQ(zone.npcs.count(95), 1u);
+  VORN::CharacterPawn* pawn = zone.npcs[95].Get();
+  ASSERT_NE(pawn, nullptr);
+  EXPECT_EQ(pawn->PawnId(), 95);
+  EXPECT_EQ(pawn->PawnType(), VORN::ePawnType::NPC);
+  EXPECT_EQ(pawn->gameObject()->name(), "NPC_Guard");
+  // An NPC of no table is logged and ends the build all the same.
+  auto unknown = std::make_shared<VORN::cNonPlayerPawnData>(96, 12345, engine::Vector3(), 0.0f);
+  EXPECT_GE(Drive(factory->CreateNpcPawnAsync(unknown)), 0);
+  EXPECT_EQ(zone.npcs.count(96), 0u);
 }
 
 }  // namespace
