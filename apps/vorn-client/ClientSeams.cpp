@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "net/tcp/NetworkManager.h"
+#include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
@@ -207,6 +208,7 @@ void InstallClientSeams() {
     VORN::StateServices services = dm->Services();
     services.analytics = &StateAnalytics();
     services.device = &StateDevice();
+    services.sound = &VORN::StateSound();
     dm->SetServices(services);
     // The sign-in kind the reconnect sends is the account manager's.
     dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });

@@ -31,8 +31,6 @@ const char* const kCamera1 = "Camera, part 1: camera rig, virtual-camera stand-i
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IGameSound", kSound1},
-    {"IStateSound", kSound1},
     {"INetWorldManager", kWorld1},
     {"AssetServices (photo-zone registry)", kWorld1},
     {"IPlayerDataWorld", kWorld1},
