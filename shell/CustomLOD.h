@@ -9,6 +9,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Mesh.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/math/Bounds.h"
 
 namespace VORN {
@@ -26,6 +27,8 @@ class CustomLOD final : public engine::Behaviour {
  public:
   std::vector<std::string> MeshPath;
   float _objectSize = 1.0f;
+  // The model's renderers (the pet reads them for its light probes).
+  std::vector<engine::Ref<engine::Renderer>> Renderers;
   // The model's box about its own position.
   engine::Vector3 _boundsCenter;
   engine::Vector3 _boundsSize = engine::Vector3::one();

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Material.h"
 #include "engine/NavMeshAgent.h"
+#include "framework/BaseAssetManager.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "framework/MyDebug.h"
 #include "messages/common/FieldRecords_records.h"
@@ -76,7 +78,28 @@ void CharacterPawn::OnEnable() {
   OnEnableLOD();
 }
 
-engine::Routine CharacterPawn::Start() { co_await PawnControl::Start(); }
+namespace {
+std::vector<engine::Ref<engine::Material>>& ControlMarkMaterials() {
+  static std::vector<engine::Ref<engine::Material>> materials;
+  return materials;
+}
+}  // namespace
+
+const std::vector<engine::Ref<engine::Material>>& CharacterPawn::matControlMarks() { return ControlMarkMaterials(); }
+
+engine::Routine CharacterPawn::Start() {
+  co_await PawnControl::Start();
+  auto& shared = ControlMarkMaterials();
+  const bool loaded = !shared.empty() && std::all_of(shared.begin(), shared.end(), [](const auto& m) { return m.IsAlive(); });
+  if (loaded) co_return;
+  // Pawns that start while another loads them load them too; the last wins.
+  engine::Ref<engine::Material> leader, follower;
+  co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Material>(
+      "PAWN_ControlMark_PC_Leader", [&leader](engine::Material* m) { leader = m; });
+  co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Material>(
+      "PAWN_ControlMark_PC_Follower", [&follower](engine::Material* m) { follower = m; });
+  shared = {leader, follower};
+}
 
 void CharacterPawn::OnDestroy() {
   BasePawn::OnDestroy();

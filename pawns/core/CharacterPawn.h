@@ -32,6 +32,7 @@ class BehaviorTree;
 namespace engine {
 class NavMeshAgent;
 class Animator;
+class Material;
 }
 
 namespace VORN {
@@ -203,6 +204,9 @@ class CharacterPawn : public BasePawn {
   float ObectSize() override;
   std::span<const float> ScreenRelativeTransitionHeight() override { return BasePawn::ScreenRelativeTransitionHeight(); }
   std::vector<engine::Ref<WeaponEquipUnit>>& WeaponUnits() { return _weaponUnits; }
+  // The two control-mark materials every pawn shares: leader, follower.
+  static const std::vector<engine::Ref<engine::Material>>& matControlMarks();
+  engine::GameObject* ControlMark() const { return _goControlMark.Get(); }
   void SetBackUnit(BackEquipUnit* unit);
 
  protected:

@@ -134,9 +134,24 @@ engine::Routine PawnFactory::InitPawnFactory() {
     return nullptr;
   });
 
+  engine::Ref<PawnFactory> self(this);
+  co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Material>(
+      "MAT_OUTLINE_MASK", [self](engine::Material* m) {
+        if (PawnFactory* f = self.Get()) f->_silhouetteMaskMaterial = m;
+      });
+  co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Material>(
+      "MAT_OUTLINE_FILL", [self](engine::Material* m) {
+        if (PawnFactory* f = self.Get()) f->_silhouetteFillMaterial = m;
+      });
+  if (engine::Material* fill = _silhouetteFillMaterial.Get()) {
+    fill->SetColor("_OutlineColor", _silhouetteColor);
+    fill->SetFloat("_ZTest", 5.0f);
+    fill->SetFloat("_OutlineWidth", 0.0f);
+  }
+  if (engine::Material* mask = _silhouetteMaskMaterial.Get()) mask->SetFloat("_ZTest", 4.0f);
+
   _pawnBehaviorTreeDic.clear();
   auto loaded = std::make_shared<int>(0);
-  engine::Ref<PawnFactory> self(this);
   for (const char* key : kBehaviorTreeAssets) {
     const std::string name = key;
     engine::behavior::ExternalBehavior::LoadAsync(

@@ -18,8 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Material.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/math/Color.h"
 #include "engine/Transform.h"
 #include "pawns/factory/AppearQueue.h"
 #include "rx/Disposable.h"
@@ -127,6 +129,8 @@ class PawnFactory : public BaseFactory {
   void SetWorld(IPawnZoneWorld* world) { _world = world; }
   IPawnZoneWorld* World() const { return _world; }
   bool IsDevNpcCreate() const { return _isDevNpcCreate; }
+  engine::Material* SilhouetteMaskMaterial() const { return _silhouetteMaskMaterial.Get(); }
+  engine::Material* SilhouetteFillMaterial() const { return _silhouetteFillMaterial.Get(); }
 
   // Preloads, subscribes and opens the appear gate; the world waits for it.
   engine::Routine InitPawnFactory();
@@ -209,6 +213,9 @@ class PawnFactory : public BaseFactory {
   };
   std::unordered_map<std::string, std::shared_ptr<const engine::behavior::ExternalBehavior>, NameHash, std::equal_to<>>
       _pawnBehaviorTreeDic;
+  engine::Color _silhouetteColor{0.85f, 0.58f, 0.19f, 0.7f};
+  engine::Ref<engine::Material> _silhouetteMaskMaterial;
+  engine::Ref<engine::Material> _silhouetteFillMaterial;
   bool _isDevNpcCreate = false;
   AppearQueue<sOtherAppearData> _otherAppearList;
   AppearQueue<sMonsterAppearData> _monsterAppearList;

@@ -12,22 +12,43 @@ namespace VORN {
 void UnitModel::Awake() {
   Control::Awake();
   _customLOD = gameObject()->GetComponentInChildren<CustomLOD>(true);
+  SetupRenderers();
+}
+
+void UnitModel::SetupRenderers() {
+  _renderers.clear();
+  _materials.clear();
+  for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
+    _renderers.emplace_back(r);
+    for (engine::Material* m : r->materials()) _materials.emplace_back(m);
+  }
 }
 
 void UnitModel::ShowRenderer() {
   _isShowRenderer = true;
-  _dissovleValue = 0.0f;
+  for (const auto& ref : _renderers)
+    if (engine::Renderer* r = ref.Get()) r->SetEnabled(true);
+  SetDissovle(0.0f);
 }
 
 void UnitModel::HideRenderer() {
   _isShowRenderer = false;
-  _dissovleValue = 0.0f;
+  for (const auto& ref : _renderers)
+    if (engine::Renderer* r = ref.Get()) r->SetEnabled(false);
+  SetDissovle(0.0f);
+}
+
+void UnitModel::SetDissovle(float value) {
+  _dissovleValue = value;
+  for (const auto& ref : _materials)
+    if (engine::Material* m = ref.Get()) m->SetFloat("_DissovleValue", value);
 }
 
 void UnitModel::SetLayer(int layer) {
   gameObject()->SetLayer(layer);
-  for (engine::Transform* child : transform()->children()) {
-    if (child->gameObject()->layer() != Consts::LAYER_INDEX_FX) child->gameObject()->SetLayer(layer);
+  for (const auto& ref : _renderers) {
+    engine::Renderer* r = ref.Get();
+    if (r && r->gameObject()->layer() != Consts::LAYER_INDEX_FX) r->gameObject()->SetLayer(layer);
   }
 }
 
@@ -66,10 +87,10 @@ void UnitModel::UpdateLOD() {
                    if (!m || static_cast<uint32_t>(arrived >> 32) != m->_meshRequest) return;
                    m->_sLoadedMeshAsset = true;
                    CustomLOD* l = m->_customLOD.Get();
-                   if (l) {
-                     l->SetMesh(static_cast<int32_t>(static_cast<uint32_t>(arrived)),
-                                list ? list->_meshes : std::vector<engine::Ref<engine::Mesh>>{});
-                   }
+                   if (!l) return;
+                   l->SetMesh(static_cast<int32_t>(static_cast<uint32_t>(arrived)),
+                              list ? list->_meshes : std::vector<engine::Ref<engine::Mesh>>{});
+                   if (list) m->SetupRenderers();
                  });
 }
 

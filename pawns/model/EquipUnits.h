@@ -5,9 +5,11 @@
 // dissolve. The pool key rides on the unit (WeaponKey).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "framework/PawnControl.h"
 #include "tables/gen/Enums.h"
@@ -20,9 +22,11 @@ class UnitModel final : public Arvelin::Control {
   VORN_ENGINE_TYPE(UnitModel, Arvelin::Control)
 
  public:
+  // Every renderer below the model.
+  void SetupRenderers();
   void ShowRenderer();
   void HideRenderer();
-  void SetDissovle(float value) { _dissovleValue = value; }
+  void SetDissovle(float value);
   void SetLayer(int layer);
   void UpdataState(int32_t lodLevel, bool ignoreDirty);
   void SetEffectPoint(engine::Transform* tm) { _tmEffectPoint = tm; }
@@ -41,6 +45,8 @@ class UnitModel final : public Arvelin::Control {
   void UpdateLOD();
 
   engine::Ref<CustomLOD> _customLOD;
+  std::vector<engine::Ref<engine::Renderer>> _renderers;
+  std::vector<engine::Ref<engine::Material>> _materials;
   engine::Ref<engine::Transform> _tmEffectPoint;
   engine::Ref<engine::Transform> _tmRefineEffectPoint;
   bool _isShowRenderer = true;

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/core/PawnServices.h"
+#include "shell/Consts.h"
+#include "state/DataManager.h"
 #include "pawns/model/EquipUnits.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/UpdateManager.h"
@@ -15,6 +19,7 @@ PawnModel::~PawnModel() = default;
 
 void PawnModel::Awake() {
   BaseModel::Awake();
+  SetRenderers();
   if (!_tmHitTarget) {
     engine::Transform* bone = Find("Root/Bip01");
     _tmHitTarget = bone ? bone : Find("Root/Bip001");
@@ -47,6 +52,8 @@ void PawnModel::OnDestroy() {
   _backUnit.Reset();
   _oraFx.Reset();
   _tmWpnEffectPoints.clear();
+  _renderers.clear();
+  _materials.clear();
   StopAllRoutines();
   _hitFxRoutine = {};
   _backItemLoad = {};
@@ -144,6 +151,11 @@ void PawnModel::ShowRenderer() {
   _hitFxRoutine = {};
   _dissovleValue = 0.0f;
   _hitBlending = 0.0f;
+  for (const auto& ref : _renderers) {
+    if (engine::Renderer* r = ref.Get()) r->SetEnabled(true);
+  }
+  WriteFade(kDissovleValue, 0.0f);
+  WriteFade(kHitBlending, 0.0f);
   for (const auto& ref : _weaponUnits) {
     if (WeaponEquipUnit* w = ref.Get()) {
       w->ShowRenderer();
@@ -156,15 +168,30 @@ void PawnModel::ShowRenderer() {
 
 void PawnModel::HideRenderer() {
   _isShowRenderer = false;
+  for (const auto& ref : _renderers) {
+    if (engine::Renderer* r = ref.Get()) r->SetEnabled(false);
+  }
   for (const auto& ref : _weaponUnits) {
     if (WeaponEquipUnit* w = ref.Get()) w->HideRenderer();
   }
   ActiveCustomLodObject();
+  if (DataManager* dm = DataManager::inst(); dm && dm->IsCurZoneGvg()) {
+    CharacterPawn* pawn = _pawn.Get();
+    if (!pawn) {
+      MyDebug::Log("Model Pawn Is Null !!");
+    } else if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) {
+      zone->RemoveTargetData(pawn->PawnId());
+    }
+  }
   HideBackCostume();
 }
 
 void PawnModel::SetLayer(int layer) {
   _layer = layer;
+  for (const auto& ref : _renderers) {
+    engine::Renderer* r = ref.Get();
+    if (r && r->gameObject()->layer() != Consts::LAYER_INDEX_FX) r->gameObject()->SetLayer(layer);
+  }
   for (const auto& ref : _weaponUnits) {
     if (WeaponEquipUnit* w = ref.Get()) w->SetLayer(layer);
   }

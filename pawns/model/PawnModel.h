@@ -14,7 +14,9 @@
 
 #include "engine/Animation.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Routine.h"
+#include "engine/math/Ray.h"
 #include "engine/Transform.h"
 #include "engine/math/Vector3.h"
 #include "pawns/model/BaseModel.h"
@@ -102,6 +104,16 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   void ReturnOraEffect();
   engine::GameObject* PeerageFx() const { return _oraFx.Get(); }
 
+  // Render components, layers and picking.
+  void SetRenderers();
+  void SetRenderers(const std::vector<engine::Renderer*>& renderers);
+  const std::vector<engine::Ref<engine::Renderer>>& Renderers() const { return _renderers; }
+  void SetAllLayer(int layer);
+  static void SetAllLayer(engine::GameObject* go, int layer);
+  // Whether the ray meets a render component of the model other than the
+  // particle renderers.
+  bool IntersectRay(const engine::Ray& ray) const;
+
   // Visibility and level of detail.
   void ShowRenderer();
   void HideRenderer();
@@ -125,6 +137,9 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   bool IsDeadFxRunning() const { return _deadFxRoutine.IsRunning(); }
   // Longest a death effect is kept when its particles never report an end.
   static constexpr float kDeadEffectMaxSeconds = 5.0f;
+  // The shader properties of both fades.
+  static constexpr const char* kDissovleValue = "_DissovleValue";
+  static constexpr const char* kHitBlending = "_HitBlending";
 
   // Template data and what is loaded.
   std::vector<sPawnWeaponAttachInfo>& WeaponAttachInfos() { return _weaponAttachInfos; }
@@ -161,6 +176,9 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   engine::Ref<BackEquipUnit> _backUnit;
   engine::Ref<engine::GameObject> _oraFx;
   std::vector<engine::Ref<engine::Transform>> _tmWpnEffectPoints;
+  std::vector<engine::Ref<engine::Renderer>> _renderers;
+  // The renderers' own materials, taken once: the fades write these.
+  std::vector<engine::Ref<engine::Material>> _materials;
   int64_t _barrackCharIndex = 0;
   uint64_t _charUid = 0;
   int _layer = 0;
@@ -189,6 +207,8 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   // materials took them.
   void WriteHitBlending();
   void WriteDissovle();
+  void WriteFade(const char* property, float value);
+  void CollectMaterials();
   bool IsBackCostumeVisible() const;
   void SetHideParentActive(bool active);
   // Loads of an earlier SetupStanceWeapon that arrive later go back to the

@@ -17,8 +17,57 @@
 
 namespace VORN {
 
-void PawnModel::WriteHitBlending() {}
-void PawnModel::WriteDissovle() {}
+void PawnModel::SetRenderers() {
+  _renderers.clear();
+  for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true)) _renderers.emplace_back(r);
+  CollectMaterials();
+}
+
+void PawnModel::SetRenderers(const std::vector<engine::Renderer*>& renderers) {
+  _renderers.clear();
+  for (engine::Renderer* r : renderers) {
+    if (!r) continue;
+    r->SetEnabled(_isShowRenderer);
+    r->gameObject()->SetLayer(_layer);
+    _renderers.emplace_back(r);
+  }
+  CollectMaterials();
+  WriteFade(kDissovleValue, _dissovleValue);
+  WriteFade(kHitBlending, _hitBlending);
+}
+
+void PawnModel::CollectMaterials() {
+  _materials.clear();
+  for (const auto& ref : _renderers) {
+    if (engine::Renderer* r = ref.Get())
+      for (engine::Material* m : r->materials()) _materials.emplace_back(m);
+  }
+}
+
+void PawnModel::WriteFade(const char* property, float value) {
+  for (const auto& ref : _materials) {
+    if (engine::Material* m = ref.Get()) m->SetFloat(property, value);
+  }
+}
+
+void PawnModel::SetAllLayer(int layer) { SetAllLayer(gameObject(), layer); }
+
+void PawnModel::SetAllLayer(engine::GameObject* go, int layer) {
+  if (!go) return;
+  go->SetLayer(layer);
+  for (engine::Transform* child : go->transform()->children()) SetAllLayer(child->gameObject(), layer);
+}
+
+bool PawnModel::IntersectRay(const engine::Ray& ray) const {
+  for (const auto& ref : _renderers) {
+    engine::Renderer* r = ref.Get();
+    if (r && !r->isParticleRenderer() && r->bounds().IntersectRay(ray)) return true;
+  }
+  return false;
+}
+
+void PawnModel::WriteHitBlending() { WriteFade(kHitBlending, _hitBlending); }
+void PawnModel::WriteDissovle() { WriteFade(kDissovleValue, _dissovleValue); }
 
 void PawnModel::ShowHitFX() {
   StopRoutine(_hitFxRoutine);
@@ -87,7 +136,7 @@ void PawnModel::CreatDeadEffects() {
       // (at most a few seconds) when no end is ever reported.
       float limit = 0.0f;
       for (engine::ParticleSystem* ps : fx->GetComponentsInChildren<engine::ParticleSystem>(true))
-        limit = std::max(limit, ps->duration());
+        limit = std::max(limit, ps->duration() + ps->startLifetime());
       limit = std::min(limit, kDeadEffectMaxSeconds);
       auto elapsed = std::make_shared<float>(0.0f);
       auto watch = std::make_shared<rx::Disposable>();

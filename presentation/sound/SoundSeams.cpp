@@ -80,4 +80,29 @@ IStateSound& StateSound() {
   return service;
 }
 
+namespace {
+
+// The pawns' sounds, each at the node it names.
+class SoundPawnService final : public IPawnSound {
+ public:
+  void Play3DSound(engine::Transform* node, std::string_view soundName) override {
+    SoundManager::Play3DSound(node, soundName);
+  }
+  void PlaySE_Battle(engine::Transform* node, std::string_view soundName) override {
+    SoundManager::PlaySE_Battle(node, soundName);
+  }
+  void PlaySE_CharacterFootstep(engine::Transform* source) override { SoundManager::PlaySE_CharacterFootstep(source); }
+  void PlaySE_MonsterAttack(engine::Transform* audioParent, std::string_view monsterCode,
+                            int32_t attackNumber) override {
+    SoundManager::PlaySE_MonsterAttack(audioParent, monsterCode, attackNumber);
+  }
+};
+
+}  // namespace
+
+IPawnSound& PawnSound() {
+  static SoundPawnService service;
+  return service;
+}
+
 }  // namespace VORN

@@ -429,6 +429,45 @@ TEST_F(pawn_factory, OwnPartyAndNpcBuilds) {
   dm->SetUserPawnData(1, hero);
   EXPECT_GE(Drive(factory->CreateMyPawn()), 1);
   EXPECT_EQ(zone.userPawns.count(1), 1u) << "only slot 1 holds a living hero";
+
+  // An NPC is built, bound and registered under its spawn id.
+  auto npc = std::make_shared<VORN::cNonPlayerPawnData>(95, 700, engine::Vector3(2, 0, 3), 90.0f);
+  EXPECT_GE(Drive(factory->CreateNpcPawnAsync(npc)), 1);
+  ASSERT_EQ(zone.npcs.count(95), 1u);
+  VORN::CharacterPawn* pawn = zone.npcs[95].Get();
+  ASSERT_NE(pawn, nullptr);
+  EXPECT_EQ(pawn->PawnId(), 95);
+  EXPECT_EQ(pawn->PawnType(), VORN::ePawnType::NPC);
+  EXPECT_EQ(pawn->gameObject()->name(), "NPC_Guard");
+  // An NPC of no table is logged and ends the build all the same.
+  auto unknown = std::make_shared<VORN::cNonPlayerPawnData>(96, 12345, engine::Vector3(), 0.0f);
+  EXPECT_GE(Drive(factory->CreateNpcPawnAsync(unknown)), 0);
+  EXPECT_EQ(zone.npcs.count(96), 0u);
+}
+
+}  // namespace
+}  // namespace pawntest
+
+namespace pawntest {
+namespace {
+
+TEST_F(pawn_factory, SharedMaterialsArePreparedOnce) {
+  engine::Material* fill = factory->SilhouetteFillMaterial();
+  engine::Material* mask = factory->SilhouetteMaskMaterial();
+  ASSERT_NE(fill, nullptr);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(fill->GetFloat("_ZTest"), 5.0f);
+  EXPECT_EQ(mask->GetFloat("_ZTest"), 4.0f);
+  EXPECT_EQ(fill->GetFloat("_OutlineWidth"), 0.0f);
+  EXPECT_EQ(fill->GetColor("_OutlineColor"), engine::Color(0.85f, 0.58f, 0.19f, 0.7f));
+  VORN::PlayerPawn* pawn = RentNow<VORN::PlayerPawn>(100);
+  ASSERT_NE(pawn, nullptr);
+  Tick(6);  // its first frame loads the control marks
+  const auto& marks = VORN::CharacterPawn::matControlMarks();
+  ASSERT_EQ(marks.size(), 2u);
+  ASSERT_TRUE(marks[0] && marks[1]);
+  EXPECT_EQ(marks[0]->name(), "PAWN_ControlMark_PC_Leader");
+  EXPECT_EQ(marks[1]->name(), "PAWN_ControlMark_PC_Follower");
 }
 
 }  // namespace

@@ -432,42 +432,61 @@ class pawn_model_fades : public pawn_model {
 
 TEST_F(pawn_model_fades, TheHitFlashTakesSevenStepsInFloat) {
   VORN::PawnModel* model = pawn->Model();
+  ASSERT_EQ(model->Renderers().size(), 1u);
+  engine::Material* material = model->Renderers()[0]->materials()[0];
+  const int writes = material->floatWrites();
   model->ShowHitFX();
-  std::vector<float> seen{model->HitBlending()};
+  std::vector<float> seen{material->GetFloat("_HitBlending")};
   for (int i = 0; i < 60 && model->IsHitFxRunning(); ++i) {
     Tick();
-    seen.push_back(model->HitBlending());
+    seen.push_back(material->GetFloat("_HitBlending"));
   }
   std::vector<float> steps;
   for (float t = 0.0f; t <= 0.7f; t += 0.1f) steps.push_back(t);
+  ASSERT_EQ(steps.size(), 7u) << "seven steps in float";
   steps.push_back(0.0f);
-  EXPECT_EQ(steps.size(), 8u) << "seven steps in float";
   EXPECT_EQ(Distinct(seen), steps);
+  EXPECT_EQ(material->floatWrites() - writes, 8) << "a write a step, then the clearing one";
   // Restarted from t = 0.
   model->ShowHitFX();
   Tick(4);
   model->ShowHitFX();
-  EXPECT_EQ(model->HitBlending(), 0.0f);
+  EXPECT_EQ(material->GetFloat("_HitBlending"), 0.0f);
 }
 
 TEST_F(pawn_model_fades, TheDissolveTakesFortyOneStepsThenHides) {
   VORN::PawnModel* model = pawn->Model();
+  model->WeaponAttachInfos() = {VORN::sPawnWeaponAttachInfo{
+      "Sword", {{"Common", {{"WPN_Sword", "Sword", model->transform()->Find("WPN Hand R")}}}}}};
   model->SetupStanceWeapon(0, 0, 0, "Common", nullptr);
   Tick(8);
+  ASSERT_FALSE(model->Weapons().empty());
+  engine::Material* material = model->Renderers()[0]->materials()[0];
+  engine::Material* weapon = model->Weapons()[0]->Model()->gameObject()->GetComponent<engine::Renderer>()->materials()[0];
+  const int writes = material->floatWrites();
   bool finished = false;
   model->ShowDeadFX([&finished] { finished = true; });
-  std::vector<float> seen;
+  std::vector<float> seen, weaponSeen;
   for (int i = 0; i < 400 && model->IsDeadFxRunning(); ++i) {
     Tick();
-    seen.push_back(model->DissovleValue());
+    seen.push_back(material->GetFloat("_DissovleValue"));
+    weaponSeen.push_back(weapon->GetFloat("_DissovleValue"));
   }
   const auto steps = Distinct(seen);
   ASSERT_EQ(steps.size(), 41u + 1u) << "0 .. 1 by 0.025 in float, then 1";
   EXPECT_EQ(steps[1], 0.025f);
   EXPECT_LT(steps[40], 1.0f) << "the forty-first step, just short of 1 in float";
   EXPECT_EQ(steps.back(), 1.0f);
+  EXPECT_EQ(material->floatWrites() - writes, 42);
+  // The weapons dissolve step by step with it; hidden at the end, in the
+  // frame of the last step, a unit's dissolve is reset.
+  const auto weaponSteps = Distinct(weaponSeen);
+  ASSERT_EQ(weaponSteps.size(), 42u);
+  EXPECT_TRUE(std::equal(steps.begin(), steps.begin() + 41, weaponSteps.begin()));
+  EXPECT_EQ(weaponSteps.back(), 0.0f);
   EXPECT_TRUE(finished);
   EXPECT_FALSE(model->IsShowRenderer());
+  EXPECT_FALSE(model->Renderers()[0]->enabled()) << "hidden at the end";
   for (VORN::WeaponEquipUnit* w : model->Weapons()) {
     ASSERT_NE(w->Model(), nullptr);
     EXPECT_FALSE(w->Model()->IsShowRenderer());
@@ -478,29 +497,74 @@ TEST_F(pawn_model_fades, TheDissolveTakesFortyOneStepsThenHides) {
   model->ShowRenderer();
   EXPECT_FALSE(model->IsHitFxRunning());
   EXPECT_FALSE(model->IsDeadFxRunning());
-  EXPECT_EQ(model->DissovleValue(), 0.0f);
+  EXPECT_EQ(material->GetFloat("_DissovleValue"), 0.0f);
+  EXPECT_TRUE(model->Renderers()[0]->enabled());
 }
 
-TEST_F(pawn_model_fades, TheDeathEffectIsGivenBackWhenItsParticlesNeverEnd) {
-  VORN::PawnModel* model = pawn->Model();
-  zone.onFxMade = [](engine::GameObject* fx) {
-    auto* ps = fx->AddComponent<engine::ParticleSystem>();
-    ps->SetLoop(true);
-    ps->SetDuration(2.0f);
-    ps->Play();  // looping: never reports an end
+TEST_F(pawn_model_fades, TheDeathEffectGoesBackWhenItsParticlesEndOrTheirTimeRunsOut) {
+  struct Case {
+    const char* what;
+    bool loop;
+    float duration, lifetime;
+    float back;  // seconds after the rent
   };
+  const Case cases[] = {
+      {"particles that end", false, 0.5f, 0.5f, 1.0f},
+      {"looping: duration and lifetime", true, 2.0f, 1.0f, 3.0f},
+      {"looping and long: at most five seconds", true, 10.0f, 5.0f, 5.0f},
+  };
+  VORN::PawnModel* model = pawn->Model();
   model->SetDeadEffectAssetName("FX_Dead_Common");
+  for (const Case& c : cases) {
+    zone.fxRented.clear();
+    zone.fxReturned.clear();
+    zone.onFxMade = [&c](engine::GameObject* fx) {
+      auto* ps = fx->AddComponent<engine::ParticleSystem>();
+      ps->SetLoop(c.loop);
+      ps->SetDuration(c.duration);
+      ps->SetStartLifetime(c.lifetime);
+      ps->Play();
+    };
+    model->CreatDeadEffects();
+    Tick(59);
+    EXPECT_TRUE(zone.fxRented.empty()) << c.what << ": a second later";
+    Tick(2);
+    ASSERT_EQ(zone.fxRented.size(), 1u) << c.what;
+    const int before = static_cast<int>(c.back * 60) - 6;
+    Tick(before);
+    EXPECT_TRUE(zone.fxReturned.empty()) << c.what;
+    Tick(12);
+    ASSERT_EQ(zone.fxReturned.size(), 1u) << c.what;
+    EXPECT_EQ(zone.fxReturned[0].Get(), zone.fxRented[0].Get());
+  }
+  model->SetDeadEffectAssetName("");
+  zone.fxRented.clear();
   model->CreatDeadEffects();
-  Tick(59);
-  EXPECT_TRUE(zone.fxRented.empty()) << "a second later";
-  Tick(2);
-  ASSERT_EQ(zone.fxRented.size(), 1u);
-  engine::GameObject* fx = zone.fxRented[0].Get();
-  Tick(60);
-  EXPECT_TRUE(zone.fxReturned.empty());
   Tick(70);
-  ASSERT_EQ(zone.fxReturned.size(), 1u) << "its duration passed";
-  EXPECT_EQ(zone.fxReturned[0].Get(), fx);
+  EXPECT_TRUE(zone.fxRented.empty()) << "no effect name: no timer";
+}
+
+TEST_F(pawn_model, LayersAndPicking) {
+  VORN::PlayerPawn* pawn = Hero();
+  VORN::PawnModel* model = pawn->Model();
+  const int fx = VORN::Consts::LAYER_INDEX_FX;
+  engine::GameObject* glow = engine::GameObject::Create("Glow");
+  glow->transform()->SetParent(model->transform(), false);
+  glow->SetLayer(fx);
+  auto* particles = glow->AddComponent<engine::ParticleSystemRenderer>();
+  particles->SetBounds(engine::Bounds({5, 1, 0}, {1, 1, 1}));
+  model->SetRenderers();
+  const int character = VORN::Consts::LAYER_INDEX_CHARACTER;
+  pawn->SetupModelLayer(character);
+  EXPECT_EQ(model->Renderers()[0]->gameObject()->layer(), character);
+  EXPECT_EQ(glow->layer(), fx) << "effects keep their layer";
+  EXPECT_EQ(pawn->gameObject()->layer(), character);
+  const engine::Vector3 at = pawn->transform()->position();
+  EXPECT_TRUE(model->IntersectRay(engine::Ray(at + engine::Vector3(0, 1, -10), engine::Vector3(0, 0, 1))));
+  EXPECT_FALSE(model->IntersectRay(engine::Ray(at + engine::Vector3(5, 1, -10), engine::Vector3(0, 0, 1))))
+      << "particle renderers do not make the pawn pickable";
+  model->SetAllLayer(character);
+  EXPECT_EQ(glow->layer(), character);
 }
 
 TEST_F(pawn_model, TheHeadTurnsWithinItsLimits) {

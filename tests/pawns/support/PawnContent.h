@@ -24,7 +24,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Material.h"
 #include "engine/Mesh.h"
+#include "engine/Renderer.h"
 #include "engine/TextAsset.h"
 #include "engine/math/Random.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -253,6 +255,19 @@ struct FakePawnWindows final : VORN::IPawnWindows {
 // LOD mesh keys, the hit and head bones, and the weapon and back meshes with
 // their effect points.
 inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorController*>& controllers) {
+  // The characters' shader with both fades, and the shared materials.
+  engine::Shader* shader = engine::Shader::Register(
+      "VORN/Character", {{"_DissovleValue", engine::ShaderPropertyType::Float, {}},
+                         {"_HitBlending", engine::ShaderPropertyType::Float, {}}});
+  engine::Shader* outline = engine::Shader::Register(
+      "VORN/Outline", {{"_OutlineColor", engine::ShaderPropertyType::Color, {}},
+                       {"_ZTest", engine::ShaderPropertyType::Float, {}},
+                       {"_OutlineWidth", engine::ShaderPropertyType::Float, {}}});
+  for (const char* key : {"MAT_Character", "PAWN_ControlMark_PC_Leader", "PAWN_ControlMark_PC_Follower"})
+    engine::AssetCatalogue::RegisterAsset(key, [shader, key] { return std::make_unique<engine::Material>(shader, key); });
+  for (const char* key : {"MAT_OUTLINE_MASK", "MAT_OUTLINE_FILL"})
+    engine::AssetCatalogue::RegisterAsset(key, [outline, key] { return std::make_unique<engine::Material>(outline, key); });
+  auto* material = dynamic_cast<engine::Material*>(engine::AssetCatalogue::LoadAsset("MAT_Character"));
   for (const char* kind : {"PC", "MON", "MATE", "NPC", "PET"}) {
     const std::string key = std::string(kind) + "_CommonController";
     engine::AnimatorController::RegisterJson(key, ReadFixture("controllers/" + key + ".json"));
@@ -291,7 +306,7 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
   for (const auto& m : models) {
     auto* controller = controllers[m.controller];
     const std::string name = m.model;
-    engine::AssetCatalogue::RegisterTemplate(name + "_L1_Skin", [controller, name](engine::GameObject& root) {
+    engine::AssetCatalogue::RegisterTemplate(name + "_L1_Skin", [controller, name, material](engine::GameObject& root) {
       engine::GameObject* rootBone = engine::GameObject::Create("Root");
       rootBone->transform()->SetParent(root.transform(), false);
       engine::GameObject* hips = engine::GameObject::Create("Bip01");
@@ -304,6 +319,11 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
         engine::GameObject::Create(bone)->transform()->SetParent(root.transform(), false);
       }
       root.AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller);
+      engine::GameObject* body = engine::GameObject::Create("Body");
+      body->transform()->SetParent(root.transform(), false);
+      auto* skin = body->AddComponent<engine::SkinnedMeshRenderer>();
+      skin->SetSharedMaterial(material);
+      skin->SetBounds(engine::Bounds({0, 1, 0}, {1, 2, 1}));
       auto* lod = root.AddComponent<VORN::CustomLOD>();
       lod->MeshPath = {name + "_LOD0", name + "_LOD1", name + "_LOD2"};
       lod->_objectSize = 1.5f;
@@ -312,7 +332,8 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     });
   }
   for (const char* weapon : {"WPN_Sword", "WPN_Shield", "WPN_Axe", "BACK_Wing"}) {
-    engine::AssetCatalogue::RegisterTemplate(std::string(weapon) + "_L1_Mesh", [](engine::GameObject& root) {
+    engine::AssetCatalogue::RegisterTemplate(std::string(weapon) + "_L1_Mesh", [material](engine::GameObject& root) {
+      root.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
       auto* unit = root.AddComponent<VORN::UnitModel>();
       engine::GameObject* point = engine::GameObject::Create("EffectPoint");
       point->transform()->SetParent(root.transform(), false);
