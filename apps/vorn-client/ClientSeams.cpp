@@ -8,6 +8,9 @@
 #include "net/tcp/NetworkManager.h"
 #include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
+#include "engine/TypeInfo.h"
+#include "pawns/core/PawnModelQuestions.h"
+#include "pawns/core/PawnServices.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
 #include "shell/CameraManager.h"
@@ -133,6 +136,26 @@ AppStateDevice& StateDevice() {
   return device;
 }
 
+// The window manager's answer to the pawns: whether a window class is open
+// with its canvas on. A class this build has no window for is never open.
+class UIPawnWindows final : public VORN::IPawnWindows {
+ public:
+  bool IsEnableWindowType(std::string_view windowClass) override {
+    const engine::TypeInfo* type = engine::TypeRegistry::Find(windowClass);
+    return type && VORN::UIManager::IsEnableWindowType(type);
+  }
+};
+
+UIPawnWindows& PawnWindows() {
+  static UIPawnWindows windows;
+  return windows;
+}
+
+VORN::PawnModelQuestions& PawnQuestions() {
+  static VORN::PawnModelQuestions questions;
+  return questions;
+}
+
 StateChatModels& ChatModels() {
   static StateChatModels models;
   return models;
@@ -194,9 +217,19 @@ void InstallClientSeams() {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
   });
+  // The pawns answer the content models' pawn questions; they ask the
+  // windows whether the power-saving screen is up. The zone world, sound and
+  // camera register their own answers as they land.
+  VORN::ModelServices models = VORN::ModelServices::Registered();
+  models.pawns = &PawnQuestions();
+  VORN::ModelServices::Set(models);
+  VORN::PawnServices pawns = VORN::PawnServices::Registered();
+  pawns.windows = &PawnWindows();
+  VORN::PawnServices::Set(pawns);
 }
 
 void UninstallClientSeams() {
+  VORN::PawnServices::Reset();
   VORN::UninstallUISeams();
   VORN::ClientStateServices::Set(nullptr);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
@@ -281,6 +314,11 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IModelWindows", Answerer(&ModelServices::Windows()));
   row("IModelWorld", Answerer(&ModelServices::World()));
   row("IModelPawns", Answerer(&ModelServices::Pawns()));
+
+  row("IPawnWorld", Answerer(&PawnServices::World()));
+  row("IPawnWindows", Answerer(&PawnServices::Windows()));
+  row("IPawnSound", Answerer(&PawnServices::Sound()));
+  row("IPawnCamera", Answerer(&PawnServices::Camera()));
   return rows;
 }
 

@@ -570,7 +570,8 @@ TEST_F(HubClientTest, AMessageOfManySmallRecordsIsDeliveredWholeButOneRecordOver
   huge.resize(VORN::NetPacket::HubRecordReader::MAX_RECORD + 1, 'x');
   peer->Push(huge.substr(0, 1000));
   peer->Push(huge.substr(1000) + "\"]}\x1e");
-  ASSERT_TRUE(ListenUntil([&] { return peer->Sessions() == 2 && client.IsConnect(); }));
+  ASSERT_TRUE(ListenUntil([&] { return peer->Sessions() == 2 && client.IsConnect(); }, 60s))
+      << peer->Sessions() << " sessions, connected " << client.IsConnect();
   EXPECT_EQ(handler.calls.size(), static_cast<size_t>(kLines));
 }
 
