@@ -218,13 +218,15 @@ void InstallClientSeams() {
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
   });
   // The pawns answer the content models' pawn questions; they ask the
-  // windows whether the power-saving screen is up. The zone world, sound and
-  // camera register their own answers as they land.
+  // windows whether the power-saving screen is up, and play their sounds
+  // through the sound manager. The zone world and the camera register their
+  // own answers as they land.
   VORN::ModelServices models = VORN::ModelServices::Registered();
   models.pawns = &PawnQuestions();
   VORN::ModelServices::Set(models);
   VORN::PawnServices pawns = VORN::PawnServices::Registered();
   pawns.windows = &PawnWindows();
+  pawns.sound = &VORN::PawnSound();
   VORN::PawnServices::Set(pawns);
 }
 

@@ -61,6 +61,21 @@ class SoundStateService final : public IStateSound {
   }
 };
 
+class SoundPawnService final : public IPawnSound {
+ public:
+  void Play3DSound(engine::Transform* node, std::string_view soundName) override {
+    SoundManager::Play3DSound(node, soundName);
+  }
+  void PlaySE_Battle(engine::Transform* node, std::string_view soundName) override {
+    SoundManager::PlaySE_Battle(node, soundName);
+  }
+  void PlaySE_CharacterFootstep(engine::Transform* source) override { SoundManager::PlaySE_CharacterFootstep(source); }
+  void PlaySE_MonsterAttack(engine::Transform* audioParent, std::string_view monsterCode,
+                            int32_t attackNumber) override {
+    SoundManager::PlaySE_MonsterAttack(audioParent, monsterCode, attackNumber);
+  }
+};
+
 }  // namespace
 
 void RegisterSoundManager() {
@@ -74,6 +89,11 @@ void RegisterSoundManager() {
 }
 
 std::shared_ptr<IGameSound> MakeGameSound() { return std::make_shared<SoundGameService>(); }
+
+IPawnSound& PawnSound() {
+  static SoundPawnService service;
+  return service;
+}
 
 IStateSound& StateSound() {
   static SoundStateService service;

@@ -1,9 +1,11 @@
 #pragma once
 // The sound manager as the lower layers reach it: the main object and the
-// modes (IGameSound), the client state (IStateSound), and its place in the
-// manager creation. The client boot installs them.
+// modes (IGameSound), the client state (IStateSound), the pawns
+// (IPawnSound), and its place in the manager creation. The client boot
+// installs them.
 #include <memory>
 
+#include "pawns/core/PawnServices.h"
 #include "shell/GameServices.h"
 #include "state/StateServices.h"
 
@@ -14,5 +16,6 @@ namespace VORN {
 void RegisterSoundManager();
 std::shared_ptr<IGameSound> MakeGameSound();
 IStateSound& StateSound();
+IPawnSound& PawnSound();
 
 }  // namespace VORN
