@@ -219,8 +219,8 @@ void InstallClientSeams() {
   });
   // The pawns answer the content models' pawn questions; they ask the
   // windows whether the power-saving screen is up, and play their sounds
-  // through the sound manager. The zone world and camera register their own
-  // answers as they land.
+  // through the sound manager. The zone world and the camera register their
+  // own answers as they land.
   VORN::ModelServices models = VORN::ModelServices::Registered();
   models.pawns = &PawnQuestions();
   VORN::ModelServices::Set(models);

@@ -61,28 +61,6 @@ class SoundStateService final : public IStateSound {
   }
 };
 
-}  // namespace
-
-void RegisterSoundManager() {
-  SoundManager::RegisterEngineAssets();
-  const auto place = [] {
-    if (!engine::Object::FindObjectOfType<SoundManager>(true))
-      engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-  };
-  GameMain::SetManagerMaker("SoundManager",
-                            {place, &GameMain::MakeManager<SoundManager, Arvelin::BaseSoundManager>});
-}
-
-std::shared_ptr<IGameSound> MakeGameSound() { return std::make_shared<SoundGameService>(); }
-
-IStateSound& StateSound() {
-  static SoundStateService service;
-  return service;
-}
-
-namespace {
-
-// The pawns' sounds, each at the node it names.
 class SoundPawnService final : public IPawnSound {
  public:
   void Play3DSound(engine::Transform* node, std::string_view soundName) override {
@@ -100,8 +78,25 @@ class SoundPawnService final : public IPawnSound {
 
 }  // namespace
 
+void RegisterSoundManager() {
+  SoundManager::RegisterEngineAssets();
+  const auto place = [] {
+    if (!engine::Object::FindObjectOfType<SoundManager>(true))
+      engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+  };
+  GameMain::SetManagerMaker("SoundManager",
+                            {place, &GameMain::MakeManager<SoundManager, Arvelin::BaseSoundManager>});
+}
+
+std::shared_ptr<IGameSound> MakeGameSound() { return std::make_shared<SoundGameService>(); }
+
 IPawnSound& PawnSound() {
   static SoundPawnService service;
+  return service;
+}
+
+IStateSound& StateSound() {
+  static SoundStateService service;
   return service;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The sound manager as the lower layers reach it: the main object and the
-// modes (IGameSound), the client state (IStateSound), the pawns (IPawnSound),
-// and its place in the manager creation. The client boot installs them.
+// modes (IGameSound), the client state (IStateSound), the pawns
+// (IPawnSound), and its place in the manager creation. The client boot
+// installs them.
 #include <memory>
 
 #include "pawns/core/PawnServices.h"

@@ -241,6 +241,15 @@ TEST_F(JukeBoxTest, TheEndOfATrackShowsAsItsTimeJumpingBack) {
   EXPECT_FALSE(Box().IsLoopWatcherRunning());
 }
 
+TEST_F(JukeBoxTest, AWindowMadeAgainKeepsTheRunningLoopWatcher) {
+  Box().Init();
+  Box().SetupLoopWatcher();
+  Box().Init();  // the jukebox window made again while the jukebox plays
+  EXPECT_TRUE(Box().IsLoopWatcherRunning());
+  Box().DisposeableClear();
+  EXPECT_FALSE(Box().IsLoopWatcherRunning());
+}
+
 TEST_F(JukeBoxTest, MapChangesFollowOnlyTheMapListWhilePlaying) {
   Box().Init();
   ASSERT_TRUE(Box().IsMapChangeRuleSubscribed());

@@ -68,3 +68,39 @@ TEST_F(SoundSeamsTest, TheMakerCreatesTheManagerAndTheSeamsDriveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class PawnSoundSeamTest : public soundtest::SoundTest {};
+
+TEST_F(PawnSoundSeamTest, ThePawnsSoundsPlayOnPooledSourcesAtTheirNodes) {
+  for (const char* name : {"SE_PC_Footstep_Common_02", "SE_MON_WOLF_Attack_CommonBattle_03", "SE_Hit_Fx"})
+    Clip(name, 1.0f);
+  Settings("{}");
+  Start();
+  VORN::IPawnSound& pawns = VORN::PawnSound();
+  random->ints = {2};
+  pawns.PlaySE_CharacterFootstep(Target("Hero", {1.0f, 0.0f, 0.0f}));
+  pawns.PlaySE_MonsterAttack(Target("Wolf", {2.0f, 0.0f, 0.0f}), "WOLF", 3);
+  pawns.Play3DSound(Target("Fx", {3.0f, 0.0f, 0.0f}), "SE_Hit_Fx");
+  pawns.PlaySE_Battle(Target("Fx2", {4.0f, 0.0f, 0.0f}), "SE_Hit_Fx");
+  Tick(2);
+  const struct {
+    const char* name;
+    float x;
+    float blend;
+  } expected[] = {{"SE_PC_Footstep_Common_02", 1.0f, 0.0f},
+                  {"SE_MON_WOLF_Attack_CommonBattle_03", 2.0f, 0.0f},
+                  {"SE_Hit_Fx", 3.0f, 1.0f},
+                  {"SE_Hit_Fx", 4.0f, 0.0f}};
+  const auto sources = VORN::SoundManager::PooledSources();
+  ASSERT_EQ(sources.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(sources[i]->playLog().back(), expected[i].name);
+    EXPECT_FLOAT_EQ(sources[i]->transform()->position().x, expected[i].x);
+    EXPECT_FLOAT_EQ(sources[i]->spatialBlend(), expected[i].blend);
+  }
+}
+
+}  // namespace
