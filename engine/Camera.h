@@ -29,12 +29,15 @@ class CameraPipelineData final : public Behaviour {
   }
   // Overlay cameras drawn over this one, in order; duplicates are kept.
   std::vector<Ref<Camera>>& cameraStack() { return cameraStack_; }
+  bool renderPostProcessing() const { return renderPostProcessing_; }
+  void SetRenderPostProcessing(bool on) { renderPostProcessing_ = on; }
   // How often the render type was written (tests).
   int renderTypeWrites() const { return renderTypeWrites_; }
 
  private:
   CameraRenderType renderType_ = CameraRenderType::Base;
   std::vector<Ref<Camera>> cameraStack_;
+  bool renderPostProcessing_ = false;
   int renderTypeWrites_ = 0;
 };
 

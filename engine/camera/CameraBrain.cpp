@@ -57,6 +57,9 @@ float CameraBrain::CameraWeight(const VirtualCamera* camera) const {
   return weight;
 }
 
+void CameraBrain::SetTimelineCamera(VirtualCamera* camera) { timelineCamera_ = camera; }
+VirtualCamera* CameraBrain::timelineCamera() const { return timelineCamera_.Get(); }
+
 VirtualCamera* CameraBrain::ChooseLive() const {
   if (VirtualCamera* clip = timelineCamera_.Get(); clip && clip->isActiveAndEnabled()) return clip;
   const Camera* camera = gameObject()->GetComponent<Camera>();

@@ -45,8 +45,8 @@ class CameraBrain : public Behaviour {
   const CameraState& output() const { return output_; }
 
   // A timeline clip's camera overrides priorities until cleared (none).
-  void SetTimelineCamera(VirtualCamera* camera) { timelineCamera_ = camera; }
-  VirtualCamera* timelineCamera() const { return timelineCamera_.Get(); }
+  void SetTimelineCamera(VirtualCamera* camera);
+  VirtualCamera* timelineCamera() const;
 
   // Steps this brain now.
   void ManualUpdate(float dt);
