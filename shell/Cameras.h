@@ -16,6 +16,9 @@ namespace VORN {
 
 enum class eUICanvasFadeType : int32_t { IN = 0, OUT = 1 };
 
+// The field camera's modes, chosen by the camera-mode buttons.
+enum class eCameraMode : int32_t { QUARTER = 0, GROUP = 1, FREE = 2, DEFAULT = 3 };
+
 class BaseCamera : public Arvelin::CameraControl {
   VORN_ENGINE_TYPE(BaseCamera, Arvelin::CameraControl)
 };

@@ -51,7 +51,16 @@ void VirtualCamera::UpdateState(float dt) {
   UpdateStateNow(dt);
 }
 
+void VirtualCamera::SetPoseSource(VirtualCamera* source) { poseSource_ = source == this ? nullptr : source; }
+VirtualCamera* VirtualCamera::poseSource() const { return poseSource_.Get(); }
+
 void VirtualCamera::UpdateStateNow(float dt) {
+  if (VirtualCamera* source = poseSource_.Get(); source && source->poseSource() != this) {
+    source->UpdateState(dt);
+    state_ = source->state();
+    transform()->SetPositionAndRotation(state_.position, state_.rotation);
+    return;
+  }
   Transform* t = transform();
   Vector3 position = t->position();
   Quaternion rotation = t->rotation();

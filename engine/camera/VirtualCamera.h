@@ -61,6 +61,11 @@ class VirtualCamera : public Behaviour {
   DepthOfField* depthOfField() { return dof_ ? &*dof_ : nullptr; }
   void AddDepthOfField(float focusOffset = 0.0f) { dof_ = DepthOfField{focusOffset}; }
 
+  // A camera laid over another (a fade's overlay): it steps that camera and
+  // shows its pose and lens instead of its own. None: its own.
+  void SetPoseSource(VirtualCamera* source);
+  VirtualCamera* poseSource() const;
+
   // Puts the camera at the pose at once; the next step starts from there.
   virtual void ForceCameraPosition(const Vector3& position, const Quaternion& rotation);
 
@@ -99,6 +104,7 @@ class VirtualCamera : public Behaviour {
   bool hardLookAt_ = false;
   std::optional<DepthOfField> dof_;
   CameraState state_;
+  Ref<VirtualCamera> poseSource_;
   int steppedFrame_ = -1;
   size_t registryIndex_ = static_cast<size_t>(-1);
 };
