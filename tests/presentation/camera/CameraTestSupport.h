@@ -26,6 +26,7 @@
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
 #include "state/DataManager.h"
+#include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
 
 namespace cameratest {
