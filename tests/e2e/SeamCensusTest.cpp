@@ -37,6 +37,8 @@ const std::map<std::string, std::string> kAwaitingOwner = {
     {"IModelWorld", kWorld1},
     {"IAutoMoveWorld", kWorld2},
     {"IModelPawns", kPawns1},
+    {"ICameraZoneWorld", kWorld1},
+    {"ICameraPawnReader", kPawns1},
     {"arena battle pawn source", kWorld3},
 };
 
