@@ -144,12 +144,33 @@ void CameraRigController::StartOnce() {
 }
 
 void CameraRigController::LateUpdate() {
+  FrameTempTargetsWhenGroupIsEmpty();
   // The fade camera lays its overlay over whatever is shown.
   VirtualCamera* fade = _fadeCamera.Get();
   const engine::Camera* camera = _camera.Get();
   const auto* brain = camera ? camera->gameObject()->GetComponent<engine::CameraBrain>() : nullptr;
   if (!fade || !brain) return;
   if (VirtualCamera* live = brain->ActiveVirtualCamera(); live && live != fade) fade->SetPoseSource(live);
+}
+
+void CameraRigController::FrameTempTargetsWhenGroupIsEmpty() {
+  engine::TargetGroup* group = _groupModeTargets.Get();
+  if (!group || group->HasWeightedMember()) return;
+  // Nobody to frame: the spare transforms at the occupied slots' stored
+  // positions stand in.
+  const DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  const auto& slots = dm->UserPawnDatas();
+  engine::Vector3 sum;
+  int count = 0;
+  for (size_t i = 0; i < _GroupTempTargets.size(); ++i) {
+    engine::Transform* spare = _GroupTempTargets[i].Get();
+    if (!spare || !slots[i] || slots[i]->CharUid() == 0) continue;
+    spare->SetPosition(slots[i]->Position());
+    sum += spare->position();
+    ++count;
+  }
+  if (count > 0) group->transform()->SetPosition(sum / static_cast<float>(count));
 }
 
 OrbitCamera* CameraRigController::CurFreeLockCamera() const { return _curFreeLockCamera.Get(); }

@@ -136,6 +136,7 @@ class CameraRigController : public engine::Behaviour {
  private:
   // The first-run work (system values, bodies, temp targets), once.
   void StartOnce();
+  void FrameTempTargetsWhenGroupIsEmpty();
   engine::OrbitCamera* LiveFreeCamera() const;
   engine::OrbitCamera* IdleFreeCamera() const;
   engine::VirtualCamera* LiveQuaterCamera() const;

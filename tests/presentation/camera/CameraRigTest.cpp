@@ -397,5 +397,35 @@ TEST_F(CameraRig, WithoutAFollowPawnTheTempTargetStandsAtTheStoredPosition) {
   EXPECT_EQ(rig->freeModeCamera()->follow(), a->cameraTarget.Get());
 }
 
+TEST_F(CameraRig, AGroupWithNobodyWeightedFramesTheSpareTransforms) {
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  const float xs[] = {2.0f, 4.0f, 100.0f};
+  for (int slot = 0; slot < 3; ++slot) {
+    auto data = std::make_shared<VORN::cUserPawnData>();
+    data->SetPosition({xs[slot], 0.0f, 0.0f});
+    data->SetHp(100);
+    dm->SetUserPawnData(slot, data);
+  }
+  // Two slots hold a hero; the third is empty and does not count.
+  dm->UserPawnDatas()[0]->SetBindingCharacter(11);
+  dm->UserPawnDatas()[1]->SetBindingCharacter(12);
+  CamPawn* a = Pawn(1, {50, 0, 0});
+  a->hasModel = false;  // no camera target: an empty member
+  CameraRigController* rig = Rig(a);
+  VORN::BasePawn* team[] = {a};
+  rig->ResetGroupTarget(std::span<VORN::BasePawn* const>(team));
+  ASSERT_EQ(rig->groupModeTargets()->targets().size(), 1u);
+  EXPECT_FALSE(rig->groupModeTargets()->HasWeightedMember());
+  Frames();
+  EXPECT_EQ(rig->groupModeTargets()->transform()->position(), Vector3(3, 0, 0));
+  EXPECT_TRUE(std::isfinite(rig->groupModeCamera()->state().position.x));
+
+  const float weights[] = {1.0f};
+  rig->ResetGroupTarget(std::span<engine::Transform* const>(std::array<engine::Transform*, 1>{a->transform()}));
+  rig->UpdateGroupWeight(weights);
+  Frames();
+  EXPECT_EQ(rig->groupModeTargets()->transform()->position(), Vector3(50, 0, 0)) << "a weighted member again";
+}
+
 }  // namespace
 }  // namespace cameratest
