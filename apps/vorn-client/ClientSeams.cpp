@@ -6,6 +6,8 @@
 #include <typeinfo>
 
 #include "net/tcp/NetworkManager.h"
+#include "presentation/camera/CameraRigController.h"
+#include "presentation/camera/CameraServices.h"
 #include "engine/Engine.h"
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
@@ -28,6 +30,7 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UIAutoMove.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
@@ -165,6 +168,19 @@ StateInstanceDungeon& InstanceDungeon() {
   return dungeon;
 }
 
+// The field camera's fades take the window layer's root canvas with them.
+class AppCameraWindows final : public VORN::ICameraWindows {
+ public:
+  void FadeCanvas(VORN::eUICanvasFadeType fadeType, float seconds) override {
+    VORN::UIManager::FadeCanvas(fadeType, seconds);
+  }
+};
+
+AppCameraWindows& CameraWindows() {
+  static AppCameraWindows windows;
+  return windows;
+}
+
 AppStateAnalytics& StateAnalytics() {
   static AppStateAnalytics analytics;
   return analytics;
@@ -211,6 +227,10 @@ void InstallClientSeams() {
     // The sign-in kind the reconnect sends is the account manager's.
     dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });
   }
+  VORN::CameraServices cameras;
+  cameras.windows = &CameraWindows();
+  VORN::CameraServices::Set(cameras);
+  VORN::CameraRigController::RegisterAsset();
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
@@ -229,6 +249,7 @@ void InstallClientSeams() {
 void UninstallClientSeams() {
   VORN::PawnServices::Reset();
   VORN::UninstallUISeams();
+  VORN::CameraServices::Reset();
   VORN::ClientStateServices::Set(nullptr);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
   if (DataManager* dm = DataManager::inst()) {
@@ -317,6 +338,9 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IPawnWindows", Answerer(&PawnServices::Windows()));
   row("IPawnSound", Answerer(&PawnServices::Sound()));
   row("IPawnCamera", Answerer(&PawnServices::Camera()));
+  row("ICameraZoneWorld", Answerer(&CameraServices::ZoneWorld()));
+  row("ICameraPawnReader", Answerer(&CameraServices::Pawns()));
+  row("ICameraWindows", Answerer(&CameraServices::Windows()));
   return rows;
 }
 

@@ -1,0 +1,37 @@
+#include "presentation/camera/CameraServices.h"
+
+#include "pawns/core/BasePawn.h"
+
+namespace VORN {
+
+namespace {
+
+CameraServices& CameraSeams() {
+  static CameraServices services;
+  return services;
+}
+
+}  // namespace
+
+bool ICameraPawnReader::HasLivingData(BasePawn& pawn) { return !pawn.IsDead(); }
+
+void CameraServices::Set(const CameraServices& services) { CameraSeams() = services; }
+void CameraServices::Reset() { CameraSeams() = {}; }
+const CameraServices& CameraServices::Registered() { return CameraSeams(); }
+
+ICameraZoneWorld& CameraServices::ZoneWorld() {
+  static ICameraZoneWorld neutral;
+  return CameraSeams().zoneWorld ? *CameraSeams().zoneWorld : neutral;
+}
+
+ICameraPawnReader& CameraServices::Pawns() {
+  static ICameraPawnReader neutral;
+  return CameraSeams().pawns ? *CameraSeams().pawns : neutral;
+}
+
+ICameraWindows& CameraServices::Windows() {
+  static ICameraWindows neutral;
+  return CameraSeams().windows ? *CameraSeams().windows : neutral;
+}
+
+}  // namespace VORN
