@@ -8,6 +8,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "presentation/camera/CameraRigController.h"
 #include "presentation/camera/CameraServices.h"
+#include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
@@ -223,6 +224,7 @@ void InstallClientSeams() {
     VORN::StateServices services = dm->Services();
     services.analytics = &StateAnalytics();
     services.device = &StateDevice();
+    services.sound = &VORN::StateSound();
     dm->SetServices(services);
     // The sign-in kind the reconnect sends is the account manager's.
     dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });

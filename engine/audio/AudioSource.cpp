@@ -12,6 +12,8 @@ namespace {
 
 struct AudioState {
   std::vector<AudioSource*> sources;
+  // The frame's walk, kept for its capacity: a frame allocates nothing.
+  std::vector<AudioSource*> walk;
   float listenerVolume = 1.0f;
   bool listenerPaused = false;
 };
@@ -38,12 +40,6 @@ bool AudioListener::pause() { return A().listenerPaused; }
 void AudioListener::SetPause(bool paused) { A().listenerPaused = paused; }
 
 AudioSource::AudioSource() { A().sources.push_back(this); }
-
-void AudioSource::LogPlay(const std::string& name) {
-  // The newest plays only: a source that plays all session keeps a bound.
-  if (playLog_.size() >= kPlayLogLength) playLog_.erase(playLog_.begin());
-  playLog_.push_back(name);
-}
 
 AudioSource::~AudioSource() {
   auto& v = A().sources;
@@ -74,6 +70,19 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
   oneShots_.push_back({clip, 0.0f, volumeScale});
   paused_ = false;
   LogPlay(clip->name());
+}
+
+void AudioSource::LogPlay(const std::string& clipName) {
+  playLog_[playCount_ % kPlayLogLength].assign(clipName);
+  ++playCount_;
+}
+
+std::vector<std::string> AudioSource::playLog() const {
+  const size_t kept = std::min(playCount_, kPlayLogLength);
+  std::vector<std::string> out;
+  out.reserve(kept);
+  for (size_t i = playCount_ - kept; i < playCount_; ++i) out.push_back(playLog_[i % kPlayLogLength]);
+  return out;
 }
 
 void AudioSource::Pause() {
@@ -128,8 +137,9 @@ void AudioSource::Advance(float seconds) {
 }
 
 void AudioSource::AdvanceAll(float seconds) {
-  const std::vector<AudioSource*> sources = A().sources;
-  for (AudioSource* s : sources) {
+  AudioState& a = A();
+  a.walk.assign(a.sources.begin(), a.sources.end());
+  for (AudioSource* s : a.walk) {
     if (!s->IsDestroyed() && s->isActiveAndEnabled()) s->Advance(seconds);
   }
 }

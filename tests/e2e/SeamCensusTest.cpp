@@ -32,8 +32,6 @@ const char* const kPawns1 = "Pawns, part 1: pawn factory, models, weapons, disso
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IGameSound", kSound1},
-    {"IStateSound", kSound1},
     {"INetWorldManager", kWorld1},
     {"AssetServices (photo-zone registry)", kWorld1},
     {"IPlayerDataWorld", kWorld1},
