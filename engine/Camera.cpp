@@ -8,12 +8,6 @@
 
 namespace engine {
 
-float Camera::aspect() const {
-  const float width = static_cast<float>(Screen::width());
-  const float height = static_cast<float>(Screen::height());
-  return width > 0.0f && height > 0.0f ? width / height : 1.0f;
-}
-
 Ray Camera::ScreenPointToRay(const Vector3& position) const {
   const float width = static_cast<float>(Screen::width());
   const float height = static_cast<float>(Screen::height());

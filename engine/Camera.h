@@ -64,19 +64,20 @@ class Camera final : public Behaviour {
   using LayerDistances = std::array<float, 32>;
   const LayerDistances& layerCullDistances() const { return layerCullDistances_; }
   void SetLayerCullDistances(const LayerDistances& distances) { layerCullDistances_ = distances; }
-  // Width over height of the screen it fills (1 without a screen).
-  float aspect() const;
-
   // The ray from the near plane through a point of the screen (pixels, origin
   // bottom-left; z is ignored), for a perspective camera filling the screen
   // with a vertical field of view.
   Ray ScreenPointToRay(const Vector3& position) const;
+  // Width over height: the screen's unless set (0 puts the screen's back).
+  float aspect() const;
+  void SetAspect(float aspect) { aspect_ = aspect; }
 
  private:
   float fieldOfView_ = 60.0f;
   int depth_ = 0;
   float nearClipPlane_ = 0.3f;
   float farClipPlane_ = 1000.0f;
+  float aspect_ = 0.0f;
   int32_t cullingMask_ = -1;
   LayerDistances layerCullDistances_{};
 };

@@ -76,6 +76,10 @@ bool HubRecordReader::Append(std::string_view bytes) {
     _error = "hub record longer than " + std::to_string(_max) + " bytes";
     return false;
   }
+  if (_buffer.size() - _read > _maxBuffered) {
+    _error = "hub reader holds more than " + std::to_string(_maxBuffered) + " unread bytes";
+    return false;
+  }
   return true;
 }
 
@@ -377,6 +381,8 @@ bool ParseNegotiate(std::string_view body, std::string& connectionToken, std::st
 std::string HubHandshakeRecord() { return std::string(R"({"protocol":"json","version":1})") + kHubRecordSeparator; }
 
 std::string HubPingRecord() { return std::string(R"({"type":6})") + kHubRecordSeparator; }
+
+std::string HubCloseRecord() { return std::string(R"({"type":7})") + kHubRecordSeparator; }
 
 std::string HubInvocationRecord(std::string_view invocationId, std::string_view target,
                                 const nlohmann::json& arguments) {

@@ -164,11 +164,12 @@ void NetworkManager::OnChatAuthResult(const MsgData& m, int attempt) {
     case eNetResultType::CHAT_ALREADY_AUTH:
       ConnectChat(_chatIp, _chatPort);
       return;
-    default: {
-      int tries = attempt;
-      if (ChatMayRetry("AuthWithBlockList", tries, m.eResultType)) StartChatAuth(tries);
+    default:
+      // Asked again for as long as the hub refuses: without it the family
+      // has no chat at all. A lost connection ends the chain (nothing is
+      // sent then); its reconnection authenticates afresh.
+      StartChatAuth(std::min(attempt + 1, CHAT_AUTH_MAX_STEP));
       return;
-    }
   }
 }
 
@@ -374,13 +375,6 @@ void NetworkManager::FriendList(int32_t revision,
 void NetworkManager::SendChatPing(const std::string&, ChatResultAction a) { _chat->Ping(ResultCompletion(std::move(a))); }
 
 // ---- Pushes
-
-void NetworkManager::OnNtfyChat(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyChatT> pkt) {
-  if (!pkt) return;
-  MyDebug::LogNet(runtime::Format("RecvPkt_NtfyChat : {0} : {1} : {2}",
-                                  {EnumText(pkt->Type), pkt->UserName.value_or(""), pkt->Msg.value_or("")}));
-  // The client state keeps nothing of it.
-}
 
 void NetworkManager::AddChatLine(eChatType type, uint64_t userUid, const std::string& familyName,
                                  const std::string& msg, bool redDot) {
