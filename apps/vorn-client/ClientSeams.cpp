@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "net/tcp/NetworkManager.h"
+#include "presentation/camera/CMPawnCamera.h"
 #include "presentation/camera/CameraRigController.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/sound/SoundSeams.h"
@@ -238,13 +239,15 @@ void InstallClientSeams() {
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
   });
   // The pawns answer the content models' pawn questions; they ask the
-  // windows whether the power-saving screen is up. The zone world, sound and
-  // camera register their own answers as they land.
+  // windows whether the power-saving screen is up, and the field camera to
+  // follow a new leader. The zone world and sound register their own answers
+  // as they land.
   VORN::ModelServices models = VORN::ModelServices::Registered();
   models.pawns = &PawnQuestions();
   VORN::ModelServices::Set(models);
   VORN::PawnServices pawns = VORN::PawnServices::Registered();
   pawns.windows = &PawnWindows();
+  pawns.camera = &VORN::CMPawnCamera::PawnSeam();
   VORN::PawnServices::Set(pawns);
 }
 
@@ -341,7 +344,6 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IPawnSound", Answerer(&PawnServices::Sound()));
   row("IPawnCamera", Answerer(&PawnServices::Camera()));
   row("ICameraZoneWorld", Answerer(&CameraServices::ZoneWorld()));
-  row("ICameraPawnReader", Answerer(&CameraServices::Pawns()));
   row("ICameraWindows", Answerer(&CameraServices::Windows()));
   return rows;
 }

@@ -13,7 +13,9 @@
 #include "engine/math/Mathf.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
-#include "pawns/core/BasePawn.h"
+#include "pawns/core/PawnServices.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "shell/CameraManager.h"
 #include "pawns/core/PawnTypes.h"
 #include "presentation/camera/CameraRigValues.h"
 #include "presentation/camera/CameraServices.h"
@@ -47,6 +49,19 @@ float WrapAngle(float degrees) {
   return degrees;
 }
 
+// The pawn has its pawn data and the data is not dead.
+bool HasLivingData(const PlayerPawn& pawn) { return pawn.PawnData() && !pawn.PawnData()->IsDead(); }
+
+class FieldCameraForPawns final : public IPawnCamera {
+ public:
+  void RefreshTarget(CharacterPawn* pawn) override {
+    if (!CameraManager::IsCamera(CameraManager::kWorldMain)) return;
+    CMPawnCamera* cam = CameraManager::camWorldMain();
+    auto* player = dynamic_cast<PlayerPawn*>(pawn);
+    if (cam && player) cam->RefreshTarget(player);
+  }
+};
+
 bool HasOption(eOptionCategory category, int32_t flag) {
   DataManager* dm = DataManager::inst();
   return dm && dm->OptionData().CheckHaveOptionSetting(category, flag);
@@ -70,6 +85,11 @@ CMPawnCamera::sSavedView CMPawnCamera::ReadSavedView() {
 eCameraMode CMPawnCamera::ReadCameraMode() {
   const int32_t mode = ConfigManager::GetInt(eConfigCategoryType::TEMP, eConfigKeyType::TEMP_LOCAL_CAMERA_MODE, 2);
   return mode >= 0 && mode <= 3 ? static_cast<eCameraMode>(mode) : eCameraMode::FREE;
+}
+
+IPawnCamera& CMPawnCamera::PawnSeam() {
+  static FieldCameraForPawns seam;
+  return seam;
 }
 
 CMPawnCamera* CMPawnCamera::Build(engine::GameObject& cameraObject) {
@@ -174,7 +194,7 @@ engine::Routine CMPawnCamera::Init(std::optional<cVirtualCamData> camData_) {
     _rigController = made;
   }
   EnableBrain();
-  std::vector<BasePawn*> team;
+  std::vector<CharacterPawn*> team;
   team.reserve(_targetPawns.size());
   for (const auto& pawn : _targetPawns) team.push_back(pawn.Get());
   _rigController->Setup(Camera(), _targetPawn.Get(), team, camData_ ? &*camData_ : nullptr);
@@ -184,36 +204,36 @@ engine::Routine CMPawnCamera::Init(std::optional<cVirtualCamData> camData_) {
   _isCameraInitComplete = true;
 }
 
-engine::Transform* CMPawnCamera::CameraTargetOf(BasePawn* pawn_, const char* what_) const {
-  engine::Transform* target = pawn_ ? CameraServices::Pawns().CameraTarget(*pawn_) : nullptr;
+engine::Transform* CMPawnCamera::FollowNodeOf(const PlayerPawn* pawn_, const char* what_) {
+  engine::Transform* target = CameraTargetOf(pawn_);
   if (!target) MyDebug::LogError(std::string("!!! ") + what_ + " : _targetPawn.Model == null");
   return target;
 }
 
-void CMPawnCamera::AttachTarget(BasePawn* pawn_, std::span<BasePawn* const> pawns_) {
+void CMPawnCamera::AttachTarget(PlayerPawn* pawn_, std::span<PlayerPawn* const> pawns_) {
   _targetPawn = pawn_;
   _targetPawns.clear();
-  for (BasePawn* pawn : pawns_)
-    if (pawn && CameraServices::Pawns().HasLivingData(*pawn)) _targetPawns.emplace_back(pawn);
+  for (PlayerPawn* pawn : pawns_)
+    if (pawn && HasLivingData(*pawn)) _targetPawns.emplace_back(pawn);
   if (!pawn_) return;
   if (CameraRigController* rig = _rigController.Get(); rig && !_targetPawns.empty()) {
-    if (engine::Transform* target = CameraTargetOf(pawn_, "AttachTarget")) rig->ResetTarget(target);
-    std::vector<BasePawn*> team;
+    if (engine::Transform* target = FollowNodeOf(pawn_, "AttachTarget")) rig->ResetTarget(target);
+    std::vector<CharacterPawn*> team;
     for (const auto& pawn : _targetPawns) team.push_back(pawn.Get());
-    rig->ResetGroupTarget(std::span<BasePawn* const>(team));
+    rig->ResetGroupTarget(std::span<CharacterPawn* const>(team));
   }
   RefreshTargetPawnId();
   _targetGroupWeights.assign(_targetPawns.size(), 0.0f);
 }
 
-void CMPawnCamera::RefreshTarget(BasePawn* pawn_) {
+void CMPawnCamera::RefreshTarget(PlayerPawn* pawn_) {
   if (!pawn_) {
     MyDebug::LogError("!!! RefreshTarget : no pawn to follow");
     return;
   }
   _targetPawn = pawn_;
   if (CameraRigController* rig = _rigController.Get()) {
-    if (engine::Transform* target = CameraTargetOf(pawn_, "RefreshTarget")) rig->ResetTarget(target);
+    if (engine::Transform* target = FollowNodeOf(pawn_, "RefreshTarget")) rig->ResetTarget(target);
   }
   RefreshTargetPawnId();
 }
@@ -223,22 +243,22 @@ void CMPawnCamera::RefreshTarget(engine::Transform* transform_) {
 }
 
 void CMPawnCamera::ResetTarget() {
-  BasePawn* pawn = _targetPawn.Get();
+  PlayerPawn* pawn = _targetPawn.Get();
   if (!pawn) {
     MyDebug::LogError("!!! ResetTarget : no pawn to follow");
     return;
   }
   if (CameraRigController* rig = _rigController.Get()) {
-    if (engine::Transform* target = CameraTargetOf(pawn, "RefreshTarget")) rig->ResetTarget(target);
+    if (engine::Transform* target = FollowNodeOf(pawn, "RefreshTarget")) rig->ResetTarget(target);
   }
   RefreshTargetPawnId();
 }
 
 void CMPawnCamera::RefreshTargetPawnId() {
-  const BasePawn* target = _targetPawn.Get();
+  const PlayerPawn* target = _targetPawn.Get();
   if (!target) return;
   for (size_t i = 0; i < _targetPawns.size(); ++i) {
-    const BasePawn* pawn = _targetPawns[i].Get();
+    const PlayerPawn* pawn = _targetPawns[i].Get();
     if (pawn && pawn->GetPawnID() == target->GetPawnID()) {
       _targetPawnSlotIndex = static_cast<int32_t>(i);
       return;
@@ -286,7 +306,7 @@ void CMPawnCamera::RefreshAngle() {
 }
 
 void CMPawnCamera::RefreshAngle(eCameraAngle angle_) {
-  const BasePawn* pawn = _targetPawn.Get();
+  const PlayerPawn* pawn = _targetPawn.Get();
   CameraRigController* rig = _rigController.Get();
   if (!pawn || !rig) return;
   const int32_t index = static_cast<int32_t>(angle_);
@@ -404,7 +424,7 @@ void CMPawnCamera::UpdateGroupWeights(float dt_) {
   CameraRigController* rig = _rigController.Get();
   if (!rig || _cameraMode != eCameraMode::GROUP || _targetPawns.empty() || _targetGroupWeights.empty()) return;
   if (_targetPawnSlotIndex < 0 || static_cast<size_t>(_targetPawnSlotIndex) >= _targetPawns.size()) return;
-  const BasePawn* followed = _targetPawns[static_cast<size_t>(_targetPawnSlotIndex)].Get();
+  const PlayerPawn* followed = _targetPawns[static_cast<size_t>(_targetPawnSlotIndex)].Get();
   if (!followed) return;
   const float step = dt_ * _weightValueControlSpeed;
   const bool moving = followed->IsMoveState();
@@ -415,7 +435,7 @@ void CMPawnCamera::UpdateGroupWeights(float dt_) {
       weight = 1.0f;
       continue;
     }
-    const BasePawn* member = _targetPawns[i].Get();
+    const PlayerPawn* member = _targetPawns[i].Get();
     const bool away = moving || !member || engine::Vector3::Distance(member->transform()->position(), at) > kGroupDistance;
     weight = away ? std::max(weight - step, 0.0f) : std::min(weight + step, 1.0f);
   }
@@ -424,7 +444,7 @@ void CMPawnCamera::UpdateGroupWeights(float dt_) {
 
 void CMPawnCamera::UpdateAutoTurn(float dt_) {
   CameraRigController* rig = _rigController.Get();
-  const BasePawn* pawn = _targetPawn.Get();
+  const PlayerPawn* pawn = _targetPawn.Get();
   if (!rig || !_worldMgr || !pawn) return;
   const auto type = CameraServices::ZoneWorld().IsAutoMoveTrigger();
   if (type == ICameraZoneWorld::AUTO_MOVE_TYPE::None || type == ICameraZoneWorld::AUTO_MOVE_TYPE::MonsterTargeting) {

@@ -33,7 +33,9 @@ class VirtualCamera;
 
 namespace VORN {
 
-class BasePawn;
+class CharacterPawn;
+class IPawnCamera;
+class PlayerPawn;
 
 enum class eCameraAngle : int32_t {
   FrontLow = 0,
@@ -71,7 +73,7 @@ class CMPawnCamera final : public WorldCamera {
 
   engine::CameraBrain* CameraBrain() const { return _cameraBrain.Get(); }
   CameraRigController* GetRigController() const { return _rigController.Get(); }
-  BasePawn* TargetPawn() const { return _targetPawn.Get(); }
+  PlayerPawn* TargetPawn() const { return _targetPawn.Get(); }
   bool IsCameraInitComplete() const { return _isCameraInitComplete; }
   eCameraMode cameraMode() const { return _cameraMode; }
   const std::vector<float>& targetGroupWeights() const { return _targetGroupWeights; }
@@ -84,8 +86,8 @@ class CMPawnCamera final : public WorldCamera {
   // Sets the rig up (making it first when there is none); callers wait.
   using WorldCamera::Init;
   engine::Routine Init(std::optional<cVirtualCamData> camData_);
-  void AttachTarget(BasePawn* pawn_, std::span<BasePawn* const> pawns_);
-  void RefreshTarget(BasePawn* pawn_);
+  void AttachTarget(PlayerPawn* pawn_, std::span<PlayerPawn* const> pawns_);
+  void RefreshTarget(PlayerPawn* pawn_);
   void RefreshTarget(engine::Transform* transform_);
   void ResetTarget() override;
   void RefreshTargetPawnId();
@@ -109,6 +111,9 @@ class CMPawnCamera final : public WorldCamera {
   // The world scene's camera object: engine camera, pipeline data, brain with
   // the rig's blends, and this camera.
   static CMPawnCamera* Build(engine::GameObject& cameraObject);
+  // What the pawns ask of the follow camera: the registered field camera
+  // follows another pawn of the own team.
+  static IPawnCamera& PawnSeam();
 
   // The observer view's own moves (also the event handlers' road).
   void ObserverRotate(const engine::Vector2& dir_);
@@ -124,13 +129,13 @@ class CMPawnCamera final : public WorldCamera {
 
  private:
   bool RigOn() const;
-  engine::Transform* CameraTargetOf(BasePawn* pawn_, const char* what_) const;
+  static engine::Transform* FollowNodeOf(const PlayerPawn* pawn_, const char* what_);
 
   engine::Ref<engine::CameraBrain> _cameraBrain;
   engine::Ref<CameraRigController> _rigController;
   int32_t _targetPawnSlotIndex = 0;
-  engine::Ref<BasePawn> _targetPawn;
-  std::vector<engine::Ref<BasePawn>> _targetPawns;
+  engine::Ref<PlayerPawn> _targetPawn;
+  std::vector<engine::Ref<PlayerPawn>> _targetPawns;
   float _weightValueControlSpeed = 0.5f;
   std::vector<float> _targetGroupWeights;
   eCameraMode _cameraMode = eCameraMode::FREE;

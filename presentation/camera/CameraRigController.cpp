@@ -15,7 +15,8 @@
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/math/Mathf.h"
-#include "pawns/core/BasePawn.h"
+#include "pawns/core/CharacterPawn.h"
+#include "pawns/model/PawnModel.h"
 #include "pawns/core/PawnTypes.h"
 #include "presentation/camera/CameraRigValues.h"
 #include "presentation/camera/CameraServices.h"
@@ -65,6 +66,11 @@ float RigSystemValue(const char* key, float assetValue) {
 }
 
 }  // namespace
+
+engine::Transform* CameraTargetOf(const CharacterPawn* pawn_) {
+  const PawnModel* model = pawn_ ? pawn_->Model() : nullptr;
+  return model ? model->TmCameraTarget() : nullptr;
+}
 
 void CameraRigController::BuildAsset(engine::GameObject& root) {
   namespace V = CameraRigValues;
@@ -175,8 +181,8 @@ void CameraRigController::FrameTempTargetsWhenGroupIsEmpty() {
 
 OrbitCamera* CameraRigController::CurFreeLockCamera() const { return _curFreeLockCamera.Get(); }
 
-void CameraRigController::Setup(engine::Camera* camera_, BasePawn* followTarget_,
-                                std::span<BasePawn* const> groupTargets_, const cVirtualCamData* camData_) {
+void CameraRigController::Setup(engine::Camera* camera_, CharacterPawn* followTarget_,
+                                std::span<CharacterPawn* const> groupTargets_, const cVirtualCamData* camData_) {
   StartOnce();
   _camera = camera_;
   DataManager* dm = DataManager::inst();
@@ -188,7 +194,7 @@ void CameraRigController::Setup(engine::Camera* camera_, BasePawn* followTarget_
         if (data) follow->SetPosition(data->Position());
     }
   } else {
-    follow = CameraServices::Pawns().CameraTarget(*followTarget_);
+    follow = CameraTargetOf(followTarget_);
     if (!follow) follow = followTarget_->transform();
     ForceCameraPosition(followTarget_->transform()->position(), followTarget_->transform()->rotation());
   }
@@ -249,13 +255,13 @@ void CameraRigController::ResetGroupTarget(std::span<engine::Transform* const> t
   for (engine::Transform* t : transforms_) targets.push_back({t, t ? 1.0f : 0.0f, 1.0f});
 }
 
-void CameraRigController::ResetGroupTarget(std::span<BasePawn* const> pawns_) {
+void CameraRigController::ResetGroupTarget(std::span<CharacterPawn* const> pawns_) {
   engine::TargetGroup* group = _groupModeTargets.Get();
   if (!group) return;
   auto& targets = group->targets();
   targets.clear();
-  for (BasePawn* pawn : pawns_) {
-    engine::Transform* target = pawn ? CameraServices::Pawns().CameraTarget(*pawn) : nullptr;
+  for (CharacterPawn* pawn : pawns_) {
+    engine::Transform* target = CameraTargetOf(pawn);
     targets.push_back({target, target ? 1.0f : 0.0f, 1.0f});
   }
 }

@@ -34,8 +34,12 @@ class VirtualCamera;
 
 namespace VORN {
 
-class BasePawn;
+class CharacterPawn;
 enum class eFloatingType : int32_t;
+
+// The node a pawn offers cameras: its model's camera target; none without a
+// model.
+engine::Transform* CameraTargetOf(const CharacterPawn* pawn_);
 
 // Far clip planes of the rig's cameras; the zone world holds one.
 struct cVirtualCamData {
@@ -75,13 +79,13 @@ class CameraRigController : public engine::Behaviour {
   // The field camera and the first targets. Without a follow pawn the
   // camera follows "CAMERA_TEMP_TARGET", placed at the own pawns' stored
   // position; a pawn without a model is followed by its own node.
-  void Setup(engine::Camera* camera_, BasePawn* followTarget_, std::span<BasePawn* const> groupTargets_,
+  void Setup(engine::Camera* camera_, CharacterPawn* followTarget_, std::span<CharacterPawn* const> groupTargets_,
              const cVirtualCamData* camData_);
   void ForceCameraPosition(const engine::Vector3& pos_, const engine::Quaternion& rot_);
   // Each member with weight 1; a missing transform leaves an empty member.
   void ResetGroupTarget(std::span<engine::Transform* const> transforms_);
   // The pawns' camera targets; a pawn without a model leaves an empty member.
-  void ResetGroupTarget(std::span<BasePawn* const> pawns_);
+  void ResetGroupTarget(std::span<CharacterPawn* const> pawns_);
   // The idle camera of the mode's pair takes the new target and becomes live,
   // so the brain blends over.
   void ResetTarget(engine::Transform* target_);

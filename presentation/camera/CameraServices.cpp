@@ -1,7 +1,5 @@
 #include "presentation/camera/CameraServices.h"
 
-#include "pawns/core/BasePawn.h"
-
 namespace VORN {
 
 namespace {
@@ -13,8 +11,6 @@ CameraServices& CameraSeams() {
 
 }  // namespace
 
-bool ICameraPawnReader::HasLivingData(BasePawn& pawn) { return !pawn.IsDead(); }
-
 void CameraServices::Set(const CameraServices& services) { CameraSeams() = services; }
 void CameraServices::Reset() { CameraSeams() = {}; }
 const CameraServices& CameraServices::Registered() { return CameraSeams(); }
@@ -22,11 +18,6 @@ const CameraServices& CameraServices::Registered() { return CameraSeams(); }
 ICameraZoneWorld& CameraServices::ZoneWorld() {
   static ICameraZoneWorld neutral;
   return CameraSeams().zoneWorld ? *CameraSeams().zoneWorld : neutral;
-}
-
-ICameraPawnReader& CameraServices::Pawns() {
-  static ICameraPawnReader neutral;
-  return CameraSeams().pawns ? *CameraSeams().pawns : neutral;
 }
 
 ICameraWindows& CameraServices::Windows() {

@@ -1,10 +1,9 @@
 #pragma once
-// What the cameras ask of the layers built above them and of the pawns: the
-// world manager and the current zone world (auto-move, the own pawns), the
-// window layer's canvas fade, and what a pawn offers a camera. Those layers
-// register one answer of each at start-up (CameraServices::Set); until then
-// nothing auto-moves, there are no own pawns, the canvas does not fade and
-// a pawn offers no camera target.
+// What the cameras ask of the layers built above them: the world manager
+// and the current zone world (auto-move, the own pawns) and the window
+// layer's canvas fade. Those layers register one answer of each at start-up
+// (CameraServices::Set); until then nothing auto-moves, there are no own
+// pawns and the canvas does not fade.
 #include <cstdint>
 
 #include "shell/Cameras.h"
@@ -14,8 +13,6 @@ class Transform;
 }
 
 namespace VORN {
-
-class BasePawn;
 
 // WorldManager and its current ZoneWorld, as the cameras see them.
 class ICameraZoneWorld {
@@ -45,18 +42,6 @@ class ICameraZoneWorld {
   virtual void SetUserPawnsIdle() {}
 };
 
-// What a pawn offers a camera beyond its own node and state.
-class ICameraPawnReader {
- public:
-  virtual ~ICameraPawnReader() = default;
-  // The pawn model's camera target (PawnModel::_tmCameraTarget); none
-  // without a model.
-  virtual engine::Transform* CameraTarget(BasePawn& /*pawn*/) { return nullptr; }
-  // The pawn has its pawn data and the data is not dead (here: the pawn's
-  // own state is not dead).
-  virtual bool HasLivingData(BasePawn& pawn);
-};
-
 // UIManager's root canvas.
 class ICameraWindows {
  public:
@@ -67,7 +52,6 @@ class ICameraWindows {
 class CameraServices {
  public:
   ICameraZoneWorld* zoneWorld = nullptr;
-  ICameraPawnReader* pawns = nullptr;
   ICameraWindows* windows = nullptr;
 
   // A member left null keeps the neutral stand-in.
@@ -75,7 +59,6 @@ class CameraServices {
   static void Reset();
   static const CameraServices& Registered();
   static ICameraZoneWorld& ZoneWorld();
-  static ICameraPawnReader& Pawns();
   static ICameraWindows& Windows();
 };
 

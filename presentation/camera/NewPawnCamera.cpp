@@ -13,7 +13,7 @@
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"
 #include "framework/MyDebug.h"
-#include "pawns/core/BasePawn.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/camera/CameraServices.h"
 #include "runtime/Format.h"
@@ -102,7 +102,7 @@ engine::Routine NewPawnCamera::Start() {
 }
 
 engine::Vector3 NewPawnCamera::Focus() const {
-  const BasePawn* pawn = _targetPawn.Get();
+  const PlayerPawn* pawn = _targetPawn.Get();
   return pawn ? pawn->transform()->position() + engine::Vector3::up() : engine::Vector3::zero();
 }
 
@@ -123,13 +123,13 @@ void NewPawnCamera::Init(engine::AnyArgs /*args_*/) {
   CalculationCartesian(focus);
 }
 
-void NewPawnCamera::AttachTarget(BasePawn* pawn_, std::vector<BasePawn*> pawns_) {
+void NewPawnCamera::AttachTarget(PlayerPawn* pawn_, std::vector<PlayerPawn*> pawns_) {
   _targetPawn = pawn_;
   _targetPawns.clear();
-  for (BasePawn* pawn : pawns_) _targetPawns.emplace_back(pawn);
+  for (PlayerPawn* pawn : pawns_) _targetPawns.emplace_back(pawn);
 }
 
-void NewPawnCamera::RefreshTarget(BasePawn* pawn_) { _targetPawn = pawn_; }
+void NewPawnCamera::RefreshTarget(PlayerPawn* pawn_) { _targetPawn = pawn_; }
 
 void NewPawnCamera::CalculationCartesian(const engine::Vector3& focus_) {
   if (!(_radius > 0.0f)) {
@@ -225,7 +225,7 @@ void NewPawnCamera::FollowStep() {
     float factor = 0.25f;
     if (!_targetPawn->IsMoveState()) {
       for (const auto& ref : _targetPawns) {
-        const BasePawn* member = ref.Get();
+        const PlayerPawn* member = ref.Get();
         if (!member || member->IsDead()) continue;
         goal = goal + (member->transform()->position() - goal) * 0.5f;
       }

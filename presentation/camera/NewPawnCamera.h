@@ -18,7 +18,7 @@
 
 namespace VORN {
 
-class BasePawn;
+class PlayerPawn;
 
 class NewPawnCamera final : public WorldCamera {
   VORN_ENGINE_TYPE(NewPawnCamera, WorldCamera)
@@ -35,7 +35,7 @@ class NewPawnCamera final : public WorldCamera {
     engine::Vector2 deltaPosition;
   };
 
-  BasePawn* TargetPawn() const { return _targetPawn.Get(); }
+  PlayerPawn* TargetPawn() const { return _targetPawn.Get(); }
   eCameraMode cameraMode() const { return _cameraMode; }
   float azimuth() const { return _azimuth; }
   float elevation() const { return _elevation; }
@@ -51,8 +51,8 @@ class NewPawnCamera final : public WorldCamera {
 
   // Places the camera behind the current target (the arguments are not read).
   void Init(engine::AnyArgs args_) override;
-  void AttachTarget(BasePawn* pawn_, std::vector<BasePawn*> pawns_);
-  void RefreshTarget(BasePawn* pawn_);
+  void AttachTarget(PlayerPawn* pawn_, std::vector<PlayerPawn*> pawns_);
+  void RefreshTarget(PlayerPawn* pawn_);
   // Angles from the camera's position about the focus point, then the
   // position from the angles.
   void CalculationCartesian(const engine::Vector3& focus_);
@@ -76,8 +76,8 @@ class NewPawnCamera final : public WorldCamera {
 
   eCameraMode _cameraMode = eCameraMode::FREE;
   float _fixedDeltaTime = 1.0f / 60.0f;
-  engine::Ref<BasePawn> _targetPawn;
-  std::vector<engine::Ref<BasePawn>> _targetPawns;
+  engine::Ref<PlayerPawn> _targetPawn;
+  std::vector<engine::Ref<PlayerPawn>> _targetPawns;
   float _maxElevationDeg = 45.0f;
   float _minElevationDeg = 5.0f;
   float _maxZoomFov = 60.0f;

@@ -27,8 +27,6 @@ const char* const kWorld2 =
     "World, part 2: route search, automatic movement, skill geometry, target chain, effects, LOD, NPC streaming, gadgets";
 const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
 const char* const kSound1 = "Sound, part 1: sound settings, sound manager, effects, voices and jukebox";
-const char* const kCamera1 = "Camera, part 1: camera rig, virtual-camera stand-in, scene and pawn cameras";
-const char* const kPawns1 = "Pawns, part 1: pawn factory, models, weapons, dissolve and LOD";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
@@ -40,9 +38,7 @@ const std::map<std::string, std::string> kAwaitingOwner = {
     {"IAutoMoveWorld", kWorld2},
     {"IPawnWorld", kWorld1},
     {"IPawnSound", kSound1},
-    {"IPawnCamera", kCamera1},
     {"ICameraZoneWorld", kWorld1},
-    {"ICameraPawnReader", kPawns1},
     {"arena battle pawn source", kWorld3},
 };
 

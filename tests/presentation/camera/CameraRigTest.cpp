@@ -384,9 +384,9 @@ TEST_F(CameraRig, WithoutAFollowPawnTheTempTargetStandsAtTheStoredPosition) {
 
   // A whole team down: the spare transforms at the occupied slots frame it.
   CamPawn* a = Pawn(1, {0, 0, 0});
-  a->dataDead = true;
+  a->KillData();
   for (int slot = 0; slot < 3; ++slot) dm->UserPawnDatas()[static_cast<size_t>(slot)]->SetHp(0);
-  VORN::BasePawn* team[] = {a};
+  VORN::CharacterPawn* team[] = {a};
   rig->Setup(fieldCamera->Camera(), a, team, nullptr);
   const auto& members = rig->groupModeTargets()->targets();
   ASSERT_EQ(members.size(), 3u);
@@ -394,7 +394,7 @@ TEST_F(CameraRig, WithoutAFollowPawnTheTempTargetStandsAtTheStoredPosition) {
     EXPECT_EQ(members[i].target.Get(), rig->groupTempTargets()[i]);
     EXPECT_EQ(members[i].weight, 1.0f);
   }
-  EXPECT_EQ(rig->freeModeCamera()->follow(), a->cameraTarget.Get());
+  EXPECT_EQ(rig->freeModeCamera()->follow(), a->cameraTarget());
 }
 
 TEST_F(CameraRig, AGroupWithNobodyWeightedFramesTheSpareTransforms) {
@@ -410,10 +410,10 @@ TEST_F(CameraRig, AGroupWithNobodyWeightedFramesTheSpareTransforms) {
   dm->UserPawnDatas()[0]->SetBindingCharacter(11);
   dm->UserPawnDatas()[1]->SetBindingCharacter(12);
   CamPawn* a = Pawn(1, {50, 0, 0});
-  a->hasModel = false;  // no camera target: an empty member
+  a->DropModel();  // no camera target: an empty member
   CameraRigController* rig = Rig(a);
-  VORN::BasePawn* team[] = {a};
-  rig->ResetGroupTarget(std::span<VORN::BasePawn* const>(team));
+  VORN::CharacterPawn* team[] = {a};
+  rig->ResetGroupTarget(std::span<VORN::CharacterPawn* const>(team));
   ASSERT_EQ(rig->groupModeTargets()->targets().size(), 1u);
   EXPECT_FALSE(rig->groupModeTargets()->HasWeightedMember());
   Frames();

@@ -15,8 +15,8 @@
 #include "engine/Transform.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/BaseAssetManager.h"
-#include "pawns/core/BasePawn.h"
-#include "pawns/core/PawnServices.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/camera/CameraRigController.h"
 #include "presentation/camera/CameraServices.h"
@@ -31,27 +31,20 @@
 
 namespace cameratest {
 
-// A pawn of the own team: its node, a child node for the camera target, a
-// state and an id.
-class CamPawn : public VORN::BasePawn {
-  VORN_ENGINE_TYPE(CamPawn, VORN::BasePawn)
+// A hero of the own team with its pawn data and a model whose camera target
+// stands at its hit bone; the test sets its state.
+class CamPawn : public VORN::PlayerPawn {
+  VORN_ENGINE_TYPE(CamPawn, VORN::PlayerPawn)
 
  public:
-  VORN::ePawnType PawnType() const override { return VORN::ePawnType::PLAYER; }
-  int64_t GetTableIndex() const override { return 0; }
-  void UpdateStateLOD(int32_t, bool) override {}
-  int32_t GetPawnID() const override { return id; }
-  void SetState(VORN::ePawnState state) { SetCurStateValue(state); }
-
-  int32_t id = 0;
-  bool hasModel = true;
-  bool dataDead = false;
-  engine::Ref<engine::Transform> cameraTarget;
+  void Put(VORN::ePawnState state) { SetCurStateValue(state); }
+  engine::Transform* cameraTarget() const { return Model() ? Model()->TmCameraTarget() : nullptr; }
+  void KillData() { PawnData()->SetHp(0); }
+  void DropModel() { SetupModel(nullptr); }
 };
 
-// What a camera asks of the pawns and the zone world, answered from the
-// test's pawns and counted.
-class FakeCameraWorld : public VORN::ICameraZoneWorld, public VORN::ICameraPawnReader, public VORN::ICameraWindows {
+// What a camera asks of the zone world and the windows, counted.
+class FakeCameraWorld : public VORN::ICameraZoneWorld, public VORN::ICameraWindows {
  public:
   bool HasWorldManager() override { return true; }
   AUTO_MOVE_TYPE IsAutoMoveTrigger() override { return autoMove; }
@@ -59,14 +52,6 @@ class FakeCameraWorld : public VORN::ICameraZoneWorld, public VORN::ICameraPawnR
   void SetUserPawnsShow() override { calls.push_back("show"); }
   void SetLayerTeamPlayerPawns(int32_t layer) override { calls.push_back("layer " + std::to_string(layer)); }
   void SetUserPawnsIdle() override { calls.push_back("idle"); }
-  engine::Transform* CameraTarget(VORN::BasePawn& pawn) override {
-    auto* p = dynamic_cast<CamPawn*>(&pawn);
-    return p && p->hasModel ? p->cameraTarget.Get() : nullptr;
-  }
-  bool HasLivingData(VORN::BasePawn& pawn) override {
-    auto* p = dynamic_cast<CamPawn*>(&pawn);
-    return p && !p->dataDead;
-  }
   void FadeCanvas(VORN::eUICanvasFadeType type, float seconds) override {
     calls.push_back(std::string(type == VORN::eUICanvasFadeType::OUT ? "canvas out " : "canvas in ") +
                     std::to_string(seconds).substr(0, 4));
@@ -88,7 +73,7 @@ class CameraTest : public ::testing::Test {
     VORN::CameraRigController::RegisterAsset();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     world = std::make_shared<FakeCameraWorld>();
-    VORN::CameraServices::Set({world.get(), world.get(), world.get()});
+    VORN::CameraServices::Set({world.get(), world.get()});
   }
   void TearDown() override { Reset(); }
   static void Reset() {
@@ -110,7 +95,7 @@ class CameraTest : public ::testing::Test {
   static void Frames(int n = 1) { engine::Engine::RunFrames(n, kFrame); }
 
   // A rig as its asset makes it, with the field camera's engine camera.
-  VORN::CameraRigController* Rig(VORN::BasePawn* follow = nullptr) {
+  VORN::CameraRigController* Rig(VORN::CharacterPawn* follow = nullptr) {
     auto* cameraObject = engine::GameObject::Create("CAM_WorldMain");
     fieldCamera = VORN::CMPawnCamera::Build(*cameraObject);
     auto* go = engine::GameObject::Create("CameraRig");
@@ -123,13 +108,18 @@ class CameraTest : public ::testing::Test {
     auto* go = engine::GameObject::Create("Pawn" + std::to_string(id));
     go->transform()->SetPosition(at);
     go->transform()->SetRotation(engine::Quaternion::Euler(0.0f, heading, 0.0f));
-    auto* target = engine::GameObject::Create("TM_CameraTarget");
-    target->transform()->SetParent(go->transform(), false);
-    target->transform()->SetLocalPosition({0.0f, 1.2f, 0.0f});
     auto* pawn = go->AddComponent<CamPawn>();
-    pawn->id = id;
-    pawn->cameraTarget = target->transform();
-    pawn->SetState(VORN::ePawnState::STATE_IDLE);
+    pawn->ApplyPawnData(std::make_shared<VORN::cUserPawnData>(static_cast<uint64_t>(id), id, 0, 100));
+    // The model: its hit bone 1.2 above the pawn, where the camera target goes.
+    auto* modelObject = engine::GameObject::Create("Model");
+    modelObject->transform()->SetParent(go->transform(), false);
+    auto* bone = engine::GameObject::Create("Root");
+    bone->transform()->SetParent(modelObject->transform(), false);
+    auto* hit = engine::GameObject::Create("Bip001");
+    hit->transform()->SetParent(bone->transform(), false);
+    hit->transform()->SetLocalPosition({0.0f, 1.2f, 0.0f});
+    pawn->SetupModel(modelObject->AddComponent<VORN::PawnModel>());
+    pawn->Put(VORN::ePawnState::STATE_IDLE);
     return pawn;
   }
   static void Area(VORN::eNetAreaType area) { VORN::DataManager::inst()->SetCurMapAreaType(area); }

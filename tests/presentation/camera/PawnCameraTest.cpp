@@ -13,6 +13,7 @@
 #include "engine/camera/OrbitCamera.h"
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
+#include "pawns/core/PawnServices.h"
 #include "pawns/core/PawnTypes.h"
 #include "state/cOptionData.h"
 
@@ -68,7 +69,7 @@ class PawnCamera : public CameraTest {
   CamPawn* leader = nullptr;
   CamPawn* near = nullptr;
   CamPawn* far = nullptr;
-  std::vector<VORN::BasePawn*> team;
+  std::vector<VORN::PlayerPawn*> team;
 };
 
 TEST_F(PawnCamera, SetUpRestoresTheSavedViewOrStandsBehindTheLeader) {
@@ -97,7 +98,7 @@ TEST_F(PawnCamera, SetUpRestoresTheSavedViewOrStandsBehindTheLeader) {
     EXPECT_NEAR(Live(cam)->xAxis().value, row.expectX, 1e-4f) << row.what;
     EXPECT_NEAR(Live(cam)->yAxis().value, row.expectY, 1e-6f) << row.what;
     EXPECT_NEAR(rig->curDistanceProgress(), row.expectProgress, 1e-6f) << row.what;
-    EXPECT_EQ(rig->freeModeCamera()->follow(), leader->cameraTarget.Get()) << row.what;
+    EXPECT_EQ(rig->freeModeCamera()->follow(), leader->cameraTarget()) << row.what;
     EXPECT_TRUE(cam->CameraBrain()->enabled());
     TearDown();
   }
@@ -212,13 +213,13 @@ TEST_F(PawnCamera, GroupWeightsFollowTheTeamOverFrames) {
   EXPECT_EQ(cam->targetGroupWeights()[1], 1.0f);
 
   // A moving leader takes the group to itself alone.
-  leader->SetState(VORN::ePawnState::STATE_MOVE);
+  leader->Put(VORN::ePawnState::STATE_MOVE);
   Frames(8);
   EXPECT_NEAR(cam->targetGroupWeights()[1], 0.75f, 1e-5f);
   const auto& members = cam->GetRigController()->groupModeTargets()->targets();
   ASSERT_EQ(members.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(members[i].weight, cam->targetGroupWeights()[i]) << "the rig's members";
-  EXPECT_EQ(members[1].target.Get(), near->cameraTarget.Get());
+  EXPECT_EQ(members[1].target.Get(), near->cameraTarget());
 
   // Another mode keeps the weights where they are.
   bus->OnUserChangeCameraModeEvent(eCameraMode::FREE);
@@ -226,8 +227,24 @@ TEST_F(PawnCamera, GroupWeightsFollowTheTeamOverFrames) {
   EXPECT_NEAR(cam->targetGroupWeights()[1], 0.75f, 1e-5f);
 }
 
+TEST_F(PawnCamera, ALeaderChangeFromThePawnsMovesTheFollow) {
+  CMPawnCamera* cam = Ready();
+  EXPECT_EQ(VORN::CameraManager::camWorldMain(), cam);
+  VORN::IPawnCamera& seam = CMPawnCamera::PawnSeam();
+  seam.RefreshTarget(near);
+  EXPECT_EQ(cam->TargetPawn(), near);
+  EXPECT_EQ(cam->targetPawnSlotIndex(), 1);
+  EXPECT_EQ(cam->GetRigController()->CurFreeLockCamera()->follow(), near->cameraTarget())
+      << "the idle camera took the new leader and went live";
+  seam.RefreshTarget(nullptr);
+  EXPECT_EQ(cam->TargetPawn(), near);
+  VORN::CameraManager::RemoveCamera(VORN::CameraManager::kWorldMain);
+  seam.RefreshTarget(far);  // no field camera: nothing
+  EXPECT_EQ(cam->TargetPawn(), near);
+}
+
 TEST_F(PawnCamera, AnAllDeadTeamLeavesTheRigAlone) {
-  for (CamPawn* p : {leader, near, far}) p->dataDead = true;
+  for (CamPawn* p : {leader, near, far}) p->KillData();
   CMPawnCamera* cam = Ready();
   EXPECT_EQ(cam->targetPawnCount(), 0u);
   EXPECT_TRUE(cam->targetGroupWeights().empty());
@@ -369,7 +386,7 @@ TEST_F(PawnCamera, WithoutRigOrPawnNothingBreaks) {
   cam->FadeInOut(VORN::eUICanvasFadeType::OUT, [&] { ++done; }, true);
   EXPECT_EQ(done, 1) << "no rig: the fade completes at once";
   cam->ResetTarget();
-  cam->RefreshTarget(static_cast<VORN::BasePawn*>(nullptr));
+  cam->RefreshTarget(static_cast<VORN::PlayerPawn*>(nullptr));
   cam->RefreshAngle(eCameraAngle::BackHigh);
   EXPECT_FALSE(cam->GetActiveRig());
 
