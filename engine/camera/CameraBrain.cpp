@@ -60,6 +60,16 @@ float CameraBrain::CameraWeight(const VirtualCamera* camera) const {
 void CameraBrain::SetTimelineCamera(VirtualCamera* camera) { timelineCamera_ = camera; }
 VirtualCamera* CameraBrain::timelineCamera() const { return timelineCamera_.Get(); }
 
+void CameraBrain::OnTimelineCameraShot(PlayableDirector& director, const CameraTrack& /*track*/,
+                                       const CameraShotAsset* shot) {
+  Object* named = shot ? shot->Resolve(director) : nullptr;
+  auto* camera = dynamic_cast<VirtualCamera*>(named);
+  if (!camera) {
+    if (auto* go = dynamic_cast<GameObject*>(named)) camera = go->GetComponent<VirtualCamera>();
+  }
+  SetTimelineCamera(camera);
+}
+
 VirtualCamera* CameraBrain::ChooseLive() const {
   if (VirtualCamera* clip = timelineCamera_.Get(); clip && clip->isActiveAndEnabled()) return clip;
   const Camera* camera = gameObject()->GetComponent<Camera>();

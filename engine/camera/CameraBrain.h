@@ -17,6 +17,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/Timeline.h"
 #include "engine/camera/CameraState.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ namespace engine {
 class Camera;
 class VirtualCamera;
 
-class CameraBrain : public Behaviour {
+class CameraBrain : public Behaviour, public ITimelineCameraSink {
   VORN_ENGINE_TYPE(CameraBrain, Behaviour)
 
  public:
@@ -46,6 +47,10 @@ class CameraBrain : public Behaviour {
 
   // A timeline clip's camera overrides priorities until cleared (none).
   void SetTimelineCamera(VirtualCamera* camera);
+  // A camera track bound to the brain's object: the shot's virtual camera
+  // (or the one on the object it names) while a shot holds, none between.
+  void OnTimelineCameraShot(PlayableDirector& director, const CameraTrack& track,
+                            const CameraShotAsset* shot) override;
   VirtualCamera* timelineCamera() const;
 
   // Steps this brain now.

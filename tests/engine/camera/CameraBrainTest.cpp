@@ -7,6 +7,9 @@
 #include "../EngineTestSupport.h"
 #include "engine/Camera.h"
 #include "engine/Layers.h"
+#include "engine/PlayableDirector.h"
+#include "engine/Timeline.h"
+#include "engine/animation/AnimatorContent.h"
 #include "engine/Time.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/ImpulseSource.h"
@@ -194,6 +197,38 @@ TEST_F(Brains, ATimelineShotOverridesPrioritiesAndGivesThemBack) {
   Frame();
   EXPECT_EQ(brain->ActiveVirtualCamera(), field);
   EXPECT_EQ(X(brain), 1.0f);
+}
+
+TEST_F(Brains, ATimelineCameraTrackBoundToTheBrainShowsItsShots) {
+  auto* brain = Brain();
+  brain->defaultBlend() = {BlendStyle::Cut, 0.0f};
+  auto* field = Still("FIELD", {1, 0, 0}, 60, 5);
+  auto* close = Still("Close", {20, 0, 0}, 30, 0);
+  auto* cut = engine::GameObject::Create("Cut");
+  auto* director = cut->AddComponent<engine::PlayableDirector>();
+  const auto timeline = engine::AnimatorContent::ParseTimeline(
+      R"({"duration": 2, "tracks": [{"name": "Cam", "kind": "camera",
+          "clips": [{"start": 0.5, "duration": 1, "asset": {"camera": "Close"}}]}]})",
+      "Shots");
+  ASSERT_NE(timeline, nullptr);
+  director->SetPlayableAsset(timeline.get());
+  for (const auto& output : director->outputs())
+    if (output.streamName == "Cam") director->SetGenericBinding(output.sourceObject.Get(), brain->gameObject());
+  director->SetReferenceValue("Close", close->gameObject());
+  director->Play();
+  struct Row {
+    float x;  // after the frame
+  };
+  // Frames of 0.25 s: the shot holds from 0.5 to 1.5, then the field again.
+  const Row rows[] = {{1}, {1}, {20}, {20}, {20}, {20}, {1}, {1}};
+  int frame = 0;
+  for (const Row& row : rows) {
+    Frame();
+    EXPECT_EQ(X(brain), row.x) << "frame " << frame;
+    ++frame;
+  }
+  EXPECT_EQ(brain->ActiveVirtualCamera(), field);
+  EXPECT_EQ(brain->timelineCamera(), nullptr) << "the stop gave the priorities back";
 }
 
 TEST_F(Brains, ADisabledBrainLeavesTheCameraAndCutsWhenBack) {
