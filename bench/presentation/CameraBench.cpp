@@ -18,7 +18,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/BaseAssetManager.h"
-#include "pawns/core/BasePawn.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/camera/CameraRigController.h"
 #include "presentation/camera/CameraServices.h"
@@ -33,27 +34,19 @@
 
 namespace {
 
-class BenchPawn : public VORN::BasePawn {
-  VORN_ENGINE_TYPE(BenchPawn, VORN::BasePawn)
+// A standing hero with its data and a model whose hit bone carries the
+// camera target.
+class BenchPawn : public VORN::PlayerPawn {
+  VORN_ENGINE_TYPE(BenchPawn, VORN::PlayerPawn)
 
  public:
-  VORN::ePawnType PawnType() const override { return VORN::ePawnType::PLAYER; }
-  int64_t GetTableIndex() const override { return 0; }
-  void UpdateStateLOD(int32_t, bool) override {}
-  int32_t GetPawnID() const override { return id; }
   void Stand() { SetCurStateValue(VORN::ePawnState::STATE_IDLE); }
-  int32_t id = 0;
-  engine::Ref<engine::Transform> cameraTarget;
 };
 
-class BenchWorld : public VORN::ICameraZoneWorld, public VORN::ICameraPawnReader {
+class BenchWorld : public VORN::ICameraZoneWorld {
  public:
   bool HasWorldManager() override { return true; }
   AUTO_MOVE_TYPE IsAutoMoveTrigger() override { return AUTO_MOVE_TYPE::QUEST_HUNT; }
-  engine::Transform* CameraTarget(VORN::BasePawn& pawn) override {
-    return static_cast<BenchPawn&>(pawn).cameraTarget.Get();
-  }
-  bool HasLivingData(VORN::BasePawn&) override { return true; }
 };
 
 // Walks the third member in and out of range, turns the leader and hands
@@ -99,25 +92,29 @@ std::unique_ptr<CameraWorld> MakeCameraWorld() {
   VORN::CameraRigController::RegisterAsset();
   Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   auto w = std::make_unique<CameraWorld>();
-  VORN::CameraServices::Set({&w->world, &w->world, nullptr});
+  VORN::CameraServices::Set({&w->world, nullptr});
   for (int slot = 0; slot < 3; ++slot) {
     auto data = std::make_shared<VORN::cUserPawnData>();
     data->SetHp(100);
     VORN::DataManager::inst()->SetUserPawnData(slot, data);
   }
 
-  std::vector<VORN::BasePawn*> team;
+  std::vector<VORN::PlayerPawn*> team;
   const engine::Vector3 spots[] = {{0, 0, 0}, {3, 0, 2}, {12, 0, 0}};
   BenchPawn* pawns[3] = {};
   for (int i = 0; i < 3; ++i) {
     auto* go = engine::GameObject::Create("Pawn");
     go->transform()->SetPosition(spots[i]);
-    auto* target = engine::GameObject::Create("TM_CameraTarget");
-    target->transform()->SetParent(go->transform(), false);
-    target->transform()->SetLocalPosition({0, 1.2f, 0});
     pawns[i] = go->AddComponent<BenchPawn>();
-    pawns[i]->id = i + 1;
-    pawns[i]->cameraTarget = target->transform();
+    pawns[i]->ApplyPawnData(std::make_shared<VORN::cUserPawnData>(static_cast<uint64_t>(i + 1), i + 1, 0, 100));
+    auto* model = engine::GameObject::Create("Model");
+    model->transform()->SetParent(go->transform(), false);
+    auto* root = engine::GameObject::Create("Root");
+    root->transform()->SetParent(model->transform(), false);
+    auto* hit = engine::GameObject::Create("Bip001");
+    hit->transform()->SetParent(root->transform(), false);
+    hit->transform()->SetLocalPosition({0, 1.2f, 0});
+    pawns[i]->SetupModel(model->AddComponent<VORN::PawnModel>());
     pawns[i]->Stand();
     team.push_back(pawns[i]);
   }
