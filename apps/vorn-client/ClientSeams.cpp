@@ -6,6 +6,9 @@
 #include <typeinfo>
 
 #include "net/tcp/NetworkManager.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "presentation/camera/CameraRigController.h"
+#include "presentation/camera/CameraServices.h"
 #include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
 #include "engine/TypeInfo.h"
@@ -29,6 +32,7 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UIAutoMove.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
@@ -166,6 +170,19 @@ StateInstanceDungeon& InstanceDungeon() {
   return dungeon;
 }
 
+// The field camera's fades take the window layer's root canvas with them.
+class AppCameraWindows final : public VORN::ICameraWindows {
+ public:
+  void FadeCanvas(VORN::eUICanvasFadeType fadeType, float seconds) override {
+    VORN::UIManager::FadeCanvas(fadeType, seconds);
+  }
+};
+
+AppCameraWindows& CameraWindows() {
+  static AppCameraWindows windows;
+  return windows;
+}
+
 AppStateAnalytics& StateAnalytics() {
   static AppStateAnalytics analytics;
   return analytics;
@@ -213,26 +230,32 @@ void InstallClientSeams() {
     // The sign-in kind the reconnect sends is the account manager's.
     dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });
   }
+  VORN::CameraServices cameras;
+  cameras.windows = &CameraWindows();
+  VORN::CameraServices::Set(cameras);
+  VORN::CameraRigController::RegisterAsset();
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
   });
   // The pawns answer the content models' pawn questions; they ask the
-  // windows whether the power-saving screen is up, and play their sounds
-  // through the sound manager. The zone world and the camera register their
-  // own answers as they land.
+  // windows whether the power-saving screen is up, play their sounds through
+  // the sound manager and ask the field camera to follow a new leader. The
+  // zone world registers its own answers as it lands.
   VORN::ModelServices models = VORN::ModelServices::Registered();
   models.pawns = &PawnQuestions();
   VORN::ModelServices::Set(models);
   VORN::PawnServices pawns = VORN::PawnServices::Registered();
   pawns.windows = &PawnWindows();
   pawns.sound = &VORN::PawnSound();
+  pawns.camera = &VORN::CMPawnCamera::PawnSeam();
   VORN::PawnServices::Set(pawns);
 }
 
 void UninstallClientSeams() {
   VORN::PawnServices::Reset();
   VORN::UninstallUISeams();
+  VORN::CameraServices::Reset();
   VORN::ClientStateServices::Set(nullptr);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
   if (DataManager* dm = DataManager::inst()) {
@@ -321,6 +344,8 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IPawnWindows", Answerer(&PawnServices::Windows()));
   row("IPawnSound", Answerer(&PawnServices::Sound()));
   row("IPawnCamera", Answerer(&PawnServices::Camera()));
+  row("ICameraZoneWorld", Answerer(&CameraServices::ZoneWorld()));
+  row("ICameraWindows", Answerer(&CameraServices::Windows()));
   return rows;
 }
 

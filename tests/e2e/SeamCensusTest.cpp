@@ -26,7 +26,6 @@ const char* const kWorld1 = "World, part 1: world manager, zone worlds, the fiel
 const char* const kWorld2 =
     "World, part 2: route search, automatic movement, skill geometry, target chain, effects, LOD, NPC streaming, gadgets";
 const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
-const char* const kCamera1 = "Camera, part 1: camera rig, virtual-camera stand-in, scene and pawn cameras";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
@@ -37,7 +36,7 @@ const std::map<std::string, std::string> kAwaitingOwner = {
     {"IModelWorld", kWorld1},
     {"IAutoMoveWorld", kWorld2},
     {"IPawnWorld", kWorld1},
-    {"IPawnCamera", kCamera1},
+    {"ICameraZoneWorld", kWorld1},
     {"arena battle pawn source", kWorld3},
 };
 
