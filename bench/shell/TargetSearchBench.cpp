@@ -1,6 +1,7 @@
 // The field world's many-target search over 200 candidates: every filter,
 // a ray cast per candidate that passes the others, and an order that keeps
-// half of them, so the left-out ones fill the front.
+// half of them, so the left-out ones fill the front; heap calls of a search
+// counted.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/Physics.h"
 #include "shell/WorldSteps.h"
 #include "tests/shell/fakes/FakeZoneWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -42,11 +44,14 @@ void BM_FindNearbyPawns200(benchmark::State& state) {
   const shelltest::FakeOrder order{keep};
   const std::vector<int32_t> except{5, 6, 7};
   FakePawn finder;
+  const uint64_t before = vorn::test::AllocationCount();
   for (auto _ : state) {
     auto found = VORN::FindNearbyPawns<FakePawn>(world, engine::Vector3::zero(), &finder, world.pawns,
                                                  VORN::eNetSkillUseTargetType::ENEMY, 150, 12.0f, &except, order);
     benchmark::DoNotOptimize(found);
   }
+  state.counters["allocs/search"] = benchmark::Counter(
+      static_cast<double>(vorn::test::AllocationCount() - before), benchmark::Counter::kAvgIterations);
   engine::Engine::Reset();
 }
 BENCHMARK(BM_FindNearbyPawns200)->Unit(benchmark::kMicrosecond);
