@@ -52,7 +52,7 @@ struct Pawn final : IStatePlayerPawn {
 
 struct Zone final : IStateZoneWorld {
   std::vector<IStatePlayerPawn*> pawns;
-  std::vector<IStatePlayerPawn*> UserPawns() override { return pawns; }
+  std::span<IStatePlayerPawn* const> UserPawns() override { return pawns; }
   void SetEquipBackCostume(uint64_t) override {}
   float pcSightRange() override { return 1e9f; }
 };
