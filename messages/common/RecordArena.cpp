@@ -1,6 +1,7 @@
 #include "messages/common/RecordArena.h"
 
 #include <atomic>
+#include <cstddef>
 #include <new>
 
 #ifdef VORN_RECORD_ARENA_ASAN
@@ -40,13 +41,78 @@ struct RecordBlocks {
 
 namespace {
 
+// The blocks of finished messages, by size (the sizes the arena grows
+// through), kept for the next messages of the thread: a steady stream of
+// pushes then takes nothing from the heap. Bounded per size; a thread's
+// blocks go with it.
+class RecordBlockCache {
+ public:
+  static constexpr size_t kSizes = 5;  // 4, 8, 16, 32 and 64 KiB
+  static constexpr size_t kPerSize = 8;
+  static_assert(RecordArena::kFirstBlockBytes << (kSizes - 1) == RecordArena::kMaxBlockBytes);
+
+  ~RecordBlockCache() {
+    // Records let go while the thread ends (its other thread-locals' and,
+    // on the main thread, the statics') free their blocks straight away.
+    closed_ = true;
+    for (RecordArenaBlock*& head : heads_) {
+      while (head != nullptr) {
+        RecordArenaBlock* next = head->next;
+        Free(head);
+        head = next;
+      }
+    }
+  }
+  RecordArenaBlock* Take(size_t bytes) noexcept {
+    const size_t i = SizeIndex(bytes);
+    if (closed_ || i == kSizes || heads_[i] == nullptr) return nullptr;
+    RecordArenaBlock* b = heads_[i];
+    heads_[i] = b->next;
+    --counts_[i];
+    return b;
+  }
+  void Give(RecordArenaBlock* b) noexcept {
+    const size_t i = SizeIndex(b->bytes);
+    if (closed_ || i == kSizes || counts_[i] == kPerSize) {
+      Free(b);
+      return;
+    }
+    // The block stays poisoned past its head, so a record read after its
+    // message is gone is still caught.
+    RecordArenaPoison(b + 1, b->bytes - sizeof(RecordArenaBlock));
+    b->next = heads_[i];
+    heads_[i] = b;
+    ++counts_[i];
+  }
+  static void Free(RecordArenaBlock* b) noexcept {
+    RecordArenaUnpoison(b, b->bytes);
+    ::operator delete(static_cast<void*>(b));
+  }
+
+ private:
+  static size_t SizeIndex(size_t bytes) noexcept {
+    for (size_t i = 0; i < kSizes; ++i)
+      if (bytes == RecordArena::kFirstBlockBytes << i) return i;
+    return kSizes;
+  }
+  RecordArenaBlock* heads_[kSizes] = {};
+  size_t counts_[kSizes] = {};
+  bool closed_ = false;
+};
+
+RecordBlockCache& ThreadBlockCache() {
+  thread_local RecordBlockCache cache;
+  return cache;
+}
+
 void FreeRecordBlocks(RecordBlocks* blocks) noexcept {
   RecordArenaBlock* b = blocks->first;
   blocks->~RecordBlocks();
+  RecordBlockCache& cache = ThreadBlockCache();
   while (b != nullptr) {
     RecordArenaBlock* next = b->next;
-    RecordArenaUnpoison(b, b->bytes);
-    ::operator delete(static_cast<void*>(b));
+    RecordArenaUnpoison(b, sizeof(RecordArenaBlock));
+    cache.Give(b);
     b = next;
   }
 }
@@ -75,7 +141,9 @@ RecordBlocks* RecordArena::MakeBlocks() {
 RecordArenaBlock* RecordArena::AddBlock(size_t atLeast) {
   size_t bytes = nextBlockBytes_;
   while (bytes < atLeast + kRecordArenaBlockHead) bytes *= 2;
-  auto* b = static_cast<RecordArenaBlock*>(::operator new(bytes));
+  auto* b = ThreadBlockCache().Take(bytes);
+  if (b == nullptr) b = static_cast<RecordArenaBlock*>(::operator new(bytes));
+  RecordArenaUnpoison(b, sizeof(RecordArenaBlock));
   b->bytes = bytes;
   b->next = nullptr;
   if (blocks_ != nullptr) {

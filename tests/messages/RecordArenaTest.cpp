@@ -71,6 +71,24 @@ TEST(RecordArena, AMessageOfHundredsOfRecordsAndListsTakesAFewBlocks) {
   EXPECT_LE(allocations, 10u);
 }
 
+// A finished message's blocks serve the next messages of the thread: a
+// stream of them takes nothing from the heap, while a message still held
+// keeps its own blocks and its values.
+TEST(RecordArena, SuccessiveMessagesReuseTheBlocksOfFinishedOnes) {
+  const auto bytes = EncodeToVector(ArenaCharacterList(200));
+  auto held = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+  (void)Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+  const uint64_t before = vorn::test::AllocationCount();
+  for (int i = 0; i < 20; ++i) {
+    auto root = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+    ASSERT_TRUE(root);
+    ExpectArenaEntries(*root, 200);
+  }
+  EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
+  ASSERT_TRUE(held);
+  ExpectArenaEntries(*held, 200);
+}
+
 TEST(RecordArena, ChildrenKeptAfterTheMessageStayValid) {
   const auto source = ArenaCharacterList(200);
   auto root = ArenaDecode(source);
