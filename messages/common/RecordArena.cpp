@@ -181,12 +181,86 @@ void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
   if (blocks->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeRecordBlocks(blocks);
 }
 
+namespace {
+
+// The storage of small heap lists by size (in steps of kListStep, head
+// included), kept for the thread's next lists; bounded per size.
+class ListBytesCache {
+ public:
+  static constexpr size_t kListStep = 32;
+  static constexpr size_t kSizes = 16;  // up to 512 bytes
+  static constexpr size_t kPerSize = 64;
+
+  ~ListBytesCache() {
+    closed_ = true;
+    for (Free*& head : heads_) {
+      while (head != nullptr) {
+        Free* next = head->next;
+        RecordArenaUnpoison(head, sizeof(Free));
+        ::operator delete(static_cast<void*>(head));
+        head = next;
+      }
+    }
+  }
+  // kSizes for storage too large to keep.
+  static size_t SizeIndex(size_t total) noexcept { return total > kSizes * kListStep ? kSizes : (total - 1) / kListStep; }
+  static size_t Capacity(size_t index) noexcept { return (index + 1) * kListStep; }
+  void* Take(size_t index) noexcept {
+    if (closed_ || heads_[index] == nullptr) return nullptr;
+    Free* f = heads_[index];
+    RecordArenaUnpoison(f, Capacity(index));
+    heads_[index] = f->next;
+    --counts_[index];
+    return f;
+  }
+  bool Give(void* p, size_t index) noexcept {
+    if (closed_ || counts_[index] == kPerSize) return false;
+    auto* f = static_cast<Free*>(p);
+    f->next = heads_[index];
+    heads_[index] = f;
+    ++counts_[index];
+    // Poisoned past its link while kept, so a read of a freed list is caught.
+    RecordArenaPoison(reinterpret_cast<unsigned char*>(f) + sizeof(Free), Capacity(index) - sizeof(Free));
+    return true;
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  Free* heads_[kSizes] = {};
+  size_t counts_[kSizes] = {};
+  bool closed_ = false;
+};
+
+ListBytesCache& ThreadListBytes() {
+  thread_local ListBytesCache cache;
+  return cache;
+}
+
+}  // namespace
+
 void* AllocateListBytes(size_t bytes) {
   if (bytes > SIZE_MAX / 4) throw std::bad_alloc();
-  auto* head = static_cast<ListHead*>(::operator new(sizeof(ListHead) + bytes));
+  const size_t total = sizeof(ListHead) + bytes;
+  const size_t index = ListBytesCache::SizeIndex(total);
+  void* p = nullptr;
+  if (index < ListBytesCache::kSizes) {
+    p = ThreadListBytes().Take(index);
+    if (p == nullptr) p = ::operator new(ListBytesCache::Capacity(index));
+  } else {
+    p = ::operator new(total);
+  }
+  auto* head = static_cast<ListHead*>(p);
   head->blocks = nullptr;
   head->bytes = bytes;
   return head + 1;
+}
+
+void ReleaseHeapListBytes(ListHead* head) noexcept {
+  const size_t index = ListBytesCache::SizeIndex(sizeof(ListHead) + head->bytes);
+  if (index < ListBytesCache::kSizes && ThreadListBytes().Give(head, index)) return;
+  ::operator delete(static_cast<void*>(head));
 }
 
 }  // namespace VORN::NetPacket
