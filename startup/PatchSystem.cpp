@@ -1,7 +1,5 @@
 #include "startup/PatchSystem.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +20,7 @@
 #include "shell/GameServices.h"
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"
+#include "startup/NoticeDocuments.h"
 #include "tables/TableManager.h"
 
 namespace VORN {
@@ -176,9 +175,8 @@ void PatchSystem::OpenMaintenancePopup(
     const char* key = m.Type == eNetMaintenanceType::REGULAR ? "UI_REGULAR_INSPECTION" : "UI_URGENT_INSPECTION";
     text = Client(key, {start, end});
   } else {
-    const auto doc = nlohmann::json::parse(desc, nullptr, false);
-    if (doc.is_object() && doc.contains("text") && doc["text"].is_string()) {
-      text = Client(doc["text"].get<std::string>());
+    if (const auto key = NoticeDocumentText(desc)) {
+      text = Client(*key);
     } else {
       MyDebug::LogError("[패치시스템] maintenance text is no JSON object with a \"text\" member");
       text = Client("UI_URGENT_INSPECTION", {start, end});
@@ -225,11 +223,12 @@ engine::Routine PatchSystem::InitAssetManifest() {
   if (_remoteLoadPath.empty()) co_return;
   for (;;) {
     bool ok = false;
-    co_await DownloadRemoteManifest(ok);
+    std::string why;
+    co_await DownloadRemoteManifest(ok, why);
     if (ok) co_return;
     // Going on with unknown content would pass for current content.
     bool retry = false;
-    std::string text = DisconnectText("(PATCH)");
+    std::string text = DisconnectText("(PATCH)") + "\n" + why;
     co_await AskRetryOrQuit(std::move(text), retry);
     if (!retry) {
       Arvelin::Utils::App::QuitPlayer();
@@ -238,21 +237,23 @@ engine::Routine PatchSystem::InitAssetManifest() {
   }
 }
 
-engine::Routine PatchSystem::DownloadRemoteManifest(bool& ok) {
+engine::Routine PatchSystem::DownloadRemoteManifest(bool& ok, std::string& why) {
   const std::string url = _remoteLoadPath + "/" + REMOTE_MANIFEST_FILE_NAME() + "?" + WEB_PARAMETER_SEED();
   auto request = engine::WebRequest::Get(url);
   request->SendWebRequest();
   const engine::WaitUntil done{[request] { return request->isDone(); }};
   co_await done;
   if (request->result() != engine::WebRequestResult::Success) {
-    MyDebug::LogError("[패치시스템] InitAssetManifest() >> remote manifest not downloaded: " + request->error());
+    why = REMOTE_MANIFEST_FILE_NAME() + " not downloaded: " + request->error();
+    MyDebug::LogError("[패치시스템] InitAssetManifest() >> " + why);
     co_return;
   }
   try {
     _remoteAssetManifest = AssetManifest::Parse(request->text());
     ok = true;
   } catch (const std::exception& e) {
-    MyDebug::LogError(std::string("[패치시스템] InitAssetManifest() >> ") + e.what());
+    why = REMOTE_MANIFEST_FILE_NAME() + " is unreadable: " + e.what();
+    MyDebug::LogError("[패치시스템] InitAssetManifest() >> " + why);
     _remoteAssetManifest.reset();
   }
 }
@@ -577,7 +578,8 @@ void PatchSystem::CleanUpAllCaches() {
   engine::BundleCache::ClearCache();
   AssetManifest& local = LocalAssetManifest();
   local.BundleInfos.Clear();
-  SaveLocalAssetManifestFile();
+  // Written whether or not a remote manifest is in: the bundles are gone either way.
+  WriteLocalManifest(local);
 }
 
 bool PatchSystem::IsExistsLocalBundle(const std::string& bundleInfoKey, const BundleInfo& info) {

@@ -6,7 +6,11 @@
 #include <typeinfo>
 
 #include "net/tcp/NetworkManager.h"
+#include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
+#include "engine/TypeInfo.h"
+#include "pawns/core/PawnModelQuestions.h"
+#include "pawns/core/PawnServices.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
 #include "shell/CameraManager.h"
@@ -112,6 +116,9 @@ class AppStateAnalytics final : public VORN::IStateAnalytics {
   void TutorialComplete(VORN::Types::eTutorialSaveType step) override {
     if (auto* a = Analytics()) a->TutorialComplete(step);
   }
+  void FamilyLevelUp(int32_t level) override {
+    if (auto* a = Analytics()) a->FamilyLevelUp(level);
+  }
 };
 
 // The device side of the options as far as this headless build has one: the
@@ -127,6 +134,26 @@ class AppStateDevice final : public VORN::IStateDevice {
 AppStateDevice& StateDevice() {
   static AppStateDevice device;
   return device;
+}
+
+// The window manager's answer to the pawns: whether a window class is open
+// with its canvas on. A class this build has no window for is never open.
+class UIPawnWindows final : public VORN::IPawnWindows {
+ public:
+  bool IsEnableWindowType(std::string_view windowClass) override {
+    const engine::TypeInfo* type = engine::TypeRegistry::Find(windowClass);
+    return type && VORN::UIManager::IsEnableWindowType(type);
+  }
+};
+
+UIPawnWindows& PawnWindows() {
+  static UIPawnWindows windows;
+  return windows;
+}
+
+VORN::PawnModelQuestions& PawnQuestions() {
+  static VORN::PawnModelQuestions questions;
+  return questions;
 }
 
 StateChatModels& ChatModels() {
@@ -181,6 +208,7 @@ void InstallClientSeams() {
     VORN::StateServices services = dm->Services();
     services.analytics = &StateAnalytics();
     services.device = &StateDevice();
+    services.sound = &VORN::StateSound();
     dm->SetServices(services);
     // The sign-in kind the reconnect sends is the account manager's.
     dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });
@@ -189,9 +217,19 @@ void InstallClientSeams() {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
   });
+  // The pawns answer the content models' pawn questions; they ask the
+  // windows whether the power-saving screen is up. The zone world, sound and
+  // camera register their own answers as they land.
+  VORN::ModelServices models = VORN::ModelServices::Registered();
+  models.pawns = &PawnQuestions();
+  VORN::ModelServices::Set(models);
+  VORN::PawnServices pawns = VORN::PawnServices::Registered();
+  pawns.windows = &PawnWindows();
+  VORN::PawnServices::Set(pawns);
 }
 
 void UninstallClientSeams() {
+  VORN::PawnServices::Reset();
   VORN::UninstallUISeams();
   VORN::ClientStateServices::Set(nullptr);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
@@ -276,6 +314,11 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IModelWindows", Answerer(&ModelServices::Windows()));
   row("IModelWorld", Answerer(&ModelServices::World()));
   row("IModelPawns", Answerer(&ModelServices::Pawns()));
+
+  row("IPawnWorld", Answerer(&PawnServices::World()));
+  row("IPawnWindows", Answerer(&PawnServices::Windows()));
+  row("IPawnSound", Answerer(&PawnServices::Sound()));
+  row("IPawnCamera", Answerer(&PawnServices::Camera()));
   return rows;
 }
 

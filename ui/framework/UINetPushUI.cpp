@@ -9,6 +9,8 @@
 #include "net/tcp/NetworkManager.h"
 #include "messages/c2s/Shop_records.h"
 #include "shell/CutsceneManager.h"
+#include "shell/GameServices.h"
+#include "shell/MapScenes.h"
 #include "shell/MainThreadManager.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/UpdateManager.h"
@@ -86,6 +88,29 @@ void UINetPushUI::OpenGetEpicMessage(const std::string& text, eNetIngameMsgType 
   UIManager::OpenWindow(NetPushWindowType("UISystem_GetEpicMessage"), engine::AnyList{engine::Any(text), engine::Any(kind)});
 }
 
+void UINetPushUI::ShowToastRewardMini(const std::string& text) {
+  // One argument: the toast shows the text with no item row.
+  UIManager::OpenWindow(NetPushWindowType("UIPopup_Toast_Rewad_Mini"), engine::AnyList{engine::Any(text)});
+}
+
+namespace {
+
+template <class Screen>
+Screen* ShownScreen(std::string_view className) {
+  Arvelin::UIWindow* window = UIManager::GetWindow(className);
+  return window && window->IsShow() ? dynamic_cast<Screen*>(window) : nullptr;
+}
+
+}  // namespace
+
+void UINetPushUI::CashShopGainCashItem() {
+  if (auto* shop = ShownScreen<ICashShopGainCashItem>("UIPanel_CashShopMain")) shop->GainCashItem();
+}
+
+void UINetPushUI::AchievementMainUpdatePointInfo() {
+  if (auto* screen = ShownScreen<IAchievementPointInfo>("UIPanel_AchievementMain")) screen->UpdatePointInfo();
+}
+
 void UINetPushUI::QueueCollectionBookComplete(int64_t heroCollectionIndex, const std::vector<HeroGrowAbility>& sums) {
   UIManager::SetUIEffectEvent(NetPushWindowType("UIPopup_CollectionBookComplete"),
                               engine::AnyList{engine::Any(heroCollectionIndex), engine::Any(sums)});
@@ -94,6 +119,14 @@ void UINetPushUI::QueueCollectionBookComplete(int64_t heroCollectionIndex, const
 void UINetPushUI::ShowGachaCutScene(int64_t, int32_t sceneType, const NetPacket::C2S::sNetRecv_NtfyShopBuyT& pkt,
                                     std::shared_ptr<const tbl::cShopBasicTable_Record> product) {
   CutsceneManager::ShowGachaCutScene(pkt, static_cast<eRandomBoxSceneType>(sceneType), std::move(product));
+}
+
+void UINetPushUI::ReconnectMoveMap(int64_t terrainIdx, const NetPacket::sNetPositionT& pos, uint32_t /*connectKey*/,
+                                   const NetPacket::sNetServerInfoT& /*server*/) {
+  // Moving the connection to the named game server is the world manager's;
+  // the scene the move leads to is chosen here. The same map needs none.
+  if (terrainIdx == GameServices::ClientState().curMapIndex()) return;
+  ReconnectMoveMapScene(terrainIdx, {pos.X, pos.Y, pos.Z}, pos.Direction);
 }
 
 void UINetPushUI::QuitPlayer() { Arvelin::Utils::App::QuitPlayer(); }

@@ -1,0 +1,74 @@
+#pragma once
+// Base of every actor on the map (heroes, other players, monsters, NPCs,
+// pets, gadgets, waypoints): an observable pawn state, the dead test and the
+// hooks that the field's level-of-detail pass and the show-distance tests
+// call. The pawn classes derive from it; the factories pool them.
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector3.h"
+#include "framework/PawnControl.h"
+#include "pawns/core/PawnTypes.h"
+#include "rx/ReactiveProperty.h"
+
+namespace engine {
+class NavMeshPath;
+}
+
+namespace VORN {
+
+class BasePawn : public Arvelin::PawnControl {
+  VORN_ENGINE_TYPE(BasePawn, Arvelin::PawnControl)
+
+ public:
+  // What the show-distance test compares.
+  struct ShowDistanceInfo {
+    engine::Vector3 CurPos;
+    engine::Vector3 TargetPos;
+    float SqrDistance = 0.0f;  // a squared distance
+  };
+
+  ~BasePawn() override;
+
+  virtual ePawnType PawnType() const = 0;
+  // The box the level-of-detail pass measures: a unit box at the origin here.
+  virtual engine::Bounds Bounds();
+  // The size factor of the level-of-detail pass.
+  virtual float ObectSize() { return 1.0f; }
+  // The screen-height thresholds of level changes: the zone world's default
+  // table of the pawn kind (none without a zone world).
+  virtual std::span<const float> ScreenRelativeTransitionHeight();
+  virtual int64_t GetTableIndex() const = 0;
+  virtual void UpdateStateLOD(int32_t lodLevel, bool ignoreDirty) = 0;
+  virtual bool IsShowDistance(const ShowDistanceInfo& distInfo) const;
+  virtual void UpdateHaveQuests() {}
+  virtual int32_t GetPawnID() const { return 0; }
+
+  // NONE once the state value is gone (the object destroyed).
+  ePawnState CurState() const { return _curState ? _curState->Value() : ePawnState::NONE; }
+  // No state value, NONE or STATE_DEAD.
+  bool IsDead() const;
+  bool IsMoveState() const { return CurState() == ePawnState::STATE_MOVE; }
+  // Every state change, the current one first; none once the object is gone.
+  rx::Observable<ePawnState> CurStateAsObservable();
+
+ protected:
+  BasePawn();
+  void OnDestroy() override;
+  void SetCurStateValue(ePawnState state) {
+    if (_curState) _curState->SetValue(state);
+  }
+
+  std::unique_ptr<rx::ReactiveProperty<ePawnState>> _curState;
+  std::unique_ptr<engine::NavMeshPath> _path;  // made on first use
+  float _initCalculateDelay = 0.1f;
+  float _maxCalculateDelay = 1.0f;
+  float _calculateDelay = 0.1f;
+  float _preCalculateSec = 0.0f;  // real time of the next path recalculation
+  float _calculateDistance = 1.0f;
+  engine::Vector3 _preCalculatePos;
+};
+
+}  // namespace VORN

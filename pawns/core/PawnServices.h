@@ -1,0 +1,155 @@
+#pragma once
+// What the pawns ask of the layers built above them: the current zone world
+// (registries, parent nodes, the level-of-detail pass, meshes and effect
+// objects), the windows, the sound and the camera. Those layers register
+// one implementation of each at start-up (PawnServices::Set); until then
+// there is no zone world, no window is open, nothing sounds and the camera
+// follows nobody, so a pawn never depends on them being there.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Vector3.h"
+#include "pawns/core/PawnTypes.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace VORN {
+
+namespace NetPacket {
+struct sNetCastingSkillInfoT;
+}
+class BasePawn;
+class CharacterPawn;
+class PlayerPawn;
+class PetPawn;
+class PawnFactory;
+class CustomLODRendererList;
+
+// The field world (ZoneWorld) as the pawns and their factory see it.
+class IPawnZoneWorld {
+ public:
+  using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
+  virtual ~IPawnZoneWorld() = default;
+
+  // Parent nodes of the pawns: other players; monsters, monster objects and
+  // mates; NPCs; the own party; pets.
+  virtual engine::Transform* tmCharRoot_OtherPC() { return nullptr; }
+  virtual engine::Transform* tmCharRoot_Monster() { return nullptr; }
+  virtual engine::Transform* tmCharRoot_NPC() { return nullptr; }
+  virtual engine::Transform* tmCharRoot_TeamPC() { return nullptr; }
+  virtual engine::Transform* tmEtcRoot() { return nullptr; }
+  virtual PawnFactory* pawnFactory() { return nullptr; }
+
+  // Registries: the pawn under its id; one already registered under that id
+  // goes back to the pawn factory first.
+  virtual void AddOtherPawn(int32_t /*pawnId*/, CharacterPawn* /*pawn*/) {}
+  virtual void AddMonsterPawn(int32_t /*pawnId*/, CharacterPawn* /*pawn*/) {}
+  virtual void AddMatePawn(int32_t /*pawnId*/, CharacterPawn* /*pawn*/) {}
+  virtual void AddNpcPawn(int32_t /*pawnId*/, CharacterPawn* /*pawn*/) {}
+  // ZoneWorld::UserPawns at the party slot.
+  virtual void SetUserPawn(int32_t /*slot*/, PlayerPawn* /*pawn*/) {}
+  // The family's pet; a pet already registered for it goes back first.
+  virtual void AppearPetPawn(uint64_t /*familyUid*/, PetPawn* /*pet*/) {}
+  // Back to the factory and out of its registry (own party, other players,
+  // monsters, mates, NPCs); ReturnPawn leaves a dying mate alone.
+  virtual void DisappearPawn(int32_t /*pawnId*/) {}
+  virtual void ReturnPawn(int32_t /*pawnId*/) {}
+  virtual void DisappearOtherPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
+  virtual void DisappearMonsterPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
+  virtual void DisappearPetPawn(uint64_t /*familyUid*/) {}
+  virtual CharacterPawn* FindPawn(int32_t /*pawnId*/) { return nullptr; }
+  // The own leader for the own family, else the first other player's hero
+  // of that family in sight.
+  virtual CharacterPawn* FindPawnFormFamilyUid(uint64_t /*familyUid*/) { return nullptr; }
+
+  // The level-of-detail pass.
+  virtual void AddLODGroup(BasePawn* /*pawn*/) {}
+  virtual void RemoveLODGroup(BasePawn* /*pawn*/) {}
+  virtual std::span<const float> GetDefultScreenRelativeTransitionHeight(ePawnType /*pawnType*/) { return {}; }
+
+  // Zone state the pawns write and clear.
+  virtual void SetIsMyLeaderPawnMoving(bool /*moving*/) {}
+  virtual void SetIsMyLeaderMezState(bool /*mezzed*/) {}
+  virtual void RemoveTargetData(int32_t /*pawnId*/) {}
+
+  // The mesh set of a level of detail, handed over with the caller's ticket
+  // on a later frame (none when it cannot be made). Without a mesh source
+  // nothing is handed over and the pawn keeps the meshes it has.
+  using MeshCallback = std::function<void(uint64_t ticket, CustomLODRendererList* meshSet)>;
+  virtual void RentMesh(const std::string& /*key*/, uint64_t /*ticket*/, MeshCallback /*callback*/) {}
+  // Plain effect objects: under a parent at zero offset, or at a position.
+  virtual void RentObjectFx(const std::string& /*name*/, engine::Transform* /*parent*/,
+                            std::function<void(engine::GameObject*)> callback) {
+    if (callback) callback(nullptr);
+  }
+  virtual void RentObjectFx(const std::string& /*name*/, const engine::Vector3& /*position*/,
+                            std::function<void(engine::GameObject*)> callback) {
+    if (callback) callback(nullptr);
+  }
+  virtual void ReturnObjectFx(engine::GameObject* /*fx*/) {}
+};
+
+// WorldManager: the open world when it is a zone world.
+class IPawnWorld {
+ public:
+  virtual ~IPawnWorld() = default;
+  virtual IPawnZoneWorld* curZoneWorld() { return nullptr; }
+};
+
+// UIManager.
+class IPawnWindows {
+ public:
+  virtual ~IPawnWindows() = default;
+  // The window layer is visible and a window of that class is open with its
+  // canvas enabled ("UIPanel_SavingMode": the power-saving screen).
+  virtual bool IsEnableWindowType(std::string_view /*windowClass*/) { return false; }
+};
+
+// SoundManager's sounds, each at the given node or audio source.
+class IPawnSound {
+ public:
+  virtual ~IPawnSound() = default;
+  virtual void Play3DSound(engine::Transform* /*node*/, std::string_view /*soundName*/) {}
+  virtual void PlaySE_Battle(engine::Transform* /*node*/, std::string_view /*soundName*/) {}
+  virtual void PlaySE_CharacterFootstep(engine::Transform* /*source*/) {}
+  virtual void PlaySE_MonsterAttack(engine::Transform* /*audioParent*/, std::string_view /*monsterCode*/,
+                                    int32_t /*attackNumber*/) {}
+};
+
+// The follow camera (CMPawnCamera).
+class IPawnCamera {
+ public:
+  virtual ~IPawnCamera() = default;
+  virtual void RefreshTarget(CharacterPawn* /*pawn*/) {}
+};
+
+class PawnServices {
+ public:
+  IPawnWorld* world = nullptr;
+  IPawnWindows* windows = nullptr;
+  IPawnSound* sound = nullptr;
+  IPawnCamera* camera = nullptr;
+
+  // A member left null keeps the neutral stand-in.
+  static void Set(const PawnServices& services);
+  static void Reset();
+  static const PawnServices& Registered();
+  static IPawnWorld& World();
+  static IPawnWindows& Windows();
+  static IPawnSound& Sound();
+  static IPawnCamera& Camera();
+
+  // The current zone world, none outside a field.
+  static IPawnZoneWorld* CurZoneWorld() { return World().curZoneWorld(); }
+  // The power-saving screen is up: no effects, dying pawns leave at once.
+  static bool IsSavingMode() { return Windows().IsEnableWindowType("UIPanel_SavingMode"); }
+};
+
+}  // namespace VORN
