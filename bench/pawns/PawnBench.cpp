@@ -41,7 +41,7 @@ class FlatZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneWorld
   void DisappearPawn(int32_t id) override { Take(id); }
   void ReturnPawn(int32_t id) override { Take(id); }
   void DisappearOtherPawn(int32_t id, const CastingInfo&) override { Take(id); }
-  std::vector<VORN::IStatePlayerPawn*> UserPawns() override { return {}; }
+  std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return {}; }
   void SetEquipBackCostume(uint64_t) override {}
   size_t Shown() const {
     size_t n = 0;

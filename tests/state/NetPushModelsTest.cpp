@@ -58,7 +58,7 @@ struct NetPushWindows final : IModelWindows {
 
 struct NetPushZone final : IStateZoneWorld {
   int interactionUpdates = 0;
-  std::vector<IStatePlayerPawn*> UserPawns() override { return {}; }
+  std::span<IStatePlayerPawn* const> UserPawns() override { return {}; }
   void SetEquipBackCostume(uint64_t) override {}
   void UpdateInteractionPawn() override { ++interactionUpdates; }
 };

@@ -223,7 +223,7 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   }
 
   // The client state's side.
-  std::vector<VORN::IStatePlayerPawn*> UserPawns() override { return {}; }
+  std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return {}; }
   void SetEquipBackCostume(uint64_t) override {}
   bool HasPawn(int32_t id) override { return FindPawn(id) != nullptr; }
 
