@@ -668,47 +668,41 @@ void PawnFactory::ReturnPet(PetPawn* petPawn) {
 
 // ---- Equipment units.
 
+template <class T>
+engine::RoutineHandle PawnFactory::RentUnit(FactoryPool<std::string, T>& pool, eCommonBaseAssetType kind,
+                                            const std::string& key, const std::string& objName,
+                                            engine::Transform* parent, std::function<void(T*)> callback,
+                                            bool resetScale) {
+  T* unit = nullptr;
+  if (TryRent(pool, key, unit)) {
+    engine::Transform* tm = unit->transform();
+    tm->SetParent(parent, true);
+    tm->SetLocalPosition(engine::Vector3::zero());
+    tm->SetLocalRotation(engine::Quaternion::identity());
+    if (resetScale) tm->SetLocalScale(engine::Vector3::one());
+    unit->gameObject()->SetActive(true);
+    if (callback) callback(unit);
+    return {};
+  }
+  if (!isActiveAndEnabled()) {
+    if (callback) callback(nullptr);
+    return {};
+  }
+  return StartRoutine(AssetManager::CreateItemUnitAsync<T>(kind, objName, key, std::move(callback), parent, false));
+}
+
 engine::RoutineHandle PawnFactory::RentWeapon(const std::string& weaponKey, const std::string& objName,
                                               engine::Transform* parent,
                                               std::function<void(WeaponEquipUnit*)> callback) {
-  WeaponEquipUnit* unit = nullptr;
-  if (TryRent(_weaponStackDic, weaponKey, unit)) {
-    engine::Transform* tm = unit->transform();
-    tm->SetParent(parent, true);
-    tm->SetLocalPosition(engine::Vector3::zero());
-    tm->SetLocalRotation(engine::Quaternion::identity());
-    tm->SetLocalScale(engine::Vector3::one());
-    unit->gameObject()->SetActive(true);
-    if (callback) callback(unit);
-    return {};
-  }
-  if (!isActiveAndEnabled()) {
-    if (callback) callback(nullptr);
-    return {};
-  }
-  return StartRoutine(AssetManager::CreateItemUnitAsync<WeaponEquipUnit>(eCommonBaseAssetType::WPN, objName, weaponKey,
-                                                                         std::move(callback), parent, false));
+  return RentUnit(_weaponStackDic, eCommonBaseAssetType::WPN, weaponKey, objName, parent, std::move(callback), true);
 }
 
+// A back item keeps the scale it was made with.
 engine::RoutineHandle PawnFactory::RentBackItem(const std::string& costumeKey, const std::string& objName,
                                                 engine::Transform* parent,
                                                 std::function<void(BackEquipUnit*)> callback) {
-  BackEquipUnit* unit = nullptr;
-  if (TryRent(_backItemStackDic, costumeKey, unit)) {
-    engine::Transform* tm = unit->transform();
-    tm->SetParent(parent, true);
-    tm->SetLocalPosition(engine::Vector3::zero());
-    tm->SetLocalRotation(engine::Quaternion::identity());
-    unit->gameObject()->SetActive(true);
-    if (callback) callback(unit);
-    return {};
-  }
-  if (!isActiveAndEnabled()) {
-    if (callback) callback(nullptr);
-    return {};
-  }
-  return StartRoutine(AssetManager::CreateItemUnitAsync<BackEquipUnit>(eCommonBaseAssetType::BACK, objName, costumeKey,
-                                                                       std::move(callback), parent, false));
+  return RentUnit(_backItemStackDic, eCommonBaseAssetType::BACK, costumeKey, objName, parent, std::move(callback),
+                  false);
 }
 
 void PawnFactory::ReturnWeapon(WeaponEquipUnit* unit) {

@@ -199,6 +199,11 @@ class PawnFactory : public BaseFactory {
   bool FinishQueuedBuild(int32_t pawnId);
   template <class Entry>
   void Enqueue(AppearQueue<Entry>& queue, Entry entry, int32_t pawnId);
+  // A pooled unit under the key placed under parent, or a new one loaded.
+  template <class T>
+  engine::RoutineHandle RentUnit(FactoryPool<std::string, T>& pool, eCommonBaseAssetType kind, const std::string& key,
+                                 const std::string& objName, engine::Transform* parent, std::function<void(T*)> callback,
+                                 bool resetScale);
   engine::Routine WaitLoadCharacter(uint64_t familyUid, int64_t petIdx, uint32_t waitId);
   void OnPetModelLoaded(PetPawn* pet, std::function<void(PetPawn*)> callback);
 
