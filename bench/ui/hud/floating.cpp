@@ -203,4 +203,37 @@ void BM_Fight300Pawns(benchmark::State& state) {
 }
 BENCHMARK(BM_Fight300Pawns)->Unit(benchmark::kMicrosecond);
 
+// The same field's frames without a hit: what the frame costs and takes from
+// the heap without the layer's work (the baseline of the fight above).
+void BM_FieldFrameWithoutHits(benchmark::State& state) {
+  Field f = Boot(300, 1.0f);
+  for (int i = 0; i < 180; ++i) engine::Engine::Tick(kDt);
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) engine::Engine::Tick(kDt);
+  CountAllocations(state, before, state.iterations());
+  Shutdown();
+}
+BENCHMARK(BM_FieldFrameWithoutHits)->Unit(benchmark::kMicrosecond);
+
+// The fight's hits straight into the layer, without the bus or the frame.
+void BM_Fight300PawnsLayerOnly(benchmark::State& state) {
+  Field f = Boot(300, 1.0f);
+  int64_t hits = 0;
+  double owed = 0;
+  auto frame = [&] {
+    owed += 1000.0 * kDt;
+    for (; owed >= 1.0; owed -= 1.0, ++hits) {
+      const size_t p = static_cast<size_t>((hits * 7919) % 300);
+      f.layer->OnDamage(HitOn(f.targets[p], 1000 + static_cast<int32_t>(p), static_cast<int32_t>(hits % 9000 + 1)));
+    }
+    engine::CameraAfterUpdate::Run();
+  };
+  for (int i = 0; i < 180; ++i) frame();
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) frame();
+  CountAllocations(state, before, state.iterations());
+  Shutdown();
+}
+BENCHMARK(BM_Fight300PawnsLayerOnly)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
