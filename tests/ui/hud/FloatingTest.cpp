@@ -370,6 +370,35 @@ TEST_F(hud_floating, OnePlatePerPawnAndADismissedPlateGoesBack) {
   ExpectOwned();
 }
 
+TEST_F(hud_floating, NameOptionsSwitchOwnAndOtherPlayersPlatesAndBarsSwitchEveryPlate) {
+  auto* own = world.leader.Get();  // the player's own hero
+  auto* other = MakePawn(60, engine::Vector3(0, 0, 30));
+  bus->OnFloatingCharacterInfo(own, false);
+  bus->OnFloatingCharacterInfo(other, false);
+  auto* ownPlate = layer->CharacterInfo(own->GetPawnID());
+  auto* otherPlate = layer->CharacterInfo(60);
+  ASSERT_NE(ownPlate, nullptr);
+  ASSERT_NE(otherPlate, nullptr);
+  using S = VORN::eOptionGameSetting;
+  const struct {
+    S setting;
+    bool ownName, otherName;
+  } cases[] = {{S::PLAYERINFO_MY, true, false},
+               {S::PLAYERINFO_OTHER_USER, false, true},
+               {S::PLAYERINFO_ALLOFF, false, false},
+               {S::PLAYERINFO_ALL, true, true}};
+  for (const auto& c : cases) {
+    bus->OnOptionGameSetting(c.setting);
+    EXPECT_EQ(ownPlate->isNameActive(), c.ownName) << static_cast<int>(c.setting);
+    EXPECT_EQ(otherPlate->isNameActive(), c.otherName) << static_cast<int>(c.setting);
+  }
+  bus->OnOptionGameSetting(S::HERO_HPBAR_OFF);
+  EXPECT_FALSE(ownPlate->isHPBarActive());
+  EXPECT_FALSE(otherPlate->isHPBarActive());
+  bus->OnOptionGameSetting(S::HERO_HPBAR_ON);
+  EXPECT_TRUE(otherPlate->isHPBarActive());
+}
+
 // A seeded mix of hits in both modes, heals, buffs, plates, returns by clip
 // end, clears and disappearances: after each step every entry is in exactly
 // one place.
