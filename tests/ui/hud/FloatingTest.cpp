@@ -298,11 +298,16 @@ TEST_F(hud_floating, NumbersFollowTheirTargetOnScreenAndAStanceLiftsThem) {
   dm->UserPawnDatas()[1]->SetupStanceIndex(55);
   Hit(kLeaderPawnId + 1, 10, false, a);
   auto* lifted = layer->DamageQueue(kLeaderPawnId + 1)->head;
+  // A stance the table does not know lifts nothing.
+  dm->UserPawnDatas()[2]->SetupStanceIndex(77);
+  Hit(kLeaderPawnId + 2, 10, false, a);
+  auto* unknown = layer->DamageQueue(kLeaderPawnId + 2)->head;
   Tick();
   const engine::Vector3 p = plain->CachedTransform()->localPosition();
   const engine::Vector3 q = lifted->CachedTransform()->localPosition();
   EXPECT_FLOAT_EQ(q.y - p.y, 40.0f);
   EXPECT_FLOAT_EQ(q.x, p.x);
+  EXPECT_FLOAT_EQ(unknown->CachedTransform()->localPosition().y, p.y);
   // Moving the target moves the number the same frame.
   a->SetPosition(engine::Vector3(-2, 1, 20));
   Tick();
@@ -311,7 +316,7 @@ TEST_F(hud_floating, NumbersFollowTheirTargetOnScreenAndAStanceLiftsThem) {
   engine::Object::DestroyImmediate(a->gameObject());
   Tick();
   EXPECT_EQ(layer->DamageQueue(1), nullptr);
-  EXPECT_EQ(layer->FreeDamageCount(), 2);
+  EXPECT_EQ(layer->FreeDamageCount(), 3);
   ExpectOwned();
 }
 
