@@ -14,6 +14,7 @@
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
 #include "pawns/core/PawnServices.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
 #include "shell/CameraManager.h"
@@ -141,12 +142,17 @@ AppStateDevice& StateDevice() {
 }
 
 // The window manager's answer to the pawns: whether a window class is open
-// with its canvas on. A class this build has no window for is never open.
+// with its canvas on (a class this build has no window for is never open),
+// and whether the floating layer shows a pawn's name plate.
 class UIPawnWindows final : public VORN::IPawnWindows {
  public:
   bool IsEnableWindowType(std::string_view windowClass) override {
     const engine::TypeInfo* type = engine::TypeRegistry::Find(windowClass);
     return type && VORN::UIManager::IsEnableWindowType(type);
+  }
+  bool HasCharacterFloating(int32_t pawnId) override {
+    const VORN::UISystem_Floating* layer = VORN::UISystem_Floating::Instance();
+    return layer && layer->HasCharacterFloating(pawnId);
   }
 };
 

@@ -16,6 +16,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "messages/c2s/Growth_records.h"
 #include "net/tcp/NetworkManager.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -63,8 +64,11 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   // A family level-up pushed to the booted client reaches the analytics.
   auto attribution = std::make_shared<CensusAttribution>();
   vorn::e2e::Script script;
-  script.then = [&census, attribution](double) {
+  bool floatingLayer = false;
+  script.then = [&census, &floatingLayer, attribution](double) {
     census = vorn::client::SeamCensus();
+    // The floating layer answers the pawns' plate question: the boot made it.
+    floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
     engine::PlatformServices::SetAttribution(attribution);
     auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
     levelUp->Level = 31;
@@ -92,6 +96,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   }
   for (const auto& [seam, work] : kAwaitingOwner) EXPECT_TRUE(listed.count(seam)) << seam << " is no seam of the census";
   EXPECT_EQ(attribution->events, std::vector<std::string>{"af_level_achieved level=31"});
+  EXPECT_TRUE(floatingLayer) << "the start mode made no floating layer";
 }
 
 }  // namespace
