@@ -62,7 +62,9 @@ struct Reading {
   ControlId control = control::kNone;
 };
 
-Reading Read(ActionBindingPlan& p) {
+// The binding's value now; `advance` moves a modifier composite's state on
+// (only the evaluation does that, a plain read does not).
+Reading Read(ActionBindingPlan& p, bool advance = true) {
   Reading r;
   switch (p.kind) {
     case ActionBindingPlan::Kind::Plain: {
@@ -92,10 +94,14 @@ Reading Read(ActionBindingPlan& p) {
       // The modifier must be held before the button goes down.
       const bool mainDown = Pressed(p.main);
       const bool modifierDown = Pressed(p.modifier);
-      if (mainDown && !p.mainWasDown) p.armed = modifierDown;
-      if (!mainDown) p.armed = false;
-      p.mainWasDown = mainDown;
-      const float v = p.armed && modifierDown ? InputDevices::ReadButton(p.main) : 0.0f;
+      bool armed = p.armed;
+      if (mainDown && !p.mainWasDown) armed = modifierDown;
+      if (!mainDown) armed = false;
+      if (advance) {
+        p.armed = armed;
+        p.mainWasDown = mainDown;
+      }
+      const float v = armed && modifierDown ? InputDevices::ReadButton(p.main) : 0.0f;
       r.value = Vector2(v, 0.0f);
       r.magnitude = v;
       r.control = p.main;
@@ -107,10 +113,22 @@ Reading Read(ActionBindingPlan& p) {
 
 }  // namespace
 
+// Read from the controls as they are now, so that a callback of one action
+// sees the value another action's control took in the same event.
 template <>
-Vector2 InputAction::ReadValue<Vector2>() const { return _value; }
+Vector2 InputAction::ReadValue<Vector2>() const {
+  if (!enabled()) return Vector2();
+  Reading best;
+  best.magnitude = -1.0f;
+  for (const ActionBindingPlan& plan : _plans) {
+    ActionBindingPlan p = plan;
+    const Reading r = Read(p, false);
+    if (r.magnitude > best.magnitude) best = r;
+  }
+  return best.magnitude > 0.0f ? best.value : Vector2();
+}
 template <>
-float InputAction::ReadValue<float>() const { return _value.magnitude(); }
+float InputAction::ReadValue<float>() const { return ReadValue<Vector2>().magnitude(); }
 
 std::vector<const InputBinding*> InputAction::bindings() const {
   std::vector<const InputBinding*> out;

@@ -128,7 +128,8 @@ class InputAction {
   bool enabled() const { return _phase != InputActionPhase::Disabled; }
   InputActionPhase phase() const { return _phase; }
   bool IsPressed() const { return _phase == InputActionPhase::Started || _phase == InputActionPhase::Performed; }
-  // The current value (zero while waiting).
+  // The value of the most actuated binding, read from the controls now
+  // (zero while disabled).
   template <class T>
   T ReadValue() const;
   InputControl activeControl() const { return _control; }

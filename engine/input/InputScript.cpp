@@ -31,7 +31,7 @@ Pending& P() {
 
 void FeedScriptedEvents(double now) {
   Pending& p = P();
-  while (!p.events.empty() && p.events.front().at <= now) {
+  while (!p.events.empty() && p.events.front().at < now) {
     InputDevices::QueueEvent(p.events.front().event);
     p.events.pop_front();
   }

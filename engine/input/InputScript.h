@@ -6,8 +6,10 @@
 //   InputScript().TouchBegin(0, {100, 200}).Wait(0.1).TouchMove(0, {140, 200})
 //                .Wait(0.1).TouchEnd(0, {140, 200});
 //
-// Each script starts at the current time; Wait moves its own cursor. Events
-// due in the same update go out in the order they were scripted.
+// Each script starts at the current time; Wait moves its own cursor. An
+// event goes to the first input update whose time is past its own, so a
+// script of Wait(frame) steps gives one step a frame. Events due in the same
+// update go out in the order they were scripted.
 #include <cstddef>
 
 #include "engine/input/InputDevices.h"
