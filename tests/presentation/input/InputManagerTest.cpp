@@ -91,9 +91,9 @@ TEST_F(InputGestureTest, TouchSequencesRaiseTheirCameraEvents) {
       // The release of any contact that drives nothing raises the zero rotation.
       {"a touch on a button: no rotation and no picking",
        [f](auto& s) { s.TouchBegin(0, {700, 100}).Wait(f).TouchMove(0, {710, 100}).Wait(f).TouchEnd(0, {710, 100}); },
-       4, {}},
+       4, {"ROTATION (0,0)"}},
       {"a touch at (0, 0) counts as one on the UI",
-       [f](auto& s) { s.TouchBegin(0, {0, 0}).Wait(f).TouchEnd(0, {0, 0}); }, 3, {}},
+       [f](auto& s) { s.TouchBegin(0, {0, 0}).Wait(f).TouchEnd(0, {0, 0}); }, 3, {"ROTATION (0,0)"}},
   };
   for (const GestureRow& row : rows) {
     auto script = Script();
