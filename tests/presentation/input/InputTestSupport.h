@@ -91,7 +91,8 @@ class InputTest : public ::testing::Test {
 
   void SetUp() override {
     Reset();
-    Start<VORN::UpdateManager>("GAME_MAIN");
+    auto* main = Start<VORN::UpdateManager>("GAME_MAIN");
+    VORN::DataManager::inst()->Initialize(main->gameObject());
     bus = Start<VORN::EventManager>("EventManager");
     windows = std::make_shared<FakeInputWindows>();
     VORN::InputServices::Set({windows.get(), windows.get(), windows.get()});
