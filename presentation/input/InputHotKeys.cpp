@@ -9,6 +9,7 @@
 #include "presentation/input/InputManager.h"
 #include "presentation/input/InputServices.h"
 #include "shell/EventManager.h"
+#include "shell/PopupServices.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
@@ -89,6 +90,26 @@ constexpr KeyCode kBlockedOnGvg[] = {KeyCode::Semicolon, KeyCode::Comma, KeyCode
                                      KeyCode::H, KeyCode::I, KeyCode::J, KeyCode::K, KeyCode::L,
                                      KeyCode::P, KeyCode::T, KeyCode::U, KeyCode::V};
 
+// The system message panel with the localised text.
+void SystemMessage(std::string_view key) {
+  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key, {}), std::nullopt);
+}
+
+// The common dialog asking to use a soul crystal; OK uses one.
+void SoulCrystalDialog(std::function<void()> onOk) {
+  DialogSetup s;
+  s.title = TableManager::GetLocalizeString("UI_POPUP_NOTIFICATION_TOP", {});
+  s.contents = TableManager::GetLocalizeString("SOULCRYSTAL_DIE_USE", {});
+  s.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
+  s.buttonTexts = {TableManager::GetLocalizeString("UI_CANCEL_BUTTON", {}),
+                   TableManager::GetLocalizeString("UI_OK_BUTTON", {})};
+  s.onClickAction = [onOk = std::move(onOk)](eDialogButtonType button) {
+    Utils::Popups().CloseDialog(eDialogWindow::Common);
+    if (button == eDialogButtonType::RightButton && onOk) onOk();
+  };
+  Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(s));
+}
+
 bool InInstance() {
   DataManager* dm = DataManager::inst();
   return dm && dm->IsCurInstanceMap();
@@ -138,7 +159,7 @@ bool PassGates(const HotKeyRow& row) {
         break;
       case Gate::InstanceSystem:
         if (InInstance()) {
-          w.OpenSystemMessage("ERRMSG_DUNGEON_PLAY_NOT_FUNCTION");
+          SystemMessage("ERRMSG_DUNGEON_PLAY_NOT_FUNCTION");
           return false;
         }
         break;
@@ -329,14 +350,14 @@ void InputManager::SelectCharacter(int32_t slot_) {
   }
   std::shared_ptr<cItemData> crystal;
   if (!dm->inventoryData().TryGetItemFromTableIndex(SystemSettingDocument::SOUL_CRYSTAL_TABLE_INDEX(), crystal)) {
-    KeyWindows().OpenSystemMessage("ERRMSG_NOT_HERO_CHANGE");
+    SystemMessage("ERRMSG_NOT_HERO_CHANGE");
     return;
   }
   if (dm->IsCurZoneGvg()) {
     Utils::OpenMsg("ERRMSG_MAIL_NOT_USE_PLACE");
     return;
   }
-  KeyWindows().OpenSoulCrystalDialog([crystal] {
+  SoulCrystalDialog([crystal] {
     if (DataManager* d = DataManager::inst()) d->Check_ItemUse(crystal, 1, nullptr, false);
   });
 }

@@ -19,14 +19,6 @@ void IInputWindows::OpenWindow(std::string_view windowClass, engine::AnyArgs) {
   MyDebug::Log("InputManager: no window manager to open " + std::string(windowClass));
 }
 
-void IInputWindows::OpenSystemMessage(std::string_view key) {
-  MyDebug::Log("InputManager: no window manager to show " + std::string(key));
-}
-
-void IInputWindows::OpenSoulCrystalDialog(std::function<void()>) {
-  MyDebug::Log("InputManager: no window manager to ask for a soul crystal");
-}
-
 void InputServices::Set(const InputServices& services) { Current() = services; }
 void InputServices::Reset() { Current() = {}; }
 const InputServices& InputServices::Registered() { return Current(); }

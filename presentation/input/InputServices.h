@@ -32,11 +32,6 @@ class IInputWindows {
   virtual bool IsStartCompleted() { return true; }
   virtual bool IsWaitChannelMove() { return false; }
   virtual bool IsTextInputSelected() { return false; }
-  // UISystem_MessagePanel with the localised text of the key.
-  virtual void OpenSystemMessage(std::string_view key);
-  // The common two-button dialog asking to use a soul crystal; `onOk` runs
-  // after the OK button closed it.
-  virtual void OpenSoulCrystalDialog(std::function<void()> onOk);
   // The inventory popup's and the hero screen's selections and multi-select flags.
   virtual int32_t InventorySelectedCount() { return 0; }
   virtual void SetInventoryMultiSelect(bool /*on*/) {}

@@ -20,7 +20,12 @@ using ::testing::IsEmpty;
 class RecordingPopups : public VORN::PopupServices {
  public:
   void OpenMessagePanel(const std::string& text, std::optional<bool>) override { shown.push_back("message " + text); }
+  void OpenDialog(VORN::eDialogWindow, VORN::DialogSetup setup) override {
+    shown.push_back("dialog " + setup.contents);
+    dialog = std::move(setup);
+  }
   std::vector<std::string> shown;
+  VORN::DialogSetup dialog;
 };
 
 enum class Hud { Shown, Hidden, Absent };
@@ -137,13 +142,13 @@ TEST_F(HotKeysTest, EachKeyInEachStateCallsItsWindowOrRaisesItsEvent) {
       {KeyCode::Semicolon, closed, {}, {}},
       {KeyCode::LeftBracket, instance, {"message ERRMSG_DUNGEON_PLAY_NOT_FUNCTION"}, {}},
       {KeyCode::LeftBracket, field, {"open UIPanel_AuctionMain", "main menu hide keep right"}, {}},
-      {KeyCode::RightBracket, instance, {"system message ERRMSG_DUNGEON_PLAY_NOT_FUNCTION"}, {}},
+      {KeyCode::RightBracket, instance, {"message ERRMSG_DUNGEON_PLAY_NOT_FUNCTION"}, {}},
       {KeyCode::RightBracket, with(closed, "UIPanel_PvPLobby"), {}, {}},  // the contents test comes first
       {KeyCode::RightBracket, with(field, "UIPanel_PvPLobby"), {"close to home"}, {}},
       {KeyCode::B, field, {"open UIPanel_Dungeon (1 args)", "main menu hide keep right"}, {}},
       {KeyCode::B, instance, {"message ERRMSG_DUNGEON_PLAY_NOT_FUNCTION"}, {}},
       {KeyCode::G, field, {"open UIPanel_GuildMatching", "main menu hide keep right"}, {}},
-      {KeyCode::G, instance, {"system message ERRMSG_DUNGEON_PLAY_NOT_FUNCTION"}, {}},
+      {KeyCode::G, instance, {"message ERRMSG_DUNGEON_PLAY_NOT_FUNCTION"}, {}},
       {KeyCode::C, field, {"open UIPopup_ChatMain"}, {}},
       {KeyCode::M, field, {"open UIPanel_ZoneMap (1 args)"}, {}},
       {KeyCode::M, with(field, "UIPanel_ZoneMap"), {"close to home"}, {}},
@@ -236,7 +241,7 @@ TEST_F(HotKeysTest, AFunctionKeyMakesTheHeroLeaderOrOffersASoulCrystal) {
   Press(KeyCode::F2);
   EXPECT_THAT(Calls(), IsEmpty());
   Press(KeyCode::F3);
-  EXPECT_THAT(Calls(), ElementsAre("system message ERRMSG_NOT_HERO_CHANGE"));
+  EXPECT_THAT(Calls(), ElementsAre("message ERRMSG_NOT_HERO_CHANGE"));
   // Hidden HUD: no leader change at all.
   KeyState hidden;
   hidden.hud = Hud::Hidden;

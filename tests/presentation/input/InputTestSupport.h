@@ -41,11 +41,6 @@ class FakeInputWindows : public VORN::IInputWindows, public VORN::IInputHud, pub
   void CloseWindowToHome() override { calls.push_back("close to home"); }
   bool IsOpenedTutorialUI() override { return tutorial; }
   bool IsTextInputSelected() override { return typing; }
-  void OpenSystemMessage(std::string_view key) override { calls.push_back("system message " + std::string(key)); }
-  void OpenSoulCrystalDialog(std::function<void()> onOk) override {
-    calls.push_back("soul crystal dialog");
-    crystalOk = std::move(onOk);
-  }
   int32_t InventorySelectedCount() override { return inventorySelected; }
   void SetInventoryMultiSelect(bool on) override { calls.push_back(std::string("inventory multi ") + (on ? "on" : "off")); }
   int32_t CharacterInvenSelectedCount() override { return 0; }
@@ -81,7 +76,6 @@ class FakeInputWindows : public VORN::IInputWindows, public VORN::IInputHud, pub
   bool tutorial = false, typing = false, whisper = false;
   int32_t inventorySelected = 0;
   std::optional<VORN::eNetInstanceState> state;
-  std::function<void()> crystalOk;
   std::vector<std::string> calls;
 };
 
