@@ -49,6 +49,9 @@ InputManager*& Instance() {
 
 }  // namespace
 
+InputManager::InputManager() = default;
+InputManager::~InputManager() = default;
+
 InputManager* InputManager::inst() { return Instance(); }
 
 void InputManager::Register() {

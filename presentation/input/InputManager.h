@@ -31,6 +31,8 @@ class InputManager final : public Arvelin::BaseInputManager {
  public:
   using Context = engine::input::CallbackContext;
 
+  InputManager();
+  ~InputManager() override;
   static InputManager* inst();
   // Registers the maker the main object creates the manager with.
   static void Register();
