@@ -181,6 +181,7 @@ class AppCameraWindows final : public VORN::ICameraWindows {
   void FadeCanvas(VORN::eUICanvasFadeType fadeType, float seconds) override {
     VORN::UIManager::FadeCanvas(fadeType, seconds);
   }
+  void HideCanvas() override { VORN::UIManager::HideCanvas(); }
 };
 
 AppCameraWindows& CameraWindows() {
