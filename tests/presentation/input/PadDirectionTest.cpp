@@ -7,6 +7,9 @@
 #include "presentation/input/InputManager.h"
 #include "presentation/input/InputServices.h"
 #include "shell/ConfigManager.h"
+#include "shell/RunGameMode.h"
+#include "shell/SystemSettingDocument.h"
+#include "engine/camera/OrbitCamera.h"
 #include "tests/presentation/camera/CameraTestSupport.h"
 
 namespace inputtest {
@@ -79,6 +82,44 @@ TEST_F(PadDirection, UpWalksTheLeadersWayAndRightToItsRight) {
     VORN::InputServices::Reset();
     TearDown();
   }
+}
+
+}  // namespace
+}  // namespace inputtest
+
+namespace inputtest {
+namespace {
+
+// In the run mode a touch on the field eases the orbit camera's obstacle
+// dampings to the input values and its release puts the normal ones back.
+TEST_F(PadDirection, ATouchSetsTheInputDampingsAndItsReleaseRestoresThem) {
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(
+      R"({"_cameraDampingValue":0.7,"_cameraDampingWhenOccludedValue":4,"_inputCameraDampingValue":0.1,)"
+      R"("_inputCameraDampingWhenOccludedValue":0.2})"));
+  HudUpWindows windows;
+  VORN::InputServices::Set({&windows, nullptr, nullptr});
+  CamPawnFor(0.0f);
+  engine::GameObject::Create("GAME_03_Run")->AddComponent<VORN::RunGameMode>();
+  ASSERT_TRUE(VORN::GameMode::IsCurrentMode<VORN::RunGameMode>());
+  engine::GameObject::Create("InputManager")->AddComponent<VORN::InputManager>();
+  Frames(2);
+  engine::OrbitCamera* orbit = fieldCamera->GetRigController()->CurFreeLockCamera();
+  ASSERT_NE(orbit, nullptr);
+  engine::input::InputScript().TouchBegin(0, {400, 300});
+  Frames(1);
+  EXPECT_FLOAT_EQ(orbit->obstacleAvoidance().damping, 0.1f);
+  EXPECT_FLOAT_EQ(orbit->obstacleAvoidance().dampingWhenOccluded, 0.2f);
+  engine::input::InputScript().TouchEnd(0, {400, 300});
+  Frames(1);
+  EXPECT_FLOAT_EQ(orbit->obstacleAvoidance().damping, 0.7f);
+  EXPECT_FLOAT_EQ(orbit->obstacleAvoidance().dampingWhenOccluded, 4.0f);
+  // Without the field camera a touch is ignored and logged.
+  VORN::CameraManager::RemoveCamera(VORN::CameraManager::kWorldMain);
+  engine::input::InputScript().TouchBegin(0, {400, 300});
+  Frames(1);
+  EXPECT_FALSE(VORN::InputManager::inst()->isRotation());
+  VORN::InputServices::Reset();
+  VORN::SystemSettingDocument::ResetForTests();
 }
 
 }  // namespace
