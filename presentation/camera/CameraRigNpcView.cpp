@@ -377,7 +377,15 @@ void CameraRigController::SetAnimation(const TalkRecord& talkRecord_) {
     const int32_t slot = zone.LeaderSlot();
     if (slot >= 0 && slot < 3) pawn = zone.TeamPawns()[static_cast<size_t>(slot)];
   }
-  if (PawnModel* model = pawn ? pawn->Model() : nullptr) model->SetAnimatorParameter(name, int32_t{0});
+  PawnModel* model = pawn ? pawn->Model() : nullptr;
+  if (!model) return;
+  // Set with the value 0: a trigger parameter fires.
+  int32_t hash = 0;
+  if (BaseModel::TryGetAnimatorParameterNameHash(name, hash) &&
+      model->MatchAnimatorParameter(hash, BaseModel::ParameterType::Trigger))
+    model->SetAnimatorParameter(name);
+  else
+    model->SetAnimatorParameter(name, int32_t{0});
 }
 
 void CameraRigController::EndRentChain(bool ok_, const std::function<void()>& onFinished_) {

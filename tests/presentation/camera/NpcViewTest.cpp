@@ -10,6 +10,7 @@
 #include "engine/TextAsset.h"
 #include "engine/camera/VirtualCamera.h"
 #include "shell/Consts.h"
+#include "tables/gen/cNPCBasicTable.h"
 #include "tables/gen/cQuestPlayTalkTable.h"
 #include "tables/gen/cViewCamTable.h"
 #include "tests/presentation/camera/CameraTestSupport.h"
@@ -210,6 +211,30 @@ TEST_F(NpcView, AMissingViewRecordCancelsAtTheFirstAndAtALaterStep) {
   EXPECT_EQ(rig->fadeCamera()->priority(), 0);
   EXPECT_EQ(rig->questViewModeCamera()->priority(), 0);
   EXPECT_TRUE(rig->npcPawns().empty());
+}
+
+TEST_F(NpcView, AShopNpcGetsItsCloseUpAndAMissingViewRecordCancelsIt) {
+  Table(VORN::TableManager::npcBasicTable(), R"([{"NPC_INDEX":500,"VIEW_CAM_INDEX":7},{"NPC_INDEX":600,"VIEW_CAM_INDEX":98}])");
+  rig->SetNpcViewMode(npc, nullptr);
+  EXPECT_THAT(Priorities(), ElementsAre(0, 1, 0));
+  // View 7 focuses the leader (ANI_FOCUS off): its camera target.
+  EXPECT_EQ(rig->npcViewModeCamera()->follow(), static_cast<CamPawn*>(npcWorld->team[0])->cameraTarget());
+  EXPECT_EQ(rig->npcViewModeCamera()->lens().fieldOfView, 35.0f);
+  EXPECT_FALSE(WorldLayersShown());
+  EXPECT_FALSE(VORN::DataManager::inst()->UserAutoHunting().Value());
+  bus->OnCallEvent(VORN::eEventType::COMMON_CAMERA_INIT);
+  EXPECT_EQ(rig->npcViewModeCamera()->priority(), 0);
+  Frames(4);
+  EXPECT_TRUE(WorldLayersShown());
+  EXPECT_EQ(rig->fadeCamera()->priority(), 0);
+  // A shop NPC whose view record is missing: logged and cancelled.
+  engine::LogCapture log;
+  npc->ApplyTableIndex(600);
+  rig->SetNpcViewMode(npc, nullptr);
+  EXPECT_TRUE(log.Contains("SetNpcViewMode : Not find viewCamTable : 98"));
+  Frames(4);
+  EXPECT_THAT(Priorities(), ElementsAre(0, 0, 0));
+  EXPECT_TRUE(WorldLayersShown());
 }
 
 }  // namespace
