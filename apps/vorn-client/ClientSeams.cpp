@@ -9,8 +9,13 @@
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/camera/CameraRigController.h"
 #include "presentation/camera/CameraServices.h"
+#include "presentation/input/InputServices.h"
 #include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/UIInputField.h"
+#include "framework/UIWidgets.h"
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
 #include "pawns/core/PawnServices.h"
@@ -182,10 +187,46 @@ class AppCameraWindows final : public VORN::ICameraWindows {
   void FadeCanvas(VORN::eUICanvasFadeType fadeType, float seconds) override {
     VORN::UIManager::FadeCanvas(fadeType, seconds);
   }
+  void HideCanvas() override { VORN::UIManager::HideCanvas(); }
 };
 
 AppCameraWindows& CameraWindows() {
   static AppCameraWindows windows;
+  return windows;
+}
+
+// The window manager's answer to the input manager: windows by class name.
+// A class this build has no window for is never loaded; opening it queues,
+// logs and fails as a missing template does.
+class UIInputWindows final : public VORN::IInputWindows {
+ public:
+  bool IsLoaded(std::string_view windowClass) override { return VORN::UIManager::GetWindow(windowClass) != nullptr; }
+  bool IsShown(std::string_view windowClass) override {
+    Arvelin::UIWindow* window = VORN::UIManager::GetWindow(windowClass);
+    return window && window->Canvas() && window->Canvas()->enabled();
+  }
+  bool HasOpenWindow(std::string_view windowClass) override { return VORN::UIManager::HasOpenWindow(windowClass); }
+  bool IsCurrentWindow(std::string_view windowClass) override {
+    return VORN::UIManager::IsNamed(VORN::UIManager::CurWindowType(), windowClass);
+  }
+  void OpenWindow(std::string_view windowClass, engine::AnyArgs args) override {
+    const auto& kind = windowClass.starts_with("UIPopup_") ? Arvelin::UIPopup::StaticType()
+                                                           : Arvelin::UIPanel::StaticType();
+    VORN::UIManager::OpenWindow(VORN::UIManager::ResolveWindowType(windowClass, kind), std::move(args));
+  }
+  void CloseWindowToHome() override { VORN::UIManager::CloseWindowToHome(false); }
+  bool IsOpenedTutorialUI() override { return VORN::UIManager::IsOpenedTutorialUI(); }
+  bool IsStartCompleted() override { return VORN::UIManager::IsCompleteOpenWindow(); }
+  bool IsWaitChannelMove() override { return VORN::UIManager::_IsWaitChannelMove; }
+  bool IsTextInputSelected() override {
+    engine::GameObject* selected = engine::EventSystem::currentSelectedGameObject();
+    return selected &&
+           (selected->GetComponent<Arvelin::UIInputField>() || selected->GetComponent<Arvelin::UIInputFieldTMP>());
+  }
+};
+
+UIInputWindows& InputWindows() {
+  static UIInputWindows windows;
   return windows;
 }
 
@@ -240,6 +281,11 @@ void InstallClientSeams() {
   cameras.windows = &CameraWindows();
   VORN::CameraServices::Set(cameras);
   VORN::CameraRigController::RegisterAsset();
+  // The input manager asks the window manager for its windows; the field HUD
+  // and the zone world register their own answers as they land.
+  VORN::InputServices input = VORN::InputServices::Registered();
+  input.windows = &InputWindows();
+  VORN::InputServices::Set(input);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
@@ -262,6 +308,7 @@ void UninstallClientSeams() {
   VORN::PawnServices::Reset();
   VORN::UninstallUISeams();
   VORN::CameraServices::Reset();
+  VORN::InputServices::Reset();
   VORN::ClientStateServices::Set(nullptr);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
   if (DataManager* dm = DataManager::inst()) {
@@ -352,6 +399,9 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IPawnCamera", Answerer(&PawnServices::Camera()));
   row("ICameraZoneWorld", Answerer(&CameraServices::ZoneWorld()));
   row("ICameraWindows", Answerer(&CameraServices::Windows()));
+  row("IInputWindows", Answerer(&InputServices::Windows()));
+  row("IInputHud", Answerer(&InputServices::Hud()));
+  row("IInputZoneWorld", Answerer(&InputServices::ZoneWorld()));
   return rows;
 }
 
