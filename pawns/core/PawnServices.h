@@ -32,6 +32,7 @@ class CharacterPawn;
 class PlayerPawn;
 class PetPawn;
 class PawnFactory;
+class FxFactory;
 class CustomLODRendererList;
 
 // The field world (ZoneWorld) as the pawns and their factory see it.
@@ -48,6 +49,7 @@ class IPawnZoneWorld {
   virtual engine::Transform* tmCharRoot_TeamPC() { return nullptr; }
   virtual engine::Transform* tmEtcRoot() { return nullptr; }
   virtual PawnFactory* pawnFactory() { return nullptr; }
+  virtual FxFactory* fxFactory() { return nullptr; }
 
   // Registries: the pawn under its id; one already registered under that id
   // goes back to the pawn factory first.
