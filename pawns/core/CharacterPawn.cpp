@@ -439,10 +439,7 @@ void CharacterPawn::ResetPawn() {
     if (PawnFactory* factory = zone->pawnFactory()) factory->DropRoute(pawnId, this);
   }
   _loggedBadServerPosition = false;
-  if (!_hitEffectKey.empty()) {
-    UpdateManager::CancelDelayCall(_hitEffectKey);
-    _hitEffectKey.clear();
-  }
+  _hitEffectUnlockAt = 0.0f;
   if (EventManager* bus = Bus()) {
     bus->OnFloatingCharacterInfoDisappear(pawnId);
     bus->OnRemoveFxEvent(pawnId, true);

@@ -407,7 +407,7 @@ class CharacterPawn : public BasePawn {
   // pawn back counts as a newer request.
   uint32_t _meshRequest = 0;
   bool _loggedBadServerPosition = false;
-  std::string _hitEffectKey;
+  float _hitEffectUnlockAt = 0.0f;
   // What the gather cancel asks about this pawn (no gadget until gadgets exist).
   std::shared_ptr<IStateGatherPawn> _gatherView;
   // The far-away and leader-target subscriptions live as long as the object

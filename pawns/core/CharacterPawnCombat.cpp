@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/math/Mathf.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
@@ -224,24 +225,24 @@ void CharacterPawn::PlayHitFx(const std::shared_ptr<cTargetData>& targetData, co
   IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
   FxFactory* factory = zone ? zone->fxFactory() : nullptr;
   if (!factory) return;
-  std::string name = fixFxName;
-  if (name.empty()) name = factory->GetHitFxName(targetData->SkillCode());
-  if (name.empty()) name = factory->GetHitFxName(targetData->AbilityValueIndexs());
-  if (name.empty() || _isHitEffectLock) return;
+  const std::string* name = &fixFxName;
+  if (name->empty()) name = &factory->GetHitFxName(targetData->SkillCode());
+  if (name->empty()) name = &factory->GetHitFxName(targetData->AbilityValueIndexs());
+  // The lock of 0.35 s between hit effects, on the game clock.
+  const float now = engine::Time::time();
+  if (_isHitEffectLock && now >= _hitEffectUnlockAt) _isHitEffectLock = false;
+  if (name->empty() || _isHitEffectLock) return;
   _isHitEffectLock = true;
-  if (_hitEffectKey.empty()) _hitEffectKey = gameObject()->name() + "_" + std::to_string(_pawnId) + "_HIT_EFFECT_DELAY";
-  engine::Ref<CharacterPawn> self(this);
-  UpdateManager::OnDelayCall(_hitEffectKey, _hitEffectDelay, [self] {
-    if (CharacterPawn* p = self.Get()) p->_isHitEffectLock = false;
-  });
+  _hitEffectUnlockAt = now + _hitEffectDelay;
   // Server text names the costume's hit: looked up exactly; an unknown
   // one plays the common hit.
   if (const std::string& weapon = targetData->CostumeWeaponType(); weapon != "None") {
     const std::string& costume = factory->FindName(FxFactory::eNameKind::COSTUME_HIT, weapon);
-    name = costume.empty() ? std::string(FxFactory::COMMON_HIT_FX_NAME) : costume;
+    name = costume.empty() ? &factory->GetHitFxName(std::span<const int64_t>{}) : &costume;
   }
+  engine::Ref<CharacterPawn> self(this);
   const int32_t pawnId = _pawnId;
-  factory->RentFx(name, [self, pawnId](FxEntry* entry) {
+  factory->RentFx(*name, [self, pawnId](FxEntry* entry) {
     CharacterPawn* p = self.Get();
     if (!entry) return;
     if (!p || p->_pawnId != pawnId) {

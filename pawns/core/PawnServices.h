@@ -19,11 +19,13 @@
 namespace engine {
 class GameObject;
 class Transform;
+class Sprite;
 }  // namespace engine
 
 namespace VORN {
 
 enum class eTeamSelectMode : int32_t;
+enum class eQuestType : int32_t;
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
 }
@@ -142,6 +144,12 @@ class IPawnWindows {
   // The window layer is visible and a window of that class is open with its
   // canvas enabled ("UIPanel_SavingMode": the power-saving screen).
   virtual bool IsEnableWindowType(std::string_view /*windowClass*/) { return false; }
+  // UIManager::TryGetQuestMark: the loaded mark sprite of a quest type and
+  // mark type (PawnQuestMark::eQuestMarkType as its number); false without.
+  virtual bool TryGetQuestMark(eQuestType /*questType*/, int32_t /*markType*/, engine::Sprite*& sprite) {
+    sprite = nullptr;
+    return false;
+  }
 };
 
 // SoundManager's sounds, each at the given node or audio source.

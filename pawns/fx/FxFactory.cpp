@@ -123,11 +123,10 @@ bool FxFactory::HasAbilityBuffTypeFx(int64_t abilityValueIndex, std::string& fxN
   return code == "NONE";
 }
 
-std::string FxFactory::GetHitFxName(std::span<const int64_t> abilityValueIndexs) {
-  std::string name;
+const std::string& FxFactory::GetHitFxName(std::span<const int64_t> abilityValueIndexs) {
   for (int64_t index : abilityValueIndexs)
-    if (HasAbilityBuffTypeFx(index, name)) return name;
-  return COMMON_HIT_FX_NAME;
+    if (HasAbilityBuffTypeFx(index, _foundName)) return _foundName;
+  return CommonHitName();
 }
 
 void FxFactory::Initialized() {

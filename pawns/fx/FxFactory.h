@@ -56,7 +56,7 @@ class FxFactory : public BaseFactory {
   const std::string& GetHitFxName(std::string_view skillCode);
   // The first ability row with an effect of its own decides (possibly no
   // effect); none: the common hit.
-  std::string GetHitFxName(std::span<const int64_t> abilityValueIndexs);
+  const std::string& GetHitFxName(std::span<const int64_t> abilityValueIndexs);
   bool HasAbilityBuffTypeFx(int64_t abilityValueIndex, std::string& fxName);
   static void ResetNameCacheForTests();
 
@@ -76,6 +76,7 @@ class FxFactory : public BaseFactory {
   std::vector<engine::Ref<FxEntry>> _active;
   std::vector<engine::Ref<FxEntry>> _walk;
   std::vector<rx::Disposable> _subscriptions;
+  std::string _foundName;
 };
 
 }  // namespace VORN
