@@ -147,23 +147,33 @@ AppStateDevice& StateDevice() {
 }
 
 // The window manager's answer to the pawns: whether a window class is open
-// with its canvas on (a class this build has no window for is never open),
-// and whether the floating layer shows a pawn's name plate.
+// with its canvas on (a class this build has no window for is never open).
 class UIPawnWindows final : public VORN::IPawnWindows {
  public:
   bool IsEnableWindowType(std::string_view windowClass) override {
     const engine::TypeInfo* type = engine::TypeRegistry::Find(windowClass);
     return type && VORN::UIManager::IsEnableWindowType(type);
   }
+};
+
+UIPawnWindows& PawnWindows() {
+  static UIPawnWindows windows;
+  return windows;
+}
+
+// The floating layer's answer: whether it shows a pawn's name plate.
+class UIPawnFloating final : public VORN::IPawnFloating {
+ public:
+  bool IsLoaded() override { return VORN::UISystem_Floating::Instance() != nullptr; }
   bool HasCharacterFloating(int32_t pawnId) override {
     const VORN::UISystem_Floating* layer = VORN::UISystem_Floating::Instance();
     return layer && layer->HasCharacterFloating(pawnId);
   }
 };
 
-UIPawnWindows& PawnWindows() {
-  static UIPawnWindows windows;
-  return windows;
+UIPawnFloating& PawnFloating() {
+  static UIPawnFloating floating;
+  return floating;
 }
 
 VORN::PawnModelQuestions& PawnQuestions() {
@@ -291,9 +301,9 @@ void InstallClientSeams() {
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
   });
   // The pawns answer the content models' pawn questions; they ask the
-  // windows whether the power-saving screen is up, play their sounds through
-  // the sound manager and ask the field camera to follow a new leader. The
-  // zone world registers its own answers as it lands.
+  // windows whether the power-saving screen is up and the floating layer
+  // whether a name plate stands, play their sounds through the sound manager
+  // and ask the field camera to follow a new leader.
   VORN::ModelServices models = VORN::ModelServices::Registered();
   models.pawns = &PawnQuestions();
   VORN::ModelServices::Set(models);
@@ -301,6 +311,7 @@ void InstallClientSeams() {
   pawns.windows = &PawnWindows();
   pawns.sound = &VORN::PawnSound();
   pawns.camera = &VORN::CMPawnCamera::PawnSeam();
+  pawns.floating = &PawnFloating();
   VORN::PawnServices::Set(pawns);
 }
 
@@ -397,6 +408,7 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IPawnWindows", Answerer(&PawnServices::Windows()));
   row("IPawnSound", Answerer(&PawnServices::Sound()));
   row("IPawnCamera", Answerer(&PawnServices::Camera()));
+  row("IPawnFloating", Answerer(&PawnServices::Floating()));
   row("ICameraZoneWorld", Answerer(&CameraServices::ZoneWorld()));
   row("ICameraWindows", Answerer(&CameraServices::Windows()));
   row("IInputWindows", Answerer(&InputServices::Windows()));

@@ -18,6 +18,7 @@
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
+#include "shell/UpdateManager.h"
 #include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
@@ -438,6 +439,7 @@ void CharacterPawn::ResetPawn() {
     if (PawnFactory* factory = zone->pawnFactory()) factory->DropRoute(pawnId, this);
   }
   _loggedBadServerPosition = false;
+  _hitEffectUnlockAt = 0.0f;
   if (EventManager* bus = Bus()) {
     bus->OnFloatingCharacterInfoDisappear(pawnId);
     bus->OnRemoveFxEvent(pawnId, true);

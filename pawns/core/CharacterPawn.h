@@ -148,8 +148,13 @@ class CharacterPawn : public BasePawn {
   // numbers of the damage divided by n, rounded up.
   void ShowDamageFloating(int32_t damage, int16_t comboUseCnt, eFloatingType floatingType, eTeamTags teamTag,
                           bool isBlocking, bool isFirstAttack);
-  // Plays a buff's effect on the pawn (its name kept while it plays).
-  virtual void PlayBuffFx(const std::string& fxName, const sBuffData& buffData);
+  // Plays a buff's effect on the pawn (its name kept while it plays; the
+  // same name twice only with overlap).
+  virtual void PlayBuffFx(const std::string& fxName, const sBuffData& buffData, bool isOverlapPlay = false);
+  // The hit effect of a hit taken: at most one per 0.35 s.
+  void PlayHitFx(const std::shared_ptr<cTargetData>& targetData, const std::string& fixFxName);
+  // No effects: the power-saving screen, or all user effects switched off.
+  static bool IsEffectOff();
   const std::vector<std::string>& PlayingBuffFxNames() const { return _playingBuffFxNames; }
 
   // Battle events the zone world routes here.
@@ -402,6 +407,7 @@ class CharacterPawn : public BasePawn {
   // pawn back counts as a newer request.
   uint32_t _meshRequest = 0;
   bool _loggedBadServerPosition = false;
+  float _hitEffectUnlockAt = 0.0f;
   // What the gather cancel asks about this pawn (no gadget until gadgets exist).
   std::shared_ptr<IStateGatherPawn> _gatherView;
   // The far-away and leader-target subscriptions live as long as the object

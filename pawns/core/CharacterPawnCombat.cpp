@@ -5,14 +5,17 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/math/Mathf.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/IMezState.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/MezStates.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/EventManager.h"
+#include "shell/UpdateManager.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOptionData.h"
@@ -75,6 +78,7 @@ void CharacterPawn::AttackHit(const std::shared_ptr<cTargetData>& targetData, bo
                                                 : (t.IsCritical() ? eFloatingType::SKILL_CRITICAL : eFloatingType::SKILL);
   if (show && !t.IsHideFloating())
     ShowDamageFloating(t.Damage(), t.ComboUseCnt(), type, team, t.IsBlocking(), t.ComboNo() == 1);
+  PlayHitFx(targetData, std::string());
 
   CharacterPawn* attacker = zone ? zone->FindPawn(attackerId) : nullptr;
   if (t.IsHit() && !PawnServices::IsSavingMode()) {
@@ -158,10 +162,95 @@ void CharacterPawn::RemoveFirstMezState() {
   if (_pawnData) _pawnData->RemoveBuff(first->BuffData()._buffId, true);
 }
 
-void CharacterPawn::PlayBuffFx(const std::string& fxName, const sBuffData& /*buffData*/) {
-  if (fxName.empty() || PawnServices::IsSavingMode()) return;
-  if (std::find(_playingBuffFxNames.begin(), _playingBuffFxNames.end(), fxName) == _playingBuffFxNames.end())
-    _playingBuffFxNames.push_back(fxName);
+bool CharacterPawn::IsEffectOff() {
+  if (PawnServices::IsSavingMode()) return true;
+  DataManager* dm = DataManager::inst();
+  return dm && dm->OptionData().CheckHaveOptionSetting(eOptionCategory::GRAPHIC_2,
+                                                       eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALLOFF);
+}
+
+namespace {
+
+// Puts a handed effect at the pawn's node and plays it; back to its pool
+// without a node.
+bool PlaceAndPlay(FxEntry* entry, CharacterPawn* pawn, engine::Transform* point) {
+  if (!point || !pawn->Model()) {
+    entry->Return();
+    return false;
+  }
+  entry->Initialized();
+  entry->SetBindingPawnId(pawn->PawnId());
+  entry->SetTarget(point);
+  entry->SetEffectPoint(point);
+  entry->transform()->SetPositionAndRotation(point->position(), point->rotation());
+  if (!entry->IsFixScale()) entry->transform()->SetLocalScale(pawn->Model()->transform()->localScale());
+  entry->Play(true);
+  return true;
+}
+
+}  // namespace
+
+void CharacterPawn::PlayBuffFx(const std::string& fxName, const sBuffData& /*buffData*/, bool isOverlapPlay) {
+  if (fxName.empty() || IsEffectOff()) return;
+  const bool playing =
+      std::find(_playingBuffFxNames.begin(), _playingBuffFxNames.end(), fxName) != _playingBuffFxNames.end();
+  if (playing && !isOverlapPlay) return;
+  _playingBuffFxNames.push_back(fxName);
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  FxFactory* factory = zone ? zone->fxFactory() : nullptr;
+  if (!factory) return;
+  engine::Ref<CharacterPawn> self(this);
+  const int32_t pawnId = _pawnId;
+  auto forget = [self, fxName] {
+    CharacterPawn* p = self.Get();
+    if (!p) return;
+    auto& names = p->_playingBuffFxNames;
+    if (auto it = std::find(names.begin(), names.end(), fxName); it != names.end()) names.erase(it);
+  };
+  factory->RentFx(fxName, [self, pawnId, forget](FxEntry* entry) {
+    CharacterPawn* p = self.Get();
+    if (!entry) return;
+    if (!p || p->_pawnId != pawnId) {
+      entry->Return();
+      forget();
+      return;
+    }
+    entry->SetRegisterEndCallback(forget);
+    PlaceAndPlay(entry, p, p->HitTarget());
+  });
+}
+
+void CharacterPawn::PlayHitFx(const std::shared_ptr<cTargetData>& targetData, const std::string& fixFxName) {
+  if (!targetData || IsEffectOff()) return;
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  FxFactory* factory = zone ? zone->fxFactory() : nullptr;
+  if (!factory) return;
+  const std::string* name = &fixFxName;
+  if (name->empty()) name = &factory->GetHitFxName(targetData->SkillCode());
+  if (name->empty()) name = &factory->GetHitFxName(targetData->AbilityValueIndexs());
+  // The lock of 0.35 s between hit effects, on the game clock.
+  const float now = engine::Time::time();
+  if (_isHitEffectLock && now >= _hitEffectUnlockAt) _isHitEffectLock = false;
+  if (name->empty() || _isHitEffectLock) return;
+  _isHitEffectLock = true;
+  _hitEffectUnlockAt = now + _hitEffectDelay;
+  // Server text names the costume's hit: looked up exactly; an unknown
+  // one plays the common hit.
+  if (const std::string& weapon = targetData->CostumeWeaponType(); weapon != "None") {
+    const std::string& costume = factory->FindName(FxFactory::eNameKind::COSTUME_HIT, weapon);
+    name = costume.empty() ? &factory->GetHitFxName(std::span<const int64_t>{}) : &costume;
+  }
+  engine::Ref<CharacterPawn> self(this);
+  const int32_t pawnId = _pawnId;
+  factory->RentFx(*name, [self, pawnId](FxEntry* entry) {
+    CharacterPawn* p = self.Get();
+    if (!entry) return;
+    if (!p || p->_pawnId != pawnId) {
+      entry->Return();
+      return;
+    }
+    PlaceAndPlay(entry, p, p->HitTarget());
+  });
 }
 
 void CharacterPawn::UpdateBuffAdd(const sBuffData& buffData, int32_t castPawnId) {

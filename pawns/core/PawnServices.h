@@ -19,11 +19,13 @@
 namespace engine {
 class GameObject;
 class Transform;
+class Sprite;
 }  // namespace engine
 
 namespace VORN {
 
 enum class eTeamSelectMode : int32_t;
+enum class eQuestType : int32_t;
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
 }
@@ -32,6 +34,7 @@ class CharacterPawn;
 class PlayerPawn;
 class PetPawn;
 class PawnFactory;
+class FxFactory;
 class CustomLODRendererList;
 
 // The field world (ZoneWorld) as the pawns and their factory see it.
@@ -48,6 +51,7 @@ class IPawnZoneWorld {
   virtual engine::Transform* tmCharRoot_TeamPC() { return nullptr; }
   virtual engine::Transform* tmEtcRoot() { return nullptr; }
   virtual PawnFactory* pawnFactory() { return nullptr; }
+  virtual FxFactory* fxFactory() { return nullptr; }
 
   // Registries: the pawn under its id; one already registered under that id
   // goes back to the pawn factory first.
@@ -140,9 +144,12 @@ class IPawnWindows {
   // The window layer is visible and a window of that class is open with its
   // canvas enabled ("UIPanel_SavingMode": the power-saving screen).
   virtual bool IsEnableWindowType(std::string_view /*windowClass*/) { return false; }
-  // The floating layer holds a name plate for the pawn
-  // (UISystem_Floating::HasCharacterFloating).
-  virtual bool HasCharacterFloating(int32_t /*pawnId*/) { return false; }
+  // UIManager::TryGetQuestMark: the loaded mark sprite of a quest type and
+  // mark type (PawnQuestMark::eQuestMarkType as its number); false without.
+  virtual bool TryGetQuestMark(eQuestType /*questType*/, int32_t /*markType*/, engine::Sprite*& sprite) {
+    sprite = nullptr;
+    return false;
+  }
 };
 
 // SoundManager's sounds, each at the given node or audio source.

@@ -116,6 +116,7 @@ void PlayerPawn::Init(engine::AnyArgs args_) {
   InitAgent();
   InitCurSpeed();
   InitAttackCount();
+  if (_pawnData) SetStanceData(_pawnData->CurStanceBasicTableRecord());
   ActionInitialize();
   SetState(ePawnState::STATE_IDLE);
   CreateAudioSource();
@@ -455,6 +456,12 @@ void PlayerPawn::ResetPawn() {
   _isNextAttackPossible = true;
   _isMoving.SetValue(false);
   _stanceIndex = 0;
+  ++_stanceLoad;  // a controller still loading is for the old binding
+  _isWaitForStanceChange = false;
+  _isNotStanceController = false;
+  _curAnimationType = eCharacterAnimation::NONE;
+  _curAnimationSkillIndex = 0;
+  _curAnimationAttackCount = 0;
   _padMagnitude = 0.0f;
   _isInputMoving = false;
   _dir = engine::Vector3::zero();

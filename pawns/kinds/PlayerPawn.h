@@ -15,6 +15,10 @@
 namespace VORN {
 
 class PawnFormation;
+class cPawnChangeStance;
+namespace tbl {
+struct cStanceBasicTable_Record;
+}
 class PlayerPawnExpansion;
 class IStatePlayerPawn;
 class cOtherCharacterMoveEvent;
@@ -98,6 +102,33 @@ class PlayerPawn : public CharacterPawn {
   // The far-away check of an other hero runs.
   bool HasFarAwayCheck() const { return static_cast<bool>(_farAwayCheck); }
 
+  // Stances and animation.
+  using StanceRecord = std::shared_ptr<tbl::cStanceBasicTable_Record>;
+  void SetStanceData(const StanceRecord& row);
+  // Loads the controller of the costume and stance. Every way out clears
+  // the wait flag: a stance that cannot load leaves the pawn without a
+  // stance controller, never waiting for ever.
+  void SetStanceAnimatorController(bool isDisplay, bool isForceNoweapon);
+  void UpdateCaracterChangeStance(const cPawnChangeStance& e);
+  void SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeIndex);
+  const StanceRecord& StanceBasicTableRecord() const { return _stanceBasicTableRecord; }
+  int64_t StanceIndex() const { return _stanceIndex; }
+  bool IsNoWeapon() const { return _isNoWeapon; }
+  int64_t BasicAttackSkillIndex() const { return _basicAttackSkillIndex; }
+  using CharacterPawn::PlayAnimation;
+  void PlayAnimation(eCharacterAnimation animation) override;
+  void PlayAnimation(eCharacterAnimation animType, int64_t skillIndex, int32_t attackCount, bool autoTypeChange);
+  eCharacterAnimation CurAnimationType() const { return _curAnimationType; }
+  void InitAnimatorParameter() override;
+  float GetCalBasicAttackAnimationSpeed(int32_t attackCount) override;
+  bool IsNextAttackPossible() const { return _isNextAttackPossible; }
+  void StopNextAttackSubscriber();
+  void ActionInitialize() override;
+  // "FX_Attack_PC_{hero}_{stance}_{n:0#}" (with the costume's effect code
+  // when it has one); the n = 0 name when the catalogue lacks it.
+  std::string GetBasicAttackFxName(int32_t number);
+  float GetAttackSpeedValue() const { return _attackSpeed; }
+
   // An announced move of this other hero (the factory routes it here).
   void OnOtherCharacterMove(const cOtherCharacterMoveEvent& e) override;
 
@@ -149,6 +180,14 @@ class PlayerPawn : public CharacterPawn {
   engine::Vector3 _knockBackPos;
   engine::Vector3 _animEndReservationPos;
   float _animEndReservationDir = 0.0f;
+  StanceRecord _stanceBasicTableRecord;
+  int64_t _basicAttackSkillIndex = 0;
+  float _attackSpeed = 0.0f;
+  eCharacterAnimation _curAnimationType = eCharacterAnimation::NONE;
+  int64_t _curAnimationSkillIndex = 0;
+  int32_t _curAnimationAttackCount = 0;
+  // Counts the controller loads: an older load's completion is dropped.
+  uint32_t _stanceLoad = 0;
 
  private:
   // The keyed delayed call of the trailing move send ("<id>_MOVE_TRAIL"):

@@ -264,17 +264,29 @@ TEST_F(pawn_move, TheAnimationQueriesWithoutAModelAnswerNeutrally) {
   EXPECT_TRUE(pawn->HasAnimationEvent("Attack_01_01", "TargetHit"));
   EXPECT_FALSE(pawn->HasAnimationEvent("Attack_02_01", "TargetHit"));
 
-  // Attack speed 1.0 s: the window is 0.72 s; a 0.9 s clip plays at 1.25.
+  // Attack speed 1.0 s: the window is 0.72 s; a 0.9 s clip plays at 1.25
+  // and the next attack may start at once. A hero takes the first clip for
+  // a count outside 1..3. With 2.0 s the clip plays at 1 and the next
+  // attack waits the 1.72 s window.
   struct Speed {
     float attackSpeed;
     int32_t count;
     float expected;
-  } speeds[] = {{1.0f, 1, 1.25f}, {2.0f, 1, 1.0f}, {1.0f, 0, 1.0f}, {1.0f, 4, 1.0f}, {0.28f, 1, 1.0f}};
+    bool nextAtOnce;
+  } speeds[] = {{1.0f, 1, 1.25f, true}, {2.0f, 1, 1.0f, false}, {1.0f, 0, 1.25f, true},
+                {1.0f, 4, 1.25f, true}, {0.28f, 1, 1.0f, true}};
   for (const auto& s : speeds) {
     SCOPED_TRACE(s.attackSpeed);
     pawn->PawnData()->SetTotalSpeedsForTests(3.0f, s.attackSpeed, 1000.0f);
     EXPECT_NEAR(pawn->GetCalBasicAttackAnimationSpeed(s.count), s.expected, 1e-5f);
+    EXPECT_EQ(pawn->IsNextAttackPossible(), s.nextAtOnce);
   }
+  pawn->PawnData()->SetTotalSpeedsForTests(3.0f, 2.0f, 1000.0f);
+  pawn->GetCalBasicAttackAnimationSpeed(1);
+  Tick(102);
+  EXPECT_FALSE(pawn->IsNextAttackPossible());
+  Tick(2);
+  EXPECT_TRUE(pawn->IsNextAttackPossible()) << "after 1.72 s";
   pawn->PawnData()->SetTotalSpeedsForTests(3.0f, 1.0f, 1000.0f);
   EXPECT_FLOAT_EQ(pawn->GetSkillSpeed(2.0f, 1.0f), 2.0f);
   EXPECT_FLOAT_EQ(pawn->GetSkillSpeed(2.0f, 0.0f), 1.0f) << "a casting time of 0";

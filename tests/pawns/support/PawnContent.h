@@ -26,6 +26,7 @@
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/TextAsset.h"
 #include "engine/math/Random.h"
@@ -39,6 +40,8 @@
 #include "pawns/factory/PawnFormation.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/fx/FxFactory.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
 #include "runtime/DateTime.h"
@@ -74,6 +77,20 @@
 
 namespace pawntest {
 
+// The test effects' kind: plays its particle system once, then returns.
+class TestFx : public VORN::FxEntry {
+  VORN_ENGINE_TYPE(TestFx, VORN::FxEntry)
+
+ public:
+  int plays = 0;
+  engine::Routine OnPlay() override {
+    ++plays;
+    if (auto* fx = _fx.Get()) fx->Play(true);
+    co_await engine::WaitForSeconds{_fx ? _fx->duration() : 0.0f};
+    Return();
+  }
+};
+
 inline std::string ReadFixture(const std::string& relative) {
   std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/pawns/" + relative, std::ios::binary);
   std::stringstream s;
@@ -89,6 +106,7 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   using CastingInfo = VORN::IPawnZoneWorld::CastingInfo;
   using MeshCallback = VORN::IPawnZoneWorld::MeshCallback;
   VORN::PawnFactory* factory = nullptr;
+  VORN::FxFactory* fx = nullptr;
   engine::Ref<engine::Transform> otherRoot, monsterRoot, npcRoot, teamRoot, etcRoot;
   std::map<int32_t, engine::Ref<VORN::CharacterPawn>> others, monsters, mates, npcs;
   std::map<int32_t, engine::Ref<VORN::PlayerPawn>> userPawns;
@@ -116,6 +134,7 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   engine::Transform* tmCharRoot_TeamPC() override { return teamRoot.Get(); }
   engine::Transform* tmEtcRoot() override { return etcRoot.Get(); }
   VORN::PawnFactory* pawnFactory() override { return factory; }
+  VORN::FxFactory* fxFactory() override { return fx; }
 
   template <class Map>
   void Register(Map& map, int32_t id, VORN::CharacterPawn* pawn, const char* what) {
@@ -384,6 +403,7 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
       lod->_objectSize = 1.5f;
       auto* model = root.AddComponent<VORN::PawnModel>();
       model->SetTmHead(head->transform());
+      model->SetTmHitTarget(hips->transform());
     });
   }
   for (const char* weapon : {"WPN_Sword", "WPN_Shield", "WPN_Axe", "BACK_Wing"}) {
@@ -397,6 +417,22 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
   }
   for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero", "FX_Wing"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
+  // Effects: one particle system of 100 particles at 10 a second for 1 s,
+  // and a child system authored with none.
+  for (const char* fx : {"FX_Hit_Common_01", "FX_Mez_Stun", "FX_Hit_Sword_01", "FX_Skill_Slash", "FX_Buff_Heal"})
+    engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject& root) {
+      auto* ps = root.AddComponent<engine::ParticleSystem>();
+      ps->SetMaxParticles(100);
+      ps->emission().rateOverTime.constantMax = 10.0f;
+      ps->SetDuration(1.0f);
+      ps->SetLoop(false);
+      engine::GameObject* child = engine::GameObject::Create("Glow");
+      child->transform()->SetParent(root.transform(), false);
+      auto* none = child->AddComponent<engine::ParticleSystem>();
+      none->SetMaxParticles(0);
+      none->emission().rateOverTime.constantMax = 0.0f;
+      root.AddComponent<TestFx>();
+    });
 }
 
 template <class T>
@@ -480,6 +516,7 @@ class PawnField {
     factory = worldObject->AddComponent<VORN::PawnFactory>();
     factory->SetWorld(&zone);
     zone.factory = factory;
+    zone.fx = worldObject->AddComponent<VORN::FxFactory>();
     Tick();  // the factory's first frame makes its pool root
     if (Drive(factory->InitPawnFactory()) < 0) throw std::runtime_error("the pawn factory did not initialise");
   }
@@ -493,6 +530,7 @@ class PawnField {
     engine::Engine::Reset();
     engine::Log::Reset();
     VORN::TableManager::ResetForTests();
+    VORN::FxFactory::ResetNameCacheForTests();
     VORN::AssetManager::ResetForTests();
     VORN::AssetManager::SetServices(nullptr);
     engine::AssetCatalogue::ClearFailures();

@@ -1,0 +1,218 @@
+// The pawns' movement and combat presentation on the baked flat mesh:
+//  - 200 other players in sight, each moved at 5 Hz through the routed move
+//    event and stepped every frame (path direction and move step) with the
+//    engine's frame. Goal: under 10 us a pawn a frame;
+//  - one move event routed to its pawn among 200. Goal: under 1 us;
+//  - GetMoveDirection with a path recalculation. Goal: under 20 us;
+//  - an effect rent and return on a pool hit (goal under 1 us) and a cached
+//    effect name (under 0.2 us);
+//  - a hit with its floating number and hit effect. Goal: under 5 us.
+// Each reports its steady-state allocations.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/NavMeshAgent.h"
+#include "engine/NavMeshData.h"
+#include "engine/Time.h"
+#include "pawns/fx/FxFactory.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "state/cTargetData.h"
+#include "tests/pawns/support/PawnContent.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+using pawntest::PawnField;
+
+struct MoveField {
+  std::unique_ptr<PawnField> field = std::make_unique<PawnField>();
+  std::vector<VORN::PlayerPawn*> pawns;
+
+  explicit MoveField(int count) {
+    field->latency = 1;
+    PawnField::PoolLimit(4096);
+    field->Open();
+    std::ifstream in(std::string(VORN_NAV_FIXTURES_DIR) + "/flat.navtiles", std::ios::binary);
+    if (!in) throw std::runtime_error("flat.navtiles missing");
+    engine::AssetCatalogue::RegisterBytes("nav/flat", {std::istreambuf_iterator<char>(in), {}});
+    engine::GameObject::Create("Flat")->AddComponent<engine::NavMeshData>()->SetAssetKey("nav/flat");
+    PawnField::Tick();
+    for (int i = 0; i < count; ++i) {
+      auto record = field->Other(1000 + i);
+      record->SetPosition({-40.0f + static_cast<float>(i % 20) * 4.0f, 0, -40.0f + static_cast<float>(i / 20) * 4.0f});
+      record->SetTotalSpeedsForTests(3.0f, 1.0f, 1000.0f);
+      auto* pawn = field->RentNow<VORN::PlayerPawn>(100);
+      if (!pawn) throw std::runtime_error("no pawn");
+      pawn->gameObject()->AddComponent<engine::NavMeshAgent>();
+      pawn->InitPawn(record, nullptr);
+      field->zone.AddOtherPawn(1000 + i, pawn);
+      pawns.push_back(pawn);
+    }
+    PawnField::Tick(40);
+  }
+  ~MoveField() {
+    field.reset();
+    PawnField::Reset();
+  }
+  // The announced destination of pawn i at step k: back and forth by 2.
+  engine::Vector3 Goal(size_t i, int64_t k) const {
+    const engine::Vector3 base = pawns[i]->PawnData()->Position();
+    return base + engine::Vector3((k & 1) ? 2.0f : -2.0f, 0, 0);
+  }
+};
+
+void BM_CrowdOf200MovedAt5HzSteppedEachFrame(benchmark::State& state) {
+  MoveField crowd(200);
+  int64_t frame = 0;
+  auto step = [&] {
+    // 5 Hz a pawn: each frame a twelfth of the crowd gets a new position.
+    for (size_t i = static_cast<size_t>(frame % 12); i < crowd.pawns.size(); i += 12)
+      crowd.field->bus->OnOtherCharacterMoveEvent(crowd.pawns[i]->PawnId(), crowd.Goal(i, frame / 12), 0.0f, 3.0f,
+                                                  nullptr);
+    PawnField::Tick();
+    for (VORN::PlayerPawn* p : crowd.pawns) {
+      p->RefreshMoveDirection();
+      p->SetMove(false);
+    }
+    ++frame;
+  };
+  for (int i = 0; i < 120; ++i) step();
+  const uint64_t before = vorn::test::AllocationCount();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    step();
+    ++frames;
+  }
+  state.counters["per_pawn_frame"] = benchmark::Counter(
+      static_cast<double>(frames) * 200.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] =
+      frames ? static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(frames) : 0.0;
+  state.counters["moving"] = static_cast<double>(std::count_if(
+      crowd.pawns.begin(), crowd.pawns.end(), [](auto* p) { return p->CurState() == VORN::ePawnState::STATE_MOVE; }));
+}
+BENCHMARK(BM_CrowdOf200MovedAt5HzSteppedEachFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveEventRoutedToItsPawnAmong200(benchmark::State& state) {
+  MoveField crowd(200);
+  int64_t k = 0;
+  auto raise = [&] {
+    const size_t i = static_cast<size_t>(k % 200);
+    crowd.field->bus->OnOtherCharacterMoveEvent(crowd.pawns[i]->PawnId(), crowd.Goal(i, k / 200), 0.0f, 3.0f,
+                                                nullptr);
+    ++k;
+  };
+  for (int i = 0; i < 1000; ++i) raise();
+  const uint64_t before = vorn::test::AllocationCount();
+  int64_t n = 0;
+  for (auto _ : state) {
+    raise();
+    ++n;
+  }
+  state.counters["allocs_per_event"] =
+      n ? static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(n) : 0.0;
+}
+BENCHMARK(BM_MoveEventRoutedToItsPawnAmong200);
+
+void BM_GetMoveDirectionWithARecalculation(benchmark::State& state) {
+  MoveField crowd(1);
+  VORN::PlayerPawn* pawn = crowd.pawns[0];
+  const engine::Vector3 goal = pawn->transform()->position() + engine::Vector3(30, 0, 20);
+  engine::Vector3 d;
+  d = pawn->GetMoveDirection(pawn->Agent(), goal, false);
+  const uint64_t before = vorn::test::AllocationCount();
+  int64_t n = 0;
+  for (auto _ : state) {
+    engine::Time::AdvanceRealtime(0.2);  // a recalculation is due every call
+    benchmark::DoNotOptimize(d = pawn->GetMoveDirection(pawn->Agent(), goal, false));
+    ++n;
+  }
+  state.counters["allocs_per_call"] =
+      n ? static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(n) : 0.0;
+  state.counters["dir_x"] = d.x;
+}
+BENCHMARK(BM_GetMoveDirectionWithARecalculation);
+
+void BM_EffectRentAndReturnOnAPoolHit(benchmark::State& state) {
+  MoveField field(0);
+  VORN::FxFactory* fx = field.field->zone.fx;
+  VORN::FxEntry* got = nullptr;
+  auto callback = [&got](VORN::FxEntry* e) { got = e; };
+  std::function<void(VORN::FxEntry*)> act = callback;
+  fx->RentFx("FX_Hit_Common_01", act);
+  PawnField::Tick(4);
+  if (!got) throw std::runtime_error("no effect");
+  got->Return();
+  const std::string name = "FX_Hit_Common_01";
+  const uint64_t before = vorn::test::AllocationCount();
+  int64_t n = 0;
+  for (auto _ : state) {
+    fx->RentFx(name, act);
+    got->Return();
+    ++n;
+  }
+  state.counters["allocs_per_cycle"] =
+      n ? static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(n) : 0.0;
+}
+BENCHMARK(BM_EffectRentAndReturnOnAPoolHit);
+
+void BM_CachedEffectName(benchmark::State& state) {
+  MoveField field(0);
+  VORN::FxFactory* fx = field.field->zone.fx;
+  fx->FindName(VORN::FxFactory::eNameKind::ATTACK_PC, "Knight", "Sword", 2);
+  const uint64_t before = vorn::test::AllocationCount();
+  int64_t n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(&fx->FindName(VORN::FxFactory::eNameKind::ATTACK_PC, "Knight", "Sword", 2));
+    ++n;
+  }
+  state.counters["allocs_per_name"] =
+      n ? static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(n) : 0.0;
+}
+BENCHMARK(BM_CachedEffectName);
+
+void BM_HitWithNumberAndEffect(benchmark::State& state) {
+  MoveField crowd(200);
+  std::vector<std::shared_ptr<VORN::cTargetData>> hits;
+  for (VORN::PlayerPawn* p : crowd.pawns)
+    hits.push_back(std::make_shared<VORN::cTargetData>(
+        static_cast<int32_t>(VORN::eNetAttackResultType::DAMAGE), 900, p->PawnId(), nullptr, 400, 10, 0,
+        std::vector<int64_t>{}, 0, engine::Vector3{}, std::span<const VORN::sBuffData>{}, true, int16_t{1},
+        int16_t{1}));
+  int64_t k = 0;
+  auto hit = [&] {
+    const size_t i = static_cast<size_t>(k % 200);
+    crowd.pawns[i]->AttackHit(hits[i], true);
+    ++k;
+  };
+  // Warm: every pawn's hit effect made and pooled.
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 0; i < 200; ++i) hit();
+    PawnField::Tick(70);
+  }
+  const uint64_t before = vorn::test::AllocationCount();
+  uint64_t paused = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    hit();
+    ++n;
+    if (k % 200 == 0) {
+      // The hit-effect lock (0.35 s) and the effects' second pass off the clock.
+      state.PauseTiming();
+      const uint64_t at = vorn::test::AllocationCount();
+      PawnField::Tick(70);
+      paused += vorn::test::AllocationCount() - at;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_hit"] =
+      n ? static_cast<double>(vorn::test::AllocationCount() - before - paused) / static_cast<double>(n) : 0.0;
+  state.counters["active_fx"] = static_cast<double>(crowd.field->zone.fx->ActiveCount());
+}
+BENCHMARK(BM_HitWithNumberAndEffect);
+
+}  // namespace

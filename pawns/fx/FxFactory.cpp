@@ -1,0 +1,293 @@
+#include "pawns/fx/FxFactory.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/GameObject.h"
+#include "framework/BaseAssetManager.h"
+#include "framework/MyDebug.h"
+#include "runtime/Format.h"
+#include "rx/ObservableTriggers.h"
+#include "shell/AssetManager.h"
+#include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
+#include "tables/TableManager.h"
+#include "tables/TableQueries.h"
+#include "tables/gen/cSkillAbilityTable.h"
+
+namespace VORN {
+
+namespace {
+
+struct NameKeyView {
+  FxFactory::eNameKind kind;
+  std::string_view code, stance, extra;
+  int number;
+};
+struct NameKey {
+  FxFactory::eNameKind kind;
+  std::string code, stance, extra;
+  int number;
+};
+struct NameKeyHash {
+  using is_transparent = void;
+  size_t operator()(const NameKeyView& k) const {
+    size_t h = std::hash<std::string_view>{}(k.code);
+    h = h * 31 + std::hash<std::string_view>{}(k.stance);
+    h = h * 31 + std::hash<std::string_view>{}(k.extra);
+    return h * 31 + static_cast<size_t>(k.number) * 7 + static_cast<size_t>(k.kind);
+  }
+  size_t operator()(const NameKey& k) const { return (*this)(NameKeyView{k.kind, k.code, k.stance, k.extra, k.number}); }
+};
+struct NameKeyEqual {
+  using is_transparent = void;
+  static NameKeyView View(const NameKey& k) { return {k.kind, k.code, k.stance, k.extra, k.number}; }
+  static const NameKeyView& View(const NameKeyView& k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const NameKeyView x = View(a), y = View(b);
+    return x.kind == y.kind && x.number == y.number && x.code == y.code && x.stance == y.stance && x.extra == y.extra;
+  }
+};
+
+// Built names and the catalogue's answer (empty: not an asset). Bounded:
+// a flood of distinct server codes drops the cache rather than grow it.
+constexpr size_t kNameCacheLimit = 4096;
+std::unordered_map<NameKey, std::string, NameKeyHash, NameKeyEqual>& NameCache() {
+  static std::unordered_map<NameKey, std::string, NameKeyHash, NameKeyEqual> cache;
+  return cache;
+}
+
+std::string BuildName(FxFactory::eNameKind kind, std::string_view code, std::string_view stance, int number,
+                      std::string_view extra) {
+  using K = FxFactory::eNameKind;
+  const std::string c(code), s(stance), e(extra);
+  switch (kind) {
+    case K::SKILL: return runtime::Format("FX_Skill_{0}", {c});
+    case K::HIT: return runtime::Format("FX_Hit_{0}", {c});
+    case K::COSTUME_HIT: return runtime::Format("FX_Hit_{0}_01", {c});
+    case K::BUFF: return runtime::Format("FX_Buff_{0}", {c});
+    case K::DEBUFF: return runtime::Format("FX_Debuff_{0}", {c});
+    case K::ABILITY: return runtime::Format("FX_{0}", {c});
+    case K::ATTACK_PC: return runtime::Format("FX_Attack_PC_{0}_{1}_{2:0#}", {c, s, number});
+    case K::ATTACK_PC_COSTUME: return runtime::Format("FX_Attack_PC_{0}_{1}_{2}_{3:0#}", {c, s, e, number});
+    case K::SKILL_PC: return runtime::Format("FX_Skill_PC_{0}_{1}_{2}", {c, s, e});
+  }
+  return {};
+}
+
+const std::string& CommonHitName() {
+  static const std::string name = FxFactory::COMMON_HIT_FX_NAME;
+  return name;
+}
+
+}  // namespace
+
+FxFactory::~FxFactory() = default;
+
+void FxFactory::ResetNameCacheForTests() { NameCache().clear(); }
+
+const std::string& FxFactory::FindName(eNameKind kind, std::string_view code, std::string_view stance, int number,
+                                       std::string_view extra) {
+  auto& cache = NameCache();
+  const NameKeyView view{kind, code, stance, extra, number};
+  if (auto it = cache.find(view); it != cache.end()) return it->second;
+  if (cache.size() >= kNameCacheLimit) cache.clear();
+  std::string name = BuildName(kind, code, stance, number, extra);
+  // Looked up exactly as built: an unknown key is no name, never a path.
+  if (!Arvelin::BaseAssetManager::ContainsAssetKey(name)) name.clear();
+  return cache.emplace(NameKey{kind, std::string(code), std::string(stance), std::string(extra), number}, std::move(name))
+      .first->second;
+}
+
+const std::string& FxFactory::GetSkillFxName(std::string_view skillCode) {
+  const std::string& name = FindName(eNameKind::SKILL, skillCode);
+  return name.empty() ? CommonHitName() : name;
+}
+
+const std::string& FxFactory::GetHitFxName(std::string_view skillCode) { return FindName(eNameKind::HIT, skillCode); }
+
+bool FxFactory::HasAbilityBuffTypeFx(int64_t abilityValueIndex, std::string& fxName) {
+  fxName.clear();
+  std::shared_ptr<tbl::cSkillAbilityTable_Record> ability;
+  if (!TableManager::Skill::TryGetAbilityTableFromAbilityValueIndex(abilityValueIndex, ability) || !ability)
+    return false;
+  const std::string code = ability->ABILITY_CODE.str();
+  if (ability->ABILITY_BUFF_TYPE == eNetBuffType::NONE) {
+    const std::string& name = FindName(eNameKind::ABILITY, code);
+    if (!name.empty()) {
+      fxName = name;
+      return true;
+    }
+  }
+  return code == "NONE";
+}
+
+const std::string& FxFactory::GetHitFxName(std::span<const int64_t> abilityValueIndexs) {
+  for (int64_t index : abilityValueIndexs)
+    if (HasAbilityBuffTypeFx(index, _foundName)) return _foundName;
+  return CommonHitName();
+}
+
+void FxFactory::Initialized() {
+  _fxEntryStackDic.clear();
+  _active.clear();
+  _walk.reserve(64);
+  _active.reserve(64);
+  // A new map may bring other catalogues: names are looked up again.
+  NameCache().clear();
+  engine::Ref<FxFactory> self(this);
+  _subscriptions.push_back(rx::AddTo(EventManager::OnEventAsObservable(eEventType::CLEAR_FX)
+                                         .Subscribe([self](const EventManager::Record&) {
+                                           if (FxFactory* f = self.Get()) f->OnClearFx();
+                                         }),
+                                     this));
+  _subscriptions.push_back(rx::AddTo(EventManager::OnEventAsObservable<cRemoveFxEvent>(eEventType::REMOVE_FX)
+                                         .Subscribe([self](const std::shared_ptr<cRemoveFxEvent>& e) {
+                                           FxFactory* f = self.Get();
+                                           if (f && e) f->OnRemoveFx(e->_pawnId, e->_isOwnerDisappear);
+                                         }),
+                                     this));
+}
+
+void FxFactory::OnDestroy() {
+  for (auto& d : _subscriptions) d.Dispose();
+  _subscriptions.clear();
+  StopAllRoutines();
+}
+
+void FxFactory::Hand(FxEntry* entry, const std::string& fxName, std::function<void(FxEntry*)>& actAssign) {
+  if (entry) {
+    entry->_fxName = fxName;
+    entry->gameObject()->SetActive(false);
+    entry->_ownerFactory = this;
+    entry->_returned = false;
+    ++entry->_rentGeneration;
+    _active.emplace_back(entry);
+  }
+  if (actAssign) actAssign(entry);
+}
+
+void FxFactory::Forget(FxEntry* entry) {
+  auto it = std::find_if(_active.begin(), _active.end(), [entry](const auto& r) { return r.Get() == entry; });
+  if (it != _active.end()) _active.erase(it);
+}
+
+void FxFactory::RentFx(const std::string& fxName, std::function<void(FxEntry*)> actAssign) {
+  FxEntry* entry = nullptr;
+  if (TryRent(_fxEntryStackDic, fxName, entry)) {
+    Hand(entry, fxName, actAssign);
+    return;
+  }
+  CreateFxEntry(fxName, std::move(actAssign));
+}
+
+void FxFactory::CreateFxEntry(const std::string& fxName, std::function<void(FxEntry*)> actAssign) {
+  engine::Ref<FxFactory> self(this);
+  auto deliver = [self, fxName](std::function<void(FxEntry*)>& act, FxEntry* made) {
+    FxFactory* f = self.Get();
+    if (!f) {
+      if (made) engine::Object::Destroy(made->gameObject());
+      if (act) act(nullptr);
+      return;
+    }
+    f->RegistFx(fxName);
+    f->Hand(made, fxName, act);
+  };
+  StartRoutine(AssetManager::CreateFxEntry<FxEntry>(
+      fxName,
+      [self, fxName, deliver, act = std::move(actAssign)](FxEntry* made) mutable {
+        if (made) {
+          deliver(act, made);
+          return;
+        }
+        FxFactory* f = self.Get();
+        if (!f) {
+          if (act) act(nullptr);
+          return;
+        }
+        // The common hit stands in for a missing effect, under its name.
+        f->StartRoutine(AssetManager::CreateFxEntry<FxEntry>(
+            COMMON_HIT_FX_NAME,
+            [deliver, act = std::move(act), fxName](FxEntry* common) mutable {
+              if (!common) MyDebug::LogError("FxFactory : neither " + fxName + " nor the common hit could be made");
+              deliver(act, common);
+            },
+            f->Factory()));
+      },
+      Factory()));
+}
+
+void FxFactory::ReturnFx(FxEntry* fxEntry, eFactoryPoolingCountType poolingCountType) {
+  if (engine::IsNull(fxEntry)) return;
+  Forget(fxEntry);
+  Return(_fxEntryStackDic, fxEntry->_fxName, fxEntry, false, poolingCountType);
+}
+
+bool FxFactory::CheckContainsFx(const FxEntry* fxEntry) const {
+  if (!fxEntry) return false;
+  auto it = _fxEntryStackDic.find(fxEntry->FxName());
+  if (it == _fxEntryStackDic.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(), [fxEntry](const auto& r) { return r.Get() == fxEntry; });
+}
+
+void FxFactory::RegistFx(const std::string& fxName) {
+  if (!_fxEntryStackDic.count(fxName)) _fxEntryStackDic.emplace(fxName, std::vector<engine::Ref<FxEntry>>{});
+}
+
+size_t FxFactory::PooledFxCount(const std::string& fxName) const {
+  auto it = _fxEntryStackDic.find(fxName);
+  return it == _fxEntryStackDic.end() ? 0
+                                      : static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(),
+                                                                          [](const auto& r) { return r.IsAlive(); }));
+}
+
+void FxFactory::PreloadFx(const std::string& fxName, bool isDependanceLoad) {
+  if (PooledFxCount(fxName) > 0) return;
+  engine::Ref<FxFactory> self(this);
+  CreateFxEntry(fxName, [self, isDependanceLoad](FxEntry* entry) {
+    if (!entry) return;
+    FxFactory* f = self.Get();
+    if (f && isDependanceLoad)
+      for (const auto& d : entry->GetDependences())
+        if (!d._fxName.empty()) f->PreloadFx(d._fxName, false);
+    entry->Return(eFactoryPoolingCountType::DEFAULT);
+  });
+}
+
+void FxFactory::UnloadFx(const std::string& fxName, bool isDependanceLoad) {
+  auto it = _fxEntryStackDic.find(fxName);
+  if (it == _fxEntryStackDic.end()) return;
+  std::vector<engine::Ref<FxEntry>> held = std::move(it->second);
+  _fxEntryStackDic.erase(it);
+  for (auto& ref : held) {
+    FxEntry* entry = nullptr;
+    // Take it out of the pool's bookkeeping before it goes.
+    FactoryPool<std::string, FxEntry> one{{fxName, {ref}}};
+    if (!TryRent(one, fxName, entry) || !entry) continue;
+    if (isDependanceLoad)
+      for (const auto& d : entry->GetDependences())
+        if (!d._fxName.empty()) UnloadFx(d._fxName, false);
+    engine::Object::Destroy(entry->gameObject());
+  }
+}
+
+void FxFactory::OnClearFx() {
+  _walk.assign(_active.begin(), _active.end());
+  for (auto& ref : _walk)
+    if (FxEntry* e = ref.Get()) {
+      e->StopAllRoutines();
+      e->Return();
+    }
+  _walk.clear();
+}
+
+void FxFactory::OnRemoveFx(int32_t pawnId, bool isOwnerDisappear) {
+  if (pawnId == 0) return;
+  _walk.assign(_active.begin(), _active.end());
+  for (auto& ref : _walk)
+    if (FxEntry* e = ref.Get(); e && e->BindingPawnId() == pawnId) e->OnRemoveFx(isOwnerDisappear);
+  _walk.clear();
+}
+
+}  // namespace VORN

@@ -1,0 +1,82 @@
+#pragma once
+// The field's effect factory: one pool per effect name under
+// "WORLD_FX_FACTORY"; a missing effect asset is replaced by the common hit
+// "FX_Hit_Common_01" pooled under the requested name. The factory holds
+// the one subscription of CLEAR_FX and REMOVE_FX and walks its rented
+// entries in rent order; pooled entries subscribe to nothing. Effect names
+// built from table codes are cached with their catalogue answer, so a hit
+// neither formats nor searches the catalogue again.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "pawns/fx/FxEntry.h"
+#include "rx/Disposable.h"
+#include "shell/BaseFactory.h"
+
+namespace VORN {
+
+class FxFactory : public BaseFactory {
+  VORN_ENGINE_TYPE(FxFactory, BaseFactory)
+
+ public:
+  static constexpr const char* COMMON_HIT_FX_NAME = "FX_Hit_Common_01";
+  static constexpr const char* COSTUME_HIT_FX_NAME = "FX_Hit_Water_01";
+
+  // The names the builders make, by pattern.
+  enum class eNameKind : int32_t { SKILL, HIT, COSTUME_HIT, BUFF, DEBUFF, ABILITY, ATTACK_PC, ATTACK_PC_COSTUME, SKILL_PC };
+
+  ~FxFactory() override;
+
+  // Hands an inactive entry for the name to the callback: from the pool at
+  // once, else made on a later frame (none when even the common hit fails).
+  void RentFx(const std::string& fxName, std::function<void(FxEntry*)> actAssign);
+  void CreateFxEntry(const std::string& fxName, std::function<void(FxEntry*)> actAssign);
+  void ReturnFx(FxEntry* fxEntry, eFactoryPoolingCountType poolingCountType);
+  bool CheckContainsFx(const FxEntry* fxEntry) const;
+  void RegistFx(const std::string& fxName);
+  void PreloadFx(const std::string& fxName, bool isDependanceLoad);
+  void UnloadFx(const std::string& fxName, bool isDependanceLoad);
+  size_t PooledFxCount(const std::string& fxName) const;
+  // The rented entries, in rent order.
+  size_t ActiveCount() const { return _active.size(); }
+
+  // A name of the pattern built from its parts, when the catalogue has it
+  // (the empty string otherwise); cached per (kind, code, stance, number).
+  const std::string& FindName(eNameKind kind, std::string_view code, std::string_view stance = {}, int number = 0,
+                              std::string_view extra = {});
+  // "FX_Skill_{0}" when it exists, else the common hit.
+  const std::string& GetSkillFxName(std::string_view skillCode);
+  // "FX_Hit_{0}" when it exists, else empty.
+  const std::string& GetHitFxName(std::string_view skillCode);
+  // The first ability row with an effect of its own decides (possibly no
+  // effect); none: the common hit.
+  const std::string& GetHitFxName(std::span<const int64_t> abilityValueIndexs);
+  bool HasAbilityBuffTypeFx(int64_t abilityValueIndex, std::string& fxName);
+  static void ResetNameCacheForTests();
+
+ protected:
+  std::string FactoryName() const override { return "WORLD_FX_FACTORY"; }
+  void Initialized() override;
+  void OnDestroy() override;
+
+ private:
+  friend class FxEntry;
+  void Hand(FxEntry* entry, const std::string& fxName, std::function<void(FxEntry*)>& actAssign);
+  void Forget(FxEntry* entry);
+  void OnClearFx();
+  void OnRemoveFx(int32_t pawnId, bool isOwnerDisappear);
+
+  FactoryPool<std::string, FxEntry> _fxEntryStackDic;
+  std::vector<engine::Ref<FxEntry>> _active;
+  std::vector<engine::Ref<FxEntry>> _walk;
+  std::vector<rx::Disposable> _subscriptions;
+  std::string _foundName;
+};
+
+}  // namespace VORN

@@ -1,0 +1,186 @@
+// The effect pool: renting, the common hit for a missing asset, returns,
+// quality and speed scaling, the clear and remove events, the name cache,
+// and the hit effect of a hit taken.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/NavMeshAgent.h"
+#include "engine/ParticleSystem.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/fx/FxFactory.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "shell/BaseFactory.h"
+#include "state/cOptionData.h"
+#include "state/cTargetData.h"
+#include "tests/pawns/support/PawnTestSupport.h"
+
+namespace {
+
+using pawntest::TestFx;
+
+class pawn_fx : public pawntest::PawnTest {
+ public:
+  // Rents and waits for the hand-over; none after 10 frames.
+  VORN::FxEntry* RentNowFx(const std::string& name) {
+    engine::Ref<VORN::FxEntry> got;
+    bool called = false;
+    zone.fx->RentFx(name, [&](VORN::FxEntry* e) {
+      got = e;
+      called = true;
+    });
+    for (int i = 0; i < 10 && !called; ++i) Tick();
+    return got.Get();
+  }
+  static engine::ParticleSystem* Main(VORN::FxEntry* e) { return e->GetComponent<engine::ParticleSystem>(); }
+  void Graphic(int32_t setting) {
+    dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GRAPHIC_2, setting);
+  }
+};
+
+TEST_F(pawn_fx, AMissingAssetIsTheCommonHitUnderTheRequestedName) {
+  VORN::FxEntry* fx = RentNowFx("FX_Not_There");
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->FxName(), "FX_Not_There");
+  EXPECT_FALSE(fx->gameObject()->activeSelf()) << "handed over inactive";
+  EXPECT_NE(dynamic_cast<TestFx*>(fx), nullptr);
+  fx->Return();
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Not_There"), 1u);
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Hit_Common_01"), 0u);
+  EXPECT_TRUE(zone.fx->CheckContainsFx(fx));
+  // A pool hit is handed over at once.
+  VORN::FxEntry* again = nullptr;
+  zone.fx->RentFx("FX_Not_There", [&again](VORN::FxEntry* e) { again = e; });
+  EXPECT_EQ(again, fx);
+  EXPECT_FALSE(zone.fx->CheckContainsFx(fx));
+}
+
+TEST_F(pawn_fx, AReturnTwiceEndsAndPoolsOnceAndAnOldHandleReadsAsGone) {
+  VORN::FxEntry* fx = RentNowFx("FX_Hit_Common_01");
+  ASSERT_NE(fx, nullptr);
+  VORN::FxHandle handle(fx);
+  EXPECT_EQ(handle.Get(), fx);
+  int ended = 0;
+  fx->SetRegisterEndCallback([&ended] { ++ended; });
+  fx->Initialized();
+  fx->Play(true);
+  fx->Return();
+  fx->Return();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Hit_Common_01"), 1u);
+  EXPECT_EQ(handle.Get(), nullptr);
+  // Rented again: the old handle stays stale, a new one holds.
+  VORN::FxEntry* next = RentNowFx("FX_Hit_Common_01");
+  ASSERT_EQ(next, fx);
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_EQ(VORN::FxHandle(next).Get(), next);
+  // A return with no current zone world still finds its pool.
+  pawnWorld.zone = nullptr;
+  next->Return();
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Hit_Common_01"), 1u);
+  EXPECT_FALSE(next->gameObject()->activeSelf());
+}
+
+TEST_F(pawn_fx, QualityScalesTheAuthoredCountsRoundingHalvesToEvenAndSpeedNeverCompounds) {
+  VORN::FxEntry* fx = RentNowFx("FX_Hit_Common_01");
+  ASSERT_NE(fx, nullptr);
+  fx->Initialized();
+  struct Case {
+    int32_t setting;
+    int expected;
+  } cases[] = {{1, 10}, {2, 40}, {4, 70}, {8, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    Graphic(c.setting);
+    fx->Play(true);
+    EXPECT_EQ(Main(fx)->maxParticles(), c.expected);
+  }
+  auto* glow = fx->transform()->Find("Glow")->gameObject()->GetComponent<engine::ParticleSystem>();
+  EXPECT_EQ(glow->maxParticles(), 0) << "authored with none: left alone";
+  // 25 x 0.1 = 2.5 -> 2; 35 x 0.1 = 3.5 -> 4.
+  fx->SetQualities(0.1f, 0.4f, 0.7f, 1.0f);
+  for (auto [authored, expected] : {std::pair{25, 2}, std::pair{35, 4}}) {
+    VORN::FxEntry* other = RentNowFx("FX_Skill_Slash");
+    ASSERT_NE(other, nullptr);
+    Main(other)->SetMaxParticles(authored);
+    other->Initialized();
+    Graphic(1);
+    other->Play(true);
+    EXPECT_EQ(Main(other)->maxParticles(), expected) << authored;
+    other->Return();
+    zone.fx->UnloadFx("FX_Skill_Slash", false);
+    Tick();
+  }
+  const float authored = Main(fx)->simulationSpeed();
+  fx->SetFxSpeed(2.0f);
+  fx->SetFxSpeed(2.0f);
+  EXPECT_FLOAT_EQ(Main(fx)->simulationSpeed(), authored * 2.0f);
+  fx->ResetFxSpeed();
+  EXPECT_FLOAT_EQ(Main(fx)->simulationSpeed(), authored);
+}
+
+TEST_F(pawn_fx, ClearAndRemoveEventsReturnTheRentedEntriesOnly) {
+  VORN::FxEntry* a = RentNowFx("FX_Hit_Common_01");
+  VORN::FxEntry* b = RentNowFx("FX_Hit_Common_01");
+  VORN::FxEntry* c = RentNowFx("FX_Skill_Slash");
+  ASSERT_TRUE(a && b && c);
+  a->SetBindingPawnId(7);
+  b->SetBindingPawnId(8);
+  for (auto* e : {a, b, c}) e->Play(true);
+  EXPECT_EQ(zone.fx->ActiveCount(), 3u);
+  bus->OnRemoveFxEvent(0, false);
+  EXPECT_EQ(zone.fx->ActiveCount(), 3u) << "pawn 0: none";
+  bus->OnRemoveFxEvent(7, true);
+  EXPECT_FALSE(a->IsRented());
+  EXPECT_TRUE(b->IsRented());
+  bus->OnCallEvent(VORN::eEventType::CLEAR_FX);
+  EXPECT_EQ(zone.fx->ActiveCount(), 0u);
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Hit_Common_01"), 2u);
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Skill_Slash"), 1u);
+  // An effect plays to its end and returns by itself.
+  VORN::FxEntry* d = RentNowFx("FX_Skill_Slash");
+  ASSERT_EQ(d, c);
+  d->Play(true);
+  Tick(62);
+  EXPECT_FALSE(d->IsRented());
+}
+
+TEST_F(pawn_fx, NamesAreLookedUpOnceAndOnlyAsBuilt) {
+  const std::string& first = zone.fx->FindName(VORN::FxFactory::eNameKind::COSTUME_HIT, "Sword");
+  EXPECT_EQ(first, "FX_Hit_Sword_01");
+  const std::string& second = zone.fx->FindName(VORN::FxFactory::eNameKind::COSTUME_HIT, "Sword");
+  EXPECT_EQ(&first, &second) << "cached";
+  EXPECT_EQ(zone.fx->FindName(VORN::FxFactory::eNameKind::COSTUME_HIT, "../Sword"), "");
+  EXPECT_EQ(zone.fx->GetSkillFxName("Slash"), "FX_Skill_Slash");
+  EXPECT_EQ(zone.fx->GetSkillFxName("Nothing"), "FX_Hit_Common_01");
+  EXPECT_EQ(zone.fx->GetHitFxName("Nothing"), "");
+  EXPECT_EQ(zone.fx->GetHitFxName(std::vector<int64_t>{}), "FX_Hit_Common_01");
+}
+
+TEST_F(pawn_fx, AHitShowsOneHitEffectPer350MillisecondsAndAnUnknownCostumeTheCommonHit) {
+  auto record = Other(501);
+  record->SetPosition({1, 0, 1});
+  auto* pawn = RentNow<VORN::PlayerPawn>(100);
+  ASSERT_NE(pawn, nullptr);
+  pawn->InitPawn(record, nullptr);
+  auto hit = [] {
+    return std::make_shared<VORN::cTargetData>(static_cast<int32_t>(VORN::eNetAttackResultType::DAMAGE), 900, 501,
+                                               nullptr, 400, 10, 0, std::vector<int64_t>{}, 0, engine::Vector3{},
+                                               std::span<const VORN::sBuffData>{}, false, int16_t{1}, int16_t{1});
+  };
+  pawn->AttackHit(hit(), true);
+  Tick(3);
+  EXPECT_EQ(zone.fx->ActiveCount(), 1u);
+  Tick(9);  // 0.2 s
+  pawn->AttackHit(hit(), true);
+  Tick(3);
+  EXPECT_EQ(zone.fx->ActiveCount(), 1u) << "locked";
+  Tick(12);  // 0.45 s after the first
+  pawn->AttackHit(hit(), true);
+  Tick(3);
+  EXPECT_EQ(zone.fx->ActiveCount(), 2u);
+}
+
+}  // namespace

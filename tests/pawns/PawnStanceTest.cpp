@@ -1,0 +1,143 @@
+// A hero's stance: the controller of its costume and stance, the weapons
+// and fight flag it brings, and the wait flag that every way out clears.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/AssetCatalogue.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "shell/AssetManager.h"
+#include "shell/Consts.h"
+#include "shell/events/EventRecords.h"
+#include "state/cUserPawnData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cStanceBasicTable.h"
+#include "tests/pawns/support/PawnTestSupport.h"
+
+namespace {
+
+class pawn_stance : public pawntest::PawnTest {
+ public:
+  void SetUp() override {
+    PawnTest::SetUp();
+    // The Sword stance's controller of the Knight's costume.
+    controllerName = VORN::AssetManager::AnimatorControllerName(1000, 10);
+    ASSERT_FALSE(controllerName.empty());
+    engine::AnimatorOverrideController::RegisterJson(controllerName,
+                                                     pawntest::ReadFixture("controllers/PC_Knight_OverrideController.json"));
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  }
+  VORN::PlayerPawn* Hero(int64_t stance, int64_t clothes = 1000) {
+    record = std::make_shared<VORN::cUserPawnData>(9061, 61, 100, 500);
+    record->SetHpMax(1000);
+    record->SetupStanceIndex(stance);
+    record->SetClothesCostumeIndex(clothes);
+    record->SetWeaponCostumeIndex(0);
+    dm->SetUserPawnData(0, record);
+    auto* pawn = RentNow<VORN::PlayerPawn>(100);
+    if (!pawn) return nullptr;
+    // The Sword stance holds a sword in the right hand.
+    VORN::PawnModel* model = pawn->Model();
+    using Info = VORN::sPawnWeaponAttachInfo;
+    model->WeaponAttachInfos() = {
+        Info{"Sword", {{"Common", {Info::sWeaponAttachment{"WPN_Sword", "Sword", model->transform()->Find("WPN Hand R")}}}}}};
+    zone.SetUserPawn(0, pawn);
+    pawn->InitPawn(record, nullptr);
+    return pawn;
+  }
+  bool Fight(VORN::PlayerPawn* pawn) {
+    return pawn->Model()->animator()->GetBool(VORN::Consts::ANIM_PARAM_HASH_FIGHT);
+  }
+  std::string controllerName;
+  std::shared_ptr<VORN::cUserPawnData> record;
+};
+
+TEST_F(pawn_stance, AStanceControllerLoadSetsTheWeaponsAndFight) {
+  VORN::PlayerPawn* pawn = Hero(10);
+  ASSERT_NE(pawn, nullptr);
+  // The party fights when the controller arrives.
+  dm->IsMyPawnsAnyFightMode().SetValue(true);
+  ASSERT_NE(pawn->StanceBasicTableRecord(), nullptr);
+  EXPECT_EQ(pawn->StanceIndex(), 10);
+  EXPECT_TRUE(pawn->IsWaitForStanceChange()) << "the load is pending";
+  for (int i = 0; i < 20 && pawn->IsWaitForStanceChange(); ++i) Tick();
+  EXPECT_FALSE(pawn->IsWaitForStanceChange());
+  EXPECT_FALSE(pawn->IsNotStanceController());
+  EXPECT_FALSE(pawn->IsNoWeapon());
+  EXPECT_EQ(pawn->Model()->animator()->runtimeAnimatorController()->name(), controllerName);
+  EXPECT_TRUE(pawn->IsFightMode());
+  EXPECT_TRUE(Fight(pawn));
+  Tick(10);
+  EXPECT_FALSE(pawn->Model()->Weapons().empty()) << "the stance's weapons";
+}
+
+TEST_F(pawn_stance, EveryEarlyExitOfAStanceChangeClearsTheWaitFlag) {
+  struct Case {
+    const char* what;
+    int64_t stance, clothes;
+    bool notController;
+  } cases[] = {
+      {"costume 0: nothing to load", 10, 0, false},
+      {"no controller of that name", 11, 1000, true},
+      {"a costume without a record", 10, 4242, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VORN::PlayerPawn* pawn = Hero(c.stance, c.clothes);
+    ASSERT_NE(pawn, nullptr);
+    for (int i = 0; i < 20 && pawn->IsWaitForStanceChange(); ++i) Tick();
+    EXPECT_FALSE(pawn->IsWaitForStanceChange());
+    EXPECT_EQ(pawn->IsNotStanceController(), c.notController);
+    if (c.notController) {
+      // Held idle and out of fight mode by its first-run stream.
+      Tick(10);
+      pawn->SetIsFightMode(true);
+      Tick(2);
+      EXPECT_FALSE(pawn->IsFightMode());
+      EXPECT_EQ(pawn->CurState(), VORN::ePawnState::STATE_IDLE);
+    }
+    factory->ReturnPawn(pawn);
+    EXPECT_FALSE(pawn->IsWaitForStanceChange());
+  }
+  // A confirmed change in a town loads the controller without weapon.
+  VORN::PlayerPawn* pawn = Hero(10);
+  ASSERT_NE(pawn, nullptr);
+  Tick(10);
+  dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_CITY);
+  VORN::cPawnChangeStance e;
+  e._pawnId = 61;
+  e._stanceBasicTableRecord = VORN::detail::Row(VORN::TableManager::stanceBasicTable(), 11);
+  pawn->UpdateCaracterChangeStance(e);
+  EXPECT_EQ(pawn->StanceBasicTableRecord()->STANCE_INDEX, 11);
+  EXPECT_EQ(pawn->StanceIndex(), 0);
+  for (int i = 0; i < 20 && pawn->IsWaitForStanceChange(); ++i) Tick();
+  EXPECT_FALSE(pawn->IsWaitForStanceChange());
+}
+
+TEST_F(pawn_stance, AnimationRequestsAreSetOnceAndADeadHeroStaysDead) {
+  VORN::PlayerPawn* pawn = Hero(10);
+  ASSERT_NE(pawn, nullptr);
+  Tick(10);
+  auto* animator = pawn->Model()->animator();
+  using A = VORN::eCharacterAnimation;
+  pawn->PlayAnimation(A::MOVE, 0, 0, false);
+  EXPECT_TRUE(animator->GetBool(VORN::Consts::ANIM_PARAM_HASH_MOVE));
+  animator->SetBool(VORN::Consts::ANIM_PARAM_HASH_MOVE, false);
+  pawn->PlayAnimation(A::MOVE, 0, 0, false);
+  EXPECT_FALSE(animator->GetBool(VORN::Consts::ANIM_PARAM_HASH_MOVE)) << "a repeat is ignored";
+  pawn->PlayAnimation(A::ATTACK, 5, 1, false);
+  EXPECT_EQ(animator->GetInteger(VORN::Consts::ANIM_PARAM_HASH_ATTACKCOUNT), 1);
+  pawn->PlayAnimation(A::ATTACK, 5, 2, false);
+  EXPECT_EQ(animator->GetInteger(VORN::Consts::ANIM_PARAM_HASH_ATTACKCOUNT), 2);
+  EXPECT_TRUE(animator->GetBool(VORN::Consts::ANIM_PARAM_HASH_FIGHT));
+  pawn->PlayAnimation(A::DEAD, 0, 0, false);
+  pawn->PlayAnimation(A::REVIVE, 0, 0, false);
+  EXPECT_EQ(pawn->CurAnimationType(), A::DEAD);
+}
+
+}  // namespace
