@@ -54,6 +54,7 @@ const char* PhaseName(FramePhase phase) {
     case FramePhase::Animation: return "Animation";
     case FramePhase::LateUpdate: return "LateUpdate";
     case FramePhase::Camera: return "Camera";
+    case FramePhase::Draw: return "Draw";
     case FramePhase::EndOfFrame: return "EndOfFrame";
   }
   return "?";
@@ -176,6 +177,7 @@ void Engine::Tick(float dt) {
   DispatchBehaviours("LateUpdate", &BehaviourAccess::LateUpdate);
   RunPumps(FramePhase::LateUpdate);
   RunPumps(FramePhase::Camera);
+  RunPumps(FramePhase::Draw);
 
   RunDueDestroys();
   detail::RunSceneOperations();
