@@ -93,8 +93,9 @@ bool GpuInstancingForSceneObjects::Initialize() {
     if (!playing) continue;
     // A renderer keeps drawing the slots the instancing cannot take.
     if (taken == materials.size()) {
+      // Listed once, also when gathered again while off.
+      if (renderer->enabled()) _switchedOff.emplace_back(renderer);
       renderer->SetEnabled(false);
-      _switchedOff.emplace_back(renderer);
     } else {
       MyDebug::LogError(ObjectPathOf(*renderer) + " : " + std::to_string(materials.size() - taken) +
                         " material slot(s) without instancing; the renderer stays on");

@@ -116,8 +116,9 @@ bool Gather(std::span<const engine::Ref<GpuLOD>> lods, float perBoundSize, NullE
     if (!created) proto.aabb.Encapsulate(source.aabb);
     proto.data.push_back(source);
     if (playing) {
+      // Listed once, also when gathered again while off.
+      if (first->enabled()) switchedOff.emplace_back(lod);
       lod->SetEnabledRenderer(false);
-      switchedOff.emplace_back(lod);
     }
   }
   keys.reserve(gathered.entries().size());
