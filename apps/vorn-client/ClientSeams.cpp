@@ -9,6 +9,8 @@
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/camera/CameraRigController.h"
 #include "presentation/camera/CameraServices.h"
+#include "presentation/cutscene/BossCutSceneScripts.h"
+#include "presentation/rendering/CustomLightProbe.h"
 #include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
 #include "engine/TypeInfo.h"
@@ -234,6 +236,10 @@ void InstallClientSeams() {
   cameras.windows = &CameraWindows();
   VORN::CameraServices::Set(cameras);
   VORN::CameraRigController::RegisterAsset();
+  // The boss and portal cut scenes the instance worlds create by class name,
+  // and the instancing components map scenes carry.
+  VORN::RegisterCutSceneTemplates();
+  VORN::RegisterRenderingComponents();
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};

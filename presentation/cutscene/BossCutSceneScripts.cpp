@@ -1,5 +1,7 @@
 #include "presentation/cutscene/BossCutSceneScripts.h"
 
+#include "presentation/cutscene/GachaBoxCutScene.h"
+
 #include <functional>
 
 #include "engine/Animator.h"
@@ -111,6 +113,7 @@ void RegisterCutSceneTemplates() {
                                              [&row](engine::GameObject& root) { BuildBossCutScene(root, row); });
   }
   engine::AssetCatalogue::RegisterTemplate("CUT_Portal_Outtro", BuildPortalOuttro);
+  RegisterGachaBoxScene();
 }
 
 // ---- the boss scripts ----

@@ -66,7 +66,8 @@ class CUT_Portal_Outtro final : public BaseCutScene {
 
 // The timeline document key of a cut scene ("Cutscene/<class name>").
 std::string CutSceneTimelineKey(std::string_view className);
-// Registers the template of every boss script and of "CUT_Portal_Outtro".
+// Registers the template of every boss script and of "CUT_Portal_Outtro",
+// and the box draw's scene.
 void RegisterCutSceneTemplates();
 
 }  // namespace VORN

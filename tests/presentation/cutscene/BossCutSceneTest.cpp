@@ -4,6 +4,7 @@
 // frames, the script table's additions and the portal outro's tracks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/cutscene/BossCutSceneScripts.h"
+#include "presentation/cutscene/CutSceneServices.h"
+#include "presentation/cutscene/GachaBoxCutScene.h"
+#include "shell/CutsceneManager.h"
+#include "engine/SceneManager.h"
+#include "engine/TextAsset.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "presentation/sound/SoundManager.h"
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
@@ -76,7 +84,11 @@ class BossCutSceneTest : public ::testing::Test {
       ASSERT_TRUE(engine::AssetCatalogue::RegisterFile(VORN::CutSceneTimelineKey(row.className),
                                                        std::string("Cutscene/") + row.className + ".json"));
     }
-    ASSERT_TRUE(engine::AssetCatalogue::RegisterFile("Cutscene/CUT_Portal_Outtro", "Cutscene/CUT_Portal_Outtro.json"));
+    for (const char* extra : {"CUT_Portal_Outtro", "Gacha_Box_Normal", "Gacha_Box_Rare", "Gacha_Box_Epic",
+                              "Gacha_Egg_Normal", "Gacha_Egg_Rare", "Gacha_Egg_Epic"}) {
+      ASSERT_TRUE(engine::AssetCatalogue::RegisterFile(std::string("Cutscene/") + extra,
+                                                       std::string("Cutscene/") + extra + ".json"));
+    }
     VORN::RegisterCutSceneTemplates();
     VORN::SoundManager::RegisterEngineAssets();
     engine::GameObject* main = engine::GameObject::Create("GAME_MAIN");
@@ -363,6 +375,121 @@ TEST_F(BossCutSceneTest, ThePortalOuttroWithOneHeroBindsTrackOneAndShowsOnePorta
   portal->Stop();
   portal->Destroy();
   Tick();
+}
+
+// The draw windows as the cut scene reaches them, recorded.
+class BoxWindows : public VORN::CutsceneServices {
+ public:
+  void ShowCanvas() override { calls.push_back("show canvas"); }
+  bool IsOpeningWindow() override { return opening; }
+  void OpenCutSceneSkip(VORN::eCutSceneType type, int64_t, std::function<bool()> skip_) override {
+    calls.push_back("skip " + std::to_string(static_cast<int>(type)));
+    skip = std::move(skip_);
+  }
+  void CloseCutSceneSkip() override { calls.push_back("close skip"); }
+  bool IsGachaBoxLoaded() override { return boxLoaded; }
+  void OpenGachaBox(const std::vector<int64_t>& list, const VORN::ShopRecord&, bool show) override {
+    calls.push_back("result " + std::to_string(list.size()) + (show ? " shown" : " hidden"));
+  }
+  std::vector<std::string> calls;
+  std::function<bool()> skip;
+  bool boxLoaded = true;
+  bool opening = false;
+};
+
+// The field world's switches, recorded.
+class BoxWorld : public VORN::ICutSceneWorld {
+ public:
+  void SetFieldPostProcessing(bool on) override { calls.push_back(on ? "post on" : "post off"); }
+  void SetSceneFog(bool on) override { calls.push_back(on ? "fog on" : "fog off"); }
+  std::vector<std::string> calls;
+};
+
+class GachaBoxTest : public BossCutSceneTest {
+ protected:
+  void SetUp() override {
+    BossCutSceneTest::SetUp();
+    VORN::CutSceneServices::SetWorld(&world);
+    windows = std::make_shared<BoxWindows>();
+    VORN::CutsceneManager::SetServices(windows);
+    auto* items = VORN::TableManager::itemBasicTable();
+    ASSERT_NE(items, nullptr);
+    const std::string rows = R"([{"ITEM_INDEX":1,"ITEM_GRADE_TYPE":1},{"ITEM_INDEX":2,"ITEM_GRADE_TYPE":2},
+        {"ITEM_INDEX":3,"ITEM_GRADE_TYPE":3},{"ITEM_INDEX":4,"ITEM_GRADE_TYPE":4},{"ITEM_INDEX":6,"ITEM_GRADE_TYPE":6}])";
+    engine::TextAsset text("items", std::vector<uint8_t>(rows.begin(), rows.end()));
+    ASSERT_TRUE(items->Parse(&text)) << items->ExceptionMessage();
+    engine::SceneManager::LoadSceneAsync("Gacha_Scene", engine::LoadSceneMode::Additive);
+    Tick(3);
+    box = engine::Object::FindObjectOfType<VORN::GachaBoxCutScene>(true);
+    ASSERT_NE(box, nullptr);
+  }
+  void TearDown() override {
+    VORN::CutSceneServices::SetWorld(nullptr);
+    VORN::CutsceneManager::ResetForTests();
+    VORN::TableManager::ResetForTests();
+    BossCutSceneTest::TearDown();
+  }
+  std::shared_ptr<BoxWindows> windows;
+  BoxWorld world;
+  VORN::GachaBoxCutScene* box = nullptr;
+};
+
+TEST_F(GachaBoxTest, TheKindAndTheBestKnownGradeChooseOneOfSixTimelines) {
+  using K = VORN::eRandomBoxSceneType;
+  struct Case {
+    K kind;
+    std::vector<int64_t> items;
+    int index;
+  };
+  const Case cases[] = {{K::ETC, {1, 2}, 0},    {K::ETC, {1, 3}, 1}, {K::ETC, {6, 1}, 2},      {K::PET, {3}, 4},
+                        {K::PET, {1}, 3},       {K::PET, {4, 3}, 5}, {K::ETC, {999, 555}, 0}, {K::NONE, {4}, 2},
+                        {K::ETC, {}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " with " << c.items.size() << " items");
+    box->Setup(c.items, c.kind, nullptr);
+    EXPECT_EQ(box->director()->playableAsset(), box->_playableAsset[static_cast<size_t>(c.index)].Get());
+    EXPECT_EQ(box->_egg[0]->activeSelf(), c.kind == K::PET);
+    EXPECT_EQ(box->_box[0]->activeSelf(), c.kind != K::PET);
+    EXPECT_EQ(box->_cutSceneCamera->priority(), 11);
+    box->InitCamera();
+  }
+  EXPECT_FALSE(box->_cam) << "the editor camera is destroyed at the first set-up";
+}
+
+TEST_F(GachaBoxTest, SkipAndANaturalEndOpenTheResultsOnce) {
+  box->Setup({1, 4}, VORN::eRandomBoxSceneType::ETC, nullptr);
+  box->Play();
+  Tick(2);
+  ASSERT_TRUE(windows->skip) << "the skip window opens once the scene plays";
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"show canvas", "skip 2"}));
+  windows->boxLoaded = false;
+  EXPECT_FALSE(windows->skip()) << "not before the result window is loaded";
+  windows->boxLoaded = true;
+  EXPECT_TRUE(windows->skip());
+  Tick(60 * 6);  // past the timeline's end
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"show canvas", "skip 2", "result 2 shown", "close skip"}));
+  EXPECT_EQ(box->_cutSceneCamera->priority(), 0);
+
+  windows->calls.clear();
+  box->Setup({1}, VORN::eRandomBoxSceneType::ETC, nullptr);
+  box->Play();
+  Tick(60 * 4);
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"show canvas", "skip 2", "result 1 shown", "close skip"}))
+      << "a natural end opens the results";
+}
+
+TEST_F(GachaBoxTest, PuttingTheSceneAtRestTwiceActsOnce) {
+  box->Setup({1}, VORN::eRandomBoxSceneType::ETC, nullptr);
+  box->Play();
+  Tick(2);
+  EXPECT_EQ(world.calls, (std::vector<std::string>{"post off", "fog off"}));
+  box->InitCamera();
+  box->InitCamera();
+  EXPECT_EQ(world.calls, (std::vector<std::string>{"post off", "fog off", "fog on", "post on"}));
+  EXPECT_EQ(box->director()->state(), engine::PlayState::Paused);
+  Tick(60 * 4);
+  EXPECT_EQ(std::count(windows->calls.begin(), windows->calls.end(), "result 1 shown"), 0)
+      << "a scene put at rest no longer opens the results";
 }
 
 }  // namespace
