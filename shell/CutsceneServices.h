@@ -2,7 +2,7 @@
 // What the cut-scene manager asks of the layers above: the skip and box-draw
 // windows and hiding every window (UI), and the two draw cut scenes, whose
 // scenes' root controls also answer one of the interfaces below (the
-// presentation layer's GachaBoxCutScene and CharGachaCutScene). The UI layer
+// presentation layer's box-draw and hero-appearance scenes). The UI layer
 // registers its services at start-up (CutsceneManager::SetServices); until
 // then no window opens.
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "presentation/camera/CameraRigController.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/cutscene/BossCutSceneScripts.h"
+#include "presentation/cutscene/CutSceneServices.h"
 #include "presentation/rendering/CustomLightProbe.h"
 #include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
@@ -352,6 +353,7 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IPawnCamera", Answerer(&PawnServices::Camera()));
   row("ICameraZoneWorld", Answerer(&CameraServices::ZoneWorld()));
   row("ICameraWindows", Answerer(&CameraServices::Windows()));
+  row("ICutSceneWorld", Answerer(&CutSceneServices::World()));
   return rows;
 }
 

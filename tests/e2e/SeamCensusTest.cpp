@@ -37,6 +37,7 @@ const std::map<std::string, std::string> kAwaitingOwner = {
     {"IAutoMoveWorld", kWorld2},
     {"IPawnWorld", kWorld1},
     {"ICameraZoneWorld", kWorld1},
+    {"ICutSceneWorld", kWorld1},
     {"arena battle pawn source", kWorld3},
 };
 
