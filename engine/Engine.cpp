@@ -55,6 +55,7 @@ const char* PhaseName(FramePhase phase) {
     case FramePhase::Animation: return "Animation";
     case FramePhase::LateUpdate: return "LateUpdate";
     case FramePhase::Camera: return "Camera";
+    case FramePhase::Draw: return "Draw";
     case FramePhase::EndOfFrame: return "EndOfFrame";
   }
   return "?";
@@ -178,6 +179,7 @@ void Engine::Tick(float dt) {
   RunPumps(FramePhase::LateUpdate);
   RunPumps(FramePhase::Camera);
   CameraAfterUpdate::Run();
+  RunPumps(FramePhase::Draw);
 
   RunDueDestroys();
   detail::RunSceneOperations();

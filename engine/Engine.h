@@ -16,7 +16,8 @@
 //  12. Camera          Camera pumps (camera brains pose the engine cameras, so
 //                      whatever draws reads where the cameras are this frame),
 //                      then the camera after-update listeners (CameraAfterUpdate)
-//  13. EndOfFrame      deferred destroys that are due, queued scene loads and
+//  13. Draw            Draw pumps (instanced drawing reads the posed cameras)
+//  14. EndOfFrame      deferred destroys that are due, queued scene loads and
 //                      unloads, EndOfFrame pumps (store flush), then the
 //                      memory of destroyed objects is freed
 //
@@ -37,6 +38,7 @@ enum class FramePhase {
   Animation,
   LateUpdate,
   Camera,
+  Draw,
   EndOfFrame,
 };
 

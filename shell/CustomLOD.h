@@ -1,8 +1,11 @@
 #pragma once
-// Level-of-detail data on a model asset, read by the pawns: the mesh-set keys
-// of levels 0 to 2, the size factor of the level-of-detail pass and the
-// model's bounds. A loaded mesh set (CustomLODRendererList) carries the
-// meshes of one level; SetMesh puts them on the model for that level.
+// Level-of-detail data on a model: its renderers, the mesh-set key of each
+// level, its cloth parts (simulated at level 0 only), its size and bounds. A
+// loaded mesh set (CustomLODRendererList) carries one mesh per renderer of
+// the model; SetMesh puts them on the renderers for that level.
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,35 +21,52 @@ class CustomLODRendererList final : public engine::Behaviour {
   VORN_ENGINE_TYPE(CustomLODRendererList, engine::Behaviour)
 
  public:
-  std::vector<engine::Ref<engine::Mesh>> _meshes;
+  // One mesh per renderer position of the model; the set owns them.
+  std::vector<std::shared_ptr<engine::Mesh>> _meshes;
+  const std::vector<std::shared_ptr<engine::Mesh>>& Meshes() const { return _meshes; }
+  void SetActive(bool active);
 };
 
 class CustomLOD final : public engine::Behaviour {
   VORN_ENGINE_TYPE(CustomLOD, engine::Behaviour)
 
  public:
+  using MeshList = std::vector<std::shared_ptr<engine::Mesh>>;
+
+  // The cloth-simulation parts; only their objects are switched.
+  std::vector<engine::Ref<engine::Component>> Cloths;
+  std::vector<engine::Ref<engine::Renderer>> Renderers;
   std::vector<std::string> MeshPath;
   float _objectSize = 1.0f;
-  // The model's renderers (the pet reads them for its light probes).
-  std::vector<engine::Ref<engine::Renderer>> Renderers;
-  // The model's box about its own position.
+  engine::Bounds _bounds;
   engine::Vector3 _boundsCenter;
-  engine::Vector3 _boundsSize = engine::Vector3::one();
 
-  engine::Bounds GetBounds(const engine::Vector3& position) const {
-    return engine::Bounds(position + _boundsCenter, _boundsSize);
-  }
-  // Level and meshes last put on the model; -1 before any.
-  void SetMesh(int level, const std::vector<engine::Ref<engine::Mesh>>& meshes) {
-    _meshLevel = level;
-    _meshes = meshes;
-  }
-  int MeshLevel() const { return _meshLevel; }
-  const std::vector<engine::Ref<engine::Mesh>>& Meshes() const { return _meshes; }
+  const engine::Bounds& Bounds() const { return _bounds; }
+  void SetBounds(const engine::Bounds& bounds) { _bounds = bounds; }
+  const engine::Vector3& BoundsCenter() const { return _boundsCenter; }
+  float ObjectSize() const { return _objectSize; }
+  int32_t Count() const { return static_cast<int32_t>(MeshPath.size()); }
+  void Clear();
+
+  // Applies a level: no list clears the meshes and leaves the cloth off; a
+  // list shorter than the renderers leaves the renderers past its end as
+  // they are (logged).
+  void SetMesh(int32_t level, const MeshList* meshes);
+  void SetMesh(int32_t level, const MeshList& meshes) { SetMesh(level, &meshes); }
+  // The union of the present renderers' world boxes, else a unit box at
+  // `position`; kept in `_bounds`.
+  engine::Bounds GetBounds(const engine::Vector3& position);
+  // Authoring: the renderers' world box and the centre of their local boxes.
+  void SetBounds(std::span<const engine::Ref<engine::Renderer>> renderers);
+
+  // The level last applied; -1 before any.
+  int32_t MeshLevel() const { return _lodIndex; }
+  // The list last applied (empty after a clear).
+  const MeshList& Meshes() const { return _applied; }
 
  private:
-  int _meshLevel = -1;
-  std::vector<engine::Ref<engine::Mesh>> _meshes;
+  int32_t _lodIndex = -1;
+  MeshList _applied;
 };
 
 }  // namespace VORN

@@ -166,7 +166,7 @@ engine::Routine CutsceneManager::OpenGacha(std::vector<int64_t> list_, eRandomBo
   Services().HideCanvas();
   engine::Ref<Arvelin::CutsceneControl> control;
   co_await LoadCutsceneAsync(std::string(kBoxDrawScene), [&control](Arvelin::CutsceneControl* c) { control = c; });
-  if (auto* box = dynamic_cast<GachaBoxCutScene*>(control.Get())) {
+  if (auto* box = dynamic_cast<IBoxDrawCutScene*>(control.Get())) {
     box->Setup(list_, sceneType_, gachaInfo_);
     box->Play();
   }
@@ -190,13 +190,16 @@ engine::Routine CutsceneManager::OpenCharGacha(eScoutType scoutType_, int64_t ch
   co_await WaitForFade(faded);
   engine::Ref<Arvelin::CutsceneControl> control;
   co_await LoadCutsceneAsync(std::string(kScoutResultScene), [&control](Arvelin::CutsceneControl* c) { control = c; });
-  auto* scout = dynamic_cast<CharGachaCutScene*>(control.Get());
+  auto* scout = dynamic_cast<IHeroAppearanceCutScene*>(control.Get());
   if (!scout) {
+    // Nothing plays: the flags are cleared, or every later scouting is refused.
     Run(startAct_);
     Run(endAct_);
+    ClientStateServices::Get().SetIsCutSceneStart(false);
+    ClientStateServices::Get().SetIsCutSceneLoad(false);
     co_return;
   }
-  scout->Show();
+  control->Show();
   scout->InitCutSceneNew(scoutType_, charIndex_, std::move(startAct_), std::move(endAct_));
 }
 

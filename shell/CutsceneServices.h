@@ -1,9 +1,10 @@
 #pragma once
 // What the cut-scene manager asks of the layers above: the skip and box-draw
 // windows and hiding every window (UI), and the two draw cut scenes, whose
-// scenes' roots carry a class derived from the ones below (the presentation
-// layer). The UI layer registers its services at start-up
-// (CutsceneManager::SetServices); until then no window opens.
+// scenes' root controls also answer one of the interfaces below (the
+// presentation layer's box-draw and hero-appearance scenes). The UI layer
+// registers its services at start-up (CutsceneManager::SetServices); until
+// then no window opens.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,26 +35,36 @@ class CutsceneServices {
   virtual engine::Routine LoadGachaBox(std::vector<int64_t> /*list_*/, ShopRecord /*gachaInfo_*/) { return {}; }
   // UIManager::HideCanvas: the window root fully transparent.
   virtual void HideCanvas() {}
+  // UIManager::ShowCanvas.
+  virtual void ShowCanvas() {}
+  // Whether a window is being opened (UIManager::CurOpeningWindowType).
+  virtual bool IsOpeningWindow() { return false; }
+  // Opens UIPanel_CutSceneSkip with the kind, the hero's character index and
+  // the skip action (dropped once it returns true); closes it.
+  virtual void OpenCutSceneSkip(eCutSceneType /*type*/, int64_t /*charIndex_*/, std::function<bool()> /*skip_*/) {}
+  virtual void CloseCutSceneSkip() {}
+  // Whether UIPanel_GachaBox is loaded; opens it with the results, the
+  // product and whether its card area shows.
+  virtual bool IsGachaBoxLoaded() { return false; }
+  virtual void OpenGachaBox(const std::vector<int64_t>& /*list_*/, const ShopRecord& /*gachaInfo_*/, bool /*show_*/) {}
 };
 
 // The box draw: set up with the items, the scene kind and the product, then played.
-class GachaBoxCutScene : public Arvelin::CutsceneControl {
-  VORN_ENGINE_TYPE(GachaBoxCutScene, Arvelin::CutsceneControl)
-
+class IBoxDrawCutScene {
  public:
-  virtual void Setup(const std::vector<int64_t>& /*list_*/, eRandomBoxSceneType /*sceneType_*/,
-                     const ShopRecord& /*gachaInfo_*/) {}
-  virtual void Play() {}
+  virtual ~IBoxDrawCutScene() = default;
+  virtual void Setup(const std::vector<int64_t>& list_, eRandomBoxSceneType sceneType_,
+                     const ShopRecord& gachaInfo_) = 0;
+  virtual void Play() = 0;
 };
 
 // The hero scouting result: runs startAct_ when it starts playing and
 // endAct_ when it ends or is cancelled, clearing both cut-scene flags.
-class CharGachaCutScene : public Arvelin::CutsceneControl {
-  VORN_ENGINE_TYPE(CharGachaCutScene, Arvelin::CutsceneControl)
-
+class IHeroAppearanceCutScene {
  public:
-  virtual void InitCutSceneNew(eScoutType /*scoutType_*/, int64_t /*charIndex_*/, std::function<void()> /*startAct_*/,
-                               std::function<void()> /*endAct_*/) {}
+  virtual ~IHeroAppearanceCutScene() = default;
+  virtual void InitCutSceneNew(eScoutType scoutType_, int64_t charIndex_, std::function<void()> startAct_,
+                               std::function<void()> endAct_) = 0;
 };
 
 }  // namespace VORN

@@ -10,6 +10,9 @@
 #include "presentation/camera/CameraRigController.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/input/InputServices.h"
+#include "presentation/cutscene/BossCutSceneScripts.h"
+#include "presentation/cutscene/CutSceneServices.h"
+#include "presentation/rendering/CustomLightProbe.h"
 #include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -296,6 +299,10 @@ void InstallClientSeams() {
   VORN::InputServices input = VORN::InputServices::Registered();
   input.windows = &InputWindows();
   VORN::InputServices::Set(input);
+  // The boss and portal cut scenes the instance worlds create by class name,
+  // and the instancing components map scenes carry.
+  VORN::RegisterCutSceneTemplates();
+  VORN::RegisterRenderingComponents();
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
@@ -414,6 +421,7 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IInputWindows", Answerer(&InputServices::Windows()));
   row("IInputHud", Answerer(&InputServices::Hud()));
   row("IInputZoneWorld", Answerer(&InputServices::ZoneWorld()));
+  row("ICutSceneWorld", Answerer(&CutSceneServices::World()));
   return rows;
 }
 

@@ -74,7 +74,7 @@ void UnitModel::UpdateLOD() {
     return;
   }
   if (_curLODIndex > 2) {
-    lod->SetMesh(_curLODIndex, {});
+    lod->SetMesh(_curLODIndex, nullptr);
     return;
   }
   _sLoadedMeshAsset = false;
@@ -89,7 +89,7 @@ void UnitModel::UpdateLOD() {
                    CustomLOD* l = m->_customLOD.Get();
                    if (!l) return;
                    l->SetMesh(static_cast<int32_t>(static_cast<uint32_t>(arrived)),
-                              list ? list->_meshes : std::vector<engine::Ref<engine::Mesh>>{});
+                              list ? &list->_meshes : nullptr);
                    if (list) m->SetupRenderers();
                  });
 }

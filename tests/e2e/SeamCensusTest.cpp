@@ -42,6 +42,7 @@ const std::map<std::string, std::string> kAwaitingOwner = {
     {"ICameraZoneWorld", kWorld1},
     {"IInputZoneWorld", kWorld1},
     {"IInputHud", kHud1},
+    {"ICutSceneWorld", kWorld1},
     {"arena battle pawn source", kWorld3},
 };
 

@@ -215,7 +215,8 @@ TEST_F(Cutscenes, AHeroWithoutACutSceneRunsStartThenEndAndTheFlagsStaySet) {
     EXPECT_TRUE(log->empty());
     EXPECT_TRUE(rig->calls.empty()) << "no fade";
   }
-  // A scouting scene without its cut scene runs both actions once it has loaded.
+  // A scouting scene without its cut scene runs both actions once it has
+  // loaded and clears both flags, so that a later scouting can start.
   engine::SceneManager::RegisterScene("CUT_GachaResult_01", [](engine::Scene) { engine::GameObject::Create("Root"); });
   State().SetIsCutSceneStart(false);
   std::vector<std::string> acts;
@@ -224,6 +225,8 @@ TEST_F(Cutscenes, AHeroWithoutACutSceneRunsStartThenEndAndTheFlagsStaySet) {
   rig->CompleteFades();
   for (int i = 0; i < 10 && acts.empty(); ++i) Tick();
   EXPECT_EQ(acts, (std::vector<std::string>{"start", "end"}));
+  EXPECT_FALSE(State().IsCutSceneStart());
+  EXPECT_FALSE(State().IsCutSceneLoad());
 }
 
 }  // namespace

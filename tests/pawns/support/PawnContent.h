@@ -251,7 +251,7 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
     engine::GameObject* go = engine::GameObject::Create(rent.key);
     auto* list = go->AddComponent<VORN::CustomLODRendererList>();
     meshesMade.push_back(std::make_shared<engine::Mesh>(rent.key));
-    list->_meshes.emplace_back(meshesMade.back().get());
+    list->_meshes.push_back(meshesMade.back());
     if (rent.callback) rent.callback(rent.ticket, list);
   }
   std::vector<std::shared_ptr<engine::Mesh>> meshesMade;

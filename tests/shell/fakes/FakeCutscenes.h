@@ -44,8 +44,8 @@ inline std::shared_ptr<CutsceneLog>& DrawLog() {
   return log;
 }
 
-class FakeGachaBox : public VORN::GachaBoxCutScene {
-  VORN_ENGINE_TYPE(FakeGachaBox, VORN::GachaBoxCutScene)
+class FakeGachaBox : public Arvelin::CutsceneControl, public VORN::IBoxDrawCutScene {
+  VORN_ENGINE_TYPE(FakeGachaBox, Arvelin::CutsceneControl)
 
  public:
   void Setup(const std::vector<int64_t>& list, VORN::eRandomBoxSceneType type, const VORN::ShopRecord& info) override {
@@ -58,8 +58,8 @@ class FakeGachaBox : public VORN::GachaBoxCutScene {
   }
 };
 
-class FakeCharGacha : public VORN::CharGachaCutScene {
-  VORN_ENGINE_TYPE(FakeCharGacha, VORN::CharGachaCutScene)
+class FakeCharGacha : public Arvelin::CutsceneControl, public VORN::IHeroAppearanceCutScene {
+  VORN_ENGINE_TYPE(FakeCharGacha, Arvelin::CutsceneControl)
 
  public:
   void InitCutSceneNew(VORN::eScoutType type, int64_t charIndex, std::function<void()> startAct,

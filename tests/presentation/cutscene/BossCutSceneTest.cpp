@@ -1,0 +1,496 @@
+// Boss and portal cut scenes made from their templates and timeline
+// documents: the boss model borrowed and given back exactly, the end and
+// stop paths with their character-rendering events, the effects fade in
+// frames, the script table's additions and the portal outro's tracks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/Engine.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/PlayableDirector.h"
+#include "engine/Timeline.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/VirtualCamera.h"
+#include "framework/BaseAssetManager.h"
+#include "framework/BaseSoundManager.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
+#include "presentation/cutscene/BossCutSceneScripts.h"
+#include "presentation/cutscene/CutSceneServices.h"
+#include "presentation/cutscene/GachaBoxCutScene.h"
+#include "shell/CutsceneManager.h"
+#include "engine/SceneManager.h"
+#include "engine/TextAsset.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "presentation/sound/SoundManager.h"
+#include "shell/Consts.h"
+#include "shell/EventManager.h"
+#include "shell/UpdateManager.h"
+
+namespace cutscenetest {
+namespace {
+
+class CutSceneAssets : public Arvelin::BaseAssetManager {
+  VORN_ENGINE_TYPE(CutSceneAssets, Arvelin::BaseAssetManager)
+};
+
+// A pawn whose model sits under its "MODEL" anchor.
+class CutPawn : public VORN::PlayerPawn {
+  VORN_ENGINE_TYPE(CutPawn, VORN::PlayerPawn)
+
+ public:
+  void Bind(engine::Transform* modelParent, VORN::PawnModel* model) {
+    _modelParent = modelParent;
+    SetupModel(model);
+  }
+};
+
+// Records which behaviours the restored controller handed the script.
+class HookRecorder : public engine::Behaviour, public VORN::IAnimatorStateMachineTriggerHook {
+  VORN_ENGINE_TYPE(HookRecorder, engine::Behaviour)
+
+ public:
+  void SetupAnimatorStateMachineTrigger(std::span<engine::StateMachineBehaviour* const> behaviours) override {
+    calls.push_back(behaviours.size());
+  }
+  std::vector<size_t> calls;
+};
+
+struct Snapshot {
+  engine::Transform* parent = nullptr;
+  engine::Vector3 scale;
+  std::map<int, int> layers;
+  engine::RuntimeAnimatorController* controller = nullptr;
+  bool operator==(const Snapshot&) const = default;
+};
+
+class BossCutSceneTest : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::AssetCatalogue::SetContentFolder(VORN_SOURCE_DIR "/tests/fixtures/client/content");
+    for (const VORN::BossCutSceneRow& row : VORN::BossCutSceneRows()) {
+      ASSERT_TRUE(engine::AssetCatalogue::RegisterFile(VORN::CutSceneTimelineKey(row.className),
+                                                       std::string("Cutscene/") + row.className + ".json"));
+    }
+    for (const char* extra : {"CUT_Portal_Outtro", "Gacha_Box_Normal", "Gacha_Box_Rare", "Gacha_Box_Epic",
+                              "Gacha_Egg_Normal", "Gacha_Egg_Rare", "Gacha_Egg_Epic"}) {
+      ASSERT_TRUE(engine::AssetCatalogue::RegisterFile(std::string("Cutscene/") + extra,
+                                                       std::string("Cutscene/") + extra + ".json"));
+    }
+    VORN::RegisterCutSceneTemplates();
+    VORN::SoundManager::RegisterEngineAssets();
+    engine::GameObject* main = engine::GameObject::Create("GAME_MAIN");
+    auto* updates = main->AddComponent<VORN::UpdateManager>();
+    updates->StartRoutine(updates->Initialize());
+    auto* assets = main->AddComponent<CutSceneAssets>();
+    assets->StartRoutine(assets->Initialize());
+    auto* events = engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
+    events->StartRoutine(events->Initialize());
+    auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<VORN::SoundManager>();
+    sound->StartRoutine(sound->Initialize());
+    Tick(4);
+    rendering = VORN::EventManager::OnEventAsObservable<VORN::cCommonCharacterCutsceneHide>(
+                    VORN::eEventType::COMMON_CHARACTER_CUTSCENE_HIDE)
+                    .Subscribe([this](const auto& hide) { renderingEvents.push_back(hide && hide->_isActive); });
+    engine::Log::SetSink([this](engine::LogType type, std::string_view line) {
+      if (type == engine::LogType::Error) errors.emplace_back(line);
+    });
+  }
+  void TearDown() override {
+    rendering.Dispose();
+    engine::Log::Reset();
+    VORN::SoundManager::ResetForTests();
+    engine::Engine::Reset();
+  }
+  static void Tick(int frames = 1) { engine::Engine::RunFrames(frames, kDt); }
+
+  // A boss with a model tree: Root > Spine > (Bip001 Head, Bip001 R Hand,
+  // Tentacle_L inactive), each on a layer of its own.
+  CutPawn* Boss() {
+    engine::GameObject* go = engine::GameObject::Create("MON_Boss");
+    auto* pawn = go->AddComponent<CutPawn>();
+    engine::GameObject* anchor = engine::GameObject::Create("MODEL");
+    anchor->transform()->SetParent(go->transform(), false);
+    engine::GameObject* modelGo = engine::GameObject::Create("Model");
+    modelGo->transform()->SetParent(anchor->transform(), false);
+    modelGo->transform()->SetLocalScale({2, 2, 2});
+    controller = std::make_unique<engine::RuntimeAnimatorController>("BossController");
+    modelGo->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller.get());
+    auto* model = modelGo->AddComponent<VORN::PawnModel>();
+    model->SetupAnimator();
+    const char* names[] = {"Root", "Spine", "Bip001 Head", "Bip001 R Hand", "Tentacle_L"};
+    engine::Transform* parent = modelGo->transform();
+    int layer = 8;
+    for (const char* name : names) {
+      engine::GameObject* part = engine::GameObject::Create(name);
+      part->transform()->SetParent(std::string(name) == "Root" || std::string(name) == "Spine"
+                                       ? parent
+                                       : modelGo->transform()->Find("Root/Spine"),
+                                   false);
+      part->SetLayer(layer++);
+      if (std::string(name) == "Root" || std::string(name) == "Spine") parent = part->transform();
+    }
+    modelGo->transform()->Find("Root/Spine/Tentacle_L")->gameObject()->SetActive(false);
+    pawn->Bind(anchor->transform(), model);
+    hook = go->AddComponent<HookRecorder>();
+    return pawn;
+  }
+  static Snapshot Take(VORN::CharacterPawn* pawn) {
+    Snapshot s;
+    engine::Transform* model = pawn->Model()->transform();
+    s.parent = model->parent();
+    s.scale = model->localScale();
+    s.controller = pawn->Animator()->runtimeAnimatorController();
+    std::function<void(engine::Transform*)> walk = [&](engine::Transform* t) {
+      s.layers[t->gameObject()->GetInstanceID()] = t->gameObject()->layer();
+      for (engine::Transform* c : t->children()) walk(c);
+    };
+    walk(model);
+    return s;
+  }
+  // The cut scene made from its asset, as the boss world makes it.
+  template <class T = VORN::BossCutSceneScript>
+  T* Make(const std::string& key) {
+    engine::AssetHandle handle = engine::AssetCatalogue::InstantiateAsync(key);
+    Tick(2);
+    T* scene = handle.ResultAs<T>();
+    EXPECT_NE(scene, nullptr) << key;
+    return scene;
+  }
+  static engine::AudioSource* Se() { return Arvelin::BaseSoundManager::audioSourceSE(); }
+
+  rx::Disposable rendering;
+  std::vector<bool> renderingEvents;
+  std::vector<std::string> errors;
+  std::unique_ptr<engine::RuntimeAnimatorController> controller;
+  HookRecorder* hook = nullptr;
+};
+
+TEST_F(BossCutSceneTest, TheBorrowedModelIsGivenBackExactlyAndLaterPartsAreLeftAlone) {
+  CutPawn* boss = Boss();
+  const Snapshot before = Take(boss);
+  auto* scene = Make("CUT_ZidozBoss_Mufasar_Intro");
+  scene->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(boss))});
+  engine::Transform* model = boss->Model()->transform();
+  EXPECT_EQ(model->parent(), scene->_bossParent.Get());
+  EXPECT_EQ(boss->Animator()->runtimeAnimatorController(), nullptr) << "the timeline alone drives it";
+  engine::GameObject* late = engine::GameObject::Create("AddedLater");
+  late->transform()->SetParent(model, false);
+  late->SetLayer(5);
+  scene->Play({});
+  EXPECT_EQ(model->localScale(), engine::Vector3::one()) << "this script resets the scale while it plays";
+  EXPECT_EQ(model->gameObject()->layer(), VORN::Consts::LAYER_INDEX_CHARACTER);
+  Tick(10);
+  scene->Stop();
+  scene->Destroy();
+  late->transform()->SetParent(nullptr);
+  EXPECT_EQ(Take(boss), before);
+  EXPECT_EQ(late->layer(), VORN::Consts::LAYER_INDEX_CHARACTER) << "not recorded, so not restored";
+  EXPECT_EQ(hook->calls.size(), 1u) << "the script hooks the restored controller again";
+  EXPECT_EQ(boss->gameObject()->layer(), VORN::Consts::LAYER_INDEX_CHARACTER);
+  engine::Ref<VORN::BossCutSceneScript> gone(scene);
+  Tick();
+  EXPECT_FALSE(gone) << "the cut-scene object is destroyed";
+}
+
+TEST_F(BossCutSceneTest, ANaturalEndCallsBackOnceAtTheDurationAndAStopNever) {
+  CutPawn* boss = Boss();
+  auto* scene = Make("CUT_ZuvavovBoss_Uraeus_Intro");
+  scene->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(boss))});
+  int ends = 0;
+  double endedAt = -1;
+  const double startedAt = engine::Time::timeAsDouble();
+  scene->Play([&] {
+    ++ends;
+    endedAt = engine::Time::timeAsDouble() - startedAt;
+  });
+  EXPECT_EQ(renderingEvents, std::vector<bool>{false});
+  Tick(60 * 9);
+  EXPECT_EQ(ends, 1);
+  EXPECT_NEAR(endedAt, 8.0, 2 * kDt) << "the timeline's duration";
+  EXPECT_EQ(renderingEvents, (std::vector<bool>{false, true}));
+  scene->Destroy();
+
+  renderingEvents.clear();
+  CutPawn* second = Boss();
+  auto* stopped = Make("CUT_ZuvavovBoss_Uraeus_Outtro");
+  stopped->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(second))});
+  int stoppedEnds = 0;
+  stopped->Play([&] { ++stoppedEnds; });
+  Tick(30);
+  stopped->Stop();
+  Tick(60 * 8);
+  EXPECT_EQ(stoppedEnds, 0);
+  EXPECT_EQ(renderingEvents, (std::vector<bool>{false, true, true})) << "from Stop and from the stopped director";
+  stopped->Destroy();
+}
+
+TEST_F(BossCutSceneTest, TheEffectsVolumeFadesInByFramesAndReachesOneOnTheFiftyFirst) {
+  CutPawn* boss = Boss();
+  auto* scene = Make("CUT_TetraBoss_TreasureGolem_Intro");
+  scene->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(boss))});
+  EXPECT_EQ(Se()->volume(), 0.0f) << "its unbound audio tracks were given the effects source";
+  scene->Play({});
+  for (int frame = 1; frame <= 50; ++frame) {
+    Tick();
+    ASSERT_LT(Se()->volume(), 1.0f) << "frame " << frame;
+  }
+  Tick();
+  EXPECT_EQ(Se()->volume(), 1.0f);
+  // At any frame length: the fade counts frames, not seconds.
+  scene->Destroy();
+}
+
+TEST_F(BossCutSceneTest, WithoutAPawnOrModelNothingIsBoundAndPlayEndsAtOnce) {
+  auto* scene = Make("CUT_PortoBelloBoss_Chimera_Intro");
+  scene->Setup(engine::AnyList{engine::Any()});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("!!! BossCutScene.Setup : _cutscenePawn == null"), std::string::npos);
+  int ends = 0;
+  scene->Play([&] { ++ends; });
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(renderingEvents.empty());
+  scene->Destroy();
+
+  CutPawn* boss = Boss();
+  auto* other = Make("CUT_PortoBelloBoss_Chimera_Outtro");
+  other->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(boss))});
+  other->Play({});
+  // The pawn is destroyed mid-scene: nothing is restored and nothing breaks.
+  engine::Object::DestroyImmediate(boss->gameObject());
+  Tick(5);
+  other->Destroy();
+  Tick();
+  EXPECT_EQ(Se()->volume(), 1.0f);
+}
+
+TEST_F(BossCutSceneTest, ScriptsFastenItemsAimCamerasAndBindModelPartsByName) {
+  CutPawn* boss = Boss();
+  auto* chimera = Make("CUT_PortoBelloBoss_Chimera_Intro");
+  chimera->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(boss))});
+  engine::Transform* hand = boss->Model()->transform()->Find("Root/Spine/Bip001 R Hand");
+  ASSERT_EQ(chimera->_bindingItems.size(), 1u);
+  EXPECT_EQ(chimera->_bindingItems[0]._item->parent(), hand);
+  EXPECT_EQ(chimera->_bindingItems[0]._item->localPosition(), engine::Vector3::zero());
+  ASSERT_EQ(chimera->_cameraLookAtDatas.size(), 1u);
+  EXPECT_EQ(chimera->_cameraLookAtDatas[0]._camera->lookAt(), boss->Model()->transform()->Find("Root/Spine/Bip001 Head"));
+  EXPECT_NE(chimera->LastActionCamera(), nullptr);
+  engine::Transform* item = chimera->_bindingItems[0]._item.Get();
+  chimera->Destroy();
+  EXPECT_EQ(item->parent(), chimera->transform()) << "unfastened before the model goes back";
+  EXPECT_EQ(hand->childCount(), 0);
+  Tick();
+
+  auto* vudaduz = Make("CUT_VudaduzBoss_DoctorVudaduz_Intro");
+  vudaduz->_cameraLookAtDatas[0]._modelName = "Tentacle_L";  // only on an inactive part
+  vudaduz->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(boss))});
+  ASSERT_EQ(vudaduz->_boundParts.size(), 1u) << "Tentacle_L is found though inactive; Tentacle_R is not there";
+  engine::GameObject* tentacle = vudaduz->_boundParts[0].Get();
+  const auto* track = vudaduz->_timeline->playableAsset()->FindTrack("Tentacle_L");
+  ASSERT_NE(track, nullptr);
+  EXPECT_EQ(vudaduz->_timeline->GetGenericBinding(track), tentacle);
+  EXPECT_EQ(vudaduz->_cameraLookAtDatas[0]._camera->lookAt(), nullptr) << "look-at sees active parts only";
+  tentacle->SetActive(true);
+  vudaduz->Destroy();
+  EXPECT_FALSE(tentacle->activeSelf()) << "bound parts are switched off";
+}
+
+TEST_F(BossCutSceneTest, EveryScriptHasATemplateAndATimelineWithTheBossAndVoiceTracks) {
+  ASSERT_EQ(VORN::BossCutSceneRows().size(), 18u);
+  for (const VORN::BossCutSceneRow& row : VORN::BossCutSceneRows()) {
+    SCOPED_TRACE(row.className);
+    auto* scene = Make(row.className);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->_timeline->playableAsset(), nullptr);
+    EXPECT_NE(scene->_timeline->playableAsset()->FindTrack("Boss"), nullptr);
+    EXPECT_EQ(scene->GetVoiceSoundName(), std::string("VOICE_") + row.className);
+    EXPECT_EQ(scene->LastActionCamera() != nullptr, row.lastActionCamera);
+    scene->Destroy();
+  }
+  Tick();
+  EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
+TEST_F(BossCutSceneTest, AVoiceClipTakesThePlaceholdersPlaceAndTracksMatchByExactName) {
+  CutPawn* boss = Boss();
+  auto* scene = Make("CUT_DozoviBoss_Boneless_Intro");
+  scene->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(boss))});
+  engine::AudioClip voice("VOICE_CUT_DozoviBoss_Boneless_Intro_KR", 3.0f);
+  scene->BindingVoiceAudioClip(&voice);
+  EXPECT_EQ(scene->GetVoiceSoundName(), "VOICE_CUT_DozoviBoss_Boneless_Intro_KR");
+  engine::TimelineAsset* timeline = scene->_timeline->playableAsset();
+  EXPECT_EQ(scene->_timeline->GetGenericBinding(timeline->FindTrack("Boss")), boss->Model()->gameObject());
+  engine::GameObject* other = engine::GameObject::Create("Other");
+  scene->BindingObject("boss", other);
+  EXPECT_EQ(scene->_timeline->GetGenericBinding(timeline->FindTrack("Boss")), boss->Model()->gameObject())
+      << "names match case-sensitively";
+  scene->Destroy();
+}
+
+TEST_F(BossCutSceneTest, ThePortalOuttroWithOneHeroBindsTrackOneAndShowsOnePortal) {
+  engine::GameObject* go = engine::GameObject::Create("Leader");
+  auto* hero = go->AddComponent<CutPawn>();
+  engine::GameObject* modelGo = engine::GameObject::Create("Model");
+  modelGo->transform()->SetParent(go->transform(), false);
+  auto clipData = std::make_shared<engine::AnimatorControllerData>();
+  auto leave = std::make_shared<engine::AnimationClip>();
+  leave->name = "Portal_Leave";
+  leave->length = 2.0f;
+  clipData->clips.push_back(leave);
+  auto heroController = std::make_unique<engine::RuntimeAnimatorController>("Hero", clipData);
+  auto* animator = modelGo->AddComponent<engine::Animator>();
+  animator->SetRuntimeAnimatorController(heroController.get());
+  auto* model = modelGo->AddComponent<VORN::PawnModel>();
+  model->SetupAnimator();
+  hero->Bind(go->transform(), model);
+
+  auto* portal = Make<VORN::CUT_Portal_Outtro>("CUT_Portal_Outtro");
+  portal->Setup(engine::AnyList{engine::Any(engine::Vector3(3, 0, 4)),
+                                engine::Any(std::vector<engine::Ref<VORN::PlayerPawn>>{hero, nullptr, nullptr})});
+  EXPECT_EQ(portal->transform()->position(), engine::Vector3(3, 0, 4));
+  EXPECT_EQ(go->transform()->parent(), portal->_parentPawns[0].Get());
+  EXPECT_TRUE(portal->_goPortalEFs[0]->activeSelf());
+  EXPECT_FALSE(portal->_goPortalEFs[1]->activeSelf());
+  EXPECT_FALSE(portal->_goPortalEFs[2]->activeSelf());
+  engine::TimelineAsset* timeline = portal->_timeline->playableAsset();
+  auto* track1 = timeline->FindTrack("Animation Track 1");
+  EXPECT_EQ(portal->_timeline->GetGenericBinding(track1), animator);
+  EXPECT_EQ(portal->_timeline->GetGenericBinding(timeline->FindTrack("Animation Track 2")), nullptr);
+  const auto* asset = track1->clips()[0].As<engine::AnimationPlayableAsset>();
+  EXPECT_EQ(asset->clip().get(), leave.get()) << "the track takes the hero controller's clip of that name";
+  portal->Play({});
+  EXPECT_TRUE(renderingEvents.empty()) << "the portal outro leaves the characters drawn";
+  portal->Stop();
+  portal->Destroy();
+  Tick();
+}
+
+// The draw windows as the cut scene reaches them, recorded.
+class BoxWindows : public VORN::CutsceneServices {
+ public:
+  void ShowCanvas() override { calls.push_back("show canvas"); }
+  bool IsOpeningWindow() override { return opening; }
+  void OpenCutSceneSkip(VORN::eCutSceneType type, int64_t, std::function<bool()> skip_) override {
+    calls.push_back("skip " + std::to_string(static_cast<int>(type)));
+    skip = std::move(skip_);
+  }
+  void CloseCutSceneSkip() override { calls.push_back("close skip"); }
+  bool IsGachaBoxLoaded() override { return boxLoaded; }
+  void OpenGachaBox(const std::vector<int64_t>& list, const VORN::ShopRecord&, bool show) override {
+    calls.push_back("result " + std::to_string(list.size()) + (show ? " shown" : " hidden"));
+  }
+  std::vector<std::string> calls;
+  std::function<bool()> skip;
+  bool boxLoaded = true;
+  bool opening = false;
+};
+
+// The field world's switches, recorded.
+class BoxWorld : public VORN::ICutSceneWorld {
+ public:
+  void SetFieldPostProcessing(bool on) override { calls.push_back(on ? "post on" : "post off"); }
+  void SetSceneFog(bool on) override { calls.push_back(on ? "fog on" : "fog off"); }
+  std::vector<std::string> calls;
+};
+
+class GachaBoxTest : public BossCutSceneTest {
+ protected:
+  void SetUp() override {
+    BossCutSceneTest::SetUp();
+    VORN::CutSceneServices::SetWorld(&world);
+    windows = std::make_shared<BoxWindows>();
+    VORN::CutsceneManager::SetServices(windows);
+    auto* items = VORN::TableManager::itemBasicTable();
+    ASSERT_NE(items, nullptr);
+    const std::string rows = R"([{"ITEM_INDEX":1,"ITEM_GRADE_TYPE":1},{"ITEM_INDEX":2,"ITEM_GRADE_TYPE":2},
+        {"ITEM_INDEX":3,"ITEM_GRADE_TYPE":3},{"ITEM_INDEX":4,"ITEM_GRADE_TYPE":4},{"ITEM_INDEX":6,"ITEM_GRADE_TYPE":6}])";
+    engine::TextAsset text("items", std::vector<uint8_t>(rows.begin(), rows.end()));
+    ASSERT_TRUE(items->Parse(&text)) << items->ExceptionMessage();
+    engine::SceneManager::LoadSceneAsync("Gacha_Scene", engine::LoadSceneMode::Additive);
+    Tick(3);
+    box = engine::Object::FindObjectOfType<VORN::GachaBoxCutScene>(true);
+    ASSERT_NE(box, nullptr);
+  }
+  void TearDown() override {
+    VORN::CutSceneServices::SetWorld(nullptr);
+    VORN::CutsceneManager::ResetForTests();
+    VORN::TableManager::ResetForTests();
+    BossCutSceneTest::TearDown();
+  }
+  std::shared_ptr<BoxWindows> windows;
+  BoxWorld world;
+  VORN::GachaBoxCutScene* box = nullptr;
+};
+
+TEST_F(GachaBoxTest, TheKindAndTheBestKnownGradeChooseOneOfSixTimelines) {
+  using K = VORN::eRandomBoxSceneType;
+  struct Case {
+    K kind;
+    std::vector<int64_t> items;
+    int index;
+  };
+  const Case cases[] = {{K::ETC, {1, 2}, 0},    {K::ETC, {1, 3}, 1}, {K::ETC, {6, 1}, 2},      {K::PET, {3}, 4},
+                        {K::PET, {1}, 3},       {K::PET, {4, 3}, 5}, {K::ETC, {999, 555}, 0}, {K::NONE, {4}, 2},
+                        {K::ETC, {}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " with " << c.items.size() << " items");
+    box->Setup(c.items, c.kind, nullptr);
+    EXPECT_EQ(box->director()->playableAsset(), box->_playableAsset[static_cast<size_t>(c.index)].Get());
+    EXPECT_EQ(box->_egg[0]->activeSelf(), c.kind == K::PET);
+    EXPECT_EQ(box->_box[0]->activeSelf(), c.kind != K::PET);
+    EXPECT_EQ(box->_cutSceneCamera->priority(), 11);
+    box->InitCamera();
+  }
+  EXPECT_FALSE(box->_cam) << "the editor camera is destroyed at the first set-up";
+}
+
+TEST_F(GachaBoxTest, SkipAndANaturalEndOpenTheResultsOnce) {
+  box->Setup({1, 4}, VORN::eRandomBoxSceneType::ETC, nullptr);
+  box->Play();
+  Tick(2);
+  ASSERT_TRUE(windows->skip) << "the skip window opens once the scene plays";
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"show canvas", "skip 2"}));
+  windows->boxLoaded = false;
+  EXPECT_FALSE(windows->skip()) << "not before the result window is loaded";
+  windows->boxLoaded = true;
+  EXPECT_TRUE(windows->skip());
+  Tick(60 * 6);  // past the timeline's end
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"show canvas", "skip 2", "result 2 shown", "close skip"}));
+  EXPECT_EQ(box->_cutSceneCamera->priority(), 0);
+
+  windows->calls.clear();
+  box->Setup({1}, VORN::eRandomBoxSceneType::ETC, nullptr);
+  box->Play();
+  Tick(60 * 4);
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"show canvas", "skip 2", "result 1 shown", "close skip"}))
+      << "a natural end opens the results";
+}
+
+TEST_F(GachaBoxTest, PuttingTheSceneAtRestTwiceActsOnce) {
+  box->Setup({1}, VORN::eRandomBoxSceneType::ETC, nullptr);
+  box->Play();
+  Tick(2);
+  EXPECT_EQ(world.calls, (std::vector<std::string>{"post off", "fog off"}));
+  box->InitCamera();
+  box->InitCamera();
+  EXPECT_EQ(world.calls, (std::vector<std::string>{"post off", "fog off", "fog on", "post on"}));
+  EXPECT_EQ(box->director()->state(), engine::PlayState::Paused);
+  Tick(60 * 4);
+  EXPECT_EQ(std::count(windows->calls.begin(), windows->calls.end(), "result 1 shown"), 0)
+      << "a scene put at rest no longer opens the results";
+}
+
+}  // namespace
+}  // namespace cutscenetest
