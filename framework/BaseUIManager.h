@@ -14,6 +14,7 @@
 #include "engine/Any.h"
 #include "engine/TypeInfo.h"
 #include "runtime/Dictionary.h"
+#include "runtime/NodePool.h"
 #include "framework/Manager.h"
 #include "framework/UIWindow.h"
 
@@ -75,8 +76,10 @@ class BaseUIManager : public Manager<BaseUIManager, ISingletonDontDestroyable> {
     runtime::Dictionary<WindowType, engine::Ref<UIWindow>> _loadedWindows;
     WindowType _curWindowType = nullptr;
     WindowType _prevWindowType = nullptr;
-    std::list<WindowType> _openedWindowTypes;
-    std::list<BackAction> _openedWindowBacks;
+    // An open and its close take and give back a node each: from the
+    // thread's node lists, not the heap.
+    std::list<WindowType, runtime::NodeAllocator<WindowType>> _openedWindowTypes;
+    std::list<BackAction, runtime::NodeAllocator<BackAction>> _openedWindowBacks;
     std::deque<WaitData> _waitWindow;
     bool _isComplete = true;
     bool _isClosingWindowToHome = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/NodePool.h"
 #include "rx/Observable.h"
 
 namespace rx {
@@ -76,7 +77,8 @@ class Subject {
     }
 
     Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self) {
-      auto node = std::make_shared<Node>(std::move(observer), self);
+      // Subscribed and disposed at a screen's pace: the thread's node lists.
+      auto node = std::allocate_shared<Node>(runtime::NodeAllocator<Node>(), std::move(observer), self);
       entries.push_back(node);
       return Disposable(std::move(node));
     }

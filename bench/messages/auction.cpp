@@ -40,11 +40,16 @@ void BM_AuctionListPage100WithItemJson(benchmark::State& state) {
     page.GoodsList.push_back(row);
   }
   const Framed framed(EncodeToVector(page));
+  std::vector<ItemJsonAbility> sums;  // the page's reused list
   const long before = static_cast<long>(vorn::test::AllocationCount());
   for (auto _ : state) {
     auto rec = Decode<C2AU::sNetRecv_AuctionList>(framed.payload());
     size_t lines = 0;
-    for (const auto& row : rec->GoodsList) lines += ReadItemJsonEnchantSums(row->ItemJson.value_or("")).size();
+    for (const auto& row : rec->GoodsList) {
+      // Read where the text lies; an absent one reads as empty.
+      ReadItemJsonEnchantSums(row->ItemJson ? std::string_view(*row->ItemJson) : std::string_view{}, sums);
+      lines += sums.size();
+    }
     benchmark::DoNotOptimize(lines);
   }
   Allocations(state, before);

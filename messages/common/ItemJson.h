@@ -30,6 +30,8 @@ struct ItemJsonAbility {
 // type (wrapping as 32-bit integers), in order of each type's first line.
 // "minors" is not read. An absent or empty text gives none.
 std::vector<ItemJsonAbility> ReadItemJsonEnchantSums(std::string_view itemJson);
+// The same into the caller's list, whose storage a page of rows reuses.
+void ReadItemJsonEnchantSums(std::string_view itemJson, std::vector<ItemJsonAbility>& sums);
 
 // The lines of an item returned by a withdrawal: "enchants" and "minors" in
 // order, a repeated type replacing its earlier value.

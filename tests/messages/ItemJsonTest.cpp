@@ -109,6 +109,36 @@ TEST_F(ItemJson, StrictJsonOnlyWhereTheReferenceIsLenient) {
   }
 }
 
+// What the tables' JSON library takes beyond the plain form, and what it
+// refuses anywhere in the text, read alike by the item texts.
+TEST_F(ItemJson, TheLibrarysFormsAndRefusalsHoldForTheWholeText) {
+  const std::string good = R"({"enchants":[{"type":5,"value":7}])";
+  const struct {
+    std::string text;
+    std::string lines;  // "" for a refused text
+  } cases[] = {
+      {"\xEF\xBB\xBF" + good + "}", "5:7"},                                 // a byte-order mark
+      {good + std::string("}\0 tail", 7), "5:7"},                            // a NUL ends the text
+      {R"({"\u0065nchants":[{"type":5,"value":"\u0037"}]})", "5:7"},         // escapes in names and texts
+      {good + " // note\n}", "5:7"},                                         // a line comment
+      {R"({"enchants":[{"type":5,"value":1e-400}]})", "5:0"},                // an underflow reads as zero
+      {good + R"(,"x":100000000000000000000000000})", "5:7"},               // a long whole number elsewhere
+      {good + R"(,"x":)" + std::string(63, '[') + std::string(63, ']') + "}", "5:7"},  // 64 levels
+      {good + R"(,"x":)" + std::string(64, '[') + std::string(64, ']') + "}", ""},     // 65 levels
+      {good + R"(,"x":1e999})", ""},                                         // a number past the double range
+      {good + ",\"n\":\"\xC0\xAF\"}", ""},                                   // ill-formed UTF-8
+      {good + R"(,"n":"\udc00"})", ""},                                      // a lone low surrogate
+      {good + " /* open}", ""},                                              // an unclosed comment
+      {good + ", }", ""},                                                    // a trailing comma
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    log.clear();
+    EXPECT_EQ(Lines(ReadItemJsonEnchantSums(c.text)), c.lines);
+    EXPECT_EQ(log.size(), c.lines.empty() ? 1u : 0u);
+  }
+}
+
 TEST_F(ItemJson, LongOrDeepTextsAreRefusedUnread) {
   std::string longText = R"({"enchants":[)";
   while (longText.size() <= kMaxItemJsonBytes) longText += R"({"type":5,"value":1},)";

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <boost/container/small_vector.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -30,7 +32,8 @@ std::string ArgCount(const engine::AnyArgs& args) { return args ? std::to_string
 // ends, so a routine stopped on the way never leaves the manager busy.
 struct OpenGate {
   bool held = false;
-  std::vector<engine::Ref<Arvelin::UIWindow>> muted;
+  // The open windows, inline: an open allocates nothing for them.
+  boost::container::small_vector<engine::Ref<Arvelin::UIWindow>, 8> muted;
   void Unmute() {
     for (auto& w : muted)
       if (w) w->SetCanvasRaycaster(true);
