@@ -14,6 +14,7 @@
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/indicators/IndicatorAssets.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
 #include "shell/CameraManager.h"
@@ -234,6 +235,9 @@ void InstallClientSeams() {
   cameras.windows = &CameraWindows();
   VORN::CameraServices::Set(cameras);
   VORN::CameraRigController::RegisterAsset();
+  // The skill-area warnings and target lines the zone world's indicator
+  // factory hands out.
+  VORN::RegisterIndicatorAssets();
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
