@@ -14,6 +14,7 @@
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/behaviour/PawnTasks.h"
 #include "pawns/indicators/IndicatorAssets.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
@@ -238,6 +239,8 @@ void InstallClientSeams() {
   // The skill-area warnings and target lines the zone world's indicator
   // factory hands out.
   VORN::RegisterIndicatorAssets();
+  // The task types the pawns' tree assets are made of.
+  VORN::RegisterPawnBehaviourTasks();
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};

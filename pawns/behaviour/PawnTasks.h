@@ -1,0 +1,117 @@
+#pragma once
+// The pawn behaviour tasks that trees are built of: fixed results, state
+// tests and changes, timers, and the death and leave tasks of other players'
+// heroes, PvP and monsters. Fields described here are the ones a tree asset
+// sets; the others are the tasks' own counters.
+#include <boost/describe/class.hpp>
+
+#include "engine/behavior/Task.h"
+#include "pawns/behaviour/PawnTaskBases.h"
+
+namespace VORN {
+
+using engine::behavior::TaskStatus;
+
+class VORN_Behavior_Success final : public engine::behavior::Action {
+ public:
+  TaskStatus OnUpdate() override { return TaskStatus::Success; }
+};
+class VORN_Behavior_Failure final : public engine::behavior::Action {
+ public:
+  TaskStatus OnUpdate() override { return TaskStatus::Failure; }
+};
+class VORN_Behavior_Running final : public engine::behavior::Action {
+ public:
+  TaskStatus OnUpdate() override { return TaskStatus::Running; }
+};
+
+// Whether the "_pawn" pawn is in _pawnState.
+class Common_Behavior_IsMatchState final : public Common_Conditional {
+ public:
+  TaskStatus OnUpdate() override;
+  ePawnState _pawnState = ePawnState::NONE;
+  BOOST_DESCRIBE_CLASS(Common_Behavior_IsMatchState, (Common_Conditional), (_pawnState), (), ())
+};
+
+class Common_Behavior_IsAttackable final : public Common_Conditional {
+ public:
+  TaskStatus OnUpdate() override { return TaskStatus::Success; }
+  BOOST_DESCRIBE_CLASS(Common_Behavior_IsAttackable, (Common_Conditional), (), (), ())
+};
+
+// Switches the state and fails, so that the tree leaves the branch.
+class Common_Behavior_SetState final : public Character_Action {
+ public:
+  TaskStatus OnUpdate() override;
+  ePawnState _state = ePawnState::NONE;
+  BOOST_DESCRIBE_CLASS(Common_Behavior_SetState, (Character_Action), (_state), (), ())
+};
+
+class Common_Behavior_ConditionSetState final : public Character_Action {
+ public:
+  TaskStatus OnUpdate() override;
+  ePawnState _conditionState = ePawnState::NONE;
+  ePawnState _state = ePawnState::NONE;
+  BOOST_DESCRIBE_CLASS(Common_Behavior_ConditionSetState, (Character_Action), (_conditionState, _state), (), ())
+};
+
+// Running for _length seconds of frame time, then success.
+class Common_Behavior_WaitForSec final : public Common_Action {
+ public:
+  void OnStart() override { _curSec = 0.0f; }
+  TaskStatus OnUpdate() override;
+  float _length = 0.0f;
+  float _curSec = 0.0f;
+  BOOST_DESCRIBE_CLASS(Common_Behavior_WaitForSec, (Common_Action), (_length), (), ())
+};
+
+class Common_Behavior_RefreshFightTime final : public Character_Action {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(Common_Behavior_RefreshFightTime, (Character_Action), (), (), ())
+};
+
+// Another player's hero has died: its tree stops and its record and pawn go.
+class Other_Behavior_Dead final : public Other_Action {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(Other_Behavior_Dead, (Other_Action), (), (), ())
+};
+
+class Pvp_Behavior_IsDead final : public Other_Conditional {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(Pvp_Behavior_IsDead, (Other_Conditional), (), (), ())
+};
+
+class Pvp_Behavior_Dead final : public Other_Action {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(Pvp_Behavior_Dead, (Other_Action), (), (), ())
+};
+
+// The PvP searches find nothing.
+#define VORN_FAILING_PVP_TASK(Name)                                   \
+  class Name final : public Other_Action {                          \
+   public:                                                          \
+    TaskStatus OnUpdate() override { return TaskStatus::Failure; }  \
+    BOOST_DESCRIBE_CLASS(Name, (Other_Action), (), (), ())          \
+  };
+VORN_FAILING_PVP_TASK(Pvp_Behavior_AttackTargetSearch)
+VORN_FAILING_PVP_TASK(Pvp_Behavior_SkillTargetSearch)
+VORN_FAILING_PVP_TASK(Pvp_Behavior_IsSkillAvailiableTargetState)
+#undef VORN_FAILING_PVP_TASK
+
+// A monster's death animation is over: its tree stops, the end of the dead
+// animation is announced and the monster leaves.
+class Monster_Behaivor_Dead final : public Monster_Action {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(Monster_Behaivor_Dead, (Monster_Action), (), (), ())
+};
+
+// Lists the task types and the two variable kinds in the engine's task
+// registry (start-up; repeating it is harmless).
+void RegisterPawnBehaviourTasks();
+
+}  // namespace VORN
