@@ -34,6 +34,20 @@ constexpr const char* kTypeToKeyPair[] = {
     nullptr,  // RUSH
 };
 
+// The keys as strings, made once: renting and returning build none.
+const std::string& PoolKey(const char* key) {
+  static const std::string keys[] = {
+      IndicatorFactory::SKILL_INDICATOR_FANWISE,       IndicatorFactory::SKILL_INDICATOR_RECT,
+      IndicatorFactory::SKILL_INDICATOR_RECT_CENTER,   IndicatorFactory::SKILL_INDICATOR_RECT_BOTHSIDE,
+      IndicatorFactory::SKILL_INDICATOR_RECT_CROSS,    IndicatorFactory::SKILL_INDICATOR_CIRCLE,
+      IndicatorFactory::SKILL_INDICATOR_CIRCLE_4,      IndicatorFactory::SKILL_INDICATOR_DOUNUT,
+  };
+  for (const std::string& k : keys)
+    if (k == key) return k;
+  static const std::string none;
+  return none;
+}
+
 template <class T>
 void DropGoneIndicators(std::vector<engine::Ref<T>>& list) {
   std::erase_if(list, [](const engine::Ref<T>& r) { return !r.IsAlive(); });
@@ -157,7 +171,7 @@ engine::Routine IndicatorFactory::RentSkillIndicator(eNetSkillTargetPatternType 
   const char* key = TemplateKey(skillTargetPatternType_);
   if (!key) co_return;
   SkillIndicator* pooled = nullptr;
-  if (TryRent(_skillIndicatorStackDic, std::string(key), pooled)) {
+  if (TryRent(_skillIndicatorStackDic, PoolKey(key), pooled)) {
     HandOut(pooled, useTeam_, isNormalAttack_, callback_);
     co_return;
   }
@@ -196,7 +210,7 @@ void IndicatorFactory::ReturnSkillIndicator(ISkillIndicator* indicator_) {
                 [indicator](const engine::Ref<SkillIndicator>& r) { return !r.IsAlive() || r.Get() == indicator; });
   const char* key = TemplateKey(indicator->GetPatternType());
   if (!key) return;
-  Return(_skillIndicatorStackDic, std::string(key), indicator, false, eFactoryPoolingCountType::DEFAULT);
+  Return(_skillIndicatorStackDic, PoolKey(key), indicator, false, eFactoryPoolingCountType::DEFAULT);
 }
 
 engine::Routine IndicatorFactory::ShowTargetIndicator(eTeamTags finderTeam_, engine::Transform* finder_,
