@@ -3,11 +3,13 @@
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/TaskRegistration.h"
+#include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
+#include "state/cUserPawnData.h"
 
 namespace VORN {
 
@@ -86,6 +88,23 @@ TaskStatus Monster_Behaivor_Dead::OnUpdate() {
   return TaskStatus::Success;
 }
 
+TaskStatus User_Behavior_IsLeader::OnUpdate() {
+  return _userPawnData && _userPawnData->IsLeader() ? TaskStatus::Success : TaskStatus::Failure;
+}
+
+TaskStatus User_Behavior_IsFollower::OnUpdate() {
+  return _userPawnData && !_userPawnData->IsLeader() ? TaskStatus::Success : TaskStatus::Failure;
+}
+
+TaskStatus User_Behavior_IsLeaderMovable::OnUpdate() {
+  return PawnServices::Windows().IsEnableWindowType("UIPanel_RunMain") ? TaskStatus::Success : TaskStatus::Failure;
+}
+
+TaskStatus User_Behavior_IsTreeLock::OnUpdate() {
+  PlayerPawn* pawn = _playerPawn.Get();
+  return pawn && pawn->IsTreeLock() ? TaskStatus::Success : TaskStatus::Failure;
+}
+
 void RegisterPawnBehaviourTasks() {
   using engine::behavior::TaskRegistry;
   TaskRegistry::RegisterVariable<SharePawnControl>("SharePawnControl");
@@ -107,6 +126,10 @@ void RegisterPawnBehaviourTasks() {
   VORN_PAWN_TASK(Pvp_Behavior_SkillTargetSearch)
   VORN_PAWN_TASK(Pvp_Behavior_IsSkillAvailiableTargetState)
   VORN_PAWN_TASK(Monster_Behaivor_Dead)
+  VORN_PAWN_TASK(User_Behavior_IsLeader)
+  VORN_PAWN_TASK(User_Behavior_IsFollower)
+  VORN_PAWN_TASK(User_Behavior_IsLeaderMovable)
+  VORN_PAWN_TASK(User_Behavior_IsTreeLock)
 #undef VORN_PAWN_TASK
 }
 

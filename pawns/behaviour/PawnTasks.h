@@ -110,6 +110,32 @@ class Monster_Behaivor_Dead final : public Monster_Action {
   BOOST_DESCRIBE_CLASS(Monster_Behaivor_Dead, (Monster_Action), (), (), ())
 };
 
+// The own leader's and followers' tests.
+class User_Behavior_IsLeader final : public User_Conditional {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(User_Behavior_IsLeader, (User_Conditional), (), (), ())
+};
+
+class User_Behavior_IsFollower final : public User_Conditional {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(User_Behavior_IsFollower, (User_Conditional), (), (), ())
+};
+
+// The field screen is up, so the pad may move the leader.
+class User_Behavior_IsLeaderMovable final : public engine::behavior::Conditional {
+ public:
+  TaskStatus OnUpdate() override;
+};
+
+// A cast request is in flight: the tree holds its decisions.
+class User_Behavior_IsTreeLock final : public User_Conditional {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(User_Behavior_IsTreeLock, (User_Conditional), (), (), ())
+};
+
 // Lists the task types and the two variable kinds in the engine's task
 // registry (start-up; repeating it is harmless).
 void RegisterPawnBehaviourTasks();

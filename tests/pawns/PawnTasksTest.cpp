@@ -200,4 +200,31 @@ TEST_F(pawn_tasks, AMonstersDeathBranchAnnouncesTheEndOfItsAnimationAndTheMonste
   sub.Dispose();
 }
 
+TEST_F(pawn_tasks, TheTreeHoldsItsDecisionsWhileACastIsInFlightAndMovesOnlyUnderTheFieldScreen) {
+  AppearOther(Other(75));
+  for (int i = 0; i < 20 && !zone.FindPawn(75); ++i) Tick();
+  VORN::CharacterPawn* hero = zone.FindPawn(75);
+  ASSERT_NE(hero, nullptr);
+  hero->SetState(ePawnState::STATE_IDLE);
+  // The lock and the screen are watched while later branches run.
+  const std::string root = R"({"type": "Selector", "children": [
+        {"type": "Sequence", "abort": "Both", "children": [)" + Task("User_Behavior_IsTreeLock") +
+                           R"(, {"type": "VORN_Behavior_Running"}]},
+        {"type": "Sequence", "abort": "LowerPriority", "children": [{"type": "User_Behavior_IsLeaderMovable"}, )" +
+                           Task("Common_Behavior_SetState", R"("_state": "STATE_MOVE")") + R"(]},
+        {"type": "VORN_Behavior_Running"}]})";
+  hero->SetIsTreeLock(true);
+  windows.open.insert("UIPanel_RunMain");
+  Attach(hero, TreeText(root));
+  Tick(5);
+  EXPECT_EQ(hero->CurState(), ePawnState::STATE_IDLE);  // held by the lock
+  hero->SetIsTreeLock(false);
+  windows.open.clear();
+  Tick(5);
+  EXPECT_EQ(hero->CurState(), ePawnState::STATE_IDLE);  // no field screen, no move
+  windows.open.insert("UIPanel_RunMain");
+  Tick();
+  EXPECT_EQ(hero->CurState(), ePawnState::STATE_MOVE);
+}
+
 }  // namespace
