@@ -320,6 +320,7 @@ class DataManager final : public INetDataManager {
   bool HasUserTypeSource() const { return static_cast<bool>(_userTypeSource); }
   rx::ReactiveProperty<int64_t>& curMapIndexEvent() { return *_curMapIndex; }
   int32_t CurMapSectorSize() const { return _curMapSectorSize; }
+  void SetCurMapSectorSizeForTests(int32_t size) { _curMapSectorSize = size; }
   eNetAreaPkType curPKType() const { return _curPKType; }
   eNetAreaType curMapAreaType() const { return _curMapAreaType; }
   void SetCurMapAreaType(eNetAreaType v) { _curMapAreaType = v; }

@@ -167,6 +167,14 @@ class cBasePawnData {
   float TotalMoveSpeed();
   float TotalAttackSpeed();
   float TotalSkillSpeed();
+  // Fixed speeds that the next reads answer until a buff or stance marks
+  // them stale (tests and benchmarks without hero stats).
+  void SetTotalSpeedsForTests(float move, float attack, float skill) {
+    _MSPD = move;
+    _ASPD = attack;
+    _CSPD = skill;
+    _isRefreshMoveSpeed = _isRefreshAttackSpeed = _isRefreshSkillSpeed = false;
+  }
 
   // Hits and status.
   void Hit(const NetPacket::sNetTargetInfoT& t, int32_t castPawnId);

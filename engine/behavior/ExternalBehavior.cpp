@@ -11,6 +11,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
+#include "runtime/JsonNesting.h"
 
 namespace engine::behavior {
 
@@ -21,30 +22,6 @@ using Json = nlohmann::json;
 // JSON nesting allowed: two levels per tree level (node, children array),
 // the fields object and a variable binding, and the top level.
 constexpr int kMaxJsonNesting = 2 * ExternalBehavior::kMaxDepth + 6;
-
-// Refuses nesting the tree limits could never need before the parser
-// builds it.
-bool NestingWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 struct ParseError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -284,7 +261,7 @@ std::shared_ptr<const ExternalBehavior> ExternalBehavior::Parse(std::string name
     return nullptr;
   };
   if (json.size() > kMaxTextBytes) return fail("the tree is larger than 1 MiB");
-  if (!NestingWithin(json, kMaxJsonNesting)) return fail("the tree is nested too deeply");
+  if (!runtime::JsonNestingWithin(json, kMaxJsonNesting)) return fail("the tree is nested too deeply");
   Json doc = Json::parse(json, nullptr, false);
   if (doc.is_discarded()) return fail("the tree is not valid JSON");
   auto tree = std::make_shared<ExternalBehavior>();

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
+#include "runtime/JsonNesting.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -170,32 +171,6 @@ class DocumentReader {
   }
 };
 
-// The deepest nesting of arrays and objects, stopping once past `limit`
-// (strings skipped, escapes included); the parser's own callback would walk
-// every finished container again.
-int NestingDepth(std::string_view text, int limit) {
-  int depth = 0, deepest = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 GameObject* MakeObject(const SceneObjectData& desc, Transform* parent) {
   GameObject* go = GameObject::Create(desc.name);
   if (!desc.active) go->SetActive(false);
@@ -231,7 +206,7 @@ std::optional<SceneDocument> SceneDocument::Parse(std::string_view text, std::st
     return std::nullopt;
   }
   try {
-    if (scene_document::NestingDepth(text, scene_document::kMaxJsonDepth) > scene_document::kMaxJsonDepth) {
+    if (!runtime::JsonNestingWithin(text, scene_document::kMaxJsonDepth)) {
       throw scene_document::DocumentFault{"document: nested deeper than the objects may be"};
     }
     const scene_document::Json root = scene_document::Json::parse(text.begin(), text.end());

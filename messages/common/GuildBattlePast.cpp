@@ -4,6 +4,7 @@
 
 #include "framework/JsonCore.h"
 #include "messages/common/Codec.h"
+#include "runtime/JsonNesting.h"
 
 namespace VORN::NetPacket {
 
@@ -14,28 +15,6 @@ namespace {
 constexpr std::string_view kPastTable = "VORN.NetPacket.sNetApiGuildBattleInfo";
 // The token tree is freed recursively: bound the nesting before parsing.
 constexpr int kMaxDepth = 64;
-
-bool NestedTooDeep(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
 
 // An enumeration from a number (kept in its 8 bits) or a member name in any
 // letter case, as the reader converts enumerations.
@@ -101,7 +80,7 @@ std::optional<GuildBattlePast> ReadGuildBattlePast(const std::optional<std::stri
     LogNone(std::to_string(past->size()) + " bytes, too long");
     return std::nullopt;
   }
-  if (NestedTooDeep(*past)) {
+  if (!runtime::JsonNestingWithin(*past, kMaxDepth)) {
     LogNone("nested too deep");
     return std::nullopt;
   }

@@ -1,7 +1,10 @@
 #include "pawns/core/BasePawn.h"
 
+#include "engine/NavMeshAgent.h"
 #include "engine/Navigation.h"
+#include "engine/Time.h"
 #include "pawns/core/PawnServices.h"
+#include "shell/Extensions.h"
 
 namespace VORN {
 
@@ -32,5 +35,64 @@ rx::Observable<ePawnState> BasePawn::CurStateAsObservable() {
 }
 
 void BasePawn::OnDestroy() { _curState.reset(); }
+
+namespace {
+bool IsZeroPos(const engine::Vector3& v) { return v.sqrMagnitude() < 1e-10f; }
+}  // namespace
+
+const engine::Vector3& BasePawn::SampledDestination(const engine::Vector3& destination) {
+  if (!_hasSampled || !engine::ExactlyEqual(destination, _sampledFor)) {
+    _sampledFor = destination;
+    _sampled = Extensions::ToSamplePosition(destination);
+    _hasSampled = true;
+  }
+  return _sampled;
+}
+
+engine::Vector3 BasePawn::GetMoveDirection(engine::NavMeshAgent* agent, const engine::Vector3& destinationPos,
+                                           bool isDelayCalcul) {
+  if (!_path) _path = std::make_unique<engine::NavMeshPath>();
+  const engine::Vector3 position = CachedTransform()->position();
+  if (IsZeroPos(position)) return engine::Vector3::zero();
+  auto reset = [this] {
+    _calculateDelay = _initCalculateDelay;
+    _preCalculatePos = engine::Vector3::zero();
+  };
+  if (IsZeroPos(destinationPos)) {
+    reset();
+    return engine::Vector3::zero();
+  }
+  if (!agent || !agent->isActiveAndEnabled()) {
+    reset();
+    return {destinationPos.x - position.x, 0.0f, destinationPos.z - position.z};
+  }
+  if (!agent->isOnNavMesh()) {
+    reset();
+    return engine::Vector3::zero();
+  }
+  const float now = engine::Time::realtimeSinceStartup();
+  if (now > _preCalculateSec) {
+    _preCalculateSec = now + _calculateDelay;
+    agent->CalculatePath(SampledDestination(destinationPos), *_path);
+    _preCalculatePos = position;
+  }
+  if (isDelayCalcul) {
+    const float moved = IsZeroPos(_preCalculatePos) ? 0.0f : engine::Vector3::Distance(position, _preCalculatePos);
+    if (IsZeroPos(_preCalculatePos) || moved == 0.0f || moved >= _calculateDistance)
+      _calculateDelay = _initCalculateDelay;
+    else
+      _calculateDelay += engine::Time::deltaTime() * 3.0f;
+  }
+  const auto& corners = _path->corners();
+  if (corners.size() >= 2) return {corners[1].x - corners[0].x, 0.0f, corners[1].z - corners[0].z};
+  reset();
+  return engine::Vector3::zero();
+}
+
+float BasePawn::GetTotalDistance(std::span<const engine::Vector3> posArray) {
+  float total = 0.0f;
+  for (size_t i = 1; i < posArray.size(); ++i) total += engine::Vector3::Distance(posArray[i - 1], posArray[i]);
+  return total;
+}
 
 }  // namespace VORN

@@ -15,6 +15,7 @@
 
 namespace engine {
 class NavMeshPath;
+class NavMeshAgent;
 }
 
 namespace VORN {
@@ -54,6 +55,15 @@ class BasePawn : public Arvelin::PawnControl {
   // Every state change, the current one first; none once the object is gone.
   rx::Observable<ePawnState> CurStateAsObservable();
 
+  // The direction of the path's first segment towards the destination
+  // (horizontal, not normalised), recalculated at most once per delay.
+  engine::Vector3 GetMoveDirection(engine::NavMeshAgent* agent, const engine::Vector3& destinationPos,
+                                   bool isDelayCalcul);
+  static float GetTotalDistance(std::span<const engine::Vector3> posArray);
+  // The destination snapped onto the mesh; sampled again only when the
+  // destination changes.
+  const engine::Vector3& SampledDestination(const engine::Vector3& destination);
+
  protected:
   BasePawn();
   void OnDestroy() override;
@@ -69,6 +79,11 @@ class BasePawn : public Arvelin::PawnControl {
   float _preCalculateSec = 0.0f;  // real time of the next path recalculation
   float _calculateDistance = 1.0f;
   engine::Vector3 _preCalculatePos;
+
+ private:
+  engine::Vector3 _sampledFor;
+  engine::Vector3 _sampled;
+  bool _hasSampled = false;
 };
 
 }  // namespace VORN

@@ -116,10 +116,6 @@ void CharacterPawn::DisposeSubscriptions() {
   _subscribers.clear();
 }
 
-void CharacterPawn::RemoveMezState(int32_t buffId) {
-  auto it = std::find(_mezStateList.begin(), _mezStateList.end(), buffId);
-  if (it != _mezStateList.end()) _mezStateList.erase(it);
-}
 
 // ---- Binding.
 
@@ -177,15 +173,10 @@ void CharacterPawn::Init(engine::AnyArgs args_) {
               if (p && e && p->_pawnId != 0) p->UpdatePartyLeaderTarget(e->_pawnId);
             }),
         this));
-    _bindingSubscriptions.push_back(rx::AddTo(
-        EventManager::OnEventAsObservable<cCharacterFarAwayEvent>(eEventType::CHARACTER_FAR_AWAY)
-            .Subscribe([self](const std::shared_ptr<cCharacterFarAwayEvent>& e) {
-              CharacterPawn* p = self.Get();
-              if (!p || !e || p->_pawnId == 0 || e->_pawnId != p->_pawnId) return;
-              p->ResetPosition(e->_position, engine::Quaternion::Euler(0.0f, e->_direction, 0.0f));
-            }),
-        this));
   }
+  if (_pawnId != 0)
+    if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld())
+      if (PawnFactory* factory = zone->pawnFactory()) factory->BindRoute(_pawnId, this);
   InitModel();
   if (!_pawnData) return;
   PlaceAt(_pawnData->Position(), _pawnData->Direction(), "its record");
@@ -193,6 +184,21 @@ void CharacterPawn::Init(engine::AnyArgs args_) {
   if (!_pawnData) return;  // the death gave the pawn back
   const auto record = _pawnData;
   for (const auto& [id, buff] : record->BuffDataDic()) UpdateBuffAdd(buff, 0);
+}
+
+bool CharacterPawn::AcceptServerPosition(const engine::Vector3& position, const char* where) {
+  if (IsFinite(position)) return true;
+  if (!_loggedBadServerPosition) {
+    _loggedBadServerPosition = true;
+    MyDebug::LogError(std::string("CharacterPawn : ") + where + " with a position that is not a number for pawn " +
+                      std::to_string(_pawnId) + ", dropped");
+  }
+  return false;
+}
+
+void CharacterPawn::OnCharacterFarAway(const engine::Vector3& position, float directionDeg) {
+  if (_pawnId == 0 || !std::isfinite(directionDeg)) return;
+  ResetPosition(position, engine::Quaternion::Euler(0.0f, directionDeg, 0.0f));
 }
 
 bool CharacterPawn::PlaceAt(const engine::Vector3& position, float directionDeg, const char* where) {
@@ -423,12 +429,16 @@ void CharacterPawn::ResetPosition(const engine::Vector3& position, const engine:
   CachedTransform()->SetPositionAndRotation(Extensions::ToSamplePosition(position), rotation);
   if (agent) agent->SetEnabled(true);
   _destinationTarget.Reset();
-  _destinationPos = CachedTransform()->position();
+  _destinationPosition = CachedTransform()->position();
 }
 
 void CharacterPawn::ResetPawn() {
   const int32_t pawnId = _pawnId;
-  if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) zone->RemoveTargetData(pawnId);
+  if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) {
+    zone->RemoveTargetData(pawnId);
+    if (PawnFactory* factory = zone->pawnFactory()) factory->DropRoute(pawnId, this);
+  }
+  _loggedBadServerPosition = false;
   if (EventManager* bus = Bus()) {
     bus->OnFloatingCharacterInfoDisappear(pawnId);
     bus->OnRemoveFxEvent(pawnId, true);
@@ -438,7 +448,11 @@ void CharacterPawn::ResetPawn() {
   SetCurStateValue(ePawnState::NONE);
   _destinationTarget.Reset();
   _preCalculateSec = 0.0f;
-  _destinationPos = engine::Vector3::zero();
+  _destinationPosition = engine::Vector3::zero();
+  _moveDirection = engine::Vector3::zero();
+  _isReturningToHuntStartPos = false;
+  _isForceRootMotion = _isBackAttackMotion = _isProjectileSelfCast = false;
+  _fixSkillUseTargetPawnId = 0;
   _interactionTargetId = 0;
   _isUserPawn = false;
   _pawnData.reset();
@@ -451,7 +465,7 @@ void CharacterPawn::ResetPawn() {
   _stunEndStartupSec = _knockdownEndStartupSec = _hardenEndStartupSec = 0.0f;
   _attackRange = 0.0f;
   _collisionCircle = 0.0f;
-  _mezStateList.clear();
+  _appliedMezStates.clear();
   _playingBuffFxNames.clear();
   if (_shareData) _shareData->Value.reset();
   ++_meshRequest;  // a mesh set asked for the old binding is not installed

@@ -33,6 +33,8 @@ namespace engine {
 class NavMeshAgent;
 class Animator;
 class Material;
+struct AnimationClip;
+struct AnimationEvent;
 }
 
 namespace VORN {
@@ -49,16 +51,22 @@ class cBattleCastingSkillEvent;
 class cBattleVictimEvent;
 class cBuffAddEvent;
 class cTargetData;
+class cOtherCharacterMoveEvent;
+class cMonsterMoveEvent;
 class IStateGatherPawn;
 class SharePawnControl;
 class ShareBaseData;
 class sBuffData;
+class IMezState;
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
 }
 
 // The animation kinds a pawn plays (its kinds map them to parameters).
-enum class eCharacterAnimation : int32_t { NONE = 0 };
+enum class eCharacterAnimation : int32_t {
+  NONE = 0, IDLE = 1, MOVE = 2, ATTACK = 3, SKILL = 4, DEAD = 5, REVIVE = 6, GATHER = 7, BARRACK = 8,
+  SELECT = 9, CANCEL = 10, JOIN = 11, KNOCKBACK = 12, STUN = 13, YES = 14, NO = 15,
+};
 
 class CharacterPawn : public BasePawn {
   VORN_ENGINE_TYPE(CharacterPawn, BasePawn)
@@ -109,6 +117,7 @@ class CharacterPawn : public BasePawn {
   CharacterPawn* InteractionTarget() const;
   void SetInteractionTarget(CharacterPawn* value);
   void SendPkt_CastTargetForSummon(int32_t pawnId);
+  void SetInteractionTargetId(int32_t pawnId) { _interactionTargetId = pawnId; }
   const CastingInfo& SkillCastingData() const { return _skillCastingData; }
   int64_t CastSkillIndex() const { return _castSkillIndex; }
   const engine::Vector3& CastSkillStartPos() const { return _castSkillStartPos; }
@@ -131,10 +140,23 @@ class CharacterPawn : public BasePawn {
   virtual void ResetPosition(const engine::Vector3& position, const engine::Quaternion& rotation);
   virtual void ApplyTableIndex(int64_t tableIndex) { _tableIndex = tableIndex; }
 
-  // Crowd-control states applied to the pawn (the mez gate of SetState).
-  bool HasMezState() const { return !_mezStateList.empty(); }
-  void AddMezState(int32_t buffId) { _mezStateList.push_back(buffId); }
-  void RemoveMezState(int32_t buffId);
+  // Crowd-control states applied to the pawn (the mez gate of SetState),
+  // ordered by MezOrder; the head is in charge.
+  bool HasMezState() const { return !_appliedMezStates.empty(); }
+  const std::vector<std::shared_ptr<IMezState>>& AppliedMezStates() const { return _appliedMezStates; }
+  void SetupMezState(std::shared_ptr<IMezState> mezState);
+  bool TryGetFirstMezState(std::shared_ptr<IMezState>& mezState) const;
+  void RemoveFirstMezState();
+  virtual void ApplySlipState(const engine::Vector3& castPos, std::span<const int64_t> skillAbilityValueIndexs,
+                              const engine::Vector3& destPos);
+  virtual void ApplyMezState(const sBuffData& buffData, int32_t castPawnId);
+  // Raises the floating damage numbers of a hit: a combo of n uses shows n
+  // numbers of the damage divided by n, rounded up.
+  void ShowDamageFloating(int32_t damage, int16_t comboUseCnt, eFloatingType floatingType, eTeamTags teamTag,
+                          bool isBlocking, bool isFirstAttack);
+  // Plays a buff's effect on the pawn (its name kept while it plays).
+  virtual void PlayBuffFx(const std::string& fxName, const sBuffData& buffData);
+  const std::vector<std::string>& PlayingBuffFxNames() const { return _playingBuffFxNames; }
 
   // Battle events the zone world routes here.
   void UpdateStatus(const cPawnUpdateStatusEvent& event);
@@ -144,6 +166,13 @@ class CharacterPawn : public BasePawn {
   void UpdateGadgetInteraction();
   void OnAttack(const NetPacket::sNetCastingSkillInfoT& skillCastingData);
 
+  // Events routed here by pawn id (the factory holds one subscription per
+  // kind). A position that is not finite is refused, logged once per pawn.
+  bool AcceptServerPosition(const engine::Vector3& position, const char* where);
+  virtual void OnOtherCharacterMove(const cOtherCharacterMoveEvent& /*e*/) {}
+  virtual void OnMonsterMove(const cMonsterMoveEvent& /*e*/) {}
+  virtual void OnCharacterFarAway(const engine::Vector3& position, float directionDeg);
+
   // Virtual operations the kinds and later layers refine.
   virtual float GetAttackRange() { return _attackRange; }
   virtual void SetMove(bool /*isOnlyPositionMove*/) {}
@@ -152,28 +181,102 @@ class CharacterPawn : public BasePawn {
   virtual void MoveSkillCastingData(const CastingInfo& /*skillCastingData*/) {}
   virtual void ClearInteractionTargets();
   virtual void UpdatePartyLeaderTarget(int32_t /*pawnId*/) {}
-  virtual void CastingSkillStop() {}
+  virtual void CastingSkillStop();
   virtual void SetModelScale() {}
-  virtual void PlayStand() {}
-  virtual void PlayAnimation(eCharacterAnimation /*animation*/) {}
+  virtual void PlayStand();
+  virtual void PlayAnimation(eCharacterAnimation /*animation*/) { _idleMotionRotationTime = 0.0f; }
   virtual void TargetHit(int32_t /*hitCount*/) { _isHit = true; }
   virtual void ThrowProjectile(int32_t /*bindingIndex*/, int64_t /*skillIndex*/) {}
   virtual void Flash() {}
   virtual void PlayFootStep() {}
-  virtual void ForceRootMotion() {}
-  virtual void BackAttackMotion() {}
+  virtual void ForceRootMotion() { _isForceRootMotion = true; }
+  virtual void BackAttackMotion() { _isBackAttackMotion = true; }
   virtual void PlayTimingEventFx() {}
   virtual void FixSkillUsePos() {}
   virtual void PlayFx(const std::string& /*fxName*/, std::function<void(engine::GameObject*)> /*onDone*/,
                       int32_t /*fxType*/, const engine::Vector3& /*startPos*/) {}
-  virtual void ProjectileSelfCast() {}
-  virtual void AttackHit(const std::shared_ptr<cTargetData>& /*targetData*/, bool /*isShowFloating*/) {}
-  virtual void UpdateBuffAdd(const sBuffData& /*buffData*/, int32_t /*castPawnId*/) {}
+  virtual void ProjectileSelfCast() { _isProjectileSelfCast = true; }
+  virtual void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating);
+  virtual void UpdateBuffAdd(const sBuffData& buffData, int32_t castPawnId);
   virtual void ResetObservableStateMachine() = 0;
   virtual void OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
                         const engine::Vector3& endSkillPos, float endSkillDir, int16_t motionNo, int16_t comboNo,
                         int16_t comboUseCount, int32_t targetPawnId);
   virtual void CreateAudioSource();
+
+  // Movement and facing. The agent only answers path queries: the pawn
+  // moves its own transform along MoveDirection.
+  engine::NavMeshAgent* Agent() const;
+  void SetAgent(engine::NavMeshAgent* agent);
+  void InitAgent();
+  engine::Transform* DestinationTarget() const { return _destinationTarget.Get(); }
+  void SetDestinationTarget(engine::Transform* target) { _destinationTarget = target; }
+  void SetDestination(engine::Transform* target);
+  void SetDestination(const engine::Vector3& position, bool isReturningToHuntStartPos);
+  void ClearDesination();
+  engine::Vector3 DestinationPosition() const;
+  const engine::Vector3& MoveDirection() const { return _moveDirection; }
+  void SetMoveDirection(const engine::Vector3& v) { _moveDirection = v; }
+  bool IsReturningToHuntStartPos() const { return _isReturningToHuntStartPos; }
+  void RefreshMoveDirection();
+  bool IsDestinationArrival();
+  bool IsMove(const engine::Vector3& targetPos);
+  // Always true: a distance the caller takes as an estimate.
+  bool GetDistancePostion(engine::Vector3& position, float& distance);
+  void GetNormalizeVector(engine::Vector3& forward, engine::Vector3& right) const;
+  void SetDragged(const engine::Vector3& destPos);
+  // Timed turns about the vertical axis; the callback (may be empty) runs
+  // when the turn ends.
+  void LookAtTarget(engine::Transform* target, std::function<void()> callback);
+  void LookAtTarget(float destDir, std::function<void()> callback);
+  void LookAtTarget(const engine::Vector3& targetPos, std::function<void()> callback);
+  static float GetLookAtDirection(const engine::Vector3& startPos, const engine::Vector3& endPos);
+  void SetupRandomIdleRotationTime();
+  bool IsRunningIdleRotationTime();
+  virtual bool IsMaxSpeed() { return false; }
+  bool IsForceRootMotion() const { return _isForceRootMotion; }
+  bool IsBackAttackMotion() const { return _isBackAttackMotion; }
+  bool IsProjectileSelfCast() const { return _isProjectileSelfCast; }
+  int32_t FixSkillUseTargetPawnId() const { return _fixSkillUseTargetPawnId; }
+
+  // Animation queries (neutral answers without a model) and control.
+  std::string GetCurrAnimationName() const;
+  const std::vector<engine::AnimationEvent>* GetCurrAnimationEvents() const;
+  const engine::AnimationClip* GetAnimationClip(std::string_view clipName) const;
+  float GetAnimationLength(std::string_view clipName) const;
+  float GetDeadAnimationLength() const;
+  float GetAnimationFirstHitEventSec(std::string_view animationName) const;
+  float GetAnimationEventLength(std::string_view animationName, std::string_view eventName) const;
+  bool HasAnimationEvent(std::string_view animationName, std::string_view eventName) const;
+  bool IsAnimationEmpty(std::string_view clipName) const;
+  bool IsKnockbackAnimationEmpty() const { return IsAnimationEmpty("Knockback_01_01"); }
+  bool IsAttackAnimationEmpty() const { return IsAnimationEmpty("Attack_01_01"); }
+  bool IsPlayingBasicAttackAnimation() const;
+  bool IsPlayingSkillAnimation() const;
+  bool IsPlayingAttackAnimation() const;
+  // Looks for "KnockBack", which the knock-back clips ("Knockback_*") never
+  // match: callers rely on it.
+  bool IsPlayingBattleAnimation() const;
+  bool IsPlayingKnockdownAnimation() const;
+  bool IsPlayingStunAnimation() const;
+  bool IsPlayingIdleAnimation() const;
+  bool IsPlayingMoveAnimation() const;
+  virtual void InitAnimatorParameter();
+  void StopAnimation();
+  void CancelKnockBack();
+  void InitAttackCount() { _atkAnimMotionNo = _atkAnimComboNo = 1; }
+  int16_t AtkAnimMotionNo() const { return _atkAnimMotionNo; }
+  int16_t AtkAnimComboNo() const { return _atkAnimComboNo; }
+  virtual float GetCalBasicAttackAnimationSpeed(int32_t attackCount);
+  float GetAttackSpeed() const;
+  float GetSkillSpeed(float animLength, float tableLength) const;
+  virtual void ActionInitialize() {}
+  virtual void PlayBattleAnimation() {}
+  virtual void PlayFootstepSound() {}
+  virtual void PlayAttackSound(int32_t /*attackStateNumber*/, float /*attackSpeed*/) {}
+  virtual void PlaySkillSound(float /*skillSpeed*/) {}
+  virtual void PlaySkillSound(int32_t /*skillMainNumber*/, int32_t /*skillSubNumber*/, float /*skillSpeed*/) {}
+  virtual void PlayDieSound() {}
 
   // Model and level of detail.
   PawnModel* Model() const;
@@ -260,13 +363,27 @@ class CharacterPawn : public BasePawn {
   bool _isBattleAnimationEnd = false;
   std::vector<rx::Disposable> _subscribers;
   std::vector<rx::Disposable> _animatorSubscribers;
-  std::vector<int32_t> _mezStateList;
+  std::vector<std::shared_ptr<IMezState>> _appliedMezStates;
   std::vector<std::string> _playingBuffFxNames;
   float _hitEffectDelay = 0.35f;
   bool _isHitEffectLock = false;
   // Movement targets (the movement of the kinds).
-  engine::Vector3 _destinationPos;
-  engine::Ref<CharacterPawn> _destinationTarget;
+  engine::Ref<engine::NavMeshAgent> _agent;
+  engine::Vector3 _destinationPosition;
+  engine::Ref<engine::Transform> _destinationTarget;
+  engine::Vector3 _moveDirection;
+  bool _isReturningToHuntStartPos = false;
+  engine::Vector3 _fixSkillUsePosForward;
+  engine::Vector3 _fixSkillUsePosRight;
+  engine::Vector3 _fixSkillUseStartPos;
+  engine::Vector3 _fixSkillUseEndPos;
+  int32_t _fixSkillUseTargetPawnId = 0;
+  bool _isForceRootMotion = false;
+  bool _isBackAttackMotion = false;
+  bool _isProjectileSelfCast = false;
+  float _idleMotionRotationTime = 0.0f;
+  int16_t _atkAnimMotionNo = 1;
+  int16_t _atkAnimComboNo = 1;
   int32_t _interactionTargetId = 0;
 
   // Model and level of detail.
@@ -290,6 +407,7 @@ class CharacterPawn : public BasePawn {
   // A mesh set that arrives for an older request is dropped; handing the
   // pawn back counts as a newer request.
   uint32_t _meshRequest = 0;
+  bool _loggedBadServerPosition = false;
   // What the gather cancel asks about this pawn (no gadget until gadgets exist).
   std::shared_ptr<IStateGatherPawn> _gatherView;
   // The far-away and leader-target subscriptions live as long as the object

@@ -8,6 +8,7 @@ IPawnWorld g_noWorld;
 IPawnWindows g_noWindows;
 IPawnSound g_noSound;
 IPawnCamera g_noCamera;
+IPawnFloating g_noFloating;
 PawnServices g_pawnServices;
 
 }  // namespace
@@ -19,5 +20,8 @@ IPawnWorld& PawnServices::World() { return g_pawnServices.world ? *g_pawnService
 IPawnWindows& PawnServices::Windows() { return g_pawnServices.windows ? *g_pawnServices.windows : g_noWindows; }
 IPawnSound& PawnServices::Sound() { return g_pawnServices.sound ? *g_pawnServices.sound : g_noSound; }
 IPawnCamera& PawnServices::Camera() { return g_pawnServices.camera ? *g_pawnServices.camera : g_noCamera; }
+IPawnFloating& PawnServices::Floating() {
+  return g_pawnServices.floating ? *g_pawnServices.floating : g_noFloating;
+}
 
 }  // namespace VORN

@@ -14,6 +14,7 @@
 
 #include "engine/math/Vector3.h"
 #include "pawns/core/PawnTypes.h"
+#include "rx/ReactiveProperty.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +23,7 @@ class Transform;
 
 namespace VORN {
 
+enum class eTeamSelectMode : int32_t;
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
 }
@@ -79,6 +81,33 @@ class IPawnZoneWorld {
   virtual void SetIsMyLeaderMezState(bool /*mezzed*/) {}
   virtual void RemoveTargetData(int32_t /*pawnId*/) {}
 
+  // The zone's observable flags (current value on subscription); none
+  // without a zone that keeps them.
+  virtual rx::ReactiveProperty<bool>* IsMyLeaderPawnMovingProperty() { return nullptr; }
+  virtual rx::ReactiveProperty<bool>* IsMyLeaderMezStateProperty() { return nullptr; }
+  virtual rx::ReactiveProperty<eTeamSelectMode>* TeamSelectModeProperty() { return nullptr; }
+  // The own party's pawn in a slot (0..2), none when empty.
+  virtual PlayerPawn* UserPawn(int32_t /*slot*/) { return nullptr; }
+  // Distances measured from the own leader and from the party leader.
+  virtual bool IsMyFollowPawnDistanceLimitOver(const engine::Vector3& /*position*/) { return false; }
+  virtual bool IsPartyLeaderDistanceLimitOver(const engine::Vector3& /*position*/) { return false; }
+  virtual float LeaderDistanceLimit() { return 0.0f; }
+  // The field's sprint factor and the town's absolute sprint speed.
+  virtual float MagSprintSpeed() { return 1.0f; }
+  virtual float VillageSprintSpeed() { return 0.0f; }
+  virtual float LeaderCurMoveSpeed() { return 0.0f; }
+  virtual void SetLeaderCurMoveSpeed(float /*speed*/) {}
+  virtual void ClearHitMePawnIds() {}
+  virtual bool HasFirstPriorityTarget() { return false; }
+  // The arena side of a pawn: 1 the local player's side, 2 the other.
+  virtual int32_t ArenaTeamSideType(int32_t /*pawnId*/) { return 0; }
+  // Monsters that attacked the player.
+  virtual void RemoveAttackMeMonsterId(int32_t /*pawnId*/) {}
+  // The arena replay's speed, multiplied into speeds there.
+  virtual float ArenaPlaySpeed() { return 1.0f; }
+  // Nothing of the own party moves (a guild-battle instance may hold it).
+  virtual bool IsNotMovePawns() { return false; }
+
   // The mesh set of a level of detail, handed over with the caller's ticket
   // on a later frame (none when it cannot be made). Without a mesh source
   // nothing is handed over and the pawn keeps the meshes it has.
@@ -105,6 +134,7 @@ class IPawnWorld {
  public:
   virtual ~IPawnWorld() = default;
   virtual IPawnZoneWorld* curZoneWorld() { return nullptr; }
+  virtual void StopAutoMove() {}
 };
 
 // UIManager.
@@ -132,6 +162,19 @@ class IPawnCamera {
  public:
   virtual ~IPawnCamera() = default;
   virtual void RefreshTarget(CharacterPawn* /*pawn*/) {}
+  // The follow camera's frame; false when there is no follow camera.
+  virtual bool TryGetFrame(engine::Vector3& /*forward*/, engine::Vector3& /*up*/, engine::Vector3& /*right*/) {
+    return false;
+  }
+};
+
+// The floating-text window (UISystem_Floating), for the name-plate retry.
+class IPawnFloating {
+ public:
+  virtual ~IPawnFloating() = default;
+  // False when the window is not loaded.
+  virtual bool IsLoaded() { return false; }
+  virtual bool HasCharacterFloating(int32_t /*pawnId*/) { return false; }
 };
 
 class PawnServices {
@@ -140,6 +183,7 @@ class PawnServices {
   IPawnWindows* windows = nullptr;
   IPawnSound* sound = nullptr;
   IPawnCamera* camera = nullptr;
+  IPawnFloating* floating = nullptr;
 
   // A member left null keeps the neutral stand-in.
   static void Set(const PawnServices& services);
@@ -149,6 +193,7 @@ class PawnServices {
   static IPawnWindows& Windows();
   static IPawnSound& Sound();
   static IPawnCamera& Camera();
+  static IPawnFloating& Floating();
 
   // The current zone world, none outside a field.
   static IPawnZoneWorld* CurZoneWorld() { return World().curZoneWorld(); }

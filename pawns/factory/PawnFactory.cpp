@@ -205,6 +205,25 @@ engine::Routine PawnFactory::InitPawnFactory() {
            .Subscribe([self](const std::shared_ptr<cOtherPetUpdateEvent>& e) {
              if (PawnFactory* f = self.Get(); f && e) f->OnOtherPetUpdate(e->_userUid, e->_petIdx);
            }));
+  keep(EventManager::OnEventAsObservable<cOtherCharacterMoveEvent>(E::OTHER_CHARACTER_MOVE)
+           .Subscribe([self](const std::shared_ptr<cOtherCharacterMoveEvent>& e) {
+             PawnFactory* f = self.Get();
+             CharacterPawn* pawn = f && e ? f->RoutedPawn(e->_pawnId) : nullptr;
+             if (pawn && pawn->AcceptServerPosition(e->_position, "OTHER_CHARACTER_MOVE")) pawn->OnOtherCharacterMove(*e);
+           }));
+  keep(EventManager::OnEventAsObservable<cMonsterMoveEvent>(E::MONSTER_MOVE)
+           .Subscribe([self](const std::shared_ptr<cMonsterMoveEvent>& e) {
+             PawnFactory* f = self.Get();
+             CharacterPawn* pawn = f && e ? f->RoutedPawn(e->_pawnId) : nullptr;
+             if (pawn && pawn->AcceptServerPosition(e->_position, "MONSTER_MOVE")) pawn->OnMonsterMove(*e);
+           }));
+  keep(EventManager::OnEventAsObservable<cCharacterFarAwayEvent>(E::CHARACTER_FAR_AWAY)
+           .Subscribe([self](const std::shared_ptr<cCharacterFarAwayEvent>& e) {
+             PawnFactory* f = self.Get();
+             CharacterPawn* pawn = f && e ? f->RoutedPawn(e->_pawnId) : nullptr;
+             if (pawn && pawn->AcceptServerPosition(e->_position, "CHARACTER_FAR_AWAY"))
+               pawn->OnCharacterFarAway(e->_position, e->_direction);
+           }));
   if (EventManager* bus = EventManager::inst()) bus->SetIsAppearEventObservable(true);
   _isAppearing = false;
   _appearingPawnId = 0;
@@ -406,6 +425,24 @@ void PawnFactory::OnOtherCostumeChange(int32_t pawnId, const std::shared_ptr<cOt
         if (f->_world) f->_world->AddOtherPawn(pawn->PawnId(), pawn);
       },
       0);
+}
+
+void PawnFactory::BindRoute(int32_t pawnId, CharacterPawn* pawn) {
+  if (pawnId == 0 || !pawn) return;
+  _pawnRoutes[pawnId] = pawn;
+}
+
+void PawnFactory::DropRoute(int32_t pawnId, const CharacterPawn* pawn) {
+  auto it = _pawnRoutes.find(pawnId);
+  // A newer pawn bound under the id keeps its route.
+  if (it != _pawnRoutes.end() && (!it->second || it->second.Get() == pawn)) _pawnRoutes.erase(it);
+}
+
+CharacterPawn* PawnFactory::RoutedPawn(int32_t pawnId) const {
+  auto it = _pawnRoutes.find(pawnId);
+  if (it == _pawnRoutes.end()) return nullptr;
+  CharacterPawn* pawn = it->second.Get();
+  return pawn && pawn->PawnId() == pawnId ? pawn : nullptr;
 }
 
 std::vector<int32_t> PawnFactory::OtherAppearIds() const {
@@ -668,47 +705,41 @@ void PawnFactory::ReturnPet(PetPawn* petPawn) {
 
 // ---- Equipment units.
 
+template <class T>
+engine::RoutineHandle PawnFactory::RentUnit(FactoryPool<std::string, T>& pool, eCommonBaseAssetType kind,
+                                            const std::string& key, const std::string& objName,
+                                            engine::Transform* parent, std::function<void(T*)> callback,
+                                            bool resetScale) {
+  T* unit = nullptr;
+  if (TryRent(pool, key, unit)) {
+    engine::Transform* tm = unit->transform();
+    tm->SetParent(parent, true);
+    tm->SetLocalPosition(engine::Vector3::zero());
+    tm->SetLocalRotation(engine::Quaternion::identity());
+    if (resetScale) tm->SetLocalScale(engine::Vector3::one());
+    unit->gameObject()->SetActive(true);
+    if (callback) callback(unit);
+    return {};
+  }
+  if (!isActiveAndEnabled()) {
+    if (callback) callback(nullptr);
+    return {};
+  }
+  return StartRoutine(AssetManager::CreateItemUnitAsync<T>(kind, objName, key, std::move(callback), parent, false));
+}
+
 engine::RoutineHandle PawnFactory::RentWeapon(const std::string& weaponKey, const std::string& objName,
                                               engine::Transform* parent,
                                               std::function<void(WeaponEquipUnit*)> callback) {
-  WeaponEquipUnit* unit = nullptr;
-  if (TryRent(_weaponStackDic, weaponKey, unit)) {
-    engine::Transform* tm = unit->transform();
-    tm->SetParent(parent, true);
-    tm->SetLocalPosition(engine::Vector3::zero());
-    tm->SetLocalRotation(engine::Quaternion::identity());
-    tm->SetLocalScale(engine::Vector3::one());
-    unit->gameObject()->SetActive(true);
-    if (callback) callback(unit);
-    return {};
-  }
-  if (!isActiveAndEnabled()) {
-    if (callback) callback(nullptr);
-    return {};
-  }
-  return StartRoutine(AssetManager::CreateItemUnitAsync<WeaponEquipUnit>(eCommonBaseAssetType::WPN, objName, weaponKey,
-                                                                         std::move(callback), parent, false));
+  return RentUnit(_weaponStackDic, eCommonBaseAssetType::WPN, weaponKey, objName, parent, std::move(callback), true);
 }
 
+// A back item keeps the scale it was made with.
 engine::RoutineHandle PawnFactory::RentBackItem(const std::string& costumeKey, const std::string& objName,
                                                 engine::Transform* parent,
                                                 std::function<void(BackEquipUnit*)> callback) {
-  BackEquipUnit* unit = nullptr;
-  if (TryRent(_backItemStackDic, costumeKey, unit)) {
-    engine::Transform* tm = unit->transform();
-    tm->SetParent(parent, true);
-    tm->SetLocalPosition(engine::Vector3::zero());
-    tm->SetLocalRotation(engine::Quaternion::identity());
-    unit->gameObject()->SetActive(true);
-    if (callback) callback(unit);
-    return {};
-  }
-  if (!isActiveAndEnabled()) {
-    if (callback) callback(nullptr);
-    return {};
-  }
-  return StartRoutine(AssetManager::CreateItemUnitAsync<BackEquipUnit>(eCommonBaseAssetType::BACK, objName, costumeKey,
-                                                                       std::move(callback), parent, false));
+  return RentUnit(_backItemStackDic, eCommonBaseAssetType::BACK, costumeKey, objName, parent, std::move(callback),
+                  false);
 }
 
 void PawnFactory::ReturnWeapon(WeaponEquipUnit* unit) {

@@ -165,6 +165,14 @@ class PawnFactory : public BaseFactory {
   void OnPetDisappear(uint64_t familyUid);
   void OnOtherPetUpdate(uint64_t familyUid, int64_t petIdx);
 
+  // The move and far-away events reach the pawn bound under their id: one
+  // subscription per event kind here, not a filter per pawn. A pawn binds
+  // its route when it is set up and drops it when reset.
+  void BindRoute(int32_t pawnId, CharacterPawn* pawn);
+  void DropRoute(int32_t pawnId, const CharacterPawn* pawn);
+  CharacterPawn* RoutedPawn(int32_t pawnId) const;
+  size_t RouteCount() const { return _pawnRoutes.size(); }
+
   // Inspection.
   bool IsAppearing() const { return _isAppearing; }
   int32_t AppearingPawnId() const { return _appearingPawnId; }
@@ -199,6 +207,11 @@ class PawnFactory : public BaseFactory {
   bool FinishQueuedBuild(int32_t pawnId);
   template <class Entry>
   void Enqueue(AppearQueue<Entry>& queue, Entry entry, int32_t pawnId);
+  // A pooled unit under the key placed under parent, or a new one loaded.
+  template <class T>
+  engine::RoutineHandle RentUnit(FactoryPool<std::string, T>& pool, eCommonBaseAssetType kind, const std::string& key,
+                                 const std::string& objName, engine::Transform* parent, std::function<void(T*)> callback,
+                                 bool resetScale);
   engine::Routine WaitLoadCharacter(uint64_t familyUid, int64_t petIdx, uint32_t waitId);
   void OnPetModelLoaded(PetPawn* pet, std::function<void(PetPawn*)> callback);
 
@@ -234,6 +247,7 @@ class PawnFactory : public BaseFactory {
   std::unordered_map<uint64_t, engine::RoutineHandle> _petWaitRoutines;
   uint32_t _nextPetWait = 0;
   std::vector<rx::Disposable> _subscriptions;
+  std::unordered_map<int32_t, engine::Ref<CharacterPawn>> _pawnRoutes;
   PawnRentOps _rentOps;
   uint64_t _droppedAppears = 0;
 };

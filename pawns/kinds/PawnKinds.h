@@ -5,20 +5,9 @@
 #include <string>
 
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/kinds/PlayerPawn.h"
 
 namespace VORN {
-
-class PlayerPawn : public CharacterPawn {
-  VORN_ENGINE_TYPE(PlayerPawn, CharacterPawn)
-
- public:
-  ePawnType PawnType() const override { return ePawnType::PLAYER; }
-  void Init(engine::AnyArgs args_) override;
-  void ResetObservableStateMachine() override {}
-  // The party leader's hero.
-  bool IsLeader() const;
-  void ClearBackCostume();
-};
 
 class MonsterPawn : public CharacterPawn {
   VORN_ENGINE_TYPE(MonsterPawn, CharacterPawn)

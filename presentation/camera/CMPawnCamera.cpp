@@ -60,6 +60,17 @@ class FieldCameraForPawns final : public IPawnCamera {
     auto* player = dynamic_cast<PlayerPawn*>(pawn);
     if (cam && player) cam->RefreshTarget(player);
   }
+  // The pad turns by the world camera's frame.
+  bool TryGetFrame(engine::Vector3& forward, engine::Vector3& up, engine::Vector3& right) override {
+    if (!CameraManager::IsCamera(CameraManager::kWorldMain)) return false;
+    CMPawnCamera* cam = CameraManager::camWorldMain();
+    if (!cam) return false;
+    const engine::Transform* tm = cam->transform();
+    forward = tm->forward();
+    up = tm->up();
+    right = tm->right();
+    return true;
+  }
 };
 
 bool HasOption(eOptionCategory category, int32_t flag) {

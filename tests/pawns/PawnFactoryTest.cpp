@@ -3,6 +3,8 @@
 // status updates of own heroes.
 #include <gtest/gtest.h>
 
+#include "pawns/kinds/MezStates.h"
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -125,7 +127,7 @@ TEST_F(pawn_factory, ScriptedAppearsAndDisappearsBuildOneAtATimeOthersFirst) {
     for (const auto& [id, pawn] : zone.others) {
       ASSERT_TRUE(pawn);
       EXPECT_EQ(pawn->PawnId(), id) << "bound to its record";
-      EXPECT_EQ(pawn->CurState(), ePawnState::NONE) << "bound, standing, no state set yet";
+      EXPECT_EQ(pawn->CurState(), ePawnState::STATE_IDLE) << "bound and set up: a hero stands idle";
     }
   }
 }
@@ -262,7 +264,7 @@ TEST_F(pawn_factory_state, SetStateAcceptance) {
       {"battle in a town", A::ZONE_CITY, false, 41, ePawnState::STATE_IDLE, ePawnState::STATE_BATTLE,
        ePawnState::STATE_IDLE},
       {"move while stunned", A::ZONE_FIELD, true, 42, ePawnState::STATE_IDLE, ePawnState::STATE_MOVE,
-       ePawnState::STATE_IDLE},
+       ePawnState::STATE_MEZ},
       {"mez while stunned", A::ZONE_FIELD, true, 43, ePawnState::STATE_IDLE, ePawnState::STATE_MEZ,
        ePawnState::STATE_MEZ},
       {"death while stunned", A::ZONE_FIELD, true, 44, ePawnState::STATE_IDLE, ePawnState::STATE_DEAD,
@@ -276,7 +278,7 @@ TEST_F(pawn_factory_state, SetStateAcceptance) {
     VORN::MonsterPawn* pawn = Bound(c.pawnId);
     ASSERT_NE(pawn, nullptr) << c.what;
     if (c.before != ePawnState::NONE) pawn->SetState(c.before);
-    if (c.mez) pawn->AddMezState(1);
+    if (c.mez) pawn->SetupMezState(std::make_shared<VORN::MezStun>());
     dm->SetCurMapAreaType(c.area);
     pawn->SetState(c.asked);
     EXPECT_EQ(pawn->CurState(), c.after) << c.what;

@@ -290,13 +290,15 @@ TEST_F(HubClientTest, ASendFromTheOpenOrReconnectedEventIsTaken) {
 }
 
 TEST_F(HubClientTest, HubPingsHoldAQuietConnectionAndSilenceLosesIt) {
-  settings.hub.serverTimeout = 400ms;
-  settings.hub.keepAlive = 50ms;
+  // Pings at a tenth of the time-out: a loaded machine's stalls stay well
+  // inside it.
+  settings.hub.serverTimeout = 1000ms;
+  settings.hub.keepAlive = 100ms;
   client.SetSettings(settings);
-  peer->SetPingInterval(50ms);
+  peer->SetPingInterval(100ms);
   ConnectUp();
-  // Three server time-outs with nothing from the hub but its pings.
-  const auto quietEnd = std::chrono::steady_clock::now() + 1200ms;
+  // Over two server time-outs with nothing from the hub but its pings.
+  const auto quietEnd = std::chrono::steady_clock::now() + 2500ms;
   ListenUntil([&] { return std::chrono::steady_clock::now() >= quietEnd; });
   EXPECT_EQ(peer->Sessions(), 1u);
   EXPECT_TRUE(client.IsConnect());

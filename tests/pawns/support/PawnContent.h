@@ -36,6 +36,7 @@
 #include "framework/SecurityPlayerPrefs.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/factory/PawnFactory.h"
+#include "pawns/factory/PawnFormation.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "pawns/model/EquipUnits.h"
@@ -46,6 +47,7 @@
 #include "shell/ConfigManager.h"
 #include "shell/CustomLOD.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/UISettings.h"
 #include "shell/UpdateManager.h"
@@ -65,7 +67,10 @@
 #include "tables/gen/cNPCResourceTable.h"
 #include "tables/gen/cPetBasicTable.h"
 #include "tables/gen/cPetResourceTable.h"
+#include "tables/gen/cSkillAbilityTable.h"
+#include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
 
 namespace pawntest {
 
@@ -100,6 +105,10 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   std::vector<engine::Ref<engine::GameObject>> fxRented, fxReturned;
   std::vector<float> lodHeights{0.5f, 0.2f, 0.05f};
   bool leaderMoving = false, leaderMezzed = false;
+  rx::ReactiveProperty<bool> movingProperty{false}, mezProperty{false};
+  rx::ReactiveProperty<VORN::eTeamSelectMode> selectMode{VORN::eTeamSelectMode::ALL_SELECT};
+  float followLimit = 1e9f, leaderLimit = 0.0f, magSprint = 1.5f, villageSprint = 7.0f, leaderSpeed = 0.0f;
+  std::vector<VORN::IStatePlayerPawn*> stateViews;
 
   engine::Transform* tmCharRoot_OtherPC() override { return otherRoot.Get(); }
   engine::Transform* tmCharRoot_Monster() override { return monsterRoot.Get(); }
@@ -123,6 +132,9 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   void AddNpcPawn(int32_t id, VORN::CharacterPawn* pawn) override { Register(npcs, id, pawn, "npc"); }
   void SetUserPawn(int32_t slot, VORN::PlayerPawn* pawn) override {
     userPawns[slot] = pawn;
+    stateViews.clear();
+    for (auto& [s, p] : userPawns)
+      if (p) stateViews.push_back(p->StateView());
     log.push_back("mine " + std::to_string(slot));
   }
   void AppearPetPawn(uint64_t familyUid, VORN::PetPawn* pet) override {
@@ -185,8 +197,31 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
     log.push_back("pooled " + std::to_string(pawn->GetTableIndex()));
   }
   std::span<const float> GetDefultScreenRelativeTransitionHeight(VORN::ePawnType) override { return lodHeights; }
-  void SetIsMyLeaderPawnMoving(bool moving) override { leaderMoving = moving; }
-  void SetIsMyLeaderMezState(bool mezzed) override { leaderMezzed = mezzed; }
+  void SetIsMyLeaderPawnMoving(bool moving) override {
+    leaderMoving = moving;
+    movingProperty.SetValue(moving);
+  }
+  void SetIsMyLeaderMezState(bool mezzed) override {
+    leaderMezzed = mezzed;
+    mezProperty.SetValue(mezzed);
+  }
+  rx::ReactiveProperty<bool>* IsMyLeaderPawnMovingProperty() override { return &movingProperty; }
+  rx::ReactiveProperty<bool>* IsMyLeaderMezStateProperty() override { return &mezProperty; }
+  rx::ReactiveProperty<VORN::eTeamSelectMode>* TeamSelectModeProperty() override { return &selectMode; }
+  VORN::PlayerPawn* UserPawn(int32_t slot) override {
+    auto it = userPawns.find(slot);
+    return it == userPawns.end() ? nullptr : it->second.Get();
+  }
+  // The own leader (slot 0 here) measured as the zone world does.
+  bool IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position) override {
+    VORN::PlayerPawn* leader = UserPawn(0);
+    return leader && engine::Vector3::Distance(leader->transform()->position(), position) > followLimit;
+  }
+  float LeaderDistanceLimit() override { return leaderLimit; }
+  float MagSprintSpeed() override { return magSprint; }
+  float VillageSprintSpeed() override { return villageSprint; }
+  float LeaderCurMoveSpeed() override { return leaderSpeed; }
+  void SetLeaderCurMoveSpeed(float speed) override { leaderSpeed = speed; }
   void RemoveTargetData(int32_t) override {}
   void RentMesh(const std::string& key, uint64_t ticket, MeshCallback callback) override {
     meshRents.push_back({key, ticket, std::move(callback)});
@@ -226,7 +261,7 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   }
 
   // The client state's side.
-  std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return {}; }
+  std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return stateViews; }
   void SetEquipBackCostume(uint64_t) override {}
   bool HasPawn(int32_t id) override { return FindPawn(id) != nullptr; }
 
@@ -246,6 +281,26 @@ struct FakeStateWorld final : VORN::IStateWorld {
   FakePawnZone* zone = nullptr;
   VORN::IStateZoneWorld* curZoneWorld() override { return zone; }
   void ClearAutoMoveDestination() override {}
+};
+
+// A follow camera looking along +z, level.
+struct FakePawnCamera final : VORN::IPawnCamera {
+  engine::Vector3 forward{0, 0, 1}, up{0, 1, 0}, right{1, 0, 0};
+  std::vector<VORN::CharacterPawn*> targets;
+  void RefreshTarget(VORN::CharacterPawn* pawn) override { targets.push_back(pawn); }
+  bool TryGetFrame(engine::Vector3& f, engine::Vector3& u, engine::Vector3& r) override {
+    f = forward;
+    u = up;
+    r = right;
+    return true;
+  }
+};
+
+struct FakePawnFloating final : VORN::IPawnFloating {
+  bool loaded = true;
+  std::set<int32_t> plates;
+  bool IsLoaded() override { return loaded; }
+  bool HasCharacterFloating(int32_t pawnId) override { return plates.count(pawnId) > 0; }
 };
 
 struct FakePawnWindows final : VORN::IPawnWindows {
@@ -370,6 +425,9 @@ inline void LoadPawnTables() {
   TableRows(TM::stanceBasicTable(), doc["stanceBasicTable"]);
   TableRows(TM::itemResourceTable(), doc["itemResourceTable"]);
   TableRows(TM::arenaPowerRankTable(), doc["arenaPowerRankTable"]);
+  TableRows(TM::skillAbilityTable(), doc["skillAbilityTable"]);
+  TableRows(TM::skillAbilityValueTable(), doc["skillAbilityValueTable"]);
+  TableRows(TM::systemValueTable(), doc["systemValueTable"]);
 }
 
 class PawnRunner : public engine::Behaviour {
@@ -409,7 +467,7 @@ class PawnField {
     RegisterPawnContent(controllers);
     LoadPawnTables();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
-    VORN::PawnServices::Set({&pawnWorld, &windows, nullptr, nullptr});
+    VORN::PawnServices::Set({&pawnWorld, &windows, nullptr, &camera, &floating});
 
     worldObject = engine::GameObject::Create("WORLD");
     auto root = [this](const char* name) {
@@ -521,6 +579,8 @@ class PawnField {
   FakePawnWorld pawnWorld;
   FakeStateWorld stateWorld;
   FakePawnWindows windows;
+  FakePawnCamera camera;
+  FakePawnFloating floating;
   PawnRunner* runner = nullptr;
   engine::GameObject* worldObject = nullptr;
   VORN::PawnFactory* factory = nullptr;

@@ -1,0 +1,200 @@
+// Destinations, path directions, reachability and timed turns of a
+// character pawn.
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/Navigation.h"
+#include "engine/Time.h"
+#include "engine/math/Random.h"
+#include "pawns/core/CharacterPawn.h"
+#include "rx/ObservableTriggers.h"
+#include "shell/Extensions.h"
+#include "shell/UpdateManager.h"
+
+namespace VORN {
+
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+
+// A yaw in degrees as a rotation about the vertical axis.
+engine::Quaternion Yaw(float degrees) { return engine::Quaternion::Euler(0.0f, degrees, 0.0f); }
+
+float YawTowards(const engine::Vector3& from, const engine::Vector3& to) {
+  return std::atan2(to.x - from.x, to.z - from.z) * kRadToDeg;
+}
+
+}  // namespace
+
+engine::NavMeshAgent* CharacterPawn::Agent() const { return _agent.Get(); }
+void CharacterPawn::SetAgent(engine::NavMeshAgent* agent) { _agent = agent; }
+
+void CharacterPawn::InitAgent() {
+  if (!_agent && gameObject()) {
+    if (auto* agent = gameObject()->GetComponent<engine::NavMeshAgent>()) {
+      agent->SetObstacleAvoidanceType(engine::NavMeshAgent::ObstacleAvoidanceType::None);
+      agent->SetUpdateRotation(false);
+      _agent = agent;
+    }
+  }
+  if (auto* agent = _agent.Get()) {
+    agent->SetEnabled(false);
+    agent->SetEnabled(true);
+  }
+}
+
+void CharacterPawn::SetDestination(engine::Transform* target) {
+  _preCalculateSec = 0.0f;
+  _destinationTarget = target;
+  _destinationPosition = engine::Vector3::zero();
+}
+
+void CharacterPawn::SetDestination(const engine::Vector3& position, bool isReturningToHuntStartPos) {
+  _destinationTarget.Reset();
+  _preCalculateSec = 0.0f;
+  _destinationPosition = position;
+  _isReturningToHuntStartPos = isReturningToHuntStartPos;
+}
+
+void CharacterPawn::ClearDesination() {
+  _destinationTarget.Reset();
+  _preCalculateSec = 0.0f;
+  _destinationPosition = engine::Vector3::zero();
+}
+
+engine::Vector3 CharacterPawn::DestinationPosition() const {
+  if (engine::Transform* target = _destinationTarget.Get()) return target->position();
+  return _destinationPosition;
+}
+
+void CharacterPawn::RefreshMoveDirection() {
+  const bool isDelayCalcul = _isUserPawn && IsMaxSpeed();
+  _moveDirection = GetMoveDirection(_agent.Get(), DestinationPosition(), isDelayCalcul);
+}
+
+bool CharacterPawn::IsDestinationArrival() {
+  const engine::Vector3 goal = SampledDestination(DestinationPosition());
+  if (engine::Vector3::Distance(CachedTransform()->position(), goal) >= 0.1f) return false;
+  _calculateDelay = _initCalculateDelay;
+  _isReturningToHuntStartPos = false;
+  _preCalculatePos = engine::Vector3::zero();
+  return true;
+}
+
+bool CharacterPawn::IsMove(const engine::Vector3& targetPos) {
+  const engine::Vector3 target = Extensions::ToSamplePosition(targetPos);
+  if (!_path) _path = std::make_unique<engine::NavMeshPath>();
+  engine::NavMeshAgent* agent = _agent.Get();
+  if (!agent || !agent->CalculatePath(target, *_path) || _path->corners().empty()) return false;
+  const engine::Vector3& last = _path->corners().back();
+  const float dx = target.x - last.x, dz = target.z - last.z;
+  return dx * dx + dz * dz <= 1.0f;
+}
+
+bool CharacterPawn::GetDistancePostion(engine::Vector3& position, float& distance) {
+  if (!_path) _path = std::make_unique<engine::NavMeshPath>();
+  const engine::Vector3 from = CachedTransform()->position();
+  auto pathLength = [this] { return GetTotalDistance(_path->corners()); };
+  if (engine::NavMesh::CalculatePath(from, position, engine::NavMesh::AllAreas, *_path)) {
+    distance = pathLength();
+    return true;
+  }
+  position = Extensions::ToSamplePosition(position);
+  if (engine::NavMesh::CalculatePath(from, position, engine::NavMesh::AllAreas, *_path)) {
+    distance = pathLength();
+    return true;
+  }
+  distance = engine::Vector3::Distance(from, position);
+  return true;
+}
+
+void CharacterPawn::GetNormalizeVector(engine::Vector3& forward, engine::Vector3& right) const {
+  forward = _fixSkillUsePosForward;
+  right = _fixSkillUsePosRight;
+}
+
+void CharacterPawn::SetDragged(const engine::Vector3& destPos) {
+  engine::Transform* tm = CachedTransform();
+  const engine::Vector3 start = tm->position();
+  SetDestination(destPos, false);
+  const engine::Quaternion from = tm->rotation();
+  const engine::Quaternion to = Yaw(YawTowards(start, destPos));
+  UpdateManager::CancelValueUpdate(gameObject());
+  engine::Ref<engine::Transform> node(tm);
+  rx::AddTo(UpdateManager::OnValueUpdate(gameObject(), 0.0f, 1.0f, 0.15f).Subscribe([node, start, destPos, from,
+                                                                                     to](const float& t) {
+    engine::Transform* n = node.Get();
+    if (!n) return;
+    const float k = std::clamp(t, 0.0f, 1.0f);
+    n->SetPositionAndRotation(start + (destPos - start) * k, engine::Quaternion::Slerp(from, to, t));
+  }),
+            gameObject());
+}
+
+// The turn is a spherical interpolation about the vertical axis, stepped
+// like a value tween (t += dt / seconds, the last step exactly 1); each turn
+// runs on its own per-frame stream, so overlapping turns both write the
+// rotation until each ends, and each callback runs.
+void CharacterPawn::LookAtTarget(float destDir, std::function<void()> callback) {
+  constexpr float kTurnSeconds = 0.2f;
+  engine::Transform* tm = CachedTransform();
+  struct Turn {
+    engine::Quaternion from, to;
+    float t = 0.0f;
+    std::function<void()> done;
+    rx::Disposable stream;
+  };
+  auto turn = std::make_shared<Turn>();
+  turn->from = tm->rotation();
+  turn->to = Yaw(destDir);
+  turn->done = std::move(callback);
+  engine::Ref<engine::Transform> node(tm);
+  turn->stream = rx::AddTo(UpdateManager::UpdateAsObservable(gameObject()).Subscribe([turn, node](const rx::Unit&) {
+                             engine::Transform* n = node.Get();
+                             if (!n) return;
+                             turn->t += engine::Time::deltaTime() / kTurnSeconds;
+                             // Whole frames of the turn's length end it, float sums short of 1 too.
+                             if (turn->t > 1.0f - 1e-5f) turn->t = 1.0f;
+                             n->SetRotation(engine::Quaternion::Slerp(turn->from, turn->to, turn->t));
+                             if (turn->t < 1.0f) return;
+                             auto done = std::move(turn->done);
+                             turn->stream.Dispose();
+                             if (done) done();
+                           }),
+                           gameObject());
+}
+
+void CharacterPawn::LookAtTarget(engine::Transform* target, std::function<void()> callback) {
+  if (!target || target == CachedTransform()) {
+    if (callback) callback();
+    return;
+  }
+  LookAtTarget(YawTowards(CachedTransform()->position(), target->position()), std::move(callback));
+}
+
+void CharacterPawn::LookAtTarget(const engine::Vector3& targetPos, std::function<void()> callback) {
+  const engine::Vector3 position = CachedTransform()->position();
+  if ((position - targetPos).sqrMagnitude() < 1e-10f) {
+    if (callback) callback();
+    return;
+  }
+  LookAtTarget(YawTowards(position, targetPos), std::move(callback));
+}
+
+float CharacterPawn::GetLookAtDirection(const engine::Vector3& startPos, const engine::Vector3& endPos) {
+  const engine::Vector3 d = startPos - endPos;
+  return std::atan2(d.x, d.z) * kRadToDeg;
+}
+
+void CharacterPawn::SetupRandomIdleRotationTime() {
+  if (IsFightMode() || _idleMotionRotationTime > 0.0f) return;
+  _idleMotionRotationTime = engine::Random::Range(15.0f, 25.0f);
+}
+
+bool CharacterPawn::IsRunningIdleRotationTime() {
+  _idleMotionRotationTime -= engine::Time::deltaTime();
+  return _idleMotionRotationTime > 0.0f;
+}
+
+}  // namespace VORN

@@ -1,0 +1,160 @@
+#pragma once
+// The on-map controller of a hero: the own party's three (the leader moved
+// by the pad, the others following it in formation) and other players'
+// heroes, which replay what the servers announce. Movement, following
+// speeds and the publishing of an own hero's position, from which the
+// client state's throttled move batch sends it, are here.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Ref.h"
+#include "pawns/core/CharacterPawn.h"
+#include "rx/ReactiveProperty.h"
+
+namespace VORN {
+
+class PawnFormation;
+class PlayerPawnExpansion;
+class IStatePlayerPawn;
+class cOtherCharacterMoveEvent;
+class cUserChangeLeaderEvent;
+enum class eTeamSelectMode : int32_t;
+
+class PlayerPawn : public CharacterPawn {
+  VORN_ENGINE_TYPE(PlayerPawn, CharacterPawn)
+
+ public:
+  static constexpr float kFarAwayCheckSeconds = 0.5f;
+  static constexpr int kNamePlateRetryFrames = 30;
+  static constexpr float kTrailingMoveSendSeconds = 1.0f;
+
+  PlayerPawn();
+  ~PlayerPawn() override;
+
+  ePawnType PawnType() const override { return ePawnType::PLAYER; }
+  void Init(engine::AnyArgs args_) override;
+  void ResetObservableStateMachine() override {}
+  void ResetPawn() override;
+  void ResetPosition(const engine::Vector3& position, const engine::Quaternion& rotation) override;
+  // The party leader's hero.
+  bool IsLeader() const;
+  bool IsSendSkillPacket() const { return _isUserPawn; }
+  void ClearBackCostume();
+
+  // Set-up of an own hero.
+  void SetInfo(int32_t slotIdx, PawnFormation* pawnFormation);
+  int32_t SlotIndex() const { return _slotIndex; }
+  PawnFormation* Formation() const;
+  // What the client state's move batch reads of this hero.
+  IStatePlayerPawn* StateView() const { return _stateView.get(); }
+
+  // Formation.
+  void SetDestinationToFormation(bool isForceRefreshFormation);
+  engine::Vector3 GetDestinationFromFormation() const;
+  void RefreshPawnFormation();
+  void ForceRefreshFormation();
+
+  // Movement and speeds.
+  void OnPlayerInput_Moving(float x, float y);
+  void SetMove(bool isOnlyPositionMove) override;
+  engine::Vector3 CameraDirection(const engine::Vector3& movementDirection) const;
+  void SetupMoveBlendTreeValue(float speedValue);
+  float GetMaxSpeedValue(float speed) const;
+  bool IsMaxSpeed() override;
+  void InitCurSpeed() { _curSpeed = _curSpeedValue = _minMoveSpeed; }
+  void GotoPosition(const engine::Vector3& position);
+  void GotoTarget(engine::Transform* target);
+  void SetBattleState();
+  void SaveHoldingPosition();
+  void SetAnimEndReservationPos(const engine::Vector3& pos, float dir);
+  // Publishes the position: an own hero's record, the watched position
+  // (whose exact changes send the move batch) and facing.
+  void OnValueChange_Position();
+
+  bool IsMoving() const { return _isMoving.Value(); }
+  void SetIsMoving(bool moving) { _isMoving.SetValue(moving); }
+  float TotalMoveSpeed() const { return _totalMoveSpeed; }
+  float CurSpeed() const { return _curSpeed; }
+  float CurSpeedValue() const { return _curSpeedValue; }
+  float MinMoveSpeed() const { return _minMoveSpeed; }
+  float DefaultSprintSpeed() const { return _defaultSprintSpeed; }
+  void SetDefaultSprintSpeed(float v) { _defaultSprintSpeed = v; }
+  float PadMagnitude() const { return _padMagnitude; }
+  bool IsFollowing() const { return _isFollowing; }
+  const engine::Vector3& HoldingHuntStartPos() const { return _holdingHuntStartPos; }
+  const engine::Vector3& CurrPawnWorldPos() const { return _currPawnWorldPos; }
+  float CurrPawnDirection() const { return _currPawnDirection; }
+  bool IsInputMoving() const { return _isInputMoving; }
+  void SetIsInputMoving(bool v) { _isInputMoving = v; }
+  bool IsForceGathering() const { return _isForceGathering; }
+  void SetIsForceGathering(bool v) { _isForceGathering = v; }
+  bool IsCancelBattleState() const { return _isCancelBattleState; }
+  void SetIsCancelBattleState(bool v) { _isCancelBattleState = v; }
+  bool IsWaitForStanceChange() const { return _isWaitForStanceChange; }
+  bool IsNotStanceController() const { return _isNotStanceController; }
+  // The name-plate retry runs.
+  bool HasNamePlateRetry() const { return static_cast<bool>(_createFloating); }
+  // The far-away check of an other hero runs.
+  bool HasFarAwayCheck() const { return static_cast<bool>(_farAwayCheck); }
+
+  // An announced move of this other hero (the factory routes it here).
+  void OnOtherCharacterMove(const cOtherCharacterMoveEvent& e) override;
+
+ protected:
+  engine::Routine Start() override;
+  void OnDestroy() override;
+
+  void MovementInitialize();
+  void MyInitialize();
+  void OtherInitialize();
+  void OnChangeLeader(const cUserChangeLeaderEvent& e);
+  void OnTeamSelectMode(eTeamSelectMode mode);
+  void StartNamePlateRetry();
+  void CheckFarAway();
+  void RootMotionStep();
+  void SetLeaderControlMark();
+  void SetFollowControlMark();
+
+  engine::Ref<PlayerPawnExpansion> _playerPawnExpansion;
+  rx::Disposable _createFloating;
+  rx::Disposable _farAwayCheck;
+  rx::Disposable _nextAttackSubscriber;
+  bool _isNotStanceController = false;
+  int64_t _stanceIndex = 0;
+  bool _isNoWeapon = true;
+  bool _isNextAttackPossible = true;
+  float _padMagnitude = 0.0f;
+  float _curSpeed = 0.0f;
+  float _defaultSprintSpeed = 0.0f;
+  bool _isFollowing = false;
+  float _curSpeedValue = 0.0f;
+  float _accelValue = 12.0f;
+  float _decelValue = 8.0f;
+  float _minMoveSpeed = 1.4f;
+  float _totalMoveSpeed = 0.0f;
+  engine::Vector3 _holdingHuntStartPos;
+  rx::ReactiveProperty<bool> _isMoving{false};
+  bool _isWaitForStanceChange = false;
+  engine::Vector3 _currPawnWorldPos;
+  float _currPawnDirection = 0.0f;
+  int32_t _slotIndex = 0;
+  engine::Ref<PawnFormation> _pawnFormation;
+  engine::Vector3 _dir;
+  float _formationRefreshValue = 0.0f;
+  bool _isCancelBattleState = false;
+  bool _isInputMoving = false;
+  bool _isForceGathering = false;
+  bool _isUseFlashMotion = false;
+  engine::Vector3 _knockBackPos;
+  engine::Vector3 _animEndReservationPos;
+  float _animEndReservationDir = 0.0f;
+
+ private:
+  // The keyed delayed call of the trailing move send ("<id>_MOVE_TRAIL"):
+  // re-arming it cancels only itself.
+  std::string _moveTrailKey;
+  std::unique_ptr<IStatePlayerPawn> _stateView;
+};
+
+}  // namespace VORN
