@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/TaskRegistration.h"
+#include "pawns/core/IMezState.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "shell/EventManager.h"
@@ -51,6 +52,103 @@ TaskStatus Common_Behavior_RefreshFightTime::OnUpdate() {
     pawn->SetFightTime(0.0f);
     pawn->SetIsFightMode(true);
   }
+  return TaskStatus::Success;
+}
+
+TaskStatus Common_Behavior_IsDestinationArrival::OnUpdate() {
+  CharacterPawn* pawn = _characterPawn.Get();
+  const bool arrived = pawn && pawn->IsDestinationArrival();
+  if (_resultReturnDelaySec == 0.0f) return arrived ? TaskStatus::Success : TaskStatus::Failure;
+  if (!arrived) {
+    _curSec = 0.0f;
+    return TaskStatus::Failure;
+  }
+  if (_curSec >= _resultReturnDelaySec) {
+    _curSec = 0.0f;
+    return TaskStatus::Success;
+  }
+  _curSec += engine::Time::deltaTime();
+  return TaskStatus::Failure;
+}
+
+#define VORN_ANIMATION_TEST(Name, Query)                                        \
+  TaskStatus Name::OnUpdate() {                                                 \
+    CharacterPawn* pawn = _characterPawn.Get();                                 \
+    const bool playing = pawn && pawn->Query();                                 \
+    return playing == _isNot ? TaskStatus::Failure : TaskStatus::Success;       \
+  }
+VORN_ANIMATION_TEST(Common_Behavior_IsPlayingAttackAnimation, IsPlayingAttackAnimation)
+VORN_ANIMATION_TEST(Common_Behavior_IsPlayingBattleAnimation, IsPlayingBattleAnimation)
+VORN_ANIMATION_TEST(Common_Behavior_IsKnockdownAttackAnimation, IsPlayingKnockdownAnimation)
+VORN_ANIMATION_TEST(Common_Behavior_IsPlayingStunAnimation, IsPlayingStunAnimation)
+#undef VORN_ANIMATION_TEST
+
+#define VORN_ANIMATION_WAIT(Name, Query)                                        \
+  TaskStatus Name::OnUpdate() {                                                 \
+    CharacterPawn* pawn = _characterPawn.Get();                                 \
+    return pawn && pawn->Query() ? TaskStatus::Running : TaskStatus::Success;   \
+  }
+VORN_ANIMATION_WAIT(Common_Behavior_WaitForAttckAnimation, IsPlayingAttackAnimation)
+VORN_ANIMATION_WAIT(Common_Behavior_WaitForBattleAnimation, IsPlayingBattleAnimation)
+VORN_ANIMATION_WAIT(Common_Behavior_WaitForKnockdownAnimation, IsPlayingKnockdownAnimation)
+VORN_ANIMATION_WAIT(Common_Behavior_WaitForStunAnimation, IsPlayingStunAnimation)
+#undef VORN_ANIMATION_WAIT
+
+TaskStatus Common_Behavior_IdleRunning::OnUpdate() {
+  CharacterPawn* pawn = _characterPawn.Get();
+  if (pawn && !pawn->IsRunningIdleRotationTime()) pawn->PlayAnimation(eCharacterAnimation::IDLE);
+  return TaskStatus::Success;
+}
+
+TaskStatus Common_Behavior_RefreshMoveDirection::OnUpdate() {
+  if (CharacterPawn* pawn = _characterPawn.Get()) pawn->RefreshMoveDirection();
+  return TaskStatus::Success;
+}
+
+TaskStatus Common_Behavior_StopAnimation::OnUpdate() {
+  if (CharacterPawn* pawn = _characterPawn.Get()) pawn->StopAnimation();
+  return TaskStatus::Success;
+}
+
+TaskStatus Common_Behavior_OnStartMez::OnUpdate() {
+  CharacterPawn* pawn = _characterPawn.Get();
+  std::shared_ptr<IMezState> mez;
+  if (!pawn || !pawn->TryGetFirstMezState(mez) || !mez) return TaskStatus::Failure;
+  if (mez->TryOnStart()) return TaskStatus::Success;
+  pawn->RemoveFirstMezState();
+  return pawn->HasMezState() ? TaskStatus::Failure : TaskStatus::Success;
+}
+
+TaskStatus Common_Behavior_OnUpdateMez::OnUpdate() {
+  CharacterPawn* pawn = _characterPawn.Get();
+  if (!pawn) return TaskStatus::Success;
+  std::shared_ptr<IMezState> mez;
+  if (!pawn->TryGetFirstMezState(mez) || !mez) {
+    pawn->PlayAnimation(eCharacterAnimation::NONE);
+    return TaskStatus::Success;
+  }
+  if (!mez->TryOnUpdate()) return TaskStatus::Running;
+  pawn->RemoveFirstMezState();
+  if (pawn->HasMezState()) return TaskStatus::Failure;
+  pawn->PlayAnimation(eCharacterAnimation::NONE);
+  return TaskStatus::Success;
+}
+
+void Common_Behavior_WaitForDeadAnimation::OnStart() {
+  _curSec = 0.0f;
+  CharacterPawn* pawn = _characterPawn.Get();
+  _deadAnimLength = (pawn ? pawn->GetDeadAnimationLength() : 0.0f) + 1.0f;
+}
+
+TaskStatus Common_Behavior_WaitForDeadAnimation::OnUpdate() {
+  CharacterPawn* pawn = _characterPawn.Get();
+  if (_deadAnimLength > _curSec) {
+    if (pawn) pawn->SetIsDying(true);
+    _curSec += engine::Time::deltaTime();
+    return TaskStatus::Running;
+  }
+  if (pawn) pawn->SetIsDying(false);
+  _curSec = 0.0f;
   return TaskStatus::Success;
 }
 
@@ -119,6 +217,21 @@ void RegisterPawnBehaviourTasks() {
   VORN_PAWN_TASK(Common_Behavior_ConditionSetState)
   VORN_PAWN_TASK(Common_Behavior_WaitForSec)
   VORN_PAWN_TASK(Common_Behavior_RefreshFightTime)
+  VORN_PAWN_TASK(Common_Behavior_IsDestinationArrival)
+  VORN_PAWN_TASK(Common_Behavior_IsPlayingAttackAnimation)
+  VORN_PAWN_TASK(Common_Behavior_IsPlayingBattleAnimation)
+  VORN_PAWN_TASK(Common_Behavior_IsKnockdownAttackAnimation)
+  VORN_PAWN_TASK(Common_Behavior_IsPlayingStunAnimation)
+  VORN_PAWN_TASK(Common_Behavior_WaitForAttckAnimation)
+  VORN_PAWN_TASK(Common_Behavior_WaitForBattleAnimation)
+  VORN_PAWN_TASK(Common_Behavior_WaitForKnockdownAnimation)
+  VORN_PAWN_TASK(Common_Behavior_WaitForStunAnimation)
+  VORN_PAWN_TASK(Common_Behavior_IdleRunning)
+  VORN_PAWN_TASK(Common_Behavior_RefreshMoveDirection)
+  VORN_PAWN_TASK(Common_Behavior_StopAnimation)
+  VORN_PAWN_TASK(Common_Behavior_OnStartMez)
+  VORN_PAWN_TASK(Common_Behavior_OnUpdateMez)
+  VORN_PAWN_TASK(Common_Behavior_WaitForDeadAnimation)
   VORN_PAWN_TASK(Other_Behavior_Dead)
   VORN_PAWN_TASK(Pvp_Behavior_IsDead)
   VORN_PAWN_TASK(Pvp_Behavior_Dead)

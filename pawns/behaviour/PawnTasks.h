@@ -71,6 +71,57 @@ class Common_Behavior_RefreshFightTime final : public Character_Action {
   BOOST_DESCRIBE_CLASS(Common_Behavior_RefreshFightTime, (Character_Action), (), (), ())
 };
 
+// Arrived at the destination, held _resultReturnDelaySec seconds first.
+class Common_Behavior_IsDestinationArrival final : public Character_Conditional {
+ public:
+  TaskStatus OnUpdate() override;
+  float _resultReturnDelaySec = 0.0f;
+  float _curSec = 0.0f;
+  BOOST_DESCRIBE_CLASS(Common_Behavior_IsDestinationArrival, (Character_Conditional), (_resultReturnDelaySec), (),
+                       ())
+};
+
+// The animation tests (inverted by _isNot) and the waits on them.
+#define VORN_ANIMATION_TEST_TASK(Name)                                            \
+  class Name final : public Character_Conditional {                             \
+   public:                                                                      \
+    TaskStatus OnUpdate() override;                                             \
+    bool _isNot = false;                                                        \
+    BOOST_DESCRIBE_CLASS(Name, (Character_Conditional), (_isNot), (), ())       \
+  };
+VORN_ANIMATION_TEST_TASK(Common_Behavior_IsPlayingAttackAnimation)
+VORN_ANIMATION_TEST_TASK(Common_Behavior_IsPlayingBattleAnimation)
+VORN_ANIMATION_TEST_TASK(Common_Behavior_IsKnockdownAttackAnimation)
+VORN_ANIMATION_TEST_TASK(Common_Behavior_IsPlayingStunAnimation)
+#undef VORN_ANIMATION_TEST_TASK
+
+#define VORN_ANIMATION_WAIT_TASK(Name)                                  \
+  class Name final : public Character_Action {                        \
+   public:                                                            \
+    TaskStatus OnUpdate() override;                                   \
+    BOOST_DESCRIBE_CLASS(Name, (Character_Action), (), (), ())        \
+  };
+VORN_ANIMATION_WAIT_TASK(Common_Behavior_WaitForAttckAnimation)
+VORN_ANIMATION_WAIT_TASK(Common_Behavior_WaitForBattleAnimation)
+VORN_ANIMATION_WAIT_TASK(Common_Behavior_WaitForKnockdownAnimation)
+VORN_ANIMATION_WAIT_TASK(Common_Behavior_WaitForStunAnimation)
+VORN_ANIMATION_WAIT_TASK(Common_Behavior_IdleRunning)
+VORN_ANIMATION_WAIT_TASK(Common_Behavior_RefreshMoveDirection)
+VORN_ANIMATION_WAIT_TASK(Common_Behavior_StopAnimation)
+VORN_ANIMATION_WAIT_TASK(Common_Behavior_OnStartMez)
+VORN_ANIMATION_WAIT_TASK(Common_Behavior_OnUpdateMez)
+#undef VORN_ANIMATION_WAIT_TASK
+
+// The dead animation's length plus a second, the pawn dying meanwhile.
+class Common_Behavior_WaitForDeadAnimation final : public Character_Action {
+ public:
+  void OnStart() override;
+  TaskStatus OnUpdate() override;
+  float _deadAnimLength = 0.0f;
+  float _curSec = 0.0f;
+  BOOST_DESCRIBE_CLASS(Common_Behavior_WaitForDeadAnimation, (Character_Action), (), (), ())
+};
+
 // Another player's hero has died: its tree stops and its record and pawn go.
 class Other_Behavior_Dead final : public Other_Action {
  public:

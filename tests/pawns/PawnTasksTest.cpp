@@ -181,8 +181,7 @@ TEST_F(pawn_tasks, AMonstersDeathBranchAnnouncesTheEndOfItsAnimationAndTheMonste
   const std::string root = R"({"type": "Selector", "children": [
         {"type": "Sequence", "children": [)" +
                            Task("Common_Behavior_IsMatchState", R"("_pawnState": "STATE_DEAD")") + "," +
-                           Task("Common_Behavior_WaitForSec", R"("_length": 0.25)") + "," +
-                           Task("Monster_Behaivor_Dead") + R"(]},
+                           Task("Common_Behavior_WaitForDeadAnimation") + "," + Task("Monster_Behaivor_Dead") + R"(]},
         {"type": "VORN_Behavior_Running"}]})";
   BehaviorTree* tree = Attach(pawn, TreeText(root));
   engine::Ref<BehaviorTree> held(tree);
@@ -190,9 +189,17 @@ TEST_F(pawn_tasks, AMonstersDeathBranchAnnouncesTheEndOfItsAnimationAndTheMonste
   EXPECT_TRUE(ended.empty());
   pawn->PawnData()->SetHp(0);
   pawn->SetState(ePawnState::STATE_DEAD);
-  Tick(10);
-  EXPECT_TRUE(ended.empty());  // still waiting
-  Tick(10);
+  // The dead clip lasts 1.6 s: the wait is 2.6 s, the pawn dying throughout.
+  int frames = 0;
+  bool dyingThroughout = true;
+  while (ended.empty() && frames < 400) {
+    Tick();
+    ++frames;
+    if (ended.empty()) dyingThroughout = dyingThroughout && pawn->IsDying();
+  }
+  EXPECT_TRUE(dyingThroughout);
+  EXPECT_GE(frames, 155);
+  EXPECT_LE(frames, 159);
   EXPECT_EQ(ended, std::vector<int32_t>{70});
   EXPECT_EQ(zone.FindPawn(70), nullptr);
   EXPECT_EQ(dm->MonsterPawnDatas().Find(70), nullptr);
