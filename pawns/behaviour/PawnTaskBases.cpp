@@ -1,5 +1,6 @@
 #include "pawns/behaviour/PawnTaskBases.h"
 
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "state/cMonsterPawnData.h"
@@ -64,11 +65,22 @@ VORN_KIND_TASK_WAKE(User_Conditional, Character_Conditional, _playerPawn, _userP
 VORN_KIND_TASK_WAKE(User_Composite, Character_Composite, _playerPawn, _userPawnData, cUserPawnData)
 VORN_KIND_TASK_WAKE(Other_Action, Character_Action, _playerPawn, _otherPawnData, cOtherPawnData)
 VORN_KIND_TASK_WAKE(Other_Conditional, Character_Conditional, _playerPawn, _otherPawnData, cOtherPawnData)
-VORN_KIND_TASK_WAKE(Monster_Action, Character_Action, _monsterPawn, _monsterPawnData, cMonsterPawnData)
-VORN_KIND_TASK_WAKE(Monster_Conditional, Character_Conditional, _monsterPawn, _monsterPawnData, cMonsterPawnData)
 VORN_KIND_TASK_WAKE(Npc_Action, Character_Action, _nonPlayerPawn, _nonPlayerPawnData, cNonPlayerPawnData)
 VORN_KIND_TASK_WAKE(Npc_Conditional, Character_Conditional, _nonPlayerPawn, _nonPlayerPawnData, cNonPlayerPawnData)
 #undef VORN_KIND_TASK_WAKE
+
+// A mate is a monster pawn too; its script is read from the pawn.
+#define VORN_MONSTER_TASK_WAKE(Name, Base)                                              \
+  void Name::OnAwake() {                                                                \
+    Base::OnAwake();                                                                    \
+    CachePawn(_monsterPawn, _pawn);                                                     \
+    MonsterPawn* monster = _monsterPawn.Get();                                          \
+    _monsterPawnExpansion = monster ? monster->GetMonsterPawnExpansion() : nullptr;     \
+    _monsterPawnData = DataAs<cMonsterPawnData>(_data);                                 \
+  }
+VORN_MONSTER_TASK_WAKE(Monster_Action, Character_Action)
+VORN_MONSTER_TASK_WAKE(Monster_Conditional, Character_Conditional)
+#undef VORN_MONSTER_TASK_WAKE
 
 void Pet_Action::OnAwake() {
   Common_Action::OnAwake();

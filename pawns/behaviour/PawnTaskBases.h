@@ -24,6 +24,7 @@ class BasePawn;
 class CharacterPawn;
 class PlayerPawn;
 class MonsterPawn;
+class MonsterPawnExpansion;
 class NonPlayerPawn;
 class PetPawn;
 class cUserPawnData;
@@ -122,6 +123,7 @@ VORN_OTHER_TASK_BASE(Other_Conditional, Character_Conditional)
    public:                                                                  \
     void OnAwake() override;                                                \
     CachedPawn<MonsterPawn> _monsterPawn;                                   \
+    engine::Ref<MonsterPawnExpansion> _monsterPawnExpansion;                \
     std::shared_ptr<cMonsterPawnData> _monsterPawnData;                     \
     BOOST_DESCRIBE_CLASS(Name, (Base), (), (), ())                          \
   };

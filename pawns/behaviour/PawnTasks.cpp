@@ -5,8 +5,10 @@
 #include "engine/behavior/TaskRegistration.h"
 #include "pawns/core/IMezState.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "shell/EventManager.h"
+#include "tables/TableQueries.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
@@ -203,6 +205,52 @@ TaskStatus User_Behavior_IsTreeLock::OnUpdate() {
   return pawn && pawn->IsTreeLock() ? TaskStatus::Success : TaskStatus::Failure;
 }
 
+TaskStatus Monster_Behavior_Idle::OnUpdate() {
+  if (MonsterPawn* pawn = _monsterPawn.Get()) pawn->PlayAnimation(eCharacterAnimation::IDLE, 0, 0);
+  return TaskStatus::Success;
+}
+
+TaskStatus Monster_Behavior_Attack::OnUpdate() {
+  if (MonsterPawn* pawn = _monsterPawn.Get()) {
+    const bool basic = TableManager::Skill::IsBasicAttack(pawn->CastSkillIndex());
+    pawn->PlayAnimation(basic ? eCharacterAnimation::ATTACK : eCharacterAnimation::SKILL, 0, 0);
+  }
+  return TaskStatus::Success;
+}
+
+TaskStatus Monster_Behavior_PlayAnimation::OnUpdate() {
+  if (MonsterPawn* pawn = _monsterPawn.Get()) pawn->PlayAnimation(_animationType, 0, 0);
+  return TaskStatus::Success;
+}
+
+TaskStatus Monster_Behavior_IsNotOverrideAttack::OnUpdate() {
+  MonsterPawnExpansion* script = _monsterPawnExpansion.Get();
+  return script && script->IsOverrideOnAttack() ? TaskStatus::Failure : TaskStatus::Success;
+}
+
+TaskStatus Monster_Behavior_IsNotOverrideDead::OnUpdate() {
+  MonsterPawnExpansion* script = _monsterPawnExpansion.Get();
+  return script && script->IsOverrideDie() ? TaskStatus::Failure : TaskStatus::Success;
+}
+
+TaskStatus Monster_Behavior_OverrideDead::OnUpdate() {
+  MonsterPawnExpansion* script = _monsterPawnExpansion.Get();
+  MonsterPawn* pawn = _monsterPawn.Get();
+  if (script && pawn) {
+    StopOwnTree(pawn);
+    script->Die();
+  }
+  return TaskStatus::Failure;
+}
+
+TaskStatus Monster_Behavior_PlayDeadAnimation::OnUpdate() {
+  MonsterPawn* pawn = _monsterPawn.Get();
+  if (!pawn || pawn->GetCurrAnimationName() == "Die_01_01") return TaskStatus::Success;
+  if (EventManager* bus = EventManager::inst()) bus->OnPawnStartDeadAnimEvent(engine::Ref<CharacterPawn>(pawn));
+  pawn->PlayAnimation(eCharacterAnimation::DEAD, 0, 0);
+  return TaskStatus::Success;
+}
+
 void RegisterPawnBehaviourTasks() {
   using engine::behavior::TaskRegistry;
   TaskRegistry::RegisterVariable<SharePawnControl>("SharePawnControl");
@@ -239,6 +287,13 @@ void RegisterPawnBehaviourTasks() {
   VORN_PAWN_TASK(Pvp_Behavior_SkillTargetSearch)
   VORN_PAWN_TASK(Pvp_Behavior_IsSkillAvailiableTargetState)
   VORN_PAWN_TASK(Monster_Behaivor_Dead)
+  VORN_PAWN_TASK(Monster_Behavior_Idle)
+  VORN_PAWN_TASK(Monster_Behavior_Attack)
+  VORN_PAWN_TASK(Monster_Behavior_PlayAnimation)
+  VORN_PAWN_TASK(Monster_Behavior_IsNotOverrideAttack)
+  VORN_PAWN_TASK(Monster_Behavior_IsNotOverrideDead)
+  VORN_PAWN_TASK(Monster_Behavior_OverrideDead)
+  VORN_PAWN_TASK(Monster_Behavior_PlayDeadAnimation)
   VORN_PAWN_TASK(User_Behavior_IsLeader)
   VORN_PAWN_TASK(User_Behavior_IsFollower)
   VORN_PAWN_TASK(User_Behavior_IsLeaderMovable)

@@ -7,6 +7,7 @@
 
 #include "engine/behavior/Task.h"
 #include "pawns/behaviour/PawnTaskBases.h"
+#include "pawns/core/CharacterPawn.h"
 
 namespace VORN {
 
@@ -185,6 +186,41 @@ class User_Behavior_IsTreeLock final : public User_Conditional {
  public:
   TaskStatus OnUpdate() override;
   BOOST_DESCRIBE_CLASS(User_Behavior_IsTreeLock, (User_Conditional), (), (), ())
+};
+
+BOOST_DESCRIBE_ENUM(eCharacterAnimation, NONE, IDLE, MOVE, ATTACK, SKILL, DEAD, REVIVE, GATHER, BARRACK, SELECT,
+                    CANCEL, JOIN, KNOCKBACK, STUN, YES, NO)
+
+// The monster's animations (number and value 0: derived from the cast).
+#define VORN_MONSTER_ACTION_TASK(Name)                              \
+  class Name final : public Monster_Action {                      \
+   public:                                                        \
+    TaskStatus OnUpdate() override;                               \
+    BOOST_DESCRIBE_CLASS(Name, (Monster_Action), (), (), ())      \
+  };
+VORN_MONSTER_ACTION_TASK(Monster_Behavior_Idle)
+VORN_MONSTER_ACTION_TASK(Monster_Behavior_Attack)
+VORN_MONSTER_ACTION_TASK(Monster_Behavior_OverrideDead)
+VORN_MONSTER_ACTION_TASK(Monster_Behavior_PlayDeadAnimation)
+#undef VORN_MONSTER_ACTION_TASK
+
+class Monster_Behavior_PlayAnimation final : public Monster_Action {
+ public:
+  TaskStatus OnUpdate() override;
+  eCharacterAnimation _animationType = eCharacterAnimation::NONE;
+  BOOST_DESCRIBE_CLASS(Monster_Behavior_PlayAnimation, (Monster_Action), (_animationType), (), ())
+};
+
+// Fail when the monster's script takes the attack or the death over.
+class Monster_Behavior_IsNotOverrideAttack final : public Monster_Conditional {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(Monster_Behavior_IsNotOverrideAttack, (Monster_Conditional), (), (), ())
+};
+class Monster_Behavior_IsNotOverrideDead final : public Monster_Conditional {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(Monster_Behavior_IsNotOverrideDead, (Monster_Conditional), (), (), ())
 };
 
 // Lists the task types and the two variable kinds in the engine's task

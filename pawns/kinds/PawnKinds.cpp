@@ -1,5 +1,6 @@
 #include "pawns/kinds/PawnKinds.h"
 
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/model/PawnModel.h"
 #include "state/DataManager.h"
 
@@ -7,6 +8,10 @@ namespace VORN {
 
 void MonsterPawn::Init(engine::AnyArgs args_) {
   CharacterPawn::Init(std::move(args_));
+  _monsterPawnExpansion = gameObject()->GetComponent<MonsterPawnExpansion>();
+  if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get()) script->Setup(this);
+  _curAnimationType = eCharacterAnimation::NONE;
+  _curAnimationNumber = _curAnimationValue = 0;
   SetupBehaviorTree("VORN_BehaviorTree_Monster");
 }
 

@@ -9,6 +9,8 @@
 
 namespace VORN {
 
+class MonsterPawnExpansion;
+
 class MonsterPawn : public CharacterPawn {
   VORN_ENGINE_TYPE(MonsterPawn, CharacterPawn)
 
@@ -16,6 +18,33 @@ class MonsterPawn : public CharacterPawn {
   ePawnType PawnType() const override { return ePawnType::MONSTER; }
   void Init(engine::AnyArgs args_) override;
   void ResetObservableStateMachine() override {}
+
+  // The presentation script of the monster's template (none without one).
+  MonsterPawnExpansion* GetMonsterPawnExpansion() const;
+  bool HasMonsterPawnExpansion() const { return GetMonsterPawnExpansion() != nullptr; }
+
+  // The animation control of the monster tree and the scripts: nothing when
+  // the triple is the last one played; attack and skill number 0 derive the
+  // animation from the cast skill.
+  void PlayAnimation(eCharacterAnimation animType, int32_t animNumber, int32_t animValue);
+  void PlayAnimation(eCharacterAnimation animation) override;
+  // The attack facing wrapped into [-1, 359) with a floor modulo.
+  static float WrapAttackYaw(float yaw);
+  // Turns over 0.2 s to the attack facing, then battle (or the script's attack).
+  void OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
+                const engine::Vector3& endSkillPos, float endSkillDir, int16_t motionNo, int16_t comboNo,
+                int16_t comboUseCount, int32_t targetPawnId) override;
+  using CharacterPawn::OnAttack;
+
+ private:
+  void ApplyArenaSpeed();
+  void PlayDerivedAttack();
+  void PlayDerivedSkill();
+
+  engine::Ref<MonsterPawnExpansion> _monsterPawnExpansion;
+  eCharacterAnimation _curAnimationType = eCharacterAnimation::NONE;
+  int32_t _curAnimationNumber = 0;
+  int32_t _curAnimationValue = 0;
 };
 
 class MonsterObjectPawn final : public CharacterPawn {
