@@ -9,6 +9,8 @@
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
+#include "rx/ObservableStateMachineTrigger.h"
+#include "rx/ObservableTriggers.h"
 #include "runtime/Format.h"
 #include "shell/Consts.h"
 #include "state/DataManager.h"
@@ -174,6 +176,50 @@ void MonsterPawn::PlayDerivedSkill() {
   model->SetAnimatorParameter(Consts::ANIM_PARAM_HASH_FIGHT, true);
   model->SetAnimatorParameter(NumberedParameter("Skill", n), true);
   ApplyArenaSpeed();
+}
+
+void MonsterPawn::PlayAttackSound(int32_t attackStateNumber, float /*attackSpeed*/) {
+  PawnServices::Sound().PlaySE_MonsterAttack(TmAudioSource(), PawnCode(), attackStateNumber);
+}
+
+void MonsterPawn::ResetObservableStateMachine() {
+  SetState(ePawnState::STATE_IDLE);
+  PlayAnimation(eCharacterAnimation::NONE, 0, 0);
+  for (auto& d : _animatorSubscribers) d.Dispose();
+  _animatorSubscribers.clear();
+  engine::Animator* animator = Animator();
+  if (!Model() || !animator) return;
+  if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get();
+      script && script->IsOverrideAnimatorStateMachineTrigger()) {
+    script->SetupAnimatorStateMachineTrigger();
+    return;
+  }
+  using Info = rx::ObservableStateMachineTrigger::OnStateInfo;
+  static constexpr const char* kAttacks[] = {"Attack_01_01", "Attack_02_01", "Attack_03_01"};
+  static constexpr const char* kSkills[] = {"Skill_01_01", "Skill_02_01", "Skill_03_01", "Skill_04_01", "Skill_05_01"};
+  engine::Ref<MonsterPawn> self(this);
+  for (rx::ObservableStateMachineTrigger* trigger : animator->GetBehaviours<rx::ObservableStateMachineTrigger>()) {
+    _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateEnterAsObservable().Subscribe([self](const Info& i) {
+      MonsterPawn* p = self.Get();
+      if (!p) return;
+      for (int32_t n = 1; n <= 3; ++n) {
+        if (!i.StateInfo.IsName(kAttacks[n - 1])) continue;
+        p->PlayAttackSound(n, 1.0f);
+        p->PlayAnimation(eCharacterAnimation::NONE, 0, 0);
+        return;
+      }
+    }), this));
+    _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateExitAsObservable().Subscribe([self](const Info& i) {
+      MonsterPawn* p = self.Get();
+      if (!p) return;
+      if (!p->IsDead()) p->SetState(ePawnState::STATE_IDLE);
+      for (const char* skill : kSkills) {
+        if (!i.StateInfo.IsName(skill)) continue;
+        p->PlayAnimation(eCharacterAnimation::NONE, 0, 0);
+        return;
+      }
+    }), this));
+  }
 }
 
 void MonsterPawn::OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,

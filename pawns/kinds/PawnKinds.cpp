@@ -3,6 +3,9 @@
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/model/PawnModel.h"
 #include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cMonsterBasicTable.h"
 
 namespace VORN {
 
@@ -12,6 +15,11 @@ void MonsterPawn::Init(engine::AnyArgs args_) {
   if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get()) script->Setup(this);
   _curAnimationType = eCharacterAnimation::NONE;
   _curAnimationNumber = _curAnimationValue = 0;
+  if (auto record = detail::Row(TableManager::monsterBasicTable(), TableIndex())) {
+    _pawnCode = record->MONSTER_CODE.str();
+    _collisionCircle = record->COLLISION_CIRCLE;
+  }
+  ResetObservableStateMachine();
   SetupBehaviorTree("VORN_BehaviorTree_Monster");
 }
 

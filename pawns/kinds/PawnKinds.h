@@ -17,7 +17,11 @@ class MonsterPawn : public CharacterPawn {
  public:
   ePawnType PawnType() const override { return ePawnType::MONSTER; }
   void Init(engine::AnyArgs args_) override;
-  void ResetObservableStateMachine() override {}
+  // Back to idle, then the animator state handlers: entering an attack plays
+  // its sound and clears the triple, leaving any state returns to idle,
+  // leaving a skill clears the triple (or the script takes the triggers).
+  void ResetObservableStateMachine() override;
+  void PlayAttackSound(int32_t attackStateNumber, float attackSpeed) override;
 
   // The presentation script of the monster's template (none without one).
   MonsterPawnExpansion* GetMonsterPawnExpansion() const;

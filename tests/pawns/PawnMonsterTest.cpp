@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,10 +26,18 @@ using VORN::MonsterPawn;
 
 constexpr int64_t kSkill1 = 9001, kSkill2 = 9002, kSkill3 = 9003, kBoss5 = 9005;
 
+struct MonsterSoundLog final : VORN::IPawnSound {
+  std::vector<std::string> attacks;
+  void PlaySE_MonsterAttack(engine::Transform*, std::string_view code, int32_t n) override {
+    attacks.push_back(std::string(code) + " " + std::to_string(n));
+  }
+};
+
 class pawn_monster : public pawntest::PawnTest {
  public:
   void SetUp() override {
     PawnTest::SetUp();
+    VORN::PawnServices::Set({&pawnWorld, &windows, &sound, nullptr});
     // Slime: no stance, three skills; Wolf: a stance; both are bosses with
     // their fifth skill listed.
     pawntest::TableRows(VORN::TableManager::monsterBasicTable(), nlohmann::json::parse(R"([
@@ -46,6 +56,7 @@ class pawn_monster : public pawntest::PawnTest {
     for (int i = 0; i < 30 && !(zone.FindPawn(id) && zone.FindPawn(id)->Model()); ++i) Tick();
     return dynamic_cast<MonsterPawn*>(zone.FindPawn(id));
   }
+  MonsterSoundLog sound;
   static bool Bool(MonsterPawn* m, const char* name) {
     return m->Animator()->GetBool(engine::Animator::StringToHash(name));
   }
@@ -163,12 +174,31 @@ TEST_F(pawn_monster, AnAttackTurnsForAFifthOfASecondThenTheTreePlaysTheDerivedAt
   slime->OnAttack(kSkill1, {0, 0, 0}, 0.0f, {0, 0, 0}, 90.0f, 1, 1, 1, 0);
   Tick(6);
   EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);  // still turning
-  Tick(10);
-  EXPECT_EQ(slime->CurState(), ePawnState::STATE_BATTLE);
+  EXPECT_TRUE(sound.attacks.empty());
+  // The turn ends: battle, the tree plays the derived attack 1, and the
+  // attack state plays the monster's attack sound and clears the triple.
+  int frames = 6;
+  while (sound.attacks.empty() && frames < 40) {
+    Tick();
+    ++frames;
+  }
+  EXPECT_GE(frames, 12);
+  ASSERT_EQ(sound.attacks, (std::vector<std::string>{"Slime 1"}));
+  EXPECT_EQ(slime->GetCurrAnimationName(), "Attack_01_01");
   EXPECT_NEAR(slime->CachedTransform()->eulerAngles().y, 90.0f, 0.5f);
-  Tick();
   EXPECT_TRUE(Bool(slime, "Fight"));
-  EXPECT_TRUE(Bool(slime, "Attack_01"));
+  EXPECT_FALSE(Bool(slime, "Attack_01"));
+  // Leaving a state returns the monster to idle; the clip plays out.
+  EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);
+  frames = 0;
+  while (slime->GetCurrAnimationName() == "Attack_01_01" && frames < 120) {
+    Tick();
+    ++frames;
+  }
+  EXPECT_GE(frames, 50);  // the 0.9 s clip
+  EXPECT_EQ(slime->GetCurrAnimationName(), "Idle_01_01");
+  EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);
+  EXPECT_EQ(sound.attacks.size(), 1u);
 }
 
 }  // namespace
