@@ -4,6 +4,7 @@
 
 #include "engine/Transform.h"
 #include "engine/math/MathConstants.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -21,6 +22,23 @@ Ray Camera::ScreenPointToRay(const Vector3& position) const {
   const Vector3 direction = (t->rotation() * local).normalized();
   const Vector3 origin = t->position() + t->rotation() * (local * nearClipPlane_);
   return Ray(origin, direction);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
+  const float width = static_cast<float>(Screen::width());
+  const float height = static_cast<float>(Screen::height());
+  const Transform* t = transform();
+  if (!t || !(width > 0.0f) || !(height > 0.0f)) return Vector3::zero();
+  const Vector3 local = Quaternion::Inverse(t->rotation()) * (position - t->position());
+  const float tanHalf = std::tan(fieldOfView_ * 0.5f * math_detail::kDeg2Rad);
+  const float nx = local.x / (local.z * tanHalf * (width / height));
+  const float ny = local.y / (local.z * tanHalf);
+  return Vector3((nx + 1.0f) * 0.5f, (ny + 1.0f) * 0.5f, local.z);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& position) const {
+  const Vector3 v = WorldToViewportPoint(position);
+  return Vector3(v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z);
 }
 
 }  // namespace engine

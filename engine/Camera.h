@@ -68,6 +68,12 @@ class Camera final : public Behaviour {
   // bottom-left; z is ignored), for a perspective camera filling the screen
   // with a vertical field of view.
   Ray ScreenPointToRay(const Vector3& position) const;
+  // The inverse: a world point to the screen (pixels, origin bottom-left;
+  // z is the depth along the view direction, in world units). A point in
+  // the camera's plane has infinite or undefined x and y.
+  Vector3 WorldToScreenPoint(const Vector3& position) const;
+  // The same in viewport units: 0..1 across the screen.
+  Vector3 WorldToViewportPoint(const Vector3& position) const;
   // Width over height: the screen's unless set (0 puts the screen's back).
   float aspect() const;
   void SetAspect(float aspect) { aspect_ = aspect; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/CameraAfterUpdate.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Time.h"
@@ -176,6 +177,7 @@ void Engine::Tick(float dt) {
   DispatchBehaviours("LateUpdate", &BehaviourAccess::LateUpdate);
   RunPumps(FramePhase::LateUpdate);
   RunPumps(FramePhase::Camera);
+  CameraAfterUpdate::Run();
 
   RunDueDestroys();
   detail::RunSceneOperations();
@@ -262,6 +264,7 @@ void Engine::Reset() {
   detail::Scheduler::Instance().Clear();
   detail::ResetScenesAndAssets();
   MainThread::ClearQueue();
+  CameraAfterUpdate::Clear();
   for (auto& [id, hook] : l.resetHooks) {
     try {
       hook();

@@ -14,7 +14,8 @@
 //  10. Animation       Animation pumps (directors, then animators)
 //  11. LateUpdate      LateUpdate hooks, then LateUpdate pumps
 //  12. Camera          Camera pumps (camera brains pose the engine cameras, so
-//                      whatever draws reads where the cameras are this frame)
+//                      whatever draws reads where the cameras are this frame),
+//                      then the camera after-update listeners (CameraAfterUpdate)
 //  13. EndOfFrame      deferred destroys that are due, queued scene loads and
 //                      unloads, EndOfFrame pumps (store flush), then the
 //                      memory of destroyed objects is freed

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kKeys = 128;
+constexpr size_t kKeys = static_cast<size_t>(kKeyCodeCount);
 
 struct Keys {
   std::bitset<kKeys> pressed;  // waiting for the next frame
@@ -31,14 +31,17 @@ Keys& K() {
   return *keys;
 }
 
-size_t Slot(KeyCode key) { return static_cast<size_t>(key) % kKeys; }
+size_t Slot(KeyCode key) {
+  const auto code = static_cast<size_t>(static_cast<uint32_t>(key));
+  return code < kKeys ? code : 0;  // slot 0 is None's: never set
+}
 
 }  // namespace
 
-bool Input::GetKeyDown(KeyCode key) { return key != KeyCode::None && K().down.test(Slot(key)); }
+bool Input::GetKeyDown(KeyCode key) { return Slot(key) != 0 && K().down.test(Slot(key)); }
 
 void Input::PressKey(KeyCode key) {
-  if (key != KeyCode::None) K().pressed.set(Slot(key));
+  if (Slot(key) != 0) K().pressed.set(Slot(key));
 }
 
 }  // namespace engine

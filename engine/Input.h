@@ -6,7 +6,32 @@
 
 namespace engine {
 
-enum class KeyCode : int32_t { None = 0, Escape = 27 };
+// The keys the game reads or binds, numbered as printable characters where
+// they have one (letters as their lower-case code).
+enum class KeyCode : int32_t {
+  None = 0,
+  Tab = 9,
+  Escape = 27,
+  Space = 32,
+  Comma = 44,
+  Minus = 45,
+  Period = 46,
+  Slash = 47,
+  Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Semicolon = 59,
+  Equals = 61,
+  LeftBracket = 91,
+  RightBracket = 93,
+  BackQuote = 96,
+  A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  RightShift = 303,
+  LeftShift = 304,
+  RightControl = 305,
+  LeftControl = 306,
+};
+// One past the highest key code.
+inline constexpr int32_t kKeyCodeCount = 307;
 
 class Input {
  public:

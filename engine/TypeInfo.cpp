@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine {
@@ -12,9 +13,15 @@ struct Entry {
   TypeRegistry::Factory factory;
 };
 
+// Looked up by a view without making a string: the HUD asks per hit.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
 struct Registry {
   std::mutex mutex;
-  std::unordered_map<std::string, Entry> byName;
+  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> byName;
 };
 
 Registry& TheRegistry() {
@@ -41,14 +48,14 @@ void TypeRegistry::Register(const TypeInfo& type, Factory factory) {
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
-  auto it = r.byName.find(std::string(name));
+  auto it = r.byName.find(name);
   return it == r.byName.end() ? nullptr : it->second.type;
 }
 
 TypeRegistry::Factory TypeRegistry::FindFactory(std::string_view name) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
-  auto it = r.byName.find(std::string(name));
+  auto it = r.byName.find(name);
   return it == r.byName.end() ? nullptr : it->second.factory;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "presentation/input/InputManager.h"
 #include "presentation/sound/SoundSeams.h"
 #include "shell/GameMain.h"
 #include "shell/GameScenes.h"
@@ -160,6 +161,7 @@ void Boot(Player* player, LineSink sink) {
   services.startup = std::make_shared<VORN::StartupGame>();
   services.sound = VORN::MakeGameSound();
   VORN::RegisterSoundManager();
+  VORN::InputManager::Register();
   // The barrack hall until the world subsystem exists.
   services.worlds = std::make_shared<VORN::BarrackTestWorld>();
   VORN::InstallStartupServices();

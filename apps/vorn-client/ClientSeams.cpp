@@ -9,13 +9,19 @@
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/camera/CameraRigController.h"
 #include "presentation/camera/CameraServices.h"
+#include "presentation/input/InputServices.h"
 #include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/UIInputField.h"
+#include "framework/UIWidgets.h"
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/behaviour/PawnTasks.h"
 #include "pawns/indicators/IndicatorAssets.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
 #include "shell/CameraManager.h"
@@ -143,12 +149,17 @@ AppStateDevice& StateDevice() {
 }
 
 // The window manager's answer to the pawns: whether a window class is open
-// with its canvas on. A class this build has no window for is never open.
+// with its canvas on (a class this build has no window for is never open),
+// and whether the floating layer shows a pawn's name plate.
 class UIPawnWindows final : public VORN::IPawnWindows {
  public:
   bool IsEnableWindowType(std::string_view windowClass) override {
     const engine::TypeInfo* type = engine::TypeRegistry::Find(windowClass);
     return type && VORN::UIManager::IsEnableWindowType(type);
+  }
+  bool HasCharacterFloating(int32_t pawnId) override {
+    const VORN::UISystem_Floating* layer = VORN::UISystem_Floating::Instance();
+    return layer && layer->HasCharacterFloating(pawnId);
   }
 };
 
@@ -178,10 +189,46 @@ class AppCameraWindows final : public VORN::ICameraWindows {
   void FadeCanvas(VORN::eUICanvasFadeType fadeType, float seconds) override {
     VORN::UIManager::FadeCanvas(fadeType, seconds);
   }
+  void HideCanvas() override { VORN::UIManager::HideCanvas(); }
 };
 
 AppCameraWindows& CameraWindows() {
   static AppCameraWindows windows;
+  return windows;
+}
+
+// The window manager's answer to the input manager: windows by class name.
+// A class this build has no window for is never loaded; opening it queues,
+// logs and fails as a missing template does.
+class UIInputWindows final : public VORN::IInputWindows {
+ public:
+  bool IsLoaded(std::string_view windowClass) override { return VORN::UIManager::GetWindow(windowClass) != nullptr; }
+  bool IsShown(std::string_view windowClass) override {
+    Arvelin::UIWindow* window = VORN::UIManager::GetWindow(windowClass);
+    return window && window->Canvas() && window->Canvas()->enabled();
+  }
+  bool HasOpenWindow(std::string_view windowClass) override { return VORN::UIManager::HasOpenWindow(windowClass); }
+  bool IsCurrentWindow(std::string_view windowClass) override {
+    return VORN::UIManager::IsNamed(VORN::UIManager::CurWindowType(), windowClass);
+  }
+  void OpenWindow(std::string_view windowClass, engine::AnyArgs args) override {
+    const auto& kind = windowClass.starts_with("UIPopup_") ? Arvelin::UIPopup::StaticType()
+                                                           : Arvelin::UIPanel::StaticType();
+    VORN::UIManager::OpenWindow(VORN::UIManager::ResolveWindowType(windowClass, kind), std::move(args));
+  }
+  void CloseWindowToHome() override { VORN::UIManager::CloseWindowToHome(false); }
+  bool IsOpenedTutorialUI() override { return VORN::UIManager::IsOpenedTutorialUI(); }
+  bool IsStartCompleted() override { return VORN::UIManager::IsCompleteOpenWindow(); }
+  bool IsWaitChannelMove() override { return VORN::UIManager::_IsWaitChannelMove; }
+  bool IsTextInputSelected() override {
+    engine::GameObject* selected = engine::EventSystem::currentSelectedGameObject();
+    return selected &&
+           (selected->GetComponent<Arvelin::UIInputField>() || selected->GetComponent<Arvelin::UIInputFieldTMP>());
+  }
+};
+
+UIInputWindows& InputWindows() {
+  static UIInputWindows windows;
   return windows;
 }
 
@@ -241,6 +288,11 @@ void InstallClientSeams() {
   VORN::RegisterIndicatorAssets();
   // The task types the pawns' tree assets are made of.
   VORN::RegisterPawnBehaviourTasks();
+  // The input manager asks the window manager for its windows; the field HUD
+  // and the zone world register their own answers as they land.
+  VORN::InputServices input = VORN::InputServices::Registered();
+  input.windows = &InputWindows();
+  VORN::InputServices::Set(input);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
@@ -263,6 +315,7 @@ void UninstallClientSeams() {
   VORN::PawnServices::Reset();
   VORN::UninstallUISeams();
   VORN::CameraServices::Reset();
+  VORN::InputServices::Reset();
   VORN::ClientStateServices::Set(nullptr);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
   if (DataManager* dm = DataManager::inst()) {
@@ -353,6 +406,9 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IPawnCamera", Answerer(&PawnServices::Camera()));
   row("ICameraZoneWorld", Answerer(&CameraServices::ZoneWorld()));
   row("ICameraWindows", Answerer(&CameraServices::Windows()));
+  row("IInputWindows", Answerer(&InputServices::Windows()));
+  row("IInputHud", Answerer(&InputServices::Hud()));
+  row("IInputZoneWorld", Answerer(&InputServices::ZoneWorld()));
   return rows;
 }
 

@@ -144,6 +144,9 @@ class IPawnWindows {
   // The window layer is visible and a window of that class is open with its
   // canvas enabled ("UIPanel_SavingMode": the power-saving screen).
   virtual bool IsEnableWindowType(std::string_view /*windowClass*/) { return false; }
+  // The floating layer holds a name plate for the pawn
+  // (UISystem_Floating::HasCharacterFloating).
+  virtual bool HasCharacterFloating(int32_t /*pawnId*/) { return false; }
 };
 
 // SoundManager's sounds, each at the given node or audio source.

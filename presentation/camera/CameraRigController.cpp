@@ -22,6 +22,7 @@
 #include "presentation/camera/CameraServices.h"
 #include "shell/ConfigManager.h"
 #include "shell/Consts.h"
+#include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
 #include "state/DataManager.h"
 #include "state/cUserPawnData.h"
@@ -135,6 +136,16 @@ engine::Routine CameraRigController::Start() {
 void CameraRigController::StartOnce() {
   if (_started) return;
   _started = true;
+  const engine::Ref<CameraRigController> self(this);
+  rx::AddTo(EventManager::OnEventAsObservable<cNpcViewModeCameraEvent>(eEventType::NPC_VIEW_MODE_CAMERA)
+                .Subscribe([self](const std::shared_ptr<cNpcViewModeCameraEvent>& e) {
+                  if (CameraRigController* rig = self.Get(); rig && e) rig->SetNpcViewMode(e->_viewTarget.Get(), e->_table);
+                }),
+            this);
+  rx::AddTo(EventManager::OnEventAsObservable(eEventType::COMMON_CAMERA_INIT).Subscribe([self](const auto&) {
+    if (CameraRigController* rig = self.Get()) rig->CancelNpcViewMode();
+  }),
+            this);
   _minDistance = RigSystemValue("PAWN_CAM_MIN_DISTANCE", _minDistance);
   _maxDistance = RigSystemValue("PAWN_CAM_MAX_DISTANCE", _maxDistance);
   _quaterBodiesFound = _quaterModeCamera && _quaterModeCamera->followOffsetBody() && _quaterModeSubCamera &&
@@ -363,6 +374,10 @@ void CameraRigController::SetCameraMode(eCameraMode mode_) {
 
 void CameraRigController::InitCameraPriority() {
   UpdateManager::CancelDelayCall(gameObject());
+  // Any NPC view in flight ends here: its extra NPCs go back.
+  ++_npcViewGeneration;
+  ClearNpcPawns();
+  _viewCamTable = nullptr;
   _curFreeLockCamera = nullptr;
   if (_curCameraMode == eCameraMode::QUARTER) {
     if (OrbitCamera* group = _groupModeCamera.Get()) {

@@ -12,7 +12,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
@@ -36,6 +39,10 @@ namespace VORN {
 
 class CharacterPawn;
 enum class eFloatingType : int32_t;
+namespace tbl {
+struct cViewCamTable_Record;
+struct cQuestPlayTalkTable_Record;
+}  // namespace tbl
 
 // The node a pawn offers cameras: its model's camera target; none without a
 // model.
@@ -111,6 +118,26 @@ class CameraRigController : public engine::Behaviour {
   void FadeInOut(eUICanvasFadeType fadeType_, std::function<void()> completeCallback_, bool isIncludeUI_);
   void FreeModeCameraAvoidColiderOnOff(bool isOn_);
 
+  // NPC view mode: a shop NPC's close-up (no talk record) or a quest talk's
+  // composed view, stepped through fades; a null target cancels it.
+  using ViewCamRecord = std::shared_ptr<const tbl::cViewCamTable_Record>;
+  using TalkRecord = std::shared_ptr<const tbl::cQuestPlayTalkTable_Record>;
+  // Longest wait for one extra NPC's rental before the talk view gives up.
+  static constexpr float kRentTimeoutSeconds = 10.0f;
+  void SetNpcViewMode(CharacterPawn* target_, TalkRecord talkRecord_);
+  void CancelNpcViewMode();
+  void SetCam(engine::VirtualCamera* cam_, const tbl::cViewCamTable_Record& viewRecord_);
+  void SetCharPostions();
+  void SetCharPos(int32_t i_, CharacterPawn* pawn_);
+  void SetNpc(const TalkRecord& talkRecord_);
+  void SetAnimation(const TalkRecord& talkRecord_);
+  void RentPawns(TalkRecord talkRecord_, std::function<void()> onFinished_);
+  void ClearNpcPawns();
+  CharacterPawn* npcTarget() const;
+  const ViewCamRecord& viewCamTable() const { return _viewCamTable; }
+  // The extra and speaking NPCs by table index, in rental order.
+  std::vector<std::pair<int64_t, CharacterPawn*>> npcPawns() const;
+
   eCameraMode curCameraMode() const { return _curCameraMode; }
   eCameraType curFreeModeCameraType() const { return _curFreeModeCameraType; }
   eCameraType curQuaterModeCameraType() const { return _curQuaterModeCameraType; }
@@ -149,6 +176,10 @@ class CameraRigController : public engine::Behaviour {
   void ApplyOrbitZoom(engine::OrbitCamera* camera_) const;
   void ApplyQuaterOffset(engine::VirtualCamera* camera_, const engine::Vector3& offset_) const;
   bool IsSavingSuppressed() const;
+  CharacterPawn* NpcPawn(int64_t tableIndex_) const;
+  void HideWorldLayers();
+  void ShowWorldLayers();
+  void EndRentChain(bool ok_, const std::function<void()>& onFinished_);
 
   engine::Ref<engine::Camera> _camera;
   engine::Ref<engine::ImpulseSource> _impulseSource;
@@ -185,6 +216,13 @@ class CameraRigController : public engine::Behaviour {
   engine::Ref<engine::Transform> _tempTarget;
   std::array<engine::Ref<engine::Transform>, 3> _GroupTempTargets;
   bool _started = false;
+  engine::Ref<CharacterPawn> _npcTarget;
+  std::vector<std::pair<int64_t, engine::Ref<CharacterPawn>>> _npcPawns;
+  ViewCamRecord _viewCamTable;
+  TalkRecord _npcTalkTable;
+  // Bumped by every entry and exit: a rental or step of an older view finds
+  // itself stale.
+  uint64_t _npcViewGeneration = 0;
 };
 
 }  // namespace VORN

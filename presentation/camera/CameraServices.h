@@ -4,8 +4,11 @@
 // layer's canvas fade. Those layers register one answer of each at start-up
 // (CameraServices::Set); until then nothing auto-moves, there are no own
 // pawns and the canvas does not fade.
+#include <array>
 #include <cstdint>
+#include <functional>
 
+#include "engine/math/Vector3.h"
 #include "shell/Cameras.h"
 
 namespace engine {
@@ -13,6 +16,8 @@ class Transform;
 }
 
 namespace VORN {
+
+class CharacterPawn;
 
 // WorldManager and its current ZoneWorld, as the cameras see them.
 class ICameraZoneWorld {
@@ -40,6 +45,23 @@ class ICameraZoneWorld {
   virtual void SetUserPawnsShow() {}
   virtual void SetLayerTeamPlayerPawns(int32_t /*layer*/) {}
   virtual void SetUserPawnsIdle() {}
+  // The own team's pawns by slot (none where a slot is empty) and the
+  // leader's slot (-1: none).
+  virtual std::array<CharacterPawn*, 3> TeamPawns() { return {}; }
+  virtual int32_t LeaderSlot() { return -1; }
+  // Every own pawn with a pawn id above 0 leaves fight mode, drops its
+  // reserved and running skill and its targets, stands and goes to STATE_TALK.
+  virtual void SetUserPawnsTalk() {}
+  // Rents an NPC pawn of the table index (its data made with spawn id -1 at
+  // the position and direction, in the data's clothes) from the zone's pawn
+  // factory under `parent`; `onRented` gets it initialised with its data, or
+  // none when renting fails. The neutral stand-in fails at once.
+  virtual void RentNpcPawn(int64_t /*tableIndex*/, const engine::Vector3& /*position*/, float /*direction*/,
+                           engine::Transform* /*parent*/, std::function<void(CharacterPawn*)> onRented) {
+    if (onRented) onRented(nullptr);
+  }
+  // Back to the zone's pawn factory.
+  virtual void ReturnNpcPawn(CharacterPawn* /*pawn*/) {}
 };
 
 // UIManager's root canvas.
@@ -47,6 +69,7 @@ class ICameraWindows {
  public:
   virtual ~ICameraWindows() = default;
   virtual void FadeCanvas(eUICanvasFadeType /*fadeType*/, float /*seconds*/) {}
+  virtual void HideCanvas() {}
 };
 
 class CameraServices {

@@ -16,6 +16,8 @@
 #include "engine/platform/PlatformServices.h"
 #include "messages/c2s/Growth_records.h"
 #include "net/tcp/NetworkManager.h"
+#include "presentation/input/InputManager.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 const char* const kWorld1 = "World, part 1: world manager, zone worlds, the field world, registries, party and map moves";
 const char* const kWorld2 =
     "World, part 2: route search, automatic movement, skill geometry, target chain, effects, LOD, NPC streaming, gadgets";
+const char* const kHud1 = "HUD, part 1: field panel, skill bar and slots, floating texts";
 const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
 
 // Seams whose owner is still to be built, and the work that builds it.
@@ -37,6 +40,8 @@ const std::map<std::string, std::string> kAwaitingOwner = {
     {"IAutoMoveWorld", kWorld2},
     {"IPawnWorld", kWorld1},
     {"ICameraZoneWorld", kWorld1},
+    {"IInputZoneWorld", kWorld1},
+    {"IInputHud", kHud1},
     {"arena battle pawn source", kWorld3},
 };
 
@@ -63,8 +68,13 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   // A family level-up pushed to the booted client reaches the analytics.
   auto attribution = std::make_shared<CensusAttribution>();
   vorn::e2e::Script script;
-  script.then = [&census, attribution](double) {
+  bool floatingLayer = false;
+  bool inputManagerMade = false;
+  script.then = [&census, &floatingLayer, &inputManagerMade, attribution](double) {
     census = vorn::client::SeamCensus();
+    // The floating layer answers the pawns' plate question: the boot made it.
+    floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
+    inputManagerMade = VORN::InputManager::inst() != nullptr && VORN::InputManager::inst()->inputAction();
     engine::PlatformServices::SetAttribution(attribution);
     auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
     levelUp->Level = 31;
@@ -77,6 +87,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   fs::remove_all(dir);
   ASSERT_TRUE(run.finished) << run.failure;
   ASSERT_FALSE(census.empty());
+  EXPECT_TRUE(inputManagerMade) << "the main object makes the input manager with its actions";
 
   std::set<std::string> listed;
   for (const auto& [seam, answerer] : census) {
@@ -92,6 +103,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   }
   for (const auto& [seam, work] : kAwaitingOwner) EXPECT_TRUE(listed.count(seam)) << seam << " is no seam of the census";
   EXPECT_EQ(attribution->events, std::vector<std::string>{"af_level_achieved level=31"});
+  EXPECT_TRUE(floatingLayer) << "the start mode made no floating layer";
 }
 
 }  // namespace

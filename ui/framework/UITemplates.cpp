@@ -10,6 +10,7 @@
 #include "ui/framework/UIPopup_StanceTooltip.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
+#include "ui/hud/HudTemplates.h"
 
 namespace VORN {
 
@@ -42,6 +43,7 @@ void RegisterUITemplates() {
   RegisterWidgetWindowTemplates();
   RegisterSkillStanceTemplates();
   RegisterLoadingWindowTemplate();
+  RegisterHudTemplates();
   RegisterWindowTemplate<UISystem_MessagePanel>([](engine::TemplateContext& t, UISystem_MessagePanel& panel) {
     if (engine::Animation* ani = panel._aniOpenClose.Get()) {
       ani->AddClip({"MessagePanel_OpenClose", t.Value("clipLength", kMessagePanelClipLength),

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/engine/animation/AnimatorTestSupport.h"
+#include "engine/Transform.h"
+#include "engine/math/Quaternion.h"
 
 namespace animtest {
 namespace {
