@@ -79,6 +79,25 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<Grad
 
 namespace {
 
+// Insertion sort by time: stable, and no buffer for the few keys.
+template <class Key>
+void SortByTime(std::vector<Key>& keys) {
+  for (size_t i = 1; i < keys.size(); ++i) {
+    for (size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j) std::swap(keys[j], keys[j - 1]);
+  }
+}
+
+}  // namespace
+
+void Gradient::AssignKeys(std::span<const GradientColorKey> colorKeys, std::span<const GradientAlphaKey> alphaKeys) {
+  colorKeys_.assign(colorKeys.begin(), colorKeys.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(colorKeys.size(), 8)));
+  alphaKeys_.assign(alphaKeys.begin(), alphaKeys.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(alphaKeys.size(), 8)));
+  SortByTime(colorKeys_);
+  SortByTime(alphaKeys_);
+}
+
+namespace {
+
 template <class Key, class Get>
 auto Blend(const std::vector<Key>& keys, float t, Get get) -> decltype(get(keys[0])) {
   using V = decltype(get(keys[0]));

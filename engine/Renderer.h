@@ -125,6 +125,9 @@ struct GradientAlphaKey {
 class Gradient {
  public:
   void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
+  // The same into the storage the gradient has, allocating nothing once it
+  // has held as many keys.
+  void AssignKeys(std::span<const GradientColorKey> colorKeys, std::span<const GradientAlphaKey> alphaKeys);
   const std::vector<GradientColorKey>& colorKeys() const { return colorKeys_; }
   const std::vector<GradientAlphaKey>& alphaKeys() const { return alphaKeys_; }
   Color Evaluate(float time) const;
@@ -159,7 +162,8 @@ class LineRenderer final : public Renderer {
   bool useWorldSpace() const { return useWorldSpace_; }
   void SetUseWorldSpace(bool on) { useWorldSpace_ = on; }
   const Gradient& colorGradient() const { return gradient_; }
-  void SetColorGradient(Gradient gradient) { gradient_ = std::move(gradient); }
+  // Copied into the line's gradient (its storage reused).
+  void SetColorGradient(const Gradient& gradient) { gradient_ = gradient; }
 
  private:
   std::vector<Vector3> positions_;

@@ -29,6 +29,8 @@ struct UpdateState {
   std::map<int64_t, rx::Disposable> petTimers;
   uint64_t nextSerial = 1;
   bool isDestroy = false;
+  // The keys of one tween pass, kept between frames so a pass allocates nothing.
+  std::vector<int> tweenKeys;
 
   void Clear() {
     own.Reset();
@@ -177,7 +179,9 @@ void UpdateManager::CancelValueUpdate(const engine::Object* subscriber_) {
 
 void UpdateManager::TweenStep() {
   UpdateState& s = Updates();
-  std::vector<int> keys;
+  // Taken out for the pass: a handler that starts a tween cannot disturb it.
+  std::vector<int> keys = std::move(s.tweenKeys);
+  keys.clear();
   keys.reserve(static_cast<size_t>(s.valueUpdates.Count()));
   for (const auto& entry : s.valueUpdates) keys.push_back(entry.key);
   const float dt = engine::Time::deltaTime();
@@ -201,6 +205,7 @@ void UpdateManager::TweenStep() {
       subject->OnCompleted();
     }
   }
+  if (!s.isDestroy) s.tweenKeys = std::move(keys);
 }
 
 rx::Disposable UpdateManager::OnDelayCall(float sec_, std::function<void()> actAssign_) {

@@ -163,4 +163,39 @@ void LocalSkillCaster::IntegrateVictimValue(sVictimTotalValue& total, int32_t ch
   total.CC_RES = x.R + x.F / CasterConstant("CC_RES_PROB_CONSTANT");
 }
 
+namespace {
+
+std::deque<sLocalSkillCast>& LocalCasts() {
+  static std::deque<sLocalSkillCast> casts;
+  return casts;
+}
+
+void KeepLocalCast(const sLocalSkillCast& cast) {
+  auto& casts = LocalCasts();
+  if (casts.size() >= LocalSkillCaster::kMaxRecorded) casts.pop_front();
+  casts.push_back(cast);
+}
+
+}  // namespace
+
+void LocalSkillCaster::SendPkt_CastSpellSkill(int32_t castPawnId, int64_t skillIndex, int32_t skillLevel,
+                                              const engine::Vector3& start, float startDir,
+                                              const engine::Vector3& end, float endDir, int16_t motionNo,
+                                              int16_t comboNo, int16_t comboUseCount, int32_t targetActorId) {
+  KeepLocalCast({false, castPawnId, skillIndex, skillLevel, start, startDir, end, endDir, motionNo, comboNo,
+                 comboUseCount, targetActorId});
+}
+
+void LocalSkillCaster::SendPkt_CastSpellSkillCancel(int32_t pawnId, int64_t skillIndex) {
+  sLocalSkillCast cancel;
+  cancel.isCancel = true;
+  cancel.castPawnId = pawnId;
+  cancel.skillIndex = skillIndex;
+  KeepLocalCast(cancel);
+}
+
+const std::deque<sLocalSkillCast>& LocalSkillCaster::RecordedCasts() { return LocalCasts(); }
+
+void LocalSkillCaster::ResetForTests() { LocalCasts().clear(); }
+
 }  // namespace VORN

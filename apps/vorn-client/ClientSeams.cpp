@@ -22,6 +22,8 @@
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/behaviour/PawnTasks.h"
+#include "pawns/indicators/IndicatorAssets.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
@@ -294,6 +296,11 @@ void InstallClientSeams() {
   cameras.windows = &CameraWindows();
   VORN::CameraServices::Set(cameras);
   VORN::CameraRigController::RegisterAsset();
+  // The skill-area warnings and target lines the zone world's indicator
+  // factory hands out.
+  VORN::RegisterIndicatorAssets();
+  // The task types the pawns' tree assets are made of.
+  VORN::RegisterPawnBehaviourTasks();
   // The input manager asks the window manager for its windows; the field HUD
   // and the zone world register their own answers as they land.
   VORN::InputServices input = VORN::InputServices::Registered();

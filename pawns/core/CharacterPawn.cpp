@@ -223,7 +223,8 @@ void CharacterPawn::SetupBehaviorTree(std::string_view behaviorTreeAssetName) {
   IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
   PawnFactory* factory = zone ? zone->pawnFactory() : nullptr;
   tree->SetExternalBehavior(factory ? factory->GetPawnBehaviorTree(behaviorTreeAssetName) : nullptr);
-  if (!_sharePawn) _sharePawn = std::make_shared<SharePawnControl>(engine::Ref<BasePawn>(this));
+  if (!_sharePawn) _sharePawn = std::make_shared<SharePawnControl>();
+  _sharePawn->Bind(this);
   if (!_shareData) _shareData = std::make_shared<ShareBaseData>();
   _shareData->Value = _pawnData;
   tree->SetVariable("_pawn", _sharePawn);

@@ -111,6 +111,12 @@ class CharacterPawn : public BasePawn {
   bool IsBattleAnimationEnd() const { return _isBattleAnimationEnd; }
   int32_t KilledMePawnId() const { return _killedMePawnId; }
   int32_t InteractionTargetId() const { return _interactionTargetId; }
+  // The pawn this one attacks or talks to: a new one is linked by the target
+  // line; the own leader's announces itself, an own summoner's is sent.
+  // None once the target has gone back to its pool (or this pawn was reset).
+  CharacterPawn* InteractionTarget() const;
+  void SetInteractionTarget(CharacterPawn* value);
+  void SendPkt_CastTargetForSummon(int32_t pawnId);
   void SetInteractionTargetId(int32_t pawnId) { _interactionTargetId = pawnId; }
   const CastingInfo& SkillCastingData() const { return _skillCastingData; }
   int64_t CastSkillIndex() const { return _castSkillIndex; }
@@ -178,7 +184,7 @@ class CharacterPawn : public BasePawn {
   virtual void AppearSkillCastingData(const CastingInfo& skillCastingData);
   virtual void DisappearSkillCastingData(const CastingInfo& skillCastingData);
   virtual void MoveSkillCastingData(const CastingInfo& /*skillCastingData*/) {}
-  virtual void ClearInteractionTargets() {}
+  virtual void ClearInteractionTargets();
   virtual void UpdatePartyLeaderTarget(int32_t /*pawnId*/) {}
   virtual void CastingSkillStop();
   virtual void SetModelScale() {}
@@ -416,6 +422,8 @@ class CharacterPawn : public BasePawn {
   std::vector<rx::Disposable> _bindingSubscriptions;
   std::shared_ptr<SharePawnControl> _sharePawn;
   std::shared_ptr<ShareBaseData> _shareData;
+  engine::Ref<CharacterPawn> _interactionTarget;
+  int32_t _preSendTargetForSummonPawnId = 0;
 };
 
 }  // namespace VORN

@@ -127,6 +127,10 @@ class IPawnZoneWorld {
     if (callback) callback(nullptr);
   }
   virtual void ReturnObjectFx(engine::GameObject* /*fx*/) {}
+  // The curved line from a pawn's head to its new target's (the indicator
+  // factory's); without a zone world nothing is drawn.
+  virtual void ShowTargetIndicator(eTeamTags /*finderTeam*/, engine::Transform* /*finder*/,
+                                   engine::Transform* /*target*/) {}
 };
 
 // WorldManager: the open world when it is a zone world.

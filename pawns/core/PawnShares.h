@@ -1,6 +1,7 @@
 #pragma once
 // The two variables every pawn tree shares: "_pawn", the pawn, and "_data",
 // its bound record.
+#include <cstdint>
 #include <memory>
 
 #include "engine/Ref.h"
@@ -11,9 +12,16 @@ namespace VORN {
 class BasePawn;
 class cBasePawnData;
 
+// The pawn with the id it had when it was bound: once the pawn goes back to
+// its pool and serves another id, Get answers none, never the next pawn.
 class SharePawnControl final : public engine::behavior::SharedVariable<engine::Ref<BasePawn>> {
  public:
   using SharedVariable::SharedVariable;
+  explicit SharePawnControl(BasePawn* pawn) { Bind(pawn); }
+
+  void Bind(BasePawn* pawn);
+  BasePawn* Get() const;
+  int32_t PawnId = 0;
 };
 
 class ShareBaseData final : public engine::behavior::SharedVariable<std::shared_ptr<cBasePawnData>> {

@@ -1,12 +1,25 @@
 #include "pawns/kinds/PawnKinds.h"
 
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/model/PawnModel.h"
 #include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cMonsterBasicTable.h"
 
 namespace VORN {
 
 void MonsterPawn::Init(engine::AnyArgs args_) {
   CharacterPawn::Init(std::move(args_));
+  _monsterPawnExpansion = gameObject()->GetComponent<MonsterPawnExpansion>();
+  if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get()) script->Setup(this);
+  _curAnimationType = eCharacterAnimation::NONE;
+  _curAnimationNumber = _curAnimationValue = 0;
+  if (auto record = detail::Row(TableManager::monsterBasicTable(), TableIndex())) {
+    _pawnCode = record->MONSTER_CODE.str();
+    _collisionCircle = record->COLLISION_CIRCLE;
+  }
+  ResetObservableStateMachine();
   SetupBehaviorTree("VORN_BehaviorTree_Monster");
 }
 

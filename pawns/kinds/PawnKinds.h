@@ -9,13 +9,46 @@
 
 namespace VORN {
 
+class MonsterPawnExpansion;
+
 class MonsterPawn : public CharacterPawn {
   VORN_ENGINE_TYPE(MonsterPawn, CharacterPawn)
 
  public:
   ePawnType PawnType() const override { return ePawnType::MONSTER; }
   void Init(engine::AnyArgs args_) override;
-  void ResetObservableStateMachine() override {}
+  // Back to idle, then the animator state handlers: entering an attack plays
+  // its sound and clears the triple, leaving any state returns to idle,
+  // leaving a skill clears the triple (or the script takes the triggers).
+  void ResetObservableStateMachine() override;
+  void PlayAttackSound(int32_t attackStateNumber, float attackSpeed) override;
+
+  // The presentation script of the monster's template (none without one).
+  MonsterPawnExpansion* GetMonsterPawnExpansion() const;
+  bool HasMonsterPawnExpansion() const { return GetMonsterPawnExpansion() != nullptr; }
+
+  // The animation control of the monster tree and the scripts: nothing when
+  // the triple is the last one played; attack and skill number 0 derive the
+  // animation from the cast skill.
+  void PlayAnimation(eCharacterAnimation animType, int32_t animNumber, int32_t animValue);
+  void PlayAnimation(eCharacterAnimation animation) override;
+  // The attack facing wrapped into [-1, 359) with a floor modulo.
+  static float WrapAttackYaw(float yaw);
+  // Turns over 0.2 s to the attack facing, then battle (or the script's attack).
+  void OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
+                const engine::Vector3& endSkillPos, float endSkillDir, int16_t motionNo, int16_t comboNo,
+                int16_t comboUseCount, int32_t targetPawnId) override;
+  using CharacterPawn::OnAttack;
+
+ private:
+  void ApplyArenaSpeed();
+  void PlayDerivedAttack();
+  void PlayDerivedSkill();
+
+  engine::Ref<MonsterPawnExpansion> _monsterPawnExpansion;
+  eCharacterAnimation _curAnimationType = eCharacterAnimation::NONE;
+  int32_t _curAnimationNumber = 0;
+  int32_t _curAnimationValue = 0;
 };
 
 class MonsterObjectPawn final : public CharacterPawn {

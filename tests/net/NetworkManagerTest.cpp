@@ -193,6 +193,44 @@ TEST_F(NetworkManagerTest, AOneWayRequestRegistersNothingAndArmsNothing) {
   EXPECT_EQ(ui.Count("OpenWait"), 0u);
 }
 
+TEST_F(NetworkManagerTest, TheCastingSendsCarryTheirFieldsToTheGameServer) {
+  ASSERT_TRUE(ConnectGame());
+  auto pos = std::make_shared<VORN::NetPacket::sNetVector3T>();
+  pos->X = 1.5f;
+  pos->Z = -2.0f;
+  nm->SendCastSkill(9, 1001, 3, 1, 2, pos, std::vector<int32_t>{5, 6}, nullptr);
+  nm->SendNtfyCastingSkillStop(9, 1001, VORN::eNetResultType::SUCCESS);
+  nm->SendCastTargetForSummon(9, 44, nullptr);
+  nm->SendCastTargetForSummon(9, 0, nullptr);
+  ASSERT_TRUE(server.WaitForFrames(4));
+  const auto frames = server.Frames();
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[0].pid, 300);
+  auto cast = VORN::NetPacket::Decode<sNetSend_CastSkill>(frames[0].payload);
+  ASSERT_TRUE(cast && cast->CastSkillPos);
+  EXPECT_EQ(cast->CastActorId, 9);
+  EXPECT_EQ(cast->SkillIdx, 1001);
+  EXPECT_EQ(cast->ComboNo, 3);
+  EXPECT_EQ(cast->ComboUseCnt, 1);
+  EXPECT_EQ(cast->MotionNo, 2);
+  EXPECT_FLOAT_EQ(cast->CastSkillPos->X, 1.5f);
+  EXPECT_FLOAT_EQ(cast->CastSkillPos->Z, -2.0f);
+  EXPECT_EQ(cast->TargetActorIdList.Items(), (std::vector<int32_t>{5, 6}));
+  EXPECT_EQ(frames[1].pid, 302);
+  auto stop = VORN::NetPacket::Decode<sNetSend_NtfyCastingSkillStop>(frames[1].payload);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->CastActorId, 9);
+  EXPECT_EQ(stop->SkillIdx, 1001);
+  EXPECT_EQ(stop->Result, VORN::eNetResultType::SUCCESS);
+  for (size_t i = 2; i < 4; ++i) {
+    EXPECT_EQ(frames[i].pid, 304);
+    auto summon = VORN::NetPacket::Decode<sNetSend_CastTargetForSummon>(frames[i].payload);
+    ASSERT_TRUE(summon);
+    EXPECT_EQ(summon->CastActorId, 9);
+    EXPECT_EQ(summon->TargetActorId, i == 2 ? 44 : 0);
+  }
+}
+
 TEST_F(NetworkManagerTest, SendCheckAuthGoesOutAndIsAnsweredOnTheWorldConnection) {
   FrameServer world;
   world.SetResponder([](FrameServer& s, const ServerFrame& f) {

@@ -275,6 +275,9 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
     fxReturned.emplace_back(fx);
     if (fx) fx->SetActive(false);
   }
+  void ShowTargetIndicator(VORN::eTeamTags team, engine::Transform* finder, engine::Transform* target) override {
+    log.push_back(std::string("line ") + std::to_string(static_cast<int>(team)) + (finder && target ? "" : " open"));
+  }
 
   // The client state's side.
   std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return stateViews; }

@@ -1,0 +1,204 @@
+// The monster's animation control and attack start: the parameter sets per
+// animation triple (the same triple twice doing nothing, attacks and skills
+// derived from the cast skill with and without a stance, boss skill rows),
+// the move speed from the mesh scale, the attack facing's wrap, and the
+// 0.2 s turn before the battle state in which the monster tree plays the
+// derived attack.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/behavior/BehaviorTree.h"
+#include "engine/behavior/ExternalBehavior.h"
+#include "pawns/behaviour/PawnTasks.h"
+#include "tables/gen/cBossSkillTable.h"
+#include "tests/pawns/support/PawnTestSupport.h"
+
+namespace {
+
+using VORN::eCharacterAnimation;
+using VORN::ePawnState;
+using VORN::MonsterPawn;
+
+constexpr int64_t kSkill1 = 9001, kSkill2 = 9002, kSkill3 = 9003, kBoss5 = 9005;
+
+struct MonsterSoundLog final : VORN::IPawnSound {
+  std::vector<std::string> attacks;
+  void PlaySE_MonsterAttack(engine::Transform*, std::string_view code, int32_t n) override {
+    attacks.push_back(std::string(code) + " " + std::to_string(n));
+  }
+};
+
+class pawn_monster : public pawntest::PawnTest {
+ public:
+  void SetUp() override {
+    PawnTest::SetUp();
+    VORN::PawnServices::Set({&pawnWorld, &windows, &sound, nullptr});
+    // Slime: no stance, three skills; Wolf: a stance; both are bosses with
+    // their fifth skill listed.
+    pawntest::TableRows(VORN::TableManager::monsterBasicTable(), nlohmann::json::parse(R"([
+        {"MONSTER_INDEX": 500, "MONSTER_CODE": "Slime", "MONSTER_TYPE": "MONSTER",
+         "SKILL_INDEX_01": 9001, "SKILL_INDEX_02": 9002, "SKILL_INDEX_03": 9003},
+        {"MONSTER_INDEX": 501, "MONSTER_CODE": "Wolf", "MONSTER_TYPE": "MONSTER", "STANCE_INDEX": 1,
+         "SKILL_INDEX_01": 9001, "SKILL_INDEX_02": 9002, "SKILL_INDEX_03": 9003},
+        {"MONSTER_INDEX": 503, "MONSTER_CODE": "Golem", "MONSTER_TYPE": "MATE_SUMMON"}])"));
+    pawntest::TableRows(VORN::TableManager::bossSkillTable(),
+                        nlohmann::json::parse(R"([{"MONSTER_INDEX": 500, "SKILL_INDEX_05": 9005},
+                                                  {"MONSTER_INDEX": 501, "SKILL_INDEX_05": 9005}])"));
+    VORN::RegisterPawnBehaviourTasks();
+  }
+  MonsterPawn* Shown(int32_t id, int64_t table) {
+    Monster(id, table);
+    for (int i = 0; i < 30 && !(zone.FindPawn(id) && zone.FindPawn(id)->Model()); ++i) Tick();
+    return dynamic_cast<MonsterPawn*>(zone.FindPawn(id));
+  }
+  MonsterSoundLog sound;
+  static bool Bool(MonsterPawn* m, const char* name) {
+    return m->Animator()->GetBool(engine::Animator::StringToHash(name));
+  }
+  static int Int(MonsterPawn* m, const char* name) {
+    return m->Animator()->GetInteger(engine::Animator::StringToHash(name));
+  }
+  // Starts a cast of the skill so that number 0 derives from it.
+  static void Cast(MonsterPawn* m, int64_t skill) {
+    m->CharacterPawn::OnAttack(skill, {}, 0.0f, {}, 0.0f, 1, 1, 1, 0);
+  }
+};
+
+TEST_F(pawn_monster, AnimationTriplesSetTheirParametersAndTheSameTripleTwiceDoesNothing) {
+  MonsterPawn* slime = Shown(10, 500);
+  MonsterPawn* wolf = Shown(11, 501);
+  ASSERT_TRUE(slime && wolf);
+  struct Case {
+    const char* name;
+    MonsterPawn* pawn;
+    int64_t cast;
+    eCharacterAnimation type;
+    int number;
+    bool fight, attack, attack01, attack02, attack03;
+    int count;
+  };
+  const Case cases[] = {
+      {"attack 2", slime, 0, eCharacterAnimation::ATTACK, 2, true, true, false, true, false, 2},
+      {"no stance, first skill", slime, kSkill1, eCharacterAnimation::ATTACK, 0, true, false, true, false, false, 0},
+      {"no stance, second skill", slime, kSkill2, eCharacterAnimation::ATTACK, 0, true, false, false, true, false, 0},
+      {"no stance, third skill: fight only", slime, kSkill3, eCharacterAnimation::ATTACK, 0, true, false, false,
+       false, false, 0},
+      {"stance, third skill", wolf, kSkill3, eCharacterAnimation::ATTACK, 0, true, true, false, false, true, 3},
+      {"stance, unmatched skill: nothing", wolf, 4242, eCharacterAnimation::ATTACK, 0, false, false, false, false,
+       false, 0},
+      {"skill of the first skill plays attack 1", slime, kSkill1, eCharacterAnimation::SKILL, 0, true, true, true,
+       false, false, 1},
+      {"skill of the second plays attack 2", wolf, kSkill2, eCharacterAnimation::SKILL, 0, true, true, false, true,
+       false, 2},
+      {"boss skill row: skill 3", slime, kBoss5, eCharacterAnimation::SKILL, 0, true, false, false, false, false, 0},
+      {"a skill the boss rows lack: nothing", slime, 4242, eCharacterAnimation::SKILL, 0, false, false, false, false,
+       false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.pawn->PlayAnimation(eCharacterAnimation::IDLE, 0, 0);  // another triple first
+    // The reset keeps the fight stance: start each case out of it.
+    c.pawn->Model()->SetAnimatorParameter(engine::Animator::StringToHash("Fight"), false);
+    Cast(c.pawn, c.cast);
+    c.pawn->PlayAnimation(c.type, c.number, 0);
+    EXPECT_EQ(Bool(c.pawn, "Fight"), c.fight);
+    EXPECT_EQ(Bool(c.pawn, "Attack"), c.attack);
+    EXPECT_EQ(Bool(c.pawn, "Attack_01"), c.attack01);
+    EXPECT_EQ(Bool(c.pawn, "Attack_02"), c.attack02);
+    EXPECT_EQ(Bool(c.pawn, "Attack_03"), c.attack03);
+    EXPECT_EQ(Int(c.pawn, "AttackCount"), c.count);
+  }
+  // The same triple again changes nothing, not even the reset.
+  slime->PlayAnimation(eCharacterAnimation::IDLE, 0, 0);
+  slime->PlayAnimation(eCharacterAnimation::ATTACK, 2, 0);
+  slime->Model()->SetAnimatorParameter(engine::Animator::StringToHash("Move"), true);
+  slime->PlayAnimation(eCharacterAnimation::ATTACK, 2, 0);
+  EXPECT_TRUE(Bool(slime, "Move"));
+  EXPECT_TRUE(Bool(slime, "Attack_02"));
+  slime->PlayAnimation(eCharacterAnimation::IDLE, 0, 0);
+  EXPECT_FALSE(Bool(slime, "Move"));
+  EXPECT_FALSE(Bool(slime, "Attack_02"));
+}
+
+TEST_F(pawn_monster, TheMoveSpeedFollowsTheMeshScaleAndAScaleOfZeroCountsAsOne) {
+  for (float scale : {2.0f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    pawntest::TableRows(VORN::TableManager::monsterResourceTable(),
+                        nlohmann::json::parse("[{\"MONSTER_INDEX\": 500, \"MESH_ASSETKEY\": \"K_MON_SLIME\", "
+                                              "\"MESH_SCALE\": " +
+                                              std::to_string(scale) + "}]"));
+    MonsterPawn* slime = Shown(scale == 0.0f ? 21 : 20, 500);
+    ASSERT_NE(slime, nullptr);
+    slime->PlayAnimation(eCharacterAnimation::MOVE, 0, 0);
+    EXPECT_TRUE(Bool(slime, "Move"));
+    EXPECT_FLOAT_EQ(slime->Animator()->speed(), scale == 0.0f ? 1.0f : 0.5f);
+  }
+}
+
+TEST_F(pawn_monster, TheAttackFacingWrapsWithAFloorModulo) {
+  const struct {
+    float in, out;
+  } cases[] = {{359.5f, -0.5f}, {-1.5f, 358.5f}, {180.0f, 180.0f}, {540.0f, 180.0f}, {-1.0f, -1.0f},
+               {0.0f, 0.0f},    {-181.0f, 179.0f}, {720.25f, 0.25f}};
+  for (const auto& c : cases) EXPECT_NEAR(MonsterPawn::WrapAttackYaw(c.in), c.out, 1e-4f) << c.in;
+  EXPECT_EQ(MonsterPawn::WrapAttackYaw(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+}
+
+TEST_F(pawn_monster, AnAttackTurnsForAFifthOfASecondThenTheTreePlaysTheDerivedAttack) {
+  MonsterPawn* slime = Shown(30, 500);
+  ASSERT_NE(slime, nullptr);
+  // The monster tree's battle branch: the derived attack, then idle.
+  const std::string tree = R"({"variables": [{"name": "_pawn", "type": "SharePawnControl"},
+                                               {"name": "_data", "type": "ShareBaseData"}],
+      "root": {"type": "Selector", "children": [
+        {"type": "Sequence", "abort": "LowerPriority", "children": [
+          {"type": "Common_Behavior_IsMatchState", "fields": {"_pawn": {"var": "_pawn"}, "_pawnState": "STATE_BATTLE"}},
+          {"type": "Monster_Behavior_IsNotOverrideAttack", "fields": {"_pawn": {"var": "_pawn"}}},
+          {"type": "Monster_Behavior_Attack", "fields": {"_pawn": {"var": "_pawn"}}},
+          {"type": "VORN_Behavior_Running"}]},
+        {"type": "VORN_Behavior_Running"}]}})";
+  std::string error;
+  auto asset = engine::behavior::ExternalBehavior::Parse("battle", tree, &error);
+  ASSERT_TRUE(asset) << error;
+  auto* bt = slime->BehaviorTree();
+  bt->SetExternalBehavior(asset);
+  bt->SetVariable("_pawn", std::make_shared<VORN::SharePawnControl>(slime));
+  bt->EnableBehavior();
+  slime->SetState(ePawnState::STATE_IDLE);
+
+  slime->OnAttack(kSkill1, {0, 0, 0}, 0.0f, {0, 0, 0}, 90.0f, 1, 1, 1, 0);
+  Tick(6);
+  EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);  // still turning
+  EXPECT_TRUE(sound.attacks.empty());
+  // The turn ends: battle, the tree plays the derived attack 1, and the
+  // attack state plays the monster's attack sound and clears the triple.
+  int frames = 6;
+  while (sound.attacks.empty() && frames < 40) {
+    Tick();
+    ++frames;
+  }
+  EXPECT_GE(frames, 12);
+  ASSERT_EQ(sound.attacks, (std::vector<std::string>{"Slime 1"}));
+  EXPECT_EQ(slime->GetCurrAnimationName(), "Attack_01_01");
+  EXPECT_NEAR(slime->CachedTransform()->eulerAngles().y, 90.0f, 0.5f);
+  EXPECT_TRUE(Bool(slime, "Fight"));
+  EXPECT_FALSE(Bool(slime, "Attack_01"));
+  // Leaving a state returns the monster to idle; the clip plays out.
+  EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);
+  frames = 0;
+  while (slime->GetCurrAnimationName() == "Attack_01_01" && frames < 120) {
+    Tick();
+    ++frames;
+  }
+  EXPECT_GE(frames, 50);  // the 0.9 s clip
+  EXPECT_EQ(slime->GetCurrAnimationName(), "Idle_01_01");
+  EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);
+  EXPECT_EQ(sound.attacks.size(), 1u);
+}
+
+}  // namespace
