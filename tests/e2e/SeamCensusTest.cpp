@@ -17,6 +17,7 @@
 #include "messages/c2s/Growth_records.h"
 #include "net/tcp/NetworkManager.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -65,10 +66,13 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   auto attribution = std::make_shared<CensusAttribution>();
   vorn::e2e::Script script;
   bool floatingLayer = false;
-  script.then = [&census, &floatingLayer, attribution](double) {
+  bool fieldScreen = false;
+  script.then = [&census, &floatingLayer, &fieldScreen, attribution](double) {
     census = vorn::client::SeamCensus();
     // The floating layer answers the pawns' plate question: the boot made it.
     floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
+    // The run mode opens the field screen by name: the boot's class answers it.
+    fieldScreen = engine::TypeRegistry::Find("UIPanel_RunMain") == &VORN::UIPanel_RunMain::StaticType();
     engine::PlatformServices::SetAttribution(attribution);
     auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
     levelUp->Level = 31;
@@ -97,6 +101,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   for (const auto& [seam, work] : kAwaitingOwner) EXPECT_TRUE(listed.count(seam)) << seam << " is no seam of the census";
   EXPECT_EQ(attribution->events, std::vector<std::string>{"af_level_achieved level=31"});
   EXPECT_TRUE(floatingLayer) << "the start mode made no floating layer";
+  EXPECT_TRUE(fieldScreen) << "the boot registered no field screen";
 }
 
 }  // namespace

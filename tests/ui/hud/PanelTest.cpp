@@ -96,7 +96,7 @@ class hud_panel : public HudFixture {
     dm->curMapIndexEvent().SetValue(mapIndex);
     VORN::IGameWindows& windows = VORN::GameServices::Windows();
     if (!windows.Exists("UIPanel_RunMain")) {
-      manager->StartRoutine(VORN::UIManager::OpenWindowAsync(&UIPanel_RunMain::StaticType(), std::nullopt));
+      manager->StartRoutine(windows.OpenWindowAsync("UIPanel_RunMain", std::nullopt));
       for (int i = 0; i < 20 && !Panel(); ++i) Tick();
     } else {
       windows.OpenWindow("UIPanel_RunMain");

@@ -503,6 +503,8 @@ void UIPanel_RunMain::OnDestroy() {
 void UIPanel_RunMain::DeclareFields(engine::WidgetFields<UIPanel_RunMain>&) {}
 
 void UIPanel_RunMain::RegisterTemplate() {
+  // The modes open it by class name.
+  engine::TypeRegistry::Register<UIPanel_RunMain>();
   RegisterWindowTemplate<UIPanel_RunMain>([](engine::TemplateContext& t, UIPanel_RunMain& p) {
     auto entry = [&t]<class E>(E*, const char* path) {
       return engine::Ref<E>(t.Child(path)->AddComponent<E>());
