@@ -37,6 +37,18 @@ class UISystem_NtfyPartyInvite : public VORN::UISystem, public VORN::INtfyPartyI
   }
 };
 
+// The battle-power notice window: keeps what it was handed.
+class UISystem_CharacterLevelUpHud : public VORN::UISystem, public VORN::ICharacterLevelUpHud {
+  VORN_ENGINE_TYPE(UISystem_CharacterLevelUpHud, VORN::UISystem)
+
+ public:
+  static inline std::vector<std::string> pushes;
+  void Push(const VORN::cUserCharacterChangeBattlePower& c) override {
+    pushes.push_back(std::to_string(c._charUid) + " " + std::to_string(c._preBattlePower) + "->" +
+                     std::to_string(c._curBattlePower));
+  }
+};
+
 // A full-screen panel the player opens over the field screen.
 class UIPanel_PanelOverHud : public Arvelin::UIPanel {
   VORN_ENGINE_TYPE(UIPanel_PanelOverHud, Arvelin::UIPanel)
@@ -60,6 +72,8 @@ class hud_panel : public HudFixture {
     VORN::RegisterRunMainTemplates();
     engine::TypeRegistry::Register<UISystem_NtfyPartyInvite>();
     engine::TypeRegistry::Register<UIPanel_PanelOverHud>();
+    engine::TypeRegistry::Register<UISystem_CharacterLevelUpHud>();
+    VORN::RegisterWindowTemplate<UISystem_CharacterLevelUpHud>();
     VORN::RegisterWindowTemplate<UISystem_NtfyPartyInvite>();
     VORN::RegisterWindowTemplate<UIPanel_PanelOverHud>();
   }
@@ -74,6 +88,7 @@ class hud_panel : public HudFixture {
     HudFixture::SetUp();
     UISystem_NtfyPartyInvite::loads = 0;
     UISystem_NtfyPartyInvite::pushes.clear();
+    UISystem_CharacterLevelUpHud::pushes.clear();
     messages = std::make_shared<PanelMessageSpy>();
     VORN::Utils::SetPopupServices(messages);
     sound = std::make_shared<PanelSoundSpy>();
@@ -222,6 +237,17 @@ TEST_F(hud_panel, NoticesBeforeTheWindowLoadsGiveOneLoadAndArriveInOrder) {
   EXPECT_EQ(UISystem_NtfyPartyInvite::loads, 1);
 }
 
+TEST_F(hud_panel, BattlePowerNoticesAreForThePlayersOwnHeroesOnly) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  dm->HaveCharacterDatas().Add(uint64_t{555}, VORN::cCharacterData::Make(555, 1, 100));
+  bus->OnUserChangeBattlePower(555, 100, 10, 1000, 1200);
+  bus->OnUserChangeBattlePower(556, 100, 10, 1000, 1300);  // another player's hero
+  // The bus reuses its record: a later raise must not change a waiting notice.
+  bus->OnUserChangeBattlePower(555, 100, 11, 1200, 1250);
+  Tick(10);
+  EXPECT_THAT(UISystem_CharacterLevelUpHud::pushes, ElementsAre("555 1000->1200", "555 1200->1250"));
+}
+
 TEST_F(hud_panel, HeroDangerWarnsAtMostOnceInTenSecondsEvenWhenAPanelHidesTheHud) {
   EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
   VORN::cOptionData& option = dm->OptionData();
@@ -294,6 +320,20 @@ TEST_F(hud_panel, HotKeyLabelsFollowTheOptionAndAreHiddenAgainOnEveryShow) {
   RaiseGameSetting(VORN::eOptionGameSetting::SHORTCUT_KEY_UI_ON);
   RaiseGameSetting(VORN::eOptionGameSetting::SHORTCUT_KEY_UI_OFF);
   EXPECT_TRUE(allActive(panel->HotkeyHud(), false));
+}
+
+TEST_F(hud_panel, TheObserverViewHidesItsListOnlyForAnInvisibleLeader) {
+  EnterMap(1001, VORN::eNetAreaType::INSTANCE_GVG);
+  UIPanel_RunMain* panel = Panel();
+  dm->SetLeaderUid(100);
+  panel->SetGvGEventObserverUI(true);
+  EXPECT_TRUE(panel->_charGroupUI->gameObject()->activeSelf());
+  dm->SetUserPawnData(0, std::make_shared<VORN::cUserPawnData>(100, kLeaderPawnId, 999, 1000));
+  panel->SetGvGEventObserverUI(true);
+  EXPECT_FALSE(panel->_charGroupUI->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->_controlGroupUI->gameObject()->activeSelf());
+  panel->SetGvGEventObserverUI(false);
+  EXPECT_TRUE(panel->_charGroupUI->gameObject()->activeSelf());
 }
 
 TEST_F(hud_panel, TheInstanceModesEndHidesTheTimeLimitCount) {
