@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
+#include "net/tcp/NetworkManager.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
@@ -125,6 +126,7 @@ void UIPanel_RunMain::StartObservable() {
     dm->EventData().TotalEventRewardCheck();
     dm->BattlePass().ShowRunMainRedDot();
   }
+  NetworkManager::inst().SetBasicChatLogData();
   if (EventManager* bus = EventManager::inst()) bus->OnCallEvent(eEventType::OPTION_SAVINGMODE_TIMER_SET);
   if (dm) {
     dm->GuildData().SendPkt_GuildMemberData();
@@ -292,12 +294,10 @@ void UIPanel_RunMain::StartObservable_EtcHUD() {
             const int64_t count = e->stackCount;
             const int64_t extract = e->extractIndex;
             if (_entryItemAcquistionHud) _entryItemAcquistionHud->AddItemData({item, count});
-            DataManager* dm = DataManager::inst();
-            if (!dm || !dm->Services().ui) return;
             if (extract < 1)
-              dm->Services().ui->SystemChatItem("MSG_ITEM_GET", item, count, 0);
+              NetworkManager::inst().SystemChatItem(eSystemChatType::MSG_ITEM_GET, item, count, 0);
             else
-              dm->Services().ui->SystemChatItem("MSG_ITEM_GET_EXTRACT", item, count, extract);
+              NetworkManager::inst().SystemChatItem(eSystemChatType::MSG_ITEM_GET_EXTRACT, item, count, extract);
           }));
   Add(EventManager::OnEventAsObservable<cPurchaseStoreEvent>(eEventType::INVENTORY_PURCHASE_ITEMS_SHOW)
           .Subscribe([this](const std::shared_ptr<cPurchaseStoreEvent>& e) {
