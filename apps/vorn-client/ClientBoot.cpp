@@ -28,6 +28,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIServices.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 
 namespace vorn::client {
@@ -172,6 +173,7 @@ void Boot(Player* player, LineSink sink) {
     VORN::NetworkManager::inst().SetServices(withUI);
   });
   VORN::RegisterJukeBoxTemplates();
+  VORN::RegisterRunMainTemplates();
   VORN::GameServices::Set(services);
   VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>(std::make_shared<AppPopupBackEnd>()));
   InstallClientSeams();

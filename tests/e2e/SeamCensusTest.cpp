@@ -18,6 +18,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "presentation/input/InputManager.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -71,11 +72,14 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   vorn::e2e::Script script;
   bool floatingLayer = false;
   bool inputManagerMade = false;
-  script.then = [&census, &floatingLayer, &inputManagerMade, attribution](double) {
+  bool fieldScreen = false;
+  script.then = [&census, &floatingLayer, &inputManagerMade, &fieldScreen, attribution](double) {
     census = vorn::client::SeamCensus();
     // The floating layer answers the pawns' plate question: the boot made it.
     floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
     inputManagerMade = VORN::InputManager::inst() != nullptr && VORN::InputManager::inst()->inputAction();
+    // The run mode opens the field screen by name: the boot's class answers it.
+    fieldScreen = engine::TypeRegistry::Find("UIPanel_RunMain") == &VORN::UIPanel_RunMain::StaticType();
     engine::PlatformServices::SetAttribution(attribution);
     auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
     levelUp->Level = 31;
@@ -105,6 +109,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   for (const auto& [seam, work] : kAwaitingOwner) EXPECT_TRUE(listed.count(seam)) << seam << " is no seam of the census";
   EXPECT_EQ(attribution->events, std::vector<std::string>{"af_level_achieved level=31"});
   EXPECT_TRUE(floatingLayer) << "the start mode made no floating layer";
+  EXPECT_TRUE(fieldScreen) << "the boot registered no field screen";
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ bool UIAssetServices::StartOnWindowManager(engine::Routine& routine) {
 
 bool UIStateUI::HasRunMain() { return UIManager::GetWindow(UIManager::_runMainType) != nullptr; }
 
+void UIStateUI::SetRunMainAlarmMark(ePanelBtnType button, bool show) {
+  if (auto* panel = dynamic_cast<IRunMainPanel*>(UIManager::GetWindow(UIManager::_runMainType)))
+    panel->SetAlarmMark(button, show);
+}
+
 bool UIStateUI::IsOpenedTutorialUI() { return UIManager::IsOpenedTutorialUI(); }
 
 bool UIStateUI::IsUIEffectEvent(std::string_view windowType) {

@@ -57,6 +57,7 @@ class UIAssetServices final : public AssetServices {
 class UIStateUI final : public IStateUI {
  public:
   bool HasRunMain() override;
+  void SetRunMainAlarmMark(ePanelBtnType button, bool show) override;
   bool IsOpenedTutorialUI() override;
   bool IsUIEffectEvent(std::string_view windowType) override;
   void SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType) override;

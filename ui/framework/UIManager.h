@@ -45,6 +45,21 @@ class IRunMainMenu {
   virtual void SetTopAreaActive(bool isActive) = 0;
 };
 
+enum class ePanelBtnType : int32_t;
+
+// The field screen as the modes and the client state reach it
+// (UIPanel_RunMain implements it).
+class IRunMainPanel {
+ public:
+  virtual ~IRunMainPanel() = default;
+  // Runs at every map entry; the caller runs it to its end.
+  virtual engine::Routine Setup() = 0;
+  virtual void NoticeAreaName(int64_t mapIndex) = 0;
+  virtual void HideTimeLimitCount() = 0;
+  // A menu button's red dot.
+  virtual void SetAlarmMark(ePanelBtnType button, bool show) = 0;
+};
+
 // The cut-scene skip panel's button (UIPanel_CutSceneSkip implements it).
 class ICutSceneSkip {
  public:

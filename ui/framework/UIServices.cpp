@@ -92,6 +92,23 @@ engine::Routine UIGameWindows::PostCreateUIs() { return UIManager::PostCreateUIs
 void UIGameWindows::Clear() { UIManager::Clear(); }
 
 namespace {
+IRunMainPanel* RunMainPanel() { return dynamic_cast<IRunMainPanel*>(UIManager::GetWindow(UIManager::_runMainType)); }
+}  // namespace
+
+engine::Routine UIGameWindows::SetupRunMain() {
+  IRunMainPanel* panel = RunMainPanel();
+  return panel ? panel->Setup() : engine::Routine{};
+}
+
+void UIGameWindows::NoticeAreaName(int64_t mapIndex) {
+  if (IRunMainPanel* panel = RunMainPanel()) panel->NoticeAreaName(mapIndex);
+}
+
+void UIGameWindows::HideTimeLimitCount() {
+  if (IRunMainPanel* panel = RunMainPanel()) panel->HideTimeLimitCount();
+}
+
+namespace {
 
 // The arguments live in the routine's own frame.
 engine::Routine MakeUIManager(engine::GameObject* mainObject, engine::Transform* parent,

@@ -59,6 +59,9 @@ class UIGameWindows : public IGameWindows {
   engine::Routine PreCreateUIs() override;
   engine::Routine PostCreateUIs() override;
   void Clear() override;
+  engine::Routine SetupRunMain() override;
+  void NoticeAreaName(int64_t mapIndex) override;
+  void HideTimeLimitCount() override;
 };
 
 class UIManager;

@@ -82,4 +82,6 @@ std::string UIEntry_ControlSkill::StanceCooltimeLabel(float remainingSec) {
   return std::to_string(static_cast<int32_t>(rounded));
 }
 
+bool UIEntry_ControlSkill::IsLeader() const { return _leaderMark && _leaderMark->activeSelf(); }
+
 }  // namespace VORN

@@ -50,6 +50,10 @@ class UIEntry_ControlSkill : public Arvelin::UIEntry {
   uint64_t CharUid() const { return _charUid; }
   int64_t CurReservationSkillIndex() const { return _curReservationSkillIndex; }
   std::vector<sSkillSet>& skillSets() { return _skillSets; }
+  // Whether the leader mark is shown.
+  bool IsLeader() const;
+
+  engine::Ref<engine::GameObject> _leaderMark;
 
  protected:
   std::vector<sSkillSet> _skillSets;

@@ -1,0 +1,74 @@
+#include "ui/hud/panel/HudPanelEntries.h"
+
+#include "engine/Transform.h"
+#include "tables/gen/cInstanceBasicTable.h"
+
+namespace VORN {
+
+void UIEntry_HudCalls::Record(std::string call) {
+  if (_calls.size() >= kMaxCalls) _calls.erase(_calls.begin());
+  _calls.push_back(std::move(call));
+}
+
+void UIEntry_HudCalls::Setup(engine::AnyArgs) { Record("Setup"); }
+
+void UIEntry_HudCalls::Show() {
+  Record("Show");
+  UIEntry::Show();
+}
+
+void UIEntry_HudCalls::Hide() {
+  Record("Hide");
+  UIEntry::Hide();
+}
+
+void UIEntry_BuffItemFactory::Setup(engine::AnyArgs args_) {
+  engine::Transform* parent = nullptr;
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(parent);
+  Record(std::string("Setup ") + (parent ? parent->gameObject()->name() : std::string("none")));
+}
+
+void UIEntry_ItemAcquisitionHud::AddItemData(std::pair<int64_t, int64_t> item) {
+  Record("AddItemData " + std::to_string(item.first) + " " + std::to_string(item.second));
+}
+
+void UIEntry_ItemAcquisitionHud::Setup(engine::AnyArgs args_) {
+  std::shared_ptr<runtime::Dictionary<int64_t, int64_t>> totals;
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(totals);
+  std::string line = "Setup";
+  if (totals) {
+    for (const auto& entry : *totals) line += " " + std::to_string(entry.key) + ":" + std::to_string(entry.value);
+  }
+  Record(std::move(line));
+}
+
+void UIEntry_RunMainSubMenuQuest::SetUIScrollItem(const std::shared_ptr<cQuestData>&) { Record("SetUIScrollItem"); }
+
+Arvelin::UISlot* UIEntry_RunMainSubMenuQuest::GetUIScrollItem(const std::shared_ptr<cQuestData>&) {
+  Record("GetUIScrollItem");
+  return nullptr;
+}
+
+void UIEntry_RunMainSubMenuClearCondition::Setup(engine::AnyArgs args_) {
+  std::shared_ptr<tbl::cInstanceBasicTable_Record> record;
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(record);
+  Record(record ? "Setup " + std::to_string(record->INSTANCE_INDEX) : std::string("Setup none"));
+}
+
+bool UIEntry_RunMainSubMenuMinimap::HideTimeLimitCount(eTimeLimitUIType type) {
+  if (type != eTimeLimitUIType::TIMELIMIT && type != eTimeLimitUIType::HOTTIME) return false;
+  Record(type == eTimeLimitUIType::TIMELIMIT ? "HideTimeLimitCount TIMELIMIT" : "HideTimeLimitCount HOTTIME");
+  return true;
+}
+
+engine::Routine UIEntry_RunMainSubMenuRadar::SetupAsync() {
+  Record("SetupAsync");
+  co_return;
+}
+
+engine::Routine UIEntry_AreaNotice::NoticeMapName(int64_t mapIndex) {
+  Record("NoticeMapName " + std::to_string(mapIndex));
+  co_return;
+}
+
+}  // namespace VORN

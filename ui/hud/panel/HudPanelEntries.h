@@ -1,0 +1,114 @@
+#pragma once
+// The field screen's entries as the screen reaches them. Until each entry's
+// own class lands, it stands here under its class name and keeps, in order,
+// the calls the screen made of it (bounded), so that the screen's behaviour
+// can be seen without the entries' insides.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "framework/UIControl.h"
+#include "runtime/Dictionary.h"
+
+namespace VORN {
+
+class UIEntry_ControlSkill;
+class cQuestData;
+
+// Which countdown of the minimap a call means.
+enum class eTimeLimitUIType : int32_t { TIMELIMIT = 0, HOTTIME = 1 };
+
+class UIEntry_HudCalls : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_HudCalls, Arvelin::UIEntry)
+
+ public:
+  static constexpr size_t kMaxCalls = 512;
+  // The calls made of the entry, oldest first.
+  const std::vector<std::string>& calls() const { return _calls; }
+  void ClearCalls() { _calls.clear(); }
+  void Setup(engine::AnyArgs args_) override;
+  void Show() override;
+  void Hide() override;
+
+ protected:
+  UIEntry_HudCalls() = default;
+  void Record(std::string call);
+
+ private:
+  std::vector<std::string> _calls;
+};
+
+#define VORN_HUD_ENTRY(Class)                           \
+  class Class : public UIEntry_HudCalls {              \
+    VORN_ENGINE_TYPE(Class, UIEntry_HudCalls)          \
+                                                       \
+   public:
+#define VORN_HUD_ENTRY_END \
+  }                        \
+  ;
+
+VORN_HUD_ENTRY(UIEntry_CharacterGroup)
+void Setup_MyTeam() { Record("Setup_MyTeam"); }
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_PadController)
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_ControlGroup)
+// The skill bars, the leader's first.
+std::vector<engine::Ref<UIEntry_ControlSkill>> _skill;
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_BuffItemFactory)
+void Setup(engine::AnyArgs args_) override;
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_ItemAcquisitionHud)
+void Init(engine::AnyArgs) override { Record("Init"); }
+void AddItemData(std::pair<int64_t, int64_t> item);
+// The one argument: the purchase totals, item index to count.
+void Setup(engine::AnyArgs args_) override;
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_RunMain_TopArea)
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_RunMainSubMenuQuest)
+void SetUIScrollItem(const std::shared_ptr<cQuestData>& quest);
+Arvelin::UISlot* GetUIScrollItem(const std::shared_ptr<cQuestData>& quest);
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_RunMainSubMenuClearCondition)
+void Init(engine::AnyArgs) override { Record("Init"); }
+// The one argument: the instance record (none is written "Setup none").
+void Setup(engine::AnyArgs args_) override;
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_RunMainSubMenuMinimap)
+void ReFreshSubMenuMinimapData() { Record("ReFreshSubMenuMinimapData"); }
+bool HideTimeLimitCount(eTimeLimitUIType type);
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_RunMainSubMenuRadar)
+engine::Routine SetupAsync();
+void InitRadarOnHide() { Record("InitRadarOnHide"); }
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_RunMainSubMenuGVG)
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_AreaNotice)
+engine::Routine NoticeMapName(int64_t mapIndex);
+VORN_HUD_ENTRY_END
+
+VORN_HUD_ENTRY(UIEntry_Community)
+VORN_HUD_ENTRY_END
+
+#undef VORN_HUD_ENTRY
+#undef VORN_HUD_ENTRY_END
+
+}  // namespace VORN

@@ -1,0 +1,560 @@
+#include "ui/hud/panel/UIPanel_RunMain.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Templates.h"
+#include "framework/MyDebug.h"
+#include "net/tcp/NetworkManager.h"
+#include "rx/ObservableTriggers.h"
+#include "shell/EventManager.h"
+#include "shell/GameServices.h"
+#include "shell/SystemSettingDocument.h"
+#include "shell/UpdateManager.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/StateServices.h"
+#include "state/cInventoryData.h"
+#include "state/cOptionData.h"
+#include "state/cUserPawnData.h"
+#include "state/models/cBattlePass.h"
+#include "state/models/cEventData.h"
+#include "state/models/cGuildBattleData.h"
+#include "state/models/cGuildData.h"
+#include "state/models/cInstanceDungeonData.h"
+#include "state/models/cQuestDatas.h"
+#include "state/models/cRotationData.h"
+#include "state/models/cShopData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cShopBasicTable.h"
+#include "ui/framework/UIEntry_DeviceStatus.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/framework/UIWindowKinds.h"
+#include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/skills/UIEntry_ControlSkill.h"
+
+namespace VORN {
+
+namespace {
+
+void SetActiveAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
+  for (const engine::Ref<engine::GameObject>& go : objects)
+    if (go) go->SetActive(active);
+}
+
+bool IsInstanceSubMenu(eNetAreaType type) {
+  return type == eNetAreaType::INSTANCE_PVE || type == eNetAreaType::INSTANCE_GVG;
+}
+
+eNetAreaType CurAreaType() {
+  DataManager* dm = DataManager::inst();
+  return dm ? dm->curMapAreaType() : eNetAreaType::NONE;
+}
+
+bool ToggleOn(const engine::Ref<Arvelin::UIToggle>& toggle) { return toggle && toggle->isOn(); }
+
+}  // namespace
+
+// ---- Opening, showing, hiding.
+
+void UIPanel_RunMain::Open(engine::AnyArgs args_) { Arvelin::UIPanel::Open(std::move(args_)); }
+
+void UIPanel_RunMain::Show() {
+  engine::Canvas* canvas = _canvas.Get();
+  // Back from hidden: the field screen takes the lowest panel order again.
+  if (canvas && !canvas->enabled()) ResetCanvasLastLayers();
+  Arvelin::UIPanel::Show();
+  EventManager* bus = EventManager::inst();
+  if (bus) bus->OnRunMainFxActive(true);
+  DataManager* dm = DataManager::inst();
+  if (dm) dm->HpDangerousEmergency(false);
+  if (bus) bus->OnCallEvent(eEventType::COMMON_CAMERA_INIT);
+  if (UISystem_Floating* floating = UISystem_Floating::Instance()) floating->ShowCanvas();
+  if (_btnTimeSaleMain && dm) _btnTimeSaleMain->SetActive(dm->ShopData().shopTimeSaleInfo.Count() > 0);
+  if (_uiEntryPadController) {
+    if (dm && dm->OptionData().CheckHaveOptionSetting(eOptionCategory::CONTROL_ACQUIRE,
+                                                       eOptionControlAcquire::CONTROL_PAD_SHOW_ON))
+      _uiEntryPadController->Show();
+    else
+      _uiEntryPadController->Hide();
+  }
+  if (_entryMinimap) _entryMinimap->ReFreshSubMenuMinimapData();
+  SetActiveAll(_hotKeyHud, false);
+  SetActiveAll(_hotKeyDrop, false);
+}
+
+void UIPanel_RunMain::Hide() {
+  Arvelin::UIPanel::Hide();
+  if (EventManager* bus = EventManager::inst()) bus->OnRunMainFxActive(false);
+}
+
+void UIPanel_RunMain::Show(Arvelin::UIEntry* entry, engine::AnyArgs args_) {
+  if (!entry) return;
+  entry->Show();
+  entry->Setup(std::move(args_));
+}
+
+// ---- First frame.
+
+engine::Routine UIPanel_RunMain::Start() {
+  co_await Arvelin::UIPanel::Start();
+  if (_buffItemFactory) {
+    engine::Transform* canvas = _canvas ? _canvas->transform() : transform();
+    _buffItemFactory->Setup(engine::AnyList{engine::Any(canvas)});
+  }
+  if (DataManager* dm = DataManager::inst()) {
+    dm->CheckRunGame = true;
+    dm->IsNotUseSaveMode = false;
+  }
+  if (IsOpenDropMenu()) DisplayMainMenu(false, true);
+  StartObservable();
+}
+
+void UIPanel_RunMain::Add(rx::Disposable subscription) { _subscriptions.Add(rx::AddTo(std::move(subscription), this)); }
+
+void UIPanel_RunMain::StartObservable() {
+  if (_isStartObservable) return;
+  _isStartObservable = true;
+  ++_startObservableCount;
+  DataManager* dm = DataManager::inst();
+  StartObservable_MainMenu();
+  StartObservable_SubMenu();
+  StartObservable_EtcHUD();
+  if (dm) {
+    dm->EventData().TotalEventRewardCheck();
+    dm->BattlePass().ShowRunMainRedDot();
+  }
+  NetworkManager::inst().SetBasicChatLogData();
+  if (EventManager* bus = EventManager::inst()) bus->OnCallEvent(eEventType::OPTION_SAVINGMODE_TIMER_SET);
+  if (dm) {
+    dm->GuildData().SendPkt_GuildMemberData();
+    dm->OptionData().SetTotalOptionsConfigDataRunGame();
+    dm->OptionData().SetOptionObserve();
+  }
+
+  Add(EventManager::OnEventAsObservable(eEventType::COMMON_CHARACTER_CHANGE).Subscribe([this](const EventManager::Record&) {
+    if (_charGroupUI) _charGroupUI->Setup_MyTeam();
+    if (_controlGroupUI) _controlGroupUI->Setup(std::nullopt);
+  }));
+  Add(EventManager::OnEventAsObservable<cUserCharacterChangeBattlePower>(eEventType::USER_CHARACTER_CHANGE_BATTLE_POWER)
+          .Subscribe([this](const std::shared_ptr<cUserCharacterChangeBattlePower>& e) {
+            DataManager* data = DataManager::inst();
+            if (!e || !data || !data->IsUserCharacter(e->_charUid)) return;
+            // The bus reuses its record: the notice keeps its own copy.
+            auto change = std::make_shared<cUserCharacterChangeBattlePower>(*e);
+            DeliverToWindow(kLevelUpHud, [change](engine::Object* window) {
+              if (auto* hud = dynamic_cast<ICharacterLevelUpHud*>(window)) hud->Push(*change);
+            });
+          }));
+  Add(EventManager::OnEventAsObservable<cPartyInviteEvent>(eEventType::PARTY_INVITE)
+          .Subscribe([this](const std::shared_ptr<cPartyInviteEvent>& e) {
+            DataManager* data = DataManager::inst();
+            if (!e || (data && data->OptionData().CheckHaveOptionSetting(eOptionCategory::GAMESETTING,
+                                                                         eOptionGameSetting::PARTY_INVITE_OFF)))
+              return;
+            const uint64_t party = e->_partyId;
+            const int32_t level = e->_inviteFamilyLevel;
+            std::string name = e->_inviteFamilyName;
+            DeliverToWindow(kPartyInvite, [party, level, name](engine::Object* window) {
+              if (auto* ntfy = dynamic_cast<INtfyPartyInvite*>(window))
+                ntfy->Push(INtfyPartyInvite::eNtfyType::Invite, party, 0, level, name);
+            });
+          }));
+  Add(EventManager::OnEventAsObservable<cPartyJoinReqEvent>(eEventType::PARTY_JOIN_REQ)
+          .Subscribe([this](const std::shared_ptr<cPartyJoinReqEvent>& e) {
+            if (!e) return;
+            const uint64_t party = e->_partyId;
+            const uint64_t user = e->userUid;
+            const int32_t level = e->_inviteFamilyLevel;
+            std::string name = e->_inviteFamilyName;
+            DeliverToWindow(kPartyInvite, [party, user, level, name](engine::Object* window) {
+              if (auto* ntfy = dynamic_cast<INtfyPartyInvite*>(window))
+                ntfy->Push(INtfyPartyInvite::eNtfyType::Participate, party, user, level, name);
+            });
+          }));
+  Add(EventManager::OnEventAsObservable(eEventType::OPTION_HERO_HP_DANGER).Subscribe([this](const EventManager::Record&) {
+    OnHeroHpDanger();
+  }));
+}
+
+void UIPanel_RunMain::StartObservable_MainMenu() {
+  if (DataManager* dm = DataManager::inst()) dm->RotationData().SetRotationData();
+  Add(EventManager::OnEventAsObservable<cOptionGameSetting>(eEventType::OPTION_GAMESETTING)
+          .Subscribe([this](const std::shared_ptr<cOptionGameSetting>& e) {
+            if (!e) return;
+            if (e->_gameSetting == eOptionGameSetting::SHORTCUT_KEY_UI_ON) OnHotKeyLabels(true);
+            if (e->_gameSetting == eOptionGameSetting::SHORTCUT_KEY_UI_OFF) OnHotKeyLabels(false);
+          }));
+}
+
+void UIPanel_RunMain::OnHotKeyLabels(bool isOn) {
+  SetActiveAll(_hotKeyHud, isOn);
+  SetActiveAll(_hotKeyDrop, isOn);
+}
+
+// ---- Sub-menus.
+
+void UIPanel_RunMain::StartObservable_SubMenu() {
+  if (_tglSubMenuQuest) _tglSubMenuQuest->onValueChanged().AddListener([this](bool on) { OnQuestToggle(on); });
+  if (_tglSubMenuMinimap) {
+    _tglSubMenuMinimap->onValueChanged().AddListener([this](bool on) {
+      if (on)
+        Show(_entryMinimap.Get(), std::nullopt);
+      else if (_entryMinimap)
+        _entryMinimap->Hide();
+    });
+  }
+  if (_tglSubMenuRadar) _tglSubMenuRadar->onValueChanged().AddListener([this](bool on) { OnRadarToggle(on); });
+  Add(EventManager::OnEventAsObservable(eEventType::CHANNEL_MOVE).Subscribe([this](const EventManager::Record&) {
+    if (ToggleOn(_tglSubMenuRadar) && _entryRadar) _tglSubMenuRadar->SetIsOn(false);
+  }));
+  if (DataManager* dm = DataManager::inst())
+    Add(dm->curMapIndexEvent().Subscribe([this](const int64_t&) { OnMapIndex(); }));
+  Add(EventManager::OnEventAsObservable<cQuestStateEvent>(eEventType::QUEST_SET_STATE)
+          .Subscribe([this](const std::shared_ptr<cQuestStateEvent>& e) {
+            if (!e || !_redDot_TglQuest) return;
+            using State = cQuestData_E_QUEST_STATE;
+            if (e->state != State::QUEST_CAN_COMPLETE && e->state != State::QUEST_COMPLETE) return;
+            DataManager* dm = DataManager::inst();
+            const bool canComplete =
+                e->state == State::QUEST_CAN_COMPLETE || (dm && dm->QuestDatas().IsCanCompleteQuest());
+            _redDot_TglQuest->SetActive(canComplete);
+          }));
+  if (_tglSubMenuQuest) {
+    // Switched on afresh, so that the tracker or the conditions come up.
+    _tglSubMenuQuest->SetIsOnWithoutNotify(false);
+    _tglSubMenuQuest->SetIsOn(true);
+  }
+}
+
+void UIPanel_RunMain::ShowQuestOrClearCondition() {
+  if (!IsInstanceSubMenu(CurAreaType())) {
+    if (_entryClearCondition) _entryClearCondition->Hide();
+    if (_entryQuest) {
+      _entryQuest->Setup(std::nullopt);
+      _entryQuest->Show();
+    }
+  } else {
+    if (_entryClearCondition) _entryClearCondition->Show();
+    if (_entryQuest) _entryQuest->Hide();
+  }
+}
+
+void UIPanel_RunMain::OnQuestToggle(bool isOn) {
+  if (isOn) {
+    ShowQuestOrClearCondition();
+    return;
+  }
+  if (_entryQuest) _entryQuest->Hide();
+  if (_entryClearCondition) _entryClearCondition->Hide();
+}
+
+void UIPanel_RunMain::OnRadarToggle(bool isOn) {
+  if (isOn) {
+    Show(_entryRadar.Get(), std::nullopt);
+    return;
+  }
+  if (!_entryRadar) return;
+  _entryRadar->InitRadarOnHide();
+  _entryRadar->Hide();
+}
+
+void UIPanel_RunMain::OnMapIndex() {
+  DataManager* dm = DataManager::inst();
+  const eNetAreaType area = CurAreaType();
+  if (IsInstanceSubMenu(area)) {
+    std::shared_ptr<tbl::cInstanceBasicTable_Record> record;
+    if (dm)
+      record = area == eNetAreaType::INSTANCE_PVE ? dm->InstanceDungeonData().InstanceTable()
+                                                  : dm->GuildBattleData().InstanceTable();
+    if (_entryClearCondition) _entryClearCondition->Setup(engine::AnyList{engine::Any(record)});
+    if (ToggleOn(_tglSubMenuQuest)) {
+      if (_entryClearCondition) _entryClearCondition->Show();
+      if (_entryQuest) _entryQuest->Hide();
+    }
+    return;
+  }
+  if (_entryClearCondition) _entryClearCondition->Init(std::nullopt);
+  if (_entryQuest) _entryQuest->Setup(std::nullopt);
+  if (ToggleOn(_tglSubMenuQuest)) {
+    if (_entryClearCondition) _entryClearCondition->Hide();
+    if (_entryQuest) _entryQuest->Show();
+  }
+}
+
+// ---- Other HUD events.
+
+void UIPanel_RunMain::StartObservable_EtcHUD() {
+  Add(EventManager::OnEventAsObservable<cAcquireItemEvent>(eEventType::INVENTORY_ITEM_ACQUIRE)
+          .Subscribe([this](const std::shared_ptr<cAcquireItemEvent>& e) {
+            if (!e || UIManager::HasOpenWindow("UIPanel_NpcShop")) return;
+            const int64_t item = e->idx;
+            const int64_t count = e->stackCount;
+            const int64_t extract = e->extractIndex;
+            if (_entryItemAcquistionHud) _entryItemAcquistionHud->AddItemData({item, count});
+            if (extract < 1)
+              NetworkManager::inst().SystemChatItem(eSystemChatType::MSG_ITEM_GET, item, count, 0);
+            else
+              NetworkManager::inst().SystemChatItem(eSystemChatType::MSG_ITEM_GET_EXTRACT, item, count, extract);
+          }));
+  Add(EventManager::OnEventAsObservable<cPurchaseStoreEvent>(eEventType::INVENTORY_PURCHASE_ITEMS_SHOW)
+          .Subscribe([this](const std::shared_ptr<cPurchaseStoreEvent>& e) {
+            if (e) OnPurchase(e->productIndex, e->stepIdx, e->purchaseCount, e->completePurchase);
+          }));
+  Add(EventManager::OnEventAsObservable(eEventType::USER_GUILD_DEPORT).Subscribe([](const EventManager::Record&) {
+    if (UIManager::HasOpenWindow("UIPanel_GuildLobby"))
+      UIManager::CloseWindowQueued(false, UIManager::ResolveWindowType("UIPanel_GuildLobby",
+                                                                       Arvelin::UIPanel::StaticType()));
+  }));
+}
+
+void UIPanel_RunMain::OnPurchase(int64_t productIndex, int64_t stepIndex, int64_t purchaseCount, bool complete) {
+  if (complete) {
+    if (_entryItemAcquistionHud) _entryItemAcquistionHud->Setup(engine::AnyList{engine::Any(_purchaseItemList)});
+    // A fresh map: the feed may keep the one it was handed.
+    _purchaseItemList = std::make_shared<runtime::Dictionary<int64_t, int64_t>>();
+    return;
+  }
+  const cShopBasicTable* table = TableManager::shopBasicTable();
+  cShopBasicTable::RecordPtr record;
+  if (!table || !table->TryGetRecord(productIndex, stepIndex, record) || !record) {
+    MyDebug::LogError("purchase of an unknown shop product " + std::to_string(productIndex) + "/" +
+                      std::to_string(stepIndex));
+    return;
+  }
+  // Counts come from the server and the table: they saturate rather than wrap.
+  constexpr int64_t kMax = INT64_MAX;
+  const int64_t each = std::max<int64_t>(record->ITEM_COUNT, 0);
+  const int64_t bought = std::max<int64_t>(purchaseCount, 0);
+  const int64_t add = (each != 0 && bought > kMax / each) ? kMax : each * bought;
+  int64_t* total = _purchaseItemList->Find(record->ITEM_INDEX);
+  if (!total) {
+    _purchaseItemList->Add(record->ITEM_INDEX, add);
+    return;
+  }
+  *total = (*total > kMax - add) ? kMax : *total + add;
+}
+
+// ---- Hero danger.
+
+void UIPanel_RunMain::OnHeroHpDanger() {
+  Utils::OpenMsg("ERRMSG_HERO_DANGER");
+  DataManager* dm = DataManager::inst();
+  if (!dm || !dm->OptionData().CheckHaveOptionSetting(eOptionCategory::NOTIFY,
+                                                      eOptionNotification::NOTIFICATION_SOUND_HERO_HP_DANGER_MUTE))
+    GameServices::Sound().PlaySE("SE_UI_CHARACTER_SELECT");
+  // Not a routine on the panel: a panel opened over the field screen hides
+  // it, and the flag must still come down.
+  _heroDangerTimer.Dispose();
+  _heroDangerTimer = rx::AddTo(UpdateManager::OnDelayCall(kHeroDangerWait, [] {
+                                 if (DataManager* data = DataManager::inst())
+                                   data->OptionData().SetHeroDangerNotification(false);
+                               }),
+                               this);
+}
+
+// ---- Windows loaded on demand.
+
+void UIPanel_RunMain::DeliverToWindow(const char* className, std::function<void(engine::Object*)> deliver) {
+  PendingNotices* pending = _pendingNotices.Find(className);
+  if (!pending || !pending->loading) {
+    if (UIWindow* window = UIManager::GetWindow(std::string_view(className))) {
+      deliver(window);
+      return;
+    }
+  }
+  if (!pending) {
+    _pendingNotices.Add(std::string(className), PendingNotices{});
+    pending = _pendingNotices.Find(className);
+  }
+  if (pending->queue.size() >= kMaxPendingNotices) {
+    MyDebug::LogError(std::string("too many notices wait for ") + className);
+    return;
+  }
+  pending->queue.push_back(std::move(deliver));
+  if (pending->loading) return;
+  pending->loading = true;
+  StartRoutine(LoadNoticeWindow(className));
+}
+
+engine::Routine UIPanel_RunMain::LoadNoticeWindow(std::string className) {
+  const UIManager::WindowType type = UIManager::ResolveWindowType(className, UISystem::StaticType());
+  if (type) co_await UIManager::LoadWindowAsync(type, std::nullopt);
+  PendingNotices* pending = _pendingNotices.Find(className);
+  if (!pending) co_return;
+  std::deque<std::function<void(engine::Object*)>> queue = std::move(pending->queue);
+  _pendingNotices.Remove(className);
+  UIWindow* window = type ? UIManager::GetWindow(type) : nullptr;
+  if (!window) {
+    MyDebug::LogError("notice window " + className + " could not be loaded");
+    co_return;
+  }
+  for (auto& deliver : queue) deliver(window);
+}
+
+// ---- Set-up at every map entry.
+
+engine::Routine UIPanel_RunMain::Setup() {
+  if (_rightHud) _rightHud->SetAlpha(1.0f);
+  if (_charGroupUI) _charGroupUI->Setup_MyTeam();
+  if (_controlGroupUI) _controlGroupUI->Setup(std::nullopt);
+  if (_communityUI) _communityUI->Setup(std::nullopt);
+  if (_entryItemAcquistionHud) _entryItemAcquistionHud->Init(std::nullopt);
+  if (_entryDevice) _entryDevice->Setup(std::nullopt);
+  DataManager* dm = DataManager::inst();
+  AutoExtractUI(dm && dm->inventoryData().IsActiveAutoExtract());
+  if (engine::Canvas* canvas = _canvas.Get()) canvas->SetSortingOrder(static_cast<int>(SortingOrderType()));
+  if (!_canvasRayCast && _canvas) _canvasRayCast = _canvas->GetComponent<engine::GraphicRaycaster>();
+  if (engine::GraphicRaycaster* raycaster = _canvasRayCast.Get()) raycaster->SetEnabled(true);
+  co_await SetupSubMenu();
+}
+
+engine::Routine UIPanel_RunMain::SetupSubMenu() {
+  if (_topArea) _topArea->Setup(std::nullopt);
+  if (_entryRadar) co_await _entryRadar->SetupAsync();
+}
+
+// ---- Small operations.
+
+void UIPanel_RunMain::SetRightHudActive(bool isActive) {
+  if (_rightHud) _rightHud->SetAlpha(isActive ? 1.0f : 0.0f);
+  if (EventManager* bus = EventManager::inst()) bus->OnRunMainFxActive(isActive);
+}
+
+void UIPanel_RunMain::SetSubMenuActive(bool isActive) {
+  if (_tglParent) _tglParent->SetActive(isActive);
+  if (_subMenuParent) _subMenuParent->SetActive(isActive);
+}
+
+void UIPanel_RunMain::SetTopAreaActive(bool isActive) {
+  if (_topArea) _topArea->gameObject()->SetActive(isActive);
+}
+
+void UIPanel_RunMain::SetGvGEventUI(bool isActive) { SetActiveAll(_hideGvGEventUIList, !isActive); }
+
+void UIPanel_RunMain::SetGvGEventObserverUI(bool isActive) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  const std::shared_ptr<cUserPawnData> leader = dm->GetUserPawnData(dm->LeaderUid());
+  if (!leader) return;
+  const std::vector<int64_t>& invisible = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
+  if (std::find(invisible.begin(), invisible.end(), leader->TableIndex()) == invisible.end()) return;
+  SetActiveAll(_hideObserverUIList, !isActive);
+}
+
+void UIPanel_RunMain::NoticeAreaName(int64_t mapIndex) {
+  if (!_entryAreaNotice) return;
+  _entryAreaNotice->gameObject()->SetActive(true);
+  StartRoutine(_entryAreaNotice->NoticeMapName(mapIndex));
+}
+
+void UIPanel_RunMain::HideTimeLimitCount() {
+  if (_entryMinimap) _entryMinimap->HideTimeLimitCount(eTimeLimitUIType::TIMELIMIT);
+}
+
+void UIPanel_RunMain::SetUIQuestScrollItem(const std::shared_ptr<cQuestData>& quest) {
+  if (_entryQuest) _entryQuest->SetUIScrollItem(quest);
+}
+
+Arvelin::UISlot* UIPanel_RunMain::GetUIQuestScrollItem(const std::shared_ptr<cQuestData>& quest) {
+  return _entryQuest ? _entryQuest->GetUIScrollItem(quest) : nullptr;
+}
+
+void UIPanel_RunMain::AutoExtractUI(bool isActive) {
+  if (_invenAutoExtract) _invenAutoExtract->SetActive(isActive);
+}
+
+bool UIPanel_RunMain::IsOpenDropMenu() { return _goDropMenuRoot && _goDropMenuRoot->activeSelf(); }
+
+void UIPanel_RunMain::DisplayMainMenu(bool isShow, bool isRightHudShow) {
+  if (_goDropMenuRoot) _goDropMenuRoot->SetActive(isShow);
+  SetRightHudActive(isRightHudShow);
+}
+
+void UIPanel_RunMain::SetAlarmMark(ePanelBtnType button, bool show) { _noticeMarks.Set(static_cast<int32_t>(button), show); }
+
+bool UIPanel_RunMain::HasAlarmMark(ePanelBtnType button) const {
+  bool shown = false;
+  return _noticeMarks.TryGetValue(static_cast<int32_t>(button), shown) && shown;
+}
+
+engine::GameObject* UIPanel_RunMain::LeaderSkillSlotRT() const {
+  if (!_controlGroupUI) return nullptr;
+  for (const engine::Ref<UIEntry_ControlSkill>& bar : _controlGroupUI->_skill)
+    if (bar && bar->IsLeader()) return bar->gameObject();
+  return nullptr;
+}
+
+void UIPanel_RunMain::OnDestroy() {
+  _subscriptions.Dispose();
+  // A wait cut short by the panel's end must not leave the warnings off.
+  if (_heroDangerTimer && !_heroDangerTimer.IsDisposed()) {
+    _heroDangerTimer.Dispose();
+    if (DataManager* dm = DataManager::inst()) dm->OptionData().SetHeroDangerNotification(false);
+  }
+  _pendingNotices.Clear();
+  Arvelin::UIPanel::OnDestroy();
+}
+
+// ---- Template.
+
+void UIPanel_RunMain::DeclareFields(engine::WidgetFields<UIPanel_RunMain>&) {}
+
+void UIPanel_RunMain::RegisterTemplate() {
+  // The modes open it by class name.
+  engine::TypeRegistry::Register<UIPanel_RunMain>();
+  RegisterWindowTemplate<UIPanel_RunMain>([](engine::TemplateContext& t, UIPanel_RunMain& p) {
+    auto entry = [&t]<class E>(E*, const char* path) {
+      return engine::Ref<E>(t.Child(path)->AddComponent<E>());
+    };
+    p._charGroupUI = entry(static_cast<UIEntry_CharacterGroup*>(nullptr), "_charGroupUI");
+    p._uiEntryPadController = entry(static_cast<UIEntry_PadController*>(nullptr), "_uiEntryPadController");
+    p._controlGroupUI = entry(static_cast<UIEntry_ControlGroup*>(nullptr), "_rightHud/_controlGroupUI");
+    p._buffItemFactory = entry(static_cast<UIEntry_BuffItemFactory*>(nullptr), "_buffItemFactory");
+    p._entryItemAcquistionHud = entry(static_cast<UIEntry_ItemAcquisitionHud*>(nullptr), "_entryItemAcquistionHud");
+    p._entryDevice = entry(static_cast<UIEntry_DeviceStatus*>(nullptr), "_entryDevice");
+    p._topArea = entry(static_cast<UIEntry_RunMain_TopArea*>(nullptr), "_topArea");
+    p._entryQuest = entry(static_cast<UIEntry_RunMainSubMenuQuest*>(nullptr), "_subMenuParent/_entryQuest");
+    p._entryClearCondition =
+        entry(static_cast<UIEntry_RunMainSubMenuClearCondition*>(nullptr), "_subMenuParent/_entryClearCondition");
+    p._entryMinimap = entry(static_cast<UIEntry_RunMainSubMenuMinimap*>(nullptr), "_subMenuParent/_entryMinimap");
+    p._entryRadar = entry(static_cast<UIEntry_RunMainSubMenuRadar*>(nullptr), "_subMenuParent/_entryRadar");
+    p._entryGVG = entry(static_cast<UIEntry_RunMainSubMenuGVG*>(nullptr), "_subMenuParent/_entryGVG");
+    p._entryAreaNotice = entry(static_cast<UIEntry_AreaNotice*>(nullptr), "_entryAreaNotice");
+    p._communityUI = entry(static_cast<UIEntry_Community*>(nullptr), "_communityUI");
+    for (engine::GameObject* go : {p._entryQuest->gameObject(), p._entryClearCondition->gameObject(),
+                                   p._entryMinimap->gameObject(), p._entryRadar->gameObject(),
+                                   p._entryGVG->gameObject(), p._entryAreaNotice->gameObject()})
+      go->SetActive(false);
+    p._rightHud = t.Child("_rightHud")->AddComponent<engine::CanvasGroup>();
+    p._goDropMenuRoot = t.Child("_goDropMenuRoot");
+    p._goDropMenuRoot->SetActive(false);
+    const int hotKeys = t.Value("hotKeyHudCount", 6);
+    for (int i = 0; i < hotKeys; ++i) p._hotKeyHud.emplace_back(t.Child("_rightHud/_hotKeyHud" + std::to_string(i)));
+    const int dropKeys = t.Value("hotKeyDropCount", 4);
+    for (int i = 0; i < dropKeys; ++i)
+      p._hotKeyDrop.emplace_back(t.Child("_goDropMenuRoot/_hotKeyDrop" + std::to_string(i)));
+    SetActiveAll(p._hotKeyHud, false);
+    SetActiveAll(p._hotKeyDrop, false);
+    p._hideObserverUIList = {p._charGroupUI->gameObject(), p._controlGroupUI->gameObject()};
+    p._hideGvGEventUIList = {p._topArea->gameObject()};
+    p._tglParent = t.Child("_tglParent");
+    p._subMenuParent = t.Child("_subMenuParent");
+    if (t.Value("hasSubMenuToggles", true)) {
+      p._tglSubMenuQuest = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuQuest");
+      p._tglSubMenuMinimap = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuMinimap");
+      p._tglSubMenuRadar = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuRadar");
+      p._redDot_TglQuest = t.Child("_tglParent/_tglSubMenuQuest/_redDot_TglQuest");
+      p._redDot_TglQuest->SetActive(false);
+    }
+    p._invenAutoExtract = t.Child("_invenAutoExtract");
+    p._invenAutoExtract->SetActive(false);
+    p._btnTimeSaleMain = t.Child("_btnTimeSaleMain");
+  });
+}
+
+void RegisterRunMainTemplates() { UIPanel_RunMain::RegisterTemplate(); }
+
+}  // namespace VORN

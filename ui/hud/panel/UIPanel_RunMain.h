@@ -1,0 +1,174 @@
+#pragma once
+// The field screen: the panel under every other window while the player is
+// in a town, a field or a dungeon. Opened once by the run mode, kept across
+// map moves and the run and instance scenes, set up again at every map
+// entry; it reaches its entries only through their named operations, and
+// makes its subscriptions once, on its first frame. Main thread only.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "framework/UIToggle.h"
+#include "framework/UIWindow.h"
+#include "rx/Disposable.h"
+#include "runtime/Dictionary.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/HudPanelEntries.h"
+
+namespace engine {
+class CanvasGroup;
+template <class T>
+class WidgetFields;
+}  // namespace engine
+
+namespace VORN {
+
+class UIEntry_DeviceStatus;
+class cUserCharacterChangeBattlePower;
+
+// The party notice window's pushes (UISystem_NtfyPartyInvite implements it).
+class INtfyPartyInvite {
+ public:
+  enum class eNtfyType : int32_t { Invite = 0, Participate = 1 };
+  virtual ~INtfyPartyInvite() = default;
+  virtual void Push(eNtfyType type, uint64_t partyId, uint64_t userUid, int32_t familyLevel,
+                    const std::string& familyName) = 0;
+};
+
+// The battle-power notice window (UISystem_CharacterLevelUpHud implements it).
+class ICharacterLevelUpHud {
+ public:
+  virtual ~ICharacterLevelUpHud() = default;
+  virtual void Push(const cUserCharacterChangeBattlePower& change) = 0;
+};
+
+class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRunMainPanel {
+  VORN_ENGINE_TYPE(UIPanel_RunMain, Arvelin::UIPanel)
+
+ public:
+  static constexpr float kHeroDangerWait = 10.0f;
+  static constexpr const char* kLevelUpHud = "UISystem_CharacterLevelUpHud";
+  static constexpr const char* kPartyInvite = "UISystem_NtfyPartyInvite";
+  // Notices waiting for a window that is loading, per window.
+  static constexpr size_t kMaxPendingNotices = 64;
+
+  static void DeclareFields(engine::WidgetFields<UIPanel_RunMain>& fields);
+  // The panel's template; the client's boot registers it.
+  static void RegisterTemplate();
+
+  void Open(engine::AnyArgs args_) override;
+  void Show() override;
+  void Hide() override;
+  engine::Routine Setup() override;
+  // Shows the entry, then sets it up with the arguments.
+  void Show(Arvelin::UIEntry* entry, engine::AnyArgs args_);
+
+  void SetRightHudActive(bool isActive);
+  void SetSubMenuActive(bool isActive);
+  void SetTopAreaActive(bool isActive) override;
+  void SetGvGEventUI(bool isActive);
+  void SetGvGEventObserverUI(bool isActive);
+  void NoticeAreaName(int64_t mapIndex) override;
+  void HideTimeLimitCount() override;
+  void SetUIQuestScrollItem(const std::shared_ptr<cQuestData>& quest);
+  Arvelin::UISlot* GetUIQuestScrollItem(const std::shared_ptr<cQuestData>& quest);
+  void AutoExtractUI(bool isActive);
+
+  // The full-screen menu (its buttons come with the menus).
+  bool IsOpenDropMenu() override;
+  void DisplayMainMenu(bool isShow, bool isRightHudShow) override;
+  void ShowAlarmMark(ePanelBtnType button) { SetAlarmMark(button, true); }
+  void HideAlarmMark(ePanelBtnType button) { SetAlarmMark(button, false); }
+  void SetAlarmMark(ePanelBtnType button, bool show) override;
+  bool HasAlarmMark(ePanelBtnType button) const;
+
+  const std::vector<engine::Ref<engine::GameObject>>& HotkeyHud() const { return _hotKeyHud; }
+  const std::vector<engine::Ref<engine::GameObject>>& HotkeyDrop() const { return _hotKeyDrop; }
+  UIEntry_RunMainSubMenuMinimap* UIMainMinimap() const { return _entryMinimap.Get(); }
+  Arvelin::UIToggle* TglSubMenuRadar() const { return _tglSubMenuRadar.Get(); }
+  Arvelin::UIToggle* TglSubMenuQuest() const { return _tglSubMenuQuest.Get(); }
+  UIEntry_RunMainSubMenuRadar* EntryRadar() const { return _entryRadar.Get(); }
+  // The first leader skill bar's object, or none.
+  engine::GameObject* LeaderSkillSlotRT() const;
+  // The purchases summed since the shop opened, item index to count.
+  const runtime::Dictionary<int64_t, int64_t>& PurchaseItemList() const { return *_purchaseItemList; }
+  // The number of times the first-frame subscriptions were made (once).
+  int32_t StartObservableCount() const { return _startObservableCount; }
+
+  engine::Ref<UIEntry_CharacterGroup> _charGroupUI;
+  engine::Ref<UIEntry_PadController> _uiEntryPadController;
+  engine::Ref<UIEntry_ControlGroup> _controlGroupUI;
+  engine::Ref<UIEntry_BuffItemFactory> _buffItemFactory;
+  engine::Ref<UIEntry_ItemAcquisitionHud> _entryItemAcquistionHud;
+  engine::Ref<UIEntry_DeviceStatus> _entryDevice;
+  engine::Ref<UIEntry_RunMain_TopArea> _topArea;
+  engine::Ref<UIEntry_RunMainSubMenuQuest> _entryQuest;
+  engine::Ref<UIEntry_RunMainSubMenuClearCondition> _entryClearCondition;
+  engine::Ref<UIEntry_RunMainSubMenuMinimap> _entryMinimap;
+  engine::Ref<UIEntry_RunMainSubMenuRadar> _entryRadar;
+  engine::Ref<UIEntry_RunMainSubMenuGVG> _entryGVG;
+  engine::Ref<UIEntry_AreaNotice> _entryAreaNotice;
+  engine::Ref<UIEntry_Community> _communityUI;
+
+  engine::Ref<engine::CanvasGroup> _rightHud;
+  engine::Ref<engine::GameObject> _goDropMenuRoot;
+  std::vector<engine::Ref<engine::GameObject>> _hotKeyHud;
+  std::vector<engine::Ref<engine::GameObject>> _hotKeyDrop;
+  std::vector<engine::Ref<engine::GameObject>> _hideObserverUIList;
+  std::vector<engine::Ref<engine::GameObject>> _hideGvGEventUIList;
+  engine::Ref<engine::GameObject> _tglParent;
+  engine::Ref<engine::GameObject> _subMenuParent;
+  engine::Ref<Arvelin::UIToggle> _tglSubMenuQuest;
+  engine::Ref<Arvelin::UIToggle> _tglSubMenuMinimap;
+  engine::Ref<Arvelin::UIToggle> _tglSubMenuRadar;
+  engine::Ref<engine::GameObject> _redDot_TglQuest;
+  engine::Ref<engine::GameObject> _invenAutoExtract;
+  engine::Ref<engine::GameObject> _btnTimeSaleMain;
+
+ protected:
+  engine::Routine Start() override;
+  void OnDestroy() override;
+
+ private:
+  struct PendingNotices {
+    bool loading = false;
+    std::deque<std::function<void(engine::Object*)>> queue;
+  };
+
+  void StartObservable();
+  void StartObservable_MainMenu();
+  void StartObservable_SubMenu();
+  void StartObservable_EtcHUD();
+  void Add(rx::Disposable subscription);
+  engine::Routine SetupSubMenu();
+  void OnQuestToggle(bool isOn);
+  void OnRadarToggle(bool isOn);
+  void OnMapIndex();
+  void ShowQuestOrClearCondition();
+  void OnHeroHpDanger();
+  void OnPurchase(int64_t productIndex, int64_t stepIndex, int64_t purchaseCount, bool complete);
+  void OnHotKeyLabels(bool isOn);
+  // Hands the window `className` to `deliver` once it is loaded, in order
+  // of arrival; the window is loaded once for all callers.
+  void DeliverToWindow(const char* className, std::function<void(engine::Object*)> deliver);
+  engine::Routine LoadNoticeWindow(std::string className);
+
+  bool _isStartObservable = false;
+  int32_t _startObservableCount = 0;
+  rx::CompositeDisposable _subscriptions;
+  rx::Disposable _heroDangerTimer;
+  std::shared_ptr<runtime::Dictionary<int64_t, int64_t>> _purchaseItemList =
+      std::make_shared<runtime::Dictionary<int64_t, int64_t>>();
+  runtime::Dictionary<int32_t, bool> _noticeMarks;
+  runtime::Dictionary<std::string, PendingNotices> _pendingNotices;
+};
+
+// Registers the field screen's template (not part of the common window set:
+// the window layer's own tests stand a screen of that name in).
+void RegisterRunMainTemplates();
+
+}  // namespace VORN
