@@ -6,6 +6,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
@@ -42,10 +44,21 @@ class Camera final : public Behaviour {
   void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
   int depth() const { return depth_; }
   void SetDepth(int depth) { depth_ = depth; }
+  float nearClipPlane() const { return nearClipPlane_; }
+  void SetNearClipPlane(float distance) { nearClipPlane_ = distance; }
+  float farClipPlane() const { return farClipPlane_; }
+  void SetFarClipPlane(float distance) { farClipPlane_ = distance; }
+
+  // The ray from the near plane through a point of the screen (pixels, origin
+  // bottom-left; z is ignored), for a perspective camera filling the screen
+  // with a vertical field of view.
+  Ray ScreenPointToRay(const Vector3& position) const;
 
  private:
   float fieldOfView_ = 60.0f;
   int depth_ = 0;
+  float nearClipPlane_ = 0.3f;
+  float farClipPlane_ = 1000.0f;
 };
 
 }  // namespace engine

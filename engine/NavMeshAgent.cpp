@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -25,7 +26,11 @@ bool SnapWithin(const Vector3& at, int32_t areaMask, Vector3& snapped) {
 
 }  // namespace
 
-NavMeshAgent::NavMeshAgent() { Agents().push_back(this); }
+NavMeshAgent::NavMeshAgent() {
+  // Agents move in the physics pass, before its trigger contacts are tested.
+  detail::SetAgentStep(&NavMeshAgent::StepAgents);
+  Agents().push_back(this);
+}
 
 NavMeshAgent::~NavMeshAgent() {
   auto& agents = Agents();

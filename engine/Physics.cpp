@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -22,16 +24,47 @@ Physics::RaycastHook& TheHook() {
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int32_t layerMask) {
   hit = RaycastHit{};
-  if (!TheHook() || !(maxDistance > 0.0f)) return false;
+  if (!(maxDistance > 0.0f)) return false;
   const float length = direction.magnitude();
   if (!(length > Vector3::kEpsilon) || !std::isfinite(length)) return false;
-  std::optional<RaycastHit> found = TheHook()(origin, direction / length, maxDistance, layerMask);
-  if (!found || !found->collider) return false;
-  hit = *found;
+  const Vector3 unit = direction / length;
+  if (TheHook()) {
+    std::optional<RaycastHit> found = TheHook()(origin, unit, maxDistance, layerMask);
+    if (!found || !found->collider) return false;
+    hit = *found;
+    return true;
+  }
+  physics::QueryHit q;
+  if (!physics::World::Get().Raycast(origin, unit, maxDistance, layerMask, q)) return false;
+  hit.distance = q.ray.distance;
+  hit.point = origin + unit * q.ray.distance;
+  hit.normal = q.ray.normal;
+  hit.collider = q.collider->gameObject();
   return true;
 }
 
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int32_t layerMask) {
+  std::vector<Collider*> out;
+  physics::World::Get().OverlapSphere(position, radius, layerMask, out);
+  return out;
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  physics::World::Get().IgnoreLayerCollision(layer1, layer2, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  return physics::World::Get().GetIgnoreLayerCollision(layer1, layer2);
+}
+
+void Physics::SyncTransforms() { physics::World::Get().SyncTransforms(); }
+bool Physics::autoSyncTransforms() { return physics::World::Get().autoSyncTransforms; }
+void Physics::SetAutoSyncTransforms(bool sync) { physics::World::Get().autoSyncTransforms = sync; }
+
 void Physics::SetRaycastHook(RaycastHook hook) { TheHook() = std::move(hook); }
 void Physics::ResetHooks() { TheHook() = nullptr; }
+
+namespace detail {
+void SetAgentStep(void (*step)()) { physics::World::Get().agentStep = step; }
+}  // namespace detail
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <brotli/decode.h>
 #include <brotli/encode.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,12 +11,13 @@
 
 namespace runtime {
 
-std::vector<uint8_t> BrotliCompress(std::span<const uint8_t> raw) {
+std::vector<uint8_t> BrotliCompress(std::span<const uint8_t> raw, int quality, int window) {
+  quality = std::clamp(quality, BROTLI_MIN_QUALITY, BROTLI_MAX_QUALITY);
+  window = std::clamp(window, BROTLI_MIN_WINDOW_BITS, BROTLI_MAX_WINDOW_BITS);
   std::vector<uint8_t> out(BrotliEncoderMaxCompressedSize(raw.size()));
   size_t outSize = out.size();
   if (out.empty() ||
-      !BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_DEFAULT_MODE, raw.size(),
-                             raw.data(), &outSize, out.data()))
+      !BrotliEncoderCompress(quality, window, BROTLI_DEFAULT_MODE, raw.size(), raw.data(), &outSize, out.data()))
     throw InvalidOperationException("brotli encoder failed");
   out.resize(outSize);
   return out;

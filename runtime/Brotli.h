@@ -11,8 +11,13 @@ namespace runtime {
 
 inline constexpr size_t kBrotliMaxDecodedBytes = size_t{16} << 20;  // 16 MiB
 
-// Packs with the library's default quality and window.
-std::vector<uint8_t> BrotliCompress(std::span<const uint8_t> raw);
+inline constexpr int kBrotliDefaultQuality = 11;
+inline constexpr int kBrotliDefaultWindow = 22;
+
+// Packs at `quality` (0 to 11) with a window of 2^`window` bytes (10 to 24);
+// values outside those ranges are taken as the nearest one.
+std::vector<uint8_t> BrotliCompress(std::span<const uint8_t> raw, int quality = kBrotliDefaultQuality,
+                                    int window = kBrotliDefaultWindow);
 
 // Decodes one whole stream. Throws InvalidDataException when the stream is
 // corrupt, truncated, followed by further bytes, or decodes to more than

@@ -19,8 +19,8 @@
 
 namespace VORN {
 
-std::vector<uint8_t> Extensions::CompressToBrotli(std::span<const uint8_t> rawData, int, int) {
-  return runtime::BrotliCompress(rawData);
+std::vector<uint8_t> Extensions::CompressToBrotli(std::span<const uint8_t> rawData, int quality, int window) {
+  return runtime::BrotliCompress(rawData, quality, window);
 }
 
 std::vector<uint8_t> Extensions::DecompressFromBrotli(std::span<const uint8_t> rawData) {

@@ -32,8 +32,8 @@ enum class eTeamSelectMode : int32_t { SINGLE_SELECT = 0, ALL_SELECT = 1, SINGLE
 
 class Extensions {
  public:
-  // `quality` and `window` are accepted for the callers' sake; the library's
-  // defaults apply. Unpacking is capped at runtime::kBrotliMaxDecodedBytes and
+  // `quality` 0 to 11 and `window` 10 to 24 (bits); others are taken as the
+  // nearest. Unpacking is capped at runtime::kBrotliMaxDecodedBytes and
   // throws runtime::InvalidDataException for a corrupt or oversized stream.
   static std::vector<uint8_t> CompressToBrotli(std::span<const uint8_t> rawData, int quality = 1, int window = 22);
   static std::vector<uint8_t> DecompressFromBrotli(std::span<const uint8_t> rawData);

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/web/WebRequest.h"
 #include "framework/SecurityPlayerPrefs.h"
 #include "shell/BuildSettingDocument.h"
 #include "shell/ConfigManager.h"
@@ -207,6 +208,12 @@ void AccountManager::SendPkt_Login(const sAuthResult& result, OnLoginComplete on
         if (alive.expired()) return;
         const auto reply = r.Get<C2LS::sNetRecv_Login_IDT>();
         if (!reply) {
+          // A reply that gives no record is lost like one that never came.
+          const std::string why = r.Error.value_or("the reply of Login_ID gives no record");
+          engine::Log::Error("AccountManager.SendPkt_Login() >> " + why);
+          Utils::OpenUIPopUp_WebServerDisconnect(
+              "", eWebServerType::LOGIN, static_cast<int32_t>(engine::WebRequestResult::DataProcessingError),
+              r.ErrorCode, why, nullptr);
           if (onNoReply_) onNoReply_();
           return;
         }

@@ -63,6 +63,7 @@ std::string_view BarrackRoad::StageName(eStage stage) {
     case eStage::BarrackMain: return "barrack main";
     case eStage::CharacterInitSent: return "CharacterInit sent";
     case eStage::CharacterInitRefused: return "CharacterInit refused";
+    case eStage::CharacterInitLost: return "CharacterInit lost";
     case eStage::SnapshotApplied: return "enter-world snapshot applied";
     case eStage::LoadingScreen: return "loading screen";
     case eStage::RunSceneRequested: return "run scene requested";

@@ -20,6 +20,7 @@ class BarrackRoad {
     BarrackMain,           // the barrack main screen is shown
     CharacterInitSent,     // start pressed: the enter-world snapshot asked for
     CharacterInitRefused,  // the snapshot was refused; the screen stays
+    CharacterInitLost,     // no answer in time (the connection was lost): back to the start scene
     SnapshotApplied,       // the snapshot arrived and was applied
     LoadingScreen,         // the loading screen is open
     RunSceneRequested,     // the barrack screen is gone and the run scene asked for

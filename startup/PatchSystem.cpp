@@ -225,11 +225,12 @@ engine::Routine PatchSystem::InitAssetManifest() {
   if (_remoteLoadPath.empty()) co_return;
   for (;;) {
     bool ok = false;
-    co_await DownloadRemoteManifest(ok);
+    std::string why;
+    co_await DownloadRemoteManifest(ok, why);
     if (ok) co_return;
     // Going on with unknown content would pass for current content.
     bool retry = false;
-    std::string text = DisconnectText("(PATCH)");
+    std::string text = DisconnectText("(PATCH)") + "\n" + why;
     co_await AskRetryOrQuit(std::move(text), retry);
     if (!retry) {
       Arvelin::Utils::App::QuitPlayer();
@@ -238,21 +239,23 @@ engine::Routine PatchSystem::InitAssetManifest() {
   }
 }
 
-engine::Routine PatchSystem::DownloadRemoteManifest(bool& ok) {
+engine::Routine PatchSystem::DownloadRemoteManifest(bool& ok, std::string& why) {
   const std::string url = _remoteLoadPath + "/" + REMOTE_MANIFEST_FILE_NAME() + "?" + WEB_PARAMETER_SEED();
   auto request = engine::WebRequest::Get(url);
   request->SendWebRequest();
   const engine::WaitUntil done{[request] { return request->isDone(); }};
   co_await done;
   if (request->result() != engine::WebRequestResult::Success) {
-    MyDebug::LogError("[패치시스템] InitAssetManifest() >> remote manifest not downloaded: " + request->error());
+    why = REMOTE_MANIFEST_FILE_NAME() + " not downloaded: " + request->error();
+    MyDebug::LogError("[패치시스템] InitAssetManifest() >> " + why);
     co_return;
   }
   try {
     _remoteAssetManifest = AssetManifest::Parse(request->text());
     ok = true;
   } catch (const std::exception& e) {
-    MyDebug::LogError(std::string("[패치시스템] InitAssetManifest() >> ") + e.what());
+    why = REMOTE_MANIFEST_FILE_NAME() + " is unreadable: " + e.what();
+    MyDebug::LogError("[패치시스템] InitAssetManifest() >> " + why);
     _remoteAssetManifest.reset();
   }
 }
@@ -577,7 +580,8 @@ void PatchSystem::CleanUpAllCaches() {
   engine::BundleCache::ClearCache();
   AssetManifest& local = LocalAssetManifest();
   local.BundleInfos.Clear();
-  SaveLocalAssetManifestFile();
+  // Written whether or not a remote manifest is in: the bundles are gone either way.
+  WriteLocalManifest(local);
 }
 
 bool PatchSystem::IsExistsLocalBundle(const std::string& bundleInfoKey, const BundleInfo& info) {

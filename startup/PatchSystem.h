@@ -95,7 +95,8 @@ class PatchSystem {
 
  private:
   engine::Routine AskRetryOrQuit(std::string contents, bool& retry);
-  engine::Routine DownloadRemoteManifest(bool& ok);
+  // `why` names the file and what was wrong with it when it failed.
+  engine::Routine DownloadRemoteManifest(bool& ok, std::string& why);
   void OnMaintenanceReply(const std::optional<MaintenanceList>& list, bool& transportFailed);
 
   std::string _remoteLoadPath;

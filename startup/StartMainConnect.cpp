@@ -53,6 +53,14 @@ StartMainConnect::StartMainConnect(engine::Behaviour& owner, StartMainLogin& log
 
 StartMainConnect::~StartMainConnect() { ++_sequence; }
 
+void StartMainConnect::OnWorldChosen(bool changed) {
+  _isWorldQueueServerChanged = changed;
+  if (changed) _login._isPassedWorldQueue = false;
+  _isBlockTouchToStart = false;
+}
+
+bool StartMainConnect::WaitUntil_PassedWorldQueue() const { return _login._isPassedWorldQueue; }
+
 std::string StartMainConnect::KeyFingerprint(const std::string& key) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
@@ -140,7 +148,7 @@ engine::Routine StartMainConnect::ConnectToWorldServer(std::string ip, int32_t p
             _queuePollHandle = {};
             ++_pollSerial;  // a poll reply still on its way is dropped
             _hasQueuePoll = false;
-            _isPassedWorldQueue = false;
+            _login._isPassedWorldQueue = false;
           }
           _isUnregistered = true;
         },
@@ -154,11 +162,11 @@ engine::Routine StartMainConnect::ConnectToWorldServer(std::string ip, int32_t p
     _isWorldQueueServerChanged = false;
   }
 
-  if (!_isPassedWorldQueue) {
+  if (!_login._isPassedWorldQueue) {
     co_await WorldQueueProcess(ip, port);
     if (!Alive(sequence) || _failed) co_return;
     // A queued world may take its time: each poll reply is awaited on its own.
-    const engine::WaitUntil granted{[&] { return _isPassedWorldQueue || _failed || !Alive(sequence); }};
+    const engine::WaitUntil granted{[&] { return _login._isPassedWorldQueue || _failed || !Alive(sequence); }};
     co_await granted;
     if (!Alive(sequence) || _failed) co_return;
     if (_hooks.closeQueuePopup) _hooks.closeQueuePopup();
@@ -206,7 +214,7 @@ engine::Routine StartMainConnect::WorldQueueProcess(std::string ip, int32_t port
         }
         if (reply->WorldServerInfo) {
           _worldServerInfo = reply->WorldServerInfo;
-          _isPassedWorldQueue = true;
+          _login._isPassedWorldQueue = true;
           engine::Log::Info("World Queue is Empty. world id: " + std::to_string(_worldServerInfo->WorldId) +
                             " // world server info: " + _worldServerInfo->Ip.value_or("") + ":" +
                             std::to_string(_worldServerInfo->Port));
@@ -215,7 +223,7 @@ engine::Routine StartMainConnect::WorldQueueProcess(std::string ip, int32_t port
         _isBlockTouchToStart = false;
         _isBlockServerSelect = false;
         if (_hooks.openQueuePopup) _hooks.openQueuePopup(reply->QueueNumber);
-        _isPassedWorldQueue = false;
+        _login._isPassedWorldQueue = false;
         _hasQueuePoll = true;
         _queuePollHandle = _owner.StartRoutine(QueuePoll(reply->QueueNumber));
       },
@@ -234,7 +242,7 @@ engine::Routine StartMainConnect::QueuePoll(int32_t queueNumber) {
   const uint64_t sequence = _sequence;
   const uint64_t poll = ++_pollSerial;
   _queueNumber = queueNumber;
-  while (!_isPassedWorldQueue && Alive(sequence) && poll == _pollSerial) {
+  while (!_login._isPassedWorldQueue && Alive(sequence) && poll == _pollSerial) {
     const engine::WaitForSeconds interval{_queueNumber < 501 ? 1.0f : 3.0f};
     co_await interval;
     if (!Alive(sequence)) co_return;
@@ -254,7 +262,7 @@ engine::Routine StartMainConnect::QueuePoll(int32_t queueNumber) {
           if (reply->WorldServerInfo) {
             _worldServerInfo = reply->WorldServerInfo;
             _isBlockServerSelect = true;
-            _isPassedWorldQueue = true;
+            _login._isPassedWorldQueue = true;
             if (_hooks.closeServerSelect) _hooks.closeServerSelect();
             return;
           }
@@ -406,7 +414,7 @@ engine::Routine StartMainConnect::ConnectToGameServer(std::string ip, int32_t po
 void StartMainConnect::InitConnect() {
   engine::Log::Info("!!! InitConnect");
   ++_sequence;
-  _isPassedWorldQueue = false;
+  _login._isPassedWorldQueue = false;
   _isBlockTouchToStart = false;
   _isBlockServerSelect = false;
   _login._isBlockLogin = false;

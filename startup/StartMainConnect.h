@@ -51,13 +51,9 @@ class StartMainConnect {
   // The world choice moved to another queue server while queued.
   void SetWorldQueueServerChanged() { _isWorldQueueServerChanged = true; }
   // A world was applied: another one than before must pass the queue anew.
-  void OnWorldChosen(bool changed) {
-    _isWorldQueueServerChanged = changed;
-    if (changed) _isPassedWorldQueue = false;
-    _isBlockTouchToStart = false;
-  }
+  void OnWorldChosen(bool changed);
 
-  bool WaitUntil_PassedWorldQueue() const { return _isPassedWorldQueue; }
+  bool WaitUntil_PassedWorldQueue() const;
   bool WaitUntil_CompleteCheckAuth() const { return _isCompleteCheckAuth; }
   bool WaitUntil_RecvHttpToken() const { return _isRecvHttpToken; }
   bool WaitUntil_CompleteConnect() const { return _isCompleteConnect; }
@@ -100,7 +96,6 @@ class StartMainConnect {
   uint64_t _pollSerial = 0;
   bool _failed = false;
   eNetResultType _lastCheckAuthResult = eNetResultType::SUCCESS;
-  bool _isPassedWorldQueue = false;
   bool _isWorldQueueServerChanged = false;
   bool _isCompleteCheckAuth = false;
   bool _isRecvHttpToken = false;

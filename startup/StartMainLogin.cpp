@@ -289,8 +289,8 @@ void StartMainLogin::SucceededLogin(const cLoginResult& result, bool isSelfAuth)
     data->SetAccountId(result.UserId);
     data->SetAuthKey(result.AuthToken);
     data->SetMailAuthKey(result.AuthToken);
+    data->SetIsSucceededSelfAuth(isSelfAuth);
   }
-  _isSucceededSelfAuth = isSelfAuth;
   engine::Log::Info(std::string("SelfAuth Result = ") + (isSelfAuth ? "True" : "False"));
   std::weak_ptr<bool> alive = _alive;
   RequestLoginToken(result.UserId.value_or(""), result.AuthToken.value_or(""), [this, alive](eNetResultType) {
@@ -386,7 +386,7 @@ void StartMainLogin::OpenWindowServerMerge() {
     }
     engine::Log::Info("Recv SendWorldFamilyInfo // ErrorCode : " + std::to_string(r.ErrorCode) +
                       " / Error : " + r.Error.value_or(""));
-    Utils::OpenMsg("HttpErrorCode_" + std::to_string(r.ErrorCode));
+    Utils::OpenMsg("HttpErrorCode_" + NetPacket::HttpStatusName(r.ErrorCode));
     if (_hooks.openServerMerge) _hooks.openServerMerge(nullptr);
   };
   SignInServer::inst().SendWorldFamilyInfo(C2LS::sNetSend_WorldFamilyInfoT{}, answer, answer);

@@ -55,10 +55,10 @@ class StartMainLogin {
   std::vector<Types::sGameServerInfo> _worldQueueServerList;
   std::optional<Types::sGameServerInfo> _worldQueueServerInfo;
   bool _isCompleteLogin = false;
+  // Read and set by the connect sequence too: the one flag of the screen.
   bool _isPassedWorldQueue = false;
   bool _isBlockLogin = false;
   bool _isSelectServer = false;
-  bool _isSucceededSelfAuth = false;
 
  private:
   void ApplyMaintenanceList(const Types::cLoginResult& result);

@@ -146,15 +146,33 @@ void UIPanel_BarrackMain::StartGame() {
   data->SetIsCharacterInitComplete(false);
   MyDebug::LogNet("SendPkt_CharacterInit");
   engine::Ref<UIPanel_BarrackMain> self(this);
+  const uint64_t serial = ++_characterInitSerial;
   NetworkManager::inst().SendCharacterInit(
-      [self](std::shared_ptr<NetPacket::C2S::sNetRecv_CharacterInitT> reply) {
+      [self, serial](std::shared_ptr<NetPacket::C2S::sNetRecv_CharacterInitT> reply) {
         if (!reply) return;
+        UIPanel_BarrackMain* panel = self.Get();
+        if (panel && panel->_characterInitSerial != serial) return;  // given up for the start scene
+        if (panel) ++panel->_characterInitSerial;
         if (auto* data = DataManager::inst(); data && reply->Result == eNetResultType::SUCCESS) {
           data->SetupRecvPkt_CharacterInit(*reply);
         }
-        if (UIPanel_BarrackMain* panel = self.Get()) panel->OnRecvCharacterInit(static_cast<int32_t>(reply->Result));
+        if (panel) panel->OnRecvCharacterInit(static_cast<int32_t>(reply->Result));
       });
   BarrackRoad::SetStage(BarrackRoad::eStage::CharacterInitSent);
+  StartRoutine(WaitForCharacterInit(serial));
+}
+
+engine::Routine UIPanel_BarrackMain::WaitForCharacterInit(uint64_t serial) {
+  co_await engine::WaitForSecondsRealtime{CHARACTER_INIT_TIME_OUT};
+  if (_characterInitSerial != serial) co_return;
+  ++_characterInitSerial;
+  // Sent into a connection the server had closed, or one lost before the
+  // answer: the reconnect window had its turn; the road starts over.
+  MyDebug::LogError("UIPanel_BarrackMain.StartGame() >> no CharacterInit answer within " +
+                    std::to_string(static_cast<int>(CHARACTER_INIT_TIME_OUT)) + " s: back to the start scene");
+  BarrackRoad::SetStage(BarrackRoad::eStage::CharacterInitLost);
+  Utils::OpenClientMsg(true, "UI_ACCOUNT_NETWORK");
+  NetworkManager::inst().SendToStartScene(true);
 }
 
 void UIPanel_BarrackMain::OnRecvCharacterInit(int32_t resultValue) {

@@ -36,6 +36,10 @@ class UIPanel_BarrackMain : public Arvelin::UIPanel {
   void Show() override;
   void Back(engine::AnyArgs args_) override;
 
+  // How long start waits for the enter-world snapshot before the barrack
+  // gives up for the start scene: a reply lost with the connection never comes.
+  static constexpr float CHARACTER_INIT_TIME_OUT = 15.0f;
+
   void StartGame();
   void ReturnBarrack();
   engine::Routine GotoZoneWorld();
@@ -70,9 +74,12 @@ class UIPanel_BarrackMain : public Arvelin::UIPanel {
  private:
   void SetAreasShown(bool shown);
   void OnRecvCharacterInit(int32_t result);
+  engine::Routine WaitForCharacterInit(uint64_t serial);
   void OpenRenamePopup();
 
   bool _isEndOpeningMovie = false;
+  // Bumped by each press and by its answer: a wait or reply of an earlier press is dropped.
+  uint64_t _characterInitSerial = 0;
   engine::Ref<engine::VideoPlayer> videoPlayer;
   rx::Disposable _familyNameChange;
 };

@@ -388,7 +388,6 @@ void UIPanel_StartMain::OnClickBtn_SelectServer() {
 void UIPanel_StartMain::SetWorldQueueServer(const Types::sGameServerInfo& world) {
   if (auto* t = _txtServerName.Get()) t->SetText(world.ServerName);
   const bool changed = _login->_worldQueueServerInfo && _login->_worldQueueServerInfo->WorldID != world.WorldID;
-  if (changed) _login->_isPassedWorldQueue = false;
   _connect->OnWorldChosen(changed);
   _login->_worldQueueServerInfo = world;
 }

@@ -196,6 +196,9 @@ class DataManager final : public INetDataManager {
   void SetMailAuthKey(std::optional<std::string> v) { _mailAuthKey = std::move(v); }
   uint32_t ConnectKey() const { return _connectKey; }
   void SetConnectKey(uint32_t v) { _connectKey = v; }
+  // Whether the last sign-in came with the player's own identity check.
+  bool IsSucceededSelfAuth() const { return _isSucceededSelfAuth; }
+  void SetIsSucceededSelfAuth(bool v) { _isSucceededSelfAuth = v; }
   const std::optional<std::string>& IdToken() const { return _idToken; }
   void SetIdToken(std::optional<std::string> v);
   // Developer builds only; a release build always answers false.
@@ -946,6 +949,7 @@ class DataManager final : public INetDataManager {
   std::optional<std::string> _authKey;
   std::optional<std::string> _mailAuthKey;
   uint32_t _connectKey = 0;
+  bool _isSucceededSelfAuth = false;
   std::optional<std::string> _idToken;
   bool _isAllOpenContents = false;
   std::string _webIp;

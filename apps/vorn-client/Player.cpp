@@ -94,6 +94,7 @@ void Player::OnBarrack(VORN::BarrackRoad::eStage stage) {
       break;
     case Barrack::CharacterInitSent: Reach("CharacterInit", now_); break;
     case Barrack::CharacterInitRefused: Fail("CharacterInit refused"); break;
+    case Barrack::CharacterInitLost: Fail("CharacterInit lost with the game connection: back to the start scene"); break;
     case Barrack::SnapshotApplied: Reach("snapshot applied", now_); break;
     case Barrack::LoadingScreen: Reach("loading screen", now_); break;
     case Barrack::RunSceneRequested:
@@ -128,12 +129,14 @@ void Player::OnScene(const std::string& scene) {
 }
 
 void Player::OnMessage(const std::string& text) {
+  lastShown_ = text;
   if (options_.expected && options_.expected(text)) return;
   // Every other message on this road reports a refusal or a fault.
   if (text.find("ERR") != std::string::npos || text.find("Error") != std::string::npos) Fail(text);
 }
 
 void Player::OnDialog(const std::string& contents, std::function<void()> pressOk) {
+  lastShown_ = contents;
   if (options_.expected && options_.expected(contents)) return;
   if (contents.find("ERRMSG") != std::string::npos) return Fail(contents);
   pendingOk_ = std::move(pressOk);

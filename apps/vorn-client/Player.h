@@ -55,6 +55,8 @@ class Player {
   std::string Awaited() const;
   // The stage last reached, and how many were.
   const std::string& stage() const { return stage_; }
+  // The last dialog or message shown, for a run that ends by itself.
+  const std::string& lastShown() const { return lastShown_; }
   int stages() const { return static_cast<int>(reached_.size()); }
 
  private:
@@ -69,6 +71,7 @@ class Player {
   std::vector<std::string> reached_;
   std::string stage_ = "start";
   std::string failure_;
+  std::string lastShown_;
   bool finished_ = false;
   bool signedIn_ = false;
   bool pressedLogin_ = false;

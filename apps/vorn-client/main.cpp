@@ -42,6 +42,7 @@
 #include "net/chat/NetWSChatClient.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
+#include "runtime/Format.h"
 #include "shell/GameMain.h"
 #include "shell/GameScenes.h"
 #include "shell/GameServices.h"
@@ -141,10 +142,13 @@ int main(int argc, char** argv) {
       "                   [--verify-url URL] [--ca-file PEM] [--key-table FILE] [--play] [--to-field]\n";
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc && ParsePositive(argv[i + 1], seconds)) {
-      ++i;
-      secondsGiven = true;
-    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && ParsePositive(argv[i + 1], maxFrames)) {
+    const bool isSeconds = std::strcmp(argv[i], "--seconds") == 0;
+    if ((isSeconds || std::strcmp(argv[i], "--frames") == 0) && hasValue) {
+      if (!ParsePositive(argv[i + 1], isSeconds ? seconds : maxFrames)) {
+        std::fprintf(stderr, "vorn-client: %s wants a positive number, not '%s'\n", argv[i], argv[i + 1]);
+        return 2;
+      }
+      if (isSeconds) secondsGiven = true;
       ++i;
     } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
       content = argv[++i];
@@ -262,11 +266,18 @@ int main(int argc, char** argv) {
       std::printf("vorn: arrived: %d stages in %.2f s\n", player->stages(), elapsed);
       return 0;
     }
-    std::printf("vorn: FAILED at %s\n",
-                player->failed() ? player->failure().c_str()
-                                 : ("stage " + player->Awaited() + " (after " + player->stage() +
-                                    "): not reached within " + std::to_string(static_cast<int>(seconds)) + " s")
-                                       .c_str());
+    const std::string where = "stage " + player->Awaited() + " (after " + player->stage() + "): ";
+    std::string why;
+    if (player->failed()) {
+      why = player->failure();
+    } else if (std::strcmp(reason, "the game's quit") == 0) {
+      // Not the run's limit: the game ended itself, after what it showed last.
+      why = where + "the game quit by itself" +
+            (player->lastShown().empty() ? std::string() : " after showing " + player->lastShown());
+    } else {
+      why = where + "not reached within " + runtime::Format("{0}", {seconds}) + " s (" + reason + ")";
+    }
+    std::printf("vorn: FAILED at %s\n", why.c_str());
     return 1;
   }
   return 0;

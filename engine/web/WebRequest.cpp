@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,7 @@ struct WebRequestSystemAccess {
     return n;
   }
   static void Header(WebRequest& r, const char* data, size_t n) {
+    r.headerBytes_ += n;
     r.responseHeaders_.AddLine(std::string_view(data, n));
   }
 };
@@ -247,12 +249,10 @@ void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
   // Whatever the system's OpenSSL configuration allows, nothing older.
   curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   if (!trustFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, trustFile_.c_str());
-  // Rounded up so a tiny positive time-out never turns into curl's "none".
-  const double ms = std::ceil(request->timeoutSeconds_ * 1000.0);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                   ms >= static_cast<double>(LONG_MAX) ? LONG_MAX : std::max(1L, static_cast<long>(ms)));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request->lowSpeedBytesPerSecond_);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request->lowSpeedSeconds_);
+  // The time-out and the low-speed limit are this system's own (OutOfTime):
+  // curl's low-speed limit would run from the start and cut off a server
+  // that is still thinking.
+  request->startedAt_ = Now();
   // Streamed bodies are large: fewer, larger pieces per poll.
   if (request->sink_) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -366,6 +366,21 @@ void WebRequestSystem::Poll() {
     active_.erase(it);
   }
 
+  const double now = Now();
+  for (auto it = active_.begin(); it != active_.end();) {
+    WebRequest& r = **it;
+    if (r.isDone() || !r.handle_ || !OutOfTime(r, now)) {
+      ++it;
+      continue;
+    }
+    curl_easy_getinfo(Easy(r.handle_), CURLINFO_RESPONSE_CODE, &r.responseCode_);
+    curl_multi_remove_handle(Multi(multi_), Easy(r.handle_));
+    r.result_ = WebRequestResult::ConnectionError;
+    r.error_ = "Request timeout";
+    finished.push_back(*it);
+    it = active_.erase(it);
+  }
+
   // Completions may start or dispose other requests; every one runs even if
   // an earlier one throws, and the first failure reaches the frame loop.
   std::exception_ptr first;
@@ -380,6 +395,28 @@ void WebRequestSystem::Poll() {
     }
   }
   if (first) std::rethrow_exception(first);
+}
+
+double WebRequestSystem::Now() const {
+  if (clock_) return clock_();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool WebRequestSystem::OutOfTime(WebRequest& r, double now) {
+  if (now - r.startedAt_ >= r.timeoutSeconds_) return true;
+  const uint64_t seen = r.headerBytes_ + r.received_;
+  if (seen == 0) return false;  // nothing yet: only the time-out applies
+  if (r.windowStart_ < 0) {
+    r.windowStart_ = now;
+    r.windowBytes_ = seen;
+    return false;
+  }
+  const double span = now - r.windowStart_;
+  if (span < static_cast<double>(r.lowSpeedSeconds_)) return false;
+  if (static_cast<double>(seen - r.windowBytes_) < static_cast<double>(r.lowSpeedBytesPerSecond_) * span) return true;
+  r.windowStart_ = now;
+  r.windowBytes_ = seen;
+  return false;
 }
 
 int WebRequestSystem::Advance(int waitMs) {

@@ -5,6 +5,9 @@
 // the oldest version spoken; the only trust that can be added is an extra CA
 // (tests use their own). No request waits for ever: each has a whole-exchange
 // time-out and a low-speed limit, both with defaults a caller may replace.
+// The low-speed limit applies once the reply has begun: a server that says
+// nothing is given the whole time-out. Both are measured on the system's
+// clock (the steady clock unless a test sets its own), checked at each poll.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,8 +46,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequest& operator=(const WebRequest&) = delete;
 
   static constexpr double kDefaultTimeoutSeconds = 60;
-  // A transfer slower than this many bytes a second, on average over this
-  // many seconds, is given up as a time-out.
+  // A reply that, once begun, comes slower than this many bytes a second on
+  // average over this many seconds is given up as a time-out.
   static constexpr long kDefaultLowSpeedBytesPerSecond = 1;
   static constexpr long kDefaultLowSpeedSeconds = 30;
 
@@ -109,6 +112,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool sinkRefused_ = false;
   BodySink sink_;
   uint64_t received_ = 0;
+  uint64_t headerBytes_ = 0;
+  double startedAt_ = 0;     // on the system's clock
+  double windowStart_ = -1;  // the low-speed window, once bytes have come
+  uint64_t windowBytes_ = 0;
   char errorBuffer_[256] = {};
   Completion done_;
   void* handle_ = nullptr;   // CURL easy handle while running
@@ -134,6 +141,9 @@ class WebRequestSystem {
   void ClearExtraTrust();
   // Aborts every running request without completions (shutdown, tests).
   void AbortAll();
+  // Seconds from any origin for the time-outs; empty: the steady clock.
+  void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+  double Now() const;
 
   ~WebRequestSystem();
 
@@ -143,6 +153,9 @@ class WebRequestSystem {
   void Start(const std::shared_ptr<WebRequest>& request);
   void Abort(WebRequest& request);
   void Finish(WebRequest& request, int curlCode);
+  // Past its time-out, or slower than its low-speed limit once begun.
+  static bool OutOfTime(WebRequest& request, double now);
+  std::function<double()> clock_;
 
   void* multi_ = nullptr;
   std::vector<std::shared_ptr<WebRequest>> active_;

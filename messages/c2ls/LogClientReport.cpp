@@ -1,21 +1,11 @@
 #include "messages/c2ls/LogClientReport.h"
 
-#include <brotli/encode.h>
-
-#include "runtime/Exceptions.h"
+#include "runtime/Brotli.h"
 
 namespace VORN::NetPacket::C2LS {
 
 std::vector<uint8_t> BrotliCompress(std::span<const uint8_t> data) {
-  size_t size = BrotliEncoderMaxCompressedSize(data.size());
-  if (size == 0) size = data.size() + 1024;  // the bound is 0 only for huge inputs
-  std::vector<uint8_t> out(size);
-  if (BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                            data.size(), data.data(), &size, out.data()) != BROTLI_TRUE) {
-    throw runtime::InvalidOperationException("brotli compression failed");
-  }
-  out.resize(size);
-  return out;
+  return runtime::BrotliCompress(data, kLogBrotliQuality, kLogBrotliWindow);
 }
 
 namespace {

@@ -21,7 +21,9 @@ inline constexpr size_t kLogCompressThreshold = 100;
 sNetSend_LogClientT MakeLogClientReport(std::string logType, const std::optional<std::string>& log,
                                         const std::optional<std::string>& except);
 
-// Brotli (RFC 7932) at the encoder's default quality and window.
+// Brotli (RFC 7932) as the client log travels: quality 5, a 2^22-byte window.
+inline constexpr int kLogBrotliQuality = 5;
+inline constexpr int kLogBrotliWindow = 22;
 std::vector<uint8_t> BrotliCompress(std::span<const uint8_t> data);
 
 }  // namespace VORN::NetPacket::C2LS

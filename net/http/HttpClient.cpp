@@ -14,6 +14,16 @@ std::vector<uint8_t> FinishedBytes(flatbuffers::FlatBufferBuilder& builder) {
   return {head, head + builder.GetSize()};
 }
 
+// A successful exchange whose reply gives no record: the caller gets null,
+// with the reason as its error text and in the log.
+std::string NoRecordReason(const std::string& path, const std::vector<uint8_t>& reply) {
+  const std::string why = reply.empty() ? "the reply of " + path + " is empty"
+                                        : "the reply of " + path + " does not decode (" +
+                                              std::to_string(reply.size()) + " bytes)";
+  MyDebug::LogError(why);
+  return why;
+}
+
 }  // namespace
 
 HttpClient::HttpClient() = default;
@@ -104,9 +114,10 @@ void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector
   if (!HasDriver()) {
     Post(
         path, std::move(body),
-        [decode, onAction](int32_t status, const std::string& reason, std::vector<uint8_t> reply) {
+        [path, decode, onAction](int32_t status, const std::string& reason, std::vector<uint8_t> reply) {
           auto record = decode(reply);
-          if (onAction) onAction(PPResult(status, reason, std::move(record)));
+          std::string error = record.IsNull() ? NoRecordReason(path, reply) : reason;
+          if (onAction) onAction(PPResult(status, std::move(error), std::move(record)));
         },
         [onFail](int32_t status, const std::string& error) {
           if (onFail) onFail(PPResult(status, error, {}));
@@ -114,7 +125,7 @@ void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector
     return;
   }
   if (form.waitWindow && UI()) UI()->OpenWaitForReceive(false, false, 5.0f);
-  auto done = [this, alive = AliveToken(), form, decode, onAction, onFail](
+  auto done = [this, alive = AliveToken(), form, path, decode, onAction, onFail](
                   const std::string& url, int32_t resultKind, int32_t status, const std::string& error,
                   std::optional<std::vector<uint8_t>> reply) {
     if (alive.expired()) return;
@@ -122,6 +133,8 @@ void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector
     // A 200 whose body did not arrive whole (cut off, oversized) failed too.
     const bool failed = status != 200 || resultKind != static_cast<int32_t>(engine::WebRequestResult::Success);
     if (failed && !form.failureToAction) {
+      MyDebug::LogError("Request " + path + " failed (" + std::to_string(resultKind) + ":" + std::to_string(status) +
+                        ") " + error);
       if (UI()) {
         std::function<void()> onClose;
         if (form.quitOnClose && status == 502) onClose = [] { Arvelin::Utils::App::QuitPlayer(); };
@@ -131,7 +144,8 @@ void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector
       return;
     }
     auto record = reply ? decode(*reply) : engine::Any();
-    if (onAction) onAction(PPResult(status, error, std::move(record)));
+    const std::string why = reply && record.IsNull() ? NoRecordReason(path, *reply) : error;
+    if (onAction) onAction(PPResult(status, why, std::move(record)));
   };
   if (!StartCoPost(path, std::move(body), std::move(done))) {
     MyDebug::LogError("side-server request without its driving object: " + path);

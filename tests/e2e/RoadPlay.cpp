@@ -70,7 +70,8 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
           clock = runner.now();
           if (script.each) script.each(clock);
           player.Step(clock);
-          return player.finished() || player.failed();
+          run.quit = engine::Engine::IsQuitRequested();
+          return player.finished() || player.failed() || run.quit;
         },
         "the end of the road");
     if (outcome && script.then) {
@@ -90,6 +91,8 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     run.finished = player.finished();
     if (player.failed()) {
       run.failure = player.failure();
+    } else if (run.quit && !run.finished) {
+      run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): the game quit by itself";
     } else if (!outcome) {
       run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): not reached";
     }

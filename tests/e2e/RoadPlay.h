@@ -17,6 +17,7 @@ namespace vorn::e2e {
 
 struct RoadRun {
   bool finished = false;
+  bool quit = false;  // the game quit by itself before the player's end
   std::string failure;
   double seconds = 0;  // virtual
   std::vector<std::string> requests;  // server/request, pings left out

@@ -36,6 +36,7 @@
 #include "startup/BarrackRoad.h"
 #include "startup/BarrackTestWorld.h"
 #include "startup/StartMainConnect.h"
+#include "startup/UIPanel_BarrackMain.h"
 #include "startup/UIPanel_StartMain.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
@@ -276,6 +277,53 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"ADroppedGameConnectionIsReconnected", "reconnect", false, "", "game/Reconnect", "", "", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every way the sign-in request can fail ends in the server-disconnect
+// dialog within the request's time-out (three tries of 60 s and their 2 s
+// pauses for a server that says nothing), its cause in the dialog and the log.
+struct LoginFailureCase {
+  const char* name;
+  const char* step;    // the Login_ID step over existing-family
+  const char* cause;   // in the dialog and the log
+  double notBefore;    // virtual seconds from the sign-in press: its tries and pauses
+  double within;
+};
+
+void PrintTo(const LoginFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class StartupRoadLoginFailures : public StartupRoad, public ::testing::WithParamInterface<LoginFailureCase> {};
+
+TEST_P(StartupRoadLoginFailures, EndInTheServerDisconnectDialogWithinTheTimeOut) {
+  const LoginFailureCase& c = GetParam();
+  Scenario scenario = Scenario::Parse(
+      std::string(R"({"base": "existing-family", "servers": {"login": {"Login_ID": [)") + c.step + "]}}}", c.name);
+  const RoadRun run = Play(std::move(scenario), {false, nullptr}, 240);
+  EXPECT_FALSE(run.finished);
+  EXPECT_EQ(run.failure.rfind("stage signed in (after provider choice): ERRMSG_SERVER_DISCONNECT", 0), 0u)
+      << run.failure << "\n" << run.peers;
+  EXPECT_NE(run.failure.find(c.cause), std::string::npos) << run.failure;
+  const std::string cause = c.cause;
+  const std::string reason = cause.substr(cause.find(')') + 1);  // the dialog's "(kind:status)" left out
+  EXPECT_NE(run.log.find(reason.empty() ? cause : reason), std::string::npos) << "the log names the cause";
+  const double pressed = FirstLine(run, "provider choice");
+  const double shown = FirstLine(run, "ERRMSG_SERVER_DISCONNECT");
+  ASSERT_GE(pressed, 0);
+  EXPECT_GT(shown, pressed);
+  EXPECT_GE(shown - pressed, c.notBefore);
+  EXPECT_LE(shown - pressed, c.within);
+  EXPECT_FALSE(Has(run, "login/Token")) << "nothing signed in";
+  ExpectNoSecrets(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StartupRoadLoginFailures,
+    ::testing::Values(
+        LoginFailureCase{"Corrupted", R"({"fault": "Corrupted"})", "(4:200) the reply of Login_ID does not decode", 0, 1},
+        LoginFailureCase{"Truncated", R"({"fault": "Truncated"})", "(2:200) Transferred a partial file", 6, 7.5},
+        LoginFailureCase{"Unanswered", R"({"fault": "Silent"})", "(2:0) Request timeout", 3 * 60 + 3 * 2, 3 * 60 + 3 * 2 + 1},
+        LoginFailureCase{"ServerError", R"({"fault": "ServerError"})", "(3:500)", 6, 7.5},
+        LoginFailureCase{"Reset", R"({"fault": "Reset"})", "(2:0)", 6, 7.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The new account's refusals, in the order the case provokes them: three
 // the client finds, three the game server answers.
 const char* const kFamilyRefusals[] = {"LOBBY_FAMILYNAME_MSG_ERROR_001", "ERRMSG_NOT_USE_TEXT",
@@ -458,6 +506,53 @@ TEST_F(StartupRoad, AGameServerGoneShowsTheRetryDisplayAt4SecondsAndTheStartScen
   EXPECT_EQ(Count(run, "game/Reconnect"), 0) << "no connection, so no request\n" << run.peers;
   EXPECT_GE(FirstLine(run, "UI_ACCOUNT_NETWORK"), opened) << ::testing::PrintToString(run.lines);
   ExpectNoSecrets(run);
+}
+
+// The server closes the game connection as the barrack shows and start is
+// pressed at once: the enter-world request is lost with it. The drop takes
+// the reconnect window; the lost request ends in the start scene, not in a
+// wait without end.
+TEST_F(StartupRoad, AGameConnectionClosedInTheBarrackTakesTheReconnectWindowThenTheStartScene) {
+  bool reconnectShown = false;
+  Script script;
+  script.each = [&](double) {
+    auto* reconnect = VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>();
+    reconnectShown = reconnectShown || (reconnect && reconnect->IsShow());
+  };
+  Scenario scenario = Scenario::Parse(R"({"base": "existing-family", "servers": {"game": {"BarrackInfo": [
+      {"reply": {"Result": "SUCCESS", "UserUid": 5000001, "FamilyName": "Harrow", "LeaderCharUid": 7000001},
+       "after": "Close"}]}}})",
+                                      "barrack-close");
+  const RoadRun run = Play(std::move(scenario), {true, nullptr}, 60, 3, script);
+  EXPECT_FALSE(run.finished);
+  EXPECT_EQ(run.failure.rfind("stage snapshot applied (after CharacterInit): CharacterInit lost", 0), 0u)
+      << run.failure << "\n" << run.peers;
+  EXPECT_TRUE(reconnectShown) << "the drop opened the reconnect window";
+  EXPECT_TRUE(Has(run, "game/Reconnect")) << run.peers;
+  const double sent = FirstLine(run, "CharacterInit ");
+  const double lost = FirstLine(run, "UI_ACCOUNT_NETWORK");
+  ASSERT_GE(sent, 0) << ::testing::PrintToString(run.lines);
+  EXPECT_NEAR(lost - sent, VORN::UIPanel_BarrackMain::CHARACTER_INIT_TIME_OUT, 0.5);
+  std::vector<double> starts;
+  for (size_t i = 0; i < run.lines.size(); ++i) {
+    if (run.lines[i] == "vorn: scene GAME_01_Start") starts.push_back(run.lineTimes[i]);
+  }
+  ASSERT_EQ(starts.size(), 2u) << ::testing::PrintToString(run.lines);
+  EXPECT_GE(starts[1], lost);
+  ExpectNoSecrets(run);
+}
+
+// The set's content server answers the scenario's verify document: no entry
+// for this build. The update dialog's OK opens the store and the game quits;
+// nothing else is asked of any server.
+TEST_F(StartupRoad, TheUpdateRequiredScenarioEndsInTheUpdateDialogAndTheQuit) {
+  const RoadRun run = Play(Scenario::Named("update-required"), {false, nullptr}, 30);
+  EXPECT_TRUE(run.quit) << run.failure;
+  EXPECT_EQ(run.failure, "stage patch check (after logos): the game quit by itself");
+  EXPECT_GE(FirstLine(run, "dialog: POPUP_TITLE_NOTICE: UI_UPDATE_TEXT"), 0) << ::testing::PrintToString(run.lines);
+  EXPECT_TRUE(run.requests.empty()) << run.peers;
+  ASSERT_EQ(run.cdnGets.size(), 1u) << ::testing::PrintToString(run.cdnGets);
+  EXPECT_EQ(run.cdnGets[0].rfind("/verify/Android/verify.json", 0), 0u);
 }
 
 TEST_F(StartupRoad, ARestartSignsTheStoredGuestInOnTheStoredWorldAndFindsItsFamily) {

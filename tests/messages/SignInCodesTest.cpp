@@ -125,6 +125,35 @@ TEST(LogClientReport, ThresholdIs100Utf8Bytes) {
   EXPECT_EQ(InflateWithCommand(at.Log.Items()), t100);
 }
 
+// The brotli command's stream of `text` with the given arguments.
+std::vector<uint8_t> DeflateWithCommand(const std::string& text, const std::string& args) {
+  char dir[] = "/tmp/vorn_brotliXXXXXX";
+  if (mkdtemp(dir) == nullptr) return {};
+  const std::string in = std::string(dir) + "/in.txt";
+  const std::string out = std::string(dir) + "/out.br";
+  std::ofstream(in, std::ios::binary) << text;
+  const int rc = std::system(("brotli " + args + " -f -o '" + out + "' '" + in + "'").c_str());
+  std::ifstream f(out, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+  rmdir(dir);
+  return rc == 0 ? bytes : std::vector<uint8_t>{};
+}
+
+TEST(LogClientReport, BothTextsArePackedAtQuality5WithA22BitWindow) {
+  if (std::system("brotli --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "the brotli command is not installed";
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "MonsterErr map " + std::to_string(i * 37 % 101) + " pawn " + std::to_string(i) + "\n";
+  const auto r = C2LS::MakeLogClientReport("MonsterErr", text, text);
+  ASSERT_TRUE(r.IsComp);
+  const auto expected = DeflateWithCommand(text, "-q 5 -w 22");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(r.Log.Items(), expected);
+  EXPECT_EQ(r.Except.Items(), expected);
+  EXPECT_NE(r.Log.Items(), DeflateWithCommand(text, "-q 11 -w 22")) << "the sample tells the qualities apart";
+}
+
 TEST(LogClientReport, ExceptionTextIsAlwaysCompressed) {
   const auto r = C2LS::MakeLogClientReport("CHAT", std::string("HResult:5"), std::string("x"));
   EXPECT_FALSE(r.IsComp);

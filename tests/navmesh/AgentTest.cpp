@@ -19,11 +19,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class navmesh_agent : public navtest::NavTest {
  protected:
-  void SetUp() override {
-    navtest::NavTest::SetUp();
-    // What the physics pump does first each frame.
-    Engine::AddFramePump(engine::FramePhase::Physics, [] { NavMeshAgent::StepAgents(); });
-  }
 
   NavMeshAgent* Walker(const Vector3& at) {
     auto* go = engine::GameObject::Create("Walker");

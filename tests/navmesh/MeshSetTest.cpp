@@ -4,7 +4,10 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
+#include "engine/NavMeshAgent.h"
 #include "engine/Navigation.h"
+#include "engine/SceneManager.h"
+#include "engine/content/SceneContent.h"
 #include "engine/Object.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
@@ -129,3 +132,26 @@ TEST_F(navmesh_set, AMissingOrBadTileSetLeavesNoMeshAndSaysSo) {
 }
 
 }  // namespace
+
+// What a world scene carries: its map's mesh and a walker on it, both named
+// in the document, and the walker moved by the frame's physics pass alone.
+TEST_F(navmesh_set, AWorldDocumentCarriesItsMeshAndItsAgentsWalkInThePhysicsPass) {
+  engine::AssetCatalogue::RegisterBytes("nav/flat", navtest::BakedBytes("flat"));
+  engine::AssetCatalogue::RegisterText("Scenes/WORLD_Nav", R"({"version": 1, "objects": [
+    {"name": "WORLD_Nav", "components": [{"type": "NavMeshData", "fields": {"assetKey": "nav/flat"}}]},
+    {"name": "Walker", "position": [0, 0, 0],
+     "components": [{"type": "NavMeshAgent", "fields": {"speed": 2, "stoppingDistance": 0}}]}]})");
+  engine::SceneContent::Register("WORLD_Nav", "Scenes/WORLD_Nav");
+  engine::SceneManager::LoadSceneAsync("WORLD_Nav", engine::LoadSceneMode::Additive);
+  engine::Engine::RunFrames(3, 1.0f / 60.0f);
+
+  engine::NavMeshHit hit;
+  ASSERT_TRUE(engine::NavMesh::SamplePosition({10, 0.5f, 10}, hit, 1.0f, engine::NavMesh::AllAreas));
+  auto* agent = engine::Object::FindObjectOfType<engine::NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  engine::GameObject* walker = agent->gameObject();
+  ASSERT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+  engine::Engine::RunFrames(60, 1.0f / 60.0f);  // one second at 2 m/s
+  EXPECT_NEAR(walker->transform()->position().x, 2.0f, 0.05f);
+}

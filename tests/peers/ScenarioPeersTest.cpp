@@ -199,6 +199,48 @@ TEST(ScenarioTest, FaultStepsBreakTheExchange) {
   EXPECT_EQ(statuses, (std::vector<long>{502, 200}));
 }
 
+// A shaping fault over a base breaks the base's reply on the way: a corrupted
+// sign-in reply is one no reader takes. The content server's lists answer
+// its files: a document in place of the generated one, or a fault.
+TEST(ScenarioTest, ShapingFaultsBreakTheBasesReplyAndContentListsAnswerTheirFiles) {
+  auto scenario = Scenario::Parse(R"({"base": "existing-family", "servers": {
+      "login": {"Login_ID": [{"fault": "Corrupted"}]},
+      "cdn": {"verify.json": [{"reply": {"010000": {"LoginServerPort": "$login.port"}}}],
+              "manifest": [{"fault": "NotFound"}]}}})",
+                                  "inline");
+  PeerSet set(scenario, RunFolder());
+  auto step = Scenario(set.scenario()).Next("login", "Login_ID");
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->fault, vorn::test::HttpFault::Corrupted);
+  EXPECT_EQ(step->reply.value("Result", ""), "SUCCESS") << "the base's reply, to be broken";
+  EXPECT_TRUE(step->reply.contains("WorldServerList"));
+
+  WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
+  auto run = [](std::shared_ptr<WebRequest> request) {
+    bool done = false;
+    request->SendWebRequest([&](WebRequest&) { done = true; });
+    while (!done) WebRequestSystem::Instance().Poll();
+    return request;
+  };
+  auto login = run(WebRequest::Post(set.login().http().Url("/Login_ID"), NP::EncodeToVector(NP::C2LS::sNetSend_Login_IDT{})));
+  EXPECT_EQ(login->responseCode(), 200);
+  EXPECT_FALSE(login->data().empty());
+  EXPECT_EQ(NP::Decode<NP::C2LS::sNetRecv_Login_ID>(login->data()), nullptr) << "a corrupted reply decodes";
+  auto verify = run(WebRequest::Get(set.VerifyUrl() + "/Android/verify.json"));
+  EXPECT_EQ(verify->text(), R"({"010000":{"LoginServerPort":)" + std::to_string(set.login().port()) + "}}");
+  auto manifest = run(WebRequest::Get(set.cdn().BaseUrl() + set.cdn().ManifestPath()));
+  EXPECT_EQ(manifest->responseCode(), 404);
+  WebRequestSystem::Instance().ClearExtraTrust();
+
+  auto unknown = Scenario::Parse(R"({"servers": {"cdn": {"bundles": [{"fault": "NotFound"}]}}})", "unknown");
+  try {
+    PeerSet refused(unknown, RunFolder());
+    ADD_FAILURE() << "a content list for no file was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("no file \"bundles\""), std::string::npos) << e.what();
+  }
+}
+
 TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
   struct Case {
     const char* text;
@@ -223,6 +265,7 @@ TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
       {R"({"servers": {"game": {"Connect": [{"reply": {}, "after": "Explode"}]}}})", "after is"},
       {R"({"base": "../new-account", "servers": {}})", "scenario names are"},
       {R"({"base": "no-such-base", "servers": {}})", "cannot read scenario"},
+      {R"({"servers": {"login": {"Token": [{"fault": "Corrupted"}]}}})", "a shaping fault needs a reply"},
   };
   for (const auto& c : cases) {
     try {

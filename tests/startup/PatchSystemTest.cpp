@@ -28,6 +28,7 @@
 #include "tables/TableManager.h"
 #include "tests/fixtures/peers/CdnPeer.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
 #include "tests/fixtures/peers/set/Scenario.h"
 #include "tests/shell/fakes/FakePopups.h"
 #include "engine/AssetCatalogue.h"
@@ -330,6 +331,21 @@ TEST_F(patch_system, DownloadsEveryBundleFromItsOwnFolderAndWritesTheLocalManife
   EXPECT_TRUE(after.IsExistsLocalBundle("tables", *patch.remoteAssetManifest()->BundleInfos.Find("tables")));
 }
 
+TEST_F(patch_system, CleaningUpWithoutARemoteManifestStillSavesTheEmptiedLocalOne) {
+  {
+    PatchSystem patch;
+    ASSERT_TRUE(Run(patch).downloaded);
+  }
+  PatchSystem idle;  // nothing fetched: no remote manifest
+  ASSERT_FALSE(idle.remoteAssetManifest());
+  idle.CleanUpAllCaches();
+  EXPECT_FALSE(Cached("ui_common") || Cached("tables") || Cached("old_sprites"));
+  PatchSystem after;
+  after.LoadLocalAssetManifest();
+  EXPECT_EQ(after.LocalAssetManifest().BundleInfos.Count(), 0) << "the file on disk still names the purged bundles";
+  EXPECT_EQ(after.LocalAssetManifest().PatchVersion, 1) << "only the bundle entries go";
+}
+
 // The CDN's patch tables: the stream the tables' own writer made from the
 // schema arrives in its bundle, and the table manager's load of
 // "PatchTable" reads it from the cache through the catalogue, in place of a
@@ -394,14 +410,22 @@ void patch_system::ExpectUpdateRequired(const std::string& verify) {
 
 TEST_F(patch_system, AClientTheDocumentDoesNotListMustUpdate) { ExpectUpdateRequired("{" + Entry("live", "010100") + "}"); }
 
-// The local server set's update-required scenario serves this document.
+// The document the running set's content server answers under the
+// update-required scenario.
 TEST_F(patch_system, TheUpdateRequiredScenariosDocumentAsksForTheUpdate) {
-  vorn::test::Scenario s = vorn::test::Scenario::Named("update-required");
-  s.SetPort("login", 4321);
-  const auto step = s.Next("cdn", "verify.json");
-  ASSERT_TRUE(step && step->reply.is_object());
-  EXPECT_EQ(step->reply["010100"]["LoginServerPort"], 4321);
-  ExpectUpdateRequired(step->reply.dump());
+  vorn::test::PeerSet set(vorn::test::Scenario::Named("update-required"), (dir_ / "set").string());
+  engine::WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
+  auto get = engine::WebRequest::Get(set.VerifyUrl() + "/Android/verify.json");
+  get->SendWebRequest();
+  for (int i = 0; i < 2000 && !get->isDone(); ++i) {
+    engine::Engine::Tick(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(get->result(), engine::WebRequestResult::Success) << get->error();
+  const auto doc = nlohmann::json::parse(get->text(), nullptr, false);
+  ASSERT_TRUE(doc.is_object()) << get->text();
+  EXPECT_EQ(doc["010100"]["LoginServerPort"], set.login().port()) << "the set's own login server";
+  ExpectUpdateRequired(get->text());
 }
 
 TEST_F(patch_system, AClientOlderThanTheFirstLiveEntryMustUpdate) {
@@ -475,6 +499,26 @@ TEST_F(patch_system, AFailedMaintenanceRequestAsksToRetryOrQuit) {
   EXPECT_FALSE(Arvelin::Utils::App::IsQuit);
 }
 
+// A manifest that arrives but cannot be read: the dialog says which file and what in it.
+TEST_F(patch_system, AGarbledManifestNamesWhatWasWrong) {
+  const std::string path = cdn_->ManifestPath();
+  cdn_->SetOverride([path](const std::string& p) -> std::optional<vorn::test::HttpResponse> {
+    if (p != path) return std::nullopt;
+    vorn::test::HttpResponse r;
+    r.body = R"({"AppVersionCode": "010000", "BundleInfos": "none"})";
+    return r;
+  });
+  PatchSystem patch;
+  Run(patch, [&] { return !popups_->dialogs.empty(); });
+  cdn_->SetOverride({});
+  ASSERT_EQ(popups_->dialogs.size(), 1u);
+  const std::string& text = popups_->dialogs[0].second.contents;
+  EXPECT_EQ(text.rfind("ERRMSG_SERVER_DISCONNECT", 0), 0u) << text;
+  EXPECT_NE(text.find(PatchSystem::REMOTE_MANIFEST_FILE_NAME() + " is unreadable"), std::string::npos) << text;
+  EXPECT_NE(text.find("BundleInfos"), std::string::npos) << text;
+  EXPECT_FALSE(patch.remoteAssetManifest());
+}
+
 TEST_F(patch_system, AMissingRemoteManifestAsksToRetryOrQuit) {
   cdn_->server().SetFault(cdn_->ManifestPath(), HttpFault::NotFound, 1);
   PatchSystem patch;
@@ -482,6 +526,9 @@ TEST_F(patch_system, AMissingRemoteManifestAsksToRetryOrQuit) {
   ASSERT_EQ(popups_->dialogs.size(), 1u);
   EXPECT_EQ(popups_->dialogs[0].second.buttonType,
             VORN::eDialogButtonType::LeftButton | VORN::eDialogButtonType::RightButton);
+  EXPECT_NE(popups_->dialogs[0].second.contents.find(PatchSystem::REMOTE_MANIFEST_FILE_NAME() + " not downloaded"),
+            std::string::npos)
+      << popups_->dialogs[0].second.contents;
   popups_->dialogs[0].second.onClickAction(VORN::eDialogButtonType::RightButton);
   Finish();
   EXPECT_TRUE(patch.remoteAssetManifest());

@@ -176,6 +176,7 @@ TEST_P(signinLoginResults, EachResultCodeTakesItsPath) {
     if (c.completed) {
       EXPECT_EQ(VORN::DataManager::inst()->AccountId(), "acct-9");
       EXPECT_EQ(VORN::DataManager::inst()->MailAuthKey(), "auth-token-planted");
+      EXPECT_TRUE(VORN::DataManager::inst()->IsSucceededSelfAuth());
       EXPECT_EQ(server_->loginToken, (std::vector<uint8_t>{7, 7}));
       EXPECT_EQ(merges_, std::vector<bool>{true}) << "the merge check follows the token";
     }
@@ -297,6 +298,17 @@ TEST_P(signinLoginResults, TokenFailureShowsTheSignInAgain) {
   EXPECT_FALSE(screen_->_isBlockLogin);
   ASSERT_FALSE(popups_->messages.empty());
   EXPECT_EQ(popups_->messages.front(), "ERRMSG_FAIL");
+}
+
+TEST_P(signinLoginResults, AFailedMergeCheckNamesTheStatusAndClosesTheMergePopup) {
+  ScriptToken();
+  server_->ScriptFailure("WorldFamilyInfo", 404);
+  screen_->SucceededLogin(Ok(), false);
+  Frames(3);
+  EXPECT_EQ(popups_->messages, std::vector<std::string>{"HttpErrorCode_NotFound"});
+  EXPECT_EQ(merges_, std::vector<bool>{false}) << "closed, not opened";
+  EXPECT_TRUE(screen_->_isSelectServer);
+  EXPECT_FALSE(VORN::DataManager::inst()->IsSucceededSelfAuth());
 }
 
 TEST_P(signinLoginResults, FirstSignInOfAGoogleAccountNamesTheLinkedProviderOnce) {

@@ -49,6 +49,9 @@ class FakeLoginServer final : public SignInServer {
   void Script(const std::string& name, Reply reply) {
     replies[name].push_back(engine::Any(std::make_shared<Reply>(std::move(reply))));
   }
+  // The next request of `name` fails in transport with this HTTP status.
+  void ScriptFailure(const std::string& name, int32_t status) { failures[name].push_back(status); }
+  std::map<std::string, std::deque<int32_t>> failures;
   // The requests of one name, decoded.
   template <class Record>
   std::vector<std::shared_ptr<Record>> Requests(const std::string& name) const {
@@ -76,6 +79,14 @@ class FakeLoginServer final : public SignInServer {
 
  private:
   void Answer(const std::string& name, OnResult onAction, OnResult onFail) {
+    if (auto& failing = failures[name]; !failing.empty()) {
+      const int32_t status = failing.front();
+      failing.pop_front();
+      engine::MainThread::Post([onFail, status] {
+        if (onFail) onFail(PPResult(status, "HTTP " + std::to_string(status), {}));
+      });
+      return;
+    }
     auto& queue = replies[name];
     if (queue.empty()) {
       engine::MainThread::Post([onFail] {

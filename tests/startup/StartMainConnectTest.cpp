@@ -171,6 +171,14 @@ TEST_F(StartMainConnectTest, TheTouchReachesTheBarrackThroughTheQueue) {
   // Neither credential nor connect key reaches the log.
   EXPECT_NE(log_.find("SendPkt_Connect 10001 // "), std::string::npos) << log_;
   for (const char* secret : {kAuthKey, "73125"}) EXPECT_EQ(log_.find(secret), std::string::npos) << secret;
+
+  // A new sign-in clears the flag this road reads: the next touch queues again.
+  ASSERT_TRUE(connect_->WaitUntil_PassedWorldQueue());
+  VORN::Types::cLoginResult again;
+  again.UserId = kAccountId;
+  again.AuthToken = kAuthKey;
+  login_.SucceededLogin(again, false);
+  EXPECT_FALSE(connect_->WaitUntil_PassedWorldQueue());
 }
 
 TEST_F(StartMainConnectTest, AChatPortOutOfRangeIsSkippedAndTheRoadGoesOn) {

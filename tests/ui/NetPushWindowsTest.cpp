@@ -10,6 +10,11 @@
 #include "shell/SystemSettingDocument.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "engine/GameObject.h"
+#include "engine/TextAsset.h"
+#include "shell/SceneManager.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cMapBasicTable.h"
 
 namespace uitest {
 namespace {
@@ -121,6 +126,29 @@ TEST(ui_net_push_wait, AnUnsetKickWaitKeepsTheHandlersOwnWait) {
   VORN::UINetPushUI pushUi;
   EXPECT_EQ(pushUi.UserKickWaitTime(), VORN::INetPushUI().UserKickWaitTime());
   EXPECT_GT(pushUi.UserKickWaitTime(), 0.0f);
+}
+
+// A move to another server's map, pushed outside the field: the run scene is
+// asked for with the map; a map the table lacks asks for nothing.
+TEST_F(ui_net_push_windows, AReconnectingMoveToAFieldMapAsksForTheRunSceneWithTheMap) {
+  auto* maps = VORN::TableManager::mapBasicTable();
+  ASSERT_NE(maps, nullptr);
+  const std::string rows = R"([{"MAP_INDEX":20,"AREA_TYPE":"ZONE_FIELD","MAP_SOUND_INDEX":1}])";
+  engine::TextAsset asset("rows", std::vector<uint8_t>(rows.begin(), rows.end()));
+  ASSERT_TRUE(maps->Parse(&asset));
+  auto* scenes = engine::GameObject::Create("SceneManager")->AddComponent<VORN::SceneManager>();
+  ASSERT_EQ(VORN::SceneManager::inst(), scenes);
+  VORN::NetPacket::sNetPositionT pos;
+  pos.X = 5;
+  pos.Z = 7;
+  VORN::NetPacket::sNetServerInfoT server;
+  pushUi.ReconnectMoveMap(777, pos, 1, server);
+  Tick(3);
+  EXPECT_TRUE(!scenes->curModeArgs() || scenes->curModeArgs()->empty()) << "no scene for a map the table lacks";
+  pushUi.ReconnectMoveMap(20, pos, 1, server);
+  Tick(3);
+  ASSERT_TRUE(scenes->curModeArgs() && scenes->curModeArgs()->size() == 1);
+  EXPECT_EQ(scenes->curModeArgs()->front().GetOr<int64_t>(-1), 20);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "net/tcp/NetworkManager.h"
 #include "messages/c2s/Shop_records.h"
 #include "shell/CutsceneManager.h"
+#include "shell/GameServices.h"
+#include "shell/MapScenes.h"
 #include "shell/MainThreadManager.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/UpdateManager.h"
@@ -94,6 +96,14 @@ void UINetPushUI::QueueCollectionBookComplete(int64_t heroCollectionIndex, const
 void UINetPushUI::ShowGachaCutScene(int64_t, int32_t sceneType, const NetPacket::C2S::sNetRecv_NtfyShopBuyT& pkt,
                                     std::shared_ptr<const tbl::cShopBasicTable_Record> product) {
   CutsceneManager::ShowGachaCutScene(pkt, static_cast<eRandomBoxSceneType>(sceneType), std::move(product));
+}
+
+void UINetPushUI::ReconnectMoveMap(int64_t terrainIdx, const NetPacket::sNetPositionT& pos, uint32_t /*connectKey*/,
+                                   const NetPacket::sNetServerInfoT& /*server*/) {
+  // Moving the connection to the named game server is the world manager's;
+  // the scene the move leads to is chosen here. The same map needs none.
+  if (terrainIdx == GameServices::ClientState().curMapIndex()) return;
+  ReconnectMoveMapScene(terrainIdx, {pos.X, pos.Y, pos.Z}, pos.Direction);
 }
 
 void UINetPushUI::QuitPlayer() { Arvelin::Utils::App::QuitPlayer(); }

@@ -21,6 +21,9 @@ class UINetPushUI final : public INetPushUI {
   void QueueCollectionBookComplete(int64_t heroCollectionIndex, const std::vector<HeroGrowAbility>& sums) override;
   void ShowGachaCutScene(int64_t randomBoxIndex, int32_t sceneType, const NetPacket::C2S::sNetRecv_NtfyShopBuyT& pkt,
                          std::shared_ptr<const tbl::cShopBasicTable_Record> product) override;
+  // The scene of a reconnecting map move to another map.
+  void ReconnectMoveMap(int64_t terrainIdx, const NetPacket::sNetPositionT& pos, uint32_t connectKey,
+                        const NetPacket::sNetServerInfoT& server) override;
   void QuitPlayer() override;
   void DelayCall(float seconds, std::function<void()> fn) override;
   float UserKickWaitTime() const override;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <openssl/conf.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -189,27 +191,84 @@ TEST_F(WebRequestTest, DroppedConnectionAndTimeoutAreConnectionErrors) {
   }
 }
 
-TEST_F(WebRequestTest, ASilentServerEndsInTheTimeOutOrTheLowSpeedLimit) {
+// On a test clock: a server that says nothing has the whole time-out, the
+// low-speed limit not being counted before the reply begins; one that stalls
+// once begun is cut by it.
+TEST_F(WebRequestTest, ASilentServerHasTheWholeTimeOutAndAStalledOneIsCutByTheLowSpeedLimit) {
   EXPECT_EQ(WebRequest::Get("https://127.0.0.1/")->timeout(), WebRequest::kDefaultTimeoutSeconds);
-  struct Case {
-    const char* name;
-    void (*limit)(WebRequest&);
-  } cases[] = {
-      {"caller's time-out", [](WebRequest& r) { r.SetTimeout(0.5); }},
-      {"low-speed limit under the default time-out", [](WebRequest& r) { r.SetLowSpeedLimit(1, 1); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TlsHttpServer server(vorn::test::MakeServerCertificate(*ca_),
-                         [](const HttpRequest&) { return HttpResponse::Silent(); });
-    auto request = WebRequest::Get(server.Url("/silent"));
-    c.limit(*request);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Run(request), 1);
-    EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
-    EXPECT_EQ(request->error(), "Request timeout");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  double clock = 0;
+  WebRequestSystem::Instance().SetClock([&clock] { return clock; });
+  struct ClockBack {
+    ~ClockBack() { WebRequestSystem::Instance().SetClock({}); }
+  } back;
+  std::atomic<bool> release{false};
+  TlsHttpServer server(vorn::test::MakeServerCertificate(*ca_), [&release](const HttpRequest& r) {
+    if (r.path == "/silent") return HttpResponse::Silent();
+    // The headers go out, then the body waits.
+    return HttpResponse::Stream(64, [&release](uint64_t, char* out, size_t n) {
+      for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::memset(out, 'x', n);
+    });
+  });
+  int silentDone = 0, stalledDone = 0;
+  auto silent = WebRequest::Get(server.Url("/silent"));
+  auto stalled = WebRequest::Get(server.Url("/stalled"));
+  silent->SendWebRequest([&](WebRequest&) { ++silentDone; });
+  stalled->SendWebRequest([&](WebRequest&) { ++stalledDone; });
+  // Real time for the exchange to begin, none on the test clock.
+  ASSERT_TRUE(PumpUntil([&] { return !stalled->GetResponseHeader("Content-Length").empty(); }));
+  for (double at : {1.0, 29.0, 35.0}) {
+    clock = at;
+    PumpUntil([] { return false; }, 0.02);
+    EXPECT_EQ(silentDone, 0) << "the silent one at " << at << " s";
+    if (at < 30) EXPECT_EQ(stalledDone, 0) << "the stalled one at " << at << " s";
   }
+  EXPECT_EQ(stalledDone, 1) << "30 s below 1 byte a second once begun";
+  EXPECT_EQ(stalled->error(), "Request timeout");
+  EXPECT_EQ(stalled->responseCode(), 200);
+  clock = 59.9;
+  PumpUntil([] { return false; }, 0.02);
+  EXPECT_EQ(silentDone, 0);
+  clock = 60;
+  ASSERT_TRUE(PumpUntil([&] { return silentDone > 0; }, 1));
+  EXPECT_EQ(silent->result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(silent->error(), "Request timeout");
+  EXPECT_EQ(silent->responseCode(), 0);
+  release = true;
+}
+
+// On the steady clock: a reply that begins late and then drips above the
+// limit keeps its try; a caller's shorter time-out ends a silent one.
+TEST_F(WebRequestTest, ALateReplyThatDripsKeepsItsTryAndACallersTimeOutEndsASilentOne) {
+  TlsHttpServer::Limits drip;
+  drip.slowPause = std::chrono::milliseconds(100);
+  drip.slowPiece = 16;
+  TlsHttpServer server(
+      vorn::test::MakeServerCertificate(*ca_),
+      [](const HttpRequest& r) {
+        if (r.path == "/silent") return HttpResponse::Silent();
+        HttpResponse res;
+        res.body = std::string(48, 'd');
+        res.fault = vorn::test::HttpFault::Slow;
+        res.hold = [](const std::function<bool()>&) { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); };
+        return res;
+      },
+      drip);
+  auto late = WebRequest::Get(server.Url("/late"));
+  late->SetLowSpeedLimit(1, 1);
+  late->SetTimeout(20);
+  ASSERT_EQ(Run(late), 1);
+  EXPECT_EQ(late->result(), WebRequestResult::Success) << late->error();
+  EXPECT_EQ(late->text(), std::string(48, 'd'));
+
+  auto silent = WebRequest::Get(server.Url("/silent"));
+  silent->SetTimeout(0.5);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run(silent), 1);
+  EXPECT_EQ(silent->error(), "Request timeout");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
   auto request = WebRequest::Get("https://127.0.0.1/");
   for (double bad : {0.0, -1.0, std::nan("")}) EXPECT_THROW(request->SetTimeout(bad), std::invalid_argument);
   EXPECT_THROW(request->SetLowSpeedLimit(0, 10), std::invalid_argument);

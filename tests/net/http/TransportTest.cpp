@@ -331,6 +331,30 @@ TEST_F(TransportLifetimeTest, DestroyingTheDriverEndsTheExchangeAndReleasesItsRe
   EXPECT_TRUE(ui_.popups.empty());
 }
 
+// The web clock follows the test clock: a server that never answers costs
+// three whole tries of 60 s, each followed by the 2 s pause, then the popup.
+TEST_F(TransportLifetimeTest, ASilentServerEndsEachTryAtTheSixtySecondTimeOut) {
+  app_->Script("/Maintenance", {AppReply::Slow(60.0)});
+  VORN::NetPacket::NetHttpLoginClient login;
+  Drive(login, VORN::NetPacket::BaseHttpClient::TIME_OUT);
+  engine::WebRequestSystem::Instance().SetClock([] { return engine::Time::unscaledTimeAsDouble(); });
+  struct ClockBack {
+    ~ClockBack() { engine::WebRequestSystem::Instance().SetClock({}); }
+  } back;
+  Outcome o;
+  const double start = engine::Time::unscaledTimeAsDouble();
+  login.SendMaintenance(Action(o), Fail(o));
+  ASSERT_TRUE(Pump([&] { return engine::Time::unscaledTimeAsDouble() - start >= 59.5; }, std::chrono::seconds(30)));
+  EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 1u) << "the first try is still waiting at 59.5 s";
+  ASSERT_TRUE(Pump([&] { return o.Count() > 0; }, std::chrono::seconds(60)));
+  EXPECT_NEAR(engine::Time::unscaledTimeAsDouble() - start, 3 * 60.0 + 3 * 2.0, 0.5);
+  ASSERT_EQ(ui_.popups.size(), 1u);
+  EXPECT_EQ(ui_.popups[0].resultKind, static_cast<int32_t>(engine::WebRequestResult::ConnectionError));
+  EXPECT_EQ(ui_.popups[0].status, 0);
+  EXPECT_EQ(ui_.popups[0].error, "Request timeout");
+  EXPECT_EQ(o.failures.size(), 1u);
+}
+
 TEST_F(TransportLifetimeTest, RetriesWaitTwoRealSecondsOnTheWallClock) {
   C2LS::sNetRecv_MaintenanceT good;
   app_->Script("/Maintenance", {AppReply::Status(503), AppReply::Ok(Body(good))});

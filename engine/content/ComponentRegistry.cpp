@@ -1,0 +1,126 @@
+#include "engine/content/ComponentRegistry.h"
+
+#include <cctype>
+#include <memory>
+
+#include <boost/describe/class.hpp>
+
+#include "engine/Camera.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/NavMeshData.h"
+#include "engine/Log.h"
+#include "engine/content/DescribedComponent.h"
+#include "engine/physics/Colliders.h"
+
+namespace engine {
+
+namespace content_detail {
+
+std::string FieldNameOfSetter(const char* name) {
+  const std::string_view n(name);
+  if (n.size() < 4 || n.substr(0, 3) != "Set" || !std::isupper(static_cast<unsigned char>(n[3]))) return {};
+  std::string field(n.substr(3));
+  field[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(field[0])));
+  return field;
+}
+
+void LogNoSetter(const std::string& type, const char* function) {
+  Log::Error("ComponentRegistry: " + type + "::" + function + " is described but is no SetX(value) setter");
+}
+
+}  // namespace content_detail
+
+// The engine's own components, described here to keep their headers light.
+BOOST_DESCRIBE_STRUCT(Rigidbody, (), (SetIsKinematic, SetUseGravity))
+BOOST_DESCRIBE_STRUCT(Collider, (), (SetIsTrigger))
+BOOST_DESCRIBE_STRUCT(BoxCollider, (Collider), (SetCenter, SetSize))
+BOOST_DESCRIBE_STRUCT(SphereCollider, (Collider), (SetCenter, SetRadius))
+BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHeight, SetDirection))
+BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
+BOOST_DESCRIBE_STRUCT(Camera, (), (SetFieldOfView, SetDepth, SetNearClipPlane, SetFarClipPlane))
+BOOST_DESCRIBE_STRUCT(NavMeshData, (), (SetAssetKey))
+BOOST_DESCRIBE_STRUCT(NavMeshAgent, (),
+                      (SetSpeed, SetStoppingDistance, SetAreaMask, SetRadius, SetHeight, SetAvoidancePriority,
+                       SetUpdateRotation))
+
+namespace component_registry {
+
+struct RegistryState {
+  std::vector<std::unique_ptr<ComponentType>> types;  // stable addresses
+  bool builtIns = false;
+};
+
+RegistryState& Types() {
+  static RegistryState* state = new RegistryState();
+  return *state;
+}
+
+void EnsureBuiltIns() {
+  RegistryState& s = Types();
+  if (s.builtIns) return;
+  s.builtIns = true;
+  ComponentRegistry::Register<BoxCollider>();
+  ComponentRegistry::Register<SphereCollider>();
+  ComponentRegistry::Register<CapsuleCollider>();
+  ComponentRegistry::Register<MeshCollider>();
+  ComponentRegistry::Register<Rigidbody>();
+  ComponentRegistry::Register<Camera>();
+  ComponentRegistry::Register<NavMeshData>();
+  ComponentRegistry::Register<NavMeshAgent>();
+}
+
+}  // namespace component_registry
+
+const char* FieldTypeName(FieldType type) {
+  switch (type) {
+    case FieldType::Bool: return "bool";
+    case FieldType::Int: return "integer";
+    case FieldType::Float: return "number";
+    case FieldType::String: return "string";
+    case FieldType::Vector3: return "vector of 3 numbers";
+  }
+  return "?";
+}
+
+const ComponentField* ComponentType::FindField(std::string_view field) const {
+  for (const ComponentField& f : fields) {
+    if (f.name == field) return &f;
+  }
+  return nullptr;
+}
+
+bool ComponentRegistry::Register(ComponentType type) {
+  component_registry::EnsureBuiltIns();
+  auto refuse = [&](const std::string& why) {
+    Log::Error("ComponentRegistry: '" + type.name + "' refused: " + why);
+    return false;
+  };
+  if (type.name.empty()) return refuse("no name");
+  if (!type.add) return refuse("no factory");
+  if (Find(type.name)) return refuse("the name is taken");
+  for (size_t i = 0; i < type.fields.size(); ++i) {
+    if (!type.fields[i].set) return refuse("field '" + type.fields[i].name + "' has no setter");
+    for (size_t j = 0; j < i; ++j) {
+      if (type.fields[j].name == type.fields[i].name) return refuse("field '" + type.fields[i].name + "' named twice");
+    }
+  }
+  component_registry::Types().types.push_back(std::make_unique<ComponentType>(std::move(type)));
+  return true;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+  component_registry::EnsureBuiltIns();
+  for (const auto& t : component_registry::Types().types) {
+    if (t->name == name) return t.get();
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+  component_registry::EnsureBuiltIns();
+  std::vector<std::string> out;
+  for (const auto& t : component_registry::Types().types) out.push_back(t->name);
+  return out;
+}
+
+}  // namespace engine

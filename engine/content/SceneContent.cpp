@@ -1,0 +1,39 @@
+#include "engine/content/SceneContent.h"
+
+#include "engine/AssetCatalogue.h"
+#include "engine/Log.h"
+#include "engine/TextAsset.h"
+
+namespace engine {
+
+std::optional<SceneDocument> SceneContent::Read(std::string_view key, std::string& error) {
+  if (!AssetCatalogue::ContainsKey(key)) {
+    error = "no catalogue entry '" + std::string(key) + "'";
+    return std::nullopt;
+  }
+  const auto* text = dynamic_cast<const TextAsset*>(AssetCatalogue::LoadAsset(key));
+  if (!text) {
+    error = "catalogue entry '" + std::string(key) + "' is no document";
+    return std::nullopt;
+  }
+  const auto& bytes = text->bytes();
+  return SceneDocument::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+SceneManager::Builder SceneContent::BuilderFor(std::string key) {
+  return [key = std::move(key)](Scene scene) {
+    std::string error;
+    std::optional<SceneDocument> doc = Read(key, error);
+    if (!doc) {
+      Log::Error("Scene '" + scene.name() + "' refused (" + key + "): " + error);
+      return;
+    }
+    doc->Instantiate();
+  };
+}
+
+void SceneContent::Register(std::string sceneName, std::string key) {
+  SceneManager::RegisterScene(std::move(sceneName), BuilderFor(std::move(key)));
+}
+
+}  // namespace engine

@@ -1,0 +1,559 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/internal/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Colliders.h"
+
+namespace engine {
+
+struct ColliderAccess {
+  static int32_t& Index(Collider* c) { return c->worldIndex_; }
+  static bool& Moving(Collider* c) { return c->moving_; }
+  static int32_t& BodyId(Collider* c) { return c->bodyId_; }
+};
+
+namespace physics {
+
+namespace {
+
+constexpr int kMaxChain = 64;
+constexpr int kLeafSize = 4;
+
+struct Pose {
+  Vector3 pos;
+  Quaternion rot = Quaternion::identity();
+  Vector3 scale = Vector3::one();
+};
+
+// One walk up the chain for position, rotation and (lossy) scale together.
+Pose WorldPoseOf(const Transform* t) {
+  const Transform* chain[kMaxChain];
+  int n = 0;
+  for (const Transform* p = t; p; p = p->parent()) {
+    if (n == kMaxChain) return {t->position(), t->rotation(), t->lossyScale()};
+    chain[n++] = p;
+  }
+  Pose pose{chain[n - 1]->localPosition(), chain[n - 1]->localRotation(), chain[n - 1]->localScale()};
+  for (int i = n - 2; i >= 0; --i) {
+    pose.pos = pose.pos + pose.rot * Vector3::Scale(pose.scale, chain[i]->localPosition());
+    pose.rot = pose.rot * chain[i]->localRotation();
+    pose.scale = Vector3::Scale(pose.scale, chain[i]->localScale());
+  }
+  return pose;
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float AxisOf(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+bool InMask(int32_t mask, int layer) { return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0; }
+
+void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
+  Collider* c = self.Get();
+  if (!c) return;
+  GameObject* go = c->gameObject();
+  for (size_t k = 0; go && !go->IsDestroyed() && k < go->componentCount(); ++k) {
+    Component* comp = go->componentAt(k);
+    if (comp->IsDestroyed()) continue;
+    auto* receiver = dynamic_cast<TriggerReceiver*>(comp);
+    if (!receiver) continue;
+    detail::SafeCall(enter ? "OnTriggerEnter" : "OnTriggerExit", comp, [&] {
+      if (enter) {
+        receiver->OnTriggerEnter(other);
+      } else {
+        receiver->OnTriggerExit(other);
+      }
+    });
+  }
+}
+
+}  // namespace
+
+bool MakeShape(const Collider& c, Shape& shape, std::vector<Vector3>& tris) {
+  const Pose pose = WorldPoseOf(c.transform());
+  const Vector3 s = pose.scale;
+  // The rotation as a matrix once: its columns are the rotated unit axes.
+  const Quaternion& q = pose.rot;
+  const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+  const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+  const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+  const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+  const Vector3 col[3] = {{1.0f - (yy + zz), xy + wz, xz - wy},
+                          {xy - wz, 1.0f - (xx + zz), yz + wx},
+                          {xz + wy, yz - wx, 1.0f - (xx + yy)}};
+  auto rotate = [&](const Vector3& v) { return col[0] * v.x + col[1] * v.y + col[2] * v.z; };
+  auto place = [&](const Vector3& local) { return pose.pos + rotate(Vector3::Scale(s, local)); };
+  shape = Shape{};
+  switch (c.kind()) {
+    case ColliderKind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(c);
+      shape.kind = ShapeKind::Sphere;
+      shape.center = place(sphere.center());
+      shape.radius = std::fabs(sphere.radius()) * std::max(MaxAbs(s.x, s.y), std::fabs(s.z));
+      break;
+    }
+    case ColliderKind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(c);
+      shape.kind = ShapeKind::Box;
+      shape.center = place(box.center());
+      shape.axis[0] = col[0];
+      shape.axis[1] = col[1];
+      shape.axis[2] = col[2];
+      const Vector3 size = Vector3::Scale(box.size(), s);
+      shape.half = Vector3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)) * 0.5f;
+      break;
+    }
+    case ColliderKind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      const int axis = cap.direction();
+      const float along = std::fabs(AxisOf(s, axis));
+      const float across = axis == 0 ? MaxAbs(s.y, s.z) : (axis == 1 ? MaxAbs(s.x, s.z) : MaxAbs(s.x, s.y));
+      shape.kind = ShapeKind::Capsule;
+      shape.radius = std::fabs(cap.radius()) * across;
+      const float halfHeight = std::max(std::fabs(cap.height()) * along * 0.5f, shape.radius);
+      const Vector3 centre = place(cap.center());
+      const Vector3 offset = col[axis] * (halfHeight - shape.radius);
+      shape.p0 = centre - offset;
+      shape.p1 = centre + offset;
+      shape.center = centre;
+      break;
+    }
+    case ColliderKind::Mesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(c);
+      shape.kind = ShapeKind::Mesh;
+      shape.triStart = static_cast<uint32_t>(tris.size());
+      const auto& v = mesh.vertices();
+      const auto& idx = mesh.triangles();
+      for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        tris.push_back(place(v[static_cast<size_t>(idx[i])]));
+        tris.push_back(place(v[static_cast<size_t>(idx[i + 1])]));
+        tris.push_back(place(v[static_cast<size_t>(idx[i + 2])]));
+      }
+      shape.triCount = static_cast<uint32_t>((tris.size() - shape.triStart) / 3);
+      shape.tris = tris.data() + shape.triStart;
+      break;
+    }
+  }
+  shape.box = BoundsOf(shape);
+  if (!Finite(shape.box.min) || !Finite(shape.box.max)) {
+    if (shape.kind == ShapeKind::Mesh) tris.resize(shape.triStart);
+    return false;
+  }
+  return true;
+}
+
+World& World::Get() {
+  static World* world = new World();
+  return *world;
+}
+
+World::World() {
+  Engine::AddFramePump(FramePhase::Physics, [] { World::Get().Step(); }, true);
+  Engine::AddResetHook([] { World::Get().Reset(); });
+}
+
+void World::Add(Collider* c) {
+  if (ColliderAccess::Index(c) >= 0) return;
+  Rigidbody* body = c->attachedRigidbody();
+  ColliderAccess::Moving(c) = body != nullptr;
+  ColliderAccess::BodyId(c) = body ? body->GetInstanceID() : 0;
+  ColliderAccess::Index(c) = static_cast<int32_t>(all_.size());
+  all_.push_back(c);
+  (body ? movingDirty_ : staticDirty_) = true;
+}
+
+void World::Remove(Collider* c) {
+  const int32_t i = ColliderAccess::Index(c);
+  if (i < 0 || static_cast<size_t>(i) >= all_.size() || all_[static_cast<size_t>(i)] != c) return;
+  all_[static_cast<size_t>(i)] = all_.back();
+  ColliderAccess::Index(all_[static_cast<size_t>(i)]) = i;
+  all_.pop_back();
+  ColliderAccess::Index(c) = -1;
+  (ColliderAccess::Moving(c) ? movingDirty_ : staticDirty_) = true;
+}
+
+void World::ShapeChanged(Collider* c) {
+  if (ColliderAccess::Index(c) < 0) return;
+  (ColliderAccess::Moving(c) ? movingDirty_ : staticDirty_) = true;
+}
+
+void World::BodiesChanged() {
+  for (Collider* c : all_) {
+    Rigidbody* body = c->attachedRigidbody();
+    ColliderAccess::Moving(c) = body != nullptr;
+    ColliderAccess::BodyId(c) = body ? body->GetInstanceID() : 0;
+  }
+  staticDirty_ = movingDirty_ = true;
+}
+
+void World::SyncTransforms() { staticDirty_ = movingDirty_ = true; }
+
+void World::Refresh() {
+  if (staticDirty_) RebuildStatic();
+  if (movingDirty_ || autoSyncTransforms) RefreshMoving();
+}
+
+void World::RebuildStatic() {
+  staticDirty_ = false;
+  statics_.clear();
+  staticTris_.clear();
+  for (Collider* c : all_) {
+    if (ColliderAccess::Moving(c)) continue;
+    Entry e;
+    e.collider = c;
+    e.id = c->GetInstanceID();
+    if (MakeShape(*c, e.shape, staticTris_)) statics_.push_back(e);
+  }
+  for (Entry& e : statics_) {
+    if (e.shape.kind == ShapeKind::Mesh) e.shape.tris = staticTris_.data() + e.shape.triStart;
+  }
+  BuildTree();
+  staticTriggers_.clear();
+  for (size_t i = 0; i < statics_.size(); ++i) {
+    if (statics_[i].collider->isTrigger()) staticTriggers_.push_back(static_cast<int32_t>(i));
+  }
+}
+
+void World::BuildTree() {
+  nodes_.clear();
+  if (statics_.empty()) return;
+  struct Range {
+    int32_t node, first, count;
+  };
+  nodes_.push_back({});
+  std::vector<Range> todo{{0, 0, static_cast<int32_t>(statics_.size())}};
+  while (!todo.empty()) {
+    const Range r = todo.back();
+    todo.pop_back();
+    Aabb box = statics_[static_cast<size_t>(r.first)].shape.box;
+    Aabb centres{box.min + box.max, box.min + box.max};
+    for (int32_t i = r.first; i < r.first + r.count; ++i) {
+      const Aabb& b = statics_[static_cast<size_t>(i)].shape.box;
+      box.min = Vector3::Min(box.min, b.min);
+      box.max = Vector3::Max(box.max, b.max);
+      centres.min = Vector3::Min(centres.min, b.min + b.max);
+      centres.max = Vector3::Max(centres.max, b.min + b.max);
+    }
+    nodes_[static_cast<size_t>(r.node)].box = box;
+    if (r.count <= kLeafSize) {
+      nodes_[static_cast<size_t>(r.node)].first = r.first;
+      nodes_[static_cast<size_t>(r.node)].count = r.count;
+      continue;
+    }
+    const Vector3 spread = centres.max - centres.min;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    const int32_t half = r.count / 2;
+    auto begin = statics_.begin() + r.first;
+    std::nth_element(begin, begin + half, begin + r.count, [axis](const Entry& a, const Entry& b) {
+      const float ca = AxisOf(a.shape.box.min + a.shape.box.max, axis);
+      const float cb = AxisOf(b.shape.box.min + b.shape.box.max, axis);
+      return ca != cb ? ca < cb : a.id < b.id;
+    });
+    const auto left = static_cast<int32_t>(nodes_.size());
+    nodes_.push_back({});
+    nodes_.push_back({});
+    nodes_[static_cast<size_t>(r.node)].left = left;
+    nodes_[static_cast<size_t>(r.node)].right = left + 1;
+    todo.push_back({left, r.first, half});
+    todo.push_back({left + 1, r.first + half, r.count - half});
+  }
+  // Mesh shapes point into the corner list, which did not move.
+}
+
+void World::RefreshMoving() {
+  if (movingDirty_) {
+    movingDirty_ = false;
+    moving_.clear();
+    for (Collider* c : all_) {
+      if (!ColliderAccess::Moving(c)) continue;
+      Entry e;
+      e.collider = c;
+      e.id = c->GetInstanceID();
+      e.bodyId = ColliderAccess::BodyId(c);
+      moving_.push_back(e);
+    }
+    std::sort(moving_.begin(), moving_.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    movingOrder_.clear();
+    movingTriggers_.clear();
+    for (size_t i = 0; i < moving_.size(); ++i) {
+      if (moving_[i].collider->isTrigger()) movingTriggers_.push_back(static_cast<int32_t>(i));
+    }
+  }
+  movingTris_.clear();
+  for (Entry& e : moving_) {
+    e.valid = MakeShape(*e.collider, e.shape, movingTris_);
+    if (!e.valid) e.shape.box = {Vector3::positiveInfinity(), Vector3::positiveInfinity()};  // out of every query
+  }
+  for (Entry& e : moving_) {
+    if (e.shape.kind == ShapeKind::Mesh) e.shape.tris = movingTris_.data() + e.shape.triStart;
+  }
+  // The order by min x changes little between passes: insertion sort.
+  if (movingOrder_.size() != moving_.size()) {
+    movingOrder_.resize(moving_.size());
+    for (size_t i = 0; i < moving_.size(); ++i) movingOrder_[i] = static_cast<int32_t>(i);
+  }
+  auto key = [&](int32_t i) { return moving_[static_cast<size_t>(i)].shape.box.min.x; };
+  for (size_t i = 1; i < movingOrder_.size(); ++i) {
+    const int32_t v = movingOrder_[i];
+    const float k = key(v);
+    size_t j = i;
+    while (j > 0 && key(movingOrder_[j - 1]) > k) {
+      movingOrder_[j] = movingOrder_[j - 1];
+      --j;
+    }
+    movingOrder_[j] = v;
+  }
+  movingMinX_.resize(movingOrder_.size());
+  movingMaxWidth_ = 0.0f;
+  for (size_t i = 0; i < movingOrder_.size(); ++i) {
+    const Aabb& b = moving_[static_cast<size_t>(movingOrder_[i])].shape.box;
+    movingMinX_[i] = b.min.x;
+    if (std::isfinite(b.min.x)) movingMaxWidth_ = std::max(movingMaxWidth_, b.max.x - b.min.x);
+  }
+}
+
+template <class F>
+void World::QueryStatic(const Aabb& box, F&& visit) const {
+  if (nodes_.empty()) return;
+  int32_t stack[kMaxChain];
+  int sp = 0;
+  stack[sp++] = 0;
+  while (sp > 0) {
+    const Node& n = nodes_[static_cast<size_t>(stack[--sp])];
+    if (!n.box.Overlaps(box)) continue;
+    if (n.left < 0) {
+      for (int32_t i = n.first; i < n.first + n.count; ++i) {
+        const Entry& e = statics_[static_cast<size_t>(i)];
+        if (e.shape.box.Overlaps(box)) visit(e);
+      }
+      continue;
+    }
+    stack[sp++] = n.right;
+    stack[sp++] = n.left;
+  }
+}
+
+template <class F>
+void World::QueryMoving(const Aabb& box, F&& visit) const {
+  const float from = box.min.x - movingMaxWidth_;
+  auto lo = std::lower_bound(movingMinX_.begin(), movingMinX_.end(), from);
+  for (auto it = lo; it != movingMinX_.end() && *it <= box.max.x; ++it) {
+    const Entry& e = moving_[static_cast<size_t>(movingOrder_[static_cast<size_t>(it - movingMinX_.begin())])];
+    if (e.valid && e.shape.box.Overlaps(box)) visit(e);
+  }
+}
+
+bool World::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out) {
+  Refresh();
+  if (!Finite(origin)) return false;
+  const Vector3 inv(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
+  float best = maxDistance;
+  int32_t bestId = 0;
+  bool found = false;
+  auto test = [&](const Entry& e) {
+    if (!e.valid) return;
+    GameObject* go = e.collider->gameObject();
+    if (!InMask(layerMask, go->layer())) return;
+    RayHit h;
+    if (!RayShape(origin, dir, e.shape, h) || h.distance > best) return;
+    if (found && h.distance == best && e.id > bestId) return;
+    best = h.distance;
+    bestId = e.id;
+    out.collider = e.collider;
+    out.ray = h;
+    found = true;
+  };
+  if (!nodes_.empty()) {
+    int32_t stack[kMaxChain];
+    int sp = 0;
+    stack[sp++] = 0;
+    while (sp > 0) {
+      const Node& n = nodes_[static_cast<size_t>(stack[--sp])];
+      float t = 0.0f;
+      if (!RayAabb(origin, inv, n.box, best, t)) continue;
+      if (n.left < 0) {
+        for (int32_t i = n.first; i < n.first + n.count; ++i) test(statics_[static_cast<size_t>(i)]);
+        continue;
+      }
+      stack[sp++] = n.right;
+      stack[sp++] = n.left;
+    }
+  }
+  for (const Entry& e : moving_) {
+    float t = 0.0f;
+    if (RayAabb(origin, inv, e.shape.box, best, t)) test(e);
+  }
+  return found;
+}
+
+void World::OverlapSphere(const Vector3& center, float radius, int32_t layerMask, std::vector<Collider*>& out) {
+  out.clear();
+  if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) return;
+  Refresh();
+  Shape probe;
+  probe.kind = ShapeKind::Sphere;
+  probe.center = center;
+  probe.radius = radius;
+  probe.box = BoundsOf(probe);
+  std::vector<const Entry*> hits;
+  auto visit = [&](const Entry& e) {
+    if (InMask(layerMask, e.collider->gameObject()->layer()) && Overlap(probe, e.shape)) hits.push_back(&e);
+  };
+  QueryStatic(probe.box, visit);
+  QueryMoving(probe.box, visit);
+  std::sort(hits.begin(), hits.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+  out.reserve(hits.size());
+  for (const Entry* e : hits) out.push_back(e->collider);
+}
+
+bool World::Pairable(const Entry& x, const Entry& y) const {
+  if (x.id == y.id) return false;
+  GameObject* gx = x.collider->gameObject();
+  GameObject* gy = y.collider->gameObject();
+  if (gx == gy) return false;
+  if (x.bodyId != 0 && x.bodyId == y.bodyId) return false;
+  return !GetIgnoreLayerCollision(gx->layer(), gy->layer());
+}
+
+bool World::CollectPairs() {
+  found_.clear();
+  bool overflow = false;
+  auto add = [&](const Entry& t, const Entry& o) {
+    if (!Pairable(t, o) || !Overlap(t.shape, o.shape)) return;
+    if (found_.size() >= 2 * kMaxPairs) {
+      overflow = true;
+      return;
+    }
+    const bool swap = o.collider->isTrigger() && o.id < t.id;
+    const Entry& first = swap ? o : t;
+    const Entry& second = swap ? t : o;
+    found_.push_back({first.id, second.id, first.collider, second.collider});
+  };
+  for (int32_t index : movingTriggers_) {
+    const Entry& m = moving_[static_cast<size_t>(index)];
+    if (!m.valid) continue;
+    QueryStatic(m.shape.box, [&](const Entry& s) { add(m, s); });
+    QueryMoving(m.shape.box, [&](const Entry& o) { add(m, o); });
+  }
+  for (int32_t index : staticTriggers_) {
+    const Entry& s = statics_[static_cast<size_t>(index)];
+    QueryMoving(s.shape.box, [&](const Entry& o) { add(s, o); });
+  }
+  std::sort(found_.begin(), found_.end());
+  found_.erase(std::unique(found_.begin(), found_.end(),
+                           [](const TriggerPair& a, const TriggerPair& b) { return a.SameAs(b); }),
+               found_.end());
+  return overflow;
+}
+
+void World::Step() {
+  if (agentStep) {
+    try {
+      agentStep();
+    } catch (const std::exception& e) {
+      Log::Exception(std::string("agent step: ") + e.what());
+    }
+  }
+  staticDirty_ = staticDirty_ || autoSyncTransforms;
+  if (staticDirty_) RebuildStatic();
+  RefreshMoving();
+  if (staticTriggers_.empty() && movingTriggers_.empty() && pairs_.empty()) return;
+  bool overflow = CollectPairs();
+  // Pairs that go on are kept whatever the bound; new ones fill what is left.
+  size_t kept = 0;
+  for (size_t i = 0, j = 0; i < pairs_.size() && j < found_.size();) {
+    if (pairs_[i] < found_[j]) {
+      ++i;
+    } else if (found_[j] < pairs_[i]) {
+      ++j;
+    } else {
+      ++kept, ++i, ++j;
+    }
+  }
+  size_t room = kept < kMaxPairs ? kMaxPairs - kept : 0;
+  next_.clear();
+  events_.clear();
+  size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < found_.size()) {
+    if (j == found_.size() || (i < pairs_.size() && pairs_[i] < found_[j])) {
+      events_.push_back({pairs_[i++], false});
+    } else if (i == pairs_.size() || found_[j] < pairs_[i]) {
+      if (room > 0) {
+        --room;
+        next_.push_back(found_[j]);
+        events_.push_back({found_[j], true});
+      } else {
+        overflow = true;
+      }
+      ++j;
+    } else {
+      next_.push_back(found_[j]);
+      ++i, ++j;
+    }
+  }
+  pairs_.swap(next_);
+  if (overflow && !overflowLogged_) {
+    overflowLogged_ = true;
+    Log::Error("Physics: more than " + std::to_string(kMaxPairs) + " trigger contacts; new ones are ignored");
+  }
+  Dispatch();
+}
+
+void World::Dispatch() {
+  // Callbacks see the contacts of this pass; what they move, switch off or
+  // destroy counts from the next one.
+  for (size_t k = 0; k < events_.size(); ++k) {
+    const Event& ev = events_[k];
+    Deliver(ev.pair.first, ev.pair.second, ev.enter);
+    Deliver(ev.pair.second, ev.pair.first, ev.enter);
+  }
+  events_.clear();
+}
+
+void World::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+    Log::Error("Physics: layer numbers must be between 0 and 31");
+    return;
+  }
+  const uint32_t ba = 1u << a, bb = 1u << b;
+  ignore_[a] = ignore ? (ignore_[a] | bb) : (ignore_[a] & ~bb);
+  ignore_[b] = ignore ? (ignore_[b] | ba) : (ignore_[b] & ~ba);
+}
+
+bool World::GetIgnoreLayerCollision(int a, int b) const {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+  return ((ignore_[a] >> b) & 1u) != 0;
+}
+
+void World::Reset() {
+  for (Collider* c : all_) ColliderAccess::Index(c) = -1;
+  all_.clear();
+  statics_.clear();
+  staticTris_.clear();
+  nodes_.clear();
+  moving_.clear();
+  movingTris_.clear();
+  movingOrder_.clear();
+  movingMinX_.clear();
+  movingMaxWidth_ = 0.0f;
+  found_.clear();
+  pairs_.clear();
+  next_.clear();
+  events_.clear();
+  std::fill(std::begin(ignore_), std::end(ignore_), 0u);
+  autoSyncTransforms = false;
+  overflowLogged_ = false;
+  staticTriggers_.clear();
+  movingTriggers_.clear();
+  staticDirty_ = movingDirty_ = true;
+}
+
+}  // namespace physics
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// The colliders of every loaded scene (engine-internal): static ones in a
+// bounding-volume tree, moving ones in a flat list, and the trigger pairs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+namespace physics {
+
+struct Entry {
+  Collider* collider = nullptr;
+  int32_t id = 0;       // instance id: creation order, the tie-break
+  int32_t bodyId = 0;   // instance id of the attached rigid body, 0 for none
+  bool valid = true;    // placed at finite coordinates
+  Shape shape;
+};
+
+struct TriggerPair {
+  int32_t a = 0;  // the trigger (the lower id when both are)
+  int32_t b = 0;
+  Ref<Collider> first;
+  Ref<Collider> second;
+  bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool SameAs(const TriggerPair& o) const { return a == o.a && b == o.b; }
+};
+
+// The collider's shape in world space; mesh corners are appended to `tris`
+// from shape.triStart on (shape.tris is left for the caller to point there
+// once `tris` stops growing). False when the placement is not finite.
+bool MakeShape(const Collider& c, Shape& shape, std::vector<Vector3>& tris);
+
+struct QueryHit {
+  Collider* collider = nullptr;
+  RayHit ray;
+};
+
+class World {
+ public:
+  static World& Get();
+
+  void Add(Collider* c);
+  void Remove(Collider* c);
+  void ShapeChanged(Collider* c);
+  void BodiesChanged();
+  void SyncTransforms();
+
+  bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out);
+  void OverlapSphere(const Vector3& center, float radius, int32_t layerMask, std::vector<Collider*>& out);
+
+  // The frame's pass: agents, then triggers.
+  void Step();
+
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  bool autoSyncTransforms = false;
+  void (*agentStep)() = nullptr;
+
+  void Reset();
+  size_t pairCount() const { return pairs_.size(); }
+  static constexpr size_t kMaxPairs = 65536;
+
+ private:
+  World();
+  void Refresh();
+  void RebuildStatic();
+  void RefreshMoving();
+  void BuildTree();
+  template <class F>
+  void QueryStatic(const Aabb& box, F&& visit) const;
+  template <class F>
+  void QueryMoving(const Aabb& box, F&& visit) const;
+  bool Pairable(const Entry& x, const Entry& y) const;
+  bool CollectPairs();  // true when the bound cut the contacts
+  void Dispatch();
+
+  struct Node {
+    Aabb box;
+    int32_t left = -1;  // leaf when -1: entries [first, first + count)
+    int32_t right = -1;
+    int32_t first = 0;
+    int32_t count = 0;
+  };
+
+  std::vector<Collider*> all_;  // enabled colliders
+  bool staticDirty_ = true;
+  bool movingDirty_ = true;
+  std::vector<Entry> statics_;  // in tree order
+  std::vector<Vector3> staticTris_;
+  std::vector<Node> nodes_;
+  std::vector<Entry> moving_;
+  std::vector<Vector3> movingTris_;
+  std::vector<int32_t> movingOrder_;  // by box min x
+  std::vector<float> movingMinX_;     // parallel to movingOrder_
+  float movingMaxWidth_ = 0.0f;
+  uint32_t ignore_[32] = {};
+  std::vector<TriggerPair> found_;
+  std::vector<TriggerPair> pairs_;
+  std::vector<TriggerPair> next_;
+  struct Event {
+    TriggerPair pair;
+    bool enter;
+  };
+  std::vector<Event> events_;
+  bool overflowLogged_ = false;
+  std::vector<int32_t> staticTriggers_;  // indexes into statics_
+  std::vector<int32_t> movingTriggers_;  // indexes into moving_
+};
+
+}  // namespace physics
+}  // namespace engine
