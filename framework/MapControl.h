@@ -10,6 +10,7 @@
 #include "engine/PostProcessVolume.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/Control.h"
+#include "framework/PawnControl.h"
 
 namespace Arvelin {
 
@@ -69,14 +70,6 @@ class CoreMap : public MapControl {
 
  private:
   std::unique_ptr<std::map<int, engine::Ref<PartMap>>> _partMaps;
-};
-
-// Empty bases of the game's pawn and unit classes.
-class PawnControl : public Control {
-  VORN_ENGINE_TYPE(PawnControl, Control)
-};
-class UnitControl : public Control {
-  VORN_ENGINE_TYPE(UnitControl, Control)
 };
 
 }  // namespace Arvelin

@@ -30,6 +30,7 @@
 #include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIServices.h"
+#include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
 
@@ -181,6 +182,7 @@ void InstallClientSeams() {
     VORN::StateServices services = dm->Services();
     services.analytics = &StateAnalytics();
     services.device = &StateDevice();
+    services.world = &VORN::StateWorld();
     dm->SetServices(services);
     // The sign-in kind the reconnect sends is the account manager's.
     dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });

@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWorld1 = "World, part 1: world manager, zone worlds, the field world, registries, party and map moves";
 const char* const kWorld2 =
     "World, part 2: route search, automatic movement, skill geometry, target chain, effects, LOD, NPC streaming, gadgets";
 const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
@@ -30,11 +29,6 @@ const char* const kSound1 = "Sound, part 1: sound settings, sound manager, effec
 const std::map<std::string, std::string> kAwaitingOwner = {
     {"IGameSound", kSound1},
     {"IStateSound", kSound1},
-    {"INetWorldManager", kWorld1},
-    {"AssetServices (photo-zone registry)", kWorld1},
-    {"IPlayerDataWorld", kWorld1},
-    {"IStateWorld", kWorld1},
-    {"IModelWorld", kWorld1},
     {"IAutoMoveWorld", kWorld2},
     {"IModelPawns", kPawns1},
     {"arena battle pawn source", kWorld3},

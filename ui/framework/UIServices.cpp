@@ -81,6 +81,10 @@ void UIGameWindows::CloseTopWindow() { UIManager::CloseWindow(false); }
 
 void UIGameWindows::DestroyWindow(std::string_view className) { UIManager::DestroyWindow(WindowNamed(className)); }
 
+void UIGameWindows::DestroyWindowWithArgs(std::string_view className, engine::AnyArgs args) {
+  UIManager::DestroyWindow(WindowNamed(className), std::move(args));
+}
+
 void UIGameWindows::DestroyWindows() { UIManager::DestroyWindows(); }
 
 void UIGameWindows::ClearSprites() { UIManager::ClearSprites(); }

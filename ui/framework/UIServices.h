@@ -54,6 +54,7 @@ class UIGameWindows : public IGameWindows {
   void CloseWindow(std::string_view className) override;
   void CloseTopWindow() override;
   void DestroyWindow(std::string_view className) override;
+  void DestroyWindowWithArgs(std::string_view className, engine::AnyArgs args) override;
   void DestroyWindows() override;
   void ClearSprites() override;
   engine::Routine PreCreateUIs() override;

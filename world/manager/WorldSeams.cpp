@@ -1,0 +1,127 @@
+#include "world/manager/WorldSeams.h"
+
+#include "pawns/core/BasePawn.h"
+#include "shell/GameMain.h"
+#include "world/manager/WorldClasses.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace VORN {
+
+void RegisterWorldLayer() {
+  RegisterWorldClasses();
+  GameMain::SetManagerMaker("WorldManager",
+                            {{}, &GameMain::MakeManager<WorldManager, Arvelin::BaseWorldManager>});
+}
+
+engine::Routine WorldGameWorlds::OpenWorldAsync(std::string worldName, std::string mapName) {
+  return WorldManager::OpenWorldAsync(std::move(worldName), std::move(mapName));
+}
+engine::Routine WorldGameWorlds::CloseWorldAsync() { return WorldManager::CloseWorldAsync(); }
+void WorldGameWorlds::StopDistanceCalculation() {
+  if (WorldManager* wm = WorldManager::inst()) wm->StopCalculateDistance();
+}
+
+engine::Routine WorldGameWorlds::OpenBarrackHall() { return _barrack ? _barrack->OpenBarrackHall() : engine::Routine{}; }
+int32_t WorldGameWorlds::StartCharacterCount() { return _barrack ? _barrack->StartCharacterCount() : 0; }
+engine::Routine WorldGameWorlds::MakeDressRoomCharacter(std::string assetName, std::string pawnName,
+                                                        std::string characterCode, int64_t characterIndex,
+                                                        int32_t position) {
+  if (!_barrack) return {};
+  return _barrack->MakeDressRoomCharacter(std::move(assetName), std::move(pawnName), std::move(characterCode),
+                                          characterIndex, position);
+}
+void WorldGameWorlds::InitStartBarrackCharacterList() {
+  if (_barrack) _barrack->InitStartBarrackCharacterList();
+}
+engine::Routine WorldGameWorlds::MakeBarrackHallTeamChar() {
+  return _barrack ? _barrack->MakeBarrackHallTeamChar() : engine::Routine{};
+}
+
+bool WorldGameWorlds::HasZoneWorld() { return WorldManager::curZoneWorld() != nullptr; }
+void WorldGameWorlds::SetZoneInstanceState(eNetInstanceState state) {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetInstanceState(state);
+}
+void WorldGameWorlds::InitFx() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->InitFx();
+}
+engine::Routine WorldGameWorlds::InitPawn() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->InitPawn() : engine::Routine{};
+}
+engine::Routine WorldGameWorlds::CreateMyPawn() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->CreateMyPawn() : engine::Routine{};
+}
+engine::Routine WorldGameWorlds::CreateNpcPawnAsync() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->CreateNpcPawnAsync() : engine::Routine{};
+}
+void WorldGameWorlds::StartAppearNpcPawnAsync() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->StartAppearNpcPawnAsync();
+}
+void WorldGameWorlds::ClearInteractionPawns() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->ClearInteractionList();
+}
+engine::Routine WorldGameWorlds::SetupInstanceWorld(eInstanceIntroType introType) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->SetupInstanceWorld(introType) : engine::Routine{};
+}
+void WorldGameWorlds::StopInstanceIntroCutScene() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->StopInstanceIntroCutScene();
+}
+void WorldGameWorlds::PlayInstanceOuttroCutScene() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->PlayInstanceOuttroCutScene();
+}
+void WorldGameWorlds::StopInstanceOuttroCutScene() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->StopInstanceOuttroCutScene();
+}
+
+IStateZoneWorld* WorldStateWorld::curZoneWorld() { return WorldManager::curZoneWorld(); }
+void WorldStateWorld::ClearAutoMoveDestination() {
+  if (WorldManager* wm = WorldManager::inst()) wm->ClearAutoMoveDestinationData();
+}
+
+bool WorldModelWorld::HasZoneWorld() { return WorldManager::curZoneWorld() != nullptr; }
+void WorldModelWorld::ClearInteractionList() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->ClearInteractionList();
+}
+bool WorldModelWorld::IsAnyMyPawnMezState() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  if (!zone) return false;
+  for (const auto& slot : zone->UserPawnSlots())
+    if (BasePawn* pawn = slot.Get(); pawn && !pawn->IsDead() && pawn->CurState() == ePawnState::STATE_MEZ) return true;
+  return false;
+}
+eNetInstanceState WorldModelWorld::ZoneInstanceState() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->State() : eNetInstanceState::NONE;
+}
+
+void WorldNetWorldManager::RecvPkt_MovePortal(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT> pkt,
+                                              eNetPortalType portalType, int64_t a, int64_t b) {
+  if (WorldManager* wm = WorldManager::inst()) wm->RecvPkt_MovePortal(pkt, portalType, a, b);
+}
+
+engine::Component* WorldPhotoZones::PhotoZone() {
+  WorldManager* wm = WorldManager::inst();
+  return wm ? wm->PhotoZone() : nullptr;
+}
+void WorldPhotoZones::SetPhotoZone(engine::Component* photoZone) {
+  if (WorldManager* wm = WorldManager::inst()) wm->SetPhotoZone(photoZone);
+}
+
+WorldStateWorld& StateWorld() {
+  static WorldStateWorld world;
+  return world;
+}
+WorldModelWorld& ModelWorld() {
+  static WorldModelWorld world;
+  return world;
+}
+WorldNetWorldManager& NetWorldManager() {
+  static WorldNetWorldManager world;
+  return world;
+}
+
+}  // namespace VORN
