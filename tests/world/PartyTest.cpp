@@ -146,7 +146,7 @@ TEST_F(Party, AFollowerIsOverTheLimitOfItsModeOnlyBeyondIt) {
   EXPECT_FALSE(zone->IsMyFollowPawnDistanceLimitOver({100, 0, 0}));
 }
 
-TEST(GroundPick, TheNearestHitHorizontallyWinsTiesGoToTheFirstAndAMissIsZero) {
+TEST(world_open_close_ground, TheNearestHitHorizontallyWinsTiesGoToTheFirstAndAMissIsZero) {
   // Rays straight down from (0, 10, 0) meet triangles under the origin at
   // several heights; a slanted ray meets them at several horizontal offsets.
   auto quad = [](engine::NavMeshTriangulation& m, float y, float x0) {
@@ -176,9 +176,9 @@ TEST(GroundPick, TheNearestHitHorizontallyWinsTiesGoToTheFirstAndAMissIsZero) {
   EXPECT_EQ(ZoneWorld::PickGroundPoint(broken, down), engine::Vector3(0, 1, 0));
 }
 
-class Picking : public Party {};
+class world_open_close_picking : public Party {};
 
-TEST_F(Picking, AMissDropsThePickedTargetOnlyWithGroundTouchOn) {
+TEST_F(world_open_close_picking, AMissDropsThePickedTargetOnlyWithGroundTouchOn) {
   Open({{11, 1, 100}});
   ASSERT_TRUE(Create());
   windows->loaded["UIPanel_RunMain"] = true;
@@ -198,7 +198,7 @@ TEST_F(Picking, AMissDropsThePickedTargetOnlyWithGroundTouchOn) {
   }
 }
 
-TEST_F(Picking, AGroundTapInATownStopsHuntingWhateverTheKeepOption) {
+TEST_F(world_open_close_picking, AGroundTapInATownStopsHuntingWhateverTheKeepOption) {
   Open({{11, 1, 100}});
   ASSERT_TRUE(Create());
   windows->loaded["UIPanel_RunMain"] = true;

@@ -163,7 +163,7 @@ TEST_F(world_open_close, AMapWithoutPortalsOrWithoutArrowsStillOpensTheZone) {
   EXPECT_TRUE(zone->PortalArrows().empty());
 }
 
-class PortalEntry : public WorldTest {
+class world_open_close_portal : public WorldTest {
  protected:
   ZoneWorld* zone = nullptr;
   FakePawn* leader = nullptr;
@@ -186,7 +186,7 @@ class PortalEntry : public WorldTest {
   }
 };
 
-TEST_F(PortalEntry, EnteringAPortalSendsItsLinkOnceAndNothingMoreWhileTheMoveRuns) {
+TEST_F(world_open_close_portal, EnteringAPortalSendsItsLinkOnceAndNothingMoreWhileTheMoveRuns) {
   WalkInto({10, 0, 10});
   ASSERT_TRUE(TickUntil([this] { return !net->sent.empty(); }));
   EXPECT_EQ(net->sent, (std::vector<int>{101}));
@@ -198,7 +198,7 @@ TEST_F(PortalEntry, EnteringAPortalSendsItsLinkOnceAndNothingMoreWhileTheMoveRun
   EXPECT_EQ(net->sent.size(), 1u) << "the loading window marks the move under way";
 }
 
-TEST_F(PortalEntry, NothingIsSentWhileAWorldIsLoading) {
+TEST_F(world_open_close_portal, NothingIsSentWhileAWorldIsLoading) {
   Arvelin::WorldControl::isLoadingWorld = true;
   WalkInto({-10, 0, 10});
   Tick(10);
@@ -206,7 +206,7 @@ TEST_F(PortalEntry, NothingIsSentWhileAWorldIsLoading) {
   EXPECT_TRUE(Arvelin::WorldControl::isTriggerLeader) << "the flag waits for the load to end";
 }
 
-class PawnRouting : public WorldTest {
+class world_open_close_routing : public WorldTest {
  protected:
   ZoneWorld* zone = nullptr;
   void SetUp() override {
@@ -224,7 +224,7 @@ class PawnRouting : public WorldTest {
   }
 };
 
-TEST_F(PawnRouting, ABattleVictimReachesTheMonsterAndNeverAnNpc) {
+TEST_F(world_open_close_routing, ABattleVictimReachesTheMonsterAndNeverAnNpc) {
   FakePawn* monster = MakePawn(300, ePawnType::MONSTER);
   FakePawn* npc = MakePawn(-7, ePawnType::NPC);
   zone->AddMonsterPawn(300, monster);
@@ -236,7 +236,7 @@ TEST_F(PawnRouting, ABattleVictimReachesTheMonsterAndNeverAnNpc) {
   EXPECT_TRUE(npc->heard.empty());
 }
 
-TEST_F(PawnRouting, EachEventGoesToTheFirstOfSlotsOthersMonstersAndMates) {
+TEST_F(world_open_close_routing, EachEventGoesToTheFirstOfSlotsOthersMonstersAndMates) {
   FakePawn* own = MakePawn(11, ePawnType::PLAYER);
   FakePawn* other = MakePawn(20, ePawnType::PLAYER);
   FakePawn* monster = MakePawn(30, ePawnType::MONSTER);
@@ -267,7 +267,7 @@ TEST_F(PawnRouting, EachEventGoesToTheFirstOfSlotsOthersMonstersAndMates) {
   EXPECT_EQ(zone->RouteTarget(eEventType::BATTLE_VICTIM, 30), nullptr);
 }
 
-TEST_F(PawnRouting, InTheArenaBattleEventsAreNotRoutedButLevelUpAndStanceAre) {
+TEST_F(world_open_close_routing, InTheArenaBattleEventsAreNotRoutedButLevelUpAndStanceAre) {
   dm->SetCurMapAreaType(VORN::eNetAreaType::INSTANCE_PVP);
   ASSERT_TRUE(Run(zone->InitPawn()));
   FakePawn* other = MakePawn(20, ePawnType::PLAYER);
@@ -280,7 +280,7 @@ TEST_F(PawnRouting, InTheArenaBattleEventsAreNotRoutedButLevelUpAndStanceAre) {
   EXPECT_EQ(other->heard, (std::vector<eEventType>{eEventType::COMMON_CHARACTER_CHANGE_STANCE}));
 }
 
-TEST_F(PawnRouting, ThePawnSetUpReadsSettingsAndTheStoredSelectMode) {
+TEST_F(world_open_close_routing, ThePawnSetUpReadsSettingsAndTheStoredSelectMode) {
   EXPECT_EQ(zone->PcSightRange(), 40.0f);
   EXPECT_EQ(zone->SqrPcSightRange(), 1600.0f);
   EXPECT_EQ(zone->TeamSingleSelectDistanceLimit(), 8.0f);
