@@ -20,6 +20,11 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
   if (msPerTick < kMinTicksPerStep)
     throw runtime::ArgumentOutOfRangeException("msPerTick " + std::to_string(msPerTick) + " is below " +
                                                std::to_string(kMinTicksPerStep) + " (1 ms)");
+  // Past these the play tick, which runs a step beyond the play time, would overflow.
+  if (msPerTick > kMaxPlayTicks || totalPlayTick > kMaxPlayTicks)
+    throw runtime::ArgumentOutOfRangeException("msPerTick " + std::to_string(msPerTick) + " or totalPlayTick " +
+                                               std::to_string(totalPlayTick) + " is above " +
+                                               std::to_string(kMaxPlayTicks));
   if (totalPlayTick < 0 || totalPlayTick / msPerTick > kMaxBattleSteps)
     throw runtime::ArgumentOutOfRangeException("totalPlayTick " + std::to_string(totalPlayTick) + " at msPerTick " +
                                                std::to_string(msPerTick) + " is not 0.." +

@@ -123,7 +123,12 @@ ArenaBattleInputs::ArenaBattleInputs(const WebArenaDeckList& myDecks, const WebA
     const ArenaDeckSnapshot deck = Read(myDecks, k, where);
     // A deck without its formation record plays no round; the later decks move
     // up, but their actor ids keep their own deck number.
-    if (!ArenaFormationExists(deck.Basic->FormationIndex, deck.Basic->FormationLevel)) continue;
+    if (!ArenaFormationExists(deck.Basic->FormationIndex, deck.Basic->FormationLevel)) {
+      SkippedDecks.push_back(where + ": ArenaFormationTable has no formation " +
+                             std::to_string(deck.Basic->FormationIndex) + " at level " +
+                             std::to_string(deck.Basic->FormationLevel));
+      continue;
+    }
     const int64_t first = 10000000 * (static_cast<int64_t>(k) + 1) + 1;
     HomeFamilies.push_back(BuildFamily(deck, eTeamSideType::Home, Vec3{-1.0f, 0.0f, 0.0f}, first, where));
   }

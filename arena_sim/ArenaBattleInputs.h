@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "arena_sim/ArenaDeckReader.h"
@@ -45,6 +46,9 @@ class ArenaBattleInputs {
   std::vector<ParamFamily> AwayFamilies;
   int32_t arenaRandomSeed = 0;
   int64_t SeasonUid = 0;
+  // Why a deck plays no round ("home deck 0: ArenaFormationTable has no
+  // formation 7 at level 1"), one entry per deck left out.
+  std::vector<std::string> SkippedDecks;
 
   // The season's ARENA_PLAY_TIME_MAX x 10000; none without the season record.
   std::optional<int64_t> TotalPlayTick() const { return ArenaSeasonPlayTicks(SeasonUid); }

@@ -19,6 +19,16 @@ namespace AiArenaLib {
 
 using nlohmann::json;
 
+bool ReadCapped(std::istream& in, std::string& out) {
+  out.clear();
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    if (out.size() + static_cast<size_t>(in.gcount()) > kMaxInputBytes) return false;
+    out.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  return true;
+}
+
 std::string LoadTablesFromJsonDir(const std::string& dir) {
   const auto& registry = TableManager::PatchTables();
   if (!registry) return "no patch table registry";
@@ -26,9 +36,10 @@ std::string LoadTablesFromJsonDir(const std::string& dir) {
     const std::string path = dir + "/" + e.table->FileName() + ".json";
     std::ifstream in(path, std::ios::binary);
     if (!in) continue;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    std::string text;
+    if (!ReadCapped(in, text)) return path + ": larger than " + std::to_string(kMaxInputBytes) + " bytes";
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+      return path + ": empty, not a list of " + e.table->FileName() + " records";
     const engine::TextAsset asset(e.table->FileName(), std::vector<uint8_t>(text.begin(), text.end()));
     if (!e.table->Parse(&asset)) return path + ": " + e.table->ExceptionMessage();
     e.table->IsLoaded(true);
@@ -107,6 +118,28 @@ std::pair<A, B> Pair(const json& t, const std::string& path, const char* key, st
   return {Int<A>(a[0], At(p, 0)), Int<B>(a[1], At(p, 1))};
 }
 
+constexpr size_t kMaxTeamSize = 3;
+
+// The stats the battle reads as 32-bit whole numbers (a value past them would
+// wrap, a maximum HP to the smallest number).
+bool ReadAsWhole(int stat) {
+  switch (stat) {
+    case eNetStatType::MHP:
+    case eNetStatType::MSP:
+    case eNetStatType::HP_REGEN:
+    case eNetStatType::SP_REGEN:
+    case eNetStatType::HIT:
+    case eNetStatType::ATK:
+    case eNetStatType::DEF:
+    case eNetStatType::EVA:
+    case eNetStatType::CRI:
+    case eNetStatType::CRI_RES:
+      return true;
+    default:
+      return false;
+  }
+}
+
 template <class Table>
 void Known(Table* table, const char* tableName, int64_t key, const std::string& path) {
   if (!table || !table->Records() || !table->GetRecord(key)) Bad(path, std::to_string(key) + " is not in " + tableName);
@@ -117,6 +150,10 @@ ParamFamily ParseTeam(const json& t, const std::string& side, eTeamSideType side
   std::vector<sNetArenaCharacterExtInfoT> exts;
   const std::string charsPath = Sub(side, "chars");
   const json& chars = List(*Member(t, side, "chars", true), charsPath);
+  // A formation has three slots; a team of none has lost before it starts.
+  if (chars.empty() || chars.size() > kMaxTeamSize)
+    Bad(charsPath, "holds " + std::to_string(chars.size()) + " characters; a team has 1 to " +
+                       std::to_string(kMaxTeamSize));
   for (size_t ci = 0; ci < chars.size(); ++ci) {
     const json& c = chars[ci];
     const std::string cp = At(charsPath, ci);
@@ -151,6 +188,8 @@ ParamFamily ParseTeam(const json& t, const std::string& side, eTeamSideType side
         const int i = StatTypeByName(name.c_str());
         if (i < 0) Bad(sp, "names an unknown stat \"" + name + "\"");
         x.Stats[i] = Float(value, Sub(sp, name.c_str()));
+        if (ReadAsWhole(i) && !(std::fabs(x.Stats[i]) < 2147483648.0f))
+          Bad(Sub(sp, name.c_str()), value.dump() + " is outside the 32-bit whole numbers the battle reads it as");
       }
     }
     if (const json* equip = Member(c, cp, "equip", false)) {
@@ -215,6 +254,8 @@ BattleSetup ParseBattleJson(const std::string& text) {
   s.msPerTick = IntOr<int64_t>(j, "", "msPerTick", 1000000);
   if (s.msPerTick < kMinTicksPerStep)
     Bad("msPerTick", std::to_string(s.msPerTick) + " is below " + std::to_string(kMinTicksPerStep) + " (1 ms)");
+  if (s.msPerTick > kMaxPlayTicks)
+    Bad("msPerTick", std::to_string(s.msPerTick) + " is above " + std::to_string(kMaxPlayTicks) + " (about 3 years)");
   if (const json* total = Member(j, "", "totalPlayTick", false)) {
     s.totalPlayTick = Int<int64_t>(*total, "totalPlayTick");
   } else {
@@ -222,6 +263,9 @@ BattleSetup ParseBattleJson(const std::string& text) {
     if (!t) Bad("season", std::to_string(s.season) + " is not in ArenaSeasonTable");
     s.totalPlayTick = *t;
   }
+  if (s.totalPlayTick > kMaxPlayTicks)
+    Bad("totalPlayTick",
+        std::to_string(s.totalPlayTick) + " is above " + std::to_string(kMaxPlayTicks) + " (about 3 years)");
   if (s.totalPlayTick < 0 || s.totalPlayTick / s.msPerTick > kMaxBattleSteps)
     Bad("totalPlayTick", std::to_string(s.totalPlayTick) + " makes more than " + std::to_string(kMaxBattleSteps) +
                              " steps of " + std::to_string(s.msPerTick));

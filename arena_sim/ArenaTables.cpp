@@ -1,78 +1,48 @@
 #include "arena_sim/ArenaTables.h"
 
-#include <memory>
-
 #include "tables/TableRegistry.h"
 
 namespace AiArenaLib {
 
 namespace {
 
-// The constant table, found by type only when the registry or its entry has
-// changed: the look-up by type costs more than a damage formula.
+// The constant table and the values read from it, good while the tables'
+// generation stays: the look-up by type costs more than a damage formula.
 struct ConstantCache {
-  std::weak_ptr<VORN::TableRegistry> registry;
-  std::weak_ptr<Arvelin::cBaseTable> entry;
-  size_t index = 0;
+  bool filled = false;
+  uint64_t generation = 0;
   VORN::cConstantTable* table = nullptr;
-  const void* store = nullptr;
   float value[64];
   bool known[64];
 };
 
 VORN::cConstantTable* CurrentConstantTable(ConstantCache& c) {
-  const auto& registry = TableManager::PatchTables();
-  const bool same = registry && !c.registry.expired() && !c.registry.owner_before(registry) &&
-                    !registry.owner_before(c.registry) && !c.entry.expired() && c.index < registry->Count() &&
-                    (*registry)[c.index].table.get() == static_cast<Arvelin::cBaseTable*>(c.table);
-  if (same) return c.table;
-  c = ConstantCache{};
+  if (c.filled && c.generation == VORN::TableRegistry::Generation()) return c.table;
   c.table = TableManager::constantTable();
-  if (registry && c.table) {
-    for (size_t i = 0; i < registry->Count(); ++i)
-      if ((*registry)[i].table.get() == static_cast<Arvelin::cBaseTable*>(c.table)) {
-        c.registry = registry;
-        c.entry = (*registry)[i].table;
-        c.index = i;
-        break;
-      }
-  }
+  // Read after the look-up: a look-up that first makes the registry moves it on.
+  c.generation = VORN::TableRegistry::Generation();
+  c.filled = true;
   for (bool& k : c.known) k = false;
   return c.table;
 }
 
-// A patch table held by its registry entry, checked as the constant table is.
+// A patch table found by type, kept as the constant table is. The look-up by
+// type hashes the type's name and casts: a skill's set-up asks for the skill
+// tables a few times, every battle start some hundreds.
 template <class T>
 struct PatchTableCache {
-  std::weak_ptr<VORN::TableRegistry> registry;
-  std::weak_ptr<Arvelin::cBaseTable> entry;
-  size_t index = 0;
+  bool filled = false;
+  uint64_t generation = 0;
   T* table = nullptr;
 };
 
-// The look-up by type hashes the type's name and casts: a skill's set-up
-// asks for the skill tables a few times, every battle start some hundreds.
 template <class T>
 T* CachedPatchTable(PatchTableCache<T>& c, T* (*find)()) {
-  const auto& registry = TableManager::PatchTables();
-  const bool same = c.table && registry && !c.registry.owner_before(registry) &&
-                    !registry.owner_before(c.registry) && !c.registry.expired() && !c.entry.expired() &&
-                    c.index < registry->Count() &&
-                    (*registry)[c.index].table.get() == static_cast<Arvelin::cBaseTable*>(c.table);
-  if (same) return c.table;
-  c = PatchTableCache<T>{};
-  T* table = find();
-  if (registry && table) {
-    for (size_t i = 0; i < registry->Count(); ++i)
-      if ((*registry)[i].table.get() == static_cast<Arvelin::cBaseTable*>(table)) {
-        c.registry = registry;
-        c.entry = (*registry)[i].table;
-        c.index = i;
-        c.table = table;
-        break;
-      }
-  }
-  return table;
+  if (c.filled && c.generation == VORN::TableRegistry::Generation()) return c.table;
+  c.table = find();
+  c.generation = VORN::TableRegistry::Generation();
+  c.filled = true;
+  return c.table;
 }
 
 }  // namespace
@@ -99,14 +69,10 @@ VORN::cSkillAbilityTable* SkillAbilityTable() {
 
 float Constant(VORN::eConstantType type) {
   // The damage and stat formulas read constants on every hit: keep them by
-  // number, refilled whenever the table holds another store (a reload).
-  static ConstantCache cache;
+  // number, refilled whenever the tables change.
+  thread_local ConstantCache cache;
   auto* table = CurrentConstantTable(cache);
-  const void* store = table->Records().get();
-  if (store != cache.store) {
-    cache.store = store;
-    for (bool& k : cache.known) k = false;
-  }
+  if (!table || !table->Records()) throw runtime::KeyNotFoundException("ConstantTable is not loaded");
   const int i = static_cast<int>(type);
   if (i >= 0 && i < 64 && cache.known[i]) return cache.value[i];
   const float v = table->Item(VORN::cConstantTable::Key(type))->VALUE;  // a missing constant throws

@@ -41,7 +41,8 @@ constexpr int32_t I(E e) {
   return static_cast<int32_t>(e);
 }
 
-// Constant table value by constant name; a missing constant throws.
+// Constant table value by constant name; a missing constant (or no constant
+// table) throws.
 float Constant(VORN::eConstantType type);
 // System value as float with a default.
 float SystemFloat(const char* key, float defaultValue);
@@ -52,6 +53,10 @@ float SystemFloat(const char* key, float defaultValue);
 inline constexpr int64_t kMinTicksPerStep = 10000;  // 1 ms in 100 ns ticks
 inline constexpr int64_t kMaxBattleSteps = 1000000;
 inline constexpr int32_t kMaxComboCount = 100;
+// A step length or play time past this (about three years) is no battle; with
+// both below it the play tick and the times the battle adds to it stay far
+// inside 64 bits.
+inline constexpr int64_t kMaxPlayTicks = 1'000'000'000'000'000;
 
 // A record the battle cannot go without: none (or no table loaded) throws
 // KeyNotFoundException naming the table and the key.
@@ -67,9 +72,9 @@ auto NeedRecord(Table* table, const char* tableName, K... keys) {
   return r;
 }
 
-// The skill tables by type, each found in the registry only when the registry
-// or its entry has changed (a reload shows at once); none when the registry
-// holds none.
+// The skill tables by type, each found in the registry again whenever the
+// tables' generation has moved on (a reload shows at once); none when the
+// registry holds none.
 VORN::cSkillBasicTable* SkillBasicTable();
 VORN::cSkillLevelTable* SkillLevelTable();
 VORN::cSkillAbilityValueTable* SkillAbilityValueTable();

@@ -43,7 +43,7 @@ SCALARS = {
 SENSITIVE_NAME = re.compile(
     r'(Pwd|Password|Passwd|Token|Secret|Verifier|AuthCode|'
     r'(Auth|Connect|Api|Session|Private)[Kk]ey|'
-    r'User(Id|ID|Uid|Ip|IP)|Account(Id|ID|Uid)?|Sns(Id|ID)|E[Mm]ail|MailAddress|Phone|'
+    r'User(Id|ID|Uid|Ip|IP)?|Auth(Url|URL)|Account(Id|ID|Uid)?|Sns(Id|ID)|E[Mm]ail|MailAddress|Phone|'
     r'Device(Id|ID|Uid)|Adid|Idfa|Gaid|AdvertisingId|AppsflyerId)$|^Id$')
 UNMARKED = []  # every unmarked field of the run, reported together
 

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/animation/AnimationPump.h"
 
 namespace engine {
 
@@ -65,7 +66,6 @@ struct AnimatorRegistry {
   std::vector<Animator::Notice> notices;
   bool stepping = false;
   bool holes = false;
-  int pump = -1;
 };
 
 AnimatorRegistry& Animators() {
@@ -102,7 +102,7 @@ Animator::Animator() {
   AnimatorRegistry& r = Animators();
   registryIndex_ = r.animators.size();
   r.animators.push_back(this);
-  if (r.pump < 0) r.pump = Engine::AddFramePump(FramePhase::Animation, [] { StepAll(); }, true);
+  detail::EnsureAnimationPump();
 }
 
 Animator::~Animator() {
@@ -115,6 +115,7 @@ Animator::~Animator() {
 
 void Animator::OnDestroy() {
   binding_.reset();
+  timelineClip_.reset();
   controller_.Reset();
 }
 
@@ -238,7 +239,13 @@ bool Animator::IsInTransition(int layer) const {
   return layer >= 0 && layer < layerCount() && binding_->layers[static_cast<size_t>(layer)].next >= 0;
 }
 
+void Animator::SetTimelineClip(std::shared_ptr<const AnimationClip> clip, double time) {
+  if (clip != timelineClip_) timelineClip_ = std::move(clip);
+  timelineTime_ = timelineClip_ && std::isfinite(time) ? time : 0.0;
+}
+
 std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+  if (layer == 0 && timelineClip_) return {AnimatorClipInfo{timelineClip_.get(), 1.0f}};
   if (layer < 0 || layer >= layerCount()) return {};
   const LayerRun& r = binding_->layers[static_cast<size_t>(layer)];
   if (r.current < 0) return {};

@@ -6,9 +6,8 @@
 //
 // Step. Every live, active and enabled animator with a controller is stepped
 // once a frame by Animator::StepAll, from one pump of the Animation phase
-// registered (kept on reset) when the first animator is made. The timeline
-// director evaluates before the animators in that phase; the boot orders its
-// pump first. A step first evaluates every animator, then delivers what the
+// registered (kept on reset) when the first animator or director is made;
+// that pump steps the timeline directors first. A step first evaluates every animator, then delivers what the
 // evaluations raised (state notifications and clip events), animator by
 // animator in step order, each in the order raised. So no notification runs
 // inside another, and Play, a controller swap's first state or a parameter
@@ -149,8 +148,15 @@ class Animator final : public Behaviour {
   // The destination of the transition in progress, or a zero record.
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
   bool IsInTransition(int layer) const;
-  // The current state's clip (none without one).
+  // The current state's clip (none without one); on layer 0 the timeline's
+  // clip while a timeline plays one.
   std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
+
+  // The clip a timeline plays on this animator and the time into it; none
+  // releases it. The state machine goes on beneath.
+  void SetTimelineClip(std::shared_ptr<const AnimationClip> clip, double time);
+  const AnimationClip* timelineClip() const { return timelineClip_.get(); }
+  double timelineClipTime() const { return timelineTime_; }
 
   // The current controller's behaviours of class T (or derived), in
   // controller order.
@@ -197,6 +203,8 @@ class Animator final : public Behaviour {
   std::map<int, Played> layers_;
   int playCount_ = 0;
   size_t registryIndex_ = 0;
+  std::shared_ptr<const AnimationClip> timelineClip_;
+  double timelineTime_ = 0.0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/Timeline.h"
 #include "engine/animation/AnimatorContent.h"
 
 namespace engine {
@@ -157,6 +158,7 @@ std::unique_ptr<Object> ReadAnimationDocument(const std::string& name, std::stri
   if (kind == AnimatorContent::kControllerKind) {
     return std::make_unique<AnimatorController>(name, AnimatorContent::ParseController(text));
   }
+  if (kind == AnimatorContent::kTimelineKind) return AnimatorContent::ParseTimeline(text, name);
   if (kind == AnimatorContent::kOverrideKind) {
     AnimatorOverrideContent content = AnimatorContent::ParseOverride(text);
     if (content.baseKey.empty()) {

@@ -53,6 +53,7 @@ const char* PhaseName(FramePhase phase) {
     case FramePhase::BehaviourTrees: return "BehaviourTrees";
     case FramePhase::Animation: return "Animation";
     case FramePhase::LateUpdate: return "LateUpdate";
+    case FramePhase::Camera: return "Camera";
     case FramePhase::EndOfFrame: return "EndOfFrame";
   }
   return "?";
@@ -174,6 +175,7 @@ void Engine::Tick(float dt) {
 
   DispatchBehaviours("LateUpdate", &BehaviourAccess::LateUpdate);
   RunPumps(FramePhase::LateUpdate);
+  RunPumps(FramePhase::Camera);
 
   RunDueDestroys();
   detail::RunSceneOperations();

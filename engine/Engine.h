@@ -13,7 +13,9 @@
 //   9. BehaviourTrees  BehaviourTrees pumps (every enabled tree ticks once)
 //  10. Animation       Animation pumps (directors, then animators)
 //  11. LateUpdate      LateUpdate hooks, then LateUpdate pumps
-//  12. EndOfFrame      deferred destroys that are due, queued scene loads and
+//  12. Camera          Camera pumps (camera brains pose the engine cameras, so
+//                      whatever draws reads where the cameras are this frame)
+//  13. EndOfFrame      deferred destroys that are due, queued scene loads and
 //                      unloads, EndOfFrame pumps (store flush), then the
 //                      memory of destroyed objects is freed
 //
@@ -33,6 +35,7 @@ enum class FramePhase {
   BehaviourTrees,
   Animation,
   LateUpdate,
+  Camera,
   EndOfFrame,
 };
 

@@ -45,6 +45,10 @@ class Mesh final : public Object {
   // The sub-mesh's slice, copied; empty for a sub-mesh that does not exist.
   std::vector<int32_t> GetTriangles(int subMesh) const;
 
+  // Morph targets: only their number is kept.
+  int blendShapeCount() const { return blendShapeCount_; }
+  void SetBlendShapeCount(int count) { blendShapeCount_ = count < 0 ? 0 : count; }
+
   void Clear();
   // Bumped by every change, so that derived data (world-space copies) can
   // tell when it is stale.
@@ -55,6 +59,7 @@ class Mesh final : public Object {
   std::vector<int32_t> indices_;
   std::vector<SubMeshDescriptor> subMeshes_;
   uint64_t version_ = 0;
+  int blendShapeCount_ = 0;
 };
 
 // The mesh of a scene object. Copies of one template built from the same

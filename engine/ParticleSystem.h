@@ -1,9 +1,22 @@
 #pragma once
-// Particle effects as state: whether an effect plays, and the renderer's
-// drawing order. Nothing is simulated or drawn headless.
+// Particle effects, headless: no particle is simulated or drawn, but the
+// timing is, so that code waiting for an effect to end waits as long as a
+// drawing engine would make it.
+//
+// Every system is advanced once a frame in the Animation phase (after the
+// animators) by the scaled frame time x simulationSpeed. A looping system
+// plays until stopped, going round its duration; a system that does not
+// loop plays for duration + startLifetime (the last particles live out their
+// life) from the start of its cycle. After Stop it plays on until the
+// particles already out have lived (at most startLifetime). Right after Play
+// a system counts as playing until its first advance, so one of duration
+// and lifetime 0 is playing when started and no longer at the next step.
+// Paused systems keep their time and do not count as playing; a system on
+// an inactive object is over at the next step.
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 
@@ -11,40 +24,81 @@ class ParticleSystem final : public Component {
   VORN_ENGINE_TYPE(ParticleSystem, Component)
 
  public:
-  bool isPlaying() const { return playing_ && !paused_; }
+  struct MinMaxCurve {
+    float constantMin = 0.0f;
+    float constantMax = 0.0f;
+  };
+  struct EmissionModule {
+    MinMaxCurve rateOverTime{10.0f, 10.0f};
+  };
+
+  ParticleSystem();
+  ~ParticleSystem() override;
+
+  // Advances every system (the Animation phase's pump runs it).
+  static void StepAll();
+
+  bool isPlaying() const;
   bool isPaused() const { return paused_; }
-  bool isStopped() const { return !playing_; }
+  bool isStopped() const { return !alive_; }
+  // Emitting: played, not paused, not stopped and within its cycles.
+  bool isEmitting() const;
+  // Seconds into the current cycle.
+  float time() const { return static_cast<float>(elapsed_); }
+
   bool loop() const { return loop_; }
+  // Turning looping off lets the cycle in progress run out.
   void SetLoop(bool loop) { loop_ = loop; }
   float duration() const { return duration_; }
-  void SetDuration(float seconds) { duration_ = seconds; }
+  // Non-finite and negative values are refused (the value stays).
+  void SetDuration(float seconds);
+  // The longest life of a particle.
+  float startLifetime() const { return startLifetime_; }
+  void SetStartLifetime(float seconds);
+  float simulationSpeed() const { return simulationSpeed_; }
+  void SetSimulationSpeed(float speed);
+  int maxParticles() const { return maxParticles_; }
+  void SetMaxParticles(int count) { maxParticles_ = count < 0 ? 0 : count; }
+  EmissionModule& emission() { return emission_; }
+  const EmissionModule& emission() const { return emission_; }
 
-  void Play() { playing_ = true, paused_ = false; }
-  void Pause() {
-    if (playing_) paused_ = true;
-  }
-  void Stop() { playing_ = false, paused_ = false; }
-  void Clear() {}
+  // With children: also every particle system on the objects below.
+  void Play(bool withChildren = true);
+  void Pause(bool withChildren = true);
+  void Stop(bool withChildren = true);
+  // Removes the particles out: a stopped system ends at once.
+  void Clear(bool withChildren = true);
+  // Advances by `t` seconds at once (from the start with `restart`) and
+  // leaves the system paused there; Play goes on from it.
+  void Simulate(float t, bool withChildren = true, bool restart = true);
+
+  // Advances this system alone by `seconds` of its own time.
+  void Advance(double seconds);
 
  private:
-  bool playing_ = false;
+  template <class F>
+  void ForEach(bool withChildren, F&& f);
+
+  bool alive_ = false;     // played and not yet over
   bool paused_ = false;
+  bool stopping_ = false;  // Stop called: no emission, particles living out
+  bool fresh_ = false;     // played since the last advance
+  double elapsed_ = 0.0;   // seconds into the current cycle
+  double remaining_ = 0.0;  // after Stop: how long the last particles live
   bool loop_ = true;
   float duration_ = 5.0f;
+  float startLifetime_ = 5.0f;
+  float simulationSpeed_ = 1.0f;
+  int maxParticles_ = 1000;
+  EmissionModule emission_;
+  size_t registryIndex_ = 0;
 };
 
-class ParticleSystemRenderer final : public Behaviour {
-  VORN_ENGINE_TYPE(ParticleSystemRenderer, Behaviour)
+class ParticleSystemRenderer final : public Renderer {
+  VORN_ENGINE_TYPE(ParticleSystemRenderer, Renderer)
 
  public:
-  int sortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
-  const std::string& sortingLayerName() const { return sortingLayerName_; }
-  void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
-
- private:
-  int sortingOrder_ = 0;
-  std::string sortingLayerName_ = "Default";
+  bool isParticleRenderer() const override { return true; }
 };
 
 }  // namespace engine

@@ -5,9 +5,17 @@
 
 namespace Arvelin {
 
+namespace {
+// Name look-ups by view: the sound requests test every name they play.
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+}  // namespace
+
 struct BaseAssetManager::State {
   std::vector<std::string> addressablesResourceLocators;  // snapshot of the listed keys, catalogue order
-  std::unordered_set<std::string> locatorSet;
+  std::unordered_set<std::string, KeyHash, std::equal_to<>> locatorSet;
   // Suffix look-ups already answered for this snapshot (window templates are
   // found by class name on every creation).
   std::unordered_map<std::string, std::string> suffixCache;
@@ -29,7 +37,7 @@ bool BaseAssetManager::isInitialize() { return S().isInitialize; }
 bool BaseAssetManager::ContainsAssetKey(std::string_view key_) {
   if (key_.empty()) return false;
   const State& s = S();
-  return s.locatorSet.find(std::string(key_)) != s.locatorSet.end();
+  return s.locatorSet.find(key_) != s.locatorSet.end();
 }
 
 std::string BaseAssetManager::FindAddressableResourceLocatorKeyInResources(std::string_view key_) {
@@ -50,7 +58,7 @@ std::string BaseAssetManager::FindAddressableResourceLocatorKeyInResources(std::
 void BaseAssetManager::UpdateAddressableResourceLocators() {
   State& s = S();
   s.addressablesResourceLocators = engine::AssetCatalogue::Keys();
-  s.locatorSet = std::unordered_set<std::string>(s.addressablesResourceLocators.begin(), s.addressablesResourceLocators.end());
+  s.locatorSet = decltype(s.locatorSet)(s.addressablesResourceLocators.begin(), s.addressablesResourceLocators.end());
   s.suffixCache.clear();
 }
 

@@ -1,15 +1,16 @@
 #pragma once
-// The framework's base of every pawn controller. Its creation hook is the
-// control's own; the pawn classes build on it.
+// Empty bases of the game's pawn and equipment-unit classes: the control's
+// own hooks, nothing more.
 #include "framework/Control.h"
 
 namespace Arvelin {
 
 class PawnControl : public Control {
   VORN_ENGINE_TYPE(PawnControl, Control)
+};
 
- protected:
-  PawnControl() = default;
+class UnitControl : public Control {
+  VORN_ENGINE_TYPE(UnitControl, Control)
 };
 
 }  // namespace Arvelin

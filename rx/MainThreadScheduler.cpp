@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "runtime/NodePool.h"
 
 namespace rx {
 
@@ -53,9 +54,12 @@ MainThreadScheduler& MainThreadScheduler::Instance() {
 
 Disposable MainThreadScheduler::Add(float seconds, TimeKind kind, bool periodic,
                                     std::function<void()> action) {
-  auto item = std::make_shared<Item>(Item{Now(kind), seconds, kind, periodic, false, nextSeq_++, this, std::move(action)});
+  // Timers are armed and cancelled by the hundred a frame: their nodes and
+  // handles come from the thread's node lists.
+  auto item = std::allocate_shared<Item>(runtime::NodeAllocator<Item>(),
+                                         Item{Now(kind), seconds, kind, periodic, false, nextSeq_++, this, std::move(action)});
   ++live_;
-  Disposable handle(std::make_shared<ItemHandle>(item));
+  Disposable handle(std::allocate_shared<ItemHandle>(runtime::NodeAllocator<ItemHandle>(), item));
   Queue(std::move(item));
   return handle;
 }

@@ -61,7 +61,7 @@ void BaseFactory::Park(engine::GameObject* go) {
 }
 
 void BaseFactory::ForgetGone() {
-  std::erase_if(pooled_, [](const auto& entry) { return !entry.second.IsAlive(); });
+  pooled_.ForgetGone();
 }
 
 void BaseFactory::Release(engine::GameObject* go) {

@@ -5,6 +5,7 @@
 // factory's pool maps (key -> last-in first-out stack). Stacks are limited by
 // the system settings. An element already waiting in a pool is never pushed
 // a second time, so two renters can never share one object.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -159,8 +160,33 @@ class BaseFactory : public Arvelin::Control {
   static void Release(engine::GameObject* go);
 
   engine::Ref<engine::GameObject> _factoryObj;
-  // The objects waiting in pools, by instance id.
-  std::unordered_map<int, engine::Ref<engine::GameObject>> pooled_;
+  // The objects waiting in pools, by instance id: a sorted list, so that
+  // renting and returning allocate nothing once the pools have filled.
+  class PooledSet {
+   public:
+    void emplace(int id, engine::Ref<engine::GameObject> go) {
+      auto it = std::lower_bound(entries_.begin(), entries_.end(), id, Less);
+      if (it == entries_.end() || it->first != id) entries_.insert(it, {id, std::move(go)});
+    }
+    void erase(int id) {
+      auto it = std::lower_bound(entries_.begin(), entries_.end(), id, Less);
+      if (it != entries_.end() && it->first == id) entries_.erase(it);
+    }
+    size_t count(int id) const {
+      auto it = std::lower_bound(entries_.begin(), entries_.end(), id, Less);
+      return it != entries_.end() && it->first == id ? 1 : 0;
+    }
+    size_t size() const { return entries_.size(); }
+    void clear() { entries_.clear(); }
+    void ForgetGone() {
+      std::erase_if(entries_, [](const auto& e) { return !e.second.IsAlive(); });
+    }
+
+   private:
+    static bool Less(const std::pair<int, engine::Ref<engine::GameObject>>& e, int id) { return e.first < id; }
+    std::vector<std::pair<int, engine::Ref<engine::GameObject>>> entries_;
+  };
+  PooledSet pooled_;
 };
 
 }  // namespace VORN

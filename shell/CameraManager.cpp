@@ -21,25 +21,25 @@ void CameraManager::RemoveCamera(std::string_view key_) {
 
 void CameraManager::SetObserverCam(engine::Transform* transform_, eCameraMode /*mode_ is not used*/) {
   if (!IsCamera(kWorldMain)) return;
-  CMPawnCamera* cam = camWorldMain();
+  WorldCamera* cam = GetCamera<WorldCamera>(kWorldMain);
   if (!cam) return;
   if (!transform_) {
-    cam->SetActiveCinemachine(true);
+    cam->SetActiveRig(true);
     cam->ResetTarget();
     return;
   }
-  cam->SetActiveCinemachine(false);
+  cam->SetActiveRig(false);
   cam->transform()->SetPositionAndRotation(transform_->position(), transform_->rotation());
 }
 
 bool CameraManager::IsObserverCamMode() {
-  const CMPawnCamera* cam = IsCamera(kWorldMain) ? camWorldMain() : nullptr;
-  return cam && cam->GetActiveCinemachine();
+  const WorldCamera* cam = IsCamera(kWorldMain) ? GetCamera<WorldCamera>(kWorldMain) : nullptr;
+  return cam && cam->GetActiveRig();
 }
 
 void CameraManager::AttachAudioListenerAtWorldMain() {
   if (!IsCamera(kWorldMain)) return;
-  CMPawnCamera* cam = camWorldMain();
+  WorldCamera* cam = GetCamera<WorldCamera>(kWorldMain);
   engine::AudioListener* listener = Arvelin::BaseSoundManager::audioListener();
   if (!cam || !listener) return;
   listener->transform()->SetParent(cam->transform(), false);

@@ -18,6 +18,7 @@ class Transform;
 namespace VORN {
 
 enum class eCameraMode : int32_t;
+class CMPawnCamera;
 
 class CameraManager final : public Arvelin::BaseCameraManager {
   VORN_ENGINE_TYPE(CameraManager, Arvelin::BaseCameraManager)
@@ -42,13 +43,19 @@ class CameraManager final : public Arvelin::BaseCameraManager {
   static bool IsCamera(std::string_view key_);
   static void RemoveCamera(std::string_view key_);
 
-  static CMPawnCamera* camWorldMain() { return GetCamera<CMPawnCamera>(kWorldMain); }
+  // The field's pawn camera (declared with the camera subsystem; callers
+  // include it).
+  template <class T = CMPawnCamera>
+  static T* camWorldMain() {
+    return GetCamera<T>(kWorldMain);
+  }
   static WorldCamera* camBarrackMain() { return GetCamera<WorldCamera>(kBarrackMain); }
   static UICamera* camUIMain() { return GetCamera<UICamera>(kUIMain); }
   static GachaCamera* camGachaMain() { return GetCamera<GachaCamera>(kGachaMain); }
 
   // The guild-battle observer view: none gives the world camera back to its
   // rig and pawn; a transform switches the rig off and puts the camera there.
+  // Both reach the camera under "WorldMain" as a world camera.
   static void SetObserverCam(engine::Transform* transform_, eCameraMode mode_);
   static bool IsObserverCamMode();
   // Moves the audio listener under the world camera, keeping its local pose.

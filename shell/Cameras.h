@@ -1,16 +1,23 @@
 #pragma once
-// The game's cameras. The pawn-following world camera is driven by a
-// virtual-camera rig that the camera subsystem supplies (CameraRig); without
-// one the camera answers as a camera without its rig does: switching does
-// nothing, it never reports the rig as off, and a fade never completes.
+// The game's cameras. A world camera may carry a virtual-camera rig (the
+// field's pawn camera does); the base world camera has none: switching it
+// does nothing, it never reports its rig as off, and a fade completes at once.
+#include <cstdint>
 #include <functional>
-#include <memory>
 
+#include "engine/Ref.h"
 #include "framework/CameraControl.h"
+
+namespace engine {
+class CameraBrain;
+}
 
 namespace VORN {
 
 enum class eUICanvasFadeType : int32_t { IN = 0, OUT = 1 };
+
+// The field camera's modes, chosen by the camera-mode buttons.
+enum class eCameraMode : int32_t { QUARTER = 0, GROUP = 1, FREE = 2, DEFAULT = 3 };
 
 class BaseCamera : public Arvelin::CameraControl {
   VORN_ENGINE_TYPE(BaseCamera, Arvelin::CameraControl)
@@ -18,45 +25,39 @@ class BaseCamera : public Arvelin::CameraControl {
 
 class WorldCamera : public BaseCamera {
   VORN_ENGINE_TYPE(WorldCamera, BaseCamera)
+
+ public:
+  // The rig's object switched on or off (the observer view switches it off).
+  virtual void SetActiveRig(bool isActive_);
+  // True when the camera has a rig and the rig is switched off.
+  virtual bool GetActiveRig() const;
+  // Points the rig at the followed pawn again.
+  virtual void ResetTarget();
+  // Fades the view out or in; `completeCallback_` runs once the fade is done
+  // (at once, with a log line, when there is nothing to fade with).
+  virtual void FadeInOut(eUICanvasFadeType fadeType_, std::function<void()> completeCallback_, bool isIncludeUI_);
 };
 
 class UICamera final : public BaseCamera {
   VORN_ENGINE_TYPE(UICamera, BaseCamera)
+
+ protected:
+  void Awake() override;
 };
 
+// The draw shop's camera, with a brain of its own that the draw scene binds.
 class GachaCamera final : public BaseCamera {
   VORN_ENGINE_TYPE(GachaCamera, BaseCamera)
-};
-
-// The rig controller of the world camera.
-class CameraRig {
- public:
-  virtual ~CameraRig() = default;
-  // The controller's object switched on or off.
-  virtual void SetActive(bool on) = 0;
-  virtual bool IsActive() const = 0;
-  // Points the rig at the target pawn's camera target again.
-  virtual void ResetTarget() = 0;
-  // Fades; `onComplete` runs once the fade has completed.
-  virtual void FadeInOut(eUICanvasFadeType fadeType_, std::function<void()> onComplete, bool isIncludeUI_) = 0;
-};
-
-class CMPawnCamera final : public WorldCamera {
-  VORN_ENGINE_TYPE(CMPawnCamera, WorldCamera)
 
  public:
-  void SetRig(std::shared_ptr<CameraRig> rig) { rig_ = std::move(rig); }
-  const std::shared_ptr<CameraRig>& rig() const { return rig_; }
+  engine::CameraBrain* CinemaCam() const { return _cinemaCam.Get(); }
+  // Entry 0: the world control whose camera root the camera joins.
+  void Init(engine::AnyArgs args_) override;
 
-  void SetActiveCinemachine(bool on);
-  // True when the camera has its rig and the rig is switched off.
-  bool GetActiveCinemachine() const;
-  void ResetTarget();
-  // Without the rig nothing happens and the action never runs.
-  void FadeInOut(eUICanvasFadeType fadeType_, std::function<void()> action, bool isIncludeUI_);
+ protected:
+  void Awake() override;
 
- private:
-  std::shared_ptr<CameraRig> rig_;
+  engine::Ref<engine::CameraBrain> _cinemaCam;
 };
 
 }  // namespace VORN

@@ -32,11 +32,14 @@ std::map<std::string, std::weak_ptr<LoadToken>, std::less<>>& Loading() {
 }
 
 // Asks the world camera to fade out. The flag is set when the fade reports
-// back, at once when there is no world camera or it has no rig to fade with.
+// back (at once when the camera has nothing to fade with), or at once when
+// there is no world camera.
 std::shared_ptr<bool> FadeOut() {
   auto done = std::make_shared<bool>(false);
-  CMPawnCamera* cam = CameraManager::IsCamera(CameraManager::kWorldMain) ? CameraManager::camWorldMain() : nullptr;
-  if (cam && cam->rig())
+  WorldCamera* cam = CameraManager::IsCamera(CameraManager::kWorldMain)
+                         ? CameraManager::GetCamera<WorldCamera>(CameraManager::kWorldMain)
+                         : nullptr;
+  if (cam)
     cam->FadeInOut(eUICanvasFadeType::OUT, [done] { *done = true; }, false);
   else
     *done = true;

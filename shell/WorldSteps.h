@@ -5,19 +5,19 @@
 // search owner answers:
 //   EnsureNavPath()                               makes the shared path object
 //   GetNavDistance(finder, from, to)              distance along the finder's agent
-//   FinderTargetOrderConditoin(finder, pos, kept, order, maxDistance)
-//                                                 the kept candidates in target order
+//   FinderTargetOrderConditoin(finder, pos, kept, order, maxDistance, ordered)
+//                                                 fills `ordered` with the kept
+//                                                 candidates in target order
+//   TargetSearchScratch()                         the owner's TargetSearchScratch<Pawn>
 //   CheckGvgFindNearByPawn(candidate, finder)     the guild-battle rule
 //   IsTargetAttackPossible(pawnId, isBaron), IsTargetTeamSkillPossible(pawnId, isResurrection)
 //   IsDead(p), PawnId(p), Position(p), TableIndex(p), IsOnNavMesh(p)
 //   MonsterPartyIndex(p)                          std::optional: none for a non-monster
 //   CanAttackNavArea(p)                           a monster whose expansion allows it
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/Physics.h"
@@ -30,6 +30,15 @@
 #include "tables/gen/Enums.h"
 
 namespace VORN {
+
+// The lists a search fills on its way, kept by the search owner so that a
+// search a frame reuses their storage instead of allocating.
+template <class Pawn>
+struct TargetSearchScratch {
+  std::vector<Pawn*> kept;
+  std::vector<Pawn*> ordered;
+  std::vector<int32_t> orderedIds;  // sorted, for the look-up of the left-out ones
+};
 
 namespace detail {
 
@@ -45,8 +54,10 @@ bool TargetTypeAllows(World& world, Pawn* p, eNetSkillUseTargetType skillUseTarg
 
 inline bool HasColliderName(const std::string& name) {
   static constexpr std::string_view kCollider = "collider";
-  auto it = std::search(name.begin(), name.end(), kCollider.begin(), kCollider.end(),
-                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  // ASCII folding inline: the locale's tolower is a call a character.
+  auto it = std::search(name.begin(), name.end(), kCollider.begin(), kCollider.end(), [](char a, char b) {
+    return static_cast<char>(a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+  });
   return it != name.end();
 }
 
@@ -71,7 +82,9 @@ T* FindNearbyPawn(World& world, const engine::Vector3& finderPos_, Pawn* finderP
                   const std::vector<int32_t>* excepPawnIds_, eQuestDoningTargetType targetType_, int64_t targetIndex_,
                   const Order& targetOrderCondition_) {
   world.EnsureNavPath();
-  std::vector<Pawn*> kept;
+  TargetSearchScratch<Pawn>& scratch = world.TargetSearchScratch();
+  std::vector<Pawn*>& kept = scratch.kept;
+  kept.clear();
   for (Pawn* p : findPawns_) {
     if (!p || world.IsDead(p) || detail::Excluded(excepPawnIds_, world.PawnId(p))) continue;
     if (world.GetNavDistance(finderPawn_, finderPos_, world.Position(p)) > maxDistance_) continue;
@@ -85,23 +98,26 @@ T* FindNearbyPawn(World& world, const engine::Vector3& finderPos_, Pawn* finderP
     }
     kept.push_back(p);
   }
-  std::vector<Pawn*> ordered =
-      world.FinderTargetOrderConditoin(finderPawn_, finderPos_, kept, targetOrderCondition_, maxDistance_);
+  std::vector<Pawn*>& ordered = scratch.ordered;
+  ordered.clear();
+  world.FinderTargetOrderConditoin(finderPawn_, finderPos_, kept, targetOrderCondition_, maxDistance_, ordered);
   return ordered.empty() ? nullptr : dynamic_cast<T*>(ordered.front());
 }
 
-// Up to findCount_ targets as T (null where one is not a T); none when
-// findCount_ is 0. When the order keeps fewer than asked, the other kept
-// candidates come first, in their given order.
+// Up to findCount_ targets as T (null where one is not a T) into `out`;
+// false, with `out` empty, when findCount_ is 0. When the order keeps fewer
+// than asked, the other kept candidates come first, in their given order.
 template <class T, class World, class Pawn, class Order>
-std::optional<std::vector<T*>> FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* finderPawn_,
-                                               const std::vector<Pawn*>& findPawns_,
-                                               eNetSkillUseTargetType skillUseTargetType_, int32_t findCount_,
-                                               float maxDistance_, const std::vector<int32_t>* excepPawnIds_,
-                                               const Order& targetOrderCondition_) {
-  if (findCount_ == 0) return std::nullopt;
+bool FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* finderPawn_,
+                     const std::vector<Pawn*>& findPawns_, eNetSkillUseTargetType skillUseTargetType_,
+                     int32_t findCount_, float maxDistance_, const std::vector<int32_t>* excepPawnIds_,
+                     const Order& targetOrderCondition_, std::vector<T*>& out) {
+  out.clear();
+  if (findCount_ == 0) return false;
   world.EnsureNavPath();
-  std::vector<Pawn*> kept;
+  TargetSearchScratch<Pawn>& scratch = world.TargetSearchScratch();
+  std::vector<Pawn*>& kept = scratch.kept;
+  kept.clear();
   for (Pawn* p : findPawns_) {
     if (!p || world.IsDead(p) || !world.CheckGvgFindNearByPawn(p, finderPawn_)) continue;
     const engine::Vector3 pos = world.Position(p);
@@ -111,24 +127,38 @@ std::optional<std::vector<T*>> FindNearbyPawns(World& world, const engine::Vecto
     if (!detail::InLineOfSight(finderPos_, pos)) continue;
     kept.push_back(p);
   }
-  std::vector<Pawn*> ordered =
-      world.FinderTargetOrderConditoin(finderPawn_, finderPos_, kept, targetOrderCondition_, maxDistance_);
+  std::vector<Pawn*>& ordered = scratch.ordered;
+  ordered.clear();
+  world.FinderTargetOrderConditoin(finderPawn_, finderPos_, kept, targetOrderCondition_, maxDistance_, ordered);
   const size_t wanted = findCount_ < 0 ? 0 : static_cast<size_t>(findCount_);
-  std::vector<Pawn*> chosen;
   if (ordered.size() < wanted) {
-    std::unordered_set<int32_t> inOrder;
-    for (Pawn* p : ordered) inOrder.insert(world.PawnId(p));
+    std::vector<int32_t>& inOrder = scratch.orderedIds;
+    inOrder.clear();
+    for (Pawn* p : ordered) inOrder.push_back(world.PawnId(p));
+    std::sort(inOrder.begin(), inOrder.end());
+    const size_t leftOut = wanted - ordered.size();
     for (Pawn* p : kept) {
-      if (chosen.size() >= wanted - ordered.size()) break;
-      if (!inOrder.count(world.PawnId(p))) chosen.push_back(p);
+      if (out.size() >= leftOut) break;
+      if (!std::binary_search(inOrder.begin(), inOrder.end(), world.PawnId(p))) out.push_back(dynamic_cast<T*>(p));
     }
-    chosen.insert(chosen.end(), ordered.begin(), ordered.end());
+    for (Pawn* p : ordered) out.push_back(dynamic_cast<T*>(p));
   } else {
-    chosen.assign(ordered.begin(), ordered.begin() + static_cast<std::ptrdiff_t>(wanted));
+    for (size_t i = 0; i < wanted; ++i) out.push_back(dynamic_cast<T*>(ordered[i]));
   }
+  return true;
+}
+
+// The same into a fresh list; none when findCount_ is 0.
+template <class T, class World, class Pawn, class Order>
+std::optional<std::vector<T*>> FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* finderPawn_,
+                                               const std::vector<Pawn*>& findPawns_,
+                                               eNetSkillUseTargetType skillUseTargetType_, int32_t findCount_,
+                                               float maxDistance_, const std::vector<int32_t>* excepPawnIds_,
+                                               const Order& targetOrderCondition_) {
   std::vector<T*> out;
-  out.reserve(chosen.size());
-  for (Pawn* p : chosen) out.push_back(dynamic_cast<T*>(p));
+  if (!FindNearbyPawns<T>(world, finderPos_, finderPawn_, findPawns_, skillUseTargetType_, findCount_, maxDistance_,
+                          excepPawnIds_, targetOrderCondition_, out))
+    return std::nullopt;
   return out;
 }
 

@@ -1,7 +1,5 @@
 #include "startup/PatchSystem.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +20,7 @@
 #include "shell/GameServices.h"
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"
+#include "startup/NoticeDocuments.h"
 #include "tables/TableManager.h"
 
 namespace VORN {
@@ -176,9 +175,8 @@ void PatchSystem::OpenMaintenancePopup(
     const char* key = m.Type == eNetMaintenanceType::REGULAR ? "UI_REGULAR_INSPECTION" : "UI_URGENT_INSPECTION";
     text = Client(key, {start, end});
   } else {
-    const auto doc = nlohmann::json::parse(desc, nullptr, false);
-    if (doc.is_object() && doc.contains("text") && doc["text"].is_string()) {
-      text = Client(doc["text"].get<std::string>());
+    if (const auto key = NoticeDocumentText(desc)) {
+      text = Client(*key);
     } else {
       MyDebug::LogError("[패치시스템] maintenance text is no JSON object with a \"text\" member");
       text = Client("UI_URGENT_INSPECTION", {start, end});

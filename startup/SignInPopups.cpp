@@ -1,7 +1,5 @@
 #include "startup/SignInPopups.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/platform/PlatformServices.h"
@@ -10,6 +8,7 @@
 #include "shell/GameMode.h"
 #include "shell/Utils.h"
 #include "startup/AccountManager.h"
+#include "startup/NoticeDocuments.h"
 #include "startup/SignInServer.h"
 #include "startup/SignInWindows.h"
 #include "startup/UIPanel_DebugMode.h"
@@ -55,15 +54,6 @@ void Clear(const engine::Ref<engine::InputField>& f) {
 
 void CloseWindow(eSignInWindow window) {
   if (auto& close = SignInWindows::inst().close) close(window);
-}
-
-// The first text of the first member of an error document, "" otherwise.
-std::string FirstErrorKey(const std::string& json) {
-  const auto doc = nlohmann::ordered_json::parse(json, nullptr, false);
-  if (!doc.is_object() || doc.empty()) return {};
-  const auto& first = doc.begin().value();
-  if (!first.is_array() || first.empty() || !first[0].is_string()) return {};
-  return first[0].get<std::string>();
 }
 
 }  // namespace
@@ -365,7 +355,7 @@ void UIPopup_VistoraRegistry::OnClickBtnRegistry() {
         if (reply->Result != eNetResultType::SUCCESS) {
           if (!reply->ErrorMsg || reply->ErrorMsg->empty()) {
             Utils::OpenErrorMsg(reply->Result);
-          } else if (const std::string key = FirstErrorKey(*reply->ErrorMsg); !key.empty()) {
+          } else if (const std::string key = FirstErrorDocumentKey(*reply->ErrorMsg); !key.empty()) {
             Utils::OpenMsg(key);
           }
           return;

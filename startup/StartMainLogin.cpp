@@ -1,12 +1,11 @@
 #include "startup/StartMainLogin.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Log.h"
 #include "runtime/DateTime.h"
 #include "shell/ConfigManager.h"
 #include "shell/Utils.h"
 #include "startup/AccountManager.h"
+#include "startup/NoticeDocuments.h"
 #include "startup/SignInServer.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "state/DataManager.h"
@@ -21,15 +20,6 @@ using Types::cLoginResult;
 constexpr const char* kTitle = "UI_POPUP_NOTIFICATION_TOP";
 
 std::string Name(eNetResultType result) { return EnumNameeNetResultType(result); }
-
-// The "text" member of a notice document; nothing for any other text.
-std::optional<std::string> NoticeText(const std::string& json) {
-  const auto doc = nlohmann::json::parse(json, nullptr, false);
-  if (!doc.is_object()) return std::nullopt;
-  const auto it = doc.find("text");
-  if (it == doc.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
-}
 
 void OpenNotice(std::string contents, std::function<void()> onClosed) {
   DialogSetup s;
@@ -216,7 +206,7 @@ void StartMainLogin::OpenBanNotice(const cLoginResult& result) {
     return;
   }
   if (result.Ban && result.Ban->Desc && !result.Ban->Desc->empty()) {
-    if (auto text = NoticeText(*result.Ban->Desc)) notice = *text;
+    if (auto text = NoticeDocumentText(*result.Ban->Desc)) notice = *text;
   }
   std::weak_ptr<bool> alive = _alive;
   OpenNotice(std::move(notice), [this, alive] {
@@ -367,7 +357,7 @@ void StartMainLogin::OpenMaintenancePopup(int32_t worldId, std::function<void()>
         entry->Type == eNetMaintenanceType::REGULAR ? "UI_REGULAR_INSPECTION" : "UI_URGENT_INSPECTION",
         {runtime::FormatArg(start), runtime::FormatArg(end)});
   } else {
-    text = TableManager::GetLocalizeString(NoticeText(*entry->Desc).value_or(*entry->Desc));
+    text = TableManager::GetLocalizeString(NoticeDocumentText(*entry->Desc).value_or(*entry->Desc));
   }
   OpenNotice(std::move(text), std::move(onClose));
 }

@@ -3,6 +3,7 @@
 // what the hand-written handlers ask of DataManager and its models, and the
 // pushes whose records DataManager applies whole.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,28 @@ class NetPushState final : public INetPushState, public INetPushDataManager {
   void ShowRunMainPanelMenuAlarm(ePushMenuAlarm menu) override;
   void ChangeFamilyName(uint64_t userUid, const std::string& oldName, const std::string& newName,
                         bool isNtfy) override;
+
+  void SetActiveGetItemSound(bool value) override;
+
+  // The collection book's share of the hero growth and registration pushes
+  // (state/NetPushCollection.cpp).
+  int32_t HeroGrowValue(int32_t growType, int64_t heroGrowIndex) override;
+  void SetHeroGrowValue(int32_t growType, int64_t heroGrowIndex, int32_t value) override;
+  void SetHeroTotalStat() override;
+  void ModifyHeroAlarmAbilityType(int32_t growType, int64_t heroCollectionIndex, bool show) override;
+  void AddAchieveAbilityValue(int64_t collectionIdx, int32_t abilityType, int32_t value) override;
+  void AddRegistItemData(int64_t collectionIdx, int32_t slots) override;
+  void SetRegistItemSlot(int64_t connectIndex, int32_t slot) override;
+  void EnsureMonsterCollection(int64_t connectIndex, const std::vector<int64_t>& items) override;
+  void SetMonsterCollectionLevel(int64_t connectIndex, int64_t itemIdx, uint8_t level) override;
+  void ForEachMonsterCollectionLevel(const std::function<void(int64_t, int64_t, uint8_t)>& fn) const override;
+  void SetItemTotalStat() override;
+  void SetMonsterTotalStat() override;
+
+  // The arena's free ticket as the ticket correction push sets it.
+  std::optional<TicketState> ArenaFreeTicket() const override;
+  void ApplyNonInvenItem(int64_t itemIdx, int64_t count, int64_t chargeUnixTime) override;
+  void SetArenaFesoCount(int32_t count) override;
 
   std::optional<int32_t> OwnedPetCount(int64_t petIdx) const override;
   std::vector<int32_t> PetFixationSequences(int64_t petIdx) const override;

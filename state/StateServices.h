@@ -78,8 +78,10 @@ class IStateGatherPawn {
 class IStateZoneWorld {
  public:
   virtual ~IStateZoneWorld() = default;
-  // The own player pawns that are still present, in the world's order.
-  virtual std::vector<IStatePlayerPawn*> UserPawns() = 0;
+  // The own player pawns that are still present, in the world's order; a
+  // view of the world's own list (asked for every frame), valid until the
+  // world changes its pawns.
+  virtual std::span<IStatePlayerPawn* const> UserPawns() = 0;
   virtual void SetEquipBackCostume(uint64_t heroUid) = 0;
   // Hands the own pawn of a party slot back to the pawn factory and clears
   // its entry; AppearMyPawn creates it again from the slot's data.

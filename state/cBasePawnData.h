@@ -136,6 +136,10 @@ class cBasePawnData {
     _reinforceMax = max;
   }
   int64_t WeaponCostumeIndex() const { return _weaponCostumeIndex; }
+  int64_t ClothesCostumeIndex() const { return _clothesCostumeIndex; }
+  void SetClothesCostumeIndex(int64_t v) { _clothesCostumeIndex = v; }
+  int64_t BackCostumeIndex() const { return _backCostumeIndex; }
+  int32_t WeaponRefineCount() const { return _weaponRefineCount; }
   // The next read of each speed recomputes it.
   void MarkSpeedsStale() { _isRefreshMoveSpeed = _isRefreshAttackSpeed = _isRefreshSkillSpeed = true; }
   uint64_t GuildUid() const { return _guildUid; }

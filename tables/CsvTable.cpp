@@ -1,11 +1,52 @@
 #include "tables/CsvTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "framework/MyDebug.h"
+
 namespace Arvelin::csv {
+
+namespace {
+thread_local LineScope* currentLine = nullptr;
+}  // namespace
+
+LineScope::LineScope(MalformedCells& cells, std::span<const std::string> columns, size_t line)
+    : outer_(currentLine), cells_(cells), columns_(columns), line_(line) {
+  currentLine = this;
+}
+
+LineScope::~LineScope() { currentLine = outer_; }
+
+void NoteMalformed(const std::string& src_) {
+  LineScope* scope = currentLine;
+  // A blank cell is an absent value, not a malformed one; and outside a load
+  // there is nobody to tell.
+  if (!scope || src_.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return;
+  MalformedCells& cells = scope->cells_;
+  if (cells.count++ > 0) return;
+  cells.firstText = src_;
+  cells.firstLine = scope->line_;
+  const std::string* first = scope->columns_.data();
+  // The readers take the line's own cells by reference: the address names the column.
+  cells.firstColumn = std::less_equal<const std::string*>()(first, &src_) &&
+                              std::less<const std::string*>()(&src_, first + scope->columns_.size())
+                          ? static_cast<size_t>(&src_ - first) + 1
+                          : 0;
+}
+
+void LogMalformed(const std::string& table, const MalformedCells& cells) {
+  if (cells.count == 0) return;
+  std::string where = "line " + std::to_string(cells.firstLine);
+  if (cells.firstColumn != 0) where += ", column " + std::to_string(cells.firstColumn);
+  VORN::MyDebug::LogError("CSV table " + table + ": " + std::to_string(cells.count) +
+                    (cells.count == 1 ? " cell is no number and reads as 0, at " :
+                                        " cells are no number and read as 0, the first at ") +
+                    where + ": \"" + cells.firstText + "\"");
+}
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {
   std::vector<std::string> out;
@@ -67,21 +108,49 @@ static bool ParseInteger(const std::string& src, int64_t lo, int64_t hi, int64_t
   return true;
 }
 
-uint8_t ParseByte(const std::string& src_) {
+static int64_t IntegerOrNote(const std::string& src, int64_t lo, int64_t hi) {
   int64_t v = 0;
-  return ParseInteger(src_, 0, 255, v) ? static_cast<uint8_t>(v) : 0;
+  if (ParseInteger(src, lo, hi, v)) return v;
+  NoteMalformed(src);
+  return 0;
 }
 
+uint8_t ParseByte(const std::string& src_) { return static_cast<uint8_t>(IntegerOrNote(src_, 0, 255)); }
+
 int32_t ParseInt(const std::string& src_) {
-  int64_t v = 0;
-  return ParseInteger(src_, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v)
-             ? static_cast<int32_t>(v)
-             : 0;
+  return static_cast<int32_t>(
+      IntegerOrNote(src_, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int64_t ParseLong(const std::string& src_) {
-  int64_t v = 0;
-  return ParseInteger(src_, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), v) ? v : 0;
+  return IntegerOrNote(src_, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+}
+
+// Whether a decimal number the double range cannot hold is too small for it
+// (rather than too large): its first non-zero digit lies below the units.
+static bool Underflows(std::string_view number) {
+  size_t i = number.empty() || (number[0] != '+' && number[0] != '-') ? 0 : 1;
+  long long magnitude = 0;
+  bool nonZero = false;
+  for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+    nonZero = nonZero || number[i] != '0';
+    if (nonZero) ++magnitude;
+  }
+  if (i < number.size() && number[i] == '.') {
+    for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+      if (!nonZero && number[i] != '0') nonZero = true;
+      else if (!nonZero) --magnitude;
+    }
+  }
+  long long exponent = 0;
+  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    ++i;
+    const bool negative = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    for (; i < number.size(); ++i) exponent = std::min<long long>(exponent * 10 + (number[i] - '0'), 1000000);
+    if (negative) exponent = -exponent;
+  }
+  return magnitude + exponent < 0;
 }
 
 // The runtime's default floating-point parse in the invariant culture: white
@@ -89,8 +158,10 @@ int64_t ParseLong(const std::string& src_) {
 // the "." decimal point only, an optional exponent; "Infinity", "-Infinity"
 // and "NaN" as written. The text is read as a double and then narrowed, as
 // the runtime does; a value beyond the float range is no number.
-float ParseFloat(const std::string& src_) {
+static float ReadFloat(const std::string& src_, bool& ok) {
+  ok = false;
   const std::string_view s = Trim(src_);
+  ok = s == "Infinity" || s == "-Infinity" || s == "NaN";
   if (s == "Infinity") return std::numeric_limits<float>::infinity();
   if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
   if (s == "NaN") return std::bit_cast<float>(0xFFC00000u);  // the runtime's NaN
@@ -126,10 +197,22 @@ float ParseFloat(const std::string& src_) {
   double v = 0;
   const auto res = std::from_chars(b, number.data() + number.size(), v);
   // Out of range: too small reads as zero, too large is no number; 0 either way.
+  if (res.ec == std::errc::result_out_of_range && res.ptr == number.data() + number.size()) {
+    ok = Underflows(number);
+    return 0;
+  }
   if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
   const float f = static_cast<float>(v);
   if (std::isinf(f)) return 0;
+  ok = true;
   return f == 0.0f ? 0.0f : f;  // "-0" reads as zero, not negative zero
+}
+
+float ParseFloat(const std::string& src_) {
+  bool ok = false;
+  const float f = ReadFloat(src_, ok);
+  if (!ok) NoteMalformed(src_);
+  return f;
 }
 
 bool ParseBool(const std::string& src_) {

@@ -3,6 +3,7 @@
 // record a line; CR LF separates lines, every comma separates columns. A CSV
 // table class supplies SetRecord, which fills a record from one line's columns.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,6 +26,33 @@ int32_t ParseInt(const std::string& src_);
 int64_t ParseLong(const std::string& src_);
 float ParseFloat(const std::string& src_);
 bool ParseBool(const std::string& src_);
+
+// The cells of one load that a number reader could not read (and read as 0):
+// how many, and where the first one was. While a load is filling a record,
+// the readers note a cell they refuse; the load logs the count once.
+struct MalformedCells {
+  int count = 0;
+  std::string firstText;
+  size_t firstLine = 0;  // counting the header as line 1
+  size_t firstColumn = 0;  // from 1; 0 when the text was no cell of the line
+};
+// The line a load fills a record from, for the readers called meanwhile.
+class LineScope {
+ public:
+  LineScope(MalformedCells& cells, std::span<const std::string> columns, size_t line);
+  ~LineScope();
+  LineScope(const LineScope&) = delete;
+  LineScope& operator=(const LineScope&) = delete;
+
+ private:
+  LineScope* outer_;
+  friend void NoteMalformed(const std::string& src_);
+  MalformedCells& cells_;
+  std::span<const std::string> columns_;
+  size_t line_;
+};
+void NoteMalformed(const std::string& src_);
+void LogMalformed(const std::string& table, const MalformedCells& cells);
 }  // namespace csv
 
 template <class TKey, class TValue>
@@ -43,11 +71,18 @@ class cCsvTable : public cDictionaryTable<TKey, TValue> {
       this->New();
     const std::vector<std::string> lines = csv::Split(text, "\r\n");
     if (lines.size() == 1) return true;
+    csv::MalformedCells malformed;
+    struct Report {
+      const std::string& table;
+      const csv::MalformedCells& cells;
+      ~Report() { csv::LogMalformed(table, cells); }
+    } report{this->FileName(), malformed};
     for (size_t n = 1; n < lines.size(); ++n) {
       try {
         std::vector<std::string> columns = csv::Split(lines[n], ",");
         if (columns.size() == 1 && (columns[0].empty() || columns[0] == "\n")) return true;
         RecordPtr record = std::make_shared<TValue>();
+        const csv::LineScope scope(malformed, columns, n + 1);
         this->SetRecord(record, columns);
         this->AddRecord(record);
       } catch (const std::exception& e) {

@@ -22,7 +22,7 @@ StepRoutinePtr cDictionaryTable<K, V>::LoadAsync() {
 template <class K, class V>
 void cDictionaryTable<K, V>::Clear() {
   if (!_records) return;
-  _records->Clear();  // holders of the store see it empty
+  _records->Clear();  // holders of the store see it empty (and the generation moves on)
   _records.reset();
   _block.reset();
 }
@@ -30,6 +30,7 @@ void cDictionaryTable<K, V>::Clear() {
 template <class K, class V>
 void cDictionaryTable<K, V>::New() {
   _records = std::make_shared<Map>();
+  TableChanged();
 }
 
 template <class K, class V>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/Exceptions.h"
+#include "tables/TableGeneration.h"
 
 namespace Arvelin {
 
@@ -105,6 +106,7 @@ class RecordMap {
     entries_.push_back(Entry{std::move(key), std::move(value)});
     slots_[i] = static_cast<uint32_t>(entries_.size());
     ++version_;
+    TableChanged();
     return true;
   }
   void Reserve(size_t n) {
@@ -119,6 +121,7 @@ class RecordMap {
     entries_.clear();
     slots_.clear();
     ++version_;
+    TableChanged();
   }
   const std::vector<Entry>& Entries() const { return entries_; }
 

@@ -8,6 +8,7 @@
 
 #include "runtime/Exceptions.h"
 #include "tables/Table.h"
+#include "tables/TableGeneration.h"
 
 namespace VORN {
 
@@ -26,6 +27,7 @@ class TableRegistry {
     if (index_.count(type)) throw runtime::ArgumentException("An item with the same key has already been added.");
     index_.emplace(type, entries_.size());
     entries_.push_back(Entry{type, std::move(table)});
+    Arvelin::TableChanged();
   }
   Arvelin::cBaseTable* Find(std::type_index type) const {
     auto it = index_.find(type);
@@ -34,7 +36,11 @@ class TableRegistry {
   void Clear() {
     entries_.clear();
     index_.clear();
+    Arvelin::TableChanged();
   }
+  // Moves on with every registry change and every change of any table's
+  // records (see TableGeneration.h).
+  static uint64_t Generation() { return Arvelin::TableGeneration(); }
   size_t Count() const { return entries_.size(); }
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }

@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "presentation/sound/SoundSeams.h"
 #include "shell/GameMain.h"
 #include "shell/GameScenes.h"
 #include "shell/GameServices.h"
@@ -26,6 +27,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIServices.h"
+#include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 #include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
@@ -158,6 +160,8 @@ void Boot(Player* player, LineSink sink) {
   services.analytics = MakeGameAnalytics();
   services.windows = std::make_shared<VORN::BarrackGameWindows>();
   services.startup = std::make_shared<VORN::StartupGame>();
+  services.sound = VORN::MakeGameSound();
+  VORN::RegisterSoundManager();
   // The world manager's worlds; the barrack hall is the stand-in's until its world class is built.
   services.worlds = std::make_shared<VORN::WorldGameWorlds>(std::make_shared<VORN::BarrackTestWorld>());
   VORN::RegisterWorldLayer();
@@ -169,6 +173,7 @@ void Boot(Player* player, LineSink sink) {
     withUI.world = &VORN::NetWorldManager();
     VORN::NetworkManager::inst().SetServices(withUI);
   });
+  VORN::RegisterJukeBoxTemplates();
   VORN::GameServices::Set(services);
   VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>(std::make_shared<AppPopupBackEnd>()));
   InstallClientSeams();

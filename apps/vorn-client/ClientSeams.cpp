@@ -6,7 +6,14 @@
 #include <typeinfo>
 
 #include "net/tcp/NetworkManager.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "presentation/camera/CameraRigController.h"
+#include "presentation/camera/CameraServices.h"
+#include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
+#include "engine/TypeInfo.h"
+#include "pawns/core/PawnModelQuestions.h"
+#include "pawns/core/PawnServices.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
 #include "shell/CameraManager.h"
@@ -25,6 +32,8 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UIAutoMove.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UIManager.h"
+#include "world/zone/ZonePawnOps.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
@@ -113,6 +122,9 @@ class AppStateAnalytics final : public VORN::IStateAnalytics {
   void TutorialComplete(VORN::Types::eTutorialSaveType step) override {
     if (auto* a = Analytics()) a->TutorialComplete(step);
   }
+  void FamilyLevelUp(int32_t level) override {
+    if (auto* a = Analytics()) a->FamilyLevelUp(level);
+  }
 };
 
 // The device side of the options as far as this headless build has one: the
@@ -130,6 +142,26 @@ AppStateDevice& StateDevice() {
   return device;
 }
 
+// The window manager's answer to the pawns: whether a window class is open
+// with its canvas on. A class this build has no window for is never open.
+class UIPawnWindows final : public VORN::IPawnWindows {
+ public:
+  bool IsEnableWindowType(std::string_view windowClass) override {
+    const engine::TypeInfo* type = engine::TypeRegistry::Find(windowClass);
+    return type && VORN::UIManager::IsEnableWindowType(type);
+  }
+};
+
+UIPawnWindows& PawnWindows() {
+  static UIPawnWindows windows;
+  return windows;
+}
+
+VORN::PawnModelQuestions& PawnQuestions() {
+  static VORN::PawnModelQuestions questions;
+  return questions;
+}
+
 StateChatModels& ChatModels() {
   static StateChatModels models;
   return models;
@@ -138,6 +170,19 @@ StateChatModels& ChatModels() {
 StateInstanceDungeon& InstanceDungeon() {
   static StateInstanceDungeon dungeon;
   return dungeon;
+}
+
+// The field camera's fades take the window layer's root canvas with them.
+class AppCameraWindows final : public VORN::ICameraWindows {
+ public:
+  void FadeCanvas(VORN::eUICanvasFadeType fadeType, float seconds) override {
+    VORN::UIManager::FadeCanvas(fadeType, seconds);
+  }
+};
+
+AppCameraWindows& CameraWindows() {
+  static AppCameraWindows windows;
+  return windows;
 }
 
 AppStateAnalytics& StateAnalytics() {
@@ -183,18 +228,42 @@ void InstallClientSeams() {
     services.analytics = &StateAnalytics();
     services.device = &StateDevice();
     services.world = &VORN::StateWorld();
+    services.sound = &VORN::StateSound();
     dm->SetServices(services);
     // The sign-in kind the reconnect sends is the account manager's.
     dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });
   }
+  VORN::CameraServices cameras;
+  cameras.windows = &CameraWindows();
+  cameras.zoneWorld = &VORN::CameraZoneWorld();
+  VORN::CameraServices::Set(cameras);
+  VORN::CameraRigController::RegisterAsset();
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
   });
+  // The pawns answer the content models' pawn questions; they ask the
+  // windows whether the power-saving screen is up, play their sounds through
+  // the sound manager and ask the field camera to follow a new leader. The
+  // zone world registers its own answers as it lands.
+  VORN::ModelServices models = VORN::ModelServices::Registered();
+  models.pawns = &PawnQuestions();
+  models.world = &VORN::ModelWorld();
+  VORN::ModelServices::Set(models);
+  VORN::PawnServices pawns = VORN::PawnServices::Registered();
+  pawns.windows = &PawnWindows();
+  pawns.sound = &VORN::PawnSound();
+  pawns.camera = &VORN::CMPawnCamera::PawnSeam();
+  pawns.world = &VORN::PawnWorld();
+  VORN::PawnServices::Set(pawns);
+  VORN::InstallZonePawnOps();
 }
 
 void UninstallClientSeams() {
+  VORN::UninstallZonePawnOps();
+  VORN::PawnServices::Reset();
   VORN::UninstallUISeams();
+  VORN::CameraServices::Reset();
   VORN::ClientStateServices::Set(nullptr);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
   if (DataManager* dm = DataManager::inst()) {
@@ -278,6 +347,14 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IModelWindows", Answerer(&ModelServices::Windows()));
   row("IModelWorld", Answerer(&ModelServices::World()));
   row("IModelPawns", Answerer(&ModelServices::Pawns()));
+
+  row("IPawnWorld", Answerer(&PawnServices::World()));
+  row("IPawnWindows", Answerer(&PawnServices::Windows()));
+  row("IPawnSound", Answerer(&PawnServices::Sound()));
+  row("IPawnCamera", Answerer(&PawnServices::Camera()));
+  row("ICameraZoneWorld", Answerer(&CameraServices::ZoneWorld()));
+  row("ZonePawnOps", Answerer(&ZonePawnOps::Get()));
+  row("ICameraWindows", Answerer(&CameraServices::Windows()));
   return rows;
 }
 

@@ -12,6 +12,8 @@
 //   vorn-client [--seconds S] [--frames N] [--content DIR] [--data-dir DIR]
 //               [--peers READY-LINE] [--verify-url URL] [--ca-file PEM]
 //               [--key-table FILE] [--play] [--to-field]
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +126,13 @@ bool UsePeers(const Peers& peers) {
     VORN::BuildSettingDocument::SetVerifyUrl(peers.verifyUrl);
   }
   return true;
+}
+
+// The process's peak resident memory in MB (0 where the system cannot say).
+double PeakResidentMb() {
+  struct rusage usage {};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 }  // namespace
@@ -259,11 +268,16 @@ int main(int argc, char** argv) {
   engine::PlayerPrefs::OnQuit();
   const double elapsed = std::chrono::duration<double>(Clock::now() - origin).count();
   vorn::client::Shutdown();
-  std::printf("vorn-client: ran %ld frames in %.2f s (target %d fps, engine time %.3f ms per frame); stopped by %s\n",
-              frames, elapsed, engine::Engine::targetFrameRate(), frames ? busySeconds * 1000.0 / frames : 0.0, reason);
+  const double msPerFrame = frames ? busySeconds * 1000.0 / static_cast<double>(frames) : 0.0;
+  const double peakMb = PeakResidentMb();
+  std::printf("vorn-client: ran %ld frames in %.2f s (target %d fps, engine time %.3f ms per frame, busy %.2f s, "
+              "peak RSS %.1f MB); stopped by %s\n",
+              frames, elapsed, engine::Engine::targetFrameRate(), msPerFrame, busySeconds, peakMb, reason);
   if (player) {
     if (player->finished()) {
-      std::printf("vorn: arrived: %d stages in %.2f s\n", player->stages(), elapsed);
+      std::printf("vorn: arrived: %d stages in %.2f s; engine time %.3f ms per frame over %ld frames, busy %.2f s; "
+                  "peak RSS %.1f MB\n",
+                  player->stages(), elapsed, msPerFrame, frames, busySeconds, peakMb);
       return 0;
     }
     const std::string where = "stage " + player->Awaited() + " (after " + player->stage() + "): ";

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -92,15 +91,24 @@ Result Run(const BattleSetup& s, int32_t seed, bool print) {
   return {rec.Hash(), rec.Count(), rec.HomeWin(), rec.GameOverTick()};
 }
 
-// Reads a whole regular file; an error text naming the option otherwise.
+// Reads a whole file of at most kMaxInputBytes; an error text naming the
+// option otherwise.
 std::string ReadFile(const char* option, const std::string& path, std::string& out) {
   if (IsDirectory(path)) return std::string(option) + " " + path + " is a folder, not a file";
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::string(option) + ": cannot read " + path;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  if (!ReadCapped(in, out))
+    return std::string(option) + " " + path + " is larger than " + std::to_string(kMaxInputBytes) + " bytes";
   return {};
+}
+
+// Why a match has no round to play: the decks left out, or a side without one.
+std::string NoRoundReason(const ArenaBattleInputs& in) {
+  std::string why;
+  for (const std::string& s : in.SkippedDecks) why += (why.empty() ? "" : "; ") + s;
+  if (in.HomeFamilies.empty() && in.SkippedDecks.empty()) why = "no home deck";
+  if (in.AwayFamilies.empty()) why += (why.empty() ? "" : "; ") + std::string("no away deck");
+  return why;
 }
 
 std::span<const uint8_t> AsBytes(const std::string& s) {
@@ -112,6 +120,11 @@ int PlayRounds(const ArenaBattleInputs& in, bool quiet) {
     std::fprintf(stderr, "vorn-tool: no arena season %lld\n", static_cast<long long>(in.SeasonUid));
     return 1;
   }
+  if (in.RoundCount() == 0) {
+    std::fprintf(stderr, "vorn-tool: no round to play: %s\n", NoRoundReason(in).c_str());
+    return 1;
+  }
+  for (const std::string& s : in.SkippedDecks) std::fprintf(stderr, "vorn-tool: plays no round: %s\n", s.c_str());
   std::printf("match seed=%d season=%lld rounds=%zu clock=%lld\n", in.arenaRandomSeed,
               static_cast<long long>(in.SeasonUid), in.RoundCount(),
               static_cast<long long>(ArenaClock::NowUnixSeconds()));
@@ -213,7 +226,8 @@ int ArenaSim(int argc, char** argv) {
       ArenaBattleInputs in = ArenaBattleInputs::FromHistory(*h, season);
       // Other buffers (a deck snapshot) can pass as a history holding nothing.
       if (in.RoundCount() == 0)
-        return Fail("--history " + history + " is not a stored battle: it holds no round with decks on both sides");
+        return Fail("--history " + history + " is not a stored battle: it holds no round with decks on both sides (" +
+                    NoRoundReason(in) + ")");
       if (hasSeed) in.arenaRandomSeed = static_cast<int32_t>(seed);
       return PlayRounds(in, quiet);
     }

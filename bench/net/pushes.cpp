@@ -22,6 +22,7 @@
 #include "net/tcp/NetFrame.h"
 #include "net/tcp/NetTcpClient.h"
 #include "tests/fixtures/peers/FrameServer.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -94,10 +95,15 @@ std::vector<Push> Mix(size_t count) {
 void BM_MixedPushes(benchmark::State& state) {
   const auto pushes = Mix(static_cast<size_t>(state.range(0)));
   CountingPushes sink;
+  for (const auto& p : pushes) VORN::DispatchPush(&sink, p.id, p.frame.bytes(), 5);
+  const uint64_t before = vorn::test::AllocationCount();
   for (auto _ : state) {
     for (const auto& p : pushes) VORN::DispatchPush(&sink, p.id, p.frame.bytes(), 5);
     benchmark::DoNotOptimize(sink.seen);
   }
+  state.counters["allocs/push"] =
+      static_cast<double>(vorn::test::AllocationCount() - before) /
+      (static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
   state.counters["pushes/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),

@@ -2,6 +2,8 @@
 // frames out of receives of up to 64 KiB.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/FrameCutter.h"
 #include "net/tcp/NetFrame.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ void BM_CutFrames(benchmark::State& state) {
   }
   Arvelin::FrameCutter cutter;
   size_t cut = 0;
+  const uint64_t before = vorn::test::AllocationCount();
   for (auto _ : state) {
     cutter.Clear();
     for (size_t pos = 0; pos < stream.size(); pos += 65535) {
@@ -75,6 +79,8 @@ void BM_CutFrames(benchmark::State& state) {
       });
     }
   }
+  state.counters["allocs/frame"] =
+      static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(std::max<size_t>(cut, 1));
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(cut), benchmark::Counter::kIsRate);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
   (void)frames;

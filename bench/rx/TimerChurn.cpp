@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "rx/MainThreadScheduler.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -61,6 +62,11 @@ struct TimerBenchWorld {
   }
 };
 
+// The heap calls counted (the untimed rebuilds left out), per iteration.
+void TimerBenchAllocations(benchmark::State& state, uint64_t counted) {
+  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
+}
+
 [[gnu::noinline]] void TimerBenchIdleFrame(TimerBenchWorld& w) { w.Frame(); }
 
 [[gnu::noinline]] void TimerBenchArmCancel(TimerBenchWorld& w, uint64_t uid) {
@@ -80,15 +86,19 @@ struct TimerBenchWorld {
 
 void BM_TimersIdleFrame(benchmark::State& state) {
   TimerBenchWorld w;
+  uint64_t counted = 0, before = vorn::test::AllocationCount();
   for (auto _ : state) {
     TimerBenchIdleFrame(w);
     // Before the first can come due (an hour), start over, untimed.
     if (w.clock > 3000.0f) {
       state.PauseTiming();
+      counted += vorn::test::AllocationCount() - before;
       w.Rebuild();
+      before = vorn::test::AllocationCount();
       state.ResumeTiming();
     }
   }
+  TimerBenchAllocations(state, counted + vorn::test::AllocationCount() - before);
   state.counters["fired"] = static_cast<double>(w.owner.fired);
   state.counters["pending"] = static_cast<double>(w.s.PendingCount());
 }
@@ -97,15 +107,18 @@ BENCHMARK(BM_TimersIdleFrame);
 // Runs `op` per iteration with a frame every 1,024 of them, the frame untimed.
 template <class Op>
 void TimerBenchChurn(benchmark::State& state, TimerBenchWorld& w, Op op) {
-  uint64_t n = 0;
+  uint64_t n = 0, counted = 0, before = vorn::test::AllocationCount();
   for (auto _ : state) {
     op(n);
     if (++n % 1024 == 0) {
       state.PauseTiming();
+      counted += vorn::test::AllocationCount() - before;
       w.Frame();
+      before = vorn::test::AllocationCount();
       state.ResumeTiming();
     }
   }
+  TimerBenchAllocations(state, counted + vorn::test::AllocationCount() - before);
   state.counters["fired"] = static_cast<double>(w.owner.fired);
   state.counters["pending"] = static_cast<double>(w.s.PendingCount());
 }
@@ -130,15 +143,18 @@ void BM_TimersChurnFrame(benchmark::State& state) {
   TimerBenchWorld w;
   std::vector<float> dues(4096);
   for (auto& d : dues) d = DueOf(w.rng);
-  uint64_t n = 0;
+  uint64_t n = 0, counted = 0, before = vorn::test::AllocationCount();
   for (auto _ : state) {
     TimerBenchChurnFrame(w, n, dues);
     if (w.clock > 3000.0f) {
       state.PauseTiming();
+      counted += vorn::test::AllocationCount() - before;
       w.Rebuild();
+      before = vorn::test::AllocationCount();
       state.ResumeTiming();
     }
   }
+  TimerBenchAllocations(state, counted + vorn::test::AllocationCount() - before);
   state.counters["fired"] = static_cast<double>(w.owner.fired);
   state.counters["pending"] = static_cast<double>(w.s.PendingCount());
 }

@@ -1,6 +1,7 @@
 // The field world's many-target search over 200 candidates: every filter,
 // a ray cast per candidate that passes the others, and an order that keeps
-// half of them, so the left-out ones fill the front.
+// half of them, so the left-out ones fill the front; into a list the caller
+// reuses, with the heap calls of a search counted.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/Physics.h"
 #include "shell/WorldSteps.h"
 #include "tests/shell/fakes/FakeZoneWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -42,11 +44,20 @@ void BM_FindNearbyPawns200(benchmark::State& state) {
   const shelltest::FakeOrder order{keep};
   const std::vector<int32_t> except{5, 6, 7};
   FakePawn finder;
+  std::vector<FakePawn*> found;
+  const auto search = [&] {
+    VORN::FindNearbyPawns<FakePawn>(world, engine::Vector3::zero(), &finder, world.pawns,
+                                    VORN::eNetSkillUseTargetType::ENEMY, 150, 12.0f, &except, order, found);
+  };
+  search();  // the scratch lists take their storage
+  const uint64_t before = vorn::test::AllocationCount();
   for (auto _ : state) {
-    auto found = VORN::FindNearbyPawns<FakePawn>(world, engine::Vector3::zero(), &finder, world.pawns,
-                                                 VORN::eNetSkillUseTargetType::ENEMY, 150, 12.0f, &except, order);
-    benchmark::DoNotOptimize(found);
+    search();
+    benchmark::DoNotOptimize(found.data());
   }
+  state.counters["allocs/search"] = benchmark::Counter(
+      static_cast<double>(vorn::test::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+  state.counters["found"] = static_cast<double>(found.size());
   engine::Engine::Reset();
 }
 BENCHMARK(BM_FindNearbyPawns200)->Unit(benchmark::kMicrosecond);

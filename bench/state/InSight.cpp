@@ -52,7 +52,7 @@ struct Pawn final : IStatePlayerPawn {
 
 struct Zone final : IStateZoneWorld {
   std::vector<IStatePlayerPawn*> pawns;
-  std::vector<IStatePlayerPawn*> UserPawns() override { return pawns; }
+  std::span<IStatePlayerPawn* const> UserPawns() override { return pawns; }
   void SetEquipBackCostume(uint64_t) override {}
   float pcSightRange() override { return 1e9f; }
 };
@@ -188,7 +188,9 @@ void BM_MoveThrottle(benchmark::State& state) {
     TheWorld().zone.pawns.push_back(&pawns[i]);
   }
   int64_t calls = 0;
+  uint64_t allocations = 0;
   for (auto _ : state) {
+    const uint64_t before = vorn::test::AllocationCount();
     for (auto& p : pawns) p.batches = 0;
     calls = 0;
     // Three heroes moving, each asking to send at every frame of 60 seconds.
@@ -200,8 +202,11 @@ void BM_MoveThrottle(benchmark::State& state) {
         ++calls;
       }
     }
+    allocations += vorn::test::AllocationCount() - before;
   }
   TheWorld().zone.pawns.clear();
+  state.counters["allocs/iter"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   // Batches over the 60 s: at most one per 0.1 s.
   state.counters["sends"] = static_cast<double>(pawns[0].batches);
   state.SetItemsProcessed(calls * static_cast<int64_t>(state.iterations()));

@@ -1,8 +1,16 @@
 // Load of a generated, seeded patch stream about the size of a live game's:
-// tens of thousands of items and strings, about 10^5 spawn rows. Reports the
-// throughput and the memory the loaded tables take beside the stream.
+// tens of thousands of items and strings, about 10^5 spawn rows.
+//   BM_LoadPatchStreamFirst: the first load of the process (run it alone,
+//     --benchmark_filter=First, for a fresh process), beside the bound its
+//     page faults set: the stream copied into fresh memory, in the same run.
+//   BM_LoadPatchStreamSteady: loads after a first one, the tables cleared
+//     between them.
+// Both report the throughput and the peak memory the loads of the process
+// took beside the stream (run each alone for its own peak).
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -25,10 +33,25 @@ long ResidentKb(const char* field) {
   return kb;
 }
 
-void BM_LoadPatchStream(benchmark::State& state) {
+const std::vector<uint8_t>& Stream() {
   static const std::vector<uint8_t> stream = benchtables::MakeStream();
-  VORN::TableManager::PatchTables();
-  const long before = ResidentKb("VmRSS:");
+  return stream;
+}
+
+// Milliseconds to copy the stream into memory the process never touched.
+double FreshCopyMs(const std::vector<uint8_t>& stream) {
+  const auto start = std::chrono::steady_clock::now();
+  void* to = mmap(nullptr, stream.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (to == MAP_FAILED) return 0;
+  std::memcpy(to, stream.data(), stream.size());
+  benchmark::DoNotOptimize(to);
+  benchmark::ClobberMemory();
+  const auto end = std::chrono::steady_clock::now();
+  munmap(to, stream.size());
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void Loads(benchmark::State& state, const std::vector<uint8_t>& stream, long before) {
   long peakGrowthKb = 0;
   for (auto _ : state) {
     VORN::TableManager::ClearPatchTables();
@@ -41,6 +64,24 @@ void BM_LoadPatchStream(benchmark::State& state) {
   state.counters["stream_MB"] = static_cast<double>(stream.size()) / 1e6;
   state.counters["peak_x_stream"] = static_cast<double>(peakGrowthKb) * 1024.0 / static_cast<double>(stream.size());
 }
-BENCHMARK(BM_LoadPatchStream)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadPatchStreamFirst(benchmark::State& state) {
+  const auto& stream = Stream();
+  VORN::TableManager::PatchTables();
+  state.counters["fresh_copy_ms"] = FreshCopyMs(stream);
+  Loads(state, stream, ResidentKb("VmRSS:"));
+}
+BENCHMARK(BM_LoadPatchStreamFirst)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LoadPatchStreamSteady(benchmark::State& state) {
+  const auto& stream = Stream();
+  VORN::TableManager::PatchTables();
+  const long before = ResidentKb("VmRSS:");
+  VORN::TableManager::ClearPatchTables();
+  VORN::TableManager::InitPatchTables();
+  (void)VORN::TableManager::Load_Table(stream);
+  Loads(state, stream, before);
+}
+BENCHMARK(BM_LoadPatchStreamSteady)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

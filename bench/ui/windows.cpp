@@ -15,6 +15,7 @@
 #include "shell/AssetManager.h"
 #include "shell/GameMode.h"
 #include "shell/Utils.h"
+#include "tests/support/AllocationCounter.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -61,6 +62,7 @@ void BM_RegisteredOpenToShown(benchmark::State& state) {
   engine::Engine::RunFrames(3, kDt);
   UIManager::CloseWindow(false);
   int64_t frames = 0, opens = 0;
+  const uint64_t before = vorn::test::AllocationCount();
   for (auto _ : state) {
     UIManager::OpenWindow<BenchPopup>();
     while (!UIManager::GetWindow<BenchPopup>()->IsShow()) {
@@ -71,6 +73,8 @@ void BM_RegisteredOpenToShown(benchmark::State& state) {
     UIManager::CloseWindow(false);
   }
   state.counters["frames/open"] = static_cast<double>(frames) / static_cast<double>(opens);
+  state.counters["allocs/open"] =
+      static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(opens);
   Shutdown();
 }
 BENCHMARK(BM_RegisteredOpenToShown)->Unit(benchmark::kMicrosecond);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/Animator.h"
 #include "engine/TypeInfo.h"
+#include "engine/animation/ContentJson.h"
 
 namespace engine {
 
@@ -26,9 +26,7 @@ int AnimatorControllerData::FindClip(std::string_view clipName) const {
   return -1;
 }
 
-namespace {
-
-using Json = nlohmann::json;
+namespace contentjson {
 
 [[noreturn]] void ContentFail(const std::string& path, const std::string& why) {
   throw AnimatorContentError((path.empty() ? std::string("document") : path) + ": " + why);
@@ -54,7 +52,7 @@ const Json* Member(const Json& j, std::string_view key) {
   return it == j.end() ? nullptr : &*it;
 }
 
-std::string ReadName(const Json& j, const std::string& path, bool allowEmpty = false) {
+std::string ReadName(const Json& j, const std::string& path, bool allowEmpty) {
   if (!j.is_string()) ContentFail(path, "not a string");
   const auto& s = j.get_ref<const std::string&>();
   if (s.size() > AnimatorContentLimits::kMaxNameBytes) ContentFail(path, "longer than 128 bytes");
@@ -62,8 +60,8 @@ std::string ReadName(const Json& j, const std::string& path, bool allowEmpty = f
   return s;
 }
 
-std::string NameMember(const Json& j, const std::string& path, std::string_view key, bool required = true,
-                       bool allowEmpty = false) {
+std::string NameMember(const Json& j, const std::string& path, std::string_view key, bool required,
+                       bool allowEmpty) {
   const Json* m = Member(j, key);
   if (!m) {
     if (required) ContentFail(ContentMember(path, key), "missing");
@@ -181,6 +179,12 @@ std::shared_ptr<const AnimationClip> ReadClip(const Json& j, const std::string& 
   }
   return clip;
 }
+
+}  // namespace contentjson
+
+namespace {
+
+using namespace contentjson;
 
 struct ParameterKind {
   std::string_view name;
@@ -399,18 +403,6 @@ std::vector<std::shared_ptr<const AnimationClip>> ReadClipList(const Json& j, bo
     out.push_back(ReadClip(clips[i], ContentIndex("clips", i), false));
   }
   return out;
-}
-
-// Any fault nlohmann reports while reading values becomes a refusal too.
-template <class F>
-auto Guarded(F&& read) {
-  try {
-    return read();
-  } catch (const AnimatorContentError&) {
-    throw;
-  } catch (const std::exception& e) {
-    ContentFail("", e.what());
-  }
 }
 
 }  // namespace

@@ -28,6 +28,9 @@
 //   {"name": "...", "base": "<catalogue key of a controller>", "clips": [<clip> | null, ...]}
 //   clips by the base's clip positions; null keeps the base's clip.
 //
+// Timeline ("TimelineAsset"): see engine/Timeline.h; at most 256 tracks,
+// 1,024 clips a track and 1,024 markers a track, times finite and >= 0.
+//
 // A refused document throws AnimatorContentError naming the path of the
 // fault ("layers[0].states[2].speed: ...").
 #include <memory>
@@ -39,6 +42,8 @@
 #include "engine/animation/AnimatorData.h"
 
 namespace engine {
+
+class TimelineAsset;
 
 class AnimatorContentError : public std::runtime_error {
  public:
@@ -57,10 +62,14 @@ namespace AnimatorContent {
 inline constexpr std::string_view kClipKind = "AnimationClip";
 inline constexpr std::string_view kControllerKind = "AnimatorController";
 inline constexpr std::string_view kOverrideKind = "AnimatorOverrideController";
+inline constexpr std::string_view kTimelineKind = "TimelineAsset";
 
 std::shared_ptr<const AnimationClip> ParseClip(std::string_view json);
 std::shared_ptr<const AnimatorControllerData> ParseController(std::string_view json);
 AnimatorOverrideContent ParseOverride(std::string_view json);
+// A timeline document (see engine/Timeline.h), named `name` when it names
+// none itself.
+std::unique_ptr<TimelineAsset> ParseTimeline(std::string_view json, const std::string& name = {});
 
 // The base's data with its clips replaced by position (null entries keep
 // the base's; entries past the base's clips are refused).

@@ -27,6 +27,17 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view su
   return out;
 }
 
+AudioMixerGroup* AudioMixer::FindGroupByName(std::string_view name) const {
+  for (const auto& g : groups_) {
+    const std::string& path = g->path();
+    const size_t slash = path.rfind('/');
+    const std::string_view last = slash == std::string::npos ? std::string_view(path)
+                                                             : std::string_view(path).substr(slash + 1);
+    if (last == name) return g.get();
+  }
+  return nullptr;
+}
+
 void AudioMixer::ExposeParameter(std::string name, float value) {
   parameters_[std::move(name)] = Parameter{value, value};
 }

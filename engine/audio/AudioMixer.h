@@ -39,6 +39,9 @@ class AudioMixer final : public Object {
   AudioMixerGroup* AddGroup(std::string name, std::string_view parentPath = "Master");
   // Groups whose path contains `subPath`, in the order they were added.
   std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
+  // The first group whose path ends in the segment `name` ("SE" is never
+  // "BattleSE"); none when no group has that name.
+  AudioMixerGroup* FindGroupByName(std::string_view name) const;
   AudioMixerGroup* masterGroup() const { return groups_.front().get(); }
 
   // Makes a parameter settable, with its value.

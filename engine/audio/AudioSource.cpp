@@ -12,6 +12,8 @@ namespace {
 
 struct AudioState {
   std::vector<AudioSource*> sources;
+  // The frame's walk, kept for its capacity: a frame allocates nothing.
+  std::vector<AudioSource*> walk;
   float listenerVolume = 1.0f;
   bool listenerPaused = false;
 };
@@ -60,14 +62,27 @@ void AudioSource::Play() {
   seeked_ = false;
   playing_ = true;
   paused_ = false;
-  playLog_.push_back(c->name());
+  LogPlay(c->name());
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
   if (!clip || !isActiveAndEnabled()) return;
   oneShots_.push_back({clip, 0.0f, volumeScale});
   paused_ = false;
-  playLog_.push_back(clip->name());
+  LogPlay(clip->name());
+}
+
+void AudioSource::LogPlay(const std::string& clipName) {
+  playLog_[playCount_ % kPlayLogLength].assign(clipName);
+  ++playCount_;
+}
+
+std::vector<std::string> AudioSource::playLog() const {
+  const size_t kept = std::min(playCount_, kPlayLogLength);
+  std::vector<std::string> out;
+  out.reserve(kept);
+  for (size_t i = playCount_ - kept; i < playCount_; ++i) out.push_back(playLog_[i % kPlayLogLength]);
+  return out;
 }
 
 void AudioSource::Pause() {
@@ -122,8 +137,9 @@ void AudioSource::Advance(float seconds) {
 }
 
 void AudioSource::AdvanceAll(float seconds) {
-  const std::vector<AudioSource*> sources = A().sources;
-  for (AudioSource* s : sources) {
+  AudioState& a = A();
+  a.walk.assign(a.sources.begin(), a.sources.end());
+  for (AudioSource* s : a.walk) {
     if (!s->IsDestroyed() && s->isActiveAndEnabled()) s->Advance(seconds);
   }
 }

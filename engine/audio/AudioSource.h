@@ -6,6 +6,8 @@
 // their own clocks beside the main clip and count for isPlaying. Pausing
 // holds every clock; disabling the source (or deactivating its object) stops
 // it, and enabling it again plays its clip when playOnAwake is set.
+#include <array>
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -65,8 +67,13 @@ class AudioSource final : public Behaviour {
   void SetTime(float seconds);
   // One-shots still sounding.
   int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
-  // The clips started on this source (Play and PlayOneShot), oldest first (tests).
-  const std::vector<std::string>& playLog() const { return playLog_; }
+  // The last kPlayLogLength clips started on this source (Play and
+  // PlayOneShot), oldest first (tests). The ring reuses its strings, so a
+  // warm source logs without allocating.
+  static constexpr size_t kPlayLogLength = 256;
+  std::vector<std::string> playLog() const;
+  // Clips started since creation, the ones the ring has dropped included.
+  size_t playCount() const { return playCount_; }
 
   // Advances every playing source (the frame loop calls it).
   static void AdvanceAll(float seconds);
@@ -95,7 +102,9 @@ class AudioSource final : public Behaviour {
   float time_ = 0.0f;
   bool seeked_ = false;  // time set since the last play
   std::vector<OneShot> oneShots_;
-  std::vector<std::string> playLog_;
+  void LogPlay(const std::string& clipName);
+  std::array<std::string, kPlayLogLength> playLog_;
+  size_t playCount_ = 0;
 };
 
 }  // namespace engine

@@ -76,7 +76,7 @@ std::optional<BundleArchive> BundleArchive::Parse(std::vector<uint8_t> bytes, st
   const uint64_t dataStart = c.at;
   const uint64_t dataSize = a.bytes_.size() - dataStart;
   for (size_t i = 0; i < a.entries_.size(); ++i) {
-    Entry& e = a.entries_[i];
+    const Entry& e = a.entries_[i];
     if (e.offset > dataSize || e.size > dataSize - e.offset) {
       Fail(error, "bundle archive: entry '" + a.keys_[i] + "' lies outside the file");
       return std::nullopt;
@@ -85,8 +85,23 @@ std::optional<BundleArchive> BundleArchive::Parse(std::vector<uint8_t> bytes, st
       Fail(error, "bundle archive: key '" + a.keys_[i] + "' occurs twice");
       return std::nullopt;
     }
-    e.offset += dataStart;
   }
+  // Entries in the order of their bytes: each must start at or after the end
+  // of the one before it.
+  std::vector<size_t> order;
+  order.reserve(a.entries_.size());
+  for (size_t i = 0; i < a.entries_.size(); ++i)
+    if (a.entries_[i].size != 0) order.push_back(i);
+  std::sort(order.begin(), order.end(),
+            [&](size_t l, size_t r) { return a.entries_[l].offset < a.entries_[r].offset; });
+  for (size_t k = 1; k < order.size(); ++k) {
+    const Entry& before = a.entries_[order[k - 1]];
+    if (a.entries_[order[k]].offset < before.offset + before.size) {
+      Fail(error, "bundle archive: entries '" + a.keys_[order[k - 1]] + "' and '" + a.keys_[order[k]] + "' overlap");
+      return std::nullopt;
+    }
+  }
+  for (Entry& e : a.entries_) e.offset += dataStart;
   return a;
 }
 

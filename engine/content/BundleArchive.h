@@ -3,7 +3,8 @@
 // Layout (little-endian): "VBA1", u32 entry count, then per entry u16 key
 // length, the key (UTF-8), u64 offset and u64 size (relative to the end of
 // the index), then the entry bytes. Keys are unique and not empty; every
-// entry lies inside the file.
+// entry lies inside the file and no two entries share a byte (an empty entry
+// shares none), so the entries together are never larger than the file.
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -102,11 +102,19 @@ void RefreshActive(GameObject* go) {
     }
   }
   if (go->IsDestroyed()) return;
-  const std::vector<Transform*> children = go->transform()->children();
-  for (Transform* child : children) {
+  // The children as they are now (a hook may re-parent them), kept on one
+  // scratch stack shared by the nested calls: activating a pooled object
+  // allocates nothing once the stack has grown to the deepest tree.
+  static std::vector<Ref<Transform>> scratch;
+  const size_t begin = scratch.size();
+  for (Transform* child : go->transform()->children()) scratch.emplace_back(child);
+  const size_t end = scratch.size();
+  for (size_t i = begin; i < end; ++i) {
     if (go->IsDestroyed() || GameObjectAccess::ActiveInHierarchy(go) != now) break;
-    if (!child->IsDestroyed() && child->parent() == go->transform()) RefreshActive(child->gameObject());
+    Transform* child = scratch[i].Get();
+    if (child && !child->IsDestroyed() && child->parent() == go->transform()) RefreshActive(child->gameObject());
   }
+  scratch.resize(begin);
 }
 
 void RunBuild(BuildScope& scope, const std::function<void()>& build, bool activate) {

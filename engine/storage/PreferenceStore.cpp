@@ -123,7 +123,7 @@ bool PreferenceStore::EnsureOpen() {
     SetAside("truncated to " + std::to_string(size) + (size == 1 ? " byte" : " bytes"));
     if (std::filesystem::exists(file_, ec)) return false;  // could not move it; reported
   }
-  if (OpenExisting(problem, corrupt)) {
+  if (OpenOrCreate(problem, corrupt)) {
     if (sqlite3_db_readonly(db_, "main") == 1) {
       Report("Preference file \"" + file_.string() + "\" is read-only: changes cannot be saved to it");
     }
@@ -137,9 +137,53 @@ bool PreferenceStore::EnsureOpen() {
   SetAside(problem);
   if (std::filesystem::exists(file_, ec)) return false;  // could not move it; reported
   problem.clear();
-  if (OpenExisting(problem, corrupt)) return true;
+  if (OpenOrCreate(problem, corrupt)) return true;
   Report("Preference file \"" + file_.string() + "\" cannot be created: " + problem);
   return false;
+}
+
+// A new file is made whole beside its place and renamed into it: a kill
+// while the table is being made leaves no empty file that the next start
+// would take for a damaged one, only a leftover that the next creation
+// replaces.
+bool PreferenceStore::CreateFile(std::string& problem) {
+  const std::filesystem::path fresh = WithSuffix(file_, ".new");
+  std::error_code ec;
+  for (const char* tail : {"", "-journal"}) std::filesystem::remove(WithSuffix(fresh, tail), ec);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(fresh.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA journal_mode = DELETE");
+  if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous = FULL");
+  if (rc == SQLITE_OK) rc = Exec(db, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) rc = Exec(db, kCreateTable);
+  if (rc == SQLITE_OK) rc = Exec(db, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+  if (rc == SQLITE_OK) rc = Exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    problem = ErrorText(db, rc);
+    sqlite3_close_v2(db);
+    std::filesystem::remove(fresh, ec);
+    return false;
+  }
+  sqlite3_close_v2(db);
+  // With the file gone, a journal left beside it belongs to nothing; kept, it
+  // would be played back into the new file.
+  std::filesystem::remove(WithSuffix(file_, "-journal"), ec);
+  std::filesystem::rename(fresh, file_, ec);
+  if (ec) {
+    problem = ec.message();
+    std::filesystem::remove(fresh, ec);
+    return false;
+  }
+  return true;
+}
+
+bool PreferenceStore::OpenOrCreate(std::string& problem, bool& corrupt) {
+  corrupt = false;
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec) && !ec && !CreateFile(problem)) return false;
+  return OpenExisting(problem, corrupt);
 }
 
 bool PreferenceStore::OpenExisting(std::string& problem, bool& corrupt) {

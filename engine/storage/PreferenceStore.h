@@ -3,7 +3,7 @@
 // persisted to one SQLite file. Writes stay in memory until Save/Flush, which
 // commits every change since the last save in one synchronous transaction, so
 // a crash loses at most the unsaved changes and never leaves a half-written
-// file. A file that is corrupt or not ours is reported, renamed aside with a
+// file; a new file appears only once its table is in it. A file that is corrupt or not ours is reported, renamed aside with a
 // ".corrupt-<UTC time>" suffix, and the store starts empty in its place.
 #include <cstdint>
 #include <filesystem>
@@ -83,6 +83,8 @@ class PreferenceStore {
 
   void Set(const std::string& key, Entry entry);
   bool EnsureOpen();
+  bool CreateFile(std::string& problem);
+  bool OpenOrCreate(std::string& problem, bool& corrupt);
   bool OpenExisting(std::string& problem, bool& corrupt);
   void CloseDb();
   void SetAside(const std::string& problem);

@@ -1,9 +1,10 @@
 // Arbitrary bytes as animation content, then played: the input is split at
 // 0x01 bytes into documents (a controller, a clip, an override of the
-// controller) and the bytes that drive 200 steps of an animator on whichever
-// controller was read, writing parameters, speeds and Play requests. Every
-// document is read or refused with an AnimatorContentError; playing never
-// fails. More document kinds (timelines) join the table of readers.
+// controller, a timeline) and the bytes that drive 200 steps of an animator
+// on whichever controller was read and of a director playing the timeline
+// with its tracks bound, writing parameters, speeds, Play requests and
+// director jumps. Every document is read or refused with an
+// AnimatorContentError; playing never fails.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +17,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlayableDirector.h"
+#include "engine/Timeline.h"
 #include "engine/animation/AnimatorContent.h"
+#include "engine/audio/AudioSource.h"
 
 namespace {
 
@@ -37,7 +41,7 @@ class MeddlingBehaviour : public engine::StateMachineBehaviour {
 std::vector<std::string_view> SplitDocuments(std::string_view in) {
   std::vector<std::string_view> parts;
   size_t start = 0;
-  for (size_t i = 0; i < in.size() && parts.size() < 3; ++i) {
+  for (size_t i = 0; i < in.size() && parts.size() < 4; ++i) {
     if (in[i] != '\x01') continue;
     parts.push_back(in.substr(start, i - start));
     start = i + 1;
@@ -78,6 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         (void)out;
       },
+      [](std::string_view json, std::vector<std::unique_ptr<engine::Object>>& out) {
+        auto timeline = engine::AnimatorContent::ParseTimeline(json);
+        if (!(timeline->duration() >= 0.0) || timeline->tracks().size() > 256) __builtin_trap();
+        out.push_back(std::move(timeline));
+      },
   };
   for (size_t i = 0; i < parts.size() && i < std::size(readers); ++i) {
     try {
@@ -88,11 +97,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* go = engine::GameObject::Create("MODEL");
   auto* animator = go->AddComponent<engine::Animator>();
   animator->SetApplyRootMotion(true);
-  if (!controllers.empty()) animator->SetRuntimeAnimatorController(static_cast<engine::RuntimeAnimatorController*>(controllers[0].get()));
-  if (auto* o = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset("Fuzz/Override"))) {
-    if (parts.size() > 3 && !parts[3].empty() && (parts[3][0] & 1)) animator->SetRuntimeAnimatorController(o);
+  auto* source = go->AddComponent<engine::AudioSource>();
+  engine::TimelineAsset* timeline = nullptr;
+  for (auto& o : controllers) {
+    if (auto* t = dynamic_cast<engine::TimelineAsset*>(o.get())) timeline = t;
+    if (auto* c = dynamic_cast<engine::RuntimeAnimatorController*>(o.get())) animator->SetRuntimeAnimatorController(c);
   }
-  const std::string_view drive = parts.size() > 3 ? parts[3] : std::string_view();
+  auto* stage = engine::GameObject::Create("Stage");
+  auto* director = engine::GameObject::Create("Cut")->AddComponent<engine::PlayableDirector>();
+  director->SetPlayableAsset(timeline);
+  if (timeline) {
+    // Every kind of binding the cut scenes make: the model, its animator,
+    // its source, and another object.
+    size_t k = 0;
+    for (engine::TrackAsset* t : timeline->outputTracks()) {
+      engine::Object* targets[] = {go, animator, source, stage};
+      director->SetGenericBinding(t, targets[k++ % 4]);
+    }
+    director->SetReferenceValue("Ship", stage);
+    director->Play();
+  }
+  if (auto* o = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset("Fuzz/Override"))) {
+    if (parts.size() > 4 && !parts[4].empty() && (parts[4][0] & 1)) animator->SetRuntimeAnimatorController(o);
+  }
+  const std::string_view drive = parts.size() > 4 ? parts[4] : std::string_view();
   for (int step = 0; step < 200; ++step) {
     for (size_t k = 0; k < 2 && !drive.empty(); ++k) {
       const size_t at = (static_cast<size_t>(step) * 2 + k) % drive.size();
@@ -107,7 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 4: animator->ResetTrigger(id); break;
         case 5: animator->SetSpeed(static_cast<float>(b & 7) * 0.5f); break;
         case 6: animator->Play(b & 1 ? "S" : "Idle", (b & 2) ? 0 : -1, static_cast<float>(b & 3)); break;
-        default: break;
+        default:
+          if (b & 1) director->SetTime(static_cast<double>(b & 0x1e));
+          if (b & 2) director->Stop();
+          if (b & 4) director->Play();
+          break;
       }
     }
     engine::Engine::Tick(step % 50 == 49 ? 7.5f : 1.0f / 30.0f);

@@ -1,6 +1,6 @@
 // Hub bytes from the server through the record cutter, the message parser and
 // the server-call records; the first byte picks the frame cut and whether the
-// rest is read as a block list instead.
+// rest is read as a block list, negotiate answer and token list instead.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseBlockUserList(bytes, entries, error);
     std::string token;
     ParseNegotiate(bytes, token, error);
+    // A token list read is one that reads back the same once written out.
+    std::vector<int64_t> ids;
+    std::string why;
+    if (ParseChatTokenIds(bytes, ids, why)) {
+      std::vector<int64_t> again;
+      if (!ParseChatTokenIds(nlohmann::json(ids).dump(), again, why) || again != ids) __builtin_trap();
+    } else if (!ids.empty() || why.empty()) {
+      __builtin_trap();
+    }
     return 0;
   }
   HubRecordReader reader(4096);

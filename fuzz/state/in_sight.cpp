@@ -46,7 +46,7 @@ void Rows(T* table, std::string_view json) {
 }
 
 struct Zone final : IStateZoneWorld {
-  std::vector<IStatePlayerPawn*> UserPawns() override { return {}; }
+  std::span<IStatePlayerPawn* const> UserPawns() override { return {}; }
   void SetEquipBackCostume(uint64_t) override {}
   float pcSightRange() override { return 1e9f; }
 };

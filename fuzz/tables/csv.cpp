@@ -1,10 +1,12 @@
-// Arbitrary text as a CSV table and its cells through every column reader.
+// Arbitrary text as a CSV table and its cells through every column reader; a
+// load logs its malformed cells once at most.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/TextAsset.h"
 #include "tables/CsvTable.h"
 
@@ -37,11 +39,20 @@ class Rows final : public Arvelin::cCsvIntKeyTable<Row> {
   }
 };
 
+size_t logged = 0;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool counting = [] {
+    engine::Log::SetSink([](engine::LogType, std::string_view) { ++logged; });
+    return true;
+  }();
+  (void)counting;
   Rows table;
   const engine::TextAsset asset("fuzz", std::vector<uint8_t>(data, data + size));
+  logged = 0;
   (void)table.Parse(&asset);
+  if (logged > 1) __builtin_trap();
   return 0;
 }

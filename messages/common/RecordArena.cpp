@@ -1,6 +1,7 @@
 #include "messages/common/RecordArena.h"
 
 #include <atomic>
+#include <cstddef>
 #include <new>
 
 #ifdef VORN_RECORD_ARENA_ASAN
@@ -40,13 +41,78 @@ struct RecordBlocks {
 
 namespace {
 
+// The blocks of finished messages, by size (the sizes the arena grows
+// through), kept for the next messages of the thread: a steady stream of
+// pushes then takes nothing from the heap. Bounded per size; a thread's
+// blocks go with it.
+class RecordBlockCache {
+ public:
+  static constexpr size_t kSizes = 5;  // 4, 8, 16, 32 and 64 KiB
+  static constexpr size_t kPerSize = 8;
+  static_assert(RecordArena::kFirstBlockBytes << (kSizes - 1) == RecordArena::kMaxBlockBytes);
+
+  ~RecordBlockCache() {
+    // Records let go while the thread ends (its other thread-locals' and,
+    // on the main thread, the statics') free their blocks straight away.
+    closed_ = true;
+    for (RecordArenaBlock*& head : heads_) {
+      while (head != nullptr) {
+        RecordArenaBlock* next = head->next;
+        Free(head);
+        head = next;
+      }
+    }
+  }
+  RecordArenaBlock* Take(size_t bytes) noexcept {
+    const size_t i = SizeIndex(bytes);
+    if (closed_ || i == kSizes || heads_[i] == nullptr) return nullptr;
+    RecordArenaBlock* b = heads_[i];
+    heads_[i] = b->next;
+    --counts_[i];
+    return b;
+  }
+  void Give(RecordArenaBlock* b) noexcept {
+    const size_t i = SizeIndex(b->bytes);
+    if (closed_ || i == kSizes || counts_[i] == kPerSize) {
+      Free(b);
+      return;
+    }
+    // The block stays poisoned past its head, so a record read after its
+    // message is gone is still caught.
+    RecordArenaPoison(b + 1, b->bytes - sizeof(RecordArenaBlock));
+    b->next = heads_[i];
+    heads_[i] = b;
+    ++counts_[i];
+  }
+  static void Free(RecordArenaBlock* b) noexcept {
+    RecordArenaUnpoison(b, b->bytes);
+    ::operator delete(static_cast<void*>(b));
+  }
+
+ private:
+  static size_t SizeIndex(size_t bytes) noexcept {
+    for (size_t i = 0; i < kSizes; ++i)
+      if (bytes == RecordArena::kFirstBlockBytes << i) return i;
+    return kSizes;
+  }
+  RecordArenaBlock* heads_[kSizes] = {};
+  size_t counts_[kSizes] = {};
+  bool closed_ = false;
+};
+
+RecordBlockCache& ThreadBlockCache() {
+  thread_local RecordBlockCache cache;
+  return cache;
+}
+
 void FreeRecordBlocks(RecordBlocks* blocks) noexcept {
   RecordArenaBlock* b = blocks->first;
   blocks->~RecordBlocks();
+  RecordBlockCache& cache = ThreadBlockCache();
   while (b != nullptr) {
     RecordArenaBlock* next = b->next;
-    RecordArenaUnpoison(b, b->bytes);
-    ::operator delete(static_cast<void*>(b));
+    RecordArenaUnpoison(b, sizeof(RecordArenaBlock));
+    cache.Give(b);
     b = next;
   }
 }
@@ -75,7 +141,9 @@ RecordBlocks* RecordArena::MakeBlocks() {
 RecordArenaBlock* RecordArena::AddBlock(size_t atLeast) {
   size_t bytes = nextBlockBytes_;
   while (bytes < atLeast + kRecordArenaBlockHead) bytes *= 2;
-  auto* b = static_cast<RecordArenaBlock*>(::operator new(bytes));
+  auto* b = ThreadBlockCache().Take(bytes);
+  if (b == nullptr) b = static_cast<RecordArenaBlock*>(::operator new(bytes));
+  RecordArenaUnpoison(b, sizeof(RecordArenaBlock));
   b->bytes = bytes;
   b->next = nullptr;
   if (blocks_ != nullptr) {
@@ -113,12 +181,86 @@ void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
   if (blocks->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeRecordBlocks(blocks);
 }
 
+namespace {
+
+// The storage of small heap lists by size (in steps of kListStep, head
+// included), kept for the thread's next lists; bounded per size.
+class ListBytesCache {
+ public:
+  static constexpr size_t kListStep = 32;
+  static constexpr size_t kSizes = 16;  // up to 512 bytes
+  static constexpr size_t kPerSize = 64;
+
+  ~ListBytesCache() {
+    closed_ = true;
+    for (Free*& head : heads_) {
+      while (head != nullptr) {
+        Free* next = head->next;
+        RecordArenaUnpoison(head, sizeof(Free));
+        ::operator delete(static_cast<void*>(head));
+        head = next;
+      }
+    }
+  }
+  // kSizes for storage too large to keep.
+  static size_t SizeIndex(size_t total) noexcept { return total > kSizes * kListStep ? kSizes : (total - 1) / kListStep; }
+  static size_t Capacity(size_t index) noexcept { return (index + 1) * kListStep; }
+  void* Take(size_t index) noexcept {
+    if (closed_ || heads_[index] == nullptr) return nullptr;
+    Free* f = heads_[index];
+    RecordArenaUnpoison(f, Capacity(index));
+    heads_[index] = f->next;
+    --counts_[index];
+    return f;
+  }
+  bool Give(void* p, size_t index) noexcept {
+    if (closed_ || counts_[index] == kPerSize) return false;
+    auto* f = static_cast<Free*>(p);
+    f->next = heads_[index];
+    heads_[index] = f;
+    ++counts_[index];
+    // Poisoned past its link while kept, so a read of a freed list is caught.
+    RecordArenaPoison(reinterpret_cast<unsigned char*>(f) + sizeof(Free), Capacity(index) - sizeof(Free));
+    return true;
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  Free* heads_[kSizes] = {};
+  size_t counts_[kSizes] = {};
+  bool closed_ = false;
+};
+
+ListBytesCache& ThreadListBytes() {
+  thread_local ListBytesCache cache;
+  return cache;
+}
+
+}  // namespace
+
 void* AllocateListBytes(size_t bytes) {
   if (bytes > SIZE_MAX / 4) throw std::bad_alloc();
-  auto* head = static_cast<ListHead*>(::operator new(sizeof(ListHead) + bytes));
+  const size_t total = sizeof(ListHead) + bytes;
+  const size_t index = ListBytesCache::SizeIndex(total);
+  void* p = nullptr;
+  if (index < ListBytesCache::kSizes) {
+    p = ThreadListBytes().Take(index);
+    if (p == nullptr) p = ::operator new(ListBytesCache::Capacity(index));
+  } else {
+    p = ::operator new(total);
+  }
+  auto* head = static_cast<ListHead*>(p);
   head->blocks = nullptr;
   head->bytes = bytes;
   return head + 1;
+}
+
+void ReleaseHeapListBytes(ListHead* head) noexcept {
+  const size_t index = ListBytesCache::SizeIndex(sizeof(ListHead) + head->bytes);
+  if (index < ListBytesCache::kSizes && ThreadListBytes().Give(head, index)) return;
+  ::operator delete(static_cast<void*>(head));
 }
 
 }  // namespace VORN::NetPacket

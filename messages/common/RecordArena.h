@@ -107,14 +107,16 @@ inline void* PrepareListBytes(RecordArena& arena, size_t bytes) {
   return head + 1;
 }
 inline size_t PreparedListBytes(void* p) noexcept { return (static_cast<ListHead*>(p) - 1)->bytes; }
-// A list's elements on the heap.
+// A list's elements on the heap; small ones are kept for the thread's next
+// lists of their size (a request's list of uids made and dropped a send).
 void* AllocateListBytes(size_t bytes);
+void ReleaseHeapListBytes(ListHead* head) noexcept;
 inline void ReleaseListBytes(void* p) noexcept {
   ListHead* head = static_cast<ListHead*>(p) - 1;
   if (head->blocks != nullptr) {
     ReleaseRecordBytes(head->blocks, head, sizeof(ListHead) + head->bytes);
   } else {
-    ::operator delete(static_cast<void*>(head));
+    ReleaseHeapListBytes(head);
   }
 }
 

@@ -23,6 +23,12 @@ enum class eHubArgs : uint8_t {
   EventSummon,          // event kind (8-bit) -> Channel, monster index -> UserUid, family name
 };
 
+// A server call that names a user: whether it is the player's own line
+// decides whether it answers the player's invocation.
+inline constexpr bool CarriesUserUid(eHubArgs args) {
+  return args == eHubArgs::ResultUid || args == eHubArgs::ResultUidName || args == eHubArgs::ResultUidNameText;
+}
+
 // Method, send id (0: server only), reply id, server-call arguments.
 #define VORN_CHAT_HUB_METHODS(X)                                 \
   X(Token, 1, 1, ResultText)                                     \

@@ -33,6 +33,8 @@ namespace ws = beast::websocket;
 using tcp = asio::ip::tcp;
 using asio::awaitable;
 constexpr auto kHubTuple = asio::as_tuple(asio::use_awaitable);
+constexpr size_t kHubReadChunk = 64 * 1024;
+constexpr std::chrono::milliseconds kHubRoomPoll{2};
 
 using HubTlsStream = beast::ssl_stream<beast::tcp_stream>;
 using HubWsStream = ws::stream<HubTlsStream>;
@@ -56,7 +58,10 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
  public:
   HubConnectionImpl(HubOptions options, HubEvents events)
       : _o(std::move(options)), _e(std::move(events)), _ioc(Arvelin::NetIoThread::Context()),
-        _ssl(asio::ssl::context::tls_client), _wake(_ioc), _pause(_ioc) {
+        _ssl(asio::ssl::context::tls_client), _wake(_ioc), _pause(_ioc), _room(_ioc), _closeTimer(_ioc),
+        _chunk(kHubReadChunk) {
+    // The floor of the HTTPS transport, whatever the system's configuration allows.
+    SSL_CTX_set_min_proto_version(_ssl.native_handle(), TLS1_2_VERSION);
     _ssl.set_default_verify_paths();
     for (const auto& pem : _o.extraCaPem) {
       boost::system::error_code ec;
@@ -91,15 +96,53 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
     }
     _open.store(false);
     auto self = shared_from_this();
-    asio::post(_ioc, [self] { self->CloseIo(); });
+    asio::post(_ioc, [self] { self->StopIo(); });
   }
 
  private:
   void CloseIo() {
     _wake.cancel();
     _pause.cancel();
+    _room.cancel();
+    _closeTimer.cancel();
     if (_ws) beast::get_lowest_layer(*_ws).close();
     if (_negotiate) beast::get_lowest_layer(*_negotiate).close();
+  }
+
+  // An open session's writer says goodbye; the timer ends it if the hub
+  // does not answer in time. Anything else is simply closed.
+  void StopIo() {
+    if (!_sessionLive) {
+      CloseIo();
+      return;
+    }
+    _pause.cancel();
+    _room.cancel();
+    _wake.cancel();
+    auto self = shared_from_this();
+    _closeTimer.expires_after(_o.closeTimeout);
+    _closeTimer.async_wait([self](const boost::system::error_code& ec) {
+      if (!ec) self->CloseIo();
+    });
+  }
+
+  bool HasRoom() {
+    std::lock_guard lock(_eventLock);
+    return _stopped.load() || !_e.hasRoom || _e.hasRoom();
+  }
+
+  // Reads what the socket has (at most one chunk) into the record reader.
+  awaitable<bool> ReadSome(HubError& err, const char* what) {
+    auto [ec, n] = co_await _ws->async_read_some(asio::buffer(_chunk), kHubTuple);
+    if (ec) {
+      err = HubFault(ec, what);
+      co_return false;
+    }
+    if (!_reader.Append({_chunk.data(), n})) {
+      err = {-1, _reader.error()};
+      co_return false;
+    }
+    co_return true;
   }
 
   bool Stopped() const { return _stopped.load(); }
@@ -207,13 +250,17 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
     t.keep_alive_pings = false;
     _ws->set_option(t);
     _ws->text(true);
-    _ws->read_message_max(HubRecordReader::MAX_RECORD + 1);
+    // Records are bounded one by one (the reader), not the message.
+    _ws->read_message_max(0);
     auto [hec] = co_await _ws->async_handshake(HubHostHeader(_o.host, _o.port),
                                                _o.path + "?id=" + HubUrlEncode(token), kHubTuple);
     if (hec) {
       err = HubFault(hec, "web socket upgrade");
       co_return false;
     }
+    // The handshake's answer is a step like the others: the server time-out
+    // only bounds an open session.
+    beast::get_lowest_layer(*_ws).expires_after(_o.stepTimeout);
     auto [wec, wn] = co_await _ws->async_write(asio::buffer(HubHandshakeRecord()), kHubTuple);
     if (wec) {
       err = HubFault(wec, "hub handshake");
@@ -227,18 +274,10 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
           err = {-1, why};
           co_return false;
         }
+        beast::get_lowest_layer(*_ws).expires_never();
         co_return true;
       }
-      beast::flat_buffer buffer;
-      auto [rec2, n] = co_await _ws->async_read(buffer, kHubTuple);
-      if (rec2) {
-        err = HubFault(rec2, "hub handshake");
-        co_return false;
-      }
-      if (!_reader.Append({static_cast<const char*>(buffer.data().data()), buffer.size()})) {
-        err = {-1, _reader.error()};
-        co_return false;
-      }
+      if (!co_await ReadSome(err, "hub handshake")) co_return false;
     }
   }
 
@@ -253,6 +292,7 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
 
   awaitable<void> Writer(std::shared_ptr<WriterState> w) {
     auto self = shared_from_this();
+    bool broken = false;
     while (w->alive && !Stopped()) {
       std::string record;
       {
@@ -272,8 +312,15 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
       auto [wec, n] = co_await _ws->async_write(asio::buffer(record), kHubTuple);
       if (wec) {
         beast::get_lowest_layer(*_ws).close();
+        broken = true;
         break;
       }
+    }
+    if (Stopped() && w->alive && !broken) {
+      // The hub hears that the client leaves, then the web socket closes.
+      // Bounded by the close timer, which closes the socket.
+      auto [cec, cn] = co_await _ws->async_write(asio::buffer(HubCloseRecord()), kHubTuple);
+      if (!cec) co_await _ws->async_close(ws::close_code::normal, kHubTuple);
     }
     w->finished = true;
     w->done.cancel();
@@ -282,14 +329,29 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
   // Reads until the connection ends; true when the hub may be reconnected.
   awaitable<bool> Session(HubError& err) {
     auto writer = std::make_shared<WriterState>(_ioc);
+    _sessionLive = true;
     asio::co_spawn(_ioc, Writer(writer), asio::detached);
     bool reconnect = true;
     nlohmann::json args;
     HubMessage msg;
-    beast::flat_buffer buffer;
     for (;;) {
       bool ended = false;
-      while (auto rec = _reader.Next()) {
+      for (;;) {
+        // A receiver that is behind is waited for, record by record, rather
+        // than flooded; one that stays behind loses the connection.
+        const auto behindSince = std::chrono::steady_clock::now();
+        while (!HasRoom() && !Stopped()) {
+          if (std::chrono::steady_clock::now() - behindSince >= _o.serverTimeout) {
+            err = {-1, "hub messages not taken within the server time-out"};
+            ended = true;
+            break;
+          }
+          _room.expires_after(kHubRoomPoll);
+          co_await _room.async_wait(kHubTuple);
+        }
+        if (ended || Stopped()) break;
+        auto rec = _reader.Next();
+        if (!rec) break;
         std::string why;
         if (!ParseHubMessage(*rec, msg, args, why)) {
           err = {-1, why};
@@ -307,31 +369,28 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
         }
       }
       if (ended || Stopped()) break;
-      buffer.clear();
-      auto [ec, n] = co_await _ws->async_read(buffer, kHubTuple);
-      if (ec) {
-        err = HubFault(ec, "hub read");
-        break;
-      }
-      if (!_reader.Append({static_cast<const char*>(buffer.data().data()), buffer.size()})) {
-        err = {-1, _reader.error()};
-        break;
-      }
+      if (!co_await ReadSome(err, "hub read")) break;
     }
     _open.store(false);
-    writer->alive = false;
-    _wake.cancel();
     {
       std::lock_guard lock(_sendLock);
       _sendQueue.clear();
     }
-    if (_ws) beast::get_lowest_layer(*_ws).close();
+    // A stopped session's writer is saying goodbye on the stream (bounded by
+    // the close timer); a lost one's is woken by closing the socket.
+    if (!Stopped()) {
+      writer->alive = false;
+      _wake.cancel();
+      if (_ws) beast::get_lowest_layer(*_ws).close();
+    }
     // The next start replaces the stream: the writer lets go of it first.
-    // Bounded: its socket is closed and its timer cancelled.
     while (!writer->finished) {
       writer->done.expires_at(asio::steady_timer::time_point::max());
       co_await writer->done.async_wait(kHubTuple);
     }
+    _sessionLive = false;
+    _closeTimer.cancel();
+    if (_ws) beast::get_lowest_layer(*_ws).close();
     co_return reconnect;
   }
 
@@ -344,17 +403,21 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
     }
     if (Stopped()) co_return;
     EmitOpen(_e.onOpen);
+    size_t nextDelay = 0;
     for (;;) {
       HubError lost;
+      const auto openedAt = std::chrono::steady_clock::now();
       const bool mayReconnect = co_await Session(lost);
       if (Stopped()) co_return;
       if (!mayReconnect) {
         Emit(_e.onClosed, lost);
         co_return;
       }
+      if (std::chrono::steady_clock::now() - openedAt >= _o.stableAfter) nextDelay = 0;
       Emit(_e.onReconnecting, lost);
       bool back = false;
-      for (auto delay : _o.reconnectDelays) {
+      while (nextDelay < _o.reconnectDelays.size()) {
+        const auto delay = _o.reconnectDelays[nextDelay++];
         _pause.expires_after(delay);
         co_await _pause.async_wait(kHubTuple);
         if (Stopped()) co_return;
@@ -384,6 +447,9 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
   asio::ssl::context _ssl;
   asio::steady_timer _wake;
   asio::steady_timer _pause;
+  asio::steady_timer _room;
+  asio::steady_timer _closeTimer;
+  std::vector<char> _chunk;
   std::unique_ptr<HubWsStream> _ws;
   std::unique_ptr<HubTlsStream> _negotiate;
   HubRecordReader _reader;
@@ -393,6 +459,7 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
   std::atomic<bool> _open{false};
   std::atomic<bool> _stopped{false};
   bool _resolvedOnce = false;
+  bool _sessionLive = false;  // I/O thread only
 };
 
 }  // namespace

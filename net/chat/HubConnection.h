@@ -1,8 +1,8 @@
 #pragma once
-// One hub connection over a verified TLS web socket: negotiate, upgrade,
-// handshake, then records both ways, with the server time-out, keep-alive
-// pings and automatic reconnection. Runs on the network I/O thread; every
-// event is reported there, never after Stop.
+// One hub connection over a verified TLS web socket (TLS 1.2 at least):
+// negotiate, upgrade, handshake, then records both ways, with the server
+// time-out, keep-alive pings and automatic reconnection. Runs on the network
+// I/O thread; every event is reported there, never after Stop.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -29,6 +29,11 @@ struct HubOptions {
   std::chrono::milliseconds keepAlive{300000};      // a ping after this long without a send
   std::vector<std::chrono::milliseconds> reconnectDelays{std::chrono::milliseconds(0), std::chrono::seconds(2),
                                                          std::chrono::seconds(10), std::chrono::seconds(30)};
+  // Only a connection that stayed up this long starts the delays afresh; a
+  // hub that drops each one at once is held to the rest of the schedule.
+  std::chrono::milliseconds stableAfter{5000};
+  // Stop's close record and close frame, then the socket goes regardless.
+  std::chrono::milliseconds closeTimeout{1000};
   size_t maxSendQueue = 1024;
 };
 
@@ -43,6 +48,9 @@ struct HubEvents {
   std::function<void()> onOpen;
   std::function<void(const HubError&)> onStartFailed;
   std::function<void(const HubMessage&, const nlohmann::json& arguments)> onMessage;
+  // Whether the receiver takes another message now; while it does not, the
+  // connection stops reading (for at most the server time-out).
+  std::function<bool()> hasRoom;
   std::function<void(const HubError&)> onReconnecting;
   std::function<void()> onReconnected;
   // Error absent (code 0, empty text) on a close without error.
@@ -57,7 +65,9 @@ class HubConnection {
   virtual void Start() = 0;
   // False when the send queue is full or the connection is not open.
   virtual bool Send(std::string record) = 0;
-  // Drops the connection without waiting; no event follows.
+  // Ends the connection without waiting: an open session says goodbye (the
+  // close record, then a close frame) within the close time-out. No event
+  // follows.
   virtual void Stop() = 0;
   // Ready once the connection's last resource is released on the I/O
   // thread; whoever ends with the process waits for it after Stop.

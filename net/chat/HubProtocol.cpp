@@ -76,6 +76,10 @@ bool HubRecordReader::Append(std::string_view bytes) {
     _error = "hub record longer than " + std::to_string(_max) + " bytes";
     return false;
   }
+  if (_buffer.size() - _read > _maxBuffered) {
+    _error = "hub reader holds more than " + std::to_string(_maxBuffered) + " unread bytes";
+    return false;
+  }
   return true;
 }
 
@@ -378,6 +382,8 @@ std::string HubHandshakeRecord() { return std::string(R"({"protocol":"json","ver
 
 std::string HubPingRecord() { return std::string(R"({"type":6})") + kHubRecordSeparator; }
 
+std::string HubCloseRecord() { return std::string(R"({"type":7})") + kHubRecordSeparator; }
+
 std::string HubInvocationRecord(std::string_view invocationId, std::string_view target,
                                 const nlohmann::json& arguments) {
   nlohmann::json doc = {{"type", 1}, {"invocationId", invocationId}, {"target", target}, {"arguments", arguments}};
@@ -423,6 +429,30 @@ bool ParseBlockUserList(std::string_view text, std::vector<BlockUserEntry>& out,
     }
     entry.f = f->get<std::string>();
     out.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool ParseChatTokenIds(std::string_view text, std::vector<int64_t>& out, std::string& error) {
+  out.clear();
+  nlohmann::json doc;
+  if (!HubParseJson(text, doc, error)) {
+    error = "token list is not JSON";
+    return false;
+  }
+  if (!doc.is_array()) {
+    error = "token list is not an array";
+    return false;
+  }
+  for (const auto& v : doc) {
+    // An unsigned value past the signed range would read as a negative id.
+    if (!v.is_number_integer() ||
+        (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
+      error = "token list entry is not a 64-bit integer";
+      out.clear();
+      return false;
+    }
+    out.push_back(v.get<int64_t>());
   }
   return true;
 }

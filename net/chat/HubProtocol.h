@@ -34,14 +34,16 @@ class MsgData {
   void Clear();
 };
 
-// Cuts a byte stream into records; a record longer than the bound (with or
-// without its separator) is an error, and the reader stays failed.
+// Cuts a byte stream into records; a record longer than its bound (with or
+// without its separator), or more unread bytes than the buffer's, is an
+// error, and the reader stays failed. A message is not a unit here: one of
+// many small records is taken piece by piece, whatever its length.
 class HubRecordReader {
  public:
   static constexpr size_t MAX_RECORD = 1 << 20;
 
-  explicit HubRecordReader(size_t maxRecord = MAX_RECORD) : _max(maxRecord) {}
-  // False (and `error` set) when the pending bytes exceed the bound.
+  explicit HubRecordReader(size_t maxRecord = MAX_RECORD) : _max(maxRecord), _maxBuffered(2 * maxRecord) {}
+  // False (and `error` set) when a record or the unread bytes exceed the bounds.
   bool Append(std::string_view bytes);
   // The next whole record, without its separator.
   std::optional<std::string_view> Next();
@@ -50,6 +52,7 @@ class HubRecordReader {
 
  private:
   size_t _max;
+  size_t _maxBuffered;
   std::string _buffer;
   size_t _read = 0;
   std::string _error;
@@ -81,6 +84,7 @@ bool ParseNegotiate(std::string_view body, std::string& connectionToken, std::st
 // Client records, separator included.
 std::string HubHandshakeRecord();
 std::string HubPingRecord();
+std::string HubCloseRecord();
 std::string HubInvocationRecord(std::string_view invocationId, std::string_view target,
                                 const nlohmann::json& arguments);
 
@@ -94,5 +98,8 @@ struct BlockUserEntry {
   std::string f;
 };
 bool ParseBlockUserList(std::string_view text, std::vector<BlockUserEntry>& out, std::string& error);
+
+// The token answer's text: a JSON array of 64-bit integers, in order.
+bool ParseChatTokenIds(std::string_view text, std::vector<int64_t>& out, std::string& error);
 
 }  // namespace VORN::NetPacket

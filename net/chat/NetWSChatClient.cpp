@@ -17,14 +17,12 @@ namespace {
 
 constexpr const char* kChatLogColor = "#FF00FFFF";
 
-bool IsChatLine(eNetRecvPID pid) {
-  switch (pid) {
-    case eNetRecvPID::ChatWhisper: case eNetRecvPID::ChatWhisperByName: case eNetRecvPID::ChatWorld:
-    case eNetRecvPID::ChatTerrain: case eNetRecvPID::ChatGuild: case eNetRecvPID::ChatParty:
-      return true;
-    default:
-      return false;
-  }
+// Another member's enter or line is news, not the server's answer to the
+// player: only the player's own, or a refusal, answers.
+bool AnswersThePlayer(const MsgData& m, uint64_t familyUid) {
+  if (m.eResultType != eNetResultType::SUCCESS) return true;
+  const auto* method = C2CH::FindHubMethod(m.PID);
+  return !method || !C2CH::CarriesUserUid(method->args) || m.UserUid == familyUid;
 }
 
 }  // namespace
@@ -66,6 +64,10 @@ void NetWSChatClient::Connect(const std::string& ip, uint16_t port, std::functio
   };
   ev.onStartFailed = [this, gen](const HubError& e) { PushControl(Control::Kind::StartFailed, gen, &e); };
   ev.onMessage = [this, gen](const HubMessage& m, const nlohmann::json& a) { OnServerMessage(gen, m, a); };
+  ev.hasRoom = [this] {
+    std::lock_guard lock(_queueLock);
+    return _msgQue.size() < MAX_QUEUE;
+  };
   ev.onReconnecting = [this, gen](const HubError& e) {
     _isConnect.store(false);
     _isDisconnecting.store(true);
@@ -104,7 +106,7 @@ void NetWSChatClient::Disconnect() {
   _isReconnecting.store(false);
   _isDisconnecting.store(true);
   FailAll(eNetResultType::FAIL);
-  DropQueue();
+  // What the server sent and nobody has seen waits for the next connect.
   if (live) {
     _onClosed = _onClosedNext;
     auto act = _onClosed;
@@ -245,7 +247,23 @@ void NetWSChatClient::RunControl() {
         FailAll(eNetResultType::FAIL);
         break;
       case Control::Kind::Reconnected:
-        if (_reauth) MainThreadManager::GetAction(_reauth);
+        // One waits at a time: a hub that keeps dropping is not answered
+        // with a pile of them.
+        if (_reauth && !_reauthQueued->exchange(true)) {
+          // Released when it runs, or when the queue drops it unrun.
+          struct Ticket {
+            std::shared_ptr<std::atomic<bool>> queued;
+            ~Ticket() {
+              if (queued) queued->store(false);
+            }
+          };
+          auto ticket = std::make_shared<Ticket>();
+          ticket->queued = _reauthQueued;
+          MainThreadManager::GetAction([ticket, reauth = _reauth] {
+            ticket->queued->store(false);
+            reauth();
+          });
+        }
         break;
       case Control::Kind::Closed: {
         FailAll(eNetResultType::FAIL);
@@ -273,12 +291,11 @@ void NetWSChatClient::Dispatch() {
       q = _msgQue.front();
       _msgQue.pop_front();
     }
-    if (q.generation != _generation.load()) {
-      ReturnRecord(q.msg);
-      continue;
-    }
+    // An earlier connection's calls still reach the handlers, but answer
+    // nothing asked of a later one.
+    const bool current = q.generation == _generation.load();
     if (!q.msg) {
-      Fail(q.failedInvocation, eNetResultType::FAIL);
+      if (current) Fail(q.failedInvocation, eNetResultType::FAIL);
       continue;
     }
     MsgData& m = *q.msg;
@@ -302,20 +319,20 @@ void NetWSChatClient::Dispatch() {
         default: break;
       }
     }
-    Answer(m);
+    if (current) Answer(m);
     ReturnRecord(q.msg);
   }
 }
 
-// The oldest invocation of the method takes the call, unless it is a line
-// of another player.
+// The oldest invocation of the method takes the call, unless the call is
+// about another member.
 void NetWSChatClient::Answer(MsgData& m) {
   auto it = _pendingByMethod.find(static_cast<uint8_t>(m.PID));
   if (it == _pendingByMethod.end()) return;
   auto& fifo = it->second;
   while (!fifo.empty() && !_pending.count(fifo.front())) fifo.pop_front();
   if (fifo.empty()) return;
-  if (IsChatLine(m.PID) && m.eResultType == eNetResultType::SUCCESS && m.UserUid != _familyUid.load()) return;
+  if (!AnswersThePlayer(m, _familyUid.load())) return;
   auto p = _pending.find(fifo.front());
   Action act = std::move(p->second.action);
   _pending.erase(p);

@@ -1,9 +1,11 @@
 #pragma once
 // The chat hub client: invocations go out asynchronously and each caller's
 // action runs once, on the main thread, with the server call that answers it
-// (first in, first out per method), or with a failure on an invocation
-// error, a close or the time-out. Server calls are copied into pooled
-// records on the I/O thread and dispatched by Listen once per frame.
+// (first in, first out per method; a call about another member answers
+// nothing), or with a failure on an invocation error, a close or the
+// time-out. Server calls are copied into pooled records on the I/O thread
+// and dispatched by Listen once per frame while connected; a Disconnect
+// keeps them for the next connect.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -73,6 +75,11 @@ class NetWSChatClient {
   bool IsDisconnecting() const { return _isDisconnecting.load(); }
   bool IsReconnecting() const { return _isReconnecting.load(); }
   size_t PendingInvocations() const { return _pending.size(); }
+  // Records waiting for the main thread.
+  size_t QueuedRecords() {
+    std::lock_guard lock(_queueLock);
+    return _msgQue.size();
+  }
   // Records made since the start; a client that keeps pace makes none.
   uint64_t RecordsMade() const { return _recordsMade.load(); }
 
@@ -143,6 +150,7 @@ class NetWSChatClient {
   Settings _settings;
   TcpClientNtfyManager* _nm = nullptr;
   std::function<void()> _reauth;
+  std::shared_ptr<std::atomic<bool>> _reauthQueued = std::make_shared<std::atomic<bool>>(false);
   std::function<void(const std::string&, const std::string&, const std::string&)> _clientLog;
   std::shared_ptr<HubConnection> _connection;
   // Stopped connections the I/O thread may still be releasing.

@@ -4,9 +4,9 @@
 
 #include "engine/Behaviour.h"
 #include "framework/MyDebug.h"
-#include <nlohmann/json.hpp>
 #include "messages/c2s/Chat_records.h"
 #include "net/chat/ChatLog.h"
+#include "net/chat/HubProtocol.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
@@ -164,11 +164,12 @@ void NetworkManager::OnChatAuthResult(const MsgData& m, int attempt) {
     case eNetResultType::CHAT_ALREADY_AUTH:
       ConnectChat(_chatIp, _chatPort);
       return;
-    default: {
-      int tries = attempt;
-      if (ChatMayRetry("AuthWithBlockList", tries, m.eResultType)) StartChatAuth(tries);
+    default:
+      // Asked again for as long as the hub refuses: without it the family
+      // has no chat at all. A lost connection ends the chain (nothing is
+      // sent then); its reconnection authenticates afresh.
+      StartChatAuth(std::min(attempt + 1, CHAT_AUTH_MAX_STEP));
       return;
-    }
   }
 }
 
@@ -216,16 +217,12 @@ void NetworkManager::SetChatTokenRequest(
   _chat->Token(accountId, authKey, [onAction = std::move(onAction)](const MsgData& m) {
     std::optional<std::vector<int64_t>> list;
     if (m.eResultType == eNetResultType::SUCCESS && m.Text) {
-      auto doc = nlohmann::json::parse(*m.Text, nullptr, false);
-      if (doc.is_array()) {
-        list.emplace();
-        for (const auto& v : doc) {
-          if (!v.is_number_integer()) {
-            list.reset();
-            break;
-          }
-          list->push_back(v.get<int64_t>());
-        }
+      std::vector<int64_t> ids;
+      std::string error;
+      if (NetPacket::ParseChatTokenIds(*m.Text, ids, error)) {
+        list = std::move(ids);
+      } else {
+        ChatServiceLog("Token : " + error);
       }
     }
     if (onAction) onAction(m.eResultType, std::move(list));
@@ -378,13 +375,6 @@ void NetworkManager::FriendList(int32_t revision,
 void NetworkManager::SendChatPing(const std::string&, ChatResultAction a) { _chat->Ping(ResultCompletion(std::move(a))); }
 
 // ---- Pushes
-
-void NetworkManager::OnNtfyChat(std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyChatT> pkt) {
-  if (!pkt) return;
-  MyDebug::LogNet(runtime::Format("RecvPkt_NtfyChat : {0} : {1} : {2}",
-                                  {EnumText(pkt->Type), pkt->UserName.value_or(""), pkt->Msg.value_or("")}));
-  // The client state keeps nothing of it.
-}
 
 void NetworkManager::AddChatLine(eChatType type, uint64_t userUid, const std::string& familyName,
                                  const std::string& msg, bool redDot) {

@@ -94,7 +94,6 @@ void NetHttpClients::RequestToken(std::string AccountId, std::string Authkey, On
           if (onFail) onFail(result);
           return;
         }
-        bool gaveUp = false;
         if (reply->ResultType == eNetResultType::SUCCESS) {
           // One list for the three clients, replaced and never changed in place.
           NetPacket::HttpClient::Token token;
@@ -106,25 +105,26 @@ void NetHttpClients::RequestToken(std::string AccountId, std::string Authkey, On
           if (token) _token.insert(_token.end(), token->begin(), token->end());
           StopHttpObservable();  // a retry armed by an earlier refusal has nothing left to fetch
         } else if (isNotStressTest_) {
-          if (tries < TOKEN_MAX_TRIES) {
-            StopHttpObservable();  // one retry at a time: the latest refusal's
-            // A server that keeps refusing is asked less and less often.
-            const float delay = std::min(TOKEN_MAX_DELAY, TOKEN_FIRST_DELAY * static_cast<float>(1 << (tries - 1)));
-            _httpTokenRequestObservable = rx::MainThreadScheduler::Instance().Schedule(
-                delay, rx::TimeKind::Unscaled, [this, AccountId, Authkey, onAction, onFail, tries] {
-                  _httpTokenRequestObservable = {};
-                  RequestToken(AccountId, Authkey, onAction, true, onFail, tries + 1);
-                });
-          } else {
-            MyDebug::LogError("Request SendToken: refused " + std::to_string(tries) + " times, Result : " +
-                              EnumText(reply->ResultType));
-            gaveUp = true;
-          }
+          StopHttpObservable();  // one retry at a time: the latest refusal's
+          // Without a token the side servers refuse everything: asked again
+          // until AllDisconnect, less and less often while the server refuses.
+          const float delay = TokenRetryDelay(tries);
+          const int next = std::min(tries + 1, TOKEN_MAX_STEP);
+          _httpTokenRequestObservable = rx::MainThreadScheduler::Instance().Schedule(
+              delay, rx::TimeKind::Unscaled, [this, AccountId, Authkey, onAction, onFail, next] {
+                _httpTokenRequestObservable = {};
+                RequestToken(AccountId, Authkey, onAction, true, onFail, next);
+              });
         }
         if (onAction) onAction(reply->ResultType);
-        if (gaveUp && onFail) onFail(result);
       },
       failed);
+}
+
+float NetHttpClients::TokenRetryDelay(int tries) {
+  float delay = TOKEN_FIRST_DELAY;
+  for (int i = 1; i < tries && delay < TOKEN_MAX_DELAY; ++i) delay *= 2.0f;
+  return std::min(delay, TOKEN_MAX_DELAY);
 }
 
 void NetHttpClients::StopHttpObservable() {

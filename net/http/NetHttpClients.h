@@ -62,8 +62,9 @@ class NetHttpClients {
   // web-API, auction and arena clients one shared list, refills GetToken and
   // drops a pending retry; another result keeps the old token and, with
   // `isNotStressTest_`, asks again after TOKEN_FIRST_DELAY, doubling up to
-  // TOKEN_MAX_DELAY, for at most TOKEN_MAX_TRIES replies, then an error line
-  // and `onFail`. One retry is pending at a time, the latest refusal's.
+  // TOKEN_MAX_DELAY, until a success or StopHttpObservable (a new request
+  // starts the back-off afresh). One retry is pending at a time, the latest
+  // refusal's.
   // `onAction` gets every reply's result. An exchange that fails, or brings
   // no record, ends the request with `onFail` once.
   void SetHttpTokenRequest(const std::string& AccountId, const std::string& Authkey, OnResultType onAction,
@@ -79,9 +80,11 @@ class NetHttpClients {
 
   static constexpr float TOKEN_FIRST_DELAY = 1.0f;  // seconds
   static constexpr float TOKEN_MAX_DELAY = 30.0f;
-  static constexpr int TOKEN_MAX_TRIES = 6;
+  // The wait after the `tries`-th refusal of one request.
+  static float TokenRetryDelay(int tries);
 
  private:
+  static constexpr int TOKEN_MAX_STEP = 16;  // past the cap: keeps the count small
   void RequestToken(std::string AccountId, std::string Authkey, OnResultType onAction, bool isNotStressTest_,
                     OnResult onFail, int tries);
 

@@ -17,6 +17,20 @@ namespace VORN {
 
 using namespace NetPacket::C2S;
 
+namespace {
+
+// The Move reply reaches the caller's corrections; held in the completion,
+// so that the send, sixty times a second, allocates nothing.
+void MoveReplyFrame(const NetworkManager::MoveCorrectionFn& onResponse, std::span<const uint8_t> frame, int offset) {
+  if (!onResponse) return;
+  const auto read = ReadMoveReply(Arvelin::PayloadOf(frame, offset), onResponse);
+  if (read.outcome == ReadOutcome::Rejected) NetDebug::LogError("SendMove: the Move reply is malformed");
+}
+// The Move reply has no field for a refused code.
+bool MoveReplyRefused(const NetworkManager::MoveCorrectionFn&, eNetResultType) { return false; }
+
+}  // namespace
+
 void NetworkManager::SendMove(std::span<const int32_t> pawnIds_, std::span<const engine::Vector3> pos_,
                               std::span<const float> dir_, std::span<const float> speed_,
                               MoveCorrectionFn onResponse) {
@@ -38,11 +52,7 @@ void NetworkManager::SendMove(std::span<const int32_t> pawnIds_, std::span<const
   const auto list = items.Finish<NetPacket::sNetActorMoveReq>(fbb);
   fbb.Finish(CreatesNetSend_Move(fbb, list));
   SendPairedFrame(static_cast<uint32_t>(eNetSendPID::Move),
-                  RecvCompletion([onResponse = std::move(onResponse)](std::span<const uint8_t> frame, int offset) {
-                    if (!onResponse) return;
-                    const auto read = ReadMoveReply(Arvelin::PayloadOf(frame, offset), onResponse);
-                    if (read.outcome == ReadOutcome::Rejected) NetDebug::LogError("SendMove: the Move reply is malformed");
-                  }));
+                  RecvCompletion::Held<MoveCorrectionFn, &MoveReplyFrame, &MoveReplyRefused>(std::move(onResponse)));
 }
 
 void NetworkManager::SendMoveTargetTrace(uint64_t targetUserUid_, uint64_t wayPointIdx_,

@@ -79,11 +79,11 @@ class IPawnZoneWorld {
   virtual void SetIsMyLeaderMezState(bool /*mezzed*/) {}
   virtual void RemoveTargetData(int32_t /*pawnId*/) {}
 
-  // The mesh set of a level of detail, handed over on a later frame (none
-  // when it cannot be made).
-  virtual void RentMesh(const std::string& /*key*/, std::function<void(CustomLODRendererList*)> callback) {
-    if (callback) callback(nullptr);
-  }
+  // The mesh set of a level of detail, handed over with the caller's ticket
+  // on a later frame (none when it cannot be made). Without a mesh source
+  // nothing is handed over and the pawn keeps the meshes it has.
+  using MeshCallback = std::function<void(uint64_t ticket, CustomLODRendererList* meshSet)>;
+  virtual void RentMesh(const std::string& /*key*/, uint64_t /*ticket*/, MeshCallback /*callback*/) {}
   // Plain effect objects: under a parent at zero offset, or at a position.
   virtual void RentObjectFx(const std::string& /*name*/, engine::Transform* /*parent*/,
                             std::function<void(engine::GameObject*)> callback) {

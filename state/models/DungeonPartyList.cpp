@@ -139,7 +139,13 @@ void cInstanceDungeonData::SendPkt_PartyChangeInstance(eNetPartyType type, int64
 void cInstanceDungeonData::RecvPkt_NtfyPartyChangeInstance(const C2S::sNetRecv_NtfyPartyChangeInstanceT& pkt) {
   auto* dm = DataManager::inst();
   cPartyInfo* party = dm ? dm->PartyData().PartyInfo() : nullptr;
-  if (party) party->Set(pkt.PartyType);
+  // The party's dungeon without a party: a party event now would mislead
+  // every listener.
+  if (!party) {
+    MyDebug::LogErrorFormat("RecvPkt_NtfyPartyChangeInstance : no party, instance {0} ignored", {pkt.InstanceIdx});
+    return;
+  }
+  party->Set(pkt.PartyType);
   SetInstanceData(pkt.InstanceIdx, pkt.Difficulty);
   SetMyDungeonParty(party);
   if (auto* bus = Bus()) bus->OnPartyChangeInstanceEvent(pkt.PartyType);

@@ -15,6 +15,8 @@ void ModelServices::Set(const ModelServices& services) { g_modelServices = servi
 
 void ModelServices::Reset() { g_modelServices = {}; }
 
+const ModelServices& ModelServices::Registered() { return g_modelServices; }
+
 IModelWindows& ModelServices::Windows() { return g_modelServices.windows ? *g_modelServices.windows : g_noWindows; }
 
 IModelWorld& ModelServices::World() { return g_modelServices.world ? *g_modelServices.world : g_noWorld; }

@@ -111,6 +111,8 @@ class ModelServices {
   // A member left null keeps the neutral stand-in.
   static void Set(const ModelServices& services);
   static void Reset();
+  // What is registered now (members left null included).
+  static const ModelServices& Registered();
   static IModelWindows& Windows();
   static IModelWorld& World();
   static IModelPawns& Pawns();

@@ -69,6 +69,22 @@ TEST_F(ArenaTest, DurationBuffEndsWithoutApplyingItsAbility) {
   EXPECT_TRUE(p.target->BuffManager->getBuffList().empty());
 }
 
+// Cleared by its ability type before its time is over, a stat buff gives
+// back the stat it changed, as the end of its time does.
+TEST_F(ArenaTest, StatBuffClearedByTypeGivesItsStatBack) {
+  BuffPair p = MakeBuffPair();
+  AiBuff* cry = Apply(p.caster, p.target, 3103, 4121);  // ATK +20 % for 8000 ms
+  ASSERT_NE(cry, nullptr);
+  const int32_t type = cry->getAbilityType();
+  ASSERT_FLOAT_EQ(p.target->getStatValue(eNetStatType::ATK), 480.0f);
+  RecycleList<int32_t> deleted;
+  p.target->BuffManager->delBuffByAbilityTypeAll(0, type, deleted, false);
+  ASSERT_EQ(deleted.size(), 1u);
+  EXPECT_EQ(p.target->getStatValue(eNetStatType::ATK), 400.0f);
+  EXPECT_EQ(p.target->Stats().getStatBaseRef(eNetStatType::ATK).in_rate, 0.0f);
+  EXPECT_TRUE(p.target->BuffManager->getBuffList().empty());
+}
+
 TEST_F(ArenaTest, StackBuffDoublesUntilFullThenOnlyExtends) {
   BuffPair p = MakeBuffPair();
   AiBuff* first = Apply(p.caster, p.caster, 3103, 4121);

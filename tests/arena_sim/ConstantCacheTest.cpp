@@ -1,5 +1,6 @@
 // The battle keeps the constants it has read; a reload of the tables, into
-// the same registry or a new one, must show the new values.
+// the same registry or a new one, or into the very stores the old records
+// were in, must show the new values.
 #include <filesystem>
 #include <fstream>
 
@@ -25,10 +26,31 @@ std::string TablesWithHitProb(const std::string& name, int value) {
   return dir.string();
 }
 
+enum class Reload { NewRegistry, ClearedTables, SameStores };
+
 struct ReloadCase {
   const char* name;
-  bool newRegistry;
+  Reload how;
 };
+
+// Empties the patch tables as the case's reload does.
+void EmptyForReload(Reload how) {
+  if (how == Reload::NewRegistry) {
+    TableManager::InitPatchTables();
+    return;
+  }
+  for (const auto& e : *TableManager::PatchTables()) {
+    if (how == Reload::ClearedTables) {
+      e.table->Clear();  // as a reload of the patch tables does
+    } else if (auto* constants = dynamic_cast<VORN::cConstantTable*>(e.table.get())) {
+      constants->Records()->Clear();  // the store stays, at its address, and is filled again
+    } else if (auto* values = dynamic_cast<VORN::cSkillAbilityValueTable*>(e.table.get())) {
+      values->Records()->Clear();
+    } else if (auto* levels = dynamic_cast<VORN::cSkillLevelTable*>(e.table.get())) {
+      levels->Records()->Clear();
+    }
+  }
+}
 
 void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -46,12 +68,10 @@ TEST_P(ConstantCacheTest, AReloadShowsTheNewValue) {
   const auto type = VORN::eConstantType::HIT_PROB_CONSTANT;
   ASSERT_EQ(Constant(type), 100.0f);
   const std::string dir = TablesWithHitProb(GetParam().name, 250);
-  if (GetParam().newRegistry) {
-    TableManager::InitPatchTables();
-  } else {
-    for (const auto& e : *TableManager::PatchTables()) e.table->Clear();  // as a reload of the patch tables does
-  }
+  const void* store = TableManager::constantTable()->Records().get();
+  EmptyForReload(GetParam().how);
   ASSERT_EQ(LoadTablesFromJsonDir(dir), "");
+  if (GetParam().how == Reload::SameStores) ASSERT_EQ(TableManager::constantTable()->Records().get(), store);
   EXPECT_EQ(Constant(type), 250.0f);
   EXPECT_EQ(Constant(VORN::eConstantType::IDEF_CONSTANT), 1000.0f);
   fs::remove_all(dir);
@@ -65,11 +85,7 @@ TEST_P(ConstantCacheTest, AReloadShowsTheNewSkillRecords) {
   ASSERT_NE(FindAbilityValue(4001), nullptr);
   ASSERT_NE(FindAbility(5001), nullptr);
   const std::string dir = TablesWithHitProb(std::string("skills_") + GetParam().name, 100);
-  if (GetParam().newRegistry) {
-    TableManager::InitPatchTables();
-  } else {
-    for (const auto& e : *TableManager::PatchTables()) e.table->Clear();
-  }
+  EmptyForReload(GetParam().how);
   EXPECT_EQ(FindAbilityValue(4001), nullptr);  // nothing loaded yet
   EXPECT_EQ(FindSkillLevel(3001, 1), nullptr);
   ASSERT_EQ(LoadTablesFromJsonDir(dir), "");
@@ -81,7 +97,9 @@ TEST_P(ConstantCacheTest, AReloadShowsTheNewSkillRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reloads, ConstantCacheTest,
-                         ::testing::Values(ReloadCase{"SameRegistry", false}, ReloadCase{"NewRegistry", true}),
+                         ::testing::Values(ReloadCase{"SameRegistry", Reload::ClearedTables},
+                                           ReloadCase{"NewRegistry", Reload::NewRegistry},
+                                           ReloadCase{"SameStores", Reload::SameStores}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -270,8 +270,8 @@ TEST_F(ArenaTest, ShortExtendedDeckIsRefused) {
 
 TEST_F(ArenaTest, BattleInputParserRejectsMalformedInputNamingTheMember) {
   // Each entry is refused, not dropped or cast, with the member's path in the text.
-  const std::string away = ", \"away\": {\"chars\": []}}";
   const std::string hero = "{\"idx\": 1001, \"level\": 20, \"stance\": 2001";
+  const std::string away = ", \"away\": {\"chars\": [" + hero + "}]}}";
   const struct {
     std::string text, named;
   } cases[] = {
@@ -289,7 +289,7 @@ TEST_F(ArenaTest, BattleInputParserRejectsMalformedInputNamingTheMember) {
       {"{\"home\": {\"chars\": [" + hero + ", \"skills\": [[9999, 1, 0]]}]}" + away,
        "\"home.chars[0].skills[0][0]\" 9999 is not in SkillBasicTable"},
       // Numbers past their field: a float where an integer goes, and each integer width.
-      {"{\"home\": {\"formation\": [111111111111111111111, 1], \"chars\": []}" + away,
+      {"{\"home\": {\"formation\": [111111111111111111111, 1], \"chars\": [" + hero + "}]}" + away,
        "\"home.formation[0]\" is not an integer"},
       {"{\"home\": {\"chars\": [" + hero + ", \"level\": 40000}]}" + away, "\"home.chars[0].level\" 40000 is outside"},
       {"{\"seed\": 2147483648, \"home\": {\"chars\": []}" + away, "\"seed\" 2147483648 is outside"},
@@ -302,13 +302,27 @@ TEST_F(ArenaTest, BattleInputParserRejectsMalformedInputNamingTheMember) {
       {"{\"home\": {\"chars\": [" + hero + ", \"equip\": [{\"enchant\": 7}]}]}" + away,
        "\"home.chars[0].equip[0].enchant\" is not a list"},
       // One text whatever the compiler's order of evaluation.
-      {"{\"home\": {\"formation\": [], \"chars\": []}" + away, "\"home.formation\" does not hold 2 entries"},
+      {"{\"home\": {\"formation\": [], \"chars\": [" + hero + "}]}" + away,
+       "\"home.formation\" does not hold 2 entries"},
+      // A team stands in a formation of three slots; whole-number stats stay in 32 bits.
+      {"{\"home\": {\"chars\": []}" + away, "\"home.chars\" holds 0 characters; a team has 1 to 3"},
+      {"{\"home\": {\"chars\": [" + hero + "}, " + hero + "}, " + hero + "}, " + hero + "}]}" + away,
+       "\"home.chars\" holds 4 characters"},
+      {"{\"home\": {\"chars\": [" + hero + ", \"stats\": {\"MHP\": 3.4e38}}]}" + away,
+       "\"home.chars[0].stats.MHP\" 3.4e+38 is outside the 32-bit whole numbers"},
+      {"{\"home\": {\"chars\": [" + hero + ", \"stats\": {\"ATK\": -2147483904}}]}" + away,
+       "\"home.chars[0].stats.ATK\" -2147483904 is outside the 32-bit whole numbers"},
       // Settings that would never end.
       {"{\"msPerTick\": 0, \"home\": {\"chars\": []}" + away, "\"msPerTick\" 0 is below 10000"},
       {"{\"msPerTick\": 9999, \"home\": {\"chars\": []}" + away, "\"msPerTick\" 9999 is below 10000"},
       {"{\"msPerTick\": 10000, \"totalPlayTick\": 10000010000, \"home\": {\"chars\": []}" + away,
        "\"totalPlayTick\" 10000010000 makes more than 1000000 steps"},
       {"{\"totalPlayTick\": -1, \"home\": {\"chars\": []}" + away, "\"totalPlayTick\" -1"},
+      // A step and a play time this long would carry the play tick past 64 bits.
+      {"{\"msPerTick\": 9223372036854775807, \"totalPlayTick\": 9223372036854775807, \"home\": {}}",
+       "\"msPerTick\" 9223372036854775807 is above 1000000000000000"},
+      {"{\"msPerTick\": 1000000000000000, \"totalPlayTick\": 1000000000000001, \"home\": {}}",
+       "\"totalPlayTick\" 1000000000000001 is above 1000000000000000"},
       {"{\"season\": 77, \"home\": {\"chars\": []}" + away, "\"season\" 77 is not in ArenaSeasonTable"},
   };
   for (const auto& c : cases) {
@@ -320,12 +334,18 @@ TEST_F(ArenaTest, BattleInputParserRejectsMalformedInputNamingTheMember) {
     }
   }
   // The longest accepted battle: a million steps of 1 ms.
-  EXPECT_NO_THROW(ParseBattleJson("{\"msPerTick\": 10000, \"totalPlayTick\": 10000000000, \"home\": {\"chars\": []}" + away));
+  EXPECT_NO_THROW(
+      ParseBattleJson("{\"msPerTick\": 10000, \"totalPlayTick\": 10000000000, \"home\": {\"chars\": [" + hero + "}]}" +
+                      away));
+  // And the longest step: one of them plays the whole battle.
+  EXPECT_NO_THROW(ParseBattleJson("{\"msPerTick\": 1000000000000000, \"totalPlayTick\": 1000000000000000, "
+                                  "\"home\": {\"chars\": [" + hero + "}]}" + away));
 }
 
 TEST_F(ArenaTest, BattleSettingsThatNeverEndAreRefusedByTheArena) {
-  for (const auto& [msPerTick, total] : {std::pair<int64_t, int64_t>{0, 1000}, {-5, 1000}, {1, 1800000000},
-                                        {9999, 1000}, {10000, 10000010000}, {1000000, -1}})
+  for (const auto& [msPerTick, total] :
+       {std::pair<int64_t, int64_t>{0, 1000}, {-5, 1000}, {1, 1800000000}, {9999, 1000}, {10000, 10000010000},
+        {1000000, -1}, {INT64_MAX, INT64_MAX}, {INT64_MAX, 0}, {1000000, 1000000000000001}})
     EXPECT_THROW(RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, total,
                            false, msPerTick),
                  runtime::ArgumentOutOfRangeException)
@@ -350,7 +370,7 @@ TEST_F(ArenaTest, FarOutSpeedsAndClockRunAsTheRuntimeWraps) {
 }
 
 TEST_F(ArenaTest, MissingTableRecordsNameTheTableAndTheKey) {
-  const std::string away = ", \"away\": {\"chars\": []}}";
+  const std::string away = ", \"away\": {\"chars\": [{\"idx\": 1002, \"level\": 20, \"stance\": 2002}]}}";
   const struct {
     std::string hero, named;
   } cases[] = {

@@ -65,6 +65,32 @@ broken StanceBasicTable "[]" 1 "no character whose STANCE_INDEX01 is in StanceBa
 broken SkillLevelTable "[dict(x, SPEND_SP=-2147483648) for x in r]" 0 "result seed=42" &
 broken SkillAbilityValueTable "[dict(x, ABILITY_TYPE_VALUE_04=-9223372036854775808) for x in r]" 0 "result seed=42" &
 broken SkillAbilityValueTable "[dict(x, ABILITY_TYPE_VALUE_05=9223372036854775807) for x in r]" 0 "result seed=42" &
+# Battle files the battle cannot play, each refused naming the member.
+battle() { # battle <python expression over the duel d> <expected text>
+  local file; file="$(mktemp "$work/b.XXXX")"
+  python3 -c "import json,sys; d=json.load(open(sys.argv[1])); json.dump($1, open(sys.argv[2],'w'))" \
+    "$fx/battles/duel.json" "$file"
+  check 1 "$2" arena-sim --tables "$t" --battle "$file" --quiet
+}
+battle "dict(d, msPerTick=9223372036854775807, totalPlayTick=9223372036854775807)" \
+  '"msPerTick" 9223372036854775807 is above' &
+battle "dict(d, home=dict(d['home'], chars=[]))" '"home.chars" holds 0 characters; a team has 1 to 3' &
+battle "dict(d, away=dict(d['away'], chars=d['away']['chars'] * 10000))" '"away.chars" holds 10000 characters' &
+battle "dict(d, home=dict(d['home'], chars=[dict(d['home']['chars'][0], stats=dict(MHP=3.4e38))]))" \
+  '"home.chars[0].stats.MHP" 3.4e+38 is outside the 32-bit whole numbers' &
+# A file with no end is read no further than the bound.
+check 1 "--battle /dev/zero is larger than 67108864 bytes" arena-sim --tables "$t" --battle /dev/zero &
+# An empty table file names the file.
+empty="$(mktemp -d "$work/t.XXXX")"; cp "$t"/*.json "$empty/"; : > "$empty/ConstantTable.json"
+check 1 "$empty/ConstantTable.json: empty, not a list of ConstantTable records" \
+  arena-sim --tables "$empty" --battle "$fx/battles/duel.json" --quiet &
+# A deck snapshot with one byte changed that leaves its formation unknown: no
+# round, said why, status 1.
+flipped="$work/flipped.deck.bin"
+python3 -c "import sys; d=bytearray(open(sys.argv[1],'rb').read()); d[204]^=1; open(sys.argv[2],'wb').write(d)" \
+  "$fx/decks/duel_home.deck.bin" "$flipped"
+check 1 "no round to play: home deck 0: ArenaFormationTable has no formation" \
+  arena-sim --tables "$t" --quiet --seed 42 --home "$flipped" --away "$fx/decks/duel_away.deck.bin" &
 wait
 if compgen -G "$work/fail.*" >/dev/null; then cat "$work"/fail.*; fail=1; fi
 # --help lists every subcommand and option.

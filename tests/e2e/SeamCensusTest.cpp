@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "apps/vorn-client/ClientSeams.h"
+#include "engine/platform/PlatformServices.h"
+#include "messages/c2s/Growth_records.h"
+#include "net/tcp/NetworkManager.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -22,16 +25,26 @@ namespace fs = std::filesystem;
 const char* const kWorld2 =
     "World, part 2: route search, automatic movement, skill geometry, target chain, effects, LOD, NPC streaming, gadgets";
 const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
-const char* const kPawns1 = "Pawns, part 1: pawn factory, models, weapons, dissolve and LOD";
-const char* const kSound1 = "Sound, part 1: sound settings, sound manager, effects, voices and jukebox";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IGameSound", kSound1},
-    {"IStateSound", kSound1},
     {"IAutoMoveWorld", kWorld2},
-    {"IModelPawns", kPawns1},
     {"arena battle pawn source", kWorld3},
+};
+
+// The install-attribution service, recording the events it is sent.
+struct CensusAttribution final : engine::IAttribution {
+  std::vector<std::string> events;
+  void Init(const std::string&, const std::string&) override {}
+  void Start() override {}
+  void SetCurrencyCode(const std::string&) override {}
+  void SendEvent(const std::string& name, const engine::EventValues& values) override {
+    std::string line = name;
+    for (const auto& [key, value] : values) line += " " + key + "=" + value;
+    events.push_back(line);
+  }
+  std::string InstallationId() override { return {}; }
+  void SetRequestResponseListener(std::function<void(int32_t)>) override {}
 };
 
 TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
@@ -39,9 +52,16 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   std::vector<vorn::client::SeamAnswer> census;
+  // A family level-up pushed to the booted client reaches the analytics.
+  auto attribution = std::make_shared<CensusAttribution>();
   vorn::e2e::Script script;
-  script.then = [&census](double) {
+  script.then = [&census, attribution](double) {
     census = vorn::client::SeamCensus();
+    engine::PlatformServices::SetAttribution(attribution);
+    auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
+    levelUp->Level = 31;
+    VORN::NetworkManager::inst().OnNtfyFamilyLevelUp(levelUp);
+    engine::PlatformServices::SetAttribution(nullptr);
     return true;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("existing-family"), {true, nullptr},
@@ -63,6 +83,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
     }
   }
   for (const auto& [seam, work] : kAwaitingOwner) EXPECT_TRUE(listed.count(seam)) << seam << " is no seam of the census";
+  EXPECT_EQ(attribution->events, std::vector<std::string>{"af_level_achieved level=31"});
 }
 
 }  // namespace

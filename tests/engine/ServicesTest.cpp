@@ -28,11 +28,11 @@ class PhaseProbe : public engine::Behaviour {
 };
 
 TEST_F(EngineTest, PhasesRunInTheDocumentedOrder) {
-  for (FramePhase phase : {FramePhase::EndOfFrame, FramePhase::LateUpdate, FramePhase::Animation,
+  for (FramePhase phase : {FramePhase::EndOfFrame, FramePhase::Camera, FramePhase::LateUpdate, FramePhase::Animation,
                            FramePhase::BehaviourTrees, FramePhase::Completions, FramePhase::Update,
                            FramePhase::Physics, FramePhase::FixedUpdate, FramePhase::EarlyUpdate}) {
     static const char* names[] = {"early pump", "fixed pump",     "physics pump",   "update pump", "completions pump",
-                                  "tree pump",  "animation pump", "late pump",      "end pump"};
+                                  "tree pump",  "animation pump", "late pump",      "camera pump", "end pump"};
     Engine::AddFramePump(phase, [phase] { Record(names[static_cast<int>(phase)]); });
   }
   engine::MainThread::Post([] { Record("posted"); });
@@ -41,11 +41,11 @@ TEST_F(EngineTest, PhasesRunInTheDocumentedOrder) {
   Tick();
   EXPECT_EQ(TakeEvents(), (Strings{"posted", "early pump", "Start", "FixedUpdate", "fixed pump", "physics pump",
                                    "Update", "update pump", "completions pump", "tree pump", "animation pump",
-                                   "LateUpdate", "late pump", "end pump"}));
+                                   "LateUpdate", "late pump", "camera pump", "end pump"}));
   Tick();
   EXPECT_EQ(TakeEvents(), (Strings{"early pump", "FixedUpdate", "fixed pump", "physics pump", "Update", "update pump",
                                    "completions pump", "Routine", "tree pump", "animation pump", "LateUpdate",
-                                   "late pump", "end pump"}));
+                                   "late pump", "camera pump", "end pump"}));
 }
 
 TEST_F(EngineTest, PumpsCanBeRemovedAndTheirExceptionsAreContained) {

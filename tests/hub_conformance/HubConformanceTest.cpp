@@ -111,6 +111,7 @@ TEST(HubConformanceTest, TheOfficialClientNegotiatesInvokesTakesCallsAndPingsAnd
   EXPECT_TRUE(dropped);
   EXPECT_EQ(peer.Sessions(), 2u);
   EXPECT_GT(peer.PingsReceived(), 0u);
+  EXPECT_EQ(peer.Refusals(), std::vector<std::string>{}) << "the hub refused what the official client did";
   std::vector<std::string> seen;
   for (const auto& inv : peer.Invocations()) seen.push_back(inv.target + inv.argumentsJson);
   EXPECT_EQ(seen, (std::vector<std::string>{R"(ChatWorld["hello"])", "BlockAdd[5]", "Drop[]", R"(ChatWorld["again"])"}));

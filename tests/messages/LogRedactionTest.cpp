@@ -48,7 +48,8 @@ TEST(LogRedaction, CredentialsAndIdentitiesOfSignInAreHidden) {
       "sNetSend_Login.Id", "sNetSend_Login.AuthKey", "sNetSend_Login.DeviceUid", "sNetRecv_Login.AuthKey",
       "sNetSend_Connect.AccountId", "sNetSend_Connect.ConnectKey", "sNetRecv_CheckAuth.ConnectKey",
       "sNetRecv_Connect.Id", "sNetSend_Reconnect.UserUid", "sNetRecv_BarrackInfo.UserUid",
-      "sNetRecv_CharacterInit.UserUid", "sNetArenaHistory.VsUserUid",
+      "sNetRecv_CharacterInit.UserUid", "sNetArenaHistory.VsUserUid", "sNetRecv_Login.SelfAuthUrl",
+      "sNetInstanceCreateRequest.RequestUser", "sNetInstanceCreateResponse.RequestUser",
       // queue server
       "sNetSend_WorldQueueRegister.Id", "sNetSend_WorldQueueRegister.Authkey",
       // web server

@@ -71,6 +71,24 @@ TEST(RecordArena, AMessageOfHundredsOfRecordsAndListsTakesAFewBlocks) {
   EXPECT_LE(allocations, 10u);
 }
 
+// A finished message's blocks serve the next messages of the thread: a
+// stream of them takes nothing from the heap, while a message still held
+// keeps its own blocks and its values.
+TEST(RecordArena, SuccessiveMessagesReuseTheBlocksOfFinishedOnes) {
+  const auto bytes = EncodeToVector(ArenaCharacterList(200));
+  auto held = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+  (void)Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+  const uint64_t before = vorn::test::AllocationCount();
+  for (int i = 0; i < 20; ++i) {
+    auto root = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+    ASSERT_TRUE(root);
+    ExpectArenaEntries(*root, 200);
+  }
+  EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
+  ASSERT_TRUE(held);
+  ExpectArenaEntries(*held, 200);
+}
+
 TEST(RecordArena, ChildrenKeptAfterTheMessageStayValid) {
   const auto source = ArenaCharacterList(200);
   auto root = ArenaDecode(source);
@@ -195,6 +213,34 @@ TEST(RecordArena, ListsKeptAfterTheMessageStayValid) {
     for (int i = 100; i < 1000; ++i) kept.push_back(3000 + i);
     ExpectArenaIds(kept, 1000);
   }
+}
+
+// Small lists on the heap (a request's uids, made and dropped with each
+// send) reuse the storage of the thread's earlier ones; lists held meanwhile
+// keep their own, and long ones come from the heap as they are.
+TEST(RecordArena, SmallHeapListsReuseTheStorageOfDroppedOnes) {
+  const auto send = [](uint64_t first) {
+    NetList<uint64_t> uids{first, first + 1, first + 2};
+    NetList<int32_t> slots;
+    for (int32_t i = 0; i < 40; ++i) slots.push_back(i);
+    return uids[2] + static_cast<uint64_t>(slots[39]);
+  };
+  EXPECT_EQ(send(1), 3u + 39u);
+  NetList<uint64_t> held{7, 8, 9};
+  EXPECT_EQ(send(1), 3u + 39u);
+  const uint64_t before = vorn::test::AllocationCount();
+  uint64_t sum = 0;
+  for (uint64_t i = 0; i < 100; ++i) sum += send(i);
+  EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
+  EXPECT_EQ(sum, 100u * 99u / 2u + 100u * (2u + 39u));
+  EXPECT_EQ(held.ToVector(), (std::vector<uint64_t>{7, 8, 9}));
+  const std::vector<uint64_t> source(200, 5);
+  const uint64_t large = vorn::test::AllocationCount();
+  for (int i = 0; i < 3; ++i) {
+    NetList<uint64_t> many(source);
+    EXPECT_EQ(many.size(), 200u);
+  }
+  EXPECT_EQ(vorn::test::AllocationCount() - large, 3u) << "past the kept sizes, each list takes its own";
 }
 
 // A list emptied by a move and grown after its message is gone takes heap

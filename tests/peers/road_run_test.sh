@@ -21,12 +21,12 @@ want="logos|patch check|patch download|sign-in|provider choice|signed in|title|w
 [ "$stages" = "$want" ] || fail "stages: $stages"
 grep -qF "queue place 502" "$out" && grep -qF "queue place 480" "$out" || fail "the queue places"
 [ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line"
-grep -qE "^vorn: summary: 16 stages in [0-9.]+ s; requests: login 3, queue 3, world 1, web 1, game 2, cdn [0-9]+$" "$out" ||
+grep -qE "^vorn: summary: 16 stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web 1, game 2, cdn [0-9]+$" "$out" ||
   fail "summary"
 no_secrets
 
 bash "$src/vorn" run --help >"$out" 2>&1 || fail "--help exit status $?"
-for opt in --scenario --verify-url --ca-file --key-table --data-dir --to-field --seconds --verbose; do
+for opt in --scenario --verify-url --ca-file --key-table --data-dir --to-field --seconds --sanitize --verbose; do
   grep -qF -- "$opt" "$out" || fail "--help without $opt"
 done
 

@@ -1,4 +1,5 @@
-// The camera registry and the world camera's observer view, on a fake rig.
+// The camera registry, the world camera's observer view on a fake rig, and
+// the scene cameras' own set-up.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +7,10 @@
 #include "ShellTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
-#include "fakes/FakeCameraRig.h"
+#include "engine/Layers.h"
+#include "engine/camera/CameraBrain.h"
+#include "fakes/FakeWorldCamera.h"
+#include "framework/WorldControl.h"
 #include "framework/BaseSoundManager.h"
 #include "shell/CameraManager.h"
 
@@ -16,6 +20,10 @@ using VORN::CameraManager;
 
 class Sound : public Arvelin::BaseSoundManager {
   VORN_ENGINE_TYPE(Sound, Arvelin::BaseSoundManager)
+};
+
+class DrawShopWorld : public Arvelin::WorldControl {
+  VORN_ENGINE_TYPE(DrawShopWorld, Arvelin::WorldControl)
 };
 
 class Cameras : public shelltest::ShellTest {
@@ -32,29 +40,27 @@ class Cameras : public shelltest::ShellTest {
   static T* Make(const char* name) {
     return engine::GameObject::Create(name)->AddComponent<T>();
   }
-  VORN::CMPawnCamera* WorldCameraWithRig() {
-    auto* cam = Make<VORN::CMPawnCamera>("CAM_WorldMain");
-    rig_ = std::make_shared<shelltest::FakeCameraRig>();
-    cam->SetRig(rig_);
+  shelltest::FakeWorldCamera* WorldCameraWithRig() {
+    auto* cam = Make<shelltest::FakeWorldCamera>("CAM_WorldMain");
     CameraManager::SetCamera(CameraManager::kWorldMain, cam);
     return cam;
   }
-  std::shared_ptr<shelltest::FakeCameraRig> rig_;
+  static VORN::WorldCamera* WorldMain() { return CameraManager::GetCamera<VORN::WorldCamera>("WorldMain"); }
 };
 
 TEST_F(Cameras, RegistryByNameAndClass) {
   auto* ui = Make<VORN::UICamera>("UICamera");
   auto* gacha = Make<VORN::GachaCamera>("GachaMain");
-  auto* barrack = Make<VORN::CMPawnCamera>("CAM_Barrack");
+  auto* barrack = Make<shelltest::FakeWorldCamera>("CAM_Barrack");
   CameraManager::SetCamera(CameraManager::kUIMain, ui);
   CameraManager::SetCamera(CameraManager::kGachaMain, gacha);
   CameraManager::SetCamera(CameraManager::kBarrackMain, barrack);
   EXPECT_EQ(CameraManager::camUIMain(), ui);
   EXPECT_EQ(CameraManager::camGachaMain(), gacha);
-  EXPECT_EQ(CameraManager::camBarrackMain(), barrack) << "a pawn camera is a world camera";
+  EXPECT_EQ(CameraManager::camBarrackMain(), barrack) << "a camera of a derived class is a world camera";
   EXPECT_EQ(CameraManager::GetCamera<VORN::BaseCamera>("UIMain"), ui);
   EXPECT_EQ(CameraManager::GetCamera<VORN::GachaCamera>("UIMain"), nullptr) << "another class gives none";
-  EXPECT_EQ(CameraManager::camWorldMain(), nullptr);
+  EXPECT_EQ(WorldMain(), nullptr);
   EXPECT_FALSE(CameraManager::IsCamera("WorldMain"));
 
   CameraManager::SetCamera(CameraManager::kUIMain, gacha);  // replaced without notice
@@ -77,7 +83,7 @@ TEST_F(Cameras, ObserverViewOnAFakeRig) {
   CameraManager::SetObserverCam(nullptr, {});
   EXPECT_FALSE(CameraManager::IsObserverCamMode());
 
-  VORN::CMPawnCamera* cam = WorldCameraWithRig();
+  shelltest::FakeWorldCamera* cam = WorldCameraWithRig();
   EXPECT_FALSE(CameraManager::IsObserverCamMode());
   auto* spot = engine::GameObject::Create("ObserverSpot")->transform();
   spot->SetPosition({10, 20, 30});
@@ -91,10 +97,10 @@ TEST_F(Cameras, ObserverViewOnAFakeRig) {
   EXPECT_FALSE(CameraManager::IsObserverCamMode());
   // Leaving an observer view that is not in force switches on and re-targets anyway.
   CameraManager::SetObserverCam(nullptr, {});
-  EXPECT_EQ(rig_->calls, (std::vector<std::string>{"off", "on", "retarget", "on", "retarget"}));
+  EXPECT_EQ(cam->calls, (std::vector<std::string>{"off", "on", "retarget", "on", "retarget"}));
 
   // A camera without its rig never reports the observer view.
-  cam->SetRig(nullptr);
+  cam->hasRig = false;
   CameraManager::SetObserverCam(spot, {});
   EXPECT_FALSE(CameraManager::IsObserverCamMode());
 
@@ -112,12 +118,59 @@ TEST_F(Cameras, TheAudioListenerFollowsTheWorldCameraKeepingItsLocalPose) {
   CameraManager::AttachAudioListenerAtWorldMain();  // no world camera: stays
   EXPECT_EQ(listener->transform()->parent(), sound->transform());
 
-  VORN::CMPawnCamera* cam = WorldCameraWithRig();
+  shelltest::FakeWorldCamera* cam = WorldCameraWithRig();
   cam->transform()->SetPosition({5, 0, 0});
   CameraManager::AttachAudioListenerAtWorldMain();
   EXPECT_EQ(listener->transform()->parent(), cam->transform());
   EXPECT_EQ(listener->transform()->localPosition(), engine::Vector3(0, 1, 0));
   EXPECT_EQ(listener->transform()->position(), engine::Vector3(5, 1, 0));
+}
+
+TEST_F(Cameras, ABaseWorldCameraHasNoRigAndFadesAtOnce) {
+  auto* barrack = Make<VORN::WorldCamera>("CAM_WorldMain");
+  CameraManager::SetCamera(CameraManager::kBarrackMain, barrack);
+  barrack->SetActiveRig(false);
+  EXPECT_FALSE(barrack->GetActiveRig());
+  int done = 0;
+  barrack->FadeInOut(VORN::eUICanvasFadeType::OUT, [&] { ++done; }, true);
+  EXPECT_EQ(done, 1) << "nothing to fade with: complete at once";
+  barrack->FadeInOut(static_cast<VORN::eUICanvasFadeType>(7), nullptr, false);  // no callback: nothing to run
+}
+
+TEST_F(Cameras, TheUICameraOverlaysAndTheDrawCameraSeesAllButTheUI) {
+  auto* uiObject = engine::GameObject::Create("CAM_UIMain");
+  uiObject->AddComponent<engine::Camera>();
+  auto* uiData = uiObject->AddComponent<engine::CameraPipelineData>();
+  uiObject->AddComponent<VORN::UICamera>();
+  EXPECT_EQ(uiData->renderType(), engine::CameraRenderType::Overlay);
+
+  auto* worldObject = engine::GameObject::Create("World");
+  engine::GameObject::Create("WORLD_CAMERA")->transform()->SetParent(worldObject->transform(), false);
+  auto* root = worldObject->AddComponent<DrawShopWorld>();
+  auto* cameraRoot = root->TmCameraRoot();
+  ASSERT_NE(cameraRoot, nullptr);
+  auto* go = engine::GameObject::Create("GachaMain");
+  go->transform()->SetPosition({3, 4, 5});
+  go->AddComponent<engine::Camera>();
+  auto* gacha = go->AddComponent<VORN::GachaCamera>();
+  ASSERT_NE(gacha->CinemaCam(), nullptr);
+  ASSERT_NE(gacha->URPCameraData(), nullptr) << "the pipeline data is added before the base hook looks";
+  gacha->Init(engine::AnyList{engine::Any(static_cast<engine::Object*>(root))});
+  EXPECT_FALSE(gacha->CinemaCam()->enabled());
+  EXPECT_EQ(gacha->CinemaCam()->defaultBlend().style, engine::BlendStyle::Cut);
+  EXPECT_EQ(gacha->CinemaCam()->defaultBlend().time, 0.0f);
+  EXPECT_TRUE(gacha->URPCameraData()->renderPostProcessing());
+  EXPECT_EQ(gacha->transform()->parent(), cameraRoot);
+  EXPECT_EQ(gacha->transform()->position(), engine::Vector3(3, 4, 5)) << "keeps its world pose";
+  const engine::Camera* cam = gacha->Camera();
+  const int ui = engine::LayerMask::NameToLayer("UI");
+  EXPECT_FALSE(cam->SeesLayer(ui));
+  for (int layer = 0; layer < 32; ++layer)
+    if (layer != ui) EXPECT_TRUE(cam->SeesLayer(layer)) << layer;
+  EXPECT_EQ(cam->fieldOfView(), 54.0f);
+  EXPECT_EQ(cam->farClipPlane(), 500.0f);
+  EXPECT_EQ(cam->nearClipPlane(), 0.3f);
+  EXPECT_EQ(cam->depth(), 4);
 }
 
 }  // namespace

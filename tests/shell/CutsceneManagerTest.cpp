@@ -7,7 +7,7 @@
 
 #include "AssetTestSupport.h"
 #include "engine/SceneManager.h"
-#include "fakes/FakeCameraRig.h"
+#include "fakes/FakeWorldCamera.h"
 #include "fakes/FakeCutscenes.h"
 #include "framework/BaseSceneManager.h"
 #include "messages/c2s/Shop_records.h"
@@ -60,11 +60,9 @@ class Cutscenes : public AssetTest {
     AssetTest::TearDown();
   }
   void WorldCamera(bool withRig) {
-    auto* cam = engine::GameObject::Create("CAM_WorldMain")->AddComponent<VORN::CMPawnCamera>();
-    if (withRig) {
-      rig = std::make_shared<FakeCameraRig>();
-      cam->SetRig(rig);
-    }
+    auto* cam = engine::GameObject::Create("CAM_WorldMain")->AddComponent<FakeWorldCamera>();
+    cam->hasRig = withRig;
+    rig = cam;
     VORN::CameraManager::SetCamera(VORN::CameraManager::kWorldMain, cam);
   }
   // Runs frames until the log holds `entry` (or the limit).
@@ -79,7 +77,7 @@ class Cutscenes : public AssetTest {
 
   std::shared_ptr<CutsceneLog> log;
   std::shared_ptr<FakeCutsceneWindows> windows;
-  std::shared_ptr<FakeCameraRig> rig;
+  FakeWorldCamera* rig = nullptr;
   CutsceneManager* manager = nullptr;
   std::shared_ptr<VORN::tbl::cShopBasicTable_Record> product;
   int boxLoads = 0, scoutLoads = 0;

@@ -85,6 +85,29 @@ TEST_F(TargetSearch, ManyTargetsPutTheCandidatesTheOrderLeftOutFirst) {
   EXPECT_EQ(world.pathMade, 1);
 }
 
+// The form a frame's search uses fills the caller's list: what it held
+// before goes, and the owner's scratch carries nothing from one search over.
+TEST_F(TargetSearch, ManyTargetsIntoAHeldListStartAfresh) {
+  Add(1, {1, 0, 0});
+  Add(2, {2, 0, 0});
+  Add(3, {3, 0, 0});
+  Add(4, {4, 0, 0});
+  std::vector<FakePawn*> out{&finder, &finder};
+  const auto into = [&](int32_t count, const FakeOrder& order) {
+    const bool any = VORN::FindNearbyPawns<FakePawn>(world, Vector3::zero(), &finder, world.pawns,
+                                                     eNetSkillUseTargetType::ENEMY, count, 10.0f, nullptr, order, out);
+    return any ? Ids(out) : std::vector<int32_t>{-99};
+  };
+  EXPECT_EQ(into(4, FakeOrder{std::vector<int32_t>{4, 2}}), (std::vector<int32_t>{1, 3, 4, 2}));
+  EXPECT_EQ(into(2, FakeOrder{std::vector<int32_t>{3}}), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(into(3, FakeOrder{std::vector<int32_t>{2, 2, 1}}), (std::vector<int32_t>{2, 2, 1}))
+      << "an order may name a candidate twice";
+  EXPECT_EQ(into(0, FakeOrder{}), (std::vector<int32_t>{-99}));
+  EXPECT_TRUE(out.empty());
+  world.pawns.resize(1);
+  EXPECT_EQ(into(4, FakeOrder{std::vector<int32_t>{4, 2}}), (std::vector<int32_t>{1}));
+}
+
 TEST_F(TargetSearch, ManyTargetsFilterByStateDistanceTypeAndExclusion) {
   Add(1, {1, 0, 0});
   Add(2, {50, 0, 0});

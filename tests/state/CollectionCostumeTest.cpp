@@ -303,7 +303,7 @@ struct CostumePawn final : IStatePlayerPawn {
 struct CostumeZone final : IStateZoneWorld {
   std::vector<IStatePlayerPawn*> pawns;
   std::vector<std::string> calls;
-  std::vector<IStatePlayerPawn*> UserPawns() override { return pawns; }
+  std::span<IStatePlayerPawn* const> UserPawns() override { return pawns; }
   void SetEquipBackCostume(uint64_t) override {}
   void ReturnUserPawn(int32_t slot) override { calls.push_back("return " + std::to_string(slot)); }
   void AppearMyPawn(int32_t slot, bool) override { calls.push_back("appear " + std::to_string(slot)); }

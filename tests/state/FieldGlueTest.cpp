@@ -247,6 +247,21 @@ class Achievements : public GlueTest {
   bool Alarm() { return glueUi.alarmMarks[ePanelBtnType::ACHIEVEMENT]; }
 };
 
+// Only a group the achievement screen shows lights the alarm: the same
+// complete step of a hidden group leaves it dark.
+TEST_F(Achievements, OnlyAShownGroupWithACompleteStepLightsTheAlarm) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    Rows(TM::achievementBasicTable(), std::string(R"([{"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_SHOW":)") +
+                                          (shown ? "true" : "false") + "}]");
+    dm->AchievementDataUpdate(std::vector{Group(2, 21, 0)});
+    dm->AchievementDataUpdate(std::vector{Step(2, 22, 20)});
+    ASSERT_TRUE(dm->GetAchievementData(2));
+    EXPECT_EQ(dm->GetAchievementData(2)->GetValue(1), 20);
+    EXPECT_EQ(Alarm(), shown);
+  }
+}
+
 TEST_F(Achievements, CountersPerStepAndPerGroup) {
   const std::vector groups{Group(1, 15, 9), Group(2, 21, 0), Group(404, 1, 1)};
   dm->AchievementDataUpdate(groups);

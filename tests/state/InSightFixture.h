@@ -47,7 +47,7 @@ struct SightZone final : VORN::IStateZoneWorld {
   std::vector<VORN::IStatePlayerPawn*> pawns;
   std::vector<std::string> calls;
   float sight = 30.0f;
-  std::vector<VORN::IStatePlayerPawn*> UserPawns() override { return pawns; }
+  std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return pawns; }
   void SetEquipBackCostume(uint64_t) override {}
   void DisappearOtherPawn(int32_t id, const CastingInfo&) override { calls.push_back("hideOther " + std::to_string(id)); }
   void DisappearMonsterPawn(int32_t id, const CastingInfo&) override {

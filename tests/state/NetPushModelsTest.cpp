@@ -58,7 +58,7 @@ struct NetPushWindows final : IModelWindows {
 
 struct NetPushZone final : IStateZoneWorld {
   int interactionUpdates = 0;
-  std::vector<IStatePlayerPawn*> UserPawns() override { return {}; }
+  std::span<IStatePlayerPawn* const> UserPawns() override { return {}; }
   void SetEquipBackCostume(uint64_t) override {}
   void UpdateInteractionPawn() override { ++interactionUpdates; }
 };
@@ -178,6 +178,30 @@ TEST_F(NetPushModels, InstanceInfoSetsTheDungeonBeforeTheStateChangeIsAnnounced)
   EXPECT_EQ(seen[0].difficulty, eNetMapDifficulty::HARD);
   EXPECT_TRUE(seen[0].fromInfo);
   EXPECT_FALSE(seen[1].fromInfo);
+}
+
+// The party's dungeon changes only with a party: without one the push is
+// logged and changes nothing, and no party event misleads a listener.
+TEST_F(NetPushModels, APartyDungeonChangeWithoutAPartyIsLoggedAndIgnored) {
+  Rows(TableManager::instanceBasicTable(), R"([{"INSTANCE_INDEX":30,"DIFFICULTY_TYPE":"HARD"}])");
+  Record({eEventType::PARTY_CHANGE_INSTANCE});
+  C2S::sNetRecv_NtfyPartyChangeInstanceT change;
+  change.PartyType = eNetPartyType::INSTANCE;
+  change.InstanceIdx = 30;
+  change.Difficulty = eNetMapDifficulty::HARD;
+
+  engine::LogCapture log;
+  nm->OnNtfyPartyChangeInstance(Rec(change));
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(dm->InstanceDungeonData().InstanceIndex(), 0);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "RecvPkt_NtfyPartyChangeInstance : no party, instance 30 ignored"), 1u);
+
+  dm->SetFamilyUid(1);
+  SetParty(dm, {{1, "Me", {}}, {77, "Rook", {}}});
+  nm->OnNtfyPartyChangeInstance(Rec(change));
+  EXPECT_EQ(events, (std::vector<int>{static_cast<int>(eEventType::PARTY_CHANGE_INSTANCE)}));
+  EXPECT_EQ(dm->InstanceDungeonData().InstanceIndex(), 30);
+  EXPECT_EQ(dm->PartyData().PartyInfo()->_partyType, eNetPartyType::INSTANCE);
 }
 
 TEST_F(NetPushModels, GuildMembersComingAndGoingWriteEscapedLinesAndTheLeaveClearsTheGuild) {

@@ -14,7 +14,7 @@ namespace {
 
 struct HuntZone final : IStateZoneWorld {
   std::vector<engine::Vector3> starts;
-  std::vector<IStatePlayerPawn*> UserPawns() override { return {}; }
+  std::span<IStatePlayerPawn* const> UserPawns() override { return {}; }
   void SetEquipBackCostume(uint64_t) override {}
   void SetAutoHuntRangeStartPosition(const engine::Vector3& p) override { starts.push_back(p); }
 };

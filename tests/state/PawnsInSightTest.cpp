@@ -417,6 +417,60 @@ TEST_F(InSightLoopback, TheMovementBatchIsThrottledAndCorrectionsAloneCountAsFai
   EXPECT_TRUE(Logged("RecvPkt_Move (FAILED)"));
 }
 
+// What the server hears of the own heroes' moves: each moving, living hero
+// with its own position, yaw and speed, in slot order; and, after a
+// throttled change, the position the hero has reached, not the one sent before.
+TEST_F(InSightLoopback, TheMovementBatchCarriesEachHerosOwnPlaceAndTheFinalSendTheLastOne) {
+  Reply(NP::C2S::eNetSendPID::Move, NP::C2S::sNetRecv_MoveT{});
+  ASSERT_TRUE(ConnectGame());
+  OwnPawn a, b, still, fallen;
+  a.pawnId = 11;
+  a.pos = {5, 1, 2};
+  a.yaw = 90;
+  a.speed = 4;
+  b.pawnId = 12;
+  b.pos = {-3, 0, 7};
+  b.yaw = 270;
+  b.speed = 6;
+  still.pawnId = 13;
+  fallen.pawnId = 14;
+  fallen.dead = true;
+  zone.pawns = {&b, &still, &a, &fallen};
+  a.moving = b.moving = fallen.moving = true;
+  const auto sent = [this](size_t frame) {
+    std::vector<std::string> out;
+    const auto move = NP::Decode<NP::C2S::sNetSend_Move>(server.Frames()[frame].payload);
+    if (!move) return out;
+    for (const auto& e : move->List) {
+      if (!e || !e->Pos) continue;
+      out.push_back(std::to_string(e->ActorId) + " at " + std::to_string(static_cast<int>(e->Pos->X)) + "," +
+                    std::to_string(static_cast<int>(e->Pos->Y)) + "," + std::to_string(static_cast<int>(e->Pos->Z)) +
+                    " dir " + std::to_string(static_cast<int>(e->Pos->Direction)) + " speed " +
+                    std::to_string(static_cast<int>(e->Speed)));
+    }
+    return out;
+  };
+  engine::Engine::Tick(1.0f);
+  dm->SendPkt_Move();
+  ASSERT_TRUE(server.WaitForFrames(1));
+  EXPECT_EQ(sent(0), (std::vector<std::string>{"12 at -3,0,7 dir 270 speed 6", "11 at 5,1,2 dir 90 speed 4"}));
+  EXPECT_FALSE(a.moving || b.moving);
+  EXPECT_TRUE(fallen.moving) << "a fallen hero is not sent and keeps its mark";
+
+  // a moves on within the throttle: nothing goes; its final place follows later
+  engine::Engine::Tick(0.05f);
+  a.pos = {8, 1, 3};
+  a.yaw = 45;
+  a.moving = true;
+  dm->SendPkt_Move();
+  nettest::PumpFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(server.FrameCount(), 1u);
+  engine::Engine::Tick(1.0f);
+  dm->SendPkt_Move();
+  ASSERT_TRUE(server.WaitForFrames(2));
+  EXPECT_EQ(sent(1), std::vector<std::string>{"11 at 8,1,3 dir 45 speed 4"});
+}
+
 // An other hero's uid reaches the client only with its moves; the return
 // from the disappeared store compares it, so a hero seen moving comes back
 // with its old data and no request, and any doubt asks the server again.

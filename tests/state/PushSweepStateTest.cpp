@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,94 +33,12 @@
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
-#include "tests/state/LoopbackFixture.h"
-#include "tests/state/StateTestSupport.h"
+#include "tests/state/PushSweepSupport.h"
 
 namespace {
 
 using namespace VORN;
-
-// The windows the push handlers open, as lines.
-struct SweepUi final : INetPushUI {
-  std::vector<std::string> lines;
-  bool IsOpen(ePushWindow w) const override { return w == ePushWindow::UIPanel_CashShopMain && cashShopOpen; }
-  void OpenErrorMsg(eNetResultType r) override { lines.push_back("error " + std::to_string(static_cast<int>(r))); }
-  void OpenMsg(const std::string& text) override { lines.push_back("message " + text); }
-  void ShowToastRewardMini(const std::string& text) override { lines.push_back("toast " + text); }
-  void CashShopGainCashItem() override { lines.push_back("cash shop gained"); }
-  void AchievementMainUpdatePointInfo() override { lines.push_back("achievement points"); }
-  bool cashShopOpen = true;
-};
-
-struct SweepStateUi final : IStateUI {
-  std::vector<std::string> lines;
-  void OpenCharacterPowerUpgrade(int32_t, int32_t, const runtime::Dictionary<int32_t, float>&) override {}
-  bool HasRunMain() override { return true; }
-  void SetRunMainAlarmMark(ePanelBtnType b, bool show) override {
-    lines.push_back("alarm " + std::to_string(static_cast<int>(b)) + (show ? " on" : " off"));
-  }
-  void AddBaronNotice(bool isEnter, const std::string& name, int32_t level) override {
-    lines.push_back(std::string(isEnter ? "outlaw entered " : "outlaw level ") + name + " " + std::to_string(level));
-  }
-};
-
-class PushSweepState : public statetest::Loopback<statetest::StateTest> {
- public:
-  void SetUp() override {
-    statetest::Loopback<statetest::StateTest>::SetUp();
-    dm->SetServices({&world, &stateUi, &sound, &device, &analytics});
-    auto services = nm->PushServices();
-    services.ui = &pushUi;
-    nm->SetPushServices(services);
-    for (int32_t t = 0; t < kEventTypeCount; ++t)
-      subs.push_back(EventManager::OnEventAsObservable(static_cast<eEventType>(t))
-                         .Subscribe([this](const std::shared_ptr<cEventBase>& r) { raised.push_back(r); }));
-  }
-  // The names of the events raised, in order.
-  std::string Raised() const {
-    std::string out;
-    for (const auto& r : raised) out += (out.empty() ? "" : " ") + std::string(EventTypeName(r->_eventType));
-    return out;
-  }
-  template <class E>
-  const E* Last(eEventType type) const {
-    for (auto it = raised.rbegin(); it != raised.rend(); ++it)
-      if ((*it)->_eventType == type) return dynamic_cast<const E*>(it->get());
-    return nullptr;
-  }
-  std::string Lines(const std::vector<std::string>& lines) const {
-    std::string out;
-    for (const auto& l : lines) out += (out.empty() ? "" : " | ") + l;
-    return out;
-  }
-  std::string SystemChat() {
-    std::string out;
-    for (const auto& l : dm->ChatTypeLog()[eChatType::SYSTEM]) out += (out.empty() ? "" : " | ") + l._message.value_or("");
-    return out;
-  }
-  // Straight into the push dispatch, as the game connection's pump hands a frame over.
-  bool Dispatch(uint32_t id, const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> frame(5, 0);
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    const Arvelin::NetFrame aligned(frame);
-    return DispatchPush(nm, id, aligned.bytes(), 5).value_or(false);
-  }
-
-  SweepUi pushUi;
-  SweepStateUi stateUi;
-  statetest::FakeZone zone;
-  std::vector<std::shared_ptr<cEventBase>> raised;
-};
-
-using Fixture = PushSweepState;
-
-struct SweepRow {
-  const char* push;
-  const char* json;
-  std::function<void(Fixture&)> arrange;
-  std::function<std::string(Fixture&)> observe;
-  std::string expect;
-};
+using namespace pushsweep;
 
 void Strings(Fixture&, std::string_view json) { statetest::StateTest::Rows(TableManager::stringTable(), json); }
 
@@ -157,8 +76,8 @@ std::string OtherPawn(Fixture& f, int32_t id) {
   return p ? "pawn " + std::to_string(id) + " " + p->FamilyName() : "no pawn " + std::to_string(id);
 }
 
-const std::vector<SweepRow>& Rows() {
-  static const std::vector<SweepRow> rows = {
+std::vector<SweepRow> FirstSweepRows() {
+  return {
       {"NtfyFamilyLevelUp", R"({"Level":31,"Exp":5,"FamilyAbilityPoint":2})",
        [](Fixture& f) {
          f.dm->SetFamilyUid(77);
@@ -255,174 +174,18 @@ const std::vector<SweepRow>& Rows() {
        },
        [](Fixture& f) { return f.SystemChat() + " " + f.Raised(); }, "Rook defeated a hero of Me CHAT_LOG_UPDATE"},
   };
-  return rows;
 }
 
-// The pushes whose row is still to be written: this list only shrinks.
-const std::vector<std::string>& PendingRows() {
-  static const std::vector<std::string> names = {
-    "NtfyCharacterList",
-    "NtfyPacketInfo",
-    "NtfyAppear",
-    "NtfyDisappear",
-    "NtfyMove",
-    "NtfyCharacterAcquire",
-    "NtfySight",
-    "NtfyAppearList",
-    "NtfyDisappearList",
-    "NtfyMapLeaveReason",
-    "NtfyChannelId",
-    "NtfyMoveList",
-    "NtfyUpdateCharExp",
-    "NtfyCharLevelUp",
-    "NtfyCharLevelUpToMe",
-    "NtfyUpdateFamilyExp",
-    "NtfyUpdateCurrency",
-    "NtfyDiePenaltyList",
-    "NtfyDiePenaltyInfo",
-    "NtfySkillcooltimeList",
-    "NtfyCastSkill",
-    "NtfyCastingSkill",
-    "NtfyCastingSkillStop",
-    "NtfyUseNextSkill",
-    "NtfyUpdateHp",
-    "NtfyUpdateSp",
-    "NtfyUpdateBuff",
-    "NtfyFieldBossList",
-    "NtfyFieldBossSpawn",
-    "NtfyFieldBossDead",
-    "NtfyCastSkillList",
-    "NtfyCastingSkillList",
-    "NtfyUpdateHpList",
-    "NtfyUpdateSpList",
-    "NtfyUpdateBuffList",
-    "NtfySummonSuicideList",
-    "NtfyChangeStance",
-    "NtfyApplyOperationAbility",
-    "NtfyAddBuff",
-    "NtfyQuestPlayInfo",
-    "NtfyQuestPlayList",
-    "NtfyQuestClearList",
-    "NtfyInitQuestClear",
-    "NtfyInventoryList",
-    "NtfyItemCreate",
-    "NtfyItemModify",
-    "NtfyItemDelete",
-    "NtfyRewardChoiceStart",
-    "NtfyRewardChoice",
-    "NtfyRewardChoiceFinish",
-    "NtfyRandomBoxGuaranteeCountUpdate",
-    "NtfyShopTimeSale",
-    "NtfyShopUserBuyLimitInfo",
-    "NtfyShopUserSemiGachaStepInfo",
-    "NtfyShopUserStepUpStepInfo",
-    "NtfyShopUserTimeSaleInfo",
-    "NtfyUserRandomboxGuaranteeInfo",
-    "NtfyShopBuy",
-    "NtfyTimeChargeTicketInfo",
-    "NtfyCostumeList",
-    "NtfyCostumeAdd",
-    "NtfyCharacterCostumeUpdate",
-    "NtfyCharacterItemUpdate",
-    "NtfyPartyCreate",
-    "NtfyPartyInvite",
-    "NtfyPartyJoin",
-    "NtfyPartyMemberJoin",
-    "NtfyPartyLeave",
-    "NtfyPartyMemberLeave",
-    "NtfyPartyChangeLeader",
-    "NtfyPartyDeportByInstance",
-    "NtfyPartyChangePrivate",
-    "NtfyPartyChangeInstance",
-    "NtfyPartyChangeSetting",
-    "NtfyPartyMemberCharacter",
-    "NtfyPartyMemberUpdateCharacter",
-    "NtfyPartyMemberUpdateFamilyLevel",
-    "NtfyPartyMemberUpdateBattlePower",
-    "NtfyPartyMemberUpdateTerrain",
-    "NtfyPartyJoinReq",
-    "NtfyPartySummonMember",
-    "NtfyPartyListUpdate",
-    "NtfyPartyListCreate",
-    "NtfyPartyListDestroy",
-    "NtfyPartyListJoin",
-    "NtfyPartyListLeave",
-    "NtfyInstanceEnterReady",
-    "NtfyInstanceSkipCutScene",
-    "NtfyInstanceClearList",
-    "NtfyInstanceInfo",
-    "NtfyInstanceChangeState",
-    "NtfyInstanceRewardInfo",
-    "NtfyMoveServer",
-    "NtfyInstanceSpawnStart",
-    "NtfyInstanceSpawnStepStart",
-    "NtfyInstanceSpawnEnd",
-    "NtfyInstanceResult",
-    "NtfyInstanceClearCondtionMobKillInfo",
-    "NtfyGadgetAppear",
-    "NtfyGadgetDisappear",
-    "NtfyGadgetList",
-    "NtfyMailInfo",
-    "NtfyChat",
-    "NtfyGuildMyInfo",
-    "NtfyGuildJoinRes",
-    "NtfyGuildMemberJoin",
-    "NtfyGuildLeave",
-    "NtfyGuildMemberLeave",
-    "NtfyGuildChangePosition",
-    "NtfyGuildLevel",
-    "NtfyGuildChangeName",
-    "NtfyGuildChangeJoinType",
-    "NtfyGuildChangeMark",
-    "NtfyGuildChangeDiplomacy",
-    "NtfyGuildDiplomacyList",
-    "NtfyGuildBattleStart",
-    "NtfyGuildBattleInfo",
-    "NtfyGuildBattleMemberInfoUpdate",
-    "NtfyGuildBattlePing",
-    "NtfyGuildBattleAttackedMessage",
-    "NtfyGuildBattleResult",
-    "NtfyGuildBattleDestroyedMessage",
-    "NtfyGuildBattleUserLeave",
-    "NtfyGuildBattleEnd",
-    "NtfyGuildBattleKillUser",
-    "NtfyGuildBattleUsedDeckList",
-    "NtfyGuildBattleCreatedMessage",
-    "NtfyMissionInfo",
-    "NtfyAddMissionList",
-    "NtfyBaronInfoUpdate",
-    "NtfyUpdateBaronState",
-    "NtfyBaronHistoryList",
-    "NtfyBaronHistoryInfo",
-    "NtfyBaronSeasonInfo",
-    "NtfyPetInfo",
-    "NtfyPetCntModify",
-    "NtfyInfluenceChange",
-    "NtfyPeerage",
-    "NtfyMapLimitTimeInfoList",
-    "NtfyMapLimitTimeInfo",
-    "NtfyExpeditionInfo",
-    "NtfyCollectionHeroGrowList",
-    "NtfyCollectionHeroGrowUpdate",
-    "NtfyCollectionList",
-    "NtfyArenaLobbyEnter",
-    "NtfyArenaBattleResult",
-    "NtfyArenaBattleError",
-    "NtfyEventList",
-    "NtfyEventDetailList",
-    "NtfyEventDetail",
-    "NtfyEventGvGScore",
-    "NtfyEventGvGEnd",
-    "NtfyEventMonsterDrop",
-    "NtfyPaymentRefillList",
-    "NtfyBattlePassInfoList",
-    "NtfyBattlePassMissionUpdate",
-    "NtfyAutoExtract",
-    "NtfyUserKick",
-    "NtfyAdminCheatResultMsg",
-    "NtfyErrorMsg",
-  };
-  return names;
+const std::vector<SweepRow>& Rows() {
+  static const std::vector<SweepRow> rows = [] {
+    std::vector<SweepRow> all = FirstSweepRows();
+    for (auto* family : {FieldSweepRows, PossessionSweepRows, GroupSweepRows, AccountSweepRows}) {
+      auto more = family();
+      all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return all;
+  }();
+  return rows;
 }
 
 const PushRow* TableRow(const std::string& name) {
@@ -439,17 +202,18 @@ TEST(PushSweepRowsTest, EachRowIsAPushWithAnObservableResultAndInertPushesSayWhy
     ASSERT_NE(table, nullptr) << row.push << " is no push";
     EXPECT_NE(table->form, ePushForm::NotPush) << row.push;
     EXPECT_NE(std::string(table->route), "empty") << row.push << " does nothing: its row is the table's";
+    EXPECT_NE(std::string(table->route), "log") << row.push << " only logs: its row is the table's";
     // A row that names no result cannot fail when its handler is emptied.
     EXPECT_TRUE(row.observe) << row.push << " has no observable result";
     EXPECT_FALSE(row.expect.empty()) << row.push << " has no observable result";
   }
   for (const auto& [name, n] : seen) EXPECT_EQ(n, 1) << name;
-  // Every push has its row, or does nothing and says why, or is still listed.
+  // Every push has its row here, or changes nothing (an empty or log row)
+  // and says why in the rows file.
   for (const auto& r : kPushRows) {
     if (r.form == ePushForm::NotPush) continue;
-    const bool pending = std::find(PendingRows().begin(), PendingRows().end(), r.name) != PendingRows().end();
-    const bool inert = std::string(r.route) == "empty";
-    EXPECT_EQ(seen.count(r.name) + (pending ? 1 : 0) + (inert ? 1 : 0), 1u) << r.name;
+    const bool inert = std::string(r.route) == "empty" || std::string(r.route) == "log";
+    EXPECT_EQ(seen.count(r.name) + (inert ? 1 : 0), 1u) << r.name;
   }
   for (const auto& r : kPushRows) {
     const std::string route = r.route;
@@ -474,8 +238,6 @@ TEST_P(PushSweepRow, TheGoldenBufferChangesWhatThePlayerSees) {
   ASSERT_TRUE(Dispatch(table->id, golden));
   EXPECT_EQ(row.observe(*this), row.expect);
 }
-
-void PrintTo(const SweepRow& row, std::ostream* os) { *os << row.push; }
 
 std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) { return info.param.push; }
 

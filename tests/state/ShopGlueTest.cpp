@@ -248,6 +248,20 @@ TEST_F(ShopRequests, EveryBuyAnswersItsCompletionOnce) {
   EXPECT_FALSE(dm->ShopData().shopBuyLimitInfoDatas.ContainsKey(20));
 }
 
+// A refused buy shows the refusal's own message when asked to, and nothing
+// else: no limit is counted and the caller hears of it once.
+TEST_F(ShopRequests, ARefusedBuyShowsTheRefusalsMessage) {
+  ASSERT_TRUE(ConnectGame());
+  Strings(R"([{"STRKEY":"ERRMSG_NOT_ENOUGH_LEVEL","ID_ID":"Your level is too low"}])");
+  Bought(20, 1, 2, eNetResultType::NOT_ENOUGH_LEVEL);
+  EXPECT_EQ(Buy(20, 1, 2), 1);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Your level is too low"});
+  EXPECT_FALSE(dm->ShopData().shopBuyLimitInfoDatas.ContainsKey(20));
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(Buy(20, 1, 2, false), 1);
+  EXPECT_EQ(Messages().size(), 1u);
+}
+
 TEST_F(ShopRequests, AllBuyAppliesEachEntryOrNothing) {
   ASSERT_TRUE(ConnectGame());
   auto entry = std::make_shared<NP::sNetShopBuyVisAllInfoT>();

@@ -43,7 +43,7 @@ struct FakePawn final : VORN::IStatePlayerPawn {
 struct FakeZone final : VORN::IStateZoneWorld {
   std::vector<VORN::IStatePlayerPawn*> pawns;
   std::vector<uint64_t> backCostumes;
-  std::vector<VORN::IStatePlayerPawn*> UserPawns() override { return pawns; }
+  std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return pawns; }
   void SetEquipBackCostume(uint64_t heroUid) override { backCostumes.push_back(heroUid); }
 };
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "TableTestSupport.h"
+#include "engine/Log.h"
 #include "tests/support/Fixtures.h"
 #include "tables/CsvTable.h"
 
@@ -91,6 +92,59 @@ TEST(CsvTable, ColumnReaders) {
   EXPECT_EQ(T::ParseLong("9223372036854775807"), INT64_MAX);
   EXPECT_EQ(T::ParseFloat("1,234.5"), 1234.5f);
   EXPECT_EQ(T::ParseFloat("x"), 0.0f);
+}
+
+struct NumberRow : Arvelin::TableRecordBase<int32_t> {
+  int32_t ID = 0;
+  float F = -1;
+  int64_t L = -1;
+  uint8_t B = 1;
+  int32_t KEY() const override { return ID; }
+};
+
+class NumberRows final : public Arvelin::cCsvIntKeyTable<NumberRow> {
+ public:
+  NumberRows() : cCsvIntKeyTable("NumberRows") {}
+  void SetRecord(RecordPtr& record_, std::span<const std::string> args_) override {
+    record_->ID = ParseInt(args_[0]);
+    record_->F = ParseFloat(args_[1]);
+    record_->L = ParseLong(args_[2]);
+    record_->B = ParseByte(args_[3]);
+  }
+};
+
+// A cell no reader can read still reads 0, and each load names the table,
+// the line and the column of the first such cell once; blank cells and
+// numbers too small to hold are no fault.
+TEST(CsvTable, MalformedNumberCellsReadZeroAndEachLoadNamesTheFirst) {
+  NumberRows t;
+  engine::LogCapture log;
+  ASSERT_TRUE(Parse(t, "ID,F,L,B\r\n1,inf,5,7\r\n2,1.5,+-5,300\r\n3, ,,\r\n4,1e-50,-0,0"));
+  struct Want {
+    int32_t id;
+    float f;
+    int64_t l;
+    uint8_t b;
+  };
+  for (const Want& w : {Want{1, 0.0f, 5, 7}, Want{2, 1.5f, 0, 0}, Want{3, 0.0f, 0, 0}, Want{4, 0.0f, 0, 0}}) {
+    const auto r = t.GetRecord(w.id);
+    ASSERT_TRUE(r) << w.id;
+    EXPECT_EQ(r->F, w.f) << w.id;
+    EXPECT_EQ(r->L, w.l) << w.id;
+    EXPECT_EQ(r->B, w.b) << w.id;
+  }
+  ASSERT_EQ(log.Count(engine::LogType::Error, "CSV table NumberRows"), 1u);
+  EXPECT_TRUE(log.Contains("NumberRows: 3 cells are no number and read as 0, the first at line 2, column 2: \"inf\""))
+      << log.entries()[0].message;
+
+  ASSERT_TRUE(Parse(t, "ID,F,L,B\r\n+-5,2,3,4"));
+  EXPECT_EQ(t.GetRecord(0)->F, 2.0f);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "CSV table NumberRows"), 2u);
+  EXPECT_TRUE(log.Contains("1 cell is no number and reads as 0, at line 2, column 1: \"+-5\""));
+  ASSERT_TRUE(Parse(t, "ID,F,L,B\r\n6,1.5,5,5"));
+  // Outside a load nobody is told.
+  EXPECT_EQ(NumberRows::ParseFloat("1.5,5"), 0.0f);
+  EXPECT_EQ(log.entries().size(), 2u);
 }
 
 // The number readers against the runtime's default parses, as Mono gives them.

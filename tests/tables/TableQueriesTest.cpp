@@ -94,6 +94,7 @@ TEST_F(SmallQueries, ArenaPointsFindTheFirstRankRowThatHoldsThem) {
   } cases[] = {{99, 1, eNetArenaRankTier::BRONZE},
                {100, 2, eNetArenaRankTier::SILVER},  // RANK_INDEX 258 narrows to 2
                {150, 2, eNetArenaRankTier::SILVER},  // the earlier row of two
+               {199, 2, eNetArenaRankTier::SILVER},  // a row's top value is in it
                {500, 3, eNetArenaRankTier::GOLD}};
   for (const auto& c : cases) {
     EXPECT_EQ(static_cast<int>(TM::Arena::GetRankStep(c.point)), c.step) << c.point;

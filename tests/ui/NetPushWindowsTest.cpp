@@ -24,6 +24,44 @@ class UIPanel_SavingMode : public Logged<Arvelin::UIPanel> {
   VORN_ENGINE_TYPE(UIPanel_SavingMode, Base)
 };
 
+// The reward toast as the push handlers open it: its arguments.
+class UIPopup_Toast_Rewad_Mini : public Logged<Arvelin::UIPopup> {
+  using Base = Logged<Arvelin::UIPopup>;
+  VORN_ENGINE_TYPE(UIPopup_Toast_Rewad_Mini, Base)
+
+ public:
+  void Open(engine::AnyArgs args_) override {
+    Base::Open(args_);
+    text.clear();
+    count = args_ ? static_cast<int>(args_->size()) : 0;
+    if (count > 0) (*args_)[0].TryGet(text);
+  }
+  std::string text;
+  int count = 0;
+};
+
+// The shop and achievement screens as the push handlers reach them.
+// Found by its name, as the handlers open it.
+VORN_REGISTER_TYPE(UIPopup_Toast_Rewad_Mini)
+
+class UIPanel_CashShopMain : public Logged<Arvelin::UIPanel>, public VORN::ICashShopGainCashItem {
+  using Base = Logged<Arvelin::UIPanel>;
+  VORN_ENGINE_TYPE(UIPanel_CashShopMain, Base)
+
+ public:
+  void GainCashItem() override { ++gained; }
+  int gained = 0;
+};
+
+class UIPanel_AchievementMain : public Logged<Arvelin::UIPanel>, public VORN::IAchievementPointInfo {
+  using Base = Logged<Arvelin::UIPanel>;
+  VORN_ENGINE_TYPE(UIPanel_AchievementMain, Base)
+
+ public:
+  void UpdatePointInfo() override { ++refreshed; }
+  int refreshed = 0;
+};
+
 class ui_net_push_windows : public UITest {
  protected:
   void SetUp() override {
@@ -31,6 +69,9 @@ class ui_net_push_windows : public UITest {
     // The push handlers' windows belong to later screens: a stand-in under
     // the same name, in the catalogue the asset manager reads at start.
     RegisterTestWindow<UIPanel_SavingMode>();
+    RegisterTestWindow<UIPopup_Toast_Rewad_Mini>();
+    RegisterTestWindow<UIPanel_CashShopMain>();
+    RegisterTestWindow<UIPanel_AchievementMain>();
     assets->StartRoutine(assets->Initialize());
     Tick(3);
   }
@@ -65,6 +106,41 @@ TEST_F(ui_net_push_windows, WindowsAreFoundAndClosedByTheirNamesAndMissingOnesAr
   Tick(3);
   EXPECT_FALSE(UIManager::GetWindow<TutorialT>()->IsShow());
   EXPECT_FALSE(UIManager::GetWindow<TutorialU>()->IsShow());
+}
+
+TEST_F(ui_net_push_windows, TheRewardToastIsOpenedWithTheTextAlone) {
+  Open<PanelA>();  // over a screen
+  pushUi.ShowToastRewardMini("Ore x3 for Gem x1");
+  Tick(3);
+  auto* toast = UIManager::GetWindow<UIPopup_Toast_Rewad_Mini>();
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->IsShow());
+  EXPECT_EQ(toast->text, "Ore x3 for Gem x1");
+  EXPECT_EQ(toast->count, 1);
+}
+
+// The shop hears of a purchase and the achievement screen refreshes its
+// points only while shown; with the screens hidden or never made nothing
+// happens.
+TEST_F(ui_net_push_windows, TheShopAndAchievementScreensHearOfPushesOnlyWhileShown) {
+  pushUi.CashShopGainCashItem();
+  pushUi.AchievementMainUpdatePointInfo();
+  EXPECT_EQ(UIManager::GetWindow("UIPanel_CashShopMain"), nullptr);
+  auto* shop = Open<UIPanel_CashShopMain>();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(shop->IsShow());
+  pushUi.CashShopGainCashItem();
+  pushUi.AchievementMainUpdatePointInfo();  // its screen is not made
+  EXPECT_EQ(shop->gained, 1);
+  // Another screen over the shop: the achievement screen hears, the hidden shop does not.
+  auto* achievements = Open<UIPanel_AchievementMain>();
+  ASSERT_NE(achievements, nullptr);
+  ASSERT_TRUE(achievements->IsShow());
+  ASSERT_FALSE(shop->IsShow());
+  pushUi.CashShopGainCashItem();
+  pushUi.AchievementMainUpdatePointInfo();
+  EXPECT_EQ(shop->gained, 1);
+  EXPECT_EQ(achievements->refreshed, 1);
 }
 
 TEST_F(ui_net_push_windows, TheTopNoticeClosesOnItsButtonAndReportsTheCloseOnce) {

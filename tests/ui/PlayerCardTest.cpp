@@ -7,6 +7,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ui/UITestDriver.h"
 #include "messages/common/PartyRecords_records.h"
+#include "pawns/core/CharacterPawn.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
@@ -18,22 +19,21 @@
 #include "tables/gen/cStringTable.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 
-namespace VORN {
-
-// The pawn layer's CharacterPawn as this test program knows it (the only
-// stand-in of the program): a type and the pawn's data.
-class CharacterPawn : public engine::Behaviour {
-  VORN_ENGINE_TYPE(CharacterPawn, engine::Behaviour)
-
- public:
-  ePawnType type = ePawnType::PLAYER;
-  std::shared_ptr<cBasePawnData> data;
-};
-
-}  // namespace VORN
-
 namespace uitest {
 namespace {
+
+// A character pawn as the card asks about it: a kind and the pawn's data,
+// set by the test.
+class CardPawn : public VORN::CharacterPawn {
+  VORN_ENGINE_TYPE(CardPawn, VORN::CharacterPawn)
+
+ public:
+  VORN::ePawnType PawnType() const override { return type; }
+  void ResetObservableStateMachine() override {}
+
+  VORN::ePawnType type = VORN::ePawnType::PLAYER;
+  std::shared_ptr<VORN::cBasePawnData> data;
+};
 
 using ::testing::ElementsAre;
 using VORN::CharacterPawn;
@@ -54,13 +54,15 @@ class PlayerCardWorld : public VORN::IPlayerDataWorld {
   }
   std::optional<ePawnType> PawnType(const engine::Ref<CharacterPawn>& pawn) override {
     if (!pawn) return std::nullopt;
-    return pawn->type;
+    return static_cast<const CardPawn*>(pawn.Get())->type;
   }
   int32_t PawnId(const engine::Ref<CharacterPawn>& pawn) override {
-    return pawn && pawn->data ? pawn->data->PawnId() : 0;
+    const auto* card = static_cast<const CardPawn*>(pawn.Get());
+    return card && card->data ? card->data->PawnId() : 0;
   }
   std::shared_ptr<VORN::cBasePawnData> PawnData(const engine::Ref<CharacterPawn>& pawn) override {
-    return pawn ? pawn->data : nullptr;
+    const auto* card = static_cast<const CardPawn*>(pawn.Get());
+    return card ? card->data : nullptr;
   }
   // As the zone world does: the target goes and the pick event says so.
   void RemovePickingTargetPawn() override {
@@ -126,7 +128,7 @@ class ui_misc_PlayerCard : public UITest {
     dm->UpdateMapInfos(map);
   }
   // Another player's hero in sight.
-  CharacterPawn* Player(int32_t pawnId, uint64_t family, std::string name, std::string guild = "", int32_t level = 42,
+  CardPawn* Player(int32_t pawnId, uint64_t family, std::string name, std::string guild = "", int32_t level = 42,
                         int64_t hero = 100) {
     auto data = VORN::cOtherPawnData::New();
     data->SetPawnId(pawnId);
@@ -138,8 +140,8 @@ class ui_misc_PlayerCard : public UITest {
     dm->AddOtherDummyData(data);
     return Pawn(ePawnType::PLAYER, data);
   }
-  static CharacterPawn* Pawn(ePawnType type, std::shared_ptr<VORN::cBasePawnData> data = nullptr) {
-    auto* pawn = engine::GameObject::Create("Pawn")->AddComponent<CharacterPawn>();
+  static CardPawn* Pawn(ePawnType type, std::shared_ptr<VORN::cBasePawnData> data = nullptr) {
+    auto* pawn = engine::GameObject::Create("Pawn")->AddComponent<CardPawn>();
     pawn->type = type;
     pawn->data = std::move(data);
     return pawn;
@@ -281,7 +283,7 @@ TEST_F(ui_misc_PlayerCard, FollowsThePickedTarget) {
 }
 
 TEST_F(ui_misc_PlayerCard, RenameOfTheShownFamilyIsShownAtOnce) {
-  CharacterPawn* kim = Player(7, 2000, "Kim", "Owls");
+  CardPawn* kim = Player(7, 2000, "Kim", "Owls");
   OpenCard(kim);
   bus->OnChangeFamilyNameEvent(3000, "Lee", "Park");  // another family
   EXPECT_EQ(FamilyLine(), "Kim <color=#969696>Owls</color>");

@@ -63,6 +63,7 @@
 #include "world/manager/WorldNetwork.h"
 #include "world/zone/ZonePawnOps.h"
 #include "world/zone/ZoneWorld.h"
+#include "presentation/camera/CMPawnCamera.h"
 
 namespace worldtest {
 

@@ -69,13 +69,15 @@ runtime::Dictionary<int64_t, Utils::StatMap> UIManagerStateSeams::TakeAchieveAbi
 // ---- Cut scenes.
 
 engine::Routine UICutsceneServices::LoadCutSceneSkip(eCutSceneType type) {
-  co_await UIManager::LoadWindowAsync(Panel("UIPanel_CutSceneSkip"), engine::AnyList{engine::Any(type)});
+  // The lists are made before the co_await: GCC 12 cannot keep a braced
+  // list's array in a coroutine's frame ("array used as initializer").
+  engine::AnyList args{engine::Any(type)};
+  co_await UIManager::LoadWindowAsync(Panel("UIPanel_CutSceneSkip"), std::move(args));
 }
 
 engine::Routine UICutsceneServices::LoadGachaBox(std::vector<int64_t> list_, ShopRecord gachaInfo_) {
-  co_await UIManager::LoadWindowAsync(
-      Panel("UIPanel_GachaBox"),
-      engine::AnyList{engine::Any(std::move(list_)), engine::Any(std::move(gachaInfo_)), engine::Any(false)});
+  engine::AnyList args{engine::Any(std::move(list_)), engine::Any(std::move(gachaInfo_)), engine::Any(false)};
+  co_await UIManager::LoadWindowAsync(Panel("UIPanel_GachaBox"), std::move(args));
 }
 
 void UICutsceneServices::HideCanvas() { UIManager::HideCanvas(); }

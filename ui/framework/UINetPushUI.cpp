@@ -89,6 +89,29 @@ void UINetPushUI::OpenGetEpicMessage(const std::string& text, eNetIngameMsgType 
   UIManager::OpenWindow(NetPushWindowType("UISystem_GetEpicMessage"), engine::AnyList{engine::Any(text), engine::Any(kind)});
 }
 
+void UINetPushUI::ShowToastRewardMini(const std::string& text) {
+  // One argument: the toast shows the text with no item row.
+  UIManager::OpenWindow(NetPushWindowType("UIPopup_Toast_Rewad_Mini"), engine::AnyList{engine::Any(text)});
+}
+
+namespace {
+
+template <class Screen>
+Screen* ShownScreen(std::string_view className) {
+  Arvelin::UIWindow* window = UIManager::GetWindow(className);
+  return window && window->IsShow() ? dynamic_cast<Screen*>(window) : nullptr;
+}
+
+}  // namespace
+
+void UINetPushUI::CashShopGainCashItem() {
+  if (auto* shop = ShownScreen<ICashShopGainCashItem>("UIPanel_CashShopMain")) shop->GainCashItem();
+}
+
+void UINetPushUI::AchievementMainUpdatePointInfo() {
+  if (auto* screen = ShownScreen<IAchievementPointInfo>("UIPanel_AchievementMain")) screen->UpdatePointInfo();
+}
+
 void UINetPushUI::QueueCollectionBookComplete(int64_t heroCollectionIndex, const std::vector<HeroGrowAbility>& sums) {
   UIManager::SetUIEffectEvent(NetPushWindowType("UIPopup_CollectionBookComplete"),
                               engine::AnyList{engine::Any(heroCollectionIndex), engine::Any(sums)});

@@ -5,6 +5,20 @@
 
 namespace VORN {
 
+// The shop screen told that a purchase reached the locker (UIPanel_CashShopMain implements it).
+class ICashShopGainCashItem {
+ public:
+  virtual ~ICashShopGainCashItem() = default;
+  virtual void GainCashItem() = 0;
+};
+
+// The achievement screen's point display (UIPanel_AchievementMain implements it).
+class IAchievementPointInfo {
+ public:
+  virtual ~IAchievementPointInfo() = default;
+  virtual void UpdatePointInfo() = 0;
+};
+
 class UINetPushUI final : public INetPushUI {
  public:
   // Exists and is shown.
@@ -18,6 +32,11 @@ class UINetPushUI final : public INetPushUI {
   void OpenMsg(const std::string& text) override;
   void OpenNoticeMessage(const std::string& text, eNetIngameMsgType kind) override;
   void OpenGetEpicMessage(const std::string& text, eNetIngameMsgType kind) override;
+  // UIPopup_Toast_Rewad_Mini with the text alone.
+  void ShowToastRewardMini(const std::string& text) override;
+  // Each reaches its screen only while it is shown.
+  void CashShopGainCashItem() override;
+  void AchievementMainUpdatePointInfo() override;
   void QueueCollectionBookComplete(int64_t heroCollectionIndex, const std::vector<HeroGrowAbility>& sums) override;
   void ShowGachaCutScene(int64_t randomBoxIndex, int32_t sceneType, const NetPacket::C2S::sNetRecv_NtfyShopBuyT& pkt,
                          std::shared_ptr<const tbl::cShopBasicTable_Record> product) override;

@@ -4,6 +4,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
 
@@ -52,6 +53,16 @@ void UIPopupServices::OpenDialog(eDialogWindow window, DialogSetup setup) {
   params->onClickAction = std::move(setup.onClickAction);
   params->onClosed = std::move(setup.onClosed);
   UIManager::OpenWindow(DialogType(window), engine::AnyList{engine::Any(params)});
+}
+
+void UIPopupServices::OpenCostPopup(CostPopupSetup setup) {
+  auto args = std::make_shared<UIPopup_Common_Cost::SetupArgs>();
+  args->title = std::move(setup.title);
+  args->contents = std::move(setup.contents);
+  args->currencies.Add(setup.currencyType, setup.amount);
+  args->isFreeText = setup.isFreeText;
+  args->onClickAction = std::move(setup.onClickAction);
+  UIManager::OpenWindow<UIPopup_Common_Cost>(engine::AnyList{engine::Any(args)});
 }
 
 void UIPopupServices::CloseDialog(eDialogWindow window) { UIManager::CloseWindowQueued(false, DialogType(window)); }

@@ -22,6 +22,7 @@ class UIPopupServices : public PopupServices {
   void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override;
   void CloseMessagePanel() override;
   void OpenDialog(eDialogWindow window, DialogSetup setup) override;
+  void OpenCostPopup(CostPopupSetup setup) override;
   void CloseDialog(eDialogWindow window) override;
   void OpenWindow(std::string_view className) override;
   bool CheckCashShopOpen() override { return rest_ && rest_->CheckCashShopOpen(); }

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "framework/MapControl.h"
-#include "shell/Cameras.h"
+#include "presentation/camera/CMPawnCamera.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
@@ -47,7 +47,9 @@ void RegisterWorldClasses() {
   WorldClasses::RegisterComponent<Arvelin::CoreMap>();
   WorldClasses::RegisterComponent<Arvelin::PartMap>();
   WorldClasses::RegisterComponent<Arvelin::PlaceEnvironment>();
-  WorldClasses::RegisterComponent<CMPawnCamera>();
+  WorldClasses::AddComponentType(CMPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
+    return CMPawnCamera::Build(go);
+  });
 }
 
 }  // namespace VORN

@@ -29,18 +29,19 @@ class WorldClasses {
     AddComponentType(T::StaticType().name,
                      [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<T>(); });
   }
+  // A scene-document component type made by its own builder.
+  using Factory = engine::Component* (*)(engine::GameObject&);
+  static void AddComponentType(const std::string& name, Factory factory);
   // The class of a qualified name ("VORN.WORLD_Field_01"), or none.
   static const engine::TypeInfo* Find(std::string_view qualifiedName);
   static std::vector<std::string> Names();
 
  private:
-  using Factory = engine::Component* (*)(engine::GameObject&);
   static void Add(const engine::TypeInfo& type, Factory factory);
-  static void AddComponentType(const std::string& name, Factory factory);
 };
 
 // The world layer's classes: ZoneWorld, CoreMap, PartMap, PlaceEnvironment
-// and the pawn camera.
+// and the field camera (made with its brain and pipeline data).
 void RegisterWorldClasses();
 
 }  // namespace VORN

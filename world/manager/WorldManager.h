@@ -113,6 +113,9 @@ class WorldManager final : public Arvelin::BaseWorldManager {
                                           eQuestState questState, std::function<void(bool)> callback);
   void RecvPkt_MovePortal(const std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>& pkt, eNetPortalType type,
                           int64_t typeIdx, int64_t valueIdx);
+  // Offers the paid jump to a waypoint; on confirming with enough VIS the
+  // waypoint request starts and `callback` runs at once.
+  void MoveWaypoint(int64_t waypointIndex, std::function<void()> callback);
   void OpenPopupReturnCity();
   void SendPkt_ReturnCity(int64_t cityMapIndex);
   engine::Routine SendPkt_ReturnCityAsync(int64_t cityMapIndex);

@@ -26,6 +26,7 @@
 #include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cWaypointTable.h"
 #include "tables/gen/cPortalLinkTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "world/manager/WorldManager.h"
@@ -218,6 +219,32 @@ void WorldManager::RecvPkt_MovePortal(const std::shared_ptr<sNetRecv_MovePortalT
                                   {static_cast<int32_t>(pkt->MoveType), pkt->QuestIdx}));
   MoveMap(static_cast<eMoveMapType>(pkt->MoveType), pkt->TerrainIdx, pkt->Pos.get(), pkt->ConnectKey,
           pkt->ConnetChannelServerInfo.get());
+}
+
+void WorldManager::MoveWaypoint(int64_t waypointIndex, std::function<void()> callback) {
+  const cWaypointTable* waypoints = TableManager::waypointTable();
+  cWaypointTable::RecordPtr waypoint;
+  if (!waypoints || !waypoints->TryGetRecord(waypointIndex, waypoint) || !waypoint) return;
+  const int64_t price = waypoint->PRICE_VALUE;
+  const int64_t index = waypoint->WAYPOINT_INDEX;
+  CostPopupSetup setup;
+  setup.title = Localized("UI_POPUP_DUNGEON_NOTIFICATION_TOP");
+  setup.contents = Localized("UI_MSG_WAYPOINT_PRICE_CHECK", {Localized(waypoint->WAYPOINT_NAME_STRKEY.view())});
+  setup.currencyType = static_cast<int64_t>(eNetCurrencyType::VIS);
+  setup.amount = price;
+  setup.isFreeText = price == 0;
+  engine::Ref<WorldManager> self(this);
+  setup.onClickAction = [self, price, index, callback = std::move(callback)](bool confirmed) {
+    if (!confirmed || !self) return;
+    DataManager* dm = DataManager::inst();
+    if (price > 0 && (!dm || dm->GetCurrencyCount(eNetCurrencyType::VIS) < price)) {
+      Utils::Popups().OpenMessagePanel(Localized("UI_POPUP_ENCHANT_VIS_LACK"), std::nullopt);
+      return;
+    }
+    self->SendPkt_MovePortal(eNetPortalType::WAYPOINT, index, 0, eQuestState::QUEST_NONE, nullptr);
+    if (callback) callback();
+  };
+  Utils::Popups().OpenCostPopup(std::move(setup));
 }
 
 void WorldManager::OpenPopupReturnCity() {
@@ -555,7 +582,7 @@ void WorldManager::SameMapArrival(const engine::Vector3& position, float directi
   }
   if (dm) dm->SendPkt_GetAround();
   if (dm && zone && zone->GetLeaderPawn() && (reconnected || dm->PetData().EquipPetIdx() > 0)) {
-    if (auto* leader = dynamic_cast<IStatePlayerPawn*>(zone->GetLeaderPawn()))
+    if (IStatePlayerPawn* leader = zone->LeaderPawn())
       dm->AppearPetPawn(dm->FamilyUid(), dm->PetData().EquipPetIdx(), leader);
   }
   SetAppearEvents(true);

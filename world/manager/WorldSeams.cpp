@@ -1,9 +1,13 @@
 #include "world/manager/WorldSeams.h"
 
 #include "pawns/core/BasePawn.h"
+#include "pawns/core/CharacterPawn.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "shell/CameraManager.h"
 #include "shell/GameMain.h"
 #include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
+#include "world/zone/ZonePawnFactoryOps.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
@@ -81,6 +85,9 @@ IStateZoneWorld* WorldStateWorld::curZoneWorld() { return WorldManager::curZoneW
 void WorldStateWorld::ClearAutoMoveDestination() {
   if (WorldManager* wm = WorldManager::inst()) wm->ClearAutoMoveDestinationData();
 }
+void WorldStateWorld::ClearPawnCameraTarget() {
+  if (CMPawnCamera* camera = CameraManager::camWorldMain()) camera->ClearTarget();
+}
 
 bool WorldModelWorld::HasZoneWorld() { return WorldManager::curZoneWorld() != nullptr; }
 void WorldModelWorld::ClearInteractionList() {
@@ -93,6 +100,17 @@ bool WorldModelWorld::IsAnyMyPawnMezState() {
     if (BasePawn* pawn = slot.Get(); pawn && !pawn->IsDead() && pawn->CurState() == ePawnState::STATE_MEZ) return true;
   return false;
 }
+ModelPawnRef WorldModelWorld::GetLeaderPawn() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return ModelPawnRef(zone ? dynamic_cast<CharacterPawn*>(zone->GetLeaderPawn()) : nullptr);
+}
+void WorldModelWorld::MoveWaypoint(int64_t waypointIndex, std::function<void()> onArrival) {
+  if (WorldManager* wm = WorldManager::inst()) wm->MoveWaypoint(waypointIndex, std::move(onArrival));
+}
+ModelPawnRef WorldModelWorld::GetOtherPawn(int32_t pawnId) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return ModelPawnRef(zone ? dynamic_cast<CharacterPawn*>(zone->GetOtherPawn(pawnId)) : nullptr);
+}
 eNetInstanceState WorldModelWorld::ZoneInstanceState() {
   ZoneWorld* zone = WorldManager::curZoneWorld();
   return zone ? zone->State() : eNetInstanceState::NONE;
@@ -101,6 +119,26 @@ eNetInstanceState WorldModelWorld::ZoneInstanceState() {
 void WorldNetWorldManager::RecvPkt_MovePortal(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT> pkt,
                                               eNetPortalType portalType, int64_t a, int64_t b) {
   if (WorldManager* wm = WorldManager::inst()) wm->RecvPkt_MovePortal(pkt, portalType, a, b);
+}
+
+IPawnZoneWorld* WorldPawnWorld::curZoneWorld() { return WorldManager::curZoneWorld(); }
+
+bool WorldCameraZoneWorld::HasWorldManager() { return WorldManager::inst() != nullptr; }
+ICameraZoneWorld::AUTO_MOVE_TYPE WorldCameraZoneWorld::IsAutoMoveTrigger() {
+  WorldManager* wm = WorldManager::inst();
+  return wm ? static_cast<AUTO_MOVE_TYPE>(wm->IsAutoMoveTrigger()) : AUTO_MOVE_TYPE::None;
+}
+void WorldCameraZoneWorld::SetUserPawnsLODType(int32_t type) {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetUserPawnsLODType(type);
+}
+void WorldCameraZoneWorld::SetUserPawnsShow() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetUserPawnsShow();
+}
+void WorldCameraZoneWorld::SetLayerTeamPlayerPawns(int32_t layer) {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetLayerTeamPlayerPawns(layer);
+}
+void WorldCameraZoneWorld::SetUserPawnsIdle() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetUserPawnsIdle();
 }
 
 engine::Component* WorldPhotoZones::PhotoZone() {
@@ -123,5 +161,16 @@ WorldNetWorldManager& NetWorldManager() {
   static WorldNetWorldManager world;
   return world;
 }
+WorldPawnWorld& PawnWorld() {
+  static WorldPawnWorld world;
+  return world;
+}
+WorldCameraZoneWorld& CameraZoneWorld() {
+  static WorldCameraZoneWorld world;
+  return world;
+}
+
+void InstallZonePawnOps() { ZonePawnOps::Set(std::make_shared<FactoryZonePawnOps>()); }
+void UninstallZonePawnOps() { ZonePawnOps::Set(nullptr); }
 
 }  // namespace VORN

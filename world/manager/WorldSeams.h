@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "net/tcp/NetServices.h"
+#include "pawns/core/PawnServices.h"
+#include "presentation/camera/CameraServices.h"
 #include "shell/AssetServices.h"
 #include "shell/GameServices.h"
 #include "state/StateServices.h"
@@ -57,6 +59,7 @@ class WorldStateWorld final : public IStateWorld {
  public:
   IStateZoneWorld* curZoneWorld() override;
   void ClearAutoMoveDestination() override;
+  void ClearPawnCameraTarget() override;
 };
 
 class WorldModelWorld final : public IModelWorld {
@@ -64,7 +67,26 @@ class WorldModelWorld final : public IModelWorld {
   bool HasZoneWorld() override;
   void ClearInteractionList() override;
   bool IsAnyMyPawnMezState() override;
+  ModelPawnRef GetLeaderPawn() override;
+  void MoveWaypoint(int64_t waypointIndex, std::function<void()> onArrival) override;
+  ModelPawnRef GetOtherPawn(int32_t pawnId) override;
   eNetInstanceState ZoneInstanceState() override;
+};
+
+// The pawns' and the cameras' way to the current zone world.
+class WorldPawnWorld final : public IPawnWorld {
+ public:
+  IPawnZoneWorld* curZoneWorld() override;
+};
+
+class WorldCameraZoneWorld final : public ICameraZoneWorld {
+ public:
+  bool HasWorldManager() override;
+  AUTO_MOVE_TYPE IsAutoMoveTrigger() override;
+  void SetUserPawnsLODType(int32_t type) override;
+  void SetUserPawnsShow() override;
+  void SetLayerTeamPlayerPawns(int32_t layer) override;
+  void SetUserPawnsIdle() override;
 };
 
 class WorldNetWorldManager final : public INetWorldManager {
@@ -84,5 +106,10 @@ class WorldPhotoZones final : public AssetServices {
 WorldStateWorld& StateWorld();
 WorldModelWorld& ModelWorld();
 WorldNetWorldManager& NetWorldManager();
+WorldPawnWorld& PawnWorld();
+WorldCameraZoneWorld& CameraZoneWorld();
+// The pawn kinds and pools as the zone worlds reach them (ZonePawnOps).
+void InstallZonePawnOps();
+void UninstallZonePawnOps();
 
 }  // namespace VORN

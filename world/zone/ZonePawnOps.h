@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/Routine.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "shell/events/eEventType.h"
@@ -33,6 +34,9 @@ class ZonePawnOps {
   using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
   virtual ~ZonePawnOps() = default;
 
+  // The pawn set-up's pool: made on the world object and set up; the world
+  // waits for it. Without one the world rents nothing.
+  virtual engine::Routine CreatePawnFactory(ZoneWorld& /*world*/) { return {}; }
   // The pools (PawnFactory::ReturnPawn, ReturnPet, RentPawn<PlayerPawn>).
   // A rent answers on a later frame, with none when it fails.
   virtual void ReturnPawn(BasePawn* /*pawn*/) {}
@@ -69,6 +73,9 @@ class ZonePawnOps {
                              ZoneWorld& /*world*/) {}
   virtual void SetState(BasePawn& /*pawn*/, ePawnState /*state*/) {}
   virtual void SetupModelLayer(BasePawn& /*pawn*/, int /*layer*/) {}
+  // The camera's shows of the own pawns (CharacterPawn::SetLODType, ShowRenderer).
+  virtual void SetLODType(BasePawn& /*pawn*/, int32_t /*lodType*/) {}
+  virtual void ShowRenderer(BasePawn& /*pawn*/) {}
   virtual void RefreshPawnData(BasePawn& /*pawn*/) {}
   virtual void ResetFormationPosition(BasePawn& /*pawn*/, const engine::Quaternion& /*rotation*/) {}
   // The camera follows the leader and frames the party (CMPawnCamera::AttachTarget).

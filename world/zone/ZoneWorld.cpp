@@ -11,6 +11,7 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
+#include "presentation/camera/CMPawnCamera.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/CameraManager.h"
@@ -363,10 +364,12 @@ void ZoneWorld::ReadSettings() {
 }
 
 engine::Routine ZoneWorld::InitPawn() {
+  engine::Ref<ZoneWorld> self(this);
   InitNewPawn();
+  co_await ZonePawnOps::Get().CreatePawnFactory(*this);
+  if (!self) co_return;
   DataManager* dm = DataManager::inst();
-  // The pawn factory is the pawn layer's, reached through ZonePawnOps; once
-  // it stands, the appear events held by a map move flow again.
+  // Once the pool stands, the appear events held by a map move flow again.
   if (EventManager* bus = EventManager::inst()) bus->SetIsAppearEventObservable(true);
   const std::string key = std::to_string(dm ? dm->FamilyUid() : 0) + "_USER_SELECT_MODE";
   int32_t mode = ConfigManager::GetInt(eConfigCategoryType::USER, key, static_cast<int32_t>(eTeamSelectMode::ALL_SELECT));

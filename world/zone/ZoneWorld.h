@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,10 @@ class BasePawn;
 class cEventBase;
 class cUserPawnData;
 class CMPawnCamera;
+class CharacterPawn;
+class PawnFactory;
+class PetPawn;
+class PlayerPawn;
 
 // One portal of the current map.
 struct sMapPortalInfo {
@@ -126,11 +131,18 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
 
   // Registries (an add replaces: the pawn held under the key goes back to
   // its pool first).
-  using IPawnZoneWorld::AddMatePawn;
-  using IPawnZoneWorld::AddMonsterPawn;
-  using IPawnZoneWorld::AddNpcPawn;
-  using IPawnZoneWorld::AddOtherPawn;
-  using IPawnZoneWorld::AppearPetPawn;
+  // The pawn factory's hand-ins (IPawnZoneWorld) land in the same registries.
+  void AddOtherPawn(int32_t pawnId, CharacterPawn* pawn) override;
+  void AddMonsterPawn(int32_t pawnId, CharacterPawn* pawn) override;
+  void AddMatePawn(int32_t pawnId, CharacterPawn* pawn) override;
+  void AddNpcPawn(int32_t pawnId, CharacterPawn* pawn) override;
+  void AppearPetPawn(uint64_t familyUid, PetPawn* pet) override;
+  void SetUserPawn(int32_t slot, PlayerPawn* pawn) override;
+  CharacterPawn* FindPawn(int32_t pawnId) override;
+  // The own family: the leader pawn; another: the first of its pawn data
+  // whose id is an other player's pawn in sight.
+  CharacterPawn* FindPawnFormFamilyUid(uint64_t familyUid) override;
+  BasePawn* FindPawnBaseFormFamilyUid(uint64_t familyUid);
   void AddOtherPawn(int32_t pawnId, BasePawn* pawn);
   void AddMonsterPawn(int32_t pawnId, BasePawn* pawn);
   void AddMatePawn(int32_t pawnId, BasePawn* pawn);
@@ -223,6 +235,11 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   bool IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position) const;
   void SetUserPawnState(ePawnState state);
   void SetLayerTeamPlayerPawns(int layer);
+  // Slots whose data has a character: the level type, the renderer shown.
+  void SetUserPawnsLODType(int32_t lodType);
+  void SetUserPawnsShow();
+  // Every own pawn with a pawn id to its idle state.
+  void SetUserPawnsIdle();
   void RefreshPawnData();
   void ResetTeamFormationPosition(const engine::Quaternion& rotation);
   void ResetTeamPosition(const engine::Vector3& position, float directionDeg);
@@ -230,7 +247,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void PlayLevelUpEffect(engine::Transform* transform);
 
   // IStateZoneWorld.
-  std::vector<IStatePlayerPawn*> UserPawns() override;
+  std::span<IStatePlayerPawn* const> UserPawns() override;
   void SetEquipBackCostume(uint64_t /*heroUid*/) override {}
   void ReturnUserPawn(int32_t slot) override { DisappearMyPawn(slot); }
   float pcSightRange() override { return _pcSightRange; }
@@ -243,6 +260,9 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   engine::Transform* tmCharRoot_NPC() override { return TmCharRoot_NPC(); }
   engine::Transform* tmCharRoot_TeamPC() override { return TmCharRoot_TeamPC(); }
   engine::Transform* tmEtcRoot() override { return TmEtcRoot(); }
+  PawnFactory* pawnFactory() override;
+  // The pool the pawn set-up made (none before it, or without one).
+  void SetPawnFactory(PawnFactory* factory);
   void SetIsMyLeaderPawnMoving(bool moving) override;
   void SetIsMyLeaderMezState(bool mezzed) override;
 
@@ -287,6 +307,9 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   engine::Vector3 _curTriggerPortalPos;
 
   std::array<PawnRef, 3> _userPawns;
+  // The slots as the client state sees them; the list is the present ones.
+  std::array<std::shared_ptr<IStatePlayerPawn>, 3> _userPawnViews;
+  std::vector<IStatePlayerPawn*> _userPawnViewList;
   std::array<int32_t, 3> _deadUserPawnIds{};
   Registry _otherPawns;
   Registry _monsterPawns;
@@ -297,6 +320,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   PawnRef _pickingTargetPawn;
   PawnRef _firstPriorityTarget;
   engine::Ref<CMPawnCamera> _pawnCam;
+  engine::Ref<PawnFactory> _pawnFactory;
 
   float _pcSightRange = 0.0f;
   float _sqrPcSightRange = 0.0f;

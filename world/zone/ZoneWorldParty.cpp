@@ -6,6 +6,7 @@
 #include "runtime/Format.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
+#include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -36,6 +37,31 @@ int32_t LeaderSlot() {
   DataManager* dm = DataManager::inst();
   return dm ? dm->LeaderSlotIndex() : 0;
 }
+
+// A party slot's pawn as the client state reads it: whatever pawn the slot
+// holds now (a slot refilled by a new pawn needs no new view).
+class SlotPawnView final : public IStatePlayerPawn {
+ public:
+  explicit SlotPawnView(const ZoneWorld::PawnRef& slot) : _slot(&slot) {}
+  int64_t TableIndex() const override { return Pawn() ? Pawn()->GetTableIndex() : 0; }
+  void CreateWeaponRefineEffect() override {}
+  void ReturnWpnRefineEffect() override {}
+  void ClearBackCostume(bool) override {}
+  engine::Vector3 Position() const override { return WorldPosition(); }
+  int32_t PawnId() const override { return Pawn() ? Pawn()->GetPawnID() : 0; }
+  bool IsMoving() const override { return Pawn() && Pawn()->IsMoveState(); }
+  bool IsDead() const override { return !Pawn() || Pawn()->IsDead(); }
+  engine::Vector3 WorldPosition() const override { return Pawn() ? Pawn()->transform()->position() : engine::Vector3{}; }
+  float RotationY() const override { return Pawn() ? Pawn()->transform()->eulerAngles().y : 0.0f; }
+  void ResetPosition(const engine::Vector3& pos, float yawRadians) override {
+    if (BasePawn* pawn = Pawn())
+      ZonePawnOps::Get().ResetPosition(*pawn, pos, engine::Quaternion::Euler(0.0f, yawRadians * 57.29578f, 0.0f));
+  }
+
+ private:
+  BasePawn* Pawn() const { return _slot->Get(); }
+  const ZoneWorld::PawnRef* _slot;
+};
 
 }  // namespace
 
@@ -97,7 +123,7 @@ void ZoneWorld::InitMyPawn() {
   RefreshGroupCameraTarget();
   DataManager* dm = DataManager::inst();
   if (!dm) return;
-  if (auto* leader = dynamic_cast<IStatePlayerPawn*>(UserPawn(LeaderSlot())))
+  if (IStatePlayerPawn* leader = LeaderPawn())
     dm->AppearPetPawn(dm->FamilyUid(), dm->PetData().EquipPetIdx(), leader);
 }
 
@@ -268,6 +294,28 @@ void ZoneWorld::SetLayerTeamPlayerPawns(int layer) {
     if (BasePawn* pawn = slot.Get()) ZonePawnOps::Get().SetupModelLayer(*pawn, layer);
 }
 
+void ZoneWorld::SetUserPawnsLODType(int32_t lodType) {
+  for (int32_t slot = 0; slot < kPartySlots; ++slot) {
+    const auto data = SlotData(slot);
+    if (BasePawn* pawn = _userPawns[slot].Get(); pawn && data && !data->IsCharacterEmpty())
+      ZonePawnOps::Get().SetLODType(*pawn, lodType);
+  }
+}
+
+void ZoneWorld::SetUserPawnsShow() {
+  for (int32_t slot = 0; slot < kPartySlots; ++slot) {
+    const auto data = SlotData(slot);
+    if (BasePawn* pawn = _userPawns[slot].Get(); pawn && data && !data->IsCharacterEmpty())
+      ZonePawnOps::Get().ShowRenderer(*pawn);
+  }
+}
+
+void ZoneWorld::SetUserPawnsIdle() {
+  for (const PawnRef& slot : _userPawns)
+    if (BasePawn* pawn = slot.Get(); pawn && pawn->GetPawnID() > 0)
+      ZonePawnOps::Get().SetState(*pawn, ePawnState::STATE_IDLE);
+}
+
 void ZoneWorld::RefreshPawnData() {
   for (const PawnRef& slot : _userPawns)
     if (BasePawn* pawn = slot.Get()) ZonePawnOps::Get().RefreshPawnData(*pawn);
@@ -300,14 +348,29 @@ void ZoneWorld::CreateUserPawnFloating() {
     if (BasePawn* pawn = slot.Get()) ZonePawnOps::Get().CreateFloating(*pawn);
 }
 
-std::vector<IStatePlayerPawn*> ZoneWorld::UserPawns() {
-  std::vector<IStatePlayerPawn*> pawns;
-  for (const PawnRef& slot : _userPawns)
-    if (auto* pawn = dynamic_cast<IStatePlayerPawn*>(slot.Get())) pawns.push_back(pawn);
-  return pawns;
+std::span<IStatePlayerPawn* const> ZoneWorld::UserPawns() {
+  _userPawnViewList.clear();
+  for (int32_t slot = 0; slot < kPartySlots; ++slot) {
+    BasePawn* pawn = _userPawns[slot].Get();
+    if (!pawn) continue;
+    if (auto* own = dynamic_cast<IStatePlayerPawn*>(pawn)) {
+      _userPawnViewList.push_back(own);
+      continue;
+    }
+    if (!_userPawnViews[slot]) _userPawnViews[slot] = std::make_shared<SlotPawnView>(_userPawns[slot]);
+    _userPawnViewList.push_back(_userPawnViews[slot].get());
+  }
+  return _userPawnViewList;
 }
 
-IStatePlayerPawn* ZoneWorld::LeaderPawn() { return dynamic_cast<IStatePlayerPawn*>(GetLeaderPawn()); }
+IStatePlayerPawn* ZoneWorld::LeaderPawn() {
+  const int32_t slot = LeaderSlot();
+  BasePawn* leader = UserPawn(slot);
+  if (!leader) return nullptr;
+  if (auto* own = dynamic_cast<IStatePlayerPawn*>(leader)) return own;
+  if (!_userPawnViews[slot]) _userPawnViews[slot] = std::make_shared<SlotPawnView>(_userPawns[slot]);
+  return _userPawnViews[slot].get();
+}
 
 void ZoneWorld::SetIsMyLeaderPawnMoving(bool moving) {
   if (_isMyLeaderPawnMoving) _isMyLeaderPawnMoving->SetValue(moving);

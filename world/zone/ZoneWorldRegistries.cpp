@@ -4,6 +4,9 @@
 #include "engine/Transform.h"
 #include "messages/common/FieldRecords_records.h"
 #include "pawns/core/BasePawn.h"
+#include "pawns/factory/PawnFactory.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "pawns/kinds/PetPawn.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "world/zone/ZonePawnOps.h"
@@ -228,6 +231,33 @@ bool ZoneWorld::HasPawn(int32_t pawnId) {
   if (IsMyPawn(pawnId)) return true;
   return Live(_otherPawns, pawnId) || Live(_monsterPawns, pawnId) || Live(_npcPawns, pawnId) ||
          Live(_matePawns, pawnId);
+}
+
+void ZoneWorld::AddOtherPawn(int32_t pawnId, CharacterPawn* pawn) { AddOtherPawn(pawnId, static_cast<BasePawn*>(pawn)); }
+void ZoneWorld::AddMonsterPawn(int32_t pawnId, CharacterPawn* pawn) {
+  AddMonsterPawn(pawnId, static_cast<BasePawn*>(pawn));
+}
+void ZoneWorld::AddMatePawn(int32_t pawnId, CharacterPawn* pawn) { AddMatePawn(pawnId, static_cast<BasePawn*>(pawn)); }
+void ZoneWorld::AddNpcPawn(int32_t pawnId, CharacterPawn* pawn) { AddNpcPawn(pawnId, static_cast<BasePawn*>(pawn)); }
+void ZoneWorld::AppearPetPawn(uint64_t familyUid, PetPawn* pet) {
+  AppearPetPawn(familyUid, static_cast<BasePawn*>(pet));
+}
+PawnFactory* ZoneWorld::pawnFactory() { return _pawnFactory.Get(); }
+void ZoneWorld::SetPawnFactory(PawnFactory* factory) { _pawnFactory = factory; }
+void ZoneWorld::SetUserPawn(int32_t slot, PlayerPawn* pawn) { StoreUserPawn(slot, pawn); }
+CharacterPawn* ZoneWorld::FindPawn(int32_t pawnId) { return dynamic_cast<CharacterPawn*>(FindPawnBase(pawnId)); }
+
+BasePawn* ZoneWorld::FindPawnBaseFormFamilyUid(uint64_t familyUid) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return nullptr;
+  if (familyUid == dm->FamilyUid()) return GetLeaderPawn();
+  for (const auto& data : dm->GetPawnDatas(familyUid))
+    if (BasePawn* pawn = data ? Live(_otherPawns, data->PawnId()) : nullptr) return pawn;
+  return nullptr;
+}
+
+CharacterPawn* ZoneWorld::FindPawnFormFamilyUid(uint64_t familyUid) {
+  return dynamic_cast<CharacterPawn*>(FindPawnBaseFormFamilyUid(familyUid));
 }
 
 BasePawn* ZoneWorld::FindPawnBase(int32_t pawnId) {

@@ -1,5 +1,8 @@
 // Silent audio: playback clocks, loops, one-shots, pause, and the mixer.
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/audio/AudioClip.h"
@@ -151,6 +154,41 @@ TEST_F(AudioTest, MixerGroupsAndExposedParameters) {
   EXPECT_FLOAT_EQ(value, 0.0f);
   EXPECT_FLOAT_EQ(engine::LinearToDecibel(0.0f), -80.0f);
   EXPECT_FLOAT_EQ(engine::DecibelToLinear(-80.0f), 0.0f);
+}
+
+TEST_F(AudioTest, GroupByNameMatchesTheLastPathSegmentExactly) {
+  AudioMixer mixer("MainMixer");
+  // "BattleSE" first: a substring match would hand it out for "SE".
+  mixer.AddGroup("BattleSE");
+  mixer.AddGroup("SE");
+  mixer.AddGroup("Hit", "Master/SE");
+  const struct {
+    const char* name;
+    const char* path;
+  } cases[] = {{"SE", "Master/SE"}, {"BattleSE", "Master/BattleSE"}, {"Hit", "Master/SE/Hit"},
+               {"Master", "Master"}, {"E", nullptr}, {"Master/SE", nullptr}, {"", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::AudioMixerGroup* g = mixer.FindGroupByName(c.name);
+    if (!c.path) {
+      EXPECT_EQ(g, nullptr);
+    } else {
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(g->path(), c.path);
+    }
+  }
+}
+
+TEST_F(AudioTest, PlayLogKeepsTheLast256StartsOldestFirst) {
+  AudioSource* s = MakeSource();
+  std::vector<std::unique_ptr<AudioClip>> clips;
+  for (int i = 0; i < 300; ++i) clips.push_back(std::make_unique<AudioClip>("SE_Log_Entry_Number_" + std::to_string(i), 0.01f));
+  for (auto& c : clips) s->PlayOneShot(c.get());
+  EXPECT_EQ(s->playCount(), 300u);
+  const std::vector<std::string> log = s->playLog();
+  ASSERT_EQ(log.size(), AudioSource::kPlayLogLength);
+  EXPECT_EQ(log.front(), "SE_Log_Entry_Number_44");
+  EXPECT_EQ(log.back(), "SE_Log_Entry_Number_299");
 }
 
 TEST_F(AudioTest, SourceRoutesToAMixerGroup) {

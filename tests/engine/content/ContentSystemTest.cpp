@@ -105,6 +105,12 @@ TEST(BundleArchive, MalformedArchivesAreRefused) {
   huge[4] = '\xFF';  // entry count far beyond the file
   std::string outside = good;
   outside[4 + 4 + 2 + 2 + 8] = 9;  // first entry's size runs past the end
+  // Each entry inside the file, but the second starts within the first.
+  std::string overlap = good;
+  overlap[4 + 4 + 20 + 2 + 2] = 1;
+  // Three entries that share the file's bytes sum past it.
+  std::string shared = vorn::test::WriteBundleArchive({{"a", "xyz"}, {"b", "xyz"}, {"c", "xyz"}});
+  for (size_t entry = 1; entry < 3; ++entry) shared[4 + 4 + entry * 19 + 2 + 1] = 0;
   const std::pair<std::string, std::string> cases[] = {
       {"", "not a bundle archive"},
       {"VBA2" + good.substr(4), "not a bundle archive"},
@@ -114,6 +120,8 @@ TEST(BundleArchive, MalformedArchivesAreRefused) {
       {outside, "outside the file"},
       {dup, "occurs twice"},
       {emptyKey, "empty key"},
+      {overlap, "entries 'k1' and 'k2' overlap"},
+      {shared.substr(0, shared.size() - 6), "overlap"},
   };
   for (const auto& [bytes, why] : cases) {
     std::string error;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -227,6 +228,63 @@ TEST_F(PreferenceStoreTest, KillBetweenWritesLosesNothingSaved) {
   }
   // Set after save n, committed by save n + 1: the last one is lost, no more.
   EXPECT_EQ(store->GetInt("unsaved", -1), count - 1);
+}
+
+// A first start killed while it makes its file. The moment a file shows at
+// the store's place this process takes its write lock, so a child that has
+// yet to write its table waits for it, and is killed there. The next start
+// opens cleanly, with nothing set aside and nothing reported.
+TEST_F(PreferenceStoreTest, KillWhileTheFileIsMadeLeavesNothingToSetAside) {
+  bool held = false;
+  for (int round = 0; round < 50 && !held; ++round) {
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove(f.path(), ec);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      { PreferenceStore store(file_, [](const std::string&) {}); }
+      for (;;) ::pause();
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(file_, ec) && std::chrono::steady_clock::now() < until) {
+    }
+    sqlite3* lock = nullptr;
+    held = sqlite3_open_v2(file_.c_str(), &lock, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+           sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (held) sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+  }
+  ASSERT_TRUE(held) << "the file's lock was never free";
+
+  messages_.clear();
+  {
+    auto store = Open();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_FALSE(store->SetAsidePath().has_value());
+    store->SetInt("after", 5);
+    ASSERT_TRUE(store->Save());
+  }
+  EXPECT_EQ(Open()->GetInt("after"), 5);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// What a creation killed half way leaves beside the store is replaced.
+TEST_F(PreferenceStoreTest, ALeftoverOfAKilledCreationIsReplaced) {
+  const std::filesystem::path fresh = file_.string() + ".new";
+  WriteFile(fresh, "");
+  WriteFile(fresh.string() + "-journal", std::string(512, '\x7F'));
+  {
+    auto store = Open();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    store->SetString("s", "kept");
+  }
+  EXPECT_EQ(Open()->GetString("s"), "kept");
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  EXPECT_FALSE(std::filesystem::exists(fresh.string() + "-journal"));
 }
 
 TEST_F(PreferenceStoreTest, CorruptFileIsSetAsideWithAClearMessage) {

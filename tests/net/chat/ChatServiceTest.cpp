@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
+#include "engine/Time.h"
 #include "framework/MyDebug.h"
 #include "net/chat/ChatLog.h"
 #include "net/chat/NetWSChatClient.h"
@@ -93,6 +94,7 @@ class ChatServiceTest : public ::testing::Test {
   void TearDown() override {
     for (auto& d : subs) d.Dispose();
     NetworkManager::ResetInstance();
+    if (peer) EXPECT_EQ(peer->Refusals(), std::vector<std::string>{}) << "the hub refused what the client did";
     peer.reset();
     VORN::TableManager::ResetForTests();
     engine::Engine::Reset();
@@ -129,6 +131,21 @@ class ChatServiceTest : public ::testing::Test {
     size_t n = 0;
     for (const auto& i : peer->Invocations()) n += i.target == target;
     return n;
+  }
+
+  // Engine time runs only while no invocation is out, so what the service
+  // does in a span of engine time does not hang on the machine's speed.
+  // Returns the engine times at which `target` was invoked.
+  std::vector<float> RunEngine(float seconds, const std::string& target = "AuthWithBlockList", float dt = 0.5f) {
+    std::vector<float> at;
+    const float end = engine::Time::time() + seconds;
+    while (engine::Time::time() < end) {
+      engine::Engine::Tick(dt);
+      const float now = engine::Time::time();
+      EXPECT_TRUE(nettest::PumpUntil([&] { return nm->_chatClient().PendingInvocations() == 0; }));
+      for (size_t n = Count(target); at.size() < n;) at.push_back(now);
+    }
+    return at;
   }
 
   ChatFakeState state;
@@ -180,28 +197,61 @@ TEST_F(ChatServiceTest, LogsHoldNeitherThePlantedTokenNorItsBase64) {
   EXPECT_FALSE(logs.Contains(base64.substr(0, 12)));
 }
 
-TEST_F(ChatServiceTest, AuthenticationResultsAreIgnoredReconnectedOrRetriedWithBackOff) {
+TEST_F(ChatServiceTest, AuthenticationResultsAreIgnoredReconnectedOrAskedAgainWithBackOff) {
   struct Case {
     const char* result;
-    size_t expectedAuths;  // within 70 s of engine time
+    size_t expectedAuths;  // within 200 s of engine time
     size_t expectedSessions;
   };
+  // Any other refusal: asked after 1 s, then 2, 4, 8, 16 s and every 30 s, with no end.
   for (const Case& c : {Case{"759", 1, 1}, Case{"760", 1, 1}, Case{"761", 1, 1}, Case{"60015", 1, 1},
-                        Case{"764", 1, 2}, Case{"1", 6, 1}}) {
+                        Case{"764", 1, 2}, Case{"1", 10, 1}}) {
     SCOPED_TRACE(c.result);
     TearDown();
     SetUp();
     Answer({{"AuthWithBlockList", c.result}});
     ConnectChat();
+    float last = engine::Time::time();
     nm->RequestChatAuth();
-    ASSERT_TRUE(nettest::PumpUntil([&] { return Count("AuthWithBlockList") >= 1; }, 0.1f));
-    // Back-off of 1, 2, 4, 8, 16 and 30 s: six tries, then the service gives up.
-    for (int i = 0; i < 140; ++i) nettest::PumpFor(2ms, 0.5f);
-    EXPECT_EQ(Count("AuthWithBlockList"), c.expectedAuths);
-    EXPECT_EQ(peer->Sessions(), c.expectedSessions);
+    const auto at = RunEngine(200);
+    ASSERT_EQ(at.size(), c.expectedAuths);
+    const float waits[] = {1, 2, 4, 8, 16, 30, 30, 30, 30, 30};
+    for (size_t i = 0; i < at.size(); ++i) {
+      EXPECT_NEAR(at[i] - last, waits[i], 0.51f) << "try " << i;
+      last = at[i];
+    }
+    ASSERT_TRUE(nettest::PumpUntil([&] { return peer->Sessions() == c.expectedSessions; }));
     EXPECT_FALSE(nm->IsChatAuthSuccess());
     EXPECT_EQ(Count("EnterWorld"), 0u);
   }
+  nettest::PumpFor(50ms);
+  EXPECT_EQ(peer->Sessions(), 1u);
+}
+
+TEST_F(ChatServiceTest, ARefusedAuthenticationIsAskedUntilASuccessAndANewRequestBacksOffAfresh) {
+  // The first four refused, the fifth accepted, then refusals again.
+  auto auths = std::make_shared<int>(0);
+  peer->SetScript([auths](const HubInvocation& inv) -> std::vector<std::string> {
+    std::string args = "[0]";
+    if (inv.target == "AuthWithBlockList") args = ++*auths == 5 ? R"([0,""])" : R"([1,""])";
+    if (inv.target == "EnterWorld") args = "[0,1]";
+    return {HubPeer::Call(inv.target, args), HubPeer::Completion(inv.invocationId)};
+  });
+  ConnectChat();
+  nm->RequestChatAuth();
+  auto at = RunEngine(40);
+  ASSERT_EQ(at.size(), 5u);
+  EXPECT_NEAR(at[4] - at[3], 16.0f, 0.51f);
+  EXPECT_TRUE(nm->IsChatAuthSuccess());
+  EXPECT_EQ(Count("EnterWorld"), 1u);
+  RunEngine(60);
+  EXPECT_EQ(Count("AuthWithBlockList"), 5u) << "a success ends the asking";
+
+  nm->RequestChatAuth();
+  at = RunEngine(4);
+  ASSERT_EQ(at.size(), 7u);
+  EXPECT_NEAR(at[6] - at[5], 2.0f, 0.51f) << "the back-off starts afresh";
+  EXPECT_FALSE(nm->IsChatAuthSuccess());
 }
 
 TEST_F(ChatServiceTest, RefusedChannelsAreRetriedButNotThePartyNorOneAlreadyEntered) {
@@ -209,11 +259,56 @@ TEST_F(ChatServiceTest, RefusedChannelsAreRetriedButNotThePartyNorOneAlreadyEnte
   Answer({{"EnterWorld", "763"}, {"EnterParty", "763"}, {"EnterTerrain", "762"}});
   ConnectChat();
   nm->RequestChatAuth();
-  ASSERT_TRUE(nettest::PumpUntil([&] { return Count("EnterParty") == 1; }, 0.1f));
-  for (int i = 0; i < 140; ++i) nettest::PumpFor(2ms, 0.5f);
-  EXPECT_EQ(Count("EnterWorld"), static_cast<size_t>(NetworkManager::CHAT_MAX_TRIES));
+  // Tried after 1, 2, 4, 8 and 16 s, then given up.
+  const auto at = RunEngine(70, "EnterWorld");
+  EXPECT_EQ(at.size(), static_cast<size_t>(NetworkManager::CHAT_MAX_TRIES));
   EXPECT_EQ(Count("EnterParty"), 1u);
   EXPECT_EQ(Count("EnterTerrain"), 1u);  // already entered
+}
+
+TEST_F(ChatServiceTest, AnotherMembersEnterDoesNotAnswerThePlayersSoTheirOwnRefusalIsRetried) {
+  models.guild = 44;
+  auto enters = std::make_shared<int>(0);
+  peer->SetScript([enters](const HubInvocation& inv) -> std::vector<std::string> {
+    const std::string me = std::to_string(kFamilyUid);
+    std::string args = "[0]";
+    if (inv.target == "AuthWithBlockList") args = R"([0,""])";
+    if (inv.target == "EnterWorld") args = "[0,1]";
+    if (inv.target == "EnterGuild") {
+      // The first time another member enters just before the player is refused.
+      if (++*enters == 1) {
+        return {HubPeer::Call("EnterGuild", R"([0,77,"Other"])") + HubPeer::Call("EnterGuild", "[763," + me + R"(,"Fam"])"),
+                HubPeer::Completion(inv.invocationId)};
+      }
+      args = "[0," + me + R"(,"Fam"])";
+    }
+    return {HubPeer::Call(inv.target, args), HubPeer::Completion(inv.invocationId)};
+  });
+  ConnectChat();
+  nm->RequestChatAuth();
+  const auto at = RunEngine(10, "EnterGuild");
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[1] - at[0], 1.0f, 0.51f);
+  EXPECT_EQ(peer->Invocations().back().argumentsJson, "[44]");
+}
+
+TEST_F(ChatServiceTest, EachAutomaticReconnectionAuthenticatesAgainAndReentersTheChannels) {
+  Answer({});
+  ConnectChat();
+  nm->RequestChatAuth();
+  RunEngine(2);
+  ASSERT_EQ(Count("AuthWithBlockList"), 1u);
+  ASSERT_EQ(Count("EnterWorld"), 1u);
+  // The one re-authentication a reconnection may queue is free again once it ran.
+  for (size_t n = 2; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    peer->DropAll();
+    ASSERT_TRUE(nettest::PumpUntil([&] { return peer->Sessions() == n && nm->ChatReconnectingCheck(); }));
+    RunEngine(4);
+    EXPECT_EQ(Count("AuthWithBlockList"), n);
+    EXPECT_EQ(Count("EnterWorld"), n);
+    EXPECT_TRUE(nm->IsChatAuthSuccess());
+  }
 }
 
 TEST_F(ChatServiceTest, AMapChangeLeavesTheTerrainForInstancesAndChangesItOtherwise) {

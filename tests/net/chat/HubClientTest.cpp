@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "net/handlers/PushNull.h"
 #include "shell/MainThreadManager.h"
 #include "tests/fixtures/peers/HubPeer.h"
+#include "tests/fixtures/peers/OpenSslServer.h"
 
 namespace {
 
@@ -62,6 +64,11 @@ class HubClientTest : public ::testing::Test {
     client.SetClientLog([this](const std::string& k, const std::string& t, const std::string&) {
       clientLogs.push_back(k + " " + t);
     });
+  }
+
+  // The hub refused nothing the client did.
+  void TearDown() override {
+    if (peer) EXPECT_EQ(peer->Refusals(), std::vector<std::string>{});
   }
 
   bool ListenUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
@@ -155,23 +162,46 @@ TEST_F(HubClientTest, ServerCallsFillTheirRecordsAcrossSplitAndCoalescedFrames) 
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(handler.calls[i], rows[i].expected) << rows[i].target;
 }
 
-TEST_F(HubClientTest, AChatActionTakesOnlyThePlayersOwnLineOrAFailure) {
+TEST_F(HubClientTest, AnActionTakesOnlyThePlayersOwnCallOrAFailureForEveryMethodNamingAUser) {
   ConnectUp();
-  auto& first = Results();
-  auto& second = Results();
-  client.ChatWorld("one", Keep(first));
-  client.ChatWorld("two", Keep(second));
-  ASSERT_TRUE(SeenInvocations(2));
-  peer->Push(HubPeer::Call("ChatWorld", R"([0,77,"Other","not mine"])") +
-             HubPeer::Call("ChatWorld", "[0," + std::to_string(kMe) + R"(,"Me","one"])") +
-             HubPeer::Call("ChatWorld", R"([763,0,null,null])"));
-  ASSERT_TRUE(ListenUntil([&] { return !second.empty(); }));
-  ASSERT_EQ(first.size(), 1u);
-  EXPECT_EQ(first[0].UserUid, kMe);
-  EXPECT_EQ(second[0].eResultType, eNetResultType::CHAT_USER_MAXIMUM);
-  // Other players' lines and the player's own reach the handler; the refusal does not.
-  EXPECT_EQ(handler.calls, (std::vector<std::string>{"World 77 Other not mine",
-                                                     "World " + std::to_string(kMe) + " Me one"}));
+  const std::string me = std::to_string(kMe);
+  struct Row {
+    const char* method;
+    std::function<void(NetWSChatClient&, NetWSChatClient::Action)> invoke;
+    std::string other, own, refusal;  // argument lists of the server's calls
+  };
+  const std::vector<Row> rows = {
+      {"ChatWorld", [](NetWSChatClient& c, NetWSChatClient::Action a) { c.ChatWorld("hi", std::move(a)); },
+       R"([0,77,"Other","not mine"])", "[0," + me + R"(,"Me","hi"])", R"([763,0,null,null])"},
+      {"ChatWhisper", [](NetWSChatClient& c, NetWSChatClient::Action a) { c.ChatWhisper(5, "psst", std::move(a)); },
+       R"([0,78,"W","to me"])", "[0," + me + R"(,"Me","psst"])", R"([763,0,null,null])"},
+      {"EnterGuild", [](NetWSChatClient& c, NetWSChatClient::Action a) { c.EnterGuild(44, std::move(a)); },
+       R"([0,77,"Other"])", "[0," + me + R"(,"Me"])", R"([763,0,null])"},
+      {"EnterParty", [](NetWSChatClient& c, NetWSChatClient::Action a) { c.EnterParty(33, std::move(a)); },
+       R"([0,77,"Other"])", "[0," + me + R"(,"Me"])", R"([763,)" + me + R"(,"Me"])"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.method);
+    auto& first = Results();
+    auto& second = Results();
+    const size_t seen = peer->Invocations().size();
+    r.invoke(client, Keep(first));
+    r.invoke(client, Keep(second));
+    ASSERT_TRUE(SeenInvocations(seen + 2));
+    // Another member's call first: it answers neither; the player's own
+    // answers the first, a refusal (whoever it names) the second.
+    peer->Push(HubPeer::Call(r.method, r.other) + HubPeer::Call(r.method, r.own) + HubPeer::Call(r.method, r.refusal));
+    ASSERT_TRUE(ListenUntil([&] { return !second.empty(); }));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].UserUid, kMe);
+    EXPECT_EQ(first[0].eResultType, eNetResultType::SUCCESS);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].eResultType, eNetResultType::CHAT_USER_MAXIMUM);
+    EXPECT_EQ(client.PendingInvocations(), 0u);
+  }
+  // Other players' lines and the player's own reach the handler; refusals do not.
+  EXPECT_EQ(handler.calls, (std::vector<std::string>{"World 77 Other not mine", "World " + me + " Me hi",
+                                                     "Whisper 78 W to me", "Whisper " + me + " Me psst"}));
 }
 
 TEST_F(HubClientTest, AnswersAndPushesShareOneStreamWithoutLossOrReorder) {
@@ -340,7 +370,10 @@ TEST_F(HubClientTest, ARefusedStartIsReportedOnceWithTheTransportCode) {
     HubPeer::Handshake handshake;
     bool otherName;
   };
+  // A hub that never answers the handshake is given the step time-out (3 s),
+  // not the server time-out (30 s).
   for (const Case& c : {Case{"refused handshake", HubPeer::Handshake::Refuse, false},
+                        Case{"handshake never answered", HubPeer::Handshake::Never, false},
                         Case{"certificate for another name", HubPeer::Handshake::Accept, true}}) {
     SCOPED_TRACE(c.name);
     if (c.otherName) {
@@ -372,6 +405,211 @@ TEST_F(HubClientTest, MalformedServerBytesEndTheSessionAndTheHubReconnects) {
   peer->Push(HubPeer::Call("NtfyAuctionSold", R"(["x"])") + HubPeer::Call("NtfyAuctionSold", "[1]"));
   ASSERT_TRUE(ListenUntil([&] { return !handler.calls.empty(); }));
   EXPECT_EQ(handler.calls, std::vector<std::string>{"Sold 1"});
+}
+
+// The token answer's id list is read whole or not at all: a wrong entry
+// leaves no list (no id read as another, no list cut short).
+TEST(HubTokenIds, AnswerListsReadWholeOrNotAtAll) {
+  const struct {
+    const char* text;
+    std::vector<int64_t> ids;
+    const char* why;  // empty when the list reads
+  } cases[] = {
+      {"[1, -2, 9223372036854775807, -9223372036854775808]", {1, -2, INT64_MAX, INT64_MIN}, ""},
+      {"[]", {}, ""},
+      {"[1, 18446744073709551615]", {}, "not a 64-bit integer"},
+      {"[1, 1.5]", {}, "not a 64-bit integer"},
+      {"[1, \"2\"]", {}, "not a 64-bit integer"},
+      {"{\"ids\": [1]}", {}, "not an array"},
+      {"[1,", {}, "not JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<int64_t> ids = {99};
+    std::string error;
+    EXPECT_EQ(VORN::NetPacket::ParseChatTokenIds(c.text, ids, error), *c.why == '\0');
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+  }
+}
+
+TEST_F(HubClientTest, RecordsWaitingAtADisconnectReachTheHandlersAfterTheNextConnectButAnswerNothingNew) {
+  ConnectUp();
+  peer->Push(HubPeer::Call("NtfyAuctionSold", "[1]") + HubPeer::Call("ChatWorld", "[0," + std::to_string(kMe) +
+                                                                      R"(,"Me","kept"])") +
+             HubPeer::Call("NtfyAuctionSold", "[2]"));
+  // Taken off the wire, not yet dispatched: no Listen in between.
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (client.QueuedRecords() < 3 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(client.QueuedRecords(), 3u);
+  client.Disconnect();
+  client.Listen();
+  EXPECT_TRUE(handler.calls.empty()) << "nothing is dispatched while disconnected";
+
+  client.Connect("localhost", peer->port(), nullptr, nullptr);
+  ASSERT_TRUE(peer->WaitOpenSessions(1));
+  while (!client.IsConnect() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(client.IsConnect());
+  // Asked of the new connection before the kept line is dispatched: that
+  // line answered the old one, not this.
+  auto& fresh = Results();
+  client.ChatWorld("new", Keep(fresh));
+  client.Listen();
+  EXPECT_EQ(handler.calls, (std::vector<std::string>{"Sold 1", "World " + std::to_string(kMe) + " Me kept", "Sold 2"}));
+  EXPECT_TRUE(fresh.empty());
+  EXPECT_EQ(client.PendingInvocations(), 1u);
+}
+
+TEST_F(HubClientTest, DisconnectAndTheDestructorSayGoodbyeWithTheCloseRecordAndAFrame) {
+  ConnectUp();
+  client.Disconnect();
+  ASSERT_TRUE(peer->WaitCloseFrames(1));
+  EXPECT_EQ(peer->CloseRecordsReceived(), 1u);
+  EXPECT_EQ(peer->CloseFramesReceived(), std::vector<int>{1000});
+  {
+    NetWSChatClient other;
+    other.SetSettings(settings);
+    std::atomic<bool> up{false};
+    other.Connect("localhost", peer->port(), [&] { up = true; }, {});
+    ASSERT_TRUE(ListenUntil([&] {
+      other.Listen();
+      return up.load();
+    }));
+  }
+  ASSERT_TRUE(peer->WaitCloseFrames(2));
+  EXPECT_EQ(peer->CloseRecordsReceived(), 2u);
+  EXPECT_EQ(peer->CloseFramesReceived(), (std::vector<int>{1000, 1000}));
+}
+
+TEST_F(HubClientTest, AStopIsNotHeldByAHubThatNeverAnswersTheCloseFrame) {
+  peer->SetDeaf(true);
+  VORN::NetPacket::HubOptions options = settings.hub;
+  options.host = "localhost";
+  options.port = peer->port();
+  // Only the close time-out can end it soon: the others are far off.
+  options.stepTimeout = 60s;
+  options.serverTimeout = 60s;
+  options.closeTimeout = 200ms;
+  std::promise<void> opened;
+  VORN::NetPacket::HubEvents events;
+  events.onOpen = [&] { opened.set_value(); };
+  auto conn = VORN::NetPacket::HubConnection::Create(options, std::move(events));
+  conn->Start();
+  const auto gone = conn->Gone();
+  const bool up = opened.get_future().wait_for(10s) == std::future_status::ready;
+  conn->Stop();
+  conn.reset();
+  ASSERT_TRUE(up);
+  EXPECT_EQ(gone.wait_for(20s), std::future_status::ready);
+}
+
+TEST_F(HubClientTest, AServerOlderThanTlsOnePointTwoIsRefusedWhateverTheSystemAllows) {
+  vorn::test::PermissiveOpenSslConfig permissive;
+  ASSERT_TRUE(permissive.loaded());
+  struct Case {
+    const char* version;
+    bool refusedAtTls;
+  };
+  for (const Case& c : {Case{"-tls1", true}, Case{"-tls1_1", true}, Case{"-tls1_2", false}}) {
+    SCOPED_TRACE(c.version);
+    vorn::test::OpenSslServer server(vorn::test::MakeServerCertificate(ca), {c.version, "-cipher", "DEFAULT@SECLEVEL=0"});
+    VORN::NetPacket::HubOptions options = settings.hub;
+    options.host = "localhost";
+    options.port = static_cast<uint16_t>(server.port());
+    std::promise<VORN::NetPacket::HubError> failed;
+    VORN::NetPacket::HubEvents events;
+    events.onStartFailed = [&](const VORN::NetPacket::HubError& e) { failed.set_value(e); };
+    auto conn = VORN::NetPacket::HubConnection::Create(options, std::move(events));
+    conn->Start();
+    auto result = failed.get_future();
+    const bool ended = result.wait_for(20s) == std::future_status::ready;
+    const auto gone = conn->Gone();
+    conn->Stop();
+    conn.reset();
+    EXPECT_EQ(gone.wait_for(5s), std::future_status::ready);
+    ASSERT_TRUE(ended);
+    // At the floor the same server gets past TLS (and fails as no hub).
+    const auto error = result.get();
+    EXPECT_EQ(error.text.find("TLS handshake") != std::string::npos, c.refusedAtTls) << error.text;
+  }
+}
+
+TEST_F(HubClientTest, AMessageOfManySmallRecordsIsDeliveredWholeButOneRecordOverTheBoundIsNot) {
+  ConnectUp();
+  // 20,000 lines of about 100 bytes in one 2 MB text message: more than the
+  // queue holds, so the client must stop reading while it is full.
+  constexpr int kLines = 20000;
+  std::string message;
+  for (int i = 0; i < kLines; ++i) {
+    std::string text = "line " + std::to_string(i);
+    text.resize(45, '.');
+    message += HubPeer::Call("ChatWorld", R"([0,77,"Other",")" + text + "\"]");
+  }
+  ASSERT_GT(message.size(), 2'000'000u);
+  std::thread pusher([&] { peer->Push(message); });
+  // Nothing is served until the queue is full: what the reader takes while
+  // it stays full would be lost.
+  const auto fullBy = std::chrono::steady_clock::now() + 60s;
+  while (client.QueuedRecords() < NetWSChatClient::MAX_QUEUE && std::chrono::steady_clock::now() < fullBy) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(client.QueuedRecords(), NetWSChatClient::MAX_QUEUE);
+  const bool all = ListenUntil([&] { return handler.calls.size() >= kLines || peer->Sessions() > 1; }, 120s);
+  pusher.join();
+  ASSERT_TRUE(all) << handler.calls.size();
+  ASSERT_EQ(handler.calls.size(), static_cast<size_t>(kLines));
+  for (int i : {0, 1, 8191, 8192, 12345, kLines - 1}) {
+    std::string text = "line " + std::to_string(i);
+    text.resize(45, '.');
+    EXPECT_EQ(handler.calls[i], "World 77 Other " + text);
+  }
+  EXPECT_EQ(peer->Sessions(), 1u);
+
+  // One record a byte over the bound, split over two messages: the session ends.
+  std::string huge = R"({"type":1,"target":"NtfyNotice","arguments":[3,")";
+  huge.resize(VORN::NetPacket::HubRecordReader::MAX_RECORD + 1, 'x');
+  peer->Push(huge.substr(0, 1000));
+  peer->Push(huge.substr(1000) + "\"]}\x1e");
+  ASSERT_TRUE(ListenUntil([&] { return peer->Sessions() == 2 && client.IsConnect(); }, 60s))
+      << peer->Sessions() << " sessions, connected " << client.IsConnect();
+  EXPECT_EQ(handler.calls.size(), static_cast<size_t>(kLines));
+}
+
+TEST_F(HubClientTest, AHubDroppingEachConnectionAfterItsHandshakeIsHeldToTheBackOffAndOneReauthentication) {
+  settings.hub.stableAfter = 60s;  // no connection here stays up that long
+  client.SetSettings(settings);
+  peer->SetHandshake(HubPeer::Handshake::AcceptThenDrop);
+  const size_t before = VORN::MainThreadManager::PendingActionCount();
+  client.Connect("localhost", peer->port(), [this] { ++connected; },
+                 [this](int32_t code, const std::string& text) { closes.push_back({code, text}); });
+  ASSERT_TRUE(ListenUntil([&] { return !closes.empty(); }));
+  // The first connection and one more per delay (0, 20, 40, 60 ms), then the
+  // hub client gives up.
+  EXPECT_EQ(peer->Sessions(), 5u);
+  EXPECT_EQ(connected, 1);
+  EXPECT_EQ(VORN::MainThreadManager::PendingActionCount(), before + 1) << "one re-authentication waits";
+  EXPECT_FALSE(client.IsReconnecting());
+  EXPECT_FALSE(client.IsConnect());
+  const auto settle = std::chrono::steady_clock::now() + 200ms;
+  ListenUntil([&] { return std::chrono::steady_clock::now() >= settle; });
+  EXPECT_EQ(peer->Sessions(), 5u) << "nothing after the last delay";
+}
+
+TEST_F(HubClientTest, ReconnectDelaysStartAfreshOnlyAfterAConnectionStayedUp) {
+  settings.hub.stableAfter = 200ms;
+  settings.hub.reconnectDelays = {0ms, 60s};
+  client.SetSettings(settings);
+  ConnectUp();
+  for (size_t session = 2; session <= 3; ++session) {
+    SCOPED_TRACE(session);
+    // Up for longer than the bound, as the client counts it: it was up before this wait began.
+    ASSERT_TRUE(ListenUntil([&] { return client.IsConnect(); }));
+    const auto upEnd = std::chrono::steady_clock::now() + 400ms;
+    ListenUntil([&] { return std::chrono::steady_clock::now() >= upEnd; });
+    peer->DropAll();
+    // Without the fresh start the second drop would wait 60 s.
+    ASSERT_TRUE(ListenUntil([&] { return peer->Sessions() == session && peer->OpenSessions() == 1; }));
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The web token against nginx: one list for the web-API, auction and arena
 // clients, the network manager's copy, the retry while the server refuses
-// (backing off, bounded, one at a time, cancelled by AllDisconnect), and no
-// trace of the token or the credentials in the logs.
+// (backing off to a cap, one at a time, until a success or AllDisconnect),
+// and no trace of the token or the credentials in the logs.
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
@@ -76,10 +76,12 @@ TEST_F(WebTokenTest, ASuccessGivesTheThreeClientsOneListAndTheManagerACopy) {
   EXPECT_FALSE(nm.HttpClients().HasPendingTokenRetry());
 }
 
-TEST_F(WebTokenTest, RefusalsAreAskedAgainBackingOffFromOneSecondAndGiveUpAfterSixTries) {
-  app_->Script("/Token", {AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE))});
-  VORN::MyDebug::SetVisible(true);
-  engine::LogCapture logs;
+TEST_F(WebTokenTest, RefusalsAreAskedAgainUntilASuccessBackingOffToThirtySecondsAndAfreshAfterIt) {
+  // Nine refusals, a success, then refusals again for a later request.
+  std::vector<AppReply> replies(9, AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE)));
+  replies.push_back(AppReply::Ok(TokenReply(eNetResultType::SUCCESS, {4, 2})));
+  replies.push_back(AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE)));
+  app_->Script("/Token", replies);
   VORN::NetHttpClients clients;
   clients.Initialize(driver_, &ui_);
   auto& web = clients.Http();
@@ -87,33 +89,47 @@ TEST_F(WebTokenTest, RefusalsAreAskedAgainBackingOffFromOneSecondAndGiveUpAfterS
   ASSERT_TRUE(web.SetAddress("127.0.0.1", nginx_->port(), "application/octet-stream"));
   std::vector<eNetResultType> results;
   Outcome failed;
-  clients.SetHttpTokenRequest("account", "key", [&](eNetResultType r) { results.push_back(r); }, true,
-                              Fail(failed));
-  std::vector<float> sentAt{engine::Time::unscaledTime()};
-  while (true) {
-    // The clock stands while an exchange is out, so a gap is the wait alone.
-    ASSERT_TRUE(nettest::PumpUntil([&] { return results.size() == sentAt.size(); }, 0.0f));
-    if (results.size() == 6 || sentAt.size() > 6) break;
-    ASSERT_TRUE(clients.HasPendingTokenRetry());
-    sentAt.push_back(StepUntilSent(web, 40));
-  }
-  ASSERT_EQ(sentAt.size(), 6u);
-  const float waits[] = {1, 2, 4, 8, 16};
-  for (size_t i = 0; i < 5; ++i) {
+  auto request = [&] {
+    clients.SetHttpTokenRequest("account", "key", [&](eNetResultType r) { results.push_back(r); }, true,
+                                Fail(failed));
+  };
+  // The clock stands while an exchange is out, so a gap is the wait alone.
+  std::vector<float> sentAt;
+  auto runUntilReplies = [&](size_t n) {
+    while (results.size() < n) {
+      ASSERT_TRUE(nettest::PumpUntil([&] { return results.size() == sentAt.size(); }, 0.0f));
+      if (results.size() == n) break;
+      ASSERT_TRUE(clients.HasPendingTokenRetry()) << "after reply " << results.size();
+      sentAt.push_back(StepUntilSent(web, 40));
+    }
+  };
+  sentAt.push_back(engine::Time::unscaledTime());
+  request();
+  ASSERT_NO_FATAL_FAILURE(runUntilReplies(10));
+  const float waits[] = {1, 2, 4, 8, 16, 30, 30, 30, 30};
+  ASSERT_EQ(sentAt.size(), 10u);
+  for (size_t i = 0; i < 9; ++i) {
     const float gap = sentAt[i + 1] - sentAt[i];
     EXPECT_GE(gap, waits[i] - 0.01f) << "wait " << i;
     EXPECT_LE(gap, waits[i] + 2 * kStep + 0.01f) << "wait " << i;
   }
-  EXPECT_EQ(results, std::vector<eNetResultType>(6, eNetResultType::TOKEN_FAIL_CREATE)) << "every reply";
-  ASSERT_EQ(failed.failures.size(), 1u);
-  EXPECT_EQ(failed.failures[0].ErrorCode, 200);
-  EXPECT_FALSE(clients.HasPendingTokenRetry());
-  EXPECT_EQ(logs.Count(engine::LogType::Error, "Request SendToken: refused 6 times"), 1u);
+  std::vector<eNetResultType> expected(9, eNetResultType::TOKEN_FAIL_CREATE);
+  expected.push_back(eNetResultType::SUCCESS);
+  EXPECT_EQ(results, expected) << "every reply";
+  EXPECT_EQ(*web.GetToken(), (std::vector<uint8_t>{4, 2}));
+  EXPECT_FALSE(clients.HasPendingTokenRetry()) << "a success ends the retries";
+  EXPECT_TRUE(failed.failures.empty()) << "a refusal is not a failed exchange";
   EXPECT_TRUE(ui_.popups.empty());
-  StepUntilSent(web, 40);
-  EXPECT_EQ(app_->Requests("/Token").size(), 6u) << "nothing after the last try";
-  EXPECT_EQ(web.GetToken(), nullptr);
-  VORN::MyDebug::SetVisible(false);
+
+  // A later request that is refused waits a second again.
+  sentAt.push_back(engine::Time::unscaledTime());
+  request();
+  ASSERT_NO_FATAL_FAILURE(runUntilReplies(12));
+  EXPECT_GE(sentAt[11] - sentAt[10], 1.0f - 0.01f);
+  EXPECT_LE(sentAt[11] - sentAt[10], 1.0f + 2 * kStep + 0.01f);
+  EXPECT_EQ(app_->Requests("/Token").size(), 12u);
+  EXPECT_EQ(*web.GetToken(), (std::vector<uint8_t>{4, 2})) << "a refusal keeps the token";
+  clients.StopHttpObservable();
 }
 
 TEST_F(WebTokenTest, OneRetryIsPendingAtATimeAndAllDisconnectCancelsIt) {

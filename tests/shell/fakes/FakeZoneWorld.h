@@ -2,12 +2,15 @@
 // A field world for the target searches: pawns as plain records, distances
 // and answers set by the test, and the order condition as a list of the pawn
 // ids it keeps, in order.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "shell/WorldSteps.h"
 
 namespace shelltest {
 
@@ -38,18 +41,24 @@ class FakeZoneWorld {
 
   void EnsureNavPath() { pathMade = 1; }
   float GetNavDistance(FakePawn*, const engine::Vector3&, const engine::Vector3& to) { return byPos(to); }
-  std::vector<FakePawn*> FinderTargetOrderConditoin(FakePawn*, const engine::Vector3&, const std::vector<FakePawn*>& kept,
-                                                    const FakeOrder& order, float) {
+  void FinderTargetOrderConditoin(FakePawn*, const engine::Vector3&, const std::vector<FakePawn*>& kept,
+                                  const FakeOrder& order, float, std::vector<FakePawn*>& out) {
     lastKept = kept;
-    if (!order.keep) return kept;
-    std::vector<FakePawn*> out;
-    for (int32_t id : *order.keep) {
-      for (FakePawn* p : kept) {
-        if (p->id == id) out.push_back(p);
-      }
+    if (!order.keep) {
+      out = kept;
+      return;
     }
-    return out;
+    // The kept ones by id (and their place among the kept), looked up for
+    // each id of the order: a search over a crowd stays linear-logarithmic.
+    byId.clear();
+    for (size_t i = 0; i < kept.size(); ++i) byId.emplace_back(kept[i]->id, i);
+    std::sort(byId.begin(), byId.end());
+    for (int32_t id : *order.keep) {
+      auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<int32_t, size_t>(id, 0));
+      for (; it != byId.end() && it->first == id; ++it) out.push_back(kept[it->second]);
+    }
   }
+  VORN::TargetSearchScratch<FakePawn>& TargetSearchScratch() { return scratch; }
   bool CheckGvgFindNearByPawn(FakePawn* p, FakePawn*) { return !gvgExcluded.count(p->id); }
   bool IsTargetAttackPossible(int32_t id, bool) { return !notAttackable.count(id); }
   bool IsTargetTeamSkillPossible(int32_t id, bool) { return !notTeamTargets.count(id); }
@@ -68,6 +77,8 @@ class FakeZoneWorld {
   }
 
   std::vector<FakePawn*> pawns;  // for the distance look-up
+  VORN::TargetSearchScratch<FakePawn> scratch;
+  std::vector<std::pair<int32_t, size_t>> byId;  // the order's scratch
 
  private:
   float byPos(const engine::Vector3& to) {

@@ -25,7 +25,7 @@ using GbPawnPid = C2S::eNetRecvPID;
 class GuildBattlePawns : public statetest::Loopback<GuildBattleTest> {
  public:
   struct GbPawnsZone final : VORN::IStateZoneWorld {
-    std::vector<VORN::IStatePlayerPawn*> UserPawns() override { return {}; }
+    std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return {}; }
     void SetEquipBackCostume(uint64_t) override {}
   };
   struct GbPawnsWorld final : VORN::IStateWorld {

@@ -253,7 +253,7 @@ TEST_F(PartyHunting, MemberQueriesReadTheOtherMembersHeroRecords) {
 class PartyHuntingInSight : public PartyHunting {
  public:
   struct Zone final : VORN::IStateZoneWorld {
-    std::vector<VORN::IStatePlayerPawn*> UserPawns() override { return {}; }
+    std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return {}; }
     void SetEquipBackCostume(uint64_t) override {}
   };
   struct World final : VORN::IStateWorld {

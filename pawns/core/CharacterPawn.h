@@ -1,0 +1,297 @@
+#pragma once
+// The common controller of everything that fights (heroes, other players,
+// monsters, mates, monster objects, NPCs): it binds the pawn to its data
+// record, runs the pawn state machine, starts and stops the behaviour tree,
+// takes the battle events the zone world routes to it, and owns its model
+// and level of detail. Abstract: the kinds supply the pawn kind, the
+// animation-state streams and their tree.
+//
+// Every asynchronous continuation (model, LOD mesh) checks that the object
+// is alive and still carries the pawn id it had when the work started: a
+// pooled object is alive and may be another pawn.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "pawns/core/BasePawn.h"
+#include "rx/Disposable.h"
+#include "rx/ReactiveProperty.h"
+#include "tables/gen/Enums.h"
+
+namespace engine::behavior {
+class BehaviorTree;
+}
+namespace engine {
+class NavMeshAgent;
+class Animator;
+class Material;
+}
+
+namespace VORN {
+
+class PawnModel;
+class CustomLOD;
+class CustomLODRendererList;
+class LookAtIK;
+class WeaponEquipUnit;
+class BackEquipUnit;
+class cBasePawnData;
+class cPawnUpdateStatusEvent;
+class cBattleCastingSkillEvent;
+class cBattleVictimEvent;
+class cBuffAddEvent;
+class cTargetData;
+class IStateGatherPawn;
+class SharePawnControl;
+class ShareBaseData;
+class sBuffData;
+namespace NetPacket {
+struct sNetCastingSkillInfoT;
+}
+
+// The animation kinds a pawn plays (its kinds map them to parameters).
+enum class eCharacterAnimation : int32_t { NONE = 0 };
+
+class CharacterPawn : public BasePawn {
+  VORN_ENGINE_TYPE(CharacterPawn, BasePawn)
+
+ public:
+  using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
+  // The effect placement an animation event's PlayFx asks for: none.
+  static constexpr int32_t kFxTypeNone = -2;
+
+  ~CharacterPawn() override;
+
+  // Identity and data.
+  const std::shared_ptr<cBasePawnData>& PawnData() const { return _pawnData; }
+  eNetInfluenceType InfluenceType() const;
+  uint64_t FamilyUid() const { return _familyUid; }
+  int32_t PawnId() const { return _pawnId; }
+  int64_t TableIndex() const { return _tableIndex; }
+  eAttackType AttackType() const { return _attackType; }
+  eJobType JobType() const { return _jobType; }
+  uint64_t CharUid() const;
+  bool IsUserPawn() const { return _isUserPawn; }
+  const std::string& PawnCode() const { return _pawnCode; }
+  ePawnState PreState() const { return _preState; }
+  engine::behavior::BehaviorTree* BehaviorTree() const;
+  bool IsTreeLock() const { return _isTreeLock; }
+  void SetIsTreeLock(bool lock) { _isTreeLock = lock; }
+  float AttackRange() { return GetAttackRange(); }
+  float CollisionCircle() const { return _collisionCircle; }
+  float StunEndStartupSec() const { return _stunEndStartupSec; }
+  void SetStunEndStartupSec(float v) { _stunEndStartupSec = v; }
+  float KnockdownEndStartupSec() const { return _knockdownEndStartupSec; }
+  void SetKnockdownEndStartupSec(float v) { _knockdownEndStartupSec = v; }
+  float HardenEndStartupSec() const { return _hardenEndStartupSec; }
+  void SetHardenEndStartupSec(float v) { _hardenEndStartupSec = v; }
+  bool IsFightMode() const { return _isFightMode.Value(); }
+  void SetIsFightMode(bool v) { _isFightMode.SetValue(v); }
+  float FightTime() const { return _fightTime; }
+  void SetFightTime(float v) { _fightTime = v; }
+  bool IsDying() const { return _isDying; }
+  void SetIsDying(bool v) { _isDying = v; }
+  bool IsHit() const { return _isHit; }
+  bool IsBattleAnimationEnd() const { return _isBattleAnimationEnd; }
+  int32_t KilledMePawnId() const { return _killedMePawnId; }
+  int32_t InteractionTargetId() const { return _interactionTargetId; }
+  const CastingInfo& SkillCastingData() const { return _skillCastingData; }
+  int64_t CastSkillIndex() const { return _castSkillIndex; }
+  const engine::Vector3& CastSkillStartPos() const { return _castSkillStartPos; }
+  float CastSkillStartDir() const { return _castSkillStartDir; }
+  const engine::Vector3& CastSkillEndPos() const { return _castSkillEndPos; }
+  float CastSkillEndDir() const { return _castSkillEndDir; }
+  int64_t GetTableIndex() const override { return _tableIndex; }
+  int32_t GetPawnID() const override { return _pawnId; }
+
+  // Binding and life.
+  void InitPawn(const std::shared_ptr<cBasePawnData>& pawnData, const CastingInfo& skillCastingData);
+  void ApplyPawnData(const std::shared_ptr<cBasePawnData>& pawnBaseData);
+  void RefreshPawnData();
+  void Init(engine::AnyArgs args_) override;
+  // The state machine: nothing leaves STATE_DEAD but ResetPawn, a mezzed
+  // pawn only enters STATE_MEZ or STATE_DEAD, STATE_BATTLE never in a town.
+  void SetState(ePawnState state);
+  void SetupBehaviorTree(std::string_view behaviorTreeAssetName);
+  virtual void ResetPawn();
+  virtual void ResetPosition(const engine::Vector3& position, const engine::Quaternion& rotation);
+  virtual void ApplyTableIndex(int64_t tableIndex) { _tableIndex = tableIndex; }
+
+  // Crowd-control states applied to the pawn (the mez gate of SetState).
+  bool HasMezState() const { return !_mezStateList.empty(); }
+  void AddMezState(int32_t buffId) { _mezStateList.push_back(buffId); }
+  void RemoveMezState(int32_t buffId);
+
+  // Battle events the zone world routes here.
+  void UpdateStatus(const cPawnUpdateStatusEvent& event);
+  void PlayBattleCastingSkill(const cBattleCastingSkillEvent& event);
+  void PlayBattleVictim(const cBattleVictimEvent& event);
+  void UpdateBuffAdd(const cBuffAddEvent& event);
+  void UpdateGadgetInteraction();
+  void OnAttack(const NetPacket::sNetCastingSkillInfoT& skillCastingData);
+
+  // Virtual operations the kinds and later layers refine.
+  virtual float GetAttackRange() { return _attackRange; }
+  virtual void SetMove(bool /*isOnlyPositionMove*/) {}
+  virtual void AppearSkillCastingData(const CastingInfo& skillCastingData);
+  virtual void DisappearSkillCastingData(const CastingInfo& skillCastingData);
+  virtual void MoveSkillCastingData(const CastingInfo& /*skillCastingData*/) {}
+  virtual void ClearInteractionTargets() {}
+  virtual void UpdatePartyLeaderTarget(int32_t /*pawnId*/) {}
+  virtual void CastingSkillStop() {}
+  virtual void SetModelScale() {}
+  virtual void PlayStand() {}
+  virtual void PlayAnimation(eCharacterAnimation /*animation*/) {}
+  virtual void TargetHit(int32_t /*hitCount*/) { _isHit = true; }
+  virtual void ThrowProjectile(int32_t /*bindingIndex*/, int64_t /*skillIndex*/) {}
+  virtual void Flash() {}
+  virtual void PlayFootStep() {}
+  virtual void ForceRootMotion() {}
+  virtual void BackAttackMotion() {}
+  virtual void PlayTimingEventFx() {}
+  virtual void FixSkillUsePos() {}
+  virtual void PlayFx(const std::string& /*fxName*/, std::function<void(engine::GameObject*)> /*onDone*/,
+                      int32_t /*fxType*/, const engine::Vector3& /*startPos*/) {}
+  virtual void ProjectileSelfCast() {}
+  virtual void AttackHit(const std::shared_ptr<cTargetData>& /*targetData*/, bool /*isShowFloating*/) {}
+  virtual void UpdateBuffAdd(const sBuffData& /*buffData*/, int32_t /*castPawnId*/) {}
+  virtual void ResetObservableStateMachine() = 0;
+  virtual void OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
+                        const engine::Vector3& endSkillPos, float endSkillDir, int16_t motionNo, int16_t comboNo,
+                        int16_t comboUseCount, int32_t targetPawnId);
+  virtual void CreateAudioSource();
+
+  // Model and level of detail.
+  PawnModel* Model() const;
+  engine::Animator* Animator() const;
+  engine::Transform* HitTarget() const;
+  engine::Transform* BarTarget() const { return _barTarget.Get(); }
+  engine::Transform* TmAudioSource() const { return _tmAudioSource.Get(); }
+  int32_t CurLODIndex() const { return _curLODIndex; }
+  int32_t LODType() const { return _lODType; }
+  CustomLOD* CustomLod() const;
+  const std::string& PawnModelAssetName() const { return _pawnModelAssetName; }
+  void InitModel();
+  // Makes the model from the asset; the callback gets the pawn once it is
+  // bound (none when the pawn was destroyed meanwhile).
+  void SetLOD(const std::string& assetName, std::function<void(CharacterPawn*)> setLodFinishCallback, int32_t lODType,
+              bool isUndergroundCreate);
+  void SetupModel(PawnModel* model);
+  void InitModelParent();
+  void SetLODType(int32_t lODType);
+  void UpdateStateLOD(int32_t lodLevel, bool ignoreDirty) override;
+  void OnEnableLOD();
+  void ShowRenderer();
+  void HideRenderer();
+  void ShowShadowMark();
+  void HideShadowMark();
+  void ShowControlMark();
+  void HideControlMark();
+  void SetupBarTarget();
+  void RefreshBarTargetPosition();
+  void SetupModelLayer(int layer);
+  void SetLookAtIK(engine::Transform* lookAt);
+  void SetActiveLookAtIK(bool active);
+  engine::Bounds Bounds() override;
+  float ObectSize() override;
+  std::span<const float> ScreenRelativeTransitionHeight() override { return BasePawn::ScreenRelativeTransitionHeight(); }
+  std::vector<engine::Ref<WeaponEquipUnit>>& WeaponUnits() { return _weaponUnits; }
+  // The two control-mark materials every pawn shares: leader, follower.
+  static const std::vector<engine::Ref<engine::Material>>& matControlMarks();
+  engine::GameObject* ControlMark() const { return _goControlMark.Get(); }
+  void SetBackUnit(BackEquipUnit* unit);
+
+ protected:
+  CharacterPawn();
+  void Awake() override;
+  void OnEnable() override;
+  engine::Routine Start() override;
+  void OnDestroy() override;
+
+  // The pawn's place from a server position: snapped onto the mesh; a
+  // position that is not finite keeps the pawn where it is (logged once).
+  bool PlaceAt(const engine::Vector3& position, float directionDeg, const char* where);
+  void UpdateLOD();
+  void SetMeshData(int32_t index, CustomLODRendererList* meshSet);
+  void OptionHeroHpDanger(int32_t hp, int64_t threshold, int32_t pawnId);
+  void DisposeSubscriptions();
+
+  std::shared_ptr<cBasePawnData> _pawnData;
+  uint64_t _familyUid = 0;
+  int32_t _pawnId = 0;
+  int64_t _tableIndex = 0;
+  std::string _pawnCode;
+  eAttackType _attackType{};
+  eJobType _jobType{};
+  bool _isUserPawn = false;
+  ePawnState _preState = ePawnState::NONE;
+  engine::Ref<engine::behavior::BehaviorTree> _behaviorTree;
+  bool _isTreeLock = false;
+  float _attackRange = 0.0f;
+  float _collisionCircle = 0.0f;
+  float _stunEndStartupSec = 0.0f;
+  float _knockdownEndStartupSec = 0.0f;
+  float _hardenEndStartupSec = 0.0f;
+  CastingInfo _skillCastingData;
+  int64_t _castSkillIndex = 0;
+  engine::Vector3 _castSkillStartPos;
+  float _castSkillStartDir = 0.0f;
+  engine::Vector3 _castSkillEndPos;
+  float _castSkillEndDir = 0.0f;
+  rx::ReactiveProperty<bool> _isFightMode{false};
+  float _fightTime = 0.0f;
+  bool _isDying = false;
+  int32_t _killedMePawnId = 0;
+  bool _isHit = false;
+  bool _isBattleAnimationEnd = false;
+  std::vector<rx::Disposable> _subscribers;
+  std::vector<rx::Disposable> _animatorSubscribers;
+  std::vector<int32_t> _mezStateList;
+  std::vector<std::string> _playingBuffFxNames;
+  float _hitEffectDelay = 0.35f;
+  bool _isHitEffectLock = false;
+  // Movement targets (the movement of the kinds).
+  engine::Vector3 _destinationPos;
+  engine::Ref<CharacterPawn> _destinationTarget;
+  int32_t _interactionTargetId = 0;
+
+  // Model and level of detail.
+  engine::Ref<engine::Transform> _modelParent;
+  engine::Ref<PawnModel> _model;
+  engine::Ref<engine::GameObject> _goControlMark;
+  engine::Ref<engine::GameObject> _goShadowMark;
+  engine::Ref<engine::Transform> _barTarget;
+  engine::Ref<engine::Transform> _tmAudioSource;
+  int32_t _curLODIndex = -1;
+  std::string _pawnModelAssetName;
+  engine::Ref<CustomLOD> _customLOD;
+  std::function<void(CharacterPawn*)> _setLodFinishCallback;
+  bool _sLoadedMeshAsset = true;
+  int32_t _lODType = 0;
+  engine::Ref<LookAtIK> _lookAtIK;
+  std::vector<engine::Ref<WeaponEquipUnit>> _weaponUnits;
+  engine::Ref<BackEquipUnit> _backUnit;
+
+ private:
+  // A mesh set that arrives for an older request is dropped; handing the
+  // pawn back counts as a newer request.
+  uint32_t _meshRequest = 0;
+  // What the gather cancel asks about this pawn (no gadget until gadgets exist).
+  std::shared_ptr<IStateGatherPawn> _gatherView;
+  // The far-away and leader-target subscriptions live as long as the object
+  // and act only while it is bound, so a pooled pawn is bound again without
+  // subscribing (or allocating) anew; the tree's two variables likewise.
+  std::vector<rx::Disposable> _bindingSubscriptions;
+  std::shared_ptr<SharePawnControl> _sharePawn;
+  std::shared_ptr<ShareBaseData> _shareData;
+};
+
+}  // namespace VORN

@@ -1,0 +1,43 @@
+#include "pawns/core/PawnModelQuestions.h"
+
+#include "engine/Animator.h"
+#include "pawns/core/CharacterPawn.h"
+#include "pawns/factory/PawnFactory.h"
+
+namespace VORN {
+
+int32_t PawnModelQuestions::PawnId(const ModelPawnRef& pawn) {
+  CharacterPawn* p = pawn.Get();
+  return p ? p->PawnId() : 0;
+}
+
+int64_t PawnModelQuestions::TableIndex(const ModelPawnRef& pawn) {
+  CharacterPawn* p = pawn.Get();
+  return p ? p->TableIndex() : 0;
+}
+
+engine::Vector3 PawnModelQuestions::WorldPosition(const ModelPawnRef& pawn) {
+  CharacterPawn* p = pawn.Get();
+  return p ? p->transform()->position() : engine::Vector3::zero();
+}
+
+int32_t PawnModelQuestions::InteractionTargetPawnId(const ModelPawnRef& pawn) {
+  CharacterPawn* p = pawn.Get();
+  return p ? p->InteractionTargetId() : 0;
+}
+
+bool PawnModelQuestions::IsFighting(const ModelPawnRef& pawn) {
+  CharacterPawn* p = pawn.Get();
+  if (!p) return false;
+  if (p->CurState() == ePawnState::STATE_BATTLE) return true;
+  const engine::Animator* animator = p->Animator();
+  if (!animator) return false;
+  const engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+  for (const char* attack :
+       {PawnFactory::ATTACK_STATE_NAME_01, PawnFactory::ATTACK_STATE_NAME_02, PawnFactory::ATTACK_STATE_NAME_03}) {
+    if (state.IsName(attack)) return true;
+  }
+  return false;
+}
+
+}  // namespace VORN

@@ -1,0 +1,127 @@
+#pragma once
+// The equipment units a pawn model hangs on its bones: weapons and the back
+// item, each a pooled object whose display model (UnitModel, under its
+// "MODEL" child) follows the pawn's layer, level of detail, visibility and
+// dissolve. The pool key rides on the unit (WeaponKey).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Renderer.h"
+#include "engine/Transform.h"
+#include "framework/PawnControl.h"
+#include "tables/gen/Enums.h"
+
+namespace VORN {
+
+class CustomLOD;
+
+class UnitModel final : public Arvelin::Control {
+  VORN_ENGINE_TYPE(UnitModel, Arvelin::Control)
+
+ public:
+  // Every renderer below the model.
+  void SetupRenderers();
+  void ShowRenderer();
+  void HideRenderer();
+  void SetDissovle(float value);
+  void SetLayer(int layer);
+  void UpdataState(int32_t lodLevel, bool ignoreDirty);
+  void SetEffectPoint(engine::Transform* tm) { _tmEffectPoint = tm; }
+  void SetSTPoint(engine::Transform* tm) { _tmRefineEffectPoint = tm; }
+  engine::Transform* TmEffectPoint() const { return _tmEffectPoint.Get(); }
+  engine::Transform* TmRefineEffectPoint() const { return _tmRefineEffectPoint.Get(); }
+
+  bool IsShowRenderer() const { return _isShowRenderer; }
+  float DissovleValue() const { return _dissovleValue; }
+  int32_t CurLODIndex() const { return _curLODIndex; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  void UpdateLOD();
+
+  engine::Ref<CustomLOD> _customLOD;
+  std::vector<engine::Ref<engine::Renderer>> _renderers;
+  std::vector<engine::Ref<engine::Material>> _materials;
+  engine::Ref<engine::Transform> _tmEffectPoint;
+  engine::Ref<engine::Transform> _tmRefineEffectPoint;
+  bool _isShowRenderer = true;
+  float _dissovleValue = 0.0f;
+  int32_t _curLODIndex = 0;
+  bool _sLoadedMeshAsset = true;
+  uint32_t _meshRequest = 0;
+};
+
+class BaseUnit : public Arvelin::UnitControl {
+  VORN_ENGINE_TYPE(BaseUnit, Arvelin::UnitControl)
+
+ public:
+  void Init(engine::AnyArgs args_) override;
+  virtual void InitModel();
+  void SetLayer(int layer);
+  void SetWeaponKey(std::string key) { _weaponKey = std::move(key); }
+  const std::string& WeaponKey() const { return _weaponKey; }
+  void UpdataState(int32_t lodLevel, bool ignoreDirty);
+  UnitModel* Model() const { return _model.Get(); }
+  engine::Transform* ModelTM() const { return _modelTm.Get(); }
+  int Layer() const { return _layer; }
+
+ protected:
+  BaseUnit() = default;
+
+  engine::Ref<engine::Transform> _modelTm;
+  engine::Ref<UnitModel> _model;
+  std::string _weaponKey;
+  int _layer = 0;
+};
+
+class WeaponEquipUnit final : public BaseUnit {
+  VORN_ENGINE_TYPE(WeaponEquipUnit, BaseUnit)
+
+ public:
+  void Initialize();
+  void ShowRenderer();
+  void HideRenderer();
+  void SetDissovle(float value);
+  engine::Transform* TmEffectPoint() const;
+  // The weapon's glow: shown unless the weapon is refined.
+  void SetCostumeEffect(const std::string& assetName, bool isRefineWeapon);
+  void CreateWeaponRefineEffect(int32_t refineCount, eCostumeSubType subType);
+  void ReturnRefineEffect();
+
+  int32_t RefineCount() const { return _refineCount; }
+  const std::string& CostumeEffectName() const { return _costumeEffectName; }
+  bool IsCostumeEffectShown() const { return _isCostumeEffectShown; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::string _costumeEffectName;
+  bool _isCostumeEffectShown = false;
+  int32_t _refineCount = 0;
+  eCostumeSubType _refineSubType{};
+};
+
+class BackEquipUnit final : public BaseUnit {
+  VORN_ENGINE_TYPE(BackEquipUnit, BaseUnit)
+
+ public:
+  void ShowRenderer();
+  void SetDissovle(float value);
+  // Loads a new, non-empty effect under the effect point once.
+  void SetBackUnitEffect(const std::string& assetName);
+  engine::GameObject* Effect() const { return _effect.Get(); }
+  const std::string& EffectName() const { return _effectName; }
+  engine::Transform* TmEffectPoint() const;
+
+ private:
+  engine::Ref<engine::GameObject> _effect;
+  std::string _effectName;
+};
+
+}  // namespace VORN

@@ -1,0 +1,103 @@
+#include "presentation/sound/SoundSeams.h"
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "presentation/sound/JukeBoxSoundManager.h"
+#include "presentation/sound/SoundManager.h"
+#include "shell/GameMain.h"
+
+namespace VORN {
+
+namespace {
+
+class SoundGameService final : public IGameSound {
+ public:
+  void PlayBGM(int64_t index, float duration, float scale) override { SoundManager::PlayBGM(index, duration, scale); }
+  void StopBGM() override { SoundManager::StopBGM(); }
+  void PlaySE(std::string_view name) override {
+    if (SoundManager::inst()) Arvelin::BaseSoundManager::PlaySE(std::string(name));
+  }
+  engine::Routine LoadSoundController() override { return SoundManager::LoadSoundController(); }
+  bool IsJukeboxPlaying() override { return SoundManager::JukeBoxManager().isPlaying; }
+  void SetJukeboxMusicIndex(int64_t index) override { SoundManager::JukeBoxManager().CurPlayingBGMIndex = index; }
+  void PlayDownloadMusic(float volume) override {
+    if (!SoundManager::inst()) return;
+    Arvelin::BaseSoundManager::PlaySoundLoop(Arvelin::BaseSoundManager::audioSourceBGM(),
+                                             SoundManager::kDownloadMusicAssetKey, volume, 1.0f, true);
+  }
+  void StopDownloadMusic() override {
+    if (!SoundManager::inst()) return;
+    if (engine::AudioSource* bgm = Arvelin::BaseSoundManager::audioSourceBGM()) bgm->Stop();
+  }
+};
+
+class SoundStateService final : public IStateSound {
+ public:
+  void PlaySE(std::string_view key, bool loop) override {
+    if (SoundManager::inst()) Arvelin::BaseSoundManager::PlaySE(std::string(key), loop);
+  }
+  void PlayVoiceCharacterLevelUp(int32_t pawnId, const std::string& characterCode) override {
+    SoundManager::PlayVoice_CharacterLevelUp(pawnId, characterCode);
+  }
+  void SetMute(eStateAudioSource source, bool mute) override {
+    if (!SoundManager::inst()) return;
+    engine::AudioSource* s = nullptr;
+    switch (source) {
+      case eStateAudioSource::Bgm: s = Arvelin::BaseSoundManager::audioSourceBGM(); break;
+      case eStateAudioSource::Se: s = Arvelin::BaseSoundManager::audioSourceSE(); break;
+      case eStateAudioSource::BattleSe: s = Arvelin::BaseSoundManager::audioSourceSEBattle(); break;
+      case eStateAudioSource::Voice: s = Arvelin::BaseSoundManager::audioSourceVoice(); break;
+    }
+    if (s) s->SetMute(mute);
+  }
+  void SetMixerFloat(std::string_view parameter, float decibels) override {
+    SoundManager* m = SoundManager::inst();
+    if (engine::AudioMixer* mixer = m ? m->audioMixer() : nullptr) mixer->SetFloat(parameter, decibels);
+  }
+  void PlayVoice_CharacterChangeLeader(std::string_view characterCode) override {
+    SoundManager::PlayVoice_CharacterChangeLeader(characterCode);
+  }
+};
+
+class SoundPawnService final : public IPawnSound {
+ public:
+  void Play3DSound(engine::Transform* node, std::string_view soundName) override {
+    SoundManager::Play3DSound(node, soundName);
+  }
+  void PlaySE_Battle(engine::Transform* node, std::string_view soundName) override {
+    SoundManager::PlaySE_Battle(node, soundName);
+  }
+  void PlaySE_CharacterFootstep(engine::Transform* source) override { SoundManager::PlaySE_CharacterFootstep(source); }
+  void PlaySE_MonsterAttack(engine::Transform* audioParent, std::string_view monsterCode,
+                            int32_t attackNumber) override {
+    SoundManager::PlaySE_MonsterAttack(audioParent, monsterCode, attackNumber);
+  }
+};
+
+}  // namespace
+
+void RegisterSoundManager() {
+  SoundManager::RegisterEngineAssets();
+  const auto place = [] {
+    if (!engine::Object::FindObjectOfType<SoundManager>(true))
+      engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+  };
+  GameMain::SetManagerMaker("SoundManager",
+                            {place, &GameMain::MakeManager<SoundManager, Arvelin::BaseSoundManager>});
+}
+
+std::shared_ptr<IGameSound> MakeGameSound() { return std::make_shared<SoundGameService>(); }
+
+IPawnSound& PawnSound() {
+  static SoundPawnService service;
+  return service;
+}
+
+IStateSound& StateSound() {
+  static SoundStateService service;
+  return service;
+}
+
+}  // namespace VORN

@@ -1,0 +1,527 @@
+#pragma once
+// Shared set-up of the pawn tests and benchmarks: a fresh engine, event bus,
+// client state, asset manager and tables; the pawn templates, models and
+// controllers of tests/fixtures/pawns registered in the catalogue; and a
+// recording zone world that stands for the field world on both its sides
+// (what the client state and what the pawns ask of it).
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/Renderer.h"
+#include "engine/TextAsset.h"
+#include "engine/math/Random.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "messages/common/FieldRecords_records.h"
+#include "messages/common/Records_records.h"
+#include "framework/BaseAssetManager.h"
+#include "framework/SecurityPlayerPrefs.h"
+#include "pawns/core/PawnServices.h"
+#include "pawns/factory/PawnFactory.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "pawns/kinds/PetPawn.h"
+#include "pawns/model/EquipUnits.h"
+#include "pawns/model/PawnModel.h"
+#include "runtime/DateTime.h"
+#include "shell/AssetManager.h"
+#include "shell/BaseFactory.h"
+#include "shell/ConfigManager.h"
+#include "shell/CustomLOD.h"
+#include "shell/EventManager.h"
+#include "shell/SystemSettingDocument.h"
+#include "shell/UISettings.h"
+#include "shell/UpdateManager.h"
+#include "state/DataManager.h"
+#include "state/StateRegistration.h"
+#include "state/StateServices.h"
+#include "state/cMonsterPawnData.h"
+#include "state/cOtherPawnData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cArenaPowerRankTable.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cCostumeBasicTable.h"
+#include "tables/gen/cItemResourceTable.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cMonsterResourceTable.h"
+#include "tables/gen/cNPCResourceTable.h"
+#include "tables/gen/cPetBasicTable.h"
+#include "tables/gen/cPetResourceTable.h"
+#include "tables/gen/cStanceBasicTable.h"
+
+namespace pawntest {
+
+inline std::string ReadFixture(const std::string& relative) {
+  std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/pawns/" + relative, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The field world as the pawns and the client state see it: registries by
+// id, the level-of-detail group, mesh sets handed over after a chosen number
+// of frames, plain effect objects, and a log of what it was asked.
+class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneWorld {
+ public:
+  using CastingInfo = VORN::IPawnZoneWorld::CastingInfo;
+  using MeshCallback = VORN::IPawnZoneWorld::MeshCallback;
+  VORN::PawnFactory* factory = nullptr;
+  engine::Ref<engine::Transform> otherRoot, monsterRoot, npcRoot, teamRoot, etcRoot;
+  std::map<int32_t, engine::Ref<VORN::CharacterPawn>> others, monsters, mates, npcs;
+  std::map<int32_t, engine::Ref<VORN::PlayerPawn>> userPawns;
+  std::map<uint64_t, engine::Ref<VORN::PetPawn>> pets;
+  std::set<const VORN::BasePawn*> lodGroup;
+  std::vector<std::string> log;
+  // Mesh sets: the rents asked for, and those still to be handed over.
+  struct MeshRent {
+    std::string key;
+    uint64_t ticket = 0;
+    MeshCallback callback;
+  };
+  std::vector<MeshRent> meshRents;
+  std::vector<engine::Ref<engine::GameObject>> fxRented, fxReturned;
+  std::vector<float> lodHeights{0.5f, 0.2f, 0.05f};
+  bool leaderMoving = false, leaderMezzed = false;
+
+  engine::Transform* tmCharRoot_OtherPC() override { return otherRoot.Get(); }
+  engine::Transform* tmCharRoot_Monster() override { return monsterRoot.Get(); }
+  engine::Transform* tmCharRoot_NPC() override { return npcRoot.Get(); }
+  engine::Transform* tmCharRoot_TeamPC() override { return teamRoot.Get(); }
+  engine::Transform* tmEtcRoot() override { return etcRoot.Get(); }
+  VORN::PawnFactory* pawnFactory() override { return factory; }
+
+  template <class Map>
+  void Register(Map& map, int32_t id, VORN::CharacterPawn* pawn, const char* what) {
+    if (auto it = map.find(id); it != map.end()) {
+      if (it->second && factory) factory->ReturnPawn(it->second.Get());
+      map.erase(it);
+    }
+    map[id] = pawn;
+    log.push_back(std::string("add ") + what + " " + std::to_string(id));
+  }
+  void AddOtherPawn(int32_t id, VORN::CharacterPawn* pawn) override { Register(others, id, pawn, "other"); }
+  void AddMonsterPawn(int32_t id, VORN::CharacterPawn* pawn) override { Register(monsters, id, pawn, "monster"); }
+  void AddMatePawn(int32_t id, VORN::CharacterPawn* pawn) override { Register(mates, id, pawn, "mate"); }
+  void AddNpcPawn(int32_t id, VORN::CharacterPawn* pawn) override { Register(npcs, id, pawn, "npc"); }
+  void SetUserPawn(int32_t slot, VORN::PlayerPawn* pawn) override {
+    userPawns[slot] = pawn;
+    log.push_back("mine " + std::to_string(slot));
+  }
+  void AppearPetPawn(uint64_t familyUid, VORN::PetPawn* pet) override {
+    if (auto it = pets.find(familyUid); it != pets.end()) {
+      if (it->second && factory) factory->ReturnPet(it->second.Get());
+      pets.erase(it);
+    }
+    pets[familyUid] = pet;
+    log.push_back("pet " + std::to_string(familyUid));
+  }
+  template <class Map>
+  bool Take(Map& map, int32_t id) {
+    auto it = map.find(id);
+    if (it == map.end()) return false;
+    if (it->second && factory) factory->ReturnPawn(it->second.Get());
+    map.erase(it);
+    return true;
+  }
+  // The stack addresses the builds started from, to tell nesting.
+  uintptr_t shallowest = 0, deepest = 0;
+  void DisappearPawn(int32_t id) override {
+    // The frame address, not a local's: with use-after-return checks on,
+    // locals live on a fake stack on the heap.
+    const auto at = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    shallowest = shallowest ? std::max(shallowest, at) : at;
+    deepest = deepest ? std::min(deepest, at) : at;
+    log.push_back("clear " + std::to_string(id));
+    Take(others, id) || Take(monsters, id) || Take(mates, id) || Take(npcs, id);
+  }
+  void ReturnPawn(int32_t id) override {
+    log.push_back("clear " + std::to_string(id));
+    Take(others, id) || Take(monsters, id) || Take(mates, id) || Take(npcs, id);
+  }
+  void DisappearOtherPawn(int32_t id, const CastingInfo&) override {
+    if (Take(others, id)) log.push_back("gone other " + std::to_string(id));
+  }
+  void DisappearMonsterPawn(int32_t id, const CastingInfo&) override {
+    if (Take(monsters, id) || Take(mates, id)) log.push_back("gone monster " + std::to_string(id));
+  }
+  void DisappearPetPawn(uint64_t familyUid) override {
+    auto it = pets.find(familyUid);
+    if (it == pets.end()) return;
+    if (it->second && factory) factory->ReturnPet(it->second.Get());
+    pets.erase(it);
+    log.push_back("pet gone " + std::to_string(familyUid));
+  }
+  VORN::CharacterPawn* FindPawn(int32_t id) override {
+    for (auto* map : {&others, &monsters, &mates, &npcs})
+      if (auto it = map->find(id); it != map->end()) return it->second.Get();
+    return nullptr;
+  }
+  std::map<uint64_t, int32_t> familyPawns;  // family -> pawn id of its hero in sight
+  VORN::CharacterPawn* FindPawnFormFamilyUid(uint64_t familyUid) override {
+    auto it = familyPawns.find(familyUid);
+    return it == familyPawns.end() ? nullptr : FindPawn(it->second);
+  }
+  void AddLODGroup(VORN::BasePawn* pawn) override { lodGroup.insert(pawn); }
+  void RemoveLODGroup(VORN::BasePawn* pawn) override {
+    lodGroup.erase(pawn);
+    log.push_back("pooled " + std::to_string(pawn->GetTableIndex()));
+  }
+  std::span<const float> GetDefultScreenRelativeTransitionHeight(VORN::ePawnType) override { return lodHeights; }
+  void SetIsMyLeaderPawnMoving(bool moving) override { leaderMoving = moving; }
+  void SetIsMyLeaderMezState(bool mezzed) override { leaderMezzed = mezzed; }
+  void RemoveTargetData(int32_t) override {}
+  void RentMesh(const std::string& key, uint64_t ticket, MeshCallback callback) override {
+    meshRents.push_back({key, ticket, std::move(callback)});
+  }
+  // Hands over the mesh rent at `index` (a set named by its key).
+  void DeliverMesh(size_t index) {
+    MeshRent rent = meshRents.at(index);
+    engine::GameObject* go = engine::GameObject::Create(rent.key);
+    auto* list = go->AddComponent<VORN::CustomLODRendererList>();
+    meshesMade.push_back(std::make_shared<engine::Mesh>(rent.key));
+    list->_meshes.emplace_back(meshesMade.back().get());
+    if (rent.callback) rent.callback(rent.ticket, list);
+  }
+  std::vector<std::shared_ptr<engine::Mesh>> meshesMade;
+  void RentObjectFx(const std::string& name, engine::Transform* parent,
+                    std::function<void(engine::GameObject*)> callback) override {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent, false);
+    fxRented.emplace_back(go);
+    if (callback) callback(go);
+  }
+  std::function<void(engine::GameObject*)> onFxMade;
+  void RentObjectFx(const std::string& name, const engine::Vector3& position,
+                    std::function<void(engine::GameObject*)> callback) override {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    if (onFxMade) onFxMade(go);
+    fxRented.emplace_back(go);
+    if (callback) callback(go);
+  }
+  void ReturnObjectFx(engine::GameObject* fx) override {
+    fxReturned.emplace_back(fx);
+    if (fx) fx->SetActive(false);
+  }
+
+  // The client state's side.
+  std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return {}; }
+  void SetEquipBackCostume(uint64_t) override {}
+  bool HasPawn(int32_t id) override { return FindPawn(id) != nullptr; }
+
+  size_t Count(const std::string& prefix) const {
+    return static_cast<size_t>(
+        std::count_if(log.begin(), log.end(), [&prefix](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+  }
+};
+
+struct FakePawnWorld final : VORN::IPawnWorld {
+  FakePawnZone* zone = nullptr;
+  VORN::IPawnZoneWorld* curZoneWorld() override { return zone; }
+};
+
+// IStateWorld and IPawnWorld both name curZoneWorld: the state's side apart.
+struct FakeStateWorld final : VORN::IStateWorld {
+  FakePawnZone* zone = nullptr;
+  VORN::IStateZoneWorld* curZoneWorld() override { return zone; }
+  void ClearAutoMoveDestination() override {}
+};
+
+struct FakePawnWindows final : VORN::IPawnWindows {
+  std::set<std::string> open;
+  bool IsEnableWindowType(std::string_view w) override { return open.count(std::string(w)) > 0; }
+};
+
+// The test content: the kinds' common templates ("MODEL" and "ETC" with
+// their marks), model assets "<name>_L1_Skin" with their controller, three
+// LOD mesh keys, the hit and head bones, and the weapon and back meshes with
+// their effect points.
+inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorController*>& controllers) {
+  // The characters' shader with both fades, and the shared materials.
+  engine::Shader* shader = engine::Shader::Register(
+      "VORN/Character", {{"_DissovleValue", engine::ShaderPropertyType::Float, {}},
+                         {"_HitBlending", engine::ShaderPropertyType::Float, {}}});
+  engine::Shader* outline = engine::Shader::Register(
+      "VORN/Outline", {{"_OutlineColor", engine::ShaderPropertyType::Color, {}},
+                       {"_ZTest", engine::ShaderPropertyType::Float, {}},
+                       {"_OutlineWidth", engine::ShaderPropertyType::Float, {}}});
+  for (const char* key : {"MAT_Character", "PAWN_ControlMark_PC_Leader", "PAWN_ControlMark_PC_Follower"})
+    engine::AssetCatalogue::RegisterAsset(key, [shader, key] { return std::make_unique<engine::Material>(shader, key); });
+  for (const char* key : {"MAT_OUTLINE_MASK", "MAT_OUTLINE_FILL"})
+    engine::AssetCatalogue::RegisterAsset(key, [outline, key] { return std::make_unique<engine::Material>(outline, key); });
+  auto* material = dynamic_cast<engine::Material*>(engine::AssetCatalogue::LoadAsset("MAT_Character"));
+  for (const char* kind : {"PC", "MON", "MATE", "NPC", "PET"}) {
+    const std::string key = std::string(kind) + "_CommonController";
+    engine::AnimatorController::RegisterJson(key, ReadFixture("controllers/" + key + ".json"));
+  }
+  engine::AnimatorOverrideController::RegisterJson("PC_Knight_OverrideController",
+                                                   ReadFixture("controllers/PC_Knight_OverrideController.json"));
+  for (const char* kind : {"PC", "MON", "MATE", "NPC", "PET"}) {
+    const std::string key = std::string(kind) + "_CommonController";
+    controllers[key] = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset(key));
+  }
+  controllers["PC_Knight_OverrideController"] = dynamic_cast<engine::RuntimeAnimatorController*>(
+      engine::AssetCatalogue::LoadAsset("PC_Knight_OverrideController"));
+
+  for (const char* base : {"PC_CommonBase_00", "MON_CommonBase_00", "MATE_CommonBase_00", "NPC_CommonBase_00",
+                           "PET_CommonBase_00"}) {
+    engine::AssetCatalogue::RegisterTemplate(base, [](engine::GameObject& root) {
+      engine::GameObject::Create("MODEL")->transform()->SetParent(root.transform(), false);
+      engine::GameObject* etc = engine::GameObject::Create("ETC");
+      etc->transform()->SetParent(root.transform(), false);
+      for (const char* mark : {"PAWN_ControlMark", "PAWN_ShadowMark", "PAWN_GradeFx"})
+        engine::GameObject::Create(mark)->transform()->SetParent(etc->transform(), false);
+    });
+  }
+  for (const char* base : {"WPN_CommonBase_00", "BACK_CommonBase_00"}) {
+    engine::AssetCatalogue::RegisterTemplate(base, [](engine::GameObject& root) {
+      engine::GameObject::Create("MODEL")->transform()->SetParent(root.transform(), false);
+    });
+  }
+  const struct {
+    const char* model;
+    const char* controller;
+  } models[] = {{"PC_Knight", "PC_CommonController"},   {"PC_KnightRed", "PC_CommonController"},
+                {"MON_Slime", "MON_CommonController"},  {"MON_Wolf", "MON_CommonController"},
+                {"MATE_Golem", "MATE_CommonController"}, {"NPC_Guard", "NPC_CommonController"},
+                {"PET_Cat", "PET_CommonController"},     {"X", "PC_CommonController"}};
+  for (const auto& m : models) {
+    auto* controller = controllers[m.controller];
+    const std::string name = m.model;
+    engine::AssetCatalogue::RegisterTemplate(name + "_L1_Skin", [controller, name, material](engine::GameObject& root) {
+      engine::GameObject* rootBone = engine::GameObject::Create("Root");
+      rootBone->transform()->SetParent(root.transform(), false);
+      engine::GameObject* hips = engine::GameObject::Create("Bip01");
+      hips->transform()->SetParent(rootBone->transform(), false);
+      hips->transform()->SetLocalPosition({0, 1, 0});
+      engine::GameObject* head = engine::GameObject::Create("Head");
+      head->transform()->SetParent(hips->transform(), false);
+      head->transform()->SetLocalPosition({0, 0.7f, 0});
+      for (const char* bone : {"WPN Hand R", "WPN Hand L", "WPN Spine", "Back"}) {
+        engine::GameObject::Create(bone)->transform()->SetParent(root.transform(), false);
+      }
+      root.AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller);
+      engine::GameObject* body = engine::GameObject::Create("Body");
+      body->transform()->SetParent(root.transform(), false);
+      auto* skin = body->AddComponent<engine::SkinnedMeshRenderer>();
+      skin->SetSharedMaterial(material);
+      skin->SetBounds(engine::Bounds({0, 1, 0}, {1, 2, 1}));
+      auto* lod = root.AddComponent<VORN::CustomLOD>();
+      lod->MeshPath = {name + "_LOD0", name + "_LOD1", name + "_LOD2"};
+      lod->_objectSize = 1.5f;
+      auto* model = root.AddComponent<VORN::PawnModel>();
+      model->SetTmHead(head->transform());
+    });
+  }
+  for (const char* weapon : {"WPN_Sword", "WPN_Shield", "WPN_Axe", "BACK_Wing"}) {
+    engine::AssetCatalogue::RegisterTemplate(std::string(weapon) + "_L1_Mesh", [material](engine::GameObject& root) {
+      root.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+      auto* unit = root.AddComponent<VORN::UnitModel>();
+      engine::GameObject* point = engine::GameObject::Create("EffectPoint");
+      point->transform()->SetParent(root.transform(), false);
+      unit->SetEffectPoint(point->transform());
+    });
+  }
+  for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero", "FX_Wing"})
+    engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
+}
+
+template <class T>
+void TableRows(T* table, const nlohmann::json& rows) {
+  if (!table) throw std::runtime_error("a table is missing");
+  table->Clear();
+  const std::string text = rows.dump();
+  engine::TextAsset asset("rows", std::vector<uint8_t>(text.begin(), text.end()));
+  if (!table->Parse(&asset)) throw std::runtime_error("rows refused: " + table->ExceptionMessage());
+}
+
+inline void LoadPawnTables() {
+  const auto doc = nlohmann::json::parse(ReadFixture("tables.json"));
+  using TM = VORN::TableManager;
+  TableRows(TM::assetTable(), doc["assetTable"]);
+  TableRows(TM::characterBasicTable(), doc["characterBasicTable"]);
+  TableRows(TM::costumeBasicTable(), doc["costumeBasicTable"]);
+  TableRows(TM::monsterBasicTable(), doc["monsterBasicTable"]);
+  TableRows(TM::monsterResourceTable(), doc["monsterResourceTable"]);
+  TableRows(TM::npcResourceTable(), doc["npcResourceTable"]);
+  TableRows(TM::petResourceTable(), doc["petResourceTable"]);
+  TableRows(TM::petBasicTable(), doc["petBasicTable"]);
+  TableRows(TM::stanceBasicTable(), doc["stanceBasicTable"]);
+  TableRows(TM::itemResourceTable(), doc["itemResourceTable"]);
+  TableRows(TM::arenaPowerRankTable(), doc["arenaPowerRankTable"]);
+}
+
+class PawnRunner : public engine::Behaviour {
+  VORN_ENGINE_TYPE(PawnRunner, engine::Behaviour)
+};
+
+// One field: the world object with its pawn roots, the factory on it after
+// its initialisation, the recording zone world registered for the pawns
+// and the client state.
+class PawnField {
+ public:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  void Open() {
+    Reset();
+    Utility::SecurityKeyMaterial material;
+    material.keySuffixPassphrase = "pawn-test-suffix";
+    material.cipherPassphrase = "pawn-test-cipher";
+    Utility::SecurityPlayerPrefs::SetKeyMaterialForTests(material);
+    bus = engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
+    engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
+    main = engine::GameObject::Create("GAME_MAIN");
+    dm = VORN::DataManager::inst();
+    dm->Initialize(main);
+    stateWorld.zone = &zone;
+    pawnWorld.zone = &zone;
+    dm->SetServices({&stateWorld, nullptr, nullptr, nullptr, nullptr});
+    dm->SetFamilyUid(kOwnFamily);
+    dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_FIELD);
+    VORN::TableManager::CreateEnumDictionary();
+    PoolLimit(8);
+    engine::AssetCatalogue::SetCompletionLatencyFrames(latency);
+    runner = engine::GameObject::Create("Runner")->AddComponent<PawnRunner>();
+    engine::GameObject* am = engine::GameObject::Create("AssetManager");
+    auto* assets = am->AddComponent<VORN::AssetManager>();
+    assets->StartRoutine(assets->Initialize());
+    RegisterPawnContent(controllers);
+    LoadPawnTables();
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    VORN::PawnServices::Set({&pawnWorld, &windows, nullptr, nullptr});
+
+    worldObject = engine::GameObject::Create("WORLD");
+    auto root = [this](const char* name) {
+      engine::GameObject* go = engine::GameObject::Create(name);
+      go->transform()->SetParent(worldObject->transform(), false);
+      return go->transform();
+    };
+    zone.otherRoot = root("CharRoot_OtherPC");
+    zone.monsterRoot = root("CharRoot_Monster");
+    zone.npcRoot = root("CharRoot_NPC");
+    zone.teamRoot = root("CharRoot_TeamPC");
+    zone.etcRoot = root("EtcRoot");
+    factory = worldObject->AddComponent<VORN::PawnFactory>();
+    factory->SetWorld(&zone);
+    zone.factory = factory;
+    Tick();  // the factory's first frame makes its pool root
+    if (Drive(factory->InitPawnFactory()) < 0) throw std::runtime_error("the pawn factory did not initialise");
+  }
+
+  static void Reset() {
+    VORN::PawnServices::Reset();
+    VORN::PawnFactory::SetAppearQueueLimitForTests(0);
+    VORN::BaseFactory::SetModelObjectLookup(nullptr);
+    VORN::DataManager::ResetForTests();
+    VORN::UnregisterStateServices();
+    engine::Engine::Reset();
+    engine::Log::Reset();
+    VORN::TableManager::ResetForTests();
+    VORN::AssetManager::ResetForTests();
+    VORN::AssetManager::SetServices(nullptr);
+    engine::AssetCatalogue::ClearFailures();
+    engine::AssetCatalogue::SetCompletionLatencyFrames(1);
+    engine::Random::ResetForTests();
+    engine::PlayerPrefs::ResetForTests();
+    Utility::SecurityPlayerPrefs::ResetForTests();
+    VORN::SystemSettingDocument::ResetForTests();
+    VORN::UISettings::ResetForTests();
+    VORN::ConfigManager::SetAppServiceTypeSource(nullptr);
+    runtime::ResetUtcClock();
+  }
+  static void PoolLimit(int limit) {
+    VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(
+        "{\"_factoryCountLimitValue\":" + std::to_string(limit) + ",\"_factoryCountHighLimitValue\":" +
+        std::to_string(limit) + ",\"_factoryCountVeryHighLimitValue\":" + std::to_string(limit) + "}"));
+  }
+  static void Tick(int frames = 1) { engine::Engine::RunFrames(frames, kDt); }
+  // Runs the routine on the runner; the frames it took, or -1 after `limit`.
+  int Drive(engine::Routine routine, int limit = 600) {
+    engine::RoutineHandle handle = runner->StartRoutine(std::move(routine));
+    for (int frames = 0; frames <= limit; ++frames) {
+      if (!handle.IsRunning()) return frames;
+      Tick();
+    }
+    return -1;
+  }
+
+  // Records the client state holds, as the appear notices leave them.
+  std::shared_ptr<VORN::cOtherPawnData> Other(int32_t id, int64_t tableIndex = 100, int64_t costume = 0,
+                                              uint64_t family = 0) {
+    auto d = VORN::cOtherPawnData::New();
+    d->SetPawnId(id);
+    d->SetDymmyTableIndex(tableIndex);
+    d->SetClothesCostumeIndex(costume);
+    d->SetFamilyUid(family ? family : 1000 + static_cast<uint64_t>(id));
+    d->SetHp(500);
+    d->SetHpMax(1000);
+    dm->AddOtherDummyData(d);
+    return d;
+  }
+  std::shared_ptr<VORN::cMonsterPawnData> Monster(int32_t id, int64_t tableIndex = 500, int32_t hp = 300) {
+    auto a = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+    a->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+    a->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+    a->ActorBaseInfo->ActorId = id;
+    a->ActorBaseInfo->TableIdx = tableIndex;
+    a->ActorBaseInfo->Hp = hp;
+    a->ActorBaseInfo->MaxHp = 1000;
+    a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    dm->RecvPkt_Appear(a.get(), nullptr, false);
+    const auto* held = dm->MonsterPawnDatas().Find(id);
+    return held ? *held : nullptr;
+  }
+  void AppearOther(const std::shared_ptr<VORN::cOtherPawnData>& d, bool preferred = false) {
+    bus->OnOtherCharacterAppearEvent(d, nullptr, preferred);
+  }
+  void AppearMonster(const std::shared_ptr<VORN::cMonsterPawnData>& d, bool preferred) {
+    bus->OnMonsterAppearEvent(d, nullptr, preferred);
+  }
+  void Disappear(int32_t id) { dm->SetupNtfyPkt_Disappear(id, nullptr, false); }
+
+  template <class T>
+  T* RentNow(int64_t tableIndex, int64_t costume = 0, int32_t lod = 0, int frames = 10) {
+    engine::Ref<T> got;
+    bool called = false;
+    factory->RentPawn<T>(tableIndex, costume, zone.otherRoot.Get(), [&got, &called](T* p) {
+      got = p;
+      called = true;
+    }, lod);
+    for (int i = 0; i < frames && !called; ++i) Tick();
+    return got.Get();
+  }
+
+  static constexpr uint64_t kOwnFamily = 77;
+  int latency = 2;
+  VORN::EventManager* bus = nullptr;
+  engine::GameObject* main = nullptr;
+  VORN::DataManager* dm = nullptr;
+  FakePawnZone zone;
+  FakePawnWorld pawnWorld;
+  FakeStateWorld stateWorld;
+  FakePawnWindows windows;
+  PawnRunner* runner = nullptr;
+  engine::GameObject* worldObject = nullptr;
+  VORN::PawnFactory* factory = nullptr;
+  std::map<std::string, engine::RuntimeAnimatorController*> controllers;
+};
+
+}  // namespace pawntest
