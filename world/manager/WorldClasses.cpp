@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/content/SceneContent.h"
 #include "framework/MapControl.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "world/zone/ZoneWorld.h"
@@ -50,6 +53,20 @@ void RegisterWorldClasses() {
   WorldClasses::AddComponentType(CMPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
     return CMPawnCamera::Build(go);
   });
+}
+
+}  // namespace VORN
+
+namespace VORN {
+
+void RegisterContentScenes() {
+  constexpr std::string_view kPrefix = "Scenes/";
+  for (const std::string& key : engine::AssetCatalogue::Keys()) {
+    if (key.size() <= kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    const std::string name = key.substr(kPrefix.size());
+    if (name.find('/') != std::string::npos || engine::SceneManager::IsSceneRegistered(name)) continue;
+    engine::SceneContent::Register(name, key);
+  }
 }
 
 }  // namespace VORN

@@ -44,4 +44,8 @@ class WorldClasses {
 // and the field camera (made with its brain and pipeline data).
 void RegisterWorldClasses();
 
+// The content's scene documents: each catalogue key under "Scenes/" is the
+// scene of its file name (world, core and part-map scenes).
+void RegisterContentScenes();
+
 }  // namespace VORN

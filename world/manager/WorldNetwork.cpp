@@ -1,6 +1,8 @@
 #include "world/manager/WorldNetwork.h"
 
+#include "messages/c2s/Barrack_records.h"
 #include "net/tcp/NetworkManager.h"
+#include "state/DataManager.h"
 
 namespace VORN {
 
@@ -19,6 +21,11 @@ class NetWorldNetwork final : public IWorldNetwork {
   }
   void SendConnect(const std::optional<std::string>& accountId, uint32_t connectKey, eNetSNSAccessType userType,
                    const std::optional<std::string>& deviceUid, Reply<NetPacket::C2S::sNetRecv_ConnectT> onResponse) override {
+    // The new server sends its barrack information after the connect; a
+    // request of it later takes the id over again.
+    NetworkManager::inst().OnRegistBarrackInfo([](std::shared_ptr<NetPacket::C2S::sNetRecv_BarrackInfoT> info) {
+      if (DataManager* dm = DataManager::inst(); dm && info) dm->RecvPkt_BarrackInfo(*info);
+    });
     NetworkManager::inst().SendConnect(accountId, connectKey, userType, eNetClientPlatformStoreType::GOOGLE_PLAY,
                                        deviceUid, std::move(onResponse));
   }

@@ -14,6 +14,7 @@ namespace VORN {
 
 void RegisterWorldLayer() {
   RegisterWorldClasses();
+  RegisterContentScenes();
   GameMain::SetManagerMaker("WorldManager",
                             {{}, &GameMain::MakeManager<WorldManager, Arvelin::BaseWorldManager>});
 }
