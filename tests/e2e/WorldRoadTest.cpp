@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "framework/WorldControl.h"
+#include "framework/Mode.h"
+#include "shell/EventManager.h"
+#include "shell/GameMain.h"
 #include "shell/GameServices.h"
+#include "shell/StartGameMode.h"
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "world/manager/WorldManager.h"
@@ -22,6 +26,10 @@ namespace fs = std::filesystem;
 constexpr const char* kLoading = "UIPanel_LoadingMain";
 
 bool Loading() { return VORN::GameServices::Windows().Exists(kLoading); }
+bool AppearFlows() {
+  VORN::EventManager* bus = VORN::EventManager::inst();
+  return bus && bus->IsAppearEventObservable();
+}
 
 // The field is standing: a zone world with its portals built, no move and
 // no world load under way.
@@ -77,6 +85,7 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
     switch (phase) {
       case 0:  // on the field: into the portal within the map
         if (VORN::ZoneWorld* zone = SettledField(100)) {
+          if (!zone->pawnFactory()) failure = "the field has no pawn factory";
           if (!EnterPortal(*zone, 5002)) failure = "no portal of link 5002";
           phase = 1;
         }
@@ -112,7 +121,7 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
         }
         break;
       case 5:
-        if (SettledField(100)) phase = 6;
+        if (SettledField(100) && AppearFlows()) phase = 6;
         break;
       default: break;
     }
@@ -155,6 +164,82 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
   EXPECT_LT(connect, IndexOf(game2, "CharacterInit", connect)) << ::testing::PrintToString(game2);
   // The connect key the server named is never logged.
   EXPECT_EQ(run.log.find("3735928559"), std::string::npos);
+}
+
+// The move-server push that answers a return to the city reconnects to the
+// server it names: the second server sees the connect, then the character
+// initialisation; the party stands and appear events flow.
+TEST(e2e_world, TheMoveServerPushReconnectsToTheNamedServer) {
+  const fs::path dir = fs::temp_directory_path() / "vorn-e2e-world-push";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double) {
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    if (phase == 0 && SettledField(100)) {
+      wm->SendPkt_ReturnCity(100);
+      phase = 1;
+    } else if (phase == 1 && VORN::DataManager::inst()->IsCharacterInitComplete() && SettledField(100) &&
+               AppearFlows() && wm->IsCompleteConnect()) {
+      phase = 2;
+    }
+    return phase == 2;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("map-moves"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 1, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  const std::vector<std::string> game = RequestsOf(run, "game");
+  EXPECT_LT(IndexOf(game, "ReturnCity"), game.size()) << ::testing::PrintToString(game);
+  const std::vector<std::string> game2 = RequestsOf(run, "game2");
+  const size_t connect = IndexOf(game2, "Connect");
+  ASSERT_LT(connect, game2.size()) << ::testing::PrintToString(game2);
+  EXPECT_LT(IndexOf(game2, "CharacterInit", connect), game2.size()) << ::testing::PrintToString(game2);
+  EXPECT_EQ(run.log.find("3735928559"), std::string::npos);
+}
+
+// A reconnecting move to a server that takes no connection ends at the
+// start scene within the move's time-out, once.
+TEST(e2e_world, AReconnectToAClosedPortReachesTheStartSceneWithinTheTimeOut) {
+  const fs::path dir = fs::temp_directory_path() / "vorn-e2e-world-closed";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Parse(
+      R"({"base": "map-moves", "servers": {"game": {"MovePortal": [{"reply": {
+           "Result": "SUCCESS", "PortalLinkIdx": 5002, "MoveType": 2, "TerrainIdx": 100,
+           "Pos": {"X": 0, "Y": 0, "Z": 0, "Direction": 0}, "ConnectKey": 3735928559,
+           "ConnetChannelServerInfo": {"WorldId": 1, "ServerId": 3, "Ip": "$host", "Port": 1, "Name": "Aster-3"}}}]}}})",
+      "closed-port");
+  int phase = 0;
+  double entered = 0;
+  double atStart = 0;
+  float limit = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (phase == 0) {
+      if (VORN::ZoneWorld* zone = SettledField(100)) {
+        limit = VORN::WorldManager::inst()->WaitLimit();
+        if (EnterPortal(*zone, 5002)) entered = now;
+        phase = 1;
+      }
+    } else if (phase == 1 && Arvelin::BaseMode<VORN::GameMain>::IsCurrentMode<VORN::StartGameMode>()) {
+      atStart = now;
+      phase = 2;
+    }
+    return phase == 2;
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  EXPECT_GT(limit, 0.0f);
+  EXPECT_LE(atStart - entered, 2.0 * limit + 1.0);
+  EXPECT_TRUE(RequestsOf(run, "game2").empty());
+  size_t backs = 0;
+  for (size_t at = run.log.find("SendToStartScene"); at != std::string::npos; at = run.log.find("SendToStartScene", at + 1))
+    ++backs;
+  EXPECT_EQ(backs, 1u) << run.log;
 }
 
 }  // namespace

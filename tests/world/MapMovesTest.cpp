@@ -129,6 +129,52 @@ TEST_F(MapMoves, ARequestWhileTheLoadingWindowExistsSendsNothingAndNeverAnswers)
   EXPECT_TRUE(windows->opened.empty());
 }
 
+TEST_F(MapMoves, AWaypointJumpIsOfferedAtItsPriceAndAskedForOnlyWithEnoughVis) {
+  Rows(VORN::TableManager::waypointTable(), R"([{"WAYPOINT_INDEX":31,"WAYPOINT_NAME_STRKEY":"WP_31","PRICE_VALUE":0},
+                                          {"WAYPOINT_INDEX":32,"WAYPOINT_NAME_STRKEY":"WP_32","PRICE_VALUE":500}])");
+  const std::string lack = VORN::TableManager::GetLocalizeString("UI_POPUP_ENCHANT_VIS_LACK");
+  const struct {
+    int64_t waypoint;
+    int64_t vis;
+    bool confirm;
+    bool offered;
+    bool freeText;
+    bool requested;  // the waypoint request goes out and the caller runs
+    bool lackShown;
+  } cases[] = {
+      {31, 0, true, true, true, true, false},       // free: the VIS count is never read
+      {32, 499, true, true, false, false, true},    // one short of the price
+      {32, 500, true, true, false, true, false},    // exactly the price is enough
+      {32, 1000, false, true, false, false, false}, // declined
+      {99, 1000, true, false, false, false, false}, // no such waypoint
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "waypoint " << c.waypoint << " holding " << c.vis);
+    popups->costs.clear();
+    popups->panels.clear();
+    net->portalRequests.clear();
+    dm->SetCurrencyCount(VORN::eNetCurrencyType::VIS, c.vis);
+    int arrived = 0;
+    wm->MoveWaypoint(c.waypoint, [&arrived] { ++arrived; });
+    ASSERT_EQ(popups->costs.size(), c.offered ? 1u : 0u);
+    if (!c.offered) continue;
+    const VORN::CostPopupSetup& offer = popups->costs.back();
+    EXPECT_EQ(offer.currencyType, static_cast<int64_t>(VORN::eNetCurrencyType::VIS));
+    EXPECT_EQ(offer.amount, c.waypoint == 31 ? 0 : 500);
+    EXPECT_EQ(offer.isFreeText, c.freeText);
+    EXPECT_EQ(offer.title, VORN::TableManager::GetLocalizeString("UI_POPUP_DUNGEON_NOTIFICATION_TOP"));
+    offer.onClickAction(c.confirm);
+    EXPECT_EQ(arrived, c.requested ? 1 : 0) << "the caller runs at once after the request starts";
+    EXPECT_EQ(!popups->panels.empty() && popups->panels.back().text == lack, c.lackShown);
+    ASSERT_TRUE(TickUntil([this] { return !net->portalRequests.empty(); }, c.requested ? 600 : 30) == c.requested);
+    if (!c.requested) continue;
+    EXPECT_EQ(net->portalRequests.back(), std::make_tuple(eNetPortalType::WAYPOINT, c.waypoint, int64_t{0}));
+    // The jump lands within the map and the next case starts with no window.
+    net->portalReply(PortalReply(eNetResultType::SUCCESS, 0, 100));
+    ASSERT_TRUE(TickUntil([this] { return !wm->IsMoving() && !LoadingWindow(); }));
+  }
+}
+
 TEST_F(MapMoves, TheReservedQuestComesFromTheReplyOrTheCallerButNeverFromAMapLimit) {
   const struct {
     eNetPortalType type;

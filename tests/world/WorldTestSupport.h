@@ -57,6 +57,7 @@
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "tables/gen/cWaypointTable.h"
 #include "tests/shell/fakes/FakePopups.h"
 #include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
