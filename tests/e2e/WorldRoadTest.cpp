@@ -14,6 +14,8 @@
 #include "shell/GameMain.h"
 #include "shell/GameServices.h"
 #include "shell/StartGameMode.h"
+#include "shell/SystemSettingDocument.h"
+#include "engine/SystemInfo.h"
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "world/manager/WorldManager.h"
@@ -24,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLoading = "UIPanel_LoadingMain";
+constexpr const char* kPlantedDeviceId = "DEV-7e21c9a4";
 
 bool Loading() { return VORN::GameServices::Windows().Exists(kLoading); }
 bool AppearFlows() {
@@ -178,6 +181,11 @@ TEST(e2e_world, TheMoveServerPushReconnectsToTheNamedServer) {
   script.then = [&](double) {
     VORN::WorldManager* wm = VORN::WorldManager::inst();
     if (phase == 0 && SettledField(100)) {
+      // The settings let the reconnect send the device's id: planted, it must never reach the log.
+      VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_allowCollectDeviceId":true})"));
+      engine::SystemInfo::Values device;
+      device.deviceUniqueIdentifier = kPlantedDeviceId;
+      engine::SystemInfo::Set(device);
       wm->SendPkt_ReturnCity(100);
       phase = 1;
     } else if (phase == 1 && VORN::DataManager::inst()->IsCharacterInitComplete() && SettledField(100) &&
@@ -196,7 +204,15 @@ TEST(e2e_world, TheMoveServerPushReconnectsToTheNamedServer) {
   const size_t connect = IndexOf(game2, "Connect");
   ASSERT_LT(connect, game2.size()) << ::testing::PrintToString(game2);
   EXPECT_LT(IndexOf(game2, "CharacterInit", connect), game2.size()) << ::testing::PrintToString(game2);
-  EXPECT_EQ(run.log.find("3735928559"), std::string::npos);
+  // The reconnect sent the planted id; neither it nor the connect key is logged or printed.
+  EXPECT_NE(run.fields[IndexOf(run.requests, "game2/Connect")].find("DeviceUid: ***"), std::string::npos)
+      << run.fields[IndexOf(run.requests, "game2/Connect")];
+  std::string printed;
+  for (const auto& l : run.lines) printed += l + "\n";
+  for (const char* secret : {"3735928559", kPlantedDeviceId}) {
+    EXPECT_EQ(run.log.find(secret), std::string::npos) << "logged: " << secret;
+    EXPECT_EQ(printed.find(secret), std::string::npos) << "printed: " << secret;
+  }
 }
 
 // A reconnecting move to a server that takes no connection ends at the
