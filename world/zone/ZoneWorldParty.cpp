@@ -109,6 +109,9 @@ engine::Routine ZoneWorld::CreateMyPawn() {
   }
   if (*pending > 0) MyDebug::LogError("CreateMyPawn : the pawn pool left rents unanswered");
   InitMyPawn();
+  // The field camera sets its rig up over the party (the far clips are the
+  // world's, none of them set yet).
+  if (CMPawnCamera* cam = _pawnCam.Get()) co_await cam->Init(cVirtualCamData{});
 }
 
 void ZoneWorld::InitMyPawn() {
