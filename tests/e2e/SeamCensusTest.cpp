@@ -32,14 +32,7 @@ const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, 
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"INetWorldManager", kWorld1},
-    {"AssetServices (photo-zone registry)", kWorld1},
-    {"IPlayerDataWorld", kWorld1},
-    {"IStateWorld", kWorld1},
-    {"IModelWorld", kWorld1},
     {"IAutoMoveWorld", kWorld2},
-    {"IPawnWorld", kWorld1},
-    {"ICameraZoneWorld", kWorld1},
     {"IInputZoneWorld", kWorld1},
     {"IInputHud", kHud1},
     {"arena battle pawn source", kWorld3},
