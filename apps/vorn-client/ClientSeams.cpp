@@ -295,10 +295,11 @@ void InstallClientSeams() {
   cameras.zoneWorld = &VORN::CameraZoneWorld();
   VORN::CameraServices::Set(cameras);
   VORN::CameraRigController::RegisterAsset();
-  // The input manager asks the window manager for its windows; the field HUD
-  // and the zone world register their own answers as they land.
+  // The input manager asks the window manager for its windows and the zone
+  // world for its instance state; the field HUD registers its own answer.
   VORN::InputServices input = VORN::InputServices::Registered();
   input.windows = &InputWindows();
+  input.zoneWorld = &VORN::InputZoneWorld();
   VORN::InputServices::Set(input);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();

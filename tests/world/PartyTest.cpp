@@ -40,11 +40,11 @@ class Party : public WorldTest {
 TEST_F(Party, APartyWithItsSecondHeroDeadGetsPawnsInTheFirstAndThirdSlots) {
   Open({{11, 1, 100}, {12, 2, 0}, {13, 3, 100}});
   ASSERT_TRUE(Create());
-  EXPECT_NE(zone->UserPawn(0), nullptr);
-  EXPECT_EQ(zone->UserPawn(1), nullptr);
-  EXPECT_NE(zone->UserPawn(2), nullptr);
+  EXPECT_NE(zone->UserSlotPawn(0), nullptr);
+  EXPECT_EQ(zone->UserSlotPawn(1), nullptr);
+  EXPECT_NE(zone->UserSlotPawn(2), nullptr);
   EXPECT_EQ(pawns->setUp, (std::vector<int32_t>{0, 2}));
-  EXPECT_EQ(zone->UserPawn(2)->GetPawnID(), 13);
+  EXPECT_EQ(zone->UserSlotPawn(2)->GetPawnID(), 13);
   EXPECT_GE(pawns->cameraAttaches, 1);
   EXPECT_FALSE(zone->IsEmptyMyPawn());
 }
@@ -52,8 +52,8 @@ TEST_F(Party, APartyWithItsSecondHeroDeadGetsPawnsInTheFirstAndThirdSlots) {
 TEST_F(Party, AFailedRentLeavesItsSlotEmptyAndTheRestSetUp) {
   Open({{11, 1, 100}, {12, 2, 100}});
   ASSERT_TRUE(Create([](int64_t table) { return table == 1; }));
-  EXPECT_EQ(zone->UserPawn(0), nullptr);
-  EXPECT_NE(zone->UserPawn(1), nullptr);
+  EXPECT_EQ(zone->UserSlotPawn(0), nullptr);
+  EXPECT_NE(zone->UserSlotPawn(1), nullptr);
   BasePawn* leader = reinterpret_cast<BasePawn*>(1);
   EXPECT_TRUE(zone->TryGetLeaderPawn(leader));
   EXPECT_EQ(leader, nullptr) << "true with none when the leader's slot is empty";
@@ -62,11 +62,11 @@ TEST_F(Party, AFailedRentLeavesItsSlotEmptyAndTheRestSetUp) {
 TEST_F(Party, ADeadOwnPawnLeavesItsSlotButItsIdStaysForTheRevival) {
   Open({{11, 1, 100}, {12, 2, 100}});
   ASSERT_TRUE(Create());
-  BasePawn* second = zone->UserPawn(1);
+  BasePawn* second = zone->UserSlotPawn(1);
   ASSERT_NE(second, nullptr);
   pawns->returned.clear();
   zone->DisappearMyPawn(second);
-  EXPECT_EQ(zone->UserPawn(1), nullptr);
+  EXPECT_EQ(zone->UserSlotPawn(1), nullptr);
   EXPECT_EQ(zone->DeadUserPawnId(1), 12);
   EXPECT_EQ(pawns->returned, (std::vector<int32_t>{12}));
   // Slot-wide operations and the routing no longer reach it.
@@ -75,8 +75,8 @@ TEST_F(Party, ADeadOwnPawnLeavesItsSlotButItsIdStaysForTheRevival) {
   // The revival takes the slot with a new pawn; the returned one is not given back twice.
   zone->AppearMyPawn(dm->UserPawnDatas()[1], true);
   pawns->AnswerRents();
-  ASSERT_NE(zone->UserPawn(1), nullptr);
-  EXPECT_NE(zone->UserPawn(1), second);
+  ASSERT_NE(zone->UserSlotPawn(1), nullptr);
+  EXPECT_NE(zone->UserSlotPawn(1), second);
   EXPECT_EQ(zone->DeadUserPawnId(1), 0);
   EXPECT_EQ(pawns->returned, (std::vector<int32_t>{12}));
 }
@@ -92,7 +92,7 @@ TEST_F(Party, APawnThatArrivesAfterItsSlotChangedHeroGoesBack) {
   const size_t before = pawns->returned.size();
   pawns->AnswerRents();
   ASSERT_EQ(pawns->returned.size(), before + 1);
-  EXPECT_EQ(zone->UserPawn(0)->GetTableIndex(), 1) << "the slot keeps its pawn";
+  EXPECT_EQ(zone->UserSlotPawn(0)->GetTableIndex(), 1) << "the slot keeps its pawn";
 }
 
 TEST_F(Party, TheFollowersSidesFollowTheLeadersSlot) {
@@ -109,14 +109,14 @@ TEST_F(Party, TheFollowersSidesFollowTheLeadersSlot) {
     EXPECT_EQ(zone->GetLeftPawn()->GetPawnID(), c.left) << c.leader;
     EXPECT_EQ(zone->GetRightPawn()->GetPawnID(), c.right) << c.leader;
   }
-  zone->UserPawn(0)->transform()->SetPosition({0, 3, 0});
+  zone->UserSlotPawn(0)->transform()->SetPosition({0, 3, 0});
   EXPECT_EQ(zone->GetMyPawnHeight(), 3.0f) << "slot 0 whoever leads";
 }
 
 TEST_F(Party, AFollowerIsOverTheLimitOfItsModeOnlyBeyondIt) {
   Open({{11, 1, 100}});
   ASSERT_TRUE(Create());
-  zone->UserPawn(0)->transform()->SetPosition({0, 0, 0});
+  zone->UserSlotPawn(0)->transform()->SetPosition({0, 0, 0});
   const std::string key = std::to_string(dm->FamilyUid()) + "_USER_SELECT_MODE";
   Rows(VORN::TableManager::contentsOpenTable(),
        R"([{"CONTENTS_INDEX":28,"CONDITION_TYPE_01":"SERVER_INTEGRATION","CONDITION_VALUE_01":1}])");

@@ -67,7 +67,7 @@ TEST_F(FieldPool, APartyPawnHandedInFillsItsSlotAndAnswersForTheOwnFamily) {
   VORN::IPawnZoneWorld& pawnSide = *zone;
   auto* hero = MakeRealPawn<VORN::PlayerPawn>("H1");
   pawnSide.SetUserPawn(0, hero);
-  EXPECT_EQ(zone->UserPawn(0), hero);
+  EXPECT_EQ(zone->UserSlotPawn(0), hero);
   EXPECT_EQ(zone->GetLeaderPawn(), hero);
   EXPECT_EQ(pawnSide.FindPawnFormFamilyUid(dm->FamilyUid()), hero);
   EXPECT_EQ(pawnSide.FindPawnFormFamilyUid(dm->FamilyUid() + 1), nullptr) << "another family with no pawn in sight";

@@ -2,6 +2,10 @@
 
 #include "pawns/core/BasePawn.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/factory/PawnFactory.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
 #include "shell/GameMain.h"
@@ -142,6 +146,51 @@ void WorldCameraZoneWorld::SetUserPawnsIdle() {
   if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetUserPawnsIdle();
 }
 
+std::array<CharacterPawn*, 3> WorldCameraZoneWorld::TeamPawns() {
+  std::array<CharacterPawn*, 3> team{};
+  if (ZoneWorld* zone = WorldManager::curZoneWorld())
+    for (int32_t slot = 0; slot < ZoneWorld::kPartySlots; ++slot)
+      team[static_cast<size_t>(slot)] = dynamic_cast<CharacterPawn*>(zone->UserSlotPawn(slot));
+  return team;
+}
+int32_t WorldCameraZoneWorld::LeaderSlot() {
+  DataManager* dm = DataManager::inst();
+  if (!dm || !WorldManager::curZoneWorld()) return -1;
+  const int32_t slot = dm->LeaderSlotIndex();
+  return slot >= 0 && slot < ZoneWorld::kPartySlots ? slot : -1;
+}
+void WorldCameraZoneWorld::SetUserPawnsTalk() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetUserPawnsTalk();
+}
+void WorldCameraZoneWorld::RentNpcPawn(int64_t tableIndex, const engine::Vector3& position, float direction,
+                                       engine::Transform* parent, std::function<void(CharacterPawn*)> onRented) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  PawnFactory* factory = zone ? zone->pawnFactory() : nullptr;
+  if (!factory) {
+    if (onRented) onRented(nullptr);
+    return;
+  }
+  auto data = std::make_shared<cNonPlayerPawnData>(-1, tableIndex, position, direction);
+  factory->RentPawn<NonPlayerPawn>(
+      tableIndex, data->ClothesCostumeIndex(), parent,
+      [data, onRented = std::move(onRented)](NonPlayerPawn* pawn) {
+        if (pawn) pawn->InitPawn(data, nullptr);
+        if (onRented) onRented(pawn);
+      },
+      -1);
+}
+void WorldCameraZoneWorld::ReturnNpcPawn(CharacterPawn* pawn) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  PawnFactory* factory = zone ? zone->pawnFactory() : nullptr;
+  if (pawn && factory) factory->ReturnPawn(pawn);
+}
+
+std::optional<eNetInstanceState> WorldInputZoneWorld::InstanceState() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  if (!zone) return std::nullopt;
+  return zone->State();
+}
+
 engine::Component* WorldPhotoZones::PhotoZone() {
   WorldManager* wm = WorldManager::inst();
   return wm ? wm->PhotoZone() : nullptr;
@@ -168,6 +217,10 @@ WorldPawnWorld& PawnWorld() {
 }
 WorldCameraZoneWorld& CameraZoneWorld() {
   static WorldCameraZoneWorld world;
+  return world;
+}
+WorldInputZoneWorld& InputZoneWorld() {
+  static WorldInputZoneWorld world;
   return world;
 }
 

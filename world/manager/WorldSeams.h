@@ -8,6 +8,7 @@
 #include "net/tcp/NetServices.h"
 #include "pawns/core/PawnServices.h"
 #include "presentation/camera/CameraServices.h"
+#include "presentation/input/InputServices.h"
 #include "shell/AssetServices.h"
 #include "shell/GameServices.h"
 #include "state/StateServices.h"
@@ -87,6 +88,18 @@ class WorldCameraZoneWorld final : public ICameraZoneWorld {
   void SetUserPawnsShow() override;
   void SetLayerTeamPlayerPawns(int32_t layer) override;
   void SetUserPawnsIdle() override;
+  std::array<CharacterPawn*, 3> TeamPawns() override;
+  int32_t LeaderSlot() override;
+  void SetUserPawnsTalk() override;
+  void RentNpcPawn(int64_t tableIndex, const engine::Vector3& position, float direction, engine::Transform* parent,
+                   std::function<void(CharacterPawn*)> onRented) override;
+  void ReturnNpcPawn(CharacterPawn* pawn) override;
+};
+
+// The input manager's look at the current zone world.
+class WorldInputZoneWorld final : public IInputZoneWorld {
+ public:
+  std::optional<eNetInstanceState> InstanceState() override;
 };
 
 class WorldNetWorldManager final : public INetWorldManager {
@@ -108,6 +121,7 @@ WorldModelWorld& ModelWorld();
 WorldNetWorldManager& NetWorldManager();
 WorldPawnWorld& PawnWorld();
 WorldCameraZoneWorld& CameraZoneWorld();
+WorldInputZoneWorld& InputZoneWorld();
 // The pawn kinds and pools as the zone worlds reach them (ZonePawnOps).
 void InstallZonePawnOps();
 void UninstallZonePawnOps();

@@ -6,12 +6,15 @@
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/factory/PawnFactory.h"
+#include "pawns/factory/PawnFormation.h"
+#include "pawns/model/PawnModel.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
+#include "state/DataManager.h"
 #include "state/cUserPawnData.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -88,6 +91,34 @@ int32_t FactoryZonePawnOps::InteractionTargetPawnId(const BasePawn& pawn) {
   return character ? character->InteractionTargetId() : 0;
 }
 
+bool FactoryZonePawnOps::IsInputMoving(const BasePawn& pawn) {
+  const auto* player = dynamic_cast<const PlayerPawn*>(&pawn);
+  return player && player->IsInputMoving();
+}
+
+void FactoryZonePawnOps::ReturnOraEffect(BasePawn& pawn) {
+  if (CharacterPawn* character = AsCharacter(&pawn))
+    if (PawnModel* model = character->Model()) model->ReturnOraEffect();
+}
+
+void FactoryZonePawnOps::StandToTalk(BasePawn& pawn) {
+  CharacterPawn* character = AsCharacter(&pawn);
+  if (!character) return;
+  character->SetIsFightMode(false);
+  character->ClearInteractionTargets();
+  character->PlayStand();
+  character->SetState(ePawnState::STATE_TALK);
+}
+
+void FactoryZonePawnOps::ResetFormationPosition(BasePawn& pawn, const engine::Quaternion& rotation) {
+  auto* player = dynamic_cast<PlayerPawn*>(&pawn);
+  PawnFormation* formation = player ? player->Formation() : nullptr;
+  DataManager* dm = DataManager::inst();
+  if (!formation || !dm || player->SlotIndex() == dm->LeaderSlotIndex()) return;
+  if (engine::Transform* point = formation->GetFormation(player->SlotIndex(), dm->LeaderSlotIndex()))
+    player->ResetPosition(point->position(), rotation);
+}
+
 void FactoryZonePawnOps::DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& casting) {
   if (CharacterPawn* character = AsCharacter(&pawn)) {
     character->DisappearSkillCastingData(casting);
@@ -128,11 +159,12 @@ void FactoryZonePawnOps::OnPawnEvent(BasePawn& pawn, eEventType type, const cEve
   }
 }
 
-void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t /*slot*/, const std::shared_ptr<cUserPawnData>& data,
-                                       ZoneWorld& /*world*/) {
+void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t slot, const std::shared_ptr<cUserPawnData>& data,
+                                       ZoneWorld& world) {
   auto* player = dynamic_cast<PlayerPawn*>(&pawn);
   if (!player || !data) return;
   player->ApplyPawnData(data);
+  player->SetInfo(slot, world.PawnFormationOf());
   player->Init({});
 }
 

@@ -20,9 +20,12 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   uint64_t FamilyUid(const BasePawn& pawn) override;
   uint64_t CharUid(const BasePawn& pawn) override;
   int32_t InteractionTargetPawnId(const BasePawn& pawn) override;
+  bool IsInputMoving(const BasePawn& pawn) override;
 
   void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& casting) override;
+  void ReturnOraEffect(BasePawn& pawn) override;
   void ClearInteractionTargets(BasePawn& pawn) override;
+  void StandToTalk(BasePawn& pawn) override;
   void ResetPosition(BasePawn& pawn, const engine::Vector3& position, const engine::Quaternion& rotation) override;
   void OnPawnEvent(BasePawn& pawn, eEventType type, const cEventBase& record) override;
 
@@ -33,6 +36,7 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void SetLODType(BasePawn& pawn, int32_t lodType) override;
   void ShowRenderer(BasePawn& pawn) override;
   void RefreshPawnData(BasePawn& pawn) override;
+  void ResetFormationPosition(BasePawn& pawn, const engine::Quaternion& rotation) override;
   void AttachCameraTarget(BasePawn* leader, ZoneWorld& world) override;
   void CreateFloating(BasePawn& pawn) override;
 };

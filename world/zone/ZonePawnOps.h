@@ -84,6 +84,8 @@ class ZonePawnOps {
   virtual void CreateFloating(BasePawn& /*pawn*/) {}
   // PlayerPawn::IsInputMoving.
   virtual bool IsInputMoving(const BasePawn& /*pawn*/) { return false; }
+  // Out of fight mode, its targets dropped, standing, in STATE_TALK.
+  virtual void StandToTalk(BasePawn& /*pawn*/) {}
 
   // Null puts the neutral answer back.
   static void Set(std::shared_ptr<ZonePawnOps> ops);

@@ -40,6 +40,7 @@ class cUserPawnData;
 class CMPawnCamera;
 class CharacterPawn;
 class PawnFactory;
+class PawnFormation;
 class PetPawn;
 class PlayerPawn;
 
@@ -116,18 +117,21 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   float TeamSingleSelectDistanceLimit() const { return _teamSingleSelectDistanceLimit; }
   float TeamAllSelectDistanceLimit() const { return _teamAllSelectDistanceLimit; }
   float UiInteractionIconOutPut() const { return _uiInteractionIconOutPut; }
-  float LeaderDistanceLimit() const { return _leaderDistanceLimit; }
+  float LeaderDistanceLimit() override { return _leaderDistanceLimit; }
   float MagWalkSpeed() const { return _magWalkSpeed; }
-  float MagSprintSpeed() const { return _magSprintSpeed; }
-  float VillageSprintSpeed() const { return _villageSprintSpeed; }
+  float MagSprintSpeed() override { return _magSprintSpeed; }
+  float VillageSprintSpeed() override { return _villageSprintSpeed; }
   float BattleTargetResetRange() const { return _battleTargetResetRange; }
-  float LeaderCurMoveSpeed() const { return _leaderCurMoveSpeed; }
-  void SetLeaderCurMoveSpeed(float v) { _leaderCurMoveSpeed = v; }
+  float LeaderCurMoveSpeed() override { return _leaderCurMoveSpeed; }
+  void SetLeaderCurMoveSpeed(float v) override { _leaderCurMoveSpeed = v; }
   // Made by the pawn set-up; none before.
   rx::ReactiveProperty<bool>* IsMyLeaderPawnMoving() const { return _isMyLeaderPawnMoving.get(); }
   rx::ReactiveProperty<bool>* IsMyLeaderMezState() const { return _isMyLeaderMezState.get(); }
   rx::ReactiveProperty<eTeamSelectMode>* TeamSelectMode() const { return _teamSelectMode.get(); }
   eTeamSelectMode TeamSelectModeValue() const;
+  rx::ReactiveProperty<bool>* IsMyLeaderPawnMovingProperty() override { return IsMyLeaderPawnMoving(); }
+  rx::ReactiveProperty<bool>* IsMyLeaderMezStateProperty() override { return IsMyLeaderMezState(); }
+  rx::ReactiveProperty<eTeamSelectMode>* TeamSelectModeProperty() override { return TeamSelectMode(); }
 
   // Registries (an add replaces: the pawn held under the key goes back to
   // its pool first).
@@ -190,14 +194,16 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   BasePawn* PickingTargetPawn() const { return _pickingTargetPawn.Get(); }
   BasePawn* FirstPriorityTarget() const { return _firstPriorityTarget.Get(); }
   void SetFirstPriorityTarget(BasePawn* pawn) { _firstPriorityTarget = pawn; }
-  bool HasFirstPriorityTarget() const { return static_cast<bool>(_firstPriorityTarget); }
+  // Present and alive.
+  bool HasFirstPriorityTarget() override;
   void ClearTargetData();
   // Hooks of the parts built later (target chain, effects, LOD, NPCs).
   virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& /*ray*/, const engine::Vector3& /*from*/) {
     return nullptr;
   }
   virtual void DisablePickingFx() {}
-  virtual void InitFx() {}
+  // Takes the world object's effect pool, adding it when missing.
+  virtual void InitFx();
   virtual void InitLOD() {}
   virtual void OnDestroyLOD() {}
   virtual void InitNewPawn() {}
@@ -207,8 +213,13 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // The own party.
   engine::Routine CreateMyPawn();
   void InitMyPawn();
+  // A new formation for the party (made by the party's creation).
+  void InitPawnFormation();
+  PawnFormation* PawnFormationOf() const { return _pawnFormation.Get(); }
   std::array<PawnRef, 3>& UserPawnSlots() { return _userPawns; }
-  BasePawn* UserPawn(int32_t slot) const;
+  BasePawn* UserSlotPawn(int32_t slot) const;
+  // The slot's hero (none for an empty slot or a pawn of another kind).
+  PlayerPawn* UserPawn(int32_t slot) override;
   // The id of the pawn a slot lost when its hero died, kept apart from the
   // slot's reference (0: none).
   int32_t DeadUserPawnId(int32_t slot) const;
@@ -232,7 +243,9 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void DisappearMyPawn(BasePawn* pawn);
   void RefreshGroupCameraTarget() override;
   bool IsUserFollowerGether() const;
-  bool IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position) const;
+  bool IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position) override;
+  // The same limits measured from the party leader's pawn.
+  bool IsPartyLeaderDistanceLimitOver(const engine::Vector3& position) override;
   void SetUserPawnState(ePawnState state);
   void SetLayerTeamPlayerPawns(int layer);
   // Slots whose data has a character: the level type, the renderer shown.
@@ -240,6 +253,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void SetUserPawnsShow();
   // Every own pawn with a pawn id to its idle state.
   void SetUserPawnsIdle();
+  // Every own pawn with a pawn id stands and turns to talk.
+  void SetUserPawnsTalk();
   void RefreshPawnData();
   void ResetTeamFormationPosition(const engine::Quaternion& rotation);
   void ResetTeamPosition(const engine::Vector3& position, float directionDeg);
@@ -265,6 +280,9 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void SetPawnFactory(PawnFactory* factory);
   void SetIsMyLeaderPawnMoving(bool moving) override;
   void SetIsMyLeaderMezState(bool mezzed) override;
+  // The effect pool InitFx took or added (none before it).
+  FxFactory* fxFactory() override;
+  void RemoveAttackMeMonsterId(int32_t pawnId) override;
 
   // The routing of pawn events: the own slots, then the other players,
   // then (but for level-up and stance) the monsters and mates.
@@ -291,6 +309,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void OnDestroyLoadingUI();
   void ReadSettings();
   void SubscribePawnEvents(bool battleEvents);
+  bool LimitOver(const BasePawn* from, const engine::Vector3& position) const;
   bool ConsiderInteraction(BasePawn* pawn, float& best, BasePawn*& answer, const engine::Vector3& finderPos);
   void DropInteraction(BasePawn* pawn);
   void StoreUserPawn(int32_t slot, BasePawn* pawn);
@@ -321,6 +340,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   PawnRef _firstPriorityTarget;
   engine::Ref<CMPawnCamera> _pawnCam;
   engine::Ref<PawnFactory> _pawnFactory;
+  engine::Ref<FxFactory> _fxFactory;
+  engine::Ref<PawnFormation> _pawnFormation;
 
   float _pcSightRange = 0.0f;
   float _sqrPcSightRange = 0.0f;

@@ -6,12 +6,16 @@
 #include "runtime/Format.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
+#include "pawns/core/CharacterPawn.h"
+#include "pawns/factory/PawnFormation.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "state/DataManager.h"
 #include "state/cUserPawnData.h"
+#include "state/models/cPartyData.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZonePawnOps.h"
 #include "world/zone/ZoneWorld.h"
@@ -65,9 +69,11 @@ class SlotPawnView final : public IStatePlayerPawn {
 
 }  // namespace
 
-BasePawn* ZoneWorld::UserPawn(int32_t slot) const {
+BasePawn* ZoneWorld::UserSlotPawn(int32_t slot) const {
   return slot >= 0 && slot < kPartySlots ? _userPawns[slot].Get() : nullptr;
 }
+
+PlayerPawn* ZoneWorld::UserPawn(int32_t slot) { return dynamic_cast<PlayerPawn*>(UserSlotPawn(slot)); }
 
 int32_t ZoneWorld::DeadUserPawnId(int32_t slot) const {
   return slot >= 0 && slot < kPartySlots ? _deadUserPawnIds[slot] : 0;
@@ -108,11 +114,14 @@ engine::Routine ZoneWorld::CreateMyPawn() {
     waited += engine::Time::deltaTime();
   }
   if (*pending > 0) MyDebug::LogError("CreateMyPawn : the pawn pool left rents unanswered");
+  InitPawnFormation();
   InitMyPawn();
   // The field camera sets its rig up over the party (the far clips are the
   // world's, none of them set yet).
   if (CMPawnCamera* cam = _pawnCam.Get()) co_await cam->Init(cVirtualCamData{});
 }
+
+void ZoneWorld::InitPawnFormation() { _pawnFormation = PawnFormation::CreatePawnFormation(); }
 
 void ZoneWorld::InitMyPawn() {
   if (CameraManager::IsCamera(CameraManager::kWorldMain)) _pawnCam = CameraManager::camWorldMain();
@@ -130,7 +139,7 @@ void ZoneWorld::InitMyPawn() {
     dm->AppearPetPawn(dm->FamilyUid(), dm->PetData().EquipPetIdx(), leader);
 }
 
-BasePawn* ZoneWorld::GetLeaderPawn() const { return UserPawn(LeaderSlot()); }
+BasePawn* ZoneWorld::GetLeaderPawn() const { return UserSlotPawn(LeaderSlot()); }
 
 bool ZoneWorld::TryGetLeaderPawn(BasePawn*& pawn) const {
   pawn = GetLeaderPawn();
@@ -139,9 +148,9 @@ bool ZoneWorld::TryGetLeaderPawn(BasePawn*& pawn) const {
 
 BasePawn* ZoneWorld::GetLeftPawn() const {
   switch (LeaderSlot()) {
-    case 0: return UserPawn(1);
+    case 0: return UserSlotPawn(1);
     case 1:
-    case 2: return UserPawn(0);
+    case 2: return UserSlotPawn(0);
     default: return nullptr;
   }
 }
@@ -149,8 +158,8 @@ BasePawn* ZoneWorld::GetLeftPawn() const {
 BasePawn* ZoneWorld::GetRightPawn() const {
   switch (LeaderSlot()) {
     case 0:
-    case 1: return UserPawn(2);
-    case 2: return UserPawn(1);
+    case 1: return UserSlotPawn(2);
+    case 2: return UserSlotPawn(1);
     default: return nullptr;
   }
 }
@@ -220,7 +229,7 @@ void ZoneWorld::AppearMyPawn(const std::shared_ptr<cUserPawnData>& data, bool is
         ops.ReturnPawn(pawn);
         return;
       }
-      if (BasePawn* held = self->UserPawn(slot); held && held->GetPawnID() == pawnId && held != pawn) ops.ReturnPawn(held);
+      if (BasePawn* held = self->UserSlotPawn(slot); held && held->GetPawnID() == pawnId && held != pawn) ops.ReturnPawn(held);
       self->StoreUserPawn(slot, pawn);
       ops.SetupUserPawn(*pawn, slot, data, *self);
       ops.SetState(*pawn, ePawnState::NONE);
@@ -239,7 +248,7 @@ void ZoneWorld::AppearMyPawn(int32_t slot, BasePawn* pawn) {
 void ZoneWorld::AppearMyPawn(int32_t slot, bool isRevive) { AppearMyPawn(SlotData(slot), isRevive); }
 
 void ZoneWorld::DisappearMyPawn(int32_t slot) {
-  BasePawn* pawn = UserPawn(slot);
+  BasePawn* pawn = UserSlotPawn(slot);
   DataManager* dm = DataManager::inst();
   if (!pawn || !dm || !dm->IsUserPawn(pawn->GetPawnID())) return;
   ZonePawnOps::Get().ReturnPawn(pawn);
@@ -273,9 +282,8 @@ bool ZoneWorld::IsUserFollowerGether() const {
   return false;
 }
 
-bool ZoneWorld::IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position) const {
-  BasePawn* leader = GetLeaderPawn();
-  if (!leader) return false;
+bool ZoneWorld::LimitOver(const BasePawn* from, const engine::Vector3& position) const {
+  if (!from) return false;
   float limit = 0.0f;
   switch (TeamSelectModeValue()) {
     case eTeamSelectMode::ALL_SELECT:
@@ -284,7 +292,18 @@ bool ZoneWorld::IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position)
     case eTeamSelectMode::SINGLE_SELECT_HOLDING: limit = _teamSingleSelectDistanceLimit; break;
     default: return false;
   }
-  return limit < engine::Vector3::Distance(leader->transform()->position(), position);
+  return limit < engine::Vector3::Distance(from->transform()->position(), position);
+}
+
+bool ZoneWorld::IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position) {
+  return LimitOver(GetLeaderPawn(), position);
+}
+
+bool ZoneWorld::IsPartyLeaderDistanceLimitOver(const engine::Vector3& position) {
+  DataManager* dm = DataManager::inst();
+  ModelPawnRef leader;
+  if (!dm || !dm->PartyData().TryGetPartyLeaderPawn(leader)) return false;
+  return LimitOver(leader.Get(), position);
 }
 
 void ZoneWorld::SetUserPawnState(ePawnState state) {
@@ -317,6 +336,11 @@ void ZoneWorld::SetUserPawnsIdle() {
   for (const PawnRef& slot : _userPawns)
     if (BasePawn* pawn = slot.Get(); pawn && pawn->GetPawnID() > 0)
       ZonePawnOps::Get().SetState(*pawn, ePawnState::STATE_IDLE);
+}
+
+void ZoneWorld::SetUserPawnsTalk() {
+  for (const PawnRef& slot : _userPawns)
+    if (BasePawn* pawn = slot.Get(); pawn && pawn->GetPawnID() > 0) ZonePawnOps::Get().StandToTalk(*pawn);
 }
 
 void ZoneWorld::RefreshPawnData() {
@@ -368,7 +392,7 @@ std::span<IStatePlayerPawn* const> ZoneWorld::UserPawns() {
 
 IStatePlayerPawn* ZoneWorld::LeaderPawn() {
   const int32_t slot = LeaderSlot();
-  BasePawn* leader = UserPawn(slot);
+  BasePawn* leader = UserSlotPawn(slot);
   if (!leader) return nullptr;
   if (auto* own = dynamic_cast<IStatePlayerPawn*>(leader)) return own;
   if (!_userPawnViews[slot]) _userPawnViews[slot] = std::make_shared<SlotPawnView>(_userPawns[slot]);

@@ -1,10 +1,12 @@
 // The registries of the pawns in sight, the look-ups and the interaction list.
 #include <algorithm>
 
+#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "messages/common/FieldRecords_records.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/PawnFactory.h"
+#include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "shell/EventManager.h"
@@ -244,6 +246,23 @@ void ZoneWorld::AppearPetPawn(uint64_t familyUid, PetPawn* pet) {
 }
 PawnFactory* ZoneWorld::pawnFactory() { return _pawnFactory.Get(); }
 void ZoneWorld::SetPawnFactory(PawnFactory* factory) { _pawnFactory = factory; }
+FxFactory* ZoneWorld::fxFactory() { return _fxFactory.Get(); }
+
+void ZoneWorld::InitFx() {
+  engine::GameObject* go = gameObject();
+  if (!go) return;
+  FxFactory* factory = go->GetComponent<FxFactory>();
+  _fxFactory = factory ? factory : go->AddComponent<FxFactory>();
+}
+
+bool ZoneWorld::HasFirstPriorityTarget() {
+  BasePawn* target = _firstPriorityTarget.Get();
+  return target && !target->IsDead();
+}
+
+void ZoneWorld::RemoveAttackMeMonsterId(int32_t pawnId) {
+  std::erase(_attackMeMonsterIdList, pawnId);
+}
 void ZoneWorld::SetUserPawn(int32_t slot, PlayerPawn* pawn) { StoreUserPawn(slot, pawn); }
 CharacterPawn* ZoneWorld::FindPawn(int32_t pawnId) { return dynamic_cast<CharacterPawn*>(FindPawnBase(pawnId)); }
 
