@@ -161,6 +161,18 @@ TEST_F(ZoneAnswers, FollowersTakeTheirFormationPointsAndTheLeaderStays) {
   EXPECT_FLOAT_EQ(leader->transform()->position().z, 7.0f);
 }
 
+TEST_F(ZoneAnswers, ASetUpHeroTakesItsSlotAndTheFieldsFormation) {
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  zone->InitPawnFormation();
+  ASSERT_NE(zone->PawnFormationOf(), nullptr);
+  EXPECT_EQ(zone->PawnFormationOf()->transform()->parent(), zone->TmCharRoot_TeamPC());
+  auto* hero = MakeAnswersPawn<VORN::PlayerPawn>("Hero");
+  VORN::ZonePawnOps::Get().SetupUserPawn(*hero, 2, dm->UserPawnDatas()[2], *zone);
+  EXPECT_EQ(hero->SlotIndex(), 2);
+  EXPECT_EQ(hero->Formation(), zone->PawnFormationOf());
+  EXPECT_EQ(hero->PawnId(), dm->UserPawnDatas()[2]->PawnId());
+}
+
 TEST_F(ZoneAnswers, TheCameraSeesTheTeamByItsSlotsAndTurnsItToTalk) {
   VORN::ICameraZoneWorld& camera = VORN::CameraServices::ZoneWorld();
   VORN::PlayerPawn* first = Hero(0);

@@ -121,7 +121,13 @@ engine::Routine ZoneWorld::CreateMyPawn() {
   if (CMPawnCamera* cam = _pawnCam.Get()) co_await cam->Init(cVirtualCamData{});
 }
 
-void ZoneWorld::InitPawnFormation() { _pawnFormation = PawnFormation::CreatePawnFormation(); }
+void ZoneWorld::InitPawnFormation() {
+  _pawnFormation = PawnFormation::CreatePawnFormation();
+  // Under this world's party root even while another world is the current one.
+  engine::Transform* root = TmCharRoot_TeamPC();
+  if (PawnFormation* formation = _pawnFormation.Get(); formation && root && formation->transform()->parent() != root)
+    formation->transform()->SetParent(root, false);
+}
 
 void ZoneWorld::InitMyPawn() {
   if (CameraManager::IsCamera(CameraManager::kWorldMain)) _pawnCam = CameraManager::camWorldMain();
