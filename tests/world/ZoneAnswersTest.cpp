@@ -193,12 +193,12 @@ TEST_F(ZoneAnswers, TheCameraSeesTheTeamByItsSlotsAndTurnsItToTalk) {
 TEST_F(ZoneAnswers, NpcRentalsGoThroughTheFieldsPoolAndFailWithoutOne) {
   VORN::ICameraZoneWorld& camera = VORN::CameraServices::ZoneWorld();
   int answers = 0;
-  VORN::CharacterPawn* rented = reinterpret_cast<VORN::CharacterPawn*>(1);
+  VORN::CharacterPawn* rented = nullptr;
   camera.RentNpcPawn(501, {1, 0, 1}, 90.0f, zone->TmCharRoot_NPC(), [&](VORN::CharacterPawn* pawn) {
     ++answers;
     rented = pawn;
   });
-  EXPECT_EQ(answers, 1) << "no pool yet: the answer is at once";
+  EXPECT_EQ(answers, 1) << "no pool yet: the answer is at once, and it is none";
   EXPECT_EQ(rented, nullptr);
 
   ASSERT_TRUE(Run(zone->InitPawn()));
