@@ -145,6 +145,9 @@ class IGameWindows {
   virtual void CloseWindow(std::string_view /*className*/) {}
   virtual void CloseTopWindow() {}
   virtual void DestroyWindow(std::string_view /*className*/) {}
+  // Destroys it with the arguments of its final step ({false}: the loading
+  // window goes without telling the server).
+  virtual void DestroyWindowWithArgs(std::string_view className, engine::AnyArgs /*args*/) { DestroyWindow(className); }
   // Every open window but the manager's own system windows.
   virtual void DestroyWindows() {}
   virtual void ClearSprites() {}

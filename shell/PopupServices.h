@@ -41,6 +41,17 @@ struct DialogSetup {
   std::function<void(bool)> onClickCheckBoxFunc;
 };
 
+// UIPopup_Common_Cost::SetupArgs: one currency and its amount; with
+// isFreeText the popup shows no cost line.
+struct CostPopupSetup {
+  std::string title;
+  std::string contents;
+  int64_t currencyType = 0;
+  int64_t amount = 0;
+  bool isFreeText = false;
+  std::function<void(bool)> onClickAction;  // true: confirmed
+};
+
 class PopupServices {
  public:
   virtual ~PopupServices() = default;
@@ -49,6 +60,7 @@ class PopupServices {
   // Hides the panel when it exists and is shown.
   virtual void CloseMessagePanel() {}
   virtual void OpenDialog(eDialogWindow /*window*/, DialogSetup /*setup*/) {}
+  virtual void OpenCostPopup(CostPopupSetup /*setup*/) {}
   // Hides the dialog, keeping it loaded.
   virtual void CloseDialog(eDialogWindow /*window*/) {}
   // Opens a window by class with no arguments (the shop's notice, the shop).

@@ -94,7 +94,7 @@ bool BarrackRoad::CreateFamily(std::string_view name) {
 
 bool BarrackRoad::TouchStartHero(int64_t characterIndex) {
   if (!barrackroad::ShownStartTeam()) return false;
-  auto* hall = dynamic_cast<BarrackTestWorld*>(&GameServices::Worlds());
+  auto* hall = BarrackTestWorld::Registered();
   return hall && hall->TouchHero(characterIndex);
 }
 
@@ -119,7 +119,7 @@ bool BarrackRoad::PressTeamStart() {
 }
 
 bool BarrackRoad::PickFirstTeam() {
-  auto* hall = dynamic_cast<BarrackTestWorld*>(&GameServices::Worlds());
+  auto* hall = BarrackTestWorld::Registered();
   DataManager* data = DataManager::inst();
   if (!hall || !data || !barrackroad::ShownStartTeam()) return false;
   for (int64_t index : hall->startHeroes()) {

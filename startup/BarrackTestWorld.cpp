@@ -8,6 +8,7 @@
 #include "shell/GameMode.h"
 #include "shell/StartGameMode.h"
 #include "startup/UIPanel_BarrackMain.h"
+#include "world/manager/WorldSeams.h"
 #include "state/cCharacterData.h"
 #include "ui/framework/UIManager.h"
 
@@ -33,6 +34,13 @@ engine::Routine WalkThenOpenBarrackMain() {
 }  // namespace barrackworld
 
 BarrackTestWorld::BarrackTestWorld() = default;
+
+BarrackTestWorld* BarrackTestWorld::Registered() {
+  IGameWorlds* worlds = &GameServices::Worlds();
+  if (auto* hall = dynamic_cast<BarrackTestWorld*>(worlds)) return hall;
+  auto* field = dynamic_cast<WorldGameWorlds*>(worlds);
+  return field ? dynamic_cast<BarrackTestWorld*>(field->barrack().get()) : nullptr;
+}
 
 BarrackTestWorld::~BarrackTestWorld() { _subscriptions.Dispose(); }
 

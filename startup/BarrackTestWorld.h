@@ -27,6 +27,10 @@ class BarrackTestWorld final : public IGameWorlds {
   BarrackTestWorld();
   ~BarrackTestWorld() override;
 
+  // The registered stand-in: the game's worlds themselves, or the barrack
+  // the world manager's worlds hand the hall's operations to; none otherwise.
+  static BarrackTestWorld* Registered();
+
   engine::Routine OpenBarrackHall() override;
   int32_t StartCharacterCount() override { return static_cast<int32_t>(_startHeroes.size()); }
   engine::Routine MakeDressRoomCharacter(std::string assetName, std::string pawnName, std::string characterCode,

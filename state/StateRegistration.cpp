@@ -10,6 +10,7 @@
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cMapBasicTable.h"
 
 namespace VORN {
 
@@ -185,6 +186,22 @@ class StateClientState final : public IClientState {
   uint64_t GuildUid() override {
     auto* dm = Dm();
     return dm ? dm->GuildData().Uid() : 0;
+  }
+  int64_t curMapIndex() override {
+    auto* dm = Dm();
+    return dm ? dm->curMapIndex() : 0;
+  }
+  eNetAreaType curMapAreaType() override {
+    auto* dm = Dm();
+    return dm ? dm->curMapAreaType() : eNetAreaType::NONE;
+  }
+  // The map the run mode moves to becomes the current one; an index the map
+  // table lacks changes nothing.
+  void UpdateMapInfos(int64_t mapIndex) override {
+    auto* dm = Dm();
+    const cMapBasicTable* maps = TableManager::mapBasicTable();
+    cMapBasicTable::RecordPtr record;
+    if (dm && maps && maps->Records() && maps->TryGetRecord(mapIndex, record) && record) dm->UpdateMapInfos(*record);
   }
   // A world scene loaded: the guild-battle information, when the season or
   // its schedule has moved on.

@@ -30,6 +30,7 @@
 #include "ui/framework/UIServices.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
+#include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
 
@@ -151,6 +152,7 @@ void Boot(Player* player, LineSink sink) {
   g_sink = std::move(sink);
   auto netScenes = std::make_shared<AppNetScenes>();
   VORN::NetServices net{nullptr, netScenes.get()};
+  net.world = &VORN::NetWorldManager();
   AddStateNetServices(net);
   VORN::NetworkManager::inst().SetServices(net);
   VORN::GameServices services;
@@ -163,13 +165,15 @@ void Boot(Player* player, LineSink sink) {
   services.sound = VORN::MakeGameSound();
   VORN::RegisterSoundManager();
   VORN::InputManager::Register();
-  // The barrack hall until the world subsystem exists.
-  services.worlds = std::make_shared<VORN::BarrackTestWorld>();
+  // The world manager's worlds; the barrack hall is the stand-in's until its world class is built.
+  services.worlds = std::make_shared<VORN::WorldGameWorlds>(std::make_shared<VORN::BarrackTestWorld>());
+  VORN::RegisterWorldLayer();
   VORN::InstallStartupServices();
   VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {
     VORN::NetServices withUI = VORN::NetworkManager::inst().Services();
     withUI.ui = &ui;
     withUI.scenes = netScenes.get();
+    withUI.world = &VORN::NetWorldManager();
     VORN::NetworkManager::inst().SetServices(withUI);
   });
   VORN::RegisterJukeBoxTemplates();

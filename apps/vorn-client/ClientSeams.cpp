@@ -44,11 +44,13 @@
 #include "ui/framework/UIAutoMove.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIManager.h"
+#include "world/zone/ZonePawnOps.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIServices.h"
+#include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
 
@@ -287,6 +289,7 @@ void InstallClientSeams() {
     VORN::StateServices services = dm->Services();
     services.analytics = &StateAnalytics();
     services.device = &StateDevice();
+    services.world = &VORN::StateWorld();
     services.sound = &VORN::StateSound();
     dm->SetServices(services);
     // The sign-in kind the reconnect sends is the account manager's.
@@ -294,6 +297,7 @@ void InstallClientSeams() {
   }
   VORN::CameraServices cameras;
   cameras.windows = &CameraWindows();
+  cameras.zoneWorld = &VORN::CameraZoneWorld();
   VORN::CameraServices::Set(cameras);
   VORN::CameraRigController::RegisterAsset();
   // The skill-area warnings and target lines the zone world's indicator
@@ -301,10 +305,11 @@ void InstallClientSeams() {
   VORN::RegisterIndicatorAssets();
   // The task types the pawns' tree assets are made of.
   VORN::RegisterPawnBehaviourTasks();
-  // The input manager asks the window manager for its windows; the field HUD
-  // and the zone world register their own answers as they land.
+  // The input manager asks the window manager for its windows and the zone
+  // world for its instance state; the field HUD registers its own answer.
   VORN::InputServices input = VORN::InputServices::Registered();
   input.windows = &InputWindows();
+  input.zoneWorld = &VORN::InputZoneWorld();
   VORN::InputServices::Set(input);
   // The boss and portal cut scenes the instance worlds create by class name,
   // and the instancing components map scenes carry.
@@ -320,16 +325,20 @@ void InstallClientSeams() {
   // and ask the field camera to follow a new leader.
   VORN::ModelServices models = VORN::ModelServices::Registered();
   models.pawns = &PawnQuestions();
+  models.world = &VORN::ModelWorld();
   VORN::ModelServices::Set(models);
   VORN::PawnServices pawns = VORN::PawnServices::Registered();
   pawns.windows = &PawnWindows();
   pawns.sound = &VORN::PawnSound();
   pawns.camera = &VORN::CMPawnCamera::PawnSeam();
   pawns.floating = &PawnFloating();
+  pawns.world = &VORN::PawnWorld();
   VORN::PawnServices::Set(pawns);
+  VORN::InstallZonePawnOps();
 }
 
 void UninstallClientSeams() {
+  VORN::UninstallZonePawnOps();
   VORN::PawnServices::Reset();
   VORN::UninstallUISeams();
   VORN::CameraServices::Reset();
@@ -424,6 +433,7 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IPawnCamera", Answerer(&PawnServices::Camera()));
   row("IPawnFloating", Answerer(&PawnServices::Floating()));
   row("ICameraZoneWorld", Answerer(&CameraServices::ZoneWorld()));
+  row("ZonePawnOps", Answerer(&ZonePawnOps::Get()));
   row("ICameraWindows", Answerer(&CameraServices::Windows()));
   row("IInputWindows", Answerer(&InputServices::Windows()));
   row("IInputHud", Answerer(&InputServices::Hud()));

@@ -64,7 +64,8 @@ class IModelWorld {
   // ZoneWorld::GetLeaderPawn: the player's lead hero on the map, none
   // while it is not there.
   virtual ModelPawnRef GetLeaderPawn() { return {}; }
-  // WorldManager::MoveWaypoint; `onArrival` runs once the move completes.
+  // WorldManager::MoveWaypoint: the paid jump offered; `onArrival` runs as soon
+  // as the confirmed jump is requested (what it sets is kept for the arrival).
   virtual void MoveWaypoint(int64_t /*waypointIndex*/, std::function<void()> /*onArrival*/) {}
   // The auto-move to a spot with no target (AUTO_MOVE_TYPE::NoneTarget).
   virtual void SetupAutoMoveLastDestination(int64_t /*mapIndex*/, const engine::Vector3& /*pos*/,

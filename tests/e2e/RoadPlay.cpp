@@ -87,7 +87,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
       const auto more = runner.RunFor(after);
       if (!more) run.failure = more.failure;
     }
-    if (auto* hall = dynamic_cast<VORN::BarrackTestWorld*>(&VORN::GameServices::Worlds())) run.heard = hall->heard();
+    if (auto* hall = VORN::BarrackTestWorld::Registered()) run.heard = hall->heard();
     run.finished = player.finished();
     if (player.failed()) {
       run.failure = player.failure();

@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWorld1 = "World, part 1: world manager, zone worlds, the field world, registries, party and map moves";
 const char* const kWorld2 =
     "World, part 2: route search, automatic movement, skill geometry, target chain, effects, LOD, NPC streaming, gadgets";
 const char* const kHud1 = "HUD, part 1: field panel, skill bar and slots, floating texts";
@@ -33,15 +32,7 @@ const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, 
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"INetWorldManager", kWorld1},
-    {"AssetServices (photo-zone registry)", kWorld1},
-    {"IPlayerDataWorld", kWorld1},
-    {"IStateWorld", kWorld1},
-    {"IModelWorld", kWorld1},
     {"IAutoMoveWorld", kWorld2},
-    {"IPawnWorld", kWorld1},
-    {"ICameraZoneWorld", kWorld1},
-    {"IInputZoneWorld", kWorld1},
     {"IInputHud", kHud1},
     {"ICutSceneWorld", kWorld1},
     {"arena battle pawn source", kWorld3},

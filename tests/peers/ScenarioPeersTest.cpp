@@ -309,7 +309,7 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
       vorn::test::MessageRoutes routes = server == "login"   ? vorn::test::LoginRoutes()
                                          : server == "web" ? vorn::test::WebRoutes()
                                                            : vorn::test::QueueRoutes();
-      if (server == "world" || server == "game") {
+      if (server == "world" || server == "game" || server == "game2") {
         routes.clear();
         for (const auto& [id, r] : server == "world" ? vorn::test::WorldRoutes() : vorn::test::GameRoutes()) {
           if (!r.oneWay) routes.emplace(r.message.name, r.message);

@@ -15,6 +15,7 @@
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UIServices.h"
 #include "ui/framework/UITextTMPEx.h"
 
 namespace uitest {
@@ -480,6 +481,38 @@ TEST_F(ui_items_Dialogs, CostDialogScalesEveryShownPriceWithTheSlider) {
   Press(cost->_btnEnter.Get());
   EXPECT_FALSE(UIManager::HasOpenWindow<Cost>());
   EXPECT_THAT(answers, ElementsAre("enter"));
+}
+
+TEST_F(ui_items_Dialogs, TheShellsCostPopupShowsItsOneCurrencyAndAnswersTheEnter) {
+  using Cost = VORN::UIPopup_Common_Cost;
+  VORN::UIPopupServices services;
+  std::vector<std::string> answers;
+  VORN::CostPopupSetup setup;
+  setup.title = "Jump";
+  setup.contents = "To the bridge?";
+  setup.currencyType = 103;
+  setup.amount = 250;
+  setup.onClickAction = [&answers](bool enter) { answers.push_back(enter ? "enter" : "cancel"); };
+  services.OpenCostPopup(setup);
+  Tick(3);
+  Cost* cost = UIManager::GetWindow<Cost>();
+  ASSERT_NE(cost, nullptr);
+  EXPECT_EQ(cost->_txtTitle->text(), "Jump");
+  EXPECT_EQ(cost->_txtContents->text(), "To the bridge?");
+  const auto shown = cost->_uiTotalCurrency->ActvieCurrencylst();
+  ASSERT_TRUE(shown.has_value());
+  ASSERT_EQ(shown->size(), 1u);
+  EXPECT_EQ((*shown)[0]->GetText(), "250");
+  Press(cost->_btnEnter.Get());
+  EXPECT_THAT(answers, ElementsAre("enter"));
+
+  setup.amount = 0;
+  setup.isFreeText = true;
+  services.OpenCostPopup(setup);
+  Tick(3);
+  cost = UIManager::GetWindow<Cost>();
+  ASSERT_NE(cost, nullptr);
+  EXPECT_FALSE(cost->_uiTotalCurrency->gameObject()->activeSelf()) << "a free jump shows no cost line";
 }
 
 }  // namespace

@@ -192,6 +192,20 @@ TEST_F(LoadingScreenTest, TheDestructionAnnouncesTheMapUnlessSuppressedOrAfterAn
   }
 }
 
+TEST_F(LoadingScreenTest, AMoveEndsOnceWhenTheWindowIsClosedAndThenDestroyed) {
+  UseTemplate(eLoadingPageType::CYCLE, {"P1"});
+  for (int move = 0; move < 2; ++move) {
+    log.clear();
+    destroyed.clear();
+    ASSERT_NE(Open<UIPanel_LoadingMain>(MoveArgs(VORN::eLoadingPageZoneMoveType::PORTAL_TO_PORTAL)), nullptr);
+    UIManager::CloseWindow<UIPanel_LoadingMain>(false);
+    UIManager::DestroyWindow(&UIPanel_LoadingMain::StaticType());
+    Tick(1);
+    EXPECT_EQ(Notices(), 1u) << "move " << move << "\n" << log;
+    EXPECT_EQ(destroyed, std::vector<bool>{true}) << "move " << move;
+  }
+}
+
 TEST_F(LoadingScreenTest, ItsOwnClearOutKeepsItAndTheFieldScreen) {
   UseTemplate(eLoadingPageType::CYCLE, {"P1"});
   Open<UIPanel_RunMain>();

@@ -11,7 +11,11 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIItemIcon.h"
+#include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIWindowKinds.h"
+#include "world/manager/WorldManager.h"
+#include "world/manager/WorldSeams.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace VORN {
 
@@ -238,20 +242,29 @@ UIModelWindows& ModelWindows() {
   return windows;
 }
 
+// The player-information popup's questions to the field world.
+class WorldPlayerDataWorld final : public IPlayerDataWorld {
+ public:
+  void RemovePickingTargetPawn() override {
+    if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->RemovePickingTargetPawn();
+  }
+};
+
 }  // namespace
 
 void InstallUISeams() {
   UIManager::SetSeams(std::make_shared<UIManagerStateSeams>());
   CutsceneManager::SetServices(std::make_shared<UICutsceneServices>());
-  AssetManager::SetServices(std::make_shared<UIAssetServices>());
+  AssetManager::SetServices(std::make_shared<UIAssetServices>(std::make_shared<WorldPhotoZones>()));
+  UIPopup_PlayerData::SetWorld(std::make_shared<WorldPlayerDataWorld>());
   if (DataManager* dm = DataManager::inst()) {
     StateServices services = dm->Services();
     services.ui = &StateUI();
     dm->SetServices(services);
   }
-  // The world layer's answers join these when it lands.
   ModelServices models;
   models.windows = &ModelWindows();
+  models.world = &ModelWorld();
   ModelServices::Set(models);
   ItemWidgetSeams::Set(EventItemWidgetSeams());
 }
@@ -260,6 +273,7 @@ void UninstallUISeams() {
   UIManager::SetSeams(nullptr);
   CutsceneManager::SetServices(nullptr);
   AssetManager::SetServices(nullptr);
+  UIPopup_PlayerData::SetWorld(nullptr);
   if (DataManager* dm = DataManager::inst()) {
     StateServices services = dm->Services();
     if (services.ui == &StateUI()) services.ui = nullptr;

@@ -19,6 +19,7 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UIWindowKinds.h"
+#include "world/manager/WorldManager.h"
 
 namespace VORN {
 
@@ -121,10 +122,14 @@ void UINetPushUI::ShowGachaCutScene(int64_t, int32_t sceneType, const NetPacket:
   CutsceneManager::ShowGachaCutScene(pkt, static_cast<eRandomBoxSceneType>(sceneType), std::move(product));
 }
 
-void UINetPushUI::ReconnectMoveMap(int64_t terrainIdx, const NetPacket::sNetPositionT& pos, uint32_t /*connectKey*/,
-                                   const NetPacket::sNetServerInfoT& /*server*/) {
-  // Moving the connection to the named game server is the world manager's;
-  // the scene the move leads to is chosen here. The same map needs none.
+void UINetPushUI::ReconnectMoveMap(int64_t terrainIdx, const NetPacket::sNetPositionT& pos, uint32_t connectKey,
+                                   const NetPacket::sNetServerInfoT& server) {
+  // The world manager moves the connection to the named game server and then
+  // chooses the scene; without one only the scene is chosen. The same map needs none.
+  if (WorldManager* world = WorldManager::inst(); world && WorldManager::curZoneWorld()) {
+    world->MoveMap(eMoveMapType::ReconnectMoveMap, terrainIdx, &pos, connectKey, &server);
+    return;
+  }
   if (terrainIdx == GameServices::ClientState().curMapIndex()) return;
   ReconnectMoveMapScene(terrainIdx, {pos.X, pos.Y, pos.Z}, pos.Direction);
 }

@@ -205,6 +205,7 @@ std::shared_ptr<tbl::cLoadingTooltipTable_Record> UIPanel_LoadingMain::Randomize
 
 void UIPanel_LoadingMain::Open(engine::AnyArgs args_) {
   UISystem::Open(std::move(args_));
+  _isFinished = false;
   if (_isDelay) {
     loadingmain::SetShown(_goBG, false);
     loadingmain::SetShown(_goLoading, false);
@@ -235,6 +236,8 @@ void UIPanel_LoadingMain::Final(engine::AnyArgs args_) {
 }
 
 void UIPanel_LoadingMain::Finish(const engine::AnyArgs& args_) {
+  if (_isFinished) return;
+  _isFinished = true;
   bool notify = true;
   if (args_ && !args_->empty()) {
     bool first = true;

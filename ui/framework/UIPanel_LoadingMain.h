@@ -72,6 +72,8 @@ class UIPanel_LoadingMain : public UISystem {
 
   static inline int32_t _cycleNumber = 0;
   std::string _chosenImageName;
+  // A move ends once: closing and then destroying the window tells the server once.
+  bool _isFinished = false;
 };
 
 // The template values a build may set: the picture rule, the picture names

@@ -4,6 +4,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
 
@@ -54,6 +55,16 @@ void UIPopupServices::OpenDialog(eDialogWindow window, DialogSetup setup) {
   UIManager::OpenWindow(DialogType(window), engine::AnyList{engine::Any(params)});
 }
 
+void UIPopupServices::OpenCostPopup(CostPopupSetup setup) {
+  auto args = std::make_shared<UIPopup_Common_Cost::SetupArgs>();
+  args->title = std::move(setup.title);
+  args->contents = std::move(setup.contents);
+  args->currencies.Add(setup.currencyType, setup.amount);
+  args->isFreeText = setup.isFreeText;
+  args->onClickAction = std::move(setup.onClickAction);
+  UIManager::OpenWindow<UIPopup_Common_Cost>(engine::AnyList{engine::Any(args)});
+}
+
 void UIPopupServices::CloseDialog(eDialogWindow window) { UIManager::CloseWindowQueued(false, DialogType(window)); }
 
 void UIPopupServices::OpenWindow(std::string_view className) { UIManager::OpenWindow(WindowNamed(className), std::nullopt); }
@@ -80,6 +91,10 @@ void UIGameWindows::CloseWindow(std::string_view className) { UIManager::CloseWi
 void UIGameWindows::CloseTopWindow() { UIManager::CloseWindow(false); }
 
 void UIGameWindows::DestroyWindow(std::string_view className) { UIManager::DestroyWindow(WindowNamed(className)); }
+
+void UIGameWindows::DestroyWindowWithArgs(std::string_view className, engine::AnyArgs args) {
+  UIManager::DestroyWindow(WindowNamed(className), std::move(args));
+}
 
 void UIGameWindows::DestroyWindows() { UIManager::DestroyWindows(); }
 

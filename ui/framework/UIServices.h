@@ -22,6 +22,7 @@ class UIPopupServices : public PopupServices {
   void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override;
   void CloseMessagePanel() override;
   void OpenDialog(eDialogWindow window, DialogSetup setup) override;
+  void OpenCostPopup(CostPopupSetup setup) override;
   void CloseDialog(eDialogWindow window) override;
   void OpenWindow(std::string_view className) override;
   bool CheckCashShopOpen() override { return rest_ && rest_->CheckCashShopOpen(); }
@@ -54,6 +55,7 @@ class UIGameWindows : public IGameWindows {
   void CloseWindow(std::string_view className) override;
   void CloseTopWindow() override;
   void DestroyWindow(std::string_view className) override;
+  void DestroyWindowWithArgs(std::string_view className, engine::AnyArgs args) override;
   void DestroyWindows() override;
   void ClearSprites() override;
   engine::Routine PreCreateUIs() override;

@@ -19,6 +19,7 @@ class FakePopups : public VORN::PopupServices {
   int panelCloses = 0;
   std::vector<std::pair<VORN::eDialogWindow, VORN::DialogSetup>> dialogs;
   std::vector<VORN::eDialogWindow> dialogCloses;
+  std::vector<VORN::CostPopupSetup> costs;
   std::vector<std::string> windows;
   int appUpdates = 0;
   bool cashShopOpen = true;
@@ -34,6 +35,7 @@ class FakePopups : public VORN::PopupServices {
     dialogs.emplace_back(w, std::move(s));
     closed_.push_back(false);
   }
+  void OpenCostPopup(VORN::CostPopupSetup s) override { costs.push_back(std::move(s)); }
   void CloseDialog(VORN::eDialogWindow w) override {
     dialogCloses.push_back(w);
     // Hiding a shown dialog runs its close handler, as the window does.

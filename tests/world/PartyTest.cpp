@@ -1,0 +1,231 @@
+// The own party's three slots, the follow limits, and ground picking.
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Screen.h"
+#include "tests/world/WorldTestSupport.h"
+
+namespace worldtest {
+namespace {
+
+using VORN::BasePawn;
+using VORN::eEventType;
+using VORN::ePawnType;
+using VORN::eTeamSelectMode;
+using VORN::ZoneWorld;
+
+class Party : public WorldTest {
+ protected:
+  ZoneWorld* zone = nullptr;
+  void Open(const std::vector<std::tuple<int32_t, int64_t, int32_t>>& slots, int32_t leader = 0) {
+    SetParty(slots, leader);
+    zone = OpenField(100);
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(Run(zone->InitPawn()));
+  }
+  // Runs the party creation, answering the pool's rents on a later frame.
+  bool Create(std::function<bool(int64_t)> fail = {}) {
+    auto done = std::make_shared<bool>(false);
+    wm->StartRoutine([](engine::Routine r, std::shared_ptr<bool> d) -> engine::Routine {
+      co_await std::move(r);
+      *d = true;
+    }(zone->CreateMyPawn(), done));
+    Tick(2);
+    pawns->AnswerRents(std::move(fail));
+    return TickUntil([done] { return *done; });
+  }
+};
+
+TEST_F(Party, APartyWithItsSecondHeroDeadGetsPawnsInTheFirstAndThirdSlots) {
+  Open({{11, 1, 100}, {12, 2, 0}, {13, 3, 100}});
+  ASSERT_TRUE(Create());
+  EXPECT_NE(zone->UserSlotPawn(0), nullptr);
+  EXPECT_EQ(zone->UserSlotPawn(1), nullptr);
+  EXPECT_NE(zone->UserSlotPawn(2), nullptr);
+  EXPECT_EQ(pawns->setUp, (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(zone->UserSlotPawn(2)->GetPawnID(), 13);
+  EXPECT_GE(pawns->cameraAttaches, 1);
+  EXPECT_FALSE(zone->IsEmptyMyPawn());
+}
+
+TEST_F(Party, AFailedRentLeavesItsSlotEmptyAndTheRestSetUp) {
+  Open({{11, 1, 100}, {12, 2, 100}});
+  ASSERT_TRUE(Create([](int64_t table) { return table == 1; }));
+  EXPECT_EQ(zone->UserSlotPawn(0), nullptr);
+  EXPECT_NE(zone->UserSlotPawn(1), nullptr);
+  BasePawn* leader = reinterpret_cast<BasePawn*>(1);
+  EXPECT_TRUE(zone->TryGetLeaderPawn(leader));
+  EXPECT_EQ(leader, nullptr) << "true with none when the leader's slot is empty";
+}
+
+TEST_F(Party, ADeadOwnPawnLeavesItsSlotButItsIdStaysForTheRevival) {
+  Open({{11, 1, 100}, {12, 2, 100}});
+  ASSERT_TRUE(Create());
+  BasePawn* second = zone->UserSlotPawn(1);
+  ASSERT_NE(second, nullptr);
+  pawns->returned.clear();
+  zone->DisappearMyPawn(second);
+  EXPECT_EQ(zone->UserSlotPawn(1), nullptr);
+  EXPECT_EQ(zone->DeadUserPawnId(1), 12);
+  EXPECT_EQ(pawns->returned, (std::vector<int32_t>{12}));
+  // Slot-wide operations and the routing no longer reach it.
+  EXPECT_EQ(zone->RouteTarget(eEventType::PAWN_UPDATE_STATUS, 12), nullptr);
+  EXPECT_FALSE(zone->IsMyPawn(12));
+  // The revival takes the slot with a new pawn; the returned one is not given back twice.
+  zone->AppearMyPawn(dm->UserPawnDatas()[1], true);
+  pawns->AnswerRents();
+  ASSERT_NE(zone->UserSlotPawn(1), nullptr);
+  EXPECT_NE(zone->UserSlotPawn(1), second);
+  EXPECT_EQ(zone->DeadUserPawnId(1), 0);
+  EXPECT_EQ(pawns->returned, (std::vector<int32_t>{12}));
+}
+
+TEST_F(Party, APawnThatArrivesAfterItsSlotChangedHeroGoesBack) {
+  Open({{11, 1, 100}});
+  ASSERT_TRUE(Create());
+  zone->AppearMyPawn(dm->UserPawnDatas()[0], false);
+  // The slot gets another hero while the pawn loads.
+  auto other = std::make_shared<VORN::cUserPawnData>(7777, 11, 99, 100);
+  other->SetSlot(0);
+  dm->SetUserPawnData(0, other);
+  const size_t before = pawns->returned.size();
+  pawns->AnswerRents();
+  ASSERT_EQ(pawns->returned.size(), before + 1);
+  EXPECT_EQ(zone->UserSlotPawn(0)->GetTableIndex(), 1) << "the slot keeps its pawn";
+}
+
+TEST_F(Party, TheFollowersSidesFollowTheLeadersSlot) {
+  Open({{11, 1, 100}, {12, 2, 100}, {13, 3, 100}});
+  ASSERT_TRUE(Create());
+  const struct {
+    int32_t leader;
+    int32_t left;
+    int32_t right;
+  } cases[] = {{0, 12, 13}, {1, 11, 13}, {2, 11, 12}};
+  for (const auto& c : cases) {
+    dm->SetLeaderUidProperty(static_cast<uint64_t>(11 + c.leader) + 5000);
+    ASSERT_EQ(dm->LeaderSlotIndex(), c.leader);
+    EXPECT_EQ(zone->GetLeftPawn()->GetPawnID(), c.left) << c.leader;
+    EXPECT_EQ(zone->GetRightPawn()->GetPawnID(), c.right) << c.leader;
+  }
+  zone->UserSlotPawn(0)->transform()->SetPosition({0, 3, 0});
+  EXPECT_EQ(zone->GetMyPawnHeight(), 3.0f) << "slot 0 whoever leads";
+}
+
+TEST_F(Party, AFollowerIsOverTheLimitOfItsModeOnlyBeyondIt) {
+  Open({{11, 1, 100}});
+  ASSERT_TRUE(Create());
+  zone->UserSlotPawn(0)->transform()->SetPosition({0, 0, 0});
+  const std::string key = std::to_string(dm->FamilyUid()) + "_USER_SELECT_MODE";
+  Rows(VORN::TableManager::contentsOpenTable(),
+       R"([{"CONTENTS_INDEX":28,"CONDITION_TYPE_01":"SERVER_INTEGRATION","CONDITION_VALUE_01":1}])");
+  // Single-select modes use 8 (TEAM_DISTANCE_LIMITE), all-select modes 5 (TEAM_DISTANCE).
+  const struct {
+    eTeamSelectMode mode;
+    float limit;
+  } cases[] = {{eTeamSelectMode::SINGLE_SELECT, 8},
+               {eTeamSelectMode::ALL_SELECT, 5},
+               {eTeamSelectMode::SINGLE_SELECT_HOLDING, 8},
+               {eTeamSelectMode::ALL_SELECT_HOLDING, 5}};
+  for (const auto& c : cases) {
+    VORN::ConfigManager::SetInt(VORN::eConfigCategoryType::USER, key, static_cast<int32_t>(c.mode));
+    ASSERT_TRUE(Run(zone->InitPawn()));
+    ASSERT_EQ(zone->TeamSelectModeValue(), c.mode);
+    EXPECT_FALSE(zone->IsMyFollowPawnDistanceLimitOver({c.limit, 0, 0})) << static_cast<int>(c.mode);
+    EXPECT_TRUE(zone->IsMyFollowPawnDistanceLimitOver({std::nextafter(c.limit, 100.0f), 0, 0}))
+        << static_cast<int>(c.mode);
+  }
+  // Without the system values both limits are 0: any distance above 0 is over.
+  Rows(VORN::TableManager::systemValueTable(), "[]");
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  EXPECT_FALSE(zone->IsMyFollowPawnDistanceLimitOver({0, 0, 0}));
+  EXPECT_TRUE(zone->IsMyFollowPawnDistanceLimitOver({0.001f, 0, 0}));
+  // No leader: never over.
+  zone->ForceDisappearAllPawn(true);
+  EXPECT_FALSE(zone->IsMyFollowPawnDistanceLimitOver({100, 0, 0}));
+}
+
+TEST(world_open_close_ground, TheNearestHitHorizontallyWinsTiesGoToTheFirstAndAMissIsZero) {
+  // Rays straight down from (0, 10, 0) meet triangles under the origin at
+  // several heights; a slanted ray meets them at several horizontal offsets.
+  auto quad = [](engine::NavMeshTriangulation& m, float y, float x0) {
+    const int32_t base = static_cast<int32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {{x0 - 5, y, -5}, {x0 - 5, y, 5}, {x0 + 5, y, 5}, {x0 + 5, y, -5}});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  const engine::Ray down({0, 10, 0}, {0, -1, 0});
+  engine::NavMeshTriangulation stacked;
+  quad(stacked, 2, 0);
+  quad(stacked, 1, 0);
+  // Both are right under the origin (distance 0): the first triangle hit is kept.
+  EXPECT_EQ(ZoneWorld::PickGroundPoint(stacked, down), engine::Vector3(0, 2, 0));
+
+  const engine::Ray slanted({0, 10, 0}, {1, -1, 0});
+  engine::NavMeshTriangulation steps;
+  quad(steps, 2, 8);  // met at x = 8
+  quad(steps, 5, 5);  // met at x = 5: nearer horizontally, listed second
+  EXPECT_EQ(ZoneWorld::PickGroundPoint(steps, slanted), engine::Vector3(5, 5, 0));
+
+  EXPECT_EQ(ZoneWorld::PickGroundPoint(steps, engine::Ray({100, 10, 100}, {0, -1, 0})), engine::Vector3::zero());
+  // From below, the front faces turn away: no hit.
+  EXPECT_EQ(ZoneWorld::PickGroundPoint(stacked, engine::Ray({0, -10, 0}, {0, 1, 0})), engine::Vector3::zero());
+  // Indexes outside the vertices are skipped, not read.
+  engine::NavMeshTriangulation broken = stacked;
+  broken.indices = {0, 1, 99, 4, 5, 6};
+  EXPECT_EQ(ZoneWorld::PickGroundPoint(broken, down), engine::Vector3(0, 1, 0));
+}
+
+class world_open_close_picking : public Party {};
+
+TEST_F(world_open_close_picking, AMissDropsThePickedTargetOnlyWithGroundTouchOn) {
+  Open({{11, 1, 100}});
+  ASSERT_TRUE(Create());
+  windows->loaded["UIPanel_RunMain"] = true;
+  FakePawn* monster = MakePawn(30, ePawnType::MONSTER);
+  zone->AddMonsterPawn(30, monster);
+  using G = VORN::eOptionGameSetting;
+  const struct {
+    int32_t options;
+    bool keepsTarget;
+  } cases[] = {{0, true}, {static_cast<int32_t>(G::GROUND_TOUCH_ON), false}};
+  for (const auto& c : cases) {
+    dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GAMESETTING, c.options);
+    zone->SetPickingTargetPawn(monster);
+    // The screen's corner looks far past the field: no triangle is met.
+    bus->OnInputPicking(engine::Vector2(0, 0));
+    EXPECT_EQ(zone->PickingTargetPawn() == monster, c.keepsTarget) << c.options;
+  }
+}
+
+TEST_F(world_open_close_picking, AGroundTapInATownStopsHuntingWhateverTheKeepOption) {
+  Open({{11, 1, 100}});
+  ASSERT_TRUE(Create());
+  windows->loaded["UIPanel_RunMain"] = true;
+  auto* cam = VORN::CameraManager::camWorldMain();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_NE(cam->Camera(), nullptr);
+  // The camera looks down at 45 degrees from (0, 30, -30): the screen's centre meets the origin.
+  const engine::Vector2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
+  using A = VORN::eOptionAutoManual;
+  const struct {
+    VORN::eNetAreaType area;
+    bool keepOption;
+    bool huntingAfter;
+  } cases[] = {{VORN::eNetAreaType::ZONE_FIELD, false, false},
+               {VORN::eNetAreaType::ZONE_FIELD, true, true},
+               {VORN::eNetAreaType::ZONE_CITY, true, false}};
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GAMESETTING,
+                                         static_cast<int32_t>(VORN::eOptionGameSetting::GROUND_TOUCH_ON));
+  for (const auto& c : cases) {
+    dm->SetCurMapAreaType(c.area);
+    dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::AUTO_MANUAL,
+                                           c.keepOption ? static_cast<int32_t>(A::MANUALMOVE_KEEP_AUTOSTATE_ON) : 0);
+    dm->UserAutoHunting().SetValue(true);
+    bus->OnInputPicking(engine::Vector2(centre.x, centre.y));
+    EXPECT_EQ(dm->UserAutoHunting().Value(), c.huntingAfter) << static_cast<int>(c.area) << " " << c.keepOption;
+  }
+}
+
+}  // namespace
+}  // namespace worldtest

@@ -1,0 +1,236 @@
+// The field world as the pawns, the cameras and the input manager see it
+// through their seams, with the running client's answers installed: what a
+// hero, the formation, the camera rig and the keys read of it.
+#include <array>
+#include <memory>
+
+#include "pawns/core/PawnServices.h"
+#include "pawns/factory/PawnFactory.h"
+#include "pawns/factory/PawnFormation.h"
+#include "pawns/fx/FxFactory.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "presentation/camera/CameraServices.h"
+#include "state/cMonsterPawnData.h"
+#include "presentation/input/InputServices.h"
+#include "tests/world/WorldTestSupport.h"
+#include "world/manager/WorldSeams.h"
+#include "world/zone/ZonePawnFactoryOps.h"
+
+namespace worldtest {
+namespace {
+
+using VORN::eTeamSelectMode;
+
+template <class T>
+T* MakeAnswersPawn(const char* name) {
+  return engine::GameObject::Create(name)->AddComponent<T>();
+}
+
+class ZoneAnswers : public WorldTest {
+ protected:
+  VORN::ZoneWorld* zone = nullptr;
+  VORN::IPawnZoneWorld* pawnSide = nullptr;
+
+  void SetUp() override {
+    WorldTest::SetUp();
+    VORN::ZonePawnOps::Set(std::make_shared<VORN::FactoryZonePawnOps>());
+    VORN::PawnServices pawns;
+    pawns.world = &VORN::PawnWorld();
+    VORN::PawnServices::Set(pawns);
+    VORN::CameraServices cameras;
+    cameras.zoneWorld = &VORN::CameraZoneWorld();
+    VORN::CameraServices::Set(cameras);
+    VORN::InputServices input;
+    input.zoneWorld = &VORN::InputZoneWorld();
+    VORN::InputServices::Set(input);
+    SetParty({{11, 1, 100}, {12, 2, 100}, {13, 3, 100}}, 1);
+    zone = OpenField(100);
+    ASSERT_NE(zone, nullptr);
+    pawnSide = VORN::PawnServices::CurZoneWorld();
+    ASSERT_EQ(pawnSide, static_cast<VORN::IPawnZoneWorld*>(zone));
+  }
+  void TearDown() override {
+    VORN::InputServices::Reset();
+    VORN::CameraServices::Reset();
+    VORN::PawnServices::Reset();
+    WorldTest::TearDown();
+  }
+  void StoreSelectMode(eTeamSelectMode mode) {
+    VORN::ConfigManager::SetInt(VORN::eConfigCategoryType::USER,
+                                std::to_string(dm->FamilyUid()) + "_USER_SELECT_MODE", static_cast<int32_t>(mode));
+  }
+  // A hero bound to its slot's data, held by the slot.
+  VORN::PlayerPawn* Hero(int32_t slot) {
+    auto* hero = MakeAnswersPawn<VORN::PlayerPawn>("Hero");
+    hero->ApplyPawnData(dm->UserPawnDatas()[slot]);
+    pawnSide->SetUserPawn(slot, hero);
+    return hero;
+  }
+};
+
+TEST_F(ZoneAnswers, TheFormationFollowsTheSelectModeAndTheLeaderFlagsOfTheField) {
+  EXPECT_EQ(pawnSide->TeamSelectModeProperty(), nullptr) << "no observables before the pawn set-up";
+  StoreSelectMode(eTeamSelectMode::SINGLE_SELECT);
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  auto* formation = VORN::PawnFormation::CreatePawnFormation();
+  ASSERT_NE(formation, nullptr);
+  EXPECT_EQ(formation->transform()->parent(), zone->TmCharRoot_TeamPC());
+  formation->Setup();
+  EXPECT_EQ(formation->CurTeamSelectMode(), eTeamSelectMode::SINGLE_SELECT);
+  zone->TeamSelectMode()->SetValue(eTeamSelectMode::ALL_SELECT);
+  EXPECT_EQ(formation->CurTeamSelectMode(), eTeamSelectMode::ALL_SELECT);
+  EXPECT_FLOAT_EQ(formation->Distance(), 1.0f) << "the all-select spread";
+
+  pawnSide->SetIsMyLeaderPawnMoving(true);
+  pawnSide->SetIsMyLeaderMezState(true);
+  ASSERT_NE(pawnSide->IsMyLeaderPawnMovingProperty(), nullptr);
+  EXPECT_TRUE(pawnSide->IsMyLeaderPawnMovingProperty()->Value());
+  EXPECT_TRUE(pawnSide->IsMyLeaderMezStateProperty()->Value());
+}
+
+TEST_F(ZoneAnswers, AHerosSprintAndFollowSpeedsAreTheFieldsSettings) {
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  VORN::PlayerPawn* hero = Hero(0);
+  dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_FIELD);
+  EXPECT_FLOAT_EQ(hero->GetMaxSpeedValue(2.0f), 3.6f) << "RUSH_SPEED_ABILITY times the speed";
+  dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_CITY);
+  EXPECT_FLOAT_EQ(hero->GetMaxSpeedValue(2.0f), 9.0f) << "RUSH_MOVE_SPEED in a town";
+  EXPECT_FLOAT_EQ(pawnSide->LeaderDistanceLimit(), 3.0f);
+  pawnSide->SetLeaderCurMoveSpeed(4.5f);
+  EXPECT_FLOAT_EQ(pawnSide->LeaderCurMoveSpeed(), 4.5f);
+}
+
+TEST_F(ZoneAnswers, ThePawnsSeeOnlyHeroesInTheSlotsAndLivingFirstTargets) {
+  VORN::PlayerPawn* hero = Hero(1);
+  pawnSide->SetUserPawn(0, nullptr);
+  zone->AppearMyPawn(2, MakePawn(13, VORN::ePawnType::PLAYER));
+  EXPECT_EQ(pawnSide->UserPawn(1), hero);
+  EXPECT_EQ(pawnSide->UserPawn(0), nullptr);
+  EXPECT_EQ(pawnSide->UserPawn(2), nullptr) << "a pawn of another kind is no hero";
+  EXPECT_EQ(pawnSide->UserPawn(3), nullptr);
+
+  FakePawn* target = MakePawn(40, VORN::ePawnType::MONSTER);
+  zone->SetFirstPriorityTarget(target);
+  EXPECT_TRUE(pawnSide->HasFirstPriorityTarget());
+  target->SetState(VORN::ePawnState::STATE_DEAD);
+  EXPECT_FALSE(pawnSide->HasFirstPriorityTarget()) << "a dead first target counts as none";
+
+  zone->AttackMeMonsterIdList() = {5, 6, 5};
+  pawnSide->RemoveAttackMeMonsterId(5);
+  EXPECT_EQ(zone->AttackMeMonsterIdList(), std::vector<int32_t>{6});
+}
+
+TEST_F(ZoneAnswers, TheEffectPoolIsTheWorldObjectsOneAndASecondSetUpKeepsIt) {
+  EXPECT_EQ(pawnSide->fxFactory(), nullptr);
+  zone->InitFx();
+  VORN::FxFactory* fx = pawnSide->fxFactory();
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->gameObject(), zone->gameObject());
+  zone->InitFx();
+  EXPECT_EQ(pawnSide->fxFactory(), fx);
+}
+
+TEST_F(ZoneAnswers, AFollowerGathersWhileTheLeaderIsSteeredByThePadInAnAllSelectMode) {
+  StoreSelectMode(eTeamSelectMode::ALL_SELECT);
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  VORN::PlayerPawn* leader = Hero(1);
+  EXPECT_FALSE(zone->IsUserFollowerGether());
+  leader->SetIsInputMoving(true);
+  EXPECT_TRUE(zone->IsUserFollowerGether());
+  zone->TeamSelectMode()->SetValue(eTeamSelectMode::SINGLE_SELECT);
+  EXPECT_FALSE(zone->IsUserFollowerGether());
+}
+
+TEST_F(ZoneAnswers, FollowersTakeTheirFormationPointsAndTheLeaderStays) {
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  zone->InitPawnFormation();
+  VORN::PawnFormation* formation = zone->PawnFormationOf();
+  ASSERT_NE(formation, nullptr);
+  VORN::PlayerPawn* follower = Hero(0);
+  VORN::PlayerPawn* leader = Hero(1);
+  follower->SetInfo(0, formation);
+  leader->SetInfo(1, formation);
+  leader->transform()->SetPosition({7, 0, 7});
+  formation->GetFormation(0, 1)->SetPosition({4, 0, 2});
+  zone->ResetTeamFormationPosition(engine::Quaternion::identity());
+  // Placing snaps to the ground: the height is the navigation mesh's.
+  EXPECT_FLOAT_EQ(follower->transform()->position().x, 4.0f);
+  EXPECT_FLOAT_EQ(follower->transform()->position().z, 2.0f);
+  EXPECT_FLOAT_EQ(leader->transform()->position().x, 7.0f) << "the leader slot is not placed";
+  EXPECT_FLOAT_EQ(leader->transform()->position().z, 7.0f);
+}
+
+TEST_F(ZoneAnswers, ASetUpHeroTakesItsSlotAndTheFieldsFormation) {
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  zone->InitPawnFormation();
+  ASSERT_NE(zone->PawnFormationOf(), nullptr);
+  EXPECT_EQ(zone->PawnFormationOf()->transform()->parent(), zone->TmCharRoot_TeamPC());
+  auto* hero = MakeAnswersPawn<VORN::PlayerPawn>("Hero");
+  VORN::ZonePawnOps::Get().SetupUserPawn(*hero, 2, dm->UserPawnDatas()[2], *zone);
+  EXPECT_EQ(hero->SlotIndex(), 2);
+  EXPECT_EQ(hero->Formation(), zone->PawnFormationOf());
+  EXPECT_EQ(hero->PawnId(), dm->UserPawnDatas()[2]->PawnId());
+}
+
+TEST_F(ZoneAnswers, TheCameraSeesTheTeamByItsSlotsAndTurnsItToTalk) {
+  VORN::ICameraZoneWorld& camera = VORN::CameraServices::ZoneWorld();
+  VORN::PlayerPawn* first = Hero(0);
+  VORN::PlayerPawn* leader = Hero(1);
+  const std::array<VORN::CharacterPawn*, 3> team = camera.TeamPawns();
+  EXPECT_EQ(team[0], first);
+  EXPECT_EQ(team[1], leader);
+  EXPECT_EQ(team[2], nullptr);
+  EXPECT_EQ(camera.LeaderSlot(), 1);
+
+  leader->SetIsFightMode(true);
+  camera.SetUserPawnsTalk();
+  EXPECT_EQ(leader->CurState(), VORN::ePawnState::STATE_TALK);
+  EXPECT_FALSE(leader->IsFightMode());
+  EXPECT_EQ(first->CurState(), VORN::ePawnState::STATE_TALK);
+}
+
+TEST_F(ZoneAnswers, NpcRentalsGoThroughTheFieldsPoolAndFailWithoutOne) {
+  VORN::ICameraZoneWorld& camera = VORN::CameraServices::ZoneWorld();
+  int answers = 0;
+  VORN::CharacterPawn* rented = nullptr;
+  camera.RentNpcPawn(501, {1, 0, 1}, 90.0f, zone->TmCharRoot_NPC(), [&](VORN::CharacterPawn* pawn) {
+    ++answers;
+    rented = pawn;
+  });
+  EXPECT_EQ(answers, 1) << "no pool yet: the answer is at once, and it is none";
+  EXPECT_EQ(rented, nullptr);
+
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  VORN::PawnFactory* factory = zone->pawnFactory();
+  ASSERT_NE(factory, nullptr);
+  auto* npc = MakeAnswersPawn<VORN::NonPlayerPawn>("Npc");
+  npc->InitPawn(std::make_shared<VORN::cNonPlayerPawnData>(-1, 501, engine::Vector3{1, 0, 1}, 90.0f), nullptr);
+  camera.ReturnNpcPawn(npc);
+  EXPECT_EQ(factory->PooledPawnCount(501), 1u) << "the returned NPC waits in the field's pool";
+
+  answers = 0;
+  camera.RentNpcPawn(501, {2, 0, 2}, 45.0f, zone->TmCharRoot_NPC(), [&](VORN::CharacterPawn* pawn) {
+    ++answers;
+    rented = pawn;
+  });
+  Tick(5);
+  ASSERT_EQ(answers, 1);
+  ASSERT_EQ(rented, npc) << "the pooled NPC is rented again";
+  ASSERT_NE(npc->PawnData(), nullptr);
+  EXPECT_EQ(npc->PawnData()->PawnId(), -1) << "the data of spawn id -1";
+  EXPECT_EQ(npc->PawnData()->Position(), engine::Vector3(2, 0, 2));
+  EXPECT_EQ(factory->PooledPawnCount(501), 0u);
+}
+
+TEST_F(ZoneAnswers, TheKeysSeeTheInstanceStateOfTheCurrentFieldOnly) {
+  VORN::IInputZoneWorld& input = VORN::InputServices::ZoneWorld();
+  ASSERT_EQ(input.InstanceState(), VORN::eNetInstanceState::NONE);
+  zone->SetInstanceState(VORN::eNetInstanceState::START_BOSS);
+  EXPECT_EQ(input.InstanceState(), VORN::eNetInstanceState::START_BOSS);
+  ASSERT_TRUE(Run(VORN::WorldManager::CloseWorldAsync()));
+  EXPECT_EQ(input.InstanceState(), std::nullopt) << "no field, no state";
+}
+
+}  // namespace
+}  // namespace worldtest

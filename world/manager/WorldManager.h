@@ -1,0 +1,172 @@
+#pragma once
+// The client's world manager: opens and closes worlds (a world scene, its
+// core map and the numbered part maps, loaded additively one at a time),
+// carries out the map moves the game server decides (portal and
+// return-to-city requests, the move-server push, reconnecting to another game
+// server) and keeps the movement kind of automatic movement.
+//
+// Every wait of a move ends: the waits for the network, the window openings,
+// the connect reply, the barrack information and the character
+// initialisation each give up after `WaitLimit()` seconds (the network
+// interval of the system values, at least kMinWaitSeconds), destroy the
+// loading window silently, let appear events flow and log; a reconnecting
+// move then closes the game connection back to the start scene, once.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/math/Vector3.h"
+#include "framework/BaseWorldManager.h"
+#include "rx/ReactiveProperty.h"
+#include "messages/common/Enums_generated.h"
+#include "tables/gen/Enums.h"
+
+namespace VORN {
+
+namespace NetPacket {
+struct sNetPositionT;
+struct sNetServerInfoT;
+}  // namespace NetPacket
+namespace NetPacket::C2S {
+struct sNetRecv_MovePortalT;
+}
+class IWorldNetwork;
+class ZoneWorld;
+
+// cQuestData::E_QUEST_STATE.
+enum class eQuestState : int32_t { QUEST_NONE = 0, QUEST_CAN_ACCEPT = 1, QUEST_DOING = 2, QUEST_CAN_COMPLETE = 3, QUEST_COMPLETE = 4 };
+
+enum class eMoveMapType : int16_t { MoveMap_InServer = 0, MoveMap_OutServer = 1, ReconnectMoveMap = 2 };
+
+class WorldManager final : public Arvelin::BaseWorldManager {
+  VORN_ENGINE_TYPE(WorldManager, Arvelin::BaseWorldManager)
+
+ public:
+  enum class AUTO_MOVE_TYPE : int32_t {
+    None = 0,
+    QUEST_TALK = 1,
+    QUEST_HUNT = 2,
+    QUEST_GATHER = 3,
+    Shop = 4,
+    NoneTarget = 5,
+    NormalPvP = 6,
+    MonsterTargeting = 7,
+  };
+  static constexpr float kMinWaitSeconds = 5.0f;
+  static constexpr const char* kLoadingWindow = "UIPanel_LoadingMain";
+
+  WorldManager();
+  ~WorldManager() override;
+
+  // The framework's world manager when it is a WorldManager, else none.
+  static WorldManager* inst();
+  // The current world when it is a zone world; none otherwise (no current
+  // world, a class not registered, an entry gone, the barrack world).
+  static ZoneWorld* curZoneWorld();
+
+  // Opening and closing; each is a routine the caller runs to its end.
+  static engine::Routine OpenWorldAsync(std::string worldName, std::string mapName);
+  static engine::Routine OpenWorldAsync(const engine::TypeInfo* worldType, std::string mapName);
+  static engine::Routine LoadWorldSceneAsync(const engine::TypeInfo* worldType,
+                                             std::function<void(Arvelin::WorldControl*)> callback);
+  static engine::Routine LoadCoreMapSceneAsync(std::string mapName, std::function<void(Arvelin::CoreMap*)> callback);
+  template <class T>
+  static engine::Routine LoadCoreMapSceneAsync(std::function<void(Arvelin::CoreMap*)> callback) {
+    return LoadCoreMapSceneAsync(T::StaticType().name, std::move(callback));
+  }
+  static engine::Routine LoadPartMapSceneAsync(std::string partMapName, std::function<void(Arvelin::PartMap*)> callback);
+  static engine::Routine CloseWorldAsync();
+  static engine::Routine OpenPlaceAsync_OLD(std::string placeName);
+
+  engine::Routine Initialize() override;
+  void Terminate() override {}
+
+  // Automatic movement's kind (the movement itself is built later).
+  AUTO_MOVE_TYPE IsAutoMoveTrigger() const { return _isAutoMoveTrigger->Value(); }
+  rx::ReactiveProperty<AUTO_MOVE_TYPE>& AutoMoveTrigger() { return *_isAutoMoveTrigger; }
+  bool IsQuestAutoMove() const;
+  void StopAutoMove() { _isAutoMoveTrigger->SetValue(AUTO_MOVE_TYPE::None); }
+  void LeaderGoMove(AUTO_MOVE_TYPE /*type*/, const engine::Vector3& /*point*/, float /*distance*/,
+                            int64_t /*questIndex*/) {}
+  void CheckAutoMove() {}
+  void ClearAutoMoveDestinationData() {}
+  void SetLastAutoMove() {}
+  void StopCalculateDistance() {}
+  // The interaction check of every 10th frame.
+  void CheckInteractionBtn();
+
+  // Map moves.
+  eNetPortalType MovePortalType() const { return _movePortalType; }
+  void SetMovePortalType(eNetPortalType type) { _movePortalType = type; }
+  int64_t ReserveQuestIndex() const { return _reserveQuestIndex; }
+  void SetReserveQuestIndex(int64_t questIndex) { _reserveQuestIndex = questIndex; }
+  // The value index a portal request sends: the caller's for MAP_LIMIT and
+  // for quests being done or later, else 0.
+  static int64_t PortalValueIdx(eNetPortalType type, int64_t valueIdx, eQuestState questState);
+  void SendPkt_MovePortal(eNetPortalType type, int64_t typeIdx, int64_t valueIdx, eQuestState questState,
+                          std::function<void(bool)> callback);
+  engine::Routine SendPkt_MovePortalAsync(eNetPortalType type, int64_t typeIdx, int64_t valueIdx,
+                                          eQuestState questState, std::function<void(bool)> callback);
+  void RecvPkt_MovePortal(const std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT>& pkt, eNetPortalType type,
+                          int64_t typeIdx, int64_t valueIdx);
+  // Offers the paid jump to a waypoint; on confirming with enough VIS the
+  // waypoint request starts and `callback` runs at once.
+  void MoveWaypoint(int64_t waypointIndex, std::function<void()> callback);
+  void OpenPopupReturnCity();
+  void SendPkt_ReturnCity(int64_t cityMapIndex);
+  engine::Routine SendPkt_ReturnCityAsync(int64_t cityMapIndex);
+  // A server-named address is usable: a host without NUL and a port 1-65535.
+  static bool IsUsableServer(const NetPacket::sNetServerInfoT* server);
+  void MoveMap(eMoveMapType type, int64_t destMapIndex, const NetPacket::sNetPositionT* pos, uint32_t connectKey,
+               const NetPacket::sNetServerInfoT* server);
+  bool IsCompleteConnect() const { return _isCompleteConnect; }
+  bool IsMoving() const { return _moveRoutines > 0; }
+
+  // The seconds a move waits for anything before it gives up.
+  float WaitLimit() const;
+  void SetWaitLimitForTests(std::optional<float> seconds) { _waitLimitForTests = seconds; }
+  void SetNetwork(std::shared_ptr<IWorldNetwork> network);
+  IWorldNetwork& Network();
+
+  // The photo zone that registered first.
+  engine::Component* PhotoZone() const { return _photoZone.Get(); }
+  void SetPhotoZone(engine::Component* photoZone);
+
+ protected:
+  void Awake() override;
+  engine::Routine Start() override;
+
+ private:
+  engine::Routine MoveMapAsync(eMoveMapType type, int64_t destMapIndex, engine::Vector3 position, float direction,
+                               uint32_t connectKey, std::shared_ptr<NetPacket::sNetServerInfoT> server);
+  engine::Routine ReconnectAsync(int64_t destMapIndex, engine::Vector3 position, float direction);
+  // Waits until `ready` or the limit; false on the limit.
+  engine::Routine WaitFor(std::function<bool()> ready, bool& reached);
+  // The end of a move that could not go on: the loading window destroyed
+  // silently, appear events flowing.
+  void AbandonMove(const std::string& why);
+  void FailReconnect(const std::string& why);
+  void SameMapArrival(const engine::Vector3& position, float direction, bool reconnected);
+
+  AUTO_MOVE_TYPE _preMoveTriggerType = AUTO_MOVE_TYPE::None;
+  std::unique_ptr<rx::ReactiveProperty<AUTO_MOVE_TYPE>> _isAutoMoveTrigger;
+  int64_t _reserveQuestIndex = 0;
+  bool _warpAutoMove = false;
+  engine::Vector3 _targetPosition;
+  float _targetDistance = 0.1f;
+  float _distance = 0.0f;
+  engine::Ref<engine::Component> _photoZone;
+  bool _isCompleteConnect = false;
+  bool _reconnectFailed = false;
+  eNetPortalType _movePortalType = eNetPortalType::NONE;
+  int _moveRoutines = 0;
+  std::optional<float> _waitLimitForTests;
+  std::shared_ptr<IWorldNetwork> _network;
+  rx::Disposable _autoMoveObserve;
+};
+
+}  // namespace VORN

@@ -1,0 +1,230 @@
+#include "world/manager/WorldSeams.h"
+
+#include "pawns/core/BasePawn.h"
+#include "pawns/core/CharacterPawn.h"
+#include "pawns/factory/PawnFactory.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "shell/CameraManager.h"
+#include "shell/GameMain.h"
+#include "world/manager/WorldClasses.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZonePawnFactoryOps.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace VORN {
+
+void RegisterWorldLayer() {
+  RegisterWorldClasses();
+  RegisterContentScenes();
+  GameMain::SetManagerMaker("WorldManager",
+                            {{}, &GameMain::MakeManager<WorldManager, Arvelin::BaseWorldManager>});
+}
+
+engine::Routine WorldGameWorlds::OpenWorldAsync(std::string worldName, std::string mapName) {
+  return WorldManager::OpenWorldAsync(std::move(worldName), std::move(mapName));
+}
+engine::Routine WorldGameWorlds::CloseWorldAsync() { return WorldManager::CloseWorldAsync(); }
+void WorldGameWorlds::StopDistanceCalculation() {
+  if (WorldManager* wm = WorldManager::inst()) wm->StopCalculateDistance();
+}
+
+engine::Routine WorldGameWorlds::OpenBarrackHall() { return _barrack ? _barrack->OpenBarrackHall() : engine::Routine{}; }
+int32_t WorldGameWorlds::StartCharacterCount() { return _barrack ? _barrack->StartCharacterCount() : 0; }
+engine::Routine WorldGameWorlds::MakeDressRoomCharacter(std::string assetName, std::string pawnName,
+                                                        std::string characterCode, int64_t characterIndex,
+                                                        int32_t position) {
+  if (!_barrack) return {};
+  return _barrack->MakeDressRoomCharacter(std::move(assetName), std::move(pawnName), std::move(characterCode),
+                                          characterIndex, position);
+}
+void WorldGameWorlds::InitStartBarrackCharacterList() {
+  if (_barrack) _barrack->InitStartBarrackCharacterList();
+}
+engine::Routine WorldGameWorlds::MakeBarrackHallTeamChar() {
+  return _barrack ? _barrack->MakeBarrackHallTeamChar() : engine::Routine{};
+}
+
+bool WorldGameWorlds::HasZoneWorld() { return WorldManager::curZoneWorld() != nullptr; }
+void WorldGameWorlds::SetZoneInstanceState(eNetInstanceState state) {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetInstanceState(state);
+}
+void WorldGameWorlds::InitFx() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->InitFx();
+}
+engine::Routine WorldGameWorlds::InitPawn() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->InitPawn() : engine::Routine{};
+}
+engine::Routine WorldGameWorlds::CreateMyPawn() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->CreateMyPawn() : engine::Routine{};
+}
+engine::Routine WorldGameWorlds::CreateNpcPawnAsync() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->CreateNpcPawnAsync() : engine::Routine{};
+}
+void WorldGameWorlds::StartAppearNpcPawnAsync() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->StartAppearNpcPawnAsync();
+}
+void WorldGameWorlds::ClearInteractionPawns() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->ClearInteractionList();
+}
+engine::Routine WorldGameWorlds::SetupInstanceWorld(eInstanceIntroType introType) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->SetupInstanceWorld(introType) : engine::Routine{};
+}
+void WorldGameWorlds::StopInstanceIntroCutScene() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->StopInstanceIntroCutScene();
+}
+void WorldGameWorlds::PlayInstanceOuttroCutScene() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->PlayInstanceOuttroCutScene();
+}
+void WorldGameWorlds::StopInstanceOuttroCutScene() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->StopInstanceOuttroCutScene();
+}
+
+IStateZoneWorld* WorldStateWorld::curZoneWorld() { return WorldManager::curZoneWorld(); }
+void WorldStateWorld::ClearAutoMoveDestination() {
+  if (WorldManager* wm = WorldManager::inst()) wm->ClearAutoMoveDestinationData();
+}
+void WorldStateWorld::ClearPawnCameraTarget() {
+  if (CMPawnCamera* camera = CameraManager::camWorldMain()) camera->ClearTarget();
+}
+
+bool WorldModelWorld::HasZoneWorld() { return WorldManager::curZoneWorld() != nullptr; }
+void WorldModelWorld::ClearInteractionList() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->ClearInteractionList();
+}
+bool WorldModelWorld::IsAnyMyPawnMezState() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  if (!zone) return false;
+  for (const auto& slot : zone->UserPawnSlots())
+    if (BasePawn* pawn = slot.Get(); pawn && !pawn->IsDead() && pawn->CurState() == ePawnState::STATE_MEZ) return true;
+  return false;
+}
+ModelPawnRef WorldModelWorld::GetLeaderPawn() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return ModelPawnRef(zone ? dynamic_cast<CharacterPawn*>(zone->GetLeaderPawn()) : nullptr);
+}
+void WorldModelWorld::MoveWaypoint(int64_t waypointIndex, std::function<void()> onArrival) {
+  if (WorldManager* wm = WorldManager::inst()) wm->MoveWaypoint(waypointIndex, std::move(onArrival));
+}
+ModelPawnRef WorldModelWorld::GetOtherPawn(int32_t pawnId) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return ModelPawnRef(zone ? dynamic_cast<CharacterPawn*>(zone->GetOtherPawn(pawnId)) : nullptr);
+}
+eNetInstanceState WorldModelWorld::ZoneInstanceState() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->State() : eNetInstanceState::NONE;
+}
+
+void WorldNetWorldManager::RecvPkt_MovePortal(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT> pkt,
+                                              eNetPortalType portalType, int64_t a, int64_t b) {
+  if (WorldManager* wm = WorldManager::inst()) wm->RecvPkt_MovePortal(pkt, portalType, a, b);
+}
+
+IPawnZoneWorld* WorldPawnWorld::curZoneWorld() { return WorldManager::curZoneWorld(); }
+
+bool WorldCameraZoneWorld::HasWorldManager() { return WorldManager::inst() != nullptr; }
+ICameraZoneWorld::AUTO_MOVE_TYPE WorldCameraZoneWorld::IsAutoMoveTrigger() {
+  WorldManager* wm = WorldManager::inst();
+  return wm ? static_cast<AUTO_MOVE_TYPE>(wm->IsAutoMoveTrigger()) : AUTO_MOVE_TYPE::None;
+}
+void WorldCameraZoneWorld::SetUserPawnsLODType(int32_t type) {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetUserPawnsLODType(type);
+}
+void WorldCameraZoneWorld::SetUserPawnsShow() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetUserPawnsShow();
+}
+void WorldCameraZoneWorld::SetLayerTeamPlayerPawns(int32_t layer) {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetLayerTeamPlayerPawns(layer);
+}
+void WorldCameraZoneWorld::SetUserPawnsIdle() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetUserPawnsIdle();
+}
+
+std::array<CharacterPawn*, 3> WorldCameraZoneWorld::TeamPawns() {
+  std::array<CharacterPawn*, 3> team{};
+  if (ZoneWorld* zone = WorldManager::curZoneWorld())
+    for (int32_t slot = 0; slot < ZoneWorld::kPartySlots; ++slot)
+      team[static_cast<size_t>(slot)] = dynamic_cast<CharacterPawn*>(zone->UserSlotPawn(slot));
+  return team;
+}
+int32_t WorldCameraZoneWorld::LeaderSlot() {
+  DataManager* dm = DataManager::inst();
+  if (!dm || !WorldManager::curZoneWorld()) return -1;
+  const int32_t slot = dm->LeaderSlotIndex();
+  return slot >= 0 && slot < ZoneWorld::kPartySlots ? slot : -1;
+}
+void WorldCameraZoneWorld::SetUserPawnsTalk() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetUserPawnsTalk();
+}
+void WorldCameraZoneWorld::RentNpcPawn(int64_t tableIndex, const engine::Vector3& position, float direction,
+                                       engine::Transform* parent, std::function<void(CharacterPawn*)> onRented) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  PawnFactory* factory = zone ? zone->pawnFactory() : nullptr;
+  if (!factory) {
+    if (onRented) onRented(nullptr);
+    return;
+  }
+  auto data = std::make_shared<cNonPlayerPawnData>(-1, tableIndex, position, direction);
+  factory->RentPawn<NonPlayerPawn>(
+      tableIndex, data->ClothesCostumeIndex(), parent,
+      [data, onRented = std::move(onRented)](NonPlayerPawn* pawn) {
+        if (pawn) pawn->InitPawn(data, nullptr);
+        if (onRented) onRented(pawn);
+      },
+      -1);
+}
+void WorldCameraZoneWorld::ReturnNpcPawn(CharacterPawn* pawn) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  PawnFactory* factory = zone ? zone->pawnFactory() : nullptr;
+  if (pawn && factory) factory->ReturnPawn(pawn);
+}
+
+std::optional<eNetInstanceState> WorldInputZoneWorld::InstanceState() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  if (!zone) return std::nullopt;
+  return zone->State();
+}
+
+engine::Component* WorldPhotoZones::PhotoZone() {
+  WorldManager* wm = WorldManager::inst();
+  return wm ? wm->PhotoZone() : nullptr;
+}
+void WorldPhotoZones::SetPhotoZone(engine::Component* photoZone) {
+  if (WorldManager* wm = WorldManager::inst()) wm->SetPhotoZone(photoZone);
+}
+
+WorldStateWorld& StateWorld() {
+  static WorldStateWorld world;
+  return world;
+}
+WorldModelWorld& ModelWorld() {
+  static WorldModelWorld world;
+  return world;
+}
+WorldNetWorldManager& NetWorldManager() {
+  static WorldNetWorldManager world;
+  return world;
+}
+WorldPawnWorld& PawnWorld() {
+  static WorldPawnWorld world;
+  return world;
+}
+WorldCameraZoneWorld& CameraZoneWorld() {
+  static WorldCameraZoneWorld world;
+  return world;
+}
+WorldInputZoneWorld& InputZoneWorld() {
+  static WorldInputZoneWorld world;
+  return world;
+}
+
+void InstallZonePawnOps() { ZonePawnOps::Set(std::make_shared<FactoryZonePawnOps>()); }
+void UninstallZonePawnOps() { ZonePawnOps::Set(nullptr); }
+
+}  // namespace VORN

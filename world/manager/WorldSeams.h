@@ -1,0 +1,129 @@
+#pragma once
+// The world layer as the layers below it ask for it: the game modes' worlds
+// (IGameWorlds), the client state's and the content models' world, the
+// network manager's portal completion and the photo-zone registry. The
+// client's boot installs them (RegisterWorldLayer, then the Make* answers).
+#include <memory>
+
+#include "net/tcp/NetServices.h"
+#include "pawns/core/PawnServices.h"
+#include "presentation/camera/CameraServices.h"
+#include "presentation/input/InputServices.h"
+#include "shell/AssetServices.h"
+#include "shell/GameServices.h"
+#include "state/StateServices.h"
+#include "state/models/ModelServices.h"
+
+namespace VORN {
+
+// The world manager's step of the manager creation and the world classes.
+void RegisterWorldLayer();
+
+// The modes' worlds: opening, closing and the zone world's set-up are the
+// world manager's; the barrack hall's operations go to `barrack` (the world
+// that stands for the barrack hall until its world class is built).
+class WorldGameWorlds final : public IGameWorlds {
+ public:
+  explicit WorldGameWorlds(std::shared_ptr<IGameWorlds> barrack = nullptr) : _barrack(std::move(barrack)) {}
+
+  engine::Routine OpenWorldAsync(std::string worldName, std::string mapName) override;
+  engine::Routine CloseWorldAsync() override;
+  void StopDistanceCalculation() override;
+
+  engine::Routine OpenBarrackHall() override;
+  int32_t StartCharacterCount() override;
+  engine::Routine MakeDressRoomCharacter(std::string assetName, std::string pawnName, std::string characterCode,
+                                         int64_t characterIndex, int32_t position) override;
+  void InitStartBarrackCharacterList() override;
+  engine::Routine MakeBarrackHallTeamChar() override;
+
+  bool HasZoneWorld() override;
+  void SetZoneInstanceState(eNetInstanceState state) override;
+  void InitFx() override;
+  engine::Routine InitPawn() override;
+  engine::Routine CreateMyPawn() override;
+  engine::Routine CreateNpcPawnAsync() override;
+  void StartAppearNpcPawnAsync() override;
+  void ClearInteractionPawns() override;
+  engine::Routine SetupInstanceWorld(eInstanceIntroType introType) override;
+  void StopInstanceIntroCutScene() override;
+  void PlayInstanceOuttroCutScene() override;
+  void StopInstanceOuttroCutScene() override;
+
+  const std::shared_ptr<IGameWorlds>& barrack() const { return _barrack; }
+
+ private:
+  std::shared_ptr<IGameWorlds> _barrack;
+};
+
+class WorldStateWorld final : public IStateWorld {
+ public:
+  IStateZoneWorld* curZoneWorld() override;
+  void ClearAutoMoveDestination() override;
+  void ClearPawnCameraTarget() override;
+};
+
+class WorldModelWorld final : public IModelWorld {
+ public:
+  bool HasZoneWorld() override;
+  void ClearInteractionList() override;
+  bool IsAnyMyPawnMezState() override;
+  ModelPawnRef GetLeaderPawn() override;
+  void MoveWaypoint(int64_t waypointIndex, std::function<void()> onArrival) override;
+  ModelPawnRef GetOtherPawn(int32_t pawnId) override;
+  eNetInstanceState ZoneInstanceState() override;
+};
+
+// The pawns' and the cameras' way to the current zone world.
+class WorldPawnWorld final : public IPawnWorld {
+ public:
+  IPawnZoneWorld* curZoneWorld() override;
+};
+
+class WorldCameraZoneWorld final : public ICameraZoneWorld {
+ public:
+  bool HasWorldManager() override;
+  AUTO_MOVE_TYPE IsAutoMoveTrigger() override;
+  void SetUserPawnsLODType(int32_t type) override;
+  void SetUserPawnsShow() override;
+  void SetLayerTeamPlayerPawns(int32_t layer) override;
+  void SetUserPawnsIdle() override;
+  std::array<CharacterPawn*, 3> TeamPawns() override;
+  int32_t LeaderSlot() override;
+  void SetUserPawnsTalk() override;
+  void RentNpcPawn(int64_t tableIndex, const engine::Vector3& position, float direction, engine::Transform* parent,
+                   std::function<void(CharacterPawn*)> onRented) override;
+  void ReturnNpcPawn(CharacterPawn* pawn) override;
+};
+
+// The input manager's look at the current zone world.
+class WorldInputZoneWorld final : public IInputZoneWorld {
+ public:
+  std::optional<eNetInstanceState> InstanceState() override;
+};
+
+class WorldNetWorldManager final : public INetWorldManager {
+ public:
+  void RecvPkt_MovePortal(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT> pkt, eNetPortalType portalType,
+                          int64_t a, int64_t b) override;
+};
+
+// WorldManager::PhotoZone: the first stage that registers is kept.
+class WorldPhotoZones final : public AssetServices {
+ public:
+  engine::Component* PhotoZone() override;
+  void SetPhotoZone(engine::Component* photoZone) override;
+};
+
+// The process-wide answers (made once).
+WorldStateWorld& StateWorld();
+WorldModelWorld& ModelWorld();
+WorldNetWorldManager& NetWorldManager();
+WorldPawnWorld& PawnWorld();
+WorldCameraZoneWorld& CameraZoneWorld();
+WorldInputZoneWorld& InputZoneWorld();
+// The pawn kinds and pools as the zone worlds reach them (ZonePawnOps).
+void InstallZonePawnOps();
+void UninstallZonePawnOps();
+
+}  // namespace VORN

@@ -1,0 +1,207 @@
+#include "world/zone/ZonePawnFactoryOps.h"
+
+#include <array>
+
+#include "engine/GameObject.h"
+#include "framework/MyDebug.h"
+#include "pawns/core/CharacterPawn.h"
+#include "pawns/factory/PawnFactory.h"
+#include "pawns/factory/PawnFormation.h"
+#include "pawns/model/PawnModel.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "pawns/kinds/PetPawn.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "shell/CameraManager.h"
+#include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
+#include "state/DataManager.h"
+#include "state/cUserPawnData.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace VORN {
+
+namespace {
+
+CharacterPawn* AsCharacter(BasePawn* pawn) { return dynamic_cast<CharacterPawn*>(pawn); }
+const CharacterPawn* AsCharacter(const BasePawn& pawn) { return dynamic_cast<const CharacterPawn*>(&pawn); }
+
+// The pool of the current field (none between worlds).
+PawnFactory* CurrentFactory() {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  return zone ? zone->pawnFactory() : nullptr;
+}
+
+template <class T>
+const T* Record(const cEventBase& record) {
+  return dynamic_cast<const T*>(&record);
+}
+
+}  // namespace
+
+engine::Routine FactoryZonePawnOps::CreatePawnFactory(ZoneWorld& world) {
+  auto* factory = world.gameObject()->AddComponent<PawnFactory>();
+  world.SetPawnFactory(factory);
+  factory->SetWorld(&world);
+  return factory->InitPawnFactory();
+}
+
+void FactoryZonePawnOps::ReturnPawn(BasePawn* pawn) {
+  CharacterPawn* character = AsCharacter(pawn);
+  PawnFactory* factory = CurrentFactory();
+  if (character && factory) factory->ReturnPawn(character);
+}
+
+void FactoryZonePawnOps::ReturnPet(BasePawn* pet) {
+  auto* petPawn = dynamic_cast<PetPawn*>(pet);
+  PawnFactory* factory = CurrentFactory();
+  if (petPawn && factory) factory->ReturnPet(petPawn);
+}
+
+void FactoryZonePawnOps::RentPlayerPawn(int64_t tableIndex, int64_t costumeIndex, engine::Transform* parent,
+                                        std::function<void(BasePawn*)> done) {
+  PawnFactory* factory = CurrentFactory();
+  if (!factory) {
+    if (done) done(nullptr);
+    return;
+  }
+  factory->RentPawn<PlayerPawn>(tableIndex, costumeIndex, parent, [done = std::move(done)](PlayerPawn* pawn) {
+    if (done) done(pawn);
+  });
+}
+
+bool FactoryZonePawnOps::IsDying(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character && character->IsDying();
+}
+
+uint64_t FactoryZonePawnOps::FamilyUid(const BasePawn& pawn) {
+  if (const CharacterPawn* character = AsCharacter(pawn)) return character->FamilyUid();
+  if (const auto* pet = dynamic_cast<const PetPawn*>(&pawn)) return pet->FamilyUid();
+  return 0;
+}
+
+uint64_t FactoryZonePawnOps::CharUid(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character ? character->CharUid() : 0;
+}
+
+int32_t FactoryZonePawnOps::InteractionTargetPawnId(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character ? character->InteractionTargetId() : 0;
+}
+
+bool FactoryZonePawnOps::IsInputMoving(const BasePawn& pawn) {
+  const auto* player = dynamic_cast<const PlayerPawn*>(&pawn);
+  return player && player->IsInputMoving();
+}
+
+void FactoryZonePawnOps::ReturnOraEffect(BasePawn& pawn) {
+  if (CharacterPawn* character = AsCharacter(&pawn))
+    if (PawnModel* model = character->Model()) model->ReturnOraEffect();
+}
+
+void FactoryZonePawnOps::StandToTalk(BasePawn& pawn) {
+  CharacterPawn* character = AsCharacter(&pawn);
+  if (!character) return;
+  character->SetIsFightMode(false);
+  character->ClearInteractionTargets();
+  character->PlayStand();
+  character->SetState(ePawnState::STATE_TALK);
+}
+
+void FactoryZonePawnOps::ResetFormationPosition(BasePawn& pawn, const engine::Quaternion& rotation) {
+  auto* player = dynamic_cast<PlayerPawn*>(&pawn);
+  PawnFormation* formation = player ? player->Formation() : nullptr;
+  DataManager* dm = DataManager::inst();
+  if (!formation || !dm || player->SlotIndex() == dm->LeaderSlotIndex()) return;
+  if (engine::Transform* point = formation->GetFormation(player->SlotIndex(), dm->LeaderSlotIndex()))
+    player->ResetPosition(point->position(), rotation);
+}
+
+void FactoryZonePawnOps::DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& casting) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) {
+    character->DisappearSkillCastingData(casting);
+    return;
+  }
+  ReturnPawn(&pawn);
+}
+
+void FactoryZonePawnOps::ClearInteractionTargets(BasePawn& pawn) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->ClearInteractionTargets();
+}
+
+void FactoryZonePawnOps::ResetPosition(BasePawn& pawn, const engine::Vector3& position,
+                                       const engine::Quaternion& rotation) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->ResetPosition(position, rotation);
+}
+
+void FactoryZonePawnOps::OnPawnEvent(BasePawn& pawn, eEventType type, const cEventBase& record) {
+  CharacterPawn* character = AsCharacter(&pawn);
+  if (!character) return;
+  switch (type) {
+    case eEventType::PAWN_UPDATE_STATUS:
+      if (const auto* e = Record<cPawnUpdateStatusEvent>(record)) character->UpdateStatus(*e);
+      break;
+    case eEventType::BATTLE_CASTING_SKILL:
+      if (const auto* e = Record<cBattleCastingSkillEvent>(record)) character->PlayBattleCastingSkill(*e);
+      break;
+    case eEventType::BATTLE_CASTING_SKILL_STOP: character->CastingSkillStop(); break;
+    case eEventType::BATTLE_VICTIM:
+      if (const auto* e = Record<cBattleVictimEvent>(record)) character->PlayBattleVictim(*e);
+      break;
+    case eEventType::BUFF_ADD:
+      if (const auto* e = Record<cBuffAddEvent>(record)) character->UpdateBuffAdd(*e);
+      break;
+    case eEventType::GADGET_INTERACTION_CANCEL:
+    case eEventType::GADGET_INTERACTION_END: character->UpdateGadgetInteraction(); break;
+    default: break;
+  }
+}
+
+void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t slot, const std::shared_ptr<cUserPawnData>& data,
+                                       ZoneWorld& world) {
+  auto* player = dynamic_cast<PlayerPawn*>(&pawn);
+  if (!player || !data) return;
+  player->ApplyPawnData(data);
+  player->SetInfo(slot, world.PawnFormationOf());
+  player->Init({});
+}
+
+void FactoryZonePawnOps::SetState(BasePawn& pawn, ePawnState state) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->SetState(state);
+}
+
+void FactoryZonePawnOps::SetupModelLayer(BasePawn& pawn, int layer) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->SetupModelLayer(layer);
+}
+
+void FactoryZonePawnOps::SetLODType(BasePawn& pawn, int32_t lodType) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->SetLODType(lodType);
+}
+
+void FactoryZonePawnOps::ShowRenderer(BasePawn& pawn) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->ShowRenderer();
+}
+
+void FactoryZonePawnOps::RefreshPawnData(BasePawn& pawn) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->RefreshPawnData();
+}
+
+void FactoryZonePawnOps::AttachCameraTarget(BasePawn* leader, ZoneWorld& world) {
+  CMPawnCamera* camera = CameraManager::camWorldMain();
+  if (!camera) return;
+  std::array<PlayerPawn*, ZoneWorld::kPartySlots> team{};
+  size_t count = 0;
+  for (const auto& slot : world.UserPawnSlots())
+    if (auto* player = dynamic_cast<PlayerPawn*>(slot.Get()); player && !player->IsDead()) team[count++] = player;
+  camera->AttachTarget(dynamic_cast<PlayerPawn*>(leader), std::span<PlayerPawn* const>(team.data(), count));
+}
+
+void FactoryZonePawnOps::CreateFloating(BasePawn& pawn) {
+  CharacterPawn* character = AsCharacter(&pawn);
+  EventManager* bus = EventManager::inst();
+  if (character && bus) bus->OnFloatingCharacterInfo(engine::Ref<CharacterPawn>(character), true);
+}
+
+}  // namespace VORN

@@ -1,0 +1,44 @@
+#pragma once
+// The running client's answer to ZonePawnOps: the pawn kinds and the zone
+// world's pawn factory. The pawn set-up adds the factory to the world object
+// and waits for its own set-up; rents, returns and what the registries read
+// of a pawn go to the pawn classes. A pawn of a kind the call does not fit
+// (a pet asked for its interaction target) answers neutrally.
+#include "world/zone/ZonePawnOps.h"
+
+namespace VORN {
+
+class FactoryZonePawnOps final : public ZonePawnOps {
+ public:
+  engine::Routine CreatePawnFactory(ZoneWorld& world) override;
+  void ReturnPawn(BasePawn* pawn) override;
+  void ReturnPet(BasePawn* pet) override;
+  void RentPlayerPawn(int64_t tableIndex, int64_t costumeIndex, engine::Transform* parent,
+                      std::function<void(BasePawn*)> done) override;
+
+  bool IsDying(const BasePawn& pawn) override;
+  uint64_t FamilyUid(const BasePawn& pawn) override;
+  uint64_t CharUid(const BasePawn& pawn) override;
+  int32_t InteractionTargetPawnId(const BasePawn& pawn) override;
+  bool IsInputMoving(const BasePawn& pawn) override;
+
+  void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& casting) override;
+  void ReturnOraEffect(BasePawn& pawn) override;
+  void ClearInteractionTargets(BasePawn& pawn) override;
+  void StandToTalk(BasePawn& pawn) override;
+  void ResetPosition(BasePawn& pawn, const engine::Vector3& position, const engine::Quaternion& rotation) override;
+  void OnPawnEvent(BasePawn& pawn, eEventType type, const cEventBase& record) override;
+
+  void SetupUserPawn(BasePawn& pawn, int32_t slot, const std::shared_ptr<cUserPawnData>& data,
+                     ZoneWorld& world) override;
+  void SetState(BasePawn& pawn, ePawnState state) override;
+  void SetupModelLayer(BasePawn& pawn, int layer) override;
+  void SetLODType(BasePawn& pawn, int32_t lodType) override;
+  void ShowRenderer(BasePawn& pawn) override;
+  void RefreshPawnData(BasePawn& pawn) override;
+  void ResetFormationPosition(BasePawn& pawn, const engine::Quaternion& rotation) override;
+  void AttachCameraTarget(BasePawn* leader, ZoneWorld& world) override;
+  void CreateFloating(BasePawn& pawn) override;
+};
+
+}  // namespace VORN

@@ -1,0 +1,22 @@
+#include "world/zone/ZonePawnOps.h"
+
+namespace VORN {
+
+namespace {
+
+std::shared_ptr<ZonePawnOps>& Installed() {
+  static auto* ops = new std::shared_ptr<ZonePawnOps>();
+  return *ops;
+}
+
+}  // namespace
+
+void ZonePawnOps::Set(std::shared_ptr<ZonePawnOps> ops) { Installed() = std::move(ops); }
+
+ZonePawnOps& ZonePawnOps::Get() {
+  static ZonePawnOps neutral;
+  ZonePawnOps* ops = Installed().get();
+  return ops ? *ops : neutral;
+}
+
+}  // namespace VORN

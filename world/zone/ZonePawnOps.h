@@ -1,0 +1,95 @@
+#pragma once
+// What the zone world asks of the pawns it keeps and of the pools they come
+// from: the pawn kinds and their factory answer it (ZonePawnOps::Set at
+// start-up). The world holds pawns only as BasePawn; every call that needs a
+// hero, monster or NPC goes through here, so the world never depends on the
+// pawn classes' layout. Until an answer is installed no pawn is rented, a
+// returned pawn is only forgotten and the pawns hear nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/Routine.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "shell/events/eEventType.h"
+#include "state/cBasePawnData.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace VORN {
+
+namespace NetPacket {
+struct sNetCastingSkillInfoT;
+}
+class BasePawn;
+class cEventBase;
+class cUserPawnData;
+class ZoneWorld;
+
+class ZonePawnOps {
+ public:
+  using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
+  virtual ~ZonePawnOps() = default;
+
+  // The pawn set-up's pool: made on the world object and set up; the world
+  // waits for it. Without one the world rents nothing.
+  virtual engine::Routine CreatePawnFactory(ZoneWorld& /*world*/) { return {}; }
+  // The pools (PawnFactory::ReturnPawn, ReturnPet, RentPawn<PlayerPawn>).
+  // A rent answers on a later frame, with none when it fails.
+  virtual void ReturnPawn(BasePawn* /*pawn*/) {}
+  virtual void ReturnPet(BasePawn* /*pet*/) {}
+  virtual void RentPlayerPawn(int64_t /*tableIndex*/, int64_t /*costumeIndex*/, engine::Transform* /*parent*/,
+                              std::function<void(BasePawn*)> done) {
+    if (done) done(nullptr);
+  }
+
+  // What the registries read of a pawn.
+  virtual bool IsDying(const BasePawn& /*pawn*/) { return false; }
+  virtual uint64_t FamilyUid(const BasePawn& /*pawn*/) { return 0; }
+  virtual uint64_t CharUid(const BasePawn& /*pawn*/) { return 0; }
+  // NonPlayerPawn::IsInteraction, MatePawn::IsInteraction.
+  virtual bool IsInteraction(const BasePawn& /*pawn*/) { return false; }
+  // The pawn id of the pawn's interaction target (0: none).
+  virtual int32_t InteractionTargetPawnId(const BasePawn& /*pawn*/) { return 0; }
+
+  // What the registries and the party do to a pawn.
+  // CharacterPawn::DisappearSkillCastingData: the pawn plays its leave and
+  // goes back to its pool itself.
+  virtual void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& /*casting*/) { ReturnPawn(&pawn); }
+  virtual void ReturnOraEffect(BasePawn& /*pawn*/) {}
+  virtual void ClearInteractionTargets(BasePawn& /*pawn*/) {}
+  virtual void ResetPosition(BasePawn& /*pawn*/, const engine::Vector3& /*position*/,
+                             const engine::Quaternion& /*rotation*/) {}
+  // A battle or status event the zone world routed to the pawn (the record
+  // of `type`: CharacterPawn::PlayBattleVictim for BATTLE_VICTIM, ...).
+  virtual void OnPawnEvent(BasePawn& /*pawn*/, eEventType /*type*/, const cEventBase& /*record*/) {}
+
+  // The own party: ApplyPawnData, SetInfo(slot, formation), the camera and
+  // Init of a slot's new pawn; its state, layer and data refresh.
+  virtual void SetupUserPawn(BasePawn& /*pawn*/, int32_t /*slot*/, const std::shared_ptr<cUserPawnData>& /*data*/,
+                             ZoneWorld& /*world*/) {}
+  virtual void SetState(BasePawn& /*pawn*/, ePawnState /*state*/) {}
+  virtual void SetupModelLayer(BasePawn& /*pawn*/, int /*layer*/) {}
+  // The camera's shows of the own pawns (CharacterPawn::SetLODType, ShowRenderer).
+  virtual void SetLODType(BasePawn& /*pawn*/, int32_t /*lodType*/) {}
+  virtual void ShowRenderer(BasePawn& /*pawn*/) {}
+  virtual void RefreshPawnData(BasePawn& /*pawn*/) {}
+  virtual void ResetFormationPosition(BasePawn& /*pawn*/, const engine::Quaternion& /*rotation*/) {}
+  // The camera follows the leader and frames the party (CMPawnCamera::AttachTarget).
+  virtual void AttachCameraTarget(BasePawn* /*leader*/, ZoneWorld& /*world*/) {}
+  // The pawn's name plate (EventManager::OnFloatingCharacterInfo(pawn, true)).
+  virtual void CreateFloating(BasePawn& /*pawn*/) {}
+  // PlayerPawn::IsInputMoving.
+  virtual bool IsInputMoving(const BasePawn& /*pawn*/) { return false; }
+  // Out of fight mode, its targets dropped, standing, in STATE_TALK.
+  virtual void StandToTalk(BasePawn& /*pawn*/) {}
+
+  // Null puts the neutral answer back.
+  static void Set(std::shared_ptr<ZonePawnOps> ops);
+  static ZonePawnOps& Get();
+};
+
+}  // namespace VORN

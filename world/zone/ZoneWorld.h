@@ -1,0 +1,366 @@
+#pragma once
+// The world object of every field, town and instance map: the map's portals,
+// touch picking on the ground, the auto-hunt range, the pawn set-up that the
+// game modes run after the world is loaded, the routing of battle events to
+// the pawns, the registries of the pawns in sight, the interaction list and
+// the own party of three slots.
+//
+// Pawns are held by weak handle: one that was destroyed reads as absent and
+// is pruned at the next walk. Everything runs on the main thread.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/Navigation.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
+#include "pawns/core/BasePawn.h"
+#include "pawns/core/PawnServices.h"
+#include "runtime/Dictionary.h"
+#include "rx/Disposable.h"
+#include "rx/ReactiveProperty.h"
+#include "shell/Extensions.h"
+#include "shell/GameServices.h"
+#include "shell/events/eEventType.h"
+#include "state/StateServices.h"
+#include "world/zone/BaseWorld.h"
+
+namespace VORN {
+
+class BasePawn;
+class cEventBase;
+class cUserPawnData;
+class CMPawnCamera;
+class CharacterPawn;
+class PawnFactory;
+class PawnFormation;
+class PetPawn;
+class PlayerPawn;
+
+// One portal of the current map.
+struct sMapPortalInfo {
+  int64_t PortalLinkIndex = 0;
+  engine::Vector3 Position;
+  float Radius = 0.0f;
+  int32_t LayerMask = 0;
+  int64_t DestMapIndex = 0;
+  engine::Vector3 DestPosition;
+  engine::Vector3 ArrowPosition;
+  engine::Vector3 ArrowRotation;  // degrees
+};
+
+class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorld {
+  VORN_ENGINE_TYPE(ZoneWorld, BaseWorld)
+
+ public:
+  using PawnRef = engine::Ref<BasePawn>;
+  using CastingInfo = IStateZoneWorld::CastingInfo;
+  static constexpr const char* kPortalColliderName = "GO_MapPortalCollider";
+  static constexpr const char* kPortalArrowAsset = "FX_MapPortalArrow_01";
+  static constexpr const char* kPortalTeleportAsset = "FX_PortalTeleport";
+  static constexpr int kInteractionListMax = 4;
+  static constexpr int kPartySlots = 3;
+
+  ZoneWorld();
+  ~ZoneWorld() override;
+
+  // The portal list of a map from the portal tables: for each portal of the
+  // map (table order) the first link it starts; a link whose start or
+  // destination record is missing is skipped with a log.
+  static std::vector<sMapPortalInfo> BuildMapPortalInfos(int64_t mapIndex);
+  // The ground point a ray meets: of the triangles it crosses, the hit
+  // nearest to the ray's origin horizontally (ties to the first); the zero
+  // vector when it meets none.
+  static engine::Vector3 PickGroundPoint(const engine::NavMeshTriangulation& mesh, const engine::Ray& ray);
+
+  // Life cycle and set-up.
+  engine::Routine InitPawn();
+  virtual engine::Routine SetupInstanceWorld(eInstanceIntroType introType);
+  virtual engine::Routine PlayIntroCutscene();
+  virtual void StopInstanceIntroCutScene() {}
+  virtual void PlayInstanceOuttroCutScene();
+  virtual void StopInstanceOuttroCutScene() {}
+  void SetInstanceState(eNetInstanceState state) { _state = state; }
+  eNetInstanceState State() const { return _state; }
+  eInstanceIntroType IntroType() const { return _introType; }
+
+  const std::vector<sMapPortalInfo>& MapPortalInfos() const { return _mapPortalInfos; }
+  // Replaces the list the tables gave (benchmarks).
+  void SetMapPortalInfosForTests(std::vector<sMapPortalInfo> infos) { _mapPortalInfos = std::move(infos); }
+  const engine::NavMeshTriangulation& TriangulatedNavMesh() const { return _triangulatedNavMesh; }
+  // The portal objects the first frame built, in list order.
+  const std::vector<engine::Ref<engine::GameObject>>& PortalColliders() const { return _portalColliders; }
+  const std::vector<engine::Ref<engine::GameObject>>& PortalArrows() const { return _portalArrows; }
+  // The per-frame portal check.
+  void CheckPortal();
+  const engine::Vector3& CurTriggerPortalPos() const { return _curTriggerPortalPos; }
+  void SetCurTriggerPortalPos(const engine::Vector3& pos) { _curTriggerPortalPos = pos; }
+  // Touch picking at a screen point.
+  void OnInputPicking(const engine::Vector2& screenPos);
+
+  const engine::Vector3& AutoHuntRangeStartPosition() const { return _autoHuntRangeStartPositon; }
+  void SetAutoHuntRangeStartPosition(const engine::Vector3& pos) override { _autoHuntRangeStartPositon = pos; }
+  bool IsReturnStartPos() const { return _isReturnStartPos; }
+  void SetIsReturnStartPos(bool v) { _isReturnStartPos = v; }
+  std::vector<int32_t>& AttackMeMonsterIdList() { return _attackMeMonsterIdList; }
+
+  // Settings of the pawn set-up (0 until it ran).
+  float PcSightRange() const { return _pcSightRange; }
+  float SqrPcSightRange() const { return _sqrPcSightRange; }
+  float TeamSingleSelectDistanceLimit() const { return _teamSingleSelectDistanceLimit; }
+  float TeamAllSelectDistanceLimit() const { return _teamAllSelectDistanceLimit; }
+  float UiInteractionIconOutPut() const { return _uiInteractionIconOutPut; }
+  float LeaderDistanceLimit() override { return _leaderDistanceLimit; }
+  float MagWalkSpeed() const { return _magWalkSpeed; }
+  float MagSprintSpeed() override { return _magSprintSpeed; }
+  float VillageSprintSpeed() override { return _villageSprintSpeed; }
+  float BattleTargetResetRange() const { return _battleTargetResetRange; }
+  float LeaderCurMoveSpeed() override { return _leaderCurMoveSpeed; }
+  void SetLeaderCurMoveSpeed(float v) override { _leaderCurMoveSpeed = v; }
+  // Made by the pawn set-up; none before.
+  rx::ReactiveProperty<bool>* IsMyLeaderPawnMoving() const { return _isMyLeaderPawnMoving.get(); }
+  rx::ReactiveProperty<bool>* IsMyLeaderMezState() const { return _isMyLeaderMezState.get(); }
+  rx::ReactiveProperty<eTeamSelectMode>* TeamSelectMode() const { return _teamSelectMode.get(); }
+  eTeamSelectMode TeamSelectModeValue() const;
+  rx::ReactiveProperty<bool>* IsMyLeaderPawnMovingProperty() override { return IsMyLeaderPawnMoving(); }
+  rx::ReactiveProperty<bool>* IsMyLeaderMezStateProperty() override { return IsMyLeaderMezState(); }
+  rx::ReactiveProperty<eTeamSelectMode>* TeamSelectModeProperty() override { return TeamSelectMode(); }
+
+  // Registries (an add replaces: the pawn held under the key goes back to
+  // its pool first).
+  // The pawn factory's hand-ins (IPawnZoneWorld) land in the same registries.
+  void AddOtherPawn(int32_t pawnId, CharacterPawn* pawn) override;
+  void AddMonsterPawn(int32_t pawnId, CharacterPawn* pawn) override;
+  void AddMatePawn(int32_t pawnId, CharacterPawn* pawn) override;
+  void AddNpcPawn(int32_t pawnId, CharacterPawn* pawn) override;
+  void AppearPetPawn(uint64_t familyUid, PetPawn* pet) override;
+  void SetUserPawn(int32_t slot, PlayerPawn* pawn) override;
+  CharacterPawn* FindPawn(int32_t pawnId) override;
+  // The own family: the leader pawn; another: the first of its pawn data
+  // whose id is an other player's pawn in sight.
+  CharacterPawn* FindPawnFormFamilyUid(uint64_t familyUid) override;
+  BasePawn* FindPawnBaseFormFamilyUid(uint64_t familyUid);
+  void AddOtherPawn(int32_t pawnId, BasePawn* pawn);
+  void AddMonsterPawn(int32_t pawnId, BasePawn* pawn);
+  void AddMatePawn(int32_t pawnId, BasePawn* pawn);
+  void AddNpcPawn(int32_t pawnId, BasePawn* pawn);
+  void AppearPetPawn(uint64_t familyUid, BasePawn* pet);
+  BasePawn* GetOtherPawn(int32_t pawnId) const;
+  BasePawn* GetMonsterPawn(int32_t pawnId) const;
+  BasePawn* GetMatePawn(int32_t pawnId) const;
+  BasePawn* GetNpcPawn(int32_t pawnId) const;
+  BasePawn* GetPetPawn(uint64_t familyUid) const;
+  void DisappearOtherPawn(int32_t pawnId, const CastingInfo& casting) override;
+  void DisappearMonsterPawn(int32_t pawnId, const CastingInfo& casting) override;
+  void DisappearNpcPawn(int32_t pawnId);
+  void DisappearPetPawn(uint64_t familyUid) override;
+  using IStateZoneWorld::ResetPositionMonsterPawn;
+  void ResetPositionMonsterPawn(int32_t pawnId, const engine::Vector3& position, float directionDeg);
+  void ReturnPawn(int32_t pawnId) override;
+  void DisappearPawn(int32_t pawnId) override;
+  void ForceDisappearAllPawn(bool changeWorld) override;
+  void RemoveTargetData(int32_t pawnId) override;
+  bool HasPawn(int32_t pawnId) override;
+  bool IsExistPawn(int32_t pawnId) { return HasPawn(pawnId); }
+  BasePawn* FindPawnBase(int32_t pawnId);
+  // None for an empty list; otherwise the living pawns found, in id order.
+  std::optional<std::vector<BasePawn*>> FindPawns(const std::vector<int32_t>& pawnIds);
+  BasePawn* FindUserPawnFormCharUid(uint64_t charUid);
+  BasePawn* GetPawnFromTableIndex(int64_t tableIndex);
+  BasePawn* GetMatePawnFromTableIndex(int64_t tableIndex);
+  BasePawn* GetMonsterPawnFromTableIndex(int64_t tableIndex);
+  // The living pawns of each registry in map order (the destroyed pruned).
+  std::vector<BasePawn*> OtherPawns();
+  std::vector<BasePawn*> MonsterPawns();
+  std::vector<BasePawn*> MatePawns();
+  std::vector<BasePawn*> NpcPawns();
+
+  // The interaction list: the pawns near `finderPos` whose buttons show.
+  BasePawn* FindNearbyInteractionPawn(const engine::Vector3& finderPos);
+  const std::vector<PawnRef>& InteractionPawnList() const { return _interactionPawnList; }
+  void ClearInteractionList() override { _interactionPawnList.clear(); }
+  void UpdateInteractionPawn() override;
+
+  // Targets (the least of the target chain: the picked pawn).
+  void SetPickingTargetPawn(BasePawn* pawn) { _pickingTargetPawn = pawn; }
+  void RemovePickingTargetPawn();
+  BasePawn* PickingTargetPawn() const { return _pickingTargetPawn.Get(); }
+  BasePawn* FirstPriorityTarget() const { return _firstPriorityTarget.Get(); }
+  void SetFirstPriorityTarget(BasePawn* pawn) { _firstPriorityTarget = pawn; }
+  // Present and alive.
+  bool HasFirstPriorityTarget() override;
+  void ClearTargetData();
+  // Hooks of the parts built later (target chain, effects, LOD, NPCs).
+  virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& /*ray*/, const engine::Vector3& /*from*/) {
+    return nullptr;
+  }
+  virtual void DisablePickingFx() {}
+  // Takes the world object's effect pool, adding it when missing.
+  virtual void InitFx();
+  virtual void InitLOD() {}
+  virtual void OnDestroyLOD() {}
+  virtual void InitNewPawn() {}
+  virtual engine::Routine CreateNpcPawnAsync() { return {}; }
+  virtual void StartAppearNpcPawnAsync() {}
+
+  // The own party.
+  engine::Routine CreateMyPawn();
+  void InitMyPawn();
+  // A new formation for the party (made by the party's creation).
+  void InitPawnFormation();
+  PawnFormation* PawnFormationOf() const { return _pawnFormation.Get(); }
+  std::array<PawnRef, 3>& UserPawnSlots() { return _userPawns; }
+  BasePawn* UserSlotPawn(int32_t slot) const;
+  // The slot's hero (none for an empty slot or a pawn of another kind).
+  PlayerPawn* UserPawn(int32_t slot) override;
+  // The id of the pawn a slot lost when its hero died, kept apart from the
+  // slot's reference (0: none).
+  int32_t DeadUserPawnId(int32_t slot) const;
+  BasePawn* GetLeaderPawn() const;
+  bool CheckLeaderPawn() const { return GetLeaderPawn() != nullptr; }
+  bool TryGetLeaderPawn(BasePawn*& pawn) const;
+  BasePawn* GetLeftPawn() const;
+  BasePawn* GetRightPawn() const;
+  void GetLeaderPawn(std::function<void(BasePawn*)> callback);
+  engine::Routine GetLeaderPawnAsync(std::function<void(BasePawn*)> callback);
+  bool IsMyPawn(int32_t pawnId) const;
+  bool IsEmptyMyPawn() const;
+  float GetMyPawnHeight() const;
+  engine::Routine AppearMyPawnAsync(std::shared_ptr<cUserPawnData> data, bool isRevive);
+  void AppearMyPawn(const std::shared_ptr<cUserPawnData>& data, bool isRevive);
+  void AppearMyPawn(int32_t slot, BasePawn* pawn);
+  void AppearMyPawn(int32_t slot, bool isRevive) override;
+  void DisappearMyPawn(int32_t slot) override;
+  // A dead own pawn goes back to its pool: its slot drops the reference and
+  // keeps the pawn's id, and slot-wide operations skip it.
+  void DisappearMyPawn(BasePawn* pawn);
+  void RefreshGroupCameraTarget() override;
+  bool IsUserFollowerGether() const;
+  bool IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position) override;
+  // The same limits measured from the party leader's pawn.
+  bool IsPartyLeaderDistanceLimitOver(const engine::Vector3& position) override;
+  void SetUserPawnState(ePawnState state);
+  void SetLayerTeamPlayerPawns(int layer);
+  // Slots whose data has a character: the level type, the renderer shown.
+  void SetUserPawnsLODType(int32_t lodType);
+  void SetUserPawnsShow();
+  // Every own pawn with a pawn id to its idle state.
+  void SetUserPawnsIdle();
+  // Every own pawn with a pawn id stands and turns to talk.
+  void SetUserPawnsTalk();
+  void RefreshPawnData();
+  void ResetTeamFormationPosition(const engine::Quaternion& rotation);
+  void ResetTeamPosition(const engine::Vector3& position, float directionDeg);
+  void CreateUserPawnFloating();
+  void PlayLevelUpEffect(engine::Transform* transform);
+
+  // IStateZoneWorld.
+  std::span<IStatePlayerPawn* const> UserPawns() override;
+  void SetEquipBackCostume(uint64_t /*heroUid*/) override {}
+  void ReturnUserPawn(int32_t slot) override { DisappearMyPawn(slot); }
+  float pcSightRange() override { return _pcSightRange; }
+  int32_t InstanceStateValue() override { return static_cast<int32_t>(_state); }
+  IStatePlayerPawn* LeaderPawn() override;
+
+  // IPawnZoneWorld.
+  engine::Transform* tmCharRoot_OtherPC() override { return TmCharRoot_OtherPC(); }
+  engine::Transform* tmCharRoot_Monster() override { return TmCharRoot_Monster(); }
+  engine::Transform* tmCharRoot_NPC() override { return TmCharRoot_NPC(); }
+  engine::Transform* tmCharRoot_TeamPC() override { return TmCharRoot_TeamPC(); }
+  engine::Transform* tmEtcRoot() override { return TmEtcRoot(); }
+  PawnFactory* pawnFactory() override;
+  // The pool the pawn set-up made (none before it, or without one).
+  void SetPawnFactory(PawnFactory* factory);
+  void SetIsMyLeaderPawnMoving(bool moving) override;
+  void SetIsMyLeaderMezState(bool mezzed) override;
+  // The effect pool InitFx took or added (none before it).
+  FxFactory* fxFactory() override;
+  void RemoveAttackMeMonsterId(int32_t pawnId) override;
+
+  // The routing of pawn events: the own slots, then the other players,
+  // then (but for level-up and stance) the monsters and mates.
+  BasePawn* RouteTarget(eEventType type, int32_t pawnId);
+  void RoutePawnEvent(eEventType type, int32_t pawnId, const cEventBase& record);
+
+ protected:
+  void Awake() override;
+  engine::Routine Start() override;
+  void OnDestroy() override;
+
+ private:
+  using Registry = runtime::Dictionary<int32_t, PawnRef>;
+  static BasePawn* Live(const Registry& registry, int32_t pawnId);
+  // Gives a registry's pawn back and forgets it; false when the id is absent.
+  bool ReturnFrom(Registry& registry, int32_t pawnId);
+  void AddTo(Registry& registry, int32_t pawnId, BasePawn* pawn);
+  std::vector<BasePawn*> LiveOf(Registry& registry);
+  void Prune(Registry& registry);
+  void SubscribeCreation();
+  void SubscribeFirstFrame();
+  void OnAutoHunting(bool on);
+  void OnAutoHuntTimer();
+  void OnDestroyLoadingUI();
+  void ReadSettings();
+  void SubscribePawnEvents(bool battleEvents);
+  bool LimitOver(const BasePawn* from, const engine::Vector3& position) const;
+  bool ConsiderInteraction(BasePawn* pawn, float& best, BasePawn*& answer, const engine::Vector3& finderPos);
+  void DropInteraction(BasePawn* pawn);
+  void StoreUserPawn(int32_t slot, BasePawn* pawn);
+
+  std::vector<sMapPortalInfo> _mapPortalInfos;
+  std::vector<engine::Ref<engine::GameObject>> _portalColliders;
+  std::vector<engine::Ref<engine::GameObject>> _portalArrows;
+  eInstanceIntroType _introType = eInstanceIntroType::NONE;
+  eNetInstanceState _state = eNetInstanceState::NONE;
+  engine::NavMeshTriangulation _triangulatedNavMesh;
+  engine::Vector3 _autoHuntRangeStartPositon;
+  bool _isReturnStartPos = false;
+  std::vector<int32_t> _attackMeMonsterIdList;
+  engine::Vector3 _curTriggerPortalPos;
+
+  std::array<PawnRef, 3> _userPawns;
+  // The slots as the client state sees them; the list is the present ones.
+  std::array<std::shared_ptr<IStatePlayerPawn>, 3> _userPawnViews;
+  std::vector<IStatePlayerPawn*> _userPawnViewList;
+  std::array<int32_t, 3> _deadUserPawnIds{};
+  Registry _otherPawns;
+  Registry _monsterPawns;
+  Registry _matePawns;
+  Registry _npcPawns;
+  runtime::Dictionary<uint64_t, PawnRef> _petPawns;
+  std::vector<PawnRef> _interactionPawnList;
+  PawnRef _pickingTargetPawn;
+  PawnRef _firstPriorityTarget;
+  engine::Ref<CMPawnCamera> _pawnCam;
+  engine::Ref<PawnFactory> _pawnFactory;
+  engine::Ref<FxFactory> _fxFactory;
+  engine::Ref<PawnFormation> _pawnFormation;
+
+  float _pcSightRange = 0.0f;
+  float _sqrPcSightRange = 0.0f;
+  float _teamSingleSelectDistanceLimit = 0.0f;
+  float _teamAllSelectDistanceLimit = 0.0f;
+  float _uiInteractionIconOutPut = 0.0f;
+  float _leaderDistanceLimit = 0.0f;
+  float _magWalkSpeed = 0.0f;
+  float _magSprintSpeed = 0.0f;
+  float _villageSprintSpeed = 0.0f;
+  float _battleTargetResetRange = 0.0f;
+  float _leaderCurMoveSpeed = 0.0f;
+  std::unique_ptr<rx::ReactiveProperty<bool>> _isMyLeaderPawnMoving;
+  std::unique_ptr<rx::ReactiveProperty<bool>> _isMyLeaderMezState;
+  std::unique_ptr<rx::ReactiveProperty<eTeamSelectMode>> _teamSelectMode;
+  rx::Disposable _fightModeObserve;
+  rx::CompositeDisposable _pawnEventSubscriptions;
+  rx::CompositeDisposable _subscriptions;
+  std::vector<engine::Ref<engine::GameObject>> _teleportFx;
+};
+
+}  // namespace VORN
