@@ -34,7 +34,7 @@ const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, 
 const std::map<std::string, std::string> kAwaitingOwner = {
     {"IAutoMoveWorld", kWorld2},
     {"IInputHud", kHud1},
-    {"ICutSceneWorld", kWorld1},
+    {"ICutSceneWorld", kWorld3},
     {"arena battle pawn source", kWorld3},
 };
 
