@@ -45,7 +45,8 @@ MainThreadScheduler& MainThreadScheduler::Instance() {
     s->scaled_ = engine::Time::time();
     s->unscaled_ = engine::Time::unscaledTime();
     engine::Engine::AddFramePump(
-        engine::FramePhase::Update, [s] { s->Tick(engine::Time::time(), engine::Time::unscaledTime()); }, true);
+        engine::FramePhase::Update,
+        [s] { s->Pass(engine::Time::time(), engine::Time::unscaledTime(), engine::Time::frameCount()); }, true);
     engine::Engine::AddResetHook([s] { s->Reset(); });
     return s;
   }();
@@ -56,8 +57,16 @@ Disposable MainThreadScheduler::Add(float seconds, TimeKind kind, bool periodic,
                                     std::function<void()> action) {
   // Timers are armed and cancelled by the hundred a frame: their nodes and
   // handles come from the thread's node lists.
+  float start = Now(kind);
+  int hold = -1;
+  if (engineDriven_ && engine::Time::frameCount() != passFrame_) {
+    // Armed in a frame whose pass has not run yet: the clocks are the frame's,
+    // and the pass of this frame leaves it alone.
+    start = kind == TimeKind::Scaled ? engine::Time::time() : engine::Time::unscaledTime();
+    hold = engine::Time::frameCount();
+  }
   auto item = std::allocate_shared<Item>(runtime::NodeAllocator<Item>(),
-                                         Item{Now(kind), seconds, kind, periodic, false, nextSeq_++, this, std::move(action)});
+                                         Item{start, seconds, kind, periodic, false, nextSeq_++, hold, this, std::move(action)});
   ++live_;
   Disposable handle(std::allocate_shared<ItemHandle>(runtime::NodeAllocator<ItemHandle>(), item));
   Queue(std::move(item));
@@ -101,6 +110,15 @@ void MainThreadScheduler::PruneIfMostlyCancelled() {
 }
 
 void MainThreadScheduler::Tick(float scaledTime, float unscaledTime) {
+  engineDriven_ = false;
+  Pass(scaledTime, unscaledTime, -1);
+}
+
+void MainThreadScheduler::Pass(float scaledTime, float unscaledTime, int frame) {
+  if (frame >= 0) {
+    engineDriven_ = true;
+    passFrame_ = frame;
+  }
   scaled_ = scaledTime;
   unscaled_ = unscaledTime;
   std::vector<ItemPtr> due;
@@ -120,6 +138,18 @@ void MainThreadScheduler::Tick(float scaledTime, float unscaledTime) {
       auto e = q.Pop();
       (e.value->cancelled ? dropped : due).push_back(std::move(e.value));
     }
+  }
+  // Armed earlier in this very frame: the next frame is its first look.
+  if (frame >= 0) {
+    size_t kept = 0;
+    for (auto& item : due) {
+      if (item->holdFrame == frame) {
+        Queue(std::move(item));
+      } else {
+        due[kept++] = std::move(item);
+      }
+    }
+    due.resize(kept);
   }
   // Due in the same frame, timers fire in arming order.
   std::sort(due.begin(), due.end(), [](const ItemPtr& a, const ItemPtr& b) { return a->seq < b->seq; });
@@ -151,6 +181,7 @@ void MainThreadScheduler::Tick(float scaledTime, float unscaledTime) {
     if (item.cancelled) continue;
     if (item.periodic) {
       item.start = Now(item.kind);
+      item.holdFrame = -1;
       item.action();
       if (!item.cancelled && resets_ == resets) Queue(due[i]);
     } else {

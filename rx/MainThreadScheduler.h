@@ -3,7 +3,9 @@
 // Update phase after the behaviours' updates, with the engine's scaled and
 // unscaled time (float seconds; registered on first use); a timer is
 // first checked on the frame after it was scheduled and fires on the first
-// frame whose clock is at least its due time past the start. Timers due on
+// frame whose clock is at least its due time past the start. A timer armed
+// in a frame before that frame's Tick starts from the frame's own clock, not
+// the previous Tick's, so it is not a frame early. Timers due on
 // the same frame fire in the order they were armed, a repeating one keeping
 // its place; they wait in a due-time queue per clock, so a frame visits only
 // the timers due on it.
@@ -45,18 +47,22 @@ class MainThreadScheduler {
     bool periodic;
     bool cancelled = false;
     uint64_t seq = 0;  // arming order: the order timers due in one frame fire in
+    int holdFrame = -1;  // the engine frame it was armed in before that frame's pass
     MainThreadScheduler* owner = nullptr;  // null once the scheduler let it go
     std::function<void()> action;
   };
   using ItemPtr = std::shared_ptr<Item>;
   class ItemHandle;
   Disposable Add(float seconds, TimeKind kind, bool periodic, std::function<void()> action);
+  void Pass(float scaledTime, float unscaledTime, int frame);
   void Queue(ItemPtr item);
   void OnCancelled();
   void PruneIfMostlyCancelled();
 
   float scaled_ = 0;
   float unscaled_ = 0;
+  bool engineDriven_ = false;  // the last pass came from the frame loop, not a test's Tick
+  int passFrame_ = -1;         // the engine frame of that pass
   DueTimeHeap<ItemPtr> queued_[2];  // one per clock
   std::vector<ItemPtr> firing_;     // the frame's due timers, kept for its capacity
   std::vector<ItemPtr> dropped_;    // the frame's cancelled ones, likewise

@@ -2,6 +2,9 @@
 
 #include "rx/DueTimeHeap.h"
 
+#include "engine/Engine.h"
+#include "engine/Time.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,6 +50,37 @@ TEST(Timer, FiresOnTheFirstFrameAtOrAfterItsDueTimeThenCompletes) {
     EXPECT_TRUE(done);
     EXPECT_EQ(f.s.PendingCount(), 0u);
   }
+}
+
+// The frame loop runs the scheduler's pass in its Update phase; a timer armed
+// earlier in a frame (an early pump, a behaviour's Update) must wait as long
+// as one armed after the pass.
+TEST(Timer, ArmedBeforeTheFramesPassWaitsAsLongAsOneArmedAfterIt) {
+  struct Case {
+    float due;
+    int frames;  // frames after the arming frame
+  } cases[] = {{0.25f, 4}, {0.0f, 1}, {0.1f, 2}};
+  const engine::FramePhase phases[] = {engine::FramePhase::EarlyUpdate, engine::FramePhase::Physics,
+                                       engine::FramePhase::LateUpdate};
+  for (const Case& c : cases) {
+    for (engine::FramePhase phase : phases) {
+      engine::Engine::Reset();
+      rx::MainThreadScheduler::Instance();
+      const float dt = 1.0f / 16;
+      engine::Engine::RunFrames(3, dt);
+      int frame = 0, armedAt = -1, firedAt = -1;
+      const int pump = engine::Engine::AddFramePump(phase, [&] {
+        if (frame != 2) return;
+        armedAt = frame;
+        rx::Timer(c.due).Subscribe([&](int64_t) { firedAt = frame; });
+      });
+      for (frame = 0; frame < 12; ++frame) engine::Engine::Tick(dt);
+      engine::Engine::RemoveFramePump(pump);
+      EXPECT_EQ(armedAt, 2);
+      EXPECT_EQ(firedAt - armedAt, c.frames) << "due " << c.due << " phase " << static_cast<int>(phase);
+    }
+  }
+  engine::Engine::Reset();
 }
 
 TEST(Timer, ScaledAndRealTimeDiffer) {
