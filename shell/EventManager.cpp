@@ -41,6 +41,23 @@ EventServices& EventManager::Services() {
   return slot ? *slot : neutral;
 }
 
+namespace {
+std::shared_ptr<EventPawnServices>& PawnServicesSlot() {
+  static std::shared_ptr<EventPawnServices> slot;
+  return slot;
+}
+}  // namespace
+
+void EventManager::SetPawnServices(std::shared_ptr<EventPawnServices> services) {
+  PawnServicesSlot() = std::move(services);
+}
+
+EventPawnServices& EventManager::PawnServices() {
+  static EventPawnServices neutral;
+  auto& slot = PawnServicesSlot();
+  return slot ? *slot : neutral;
+}
+
 void EventManager::Awake() {
   BaseEventManagerParent::Awake();
   engine::GameObject* observer = engine::GameObject::Create("Observer");
@@ -452,7 +469,7 @@ void EventManager::OnFloatingCharacterInfo(const engine::Ref<CharacterPawn>& paw
   auto& r = *_floatingCharacterInfo;
   r._eventType = eEventType::FLOATING_CHARACTER_INFO;
   r._pawn = pawn;
-  r._tableIndex = Services().PawnTableIndex(pawn);
+  r._tableIndex = PawnServices().PawnTableIndex(pawn);
   r._isPrintModify = isPrintModify;
   Publish(eEventType::FLOATING_CHARACTER_INFO, _floatingCharacterInfo);
 }
@@ -693,7 +710,7 @@ void EventManager::OnTSEventNPCTalkEndEvent(int64_t npcIndex) {
 }
 
 void EventManager::OnTSEventPawnInterationEvent(const engine::Ref<CharacterPawn>& pawn) {
-  EventServices& s = Services();
+  EventPawnServices& s = PawnServices();
   const int32_t type = s.PawnTypeValue(pawn);
   if (type == kPawnTypeMonster || type == kPawnTypeMate) {
     s.SetPawnInteraction(pawn, false);
@@ -706,7 +723,7 @@ void EventManager::OnTSEventPawnInterationEvent(const engine::Ref<CharacterPawn>
 }
 
 void EventManager::OnTSEventPawnTalkEndEvent(const engine::Ref<CharacterPawn>& pawn) {
-  EventServices& s = Services();
+  EventPawnServices& s = PawnServices();
   const int32_t type = s.PawnTypeValue(pawn);
   if (type == kPawnTypeMonster || type == kPawnTypeMate) {
     _tsEventMonsterEvent->_eventType = eEventType::TS_EVENT_MONSTER_TALK_END;

@@ -112,6 +112,8 @@ class EventManager : public BaseEventManager {
   // What the bus asks of the layers above (neutral answers when none is set).
   static void SetServices(std::shared_ptr<EventServices> services);
   static EventServices& Services();
+  static void SetPawnServices(std::shared_ptr<EventPawnServices> services);
+  static EventPawnServices& PawnServices();
 
   size_t HeldBackCount() const;
   size_t RunningTimerCount() const { return _timerRoutines.size(); }

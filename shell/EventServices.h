@@ -73,14 +73,22 @@ class EventServices {
   // appearances are matched to later disappearances by it).
   virtual std::optional<int32_t> OtherPawnId(const std::shared_ptr<cOtherPawnData>&) { return std::nullopt; }
   virtual std::optional<int32_t> MonsterPawnId(const std::shared_ptr<cMonsterPawnData>&) { return std::nullopt; }
-  virtual int64_t PawnTableIndex(const engine::Ref<CharacterPawn>& /*pawn*/) { return 0; }
-  virtual int32_t PawnTypeValue(const engine::Ref<CharacterPawn>& /*pawn*/) { return 0; }
-  virtual void SetPawnInteraction(const engine::Ref<CharacterPawn>& /*pawn*/, bool /*on*/) {}
 
   // Texts and windows.
   virtual std::string GetLocalizeString(const std::string& key) { return key; }
   virtual void OpenMsg(const std::string& /*key*/) {}
   virtual void OpenRewardToast(const std::string& /*text*/) {}
+};
+
+// What the bus asks of the pawns themselves. The pawn layer registers it at
+// start-up (EventManager::SetPawnServices), apart from the state's answers,
+// whose owner is remade with the account's models.
+class EventPawnServices {
+ public:
+  virtual ~EventPawnServices() = default;
+  virtual int64_t PawnTableIndex(const engine::Ref<CharacterPawn>& /*pawn*/) { return 0; }
+  virtual int32_t PawnTypeValue(const engine::Ref<CharacterPawn>& /*pawn*/) { return 0; }
+  virtual void SetPawnInteraction(const engine::Ref<CharacterPawn>& /*pawn*/, bool /*on*/) {}
 };
 
 }  // namespace VORN

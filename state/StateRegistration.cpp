@@ -9,6 +9,8 @@
 #include "shell/Utils.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
+#include "state/cOtherPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cMapBasicTable.h"
 
@@ -38,6 +40,13 @@ class StateEventServices final : public EventServices {
   }
   void SetGuildName(const std::string& name) override {
     if (auto* g = Guild()) g->SetName(name);
+  }
+  // Held appearances are matched to later disappearances by these.
+  std::optional<int32_t> OtherPawnId(const std::shared_ptr<cOtherPawnData>& d) override {
+    return d ? std::optional<int32_t>(d->PawnId()) : std::nullopt;
+  }
+  std::optional<int32_t> MonsterPawnId(const std::shared_ptr<cMonsterPawnData>& d) override {
+    return d ? std::optional<int32_t>(d->PawnId()) : std::nullopt;
   }
   void SetupGuildMarkIdx(int64_t markIdx) override {
     // Marks travel as 32-bit numbers; a wider value keeps its low bits.

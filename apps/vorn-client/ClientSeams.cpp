@@ -327,6 +327,7 @@ void InstallClientSeams() {
   models.pawns = &PawnQuestions();
   models.world = &VORN::ModelWorld();
   VORN::ModelServices::Set(models);
+  VORN::EventManager::SetPawnServices(std::make_shared<VORN::PawnEventQuestions>());
   VORN::PawnServices pawns = VORN::PawnServices::Registered();
   pawns.windows = &PawnWindows();
   pawns.sound = &VORN::PawnSound();
@@ -388,6 +389,7 @@ std::vector<SeamAnswer> SeamCensus() {
 
   row("TableServices", Answerer(&TableManager::Services()));
   row("EventServices", Answerer(&EventManager::Services()));
+  row("EventPawnServices", Answerer(&EventManager::PawnServices()));
   row("CutsceneServices", Answerer(&CutsceneManager::Services()));
   row("AssetServices (window manager)", Answerer(&AssetManager::Services()));
   {

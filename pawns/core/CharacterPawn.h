@@ -198,6 +198,9 @@ class CharacterPawn : public BasePawn {
   virtual void BackAttackMotion() { _isBackAttackMotion = true; }
   virtual void PlayTimingEventFx() {}
   virtual void FixSkillUsePos() {}
+  // Whether the pawn offers an interaction now; the NPC and mate kinds answer.
+  virtual bool IsInteraction() const { return false; }
+  virtual void SetIsInteraction(bool /*isInteraction*/) {}
   virtual void PlayFx(const std::string& /*fxName*/, std::function<void(engine::GameObject*)> /*onDone*/,
                       int32_t /*fxType*/, const engine::Vector3& /*startPos*/) {}
   virtual void ProjectileSelfCast() { _isProjectileSelfCast = true; }

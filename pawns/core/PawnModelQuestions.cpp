@@ -40,4 +40,18 @@ bool PawnModelQuestions::IsFighting(const ModelPawnRef& pawn) {
   return false;
 }
 
+int64_t PawnEventQuestions::PawnTableIndex(const engine::Ref<CharacterPawn>& pawn) {
+  CharacterPawn* p = pawn.Get();
+  return p ? p->TableIndex() : 0;
+}
+
+int32_t PawnEventQuestions::PawnTypeValue(const engine::Ref<CharacterPawn>& pawn) {
+  CharacterPawn* p = pawn.Get();
+  return p ? static_cast<int32_t>(p->PawnType()) : 0;
+}
+
+void PawnEventQuestions::SetPawnInteraction(const engine::Ref<CharacterPawn>& pawn, bool on) {
+  if (CharacterPawn* p = pawn.Get()) p->SetIsInteraction(on);
+}
+
 }  // namespace VORN

@@ -1,6 +1,7 @@
 #pragma once
 // The content models' questions about one pawn, answered by the pawn; a pawn
 // that is gone answers as none.
+#include "shell/EventServices.h"
 #include "state/models/ModelServices.h"
 
 namespace VORN {
@@ -13,6 +14,14 @@ class PawnModelQuestions final : public IModelPawns {
   int32_t InteractionTargetPawnId(const ModelPawnRef& pawn) override;
   // In the battle state, or in one of the attack states of its animator.
   bool IsFighting(const ModelPawnRef& pawn) override;
+};
+
+// The event bus's questions about one pawn, answered likewise.
+class PawnEventQuestions final : public EventPawnServices {
+ public:
+  int64_t PawnTableIndex(const engine::Ref<CharacterPawn>& pawn) override;
+  int32_t PawnTypeValue(const engine::Ref<CharacterPawn>& pawn) override;
+  void SetPawnInteraction(const engine::Ref<CharacterPawn>& pawn, bool on) override;
 };
 
 }  // namespace VORN

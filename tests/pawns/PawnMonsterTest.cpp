@@ -15,6 +15,8 @@
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "pawns/behaviour/PawnTasks.h"
+#include "pawns/core/PawnModelQuestions.h"
+#include "shell/EventManager.h"
 #include "tables/gen/cBossSkillTable.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
@@ -199,6 +201,32 @@ TEST_F(pawn_monster, AnAttackTurnsForAFifthOfASecondThenTheTreePlaysTheDerivedAt
   EXPECT_EQ(slime->GetCurrAnimationName(), "Idle_01_01");
   EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);
   EXPECT_EQ(sound.attacks.size(), 1u);
+}
+
+// The event bus asks the pawn layer for a pawn's kind and table index; the
+// interaction event of a monster carries its table index and a player's
+// raises nothing.
+TEST_F(pawn_monster, TheEventBusReadsTheKindAndTableIndexFromThePawn) {
+  VORN::EventManager::SetPawnServices(std::make_shared<VORN::PawnEventQuestions>());
+  MonsterPawn* slime = Shown(12, 500);
+  ASSERT_NE(slime, nullptr);
+  std::vector<int64_t> interactions, talkEnds;
+  auto a = VORN::EventManager::OnEventAsObservable<VORN::cTSEventMonsterEvent>(
+               VORN::eEventType::TS_EVENT_MONSTER_INTERATION)
+               .Subscribe([&](const std::shared_ptr<VORN::cTSEventMonsterEvent>& e) { interactions.push_back(e->tableIndex); });
+  auto b = VORN::EventManager::OnEventAsObservable<VORN::cTSEventMonsterEvent>(
+               VORN::eEventType::TS_EVENT_MONSTER_TALK_END)
+               .Subscribe([&](const std::shared_ptr<VORN::cTSEventMonsterEvent>& e) { talkEnds.push_back(e->tableIndex); });
+  VORN::EventManager* bus = VORN::EventManager::inst();
+  ASSERT_NE(bus, nullptr);
+  bus->OnTSEventPawnInterationEvent(engine::Ref<VORN::CharacterPawn>(slime));
+  bus->OnTSEventPawnTalkEndEvent(engine::Ref<VORN::CharacterPawn>(slime));
+  bus->OnTSEventPawnInterationEvent(engine::Ref<VORN::CharacterPawn>());
+  EXPECT_EQ(interactions, std::vector<int64_t>{500});
+  EXPECT_EQ(talkEnds, std::vector<int64_t>{500});
+  a.Dispose();
+  b.Dispose();
+  VORN::EventManager::SetPawnServices(nullptr);
 }
 
 }  // namespace

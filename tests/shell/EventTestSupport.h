@@ -20,12 +20,14 @@ class EventBusTest : public ShellTest {
     ShellTest::SetUp();
     services = std::make_shared<FakeEventServices>();
     VORN::EventManager::SetServices(services);
+    VORN::EventManager::SetPawnServices(services);
     bus = StartManager<VORN::EventManager>("EventManager");
   }
   void TearDown() override {
     for (auto& d : subs) d.Dispose();
     subs.clear();
     VORN::EventManager::SetServices(nullptr);
+    VORN::EventManager::SetPawnServices(nullptr);
     ShellTest::TearDown();
   }
   // Subscribes to one type; each delivery runs `f`.

@@ -11,6 +11,7 @@
 #include "shell/events/EventRecords.h"
 #include "state/NonItems.h"
 #include "state/cInventoryData.h"
+#include "state/cOtherPawnData.h"
 
 using namespace VORN;
 using namespace statetest;
@@ -226,6 +227,28 @@ TEST_F(Root, TheLowerLayersAskTheStateThroughTheirServices) {
   EXPECT_EQ(EventManager::Services().FamilyUid(), 91u);
   EXPECT_TRUE(TableManager::Services().IsTutorialState(static_cast<Types::eTutorialSaveType>(4)));
   EXPECT_EQ(NetworkManager::inst().dataManager(), nullptr);  // the main object hands it over
+}
+
+// Appearances held back before the field is ready are matched to a later
+// disappearance by the pawn id the state reads from its data.
+TEST_F(Root, AHeldAppearanceOfAPawnThatLeftIsNeverShown) {
+  std::vector<int32_t> shown;
+  subs.push_back(EventManager::OnEventAsObservable<cOtherCharacterAppearEvent>(eEventType::OTHER_CHARACTER_APPEAR)
+                     .Subscribe([&](const std::shared_ptr<cOtherCharacterAppearEvent>& e) {
+                       shown.push_back(e->_otherPawnData->PawnId());
+                     }));
+  auto gone = std::make_shared<cOtherPawnData>();
+  gone->ApplyDummyData(1, 7, 100, 1, 10, 10, 0, {});
+  auto stays = std::make_shared<cOtherPawnData>();
+  stays->ApplyDummyData(2, 8, 100, 1, 10, 10, 0, {});
+  bus->SetIsAppearEventObservable(false);
+  bus->OnOtherCharacterAppearEvent(gone, nullptr, false);
+  bus->OnOtherCharacterAppearEvent(stays, nullptr, false);
+  bus->OnOtherCharacterDisappearEvent(7, nullptr);
+  EXPECT_EQ(bus->HeldBackCount(), 1u);
+  bus->SetIsAppearEventObservable(true);
+  for (int i = 0; i < 3; ++i) engine::Engine::Tick(1.0f / 30);
+  EXPECT_EQ(shown, std::vector<int32_t>{8});
 }
 
 TEST_F(Root, TheMainObjectReachesTheStateThroughItsClientStateService) {

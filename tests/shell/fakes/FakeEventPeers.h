@@ -39,7 +39,7 @@ class cOtherPawnData {
 
 namespace shelltest {
 
-struct FakeEventServices : VORN::EventServices {
+struct FakeEventServices : VORN::EventServices, VORN::EventPawnServices {
   std::vector<std::string> calls;
   uint64_t guildUid = 0;
   std::string guildName;
