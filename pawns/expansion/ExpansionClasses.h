@@ -35,6 +35,8 @@ void RegisterExpansionClasses();
 namespace expansion {
 // The configured monsters' specs (one file per group).
 std::vector<const TemplateSpec*> ConfiguredMonsterSpecs();
+// Monsters staging their follow-up skills themselves.
+std::vector<const TemplateSpec*> FollowUpMonsterSpecs();
 }  // namespace expansion
 
 }  // namespace VORN

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/animation/AnimatorData.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/core/PawnServices.h"
 #include "runtime/Format.h"
 #include "state/cBasePawnData.h"
 #include "tables/gen/cMonsterBasicTable.h"
@@ -39,6 +40,56 @@ std::vector<FxRow> StdFx(const std::string& prefix, std::array<bool, 5> use) {
     rows.push_back({SkillEv(n, 2), true, runtime::Format("{0}_Skill_{1:00}_02", {prefix, n})});
     rows.push_back({SkillEv(n, 3), false, runtime::Format("{0}_Skill_{1:00}_03", {prefix, n})});
   }
+  return rows;
+}
+
+Stage NextStage(int32_t n, int32_t v, int32_t next, int32_t last, bool casting) {
+  Stage s;
+  s.state = SkillStateName(n, v);
+  s.then = Then::Next;
+  s.n = n;
+  s.next = next;
+  s.last = last;
+  s.casting = casting;
+  return s;
+}
+
+Stage AfterStage(int32_t n, int32_t v, std::vector<Act> after) {
+  Stage s;
+  s.state = SkillStateName(n, v);
+  s.then = Then::After;
+  s.after = std::move(after);
+  return s;
+}
+
+std::vector<Stage> EndingChain(int32_t n, Verb end) {
+  return {NextStage(n, 1, 2, 3, false), NextStage(n, 2, 3, 3, true), AfterStage(n, 3, {{.verb = end}})};
+}
+
+std::vector<Stage> FiveStage(int32_t n, int64_t followUp, int32_t last) {
+  return {NextStage(n, 1, 2, last, false), NextStage(n, 2, 3, last, true),
+          AfterStage(n, 3, {{.verb = Verb::FollowUp, .index = followUp, .n = n, .v = 4}}),
+          NextStage(n, 4, 5, 5, true), AfterStage(n, 5, {{.verb = Verb::End}})};
+}
+
+std::vector<Stage> SevenStage(int32_t n, int64_t followUp1, int64_t followUp2) {
+  return {NextStage(n, 1, 2, 3, false),
+          NextStage(n, 2, 3, 3, true),
+          AfterStage(n, 3, {{.verb = Verb::FollowUp, .index = followUp1, .n = n, .v = 4}}),
+          NextStage(n, 4, 5, 5, true),
+          AfterStage(n, 5, {{.verb = Verb::FollowUp, .index = followUp2, .n = n, .v = 6}}),
+          NextStage(n, 6, 7, 7, true),
+          AfterStage(n, 7, {{.verb = Verb::End}})};
+}
+
+std::string EventDigits(int32_t event) {
+  const int32_t i = event - 3;
+  return runtime::Format("{0:00}_{1:00}", {i / 9 + 1, i % 9 + 1});
+}
+
+std::vector<FxRow> ByEvent(const std::string& prefix, bool casting, std::initializer_list<int32_t> events) {
+  std::vector<FxRow> rows;
+  for (int32_t e : events) rows.push_back({e, casting, prefix + "_Skill_" + EventDigits(e)});
   return rows;
 }
 
@@ -116,6 +167,10 @@ void MonsterPawnExpansion_Template::Setup(IExpansionMonsterPawn* pawn) {
   MonsterPawnExpansion::Setup(pawn);
   _isOverrideOnAttack = true;
   _isOverrideAnimatorStateMachineTrigger = true;
+  if (!_spec->bossZone.empty() && pawn) {
+    IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+    if (zone && zone->CurZoneClassName() == _spec->bossZone) zone->ApplyBossMonsterPawn(pawn->ExpansionCharacterPawn());
+  }
 }
 
 BasePawnExpansion::FxData MonsterPawnExpansion_Template::GetFxData(eStateEventType type) {
@@ -164,6 +219,8 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
                                              float endSkillDir, int16_t atkMotionNo, int16_t attackCount,
                                              int32_t targetPawnId) {
   if (std::find(_spec->ignored.begin(), _spec->ignored.end(), skillIndex) != _spec->ignored.end()) return;
+  if (std::find(_spec->keepEndFor.begin(), _spec->keepEndFor.end(), skillIndex) != _spec->keepEndFor.end())
+    _fixFxPos = endSkillPos;
   MonsterPawnExpansion::OnAttack(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo,
                                  attackCount, targetPawnId);
   RemoveCastingFx();

@@ -38,7 +38,7 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
   static const expansion::TemplateSpec& DefaultSpec();
   static const CompiledSpec& Compile(const expansion::TemplateSpec& spec);
 
-  int64_t IDX_BASIC_ATTACK_1() const { return _spec->basic[0]; }
+  virtual int64_t IDX_BASIC_ATTACK_1() const { return _spec->basic[0]; }
   int64_t IDX_BASIC_ATTACK_2() const { return _spec->basic[1]; }
   int64_t IDX_SKILL_ATTACK(int32_t n) const { return n >= 1 && n <= 5 ? _spec->skill[size_t(n - 1)] : 0; }
   bool IsUseSkill(int32_t n) const { return n >= 1 && n <= 5 && _spec->use[size_t(n - 1)]; }
@@ -61,7 +61,7 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
   std::string_view ClassName() const override { return _spec->className; }
   void OnStage(const CompiledStage& stage, float length);
   void RunActs(const std::vector<expansion::Act>& acts);
-  void OnBasicAttack(int32_t n);
+  virtual void OnBasicAttack(int32_t n);
   void ShowCurrentWarning();
 
   const expansion::TemplateSpec* _spec = nullptr;

@@ -67,11 +67,35 @@ struct TemplateSpec {
   std::array<std::vector<Stage>, 5> chains;
   // Follow-up indexes the script stages itself: announced, they change nothing.
   std::vector<int64_t> ignored;
+  // Announcements whose end position the effects of `fixPos` stages use.
+  std::vector<int64_t> keepEndFor;
   bool subscribeBasic3 = false;
+  // The boss zone class the pawn registers with when it is exactly the open zone.
+  std::string bossZone;
 };
+
+// Used-skill sets the specs share.
+constexpr std::array<bool, 5> kUse1{true, false, false, false, false};
+constexpr std::array<bool, 5> kUse12{true, true, false, false, false};
+constexpr std::array<bool, 5> kUse123{true, true, true, false, false};
+constexpr std::array<bool, 5> kUse1234{true, true, true, true, false};
 
 // The template's own three stages of skill n (1-5).
 std::vector<Stage> TemplateChain(int32_t n);
+// Stage rows of the common shapes.
+Stage NextStage(int32_t n, int32_t v, int32_t next, int32_t last, bool casting);
+Stage AfterStage(int32_t n, int32_t v, std::vector<Act> after);
+// A lead-in, a casting stage and a release ending in `end` in any case.
+std::vector<Stage> EndingChain(int32_t n, Verb end = Verb::End);
+// Five stages: after stage 3 the follow-up `followUp` at value 4; stages 1
+// and 2 jump to `last` when the cast fires first; NONE after stage 5.
+std::vector<Stage> FiveStage(int32_t n, int64_t followUp, int32_t last);
+// Seven stages with follow-ups at values 4 and 6.
+std::vector<Stage> SevenStage(int32_t n, int64_t followUp1, int64_t followUp2);
+// Effects named prefix + "_Skill_" + the event's two numbers.
+std::vector<FxRow> ByEvent(const std::string& prefix, bool casting, std::initializer_list<int32_t> events);
+std::string EventDigits(int32_t event);  // "02_04"
+
 // Event number of a presentation event: 3 + 9 (skill - 1) + (stage - 1).
 constexpr int32_t SkillEv(int32_t skill, int32_t stage) { return 3 + 9 * (skill - 1) + (stage - 1); }
 // The common effect rule: for each used skill N a casting effect

@@ -27,6 +27,8 @@ enum class ePawnState : int32_t;
 enum class eNetInfluenceType : int32_t;
 
 // What both pawn kinds answer.
+class CharacterPawn;
+
 class IExpansionPawn {
  public:
   using FxArrival = std::function<void(FxEntry*)>;
@@ -34,6 +36,8 @@ class IExpansionPawn {
 
   // The pawn's own component (what the script's Ref holds).
   virtual engine::Component* ExpansionComponent() = 0;
+  // The pawn as the worlds know it; none for a stand-in.
+  virtual CharacterPawn* ExpansionCharacterPawn() = 0;
   virtual int32_t ExpansionPawnId() const = 0;
   virtual int64_t ExpansionTableIndex() const = 0;
   virtual int64_t ExpansionCastSkillIndex() const = 0;
@@ -67,6 +71,8 @@ class IExpansionMonsterPawn : public IExpansionPawn {
   virtual void ExpansionPlayAttackSound(int32_t attackStateNumber, float attackSpeed) = 0;
   virtual void ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float playSpeed) = 0;
   virtual void ExpansionPlayBasicAttackFx(int32_t attackNumber) = 0;
+  virtual std::string ExpansionBasicAttackFxName(int32_t attackNumber) = 0;
+  virtual void ExpansionSetFightMode(bool fightMode) = 0;
 };
 
 class IExpansionHeroPawn : public IExpansionPawn {

@@ -42,9 +42,15 @@ void MonsterPawn::ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skill
       runtime::Format("SE_MON_{0}_Skill_CommonBattle_{1:00}_{2:00}", {PawnCode(), skillMainNumber, skillSubNumber}));
 }
 
-void MonsterPawn::ExpansionPlayBasicAttackFx(int32_t attackNumber) {
-  ExpansionPlayAttackFx(runtime::Format("FX_Attack_Mon_{0}_{1:0#}", {PawnCode(), attackNumber}), 1.0f, 0.0f, 0.0f,
-                        eFxType::NONE, true, engine::Vector3::zero(), engine::Vector3::zero(), 0);
+std::string MonsterPawn::ExpansionBasicAttackFxName(int32_t attackNumber) {
+  return runtime::Format("FX_Attack_Mon_{0}_{1:0#}", {PawnCode(), attackNumber});
 }
+
+void MonsterPawn::ExpansionPlayBasicAttackFx(int32_t attackNumber) {
+  ExpansionPlayAttackFx(ExpansionBasicAttackFxName(attackNumber), 1.0f, 0.0f, 0.0f, eFxType::NONE, true,
+                        engine::Vector3::zero(), engine::Vector3::zero(), 0);
+}
+
+void MonsterPawn::ExpansionSetFightMode(bool fightMode) { SetIsFightMode(fightMode); }
 
 }  // namespace VORN

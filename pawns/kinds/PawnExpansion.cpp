@@ -416,8 +416,10 @@ void PlayerPawnExpansion::PlayNextSkillAnimation(std::string_view stateName, int
   DelayCall(stateName, wait, [self, pawnId, skillIndex, value] {
     PlayerPawnExpansion* s = self.Get();
     if (!s || s->_pawnId != pawnId) return;
-    if (IExpansionHeroPawn* p = s->HeroPawnPort())
-      p->ExpansionPlayAnimation(eCharacterAnimation::SKILL, skillIndex, value, false);
+    IExpansionHeroPawn* p = s->HeroPawnPort();
+    // A step left over from an ended or replaced skill moves nothing.
+    if (!p || !p->ExpansionHasCurUseSkill() || p->ExpansionCastSkillIndex() != skillIndex) return;
+    p->ExpansionPlayAnimation(eCharacterAnimation::SKILL, skillIndex, value, false);
   });
 }
 

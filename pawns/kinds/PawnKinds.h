@@ -43,6 +43,7 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
 
   // What its presentation script asks of the monster (MonsterPawnExpansionPort.cpp).
   engine::Component* ExpansionComponent() override { return this; }
+  CharacterPawn* ExpansionCharacterPawn() override { return this; }
   int32_t ExpansionPawnId() const override { return PawnId(); }
   int64_t ExpansionTableIndex() const override { return TableIndex(); }
   int64_t ExpansionCastSkillIndex() const override { return CastSkillIndex(); }
@@ -71,6 +72,8 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   }
   void ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float playSpeed) override;
   void ExpansionPlayBasicAttackFx(int32_t attackNumber) override;
+  std::string ExpansionBasicAttackFxName(int32_t attackNumber) override;
+  void ExpansionSetFightMode(bool fightMode) override;
 
  private:
   void ApplyArenaSpeed();

@@ -135,6 +135,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn {
 
   // What its presentation script asks of the hero (PlayerPawnExpansionPort.cpp).
   engine::Component* ExpansionComponent() override { return this; }
+  CharacterPawn* ExpansionCharacterPawn() override { return this; }
   int32_t ExpansionPawnId() const override { return PawnId(); }
   int64_t ExpansionTableIndex() const override { return TableIndex(); }
   int64_t ExpansionCastSkillIndex() const override { return CastSkillIndex(); }

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
+#include "tables/detail/Rows.h"
 #include "tests/pawns/expansion/support/ExpansionFakes.h"
 
 namespace exptest {
@@ -268,6 +269,7 @@ TEST_F(expansion_base, TheHeroStageFollowsTheSameRuleByItsSkillIndex) {
   auto* hero = MakePawn<FakeHero>("Hero");
   auto* script = hero->gameObject()->AddComponent<ProbeHeroScript>();
   script->Setup(hero);
+  hero->castSkillIndex = 3101800600;
   struct Row {
     float remaining, length;
     bool casting;

@@ -156,6 +156,8 @@ class FakeExpansionZone final : public VORN::IPawnZoneWorld, public VORN::IPawnW
                         level ? level->TARGET_PATTERN_TYPE : VORN::eNetSkillTargetPatternType::NONE, time, team});
   }
   void PreloadFx(const std::string& name) override { preloads.push_back(name); }
+  int bossApplies = 0;
+  void ApplyBossMonsterPawn(VORN::CharacterPawn*) override { ++bossApplies; }
   std::string_view CurZoneClassName() override { return className; }
 };
 
@@ -235,6 +237,7 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
   int32_t lastNumber = 0, lastValue = 0;
 
   engine::Component* ExpansionComponent() override { return this; }
+  VORN::CharacterPawn* ExpansionCharacterPawn() override { return nullptr; }
   int32_t ExpansionPawnId() const override { return pawnId; }
   int64_t ExpansionTableIndex() const override { return tableIndex; }
   int64_t ExpansionCastSkillIndex() const override { return castSkillIndex; }
@@ -295,6 +298,8 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
     Note(runtime::Format("sound skill {0} {1}", {s, t}));
   }
   void ExpansionPlayBasicAttackFx(int32_t n) override { Note(runtime::Format("basic fx {0}", {n})); }
+  std::string ExpansionBasicAttackFxName(int32_t n) override { return runtime::Format("FX_Attack_Mon_TestMon_{0:0#}", {n}); }
+  void ExpansionSetFightMode(bool on) override { Note(on ? "fight mode on" : "fight mode off"); }
 };
 
 class FakeHero final : public FakePawnBase, public VORN::IExpansionHeroPawn {
@@ -308,6 +313,7 @@ class FakeHero final : public FakePawnBase, public VORN::IExpansionHeroPawn {
   bool dead = false;
 
   engine::Component* ExpansionComponent() override { return this; }
+  VORN::CharacterPawn* ExpansionCharacterPawn() override { return nullptr; }
   int32_t ExpansionPawnId() const override { return pawnId; }
   int64_t ExpansionTableIndex() const override { return tableIndex; }
   int64_t ExpansionCastSkillIndex() const override { return castSkillIndex; }
