@@ -4,7 +4,10 @@
 
 #include <set>
 
+#include "engine/AnimatorController.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
+#include "pawns/expansion/ControllerGenerator.h"
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
 #include "pawns/expansion/PlayerPawnExpansion_Hero.h"
@@ -283,6 +286,60 @@ TEST_F(expansion_scripts, TheGenericBossStandsTwiceAndPlaysOnlyItsRecordAttacks)
     EXPECT_EQ(pawn->states.back(), VORN::ePawnState::STATE_BATTLE);
   }
   EXPECT_TRUE(boss->GetFxData(BasePawnExpansion::SkillEvent(1, 2)).skip);
+}
+
+TEST_F(expansion_scripts, AGeneratedControllerPlaysAChainOnARealAnimator) {
+  struct Row {
+    const char* cls;
+    int64_t index;
+    std::map<std::string, float> lengths;
+    std::vector<std::string> entered;
+  };
+  const Row rows[] = {
+      {"MonsterPawnExpansion_Pollux", 3200003830,
+       {{"Skill_02_01", 0.5f}, {"Skill_02_02", 0.4f}, {"Skill_02_03", 0.6f}},
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Idle_01_01"}},
+      // The lead-in outlasts the cast: the hold stage is skipped.
+      {"MonsterPawnExpansion_Pollux", 3200003830,
+       {{"Skill_02_01", 2.5f}, {"Skill_02_03", 0.6f}},
+       {"Skill_02_01", "Skill_02_03", "Idle_01_01"}},
+      {"MonsterPawnExpansion_DragonHeaded", 3500004500,
+       {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}, {"Skill_02_04", 0.3f},
+        {"Skill_02_05", 0.3f}},
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_04", "Skill_02_05", "Idle_01_01"}},
+      {"MonsterPawnExpansion_Pollux", 3200003800, {{"Attack_01_01", 0.5f}}, {"Attack_01_01", "Idle_01_01"}},
+  };
+  int made = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.cls << " " << r.entered.size());
+    const std::string key = "GEN_" + std::to_string(made++);
+    const VORN::ExpansionClass* c = VORN::FindExpansionClass(r.cls);
+    ASSERT_TRUE(c && c->spec);
+    engine::AnimatorController::RegisterJson(key, VORN::expansion::GenerateControllerJson(*c->spec, key, r.lengths));
+    auto* controller = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset(key));
+    ASSERT_NE(controller, nullptr) << "the generated document is refused";
+    FakeMonster* pawn = Monster(r.cls, r.lengths);
+    auto* animator = pawn->gameObject()->GetComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(controller);
+    pawn->real = animator;
+    auto* s = Make(pawn, r.cls);
+    const auto triggers = animator->GetBehaviours<rx::ObservableStateMachineTrigger>();
+    ASSERT_EQ(triggers.size(), 1u);
+    s->SetupAnimatorStateMachineTrigger(triggers);
+    Tick(2);
+    std::vector<std::string> entered;
+    const std::vector<std::string> names = {"Idle_01_01", "Attack_01_01", "Skill_02_01", "Skill_02_02",
+                                            "Skill_02_03", "Skill_02_04", "Skill_02_05"};
+    auto sub = triggers[0]->OnStateEnterAsObservable().Subscribe(
+        [&entered, &names](const rx::ObservableStateMachineTrigger::OnStateInfo& i) {
+          for (const auto& n : names)
+            if (i.StateInfo.IsName(n)) entered.push_back(n);
+        });
+    Announce(s, r.index);
+    RunFor(5.0f);
+    sub.Dispose();
+    EXPECT_EQ(entered, r.entered);
+  }
 }
 
 // ---- Heroes.

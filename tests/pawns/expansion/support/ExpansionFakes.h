@@ -276,14 +276,15 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
     lastType = type;
     lastNumber = number;
     lastValue = value;
+    if (real) Drive(type, number, value);
     switch (type) {
       case A::SKILL:
         Note(runtime::Format("skill {0} {1}", {number, value}));
-        Enter(runtime::Format("Skill_{0:00}_{1:00}", {number, value}));
+        if (!real) Enter(runtime::Format("Skill_{0:00}_{1:00}", {number, value}));
         break;
       case A::ATTACK:
         Note(runtime::Format("attack {0}", {number}));
-        Enter(runtime::Format("Attack_{0:00}_01", {number}));
+        if (!real) Enter(runtime::Format("Attack_{0:00}_01", {number}));
         break;
       case A::IDLE: Note("idle"); break;
       default:
@@ -292,7 +293,32 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
         break;
     }
   }
-  void ExpansionPlayStand() override { Note("stand"); }
+  void ExpansionPlayStand() override {
+    Note("stand");
+    if (real) real->SetTrigger("Stand");
+  }
+  // A real animator on a generated controller instead of the scripted one:
+  // the parameters as the monster pawn sets them.
+  engine::Animator* real = nullptr;
+  void Drive(VORN::eCharacterAnimation type, int32_t number, int32_t value) {
+    using A = VORN::eCharacterAnimation;
+    for (const char* flag : {"Fight", "Attack", "Attack_01", "Attack_02", "Attack_03", "Skill_01", "Skill_02",
+                             "Skill_03", "Skill_04", "Skill_05"})
+      real->SetBool(flag, false);
+    real->SetInteger("SkillValue", 0);
+    real->SetInteger("AttackCount", 0);
+    real->ResetTrigger("Stand");  // every accepted request resets all parameters
+    if (type == A::SKILL) {
+      real->SetBool("Fight", true);
+      real->SetInteger("SkillValue", value);
+      real->SetBool(runtime::Format("Skill_{0:00}", {number}), true);
+    } else if (type == A::ATTACK) {
+      real->SetBool("Fight", true);
+      real->SetBool("Attack", true);
+      real->SetInteger("AttackCount", number);
+      real->SetBool(runtime::Format("Attack_{0:00}", {number}), true);
+    }
+  }
   void ExpansionPlayAttackSound(int32_t n, float) override { Note(runtime::Format("sound attack {0}", {n})); }
   void ExpansionPlaySkillSound(int32_t s, int32_t t, float) override {
     Note(runtime::Format("sound skill {0} {1}", {s, t}));
