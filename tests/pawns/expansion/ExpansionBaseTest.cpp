@@ -8,7 +8,7 @@
 
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
 #include "tables/detail/Rows.h"
-#include "tests/pawns/expansion/support/ExpansionFakes.h"
+#include "tests/pawns/expansion/support/ExpansionFixture.h"
 
 namespace exptest {
 
@@ -416,6 +416,26 @@ TEST_F(expansion_base, TheReleaseEndsTheChainOnlyWhileTheSkillIsCurrent) {
   pawn->EnterNow("Skill_01_03");
   RunFor(0.6f);
   EXPECT_EQ(pawn->Lines("none").size(), 1u);
+}
+
+TEST_F(expansion_base, AStaleStepMayInterruptAnotherSkillWhileTheClipHoldsFight) {
+  static const auto spec = [] {
+    auto s = OneSkillSpec(1000001);
+    s.use = {true, true, false, false, false};
+    return s;
+  }();
+  FakeMonster* pawn = MakePawn<FakeMonster>("Stale");
+  pawn->lengths = {{"Skill_01_01", 0.4f}, {"Skill_02_01", 1.0f}};
+  auto* t = MakeTemplate(pawn, &spec);
+  pawn->clip = "Fight_01";
+  Announce(t, 1000001);
+  RunFor(0.1f);
+  Announce(t, 1000002);  // in a Fight clip the pending step of skill 1 stays
+  RunFor(0.5f);
+  const auto skills = pawn->Lines("skill");
+  ASSERT_GE(skills.size(), 3u);
+  EXPECT_EQ(skills[1], "skill 2 1");
+  EXPECT_EQ(skills[2], "skill 1 2") << "kept as it has always played";
 }
 
 TEST_F(expansion_base, BasicAttackStagesAreSilentAndWarnUntilTheirCast) {

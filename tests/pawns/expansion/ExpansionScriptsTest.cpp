@@ -13,7 +13,7 @@
 #include "pawns/expansion/PlayerPawnExpansion_Hero.h"
 #include "pawns/expansion/StandingMonsters.h"
 #include "tables/detail/Rows.h"
-#include "tests/pawns/expansion/support/ExpansionFakes.h"
+#include "tests/pawns/expansion/support/ExpansionFixture.h"
 
 namespace exptest {
 

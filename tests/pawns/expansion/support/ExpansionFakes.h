@@ -7,8 +7,6 @@
 // at the next frame; an effect pool that hands effects over at once, after
 // some frames or never; and a zone world that records warnings, preloads
 // and boss registrations.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -416,13 +414,13 @@ void ExpansionRows(T* table, const nlohmann::json& rows) {
 
 // A fresh engine with the update manager, the event bus, the fixture tables
 // and the recording zone world; real time advances with the frames.
-class ExpansionTest : public ::testing::Test {
+class ExpansionField {
  public:
   FakeExpansionZone zone;
   FakeFxPool pool;
   std::vector<std::string> errors;
 
-  void SetUp() override {
+  void Open() {
     Reset();
     engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
     engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
@@ -439,10 +437,11 @@ class ExpansionTest : public ::testing::Test {
     VORN::PawnServices services;
     services.world = &zone;
     VORN::PawnServices::Set(services);
-    engine::Log::SetSink([this](engine::LogType, std::string_view m) { errors.emplace_back(m); });
+    engine::Log::SetSink([this](engine::LogType, std::string_view m) {
+      if (errors.size() < 10000) errors.emplace_back(m);
+    });
     Tick();
   }
-  void TearDown() override { Reset(); }
   static void Reset() {
     VORN::PawnServices::Reset();
     VORN::DataManager::ResetForTests();
