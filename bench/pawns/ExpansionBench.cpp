@@ -75,7 +75,6 @@ BENCHMARK(BM_StateEnterThroughTheFilters);
 
 // One announced skill run to its end on frames of 1/60 s.
 void StageOne(BenchField& f) {
-  f.pawn->trace.clear();
   f.pawn->lastType = VORN::eCharacterAnimation::NONE;
   f.script->OnAttack(1000001, {1, 0, 1}, 0.0f, {5, 0, 5}, 0.0f, 1, 1, 42);
   engine::Engine::RunFrames(200, 1.0f / 60.0f);  // 1.5 s cast + 1 s release
@@ -84,6 +83,10 @@ void StageOne(BenchField& f) {
 void BM_StagedSkill(benchmark::State& state) {
   BenchField f;
   f.pawn->lengths = {{"Skill_01_01", 0.5f}, {"Skill_01_02", 0.5f}, {"Skill_01_03", 1.0f}};
+  // The stand-ins' own costs stay out: no trace, and effects are asked for
+  // but never handed over (the pool's rents are the pool's).
+  f.pawn->record = false;
+  f.pawn->pool = nullptr;
   for (int i = 0; i < 5; ++i) StageOne(f);  // warm-up
   // The frames alone, to take out of the count.
   const uint64_t idleBefore = vorn::test::AllocationCount();

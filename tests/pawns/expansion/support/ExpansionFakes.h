@@ -178,7 +178,20 @@ class FakePawnBase : public engine::Behaviour {
   std::unique_ptr<rx::ObservableStateMachineTrigger> trigger = std::make_unique<rx::ObservableStateMachineTrigger>();
   std::string current;  // the state the scripted animator is in
 
-  void Note(std::string what) { trace.push_back({engine::Time::realtimeSinceStartup(), std::move(what)}); }
+  bool record = true;  // off: no trace (a benchmark's own allocations)
+  void Note(std::string what) {
+    if (record) trace.push_back({engine::Time::realtimeSinceStartup(), std::move(what)});
+  }
+  // "Skill_NN_VV" without a new string each time.
+  static const std::string& SkillState(int32_t n, int32_t v) {
+    static const auto names = [] {
+      std::vector<std::string> all;
+      for (int32_t i = 0; i < 10 * 10; ++i) all.push_back(runtime::Format("Skill_{0:00}_{1:00}", {i / 10, i % 10}));
+      return all;
+    }();
+    static const std::string none;
+    return n >= 0 && n < 10 && v >= 0 && v < 10 ? names[size_t(n * 10 + v)] : none;
+  }
   // The lines starting with the prefix, in order.
   std::vector<std::string> Lines(std::string_view prefix) const {
     std::vector<std::string> out;
@@ -192,7 +205,7 @@ class FakePawnBase : public engine::Behaviour {
     return std::nullopt;
   }
   // Asks the scripted animator for a state at the next frame.
-  void Enter(std::string state) { queued_.push_back(std::move(state)); }
+  void Enter(const std::string& state) { queued_.push_back(state); }
   // Enters (and leaves the current state) now.
   void EnterNow(const std::string& state) {
     engine::Animator* animator = Animator();
@@ -203,7 +216,7 @@ class FakePawnBase : public engine::Behaviour {
   engine::AnimatorStateInfo Info(const std::string& state) const {
     engine::AnimatorStateInfo info;
     info.shortNameHash = engine::AnimatorNameHash(state);
-    info.fullPathHash = engine::AnimatorNameHash("Base Layer." + state);
+    info.fullPathHash = 0;
     auto it = lengths.find(state);
     info.length = it == lengths.end() ? 1.0f : it->second;
     return info;
@@ -213,9 +226,10 @@ class FakePawnBase : public engine::Behaviour {
   // After the frame's delayed calls, as an animator steps after the scripts.
   void LateUpdate() override {
     if (pool) pool->Frame();
-    auto queued = std::move(queued_);
-    queued_.clear();
-    for (const auto& s : queued) EnterNow(s);
+    if (queued_.empty()) return;
+    entering_.swap(queued_);
+    for (const auto& s : entering_) EnterNow(s);
+    entering_.clear();
   }
 
  protected:
@@ -223,7 +237,7 @@ class FakePawnBase : public engine::Behaviour {
     auto* a = gameObject()->GetComponent<engine::Animator>();
     return a ? a : gameObject()->AddComponent<engine::Animator>();
   }
-  std::vector<std::string> queued_;
+  std::vector<std::string> queued_, entering_;
 };
 
 class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPawn {
@@ -256,12 +270,12 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
   float ExpansionAnimationFirstHitEventSec(std::string_view) const override { return 0.0f; }
   void ExpansionPlayFx(const std::string& name, FxArrival arrival, VORN::eFxType type,
                        const engine::Vector3& pos) override {
-    Note("cast " + name);
+    if (record) Note("cast " + name);
     if (pool) pool->Play(name, std::move(arrival), type, pos);
   }
   void ExpansionPlayAttackFx(const std::string& name, float, float, float, VORN::eFxType, bool,
                              const engine::Vector3& pos, const engine::Vector3&, int64_t) override {
-    Note("fx " + name + (pos.sqrMagnitude() > 0.0f ? " at" : ""));
+    if (record) Note("fx " + name + (pos.sqrMagnitude() > 0.0f ? " at" : ""));
   }
   void ExpansionRemoveCurAttackFx() override { Note("remove attack fx"); }
   void ExpansionSetCurAttackDependanceFxData(VORN::eFxDependanceType, const std::string& name) override {
@@ -277,8 +291,8 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
     if (real) Drive(type, number, value);
     switch (type) {
       case A::SKILL:
-        Note(runtime::Format("skill {0} {1}", {number, value}));
-        if (!real) Enter(runtime::Format("Skill_{0:00}_{1:00}", {number, value}));
+        if (record) Note(runtime::Format("skill {0} {1}", {number, value}));
+        if (!real) Enter(SkillState(number, value));
         break;
       case A::ATTACK:
         Note(runtime::Format("attack {0}", {number}));
@@ -319,7 +333,7 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
   }
   void ExpansionPlayAttackSound(int32_t n, float) override { Note(runtime::Format("sound attack {0}", {n})); }
   void ExpansionPlaySkillSound(int32_t s, int32_t t, float) override {
-    Note(runtime::Format("sound skill {0} {1}", {s, t}));
+    if (record) Note(runtime::Format("sound skill {0} {1}", {s, t}));
   }
   void ExpansionPlayBasicAttackFx(int32_t n) override { Note(runtime::Format("basic fx {0}", {n})); }
   std::string ExpansionBasicAttackFxName(int32_t n) override { return runtime::Format("FX_Attack_Mon_TestMon_{0:0#}", {n}); }
