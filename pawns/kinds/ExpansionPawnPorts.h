@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "engine/math/Vector3.h"
-#include "pawns/fx/FxEntry.h"
 
 namespace engine {
 class Component;
@@ -22,6 +21,9 @@ class ObservableStateMachineTrigger;
 
 namespace VORN {
 
+class FxEntry;
+enum class eFxType : int32_t;
+enum class eFxDependanceType : int32_t;
 enum class eCharacterAnimation : int32_t;
 enum class ePawnState : int32_t;
 enum class eNetInfluenceType : int32_t;

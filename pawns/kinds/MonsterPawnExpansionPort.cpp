@@ -2,6 +2,7 @@
 // the attack-effect flight belong to the pawn's effect code: until it plays
 // attack effects itself they go through its PlayFx.
 #include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxEntry.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "runtime/Format.h"
 #include "state/cBasePawnData.h"

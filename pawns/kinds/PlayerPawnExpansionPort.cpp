@@ -1,6 +1,7 @@
 // The hero's answers to its presentation script, in their least form: the
 // skill start and end and the hero's own non-skill handlers are the casting
 // loop's and the stance binding's to fill in.
+#include "pawns/fx/FxEntry.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "runtime/Format.h"
 #include "state/cBasePawnData.h"
