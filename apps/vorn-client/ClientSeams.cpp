@@ -23,6 +23,7 @@
 #include "pawns/core/PawnModelQuestions.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/behaviour/PawnTasks.h"
+#include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/indicators/IndicatorAssets.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "framework/BaseAssetManager.h"
@@ -305,6 +306,8 @@ void InstallClientSeams() {
   VORN::RegisterIndicatorAssets();
   // The task types the pawns' tree assets are made of.
   VORN::RegisterPawnBehaviourTasks();
+  // The presentation script classes the model templates name.
+  VORN::RegisterExpansionClasses();
   // The input manager asks the window manager for its windows and the zone
   // world for its instance state; the field HUD registers its own answer.
   VORN::InputServices input = VORN::InputServices::Registered();

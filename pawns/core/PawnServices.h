@@ -24,6 +24,10 @@ class Sprite;
 
 namespace VORN {
 
+namespace tbl {
+struct cSkillLevelTable_Record;
+}
+
 enum class eTeamSelectMode : int32_t;
 enum class eQuestType : int32_t;
 namespace NetPacket {
@@ -131,6 +135,21 @@ class IPawnZoneWorld {
   // factory's); without a zone world nothing is drawn.
   virtual void ShowTargetIndicator(eTeamTags /*finderTeam*/, engine::Transform* /*finder*/,
                                    engine::Transform* /*target*/) {}
+
+  // What the presentation scripts ask of the zone: a skill-area warning of
+  // the level record's shape at a position for some seconds (bound to a pawn
+  // id, oriented by the user transform); one pooled instance of an effect
+  // with its dependants; a pawn back to the pawn pool; the boss of a boss
+  // zone (the first one stays); the class name the world table registered
+  // the open zone under, so a derived zone never passes for its base.
+  virtual void ShowSkillIndicator(int32_t /*bindingIndex*/, engine::Transform* /*user*/,
+                                  const engine::Vector3& /*targetPos*/,
+                                  const std::shared_ptr<tbl::cSkillLevelTable_Record>& /*skillLevelData*/,
+                                  float /*time*/, eTeamTags /*useTeam*/) {}
+  virtual void PreloadFx(const std::string& /*fxName*/) {}
+  virtual void ReturnPawnToPool(CharacterPawn* /*pawn*/) {}
+  virtual void ApplyBossMonsterPawn(CharacterPawn* /*bossMonsterPawn*/) {}
+  virtual std::string_view CurZoneClassName() { return {}; }
 };
 
 // WorldManager: the open world when it is a zone world.

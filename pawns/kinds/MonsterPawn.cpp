@@ -191,7 +191,7 @@ void MonsterPawn::ResetObservableStateMachine() {
   if (!Model() || !animator) return;
   if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get();
       script && script->IsOverrideAnimatorStateMachineTrigger()) {
-    script->SetupAnimatorStateMachineTrigger();
+    script->SetupAnimatorStateMachineTrigger(animator->GetBehaviours<rx::ObservableStateMachineTrigger>());
     return;
   }
   using Info = rx::ObservableStateMachineTrigger::OnStateInfo;

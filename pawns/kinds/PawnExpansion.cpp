@@ -1,19 +1,270 @@
 #include "pawns/kinds/PawnExpansion.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/animation/AnimatorData.h"
+#include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
-#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/core/PawnServices.h"
+#include "rx/ObservableStateMachineTrigger.h"
+#include "rx/ObservableTriggers.h"
+#include "runtime/Format.h"
+#include "shell/UpdateManager.h"
+#include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/TableQueries.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
 
 namespace VORN {
 
-void MonsterPawnExpansion::Setup(CharacterPawn* pawn) {
-  _pawn = pawn;
-  _pawnId = pawn ? pawn->PawnId() : 0;
+namespace {
+
+using Ev = BasePawnExpansion::eStateEventType;
+
+// The 49 names, in enumeration order.
+const std::array<std::string, BasePawnExpansion::kStateEventCount>& EventNames() {
+  static const auto names = [] {
+    std::array<std::string, BasePawnExpansion::kStateEventCount> n;
+    n[0] = "ATTACK_01_ENTER";
+    n[1] = "ATTACK_02_ENTER";
+    n[2] = "ATTACK_03_ENTER";
+    for (int32_t s = 1; s <= 5; ++s)
+      for (int32_t t = 1; t <= 9; ++t)
+        n[static_cast<size_t>(BasePawnExpansion::SkillEvent(s, t))] =
+            runtime::Format("SKILL_{0:00}_{1:00}_ENTER", {s, t});
+    n[48] = "DIE_ENTER";
+    return n;
+  }();
+  return names;
+}
+
+eFxType FixTypeOfDependance(eFxDependanceType type) {
+  switch (type) {
+    case eFxDependanceType::TOGETHER_BINDING_INDEX_0: return eFxType::ACTIVE_BINDING_INDEX_0;
+    case eFxDependanceType::TOGETHER_BINDING_INDEX_1: return eFxType::ACTIVE_BINDING_INDEX_1;
+    case eFxDependanceType::TOGETHER_BINDING_INDEX_2: return eFxType::ACTIVE_BINDING_INDEX_2;
+    case eFxDependanceType::TOGETHER_BINDING_INDEX_3: return eFxType::ACTIVE_BINDING_INDEX_3;
+    default: return eFxType::NONE;
+  }
+}
+
+// Missing records are a data fault worth one line per (class, index), not
+// one per announced attack; the set is bounded like every cache.
+void LogMissingOnce(std::string_view className, int64_t index, std::string_view what) {
+  static std::set<std::pair<std::string, int64_t>, std::less<>> seen;
+  constexpr size_t kMaxLogged = 4096;
+  if (seen.size() >= kMaxLogged) return;
+  if (!seen.emplace(std::string(className), index).second) return;
+  MyDebug::LogError(runtime::Format("{0}: no {1} for {2}", {className, what, index}));
+}
+
+}  // namespace
+
+std::string_view BasePawnExpansion::StateEventName(eStateEventType type) {
+  const auto i = static_cast<int32_t>(type);
+  if (i < 0 || i >= kStateEventCount) return {};
+  return EventNames()[static_cast<size_t>(i)];
+}
+
+// ---- Base: binding, subscriptions.
+
+void BasePawnExpansion::BindPawn(IExpansionPawn* pawn) {
+  _pawnPort = pawn;
+  _pawnRef = pawn ? pawn->ExpansionComponent() : nullptr;
+  _pawnId = pawn ? pawn->ExpansionPawnId() : 0;
+  _delayCallPrefix = runtime::Format("{0}_DelayCall_", {_pawnId});
+}
+
+IExpansionPawn* BasePawnExpansion::BoundPawn() const {
+  if (!_pawnPort || !_pawnRef.Get()) return nullptr;
+  return _pawnPort->ExpansionPawnId() == _pawnId ? _pawnPort : nullptr;
+}
+
+void BasePawnExpansion::Subscribe(rx::ObservableStateMachineTrigger* trigger, bool exit, int32_t stateHash,
+                                  std::function<void(float)> handler) {
+  if (!trigger) return;
+  using Info = rx::ObservableStateMachineTrigger::OnStateInfo;
+  auto stream = exit ? trigger->OnStateExitAsObservable() : trigger->OnStateEnterAsObservable();
+  _animatorSubscribers.push_back(
+      rx::AddTo(stream.Subscribe([stateHash, handler = std::move(handler)](const Info& i) {
+        if (i.StateInfo.shortNameHash != stateHash && i.StateInfo.fullPathHash != stateHash) return;
+        handler(i.StateInfo.length);
+      }),
+                this));
+}
+
+void BasePawnExpansion::ClearAnimatorSubscribers() {
+  // Moved out first: a handler disposed here may be the one running.
+  auto subscribers = std::move(_animatorSubscribers);
+  _animatorSubscribers.clear();
+  for (auto& d : subscribers) d.Dispose();
+}
+
+void BasePawnExpansion::OnDestroy() {
+  ClearAnimatorSubscribers();
+  CancelDelayCallAll();
+  engine::Behaviour::OnDestroy();
+}
+
+// ---- Presentation events and casting effects.
+
+void BasePawnExpansion::StateEvent(eStateEventType eventType, bool isPlayFx, float createDelay,
+                                   const engine::Vector3& fixFxPos, bool isRemoveCastingFx) {
+  PlaySound(eventType);
+  if (isRemoveCastingFx) RemoveCastingFx();
+  if (!isPlayFx) return;
+  FxData data = GetFxData(eventType);
+  if (data.skip) return;
+  if (data.casting) {
+    PlayCastingFx(data.name, fixFxPos);
+    return;
+  }
+  if (createDelay != 0.0f) {
+    engine::Ref<BasePawnExpansion> self(this);
+    DelayCall_CreateFx(StateEventName(eventType), createDelay, [self, name = std::move(data.name), fixFxPos] {
+      if (BasePawnExpansion* s = self.Get()) s->PlayAttackFx(name, fixFxPos);
+    });
+    return;
+  }
+  PlayAttackFx(data.name, fixFxPos);
+}
+
+void BasePawnExpansion::RemoveCastingFx() {
+  _isEndCastingAnimation = true;
+  auto fxs = std::move(_castingFxs);
+  _castingFxs.clear();
+  for (size_t i = 0; i < fxs.size(); ++i) {
+    if (FxEntry* fx = fxs[i].Get()) {
+      fx->Return();
+    } else {
+      MyDebug::LogError(runtime::Format("CastingFxs[{0}] IsNull", {static_cast<int64_t>(i)}));
+    }
+  }
+}
+
+void BasePawnExpansion::PlayCastingFx(IExpansionPawn* pawn, const std::string& fxName,
+                                      const engine::Vector3& fixStartPos) {
+  _isEndCastingAnimation = false;
+  if (!pawn) return;
+  engine::Ref<BasePawnExpansion> self(this);
+  engine::Ref<engine::Component> pawnRef(pawn->ExpansionComponent());
+  const int32_t pawnId = _pawnId;
+  // A late arrival after the cast ended, or after the script or its pawn
+  // went, goes straight back.
+  auto keep = [self, pawnId](FxEntry* fx) -> bool {
+    BasePawnExpansion* s = self.Get();
+    if (!s || s->_pawnId != pawnId || s->_isEndCastingAnimation) {
+      fx->Return();
+      return false;
+    }
+    fx->SetBindingPawnId(pawnId);
+    s->_castingFxs.emplace_back(fx);
+    return true;
+  };
+  pawn->ExpansionPlayFx(
+      fxName,
+      [pawnRef, pawn, pawnId, keep, fixStartPos](FxEntry* fx) {
+        if (!fx || !keep(fx)) return;
+        if (!pawnRef.Get() || pawn->ExpansionPawnId() != pawnId) return;
+        // Copied: the entry may be returned while its dependants start.
+        const std::vector<sFxDependanceData> deps(fx->GetDependences().begin(), fx->GetDependences().end());
+        for (const sFxDependanceData& d : deps) {
+          pawn->ExpansionPlayFx(
+              d._fxName,
+              [keep](FxEntry* dep) {
+                if (dep) keep(dep);
+              },
+              FixTypeOfDependance(d._dependanceType), fixStartPos);
+        }
+      },
+      eFxType::NONE, fixStartPos);
+}
+
+// ---- Keyed delayed steps.
+
+void BasePawnExpansion::DelayCall(std::string_view key, float time, Action act) {
+  DelayCall(_pawnId, key, time, std::move(act));
+}
+
+void BasePawnExpansion::DelayCall_CreateFx(std::string_view key, float time, Action act) {
+  DelayCall(_pawnId, std::string(key) + "_CREATE_FX", time, std::move(act));
+}
+
+void BasePawnExpansion::DelayCall_RemoveFx(std::string_view key, float time, Action act) {
+  DelayCall(_pawnId, std::string(key) + "_REMOVE_FX", time, std::move(act));
+}
+
+void BasePawnExpansion::DelayCall(int32_t pawnId, std::string_view key, float time, Action act) {
+  if (time <= 0.0f) {
+    if (act) act();
+    return;
+  }
+  std::string fullKey = pawnId == _pawnId && !_delayCallPrefix.empty()
+                            ? _delayCallPrefix + std::string(key)
+                            : runtime::Format("{0}_DelayCall_{1}", {pawnId, key});
+  if (std::find(_delayCallKeys.begin(), _delayCallKeys.end(), fullKey) == _delayCallKeys.end())
+    _delayCallKeys.push_back(fullKey);
+  UpdateManager::CancelDelayCall(fullKey);
+  engine::Ref<BasePawnExpansion> self(this);
+  UpdateManager::OnDelayCall(fullKey, time, [self, pawnId = _pawnId, fullKey, act = std::move(act)] {
+    RunDelayed(self, pawnId, fullKey, act);
+  });
+}
+
+void BasePawnExpansion::RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const std::string& fullKey,
+                                   const Action& act) {
+  BasePawnExpansion* s = self.Get();
+  if (!s || s->_pawnId != pawnId) return;
+  std::erase(s->_delayCallKeys, fullKey);
+  if (act) act();
+}
+
+void BasePawnExpansion::CancelDelayCallAll() {
+  auto keys = std::move(_delayCallKeys);
+  _delayCallKeys.clear();
+  for (const std::string& key : keys) UpdateManager::CancelDelayCall(key);
+}
+
+// ---- Monster base.
+
+void MonsterPawnExpansion::SetPreloadFxNames(const std::string& names) {
+  _preloadFxNames.clear();
+  size_t start = 0;
+  while (start <= names.size()) {
+    const size_t end = std::min(names.find(',', start), names.size());
+    std::string name = names.substr(start, end - start);
+    std::erase_if(name, [](char c) { return c == ' '; });
+    if (!name.empty()) _preloadFxNames.push_back(std::move(name));
+    start = end + 1;
+  }
+}
+
+IExpansionMonsterPawn* MonsterPawnExpansion::MonsterPawnPort() const {
+  return BoundPawn() ? _monsterPawn : nullptr;
+}
+
+void MonsterPawnExpansion::Setup(IExpansionMonsterPawn* pawn) {
+  BindPawn(pawn);
+  _monsterPawn = pawn;
+  if (!pawn) return;
+  if (_IsNotUseLOD) pawn->ExpansionSetLODType(-1);
+  _monsterBasicTableRecord = detail::Row(TableManager::monsterBasicTable(), pawn->ExpansionTableIndex());
+  if (!_monsterBasicTableRecord) LogMissingOnce(ClassName(), pawn->ExpansionTableIndex(), "monster record");
+  PreloadFx();
 }
 
 void MonsterPawnExpansion::Clear() {
-  for (auto& d : _animatorSubscribers) d.Dispose();
-  _animatorSubscribers.clear();
+  RemoveCastingFx();
+  ClearAnimatorSubscribers();
   _attack = {};
+  CancelDelayCallAll();
 }
 
 void MonsterPawnExpansion::OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
@@ -23,17 +274,162 @@ void MonsterPawnExpansion::OnAttack(int64_t skillIndex, const engine::Vector3& s
              targetPawnId};
 }
 
-void PlayerPawnExpansion::Setup(PlayerPawn* pawn) { _pawn = pawn; }
+bool MonsterPawnExpansion::TrySetupSkillTable(int64_t skillIndex) {
+  auto skill = detail::Row(TableManager::skillBasicTable(), skillIndex);
+  auto level = detail::Row(TableManager::skillLevelTable(), skillIndex, int64_t{1});
+  if (!skill || !level) {
+    LogMissingOnce(ClassName(), skillIndex, skill ? "level-1 record" : "skill record");
+    return false;
+  }
+  _skillBasicTableRecord = std::move(skill);
+  _skillLevelTableRecord = std::move(level);
+  return true;
+}
+
+void MonsterPawnExpansion::PreloadFx() {
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  if (!zone) return;
+  for (const std::string& name : _preloadFxNames) zone->PreloadFx(name);
+}
+
+void MonsterPawnExpansion::ShowSkillIndicator(int32_t pawnId, const LevelRecord& levelRecord,
+                                              eNetSkillTargetObjectType targetObjectType, float endSec,
+                                              const engine::Vector3& pos) {
+  if (!levelRecord) return;
+  LevelRecord level = levelRecord;
+  if (level->TARGET_PATTERN_TYPE == eNetSkillTargetPatternType::NONE) {
+    int64_t link = 0;
+    if (!TableManager::Skill::TryGetAreaSkillLinkIndex(*level, link)) return;
+    level = detail::Row(TableManager::skillLevelTable(), link, level->SKILL_LEVEL_INDEX);
+    if (!level) return;
+  }
+  if (endSec <= 0.0f) return;
+  engine::Vector3 at = pos;
+  if (pos.sqrMagnitude() < 9.9999994e-11f)
+    at = targetObjectType == eNetSkillTargetObjectType::ENEMY ? _attack.endSkillPos : _attack.startSkillPos;
+  eTeamTags team = eTeamTags::RedTeam;
+  IExpansionMonsterPawn* pawn = MonsterPawnPort();
+  eNetInfluenceType influence{};
+  if (pawn && pawn->TryGetPawnInfluenceType(influence)) {
+    DataManager* dm = DataManager::inst();
+    const eNetInfluenceType user = dm ? dm->GetUserInfluenceType() : eNetInfluenceType::USER;
+    team = TableManager::Monster::GetInfluenceTargetType(user, influence) == eNetInfluenceTargetType::ENEMY
+               ? eTeamTags::RedTeam
+               : eTeamTags::None;
+  }
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  if (!zone) return;
+  zone->ShowSkillIndicator(pawnId, transform(), at, level, endSec, team);
+}
+
+void MonsterPawnExpansion::PlayNextSkillAnimation(std::string_view stateName, int32_t animationNumber,
+                                                  int32_t nextAnimaValue, int32_t lastAnimValue,
+                                                  float curAnimLength, bool isCasting) {
+  const float remaining = _castingEndStartupSec - engine::Time::realtimeSinceStartup();
+  int32_t value = nextAnimaValue;
+  float wait = isCasting ? remaining : curAnimLength;
+  if (curAnimLength > remaining) {
+    value = lastAnimValue;
+    wait = remaining;
+  }
+  engine::Ref<MonsterPawnExpansion> self(this);
+  const int32_t pawnId = _pawnId;
+  DelayCall(stateName, wait, [self, pawnId, animationNumber, value] {
+    MonsterPawnExpansion* s = self.Get();
+    if (!s || s->_pawnId != pawnId) return;
+    if (IExpansionMonsterPawn* p = s->MonsterPawnPort())
+      p->ExpansionPlayAnimation(eCharacterAnimation::SKILL, animationNumber, value);
+  });
+}
+
+void MonsterPawnExpansion::PlayAttackFx(const std::string& fxName, const engine::Vector3& fixFxPos) {
+  if (IExpansionMonsterPawn* p = MonsterPawnPort())
+    p->ExpansionPlayAttackFx(fxName, 1.0f, 0.0f, 0.0f, eFxType::NONE, true, fixFxPos, engine::Vector3::zero(), 0);
+}
+
+void MonsterPawnExpansion::PlayCastingFx(const std::string& fxName, const engine::Vector3& fixFxPos) {
+  BasePawnExpansion::PlayCastingFx(MonsterPawnPort(), fxName, fixFxPos);
+}
+
+void MonsterPawnExpansion::PlaySound(eStateEventType eventType) {
+  IExpansionMonsterPawn* p = MonsterPawnPort();
+  if (!p) return;
+  const auto v = static_cast<int32_t>(eventType);
+  if (eventType == Ev::ATTACK_01_ENTER || eventType == Ev::ATTACK_02_ENTER) {
+    p->ExpansionPlayAttackSound(v + 1, 1.0f);
+  } else if (v >= 3 && v <= 47) {
+    p->ExpansionPlaySkillSound((v - 3) / 9 + 1, (v - 3) % 9 + 1, 1.0f);
+  }
+}
+
+// ---- Hero base.
+
+IExpansionHeroPawn* PlayerPawnExpansion::HeroPawnPort() const { return BoundPawn() ? _playerPawn : nullptr; }
+
+void PlayerPawnExpansion::Setup(IExpansionHeroPawn* pawn) {
+  BindPawn(pawn);
+  _playerPawn = pawn;
+  _isOverrideAnimatorStateMachineTrigger = true;
+}
 
 void PlayerPawnExpansion::Clear() {
-  for (auto& d : _animatorSubscribers) d.Dispose();
-  _animatorSubscribers.clear();
-  _pawn.Reset();
+  RemoveCastingFx();
+  ClearAnimatorSubscribers();
 }
 
 bool PlayerPawnExpansion::IsOverrideStanceIndex(int64_t stanceIndex) {
-  _stanceIndex = stanceIndex;
-  return false;
+  _curStanceIndex = stanceIndex;
+  const auto listed = OverrideStanceIndexs();
+  return std::find(listed.begin(), listed.end(), stanceIndex) != listed.end();
+}
+
+void PlayerPawnExpansion::SetupAnimatorStateMachineTrigger(Triggers triggers) {
+  ClearAnimatorSubscribers();
+  IExpansionHeroPawn* pawn = HeroPawnPort();
+  if (pawn) pawn->ExpansionClearObservable();
+  for (rx::ObservableStateMachineTrigger* trigger : triggers) {
+    if (pawn) {
+      pawn->ExpansionReviveObservable(trigger);
+      pawn->ExpansionBasicAttackObservable(trigger);
+      pawn->ExpansionGatherObservable(trigger);
+      pawn->ExpansionDeadObservable(trigger);
+    }
+    SkillAttack01_Observable(trigger);
+    SkillAttack02_Observable(trigger);
+    SkillAttack03_Observable(trigger);
+    SkillAttack04_Observable(trigger);
+  }
+}
+
+void PlayerPawnExpansion::PlayNextSkillAnimation(std::string_view stateName, int64_t skillIndex,
+                                                 int32_t nextAnimaValue, int32_t lastAnimValue, float curAnimLength,
+                                                 bool isCasting) {
+  const float remaining = _castingEndTime - engine::Time::realtimeSinceStartup();
+  int32_t value = nextAnimaValue;
+  float wait = isCasting ? remaining : curAnimLength;
+  if (curAnimLength > remaining) {
+    value = lastAnimValue;
+    wait = remaining;
+  }
+  engine::Ref<PlayerPawnExpansion> self(this);
+  const int32_t pawnId = _pawnId;
+  DelayCall(stateName, wait, [self, pawnId, skillIndex, value] {
+    PlayerPawnExpansion* s = self.Get();
+    if (!s || s->_pawnId != pawnId) return;
+    IExpansionHeroPawn* p = s->HeroPawnPort();
+    // A step left over from an ended or replaced skill moves nothing.
+    if (!p || !p->ExpansionHasCurUseSkill() || p->ExpansionCastSkillIndex() != skillIndex) return;
+    p->ExpansionPlayAnimation(eCharacterAnimation::SKILL, skillIndex, value, false);
+  });
+}
+
+void PlayerPawnExpansion::PlayAttackFx(const std::string& fxName, const engine::Vector3& fixFxPos) {
+  if (IExpansionHeroPawn* p = HeroPawnPort())
+    p->ExpansionPlayAttackFx(fxName, 1.0f, 0.0f, 0.0f, eFxType::NONE, true, fixFxPos, engine::Vector3::zero(), 0);
+}
+
+void PlayerPawnExpansion::PlayCastingFx(const std::string& fxName, const engine::Vector3& fixFxPos) {
+  BasePawnExpansion::PlayCastingFx(HeroPawnPort(), fxName, fixFxPos);
 }
 
 }  // namespace VORN

@@ -12,6 +12,9 @@ namespace VORN {
 void MonsterPawn::Init(engine::AnyArgs args_) {
   CharacterPawn::Init(std::move(args_));
   _monsterPawnExpansion = gameObject()->GetComponent<MonsterPawnExpansion>();
+  // The script usually comes with the model's template.
+  if (!_monsterPawnExpansion.Get() && Model())
+    _monsterPawnExpansion = Model()->gameObject()->GetComponent<MonsterPawnExpansion>();
   if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get()) script->Setup(this);
   _curAnimationType = eCharacterAnimation::NONE;
   _curAnimationNumber = _curAnimationValue = 0;

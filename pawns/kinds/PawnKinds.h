@@ -5,13 +5,14 @@
 #include <string>
 
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/kinds/ExpansionPawnPorts.h"
 #include "pawns/kinds/PlayerPawn.h"
 
 namespace VORN {
 
 class MonsterPawnExpansion;
 
-class MonsterPawn : public CharacterPawn {
+class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   VORN_ENGINE_TYPE(MonsterPawn, CharacterPawn)
 
  public:
@@ -39,6 +40,40 @@ class MonsterPawn : public CharacterPawn {
                 const engine::Vector3& endSkillPos, float endSkillDir, int16_t motionNo, int16_t comboNo,
                 int16_t comboUseCount, int32_t targetPawnId) override;
   using CharacterPawn::OnAttack;
+
+  // What its presentation script asks of the monster (MonsterPawnExpansionPort.cpp).
+  engine::Component* ExpansionComponent() override { return this; }
+  CharacterPawn* ExpansionCharacterPawn() override { return this; }
+  int32_t ExpansionPawnId() const override { return PawnId(); }
+  int64_t ExpansionTableIndex() const override { return TableIndex(); }
+  int64_t ExpansionCastSkillIndex() const override { return CastSkillIndex(); }
+  bool TryGetPawnInfluenceType(eNetInfluenceType& type) const override;
+  engine::Transform* ExpansionTransform() override;
+  void ExpansionSetState(ePawnState state) override { SetState(state); }
+  std::string ExpansionCurrAnimationName() const override { return GetCurrAnimationName(); }
+  float ExpansionAnimationLength(std::string_view clipName) const override { return GetAnimationLength(clipName); }
+  float ExpansionAnimationFirstHitEventSec(std::string_view clipName) const override {
+    return GetAnimationFirstHitEventSec(clipName);
+  }
+  void ExpansionPlayFx(const std::string& fxName, FxArrival arrival, eFxType fixFxType,
+                       const engine::Vector3& fixStartPos) override;
+  void ExpansionPlayAttackFx(const std::string& fxName, float speed, float distance, float playTime, eFxType fixFxType,
+                             bool isPlayDependance, const engine::Vector3& fixStartPos,
+                             const engine::Vector3& fixStartRot, int64_t interactionIdx) override;
+  void ExpansionRemoveCurAttackFx() override {}
+  void ExpansionSetCurAttackDependanceFxData(eFxDependanceType /*type*/, const std::string& /*fxName*/) override {}
+  void ExpansionSetLODType(int32_t lodType) override { SetLODType(lodType); }
+  void ExpansionPlayAnimation(eCharacterAnimation animType, int32_t animNumber, int32_t animValue) override {
+    PlayAnimation(animType, animNumber, animValue);
+  }
+  void ExpansionPlayStand() override { PlayStand(); }
+  void ExpansionPlayAttackSound(int32_t attackStateNumber, float attackSpeed) override {
+    PlayAttackSound(attackStateNumber, attackSpeed);
+  }
+  void ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float playSpeed) override;
+  void ExpansionPlayBasicAttackFx(int32_t attackNumber) override;
+  std::string ExpansionBasicAttackFxName(int32_t attackNumber) override;
+  void ExpansionSetFightMode(bool fightMode) override;
 
  private:
   void ApplyArenaSpeed();

@@ -103,7 +103,10 @@ void PlayerPawn::SetInfo(int32_t slotIdx, PawnFormation* pawnFormation) {
 
 void PlayerPawn::Init(engine::AnyArgs args_) {
   CharacterPawn::Init(std::move(args_));
-  if (auto* expansion = gameObject()->GetComponent<PlayerPawnExpansion>()) {
+  PlayerPawnExpansion* found = gameObject()->GetComponent<PlayerPawnExpansion>();
+  // The script usually comes with the model's template.
+  if (!found && Model()) found = Model()->gameObject()->GetComponent<PlayerPawnExpansion>();
+  if (auto* expansion = found) {
     _playerPawnExpansion = expansion;
     expansion->Setup(this);
   }

@@ -10,6 +10,7 @@
 
 #include "engine/Ref.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/kinds/ExpansionPawnPorts.h"
 #include "rx/ReactiveProperty.h"
 
 namespace VORN {
@@ -25,7 +26,7 @@ class cOtherCharacterMoveEvent;
 class cUserChangeLeaderEvent;
 enum class eTeamSelectMode : int32_t;
 
-class PlayerPawn : public CharacterPawn {
+class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn {
   VORN_ENGINE_TYPE(PlayerPawn, CharacterPawn)
 
  public:
@@ -131,6 +132,42 @@ class PlayerPawn : public CharacterPawn {
 
   // An announced move of this other hero (the factory routes it here).
   void OnOtherCharacterMove(const cOtherCharacterMoveEvent& e) override;
+
+  // What its presentation script asks of the hero (PlayerPawnExpansionPort.cpp).
+  engine::Component* ExpansionComponent() override { return this; }
+  CharacterPawn* ExpansionCharacterPawn() override { return this; }
+  int32_t ExpansionPawnId() const override { return PawnId(); }
+  int64_t ExpansionTableIndex() const override { return TableIndex(); }
+  int64_t ExpansionCastSkillIndex() const override { return CastSkillIndex(); }
+  bool TryGetPawnInfluenceType(eNetInfluenceType& type) const override;
+  engine::Transform* ExpansionTransform() override;
+  void ExpansionSetState(ePawnState state) override { SetState(state); }
+  std::string ExpansionCurrAnimationName() const override { return GetCurrAnimationName(); }
+  float ExpansionAnimationLength(std::string_view clipName) const override { return GetAnimationLength(clipName); }
+  float ExpansionAnimationFirstHitEventSec(std::string_view clipName) const override {
+    return GetAnimationFirstHitEventSec(clipName);
+  }
+  void ExpansionPlayFx(const std::string& fxName, FxArrival arrival, eFxType fixFxType,
+                       const engine::Vector3& fixStartPos) override;
+  void ExpansionPlayAttackFx(const std::string& fxName, float speed, float distance, float playTime, eFxType fixFxType,
+                             bool isPlayDependance, const engine::Vector3& fixStartPos,
+                             const engine::Vector3& fixStartRot, int64_t interactionIdx) override;
+  void ExpansionRemoveCurAttackFx() override {}
+  void ExpansionSetCurAttackDependanceFxData(eFxDependanceType /*type*/, const std::string& /*fxName*/) override {}
+  bool ExpansionHasCurUseSkill() const override { return CastSkillIndex() != 0; }
+  bool TryGetCurUseSkillCastFireTime(int32_t& castFireTimeMs) const override;
+  void ExpansionSkillEnter(const std::string& animationName) override;
+  void ExpansionSkillExit() override;
+  void ExpansionPlayAnimation(eCharacterAnimation animType, int64_t skillIndex, int32_t attackCount,
+                              bool autoTypeChange) override {
+    PlayAnimation(animType, skillIndex, attackCount, autoTypeChange);
+  }
+  std::string ExpansionSkillFxName(int64_t skillIndex) override;
+  void ExpansionClearObservable() override {}
+  void ExpansionReviveObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
+  void ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
+  void ExpansionGatherObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
+  void ExpansionDeadObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
 
  protected:
   engine::Routine Start() override;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apps/vorn-client/ClientSeams.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/platform/PlatformServices.h"
 #include "messages/c2s/Growth_records.h"
 #include "net/tcp/NetworkManager.h"
@@ -64,13 +65,16 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   bool floatingLayer = false;
   bool inputManagerMade = false;
   bool fieldScreen = false;
-  script.then = [&census, &floatingLayer, &inputManagerMade, &fieldScreen, attribution](double) {
+  bool expansionClasses = false;
+  script.then = [&census, &floatingLayer, &inputManagerMade, &fieldScreen, &expansionClasses, attribution](double) {
     census = vorn::client::SeamCensus();
     // The floating layer answers the pawns' plate question: the boot made it.
     floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
     inputManagerMade = VORN::InputManager::inst() != nullptr && VORN::InputManager::inst()->inputAction();
     // The run mode opens the field screen by name: the boot's class answers it.
     fieldScreen = engine::TypeRegistry::Find("UIPanel_RunMain") == &VORN::UIPanel_RunMain::StaticType();
+    // Model templates name their presentation scripts: the boot registered the classes.
+    expansionClasses = engine::ComponentRegistry::Find("MonsterPawnExpansion_Template") != nullptr;
     engine::PlatformServices::SetAttribution(attribution);
     auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
     levelUp->Level = 31;
@@ -101,6 +105,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   EXPECT_EQ(attribution->events, std::vector<std::string>{"af_level_achieved level=31"});
   EXPECT_TRUE(floatingLayer) << "the start mode made no floating layer";
   EXPECT_TRUE(fieldScreen) << "the boot registered no field screen";
+  EXPECT_TRUE(expansionClasses) << "the boot registered no presentation script classes";
 }
 
 }  // namespace

@@ -1,0 +1,335 @@
+#include "pawns/expansion/MonsterPawnExpansion_Template.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "engine/Time.h"
+#include "engine/animation/AnimatorData.h"
+#include "pawns/core/CharacterPawn.h"
+#include "pawns/core/PawnServices.h"
+#include "runtime/Format.h"
+#include "state/cBasePawnData.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+
+namespace VORN {
+
+namespace expansion {
+
+std::string SkillStateName(int32_t n, int32_t v) { return runtime::Format("Skill_{0:00}_{1:00}", {n, v}); }
+
+std::vector<Stage> TemplateChain(int32_t n) {
+  std::vector<Stage> chain(3);
+  for (int32_t v = 1; v <= 3; ++v) chain[size_t(v - 1)].state = SkillStateName(n, v);
+  chain[0].then = chain[1].then = Then::Next;
+  chain[0].n = chain[1].n = n;
+  chain[0].next = 2;
+  chain[0].last = chain[1].next = chain[1].last = 3;
+  chain[1].casting = true;
+  chain[2].then = Then::After;
+  chain[2].after = {{.verb = Verb::EndIfCurrent, .slot = n}};
+  return chain;
+}
+
+std::vector<FxRow> StdFx(const std::string& prefix, std::array<bool, 5> use) {
+  std::vector<FxRow> rows;
+  for (int32_t n = 1; n <= 5; ++n) {
+    if (!use[size_t(n - 1)]) continue;
+    rows.push_back({SkillEv(n, 2), true, runtime::Format("{0}_Skill_{1:00}_02", {prefix, n})});
+    rows.push_back({SkillEv(n, 3), false, runtime::Format("{0}_Skill_{1:00}_03", {prefix, n})});
+  }
+  return rows;
+}
+
+Stage NextStage(int32_t n, int32_t v, int32_t next, int32_t last, bool casting) {
+  Stage s;
+  s.state = SkillStateName(n, v);
+  s.then = Then::Next;
+  s.n = n;
+  s.next = next;
+  s.last = last;
+  s.casting = casting;
+  return s;
+}
+
+Stage AfterStage(int32_t n, int32_t v, std::vector<Act> after) {
+  Stage s;
+  s.state = SkillStateName(n, v);
+  s.then = Then::After;
+  s.after = std::move(after);
+  return s;
+}
+
+std::vector<Stage> EndingChain(int32_t n, Verb end) {
+  return {NextStage(n, 1, 2, 3, false), NextStage(n, 2, 3, 3, true), AfterStage(n, 3, {{.verb = end}})};
+}
+
+std::vector<Stage> FiveStage(int32_t n, int64_t followUp, int32_t last) {
+  return {NextStage(n, 1, 2, last, false), NextStage(n, 2, 3, last, true),
+          AfterStage(n, 3, {{.verb = Verb::FollowUp, .index = followUp, .n = n, .v = 4}}),
+          NextStage(n, 4, 5, 5, true), AfterStage(n, 5, {{.verb = Verb::End}})};
+}
+
+std::vector<Stage> SevenStage(int32_t n, int64_t followUp1, int64_t followUp2) {
+  return {NextStage(n, 1, 2, 3, false),
+          NextStage(n, 2, 3, 3, true),
+          AfterStage(n, 3, {{.verb = Verb::FollowUp, .index = followUp1, .n = n, .v = 4}}),
+          NextStage(n, 4, 5, 5, true),
+          AfterStage(n, 5, {{.verb = Verb::FollowUp, .index = followUp2, .n = n, .v = 6}}),
+          NextStage(n, 6, 7, 7, true),
+          AfterStage(n, 7, {{.verb = Verb::End}})};
+}
+
+std::string EventDigits(int32_t event) {
+  const int32_t i = event - 3;
+  return runtime::Format("{0:00}_{1:00}", {i / 9 + 1, i % 9 + 1});
+}
+
+std::vector<FxRow> ByEvent(const std::string& prefix, bool casting, std::initializer_list<int32_t> events) {
+  std::vector<FxRow> rows;
+  for (int32_t e : events) rows.push_back({e, casting, prefix + "_Skill_" + EventDigits(e)});
+  return rows;
+}
+
+}  // namespace expansion
+
+namespace {
+
+using expansion::Act;
+using expansion::Stage;
+using expansion::TemplateSpec;
+using expansion::Then;
+using expansion::Verb;
+using Ev = BasePawnExpansion::eStateEventType;
+
+const std::array<std::vector<Stage>, 5>& DefaultChains() {
+  static const std::array<std::vector<Stage>, 5> chains = {
+      expansion::TemplateChain(1), expansion::TemplateChain(2), expansion::TemplateChain(3),
+      expansion::TemplateChain(4), expansion::TemplateChain(5)};
+  return chains;
+}
+
+int32_t Two(std::string_view s, size_t at) {
+  int32_t v = 0;
+  if (at + 2 > s.size() || std::from_chars(s.data() + at, s.data() + at + 2, v).ec != std::errc{}) return 0;
+  return v;
+}
+
+// "Skill_NN_VV", "Attack_0N_01" or "Die_*": the event its entry raises.
+Ev EventOfState(std::string_view state) {
+  if (state.starts_with("Skill_")) {
+    const int32_t n = Two(state, 6), v = Two(state, 9);
+    if (n >= 1 && n <= 5 && v >= 1 && v <= 9) return BasePawnExpansion::SkillEvent(n, v);
+  } else if (state.starts_with("Attack_")) {
+    const int32_t n = Two(state, 7);
+    if (n >= 1 && n <= 3) return static_cast<Ev>(n - 1);
+  }
+  return Ev::DIE_ENTER;
+}
+
+}  // namespace
+
+MonsterPawnExpansion_Template::MonsterPawnExpansion_Template() : _spec(&DefaultSpec()) {}
+
+const TemplateSpec& MonsterPawnExpansion_Template::DefaultSpec() {
+  static const TemplateSpec spec;
+  return spec;
+}
+
+const MonsterPawnExpansion_Template::CompiledSpec& MonsterPawnExpansion_Template::Compile(const TemplateSpec& spec) {
+  // One per spec, and the specs are a closed set compiled in.
+  static std::map<const TemplateSpec*, std::unique_ptr<CompiledSpec>> compiled;
+  auto& slot = compiled[&spec];
+  if (slot) return *slot;
+  slot = std::make_unique<CompiledSpec>();
+  for (size_t i = 0; i < 5; ++i) {
+    const auto& chain = spec.chains[i].empty() ? DefaultChains()[i] : spec.chains[i];
+    for (const Stage& s : chain) slot->chains[i].push_back({engine::AnimatorNameHash(s.state), EventOfState(s.state), &s});
+  }
+  for (int32_t n = 1; n <= 3; ++n)
+    slot->basicHashes[size_t(n - 1)] = engine::AnimatorNameHash(runtime::Format("Attack_{0:00}_01", {n}));
+  for (const expansion::FxRow& row : spec.fx) {
+    if (row.event < 0 || row.event >= kStateEventCount) continue;
+    slot->fx[size_t(row.event)] = {false, row.casting, row.name};
+  }
+  return *slot;
+}
+
+void MonsterPawnExpansion_Template::SetSpec(const TemplateSpec* spec) {
+  _spec = spec ? spec : &DefaultSpec();
+  _compiled = &Compile(*_spec);
+}
+
+void MonsterPawnExpansion_Template::Setup(IExpansionMonsterPawn* pawn) {
+  if (!_compiled) _compiled = &Compile(*_spec);
+  MonsterPawnExpansion::Setup(pawn);
+  _isOverrideOnAttack = true;
+  _isOverrideAnimatorStateMachineTrigger = true;
+  if (!_spec->bossZone.empty() && pawn) {
+    IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+    if (zone && zone->CurZoneClassName() == _spec->bossZone) zone->ApplyBossMonsterPawn(pawn->ExpansionCharacterPawn());
+  }
+}
+
+BasePawnExpansion::FxData MonsterPawnExpansion_Template::GetFxData(eStateEventType type) {
+  const auto i = static_cast<int32_t>(type);
+  if (!_compiled || i < 0 || i >= kStateEventCount) return {};
+  return _compiled->fx[size_t(i)];
+}
+
+void MonsterPawnExpansion_Template::SetupAnimatorStateMachineTrigger(Triggers triggers) {
+  if (!_compiled) _compiled = &Compile(*_spec);
+  ClearAnimatorSubscribers();
+  for (rx::ObservableStateMachineTrigger* trigger : triggers) {
+    BasicAttackObservable(1, trigger);
+    BasicAttackObservable(2, trigger);
+    if (_spec->subscribeBasic3) BasicAttackObservable(3, trigger);
+    for (int32_t n = 1; n <= 5; ++n)
+      if (IsUseSkill(n)) SkillAttackObservable(n, trigger);
+  }
+}
+
+void MonsterPawnExpansion_Template::BasicAttackObservable(int32_t n, rx::ObservableStateMachineTrigger* trigger) {
+  if (n < 1 || n > 3) return;
+  engine::Ref<MonsterPawnExpansion_Template> self(this);
+  const int32_t pawnId = _pawnId;
+  Subscribe(trigger, false, _compiled->basicHashes[size_t(n - 1)], [self, pawnId, n](float) {
+    MonsterPawnExpansion_Template* s = self.Get();
+    if (s && s->_pawnId == pawnId) s->OnBasicAttack(n);
+  });
+}
+
+void MonsterPawnExpansion_Template::SkillAttackObservable(int32_t n, rx::ObservableStateMachineTrigger* trigger) {
+  if (n < 1 || n > 5) return;
+  engine::Ref<MonsterPawnExpansion_Template> self(this);
+  const int32_t pawnId = _pawnId;
+  for (const CompiledStage& stage : _compiled->chains[size_t(n - 1)]) {
+    const CompiledStage* at = &stage;
+    Subscribe(trigger, stage.stage->exit, stage.hash, [self, pawnId, at](float length) {
+      MonsterPawnExpansion_Template* s = self.Get();
+      if (s && s->_pawnId == pawnId) s->OnStage(*at, length);
+    });
+  }
+}
+
+void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos,
+                                             float startSkillDir, const engine::Vector3& endSkillPos,
+                                             float endSkillDir, int16_t atkMotionNo, int16_t attackCount,
+                                             int32_t targetPawnId) {
+  if (std::find(_spec->ignored.begin(), _spec->ignored.end(), skillIndex) != _spec->ignored.end()) return;
+  if (std::find(_spec->keepEndFor.begin(), _spec->keepEndFor.end(), skillIndex) != _spec->keepEndFor.end())
+    _fixFxPos = endSkillPos;
+  MonsterPawnExpansion::OnAttack(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo,
+                                 attackCount, targetPawnId);
+  RemoveCastingFx();
+  IExpansionMonsterPawn* pawn = MonsterPawnPort();
+  if (!pawn) return;
+  if (pawn->ExpansionCurrAnimationName().find("Fight") == std::string::npos) {
+    CancelDelayCallAll();
+    pawn->ExpansionPlayStand();
+  }
+  pawn->ExpansionSetState(ePawnState::STATE_BATTLE);
+  if (!TrySetupSkillTable(skillIndex)) return;
+  const auto& record = _monsterBasicTableRecord;
+  const int64_t record1 = record ? record->SKILL_INDEX_01 : 0;
+  const int64_t record2 = record ? record->SKILL_INDEX_02 : 0;
+  const int64_t record3 = record ? record->SKILL_INDEX_03 : 0;
+  if (skillIndex == IDX_BASIC_ATTACK_1() || skillIndex == record1) {
+    pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 1, 0);
+  } else if (skillIndex == IDX_BASIC_ATTACK_2() || skillIndex == record2) {
+    pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 2, 0);
+  } else if (IsUseSkill(1) && (skillIndex == IDX_SKILL_ATTACK(1) || skillIndex == record3)) {
+    SkillAttack(1, 1);
+  } else {
+    for (int32_t n = 2; n <= 5; ++n) {
+      if (!IsUseSkill(n) || skillIndex != IDX_SKILL_ATTACK(n)) continue;
+      SkillAttack(n, 1);
+      break;
+    }
+  }
+}
+
+void MonsterPawnExpansion_Template::ShowCurrentWarning() {
+  if (!_skillBasicTableRecord || !_skillLevelTableRecord) return;
+  ShowSkillIndicator(_pawnId, _skillLevelTableRecord, _skillBasicTableRecord->TARGET_OBJECT_TYPE,
+                     _castingEndStartupSec - engine::Time::realtimeSinceStartup(), engine::Vector3::zero());
+}
+
+void MonsterPawnExpansion_Template::SkillAttack(int32_t animNumber, int32_t animValue) {
+  if (IExpansionMonsterPawn* pawn = MonsterPawnPort())
+    pawn->ExpansionPlayAnimation(eCharacterAnimation::SKILL, animNumber, animValue);
+  const float fire = _skillBasicTableRecord ? float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f : 0.0f;
+  _castingEndStartupSec = engine::Time::realtimeSinceStartup() + fire;
+  ShowCurrentWarning();
+}
+
+void MonsterPawnExpansion_Template::OnBasicAttack(int32_t n) {
+  IExpansionMonsterPawn* pawn = MonsterPawnPort();
+  if (!pawn) return;
+  pawn->ExpansionPlayBasicAttackFx(n);
+  pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
+  const float fire = _skillBasicTableRecord ? float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f : 0.0f;
+  _castingEndStartupSec = engine::Time::realtimeSinceStartup() + fire;
+  ShowCurrentWarning();
+}
+
+void MonsterPawnExpansion_Template::OnStage(const CompiledStage& compiled, float length) {
+  const Stage& stage = *compiled.stage;
+  RunActs(stage.pre);
+  if (stage.raise)
+    StateEvent(compiled.event, stage.fx, 0.0f, stage.fixPos ? _fixFxPos : engine::Vector3::zero(),
+               stage.removeCasting);
+  const std::string& key = stage.key.empty() ? stage.state : stage.key;
+  if (stage.then == Then::Next) {
+    PlayNextSkillAnimation(key, stage.n, stage.next, stage.last, length, stage.casting);
+  } else if (stage.then == Then::After) {
+    engine::Ref<MonsterPawnExpansion_Template> self(this);
+    const int32_t pawnId = _pawnId;
+    const Stage* at = &stage;
+    DelayCall(key, length, [self, pawnId, at] {
+      MonsterPawnExpansion_Template* s = self.Get();
+      if (s && s->_pawnId == pawnId) s->RunActs(at->after);
+    });
+  }
+}
+
+void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts) {
+  for (const Act& act : acts) {
+    IExpansionMonsterPawn* pawn = MonsterPawnPort();
+    switch (act.verb) {
+      case Verb::EndIfCurrent:
+        if (pawn && _attack.skillIndex == IDX_SKILL_ATTACK(act.slot))
+          pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
+        break;
+      case Verb::End:
+        if (pawn) pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
+        break;
+      case Verb::Idle:
+        if (pawn) pawn->ExpansionPlayAnimation(eCharacterAnimation::IDLE, 0, 0);
+        break;
+      case Verb::FollowUp:
+        if (TrySetupSkillTable(act.index)) {
+          SkillAttack(act.n, act.v);
+        } else if (pawn) {
+          pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
+        }
+        break;
+      case Verb::Warn: {
+        const SkillRecord keptSkill = _skillBasicTableRecord;
+        const LevelRecord keptLevel = _skillLevelTableRecord;
+        if (TrySetupSkillTable(act.index))
+          ShowSkillIndicator(_pawnId, _skillLevelTableRecord, _skillBasicTableRecord->TARGET_OBJECT_TYPE,
+                             float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f, engine::Vector3::zero());
+        _skillBasicTableRecord = keptSkill;
+        _skillLevelTableRecord = keptLevel;
+        break;
+      }
+      case Verb::RemoveCasting: RemoveCastingFx(); break;
+      case Verb::FixFromEnd: _fixFxPos = _attack.endSkillPos; break;
+    }
+  }
+}
+
+}  // namespace VORN

@@ -1,0 +1,107 @@
+#pragma once
+// The data a configurable monster script is made of: its skill indexes and
+// used skills, its effects per presentation event, and, where it departs
+// from the template's three-stage chains, its own chains as rows of a few
+// verbs. Specs are compiled in (one file per group) and chosen by the class
+// name the model template carries; a spec lists only what it changes.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VORN::expansion {
+
+// What a stage does besides raising its event.
+enum class Verb : uint8_t {
+  EndIfCurrent,  // NONE while the announced index is still skill `slot`'s
+  End,           // NONE in any case
+  Idle,          // IDLE: the rotation lock stays
+  FollowUp,      // load `index`'s records and play stage (n, v) with its warning
+  Warn,          // a warning for `index` until its own cast moment
+  RemoveCasting,
+  FixFromEnd,    // keep the announced end position for the effects
+};
+
+struct Act {
+  Verb verb = Verb::End;
+  int32_t slot = 0;
+  int64_t index = 0;
+  int32_t n = 0;
+  int32_t v = 0;
+};
+
+enum class Then : uint8_t {
+  None,
+  Next,   // PlayNextSkillAnimation(key, n, next, last, length, casting)
+  After,  // `after` once the entered state's length has run
+};
+
+struct Stage {
+  std::string state;  // "Skill_02_03"; raises the event of that name
+  bool exit = false;  // on the exit stream
+  bool raise = true;
+  bool fx = true;
+  bool removeCasting = true;
+  bool fixPos = false;  // effects at the kept end position
+  std::vector<Act> pre;
+  Then then = Then::None;
+  int32_t n = 0, next = 0, last = 0;
+  bool casting = false;
+  std::string key;  // step key; empty: the state's name
+  std::vector<Act> after;
+};
+
+struct FxRow {
+  int32_t event = 0;  // BasePawnExpansion::eStateEventType
+  bool casting = false;
+  std::string name;
+};
+
+struct TemplateSpec {
+  std::string className = "MonsterPawnExpansion_Template";
+  std::array<int64_t, 2> basic{};
+  std::array<int64_t, 5> skill{};
+  std::array<bool, 5> use{};
+  std::vector<FxRow> fx;
+  // Per skill; empty keeps the template's lead-in, casting and release.
+  std::array<std::vector<Stage>, 5> chains;
+  // Follow-up indexes the script stages itself: announced, they change nothing.
+  std::vector<int64_t> ignored;
+  // Announcements whose end position the effects of `fixPos` stages use.
+  std::vector<int64_t> keepEndFor;
+  bool subscribeBasic3 = false;
+  // The boss zone class the pawn registers with when it is exactly the open zone.
+  std::string bossZone;
+};
+
+// Used-skill sets the specs share.
+constexpr std::array<bool, 5> kUse1{true, false, false, false, false};
+constexpr std::array<bool, 5> kUse12{true, true, false, false, false};
+constexpr std::array<bool, 5> kUse123{true, true, true, false, false};
+constexpr std::array<bool, 5> kUse1234{true, true, true, true, false};
+
+// The template's own three stages of skill n (1-5).
+std::vector<Stage> TemplateChain(int32_t n);
+// Stage rows of the common shapes.
+Stage NextStage(int32_t n, int32_t v, int32_t next, int32_t last, bool casting);
+Stage AfterStage(int32_t n, int32_t v, std::vector<Act> after);
+// A lead-in, a casting stage and a release ending in `end` in any case.
+std::vector<Stage> EndingChain(int32_t n, Verb end = Verb::End);
+// Five stages: after stage 3 the follow-up `followUp` at value 4; stages 1
+// and 2 jump to `last` when the cast fires first; NONE after stage 5.
+std::vector<Stage> FiveStage(int32_t n, int64_t followUp, int32_t last);
+// Seven stages with follow-ups at values 4 and 6.
+std::vector<Stage> SevenStage(int32_t n, int64_t followUp1, int64_t followUp2);
+// Effects named prefix + "_Skill_" + the event's two numbers.
+std::vector<FxRow> ByEvent(const std::string& prefix, bool casting, std::initializer_list<int32_t> events);
+std::string EventDigits(int32_t event);  // "02_04"
+
+// Event number of a presentation event: 3 + 9 (skill - 1) + (stage - 1).
+constexpr int32_t SkillEv(int32_t skill, int32_t stage) { return 3 + 9 * (skill - 1) + (stage - 1); }
+// The common effect rule: for each used skill N a casting effect
+// prefix + "_Skill_0N_02" at stage 2 and a one-shot prefix + "_Skill_0N_03".
+std::vector<FxRow> StdFx(const std::string& prefix, std::array<bool, 5> use);
+// The skill state name "Skill_{n:00}_{v:00}".
+std::string SkillStateName(int32_t n, int32_t v);
+
+}  // namespace VORN::expansion

@@ -1,0 +1,57 @@
+// The monster's answers to its presentation script. Effect placement and
+// the attack-effect flight belong to the pawn's effect code: until it plays
+// attack effects itself they go through its PlayFx.
+#include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "runtime/Format.h"
+#include "state/cBasePawnData.h"
+
+namespace VORN {
+
+bool MonsterPawn::TryGetPawnInfluenceType(eNetInfluenceType& type) const {
+  if (!PawnData()) return false;
+  type = PawnData()->InfluenceType();
+  return true;
+}
+
+engine::Transform* MonsterPawn::ExpansionTransform() { return CachedTransform(); }
+
+void MonsterPawn::ExpansionPlayFx(const std::string& fxName, FxArrival arrival, eFxType fixFxType,
+                                  const engine::Vector3& fixStartPos) {
+  if (fxName.empty()) return;
+  PlayFx(
+      fxName,
+      [arrival = std::move(arrival)](engine::GameObject* go) {
+        FxEntry* fx = go ? go->GetComponent<FxEntry>() : nullptr;
+        if (fx && arrival) arrival(fx);
+      },
+      static_cast<int32_t>(fixFxType), fixStartPos);
+}
+
+void MonsterPawn::ExpansionPlayAttackFx(const std::string& fxName, float /*speed*/, float /*distance*/,
+                                        float /*playTime*/, eFxType fixFxType, bool /*isPlayDependance*/,
+                                        const engine::Vector3& fixStartPos, const engine::Vector3& /*fixStartRot*/,
+                                        int64_t /*interactionIdx*/) {
+  if (fxName.empty()) return;
+  PlayFx(fxName, nullptr, static_cast<int32_t>(fixFxType), fixStartPos);
+}
+
+void MonsterPawn::ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float /*playSpeed*/) {
+  PawnServices::Sound().PlaySE_Battle(
+      TmAudioSource(),
+      runtime::Format("SE_MON_{0}_Skill_CommonBattle_{1:00}_{2:00}", {PawnCode(), skillMainNumber, skillSubNumber}));
+}
+
+std::string MonsterPawn::ExpansionBasicAttackFxName(int32_t attackNumber) {
+  return runtime::Format("FX_Attack_Mon_{0}_{1:0#}", {PawnCode(), attackNumber});
+}
+
+void MonsterPawn::ExpansionPlayBasicAttackFx(int32_t attackNumber) {
+  ExpansionPlayAttackFx(ExpansionBasicAttackFxName(attackNumber), 1.0f, 0.0f, 0.0f, eFxType::NONE, true,
+                        engine::Vector3::zero(), engine::Vector3::zero(), 0);
+}
+
+void MonsterPawn::ExpansionSetFightMode(bool fightMode) { SetIsFightMode(fightMode); }
+
+}  // namespace VORN

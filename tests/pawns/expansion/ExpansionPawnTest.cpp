@@ -1,0 +1,53 @@
+// A real monster pawn with a script on its model, made by the class
+// registry as a model template names it: the pawn finds and sets it up,
+// hands it the model's triggers, and gives it the announced attack after
+// its turn.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/kinds/PawnExpansion.h"
+#include "tests/pawns/support/PawnTestSupport.h"
+
+namespace {
+
+class expansion_pawn : public pawntest::PawnTest {
+ public:
+  void SetUp() override {
+    PawnTest::SetUp();
+    pawntest::TableRows(VORN::TableManager::monsterBasicTable(), nlohmann::json::parse(R"([
+        {"MONSTER_INDEX": 500, "MONSTER_CODE": "Slime", "MONSTER_TYPE": "MONSTER",
+         "SKILL_INDEX_01": 9001, "SKILL_INDEX_02": 9002, "SKILL_INDEX_03": 9003}])"));
+  }
+  VORN::MonsterPawn* Shown(int32_t id, int64_t table) {
+    Monster(id, table);
+    for (int i = 0; i < 30 && !(zone.FindPawn(id) && zone.FindPawn(id)->Model()); ++i) Tick();
+    return dynamic_cast<VORN::MonsterPawn*>(zone.FindPawn(id));
+  }
+};
+
+TEST_F(expansion_pawn, AMonsterFindsTheScriptOnItsModelAndHandsItItsAttacks) {
+  VORN::MonsterPawn* slime = Shown(30, 500);
+  ASSERT_NE(slime, nullptr);
+  ASSERT_NE(slime->Model(), nullptr);
+  EXPECT_EQ(slime->GetMonsterPawnExpansion(), nullptr);
+  const VORN::ExpansionClass* pollux = VORN::FindExpansionClass("MonsterPawnExpansion_Pollux");
+  ASSERT_NE(pollux, nullptr);
+  auto* script = dynamic_cast<VORN::MonsterPawnExpansion*>(pollux->add(*slime->Model()->gameObject()));
+  ASSERT_NE(script, nullptr);
+  slime->Init({});  // as when the pawn is (re)initialised
+  EXPECT_EQ(slime->GetMonsterPawnExpansion(), script);
+  EXPECT_EQ(script->PawnId(), 30);
+  EXPECT_TRUE(script->IsOverrideOnAttack());
+  EXPECT_GT(script->AnimatorSubscriberCount(), 0u) << "the pawn handed the model's triggers to the script";
+  EXPECT_EQ(slime->LODType(), -1);
+  slime->OnAttack(9001, {0, 0, 0}, 0.0f, {3, 0, 3}, 90.0f, 1, 1, 1, 0);
+  Tick(6);
+  EXPECT_EQ(script->Attack().skillIndex, 0) << "still turning";
+  Tick(12);
+  EXPECT_EQ(script->Attack().skillIndex, 9001);
+  EXPECT_EQ(script->Attack().endSkillPos, engine::Vector3(3, 0, 3));
+}
+
+}  // namespace

@@ -1,0 +1,544 @@
+// The configured monster, boss, tower and hero scripts, made as the model
+// templates make them (by class name), on the scripted animator.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/AnimatorController.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/content/ComponentRegistry.h"
+#include "pawns/expansion/ControllerGenerator.h"
+#include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/expansion/MonsterPawnExpansion_Template.h"
+#include "pawns/expansion/PlayerPawnExpansion_Hero.h"
+#include "pawns/expansion/StandingMonsters.h"
+#include "tables/detail/Rows.h"
+#include "tests/pawns/expansion/support/ExpansionFixture.h"
+
+namespace exptest {
+
+namespace {
+
+using VORN::BasePawnExpansion;
+using VORN::expansion::TemplateSpec;
+
+class expansion_scripts : public ExpansionTest {
+ public:
+  template <class T = VORN::MonsterPawnExpansion>
+  T* Make(FakeMonster* pawn, const std::string& className) {
+    const VORN::ExpansionClass* c = VORN::FindExpansionClass(className);
+    if (!c) throw std::runtime_error("no class " + className);
+    auto* script = dynamic_cast<T*>(c->add(*pawn->gameObject()));
+    if (!script) throw std::runtime_error("wrong kind " + className);
+    pawn->script = script;
+    script->Setup(pawn);
+    if (script->IsOverrideAnimatorStateMachineTrigger()) script->SetupAnimatorStateMachineTrigger(pawn->Triggers());
+    return script;
+  }
+  FakeMonster* Monster(const char* name, std::map<std::string, float> lengths = {}) {
+    FakeMonster* pawn = MakePawn<FakeMonster>(name);
+    pawn->lengths = std::move(lengths);
+    return pawn;
+  }
+  static void Announce(VORN::MonsterPawnExpansion* s, int64_t index, engine::Vector3 end = {5, 0, 5}) {
+    s->OnAttack(index, {1, 0, 1}, 0.0f, end, 90.0f, 1, 1, 42);
+  }
+  std::vector<std::string> Skills(FakeMonster* pawn) const {
+    std::vector<std::string> out;
+    for (const auto& l : pawn->trace)
+      if (l.what.starts_with("skill") || l.what == "none" || l.what == "idle") out.push_back(l.what);
+    return out;
+  }
+};
+
+TEST_F(expansion_scripts, PolluxSkill2HoldsItsCastingEffectThenReleases) {
+  FakeMonster* pawn = Monster("Pollux", {{"Skill_02_01", 0.5f}, {"Skill_02_02", 0.4f}, {"Skill_02_03", 0.6f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Pollux");
+  Announce(s, 3200003830);
+  RunFor(1.0f);
+  EXPECT_EQ(pawn->Lines("cast"), std::vector<std::string>{"cast FX_Skill_Mon_Pollux_Pollux_Skill_02_02"});
+  EXPECT_EQ(s->CastingFxCount(), 1u) << "held while casting";
+  RunFor(0.6f);
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Skill_Mon_Pollux_Pollux_Skill_02_03"});
+  EXPECT_EQ(s->CastingFxCount(), 0u);
+  EXPECT_EQ(pool.Returned("FX_Skill_Mon_Pollux_Pollux_Skill_02_02"), 1);
+  RunFor(0.7f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "none"}));
+}
+
+TEST_F(expansion_scripts, ConfiguredMonstersFollowTheirEffectRules) {
+  struct Row {
+    const char* cls;
+    int32_t event;
+    BasePawnExpansion::FxData fx;
+  };
+  using VORN::expansion::SkillEv;
+  const Row rows[] = {
+      {"MonsterPawnExpansion_Avalanche", SkillEv(1, 1),
+       {false, true, "FX_Skill_Mon_AvalancheRevenant_FieldBoss_Avalanche_Skill_01_01"}},
+      {"MonsterPawnExpansion_PhobitanChieftain", SkillEv(3, 2), {}},
+      {"MonsterPawnExpansion_PhobitanChieftain", SkillEv(3, 3),
+       {false, false, "FX_Skill_Mon_PhobitanChieftain_Chieftain_Skill_03_03"}},
+      {"MonsterPawnExpansion_NosiarCaptain", SkillEv(3, 1),
+       {false, false, "FX_Skill_Mon_NosiarCaptain_NosiarCaptain_Skill_02_01"}},
+      {"MonsterPawnExpansion_Tempest", SkillEv(4, 1), {false, false, "FX_Skill_Mon_Tempest_Tempest_Skill_04_01"}},
+      {"MonsterPawnExpansion_Tempest", SkillEv(5, 2), {}},
+      {"MonsterPawnExpansion_MermanChieftain", SkillEv(3, 3),
+       {false, false, "FX_Skill_Mon_MermanChieftain_MermanChieftain_Skill_05_03"}},
+      {"MonsterPawnExpansion_Cerberus", SkillEv(3, 2), {}},
+      {"MonsterPawnExpansion_GARGOYLE_S_01", SkillEv(1, 2), {false, true, "FX_MATE_Guildbattle_Dog_Tower_01_Cast"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.cls << " " << r.event);
+    auto* s = Make(Monster(r.cls), r.cls);
+    const auto fx = s->GetFxData(static_cast<BasePawnExpansion::eStateEventType>(r.event));
+    EXPECT_EQ(fx.skip, r.fx.skip);
+    EXPECT_EQ(fx.casting, r.fx.casting);
+    EXPECT_EQ(fx.name, r.fx.name);
+  }
+  // Zizud's two equal basic indexes: 20001 is always attack 1.
+  FakeMonster* zizud = Monster("Zizud");
+  Announce(Make(zizud, "MonsterPawnExpansion_Zizud"), 20001);
+  EXPECT_EQ(zizud->Lines("attack"), std::vector<std::string>{"attack 1"});
+}
+
+TEST_F(expansion_scripts, HollowFootmanSkill2RunsSevenStagesWithTwoFollowUpWarnings) {
+  std::map<std::string, float> lengths;
+  for (int v = 1; v <= 7; ++v) lengths[VORN::expansion::SkillStateName(2, v)] = 0.3f;
+  FakeMonster* pawn = Monster("Hollow", lengths);
+  auto* s = Make(pawn, "MonsterPawnExpansion_HollowFootman");
+  Announce(s, 3200108100);
+  Announce(s, 3200108200);  // the server's own follow-up announcement changes nothing
+  RunFor(6.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "skill 2 5",
+                                                    "skill 2 6", "skill 2 7", "none"}));
+  ASSERT_EQ(zone.warnings.size(), 3u);
+  EXPECT_EQ(zone.warnings[0].skill, 3200108100);
+  EXPECT_EQ(zone.warnings[1].skill, 3200108200);
+  EXPECT_EQ(zone.warnings[2].skill, 3200108300);
+  EXPECT_NEAR(zone.warnings[1].time, 1.0f, 1e-4) << "the follow-up's own cast time";
+  EXPECT_EQ(s->Attack().skillIndex, 3200108100) << "the first part stays the announced one";
+  const std::string cast = "cast FX_Skill_Mon_HollowFootman_FieldBoss_Hollowfootmancap_Skill_02_02";
+  EXPECT_EQ(pawn->Lines("cast"), (std::vector<std::string>{cast, cast, cast}));
+  EXPECT_EQ(pawn->Lines("fx").size(), 3u);
+}
+
+TEST_F(expansion_scripts, TwoPartSkillsStageTheirFollowUpAfterTheThirdStage) {
+  struct Row {
+    const char* cls;
+    int64_t first;
+    int32_t n;
+    float lead;  // stage 1's length; 1.5 s of cast time
+    std::vector<std::string> skills;
+    size_t warnings;
+  };
+  const Row rows[] = {
+      {"MonsterPawnExpansion_BlackFish", 3500017500, 3, 0.3f,
+       {"skill 3 1", "skill 3 2", "skill 3 3", "skill 3 4", "skill 3 5", "none"}, 2},
+      // The cast fires before the lead-in ends: value 5 at once, no follow-up.
+      {"MonsterPawnExpansion_BlackFish", 3500017500, 3, 2.0f, {"skill 3 1", "skill 3 5", "none"}, 1},
+      // The boneless jumps to 3 and still reaches its follow-up.
+      {"MonsterPawnExpansion_Boneless", 3500013300, 1, 2.0f,
+       {"skill 1 1", "skill 1 3", "skill 1 4", "skill 1 5", "none"}, 2},
+      {"MonsterPawnExpansion_DragonHeaded", 3500004500, 2, 0.3f,
+       {"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "skill 2 5", "none"}, 2},
+      {"MonsterPawnExpansion_EscudoFrapper", 3500016500, 3, 2.0f, {"skill 3 1", "skill 3 5", "none"}, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.cls << " lead " << r.lead);
+    std::map<std::string, float> lengths;
+    for (int v = 1; v <= 5; ++v) lengths[VORN::expansion::SkillStateName(r.n, v)] = 0.3f;
+    lengths[VORN::expansion::SkillStateName(r.n, 1)] = r.lead;
+    FakeMonster* pawn = Monster(r.cls, lengths);
+    auto* s = Make(pawn, r.cls);
+    zone.warnings.clear();
+    Announce(s, r.first);
+    RunFor(6.0f);
+    EXPECT_EQ(Skills(pawn), r.skills);
+    EXPECT_EQ(zone.warnings.size(), r.warnings);
+  }
+}
+
+TEST_F(expansion_scripts, CerberaPlacesItsReleaseAndIdlesAfterSkill3) {
+  FakeMonster* pawn = Monster("Cerbera", {{"Skill_01_01", 0.2f}, {"Skill_01_03", 0.3f}, {"Skill_03_01", 0.4f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Cerbera");
+  Announce(s, 3200006420, {9, 0, 9});
+  RunFor(2.0f);
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Skill_Mon_Marcurse_FieldBoss_Cerbera_Skill_01_03 at"});
+  EXPECT_EQ(Skills(pawn).back(), "none");
+  s->SetIsLockRotation(true);
+  Announce(s, 3200006440);
+  RunFor(1.0f);
+  EXPECT_EQ(Skills(pawn).back(), "idle");
+  EXPECT_TRUE(s->IsLockRotation()) << "IDLE keeps the rotation lock";
+  EXPECT_EQ(pawn->Lines("fx").back(), "fx FX_Skill_Mon_Marcurse_FieldBoss_Cerbera_Skill_03_01");
+}
+
+TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
+  const std::pair<const char*, int64_t> rows[] = {
+      {"MonsterPawnExpansion_BlackFish", 3500017510},     {"MonsterPawnExpansion_Boneless", 3500013310},
+      {"MonsterPawnExpansion_Boneless", 3500013710},      {"MonsterPawnExpansion_DragonHeaded", 3500004600},
+      {"MonsterPawnExpansion_EscudoFrapper", 3500016510}, {"MonsterPawnExpansion_HollowFootman", 3200108200},
+      {"MonsterPawnExpansion_HollowFootman", 3200108300}, {"MonsterPawnExpansion_HollowFootman", 3200108500},
+      {"MonsterPawnExpansion_Gehcos", 3500002800},        {"MonsterPawnExpansion_Gehcos", 3500003000},
+      {"MonsterPawnExpansion_Gehvars", 3500008100},       {"MonsterPawnExpansion_GrimRipper", 3500025410},
+  };
+  for (const auto& [cls, index] : rows) {
+    SCOPED_TRACE(testing::Message() << cls << " " << index);
+    FakeMonster* pawn = Monster(cls);
+    auto* s = Make(pawn, cls);
+    s->DelayCall("Pending", 5.0f, [] {});
+    s->PlayCastingFx("FX_Held", {});
+    pawn->trace.clear();
+    Announce(s, index);
+    Tick();
+    EXPECT_TRUE(pawn->trace.empty());
+    EXPECT_TRUE(pawn->states.empty());
+    EXPECT_EQ(s->Attack().skillIndex, 0);
+    EXPECT_EQ(s->DelayCallKeys().size(), 1u);
+    EXPECT_EQ(s->CastingFxCount(), 1u);
+  }
+}
+
+TEST_F(expansion_scripts, BossesRegisterOnlyWithTheirExactZone) {
+  struct Row {
+    const char* zoneClass;
+    bool open;
+    int applies;
+  };
+  for (const Row& r : {Row{"WORLD_DozoviBoss_01", true, 1}, Row{"WORLD_DozoviBoss_01_Event", true, 0},
+                       Row{"WORLD_VudaduzBoss_01", true, 0}, Row{"WORLD_DozoviBoss_01", false, 0}}) {
+    SCOPED_TRACE(r.zoneClass);
+    zone.className = r.zoneClass;
+    zone.open = r.open;
+    zone.bossApplies = 0;
+    Make(Monster("Boneless"), "MonsterPawnExpansion_Boneless");
+    Make(Monster("BlackFish"), "MonsterPawnExpansion_BlackFish");  // registers with no zone
+    EXPECT_EQ(zone.bossApplies, r.applies);
+  }
+}
+
+TEST_F(expansion_scripts, TowersFireAndIdleWithTheirLockHeld) {
+  FakeMonster* pawn = Monster("Tower");
+  auto* tower = Make<VORN::MonsterPawnExpansion_GuildBattleTower>(pawn, "MonsterPawnExpansion_GuildBattleTower");
+  EXPECT_TRUE(pawn->Lines("lod").empty()) << "towers keep their level of detail";
+  tower->_FxName_Red = "FX_Tower_Red";
+  tower->_FxName_Blue = "FX_Tower_Blue";
+  // Before the director: the record's basic attack and the pawn's own effect.
+  Announce(tower, 1000101);
+  Tick();
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Attack_Mon_TestMon_01"});
+  EXPECT_EQ(pawn->states.back(), VORN::ePawnState::STATE_IDLE);
+  EXPECT_EQ(pawn->Lines("fight"), std::vector<std::string>{"fight mode off"});
+  EXPECT_TRUE(zone.warnings.empty());
+  // The director hands the red index: red effect; an unknown index keeps it.
+  struct FakeTowerDirector {
+    int64_t mine = 3600100020, enemy = 3600100010;
+    void FillTowerData(VORN::MonsterPawnExpansion_GuildBattleTower* t, bool own) {
+      if (t) t->SetBasicAttackIdx(own ? mine : enemy);
+    }
+  } director;
+  director.FillTowerData(pawn->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>(), false);
+  EXPECT_EQ(tower->IDX_BASIC_ATTACK_1(), 3600100010);
+  tower->SetBasicAttackIdx(3600100099);
+  EXPECT_EQ(tower->FxName(), "FX_Tower_Red");
+  tower->SetBasicAttackIdx(3600100010);
+  pawn->trace.clear();
+  pawn->lastType = VORN::eCharacterAnimation::NONE;  // a new attack request, not the triple played last
+  Announce(tower, 3600100010);
+  Tick();
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Tower_Red"});
+  EXPECT_EQ(pawn->states.back(), VORN::ePawnState::STATE_IDLE);
+  // NONE never releases the fixed lock.
+  pawn->lastType = VORN::eCharacterAnimation::SKILL;
+  pawn->ExpansionPlayAnimation(VORN::eCharacterAnimation::NONE, 0, 0);
+  EXPECT_TRUE(tower->IsLockRotation());
+  // The gargoyle is no tower to the director, and always plays its own effect.
+  FakeMonster* gargoyle = Monster("Gargoyle");
+  Make(gargoyle, "MonsterPawnExpansion_GARGOYLE_L_01");
+  EXPECT_EQ(gargoyle->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>(), nullptr);
+  // The nexus stages nothing and leaves the pawn its own attacks.
+  FakeMonster* nexus = Monster("Nexus");
+  auto* n = Make(nexus, "MonsterPawnExpansion_GuildBattleNexus");
+  EXPECT_FALSE(n->IsOverrideOnAttack());
+  EXPECT_FALSE(n->IsOverrideAnimatorStateMachineTrigger());
+  EXPECT_TRUE(n->IsFixLockRotation());
+}
+
+TEST_F(expansion_scripts, TheGenericBossStandsTwiceAndPlaysOnlyItsRecordAttacks) {
+  FakeMonster* pawn = Monster("Boss");
+  pawn->tableIndex = 900002;
+  auto* boss = Make<VORN::MonsterPawnExpansion_BossMonster>(pawn, "MonsterPawnExpansion_BossMonster");
+  const std::vector<int64_t> basics{0, 0}, skills{0, 0};
+  EXPECT_EQ(boss->BasicAttackList(), basics) << "sorted, then overwritten by its zero indexes";
+  EXPECT_EQ(boss->SkillAttackList(), skills);
+  struct Row {
+    int64_t index;
+    std::vector<std::string> attacks;
+  };
+  for (const Row& r : {Row{1100101, {"attack 1"}}, Row{1100102, {"attack 2"}}, Row{1100201, {}}}) {
+    SCOPED_TRACE(r.index);
+    pawn->trace.clear();
+    pawn->lastType = VORN::eCharacterAnimation::NONE;
+    Announce(boss, r.index);
+    EXPECT_EQ(pawn->Lines("attack"), r.attacks);
+    EXPECT_EQ(pawn->Lines("stand").size(), 2u);
+    EXPECT_EQ(pawn->states.back(), VORN::ePawnState::STATE_BATTLE);
+  }
+  EXPECT_TRUE(boss->GetFxData(BasePawnExpansion::SkillEvent(1, 2)).skip);
+}
+
+TEST_F(expansion_scripts, AGeneratedControllerPlaysAChainOnARealAnimator) {
+  struct Row {
+    const char* cls;
+    int64_t index;
+    std::map<std::string, float> lengths;
+    std::vector<std::string> entered;
+  };
+  const Row rows[] = {
+      {"MonsterPawnExpansion_Pollux", 3200003830,
+       {{"Skill_02_01", 0.5f}, {"Skill_02_02", 0.4f}, {"Skill_02_03", 0.6f}},
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Idle_01_01"}},
+      // The lead-in outlasts the cast: the hold stage is skipped.
+      {"MonsterPawnExpansion_Pollux", 3200003830,
+       {{"Skill_02_01", 2.5f}, {"Skill_02_03", 0.6f}},
+       {"Skill_02_01", "Skill_02_03", "Idle_01_01"}},
+      {"MonsterPawnExpansion_DragonHeaded", 3500004500,
+       {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}, {"Skill_02_04", 0.3f},
+        {"Skill_02_05", 0.3f}},
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_04", "Skill_02_05", "Idle_01_01"}},
+      {"MonsterPawnExpansion_Pollux", 3200003800, {{"Attack_01_01", 0.5f}}, {"Attack_01_01", "Idle_01_01"}},
+  };
+  int made = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.cls << " " << r.entered.size());
+    const std::string key = "GEN_" + std::to_string(made++);
+    const VORN::ExpansionClass* c = VORN::FindExpansionClass(r.cls);
+    ASSERT_TRUE(c && c->spec);
+    engine::AnimatorController::RegisterJson(key, VORN::expansion::GenerateControllerJson(*c->spec, key, r.lengths));
+    auto* controller = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset(key));
+    ASSERT_NE(controller, nullptr) << "the generated document is refused";
+    FakeMonster* pawn = Monster(r.cls, r.lengths);
+    auto* animator = pawn->gameObject()->GetComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(controller);
+    pawn->real = animator;
+    auto* s = Make(pawn, r.cls);
+    const auto triggers = animator->GetBehaviours<rx::ObservableStateMachineTrigger>();
+    ASSERT_EQ(triggers.size(), 1u);
+    s->SetupAnimatorStateMachineTrigger(triggers);
+    Tick(2);
+    std::vector<std::string> entered;
+    const std::vector<std::string> names = {"Idle_01_01", "Attack_01_01", "Skill_02_01", "Skill_02_02",
+                                            "Skill_02_03", "Skill_02_04", "Skill_02_05"};
+    auto sub = triggers[0]->OnStateEnterAsObservable().Subscribe(
+        [&entered, &names](const rx::ObservableStateMachineTrigger::OnStateInfo& i) {
+          for (const auto& n : names)
+            if (i.StateInfo.IsName(n)) entered.push_back(n);
+        });
+    Announce(s, r.index);
+    RunFor(5.0f);
+    sub.Dispose();
+    EXPECT_EQ(entered, r.entered);
+  }
+}
+
+// ---- Heroes.
+
+class expansion_heroes : public ExpansionTest {
+ public:
+  FakeHero* hero = nullptr;
+  VORN::PlayerPawnExpansion_Hero* script = nullptr;
+
+  void MakeHero(const std::string& cls) {
+    hero = MakePawn<FakeHero>(cls.c_str());
+    auto* c = VORN::FindExpansionClass(cls);
+    ASSERT_NE(c, nullptr);
+    script = dynamic_cast<VORN::PlayerPawnExpansion_Hero*>(c->add(*hero->gameObject()));
+    ASSERT_NE(script, nullptr);
+    script->Setup(hero);
+  }
+  // What the hero pawn's state-machine binding does with its script.
+  void Bind(int64_t stance, bool noWeapon) {
+    script->Clear();
+    if (script->IsOverrideAnimatorStateMachineTrigger() && !noWeapon && script->IsOverrideStanceIndex(stance))
+      script->SetupAnimatorStateMachineTrigger(hero->Triggers());
+  }
+  void Cast(int32_t slot, int64_t index, int32_t castFireMs) {
+    hero->slot = slot;
+    hero->castSkillIndex = index;
+    hero->castFireTime = castFireMs;
+    hero->Enter(VORN::expansion::SkillStateName(slot, 1));
+  }
+};
+
+TEST_F(expansion_heroes, StancesGateTheScript) {
+  struct Row {
+    const char* cls;
+    int64_t stance;
+    bool noWeapon;
+    bool subscribed;
+    int64_t curStance;
+  };
+  const Row rows[] = {
+      {"PlayerPawnExpansion_Dizu", 1021101, false, true, 1021101},
+      {"PlayerPawnExpansion_Dizu", 1021102, false, true, 1021102},
+      {"PlayerPawnExpansion_Dizu", 1018102, false, false, 1018102},  // unlisted: still remembered
+      {"PlayerPawnExpansion_Dizu", 0, true, false, 1021101},         // no weapon: not even asked
+      {"PlayerPawnExpansion_Zizud", 1018102, false, true, 1018102},
+      {"PlayerPawnExpansion_Zizud", 1021101, false, false, 1021101},
+      {"PlayerPawnExpansion_Zovozid", 1019102, false, true, 1019102},
+      {"PlayerPawnExpansion_Zovozid", 1018101, false, false, 1018101},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.cls << " " << r.stance);
+    MakeHero(r.cls);
+    if (r.noWeapon) Bind(1021101, false);
+    hero->trace.clear();
+    Bind(r.stance, r.noWeapon);
+    EXPECT_EQ(script->AnimatorSubscriberCount() > 0, r.subscribed);
+    EXPECT_EQ(script->CurStanceIndex(), r.curStance);
+    EXPECT_EQ(!hero->Lines("pawn basic observable").empty(), r.subscribed) << "the pawn's own handlers go along";
+  }
+}
+
+TEST_F(expansion_heroes, ThreeStageSkillsChainAndHandTheEndBack) {
+  MakeHero("PlayerPawnExpansion_Dizu");
+  Bind(1021101, false);
+  hero->skillCodes[10211012] = "Ward";
+  hero->lengths = {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.2f}, {"Skill_02_03", 0.5f}};
+  Cast(2, 10211012, 1000);
+  RunFor(1.2f);
+  EXPECT_EQ(hero->Lines("skill"), (std::vector<std::string>{"skill enter Skill_02_01", "skill 10211012 2",
+                                                            "skill 10211012 3"}));
+  EXPECT_EQ(hero->Lines("fx"), std::vector<std::string>{"fx FX_Skill_PC_Hero_Build_Ward"});
+  EXPECT_TRUE(hero->Lines("skill exit").empty());
+  hero->EnterNow("");  // leaving the finishing state
+  EXPECT_EQ(hero->Lines("skill exit").size(), 1u);
+  // Skill 4 is staged by nobody in Dizu's stances.
+  hero->trace.clear();
+  hero->EnterNow("Skill_04_01");
+  hero->EnterNow("");
+  EXPECT_TRUE(hero->trace.empty());
+  // No cast skill: the stand pose only, no chain.
+  hero->castSkillIndex = 0;
+  hero->EnterNow("Skill_01_01");
+  RunFor(1.5f);
+  EXPECT_EQ(hero->Lines("stand").size(), 1u);
+  EXPECT_TRUE(hero->Lines("skill 0").empty());
+  EXPECT_TRUE(script->DelayCallKeys().empty());
+}
+
+TEST_F(expansion_heroes, ZovozidHoldsItsEffectUntilTheFinishingStage) {
+  MakeHero("PlayerPawnExpansion_Zovozid");
+  hero->stanceCode = "StructureBuilds";
+  Bind(1019102, false);
+  hero->skillCodes[10191022] = "Wall";
+  hero->skillCodes[10191021] = "Bolt";
+  hero->lengths = {{"Skill_02_01", 0.2f}, {"Skill_02_02", 0.1f}, {"Skill_01_01", 0.4f}};
+  Cast(2, 10191022, 800);
+  RunFor(0.5f);
+  EXPECT_EQ(hero->Lines("cast"), std::vector<std::string>{"cast FX_Skill_PC_Hero_StructureBuilds_Wall"});
+  EXPECT_EQ(script->CastingFxCount(), 1u);
+  RunFor(0.4f);
+  EXPECT_EQ(hero->current, "Skill_02_03");
+  EXPECT_EQ(script->CastingFxCount(), 0u) << "gone on entering stage 3";
+  EXPECT_EQ(pool.Returned("FX_Skill_PC_Hero_StructureBuilds_Wall"), 1);
+  // A single-stage skill plays even without a cast skill, then resets.
+  hero->castSkillIndex = 0;
+  hero->EnterNow("");
+  hero->trace.clear();
+  hero->EnterNow("Skill_01_01");
+  EXPECT_EQ(hero->Lines("fx"), std::vector<std::string>{"fx FX_Skill_PC_Hero_StructureBuilds_Bolt"});
+  RunFor(0.5f);
+  EXPECT_EQ(hero->Lines("none").size(), 1u);
+  hero->EnterNow("");
+  EXPECT_EQ(hero->Lines("skill exit").size(), 1u);
+}
+
+TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
+  MakeHero("PlayerPawnExpansion_Zizud");
+  Bind(1018102, false);
+  hero->lengths = {{"Skill_01_01", 0.5f}, {"Skill_02_03", 1.0f}};
+  // A pending stage step of skill 1 when the pawn has moved on to another skill.
+  Cast(1, 10181021, 2000);
+  Tick();
+  hero->castSkillIndex = 10181022;
+  RunFor(0.6f);
+  EXPECT_TRUE(hero->Lines("skill 10181021").empty());
+  // The finishing state's exit arriving after a newer first stage was entered ends nothing.
+  hero->trace.clear();
+  hero->EnterNow("Skill_02_03");
+  hero->castSkillIndex = 10181021;
+  hero->castFireTime = 2000;
+  auto* animator = hero->gameObject()->GetComponent<engine::Animator>();
+  hero->trigger->OnStateEnter(*animator, hero->Info("Skill_01_01"), 0);
+  hero->trigger->OnStateExit(*animator, hero->Info("Skill_02_03"), 0);
+  EXPECT_TRUE(hero->Lines("skill exit").empty());
+}
+
+// ---- The registry and a data audit over every spec.
+
+TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
+  std::set<std::string> names;
+  for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u);
+  VORN::RegisterExpansionClasses();
+  VORN::RegisterExpansionClasses();
+  const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
+  ASSERT_NE(pollux, nullptr);
+  ASSERT_NE(pollux->FindField("_preloadFxNames"), nullptr);
+  ASSERT_NE(pollux->FindField("_CanAttackOffNavArea"), nullptr);
+  EXPECT_EQ(pollux->FindField("_FxName_Red"), nullptr);
+  const engine::ComponentType* tower = engine::ComponentRegistry::Find("MonsterPawnExpansion_GuildBattleTower");
+  ASSERT_NE(tower, nullptr);
+  ASSERT_NE(tower->FindField("_FxName_Red"), nullptr);
+  // A component made by the registry finds itself as the monster's script.
+  engine::GameObject* go = engine::GameObject::Create("Template");
+  engine::Component* made = pollux->add(*go);
+  pollux->FindField("_CanAttackOffNavArea")->set(*made, true);
+  pollux->FindField("_preloadFxNames")->set(*made, std::string("FX_P1,FX_P2"));
+  auto* script = go->GetComponent<VORN::MonsterPawnExpansion>();
+  ASSERT_EQ(script, made);
+  EXPECT_TRUE(script->CanAttackNavArea());
+  EXPECT_EQ(script->_preloadFxNames, (std::vector<std::string>{"FX_P1", "FX_P2"}));
+  EXPECT_EQ(engine::ComponentRegistry::Find("MonsterPawnExpansion_Unknown"), nullptr);
+}
+
+TEST_F(expansion_scripts, EverySpecIsConsistent) {
+  using VORN::MonsterPawnExpansion_Template;
+  for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) {
+    if (!c.spec) continue;
+    SCOPED_TRACE(c.name);
+    const TemplateSpec& spec = *c.spec;
+    const auto& compiled = MonsterPawnExpansion_Template::Compile(spec);
+    for (int32_t n = 1; n <= 5; ++n) {
+      std::set<std::pair<int32_t, bool>> seen;
+      for (const auto& st : compiled.chains[size_t(n - 1)]) {
+        // The chain's states are its own skill's, and raise their own event.
+        EXPECT_EQ(st.stage->state.substr(0, 9), VORN::expansion::SkillStateName(n, 1).substr(0, 9)) << st.stage->state;
+        EXPECT_EQ(BasePawnExpansion::StateEventName(st.event),
+                  "SKILL_" + st.stage->state.substr(6) + "_ENTER");
+        EXPECT_TRUE(seen.insert({st.hash, st.stage->exit}).second) << "subscribed twice: " << st.stage->state;
+        for (const auto& act : st.stage->after) {
+          if (act.verb != VORN::expansion::Verb::FollowUp) continue;
+          EXPECT_TRUE(VORN::detail::Row(VORN::TableManager::skillLevelTable(), act.index, int64_t{1}))
+              << "follow-up without rows: " << act.index;
+          EXPECT_EQ(act.n, n);
+          EXPECT_TRUE(std::find(spec.ignored.begin(), spec.ignored.end(), act.index) != spec.ignored.end())
+              << "a follow-up the server announces must be ignored: " << act.index;
+        }
+      }
+    }
+    for (const auto& row : spec.fx) {
+      EXPECT_TRUE(row.name.starts_with("FX_")) << row.name;
+      EXPECT_GE(row.event, 0);
+      EXPECT_LT(row.event, BasePawnExpansion::kStateEventCount);
+    }
+  }
+  for (const auto* hero : VORN::expansion::HeroSpecs())
+    for (const auto& row : hero->fx) EXPECT_TRUE(row.stanceSkill >= 1 && row.stanceSkill <= 4) << hero->className;
+}
+
+}  // namespace
+
+}  // namespace exptest
