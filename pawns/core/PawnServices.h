@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "pawns/core/PawnTypes.h"
@@ -131,6 +132,12 @@ class IPawnZoneWorld {
   // factory's); without a zone world nothing is drawn.
   virtual void ShowTargetIndicator(eTeamTags /*finderTeam*/, engine::Transform* /*finder*/,
                                    engine::Transform* /*target*/) {}
+  // The pawns a skill's area at a point covers, for a player pawn finder
+  // (none without one, or without a zone world).
+  virtual void FindSkillTargetPawnIds(PlayerPawn* /*finder*/, const engine::Vector3& /*pos*/, int64_t /*skillIndex*/,
+                                      int64_t /*skillLv*/, bool /*isBackAttack*/, std::vector<int32_t>& targets) {
+    targets.clear();
+  }
 };
 
 // WorldManager: the open world when it is a zone world.
@@ -139,6 +146,8 @@ class IPawnWorld {
   virtual ~IPawnWorld() = default;
   virtual IPawnZoneWorld* curZoneWorld() { return nullptr; }
   virtual void StopAutoMove() {}
+  // The barrack hall's own effect factory, none outside the barrack.
+  virtual FxFactory* barrackFxFactory() { return nullptr; }
 };
 
 // UIManager.
@@ -165,6 +174,16 @@ class IPawnSound {
   virtual void PlaySE_CharacterFootstep(engine::Transform* /*source*/) {}
   virtual void PlaySE_MonsterAttack(engine::Transform* /*audioParent*/, std::string_view /*monsterCode*/,
                                     int32_t /*attackNumber*/) {}
+  // The sounds of a hit taken: the common one by resource kind and code,
+  // and a hero's attack or skill hit.
+  virtual void PlaySE_CommonDamageHit(engine::Transform* /*anchor*/, std::string_view /*resourceCode*/,
+                                      std::string_view /*characterCode*/, std::string_view /*attackCode*/,
+                                      std::string_view /*stanceCode*/) {}
+  virtual void PlaySE_CharacterAttackHit(engine::Transform* /*anchor*/, std::string_view /*characterCode*/,
+                                         std::string_view /*stanceCode*/, int32_t /*attackAniNumber*/,
+                                         int32_t /*comboCount*/) {}
+  virtual void PlaySE_CharacterSkillHit(engine::Transform* /*anchor*/, std::string_view /*characterCode*/,
+                                        std::string_view /*skillCode*/) {}
 };
 
 // The follow camera (CMPawnCamera).

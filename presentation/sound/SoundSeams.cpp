@@ -74,6 +74,18 @@ class SoundPawnService final : public IPawnSound {
                             int32_t attackNumber) override {
     SoundManager::PlaySE_MonsterAttack(audioParent, monsterCode, attackNumber);
   }
+  void PlaySE_CommonDamageHit(engine::Transform* anchor, std::string_view resourceCode, std::string_view characterCode,
+                              std::string_view attackCode, std::string_view stanceCode) override {
+    SoundManager::PlaySE_CommonDamageHit(anchor, resourceCode, characterCode, attackCode, stanceCode);
+  }
+  void PlaySE_CharacterAttackHit(engine::Transform* anchor, std::string_view characterCode, std::string_view stanceCode,
+                                 int32_t attackAniNumber, int32_t comboCount) override {
+    SoundManager::PlaySE_CharacterAttackHit(anchor, characterCode, stanceCode, attackAniNumber, comboCount);
+  }
+  void PlaySE_CharacterSkillHit(engine::Transform* anchor, std::string_view characterCode,
+                                std::string_view skillCode) override {
+    SoundManager::PlaySE_CharacterSkillHit(anchor, characterCode, skillCode);
+  }
 };
 
 }  // namespace
