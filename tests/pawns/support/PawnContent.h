@@ -42,6 +42,8 @@
 #include "pawns/kinds/PetPawn.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxFactory.h"
+#include "pawns/fx/FxEntry_Projectile.h"
+#include <span>
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
 #include "runtime/DateTime.h"
@@ -72,6 +74,8 @@
 #include "tables/gen/cPetResourceTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 
@@ -83,9 +87,29 @@ class TestFx : public VORN::FxEntry {
 
  public:
   int plays = 0;
+  // The dependants a template lists, by effect name (set by a test).
+  static std::map<std::string, std::vector<VORN::sFxDependanceData>>& Deps() {
+    static std::map<std::string, std::vector<VORN::sFxDependanceData>> deps;
+    return deps;
+  }
+  std::span<const VORN::sFxDependanceData> GetDependences() const override {
+    auto it = Deps().find(_fxName);
+    return it == Deps().end() ? std::span<const VORN::sFxDependanceData>{} : it->second;
+  }
+  float playTime = 0.0f, distance = 0.0f;
+  std::vector<float> setup;
+  void SetPlayTime(float t) override { playTime = t; }
+  void SetDistance(float d) override { distance = d; }
+  void Setup(std::span<const float> args) override { setup.assign(args.begin(), args.end()); }
+  // Names that play until someone returns them.
+  static std::set<std::string>& Stays() {
+    static std::set<std::string> stays{"FX_Skill_Zone"};
+    return stays;
+  }
   engine::Routine OnPlay() override {
     ++plays;
     if (auto* fx = _fx.Get()) fx->Play(true);
+    if (Stays().count(_fxName)) co_return;
     co_await engine::WaitForSeconds{_fx ? _fx->duration() : 0.0f};
     Return();
   }
@@ -422,7 +446,16 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
   // Effects: one particle system of 100 particles at 10 a second for 1 s,
   // and a child system authored with none.
-  for (const char* fx : {"FX_Hit_Common_01", "FX_Mez_Stun", "FX_Hit_Sword_01", "FX_Skill_Slash", "FX_Buff_Heal"})
+  // Shots: homing at 10 a second; one that plays for the first shot only.
+  for (const auto& shot : {std::pair{"FX_Proj_Home", false}, std::pair{"FX_Proj_One", true}})
+    engine::AssetCatalogue::RegisterTemplate(shot.first, [createOne = shot.second](engine::GameObject& root) {
+      auto* ps = root.AddComponent<engine::ParticleSystem>();
+      ps->SetDuration(1.0f);
+      root.AddComponent<VORN::FxEntry_Projectile>()->SetTemplate(10.0f, createOne, 0, false, "");
+    });
+  for (const char* fx : {"FX_Hit_Common_01", "FX_Mez_Stun", "FX_Hit_Sword_01", "FX_Skill_Slash", "FX_Buff_Heal",
+                         "FX_Attack_Owner", "FX_Attack_Part", "FX_Buff_Knight_Guard", "FX_Skill_Zone", "FX_Slash",
+                         "FX_UI_Picking"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject& root) {
       auto* ps = root.AddComponent<engine::ParticleSystem>();
       ps->SetMaxParticles(100);
@@ -464,6 +497,8 @@ inline void LoadPawnTables() {
   TableRows(TM::skillAbilityTable(), doc["skillAbilityTable"]);
   TableRows(TM::skillAbilityValueTable(), doc["skillAbilityValueTable"]);
   TableRows(TM::systemValueTable(), doc["systemValueTable"]);
+  TableRows(TM::skillBasicTable(), doc["skillBasicTable"]);
+  TableRows(TM::skillLevelTable(), doc["skillLevelTable"]);
 }
 
 class PawnRunner : public engine::Behaviour {
@@ -534,6 +569,7 @@ class PawnField {
     engine::Log::Reset();
     VORN::TableManager::ResetForTests();
     VORN::FxFactory::ResetNameCacheForTests();
+    TestFx::Deps().clear();
     VORN::AssetManager::ResetForTests();
     VORN::AssetManager::SetServices(nullptr);
     engine::AssetCatalogue::ClearFailures();
