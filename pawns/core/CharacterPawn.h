@@ -388,6 +388,7 @@ class CharacterPawn : public BasePawn {
   void SetMeshData(int32_t index, CustomLODRendererList* meshSet);
   void OptionHeroHpDanger(int32_t hp, int64_t threshold, int32_t pawnId);
   void DisposeSubscriptions();
+  const std::shared_ptr<IStateGatherPawn>& GatherView() const { return _gatherView; }
 
   std::shared_ptr<cBasePawnData> _pawnData;
   uint64_t _familyUid = 0;

@@ -110,6 +110,8 @@ class IPawnZoneWorld {
   virtual void RemoveAttackMeMonsterId(int32_t /*pawnId*/) {}
   // The arena replay's speed, multiplied into speeds there.
   virtual float ArenaPlaySpeed() { return 1.0f; }
+  // Where the leader touched a map portal (the world's portal check reads it).
+  virtual void SetCurTriggerPortalPos(const engine::Vector3& /*pos*/) {}
   // Nothing of the own party moves (a guild-battle instance may hold it).
   virtual bool IsNotMovePawns() { return false; }
 
@@ -184,6 +186,16 @@ class IPawnSound {
                                          int32_t /*comboCount*/) {}
   virtual void PlaySE_CharacterSkillHit(engine::Transform* /*anchor*/, std::string_view /*characterCode*/,
                                         std::string_view /*skillCode*/) {}
+  // A hero's attack and skill sounds and shouts.
+  virtual void PlaySE_CharacterAttack(engine::Transform* /*source*/, std::string_view /*characterCode*/,
+                                      std::string_view /*stanceCode*/, int32_t /*attackState*/, float /*speed*/) {}
+  virtual void PlayVoice_CharacterAttackShout(engine::Transform* /*source*/, std::string_view /*characterCode*/,
+                                              int32_t /*attackState*/) {}
+  virtual void PlaySE_CharacterSkill(engine::Transform* /*source*/, std::string_view /*characterCode*/,
+                                     std::string_view /*skillCode*/, float /*speed*/) {}
+  virtual void PlayVoice_CharacterSkill(engine::Transform* /*source*/, std::string_view /*characterCode*/,
+                                        std::string_view /*skillCode*/) {}
+  virtual void PlayVoice_CharacterDeathShout(engine::Transform* /*source*/, std::string_view /*characterCode*/) {}
 };
 
 // The follow camera (CMPawnCamera).

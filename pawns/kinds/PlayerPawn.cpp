@@ -1,4 +1,5 @@
 #include "pawns/kinds/PlayerPawn.h"
+#include "tables/gen/cStanceBasicTable.h"
 
 #include <cmath>
 #include <limits>
@@ -128,6 +129,7 @@ void PlayerPawn::Init(engine::AnyArgs args_) {
     if (dm) dm->SendPkt_Move();
     if (IsLeader()) {
       SetLeaderControlMark();
+      AttachAudioListener();
       ForceRefreshFormation();
     } else {
       SetFollowControlMark();
@@ -290,6 +292,7 @@ void PlayerPawn::MyInitialize() {
       p->RefreshPawnFormation();
     }
   }));
+  SubscribeOwnEvents();
   if (dm) dm->RefreshAnyMyPawnFightMode();
 }
 
@@ -301,6 +304,7 @@ void PlayerPawn::OtherInitialize() {
                             }),
                             gameObject());
   _subscribers.push_back(_farAwayCheck);
+  SubscribeOtherEvents();
 }
 
 void PlayerPawn::CheckFarAway() {
@@ -340,6 +344,7 @@ void PlayerPawn::OnChangeLeader(const cUserChangeLeaderEvent& e) {
     PawnServices::Camera().RefreshTarget(this);
     if (PawnFormation* f = _pawnFormation.Get()) f->SetLeader(CachedTransform());
     SetLeaderControlMark();
+    AttachAudioListener();
     SetState(ePawnState::STATE_IDLE);
     if (EventManager* bus = EventManager::inst()) {
       IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
@@ -350,7 +355,7 @@ void PlayerPawn::OnChangeLeader(const cUserChangeLeaderEvent& e) {
     return;
   }
   if (PawnFormation* f = _pawnFormation.Get()) f->SetFollower(CachedTransform(), _slotIndex, e._leaderSlot);
-  (void)dm;
+  if (dm) dm->SendPkt_CancelGather(GatherView());
   SetFollowControlMark();
   if (holding) _holdingHuntStartPos = engine::Vector3::zero();
 }
@@ -444,6 +449,7 @@ void PlayerPawn::OnDestroy() {
 }
 
 void PlayerPawn::ResetPawn() {
+  if (_stanceBasicTableRecord) UnloadStanceBasicAttackFx(_stanceBasicTableRecord->STANCE_INDEX);
   CharacterPawn::ResetPawn();
   if (!_moveTrailKey.empty()) UpdateManager::CancelDelayCall(_moveTrailKey);
   _createFloating.Dispose();

@@ -86,6 +86,25 @@ class SoundPawnService final : public IPawnSound {
                                 std::string_view skillCode) override {
     SoundManager::PlaySE_CharacterSkillHit(anchor, characterCode, skillCode);
   }
+  void PlaySE_CharacterAttack(engine::Transform* source, std::string_view characterCode, std::string_view stanceCode,
+                              int32_t attackState, float speed) override {
+    SoundManager::PlaySE_CharacterAttack(source, characterCode, stanceCode, attackState, speed);
+  }
+  void PlayVoice_CharacterAttackShout(engine::Transform* source, std::string_view characterCode,
+                                      int32_t attackState) override {
+    SoundManager::PlayVoice_CharacterAttackShout(source, characterCode, attackState);
+  }
+  void PlaySE_CharacterSkill(engine::Transform* source, std::string_view characterCode, std::string_view skillCode,
+                             float speed) override {
+    SoundManager::PlaySE_CharacterSkill(source, characterCode, skillCode, speed);
+  }
+  void PlayVoice_CharacterSkill(engine::Transform* source, std::string_view characterCode,
+                                std::string_view skillCode) override {
+    SoundManager::PlayVoice_CharacterSkill(source, characterCode, skillCode);
+  }
+  void PlayVoice_CharacterDeathShout(engine::Transform* source, std::string_view characterCode) override {
+    SoundManager::PlayVoice_CharacterDeathShout(source, characterCode);
+  }
 };
 
 }  // namespace

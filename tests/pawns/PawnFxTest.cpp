@@ -358,5 +358,20 @@ TEST_F(pawn_fx_play, AnInstalledSkillShowsItsEffectWhereItLiesUnlessTheOptionsHi
   }
 }
 
+TEST_F(pawn_fx_play, AnOtherHerosMultiTargetNoticeGivesItsAttackEffectTheTargets) {
+  auto* other = Hero(31, {0, 0, 0});
+  ASSERT_TRUE(other && other->Model());
+  other->Init({});
+  other->PlayAttackFx("FX_Attack_Owner", 1.0f, 0.0f, 0.0f, eFxType::NONE, false, Vector3::zero(),
+                      engine::Quaternion::identity(), 0);
+  Tick(4);
+  auto* attack = dynamic_cast<TestFx*>(other->CurAttackFx());
+  ASSERT_NE(attack, nullptr);
+  bus->OnBattleMultiTarget(32, std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{5}));
+  EXPECT_TRUE(attack->targetPawnIds.empty()) << "another caster's";
+  bus->OnBattleMultiTarget(31, std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{5, 6}));
+  EXPECT_EQ(attack->targetPawnIds, (std::vector<int32_t>{5, 6}));
+}
+
 }  // namespace
 }  // namespace pawntest

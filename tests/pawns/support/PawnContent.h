@@ -101,6 +101,8 @@ class TestFx : public VORN::FxEntry {
   void SetPlayTime(float t) override { playTime = t; }
   void SetDistance(float d) override { distance = d; }
   void Setup(std::span<const float> args) override { setup.assign(args.begin(), args.end()); }
+  std::vector<int32_t> targetPawnIds;
+  void SetTargetPawnIds(std::span<const int32_t> ids) override { targetPawnIds.assign(ids.begin(), ids.end()); }
   // Names that play until someone returns them.
   static std::set<std::string>& Stays() {
     static std::set<std::string> stays{"FX_Skill_Zone"};
@@ -298,6 +300,13 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   void ReturnObjectFx(engine::GameObject* fx) override {
     fxReturned.emplace_back(fx);
     if (fx) fx->SetActive(false);
+  }
+  engine::Vector3 portalPos;
+  void SetCurTriggerPortalPos(const engine::Vector3& pos) override { portalPos = pos; }
+  std::vector<int32_t> skillTargets;
+  void FindSkillTargetPawnIds(VORN::PlayerPawn*, const engine::Vector3&, int64_t, int64_t, bool,
+                              std::vector<int32_t>& targets) override {
+    targets = skillTargets;
   }
   void ShowTargetIndicator(VORN::eTeamTags team, engine::Transform* finder, engine::Transform* target) override {
     log.push_back(std::string("line ") + std::to_string(static_cast<int>(team)) + (finder && target ? "" : " open"));
