@@ -192,6 +192,8 @@ class CharacterPawn : public BasePawn {
   // The hit effect of a hit taken: at most one per 0.35 s.
   void PlayHitFx(const std::shared_ptr<cTargetData>& targetData, const std::string& fixFxName, eFxType fixFxType,
                  bool isPlayDependance);
+  void OnHitFxReady(FxEntry* entry, const std::shared_ptr<cTargetData>& targetData, eFxType fixFxType,
+                    bool isPlayDependance);
   void PlayHitDependanceFx(const sFxDependanceData& dependanceData, const std::shared_ptr<cTargetData>& targetData,
                            eFxType fixFxType);
   // A buff's effect (its name kept while it plays; the same name twice

@@ -430,31 +430,38 @@ void CharacterPawn::PlayHitFx(const std::shared_ptr<cTargetData>& targetData, co
     const std::string& costume = factory->FindName(FxFactory::eNameKind::COSTUME_HIT, weapon);
     name = costume.empty() ? &factory->GetHitFxName(std::span<const int64_t>{}) : &costume;
   }
+  // A pool hit is set up at once; a miss waits for the made effect.
+  if (FxEntry* pooled = factory->RentPooledFx(*name)) return OnHitFxReady(pooled, targetData, fixFxType, isPlayDependance);
   factory->RentFx(*name, [self = engine::Ref<CharacterPawn>(this), pawnId = _pawnId, targetData, fixFxType,
                           isPlayDependance](FxEntry* entry) {
     if (!entry) return;
-    CharacterPawn* p = Still(self, pawnId);
-    if (!p) return entry->Return();
-    const eFxType kind = fixFxType == eFxType::NONE ? entry->FxType() : fixFxType;
-    engine::Transform* point = p->GetFxTarget(kind, true);
-    if (!point || !p->Model()) return entry->Return();
-    entry->Initialized();
-    entry->SetBindingPawnId(pawnId);
-    entry->SetTarget(point);
-    PlaceFxAt(entry, p, point, engine::Vector3::zero());
-    if (isPlayDependance)
-      for (const sFxDependanceData& d : entry->GetDependences()) {
-        if (d._createDelay > 0.0f)
-          UpdateManager::OnDelayCall(p->gameObject(), DelaySeconds(d._createDelay, 1.0f),
-                                     [self, pawnId, d, targetData, fixFxType] {
-                                       if (CharacterPawn* q = Still(self, pawnId))
-                                         q->PlayHitDependanceFx(d, targetData, fixFxType);
-                                     });
-        else
-          p->PlayHitDependanceFx(d, targetData, fixFxType);
-      }
-    entry->Play(true);
+    if (CharacterPawn* p = Still(self, pawnId)) return p->OnHitFxReady(entry, targetData, fixFxType, isPlayDependance);
+    entry->Return();
   });
+}
+
+void CharacterPawn::OnHitFxReady(FxEntry* entry, const std::shared_ptr<cTargetData>& targetData, eFxType fixFxType,
+                                 bool isPlayDependance) {
+  const eFxType kind = fixFxType == eFxType::NONE ? entry->FxType() : fixFxType;
+  engine::Transform* point = GetFxTarget(kind, true);
+  if (!point || !Model()) return entry->Return();
+  entry->Initialized();
+  entry->SetBindingPawnId(_pawnId);
+  entry->SetTarget(point);
+  PlaceFxAt(entry, this, point, engine::Vector3::zero());
+  if (isPlayDependance)
+    for (const sFxDependanceData& d : entry->GetDependences()) {
+      if (d._createDelay > 0.0f)
+        UpdateManager::OnDelayCall(gameObject(), DelaySeconds(d._createDelay, 1.0f),
+                                   [self = engine::Ref<CharacterPawn>(this), pawnId = _pawnId, d, targetData,
+                                    fixFxType] {
+                                     if (CharacterPawn* q = Still(self, pawnId))
+                                       q->PlayHitDependanceFx(d, targetData, fixFxType);
+                                   });
+      else
+        PlayHitDependanceFx(d, targetData, fixFxType);
+    }
+  entry->Play(true);
 }
 
 void CharacterPawn::PlayHitDependanceFx(const sFxDependanceData& d, const std::shared_ptr<cTargetData>& targetData,

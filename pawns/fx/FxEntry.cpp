@@ -93,6 +93,11 @@ void FxEntry::SetFxSpeed(float speed) {
     if (engine::Animator* animator = a.Get()) animator->SetSpeed(speed);
 }
 
+float FxEntry::ScaledSeconds(float seconds) const {
+  const float s = _fxPlaySpeed > 0.0f ? seconds / _fxPlaySpeed : seconds;
+  return std::isfinite(s) && s > 0.0f ? s : 0.0f;
+}
+
 void FxEntry::ResetFxSpeed() {
   for (size_t i = 0; i < _fxs.size() && i < _defaultSimulationSpeed.size(); ++i)
     if (engine::ParticleSystem* ps = _fxs[i].Get()) ps->SetSimulationSpeed(_defaultSimulationSpeed[i]);

@@ -114,6 +114,9 @@ class FxEntry : public FxControl {
   engine::Routine ThrowPenetrating(engine::Vector3 nor, float speed, float distance);
 
   void ResetFxSpeed();
+  // A template time on the game clock at the play speed; no number, or not
+  // positive, is no wait.
+  float ScaledSeconds(float seconds) const;
   // The graphic setting's particle scaling: counts rounded to the nearest
   // integer, halves to even; rates scaled.
   void SetEffectQuality(float q);

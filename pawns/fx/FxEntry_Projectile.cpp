@@ -17,11 +17,6 @@ namespace VORN {
 
 namespace {
 
-// A template wait on the game clock at the effect's play speed.
-float Scaled(float seconds, float playSpeed) {
-  const float s = playSpeed > 0.0f ? seconds / playSpeed : seconds;
-  return std::isfinite(s) && s > 0.0f ? s : 0.0f;
-}
 
 }  // namespace
 
@@ -152,14 +147,14 @@ engine::Routine FxEntry_Projectile_Meteo::OnPlay() {
   transform()->SetPosition(target->CachedTransform()->position());
   const float fire = static_cast<float>(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f;
   if (_delay > 0.0f) {
-    co_await engine::WaitForSeconds{Scaled(fire, _fxPlaySpeed)};
+    co_await engine::WaitForSeconds{ScaledSeconds(fire)};
     SendPkt_CastSkill();
-    co_await engine::WaitForSeconds{Scaled(_delay, _fxPlaySpeed)};
+    co_await engine::WaitForSeconds{ScaledSeconds(_delay)};
     PlayMain();
   } else {
-    co_await engine::WaitForSeconds{Scaled(fire + _delay, _fxPlaySpeed)};
+    co_await engine::WaitForSeconds{ScaledSeconds(fire + _delay)};
     PlayMain();
-    co_await engine::WaitForSeconds{Scaled(-_delay, _fxPlaySpeed)};
+    co_await engine::WaitForSeconds{ScaledSeconds(-_delay)};
     SendPkt_CastSkill();
   }
   auto playing = [this] {

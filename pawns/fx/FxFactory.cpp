@@ -303,6 +303,14 @@ void FxFactory::RentFx(const std::string& fxName, std::function<void(FxEntry*)> 
   CreateFxEntry(fxName, std::move(actAssign));
 }
 
+FxEntry* FxFactory::RentPooledFx(const std::string& fxName) {
+  FxEntry* entry = nullptr;
+  if (!TryRent(_fxEntryStackDic, fxName, entry) || !entry) return nullptr;
+  std::function<void(FxEntry*)> none;
+  Hand(entry, fxName, none);
+  return entry;
+}
+
 void FxFactory::CreateFxEntry(const std::string& fxName, std::function<void(FxEntry*)> actAssign) {
   engine::Ref<FxFactory> self(this);
   auto deliver = [self, fxName](std::function<void(FxEntry*)>& act, FxEntry* made) {

@@ -36,6 +36,9 @@ class FxFactory : public BaseFactory {
   // Hands an inactive entry for the name to the callback: from the pool at
   // once, else made on a later frame (none when even the common hit fails).
   void RentFx(const std::string& fxName, std::function<void(FxEntry*)> actAssign);
+  // A pool hit handed over at once, none on a miss: the renter configures
+  // it in place and keeps no callback (a hit allocates nothing).
+  FxEntry* RentPooledFx(const std::string& fxName);
   void CreateFxEntry(const std::string& fxName, std::function<void(FxEntry*)> actAssign);
   void ReturnFx(FxEntry* fxEntry, eFactoryPoolingCountType poolingCountType);
   bool CheckContainsFx(const FxEntry* fxEntry) const;
