@@ -43,6 +43,7 @@
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/fx/FxEntry_Projectile.h"
+#include "pawns/fx/FxEntry_Buff.h"
 #include <span>
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
@@ -462,6 +463,35 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
       ps->SetDuration(1.0f);
       root.AddComponent<VORN::FxEntry_Projectile>()->SetTemplate(10.0f, createOne, 0, false, "");
     });
+  // Effects that sit on a pawn, and shots of the other kinds, with the
+  // editor values the tests name. Each main system lasts 1 s.
+  auto kind = [](const char* name, std::function<void(engine::GameObject&)> add) {
+    engine::AssetCatalogue::RegisterTemplate(name, [add](engine::GameObject& root) {
+      auto* ps = root.AddComponent<engine::ParticleSystem>();
+      ps->SetDuration(1.0f);
+      ps->SetLoop(false);
+      add(root);
+    });
+  };
+  kind("FX_Buff_Loop", [](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Buff>()->SetTemplate(0.1f, true, false, true); });
+  kind("FX_Buff_Bar", [](engine::GameObject& r) {
+    auto* b = r.AddComponent<VORN::FxEntry_Buff>();
+    b->SetTemplate(0.0f, false, true, true);
+    b->SetFxType(VORN::eFxType::ACTIVE_BAR);
+  });
+  kind("FX_Buff_BarNoRot", [](engine::GameObject& r) {
+    auto* b = r.AddComponent<VORN::FxEntry_Buff>();
+    b->SetTemplate(0.0f, false, true, false);
+    b->SetFxType(VORN::eFxType::ACTIVE_BAR);
+  });
+  kind("FX_Effect_Event", [](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Effect_Event>()->SetTemplate(0.5f, 2.0f); });
+  kind("FX_Proj_Arc", [](engine::GameObject& r) {
+    auto* p = r.AddComponent<VORN::FxEntry_Projectile_Parabola>();
+    p->SetTemplate(5.0f, false, 2, false, "");
+    p->SetHeightAdjust(0.5f);
+  });
+  for (const auto& meteo : {std::pair{"FX_Proj_MeteoLate", 0.3f}, std::pair{"FX_Proj_MeteoEarly", -0.3f}})
+    kind(meteo.first, [delay = meteo.second](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Projectile_Meteo>()->SetDelay(delay); });
   for (const char* fx : {"FX_Hit_Common_01", "FX_Mez_Stun", "FX_Hit_Sword_01", "FX_Skill_Slash", "FX_Buff_Heal",
                          "FX_Attack_Owner", "FX_Attack_Part", "FX_Buff_Knight_Guard", "FX_Skill_Zone", "FX_Slash",
                          "FX_UI_Picking"})
