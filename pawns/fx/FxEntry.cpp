@@ -118,12 +118,32 @@ void FxEntry::Play(bool isStop) {
   gameObject()->SetActive(true);
   DataManager* dm = DataManager::inst();
   SetEffectQuality(QualityOf(dm ? dm->OptionData().GetOptionGraphicEffectSetting() : 8));
-  if (engine::ParticleSystem* fx = _fx.Get(); fx && isStop) fx->Stop(true);
+  if (_fx && isStop) StopParticles();
   StartRoutine(OnPlay());
 }
 
 void FxEntry::Resume() {
-  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+  if (_fx) PlayParticles();
+}
+
+void FxEntry::PlayParticles() {
+  if (!_collected) {
+    if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+    return;
+  }
+  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(false);
+  for (const auto& ref : _fxs)
+    if (engine::ParticleSystem* ps = ref.Get(); ps && ps != _fx.Get()) ps->Play(false);
+}
+
+void FxEntry::StopParticles() {
+  if (!_collected) {
+    if (engine::ParticleSystem* fx = _fx.Get()) fx->Stop(true);
+    return;
+  }
+  if (engine::ParticleSystem* fx = _fx.Get()) fx->Stop(false);
+  for (const auto& ref : _fxs)
+    if (engine::ParticleSystem* ps = ref.Get(); ps && ps != _fx.Get()) ps->Stop(false);
 }
 
 void FxEntry::Return() { Return(eFactoryPoolingCountType::DEFAULT); }

@@ -117,6 +117,10 @@ class FxEntry : public FxControl {
   // A template time on the game clock at the play speed; no number, or not
   // positive, is no wait.
   float ScaledSeconds(float seconds) const;
+  // The main system with every system under it, from the systems collected
+  // once: no walk of the object tree (and nothing allocated) per play.
+  void PlayParticles();
+  void StopParticles();
   // The graphic setting's particle scaling: counts rounded to the nearest
   // integer, halves to even; rates scaled.
   void SetEffectQuality(float q);

@@ -98,7 +98,7 @@ void FxEntry_Buff::Follow() {
 engine::Routine FxEntry_Buff::OnPlay() {
   transform()->SetRotation(engine::Quaternion::identity());
   if (_fxStartDelay > 0.0f) co_await engine::WaitForSeconds{ScaledSeconds(_fxStartDelay)};
-  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+  PlayParticles();
   if (_isLoopFx) {
     while (engine::Time::realtimeSinceStartup() <= _endSinceStartupSec) {
       Follow();
@@ -119,7 +119,7 @@ engine::Routine FxEntry_Buff::OnPlay() {
 }
 
 engine::Routine FxEntry_Hit::OnPlay() {
-  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+  PlayParticles();
   const float playTime = ScaledSeconds(_fxPlayTime);
   if (_fxPlayTime != 0.0f && _isTargetTracking) {
     for (float elapsed = 0.0f; elapsed <= playTime;) {
@@ -155,7 +155,7 @@ void FxEntry_Effect::Return(eFactoryPoolingCountType poolingCountType) {
 }
 
 engine::Routine FxEntry_Effect::OnPlay() {
-  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+  PlayParticles();
   if (_fxPlayTime == 0.0f) {
     for (float waited = 0.0f; MainPlaying(_fx) && waited < kLongestWaitSeconds; waited += engine::Time::deltaTime()) {
       Tracking();
@@ -182,7 +182,7 @@ void FxEntry_Effect_Event::Return(eFactoryPoolingCountType poolingCountType) {
 }
 
 engine::Routine FxEntry_Effect_Event::OnPlay() {
-  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+  PlayParticles();
   const float eventTime = ScaledSeconds(_EventTime);
   auto fire = [this, eventTime](float elapsed) {
     if (_Event && elapsed >= eventTime) {
@@ -218,7 +218,7 @@ void FxEntry_Picking::SetFxLoop(bool isActive) {
 
 engine::Routine FxEntry_Picking::OnPlay() {
   SetFxLoop(true);
-  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+  PlayParticles();
   // Loops until stopped: the wait ends when the last cycle runs out.
   while (MainPlaying(_fx)) co_await engine::NextFrame{};
   gameObject()->SetActive(false);

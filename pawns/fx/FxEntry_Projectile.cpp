@@ -50,11 +50,11 @@ CharacterPawn* FxEntry_Projectile::TargetPawn() const {
 }
 
 void FxEntry_Projectile::StopMain() {
-  if (engine::ParticleSystem* fx = _fx.Get()) fx->Stop(true);
+  StopParticles();
 }
 
 void FxEntry_Projectile::PlayMain() {
-  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+  PlayParticles();
 }
 
 void FxEntry_Projectile::SendPkt_CastSkill() {

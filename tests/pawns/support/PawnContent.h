@@ -111,7 +111,7 @@ class TestFx : public VORN::FxEntry {
   }
   engine::Routine OnPlay() override {
     ++plays;
-    if (auto* fx = _fx.Get()) fx->Play(true);
+    PlayParticles();
     if (Stays().count(_fxName)) co_return;
     co_await engine::WaitForSeconds{_fx ? _fx->duration() : 0.0f};
     Return();
@@ -357,8 +357,8 @@ struct FakePawnFloating final : VORN::IPawnFloating {
 };
 
 struct FakePawnWindows final : VORN::IPawnWindows {
-  std::set<std::string> open;
-  bool IsEnableWindowType(std::string_view w) override { return open.count(std::string(w)) > 0; }
+  std::set<std::string, std::less<>> open;
+  bool IsEnableWindowType(std::string_view w) override { return open.find(w) != open.end(); }
 };
 
 // The test content: the kinds' common templates ("MODEL" and "ETC" with
