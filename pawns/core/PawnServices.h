@@ -196,6 +196,12 @@ class IPawnSound {
   virtual void PlayVoice_CharacterSkill(engine::Transform* /*source*/, std::string_view /*characterCode*/,
                                         std::string_view /*skillCode*/) {}
   virtual void PlayVoice_CharacterDeathShout(engine::Transform* /*source*/, std::string_view /*characterCode*/) {}
+  // An effect's own sound by name: once at a speed, looping, and the loop's end.
+  virtual void PlaySE_SkillSound(engine::Transform* /*node*/, std::string_view /*soundName*/, float /*speed*/) {}
+  virtual void PlaySE_CharacterSkill_Loop(engine::Transform* /*node*/, std::string_view /*soundName*/) {}
+  virtual void RemoveLoopPlay(std::string_view /*soundName*/) {}
+  // A 2D sound effect, once (the goods pickup).
+  virtual void PlaySE(std::string_view /*soundName*/) {}
 };
 
 // The follow camera (CMPawnCamera).

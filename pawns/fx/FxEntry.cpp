@@ -136,6 +136,20 @@ void FxEntry::PlayParticles() {
     if (engine::ParticleSystem* ps = ref.Get(); ps && ps != _fx.Get()) ps->Play(false);
 }
 
+bool FxEntry::AnyParticlePlaying() const {
+  for (const auto& ref : _fxs)
+    if (engine::ParticleSystem* ps = ref.Get(); ps && ps->isPlaying()) return true;
+  return false;
+}
+
+void FxEntry::PlayOwnSound(bool is3D) {
+  if (_soundName.empty()) return;
+  if (is3D)
+    PawnServices::Sound().Play3DSound(transform(), _soundName);
+  else
+    PawnServices::Sound().PlaySE_Battle(transform(), _soundName);
+}
+
 void FxEntry::StopParticles() {
   if (!_collected) {
     if (engine::ParticleSystem* fx = _fx.Get()) fx->Stop(true);

@@ -59,6 +59,11 @@ class FxEntry : public FxControl {
   eFxType FxType() const { return _fxType; }
   void SetFxType(eFxType type) { _fxType = type; }
   bool IsFixScale() const { return _isFixScale; }
+  // Template values of the sound some kinds play when they start.
+  void SetSound(std::string soundName, bool isSoundLoop) {
+    _soundName = std::move(soundName);
+    _isSoundLoop = isSoundLoop;
+  }
   void SetIsFixScale(bool v) { _isFixScale = v; }
   bool IsOnlyBarrack() const { return _isOnlyBarrack; }
   bool IsSelfSkillCastFx() const { return _isSelfSkillCastFx; }
@@ -79,6 +84,10 @@ class FxEntry : public FxControl {
   virtual void Initialized();
   // What a REMOVE_FX for the entry's pawn does: stop and return.
   virtual void OnRemoveFx(bool isOwnerDisappear);
+  // The factory's one subscription of each reaches the rented entries: an
+  // interaction event's index, an installed skill object's disappearance.
+  virtual void OnInteractionFx(int64_t /*interactionIndex*/) {}
+  virtual void OnSkillDisappear(int32_t /*pawnId*/) {}
   virtual void Setup(std::span<const float> /*args*/) {}
   virtual void SetPawnId(int32_t /*pawnId*/) {}
   virtual void SetPawnControl(CharacterPawn* /*pawn*/) {}
@@ -121,6 +130,13 @@ class FxEntry : public FxControl {
   // once: no walk of the object tree (and nothing allocated) per play.
   void PlayParticles();
   void StopParticles();
+  // Any collected particle system still plays.
+  bool AnyParticlePlaying() const;
+  // The longest wait on particles: a system that loops for ever never
+  // reports its end.
+  static constexpr float kLongestWaitSeconds = 60.0f;
+  // The effect's own sound at the effect: positional or a battle sound.
+  void PlayOwnSound(bool is3D);
   // The graphic setting's particle scaling: counts rounded to the nearest
   // integer, halves to even; rates scaled.
   void SetEffectQuality(float q);

@@ -21,8 +21,6 @@ bool MainPlaying(const engine::Ref<engine::ParticleSystem>& fx) {
   return ps && ps->isPlaying();
 }
 
-// Bounded: a main system that loops for ever never reports its end.
-constexpr float kLongestWaitSeconds = 60.0f;
 
 }  // namespace
 

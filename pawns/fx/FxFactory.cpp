@@ -198,6 +198,18 @@ void FxFactory::Initialized() {
                                            if (f && e) f->OnRemoveFx(e->_pawnId, e->_isOwnerDisappear);
                                          }),
                                      this));
+  _subscriptions.push_back(rx::AddTo(EventManager::OnEventAsObservable<cLongArgEvent>(eEventType::INTERACTION_FX)
+                                         .Subscribe([self](const std::shared_ptr<cLongArgEvent>& e) {
+                                           FxFactory* f = self.Get();
+                                           if (f && e) f->OnInteractionFx(e->_longArg);
+                                         }),
+                                     this));
+  _subscriptions.push_back(rx::AddTo(EventManager::OnEventAsObservable<cSkillDisappearEvent>(eEventType::SKILL_DISAPPEAR)
+                                         .Subscribe([self](const std::shared_ptr<cSkillDisappearEvent>& e) {
+                                           FxFactory* f = self.Get();
+                                           if (f && e) f->OnSkillDisappear(e->_pawnId);
+                                         }),
+                                     this));
   for (const auto& kind : {std::pair{eEventType::SKILL_APPEAR, false}, std::pair{eEventType::SKILL_LOCAL_APPEAR, true}})
     _subscriptions.push_back(rx::AddTo(EventManager::OnEventAsObservable<cSkillAppearEvent>(kind.first).Subscribe(
                                            [self, isLocal = kind.second](const std::shared_ptr<cSkillAppearEvent>& e) {
@@ -408,6 +420,21 @@ void FxFactory::OnClearFx() {
       e->StopAllRoutines();
       e->Return();
     }
+  _walk.clear();
+}
+
+void FxFactory::OnInteractionFx(int64_t interactionIndex) {
+  if (interactionIndex == 0) return;
+  _walk.assign(_active.begin(), _active.end());
+  for (auto& ref : _walk)
+    if (FxEntry* e = ref.Get(); e && e->InteractionIndex() == interactionIndex) e->OnInteractionFx(interactionIndex);
+  _walk.clear();
+}
+
+void FxFactory::OnSkillDisappear(int32_t pawnId) {
+  _walk.assign(_active.begin(), _active.end());
+  for (auto& ref : _walk)
+    if (FxEntry* e = ref.Get()) e->OnSkillDisappear(pawnId);
   _walk.clear();
 }
 

@@ -83,6 +83,8 @@ class FxFactory : public BaseFactory {
   void Forget(FxEntry* entry);
   void OnClearFx();
   void OnRemoveFx(int32_t pawnId, bool isOwnerDisappear);
+  void OnInteractionFx(int64_t interactionIndex);
+  void OnSkillDisappear(int32_t pawnId);
   // An area skill left on the ground: its effect where it lies.
   void OnSkillAppear(int32_t pawnId, int64_t skillIndex, int32_t summonPawnId, const engine::Vector3& pos,
                      int64_t skillLv, bool isLocal);

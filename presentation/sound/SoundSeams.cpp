@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "framework/BaseSoundManager.h"
 #include "presentation/sound/JukeBoxSoundManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "shell/GameMain.h"
@@ -105,6 +106,14 @@ class SoundPawnService final : public IPawnSound {
   void PlayVoice_CharacterDeathShout(engine::Transform* source, std::string_view characterCode) override {
     SoundManager::PlayVoice_CharacterDeathShout(source, characterCode);
   }
+  void PlaySE_SkillSound(engine::Transform* node, std::string_view soundName, float speed) override {
+    SoundManager::PlaySE_CharacterSkill(node, soundName, speed);
+  }
+  void PlaySE_CharacterSkill_Loop(engine::Transform* node, std::string_view soundName) override {
+    SoundManager::PlaySE_CharacterSkill_Loop(node, soundName);
+  }
+  void RemoveLoopPlay(std::string_view soundName) override { SoundManager::RemoveLoopPlay(soundName); }
+  void PlaySE(std::string_view soundName) override { Arvelin::BaseSoundManager::PlaySE(std::string(soundName), false); }
 };
 
 }  // namespace

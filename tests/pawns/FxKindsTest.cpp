@@ -3,13 +3,18 @@
 // strike's order of cast and impact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "engine/ParticleSystem.h"
 #include "engine/Time.h"
+#include "pawns/fx/FxEntry_Attack.h"
 #include "pawns/fx/FxEntry_Buff.h"
+#include "pawns/fx/FxEntry_Obtain.h"
 #include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "state/cUserPawnData.h"
@@ -225,6 +230,160 @@ TEST_F(fx_kinds, AFallingStrikeSendsAtTheFireTimeAndShowsItsImpactByItsDelay) {
     // Returned once its particles have all lived out.
     for (int i = 0; i < 900 && meteo->IsRented(); ++i) Tick();
     EXPECT_FALSE(meteo->IsRented());
+  }
+}
+
+struct KindsSoundLog final : VORN::IPawnSound {
+  std::vector<std::string> played;
+  void PlaySE_CharacterSkill_Loop(engine::Transform*, std::string_view name) override {
+    played.push_back("loop " + std::string(name));
+  }
+  void RemoveLoopPlay(std::string_view name) override { played.push_back("stop " + std::string(name)); }
+  void PlaySE(std::string_view name) override { played.push_back("se " + std::string(name)); }
+};
+
+TEST_F(fx_kinds, AnAttackEffectLivesItsPlayTimeOverSpeedOrItsParticles) {
+  for (const auto& [playTime, speed, frames] : {std::tuple{1.0f, 2.0f, 30}, std::tuple{0.0f, 1.0f, 60}}) {
+    SCOPED_TRACE(playTime);
+    auto* fx = RentKind<VORN::FxEntry_Attack>("FX_Atk_Timed");
+    ASSERT_NE(fx, nullptr);
+    fx->SetFxSpeed(speed);
+    fx->SetPlayTime(playTime);
+    fx->Play(true);
+    Tick(frames - 2);
+    EXPECT_TRUE(fx->IsRented());
+    // A particle system lives out its particles after its duration.
+    for (int i = 0; i < 600 && fx->IsRented(); ++i) Tick();
+    EXPECT_FALSE(fx->IsRented());
+  }
+}
+
+TEST_F(fx_kinds, AHitObservingEffectFollowsTheWeaponUntilTheHitAndStaysAtTheImpact) {
+  auto* caster = Target(31, {0, 0, 0});
+  ASSERT_NE(caster, nullptr);
+  auto* fx = RentKind<VORN::FxEntry_Attack_Basic>("FX_Atk_HitObserve");
+  ASSERT_NE(fx, nullptr);
+  engine::Transform* weapon = Node({1, 1, 0});
+  fx->SetPawnControl(caster);
+  fx->SetEffectPoint(weapon);
+  fx->SetPlayTime(2.0f);
+  fx->Play(true);
+  Tick(2);
+  weapon->SetPosition({2, 1, 0});
+  Tick();
+  EXPECT_LT(Vector3::Distance(fx->transform()->position(), {2, 1, 0}), 1e-5f) << "follows before the hit";
+  caster->TargetHit(1);
+  weapon->SetPosition({3, 1, 0});
+  Tick(2);
+  EXPECT_LT(Vector3::Distance(fx->transform()->position(), {2, 1, 0}), 1e-5f) << "stays at the impact";
+  EXPECT_FALSE(fx->IsHitObserveLink());
+  engine::Object::Destroy(weapon->gameObject());
+  Tick(2);
+  EXPECT_FALSE(fx->IsRented()) << "its node gone";
+}
+
+TEST_F(fx_kinds, AnInteractionEventOfItsIndexPlaysBothInteractiveDependantsAndReturnsOnce) {
+  auto* caster = Target(31, {0, 0, 0});
+  ASSERT_TRUE(caster && caster->Model());
+  auto* fx = RentKind<VORN::FxEntry_Attack_Dependance>("FX_Atk_Dep");
+  ASSERT_NE(fx, nullptr);
+  int ended = 0;
+  fx->SetRegisterEndCallback([&ended] { ++ended; });
+  fx->SetPawnControl(caster);
+  fx->SetEffectPoint(Node({4, 0, 4}));  // followed: where the effect stands
+  fx->SetInteractionIndex(77);
+  fx->Play(true);
+  for (int64_t index : {int64_t{0}, int64_t{78}}) bus->OnLongArgEvent(VORN::eEventType::INTERACTION_FX, index);
+  Tick(3);
+  EXPECT_TRUE(fx->IsRented());
+  EXPECT_EQ(zone.fx->ActiveCount(), 1u);
+  bus->OnLongArgEvent(VORN::eEventType::INTERACTION_FX, 77);
+  EXPECT_FALSE(fx->IsRented());
+  EXPECT_EQ(ended, 1);
+  Tick(4);
+  std::vector<std::string> names;
+  for (auto* e : engine::Object::FindObjectsOfType<VORN::FxEntry>(false))
+    if (e->IsRented()) names.push_back(e->FxName());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"FX_Hit_Sword_01", "FX_Skill_Slash"}));
+  for (auto* e : engine::Object::FindObjectsOfType<VORN::FxEntry>(false))
+    if (e->IsRented()) EXPECT_LT(Vector3::Distance(e->transform()->position(), {4, 0, 4}), 1e-5f) << e->FxName();
+}
+
+TEST_F(fx_kinds, AThrowStopsAtItsPointAndAFlightTimeOfZeroArrivesAtOnce) {
+  engine::Transform* target = Node({10, 0, 0});
+  for (const auto& [name, frames] : {std::pair{"FX_Atk_Throw", 30}, std::pair{"FX_Atk_Throw0", 1}}) {
+    SCOPED_TRACE(name);
+    auto* fx = RentKind<VORN::FxEntry_Attack_Throw>(name);
+    ASSERT_NE(fx, nullptr);
+    fx->transform()->SetPosition({0, 0, 0});
+    fx->SetTarget(target);
+    fx->Play(true);
+    float farthest = 0.0f;
+    for (int i = 0; i < frames + 5; ++i) {
+      Tick();
+      farthest = std::max(farthest, fx->transform()->position().x);
+      EXPECT_TRUE(std::isfinite(fx->transform()->position().x));
+    }
+    EXPECT_LE(farthest, 10.0f + 1e-4f) << "never past the point";
+    EXPECT_GT(farthest, 9.8f - 1e-4f);
+  }
+}
+
+TEST_F(fx_kinds, AnInstalledEffectOutlivesItsCastersCrowdControlAndEndsWithItsSkillObject) {
+  KindsSoundLog sound;
+  VORN::PawnServices::Set({&pawnWorld, &windows, &sound, &camera, &floating});
+  auto* fx = RentKind<VORN::FxEntry_Attack_Install>("FX_Atk_Install");
+  ASSERT_NE(fx, nullptr);
+  fx->SetPawnId(70);
+  fx->SetBindingPawnId(31);
+  fx->Play(true);
+  Tick(3);
+  bus->OnRemoveFxEvent(31, false);
+  bus->OnSkillDisappearEvent(71);
+  Tick();
+  EXPECT_TRUE(fx->IsRented()) << "a knock-back, or another object";
+  bus->OnSkillDisappearEvent(70);
+  EXPECT_FALSE(fx->IsRented());
+  EXPECT_EQ(sound.played, (std::vector<std::string>{"loop SND_Zone", "stop SND_Zone"}));
+  // The owner's disappearance ends one too.
+  fx = RentKind<VORN::FxEntry_Attack_Install>("FX_Atk_Install");
+  ASSERT_NE(fx, nullptr);
+  fx->SetPawnId(72);
+  fx->SetBindingPawnId(31);
+  fx->Play(true);
+  bus->OnRemoveFxEvent(31, true);
+  EXPECT_FALSE(fx->IsRented());
+}
+
+TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
+  KindsSoundLog sound;
+  VORN::PawnServices::Set({&pawnWorld, &windows, &sound, &camera, &floating});
+  engine::Transform* leader = Node({500, 0, 0});
+  struct Case {
+    const char* name;
+    float cap;
+  } cases[] = {{"FX_Obtain", VORN::FxEntry_Obtain::kSpeedCap}, {"FX_Obtain_New", VORN::FxEntry_Obtain_New::kSpeedCap}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sound.played.clear();
+    auto* fx = RentKind(c.name);
+    ASSERT_NE(fx, nullptr);
+    const float start[] = {1, 0, 1};
+    fx->Setup(start);
+    fx->SetTarget(leader);
+    fx->Play(true);
+    // The scatter (none, or 1 unit at 4/s), the 1 s pause, then 0.5 a frame
+    // from 1 up to the cap.
+    Tick(60);
+    EXPECT_TRUE(fx->IsRented());
+    for (int i = 0; i < 200 && fx->IsRented(); ++i) Tick();
+    EXPECT_FALSE(fx->IsRented());
+    const float speed = std::string(c.name) == "FX_Obtain" ? dynamic_cast<VORN::FxEntry_Obtain*>(fx)->CurSpeed()
+                                                           : dynamic_cast<VORN::FxEntry_Obtain_New*>(fx)->CurSpeed();
+    EXPECT_GE(speed, c.cap);
+    EXPECT_LT(speed, c.cap + 0.5f + 1e-4f);
+    EXPECT_EQ(sound.played, std::vector<std::string>{"se SE_UI_GET_GOODS"});
   }
 }
 

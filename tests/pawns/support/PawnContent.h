@@ -44,6 +44,8 @@
 #include "pawns/fx/FxFactory.h"
 #include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/fx/FxEntry_Buff.h"
+#include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxEntry_Obtain.h"
 #include <span>
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
@@ -492,6 +494,33 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
   });
   for (const auto& meteo : {std::pair{"FX_Proj_MeteoLate", 0.3f}, std::pair{"FX_Proj_MeteoEarly", -0.3f}})
     kind(meteo.first, [delay = meteo.second](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Projectile_Meteo>()->SetDelay(delay); });
+  // Loot trails: no scatter, starting at 1 and adding 0.5 a frame.
+  kind("FX_Obtain", [](engine::GameObject& r) {
+    r.AddComponent<VORN::FxEntry_Obtain>()->SetTemplate({0, 0, 0, 0, 4.0f, 1.0f, 0.5f});
+  });
+  kind("FX_Obtain_New", [](engine::GameObject& r) {
+    std::vector<engine::Ref<engine::Transform>> trails;
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject* t = engine::GameObject::Create("Trail");
+      t->transform()->SetParent(r.transform(), false);
+      t->AddComponent<engine::TrailRenderer>();
+      trails.emplace_back(t->transform());
+    }
+    r.AddComponent<VORN::FxEntry_Obtain_New>()->SetTemplate({1.0f, 1.0f, 0.5f, 0.5f, 4.0f, 1.0f, 0.5f}, trails);
+  });
+  kind("FX_Atk_Timed", [](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Attack>(); });
+  kind("FX_Atk_HitObserve", [](engine::GameObject& r) {
+    r.AddComponent<VORN::FxEntry_Attack_Basic>()->SetTemplate(true, false, true, false, 0.0f);
+  });
+  kind("FX_Atk_Dep", [](engine::GameObject& r) {
+    auto* a = r.AddComponent<VORN::FxEntry_Attack_Dependance>();
+    a->SetDependences({{VORN::eFxDependanceType::TOGETHER, "FX_Skill_Slash", 0.0f, false, true},
+                       {VORN::eFxDependanceType::TOGETHER, "FX_Hit_Sword_01", 0.0f, false, true},
+                       {VORN::eFxDependanceType::TOGETHER, "FX_Buff_Heal", 0.0f, false, false}});
+  });
+  for (const auto& t : {std::pair{"FX_Atk_Throw", 0.5f}, std::pair{"FX_Atk_Throw0", 0.0f}})
+    kind(t.first, [sec = t.second](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Attack_Throw>()->SetTemplate(0.0f, sec); });
+  kind("FX_Atk_Install", [](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Attack_Install>()->SetSound("SND_Zone", true); });
   for (const char* fx : {"FX_Hit_Common_01", "FX_Mez_Stun", "FX_Hit_Sword_01", "FX_Skill_Slash", "FX_Buff_Heal",
                          "FX_Attack_Owner", "FX_Attack_Part", "FX_Buff_Knight_Guard", "FX_Skill_Zone", "FX_Slash",
                          "FX_UI_Picking"})
