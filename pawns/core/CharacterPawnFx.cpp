@@ -15,6 +15,7 @@
 #include "pawns/fx/FxFactory.h"
 #include "pawns/model/PawnModel.h"
 #include "runtime/Format.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/UpdateManager.h"
 #include "state/DataManager.h"
 #include "engine/Time.h"
@@ -84,6 +85,13 @@ bool IsEmptyDependant(const sFxDependanceData& d) {
 float DelaySeconds(float delay, float speed) {
   const float s = speed > 0.0f && std::isfinite(speed) ? delay / speed : delay;
   return std::isfinite(s) && s > 0.0f ? s : 0.0f;
+}
+
+// A dependant's delay: one call of its own, for the pawn object's life. A
+// call keyed by the object would replace the pawn's other delayed calls
+// (and each earlier dependant).
+void DelayOnPawn(CharacterPawn* pawn, float sec, std::function<void()> act) {
+  rx::AddTo(UpdateManager::OnDelayCall(sec, std::move(act)), pawn->gameObject());
 }
 
 }  // namespace
@@ -250,7 +258,7 @@ void CharacterPawn::PlayAttackFx(const std::string& fxName, float speed, float d
             start = at->position();
             rotation = at->rotation();
           }
-          UpdateManager::OnDelayCall(p->gameObject(), DelaySeconds(d._createDelay, speed),
+          DelayOnPawn(p, DelaySeconds(d._createDelay, speed),
                                      [self, pawnId, d, speed, distance, playTime, fixFxType, start, rotation] {
                                        if (CharacterPawn* q = Still(self, pawnId))
                                          q->PlayAttackDependanceFx(d, speed, distance, playTime, fixFxType, start,
@@ -452,7 +460,7 @@ void CharacterPawn::OnHitFxReady(FxEntry* entry, const std::shared_ptr<cTargetDa
   if (isPlayDependance)
     for (const sFxDependanceData& d : entry->GetDependences()) {
       if (d._createDelay > 0.0f)
-        UpdateManager::OnDelayCall(gameObject(), DelaySeconds(d._createDelay, 1.0f),
+        DelayOnPawn(this, DelaySeconds(d._createDelay, 1.0f),
                                    [self = engine::Ref<CharacterPawn>(this), pawnId = _pawnId, d, targetData,
                                     fixFxType] {
                                      if (CharacterPawn* q = Still(self, pawnId))
@@ -509,7 +517,7 @@ void CharacterPawn::PlayBuffFx(const std::string& fxName, const sBuffData& buffD
     if (isPlayDependance)
       for (const sFxDependanceData& d : entry->GetDependences()) {
         if (d._createDelay > 0.0f)
-          UpdateManager::OnDelayCall(p->gameObject(), DelaySeconds(d._createDelay, 1.0f),
+          DelayOnPawn(p, DelaySeconds(d._createDelay, 1.0f),
                                      [self, pawnId, d, buffData, fixFxType] {
                                        if (CharacterPawn* q = Still(self, pawnId))
                                          q->PlayBuffDependanceFx(d, buffData, fixFxType);

@@ -166,6 +166,7 @@ TEST_F(pawn_fx_play, AnAttackEffectStartsItsDependantsTogetherAfterTheirDelayOve
       {eFxDependanceType::TOGETHER_BINDING_INDEX_1, "FX_Attack_Part", 0.5f, false, false},
       {eFxDependanceType::PROJECTILE_BINDING_INDEX_0, "FX_Proj_Home", 0.0f, false, false},
       {eFxDependanceType::TOGETHER, "FX_Skill_Slash", 0.0f, false, true},  // at the interaction event only
+      {eFxDependanceType::TOGETHER, "FX_Buff_Heal", 0.3f, false, false},   // a second delay of its own
   };
   self->PlayAttackFx("FX_Attack_Owner", 2.0f, 3.0f, 1.0f, eFxType::ACTIVE_BINDING_INDEX_2, true, Vector3::zero(),
                      engine::Quaternion::identity(), 7);
@@ -188,6 +189,7 @@ TEST_F(pawn_fx_play, AnAttackEffectStartsItsDependantsTogetherAfterTheirDelayOve
   EXPECT_LT(Vector3::Distance(part[0]->transform()->position(), self->Model()->TmFxBindings()[1]->position()), 1e-4f)
       << "the binding index forces its attach kind";
   EXPECT_EQ(self->CurAttackFx(), part[0]) << "a together dependant is played as an attack effect";
+  EXPECT_EQ(Playing("FX_Buff_Heal").size(), 1u) << "each delayed dependant runs: none replaces another";
 }
 
 TEST_F(pawn_fx_play, PendingDependantsFireAtTheHitOrTheAnimationEventAndAShotSendsItsCastOnArrival) {
