@@ -6,7 +6,9 @@
 //  - GetMoveDirection with a path recalculation. Goal: under 20 us;
 //  - an effect rent and return on a pool hit (goal under 1 us) and a cached
 //    effect name (under 0.2 us);
-//  - a hit with its floating number and hit effect. Goal: under 5 us.
+//  - a hit with its floating number and hit effect. Goal: under 5 us;
+//  - 50 buff effects following their nodes and 20 shots in flight, each
+//    frame. Goal: under 1 us an effect a frame.
 // Each reports its steady-state allocations.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,8 @@
 #include "engine/NavMeshAgent.h"
 #include "engine/NavMeshData.h"
 #include "engine/Time.h"
+#include "pawns/fx/FxEntry_Buff.h"
+#include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "state/cTargetData.h"
@@ -35,8 +39,9 @@ struct MoveField {
 
   explicit MoveField(int count) {
     field->latency = 1;
-    PawnField::PoolLimit(4096);
     field->Open();
+    // After the field's own limit of 8: every pawn's effect stays pooled.
+    PawnField::PoolLimit(4096);
     std::ifstream in(std::string(VORN_NAV_FIXTURES_DIR) + "/flat.navtiles", std::ios::binary);
     if (!in) throw std::runtime_error("flat.navtiles missing");
     engine::AssetCatalogue::RegisterBytes("nav/flat", {std::istreambuf_iterator<char>(in), {}});
@@ -214,5 +219,94 @@ void BM_HitWithNumberAndEffect(benchmark::State& state) {
   state.counters["active_fx"] = static_cast<double>(crowd.field->zone.fx->ActiveCount());
 }
 BENCHMARK(BM_HitWithNumberAndEffect);
+
+// Rents an effect of the name and waits for it (made on a later frame).
+template <class T>
+T* RentKindNow(VORN::FxFactory* fx, const std::string& name) {
+  engine::Ref<VORN::FxEntry> got;
+  bool called = false;
+  fx->RentFx(name, [&](VORN::FxEntry* e) {
+    got = e;
+    called = true;
+  });
+  for (int i = 0; i < 10 && !called; ++i) PawnField::Tick();
+  if (got) got->Initialized();
+  return dynamic_cast<T*>(got.Get());
+}
+
+void BM_FiftyFollowingBuffEffectsEachFrame(benchmark::State& state) {
+  MoveField field(0);
+  std::vector<engine::Transform*> nodes;
+  for (int i = 0; i < 50; ++i) {
+    auto* buff = RentKindNow<VORN::FxEntry_Buff>(field.field->zone.fx, "FX_Buff_Loop");
+    if (!buff) throw std::runtime_error("no buff effect");
+    nodes.push_back(engine::GameObject::Create("Node")->transform());
+    buff->SetTarget(nodes.back());
+    const float args[] = {static_cast<float>(100 + i), 9.0f, 1e9f};
+    buff->Setup(args);
+    buff->Play(true);
+  }
+  PawnField::Tick(10);
+  const uint64_t before = vorn::test::AllocationCount();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < nodes.size(); ++i)
+      nodes[i]->SetPosition({static_cast<float>(frames % 100) * 0.1f, 0, static_cast<float>(i)});
+    PawnField::Tick();
+    ++frames;
+  }
+  state.counters["us_per_effect_frame"] = benchmark::Counter(static_cast<double>(frames) * 50.0,
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] =
+      frames ? static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(frames) : 0.0;
+  state.counters["active_fx"] = static_cast<double>(field.field->zone.fx->ActiveCount());
+}
+BENCHMARK(BM_FiftyFollowingBuffEffectsEachFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TwentyShotsInFlightEachFrame(benchmark::State& state) {
+  MoveField crowd(20);
+  VORN::FxFactory* fx = crowd.field->zone.fx;
+  std::vector<engine::Ref<VORN::FxEntry_Projectile>> shots(20);
+  // Launched far from their targets, so that each flies its full 1.5 s.
+  auto launch = [&](size_t i) {
+    auto* shot = RentKindNow<VORN::FxEntry_Projectile>(fx, "FX_Proj_Home");
+    if (!shot) throw std::runtime_error("no shot");
+    VORN::PlayerPawn* target = crowd.pawns[i];
+    shot->SetPawnControl(crowd.pawns[(i + 1) % 20]);
+    shot->SetTarget(target->CachedTransform());
+    shot->SetTargetPawnControl(target);
+    shot->transform()->SetPosition(target->CachedTransform()->position() + engine::Vector3(500, 0, 0));
+    shot->Play(true);
+    shots[i] = shot;
+  };
+  for (size_t i = 0; i < 20; ++i) launch(i);
+  for (size_t i = 0; i < 20; ++i) launch(i);  // the second warms the pool
+  PawnField::Tick(100);
+  for (size_t i = 0; i < 20; ++i) launch(i);
+  const uint64_t before = vorn::test::AllocationCount();
+  uint64_t paused = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    PawnField::Tick();
+    ++frames;
+    if (frames % 60 == 0) {
+      // A new volley before the 1.5 s cap, off the clock.
+      state.PauseTiming();
+      const uint64_t at = vorn::test::AllocationCount();
+      for (size_t i = 0; i < 20; ++i) {
+        if (VORN::FxEntry_Projectile* s = shots[i].Get(); s && s->IsRented()) s->Return();
+        launch(i);
+      }
+      paused += vorn::test::AllocationCount() - at;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["us_per_shot_frame"] = benchmark::Counter(static_cast<double>(frames) * 20.0,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] =
+      frames ? static_cast<double>(vorn::test::AllocationCount() - before - paused) / static_cast<double>(frames) : 0.0;
+  state.counters["active_fx"] = static_cast<double>(fx->ActiveCount());
+}
+BENCHMARK(BM_TwentyShotsInFlightEachFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

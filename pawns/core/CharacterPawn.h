@@ -22,6 +22,8 @@
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "pawns/core/BasePawn.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/fx/FxTypes.h"
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
 #include "tables/gen/Enums.h"
@@ -60,6 +62,10 @@ class sBuffData;
 class IMezState;
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
+}
+namespace tbl {
+struct cSkillBasicTable_Record;
+struct cSkillLevelTable_Record;
 }
 
 // The animation kinds a pawn plays (its kinds map them to parameters).
@@ -154,14 +160,61 @@ class CharacterPawn : public BasePawn {
   // numbers of the damage divided by n, rounded up.
   void ShowDamageFloating(int32_t damage, int16_t comboUseCnt, eFloatingType floatingType, eTeamTags teamTag,
                           bool isBlocking, bool isFirstAttack);
-  // Plays a buff's effect on the pawn (its name kept while it plays; the
-  // same name twice only with overlap).
-  virtual void PlayBuffFx(const std::string& fxName, const sBuffData& buffData, bool isOverlapPlay = false);
-  // The hit effect of a hit taken: at most one per 0.35 s.
-  void PlayHitFx(const std::shared_ptr<cTargetData>& targetData, const std::string& fixFxName);
   // No effects: the power-saving screen, or all user effects switched off.
   static bool IsEffectOff();
   const std::vector<std::string>& PlayingBuffFxNames() const { return _playingBuffFxNames; }
+
+  // Effects placed on the pawn: the attach point of an attach kind, and the
+  // dependants an effect lists (started with it, after a delay, or kept
+  // pending for a hit or an animation event). Rents answer on a later
+  // frame; each answer checks that the object still is this pawn.
+  engine::Transform* GetFxTarget(eFxType fxType, bool isHitFx);
+  void PlayFx(const std::string& fxName, const engine::Vector3& pos, const engine::Quaternion& dir, float playTime);
+  void PlayAttackFx(const std::string& fxName, float speed, float distance, float playTime, eFxType fixFxType,
+                    bool isPlayDependance, const engine::Vector3& fixStartPos, const engine::Quaternion& fixStartRot,
+                    int64_t interactionIdx);
+  void PlayAttackDependanceFx(const sFxDependanceData& dependanceData, float speed, float distance, float playTime,
+                              eFxType fixFxType, const engine::Vector3& fixStartPos,
+                              const engine::Quaternion& fixStartRot);
+  void SetCurAttackDependanceFxData(eFxDependanceType dependanceType, const std::string& fxName);
+  const std::string& CurAttackDependanceFxName() const { return _curAttackDependanceFxName; }
+  eFxDependanceType CurAttackDependanceFxType() const { return _curAttackDependanceFxType; }
+  FxEntry* CurAttackFx() const;
+  void RemoveCurAttackFx();
+  void PlayProjectileFx(const std::string& fxName, CharacterPawn* targetPawn, int32_t bindingIndex, int64_t skillIndex,
+                        const std::shared_ptr<tbl::cSkillBasicTable_Record>& skillBasicTableRecord,
+                        const std::shared_ptr<tbl::cSkillLevelTable_Record>& skillLevelTableRecord,
+                        int16_t attackMotionNo, float distance, int16_t attackHitCount, int32_t createCount,
+                        CharacterPawn* fixTarget);
+  void PlayTogetherHitFx(const std::string& fxName, float speed, const std::vector<CharacterPawn*>* targets,
+                         std::function<void(FxEntry*)> callback);
+  void PlayMeteoFx(const std::string& fxName, const engine::Vector3& pos, float dir);
+  // The hit effect of a hit taken: at most one per 0.35 s.
+  void PlayHitFx(const std::shared_ptr<cTargetData>& targetData, const std::string& fixFxName, eFxType fixFxType,
+                 bool isPlayDependance);
+  void OnHitFxReady(FxEntry* entry, const std::shared_ptr<cTargetData>& targetData, eFxType fixFxType,
+                    bool isPlayDependance);
+  void PlayHitDependanceFx(const sFxDependanceData& dependanceData, const std::shared_ptr<cTargetData>& targetData,
+                           eFxType fixFxType);
+  // A buff's effect (its name kept while it plays; the same name twice
+  // only with overlap).
+  virtual void PlayBuffFx(const std::string& fxName, const sBuffData& buffData, eFxType fixFxType,
+                          bool isPlayDependance, bool isOverlapPlay);
+  void PlayBuffDependanceFx(const sFxDependanceData& dependanceData, const sBuffData& buffData, eFxType fixFxType);
+  void PlayBarrackFx(const std::string& fxName, bool storeFxEnable, eFxType fixFxType);
+  const std::vector<FxHandle>& BarrackReturnFxList() const { return _barrackReturnFxList; }
+  std::string GetPCSkillFxName(std::string_view stanceCode, std::string_view skillCode) const;
+  static std::string GetMonsterSkillFxName(std::string_view monsterCode, std::string_view skillCode);
+  static std::string GetDeadFxName(std::string_view code);
+  // The cast request of a skill use (the player pawn's casting sends it;
+  // other kinds send nothing). Effects that arrive call it.
+  virtual void SendPkt_CastSkill(int64_t /*skillIndex*/, int64_t /*skillLv*/, int16_t /*motionNo*/,
+                                 int16_t /*comboNo*/, int16_t /*comboUseCnt*/, const engine::Vector3& /*castSkillPos*/,
+                                 std::span<const int32_t> /*targets*/) {}
+  // The sound of a hit taken, by the attacker's kind.
+  virtual void PlayTargetHitSound(const cTargetData& targetData, CharacterPawn* attacker);
+  // An arena-rank family buff shows its skill's buff effect.
+  void PlayArenaRankBuffFx(const sBuffData& buffData);
 
   // Battle events the zone world routes here.
   void UpdateStatus(const cPawnUpdateStatusEvent& event);
@@ -190,19 +243,19 @@ class CharacterPawn : public BasePawn {
   virtual void SetModelScale() {}
   virtual void PlayStand();
   virtual void PlayAnimation(eCharacterAnimation /*animation*/) { _idleMotionRotationTime = 0.0f; }
-  virtual void TargetHit(int32_t /*hitCount*/) { _isHit = true; }
-  virtual void ThrowProjectile(int32_t /*bindingIndex*/, int64_t /*skillIndex*/) {}
+  virtual void TargetHit(int32_t hitCount);
+  virtual void ThrowProjectile(int32_t bindingIndex, int64_t skillIndex);
   virtual void Flash() {}
   virtual void PlayFootStep() {}
   virtual void ForceRootMotion() { _isForceRootMotion = true; }
   virtual void BackAttackMotion() { _isBackAttackMotion = true; }
-  virtual void PlayTimingEventFx() {}
+  virtual void PlayTimingEventFx();
   virtual void FixSkillUsePos() {}
   // Whether the pawn offers an interaction now; the NPC and mate kinds answer.
   virtual bool IsInteraction() const { return false; }
   virtual void SetIsInteraction(bool /*isInteraction*/) {}
-  virtual void PlayFx(const std::string& /*fxName*/, std::function<void(engine::GameObject*)> /*onDone*/,
-                      int32_t /*fxType*/, const engine::Vector3& /*startPos*/) {}
+  virtual void PlayFx(const std::string& fxName, std::function<void(engine::GameObject*)> onDone, int32_t fxType,
+                      const engine::Vector3& startPos);
   virtual void ProjectileSelfCast() { _isProjectileSelfCast = true; }
   virtual void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating);
   virtual void UpdateBuffAdd(const sBuffData& buffData, int32_t castPawnId);
@@ -340,6 +393,7 @@ class CharacterPawn : public BasePawn {
   void SetMeshData(int32_t index, CustomLODRendererList* meshSet);
   void OptionHeroHpDanger(int32_t hp, int64_t threshold, int32_t pawnId);
   void DisposeSubscriptions();
+  const std::shared_ptr<IStateGatherPawn>& GatherView() const { return _gatherView; }
 
   std::shared_ptr<cBasePawnData> _pawnData;
   uint64_t _familyUid = 0;
@@ -375,6 +429,11 @@ class CharacterPawn : public BasePawn {
   std::vector<std::string> _playingBuffFxNames;
   float _hitEffectDelay = 0.35f;
   bool _isHitEffectLock = false;
+  FxHandle _curAttackFx;
+  std::string _curAttackDependanceFxName;
+  eFxDependanceType _curAttackDependanceFxType = eFxDependanceType::NONE;
+  float _curAttackDependanceFxPenetratingDistance = 0.0f;
+  std::vector<FxHandle> _barrackReturnFxList;
   // Movement targets (the movement of the kinds).
   engine::Ref<engine::NavMeshAgent> _agent;
   engine::Vector3 _destinationPosition;

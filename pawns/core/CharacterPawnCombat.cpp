@@ -23,6 +23,15 @@
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
+#include "framework/BaseAssetManager.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "runtime/Format.h"
+#include "shell/BuffData.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cFamilyBuffTable.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cStanceBasicTable.h"
 
 namespace VORN {
 
@@ -78,9 +87,10 @@ void CharacterPawn::AttackHit(const std::shared_ptr<cTargetData>& targetData, bo
                                                 : (t.IsCritical() ? eFloatingType::SKILL_CRITICAL : eFloatingType::SKILL);
   if (show && !t.IsHideFloating())
     ShowDamageFloating(t.Damage(), t.ComboUseCnt(), type, team, t.IsBlocking(), t.ComboNo() == 1);
-  PlayHitFx(targetData, std::string());
+  PlayHitFx(targetData, std::string(), eFxType::NONE, true);
 
   CharacterPawn* attacker = zone ? zone->FindPawn(attackerId) : nullptr;
+  if (attacker) PlayTargetHitSound(t, attacker);
   if (t.IsHit() && !PawnServices::IsSavingMode()) {
     const auto main = t.MainAbilityValueTableRecord();
     if (main && main->SKILL_TARGET_TYPE == eNetSkillUseTargetType::ENEMY) {
@@ -90,6 +100,13 @@ void CharacterPawn::AttackHit(const std::shared_ptr<cTargetData>& targetData, bo
         if (EventManager* bus = EventManager::inst()) bus->OnBattleCameraShake(type);
     }
   }
+  if (FxFactory* fx = zone ? zone->fxFactory() : nullptr)
+    for (const sBuffData& buff : t.AddBuffDatas()) {
+      const std::string* name = &fx->GetBuffFxNameFromSkillIndex(buff._skillTableIndex);
+      if (name->empty()) name = &fx->GetBuffFxNameFromAbilityValueIndex(buff._abilityValueIndex);
+      if (name->empty()) name = &fx->GetBuffFxNameFromAbilityIndex(buff._abilityIdx);
+      if (!name->empty()) PlayBuffFx(*name, buff, eFxType::NONE, true, false);
+    }
   if (t.ChangePos().sqrMagnitude() >= 1e-10f) {
     const engine::Vector3 castPos = attacker ? attacker->CachedTransform()->position() : engine::Vector3::zero();
     ApplySlipState(castPos, t.AbilityValueIndexs(), t.ChangePos());
@@ -169,93 +186,68 @@ bool CharacterPawn::IsEffectOff() {
                                                        eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALLOFF);
 }
 
-namespace {
-
-// Puts a handed effect at the pawn's node and plays it; back to its pool
-// without a node.
-bool PlaceAndPlay(FxEntry* entry, CharacterPawn* pawn, engine::Transform* point) {
-  if (!point || !pawn->Model()) {
-    entry->Return();
-    return false;
-  }
-  entry->Initialized();
-  entry->SetBindingPawnId(pawn->PawnId());
-  entry->SetTarget(point);
-  entry->SetEffectPoint(point);
-  entry->transform()->SetPositionAndRotation(point->position(), point->rotation());
-  if (!entry->IsFixScale()) entry->transform()->SetLocalScale(pawn->Model()->transform()->localScale());
-  entry->Play(true);
-  return true;
-}
-
-}  // namespace
-
-void CharacterPawn::PlayBuffFx(const std::string& fxName, const sBuffData& /*buffData*/, bool isOverlapPlay) {
-  if (fxName.empty() || IsEffectOff()) return;
-  const bool playing =
-      std::find(_playingBuffFxNames.begin(), _playingBuffFxNames.end(), fxName) != _playingBuffFxNames.end();
-  if (playing && !isOverlapPlay) return;
-  _playingBuffFxNames.push_back(fxName);
-  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
-  FxFactory* factory = zone ? zone->fxFactory() : nullptr;
-  if (!factory) return;
-  engine::Ref<CharacterPawn> self(this);
-  const int32_t pawnId = _pawnId;
-  auto forget = [self, fxName] {
-    CharacterPawn* p = self.Get();
-    if (!p) return;
-    auto& names = p->_playingBuffFxNames;
-    if (auto it = std::find(names.begin(), names.end(), fxName); it != names.end()) names.erase(it);
-  };
-  factory->RentFx(fxName, [self, pawnId, forget](FxEntry* entry) {
-    CharacterPawn* p = self.Get();
-    if (!entry) return;
-    if (!p || p->_pawnId != pawnId) {
-      entry->Return();
-      forget();
+void CharacterPawn::PlayTargetHitSound(const cTargetData& t, CharacterPawn* attacker) {
+  if (!attacker) return;
+  IPawnSound& sound = PawnServices::Sound();
+  engine::Transform* anchor = _tmAudioSource.Get();
+  switch (attacker->PawnType()) {
+    case ePawnType::MONSTER: {
+      std::shared_ptr<tbl::cMonsterBasicTable_Record> row;
+      auto* table = TableManager::monsterBasicTable();
+      if (!table || !table->TryGetRecord(attacker->TableIndex(), row) || !row) {
+        MyDebug::LogError(runtime::Format("PlayTargetHitSound : Not find monsterBasicTable : attackerPawn_.TableIndex = {0}",
+                                          {attacker->TableIndex()}));
+        return;
+      }
+      sound.PlaySE_CommonDamageHit(anchor, "MON", row->MONSTER_CODE.view(), t.IsNormalAttack() ? "Attack" : "Skill",
+                                   "CommonBattle");
       return;
     }
-    entry->SetRegisterEndCallback(forget);
-    PlaceAndPlay(entry, p, p->HitTarget());
-  });
-}
-
-void CharacterPawn::PlayHitFx(const std::shared_ptr<cTargetData>& targetData, const std::string& fixFxName) {
-  if (!targetData || IsEffectOff()) return;
-  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
-  FxFactory* factory = zone ? zone->fxFactory() : nullptr;
-  if (!factory) return;
-  const std::string* name = &fixFxName;
-  if (name->empty()) name = &factory->GetHitFxName(targetData->SkillCode());
-  if (name->empty()) name = &factory->GetHitFxName(targetData->AbilityValueIndexs());
-  // The lock of 0.35 s between hit effects, on the game clock.
-  const float now = engine::Time::time();
-  if (_isHitEffectLock && now >= _hitEffectUnlockAt) _isHitEffectLock = false;
-  if (name->empty() || _isHitEffectLock) return;
-  _isHitEffectLock = true;
-  _hitEffectUnlockAt = now + _hitEffectDelay;
-  // Server text names the costume's hit: looked up exactly; an unknown
-  // one plays the common hit.
-  if (const std::string& weapon = targetData->CostumeWeaponType(); weapon != "None") {
-    const std::string& costume = factory->FindName(FxFactory::eNameKind::COSTUME_HIT, weapon);
-    name = costume.empty() ? &factory->GetHitFxName(std::span<const int64_t>{}) : &costume;
-  }
-  engine::Ref<CharacterPawn> self(this);
-  const int32_t pawnId = _pawnId;
-  factory->RentFx(*name, [self, pawnId](FxEntry* entry) {
-    CharacterPawn* p = self.Get();
-    if (!entry) return;
-    if (!p || p->_pawnId != pawnId) {
-      entry->Return();
+    case ePawnType::PLAYER: {
+      std::shared_ptr<tbl::cCharacterBasicTable_Record> row;
+      auto* table = TableManager::characterBasicTable();
+      if (!table || !table->TryGetRecord(attacker->TableIndex(), row) || !row) {
+        MyDebug::LogError(runtime::Format(
+            "PlayTargetHitSound : Not find characterBasicTable : attackerPawn_.TableIndex = {0}", {attacker->TableIndex()}));
+        return;
+      }
+      const auto* player = dynamic_cast<PlayerPawn*>(attacker);
+      const tbl::cStanceBasicTable_Record* stance = player ? player->StanceBasicTableRecord().get() : nullptr;
+      if (stance && t.IsNormalAttack()) {
+        const int32_t combo = t.ComboUseCnt();
+        // Sums of table counts: in 64 bits, so no overflow.
+        const int64_t second = int64_t{stance->COMBO_COUNT_01} + 1;
+        const int64_t third = int64_t{stance->COMBO_COUNT_01} + int64_t{stance->COMBO_COUNT_02} + 1;
+        const int32_t number = combo == second ? 2 : combo == third ? 3 : 1;
+        sound.PlaySE_CharacterAttackHit(anchor, row->CHARACTER_CODE.view(), stance->STANCE_CODE.view(), number, combo);
+      } else {
+        sound.PlaySE_CharacterSkillHit(anchor, row->CHARACTER_CODE.view(), t.SkillCode());
+      }
       return;
     }
-    PlaceAndPlay(entry, p, p->HitTarget());
-  });
+    default: return;
+  }
 }
 
 void CharacterPawn::UpdateBuffAdd(const sBuffData& buffData, int32_t castPawnId) {
   if (IsDestroyed()) return;
+  if (buffData._skillTableIndex != 0) PlayArenaRankBuffFx(buffData);
   ApplyMezState(buffData, castPawnId);
+}
+
+void CharacterPawn::PlayArenaRankBuffFx(const sBuffData& buffData) {
+  auto* families = TableManager::familyBuffTable();
+  auto* skills = TableManager::skillBasicTable();
+  if (!families || !skills) return;
+  const int64_t skillIndex = buffData._skillTableIndex;
+  const auto row = families->Find([skillIndex](const auto& r) { return r && r->SKILL_INDEX == skillIndex; });
+  std::shared_ptr<tbl::cSkillBasicTable_Record> skill;
+  if (!row || row->CONTENTS_TYPE != eNetFamilyBuffType::ARENA_RANK || !skills->TryGetRecord(skillIndex, skill) || !skill)
+    return;
+  {
+    const std::string name = runtime::Format("FX_Buff_{0}", {skill->SKILL_CODE.str()});
+    if (Arvelin::BaseAssetManager::ContainsAssetKey(name)) PlayBuffFx(name, buffData, eFxType::NONE, true, false);
+  }
 }
 
 }  // namespace VORN

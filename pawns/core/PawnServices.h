@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "pawns/core/PawnTypes.h"
@@ -113,6 +114,8 @@ class IPawnZoneWorld {
   virtual void RemoveAttackMeMonsterId(int32_t /*pawnId*/) {}
   // The arena replay's speed, multiplied into speeds there.
   virtual float ArenaPlaySpeed() { return 1.0f; }
+  // Where the leader touched a map portal (the world's portal check reads it).
+  virtual void SetCurTriggerPortalPos(const engine::Vector3& /*pos*/) {}
   // Nothing of the own party moves (a guild-battle instance may hold it).
   virtual bool IsNotMovePawns() { return false; }
 
@@ -150,6 +153,12 @@ class IPawnZoneWorld {
   virtual void ReturnPawnToPool(CharacterPawn* /*pawn*/) {}
   virtual void ApplyBossMonsterPawn(CharacterPawn* /*bossMonsterPawn*/) {}
   virtual std::string_view CurZoneClassName() { return {}; }
+  // The pawns a skill's area at a point covers, for a player pawn finder
+  // (none without one, or without a zone world).
+  virtual void FindSkillTargetPawnIds(PlayerPawn* /*finder*/, const engine::Vector3& /*pos*/, int64_t /*skillIndex*/,
+                                      int64_t /*skillLv*/, bool /*isBackAttack*/, std::vector<int32_t>& targets) {
+    targets.clear();
+  }
 };
 
 // WorldManager: the open world when it is a zone world.
@@ -158,6 +167,8 @@ class IPawnWorld {
   virtual ~IPawnWorld() = default;
   virtual IPawnZoneWorld* curZoneWorld() { return nullptr; }
   virtual void StopAutoMove() {}
+  // The barrack hall's own effect factory, none outside the barrack.
+  virtual FxFactory* barrackFxFactory() { return nullptr; }
 };
 
 // UIManager.
@@ -184,6 +195,32 @@ class IPawnSound {
   virtual void PlaySE_CharacterFootstep(engine::Transform* /*source*/) {}
   virtual void PlaySE_MonsterAttack(engine::Transform* /*audioParent*/, std::string_view /*monsterCode*/,
                                     int32_t /*attackNumber*/) {}
+  // The sounds of a hit taken: the common one by resource kind and code,
+  // and a hero's attack or skill hit.
+  virtual void PlaySE_CommonDamageHit(engine::Transform* /*anchor*/, std::string_view /*resourceCode*/,
+                                      std::string_view /*characterCode*/, std::string_view /*attackCode*/,
+                                      std::string_view /*stanceCode*/) {}
+  virtual void PlaySE_CharacterAttackHit(engine::Transform* /*anchor*/, std::string_view /*characterCode*/,
+                                         std::string_view /*stanceCode*/, int32_t /*attackAniNumber*/,
+                                         int32_t /*comboCount*/) {}
+  virtual void PlaySE_CharacterSkillHit(engine::Transform* /*anchor*/, std::string_view /*characterCode*/,
+                                        std::string_view /*skillCode*/) {}
+  // A hero's attack and skill sounds and shouts.
+  virtual void PlaySE_CharacterAttack(engine::Transform* /*source*/, std::string_view /*characterCode*/,
+                                      std::string_view /*stanceCode*/, int32_t /*attackState*/, float /*speed*/) {}
+  virtual void PlayVoice_CharacterAttackShout(engine::Transform* /*source*/, std::string_view /*characterCode*/,
+                                              int32_t /*attackState*/) {}
+  virtual void PlaySE_CharacterSkill(engine::Transform* /*source*/, std::string_view /*characterCode*/,
+                                     std::string_view /*skillCode*/, float /*speed*/) {}
+  virtual void PlayVoice_CharacterSkill(engine::Transform* /*source*/, std::string_view /*characterCode*/,
+                                        std::string_view /*skillCode*/) {}
+  virtual void PlayVoice_CharacterDeathShout(engine::Transform* /*source*/, std::string_view /*characterCode*/) {}
+  // An effect's own sound by name: once at a speed, looping, and the loop's end.
+  virtual void PlaySE_SkillSound(engine::Transform* /*node*/, std::string_view /*soundName*/, float /*speed*/) {}
+  virtual void PlaySE_CharacterSkill_Loop(engine::Transform* /*node*/, std::string_view /*soundName*/) {}
+  virtual void RemoveLoopPlay(std::string_view /*soundName*/) {}
+  // A 2D sound effect, once (the goods pickup).
+  virtual void PlaySE(std::string_view /*soundName*/) {}
 };
 
 // The follow camera (CMPawnCamera).

@@ -93,6 +93,11 @@ void FxEntry::SetFxSpeed(float speed) {
     if (engine::Animator* animator = a.Get()) animator->SetSpeed(speed);
 }
 
+float FxEntry::ScaledSeconds(float seconds) const {
+  const float s = _fxPlaySpeed > 0.0f ? seconds / _fxPlaySpeed : seconds;
+  return std::isfinite(s) && s > 0.0f ? s : 0.0f;
+}
+
 void FxEntry::ResetFxSpeed() {
   for (size_t i = 0; i < _fxs.size() && i < _defaultSimulationSpeed.size(); ++i)
     if (engine::ParticleSystem* ps = _fxs[i].Get()) ps->SetSimulationSpeed(_defaultSimulationSpeed[i]);
@@ -113,12 +118,46 @@ void FxEntry::Play(bool isStop) {
   gameObject()->SetActive(true);
   DataManager* dm = DataManager::inst();
   SetEffectQuality(QualityOf(dm ? dm->OptionData().GetOptionGraphicEffectSetting() : 8));
-  if (engine::ParticleSystem* fx = _fx.Get(); fx && isStop) fx->Stop(true);
+  if (_fx && isStop) StopParticles();
   StartRoutine(OnPlay());
 }
 
 void FxEntry::Resume() {
-  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+  if (_fx) PlayParticles();
+}
+
+void FxEntry::PlayParticles() {
+  if (!_collected) {
+    if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(true);
+    return;
+  }
+  if (engine::ParticleSystem* fx = _fx.Get()) fx->Play(false);
+  for (const auto& ref : _fxs)
+    if (engine::ParticleSystem* ps = ref.Get(); ps && ps != _fx.Get()) ps->Play(false);
+}
+
+bool FxEntry::AnyParticlePlaying() const {
+  for (const auto& ref : _fxs)
+    if (engine::ParticleSystem* ps = ref.Get(); ps && ps->isPlaying()) return true;
+  return false;
+}
+
+void FxEntry::PlayOwnSound(bool is3D) {
+  if (_soundName.empty()) return;
+  if (is3D)
+    PawnServices::Sound().Play3DSound(transform(), _soundName);
+  else
+    PawnServices::Sound().PlaySE_Battle(transform(), _soundName);
+}
+
+void FxEntry::StopParticles() {
+  if (!_collected) {
+    if (engine::ParticleSystem* fx = _fx.Get()) fx->Stop(true);
+    return;
+  }
+  if (engine::ParticleSystem* fx = _fx.Get()) fx->Stop(false);
+  for (const auto& ref : _fxs)
+    if (engine::ParticleSystem* ps = ref.Get(); ps && ps != _fx.Get()) ps->Stop(false);
 }
 
 void FxEntry::Return() { Return(eFactoryPoolingCountType::DEFAULT); }

@@ -19,6 +19,7 @@
 #include "engine/Routine.h"
 #include "engine/math/Vector3.h"
 #include "framework/Control.h"
+#include "pawns/fx/FxTypes.h"
 
 namespace engine {
 class ParticleSystem;
@@ -30,32 +31,13 @@ namespace VORN {
 
 class CharacterPawn;
 class FxFactory;
+}  // namespace VORN
+namespace VORN::tbl {
+struct cSkillBasicTable_Record;
+struct cSkillLevelTable_Record;
+}  // namespace VORN::tbl
+namespace VORN {
 enum class eFactoryPoolingCountType : int32_t;
-
-// The attach kind of an effect.
-enum class eFxType : int32_t {
-  NONE = -2, EFFECT = -1, ACTIVE = 0, ACTIVE_EFFECT_POINT_0 = 1, ACTIVE_PROJECTILE_EFFECT_POINT = 3,
-  ACTIVE_BINDING_INDEX_1 = 4, ACTIVE_BINDING_INDEX_0 = 5, ACTIVE_TARGET = 6, ACTIVE_BARRACK_SELECT_01_INDEX_0 = 7,
-  ACTIVE_BARRACK_SELECT_01_INDEX_1 = 8, ACTIVE_BARRACK_SELECT_02_INDEX_0 = 9, ACTIVE_BARRACK_SELECT_02_INDEX_1 = 10,
-  ACTIVE_BARRACK_BARRACK_01_INDEX_0 = 11, ACTIVE_BARRACK_BARRACK_01_INDEX_1 = 12, ACTIVE_BAR = 13,
-  ACTIVE_EFFECT_POINT_1 = 14, ACTIVE_BINDING_INDEX_2 = 15, ACTIVE_TARGET_HIT = 16, ACTIVE_BINDING_INDEX_3 = 17,
-  ACTIVE_TARGET_BAR = 18, ACTIVE_TARGET_BACK = 19, UI_EFFECT = 1000000,
-};
-
-enum class eFxDependanceType : int32_t {
-  NONE = 0, PROJECTILE = 1, TOGETHER = 2, TOGETHER_BINDING_INDEX_0 = 3, TOGETHER_BINDING_INDEX_1 = 4,
-  PROJECTILE_BINDING_INDEX_0 = 5, PROJECTILE_BINDING_INDEX_1 = 6, TIMING_HIT_TARGET = 7, TIMING_ANIM_EVENT = 8,
-  TOGETHER_BINDING_INDEX_2 = 9, TOGETHER_BINDING_INDEX_3 = 10, PROJECTILE_BINDING_INDEX_2 = 11,
-  PROJECTILE_BINDING_INDEX_3 = 12,
-};
-
-struct sFxDependanceData {
-  eFxDependanceType _dependanceType = eFxDependanceType::NONE;
-  std::string _fxName;
-  float _createDelay = 0.0f;
-  bool _isFixStartPos = false;
-  bool _isInteraction = false;
-};
 
 class FxControl : public Arvelin::Control {
   VORN_ENGINE_TYPE(FxControl, Arvelin::Control)
@@ -77,6 +59,14 @@ class FxEntry : public FxControl {
   eFxType FxType() const { return _fxType; }
   void SetFxType(eFxType type) { _fxType = type; }
   bool IsFixScale() const { return _isFixScale; }
+  // Template values of the sound some kinds play when they start.
+  void SetSound(std::string soundName, bool isSoundLoop) {
+    _soundName = std::move(soundName);
+    _isSoundLoop = isSoundLoop;
+  }
+  void SetIsFixScale(bool v) { _isFixScale = v; }
+  bool IsOnlyBarrack() const { return _isOnlyBarrack; }
+  bool IsSelfSkillCastFx() const { return _isSelfSkillCastFx; }
   int32_t BindingPawnId() const { return _bindingPawnId; }
   void SetBindingPawnId(int32_t id) { _bindingPawnId = id; }
   int64_t InteractionIndex() const { return _interactionIndex; }
@@ -94,6 +84,10 @@ class FxEntry : public FxControl {
   virtual void Initialized();
   // What a REMOVE_FX for the entry's pawn does: stop and return.
   virtual void OnRemoveFx(bool isOwnerDisappear);
+  // The factory's one subscription of each reaches the rented entries: an
+  // interaction event's index, an installed skill object's disappearance.
+  virtual void OnInteractionFx(int64_t /*interactionIndex*/) {}
+  virtual void OnSkillDisappear(int32_t /*pawnId*/) {}
   virtual void Setup(std::span<const float> /*args*/) {}
   virtual void SetPawnId(int32_t /*pawnId*/) {}
   virtual void SetPawnControl(CharacterPawn* /*pawn*/) {}
@@ -104,6 +98,13 @@ class FxEntry : public FxControl {
   virtual void SetTargetPawnIds(std::span<const int32_t> /*pawnIds*/) {}
   virtual void SetDistance(float /*distance*/) {}
   virtual void SetPlayTime(float /*playTime*/) {}
+  using SkillBasicRecord = std::shared_ptr<tbl::cSkillBasicTable_Record>;
+  using SkillLevelRecord = std::shared_ptr<tbl::cSkillLevelTable_Record>;
+  virtual void SetupSkillData(int64_t /*skillIndex*/, const SkillBasicRecord& /*basic*/,
+                              const SkillLevelRecord& /*level*/, int16_t /*motionNo*/, int16_t /*attackHitCount*/) {}
+  virtual void CastSkill_TargetSearch(int64_t /*skillIndex*/, const SkillBasicRecord& /*basic*/,
+                                      const SkillLevelRecord& /*level*/, int16_t /*motionNo*/,
+                                      int16_t /*attackHitCount*/, const engine::Vector3& /*startPos*/) {}
   virtual void SetBuffId(int32_t /*buffId*/) {}
   virtual void Stop() {}
   virtual void SetRegisterEndCallback(std::function<void()> callback) { _endCallback = std::move(callback); }
@@ -122,6 +123,20 @@ class FxEntry : public FxControl {
   engine::Routine ThrowPenetrating(engine::Vector3 nor, float speed, float distance);
 
   void ResetFxSpeed();
+  // A template time on the game clock at the play speed; no number, or not
+  // positive, is no wait.
+  float ScaledSeconds(float seconds) const;
+  // The main system with every system under it, from the systems collected
+  // once: no walk of the object tree (and nothing allocated) per play.
+  void PlayParticles();
+  void StopParticles();
+  // Any collected particle system still plays.
+  bool AnyParticlePlaying() const;
+  // The longest wait on particles: a system that loops for ever never
+  // reports its end.
+  static constexpr float kLongestWaitSeconds = 60.0f;
+  // The effect's own sound at the effect: positional or a battle sound.
+  void PlayOwnSound(bool is3D);
   // The graphic setting's particle scaling: counts rounded to the nearest
   // integer, halves to even; rates scaled.
   void SetEffectQuality(float q);

@@ -1,6 +1,8 @@
 #include "pawns/fx/FxFactory.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <tuple>
 
 #include "engine/GameObject.h"
@@ -10,10 +12,17 @@
 #include "rx/ObservableTriggers.h"
 #include "shell/AssetManager.h"
 #include "shell/EventManager.h"
+#include "shell/UpdateManager.h"
 #include "shell/events/EventRecords.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/gen/cSkillAbilityTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+#include "state/DataManager.h"
+#include "state/cOptionData.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Transform.h"
 
 namespace VORN {
 
@@ -66,8 +75,9 @@ std::string BuildName(FxFactory::eNameKind kind, std::string_view code, std::str
     case K::SKILL: return runtime::Format("FX_Skill_{0}", {c});
     case K::HIT: return runtime::Format("FX_Hit_{0}", {c});
     case K::COSTUME_HIT: return runtime::Format("FX_Hit_{0}_01", {c});
-    case K::BUFF: return runtime::Format("FX_Buff_{0}", {c});
-    case K::DEBUFF: return runtime::Format("FX_Debuff_{0}", {c});
+    case K::BUFF: return s.empty() ? runtime::Format("FX_Buff_{0}", {c}) : runtime::Format("FX_Buff_{0}_{1}", {s, c});
+    case K::DEBUFF:
+      return s.empty() ? runtime::Format("FX_Debuff_{0}", {c}) : runtime::Format("FX_Debuff_{0}_{1}", {s, c});
     case K::ABILITY: return runtime::Format("FX_{0}", {c});
     case K::ATTACK_PC: return runtime::Format("FX_Attack_PC_{0}_{1}_{2:0#}", {c, s, number});
     case K::ATTACK_PC_COSTUME: return runtime::Format("FX_Attack_PC_{0}_{1}_{2}_{3:0#}", {c, s, e, number});
@@ -112,7 +122,7 @@ bool FxFactory::HasAbilityBuffTypeFx(int64_t abilityValueIndex, std::string& fxN
   std::shared_ptr<tbl::cSkillAbilityTable_Record> ability;
   if (!TableManager::Skill::TryGetAbilityTableFromAbilityValueIndex(abilityValueIndex, ability) || !ability)
     return false;
-  const std::string code = ability->ABILITY_CODE.str();
+  const std::string_view code = ability->ABILITY_CODE.view();
   if (ability->ABILITY_BUFF_TYPE == eNetBuffType::NONE) {
     const std::string& name = FindName(eNameKind::ABILITY, code);
     if (!name.empty()) {
@@ -121,6 +131,46 @@ bool FxFactory::HasAbilityBuffTypeFx(int64_t abilityValueIndex, std::string& fxN
     }
   }
   return code == "NONE";
+}
+
+const std::string& FxFactory::GetBuffFxNameFromSkillIndex(int64_t skillIndex) {
+  static const std::string none;
+  std::shared_ptr<tbl::cSkillBasicTable_Record> basic;
+  std::shared_ptr<tbl::cSkillLevelTable_Record> level;
+  auto* basics = TableManager::skillBasicTable();
+  auto* levels = TableManager::skillLevelTable();
+  if (!basics || !levels || !basics->TryGetRecord(skillIndex, basic) || !levels->TryGetRecord(skillIndex, 1, level) ||
+      !basic || !level)
+    return none;
+  const std::string_view character = basic->CHARACTER_CODE.view(), skill = basic->SKILL_CODE.view();
+  // "{character}_{skill}" goes in as the code with the character apart.
+  for (eNameKind kind : {eNameKind::BUFF, eNameKind::DEBUFF}) {
+    if (const std::string& n = FindName(kind, skill, character); !n.empty()) return n;
+    if (const std::string& n = FindName(kind, skill); !n.empty()) return n;
+  }
+  for (int64_t index : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
+                        level->SKILL_ABILITYVALUE_INDEX_03}) {
+    std::shared_ptr<tbl::cSkillAbilityTable_Record> ability;
+    if (!TableManager::Skill::TryGetAbilityTableFromAbilityValueIndex(index, ability) || !ability) break;
+    if (const std::string& n = FindName(eNameKind::ABILITY, ability->ABILITY_CODE.view()); !n.empty()) return n;
+  }
+  return none;
+}
+
+const std::string& FxFactory::GetBuffFxNameFromAbilityValueIndex(int64_t abilityValueIndex) {
+  static const std::string none;
+  std::shared_ptr<tbl::cSkillAbilityTable_Record> ability;
+  if (!TableManager::Skill::TryGetAbilityTableFromAbilityValueIndex(abilityValueIndex, ability) || !ability)
+    return none;
+  return FindName(eNameKind::ABILITY, ability->ABILITY_CODE.view());
+}
+
+const std::string& FxFactory::GetBuffFxNameFromAbilityIndex(int64_t abilityIndex) {
+  static const std::string none;
+  std::shared_ptr<tbl::cSkillAbilityTable_Record> ability;
+  auto* abilities = TableManager::skillAbilityTable();
+  if (!abilities || !abilities->TryGetRecord(abilityIndex, ability) || !ability) return none;
+  return FindName(eNameKind::ABILITY, ability->ABILITY_CODE.view());
 }
 
 const std::string& FxFactory::GetHitFxName(std::span<const int64_t> abilityValueIndexs) {
@@ -148,6 +198,89 @@ void FxFactory::Initialized() {
                                            if (f && e) f->OnRemoveFx(e->_pawnId, e->_isOwnerDisappear);
                                          }),
                                      this));
+  _subscriptions.push_back(rx::AddTo(EventManager::OnEventAsObservable<cLongArgEvent>(eEventType::INTERACTION_FX)
+                                         .Subscribe([self](const std::shared_ptr<cLongArgEvent>& e) {
+                                           FxFactory* f = self.Get();
+                                           if (f && e) f->OnInteractionFx(e->_longArg);
+                                         }),
+                                     this));
+  _subscriptions.push_back(rx::AddTo(EventManager::OnEventAsObservable<cSkillDisappearEvent>(eEventType::SKILL_DISAPPEAR)
+                                         .Subscribe([self](const std::shared_ptr<cSkillDisappearEvent>& e) {
+                                           FxFactory* f = self.Get();
+                                           if (f && e) f->OnSkillDisappear(e->_pawnId);
+                                         }),
+                                     this));
+  for (const auto& kind : {std::pair{eEventType::SKILL_APPEAR, false}, std::pair{eEventType::SKILL_LOCAL_APPEAR, true}})
+    _subscriptions.push_back(rx::AddTo(EventManager::OnEventAsObservable<cSkillAppearEvent>(kind.first).Subscribe(
+                                           [self, isLocal = kind.second](const std::shared_ptr<cSkillAppearEvent>& e) {
+                                             FxFactory* f = self.Get();
+                                             if (f && e)
+                                               f->OnSkillAppear(e->_pawnId, e->_skillIndex, e->_summonPawnId, e->_pos,
+                                                                e->_skillLv, isLocal);
+                                           }),
+                                       this));
+  StartRoutine(AssetManager::CreateFxEntry<FxEntry>(
+      "FX_UI_Picking",
+      [self](FxEntry* made) {
+        FxFactory* f = self.Get();
+        if (!made) return;
+        if (!f) return engine::Object::Destroy(made->gameObject());
+        f->_floorPickingFx = made;
+        made->Initialized();
+        made->gameObject()->SetActive(false);
+      },
+      Factory()));
+}
+
+void FxFactory::SetPickingFx(bool isActive, const engine::Vector3& pos) {
+  FxEntry* marker = _floorPickingFx.Get();
+  if (!marker) return;
+  if (isActive) {
+    marker->Play(true);
+    marker->transform()->SetPosition(pos);
+  } else {
+    marker->Stop();
+  }
+}
+
+void FxFactory::OnSkillAppear(int32_t pawnId, int64_t skillIndex, int32_t summonPawnId, const engine::Vector3& pos,
+                              int64_t skillLv, bool isLocal) {
+  DataManager* dm = DataManager::inst();
+  if (!isLocal && dm) {
+    const cOptionData& option = dm->OptionData();
+    if (option.CheckHaveOptionSetting(eOptionCategory::GRAPHIC_2, eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALLOFF)) return;
+    if (option.CheckHaveOptionSetting(eOptionCategory::GRAPHIC_2, eOptionGraphic_2::GRAPHIC_USER_EFFECT_MY) &&
+        !dm->IsUserPawn(summonPawnId))
+      return;
+  }
+  std::shared_ptr<tbl::cSkillBasicTable_Record> basic;
+  std::shared_ptr<tbl::cSkillLevelTable_Record> level;
+  auto* basics = TableManager::skillBasicTable();
+  auto* levels = TableManager::skillLevelTable();
+  if (!basics || !levels || !basics->TryGetRecord(skillIndex, basic) || !levels->TryGetRecord(skillIndex, skillLv, level) ||
+      !basic || !level)
+    return;
+  RentFx(GetSkillFxName(basic->SKILL_CODE.view()), [pawnId, skillIndex, summonPawnId, pos, isLocal, basic,
+                                                    level](FxEntry* entry) {
+    if (!entry) return;
+    entry->Initialized();
+    entry->SetPawnId(pawnId);
+    entry->SetBindingPawnId(summonPawnId);
+    entry->SetupSkillData(skillIndex, basic, level, 1, 0);
+    entry->transform()->SetPosition(pos);
+    entry->Play(true);
+    if (!isLocal) return;
+    // The local kind has no disappear of its own: its particles' length.
+    engine::ParticleSystem* root = entry->GetComponent<engine::ParticleSystem>();
+    const float seconds = root ? root->duration() : 0.0f;
+    engine::Ref<FxEntry> ref(entry);
+    const uint32_t generation = entry->RentGeneration();
+    UpdateManager::OnDelayCall(entry->gameObject(), std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f,
+                               [ref, generation] {
+                                 FxEntry* e = ref.Get();
+                                 if (e && e->RentGeneration() == generation) e->Return();
+                               });
+  });
 }
 
 void FxFactory::OnDestroy() {
@@ -180,6 +313,14 @@ void FxFactory::RentFx(const std::string& fxName, std::function<void(FxEntry*)> 
     return;
   }
   CreateFxEntry(fxName, std::move(actAssign));
+}
+
+FxEntry* FxFactory::RentPooledFx(const std::string& fxName) {
+  FxEntry* entry = nullptr;
+  if (!TryRent(_fxEntryStackDic, fxName, entry) || !entry) return nullptr;
+  std::function<void(FxEntry*)> none;
+  Hand(entry, fxName, none);
+  return entry;
 }
 
 void FxFactory::CreateFxEntry(const std::string& fxName, std::function<void(FxEntry*)> actAssign) {
@@ -279,6 +420,21 @@ void FxFactory::OnClearFx() {
       e->StopAllRoutines();
       e->Return();
     }
+  _walk.clear();
+}
+
+void FxFactory::OnInteractionFx(int64_t interactionIndex) {
+  if (interactionIndex == 0) return;
+  _walk.assign(_active.begin(), _active.end());
+  for (auto& ref : _walk)
+    if (FxEntry* e = ref.Get(); e && e->InteractionIndex() == interactionIndex) e->OnInteractionFx(interactionIndex);
+  _walk.clear();
+}
+
+void FxFactory::OnSkillDisappear(int32_t pawnId) {
+  _walk.assign(_active.begin(), _active.end());
+  for (auto& ref : _walk)
+    if (FxEntry* e = ref.Get()) e->OnSkillDisappear(pawnId);
   _walk.clear();
 }
 

@@ -36,6 +36,9 @@ class FxFactory : public BaseFactory {
   // Hands an inactive entry for the name to the callback: from the pool at
   // once, else made on a later frame (none when even the common hit fails).
   void RentFx(const std::string& fxName, std::function<void(FxEntry*)> actAssign);
+  // A pool hit handed over at once, none on a miss: the renter configures
+  // it in place and keeps no callback (a hit allocates nothing).
+  FxEntry* RentPooledFx(const std::string& fxName);
   void CreateFxEntry(const std::string& fxName, std::function<void(FxEntry*)> actAssign);
   void ReturnFx(FxEntry* fxEntry, eFactoryPoolingCountType poolingCountType);
   bool CheckContainsFx(const FxEntry* fxEntry) const;
@@ -58,6 +61,15 @@ class FxFactory : public BaseFactory {
   // effect); none: the common hit.
   const std::string& GetHitFxName(std::span<const int64_t> abilityValueIndexs);
   bool HasAbilityBuffTypeFx(int64_t abilityValueIndex, std::string& fxName);
+  // A buff's effect by its skill (character-specific before generic, buff
+  // before debuff, skill codes before the abilities' codes), by an ability
+  // value row or by an ability row; empty when none exists.
+  const std::string& GetBuffFxNameFromSkillIndex(int64_t skillIndex);
+  const std::string& GetBuffFxNameFromAbilityValueIndex(int64_t abilityValueIndex);
+  const std::string& GetBuffFxNameFromAbilityIndex(int64_t abilityIndex);
+  // The floor marker where the player taps to move.
+  void SetPickingFx(bool isActive, const engine::Vector3& pos);
+  FxEntry* FloorPickingFx() const { return _floorPickingFx.Get(); }
   static void ResetNameCacheForTests();
 
  protected:
@@ -71,12 +83,18 @@ class FxFactory : public BaseFactory {
   void Forget(FxEntry* entry);
   void OnClearFx();
   void OnRemoveFx(int32_t pawnId, bool isOwnerDisappear);
+  void OnInteractionFx(int64_t interactionIndex);
+  void OnSkillDisappear(int32_t pawnId);
+  // An area skill left on the ground: its effect where it lies.
+  void OnSkillAppear(int32_t pawnId, int64_t skillIndex, int32_t summonPawnId, const engine::Vector3& pos,
+                     int64_t skillLv, bool isLocal);
 
   FactoryPool<std::string, FxEntry> _fxEntryStackDic;
   std::vector<engine::Ref<FxEntry>> _active;
   std::vector<engine::Ref<FxEntry>> _walk;
   std::vector<rx::Disposable> _subscriptions;
   std::string _foundName;
+  engine::Ref<FxEntry> _floorPickingFx;
 };
 
 }  // namespace VORN

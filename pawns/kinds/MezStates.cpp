@@ -177,7 +177,7 @@ bool MezKnockdown::TryOnUpdate() { return !(Now() < _mezEndTime); }
 bool MezStun::TryOnStart() {
   CharacterPawn* pawn = Pawn();
   if (!pawn || !IsRunning()) return false;
-  pawn->PlayBuffFx("FX_Mez_Stun", _buffData);
+  pawn->PlayBuffFx("FX_Mez_Stun", _buffData, eFxType::NONE, true, false);
   pawn->PlayAnimation(eCharacterAnimation::STUN);
   return true;
 }
@@ -187,7 +187,7 @@ bool MezStun::TryOnUpdate() { return !(Now() < _mezEndTime); }
 bool MezFrozen::TryOnStart() {
   CharacterPawn* pawn = Pawn();
   if (!pawn || !IsRunning()) return false;
-  pawn->PlayBuffFx("FX_Mez_Freezing", _buffData);
+  pawn->PlayBuffFx("FX_Mez_Freezing", _buffData, eFxType::NONE, true, false);
   pawn->StopAnimation();
   return true;
 }

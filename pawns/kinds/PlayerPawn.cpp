@@ -1,4 +1,5 @@
 #include "pawns/kinds/PlayerPawn.h"
+#include "tables/gen/cStanceBasicTable.h"
 
 #include <cmath>
 #include <limits>
@@ -131,6 +132,7 @@ void PlayerPawn::Init(engine::AnyArgs args_) {
     if (dm) dm->SendPkt_Move();
     if (IsLeader()) {
       SetLeaderControlMark();
+      AttachAudioListener();
       ForceRefreshFormation();
     } else {
       SetFollowControlMark();
@@ -293,6 +295,7 @@ void PlayerPawn::MyInitialize() {
       p->RefreshPawnFormation();
     }
   }));
+  SubscribeOwnEvents();
   if (dm) dm->RefreshAnyMyPawnFightMode();
 }
 
@@ -304,6 +307,7 @@ void PlayerPawn::OtherInitialize() {
                             }),
                             gameObject());
   _subscribers.push_back(_farAwayCheck);
+  SubscribeOtherEvents();
 }
 
 void PlayerPawn::CheckFarAway() {
@@ -343,6 +347,7 @@ void PlayerPawn::OnChangeLeader(const cUserChangeLeaderEvent& e) {
     PawnServices::Camera().RefreshTarget(this);
     if (PawnFormation* f = _pawnFormation.Get()) f->SetLeader(CachedTransform());
     SetLeaderControlMark();
+    AttachAudioListener();
     SetState(ePawnState::STATE_IDLE);
     if (EventManager* bus = EventManager::inst()) {
       IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
@@ -353,7 +358,7 @@ void PlayerPawn::OnChangeLeader(const cUserChangeLeaderEvent& e) {
     return;
   }
   if (PawnFormation* f = _pawnFormation.Get()) f->SetFollower(CachedTransform(), _slotIndex, e._leaderSlot);
-  (void)dm;
+  if (dm) dm->SendPkt_CancelGather(GatherView());
   SetFollowControlMark();
   if (holding) _holdingHuntStartPos = engine::Vector3::zero();
 }
@@ -447,6 +452,7 @@ void PlayerPawn::OnDestroy() {
 }
 
 void PlayerPawn::ResetPawn() {
+  if (_stanceBasicTableRecord) UnloadStanceBasicAttackFx(_stanceBasicTableRecord->STANCE_INDEX);
   CharacterPawn::ResetPawn();
   if (!_moveTrailKey.empty()) UpdateManager::CancelDelayCall(_moveTrailKey);
   _createFloating.Dispose();

@@ -6,9 +6,12 @@
 // client state's throttled move batch sends it, are here.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/Ref.h"
+#include "engine/physics/Colliders.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/ExpansionPawnPorts.h"
 #include "rx/ReactiveProperty.h"
@@ -19,6 +22,7 @@ class PawnFormation;
 class cPawnChangeStance;
 namespace tbl {
 struct cStanceBasicTable_Record;
+struct cSkillBasicTable_Record;
 }
 class PlayerPawnExpansion;
 class IStatePlayerPawn;
@@ -26,7 +30,7 @@ class cOtherCharacterMoveEvent;
 class cUserChangeLeaderEvent;
 enum class eTeamSelectMode : int32_t;
 
-class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn {
+class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engine::TriggerReceiver {
   VORN_ENGINE_TYPE(PlayerPawn, CharacterPawn)
 
  public:
@@ -130,6 +134,31 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn {
   std::string GetBasicAttackFxName(int32_t number);
   float GetAttackSpeedValue() const { return _attackSpeed; }
 
+  // Skill animation, stance effects and sounds.
+  using SkillRecord = std::shared_ptr<tbl::cSkillBasicTable_Record>;
+  // The skill in use (the casting sets it).
+  const SkillRecord& CurUseSkillData() const { return _curUseSkillData; }
+  void SetCurUseSkillData(SkillRecord skill) { _curUseSkillData = std::move(skill); }
+  // The skill's slot 1-4 in the stance, 0 when in none.
+  int32_t GetStanceSkillSlot(int64_t skillIndex) const;
+  float GetUseSkillAnimationLength(int64_t skillIndex) const;
+  int32_t GetUseSkillAnimatorParameterNameHash(int64_t skillIndex) const;
+  float GetUseSkillTotalAnimationLength(std::span<const std::string_view> animationNames) const;
+  bool IsFirstAttacking() const;
+  bool IsLastAttacking() const;
+  bool IsEmptyNextAttackAnimation() const;
+  bool IsPlayingReviveAnimation() const;
+  bool IsPlayReviveAnim() const { return _isPlayReviveAnim; }
+  void SetIsPlayReviveAnim(bool v) { _isPlayReviveAnim = v; }
+  std::string GetSkillFxName(int64_t skillIndex) const;
+  void LoadStanceBasicAttackFx(int64_t stanceIndex);
+  void UnloadStanceBasicAttackFx(int64_t stanceIndex);
+  void PlayFootStep() override;
+  void PlayFootstepSound() override;
+  void PlayAttackSound(int32_t attackStateNumber, float attackSpeed) override;
+  void PlaySkillSound(float skillSpeed) override;
+  void PlayDieSound() override;
+
   // An announced move of this other hero (the factory routes it here).
   void OnOtherCharacterMove(const cOtherCharacterMoveEvent& e) override;
 
@@ -176,6 +205,11 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn {
   void MovementInitialize();
   void MyInitialize();
   void OtherInitialize();
+  // The listener, the skill and multi-target events, the portal trigger.
+  void AttachAudioListener();
+  void SubscribeOwnEvents();
+  void SubscribeOtherEvents();
+  void OnTriggerEnter(const engine::Ref<engine::Collider>& other) override;
   void OnChangeLeader(const cUserChangeLeaderEvent& e);
   void OnTeamSelectMode(eTeamSelectMode mode);
   void StartNamePlateRetry();
@@ -227,6 +261,13 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn {
   uint32_t _stanceLoad = 0;
 
  private:
+  // The skill animation's and sounds' state.
+  SkillRecord _curUseSkillData;
+  bool _isPlayReviveAnim = false;
+  float _lastPlayFootstepSoundSec = -1e9f;
+  float _footstepSfxDuration = 0.2f;
+  // The skill animation: its parameters, kept apart from the other kinds.
+  void PlaySkillAnimation(int64_t skillIndex, int32_t attackCount, float arenaSpeed);
   // The keyed delayed call of the trailing move send ("<id>_MOVE_TRAIL"):
   // re-arming it cancels only itself.
   std::string _moveTrailKey;

@@ -36,11 +36,7 @@ engine::Animator* AnimatorOf(PawnModel* model) { return model ? model->animator(
 
 void PlayerPawn::SetStanceData(const StanceRecord& row) {
   // The current stance's effects go, even when the new row is missing.
-  if (_stanceBasicTableRecord) {
-    if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld())
-      if (FxFactory* fx = zone->fxFactory())
-        for (int n = 1; n <= 3; ++n) fx->UnloadFx(GetBasicAttackFxName(n), false);
-  }
+  if (_stanceBasicTableRecord) UnloadStanceBasicAttackFx(_stanceBasicTableRecord->STANCE_INDEX);
   if (!row) return;
   _stanceBasicTableRecord = row;
   _basicAttackSkillIndex = row->SKILL_INDEX;
@@ -98,6 +94,7 @@ void PlayerPawn::SetStanceAnimatorController(bool isDisplay, bool isForceNoweapo
           model->SetupAnimatorController(controller);
           p->_isNoWeapon = p->_stanceIndex == 0;
           if (!p->_isNoWeapon) {
+            p->LoadStanceBasicAttackFx(p->_stanceIndex);
             DataManager* d = DataManager::inst();
             const bool fight = d && d->IsMyPawnsAnyFightMode().Value();
             p->SetIsFightMode(fight);
@@ -188,10 +185,7 @@ void PlayerPawn::PlayAnimation(eCharacterAnimation animType, int64_t skillIndex,
       flag(Consts::ANIM_PARAM_HASH_ATTACK);
       break;
     }
-    case A::SKILL:
-      // The skill in use comes with the casting.
-      MyDebug::LogError("_curUseSkillData is Null ");
-      break;
+    case A::SKILL: PlaySkillAnimation(skillIndex, attackCount, arena); break;
     case A::DEAD: trigger(Consts::ANIM_PARAM_HASH_DIE); break;
     case A::REVIVE: trigger(Consts::ANIM_PARAM_HASH_REVIVE); break;
     case A::GATHER: flag(Consts::ANIM_PARAM_HASH_GATHER); break;

@@ -146,6 +146,12 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   sPawnBackCostumeAttachInfo& BackCostumeAttachInfos() { return _backCostumeAttachInfos; }
   std::vector<WeaponEquipUnit*> Weapons() const;
   const std::vector<engine::Ref<engine::Transform>>& TmWpnEffectPoints() const { return _tmWpnEffectPoints; }
+  // Effect attach points: the bindings and the barrack motions' bindings
+  // (a barrack effect fills an empty slot with the weapon point).
+  std::vector<engine::Ref<engine::Transform>>& TmFxBindings() { return _tmFxBindings; }
+  std::vector<engine::Ref<engine::Transform>>& TmFxBindingsSelectMotion1() { return _tmFxBindingsSelectMotion1; }
+  std::vector<engine::Ref<engine::Transform>>& TmFxBindingsSelectMotion2() { return _tmFxBindingsSelectMotion2; }
+  std::vector<engine::Ref<engine::Transform>>& TmFxBindingsBarrackMotion() { return _tmFxBindingsBarrackMotion; }
   engine::Transform* TmCameraTarget() const { return _tmCameraTarget.Get(); }
   bool IsShowRenderer() const { return _isShowRenderer; }
   bool IsUseDeadFx() const { return _UseDeadFx; }

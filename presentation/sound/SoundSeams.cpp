@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "framework/BaseSoundManager.h"
 #include "presentation/sound/JukeBoxSoundManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "shell/GameMain.h"
@@ -74,6 +75,45 @@ class SoundPawnService final : public IPawnSound {
                             int32_t attackNumber) override {
     SoundManager::PlaySE_MonsterAttack(audioParent, monsterCode, attackNumber);
   }
+  void PlaySE_CommonDamageHit(engine::Transform* anchor, std::string_view resourceCode, std::string_view characterCode,
+                              std::string_view attackCode, std::string_view stanceCode) override {
+    SoundManager::PlaySE_CommonDamageHit(anchor, resourceCode, characterCode, attackCode, stanceCode);
+  }
+  void PlaySE_CharacterAttackHit(engine::Transform* anchor, std::string_view characterCode, std::string_view stanceCode,
+                                 int32_t attackAniNumber, int32_t comboCount) override {
+    SoundManager::PlaySE_CharacterAttackHit(anchor, characterCode, stanceCode, attackAniNumber, comboCount);
+  }
+  void PlaySE_CharacterSkillHit(engine::Transform* anchor, std::string_view characterCode,
+                                std::string_view skillCode) override {
+    SoundManager::PlaySE_CharacterSkillHit(anchor, characterCode, skillCode);
+  }
+  void PlaySE_CharacterAttack(engine::Transform* source, std::string_view characterCode, std::string_view stanceCode,
+                              int32_t attackState, float speed) override {
+    SoundManager::PlaySE_CharacterAttack(source, characterCode, stanceCode, attackState, speed);
+  }
+  void PlayVoice_CharacterAttackShout(engine::Transform* source, std::string_view characterCode,
+                                      int32_t attackState) override {
+    SoundManager::PlayVoice_CharacterAttackShout(source, characterCode, attackState);
+  }
+  void PlaySE_CharacterSkill(engine::Transform* source, std::string_view characterCode, std::string_view skillCode,
+                             float speed) override {
+    SoundManager::PlaySE_CharacterSkill(source, characterCode, skillCode, speed);
+  }
+  void PlayVoice_CharacterSkill(engine::Transform* source, std::string_view characterCode,
+                                std::string_view skillCode) override {
+    SoundManager::PlayVoice_CharacterSkill(source, characterCode, skillCode);
+  }
+  void PlayVoice_CharacterDeathShout(engine::Transform* source, std::string_view characterCode) override {
+    SoundManager::PlayVoice_CharacterDeathShout(source, characterCode);
+  }
+  void PlaySE_SkillSound(engine::Transform* node, std::string_view soundName, float speed) override {
+    SoundManager::PlaySE_CharacterSkill(node, soundName, speed);
+  }
+  void PlaySE_CharacterSkill_Loop(engine::Transform* node, std::string_view soundName) override {
+    SoundManager::PlaySE_CharacterSkill_Loop(node, soundName);
+  }
+  void RemoveLoopPlay(std::string_view soundName) override { SoundManager::RemoveLoopPlay(soundName); }
+  void PlaySE(std::string_view soundName) override { Arvelin::BaseSoundManager::PlaySE(std::string(soundName), false); }
 };
 
 }  // namespace

@@ -413,6 +413,11 @@ TEST_F(pawn_move, TwoChangesFiftyMillisecondsApartSendTheFirstThenTheTrailingCal
   // A delayed call of the pawn's own (an attack effect's dependant).
   int dependant = 0;
   VORN::UpdateManager::OnDelayCall(leader->gameObject(), 0.5f, [&dependant] { ++dependant; });
+  // And a real one: an attack effect whose template starts another 0.5 s in.
+  pawntest::TestFx::Deps()["FX_Attack_Owner"] = {
+      {VORN::eFxDependanceType::TOGETHER, "FX_Attack_Part", 0.5f, false, false}};
+  leader->PlayAttackFx("FX_Attack_Owner", 1.0f, 0.0f, 0.0f, VORN::eFxType::NONE, true, Vector3::zero(),
+                       engine::Quaternion::identity(), 0);
   Tick(12);
   sends.clear();
   auto move = [&](float x) {
@@ -432,6 +437,10 @@ TEST_F(pawn_move, TwoChangesFiftyMillisecondsApartSendTheFirstThenTheTrailingCal
   Tick(4);
   ASSERT_EQ(sends.size(), 2u) << "then sent by the trailing call";
   EXPECT_EQ(dependant, 1) << "the sends left the pawn's other delayed call alone";
+  bool partPlays = false;
+  for (auto* fx : engine::Object::FindObjectsOfType<pawntest::TestFx>(false))
+    partPlays = partPlays || (fx->FxName() == "FX_Attack_Part" && fx->IsRented() && fx->plays == 1);
+  EXPECT_TRUE(partPlays) << "the attack effect's delayed dependant survived the sends";
   EXPECT_FALSE(leader->IsMoving());
 }
 

@@ -16,7 +16,10 @@
 #include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "engine/physics/Colliders.h"
+#include "framework/WorldControl.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
 namespace {
@@ -138,6 +141,95 @@ TEST_F(pawn_stance, AnimationRequestsAreSetOnceAndADeadHeroStaysDead) {
   pawn->PlayAnimation(A::DEAD, 0, 0, false);
   pawn->PlayAnimation(A::REVIVE, 0, 0, false);
   EXPECT_EQ(pawn->CurAnimationType(), A::DEAD);
+}
+
+// What a hero's sounds ask of the sound manager.
+struct StanceSoundLog final : VORN::IPawnSound {
+  std::vector<std::string> played;
+  void PlaySE_CharacterAttack(engine::Transform*, std::string_view code, std::string_view stance, int32_t n,
+                              float speed) override {
+    played.push_back("attack " + std::string(code) + " " + std::string(stance) + " " + std::to_string(n) + " " +
+                     std::to_string(speed).substr(0, 4));
+  }
+  void PlayVoice_CharacterAttackShout(engine::Transform*, std::string_view code, int32_t n) override {
+    played.push_back("shout " + std::string(code) + " " + std::to_string(n));
+  }
+  void PlaySE_CharacterSkill(engine::Transform*, std::string_view code, std::string_view skill, float) override {
+    played.push_back("skill " + std::string(code) + " " + std::string(skill));
+  }
+  void PlayVoice_CharacterSkill(engine::Transform*, std::string_view code, std::string_view skill) override {
+    played.push_back("voice " + std::string(code) + " " + std::string(skill));
+  }
+  void PlayVoice_CharacterDeathShout(engine::Transform*, std::string_view code) override {
+    played.push_back("death " + std::string(code));
+  }
+};
+
+TEST_F(pawn_stance, ASkillAnimationTakesItsSlotAndItsSpeedFromTheCastTimeAndItsSoundsNeedTheSkillInUse) {
+  StanceSoundLog sound;
+  VORN::PawnServices::Set({&pawnWorld, &windows, &sound, &camera, &floating});
+  VORN::PlayerPawn* pawn = Hero(10);
+  ASSERT_NE(pawn, nullptr);
+  record->SetTotalSpeedsForTests(3.0f, 1.0f, 1.0f);
+  pawn->ApplyTableIndex(100);
+  pawn->Init({});
+  Tick(10);
+  ASSERT_EQ(pawn->PawnCode(), "Knight");
+  auto* animator = pawn->Model()->animator();
+  using A = VORN::eCharacterAnimation;
+  EXPECT_EQ(pawn->GetUseSkillAnimatorParameterNameHash(601), VORN::Consts::ANIM_PARAM_HASH_SKILL_02);
+  EXPECT_EQ(pawn->GetUseSkillAnimatorParameterNameHash(603), VORN::Consts::ANIM_PARAM_HASH_NONE) << "in no slot";
+  const float slotOne = pawn->GetAnimationLength("Skill_01_01") + pawn->GetAnimationLength("Skill_01_02") +
+                        pawn->GetAnimationLength("Skill_01_03");
+  EXPECT_GT(slotOne, 0.0f);
+  EXPECT_FLOAT_EQ(pawn->GetUseSkillAnimationLength(603), slotOne) << "no slot: the clips of slot 1";
+  // No skill in use: nothing beyond the reset, and no skill sound.
+  pawn->PlaySkillSound(1.0f);
+  pawn->PlayAnimation(A::SKILL, 601, 0, false);
+  EXPECT_FLOAT_EQ(animator->speed(), 1.0f);
+  pawn->SetCurUseSkillData(VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{601}));
+  pawn->PlayAnimation(A::SKILL, 601, 1, false);
+  const float expected = pawn->GetSkillSpeed(pawn->GetUseSkillAnimationLength(601), 1500.0f);
+  EXPECT_NE(expected, 1.0f);
+  EXPECT_FLOAT_EQ(animator->speed(), expected);
+  EXPECT_TRUE(animator->GetBool(VORN::Consts::ANIM_PARAM_HASH_FIGHT));
+  pawn->PlaySkillSound(1.0f);
+  pawn->PlayAttackSound(2, 1.5f);
+  pawn->PlayDieSound();
+  EXPECT_EQ(sound.played, (std::vector<std::string>{"skill Knight Guard", "voice Knight Guard", "attack Knight Sword 2 1.50",
+                                                    "shout Knight 2", "death Knight"}));
+}
+
+TEST_F(pawn_stance, AnUnregisteredSkillDropsItsReservationAndTheLeaderMarksTheMapPortal) {
+  VORN::PlayerPawn* pawn = Hero(10);
+  ASSERT_NE(pawn, nullptr);
+  pawn->Init({});
+  Tick(10);
+  ASSERT_TRUE(pawn->IsLeader());
+  record->ForceReservationSkill(601);
+  pawn->SetState(VORN::ePawnState::STATE_BATTLE);
+  bus->OnSkillUnregistEvent(62, 601);
+  EXPECT_TRUE(record->HasReservationUseSkill()) << "another pawn's";
+  bus->OnSkillUnregistEvent(61, 602);
+  EXPECT_TRUE(record->HasReservationUseSkill()) << "another skill keeps the reservation";
+  EXPECT_EQ(pawn->CurState(), VORN::ePawnState::STATE_IDLE);
+  pawn->SetState(VORN::ePawnState::STATE_BATTLE);
+  bus->OnSkillUnregistEvent(61, 601);
+  EXPECT_FALSE(record->HasReservationUseSkill());
+  EXPECT_EQ(pawn->CurState(), VORN::ePawnState::STATE_IDLE);
+
+  Arvelin::WorldControl::isTriggerLeader = false;
+  for (const char* name : {"GO_Other", "GO_MapPortalCollider"}) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform()->SetPosition({7, 0, 3});
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    static_cast<engine::TriggerReceiver*>(pawn)->OnTriggerEnter(engine::Ref<engine::Collider>(box));
+    const bool portal = std::string(name) == "GO_MapPortalCollider";
+    EXPECT_EQ(Arvelin::WorldControl::isTriggerLeader, portal) << name;
+    EXPECT_EQ(zone.portalPos, portal ? engine::Vector3(7, 0, 3) : engine::Vector3()) << name;
+  }
+  Arvelin::WorldControl::isTriggerLeader = false;
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // The per-frame portal check.
   void CheckPortal();
   const engine::Vector3& CurTriggerPortalPos() const { return _curTriggerPortalPos; }
-  void SetCurTriggerPortalPos(const engine::Vector3& pos) { _curTriggerPortalPos = pos; }
+  void SetCurTriggerPortalPos(const engine::Vector3& pos) override { _curTriggerPortalPos = pos; }
   // Touch picking at a screen point.
   void OnInputPicking(const engine::Vector2& screenPos);
 

@@ -42,6 +42,11 @@
 #include "pawns/kinds/PetPawn.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxFactory.h"
+#include "pawns/fx/FxEntry_Projectile.h"
+#include "pawns/fx/FxEntry_Buff.h"
+#include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxEntry_Obtain.h"
+#include <span>
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
 #include "runtime/DateTime.h"
@@ -72,6 +77,8 @@
 #include "tables/gen/cPetResourceTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 
@@ -83,9 +90,31 @@ class TestFx : public VORN::FxEntry {
 
  public:
   int plays = 0;
+  // The dependants a template lists, by effect name (set by a test).
+  static std::map<std::string, std::vector<VORN::sFxDependanceData>>& Deps() {
+    static std::map<std::string, std::vector<VORN::sFxDependanceData>> deps;
+    return deps;
+  }
+  std::span<const VORN::sFxDependanceData> GetDependences() const override {
+    auto it = Deps().find(_fxName);
+    return it == Deps().end() ? std::span<const VORN::sFxDependanceData>{} : it->second;
+  }
+  float playTime = 0.0f, distance = 0.0f;
+  std::vector<float> setup;
+  void SetPlayTime(float t) override { playTime = t; }
+  void SetDistance(float d) override { distance = d; }
+  void Setup(std::span<const float> args) override { setup.assign(args.begin(), args.end()); }
+  std::vector<int32_t> targetPawnIds;
+  void SetTargetPawnIds(std::span<const int32_t> ids) override { targetPawnIds.assign(ids.begin(), ids.end()); }
+  // Names that play until someone returns them.
+  static std::set<std::string>& Stays() {
+    static std::set<std::string> stays{"FX_Skill_Zone"};
+    return stays;
+  }
   engine::Routine OnPlay() override {
     ++plays;
-    if (auto* fx = _fx.Get()) fx->Play(true);
+    PlayParticles();
+    if (Stays().count(_fxName)) co_return;
     co_await engine::WaitForSeconds{_fx ? _fx->duration() : 0.0f};
     Return();
   }
@@ -275,6 +304,13 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
     fxReturned.emplace_back(fx);
     if (fx) fx->SetActive(false);
   }
+  engine::Vector3 portalPos;
+  void SetCurTriggerPortalPos(const engine::Vector3& pos) override { portalPos = pos; }
+  std::vector<int32_t> skillTargets;
+  void FindSkillTargetPawnIds(VORN::PlayerPawn*, const engine::Vector3&, int64_t, int64_t, bool,
+                              std::vector<int32_t>& targets) override {
+    targets = skillTargets;
+  }
   void ShowTargetIndicator(VORN::eTeamTags team, engine::Transform* finder, engine::Transform* target) override {
     log.push_back(std::string("line ") + std::to_string(static_cast<int>(team)) + (finder && target ? "" : " open"));
   }
@@ -323,8 +359,8 @@ struct FakePawnFloating final : VORN::IPawnFloating {
 };
 
 struct FakePawnWindows final : VORN::IPawnWindows {
-  std::set<std::string> open;
-  bool IsEnableWindowType(std::string_view w) override { return open.count(std::string(w)) > 0; }
+  std::set<std::string, std::less<>> open;
+  bool IsEnableWindowType(std::string_view w) override { return open.find(w) != open.end(); }
 };
 
 // The test content: the kinds' common templates ("MODEL" and "ETC" with
@@ -422,7 +458,72 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
   // Effects: one particle system of 100 particles at 10 a second for 1 s,
   // and a child system authored with none.
-  for (const char* fx : {"FX_Hit_Common_01", "FX_Mez_Stun", "FX_Hit_Sword_01", "FX_Skill_Slash", "FX_Buff_Heal"})
+  // Shots: homing at 10 a second; one that plays for the first shot only.
+  for (const auto& shot : {std::pair{"FX_Proj_Home", false}, std::pair{"FX_Proj_One", true}})
+    engine::AssetCatalogue::RegisterTemplate(shot.first, [createOne = shot.second](engine::GameObject& root) {
+      auto* ps = root.AddComponent<engine::ParticleSystem>();
+      ps->SetDuration(1.0f);
+      root.AddComponent<VORN::FxEntry_Projectile>()->SetTemplate(10.0f, createOne, 0, false, "");
+    });
+  // Effects that sit on a pawn, and shots of the other kinds, with the
+  // editor values the tests name. Each main system lasts 1 s.
+  auto kind = [](const char* name, std::function<void(engine::GameObject&)> add) {
+    engine::AssetCatalogue::RegisterTemplate(name, [add](engine::GameObject& root) {
+      auto* ps = root.AddComponent<engine::ParticleSystem>();
+      ps->SetDuration(1.0f);
+      ps->SetLoop(false);
+      add(root);
+    });
+  };
+  kind("FX_Buff_Loop", [](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Buff>()->SetTemplate(0.1f, true, false, true); });
+  kind("FX_Buff_Bar", [](engine::GameObject& r) {
+    auto* b = r.AddComponent<VORN::FxEntry_Buff>();
+    b->SetTemplate(0.0f, false, true, true);
+    b->SetFxType(VORN::eFxType::ACTIVE_BAR);
+  });
+  kind("FX_Buff_BarNoRot", [](engine::GameObject& r) {
+    auto* b = r.AddComponent<VORN::FxEntry_Buff>();
+    b->SetTemplate(0.0f, false, true, false);
+    b->SetFxType(VORN::eFxType::ACTIVE_BAR);
+  });
+  kind("FX_Effect_Event", [](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Effect_Event>()->SetTemplate(0.5f, 2.0f); });
+  kind("FX_Proj_Arc", [](engine::GameObject& r) {
+    auto* p = r.AddComponent<VORN::FxEntry_Projectile_Parabola>();
+    p->SetTemplate(5.0f, false, 2, false, "");
+    p->SetHeightAdjust(0.5f);
+  });
+  for (const auto& meteo : {std::pair{"FX_Proj_MeteoLate", 0.3f}, std::pair{"FX_Proj_MeteoEarly", -0.3f}})
+    kind(meteo.first, [delay = meteo.second](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Projectile_Meteo>()->SetDelay(delay); });
+  // Loot trails: no scatter, starting at 1 and adding 0.5 a frame.
+  kind("FX_Obtain", [](engine::GameObject& r) {
+    r.AddComponent<VORN::FxEntry_Obtain>()->SetTemplate({0, 0, 0, 0, 4.0f, 1.0f, 0.5f});
+  });
+  kind("FX_Obtain_New", [](engine::GameObject& r) {
+    std::vector<engine::Ref<engine::Transform>> trails;
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject* t = engine::GameObject::Create("Trail");
+      t->transform()->SetParent(r.transform(), false);
+      t->AddComponent<engine::TrailRenderer>();
+      trails.emplace_back(t->transform());
+    }
+    r.AddComponent<VORN::FxEntry_Obtain_New>()->SetTemplate({1.0f, 1.0f, 0.5f, 0.5f, 4.0f, 1.0f, 0.5f}, trails);
+  });
+  kind("FX_Atk_Timed", [](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Attack>(); });
+  kind("FX_Atk_HitObserve", [](engine::GameObject& r) {
+    r.AddComponent<VORN::FxEntry_Attack_Basic>()->SetTemplate(true, false, true, false, 0.0f);
+  });
+  kind("FX_Atk_Dep", [](engine::GameObject& r) {
+    auto* a = r.AddComponent<VORN::FxEntry_Attack_Dependance>();
+    a->SetDependences({{VORN::eFxDependanceType::TOGETHER, "FX_Skill_Slash", 0.0f, false, true},
+                       {VORN::eFxDependanceType::TOGETHER, "FX_Hit_Sword_01", 0.0f, false, true},
+                       {VORN::eFxDependanceType::TOGETHER, "FX_Buff_Heal", 0.0f, false, false}});
+  });
+  for (const auto& t : {std::pair{"FX_Atk_Throw", 0.5f}, std::pair{"FX_Atk_Throw0", 0.0f}})
+    kind(t.first, [sec = t.second](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Attack_Throw>()->SetTemplate(0.0f, sec); });
+  kind("FX_Atk_Install", [](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Attack_Install>()->SetSound("SND_Zone", true); });
+  for (const char* fx : {"FX_Hit_Common_01", "FX_Mez_Stun", "FX_Hit_Sword_01", "FX_Skill_Slash", "FX_Buff_Heal",
+                         "FX_Attack_Owner", "FX_Attack_Part", "FX_Buff_Knight_Guard", "FX_Skill_Zone", "FX_Slash",
+                         "FX_UI_Picking"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject& root) {
       auto* ps = root.AddComponent<engine::ParticleSystem>();
       ps->SetMaxParticles(100);
@@ -464,6 +565,8 @@ inline void LoadPawnTables() {
   TableRows(TM::skillAbilityTable(), doc["skillAbilityTable"]);
   TableRows(TM::skillAbilityValueTable(), doc["skillAbilityValueTable"]);
   TableRows(TM::systemValueTable(), doc["systemValueTable"]);
+  TableRows(TM::skillBasicTable(), doc["skillBasicTable"]);
+  TableRows(TM::skillLevelTable(), doc["skillLevelTable"]);
 }
 
 class PawnRunner : public engine::Behaviour {
@@ -534,6 +637,7 @@ class PawnField {
     engine::Log::Reset();
     VORN::TableManager::ResetForTests();
     VORN::FxFactory::ResetNameCacheForTests();
+    TestFx::Deps().clear();
     VORN::AssetManager::ResetForTests();
     VORN::AssetManager::SetServices(nullptr);
     engine::AssetCatalogue::ClearFailures();

@@ -1,0 +1,122 @@
+#include "pawns/fx/FxEntry_Obtain.h"
+
+#include <cmath>
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "engine/GameObject.h"
+#include "engine/Renderer.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/math/Random.h"
+#include "pawns/core/PawnServices.h"
+#include "shell/BaseFactory.h"
+
+namespace VORN {
+
+namespace {
+
+constexpr float kArrived = 0.25f;
+constexpr float kDegToRad = 0.017453292519943295f;
+
+engine::Vector3 ScatterPoint(const engine::Vector3& start, float r, float h) {
+  // A whole number of degrees, 0 to 359.
+  const float theta = static_cast<float>(engine::Random::Range(0, 360)) * kDegToRad;
+  return start + engine::Vector3(std::sin(theta) * r, h, std::cos(theta) * r);
+}
+
+engine::Vector3 StartOf(std::span<const float> args) {
+  if (args.size() < 3 || !std::isfinite(args[0]) || !std::isfinite(args[1]) || !std::isfinite(args[2]))
+    return engine::Vector3::zero();
+  return {args[0], args[1], args[2]};
+}
+
+}  // namespace
+
+void FxEntry_Obtain::Setup(std::span<const float> args) {
+  _startPos = StartOf(args);
+  _trailRenderer = GetComponentInChildren<engine::TrailRenderer>(true);
+}
+
+engine::Routine FxEntry_Obtain::OnPlay() {
+  if (auto* trail = _trailRenderer.Get()) trail->SetEmitting(false);
+  const float r = engine::Random::Range(_flight._minDistance, _flight._maxDistance);
+  const float h = engine::Random::Range(_flight._minHeight, _flight._maxHeight);
+  const engine::Vector3 scatter = ScatterPoint(_startPos, r, h);
+  transform()->SetPosition(_startPos);
+  PlayParticles();
+  if (auto* trail = _trailRenderer.Get()) trail->SetEmitting(true);
+  while (engine::Vector3::Distance(transform()->position(), scatter) > kArrived) {
+    transform()->SetPosition(engine::Vector3::MoveTowards(transform()->position(), scatter,
+                                                          _flight._spreadingSpeed * engine::Time::deltaTime()));
+    co_await engine::NextFrame{};
+  }
+  co_await engine::WaitForSeconds{1.0f};
+  _curSpeed = _flight._startSpeed;
+  while (true) {
+    engine::Transform* target = _target.Get();
+    if (!target || !(engine::Vector3::Distance(transform()->position(), target->position()) > kArrived) ||
+        !(_curSpeed < kSpeedCap))
+      break;
+    _curSpeed += _flight._acceleration;
+    transform()->SetPosition(
+        engine::Vector3::MoveTowards(transform()->position(), target->position(), _curSpeed * engine::Time::deltaTime()));
+    co_await engine::NextFrame{};
+  }
+  PawnServices::Sound().PlaySE("SE_UI_GET_GOODS");
+  Return(eFactoryPoolingCountType::DEFAULT);
+}
+
+void FxEntry_Obtain_New::Setup(std::span<const float> args) {
+  _startPos = StartOf(args);
+  _trailRenderers.clear();
+  for (const auto& node : _fxTrsfs)
+    if (engine::Transform* t = node.Get())
+      if (auto* trail = t->gameObject()->GetComponent<engine::TrailRenderer>()) _trailRenderers.emplace_back(trail);
+}
+
+engine::Routine FxEntry_Obtain_New::OnPlay() {
+  for (const auto& trail : _trailRenderers)
+    if (engine::TrailRenderer* t = trail.Get()) t->SetEmitting(false);
+  for (const auto& node : _fxTrsfs)
+    if (engine::Transform* t = node.Get()) t->SetPosition(_startPos);
+  const float r = engine::Random::Range(_flight._minDistance, _flight._maxDistance);
+  const float h = engine::Random::Range(_flight._minHeight, _flight._maxHeight);
+  // At most a few trails a template: the points live in the routine's frame.
+  std::array<engine::Vector3, 16> points{};
+  const size_t count = std::min(_fxTrsfs.size(), points.size());
+  for (size_t i = 0; i < count; ++i) points[i] = ScatterPoint(_startPos, r, h);
+  PlayParticles();
+  for (const auto& trail : _trailRenderers)
+    if (engine::TrailRenderer* t = trail.Get()) t->SetEmitting(true);
+  float nearest = std::numeric_limits<float>::max();
+  do {
+    for (size_t i = 0; i < count; ++i)
+      if (engine::Transform* t = _fxTrsfs[i].Get()) {
+        t->SetPosition(engine::Vector3::MoveTowards(t->position(), points[i],
+                                                    _flight._spreadingSpeed * engine::Time::deltaTime()));
+        nearest = std::min(nearest, engine::Vector3::Distance(t->position(), points[i]));
+      }
+    co_await engine::NextFrame{};
+  } while (nearest > kArrived && count > 0);
+  co_await engine::WaitForSeconds{1.0f};
+  _curSpeed = _flight._startSpeed;
+  nearest = std::numeric_limits<float>::max();
+  while (nearest > kArrived && _curSpeed < kSpeedCap) {
+    engine::Transform* target = _target.Get();
+    if (!target || count == 0) break;
+    _curSpeed += _flight._acceleration;
+    for (size_t i = 0; i < count; ++i)
+      if (engine::Transform* t = _fxTrsfs[i].Get()) {
+        t->SetPosition(
+            engine::Vector3::MoveTowards(t->position(), target->position(), _curSpeed * engine::Time::deltaTime()));
+        nearest = std::min(nearest, engine::Vector3::Distance(t->position(), target->position()));
+      }
+    co_await engine::NextFrame{};
+  }
+  PawnServices::Sound().PlaySE("SE_UI_GET_GOODS");
+  Return(eFactoryPoolingCountType::VERY_HIGH);
+}
+
+}  // namespace VORN

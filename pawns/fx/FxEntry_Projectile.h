@@ -1,0 +1,101 @@
+#pragma once
+// Shots that fly from the caster to a target and, for the user's own
+// pawns, send the cast on arrival through the caster's cast path. A shot
+// keeps its target's object and pawn id: a target object bound to another
+// pawn reads as gone.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pawns/fx/FxEntry.h"
+
+namespace VORN {
+
+class FxEntry_Projectile : public FxEntry {
+  VORN_ENGINE_TYPE(FxEntry_Projectile, FxEntry)
+
+ public:
+  bool IsCreateOne() const { return _isCreateOne; }
+  int32_t HitCount() const { return _hitCount; }
+  // Template values.
+  void SetTemplate(float speed, bool isCreateOne, int32_t hitCount, bool isOnlyTargetHit, std::string togetherFxName) {
+    _speed = speed;
+    _isCreateOne = isCreateOne;
+    _hitCount = hitCount;
+    _isOnlyTargetHit = isOnlyTargetHit;
+    _togetherFxName = std::move(togetherFxName);
+  }
+
+  engine::Routine OnPlay() override;
+  void SetPawnControl(CharacterPawn* pawn) override;
+  void SetTargetPawnControl(CharacterPawn* pawn) override;
+  void SetEffectPoint(engine::Transform* node) override { _effectPoint = node; }
+  void SetTarget(engine::Transform* node) override { _target = node; }
+  void SetupSkillData(int64_t skillIndex, const SkillBasicRecord& basic, const SkillLevelRecord& level,
+                      int16_t motionNo, int16_t attackHitCount) override;
+  using FxEntry::Return;
+  void Return(eFactoryPoolingCountType poolingCountType) override;
+  // Sends the shot's cast for its targets (own pawns only).
+  void SendPkt_CastSkill();
+
+ protected:
+  // The caster, and the target while it still carries the id it had.
+  CharacterPawn* Caster() const { return _pawn.Get(); }
+  CharacterPawn* TargetPawn() const;
+  void StopMain();
+  void PlayMain();
+
+  float _speed = 10.0f;
+  bool _isCreateOne = false;
+  int32_t _hitCount = 0;
+  bool _isOnlyTargetHit = false;
+  std::string _togetherFxName;
+  int32_t _targetPawnId = 0;
+  engine::Ref<CharacterPawn> _pawn;
+  engine::Ref<CharacterPawn> _targetPawn;
+  engine::Ref<engine::Transform> _target;
+  engine::Ref<engine::Transform> _effectPoint;
+  int64_t _castSkillIndex = 0;
+  SkillBasicRecord _skillBasicTableRecord;
+  SkillLevelRecord _skillLevelTableRecord;
+  int16_t _motionNo = 0;
+  int16_t _attackHitCount = 0;
+  std::vector<int32_t> _sendTargets;
+  std::vector<CharacterPawn*> _togetherTargets;
+};
+
+// The homing shot without the effect on arrival.
+class FxEntry_Projectile_TogetherHit : public FxEntry_Projectile {
+  VORN_ENGINE_TYPE(FxEntry_Projectile_TogetherHit, FxEntry_Projectile)
+
+ public:
+  engine::Routine OnPlay() override;
+};
+
+// An arc over the straight line, d / speed seconds long.
+class FxEntry_Projectile_Parabola : public FxEntry_Projectile {
+  VORN_ENGINE_TYPE(FxEntry_Projectile_Parabola, FxEntry_Projectile)
+
+ public:
+  void SetHeightAdjust(float v) { _heightAdjust = v; }
+  engine::Routine OnPlay() override;
+
+ protected:
+  float _heightAdjust = 0.3f;
+};
+
+// Falls on the target after the skill's fire time; a positive delay shows
+// the impact after the cast is sent, a negative one before.
+class FxEntry_Projectile_Meteo : public FxEntry_Projectile {
+  VORN_ENGINE_TYPE(FxEntry_Projectile_Meteo, FxEntry_Projectile)
+
+ public:
+  void SetDelay(float v) { _delay = v; }
+  engine::Routine OnPlay() override;
+
+ protected:
+  float _delay = 0.0f;
+};
+
+}  // namespace VORN

@@ -1,0 +1,391 @@
+// The effect kinds on the test clock: a buff's aura and what ends it, its
+// bar offset, the timed callback, the arc's landing time and the falling
+// strike's order of cast and impact.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "engine/ParticleSystem.h"
+#include "engine/Time.h"
+#include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxEntry_Buff.h"
+#include "pawns/fx/FxEntry_Obtain.h"
+#include "pawns/fx/FxEntry_Projectile.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "state/cUserPawnData.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+#include "tests/pawns/support/PawnTestSupport.h"
+
+namespace pawntest {
+namespace {
+
+using engine::Vector3;
+
+// A hero that keeps its casts and when they were sent.
+class KindsCaster : public VORN::PlayerPawn {
+  VORN_ENGINE_TYPE(KindsCaster, VORN::PlayerPawn)
+
+ public:
+  std::vector<float> sentAt;
+  std::vector<int16_t> comboUseCnts;
+  void SendPkt_CastSkill(int64_t, int64_t, int16_t, int16_t, int16_t comboUseCnt, const Vector3&,
+                         std::span<const int32_t>) override {
+    sentAt.push_back(engine::Time::time());
+    comboUseCnts.push_back(comboUseCnt);
+  }
+};
+
+class fx_kinds : public PawnTest {
+ public:
+  template <class T = VORN::FxEntry>
+  T* RentKind(const std::string& name) {
+    engine::Ref<VORN::FxEntry> got;
+    bool called = false;
+    zone.fx->RentFx(name, [&](VORN::FxEntry* e) {
+      got = e;
+      called = true;
+    });
+    for (int i = 0; i < 10 && !called; ++i) Tick();
+    if (got) got->Initialized();
+    return dynamic_cast<T*>(got.Get());
+  }
+  engine::Transform* Node(const Vector3& at) {
+    engine::GameObject* go = engine::GameObject::Create("Node");
+    go->transform()->SetPosition(at);
+    return go->transform();
+  }
+  KindsCaster* OwnCaster() {
+    auto record = std::make_shared<VORN::cUserPawnData>(9041, 41, 100, 500);
+    record->SetHpMax(1000);
+    dm->SetUserPawnData(0, record);
+    auto* pawn = RentNow<KindsCaster>(100);
+    if (pawn) pawn->InitPawn(record, nullptr);
+    return pawn;
+  }
+  VORN::PlayerPawn* Target(int32_t id, const Vector3& at) {
+    auto record = Other(id);
+    auto* pawn = RentNow<VORN::PlayerPawn>(100);
+    if (!pawn) return nullptr;
+    pawn->InitPawn(record, nullptr);
+    pawn->CachedTransform()->SetPosition(at);
+    zone.AddOtherPawn(id, pawn);
+    return pawn;
+  }
+};
+
+TEST_F(fx_kinds, ALoopingBuffEndsOnItsOwnDeleteOrItsEndTimeAndNotOnAnothersId) {
+  struct Case {
+    const char* what;
+    std::function<void(VORN::EventManager*)> raise;
+    bool ends;
+  } cases[] = {
+      {"another buff id", [](VORN::EventManager* b) { b->OnBuffDeleteEvent(31, 8, {}, 0.0f, 0); }, false},
+      {"another pawn", [](VORN::EventManager* b) { b->OnBuffDeleteEvent(32, 9, {}, 0.0f, 0); }, false},
+      {"alive again", [](VORN::EventManager* b) { b->OnCharacterDead(31, VORN::ePawnType::PLAYER, 100, false); }, false},
+      {"its delete", [](VORN::EventManager* b) { b->OnBuffDeleteEvent(31, 9, {}, 0.0f, 0); }, true},
+      {"its pawn died", [](VORN::EventManager* b) { b->OnCharacterDead(31, VORN::ePawnType::PLAYER, 100, true); }, true},
+      {"its pawn left", [](VORN::EventManager* b) { b->OnOtherCharacterDisappearEvent(31, nullptr); }, true},
+      {"the monster left", [](VORN::EventManager* b) { b->OnMonsterDisappearEvent(31, nullptr); }, true},
+  };
+  engine::Transform* node = Node({1, 2, 3});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Loop");
+    ASSERT_NE(buff, nullptr);
+    buff->SetTarget(node);
+    const float args[] = {31.0f, 9.0f, engine::Time::realtimeSinceStartup() + 100.0f};
+    buff->Setup(args);
+    buff->Play(true);
+    Tick(10);
+    EXPECT_LT(Vector3::Distance(buff->transform()->position(), node->position()), 1e-5f) << "follows its node";
+    c.raise(bus);
+    Tick();
+    EXPECT_EQ(buff->IsRented(), !c.ends);
+    buff->Return();
+  }
+  // The end time on the real-time clock, after the start delay.
+  auto* buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Loop");
+  ASSERT_NE(buff, nullptr);
+  buff->SetTarget(node);
+  const float args[] = {31.0f, 9.0f, engine::Time::realtimeSinceStartup() + 1.0f};
+  buff->Setup(args);
+  buff->Play(true);
+  Tick(55);
+  EXPECT_TRUE(buff->IsRented());
+  Tick(10);
+  EXPECT_FALSE(buff->IsRented());
+  // Already past: ends right after its start delay (0.1 s).
+  buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Loop");
+  ASSERT_NE(buff, nullptr);
+  buff->SetTarget(node);
+  const float past[] = {31.0f, 9.0f, engine::Time::realtimeSinceStartup() - 1.0f};
+  buff->Setup(past);
+  buff->Play(true);
+  Tick(4);
+  EXPECT_TRUE(buff->IsRented());
+  Tick(4);
+  EXPECT_FALSE(buff->IsRented());
+}
+
+TEST_F(fx_kinds, ABarBuffFollowsBelowTheBarWithItsRotationAndOnItWithout) {
+  engine::Transform* bar = Node({0, 3, 0});
+  for (const auto& [name, expected] : {std::pair{"FX_Buff_Bar", Vector3{0, 2.8f, 0}}, std::pair{"FX_Buff_BarNoRot", Vector3{0, 3, 0}}}) {
+    SCOPED_TRACE(name);
+    auto* buff = RentKind<VORN::FxEntry_Buff>(name);
+    ASSERT_NE(buff, nullptr);
+    buff->SetTarget(bar);
+    const float args[] = {31.0f, 9.0f, 0.0f};
+    buff->Setup(args);
+    buff->Play(true);
+    Tick(3);
+    EXPECT_LT(Vector3::Distance(buff->transform()->position(), expected), 1e-5f);
+  }
+  // A lost node ends the effect.
+  auto* buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Bar");
+  ASSERT_NE(buff, nullptr);
+  buff->SetTarget(nullptr);
+  const float args[] = {31.0f, 9.0f, 0.0f};
+  buff->Setup(args);
+  buff->Play(true);
+  Tick(2);
+  EXPECT_FALSE(buff->IsRented());
+}
+
+TEST_F(fx_kinds, ATimedCallbackFiresOnceInTheFirstFrameAtItsTime) {
+  auto* fx = RentKind<VORN::FxEntry_Effect_Event>("FX_Effect_Event");
+  ASSERT_NE(fx, nullptr);
+  std::vector<float> fired;
+  fx->RegistEvent([&fired](VORN::FxEntry*) { fired.push_back(engine::Time::time()); });
+  const float start = engine::Time::time();
+  fx->Play(true);
+  Tick(150);
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_NEAR(fired[0] - start, 0.5f, kDt + 1e-4f);
+  EXPECT_FALSE(fx->IsRented()) << "after its 2 s";
+}
+
+TEST_F(fx_kinds, AnArcLandsAfterDistanceOverSpeedAndSendsItsCastWithAHitCountOfTwo) {
+  auto* caster = OwnCaster();
+  auto* target = Target(32, {5, 0, 0});
+  ASSERT_TRUE(caster && target && target->HitTarget());
+  auto* arc = RentKind<VORN::FxEntry_Projectile_Parabola>("FX_Proj_Arc");
+  ASSERT_NE(arc, nullptr);
+  engine::Transform* start = Node(target->HitTarget()->position() - Vector3{5, 0, 0});
+  arc->SetPawnControl(caster);
+  arc->SetEffectPoint(start);
+  arc->SetTarget(target->HitTarget());
+  arc->SetTargetPawnControl(target);
+  arc->SetupSkillData(601, VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{601}),
+                      VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{601}, int64_t{1}), 1, 1);
+  arc->transform()->SetPosition(start->position());
+  const float t0 = engine::Time::time();
+  arc->Play(true);
+  float peak = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    Tick();
+    peak = std::max(peak, arc->transform()->position().y - start->position().y);
+  }
+  EXPECT_TRUE(caster->sentAt.empty());
+  EXPECT_GT(peak, 1.0f) << "an arc of height 0.5 per unit";
+  Tick(40);
+  ASSERT_EQ(caster->sentAt.size(), 1u);
+  EXPECT_NEAR(caster->sentAt[0] - t0, 1.0f, 2 * kDt) << "5 units at 5 a second";
+  EXPECT_EQ(caster->comboUseCnts[0], 2);
+  EXPECT_FALSE(arc->IsRented());
+}
+
+TEST_F(fx_kinds, AFallingStrikeSendsAtTheFireTimeAndShowsItsImpactByItsDelay) {
+  auto* caster = OwnCaster();
+  auto* target = Target(32, {2, 0, 0});
+  ASSERT_TRUE(caster && target);
+  for (const auto& [name, impact] : {std::pair{"FX_Proj_MeteoLate", 1.3f}, std::pair{"FX_Proj_MeteoEarly", 0.7f}}) {
+    SCOPED_TRACE(name);
+    caster->sentAt.clear();
+    auto* meteo = RentKind<VORN::FxEntry_Projectile_Meteo>(name);
+    ASSERT_NE(meteo, nullptr);
+    meteo->SetPawnControl(caster);
+    meteo->SetTarget(target->HitTarget());
+    meteo->SetTargetPawnControl(target);
+    meteo->SetupSkillData(601, VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{601}),
+                          VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{601}, int64_t{1}), 1, 1);
+    auto* main = meteo->GetComponent<engine::ParticleSystem>();
+    const float t0 = engine::Time::time();
+    meteo->Play(true);
+    float shownAt = -1.0f;
+    for (int i = 0; i < 90; ++i) {
+      Tick();
+      if (shownAt < 0.0f && main->isPlaying()) shownAt = engine::Time::time() - t0;
+    }
+    ASSERT_EQ(caster->sentAt.size(), 1u);
+    EXPECT_NEAR(caster->sentAt[0] - t0, 1.0f, 2 * kDt) << "the fire time";
+    EXPECT_NEAR(shownAt, impact, 2 * kDt);
+    EXPECT_LT(Vector3::Distance(meteo->transform()->position(), target->CachedTransform()->position()), 1e-5f);
+    // Returned once its particles have all lived out.
+    for (int i = 0; i < 900 && meteo->IsRented(); ++i) Tick();
+    EXPECT_FALSE(meteo->IsRented());
+  }
+}
+
+struct KindsSoundLog final : VORN::IPawnSound {
+  std::vector<std::string> played;
+  void PlaySE_CharacterSkill_Loop(engine::Transform*, std::string_view name) override {
+    played.push_back("loop " + std::string(name));
+  }
+  void RemoveLoopPlay(std::string_view name) override { played.push_back("stop " + std::string(name)); }
+  void PlaySE(std::string_view name) override { played.push_back("se " + std::string(name)); }
+};
+
+TEST_F(fx_kinds, AnAttackEffectLivesItsPlayTimeOverSpeedOrItsParticles) {
+  for (const auto& [playTime, speed, frames] : {std::tuple{1.0f, 2.0f, 30}, std::tuple{0.0f, 1.0f, 60}}) {
+    SCOPED_TRACE(playTime);
+    auto* fx = RentKind<VORN::FxEntry_Attack>("FX_Atk_Timed");
+    ASSERT_NE(fx, nullptr);
+    fx->SetFxSpeed(speed);
+    fx->SetPlayTime(playTime);
+    fx->Play(true);
+    Tick(frames - 2);
+    EXPECT_TRUE(fx->IsRented());
+    // A particle system lives out its particles after its duration.
+    for (int i = 0; i < 600 && fx->IsRented(); ++i) Tick();
+    EXPECT_FALSE(fx->IsRented());
+  }
+}
+
+TEST_F(fx_kinds, AHitObservingEffectFollowsTheWeaponUntilTheHitAndStaysAtTheImpact) {
+  auto* caster = Target(31, {0, 0, 0});
+  ASSERT_NE(caster, nullptr);
+  auto* fx = RentKind<VORN::FxEntry_Attack_Basic>("FX_Atk_HitObserve");
+  ASSERT_NE(fx, nullptr);
+  engine::Transform* weapon = Node({1, 1, 0});
+  fx->SetPawnControl(caster);
+  fx->SetEffectPoint(weapon);
+  fx->SetPlayTime(2.0f);
+  fx->Play(true);
+  Tick(2);
+  weapon->SetPosition({2, 1, 0});
+  Tick();
+  EXPECT_LT(Vector3::Distance(fx->transform()->position(), {2, 1, 0}), 1e-5f) << "follows before the hit";
+  caster->TargetHit(1);
+  weapon->SetPosition({3, 1, 0});
+  Tick(2);
+  EXPECT_LT(Vector3::Distance(fx->transform()->position(), {2, 1, 0}), 1e-5f) << "stays at the impact";
+  EXPECT_FALSE(fx->IsHitObserveLink());
+  engine::Object::Destroy(weapon->gameObject());
+  Tick(2);
+  EXPECT_FALSE(fx->IsRented()) << "its node gone";
+}
+
+TEST_F(fx_kinds, AnInteractionEventOfItsIndexPlaysBothInteractiveDependantsAndReturnsOnce) {
+  auto* caster = Target(31, {0, 0, 0});
+  ASSERT_TRUE(caster && caster->Model());
+  auto* fx = RentKind<VORN::FxEntry_Attack_Dependance>("FX_Atk_Dep");
+  ASSERT_NE(fx, nullptr);
+  int ended = 0;
+  fx->SetRegisterEndCallback([&ended] { ++ended; });
+  fx->SetPawnControl(caster);
+  fx->SetEffectPoint(Node({4, 0, 4}));  // followed: where the effect stands
+  fx->SetInteractionIndex(77);
+  fx->Play(true);
+  for (int64_t index : {int64_t{0}, int64_t{78}}) bus->OnLongArgEvent(VORN::eEventType::INTERACTION_FX, index);
+  Tick(3);
+  EXPECT_TRUE(fx->IsRented());
+  EXPECT_EQ(zone.fx->ActiveCount(), 1u);
+  bus->OnLongArgEvent(VORN::eEventType::INTERACTION_FX, 77);
+  EXPECT_FALSE(fx->IsRented());
+  EXPECT_EQ(ended, 1);
+  Tick(4);
+  std::vector<std::string> names;
+  for (auto* e : engine::Object::FindObjectsOfType<VORN::FxEntry>(false))
+    if (e->IsRented()) names.push_back(e->FxName());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"FX_Hit_Sword_01", "FX_Skill_Slash"}));
+  for (auto* e : engine::Object::FindObjectsOfType<VORN::FxEntry>(false))
+    if (e->IsRented()) EXPECT_LT(Vector3::Distance(e->transform()->position(), {4, 0, 4}), 1e-5f) << e->FxName();
+}
+
+TEST_F(fx_kinds, AThrowStopsAtItsPointAndAFlightTimeOfZeroArrivesAtOnce) {
+  engine::Transform* target = Node({10, 0, 0});
+  for (const auto& [name, frames] : {std::pair{"FX_Atk_Throw", 30}, std::pair{"FX_Atk_Throw0", 1}}) {
+    SCOPED_TRACE(name);
+    auto* fx = RentKind<VORN::FxEntry_Attack_Throw>(name);
+    ASSERT_NE(fx, nullptr);
+    fx->transform()->SetPosition({0, 0, 0});
+    fx->SetTarget(target);
+    fx->Play(true);
+    float farthest = 0.0f;
+    for (int i = 0; i < frames + 5; ++i) {
+      Tick();
+      farthest = std::max(farthest, fx->transform()->position().x);
+      EXPECT_TRUE(std::isfinite(fx->transform()->position().x));
+    }
+    EXPECT_LE(farthest, 10.0f + 1e-4f) << "never past the point";
+    EXPECT_GT(farthest, 9.8f - 1e-4f);
+  }
+}
+
+TEST_F(fx_kinds, AnInstalledEffectOutlivesItsCastersCrowdControlAndEndsWithItsSkillObject) {
+  KindsSoundLog sound;
+  VORN::PawnServices::Set({&pawnWorld, &windows, &sound, &camera, &floating});
+  auto* fx = RentKind<VORN::FxEntry_Attack_Install>("FX_Atk_Install");
+  ASSERT_NE(fx, nullptr);
+  fx->SetPawnId(70);
+  fx->SetBindingPawnId(31);
+  fx->Play(true);
+  Tick(3);
+  bus->OnRemoveFxEvent(31, false);
+  bus->OnSkillDisappearEvent(71);
+  Tick();
+  EXPECT_TRUE(fx->IsRented()) << "a knock-back, or another object";
+  bus->OnSkillDisappearEvent(70);
+  EXPECT_FALSE(fx->IsRented());
+  EXPECT_EQ(sound.played, (std::vector<std::string>{"loop SND_Zone", "stop SND_Zone"}));
+  // The owner's disappearance ends one too.
+  fx = RentKind<VORN::FxEntry_Attack_Install>("FX_Atk_Install");
+  ASSERT_NE(fx, nullptr);
+  fx->SetPawnId(72);
+  fx->SetBindingPawnId(31);
+  fx->Play(true);
+  bus->OnRemoveFxEvent(31, true);
+  EXPECT_FALSE(fx->IsRented());
+}
+
+TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
+  KindsSoundLog sound;
+  VORN::PawnServices::Set({&pawnWorld, &windows, &sound, &camera, &floating});
+  engine::Transform* leader = Node({500, 0, 0});
+  struct Case {
+    const char* name;
+    float cap;
+  } cases[] = {{"FX_Obtain", VORN::FxEntry_Obtain::kSpeedCap}, {"FX_Obtain_New", VORN::FxEntry_Obtain_New::kSpeedCap}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sound.played.clear();
+    auto* fx = RentKind(c.name);
+    ASSERT_NE(fx, nullptr);
+    const float start[] = {1, 0, 1};
+    fx->Setup(start);
+    fx->SetTarget(leader);
+    fx->Play(true);
+    // The scatter (none, or 1 unit at 4/s), the 1 s pause, then 0.5 a frame
+    // from 1 up to the cap.
+    Tick(60);
+    EXPECT_TRUE(fx->IsRented());
+    for (int i = 0; i < 200 && fx->IsRented(); ++i) Tick();
+    EXPECT_FALSE(fx->IsRented());
+    const float speed = std::string(c.name) == "FX_Obtain" ? dynamic_cast<VORN::FxEntry_Obtain*>(fx)->CurSpeed()
+                                                           : dynamic_cast<VORN::FxEntry_Obtain_New*>(fx)->CurSpeed();
+    EXPECT_GE(speed, c.cap);
+    EXPECT_LT(speed, c.cap + 0.5f + 1e-4f);
+    EXPECT_EQ(sound.played, std::vector<std::string>{"se SE_UI_GET_GOODS"});
+  }
+}
+
+}  // namespace
+}  // namespace pawntest
