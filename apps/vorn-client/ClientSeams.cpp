@@ -305,6 +305,8 @@ void InstallClientSeams() {
   VORN::RegisterIndicatorAssets();
   // The task types the pawns' tree assets are made of.
   VORN::RegisterPawnBehaviourTasks();
+  // The six pawn trees, listed in the catalogue for the pawn factory's load.
+  VORN::RegisterPawnBehaviourTrees();
   // The input manager asks the window manager for its windows and the zone
   // world for its instance state; the field HUD registers its own answer.
   VORN::InputServices input = VORN::InputServices::Registered();

@@ -29,6 +29,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/TextAsset.h"
+#include "engine/behavior/ExternalBehavior.h"
 #include "engine/math/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "messages/common/FieldRecords_records.h"
@@ -36,6 +37,7 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/SecurityPlayerPrefs.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/behaviour/PawnTasks.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/factory/PawnFormation.h"
 #include "pawns/kinds/PawnKinds.h"
@@ -90,6 +92,43 @@ class TestFx : public VORN::FxEntry {
     Return();
   }
 };
+
+// A tree asset as indented lines: each node's type, its abort kind, and
+// the fields it sets other than the two variable bindings.
+inline std::string TreeOutline(const engine::behavior::ExternalBehavior& tree) {
+  std::string out;
+  const auto& nodes = tree.nodes();
+  for (const auto& n : nodes) {
+    out += std::string(static_cast<size_t>(n.depth - 1) * 2, ' ') + n.type->name;
+    if (n.abort != engine::behavior::AbortType::None) out += std::string(" abort=") + engine::behavior::AbortTypeName(n.abort);
+    for (int f = n.firstField; f < n.firstField + n.fieldCount; ++f) {
+      const auto& a = tree.assignments()[static_cast<size_t>(f)];
+      using K = engine::behavior::FieldKind;
+      if (a.field->kind == K::Variable) continue;
+      out += " " + a.field->name + "=";
+      switch (a.field->kind) {
+        case K::Bool: out += a.value.b ? "true" : "false"; break;
+        case K::Float: {
+          std::ostringstream v;
+          v << a.value.d;
+          out += v.str();
+          break;
+        }
+        case K::String: out += a.value.s; break;
+        case K::Enum: {
+          std::string name = std::to_string(a.value.i);
+          for (const auto& [e, v] : a.field->enumerators)
+            if (v == a.value.i) name = e;
+          out += name;
+          break;
+        }
+        default: out += std::to_string(a.value.i); break;
+      }
+    }
+    out += "\n";
+  }
+  return out;
+}
 
 inline std::string ReadFixture(const std::string& relative) {
   std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/pawns/" + relative, std::ios::binary);
@@ -501,6 +540,10 @@ class PawnField {
     auto* assets = am->AddComponent<VORN::AssetManager>();
     assets->StartRoutine(assets->Initialize());
     RegisterPawnContent(controllers);
+    if (withTrees) {
+      VORN::RegisterPawnBehaviourTasks();
+      VORN::RegisterPawnBehaviourTrees();
+    }
     LoadPawnTables();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     VORN::PawnServices::Set({&pawnWorld, &windows, nullptr, &camera, &floating});
@@ -610,6 +653,8 @@ class PawnField {
 
   static constexpr uint64_t kOwnFamily = 77;
   int latency = 2;
+  // The client's six trees, as the boot lists them, run on the pawns.
+  bool withTrees = true;
   VORN::EventManager* bus = nullptr;
   engine::GameObject* main = nullptr;
   VORN::DataManager* dm = nullptr;
