@@ -1,4 +1,5 @@
 #include "pawns/behaviour/PawnTasks.h"
+#include "pawns/behaviour/UserTasks.h"
 
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
@@ -318,6 +319,7 @@ void RegisterPawnBehaviourTasks() {
   VORN_PAWN_TASK(User_Behavior_IsLeaderMovable)
   VORN_PAWN_TASK(User_Behavior_IsTreeLock)
 #undef VORN_PAWN_TASK
+  RegisterUserBehaviourTasks();
 }
 
 }  // namespace VORN

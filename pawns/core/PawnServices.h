@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "pawns/core/PawnTypes.h"
@@ -24,6 +25,10 @@ class Sprite;
 
 namespace VORN {
 
+namespace tbl {
+struct cSkillBasicTable_Record;
+struct cSkillLevelTable_Record;
+}  // namespace tbl
 enum class eTeamSelectMode : int32_t;
 enum class eQuestType : int32_t;
 namespace NetPacket {
@@ -131,6 +136,40 @@ class IPawnZoneWorld {
   // factory's); without a zone world nothing is drawn.
   virtual void ShowTargetIndicator(eTeamTags /*finderTeam*/, engine::Transform* /*finder*/,
                                    engine::Transform* /*target*/) {}
+
+  // The own party's battle questions: the target chain, the skill's target
+  // search, the hunt range and the team's targets (ZoneWorld). Without a
+  // zone that answers, nobody is found and nothing is out of range.
+  using SkillRow = std::shared_ptr<tbl::cSkillBasicTable_Record>;
+  using SkillLevelRow = std::shared_ptr<tbl::cSkillLevelTable_Record>;
+  virtual CharacterPawn* TryGetTarget(PlayerPawn* /*pawn*/, const SkillRow& /*skill*/,
+                                      const SkillLevelRow& /*level*/) {
+    return nullptr;
+  }
+  virtual std::vector<int32_t> FindSkillTargetPawnIds(CharacterPawn* /*caster*/, const engine::Vector3& /*pos*/,
+                                                      const SkillRow& /*skill*/, const SkillLevelRow& /*level*/,
+                                                      bool /*isBackAttack*/) {
+    return {};
+  }
+  virtual bool IsOutAutoHuntRange(CharacterPawn* /*pawn*/, CharacterPawn* /*target*/, float /*range*/) {
+    return false;
+  }
+  virtual bool IsTeamTarget(PlayerPawn* /*pawn*/) { return false; }
+  virtual bool HasTeamTarget(int32_t /*pawnId*/) { return false; }
+  virtual bool HasAttackingTarget() { return false; }
+  virtual bool HasHitMeTargetPawn() { return false; }
+  virtual void SetupHitMePawnId(int32_t /*pawnId*/, int32_t /*attackerId*/) {}
+  // True while the hero returns to the hunt start; with auto hunting on and
+  // the hero out of the hunt range it starts the return.
+  virtual bool IsReturnHuntStartPos(PlayerPawn* /*pawn*/) { return false; }
+  virtual bool IsUserFollowerGether() { return false; }
+  virtual engine::Vector3 AutoHuntRangeStartPositon() { return {}; }
+  virtual bool IsReturnStartPos() { return false; }
+  virtual void SetIsReturnStartPos(bool /*returning*/) {}
+  // Off the map and back to the factory (the camera's group refreshed).
+  virtual void DisappearMyPawn(PlayerPawn* /*pawn*/) {}
+  virtual void ShowSkillIndicator(int32_t /*pawnId*/, engine::Transform* /*node*/, const engine::Vector3& /*pos*/,
+                                  const SkillLevelRow& /*level*/, float /*delay*/, int32_t /*team*/) {}
 };
 
 // WorldManager: the open world when it is a zone world.
@@ -139,6 +178,10 @@ class IPawnWorld {
   virtual ~IPawnWorld() = default;
   virtual IPawnZoneWorld* curZoneWorld() { return nullptr; }
   virtual void StopAutoMove() {}
+  // An auto-move drives the leader; resuming a stored auto-move destination
+  // answers whether one was stored.
+  virtual bool IsAutoMoveTrigger() { return false; }
+  virtual bool SetLastAutoMove() { return false; }
 };
 
 // UIManager.

@@ -446,6 +446,8 @@ void PlayerPawn::OnDestroy() {
 void PlayerPawn::ResetPawn() {
   CharacterPawn::ResetPawn();
   if (!_moveTrailKey.empty()) UpdateManager::CancelDelayCall(_moveTrailKey);
+  if (!_treeLockKey.empty()) UpdateManager::CancelDelayCall(_treeLockKey);
+  _castEchoPending = false;
   _createFloating.Dispose();
   _createFloating = {};
   _farAwayCheck.Dispose();

@@ -14,6 +14,7 @@
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/AssetManager.h"
+#include "runtime/Format.h"
 #include "shell/Consts.h"
 #include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
@@ -21,6 +22,7 @@
 #include "state/cCharacterData.h"
 #include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cSkillBasicTable.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
@@ -97,6 +99,7 @@ void PlayerPawn::SetStanceAnimatorController(bool isDisplay, bool isForceNoweapo
           }
           model->SetupAnimatorController(controller);
           p->_isNoWeapon = p->_stanceIndex == 0;
+          p->ObservableStateMachine(p->_stanceIndex, p->_isNoWeapon);
           if (!p->_isNoWeapon) {
             DataManager* d = DataManager::inst();
             const bool fight = d && d->IsMyPawnsAnyFightMode().Value();
@@ -188,10 +191,23 @@ void PlayerPawn::PlayAnimation(eCharacterAnimation animType, int64_t skillIndex,
       flag(Consts::ANIM_PARAM_HASH_ATTACK);
       break;
     }
-    case A::SKILL:
-      // The skill in use comes with the casting.
-      MyDebug::LogError("_curUseSkillData is Null ");
+    case A::SKILL: {
+      if (!_curUseSkillData) {
+        MyDebug::LogError("_curUseSkillData is Null ");
+        break;
+      }
+      _isBattleAnimationEnd = false;
+      const int32_t slot = SkillSlot(skillIndex);
+      float length = 0.0f;
+      for (const char* part : {"_01", "_02", "_03"})
+        length += GetAnimationLength(runtime::Format("Skill_{0:00}", {slot == 0 ? 1 : slot}) + part);
+      animator->SetSpeed(GetSkillSpeed(length, static_cast<float>(_curUseSkillData->CASTING_TIME)) * arena);
+      flag(Consts::ANIM_PARAM_HASH_FIGHT);
+      model->SetAnimatorParameterBool(engine::Animator::StringToHash(
+                                          slot == 0 ? std::string("None") : runtime::Format("Skill_{0:00}", {slot})),
+                                      true);
       break;
+    }
     case A::DEAD: trigger(Consts::ANIM_PARAM_HASH_DIE); break;
     case A::REVIVE: trigger(Consts::ANIM_PARAM_HASH_REVIVE); break;
     case A::GATHER: flag(Consts::ANIM_PARAM_HASH_GATHER); break;
@@ -211,6 +227,15 @@ void PlayerPawn::PlayAnimation(eCharacterAnimation animType, int64_t skillIndex,
     case A::NO: trigger(Consts::ANIM_PARAM_HASH_NO); break;
     case A::NONE: break;
   }
+}
+
+int32_t PlayerPawn::SkillSlot(int64_t skillIndex) const {
+  const auto& row = _stanceBasicTableRecord;
+  if (!row || skillIndex == 0) return 0;
+  const int64_t slots[] = {row->SKILL_INDEX_01, row->SKILL_INDEX_02, row->SKILL_INDEX_03, row->SKILL_INDEX_04};
+  for (int32_t i = 0; i < 4; ++i)
+    if (slots[i] == skillIndex) return i + 1;
+  return 0;
 }
 
 void PlayerPawn::InitAnimatorParameter() {

@@ -540,10 +540,11 @@ class PawnField {
     auto* assets = am->AddComponent<VORN::AssetManager>();
     assets->StartRoutine(assets->Initialize());
     RegisterPawnContent(controllers);
-    if (withTrees) {
-      VORN::RegisterPawnBehaviourTasks();
-      VORN::RegisterPawnBehaviourTrees();
-    }
+    VORN::RegisterPawnBehaviourTasks();
+    VORN::RegisterPawnBehaviourTrees();
+    if (!withTrees)
+      for (const char* name : VORN::PawnFactory::kBehaviorTreeAssets)
+        engine::AssetCatalogue::RegisterText(name, R"({"root": {"type": "VORN_Behavior_Success"}})");
     LoadPawnTables();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     VORN::PawnServices::Set({&pawnWorld, &windows, nullptr, &camera, &floating});
@@ -653,7 +654,8 @@ class PawnField {
 
   static constexpr uint64_t kOwnFamily = 77;
   int latency = 2;
-  // The client's six trees, as the boot lists them, run on the pawns.
+  // The client's six trees, as the boot lists them, run on the pawns;
+  // without, every tree is one node that does nothing.
   bool withTrees = true;
   VORN::EventManager* bus = nullptr;
   engine::GameObject* main = nullptr;
