@@ -171,6 +171,8 @@ bool PlayerPawn::IsAttackable(CharacterPawn* target, float range, bool isWallChe
   const engine::Vector3 direction = (to + up) - (from + up);
   if (direction.sqrMagnitude() < 1e-10f) return true;
   engine::RaycastHit hit;
+  // The bodies where they stand this frame (pawns move their transforms).
+  engine::Physics::SyncTransforms();
   if (!engine::Physics::Raycast(from + up, direction.normalized(), hit)) return false;
   engine::GameObject* go = hit.collider.Get();
   if (!go) return false;

@@ -23,7 +23,9 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Log.h"
+#include "engine/physics/Colliders.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/ParticleSystem.h"
@@ -320,6 +322,24 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
 
   // The client state's side.
   std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return stateViews; }
+  // The battle questions, scripted: the chain's target, the skill search's
+  // ids, whether a target is attacking, and the warnings asked for.
+  int32_t chainTargetId = 0;
+  std::vector<int32_t> skillTargetIds;
+  bool attackingTarget = false;
+  std::vector<std::string> indicators;
+  VORN::CharacterPawn* TryGetTarget(VORN::PlayerPawn*, const SkillRow&, const SkillLevelRow&) override {
+    return chainTargetId ? FindPawn(chainTargetId) : nullptr;
+  }
+  std::vector<int32_t> FindSkillTargetPawnIds(VORN::CharacterPawn*, const engine::Vector3&, const SkillRow&,
+                                              const SkillLevelRow&, bool) override {
+    return skillTargetIds;
+  }
+  bool HasAttackingTarget() override { return attackingTarget; }
+  void ShowSkillIndicator(int32_t pawnId, engine::Transform*, const engine::Vector3&, const SkillLevelRow&, float delay,
+                          int32_t team) override {
+    indicators.push_back(std::to_string(pawnId) + " " + std::to_string(delay).substr(0, 4) + " " + std::to_string(team));
+  }
   void SetEquipBackCostume(uint64_t) override {}
   bool HasPawn(int32_t id) override { return FindPawn(id) != nullptr; }
 
@@ -399,7 +419,16 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
 
   for (const char* base : {"PC_CommonBase_00", "MON_CommonBase_00", "MATE_CommonBase_00", "NPC_CommonBase_00",
                            "PET_CommonBase_00"}) {
-    engine::AssetCatalogue::RegisterTemplate(base, [](engine::GameObject& root) {
+    // Heroes and monsters stand on their layers with a body the wall check hits.
+    const char* bodyLayer = base[0] == 'P' && base[1] == 'C' ? "Character" : base[0] == 'M' ? "Monster" : nullptr;
+    engine::AssetCatalogue::RegisterTemplate(base, [bodyLayer](engine::GameObject& root) {
+      if (bodyLayer) {
+        root.SetLayer(engine::LayerMask::NameToLayer(bodyLayer));
+        auto* body = root.AddComponent<engine::CapsuleCollider>();
+        body->SetCenter({0.0f, 1.0f, 0.0f});
+        body->SetRadius(0.4f);
+        body->SetHeight(2.0f);
+      }
       engine::GameObject::Create("MODEL")->transform()->SetParent(root.transform(), false);
       engine::GameObject* etc = engine::GameObject::Create("ETC");
       etc->transform()->SetParent(root.transform(), false);
