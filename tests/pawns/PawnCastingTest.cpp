@@ -328,3 +328,202 @@ TEST_F(pawn_cast, TheSkillCoolDownFollowsTheRateAndTheArenaTakesOneSecond) {
 }
 
 }  // namespace
+
+// ---- The same hero against a game server on loopback.
+
+#include "messages/c2s/Skill_records.h"
+#include "messages/common/Codec.h"
+#include "net/tcp/NetworkManager.h"
+#include "state/NetPushState.h"
+#include "state/cTargetData.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace {
+
+using namespace VORN::NetPacket::C2S;
+
+// The game server's side of a cast: the casting notice comes back as the
+// cast under way, a hit request is answered with its victims.
+class pawn_cast_loopback : public pawn_cast {
+ public:
+  void SetUp() override {
+    pawn_cast::SetUp();
+    Arvelin::EncryptKeyTable::SetShared(nettest::TestTable());
+    VORN::NetworkManager::ResetInstance();
+    VORN::RegisterNetPushState();
+    nm = &VORN::NetworkManager::inst();
+    driver = engine::GameObject::Create("GameMain")->AddComponent<nettest::Driver>();
+    nm->Initialize(nullptr, driver);
+    engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { VORN::NetworkManager::inst().Pump(); });
+    server.SetResponder([](vorn::test::FrameServer& s, const vorn::test::ServerFrame& f) {
+      if (f.pid == 301) {
+        auto sent = VORN::NetPacket::Decode<sNetSend_NtfyCastingSkill>(f.payload);
+        sNetRecv_NtfyCastingSkillT echo;
+        if (sent) echo.CastingSkillInfo = sent->CastingSkillInfo;
+        s.Send(302, VORN::NetPacket::EncodeToVector(echo));
+      }
+      if (f.pid == 300) {
+        auto sent = VORN::NetPacket::Decode<sNetSend_CastSkill>(f.payload);
+        sNetRecv_NtfyCastSkillT victims;
+        victims.Info = std::make_shared<VORN::NetPacket::sNetCastSkillInfoT>();
+        if (sent) {
+          victims.Info->CastActorId = sent->CastActorId;
+          victims.Info->ComboNo = sent->ComboNo;
+          victims.Info->ComboUseCnt = sent->ComboUseCnt;
+          victims.Info->MotionNo = sent->MotionNo;
+          for (int32_t id : sent->TargetActorIdList.Items()) {
+            auto t = std::make_shared<VORN::NetPacket::sNetTargetInfoT>();
+            t->ActorId = id;
+            t->Hp = 250;
+            t->MaxHp = 1000;
+            t->Damage = 50;
+            victims.Info->TargetActerList.push_back(t);
+          }
+        }
+        s.Send(301, VORN::NetPacket::EncodeToVector(victims));
+      }
+    });
+    bool done = false, ok = false;
+    nm->Connect(VORN::eNetServerType::GAME, "127.0.0.1", server.port(), [&](bool r) {
+      done = true;
+      ok = r;
+    });
+    ASSERT_TRUE(nettest::PumpUntil([&] { return done; }, kDt) && ok && server.WaitForClient());
+    // The field world routes the cast under way to its caster.
+    castings = VORN::EventManager::OnEventAsObservable<VORN::cBattleCastingSkillEvent>(
+                   VORN::eEventType::BATTLE_CASTING_SKILL)
+                   .Subscribe([this](const std::shared_ptr<VORN::cBattleCastingSkillEvent>& e) {
+                     echoes.push_back(engine::Time::time());
+                     if (auto* p = zone.UserPawn(0); p && e && e->_castPawnId == p->PawnId()) p->PlayBattleCastingSkill(*e);
+                   });
+    victims = VORN::EventManager::OnEventAsObservable<VORN::cBattleVictimEvent>(VORN::eEventType::BATTLE_VICTIM)
+                  .Subscribe([this](const std::shared_ptr<VORN::cBattleVictimEvent>& e) {
+                    if (e && e->_targetData) victimIds.push_back(e->_targetData->ActorId());
+                  });
+  }
+  void TearDown() override {
+    castings.Dispose();
+    victims.Dispose();
+    VORN::NetworkManager::ResetInstance();
+    Arvelin::EncryptKeyTable::ResetShared();
+    pawn_cast::TearDown();
+  }
+  // Frames the peer received with this id, in order.
+  std::vector<vorn::test::ServerFrame> Sent(uint16_t pid) {
+    std::vector<vorn::test::ServerFrame> out;
+    for (const auto& f : server.Frames())
+      if (f.pid == pid) out.push_back(f);
+    return out;
+  }
+  template <class Done>
+  bool Until(Done done, int frames = 600) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+  vorn::test::FrameServer server;
+  VORN::NetworkManager* nm = nullptr;
+  nettest::Driver* driver = nullptr;
+  rx::Disposable castings, victims;
+  std::vector<float> echoes;
+  std::vector<int32_t> victimIds;
+};
+
+TEST_F(pawn_cast_loopback, TheCastingNoticeIsEchoedAndTheHitRequestCarriesTheTargetAtTheHitPoint) {
+  PlayerPawn* hero = Hero({2, 0, 2});
+  VORN::MonsterPawn* slime = Slime(40, {2, 0, 9});
+  ASSERT_TRUE(hero && slime);
+  ASSERT_TRUE(nm->isConnectToGameServer());
+  zone.chainTargetId = 40;
+  zone.attackingTarget = true;
+  dm->UserAutoHunting().SetValue(true);
+
+  float enteredAt = -1.0f, hitAt = -1.0f;
+  ASSERT_TRUE(Until([&] {
+    if (enteredAt < 0.0f && hero->IsPlayingBasicAttackAnimation()) enteredAt = engine::Time::time();
+    if (enteredAt >= 0.0f && hitAt < 0.0f && hero->AtkAnimComboNo() == 2) hitAt = engine::Time::time();
+    return hitAt >= 0.0f && !Sent(300).empty();
+  }));
+  EXPECT_TRUE(VORN::LocalSkillCaster::RecordedCasts().empty()) << "a game server: nothing local";
+
+  const auto notices = Sent(301);
+  ASSERT_EQ(notices.size(), 1u);
+  auto notice = VORN::NetPacket::Decode<sNetSend_NtfyCastingSkill>(notices[0].payload);
+  ASSERT_TRUE(notice && notice->CastingSkillInfo && notice->CastingSkillInfo->StartPos);
+  const auto& info = *notice->CastingSkillInfo;
+  EXPECT_EQ(info.SkillIdx, kBasic);
+  EXPECT_EQ(info.SkillLevel, 1);
+  EXPECT_EQ(info.CastActorId, 61);
+  EXPECT_EQ(info.MotionNo, 1);
+  EXPECT_EQ(info.ComboNo, 1);
+  EXPECT_EQ(info.ComboUseCnt, 1);
+  EXPECT_EQ(info.TargetActorId, 40);
+  EXPECT_EQ(info.CharUid, 9061u);
+  EXPECT_EQ(info.TableIdx, hero->TableIndex());
+  EXPECT_NEAR(info.EndPos->Z, 9.0f, 1e-3f) << "an enemy skill ends at the target";
+  EXPECT_NEAR(info.StartPos->X, 2.0f, 0.05f);
+  ASSERT_FALSE(echoes.empty());
+
+  const auto hits = Sent(300);
+  ASSERT_EQ(hits.size(), 1u);
+  auto hit = VORN::NetPacket::Decode<sNetSend_CastSkill>(hits[0].payload);
+  ASSERT_TRUE(hit && hit->CastSkillPos);
+  EXPECT_EQ(hit->CastActorId, 61);
+  EXPECT_EQ(hit->SkillIdx, kBasic);
+  EXPECT_EQ(hit->ComboNo, 1);
+  EXPECT_EQ(hit->ComboUseCnt, 1);
+  EXPECT_EQ(hit->MotionNo, 1);
+  EXPECT_EQ(hit->TargetActorIdList.Items(), (std::vector<int32_t>{40}));
+  EXPECT_NEAR(hit->CastSkillPos->Z, 9.0f, 1e-3f);
+  // Virtual times: the echo turns the hero (0.2 s), the clip's hit at 0.3 s.
+  EXPECT_GE(enteredAt - echoes.front(), 0.2f - 1.5f / 60.0f);
+  EXPECT_NEAR(hitAt - enteredAt, 0.3f, 1.5f / 60.0f);
+  // The victim push reaches the client state.
+  ASSERT_TRUE(Until([&] { return !victimIds.empty(); }));
+  EXPECT_EQ(victimIds.front(), 40);
+}
+
+TEST_F(pawn_cast_loopback, AComboOverflowSplitsAndAStaleBasicIndexIsReplacedByTheStances) {
+  PlayerPawn* hero = Hero({2, 0, 2});
+  ASSERT_NE(hero, nullptr);
+  hero->BehaviorTree()->DisableBehavior();
+  const std::vector<int32_t> ids{40, 41};
+  // Max 4, combo 3, uses 2: (3, 1) then (4, 1); the next combo is 4.
+  hero->SendPkt_CastSkill(kSkill, 1, 1, 3, 2, {1, 0, 2}, ids);
+  EXPECT_EQ(hero->AtkAnimComboNo(), 4);
+  // Uses 2 within the max: one request.
+  hero->SendPkt_CastSkill(kSkill, 1, 1, 1, 2, {1, 0, 2}, ids);
+  EXPECT_EQ(hero->AtkAnimComboNo(), 3);
+  // A basic attack under another index goes as the stance's.
+  pawntest::TableRows(VORN::TableManager::skillBasicTable(), nlohmann::json::parse(R"([
+      {"SKILL_INDEX": 7001, "SKILL_ATTACK_TYPE": "NORMAL"}, {"SKILL_INDEX": 7002, "SKILL_ATTACK_TYPE": "SKILL",
+       "COMBO_MAX_COUNT": 4}, {"SKILL_INDEX": 7009, "SKILL_ATTACK_TYPE": "NORMAL"}])"));
+  hero->SendPkt_CastSkill(7009, 1, 1, 1, 1, {1, 0, 2}, ids);
+  EXPECT_EQ(hero->BasicAttackSkillIndex(), kBasic);
+  // No target, nothing sent.
+  hero->SendPkt_CastSkill(kSkill, 1, 1, 1, 1, {1, 0, 2}, {});
+  ASSERT_TRUE(Until([&] { return Sent(300).size() >= 4; }));
+  Tick(5);
+  struct Row {
+    int64_t skill;
+    int16_t combo, uses;
+  };
+  const Row expected[] = {{kSkill, 3, 1}, {kSkill, 4, 1}, {kSkill, 1, 2}, {kBasic, 1, 1}};
+  const auto hits = Sent(300);
+  ASSERT_EQ(hits.size(), 4u);
+  for (size_t i = 0; i < hits.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto h = VORN::NetPacket::Decode<sNetSend_CastSkill>(hits[i].payload);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->SkillIdx, expected[i].skill);
+    EXPECT_EQ(h->ComboNo, expected[i].combo);
+    EXPECT_EQ(h->ComboUseCnt, expected[i].uses);
+    EXPECT_EQ(h->TargetActorIdList.Items(), ids);
+  }
+}
+
+}  // namespace
