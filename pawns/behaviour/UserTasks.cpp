@@ -180,7 +180,7 @@ TaskStatus User_Behavior_SearchHuntRange::OnUpdate() {
   PlayerPawn* hero = _playerPawn.Get();
   IPawnZoneWorld* zone = Zone();
   if (!hero || !zone || !IsLeaderPawnId(hero) || !DM()) return S::Failure;
-  const engine::Vector3 start = zone->AutoHuntRangeStartPositon();
+  const engine::Vector3 start = zone->AutoHuntRangeStartPosition();
   const float limit = DM()->OptionData().AutoHuntLimitDistance();
   if (start.sqrMagnitude() < 1e-10f || limit == 0.0f) return S::Failure;
   const float d = engine::Vector3::Distance(start, hero->CachedTransform()->position());

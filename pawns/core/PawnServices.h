@@ -162,12 +162,15 @@ class IPawnZoneWorld {
   // True while the hero returns to the hunt start; with auto hunting on and
   // the hero out of the hunt range it starts the return.
   virtual bool IsReturnHuntStartPos(PlayerPawn* /*pawn*/) { return false; }
-  virtual bool IsUserFollowerGether() { return false; }
-  virtual engine::Vector3 AutoHuntRangeStartPositon() { return {}; }
-  virtual bool IsReturnStartPos() { return false; }
+  virtual bool IsUserFollowerGether() const { return false; }
+  virtual const engine::Vector3& AutoHuntRangeStartPosition() const {
+    static const engine::Vector3 none;
+    return none;
+  }
+  virtual bool IsReturnStartPos() const { return false; }
   virtual void SetIsReturnStartPos(bool /*returning*/) {}
   // Off the map and back to the factory (the camera's group refreshed).
-  virtual void DisappearMyPawn(PlayerPawn* /*pawn*/) {}
+  virtual void DisappearMyPawn(BasePawn* /*pawn*/) {}
   virtual void ShowSkillIndicator(int32_t /*pawnId*/, engine::Transform* /*node*/, const engine::Vector3& /*pos*/,
                                   const SkillLevelRow& /*level*/, float /*delay*/, int32_t /*team*/) {}
 };

@@ -527,3 +527,109 @@ TEST_F(pawn_cast_loopback, AComboOverflowSplitsAndAStaleBasicIndexIsReplacedByTh
 }
 
 }  // namespace
+
+// ---- The own party's tasks on their own, each as a one-task tree.
+
+namespace {
+
+class pawn_user_tasks : public pawn_cast {
+ public:
+  // Runs `task` once on the hero (a tree of that task alone).
+  void RunTask(PlayerPawn* hero, const std::string& task) {
+    const std::string json = R"({"variables": [{"name": "_pawn", "type": "SharePawnControl"},
+                                                {"name": "_data", "type": "ShareBaseData"}],
+        "root": {"type": ")" + task + R"(", "fields": {"_pawn": {"var": "_pawn"}, "_data": {"var": "_data"}}}})";
+    std::string error;
+    auto tree = engine::behavior::ExternalBehavior::Parse(task, json, &error);
+    ASSERT_TRUE(tree) << error;
+    auto* bt = hero->BehaviorTree();
+    bt->SetExternalBehavior(tree);
+    bt->EnableBehavior();
+    Tick();
+    bt->DisableBehavior();
+  }
+  PlayerPawn* Follower(const Vector3& at) {
+    auto r = std::make_shared<VORN::cUserPawnData>(9062, 62, 100, 500);
+    r->SetHpMax(1000);
+    r->SetPosition(at);
+    dm->SetUserPawnData(1, r);
+    auto* pawn = RentNow<PlayerPawn>(100);
+    if (!pawn) return nullptr;
+    zone.SetUserPawn(1, pawn);
+    pawn->InitPawn(r, nullptr);
+    pawn->BehaviorTree()->DisableBehavior();
+    return pawn;
+  }
+};
+
+TEST_F(pawn_user_tasks, APadMovesTheLeaderOutOfIdleButNotAFollower) {
+  PlayerPawn* leader = Hero({2, 0, 2});
+  PlayerPawn* follower = Follower({4, 0, 2});
+  ASSERT_TRUE(leader && follower);
+  leader->BehaviorTree()->DisableBehavior();
+  for (PlayerPawn* p : {leader, follower}) {
+    p->SetState(ePawnState::STATE_IDLE);
+    p->SetIsInputMoving(true);
+    RunTask(p, "User_Behavior_Idle");
+  }
+  EXPECT_EQ(leader->CurState(), ePawnState::STATE_MOVE);
+  EXPECT_EQ(follower->CurState(), ePawnState::STATE_IDLE);
+  // With a target in sight and auto hunting, idle turns to battle.
+  follower->SetIsInputMoving(false);
+  zone.attackingTarget = true;
+  dm->UserAutoHunting().SetValue(true);
+  RunTask(follower, "User_Behavior_Idle");
+  EXPECT_EQ(follower->CurState(), ePawnState::STATE_BATTLE);
+}
+
+TEST_F(pawn_user_tasks, TheHoldingModesReturnToTheSavedPointAndStopWithinAFifth) {
+  PlayerPawn* leader = Hero({2, 0, 2});
+  ASSERT_NE(leader, nullptr);
+  leader->BehaviorTree()->DisableBehavior();
+  dm->UserAutoHunting().SetValue(true);
+  zone.selectMode.SetValue(VORN::eTeamSelectMode::ALL_SELECT_HOLDING);
+  // The first tick that needs it saves where the leader stands.
+  RunTask(leader, "User_Behavior_HoldingAutoHunt");
+  EXPECT_NEAR(leader->HoldingHuntStartPos().x, 2.0f, 1e-4f);
+  EXPECT_EQ(leader->DestinationPosition().sqrMagnitude(), 0.0f) << "within 0.2: no move";
+  // Away from it, the leader walks back.
+  leader->CachedTransform()->SetPosition({6, 0, 2});
+  RunTask(leader, "User_Behavior_HoldingAutoHunt");
+  EXPECT_NEAR(leader->DestinationPosition().x, 2.0f, 1e-4f);
+  EXPECT_LT(leader->CachedTransform()->position().x, 6.0f) << "one step taken";
+  // Another mode holds nothing.
+  leader->ClearDesination();
+  zone.selectMode.SetValue(VORN::eTeamSelectMode::SINGLE_SELECT);
+  RunTask(leader, "User_Behavior_HoldingAutoHunt");
+  EXPECT_EQ(leader->DestinationPosition().sqrMagnitude(), 0.0f);
+}
+
+TEST_F(pawn_user_tasks, AResurrectionWithNobodyDeadIsDroppedAndTheLockHoldsTheTree) {
+  PlayerPawn* hero = Hero({2, 0, 2});
+  ASSERT_NE(hero, nullptr);
+  pawntest::TableRows(VORN::TableManager::skillAbilityTable(), nlohmann::json::parse(R"([
+      {"SKILL_ABILITY_INDEX": 8901, "ABILITY_CODE": "Raise", "ABILITY_TYPE": "RESURRECT_RATE"}])"));
+  hero->BehaviorTree()->DisableBehavior();
+  hero->ApplyUseSkill(VORN::cSkillData(kArea, 1));  // its ability now raises the dead
+  ASSERT_TRUE(hero->HasCurUseSkill());
+  RunTask(hero, "User_Behavior_SkillTargetSearch");
+  EXPECT_FALSE(hero->HasCurUseSkill()) << "no own hero and no party member is dead";
+
+  // The hero tree under a lock runs nothing of the idle branch.
+  ASSERT_NE(Slime(43, {2, 0, 9}), nullptr);
+  zone.chainTargetId = 43;
+  hero->SetState(ePawnState::STATE_IDLE);
+  hero->SetIsTreeLock(true);
+  zone.attackingTarget = true;
+  dm->UserAutoHunting().SetValue(true);
+  auto* bt = hero->BehaviorTree();
+  bt->SetExternalBehavior(factory->GetPawnBehaviorTree("VORN_BehaviorTree_User"));
+  bt->EnableBehavior();
+  Tick(5);
+  EXPECT_EQ(hero->CurState(), ePawnState::STATE_IDLE) << "held";
+  hero->SetIsTreeLock(false);
+  Tick(2);
+  EXPECT_EQ(hero->CurState(), ePawnState::STATE_BATTLE) << "the idle decision sees the target";
+}
+
+}  // namespace
