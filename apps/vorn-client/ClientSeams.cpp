@@ -22,8 +22,10 @@
 #include "engine/TypeInfo.h"
 #include "pawns/core/PawnModelQuestions.h"
 #include "pawns/core/PawnServices.h"
+#include "engine/AssetCatalogue.h"
 #include "pawns/behaviour/PawnTasks.h"
 #include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/factory/PawnFactory.h"
 #include "pawns/indicators/IndicatorAssets.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "framework/BaseAssetManager.h"
@@ -308,6 +310,8 @@ void InstallClientSeams() {
   VORN::RegisterPawnBehaviourTasks();
   // The presentation script classes the model templates name.
   VORN::RegisterExpansionClasses();
+  // The six pawn trees, listed in the catalogue for the pawn factory's load.
+  VORN::RegisterPawnBehaviourTrees();
   // The input manager asks the window manager for its windows and the zone
   // world for its instance state; the field HUD registers its own answer.
   VORN::InputServices input = VORN::InputServices::Registered();
@@ -414,6 +418,12 @@ std::vector<SeamAnswer> SeamCensus() {
                                      items.setNoDelayReward, items.sendEventReward));
   }
   row("skill cool-down source", Functions("DataManager", UIEntry_SkillInfoBase::HasSkillCooltimeSource()));
+  {
+    // The trees the pawn factory loads by name.
+    bool listed = true;
+    for (const char* tree : PawnFactory::kBehaviorTreeAssets) listed = listed && engine::AssetCatalogue::ContainsKey(tree);
+    row("pawn behaviour trees", Functions("the pawns' tree assets", listed));
+  }
   row("outlaw penalty source", Functions("cBaronData", UIPopup_BuffDetailView::HasBaronPenaltySource()));
   row("arena battle pawn source", Functions("the arena battle world", UIPopup_BuffDetailView::HasArenaBattlePawnSource()));
   row("sign-in kind source",

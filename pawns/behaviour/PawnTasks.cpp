@@ -1,4 +1,5 @@
 #include "pawns/behaviour/PawnTasks.h"
+#include "pawns/behaviour/UserTasks.h"
 
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
@@ -251,6 +252,23 @@ TaskStatus Monster_Behavior_PlayDeadAnimation::OnUpdate() {
   return TaskStatus::Success;
 }
 
+TaskStatus Monster_Behavior_Move::OnUpdate() {
+  MonsterPawn* pawn = _monsterPawn.Get();
+  if (!pawn) return TaskStatus::Success;
+  pawn->ClearInteractionTargets();
+  pawn->PlayAnimation(eCharacterAnimation::MOVE, 0, 0);
+  if (pawn->IsPlayingMoveAnimation()) pawn->SetMove(false);
+  return TaskStatus::Success;
+}
+
+TaskStatus Monster_Behavior_PosSync::OnUpdate() {
+  if (CharacterPawn* pawn = _characterPawn.Get()) {
+    pawn->RefreshMoveDirection();
+    pawn->SetMove(true);
+  }
+  return TaskStatus::Success;
+}
+
 void RegisterPawnBehaviourTasks() {
   using engine::behavior::TaskRegistry;
   TaskRegistry::RegisterVariable<SharePawnControl>("SharePawnControl");
@@ -294,11 +312,14 @@ void RegisterPawnBehaviourTasks() {
   VORN_PAWN_TASK(Monster_Behavior_IsNotOverrideDead)
   VORN_PAWN_TASK(Monster_Behavior_OverrideDead)
   VORN_PAWN_TASK(Monster_Behavior_PlayDeadAnimation)
+  VORN_PAWN_TASK(Monster_Behavior_Move)
+  VORN_PAWN_TASK(Monster_Behavior_PosSync)
   VORN_PAWN_TASK(User_Behavior_IsLeader)
   VORN_PAWN_TASK(User_Behavior_IsFollower)
   VORN_PAWN_TASK(User_Behavior_IsLeaderMovable)
   VORN_PAWN_TASK(User_Behavior_IsTreeLock)
 #undef VORN_PAWN_TASK
+  RegisterUserBehaviourTasks();
 }
 
 }  // namespace VORN

@@ -202,7 +202,15 @@ VORN_MONSTER_ACTION_TASK(Monster_Behavior_Idle)
 VORN_MONSTER_ACTION_TASK(Monster_Behavior_Attack)
 VORN_MONSTER_ACTION_TASK(Monster_Behavior_OverrideDead)
 VORN_MONSTER_ACTION_TASK(Monster_Behavior_PlayDeadAnimation)
+VORN_MONSTER_ACTION_TASK(Monster_Behavior_Move)
 #undef VORN_MONSTER_ACTION_TASK
+
+// A position-only step of any character pawn (no turn).
+class Monster_Behavior_PosSync final : public Character_Action {
+ public:
+  TaskStatus OnUpdate() override;
+  BOOST_DESCRIBE_CLASS(Monster_Behavior_PosSync, (Character_Action), (), (), ())
+};
 
 class Monster_Behavior_PlayAnimation final : public Monster_Action {
  public:
@@ -226,5 +234,9 @@ class Monster_Behavior_IsNotOverrideDead final : public Monster_Conditional {
 // Lists the task types and the two variable kinds in the engine's task
 // registry (start-up; repeating it is harmless).
 void RegisterPawnBehaviourTasks();
+
+// Lists the six tree assets, kept with the code, in the asset catalogue
+// under their names (start-up, after the tasks).
+void RegisterPawnBehaviourTrees();
 
 }  // namespace VORN

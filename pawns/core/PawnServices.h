@@ -26,8 +26,9 @@ class Sprite;
 namespace VORN {
 
 namespace tbl {
+struct cSkillBasicTable_Record;
 struct cSkillLevelTable_Record;
-}
+}  // namespace tbl
 
 enum class eTeamSelectMode : int32_t;
 enum class eQuestType : int32_t;
@@ -153,12 +154,40 @@ class IPawnZoneWorld {
   virtual void ReturnPawnToPool(CharacterPawn* /*pawn*/) {}
   virtual void ApplyBossMonsterPawn(CharacterPawn* /*bossMonsterPawn*/) {}
   virtual std::string_view CurZoneClassName() { return {}; }
-  // The pawns a skill's area at a point covers, for a player pawn finder
-  // (none without one, or without a zone world).
-  virtual void FindSkillTargetPawnIds(PlayerPawn* /*finder*/, const engine::Vector3& /*pos*/, int64_t /*skillIndex*/,
-                                      int64_t /*skillLv*/, bool /*isBackAttack*/, std::vector<int32_t>& targets) {
-    targets.clear();
+  // The own party's battle questions: the target chain, the skill's target
+  // search, the hunt range and the team's targets (ZoneWorld). Without a
+  // zone that answers, nobody is found and nothing is out of range.
+  using SkillRow = std::shared_ptr<tbl::cSkillBasicTable_Record>;
+  using SkillLevelRow = std::shared_ptr<tbl::cSkillLevelTable_Record>;
+  virtual CharacterPawn* TryGetTarget(PlayerPawn* /*pawn*/, const SkillRow& /*skill*/,
+                                      const SkillLevelRow& /*level*/) {
+    return nullptr;
   }
+  virtual std::vector<int32_t> FindSkillTargetPawnIds(CharacterPawn* /*caster*/, const engine::Vector3& /*pos*/,
+                                                      const SkillRow& /*skill*/, const SkillLevelRow& /*level*/,
+                                                      bool /*isBackAttack*/) {
+    return {};
+  }
+  virtual bool IsOutAutoHuntRange(CharacterPawn* /*pawn*/, CharacterPawn* /*target*/, float /*range*/) {
+    return false;
+  }
+  virtual bool IsTeamTarget(PlayerPawn* /*pawn*/) { return false; }
+  virtual bool HasTeamTarget(int32_t /*pawnId*/) { return false; }
+  virtual bool HasAttackingTarget() { return false; }
+  virtual bool HasHitMeTargetPawn() { return false; }
+  virtual void SetupHitMePawnId(int32_t /*pawnId*/, int32_t /*attackerId*/) {}
+  // True while the hero returns to the hunt start; with auto hunting on and
+  // the hero out of the hunt range it starts the return.
+  virtual bool IsReturnHuntStartPos(PlayerPawn* /*pawn*/) { return false; }
+  virtual bool IsUserFollowerGether() const { return false; }
+  virtual const engine::Vector3& AutoHuntRangeStartPosition() const {
+    static const engine::Vector3 none;
+    return none;
+  }
+  virtual bool IsReturnStartPos() const { return false; }
+  virtual void SetIsReturnStartPos(bool /*returning*/) {}
+  // Off the map and back to the factory (the camera's group refreshed).
+  virtual void DisappearMyPawn(BasePawn* /*pawn*/) {}
 };
 
 // WorldManager: the open world when it is a zone world.
@@ -169,6 +198,10 @@ class IPawnWorld {
   virtual void StopAutoMove() {}
   // The barrack hall's own effect factory, none outside the barrack.
   virtual FxFactory* barrackFxFactory() { return nullptr; }
+  // An auto-move drives the leader; resuming a stored auto-move destination
+  // answers whether one was stored.
+  virtual bool IsAutoMoveTrigger() { return false; }
+  virtual bool SetLastAutoMove() { return false; }
 };
 
 // UIManager.

@@ -10,6 +10,8 @@
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 
@@ -68,8 +70,8 @@ void FxEntry_Projectile::SendPkt_CastSkill() {
   _sendTargets.clear();
   if (level->SKILL_TARGET_COUNT >= 2 && !_isOnlyTargetHit) {
     if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld())
-      zone->FindSkillTargetPawnIds(dynamic_cast<PlayerPawn*>(caster), at, _castSkillIndex, level->SKILL_LEVEL_INDEX,
-                                   false, _sendTargets);
+      _sendTargets = zone->FindSkillTargetPawnIds(caster, at, detail::Row(TableManager::skillBasicTable(), _castSkillIndex),
+                                                  _skillLevelTableRecord, false);
   } else {
     _sendTargets.push_back(target->PawnId());
   }

@@ -205,9 +205,16 @@ void MonsterPawn::ResetObservableStateMachine() {
       for (int32_t n = 1; n <= 3; ++n) {
         if (!i.StateInfo.IsName(kAttacks[n - 1])) continue;
         p->PlayAttackSound(n, 1.0f);
+        p->PlayAttackEffect(p->GetBasicAttackFxName(n), p->GetCalBasicAttackAnimationSpeed(n), 0.0f);
         p->PlayAnimation(eCharacterAnimation::NONE, 0, 0);
         return;
       }
+      for (const char* skill : kSkills)
+        if (i.StateInfo.IsName(skill)) {
+          p->PlaySkillFx();
+          return;
+        }
+      if (i.StateInfo.IsName("Die_01_01")) p->PlayDeadFx();
     }), this));
     _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateExitAsObservable().Subscribe([self](const Info& i) {
       MonsterPawn* p = self.Get();

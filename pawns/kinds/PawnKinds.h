@@ -75,12 +75,30 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   std::string ExpansionBasicAttackFxName(int32_t attackNumber) override;
   void ExpansionSetFightMode(bool fightMode) override;
 
+  // Movement: a server move sets the destination, the speed and the move
+  // state (a move of speed 0 is ignored; a moving cast goes to the cast);
+  // the tree's move task steps towards it each frame without overshoot.
+  void OnMonsterMove(const cMonsterMoveEvent& e) override;
+  void MoveSkillCastingData(const CastingInfo& skillCastingData) override;
+  void SetMove(bool isOnlyPositionMove) override;
+  void RefreshBattleMode();
+  bool IsRun() const;
+  float MoveSpeed() const { return _moveSpeed; }
+
+  // Effects: "FX_Attack_Mon_{code}_{n:0#}", else the stance's player name.
+  std::string GetBasicAttackFxName(int32_t value) const;
+  void PlayBasicAttackFx(int32_t attackNumber);
+  void PlaySkillFx();
+  void PlayDeadFx();
+
  private:
+  void PlayAttackEffect(const std::string& name, float speed, float distance);
   void ApplyArenaSpeed();
   void PlayDerivedAttack();
   void PlayDerivedSkill();
 
   engine::Ref<MonsterPawnExpansion> _monsterPawnExpansion;
+  float _moveSpeed = 0.0f;
   eCharacterAnimation _curAnimationType = eCharacterAnimation::NONE;
   int32_t _curAnimationNumber = 0;
   int32_t _curAnimationValue = 0;

@@ -455,6 +455,8 @@ void PlayerPawn::ResetPawn() {
   if (_stanceBasicTableRecord) UnloadStanceBasicAttackFx(_stanceBasicTableRecord->STANCE_INDEX);
   CharacterPawn::ResetPawn();
   if (!_moveTrailKey.empty()) UpdateManager::CancelDelayCall(_moveTrailKey);
+  if (!_treeLockKey.empty()) UpdateManager::CancelDelayCall(_treeLockKey);
+  _castEchoPending = false;
   _createFloating.Dispose();
   _createFloating = {};
   _farAwayCheck.Dispose();

@@ -5,16 +5,22 @@
 // speeds and the publishing of an own hero's position, from which the
 // client state's throttled move batch sends it, are here.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/physics/Colliders.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/ExpansionPawnPorts.h"
 #include "rx/ReactiveProperty.h"
+
+namespace engine {
+class NavMeshPath;
+}
 
 namespace VORN {
 
@@ -23,7 +29,18 @@ class cPawnChangeStance;
 namespace tbl {
 struct cStanceBasicTable_Record;
 struct cSkillBasicTable_Record;
+struct cSkillLevelTable_Record;
 }
+class cSkillData;
+
+// The target order of the skill in use, copied from its row.
+struct sTargetOrderCondition {
+  eOperator _conditionOperatorType{};
+  eSkillTargetOrderConditionType _targetOrderCondition01{};
+  int32_t _targetOrderValue01 = 0;
+  eSkillTargetOrderConditionType _targetOrderCondition02{};
+  int32_t _targetOrderValue02 = 0;
+};
 class PlayerPawnExpansion;
 class IStatePlayerPawn;
 class cOtherCharacterMoveEvent;
@@ -43,7 +60,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
 
   ePawnType PawnType() const override { return ePawnType::PLAYER; }
   void Init(engine::AnyArgs args_) override;
-  void ResetObservableStateMachine() override {}
+  void ResetObservableStateMachine() override;
   void ResetPawn() override;
   void ResetPosition(const engine::Vector3& position, const engine::Quaternion& rotation) override;
   // The party leader's hero.
@@ -125,6 +142,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void PlayAnimation(eCharacterAnimation animType, int64_t skillIndex, int32_t attackCount, bool autoTypeChange);
   eCharacterAnimation CurAnimationType() const { return _curAnimationType; }
   void InitAnimatorParameter() override;
+  // The stance slot (1 to 4) of a skill, 0 when it is in none.
+  int32_t SkillSlot(int64_t skillIndex) const;
   float GetCalBasicAttackAnimationSpeed(int32_t attackCount) override;
   bool IsNextAttackPossible() const { return _isNextAttackPossible; }
   void StopNextAttackSubscriber();
@@ -135,10 +154,6 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   float GetAttackSpeedValue() const { return _attackSpeed; }
 
   // Skill animation, stance effects and sounds.
-  using SkillRecord = std::shared_ptr<tbl::cSkillBasicTable_Record>;
-  // The skill in use (the casting sets it).
-  const SkillRecord& CurUseSkillData() const { return _curUseSkillData; }
-  void SetCurUseSkillData(SkillRecord skill) { _curUseSkillData = std::move(skill); }
   // The skill's slot 1-4 in the stance, 0 when in none.
   int32_t GetStanceSkillSlot(int64_t skillIndex) const;
   float GetUseSkillAnimationLength(int64_t skillIndex) const;
@@ -197,6 +212,70 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
   void ExpansionGatherObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
   void ExpansionDeadObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
+  // The skill in use (own heroes unless said otherwise).
+  using SkillRow = std::shared_ptr<tbl::cSkillBasicTable_Record>;
+  using SkillLevelRow = std::shared_ptr<tbl::cSkillLevelTable_Record>;
+  void ApplyUseSkill(const cSkillData& skill);
+  void ApplyBasicAttackSkillIndex();
+  void RemoveUseSkill();
+  void RemoveTargetData();
+  void ClearAllBattleData();
+  bool HasCurUseSkill() const { return _castSkillIndex != 0; }
+  int64_t CurUseSkillIndex() const { return _castSkillIndex; }
+  int16_t CurUseSkillLv() const { return _curUseSkillLv; }
+  const SkillRow& CurUseSkillData() const { return _curUseSkillData; }
+  void SetCurUseSkillData(SkillRow skill) { _curUseSkillData = std::move(skill); }
+  const SkillLevelRow& CurUseSkillLevelData() const { return _curUserSkillLevelData; }
+  const sTargetOrderCondition& CurUseSkillTargetOrderCondition() const { return _curUserSkillTargetOrderCondition; }
+  bool IsCurSkillIsBasicAttack() const { return _castSkillIndex == _basicAttackSkillIndex; }
+  int64_t OtherUseSkillIndex() const { return _otherUseSkillIndex; }
+  int16_t OtherSkillComboCount() const { return _otherSkillComboCount; }
+  const engine::Vector3& SkillUsePos() const { return _skillUsePos; }
+  float GetAttackRange() override;
+  float GetCollisionCircle() const;
+  // In range (path length, or straight for a flash); the wall check needs
+  // the first thing hit from a unit above to be a character or monster.
+  bool IsAttackable(CharacterPawn* targetPawn, float range, bool isWallCheck, bool isFlashSkill);
+  bool IsCurTargetTeamTarget();
+  void CastingSkillStop() override;
+
+  // Requests: the casting notice (the tree holds its decisions until the
+  // attack ends, at the latest kTreeLockLimitSec later), its stop, and the
+  // hit request of each hit point.
+  void SendPkt_CastingCurUseSkill();
+  void SendPkt_CastingSkill(int64_t skillIndex, int16_t skillLevel, const engine::Vector3& startSkillPos,
+                            const engine::Vector3& endSkillPos);
+  void SendPkt_CastingSkillStop(int64_t skillIndex);
+  virtual void CastSkill_TargetSearch(int64_t skillIndex, const SkillRow& skill, const SkillLevelRow& level,
+                                      int16_t motionNo, int16_t comboNo, int32_t hitCount);
+  void SendPkt_CastSkill(int64_t skillIndex, int64_t skillLv, int16_t motionNo, int16_t comboNo, int16_t comboUseCnt,
+                         const engine::Vector3& castSkillPos, std::span<const int32_t> targets) override;
+  // The tree lock is looked at again every kTreeLockCheckSec after the first
+  // kTreeLockFirstCheckSec; a clip that loops or an echo that never comes
+  // releases the hero after the limit.
+  static constexpr float kTreeLockFirstCheckSec = 1.5f;
+  static constexpr float kTreeLockCheckSec = 0.5f;
+  static float TreeLockLimitSec();
+  static void SetTreeLockLimitSec(float seconds);
+
+  // Animation-driven.
+  using CharacterPawn::OnAttack;
+  void OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
+                const engine::Vector3& endSkillPos, float endSkillDir, int16_t atkMotionNo, int16_t comboNo,
+                int16_t comboUseCnt, int32_t targetPawnId) override;
+  void ObservableStateMachine(int64_t stanceIndex, bool isNoWeaponObserve);
+  void ClearObservable();
+  void Animator_SkillEnter(const std::string& animationName);
+  void Animator_SkillExit();
+  void SkillAnimation_PostProcessing();
+  void Animator_AttackEnter(int32_t attackNumber, const std::string& animationName);
+  void TargetHit(int32_t hitCount) override;
+  void Flash() override;
+  void ShowSkillRangeIndicator(const std::string& animName);
+  void ApplyOtherSkillData(int64_t useSkillIndex, const engine::Vector3& start, float startDir,
+                           const engine::Vector3& end, float endDir, int16_t atkMotionNo, int16_t skillComboCount,
+                           int32_t targetPawnId);
+  void ApplyOtherSkillIndex() {}
 
  protected:
   engine::Routine Start() override;
@@ -259,10 +338,30 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   int32_t _curAnimationAttackCount = 0;
   // Counts the controller loads: an older load's completion is dropped.
   uint32_t _stanceLoad = 0;
+  // The skill in use and the other hero's announced attack.
+  int16_t _curUseSkillLv = 0;
+  SkillRow _curUseSkillData;
+  SkillLevelRow _curUserSkillLevelData;
+  sTargetOrderCondition _curUserSkillTargetOrderCondition;
+  engine::Vector3 _skillUsePos;
+  std::unique_ptr<engine::NavMeshPath> _attackablePath;
+  int64_t _otherUseSkillIndex = 0;
+  engine::Vector3 _otherSkillStartPos;
+  float _otherSkillStartDir = 0.0f;
+  engine::Vector3 _otherSkillEndPos;
+  float _otherSkillEndDir = 0.0f;
+  int16_t _otherAtkMotionNo = 0;
+  int16_t _otherSkillComboCount = 0;
+  int32_t _otherTargetPawnId = 0;
+  // The tree lock: since when it is held, whether the echo came.
+  float _treeLockSince = 0.0f;
+  bool _castEchoPending = false;
+  std::string _treeLockKey;
+  // Kept here so the pending check outlives nothing but this pawn.
+  std::shared_ptr<std::function<void()>> _treeLockCheck;
 
  private:
   // The skill animation's and sounds' state.
-  SkillRecord _curUseSkillData;
   bool _isPlayReviveAnim = false;
   float _lastPlayFootstepSoundSec = -1e9f;
   float _footstepSfxDuration = 0.2f;

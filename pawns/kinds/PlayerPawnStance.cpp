@@ -14,6 +14,7 @@
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/AssetManager.h"
+#include "runtime/Format.h"
 #include "shell/Consts.h"
 #include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
@@ -21,6 +22,7 @@
 #include "state/cCharacterData.h"
 #include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cSkillBasicTable.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
@@ -93,6 +95,7 @@ void PlayerPawn::SetStanceAnimatorController(bool isDisplay, bool isForceNoweapo
           }
           model->SetupAnimatorController(controller);
           p->_isNoWeapon = p->_stanceIndex == 0;
+          p->ObservableStateMachine(p->_stanceIndex, p->_isNoWeapon);
           if (!p->_isNoWeapon) {
             p->LoadStanceBasicAttackFx(p->_stanceIndex);
             DataManager* d = DataManager::inst();
@@ -205,6 +208,15 @@ void PlayerPawn::PlayAnimation(eCharacterAnimation animType, int64_t skillIndex,
     case A::NO: trigger(Consts::ANIM_PARAM_HASH_NO); break;
     case A::NONE: break;
   }
+}
+
+int32_t PlayerPawn::SkillSlot(int64_t skillIndex) const {
+  const auto& row = _stanceBasicTableRecord;
+  if (!row || skillIndex == 0) return 0;
+  const int64_t slots[] = {row->SKILL_INDEX_01, row->SKILL_INDEX_02, row->SKILL_INDEX_03, row->SKILL_INDEX_04};
+  for (int32_t i = 0; i < 4; ++i)
+    if (slots[i] == skillIndex) return i + 1;
+  return 0;
 }
 
 void PlayerPawn::InitAnimatorParameter() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ParticleSystem.h"
+#include "engine/behavior/BehaviorTree.h"
 #include "pawns/model/LookAtIK.h"
 #include "pawns/model/sPawnAnimationParameterNameHash.h"
 #include "shell/Consts.h"
@@ -159,6 +160,8 @@ TEST_F(pawn_model, ClipEventsReachThePawnAtTheirTimes) {
   auto* pawn = RentNow<RelayPawn>(500);
   ASSERT_NE(pawn, nullptr);
   pawn->InitPawn(Monster(70, 500), nullptr);
+  // The clip alone: the monster tree's idle would take the attack back.
+  pawn->BehaviorTree()->DisableBehavior();
   pawn->Model()->SetAnimatorParameterBool(VORN::Consts::ANIM_PARAM_HASH_ATTACK_01, true);
   int hitFrame = -1;
   for (int frame = 1; frame <= 60 && hitFrame < 0; ++frame) {

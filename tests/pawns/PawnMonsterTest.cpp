@@ -190,8 +190,8 @@ TEST_F(pawn_monster, AnAttackTurnsForAFifthOfASecondThenTheTreePlaysTheDerivedAt
   EXPECT_NEAR(slime->CachedTransform()->eulerAngles().y, 90.0f, 0.5f);
   EXPECT_TRUE(Bool(slime, "Fight"));
   EXPECT_FALSE(Bool(slime, "Attack_01"));
-  // Leaving a state returns the monster to idle; the clip plays out.
-  EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);
+  // The attack plays out in battle; leaving its state returns to idle.
+  EXPECT_EQ(slime->CurState(), ePawnState::STATE_BATTLE);
   frames = 0;
   while (slime->GetCurrAnimationName() == "Attack_01_01" && frames < 120) {
     Tick();

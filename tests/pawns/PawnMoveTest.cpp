@@ -52,6 +52,8 @@ class SendRecordingView final : public VORN::IStatePlayerPawn {
 class pawn_move : public pawntest::PawnTest {
  public:
   void SetUp() override {
+    // The steps are driven by hand here, not by the heroes' trees.
+    withTrees = false;
     PawnTest::SetUp();
     navtest::PlaceMesh(mesh);
     Tick();

@@ -127,6 +127,10 @@ void WorldNetWorldManager::RecvPkt_MovePortal(std::shared_ptr<NetPacket::C2S::sN
 }
 
 IPawnZoneWorld* WorldPawnWorld::curZoneWorld() { return WorldManager::curZoneWorld(); }
+bool WorldPawnWorld::IsAutoMoveTrigger() {
+  WorldManager* wm = WorldManager::inst();
+  return wm && wm->IsAutoMoveTrigger() != WorldManager::AUTO_MOVE_TYPE::None;
+}
 
 bool WorldCameraZoneWorld::HasWorldManager() { return WorldManager::inst() != nullptr; }
 ICameraZoneWorld::AUTO_MOVE_TYPE WorldCameraZoneWorld::IsAutoMoveTrigger() {

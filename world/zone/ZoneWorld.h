@@ -105,10 +105,10 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // Touch picking at a screen point.
   void OnInputPicking(const engine::Vector2& screenPos);
 
-  const engine::Vector3& AutoHuntRangeStartPosition() const { return _autoHuntRangeStartPositon; }
+  const engine::Vector3& AutoHuntRangeStartPosition() const override { return _autoHuntRangeStartPositon; }
   void SetAutoHuntRangeStartPosition(const engine::Vector3& pos) override { _autoHuntRangeStartPositon = pos; }
-  bool IsReturnStartPos() const { return _isReturnStartPos; }
-  void SetIsReturnStartPos(bool v) { _isReturnStartPos = v; }
+  bool IsReturnStartPos() const override { return _isReturnStartPos; }
+  void SetIsReturnStartPos(bool v) override { _isReturnStartPos = v; }
   std::vector<int32_t>& AttackMeMonsterIdList() { return _attackMeMonsterIdList; }
 
   // Settings of the pawn set-up (0 until it ran).
@@ -240,9 +240,9 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void DisappearMyPawn(int32_t slot) override;
   // A dead own pawn goes back to its pool: its slot drops the reference and
   // keeps the pawn's id, and slot-wide operations skip it.
-  void DisappearMyPawn(BasePawn* pawn);
+  void DisappearMyPawn(BasePawn* pawn) override;
   void RefreshGroupCameraTarget() override;
-  bool IsUserFollowerGether() const;
+  bool IsUserFollowerGether() const override;
   bool IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position) override;
   // The same limits measured from the party leader's pawn.
   bool IsPartyLeaderDistanceLimitOver(const engine::Vector3& position) override;

@@ -23,12 +23,15 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Log.h"
+#include "engine/physics/Colliders.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/TextAsset.h"
+#include "engine/behavior/ExternalBehavior.h"
 #include "engine/math/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "messages/common/FieldRecords_records.h"
@@ -36,6 +39,7 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/SecurityPlayerPrefs.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/behaviour/PawnTasks.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/factory/PawnFormation.h"
 #include "pawns/kinds/PawnKinds.h"
@@ -119,6 +123,43 @@ class TestFx : public VORN::FxEntry {
     Return();
   }
 };
+
+// A tree asset as indented lines: each node's type, its abort kind, and
+// the fields it sets other than the two variable bindings.
+inline std::string TreeOutline(const engine::behavior::ExternalBehavior& tree) {
+  std::string out;
+  const auto& nodes = tree.nodes();
+  for (const auto& n : nodes) {
+    out += std::string(static_cast<size_t>(n.depth - 1) * 2, ' ') + n.type->name;
+    if (n.abort != engine::behavior::AbortType::None) out += std::string(" abort=") + engine::behavior::AbortTypeName(n.abort);
+    for (int f = n.firstField; f < n.firstField + n.fieldCount; ++f) {
+      const auto& a = tree.assignments()[static_cast<size_t>(f)];
+      using K = engine::behavior::FieldKind;
+      if (a.field->kind == K::Variable) continue;
+      out += " " + a.field->name + "=";
+      switch (a.field->kind) {
+        case K::Bool: out += a.value.b ? "true" : "false"; break;
+        case K::Float: {
+          std::ostringstream v;
+          v << a.value.d;
+          out += v.str();
+          break;
+        }
+        case K::String: out += a.value.s; break;
+        case K::Enum: {
+          std::string name = std::to_string(a.value.i);
+          for (const auto& [e, v] : a.field->enumerators)
+            if (v == a.value.i) name = e;
+          out += name;
+          break;
+        }
+        default: out += std::to_string(a.value.i); break;
+      }
+    }
+    out += "\n";
+  }
+  return out;
+}
 
 inline std::string ReadFixture(const std::string& relative) {
   std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/pawns/" + relative, std::ios::binary);
@@ -306,17 +347,31 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   }
   engine::Vector3 portalPos;
   void SetCurTriggerPortalPos(const engine::Vector3& pos) override { portalPos = pos; }
-  std::vector<int32_t> skillTargets;
-  void FindSkillTargetPawnIds(VORN::PlayerPawn*, const engine::Vector3&, int64_t, int64_t, bool,
-                              std::vector<int32_t>& targets) override {
-    targets = skillTargets;
-  }
   void ShowTargetIndicator(VORN::eTeamTags team, engine::Transform* finder, engine::Transform* target) override {
     log.push_back(std::string("line ") + std::to_string(static_cast<int>(team)) + (finder && target ? "" : " open"));
   }
 
   // The client state's side.
   std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return stateViews; }
+  // The battle questions, scripted: the chain's target, the skill search's
+  // ids, whether a target is attacking, and the warnings asked for.
+  int32_t chainTargetId = 0;
+  std::vector<int32_t> skillTargetIds;
+  bool attackingTarget = false;
+  std::vector<std::string> indicators;
+  VORN::CharacterPawn* TryGetTarget(VORN::PlayerPawn*, const SkillRow&, const SkillLevelRow&) override {
+    return chainTargetId ? FindPawn(chainTargetId) : nullptr;
+  }
+  std::vector<int32_t> FindSkillTargetPawnIds(VORN::CharacterPawn*, const engine::Vector3&, const SkillRow&,
+                                              const SkillLevelRow&, bool) override {
+    return skillTargetIds;
+  }
+  bool HasAttackingTarget() override { return attackingTarget; }
+  void ShowSkillIndicator(int32_t pawnId, engine::Transform*, const engine::Vector3&, const SkillLevelRow&, float delay,
+                          VORN::eTeamTags team) override {
+    indicators.push_back(std::to_string(pawnId) + " " + std::to_string(delay).substr(0, 4) + " " +
+                         std::to_string(static_cast<int>(team)));
+  }
   void SetEquipBackCostume(uint64_t) override {}
   bool HasPawn(int32_t id) override { return FindPawn(id) != nullptr; }
 
@@ -396,7 +451,16 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
 
   for (const char* base : {"PC_CommonBase_00", "MON_CommonBase_00", "MATE_CommonBase_00", "NPC_CommonBase_00",
                            "PET_CommonBase_00"}) {
-    engine::AssetCatalogue::RegisterTemplate(base, [](engine::GameObject& root) {
+    // Heroes and monsters stand on their layers with a body the wall check hits.
+    const char* bodyLayer = base[0] == 'P' && base[1] == 'C' ? "Character" : base[0] == 'M' ? "Monster" : nullptr;
+    engine::AssetCatalogue::RegisterTemplate(base, [bodyLayer](engine::GameObject& root) {
+      if (bodyLayer) {
+        root.SetLayer(engine::LayerMask::NameToLayer(bodyLayer));
+        auto* body = root.AddComponent<engine::CapsuleCollider>();
+        body->SetCenter({0.0f, 1.0f, 0.0f});
+        body->SetRadius(0.4f);
+        body->SetHeight(2.0f);
+      }
       engine::GameObject::Create("MODEL")->transform()->SetParent(root.transform(), false);
       engine::GameObject* etc = engine::GameObject::Create("ETC");
       etc->transform()->SetParent(root.transform(), false);
@@ -604,6 +668,11 @@ class PawnField {
     auto* assets = am->AddComponent<VORN::AssetManager>();
     assets->StartRoutine(assets->Initialize());
     RegisterPawnContent(controllers);
+    VORN::RegisterPawnBehaviourTasks();
+    VORN::RegisterPawnBehaviourTrees();
+    if (!withTrees)
+      for (const char* name : VORN::PawnFactory::kBehaviorTreeAssets)
+        engine::AssetCatalogue::RegisterText(name, R"({"root": {"type": "VORN_Behavior_Success"}})");
     LoadPawnTables();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     VORN::PawnServices::Set({&pawnWorld, &windows, nullptr, &camera, &floating});
@@ -714,6 +783,9 @@ class PawnField {
 
   static constexpr uint64_t kOwnFamily = 77;
   int latency = 2;
+  // The client's six trees, as the boot lists them, run on the pawns;
+  // without, every tree is one node that does nothing.
+  bool withTrees = true;
   VORN::EventManager* bus = nullptr;
   engine::GameObject* main = nullptr;
   VORN::DataManager* dm = nullptr;

@@ -1,0 +1,614 @@
+// A hero's skill use: the skill in use, the range test, the casting notice
+// and its lock, the attack on the server's announcement, the animator state
+// observers, and the hit requests at each hit point of the clip.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Animation.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/Navigation.h"
+#include "engine/Physics.h"
+#include "engine/Time.h"
+#include "framework/MyDebug.h"
+#include "messages/common/FieldRecords_records.h"
+#include "messages/common/Records_records.h"
+#include "net/http/NetHttpLoginClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "pawns/core/PawnServices.h"
+#include "pawns/kinds/PawnExpansion.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "rx/ObservableStateMachineTrigger.h"
+#include "runtime/Format.h"
+#include "shell/CooltimeManager.h"
+#include "shell/EventManager.h"
+#include "shell/Extensions.h"
+#include "shell/UpdateManager.h"
+#include "state/DataManager.h"
+#include "state/LocalSkillCaster.h"
+#include "state/cSkillData.h"
+#include "state/cUserPawnData.h"
+#include "state/models/cBaronData.h"
+#include "state/models/cPartyData.h"
+#include "tables/TableManager.h"
+#include "tables/TableQueries.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+#include "tables/gen/cStanceBasicTable.h"
+
+namespace VORN {
+
+namespace {
+
+float g_treeLockLimitSec = 5.0f;
+
+constexpr const char* kAttackStates[] = {"Attack_01_01", "Attack_02_01", "Attack_03_01"};
+constexpr const char* kSkillStates[] = {"Skill_01_01", "Skill_02_01", "Skill_03_01", "Skill_04_01"};
+
+bool IsOffline() {
+  DataManager* dm = DataManager::inst();
+  return !NetworkManager::inst().isConnectToGameServer() || (dm && dm->IsCurArenaWorld());
+}
+
+bool IsAutoHunting() {
+  DataManager* dm = DataManager::inst();
+  return dm && dm->UserAutoHunting().Value();
+}
+
+bool HasBaronTarget() {
+  DataManager* dm = DataManager::inst();
+  return dm && dm->BaronData().HasTarget();
+}
+
+std::shared_ptr<NetPacket::sNetPositionT> PositionRecord(const engine::Vector3& p, float direction) {
+  auto r = std::make_shared<NetPacket::sNetPositionT>();
+  r->X = p.x;
+  r->Y = p.y;
+  r->Z = p.z;
+  r->Direction = direction;
+  return r;
+}
+
+bool IsAreaAbility(const tbl::cSkillLevelTable_Record& level) {
+  return TableManager::Skill::GetSkillAbilityRangeType(level) == eNetAbilityRangeType::AREA;
+}
+
+}  // namespace
+
+float PlayerPawn::TreeLockLimitSec() { return g_treeLockLimitSec; }
+void PlayerPawn::SetTreeLockLimitSec(float seconds) {
+  g_treeLockLimitSec = std::isfinite(seconds) && seconds > 0.0f ? seconds : 5.0f;
+}
+
+// ---- The skill in use.
+
+void PlayerPawn::ApplyUseSkill(const cSkillData& skill) {
+  _castSkillIndex = skill.TableIndex();
+  _curUseSkillLv = skill.Level();
+  _curUseSkillData = skill.SkillBasicTableRecord();
+  _curUserSkillLevelData = skill.SkillLevelTableRecord();
+  _curUserSkillTargetOrderCondition = {};
+  if (const auto& row = _curUseSkillData) {
+    _curUserSkillTargetOrderCondition._conditionOperatorType = row->CONDITION_OPERATOR;
+    _curUserSkillTargetOrderCondition._targetOrderCondition01 = row->TARGET_ORDER_CONDITION_01;
+    _curUserSkillTargetOrderCondition._targetOrderValue01 = row->TARGET_ORDER_VALUE_01;
+    _curUserSkillTargetOrderCondition._targetOrderCondition02 = row->TARGET_ORDER_CONDITION_02;
+    _curUserSkillTargetOrderCondition._targetOrderValue02 = row->TARGET_ORDER_VALUE_02;
+  }
+}
+
+void PlayerPawn::ApplyBasicAttackSkillIndex() { ApplyUseSkill(cSkillData(_basicAttackSkillIndex, 1)); }
+
+void PlayerPawn::RemoveUseSkill() {
+  _castSkillIndex = 0;
+  _curUseSkillLv = 0;
+  _curUseSkillData.reset();
+  _curUserSkillLevelData.reset();
+  _curUserSkillTargetOrderCondition = {};
+  _fixSkillUseTargetPawnId = 0;
+  _fixSkillUseStartPos = _fixSkillUseEndPos = _fixSkillUsePosForward = _fixSkillUsePosRight = engine::Vector3::zero();
+}
+
+void PlayerPawn::RemoveTargetData() {
+  _preCalculateSec = 0.0f;
+  ClearInteractionTargets();
+  ClearDesination();
+  if (_isUserPawn && IsLeader())
+    if (EventManager* bus = EventManager::inst()) bus->OnBattleRefreshLeaderTarget(engine::Ref<CharacterPawn>());
+}
+
+void PlayerPawn::ClearAllBattleData() {
+  RemoveUseSkill();
+  RemoveTargetData();
+  if (DataManager* dm = DataManager::inst()) dm->BaronData().ClearTarget();
+}
+
+float PlayerPawn::GetAttackRange() {
+  if (_curUseSkillData && _curUserSkillLevelData && _curUseSkillData->SKILL_ATTACK_TYPE != eNetSkillAttackType::NORMAL)
+    return _curUserSkillLevelData->SKILL_USE_DISTANCE;
+  return _attackRange;
+}
+
+float PlayerPawn::GetCollisionCircle() const {
+  CharacterPawn* target = InteractionTarget();
+  return _collisionCircle + (target ? target->CollisionCircle() : 0.0f);
+}
+
+bool PlayerPawn::IsAttackable(CharacterPawn* target, float range, bool isWallCheck, bool isFlashSkill) {
+  if (!target) return false;
+  if (!_attackablePath) _attackablePath = std::make_unique<engine::NavMeshPath>();
+  const engine::Vector3 from = CachedTransform()->position();
+  const engine::Vector3 to = target->CachedTransform()->position();
+  engine::NavMeshAgent* agent = Agent();
+  float d = 0.0f;
+  if (agent && agent->isActiveAndEnabled() && agent->isOnNavMesh() && isFlashSkill) {
+    d = engine::Vector3::Distance(from, to);
+  } else if (agent && agent->isActiveAndEnabled() && agent->CalculatePath(to, *_attackablePath) &&
+             !_attackablePath->corners().empty()) {
+    const auto& corners = _attackablePath->corners();
+    if (engine::Vector3::Distance(corners.back(), to) > 0.5f) {
+      d = engine::Vector3::Distance(from, to);
+    } else {
+      for (size_t i = 1; i < corners.size(); ++i) d += engine::Vector3::Distance(corners[i - 1], corners[i]);
+    }
+  } else {
+    // Without an agent on a mesh the straight distance counts; an agent
+    // that finds no path cannot reach the target.
+    if (agent && agent->isActiveAndEnabled()) return false;
+    d = engine::Vector3::Distance(from, to);
+  }
+  if (d < 1.0f) return true;
+  if (d > range) return false;
+  if (!isWallCheck) return true;
+  const engine::Vector3 up(0.0f, 1.0f, 0.0f);
+  const engine::Vector3 direction = (to + up) - (from + up);
+  if (direction.sqrMagnitude() < 1e-10f) return true;
+  engine::RaycastHit hit;
+  // The bodies where they stand this frame (pawns move their transforms).
+  engine::Physics::SyncTransforms();
+  if (!engine::Physics::Raycast(from + up, direction.normalized(), hit)) return false;
+  engine::GameObject* go = hit.collider.Get();
+  if (!go) return false;
+  static const int character = engine::LayerMask::NameToLayer("Character");
+  static const int monster = engine::LayerMask::NameToLayer("Monster");
+  return go->layer() == character || go->layer() == monster;
+}
+
+bool PlayerPawn::IsCurTargetTeamTarget() {
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  auto* mode = zone ? zone->TeamSelectModeProperty() : nullptr;
+  if (!mode) return false;
+  const eTeamSelectMode m = mode->Value();
+  if (m != eTeamSelectMode::ALL_SELECT && m != eTeamSelectMode::ALL_SELECT_HOLDING) return false;
+  CharacterPawn* target = InteractionTarget();
+  if (!target || target->IsDead() || target->PawnId() != InteractionTargetId()) return false;
+  return zone->IsTeamTarget(this);
+}
+
+void PlayerPawn::CastingSkillStop() {
+  if (CurState() == ePawnState::STATE_MEZ) return;
+  CharacterPawn::CastingSkillStop();
+  RemoveUseSkill();
+}
+
+// ---- Requests.
+
+void PlayerPawn::SendPkt_CastingCurUseSkill() {
+  const engine::Vector3 start = CachedTransform()->position();
+  engine::Vector3 end = start;
+  CharacterPawn* target = InteractionTarget();
+  auto row = detail::Row(TableManager::skillBasicTable(), _castSkillIndex);
+  if (target && row && row->TARGET_OBJECT_TYPE == eNetSkillTargetObjectType::ENEMY)
+    end = target->CachedTransform()->position();
+  SendPkt_CastingSkill(_castSkillIndex, _curUseSkillLv, start, end);
+}
+
+void PlayerPawn::SendPkt_CastingSkill(int64_t skillIndex, int16_t skillLevel, const engine::Vector3& start,
+                                      const engine::Vector3& end) {
+  if (!_isUserPawn) return;
+  _isTreeLock = true;
+  _treeLockSince = engine::Time::time();
+  _castEchoPending = true;
+  _treeLockKey = runtime::Format("{0}_{1}", {gameObject()->name(), _pawnId});
+  UpdateManager::CancelDelayCall(_treeLockKey);
+  engine::Ref<PlayerPawn> self(this);
+  const int32_t pawnId = _pawnId;
+  // Looked at again every half second while an attack plays, released at
+  // the latest at the limit, so a looping clip does not hold the tree. The
+  // notice has no reply: without an echo the hero drops the cast and stands.
+  auto check = std::make_shared<std::function<void()>>();
+  *check = [self, pawnId, weak = std::weak_ptr<std::function<void()>>(check)] {
+    PlayerPawn* p = self.Get();
+    if (!p || p->_pawnId != pawnId || !p->_isTreeLock) return;
+    const float elapsed = engine::Time::time() - p->_treeLockSince;
+    if (elapsed < g_treeLockLimitSec - 1e-4f && p->IsPlayingAttackAnimation()) {
+      if (auto again = weak.lock())
+        UpdateManager::OnDelayCall(p->_treeLockKey, std::min(kTreeLockCheckSec, g_treeLockLimitSec - elapsed),
+                                   [again] { (*again)(); });
+      return;
+    }
+    p->_isTreeLock = false;
+    if (!p->_castEchoPending) return;
+    p->_castEchoPending = false;
+    p->InitAttackCount();
+    p->RemoveUseSkill();
+    if (p->CurState() == ePawnState::STATE_BATTLE) p->SetState(ePawnState::STATE_IDLE);
+  };
+  _treeLockCheck = check;
+  UpdateManager::OnDelayCall(_treeLockKey, std::min(kTreeLockFirstCheckSec, g_treeLockLimitSec),
+                             [check] { (*check)(); });
+
+  CharacterPawn* target = InteractionTarget();
+  _fixSkillUseTargetPawnId = target ? target->PawnId() : 0;
+  _fixSkillUseStartPos = start;
+  _fixSkillUseEndPos = end;
+  _fixSkillUsePosForward = CachedTransform()->forward();
+  _fixSkillUsePosRight = CachedTransform()->right();
+  const float facing = CachedTransform()->eulerAngles().y;
+  if (IsOffline()) {
+    LocalSkillCaster::SendPkt_CastSpellSkill(_pawnId, skillIndex, skillLevel, start, facing, end, facing,
+                                             _atkAnimMotionNo, _atkAnimComboNo, 1, _fixSkillUseTargetPawnId);
+    auto level = detail::Row(TableManager::skillLevelTable(), cSkillLevelTable::Key(skillIndex, skillLevel));
+    if (level && IsAreaAbility(*level))
+      if (EventManager* bus = EventManager::inst()) bus->OnSkillLocalAppearEvent(-1000, _pawnId, skillIndex, skillLevel, end);
+    return;
+  }
+  auto info = std::make_shared<NetPacket::sNetCastingSkillInfoT>();
+  info->SkillIdx = skillIndex;
+  info->SkillLevel = skillLevel;
+  info->CastActorId = _pawnId;
+  info->StartPos = PositionRecord(start, facing);
+  info->EndPos = PositionRecord(end, facing);
+  info->MotionNo = _atkAnimMotionNo;
+  info->ComboNo = _atkAnimComboNo;
+  info->ComboUseCnt = 1;
+  info->TargetActorId = _fixSkillUseTargetPawnId;
+  info->CharUid = CharUid();
+  info->TableIdx = _tableIndex;
+  NetworkManager::inst().SendNtfyCastingSkill(info);
+}
+
+void PlayerPawn::SendPkt_CastingSkillStop(int64_t skillIndex) {
+  if (!_isUserPawn) return;
+  if (IsOffline()) {
+    LocalSkillCaster::SendPkt_CastSpellSkillCancel(_pawnId, skillIndex);
+    return;
+  }
+  NetworkManager::inst().SendNtfyCastingSkillStop(_pawnId, skillIndex, eNetResultType::SUCCESS);
+}
+
+void PlayerPawn::TargetHit(int32_t hitCount) {
+  CharacterPawn::TargetHit(hitCount);
+  if (!_isUserPawn || _castSkillIndex <= 0) return;
+  if (_atkAnimComboNo == 0) _atkAnimComboNo = 1;
+  if (!_curUseSkillData) {
+    MyDebug::LogError("TargetHit : _curUseSkillData == null");
+    return;
+  }
+  if (!_curUserSkillLevelData) {
+    MyDebug::LogError("TargetHit : _curUserSkillLevelData == null");
+    return;
+  }
+  const int16_t c = _atkAnimComboNo;
+  _atkAnimComboNo = static_cast<int16_t>(c + 1);
+  CastSkill_TargetSearch(_castSkillIndex, _curUseSkillData, _curUserSkillLevelData, _atkAnimMotionNo, c, hitCount);
+}
+
+void PlayerPawn::CastSkill_TargetSearch(int64_t skillIndex, const SkillRow& skill, const SkillLevelRow& level,
+                                        int16_t motionNo, int16_t comboNo, int32_t hitCount) {
+  if (!_isUserPawn || !skill || !level) return;
+  engine::Vector3 pos =
+      skill->TARGET_OBJECT_TYPE == eNetSkillTargetObjectType::MY ? _fixSkillUseStartPos : _fixSkillUseEndPos;
+  std::vector<int32_t> targets;
+  bool areaOrAura = false;
+  const bool basic = skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL;
+  if (!basic || level->TARGET_PATTERN_TYPE != eNetSkillTargetPatternType{}) {
+    if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld())
+      targets = zone->FindSkillTargetPawnIds(this, pos, skill, level, _isBackAttackMotion);
+    const auto range = TableManager::Skill::GetSkillAbilityRangeType(*level);
+    areaOrAura = range == eNetAbilityRangeType::AURA || range == eNetAbilityRangeType::AREA;
+    if (areaOrAura) pos = _fixSkillUseEndPos;
+  } else if (_fixSkillUseTargetPawnId != 0) {
+    targets.push_back(_fixSkillUseTargetPawnId);
+  }
+  if (targets.empty() && !areaOrAura) return;
+  // An area or aura that found nobody sends nothing (the send needs a
+  // target), but its effect's targets are still emptied.
+  SendPkt_CastSkill(skillIndex, level->SKILL_LEVEL_INDEX, motionNo, comboNo,
+                    static_cast<int16_t>(hitCount == 0 ? 1 : std::clamp(hitCount, 1, 1000)), pos, targets);
+}
+
+void PlayerPawn::SendPkt_CastSkill(int64_t skillIndex, int64_t /*skillLv*/, int16_t /*motionNo*/, int16_t comboNo,
+                                   int16_t comboUseCnt, const engine::Vector3& pos,
+                                   std::span<const int32_t> targetSpan) {
+  if (!_isUserPawn || targetSpan.empty()) return;
+  const std::vector<int32_t> targets(targetSpan.begin(), targetSpan.end());
+  auto skill = detail::Row(TableManager::skillBasicTable(), skillIndex);
+  if (skill && skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL && _stanceBasicTableRecord &&
+      skillIndex != _stanceBasicTableRecord->SKILL_INDEX) {
+    // A stale basic attack index: the stance's is sent, and reported once.
+    const int64_t stanceIndex = _stanceBasicTableRecord->SKILL_INDEX;
+    NetworkManager::inst().HttpLogin().SendLogClientOnce(
+        "SkillIndex Err",
+        runtime::Format("TableIndex: {0} | Param Normal Attack Index: {1} | Cur Normal Attack Index: {2}",
+                        {_tableIndex, skillIndex, stanceIndex}),
+        std::nullopt);
+    _basicAttackSkillIndex = stanceIndex;
+    skillIndex = stanceIndex;
+  }
+  int16_t used = comboUseCnt;
+  if (!IsOffline()) {
+    auto position = std::make_shared<NetPacket::sNetVector3T>();
+    position->X = pos.x;
+    position->Y = pos.y;
+    position->Z = pos.z;
+    const int32_t comboMax = skill ? skill->COMBO_MAX_COUNT : 0;
+    const bool overflow = comboUseCnt >= 2 && skill && skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::SKILL &&
+                          int32_t{comboNo} + int32_t{comboUseCnt} > comboMax;
+    if (overflow) used = static_cast<int16_t>(comboUseCnt - 1);
+    NetworkManager& nm = NetworkManager::inst();
+    nm.SendCastSkill(_pawnId, skillIndex, comboNo, used, _atkAnimMotionNo, position, targets, nullptr);
+    if (overflow)
+      nm.SendCastSkill(_pawnId, skillIndex, static_cast<int16_t>(std::clamp(comboMax, 0, 32767)), 1,
+                       _atkAnimMotionNo, position, targets, nullptr);
+  }
+  _atkAnimComboNo = static_cast<int16_t>(std::clamp(int32_t{comboNo} + int32_t{used}, -32768, 32767));
+  if (DataManager* dm = DataManager::inst()) dm->BaronData().CheckBaronTargetAttack(targets);
+}
+
+// ---- The attack on the server's announcement.
+
+void PlayerPawn::OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
+                          const engine::Vector3& endSkillPos, float endSkillDir, int16_t atkMotionNo, int16_t comboNo,
+                          int16_t comboUseCnt, int32_t targetPawnId) {
+  CharacterPawn::OnAttack(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo, comboNo,
+                          comboUseCnt, targetPawnId);
+  _castEchoPending = false;
+  engine::Ref<PlayerPawn> self(this);
+  const int32_t pawnId = _pawnId;
+  LookAtTarget(startSkillDir, [self, pawnId, skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir,
+                               atkMotionNo, comboUseCnt, targetPawnId] {
+    PlayerPawn* p = self.Get();
+    if (!p || p->_pawnId != pawnId || !p->Model()) return;
+    p->_skillUsePos = endSkillPos;
+    if (p->_isUserPawn) {
+      const bool basic = TableManager::Skill::IsBasicAttack(skillIndex);
+      p->PlayAnimation(basic ? eCharacterAnimation::ATTACK : eCharacterAnimation::SKILL, skillIndex, atkMotionNo,
+                       false);
+    } else {
+      p->ApplyOtherSkillData(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo,
+                             comboUseCnt, targetPawnId);
+      p->SetState(ePawnState::STATE_BATTLE);
+    }
+  });
+}
+
+void PlayerPawn::ApplyOtherSkillData(int64_t useSkillIndex, const engine::Vector3& start, float startDir,
+                                     const engine::Vector3& end, float endDir, int16_t atkMotionNo,
+                                     int16_t skillComboCount, int32_t targetPawnId) {
+  _otherUseSkillIndex = useSkillIndex;
+  _otherSkillStartPos = start;
+  _otherSkillStartDir = startDir;
+  _otherSkillEndPos = end;
+  _otherSkillEndDir = endDir;
+  _otherAtkMotionNo = atkMotionNo;
+  _otherSkillComboCount = skillComboCount;
+  _otherTargetPawnId = targetPawnId;
+  ApplyUseSkill(cSkillData(useSkillIndex, 1));
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  SetInteractionTarget(zone && targetPawnId != 0 ? zone->FindPawn(targetPawnId) : nullptr);
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  cPartyData& party = dm->PartyData();
+  if (!party.IsPartyLeaderMemberPawn(_pawnId)) return;
+  if (party.PartyLeaderPawnId() == 0) {
+    party.SendPkt_PartyChangeHunt(party.CurPartyHuntType(), IsAutoHunting());
+  } else if (party.PartyLeaderPawnId() == _pawnId) {
+    if (EventManager* bus = EventManager::inst()) bus->OnPartyUpdateLeaderTargetEvent(targetPawnId);
+  }
+}
+
+// ---- Animator state observers.
+
+void PlayerPawn::ResetObservableStateMachine() {
+  InitAttackCount();
+  RemoveUseSkill();
+  Animator_SkillExit();
+  PlayAnimation(eCharacterAnimation::NONE, 0, 0, false);
+  ObservableStateMachine(_stanceIndex, _stanceIndex == 0);
+}
+
+void PlayerPawn::ClearObservable() {
+  for (auto& d : _animatorSubscribers) d.Dispose();
+}
+
+void PlayerPawn::ObservableStateMachine(int64_t /*stanceIndex*/, bool isNoWeaponObserve) {
+  for (auto& d : _animatorSubscribers) d.Dispose();
+  _animatorSubscribers.clear();
+  engine::Animator* animator = Animator();
+  if (!Model() || !animator) return;
+  if (PlayerPawnExpansion* script = _playerPawnExpansion.Get()) {
+    script->Clear();
+    if (script->IsOverrideAnimatorStateMachineTrigger() && !isNoWeaponObserve && script->IsOverrideStanceIndex(_stanceIndex)) {
+      script->SetupAnimatorStateMachineTrigger(animator->GetBehaviours<rx::ObservableStateMachineTrigger>());
+      return;
+    }
+  }
+  if (isNoWeaponObserve) return;
+  using Info = rx::ObservableStateMachineTrigger::OnStateInfo;
+  engine::Ref<PlayerPawn> self(this);
+  for (rx::ObservableStateMachineTrigger* trigger : animator->GetBehaviours<rx::ObservableStateMachineTrigger>()) {
+    _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateEnterAsObservable().Subscribe([self](const Info& i) {
+      PlayerPawn* p = self.Get();
+      if (!p) return;
+      for (int32_t n = 1; n <= 3; ++n)
+        if (i.StateInfo.IsName(kAttackStates[n - 1])) p->Animator_AttackEnter(n, kAttackStates[n - 1]);
+      if (i.StateInfo.IsName("Gather_01_01"))
+        if (PawnModel* m = p->Model()) m->HideWeapons();
+      if (i.StateInfo.IsName("Die_01_01") || i.StateInfo.IsName("Die_02_01")) p->PlayDieSound();
+      for (const char* skill : kSkillStates) {
+        if (!i.StateInfo.IsName(skill)) continue;
+        if (!p->_curUseSkillData) {
+          MyDebug::LogError("_curUseSkillData == null");
+          break;
+        }
+        const float speed = p->GetSkillSpeed(p->GetAnimationLength(skill), static_cast<float>(p->_curUseSkillData->CASTING_TIME));
+        p->Animator_SkillEnter(skill);
+        p->PlaySkillSound(speed);
+        if (!p->_curUserSkillLevelData) MyDebug::LogError("_curUserSkillLevelData == null");
+        break;
+      }
+      if (!p->_isUserPawn) p->SetState(ePawnState::STATE_IDLE);
+    }), gameObject()));
+    _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateExitAsObservable().Subscribe([self](const Info& i) {
+      PlayerPawn* p = self.Get();
+      if (!p) return;
+      for (const char* attack : kAttackStates) {
+        if (!i.StateInfo.IsName(attack)) continue;
+        if (p->_isUserPawn) {
+          p->_atkAnimComboNo = 1;
+          ++p->_atkAnimMotionNo;
+          if (p->_atkAnimMotionNo > 3 || i.StateInfo.IsName("Attack_03_01")) {
+            p->_atkAnimMotionNo = 1;
+            p->RemoveUseSkill();
+          }
+          if (!p->HasMezState()) p->PlayAnimation(eCharacterAnimation::NONE, 0, 0, false);
+        }
+        p->_isTreeLock = false;
+        p->_isBattleAnimationEnd = true;
+        break;
+      }
+      if (i.StateInfo.IsName("Gather_01_01"))
+        if (PawnModel* m = p->Model()) m->ShowWeapons();
+      for (const char* skill : kSkillStates)
+        if (i.StateInfo.IsName(skill)) {
+          p->Animator_SkillExit();
+          break;
+        }
+    }), gameObject()));
+  }
+}
+
+void PlayerPawn::Animator_SkillEnter(const std::string& name) {
+  if (_castSkillIndex == 0) {
+    PlayStand();
+    return;
+  }
+  _atkAnimMotionNo = 1;
+  DataManager* dm = DataManager::inst();
+  const bool arena = dm && dm->IsCurArenaWorld();
+  if (_isUserPawn) {
+    if (arena) {
+      CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL, runtime::Format("{0}_{1}", {_pawnId, _castSkillIndex}),
+                                     1.0f);
+    } else if (auto data = std::dynamic_pointer_cast<cUserPawnData>(_pawnData)) {
+      const float coolTime = _curUseSkillData ? static_cast<float>(_curUseSkillData->COOL_TIME) : 0.0f;
+      float rate = data->CalculCurrentStat(eCharacterStatType::COOL_TIME_RATE);
+      if (!std::isfinite(rate)) rate = 0.0f;
+      // Finite and not below zero for any rate.
+      const float seconds = std::max(0.0f, (coolTime - rate * coolTime) * 0.001f);
+      CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL,
+                                     runtime::Format("{0}_{1}", {data->CharUid(), _castSkillIndex}),
+                                     std::isfinite(seconds) ? seconds : 0.0f);
+    }
+    if (EventManager* bus = EventManager::inst()) bus->OnSkillUseEvent(_pawnId, _castSkillIndex, _curUseSkillLv);
+    if (auto data = std::dynamic_pointer_cast<cUserPawnData>(_pawnData)) data->RemoveReservationSkill(_castSkillIndex);
+  }
+  if (!HasAnimationEvent(name, "ProjectileSelfCast")) ShowSkillRangeIndicator(name);
+}
+
+void PlayerPawn::Animator_SkillExit() {
+  if (_isUserPawn) {
+    SkillAnimation_PostProcessing();
+    OnValueChange_Position();
+  }
+  CharacterPawn* target = InteractionTarget();
+  if (CurState() == ePawnState::STATE_BATTLE && !(target && !target->IsDead())) SetState(ePawnState::STATE_IDLE);
+  if (!HasMezState()) PlayAnimation(eCharacterAnimation::NONE, 0, 0, false);
+  _isTreeLock = false;
+  _isBattleAnimationEnd = true;
+  _isUseFlashMotion = false;
+  OnValueChange_Position();
+}
+
+void PlayerPawn::SkillAnimation_PostProcessing() {
+  _isProjectileSelfCast = _isForceRootMotion = _isBackAttackMotion = false;
+  _fixSkillUseTargetPawnId = 0;
+  _fixSkillUseStartPos = _fixSkillUseEndPos = _fixSkillUsePosForward = _fixSkillUsePosRight = engine::Vector3::zero();
+  const ePawnState state = CurState();
+  if (state != ePawnState::STATE_MOVE && state != ePawnState::STATE_TALK) {
+    const bool hunting = IsAutoHunting() || HasBaronTarget();
+    if (_curUseSkillData && _curUseSkillData->SKILL_USE_TARGET_TYPE != eNetSkillUseTargetType::ENEMY) {
+      RemoveTargetData();
+      if (hunting) {
+        InitAttackCount();
+        RemoveUseSkill();
+        return;
+      }
+      SetState(ePawnState::STATE_IDLE);
+    } else {
+      CharacterPawn* target = InteractionTarget();
+      SetState((target && !target->IsDead()) || hunting ? ePawnState::STATE_BATTLE : ePawnState::STATE_IDLE);
+    }
+  }
+  InitAttackCount();
+  RemoveUseSkill();
+}
+
+void PlayerPawn::Animator_AttackEnter(int32_t attackNumber, const std::string& animationName) {
+  const float speed = GetAttackSpeed();
+  PlayAttackSound(attackNumber, speed > 0.0f && std::isfinite(speed) ? 1.0f / speed : 1.0f);
+  if (!_isProjectileSelfCast) ShowSkillRangeIndicator(animationName);
+}
+
+void PlayerPawn::Flash() {
+  if (!_curUserSkillLevelData ||
+      !TableManager::Skill::IsMatchSkillAbilityType(_curUserSkillLevelData.get(), eNetAbilityType::FLASH))
+    return;
+  engine::NavMeshAgent* agent = Agent();
+  if (agent) agent->SetEnabled(false);
+  _isUseFlashMotion = true;
+  CachedTransform()->SetPosition(Extensions::ToSamplePosition(_castSkillEndPos));
+  if (agent) agent->SetEnabled(true);
+  if (IsLeader()) ForceRefreshFormation();
+}
+
+void PlayerPawn::ShowSkillRangeIndicator(const std::string& animName) {
+  DataManager* dm = DataManager::inst();
+  const bool arena = dm && dm->IsCurArenaWorld();
+  if (!_isUserPawn && !arena && !(dm && dm->curMapAreaType() == eNetAreaType::ZONE_FIELD)) return;
+  SkillLevelRow level = _curUserSkillLevelData;
+  if (!level) return;
+  if (level->TARGET_PATTERN_TYPE == eNetSkillTargetPatternType{}) {
+    int64_t link = 0;
+    if (!TableManager::Skill::TryGetAreaSkillLinkIndex(*level, link)) return;
+    level = detail::Row(TableManager::skillLevelTable(), cSkillLevelTable::Key(link, level->SKILL_LEVEL_INDEX));
+    if (!level) return;
+  }
+  if (TableManager::Skill::IsMatchSkillAbilityType(level.get(), eNetAbilityType::DASH_PASS) || !Model()) return;
+  const auto* clip = GetAnimationClip(animName);
+  if (!clip || clip->events.empty()) return;
+  float delay = 0.0f;
+  for (const auto& e : clip->events)
+    if (e.functionName == "TargetHit" || e.functionName == "ThrowProjectile") {
+      delay = e.time;
+      break;
+    }
+  engine::Animator* animator = Animator();
+  const float speed = animator ? animator->speed() : 1.0f;
+  if (speed > 0.0f) delay /= speed;
+  eTeamTags team = _isUserPawn ? eTeamTags::BlueTeam : eTeamTags::RedTeam;
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  if (!zone) return;
+  if (!_isUserPawn && arena && zone->ArenaTeamSideType(_pawnId) == 1) team = eTeamTags::BlueTeam;
+  zone->ShowSkillIndicator(_pawnId, CachedTransform(), _skillUsePos, level, delay, team);
+}
+
+}  // namespace VORN
