@@ -1,5 +1,7 @@
 #include "pawns/behaviour/PawnTasks.h"
 
+#include "pawns/behaviour/ReplayTasks.h"
+
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/TaskRegistration.h"
@@ -299,6 +301,7 @@ void RegisterPawnBehaviourTasks() {
   VORN_PAWN_TASK(User_Behavior_IsLeaderMovable)
   VORN_PAWN_TASK(User_Behavior_IsTreeLock)
 #undef VORN_PAWN_TASK
+  RegisterReplayBehaviourTasks();
 }
 
 }  // namespace VORN

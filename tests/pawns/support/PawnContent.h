@@ -35,6 +35,7 @@
 #include "messages/common/Records_records.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/SecurityPlayerPrefs.h"
+#include "pawns/behaviour/PawnTasks.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/factory/PawnFormation.h"
@@ -349,6 +350,10 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     const std::string key = std::string(kind) + "_CommonController";
     engine::AnimatorController::RegisterJson(key, ReadFixture("controllers/" + key + ".json"));
   }
+  // A pet that stands, plays its idle motion once and runs.
+  engine::AnimatorController::RegisterJson("PET_FollowController", ReadFixture("controllers/PET_FollowController.json"));
+  controllers["PET_FollowController"] =
+      dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset("PET_FollowController"));
   engine::AnimatorOverrideController::RegisterJson("PC_Knight_OverrideController",
                                                    ReadFixture("controllers/PC_Knight_OverrideController.json"));
   for (const char* kind : {"PC", "MON", "MATE", "NPC", "PET"}) {
@@ -379,7 +384,8 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
   } models[] = {{"PC_Knight", "PC_CommonController"},   {"PC_KnightRed", "PC_CommonController"},
                 {"MON_Slime", "MON_CommonController"},  {"MON_Wolf", "MON_CommonController"},
                 {"MATE_Golem", "MATE_CommonController"}, {"NPC_Guard", "NPC_CommonController"},
-                {"PET_Cat", "PET_CommonController"},     {"X", "PC_CommonController"}};
+                {"PET_Cat", "PET_CommonController"},     {"X", "PC_CommonController"},
+                {"PET_Fox", "PET_FollowController"}};
   for (const auto& m : models) {
     auto* controller = controllers[m.controller];
     const std::string name = m.model;
@@ -501,6 +507,8 @@ class PawnField {
     auto* assets = am->AddComponent<VORN::AssetManager>();
     assets->StartRoutine(assets->Initialize());
     RegisterPawnContent(controllers);
+    if (!treeAssets.empty()) VORN::RegisterPawnBehaviourTasks();
+    for (const std::string& name : treeAssets) engine::AssetCatalogue::RegisterText(name, ReadTreeAsset(name));
     LoadPawnTables();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     VORN::PawnServices::Set({&pawnWorld, &windows, nullptr, &camera, &floating});
@@ -607,6 +615,16 @@ class PawnField {
     for (int i = 0; i < frames && !called; ++i) Tick();
     return got.Get();
   }
+
+  // The shipped trees a test runs (none: pawns stand without trees).
+  static std::string ReadTreeAsset(const std::string& name) {
+    std::ifstream in(std::string(VORN_PAWN_TREES_DIR) + "/" + name + ".json", std::ios::binary);
+    if (!in) throw std::runtime_error("no tree asset " + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> treeAssets;
 
   static constexpr uint64_t kOwnFamily = 77;
   int latency = 2;
