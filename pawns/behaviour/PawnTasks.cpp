@@ -1,5 +1,6 @@
 #include "pawns/behaviour/PawnTasks.h"
 
+#include "pawns/behaviour/GatherTasks.h"
 #include "pawns/behaviour/ReplayTasks.h"
 
 #include "engine/Time.h"
@@ -302,6 +303,7 @@ void RegisterPawnBehaviourTasks() {
   VORN_PAWN_TASK(User_Behavior_IsTreeLock)
 #undef VORN_PAWN_TASK
   RegisterReplayBehaviourTasks();
+  RegisterGatherBehaviourTasks();
 }
 
 }  // namespace VORN

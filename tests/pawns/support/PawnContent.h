@@ -39,6 +39,9 @@
 #include "pawns/core/PawnServices.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/factory/PawnFormation.h"
+#include "pawns/factory/GadgetPawnFactory.h"
+#include "pawns/kinds/TriggerGadgetPawn.h"
+#include "engine/physics/Colliders.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "pawns/fx/FxEntry.h"
@@ -71,6 +74,8 @@
 #include "tables/gen/cNPCResourceTable.h"
 #include "tables/gen/cPetBasicTable.h"
 #include "tables/gen/cPetResourceTable.h"
+#include "tables/gen/cGadgetBasicTable.h"
+#include "tables/gen/cGadgetResourceTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cStanceBasicTable.h"
@@ -276,6 +281,19 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
     fxReturned.emplace_back(fx);
     if (fx) fx->SetActive(false);
   }
+  // Gadgets: the factory and a stand-in camera view (inside when the
+  // position's x is within [viewMinX, viewMaxX]).
+  VORN::GadgetPawnFactory* gadgets = nullptr;
+  float viewMinX = -1e9f, viewMaxX = 1e9f;
+  VORN::GadgetPawnFactory* gadgetFactory() override { return gadgets; }
+  bool IsObjectInsideFrustum(const engine::Vector3& position, float radius) override {
+    return position.x + radius >= viewMinX && position.x - radius <= viewMaxX;
+  }
+  VORN::CharacterPawn* GetMatePawnFromTableIndex(int64_t tableIndex) override {
+    for (auto& [id, p] : mates)
+      if (p && p->GetTableIndex() == tableIndex) return p.Get();
+    return nullptr;
+  }
   void ShowTargetIndicator(VORN::eTeamTags team, engine::Transform* finder, engine::Transform* target) override {
     log.push_back(std::string("line ") + std::to_string(static_cast<int>(team)) + (finder && target ? "" : " open"));
   }
@@ -424,6 +442,31 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
       unit->SetEffectPoint(point->transform());
     });
   }
+  // A gather point: stand, gather and die triggers, a mesh and an effect
+  // child; a trigger area: a sphere trigger of radius 2.
+  engine::AnimatorController::RegisterJson("GADGET_GatherController",
+                                           ReadFixture("controllers/GADGET_GatherController.json"));
+  auto* gatherController =
+      dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset("GADGET_GatherController"));
+  engine::AssetCatalogue::RegisterTemplate("GADGET_Herb", [gatherController, material](engine::GameObject& root) {
+    root.AddComponent<engine::Animator>()->SetRuntimeAnimatorController(gatherController);
+    engine::GameObject* mesh = engine::GameObject::Create("Mesh");
+    mesh->transform()->SetParent(root.transform(), false);
+    auto* r = mesh->AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterial(material);
+    r->SetBounds(engine::Bounds({0, 0.5f, 0}, {3, 1, 3}));
+    engine::GameObject* fx = engine::GameObject::Create("FX_Idle");
+    fx->transform()->SetParent(root.transform(), false);
+    fx->AddComponent<engine::ParticleSystem>();
+    engine::GameObject* mark = engine::GameObject::Create("Mark");
+    mark->transform()->SetParent(root.transform(), false);
+    mark->AddComponent<VORN::GadgetMark>();
+  });
+  engine::AssetCatalogue::RegisterTemplate("GADGET_Area", [](engine::GameObject& root) {
+    auto* area = root.AddComponent<engine::SphereCollider>();
+    area->SetRadius(2.0f);
+    area->SetIsTrigger(true);
+  });
   for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero", "FX_Wing"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
   // Effects: one particle system of 100 particles at 10 a second for 1 s,
@@ -470,6 +513,8 @@ inline void LoadPawnTables() {
   TableRows(TM::skillAbilityTable(), doc["skillAbilityTable"]);
   TableRows(TM::skillAbilityValueTable(), doc["skillAbilityValueTable"]);
   TableRows(TM::systemValueTable(), doc["systemValueTable"]);
+  TableRows(TM::gadgetBasicTable(), doc["gadgetBasicTable"]);
+  TableRows(TM::gadgetResourceTable(), doc["gadgetResourceTable"]);
 }
 
 class PawnRunner : public engine::Behaviour {
@@ -528,6 +573,7 @@ class PawnField {
     factory->SetWorld(&zone);
     zone.factory = factory;
     zone.fx = worldObject->AddComponent<VORN::FxFactory>();
+    zone.gadgets = worldObject->AddComponent<VORN::GadgetPawnFactory>();
     Tick();  // the factory's first frame makes its pool root
     if (Drive(factory->InitPawnFactory()) < 0) throw std::runtime_error("the pawn factory did not initialise");
   }
@@ -542,6 +588,7 @@ class PawnField {
     engine::Log::Reset();
     VORN::TableManager::ResetForTests();
     VORN::FxFactory::ResetNameCacheForTests();
+    VORN::GadgetPawn::ResetClassValuesForTests();
     VORN::AssetManager::ResetForTests();
     VORN::AssetManager::SetServices(nullptr);
     engine::AssetCatalogue::ClearFailures();
