@@ -80,7 +80,8 @@ class IPawnZoneWorld {
 
   // Gadgets: their factory (models are rented through it), the camera view
   // test of the visibility checks, one of the `count` nearest alive gadgets
-  // of an index by path length (picked at random) and a mate by table index.
+  // of an index by path length (picked at random) and a mate by table index
+  // (ZoneWorld::GetMatePawnFromTableIndex).
   // Without a zone nothing is in view and nothing is found.
   virtual GadgetPawnFactory* gadgetFactory() { return nullptr; }
   virtual bool IsObjectInsideFrustum(const engine::Vector3& /*position*/, float /*radius*/) { return false; }
@@ -88,7 +89,7 @@ class IPawnZoneWorld {
                                                  int32_t /*count*/) {
     return nullptr;
   }
-  virtual CharacterPawn* GetMatePawnFromTableIndex(int64_t /*tableIndex*/) { return nullptr; }
+  virtual CharacterPawn* MatePawnFromTableIndex(int64_t /*tableIndex*/) { return nullptr; }
 
   // The level-of-detail pass.
   virtual void AddLODGroup(BasePawn* /*pawn*/) {}

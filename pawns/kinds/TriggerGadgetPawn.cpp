@@ -213,7 +213,7 @@ void TriggerGadgetPawn::FindMate() {
   CharacterPawn* mate = index < 1 ? _targetPawn.Get() : nullptr;
   if (index >= 1) {
     IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
-    mate = zone ? zone->GetMatePawnFromTableIndex(index) : nullptr;
+    mate = zone ? zone->MatePawnFromTableIndex(index) : nullptr;
   }
   if (mate) {
     MakeMateInteractive(mate);
@@ -225,7 +225,7 @@ void TriggerGadgetPawn::FindMate() {
                                         TriggerGadgetPawn* p = self.Get();
                                         IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
                                         if (!p || !zone) return;
-                                        if (CharacterPawn* m = zone->GetMatePawnFromTableIndex(index))
+                                        if (CharacterPawn* m = zone->MatePawnFromTableIndex(index))
                                           p->MakeMateInteractive(m);
                                       }),
                                       gameObject());

@@ -368,3 +368,55 @@ TEST_F(pawn_gadget, TheLeaderGathersThroughTheChainAndARefusedStartEndsItIdle) {
 }
 
 }  // namespace
+
+namespace {
+
+class pawn_mate : public pawntest::PawnTest {
+ public:
+  // A summoned mate of table 503 that survives `survivalMs`.
+  VORN::MatePawn* Summon(int32_t id, int32_t survivalMs) {
+    auto a = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+    a->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+    a->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+    a->ActorBaseInfo->ActorId = id;
+    a->ActorBaseInfo->TableIdx = 503;
+    a->ActorBaseInfo->Hp = 100;
+    a->ActorBaseInfo->MaxHp = 100;
+    a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    a->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
+    a->SummonInfo->SurvivalTime = survivalMs;
+    dm->RecvPkt_Appear(a.get(), nullptr, false);
+    for (int i = 0; i < 20 && !zone.FindPawn(id); ++i) Tick();
+    return dynamic_cast<VORN::MatePawn*>(zone.FindPawn(id));
+  }
+};
+
+TEST_F(pawn_mate, ASurvivalMateIsReturnedFiveSecondsAfterItsSurvivalEnds) {
+  VORN::MatePawn* mate = Summon(80, 2000);
+  ASSERT_NE(mate, nullptr);
+  EXPECT_TRUE(mate->HasRemoveTimer());
+  EXPECT_FALSE(mate->IsInteraction()) << "no function, no flag";
+  mate->SetIsInteraction(true);
+  EXPECT_TRUE(mate->IsInteraction());
+  // Survival 2 s (counted from its appear) + 5 s.
+  int frames = 0;
+  while (zone.mates.count(80) && frames < 600) {
+    Tick();
+    ++frames;
+  }
+  EXPECT_FALSE(zone.mates.count(80));
+  EXPECT_NEAR(frames / 60.0f, 7.0f, 0.5f);
+
+  // No survival time: no timer. A mate taken back first cancels its timer.
+  VORN::MatePawn* lasting = Summon(81, 0);
+  ASSERT_NE(lasting, nullptr);
+  EXPECT_FALSE(lasting->HasRemoveTimer());
+  VORN::MatePawn* early = Summon(82, 1000);
+  ASSERT_NE(early, nullptr);
+  ASSERT_TRUE(early->HasRemoveTimer());
+  Disappear(82);
+  Tick(2);
+  EXPECT_FALSE(early->HasRemoveTimer());
+}
+
+}  // namespace

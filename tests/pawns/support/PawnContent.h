@@ -289,7 +289,7 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   bool IsObjectInsideFrustum(const engine::Vector3& position, float radius) override {
     return position.x + radius >= viewMinX && position.x - radius <= viewMaxX;
   }
-  VORN::CharacterPawn* GetMatePawnFromTableIndex(int64_t tableIndex) override {
+  VORN::CharacterPawn* MatePawnFromTableIndex(int64_t tableIndex) override {
     for (auto& [id, p] : mates)
       if (p && p->GetTableIndex() == tableIndex) return p.Get();
     return nullptr;
