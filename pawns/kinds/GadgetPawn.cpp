@@ -86,12 +86,9 @@ void GadgetPawn::ReadClassValues() {
 
 // ---- GadgetMark.
 
-void GadgetMark::Init(const Record& record) {
-  _table = record;
-  // No gadget sprite source is in the pawns' window seam yet: the plate
-  // shows without a picture.
-  if (engine::SpriteRenderer* sprite = SpriteRenderer()) (void)sprite;
-}
+// No gadget sprite source is in the pawns' window seam yet: the plate
+// shows without a picture.
+void GadgetMark::Init(const Record& record) { _table = record; }
 
 void GadgetMark::Show() {
   if (_table)
