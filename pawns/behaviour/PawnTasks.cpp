@@ -1,6 +1,9 @@
 #include "pawns/behaviour/PawnTasks.h"
 #include "pawns/behaviour/UserTasks.h"
 
+#include "pawns/behaviour/GatherTasks.h"
+#include "pawns/behaviour/ReplayTasks.h"
+
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/TaskRegistration.h"
@@ -320,6 +323,8 @@ void RegisterPawnBehaviourTasks() {
   VORN_PAWN_TASK(User_Behavior_IsTreeLock)
 #undef VORN_PAWN_TASK
   RegisterUserBehaviourTasks();
+  RegisterReplayBehaviourTasks();
+  RegisterGatherBehaviourTasks();
 }
 
 }  // namespace VORN

@@ -14,6 +14,7 @@
 #include "pawns/core/PawnServices.h"
 #include "pawns/core/PawnShares.h"
 #include "pawns/factory/PawnFactory.h"
+#include "pawns/kinds/GadgetPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
@@ -29,8 +30,7 @@ namespace VORN {
 
 namespace {
 
-// The gather cancel's view of a pawn: the gadget it works (none until the
-// gadgets exist).
+// The gather requests' view of a pawn: the gadget it works.
 class PawnGatherView final : public IStateGatherPawn {
  public:
   explicit PawnGatherView(CharacterPawn* pawn) : pawn_(pawn) {}
@@ -38,7 +38,11 @@ class PawnGatherView final : public IStateGatherPawn {
     CharacterPawn* p = pawn_.Get();
     return p ? p->PawnId() : 0;
   }
-  IStateGadgetPawn* interactionGadget() override { return nullptr; }
+  IStateGadgetPawn* interactionGadget() override {
+    CharacterPawn* p = pawn_.Get();
+    GadgetPawn* gadget = p ? p->InteractionGadget() : nullptr;
+    return gadget ? gadget->StateView() : nullptr;
+  }
 
  private:
   engine::Ref<CharacterPawn> pawn_;
@@ -393,6 +397,7 @@ void CharacterPawn::UpdateBuffAdd(const cBuffAddEvent& event) {
 }
 
 void CharacterPawn::UpdateGadgetInteraction() {
+  _interactionGadget.Reset();
   PlayStand();
   SetState(ePawnState::STATE_IDLE);
 }

@@ -56,6 +56,7 @@ class cTargetData;
 class cOtherCharacterMoveEvent;
 class cMonsterMoveEvent;
 class IStateGatherPawn;
+class GadgetPawn;
 class SharePawnControl;
 class ShareBaseData;
 class sBuffData;
@@ -124,6 +125,11 @@ class CharacterPawn : public BasePawn {
   void SetInteractionTarget(CharacterPawn* value);
   void SendPkt_CastTargetForSummon(int32_t pawnId);
   void SetInteractionTargetId(int32_t pawnId) { _interactionTargetId = pawnId; }
+  // The gadget this pawn works; setting one drops the pawn target (a pawn
+  // never has both), and an own leader announces it has no pawn target.
+  GadgetPawn* InteractionGadget() const { return _interactionGadget.Get(); }
+  const std::shared_ptr<IStateGatherPawn>& GatherView() const { return _gatherView; }
+  void SetInteractionGadget(GadgetPawn* value);
   const CastingInfo& SkillCastingData() const { return _skillCastingData; }
   int64_t CastSkillIndex() const { return _castSkillIndex; }
   const engine::Vector3& CastSkillStartPos() const { return _castSkillStartPos; }
@@ -393,7 +399,6 @@ class CharacterPawn : public BasePawn {
   void SetMeshData(int32_t index, CustomLODRendererList* meshSet);
   void OptionHeroHpDanger(int32_t hp, int64_t threshold, int32_t pawnId);
   void DisposeSubscriptions();
-  const std::shared_ptr<IStateGatherPawn>& GatherView() const { return _gatherView; }
 
   std::shared_ptr<cBasePawnData> _pawnData;
   uint64_t _familyUid = 0;
@@ -476,7 +481,7 @@ class CharacterPawn : public BasePawn {
   uint32_t _meshRequest = 0;
   bool _loggedBadServerPosition = false;
   float _hitEffectUnlockAt = 0.0f;
-  // What the gather cancel asks about this pawn (no gadget until gadgets exist).
+  // What the gather requests ask about this pawn.
   std::shared_ptr<IStateGatherPawn> _gatherView;
   // The far-away and leader-target subscriptions live as long as the object
   // and act only while it is bound, so a pooled pawn is bound again without
@@ -485,6 +490,7 @@ class CharacterPawn : public BasePawn {
   std::shared_ptr<SharePawnControl> _sharePawn;
   std::shared_ptr<ShareBaseData> _shareData;
   engine::Ref<CharacterPawn> _interactionTarget;
+  engine::Ref<GadgetPawn> _interactionGadget;
   int32_t _preSendTargetForSummonPawnId = 0;
 };
 

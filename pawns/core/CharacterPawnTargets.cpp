@@ -6,6 +6,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/kinds/GadgetPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
@@ -20,6 +21,18 @@ CharacterPawn* CharacterPawn::InteractionTarget() const {
 void CharacterPawn::ClearInteractionTargets() {
   _interactionTargetId = 0;
   _interactionTarget.Reset();
+  _interactionGadget.Reset();
+}
+
+void CharacterPawn::SetInteractionGadget(GadgetPawn* value) {
+  _interactionTargetId = 0;
+  _interactionTarget.Reset();
+  _interactionGadget = value;
+  if (!_isUserPawn) return;
+  DataManager* dm = DataManager::inst();
+  if (dm && dm->IsLeaderPawn(_pawnId)) {
+    if (EventManager* bus = EventManager::inst()) bus->OnBattleRefreshLeaderTarget(engine::Ref<CharacterPawn>());
+  }
 }
 
 void CharacterPawn::SetInteractionTarget(CharacterPawn* value) {
@@ -37,6 +50,7 @@ void CharacterPawn::SetInteractionTarget(CharacterPawn* value) {
   }
   _interactionTarget = value;
   _interactionTargetId = value ? value->PawnId() : 0;
+  if (value) _interactionGadget.Reset();
   if (!_isUserPawn) return;
   DataManager* dm = DataManager::inst();
   if (!dm) return;

@@ -19,6 +19,7 @@
 
 namespace engine {
 class GameObject;
+class NavMeshAgent;
 class Transform;
 class Sprite;
 }  // namespace engine
@@ -42,6 +43,8 @@ class PetPawn;
 class PawnFactory;
 class FxFactory;
 class CustomLODRendererList;
+class GadgetPawn;
+class GadgetPawnFactory;
 
 // The field world (ZoneWorld) as the pawns and their factory see it.
 class IPawnZoneWorld {
@@ -80,6 +83,19 @@ class IPawnZoneWorld {
   // The own leader for the own family, else the first other player's hero
   // of that family in sight.
   virtual CharacterPawn* FindPawnFormFamilyUid(uint64_t /*familyUid*/) { return nullptr; }
+
+  // Gadgets: their factory (models are rented through it), the camera view
+  // test of the visibility checks, one of the `count` nearest alive gadgets
+  // of an index by path length (picked at random) and a mate by table index
+  // (ZoneWorld::GetMatePawnFromTableIndex).
+  // Without a zone nothing is in view and nothing is found.
+  virtual GadgetPawnFactory* gadgetFactory() { return nullptr; }
+  virtual bool IsObjectInsideFrustum(const engine::Vector3& /*position*/, float /*radius*/) { return false; }
+  virtual GadgetPawn* RandomFindNearByGadgetPawn(engine::NavMeshAgent* /*agent*/, int64_t /*gadgetIndex*/,
+                                                 int32_t /*count*/) {
+    return nullptr;
+  }
+  virtual CharacterPawn* MatePawnFromTableIndex(int64_t /*tableIndex*/) { return nullptr; }
 
   // The level-of-detail pass.
   virtual void AddLODGroup(BasePawn* /*pawn*/) {}

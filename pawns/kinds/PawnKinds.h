@@ -116,7 +116,24 @@ class MatePawn final : public MonsterPawn {
   VORN_ENGINE_TYPE(MatePawn, MonsterPawn)
 
  public:
+  // The survival mate leaves this long after its survival end.
+  static constexpr float kRemoveAfterSurvivalSeconds = 5.0f;
+
   ePawnType PawnType() const override { return ePawnType::MATE; }
+  void Init(engine::AnyArgs args_) override;
+  void ResetPawn() override;
+  // Dead: never; else the flag, then a quest, then a function of its record.
+  bool IsInteraction() const override;
+  void SetIsInteraction(bool value) override { _isInteraction = value; }
+  bool hasFunctionType() const;
+  bool HasRemoveTimer() const { return static_cast<bool>(_removeTimer); }
+
+ private:
+  void RefreshInteraction();
+
+  bool _isInteraction = false;
+  rx::Disposable _removeTimer;
+  rx::Disposable _fightModeSubscriber;
 };
 
 class NonPlayerPawn final : public CharacterPawn {

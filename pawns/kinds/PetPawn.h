@@ -4,14 +4,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "pawns/core/BasePawn.h"
+#include "rx/Disposable.h"
+
+namespace engine::behavior {
+class BehaviorTree;
+}
 
 namespace VORN {
 
 class BaseModel;
+class PlayerPawn;
 class cPetPawnData;
+class SharePawnControl;
+enum class ePetAnimation : int32_t { NONE = 0, IDLE = 1, RUN = 2 };
 
 class PetPawn : public BasePawn {
   VORN_ENGINE_TYPE(PetPawn, BasePawn)
@@ -35,11 +44,55 @@ class PetPawn : public BasePawn {
   engine::Transform* TmGradeFx();
   void ResetPawn();
 
+  static constexpr float FOLLOW_MIN_DISTANCE = 1.5f;
+  static constexpr float FOLLOWING_DISTANCE = 2.5f;
+  static constexpr float FOLLOW_MAX_DISNTACE = 10.0f;
+
+  // No argument: the pet walks after its hero; any argument (a preview)
+  // keeps its agent off. The pet tree runs either way.
+  void Init(engine::AnyArgs args_) override;
+  void SetState(ePawnState state) { SetCurStateValue(state); }
+
+  // Following: every distance test counts as met without a follow target.
+  void FindFollowTarget();
+  bool TryHasFollowTarget();
+  PlayerPawn* FollowTargetPawn() const;
+  float FollowDistance();
+  // The distance taken to one decimal, halves to the even digit.
+  static double RoundedFollowDistance(float distance);
+  bool IsDestinationMinDistanceArrive();
+  bool IsDestinationFollowingDistanceArrive();
+  bool IsDestinationMaxDistanceOver();
+  // One step after the hero, at the hero's speed, never past it.
+  void SetMove();
+  // Jumps 1.5 behind the hero.
+  void ForceMove();
+
+  void PlayAnimation(ePetAnimation type);
+  ePetAnimation CurAnimation() const { return _curAnimation; }
+  bool IsPlayingIdleAnimation() const;
+  std::string GetCurrAnimationName() const;
+  void SetupRandomIdleRotationTime();
+  bool IsRunningIdleRotationTime();
+  float IdleMotionRotationTime() const { return _idleMotionRotationTime; }
+  bool IsReservationIdleMotion() const { return _isReservationIdleMotion; }
+  void SetIsReservationIdleMotion(bool v) { _isReservationIdleMotion = v; }
+
  private:
+  void InitAnimatorParameter();
+
   std::shared_ptr<cPetPawnData> _petPawnData;
   int64_t _tableIndex = 0;
   int32_t _lODType = 0;
   engine::Ref<BaseModel> _model;
+  engine::Ref<engine::behavior::BehaviorTree> _behaviorTree;
+  std::shared_ptr<SharePawnControl> _sharePawn;
+  engine::Ref<PlayerPawn> _followTargetPawn;
+  int32_t _followTargetId = 0;
+  ePetAnimation _curAnimation = ePetAnimation::NONE;
+  float _idleMotionRotationTime = 0.0f;
+  bool _isReservationIdleMotion = false;
+  std::vector<rx::Disposable> _subscribers;
 };
 
 }  // namespace VORN

@@ -36,6 +36,8 @@ struct Floated {
 class pawn_combat : public pawntest::PawnTest {
  public:
   void SetUp() override {
+    // Hits and gadgets are driven by hand here, not by the pawns' trees.
+    withTrees = false;
     PawnTest::SetUp();
     navtest::PlaceMesh("flat");
     Tick();

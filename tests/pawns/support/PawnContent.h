@@ -38,10 +38,14 @@
 #include "messages/common/Records_records.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/SecurityPlayerPrefs.h"
+#include "pawns/behaviour/PawnTasks.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/behaviour/PawnTasks.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/factory/PawnFormation.h"
+#include "pawns/factory/GadgetPawnFactory.h"
+#include "pawns/kinds/TriggerGadgetPawn.h"
+#include "engine/physics/Colliders.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "pawns/fx/FxEntry.h"
@@ -79,6 +83,8 @@
 #include "tables/gen/cNPCResourceTable.h"
 #include "tables/gen/cPetBasicTable.h"
 #include "tables/gen/cPetResourceTable.h"
+#include "tables/gen/cGadgetBasicTable.h"
+#include "tables/gen/cGadgetResourceTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillBasicTable.h"
@@ -347,6 +353,19 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   }
   engine::Vector3 portalPos;
   void SetCurTriggerPortalPos(const engine::Vector3& pos) override { portalPos = pos; }
+  // Gadgets: the factory and a stand-in camera view (inside when the
+  // position's x is within [viewMinX, viewMaxX]).
+  VORN::GadgetPawnFactory* gadgets = nullptr;
+  float viewMinX = -1e9f, viewMaxX = 1e9f;
+  VORN::GadgetPawnFactory* gadgetFactory() override { return gadgets; }
+  bool IsObjectInsideFrustum(const engine::Vector3& position, float radius) override {
+    return position.x + radius >= viewMinX && position.x - radius <= viewMaxX;
+  }
+  VORN::CharacterPawn* MatePawnFromTableIndex(int64_t tableIndex) override {
+    for (auto& [id, p] : mates)
+      if (p && p->GetTableIndex() == tableIndex) return p.Get();
+    return nullptr;
+  }
   void ShowTargetIndicator(VORN::eTeamTags team, engine::Transform* finder, engine::Transform* target) override {
     log.push_back(std::string("line ") + std::to_string(static_cast<int>(team)) + (finder && target ? "" : " open"));
   }
@@ -440,6 +459,10 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     const std::string key = std::string(kind) + "_CommonController";
     engine::AnimatorController::RegisterJson(key, ReadFixture("controllers/" + key + ".json"));
   }
+  // A pet that stands, plays its idle motion once and runs.
+  engine::AnimatorController::RegisterJson("PET_FollowController", ReadFixture("controllers/PET_FollowController.json"));
+  controllers["PET_FollowController"] =
+      dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset("PET_FollowController"));
   engine::AnimatorOverrideController::RegisterJson("PC_Knight_OverrideController",
                                                    ReadFixture("controllers/PC_Knight_OverrideController.json"));
   for (const char* kind : {"PC", "MON", "MATE", "NPC", "PET"}) {
@@ -479,7 +502,8 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
   } models[] = {{"PC_Knight", "PC_CommonController"},   {"PC_KnightRed", "PC_CommonController"},
                 {"MON_Slime", "MON_CommonController"},  {"MON_Wolf", "MON_CommonController"},
                 {"MATE_Golem", "MATE_CommonController"}, {"NPC_Guard", "NPC_CommonController"},
-                {"PET_Cat", "PET_CommonController"},     {"X", "PC_CommonController"}};
+                {"PET_Cat", "PET_CommonController"},     {"X", "PC_CommonController"},
+                {"PET_Fox", "PET_FollowController"}};
   for (const auto& m : models) {
     auto* controller = controllers[m.controller];
     const std::string name = m.model;
@@ -518,6 +542,31 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
       unit->SetEffectPoint(point->transform());
     });
   }
+  // A gather point: stand, gather and die triggers, a mesh and an effect
+  // child; a trigger area: a sphere trigger of radius 2.
+  engine::AnimatorController::RegisterJson("GADGET_GatherController",
+                                           ReadFixture("controllers/GADGET_GatherController.json"));
+  auto* gatherController =
+      dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset("GADGET_GatherController"));
+  engine::AssetCatalogue::RegisterTemplate("GADGET_Herb", [gatherController, material](engine::GameObject& root) {
+    root.AddComponent<engine::Animator>()->SetRuntimeAnimatorController(gatherController);
+    engine::GameObject* mesh = engine::GameObject::Create("Mesh");
+    mesh->transform()->SetParent(root.transform(), false);
+    auto* r = mesh->AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterial(material);
+    r->SetBounds(engine::Bounds({0, 0.5f, 0}, {3, 1, 3}));
+    engine::GameObject* fx = engine::GameObject::Create("FX_Idle");
+    fx->transform()->SetParent(root.transform(), false);
+    fx->AddComponent<engine::ParticleSystem>();
+    engine::GameObject* mark = engine::GameObject::Create("Mark");
+    mark->transform()->SetParent(root.transform(), false);
+    mark->AddComponent<VORN::GadgetMark>();
+  });
+  engine::AssetCatalogue::RegisterTemplate("GADGET_Area", [](engine::GameObject& root) {
+    auto* area = root.AddComponent<engine::SphereCollider>();
+    area->SetRadius(2.0f);
+    area->SetIsTrigger(true);
+  });
   for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero", "FX_Wing"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
   // Effects: one particle system of 100 particles at 10 a second for 1 s,
@@ -631,6 +680,8 @@ inline void LoadPawnTables() {
   TableRows(TM::systemValueTable(), doc["systemValueTable"]);
   TableRows(TM::skillBasicTable(), doc["skillBasicTable"]);
   TableRows(TM::skillLevelTable(), doc["skillLevelTable"]);
+  TableRows(TM::gadgetBasicTable(), doc["gadgetBasicTable"]);
+  TableRows(TM::gadgetResourceTable(), doc["gadgetResourceTable"]);
 }
 
 class PawnRunner : public engine::Behaviour {
@@ -673,6 +724,7 @@ class PawnField {
     if (!withTrees)
       for (const char* name : VORN::PawnFactory::kBehaviorTreeAssets)
         engine::AssetCatalogue::RegisterText(name, R"({"root": {"type": "VORN_Behavior_Success"}})");
+    for (const std::string& name : treeAssets) engine::AssetCatalogue::RegisterText(name, ReadTreeAsset(name));
     LoadPawnTables();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     VORN::PawnServices::Set({&pawnWorld, &windows, nullptr, &camera, &floating});
@@ -692,6 +744,7 @@ class PawnField {
     factory->SetWorld(&zone);
     zone.factory = factory;
     zone.fx = worldObject->AddComponent<VORN::FxFactory>();
+    zone.gadgets = worldObject->AddComponent<VORN::GadgetPawnFactory>();
     Tick();  // the factory's first frame makes its pool root
     if (Drive(factory->InitPawnFactory()) < 0) throw std::runtime_error("the pawn factory did not initialise");
   }
@@ -707,6 +760,7 @@ class PawnField {
     VORN::TableManager::ResetForTests();
     VORN::FxFactory::ResetNameCacheForTests();
     TestFx::Deps().clear();
+    VORN::GadgetPawn::ResetClassValuesForTests();
     VORN::AssetManager::ResetForTests();
     VORN::AssetManager::SetServices(nullptr);
     engine::AssetCatalogue::ClearFailures();
@@ -780,6 +834,16 @@ class PawnField {
     for (int i = 0; i < frames && !called; ++i) Tick();
     return got.Get();
   }
+
+  // The shipped trees a test runs (none: pawns stand without trees).
+  static std::string ReadTreeAsset(const std::string& name) {
+    std::ifstream in(std::string(VORN_PAWN_TREES_DIR) + "/" + name + ".json", std::ios::binary);
+    if (!in) throw std::runtime_error("no tree asset " + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> treeAssets;
 
   static constexpr uint64_t kOwnFamily = 77;
   int latency = 2;
