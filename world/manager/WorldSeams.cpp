@@ -128,6 +128,10 @@ void WorldNetWorldManager::RecvPkt_MovePortal(std::shared_ptr<NetPacket::C2S::sN
 
 IPawnZoneWorld* WorldPawnWorld::curZoneWorld() { return WorldManager::curZoneWorld(); }
 
+void WorldPawnWorld::StopAutoMove() {
+  if (WorldManager* wm = WorldManager::inst()) wm->StopAutoMove();
+}
+
 bool WorldCameraZoneWorld::HasWorldManager() { return WorldManager::inst() != nullptr; }
 ICameraZoneWorld::AUTO_MOVE_TYPE WorldCameraZoneWorld::IsAutoMoveTrigger() {
   WorldManager* wm = WorldManager::inst();

@@ -78,6 +78,7 @@ class WorldModelWorld final : public IModelWorld {
 class WorldPawnWorld final : public IPawnWorld {
  public:
   IPawnZoneWorld* curZoneWorld() override;
+  void StopAutoMove() override;
 };
 
 class WorldCameraZoneWorld final : public ICameraZoneWorld {

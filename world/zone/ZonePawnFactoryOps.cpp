@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/GameObject.h"
+#include "engine/NavMeshAgent.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/factory/PawnFactory.h"
@@ -166,6 +167,24 @@ void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t slot, const std::
   player->ApplyPawnData(data);
   player->SetInfo(slot, world.PawnFormationOf());
   player->Init({});
+}
+
+void FactoryZonePawnOps::GotoPosition(BasePawn& pawn, const engine::Vector3& position) {
+  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) player->GotoPosition(position);
+}
+
+void FactoryZonePawnOps::SetBattleState(BasePawn& pawn) {
+  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) player->SetBattleState();
+}
+
+std::optional<float> FactoryZonePawnOps::NavDistanceTo(BasePawn& pawn, const engine::Vector3& position) {
+  CharacterPawn* character = AsCharacter(&pawn);
+  engine::NavMeshAgent* agent = character ? character->Agent() : nullptr;
+  if (!agent || !agent->isOnNavMesh()) return std::nullopt;
+  engine::Vector3 to = position;
+  float distance = 0.0f;
+  character->GetDistancePostion(to, distance);
+  return distance;
 }
 
 void FactoryZonePawnOps::SetState(BasePawn& pawn, ePawnState state) {

@@ -26,6 +26,9 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void ReturnOraEffect(BasePawn& pawn) override;
   void ClearInteractionTargets(BasePawn& pawn) override;
   void StandToTalk(BasePawn& pawn) override;
+  void GotoPosition(BasePawn& pawn, const engine::Vector3& position) override;
+  void SetBattleState(BasePawn& pawn) override;
+  std::optional<float> NavDistanceTo(BasePawn& pawn, const engine::Vector3& position) override;
   void ResetPosition(BasePawn& pawn, const engine::Vector3& position, const engine::Quaternion& rotation) override;
   void OnPawnEvent(BasePawn& pawn, eEventType type, const cEventBase& record) override;
 

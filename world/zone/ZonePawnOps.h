@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/Routine.h"
 #include "engine/math/Quaternion.h"
@@ -86,6 +87,14 @@ class ZonePawnOps {
   virtual bool IsInputMoving(const BasePawn& /*pawn*/) { return false; }
   // Out of fight mode, its targets dropped, standing, in STATE_TALK.
   virtual void StandToTalk(BasePawn& /*pawn*/) {}
+  // Automatic movement's hold of the leader: walk to a point, battle state.
+  virtual void GotoPosition(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {}
+  virtual void SetBattleState(BasePawn& /*pawn*/) {}
+  // The path distance from the pawn to `position` when its agent is on the
+  // mesh; none without an agent or off the mesh.
+  virtual std::optional<float> NavDistanceTo(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {
+    return std::nullopt;
+  }
 
   // Null puts the neutral answer back.
   static void Set(std::shared_ptr<ZonePawnOps> ops);
