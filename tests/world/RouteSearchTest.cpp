@@ -80,14 +80,14 @@ std::vector<int64_t> LegMaps(const std::vector<Leg>& legs) {
   return maps;
 }
 
-TEST(route_search, GraphTakesListedPortalsTheFirstLinkOfAKeyAndNamesWhatItCannotLink) {
+TEST(route_search, GraphTakesListedPortalsTheFirstLinkEachStartsAndNamesWhatItCannotLink) {
   const PortalGraph graph = RouteGraphOf("unlisted");
   const auto* one = graph.Find(1);
   ASSERT_NE(one, nullptr);
   // 12 is not listed; 13 leads to a portal that does not exist.
   ASSERT_EQ(one->size(), 1u);
   EXPECT_EQ((*one)[0]._portalIndex, 11);
-  // Two link rows under 11: the first (to 21 on map 2) answers.
+  // Two links from portal 11: the first (to 21 on map 2) answers.
   EXPECT_EQ((*one)[0]._linkPortalIndex, 21);
   EXPECT_EQ((*one)[0]._linkMapIndex, 2);
   EXPECT_EQ((*one)[0]._portalDestPosition, engine::Vector3(1.0f, 0.0f, 0.0f));

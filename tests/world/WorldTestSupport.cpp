@@ -118,6 +118,7 @@ void WorldTest::Reset() {
   VORN::DataManager::ResetForTests();
   VORN::UnregisterStateServices();
   engine::Engine::Reset();
+  VORN::WorldManager::ForgetAutoMoveMapDataDicForTests();
   engine::Log::Reset();
   VORN::TableManager::ResetForTests();
   engine::PlayerPrefs::ResetForTests();

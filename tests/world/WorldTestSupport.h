@@ -98,6 +98,9 @@ class FakePawn : public VORN::BasePawn, public engine::TriggerReceiver {
   int32_t interactionTargetId = 0;
   std::vector<VORN::eEventType> heard;
   int questRefreshes = 0;
+  std::vector<engine::Vector3> gotos;  // where it was sent to walk
+  bool offMesh = false;               // its agent is off the mesh
+  int battleStates = 0;
 
   void Live() { SetCurStateValue(VORN::ePawnState::STATE_IDLE); }
   void SetState(VORN::ePawnState s) { SetCurStateValue(s); }
@@ -155,6 +158,17 @@ class FakePawnOps : public VORN::ZonePawnOps {
   }
   void AttachCameraTarget(VORN::BasePawn*, VORN::ZoneWorld&) override { ++cameraAttaches; }
   bool IsInputMoving(const VORN::BasePawn& pawn) override { return Fake(pawn).inputMoving; }
+  void GotoPosition(VORN::BasePawn& pawn, const engine::Vector3& position) override {
+    Fake(pawn).gotos.push_back(position);
+    Fake(pawn).SetState(VORN::ePawnState::STATE_MOVE);
+  }
+  void SetBattleState(VORN::BasePawn& pawn) override { ++Fake(pawn).battleStates; }
+  void SetState(VORN::BasePawn& pawn, VORN::ePawnState state) override { Fake(pawn).SetState(state); }
+  // The flat fixture mesh: the path is the straight line.
+  std::optional<float> NavDistanceTo(VORN::BasePawn& pawn, const engine::Vector3& position) override {
+    if (Fake(pawn).offMesh) return std::nullopt;
+    return engine::Vector3::Distance(pawn.transform()->position(), position);
+  }
   // Answers every waiting rent with a new living pawn (or none when `fail`
   // holds for its table index).
   void AnswerRents(std::function<bool(int64_t)> fail = {});

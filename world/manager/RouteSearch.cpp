@@ -4,31 +4,20 @@
 
 namespace VORN {
 
-namespace {
-
-template <class Row>
-const Row* FirstByKey(std::span<const Row> rows, int64_t key, int64_t Row::*field) {
-  for (const Row& row : rows)
-    if (row.*field == key) return &row;
-  return nullptr;
-}
-
-}  // namespace
-
 PortalGraph PortalGraph::Build(std::span<const RoutePortalRow> portals, std::span<const RoutePortalLinkRow> links) {
   PortalGraph graph;
-  // The first row of a key answers, as a keyed table keeps it.
+  // The first row of an index answers.
   std::unordered_map<int64_t, const RoutePortalRow*> portalByIndex;
   portalByIndex.reserve(portals.size());
   for (const RoutePortalRow& row : portals) portalByIndex.try_emplace(row.PORTAL_INDEX, &row);
-  std::unordered_map<int64_t, const RoutePortalLinkRow*> linkByIndex;
-  linkByIndex.reserve(links.size());
-  for (const RoutePortalLinkRow& row : links) linkByIndex.try_emplace(row.PORTAL_LINK_INDEX, &row);
+  std::unordered_map<int64_t, const RoutePortalLinkRow*> linkByStart;
+  linkByStart.reserve(links.size());
+  for (const RoutePortalLinkRow& row : links) linkByStart.try_emplace(row.START_PORTAL_INDEX, &row);
 
   for (const RoutePortalRow& row : portals) {
     if (!row.PORTAL_LIST) continue;
-    const auto link = linkByIndex.find(row.PORTAL_INDEX);
-    const auto target = link == linkByIndex.end() ? portalByIndex.end() : portalByIndex.find(link->second->DEST_PORTAL_INDEX);
+    const auto link = linkByStart.find(row.PORTAL_INDEX);
+    const auto target = link == linkByStart.end() ? portalByIndex.end() : portalByIndex.find(link->second->DEST_PORTAL_INDEX);
     if (target == portalByIndex.end()) {
       graph._unlinked.push_back(row.PORTAL_INDEX);
       continue;
@@ -46,8 +35,8 @@ PortalGraph PortalGraph::Build(std::span<const RoutePortalRow> portals, std::spa
   }
   for (const RoutePortalRow& row : portals) {
     if (!row.PORTAL_LIST) continue;
-    const auto link = linkByIndex.find(row.PORTAL_INDEX);
-    if (link == linkByIndex.end()) continue;
+    const auto link = linkByStart.find(row.PORTAL_INDEX);
+    if (link == linkByStart.end()) continue;
     const auto target = portalByIndex.find(link->second->DEST_PORTAL_INDEX);
     if (target == portalByIndex.end()) continue;
     const int64_t linked = target->second->MAP_INDEX;

@@ -58,7 +58,7 @@ struct RoutePortalRow {
   engine::Vector3 destPosition;  // DEST_POS_X, DEST_POS_Y, DEST_POS_Z
 };
 struct RoutePortalLinkRow {
-  int64_t PORTAL_LINK_INDEX = 0;
+  int64_t START_PORTAL_INDEX = 0;
   int64_t DEST_PORTAL_INDEX = 0;
 };
 
@@ -66,9 +66,9 @@ class PortalGraph {
  public:
   using PortalList = std::vector<sAutoMovePortalData>;
 
-  // Rows in table order. A listed portal takes the link keyed by its own
-  // index and the portal that link leads to (the first row of a repeated
-  // key); a portal missing either is left out and named in `unlinked`.
+  // Rows in table order. A listed portal takes the first link it starts and
+  // the portal that link leads to (the first row of a repeated index); a
+  // portal missing either is left out and named in `Unlinked`.
   static PortalGraph Build(std::span<const RoutePortalRow> portals, std::span<const RoutePortalLinkRow> links);
 
   bool empty() const { return _lists.empty(); }

@@ -149,6 +149,8 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   // Tests: a graph of their own (the running search completes first), or
   // none to build from the tables again.
   void SetAutoMoveMapDataDicForTests(std::optional<PortalGraph> graph);
+  // Tests, with no manager left (its destruction completed its search).
+  static void ForgetAutoMoveMapDataDicForTests();
   void SetRouteSearchLimits(RouteSearchLimits limits) { _routeLimits = limits; }
   // A route search under way (scheduled, its legs not taken yet).
   bool IsRouteSearching() const { return _routeJob != nullptr; }

@@ -118,7 +118,7 @@ void WorldManager::BuildAutoMoveMapDataDic() {
   }
   if (const cPortalLinkTable* table = TableManager::portalLinkTable(); table && table->Records()) {
     for (const auto& entry : *table->Records())
-      if (const auto& r = entry.value) links.push_back({r->PORTAL_LINK_INDEX, r->DEST_PORTAL_INDEX});
+      if (const auto& r = entry.value) links.push_back({r->START_PORTAL_INDEX, r->DEST_PORTAL_INDEX});
   }
   GraphStore() = PortalGraph::Build(portals, links);
   for (int64_t map : GraphStore()->LinkedMapsWithoutList())
@@ -131,6 +131,8 @@ void WorldManager::SetAutoMoveMapDataDicForTests(std::optional<PortalGraph> grap
   CompleteRouteSearch();
   GraphStore() = std::move(graph);
 }
+
+void WorldManager::ForgetAutoMoveMapDataDicForTests() { GraphStore().reset(); }
 
 void WorldManager::StartRouteSearch(int64_t startMap, const engine::Vector3& startPos, int64_t destMap,
                                     const engine::Vector3& destPos) {
@@ -376,9 +378,10 @@ void WorldManager::OnClikcTalkNpc() {
   auto* character = dynamic_cast<CharacterPawn*>(target);
   DataManager* dm = DataManager::inst();
   EventManager* bus = EventManager::inst();
-  if (!character || !dm) return;
-  const std::shared_ptr<cQuestData> quest = dm->QuestDatas().SetQuestInteractionPawn(ModelPawnRef(character));
-  if (bus) bus->OnTSEventPawnInterationEvent(engine::Ref<CharacterPawn>(character));
+  if (!dm) return;
+  const std::shared_ptr<cQuestData> quest =
+      character ? dm->QuestDatas().SetQuestInteractionPawn(ModelPawnRef(character)) : nullptr;
+  if (bus && character) bus->OnTSEventPawnInterationEvent(engine::Ref<CharacterPawn>(character));
   if (!quest) {
     if (bus) bus->OnCommonAutoMoveInteraction(engine::Ref<BasePawn>(target));
   } else {
