@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/JobPool.h"
+
 namespace VORN {
 
 PortalGraph PortalGraph::Build(std::span<const RoutePortalRow> portals, std::span<const RoutePortalLinkRow> links) {
@@ -66,8 +68,8 @@ RouteSearchReport RouteSearch::Run(const PortalGraph& graph, int64_t startMap, c
   _hasBest = false;
   _bestSum = 0.0f;
   _best.clear();
-  _stack.clear();
-  _closed.clear();
+  ClearStack();
+  _closed.Clear();
 
   // The anchor depends on the start and the graph alone: walked once.
   _anchor = startMap;
@@ -88,13 +90,88 @@ RouteSearchReport RouteSearch::Run(const PortalGraph& graph, int64_t startMap, c
   return _report;
 }
 
-bool RouteSearch::IsClosed(int64_t portalIndex) const {
-  return std::find(_closed.begin(), _closed.end(), portalIndex) != _closed.end();
+void IndexCounts::Clear() {
+  _used = 0;
+  if (++_stamp == 0) {
+    std::fill(_stamps.begin(), _stamps.end(), 0u);
+    _stamp = 1;
+  }
 }
 
-void RouteSearch::Close(int64_t portalIndex) {
-  if (!IsClosed(portalIndex)) _closed.push_back(portalIndex);
+size_t IndexCounts::Slot(int64_t key) const {
+  uint64_t h = static_cast<uint64_t>(key);
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  const size_t mask = _keys.size() - 1;
+  size_t i = static_cast<size_t>(h) & mask;
+  while (_stamps[i] == _stamp && _keys[i] != key) i = (i + 1) & mask;
+  return i;
 }
+
+bool IndexCounts::Contains(int64_t key) const {
+  if (_used == 0) return false;
+  const size_t i = Slot(key);
+  return _stamps[i] == _stamp && _counts[i] > 0;
+}
+
+size_t IndexCounts::Claim(int64_t key) {
+  if ((_used + 1) * 2 > _keys.size()) Grow();
+  const size_t i = Slot(key);
+  if (_stamps[i] != _stamp) {
+    _keys[i] = key;
+    _counts[i] = 0;
+    _stamps[i] = _stamp;
+    ++_used;
+  }
+  return i;
+}
+
+void IndexCounts::Add(int64_t key) { ++_counts[Claim(key)]; }
+
+void IndexCounts::Insert(int64_t key) {
+  const size_t i = Claim(key);
+  if (_counts[i] == 0) _counts[i] = 1;
+}
+
+void IndexCounts::Remove(int64_t key) {
+  if (_used == 0) return;
+  const size_t i = Slot(key);
+  if (_stamps[i] == _stamp && _counts[i] > 0) --_counts[i];
+}
+
+void IndexCounts::Grow() {
+  std::vector<std::pair<int64_t, uint32_t>> live;
+  live.reserve(_used);
+  for (size_t i = 0; i < _keys.size(); ++i)
+    if (_stamps[i] == _stamp && _counts[i] > 0) live.emplace_back(_keys[i], _counts[i]);
+  const size_t capacity = std::max<size_t>(64, _keys.size() * 2);
+  _keys.assign(capacity, 0);
+  _counts.assign(capacity, 0u);
+  _stamps.assign(capacity, 0u);
+  _stamp = 1;
+  _used = 0;
+  for (const auto& [key, count] : live) _counts[Claim(key)] = count;
+}
+
+void RouteSearch::Push(const sAutoMovePathData& step) {
+  _stack.push_back(step);
+  _stackMaps.Add(step._mapIndex);
+}
+
+void RouteSearch::Pop() {
+  _stackMaps.Remove(_stack.back()._mapIndex);
+  _stack.pop_back();
+}
+
+void RouteSearch::ClearStack() {
+  _stack.clear();
+  _stackMaps.Clear();
+}
+
+bool RouteSearch::IsClosed(int64_t portalIndex) const { return _closed.Contains(portalIndex); }
+
+void RouteSearch::Close(int64_t portalIndex) { _closed.Insert(portalIndex); }
 
 void RouteSearch::Record(const engine::Vector3& entry) {
   ++_report.routesRecorded;
@@ -117,8 +194,12 @@ void RouteSearch::CheckPrePath() {
     if (_marks[i] && i > 0 && _stack[i - 1]._mapIndex == _stack[i]._mapIndex) _marks[i - 1] = 1;
   }
   size_t kept = 0;
-  for (size_t i = 0; i < n; ++i)
-    if (!_marks[i]) _stack[kept++] = _stack[i];
+  for (size_t i = 0; i < n; ++i) {
+    if (_marks[i])
+      _stackMaps.Remove(_stack[i]._mapIndex);
+    else
+      _stack[kept++] = _stack[i];
+  }
   _stack.resize(kept);
 }
 
@@ -154,13 +235,11 @@ void RouteSearch::Find(int64_t mapIndex, const engine::Vector3& entry, int64_t d
   size_t skipped = 0;
   for (size_t i = 0; i < count; ++i) {
     const sAutoMovePortalData& q = portals[i];
-    if (_anchor == mapIndex) _closed.clear();
-    if (q._mapIndex == _startMap) _stack.clear();
+    if (_anchor == mapIndex) _closed.Clear();
+    if (q._mapIndex == _startMap) ClearStack();
     bool skip = q._linkMapIndex == mapIndex;
     if (!skip && !_stack.empty()) {
-      skip = IsClosed(q._portalIndex) ||
-             std::any_of(_stack.begin(), _stack.end(),
-                         [&q](const sAutoMovePathData& step) { return step._mapIndex == q._linkMapIndex; });
+      skip = IsClosed(q._portalIndex) || _stackMaps.Contains(q._linkMapIndex);
     }
     if (skip) {
       if (++skipped == count) {
@@ -181,8 +260,8 @@ void RouteSearch::Find(int64_t mapIndex, const engine::Vector3& entry, int64_t d
       }
       continue;
     }
-    if (!_stack.empty() && _stack.back()._mapIndex == mapIndex) _stack.pop_back();
-    _stack.push_back({mapIndex, q._portalIndex, q._portalPosition, engine::Vector3::Distance(entry, q._portalPosition)});
+    if (!_stack.empty() && _stack.back()._mapIndex == mapIndex) Pop();
+    Push({mapIndex, q._portalIndex, q._portalPosition, engine::Vector3::Distance(entry, q._portalPosition)});
     Find(q._linkMapIndex, q._portalDestPosition, depth + 1);
     if (_stop) return;
   }
@@ -198,9 +277,60 @@ void RouteSearch::Find(int64_t mapIndex, const engine::Vector3& entry, int64_t d
     CheckPrePath();
   }
   if (!_stack.empty() && _stack.back()._mapIndex == mapIndex) {
-    _stack.pop_back();
-    if (!_stack.empty() && _stack.back()._mapIndex == mapIndex) _stack.pop_back();
+    Pop();
+    if (!_stack.empty() && _stack.back()._mapIndex == mapIndex) Pop();
   }
+}
+
+struct RouteSearchJob::State {
+  const PortalGraph* graph = nullptr;
+  int64_t startMap = 0;
+  engine::Vector3 startPos;
+  int64_t destMap = 0;
+  engine::Vector3 destPos;
+  RouteSearchLimits limits;
+  RouteSearch search;
+  std::vector<sAutoMoveMapDestinationData> legs;
+  RouteSearchReport report;
+  engine::JobHandle handle;
+};
+
+RouteSearchJob::RouteSearchJob() : _state(std::make_unique<State>()) {}
+
+RouteSearchJob::~RouteSearchJob() { Complete(); }
+
+void RouteSearchJob::Schedule(const PortalGraph& graph, int64_t startMap, const engine::Vector3& startPos,
+                              int64_t destMap, const engine::Vector3& destPos, RouteSearchLimits limits) {
+  Complete();
+  State* state = _state.get();
+  state->graph = &graph;
+  state->startMap = startMap;
+  state->startPos = startPos;
+  state->destMap = destMap;
+  state->destPos = destPos;
+  state->limits = limits;
+  state->handle = engine::JobPool::Schedule([state] {
+    state->report = state->search.Run(*state->graph, state->startMap, state->startPos, state->destMap,
+                                      state->destPos, state->legs, state->limits);
+  });
+  _pending = true;
+}
+
+bool RouteSearchJob::Poll(std::vector<sAutoMoveMapDestinationData>& legs, RouteSearchReport& report) {
+  if (!_pending || !_state->handle.IsCompleted()) return false;
+  _state->handle.Complete();
+  _pending = false;
+  legs.swap(_state->legs);
+  _state->legs.clear();
+  report = _state->report;
+  return true;
+}
+
+void RouteSearchJob::Complete() {
+  if (!_pending) return;
+  _state->handle.Complete();
+  _pending = false;
+  _state->legs.clear();
 }
 
 }  // namespace VORN

@@ -11,6 +11,7 @@
 // number of maps and the expansions at a setting; a bound ends the search
 // with the best route recorded so far.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -103,6 +104,28 @@ struct RouteSearchReport {
   bool noWayOut = false;
 };
 
+// Counts by map or portal index, emptied in constant time; the storage is
+// kept across searches.
+class IndexCounts {
+ public:
+  void Clear();
+  bool Contains(int64_t key) const;
+  // Adds one (Insert: to at most one).
+  void Add(int64_t key);
+  void Insert(int64_t key);
+  void Remove(int64_t key);
+
+ private:
+  size_t Slot(int64_t key) const;
+  size_t Claim(int64_t key);
+  void Grow();
+  std::vector<int64_t> _keys;
+  std::vector<uint32_t> _counts;
+  std::vector<uint32_t> _stamps;
+  uint32_t _stamp = 1;
+  size_t _used = 0;
+};
+
 // The search of one plan. Its scratch is kept across runs: a search object
 // that is reused allocates nothing once warm.
 class RouteSearch {
@@ -119,6 +142,9 @@ class RouteSearch {
   bool IsClosed(int64_t portalIndex) const;
   void Close(int64_t portalIndex);
   void CheckPrePath();
+  void Push(const sAutoMovePathData& step);
+  void Pop();
+  void ClearStack();
 
   const PortalGraph* _graph = nullptr;
   int64_t _startMap = 0;
@@ -132,9 +158,38 @@ class RouteSearch {
   bool _hasBest = false;
   std::vector<sAutoMoveMapDestinationData> _best;
   std::vector<sAutoMovePathData> _stack;
-  std::vector<int64_t> _closed;
+  IndexCounts _closed;
+  // How often each map stands on the stack.
+  IndexCounts _stackMaps;
   std::vector<char> _marks;
   std::vector<int64_t> _anchorWalk;
+};
+
+// The search of one plan on a worker thread. The caller keeps the graph
+// unchanged until the job is polled done or completed; the job copies the
+// ends and writes only its own legs. Main thread only.
+class RouteSearchJob {
+ public:
+  RouteSearchJob();
+  ~RouteSearchJob();
+  RouteSearchJob(const RouteSearchJob&) = delete;
+  RouteSearchJob& operator=(const RouteSearchJob&) = delete;
+
+  // A search under way is completed first and its legs dropped.
+  void Schedule(const PortalGraph& graph, int64_t startMap, const engine::Vector3& startPos, int64_t destMap,
+                const engine::Vector3& destPos, RouteSearchLimits limits = {});
+  // Scheduled and its legs not taken yet.
+  bool IsPending() const { return _pending; }
+  // Once a frame: true when the search has ended, its legs and report then
+  // handed over (the job is idle again).
+  bool Poll(std::vector<sAutoMoveMapDestinationData>& legs, RouteSearchReport& report);
+  // Waits for the search and drops what it found.
+  void Complete();
+
+ private:
+  struct State;
+  std::unique_ptr<State> _state;
+  bool _pending = false;
 };
 
 }  // namespace VORN

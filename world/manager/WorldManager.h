@@ -153,7 +153,7 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   static void ForgetAutoMoveMapDataDicForTests();
   void SetRouteSearchLimits(RouteSearchLimits limits) { _routeLimits = limits; }
   // A route search under way (scheduled, its legs not taken yet).
-  bool IsRouteSearching() const { return _routeJob != nullptr; }
+  bool IsRouteSearching() const { return _routeJob.IsPending(); }
   // The once-a-frame check of the route job.
   void PollRouteSearch();
   // Waits for the route job and drops its legs.
@@ -215,10 +215,9 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   void FailReconnect(const std::string& why);
   void SameMapArrival(const engine::Vector3& position, float direction, bool reconnected);
 
-  struct RouteJob;
   void StartRouteSearch(int64_t startMap, const engine::Vector3& startPos, int64_t destMap,
                         const engine::Vector3& destPos);
-  void OnRouteSearched(RouteJob& job);
+  void OnRouteSearched(const RouteSearchReport& report);
   void NoRoute();
   engine::Routine CalculateDistanceAsync(AUTO_MOVE_TYPE kind, engine::Vector3 point, float distance, int64_t mapIndex);
   void OnArrival(AUTO_MOVE_TYPE startedWith, const engine::Vector3& point, BasePawn* leader);
@@ -230,8 +229,8 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   bool _isPathCalculAfterAutoHuntEnable = false;
   engine::Ref<BasePawn> _targetPawn;
   engine::RoutineHandle corCalculateDistance;
-  std::unique_ptr<RouteJob> _routeJob;
-  uint64_t _routeGeneration = 0;
+  RouteSearchJob _routeJob;
+  std::vector<sAutoMoveMapDestinationData> _routeLegs;
   RouteSearchLimits _routeLimits;
   std::unique_ptr<rx::ReactiveProperty<AUTO_MOVE_TYPE>> _isAutoMoveTrigger;
   int64_t _reserveQuestIndex = 0;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/JobPool.h"
 #include "engine/Navigation.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -85,21 +84,6 @@ const char* KindName(WorldManager::AUTO_MOVE_TYPE kind) {
 
 }  // namespace
 
-// The search of one plan, owned by the manager until its handle completed.
-struct WorldManager::RouteJob {
-  uint64_t generation = 0;
-  int64_t startMap = 0;
-  engine::Vector3 startPos;
-  int64_t destMap = 0;
-  engine::Vector3 destPos;
-  const PortalGraph* graph = nullptr;
-  RouteSearchLimits limits;
-  RouteSearch search;
-  std::vector<sAutoMoveMapDestinationData> legs;
-  RouteSearchReport report;
-  engine::JobHandle handle;
-};
-
 const PortalGraph& WorldManager::AutoMoveMapDataDic() {
   if (!GraphStore()) BuildAutoMoveMapDataDic();
   return *GraphStore();
@@ -136,46 +120,24 @@ void WorldManager::ForgetAutoMoveMapDataDicForTests() { GraphStore().reset(); }
 
 void WorldManager::StartRouteSearch(int64_t startMap, const engine::Vector3& startPos, int64_t destMap,
                                     const engine::Vector3& destPos) {
-  CompleteRouteSearch();
-  auto job = std::make_unique<RouteJob>();
-  job->generation = ++_routeGeneration;
-  job->startMap = startMap;
-  job->startPos = startPos;
-  job->destMap = destMap;
-  job->destPos = destPos;
-  job->graph = &AutoMoveMapDataDic();
-  job->limits = _routeLimits;
-  RouteJob* raw = job.get();
-  // The job sees only its own copy of the ends and the const graph.
-  job->handle = engine::JobPool::Schedule([raw] {
-    raw->report = raw->search.Run(*raw->graph, raw->startMap, raw->startPos, raw->destMap, raw->destPos, raw->legs,
-                                  raw->limits);
-  });
-  _routeJob = std::move(job);
+  _routeJob.Schedule(AutoMoveMapDataDic(), startMap, startPos, destMap, destPos, _routeLimits);
 }
 
-void WorldManager::CompleteRouteSearch() {
-  if (!_routeJob) return;
-  _routeJob->handle.Complete();
-  _routeJob.reset();
-}
+void WorldManager::CompleteRouteSearch() { _routeJob.Complete(); }
 
 void WorldManager::PollRouteSearch() {
-  if (!_routeJob || !_routeJob->handle.IsCompleted()) return;
-  _routeJob->handle.Complete();
-  std::unique_ptr<RouteJob> job = std::move(_routeJob);
-  if (job->generation == _routeGeneration) OnRouteSearched(*job);
+  RouteSearchReport report;
+  if (_routeJob.Poll(_routeLegs, report)) OnRouteSearched(report);
 }
 
-void WorldManager::OnRouteSearched(RouteJob& job) {
-  const RouteSearchReport& r = job.report;
+void WorldManager::OnRouteSearched(const RouteSearchReport& r) {
   if (r.deadEndMap != 0)
     MyDebug::LogError(runtime::Format("FindAutoMoveDestinationPath : map {0} has no portal list, the search ends",
-                                        {r.deadEndMap}));
+                                      {r.deadEndMap}));
   if (r.expansionCapped || r.depthCapped)
     MyDebug::LogError(runtime::Format("FindAutoMoveDestinationPath : capped after {0} expansions, {1} routes kept best",
-                                        {r.expansions, r.routesRecorded}));
-  for (const sAutoMoveMapDestinationData& leg : job.legs) _autoMoveNextDestinationDatas.push_back(leg);
+                                      {r.expansions, r.routesRecorded}));
+  for (const sAutoMoveMapDestinationData& leg : _routeLegs) _autoMoveNextDestinationDatas.push_back(leg);
   if (_autoMoveNextDestinationDatas.empty()) {
     NoRoute();
     return;
@@ -221,7 +183,7 @@ void WorldManager::SetupAutoMoveLastDestination(int64_t mapIndex, const engine::
 
 void WorldManager::ClearAutoMoveDestinationData() {
   // A plan under way is superseded: its legs are dropped.
-  ++_routeGeneration;
+  CompleteRouteSearch();
   _autoMoveNextDestinationDatas.clear();
   _lastAutoMoveDestinationData = {};
 }
