@@ -95,6 +95,27 @@ class ZonePawnOps {
   virtual std::optional<float> NavDistanceTo(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {
     return std::nullopt;
   }
+  // What the skill areas and target orders read of a pawn.
+  // The forward and right axes fixed for its current skill use.
+  virtual void SkillAxes(const BasePawn& /*pawn*/, engine::Vector3& forward, engine::Vector3& right) {
+    forward = engine::Vector3(0.0f, 0.0f, 1.0f);
+    right = engine::Vector3(1.0f, 0.0f, 0.0f);
+  }
+  virtual float CollisionCircle(const BasePawn& /*pawn*/) { return 0.0f; }
+  virtual bool IsAgentOnNavMesh(const BasePawn& /*pawn*/) { return true; }
+  // The path length from the pawn's agent to `to`: none without an agent,
+  // the largest float without a path, 0 for a path without length.
+  virtual std::optional<float> AgentPathLength(BasePawn& /*pawn*/, const engine::Vector3& /*to*/) {
+    return std::nullopt;
+  }
+  virtual int32_t AttackType(const BasePawn& /*pawn*/) { return 0; }
+  virtual int32_t JobType(const BasePawn& /*pawn*/) { return 0; }
+  virtual int32_t Hp(const BasePawn& /*pawn*/) { return 0; }
+  // Buffs on the pawn whose ability has the buff type (BUFF 1, DEBUFF 2).
+  virtual int32_t BuffTypeCount(const BasePawn& /*pawn*/, int32_t /*buffType*/) { return 0; }
+  // The client state's target rules for a pawn id (the data manager's).
+  virtual bool IsTargetAttackPossible(int32_t pawnId);
+  virtual bool IsTargetTeamSkillPossible(int32_t pawnId);
 
   // Null puts the neutral answer back.
   static void Set(std::shared_ptr<ZonePawnOps> ops);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "shell/events/eEventType.h"
 #include "state/StateServices.h"
 #include "world/zone/BaseWorld.h"
+#include "world/zone/SkillAreas.h"
 
 namespace VORN {
 
@@ -43,6 +45,10 @@ class PawnFactory;
 class PawnFormation;
 class PetPawn;
 class PlayerPawn;
+namespace tbl {
+struct cSkillBasicTable_Record;
+struct cSkillLevelTable_Record;
+}
 
 // One portal of the current map.
 struct sMapPortalInfo {
@@ -197,6 +203,34 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // Present and alive.
   bool HasFirstPriorityTarget() override;
   void ClearTargetData();
+  // Distances and choices of the target searches.
+  static constexpr float kUnreachable = 3.4028235e38f;
+  // Along the mesh between two points: the corner sum, the straight distance
+  // for a path without length, the largest float without a path.
+  float GetNavDistance(const engine::Vector3& from, const engine::Vector3& to);
+  // Along the finder's agent from its own position; the straight distance
+  // from `from` without an agent or for a path without length.
+  float GetNavDistance(BasePawn* finder, const engine::Vector3& from, const engine::Vector3& to);
+  bool IsOutAutoHuntRange(const engine::Vector3& searchPos, const engine::Vector3& position, float addRange);
+  // Filters or orders `pawns` in place by one condition; never empties it.
+  void UnitFilterTargetOrderCondition(BasePawn* finder, const engine::Vector3& finderPos, std::vector<BasePawn*>& pawns,
+                                      int32_t conditionType, float conditionValue, float maxDistance);
+  // The pawns filtered and ordered by both conditions into `out`.
+  void FinderTargetOrderConditoin(BasePawn* finder, const engine::Vector3& finderPos,
+                                  const std::vector<BasePawn*>& pawns, const sTargetOrderCondition& condition,
+                                  float maxDistance, std::vector<BasePawn*>& out);
+  // The candidates inside the skill's area, at most SKILL_TARGET_COUNT, in
+  // the condition's order. The list is the zone world's, valid until the
+  // next search.
+  const std::vector<int32_t>& FindRangeInnerPawnIds(BasePawn* searcher, const std::vector<BasePawn*>& candidates,
+                                                    const engine::Vector3& usePos,
+                                                    const tbl::cSkillBasicTable_Record& skill,
+                                                    const tbl::cSkillLevelTable_Record& level, bool backAttack,
+                                                    int32_t exceptPawnId, const sTargetOrderCondition& condition);
+  const std::vector<engine::Vector3>& RecycleVec3List() const { return _recycleVec3List; }
+  // A guild-battle structure in a guild battle (it stands off the mesh).
+  bool GvgMatePawnRangeInnerCheck(BasePawn* pawn) const;
+
   // Hooks of the parts built later (target chain, effects, LOD, NPCs).
   virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& /*ray*/, const engine::Vector3& /*from*/) {
     return nullptr;
@@ -361,6 +395,16 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   rx::CompositeDisposable _pawnEventSubscriptions;
   rx::CompositeDisposable _subscriptions;
   std::vector<engine::Ref<engine::GameObject>> _teleportFx;
+
+  // The target searches' storage, reused by every call.
+  std::unique_ptr<engine::NavMeshPath> _path;
+  std::vector<engine::Vector3> _recycleVec3List;
+  std::vector<engine::Vector3> _subRecycleVec3List;
+  std::vector<std::pair<float, BasePawn*>> _orderKeys;
+  std::vector<BasePawn*> _orderFirst;
+  std::vector<BasePawn*> _orderSecond;
+  std::vector<BasePawn*> _rangeOrdered;
+  std::vector<int32_t> _rangeIds;
 };
 
 }  // namespace VORN
