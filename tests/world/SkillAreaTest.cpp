@@ -214,6 +214,32 @@ TEST_F(SkillAreaSearch, OrderConditionsFilterWithoutEmptyingAndSortByDistanceWhe
   EXPECT_EQ(ids(list), (std::vector<int32_t>{72, 73, 71, 74}));
 }
 
+TEST_F(SkillAreaSearch, TheGenericFindersKeepReachableTargetsInTheConditionsOrder) {
+  auto* far = Monster(81, {0, 0, 9});
+  auto* near = Monster(82, {0, 0, 2});
+  auto* offMesh = Monster(83, {0, 0, 1});
+  auto* mid = Monster(84, {0, 0, 5});
+  FakePawnOps::Fake(*offMesh).offMesh = true;
+  const std::vector<VORN::BasePawn*> all = {far, near, offMesh, mid};
+  std::vector<VORN::BasePawn*> out;
+  ASSERT_TRUE(zone->FindNearbyPawns(Vector3::zero(), caster, all, VORN::eNetSkillUseTargetType::ENEMY, 2, 0.0f,
+                                    nullptr, {}, out));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], near);
+  EXPECT_EQ(out[1], mid);
+  EXPECT_FALSE(zone->FindNearbyPawns(Vector3::zero(), caster, all, VORN::eNetSkillUseTargetType::ENEMY, 0, 0.0f,
+                                     nullptr, {}, out));
+  EXPECT_TRUE(out.empty());
+  const std::vector<int32_t> except = {82};
+  EXPECT_EQ(zone->FindNearbyPawn(Vector3::zero(), caster, all, VORN::eNetSkillUseTargetType::ENEMY, 6.0f, &except,
+                                 VORN::eQuestDoningTargetType::NONE, 0, {}),
+            mid);
+  EXPECT_EQ(zone->FindNearbyPawn(Vector3::zero(), caster, all, VORN::eNetSkillUseTargetType::ENEMY, 1.5f, nullptr,
+                                 VORN::eQuestDoningTargetType::NONE, 0, {}),
+            nullptr)
+      << "the one in reach is off the mesh";
+}
+
 TEST_F(SkillAreaSearch, TheAutoHuntRangeHoldsToTheLimitAlongTheMeshAndInHoldingModesToTheReach) {
   ASSERT_TRUE(Run(zone->InitPawn()));
   const struct {

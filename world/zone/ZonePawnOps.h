@@ -113,6 +113,10 @@ class ZonePawnOps {
   virtual int32_t Hp(const BasePawn& /*pawn*/) { return 0; }
   // Buffs on the pawn whose ability has the buff type (BUFF 1, DEBUFF 2).
   virtual int32_t BuffTypeCount(const BasePawn& /*pawn*/, int32_t /*buffType*/) { return 0; }
+  // A monster's party index; none for another kind.
+  virtual std::optional<int64_t> MonsterPartyIndex(const BasePawn& /*pawn*/) { return std::nullopt; }
+  // A monster whose expansion lets it be attacked off the mesh.
+  virtual bool CanAttackNavArea(const BasePawn& /*pawn*/) { return false; }
   // The client state's target rules for a pawn id (the data manager's).
   virtual bool IsTargetAttackPossible(int32_t pawnId);
   virtual bool IsTargetTeamSkillPossible(int32_t pawnId);

@@ -28,6 +28,7 @@
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
 #include "shell/Extensions.h"
+#include "shell/WorldSteps.h"
 #include "shell/GameServices.h"
 #include "shell/events/eEventType.h"
 #include "state/StateServices.h"
@@ -230,6 +231,19 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   const std::vector<engine::Vector3>& RecycleVec3List() const { return _recycleVec3List; }
   // A guild-battle structure in a guild battle (it stands off the mesh).
   bool GvgMatePawnRangeInnerCheck(BasePawn* pawn) const;
+  // True when the pair is skipped for standing off the mesh (in a guild
+  // battle a mate counts as on it).
+  bool CheckGvgFindNearByPawn(BasePawn* target, BasePawn* finder) const;
+  // The generic finders over candidates: the single best one, or up to
+  // `findCount` into `out` (false, `out` empty, for a count of 0).
+  BasePawn* FindNearbyPawn(const engine::Vector3& finderPos, BasePawn* finder, const std::vector<BasePawn*>& pawns,
+                           eNetSkillUseTargetType targetType, float maxDistance, const std::vector<int32_t>* exceptIds,
+                           eQuestDoningTargetType questTargetType, int64_t questTargetIndex,
+                           const sTargetOrderCondition& condition);
+  bool FindNearbyPawns(const engine::Vector3& finderPos, BasePawn* finder, const std::vector<BasePawn*>& pawns,
+                       eNetSkillUseTargetType targetType, int32_t findCount, float maxDistance,
+                       const std::vector<int32_t>* exceptIds, const sTargetOrderCondition& condition,
+                       std::vector<BasePawn*>& out);
 
   // Hooks of the parts built later (target chain, effects, LOD, NPCs).
   virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& /*ray*/, const engine::Vector3& /*from*/) {
@@ -405,6 +419,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<BasePawn*> _orderSecond;
   std::vector<BasePawn*> _rangeOrdered;
   std::vector<int32_t> _rangeIds;
+  TargetSearchScratch<BasePawn> _searchScratch;
 };
 
 }  // namespace VORN

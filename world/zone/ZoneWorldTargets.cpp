@@ -192,6 +192,73 @@ bool ZoneWorld::GvgMatePawnRangeInnerCheck(BasePawn* pawn) const {
   return cGuildBattleData::cInGameInfo::CheckGuildBattleMatePawn(record->UNIT_TYPE, false);
 }
 
+bool ZoneWorld::CheckGvgFindNearByPawn(BasePawn* target, BasePawn* finder) const {
+  ZonePawnOps& ops = ZonePawnOps::Get();
+  const DataManager* dm = DataManager::inst();
+  const bool gvg = dm && dm->IsCurZoneGvg();
+  auto offMesh = [&](BasePawn* p) {
+    if (!p) return false;
+    if (gvg && p->PawnType() == ePawnType::MATE) return false;
+    return !ops.IsAgentOnNavMesh(*p);
+  };
+  return offMesh(target) || offMesh(finder);
+}
+
+namespace {
+
+// The generic finders' questions, answered by the zone world and the pawns.
+class ZoneSearchOwner {
+ public:
+  explicit ZoneSearchOwner(ZoneWorld& zone, TargetSearchScratch<BasePawn>& scratch) : _zone(zone), _scratch(scratch) {}
+  void EnsureNavPath() {}
+  float GetNavDistance(BasePawn* finder, const engine::Vector3& from, const engine::Vector3& to) {
+    return _zone.GetNavDistance(finder, from, to);
+  }
+  void FinderTargetOrderConditoin(BasePawn* finder, const engine::Vector3& pos, const std::vector<BasePawn*>& kept,
+                                  const sTargetOrderCondition& order, float maxDistance, std::vector<BasePawn*>& out) {
+    _zone.FinderTargetOrderConditoin(finder, pos, kept, order, maxDistance, out);
+  }
+  TargetSearchScratch<BasePawn>& TargetSearchScratch() { return _scratch; }
+  // The finder keeps a candidate when this is true: the pair is not skipped.
+  bool CheckGvgFindNearByPawn(BasePawn* candidate, BasePawn* finder) {
+    return !_zone.CheckGvgFindNearByPawn(candidate, finder);
+  }
+  bool IsTargetAttackPossible(int32_t id, bool) { return ZonePawnOps::Get().IsTargetAttackPossible(id); }
+  bool IsTargetTeamSkillPossible(int32_t id, bool) { return ZonePawnOps::Get().IsTargetTeamSkillPossible(id); }
+  bool IsDead(BasePawn* p) { return p->IsDead(); }
+  int32_t PawnId(BasePawn* p) { return p->GetPawnID(); }
+  engine::Vector3 Position(BasePawn* p) { return p->transform()->position(); }
+  int64_t TableIndex(BasePawn* p) { return p->GetTableIndex(); }
+  bool IsOnNavMesh(BasePawn* p) { return ZonePawnOps::Get().IsAgentOnNavMesh(*p); }
+  std::optional<int64_t> MonsterPartyIndex(BasePawn* p) { return ZonePawnOps::Get().MonsterPartyIndex(*p); }
+  bool CanAttackNavArea(BasePawn* p) { return ZonePawnOps::Get().CanAttackNavArea(*p); }
+
+ private:
+  ZoneWorld& _zone;
+  VORN::TargetSearchScratch<BasePawn>& _scratch;
+};
+
+}  // namespace
+
+BasePawn* ZoneWorld::FindNearbyPawn(const engine::Vector3& finderPos, BasePawn* finder,
+                                    const std::vector<BasePawn*>& pawns, eNetSkillUseTargetType targetType,
+                                    float maxDistance, const std::vector<int32_t>* exceptIds,
+                                    eQuestDoningTargetType questTargetType, int64_t questTargetIndex,
+                                    const sTargetOrderCondition& condition) {
+  ZoneSearchOwner owner(*this, _searchScratch);
+  return VORN::FindNearbyPawn<BasePawn>(owner, finderPos, finder, pawns, targetType, maxDistance, exceptIds,
+                                        questTargetType, questTargetIndex, condition);
+}
+
+bool ZoneWorld::FindNearbyPawns(const engine::Vector3& finderPos, BasePawn* finder, const std::vector<BasePawn*>& pawns,
+                                eNetSkillUseTargetType targetType, int32_t findCount, float maxDistance,
+                                const std::vector<int32_t>* exceptIds, const sTargetOrderCondition& condition,
+                                std::vector<BasePawn*>& out) {
+  ZoneSearchOwner owner(*this, _searchScratch);
+  return VORN::FindNearbyPawns<BasePawn>(owner, finderPos, finder, pawns, targetType, findCount, maxDistance,
+                                         exceptIds, condition, out);
+}
+
 const std::vector<int32_t>& ZoneWorld::FindRangeInnerPawnIds(BasePawn* searcher, const std::vector<BasePawn*>& candidates,
                                                              const engine::Vector3& usePos,
                                                              const tbl::cSkillBasicTable_Record& skill,
