@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "state/cMonsterPawnData.h"
 #include "engine/Time.h"
 #include "framework/BaseAssetManager.h"
 #include "tables/gen/cMapBasicTable.h"
@@ -112,6 +113,14 @@ void FakeWorldWindows::Destroy(std::string_view className, bool notify) {
       events->OnCallEvent(VORN::eEventType::COMMON_DESTROY_LOADING_UI, std::move(eventArgs));
     }
   }
+}
+
+void FakePawnOps::CreateNpcPawn(VORN::ZoneWorld& world, const std::shared_ptr<VORN::cNonPlayerPawnData>& data,
+                                std::function<void()> done) {
+  npcCreations.push_back(data->PawnId());
+  FakePawn* npc = MakePawn(data->PawnId(), VORN::ePawnType::NPC, data->Position(), data->GetTableIndex());
+  world.AddNpcPawn(data->PawnId(), npc);
+  if (done) done();
 }
 
 void WorldTest::Reset() {

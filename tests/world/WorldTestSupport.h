@@ -169,6 +169,11 @@ class FakePawnOps : public VORN::ZonePawnOps {
   }
   void SetBattleState(VORN::BasePawn& pawn) override { ++Fake(pawn).battleStates; }
   std::vector<int32_t> notTargets;  // ids the target rules refuse
+  std::vector<int32_t> npcCreations;  // NPC pawn ids asked for, in order
+  bool devNpcs = false;
+  void CreateNpcPawn(VORN::ZoneWorld& world, const std::shared_ptr<VORN::cNonPlayerPawnData>& data,
+                     std::function<void()> done) override;
+  bool IsDevNpcCreate(VORN::ZoneWorld&) override { return devNpcs; }
   bool IsTargetAttackPossible(int32_t pawnId) override {
     return std::find(notTargets.begin(), notTargets.end(), pawnId) == notTargets.end();
   }

@@ -19,6 +19,7 @@
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
 #include "state/cUserPawnData.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -231,6 +232,24 @@ int32_t FactoryZonePawnOps::JobType(const BasePawn& pawn) {
 int32_t FactoryZonePawnOps::Hp(const BasePawn& pawn) {
   const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
   return character && character->PawnData() ? character->PawnData()->Hp() : 0;
+}
+
+void FactoryZonePawnOps::CreateNpcPawn(ZoneWorld& world, const std::shared_ptr<cNonPlayerPawnData>& data,
+                                       std::function<void()> done) {
+  PawnFactory* factory = world.pawnFactory();
+  if (!factory || !data) {
+    if (done) done();
+    return;
+  }
+  world.StartRoutine([](engine::Routine create, std::function<void()> finished) -> engine::Routine {
+    co_await std::move(create);
+    if (finished) finished();
+  }(factory->CreateNpcPawnAsync(data), std::move(done)));
+}
+
+bool FactoryZonePawnOps::IsDevNpcCreate(ZoneWorld& world) {
+  PawnFactory* factory = world.pawnFactory();
+  return factory && factory->IsDevNpcCreate();
 }
 
 void FactoryZonePawnOps::SetState(BasePawn& pawn, ePawnState state) {

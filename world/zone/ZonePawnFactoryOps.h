@@ -39,6 +39,9 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   int32_t AttackType(const BasePawn& pawn) override;
   int32_t JobType(const BasePawn& pawn) override;
   int32_t Hp(const BasePawn& pawn) override;
+  void CreateNpcPawn(ZoneWorld& world, const std::shared_ptr<cNonPlayerPawnData>& data,
+                     std::function<void()> done) override;
+  bool IsDevNpcCreate(ZoneWorld& world) override;
   void ResetPosition(BasePawn& pawn, const engine::Vector3& position, const engine::Quaternion& rotation) override;
   void OnPawnEvent(BasePawn& pawn, eEventType type, const cEventBase& record) override;
 

@@ -22,6 +22,8 @@ class Transform;
 
 namespace VORN {
 
+class cNonPlayerPawnData;
+
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
 }
@@ -113,6 +115,13 @@ class ZonePawnOps {
   virtual int32_t Hp(const BasePawn& /*pawn*/) { return 0; }
   // Buffs on the pawn whose ability has the buff type (BUFF 1, DEBUFF 2).
   virtual int32_t BuffTypeCount(const BasePawn& /*pawn*/, int32_t /*buffType*/) { return 0; }
+  // Creates the NPC pawn of the data and registers it with the world;
+  // `done` runs when the rent has answered (also on a failure).
+  virtual void CreateNpcPawn(ZoneWorld& /*world*/, const std::shared_ptr<cNonPlayerPawnData>& /*data*/,
+                             std::function<void()> done) {
+    if (done) done();
+  }
+  virtual bool IsDevNpcCreate(ZoneWorld& /*world*/) { return false; }
   // A monster's party index; none for another kind.
   virtual std::optional<int64_t> MonsterPartyIndex(const BasePawn& /*pawn*/) { return std::nullopt; }
   // A monster whose expansion lets it be attacked off the mesh.

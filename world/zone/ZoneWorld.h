@@ -255,8 +255,18 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   virtual void InitLOD() {}
   virtual void OnDestroyLOD() {}
   virtual void InitNewPawn() {}
-  virtual engine::Routine CreateNpcPawnAsync() { return {}; }
-  virtual void StartAppearNpcPawnAsync() {}
+  // The NPCs of the patch tables: an NPC's pawn id is its negated spawn
+  // index; the leader's slot data decides which are near.
+  static constexpr float kNpcEntrySqrDistance = 2500.0f;
+  static constexpr float kNpcStreamSqrDistance = 3600.0f;
+  static constexpr float kNpcStreamSeconds = 0.2f;
+  static int32_t NpcPawnId(int64_t npcSpawnIndex);
+  void RefreshNpcDatas() override;
+  virtual engine::Routine CreateNpcPawnAsync();
+  virtual void StartAppearNpcPawnAsync();
+  engine::Routine AppearNpcPawnAsync();
+  bool IsAppearingNpcPawns() const { return static_cast<bool>(_corUpdateNpcPawn); }
+  BasePawn* GetNPCPawn(int64_t npcSpawnIndex) const { return GetNpcPawn(NpcPawnId(npcSpawnIndex)); }
 
   // The own party.
   engine::Routine CreateMyPawn();
@@ -420,6 +430,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<BasePawn*> _rangeOrdered;
   std::vector<int32_t> _rangeIds;
   TargetSearchScratch<BasePawn> _searchScratch;
+  engine::RoutineHandle _corUpdateNpcPawn;
 };
 
 }  // namespace VORN
