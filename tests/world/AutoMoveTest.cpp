@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/Navigation.h"
+#include "state/models/cQuestData.h"
 #include "state/models/cQuestDatas.h"
+#include "tables/gen/cNPCSpawnTable.h"
+#include "tables/gen/cQuestBasicTable.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/RouteSearch.h"
 
@@ -246,6 +249,65 @@ TEST_F(AutoMove, TargetingPutsTheLeaderOrTheWholeTeamIntoBattle) {
   wm->TargetingMove(Kind::MonsterTargeting);
   EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::MonsterTargeting);
   EXPECT_EQ(leader->battleStates, 1);
+}
+
+TEST_F(AutoMove, AQuestOnAnotherMapOffersItsNearestWaypointAndWalksUnlessTheJumpGoesOut) {
+  Rows(VORN::TableManager::questBasicTable(),
+       R"([{"QUEST_INDEX":7101,"QUEST_TITLE":"QUEST_TITLE_7001","START_MOVE_INDEX":501}])");
+  Rows(VORN::TableManager::npcSpawnTable(),
+       R"([{"NPC_SPAWN_INDEX":501,"NPC_INDEX":100,"MAP_INDEX":200,"POS_X":5,"POS_Y":0,"POS_Z":5}])");
+  dm->QuestDatas().InitializeQuestDatas();
+  auto quest = dm->QuestDatas().GetQuestData(7101);
+  ASSERT_NE(quest, nullptr);
+  quest->SetQuestState(VORN::cQuestData::E_QUEST_STATE::QUEST_CAN_ACCEPT);
+  ASSERT_EQ(quest->State(), VORN::cQuestData::E_QUEST_STATE::QUEST_CAN_ACCEPT);
+  // Map 100 leads to map 200 through portal 1001.
+  Graph({{1001, 100, {10, 0, 10}, {}, 2001}, {2001, 200, {5, 0, 5}, {6, 0, 7}, 0}});
+  auto waypoint = std::make_shared<VORN::tbl::cWaypointTable_Record>();
+  waypoint->WAYPOINT_INDEX = 33;
+  waypoint->MAP_INDEX = 200;
+  waypoint->PRICE_VALUE = 300;
+  VORN::TableManager::customWayPointTables().Set(
+      int64_t{200}, VORN::TableManager::RecordList<VORN::tbl::cWaypointTable_Record>{waypoint});
+  const std::string lack = VORN::TableManager::GetLocalizeString("UI_POPUP_ENCHANT_VIS_LACK");
+  const struct {
+    const char* name;
+    bool confirm;
+    int64_t vis;
+    bool requested;
+    bool lackShown;
+  } cases[] = {
+      {"declined: the leader walks", false, 1000, false, false},
+      {"short of VIS: the message, then the walk", true, 299, false, true},
+      {"confirmed with the price: the jump is asked for", true, 300, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    popups->costs.clear();
+    popups->panels.clear();
+    net->portalRequests.clear();
+    leader->gotos.clear();
+    dm->SetCurrencyCount(VORN::eNetCurrencyType::VIS, c.vis);
+    wm->SetAutoMoveQuest(7101, true);
+    EXPECT_EQ(dm->QuestDatas().CurSelectedQuestIndex(), 7101);
+    ASSERT_EQ(popups->costs.size(), 1u);
+    EXPECT_TRUE(popups->costs.back().isFreeText);
+    EXPECT_EQ(popups->costs.back().amount, 300);
+    popups->costs.back().onClickAction(c.confirm);
+    EXPECT_EQ(!popups->panels.empty() && popups->panels.back().text == lack, c.lackShown);
+    if (c.requested) {
+      ASSERT_TRUE(TickUntil([this] { return !net->portalRequests.empty(); }));
+      EXPECT_EQ(std::get<1>(net->portalRequests.back()), 33);
+      EXPECT_TRUE(leader->gotos.empty()) << "the jump replaces the walk";
+      net->portalReply(PortalReply(VORN::eNetResultType::SUCCESS, 0, 100));
+      ASSERT_TRUE(TickUntil([this] { return !wm->IsMoving(); }));
+      continue;
+    }
+    ASSERT_TRUE(Searched());
+    EXPECT_TRUE(net->portalRequests.empty());
+    ASSERT_FALSE(leader->gotos.empty());
+    EXPECT_EQ(leader->gotos[0], engine::Vector3(10, 0, 10)) << "towards the portal to map 200";
+  }
 }
 
 class route_search_world : public WorldTest {};

@@ -181,6 +181,7 @@ engine::Routine WorldManager::Initialize() {
     if (ZoneWorld* zone = curZoneWorld()) zone->DisablePickingFx();
   }),
                                this);
+  SubscribeQuestMoves();
   co_return;
 }
 

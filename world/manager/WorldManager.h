@@ -37,6 +37,7 @@ namespace NetPacket::C2S {
 struct sNetRecv_MovePortalT;
 }
 class BasePawn;
+class cQuestData;
 class IWorldNetwork;
 class ZoneWorld;
 namespace tbl {
@@ -118,6 +119,7 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   const sAutoMoveMapDestinationData& LastAutoMoveDestinationData() const { return _lastAutoMoveDestinationData; }
 
   void SetAutoMoveQuest(int64_t questIndex, bool useWaypoint);
+  void SetUpdateAutoMove(const std::shared_ptr<cQuestData>& quest);
   void SetupAutoMoveDestination(int64_t startMap, const engine::Vector3& startPos, int64_t destMap,
                                 const engine::Vector3& destPos, AUTO_MOVE_TYPE kind, float targetDistance,
                                 bool huntAfter);
@@ -221,7 +223,7 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   void NoRoute();
   engine::Routine CalculateDistanceAsync(AUTO_MOVE_TYPE kind, engine::Vector3 point, float distance, int64_t mapIndex);
   void OnArrival(AUTO_MOVE_TYPE startedWith, const engine::Vector3& point, BasePawn* leader);
-  void OnSelectedQuestEvent(int64_t questIndex);
+  void SubscribeQuestMoves();
 
   AUTO_MOVE_TYPE _preMoveTriggerType = AUTO_MOVE_TYPE::None;
   std::deque<sAutoMoveMapDestinationData> _autoMoveNextDestinationDatas;

@@ -11,6 +11,7 @@
 #include "pawns/core/BasePawn.h"
 #include "pawns/core/CharacterPawn.h"
 #include "runtime/Format.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "shell/Utils.h"
@@ -459,7 +460,7 @@ float WorldManager::GetTotalDistance(const engine::Vector3& start, const engine:
   return total;
 }
 
-void WorldManager::SetAutoMoveQuest(int64_t questIndex, bool /*useWaypoint*/) {
+void WorldManager::SetAutoMoveQuest(int64_t questIndex, bool useWaypoint) {
   AllMoveStop();
   DataManager* dm = DataManager::inst();
   if (!dm) return;
@@ -505,10 +506,97 @@ void WorldManager::SetAutoMoveQuest(int64_t questIndex, bool /*useWaypoint*/) {
     default:
       break;
   }
-  ZoneWorld* zone = curZoneWorld();
-  BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
-  const engine::Vector3 start = leader ? leader->transform()->position() : engine::Vector3::zero();
-  SetupAutoMoveDestination(dm->curMapIndex(), start, goalMap, goal, kind, stopDistance, true);
+  engine::Ref<WorldManager> self(this);
+  auto walk = [self, goalMap, goal, kind, stopDistance] {
+    DataManager* data = DataManager::inst();
+    if (!self || !data) return;
+    ZoneWorld* zone = curZoneWorld();
+    BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+    const engine::Vector3 start = leader ? leader->transform()->position() : engine::Vector3::zero();
+    self->SetupAutoMoveDestination(data->curMapIndex(), start, goalMap, goal, kind, stopDistance, true);
+  };
+  const std::shared_ptr<tbl::cWaypointTable_Record> waypoint =
+      useWaypoint && goalMap != dm->curMapIndex() ? GetNearestWayPoint(goalMap, goal) : nullptr;
+  if (!waypoint) {
+    walk();
+    return;
+  }
+  const int64_t price = waypoint->PRICE_VALUE;
+  const int64_t waypointIndex = waypoint->WAYPOINT_INDEX;
+  const auto state = static_cast<eQuestState>(quest->State());
+  CostPopupSetup setup;
+  setup.title = TableManager::GetLocalizeString("UI_POPUP_DUNGEON_NOTIFICATION_TOP", {});
+  setup.contents = TableManager::GetLocalizeString(
+      "UI_MSG_WAYPOINT_PRICE_CHECK", {TableManager::GetLocalizeString(waypoint->WAYPOINT_NAME_STRKEY.view(), {})});
+  setup.currencyType = static_cast<int64_t>(eNetCurrencyType::VIS);
+  setup.amount = price;
+  setup.isFreeText = true;
+  setup.onClickAction = [self, walk, price, waypointIndex, questIndex, state](bool confirmed) {
+    if (!self) return;
+    DataManager* data = DataManager::inst();
+    if (!confirmed) {
+      walk();
+      return;
+    }
+    if (price >= 1 && (!data || data->GetCurrencyCount(eNetCurrencyType::VIS) < price)) {
+      Utils::OpenMsg(std::string_view("UI_POPUP_ENCHANT_VIS_LACK"));
+      walk();
+      return;
+    }
+    self->SendPkt_MovePortal(eNetPortalType::WAYPOINT, waypointIndex, questIndex, state, [walk](bool moved) {
+      if (!moved) walk();
+    });
+  };
+  Utils::Popups().OpenCostPopup(std::move(setup));
+}
+
+void WorldManager::SetUpdateAutoMove(const std::shared_ptr<cQuestData>& quest) {
+  if (!quest) return;
+  MyDebug::Log(runtime::Format("SetUpdateAutoMove : {0}", {static_cast<int32_t>(quest->State())}));
+  switch (quest->State()) {
+    case cQuestData::E_QUEST_STATE::QUEST_DOING: {
+      IDoingQuest* doing = quest->GetDoingAutoMoveData();
+      if (!doing || !doing->IsAutoMove()) {
+        LeaderMoveStop();
+        SetUserAutoHunting(false);
+        return;
+      }
+      SetAutoMoveQuest(quest->Index(), false);
+      return;
+    }
+    case cQuestData::E_QUEST_STATE::QUEST_CAN_COMPLETE:
+      if (quest->IsRemote()) {
+        if (DataManager* dm = DataManager::inst()) dm->OpenQuestBoard(quest->Index(), nullptr);
+        return;
+      }
+      SetAutoMoveQuest(quest->Index(), false);
+      return;
+    default:
+      return;
+  }
+}
+
+void WorldManager::SubscribeQuestMoves() {
+  engine::Ref<WorldManager> self(this);
+  rx::AddTo(EventManager::OnEventAsObservable<cQuestDoingClearEvent>(eEventType::DOING_QEUST_CLEAR)
+                .Subscribe([self](const std::shared_ptr<cQuestDoingClearEvent>& e) {
+                  DataManager* dm = DataManager::inst();
+                  if (!self || !e || !e->questData || !dm) return;
+                  const int64_t index = e->questData->Index();
+                  if (index != dm->QuestDatas().CurSelectedQuestIndex()) return;
+                  MyDebug::Log(runtime::Format("DOING_QEUST_CLEAR({0}) : playIndex = {1}", {index, e->playIndex}));
+                  IDoingQuest* doing = e->questData->GetDoingAutoMoveData();
+                  if (doing && doing->IsAutoMove()) self->SetAutoMoveQuest(index, false);
+                }),
+            this);
+  rx::AddTo(EventManager::OnEventAsObservable<cBaseQuestEvent>(eEventType::MISSION_NEXT_QUEST_PLAY)
+                .Subscribe([self](const std::shared_ptr<cBaseQuestEvent>& e) {
+                  DataManager* dm = DataManager::inst();
+                  if (!self || !e || !dm) return;
+                  const auto& playing = dm->QuestDatas().CurPlayingQuestList();
+                  if (const auto* quest = playing.Find(e->questIndex)) self->SetUpdateAutoMove(*quest);
+                }),
+            this);
 }
 
 }  // namespace VORN
