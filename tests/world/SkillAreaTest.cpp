@@ -240,6 +240,18 @@ TEST_F(SkillAreaSearch, TheGenericFindersKeepReachableTargetsInTheConditionsOrde
       << "the one in reach is off the mesh";
 }
 
+TEST_F(SkillAreaSearch, TheLodPivotKeepsItsTransformOnlyWhenCustom) {
+  using Pivot = ZoneWorld::LOD_PIVOT_TYPE;
+  EXPECT_EQ(zone->LodPivotType(), Pivot::LEADER_PAWN);
+  engine::Transform* observer = engine::GameObject::Create("Observer")->transform();
+  zone->SetLodPivotType(Pivot::CUSTOM, observer);
+  EXPECT_EQ(zone->LodPivotType(), Pivot::CUSTOM);
+  EXPECT_EQ(zone->CustomLodPivot(), observer);
+  zone->SetLodPivotType(Pivot::LEADER_PAWN, observer);
+  EXPECT_EQ(zone->LodPivotType(), Pivot::LEADER_PAWN);
+  EXPECT_EQ(zone->CustomLodPivot(), nullptr);
+}
+
 TEST_F(SkillAreaSearch, TheAutoHuntRangeHoldsToTheLimitAlongTheMeshAndInHoldingModesToTheReach) {
   ASSERT_TRUE(Run(zone->InitPawn()));
   const struct {

@@ -245,6 +245,13 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
                        const std::vector<int32_t>* exceptIds, const sTargetOrderCondition& condition,
                        std::vector<BasePawn*>& out);
 
+  // The pivot of the level-of-detail distances: the leader, or a transform
+  // the observer screen names.
+  enum class LOD_PIVOT_TYPE : int32_t { LEADER_PAWN = 0, CUSTOM = 1 };
+  void SetLodPivotType(LOD_PIVOT_TYPE type, engine::Transform* pivot);
+  LOD_PIVOT_TYPE LodPivotType() const { return _PivotType; }
+  engine::Transform* CustomLodPivot() const { return _CustomLodPivotTr.Get(); }
+
   // Hooks of the parts built later (target chain, effects, LOD, NPCs).
   virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& /*ray*/, const engine::Vector3& /*from*/) {
     return nullptr;
@@ -431,6 +438,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<int32_t> _rangeIds;
   TargetSearchScratch<BasePawn> _searchScratch;
   engine::RoutineHandle _corUpdateNpcPawn;
+  LOD_PIVOT_TYPE _PivotType = LOD_PIVOT_TYPE::LEADER_PAWN;
+  engine::Ref<engine::Transform> _CustomLodPivotTr;
 };
 
 }  // namespace VORN

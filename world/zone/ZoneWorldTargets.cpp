@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/Navigation.h"
 #include "engine/Transform.h"
+#include "framework/MyDebug.h"
 #include "engine/math/Quaternion.h"
 #include "shell/WorldSteps.h"
 #include "state/DataManager.h"
@@ -46,6 +48,13 @@ void SortByKey(std::vector<std::pair<float, BasePawn*>>& keyed, std::vector<Base
 }
 
 }  // namespace
+
+void ZoneWorld::SetLodPivotType(LOD_PIVOT_TYPE type, engine::Transform* pivot) {
+  _PivotType = type;
+  _CustomLodPivotTr = type == LOD_PIVOT_TYPE::CUSTOM ? pivot : nullptr;
+  MyDebug::Log(std::string("!!! ChangeLodPivotType !!! ChangeType : ") +
+               (type == LOD_PIVOT_TYPE::CUSTOM ? "CUSTOM" : "LEADER_PAWN"));
+}
 
 float ZoneWorld::GetNavDistance(const engine::Vector3& from, const engine::Vector3& to) {
   if (!_path) _path = std::make_unique<engine::NavMeshPath>();
