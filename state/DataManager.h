@@ -465,6 +465,7 @@ class DataManager final : public INetDataManager {
   bool IsUserPawnDistanceOver(const engine::Vector3& pos, float distance) const;
   void AddNpcPawn(int32_t spawnId, int64_t tableIndex, const engine::Vector3& pos, float dir);
   void ClearNpcPawnDatas();
+  const runtime::Dictionary<int32_t, std::shared_ptr<cNonPlayerPawnData>>& NpcPawnDatas() const { return _npcPawnDatas; }
   // The owner's pet beside its summoner, 4 units behind it; one per owner.
   void AppearPetPawn(uint64_t familyUid, int64_t petIndex, const IStatePlayerPawn* summoner);
   void DisappearPetPawn(uint64_t familyUid);

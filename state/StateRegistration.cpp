@@ -176,6 +176,11 @@ class StateClientState final : public IClientState {
   void InitializeData() override {
     if (auto* dm = Dm()) dm->InitializeData();
   }
+  void RefreshNpcData() override {
+    auto* dm = Dm();
+    IStateWorld* world = dm ? dm->Services().world : nullptr;
+    if (IStateZoneWorld* zone = world ? world->curZoneWorld() : nullptr) zone->RefreshNpcDatas();
+  }
   bool isRecvBarrackInfo() override {
     auto* dm = Dm();
     return dm && dm->IsRecvBarrackInfo();

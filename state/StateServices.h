@@ -82,6 +82,8 @@ class IStateZoneWorld {
   // view of the world's own list (asked for every frame), valid until the
   // world changes its pawns.
   virtual std::span<IStatePlayerPawn* const> UserPawns() = 0;
+  // Rebuilds the NPC data of the current map from the patch tables.
+  virtual void RefreshNpcDatas() {}
   virtual void SetEquipBackCostume(uint64_t heroUid) = 0;
   // Hands the own pawn of a party slot back to the pawn factory and clears
   // its entry; AppearMyPawn creates it again from the slot's data.

@@ -53,6 +53,7 @@
 #include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIServices.h"
+#include "world/manager/WorldManager.h"
 #include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
@@ -62,6 +63,28 @@ namespace {
 using VORN::DataManager;
 
 // Who owns which hero, the decks, the map and the charge tickets.
+// The field screen's distance label reads the world manager's movement.
+class WorldAutoMoveAnswer final : public VORN::IAutoMoveWorld {
+ public:
+  rx::Observable<VORN::AUTO_MOVE_TYPE> isAutoMoveTrigger() override {
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    if (!wm) return _none.AsObservable();
+    return wm->AutoMoveTrigger().AsObservable().Select(
+        [](const VORN::WorldManager::AUTO_MOVE_TYPE& kind) { return static_cast<VORN::AUTO_MOVE_TYPE>(kind); });
+  }
+  VORN::AUTO_MOVE_TYPE IsAutoMoveTrigger() override {
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    return wm ? static_cast<VORN::AUTO_MOVE_TYPE>(wm->IsAutoMoveTrigger()) : VORN::AUTO_MOVE_TYPE::None;
+  }
+  float distance() override {
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    return wm ? wm->Distance() : 0.0f;
+  }
+
+ private:
+  rx::ReactiveProperty<VORN::AUTO_MOVE_TYPE> _none{VORN::AUTO_MOVE_TYPE::None};
+};
+
 class StateClientStateServices final : public VORN::ClientStateServices {
  public:
   bool IsUserPawnDataFromIdx(int64_t idx_) override {
@@ -343,9 +366,11 @@ void InstallClientSeams() {
   pawns.world = &VORN::PawnWorld();
   VORN::PawnServices::Set(pawns);
   VORN::InstallZonePawnOps();
+  VORN::UIAutoMove::SetWorld(std::make_shared<WorldAutoMoveAnswer>());
 }
 
 void UninstallClientSeams() {
+  VORN::UIAutoMove::SetWorld(nullptr);
   VORN::UninstallZonePawnOps();
   VORN::PawnServices::Reset();
   VORN::UninstallUISeams();

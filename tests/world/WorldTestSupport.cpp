@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "state/cMonsterPawnData.h"
 #include "engine/Time.h"
 #include "framework/BaseAssetManager.h"
 #include "tables/gen/cMapBasicTable.h"
@@ -114,10 +115,19 @@ void FakeWorldWindows::Destroy(std::string_view className, bool notify) {
   }
 }
 
+void FakePawnOps::CreateNpcPawn(VORN::ZoneWorld& world, const std::shared_ptr<VORN::cNonPlayerPawnData>& data,
+                                std::function<void()> done) {
+  npcCreations.push_back(data->PawnId());
+  FakePawn* npc = MakePawn(data->PawnId(), VORN::ePawnType::NPC, data->Position(), data->GetTableIndex());
+  world.AddNpcPawn(data->PawnId(), npc);
+  if (done) done();
+}
+
 void WorldTest::Reset() {
   VORN::DataManager::ResetForTests();
   VORN::UnregisterStateServices();
   engine::Engine::Reset();
+  VORN::WorldManager::ForgetAutoMoveMapDataDicForTests();
   engine::Log::Reset();
   VORN::TableManager::ResetForTests();
   engine::PlayerPrefs::ResetForTests();

@@ -5,6 +5,7 @@
 // what the moves open and destroy. Every test steps the engine by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -98,6 +99,13 @@ class FakePawn : public VORN::BasePawn, public engine::TriggerReceiver {
   int32_t interactionTargetId = 0;
   std::vector<VORN::eEventType> heard;
   int questRefreshes = 0;
+  std::vector<engine::Vector3> gotos;  // where it was sent to walk
+  bool offMesh = false;               // its agent is off the mesh
+  int battleStates = 0;
+  float collision = 0.0f;  // collision circle
+  int32_t attackType = 0;
+  int32_t jobType = 0;
+  int32_t hp = 0;
 
   void Live() { SetCurStateValue(VORN::ePawnState::STATE_IDLE); }
   void SetState(VORN::ePawnState s) { SetCurStateValue(s); }
@@ -155,6 +163,32 @@ class FakePawnOps : public VORN::ZonePawnOps {
   }
   void AttachCameraTarget(VORN::BasePawn*, VORN::ZoneWorld&) override { ++cameraAttaches; }
   bool IsInputMoving(const VORN::BasePawn& pawn) override { return Fake(pawn).inputMoving; }
+  void GotoPosition(VORN::BasePawn& pawn, const engine::Vector3& position) override {
+    Fake(pawn).gotos.push_back(position);
+    Fake(pawn).SetState(VORN::ePawnState::STATE_MOVE);
+  }
+  void SetBattleState(VORN::BasePawn& pawn) override { ++Fake(pawn).battleStates; }
+  std::vector<int32_t> notTargets;  // ids the target rules refuse
+  std::vector<int32_t> npcCreations;  // NPC pawn ids asked for, in order
+  bool devNpcs = false;
+  void CreateNpcPawn(VORN::ZoneWorld& world, const std::shared_ptr<VORN::cNonPlayerPawnData>& data,
+                     std::function<void()> done) override;
+  bool IsDevNpcCreate(VORN::ZoneWorld&) override { return devNpcs; }
+  bool IsTargetAttackPossible(int32_t pawnId) override {
+    return std::find(notTargets.begin(), notTargets.end(), pawnId) == notTargets.end();
+  }
+  bool IsTargetTeamSkillPossible(int32_t pawnId) override { return IsTargetAttackPossible(pawnId); }
+  float CollisionCircle(const VORN::BasePawn& pawn) override { return Fake(pawn).collision; }
+  bool IsAgentOnNavMesh(const VORN::BasePawn& pawn) override { return !Fake(pawn).offMesh; }
+  int32_t AttackType(const VORN::BasePawn& pawn) override { return Fake(pawn).attackType; }
+  int32_t JobType(const VORN::BasePawn& pawn) override { return Fake(pawn).jobType; }
+  int32_t Hp(const VORN::BasePawn& pawn) override { return Fake(pawn).hp; }
+  void SetState(VORN::BasePawn& pawn, VORN::ePawnState state) override { Fake(pawn).SetState(state); }
+  // The flat fixture mesh: the path is the straight line.
+  std::optional<float> NavDistanceTo(VORN::BasePawn& pawn, const engine::Vector3& position) override {
+    if (Fake(pawn).offMesh) return std::nullopt;
+    return engine::Vector3::Distance(pawn.transform()->position(), position);
+  }
   // Answers every waiting rent with a new living pawn (or none when `fail`
   // holds for its table index).
   void AnswerRents(std::function<bool(int64_t)> fail = {});

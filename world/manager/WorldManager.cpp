@@ -36,7 +36,10 @@ void LogMissingWorldClass(const std::string& worldName) {
 WorldManager::WorldManager()
     : _isAutoMoveTrigger(std::make_unique<rx::ReactiveProperty<AUTO_MOVE_TYPE>>(AUTO_MOVE_TYPE::None)) {}
 
-WorldManager::~WorldManager() = default;
+WorldManager::~WorldManager() {
+  // The job reads the graph and writes its own legs: it ends before they go.
+  CompleteRouteSearch();
+}
 
 WorldManager* WorldManager::inst() {
   if (Arvelin::BaseWorldManager::IsDestroy() && !engine::Object::FindObjectOfType<Arvelin::BaseWorldManager>())
@@ -178,13 +181,16 @@ engine::Routine WorldManager::Initialize() {
     if (ZoneWorld* zone = curZoneWorld()) zone->DisablePickingFx();
   }),
                                this);
+  SubscribeQuestMoves();
   co_return;
 }
 
 engine::Routine WorldManager::Start() {
   engine::Ref<WorldManager> self(this);
   rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([self](const rx::Unit&) {
-    if (!self || Arvelin::WorldControl::isLoadingWorld) return;
+    if (!self) return;
+    self->PollRouteSearch();
+    if (Arvelin::WorldControl::isLoadingWorld) return;
     if (engine::Time::frameCount() % kInteractionCheckFrames != 0) return;
     self->CheckInteractionBtn();
   }),

@@ -12,6 +12,7 @@
 // loading window silently, let appear events flow and log; a reconnecting
 // move then closes the game connection back to the start scene, once.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "engine/math/Vector3.h"
 #include "framework/BaseWorldManager.h"
 #include "rx/ReactiveProperty.h"
+#include "world/manager/RouteSearch.h"
 #include "messages/common/Enums_generated.h"
 #include "tables/gen/Enums.h"
 
@@ -34,8 +36,13 @@ struct sNetServerInfoT;
 namespace NetPacket::C2S {
 struct sNetRecv_MovePortalT;
 }
+class BasePawn;
+class cQuestData;
 class IWorldNetwork;
 class ZoneWorld;
+namespace tbl {
+struct cWaypointTable_Record;
+}
 
 // cQuestData::E_QUEST_STATE.
 enum class eQuestState : int32_t { QUEST_NONE = 0, QUEST_CAN_ACCEPT = 1, QUEST_DOING = 2, QUEST_CAN_COMPLETE = 3, QUEST_COMPLETE = 4 };
@@ -85,17 +92,75 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   engine::Routine Initialize() override;
   void Terminate() override {}
 
-  // Automatic movement's kind (the movement itself is built later).
+  // Automatic movement: the kind (value and observable), the planned legs
+  // over the portal graph and the walk of the leader leg by leg.
+  using sAutoMovePortalData = VORN::sAutoMovePortalData;
+  using sAutoMoveMapDestinationData = VORN::sAutoMoveMapDestinationData;
+  using sAutoMovePathData = VORN::sAutoMovePathData;
+  static constexpr float kArrivedDistance = 0.2f;
+  static constexpr float kNoneTargetEndDistance = 3.0f;
   AUTO_MOVE_TYPE IsAutoMoveTrigger() const { return _isAutoMoveTrigger->Value(); }
   rx::ReactiveProperty<AUTO_MOVE_TYPE>& AutoMoveTrigger() { return *_isAutoMoveTrigger; }
   bool IsQuestAutoMove() const;
-  void StopAutoMove() { _isAutoMoveTrigger->SetValue(AUTO_MOVE_TYPE::None); }
-  void LeaderGoMove(AUTO_MOVE_TYPE /*type*/, const engine::Vector3& /*point*/, float /*distance*/,
-                            int64_t /*questIndex*/) {}
-  void CheckAutoMove() {}
-  void ClearAutoMoveDestinationData() {}
-  void SetLastAutoMove() {}
-  void StopCalculateDistance() {}
+  AUTO_MOVE_TYPE PreMoveTriggerType() const { return _preMoveTriggerType; }
+  float Distance() const { return _distance; }
+  float TargetDistance() const { return _targetDistance; }
+  bool WarpAutoMove() const { return _warpAutoMove; }
+  void SetWarpAutoMove(bool warp, const engine::Vector3& target) {
+    _warpAutoMove = warp;
+    _targetPosition = target;
+  }
+  const engine::Vector3& TargetPosition() const { return _targetPosition; }
+  BasePawn* TargetPawn() const { return _targetPawn.Get(); }
+  bool HasAutoMoveNextDestinationData() const { return !_autoMoveNextDestinationDatas.empty(); }
+  const std::deque<sAutoMoveMapDestinationData>& AutoMoveNextDestinationDatas() const {
+    return _autoMoveNextDestinationDatas;
+  }
+  const sAutoMoveMapDestinationData& LastAutoMoveDestinationData() const { return _lastAutoMoveDestinationData; }
+
+  void SetAutoMoveQuest(int64_t questIndex, bool useWaypoint);
+  void SetUpdateAutoMove(const std::shared_ptr<cQuestData>& quest);
+  void SetupAutoMoveDestination(int64_t startMap, const engine::Vector3& startPos, int64_t destMap,
+                                const engine::Vector3& destPos, AUTO_MOVE_TYPE kind, float targetDistance,
+                                bool huntAfter);
+  void SetupAutoMoveLastDestination(int64_t mapIndex, const engine::Vector3& pos, AUTO_MOVE_TYPE kind,
+                                    float targetDistance);
+  bool SetLastAutoMove();
+  void CheckAutoMove();
+  void AutoMoveToNextDetination();
+  void LeaderGoMove(AUTO_MOVE_TYPE kind, const engine::Vector3& point, float distance, int64_t mapIndex);
+  void CalculateDistance(AUTO_MOVE_TYPE kind, const engine::Vector3& point, float distance, int64_t mapIndex);
+  void StopCalculateDistance();
+  bool IsCalculatingDistance() const { return static_cast<bool>(corCalculateDistance); }
+  void StopAutoMove();
+  void AllMoveStop();
+  void LeaderMoveStop();
+  void TargetingMove(AUTO_MOVE_TYPE kind, int64_t mapIndex = 0);
+  void ClearAutoMoveDestinationData();
+  // Starts the interaction with the target pawn (an NPC or a mate).
+  void OnClikcTalkNpc();
+  // The waypoint of the map nearest to `pos` horizontally (the first of a
+  // tie), or none.
+  static std::shared_ptr<tbl::cWaypointTable_Record> GetNearestWayPoint(int64_t mapIndex, const engine::Vector3& pos);
+  // Along the navigation mesh; 0 without a path of at least two corners.
+  static float GetTotalDistance(const engine::Vector3& start, const engine::Vector3& end);
+
+  // The portal graph, built from the portal tables on first use and kept.
+  static const PortalGraph& AutoMoveMapDataDic();
+  static void BuildAutoMoveMapDataDic();
+  // Tests: a graph of their own (the running search completes first), or
+  // none to build from the tables again.
+  void SetAutoMoveMapDataDicForTests(std::optional<PortalGraph> graph);
+  // Tests, with no manager left (its destruction completed its search).
+  static void ForgetAutoMoveMapDataDicForTests();
+  void SetRouteSearchLimits(RouteSearchLimits limits) { _routeLimits = limits; }
+  // A route search under way (scheduled, its legs not taken yet).
+  bool IsRouteSearching() const { return _routeJob.IsPending(); }
+  // The once-a-frame check of the route job.
+  void PollRouteSearch();
+  // Waits for the route job and drops its legs.
+  void CompleteRouteSearch();
+
   // The interaction check of every 10th frame.
   void CheckInteractionBtn();
 
@@ -152,7 +217,23 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   void FailReconnect(const std::string& why);
   void SameMapArrival(const engine::Vector3& position, float direction, bool reconnected);
 
+  void StartRouteSearch(int64_t startMap, const engine::Vector3& startPos, int64_t destMap,
+                        const engine::Vector3& destPos);
+  void OnRouteSearched(const RouteSearchReport& report);
+  void NoRoute();
+  engine::Routine CalculateDistanceAsync(AUTO_MOVE_TYPE kind, engine::Vector3 point, float distance, int64_t mapIndex);
+  void OnArrival(AUTO_MOVE_TYPE startedWith, const engine::Vector3& point, BasePawn* leader);
+  void SubscribeQuestMoves();
+
   AUTO_MOVE_TYPE _preMoveTriggerType = AUTO_MOVE_TYPE::None;
+  std::deque<sAutoMoveMapDestinationData> _autoMoveNextDestinationDatas;
+  sAutoMoveMapDestinationData _lastAutoMoveDestinationData;
+  bool _isPathCalculAfterAutoHuntEnable = false;
+  engine::Ref<BasePawn> _targetPawn;
+  engine::RoutineHandle corCalculateDistance;
+  RouteSearchJob _routeJob;
+  std::vector<sAutoMoveMapDestinationData> _routeLegs;
+  RouteSearchLimits _routeLimits;
   std::unique_ptr<rx::ReactiveProperty<AUTO_MOVE_TYPE>> _isAutoMoveTrigger;
   int64_t _reserveQuestIndex = 0;
   bool _warpAutoMove = false;

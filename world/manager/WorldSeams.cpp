@@ -132,6 +132,10 @@ bool WorldPawnWorld::IsAutoMoveTrigger() {
   return wm && wm->IsAutoMoveTrigger() != WorldManager::AUTO_MOVE_TYPE::None;
 }
 
+void WorldPawnWorld::StopAutoMove() {
+  if (WorldManager* wm = WorldManager::inst()) wm->StopAutoMove();
+}
+
 bool WorldCameraZoneWorld::HasWorldManager() { return WorldManager::inst() != nullptr; }
 ICameraZoneWorld::AUTO_MOVE_TYPE WorldCameraZoneWorld::IsAutoMoveTrigger() {
   WorldManager* wm = WorldManager::inst();

@@ -79,6 +79,7 @@ class WorldPawnWorld final : public IPawnWorld {
  public:
   IPawnZoneWorld* curZoneWorld() override;
   bool IsAutoMoveTrigger() override;
+  void StopAutoMove() override;
 };
 
 class WorldCameraZoneWorld final : public ICameraZoneWorld {

@@ -1,8 +1,12 @@
 #include "world/zone/ZonePawnFactoryOps.h"
 
 #include <array>
+#include <limits>
 
 #include "engine/GameObject.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/Navigation.h"
+#include "shell/Extensions.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/factory/PawnFactory.h"
@@ -15,6 +19,7 @@
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
 #include "state/cUserPawnData.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -166,6 +171,85 @@ void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t slot, const std::
   player->ApplyPawnData(data);
   player->SetInfo(slot, world.PawnFormationOf());
   player->Init({});
+}
+
+void FactoryZonePawnOps::GotoPosition(BasePawn& pawn, const engine::Vector3& position) {
+  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) player->GotoPosition(position);
+}
+
+void FactoryZonePawnOps::SetBattleState(BasePawn& pawn) {
+  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) player->SetBattleState();
+}
+
+std::optional<float> FactoryZonePawnOps::NavDistanceTo(BasePawn& pawn, const engine::Vector3& position) {
+  CharacterPawn* character = AsCharacter(&pawn);
+  engine::NavMeshAgent* agent = character ? character->Agent() : nullptr;
+  if (!agent || !agent->isOnNavMesh()) return std::nullopt;
+  engine::Vector3 to = position;
+  float distance = 0.0f;
+  character->GetDistancePostion(to, distance);
+  return distance;
+}
+
+void FactoryZonePawnOps::SkillAxes(const BasePawn& pawn, engine::Vector3& forward, engine::Vector3& right) {
+  if (const auto* character = dynamic_cast<const CharacterPawn*>(&pawn)) character->GetNormalizeVector(forward, right);
+}
+
+float FactoryZonePawnOps::CollisionCircle(const BasePawn& pawn) {
+  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  return character ? character->CollisionCircle() : 0.0f;
+}
+
+bool FactoryZonePawnOps::IsAgentOnNavMesh(const BasePawn& pawn) {
+  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  const engine::NavMeshAgent* agent = character ? character->Agent() : nullptr;
+  return agent && agent->isOnNavMesh();
+}
+
+std::optional<float> FactoryZonePawnOps::AgentPathLength(BasePawn& pawn, const engine::Vector3& to) {
+  CharacterPawn* character = AsCharacter(&pawn);
+  engine::NavMeshAgent* agent = character ? character->Agent() : nullptr;
+  if (!agent) return std::nullopt;
+  if (!_path) _path = std::make_unique<engine::NavMeshPath>();
+  if (!agent->CalculatePath(to, *_path) && !agent->CalculatePath(Extensions::ToSamplePosition(to), *_path))
+    return std::numeric_limits<float>::max();
+  float total = 0.0f;
+  const auto& corners = _path->corners();
+  for (size_t i = 1; i < corners.size(); ++i) total += engine::Vector3::Distance(corners[i - 1], corners[i]);
+  return total;
+}
+
+int32_t FactoryZonePawnOps::AttackType(const BasePawn& pawn) {
+  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  return character ? static_cast<int32_t>(character->AttackType()) : 0;
+}
+
+int32_t FactoryZonePawnOps::JobType(const BasePawn& pawn) {
+  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  return character ? static_cast<int32_t>(character->JobType()) : 0;
+}
+
+int32_t FactoryZonePawnOps::Hp(const BasePawn& pawn) {
+  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  return character && character->PawnData() ? character->PawnData()->Hp() : 0;
+}
+
+void FactoryZonePawnOps::CreateNpcPawn(ZoneWorld& world, const std::shared_ptr<cNonPlayerPawnData>& data,
+                                       std::function<void()> done) {
+  PawnFactory* factory = world.pawnFactory();
+  if (!factory || !data) {
+    if (done) done();
+    return;
+  }
+  world.StartRoutine([](engine::Routine create, std::function<void()> finished) -> engine::Routine {
+    co_await std::move(create);
+    if (finished) finished();
+  }(factory->CreateNpcPawnAsync(data), std::move(done)));
+}
+
+bool FactoryZonePawnOps::IsDevNpcCreate(ZoneWorld& world) {
+  PawnFactory* factory = world.pawnFactory();
+  return factory && factory->IsDevNpcCreate();
 }
 
 void FactoryZonePawnOps::SetState(BasePawn& pawn, ePawnState state) {

@@ -4,6 +4,9 @@
 // and waits for its own set-up; rents, returns and what the registries read
 // of a pawn go to the pawn classes. A pawn of a kind the call does not fit
 // (a pet asked for its interaction target) answers neutrally.
+#include <memory>
+
+#include "engine/Navigation.h"
 #include "world/zone/ZonePawnOps.h"
 
 namespace VORN {
@@ -26,6 +29,19 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void ReturnOraEffect(BasePawn& pawn) override;
   void ClearInteractionTargets(BasePawn& pawn) override;
   void StandToTalk(BasePawn& pawn) override;
+  void GotoPosition(BasePawn& pawn, const engine::Vector3& position) override;
+  void SetBattleState(BasePawn& pawn) override;
+  std::optional<float> NavDistanceTo(BasePawn& pawn, const engine::Vector3& position) override;
+  void SkillAxes(const BasePawn& pawn, engine::Vector3& forward, engine::Vector3& right) override;
+  float CollisionCircle(const BasePawn& pawn) override;
+  bool IsAgentOnNavMesh(const BasePawn& pawn) override;
+  std::optional<float> AgentPathLength(BasePawn& pawn, const engine::Vector3& to) override;
+  int32_t AttackType(const BasePawn& pawn) override;
+  int32_t JobType(const BasePawn& pawn) override;
+  int32_t Hp(const BasePawn& pawn) override;
+  void CreateNpcPawn(ZoneWorld& world, const std::shared_ptr<cNonPlayerPawnData>& data,
+                     std::function<void()> done) override;
+  bool IsDevNpcCreate(ZoneWorld& world) override;
   void ResetPosition(BasePawn& pawn, const engine::Vector3& position, const engine::Quaternion& rotation) override;
   void OnPawnEvent(BasePawn& pawn, eEventType type, const cEventBase& record) override;
 
@@ -39,6 +55,10 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void ResetFormationPosition(BasePawn& pawn, const engine::Quaternion& rotation) override;
   void AttachCameraTarget(BasePawn* leader, ZoneWorld& world) override;
   void CreateFloating(BasePawn& pawn) override;
+
+ private:
+  // The path of the agent-form distance, reused (main thread).
+  std::unique_ptr<engine::NavMeshPath> _path;
 };
 
 }  // namespace VORN

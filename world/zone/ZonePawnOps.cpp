@@ -1,5 +1,7 @@
 #include "world/zone/ZonePawnOps.h"
 
+#include "state/DataManager.h"
+
 namespace VORN {
 
 namespace {
@@ -17,6 +19,16 @@ ZonePawnOps& ZonePawnOps::Get() {
   static ZonePawnOps neutral;
   ZonePawnOps* ops = Installed().get();
   return ops ? *ops : neutral;
+}
+
+bool ZonePawnOps::IsTargetAttackPossible(int32_t pawnId) {
+  const DataManager* dm = DataManager::inst();
+  return dm && dm->IsTargetAttackPossible(pawnId, false);
+}
+
+bool ZonePawnOps::IsTargetTeamSkillPossible(int32_t pawnId) {
+  const DataManager* dm = DataManager::inst();
+  return dm && dm->IsTargetTeamSkillPossible(pawnId, false);
 }
 
 }  // namespace VORN

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/Routine.h"
 #include "engine/math/Quaternion.h"
@@ -20,6 +21,8 @@ class Transform;
 }
 
 namespace VORN {
+
+class cNonPlayerPawnData;
 
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
@@ -86,6 +89,46 @@ class ZonePawnOps {
   virtual bool IsInputMoving(const BasePawn& /*pawn*/) { return false; }
   // Out of fight mode, its targets dropped, standing, in STATE_TALK.
   virtual void StandToTalk(BasePawn& /*pawn*/) {}
+  // Automatic movement's hold of the leader: walk to a point, battle state.
+  virtual void GotoPosition(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {}
+  virtual void SetBattleState(BasePawn& /*pawn*/) {}
+  // The path distance from the pawn to `position` when its agent is on the
+  // mesh; none without an agent or off the mesh.
+  virtual std::optional<float> NavDistanceTo(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {
+    return std::nullopt;
+  }
+  // What the skill areas and target orders read of a pawn.
+  // The forward and right axes fixed for its current skill use.
+  virtual void SkillAxes(const BasePawn& /*pawn*/, engine::Vector3& forward, engine::Vector3& right) {
+    forward = engine::Vector3(0.0f, 0.0f, 1.0f);
+    right = engine::Vector3(1.0f, 0.0f, 0.0f);
+  }
+  virtual float CollisionCircle(const BasePawn& /*pawn*/) { return 0.0f; }
+  virtual bool IsAgentOnNavMesh(const BasePawn& /*pawn*/) { return true; }
+  // The path length from the pawn's agent to `to`: none without an agent,
+  // the largest float without a path, 0 for a path without length.
+  virtual std::optional<float> AgentPathLength(BasePawn& /*pawn*/, const engine::Vector3& /*to*/) {
+    return std::nullopt;
+  }
+  virtual int32_t AttackType(const BasePawn& /*pawn*/) { return 0; }
+  virtual int32_t JobType(const BasePawn& /*pawn*/) { return 0; }
+  virtual int32_t Hp(const BasePawn& /*pawn*/) { return 0; }
+  // Buffs on the pawn whose ability has the buff type (BUFF 1, DEBUFF 2).
+  virtual int32_t BuffTypeCount(const BasePawn& /*pawn*/, int32_t /*buffType*/) { return 0; }
+  // Creates the NPC pawn of the data and registers it with the world;
+  // `done` runs when the rent has answered (also on a failure).
+  virtual void CreateNpcPawn(ZoneWorld& /*world*/, const std::shared_ptr<cNonPlayerPawnData>& /*data*/,
+                             std::function<void()> done) {
+    if (done) done();
+  }
+  virtual bool IsDevNpcCreate(ZoneWorld& /*world*/) { return false; }
+  // A monster's party index; none for another kind.
+  virtual std::optional<int64_t> MonsterPartyIndex(const BasePawn& /*pawn*/) { return std::nullopt; }
+  // A monster whose expansion lets it be attacked off the mesh.
+  virtual bool CanAttackNavArea(const BasePawn& /*pawn*/) { return false; }
+  // The client state's target rules for a pawn id (the data manager's).
+  virtual bool IsTargetAttackPossible(int32_t pawnId);
+  virtual bool IsTargetTeamSkillPossible(int32_t pawnId);
 
   // Null puts the neutral answer back.
   static void Set(std::shared_ptr<ZonePawnOps> ops);

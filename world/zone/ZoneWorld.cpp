@@ -207,6 +207,8 @@ void ZoneWorld::OnDestroyLoadingUI() {
     });
   }
   wm->SetMovePortalType(eNetPortalType::NONE);
+  // The arrival of a move: the planned legs go on.
+  wm->CheckAutoMove();
 }
 
 engine::Routine ZoneWorld::Start() {

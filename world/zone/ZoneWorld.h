@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -27,10 +28,12 @@
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
 #include "shell/Extensions.h"
+#include "shell/WorldSteps.h"
 #include "shell/GameServices.h"
 #include "shell/events/eEventType.h"
 #include "state/StateServices.h"
 #include "world/zone/BaseWorld.h"
+#include "world/zone/SkillAreas.h"
 
 namespace VORN {
 
@@ -43,6 +46,10 @@ class PawnFactory;
 class PawnFormation;
 class PetPawn;
 class PlayerPawn;
+namespace tbl {
+struct cSkillBasicTable_Record;
+struct cSkillLevelTable_Record;
+}
 
 // One portal of the current map.
 struct sMapPortalInfo {
@@ -197,6 +204,54 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // Present and alive.
   bool HasFirstPriorityTarget() override;
   void ClearTargetData();
+  // Distances and choices of the target searches.
+  static constexpr float kUnreachable = 3.4028235e38f;
+  // Along the mesh between two points: the corner sum, the straight distance
+  // for a path without length, the largest float without a path.
+  float GetNavDistance(const engine::Vector3& from, const engine::Vector3& to);
+  // Along the finder's agent from its own position; the straight distance
+  // from `from` without an agent or for a path without length.
+  float GetNavDistance(BasePawn* finder, const engine::Vector3& from, const engine::Vector3& to);
+  bool IsOutAutoHuntRange(const engine::Vector3& searchPos, const engine::Vector3& position, float addRange);
+  // Filters or orders `pawns` in place by one condition; never empties it.
+  void UnitFilterTargetOrderCondition(BasePawn* finder, const engine::Vector3& finderPos, std::vector<BasePawn*>& pawns,
+                                      int32_t conditionType, float conditionValue, float maxDistance);
+  // The pawns filtered and ordered by both conditions into `out`.
+  void FinderTargetOrderConditoin(BasePawn* finder, const engine::Vector3& finderPos,
+                                  const std::vector<BasePawn*>& pawns, const sTargetOrderCondition& condition,
+                                  float maxDistance, std::vector<BasePawn*>& out);
+  // The candidates inside the skill's area, at most SKILL_TARGET_COUNT, in
+  // the condition's order. The list is the zone world's, valid until the
+  // next search.
+  const std::vector<int32_t>& FindRangeInnerPawnIds(BasePawn* searcher, const std::vector<BasePawn*>& candidates,
+                                                    const engine::Vector3& usePos,
+                                                    const tbl::cSkillBasicTable_Record& skill,
+                                                    const tbl::cSkillLevelTable_Record& level, bool backAttack,
+                                                    int32_t exceptPawnId, const sTargetOrderCondition& condition);
+  const std::vector<engine::Vector3>& RecycleVec3List() const { return _recycleVec3List; }
+  // A guild-battle structure in a guild battle (it stands off the mesh).
+  bool GvgMatePawnRangeInnerCheck(BasePawn* pawn) const;
+  // True when the pair is skipped for standing off the mesh (in a guild
+  // battle a mate counts as on it).
+  bool CheckGvgFindNearByPawn(BasePawn* target, BasePawn* finder) const;
+  // The generic finders over candidates: the single best one, or up to
+  // `findCount` into `out` (false, `out` empty, for a count of 0).
+  BasePawn* FindNearbyPawn(const engine::Vector3& finderPos, BasePawn* finder, const std::vector<BasePawn*>& pawns,
+                           eNetSkillUseTargetType targetType, float maxDistance, const std::vector<int32_t>* exceptIds,
+                           eQuestDoningTargetType questTargetType, int64_t questTargetIndex,
+                           const sTargetOrderCondition& condition);
+  bool FindNearbyPawns(const engine::Vector3& finderPos, BasePawn* finder, const std::vector<BasePawn*>& pawns,
+                       eNetSkillUseTargetType targetType, int32_t findCount, float maxDistance,
+                       const std::vector<int32_t>* exceptIds, const sTargetOrderCondition& condition,
+                       std::vector<BasePawn*>& out);
+
+  // The pivot of the level-of-detail distances: the leader, or a transform
+  // the observer screen names.
+  enum class LOD_PIVOT_TYPE : int32_t { LEADER_PAWN = 0, CUSTOM = 1 };
+  void SetLodPivotType(LOD_PIVOT_TYPE type, engine::Transform* pivot);
+  LOD_PIVOT_TYPE LodPivotType() const { return _PivotType; }
+  engine::Transform* CustomLodPivot() const { return _CustomLodPivotTr.Get(); }
+
   // Hooks of the parts built later (target chain, effects, LOD, NPCs).
   virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& /*ray*/, const engine::Vector3& /*from*/) {
     return nullptr;
@@ -207,8 +262,18 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   virtual void InitLOD() {}
   virtual void OnDestroyLOD() {}
   virtual void InitNewPawn() {}
-  virtual engine::Routine CreateNpcPawnAsync() { return {}; }
-  virtual void StartAppearNpcPawnAsync() {}
+  // The NPCs of the patch tables: an NPC's pawn id is its negated spawn
+  // index; the leader's slot data decides which are near.
+  static constexpr float kNpcEntrySqrDistance = 2500.0f;
+  static constexpr float kNpcStreamSqrDistance = 3600.0f;
+  static constexpr float kNpcStreamSeconds = 0.2f;
+  static int32_t NpcPawnId(int64_t npcSpawnIndex);
+  void RefreshNpcDatas() override;
+  virtual engine::Routine CreateNpcPawnAsync();
+  virtual void StartAppearNpcPawnAsync();
+  engine::Routine AppearNpcPawnAsync();
+  bool IsAppearingNpcPawns() const { return static_cast<bool>(_corUpdateNpcPawn); }
+  BasePawn* GetNPCPawn(int64_t npcSpawnIndex) const { return GetNpcPawn(NpcPawnId(npcSpawnIndex)); }
 
   // The own party.
   engine::Routine CreateMyPawn();
@@ -361,6 +426,20 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   rx::CompositeDisposable _pawnEventSubscriptions;
   rx::CompositeDisposable _subscriptions;
   std::vector<engine::Ref<engine::GameObject>> _teleportFx;
+
+  // The target searches' storage, reused by every call.
+  std::unique_ptr<engine::NavMeshPath> _path;
+  std::vector<engine::Vector3> _recycleVec3List;
+  std::vector<engine::Vector3> _subRecycleVec3List;
+  std::vector<std::pair<float, BasePawn*>> _orderKeys;
+  std::vector<BasePawn*> _orderFirst;
+  std::vector<BasePawn*> _orderSecond;
+  std::vector<BasePawn*> _rangeOrdered;
+  std::vector<int32_t> _rangeIds;
+  TargetSearchScratch<BasePawn> _searchScratch;
+  engine::RoutineHandle _corUpdateNpcPawn;
+  LOD_PIVOT_TYPE _PivotType = LOD_PIVOT_TYPE::LEADER_PAWN;
+  engine::Ref<engine::Transform> _CustomLodPivotTr;
 };
 
 }  // namespace VORN
