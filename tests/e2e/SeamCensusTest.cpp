@@ -27,13 +27,11 @@ namespace fs = std::filesystem;
 
 const char* const kWorld2 =
     "World, part 2: route search, automatic movement, skill geometry, target chain, effects, LOD, NPC streaming, gadgets";
-const char* const kHud1 = "HUD, part 1: field panel, skill bar and slots, floating texts";
 const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
     {"IAutoMoveWorld", kWorld2},
-    {"IInputHud", kHud1},
     {"ICutSceneWorld", kWorld3},
     {"arena battle pawn source", kWorld3},
 };

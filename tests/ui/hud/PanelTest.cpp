@@ -4,13 +4,20 @@
 // pace, the shop purchase totals and the hot-key labels.
 #include <gmock/gmock.h>
 
+#include "messages/c2s/Mail_records.h"
+#include "messages/common/Codec.h"
+#include "messages/common/MailRecords_records.h"
+#include "presentation/input/InputServices.h"
 #include "shell/UpdateManager.h"
+#include "state/models/cMailData.h"
 #include "state/StateServices.h"
 #include "support/HudFixture.h"
+#include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "tests/state/LoopbackFixture.h"
 
 namespace hudtest {
 namespace {
@@ -83,6 +90,8 @@ class hud_panel : public HudFixture {
       {"PRODUCT_INDEX":2,"PRODUCT_SUB_KEY":1,"ITEM_INDEX":200,"ITEM_COUNT":1},
       {"PRODUCT_INDEX":2,"PRODUCT_SUB_KEY":2,"ITEM_INDEX":300,"ITEM_COUNT":10}])");
     SeedTable(VORN::TableManager::instanceBasicTable(), R"([{"INSTANCE_INDEX":77,"DIFFICULTY_TYPE":"HARD"}])");
+    // The mail content is open.
+    SeedTable(VORN::TableManager::contentsOpenTable(), R"([{"CONTENTS_INDEX":18}])");
   }
   void SetUp() override {
     HudFixture::SetUp();
@@ -340,6 +349,166 @@ TEST_F(hud_panel, TheInstanceModesEndHidesTheTimeLimitCount) {
   EnterMap(1001, VORN::eNetAreaType::INSTANCE_PVE);
   VORN::GameServices::Windows().HideTimeLimitCount();
   EXPECT_EQ(Count(Panel()->_entryMinimap.Get(), "HideTimeLimitCount TIMELIMIT"), 1u);
+}
+
+// ---- The input manager's keys.
+
+TEST_F(hud_panel, TheHotKeysPressTheFieldScreensButtonsOnlyWhenAFingerCould) {
+  VORN::IInputHud& keys = VORN::InputServices::Hud();
+  // No field screen yet: nothing is pressed.
+  EXPECT_FALSE(keys.PressAutoButton());
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  UIPanel_RunMain* panel = Panel();
+  int autoClicks = 0, modeClicks = 0, homeClicks = 0, searches = 0;
+  panel->_controlGroupUI->_btnAuto->onClick().AddListener([&] { ++autoClicks; });
+  panel->_controlGroupUI->_btnChangeSelectMode->onClick().AddListener([&] { ++modeClicks; });
+  panel->_communityUI->_btnHome->onClick().AddListener([&] { ++homeClicks; });
+  panel->_entryRadar->_btnReSearch->onClick().AddListener([&] { ++searches; });
+  EXPECT_TRUE(keys.PressAutoButton());
+  EXPECT_TRUE(keys.PressChangeSelectModeButton());
+  EXPECT_TRUE(keys.PressHomeButton());
+  panel->_controlGroupUI->_btnAuto->SetInteractable(false);
+  panel->_communityUI->_btnHome->gameObject()->SetActive(false);
+  EXPECT_FALSE(keys.PressAutoButton());
+  EXPECT_FALSE(keys.PressHomeButton());
+  EXPECT_EQ(autoClicks, 1);
+  EXPECT_EQ(modeClicks, 1);
+  EXPECT_EQ(homeClicks, 1);
+  // The radar key switches the radar on, then searches again.
+  ASSERT_FALSE(panel->_tglSubMenuRadar->isOn());
+  keys.RadarKey();
+  EXPECT_TRUE(panel->_tglSubMenuRadar->isOn());
+  EXPECT_TRUE(Active(panel->_entryRadar.Get()));
+  EXPECT_EQ(searches, 0);
+  keys.RadarKey();
+  EXPECT_EQ(searches, 1);
+  EXPECT_TRUE(panel->_tglSubMenuRadar->isOn());
+  // The party key, the interaction key and the whisper question reach the entries.
+  keys.OpenPartyUI();
+  keys.InvokeInteractionPawnList();
+  EXPECT_EQ(Count(panel->_charGroupUI.Get(), "OpenPartyUI"), 1u);
+  EXPECT_EQ(Count(panel->_controlGroupUI.Get(), "InvokeInteractionPawnList"), 1u);
+  EXPECT_FALSE(keys.IsOpenWhisperChat());
+  panel->_communityUI->_newChatAlarm->SetActive(true);
+  EXPECT_TRUE(keys.IsOpenWhisperChat());
+  keys.DisplayMainMenu(true, false);
+  EXPECT_TRUE(panel->IsOpenDropMenu());
+  EXPECT_EQ(panel->_rightHud->alpha(), 0.0f);
+}
+
+// ---- The mail poll.
+
+TEST_F(hud_panel, TheMailRedDotGoesOffOnlyWhenNoListHasUnreadMail) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  UIPanel_RunMain* panel = Panel();
+  VORN::UIStateUI ui;
+  VORN::StateServices services = dm->Services();
+  services.ui = &ui;
+  dm->SetServices(services);
+  auto& lists = dm->MailData().MailListDic();
+  lists.clear();
+  lists[VORN::eNetMailCategory::NORMAL] = std::make_shared<VORN::cMailData::cMailListInfo>();
+  lists[VORN::eNetMailCategory::LETTER] = std::make_shared<VORN::cMailData::cMailListInfo>();
+  lists[VORN::eNetMailCategory::LETTER]->_newMailUpdate = true;
+  dm->ShowRunMainPanelMenuAlarm(VORN::ePanelBtnType::MAIL);
+  ASSERT_TRUE(panel->HasAlarmMark(VORN::ePanelBtnType::MAIL));
+  // The mail screen runs the action it was handed after each refresh.
+  std::function<void()> redDotOff = VORN::InputServices::Hud().MailRedDotOff();
+  ASSERT_TRUE(redDotOff);
+  redDotOff();
+  EXPECT_TRUE(panel->HasAlarmMark(VORN::ePanelBtnType::MAIL));
+  lists[VORN::eNetMailCategory::LETTER]->_newMailUpdate = false;
+  redDotOff();
+  EXPECT_FALSE(panel->HasAlarmMark(VORN::ePanelBtnType::MAIL));
+  EXPECT_FALSE(dm->IsShowRunMainPanelMenuAlarm(VORN::ePanelBtnType::MAIL));
+}
+
+// Steps scaled time in coarse frames (the poll counts minutes).
+void CoarseAdvance(float seconds) {
+  constexpr float kStep = 0.25f;
+  engine::Engine::RunFrames(static_cast<int>(seconds / kStep + 0.5f), kStep);
+}
+
+TEST_F(hud_panel, TheMailListsAreFetchedAtTheFirstFrameEveryTenMinutesAndAfterAPush) {
+  auto& lists = dm->MailData().MailListDic();
+  auto fetched = [&lists](VORN::eNetMailCategory c) { return lists.count(c) != 0; };
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  CoarseAdvance(2.0f);
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::NORMAL));
+  // Each list is fetched after the one before it has ended.
+  CoarseAdvance(100.0f);
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::ACCOUNT));
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::LETTER));
+  EXPECT_TRUE(Panel()->IsMailPolling());
+  lists.clear();
+  CoarseAdvance(397.0f);  // 499 s
+  EXPECT_FALSE(fetched(VORN::eNetMailCategory::NORMAL));
+  // A push at 500 s fetches its category and puts the next poll at 1,100 s.
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
+  EXPECT_TRUE(dm->MailData().CorGetMailList());
+  // While that fetch runs further pushes are ignored.
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::ACCOUNT);
+  CoarseAdvance(2.0f);
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::LETTER));
+  EXPECT_FALSE(fetched(VORN::eNetMailCategory::ACCOUNT));
+  CoarseAdvance(150.0f);  // past 600 s
+  EXPECT_FALSE(fetched(VORN::eNetMailCategory::NORMAL));
+  CoarseAdvance(450.0f);  // past 1,100 s
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::NORMAL));
+}
+
+// The panel against a loopback game server: the mails it claims or deletes.
+class hud_panel_mail : public statetest::Loopback<hud_panel> {
+ protected:
+  static std::shared_ptr<VORN::NetPacket::sNetMailListT> Mail(uint64_t uid, bool attached) {
+    auto mail = std::make_shared<VORN::NetPacket::sNetMailListT>();
+    mail->Uid = uid;
+    if (attached) mail->AttachItems.Items().push_back("item");
+    return mail;
+  }
+  std::vector<uint64_t> Kept() {
+    std::vector<uint64_t> out;
+    for (const auto& m : dm->MailData().MailListDic()[VORN::eNetMailCategory::NORMAL]->_mailList) out.push_back(m->Uid);
+    return out;
+  }
+};
+
+TEST_F(hud_panel_mail, AnOverflowingMailIsClaimedWhenItCarriesItemsAndDeletedOtherwise) {
+  ASSERT_TRUE(ConnectGame());
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  auto info = std::make_shared<VORN::cMailData::cMailListInfo>();
+  info->_mailList = {Mail(9, false), Mail(5, true), Mail(3, false)};
+  dm->MailData().MailListDic()[VORN::eNetMailCategory::NORMAL] = info;
+  VORN::NetPacket::C2S::sNetRecv_MailAttachT attached;
+  attached.Result = VORN::eNetResultType::SUCCESS;
+  attached.MailUid = 5;
+  Reply(VORN::NetPacket::C2S::eNetSendPID::MailAttach, attached);
+  VORN::NetPacket::C2S::sNetRecv_MailDeleteT deleted;
+  deleted.Result = VORN::eNetResultType::SUCCESS;
+  deleted.MailUid = 3;
+  Reply(VORN::NetPacket::C2S::eNetSendPID::MailDelete, deleted);
+  const size_t before = server.Frames().size();
+  bus->OnMailExcessAttach(5, VORN::eNetMailCategory::NORMAL);
+  bus->OnMailExcessAttach(3, VORN::eNetMailCategory::NORMAL);
+  bus->OnMailExcessAttach(77, VORN::eNetMailCategory::NORMAL);  // not in the list: nothing sent
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Kept().size() == 1; }));
+  EXPECT_THAT(Kept(), ElementsAre(9u));
+  std::vector<uint16_t> sent;
+  for (size_t i = before; i < server.Frames().size(); ++i) sent.push_back(server.Frames()[i].pid);
+  EXPECT_THAT(sent, ElementsAre(static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::MailAttach),
+                                static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::MailDelete)));
+  const auto claim =
+      VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_MailAttach>(server.Frames()[before].payload);
+  ASSERT_TRUE(claim);
+  EXPECT_EQ(claim->MailUid, 5u);
+  EXPECT_TRUE(claim->OverLimit);
+  // A refusal shows the server's reason and keeps the list as it is.
+  attached.Result = VORN::eNetResultType::MAIL_ATTACH_NO_ITEM;
+  attached.MailUid = 9;
+  Reply(VORN::NetPacket::C2S::eNetSendPID::MailAttach, attached);
+  Panel()->SendPkt_MailAttach(9, VORN::eNetMailCategory::NORMAL, true);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return CountErrors("RecvPkt_MailAttach") > 0; }));
+  EXPECT_THAT(Kept(), ElementsAre(9u));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/hud/panel/HudPanelEntries.h"
 
+#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "tables/gen/cInstanceBasicTable.h"
 
@@ -70,5 +71,7 @@ engine::Routine UIEntry_AreaNotice::NoticeMapName(int64_t mapIndex) {
   Record("NoticeMapName " + std::to_string(mapIndex));
   co_return;
 }
+
+bool UIEntry_Community::IsOpenWhisperChat() const { return _newChatAlarm && _newChatAlarm->activeSelf(); }
 
 }  // namespace VORN

@@ -11,6 +11,7 @@
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "runtime/Dictionary.h"
 
@@ -53,6 +54,7 @@ class UIEntry_HudCalls : public Arvelin::UIEntry {
 
 VORN_HUD_ENTRY(UIEntry_CharacterGroup)
 void Setup_MyTeam() { Record("Setup_MyTeam"); }
+void OpenPartyUI() { Record("OpenPartyUI"); }
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_PadController)
@@ -61,6 +63,10 @@ VORN_HUD_ENTRY_END
 VORN_HUD_ENTRY(UIEntry_ControlGroup)
 // The skill bars, the leader's first.
 std::vector<engine::Ref<UIEntry_ControlSkill>> _skill;
+// Pressed by the hot keys too.
+engine::Ref<Arvelin::UIButton> _btnAuto;
+engine::Ref<Arvelin::UIButton> _btnChangeSelectMode;
+void InvokeInteractionPawnList() { Record("InvokeInteractionPawnList"); }
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_BuffItemFactory)
@@ -96,6 +102,7 @@ VORN_HUD_ENTRY_END
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuRadar)
 engine::Routine SetupAsync();
 void InitRadarOnHide() { Record("InitRadarOnHide"); }
+engine::Ref<Arvelin::UIButton> _btnReSearch;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuGVG)
@@ -106,6 +113,10 @@ engine::Routine NoticeMapName(int64_t mapIndex);
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_Community)
+engine::Ref<Arvelin::UIButton> _btnHome;
+// The new-message mark; shown while a whisper waits.
+engine::Ref<engine::GameObject> _newChatAlarm;
+bool IsOpenWhisperChat() const;
 VORN_HUD_ENTRY_END
 
 #undef VORN_HUD_ENTRY
