@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 
 namespace VORN {
@@ -19,6 +20,7 @@ void RegisterHudTemplates() {
     s._lock = t.Child("_lock");
     s._notEnoughSp = t.Child("_notEnoughSp");
   });
+  UIEntry_ControlSkill::RegisterTemplate();
 }
 
 }  // namespace VORN
