@@ -14,14 +14,13 @@
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "runtime/Dictionary.h"
+#include "ui/hud/saving/UIRunMainCounters.h"
 
 namespace VORN {
 
 class UIEntry_ControlSkill;
 class cQuestData;
 
-// Which countdown of the minimap a call means.
-enum class eTimeLimitUIType : int32_t { TIMELIMIT = 0, HOTTIME = 1 };
 
 class UIEntry_HudCalls : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_HudCalls, Arvelin::UIEntry)
