@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
@@ -22,6 +23,7 @@ void RegisterHudTemplates() {
     s._notEnoughSp = t.Child("_notEnoughSp");
   });
   UIEntry_ControlSkill::RegisterTemplate();
+  UIEntry_ChannelList::RegisterTemplate();
   engine::Templates::RegisterDefault<UIRunMainTimeLimitCount>({}, [](engine::TemplateContext& t, UIRunMainTimeLimitCount& c) {
     c._txt = t.Widget<engine::Text>("_txt");
     c._image = t.Widget<engine::Image>("_image");
