@@ -441,9 +441,12 @@ engine::Routine UIEntry_ControlSkill::StanceCoolTime(int32_t stanceSlot, float e
   const size_t i = static_cast<size_t>(stanceSlot);
   float remaining = endTime - static_cast<float>(HudClock::Realtime());
   if (engine::GameObject* cover = BarAt(_stanceCooltime, i)) cover->SetActive(true);
+  float shown = std::numeric_limits<float>::quiet_NaN();
   while (remaining >= 0.0f) {
     remaining = endTime - static_cast<float>(HudClock::Realtime());
-    if (engine::Text* label = BarAt(_txtStanceCooltime, i)) {
+    // Formatted only when the whole second shown changes.
+    if (engine::Text* label = BarAt(_txtStanceCooltime, i); label && !(std::nearbyint(remaining) == shown)) {
+      shown = std::nearbyint(remaining);
       std::string text = StanceCooltimeLabel(remaining);
       if (label->text() != text) label->SetText(std::move(text));
     }
