@@ -17,6 +17,10 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "net/http/NetHttpClient.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/TestCertificates.h"
+#include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/state/LoopbackFixture.h"
 
 namespace hudtest {
@@ -509,6 +513,72 @@ TEST_F(hud_panel_mail, AnOverflowingMailIsClaimedWhenItCarriesItemsAndDeletedOth
   Panel()->SendPkt_MailAttach(9, VORN::eNetMailCategory::NORMAL, true);
   ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return CountErrors("RecvPkt_MailAttach") > 0; }));
   EXPECT_THAT(Kept(), ElementsAre(9u));
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// The first frame's requests against the loopback game and web servers:
+// made once, however many maps are entered.
+class hud_panel_first_frame : public statetest::Loopback<hud_panel> {
+ protected:
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("hud-panel"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
+  void SetUp() override {
+    Loopback::SetUp();
+    https_ = std::make_unique<vorn::test::TlsHttpServer>(
+        vorn::test::MakeServerCertificate(*ca_), [this](const vorn::test::HttpRequest& r) {
+          std::lock_guard lock(pathsMutex_);
+          paths_.push_back(r.PathWithoutQuery());
+          return vorn::test::HttpResponse::Silent();
+        });
+    ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
+    dm->SetAccountId("acct-hud");
+    dm->SetMailAuthKey("auth-hud");
+    // In a guild: the first frame asks for its members.
+    dm->GuildData().SetUid(77);
+  }
+  void TearDown() override {
+    https_.reset();
+    Loopback::TearDown();
+  }
+  // What both servers saw since `from`, game pids then web paths.
+  std::vector<std::string> Seen(size_t framesFrom, size_t pathsFrom) {
+    std::vector<std::string> out;
+    for (size_t i = framesFrom; i < server.Frames().size(); ++i) out.push_back("game " + std::to_string(server.Frames()[i].pid));
+    std::lock_guard lock(pathsMutex_);
+    for (size_t i = pathsFrom; i < paths_.size(); ++i) out.push_back("web " + paths_[i]);
+    return out;
+  }
+  size_t PathCount() {
+    std::lock_guard lock(pathsMutex_);
+    return paths_.size();
+  }
+
+  static inline vorn::test::KeyAndCert* ca_ = nullptr;
+  std::unique_ptr<vorn::test::TlsHttpServer> https_;
+  std::mutex pathsMutex_;
+  std::vector<std::string> paths_;
+};
+
+TEST_F(hud_panel_first_frame, TheFirstFramesRequestsGoOutOnceOverTwoMapEntries) {
+  ASSERT_TRUE(ConnectGame());
+  const size_t frames0 = server.Frames().size();
+  const size_t paths0 = PathCount();
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return PathCount() > paths0; }, 0.0f, std::chrono::seconds(5)));
+  nettest::PumpFor(std::chrono::milliseconds(200));
+  const std::vector<std::string> first = Seen(frames0, paths0);
+  EXPECT_THAT(first, ::testing::Contains("web /GuildMemberList"));
+  const size_t frames1 = server.Frames().size();
+  const size_t paths1 = PathCount();
+  EnterMap(1002, VORN::eNetAreaType::ZONE_FIELD);
+  nettest::PumpFor(std::chrono::milliseconds(300));
+  EXPECT_THAT(Seen(frames1, paths1), ::testing::IsEmpty()) << ::testing::PrintToString(first);
+  EXPECT_EQ(Panel()->StartObservableCount(), 1);
 }
 
 }  // namespace
