@@ -16,6 +16,7 @@
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "net/http/NetHttpClient.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
@@ -353,6 +354,37 @@ TEST_F(hud_panel, TheInstanceModesEndHidesTheTimeLimitCount) {
   EnterMap(1001, VORN::eNetAreaType::INSTANCE_PVE);
   VORN::GameServices::Windows().HideTimeLimitCount();
   EXPECT_EQ(Count(Panel()->_entryMinimap.Get(), "HideTimeLimitCount TIMELIMIT"), 1u);
+}
+
+TEST_F(hud_panel, TheMinimapCarriesTheCountdownsAndTheChannelList) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  UIPanel_RunMain* panel = Panel();
+  VORN::UIEntry_RunMainSubMenuMinimap* minimap = panel->UIMainMinimap();
+  ASSERT_NE(minimap->TimeLimitCount(), nullptr);
+  ASSERT_NE(minimap->HotTimeLimitCount(), nullptr);
+  EXPECT_FALSE(minimap->ShowTimeLimitCount(VORN::eTimeLimitCountType::Minus, 10.0f, "", "",
+                                           static_cast<VORN::eTimeLimitUIType>(7)));
+  ASSERT_TRUE(minimap->ShowTimeLimitCount(VORN::eTimeLimitCountType::Minus, 65.0f, "", "",
+                                          VORN::eTimeLimitUIType::TIMELIMIT));
+  EXPECT_EQ(minimap->TimeLimitCount()->CurText(), "01:05");
+  minimap->PlayTimeLimitCount(nullptr, VORN::eTimeLimitUIType::TIMELIMIT);
+  minimap->gameObject()->SetActive(true);
+  EXPECT_TRUE(minimap->IsPlayTimeLimitCount(VORN::eTimeLimitUIType::TIMELIMIT));
+  EXPECT_FALSE(minimap->IsPlayTimeLimitCount(VORN::eTimeLimitUIType::HOTTIME));
+  // The instance mode's end stops and hides it.
+  VORN::GameServices::Windows().HideTimeLimitCount();
+  EXPECT_FALSE(minimap->IsPlayTimeLimitCount(VORN::eTimeLimitUIType::TIMELIMIT));
+  EXPECT_FALSE(minimap->TimeLimitCount()->gameObject()->activeSelf());
+  // The channel button opens the channel list once the minimap was shown.
+  panel->_tglSubMenuMinimap->SetIsOn(true);
+  ASSERT_NE(minimap->_entryChannelList.Get(), nullptr);
+  EXPECT_FALSE(minimap->_entryChannelList->IsListShown());
+  minimap->_BtnChannel->onClick().Invoke();
+  EXPECT_TRUE(minimap->_entryChannelList->IsListShown());
+  // Showing the field screen again closes it.
+  OpenPanelOver();
+  ClosePanelOver();
+  EXPECT_FALSE(minimap->_entryChannelList->IsListShown());
 }
 
 // ---- The input manager's keys.

@@ -4,6 +4,7 @@
 // the calls the screen made of it (bounded), so that the screen's behaviour
 // can be seen without the entries' insides.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 
 namespace VORN {
 
+class UIEntry_ChannelList;
 class UIEntry_ControlSkill;
 class cQuestData;
 
@@ -94,8 +96,25 @@ void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuMinimap)
-void ReFreshSubMenuMinimapData() { Record("ReFreshSubMenuMinimapData"); }
+void ReFreshSubMenuMinimapData();
+void Show() override;
+// The two countdowns; a type that is neither does nothing (false).
+bool ShowTimeLimitCount(eTimeLimitCountType countType, float seconds, std::string atlas, std::string sprite,
+                        eTimeLimitUIType type);
 bool HideTimeLimitCount(eTimeLimitUIType type);
+bool AddTimeLimitCount(float seconds, eTimeLimitUIType type);
+bool IsPlayTimeLimitCount(eTimeLimitUIType type);
+bool PlayTimeLimitCount(std::function<void()> onEnd, eTimeLimitUIType type);
+UIRunMainTimeLimitCount* TimeLimitCount() const { return _timeLimitCount.Get(); }
+UIRunMainTimeLimitCount* HotTimeLimitCount() const { return _hotTimeTimeLimitCount.Get(); }
+engine::Ref<UIRunMainTimeLimitCount> _timeLimitCount;
+engine::Ref<UIRunMainTimeLimitCount> _hotTimeTimeLimitCount;
+engine::Ref<UIEntry_ChannelList> _entryChannelList;
+engine::Ref<Arvelin::UIButton> _BtnChannel;
+
+private:
+UIRunMainTimeLimitCount* CountOf(eTimeLimitUIType type) const;
+bool _isFirstShow = true;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuRadar)

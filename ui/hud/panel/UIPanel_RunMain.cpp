@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -37,6 +38,7 @@
 #include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/UIWindowKinds.h"
+#include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/RunMainInputHud.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
@@ -646,6 +648,22 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._communityUI->_newChatAlarm = t.Child("_communityUI/_newChatAlarm");
     p._communityUI->_newChatAlarm->SetActive(false);
     p._entryRadar->_btnReSearch = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryRadar/_btnReSearch");
+    {
+      // The minimap's countdowns and channel list, made from their own templates.
+      engine::Transform* minimap = p._entryMinimap->transform();
+      auto copyOf = [minimap](const char* key) -> engine::GameObject* {
+        const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key));
+        return asset ? engine::GameObject::Instantiate(asset, minimap) : nullptr;
+      };
+      for (auto* slot : {&p._entryMinimap->_timeLimitCount, &p._entryMinimap->_hotTimeTimeLimitCount})
+        if (engine::GameObject* go = copyOf("UIRunMainTimeLimitCount")) {
+          *slot = go->GetComponent<UIRunMainTimeLimitCount>();
+          go->SetActive(false);
+        }
+      if (engine::GameObject* go = copyOf("UIEntry_ChannelList"))
+        p._entryMinimap->_entryChannelList = go->GetComponent<UIEntry_ChannelList>();
+      p._entryMinimap->_BtnChannel = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryMinimap/_BtnChannel");
+    }
     p._rightHud = t.Child("_rightHud")->AddComponent<engine::CanvasGroup>();
     p._goDropMenuRoot = t.Child("_goDropMenuRoot");
     p._goDropMenuRoot->SetActive(false);
