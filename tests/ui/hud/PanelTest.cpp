@@ -9,14 +9,17 @@
 #include "messages/common/MailRecords_records.h"
 #include "presentation/input/InputServices.h"
 #include "shell/UpdateManager.h"
+#include "state/cInventoryData.h"
 #include "state/models/cMailData.h"
 #include "state/StateServices.h"
 #include "support/HudFixture.h"
 #include "tables/gen/cContentsOpenTable.h"
+#include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "net/http/NetHttpClient.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
@@ -95,6 +98,8 @@ class hud_panel : public HudFixture {
       {"PRODUCT_INDEX":2,"PRODUCT_SUB_KEY":1,"ITEM_INDEX":200,"ITEM_COUNT":1},
       {"PRODUCT_INDEX":2,"PRODUCT_SUB_KEY":2,"ITEM_INDEX":300,"ITEM_COUNT":10}])");
     SeedTable(VORN::TableManager::instanceBasicTable(), R"([{"INSTANCE_INDEX":77,"DIFFICULTY_TYPE":"HARD"}])");
+    SeedTable(VORN::TableManager::familyExpTable(),
+              R"([{"FAMILY_LEVEL_INDEX":1,"FAMILY_EXP":100},{"FAMILY_LEVEL_INDEX":2,"FAMILY_EXP":300}])");
     // The mail content is open.
     SeedTable(VORN::TableManager::contentsOpenTable(), R"([{"CONTENTS_INDEX":18}])");
   }
@@ -385,6 +390,45 @@ TEST_F(hud_panel, TheMinimapCarriesTheCountdownsAndTheChannelList) {
   OpenPanelOver();
   ClosePanelOver();
   EXPECT_FALSE(minimap->_entryChannelList->IsListShown());
+}
+
+TEST(hud_menus_figures, TheGaugeTheExperienceShareAndTheCountdownLabel) {
+  const struct {
+    int64_t items, capacity;
+    int32_t gauge;
+  } gauges[] = {{37, 120, 30}, {0, 120, 0}, {37, 0, 0}, {120, 120, 100}, {5, -3, 0}, {INT64_MAX, 1, INT32_MAX}};
+  for (const auto& g : gauges) EXPECT_EQ(VORN::runmain::InventoryGauge(g.items, g.capacity), g.gauge) << g.items;
+  // Level 2 spans 100..300: exactly the previous total is an empty bar.
+  EXPECT_EQ(VORN::runmain::FamilyExpLabel(*VORN::runmain::FamilyExpPercent(100, 300, 100)), "0.00%");
+  EXPECT_EQ(VORN::runmain::FamilyExpLabel(*VORN::runmain::FamilyExpPercent(150, 300, 100)), "25.00%");
+  EXPECT_EQ(VORN::runmain::FamilyExpLabel(*VORN::runmain::FamilyExpPercent(1, 3, std::nullopt)), "33.33%");
+  EXPECT_FALSE(VORN::runmain::FamilyExpPercent(5, std::nullopt, 1));
+  EXPECT_EQ(VORN::runmain::FamilyExpPercent(5, 100, 100), 0.0) << "an empty span";
+  const struct {
+    double seconds;
+    const char* label;
+  } clocks[] = {{3900.0, "01:05"}, {0.0, "00:00"}, {-3900.0, "00:00"}, {59.9, "00:00"},
+                {std::numeric_limits<double>::quiet_NaN(), "00:00"}, {36.0 * 3600 + 60, "36:01"}};
+  for (const auto& c : clocks) EXPECT_EQ(VORN::runmain::GuildBattleTimeLabel(c.seconds), c.label) << c.seconds;
+}
+
+TEST_F(hud_panel, TheExperienceBarAndTheGaugeFollowTheirEvents) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  UIPanel_RunMain* panel = Panel();
+  dm->FamilyData().level = 2;
+  bus->OnUserFamilyUpdateExpEvent(100);
+  EXPECT_EQ(panel->_txtExp->text(), "0.00%");
+  bus->OnUserFamilyUpdateExpEvent(250);
+  EXPECT_EQ(panel->_txtExp->text(), "75.00%");
+  EXPECT_FLOAT_EQ(panel->_sldExpGage->value(), 75.0f);
+  // A level without a record changes nothing.
+  dm->FamilyData().level = 9;
+  bus->OnUserFamilyUpdateExpEvent(999);
+  EXPECT_EQ(panel->_txtExp->text(), "75.00%");
+  panel->_sldInventoryGauge->SetValue(50.0f);
+  dm->inventoryData().MaxCapacity = 0;
+  bus->OnCallEvent(VORN::eEventType::INVENTORY_UPDATE);
+  EXPECT_EQ(panel->_sldInventoryGauge->value(), 0.0f);
 }
 
 // ---- The input manager's keys.

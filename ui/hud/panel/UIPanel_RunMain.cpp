@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/Mail_records.h"
@@ -34,6 +36,7 @@
 #include "state/models/cRotationData.h"
 #include "state/models/cShopData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/framework/UITemplates.h"
@@ -41,6 +44,7 @@
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/RunMainInputHud.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 
 namespace VORN {
@@ -204,7 +208,38 @@ void UIPanel_RunMain::StartObservable_MainMenu() {
             if (e->_gameSetting == eOptionGameSetting::SHORTCUT_KEY_UI_ON) OnHotKeyLabels(true);
             if (e->_gameSetting == eOptionGameSetting::SHORTCUT_KEY_UI_OFF) OnHotKeyLabels(false);
           }));
+  Add(EventManager::OnEventAsObservable<cUserFamilyUpdateExpEvent>(eEventType::USER_FAMILY_UPDATE_EXP)
+          .Subscribe([this](const std::shared_ptr<cUserFamilyUpdateExpEvent>& e) {
+            if (e) UpdateFamilyExpBar(e->_exp);
+          }));
+  Add(EventManager::OnEventAsObservable(eEventType::INVENTORY_UPDATE).Subscribe([this](const EventManager::Record&) {
+    SetInventoryGauge();
+  }));
   ObservableGetMail();
+}
+
+void UIPanel_RunMain::UpdateFamilyExpBar(int64_t exp) {
+  DataManager* dm = DataManager::inst();
+  const cFamilyExpTable* table = TableManager::familyExpTable();
+  if (!dm || !table) return;
+  const int32_t level = dm->FamilyLevel();
+  cFamilyExpTable::RecordPtr record;
+  cFamilyExpTable::RecordPtr below;
+  if (!table->TryGetRecord(level, record) || !record) return;
+  std::optional<int64_t> previous;
+  if (level > std::numeric_limits<int32_t>::min() && table->TryGetRecord(level - 1, below) && below)
+    previous = below->FAMILY_EXP;
+  const std::optional<double> percent = runmain::FamilyExpPercent(exp, record->FAMILY_EXP, previous);
+  if (!percent) return;
+  if (engine::Text* label = _txtExp.Get()) label->SetText(runmain::FamilyExpLabel(*percent));
+  if (engine::Slider* bar = _sldExpGage.Get()) bar->SetValue(static_cast<float>(*percent));
+}
+
+void UIPanel_RunMain::SetInventoryGauge() {
+  DataManager* dm = DataManager::inst();
+  if (!dm || !_sldInventoryGauge) return;
+  const cInventoryData& inventory = dm->inventoryData();
+  _sldInventoryGauge->SetValue(static_cast<float>(runmain::InventoryGauge(inventory.Capacity(), inventory.MaxCapacity)));
 }
 
 void UIPanel_RunMain::OnHotKeyLabels(bool isOn) {
@@ -688,6 +723,11 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._invenAutoExtract = t.Child("_invenAutoExtract");
     p._invenAutoExtract->SetActive(false);
     p._btnTimeSaleMain = t.Child("_btnTimeSaleMain");
+    p._txtExp = t.Widget<engine::Text>("_goDropMenuRoot/_txtExp");
+    p._sldExpGage = t.Widget<engine::Slider>("_goDropMenuRoot/_sldExpGage");
+    p._sldExpGage->SetMaxValue(100.0f);
+    p._sldInventoryGauge = t.Widget<engine::Slider>("_rightHud/_sldInventoryGauge");
+    p._sldInventoryGauge->SetMaxValue(100.0f);
   });
 }
 

@@ -21,6 +21,8 @@
 
 namespace engine {
 class CanvasGroup;
+class Slider;
+class Text;
 template <class T>
 class WidgetFields;
 }  // namespace engine
@@ -89,6 +91,10 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   void SetAlarmMark(ePanelBtnType button, bool show) override;
   bool HasAlarmMark(ePanelBtnType button) const;
 
+  // The family experience bar and the inventory fill gauge.
+  void UpdateFamilyExpBar(int64_t exp);
+  void SetInventoryGauge();
+
   // The mail poll: the three lists fetched one after the other; the poll
   // timer (re)started; the mail red dot hidden when nothing is unread; an
   // overflowing mail claimed or deleted on the player's behalf.
@@ -141,6 +147,9 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   engine::Ref<engine::GameObject> _redDot_TglQuest;
   engine::Ref<engine::GameObject> _invenAutoExtract;
   engine::Ref<engine::GameObject> _btnTimeSaleMain;
+  engine::Ref<engine::Text> _txtExp;
+  engine::Ref<engine::Slider> _sldExpGage;
+  engine::Ref<engine::Slider> _sldInventoryGauge;
 
  protected:
   engine::Routine Start() override;
