@@ -129,6 +129,11 @@ bool DataManager::IsFieldBossChannelMoveStartTimer(const tbl::cBossSpawnTable_Re
 
 // --- Channel moves and chat ----------------------------------------------------------
 
+namespace {
+// How long a channel move waits for its reply when the settings give no time.
+constexpr int32_t kChannelMoveRestoreDefaultSeconds = 10;
+}  // namespace
+
 void DataManager::SendTerrainChannelInfo(
     int64_t terrainIdx, std::function<void(std::shared_ptr<C2S::sNetRecv_TerrainChannelInfoT>)> onResult) {
   auto onReply = [onResult = std::move(onResult)](std::shared_ptr<C2S::sNetRecv_TerrainChannelInfoT> reply) {
@@ -143,7 +148,14 @@ void DataManager::SendTerrainChannelInfo(
 
 void DataManager::SendPkt_MoveChannel(int64_t terrainIdx, int32_t channelId,
                                       std::function<void(std::shared_ptr<C2S::sNetRecv_MoveChannelT>)> onResult) {
-  const int32_t restore = FieldSystemInt("CHANNEL_NETWORK_DISCONNET_RESTORE_TIME", 0);
+  int32_t restore = FieldSystemInt("CHANNEL_NETWORK_DISCONNET_RESTORE_TIME", 0);
+  if (restore <= 0) {
+    // Unset, a lost reply would end the wait at once (a second move could go
+    // out) or never: wait a while instead.
+    MyDebug::LogError(runtime::Format("CHANNEL_NETWORK_DISCONNET_RESTORE_TIME is {0}: the channel move waits {1} s",
+                                      {restore, kChannelMoveRestoreDefaultSeconds}));
+    restore = kChannelMoveRestoreDefaultSeconds;
+  }
   UpdateManager::CancelDelayCall(std::string(kWaitChannelMoveRecv));
   UpdateManager::OnDelayCall(std::string(kWaitChannelMoveRecv), static_cast<float>(restore), [] {
     auto* self = DataManager::inst();

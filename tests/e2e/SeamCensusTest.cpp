@@ -26,12 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kHud1 = "HUD, part 1: field panel, skill bar and slots, floating texts";
 const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IInputHud", kHud1},
     {"ICutSceneWorld", kWorld3},
     {"arena battle pawn source", kWorld3},
 };

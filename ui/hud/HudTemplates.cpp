@@ -2,7 +2,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/saving/UIRunMainCounters.h"
+#include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 
 namespace VORN {
@@ -18,6 +21,17 @@ void RegisterHudTemplates() {
     s._reservation = t.Child("_reservation");
     s._lock = t.Child("_lock");
     s._notEnoughSp = t.Child("_notEnoughSp");
+  });
+  UIEntry_ControlSkill::RegisterTemplate();
+  UIEntry_ChannelList::RegisterTemplate();
+  engine::Templates::RegisterDefault<UIRunMainTimeLimitCount>({}, [](engine::TemplateContext& t, UIRunMainTimeLimitCount& c) {
+    c._txt = t.Widget<engine::Text>("_txt");
+    c._image = t.Widget<engine::Image>("_image");
+    if (t.Value("hasPlusButton", true)) c._plusBtn = t.Widget<engine::Button>("_plusBtn");
+  });
+  engine::Templates::RegisterDefault<UIRunMainItemCount>({}, [](engine::TemplateContext& t, UIRunMainItemCount& c) {
+    c._txt_Str = t.Widget<engine::Text>("_txt_Str");
+    c._txt_ItmeCount = t.Widget<engine::Text>("_txt_ItmeCount");
   });
 }
 

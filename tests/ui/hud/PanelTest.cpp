@@ -4,13 +4,28 @@
 // pace, the shop purchase totals and the hot-key labels.
 #include <gmock/gmock.h>
 
+#include "messages/c2s/Mail_records.h"
+#include "messages/common/Codec.h"
+#include "messages/common/MailRecords_records.h"
+#include "presentation/input/InputServices.h"
 #include "shell/UpdateManager.h"
+#include "state/cInventoryData.h"
+#include "state/models/cMailData.h"
 #include "state/StateServices.h"
 #include "support/HudFixture.h"
+#include "tables/gen/cContentsOpenTable.h"
+#include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "net/http/NetHttpClient.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/TestCertificates.h"
+#include "tests/fixtures/peers/TlsHttpServer.h"
+#include "tests/state/LoopbackFixture.h"
 
 namespace hudtest {
 namespace {
@@ -83,6 +98,10 @@ class hud_panel : public HudFixture {
       {"PRODUCT_INDEX":2,"PRODUCT_SUB_KEY":1,"ITEM_INDEX":200,"ITEM_COUNT":1},
       {"PRODUCT_INDEX":2,"PRODUCT_SUB_KEY":2,"ITEM_INDEX":300,"ITEM_COUNT":10}])");
     SeedTable(VORN::TableManager::instanceBasicTable(), R"([{"INSTANCE_INDEX":77,"DIFFICULTY_TYPE":"HARD"}])");
+    SeedTable(VORN::TableManager::familyExpTable(),
+              R"([{"FAMILY_LEVEL_INDEX":1,"FAMILY_EXP":100},{"FAMILY_LEVEL_INDEX":2,"FAMILY_EXP":300}])");
+    // The mail content is open.
+    SeedTable(VORN::TableManager::contentsOpenTable(), R"([{"CONTENTS_INDEX":18}])");
   }
   void SetUp() override {
     HudFixture::SetUp();
@@ -340,6 +359,302 @@ TEST_F(hud_panel, TheInstanceModesEndHidesTheTimeLimitCount) {
   EnterMap(1001, VORN::eNetAreaType::INSTANCE_PVE);
   VORN::GameServices::Windows().HideTimeLimitCount();
   EXPECT_EQ(Count(Panel()->_entryMinimap.Get(), "HideTimeLimitCount TIMELIMIT"), 1u);
+}
+
+TEST_F(hud_panel, TheMinimapCarriesTheCountdownsAndTheChannelList) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  UIPanel_RunMain* panel = Panel();
+  VORN::UIEntry_RunMainSubMenuMinimap* minimap = panel->UIMainMinimap();
+  ASSERT_NE(minimap->TimeLimitCount(), nullptr);
+  ASSERT_NE(minimap->HotTimeLimitCount(), nullptr);
+  EXPECT_FALSE(minimap->ShowTimeLimitCount(VORN::eTimeLimitCountType::Minus, 10.0f, "", "",
+                                           static_cast<VORN::eTimeLimitUIType>(7)));
+  ASSERT_TRUE(minimap->ShowTimeLimitCount(VORN::eTimeLimitCountType::Minus, 65.0f, "", "",
+                                          VORN::eTimeLimitUIType::TIMELIMIT));
+  EXPECT_EQ(minimap->TimeLimitCount()->CurText(), "01:05");
+  minimap->PlayTimeLimitCount(nullptr, VORN::eTimeLimitUIType::TIMELIMIT);
+  minimap->gameObject()->SetActive(true);
+  EXPECT_TRUE(minimap->IsPlayTimeLimitCount(VORN::eTimeLimitUIType::TIMELIMIT));
+  EXPECT_FALSE(minimap->IsPlayTimeLimitCount(VORN::eTimeLimitUIType::HOTTIME));
+  // The instance mode's end stops and hides it.
+  VORN::GameServices::Windows().HideTimeLimitCount();
+  EXPECT_FALSE(minimap->IsPlayTimeLimitCount(VORN::eTimeLimitUIType::TIMELIMIT));
+  EXPECT_FALSE(minimap->TimeLimitCount()->gameObject()->activeSelf());
+  // The channel button opens the channel list once the minimap was shown.
+  panel->_tglSubMenuMinimap->SetIsOn(true);
+  ASSERT_NE(minimap->_entryChannelList.Get(), nullptr);
+  EXPECT_FALSE(minimap->_entryChannelList->IsListShown());
+  minimap->_BtnChannel->onClick().Invoke();
+  EXPECT_TRUE(minimap->_entryChannelList->IsListShown());
+  // Showing the field screen again closes it.
+  OpenPanelOver();
+  ClosePanelOver();
+  EXPECT_FALSE(minimap->_entryChannelList->IsListShown());
+}
+
+TEST(hud_menus_figures, TheGaugeTheExperienceShareAndTheCountdownLabel) {
+  const struct {
+    int64_t items, capacity;
+    int32_t gauge;
+  } gauges[] = {{37, 120, 30}, {0, 120, 0}, {37, 0, 0}, {120, 120, 100}, {5, -3, 0}, {INT64_MAX, 1, INT32_MAX}};
+  for (const auto& g : gauges) EXPECT_EQ(VORN::runmain::InventoryGauge(g.items, g.capacity), g.gauge) << g.items;
+  // Level 2 spans 100..300: exactly the previous total is an empty bar.
+  EXPECT_EQ(VORN::runmain::FamilyExpLabel(*VORN::runmain::FamilyExpPercent(100, 300, 100)), "0.00%");
+  EXPECT_EQ(VORN::runmain::FamilyExpLabel(*VORN::runmain::FamilyExpPercent(150, 300, 100)), "25.00%");
+  EXPECT_EQ(VORN::runmain::FamilyExpLabel(*VORN::runmain::FamilyExpPercent(1, 3, std::nullopt)), "33.33%");
+  EXPECT_FALSE(VORN::runmain::FamilyExpPercent(5, std::nullopt, 1));
+  EXPECT_EQ(VORN::runmain::FamilyExpPercent(5, 100, 100), 0.0) << "an empty span";
+  const struct {
+    double seconds;
+    const char* label;
+  } clocks[] = {{3900.0, "01:05"}, {0.0, "00:00"}, {-3900.0, "00:00"}, {59.9, "00:00"},
+                {std::numeric_limits<double>::quiet_NaN(), "00:00"}, {36.0 * 3600 + 60, "36:01"}};
+  for (const auto& c : clocks) EXPECT_EQ(VORN::runmain::GuildBattleTimeLabel(c.seconds), c.label) << c.seconds;
+}
+
+TEST_F(hud_panel, TheExperienceBarAndTheGaugeFollowTheirEvents) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  UIPanel_RunMain* panel = Panel();
+  dm->FamilyData().level = 2;
+  bus->OnUserFamilyUpdateExpEvent(100);
+  EXPECT_EQ(panel->_txtExp->text(), "0.00%");
+  bus->OnUserFamilyUpdateExpEvent(250);
+  EXPECT_EQ(panel->_txtExp->text(), "75.00%");
+  EXPECT_FLOAT_EQ(panel->_sldExpGage->value(), 75.0f);
+  // A level without a record changes nothing.
+  dm->FamilyData().level = 9;
+  bus->OnUserFamilyUpdateExpEvent(999);
+  EXPECT_EQ(panel->_txtExp->text(), "75.00%");
+  panel->_sldInventoryGauge->SetValue(50.0f);
+  dm->inventoryData().MaxCapacity = 0;
+  bus->OnCallEvent(VORN::eEventType::INVENTORY_UPDATE);
+  EXPECT_EQ(panel->_sldInventoryGauge->value(), 0.0f);
+}
+
+// ---- The input manager's keys.
+
+TEST_F(hud_panel, TheHotKeysPressTheFieldScreensButtonsOnlyWhenAFingerCould) {
+  VORN::IInputHud& keys = VORN::InputServices::Hud();
+  // No field screen yet: nothing is pressed.
+  EXPECT_FALSE(keys.PressAutoButton());
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  UIPanel_RunMain* panel = Panel();
+  int autoClicks = 0, modeClicks = 0, homeClicks = 0, searches = 0;
+  panel->_controlGroupUI->_btnAuto->onClick().AddListener([&] { ++autoClicks; });
+  panel->_controlGroupUI->_btnChangeSelectMode->onClick().AddListener([&] { ++modeClicks; });
+  panel->_communityUI->_btnHome->onClick().AddListener([&] { ++homeClicks; });
+  panel->_entryRadar->_btnReSearch->onClick().AddListener([&] { ++searches; });
+  EXPECT_TRUE(keys.PressAutoButton());
+  EXPECT_TRUE(keys.PressChangeSelectModeButton());
+  EXPECT_TRUE(keys.PressHomeButton());
+  panel->_controlGroupUI->_btnAuto->SetInteractable(false);
+  panel->_communityUI->_btnHome->gameObject()->SetActive(false);
+  EXPECT_FALSE(keys.PressAutoButton());
+  EXPECT_FALSE(keys.PressHomeButton());
+  EXPECT_EQ(autoClicks, 1);
+  EXPECT_EQ(modeClicks, 1);
+  EXPECT_EQ(homeClicks, 1);
+  // The radar key switches the radar on, then searches again.
+  ASSERT_FALSE(panel->_tglSubMenuRadar->isOn());
+  keys.RadarKey();
+  EXPECT_TRUE(panel->_tglSubMenuRadar->isOn());
+  EXPECT_TRUE(Active(panel->_entryRadar.Get()));
+  EXPECT_EQ(searches, 0);
+  keys.RadarKey();
+  EXPECT_EQ(searches, 1);
+  EXPECT_TRUE(panel->_tglSubMenuRadar->isOn());
+  // The party key, the interaction key and the whisper question reach the entries.
+  keys.OpenPartyUI();
+  keys.InvokeInteractionPawnList();
+  EXPECT_EQ(Count(panel->_charGroupUI.Get(), "OpenPartyUI"), 1u);
+  EXPECT_EQ(Count(panel->_controlGroupUI.Get(), "InvokeInteractionPawnList"), 1u);
+  EXPECT_FALSE(keys.IsOpenWhisperChat());
+  panel->_communityUI->_newChatAlarm->SetActive(true);
+  EXPECT_TRUE(keys.IsOpenWhisperChat());
+  keys.DisplayMainMenu(true, false);
+  EXPECT_TRUE(panel->IsOpenDropMenu());
+  EXPECT_EQ(panel->_rightHud->alpha(), 0.0f);
+}
+
+// ---- The mail poll.
+
+TEST_F(hud_panel, TheMailRedDotGoesOffOnlyWhenNoListHasUnreadMail) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  UIPanel_RunMain* panel = Panel();
+  VORN::UIStateUI ui;
+  VORN::StateServices services = dm->Services();
+  services.ui = &ui;
+  dm->SetServices(services);
+  auto& lists = dm->MailData().MailListDic();
+  lists.clear();
+  lists[VORN::eNetMailCategory::NORMAL] = std::make_shared<VORN::cMailData::cMailListInfo>();
+  lists[VORN::eNetMailCategory::LETTER] = std::make_shared<VORN::cMailData::cMailListInfo>();
+  lists[VORN::eNetMailCategory::LETTER]->_newMailUpdate = true;
+  dm->ShowRunMainPanelMenuAlarm(VORN::ePanelBtnType::MAIL);
+  ASSERT_TRUE(panel->HasAlarmMark(VORN::ePanelBtnType::MAIL));
+  // The mail screen runs the action it was handed after each refresh.
+  std::function<void()> redDotOff = VORN::InputServices::Hud().MailRedDotOff();
+  ASSERT_TRUE(redDotOff);
+  redDotOff();
+  EXPECT_TRUE(panel->HasAlarmMark(VORN::ePanelBtnType::MAIL));
+  lists[VORN::eNetMailCategory::LETTER]->_newMailUpdate = false;
+  redDotOff();
+  EXPECT_FALSE(panel->HasAlarmMark(VORN::ePanelBtnType::MAIL));
+  EXPECT_FALSE(dm->IsShowRunMainPanelMenuAlarm(VORN::ePanelBtnType::MAIL));
+}
+
+// Steps scaled time in coarse frames (the poll counts minutes).
+void CoarseAdvance(float seconds) {
+  constexpr float kStep = 0.25f;
+  engine::Engine::RunFrames(static_cast<int>(seconds / kStep + 0.5f), kStep);
+}
+
+TEST_F(hud_panel, TheMailListsAreFetchedAtTheFirstFrameEveryTenMinutesAndAfterAPush) {
+  auto& lists = dm->MailData().MailListDic();
+  auto fetched = [&lists](VORN::eNetMailCategory c) { return lists.count(c) != 0; };
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  CoarseAdvance(2.0f);
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::NORMAL));
+  // Each list is fetched after the one before it has ended.
+  CoarseAdvance(100.0f);
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::ACCOUNT));
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::LETTER));
+  EXPECT_TRUE(Panel()->IsMailPolling());
+  lists.clear();
+  CoarseAdvance(397.0f);  // 499 s
+  EXPECT_FALSE(fetched(VORN::eNetMailCategory::NORMAL));
+  // A push at 500 s fetches its category and puts the next poll at 1,100 s.
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
+  EXPECT_TRUE(dm->MailData().CorGetMailList());
+  // While that fetch runs further pushes are ignored.
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::ACCOUNT);
+  CoarseAdvance(2.0f);
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::LETTER));
+  EXPECT_FALSE(fetched(VORN::eNetMailCategory::ACCOUNT));
+  CoarseAdvance(150.0f);  // past 600 s
+  EXPECT_FALSE(fetched(VORN::eNetMailCategory::NORMAL));
+  CoarseAdvance(450.0f);  // past 1,100 s
+  EXPECT_TRUE(fetched(VORN::eNetMailCategory::NORMAL));
+}
+
+// The panel against a loopback game server: the mails it claims or deletes.
+class hud_panel_mail : public statetest::Loopback<hud_panel> {
+ protected:
+  static std::shared_ptr<VORN::NetPacket::sNetMailListT> Mail(uint64_t uid, bool attached) {
+    auto mail = std::make_shared<VORN::NetPacket::sNetMailListT>();
+    mail->Uid = uid;
+    if (attached) mail->AttachItems.Items().push_back("item");
+    return mail;
+  }
+  std::vector<uint64_t> Kept() {
+    std::vector<uint64_t> out;
+    for (const auto& m : dm->MailData().MailListDic()[VORN::eNetMailCategory::NORMAL]->_mailList) out.push_back(m->Uid);
+    return out;
+  }
+};
+
+TEST_F(hud_panel_mail, AnOverflowingMailIsClaimedWhenItCarriesItemsAndDeletedOtherwise) {
+  ASSERT_TRUE(ConnectGame());
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  auto info = std::make_shared<VORN::cMailData::cMailListInfo>();
+  info->_mailList = {Mail(9, false), Mail(5, true), Mail(3, false)};
+  dm->MailData().MailListDic()[VORN::eNetMailCategory::NORMAL] = info;
+  VORN::NetPacket::C2S::sNetRecv_MailAttachT attached;
+  attached.Result = VORN::eNetResultType::SUCCESS;
+  attached.MailUid = 5;
+  Reply(VORN::NetPacket::C2S::eNetSendPID::MailAttach, attached);
+  VORN::NetPacket::C2S::sNetRecv_MailDeleteT deleted;
+  deleted.Result = VORN::eNetResultType::SUCCESS;
+  deleted.MailUid = 3;
+  Reply(VORN::NetPacket::C2S::eNetSendPID::MailDelete, deleted);
+  const size_t before = server.Frames().size();
+  bus->OnMailExcessAttach(5, VORN::eNetMailCategory::NORMAL);
+  bus->OnMailExcessAttach(3, VORN::eNetMailCategory::NORMAL);
+  bus->OnMailExcessAttach(77, VORN::eNetMailCategory::NORMAL);  // not in the list: nothing sent
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Kept().size() == 1; }));
+  EXPECT_THAT(Kept(), ElementsAre(9u));
+  std::vector<uint16_t> sent;
+  for (size_t i = before; i < server.Frames().size(); ++i) sent.push_back(server.Frames()[i].pid);
+  EXPECT_THAT(sent, ElementsAre(static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::MailAttach),
+                                static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::MailDelete)));
+  const auto claim =
+      VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_MailAttach>(server.Frames()[before].payload);
+  ASSERT_TRUE(claim);
+  EXPECT_EQ(claim->MailUid, 5u);
+  EXPECT_TRUE(claim->OverLimit);
+  // A refusal shows the server's reason and keeps the list as it is.
+  attached.Result = VORN::eNetResultType::MAIL_ATTACH_NO_ITEM;
+  attached.MailUid = 9;
+  Reply(VORN::NetPacket::C2S::eNetSendPID::MailAttach, attached);
+  Panel()->SendPkt_MailAttach(9, VORN::eNetMailCategory::NORMAL, true);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return CountErrors("RecvPkt_MailAttach") > 0; }));
+  EXPECT_THAT(Kept(), ElementsAre(9u));
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// The first frame's requests against the loopback game and web servers:
+// made once, however many maps are entered.
+class hud_panel_first_frame : public statetest::Loopback<hud_panel> {
+ protected:
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("hud-panel"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
+  void SetUp() override {
+    Loopback::SetUp();
+    https_ = std::make_unique<vorn::test::TlsHttpServer>(
+        vorn::test::MakeServerCertificate(*ca_), [this](const vorn::test::HttpRequest& r) {
+          std::lock_guard lock(pathsMutex_);
+          paths_.push_back(r.PathWithoutQuery());
+          return vorn::test::HttpResponse::Silent();
+        });
+    ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
+    dm->SetAccountId("acct-hud");
+    dm->SetMailAuthKey("auth-hud");
+    // In a guild: the first frame asks for its members.
+    dm->GuildData().SetUid(77);
+  }
+  void TearDown() override {
+    https_.reset();
+    Loopback::TearDown();
+  }
+  // What both servers saw since `from`, game pids then web paths.
+  std::vector<std::string> Seen(size_t framesFrom, size_t pathsFrom) {
+    std::vector<std::string> out;
+    for (size_t i = framesFrom; i < server.Frames().size(); ++i) out.push_back("game " + std::to_string(server.Frames()[i].pid));
+    std::lock_guard lock(pathsMutex_);
+    for (size_t i = pathsFrom; i < paths_.size(); ++i) out.push_back("web " + paths_[i]);
+    return out;
+  }
+  size_t PathCount() {
+    std::lock_guard lock(pathsMutex_);
+    return paths_.size();
+  }
+
+  static inline vorn::test::KeyAndCert* ca_ = nullptr;
+  std::unique_ptr<vorn::test::TlsHttpServer> https_;
+  std::mutex pathsMutex_;
+  std::vector<std::string> paths_;
+};
+
+TEST_F(hud_panel_first_frame, TheFirstFramesRequestsGoOutOnceOverTwoMapEntries) {
+  ASSERT_TRUE(ConnectGame());
+  const size_t frames0 = server.Frames().size();
+  const size_t paths0 = PathCount();
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return PathCount() > paths0; }, 0.0f, std::chrono::seconds(5)));
+  nettest::PumpFor(std::chrono::milliseconds(200));
+  const std::vector<std::string> first = Seen(frames0, paths0);
+  EXPECT_THAT(first, ::testing::Contains("web /GuildMemberList"));
+  const size_t frames1 = server.Frames().size();
+  const size_t paths1 = PathCount();
+  EnterMap(1002, VORN::eNetAreaType::ZONE_FIELD);
+  nettest::PumpFor(std::chrono::milliseconds(300));
+  EXPECT_THAT(Seen(frames1, paths1), ::testing::IsEmpty()) << ::testing::PrintToString(first);
+  EXPECT_EQ(Panel()->StartObservableCount(), 1);
 }
 
 }  // namespace

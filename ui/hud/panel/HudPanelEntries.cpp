@@ -1,7 +1,9 @@
 #include "ui/hud/panel/HudPanelEntries.h"
 
+#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "tables/gen/cInstanceBasicTable.h"
+#include "ui/hud/control/UIEntry_ChannelList.h"
 
 namespace VORN {
 
@@ -55,9 +57,68 @@ void UIEntry_RunMainSubMenuClearCondition::Setup(engine::AnyArgs args_) {
   Record(record ? "Setup " + std::to_string(record->INSTANCE_INDEX) : std::string("Setup none"));
 }
 
+UIRunMainTimeLimitCount* UIEntry_RunMainSubMenuMinimap::CountOf(eTimeLimitUIType type) const {
+  if (type == eTimeLimitUIType::TIMELIMIT) return _timeLimitCount.Get();
+  if (type == eTimeLimitUIType::HOTTIME) return _hotTimeTimeLimitCount.Get();
+  return nullptr;
+}
+
+void UIEntry_RunMainSubMenuMinimap::Show() {
+  UIEntry_HudCalls::Show();
+  if (!_isFirstShow) return;
+  _isFirstShow = false;
+  if (UIEntry_ChannelList* channels = _entryChannelList.Get()) channels->InitChannelList();
+  if (Arvelin::UIButton* button = _BtnChannel.Get()) {
+    engine::Ref<UIEntry_ChannelList> channels = _entryChannelList;
+    button->onClick().AddListener([channels] {
+      if (UIEntry_ChannelList* c = channels.Get()) c->OpenChannelList();
+    });
+  }
+}
+
+void UIEntry_RunMainSubMenuMinimap::ReFreshSubMenuMinimapData() {
+  Record("ReFreshSubMenuMinimapData");
+  if (UIEntry_ChannelList* channels = _entryChannelList.Get()) channels->Hide();
+}
+
+bool UIEntry_RunMainSubMenuMinimap::ShowTimeLimitCount(eTimeLimitCountType countType, float seconds, std::string atlas,
+                                                       std::string sprite, eTimeLimitUIType type) {
+  UIRunMainTimeLimitCount* count = CountOf(type);
+  if (!count) return false;
+  count->gameObject()->SetActive(true);
+  count->Setup(countType, seconds, std::move(atlas), std::move(sprite), type);
+  return true;
+}
+
 bool UIEntry_RunMainSubMenuMinimap::HideTimeLimitCount(eTimeLimitUIType type) {
   if (type != eTimeLimitUIType::TIMELIMIT && type != eTimeLimitUIType::HOTTIME) return false;
   Record(type == eTimeLimitUIType::TIMELIMIT ? "HideTimeLimitCount TIMELIMIT" : "HideTimeLimitCount HOTTIME");
+  if (UIRunMainTimeLimitCount* count = CountOf(type)) {
+    count->Stop();
+    count->gameObject()->SetActive(false);
+  }
+  return true;
+}
+
+bool UIEntry_RunMainSubMenuMinimap::AddTimeLimitCount(float seconds, eTimeLimitUIType type) {
+  UIRunMainTimeLimitCount* count = CountOf(type);
+  if (!count) return false;
+  count->AddTime(seconds);
+  return true;
+}
+
+bool UIEntry_RunMainSubMenuMinimap::IsPlayTimeLimitCount(eTimeLimitUIType type) {
+  UIRunMainTimeLimitCount* count = CountOf(type);
+  return count && count->gameObject()->activeInHierarchy() && count->enabled() && count->IsRunning();
+}
+
+bool UIEntry_RunMainSubMenuMinimap::PlayTimeLimitCount(std::function<void()> onEnd, eTimeLimitUIType type) {
+  UIRunMainTimeLimitCount* count = CountOf(type);
+  if (!count) return false;
+  if (type == eTimeLimitUIType::HOTTIME)
+    count->PlayHotTime(std::move(onEnd));
+  else
+    count->Play(std::move(onEnd));
   return true;
 }
 
@@ -70,5 +131,7 @@ engine::Routine UIEntry_AreaNotice::NoticeMapName(int64_t mapIndex) {
   Record("NoticeMapName " + std::to_string(mapIndex));
   co_return;
 }
+
+bool UIEntry_Community::IsOpenWhisperChat() const { return _newChatAlarm && _newChatAlarm->activeSelf(); }
 
 }  // namespace VORN

@@ -4,6 +4,7 @@
 // the calls the screen made of it (bounded), so that the screen's behaviour
 // can be seen without the entries' insides.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,16 +12,17 @@
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "runtime/Dictionary.h"
+#include "ui/hud/saving/UIRunMainCounters.h"
 
 namespace VORN {
 
+class UIEntry_ChannelList;
 class UIEntry_ControlSkill;
 class cQuestData;
 
-// Which countdown of the minimap a call means.
-enum class eTimeLimitUIType : int32_t { TIMELIMIT = 0, HOTTIME = 1 };
 
 class UIEntry_HudCalls : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_HudCalls, Arvelin::UIEntry)
@@ -53,6 +55,7 @@ class UIEntry_HudCalls : public Arvelin::UIEntry {
 
 VORN_HUD_ENTRY(UIEntry_CharacterGroup)
 void Setup_MyTeam() { Record("Setup_MyTeam"); }
+void OpenPartyUI() { Record("OpenPartyUI"); }
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_PadController)
@@ -61,6 +64,10 @@ VORN_HUD_ENTRY_END
 VORN_HUD_ENTRY(UIEntry_ControlGroup)
 // The skill bars, the leader's first.
 std::vector<engine::Ref<UIEntry_ControlSkill>> _skill;
+// Pressed by the hot keys too.
+engine::Ref<Arvelin::UIButton> _btnAuto;
+engine::Ref<Arvelin::UIButton> _btnChangeSelectMode;
+void InvokeInteractionPawnList() { Record("InvokeInteractionPawnList"); }
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_BuffItemFactory)
@@ -89,13 +96,31 @@ void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuMinimap)
-void ReFreshSubMenuMinimapData() { Record("ReFreshSubMenuMinimapData"); }
+void ReFreshSubMenuMinimapData();
+void Show() override;
+// The two countdowns; a type that is neither does nothing (false).
+bool ShowTimeLimitCount(eTimeLimitCountType countType, float seconds, std::string atlas, std::string sprite,
+                        eTimeLimitUIType type);
 bool HideTimeLimitCount(eTimeLimitUIType type);
+bool AddTimeLimitCount(float seconds, eTimeLimitUIType type);
+bool IsPlayTimeLimitCount(eTimeLimitUIType type);
+bool PlayTimeLimitCount(std::function<void()> onEnd, eTimeLimitUIType type);
+UIRunMainTimeLimitCount* TimeLimitCount() const { return _timeLimitCount.Get(); }
+UIRunMainTimeLimitCount* HotTimeLimitCount() const { return _hotTimeTimeLimitCount.Get(); }
+engine::Ref<UIRunMainTimeLimitCount> _timeLimitCount;
+engine::Ref<UIRunMainTimeLimitCount> _hotTimeTimeLimitCount;
+engine::Ref<UIEntry_ChannelList> _entryChannelList;
+engine::Ref<Arvelin::UIButton> _BtnChannel;
+
+private:
+UIRunMainTimeLimitCount* CountOf(eTimeLimitUIType type) const;
+bool _isFirstShow = true;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuRadar)
 engine::Routine SetupAsync();
 void InitRadarOnHide() { Record("InitRadarOnHide"); }
+engine::Ref<Arvelin::UIButton> _btnReSearch;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuGVG)
@@ -106,6 +131,10 @@ engine::Routine NoticeMapName(int64_t mapIndex);
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_Community)
+engine::Ref<Arvelin::UIButton> _btnHome;
+// The new-message mark; shown while a whisper waits.
+engine::Ref<engine::GameObject> _newChatAlarm;
+bool IsOpenWhisperChat() const;
 VORN_HUD_ENTRY_END
 
 #undef VORN_HUD_ENTRY

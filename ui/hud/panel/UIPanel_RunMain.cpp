@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
+#include "messages/c2s/Mail_records.h"
+#include "messages/common/ChatRecords_generated.h"
+#include "runtime/Format.h"
+#include "rx/MainThreadScheduler.h"
 #include "net/tcp/NetworkManager.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
@@ -24,15 +31,20 @@
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
+#include "state/models/cMailData.h"
 #include "state/models/cQuestDatas.h"
 #include "state/models/cRotationData.h"
 #include "state/models/cShopData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/UIWindowKinds.h"
+#include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/panel/RunMainInputHud.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 
 namespace VORN {
@@ -180,13 +192,54 @@ void UIPanel_RunMain::StartObservable() {
 }
 
 void UIPanel_RunMain::StartObservable_MainMenu() {
+  StartRoutine(GetMailList());
   if (DataManager* dm = DataManager::inst()) dm->RotationData().SetRotationData();
+  Add(EventManager::OnEventAsObservable<cMailDataUpdateEvent>(eEventType::MAIL_DATA_UPDATE)
+          .Subscribe([this](const std::shared_ptr<cMailDataUpdateEvent>& e) {
+            if (e) OnMailDataUpdate(e->_category);
+          }));
+  Add(EventManager::OnEventAsObservable<cMailExcessAttachEvent>(eEventType::MAIL_EXCESS_ATTACH)
+          .Subscribe([this](const std::shared_ptr<cMailExcessAttachEvent>& e) {
+            if (e) OnMailExcessAttach(e->_mailUid, e->_category);
+          }));
   Add(EventManager::OnEventAsObservable<cOptionGameSetting>(eEventType::OPTION_GAMESETTING)
           .Subscribe([this](const std::shared_ptr<cOptionGameSetting>& e) {
             if (!e) return;
             if (e->_gameSetting == eOptionGameSetting::SHORTCUT_KEY_UI_ON) OnHotKeyLabels(true);
             if (e->_gameSetting == eOptionGameSetting::SHORTCUT_KEY_UI_OFF) OnHotKeyLabels(false);
           }));
+  Add(EventManager::OnEventAsObservable<cUserFamilyUpdateExpEvent>(eEventType::USER_FAMILY_UPDATE_EXP)
+          .Subscribe([this](const std::shared_ptr<cUserFamilyUpdateExpEvent>& e) {
+            if (e) UpdateFamilyExpBar(e->_exp);
+          }));
+  Add(EventManager::OnEventAsObservable(eEventType::INVENTORY_UPDATE).Subscribe([this](const EventManager::Record&) {
+    SetInventoryGauge();
+  }));
+  ObservableGetMail();
+}
+
+void UIPanel_RunMain::UpdateFamilyExpBar(int64_t exp) {
+  DataManager* dm = DataManager::inst();
+  const cFamilyExpTable* table = TableManager::familyExpTable();
+  if (!dm || !table) return;
+  const int32_t level = dm->FamilyLevel();
+  cFamilyExpTable::RecordPtr record;
+  cFamilyExpTable::RecordPtr below;
+  if (!table->TryGetRecord(level, record) || !record) return;
+  std::optional<int64_t> previous;
+  if (level > std::numeric_limits<int32_t>::min() && table->TryGetRecord(level - 1, below) && below)
+    previous = below->FAMILY_EXP;
+  const std::optional<double> percent = runmain::FamilyExpPercent(exp, record->FAMILY_EXP, previous);
+  if (!percent) return;
+  if (engine::Text* label = _txtExp.Get()) label->SetText(runmain::FamilyExpLabel(*percent));
+  if (engine::Slider* bar = _sldExpGage.Get()) bar->SetValue(static_cast<float>(*percent));
+}
+
+void UIPanel_RunMain::SetInventoryGauge() {
+  DataManager* dm = DataManager::inst();
+  if (!dm || !_sldInventoryGauge) return;
+  const cInventoryData& inventory = dm->inventoryData();
+  _sldInventoryGauge->SetValue(static_cast<float>(runmain::InventoryGauge(inventory.Capacity(), inventory.MaxCapacity)));
 }
 
 void UIPanel_RunMain::OnHotKeyLabels(bool isOn) {
@@ -304,6 +357,7 @@ void UIPanel_RunMain::StartObservable_EtcHUD() {
             if (e) OnPurchase(e->productIndex, e->stepIdx, e->purchaseCount, e->completePurchase);
           }));
   Add(EventManager::OnEventAsObservable(eEventType::USER_GUILD_DEPORT).Subscribe([](const EventManager::Record&) {
+    NetworkManager::inst().ExitChatType(eNetChatType::GUILD);
     if (UIManager::HasOpenWindow("UIPanel_GuildLobby"))
       UIManager::CloseWindowQueued(false, UIManager::ResolveWindowType("UIPanel_GuildLobby",
                                                                        Arvelin::UIPanel::StaticType()));
@@ -335,6 +389,99 @@ void UIPanel_RunMain::OnPurchase(int64_t productIndex, int64_t stepIndex, int64_
     return;
   }
   *total = (*total > kMax - add) ? kMax : *total + add;
+}
+
+// ---- Mail.
+
+engine::Routine UIPanel_RunMain::GetMailList() {
+  for (eNetMailCategory category : {eNetMailCategory::NORMAL, eNetMailCategory::ACCOUNT, eNetMailCategory::LETTER}) {
+    DataManager* dm = DataManager::inst();
+    if (!dm) co_return;
+    auto fetch = dm->MailData().GetMailListInfo(category);
+    co_await fetch;
+  }
+}
+
+void UIPanel_RunMain::ObservableGetMail() {
+  _mailDisposable.Dispose();
+  // A tick neither waits for nor cancels a fetch still running.
+  _mailDisposable =
+      rx::AddTo(rx::Interval(kMailPollSeconds).Subscribe([this](int64_t) { StartRoutine(GetMailList()); }), this);
+}
+
+void UIPanel_RunMain::OnMailDataUpdate(eNetMailCategory category) {
+  DataManager* dm = DataManager::inst();
+  if (!dm || dm->MailData().CorGetMailList()) return;
+  cMailData& mail = dm->MailData();
+  mail.SetCorGetMailList(StartRoutine(mail.GetMailListInfo(category)));
+  ObservableGetMail();
+}
+
+void UIPanel_RunMain::OnMailExcessAttach(uint64_t mailUid, eNetMailCategory category) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  auto& lists = dm->MailData().MailListDic();
+  auto it = lists.find(category);
+  if (it == lists.end() || !it->second) return;
+  for (const cMailData::MailPtr& mail : it->second->_mailList) {
+    if (!mail || mail->Uid != mailUid) continue;
+    if (!mail->AttachItems.Items().empty())
+      SendPkt_MailAttach(mailUid, category, true);
+    else
+      SendPkt_MailDelete(mailUid, category);
+    return;
+  }
+}
+
+namespace {
+
+void RemoveKeptMail(eNetMailCategory category, uint64_t uid) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  auto& lists = dm->MailData().MailListDic();
+  auto it = lists.find(category);
+  if (it == lists.end() || !it->second) return;
+  auto& list = it->second->_mailList;
+  std::erase_if(list, [uid](const cMailData::MailPtr& mail) { return mail && mail->Uid == uid; });
+}
+
+template <class Reply>
+bool MailReplyOk(const std::shared_ptr<Reply>& reply, const char* what) {
+  if (!reply) return false;
+  const std::string line = runtime::Format(std::string(what) + " ({0})", {static_cast<int32_t>(reply->Result)});
+  if (reply->Result != eNetResultType::SUCCESS) {
+    MyDebug::LogError(line);
+    Utils::OpenErrorMsg(reply->Result);
+    return false;
+  }
+  MyDebug::LogNet(line);
+  return true;
+}
+
+}  // namespace
+
+void UIPanel_RunMain::SendPkt_MailAttach(uint64_t mailUid, eNetMailCategory category, bool overLimit) {
+  NetworkManager::inst().SendMailAttach(
+      mailUid, category, overLimit, [mailUid, category](std::shared_ptr<NetPacket::C2S::sNetRecv_MailAttachT> reply) {
+        if (MailReplyOk(reply, "RecvPkt_MailAttach")) RemoveKeptMail(category, mailUid);
+      });
+  MyDebug::LogNet("SendPkt_MailAttach");
+}
+
+void UIPanel_RunMain::SendPkt_MailDelete(uint64_t mailUid, eNetMailCategory category) {
+  NetworkManager::inst().SendMailDelete(
+      mailUid, category, [category](std::shared_ptr<NetPacket::C2S::sNetRecv_MailDeleteT> reply) {
+        if (MailReplyOk(reply, "RecvPkt_MailDelete")) RemoveKeptMail(category, reply->MailUid);
+      });
+  MyDebug::LogNet("SendPkt_MailDelete");
+}
+
+void UIPanel_RunMain::CheckMailRedDotOff() {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  for (const auto& [category, info] : dm->MailData().MailListDic())
+    if (info && info->_newMailUpdate) return;
+  dm->HideRunMainPanelMenuAlarm(ePanelBtnType::MAIL);
 }
 
 // ---- Hero danger.
@@ -489,6 +636,7 @@ engine::GameObject* UIPanel_RunMain::LeaderSkillSlotRT() const {
 
 void UIPanel_RunMain::OnDestroy() {
   _subscriptions.Dispose();
+  _mailDisposable.Dispose();
   // A wait cut short by the panel's end must not leave the warnings off.
   if (_heroDangerTimer && !_heroDangerTimer.IsDisposed()) {
     _heroDangerTimer.Dispose();
@@ -528,6 +676,29 @@ void UIPanel_RunMain::RegisterTemplate() {
                                    p._entryMinimap->gameObject(), p._entryRadar->gameObject(),
                                    p._entryGVG->gameObject(), p._entryAreaNotice->gameObject()})
       go->SetActive(false);
+    p._controlGroupUI->_btnAuto = t.Widget<Arvelin::UIButton>("_rightHud/_controlGroupUI/_btnAuto");
+    p._controlGroupUI->_btnChangeSelectMode =
+        t.Widget<Arvelin::UIButton>("_rightHud/_controlGroupUI/_btnChangeSelectMode");
+    p._communityUI->_btnHome = t.Widget<Arvelin::UIButton>("_communityUI/_btnHome");
+    p._communityUI->_newChatAlarm = t.Child("_communityUI/_newChatAlarm");
+    p._communityUI->_newChatAlarm->SetActive(false);
+    p._entryRadar->_btnReSearch = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryRadar/_btnReSearch");
+    {
+      // The minimap's countdowns and channel list, made from their own templates.
+      engine::Transform* minimap = p._entryMinimap->transform();
+      auto copyOf = [minimap](const char* key) -> engine::GameObject* {
+        const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key));
+        return asset ? engine::GameObject::Instantiate(asset, minimap) : nullptr;
+      };
+      for (auto* slot : {&p._entryMinimap->_timeLimitCount, &p._entryMinimap->_hotTimeTimeLimitCount})
+        if (engine::GameObject* go = copyOf("UIRunMainTimeLimitCount")) {
+          *slot = go->GetComponent<UIRunMainTimeLimitCount>();
+          go->SetActive(false);
+        }
+      if (engine::GameObject* go = copyOf("UIEntry_ChannelList"))
+        p._entryMinimap->_entryChannelList = go->GetComponent<UIEntry_ChannelList>();
+      p._entryMinimap->_BtnChannel = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryMinimap/_BtnChannel");
+    }
     p._rightHud = t.Child("_rightHud")->AddComponent<engine::CanvasGroup>();
     p._goDropMenuRoot = t.Child("_goDropMenuRoot");
     p._goDropMenuRoot->SetActive(false);
@@ -552,9 +723,17 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._invenAutoExtract = t.Child("_invenAutoExtract");
     p._invenAutoExtract->SetActive(false);
     p._btnTimeSaleMain = t.Child("_btnTimeSaleMain");
+    p._txtExp = t.Widget<engine::Text>("_goDropMenuRoot/_txtExp");
+    p._sldExpGage = t.Widget<engine::Slider>("_goDropMenuRoot/_sldExpGage");
+    p._sldExpGage->SetMaxValue(100.0f);
+    p._sldInventoryGauge = t.Widget<engine::Slider>("_rightHud/_sldInventoryGauge");
+    p._sldInventoryGauge->SetMaxValue(100.0f);
   });
 }
 
-void RegisterRunMainTemplates() { UIPanel_RunMain::RegisterTemplate(); }
+void RegisterRunMainTemplates() {
+  UIPanel_RunMain::RegisterTemplate();
+  InstallRunMainInputHud();
+}
 
 }  // namespace VORN

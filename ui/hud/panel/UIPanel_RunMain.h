@@ -21,6 +21,8 @@
 
 namespace engine {
 class CanvasGroup;
+class Slider;
+class Text;
 template <class T>
 class WidgetFields;
 }  // namespace engine
@@ -28,6 +30,7 @@ class WidgetFields;
 namespace VORN {
 
 class UIEntry_DeviceStatus;
+enum class eNetMailCategory : int8_t;
 class cUserCharacterChangeBattlePower;
 
 // The party notice window's pushes (UISystem_NtfyPartyInvite implements it).
@@ -53,6 +56,8 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   static constexpr float kHeroDangerWait = 10.0f;
   static constexpr const char* kLevelUpHud = "UISystem_CharacterLevelUpHud";
   static constexpr const char* kPartyInvite = "UISystem_NtfyPartyInvite";
+  // The mail lists are fetched again this often while the panel lives.
+  static constexpr float kMailPollSeconds = 600.0f;
   // Notices waiting for a window that is loading, per window.
   static constexpr size_t kMaxPendingNotices = 64;
 
@@ -85,6 +90,20 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   void HideAlarmMark(ePanelBtnType button) { SetAlarmMark(button, false); }
   void SetAlarmMark(ePanelBtnType button, bool show) override;
   bool HasAlarmMark(ePanelBtnType button) const;
+
+  // The family experience bar and the inventory fill gauge.
+  void UpdateFamilyExpBar(int64_t exp);
+  void SetInventoryGauge();
+
+  // The mail poll: the three lists fetched one after the other; the poll
+  // timer (re)started; the mail red dot hidden when nothing is unread; an
+  // overflowing mail claimed or deleted on the player's behalf.
+  engine::Routine GetMailList();
+  void ObservableGetMail();
+  void CheckMailRedDotOff();
+  void SendPkt_MailAttach(uint64_t mailUid, eNetMailCategory category, bool overLimit);
+  void SendPkt_MailDelete(uint64_t mailUid, eNetMailCategory category);
+  bool IsMailPolling() const { return _mailDisposable && !_mailDisposable.IsDisposed(); }
 
   const std::vector<engine::Ref<engine::GameObject>>& HotkeyHud() const { return _hotKeyHud; }
   const std::vector<engine::Ref<engine::GameObject>>& HotkeyDrop() const { return _hotKeyDrop; }
@@ -128,6 +147,9 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   engine::Ref<engine::GameObject> _redDot_TglQuest;
   engine::Ref<engine::GameObject> _invenAutoExtract;
   engine::Ref<engine::GameObject> _btnTimeSaleMain;
+  engine::Ref<engine::Text> _txtExp;
+  engine::Ref<engine::Slider> _sldExpGage;
+  engine::Ref<engine::Slider> _sldInventoryGauge;
 
  protected:
   engine::Routine Start() override;
@@ -152,6 +174,8 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   void OnHeroHpDanger();
   void OnPurchase(int64_t productIndex, int64_t stepIndex, int64_t purchaseCount, bool complete);
   void OnHotKeyLabels(bool isOn);
+  void OnMailDataUpdate(eNetMailCategory category);
+  void OnMailExcessAttach(uint64_t mailUid, eNetMailCategory category);
   // Hands the window `className` to `deliver` once it is loaded, in order
   // of arrival; the window is loaded once for all callers.
   void DeliverToWindow(const char* className, std::function<void(engine::Object*)> deliver);
@@ -161,6 +185,7 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   int32_t _startObservableCount = 0;
   rx::CompositeDisposable _subscriptions;
   rx::Disposable _heroDangerTimer;
+  rx::Disposable _mailDisposable;
   std::shared_ptr<runtime::Dictionary<int64_t, int64_t>> _purchaseItemList =
       std::make_shared<runtime::Dictionary<int64_t, int64_t>>();
   runtime::Dictionary<int32_t, bool> _noticeMarks;

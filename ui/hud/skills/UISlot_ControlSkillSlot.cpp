@@ -1,5 +1,7 @@
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 
+#include <cmath>
+
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -176,6 +178,8 @@ engine::Routine UISlot_ControlSkillSlot::CoolDown(float start, float end) {
   SetShown(_coolTime, true);
   if (engine::Text* t = _txtCoolTime.Get()) t->SetText(Arvelin::Extensions::ToStringFloor(remaining));
   if (engine::Slider* s = _sldCoolTime.Get()) s->SetValueWithoutNotify(100.0f);
+  // The label changes once a second: it is formatted only then.
+  float shownSecond = std::floor(remaining);
   while (true) {
     if (!(remaining > 0.0f)) {
       SetShown(_coolTime, false);
@@ -183,7 +187,8 @@ engine::Routine UISlot_ControlSkillSlot::CoolDown(float start, float end) {
       co_return;
     }
     remaining = end - static_cast<float>(HudClock::Realtime());
-    if (engine::Text* t = _txtCoolTime.Get()) {
+    if (engine::Text* t = _txtCoolTime.Get(); t && std::floor(remaining) != shownSecond) {
+      shownSecond = std::floor(remaining);
       std::string label = Arvelin::Extensions::ToStringFloor(remaining);
       if (t->text() != label) t->SetText(std::move(label));
     }

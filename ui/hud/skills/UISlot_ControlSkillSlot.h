@@ -17,11 +17,11 @@
 #include "framework/UIControl.h"
 #include "rx/Disposable.h"
 
+namespace VORN {
+
 namespace tbl {
 struct cSkillLevelTable_Record;
 }
-
-namespace VORN {
 
 class UIEntry_ControlSkill;
 class cSkillData;

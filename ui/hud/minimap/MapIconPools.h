@@ -1,0 +1,137 @@
+#pragma once
+// The map icon pools: per icon kind a template, a last-in-first-out stack of
+// idle icons and the list of icons in use, in the order handed out. An icon
+// is in exactly one of the two; a kind grows by one icon when a request finds
+// none idle. The minimap, the zone map and the guild-battle map each own one
+// pool of each sort.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "pawns/fx/FxEntry.h"
+#include "state/models/cZoneMapData.h"
+
+namespace engine {
+class Image;
+class Transform;
+}  // namespace engine
+
+namespace VORN {
+
+enum class MovingEntry_PAWN : int32_t {
+  MOBICON_NORMAL = 0, MOBICON_ELITE, MOBICON_BOSS_FIELD, MOBICON_MATE, MOBICON_GVGREDTOWER, MOBICON_GVGBLUETOWER,
+  MOBICON_GVGREDNEXUS, MOBICON_GVGBLUENEXUS, PAWNICON_PERSON, PAWNICON_SQUAD, PAWNICON_GUILD, PAWNICON_PARTY,
+  PAWNICON_PARTYDIR, PAWNICON_PVPWAIT, PAWNICON_BARON, PAWNICON_ANTAGONISTICGUILD, PAWNICON_FRIENDGUILD,
+  PAWNICON_GVGRED, PAWNICON_GVGBLUE, DEFUALT,
+};
+// The member name: the asset key of the kind's template.
+std::string_view EnumName(MovingEntry_PAWN kind);
+std::string_view EnumName(WorldEntry_PLACE kind);
+
+class MovingIconEntry : public FxControl {
+  VORN_ENGINE_TYPE(MovingIconEntry, FxControl)
+
+ public:
+  MovingEntry_PAWN GetTypeName() const { return _iconType; }
+  void SetTypeName(MovingEntry_PAWN kind) { _iconType = kind; }
+  void PlaySetActive() { gameObject()->SetActive(true); }
+
+  engine::Ref<engine::Image> _iconImg;
+
+ private:
+  MovingEntry_PAWN _iconType = MovingEntry_PAWN::DEFUALT;
+};
+
+class WorldIconEntry : public FxControl {
+  VORN_ENGINE_TYPE(WorldIconEntry, FxControl)
+
+ public:
+  WorldEntry_PLACE GetObjectName() const { return _objectName; }
+  void SetObjectName(WorldEntry_PLACE kind) { _objectName = kind; }
+  void PlaySetActive() { gameObject()->SetActive(true); }
+
+  engine::Ref<engine::Image> _imgIcon;
+
+ private:
+  WorldEntry_PLACE _objectName = WorldEntry_PLACE::NONE;
+};
+
+// The pool's work for one sort of icon; the factory components own one.
+template <class Entry, class Kind>
+class MapIconPool {
+ public:
+  using Callback = std::function<void(Entry*)>;
+  struct KindState {
+    engine::Ref<Entry> templateIcon;
+    std::vector<engine::Ref<Entry>> idle;   // top at the back
+    std::vector<engine::Ref<Entry>> inUse;  // in the order handed out
+  };
+
+  // Hands out the top idle icon at once, or makes one: a copy of the kind's
+  // template at once, or (no template yet) the template loaded through
+  // `load`, which answers none on failure.
+  void Rent(Kind kind, Callback callback, engine::Transform* parent,
+            const std::function<void(Kind, std::function<void(Entry*)>)>& load);
+  // False (and nothing changes) for an icon its kind does not have in use.
+  bool Return(Entry* icon, Kind kind);
+  // Every icon in use back to its stack, in list order.
+  void Init();
+  const KindState* Find(Kind kind) const {
+    auto it = _kinds.find(kind);
+    return it == _kinds.end() ? nullptr : &it->second;
+  }
+  size_t InUseCount(Kind kind) const {
+    const KindState* s = Find(kind);
+    return s ? s->inUse.size() : 0;
+  }
+  size_t IdleCount(Kind kind) const {
+    const KindState* s = Find(kind);
+    return s ? s->idle.size() : 0;
+  }
+
+ private:
+  std::map<Kind, KindState> _kinds;
+};
+
+class MovingIconFactory : public FxControl {
+  VORN_ENGINE_TYPE(MovingIconFactory, FxControl)
+
+ public:
+  using Callback = std::function<void(MovingIconEntry*)>;
+  void RentIcon(MovingEntry_PAWN kind, Callback callback);
+  void ReturnIcon(MovingIconEntry* icon);
+  void AddIconEntry(MovingEntry_PAWN kind, MovingIconEntry* icon);
+  using FxControl::Init;
+  void Init() { _pool.Init(); }
+  const MapIconPool<MovingIconEntry, MovingEntry_PAWN>& Pool() const { return _pool; }
+
+  engine::Ref<engine::Transform> _tmPooling;
+
+ private:
+  MapIconPool<MovingIconEntry, MovingEntry_PAWN> _pool;
+};
+
+class WorldIconFactory : public FxControl {
+  VORN_ENGINE_TYPE(WorldIconFactory, FxControl)
+
+ public:
+  using Callback = std::function<void(WorldIconEntry*)>;
+  void RentIcon(WorldEntry_PLACE kind, Callback callback);
+  void ReturnIcon(WorldIconEntry* icon);
+  void AddIconEntry(WorldEntry_PLACE kind, WorldIconEntry* icon);
+  using FxControl::Init;
+  void Init() { _pool.Init(); }
+  const MapIconPool<WorldIconEntry, WorldEntry_PLACE>& Pool() const { return _pool; }
+
+  engine::Ref<engine::Transform> _tmPooling;
+
+ private:
+  MapIconPool<WorldIconEntry, WorldEntry_PLACE> _pool;
+};
+
+}  // namespace VORN
