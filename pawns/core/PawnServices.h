@@ -184,9 +184,6 @@ class IPawnZoneWorld {
                                                       bool /*isBackAttack*/) {
     return {};
   }
-  virtual bool IsOutAutoHuntRange(CharacterPawn* /*pawn*/, CharacterPawn* /*target*/, float /*range*/) {
-    return false;
-  }
   virtual bool IsTeamTarget(PlayerPawn* /*pawn*/) { return false; }
   virtual bool HasTeamTarget(int32_t /*pawnId*/) { return false; }
   virtual bool HasAttackingTarget() { return false; }

@@ -15,6 +15,7 @@
 #include "engine/Ref.h"
 #include "engine/physics/Colliders.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/core/TargetOrderCondition.h"
 #include "pawns/kinds/ExpansionPawnPorts.h"
 #include "rx/ReactiveProperty.h"
 
@@ -33,14 +34,6 @@ struct cSkillLevelTable_Record;
 }
 class cSkillData;
 
-// The target order of the skill in use, copied from its row.
-struct sTargetOrderCondition {
-  eOperator _conditionOperatorType{};
-  eSkillTargetOrderConditionType _targetOrderCondition01{};
-  int32_t _targetOrderValue01 = 0;
-  eSkillTargetOrderConditionType _targetOrderCondition02{};
-  int32_t _targetOrderValue02 = 0;
-};
 class PlayerPawnExpansion;
 class IStatePlayerPawn;
 class cOtherCharacterMoveEvent;

@@ -94,14 +94,14 @@ void PlayerPawn::ApplyUseSkill(const cSkillData& skill) {
   _curUseSkillLv = skill.Level();
   _curUseSkillData = skill.SkillBasicTableRecord();
   _curUserSkillLevelData = skill.SkillLevelTableRecord();
-  _curUserSkillTargetOrderCondition = {};
-  if (const auto& row = _curUseSkillData) {
-    _curUserSkillTargetOrderCondition._conditionOperatorType = row->CONDITION_OPERATOR;
-    _curUserSkillTargetOrderCondition._targetOrderCondition01 = row->TARGET_ORDER_CONDITION_01;
-    _curUserSkillTargetOrderCondition._targetOrderValue01 = row->TARGET_ORDER_VALUE_01;
-    _curUserSkillTargetOrderCondition._targetOrderCondition02 = row->TARGET_ORDER_CONDITION_02;
-    _curUserSkillTargetOrderCondition._targetOrderValue02 = row->TARGET_ORDER_VALUE_02;
-  }
+  _curUserSkillTargetOrderCondition = _curUseSkillData ? sTargetOrderCondition::New(*_curUseSkillData)
+                                                       : sTargetOrderCondition{};
+}
+
+sTargetOrderCondition sTargetOrderCondition::New(const tbl::cSkillBasicTable_Record& record) {
+  return {static_cast<int32_t>(record.CONDITION_OPERATOR), static_cast<int32_t>(record.TARGET_ORDER_CONDITION_01),
+          record.TARGET_ORDER_VALUE_01, static_cast<int32_t>(record.TARGET_ORDER_CONDITION_02),
+          record.TARGET_ORDER_VALUE_02};
 }
 
 void PlayerPawn::ApplyBasicAttackSkillIndex() { ApplyUseSkill(cSkillData(_basicAttackSkillIndex, 1)); }

@@ -41,12 +41,6 @@ void CentredRect(std::vector<engine::Vector3>& corners, const engine::Vector3& c
 
 }  // namespace
 
-sTargetOrderCondition sTargetOrderCondition::New(const tbl::cSkillBasicTable_Record& record) {
-  return {static_cast<int32_t>(record.CONDITION_OPERATOR), static_cast<int32_t>(record.TARGET_ORDER_CONDITION_01),
-          record.TARGET_ORDER_VALUE_01, static_cast<int32_t>(record.TARGET_ORDER_CONDITION_02),
-          record.TARGET_ORDER_VALUE_02};
-}
-
 namespace SkillAreas {
 
 bool IsNoneTypeRangeInner(const engine::Vector3& usePos, const engine::Vector3& targetPos, float maxDistance,

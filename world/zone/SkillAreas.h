@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "pawns/core/TargetOrderCondition.h"
 #include "tables/gen/Enums.h"
 
 namespace VORN {
@@ -14,21 +15,6 @@ namespace VORN {
 namespace tbl {
 struct cSkillBasicTable_Record;
 }
-
-// A skill's target-order condition (all zero: none).
-struct sTargetOrderCondition {
-  int32_t _conditionOperatorType = 0;  // eOperator
-  int32_t _targetOrderCondition01 = 0;  // eSkillTargetOrderConditionType
-  int32_t _targetOrderValue01 = 0;
-  int32_t _targetOrderCondition02 = 0;
-  int32_t _targetOrderValue02 = 0;
-
-  static sTargetOrderCondition New(const tbl::cSkillBasicTable_Record& record);
-  bool IsNone() const {
-    return _conditionOperatorType == 0 && _targetOrderCondition01 == 0 && _targetOrderValue01 == 0 &&
-           _targetOrderCondition02 == 0 && _targetOrderValue02 == 0;
-  }
-};
 
 // What one area test reads of the skill level row.
 struct SkillAreaSpec {
