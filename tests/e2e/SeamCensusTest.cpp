@@ -5,6 +5,7 @@
 // the work that builds its owner, and the list only shrinks.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -50,7 +51,7 @@ struct CensusAttribution final : engine::IAttribution {
 };
 
 TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
-  const fs::path dir = fs::temp_directory_path() / "vorn-seam-census";
+  const fs::path dir = fs::temp_directory_path() / ("vorn-seam-census-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   std::vector<vorn::client::SeamAnswer> census;

@@ -4,6 +4,7 @@
 // client log and printed lines are searched for the scenario's secrets.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -105,7 +106,8 @@ class StartupRoad : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("vorn-road-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("vorn-road-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
   }

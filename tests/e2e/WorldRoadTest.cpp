@@ -1,6 +1,7 @@
 // The field as the booted client plays it against the local server set on
 // virtual time: the road to the field, then map moves driven the way the
 // leader's trigger drives them, checked by the order the servers saw.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,7 +74,7 @@ size_t IndexOf(const std::vector<std::string>& list, const std::string& item, si
 }
 
 TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
-  const fs::path dir = fs::temp_directory_path() / "vorn-e2e-world";
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-world-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
 
@@ -173,7 +174,7 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
 // server it names: the second server sees the connect, then the character
 // initialisation; the party stands and appear events flow.
 TEST(e2e_world, TheMoveServerPushReconnectsToTheNamedServer) {
-  const fs::path dir = fs::temp_directory_path() / "vorn-e2e-world-push";
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-world-push-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   int phase = 0;
@@ -218,7 +219,7 @@ TEST(e2e_world, TheMoveServerPushReconnectsToTheNamedServer) {
 // A reconnecting move to a server that takes no connection ends at the
 // start scene within the move's time-out, once.
 TEST(e2e_world, AReconnectToAClosedPortReachesTheStartSceneWithinTheTimeOut) {
-  const fs::path dir = fs::temp_directory_path() / "vorn-e2e-world-closed";
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-world-closed-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Parse(

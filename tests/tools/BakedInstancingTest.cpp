@@ -3,6 +3,7 @@
 // the live gathering draws; the bake is written only under the data folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -136,7 +137,7 @@ TEST_F(BakedInstancingTest, ABakeDrawsWhatTheLiveGatheringDrawsBeforeAndAfterSto
 }
 
 TEST_F(BakedInstancingTest, TheBakeIsWrittenOnlyUnderTheDataFolder) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorn-baked-instancing";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vorn-baked-instancing-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   engine::ApplicationData::SetPersistentDataPath(dir);
   std::vector<std::string> errors;

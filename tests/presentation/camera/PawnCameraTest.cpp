@@ -1,6 +1,7 @@
 // The field camera on a fake zone world with three pawns: set-up and the
 // saved view, preset angles, group weights and the automatic turn over
 // frames, the observer view, blend-list edits, shakes and a corrupt store.
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -105,7 +106,8 @@ TEST_F(PawnCamera, SetUpRestoresTheSavedViewOrStandsBehindTheLeader) {
 }
 
 TEST_F(PawnCamera, NothingSavedSurvivesASaveAndReopenOfTheStore) {
-  const auto file = std::filesystem::temp_directory_path() / "vorn-camera-prefs.sqlite3";
+  const auto file =
+      std::filesystem::temp_directory_path() / ("vorn-camera-prefs-" + std::to_string(::getpid()) + ".sqlite3");
   std::filesystem::remove(file);
   engine::PlayerPrefs::Open(file);
   Save(0.0f, 0.0f, 0.7f);
