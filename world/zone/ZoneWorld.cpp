@@ -11,6 +11,7 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
+#include "pawns/factory/GadgetPawnFactory.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
@@ -368,6 +369,10 @@ void ZoneWorld::ReadSettings() {
 engine::Routine ZoneWorld::InitPawn() {
   engine::Ref<ZoneWorld> self(this);
   InitNewPawn();
+  if (engine::GameObject* go = gameObject()) {
+    GadgetPawnFactory* gadgets = go->GetComponent<GadgetPawnFactory>();
+    _gadgetPawnFactory = gadgets ? gadgets : go->AddComponent<GadgetPawnFactory>();
+  }
   co_await ZonePawnOps::Get().CreatePawnFactory(*this);
   if (!self) co_return;
   DataManager* dm = DataManager::inst();

@@ -42,6 +42,9 @@ class cEventBase;
 class cUserPawnData;
 class CMPawnCamera;
 class CharacterPawn;
+class GadgetPawn;
+class GadgetPawnFactory;
+class IndicatorFactory;
 class PawnFactory;
 class PawnFormation;
 class PetPawn;
@@ -347,7 +350,33 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void SetIsMyLeaderMezState(bool mezzed) override;
   // The effect pool InitFx took or added (none before it).
   FxFactory* fxFactory() override;
+  // The warning pool InitFx took or added (none before it).
+  IndicatorFactory* indicatorFactory() const;
+  // The gadget pool the pawn set-up took or added (none before it).
+  GadgetPawnFactory* gadgetFactory() override;
   void RemoveAttackMeMonsterId(int32_t pawnId) override;
+
+  // What the presentation scripts ask of the zone.
+  // Nothing while the power-saving screen is up; another player's red cast
+  // shows neutral for a party member and not at all for anyone else.
+  void ShowSkillIndicator(int32_t bindingIndex, engine::Transform* user, const engine::Vector3& targetPos,
+                          const std::shared_ptr<tbl::cSkillLevelTable_Record>& skillLevelData, float time,
+                          eTeamTags useTeam) override;
+  void PreloadFx(const std::string& fxName) override;
+  void ReturnPawnToPool(CharacterPawn* pawn) override;
+  // The first boss stays while it lives; it faces the world's forward.
+  void ApplyBossMonsterPawn(CharacterPawn* bossMonsterPawn) override;
+  BasePawn* BossMonsterPawn() const { return _bossMonsterPawn.Get(); }
+  // Empty for a class the world table does not hold.
+  std::string_view CurZoneClassName() override;
+
+  // Gadgets. Memorial gadgets stay for the map; spawned ones come and go.
+  void AddGadgetPawn(int64_t spawnIndex, GadgetPawn* pawn, bool memorial);
+  // The world camera's left, right and near planes against a sphere of
+  // radius + 0.05; without a camera every plane is zero and all is inside.
+  bool IsObjectInsideFrustum(const engine::Vector3& position, float radius) override;
+  GadgetPawn* RandomFindNearByGadgetPawn(engine::NavMeshAgent* agent, int64_t gadgetIndex, int32_t count) override;
+  CharacterPawn* MatePawnFromTableIndex(int64_t tableIndex) override;
 
   // The routing of pawn events: the own slots, then the other players,
   // then (but for level-up and stance) the monsters and mates.
@@ -406,6 +435,12 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   engine::Ref<CMPawnCamera> _pawnCam;
   engine::Ref<PawnFactory> _pawnFactory;
   engine::Ref<FxFactory> _fxFactory;
+  engine::Ref<IndicatorFactory> _indicatorFactory;
+  engine::Ref<GadgetPawnFactory> _gadgetPawnFactory;
+  runtime::Dictionary<int64_t, engine::Ref<GadgetPawn>> _gadgetMemorialPawns;
+  runtime::Dictionary<int64_t, engine::Ref<GadgetPawn>> _gadgetSpawnPawns;
+  std::vector<std::pair<float, GadgetPawn*>> _gadgetOrder;
+  PawnRef _bossMonsterPawn;
   engine::Ref<PawnFormation> _pawnFormation;
 
   float _pcSightRange = 0.0f;

@@ -7,6 +7,7 @@
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/fx/FxFactory.h"
+#include "pawns/indicators/IndicatorFactory.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "shell/EventManager.h"
@@ -253,6 +254,8 @@ void ZoneWorld::InitFx() {
   if (!go) return;
   FxFactory* factory = go->GetComponent<FxFactory>();
   _fxFactory = factory ? factory : go->AddComponent<FxFactory>();
+  IndicatorFactory* indicators = go->GetComponent<IndicatorFactory>();
+  _indicatorFactory = indicators ? indicators : go->AddComponent<IndicatorFactory>();
 }
 
 bool ZoneWorld::HasFirstPriorityTarget() {
