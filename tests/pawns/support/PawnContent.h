@@ -56,6 +56,7 @@
 #include "pawns/fx/FxEntry_Obtain.h"
 #include <span>
 #include "pawns/model/EquipUnits.h"
+#include "pawns/model/PawnMarks.h"
 #include "pawns/model/PawnModel.h"
 #include "runtime/DateTime.h"
 #include "shell/AssetManager.h"
@@ -566,6 +567,11 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     auto* area = root.AddComponent<engine::SphereCollider>();
     area->SetRadius(2.0f);
     area->SetIsTrigger(true);
+  });
+  // The quest mark an NPC makes over its head.
+  engine::AssetCatalogue::RegisterTemplate("PAWN_QuestMark", [](engine::GameObject& root) {
+    root.AddComponent<engine::SpriteRenderer>();
+    root.AddComponent<VORN::PawnQuestMark>();
   });
   for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero", "FX_Wing"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
