@@ -13,7 +13,7 @@
 #include "pawns/core/PawnShares.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
-#include "pawns/model/BaseModel.h"
+#include "pawns/model/PetModel.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -36,7 +36,7 @@ void PetPawn::SetLOD(const std::string& assetName, std::function<void(PetPawn*)>
   gameObject()->SetName(assetName);
   const std::string key = assetName + "_L1_Skin";
   engine::Ref<PetPawn> self(this);
-  auto arrived = [self, key, callback = std::move(callback)](BaseModel* model) {
+  auto arrived = [self, key, callback = std::move(callback)](PetModel* model) {
     PetPawn* pet = self.Get();
     if (!pet) {
       MyDebug::LogError("!!! PetPawn is Destroyed : this == null");
@@ -52,11 +52,12 @@ void PetPawn::SetLOD(const std::string& assetName, std::function<void(PetPawn*)>
     arrived(nullptr);
     return;
   }
-  StartRoutine(Arvelin::BaseAssetManager::CreateAssetAsync<BaseModel>(key, std::move(arrived), Find("MODEL"), false,
+  StartRoutine(Arvelin::BaseAssetManager::CreateAssetAsync<PetModel>(key, std::move(arrived), Find("MODEL"), false,
                                                                        true));
 }
 
 engine::Transform* PetPawn::TmGradeFx() {
+  if (PetModel* model = _model.Get(); model && model->TmGradeFx()) return model->TmGradeFx();
   engine::Transform* point = Find("ETC/PAWN_GradeFx");
   return point ? point : CachedTransform();
 }

@@ -16,7 +16,7 @@ class BehaviorTree;
 
 namespace VORN {
 
-class BaseModel;
+class PetModel;
 class PlayerPawn;
 class cPetPawnData;
 class SharePawnControl;
@@ -39,8 +39,9 @@ class PetPawn : public BasePawn {
   // Makes the model from the asset; the callback gets the pet (none when it
   // was destroyed meanwhile).
   void SetLOD(const std::string& assetName, std::function<void(PetPawn*)> callback, int32_t lODType);
-  BaseModel* Model() const { return _model.Get(); }
-  // Where the grade effect hangs: "ETC/PAWN_GradeFx", else the pet itself.
+  PetModel* Model() const { return _model.Get(); }
+  // Where the grade effect hangs: the model's point; a model without one
+  // (or none yet) falls back to "ETC/PAWN_GradeFx", else the pet itself.
   engine::Transform* TmGradeFx();
   void ResetPawn();
 
@@ -84,7 +85,7 @@ class PetPawn : public BasePawn {
   std::shared_ptr<cPetPawnData> _petPawnData;
   int64_t _tableIndex = 0;
   int32_t _lODType = 0;
-  engine::Ref<BaseModel> _model;
+  engine::Ref<PetModel> _model;
   engine::Ref<engine::behavior::BehaviorTree> _behaviorTree;
   std::shared_ptr<SharePawnControl> _sharePawn;
   engine::Ref<PlayerPawn> _followTargetPawn;

@@ -58,6 +58,7 @@
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnMarks.h"
 #include "pawns/model/PawnModel.h"
+#include "pawns/model/PetModel.h"
 #include "runtime/DateTime.h"
 #include "shell/AssetManager.h"
 #include "shell/BaseFactory.h"
@@ -529,6 +530,14 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
       auto* lod = root.AddComponent<VORN::CustomLOD>();
       lod->MeshPath = {name + "_LOD0", name + "_LOD1", name + "_LOD2"};
       lod->_objectSize = 1.5f;
+      if (name.rfind("PET_", 0) == 0) {
+        auto* pet = root.AddComponent<VORN::PetModel>();
+        pet->SetTmHead(head->transform());
+        pet->SetTmHitTarget(hips->transform());
+        pet->SetRenderers({skin});
+        lod->Renderers = {engine::Ref<engine::Renderer>(skin)};
+        return;
+      }
       auto* model = root.AddComponent<VORN::PawnModel>();
       model->SetTmHead(head->transform());
       model->SetTmHitTarget(hips->transform());
