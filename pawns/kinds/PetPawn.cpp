@@ -1,5 +1,6 @@
 #include "pawns/kinds/PetPawn.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Animator.h"
@@ -14,6 +15,11 @@
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PetModel.h"
+#include "shell/Consts.h"
+#include "shell/CustomLOD.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cPetResourceTable.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -45,6 +51,8 @@ void PetPawn::SetLOD(const std::string& assetName, std::function<void(PetPawn*)>
     if (model) {
       pet->_model = model;
       model->gameObject()->SetName(key);
+      pet->_customLOD = model->gameObject()->GetComponent<CustomLOD>();
+      pet->_curLODIndex = -1;
     }
     if (callback) callback(pet);
   };
@@ -90,7 +98,15 @@ void PetPawn::Init(engine::AnyArgs args_) {
             if (PetPawn* p = self.Get()) p->FindFollowTarget();
           }),
       gameObject()));
-  if (BaseModel* model = _model.Get()) model->SetupAnimator();
+  if (!_model)
+    if (engine::Transform* parent = Find("MODEL")) _model = parent->gameObject()->GetComponentInChildren<PetModel>(true);
+  gameObject()->SetLayer(Consts::LAYER_INDEX_CHARACTER);
+  if (PetModel* model = _model.Get()) {
+    model->SetupAnimator();
+    model->SetLayer(Consts::LAYER_INDEX_CHARACTER);
+    if (auto resource = detail::Row(TableManager::petResourceTable(), _tableIndex))
+      model->SetMeshScale(resource->MESH_SCALE_01);
+  }
 
   if (!_behaviorTree) {
     auto* tree = gameObject()->GetComponent<engine::behavior::BehaviorTree>();
@@ -271,6 +287,70 @@ bool PetPawn::IsRunningIdleRotationTime() {
   _idleMotionRotationTime -= engine::Time::deltaTime();
   if (_idleMotionRotationTime <= 0.0f) _isReservationIdleMotion = true;
   return _idleMotionRotationTime > 0.0f;
+}
+
+// ---- Level of detail.
+
+void PetPawn::OnEnable() {
+  BasePawn::OnEnable();
+  _sLoadedMeshAsset = true;
+  UpdateStateLOD(_curLODIndex, true);
+}
+
+void PetPawn::UpdateStateLOD(int32_t lodLevel, bool ignoreDirty) {
+  if (!_customLOD || !_sLoadedMeshAsset) return;
+  const int32_t index = _lODType == -1 ? 0 : std::max(lodLevel, _lODType);
+  if (index != _curLODIndex) {
+    _curLODIndex = index;
+  } else if (!ignoreDirty) {
+    return;
+  }
+  UpdateLOD();
+}
+
+void PetPawn::UpdateLOD() {
+  CustomLOD* lod = _customLOD.Get();
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  if (!lod) return;
+  const int32_t index = _curLODIndex;
+  if (index > 2) {
+    SetMeshData(index, nullptr);
+    return;
+  }
+  if (!zone || index < 0 || index >= static_cast<int32_t>(lod->MeshPath.size())) return;
+  _sLoadedMeshAsset = false;
+  const uint32_t request = ++_meshRequest;
+  const uint64_t ticket = (static_cast<uint64_t>(request) << 32) | static_cast<uint32_t>(index);
+  engine::Ref<PetPawn> self(this);
+  zone->RentMesh(lod->MeshPath[static_cast<size_t>(index)], ticket,
+                 [self](uint64_t arrived, CustomLODRendererList* meshSet) {
+                   PetPawn* pet = self.Get();
+                   if (!pet || static_cast<uint32_t>(arrived >> 32) != pet->_meshRequest) return;
+                   pet->_sLoadedMeshAsset = true;
+                   pet->SetMeshData(static_cast<int32_t>(static_cast<uint32_t>(arrived)), meshSet);
+                 });
+}
+
+void PetPawn::SetMeshData(int32_t index, CustomLODRendererList* meshSet) {
+  PetModel* model = _model.Get();
+  if (meshSet) {
+    if (CustomLOD* lod = _customLOD.Get()) lod->SetMesh(index, meshSet->_meshes);
+    if (model) model->ShowRenderer();
+  } else if (model) {
+    model->HideRenderer();
+  }
+}
+
+engine::Bounds PetPawn::Bounds() {
+  CustomLOD* lod = _customLOD.Get();
+  if (!lod) return engine::Bounds();
+  PetModel* model = _model.Get();
+  return lod->GetBounds(model ? model->transform()->position() : transform()->position());
+}
+
+float PetPawn::ObectSize() {
+  CustomLOD* lod = _customLOD.Get();
+  return lod ? lod->_objectSize : 1.0f;
 }
 
 }  // namespace VORN

@@ -17,6 +17,8 @@ class BehaviorTree;
 namespace VORN {
 
 class PetModel;
+class CustomLOD;
+class CustomLODRendererList;
 class PlayerPawn;
 class cPetPawnData;
 class SharePawnControl;
@@ -28,7 +30,12 @@ class PetPawn : public BasePawn {
  public:
   ePawnType PawnType() const override { return ePawnType::PET; }
   int64_t GetTableIndex() const override { return _tableIndex; }
-  void UpdateStateLOD(int32_t /*lodLevel*/, bool /*ignoreDirty*/) override {}
+  // The level of detail: at least the LOD type (level 0 for -1); a new
+  // level rents its mesh set from the zone, above level 2 the model hides.
+  void UpdateStateLOD(int32_t lodLevel, bool ignoreDirty) override;
+  engine::Bounds Bounds() override;
+  float ObectSize() override;
+  int32_t CurLODIndex() const { return _curLODIndex; }
 
   void ApplyPawnData(const std::shared_ptr<cPetPawnData>& petPawnData);
   const std::shared_ptr<cPetPawnData>& PetPawnData() const { return _petPawnData; }
@@ -81,6 +88,13 @@ class PetPawn : public BasePawn {
 
  private:
   void InitAnimatorParameter();
+  void UpdateLOD();
+  void SetMeshData(int32_t index, CustomLODRendererList* meshSet);
+
+ protected:
+  void OnEnable() override;
+
+ private:
 
   std::shared_ptr<cPetPawnData> _petPawnData;
   int64_t _tableIndex = 0;
@@ -94,6 +108,11 @@ class PetPawn : public BasePawn {
   float _idleMotionRotationTime = 0.0f;
   bool _isReservationIdleMotion = false;
   std::vector<rx::Disposable> _subscribers;
+  engine::Ref<CustomLOD> _customLOD;
+  int32_t _curLODIndex = 0;
+  bool _sLoadedMeshAsset = true;
+  // The mesh rent's token: an arrival overtaken by a newer request is dropped.
+  uint32_t _meshRequest = 0;
 };
 
 }  // namespace VORN

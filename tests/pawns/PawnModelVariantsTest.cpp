@@ -15,6 +15,7 @@
 #include "pawns/model/HeroPawnModels.h"
 #include "pawns/model/PetModel.h"
 #include "shell/CustomLOD.h"
+#include "state/cPetData.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
 namespace {
@@ -215,6 +216,77 @@ TEST_F(pawn_model_variants, TheBootRegistersTheModelClassesForTheSceneDocuments)
     EXPECT_NE(made, nullptr) << name;
     EXPECT_NE(dynamic_cast<VORN::BaseModel*>(made), nullptr) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(pawn_model_variants, APetTakesItsLevelOfDetailLayerAndScaleOnItsModel) {
+  VORN::PetPawn* pet = nullptr;
+  factory->RentPet(902, [&pet](VORN::PetPawn* p) { pet = p; }, 0);
+  Tick(8);
+  ASSERT_NE(pet, nullptr);
+  pet->ApplyPawnData(std::make_shared<VORN::cPetPawnData>(902, 1));
+  pet->Init({});
+  VORN::PetModel* model = pet->Model();
+  ASSERT_NE(model, nullptr);
+  const int character = engine::LayerMask::NameToLayer("Character");
+  EXPECT_EQ(pet->gameObject()->layer(), character);
+  EXPECT_EQ(model->Layer(), character);
+  ASSERT_FALSE(model->Renderers().empty());
+  EXPECT_EQ(model->Renderers()[0]->gameObject()->layer(), character);
+  EXPECT_NEAR(model->transform()->localScale().x, 1.2f, 1e-6f) << "the resource row's scale";
+  Tick(4);
+
+  zone.meshRents.clear();
+  struct Step {
+    int32_t lodType, level;
+    bool ignoreDirty;
+    const char* rents;  // the mesh set asked for, empty for none
+    int32_t index;      // the level in use afterwards
+  };
+  const Step steps[] = {
+      {1, 0, false, "PET_Fox_LOD1", 1},  // the LOD type is the floor
+      {1, 1, false, "", 1},              // the same level: nothing
+      {1, 1, true, "PET_Fox_LOD1", 1},   // unless dirty
+      {1, 2, false, "PET_Fox_LOD2", 2},
+      {-1, 2, false, "PET_Fox_LOD0", 0},  // -1 pins level 0
+      {0, 3, false, "", 3},               // beyond the last level: hidden
+  };
+  for (const Step& s : steps) {
+    const size_t before = zone.meshRents.size();
+    pet->SetLODType(s.lodType);
+    pet->UpdateStateLOD(s.level, s.ignoreDirty);
+    const std::string asked = zone.meshRents.size() > before ? zone.meshRents.back().key : std::string();
+    EXPECT_EQ(asked, s.rents) << s.lodType << " " << s.level;
+    EXPECT_EQ(pet->CurLODIndex(), s.index) << s.lodType << " " << s.level;
+    if (!asked.empty()) {
+      // Nothing more is asked while a set loads.
+      pet->UpdateStateLOD(s.level == 0 ? 1 : 0, true);
+      EXPECT_EQ(zone.meshRents.size(), before + 1);
+      zone.DeliverMesh(zone.meshRents.size() - 1);
+      EXPECT_TRUE(model->IsShowRenderer());
+    }
+  }
+  EXPECT_FALSE(model->IsShowRenderer()) << "level 3 hides the model";
+
+  // A set that does not come hides the model; a set overtaken by a newer
+  // request is dropped.
+  pet->SetLODType(0);
+  pet->UpdateStateLOD(1, false);
+  const size_t stale = zone.meshRents.size() - 1;
+  pet->gameObject()->SetActive(false);
+  pet->gameObject()->SetActive(true);  // asks again for its level
+  ASSERT_EQ(zone.meshRents.size(), stale + 2);
+  zone.DeliverMesh(stale);
+  EXPECT_FALSE(model->IsShowRenderer()) << "the stale set is dropped";
+  zone.meshRents[stale + 1].callback(zone.meshRents[stale + 1].ticket, nullptr);
+  EXPECT_FALSE(model->IsShowRenderer());
+  pet->UpdateStateLOD(0, false);
+  zone.DeliverMesh(zone.meshRents.size() - 1);
+  EXPECT_TRUE(model->IsShowRenderer());
+  EXPECT_EQ(pet->ObectSize(), 1.5f);
 }
 
 }  // namespace
