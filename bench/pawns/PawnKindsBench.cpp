@@ -92,8 +92,12 @@ void BM_TreeTick100OtherPlayersAnd20Pets(benchmark::State& state) {
   for (auto* t : trees)
     if (t) t->DisableBehavior();
   const int64_t base = std::min<int64_t>(n, 3000);
+  const uint64_t stoppedBefore = vorn::test::AllocationCount();
   const double withoutTrees =
       base > 0 ? RunFrames(static_cast<int>(base)) * static_cast<double>(n) / static_cast<double>(base) : 0.0;
+  if (base > 0)
+    state.counters["allocs_per_frame_stopped"] =
+        static_cast<double>(vorn::test::AllocationCount() - stoppedBefore) / static_cast<double>(base);
   if (n > 0) {
     state.counters["us_per_tree"] = (withTrees - withoutTrees) / static_cast<double>(n) / static_cast<double>(running);
     state.counters["us_per_frame"] = withTrees / static_cast<double>(n);
@@ -136,12 +140,16 @@ void BM_ThreeHundredGadgetsViewChecks(benchmark::State& state) {
   }
   for (auto* g : gadgets) g->gameObject()->SetActive(false);
   const int64_t base = std::min<int64_t>(n, 3000);
+  const uint64_t awayBefore = vorn::test::AllocationCount();
   const double withoutGadgets =
       base > 0 ? RunFrames(static_cast<int>(base)) * static_cast<double>(n) / static_cast<double>(base) : 0.0;
+  if (base > 0)
+    state.counters["allocs_per_frame_away"] =
+        static_cast<double>(vorn::test::AllocationCount() - awayBefore) / static_cast<double>(base);
   const double checks = static_cast<double>(gadgets.size()) * static_cast<double>(n) / 6.0;
   if (n > 0 && checks > 0) {
     state.counters["us_per_check"] = (withGadgets - withoutGadgets) / checks;
-    state.counters["allocs_per_check"] = static_cast<double>(allocs) / checks;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(n);
   }
   state.counters["gadgets"] = static_cast<double>(gadgets.size());
   field.reset();

@@ -267,16 +267,27 @@ void PetPawn::PlayAnimation(ePetAnimation type) {
   }
 }
 
-std::string PetPawn::GetCurrAnimationName() const {
-  BaseModel* model = _model.Get();
+namespace {
+
+// The clip playing on the model's first layer, none without one.
+const engine::AnimationClip* PetCurrentClip(const BaseModel* model) {
   engine::Animator* animator = model ? model->animator() : nullptr;
-  if (!animator || !animator->runtimeAnimatorController()) return {};
-  for (const auto& info : animator->GetCurrentAnimatorClipInfo(0))
-    if (info.clip) return info.clip->name;
-  return {};
+  if (!animator || !animator->runtimeAnimatorController()) return nullptr;
+  return animator->GetCurrentAnimatorClip(0);
 }
 
-bool PetPawn::IsPlayingIdleAnimation() const { return GetCurrAnimationName().find("Idle") != std::string::npos; }
+}  // namespace
+
+std::string PetPawn::GetCurrAnimationName() const {
+  const engine::AnimationClip* clip = PetCurrentClip(_model.Get());
+  return clip ? clip->name : std::string();
+}
+
+// Asked by the pet tree every frame: no name is copied.
+bool PetPawn::IsPlayingIdleAnimation() const {
+  const engine::AnimationClip* clip = PetCurrentClip(_model.Get());
+  return clip && clip->name.find("Idle") != std::string::npos;
+}
 
 void PetPawn::SetupRandomIdleRotationTime() {
   if (_idleMotionRotationTime > 0.0f) return;
