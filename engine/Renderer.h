@@ -55,6 +55,10 @@ class Renderer : public Behaviour {
   // Where light probes are sampled (none: the renderer's own object).
   Transform* probeAnchor() const { return probeAnchor_.Get(); }
   void SetProbeAnchor(Transform* anchor);
+  // How the renderer takes light from the light probes.
+  enum class LightProbeUsage { Off = 0, BlendProbes = 1, UseProxyVolume = 2, CustomProvided = 4 };
+  LightProbeUsage lightProbeUsage() const { return lightProbeUsage_; }
+  void SetLightProbeUsage(LightProbeUsage usage) { lightProbeUsage_ = usage; }
 
  protected:
   Renderer() = default;
@@ -68,6 +72,7 @@ class Renderer : public Behaviour {
   int sortingOrder_ = 0;
   std::string sortingLayerName_ = "Default";
   Ref<Transform> probeAnchor_;
+  LightProbeUsage lightProbeUsage_ = LightProbeUsage::BlendProbes;
 };
 
 class MeshRenderer final : public Renderer {

@@ -139,6 +139,7 @@ class cBasePawnData {
   int64_t ClothesCostumeIndex() const { return _clothesCostumeIndex; }
   void SetClothesCostumeIndex(int64_t v) { _clothesCostumeIndex = v; }
   int64_t BackCostumeIndex() const { return _backCostumeIndex; }
+  void SetBackCostumeIndex(int64_t v) { _backCostumeIndex = v; }
   int32_t WeaponRefineCount() const { return _weaponRefineCount; }
   // The next read of each speed recomputes it.
   void MarkSpeedsStale() { _isRefreshMoveSpeed = _isRefreshAttackSpeed = _isRefreshSkillSpeed = true; }

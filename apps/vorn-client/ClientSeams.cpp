@@ -27,6 +27,7 @@
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/indicators/IndicatorAssets.h"
+#include "pawns/model/HeroPawnModels.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
@@ -333,6 +334,8 @@ void InstallClientSeams() {
   VORN::RegisterPawnBehaviourTasks();
   // The presentation script classes the model templates name.
   VORN::RegisterExpansionClasses();
+  // The pet and hero model classes the model templates name.
+  VORN::RegisterPawnModelClasses();
   // The six pawn trees, listed in the catalogue for the pawn factory's load.
   VORN::RegisterPawnBehaviourTrees();
   // The input manager asks the window manager for its windows and the zone

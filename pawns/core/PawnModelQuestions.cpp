@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/factory/PawnFactory.h"
+#include "pawns/kinds/NonPlayerPawn.h"
 
 namespace VORN {
 
@@ -19,6 +20,11 @@ int64_t PawnModelQuestions::TableIndex(const ModelPawnRef& pawn) {
 engine::Vector3 PawnModelQuestions::WorldPosition(const ModelPawnRef& pawn) {
   CharacterPawn* p = pawn.Get();
   return p ? p->transform()->position() : engine::Vector3::zero();
+}
+
+std::shared_ptr<cQuestData> PawnModelQuestions::GetHaveQuestData(const ModelPawnRef& pawn) {
+  auto* npc = dynamic_cast<NonPlayerPawn*>(pawn.Get());
+  return npc ? npc->GetHaveQuestData() : nullptr;
 }
 
 int32_t PawnModelQuestions::InteractionTargetPawnId(const ModelPawnRef& pawn) {

@@ -11,6 +11,8 @@ class PawnModelQuestions final : public IModelPawns {
   int32_t PawnId(const ModelPawnRef& pawn) override;
   int64_t TableIndex(const ModelPawnRef& pawn) override;
   engine::Vector3 WorldPosition(const ModelPawnRef& pawn) override;
+  // The quest mark's quest of an NPC pawn; none for other pawns.
+  std::shared_ptr<cQuestData> GetHaveQuestData(const ModelPawnRef& pawn) override;
   int32_t InteractionTargetPawnId(const ModelPawnRef& pawn) override;
   // In the battle state, or in one of the attack states of its animator.
   bool IsFighting(const ModelPawnRef& pawn) override;

@@ -25,3 +25,9 @@ IPawnFloating& PawnServices::Floating() {
 }
 
 }  // namespace VORN
+
+namespace VORN {
+
+engine::Routine IPawnWorld::PlaySelectSound(int64_t /*characterIndex*/) { return {}; }
+
+}  // namespace VORN

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "engine/math/Vector3.h"
 #include "pawns/core/PawnTypes.h"
 #include "rx/ReactiveProperty.h"
@@ -211,6 +212,11 @@ class IPawnWorld {
   virtual void StopAutoMove() {}
   // The barrack hall's own effect factory, none outside the barrack.
   virtual FxFactory* barrackFxFactory() { return nullptr; }
+  // The barrack hall's answers to a hero whose select motion begins: the
+  // turn by the offset of its table index, and the select sound routine of
+  // its character index, which the hero runs on itself (none outside).
+  virtual void CharacterRotationOffset(int64_t /*tableIndex*/) {}
+  virtual engine::Routine PlaySelectSound(int64_t characterIndex);
   // An auto-move drives the leader; resuming a stored auto-move destination
   // answers whether one was stored.
   virtual bool IsAutoMoveTrigger() { return false; }

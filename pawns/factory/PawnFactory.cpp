@@ -14,6 +14,7 @@
 #include "pawns/model/BaseModel.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
+#include "pawns/model/PetModel.h"
 #include "runtime/Format.h"
 #include "shell/AssetManager.h"
 #include "shell/EventManager.h"

@@ -26,9 +26,4 @@ void MonsterPawn::Init(engine::AnyArgs args_) {
   SetupBehaviorTree("VORN_BehaviorTree_Monster");
 }
 
-void NonPlayerPawn::Init(engine::AnyArgs args_) {
-  CharacterPawn::Init(std::move(args_));
-  SetupBehaviorTree("VORN_BehaviorTree_Npc");
-}
-
 }  // namespace VORN

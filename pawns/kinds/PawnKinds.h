@@ -6,6 +6,7 @@
 
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/ExpansionPawnPorts.h"
+#include "pawns/kinds/NonPlayerPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
 
 namespace VORN {
@@ -134,15 +135,6 @@ class MatePawn final : public MonsterPawn {
   bool _isInteraction = false;
   rx::Disposable _removeTimer;
   rx::Disposable _fightModeSubscriber;
-};
-
-class NonPlayerPawn final : public CharacterPawn {
-  VORN_ENGINE_TYPE(NonPlayerPawn, CharacterPawn)
-
- public:
-  ePawnType PawnType() const override { return ePawnType::NPC; }
-  void Init(engine::AnyArgs args_) override;
-  void ResetObservableStateMachine() override {}
 };
 
 }  // namespace VORN

@@ -1,5 +1,6 @@
 #include "pawns/kinds/PetPawn.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Animator.h"
@@ -13,7 +14,12 @@
 #include "pawns/core/PawnShares.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
-#include "pawns/model/BaseModel.h"
+#include "pawns/model/PetModel.h"
+#include "shell/Consts.h"
+#include "shell/CustomLOD.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cPetResourceTable.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -36,7 +42,7 @@ void PetPawn::SetLOD(const std::string& assetName, std::function<void(PetPawn*)>
   gameObject()->SetName(assetName);
   const std::string key = assetName + "_L1_Skin";
   engine::Ref<PetPawn> self(this);
-  auto arrived = [self, key, callback = std::move(callback)](BaseModel* model) {
+  auto arrived = [self, key, callback = std::move(callback)](PetModel* model) {
     PetPawn* pet = self.Get();
     if (!pet) {
       MyDebug::LogError("!!! PetPawn is Destroyed : this == null");
@@ -45,6 +51,8 @@ void PetPawn::SetLOD(const std::string& assetName, std::function<void(PetPawn*)>
     if (model) {
       pet->_model = model;
       model->gameObject()->SetName(key);
+      pet->_customLOD = model->gameObject()->GetComponent<CustomLOD>();
+      pet->_curLODIndex = -1;
     }
     if (callback) callback(pet);
   };
@@ -52,11 +60,12 @@ void PetPawn::SetLOD(const std::string& assetName, std::function<void(PetPawn*)>
     arrived(nullptr);
     return;
   }
-  StartRoutine(Arvelin::BaseAssetManager::CreateAssetAsync<BaseModel>(key, std::move(arrived), Find("MODEL"), false,
+  StartRoutine(Arvelin::BaseAssetManager::CreateAssetAsync<PetModel>(key, std::move(arrived), Find("MODEL"), false,
                                                                        true));
 }
 
 engine::Transform* PetPawn::TmGradeFx() {
+  if (PetModel* model = _model.Get(); model && model->TmGradeFx()) return model->TmGradeFx();
   engine::Transform* point = Find("ETC/PAWN_GradeFx");
   return point ? point : CachedTransform();
 }
@@ -89,7 +98,15 @@ void PetPawn::Init(engine::AnyArgs args_) {
             if (PetPawn* p = self.Get()) p->FindFollowTarget();
           }),
       gameObject()));
-  if (BaseModel* model = _model.Get()) model->SetupAnimator();
+  if (!_model)
+    if (engine::Transform* parent = Find("MODEL")) _model = parent->gameObject()->GetComponentInChildren<PetModel>(true);
+  gameObject()->SetLayer(Consts::LAYER_INDEX_CHARACTER);
+  if (PetModel* model = _model.Get()) {
+    model->SetupAnimator();
+    model->SetLayer(Consts::LAYER_INDEX_CHARACTER);
+    if (auto resource = detail::Row(TableManager::petResourceTable(), _tableIndex))
+      model->SetMeshScale(resource->MESH_SCALE_01);
+  }
 
   if (!_behaviorTree) {
     auto* tree = gameObject()->GetComponent<engine::behavior::BehaviorTree>();
@@ -250,16 +267,27 @@ void PetPawn::PlayAnimation(ePetAnimation type) {
   }
 }
 
-std::string PetPawn::GetCurrAnimationName() const {
-  BaseModel* model = _model.Get();
+namespace {
+
+// The clip playing on the model's first layer, none without one.
+const engine::AnimationClip* PetCurrentClip(const BaseModel* model) {
   engine::Animator* animator = model ? model->animator() : nullptr;
-  if (!animator || !animator->runtimeAnimatorController()) return {};
-  for (const auto& info : animator->GetCurrentAnimatorClipInfo(0))
-    if (info.clip) return info.clip->name;
-  return {};
+  if (!animator || !animator->runtimeAnimatorController()) return nullptr;
+  return animator->GetCurrentAnimatorClip(0);
 }
 
-bool PetPawn::IsPlayingIdleAnimation() const { return GetCurrAnimationName().find("Idle") != std::string::npos; }
+}  // namespace
+
+std::string PetPawn::GetCurrAnimationName() const {
+  const engine::AnimationClip* clip = PetCurrentClip(_model.Get());
+  return clip ? clip->name : std::string();
+}
+
+// Asked by the pet tree every frame: no name is copied.
+bool PetPawn::IsPlayingIdleAnimation() const {
+  const engine::AnimationClip* clip = PetCurrentClip(_model.Get());
+  return clip && clip->name.find("Idle") != std::string::npos;
+}
 
 void PetPawn::SetupRandomIdleRotationTime() {
   if (_idleMotionRotationTime > 0.0f) return;
@@ -270,6 +298,70 @@ bool PetPawn::IsRunningIdleRotationTime() {
   _idleMotionRotationTime -= engine::Time::deltaTime();
   if (_idleMotionRotationTime <= 0.0f) _isReservationIdleMotion = true;
   return _idleMotionRotationTime > 0.0f;
+}
+
+// ---- Level of detail.
+
+void PetPawn::OnEnable() {
+  BasePawn::OnEnable();
+  _sLoadedMeshAsset = true;
+  UpdateStateLOD(_curLODIndex, true);
+}
+
+void PetPawn::UpdateStateLOD(int32_t lodLevel, bool ignoreDirty) {
+  if (!_customLOD || !_sLoadedMeshAsset) return;
+  const int32_t index = _lODType == -1 ? 0 : std::max(lodLevel, _lODType);
+  if (index != _curLODIndex) {
+    _curLODIndex = index;
+  } else if (!ignoreDirty) {
+    return;
+  }
+  UpdateLOD();
+}
+
+void PetPawn::UpdateLOD() {
+  CustomLOD* lod = _customLOD.Get();
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  if (!lod) return;
+  const int32_t index = _curLODIndex;
+  if (index > 2) {
+    SetMeshData(index, nullptr);
+    return;
+  }
+  if (!zone || index < 0 || index >= static_cast<int32_t>(lod->MeshPath.size())) return;
+  _sLoadedMeshAsset = false;
+  const uint32_t request = ++_meshRequest;
+  const uint64_t ticket = (static_cast<uint64_t>(request) << 32) | static_cast<uint32_t>(index);
+  engine::Ref<PetPawn> self(this);
+  zone->RentMesh(lod->MeshPath[static_cast<size_t>(index)], ticket,
+                 [self](uint64_t arrived, CustomLODRendererList* meshSet) {
+                   PetPawn* pet = self.Get();
+                   if (!pet || static_cast<uint32_t>(arrived >> 32) != pet->_meshRequest) return;
+                   pet->_sLoadedMeshAsset = true;
+                   pet->SetMeshData(static_cast<int32_t>(static_cast<uint32_t>(arrived)), meshSet);
+                 });
+}
+
+void PetPawn::SetMeshData(int32_t index, CustomLODRendererList* meshSet) {
+  PetModel* model = _model.Get();
+  if (meshSet) {
+    if (CustomLOD* lod = _customLOD.Get()) lod->SetMesh(index, meshSet->_meshes);
+    if (model) model->ShowRenderer();
+  } else if (model) {
+    model->HideRenderer();
+  }
+}
+
+engine::Bounds PetPawn::Bounds() {
+  CustomLOD* lod = _customLOD.Get();
+  if (!lod) return engine::Bounds();
+  PetModel* model = _model.Get();
+  return lod->GetBounds(model ? model->transform()->position() : transform()->position());
+}
+
+float PetPawn::ObectSize() {
+  CustomLOD* lod = _customLOD.Get();
+  return lod ? lod->_objectSize : 1.0f;
 }
 
 }  // namespace VORN

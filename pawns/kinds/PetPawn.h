@@ -16,7 +16,9 @@ class BehaviorTree;
 
 namespace VORN {
 
-class BaseModel;
+class PetModel;
+class CustomLOD;
+class CustomLODRendererList;
 class PlayerPawn;
 class cPetPawnData;
 class SharePawnControl;
@@ -28,7 +30,12 @@ class PetPawn : public BasePawn {
  public:
   ePawnType PawnType() const override { return ePawnType::PET; }
   int64_t GetTableIndex() const override { return _tableIndex; }
-  void UpdateStateLOD(int32_t /*lodLevel*/, bool /*ignoreDirty*/) override {}
+  // The level of detail: at least the LOD type (level 0 for -1); a new
+  // level rents its mesh set from the zone, above level 2 the model hides.
+  void UpdateStateLOD(int32_t lodLevel, bool ignoreDirty) override;
+  engine::Bounds Bounds() override;
+  float ObectSize() override;
+  int32_t CurLODIndex() const { return _curLODIndex; }
 
   void ApplyPawnData(const std::shared_ptr<cPetPawnData>& petPawnData);
   const std::shared_ptr<cPetPawnData>& PetPawnData() const { return _petPawnData; }
@@ -39,8 +46,9 @@ class PetPawn : public BasePawn {
   // Makes the model from the asset; the callback gets the pet (none when it
   // was destroyed meanwhile).
   void SetLOD(const std::string& assetName, std::function<void(PetPawn*)> callback, int32_t lODType);
-  BaseModel* Model() const { return _model.Get(); }
-  // Where the grade effect hangs: "ETC/PAWN_GradeFx", else the pet itself.
+  PetModel* Model() const { return _model.Get(); }
+  // Where the grade effect hangs: the model's point; a model without one
+  // (or none yet) falls back to "ETC/PAWN_GradeFx", else the pet itself.
   engine::Transform* TmGradeFx();
   void ResetPawn();
 
@@ -80,11 +88,18 @@ class PetPawn : public BasePawn {
 
  private:
   void InitAnimatorParameter();
+  void UpdateLOD();
+  void SetMeshData(int32_t index, CustomLODRendererList* meshSet);
+
+ protected:
+  void OnEnable() override;
+
+ private:
 
   std::shared_ptr<cPetPawnData> _petPawnData;
   int64_t _tableIndex = 0;
   int32_t _lODType = 0;
-  engine::Ref<BaseModel> _model;
+  engine::Ref<PetModel> _model;
   engine::Ref<engine::behavior::BehaviorTree> _behaviorTree;
   std::shared_ptr<SharePawnControl> _sharePawn;
   engine::Ref<PlayerPawn> _followTargetPawn;
@@ -93,6 +108,11 @@ class PetPawn : public BasePawn {
   float _idleMotionRotationTime = 0.0f;
   bool _isReservationIdleMotion = false;
   std::vector<rx::Disposable> _subscribers;
+  engine::Ref<CustomLOD> _customLOD;
+  int32_t _curLODIndex = 0;
+  bool _sLoadedMeshAsset = true;
+  // The mesh rent's token: an arrival overtaken by a newer request is dropped.
+  uint32_t _meshRequest = 0;
 };
 
 }  // namespace VORN

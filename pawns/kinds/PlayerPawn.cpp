@@ -56,12 +56,15 @@ class PlayerStateView final : public IStatePlayerPawn {
  public:
   explicit PlayerStateView(PlayerPawn* pawn) : pawn_(pawn) {}
   int64_t TableIndex() const override { return pawn_->TableIndex(); }
-  // The refine glow is made again with the next stance weapon set-up.
-  void CreateWeaponRefineEffect() override {}
+  void CreateWeaponRefineEffect() override { pawn_->CreateWeaponRefineEffect(); }
   void ReturnWpnRefineEffect() override {
     if (PawnModel* m = pawn_->Model()) m->ReturnWpnRefineEffect();
   }
-  void ClearBackCostume(bool) override { pawn_->ClearBackCostume(); }
+  void ClearBackCostume(bool isUnEquip) override { pawn_->ClearBackCostume(isUnEquip); }
+  void SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeIndex) override {
+    pawn_->SetupStanceWeapon(stanceIndex, weaponCostumeIndex, nullptr);
+  }
+  void SetupBackCostume(int64_t itemIndex) override { pawn_->SetupBackCostume(itemIndex); }
   engine::Vector3 Position() const override { return pawn_->transform()->position(); }
   int32_t PawnId() const override { return pawn_->PawnId(); }
   bool IsMoving() const override { return pawn_->IsMoving(); }
@@ -87,10 +90,6 @@ PlayerPawn::~PlayerPawn() = default;
 bool PlayerPawn::IsLeader() const {
   DataManager* dm = DataManager::inst();
   return dm && IsUserPawn() && dm->IsLeaderPawn(PawnId());
-}
-
-void PlayerPawn::ClearBackCostume() {
-  if (PawnModel* model = Model()) model->ClearBackCostume();
 }
 
 PawnFormation* PlayerPawn::Formation() const { return _pawnFormation.Get(); }

@@ -59,7 +59,6 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   // The party leader's hero.
   bool IsLeader() const;
   bool IsSendSkillPacket() const { return _isUserPawn; }
-  void ClearBackCostume();
 
   // Set-up of an own hero.
   void SetInfo(int32_t slotIdx, PawnFormation* pawnFormation);
@@ -166,6 +165,36 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void PlayAttackSound(int32_t attackStateNumber, float attackSpeed) override;
   void PlaySkillSound(float skillSpeed) override;
   void PlayDieSound() override;
+
+  // Barrack and display (PlayerPawnBarrack.cpp).
+  // The walk to the seat, and the waits on it, give up after this long:
+  // the hero is then put on the seat.
+  static constexpr float kDefaultBarrackWalkTimeoutSeconds = 10.0f;
+  static float BarrackWalkTimeoutSeconds();
+  static void SetBarrackWalkTimeoutSeconds(float seconds);
+  static constexpr float kBarrackWalkSpeed = 1.5f;
+  void SetupBarrackWeaponData(int64_t characterIndex);
+  void ObservableStateMachineBarrackMotion();
+  // "FX_Barrack_PC_{code}_01_{motion}_Index_{index}".
+  std::string GetBarrackFxName(int32_t index, std::string_view motion) const;
+  engine::Routine GotoBarrackPosition(engine::Vector3 targetPos, engine::Transform* parent);
+  engine::Routine WaitUntil_FinishSelectMotion();
+  engine::Routine WaitUntil_ArriveBarrackPos();
+  bool CheckSelectMotion() const { return _checkSelectMotion; }
+  bool FinishSelectMotion() const { return _finishSelectMotion; }
+  bool ArriveBarrackPos() const { return _arriveBarrackPos; }
+  void SetLobbyAnimatorController();
+  void DisplaySetAnimatorController(int64_t stanceIndex, std::function<void()> act);
+  void ForcePlaySkillAnimation(int64_t stanceIndex, int64_t skillIndex);
+
+  // Costume: nothing without a model.
+  void SetupStanceWeapon(int64_t stanceIdx, int64_t costumeIndex, std::function<void()> action);
+  void SetupBackCostume(int64_t itemIndex);
+  void ShowBackCostume(int64_t itemIndex, uint64_t charUid);
+  void ClearBackCostume(bool isUnEquip = false);
+  void CreateWeaponRefineEffect();
+  void SetModelScale() override;
+  void ApplyTableIndex(int64_t tableIndex) override;
 
   // An announced move of this other hero (the factory routes it here).
   void OnOtherCharacterMove(const cOtherCharacterMoveEvent& e) override;
@@ -364,6 +393,13 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   // re-arming it cancels only itself.
   std::string _moveTrailKey;
   std::unique_ptr<IStatePlayerPawn> _stateView;
+  // The barrack select motion and the walk to the seat.
+  bool _checkSelectMotion = false;
+  bool _finishSelectMotion = false;
+  bool _arriveBarrackPos = false;
+  void PlaceOnBarrackSeat(engine::Transform* parent);
+  void ReturnBarrackFx();
+  engine::Routine ForcePlaySkillAnimationRoutine(int64_t stanceIndex, int64_t skillIndex);
 };
 
 }  // namespace VORN

@@ -49,10 +49,7 @@ void PlayerPawn::SetStanceData(const StanceRecord& row) {
 }
 
 void PlayerPawn::SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeIndex) {
-  PawnModel* model = Model();
-  if (!model) return;
-  model->SetupStanceWeapon(stanceIndex, weaponCostumeIndex, _pawnData ? _pawnData->WeaponRefineCount() : 0, "Common",
-                           nullptr);
+  SetupStanceWeapon(stanceIndex, weaponCostumeIndex, nullptr);
 }
 
 void PlayerPawn::SetStanceAnimatorController(bool isDisplay, bool isForceNoweapon) {

@@ -115,9 +115,14 @@ void PawnModel::OnAnimationEvent(std::string_view functionName) {
 }
 
 void PawnModel::OnAnimatorEvent(const engine::AnimationEvent& e) {
+  const std::string& f = e.functionName;
+  // The model's own receiver: a display model without a pawn takes it too.
+  if (f == "CustomFunction") {
+    CustomFunction(e.stringParameter);
+    return;
+  }
   CharacterPawn* pawn = _pawn.Get();
   if (!pawn) return;
-  const std::string& f = e.functionName;
   if (f == "TargetHit") {
     pawn->TargetHit(e.intParameter);
   } else if (f == "ThrowProjectile") {
@@ -138,8 +143,6 @@ void PawnModel::OnAnimatorEvent(const engine::AnimationEvent& e) {
     pawn->PlayFx(e.stringParameter, nullptr, CharacterPawn::kFxTypeNone, engine::Vector3::zero());
   } else if (f == "ProjectileSelfCast") {
     pawn->ProjectileSelfCast();
-  } else if (f == "CustomFunction") {
-    CustomFunction(e.stringParameter);
   }
 }
 

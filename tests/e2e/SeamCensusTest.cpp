@@ -62,7 +62,9 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   bool inputManagerMade = false;
   bool fieldScreen = false;
   bool expansionClasses = false;
-  script.then = [&census, &floatingLayer, &inputManagerMade, &fieldScreen, &expansionClasses, attribution](double) {
+  bool modelClasses = false;
+  script.then = [&census, &floatingLayer, &inputManagerMade, &fieldScreen, &expansionClasses, &modelClasses,
+                 attribution](double) {
     census = vorn::client::SeamCensus();
     // The floating layer answers the pawns' plate question: the boot made it.
     floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
@@ -71,6 +73,8 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
     fieldScreen = engine::TypeRegistry::Find("UIPanel_RunMain") == &VORN::UIPanel_RunMain::StaticType();
     // Model templates name their presentation scripts: the boot registered the classes.
     expansionClasses = engine::ComponentRegistry::Find("MonsterPawnExpansion_Template") != nullptr;
+    // And the pet and hero model classes.
+    modelClasses = engine::ComponentRegistry::Find("PetModel") && engine::ComponentRegistry::Find("SubWeaponPawnModel");
     engine::PlatformServices::SetAttribution(attribution);
     auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
     levelUp->Level = 31;
@@ -102,6 +106,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   EXPECT_TRUE(floatingLayer) << "the start mode made no floating layer";
   EXPECT_TRUE(fieldScreen) << "the boot registered no field screen";
   EXPECT_TRUE(expansionClasses) << "the boot registered no presentation script classes";
+  EXPECT_TRUE(modelClasses) << "the boot registered no pet or hero model classes";
 }
 
 }  // namespace

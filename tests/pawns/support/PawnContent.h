@@ -56,7 +56,9 @@
 #include "pawns/fx/FxEntry_Obtain.h"
 #include <span>
 #include "pawns/model/EquipUnits.h"
+#include "pawns/model/PawnMarks.h"
 #include "pawns/model/PawnModel.h"
+#include "pawns/model/PetModel.h"
 #include "runtime/DateTime.h"
 #include "shell/AssetManager.h"
 #include "shell/BaseFactory.h"
@@ -528,6 +530,14 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
       auto* lod = root.AddComponent<VORN::CustomLOD>();
       lod->MeshPath = {name + "_LOD0", name + "_LOD1", name + "_LOD2"};
       lod->_objectSize = 1.5f;
+      if (name.rfind("PET_", 0) == 0) {
+        auto* pet = root.AddComponent<VORN::PetModel>();
+        pet->SetTmHead(head->transform());
+        pet->SetTmHitTarget(hips->transform());
+        pet->SetRenderers({skin});
+        lod->Renderers = {engine::Ref<engine::Renderer>(skin)};
+        return;
+      }
       auto* model = root.AddComponent<VORN::PawnModel>();
       model->SetTmHead(head->transform());
       model->SetTmHitTarget(hips->transform());
@@ -566,6 +576,11 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     auto* area = root.AddComponent<engine::SphereCollider>();
     area->SetRadius(2.0f);
     area->SetIsTrigger(true);
+  });
+  // The quest mark an NPC makes over its head.
+  engine::AssetCatalogue::RegisterTemplate("PAWN_QuestMark", [](engine::GameObject& root) {
+    root.AddComponent<engine::SpriteRenderer>();
+    root.AddComponent<VORN::PawnQuestMark>();
   });
   for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero", "FX_Wing"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
