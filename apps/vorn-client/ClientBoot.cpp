@@ -9,6 +9,8 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/Log.h"
+#include "engine/content/SceneContent.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "presentation/input/InputManager.h"
@@ -125,6 +127,24 @@ class AppNetScenes final : public VORN::INetSceneManager {
   }
 };
 
+// A document under "Templates/" is the template named by the rest of its
+// key ("Templates/PC_CommonBase_00" makes "PC_CommonBase_00"), read at each
+// copy: its one root object becomes the copy's root.
+void RegisterContentTemplate(const std::string& fileKey) {
+  constexpr std::string_view kPrefix = "Templates/";
+  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return;
+  const std::string name = fileKey.substr(kPrefix.size());
+  if (name.find('/') != std::string::npos) return;
+  engine::AssetCatalogue::RegisterTemplate(name, [fileKey](engine::GameObject& root) {
+    std::string error;
+    const auto doc = engine::SceneContent::Read(fileKey, error);
+    if (!doc || !doc->BuildInto(root)) {
+      // As a refused scene document: logged, the copy left empty.
+      engine::Log::Error("template " + fileKey + ": " + (doc ? std::string("not one root object") : error));
+    }
+  });
+}
+
 }  // namespace
 
 int RegisterContentFolder(const std::string& folder) {
@@ -137,7 +157,9 @@ int RegisterContentFolder(const std::string& folder) {
     if (ec) continue;
     fs::path key = relative;
     key.replace_extension();
-    if (engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) ++count;
+    if (!engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) continue;
+    ++count;
+    RegisterContentTemplate(key.generic_string());
   }
   return count;
 }
