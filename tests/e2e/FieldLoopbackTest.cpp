@@ -13,11 +13,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/Input.h"
 #include "engine/input/InputScript.h"
 #include "framework/WorldControl.h"
 #include "pawns/core/BasePawn.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -147,6 +149,84 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
   EXPECT_NEAR(times.back() - released, 1.0, 0.1) << ::testing::PrintToString(times);
   EXPECT_NEAR(leader.back().x, leaderEnd.x, 1e-3);
   EXPECT_NEAR(leader.back().z, leaderEnd.z, 1e-3);
+}
+
+// One slime four units from the leader, auto hunting on: the leader walks
+// into reach and sends its casting notice, the peer echoes it, the hero
+// plays the attack and sends its hit on the clip's hit event (0.4 s in),
+// and the peer answers with the victim's damage. Off until the zone world
+// answers the pawns' battle questions (an attacking target in sight, the
+// target chain): without them the leader stands idle beside the slime.
+TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
+  const fs::path dir = CaseFolder("vorn-e2e-field-hunt");
+  int phase = 0;
+  bool pressedAuto = false, autoByHud = false;
+  double autoAt = 0;
+  int32_t slimeHp = -1;
+  std::string hunt;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = StandingField(100);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!zone || !dm) return false;
+    if (phase == 0) {
+      if (!zone->GetLeaderPawn() || !zone->FindPawnBase(301)) return false;
+      // The player presses the auto key: the control group's auto button.
+      engine::Input::PressKey(engine::KeyCode::F);
+      pressedAuto = true;
+      autoAt = now;
+      phase = 1;
+      return false;
+    }
+    if (phase == 1) {
+      if (dm->UserAutoHunting().Value()) {
+        autoByHud = true;
+        phase = 2;
+      } else if (now > autoAt + 0.5) {
+        // The control group is not on the field screen yet: its button's effect.
+        dm->UserAutoHunting().SetValue(true);
+        phase = 2;
+      }
+      return false;
+    }
+    const auto* slime = dm->MonsterPawnDatas().Find(301);
+    if (slime && *slime) slimeHp = (*slime)->Hp();
+    if (VORN::BasePawn* leader = zone->GetLeaderPawn()) {
+      const VORN::BasePawn* monster = zone->FindPawnBase(301);
+      hunt = "leader state " + std::to_string(static_cast<int>(leader->CurState())) + " at " +
+             std::to_string(leader->transform()->position().x) + "," + std::to_string(leader->transform()->position().z) +
+             " slime " + (monster ? std::to_string(engine::Vector3::Distance(monster->transform()->position(),
+                                                                              leader->transform()->position()))
+                                  : std::string("gone")) +
+             " auto " + (dm->UserAutoHunting().Value() ? "on" : "off") + " attacking " +
+             (zone->HasAttackingTarget() ? "yes" : "no");
+    }
+    return slimeHp == 260 || now > autoAt + 20;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-hunt"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  EXPECT_TRUE(pressedAuto);
+  RecordProperty("auto_by_hud", autoByHud ? "yes" : "no");
+  const vorn::test::PeerLogEntry* notice = nullptr;
+  const vorn::test::PeerLogEntry* hit = nullptr;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game") continue;
+    if (!notice && e.request == "NtfyCastingSkill") notice = &e;
+    if (!hit && e.request == "CastSkill") hit = &e;
+  }
+  ASSERT_NE(notice, nullptr) << hunt << "\n" << run.peers << run.log;
+  EXPECT_NE(notice->fields.find("CastActorId: 1,"), std::string::npos) << notice->fields;
+  EXPECT_NE(notice->fields.find("SkillIdx: 7001"), std::string::npos) << notice->fields;
+  EXPECT_NE(notice->fields.find("TargetActorId: 301"), std::string::npos) << notice->fields;
+  ASSERT_NE(hit, nullptr) << run.peers << run.log;
+  EXPECT_NE(hit->fields.find("CastActorId: 1,"), std::string::npos) << hit->fields;
+  EXPECT_NE(hit->fields.find("SkillIdx: 7001"), std::string::npos) << hit->fields;
+  EXPECT_NE(hit->fields.find("TargetActorIdList: [301]"), std::string::npos) << hit->fields;
+  // The hit goes on the clip's hit event: 0.4 s after the echo, within a frame.
+  EXPECT_NEAR(hit->time - notice->time, 0.4, 1.5 / 60) << notice->time << " -> " << hit->time;
+  EXPECT_EQ(slimeHp, 260);
 }
 
 }  // namespace
