@@ -21,6 +21,7 @@
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/fixtures/peers/set/FieldModel.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -227,6 +228,63 @@ TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInO
   // The hit goes on the clip's hit event: 0.4 s after the echo, within a frame.
   EXPECT_NEAR(hit->time - notice->time, 0.4, 1.5 / 60) << notice->time << " -> " << hit->time;
   EXPECT_EQ(slimeHp, 260);
+}
+
+// The field against the game peer's field model: the slimes stand where
+// its seed placed them, the leader's moves are taken, and the slime the
+// leader walks up to strikes it every 3 s, which the client's HP shows.
+TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderInReach) {
+  const fs::path dir = CaseFolder("vorn-e2e-field-model");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field");
+  const vorn::test::FieldModel placed(
+      vorn::test::FieldModel::Parse(scenario.Field("game"), vorn::test::FieldModel::RoadTables()));
+  ASSERT_EQ(placed.monsters().size(), 3u);
+  int phase = 0;
+  double walkedAt = 0;
+  std::vector<float> placeError;
+  std::vector<int32_t> leaderHp;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = StandingField(100);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!zone || !dm) return false;
+    if (phase == 0) {
+      if (!zone->GetLeaderPawn()) return false;
+      for (const auto& m : placed.monsters())
+        if (!zone->FindPawnBase(m.id)) return false;
+      for (const auto& m : placed.monsters()) {
+        const engine::Vector3 at = zone->FindPawnBase(m.id)->transform()->position();
+        placeError.push_back(std::hypot(at.x - m.at.x, at.z - m.at.z));
+      }
+      // A short walk right brings the leader into the near slime's reach.
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    const int32_t hp = dm->UserPawnDatas()[0]->Hp();
+    if (leaderHp.empty() || leaderHp.back() != hp) leaderHp.push_back(hp);
+    return now > walkedAt + 7;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  for (float e : placeError) EXPECT_LT(e, 0.1f) << "a slime away from its seeded place";
+  int moves = 0, strikes = 0;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game") continue;
+    if (e.request == "Move") {
+      ++moves;
+      EXPECT_EQ(e.outcome.rfind("model;", 0), 0u) << e.outcome;  // taken, not refused
+    }
+    if (e.request == "(due)" && e.outcome.find("NtfyCastingSkill") != std::string::npos) ++strikes;
+  }
+  EXPECT_GE(moves, 2);
+  EXPECT_GE(strikes, 2) << run.peers;
+  // The client shows each strike of 15 (the slime's ATK) on the leader.
+  ASSERT_GE(leaderHp.size(), 2u) << ::testing::PrintToString(leaderHp) << run.peers;
+  EXPECT_EQ(leaderHp.front(), 800);
+  for (size_t i = 1; i < leaderHp.size(); ++i) EXPECT_EQ(leaderHp[i - 1] - leaderHp[i], 15) << ::testing::PrintToString(leaderHp);
 }
 
 }  // namespace
