@@ -20,6 +20,7 @@
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
+#include "apps/vorn-client/Player.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
 #include "world/manager/WorldManager.h"
@@ -285,6 +286,36 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
   ASSERT_GE(leaderHp.size(), 2u) << ::testing::PrintToString(leaderHp) << run.peers;
   EXPECT_EQ(leaderHp.front(), 800);
   for (size_t i = 1; i < leaderHp.size(); ++i) EXPECT_EQ(leaderHp[i - 1] - leaderHp[i], 15) << ::testing::PrintToString(leaderHp);
+}
+
+// The stages this build reaches, and the one it stops at: the F key finds
+// the control group, whose auto button does not turn auto hunting on yet.
+const std::vector<std::string> FieldStagesReached = {"world open", "team placed", "field panel", "music",
+                                                     "camera follows"};
+const std::string FieldStageStopped = "auto-hunt (after camera follows): the F key did not turn auto hunting on";
+
+// What ./vorn run --to-field plays: past the run scene the player reads the
+// field's stages off the screens, in order, each within its limit, and the
+// run ends at the first that does not come, naming it and why.
+TEST(e2e_field, TheFieldRoadsStagesComeInOrderUpToTheFirstThatIsNotBuilt) {
+  const fs::path dir = CaseFolder("vorn-e2e-field-road");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), options, dir, VORN_CLIENT_CONTENT, 200);
+  fs::remove_all(dir);
+  std::vector<std::string> stages;
+  for (const auto& line : run.lines) {
+    static const std::regex stage(R"(^vorn: stage +\d+  (.+?) +[\d.]+ s)");
+    std::smatch m;
+    if (std::regex_search(line, m, stage)) stages.push_back(m[1].str());
+  }
+  const auto at = std::find(stages.begin(), stages.end(), "run scene requested");
+  ASSERT_NE(at, stages.end()) << ::testing::PrintToString(stages) << run.failure;
+  EXPECT_EQ(std::vector<std::string>(at + 1, stages.end()), FieldStagesReached) << ::testing::PrintToString(stages);
+  EXPECT_FALSE(run.finished);
+  EXPECT_EQ(run.failure.rfind("stage " + FieldStageStopped, 0), 0u) << run.failure;
+  RecordProperty("stopped", run.failure);
 }
 
 }  // namespace
