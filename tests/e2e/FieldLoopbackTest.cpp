@@ -286,6 +286,13 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
   ASSERT_GE(leaderHp.size(), 2u) << ::testing::PrintToString(leaderHp) << run.peers;
   EXPECT_EQ(leaderHp.front(), 800);
   for (size_t i = 1; i < leaderHp.size(); ++i) EXPECT_EQ(leaderHp[i - 1] - leaderHp[i], 15) << ::testing::PrintToString(leaderHp);
+  // The connect key and the tokens of the road reach neither the log nor the screen.
+  std::string printed;
+  for (const auto& l : run.lines) printed += l + "\n";
+  for (const char* secret : {"73125", "AUTH-7f3a9c2e41b8d605", "TK-12345678", "WB-9021"}) {
+    EXPECT_EQ(run.log.find(secret), std::string::npos) << "logged: " << secret;
+    EXPECT_EQ(printed.find(secret), std::string::npos) << "printed: " << secret;
+  }
 }
 
 // The stages this build reaches, and the one it stops at: the F key finds

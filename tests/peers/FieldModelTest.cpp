@@ -141,7 +141,8 @@ TEST(field_model, WhatAServerRefusesIsRefusedWithAReason) {
   // Just within reach is a hit.
   EXPECT_TRUE(m.CastSkill(Cast(1, 7001, {near.id}, near.at.x - 2.4f, near.at.z), 1).refusal.empty());
 
-  // Moves: the first sets the place, then at most 12 units a second.
+  // Moves: at most 12 units a second from where the hero entered or last was.
+  EXPECT_FALSE(m.Move(MoveOf(2, 40, 0), 2).refusal.empty()) << "a first move past its reach from the entry";
   EXPECT_TRUE(m.Move(MoveOf(1, 0, 0), 10).refusal.empty());
   EXPECT_TRUE(m.Move(MoveOf(1, 1.2f, 0), 10.1).refusal.empty());
   const FieldAnswer fast = m.Move(MoveOf(1, 5, 0), 10.2);
