@@ -9,6 +9,15 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/Log.h"
+#include "engine/content/SceneContent.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/content/ComponentRegistry.h"
+#include "pawns/model/PawnModel.h"
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "presentation/input/InputManager.h"
@@ -125,10 +134,74 @@ class AppNetScenes final : public VORN::INetSceneManager {
   }
 };
 
+// A document under "Templates/" is the template named by the rest of its
+// key ("Templates/PC_CommonBase_00" makes "PC_CommonBase_00"), read at each
+// copy: its one root object becomes the copy's root.
+void RegisterContentTemplate(const std::string& fileKey) {
+  constexpr std::string_view kPrefix = "Templates/";
+  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return;
+  const std::string name = fileKey.substr(kPrefix.size());
+  if (name.find('/') != std::string::npos) return;
+  engine::AssetCatalogue::RegisterTemplate(name, [fileKey](engine::GameObject& root) {
+    std::string error;
+    const auto doc = engine::SceneContent::Read(fileKey, error);
+    if (!doc || !doc->BuildInto(root)) {
+      // As a refused scene document: logged, the copy left empty.
+      engine::Log::Error("template " + fileKey + ": " + (doc ? std::string("not one root object") : error));
+    }
+  });
+}
+
+// A controller document under "Controllers/" is the animator controller (or
+// override) named by the rest of its key, as its "kind" says.
+void RegisterContentController(const std::string& fileKey, const std::filesystem::path& file) {
+  constexpr std::string_view kPrefix = "Controllers/";
+  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return;
+  const std::string name = fileKey.substr(kPrefix.size());
+  if (name.find('/') != std::string::npos) return;
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_object() && doc.value("kind", "") == "AnimatorOverrideController") {
+    engine::AnimatorOverrideController::RegisterJson(name, std::move(text));
+  } else {
+    // A refused document fails its load, naming the fault.
+    engine::AnimatorController::RegisterJson(name, std::move(text));
+  }
+}
+
+// The component types the content's model templates name: an animator with
+// its controller by key, and the pawn model over it.
+void RegisterModelComponents() {
+  if (!engine::ComponentRegistry::Find("Animator")) {
+    engine::ComponentType animator;
+    animator.name = "Animator";
+    animator.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<engine::Animator>(); };
+    engine::ComponentField controller;
+    controller.name = "controller";
+    controller.type = engine::FieldType::String;
+    controller.set = [](engine::Component& c, const engine::FieldValue& v) {
+      auto* asset = dynamic_cast<engine::RuntimeAnimatorController*>(
+          engine::AssetCatalogue::LoadAsset(std::get<std::string>(v)));
+      if (!asset) engine::Log::Error("Animator: no controller " + std::get<std::string>(v));
+      static_cast<engine::Animator&>(c).SetRuntimeAnimatorController(asset);
+    };
+    animator.fields.push_back(std::move(controller));
+    engine::ComponentRegistry::Register(std::move(animator));
+  }
+  if (!engine::ComponentRegistry::Find("PawnModel")) {
+    engine::ComponentType model;
+    model.name = "PawnModel";
+    model.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<VORN::PawnModel>(); };
+    engine::ComponentRegistry::Register(std::move(model));
+  }
+}
+
 }  // namespace
 
 int RegisterContentFolder(const std::string& folder) {
   namespace fs = std::filesystem;
+  RegisterModelComponents();
   std::error_code ec;
   int count = 0;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -137,7 +210,10 @@ int RegisterContentFolder(const std::string& folder) {
     if (ec) continue;
     fs::path key = relative;
     key.replace_extension();
-    if (engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) ++count;
+    if (!engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) continue;
+    ++count;
+    RegisterContentTemplate(key.generic_string());
+    RegisterContentController(key.generic_string(), it->path());
   }
   return count;
 }

@@ -4,6 +4,18 @@
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "framework/WorldControl.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "presentation/sound/SoundManager.h"
+#include "shell/CameraManager.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/framework/UIPanel_LoadingMain.h"
+#include "shell/MapScenes.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+#include <iterator>
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
 #include "startup/BarrackRoad.h"
@@ -62,6 +74,9 @@ bool Player::Reached(const std::string& stage) const {
 }
 
 std::string Player::Awaited() const {
+  static const char* const kField[] = {"world open", "team placed", "field panel", "music", "camera follows",
+                                       "auto-hunt", "monster in sight"};
+  if (fieldStage_ >= 0) return kField[std::min(fieldStage_, static_cast<int>(std::size(kField)) - 1)];
   // The stages every road passes, in order; the others may be skipped.
   static const char* const kRoad[] = {"logos", "patch check", "sign-in", "signed in", "title", "world chosen",
                                       "queue passed", "CheckAuth", "web token", "Connect", "BarrackInfo",
@@ -99,7 +114,12 @@ void Player::OnBarrack(VORN::BarrackRoad::eStage stage) {
     case Barrack::LoadingScreen: Reach("loading screen", now_); break;
     case Barrack::RunSceneRequested:
       Reach("run scene requested", now_);
-      finished_ = true;
+      if (options_.playField) {
+        fieldStage_ = 0;
+        fieldSince_ = now_;
+      } else {
+        finished_ = true;
+      }
       break;
   }
 }
@@ -142,8 +162,87 @@ void Player::OnDialog(const std::string& contents, std::function<void()> pressOk
   pendingOk_ = std::move(pressOk);
 }
 
+void Player::StepField(double now) {
+  static const char* const kStages[] = {"world open", "team placed", "field panel", "music", "camera follows",
+                                        "auto-hunt"};
+  constexpr int kCount = static_cast<int>(std::size(kStages));
+  if (fieldStage_ >= kCount) {
+    // The rest of the road (the monster in sight, the walk, the cast, the
+    // hit and what follows) waits on screens this build does not have.
+    Fail("the field's stages past auto-hunt are not built");
+    return;
+  }
+  const double limit = fieldStage_ == 0 ? 15.0 : 10.0;
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::DataManager* data = VORN::DataManager::inst();
+  std::string why;  // what the stage still waits for
+  bool reached = false;
+  switch (fieldStage_) {
+    case 0:  // the field world stands, its map loaded
+      reached = zone && data && data->curMapIndex() != 0 && !Arvelin::WorldControl::isLoadingWorld &&
+                !Shown(VORN::UIManager::GetWindow<VORN::UIPanel_LoadingMain>());
+      why = "no field world stands";
+      break;
+    case 1: {  // the leader and its two mates in their slots
+      int team = 0;
+      for (int slot = 0; zone && slot < 3; ++slot) team += zone->UserSlotPawn(slot) ? 1 : 0;
+      reached = team == 3 && zone->GetLeaderPawn();
+      why = std::to_string(team) + " of 3 heroes placed";
+      break;
+    }
+    case 2:
+      reached = Shown(VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>());
+      why = "UIPanel_RunMain is not shown";
+      break;
+    case 3: {  // the map's music asked for
+      const auto map = data ? VORN::MapScenes::Find(data->curMapIndex()) : std::nullopt;
+      const int64_t wanted = map ? map->soundIndex : 0;
+      reached = wanted != 0 && VORN::SoundManager::prevSoundIndex() == wanted;
+      why = wanted == 0 ? "the map has no music" : "music " + std::to_string(wanted) + " is not playing";
+      break;
+    }
+    case 4: {  // the rig follows the leader, still after a second
+      VORN::CMPawnCamera* cam = VORN::CameraManager::IsCamera(VORN::CameraManager::kWorldMain)
+                                     ? VORN::CameraManager::camWorldMain()
+                                     : nullptr;
+      const bool follows = cam && zone && cam->TargetPawn() && static_cast<VORN::BasePawn*>(cam->TargetPawn()) == zone->GetLeaderPawn();
+      if (!follows) followedSince_ = -1;
+      else if (followedSince_ < 0) followedSince_ = now;
+      reached = follows && now - followedSince_ >= 1.0;
+      why = follows ? "the camera left the leader" : "the camera does not follow the leader";
+      break;
+    }
+    case 5:  // the F key presses the control group's auto button
+      if (!pressedAuto_ && now >= nextPress_) {
+        pressedAuto_ = true;
+        nextPress_ = now + kPressGap;
+        engine::Input::PressKey(engine::KeyCode::F);
+      }
+      reached = data && data->UserAutoHunting().Value();
+      if (VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>(); panel && !panel->_controlGroupUI) {
+        why = "the F key found no control group on the field panel";
+      } else {
+        why = "the F key did not turn auto hunting on";
+      }
+      break;
+    default: break;
+  }
+  if (reached) {
+    Reach(kStages[fieldStage_], now);
+    ++fieldStage_;
+    fieldSince_ = now;
+    return;
+  }
+  if (now - fieldSince_ > limit) {
+    char line[64];
+    std::snprintf(line, sizeof line, " after %.0f s", limit);
+    Fail(why + line);
+  }
+}
+
 void Player::Step(double now) {
   if (finished_ || failed()) return;
+  if (fieldStage_ >= 0) return StepField(now);
   using VORN::UIManager;
   using Stage = VORN::UIPanel_StartMain::eUiType;
 

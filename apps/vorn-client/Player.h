@@ -35,6 +35,10 @@ class Player {
     // At the title, sign out once through the account popup, then sign in
     // again through the provider choice.
     bool signOutAtTitle = false;
+    // Past the run scene: the field's stages as a player sees them, each in
+    // its limit (the world 15 s, every other 10 s); the run ends at the
+    // first stage that does not come, naming it and why.
+    bool playField = false;
   };
   explicit Player(Options options) : options_(options) {}
   ~Player();
@@ -66,6 +70,7 @@ class Player {
   bool Reached(const std::string& stage) const;
   void OnBarrack(VORN::BarrackRoad::eStage stage);
   void OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& providers, double now);
+  void StepField(double now);
 
   Options options_;
   std::vector<std::string> reached_;
@@ -86,6 +91,11 @@ class Player {
   double now_ = 0;
   int lastQueue_ = 0;
   double nextPress_ = 0;
+  // The field's stages: where the current one started, and what it saw.
+  int fieldStage_ = -1;
+  double fieldSince_ = 0;
+  double followedSince_ = -1;
+  bool pressedAuto_ = false;
   std::function<void()> pendingOk_;
 };
 

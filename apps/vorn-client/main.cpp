@@ -193,7 +193,10 @@ int main(int argc, char** argv) {
   if (play && !secondsGiven) seconds = 60.0;
   std::unique_ptr<vorn::client::Player> player;
   if (play) {
-    player = std::make_unique<vorn::client::Player>(vorn::client::Player::Options{toField, nullptr});
+    vorn::client::Player::Options options{toField, nullptr};
+    // From the command line the road goes on into the field.
+    options.playField = toField;
+    player = std::make_unique<vorn::client::Player>(options);
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -171,11 +171,18 @@ class DocumentReader {
   }
 };
 
+void FillObject(const SceneObjectData& desc, GameObject* go);
+
 GameObject* MakeObject(const SceneObjectData& desc, Transform* parent) {
   GameObject* go = GameObject::Create(desc.name);
   if (!desc.active) go->SetActive(false);
+  if (parent) go->transform()->SetParent(parent, false);
+  FillObject(desc, go);
+  return go;
+}
+
+void FillObject(const SceneObjectData& desc, GameObject* go) {
   Transform* t = go->transform();
-  if (parent) t->SetParent(parent, false);
   t->SetLocalPosition(desc.position);
   t->SetLocalEulerAngles(desc.rotation);
   t->SetLocalScale(desc.scale);
@@ -195,7 +202,6 @@ GameObject* MakeObject(const SceneObjectData& desc, Transform* parent) {
     }
   }
   for (const SceneObjectData& child : desc.children) MakeObject(child, t);
-  return go;
 }
 
 }  // namespace scene_document
@@ -228,6 +234,14 @@ std::vector<GameObject*> SceneDocument::Instantiate(Transform* parent) const {
   made.reserve(roots_.size());
   for (const SceneObjectData& desc : roots_) made.push_back(scene_document::MakeObject(desc, parent));
   return made;
+}
+
+bool SceneDocument::BuildInto(GameObject& root) const {
+  if (roots_.size() != 1) return false;
+  const SceneObjectData& desc = roots_.front();
+  if (!desc.active) root.SetActive(false);
+  scene_document::FillObject(desc, &root);
+  return true;
 }
 
 }  // namespace engine

@@ -65,6 +65,10 @@ class SceneDocument {
   // scene (of the scene being built, inside a scene builder). Returns the
   // roots made.
   std::vector<GameObject*> Instantiate(Transform* parent = nullptr) const;
+  // A template's tree: the one root's placement, layer, components and
+  // children given to `root`, which keeps its own name. False, with nothing
+  // made, for a document of more or fewer roots.
+  bool BuildInto(GameObject& root) const;
 
  private:
   std::vector<SceneObjectData> roots_;

@@ -105,6 +105,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
       if (e.server == "queue") run.queueTimes.push_back(e.time);
     }
     run.peers = set.log().Text();
+    run.peerEntries = set.log().Entries();
     run.cdnGets = set.cdn().Gets();
     for (auto* peer : {&set.login(), &set.queue(), &set.queue2(), &set.web()}) {
       for (auto& b : peer->Bodies()) run.bodies.push_back({peer->server(), std::move(b.request), std::move(b.body)});

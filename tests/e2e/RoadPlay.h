@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/vorn-client/Player.h"
+#include "tests/fixtures/peers/set/PeerLog.h"
 #include "tests/fixtures/peers/set/Scenario.h"
 
 namespace vorn::e2e {
@@ -28,6 +29,7 @@ struct RoadRun {
   std::vector<std::string> heard;     // the barrack hall's events
   std::string log;                    // what the client logged
   std::string peers;                  // the servers' log
+  std::vector<vorn::test::PeerLogEntry> peerEntries;  // the same, entry by entry
   std::vector<std::string> cdnGets;   // paths with queries
   // Each request to the login, queue and web servers as they received it,
   // unmasked: for checks of what was sent, never for output.

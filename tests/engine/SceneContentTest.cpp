@@ -110,6 +110,33 @@ TEST_F(SceneContentTest, DescribedMembersAndSettersAreTypedFields) {
   EXPECT_EQ(capture.Count(engine::LogType::Error), 2u);
 }
 
+// A template's document: its one root's layer, components and children go
+// to the copy's own root, which keeps its name; two roots build nothing.
+TEST_F(SceneContentTest, ATemplateDocumentBuildsIntoTheCopysRoot) {
+  std::string error;
+  auto doc = SceneDocument::Parse(SceneDoc(R"({"name": "PC_Base", "layer": "Character", "position": [1, 0, 2],
+      "components": [{"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 2}}],
+      "children": [{"name": "MODEL"}, {"name": "ETC", "children": [{"name": "PAWN_ControlMark"}]}]})"),
+                                  error);
+  ASSERT_TRUE(doc) << error;
+  GameObject* root = GameObject::Create("Pawn_Knight");
+  ASSERT_TRUE(doc->BuildInto(*root));
+  EXPECT_EQ(root->name(), "Pawn_Knight");
+  EXPECT_EQ(root->layer(), engine::LayerMask::NameToLayer("Character"));
+  EXPECT_EQ(root->transform()->localPosition(), Vector3(1, 0, 2));
+  auto* body = root->GetComponent<engine::CapsuleCollider>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_FLOAT_EQ(body->radius(), 0.4f);
+  ASSERT_NE(root->transform()->Find("MODEL"), nullptr);
+  EXPECT_NE(root->transform()->Find("ETC/PAWN_ControlMark"), nullptr);
+
+  auto two = SceneDocument::Parse(SceneDoc(R"({"name": "A"}, {"name": "B", "children": [{"name": "C"}]})"), error);
+  ASSERT_TRUE(two) << error;
+  GameObject* other = GameObject::Create("Other");
+  EXPECT_FALSE(two->BuildInto(*other));
+  EXPECT_EQ(other->transform()->childCount(), 0);
+}
+
 TEST_F(SceneContentTest, FaultsRefuseTheDocumentNamingWhereTheyAre) {
   struct Case {
     std::string text;

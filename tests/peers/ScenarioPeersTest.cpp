@@ -312,7 +312,7 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
       if (server == "world" || server == "game" || server == "game2") {
         routes.clear();
         for (const auto& [id, r] : server == "world" ? vorn::test::WorldRoutes() : vorn::test::GameRoutes()) {
-          if (!r.oneWay) routes.emplace(r.message.name, r.message);
+          routes.emplace(r.message.name, r.message);
         }
       }
       for (const auto& [request, steps] : requests.items()) {
@@ -332,6 +332,8 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
                 << text << " " << request << " push " << push.name;
           }
           if (step->fault || step->reply.is_null()) continue;
+          // A one-way request has pushes, never a reply.
+          ASSERT_FALSE(route.replyTable.empty()) << text << " " << request << " step " << i << " replies to a notice";
           std::vector<uint8_t> bytes;
           ASSERT_NO_THROW(bytes = vorn::test::MessageCodec::Default().FromJson(route.replyTable, step->reply.dump()))
               << text << " " << request << " step " << i;

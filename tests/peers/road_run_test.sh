@@ -25,6 +25,16 @@ grep -qE "^vorn: summary: 16 stages in [0-9.]+ s; engine time [0-9.]+ ms per fra
   fail "summary"
 no_secrets
 
+# The field road: past the run scene the field's stages in order, up to the
+# first this build does not reach, which the failure names.
+bash "$run" "$build" field "" "" "" "" 60 --to-field >"$out" 2>&1 && fail "the field road ended with exit 0 before auto-hunt"
+stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "$out" | tr '\n' '|')"
+want_field="run scene requested|world open|team placed|field panel|music|camera follows|"
+[[ "$stages" == *"$want_field" ]] || fail "field stages: $stages"
+grep -qE "^vorn: FAILED at stage auto-hunt \(after camera follows\): the F key did not turn auto hunting on after 10 s$" "$out" ||
+  fail "the field road's stop"
+no_secrets
+
 bash "$src/vorn" run --help >"$out" 2>&1 || fail "--help exit status $?"
 for opt in --scenario --verify-url --ca-file --key-table --data-dir --to-field --seconds --sanitize --verbose; do
   grep -qF -- "$opt" "$out" || fail "--help without $opt"

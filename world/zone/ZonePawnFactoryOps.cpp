@@ -101,6 +101,11 @@ bool FactoryZonePawnOps::IsInputMoving(const BasePawn& pawn) {
   return player && player->IsInputMoving();
 }
 
+IStatePlayerPawn* FactoryZonePawnOps::StateView(BasePawn& pawn) {
+  auto* player = dynamic_cast<PlayerPawn*>(&pawn);
+  return player ? player->StateView() : nullptr;
+}
+
 void FactoryZonePawnOps::ReturnOraEffect(BasePawn& pawn) {
   if (CharacterPawn* character = AsCharacter(&pawn))
     if (PawnModel* model = character->Model()) model->ReturnOraEffect();

@@ -24,6 +24,7 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   uint64_t CharUid(const BasePawn& pawn) override;
   int32_t InteractionTargetPawnId(const BasePawn& pawn) override;
   bool IsInputMoving(const BasePawn& pawn) override;
+  IStatePlayerPawn* StateView(BasePawn& pawn) override;
 
   void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& casting) override;
   void ReturnOraEffect(BasePawn& pawn) override;

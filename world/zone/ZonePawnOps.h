@@ -30,6 +30,7 @@ struct sNetCastingSkillInfoT;
 class BasePawn;
 class cEventBase;
 class cUserPawnData;
+class IStatePlayerPawn;
 class ZoneWorld;
 
 class ZonePawnOps {
@@ -87,6 +88,9 @@ class ZonePawnOps {
   virtual void CreateFloating(BasePawn& /*pawn*/) {}
   // PlayerPawn::IsInputMoving.
   virtual bool IsInputMoving(const BasePawn& /*pawn*/) { return false; }
+  // An own hero as the client state reads it (PlayerPawn::StateView): its
+  // speed, facing and fight mode for the move batch. None: the slot's stand-in.
+  virtual IStatePlayerPawn* StateView(BasePawn& /*pawn*/) { return nullptr; }
   // Out of fight mode, its targets dropped, standing, in STATE_TALK.
   virtual void StandToTalk(BasePawn& /*pawn*/) {}
   // Automatic movement's hold of the leader: walk to a point, battle state.

@@ -386,7 +386,9 @@ std::span<IStatePlayerPawn* const> ZoneWorld::UserPawns() {
   for (int32_t slot = 0; slot < kPartySlots; ++slot) {
     BasePawn* pawn = _userPawns[slot].Get();
     if (!pawn) continue;
-    if (auto* own = dynamic_cast<IStatePlayerPawn*>(pawn)) {
+    IStatePlayerPawn* own = dynamic_cast<IStatePlayerPawn*>(pawn);
+    if (!own) own = ZonePawnOps::Get().StateView(*pawn);
+    if (own) {
       _userPawnViewList.push_back(own);
       continue;
     }

@@ -1,0 +1,328 @@
+// The field against the game peer of the local server set, the client
+// booted as its entry boots it: what the peer pushes stands on the map, and
+// what the pawns send reaches the peer in the frames a server expects.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/Input.h"
+#include "engine/input/InputScript.h"
+#include "framework/WorldControl.h"
+#include "pawns/core/BasePawn.h"
+#include "shell/GameServices.h"
+#include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
+#include "apps/vorn-client/Player.h"
+#include "tests/e2e/RoadPlay.h"
+#include "tests/fixtures/peers/set/FieldModel.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+VORN::ZoneWorld* StandingField(int64_t mapIndex) {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::WorldManager* wm = VORN::WorldManager::inst();
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  if (!zone || !wm || !dm || dm->curMapIndex() != mapIndex || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld ||
+      VORN::GameServices::Windows().Exists("UIPanel_LoadingMain"))
+    return nullptr;
+  return zone;
+}
+
+// One entry of a move request's list as the peer's log shows it.
+struct MoveEntry {
+  int id = 0;
+  float x = 0, z = 0, speed = 0;
+};
+
+std::vector<MoveEntry> MovedActors(const std::string& fields) {
+  std::vector<MoveEntry> out;
+  static const std::regex entry(
+      R"(ActorId: (-?\d+), Pos: sNetPosition \{ X: (-?[\d.e+-]+), Y: -?[\d.e+-]+, Z: (-?[\d.e+-]+), Direction: -?[\d.e+-]+ \}, Speed: (-?[\d.e+-]+))");
+  for (std::sregex_iterator it(fields.begin(), fields.end(), entry), end; it != end; ++it)
+    out.push_back({std::stoi((*it)[1].str()), std::stof((*it)[2].str()), std::stof((*it)[3].str()), std::stof((*it)[4].str())});
+  return out;
+}
+
+fs::path CaseFolder(const char* name) {
+  const fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  return dir;
+}
+
+// Three other players appear where the peer puts them and walk where its
+// move pushes send them; the own leader walks on the player's key for 2 s
+// and its moves reach the peer as one batch per frame, at most ten a second,
+// with a trailing frame a second after the stop at the place it stopped.
+TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
+  const fs::path dir = CaseFolder("vorn-e2e-field-others");
+  struct Seen {
+    int id;
+    engine::Vector3 at;
+  };
+  const std::vector<Seen> appeared{{201, {4, 0, 6}}, {202, {-4, 0, 6}}, {203, {0, 0, 9}}};
+  const std::vector<Seen> pushed{{201, {6, 0, 8}}, {202, {-6, 0, 8}}, {203, {0, 0, 12}}};
+  int phase = 0;
+  double pressed = 0, released = 0;
+  std::vector<float> appearError, standError;
+  engine::Vector3 leaderStart, leaderEnd;
+  std::string team;
+  auto distanceTo = [](VORN::ZoneWorld& zone, const Seen& s) {
+    VORN::BasePawn* p = zone.GetOtherPawn(s.id);
+    return p ? engine::Vector3::Distance(p->transform()->position(), s.at) : 1e9f;
+  };
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = StandingField(100);
+    if (!zone) return false;
+    if (phase == 0) {  // the team stands and the three others are in sight
+      VORN::BasePawn* leader = zone->GetLeaderPawn();
+      const bool teamIn = zone->UserSlotPawn(0) && zone->UserSlotPawn(1) && zone->UserSlotPawn(2);
+      const bool othersIn = std::all_of(appeared.begin(), appeared.end(),
+                                        [&](const Seen& s) { return zone->GetOtherPawn(s.id) != nullptr; });
+      if (!leader || !teamIn || !othersIn) return false;
+      for (const Seen& s : appeared) appearError.push_back(distanceTo(*zone, s));
+      leaderStart = leader->transform()->position();
+      // The player holds the key that walks right for two seconds.
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 2.0);
+      pressed = now + 0.05;
+      released = pressed + 2.0;
+      phase = 1;
+      return false;
+    }
+    if (now < released + 2.0) return false;  // the trailing send is due a second after the stop
+    for (const Seen& s : pushed) standError.push_back(distanceTo(*zone, s));
+    if (VORN::BasePawn* leader = zone->GetLeaderPawn()) leaderEnd = leader->transform()->position();
+    for (int slot = 0; slot < 3; ++slot)
+      if (VORN::BasePawn* p = zone->UserSlotPawn(slot))
+        team += " slot " + std::to_string(slot) + " at x " + std::to_string(p->transform()->position().x);
+    phase = 2;
+    return true;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-others"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  for (float e : appearError) EXPECT_LT(e, 0.1f) << "an other player appeared away from its push";
+  for (float e : standError) EXPECT_LT(e, 0.1f) << "an other player did not stand where its move was pushed";
+  // The leader walked along +x, the camera's right.
+  EXPECT_GT(leaderEnd.x - leaderStart.x, 2.0f) << leaderStart.x << " -> " << leaderEnd.x;
+
+  // The own team's moves at the peer: one entry per moved hero, the leader
+  // (actor 1) in each, never another player's actor.
+  std::vector<double> times;
+  std::vector<MoveEntry> leader;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game" || e.request != "Move") continue;
+    times.push_back(e.time);
+    const std::vector<MoveEntry> batch = MovedActors(e.fields);
+    std::vector<int> ids;
+    for (const MoveEntry& m : batch) ids.push_back(m.id);
+    std::vector<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << e.fields;
+    EXPECT_TRUE(std::all_of(ids.begin(), ids.end(), [](int id) { return id >= 1 && id <= 3; })) << e.fields;
+    const auto own = std::find_if(batch.begin(), batch.end(), [](const MoveEntry& m) { return m.id == 1; });
+    ASSERT_NE(own, batch.end()) << e.fields << team;
+    leader.push_back(*own);
+  }
+  ASSERT_GE(times.size(), 3u) << run.peers;
+  // At most ten a second: never two within 0.1 s.
+  for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.1 - 1e-6) << "frames " << i - 1 << ", " << i;
+  const auto walking = std::count_if(times.begin(), times.end(), [&](double t) { return t >= pressed && t <= released; });
+  EXPECT_GE(walking, 15) << ::testing::PrintToString(times);
+  EXPECT_LE(walking, 21) << ::testing::PrintToString(times);
+  // Walking right the leader's sent x only grows, at the speed it walks.
+  for (size_t i = 1; i < leader.size(); ++i) EXPECT_GE(leader[i].x, leader[i - 1].x) << "frame " << i;
+  for (size_t i = 0; i + 1 < leader.size(); ++i) EXPECT_GT(leader[i].speed, 0.0f) << "frame " << i << " of a walk";
+  // The trailing frame: the last, a second after the stop, where it stopped.
+  EXPECT_NEAR(times.back() - released, 1.0, 0.1) << ::testing::PrintToString(times);
+  EXPECT_NEAR(leader.back().x, leaderEnd.x, 1e-3);
+  EXPECT_NEAR(leader.back().z, leaderEnd.z, 1e-3);
+}
+
+// One slime four units from the leader, auto hunting on: the leader walks
+// into reach and sends its casting notice, the peer echoes it, the hero
+// plays the attack and sends its hit on the clip's hit event (0.4 s in),
+// and the peer answers with the victim's damage. Off until the zone world
+// answers the pawns' battle questions (an attacking target in sight, the
+// target chain): without them the leader stands idle beside the slime.
+TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
+  const fs::path dir = CaseFolder("vorn-e2e-field-hunt");
+  int phase = 0;
+  bool pressedAuto = false, autoByHud = false;
+  double autoAt = 0;
+  int32_t slimeHp = -1;
+  std::string hunt;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = StandingField(100);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!zone || !dm) return false;
+    if (phase == 0) {
+      if (!zone->GetLeaderPawn() || !zone->FindPawnBase(301)) return false;
+      // The player presses the auto key: the control group's auto button.
+      engine::Input::PressKey(engine::KeyCode::F);
+      pressedAuto = true;
+      autoAt = now;
+      phase = 1;
+      return false;
+    }
+    if (phase == 1) {
+      if (dm->UserAutoHunting().Value()) {
+        autoByHud = true;
+        phase = 2;
+      } else if (now > autoAt + 0.5) {
+        // The control group is not on the field screen yet: its button's effect.
+        dm->UserAutoHunting().SetValue(true);
+        phase = 2;
+      }
+      return false;
+    }
+    const auto* slime = dm->MonsterPawnDatas().Find(301);
+    if (slime && *slime) slimeHp = (*slime)->Hp();
+    if (VORN::BasePawn* leader = zone->GetLeaderPawn()) {
+      const VORN::BasePawn* monster = zone->FindPawnBase(301);
+      hunt = "leader state " + std::to_string(static_cast<int>(leader->CurState())) + " at " +
+             std::to_string(leader->transform()->position().x) + "," + std::to_string(leader->transform()->position().z) +
+             " slime " + (monster ? std::to_string(engine::Vector3::Distance(monster->transform()->position(),
+                                                                              leader->transform()->position()))
+                                  : std::string("gone")) +
+             " auto " + (dm->UserAutoHunting().Value() ? "on" : "off") + " attacking " +
+             (zone->HasAttackingTarget() ? "yes" : "no");
+    }
+    return slimeHp == 260 || now > autoAt + 20;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-hunt"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  EXPECT_TRUE(pressedAuto);
+  RecordProperty("auto_by_hud", autoByHud ? "yes" : "no");
+  const vorn::test::PeerLogEntry* notice = nullptr;
+  const vorn::test::PeerLogEntry* hit = nullptr;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game") continue;
+    if (!notice && e.request == "NtfyCastingSkill") notice = &e;
+    if (!hit && e.request == "CastSkill") hit = &e;
+  }
+  ASSERT_NE(notice, nullptr) << hunt << "\n" << run.peers << run.log;
+  EXPECT_NE(notice->fields.find("CastActorId: 1,"), std::string::npos) << notice->fields;
+  EXPECT_NE(notice->fields.find("SkillIdx: 7001"), std::string::npos) << notice->fields;
+  EXPECT_NE(notice->fields.find("TargetActorId: 301"), std::string::npos) << notice->fields;
+  ASSERT_NE(hit, nullptr) << run.peers << run.log;
+  EXPECT_NE(hit->fields.find("CastActorId: 1,"), std::string::npos) << hit->fields;
+  EXPECT_NE(hit->fields.find("SkillIdx: 7001"), std::string::npos) << hit->fields;
+  EXPECT_NE(hit->fields.find("TargetActorIdList: [301]"), std::string::npos) << hit->fields;
+  // The hit goes on the clip's hit event: 0.4 s after the echo, within a frame.
+  EXPECT_NEAR(hit->time - notice->time, 0.4, 1.5 / 60) << notice->time << " -> " << hit->time;
+  EXPECT_EQ(slimeHp, 260);
+}
+
+// The field against the game peer's field model: the slimes stand where
+// its seed placed them, the leader's moves are taken, and the slime the
+// leader walks up to strikes it every 3 s, which the client's HP shows.
+TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderInReach) {
+  const fs::path dir = CaseFolder("vorn-e2e-field-model");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field");
+  const vorn::test::FieldModel placed(
+      vorn::test::FieldModel::Parse(scenario.Field("game"), vorn::test::FieldModel::RoadTables()));
+  ASSERT_EQ(placed.monsters().size(), 3u);
+  int phase = 0;
+  double walkedAt = 0;
+  std::vector<float> placeError;
+  std::vector<int32_t> leaderHp;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = StandingField(100);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!zone || !dm) return false;
+    if (phase == 0) {
+      if (!zone->GetLeaderPawn()) return false;
+      for (const auto& m : placed.monsters())
+        if (!zone->FindPawnBase(m.id)) return false;
+      for (const auto& m : placed.monsters()) {
+        const engine::Vector3 at = zone->FindPawnBase(m.id)->transform()->position();
+        placeError.push_back(std::hypot(at.x - m.at.x, at.z - m.at.z));
+      }
+      // A short walk right brings the leader into the near slime's reach.
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    const int32_t hp = dm->UserPawnDatas()[0]->Hp();
+    if (leaderHp.empty() || leaderHp.back() != hp) leaderHp.push_back(hp);
+    return now > walkedAt + 7;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  for (float e : placeError) EXPECT_LT(e, 0.1f) << "a slime away from its seeded place";
+  int moves = 0, strikes = 0;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game") continue;
+    if (e.request == "Move") {
+      ++moves;
+      EXPECT_EQ(e.outcome.rfind("model;", 0), 0u) << e.outcome;  // taken, not refused
+    }
+    if (e.request == "(due)" && e.outcome.find("NtfyCastingSkill") != std::string::npos) ++strikes;
+  }
+  EXPECT_GE(moves, 2);
+  EXPECT_GE(strikes, 2) << run.peers;
+  // The client shows each strike of 15 (the slime's ATK) on the leader.
+  ASSERT_GE(leaderHp.size(), 2u) << ::testing::PrintToString(leaderHp) << run.peers;
+  EXPECT_EQ(leaderHp.front(), 800);
+  for (size_t i = 1; i < leaderHp.size(); ++i) EXPECT_EQ(leaderHp[i - 1] - leaderHp[i], 15) << ::testing::PrintToString(leaderHp);
+  // The connect key and the tokens of the road reach neither the log nor the screen.
+  std::string printed;
+  for (const auto& l : run.lines) printed += l + "\n";
+  for (const char* secret : {"73125", "AUTH-7f3a9c2e41b8d605", "TK-12345678", "WB-9021"}) {
+    EXPECT_EQ(run.log.find(secret), std::string::npos) << "logged: " << secret;
+    EXPECT_EQ(printed.find(secret), std::string::npos) << "printed: " << secret;
+  }
+}
+
+// The stages this build reaches, and the one it stops at: the F key finds
+// the control group, whose auto button does not turn auto hunting on yet.
+const std::vector<std::string> FieldStagesReached = {"world open", "team placed", "field panel", "music",
+                                                     "camera follows"};
+const std::string FieldStageStopped = "auto-hunt (after camera follows): the F key did not turn auto hunting on";
+
+// What ./vorn run --to-field plays: past the run scene the player reads the
+// field's stages off the screens, in order, each within its limit, and the
+// run ends at the first that does not come, naming it and why.
+TEST(e2e_field, TheFieldRoadsStagesComeInOrderUpToTheFirstThatIsNotBuilt) {
+  const fs::path dir = CaseFolder("vorn-e2e-field-road");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), options, dir, VORN_CLIENT_CONTENT, 200);
+  fs::remove_all(dir);
+  std::vector<std::string> stages;
+  for (const auto& line : run.lines) {
+    static const std::regex stage(R"(^vorn: stage +\d+  (.+?) +[\d.]+ s)");
+    std::smatch m;
+    if (std::regex_search(line, m, stage)) stages.push_back(m[1].str());
+  }
+  const auto at = std::find(stages.begin(), stages.end(), "run scene requested");
+  ASSERT_NE(at, stages.end()) << ::testing::PrintToString(stages) << run.failure;
+  EXPECT_EQ(std::vector<std::string>(at + 1, stages.end()), FieldStagesReached) << ::testing::PrintToString(stages);
+  EXPECT_FALSE(run.finished);
+  EXPECT_EQ(run.failure.rfind("stage " + FieldStageStopped, 0), 0u) << run.failure;
+  RecordProperty("stopped", run.failure);
+}
+
+}  // namespace

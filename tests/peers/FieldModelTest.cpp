@@ -1,0 +1,236 @@
+// The game peers' field model: the same seed gives the same places, damage
+// and drops; what a server refuses is refused with a reason; the dead come
+// back after their time; monsters strike the leader in reach every 3 s; and
+// everything it pushes packs as the schema's table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/peers/set/FieldModel.h"
+#include "tests/fixtures/peers/set/MessageCodec.h"
+#include "tests/fixtures/peers/set/MessageRoutes.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using vorn::test::FieldAnswer;
+using vorn::test::FieldModel;
+
+// Two slimes around (4, 0, 3), the second spawn's drop certain; the leader
+// at the origin, two mates beside it.
+Json FieldSection(int seed) {
+  return Json::parse(R"({"map": 100, "seed": )" + std::to_string(seed) + R"(,
+    "spawns": [{"monster": 500, "count": 2, "centre": [4, 0, 3], "radius": 1.5, "respawn": 5},
+               {"monster": 500, "count": 1, "centre": [-6, 0, 0], "radius": 0, "respawn": 5, "dropItem": 3001}],
+    "heroes": [{"id": 1, "at": [0, 0, 0], "hp": 800}, {"id": 2, "at": [1, 0, 0], "hp": 800},
+               {"id": 3, "at": [2, 0, 0], "hp": 800}]})");
+}
+
+FieldModel Model(int seed = 7) { return FieldModel(FieldModel::Parse(FieldSection(seed), FieldModel::RoadTables())); }
+
+Json Cast(int caster, int64_t skill, std::vector<int> targets, float x = 0, float z = 0) {
+  return {{"CastActorId", caster}, {"SkillIdx", skill}, {"ComboNo", 1}, {"ComboUseCnt", 1}, {"MotionNo", 1},
+          {"CastSkillPos", {{"X", x}, {"Y", 0}, {"Z", z}}}, {"TargetActorIdList", targets}};
+}
+
+Json MoveOf(int id, float x, float z) {
+  return {{"List", Json::array({{{"ActorId", id}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}, {"Speed", 6}}})}};
+}
+
+// Hits the first slime from beside it until it dies; each hit's damage.
+std::vector<int> KillFirst(FieldModel& m, double& now, std::vector<std::string>* pushes = nullptr) {
+  std::vector<int> damage;
+  const FieldModel::Monster target = m.monsters().front();
+  for (int i = 0; i < 40; ++i) {
+    const FieldModel::Monster* t = m.FindMonster(target.id);
+    if (!t || t->hp == 0) break;
+    const FieldAnswer a = m.CastSkill(Cast(1, 7001, {target.id}, t->at.x - 1, t->at.z), now += 1);
+    EXPECT_TRUE(a.refusal.empty()) << a.refusal;
+    damage.push_back(a.pushes.at(0).message["Info"]["TargetActerList"][0]["Damage"].get<int>());
+    if (pushes)
+      for (const auto& p : a.pushes) pushes->push_back(p.name);
+  }
+  return damage;
+}
+
+TEST(field_model, TheSameSeedPlacesAndHitsAlikeAndAnotherDoesNot) {
+  FieldModel a = Model(7), b = Model(7), c = Model(8);
+  ASSERT_EQ(a.monsters().size(), 3u);
+  for (size_t i = 0; i < a.monsters().size(); ++i) {
+    EXPECT_EQ(a.monsters()[i].at, b.monsters()[i].at);
+    EXPECT_EQ(a.monsters()[i].hp, 300);  // the table's MHP
+    EXPECT_LE(std::hypot(a.monsters()[i].at.x - (i < 2 ? 4.0f : -6.0f), a.monsters()[i].at.z - (i < 2 ? 3.0f : 0.0f)), 1.5f);
+  }
+  EXPECT_NE(a.monsters()[0].at, c.monsters()[0].at);
+  double ta = 0, tb = 0;
+  const std::vector<int> da = KillFirst(a, ta), db = KillFirst(b, tb);
+  EXPECT_EQ(da, db);
+  for (int d : da) {
+    // 20 and a roll of 0..9 less the slime's defence of 5.
+    EXPECT_GE(d, 15);
+    EXPECT_LE(d, 24);
+  }
+  int sum = 0;
+  for (int d : da) sum += d;
+  EXPECT_GE(sum, 300);
+  EXPECT_EQ(a.FindMonster(a.monsters()[0].id)->hp, 0);
+}
+
+TEST(field_model, ADeathDisappearsDropsByItsSpawnAndComesBackAfterItsTime) {
+  FieldModel m = Model();
+  // The third slime's spawn drops for certain: walk up to it and kill it.
+  const int third = m.monsters()[2].id;
+  double now = 0;
+  std::vector<std::string> pushes;
+  for (int i = 0; i < 40 && m.FindMonster(third)->hp > 0; ++i) {
+    const FieldAnswer a = m.CastSkill(Cast(1, 7001, {third}, -5, 0), now += 1);
+    ASSERT_TRUE(a.refusal.empty()) << a.refusal;
+    for (const auto& p : a.pushes) pushes.push_back(p.name);
+  }
+  EXPECT_EQ(pushes.back(), "NtfyItemCreate");
+  EXPECT_EQ(pushes[pushes.size() - 2], "NtfyDisappear");
+  const double died = now;
+  // A dead target is refused at once.
+  EXPECT_FALSE(m.CastSkill(Cast(1, 7001, {third}, -5, 0), now + 0.1).refusal.empty());
+  // Back after 5 s, under a new id, whole.
+  for (const auto& p : m.Tick(died + 4.9).pushes) EXPECT_NE(p.name, "NtfyAppear");
+  const FieldAnswer back = m.Tick(died + 5.0);
+  ASSERT_FALSE(back.pushes.empty());
+  const auto appear = std::find_if(back.pushes.begin(), back.pushes.end(), [](const auto& p) { return p.name == "NtfyAppear"; });
+  ASSERT_NE(appear, back.pushes.end());
+  const int id = appear->message["ActorInfo"]["ActorBaseInfo"]["ActorId"].get<int>();
+  EXPECT_NE(id, third);
+  EXPECT_EQ(m.FindMonster(id)->hp, 300);
+  EXPECT_EQ(m.FindMonster(third), nullptr);
+
+  // The first kill of the other spawn drops nothing (no drop item).
+  FieldModel other = Model();
+  double t = 0;
+  std::vector<std::string> names;
+  KillFirst(other, t, &names);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "NtfyItemCreate"), 0);
+  EXPECT_EQ(names.back(), "NtfyDisappear");
+}
+
+TEST(field_model, WhatAServerRefusesIsRefusedWithAReason) {
+  FieldModel m = Model();
+  const FieldModel::Monster near = m.monsters().front();
+  const float nan = std::nanf("");
+  struct Case {
+    const char* what;
+    Json cast;
+  };
+  const std::vector<Case> casts = {
+      {"unknown target", Cast(1, 7001, {999}, near.at.x, near.at.z)},
+      {"out of reach", Cast(1, 7001, {near.id}, near.at.x - 3.1f, near.at.z)},  // reach 2 + 0.5
+      {"a caster that is no own hero", Cast(201, 7001, {near.id}, near.at.x, near.at.z)},
+      {"a skill without a level row", Cast(1, 7777, {near.id}, near.at.x, near.at.z)},
+      {"more targets than the skill takes", Cast(1, 7001, {near.id, m.monsters()[1].id}, near.at.x, near.at.z)},
+      {"no target", Cast(1, 7001, {}, near.at.x, near.at.z)},
+      {"a non-finite place", Cast(1, 7001, {near.id}, nan, 0)},
+  };
+  for (const Case& c : casts) {
+    const FieldAnswer a = m.CastSkill(c.cast, 1);
+    EXPECT_FALSE(a.refusal.empty()) << c.what;
+    EXPECT_EQ(a.reply.value("Result", 0), 1) << c.what;  // FAIL, never silence
+    EXPECT_TRUE(a.pushes.empty()) << c.what;
+  }
+  EXPECT_EQ(m.FindMonster(near.id)->hp, 300);
+  // Just within reach is a hit.
+  EXPECT_TRUE(m.CastSkill(Cast(1, 7001, {near.id}, near.at.x - 2.4f, near.at.z), 1).refusal.empty());
+
+  // Moves: at most 12 units a second from where the hero entered or last was.
+  EXPECT_FALSE(m.Move(MoveOf(2, 40, 0), 2).refusal.empty()) << "a first move past its reach from the entry";
+  EXPECT_TRUE(m.Move(MoveOf(1, 0, 0), 10).refusal.empty());
+  EXPECT_TRUE(m.Move(MoveOf(1, 1.2f, 0), 10.1).refusal.empty());
+  const FieldAnswer fast = m.Move(MoveOf(1, 5, 0), 10.2);
+  EXPECT_FALSE(fast.refusal.empty());
+  ASSERT_EQ(fast.reply["List"].size(), 1u);  // put back where the server has it
+  EXPECT_FLOAT_EQ(fast.reply["List"][0]["Pos"]["X"].get<float>(), 1.2f);
+  EXPECT_FALSE(m.Move(MoveOf(1, nan, 0), 11).refusal.empty());
+  EXPECT_FALSE(m.Move(MoveOf(201, 0, 0), 11).refusal.empty());
+  Json four = MoveOf(1, 1, 0);
+  for (int id : {2, 3, 1}) four["List"].push_back(MoveOf(id, 1, 0)["List"][0]);
+  EXPECT_FALSE(m.Move(four, 12).refusal.empty());
+  EXPECT_FALSE(m.Move(Json::object(), 12).refusal.empty());
+  // A casting notice is echoed only for an own hero's known skill.
+  Json notice = {{"CastingSkillInfo", {{"CastActorId", 1}, {"SkillIdx", 7001}, {"SkillLevel", 1},
+                                       {"StartPos", {{"X", 0}, {"Y", 0}, {"Z", 0}}}, {"TargetActorId", near.id}}}};
+  const FieldAnswer echo = m.CastingNotice(notice, 12);
+  ASSERT_EQ(echo.pushes.size(), 1u);
+  EXPECT_EQ(echo.pushes[0].message["CastingSkillInfo"]["TargetActorId"], near.id);
+  notice["CastingSkillInfo"]["CastActorId"] = 301;
+  EXPECT_FALSE(m.CastingNotice(notice, 12).refusal.empty());
+}
+
+TEST(field_model, MonstersStrikeTheLeaderInReachEveryThreeSeconds) {
+  Json section = FieldSection(7);
+  section["spawns"] = Json::parse(R"([{"monster": 500, "count": 1, "centre": [2, 0, 0]},
+                                      {"monster": 500, "count": 1, "centre": [20, 0, 0]}])");
+  FieldModel m(FieldModel::Parse(section, FieldModel::RoadTables()));
+  EXPECT_TRUE(m.Tick(2.9).pushes.empty());
+  const FieldAnswer first = m.Tick(3.0);
+  ASSERT_EQ(first.pushes.size(), 2u);  // the near one only: its notice and its hit
+  EXPECT_EQ(first.pushes[0].name, "NtfyCastingSkill");
+  EXPECT_EQ(first.pushes[0].message["CastingSkillInfo"]["SkillIdx"], 9001);
+  EXPECT_EQ(first.pushes[1].message["Info"]["TargetActerList"][0]["Damage"], 15);  // the slime's ATK
+  EXPECT_EQ(m.HeroHp(1), 785);
+  EXPECT_TRUE(m.Tick(5.9).pushes.empty());
+  EXPECT_EQ(m.Tick(6.0).pushes.size(), 2u);
+  // Walked away, out of its reach of 2.5: no strike.
+  ASSERT_TRUE(m.Move(MoveOf(1, -3, 0), 6.5).refusal.empty());
+  EXPECT_TRUE(m.Tick(9.0).pushes.empty());
+}
+
+TEST(field_model, TheMapHoldsAtMost64MonstersAndRefusesAUnknownRow) {
+  Json section = FieldSection(1);
+  section["spawns"] = Json::parse(R"([{"monster": 500, "count": 40}, {"monster": 500, "count": 24}])");
+  EXPECT_EQ(FieldModel(FieldModel::Parse(section, FieldModel::RoadTables())).monsters().size(), 64u);
+  section["spawns"][1]["count"] = 25;
+  EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error);
+  section["spawns"] = Json::parse(R"([{"monster": 4040}])");
+  EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error);
+  section = FieldSection(1);
+  section["heroes"] = Json::array();
+  EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error);
+}
+
+// Everything the model pushes or replies is its table's JSON: packed by the
+// schema's parser and verified as the peer packs it.
+TEST(field_model, ItsPushesAndRepliesPackAsTheirTables) {
+  FieldModel m = Model();
+  std::vector<vorn::test::FieldPush> pushes = m.AppearList().pushes;
+  double now = 0;
+  const FieldModel::Monster third = m.monsters()[2];
+  for (int i = 0; i < 40 && m.FindMonster(third.id)->hp > 0; ++i)
+    for (auto& p : m.CastSkill(Cast(1, 7001, {third.id}, -5, 0), now += 1).pushes) pushes.push_back(p);
+  for (auto& p : m.Tick(now + 5).pushes) pushes.push_back(p);
+  Json notice = {{"CastingSkillInfo", {{"CastActorId", 1}, {"SkillIdx", 7001}, {"SkillLevel", 1},
+                                       {"StartPos", {{"X", 0}, {"Y", 0}, {"Z", 0}}}}}};
+  for (auto& p : m.CastingNotice(notice, now).pushes) pushes.push_back(p);
+  std::vector<std::string> names;
+  for (const auto& p : pushes) {
+    names.push_back(p.name);
+    const auto route = vorn::test::FramePushes().find(p.name);
+    ASSERT_NE(route, vorn::test::FramePushes().end()) << p.name;
+    const auto bytes = vorn::test::MessageCodec::Default().FromJson(route->second.message.replyTable, p.message.dump());
+    EXPECT_TRUE(route->second.message.verifyReply(bytes)) << p.name;
+  }
+  for (const char* name : {"NtfyAppearList", "NtfyCastSkill", "NtfyDisappear", "NtfyItemCreate", "NtfyAppear", "NtfyCastingSkill"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  const auto& routes = vorn::test::GameRoutes();
+  auto reply = [&routes](const char* request, const Json& json) {
+    for (const auto& [id, r] : routes)
+      if (r.message.name == request)
+        return r.message.verifyReply(vorn::test::MessageCodec::Default().FromJson(r.message.replyTable, json.dump()));
+    return false;
+  };
+  EXPECT_TRUE(reply("CastSkill", m.CastSkill(Cast(1, 7001, {m.monsters()[0].id}, m.monsters()[0].at.x, m.monsters()[0].at.z), now).reply));
+  EXPECT_TRUE(reply("CastSkill", m.CastSkill(Cast(1, 7001, {999}), now).reply));
+  EXPECT_TRUE(reply("Move", m.Move(MoveOf(1, 50, 0), now + 0.1).reply));
+  EXPECT_TRUE(reply("AppearRequest", m.AppearRequest({{"ActorId", {m.monsters()[1].id, 999}}}).reply));
+}
+
+}  // namespace
