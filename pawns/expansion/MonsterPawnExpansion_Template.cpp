@@ -6,6 +6,7 @@
 
 #include "engine/Time.h"
 #include "engine/animation/AnimatorData.h"
+#include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
 #include "runtime/Format.h"
@@ -284,6 +285,8 @@ void MonsterPawnExpansion_Template::OnStage(const CompiledStage& compiled, float
   const std::string& key = stage.key.empty() ? stage.state : stage.key;
   if (stage.then == Then::Next) {
     PlayNextSkillAnimation(key, stage.n, stage.next, stage.last, length, stage.casting);
+    if (stage.logLength)
+      MyDebug::Log([length] { return runtime::Format("StateInfo ::: {0}", {length}); }, "#FF00FFFF");
   } else if (stage.then == Then::After) {
     engine::Ref<MonsterPawnExpansion_Template> self(this);
     const int32_t pawnId = _pawnId;

@@ -49,6 +49,7 @@ struct Stage {
   bool casting = false;
   std::string key;  // step key; empty: the state's name
   std::vector<Act> after;
+  bool logLength = false;  // a debug line with the entered state's length
 };
 
 struct FxRow {

@@ -7,6 +7,7 @@
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
+#include "framework/MyDebug.h"
 #include "pawns/expansion/ControllerGenerator.h"
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
@@ -156,6 +157,45 @@ TEST_F(expansion_scripts, TwoPartSkillsStageTheirFollowUpAfterTheThirdStage) {
     RunFor(6.0f);
     EXPECT_EQ(Skills(pawn), r.skills);
     EXPECT_EQ(zone.warnings.size(), r.warnings);
+  }
+}
+
+// Only the boneless reports its fourth stage's length, and only while the
+// debug log is shown.
+TEST_F(expansion_scripts, TheBonelessWritesItsFourthStageLength) {
+  struct Row {
+    const char* cls;
+    int32_t n;
+    int64_t first;
+    bool visible;
+    size_t lines;
+  };
+  const Row rows[] = {
+      {"MonsterPawnExpansion_Boneless", 1, 3500013300, true, 1},
+      {"MonsterPawnExpansion_Boneless", 1, 3500013300, false, 0},
+      {"MonsterPawnExpansion_BlackFish", 3, 3500017500, true, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.cls << " visible " << r.visible);
+    std::map<std::string, float> lengths;
+    for (int v = 1; v <= 5; ++v) lengths[VORN::expansion::SkillStateName(r.n, v)] = 0.3f;
+    lengths[VORN::expansion::SkillStateName(r.n, 4)] = 0.25f;
+    FakeMonster* pawn = Monster(r.cls, lengths);
+    auto* s = Make(pawn, r.cls);
+    VORN::MyDebug::SetVisible(r.visible);
+    errors.clear();
+    Announce(s, r.first);
+    RunFor(6.0f);
+    VORN::MyDebug::SetVisible(false);
+    ASSERT_EQ(Skills(pawn).size(), 6u) << "the whole chain ran";
+    size_t lines = 0;
+    for (const std::string& e : errors)
+      if (e.find("StateInfo ::: ") != std::string::npos) {
+        ++lines;
+        EXPECT_NE(e.find("<color=#FF00FFFF>"), std::string::npos) << e;
+        EXPECT_NE(e.find("StateInfo ::: 0.25<"), std::string::npos) << e;
+      }
+    EXPECT_EQ(lines, r.lines);
   }
 }
 
