@@ -1,5 +1,6 @@
 #include "presentation/cutscene/BossCutSceneScripts.h"
 
+#include "presentation/cutscene/CharGachaCutScene.h"
 #include "presentation/cutscene/GachaBoxCutScene.h"
 
 #include <functional>
@@ -114,6 +115,7 @@ void RegisterCutSceneTemplates() {
   }
   engine::AssetCatalogue::RegisterTemplate("CUT_Portal_Outtro", BuildPortalOuttro);
   RegisterGachaBoxScene();
+  RegisterCharGachaScene();
 }
 
 // ---- the boss scripts ----

@@ -18,20 +18,24 @@
 #include "engine/PlayableDirector.h"
 #include "engine/Timeline.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/BaseSoundManager.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/cutscene/BossCutSceneScripts.h"
+#include "presentation/cutscene/CharGachaCutScene.h"
 #include "presentation/cutscene/CutSceneServices.h"
 #include "presentation/cutscene/GachaBoxCutScene.h"
 #include "shell/CutsceneManager.h"
 #include "engine/SceneManager.h"
 #include "engine/TextAsset.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cCharacterResourceTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "presentation/sound/SoundManager.h"
+#include "shell/ClientStateServices.h"
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
@@ -402,6 +406,9 @@ class BoxWorld : public VORN::ICutSceneWorld {
  public:
   void SetFieldPostProcessing(bool on) override { calls.push_back(on ? "post on" : "post off"); }
   void SetSceneFog(bool on) override { calls.push_back(on ? "fog on" : "fog off"); }
+  void SetFieldSceneActive() override { calls.push_back("scene active"); }
+  void OpenScoutWorld(int64_t hero) override { calls.push_back("open scout world " + std::to_string(hero)); }
+  void CloseScoutRoom() override { calls.push_back("close scout room"); }
   std::vector<std::string> calls;
 };
 
@@ -490,6 +497,193 @@ TEST_F(GachaBoxTest, PuttingTheSceneAtRestTwiceActsOnce) {
   Tick(60 * 4);
   EXPECT_EQ(std::count(windows->calls.begin(), windows->calls.end(), "result 1 shown"), 0)
       << "a scene put at rest no longer opens the results";
+}
+
+// The recruit draw's side of an appearance scene it owns, recorded.
+class RecruitOwner : public engine::Behaviour, public VORN::IRecruitDrawOwner {
+  VORN_ENGINE_TYPE(RecruitOwner, engine::Behaviour)
+
+ public:
+  void OnCharCutSceneEvent(int32_t order, int64_t item) override { events.emplace_back(order, item); }
+  void NullTrackCheck(engine::PlayableDirector* director) override { checked.push_back(director); }
+  std::vector<std::pair<int32_t, int64_t>> events;
+  std::vector<engine::PlayableDirector*> checked;
+};
+
+class CharGachaTest : public BossCutSceneTest {
+ protected:
+  static constexpr int64_t kHero = 1021101;
+  void SetUp() override {
+    BossCutSceneTest::SetUp();
+    ASSERT_TRUE(engine::AssetCatalogue::RegisterFile("Cutscene/CUT_GachaResult_01", "Cutscene/CUT_GachaResult_01.json"));
+    engine::AssetCatalogue::RegisterTemplate("FX_GachaResult_Env", [this](engine::GameObject&) { ++envBuilds; });
+    VORN::CutSceneServices::SetWorld(&world);
+    windows = std::make_shared<BoxWindows>();
+    VORN::CutsceneManager::SetServices(windows);
+    VORN::ClientStateServices::Set(std::make_shared<VORN::ClientStateServices>());
+    auto* resources = VORN::TableManager::characterResourceTable();
+    ASSERT_NE(resources, nullptr);
+    const std::string rows = R"([{"CHARACTER_INDEX":1021101,"PERSUASION_CUTSCENE_STANCE_INDEX":11,
+                                  "PERSUASION_CUTSCENE_SKILL_INDEX":22}])";
+    engine::TextAsset text("resources", std::vector<uint8_t>(rows.begin(), rows.end()));
+    ASSERT_TRUE(resources->Parse(&text)) << resources->ExceptionMessage();
+    engine::SceneManager::LoadSceneAsync("CUT_GachaResult_01", engine::LoadSceneMode::Additive);
+    Tick(3);
+    scene = engine::Object::FindObjectOfType<VORN::CharGachaCutScene>(true);
+    ASSERT_NE(scene, nullptr);
+  }
+  void TearDown() override {
+    engine::AssetCatalogue::ClearFailures();
+    engine::AssetCatalogue::SetCompletionLatencyFrames(0);
+    VORN::CutSceneServices::SetWorld(nullptr);
+    VORN::CutsceneManager::ResetForTests();
+    VORN::ClientStateServices::Set(nullptr);
+    VORN::TableManager::ResetForTests();
+    BossCutSceneTest::TearDown();
+  }
+  // As the cut-scene manager starts a scouting run.
+  void Scout(VORN::eScoutType type = VORN::eScoutType::RECRUIT) {
+    VORN::ClientStateServices::Get().SetIsCutSceneStart(true);
+    VORN::ClientStateServices::Get().SetIsCutSceneLoad(true);
+    scene->SetActive(true);
+    scene->InitCutSceneNew(type, kHero, [this] { calls.push_back("start"); }, [this] { calls.push_back("end"); });
+  }
+  static bool FlagsClear() {
+    return !VORN::ClientStateServices::Get().IsCutSceneStart() && !VORN::ClientStateServices::Get().IsCutSceneLoad();
+  }
+  bool Logged(std::string_view text) const {
+    return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(text) != std::string::npos; });
+  }
+  std::shared_ptr<BoxWindows> windows;
+  BoxWorld world;
+  VORN::CharGachaCutScene* scene = nullptr;
+  std::vector<std::string> calls;
+  int envBuilds = 0;
+};
+
+// Without a director, a pawn factory, or a director in time, the scene ends
+// through its skip path: the caller hears of its start (where it was
+// promised) and its end once, and both cut-scene flags are clear again.
+TEST_F(CharGachaTest, EveryFailureEndsTheRunAndClearsTheFlags) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    int frames;
+    std::vector<std::string> calls;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"no director asset", [] { engine::AssetCatalogue::InjectFailure(std::string(VORN::CharGachaCutScene::kDirectorAsset)); },
+       3, {"start", "end"}, "no director asset"},
+      {"director late past the time-out",
+       [] {
+         engine::AssetCatalogue::ClearFailures();
+         engine::AssetCatalogue::SetCompletionLatencyFrames(60 * 11);
+       },
+       60 * 10 + 30, {"end"}, "the director did not come within 10 s"},
+      {"no pawn factory", [] { engine::AssetCatalogue::SetCompletionLatencyFrames(0); }, 5, {"end"},
+       "!!! CreateCutScenePawn : RentPawn fail : tableIndex = 1021101, costumeIndex = 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    errors.clear();
+    windows->calls.clear();
+    c.arrange();
+    Scout();
+    Tick(c.frames);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_TRUE(FlagsClear());
+    EXPECT_TRUE(Logged(c.logged));
+    EXPECT_FALSE(scene->gameObject()->activeSelf()) << "the scene is switched off";
+    EXPECT_FALSE(scene->_cutSceneStart);
+    EXPECT_EQ(std::count(windows->calls.begin(), windows->calls.end(), "close skip"), 1);
+    Tick(60 * 2);
+    EXPECT_EQ(calls, c.calls) << "a late arrival changes nothing";
+  }
+}
+
+// The director's tracks are bound as the scene set them, and the effect
+// templates its control tracks name are loaded once and kept across runs.
+TEST_F(CharGachaTest, TheDirectorIsBoundAndEffectTemplatesAreCachedAcrossRuns) {
+  Scout();
+  Tick(5);
+  engine::PlayableDirector* director = scene->Director();
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(scene->_stanceIndex, 11);
+  EXPECT_EQ(scene->_skillIndex, 22);
+  EXPECT_DOUBLE_EQ(scene->_cameraAnimEndSec, 1.5);
+  engine::TimelineAsset* timeline = director->playableAsset();
+  ASSERT_NE(timeline, nullptr);
+  engine::GameObject* cam = director->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(director->GetGenericBinding(timeline->FindTrack("Cinemachine Track")), cam->GetComponent<engine::CameraBrain>());
+  EXPECT_EQ(director->GetGenericBinding(timeline->FindTrack("CamPath")), cam->GetComponent<engine::Animator>());
+  const auto clipsOf = [&](const char* track) -> const std::vector<engine::TimelineClip>& {
+    return timeline->FindTrack(track)->clips();
+  };
+  const auto* env0 = clipsOf("FX_ENV")[0].As<engine::ControlPlayableAsset>();
+  const auto* env1 = clipsOf("FX_ENV")[1].As<engine::ControlPlayableAsset>();
+  EXPECT_EQ(env0->sourceGameObject(), director->gameObject());
+  EXPECT_NE(env0->prefabGameObject(), nullptr) << "the first clip names the template that is loaded";
+  EXPECT_EQ(env1->prefabGameObject(), nullptr) << "a clip met while the load runs gets none";
+  EXPECT_EQ(clipsOf("FX_Screen")[0].As<engine::ControlPlayableAsset>()->prefabGameObject(), nullptr);
+  EXPECT_EQ(scene->_fxDic.count("FX_ENV"), 1u);
+  EXPECT_EQ(scene->_fxDic.count("FX_Screen"), 0u) << "a failed load leaves the dictionary";
+  EXPECT_TRUE(FlagsClear()) << "no pawn factory: the run ended";
+
+  Scout();
+  Tick(5);
+  EXPECT_EQ(env0->prefabGameObject(), env1->prefabGameObject());
+  EXPECT_NE(env1->prefabGameObject(), nullptr) << "later runs take the cached template";
+  EXPECT_EQ(envBuilds, 1);
+  EXPECT_EQ(scene->Director(), director) << "the director is made once";
+}
+
+// A recruit draw switches the scene on and plays it: the draw binds the
+// camera tracks, hears the timeline's signals counted from each switch-on,
+// and the skip window's action ends the run.
+TEST_F(CharGachaTest, ARecruitRunCountsItsSignalsForTheDrawAndEndsOnSkip) {
+  Scout();  // a director from an earlier scouting
+  Tick(5);
+  auto* owner = engine::GameObject::Create("GachaPlay")->AddComponent<RecruitOwner>();
+  scene->Init(owner, owner, 4100001);
+  scene->SetActive(true);
+  scene->Director()->gameObject()->SetActive(true);
+  windows->calls.clear();
+  world.calls.clear();
+  scene->Play();
+  EXPECT_EQ(owner->checked, std::vector<engine::PlayableDirector*>{scene->Director()});
+  EXPECT_EQ(scene->_cutSceneCamera->priority(), 11);
+  ASSERT_TRUE(windows->skip);
+  EXPECT_EQ(windows->calls, std::vector<std::string>{"skip 1"});
+  Tick(60 + 10);
+  EXPECT_TRUE(scene->Director()->gameObject()->activeSelf()) << "its own effect track leaves it on";
+  engine::GameObject* env = scene->Director()->playableAsset()->FindTrack("FX_ENV")->clips()[0]
+                                .As<engine::ControlPlayableAsset>()->Resolve(*scene->Director());
+  ASSERT_NE(env, nullptr);
+  EXPECT_EQ(env->transform()->parent(), scene->Director()->transform()) << "the template's instance, under the director";
+  EXPECT_TRUE(env->activeSelf()) << "inside its clip";
+  EXPECT_EQ(owner->events, (std::vector<std::pair<int32_t, int64_t>>{{0, 4100001}}));
+  scene->SetActive(false);
+  scene->SetActive(true);
+  scene->OnCutSceneEvent();
+  EXPECT_EQ(owner->events.back(), (std::pair<int32_t, int64_t>{0, 4100001})) << "counted again from the switch-on";
+  VORN::ClientStateServices::Get().SetIsCutSceneStart(true);
+  EXPECT_TRUE(windows->skip());
+  EXPECT_TRUE(FlagsClear());
+  EXPECT_EQ(scene->_cutSceneCamera->priority(), 0);
+  EXPECT_FALSE(scene->gameObject()->activeSelf());
+  EXPECT_EQ(world.calls, (std::vector<std::string>{"post off", "fog off", "scene active", "post on"}));
+  EXPECT_EQ(std::count(windows->calls.begin(), windows->calls.end(), "close skip"), 1);
+}
+
+// A scouting run hands the player back to the scouting room when no other
+// hero can be scouted.
+TEST_F(CharGachaTest, AScoutingRunClosesTheScoutingRoomWithoutAnotherHero) {
+  Scout(VORN::eScoutType::SCOUT);
+  Tick(5);
+  EXPECT_EQ(std::count(world.calls.begin(), world.calls.end(), "close scout room"), 1);
+  EXPECT_EQ(std::count(world.calls.begin(), world.calls.end(), "scene active"), 0);
 }
 
 }  // namespace
