@@ -2,6 +2,7 @@
 
 #include "presentation/cutscene/CharGachaCutScene.h"
 #include "presentation/cutscene/GachaBoxCutScene.h"
+#include "presentation/cutscene/GachaPlayCutscene.h"
 
 #include <functional>
 
@@ -116,6 +117,7 @@ void RegisterCutSceneTemplates() {
   engine::AssetCatalogue::RegisterTemplate("CUT_Portal_Outtro", BuildPortalOuttro);
   RegisterGachaBoxScene();
   RegisterCharGachaScene();
+  RegisterGachaPlayScene();
 }
 
 // ---- the boss scripts ----
