@@ -9,7 +9,9 @@
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/model/RavevurirPawnModel.h"
 #include "runtime/Format.h"
+#include "state/DataManager.h"
 #include "state/cBasePawnData.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSkillBasicTable.h"
@@ -165,6 +167,10 @@ void MonsterPawnExpansion_Template::SetSpec(const TemplateSpec* spec) {
 
 void MonsterPawnExpansion_Template::Setup(IExpansionMonsterPawn* pawn) {
   if (!_compiled) _compiled = &Compile(*_spec);
+  if (_spec->lodInGuildBattle) {
+    const DataManager* dm = DataManager::inst();
+    if (dm && dm->IsCurZoneGvg()) _IsNotUseLOD = false;
+  }
   MonsterPawnExpansion::Setup(pawn);
   _isOverrideOnAttack = true;
   _isOverrideAnimatorStateMachineTrigger = true;
@@ -331,6 +337,12 @@ void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts) {
       }
       case Verb::RemoveCasting: RemoveCastingFx(); break;
       case Verb::FixFromEnd: _fixFxPos = _attack.endSkillPos; break;
+      case Verb::ShowSubWeapon: {
+        CharacterPawn* body = pawn ? pawn->ExpansionCharacterPawn() : nullptr;
+        auto* model = body ? dynamic_cast<RavevurirPawnModel*>(body->Model()) : nullptr;
+        if (engine::GameObject* weapon = model ? model->Weapon.Get() : nullptr) weapon->SetActive(true);
+        break;
+      }
     }
   }
 }

@@ -20,6 +20,7 @@ enum class Verb : uint8_t {
   Warn,          // a warning for `index` until its own cast moment
   RemoveCasting,
   FixFromEnd,    // keep the announced end position for the effects
+  ShowSubWeapon, // the model's sub-weapon visible (a Ravevurir model only)
 };
 
 struct Act {
@@ -73,6 +74,8 @@ struct TemplateSpec {
   bool subscribeBasic3 = false;
   // The boss zone class the pawn registers with when it is exactly the open zone.
   std::string bossZone;
+  // Inside a guild battle instance the pawn keeps its level-of-detail handling.
+  bool lodInGuildBattle = false;
 };
 
 // Used-skill sets the specs share.

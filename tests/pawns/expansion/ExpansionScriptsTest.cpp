@@ -13,6 +13,10 @@
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
 #include "pawns/expansion/PlayerPawnExpansion_Hero.h"
 #include "pawns/expansion/StandingMonsters.h"
+#include "pawns/model/RavevurirPawnModel.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "state/DataManager.h"
+#include "tables/gen/cMapBasicTable.h"
 #include "tables/detail/Rows.h"
 #include "tests/pawns/expansion/support/ExpansionFixture.h"
 
@@ -196,6 +200,76 @@ TEST_F(expansion_scripts, TheBonelessWritesItsFourthStageLength) {
         EXPECT_NE(e.find("StateInfo ::: 0.25<"), std::string::npos) << e;
       }
     EXPECT_EQ(lines, r.lines);
+  }
+}
+
+// A monster body holding a model, as the pawn factory binds one.
+class ExpansionModelBody : public VORN::MonsterPawn {
+  VORN_ENGINE_TYPE(ExpansionModelBody, VORN::MonsterPawn)
+
+ public:
+  void Bind(VORN::PawnModel* model) { SetupModel(model); }
+};
+
+TEST_F(expansion_scripts, RavevurirShowsItsSubWeaponOnLeavingSkill3AndIdlesAfterSkills2And4) {
+  FakeMonster* pawn = Monster("Ravevurir", {{"Skill_02_01", 0.4f}, {"Skill_04_01", 0.5f}, {"Skill_03_01", 0.3f},
+                                            {"Skill_03_02", 0.3f}, {"Skill_03_03", 0.3f}});
+  auto* body = engine::GameObject::Create("RavevurirBody")->AddComponent<ExpansionModelBody>();
+  engine::GameObject* modelGo = engine::GameObject::Create("Model");
+  modelGo->transform()->SetParent(body->transform(), false);
+  auto* model = modelGo->AddComponent<VORN::RavevurirPawnModel>();
+  engine::GameObject* weapon = engine::GameObject::Create("SubWeapon");
+  model->Weapon = weapon;
+  body->Bind(model);
+  pawn->body = body;
+  auto* s = Make(pawn, "MonsterPawnExpansion_Ravevurir");
+  model->OnAnimationEvent("HIDE_SUB_WEAPON");
+  EXPECT_FALSE(weapon->activeSelf());
+  model->OnAnimationEvent("SHOW_SUB_WEAPON");
+  EXPECT_TRUE(weapon->activeSelf());
+  model->OnAnimationEvent("HIDE_SUB_WEAPON");
+
+  Announce(s, 3200001840);
+  RunFor(1.6f);  // inside "Skill_03_03"
+  ASSERT_EQ(Skills(pawn).back(), "skill 3 3");
+  EXPECT_FALSE(weapon->activeSelf()) << "entering it changes nothing";
+  RunFor(0.5f);
+  EXPECT_EQ(Skills(pawn).back(), "none");
+  pawn->EnterNow("Stand_01");  // the controller leaves the release for the stand
+  EXPECT_TRUE(weapon->activeSelf()) << "shown on leaving it, with no show event";
+
+  struct Row {
+    int64_t index;
+    const char* skill;
+    const char* fx;
+    float length;
+  };
+  const Row rows[] = {{3200001830, "skill 2 1", "fx FX_Skill_Mon_Ravevurir_Ravevurir_Skill_02_01", 0.4f},
+                      {3200001850, "skill 4 1", "fx FX_Skill_Mon_Ravevurir_Ravevurir_Skill_04_01", 0.5f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.skill);
+    pawn->trace.clear();
+    Announce(s, r.index);
+    RunFor(r.length - 0.1f);
+    EXPECT_EQ(Skills(pawn), std::vector<std::string>{r.skill});
+    EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{r.fx});
+    RunFor(0.2f);
+    EXPECT_EQ(Skills(pawn), (std::vector<std::string>{r.skill, "idle"})) << "IDLE after one state length";
+  }
+}
+
+// The pawn's level of detail stays on in a guild battle instance only.
+TEST_F(expansion_scripts, RavevurirKeepsItsLevelOfDetailInAGuildBattleOnly) {
+  for (const bool gvg : {false, true}) {
+    SCOPED_TRACE(gvg ? "guild battle" : "field");
+    VORN::DataManager::ResetForTests();
+    VORN::tbl::cMapBasicTable_Record map;
+    map.MAP_INDEX = 7;
+    map.AREA_TYPE = gvg ? VORN::eNetAreaType::INSTANCE_GVG : VORN::eNetAreaType::ZONE_FIELD;
+    VORN::DataManager::inst()->UpdateMapInfos(map);
+    FakeMonster* pawn = Monster("Ravevurir");
+    Make(pawn, "MonsterPawnExpansion_Ravevurir");
+    EXPECT_EQ(pawn->Lines("lod"), gvg ? std::vector<std::string>{} : std::vector<std::string>{"lod -1"});
   }
 }
 
@@ -521,7 +595,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 1u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
