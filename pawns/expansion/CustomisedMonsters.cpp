@@ -6,16 +6,94 @@ namespace VORN::expansion {
 
 namespace {
 
+TemplateSpec CustomSpec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
+                  std::array<bool, 5> use) {
+  TemplateSpec s;
+  s.className = "MonsterPawnExpansion_" + std::move(name);
+  s.basic = basic;
+  s.skill = skill;
+  s.use = use;
+  return s;
+}
+
+void AppendRows(std::vector<FxRow>& rows, std::vector<FxRow> more) { rows.insert(rows.end(), more.begin(), more.end()); }
+
+// "Skill_03_01" and IDLE after its length: no cast wait, no chain.
+std::vector<Stage> SingleIdle(int32_t n) { return {AfterStage(n, 1, {{.verb = Verb::Idle}})}; }
+
+// Uraeus, Victor, VictorMighty, Vladimir and Yuruegen.
+void AddChangedStagings(std::vector<TemplateSpec>& v) {
+  {
+    auto s = CustomSpec("Uraeus", {3500019100, 3500019200}, {3500019300, 3500019400, 3500019500, 3500019600, 3500019700},
+                  {true, true, true, true, true});
+    const std::string p = "FX_Skill_Mon_Uraeus_";
+    const char* names[5] = {"ShockBurst", "LandBreak", "PoisonMist_Spawn", "PoisonWave", "SpawningMinion"};
+    for (int32_t n = 1; n <= 5; ++n) {
+      s.fx.push_back({SkillEv(n, 2), true, p + names[n - 1] + "_02"});
+      s.fx.push_back({SkillEv(n, 3), false, p + names[n - 1] + "_03"});
+    }
+    s.skill5Variants = {3500019710, 3500019720, 3500019730, 3500019740};
+    s.bossZone = "WORLD_ZuvavovBoss_01";
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = CustomSpec("Victor", {3500028000, 3500028100}, {3500028200, 3500028300, 3500028400, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_Victor_Victor";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 1)}));
+    s.chains[2] = SingleIdle(3);
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = CustomSpec("VictorMighty", {3200108600, 3200108700}, {3200108800, 3200109000, 3200109100, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_VictorMighty_VictorMighty";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(1, 4), SkillEv(2, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(1, 5), SkillEv(2, 3), SkillEv(3, 1)}));
+    s.chains[0] = FiveStage(1, 3200108900, 3);
+    // The hold keeps earlier casting effects; the release ends them on entry and again on exit.
+    s.chains[1] = EndingChain(2);
+    s.chains[1][1].removeCasting = false;
+    Stage left;
+    left.state = SkillStateName(2, 3);
+    left.exit = true;
+    left.raise = false;
+    left.pre = {{.verb = Verb::RemoveCasting}};
+    s.chains[1].push_back(std::move(left));
+    s.chains[2] = SingleIdle(3);
+    s.ignored = {3200108900};
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = CustomSpec("Vladimir", {3500004800, 3500004900}, {3500005000, 3500005100, 3500005300, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_Vladimir_Vladimir";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 4), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3)}));
+    s.chains[0] = EndingChain(1);
+    s.chains[0][2].fixPos = true;
+    s.chains[1] = FiveStage(2, 3500005200, 3);
+    s.keepEndFor = {3500005000};
+    s.ignored = {3500005200};
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = CustomSpec("Yuruegen", {3500033000, 3500033100}, {3500033200, 3500033300, 3500033400, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_Yuruegen_FieldBoss";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
+    s.chains[2] = EndingChain(3);
+    s.chains[2][1].fixPos = true;
+    s.chains[2][2].fixPos = true;
+    s.keepEndFor = {3500033400};
+    v.push_back(std::move(s));
+  }
+}
+
 std::vector<TemplateSpec> MakeCustomisedSpecs() {
   std::vector<TemplateSpec> v;
   {
     // Skills 2 and 4 are single stages ending in IDLE; leaving "Skill_03_03"
     // shows the sub-weapon whether or not the animation's show event came.
-    TemplateSpec s;
-    s.className = "MonsterPawnExpansion_Ravevurir";
-    s.basic = {3200001800, 3200001810};
-    s.skill = {3200001820, 3200001830, 3200001840, 3200001850, 0};
-    s.use = kUse1234;
+    auto s = CustomSpec("Ravevurir", {3200001800, 3200001810}, {3200001820, 3200001830, 3200001840, 3200001850, 0}, kUse1234);
     s.lodInGuildBattle = true;
     const std::string p = "FX_Skill_Mon_Ravevurir_Ravevurir_Skill_";
     s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(1, 3), false, p + "01_03"},
@@ -32,6 +110,7 @@ std::vector<TemplateSpec> MakeCustomisedSpecs() {
     s.chains[3] = {AfterStage(4, 1, {{.verb = Verb::Idle}})};
     v.push_back(std::move(s));
   }
+  AddChangedStagings(v);
   return v;
 }
 

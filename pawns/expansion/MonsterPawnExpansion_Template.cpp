@@ -256,6 +256,8 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
       break;
     }
   }
+  const auto& variants = _spec->skill5Variants;
+  if (std::find(variants.begin(), variants.end(), skillIndex) != variants.end()) SkillAttack(5, 1);
 }
 
 void MonsterPawnExpansion_Template::ShowCurrentWarning() {

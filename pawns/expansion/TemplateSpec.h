@@ -76,6 +76,8 @@ struct TemplateSpec {
   std::string bossZone;
   // Inside a guild battle instance the pawn keeps its level-of-detail handling.
   bool lodInGuildBattle = false;
+  // Announced variants of skill 5, staged as skill 5 after the template's dispatch.
+  std::vector<int64_t> skill5Variants;
 };
 
 // Used-skill sets the specs share.

@@ -273,6 +273,81 @@ TEST_F(expansion_scripts, RavevurirKeepsItsLevelOfDetailInAGuildBattleOnly) {
   }
 }
 
+// The changed stagings, from announcement to the last step, on 0.3 s states
+// and 1.5 s of cast time (3 s for the Uraeus variant).
+TEST_F(expansion_scripts, ChangedStagingsPlayTheirOwnChains) {
+  struct Row {
+    const char* cls;
+    int64_t index;
+    std::vector<std::string> skills;
+    std::vector<std::string> fx;
+    size_t warnings;
+  };
+  const std::string vm = "fx FX_Skill_Mon_VictorMighty_VictorMighty_Skill_";
+  const std::string vl = "fx FX_Skill_Mon_Vladimir_Vladimir_Skill_";
+  const Row rows[] = {
+      // A variant plays skill 5 with its own cast time and warning, and the
+      // template's last step skips its NONE (the variant is no skill-5 index).
+      {"MonsterPawnExpansion_Uraeus", 3500019730, {"skill 5 1", "skill 5 2", "skill 5 3"},
+       {"fx FX_Skill_Mon_Uraeus_SpawningMinion_03"}, 1},
+      {"MonsterPawnExpansion_Uraeus", 3500019700, {"skill 5 1", "skill 5 2", "skill 5 3", "none"},
+       {"fx FX_Skill_Mon_Uraeus_SpawningMinion_03"}, 1},
+      {"MonsterPawnExpansion_Victor", 3500028400, {"skill 3 1", "idle"}, {"fx FX_Skill_Mon_Victor_Victor_Skill_03_01"}, 1},
+      {"MonsterPawnExpansion_VictorMighty", 3200109100, {"skill 3 1", "idle"}, {vm + "03_01"}, 1},
+      {"MonsterPawnExpansion_VictorMighty", 3200108800,
+       {"skill 1 1", "skill 1 2", "skill 1 3", "skill 1 4", "skill 1 5", "none"}, {vm + "01_03", vm + "01_05"}, 2},
+      {"MonsterPawnExpansion_Vladimir", 3500005100,
+       {"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "skill 2 5", "none"}, {vl + "02_03", vl + "02_05"}, 2},
+      {"MonsterPawnExpansion_Vladimir", 3500005000, {"skill 1 1", "skill 1 2", "skill 1 3", "none"},
+       {vl + "01_03 at"}, 1},
+      {"MonsterPawnExpansion_Yuruegen", 3500033400, {"skill 3 1", "skill 3 2", "skill 3 3", "none"},
+       {"fx FX_Skill_Mon_Yuruegen_FieldBoss_Skill_03_03 at"}, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.cls << " " << r.index);
+    std::map<std::string, float> lengths;
+    for (int n = 1; n <= 5; ++n)
+      for (int v = 1; v <= 5; ++v) lengths[VORN::expansion::SkillStateName(n, v)] = 0.3f;
+    FakeMonster* pawn = Monster(r.cls, lengths);
+    auto* s = Make(pawn, r.cls);
+    zone.warnings.clear();
+    Announce(s, r.index);
+    RunFor(8.0f);
+    EXPECT_EQ(Skills(pawn), r.skills);
+    EXPECT_EQ(pawn->Lines("fx"), r.fx);
+    EXPECT_EQ(zone.warnings.size(), r.warnings);
+  }
+}
+
+// VictorMighty's hold keeps an earlier casting effect; its release ends them
+// on entry, and leaving it ends any that came since.
+TEST_F(expansion_scripts, VictorMightysSecondSkillKeepsThenEndsItsCastingEffects) {
+  FakeMonster* pawn = Monster("VictorMighty", {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_VictorMighty");
+  Announce(s, 3200109000);
+  RunFor(0.25f);
+  s->PlayCastingFx("FX_Earlier", {});
+  RunFor(0.2f);  // inside "Skill_02_02"
+  ASSERT_EQ(Skills(pawn).back(), "skill 2 2");
+  EXPECT_EQ(s->CastingFxCount(), 2u) << "the hold adds its own and keeps the earlier one";
+  RunFor(1.2f);  // inside "Skill_02_03"
+  ASSERT_EQ(Skills(pawn).back(), "skill 2 3");
+  EXPECT_EQ(s->CastingFxCount(), 0u);
+  s->PlayCastingFx("FX_Late", {});
+  pawn->EnterNow("Stand_01");
+  EXPECT_EQ(s->CastingFxCount(), 0u) << "leaving the release ends them again";
+  EXPECT_EQ(pool.Returned("FX_Late"), 1);
+}
+
+// Yuruegen places the next skill 3 at the latest announced end point.
+TEST_F(expansion_scripts, YuruegenPlacesSkill3AtTheLatestAnnouncedEnd) {
+  FakeMonster* pawn = Monster("Yuruegen", {{"Skill_03_01", 0.3f}, {"Skill_03_02", 0.3f}, {"Skill_03_03", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Yuruegen");
+  Announce(s, 3500033400, {5, 0, 5});
+  Announce(s, 3500033400, {8, 0, 2});
+  EXPECT_EQ(s->FixFxPos(), (engine::Vector3{8, 0, 2}));
+}
+
 TEST_F(expansion_scripts, CerberaPlacesItsReleaseAndIdlesAfterSkill3) {
   FakeMonster* pawn = Monster("Cerbera", {{"Skill_01_01", 0.2f}, {"Skill_01_03", 0.3f}, {"Skill_03_01", 0.4f}});
   auto* s = Make(pawn, "MonsterPawnExpansion_Cerbera");
@@ -296,6 +371,7 @@ TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
       {"MonsterPawnExpansion_HollowFootman", 3200108300}, {"MonsterPawnExpansion_HollowFootman", 3200108500},
       {"MonsterPawnExpansion_Gehcos", 3500002800},        {"MonsterPawnExpansion_Gehcos", 3500003000},
       {"MonsterPawnExpansion_Gehvars", 3500008100},       {"MonsterPawnExpansion_GrimRipper", 3500025410},
+      {"MonsterPawnExpansion_VictorMighty", 3200108900},  {"MonsterPawnExpansion_Vladimir", 3500005200},
   };
   for (const auto& [cls, index] : rows) {
     SCOPED_TRACE(testing::Message() << cls << " " << index);
@@ -330,6 +406,12 @@ TEST_F(expansion_scripts, BossesRegisterOnlyWithTheirExactZone) {
     Make(Monster("BlackFish"), "MonsterPawnExpansion_BlackFish");  // registers with no zone
     EXPECT_EQ(zone.bossApplies, r.applies);
   }
+  zone.className = "WORLD_ZuvavovBoss_01";
+  zone.open = true;
+  zone.bossApplies = 0;
+  Make(Monster("Uraeus"), "MonsterPawnExpansion_Uraeus");
+  Make(Monster("Boneless"), "MonsterPawnExpansion_Boneless");
+  EXPECT_EQ(zone.bossApplies, 1) << "the Uraeus only, in its own zone";
 }
 
 TEST_F(expansion_scripts, TowersFireAndIdleWithTheirLockHeld) {
@@ -595,7 +677,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 1u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 6u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
