@@ -88,6 +88,72 @@ void AddChangedStagings(std::vector<TemplateSpec>& v) {
   }
 }
 
+// Jacquinbear, Marcurse, Medusa, MuertosChieftain and Mufasar.
+void AddChangedStages(std::vector<TemplateSpec>& v) {
+  // A three-stage skill closing in NONE whatever is stored, its later effects placed.
+  const auto placed = [](int32_t n, bool holdPlaced) {
+    auto chain = EndingChain(n);
+    chain[1].fixPos = holdPlaced;
+    chain[2].fixPos = true;
+    return chain;
+  };
+  {
+    auto s = CustomSpec("Jacquinbear", {3500003700, 3500003800}, {3500003900, 3500004000, 3500004100, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_Bear_FieldBoss_Jacquinbear";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 1)}));
+    s.chains[2] = SingleIdle(3);
+    v.push_back(std::move(s));
+  }
+  {
+    // No effects at all; its third skill raises no event.
+    auto s = CustomSpec("Marcurse", {3200006400, 3200006410}, {3200006420, 3200006430, 3200006440, 0, 0}, kUse123);
+    s.chains[2] = SingleIdle(3);
+    s.chains[2][0].raise = false;
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = CustomSpec("Medusa", {3500022000, 3500022100}, {3500022200, 3500022300, 3500022400, 3500022500, 0},
+                        kUse1234);
+    const std::string p = "FX_Skill_Mon_Medusa_";
+    s.fx = {{SkillEv(1, 1), true, p + "PetrifyingGaze_01"}, {SkillEv(1, 2), true, p + "PetrifyingGaze_02"},
+            {SkillEv(1, 3), false, p + "PetrifyingGaze_03"}, {SkillEv(2, 2), true, p + "AcidRain_02"},
+            {SkillEv(2, 3), false, p + "AcidRain_03"},       {SkillEv(3, 1), true, p + "AboveAndBelow_01"},
+            {SkillEv(4, 2), true, p + "NervePoison_02"},     {SkillEv(4, 3), false, p + "NervePoison_03"}};
+    s.chains[2] = SingleIdle(3);
+    s.ignored = {3500022310};
+    s.basic1Projectile = "FX_Attack_Mon_Medusa_01_Projectile";
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = CustomSpec("MuertosChieftain", {3500001800, 3500001900}, {3500002100, 3500002200, 3500002300, 0, 0},
+                        kUse123);
+    const std::string p = "FX_Skill_Mon_MuertosChieftain_MuertosChieftain";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
+    s.chains[1] = placed(2, false);
+    s.chains[2] = placed(3, false);
+    s.subscribeBasic3 = true;
+    s.basic3 = 3500002000;
+    s.ignored = {3500002110, 3500002120};
+    s.keepEndFor = {3500002200, 3500002300};
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = CustomSpec("Mufasar", {3500021000, 3500021100}, {3500021200, 3500021300, 3500021400, 3500021500, 0},
+                        kUse1234);
+    const std::string p = "FX_Skill_Mon_Mufasar_Mufasar_Skill_";
+    // From skill 3 on the names do not follow the skill numbers.
+    s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(1, 3), false, p + "01_03"},
+            {SkillEv(2, 2), true, p + "02_02"},  {SkillEv(2, 3), false, p + "02_03"},
+            {SkillEv(3, 2), true, p + "02_02"},  {SkillEv(3, 3), false, p + "02_05"},
+            {SkillEv(4, 2), true, p + "03_02"},  {SkillEv(4, 3), false, p + "03_03"}};
+    s.chains[0] = placed(1, true);
+    s.keepEndFor = {3500021200};
+    v.push_back(std::move(s));
+  }
+}
+
 std::vector<TemplateSpec> MakeCustomisedSpecs() {
   std::vector<TemplateSpec> v;
   {
@@ -111,6 +177,7 @@ std::vector<TemplateSpec> MakeCustomisedSpecs() {
     v.push_back(std::move(s));
   }
   AddChangedStagings(v);
+  AddChangedStages(v);
   return v;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxTypes.h"
 #include "pawns/model/RavevurirPawnModel.h"
 #include "runtime/Format.h"
 #include "state/DataManager.h"
@@ -258,6 +259,7 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
   }
   const auto& variants = _spec->skill5Variants;
   if (std::find(variants.begin(), variants.end(), skillIndex) != variants.end()) SkillAttack(5, 1);
+  if (_spec->basic3 != 0 && skillIndex == _spec->basic3) pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 3, 0);
 }
 
 void MonsterPawnExpansion_Template::ShowCurrentWarning() {
@@ -277,6 +279,11 @@ void MonsterPawnExpansion_Template::SkillAttack(int32_t animNumber, int32_t anim
 void MonsterPawnExpansion_Template::OnBasicAttack(int32_t n) {
   IExpansionMonsterPawn* pawn = MonsterPawnPort();
   if (!pawn) return;
+  if (n == 1 && !_spec->basic1Projectile.empty()) {
+    pawn->ExpansionSetCurAttackDependanceFxData(eFxDependanceType::PROJECTILE, _spec->basic1Projectile);
+    pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
+    return;
+  }
   pawn->ExpansionPlayBasicAttackFx(n);
   pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
   const float fire = _skillBasicTableRecord ? float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f : 0.0f;

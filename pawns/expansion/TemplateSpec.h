@@ -78,6 +78,10 @@ struct TemplateSpec {
   bool lodInGuildBattle = false;
   // Announced variants of skill 5, staged as skill 5 after the template's dispatch.
   std::vector<int64_t> skill5Variants;
+  // A third basic attack: its announcement plays (ATTACK, 3, 0) after the dispatch.
+  int64_t basic3 = 0;
+  // Basic attack 1 arms this projectile on the pawn and plays NONE, nothing else.
+  std::string basic1Projectile;
 };
 
 // Used-skill sets the specs share.

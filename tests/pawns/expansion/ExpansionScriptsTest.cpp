@@ -302,6 +302,16 @@ TEST_F(expansion_scripts, ChangedStagingsPlayTheirOwnChains) {
        {vl + "01_03 at"}, 1},
       {"MonsterPawnExpansion_Yuruegen", 3500033400, {"skill 3 1", "skill 3 2", "skill 3 3", "none"},
        {"fx FX_Skill_Mon_Yuruegen_FieldBoss_Skill_03_03 at"}, 1},
+      {"MonsterPawnExpansion_Jacquinbear", 3500004100, {"skill 3 1", "idle"},
+       {"fx FX_Skill_Mon_Bear_FieldBoss_Jacquinbear_Skill_03_01"}, 1},
+      {"MonsterPawnExpansion_Marcurse", 3200006440, {"skill 3 1", "idle"}, {}, 1},
+      {"MonsterPawnExpansion_Marcurse", 3200006420, {"skill 1 1", "skill 1 2", "skill 1 3", "none"}, {}, 1},
+      {"MonsterPawnExpansion_MuertosChieftain", 3500002200, {"skill 2 1", "skill 2 2", "skill 2 3", "none"},
+       {"fx FX_Skill_Mon_MuertosChieftain_MuertosChieftain_Skill_02_03 at"}, 1},
+      {"MonsterPawnExpansion_Mufasar", 3500021200, {"skill 1 1", "skill 1 2", "skill 1 3", "none"},
+       {"fx FX_Skill_Mon_Mufasar_Mufasar_Skill_01_03 at"}, 1},
+      {"MonsterPawnExpansion_Mufasar", 3500021400, {"skill 3 1", "skill 3 2", "skill 3 3", "none"},
+       {"fx FX_Skill_Mon_Mufasar_Mufasar_Skill_02_05"}, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.cls << " " << r.index);
@@ -317,6 +327,33 @@ TEST_F(expansion_scripts, ChangedStagingsPlayTheirOwnChains) {
     EXPECT_EQ(pawn->Lines("fx"), r.fx);
     EXPECT_EQ(zone.warnings.size(), r.warnings);
   }
+}
+
+// Medusa's first basic attack arms its projectile and stands, with no
+// effect, warning or cast end; its second is the template's. The chieftain's
+// third basic attack runs the template's dispatch, then its own animation.
+TEST_F(expansion_scripts, MedusaArmsAProjectileAndTheChieftainHasAThirdBasicAttack) {
+  FakeMonster* medusa = Monster("Medusa");
+  auto* m = Make<VORN::MonsterPawnExpansion_Template>(medusa, "MonsterPawnExpansion_Medusa");
+  zone.warnings.clear();
+  Announce(m, 3500022000);
+  RunFor(0.2f);
+  EXPECT_EQ(medusa->Lines("dependance"), std::vector<std::string>{"dependance FX_Attack_Mon_Medusa_01_Projectile"});
+  EXPECT_TRUE(medusa->Lines("fx").empty());
+  EXPECT_TRUE(zone.warnings.empty());
+  Announce(m, 3500022100);
+  RunFor(0.2f);
+  EXPECT_EQ(medusa->Lines("dependance").size(), 1u);
+  EXPECT_EQ(zone.warnings.size(), 1u) << "the second basic attack is the template's";
+
+  FakeMonster* chief = Monster("MuertosChieftain");
+  auto* c = Make<VORN::MonsterPawnExpansion_Template>(chief, "MonsterPawnExpansion_MuertosChieftain");
+  chief->trace.clear();
+  Announce(c, 3500002000);
+  ASSERT_FALSE(chief->trace.empty());
+  EXPECT_EQ(chief->trace.back().what, "attack 3") << "its own animation after the template's dispatch";
+  RunFor(0.2f);
+  EXPECT_EQ(chief->Lines("basic fx").size(), 1u) << "entering \"Attack_03_01\" runs the template's third chain";
 }
 
 // VictorMighty's hold keeps an earlier casting effect; its release ends them
@@ -372,6 +409,8 @@ TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
       {"MonsterPawnExpansion_Gehcos", 3500002800},        {"MonsterPawnExpansion_Gehcos", 3500003000},
       {"MonsterPawnExpansion_Gehvars", 3500008100},       {"MonsterPawnExpansion_GrimRipper", 3500025410},
       {"MonsterPawnExpansion_VictorMighty", 3200108900},  {"MonsterPawnExpansion_Vladimir", 3500005200},
+      {"MonsterPawnExpansion_Medusa", 3500022310},        {"MonsterPawnExpansion_MuertosChieftain", 3500002110},
+      {"MonsterPawnExpansion_MuertosChieftain", 3500002120},
   };
   for (const auto& [cls, index] : rows) {
     SCOPED_TRACE(testing::Message() << cls << " " << index);
@@ -677,7 +716,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 6u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 11u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
