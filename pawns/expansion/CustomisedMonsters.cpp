@@ -32,7 +32,7 @@ void AddChangedStagings(std::vector<TemplateSpec>& v) {
       s.fx.push_back({SkillEv(n, 2), true, p + names[n - 1] + "_02"});
       s.fx.push_back({SkillEv(n, 3), false, p + names[n - 1] + "_03"});
     }
-    s.skill5Variants = {3500019710, 3500019720, 3500019730, 3500019740};
+    s.restartAs = {{3500019710, 5}, {3500019720, 5}, {3500019730, 5}, {3500019740, 5}};
     s.bossZone = "WORLD_ZuvavovBoss_01";
     v.push_back(std::move(s));
   }
@@ -150,6 +150,19 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
             {SkillEv(4, 2), true, p + "03_02"},  {SkillEv(4, 3), false, p + "03_03"}};
     s.chains[0] = placed(1, true);
     s.keepEndFor = {3500021200};
+    v.push_back(std::move(s));
+  }
+  {
+    // Skill 2's further indexes restart it with their own records and end point.
+    auto s = CustomSpec("Ghostbaron", {3500003100, 3500003200}, {3500003300, 3500003400, 3500003600, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_Ghostbaron_FieldBoss_Ghostbaron";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
+    s.chains[1] = placed(2, false);
+    s.chains[2] = placed(3, false);
+    s.keepEndFor = {3500003400, 3500003600, 3500003500, 3500003510};
+    s.restartAs = {{3500003500, 2}, {3500003510, 2}};
+    s.basic2OwnWarning = true;
     v.push_back(std::move(s));
   }
 }

@@ -14,6 +14,8 @@
 #include "runtime/Format.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
@@ -257,8 +259,8 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
       break;
     }
   }
-  const auto& variants = _spec->skill5Variants;
-  if (std::find(variants.begin(), variants.end(), skillIndex) != variants.end()) SkillAttack(5, 1);
+  for (const auto& [further, n] : _spec->restartAs)
+    if (skillIndex == further) SkillAttack(n, 1);
   if (_spec->basic3 != 0 && skillIndex == _spec->basic3) pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 3, 0);
 }
 
@@ -286,6 +288,14 @@ void MonsterPawnExpansion_Template::OnBasicAttack(int32_t n) {
   }
   pawn->ExpansionPlayBasicAttackFx(n);
   pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
+  if (n == 2 && _spec->basic2OwnWarning) {
+    const auto skill = detail::Row(TableManager::skillBasicTable(), IDX_BASIC_ATTACK_2());
+    const auto level = detail::Row(TableManager::skillLevelTable(), IDX_BASIC_ATTACK_2(), int64_t{1});
+    if (skill && level)
+      ShowSkillIndicator(_pawnId, level, skill->TARGET_OBJECT_TYPE, float(skill->CAST_FIRE_TIME) * 0.001f,
+                         engine::Vector3::zero());
+    return;
+  }
   const float fire = _skillBasicTableRecord ? float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f : 0.0f;
   _castingEndStartupSec = engine::Time::realtimeSinceStartup() + fire;
   ShowCurrentWarning();

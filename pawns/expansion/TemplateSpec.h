@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VORN::expansion {
@@ -76,8 +77,12 @@ struct TemplateSpec {
   std::string bossZone;
   // Inside a guild battle instance the pawn keeps its level-of-detail handling.
   bool lodInGuildBattle = false;
-  // Announced variants of skill 5, staged as skill 5 after the template's dispatch.
-  std::vector<int64_t> skill5Variants;
+  // Further indexes of a skill: after the template's dispatch each restarts
+  // skill `second` from value 1 with its own records.
+  std::vector<std::pair<int64_t, int32_t>> restartAs;
+  // Basic attack 2 shows the warning of its own records (current records and
+  // cast end left alone) instead of the current ones.
+  bool basic2OwnWarning = false;
   // A third basic attack: its announcement plays (ATTACK, 3, 0) after the dispatch.
   int64_t basic3 = 0;
   // Basic attack 1 arms this projectile on the pawn and plays NONE, nothing else.

@@ -356,6 +356,31 @@ TEST_F(expansion_scripts, MedusaArmsAProjectileAndTheChieftainHasAThirdBasicAtta
   EXPECT_EQ(chief->Lines("basic fx").size(), 1u) << "entering \"Attack_03_01\" runs the template's third chain";
 }
 
+// Ghostbaron does not ignore skill 2's further indexes: each restarts skill 2
+// with its own cast time, warning and end point; basic attack 2 warns with
+// its own records, leaving the current ones and the cast end alone.
+TEST_F(expansion_scripts, GhostbaronRestartsSkill2AndWarnsBasic2WithItsOwnRecords) {
+  FakeMonster* pawn = Monster("Ghostbaron", {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Ghostbaron");
+  zone.warnings.clear();
+  Announce(s, 3500003510, {6, 0, 1});  // no skill 2 announced before
+  ASSERT_EQ(Skills(pawn), std::vector<std::string>{"skill 2 1"});
+  ASSERT_EQ(zone.warnings.size(), 1u);
+  EXPECT_EQ(zone.warnings[0].skill, 3500003510);
+  EXPECT_FLOAT_EQ(zone.warnings[0].time, 2.5f);
+  EXPECT_EQ(s->FixFxPos(), (engine::Vector3{6, 0, 1}));
+  RunFor(4.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "none"}));
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Skill_Mon_Ghostbaron_FieldBoss_Ghostbaron_Skill_02_03 at"});
+
+  Announce(s, 3500003300);  // skill 1: its records become the current ones
+  zone.warnings.clear();
+  pawn->EnterNow("Attack_02_01");
+  ASSERT_EQ(zone.warnings.size(), 1u);
+  EXPECT_EQ(zone.warnings[0].skill, 3500003200) << "the basic attack's own records";
+  EXPECT_FLOAT_EQ(zone.warnings[0].time, 0.8f);
+}
+
 // VictorMighty's hold keeps an earlier casting effect; its release ends them
 // on entry, and leaving it ends any that came since.
 TEST_F(expansion_scripts, VictorMightysSecondSkillKeepsThenEndsItsCastingEffects) {
@@ -716,7 +741,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 11u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 12u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
