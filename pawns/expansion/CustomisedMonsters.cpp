@@ -167,6 +167,30 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
   }
 }
 
+// Sekhmet (of the template monsters with customised skill chains).
+void AddCustomisedChains(std::vector<TemplateSpec>& v) {
+  {
+    // Skill 4 warns for its two follow-ups too, each for its own time, and
+    // keeps its hold's casting effect until its release is left.
+    auto s = CustomSpec("Sekhmet", {3200109200, 3200109300}, {3200112500, 3200112600, 3200112700, 3200112800, 3200112900},
+                        {true, true, true, true, true});
+    const std::string p = "FX_Skill_Mon_Sekhmet_Sekhmet";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(2, 2), SkillEv(3, 2), SkillEv(4, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(2, 3), SkillEv(3, 3), SkillEv(4, 3)}));
+    s.afterAttack = {{3200112800, {{.verb = Verb::Warn, .index = 3200112810}, {.verb = Verb::Warn, .index = 3200112820}}}};
+    s.chains[3] = EndingChain(4);
+    s.chains[3][2].removeCasting = false;
+    Stage left;
+    left.state = SkillStateName(4, 3);
+    left.exit = true;
+    left.raise = false;
+    left.pre = {{.verb = Verb::RemoveCasting}};
+    s.chains[3].push_back(std::move(left));
+    s.chains[4] = SingleIdle(5);
+    v.push_back(std::move(s));
+  }
+}
+
 std::vector<TemplateSpec> MakeCustomisedSpecs() {
   std::vector<TemplateSpec> v;
   {
@@ -191,6 +215,7 @@ std::vector<TemplateSpec> MakeCustomisedSpecs() {
   }
   AddChangedStagings(v);
   AddChangedStages(v);
+  AddCustomisedChains(v);
   return v;
 }
 

@@ -261,6 +261,8 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
   }
   for (const auto& [further, n] : _spec->restartAs)
     if (skillIndex == further) SkillAttack(n, 1);
+  for (const auto& [announced, acts] : _spec->afterAttack)
+    if (skillIndex == announced) RunActs(acts);
   if (_spec->basic3 != 0 && skillIndex == _spec->basic3) pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 3, 0);
 }
 

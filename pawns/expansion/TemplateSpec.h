@@ -80,6 +80,8 @@ struct TemplateSpec {
   // Further indexes of a skill: after the template's dispatch each restarts
   // skill `second` from value 1 with its own records.
   std::vector<std::pair<int64_t, int32_t>> restartAs;
+  // Acts run after the template's dispatch of an announced index.
+  std::vector<std::pair<int64_t, std::vector<Act>>> afterAttack;
   // Basic attack 2 shows the warning of its own records (current records and
   // cast end left alone) instead of the current ones.
   bool basic2OwnWarning = false;

@@ -381,6 +381,38 @@ TEST_F(expansion_scripts, GhostbaronRestartsSkill2AndWarnsBasic2WithItsOwnRecord
   EXPECT_FLOAT_EQ(zone.warnings[0].time, 0.8f);
 }
 
+// Sekhmet's skill 4 shows three warnings, each for its own time, and keeps
+// its hold's casting effect through the release until that is left, also
+// when it is left early.
+TEST_F(expansion_scripts, SekhmetWarnsThreeTimesAndKeepsItsHoldUntilTheReleaseIsLeft) {
+  for (const bool early : {false, true}) {
+    SCOPED_TRACE(early ? "left early" : "left after its length");
+    FakeMonster* pawn = Monster("Sekhmet", {{"Skill_04_01", 0.3f}, {"Skill_04_02", 0.3f}, {"Skill_04_03", 0.6f}});
+    auto* s = Make(pawn, "MonsterPawnExpansion_Sekhmet");
+    zone.warnings.clear();
+    Announce(s, 3200112800);
+    ASSERT_EQ(zone.warnings.size(), 3u);
+    EXPECT_EQ((std::vector<int64_t>{zone.warnings[0].skill, zone.warnings[1].skill, zone.warnings[2].skill}),
+              (std::vector<int64_t>{3200112800, 3200112810, 3200112820}));
+    const float times[] = {1.5f, 2.5f, 3.5f};
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(zone.warnings[i].time, times[i], 1e-4f);
+    const int returnedBefore = pool.Returned("FX_Skill_Mon_Sekhmet_Sekhmet_Skill_04_02");
+    RunFor(1.6f);  // inside "Skill_04_03"
+    ASSERT_EQ(Skills(pawn).back(), "skill 4 3");
+    EXPECT_EQ(s->CastingFxCount(), 1u) << "the hold's casting effect stays through the release";
+    if (early) {
+      pawn->EnterNow("Stand_01");
+    } else {
+      RunFor(0.7f);
+      EXPECT_EQ(Skills(pawn).back(), "none");
+      EXPECT_EQ(s->CastingFxCount(), 1u) << "still in the release's state";
+      pawn->EnterNow("Stand_01");
+    }
+    EXPECT_EQ(s->CastingFxCount(), 0u);
+    EXPECT_EQ(pool.Returned("FX_Skill_Mon_Sekhmet_Sekhmet_Skill_04_02"), returnedBefore + 1);
+  }
+}
+
 // VictorMighty's hold keeps an earlier casting effect; its release ends them
 // on entry, and leaving it ends any that came since.
 TEST_F(expansion_scripts, VictorMightysSecondSkillKeepsThenEndsItsCastingEffects) {
@@ -741,7 +773,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 12u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 13u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
