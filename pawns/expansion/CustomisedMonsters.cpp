@@ -189,6 +189,19 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
     s.chains[4] = SingleIdle(5);
     v.push_back(std::move(s));
   }
+  {
+    // Skill 3: two stages, neither waiting for the cast; the second's step
+    // is keyed "Skill_03_03".
+    auto s = CustomSpec("Sharffenberger", {3200106700, 3200106800}, {3200106900, 3200107000, 3200107100, 0, 0},
+                        kUse123);
+    const std::string p = "FX_Skill_Mon_Sharffenberger_Sharffenberger";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 2)}));
+    s.chains[2] = {AfterStage(3, 1, {{.verb = Verb::PlaySkill, .n = 3, .v = 2}}),
+                   AfterStage(3, 2, {{.verb = Verb::End}})};
+    s.chains[2][1].key = SkillStateName(3, 3);
+    v.push_back(std::move(s));
+  }
 }
 
 std::vector<TemplateSpec> MakeCustomisedSpecs() {

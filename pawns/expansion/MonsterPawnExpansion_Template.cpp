@@ -358,6 +358,9 @@ void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts) {
       }
       case Verb::RemoveCasting: RemoveCastingFx(); break;
       case Verb::FixFromEnd: _fixFxPos = _attack.endSkillPos; break;
+      case Verb::PlaySkill:
+        if (pawn) pawn->ExpansionPlayAnimation(eCharacterAnimation::SKILL, act.n, act.v);
+        break;
       case Verb::ShowSubWeapon: {
         CharacterPawn* body = pawn ? pawn->ExpansionCharacterPawn() : nullptr;
         auto* model = body ? dynamic_cast<RavevurirPawnModel*>(body->Model()) : nullptr;

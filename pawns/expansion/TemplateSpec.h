@@ -22,6 +22,7 @@ enum class Verb : uint8_t {
   RemoveCasting,
   FixFromEnd,    // keep the announced end position for the effects
   ShowSubWeapon, // the model's sub-weapon visible (a Ravevurir model only)
+  PlaySkill,     // (SKILL, n, v), no cast wait
 };
 
 struct Act {

@@ -312,6 +312,9 @@ TEST_F(expansion_scripts, ChangedStagingsPlayTheirOwnChains) {
        {"fx FX_Skill_Mon_Mufasar_Mufasar_Skill_01_03 at"}, 1},
       {"MonsterPawnExpansion_Mufasar", 3500021400, {"skill 3 1", "skill 3 2", "skill 3 3", "none"},
        {"fx FX_Skill_Mon_Mufasar_Mufasar_Skill_02_05"}, 1},
+      // Neither stage waits for the 1.5 s cast.
+      {"MonsterPawnExpansion_Sharffenberger", 3200107100, {"skill 3 1", "skill 3 2", "none"},
+       {"fx FX_Skill_Mon_Sharffenberger_Sharffenberger_Skill_03_02"}, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.cls << " " << r.index);
@@ -411,6 +414,19 @@ TEST_F(expansion_scripts, SekhmetWarnsThreeTimesAndKeepsItsHoldUntilTheReleaseIs
     EXPECT_EQ(s->CastingFxCount(), 0u);
     EXPECT_EQ(pool.Returned("FX_Skill_Mon_Sekhmet_Sekhmet_Skill_04_02"), returnedBefore + 1);
   }
+}
+
+// Sharffenberger's second stage of skill 3 keys its step "Skill_03_03", and
+// its end comes after the two state lengths, not the cast time.
+TEST_F(expansion_scripts, SharffenbergerKeysItsSecondStageAsTheThird) {
+  FakeMonster* pawn = Monster("Sharffenberger", {{"Skill_03_01", 0.2f}, {"Skill_03_02", 0.3f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Sharffenberger");
+  Announce(s, 3200107100);
+  RunFor(0.3f);  // inside "Skill_03_02"
+  ASSERT_EQ(Skills(pawn).back(), "skill 3 2");
+  EXPECT_EQ(s->DelayCallKeys(), std::vector<std::string>{"7_DelayCall_Skill_03_03"});
+  RunFor(0.3f);
+  EXPECT_EQ(Skills(pawn).back(), "none") << "0.5 s in, well before the cast moment";
 }
 
 // VictorMighty's hold keeps an earlier casting effect; its release ends them
@@ -773,7 +789,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 13u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 14u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
