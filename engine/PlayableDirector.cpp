@@ -293,7 +293,8 @@ void PlayableDirector::Evaluate(double t, bool atEnd) {
       for (size_t i = 0; i < clips.size(); ++i) {
         const auto* control = clips[i].As<ControlPlayableAsset>();
         GameObject* go = control ? control->Resolve(*this) : nullptr;
-        if (!go) continue;
+        // A clip never switches its own director's object (that would stop the director).
+        if (!go || go == gameObject()) continue;
         const bool inside = Inside(clips[i], t, end);
         if (go->activeSelf() != inside) go->SetActive(inside);
       }

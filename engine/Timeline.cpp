@@ -15,13 +15,27 @@ void AudioPlayableAsset::SetPlaceholder(std::string name, float lengthSeconds) {
   clip_ = placeholder_.get();
 }
 
+void ControlPlayableAsset::SetPrefabGameObject(GameObject* prefab) {
+  if (prefab == prefab_.Get()) return;
+  prefab_ = prefab;
+  if (GameObject* old = instance_.Get()) Object::Destroy(old);
+  instance_ = nullptr;
+}
+
 GameObject* ControlPlayableAsset::Resolve(const PlayableDirector& director) const {
-  if (GameObject* go = source_.Get()) return go;
-  if (sourceName_.empty()) return nullptr;
-  Object* o = director.GetReferenceValue(sourceName_);
-  if (auto* go = dynamic_cast<GameObject*>(o)) return go;
-  if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
-  return nullptr;
+  GameObject* source = source_.Get();
+  if (!source && !sourceName_.empty()) {
+    Object* o = director.GetReferenceValue(sourceName_);
+    if (auto* go = dynamic_cast<GameObject*>(o)) source = go;
+    else if (auto* c = dynamic_cast<Component*>(o)) source = c->gameObject();
+  }
+  const GameObject* prefab = prefab_.Get();
+  if (!prefab || !source) return source;
+  if (!instance_) {
+    instance_ = GameObject::Instantiate(prefab, source->transform());
+    instance_->SetActive(false);
+  }
+  return instance_.Get();
 }
 
 Object* CameraShotAsset::Resolve(const PlayableDirector& director) const {

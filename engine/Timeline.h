@@ -83,12 +83,18 @@ class ControlPlayableAsset final : public PlayableAsset {
   void SetSourceName(std::string name) { sourceName_ = std::move(name); }
   GameObject* sourceGameObject() const { return source_.Get(); }
   void SetSourceGameObject(GameObject* source) { source_ = source; }
+  // The template the clip makes its object from, when it has one: an
+  // instance made once under the source, which the clip then drives.
+  GameObject* prefabGameObject() const { return prefab_.Get(); }
+  void SetPrefabGameObject(GameObject* prefab);
   // The object the clip drives under `director`, or none.
   GameObject* Resolve(const PlayableDirector& director) const;
 
  private:
   std::string sourceName_;
   Ref<GameObject> source_;
+  Ref<GameObject> prefab_;
+  mutable Ref<GameObject> instance_;
 };
 
 // One shot of a camera track: the virtual camera shown inside the clip.

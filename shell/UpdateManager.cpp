@@ -1,8 +1,9 @@
 #include "shell/UpdateManager.h"
 
+#include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -10,32 +11,137 @@
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "runtime/Dictionary.h"
+#include "runtime/NodePool.h"
 
 namespace VORN {
 
 namespace {
 
-using DelayKey = std::variant<int, std::string>;
+// A keyed delayed call: an instance id or a text key, and its action. Slots
+// are reused (a text key keeps its buffer), found through an open-addressed
+// index, and armed straight on the scheduler with a closure of the slot's
+// number and generation, so the steady state allocates nothing.
+struct DelaySlot {
+  std::string text;
+  int id = 0;
+  bool isText = false;
+  bool live = false;
+  uint32_t gen = 0;
+  size_t hash = 0;
+  UpdateManager::DelayAction act;
+  rx::Disposable timer;
+};
 
-struct DelayEntry {
-  rx::Disposable handle;
-  uint64_t serial = 0;
+struct DelayKeyView {
+  bool isText;
+  int id;
+  std::string_view text;
+  size_t hash;
+};
+
+DelayKeyView IdKey(int id) { return {false, id, {}, std::hash<int>{}(id) * 0x9E3779B97F4A7C15ull}; }
+DelayKeyView TextKey(std::string_view text) { return {true, 0, text, std::hash<std::string_view>{}(text)}; }
+
+bool SameKey(const DelaySlot& slot, const DelayKeyView& k) {
+  return slot.isText == k.isText && slot.hash == k.hash && (k.isText ? slot.text == k.text : slot.id == k.id);
+}
+
+// Cells hold slot numbers; linear probing, tombstones swept on a rebuild.
+class DelayIndex {
+ public:
+  static constexpr int32_t kEmpty = -1;
+  static constexpr int32_t kGone = -2;
+
+  int32_t Find(const std::vector<DelaySlot>& slots, const DelayKeyView& k) const {
+    if (cells_.empty()) return kEmpty;
+    const size_t mask = cells_.size() - 1;
+    for (size_t i = k.hash & mask;; i = (i + 1) & mask) {
+      const int32_t c = cells_[i];
+      if (c == kEmpty) return kEmpty;
+      if (c >= 0 && SameKey(slots[static_cast<size_t>(c)], k)) return c;
+    }
+  }
+  // `slot` is live already; a rebuild places it with the others.
+  void Insert(const std::vector<DelaySlot>& slots, int32_t slot) {
+    ++live_;
+    if ((used_ + 1) * 2 > cells_.size()) {
+      Rebuild(slots, live_);
+    } else {
+      Place(slots[static_cast<size_t>(slot)].hash, slot);
+    }
+  }
+  void Erase(const std::vector<DelaySlot>& slots, int32_t slot) {
+    const size_t mask = cells_.size() - 1;
+    for (size_t i = slots[static_cast<size_t>(slot)].hash & mask;; i = (i + 1) & mask) {
+      if (cells_[i] == kEmpty) return;
+      if (cells_[i] == slot) {
+        cells_[i] = kGone;
+        --live_;
+        return;
+      }
+    }
+  }
+  void Clear() {
+    std::fill(cells_.begin(), cells_.end(), kEmpty);
+    used_ = live_ = 0;
+  }
+
+ private:
+  void Place(size_t hash, int32_t slot) {
+    const size_t mask = cells_.size() - 1;
+    size_t i = hash & mask;
+    while (cells_[i] >= 0) i = (i + 1) & mask;
+    if (cells_[i] == kEmpty) ++used_;
+    cells_[i] = slot;
+  }
+  // Grows to keep the load under a half; at the same size it only sweeps
+  // the tombstones, reusing the cells.
+  void Rebuild(const std::vector<DelaySlot>& slots, size_t need) {
+    size_t size = cells_.empty() ? 64 : cells_.size();
+    while (need * 2 > size) size *= 2;
+    cells_.assign(size, kEmpty);
+    used_ = 0;
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (slots[i].live) Place(slots[i].hash, static_cast<int32_t>(i));
+  }
+  std::vector<int32_t> cells_;
+  size_t used_ = 0;  // live cells and tombstones
+  size_t live_ = 0;
 };
 
 struct UpdateState {
   engine::Ref<engine::GameObject> own;
   runtime::Dictionary<int, UpdateManager::cValueUpdate> valueUpdates;
-  std::map<DelayKey, DelayEntry> delayCalls;
+  std::vector<DelaySlot> delaySlots;
+  std::vector<uint32_t> freeSlots;
+  DelayIndex delayIndex;
+  size_t pendingDelays = 0;
   std::map<int64_t, rx::Disposable> petTimers;
-  uint64_t nextSerial = 1;
   bool isDestroy = false;
   // The keys of one tween pass, kept between frames so a pass allocates nothing.
   std::vector<int> tweenKeys;
 
+  // Lets the slot go and hands back its action, which the caller destroys
+  // (or runs) once the slot is consistent again.
+  UpdateManager::DelayAction Release(uint32_t slot) {
+    DelaySlot& d = delaySlots[slot];
+    delayIndex.Erase(delaySlots, static_cast<int32_t>(slot));
+    d.live = false;
+    ++d.gen;
+    d.timer = {};
+    --pendingDelays;
+    freeSlots.push_back(slot);
+    return std::move(d.act);
+  }
+
   void Clear() {
     own.Reset();
     valueUpdates.Clear();
-    delayCalls.clear();
+    // Timers still queued find their slot's generation moved on.
+    std::vector<UpdateManager::DelayAction> acts;
+    for (uint32_t i = 0; i < delaySlots.size(); ++i)
+      if (delaySlots[i].live) acts.push_back(Release(i));
+    delayIndex.Clear();
     petTimers.clear();
     isDestroy = false;
   }
@@ -71,47 +177,78 @@ rx::Observable<float> CompletedAtOnce() {
   });
 }
 
-void CancelDelay(const DelayKey& key) {
+void CancelDelay(const DelayKeyView& key) {
   UpdateState& s = Updates();
   if (s.isDestroy) return;
-  auto it = s.delayCalls.find(key);
-  if (it == s.delayCalls.end()) return;
-  rx::Disposable handle = it->second.handle;
-  s.delayCalls.erase(it);
-  handle.Dispose();
+  const int32_t slot = s.delayIndex.Find(s.delaySlots, key);
+  if (slot < 0) return;
+  rx::Disposable timer = s.delaySlots[static_cast<size_t>(slot)].timer;
+  UpdateManager::DelayAction act = s.Release(static_cast<uint32_t>(slot));
+  timer.Dispose();
 }
 
-// Starts a one-shot timer registered under `key`. The entry is dropped when
-// the call has run, so keys made per pawn do not pile up over a session.
-void StartKeyed(const DelayKey& key, float sec, std::function<void()> act, const engine::GameObject* tie) {
+void FireDelay(uint32_t slot, uint32_t gen) {
+  UpdateState& s = Updates();
+  if (slot >= s.delaySlots.size()) return;
+  const DelaySlot& d = s.delaySlots[slot];
+  if (!d.live || d.gen != gen) return;
+  UpdateManager::DelayAction act = s.Release(slot);
+  if (act) act();
+}
+
+// The handle an object's list holds for a call tied to its life.
+class DelaySlotHandle final : public rx::IDisposable {
+ public:
+  DelaySlotHandle(uint32_t slot, uint32_t gen) : slot_(slot), gen_(gen) {}
+  void Dispose() override {
+    if (IsDisposed()) return;
+    UpdateState& s = Updates();
+    rx::Disposable timer = s.delaySlots[slot_].timer;
+    UpdateManager::DelayAction act = s.Release(slot_);
+    timer.Dispose();
+  }
+  bool IsDisposed() const override {
+    const UpdateState& s = Updates();
+    return s.isDestroy || slot_ >= s.delaySlots.size() || !s.delaySlots[slot_].live ||
+           s.delaySlots[slot_].gen != gen_;
+  }
+
+ private:
+  uint32_t slot_;
+  uint32_t gen_;
+};
+
+// Starts a one-shot timer registered under `key`, replacing a pending one.
+// The slot is let go when the call has run, so keys made per pawn do not
+// pile up over a session.
+void StartKeyed(const DelayKeyView& key, float sec, UpdateManager::DelayAction act, const engine::GameObject* tie) {
   UpdateState& s = Updates();
   CancelDelay(key);
   if (sec <= 0.0f) return;
-  const uint64_t serial = s.nextSerial++;
-  auto forget = [key, serial] {
-    UpdateState& st = Updates();
-    auto it = st.delayCalls.find(key);
-    if (it != st.delayCalls.end() && it->second.serial == serial) st.delayCalls.erase(it);
-  };
-  // The fired call disposes its own handle so that its object's list of
-  // handles can let go of it.
-  auto self = std::make_shared<rx::Disposable>();
-  rx::Disposable timer = rx::Timer(sec).Subscribe([forget, act, self](const int64_t&) {
-    forget();
-    const rx::Disposable handle = std::exchange(*self, {});
-    handle.Dispose();
-    if (act) act();
-  });
-  // Ending early (a cancel, or the subscriber's destruction) forgets the entry too.
-  rx::Disposable handle = rx::Disposable::Create([timer, forget] {
-    timer.Dispose();
-    forget();
-  });
-  *self = handle;
-  if (timer.IsDisposed()) handle.Dispose();
-  if (tie) rx::AddTo(handle, const_cast<engine::GameObject*>(tie));
-  if (handle.IsDisposed()) return;  // ran already, or its object is gone
-  s.delayCalls[key] = DelayEntry{handle, serial};
+  uint32_t slot;
+  if (!s.freeSlots.empty()) {
+    slot = s.freeSlots.back();
+    s.freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(s.delaySlots.size());
+    s.delaySlots.emplace_back();
+  }
+  DelaySlot& d = s.delaySlots[slot];
+  d.isText = key.isText;
+  d.id = key.id;
+  if (key.isText) d.text.assign(key.text);
+  d.hash = key.hash;
+  d.live = true;
+  d.act = std::move(act);
+  const uint32_t gen = d.gen;
+  ++s.pendingDelays;
+  s.delayIndex.Insert(s.delaySlots, static_cast<int32_t>(slot));
+  d.timer = rx::MainThreadScheduler::Instance().Schedule(sec, rx::TimeKind::Scaled,
+                                                         [slot, gen] { FireDelay(slot, gen); });
+  // Ending early (a cancel, or the subscriber's destruction) lets the slot go too.
+  if (tie)
+    rx::AddTo(rx::Disposable(std::allocate_shared<DelaySlotHandle>(runtime::NodeAllocator<DelaySlotHandle>(), slot, gen)),
+              const_cast<engine::GameObject*>(tie));
 }
 
 rx::Observable<float> StartTween(int key, const engine::GameObject* subscriber, float from, float to, float sec) {
@@ -222,25 +359,30 @@ rx::Disposable UpdateManager::OnDelayCall(float sec_, std::function<void()> actA
   return handle;
 }
 
-void UpdateManager::OnDelayCall(const engine::GameObject* subscriber_, float sec_, std::function<void()> actAssign_) {
+void UpdateManager::OnDelayCall(const engine::GameObject* subscriber_, float sec_, DelayAction actAssign_) {
   if (Updates().isDestroy || !subscriber_) return;
-  StartKeyed(DelayKey(subscriber_->GetInstanceID()), sec_, std::move(actAssign_), subscriber_);
+  StartKeyed(IdKey(subscriber_->GetInstanceID()), sec_, std::move(actAssign_), subscriber_);
 }
-void UpdateManager::OnDelayCall(const engine::Component* subscriber_, float sec_, std::function<void()> actAssign_) {
+void UpdateManager::OnDelayCall(const engine::Component* subscriber_, float sec_, DelayAction actAssign_) {
   if (Updates().isDestroy || !subscriber_) return;
   const engine::GameObject* go = ObjectOf(subscriber_);
-  StartKeyed(DelayKey(subscriber_->GetInstanceID()), sec_, std::move(actAssign_), go);
+  StartKeyed(IdKey(subscriber_->GetInstanceID()), sec_, std::move(actAssign_), go);
 }
-void UpdateManager::OnDelayCall(const std::string& key_, float sec_, std::function<void()> actAssign_) {
+void UpdateManager::OnDelayCall(const std::string& key_, float sec_, DelayAction actAssign_) {
   if (Updates().isDestroy) return;
-  StartKeyed(DelayKey(key_), sec_, std::move(actAssign_), nullptr);
+  StartKeyed(TextKey(key_), sec_, std::move(actAssign_), nullptr);
 }
 
-void UpdateManager::CancelDelayCall(int instanceId_) { CancelDelay(DelayKey(instanceId_)); }
+void UpdateManager::CancelDelayCall(int instanceId_) { CancelDelay(IdKey(instanceId_)); }
 void UpdateManager::CancelDelayCall(const engine::Object* subscriber_) {
-  if (subscriber_) CancelDelay(DelayKey(subscriber_->GetInstanceID()));
+  if (subscriber_) CancelDelay(IdKey(subscriber_->GetInstanceID()));
 }
-void UpdateManager::CancelDelayCall(const std::string& key_) { CancelDelay(DelayKey(key_)); }
+void UpdateManager::CancelDelayCall(const std::string& key_) { CancelDelay(TextKey(key_)); }
+
+bool UpdateManager::HasDelayCall(std::string_view key_) {
+  UpdateState& s = Updates();
+  return !s.isDestroy && s.delayIndex.Find(s.delaySlots, TextKey(key_)) >= 0;
+}
 
 void UpdateManager::OnPetHatchingTimer(int64_t incubationIdx_, float sec_, std::function<void(int64_t)> actAssign_) {
   UpdateState& s = Updates();
@@ -287,9 +429,13 @@ void UpdateManager::OnDestroy() {
   UpdateState& s = Updates();
   s.isDestroy = true;
   BaseUpdateManager::OnDestroy();
-  auto delays = std::move(s.delayCalls);
-  s.delayCalls.clear();
-  for (auto& [key, entry] : delays) entry.handle.Dispose();
+  std::vector<DelayAction> acts;
+  for (uint32_t i = 0; i < s.delaySlots.size(); ++i) {
+    if (!s.delaySlots[i].live) continue;
+    rx::Disposable timer = s.delaySlots[i].timer;
+    acts.push_back(s.Release(i));
+    timer.Dispose();
+  }
   auto pets = std::move(s.petTimers);
   s.petTimers.clear();
   for (auto& [key, handle] : pets) handle.Dispose();
@@ -298,7 +444,7 @@ void UpdateManager::OnDestroy() {
 }
 
 size_t UpdateManager::RunningTweenCount() { return static_cast<size_t>(Updates().valueUpdates.Count()); }
-size_t UpdateManager::PendingDelayCallCount() { return Updates().delayCalls.size(); }
+size_t UpdateManager::PendingDelayCallCount() { return Updates().pendingDelays; }
 size_t UpdateManager::PetHatchingTimerCount() { return Updates().petTimers.size(); }
 bool UpdateManager::IsManagerDestroyed() { return Updates().isDestroy; }
 

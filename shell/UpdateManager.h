@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -17,6 +18,7 @@
 #include "rx/Subject.h"
 #include "rx/Unit.h"
 #include "framework/Manager.h"
+#include "runtime/InlineAction.h"
 
 namespace VORN {
 
@@ -57,16 +59,23 @@ class UpdateManager final : public BaseUpdateManager {
   static void CancelValueUpdate(int instanceId_);
   static void CancelValueUpdate(const engine::Object* subscriber_);
 
+  // The keyed forms' actions: a closure of up to 96 bytes is kept in the
+  // call's slot, so pending, cancelled and fired calls take nothing from
+  // the heap once the slots are warm.
+  using DelayAction = runtime::InlineAction<96>;
+
   // Handle form: a delay of 0 or less runs the action before returning.
   static rx::Disposable OnDelayCall(float sec_, std::function<void()> actAssign_);
   // Object form: kept under the subscriber's instance id and tied to its life.
-  static void OnDelayCall(const engine::Component* subscriber_, float sec_, std::function<void()> actAssign_);
-  static void OnDelayCall(const engine::GameObject* subscriber_, float sec_, std::function<void()> actAssign_);
+  static void OnDelayCall(const engine::Component* subscriber_, float sec_, DelayAction actAssign_);
+  static void OnDelayCall(const engine::GameObject* subscriber_, float sec_, DelayAction actAssign_);
   // Key form.
-  static void OnDelayCall(const std::string& key_, float sec_, std::function<void()> actAssign_);
+  static void OnDelayCall(const std::string& key_, float sec_, DelayAction actAssign_);
   static void CancelDelayCall(int instanceId_);
   static void CancelDelayCall(const engine::Object* subscriber_);
   static void CancelDelayCall(const std::string& key_);
+  // Whether a call is pending under the key.
+  static bool HasDelayCall(std::string_view key_);
 
   // Repeats every sec_ seconds (not started below 1 s or for an index <= 0).
   static void OnPetHatchingTimer(int64_t incubationIdx_, float sec_, std::function<void(int64_t)> actAssign_);

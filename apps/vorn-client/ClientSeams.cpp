@@ -482,6 +482,7 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IInputHud", Answerer(&InputServices::Hud()));
   row("IInputZoneWorld", Answerer(&InputServices::ZoneWorld()));
   row("ICutSceneWorld", Answerer(&CutSceneServices::World()));
+  row("IRecruitDrawWindows", Answerer(&CutSceneServices::RecruitWindows()));
   return rows;
 }
 

@@ -111,6 +111,7 @@ std::vector<const TemplateSpec*> ConfiguredMonsterSpecs() {
   std::vector<const TemplateSpec*> out;
   for (const TemplateSpec& s : specs) out.push_back(&s);
   for (const TemplateSpec* s : FollowUpMonsterSpecs()) out.push_back(s);
+  for (const TemplateSpec* s : CustomisedMonsterSpecs()) out.push_back(s);
   return out;
 }
 

@@ -37,6 +37,8 @@ namespace expansion {
 std::vector<const TemplateSpec*> ConfiguredMonsterSpecs();
 // Monsters staging their follow-up skills themselves.
 std::vector<const TemplateSpec*> FollowUpMonsterSpecs();
+// Monsters with stages of their own beside the template's chains.
+std::vector<const TemplateSpec*> CustomisedMonsterSpecs();
 }  // namespace expansion
 
 }  // namespace VORN

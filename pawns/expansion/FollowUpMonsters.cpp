@@ -49,6 +49,7 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     for (int32_t n = 2; n <= 5; ++n)
       for (int32_t t = 2; t <= 3; ++t) Add(s.fx, {SkillEv(n, t)}, true, p + EventDigits(SkillEv(n, t)));
     s.chains[0] = FiveStage(1, 3500013310, 3);
+    s.chains[0][3].logLength = true;
     s.ignored = {3500013310, 3500013710};
     s.bossZone = "WORLD_DozoviBoss_01";
     v.push_back(std::move(s));

@@ -6,10 +6,16 @@
 
 #include "engine/Time.h"
 #include "engine/animation/AnimatorData.h"
+#include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxTypes.h"
+#include "pawns/model/RavevurirPawnModel.h"
 #include "runtime/Format.h"
+#include "state/DataManager.h"
 #include "state/cBasePawnData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
@@ -164,6 +170,10 @@ void MonsterPawnExpansion_Template::SetSpec(const TemplateSpec* spec) {
 
 void MonsterPawnExpansion_Template::Setup(IExpansionMonsterPawn* pawn) {
   if (!_compiled) _compiled = &Compile(*_spec);
+  if (_spec->lodInGuildBattle) {
+    const DataManager* dm = DataManager::inst();
+    if (dm && dm->IsCurZoneGvg()) _IsNotUseLOD = false;
+  }
   MonsterPawnExpansion::Setup(pawn);
   _isOverrideOnAttack = true;
   _isOverrideAnimatorStateMachineTrigger = true;
@@ -249,6 +259,11 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
       break;
     }
   }
+  for (const auto& [further, n] : _spec->restartAs)
+    if (skillIndex == further) SkillAttack(n, 1);
+  for (const auto& [announced, acts] : _spec->afterAttack)
+    if (skillIndex == announced) RunActs(acts);
+  if (_spec->basic3 != 0 && skillIndex == _spec->basic3) pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 3, 0);
 }
 
 void MonsterPawnExpansion_Template::ShowCurrentWarning() {
@@ -268,8 +283,21 @@ void MonsterPawnExpansion_Template::SkillAttack(int32_t animNumber, int32_t anim
 void MonsterPawnExpansion_Template::OnBasicAttack(int32_t n) {
   IExpansionMonsterPawn* pawn = MonsterPawnPort();
   if (!pawn) return;
+  if (n == 1 && !_spec->basic1Projectile.empty()) {
+    pawn->ExpansionSetCurAttackDependanceFxData(eFxDependanceType::PROJECTILE, _spec->basic1Projectile);
+    pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
+    return;
+  }
   pawn->ExpansionPlayBasicAttackFx(n);
   pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
+  if (n == 2 && _spec->basic2OwnWarning) {
+    const auto skill = detail::Row(TableManager::skillBasicTable(), IDX_BASIC_ATTACK_2());
+    const auto level = detail::Row(TableManager::skillLevelTable(), IDX_BASIC_ATTACK_2(), int64_t{1});
+    if (skill && level)
+      ShowSkillIndicator(_pawnId, level, skill->TARGET_OBJECT_TYPE, float(skill->CAST_FIRE_TIME) * 0.001f,
+                         engine::Vector3::zero());
+    return;
+  }
   const float fire = _skillBasicTableRecord ? float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f : 0.0f;
   _castingEndStartupSec = engine::Time::realtimeSinceStartup() + fire;
   ShowCurrentWarning();
@@ -284,6 +312,8 @@ void MonsterPawnExpansion_Template::OnStage(const CompiledStage& compiled, float
   const std::string& key = stage.key.empty() ? stage.state : stage.key;
   if (stage.then == Then::Next) {
     PlayNextSkillAnimation(key, stage.n, stage.next, stage.last, length, stage.casting);
+    if (stage.logLength)
+      MyDebug::Log([length] { return runtime::Format("StateInfo ::: {0}", {length}); }, "#FF00FFFF");
   } else if (stage.then == Then::After) {
     engine::Ref<MonsterPawnExpansion_Template> self(this);
     const int32_t pawnId = _pawnId;
@@ -328,6 +358,15 @@ void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts) {
       }
       case Verb::RemoveCasting: RemoveCastingFx(); break;
       case Verb::FixFromEnd: _fixFxPos = _attack.endSkillPos; break;
+      case Verb::PlaySkill:
+        if (pawn) pawn->ExpansionPlayAnimation(eCharacterAnimation::SKILL, act.n, act.v);
+        break;
+      case Verb::ShowSubWeapon: {
+        CharacterPawn* body = pawn ? pawn->ExpansionCharacterPawn() : nullptr;
+        auto* model = body ? dynamic_cast<RavevurirPawnModel*>(body->Model()) : nullptr;
+        if (engine::GameObject* weapon = model ? model->Weapon.Get() : nullptr) weapon->SetActive(true);
+        break;
+      }
     }
   }
 }

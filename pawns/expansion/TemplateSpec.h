@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VORN::expansion {
@@ -20,6 +21,8 @@ enum class Verb : uint8_t {
   Warn,          // a warning for `index` until its own cast moment
   RemoveCasting,
   FixFromEnd,    // keep the announced end position for the effects
+  ShowSubWeapon, // the model's sub-weapon visible (a Ravevurir model only)
+  PlaySkill,     // (SKILL, n, v), no cast wait
 };
 
 struct Act {
@@ -49,6 +52,7 @@ struct Stage {
   bool casting = false;
   std::string key;  // step key; empty: the state's name
   std::vector<Act> after;
+  bool logLength = false;  // a debug line with the entered state's length
 };
 
 struct FxRow {
@@ -72,6 +76,20 @@ struct TemplateSpec {
   bool subscribeBasic3 = false;
   // The boss zone class the pawn registers with when it is exactly the open zone.
   std::string bossZone;
+  // Inside a guild battle instance the pawn keeps its level-of-detail handling.
+  bool lodInGuildBattle = false;
+  // Further indexes of a skill: after the template's dispatch each restarts
+  // skill `second` from value 1 with its own records.
+  std::vector<std::pair<int64_t, int32_t>> restartAs;
+  // Acts run after the template's dispatch of an announced index.
+  std::vector<std::pair<int64_t, std::vector<Act>>> afterAttack;
+  // Basic attack 2 shows the warning of its own records (current records and
+  // cast end left alone) instead of the current ones.
+  bool basic2OwnWarning = false;
+  // A third basic attack: its announcement plays (ATTACK, 3, 0) after the dispatch.
+  int64_t basic3 = 0;
+  // Basic attack 1 arms this projectile on the pawn and plays NONE, nothing else.
+  std::string basic1Projectile;
 };
 
 // Used-skill sets the specs share.

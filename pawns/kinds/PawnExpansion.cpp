@@ -194,11 +194,13 @@ void BasePawnExpansion::DelayCall(std::string_view key, float time, Action act) 
 }
 
 void BasePawnExpansion::DelayCall_CreateFx(std::string_view key, float time, Action act) {
-  DelayCall(_pawnId, std::string(key) + "_CREATE_FX", time, std::move(act));
+  _fxKeyScratch.assign(key).append("_CREATE_FX");
+  DelayCall(_pawnId, _fxKeyScratch, time, std::move(act));
 }
 
 void BasePawnExpansion::DelayCall_RemoveFx(std::string_view key, float time, Action act) {
-  DelayCall(_pawnId, std::string(key) + "_REMOVE_FX", time, std::move(act));
+  _fxKeyScratch.assign(key).append("_REMOVE_FX");
+  DelayCall(_pawnId, _fxKeyScratch, time, std::move(act));
 }
 
 void BasePawnExpansion::DelayCall(int32_t pawnId, std::string_view key, float time, Action act) {
@@ -206,30 +208,55 @@ void BasePawnExpansion::DelayCall(int32_t pawnId, std::string_view key, float ti
     if (act) act();
     return;
   }
-  std::string fullKey = pawnId == _pawnId && !_delayCallPrefix.empty()
-                            ? _delayCallPrefix + std::string(key)
-                            : runtime::Format("{0}_DelayCall_{1}", {pawnId, key});
-  if (std::find(_delayCallKeys.begin(), _delayCallKeys.end(), fullKey) == _delayCallKeys.end())
-    _delayCallKeys.push_back(fullKey);
+  std::string& fullKey = _keyScratch;
+  if (pawnId == _pawnId && !_delayCallPrefix.empty()) {
+    fullKey.assign(_delayCallPrefix).append(key);
+  } else {
+    fullKey = runtime::Format("{0}_DelayCall_{1}", {pawnId, key});
+  }
+  ListKey(fullKey);
   UpdateManager::CancelDelayCall(fullKey);
   engine::Ref<BasePawnExpansion> self(this);
-  UpdateManager::OnDelayCall(fullKey, time, [self, pawnId = _pawnId, fullKey, act = std::move(act)] {
-    RunDelayed(self, pawnId, fullKey, act);
+  UpdateManager::OnDelayCall(fullKey, time, [self, pawnId = _pawnId, act = std::move(act)] {
+    RunDelayed(self, pawnId, act);
   });
 }
 
-void BasePawnExpansion::RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const std::string& fullKey,
-                                   const Action& act) {
+void BasePawnExpansion::RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const Action& act) {
   BasePawnExpansion* s = self.Get();
   if (!s || s->_pawnId != pawnId) return;
-  std::erase(s->_delayCallKeys, fullKey);
+  s->UnlistFinishedKeys();
   if (act) act();
 }
 
+void BasePawnExpansion::ListKey(const std::string& fullKey) {
+  if (std::find(_delayCallKeys.begin(), _delayCallKeys.end(), fullKey) != _delayCallKeys.end()) return;
+  if (_spareKeys.empty()) {
+    _delayCallKeys.push_back(fullKey);
+    return;
+  }
+  _delayCallKeys.push_back(std::move(_spareKeys.back()));
+  _spareKeys.pop_back();
+  _delayCallKeys.back().assign(fullKey);
+}
+
+void BasePawnExpansion::UnlistKeyAt(size_t i) {
+  std::rotate(_delayCallKeys.begin() + static_cast<std::ptrdiff_t>(i),
+              _delayCallKeys.begin() + static_cast<std::ptrdiff_t>(i) + 1, _delayCallKeys.end());
+  _spareKeys.push_back(std::move(_delayCallKeys.back()));
+  _delayCallKeys.pop_back();
+}
+
+void BasePawnExpansion::UnlistFinishedKeys() {
+  for (size_t i = _delayCallKeys.size(); i-- > 0;)
+    if (!UpdateManager::HasDelayCall(_delayCallKeys[i])) UnlistKeyAt(i);
+}
+
 void BasePawnExpansion::CancelDelayCallAll() {
-  auto keys = std::move(_delayCallKeys);
-  _delayCallKeys.clear();
-  for (const std::string& key : keys) UpdateManager::CancelDelayCall(key);
+  while (!_delayCallKeys.empty()) {
+    UnlistKeyAt(_delayCallKeys.size() - 1);
+    UpdateManager::CancelDelayCall(_spareKeys.back());
+  }
 }
 
 // ---- Monster base.

@@ -23,6 +23,7 @@
 #include "pawns/fx/FxEntry.h"
 #include "pawns/kinds/ExpansionPawnPorts.h"
 #include "rx/Disposable.h"
+#include "runtime/InlineAction.h"
 
 namespace rx {
 class ObservableStateMachineTrigger;
@@ -69,7 +70,9 @@ class BasePawnExpansion : public engine::Behaviour {
   };
 
   using Triggers = std::span<rx::ObservableStateMachineTrigger* const>;
-  using Action = std::function<void()>;
+  // A step's closure is kept in place (a Ref, an id and a few values or an
+  // effect name fit), so staging a skill takes nothing from the heap.
+  using Action = runtime::InlineAction<64>;
 
   // The script subscribes its own animator-state handlers instead of the pawn's.
   bool IsOverrideAnimatorStateMachineTrigger() const { return _isOverrideAnimatorStateMachineTrigger; }
@@ -127,8 +130,15 @@ class BasePawnExpansion : public engine::Behaviour {
   IExpansionPawn* _pawnPort = nullptr;
 
  private:
-  static void RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const std::string& fullKey,
-                         const Action& act);
+  static void RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const Action& act);
+  void ListKey(const std::string& fullKey);
+  void UnlistKeyAt(size_t i);
+  // Listed keys whose call has run (or was cancelled elsewhere) leave the list.
+  void UnlistFinishedKeys();
+  // The full key being built, and unlisted keys' strings, kept for their buffers.
+  std::string _keyScratch;
+  std::string _fxKeyScratch;
+  std::vector<std::string> _spareKeys;
 };
 
 class MonsterPawnExpansion : public BasePawnExpansion {

@@ -1,6 +1,8 @@
 #include "presentation/cutscene/BossCutSceneScripts.h"
 
+#include "presentation/cutscene/CharGachaCutScene.h"
 #include "presentation/cutscene/GachaBoxCutScene.h"
+#include "presentation/cutscene/GachaPlayCutscene.h"
 
 #include <functional>
 
@@ -114,6 +116,8 @@ void RegisterCutSceneTemplates() {
   }
   engine::AssetCatalogue::RegisterTemplate("CUT_Portal_Outtro", BuildPortalOuttro);
   RegisterGachaBoxScene();
+  RegisterCharGachaScene();
+  RegisterGachaPlayScene();
 }
 
 // ---- the boss scripts ----

@@ -22,6 +22,7 @@ namespace VORN {
 namespace {
 
 ICutSceneWorld* g_world = nullptr;
+IRecruitDrawWindows* g_recruitWindows = nullptr;
 
 const char* const kTimelines[6] = {"Gacha_Box_Normal", "Gacha_Box_Rare", "Gacha_Box_Epic",
                                    "Gacha_Egg_Normal", "Gacha_Egg_Rare", "Gacha_Egg_Epic"};
@@ -33,6 +34,12 @@ ICutSceneWorld& CutSceneServices::World() {
   return g_world ? *g_world : neutral;
 }
 void CutSceneServices::SetWorld(ICutSceneWorld* world) { g_world = world; }
+
+IRecruitDrawWindows& CutSceneServices::RecruitWindows() {
+  static IRecruitDrawWindows neutral;
+  return g_recruitWindows ? *g_recruitWindows : neutral;
+}
+void CutSceneServices::SetRecruitWindows(IRecruitDrawWindows* windows) { g_recruitWindows = windows; }
 
 int GachaBoxCutScene::TimelineIndex(eRandomBoxSceneType sceneType, eNetGradeType topGrade) {
   const int base = sceneType == eRandomBoxSceneType::PET ? 3 : 0;

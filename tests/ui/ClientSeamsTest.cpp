@@ -125,6 +125,36 @@ TEST_F(ui_client_seams, TheBoxDrawHidesEveryWindowAndLoadsItsSkipPanel) {
   EXPECT_FALSE(UIManager::GetWindow<UIPanel_CutSceneSkip>()->IsShow()) << "loaded, not opened";
 }
 
+// The draw scenes reach their windows through the cut-scene services: the
+// skip window opens with its kind, hero and action, and closes again.
+TEST_F(ui_client_seams, TheDrawScenesOpenAndCloseTheSkipWindowByName) {
+  VORN::CutsceneServices& windows = VORN::CutsceneManager::Services();
+  EXPECT_FALSE(windows.IsGachaBoxLoaded()) << "no draw-box window in this build";
+  windows.HideCanvas();
+  EXPECT_FALSE(UIManager::IsShowCanvas());
+  windows.ShowCanvas();
+  EXPECT_TRUE(UIManager::IsShowCanvas());
+  int skipped = 0;
+  windows.OpenCutSceneSkip(VORN::eCutSceneType::SEMIGACHA, 1021101, [&skipped] { return ++skipped > 0; });
+  Tick(10);
+  EXPECT_FALSE(windows.IsOpeningWindow());
+  ASSERT_TRUE(UIManager::HasOpenWindow(UIManager::kCutSceneSkip));
+  const engine::AnyArgs& args = UIManager::GetWindow<UIPanel_CutSceneSkip>()->openedWith;
+  ASSERT_TRUE(args.has_value());
+  ASSERT_EQ(args->size(), 3u);
+  EXPECT_EQ((*args)[0].GetOr(VORN::eCutSceneType::HIDE), VORN::eCutSceneType::SEMIGACHA);
+  EXPECT_EQ((*args)[1].GetOr(int64_t{0}), 1021101);
+  std::function<bool()> skip;
+  ASSERT_TRUE((*args)[2].TryGet(skip) && skip);
+  EXPECT_TRUE(skip());
+  EXPECT_EQ(skipped, 1);
+  windows.CloseCutSceneSkip();
+  Tick(10);
+  EXPECT_FALSE(UIManager::HasOpenWindow(UIManager::kCutSceneSkip));
+  windows.CloseCutSceneSkip();  // closed already: nothing to do
+  Tick(2);
+}
+
 class ui_client_popups : public ui_client_seams {
  protected:
   void SetUp() override {

@@ -124,6 +124,11 @@ class UIPanel_CutSceneSkip : public Logged<Arvelin::UIPanel>, public VORN::ICutS
 
  public:
   void OnClick_Skip() override { Hooks().push_back("UIPanel_CutSceneSkip.OnClick_Skip"); }
+  void Open(engine::AnyArgs args_) override {
+    openedWith = args_;
+    Base::Open(std::move(args_));
+  }
+  engine::AnyArgs openedWith;
 };
 
 // Answers of the client state and the later screens, set by each test.

@@ -82,6 +82,27 @@ engine::Routine UICutsceneServices::LoadGachaBox(std::vector<int64_t> list_, Sho
 
 void UICutsceneServices::HideCanvas() { UIManager::HideCanvas(); }
 
+void UICutsceneServices::ShowCanvas() { UIManager::ShowCanvas(); }
+
+bool UICutsceneServices::IsOpeningWindow() { return UIManager::CurOpeningWindowType() != nullptr; }
+
+void UICutsceneServices::OpenCutSceneSkip(eCutSceneType type, int64_t charIndex_, std::function<bool()> skip_) {
+  UIManager::OpenWindow(Panel(UIManager::kCutSceneSkip),
+                        engine::AnyList{engine::Any(type), engine::Any(charIndex_), engine::Any(std::move(skip_))});
+}
+
+void UICutsceneServices::CloseCutSceneSkip() {
+  if (UIManager::HasOpenWindow(UIManager::kCutSceneSkip))
+    UIManager::CloseWindowQueued(false, Panel(UIManager::kCutSceneSkip));
+}
+
+bool UICutsceneServices::IsGachaBoxLoaded() { return UIManager::GetWindow("UIPanel_GachaBox") != nullptr; }
+
+void UICutsceneServices::OpenGachaBox(const std::vector<int64_t>& list_, const ShopRecord& gachaInfo_, bool show_) {
+  UIManager::OpenWindow(Panel("UIPanel_GachaBox"),
+                        engine::AnyList{engine::Any(list_), engine::Any(gachaInfo_), engine::Any(show_)});
+}
+
 // ---- Assets.
 
 bool UIAssetServices::StartOnWindowManager(engine::Routine& routine) {

@@ -27,12 +27,21 @@ class UIManagerStateSeams final : public IUIManagerSeams {
   // The guild-battle HUD is not built: its open flag stays clear.
 };
 
-// The cut-scene manager's windows and the window layer's transparency.
+// The cut-scene manager's windows and the window layer's transparency. The
+// skip and draw-box windows are reached by class name: they open once their
+// templates are registered. The skip window gets (kind, character index,
+// skip action), the draw-box window (items, product, whether its cards show).
 class UICutsceneServices final : public CutsceneServices {
  public:
   engine::Routine LoadCutSceneSkip(eCutSceneType type) override;
   engine::Routine LoadGachaBox(std::vector<int64_t> list_, ShopRecord gachaInfo_) override;
   void HideCanvas() override;
+  void ShowCanvas() override;
+  bool IsOpeningWindow() override;
+  void OpenCutSceneSkip(eCutSceneType type, int64_t charIndex_, std::function<bool()> skip_) override;
+  void CloseCutSceneSkip() override;
+  bool IsGachaBoxLoaded() override;
+  void OpenGachaBox(const std::vector<int64_t>& list_, const ShopRecord& gachaInfo_, bool show_) override;
 };
 
 // The asset manager's loads run on the window manager's object; the photo-zone

@@ -7,11 +7,16 @@
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
+#include "framework/MyDebug.h"
 #include "pawns/expansion/ControllerGenerator.h"
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
 #include "pawns/expansion/PlayerPawnExpansion_Hero.h"
 #include "pawns/expansion/StandingMonsters.h"
+#include "pawns/model/RavevurirPawnModel.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "state/DataManager.h"
+#include "tables/gen/cMapBasicTable.h"
 #include "tables/detail/Rows.h"
 #include "tests/pawns/expansion/support/ExpansionFixture.h"
 
@@ -159,6 +164,300 @@ TEST_F(expansion_scripts, TwoPartSkillsStageTheirFollowUpAfterTheThirdStage) {
   }
 }
 
+// Only the boneless reports its fourth stage's length, and only while the
+// debug log is shown.
+TEST_F(expansion_scripts, TheBonelessWritesItsFourthStageLength) {
+  struct Row {
+    const char* cls;
+    int32_t n;
+    int64_t first;
+    bool visible;
+    size_t lines;
+  };
+  const Row rows[] = {
+      {"MonsterPawnExpansion_Boneless", 1, 3500013300, true, 1},
+      {"MonsterPawnExpansion_Boneless", 1, 3500013300, false, 0},
+      {"MonsterPawnExpansion_BlackFish", 3, 3500017500, true, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.cls << " visible " << r.visible);
+    std::map<std::string, float> lengths;
+    for (int v = 1; v <= 5; ++v) lengths[VORN::expansion::SkillStateName(r.n, v)] = 0.3f;
+    lengths[VORN::expansion::SkillStateName(r.n, 4)] = 0.25f;
+    FakeMonster* pawn = Monster(r.cls, lengths);
+    auto* s = Make(pawn, r.cls);
+    VORN::MyDebug::SetVisible(r.visible);
+    errors.clear();
+    Announce(s, r.first);
+    RunFor(6.0f);
+    VORN::MyDebug::SetVisible(false);
+    ASSERT_EQ(Skills(pawn).size(), 6u) << "the whole chain ran";
+    size_t lines = 0;
+    for (const std::string& e : errors)
+      if (e.find("StateInfo ::: ") != std::string::npos) {
+        ++lines;
+        EXPECT_NE(e.find("<color=#FF00FFFF>"), std::string::npos) << e;
+        EXPECT_NE(e.find("StateInfo ::: 0.25<"), std::string::npos) << e;
+      }
+    EXPECT_EQ(lines, r.lines);
+  }
+}
+
+// A monster body holding a model, as the pawn factory binds one.
+class ExpansionModelBody : public VORN::MonsterPawn {
+  VORN_ENGINE_TYPE(ExpansionModelBody, VORN::MonsterPawn)
+
+ public:
+  void Bind(VORN::PawnModel* model) { SetupModel(model); }
+};
+
+TEST_F(expansion_scripts, RavevurirShowsItsSubWeaponOnLeavingSkill3AndIdlesAfterSkills2And4) {
+  FakeMonster* pawn = Monster("Ravevurir", {{"Skill_02_01", 0.4f}, {"Skill_04_01", 0.5f}, {"Skill_03_01", 0.3f},
+                                            {"Skill_03_02", 0.3f}, {"Skill_03_03", 0.3f}});
+  auto* body = engine::GameObject::Create("RavevurirBody")->AddComponent<ExpansionModelBody>();
+  engine::GameObject* modelGo = engine::GameObject::Create("Model");
+  modelGo->transform()->SetParent(body->transform(), false);
+  auto* model = modelGo->AddComponent<VORN::RavevurirPawnModel>();
+  engine::GameObject* weapon = engine::GameObject::Create("SubWeapon");
+  model->Weapon = weapon;
+  body->Bind(model);
+  pawn->body = body;
+  auto* s = Make(pawn, "MonsterPawnExpansion_Ravevurir");
+  model->OnAnimationEvent("HIDE_SUB_WEAPON");
+  EXPECT_FALSE(weapon->activeSelf());
+  model->OnAnimationEvent("SHOW_SUB_WEAPON");
+  EXPECT_TRUE(weapon->activeSelf());
+  model->OnAnimationEvent("HIDE_SUB_WEAPON");
+
+  Announce(s, 3200001840);
+  RunFor(1.6f);  // inside "Skill_03_03"
+  ASSERT_EQ(Skills(pawn).back(), "skill 3 3");
+  EXPECT_FALSE(weapon->activeSelf()) << "entering it changes nothing";
+  RunFor(0.5f);
+  EXPECT_EQ(Skills(pawn).back(), "none");
+  pawn->EnterNow("Stand_01");  // the controller leaves the release for the stand
+  EXPECT_TRUE(weapon->activeSelf()) << "shown on leaving it, with no show event";
+
+  struct Row {
+    int64_t index;
+    const char* skill;
+    const char* fx;
+    float length;
+  };
+  const Row rows[] = {{3200001830, "skill 2 1", "fx FX_Skill_Mon_Ravevurir_Ravevurir_Skill_02_01", 0.4f},
+                      {3200001850, "skill 4 1", "fx FX_Skill_Mon_Ravevurir_Ravevurir_Skill_04_01", 0.5f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.skill);
+    pawn->trace.clear();
+    Announce(s, r.index);
+    RunFor(r.length - 0.1f);
+    EXPECT_EQ(Skills(pawn), std::vector<std::string>{r.skill});
+    EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{r.fx});
+    RunFor(0.2f);
+    EXPECT_EQ(Skills(pawn), (std::vector<std::string>{r.skill, "idle"})) << "IDLE after one state length";
+  }
+}
+
+// The pawn's level of detail stays on in a guild battle instance only.
+TEST_F(expansion_scripts, RavevurirKeepsItsLevelOfDetailInAGuildBattleOnly) {
+  for (const bool gvg : {false, true}) {
+    SCOPED_TRACE(gvg ? "guild battle" : "field");
+    VORN::DataManager::ResetForTests();
+    VORN::tbl::cMapBasicTable_Record map;
+    map.MAP_INDEX = 7;
+    map.AREA_TYPE = gvg ? VORN::eNetAreaType::INSTANCE_GVG : VORN::eNetAreaType::ZONE_FIELD;
+    VORN::DataManager::inst()->UpdateMapInfos(map);
+    FakeMonster* pawn = Monster("Ravevurir");
+    Make(pawn, "MonsterPawnExpansion_Ravevurir");
+    EXPECT_EQ(pawn->Lines("lod"), gvg ? std::vector<std::string>{} : std::vector<std::string>{"lod -1"});
+  }
+}
+
+// The changed stagings, from announcement to the last step, on 0.3 s states
+// and 1.5 s of cast time (3 s for the Uraeus variant).
+TEST_F(expansion_scripts, ChangedStagingsPlayTheirOwnChains) {
+  struct Row {
+    const char* cls;
+    int64_t index;
+    std::vector<std::string> skills;
+    std::vector<std::string> fx;
+    size_t warnings;
+  };
+  const std::string vm = "fx FX_Skill_Mon_VictorMighty_VictorMighty_Skill_";
+  const std::string vl = "fx FX_Skill_Mon_Vladimir_Vladimir_Skill_";
+  const Row rows[] = {
+      // A variant plays skill 5 with its own cast time and warning, and the
+      // template's last step skips its NONE (the variant is no skill-5 index).
+      {"MonsterPawnExpansion_Uraeus", 3500019730, {"skill 5 1", "skill 5 2", "skill 5 3"},
+       {"fx FX_Skill_Mon_Uraeus_SpawningMinion_03"}, 1},
+      {"MonsterPawnExpansion_Uraeus", 3500019700, {"skill 5 1", "skill 5 2", "skill 5 3", "none"},
+       {"fx FX_Skill_Mon_Uraeus_SpawningMinion_03"}, 1},
+      {"MonsterPawnExpansion_Victor", 3500028400, {"skill 3 1", "idle"}, {"fx FX_Skill_Mon_Victor_Victor_Skill_03_01"}, 1},
+      {"MonsterPawnExpansion_VictorMighty", 3200109100, {"skill 3 1", "idle"}, {vm + "03_01"}, 1},
+      {"MonsterPawnExpansion_VictorMighty", 3200108800,
+       {"skill 1 1", "skill 1 2", "skill 1 3", "skill 1 4", "skill 1 5", "none"}, {vm + "01_03", vm + "01_05"}, 2},
+      {"MonsterPawnExpansion_Vladimir", 3500005100,
+       {"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "skill 2 5", "none"}, {vl + "02_03", vl + "02_05"}, 2},
+      {"MonsterPawnExpansion_Vladimir", 3500005000, {"skill 1 1", "skill 1 2", "skill 1 3", "none"},
+       {vl + "01_03 at"}, 1},
+      {"MonsterPawnExpansion_Yuruegen", 3500033400, {"skill 3 1", "skill 3 2", "skill 3 3", "none"},
+       {"fx FX_Skill_Mon_Yuruegen_FieldBoss_Skill_03_03 at"}, 1},
+      {"MonsterPawnExpansion_Jacquinbear", 3500004100, {"skill 3 1", "idle"},
+       {"fx FX_Skill_Mon_Bear_FieldBoss_Jacquinbear_Skill_03_01"}, 1},
+      {"MonsterPawnExpansion_Marcurse", 3200006440, {"skill 3 1", "idle"}, {}, 1},
+      {"MonsterPawnExpansion_Marcurse", 3200006420, {"skill 1 1", "skill 1 2", "skill 1 3", "none"}, {}, 1},
+      {"MonsterPawnExpansion_MuertosChieftain", 3500002200, {"skill 2 1", "skill 2 2", "skill 2 3", "none"},
+       {"fx FX_Skill_Mon_MuertosChieftain_MuertosChieftain_Skill_02_03 at"}, 1},
+      {"MonsterPawnExpansion_Mufasar", 3500021200, {"skill 1 1", "skill 1 2", "skill 1 3", "none"},
+       {"fx FX_Skill_Mon_Mufasar_Mufasar_Skill_01_03 at"}, 1},
+      {"MonsterPawnExpansion_Mufasar", 3500021400, {"skill 3 1", "skill 3 2", "skill 3 3", "none"},
+       {"fx FX_Skill_Mon_Mufasar_Mufasar_Skill_02_05"}, 1},
+      // Neither stage waits for the 1.5 s cast.
+      {"MonsterPawnExpansion_Sharffenberger", 3200107100, {"skill 3 1", "skill 3 2", "none"},
+       {"fx FX_Skill_Mon_Sharffenberger_Sharffenberger_Skill_03_02"}, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.cls << " " << r.index);
+    std::map<std::string, float> lengths;
+    for (int n = 1; n <= 5; ++n)
+      for (int v = 1; v <= 5; ++v) lengths[VORN::expansion::SkillStateName(n, v)] = 0.3f;
+    FakeMonster* pawn = Monster(r.cls, lengths);
+    auto* s = Make(pawn, r.cls);
+    zone.warnings.clear();
+    Announce(s, r.index);
+    RunFor(8.0f);
+    EXPECT_EQ(Skills(pawn), r.skills);
+    EXPECT_EQ(pawn->Lines("fx"), r.fx);
+    EXPECT_EQ(zone.warnings.size(), r.warnings);
+  }
+}
+
+// Medusa's first basic attack arms its projectile and stands, with no
+// effect, warning or cast end; its second is the template's. The chieftain's
+// third basic attack runs the template's dispatch, then its own animation.
+TEST_F(expansion_scripts, MedusaArmsAProjectileAndTheChieftainHasAThirdBasicAttack) {
+  FakeMonster* medusa = Monster("Medusa");
+  auto* m = Make<VORN::MonsterPawnExpansion_Template>(medusa, "MonsterPawnExpansion_Medusa");
+  zone.warnings.clear();
+  Announce(m, 3500022000);
+  RunFor(0.2f);
+  EXPECT_EQ(medusa->Lines("dependance"), std::vector<std::string>{"dependance FX_Attack_Mon_Medusa_01_Projectile"});
+  EXPECT_TRUE(medusa->Lines("fx").empty());
+  EXPECT_TRUE(zone.warnings.empty());
+  Announce(m, 3500022100);
+  RunFor(0.2f);
+  EXPECT_EQ(medusa->Lines("dependance").size(), 1u);
+  EXPECT_EQ(zone.warnings.size(), 1u) << "the second basic attack is the template's";
+
+  FakeMonster* chief = Monster("MuertosChieftain");
+  auto* c = Make<VORN::MonsterPawnExpansion_Template>(chief, "MonsterPawnExpansion_MuertosChieftain");
+  chief->trace.clear();
+  Announce(c, 3500002000);
+  ASSERT_FALSE(chief->trace.empty());
+  EXPECT_EQ(chief->trace.back().what, "attack 3") << "its own animation after the template's dispatch";
+  RunFor(0.2f);
+  EXPECT_EQ(chief->Lines("basic fx").size(), 1u) << "entering \"Attack_03_01\" runs the template's third chain";
+}
+
+// Ghostbaron does not ignore skill 2's further indexes: each restarts skill 2
+// with its own cast time, warning and end point; basic attack 2 warns with
+// its own records, leaving the current ones and the cast end alone.
+TEST_F(expansion_scripts, GhostbaronRestartsSkill2AndWarnsBasic2WithItsOwnRecords) {
+  FakeMonster* pawn = Monster("Ghostbaron", {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Ghostbaron");
+  zone.warnings.clear();
+  Announce(s, 3500003510, {6, 0, 1});  // no skill 2 announced before
+  ASSERT_EQ(Skills(pawn), std::vector<std::string>{"skill 2 1"});
+  ASSERT_EQ(zone.warnings.size(), 1u);
+  EXPECT_EQ(zone.warnings[0].skill, 3500003510);
+  EXPECT_FLOAT_EQ(zone.warnings[0].time, 2.5f);
+  EXPECT_EQ(s->FixFxPos(), (engine::Vector3{6, 0, 1}));
+  RunFor(4.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "none"}));
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Skill_Mon_Ghostbaron_FieldBoss_Ghostbaron_Skill_02_03 at"});
+
+  Announce(s, 3500003300);  // skill 1: its records become the current ones
+  zone.warnings.clear();
+  pawn->EnterNow("Attack_02_01");
+  ASSERT_EQ(zone.warnings.size(), 1u);
+  EXPECT_EQ(zone.warnings[0].skill, 3500003200) << "the basic attack's own records";
+  EXPECT_FLOAT_EQ(zone.warnings[0].time, 0.8f);
+}
+
+// Sekhmet's skill 4 shows three warnings, each for its own time, and keeps
+// its hold's casting effect through the release until that is left, also
+// when it is left early.
+TEST_F(expansion_scripts, SekhmetWarnsThreeTimesAndKeepsItsHoldUntilTheReleaseIsLeft) {
+  for (const bool early : {false, true}) {
+    SCOPED_TRACE(early ? "left early" : "left after its length");
+    FakeMonster* pawn = Monster("Sekhmet", {{"Skill_04_01", 0.3f}, {"Skill_04_02", 0.3f}, {"Skill_04_03", 0.6f}});
+    auto* s = Make(pawn, "MonsterPawnExpansion_Sekhmet");
+    zone.warnings.clear();
+    Announce(s, 3200112800);
+    ASSERT_EQ(zone.warnings.size(), 3u);
+    EXPECT_EQ((std::vector<int64_t>{zone.warnings[0].skill, zone.warnings[1].skill, zone.warnings[2].skill}),
+              (std::vector<int64_t>{3200112800, 3200112810, 3200112820}));
+    const float times[] = {1.5f, 2.5f, 3.5f};
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(zone.warnings[i].time, times[i], 1e-4f);
+    const int returnedBefore = pool.Returned("FX_Skill_Mon_Sekhmet_Sekhmet_Skill_04_02");
+    RunFor(1.6f);  // inside "Skill_04_03"
+    ASSERT_EQ(Skills(pawn).back(), "skill 4 3");
+    EXPECT_EQ(s->CastingFxCount(), 1u) << "the hold's casting effect stays through the release";
+    if (early) {
+      pawn->EnterNow("Stand_01");
+    } else {
+      RunFor(0.7f);
+      EXPECT_EQ(Skills(pawn).back(), "none");
+      EXPECT_EQ(s->CastingFxCount(), 1u) << "still in the release's state";
+      pawn->EnterNow("Stand_01");
+    }
+    EXPECT_EQ(s->CastingFxCount(), 0u);
+    EXPECT_EQ(pool.Returned("FX_Skill_Mon_Sekhmet_Sekhmet_Skill_04_02"), returnedBefore + 1);
+  }
+}
+
+// Sharffenberger's second stage of skill 3 keys its step "Skill_03_03", and
+// its end comes after the two state lengths, not the cast time.
+TEST_F(expansion_scripts, SharffenbergerKeysItsSecondStageAsTheThird) {
+  FakeMonster* pawn = Monster("Sharffenberger", {{"Skill_03_01", 0.2f}, {"Skill_03_02", 0.3f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Sharffenberger");
+  Announce(s, 3200107100);
+  RunFor(0.3f);  // inside "Skill_03_02"
+  ASSERT_EQ(Skills(pawn).back(), "skill 3 2");
+  EXPECT_EQ(s->DelayCallKeys(), std::vector<std::string>{"7_DelayCall_Skill_03_03"});
+  RunFor(0.3f);
+  EXPECT_EQ(Skills(pawn).back(), "none") << "0.5 s in, well before the cast moment";
+}
+
+// VictorMighty's hold keeps an earlier casting effect; its release ends them
+// on entry, and leaving it ends any that came since.
+TEST_F(expansion_scripts, VictorMightysSecondSkillKeepsThenEndsItsCastingEffects) {
+  FakeMonster* pawn = Monster("VictorMighty", {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_VictorMighty");
+  Announce(s, 3200109000);
+  RunFor(0.25f);
+  s->PlayCastingFx("FX_Earlier", {});
+  RunFor(0.2f);  // inside "Skill_02_02"
+  ASSERT_EQ(Skills(pawn).back(), "skill 2 2");
+  EXPECT_EQ(s->CastingFxCount(), 2u) << "the hold adds its own and keeps the earlier one";
+  RunFor(1.2f);  // inside "Skill_02_03"
+  ASSERT_EQ(Skills(pawn).back(), "skill 2 3");
+  EXPECT_EQ(s->CastingFxCount(), 0u);
+  s->PlayCastingFx("FX_Late", {});
+  pawn->EnterNow("Stand_01");
+  EXPECT_EQ(s->CastingFxCount(), 0u) << "leaving the release ends them again";
+  EXPECT_EQ(pool.Returned("FX_Late"), 1);
+}
+
+// Yuruegen places the next skill 3 at the latest announced end point.
+TEST_F(expansion_scripts, YuruegenPlacesSkill3AtTheLatestAnnouncedEnd) {
+  FakeMonster* pawn = Monster("Yuruegen", {{"Skill_03_01", 0.3f}, {"Skill_03_02", 0.3f}, {"Skill_03_03", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Yuruegen");
+  Announce(s, 3500033400, {5, 0, 5});
+  Announce(s, 3500033400, {8, 0, 2});
+  EXPECT_EQ(s->FixFxPos(), (engine::Vector3{8, 0, 2}));
+}
+
 TEST_F(expansion_scripts, CerberaPlacesItsReleaseAndIdlesAfterSkill3) {
   FakeMonster* pawn = Monster("Cerbera", {{"Skill_01_01", 0.2f}, {"Skill_01_03", 0.3f}, {"Skill_03_01", 0.4f}});
   auto* s = Make(pawn, "MonsterPawnExpansion_Cerbera");
@@ -182,6 +481,9 @@ TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
       {"MonsterPawnExpansion_HollowFootman", 3200108300}, {"MonsterPawnExpansion_HollowFootman", 3200108500},
       {"MonsterPawnExpansion_Gehcos", 3500002800},        {"MonsterPawnExpansion_Gehcos", 3500003000},
       {"MonsterPawnExpansion_Gehvars", 3500008100},       {"MonsterPawnExpansion_GrimRipper", 3500025410},
+      {"MonsterPawnExpansion_VictorMighty", 3200108900},  {"MonsterPawnExpansion_Vladimir", 3500005200},
+      {"MonsterPawnExpansion_Medusa", 3500022310},        {"MonsterPawnExpansion_MuertosChieftain", 3500002110},
+      {"MonsterPawnExpansion_MuertosChieftain", 3500002120},
   };
   for (const auto& [cls, index] : rows) {
     SCOPED_TRACE(testing::Message() << cls << " " << index);
@@ -216,6 +518,12 @@ TEST_F(expansion_scripts, BossesRegisterOnlyWithTheirExactZone) {
     Make(Monster("BlackFish"), "MonsterPawnExpansion_BlackFish");  // registers with no zone
     EXPECT_EQ(zone.bossApplies, r.applies);
   }
+  zone.className = "WORLD_ZuvavovBoss_01";
+  zone.open = true;
+  zone.bossApplies = 0;
+  Make(Monster("Uraeus"), "MonsterPawnExpansion_Uraeus");
+  Make(Monster("Boneless"), "MonsterPawnExpansion_Boneless");
+  EXPECT_EQ(zone.bossApplies, 1) << "the Uraeus only, in its own zone";
 }
 
 TEST_F(expansion_scripts, TowersFireAndIdleWithTheirLockHeld) {
@@ -481,7 +789,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 14u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");

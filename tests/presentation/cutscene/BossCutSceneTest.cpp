@@ -18,20 +18,28 @@
 #include "engine/PlayableDirector.h"
 #include "engine/Timeline.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/BaseSoundManager.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/cutscene/BossCutSceneScripts.h"
+#include "presentation/cutscene/CharGachaCutScene.h"
 #include "presentation/cutscene/CutSceneServices.h"
 #include "presentation/cutscene/GachaBoxCutScene.h"
+#include "presentation/cutscene/GachaPlayCutscene.h"
+#include "messages/c2s/Shop_records.h"
+#include "messages/common/ShopRecords_records.h"
+#include "tables/gen/cItemFunctionTable.h"
 #include "shell/CutsceneManager.h"
 #include "engine/SceneManager.h"
 #include "engine/TextAsset.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cCharacterResourceTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "presentation/sound/SoundManager.h"
+#include "shell/ClientStateServices.h"
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
@@ -402,6 +410,9 @@ class BoxWorld : public VORN::ICutSceneWorld {
  public:
   void SetFieldPostProcessing(bool on) override { calls.push_back(on ? "post on" : "post off"); }
   void SetSceneFog(bool on) override { calls.push_back(on ? "fog on" : "fog off"); }
+  void SetFieldSceneActive() override { calls.push_back("scene active"); }
+  void OpenScoutWorld(int64_t hero) override { calls.push_back("open scout world " + std::to_string(hero)); }
+  void CloseScoutRoom() override { calls.push_back("close scout room"); }
   std::vector<std::string> calls;
 };
 
@@ -490,6 +501,387 @@ TEST_F(GachaBoxTest, PuttingTheSceneAtRestTwiceActsOnce) {
   Tick(60 * 4);
   EXPECT_EQ(std::count(windows->calls.begin(), windows->calls.end(), "result 1 shown"), 0)
       << "a scene put at rest no longer opens the results";
+}
+
+// The recruit draw's side of an appearance scene it owns, recorded.
+class RecruitOwner : public engine::Behaviour, public VORN::IRecruitDrawOwner {
+  VORN_ENGINE_TYPE(RecruitOwner, engine::Behaviour)
+
+ public:
+  void OnCharCutSceneEvent(int32_t order, int64_t item) override { events.emplace_back(order, item); }
+  void NullTrackCheck(engine::PlayableDirector* director) override { checked.push_back(director); }
+  std::vector<std::pair<int32_t, int64_t>> events;
+  std::vector<engine::PlayableDirector*> checked;
+};
+
+class CharGachaTest : public BossCutSceneTest {
+ protected:
+  static constexpr int64_t kHero = 1021101;
+  void SetUp() override {
+    BossCutSceneTest::SetUp();
+    ASSERT_TRUE(engine::AssetCatalogue::RegisterFile("Cutscene/CUT_GachaResult_01", "Cutscene/CUT_GachaResult_01.json"));
+    engine::AssetCatalogue::RegisterTemplate("FX_GachaResult_Env", [this](engine::GameObject&) { ++envBuilds; });
+    VORN::CutSceneServices::SetWorld(&world);
+    windows = std::make_shared<BoxWindows>();
+    VORN::CutsceneManager::SetServices(windows);
+    VORN::ClientStateServices::Set(std::make_shared<VORN::ClientStateServices>());
+    auto* resources = VORN::TableManager::characterResourceTable();
+    ASSERT_NE(resources, nullptr);
+    const std::string rows = R"([{"CHARACTER_INDEX":1021101,"PERSUASION_CUTSCENE_STANCE_INDEX":11,
+                                  "PERSUASION_CUTSCENE_SKILL_INDEX":22}])";
+    engine::TextAsset text("resources", std::vector<uint8_t>(rows.begin(), rows.end()));
+    ASSERT_TRUE(resources->Parse(&text)) << resources->ExceptionMessage();
+    engine::SceneManager::LoadSceneAsync("CUT_GachaResult_01", engine::LoadSceneMode::Additive);
+    Tick(3);
+    scene = engine::Object::FindObjectOfType<VORN::CharGachaCutScene>(true);
+    ASSERT_NE(scene, nullptr);
+  }
+  void TearDown() override {
+    engine::AssetCatalogue::ClearFailures();
+    engine::AssetCatalogue::SetCompletionLatencyFrames(0);
+    VORN::CutSceneServices::SetWorld(nullptr);
+    VORN::CutsceneManager::ResetForTests();
+    VORN::ClientStateServices::Set(nullptr);
+    VORN::TableManager::ResetForTests();
+    BossCutSceneTest::TearDown();
+  }
+  // As the cut-scene manager starts a scouting run.
+  void Scout(VORN::eScoutType type = VORN::eScoutType::RECRUIT) {
+    VORN::ClientStateServices::Get().SetIsCutSceneStart(true);
+    VORN::ClientStateServices::Get().SetIsCutSceneLoad(true);
+    scene->SetActive(true);
+    scene->InitCutSceneNew(type, kHero, [this] { calls.push_back("start"); }, [this] { calls.push_back("end"); });
+  }
+  static bool FlagsClear() {
+    return !VORN::ClientStateServices::Get().IsCutSceneStart() && !VORN::ClientStateServices::Get().IsCutSceneLoad();
+  }
+  bool Logged(std::string_view text) const {
+    return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(text) != std::string::npos; });
+  }
+  std::shared_ptr<BoxWindows> windows;
+  BoxWorld world;
+  VORN::CharGachaCutScene* scene = nullptr;
+  std::vector<std::string> calls;
+  int envBuilds = 0;
+};
+
+// Without a director, a pawn factory, or a director in time, the scene ends
+// through its skip path: the caller hears of its start (where it was
+// promised) and its end once, and both cut-scene flags are clear again.
+TEST_F(CharGachaTest, EveryFailureEndsTheRunAndClearsTheFlags) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    int frames;
+    std::vector<std::string> calls;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"no director asset", [] { engine::AssetCatalogue::InjectFailure(std::string(VORN::CharGachaCutScene::kDirectorAsset)); },
+       3, {"start", "end"}, "no director asset"},
+      {"director late past the time-out",
+       [] {
+         engine::AssetCatalogue::ClearFailures();
+         engine::AssetCatalogue::SetCompletionLatencyFrames(60 * 11);
+       },
+       60 * 10 + 30, {"end"}, "the director did not come within 10 s"},
+      {"no pawn factory", [] { engine::AssetCatalogue::SetCompletionLatencyFrames(0); }, 5, {"end"},
+       "!!! CreateCutScenePawn : RentPawn fail : tableIndex = 1021101, costumeIndex = 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    errors.clear();
+    windows->calls.clear();
+    c.arrange();
+    Scout();
+    Tick(c.frames);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_TRUE(FlagsClear());
+    EXPECT_TRUE(Logged(c.logged));
+    EXPECT_FALSE(scene->gameObject()->activeSelf()) << "the scene is switched off";
+    EXPECT_FALSE(scene->_cutSceneStart);
+    EXPECT_EQ(std::count(windows->calls.begin(), windows->calls.end(), "close skip"), 1);
+    Tick(60 * 2);
+    EXPECT_EQ(calls, c.calls) << "a late arrival changes nothing";
+  }
+}
+
+// The director's tracks are bound as the scene set them, and the effect
+// templates its control tracks name are loaded once and kept across runs.
+TEST_F(CharGachaTest, TheDirectorIsBoundAndEffectTemplatesAreCachedAcrossRuns) {
+  Scout();
+  Tick(5);
+  engine::PlayableDirector* director = scene->Director();
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(scene->_stanceIndex, 11);
+  EXPECT_EQ(scene->_skillIndex, 22);
+  EXPECT_DOUBLE_EQ(scene->_cameraAnimEndSec, 1.5);
+  engine::TimelineAsset* timeline = director->playableAsset();
+  ASSERT_NE(timeline, nullptr);
+  engine::GameObject* cam = director->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(director->GetGenericBinding(timeline->FindTrack("Cinemachine Track")), cam->GetComponent<engine::CameraBrain>());
+  EXPECT_EQ(director->GetGenericBinding(timeline->FindTrack("CamPath")), cam->GetComponent<engine::Animator>());
+  const auto clipsOf = [&](const char* track) -> const std::vector<engine::TimelineClip>& {
+    return timeline->FindTrack(track)->clips();
+  };
+  const auto* env0 = clipsOf("FX_ENV")[0].As<engine::ControlPlayableAsset>();
+  const auto* env1 = clipsOf("FX_ENV")[1].As<engine::ControlPlayableAsset>();
+  EXPECT_EQ(env0->sourceGameObject(), director->gameObject());
+  EXPECT_NE(env0->prefabGameObject(), nullptr) << "the first clip names the template that is loaded";
+  EXPECT_EQ(env1->prefabGameObject(), nullptr) << "a clip met while the load runs gets none";
+  EXPECT_EQ(clipsOf("FX_Screen")[0].As<engine::ControlPlayableAsset>()->prefabGameObject(), nullptr);
+  EXPECT_EQ(scene->_fxDic.count("FX_ENV"), 1u);
+  EXPECT_EQ(scene->_fxDic.count("FX_Screen"), 0u) << "a failed load leaves the dictionary";
+  EXPECT_TRUE(FlagsClear()) << "no pawn factory: the run ended";
+
+  Scout();
+  Tick(5);
+  EXPECT_EQ(env0->prefabGameObject(), env1->prefabGameObject());
+  EXPECT_NE(env1->prefabGameObject(), nullptr) << "later runs take the cached template";
+  EXPECT_EQ(envBuilds, 1);
+  EXPECT_EQ(scene->Director(), director) << "the director is made once";
+}
+
+// A recruit draw switches the scene on and plays it: the draw binds the
+// camera tracks, hears the timeline's signals counted from each switch-on,
+// and the skip window's action ends the run.
+TEST_F(CharGachaTest, ARecruitRunCountsItsSignalsForTheDrawAndEndsOnSkip) {
+  Scout();  // a director from an earlier scouting
+  Tick(5);
+  auto* owner = engine::GameObject::Create("GachaPlay")->AddComponent<RecruitOwner>();
+  scene->Init(owner, owner, 4100001);
+  scene->SetActive(true);
+  scene->Director()->gameObject()->SetActive(true);
+  windows->calls.clear();
+  world.calls.clear();
+  scene->Play();
+  EXPECT_EQ(owner->checked, std::vector<engine::PlayableDirector*>{scene->Director()});
+  EXPECT_EQ(scene->_cutSceneCamera->priority(), 11);
+  ASSERT_TRUE(windows->skip);
+  EXPECT_EQ(windows->calls, std::vector<std::string>{"skip 1"});
+  Tick(60 + 10);
+  EXPECT_TRUE(scene->Director()->gameObject()->activeSelf()) << "its own effect track leaves it on";
+  engine::GameObject* env = scene->Director()->playableAsset()->FindTrack("FX_ENV")->clips()[0]
+                                .As<engine::ControlPlayableAsset>()->Resolve(*scene->Director());
+  ASSERT_NE(env, nullptr);
+  EXPECT_EQ(env->transform()->parent(), scene->Director()->transform()) << "the template's instance, under the director";
+  EXPECT_TRUE(env->activeSelf()) << "inside its clip";
+  EXPECT_EQ(owner->events, (std::vector<std::pair<int32_t, int64_t>>{{0, 4100001}}));
+  scene->SetActive(false);
+  scene->SetActive(true);
+  scene->OnCutSceneEvent();
+  EXPECT_EQ(owner->events.back(), (std::pair<int32_t, int64_t>{0, 4100001})) << "counted again from the switch-on";
+  VORN::ClientStateServices::Get().SetIsCutSceneStart(true);
+  EXPECT_TRUE(windows->skip());
+  EXPECT_TRUE(FlagsClear());
+  EXPECT_EQ(scene->_cutSceneCamera->priority(), 0);
+  EXPECT_FALSE(scene->gameObject()->activeSelf());
+  EXPECT_EQ(world.calls, (std::vector<std::string>{"post off", "fog off", "scene active", "post on"}));
+  EXPECT_EQ(std::count(windows->calls.begin(), windows->calls.end(), "close skip"), 1);
+}
+
+// A scouting run hands the player back to the scouting room when no other
+// hero can be scouted.
+TEST_F(CharGachaTest, AScoutingRunClosesTheScoutingRoomWithoutAnotherHero) {
+  Scout(VORN::eScoutType::SCOUT);
+  Tick(5);
+  EXPECT_EQ(std::count(world.calls.begin(), world.calls.end(), "close scout room"), 1);
+  EXPECT_EQ(std::count(world.calls.begin(), world.calls.end(), "scene active"), 0);
+}
+
+// The recruit draw's windows, recorded.
+class DrawWindows : public VORN::IRecruitDrawWindows {
+ public:
+  bool IsDrawWindowLoaded() override { return true; }
+  void CutSceneSetup() override { calls.push_back("setup"); }
+  void FindOverlapItem(std::span<const VORN::RecruitItemInfo> drawn) override {
+    calls.push_back("overlap " + std::to_string(drawn.size()));
+  }
+  void ActiveSkipBtn(bool active, bool result) override {
+    calls.push_back(std::string("skip button ") + (active ? "on" : "off") + (result ? " result" : ""));
+  }
+  void SetSkipButton(bool on) override { calls.push_back(on ? "btnSkip on" : "btnSkip off"); }
+  void ActiveGetItemResult(std::span<const VORN::RecruitItemInfo> items, int32_t order, engine::Transform*) override {
+    int64_t results = 0;
+    for (const auto& i : items) results += i.idx > 0 ? 1 : 0;
+    calls.push_back("all results " + std::to_string(results) + " from " + std::to_string(order));
+  }
+  void ActiveGetItem(bool, int32_t order, const VORN::RecruitItemInfo& item, engine::Transform*) override {
+    calls.push_back("card " + std::to_string(order) + " " + std::to_string(item.orgIdx));
+  }
+  void ActiveGachaCutSceneBG(bool on) override { calls.push_back(on ? "bg on" : "bg off"); }
+  void SetIsPlayCharCutScene(bool playing) override { calls.push_back(playing ? "char playing" : "char done"); }
+  void ShopReady() override { calls.push_back("shop ready"); }
+  std::vector<std::string> calls;
+};
+
+class GachaPlayTest : public CharGachaTest {
+ protected:
+  void SetUp() override {
+    CharGachaTest::SetUp();
+    ASSERT_TRUE(engine::AssetCatalogue::RegisterFile("Cutscene/CUT_GachaPlay_01", "Cutscene/CUT_GachaPlay_01.json"));
+    VORN::CutSceneServices::SetRecruitWindows(&draw);
+    // 100 normal, 101 rare, 200 an epic hero with an appearance scene, 201
+    // an epic hero whose asset key is blank, 300 a pet of epic grade.
+    Table(VORN::TableManager::itemBasicTable(), R"([{"ITEM_INDEX":100,"ITEM_GRADE_TYPE":1},
+        {"ITEM_INDEX":101,"ITEM_GRADE_TYPE":3},
+        {"ITEM_INDEX":200,"ITEM_GRADE_TYPE":4,"ITEM_TYPE_02":393217},
+        {"ITEM_INDEX":201,"ITEM_GRADE_TYPE":4,"ITEM_TYPE_02":393217},
+        {"ITEM_INDEX":300,"ITEM_GRADE_TYPE":4}])");
+    Table(VORN::TableManager::itemFunctionTable(), R"([{"ITEM_INDEX":200,"ITEM_FUNCTION_VALUE_01":1021101},
+        {"ITEM_INDEX":201,"ITEM_FUNCTION_VALUE_01":1021102}])");
+    Table(VORN::TableManager::characterResourceTable(), R"([{"CHARACTER_INDEX":1021101,
+        "PERSUASION_CUTSCENE_STANCE_INDEX":11,"PERSUASION_CUTSCENE_SKILL_INDEX":22,"GACHA_MAP_ASSETKEY":" Map_Hero "},
+        {"CHARACTER_INDEX":1021102,"GACHA_MAP_ASSETKEY":"   "}])");
+    auto* manager = engine::GameObject::Create("CutsceneManager")->AddComponent<VORN::CutsceneManager>();
+    manager->StartRoutine(manager->Initialize());
+    VORN::CutsceneManager::AddCutscene("CUT_GachaResult_01", scene);
+    engine::SceneManager::LoadSceneAsync("CUT_GachaPlay_01", engine::LoadSceneMode::Additive);
+    Tick(3);
+    play = engine::Object::FindObjectOfType<VORN::GachaPlayCutscene>(true);
+    ASSERT_NE(play, nullptr);
+    VORN::CutsceneManager::AddCutscene("CUT_GachaPlay_01", play);
+    engine::GameObject* shopCamera = engine::GameObject::Create("GachaCamera");
+    brain = shopCamera->AddComponent<engine::CameraBrain>();
+    brain->SetEnabled(false);
+    play->Init(engine::AnyList{engine::Any(), engine::Any(shopCamera)});
+  }
+  void TearDown() override {
+    VORN::CutSceneServices::SetRecruitWindows(nullptr);
+    CharGachaTest::TearDown();
+  }
+  template <class T>
+  static void Table(T* table, std::string_view json) {
+    ASSERT_NE(table, nullptr);
+    table->Clear();
+    engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
+    ASSERT_TRUE(table->Parse(&text)) << table->ExceptionMessage();
+  }
+  static VORN::NetPacket::C2S::sNetRecv_ShopBuyT Reply(std::vector<std::array<int64_t, 2>> items) {
+    VORN::NetPacket::C2S::sNetRecv_ShopBuyT reply;
+    for (const auto& [org, idx] : items) {
+      auto item = std::make_shared<VORN::NetPacket::sNetShopBuyItemInfoT>();
+      item->OriginalItemIdx = org;
+      item->ItemIdx = idx;
+      item->ItemCnt = 1;
+      reply.ItemList.push_back(item);
+    }
+    return reply;
+  }
+  engine::GameObject* ShipEffect() const {
+    return play->_shipEfcClip ? play->_shipEfcClip->sourceGameObject() : nullptr;
+  }
+  engine::GameObject* LandingEffect() const {
+    return play->_landingEfcClip ? play->_landingEfcClip->sourceGameObject() : nullptr;
+  }
+  DrawWindows draw;
+  VORN::GachaPlayCutscene* play = nullptr;
+  engine::CameraBrain* brain = nullptr;
+};
+
+TEST_F(GachaPlayTest, InitFindsTheEffectClipsTheStatueAndTheSummonBoundary) {
+  ASSERT_NE(play->_shipEfcClip, nullptr);
+  ASSERT_NE(play->_landingEfcClip, nullptr);
+  EXPECT_EQ(play->_shipSternEfcs[1].Get(), play->_cinemaMap->EagleStatue());
+  ASSERT_EQ(play->_playTimeSectionArr.size(), 3u);
+  EXPECT_FLOAT_EQ(play->_playTimeSectionArr.back(), 6.99f) << "the summon marker's time less 0.01";
+  EXPECT_FALSE(play->gameObject()->activeSelf());
+  EXPECT_EQ(draw.calls, std::vector<std::string>{"shop ready"});
+  EXPECT_EQ(play->_cinemaCam.Get(), brain);
+}
+
+// A draw of ten, then one: the one-result draw sees exactly its result
+// (overlap count, arrival effect, cards and appearance scenes).
+TEST_F(GachaPlayTest, TenThenOneResultsShowTheirCardsAndRegisterTheirHeroes) {
+  play->CutScenePlay(Reply({{100, 100}, {200, 200}, {200, 200}, {201, 201}, {101, 101}, {300, 300}, {100, 100},
+                            {100, 100}, {100, 100}, {100, 100}}));
+  EXPECT_TRUE(brain->enabled());
+  EXPECT_EQ(ShipEffect(), play->_cinemaMap->EagleStatue()) << "a complete hero drawn: the statue";
+  EXPECT_EQ(LandingEffect(), play->_itemGradeEfcs[0].Get()) << "entry 0 is below epic";
+  engine::PlayableDirector* d = play->director();
+  engine::TimelineAsset* timeline = d->playableAsset();
+  EXPECT_EQ(d->GetGenericBinding(timeline->FindTrack("Ship")), play->_cinemaMap->TrackShipAnimator());
+  EXPECT_EQ(d->GetGenericBinding(timeline->FindTrack("Ship Activation")), play->_cinemaMap->TrackShipAnimator()->gameObject());
+  EXPECT_EQ(d->GetGenericBinding(timeline->FindTrack("Tree_B")), play->_cinemaMap->TrackTreeAnimatorB());
+  EXPECT_EQ(d->GetGenericBinding(timeline->FindTrack("BrainCamera")), brain);
+  EXPECT_EQ(d->GetGenericBinding(timeline->FindTrack("ShipStern")), nullptr) << "a control track named Ship is left";
+  Tick(70);  // the first signal
+  EXPECT_EQ(draw.calls, (std::vector<std::string>{"shop ready", "setup", "overlap 10"}));
+  ASSERT_EQ(play->_gachaResultCutscenes.size(), 1u) << "two of one hero register once; a blank key none";
+  EXPECT_EQ(play->_gachaResultCutscenes.begin()->first, 200);
+  EXPECT_FALSE(scene->gameObject()->activeSelf()) << "registered hidden";
+  Tick(60 * 9);  // the draw plays to its end
+
+  draw.calls.clear();
+  play->CutScenePlay(Reply({{300, 300}}));
+  EXPECT_EQ(ShipEffect(), play->_shipSternEfcs[0].Get()) << "no hero in this draw";
+  EXPECT_EQ(LandingEffect(), play->_itemGradeEfcs[1].Get()) << "its only result is epic";
+  EXPECT_EQ(play->Drawn().size(), 1u);
+  Tick(70);
+  EXPECT_EQ(draw.calls, (std::vector<std::string>{"setup", "overlap 1"}));
+  Tick(60 * 7);  // through the summon signal
+  EXPECT_EQ(draw.calls, (std::vector<std::string>{"setup", "overlap 1", "skip button off", "card 0 300",
+                                                  "skip button on"}));
+  EXPECT_EQ(play->_eventOrder, 3) << "the last result shown";
+}
+
+// Before the summon section a tap jumps to the next boundary; from it on
+// the skip button jumps to just before the summon signal, which then fires
+// on the next frame and shows every result.
+TEST_F(GachaPlayTest, SkipsJumpToTheSectionBoundariesAndTheSummonShowsAll) {
+  play->CutScenePlay(Reply({{100, 100}, {101, 101}, {300, 300}}));
+  engine::PlayableDirector* d = play->director();
+  Tick(1);
+  play->SkipCutScenePlay(false);
+  EXPECT_DOUBLE_EQ(d->time(), 2.0);
+  play->SkipCutScenePlay(false);
+  EXPECT_DOUBLE_EQ(d->time(), 4.0);
+  d->SetTime(6.5);
+  draw.calls.clear();
+  play->SkipCutScenePlay(true);
+  EXPECT_NEAR(d->time(), 6.99, 1e-6);
+  EXPECT_TRUE(play->_result);
+  EXPECT_EQ(draw.calls, std::vector<std::string>{"btnSkip off"});
+  Tick(1);
+  EXPECT_EQ(draw.calls, (std::vector<std::string>{"btnSkip off", "all results 3 from 0"}));
+}
+
+// A hero's appearance scene: played for its item, its signals reach the
+// window, and closing it hands the timeline back to the draw.
+TEST_F(GachaPlayTest, AnAppearanceSceneTakesOverAndHandsBack) {
+  play->CutScenePlay(Reply({{200, 200}}));
+  Tick(70);
+  ASSERT_EQ(play->_gachaResultCutscenes.count(200), 1u);
+  Scout();  // the scene gets its director from a scouting run first
+  Tick(5);
+  draw.calls.clear();
+  world.calls.clear();
+  play->CharCutScenePlay(200);
+  EXPECT_TRUE(play->IsShowCharCutScene());
+  EXPECT_TRUE(scene->gameObject()->activeSelf());
+  EXPECT_FALSE(play->director()->gameObject()->activeSelf());
+  EXPECT_EQ(scene->_characterIndex, 1021101) << "the hero of the item shown";
+  scene->OnCutSceneEvent();
+  scene->OnCutSceneEvent();
+  EXPECT_EQ(draw.calls, (std::vector<std::string>{"bg off", "char done"}));
+  play->ActiveCharCutScene(false);
+  EXPECT_FALSE(play->IsShowCharCutScene());
+  EXPECT_FALSE(scene->gameObject()->activeSelf());
+  EXPECT_TRUE(play->director()->gameObject()->activeSelf());
+  EXPECT_NEAR(play->director()->time(), 9.99, 1e-6);
+  EXPECT_EQ(world.calls.back(), "fog on");
+}
+
+TEST_F(GachaPlayTest, ADrawOfMoreThanTenShowsTheFirstTenAndUnknownItemsCountAsNormal) {
+  std::vector<std::array<int64_t, 2>> items(12, {999, 999});
+  play->CutScenePlay(Reply(items));
+  EXPECT_EQ(play->_recruitCnt, 10);
+  EXPECT_TRUE(Logged("12 results, the first 10 are shown"));
+  EXPECT_EQ(ShipEffect(), play->_shipSternEfcs[0].Get());
+  EXPECT_EQ(LandingEffect(), play->_itemGradeEfcs[0].Get());
+  Tick(70);
+  EXPECT_TRUE(play->_gachaResultCutscenes.empty());
 }
 
 }  // namespace

@@ -249,7 +249,9 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
   int32_t lastNumber = 0, lastValue = 0;
 
   engine::Component* ExpansionComponent() override { return this; }
-  VORN::CharacterPawn* ExpansionCharacterPawn() override { return nullptr; }
+  // The pawn body whose model a script may reach (none by default).
+  VORN::CharacterPawn* body = nullptr;
+  VORN::CharacterPawn* ExpansionCharacterPawn() override { return body; }
   int32_t ExpansionPawnId() const override { return pawnId; }
   int64_t ExpansionTableIndex() const override { return tableIndex; }
   int64_t ExpansionCastSkillIndex() const override { return castSkillIndex; }

@@ -1,0 +1,124 @@
+#pragma once
+// A copyable void() callable that keeps a callable of up to Capacity bytes
+// in place: the closures of a frame's delayed steps are stored, moved and
+// let go without the heap. A larger callable (or one whose move may throw)
+// goes to the heap, as std::function would put it.
+#include <cstddef>
+#include <functional>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace runtime {
+
+namespace detail {
+template <class T>
+struct IsStdFunction : std::false_type {};
+template <class R, class... A>
+struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
+}  // namespace detail
+
+template <size_t Capacity>
+class InlineAction {
+  static constexpr size_t kAlign = alignof(void*);
+
+ public:
+  InlineAction() noexcept = default;
+  InlineAction(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor)
+  template <class F, class D = std::decay_t<F>,
+            class = std::enable_if_t<!std::is_same_v<D, InlineAction> && std::is_invocable_v<D&>>>
+  InlineAction(F&& f) {  // NOLINT(google-explicit-constructor)
+    if constexpr (detail::IsStdFunction<D>::value || std::is_pointer_v<D>) {
+      if (!f) return;  // an empty std::function or null pointer stays empty
+    }
+    if constexpr (kInline<D>) {
+      ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
+    } else {
+      *reinterpret_cast<D**>(buf_) = new D(std::forward<F>(f));
+    }
+    ops_ = &kOps<D>;
+  }
+
+  InlineAction(const InlineAction& o) : ops_(o.ops_) {
+    if (ops_) ops_->copy(o.buf_, buf_);
+  }
+  InlineAction(InlineAction&& o) noexcept : ops_(o.ops_) {
+    if (ops_) {
+      ops_->move(o.buf_, buf_);
+      o.ops_ = nullptr;
+    }
+  }
+  InlineAction& operator=(const InlineAction& o) {
+    if (this != &o) {
+      InlineAction copy(o);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  InlineAction& operator=(InlineAction&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      if (o.ops_) {
+        o.ops_->move(o.buf_, buf_);
+        ops_ = o.ops_;
+        o.ops_ = nullptr;
+      }
+    }
+    return *this;
+  }
+  InlineAction& operator=(std::nullptr_t) noexcept {
+    Reset();
+    return *this;
+  }
+  ~InlineAction() { Reset(); }
+
+  explicit operator bool() const noexcept { return ops_ != nullptr; }
+  void operator()() const {
+    if (!ops_) throw std::bad_function_call();
+    ops_->invoke(const_cast<unsigned char*>(buf_));
+  }
+  void Reset() noexcept {
+    if (const Ops* ops = std::exchange(ops_, nullptr)) ops->destroy(buf_);
+  }
+
+ private:
+  struct Ops {
+    void (*invoke)(void* self);
+    void (*copy)(const void* from, void* to);
+    void (*move)(void* from, void* to) noexcept;  // leaves `from` destroyed
+    void (*destroy)(void* self) noexcept;
+  };
+  template <class D>
+  static constexpr bool kInline =
+      sizeof(D) <= Capacity && alignof(D) <= kAlign && std::is_nothrow_move_constructible_v<D>;
+
+  template <class D>
+  static constexpr Ops MakeOps() {
+    if constexpr (kInline<D>) {
+      return Ops{
+          [](void* p) { (*static_cast<D*>(p))(); },
+          [](const void* from, void* to) { ::new (to) D(*static_cast<const D*>(from)); },
+          [](void* from, void* to) noexcept {
+            D* f = static_cast<D*>(from);
+            ::new (to) D(std::move(*f));
+            f->~D();
+          },
+          [](void* p) noexcept { static_cast<D*>(p)->~D(); },
+      };
+    } else {
+      return Ops{
+          [](void* p) { (**static_cast<D**>(p))(); },
+          [](const void* from, void* to) { *static_cast<D**>(to) = new D(**static_cast<D* const*>(from)); },
+          [](void* from, void* to) noexcept { *static_cast<D**>(to) = *static_cast<D**>(from); },
+          [](void* p) noexcept { delete *static_cast<D**>(p); },
+      };
+    }
+  }
+  template <class D>
+  static constexpr Ops kOps = MakeOps<D>();
+
+  alignas(kAlign) unsigned char buf_[Capacity < sizeof(void*) ? sizeof(void*) : Capacity];
+  const Ops* ops_ = nullptr;
+};
+
+}  // namespace runtime
