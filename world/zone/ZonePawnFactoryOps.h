@@ -24,6 +24,14 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   uint64_t CharUid(const BasePawn& pawn) override;
   int32_t InteractionTargetPawnId(const BasePawn& pawn) override;
   bool IsInputMoving(const BasePawn& pawn) override;
+  BasePawn* InteractionTarget(const BasePawn& pawn) override;
+  float AttackRange(const BasePawn& pawn) override;
+  std::optional<float> CurUseSkillDistance(const BasePawn& pawn) override;
+  bool IsReturningToHuntStartPos(const BasePawn& pawn) override;
+  void ReturnToHuntStart(BasePawn& pawn, const engine::Vector3& position) override;
+  bool HasModel(const BasePawn& pawn) override;
+  bool HasNavAgent(const BasePawn& pawn) override;
+  engine::Transform* HitTarget(const BasePawn& pawn) override;
 
   void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& casting) override;
   void ReturnOraEffect(BasePawn& pawn) override;

@@ -38,6 +38,7 @@
 namespace VORN {
 
 class BasePawn;
+class cBasePawnData;
 class cEventBase;
 class cUserPawnData;
 class CMPawnCamera;
@@ -198,15 +199,62 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void ClearInteractionList() override { _interactionPawnList.clear(); }
   void UpdateInteractionPawn() override;
 
-  // Targets (the least of the target chain: the picked pawn).
-  void SetPickingTargetPawn(BasePawn* pawn) { _pickingTargetPawn = pawn; }
+  // The target chain: ten searches tried in order, the first that answers
+  // yes decides (its target may be none: a party member waiting for its
+  // leader's target).
+  class ITargetSearch;
+  class BaseTargetSearch;
+  class FirstPriorityTargetSearch;
+  class PartyLeaderTargetSearch;
+  class MaintainCurTargetSearch;
+  class PickingTargetSearch;
+  class BaronTargetSearch;
+  class AntagonisticGuildTargetSearch;
+  class HitMeTargetSearch;
+  class QuestTargetSearch;
+  class AggressiveTargetSearch;
+  class NearbyTargetSearch;
+  // Who hit which own pawn.
+  struct sHitMeData {
+    int32_t _targetPawnId = 0;
+    int32_t _hitMePawnId = 0;
+    bool operator==(const sHitMeData&) const = default;
+  };
+  bool TryGetTarget(BasePawn* searchPawn, int64_t skillIndex, int16_t skillLevel, BasePawn*& target);
+  bool TryGetTarget(BasePawn* searchPawn, const tbl::cSkillBasicTable_Record* skill,
+                    const tbl::cSkillLevelTable_Record* level, BasePawn*& target);
+  CharacterPawn* TryGetTarget(PlayerPawn* pawn, const SkillRow& skill, const SkillLevelRow& level) override;
+  void CreateTargetSearchFlow();
+  size_t TargetSearchFlowSize() const { return _targetSearchFlow.size(); }
+  // A tap on a pawn: a second tap on the picked one acts by its kind.
+  void SetPickingTargetPawn(BasePawn* pawn);
   void RemovePickingTargetPawn();
   BasePawn* PickingTargetPawn() const { return _pickingTargetPawn.Get(); }
+  bool HasPickingTargetPawn() const { return _pickingTargetPawn.Get() != nullptr; }
   BasePawn* FirstPriorityTarget() const { return _firstPriorityTarget.Get(); }
   void SetFirstPriorityTarget(BasePawn* pawn) { _firstPriorityTarget = pawn; }
   // Present and alive.
   bool HasFirstPriorityTarget() override;
   void ClearTargetData();
+  // Another own pawn fights a target it chose (all-select modes only), and
+  // whether that target is the given pawn (any mode).
+  bool HasTeamTarget(int32_t searchPawnId) override;
+  bool IsTeamTarget(int32_t searchPawnId, int32_t pawnId);
+  bool IsTeamTarget(PlayerPawn* pawn) override;
+  // The hit-me list.
+  bool HasHitMeTargetPawn() override { return !_hitMeDatas.empty(); }
+  void SetupHitMePawnId(int32_t pawnId, int32_t attackerId) override;
+  void RemoveHitMePawnId(int32_t attackerId);
+  void ClearHitMePawnIds() override { _hitMeDatas.clear(); }
+  void RemoveAutoHuntLimitOutTarget();
+  const std::vector<sHitMeData>& HitMeDatas() const { return _hitMeDatas; }
+  // Comparisons of hunting candidates: negative puts x first.
+  int32_t HuntTypeSort(BasePawn* finder, BasePawn* x, BasePawn* y);
+  int32_t SortEnemyGuild(BasePawn* x, BasePawn* y);
+  int32_t SortHitMeMonster(BasePawn* x, BasePawn* y);
+  int32_t SortQuestMonster(BasePawn* x, BasePawn* y);
+  int32_t SortAggressiveType(BasePawn* x, BasePawn* y);
+  int32_t SortDistance(BasePawn* finder, BasePawn* x, BasePawn* y);
   // Distances and choices of the target searches.
   static constexpr float kUnreachable = 3.4028235e38f;
   // Along the mesh between two points: the corner sum, the straight distance
@@ -216,6 +264,52 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // from `from` without an agent or for a path without length.
   float GetNavDistance(BasePawn* finder, const engine::Vector3& from, const engine::Vector3& to);
   bool IsOutAutoHuntRange(const engine::Vector3& searchPos, const engine::Vector3& position, float addRange);
+  // An auto-hunting pawn out of range starts walking back (the leader's
+  // walk clears the target data); true while it walks back.
+  bool IsReturnHuntStartPos(BasePawn* pawn);
+  bool IsReturnHuntStartPos(PlayerPawn* pawn) override;
+  bool HasAttackingTarget() override;
+  // The nearest hostile pawn within `maxDistance` of the path.
+  BasePawn* FindNearbyTarget(const engine::Vector3& finderPos, BasePawn* finder, float maxDistance,
+                             const std::vector<int32_t>* exceptIds, eQuestDoningTargetType questTargetType,
+                             int64_t questTargetIndex, const sTargetOrderCondition& condition,
+                             eMonsterAggressiveType aggressive);
+  // Hostile pawns for a skill by the zone's PK rules; false (none, not an
+  // empty list) when nothing lies within `maxDistance`.
+  bool FindNearbyTargets(const engine::Vector3& finderPos, BasePawn* finder, eNetSkillUseTargetType targetType,
+                         int32_t count, float maxDistance, const std::vector<int32_t>* exceptIds,
+                         const sTargetOrderCondition& condition, std::vector<BasePawn*>& out);
+  std::vector<BasePawn*> GetBaronAllPawn();
+  // Own pawns first, then (party flag) the party's members.
+  BasePawn* FindArrivePlayer(bool party);
+  std::vector<BasePawn*> FindArrivePlayers(int32_t count);
+  BasePawn* FindLeastHpPlayer(bool party);
+  std::vector<BasePawn*> FindLeastHpUserPawns(int32_t count);
+  std::vector<BasePawn*> FindLeastHpOtherPawn(eNetSkillUseTargetType targetType, int32_t count);
+  BasePawn* FindLeastSpPlayer();
+  BasePawn* FindTargetAbliityTypePlayer(const std::vector<eNetAbilityType>& abilityTypes, bool party);
+  BasePawn* FindTargetAbliityTypePlayer(bool party);
+  static int32_t TargetAbilityTypeCount(const cBasePawnData& data, const std::vector<eNetAbilityType>& abilityTypes);
+  static int32_t FindAbilityTypeBuffCount(const cBasePawnData& data, eNetBuffType buffType);
+  BasePawn* FindNearbyUser(BasePawn* finder, float distance, eNetSkillUseTargetType targetType);
+  std::vector<BasePawn*> FindNearbyUsers(const engine::Vector3& finderPos, BasePawn* finder, int32_t count,
+                                         eNetSkillUseTargetType targetType, float maxDistance,
+                                         const sTargetOrderCondition& condition);
+  // The hit lists of a cast and the aim of a skill.
+  std::vector<int32_t> FindSkillTargetPawnIds(BasePawn* pawn, const engine::Vector3& targetPos,
+                                              const tbl::cSkillBasicTable_Record& skill,
+                                              const tbl::cSkillLevelTable_Record& level, bool backAttack);
+  std::vector<int32_t> FindSkillTargetPawnIds(CharacterPawn* caster, const engine::Vector3& pos, const SkillRow& skill,
+                                              const SkillLevelRow& level, bool isBackAttack) override;
+  std::vector<int32_t> FindTeamSkillTarget(BasePawn* finder, const engine::Vector3& targetPos,
+                                           const tbl::cSkillBasicTable_Record& skill,
+                                           const tbl::cSkillLevelTable_Record& level, bool backAttack);
+  BasePawn* FindSkillTarget(BasePawn* pawn, const tbl::cSkillBasicTable_Record& skill,
+                            const tbl::cSkillLevelTable_Record& level, float maxDistance,
+                            eQuestDoningTargetType questTargetType, int64_t questTargetIndex,
+                            eMonsterAggressiveType aggressive);
+  // The living pawns of a family (other players in sight).
+  std::vector<BasePawn*> FindOtherTeamPawns(uint64_t familyUid);
   // Filters or orders `pawns` in place by one condition; never empties it.
   void UnitFilterTargetOrderCondition(BasePawn* finder, const engine::Vector3& finderPos, std::vector<BasePawn*>& pawns,
                                       int32_t conditionType, float conditionValue, float maxDistance);
@@ -432,6 +526,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<PawnRef> _interactionPawnList;
   PawnRef _pickingTargetPawn;
   PawnRef _firstPriorityTarget;
+  std::vector<std::shared_ptr<ITargetSearch>> _targetSearchFlow;
+  std::vector<sHitMeData> _hitMeDatas;
   engine::Ref<CMPawnCamera> _pawnCam;
   engine::Ref<PawnFactory> _pawnFactory;
   engine::Ref<FxFactory> _fxFactory;
@@ -471,6 +567,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<BasePawn*> _orderSecond;
   std::vector<BasePawn*> _rangeOrdered;
   std::vector<int32_t> _rangeIds;
+  std::vector<BasePawn*> _finderCandidates;
   TargetSearchScratch<BasePawn> _searchScratch;
   engine::RoutineHandle _corUpdateNpcPawn;
   LOD_PIVOT_TYPE _PivotType = LOD_PIVOT_TYPE::LEADER_PAWN;

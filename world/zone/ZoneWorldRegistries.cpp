@@ -209,25 +209,12 @@ void ZoneWorld::ForceDisappearAllPawn(bool changeWorld) {
 void ZoneWorld::RemoveTargetData(int32_t pawnId) {
   if (BasePawn* first = _firstPriorityTarget.Get(); first && first->GetPawnID() == pawnId) _firstPriorityTarget = nullptr;
   if (BasePawn* picked = _pickingTargetPawn.Get(); picked && picked->GetPawnID() == pawnId) RemovePickingTargetPawn();
+  RemoveHitMePawnId(pawnId);
   ZonePawnOps& ops = ZonePawnOps::Get();
   for (const PawnRef& slot : _userPawns) {
     BasePawn* pawn = slot.Get();
     if (pawn && pawnId != 0 && ops.InteractionTargetPawnId(*pawn) == pawnId) ops.ClearInteractionTargets(*pawn);
   }
-}
-
-void ZoneWorld::RemovePickingTargetPawn() {
-  if (!_pickingTargetPawn) {
-    _pickingTargetPawn = nullptr;
-    return;
-  }
-  _pickingTargetPawn = nullptr;
-  if (EventManager* bus = EventManager::inst()) bus->OnInputPickingUpdateTarget({});
-}
-
-void ZoneWorld::ClearTargetData() {
-  _pickingTargetPawn = nullptr;
-  _firstPriorityTarget = nullptr;
 }
 
 bool ZoneWorld::HasPawn(int32_t pawnId) {
