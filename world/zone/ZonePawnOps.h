@@ -137,6 +137,8 @@ class ZonePawnOps {
   virtual void ReturnToHuntStart(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {}
   virtual bool HasModel(const BasePawn& /*pawn*/) { return true; }
   virtual bool HasNavAgent(const BasePawn& /*pawn*/) { return false; }
+  // The client state holds the pawn's data and it is alive.
+  virtual bool HasLivingData(const BasePawn& pawn);
   // The hit-target node of a pawn (link beams end there).
   virtual engine::Transform* HitTarget(const BasePawn& /*pawn*/) { return nullptr; }
   // The client state's target rules for a pawn id (the data manager's).

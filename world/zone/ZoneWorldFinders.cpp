@@ -136,9 +136,7 @@ BasePawn* ZoneWorld::FindNearbyTarget(const engine::Vector3& finderPos, BasePawn
                         : nullptr;
       if (ai && ai->AGGRESSIVE_TYPE != aggressive) return true;
     }
-    if (!ops.IsTargetAttackPossible(p->GetPawnID()) || p->IsDead()) return true;
-    std::shared_ptr<cBasePawnData> data;
-    if (!dm || !dm->TryGetPawnData(p->GetPawnID(), data) || !data || data->IsDead()) return true;
+    if (!ops.IsTargetAttackPossible(p->GetPawnID()) || p->IsDead() || !ops.HasLivingData(*p)) return true;
     return IsOutAutoHuntRange(finderPawnPos, FinderPos(p), reach);
   });
   if (candidates.empty()) return nullptr;

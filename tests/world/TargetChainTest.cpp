@@ -1,0 +1,275 @@
+// The own pawns' target chain, the touch pick, the hit-me list, the team
+// tests and the finders the chain stands on: which pawn each search picks
+// and which ids a cast hits.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "state/cOptionData.h"
+#include "state/cOtherPawnData.h"
+#include "tables/gen/cNPCBasicTable.h"
+#include "tables/gen/cSkillAbilityTable.h"
+#include "tables/gen/cSkillAbilityValueTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+#include "tests/world/WorldTestSupport.h"
+
+namespace worldtest {
+namespace {
+
+using engine::Vector3;
+using VORN::ePawnType;
+using VORN::eTeamSelectMode;
+using VORN::ZoneWorld;
+using O = VORN::eOptionAutoManual;
+
+class TargetChain : public WorldTest {
+ public:
+  ZoneWorld* zone = nullptr;
+  std::array<FakePawn*, 3> heroes{};
+  FakePawn* nearM = nullptr;  // 3 ahead
+  FakePawn* midM = nullptr;   // 6 ahead
+  FakePawn* farM = nullptr;   // 30 ahead, beyond the reset range (25)
+  VORN::tbl::cSkillBasicTable_Record skill;
+  VORN::tbl::cSkillLevelTable_Record level;
+
+  void SetUp() override {
+    WorldTest::SetUp();
+    SetParty({{11, 1, 100}, {12, 2, 100}, {13, 3, 100}});
+    zone = OpenField(100);
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(Run(zone->InitPawn()));
+    for (int32_t slot = 0; slot < 3; ++slot) {
+      // Off the origin: a path from a tile corner is none.
+      heroes[slot] = MakePawn(11 + slot, ePawnType::PLAYER, {static_cast<float>(slot) + 0.5f, 0, 0.5f});
+      heroes[slot]->attackRange = 4;
+      zone->AppearMyPawn(slot, heroes[slot]);
+    }
+    nearM = MakePawn(41, ePawnType::MONSTER, {0, 0, 3});
+    midM = MakePawn(42, ePawnType::MONSTER, {0, 0, 6});
+    farM = MakePawn(40, ePawnType::MONSTER, {0, 0, 30});
+    for (FakePawn* m : {nearM, midM, farM}) zone->AddMonsterPawn(m->id, static_cast<VORN::BasePawn*>(m));
+    skill.SKILL_INDEX = 700;
+    skill.SKILL_USE_TARGET_TYPE = VORN::eNetSkillUseTargetType::ENEMY;
+    level.SKILL_INDEX = 700;
+    level.SKILL_LEVEL_INDEX = 1;
+    level.SKILL_USE_DISTANCE = 5;
+    level.SKILL_TARGET_COUNT = 1;
+    zone->TeamSelectMode()->SetValue(eTeamSelectMode::SINGLE_SELECT);
+  }
+  void Options(int32_t bits) { dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::AUTO_MANUAL, bits); }
+  static void Aim(FakePawn* who, FakePawn* at, int32_t recordedId = -1) {
+    who->interactionTarget = at;
+    who->interactionTargetId = recordedId >= 0 ? recordedId : (at ? at->id : 0);
+  }
+  // The chain for hero 11: the answer and the target's id (0: none).
+  std::pair<bool, int32_t> Chain() {
+    VORN::BasePawn* target = nullptr;
+    const bool answered = zone->TryGetTarget(heroes[0], &skill, &level, target);
+    return {answered, target ? target->GetPawnID() : 0};
+  }
+};
+
+TEST_F(TargetChain, EachSearchOfTheChainInItsTurn) {
+  struct Case {
+    const char* name;
+    std::function<void(TargetChain&)> arrange;
+    bool answered;
+    int32_t target;
+  };
+  const std::vector<Case> cases = {
+      {"nothing set: the nearest monster within the reset range", [](TargetChain&) {}, true, 41},
+      {"a first-priority target outranks all, however far",
+       [](TargetChain& t) { t.zone->SetFirstPriorityTarget(t.farM); }, true, 40},
+      {"a first-priority target the rules refuse is passed over",
+       [](TargetChain& t) {
+         t.zone->SetFirstPriorityTarget(t.farM);
+         t.pawns->notTargets = {40};
+       },
+       true, 41},
+      {"the current target is kept", [](TargetChain& t) { Aim(t.heroes[0], t.midM); }, true, 42},
+      {"a current target the pawn no longer records is dropped",
+       [](TargetChain& t) { Aim(t.heroes[0], t.midM, 99); }, true, 41},
+      {"another own pawn's target joins in all-select",
+       [](TargetChain& t) {
+         t.zone->TeamSelectMode()->SetValue(eTeamSelectMode::ALL_SELECT);
+         Aim(t.heroes[1], t.midM);
+       },
+       true, 42},
+      {"and not in single-select",
+       [](TargetChain& t) { Aim(t.heroes[1], t.midM); }, true, 41},
+      {"the picked pawn", [](TargetChain& t) { t.zone->SetPickingTargetPawn(t.midM); }, true, 42},
+      {"the picked pawn beyond the holding reach is skipped",
+       [](TargetChain& t) {
+         t.zone->TeamSelectMode()->SetValue(eTeamSelectMode::SINGLE_SELECT_HOLDING);
+         t.dm->UserAutoHunting().SetValue(true);
+         t.heroes[0]->useDistance = 5.0f;
+         t.zone->SetPickingTargetPawn(t.midM);
+       },
+       true, 41},
+      {"who hit me, with the counter-attack option",
+       [](TargetChain& t) {
+         t.Options(static_cast<int32_t>(O::MANUALBATTLE_AUTO_COUNTERATTACK_ON));
+         t.zone->SetupHitMePawnId(11, 42);
+       },
+       true, 42},
+      {"who hit me, without an option nobody counts",
+       [](TargetChain& t) { t.zone->SetupHitMePawnId(11, 42); }, true, 41},
+      {"who hit another own pawn counts only in all-select",
+       [](TargetChain& t) {
+         t.Options(static_cast<int32_t>(O::AUTO_TARGET_HITME_MONSTER_ON));
+         t.zone->SetupHitMePawnId(12, 42);
+       },
+       true, 41},
+      {"nothing within the reset range and nothing else: no answer",
+       [](TargetChain& t) {
+         for (FakePawn* m : {t.nearM, t.midM}) m->SetState(VORN::ePawnState::STATE_DEAD);
+       },
+       false, 0},
+      {"a target that just died, not hunting: no new search even with a pick",
+       [](TargetChain& t) {
+         t.zone->SetPickingTargetPawn(t.midM);
+         Aim(t.heroes[0], t.nearM);
+         t.nearM->SetState(VORN::ePawnState::STATE_DEAD);
+       },
+       false, 0},
+      {"a target that just died while hunting: the next one",
+       [](TargetChain& t) {
+         t.dm->UserAutoHunting().SetValue(true);
+         Aim(t.heroes[0], t.nearM);
+         t.nearM->SetState(VORN::ePawnState::STATE_DEAD);
+       },
+       true, 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (FakePawn* m : {nearM, midM, farM}) m->Live();
+    for (FakePawn* h : heroes) {
+      Aim(h, nullptr);
+      h->useDistance.reset();
+    }
+    zone->ClearTargetData();
+    zone->TeamSelectMode()->SetValue(eTeamSelectMode::SINGLE_SELECT);
+    dm->UserAutoHunting().SetValue(false);
+    pawns->notTargets.clear();
+    Options(0);
+    c.arrange(*this);
+    EXPECT_EQ(Chain(), std::make_pair(c.answered, c.target));
+  }
+  EXPECT_EQ(zone->TargetSearchFlowSize(), 10u) << "the chain is built once";
+}
+
+TEST_F(TargetChain, TheLeaderTargetModeAndMissingRecordsAnswerWithoutATarget) {
+  VORN::BasePawn* target = midM;
+  EXPECT_FALSE(zone->TryGetTarget(heroes[0], 999, 1, target)) << "no skill row";
+  EXPECT_EQ(target, nullptr);
+  EXPECT_FALSE(zone->TryGetTarget(heroes[0], &skill, nullptr, target));
+}
+
+TEST_F(TargetChain, TapsPickThenMakeTheFirstPriorityTargetAndGroundTapsForgetIt) {
+  Record({VORN::eEventType::INPUT_PICKING_UPDATE_TARGET});
+  zone->SetPickingTargetPawn(nullptr);
+  EXPECT_FALSE(zone->HasPickingTargetPawn());
+  zone->SetPickingTargetPawn(midM);
+  EXPECT_EQ(zone->PickingTargetPawn(), midM);
+  EXPECT_EQ(zone->FirstPriorityTarget(), nullptr) << "a first tap only picks";
+  zone->SetPickingTargetPawn(midM);
+  EXPECT_EQ(zone->FirstPriorityTarget(), midM) << "a second tap on a monster";
+  EXPECT_EQ(wm->IsAutoMoveTrigger(), VORN::WorldManager::AUTO_MOVE_TYPE::MonsterTargeting);
+  EXPECT_EQ(events.size(), 2u);
+
+  zone->RemovePickingTargetPawn();
+  EXPECT_FALSE(zone->HasPickingTargetPawn());
+  EXPECT_EQ(zone->FirstPriorityTarget(), nullptr) << "the picked first target goes with the pick";
+  EXPECT_EQ(events.size(), 3u);
+  zone->RemovePickingTargetPawn();
+  EXPECT_EQ(events.size(), 3u) << "nothing to forget, nothing raised";
+
+  Rows(VORN::TableManager::npcBasicTable(), R"([{"NPC_INDEX":801,"FUNCTION_TYPE_01":0},
+                                                 {"NPC_INDEX":802,"FUNCTION_TYPE_01":1}])");
+  FakePawn* mute = MakePawn(-1, ePawnType::NPC, {2, 0, 2}, 801);
+  FakePawn* shop = MakePawn(-2, ePawnType::NPC, {2, 0, 2}, 802);
+  zone->SetPickingTargetPawn(mute);
+  EXPECT_FALSE(zone->HasPickingTargetPawn()) << "an NPC without a function is not picked";
+  zone->SetPickingTargetPawn(shop);
+  EXPECT_EQ(zone->PickingTargetPawn(), shop);
+
+  engine::Object::Destroy(shop->gameObject());
+  Tick();
+  EXPECT_FALSE(zone->HasPickingTargetPawn()) << "a pick that disappeared is none";
+}
+
+TEST_F(TargetChain, TheHitMeListKeepsOnePairOfEachAndPrunesWhatIsOutOfReach) {
+  pawns->notTargets = {43};
+  zone->SetupHitMePawnId(11, 42);
+  zone->SetupHitMePawnId(11, 42);
+  zone->SetupHitMePawnId(12, 41);
+  zone->SetupHitMePawnId(11, 43);
+  using H = ZoneWorld::sHitMeData;
+  EXPECT_EQ(zone->HitMeDatas(), (std::vector<H>{{11, 42}, {12, 41}})) << "no double pair, no refused attacker";
+  EXPECT_TRUE(zone->HasHitMeTargetPawn());
+
+  // Holding mode while hunting: an attacker beyond the party's widest reach goes.
+  zone->TeamSelectMode()->SetValue(eTeamSelectMode::SINGLE_SELECT_HOLDING);
+  dm->UserAutoHunting().SetValue(true);
+  heroes[1]->attackRange = 5.4f;
+  zone->RemoveAutoHuntLimitOutTarget();
+  EXPECT_EQ(zone->HitMeDatas(), (std::vector<H>{{12, 41}})) << "42 is 5.5 from hero 11, beyond 5.4";
+
+  zone->SetupHitMePawnId(13, 42);
+  zone->RemoveTargetData(41);
+  EXPECT_EQ(zone->HitMeDatas(), (std::vector<H>{{13, 42}})) << "a pawn that goes takes its records";
+
+  for (FakePawn* h : heroes) h->SetState(VORN::ePawnState::STATE_DEAD);
+  zone->RemoveAutoHuntLimitOutTarget();
+  EXPECT_FALSE(zone->HasHitMeTargetPawn()) << "no own pawn alive: no reach";
+}
+
+TEST_F(TargetChain, TeamTestsLookAtTheOtherOwnPawnsTargets) {
+  Aim(heroes[1], midM);
+  Aim(heroes[2], nearM, 77);
+  EXPECT_FALSE(zone->HasTeamTarget(11)) << "single-select";
+  EXPECT_TRUE(zone->IsTeamTarget(11, 42)) << "the walk itself needs no mode";
+  EXPECT_FALSE(zone->IsTeamTarget(11, 41)) << "a target the pawn no longer records";
+  EXPECT_FALSE(zone->IsTeamTarget(12, 42)) << "the searcher's own target";
+  zone->TeamSelectMode()->SetValue(eTeamSelectMode::ALL_SELECT_HOLDING);
+  EXPECT_TRUE(zone->HasTeamTarget(11));
+  heroes[1]->SetState(VORN::ePawnState::STATE_DEAD);
+  EXPECT_FALSE(zone->HasTeamTarget(11)) << "a dead pawn fights nothing";
+}
+
+TEST_F(TargetChain, AStrayingPawnWalksBackAndTheLeaderForgetsTheTargets) {
+  using M = VORN::eOptionAutoManual;
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::AUTO_MANUAL,
+                                         static_cast<int32_t>(M::AUTOBATTLE_TARGET_RANGE_10M));
+  dm->OptionData().SetExternalData(VORN::eOptionCategory::AUTO_MANUAL);
+  const Vector3 start(12.5f, 0, 0);
+  zone->SetAutoHuntRangeStartPosition(start);
+  zone->SetFirstPriorityTarget(midM);
+  zone->SetPickingTargetPawn(nearM);
+  zone->SetupHitMePawnId(11, 42);
+  Aim(heroes[0], midM);
+  Aim(heroes[1], midM);
+  EXPECT_FALSE(zone->IsReturnHuntStartPos(heroes[1])) << "not hunting";
+  dm->UserAutoHunting().SetValue(true);
+  zone->SetAutoHuntRangeStartPosition(start);  // the start of hunting moved it to the leader
+
+  EXPECT_TRUE(zone->IsReturnHuntStartPos(heroes[1]));
+  EXPECT_EQ(heroes[1]->returns, std::vector<Vector3>{start});
+  EXPECT_EQ(heroes[1]->interactionTargetId, 0) << "its targets dropped";
+  EXPECT_EQ(zone->FirstPriorityTarget(), midM) << "a follower leaves the zone's targets alone";
+
+  EXPECT_TRUE(zone->IsReturnHuntStartPos(heroes[0]));
+  EXPECT_EQ(zone->FirstPriorityTarget(), nullptr);
+  EXPECT_FALSE(zone->HasPickingTargetPawn());
+  EXPECT_FALSE(zone->HasHitMeTargetPawn());
+  EXPECT_TRUE(zone->IsReturnHuntStartPos(heroes[0])) << "still on its way";
+  EXPECT_EQ(heroes[0]->returns.size(), 1u) << "sent once";
+
+  zone->SetAutoHuntRangeStartPosition({2, 0, 0});
+  heroes[2]->returning = false;
+  EXPECT_FALSE(zone->IsReturnHuntStartPos(heroes[2])) << "within the range";
+}
+
+}  // namespace
+}  // namespace worldtest
