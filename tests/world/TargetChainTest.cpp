@@ -271,5 +271,115 @@ TEST_F(TargetChain, AStrayingPawnWalksBackAndTheLeaderForgetsTheTargets) {
   EXPECT_FALSE(zone->IsReturnHuntStartPos(heroes[2])) << "within the range";
 }
 
+TEST_F(TargetChain, TheFriendlyFindersChooseByNeed) {
+  auto data = [this](int32_t slot) { return dm->UserPawnDatas()[slot]; };
+  const float ratios[] = {0.8f, 0.5f, 0.6f};
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    data(slot)->SetHpMax(1000);
+    data(slot)->SetHp(static_cast<int32_t>(ratios[slot] * 1000));
+  }
+  auto ids = [](const std::vector<VORN::BasePawn*>& pawns) {
+    std::vector<int32_t> out;
+    for (VORN::BasePawn* p : pawns) out.push_back(p ? p->GetPawnID() : 0);
+    return out;
+  };
+  EXPECT_EQ(ids(zone->FindLeastHpUserPawns(3)), (std::vector<int32_t>{12, 11, 13}))
+      << "the most wounded first, the rest as they came";
+  EXPECT_EQ(ids(zone->FindLeastHpUserPawns(1)), (std::vector<int32_t>{12}));
+  EXPECT_EQ(zone->FindLeastHpPlayer(false), heroes[1]);
+  for (int32_t slot = 0; slot < 3; ++slot) data(slot)->SetHp(1000);
+  EXPECT_EQ(zone->FindLeastHpPlayer(false), nullptr) << "nobody hurt";
+  EXPECT_TRUE(zone->FindLeastHpUserPawns(3).empty());
+
+  data(0)->SetSpMax(100);
+  data(0)->SetSp(60);
+  data(1)->SetSpMax(500);
+  data(1)->SetSp(50);
+  data(2)->SetSpMax(10);
+  data(2)->SetSp(10);
+  EXPECT_EQ(zone->FindLeastSpPlayer(), heroes[1]) << "SP by value, not by share";
+
+  EXPECT_EQ(zone->FindArrivePlayer(false), heroes[0]);
+  heroes[0]->SetState(VORN::ePawnState::STATE_DEAD);
+  EXPECT_EQ(zone->FindArrivePlayer(false), heroes[1]);
+  EXPECT_EQ(ids(zone->FindArrivePlayers(5)), (std::vector<int32_t>{12, 13}));
+}
+
+TEST_F(TargetChain, TheHitListOfACastPutsTheTargetFirstOnceAndCutsToTheCount) {
+  level.TARGET_PATTERN_TYPE = VORN::eNetSkillTargetPatternType::CIRCLE;
+  level.SKILL_WIDTH = 10;
+  level.SKILL_TARGET_COUNT = 5;
+  Aim(heroes[0], midM);
+  const Vector3 at = heroes[0]->transform()->position();
+  EXPECT_EQ(zone->FindSkillTargetPawnIds(heroes[0], at, skill, level, false), (std::vector<int32_t>{42, 41}))
+      << "the target first, not twice; the far one outside";
+  level.SKILL_WIDTH = 4;
+  EXPECT_EQ(zone->FindSkillTargetPawnIds(heroes[0], at, skill, level, false), (std::vector<int32_t>{41}))
+      << "a target outside the area is not listed";
+  level.SKILL_TARGET_COUNT = 0;
+  EXPECT_TRUE(zone->FindSkillTargetPawnIds(heroes[0], at, skill, level, false).empty());
+
+  // One target and more around it.
+  FakePawn* next = MakePawn(43, ePawnType::MONSTER, {0, 0, 8});
+  zone->AddMonsterPawn(43, static_cast<VORN::BasePawn*>(next));
+  level.TARGET_PATTERN_TYPE = VORN::eNetSkillTargetPatternType::NONE;
+  level.SKILL_TARGET_COUNT = 3;
+  level.SKILL_LENGTH = 4;
+  const Vector3 targetPos = midM->transform()->position();
+  EXPECT_EQ(zone->FindSkillTargetPawnIds(heroes[0], targetPos, skill, level, false), (std::vector<int32_t>{42, 43, 41}));
+  level.SKILL_TARGET_COUNT = 2;
+  EXPECT_EQ(zone->FindSkillTargetPawnIds(heroes[0], targetPos, skill, level, false), (std::vector<int32_t>{42, 43}));
+  pawns->notTargets = {43};
+  EXPECT_EQ(zone->FindSkillTargetPawnIds(heroes[0], targetPos, skill, level, false), (std::vector<int32_t>{42, 41}));
+  std::vector<VORN::BasePawn*> around;
+  EXPECT_FALSE(zone->FindNearbyTargets({40, 0, 40}, heroes[0], skill.SKILL_USE_TARGET_TYPE, 2, 4, nullptr, {}, around))
+      << "nothing within reach: none, not an empty list";
+
+  skill.SKILL_USE_TARGET_TYPE = VORN::eNetSkillUseTargetType::SELF;
+  EXPECT_EQ(zone->FindSkillTargetPawnIds(heroes[0], targetPos, skill, level, false), (std::vector<int32_t>{11}));
+  skill.SKILL_USE_TARGET_TYPE = VORN::eNetSkillUseTargetType::FAMILY;
+  EXPECT_TRUE(zone->FindSkillTargetPawnIds(heroes[0], targetPos, skill, level, false).empty());
+}
+
+TEST_F(TargetChain, TheAimOfASkillFollowsItsSupportKind) {
+  Rows(VORN::TableManager::skillAbilityValueTable(), R"([{"SKILL_ABILITYVALUE_INDEX":9001,"SKILL_ABILITY_INDEX":8001},
+                                                        {"SKILL_ABILITYVALUE_INDEX":9002,"SKILL_ABILITY_INDEX":8002},
+                                                        {"SKILL_ABILITYVALUE_INDEX":9003,"SKILL_ABILITY_INDEX":8003}])");
+  Rows(VORN::TableManager::skillAbilityTable(), R"([{"SKILL_ABILITY_INDEX":8001,"ABILITY_TYPE":10001},
+                                                   {"SKILL_ABILITY_INDEX":8002,"ABILITY_TYPE":10005},
+                                                   {"SKILL_ABILITY_INDEX":8003,"ABILITY_TYPE":20002}])");
+  const float far = 25;
+  EXPECT_EQ(zone->FindSkillTarget(heroes[0], skill, level, far, VORN::eQuestDoningTargetType::NONE, 0,
+                                  VORN::eMonsterAggressiveType::NONE),
+            nearM);
+  midM->dataAlive = false;
+  nearM->dataAlive = false;
+  EXPECT_EQ(zone->FindSkillTarget(heroes[0], skill, level, far, VORN::eQuestDoningTargetType::NONE, 0,
+                                  VORN::eMonsterAggressiveType::NONE),
+            nullptr)
+      << "pawns whose data is gone or dead are no targets";
+  level.SKILL_USE_DISTANCE = 0;
+  EXPECT_EQ(zone->FindSkillTarget(heroes[0], skill, level, far, VORN::eQuestDoningTargetType::NONE, 0,
+                                  VORN::eMonsterAggressiveType::NONE),
+            nullptr)
+      << "a skill without reach aims at nobody";
+  level.SKILL_USE_DISTANCE = 5;
+  skill.SKILL_USE_TARGET_TYPE = VORN::eNetSkillUseTargetType::TEAM;
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    dm->UserPawnDatas()[slot]->SetSpMax(100);
+    dm->UserPawnDatas()[slot]->SetSp(100);
+  }
+  auto aim = [&](int64_t abilityValue) {
+    level.SKILL_ABILITYVALUE_INDEX_01 = abilityValue;
+    return zone->FindSkillTarget(heroes[0], skill, level, far, VORN::eQuestDoningTargetType::NONE, 0,
+                                 VORN::eMonsterAggressiveType::NONE);
+  };
+  EXPECT_EQ(aim(9002), nullptr) << "an SP heal with nobody short of SP";
+  EXPECT_EQ(aim(9001), heroes[0]) << "a heal falls back to the first living own pawn";
+  EXPECT_EQ(aim(9003), nullptr) << "a resurrection is never aimed";
+  dm->UserPawnDatas()[2]->SetSp(40);
+  EXPECT_EQ(aim(9002), heroes[2]);
+}
+
 }  // namespace
 }  // namespace worldtest
