@@ -45,6 +45,8 @@ class CMPawnCamera;
 class CharacterPawn;
 class GadgetPawn;
 class GadgetPawnFactory;
+class WaypointPawn;
+class WaypointPawnFactory;
 class IndicatorFactory;
 class PawnFactory;
 class PawnFormation;
@@ -53,6 +55,9 @@ class PlayerPawn;
 namespace tbl {
 struct cSkillBasicTable_Record;
 struct cSkillLevelTable_Record;
+struct cGadgetMemorialTable_Record;
+struct cWaypointTable_Record;
+struct cWaypointResourceTable_Record;
 }
 
 // One portal of the current map.
@@ -358,7 +363,9 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   virtual void InitFx();
   virtual void InitLOD() {}
   virtual void OnDestroyLOD() {}
-  virtual void InitNewPawn() {}
+  // Starts the new-pawn stream: the map's memorial and waypoint lists, the
+  // leader's movement check and the gadget events.
+  virtual void InitNewPawn();
   // The NPCs of the patch tables: an NPC's pawn id is its negated spawn
   // index; the leader's slot data decides which are near.
   static constexpr float kNpcEntrySqrDistance = 2500.0f;
@@ -464,8 +471,44 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // Empty for a class the world table does not hold.
   std::string_view CurZoneClassName() override;
 
-  // Gadgets. Memorial gadgets stay for the map; spawned ones come and go.
+  // Gadgets. Memorial gadgets and waypoints show near the leader; spawned
+  // gadgets come and go with the server's events.
+  struct ShowMemorialInfo {
+    bool isVisible = false;
+    std::shared_ptr<tbl::cGadgetMemorialTable_Record> table;
+    eGadgetType type = eGadgetType::NONE;
+    engine::Vector3 pos;
+  };
+  struct ShowWaypointInfo {
+    bool isVisible = false;
+    std::shared_ptr<tbl::cWaypointTable_Record> table;
+    std::shared_ptr<tbl::cWaypointResourceTable_Record> resourceTable;
+    engine::Vector3 Pos;
+  };
+  static constexpr float kGadgetSqrDistance = 1600.0f;
+  static constexpr float kGadgetUpdateSqrDistance = 16.0f;
   void AddGadgetPawn(int64_t spawnIndex, GadgetPawn* pawn, bool memorial);
+  GadgetPawn* GetGadgetPawn(eGadgetType type, int64_t gadgetIndex);
+  void RentGadgetPawnModel(int64_t gadgetIndex, std::function<void(engine::GameObject*)> callback,
+                           engine::Transform* parent);
+  void ReturnGadgetPawnModel(int64_t gadgetIndex, engine::GameObject* model);
+  void UpdateSpawnGadgetPawn(int64_t spawnIndex, bool appear);
+  void UpdateSpawnGadgetPawns(const std::vector<int64_t>& spawnIndexes);
+  void SetShowMemorial(const engine::Vector3& position, float sqrRadius);
+  void UpdateMemorialTable();
+  void SetShowWaypoint(const engine::Vector3& position, float sqrRadius);
+  void UpdateWaypointTable();
+  bool IsUpdateGadgetPawn() const;
+  // The 100 ms check of the leader's movement.
+  void UpdateNearbyGadgets();
+  float GetTotalDistance(engine::NavMeshAgent* agent, GadgetPawn* gadget);
+  GadgetPawn* FindNearbyGadgetPawn(engine::NavMeshAgent* agent, int64_t gadgetIndex, engine::Vector3& destination);
+  const std::vector<ShowMemorialInfo>& MemorialList() const { return _memorialList; }
+  const std::vector<ShowWaypointInfo>& WaypointList() const { return _waypointList; }
+  GadgetPawn* GetSpawnGadgetPawn(int64_t spawnIndex) const;
+  GadgetPawn* GetMemorialGadgetPawn(int64_t memorialIndex) const;
+  WaypointPawn* GetWaypointPawn(int64_t waypointIndex) const;
+  size_t SpawnGadgetCount() const { return _gadgetSpawnPawns.Count(); }
   // The world camera's left, right and near planes against a sphere of
   // radius + 0.05; without a camera every plane is zero and all is inside.
   bool IsObjectInsideFrustum(const engine::Vector3& position, float radius) override;
@@ -536,6 +579,15 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   runtime::Dictionary<int64_t, engine::Ref<GadgetPawn>> _gadgetMemorialPawns;
   runtime::Dictionary<int64_t, engine::Ref<GadgetPawn>> _gadgetSpawnPawns;
   std::vector<std::pair<float, GadgetPawn*>> _gadgetOrder;
+  engine::Ref<WaypointPawnFactory> _waypointPawnFactory;
+  runtime::Dictionary<int64_t, engine::Ref<WaypointPawn>> _waypointPawns;
+  std::vector<ShowMemorialInfo> _memorialList;
+  std::vector<ShowWaypointInfo> _waypointList;
+  engine::Vector3 _leaderPawnPos;
+  engine::Vector3 _beforeLeaderPawnPos{100000.0f, 10000.0f, 100000.0f};
+  float _sqrDistance = kGadgetSqrDistance;
+  float _updateDistance = kGadgetUpdateSqrDistance;
+  rx::CompositeDisposable _newPawnSubscriptions;
   PawnRef _bossMonsterPawn;
   engine::Ref<PawnFormation> _pawnFormation;
 
