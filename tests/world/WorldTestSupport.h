@@ -118,7 +118,13 @@ class FakePawn : public VORN::BasePawn, public engine::TriggerReceiver {
   VORN::ePawnType PawnType() const override { return kind; }
   int64_t GetTableIndex() const override { return tableIndex; }
   int32_t GetPawnID() const override { return id; }
-  void UpdateStateLOD(int32_t, bool) override {}
+  std::vector<int32_t> lods;      // the levels handed over, in order
+  engine::Vector3 boxExtents{0.5f, 1.0f, 0.5f};  // around its position
+  void UpdateStateLOD(int32_t level, bool) override { lods.push_back(level); }
+  engine::Bounds Bounds() override { return {transform()->position(), boxExtents * 2.0f}; }
+  std::span<const float> ScreenRelativeTransitionHeight() override {
+    return VORN::ZoneWorld::DefaultScreenRelativeTransitionHeight(kind);
+  }
   void UpdateHaveQuests() override { ++questRefreshes; }
   void OnTriggerEnter(const engine::Ref<engine::Collider>& other) override;
 };

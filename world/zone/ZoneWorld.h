@@ -19,6 +19,7 @@
 #include "engine/Navigation.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/math/Plane.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
@@ -38,6 +39,7 @@
 namespace VORN {
 
 class BasePawn;
+struct LODCalculateJob;
 class cBasePawnData;
 class cEventBase;
 class cUserPawnData;
@@ -347,6 +349,39 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
                        const std::vector<int32_t>* exceptIds, const sTargetOrderCondition& condition,
                        std::vector<BasePawn*>& out);
 
+  // Level of detail: every 50 ms a background job per bucket (0: all but
+  // monsters, 1: monsters) measures the pawns against the camera, and the
+  // main thread hands each pawn its level (0..2 meshes, 3 hidden, 4 out of
+  // view) and counts those in view, which coarsens the next thresholds.
+  class cJobData;
+  static inline int32_t monsterLODDisIndex = 0;
+  static inline int32_t characterLODDisIndex = 0;
+  static constexpr std::array<float, 3> ScreenRelativeTransitionHeight1{0.1f, 0.01f, 0.001f};
+  static constexpr std::array<float, 3> ScreenRelativeTransitionHeight2{0.2f, 0.15f, 0.002f};
+  static constexpr std::array<float, 3> ScreenRelativeTransitionHeight3{0.5f, 0.2f, 0.005f};
+  static constexpr std::array<float, 3> ScreenRelativeTransitionHeight4{1.0f, 0.3f, 0.01f};
+  static constexpr int kLodForcedPass = 6;
+  void AddLODGroup(BasePawn* pawn) override;
+  void RemoveLODGroup(BasePawn* pawn) override;
+  std::span<const float> GetDefultScreenRelativeTransitionHeight(ePawnType pawnType) override;
+  static std::span<const float> DefaultScreenRelativeTransitionHeight(ePawnType pawnType);
+  static bool UpdateMonsterLODDistance(int32_t inView);
+  static bool UpdateCharacterLODDistance(int32_t inView);
+  virtual void SetCullingPivotPos();
+  void OnUpdateCull();
+  static float SettingCamera(bool orthographic, float orthographicSize, float fieldOfView, float lodBias);
+  const engine::Vector3& CullingPivotPos() const { return pawnPos; }
+  // The bucket of a key (none before its first pawn); its members and the
+  // pawns counted in view by the last collection.
+  int32_t LodMemberCount(int64_t key) const;
+  int32_t LodInCount(int64_t key) const;
+  bool IsLodJobRunning(int64_t key) const;
+  // No job of any bucket is still working.
+  bool AreLodJobsDone() const;
+  // The job a bucket runs (tests stand in a slow one).
+  using LodJobRunner = void (*)(const LODCalculateJob& job);
+  static inline LodJobRunner lodJobRunner = nullptr;
+
   // The pivot of the level-of-detail distances: the leader, or a transform
   // the observer screen names.
   enum class LOD_PIVOT_TYPE : int32_t { LEADER_PAWN = 0, CUSTOM = 1 };
@@ -361,8 +396,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   virtual void DisablePickingFx() {}
   // Takes the world object's effect pool, adding it when missing.
   virtual void InitFx();
-  virtual void InitLOD() {}
-  virtual void OnDestroyLOD() {}
+  virtual void InitLOD();
+  virtual void OnDestroyLOD();
   // Starts the new-pawn stream: the map's memorial and waypoint lists, the
   // leader's movement check and the gadget events.
   virtual void InitNewPawn();
@@ -622,6 +657,11 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<BasePawn*> _finderCandidates;
   TargetSearchScratch<BasePawn> _searchScratch;
   engine::RoutineHandle _corUpdateNpcPawn;
+  runtime::Dictionary<int64_t, std::shared_ptr<cJobData>> m_JobHandles;
+  std::array<engine::Plane, 6> _frustum{};
+  std::array<engine::Plane, 6> frustum{};
+  rx::Disposable _disUpdateCull;
+  engine::Vector3 pawnPos{1.0f, 1.0f, 1.0f};
   LOD_PIVOT_TYPE _PivotType = LOD_PIVOT_TYPE::LEADER_PAWN;
   engine::Ref<engine::Transform> _CustomLodPivotTr;
 };
