@@ -77,16 +77,9 @@ class Camera final : public Behaviour {
   // Width over height: the screen's unless set (0 puts the screen's back).
   float aspect() const;
   void SetAspect(float aspect) { aspect_ = aspect; }
-  // An orthographic camera's half height in world units.
-  bool orthographic() const { return orthographic_; }
-  void SetOrthographic(bool on) { orthographic_ = on; }
-  float orthographicSize() const { return orthographicSize_; }
-  void SetOrthographicSize(float size) { orthographicSize_ = size; }
 
  private:
   float fieldOfView_ = 60.0f;
-  bool orthographic_ = false;
-  float orthographicSize_ = 5.0f;
   int depth_ = 0;
   float nearClipPlane_ = 0.3f;
   float farClipPlane_ = 1000.0f;

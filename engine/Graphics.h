@@ -93,11 +93,6 @@ class Graphics {
                                 LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes);
 };
 
-// The quality level's scale of level-of-detail distances.
-struct QualitySettings {
-  static inline float lodBias = 1.0f;
-};
-
 class GeometryUtility {
  public:
   // The camera's planes, normals inward: left, right, bottom, top, near, far.

@@ -172,6 +172,9 @@ class FakePawnOps : public VORN::ZonePawnOps {
     Fake(pawn).returns.push_back(position);
   }
   bool HasLivingData(const VORN::BasePawn& pawn) override { return Fake(pawn).dataAlive; }
+  engine::Transform* HitTarget(const VORN::BasePawn& pawn) override {
+    return const_cast<VORN::BasePawn&>(pawn).transform();
+  }
   void DisappearSkillCastingData(VORN::BasePawn& pawn, const CastingInfo&) override {
     castingLeaves.push_back(pawn.GetPawnID());
     ReturnPawn(&pawn);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ class cEventBase;
 class cUserPawnData;
 class CMPawnCamera;
 class CharacterPawn;
+class FxEntry;
+class FxEntry_Link;
+enum class eFactoryPoolingCountType : int32_t;
 class GadgetPawn;
 class GadgetPawnFactory;
 class WaypointPawn;
@@ -393,9 +397,51 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& /*ray*/, const engine::Vector3& /*from*/) {
     return nullptr;
   }
-  virtual void DisablePickingFx() {}
-  // Takes the world object's effect pool, adding it when missing.
+  // Stops the ground-pick marker.
+  virtual void DisablePickingFx();
+  // Takes the world object's effect pool, adding it when missing, and
+  // empties the link groups.
   virtual void InitFx();
+  // Effects of the pool: an entry handed over initialised (a failed rental
+  // reaches nobody; the safe form hands over none).
+  using FxRental = std::function<void(const std::string& fxName, std::function<void(FxEntry*)> done)>;
+  void RentFx(const std::string& fxName, std::function<void(FxEntry*)> callback);
+  void SafeRentFx(const std::string& fxName, std::function<void(FxEntry*)> callback);
+  void ReturnFx(FxEntry* entry, eFactoryPoolingCountType poolingCountType);
+  void UnloadFx(const std::string& fxName);
+  // `count` rentals at once; the list (entries of kind T) goes when every
+  // rental has answered, a failure counting as an answer, or after 10 s with
+  // what came.
+  static constexpr float kRentFxsSeconds = 10.0f;
+  template <class T>
+  void RentFxs(const std::string& fxName, int32_t count, std::function<void(std::vector<T*>)> callback) {
+    RentFxEntries(fxName, count, [callback = std::move(callback)](const std::vector<FxEntry*>& entries) {
+      std::vector<T*> kind;
+      for (FxEntry* e : entries)
+        if (T* t = dynamic_cast<T*>(e)) kind.push_back(t);
+      if (callback) callback(std::move(kind));
+    });
+  }
+  void RentFxEntries(const std::string& fxName, int32_t count, std::function<void(const std::vector<FxEntry*>&)> done);
+  bool IsRentingFxs() const { return static_cast<bool>(_linkFxCrt); }
+  // The effect names the factory finds in the catalogue.
+  std::string GetSkillFxName(std::string_view skillCode);
+  std::string GetHitFxName(std::string_view skillCode);
+  std::string GetHitFxName(std::span<const int64_t> abilityValueIndexs);
+  std::string GetBuffFxNameFromSkillIndex(int64_t skillIndex);
+  std::string GetBuffFxNameFromAbilityValueIndex(int64_t abilityValueIndex);
+  std::string GetBuffFxNameFromAbilityIndex(int64_t abilityIndex);
+  // Link beams in a ring between the members of a link-damage group.
+  void AddLinkFxPawn(int32_t buffId, int32_t groupId, const std::string& skillCode, int32_t pawnId) override;
+  void UpdateLinkFx(int32_t buffId, int32_t groupId, const std::string& skillCode, const std::vector<int32_t>& memberIds,
+                    int32_t callCount);
+  void RemoveLinkFxPawn(int32_t pawnId) override;
+  void RemoveLinkFx(int32_t groupId);
+  void ClearLinkFx();
+  std::vector<FxEntry_Link*> LinkFxEntries(int32_t groupId) const;
+  const std::vector<int32_t>* LinkFxMembers(int32_t groupId) const { return _linkFxGroupPawnIdDic.Find(groupId); }
+  // Where the rentals go (the effect pool unless a test stands in).
+  void SetFxRental(FxRental rental) { _fxRental = std::move(rental); }
   virtual void InitLOD();
   virtual void OnDestroyLOD();
   // Starts the new-pawn stream: the map's memorial and waypoint lists, the
@@ -623,6 +669,14 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   float _sqrDistance = kGadgetSqrDistance;
   float _updateDistance = kGadgetUpdateSqrDistance;
   rx::CompositeDisposable _newPawnSubscriptions;
+  FxRental _fxRental;
+  runtime::Dictionary<int32_t, std::vector<int32_t>> _linkFxGroupPawnIdDic;
+  runtime::Dictionary<int32_t, std::vector<engine::Ref<FxEntry_Link>>> _linkFxGroupDic;
+  runtime::Dictionary<int32_t, std::string> _linkFxGroupSkillCode;
+  // A rebuild's rentals arriving after a newer rebuild or the group's end go back.
+  runtime::Dictionary<int32_t, uint32_t> _linkFxGeneration;
+  uint32_t _linkFxEpoch = 0;
+  engine::RoutineHandle _linkFxCrt;
   PawnRef _bossMonsterPawn;
   engine::Ref<PawnFormation> _pawnFormation;
 

@@ -7,6 +7,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Graphics.h"
+#include "engine/QualitySettings.h"
 #include "engine/JobPool.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
@@ -285,8 +286,8 @@ void ZoneWorld::OnUpdateCull() {
   if (!idle) return;
   engine::GeometryUtility::CalculateFrustumPlanes(*camera, _frustum);
   frustum = _frustum;
-  const float factor = SettingCamera(camera->orthographic(), camera->orthographicSize(), camera->fieldOfView(),
-                                     engine::QualitySettings::lodBias);
+  // The engine's cameras are all perspective ones.
+  const float factor = SettingCamera(false, 0.0f, camera->fieldOfView(), engine::QualitySettings::lodBias);
   const engine::Vector3 camPosition = camera->transform()->position();
   SetCullingPivotPos();
   for (const auto& entry : m_JobHandles) {

@@ -243,6 +243,10 @@ void ZoneWorld::InitFx() {
   _fxFactory = factory ? factory : go->AddComponent<FxFactory>();
   IndicatorFactory* indicators = go->GetComponent<IndicatorFactory>();
   _indicatorFactory = indicators ? indicators : go->AddComponent<IndicatorFactory>();
+  _linkFxGroupPawnIdDic.Clear();
+  _linkFxGroupDic.Clear();
+  _linkFxGroupSkillCode.Clear();
+  ++_linkFxEpoch;
 }
 
 bool ZoneWorld::HasFirstPriorityTarget() {
