@@ -268,6 +268,12 @@ TEST_F(ZoneAnswers, AHerosTargetAndItsCastsHitListAreTheFieldsAnswers) {
   EXPECT_TRUE(pawnSide->HasHitMeTargetPawn());
   pawnSide->ClearHitMePawnIds();
   EXPECT_FALSE(pawnSide->HasHitMeTargetPawn());
+
+  // Outlaw tracking's look-up of a family's pawns.
+  const auto family = VORN::ModelWorld().FindOtherTeamPawns(otherData->FamilyUid());
+  ASSERT_EQ(family.size(), 1u);
+  EXPECT_EQ(family[0].Get(), other);
+  EXPECT_TRUE(VORN::ModelWorld().FindOtherTeamPawns(otherData->FamilyUid() + 1).empty());
 }
 
 }  // namespace

@@ -438,6 +438,11 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void RemoveLinkFxPawn(int32_t pawnId) override;
   void RemoveLinkFx(int32_t groupId);
   void ClearLinkFx();
+  // Rents one beam of the group; `completion` hears the entry, or none.
+  void CreateLinkFx(int32_t buffId, int32_t groupId, const std::string& skillCode,
+                    std::function<void(FxEntry*)> completion);
+  // Sets the group's beams up as a ring over the members and plays them.
+  void RefreshLinkFx(int32_t buffId, int32_t groupId, const std::vector<BasePawn*>& pawns);
   std::vector<FxEntry_Link*> LinkFxEntries(int32_t groupId) const;
   const std::vector<int32_t>* LinkFxMembers(int32_t groupId) const { return _linkFxGroupPawnIdDic.Find(groupId); }
   // Where the rentals go (the effect pool unless a test stands in).

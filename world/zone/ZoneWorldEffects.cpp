@@ -144,7 +144,12 @@ std::vector<BasePawn*> LinkMembers(ZoneWorld& zone, const std::vector<int32_t>& 
   return zone.FindPawns(ids).value_or(std::vector<BasePawn*>{});
 }
 
-void RefreshLinks(int32_t buffId, std::vector<engine::Ref<FxEntry_Link>>& entries, const std::vector<BasePawn*>& pawns) {
+}  // namespace
+
+void ZoneWorld::RefreshLinkFx(int32_t buffId, int32_t groupId, const std::vector<BasePawn*>& pawns) {
+  std::vector<engine::Ref<FxEntry_Link>>* list = _linkFxGroupDic.Find(groupId);
+  if (!list) return;
+  std::vector<engine::Ref<FxEntry_Link>>& entries = *list;
   if (pawns.size() == 1) {
     // A lone member shows no beam.
     for (const auto& ref : entries)
@@ -166,8 +171,6 @@ void RefreshLinks(int32_t buffId, std::vector<engine::Ref<FxEntry_Link>>& entrie
     e->Play(true);
   }
 }
-
-}  // namespace
 
 void ZoneWorld::UpdateLinkFx(int32_t buffId, int32_t groupId, const std::string& skillCode,
                              const std::vector<int32_t>& memberIds, int32_t callCount) {
@@ -205,32 +208,35 @@ void ZoneWorld::UpdateLinkFx(int32_t buffId, int32_t groupId, const std::string&
     std::vector<engine::Ref<FxEntry_Link>>* list = zone->_linkFxGroupDic.Find(groupId);
     if (!list || list->empty()) return;
     if (list->size() == memberIds.size()) {
-      RefreshLinks(buffId, *list, LinkMembers(*zone, memberIds));
+      zone->RefreshLinkFx(buffId, groupId, LinkMembers(*zone, memberIds));
       return;
     }
     zone->UpdateLinkFx(buffId, groupId, skillCode, memberIds, callCount + 1);
   };
   std::vector<engine::Ref<FxEntry_Link>>* list = _linkFxGroupDic.Find(groupId);
-  auto rentOne = [&] {
-    if (skillCode.empty()) return;
-    if (!_linkFxGroupSkillCode.ContainsKey(groupId)) _linkFxGroupSkillCode.Set(groupId, skillCode);
-    SafeRentFx("FX_Link_" + skillCode, next);
-  };
+  auto rentOne = [&] { CreateLinkFx(buffId, groupId, skillCode, next); };
   if (!list) {
     if (!present.empty()) rentOne();
     return;
   }
   if (list->size() == present.size()) {
-    RefreshLinks(buffId, *list, present);
+    RefreshLinkFx(buffId, groupId, present);
   } else if (present.size() < list->size()) {
     while (list->size() > present.size()) {
       if (FxEntry_Link* e = list->back().Get()) ReturnFx(e, eFactoryPoolingCountType{});
       list->pop_back();
     }
-    RefreshLinks(buffId, *list, present);
+    RefreshLinkFx(buffId, groupId, present);
   } else {
     rentOne();
   }
+}
+
+void ZoneWorld::CreateLinkFx(int32_t /*buffId*/, int32_t groupId, const std::string& skillCode,
+                             std::function<void(FxEntry*)> completion) {
+  if (skillCode.empty()) return;
+  if (!_linkFxGroupSkillCode.ContainsKey(groupId)) _linkFxGroupSkillCode.Set(groupId, skillCode);
+  SafeRentFx("FX_Link_" + skillCode, std::move(completion));
 }
 
 void ZoneWorld::RemoveLinkFxPawn(int32_t pawnId) {
