@@ -20,7 +20,10 @@
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
+#include "engine/TextAsset.h"
 #include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "tests/support/AllocationCounter.h"
@@ -92,6 +95,12 @@ BenchField& Field() {
     main->AddComponent<UpdateManager>();
     main->AddComponent<WorldManager>();
     DataManager::inst()->Initialize(main);
+    // The chain's searches reach 25 units.
+    TableManager::ResetForTests();
+    TableManager::CreateEnumDictionary();
+    const std::string values = R"([{"SYSTEMVALUEKEY":"BATTLE_TARGET_RESET_RANGE","TYPE":"SINGLE","VALUE":25}])";
+    engine::TextAsset asset("values", std::vector<uint8_t>(values.begin(), values.end()));
+    TableManager::systemValueTable()->Parse(&asset);
     f.zone = engine::GameObject::Create("WORLD_Bench")->AddComponent<ZoneWorld>();
     Arvelin::BaseWorldManager::SetCurWorld(&f.zone->GetType());
     auto* camObject = engine::GameObject::Create("CAM_WorldMain");
@@ -99,6 +108,8 @@ BenchField& Field() {
     auto* cam = camObject->AddComponent<CMPawnCamera>();
     CameraManager::SetCamera(CameraManager::kWorldMain, cam);
     engine::Engine::RunFrames(2, 1.0f / 60.0f);
+    f.zone->StartRoutine(f.zone->InitPawn());
+    engine::Engine::RunFrames(3, 1.0f / 60.0f);
     f.hero = MakeBenchPawn(1, ePawnType::PLAYER, {0, 0, 0});
     f.zone->AppearMyPawn(0, f.hero);
     f.zone->InitMyPawn();
@@ -129,6 +140,7 @@ void BM_TryGetTargetAmong50Monsters(benchmark::State& state) {
   level.SKILL_USE_DISTANCE = 5;
   BasePawn* target = nullptr;
   f.zone->TryGetTarget(f.hero, &skill, &level, target);  // warm the lists
+  if (!target) state.SkipWithError("no target found");
   const int64_t queriesBefore = f.ops->pathQueries;
   const uint64_t before = vorn::test::AllocationCount();
   int64_t runs = 0;
