@@ -153,5 +153,16 @@ TEST_F(Effects, SeveralRentalsGoTogetherOnceAllAnsweredOrAfterTenSeconds) {
   waiting.clear();
 }
 
+TEST_F(Effects, AMeshSetOfAKeyOutsideTheCatalogueIsNoneWithItsTicket) {
+  std::vector<std::pair<uint64_t, VORN::CustomLODRendererList*>> handed;
+  zone->RentMesh("MESH_NOT_THERE", 7, [&](uint64_t ticket, VORN::CustomLODRendererList* meshSet) {
+    handed.emplace_back(ticket, meshSet);
+  });
+  Tick(2);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].first, 7u);
+  EXPECT_EQ(handed[0].second, nullptr);
+}
+
 }  // namespace
 }  // namespace worldtest

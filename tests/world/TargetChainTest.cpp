@@ -381,5 +381,24 @@ TEST_F(TargetChain, TheAimOfASkillFollowsItsSupportKind) {
   EXPECT_EQ(aim(9002), heroes[2]);
 }
 
+TEST_F(TargetChain, ATapTakesTheNearestPawnItsRayMeetsAndTheEarlierKindOnATie) {
+  const engine::Ray ray({0, 10, -10}, {0, -0.5f, 0.5f});
+  const Vector3 from(0, 0, 0);
+  FakePawn* other = MakePawn(70, ePawnType::PLAYER, {0, 0, 5});
+  FakePawn* npc = MakePawn(-3, ePawnType::NPC, {0, 0, 3}, 801);
+  zone->AddOtherPawn(70, static_cast<VORN::BasePawn*>(other));
+  zone->AddNpcPawn(-3, static_cast<VORN::BasePawn*>(npc));
+  EXPECT_EQ(zone->TryGetIntersectRayPawn(ray, from), nullptr) << "no model is met";
+  other->rayHit = true;
+  npc->rayHit = true;
+  nearM->rayHit = true;  // 3 away, as the NPC
+  midM->rayHit = false;
+  EXPECT_EQ(zone->TryGetIntersectRayPawn(ray, from), nearM) << "the monster is listed before the NPC";
+  nearM->rayHit.reset();
+  EXPECT_EQ(zone->TryGetIntersectRayPawn(ray, from), npc);
+  npc->rayHit = false;
+  EXPECT_EQ(zone->TryGetIntersectRayPawn(ray, from), other);
+}
+
 }  // namespace
 }  // namespace worldtest

@@ -112,6 +112,7 @@ class FakePawn : public VORN::BasePawn, public engine::TriggerReceiver {
   bool returning = false;
   std::vector<engine::Vector3> returns;  // where it was sent back to
   bool dataAlive = true;                 // the client state's data
+  std::optional<bool> rayHit;            // none: no model
 
   void Live() { SetCurStateValue(VORN::ePawnState::STATE_IDLE); }
   void SetState(VORN::ePawnState s) { SetCurStateValue(s); }
@@ -172,6 +173,9 @@ class FakePawnOps : public VORN::ZonePawnOps {
     Fake(pawn).returns.push_back(position);
   }
   bool HasLivingData(const VORN::BasePawn& pawn) override { return Fake(pawn).dataAlive; }
+  std::optional<bool> ModelIntersectsRay(const VORN::BasePawn& pawn, const engine::Ray&) override {
+    return Fake(pawn).rayHit;
+  }
   engine::Transform* HitTarget(const VORN::BasePawn& pawn) override {
     return const_cast<VORN::BasePawn&>(pawn).transform();
   }

@@ -134,6 +134,13 @@ bool FactoryZonePawnOps::HasNavAgent(const BasePawn& pawn) {
   return character && character->Agent() != nullptr;
 }
 
+std::optional<bool> FactoryZonePawnOps::ModelIntersectsRay(const BasePawn& pawn, const engine::Ray& ray) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  const PawnModel* model = character ? character->Model() : nullptr;
+  if (!model) return std::nullopt;
+  return model->IntersectRay(ray);
+}
+
 engine::Transform* FactoryZonePawnOps::HitTarget(const BasePawn& pawn) {
   const CharacterPawn* character = AsCharacter(pawn);
   return character ? character->HitTarget() : nullptr;

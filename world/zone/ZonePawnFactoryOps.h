@@ -31,6 +31,7 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void ReturnToHuntStart(BasePawn& pawn, const engine::Vector3& position) override;
   bool HasModel(const BasePawn& pawn) override;
   bool HasNavAgent(const BasePawn& pawn) override;
+  std::optional<bool> ModelIntersectsRay(const BasePawn& pawn, const engine::Ray& ray) override;
   engine::Transform* HitTarget(const BasePawn& pawn) override;
 
   void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& casting) override;

@@ -12,6 +12,7 @@
 
 #include "engine/Routine.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "shell/events/eEventType.h"
 #include "state/cBasePawnData.h"
@@ -137,6 +138,11 @@ class ZonePawnOps {
   virtual void ReturnToHuntStart(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {}
   virtual bool HasModel(const BasePawn& /*pawn*/) { return true; }
   virtual bool HasNavAgent(const BasePawn& /*pawn*/) { return false; }
+  // Whether a ray meets the pawn's model (its renderers' boxes); none for a
+  // pawn without a model.
+  virtual std::optional<bool> ModelIntersectsRay(const BasePawn& /*pawn*/, const engine::Ray& /*ray*/) {
+    return std::nullopt;
+  }
   // The client state holds the pawn's data and it is alive.
   virtual bool HasLivingData(const BasePawn& pawn);
   // The hit-target node of a pawn (link beams end there).

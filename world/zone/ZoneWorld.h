@@ -48,6 +48,9 @@ class CMPawnCamera;
 class CharacterPawn;
 class FxEntry;
 class FxEntry_Link;
+class ISkillIndicator;
+class TargetIndicator;
+class CustomLODRendererList;
 enum class eFactoryPoolingCountType : int32_t;
 class GadgetPawn;
 class GadgetPawnFactory;
@@ -393,10 +396,19 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   LOD_PIVOT_TYPE LodPivotType() const { return _PivotType; }
   engine::Transform* CustomLodPivot() const { return _CustomLodPivotTr.Get(); }
 
-  // Hooks of the parts built later (target chain, effects, LOD, NPCs).
-  virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& /*ray*/, const engine::Vector3& /*from*/) {
-    return nullptr;
-  }
+  // The pawn whose model a tap's ray meets nearest to `from` (other players,
+  // monsters, NPCs, mates; the earlier wins a tie); none when it meets none.
+  virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& ray, const engine::Vector3& from);
+  // The warnings' pool (nothing while power saving, but the returns).
+  void RentSkillIndicator(eNetSkillTargetPatternType pattern, eTeamTags team,
+                          std::function<void(ISkillIndicator*)> callback);
+  void ReturnSkillIndicator(ISkillIndicator* indicator);
+  void ShowTargetIndicator(eTeamTags finderTeam, engine::Transform* finder, engine::Transform* target) override;
+  void ReturnTargetIndicator(TargetIndicator* indicator);
+  // The mesh set of an asset key, handed over with the caller's ticket on a
+  // later frame (none when the key is not in the catalogue).
+  void RentMesh(const std::string& key, uint64_t ticket, MeshCallback callback) override;
+  engine::Routine CreateMeshAsyne(std::string key, std::function<void(CustomLODRendererList*)> callback);
   // Stops the ground-pick marker.
   virtual void DisablePickingFx();
   // Takes the world object's effect pool, adding it when missing, and

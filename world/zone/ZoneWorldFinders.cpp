@@ -556,6 +556,23 @@ BasePawn* ZoneWorld::FindSkillTarget(BasePawn* pawn, const FinderSkill& skill, c
   return pick ? pick : FindArrivePlayer(party);
 }
 
+BasePawn* ZoneWorld::TryGetIntersectRayPawn(const engine::Ray& ray, const engine::Vector3& from) {
+  ZonePawnOps& ops = ZonePawnOps::Get();
+  BasePawn* best = nullptr;
+  float nearest = kUnreachable;
+  for (Registry* registry : {&_otherPawns, &_monsterPawns, &_npcPawns, &_matePawns})
+    for (BasePawn* pawn : LiveOf(*registry)) {
+      const std::optional<bool> hit = ops.ModelIntersectsRay(*pawn, ray);
+      if (!hit || !*hit) continue;
+      const float d = engine::Vector3::Distance(from, FinderPos(pawn));
+      if (d < nearest) {
+        nearest = d;
+        best = pawn;
+      }
+    }
+  return best;
+}
+
 std::vector<BasePawn*> ZoneWorld::FindOtherTeamPawns(uint64_t familyUid) {
   std::vector<int32_t> ids;
   if (const DataManager* dm = DataManager::inst())
