@@ -7,6 +7,8 @@
 
 #include "state/cOptionData.h"
 #include "state/cOtherPawnData.h"
+#include "tables/gen/cAICommonTable.h"
+#include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
@@ -398,6 +400,45 @@ TEST_F(TargetChain, ATapTakesTheNearestPawnItsRayMeetsAndTheEarlierKindOnATie) {
   EXPECT_EQ(zone->TryGetIntersectRayPawn(ray, from), npc);
   npc->rayHit = false;
   EXPECT_EQ(zone->TryGetIntersectRayPawn(ray, from), other);
+}
+
+TEST_F(TargetChain, TheAggressiveSearchAndTheHuntingComparisonReadTheMonstersAiRows) {
+  Rows(VORN::TableManager::aiCommonTable(), R"([{"AI_COMMON_INDEX":1,"AGGRESSIVE_TYPE":"NONAGGRESSIVE"},
+                                                {"AI_COMMON_INDEX":2,"AGGRESSIVE_TYPE":"AGGRESSIVE"}])");
+  Rows(VORN::TableManager::monsterBasicTable(), R"([{"MONSTER_INDEX":901,"AI_COMMON_INDEX":1},
+                                                   {"MONSTER_INDEX":902,"AI_COMMON_INDEX":2}])");
+  nearM->tableIndex = 901;  // 3 away, not aggressive
+  midM->tableIndex = 902;   // 6 away, aggressive
+  Options(static_cast<int32_t>(O::AUTO_TARGET_AGGRESSIVE_MONSTER_ON));
+  EXPECT_EQ(Chain(), std::make_pair(true, 42)) << "the aggressive one before the nearer";
+  Options(0);
+  EXPECT_EQ(Chain(), std::make_pair(true, 41)) << "without the option the nearest";
+
+  VORN::BasePawn* hero = heroes[0];
+  const struct {
+    const char* name;
+    int32_t options;
+    VORN::BasePawn* x;
+    VORN::BasePawn* y;
+    int32_t order;
+  } cases[] = {
+      {"a non-monster is not compared", 0, heroes[1], nearM, 0},
+      {"the nearer first", 0, nearM, midM, -1},
+      {"the farther after", 0, midM, nearM, 1},
+      {"the aggressive first with its option", static_cast<int32_t>(O::AUTO_TARGET_AGGRESSIVE_MONSTER_ON), nearM, midM,
+       1},
+      {"who attacked first with its option", static_cast<int32_t>(O::AUTO_TARGET_HITME_MONSTER_ON), midM, nearM, -1},
+  };
+  zone->AttackMeMonsterIdList() = {42};
+  heroes[0]->navAgent = true;
+  for (const auto& c : cases) {
+    Options(c.options);
+    EXPECT_EQ(zone->HuntTypeSort(hero, c.x, c.y), c.order) << c.name;
+  }
+  EXPECT_EQ(zone->HuntTypeSort(nullptr, nearM, midM), 0);
+  heroes[0]->navAgent = false;
+  Options(0);
+  EXPECT_EQ(zone->HuntTypeSort(hero, nearM, midM), 0) << "a finder without an agent measures nothing";
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ class FakePawn : public VORN::BasePawn, public engine::TriggerReceiver {
   std::vector<engine::Vector3> returns;  // where it was sent back to
   bool dataAlive = true;                 // the client state's data
   std::optional<bool> rayHit;            // none: no model
+  bool navAgent = false;
 
   void Live() { SetCurStateValue(VORN::ePawnState::STATE_IDLE); }
   void SetState(VORN::ePawnState s) { SetCurStateValue(s); }
@@ -173,6 +174,7 @@ class FakePawnOps : public VORN::ZonePawnOps {
     Fake(pawn).returns.push_back(position);
   }
   bool HasLivingData(const VORN::BasePawn& pawn) override { return Fake(pawn).dataAlive; }
+  bool HasNavAgent(const VORN::BasePawn& pawn) override { return Fake(pawn).navAgent; }
   std::optional<bool> ModelIntersectsRay(const VORN::BasePawn& pawn, const engine::Ray&) override {
     return Fake(pawn).rayHit;
   }
