@@ -630,6 +630,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   bool ReturnFrom(Registry& registry, int32_t pawnId);
   void AddTo(Registry& registry, int32_t pawnId, BasePawn* pawn);
   std::vector<BasePawn*> LiveOf(Registry& registry);
+  // The same appended to `out` (no list of its own).
+  void AppendLiveOf(Registry& registry, std::vector<BasePawn*>& out);
   void Prune(Registry& registry);
   void SubscribeCreation();
   void SubscribeFirstFrame();

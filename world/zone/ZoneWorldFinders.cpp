@@ -120,10 +120,11 @@ BasePawn* ZoneWorld::FindNearbyTarget(const engine::Vector3& finderPos, BasePawn
   DataManager* dm = DataManager::inst();
   ZonePawnOps& ops = ZonePawnOps::Get();
   std::vector<BasePawn*>& candidates = _finderCandidates;
-  candidates = MonsterPawns();
+  candidates.clear();
+  AppendLiveOf(_monsterPawns, candidates);
   if (dm && dm->curMapAreaType() == eNetAreaType::INSTANCE_GVG) {
-    for (BasePawn* p : OtherPawns()) candidates.push_back(p);
-    for (BasePawn* p : MatePawns()) candidates.push_back(p);
+    AppendLiveOf(_otherPawns, candidates);
+    AppendLiveOf(_matePawns, candidates);
   }
   const float reach = finder ? ops.AttackRange(*finder) : 0.0f;
   const engine::Vector3 finderPawnPos = finder ? FinderPos(finder) : finderPos;

@@ -47,6 +47,11 @@ std::vector<BasePawn*> ZoneWorld::LiveOf(Registry& registry) {
   return pawns;
 }
 
+void ZoneWorld::AppendLiveOf(Registry& registry, std::vector<BasePawn*>& out) {
+  Prune(registry);
+  for (const auto& entry : registry) out.push_back(entry.value.Get());
+}
+
 void ZoneWorld::AddTo(Registry& registry, int32_t pawnId, BasePawn* pawn) {
   if (PawnRef* held = registry.Find(pawnId)) {
     if (BasePawn* old = held->Get(); old && old != pawn) ZonePawnOps::Get().ReturnPawn(old);
