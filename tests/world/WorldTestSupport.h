@@ -106,13 +106,27 @@ class FakePawn : public VORN::BasePawn, public engine::TriggerReceiver {
   int32_t attackType = 0;
   int32_t jobType = 0;
   int32_t hp = 0;
+  engine::Ref<VORN::BasePawn> interactionTarget;
+  float attackRange = 0.0f;
+  std::optional<float> useDistance;  // the current skill's SKILL_USE_DISTANCE
+  bool returning = false;
+  std::vector<engine::Vector3> returns;  // where it was sent back to
+  bool dataAlive = true;                 // the client state's data
+  std::optional<bool> rayHit;            // none: no model
+  bool navAgent = false;
 
   void Live() { SetCurStateValue(VORN::ePawnState::STATE_IDLE); }
   void SetState(VORN::ePawnState s) { SetCurStateValue(s); }
   VORN::ePawnType PawnType() const override { return kind; }
   int64_t GetTableIndex() const override { return tableIndex; }
   int32_t GetPawnID() const override { return id; }
-  void UpdateStateLOD(int32_t, bool) override {}
+  std::vector<int32_t> lods;      // the levels handed over, in order
+  engine::Vector3 boxExtents{0.5f, 1.0f, 0.5f};  // around its position
+  void UpdateStateLOD(int32_t level, bool) override { lods.push_back(level); }
+  engine::Bounds Bounds() override { return {transform()->position(), boxExtents * 2.0f}; }
+  std::span<const float> ScreenRelativeTransitionHeight() override {
+    return VORN::ZoneWorld::DefaultScreenRelativeTransitionHeight(kind);
+  }
   void UpdateHaveQuests() override { ++questRefreshes; }
   void OnTriggerEnter(const engine::Ref<engine::Collider>& other) override;
 };
@@ -147,7 +161,26 @@ class FakePawnOps : public VORN::ZonePawnOps {
   uint64_t CharUid(const VORN::BasePawn& pawn) override { return Fake(pawn).charUid; }
   bool IsInteraction(const VORN::BasePawn& pawn) override { return Fake(pawn).interaction && !pawn.IsDead(); }
   int32_t InteractionTargetPawnId(const VORN::BasePawn& pawn) override { return Fake(pawn).interactionTargetId; }
-  void ClearInteractionTargets(VORN::BasePawn& pawn) override { Fake(pawn).interactionTargetId = 0; }
+  void ClearInteractionTargets(VORN::BasePawn& pawn) override {
+    Fake(pawn).interactionTargetId = 0;
+    Fake(pawn).interactionTarget = nullptr;
+  }
+  VORN::BasePawn* InteractionTarget(const VORN::BasePawn& pawn) override { return Fake(pawn).interactionTarget.Get(); }
+  float AttackRange(const VORN::BasePawn& pawn) override { return Fake(pawn).attackRange; }
+  std::optional<float> CurUseSkillDistance(const VORN::BasePawn& pawn) override { return Fake(pawn).useDistance; }
+  bool IsReturningToHuntStartPos(const VORN::BasePawn& pawn) override { return Fake(pawn).returning; }
+  void ReturnToHuntStart(VORN::BasePawn& pawn, const engine::Vector3& position) override {
+    Fake(pawn).returning = true;
+    Fake(pawn).returns.push_back(position);
+  }
+  bool HasLivingData(const VORN::BasePawn& pawn) override { return Fake(pawn).dataAlive; }
+  bool HasNavAgent(const VORN::BasePawn& pawn) override { return Fake(pawn).navAgent; }
+  std::optional<bool> ModelIntersectsRay(const VORN::BasePawn& pawn, const engine::Ray&) override {
+    return Fake(pawn).rayHit;
+  }
+  engine::Transform* HitTarget(const VORN::BasePawn& pawn) override {
+    return const_cast<VORN::BasePawn&>(pawn).transform();
+  }
   void DisappearSkillCastingData(VORN::BasePawn& pawn, const CastingInfo&) override {
     castingLeaves.push_back(pawn.GetPawnID());
     ReturnPawn(&pawn);

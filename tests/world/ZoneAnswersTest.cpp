@@ -12,6 +12,9 @@
 #include "pawns/kinds/PlayerPawn.h"
 #include "presentation/camera/CameraServices.h"
 #include "state/cMonsterPawnData.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
 #include "presentation/input/InputServices.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/WorldSeams.h"
@@ -230,6 +233,47 @@ TEST_F(ZoneAnswers, TheKeysSeeTheInstanceStateOfTheCurrentFieldOnly) {
   EXPECT_EQ(input.InstanceState(), VORN::eNetInstanceState::START_BOSS);
   ASSERT_TRUE(Run(VORN::WorldManager::CloseWorldAsync()));
   EXPECT_EQ(input.InstanceState(), std::nullopt) << "no field, no state";
+}
+
+TEST_F(ZoneAnswers, AHerosTargetAndItsCastsHitListAreTheFieldsAnswers) {
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  VORN::PlayerPawn* hero = Hero(0);
+  VORN::tbl::cMapBasicTable_Record freePk;
+  freePk.MAP_INDEX = 700;
+  freePk.AREA_TYPE = VORN::eNetAreaType::ZONE_FIELD;
+  freePk.PK_TYPE = VORN::eNetAreaPkType::FREE_PK;
+  dm->UpdateMapInfos(freePk);
+  dm->AddOtherDummyData(9001, 77, 1, 100, 100, 0, {0, 0, 2});
+  std::shared_ptr<VORN::cBasePawnData> otherData;
+  ASSERT_TRUE(dm->TryGetPawnData(77, otherData));
+  auto* other = MakeAnswersPawn<VORN::PlayerPawn>("Other");
+  other->ApplyPawnData(otherData);
+  other->transform()->SetPosition({0, 0, 2});
+  other->SetState(VORN::ePawnState::STATE_IDLE);
+  zone->AddOtherPawn(77, static_cast<VORN::CharacterPawn*>(other));
+
+  auto skill = std::make_shared<VORN::tbl::cSkillBasicTable_Record>();
+  skill->SKILL_USE_TARGET_TYPE = VORN::eNetSkillUseTargetType::ENEMY;
+  auto level = std::make_shared<VORN::tbl::cSkillLevelTable_Record>();
+  level->SKILL_USE_DISTANCE = 5;
+  level->SKILL_TARGET_COUNT = 1;
+  EXPECT_EQ(pawnSide->TryGetTarget(hero, skill, level), nullptr) << "no monster, nothing picked";
+  zone->SetPickingTargetPawn(other);
+  EXPECT_EQ(pawnSide->TryGetTarget(hero, skill, level), other) << "the picked player, attackable in free PK";
+  EXPECT_EQ(pawnSide->TryGetTarget(hero, skill, nullptr), nullptr) << "no level row";
+
+  hero->SetInteractionTarget(other);
+  EXPECT_EQ(pawnSide->FindSkillTargetPawnIds(hero, {0, 0, 2}, skill, level, false), std::vector<int32_t>{77});
+  pawnSide->SetupHitMePawnId(hero->PawnId(), 77);
+  EXPECT_TRUE(pawnSide->HasHitMeTargetPawn());
+  pawnSide->ClearHitMePawnIds();
+  EXPECT_FALSE(pawnSide->HasHitMeTargetPawn());
+
+  // Outlaw tracking's look-up of a family's pawns.
+  const auto family = VORN::ModelWorld().FindOtherTeamPawns(otherData->FamilyUid());
+  ASSERT_EQ(family.size(), 1u);
+  EXPECT_EQ(family[0].Get(), other);
+  EXPECT_TRUE(VORN::ModelWorld().FindOtherTeamPawns(otherData->FamilyUid() + 1).empty());
 }
 
 }  // namespace

@@ -116,6 +116,20 @@ ModelPawnRef WorldModelWorld::GetOtherPawn(int32_t pawnId) {
   ZoneWorld* zone = WorldManager::curZoneWorld();
   return ModelPawnRef(zone ? dynamic_cast<CharacterPawn*>(zone->GetOtherPawn(pawnId)) : nullptr);
 }
+ModelPawnRef WorldModelWorld::FindNearbyTarget(const engine::Vector3& from, eQuestDoningTargetType type, int64_t index) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  if (!zone) return {};
+  BasePawn* found = zone->FindNearbyTarget(from, zone->GetLeaderPawn(), ZoneWorld::kUnreachable, nullptr, type, index,
+                                           sTargetOrderCondition{}, eMonsterAggressiveType::NONE);
+  return ModelPawnRef(dynamic_cast<CharacterPawn*>(found));
+}
+std::vector<ModelPawnRef> WorldModelWorld::FindOtherTeamPawns(uint64_t familyUid) {
+  std::vector<ModelPawnRef> pawns;
+  if (ZoneWorld* zone = WorldManager::curZoneWorld())
+    for (BasePawn* pawn : zone->FindOtherTeamPawns(familyUid))
+      if (auto* character = dynamic_cast<CharacterPawn*>(pawn)) pawns.emplace_back(character);
+  return pawns;
+}
 eNetInstanceState WorldModelWorld::ZoneInstanceState() {
   ZoneWorld* zone = WorldManager::curZoneWorld();
   return zone ? zone->State() : eNetInstanceState::NONE;

@@ -72,6 +72,10 @@ class WorldModelWorld final : public IModelWorld {
   void MoveWaypoint(int64_t waypointIndex, std::function<void()> onArrival) override;
   ModelPawnRef GetOtherPawn(int32_t pawnId) override;
   eNetInstanceState ZoneInstanceState() override;
+  // The zone's finders: the nearest hostile pawn from the leader's side of a
+  // quest's target, and a family's living pawns.
+  ModelPawnRef FindNearbyTarget(const engine::Vector3& from, eQuestDoningTargetType type, int64_t index) override;
+  std::vector<ModelPawnRef> FindOtherTeamPawns(uint64_t familyUid) override;
 };
 
 // The pawns' and the cameras' way to the current zone world.

@@ -14,6 +14,8 @@
 #include "pawns/model/PawnModel.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "tables/gen/cSkillLevelTable.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
@@ -94,6 +96,54 @@ uint64_t FactoryZonePawnOps::CharUid(const BasePawn& pawn) {
 int32_t FactoryZonePawnOps::InteractionTargetPawnId(const BasePawn& pawn) {
   const CharacterPawn* character = AsCharacter(pawn);
   return character ? character->InteractionTargetId() : 0;
+}
+
+BasePawn* FactoryZonePawnOps::InteractionTarget(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character ? character->InteractionTarget() : nullptr;
+}
+
+float FactoryZonePawnOps::AttackRange(const BasePawn& pawn) {
+  auto* character = const_cast<CharacterPawn*>(AsCharacter(pawn));
+  return character ? character->AttackRange() : 0.0f;
+}
+
+std::optional<float> FactoryZonePawnOps::CurUseSkillDistance(const BasePawn& pawn) {
+  const auto* player = dynamic_cast<const PlayerPawn*>(&pawn);
+  const auto& level = player ? player->CurUseSkillLevelData() : nullptr;
+  if (!level) return std::nullopt;
+  return level->SKILL_USE_DISTANCE;
+}
+
+bool FactoryZonePawnOps::IsReturningToHuntStartPos(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character && character->IsReturningToHuntStartPos();
+}
+
+void FactoryZonePawnOps::ReturnToHuntStart(BasePawn& pawn, const engine::Vector3& position) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->SetDestination(position, true);
+}
+
+bool FactoryZonePawnOps::HasModel(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character && character->Model() != nullptr;
+}
+
+bool FactoryZonePawnOps::HasNavAgent(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character && character->Agent() != nullptr;
+}
+
+std::optional<bool> FactoryZonePawnOps::ModelIntersectsRay(const BasePawn& pawn, const engine::Ray& ray) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  const PawnModel* model = character ? character->Model() : nullptr;
+  if (!model) return std::nullopt;
+  return model->IntersectRay(ray);
+}
+
+engine::Transform* FactoryZonePawnOps::HitTarget(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character ? character->HitTarget() : nullptr;
 }
 
 bool FactoryZonePawnOps::IsInputMoving(const BasePawn& pawn) {

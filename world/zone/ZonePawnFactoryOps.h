@@ -25,6 +25,15 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   int32_t InteractionTargetPawnId(const BasePawn& pawn) override;
   bool IsInputMoving(const BasePawn& pawn) override;
   IStatePlayerPawn* StateView(BasePawn& pawn) override;
+  BasePawn* InteractionTarget(const BasePawn& pawn) override;
+  float AttackRange(const BasePawn& pawn) override;
+  std::optional<float> CurUseSkillDistance(const BasePawn& pawn) override;
+  bool IsReturningToHuntStartPos(const BasePawn& pawn) override;
+  void ReturnToHuntStart(BasePawn& pawn, const engine::Vector3& position) override;
+  bool HasModel(const BasePawn& pawn) override;
+  bool HasNavAgent(const BasePawn& pawn) override;
+  std::optional<bool> ModelIntersectsRay(const BasePawn& pawn, const engine::Ray& ray) override;
+  engine::Transform* HitTarget(const BasePawn& pawn) override;
 
   void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& casting) override;
   void ReturnOraEffect(BasePawn& pawn) override;

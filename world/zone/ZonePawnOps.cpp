@@ -1,5 +1,6 @@
 #include "world/zone/ZonePawnOps.h"
 
+#include "pawns/core/BasePawn.h"
 #include "state/DataManager.h"
 
 namespace VORN {
@@ -19,6 +20,12 @@ ZonePawnOps& ZonePawnOps::Get() {
   static ZonePawnOps neutral;
   ZonePawnOps* ops = Installed().get();
   return ops ? *ops : neutral;
+}
+
+bool ZonePawnOps::HasLivingData(const BasePawn& pawn) {
+  const DataManager* dm = DataManager::inst();
+  std::shared_ptr<cBasePawnData> data;
+  return dm && dm->TryGetPawnData(pawn.GetPawnID(), data) && data && !data->IsDead();
 }
 
 bool ZonePawnOps::IsTargetAttackPossible(int32_t pawnId) {

@@ -12,6 +12,7 @@
 
 #include "engine/Routine.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "shell/events/eEventType.h"
 #include "state/cBasePawnData.h"
@@ -130,6 +131,26 @@ class ZonePawnOps {
   virtual std::optional<int64_t> MonsterPartyIndex(const BasePawn& /*pawn*/) { return std::nullopt; }
   // A monster whose expansion lets it be attacked off the mesh.
   virtual bool CanAttackNavArea(const BasePawn& /*pawn*/) { return false; }
+  // What the target chain and the finders read of a pawn and do to it.
+  // The pawn its interaction target points at (none: none or gone).
+  virtual BasePawn* InteractionTarget(const BasePawn& /*pawn*/) { return nullptr; }
+  virtual float AttackRange(const BasePawn& /*pawn*/) { return 0.0f; }
+  // SKILL_USE_DISTANCE of the hero's current skill level; none without one.
+  virtual std::optional<float> CurUseSkillDistance(const BasePawn& /*pawn*/) { return std::nullopt; }
+  virtual bool IsReturningToHuntStartPos(const BasePawn& /*pawn*/) { return false; }
+  // The pawn walks to `position` in returning mode.
+  virtual void ReturnToHuntStart(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {}
+  virtual bool HasModel(const BasePawn& /*pawn*/) { return true; }
+  virtual bool HasNavAgent(const BasePawn& /*pawn*/) { return false; }
+  // Whether a ray meets the pawn's model (its renderers' boxes); none for a
+  // pawn without a model.
+  virtual std::optional<bool> ModelIntersectsRay(const BasePawn& /*pawn*/, const engine::Ray& /*ray*/) {
+    return std::nullopt;
+  }
+  // The client state holds the pawn's data and it is alive.
+  virtual bool HasLivingData(const BasePawn& pawn);
+  // The hit-target node of a pawn (link beams end there).
+  virtual engine::Transform* HitTarget(const BasePawn& /*pawn*/) { return nullptr; }
   // The client state's target rules for a pawn id (the data manager's).
   virtual bool IsTargetAttackPossible(int32_t pawnId);
   virtual bool IsTargetTeamSkillPossible(int32_t pawnId);

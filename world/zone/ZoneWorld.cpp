@@ -369,10 +369,6 @@ void ZoneWorld::ReadSettings() {
 engine::Routine ZoneWorld::InitPawn() {
   engine::Ref<ZoneWorld> self(this);
   InitNewPawn();
-  if (engine::GameObject* go = gameObject()) {
-    GadgetPawnFactory* gadgets = go->GetComponent<GadgetPawnFactory>();
-    _gadgetPawnFactory = gadgets ? gadgets : go->AddComponent<GadgetPawnFactory>();
-  }
   co_await ZonePawnOps::Get().CreatePawnFactory(*this);
   if (!self) co_return;
   DataManager* dm = DataManager::inst();
@@ -491,6 +487,7 @@ void ZoneWorld::OnDestroy() {
   CameraManager::RemoveCamera(CameraManager::kWorldMain);
   StopAllRoutines();
   _pawnEventSubscriptions.Dispose();
+  _newPawnSubscriptions.Dispose();
   _fightModeObserve.Dispose();
   MyDebug::Log("!!! ZoneWorld.OnDestory : " + gameObject()->name(), "#FF00FFFF");
   BaseWorld::OnDestroy();

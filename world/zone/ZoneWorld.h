@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/Navigation.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/math/Plane.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
@@ -38,12 +40,22 @@
 namespace VORN {
 
 class BasePawn;
+struct LODCalculateJob;
+class cBasePawnData;
 class cEventBase;
 class cUserPawnData;
 class CMPawnCamera;
 class CharacterPawn;
+class FxEntry;
+class FxEntry_Link;
+class ISkillIndicator;
+class TargetIndicator;
+class CustomLODRendererList;
+enum class eFactoryPoolingCountType : int32_t;
 class GadgetPawn;
 class GadgetPawnFactory;
+class WaypointPawn;
+class WaypointPawnFactory;
 class IndicatorFactory;
 class PawnFactory;
 class PawnFormation;
@@ -52,6 +64,9 @@ class PlayerPawn;
 namespace tbl {
 struct cSkillBasicTable_Record;
 struct cSkillLevelTable_Record;
+struct cGadgetMemorialTable_Record;
+struct cWaypointTable_Record;
+struct cWaypointResourceTable_Record;
 }
 
 // One portal of the current map.
@@ -198,15 +213,62 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void ClearInteractionList() override { _interactionPawnList.clear(); }
   void UpdateInteractionPawn() override;
 
-  // Targets (the least of the target chain: the picked pawn).
-  void SetPickingTargetPawn(BasePawn* pawn) { _pickingTargetPawn = pawn; }
+  // The target chain: ten searches tried in order, the first that answers
+  // yes decides (its target may be none: a party member waiting for its
+  // leader's target).
+  class ITargetSearch;
+  class BaseTargetSearch;
+  class FirstPriorityTargetSearch;
+  class PartyLeaderTargetSearch;
+  class MaintainCurTargetSearch;
+  class PickingTargetSearch;
+  class BaronTargetSearch;
+  class AntagonisticGuildTargetSearch;
+  class HitMeTargetSearch;
+  class QuestTargetSearch;
+  class AggressiveTargetSearch;
+  class NearbyTargetSearch;
+  // Who hit which own pawn.
+  struct sHitMeData {
+    int32_t _targetPawnId = 0;
+    int32_t _hitMePawnId = 0;
+    bool operator==(const sHitMeData&) const = default;
+  };
+  bool TryGetTarget(BasePawn* searchPawn, int64_t skillIndex, int16_t skillLevel, BasePawn*& target);
+  bool TryGetTarget(BasePawn* searchPawn, const tbl::cSkillBasicTable_Record* skill,
+                    const tbl::cSkillLevelTable_Record* level, BasePawn*& target);
+  CharacterPawn* TryGetTarget(PlayerPawn* pawn, const SkillRow& skill, const SkillLevelRow& level) override;
+  void CreateTargetSearchFlow();
+  size_t TargetSearchFlowSize() const { return _targetSearchFlow.size(); }
+  // A tap on a pawn: a second tap on the picked one acts by its kind.
+  void SetPickingTargetPawn(BasePawn* pawn);
   void RemovePickingTargetPawn();
   BasePawn* PickingTargetPawn() const { return _pickingTargetPawn.Get(); }
+  bool HasPickingTargetPawn() const { return _pickingTargetPawn.Get() != nullptr; }
   BasePawn* FirstPriorityTarget() const { return _firstPriorityTarget.Get(); }
   void SetFirstPriorityTarget(BasePawn* pawn) { _firstPriorityTarget = pawn; }
   // Present and alive.
   bool HasFirstPriorityTarget() override;
   void ClearTargetData();
+  // Another own pawn fights a target it chose (all-select modes only), and
+  // whether that target is the given pawn (any mode).
+  bool HasTeamTarget(int32_t searchPawnId) override;
+  bool IsTeamTarget(int32_t searchPawnId, int32_t pawnId);
+  bool IsTeamTarget(PlayerPawn* pawn) override;
+  // The hit-me list.
+  bool HasHitMeTargetPawn() override { return !_hitMeDatas.empty(); }
+  void SetupHitMePawnId(int32_t pawnId, int32_t attackerId) override;
+  void RemoveHitMePawnId(int32_t attackerId);
+  void ClearHitMePawnIds() override { _hitMeDatas.clear(); }
+  void RemoveAutoHuntLimitOutTarget();
+  const std::vector<sHitMeData>& HitMeDatas() const { return _hitMeDatas; }
+  // Comparisons of hunting candidates: negative puts x first.
+  int32_t HuntTypeSort(BasePawn* finder, BasePawn* x, BasePawn* y);
+  int32_t SortEnemyGuild(BasePawn* x, BasePawn* y);
+  int32_t SortHitMeMonster(BasePawn* x, BasePawn* y);
+  int32_t SortQuestMonster(BasePawn* x, BasePawn* y);
+  int32_t SortAggressiveType(BasePawn* x, BasePawn* y);
+  int32_t SortDistance(BasePawn* finder, BasePawn* x, BasePawn* y);
   // Distances and choices of the target searches.
   static constexpr float kUnreachable = 3.4028235e38f;
   // Along the mesh between two points: the corner sum, the straight distance
@@ -216,6 +278,52 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // from `from` without an agent or for a path without length.
   float GetNavDistance(BasePawn* finder, const engine::Vector3& from, const engine::Vector3& to);
   bool IsOutAutoHuntRange(const engine::Vector3& searchPos, const engine::Vector3& position, float addRange);
+  // An auto-hunting pawn out of range starts walking back (the leader's
+  // walk clears the target data); true while it walks back.
+  bool IsReturnHuntStartPos(BasePawn* pawn);
+  bool IsReturnHuntStartPos(PlayerPawn* pawn) override;
+  bool HasAttackingTarget() override;
+  // The nearest hostile pawn within `maxDistance` of the path.
+  BasePawn* FindNearbyTarget(const engine::Vector3& finderPos, BasePawn* finder, float maxDistance,
+                             const std::vector<int32_t>* exceptIds, eQuestDoningTargetType questTargetType,
+                             int64_t questTargetIndex, const sTargetOrderCondition& condition,
+                             eMonsterAggressiveType aggressive);
+  // Hostile pawns for a skill by the zone's PK rules; false (none, not an
+  // empty list) when nothing lies within `maxDistance`.
+  bool FindNearbyTargets(const engine::Vector3& finderPos, BasePawn* finder, eNetSkillUseTargetType targetType,
+                         int32_t count, float maxDistance, const std::vector<int32_t>* exceptIds,
+                         const sTargetOrderCondition& condition, std::vector<BasePawn*>& out);
+  std::vector<BasePawn*> GetBaronAllPawn();
+  // Own pawns first, then (party flag) the party's members.
+  BasePawn* FindArrivePlayer(bool party);
+  std::vector<BasePawn*> FindArrivePlayers(int32_t count);
+  BasePawn* FindLeastHpPlayer(bool party);
+  std::vector<BasePawn*> FindLeastHpUserPawns(int32_t count);
+  std::vector<BasePawn*> FindLeastHpOtherPawn(eNetSkillUseTargetType targetType, int32_t count);
+  BasePawn* FindLeastSpPlayer();
+  BasePawn* FindTargetAbliityTypePlayer(const std::vector<eNetAbilityType>& abilityTypes, bool party);
+  BasePawn* FindTargetAbliityTypePlayer(bool party);
+  static int32_t TargetAbilityTypeCount(const cBasePawnData& data, const std::vector<eNetAbilityType>& abilityTypes);
+  static int32_t FindAbilityTypeBuffCount(const cBasePawnData& data, eNetBuffType buffType);
+  BasePawn* FindNearbyUser(BasePawn* finder, float distance, eNetSkillUseTargetType targetType);
+  std::vector<BasePawn*> FindNearbyUsers(const engine::Vector3& finderPos, BasePawn* finder, int32_t count,
+                                         eNetSkillUseTargetType targetType, float maxDistance,
+                                         const sTargetOrderCondition& condition);
+  // The hit lists of a cast and the aim of a skill.
+  std::vector<int32_t> FindSkillTargetPawnIds(BasePawn* pawn, const engine::Vector3& targetPos,
+                                              const tbl::cSkillBasicTable_Record& skill,
+                                              const tbl::cSkillLevelTable_Record& level, bool backAttack);
+  std::vector<int32_t> FindSkillTargetPawnIds(CharacterPawn* caster, const engine::Vector3& pos, const SkillRow& skill,
+                                              const SkillLevelRow& level, bool isBackAttack) override;
+  std::vector<int32_t> FindTeamSkillTarget(BasePawn* finder, const engine::Vector3& targetPos,
+                                           const tbl::cSkillBasicTable_Record& skill,
+                                           const tbl::cSkillLevelTable_Record& level, bool backAttack);
+  BasePawn* FindSkillTarget(BasePawn* pawn, const tbl::cSkillBasicTable_Record& skill,
+                            const tbl::cSkillLevelTable_Record& level, float maxDistance,
+                            eQuestDoningTargetType questTargetType, int64_t questTargetIndex,
+                            eMonsterAggressiveType aggressive);
+  // The living pawns of a family (other players in sight).
+  std::vector<BasePawn*> FindOtherTeamPawns(uint64_t familyUid);
   // Filters or orders `pawns` in place by one condition; never empties it.
   void UnitFilterTargetOrderCondition(BasePawn* finder, const engine::Vector3& finderPos, std::vector<BasePawn*>& pawns,
                                       int32_t conditionType, float conditionValue, float maxDistance);
@@ -248,6 +356,39 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
                        const std::vector<int32_t>* exceptIds, const sTargetOrderCondition& condition,
                        std::vector<BasePawn*>& out);
 
+  // Level of detail: every 50 ms a background job per bucket (0: all but
+  // monsters, 1: monsters) measures the pawns against the camera, and the
+  // main thread hands each pawn its level (0..2 meshes, 3 hidden, 4 out of
+  // view) and counts those in view, which coarsens the next thresholds.
+  class cJobData;
+  static inline int32_t monsterLODDisIndex = 0;
+  static inline int32_t characterLODDisIndex = 0;
+  static constexpr std::array<float, 3> ScreenRelativeTransitionHeight1{0.1f, 0.01f, 0.001f};
+  static constexpr std::array<float, 3> ScreenRelativeTransitionHeight2{0.2f, 0.15f, 0.002f};
+  static constexpr std::array<float, 3> ScreenRelativeTransitionHeight3{0.5f, 0.2f, 0.005f};
+  static constexpr std::array<float, 3> ScreenRelativeTransitionHeight4{1.0f, 0.3f, 0.01f};
+  static constexpr int kLodForcedPass = 6;
+  void AddLODGroup(BasePawn* pawn) override;
+  void RemoveLODGroup(BasePawn* pawn) override;
+  std::span<const float> GetDefultScreenRelativeTransitionHeight(ePawnType pawnType) override;
+  static std::span<const float> DefaultScreenRelativeTransitionHeight(ePawnType pawnType);
+  static bool UpdateMonsterLODDistance(int32_t inView);
+  static bool UpdateCharacterLODDistance(int32_t inView);
+  virtual void SetCullingPivotPos();
+  void OnUpdateCull();
+  static float SettingCamera(bool orthographic, float orthographicSize, float fieldOfView, float lodBias);
+  const engine::Vector3& CullingPivotPos() const { return pawnPos; }
+  // The bucket of a key (none before its first pawn); its members and the
+  // pawns counted in view by the last collection.
+  int32_t LodMemberCount(int64_t key) const;
+  int32_t LodInCount(int64_t key) const;
+  bool IsLodJobRunning(int64_t key) const;
+  // No job of any bucket is still working.
+  bool AreLodJobsDone() const;
+  // The job a bucket runs (tests stand in a slow one).
+  using LodJobRunner = void (*)(const LODCalculateJob& job);
+  static inline LodJobRunner lodJobRunner = nullptr;
+
   // The pivot of the level-of-detail distances: the leader, or a transform
   // the observer screen names.
   enum class LOD_PIVOT_TYPE : int32_t { LEADER_PAWN = 0, CUSTOM = 1 };
@@ -255,16 +396,74 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   LOD_PIVOT_TYPE LodPivotType() const { return _PivotType; }
   engine::Transform* CustomLodPivot() const { return _CustomLodPivotTr.Get(); }
 
-  // Hooks of the parts built later (target chain, effects, LOD, NPCs).
-  virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& /*ray*/, const engine::Vector3& /*from*/) {
-    return nullptr;
-  }
-  virtual void DisablePickingFx() {}
-  // Takes the world object's effect pool, adding it when missing.
+  // The pawn whose model a tap's ray meets nearest to `from` (other players,
+  // monsters, NPCs, mates; the earlier wins a tie); none when it meets none.
+  virtual BasePawn* TryGetIntersectRayPawn(const engine::Ray& ray, const engine::Vector3& from);
+  // The warnings' pool (nothing while power saving, but the returns).
+  void RentSkillIndicator(eNetSkillTargetPatternType pattern, eTeamTags team,
+                          std::function<void(ISkillIndicator*)> callback);
+  void ReturnSkillIndicator(ISkillIndicator* indicator);
+  void ShowTargetIndicator(eTeamTags finderTeam, engine::Transform* finder, engine::Transform* target) override;
+  void ReturnTargetIndicator(TargetIndicator* indicator);
+  // The mesh set of an asset key, handed over with the caller's ticket on a
+  // later frame (none when the key is not in the catalogue).
+  void RentMesh(const std::string& key, uint64_t ticket, MeshCallback callback) override;
+  engine::Routine CreateMeshAsyne(std::string key, std::function<void(CustomLODRendererList*)> callback);
+  // Stops the ground-pick marker.
+  virtual void DisablePickingFx();
+  // Takes the world object's effect pool, adding it when missing, and
+  // empties the link groups.
   virtual void InitFx();
-  virtual void InitLOD() {}
-  virtual void OnDestroyLOD() {}
-  virtual void InitNewPawn() {}
+  // Effects of the pool: an entry handed over initialised (a failed rental
+  // reaches nobody; the safe form hands over none).
+  using FxRental = std::function<void(const std::string& fxName, std::function<void(FxEntry*)> done)>;
+  void RentFx(const std::string& fxName, std::function<void(FxEntry*)> callback);
+  void SafeRentFx(const std::string& fxName, std::function<void(FxEntry*)> callback);
+  void ReturnFx(FxEntry* entry, eFactoryPoolingCountType poolingCountType);
+  void UnloadFx(const std::string& fxName);
+  // `count` rentals at once; the list (entries of kind T) goes when every
+  // rental has answered, a failure counting as an answer, or after 10 s with
+  // what came.
+  static constexpr float kRentFxsSeconds = 10.0f;
+  template <class T>
+  void RentFxs(const std::string& fxName, int32_t count, std::function<void(std::vector<T*>)> callback) {
+    RentFxEntries(fxName, count, [callback = std::move(callback)](const std::vector<FxEntry*>& entries) {
+      std::vector<T*> kind;
+      for (FxEntry* e : entries)
+        if (T* t = dynamic_cast<T*>(e)) kind.push_back(t);
+      if (callback) callback(std::move(kind));
+    });
+  }
+  void RentFxEntries(const std::string& fxName, int32_t count, std::function<void(const std::vector<FxEntry*>&)> done);
+  bool IsRentingFxs() const { return static_cast<bool>(_linkFxCrt); }
+  // The effect names the factory finds in the catalogue.
+  std::string GetSkillFxName(std::string_view skillCode);
+  std::string GetHitFxName(std::string_view skillCode);
+  std::string GetHitFxName(std::span<const int64_t> abilityValueIndexs);
+  std::string GetBuffFxNameFromSkillIndex(int64_t skillIndex);
+  std::string GetBuffFxNameFromAbilityValueIndex(int64_t abilityValueIndex);
+  std::string GetBuffFxNameFromAbilityIndex(int64_t abilityIndex);
+  // Link beams in a ring between the members of a link-damage group.
+  void AddLinkFxPawn(int32_t buffId, int32_t groupId, const std::string& skillCode, int32_t pawnId) override;
+  void UpdateLinkFx(int32_t buffId, int32_t groupId, const std::string& skillCode, const std::vector<int32_t>& memberIds,
+                    int32_t callCount);
+  void RemoveLinkFxPawn(int32_t pawnId) override;
+  void RemoveLinkFx(int32_t groupId);
+  void ClearLinkFx();
+  // Rents one beam of the group; `completion` hears the entry, or none.
+  void CreateLinkFx(int32_t buffId, int32_t groupId, const std::string& skillCode,
+                    std::function<void(FxEntry*)> completion);
+  // Sets the group's beams up as a ring over the members and plays them.
+  void RefreshLinkFx(int32_t buffId, int32_t groupId, const std::vector<BasePawn*>& pawns);
+  std::vector<FxEntry_Link*> LinkFxEntries(int32_t groupId) const;
+  const std::vector<int32_t>* LinkFxMembers(int32_t groupId) const { return _linkFxGroupPawnIdDic.Find(groupId); }
+  // Where the rentals go (the effect pool unless a test stands in).
+  void SetFxRental(FxRental rental) { _fxRental = std::move(rental); }
+  virtual void InitLOD();
+  virtual void OnDestroyLOD();
+  // Starts the new-pawn stream: the map's memorial and waypoint lists, the
+  // leader's movement check and the gadget events.
+  virtual void InitNewPawn();
   // The NPCs of the patch tables: an NPC's pawn id is its negated spawn
   // index; the leader's slot data decides which are near.
   static constexpr float kNpcEntrySqrDistance = 2500.0f;
@@ -370,8 +569,44 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // Empty for a class the world table does not hold.
   std::string_view CurZoneClassName() override;
 
-  // Gadgets. Memorial gadgets stay for the map; spawned ones come and go.
+  // Gadgets. Memorial gadgets and waypoints show near the leader; spawned
+  // gadgets come and go with the server's events.
+  struct ShowMemorialInfo {
+    bool isVisible = false;
+    std::shared_ptr<tbl::cGadgetMemorialTable_Record> table;
+    eGadgetType type = eGadgetType::NONE;
+    engine::Vector3 pos;
+  };
+  struct ShowWaypointInfo {
+    bool isVisible = false;
+    std::shared_ptr<tbl::cWaypointTable_Record> table;
+    std::shared_ptr<tbl::cWaypointResourceTable_Record> resourceTable;
+    engine::Vector3 Pos;
+  };
+  static constexpr float kGadgetSqrDistance = 1600.0f;
+  static constexpr float kGadgetUpdateSqrDistance = 16.0f;
   void AddGadgetPawn(int64_t spawnIndex, GadgetPawn* pawn, bool memorial);
+  GadgetPawn* GetGadgetPawn(eGadgetType type, int64_t gadgetIndex);
+  void RentGadgetPawnModel(int64_t gadgetIndex, std::function<void(engine::GameObject*)> callback,
+                           engine::Transform* parent);
+  void ReturnGadgetPawnModel(int64_t gadgetIndex, engine::GameObject* model);
+  void UpdateSpawnGadgetPawn(int64_t spawnIndex, bool appear);
+  void UpdateSpawnGadgetPawns(const std::vector<int64_t>& spawnIndexes);
+  void SetShowMemorial(const engine::Vector3& position, float sqrRadius);
+  void UpdateMemorialTable();
+  void SetShowWaypoint(const engine::Vector3& position, float sqrRadius);
+  void UpdateWaypointTable();
+  bool IsUpdateGadgetPawn() const;
+  // The 100 ms check of the leader's movement.
+  void UpdateNearbyGadgets();
+  float GetTotalDistance(engine::NavMeshAgent* agent, GadgetPawn* gadget);
+  GadgetPawn* FindNearbyGadgetPawn(engine::NavMeshAgent* agent, int64_t gadgetIndex, engine::Vector3& destination);
+  const std::vector<ShowMemorialInfo>& MemorialList() const { return _memorialList; }
+  const std::vector<ShowWaypointInfo>& WaypointList() const { return _waypointList; }
+  GadgetPawn* GetSpawnGadgetPawn(int64_t spawnIndex) const;
+  GadgetPawn* GetMemorialGadgetPawn(int64_t memorialIndex) const;
+  WaypointPawn* GetWaypointPawn(int64_t waypointIndex) const;
+  size_t SpawnGadgetCount() const { return _gadgetSpawnPawns.Count(); }
   // The world camera's left, right and near planes against a sphere of
   // radius + 0.05; without a camera every plane is zero and all is inside.
   bool IsObjectInsideFrustum(const engine::Vector3& position, float radius) override;
@@ -395,6 +630,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   bool ReturnFrom(Registry& registry, int32_t pawnId);
   void AddTo(Registry& registry, int32_t pawnId, BasePawn* pawn);
   std::vector<BasePawn*> LiveOf(Registry& registry);
+  // The same appended to `out` (no list of its own).
+  void AppendLiveOf(Registry& registry, std::vector<BasePawn*>& out);
   void Prune(Registry& registry);
   void SubscribeCreation();
   void SubscribeFirstFrame();
@@ -432,6 +669,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<PawnRef> _interactionPawnList;
   PawnRef _pickingTargetPawn;
   PawnRef _firstPriorityTarget;
+  std::vector<std::shared_ptr<ITargetSearch>> _targetSearchFlow;
+  std::vector<sHitMeData> _hitMeDatas;
   engine::Ref<CMPawnCamera> _pawnCam;
   engine::Ref<PawnFactory> _pawnFactory;
   engine::Ref<FxFactory> _fxFactory;
@@ -440,6 +679,23 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   runtime::Dictionary<int64_t, engine::Ref<GadgetPawn>> _gadgetMemorialPawns;
   runtime::Dictionary<int64_t, engine::Ref<GadgetPawn>> _gadgetSpawnPawns;
   std::vector<std::pair<float, GadgetPawn*>> _gadgetOrder;
+  engine::Ref<WaypointPawnFactory> _waypointPawnFactory;
+  runtime::Dictionary<int64_t, engine::Ref<WaypointPawn>> _waypointPawns;
+  std::vector<ShowMemorialInfo> _memorialList;
+  std::vector<ShowWaypointInfo> _waypointList;
+  engine::Vector3 _leaderPawnPos;
+  engine::Vector3 _beforeLeaderPawnPos{100000.0f, 10000.0f, 100000.0f};
+  float _sqrDistance = kGadgetSqrDistance;
+  float _updateDistance = kGadgetUpdateSqrDistance;
+  rx::CompositeDisposable _newPawnSubscriptions;
+  FxRental _fxRental;
+  runtime::Dictionary<int32_t, std::vector<int32_t>> _linkFxGroupPawnIdDic;
+  runtime::Dictionary<int32_t, std::vector<engine::Ref<FxEntry_Link>>> _linkFxGroupDic;
+  runtime::Dictionary<int32_t, std::string> _linkFxGroupSkillCode;
+  // A rebuild's rentals arriving after a newer rebuild or the group's end go back.
+  runtime::Dictionary<int32_t, uint32_t> _linkFxGeneration;
+  uint32_t _linkFxEpoch = 0;
+  engine::RoutineHandle _linkFxCrt;
   PawnRef _bossMonsterPawn;
   engine::Ref<PawnFormation> _pawnFormation;
 
@@ -471,8 +727,14 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<BasePawn*> _orderSecond;
   std::vector<BasePawn*> _rangeOrdered;
   std::vector<int32_t> _rangeIds;
+  std::vector<BasePawn*> _finderCandidates;
   TargetSearchScratch<BasePawn> _searchScratch;
   engine::RoutineHandle _corUpdateNpcPawn;
+  runtime::Dictionary<int64_t, std::shared_ptr<cJobData>> m_JobHandles;
+  std::array<engine::Plane, 6> _frustum{};
+  std::array<engine::Plane, 6> frustum{};
+  rx::Disposable _disUpdateCull;
+  engine::Vector3 pawnPos{1.0f, 1.0f, 1.0f};
   LOD_PIVOT_TYPE _PivotType = LOD_PIVOT_TYPE::LEADER_PAWN;
   engine::Ref<engine::Transform> _CustomLodPivotTr;
 };

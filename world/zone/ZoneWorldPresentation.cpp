@@ -14,6 +14,8 @@
 #include "engine/math/Random.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/factory/GadgetPawnFactory.h"
+#include "shell/AssetManager.h"
+#include "shell/CustomLOD.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/indicators/IndicatorFactory.h"
@@ -55,6 +57,37 @@ void ZoneWorld::ShowSkillIndicator(int32_t bindingIndex, engine::Transform* user
       [bindingIndex, userRef, targetPos, skillLevelData, time](ISkillIndicator* indicator) {
         if (indicator) indicator->ShowIndicator(bindingIndex, userRef.Get(), targetPos, *skillLevelData, time);
       }));
+}
+
+void ZoneWorld::RentSkillIndicator(eNetSkillTargetPatternType pattern, eTeamTags team,
+                                   std::function<void(ISkillIndicator*)> callback) {
+  IndicatorFactory* factory = _indicatorFactory.Get();
+  if (!factory || PawnServices::IsSavingMode()) return;
+  StartRoutine(factory->RentSkillIndicator(pattern, team, false, std::move(callback)));
+}
+
+void ZoneWorld::ReturnSkillIndicator(ISkillIndicator* indicator) {
+  if (IndicatorFactory* factory = _indicatorFactory.Get(); factory && indicator) factory->ReturnSkillIndicator(indicator);
+}
+
+void ZoneWorld::ShowTargetIndicator(eTeamTags finderTeam, engine::Transform* finder, engine::Transform* target) {
+  IndicatorFactory* factory = _indicatorFactory.Get();
+  if (!factory || PawnServices::IsSavingMode()) return;
+  StartRoutine(factory->ShowTargetIndicator(finderTeam, finder, target));
+}
+
+void ZoneWorld::ReturnTargetIndicator(TargetIndicator* indicator) {
+  if (IndicatorFactory* factory = _indicatorFactory.Get(); factory && indicator) factory->ReturnTargetIndicator(indicator);
+}
+
+void ZoneWorld::RentMesh(const std::string& key, uint64_t ticket, MeshCallback callback) {
+  StartRoutine(CreateMeshAsyne(key, [ticket, callback = std::move(callback)](CustomLODRendererList* meshSet) {
+    if (callback) callback(ticket, meshSet);
+  }));
+}
+
+engine::Routine ZoneWorld::CreateMeshAsyne(std::string key, std::function<void(CustomLODRendererList*)> callback) {
+  co_await AssetManager::CreateMeshAsync<CustomLODRendererList>(std::move(key), std::move(callback), nullptr);
 }
 
 void ZoneWorld::PreloadFx(const std::string& fxName) {

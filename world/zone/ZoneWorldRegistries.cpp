@@ -47,6 +47,11 @@ std::vector<BasePawn*> ZoneWorld::LiveOf(Registry& registry) {
   return pawns;
 }
 
+void ZoneWorld::AppendLiveOf(Registry& registry, std::vector<BasePawn*>& out) {
+  Prune(registry);
+  for (const auto& entry : registry) out.push_back(entry.value.Get());
+}
+
 void ZoneWorld::AddTo(Registry& registry, int32_t pawnId, BasePawn* pawn) {
   if (PawnRef* held = registry.Find(pawnId)) {
     if (BasePawn* old = held->Get(); old && old != pawn) ZonePawnOps::Get().ReturnPawn(old);
@@ -209,25 +214,12 @@ void ZoneWorld::ForceDisappearAllPawn(bool changeWorld) {
 void ZoneWorld::RemoveTargetData(int32_t pawnId) {
   if (BasePawn* first = _firstPriorityTarget.Get(); first && first->GetPawnID() == pawnId) _firstPriorityTarget = nullptr;
   if (BasePawn* picked = _pickingTargetPawn.Get(); picked && picked->GetPawnID() == pawnId) RemovePickingTargetPawn();
+  RemoveHitMePawnId(pawnId);
   ZonePawnOps& ops = ZonePawnOps::Get();
   for (const PawnRef& slot : _userPawns) {
     BasePawn* pawn = slot.Get();
     if (pawn && pawnId != 0 && ops.InteractionTargetPawnId(*pawn) == pawnId) ops.ClearInteractionTargets(*pawn);
   }
-}
-
-void ZoneWorld::RemovePickingTargetPawn() {
-  if (!_pickingTargetPawn) {
-    _pickingTargetPawn = nullptr;
-    return;
-  }
-  _pickingTargetPawn = nullptr;
-  if (EventManager* bus = EventManager::inst()) bus->OnInputPickingUpdateTarget({});
-}
-
-void ZoneWorld::ClearTargetData() {
-  _pickingTargetPawn = nullptr;
-  _firstPriorityTarget = nullptr;
 }
 
 bool ZoneWorld::HasPawn(int32_t pawnId) {
@@ -256,6 +248,10 @@ void ZoneWorld::InitFx() {
   _fxFactory = factory ? factory : go->AddComponent<FxFactory>();
   IndicatorFactory* indicators = go->GetComponent<IndicatorFactory>();
   _indicatorFactory = indicators ? indicators : go->AddComponent<IndicatorFactory>();
+  _linkFxGroupPawnIdDic.Clear();
+  _linkFxGroupDic.Clear();
+  _linkFxGroupSkillCode.Clear();
+  ++_linkFxEpoch;
 }
 
 bool ZoneWorld::HasFirstPriorityTarget() {

@@ -1,0 +1,168 @@
+// The zone's effects: the link beams' ring as members join and leave, the
+// bounded rebuild, rentals that answer later or never, several rentals at
+// once.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pawns/fx/FxEntry_Link.h"
+#include "tests/world/WorldTestSupport.h"
+
+namespace worldtest {
+namespace {
+
+using VORN::FxEntry;
+using VORN::FxEntry_Link;
+using VORN::ZoneWorld;
+
+class Effects : public WorldTest {
+ public:
+  ZoneWorld* zone = nullptr;
+  std::vector<FakePawn*> members;
+  bool answerAtOnce = true;
+  std::vector<std::string> failing;  // names whose rentals fail
+  std::vector<std::string> asked;
+  std::vector<FxEntry*> made;
+  std::deque<std::pair<std::string, std::function<void(FxEntry*)>>> waiting;
+
+  void SetUp() override {
+    WorldTest::SetUp();
+    zone = OpenField(100);
+    ASSERT_NE(zone, nullptr);
+    for (int32_t id = 1; id <= 4; ++id) {
+      members.push_back(MakePawn(id, VORN::ePawnType::MONSTER, {static_cast<float>(id), 0, 0}));
+      zone->AddMonsterPawn(id, static_cast<VORN::BasePawn*>(members.back()));
+    }
+    zone->SetFxRental([this](const std::string& name, std::function<void(FxEntry*)> done) {
+      asked.push_back(name);
+      if (answerAtOnce)
+        done(Make(name));
+      else
+        waiting.emplace_back(name, std::move(done));
+    });
+  }
+  FxEntry* Make(const std::string& name) {
+    if (std::find(failing.begin(), failing.end(), name) != failing.end()) return nullptr;
+    made.push_back(engine::GameObject::Create(name)->AddComponent<FxEntry_Link>());
+    return made.back();
+  }
+  void AnswerOne() {
+    auto [name, done] = std::move(waiting.front());
+    waiting.pop_front();
+    done(Make(name));
+  }
+  // Each beam as (from, to) pawn ids by where its two ends are.
+  std::vector<std::pair<int32_t, int32_t>> Beams(int32_t group) {
+    std::vector<std::pair<int32_t, int32_t>> beams;
+    for (FxEntry_Link* e : zone->LinkFxEntries(group)) {
+      auto idAt = [](engine::Transform* t) { return t ? static_cast<int32_t>(t->position().x) : 0; };
+      beams.emplace_back(idAt(e->Target()), idAt(e->SubTarget()));
+    }
+    return beams;
+  }
+  using Ring = std::vector<std::pair<int32_t, int32_t>>;
+};
+
+TEST_F(Effects, MembersJoiningOneByOneMakeARingThatClosesAgainWhenOneLeaves) {
+  for (int32_t id : {1, 2, 3}) zone->AddLinkFxPawn(70, 7, "Chain", id);
+  EXPECT_EQ(Beams(7), (Ring{{1, 2}, {2, 3}, {3, 1}}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"FX_Link_Chain", "FX_Link_Chain", "FX_Link_Chain"}));
+  EXPECT_EQ(zone->LinkFxEntries(7)[0]->BuffId(), 70);
+  EXPECT_EQ(zone->LinkFxEntries(7)[1]->PawnId(), 2);
+
+  zone->RemoveLinkFxPawn(2);
+  EXPECT_EQ(Beams(7), (Ring{{1, 3}, {3, 1}})) << "two members: two opposite beams";
+  EXPECT_EQ(zone->LinkFxEntries(7)[0]->BuffId(), 0) << "a rebuild after a leave has no buff id";
+
+  zone->RemoveLinkFxPawn(3);
+  ASSERT_EQ(zone->LinkFxEntries(7).size(), 1u);
+  EXPECT_FALSE(zone->LinkFxEntries(7)[0]->gameObject()->activeSelf()) << "a lone member shows no beam";
+}
+
+TEST_F(Effects, FourMembersAtOnceUseUpTheRebuildAndTheGroupGoes) {
+  zone->UpdateLinkFx(70, 8, "Chain", {1, 2, 3, 4}, 0);
+  EXPECT_EQ(asked.size(), 3u) << "one entry a call, three calls";
+  EXPECT_TRUE(zone->LinkFxEntries(8).empty()) << "the group is removed";
+  ASSERT_EQ(made.size(), 3u);
+  for (FxEntry* e : made) EXPECT_FALSE(e->gameObject()->activeSelf()) << "its entries given back";
+}
+
+TEST_F(Effects, AnEmptySkillCodeListsTheMemberButRentsNothing) {
+  zone->AddLinkFxPawn(70, 9, "", 1);
+  zone->AddLinkFxPawn(70, 9, "", 2);
+  ASSERT_NE(zone->LinkFxMembers(9), nullptr);
+  EXPECT_EQ(*zone->LinkFxMembers(9), (std::vector<int32_t>{1, 2}));
+  EXPECT_TRUE(asked.empty());
+  zone->RemoveLinkFxPawn(1);
+  EXPECT_EQ(*zone->LinkFxMembers(9), (std::vector<int32_t>{1, 2})) << "no recorded skill code: left as it is";
+}
+
+TEST_F(Effects, ALateRentalOfAnOlderRebuildGoesBackAndTheNewerOneFinishes) {
+  answerAtOnce = false;
+  zone->AddLinkFxPawn(70, 7, "Chain", 1);
+  zone->AddLinkFxPawn(70, 7, "Chain", 2);
+  ASSERT_EQ(waiting.size(), 2u);
+  AnswerOne();  // the first rebuild's: stale
+  EXPECT_TRUE(zone->LinkFxEntries(7).empty());
+  AnswerOne();  // the second's first entry, then it asks for the next
+  ASSERT_EQ(waiting.size(), 1u);
+  AnswerOne();
+  EXPECT_EQ(Beams(7), (Ring{{1, 2}, {2, 1}}));
+
+  zone->AddLinkFxPawn(70, 7, "Chain", 3);
+  zone->RemoveLinkFx(7);
+  ASSERT_EQ(waiting.size(), 1u);
+  AnswerOne();
+  EXPECT_TRUE(zone->LinkFxEntries(7).empty()) << "a rental for a removed group goes back";
+}
+
+TEST_F(Effects, AFailedRentalUsesUpACallAndAFirstOneStopsTheRebuild) {
+  failing = {"FX_Link_Broken"};
+  zone->AddLinkFxPawn(70, 7, "Broken", 1);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(zone->LinkFxEntries(7).empty());
+  zone->ClearLinkFx();
+  EXPECT_EQ(zone->LinkFxMembers(7), nullptr) << "clearing empties the member lists too";
+}
+
+TEST_F(Effects, SeveralRentalsGoTogetherOnceAllAnsweredOrAfterTenSeconds) {
+  answerAtOnce = false;
+  std::vector<std::vector<FxEntry_Link*>> handed;
+  zone->RentFxs<FxEntry_Link>("FX_Many", 3, [&](std::vector<FxEntry_Link*> list) { handed.push_back(list); });
+  EXPECT_TRUE(zone->IsRentingFxs());
+  failing = {"FX_Many"};
+  AnswerOne();
+  failing.clear();
+  AnswerOne();
+  Tick(2);
+  EXPECT_TRUE(handed.empty()) << "two of three answered";
+  AnswerOne();
+  Tick(2);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].size(), 2u) << "the failure counts as an answer and brings nothing";
+  EXPECT_FALSE(zone->IsRentingFxs());
+
+  zone->RentFxs<FxEntry_Link>("FX_Many", 2, [&](std::vector<FxEntry_Link*> list) { handed.push_back(list); });
+  AnswerOne();
+  Tick(60 * 9);
+  EXPECT_EQ(handed.size(), 1u);
+  Tick(60 * 2);
+  ASSERT_EQ(handed.size(), 2u) << "after 10 s with what came";
+  EXPECT_EQ(handed[1].size(), 1u);
+  waiting.clear();
+}
+
+TEST_F(Effects, AMeshSetOfAKeyOutsideTheCatalogueIsNoneWithItsTicket) {
+  std::vector<std::pair<uint64_t, VORN::CustomLODRendererList*>> handed;
+  zone->RentMesh("MESH_NOT_THERE", 7, [&](uint64_t ticket, VORN::CustomLODRendererList* meshSet) {
+    handed.emplace_back(ticket, meshSet);
+  });
+  Tick(2);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].first, 7u);
+  EXPECT_EQ(handed[0].second, nullptr);
+}
+
+}  // namespace
+}  // namespace worldtest
