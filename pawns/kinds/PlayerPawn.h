@@ -39,6 +39,7 @@ class IStatePlayerPawn;
 class cOtherCharacterMoveEvent;
 class cUserChangeLeaderEvent;
 enum class eTeamSelectMode : int32_t;
+enum class eNetCostumeType : int8_t;
 
 class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engine::TriggerReceiver {
   VORN_ENGINE_TYPE(PlayerPawn, CharacterPawn)
@@ -169,6 +170,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
 
   // An announced move of this other hero (the factory routes it here).
   void OnOtherCharacterMove(const cOtherCharacterMoveEvent& e) override;
+  // A weapon or back costume another player changed.
+  void OnOtherCostumeChange(eNetCostumeType type, int64_t costumeIndex);
 
   // What its presentation script asks of the hero (PlayerPawnExpansionPort.cpp).
   engine::Component* ExpansionComponent() override { return this; }
