@@ -266,7 +266,22 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void SkillAnimation_PostProcessing();
   void Animator_AttackEnter(int32_t attackNumber, const std::string& animationName);
   void TargetHit(int32_t hitCount) override;
+  // An own hero's projectiles: to its fixed target, or one to each target
+  // around the attack's end point; an other hero's only with every user's
+  // effects shown.
+  void ThrowProjectile(int32_t bindingIndex, int64_t skillIndex) override;
+  // The projectile dependant of the clip playing (empty when none), read
+  // from a rented effect that goes straight back to its pool.
+  void GetProjectileName(std::function<void(const sFxDependanceData&)> completion);
   void Flash() override;
+  // Damage taken: an own hero notes its attacker (radar, the lists of who
+  // attacked, the attacked-by-a-player message) and counters it.
+  void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating) override;
+  // Sends the stance change the hero's record holds in reserve.
+  void SetChangeReservationStance();
+  // Attack and skill effects: not with every user effect off, and an other
+  // hero's not with only the own effects on.
+  bool ShowsAttackFx() const;
   void ShowSkillRangeIndicator(const std::string& animName);
   void ApplyOtherSkillData(int64_t useSkillIndex, const engine::Vector3& start, float startDir,
                            const engine::Vector3& end, float endDir, int16_t atkMotionNo, int16_t skillComboCount,

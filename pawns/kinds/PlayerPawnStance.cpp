@@ -113,6 +113,19 @@ void PlayerPawn::SetStanceAnimatorController(bool isDisplay, bool isForceNoweapo
   }
 }
 
+void PlayerPawn::SetChangeReservationStance() {
+  auto data = std::dynamic_pointer_cast<cUserPawnData>(_pawnData);
+  DataManager* dm = DataManager::inst();
+  if (!data || !dm) return;
+  engine::Ref<PlayerPawn> self(this);
+  const int32_t pawnId = _pawnId;
+  // Offline the state applies the stance and raises its change at once.
+  dm->SendPkt_ChangeStance(_pawnId, data->GetChangeReservationStanceIndex(), [self, pawnId](bool ok) {
+    PlayerPawn* p = self.Get();
+    if (!ok && p && p->_pawnId == pawnId) p->_isWaitForStanceChange = false;
+  });
+}
+
 void PlayerPawn::UpdateCaracterChangeStance(const cPawnChangeStance& e) {
   SetStanceData(e._stanceBasicTableRecord);
   SetStanceAnimatorController(false, false);

@@ -215,7 +215,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // Along the finder's agent from its own position; the straight distance
   // from `from` without an agent or for a path without length.
   float GetNavDistance(BasePawn* finder, const engine::Vector3& from, const engine::Vector3& to);
-  bool IsOutAutoHuntRange(const engine::Vector3& searchPos, const engine::Vector3& position, float addRange);
+  bool IsOutAutoHuntRange(const engine::Vector3& searchPos, const engine::Vector3& position, float addRange) override;
   // Filters or orders `pawns` in place by one condition; never empties it.
   void UnitFilterTargetOrderCondition(BasePawn* finder, const engine::Vector3& finderPos, std::vector<BasePawn*>& pawns,
                                       int32_t conditionType, float conditionValue, float maxDistance);
@@ -355,6 +355,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // The gadget pool the pawn set-up took or added (none before it).
   GadgetPawnFactory* gadgetFactory() override;
   void RemoveAttackMeMonsterId(int32_t pawnId) override;
+  void AddAttackMeMonsterId(int32_t pawnId) override;
 
   // What the presentation scripts ask of the zone.
   // Nothing while the power-saving screen is up; another player's red cast

@@ -391,6 +391,26 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
     indicators.push_back(std::to_string(pawnId) + " " + std::to_string(delay).substr(0, 4) + " " +
                          std::to_string(static_cast<int>(team)));
   }
+  // The attackers the heroes note: hit-me pairs, monsters that attacked,
+  // and which positions count as out of the hunt range.
+  std::vector<std::pair<int32_t, int32_t>> hitMe;
+  std::vector<int32_t> attackMeMonsters;
+  float huntRangeMaxX = 1e9f;
+  void SetupHitMePawnId(int32_t pawnId, int32_t attackerId) override { hitMe.emplace_back(pawnId, attackerId); }
+  void AddAttackMeMonsterId(int32_t pawnId) override {
+    if (std::find(attackMeMonsters.begin(), attackMeMonsters.end(), pawnId) == attackMeMonsters.end())
+      attackMeMonsters.push_back(pawnId);
+  }
+  bool IsOutAutoHuntRange(const engine::Vector3&, const engine::Vector3& position, float) override {
+    return position.x > huntRangeMaxX;
+  }
+  // The gadget the nearest-gadget pick answers, and the index it was asked.
+  VORN::GadgetPawn* nearGadget = nullptr;
+  int64_t nearGadgetAsked = 0;
+  VORN::GadgetPawn* RandomFindNearByGadgetPawn(engine::NavMeshAgent*, int64_t gadgetIndex, int32_t) override {
+    nearGadgetAsked = gadgetIndex;
+    return nearGadget;
+  }
   void SetEquipBackCostume(uint64_t) override {}
   bool HasPawn(int32_t id) override { return FindPawn(id) != nullptr; }
 
