@@ -254,6 +254,16 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
   return {AnimatorClipInfo{binding_->data->clips[static_cast<size_t>(s.clip)].get(), 1.0f}};
 }
 
+const AnimationClip* Animator::GetCurrentAnimatorClip(int layer) const {
+  if (layer == 0 && timelineClip_) return timelineClip_.get();
+  if (layer < 0 || layer >= layerCount()) return nullptr;
+  const LayerRun& r = binding_->layers[static_cast<size_t>(layer)];
+  if (r.current < 0) return nullptr;
+  const AnimatorStateData& s = binding_->data->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(r.current)];
+  if (s.clip < 0) return nullptr;
+  return binding_->data->clips[static_cast<size_t>(s.clip)].get();
+}
+
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
   Played& p = layers_[layer];
   p.state = stateName;

@@ -151,6 +151,8 @@ class Animator final : public Behaviour {
   // The current state's clip (none without one); on layer 0 the timeline's
   // clip while a timeline plays one.
   std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
+  // The same clip without building the list (per-frame queries).
+  const AnimationClip* GetCurrentAnimatorClip(int layer) const;
 
   // The clip a timeline plays on this animator and the time into it; none
   // releases it. The state machine goes on beneath.

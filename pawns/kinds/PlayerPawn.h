@@ -364,6 +364,19 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   int16_t _otherAtkMotionNo = 0;
   int16_t _otherSkillComboCount = 0;
   int32_t _otherTargetPawnId = 0;
+  // The announced attack waiting for the hero's turn to end.
+  struct PendingAttack {
+    int64_t skillIndex = 0;
+    engine::Vector3 startPos;
+    float startDir = 0.0f;
+    engine::Vector3 endPos;
+    float endDir = 0.0f;
+    int16_t motionNo = 0;
+    int16_t comboUseCnt = 0;
+    int32_t targetPawnId = 0;
+  };
+  PendingAttack _pendingAttack;
+  void OnAttackTurned();
   // The tree lock: since when it is held, whether the echo came.
   float _treeLockSince = 0.0f;
   bool _castEchoPending = false;

@@ -410,23 +410,25 @@ void PlayerPawn::OnAttack(int64_t skillIndex, const engine::Vector3& startSkillP
   CharacterPawn::OnAttack(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo, comboNo,
                           comboUseCnt, targetPawnId);
   _castEchoPending = false;
-  engine::Ref<PlayerPawn> self(this);
-  const int32_t pawnId = _pawnId;
-  LookAtTarget(startSkillDir, [self, pawnId, skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir,
-                               atkMotionNo, comboUseCnt, targetPawnId] {
-    PlayerPawn* p = self.Get();
-    if (!p || p->_pawnId != pawnId || !p->Model()) return;
-    p->_skillUsePos = endSkillPos;
-    if (p->_isUserPawn) {
-      const bool basic = TableManager::Skill::IsBasicAttack(skillIndex);
-      p->PlayAnimation(basic ? eCharacterAnimation::ATTACK : eCharacterAnimation::SKILL, skillIndex, atkMotionNo,
-                       false);
-    } else {
-      p->ApplyOtherSkillData(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo,
-                             comboUseCnt, targetPawnId);
-      p->SetState(ePawnState::STATE_BATTLE);
-    }
-  });
+  // The turn runs this pawn's callback only while it is this pawn; the
+  // announcement waits in the pawn, so the echo allocates nothing.
+  LookAtTarget(startSkillDir, [this] { OnAttackTurned(); });
+  _pendingAttack = {skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo, comboUseCnt,
+                    targetPawnId};
+}
+
+void PlayerPawn::OnAttackTurned() {
+  if (!Model()) return;
+  const PendingAttack a = _pendingAttack;
+  _skillUsePos = a.endPos;
+  if (_isUserPawn) {
+    const bool basic = TableManager::Skill::IsBasicAttack(a.skillIndex);
+    PlayAnimation(basic ? eCharacterAnimation::ATTACK : eCharacterAnimation::SKILL, a.skillIndex, a.motionNo, false);
+  } else {
+    ApplyOtherSkillData(a.skillIndex, a.startPos, a.startDir, a.endPos, a.endDir, a.motionNo, a.comboUseCnt,
+                        a.targetPawnId);
+    SetState(ePawnState::STATE_BATTLE);
+  }
 }
 
 void PlayerPawn::ApplyOtherSkillData(int64_t useSkillIndex, const engine::Vector3& start, float startDir,

@@ -76,6 +76,7 @@
 #include "tables/gen/cArenaPowerRankTable.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cConstantTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
 #include "tables/gen/cItemResourceTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
@@ -702,6 +703,7 @@ inline void LoadPawnTables() {
   TableRows(TM::skillLevelTable(), doc["skillLevelTable"]);
   TableRows(TM::gadgetBasicTable(), doc["gadgetBasicTable"]);
   TableRows(TM::gadgetResourceTable(), doc["gadgetResourceTable"]);
+  TableRows(TM::constantTable(), doc["constantTable"]);
 }
 
 class PawnRunner : public engine::Behaviour {
