@@ -144,7 +144,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void ActionInitialize() override;
   // "FX_Attack_PC_{hero}_{stance}_{n:0#}" (with the costume's effect code
   // when it has one); the n = 0 name when the catalogue lacks it.
-  std::string GetBasicAttackFxName(int32_t number);
+  const std::string& GetBasicAttackFxName(int32_t number);
   float GetAttackSpeedValue() const { return _attackSpeed; }
 
   // Skill animation, stance effects and sounds.
