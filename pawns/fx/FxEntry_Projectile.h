@@ -98,4 +98,51 @@ class FxEntry_Projectile_Meteo : public FxEntry_Projectile {
   float _delay = 0.0f;
 };
 
+// A straight flight of a fixed time to a point, ending in a next effect
+// (placed where it landed) or, without one, in its own return.
+class FxEntry_LinkProjectile : public FxEntry {
+  VORN_ENGINE_TYPE(FxEntry_LinkProjectile, FxEntry)
+
+ public:
+  void SetTemplate(std::string nextFxName, float projectileTime) {
+    _NextFxName = std::move(nextFxName);
+    _ProjectileTime = projectileTime;
+  }
+  engine::Routine OnPlay() override;
+  // Where the flight ends; the effect turns to face it.
+  void SetTargetPos(const engine::Vector3& pos);
+
+ protected:
+  std::string _NextFxName;
+  float _ProjectileTime = 0.0f;
+  engine::Vector3 _TargetPos;
+};
+
+// A casting effect at the caster that launches a next effect towards the
+// target's position taken at its start: after the create time, or once it
+// has played, and never once the caster has died.
+class FxEntry_LinkCasting : public FxEntry_Projectile {
+  VORN_ENGINE_TYPE(FxEntry_LinkCasting, FxEntry_Projectile)
+
+ public:
+  void SetLinkTemplate(std::string nextFxName, float linkEffectCreateTime, float effectPlayTime) {
+    _NextFxName = std::move(nextFxName);
+    _LinkEffectCreateTime = linkEffectCreateTime;
+    _EffectPlayTime = effectPlayTime;
+  }
+  bool _IsExistCreateTime() const { return _LinkEffectCreateTime > 0.0f; }
+  engine::Routine OnPlay() override;
+  // A dead caster returns the casting effect: true.
+  bool IsPawnDead();
+
+ protected:
+  void LaunchNext(const engine::Vector3& targetPos);
+  bool IsCasterDead() const;
+  std::string _NextFxName;
+  float _LinkEffectCreateTime = 0.0f;
+  float _EffectPlayTime = 0.0f;
+  // The launched next effect was handed over (or could not be).
+  bool _nextHanded = false;
+};
+
 }  // namespace VORN

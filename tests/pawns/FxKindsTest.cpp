@@ -1,6 +1,6 @@
 // The effect kinds on the test clock: a buff's aura and what ends it, its
-// bar offset, the timed callback, the arc's landing time and the falling
-// strike's order of cast and impact.
+// bar offset, the timed callback, the arc's landing time, the falling
+// strike's order of cast and impact, and the linked casting and flight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/ParticleSystem.h"
+#include "framework/BaseAssetManager.h"
 #include "engine/Time.h"
+#include "engine/behavior/BehaviorTree.h"
 #include "pawns/fx/FxEntry_Attack.h"
 #include "pawns/fx/FxEntry_Buff.h"
 #include "pawns/fx/FxEntry_Obtain.h"
@@ -384,6 +387,113 @@ TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
     EXPECT_GE(speed, c.cap);
     EXPECT_LT(speed, c.cap + 0.5f + 1e-4f);
     EXPECT_EQ(sound.played, std::vector<std::string>{"se SE_UI_GET_GOODS"});
+  }
+}
+
+// The linked kinds' templates: a flight of 0.5 s with and without a burst
+// after it, and castings (1 s of particles) launching it.
+void RegisterLinkFx() {
+  auto withParticles = [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    ps->SetLoop(false);
+  };
+  engine::AssetCatalogue::RegisterTemplate("FX_Link_Burst", [withParticles](engine::GameObject& r) {
+    withParticles(r);
+    r.AddComponent<TestFx>();
+  });
+  for (const auto& [name, next] : {std::pair{"FX_Link_Flight", "FX_Link_Burst"}, std::pair{"FX_Link_FlightEnd", ""}})
+    engine::AssetCatalogue::RegisterTemplate(name, [withParticles, next = std::string(next)](engine::GameObject& r) {
+      withParticles(r);
+      r.AddComponent<VORN::FxEntry_LinkProjectile>()->SetTemplate(next, 0.5f);
+    });
+  struct Cast {
+    const char* name;
+    float create, play;
+  };
+  for (const Cast c : {Cast{"FX_Link_CastTimed", 0.5f, 1.0f}, Cast{"FX_Link_CastAfter", 0.0f, 0.0f}})
+    engine::AssetCatalogue::RegisterTemplate(c.name, [withParticles, c](engine::GameObject& r) {
+      withParticles(r);
+      r.AddComponent<VORN::FxEntry_LinkCasting>()->SetLinkTemplate("FX_Link_Flight", c.create, c.play);
+    });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+}
+
+template <class T>
+T* LinkPlaying(const std::string& name) {
+  for (auto* fx : engine::Object::FindObjectsOfType<T>(false))
+    if (fx->FxName() == name && fx->IsRented()) return fx;
+  return nullptr;
+}
+
+TEST_F(fx_kinds, ALinkedFlightLandsAtItsTimeAndHandsOverToItsNextEffectThere) {
+  RegisterLinkFx();
+  for (const bool withNext : {false, true}) {
+    SCOPED_TRACE(withNext ? "with a next effect" : "without");
+    const std::string name = withNext ? "FX_Link_Flight" : "FX_Link_FlightEnd";
+    auto* flight = RentKind<VORN::FxEntry_LinkProjectile>(name);
+    ASSERT_NE(flight, nullptr);
+    flight->transform()->SetPosition({0, 0, 0});
+    flight->SetTargetPos({3, 0, 0});
+    const size_t before = zone.fx->ActiveCount();
+    flight->Play(true);
+    Tick(15);  // a quarter of a second
+    EXPECT_NEAR(flight->transform()->position().x, 1.5f, 0.06f);
+    EXPECT_TRUE(flight->IsRented());
+    Tick(20);
+    EXPECT_FALSE(flight->IsRented()) << "landed";
+    TestFx* burst = LinkPlaying<TestFx>("FX_Link_Burst");
+    EXPECT_EQ(burst != nullptr, withNext);
+    if (burst) {
+      EXPECT_LT(Vector3::Distance(burst->transform()->position(), {3, 0, 0}), 1e-4f);
+      EXPECT_EQ(burst->plays, 1);
+      burst->Return();
+    } else {
+      EXPECT_LE(zone.fx->ActiveCount(), before - 1) << "nothing rented after it";
+    }
+  }
+}
+
+TEST_F(fx_kinds, ALinkedCastingLaunchesAtItsCreateTimeOrAfterItsParticlesAndNotForADeadCaster) {
+  RegisterLinkFx();
+  KindsCaster* caster = OwnCaster();
+  VORN::PlayerPawn* target = Target(52, {4, 0, 0});
+  ASSERT_TRUE(caster && target);
+  caster->BehaviorTree()->DisableBehavior();  // its death is only a state here
+  struct Case {
+    const char* name;
+    bool dies;
+    int launchFrames;  // frames until the flight flies; -1 never
+  } cases[] = {{"FX_Link_CastTimed", false, 30}, {"FX_Link_CastAfter", false, 60}, {"FX_Link_CastTimed", true, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.dies ? " dead caster" : ""));
+    auto* casting = RentKind<VORN::FxEntry_LinkCasting>(c.name);
+    ASSERT_NE(casting, nullptr);
+    casting->SetPawnControl(caster);
+    casting->SetTargetPawnControl(target);
+    casting->transform()->SetPosition({0, 0, 0});
+    casting->Play(true);
+    if (c.dies) caster->SetState(VORN::ePawnState::STATE_DEAD);
+    int frames = 0;
+    VORN::FxEntry_LinkProjectile* flight = nullptr;
+    while (!flight && frames < 100) {
+      Tick();
+      ++frames;
+      flight = LinkPlaying<VORN::FxEntry_LinkProjectile>("FX_Link_Flight");
+    }
+    if (c.launchFrames < 0) {
+      EXPECT_EQ(flight, nullptr);
+      EXPECT_FALSE(casting->IsRented()) << "a dead caster returns the casting";
+      continue;
+    }
+    ASSERT_NE(flight, nullptr);
+    EXPECT_NEAR(frames, c.launchFrames, 3);
+    // It flies from the casting towards where the target stood at the start.
+    Tick(40);
+    EXPECT_LT(Vector3::Distance(LinkPlaying<TestFx>("FX_Link_Burst")->transform()->position(), {4, 0, 0}), 1e-4f);
+    LinkPlaying<TestFx>("FX_Link_Burst")->Return();
+    Tick(40);
+    EXPECT_FALSE(casting->IsRented());
   }
 }
 
