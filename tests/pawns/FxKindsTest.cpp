@@ -391,11 +391,12 @@ TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
 }
 
 // The linked kinds' templates: a flight of 0.5 s with and without a burst
-// after it, and castings (1 s of particles) launching it.
+// after it, and castings (1 s of particles, none living on) launching it.
 void RegisterLinkFx() {
   auto withParticles = [](engine::GameObject& root) {
     auto* ps = root.AddComponent<engine::ParticleSystem>();
     ps->SetDuration(1.0f);
+    ps->SetStartLifetime(0.0f);
     ps->SetLoop(false);
   };
   engine::AssetCatalogue::RegisterTemplate("FX_Link_Burst", [withParticles](engine::GameObject& r) {
@@ -437,8 +438,8 @@ TEST_F(fx_kinds, ALinkedFlightLandsAtItsTimeAndHandsOverToItsNextEffectThere) {
     flight->SetTargetPos({3, 0, 0});
     const size_t before = zone.fx->ActiveCount();
     flight->Play(true);
-    Tick(15);  // a quarter of a second
-    EXPECT_NEAR(flight->transform()->position().x, 1.5f, 0.06f);
+    Tick(15);  // the play frame's step and 15 more: 16 of the 30
+    EXPECT_NEAR(flight->transform()->position().x, 3.0f * 16.0f / 30.0f, 1e-3f);
     EXPECT_TRUE(flight->IsRented());
     Tick(20);
     EXPECT_FALSE(flight->IsRented()) << "landed";
