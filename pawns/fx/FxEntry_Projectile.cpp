@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Time.h"
@@ -171,6 +172,80 @@ engine::Routine FxEntry_Projectile_Meteo::OnPlay() {
   for (float waited = 0.0f; playing() && waited < 10.0f; waited += engine::Time::deltaTime())
     co_await engine::NextFrame{};
   Return();
+}
+
+// ---- The fan of reverse arcs.
+
+engine::Vector3 FxEntry_Projectile_ParabolaReverse::Direction(int32_t index) {
+  static const engine::Vector3 kDegree[kDirectionCount] = {
+      {-1.0f, 0.0f, 0.0f}, {-0.866f, 0.5f, 0.5f}, {-0.5f, 0.866f, 0.5f}, {0.0f, 1.0f, 0.0f},
+      {0.5f, 0.866f, 0.5f}, {0.866f, 0.5f, 0.5f}, {1.0f, 0.0f, 0.0f}};
+  const int32_t i = index % kDirectionCount;
+  return kDegree[i < 0 ? i + kDirectionCount : i];
+}
+
+engine::Routine FxEntry_Projectile_ParabolaReverse::OnPlay() {
+  StopMain();
+  if (!_target) {
+    Return();
+    co_return;
+  }
+  _particleList.clear();
+  _particleList.emplace_back(this);
+  engine::Transform* parent = transform()->parent();
+  // The copies are made from the effect's own template (not pooled).
+  auto* shape = _projectileAmount > 1
+                    ? dynamic_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(_fxName))
+                    : nullptr;
+  for (int32_t i = 1; i < _projectileAmount && shape; ++i) {
+    engine::GameObject* go = engine::GameObject::Instantiate(shape, parent, true);
+    auto* copy = go ? go->GetComponent<FxEntry_Projectile_ParabolaReverse>() : nullptr;
+    if (!copy) {
+      if (go) engine::Object::Destroy(go);
+      continue;
+    }
+    go->transform()->SetPosition(transform()->position());
+    copy->Initialized();
+    copy->_target = _target;
+    copy->_effectPoint = _effectPoint;
+    copy->_speed = _speed;
+    copy->_heightAdjust = _heightAdjust;
+    copy->_isOrigin = false;
+    _particleList.emplace_back(copy);
+    go->SetActive(true);
+    copy->StartRoutine(copy->ParabolaReverse(i));
+  }
+  if (shape) engine::AssetCatalogue::ReleaseAsset(_fxName);
+  co_await ParabolaReverse(0);
+}
+
+engine::Routine FxEntry_Projectile_ParabolaReverse::ParabolaReverse(int32_t index) {
+  const engine::Vector3 direction = Direction(index);
+  PlayMain();
+  engine::Transform* target = _target.Get();
+  engine::Transform* end = _effectPoint.Get();
+  const engine::Vector3 p0 = target ? target->position() : transform()->position();
+  const float d = end ? engine::Vector3::Distance(p0, end->position()) : 0.0f;
+  const engine::Vector3 lift = direction * (d * _heightAdjust);
+  // No distance (or no speed) lands at once.
+  const float rate = d > 1e-5f && _speed > 0.0f ? _speed / d : INFINITY;
+  float progress = 0.0f;
+  while (progress <= 1.0f && _target && _effectPoint) {
+    const engine::Vector3 e = _effectPoint->position();
+    transform()->SetPosition(CalculBezierCurvePoint(progress, p0, p0 + lift, e + lift, e));
+    progress += engine::Time::deltaTime() * rate;
+    if (progress > 1.0f) {
+      transform()->SetPosition(e);
+      break;
+    }
+    co_await engine::NextFrame{};
+  }
+  if (_isOrigin) {
+    SendPkt_CastSkill();
+    Return();
+  } else {
+    engine::Object::Destroy(gameObject());
+  }
 }
 
 // ---- Linked flight and casting.

@@ -85,6 +85,32 @@ class FxEntry_Projectile_Parabola : public FxEntry_Projectile {
   float _heightAdjust = 0.3f;
 };
 
+// A fan of arcs from the target back to the caster's effect point, one per
+// fixed world direction in turn; the first sends the cast and goes back to
+// its pool, the copies made for the others are destroyed as they land.
+class FxEntry_Projectile_ParabolaReverse : public FxEntry_Projectile {
+  VORN_ENGINE_TYPE(FxEntry_Projectile_ParabolaReverse, FxEntry_Projectile)
+
+ public:
+  static constexpr int kDirectionCount = 7;
+  void SetReverseTemplate(float heightAdjust, int32_t projectileAmount) {
+    _heightAdjust = heightAdjust;
+    _projectileAmount = projectileAmount;
+  }
+  engine::Routine OnPlay() override;
+  // The routine of arc `index`.
+  engine::Routine ParabolaReverse(int32_t index);
+  bool IsOrigin() const { return _isOrigin; }
+  // The direction arc `index` is fanned out along.
+  static engine::Vector3 Direction(int32_t index);
+
+ protected:
+  float _heightAdjust = 0.3f;
+  int32_t _projectileAmount = 1;
+  bool _isOrigin = true;
+  std::vector<engine::Ref<FxEntry_Projectile_ParabolaReverse>> _particleList;
+};
+
 // Falls on the target after the skill's fire time; a positive delay shows
 // the impact after the cast is sent, a negative one before.
 class FxEntry_Projectile_Meteo : public FxEntry_Projectile {

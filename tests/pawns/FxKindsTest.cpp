@@ -390,6 +390,59 @@ TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
   }
 }
 
+TEST_F(fx_kinds, EightReverseArcsFanOutAlongTheSevenDirectionsAndTheFirstAloneSendsItsCast) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Proj_Fan", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    auto* fan = root.AddComponent<VORN::FxEntry_Projectile_ParabolaReverse>();
+    fan->SetTemplate(10.0f, false, 1, false, "");
+    fan->SetReverseTemplate(0.5f, 8);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  auto* caster = OwnCaster();
+  auto* target = Target(32, {4, 0, 0});
+  ASSERT_TRUE(caster && target);
+  auto* fan = RentKind<VORN::FxEntry_Projectile_ParabolaReverse>("FX_Proj_Fan");
+  ASSERT_NE(fan, nullptr);
+  engine::Transform* from = Node({4, 0, 0});
+  engine::Transform* home = Node({0, 0, 0});
+  fan->SetPawnControl(caster);
+  fan->SetEffectPoint(home);
+  fan->SetTarget(from);
+  fan->SetTargetPawnControl(target);
+  fan->SetupSkillData(601, VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{601}),
+                      VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{601}, int64_t{1}), 1, 1);
+  const float t0 = engine::Time::time();
+  fan->Play(true);
+  Tick(6);
+  // At progress 0.25 every arc stands 1.125 x its direction off the line,
+  // whose point is x = 4 x 0.84375 (4 units from the target home, height 2).
+  std::vector<std::tuple<float, float, float>> offsets;
+  for (auto* arc : engine::Object::FindObjectsOfType<VORN::FxEntry_Projectile_ParabolaReverse>(false)) {
+    const Vector3 off = (arc->transform()->position() - Vector3{4.0f * 0.84375f, 0, 0}) / 1.125f;
+    offsets.emplace_back(std::round(off.x * 1000) / 1000, std::round(off.y * 1000) / 1000, std::round(off.z * 1000) / 1000);
+  }
+  std::vector<std::tuple<float, float, float>> expected;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 d = VORN::FxEntry_Projectile_ParabolaReverse::Direction(i);
+    expected.emplace_back(std::round(d.x * 1000) / 1000, std::round(d.y * 1000) / 1000, std::round(d.z * 1000) / 1000);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(offsets, expected) << "directions 0 to 6, then 0 again";
+  EXPECT_EQ(VORN::FxEntry_Projectile_ParabolaReverse::Direction(7), VORN::FxEntry_Projectile_ParabolaReverse::Direction(0));
+  // 4 units at 10 a second: all land after 0.4 s; one cast, the copies gone.
+  Tick(24);
+  ASSERT_EQ(caster->sentAt.size(), 1u);
+  EXPECT_NEAR(caster->sentAt[0] - t0, 0.4f, 2 * kDt);
+  EXPECT_FALSE(fan->IsRented());
+  Tick(2);
+  size_t alive = 0;
+  for (auto* arc : engine::Object::FindObjectsOfType<VORN::FxEntry_Projectile_ParabolaReverse>(true))
+    alive += arc != fan;
+  EXPECT_EQ(alive, 0u) << "the copies destroy themselves";
+}
+
 // The linked kinds' templates: a flight of 0.5 s with and without a burst
 // after it, and castings (1 s of particles, none living on) launching it.
 void RegisterLinkFx() {
