@@ -1,6 +1,7 @@
 // The effect kinds on the test clock: a buff's aura and what ends it, its
 // bar offset, the timed callback, the arc's landing time, the falling
-// strike's order of cast and impact, and the linked casting and flight.
+// strike's order of cast and impact, the linked casting and flight, the
+// stretched strike and the buff links.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "framework/BaseAssetManager.h"
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
+#include "engine/Renderer.h"
 #include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxEntry_Beam.h"
 #include "pawns/fx/FxEntry_Buff.h"
 #include "pawns/fx/FxEntry_Obtain.h"
 #include "pawns/fx/FxEntry_Projectile.h"
@@ -549,6 +552,78 @@ TEST_F(fx_kinds, ALinkedCastingLaunchesAtItsCreateTimeOrAfterItsParticlesAndNotF
     Tick(40);
     EXPECT_FALSE(casting->IsRented());
   }
+}
+
+TEST_F(fx_kinds, AStretchedStrikeReachesItsTargetOnceOrEveryFrame) {
+  for (const bool repeat : {false, true}) {
+    const std::string name = repeat ? "FX_Beam_StretchRepeat" : "FX_Beam_Stretch";
+    engine::AssetCatalogue::RegisterTemplate(name, [repeat](engine::GameObject& root) {
+      auto* ps = root.AddComponent<engine::ParticleSystem>();
+      ps->SetDuration(1.0f);
+      ps->SetStartLifetime(0.0f);
+      ps->SetLoop(false);
+      root.AddComponent<VORN::FxEntry_Attack_Stretch>()->SetTemplate(nullptr, {0, 1, 0}, 2.0f, repeat);
+    });
+  }
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  for (const bool repeat : {false, true}) {
+    SCOPED_TRACE(repeat ? "every frame" : "once");
+    auto* strike = RentKind<VORN::FxEntry_Attack_Stretch>(repeat ? "FX_Beam_StretchRepeat" : "FX_Beam_Stretch");
+    ASSERT_NE(strike, nullptr);
+    engine::Transform* target = Node({0, 1, 6});
+    strike->transform()->SetPosition({0, 0, 0});
+    strike->SetTarget(target);
+    strike->Play(true);
+    // Raised by its offset, it faces the point 6 away: 3 lengths of 2.
+    EXPECT_NEAR(strike->transform()->position().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(strike->transform()->localScale().z, 3.0f, 1e-4f);
+    EXPECT_NEAR(strike->transform()->forward().z, 1.0f, 1e-4f);
+    target->SetPosition({0, 1, 10});
+    Tick(2);
+    EXPECT_NEAR(strike->transform()->localScale().z, repeat ? 5.0f : 3.0f, 1e-4f);
+    Tick(70);
+    EXPECT_FALSE(strike->IsRented()) << "back once its particles end";
+  }
+}
+
+TEST_F(fx_kinds, ABuffLinkLineJoinsTwoPawnsAndHidesInTheFrameItsBuffGoes) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Link_Bind", [](engine::GameObject& root) {
+    root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+    auto* line = root.AddComponent<engine::LineRenderer>();
+    line->SetPositionCount(2);
+    auto* link = root.AddComponent<VORN::FxEntry_Link_Line>();
+    link->SetLinkTemplate(1.0f, 0.0f);
+    link->SetLine(line);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::PlayerPawn* a = Target(61, {1, 0, 0});
+  VORN::PlayerPawn* b = Target(62, {5, 0, 0});
+  ASSERT_TRUE(a && b);
+  VORN::sBuffData buff;
+  buff._buffId = 9;
+  buff._remainTime = 100000;
+  a->PawnData()->AddBuff(buff, false, 0);
+  auto* link = RentKind<VORN::FxEntry_Link_Line>("FX_Link_Bind");
+  ASSERT_NE(link, nullptr);
+  auto* line = link->GetComponent<engine::LineRenderer>();
+  link->SetPawnControl(a);
+  link->SetPawnId(61);
+  link->SetTarget(a->CachedTransform());
+  link->SetBuffId(9);
+  link->SetBuffId(0);  // keeps 9
+  link->SetSubTarget(b->CachedTransform());
+  link->Play(true);
+  Tick(2);
+  EXPECT_TRUE(link->gameObject()->activeSelf());
+  b->CachedTransform()->SetPosition({5, 0, 3});
+  Tick();
+  EXPECT_LT(Vector3::Distance(line->GetPosition(0), {1, 0, 0}), 1e-5f);
+  EXPECT_LT(Vector3::Distance(line->GetPosition(1), {5, 0, 3}), 1e-5f) << "follows its end";
+  a->PawnData()->RemoveBuff(9, false);
+  Tick();
+  EXPECT_FALSE(link->gameObject()->activeSelf()) << "the frame the buff goes";
+  EXPECT_EQ(link->PawnId(), 0) << "hidden, it forgets its pawns";
+  EXPECT_TRUE(link->IsRented()) << "the link group keeps it";
 }
 
 }  // namespace

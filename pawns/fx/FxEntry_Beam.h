@@ -1,0 +1,96 @@
+#pragma once
+// Beams authored along their forward axis with a known length: they reach a
+// point by facing it and scaling that axis by the distance over the length.
+// The stretched strike, and the links between the pawns of a linked buff
+// (a stretched effect, or a two-point line) that the world's link groups
+// own: an invalid link hides instead of going back to its pool.
+#include <cstdint>
+
+#include "engine/Ref.h"
+#include "engine/math/Vector3.h"
+#include "pawns/fx/FxEntry.h"
+
+namespace engine {
+class LineRenderer;
+}
+
+namespace VORN {
+
+class FxEntry_Attack_Stretch : public FxEntry {
+  VORN_ENGINE_TYPE(FxEntry_Attack_Stretch, FxEntry)
+
+ public:
+  // Template values; the stretched part is the effect itself when none.
+  void SetTemplate(engine::Transform* stretchTarget, const engine::Vector3& offset, float defaultZScale,
+                   bool isRepeat) {
+    _stretchTarget = stretchTarget;
+    _offset = offset;
+    _defaultZScale = defaultZScale;
+    _isRepeat = isRepeat;
+  }
+  engine::Routine OnPlay() override;
+  // Aims at the pawn's hit point.
+  void SetTargetPawnControl(CharacterPawn* pawn) override;
+  void SetTarget(engine::Transform* node) override { _target = node; }
+
+ protected:
+  void StretchOnce();
+  engine::Ref<engine::Transform> _target;
+  engine::Ref<engine::Transform> _stretchTarget;
+  engine::Vector3 _offset;
+  float _defaultZScale = 1.0f;
+  bool _isRepeat = false;
+};
+
+class FxEntry_Link : public FxEntry {
+  VORN_ENGINE_TYPE(FxEntry_Link, FxEntry)
+
+ public:
+  void SetLinkTemplate(float defaultZScale, float adjustYValue) {
+    _defaultZScale = defaultZScale;
+    _adjustYValue = adjustYValue;
+  }
+  int32_t PawnId() const { return _pawnId; }
+  engine::Transform* SubTarget() const { return _subTarget.Get(); }
+  using FxEntry::Init;
+  void Init();
+  engine::Routine OnPlay() override;
+  void SetPawnId(int32_t pawnId) override { _pawnId = pawnId; }
+  void SetPawnControl(CharacterPawn* pawn) override;
+  void SetTarget(engine::Transform* node) override { _target = node; }
+  void SetSubTarget(engine::Transform* node) override { _subTarget = node; }
+  // 0 keeps the buff id it has.
+  void SetBuffId(int32_t buffId) override {
+    if (buffId != 0) _buffId = buffId;
+  }
+  using FxEntry::Return;
+  void Return(eFactoryPoolingCountType poolingCountType) override;
+
+ protected:
+  void OnDisable() override;
+  void OnDestroy() override;
+  // Its pawn is still the one it was set for, both ends are there.
+  bool IsLinkValid() const;
+  CharacterPawn* LinkedPawn() const;
+
+  int32_t _pawnId = 0;
+  engine::Ref<CharacterPawn> _targetPawn;
+  engine::Ref<engine::Transform> _target;
+  engine::Ref<engine::Transform> _subTarget;
+  int32_t _buffId = 0;
+  float _defaultZScale = 1.0f;
+  float _adjustYValue = 0.0f;
+};
+
+class FxEntry_Link_Line : public FxEntry_Link {
+  VORN_ENGINE_TYPE(FxEntry_Link_Line, FxEntry_Link)
+
+ public:
+  void SetLine(engine::LineRenderer* line);
+  engine::Routine OnPlay() override;
+
+ protected:
+  engine::Ref<engine::LineRenderer> _line;
+};
+
+}  // namespace VORN
