@@ -6,6 +6,8 @@
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxFactory.h"
 #include "state/cBasePawnData.h"
 
 namespace VORN {
@@ -58,6 +60,133 @@ engine::Routine FxEntry_Attack_Stretch::OnPlay() {
     }
   }
   Return();
+}
+
+// ---- The connected ray.
+
+void FxEntry_Attack_Connect::SetTargetPawnControl(CharacterPawn* pawn) {
+  _targetPawnControl = pawn;
+  _targetPawnId = pawn ? pawn->PawnId() : 0;
+}
+
+CharacterPawn* FxEntry_Attack_Connect::LiveTarget() const {
+  CharacterPawn* t = _targetPawnControl.Get();
+  return t && t->HitTarget() && !t->IsDead() && t->PawnId() == _targetPawnId ? t : nullptr;
+}
+
+void FxEntry_Attack_Connect::ReturnExtraRays() {
+  for (const FxHandle& ray : _dependanceFxEntrys)
+    if (FxEntry* e = ray.Get()) e->Return();
+  _dependanceFxEntrys.clear();
+}
+
+void FxEntry_Attack_Connect::RentExtraRay(CharacterPawn* from, CharacterPawn* to, bool needsFrom) {
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  FxFactory* factory = zone ? zone->fxFactory() : nullptr;
+  if (!factory || _dependanceConnectFxName.empty()) return;
+  engine::Ref<FxEntry_Attack_Connect> self(this);
+  const uint32_t generation = RentGeneration();
+  factory->RentFx(_dependanceConnectFxName, [self, generation, fromRef = engine::Ref<CharacterPawn>(from),
+                                             fromId = from ? from->PawnId() : 0, toRef = engine::Ref<CharacterPawn>(to),
+                                             needsFrom](FxEntry* ray) {
+    if (!ray) return;
+    FxEntry_Attack_Connect* main = self.Get();
+    CharacterPawn* start = fromRef.Get();
+    const bool startThere = start && start->PawnId() == fromId && start->HitTarget();
+    if (!main || !main->IsRented() || main->RentGeneration() != generation || (needsFrom && !startThere) ||
+        !start || !start->HitTarget()) {
+      ray->Return();
+      return;
+    }
+    main->_dependanceFxEntrys.emplace_back(ray);
+    ray->Initialized();
+    ray->SetBindingPawnId(main->BindingPawnId());
+    ray->SetPawnControl(main->_userPawnControl.Get());
+    ray->SetTargetPawnControl(toRef.Get());
+    ray->SetFxSpeed(main->FxPlaySpeed());
+    ray->transform()->SetPositionAndRotation(start->HitTarget()->position(), start->CachedTransform()->rotation());
+    ray->Play(true);
+  });
+}
+
+void FxEntry_Attack_Connect::SetTargetPawnIds(std::span<const int32_t> pawnIds) {
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  _rayPawns.clear();
+  if (zone)
+    for (const int32_t id : pawnIds)
+      if (CharacterPawn* p = zone->FindPawn(id)) _rayPawns.push_back(p);
+  const size_t rays = _rayPawns.size() > 1 ? _rayPawns.size() - 1 : 0;
+  if (_dependanceFxEntrys.empty()) {
+    for (size_t i = 0; i < rays; ++i) RentExtraRay(_rayPawns[i], _rayPawns[i + 1], true);
+    return;
+  }
+  if (_dependanceFxEntrys.size() > rays) {
+    const size_t surplus = _dependanceFxEntrys.size() - rays;
+    for (size_t i = 0; i < surplus; ++i)
+      if (FxEntry* e = _dependanceFxEntrys[i].Get()) e->Return();
+    _dependanceFxEntrys.erase(_dependanceFxEntrys.begin(), _dependanceFxEntrys.begin() + static_cast<std::ptrdiff_t>(surplus));
+  }
+  for (size_t i = 0; i < rays; ++i) {
+    FxEntry* ray = i < _dependanceFxEntrys.size() ? _dependanceFxEntrys[i].Get() : nullptr;
+    if (!ray) {
+      RentExtraRay(_rayPawns[i], _rayPawns[i + 1], false);
+      continue;
+    }
+    ray->SetTargetPawnControl(_rayPawns[i + 1]);
+    if (engine::Transform* at = _rayPawns[i]->HitTarget()) ray->transform()->SetPosition(at->position());
+    const engine::Vector3 look = _rayPawns[i + 1]->CachedTransform()->position() - ray->transform()->position();
+    if (look.sqrMagnitude() > 1e-10f) ray->transform()->SetRotation(engine::Quaternion::LookRotation(look.normalized()));
+  }
+}
+
+engine::Routine FxEntry_Attack_Connect::OnPlay() {
+  PlayParticles();
+  CharacterPawn* caster = _userPawnControl.Get();
+  CharacterPawn* target = _targetPawnControl.Get();
+  if (!caster || !target) {
+    ReturnExtraRays();
+    Return();
+    co_return;
+  }
+  if (!_togetherHitFxName.empty()) {
+    const std::vector<CharacterPawn*> on{target};
+    engine::Ref<FxEntry_Attack_Connect> self(this);
+    const uint32_t generation = RentGeneration();
+    caster->PlayTogetherHitFx(_togetherHitFxName, _fxPlaySpeed, &on, [self, generation](FxEntry* hit) {
+      FxEntry_Attack_Connect* ray = self.Get();
+      if (!hit) return;
+      if (!ray || !ray->IsRented() || ray->RentGeneration() != generation || !ray->LiveTarget()) {
+        hit->Return();
+        return;
+      }
+      ray->_togetherHixFx = FxHandle(hit);
+    });
+  }
+  const float total = _fxPlaySpeed > 0.0f ? _playTime / _fxPlaySpeed : _playTime;
+  float elapsed = 0.0f;
+  while (elapsed < total) {
+    elapsed += engine::Time::deltaTime();
+    if (CharacterPawn* live = LiveTarget()) {
+      if (!AnyParticlePlaying()) PlayParticles();
+      const engine::Vector3 hit = live->HitTarget()->position();
+      StretchTowards(transform(), hit + engine::Vector3(0.0f, _adjustYValue, 0.0f),
+                     engine::Vector3::Distance(transform()->position(), hit), _defaultZScale);
+    } else {
+      ReturnExtraRays();
+      StopParticles();
+    }
+    co_await engine::NextFrame{};
+  }
+  ReturnExtraRays();
+  Return();
+}
+
+void FxEntry_Attack_Connect::Return(eFactoryPoolingCountType /*poolingCountType*/) {
+  if (FxEntry* hit = _togetherHixFx.Get()) hit->Return();
+  _togetherHixFx = FxHandle();
+  _userPawnControl = nullptr;
+  _targetPawnControl = nullptr;
+  FxEntry::Return(eFactoryPoolingCountType::DEFAULT);
 }
 
 // ---- The buff links.

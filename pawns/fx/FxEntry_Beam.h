@@ -1,10 +1,13 @@
 #pragma once
 // Beams authored along their forward axis with a known length: they reach a
 // point by facing it and scaling that axis by the distance over the length.
-// The stretched strike, and the links between the pawns of a linked buff
+// The stretched strike, the connected ray, and the links between the pawns of a linked buff
 // (a stretched effect, or a two-point line) that the world's link groups
 // own: an invalid link hides instead of going back to its pool.
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/math/Vector3.h"
@@ -40,6 +43,47 @@ class FxEntry_Attack_Stretch : public FxEntry {
   engine::Vector3 _offset;
   float _defaultZScale = 1.0f;
   bool _isRepeat = false;
+};
+
+// A ray from the caster to its target, with extra rays between the further
+// targets of the same cast; a target that dies or whose object carries
+// another pawn hides the ray and drops the extra ones.
+class FxEntry_Attack_Connect : public FxEntry {
+  VORN_ENGINE_TYPE(FxEntry_Attack_Connect, FxEntry)
+
+ public:
+  void SetConnectTemplate(float playTime, std::string dependanceConnectFxName, std::string togetherHitFxName,
+                          float defaultZScale, float adjustYValue) {
+    _playTime = playTime;
+    _dependanceConnectFxName = std::move(dependanceConnectFxName);
+    _togetherHitFxName = std::move(togetherHitFxName);
+    _defaultZScale = defaultZScale;
+    _adjustYValue = adjustYValue;
+  }
+  engine::Routine OnPlay() override;
+  void SetPawnControl(CharacterPawn* pawn) override { _userPawnControl = pawn; }
+  void SetTargetPawnControl(CharacterPawn* pawn) override;
+  void SetTargetPawnIds(std::span<const int32_t> pawnIds) override;
+  using FxEntry::Return;
+  void Return(eFactoryPoolingCountType poolingCountType) override;
+  size_t ExtraRayCount() const { return _dependanceFxEntrys.size(); }
+
+ protected:
+  CharacterPawn* LiveTarget() const;
+  void ReturnExtraRays();
+  void RentExtraRay(CharacterPawn* from, CharacterPawn* to, bool needsFrom);
+  engine::Ref<CharacterPawn> _userPawnControl;
+  engine::Ref<CharacterPawn> _targetPawnControl;
+  int32_t _targetPawnId = 0;
+  FxHandle _togetherHixFx;
+  std::vector<FxHandle> _dependanceFxEntrys;
+  float _playTime = 0.0f;
+  std::string _dependanceConnectFxName;
+  std::string _togetherHitFxName;
+  float _defaultZScale = 1.0f;
+  float _adjustYValue = 0.0f;
+  // The live pawns of the last target list (kept to spare a list a call).
+  std::vector<CharacterPawn*> _rayPawns;
 };
 
 class FxEntry_Link : public FxEntry {

@@ -586,6 +586,54 @@ TEST_F(fx_kinds, AStretchedStrikeReachesItsTargetOnceOrEveryFrame) {
   }
 }
 
+TEST_F(fx_kinds, ARayDrawsExtraRaysBetweenItsFurtherTargetsAndDropsThemWhenItsTargetIsReused) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Beam_Ray", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    ps->SetStartLifetime(0.0f);
+    root.AddComponent<VORN::FxEntry_Attack_Connect>()->SetConnectTemplate(10.0f, "FX_Beam_Ray", "", 1.0f, 0.0f);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  KindsCaster* caster = OwnCaster();
+  ASSERT_NE(caster, nullptr);
+  std::vector<VORN::PlayerPawn*> targets;
+  for (int32_t i = 0; i < 4; ++i) targets.push_back(Target(71 + i, {2.0f + 2.0f * static_cast<float>(i), 0, 0}));
+  for (auto* t : targets) ASSERT_NE(t, nullptr);
+  auto* ray = RentKind<VORN::FxEntry_Attack_Connect>("FX_Beam_Ray");
+  ASSERT_NE(ray, nullptr);
+  ray->SetPawnControl(caster);
+  ray->SetTargetPawnControl(targets[0]);
+  ray->Play(true);
+  const int32_t four[] = {71, 72, 73, 74};
+  ray->SetTargetPawnIds(four);
+  Tick(4);
+  auto rented = [] {
+    std::vector<VORN::FxEntry_Attack_Connect*> out;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Attack_Connect>(false))
+      if (fx->IsRented()) out.push_back(fx);
+    return out;
+  };
+  ASSERT_EQ(ray->ExtraRayCount(), 3u) << "four pawns, three rays between them";
+  EXPECT_EQ(rented().size(), 4u);
+  std::vector<float> starts;
+  for (auto* r : rented())
+    if (r != ray) starts.push_back(std::round(r->transform()->position().x));
+  std::sort(starts.begin(), starts.end());
+  EXPECT_EQ(starts, (std::vector<float>{2, 4, 6})) << "each from a pawn towards the next";
+  const int32_t two[] = {71, 72};
+  ray->SetTargetPawnIds(two);
+  EXPECT_EQ(ray->ExtraRayCount(), 1u) << "the first two go back, one is kept";
+  Tick();
+  EXPECT_EQ(rented().size(), 2u);
+  // The target's object goes back to the pool and is another pawn's.
+  factory->ReturnPawn(targets[0]);
+  Tick(2);
+  EXPECT_EQ(ray->ExtraRayCount(), 0u);
+  EXPECT_EQ(rented().size(), 1u) << "the ray itself waits, hidden";
+  EXPECT_FALSE(ray->AnyParticlePlaying());
+  ray->Return();
+}
+
 TEST_F(fx_kinds, ABuffLinkLineJoinsTwoPawnsAndHidesInTheFrameItsBuffGoes) {
   engine::AssetCatalogue::RegisterTemplate("FX_Link_Bind", [](engine::GameObject& root) {
     root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
