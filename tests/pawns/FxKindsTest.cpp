@@ -23,6 +23,7 @@
 #include "pawns/fx/FxEntry_Obtain.h"
 #include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "shell/SystemSettingDocument.h"
 #include "state/cUserPawnData.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cSkillBasicTable.h"
@@ -632,6 +633,37 @@ TEST_F(fx_kinds, ARayDrawsExtraRaysBetweenItsFurtherTargetsAndDropsThemWhenItsTa
   EXPECT_EQ(rented().size(), 1u) << "the ray itself waits, hidden";
   EXPECT_FALSE(ray->AnyParticlePlaying());
   ray->Return();
+}
+
+TEST_F(fx_kinds, ABarrackDependantIsSetUpWhenMadeAndPooledUnderTheDefaultLimit) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Barrack_Dep", [](engine::GameObject& root) {
+    root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+    engine::GameObject* child = engine::GameObject::Create("Glow");
+    child->transform()->SetParent(root.transform(), false);
+    child->AddComponent<engine::ParticleSystem>();
+    root.AddComponent<VORN::FxEntry_Barrack_Dependance>();
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  // The default limit keeps one, the others would keep three.
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(
+      R"({"_factoryCountLimitValue": 1, "_factoryCountHighLimitValue": 3, "_factoryCountVeryHighLimitValue": 3})"));
+  std::vector<VORN::FxEntry*> made;
+  for (int i = 0; i < 3; ++i) {
+    engine::Ref<VORN::FxEntry> got;
+    zone.fx->RentFx("FX_Barrack_Dep", [&got](VORN::FxEntry* e) { got = e; });
+    for (int f = 0; f < 10 && !got; ++f) Tick();
+    ASSERT_TRUE(got);
+    made.push_back(got.Get());
+  }
+  // Made and set up: both systems play with it, no Initialized asked.
+  made[0]->Play(true);
+  EXPECT_TRUE(made[0]->AnyParticlePlaying());
+  for (auto* e : made) e->Return(VORN::eFactoryPoolingCountType::VERY_HIGH);
+  Tick(2);
+  size_t kept = 0;
+  for (auto* e : engine::Object::FindObjectsOfType<VORN::FxEntry_Barrack_Dependance>(true)) kept += !e->IsRented();
+  EXPECT_EQ(kept, 1u) << "the default limit, whatever the return asked";
+  PoolLimit(8);
 }
 
 TEST_F(fx_kinds, ABuffLinkLineJoinsTwoPawnsAndHidesInTheFrameItsBuffGoes) {
