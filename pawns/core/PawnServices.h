@@ -33,6 +33,8 @@ struct cSkillLevelTable_Record;
 
 enum class eTeamSelectMode : int32_t;
 enum class eQuestType : int32_t;
+enum class eQuestDoningTargetType : int32_t;
+struct sTargetOrderCondition;
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
 }
@@ -184,6 +186,14 @@ class IPawnZoneWorld {
                                                       const SkillRow& /*skill*/, const SkillLevelRow& /*level*/,
                                                       bool /*isBackAttack*/) {
     return {};
+  }
+  // The nearest pawn to attack from a position within a distance, none of
+  // the excepted ids (ZoneWorld::FindNearbyTarget); none without a zone.
+  virtual CharacterPawn* FindNearbyTarget(const engine::Vector3& /*finderPos*/, CharacterPawn* /*finder*/,
+                                          float /*maxDistance*/, std::span<const int32_t> /*exceptIds*/,
+                                          eQuestDoningTargetType /*questTargetType*/, int64_t /*questTargetIndex*/,
+                                          const sTargetOrderCondition& /*condition*/, bool /*isAggressive*/) {
+    return nullptr;
   }
   virtual bool IsTeamTarget(PlayerPawn* /*pawn*/) { return false; }
   virtual bool HasTeamTarget(int32_t /*pawnId*/) { return false; }

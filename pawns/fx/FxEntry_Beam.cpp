@@ -8,7 +8,10 @@
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/fx/FxFactory.h"
+#include "pawns/core/TargetOrderCondition.h"
 #include "state/cBasePawnData.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
 
 namespace VORN {
 
@@ -60,6 +63,130 @@ engine::Routine FxEntry_Attack_Stretch::OnPlay() {
     }
   }
   Return();
+}
+
+// ---- Chain lightning.
+
+void FxEntry_Attack_Chain::Initialized() {
+  FxEntry::Initialized();
+  _userPawnControl = nullptr;
+  _targetPawnControl = nullptr;
+  _targetPawnId = 0;
+  _parentFxEntry = nullptr;
+  _childFxEntry = nullptr;
+}
+
+void FxEntry_Attack_Chain::SetTargetPawnControl(CharacterPawn* pawn) {
+  _targetPawnControl = pawn;
+  _targetPawnId = pawn ? pawn->PawnId() : 0;
+}
+
+CharacterPawn* FxEntry_Attack_Chain::TargetPawnControl() const {
+  CharacterPawn* t = _targetPawnControl.Get();
+  return t && t->PawnId() == _targetPawnId ? t : nullptr;
+}
+
+FxEntry_Attack_Chain* FxEntry_Attack_Chain::Root() {
+  FxEntry_Attack_Chain* parent = _parentFxEntry.Get();
+  return parent ? parent : this;
+}
+
+std::vector<FxEntry_Attack_Chain*> FxEntry_Attack_Chain::GetChilds() {
+  std::vector<FxEntry_Attack_Chain*> links;
+  // A chain is short (its skill's target count); the bound guards a loop.
+  for (FxEntry_Attack_Chain* link = this; link && links.size() < 64; link = link->_childFxEntry.Get())
+    links.push_back(link);
+  return links;
+}
+
+std::vector<int32_t> FxEntry_Attack_Chain::GetChildTargetPawnIds() {
+  std::vector<int32_t> ids;
+  for (FxEntry_Attack_Chain* link : Root()->GetChilds())
+    if (CharacterPawn* t = link->TargetPawnControl()) ids.push_back(t->PawnId());
+  return ids;
+}
+
+void FxEntry_Attack_Chain::SendPkt_CastSkill(int64_t skillIndex, int64_t skillLv, int16_t motionNo,
+                                             int16_t attackHitCount, const engine::Vector3& startPos,
+                                             std::span<const int32_t> targetPawnsIds) {
+  if (CharacterPawn* caster = Root()->_userPawnControl.Get())
+    caster->SendPkt_CastSkill(skillIndex, skillLv, motionNo, attackHitCount, 1, startPos, targetPawnsIds);
+}
+
+void FxEntry_Attack_Chain::CastSkill_TargetSearch(int64_t skillIndex, const SkillBasicRecord& basic,
+                                                  const SkillLevelRecord& level, int16_t motionNo,
+                                                  int16_t attackHitCount, const engine::Vector3& startPos) {
+  if (!basic || !level) return;
+  if (FxEntry_Attack_Chain* child = _childFxEntry.Get()) {
+    child->CastSkill_TargetSearch(skillIndex, basic, level, motionNo, attackHitCount, startPos);
+    return;
+  }
+  const std::vector<int32_t> ids = GetChildTargetPawnIds();
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  FxFactory* factory = zone ? zone->fxFactory() : nullptr;
+  CharacterPawn* from = TargetPawnControl();
+  if (zone && factory && from && !_dependanceChainFxName.empty() &&
+      static_cast<int64_t>(ids.size()) < static_cast<int64_t>(level->SKILL_TARGET_COUNT)) {
+    CharacterPawn* next = zone->FindNearbyTarget(transform()->position(), from, level->SKILL_USE_DISTANCE, ids,
+                                                 eQuestDoningTargetType::MONSTER, 0, sTargetOrderCondition::New(*basic),
+                                                 false);
+    if (next) {
+      engine::Ref<FxEntry_Attack_Chain> self(this);
+      const uint32_t generation = RentGeneration();
+      factory->RentFx(_dependanceChainFxName, [self, generation, nextRef = engine::Ref<CharacterPawn>(next),
+                                               nextId = next->PawnId()](FxEntry* entry) {
+        if (!entry) return;
+        FxEntry_Attack_Chain* link = self.Get();
+        auto* chained = dynamic_cast<FxEntry_Attack_Chain*>(entry);
+        CharacterPawn* target = nextRef.Get();
+        CharacterPawn* at = link ? link->TargetPawnControl() : nullptr;
+        if (!link || !link->IsRented() || link->RentGeneration() != generation || !chained || !target ||
+            target->PawnId() != nextId || !at || !at->HitTarget()) {
+          entry->Return();
+          return;
+        }
+        chained->Initialized();
+        link->_childFxEntry = chained;
+        chained->SetBindingPawnId(link->BindingPawnId());
+        chained->SetPawnControl(link->Root()->_userPawnControl.Get());
+        chained->SetTargetPawnControl(target);
+        chained->SetFxSpeed(link->FxPlaySpeed());
+        chained->SetParentFxEntry(link->Root());
+        chained->transform()->SetPositionAndRotation(at->HitTarget()->position(), at->CachedTransform()->rotation());
+        chained->Play(true);
+      });
+    }
+  }
+  // The targets known before this search.
+  SendPkt_CastSkill(skillIndex, level->SKILL_LEVEL_INDEX, motionNo, attackHitCount, startPos, ids);
+}
+
+engine::Routine FxEntry_Attack_Chain::OnPlay() {
+  _isSelfSkillCastFx = true;
+  PlayParticles();
+  float elapsed = 0.0f;
+  while (elapsed < _playTime) {
+    CharacterPawn* target = TargetPawnControl();
+    if (!target || !target->HitTarget()) {
+      Return();
+      co_return;
+    }
+    elapsed += engine::Time::deltaTime();
+    engine::Transform* tm = transform();
+    const float z = _defaultZScale > 0.0f
+                        ? engine::Vector3::Distance(tm->position(), target->HitTarget()->position()) / _defaultZScale
+                        : 1.0f;
+    tm->SetLocalScale({1.0f, 1.0f, z});
+    engine::Vector3 flat = target->CachedTransform()->position() - tm->position();
+    flat.y = 0.0f;
+    if (flat.sqrMagnitude() > 1e-10f) tm->SetRotation(engine::Quaternion::LookRotation(flat.normalized()));
+    co_await engine::NextFrame{};
+  }
+  if (!_parentFxEntry && _childFxEntry) {
+    for (FxEntry_Attack_Chain* link : GetChilds()) link->Return();
+  } else {
+    Return();
+  }
 }
 
 // ---- The connected ray.

@@ -45,6 +45,45 @@ class FxEntry_Attack_Stretch : public FxEntry {
   bool _isRepeat = false;
 };
 
+// Chain lightning: each link finds the next target on a hit and sends the
+// cast with the targets known before that search; the links hang under
+// the root, which ends the chain.
+class FxEntry_Attack_Chain : public FxEntry {
+  VORN_ENGINE_TYPE(FxEntry_Attack_Chain, FxEntry)
+
+ public:
+  void SetChainTemplate(float playTime, std::string dependanceChainFxName, float defaultZScale) {
+    _playTime = playTime;
+    _dependanceChainFxName = std::move(dependanceChainFxName);
+    _defaultZScale = defaultZScale;
+  }
+  engine::Routine OnPlay() override;
+  void Initialized() override;
+  void SetPawnControl(CharacterPawn* pawn) override { _userPawnControl = pawn; }
+  void SetTargetPawnControl(CharacterPawn* pawn) override;
+  CharacterPawn* TargetPawnControl() const;
+  void CastSkill_TargetSearch(int64_t skillIndex, const SkillBasicRecord& basic, const SkillLevelRecord& level,
+                              int16_t motionNo, int16_t attackHitCount, const engine::Vector3& startPos) override;
+  void SetParentFxEntry(FxEntry_Attack_Chain* link) { _parentFxEntry = link; }
+  // This link and every link after it, in chain order.
+  std::vector<FxEntry_Attack_Chain*> GetChilds();
+  // The targets of every link from the root.
+  std::vector<int32_t> GetChildTargetPawnIds();
+  void SendPkt_CastSkill(int64_t skillIndex, int64_t skillLv, int16_t motionNo, int16_t attackHitCount,
+                         const engine::Vector3& startPos, std::span<const int32_t> targetPawnsIds);
+
+ protected:
+  FxEntry_Attack_Chain* Root();
+  engine::Ref<CharacterPawn> _userPawnControl;
+  engine::Ref<CharacterPawn> _targetPawnControl;
+  int32_t _targetPawnId = 0;
+  engine::Ref<FxEntry_Attack_Chain> _parentFxEntry;
+  engine::Ref<FxEntry_Attack_Chain> _childFxEntry;
+  float _playTime = 0.0f;
+  std::string _dependanceChainFxName;
+  float _defaultZScale = 1.0f;
+};
+
 // A ray from the caster to its target, with extra rays between the further
 // targets of the same cast; a target that dies or whose object carries
 // another pawn hides the ray and drops the extra ones.

@@ -587,6 +587,60 @@ TEST_F(fx_kinds, AStretchedStrikeReachesItsTargetOnceOrEveryFrame) {
   }
 }
 
+// A hero that keeps the targets of its casts.
+class ChainCaster : public VORN::PlayerPawn {
+  VORN_ENGINE_TYPE(ChainCaster, VORN::PlayerPawn)
+
+ public:
+  std::vector<std::vector<int32_t>> targets;
+  std::vector<int16_t> uses;
+  void SendPkt_CastSkill(int64_t, int64_t, int16_t, int16_t, int16_t comboUseCnt, const Vector3&,
+                         std::span<const int32_t> ids) override {
+    targets.emplace_back(ids.begin(), ids.end());
+    uses.push_back(comboUseCnt);
+  }
+};
+
+TEST_F(fx_kinds, AChainOfThreeTargetsGainsTwoLinksAndSendsTheIdsKnownBeforeEachSearch) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Beam_Chain", [](engine::GameObject& root) {
+    root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+    root.AddComponent<VORN::FxEntry_Attack_Chain>()->SetChainTemplate(5.0f, "FX_Beam_Chain", 1.0f);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  auto record = std::make_shared<VORN::cUserPawnData>(9042, 42, 100, 500);
+  record->SetHpMax(1000);
+  dm->SetUserPawnData(0, record);
+  auto* caster = RentNow<ChainCaster>(100);
+  ASSERT_NE(caster, nullptr);
+  caster->InitPawn(record, nullptr);
+  std::vector<VORN::PlayerPawn*> targets;
+  for (int32_t i = 0; i < 4; ++i) targets.push_back(Target(81 + i, {2.0f + 2.0f * static_cast<float>(i), 0, 0}));
+  zone.nearbyIds = {81, 82, 83, 84};
+  auto* root = RentKind<VORN::FxEntry_Attack_Chain>("FX_Beam_Chain");
+  ASSERT_NE(root, nullptr);
+  root->SetPawnControl(caster);
+  root->SetTargetPawnControl(targets[0]);
+  root->Play(true);
+  EXPECT_TRUE(root->IsSelfSkillCastFx());
+  const auto basic = VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{602});
+  const auto level = VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{602}, int64_t{1});
+  ASSERT_TRUE(basic && level && level->SKILL_TARGET_COUNT == 3);
+  for (int hit = 1; hit <= 3; ++hit) {
+    root->CastSkill_TargetSearch(602, basic, level, 1, static_cast<int16_t>(hit), {0, 0, 0});
+    Tick(4);
+  }
+  EXPECT_EQ(caster->targets, (std::vector<std::vector<int32_t>>{{81}, {81, 82}, {81, 82, 83}}));
+  EXPECT_EQ(caster->uses, (std::vector<int16_t>{1, 1, 1}));
+  const auto links = root->GetChilds();
+  ASSERT_EQ(links.size(), 3u) << "two links after the first, no fourth";
+  EXPECT_EQ(links[2]->TargetPawnControl(), targets[2]);
+  EXPECT_LT(Vector3::Distance(links[1]->transform()->position(), targets[0]->HitTarget()->position()), 1e-4f)
+      << "a link starts at the previous target";
+  // The root ends the chain at its play time.
+  Tick(300);
+  for (auto* link : links) EXPECT_FALSE(link->IsRented());
+}
+
 TEST_F(fx_kinds, ARayDrawsExtraRaysBetweenItsFurtherTargetsAndDropsThemWhenItsTargetIsReused) {
   engine::AssetCatalogue::RegisterTemplate("FX_Beam_Ray", [](engine::GameObject& root) {
     auto* ps = root.AddComponent<engine::ParticleSystem>();

@@ -405,6 +405,15 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   bool IsOutAutoHuntRange(const engine::Vector3&, const engine::Vector3& position, float) override {
     return position.x > huntRangeMaxX;
   }
+  // The nearby-target search answers the first of these ids not excepted.
+  std::vector<int32_t> nearbyIds;
+  VORN::CharacterPawn* FindNearbyTarget(const engine::Vector3&, VORN::CharacterPawn*, float,
+                                        std::span<const int32_t> except, VORN::eQuestDoningTargetType, int64_t,
+                                        const VORN::sTargetOrderCondition&, bool) override {
+    for (const int32_t id : nearbyIds)
+      if (std::find(except.begin(), except.end(), id) == except.end()) return FindPawn(id);
+    return nullptr;
+  }
   // The gadget the nearest-gadget pick answers, and the index it was asked.
   VORN::GadgetPawn* nearGadget = nullptr;
   int64_t nearGadgetAsked = 0;
