@@ -381,4 +381,11 @@ engine::Routine FxEntry_Link_Line::OnPlay() {
   gameObject()->SetActive(false);
 }
 
+engine::Routine VFXLine::Start() {
+  lineRenderer = GetComponent<engine::LineRenderer>();
+  if (engine::LineRenderer* line = lineRenderer.Get(); line && targetObjects.size() > 1)
+    line->SetPositionCount(static_cast<int>(targetObjects.size()));
+  co_return;
+}
+
 }  // namespace VORN

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/math/Vector3.h"
 #include "pawns/fx/FxEntry.h"
@@ -174,6 +175,20 @@ class FxEntry_Link_Line : public FxEntry_Link {
 
  protected:
   engine::Ref<engine::LineRenderer> _line;
+};
+
+// Sizes the line on its object to its target nodes at its first run (the
+// points themselves come with the template).
+class VFXLine : public engine::Behaviour {
+  VORN_ENGINE_TYPE(VFXLine, engine::Behaviour)
+
+ public:
+  std::vector<engine::Ref<engine::Transform>> targetObjects;
+  engine::LineRenderer* Line() const { return lineRenderer.Get(); }
+
+ protected:
+  engine::Routine Start() override;
+  engine::Ref<engine::LineRenderer> lineRenderer;
 };
 
 }  // namespace VORN

@@ -720,6 +720,20 @@ TEST_F(fx_kinds, ABarrackDependantIsSetUpWhenMadeAndPooledUnderTheDefaultLimit) 
   PoolLimit(8);
 }
 
+TEST_F(fx_kinds, AVfxLineTakesOnePointPerTargetNodeAtItsFirstRun) {
+  for (const size_t nodes : {size_t{1}, size_t{3}}) {
+    SCOPED_TRACE(nodes);
+    engine::GameObject* go = engine::GameObject::Create("Line");
+    auto* line = go->AddComponent<engine::LineRenderer>();
+    line->SetPositionCount(2);
+    auto* sizing = go->AddComponent<VORN::VFXLine>();
+    for (size_t i = 0; i < nodes; ++i) sizing->targetObjects.emplace_back(Node({static_cast<float>(i), 0, 0}));
+    Tick();
+    EXPECT_EQ(sizing->Line(), line);
+    EXPECT_EQ(line->positionCount(), nodes > 1 ? 3 : 2) << "one node leaves the authored count";
+  }
+}
+
 TEST_F(fx_kinds, ABuffLinkLineJoinsTwoPawnsAndHidesInTheFrameItsBuffGoes) {
   engine::AssetCatalogue::RegisterTemplate("FX_Link_Bind", [](engine::GameObject& root) {
     root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
