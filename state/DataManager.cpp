@@ -258,6 +258,7 @@ void DataManager::InitializeData() {
   IsInstanceAllDead = false;
   IsWaitChangeCharStat = false;
   IsScouting = false;
+  HitTimeMyPawn = -1e9f;
   AbleUseRandomBox = true;
   _curMapEntryAbility = {};
   _userAutoHunting->SetValue(false);

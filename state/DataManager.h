@@ -881,6 +881,8 @@ class DataManager final : public INetDataManager {
   bool IsNotUseSaveMode = true;
   bool IsWaitChangeCharStat = false;
   bool IsScouting = false;
+  // Game time of the last hit another player landed on an own hero.
+  float HitTimeMyPawn = -1e9f;
   bool AbleUseRandomBox = true;
   bool ActiveGetItemSound = true;
   bool AcquireItemActive = true;

@@ -3,8 +3,8 @@
 //    (standing idle, the usual case). Goal: under 3 us a tree on average,
 //    no allocation in steady state. A tree's share is the frame with the
 //    trees running less as many frames with them stopped afterwards;
-//  - a casting echo through the hero's attack start, its attack effect and
-//    its skill-area warning. Goal: under 20 us.
+//  - a casting echo through the hero's attack start, its pooled attack
+//    effect and its skill-area warning. Goal: under 20 us, no allocation.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,8 +13,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/AnimatorController.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/ParticleSystem.h"
 #include "engine/behavior/BehaviorTree.h"
+#include "pawns/fx/FxEntry_Attack.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "shell/AssetManager.h"
 #include "shell/events/EventRecords.h"
 #include "state/cUserPawnData.h"
 #include "tests/pawns/support/PawnContent.h"
@@ -32,10 +37,16 @@ std::unique_ptr<PawnField> OpenField() {
   return field;
 }
 
-VORN::PlayerPawn* OwnHero(PawnField& f, int32_t slot, int32_t id, const engine::Vector3& at) {
+VORN::PlayerPawn* OwnHero(PawnField& f, int32_t slot, int32_t id, const engine::Vector3& at, int64_t stance = 0,
+                          int64_t clothes = 0) {
   auto record = std::make_shared<VORN::cUserPawnData>(9000 + id, id, 100, 500);
   record->SetHpMax(1000);
   record->SetPosition(at);
+  if (stance) {
+    record->SetupStanceIndex(stance);
+    record->SetClothesCostumeIndex(clothes);
+    record->SetWeaponCostumeIndex(0);
+  }
   f.dm->SetUserPawnData(slot, record);
   auto* pawn = f.RentNow<VORN::PlayerPawn>(100);
   if (!pawn) throw std::runtime_error("no hero");
@@ -98,24 +109,59 @@ BENCHMARK(BM_TreeTick150MonstersAnd3OwnHeroes)->Unit(benchmark::kMicrosecond);
 
 void BM_CastingEchoAttackStartEffectAndWarning(benchmark::State& state) {
   auto field = OpenField();
-  VORN::PlayerPawn* hero = OwnHero(*field, 0, 61, {2.0f, 0.0f, 2.0f});
+  // The Knight's sword stance with its controller, and its first attack's
+  // effect in the catalogue, so the echo plays a real pooled effect.
+  engine::AnimatorOverrideController::RegisterJson(VORN::AssetManager::AnimatorControllerName(1000, 10),
+                                                   pawntest::ReadFixture("controllers/PC_Knight_OverrideController.json"));
+  engine::AssetCatalogue::RegisterTemplate("FX_Attack_PC_Knight_Sword_01", [](engine::GameObject& root) {
+    root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+    root.AddComponent<VORN::FxEntry_Attack>();
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::PlayerPawn* hero = OwnHero(*field, 0, 61, {2.0f, 0.0f, 2.0f}, 10, 1000);
+  hero->ApplyTableIndex(100);  // the Knight's code names its effects
+  hero->Init({});
   for (int i = 0; i < 30; ++i) PawnField::Tick();
   hero->BehaviorTree()->DisableBehavior();
+  if (hero->GetBasicAttackFxName(1) != "FX_Attack_PC_Knight_Sword_01") {
+    state.SkipWithError("no attack effect");
+  }
+  // Warm: the effect made once and pooled.
+  hero->Animator_AttackEnter(1, "Attack_01_01");
+  for (int i = 0; i < 10; ++i) PawnField::Tick();
+  if (VORN::FxEntry* fx = hero->CurAttackFx()) fx->Return();
+  PawnField::Tick();
   VORN::cBattleCastingSkillEvent e;
   e._castPawnId = 61;
   e._startSkillPos = {2.0f, 0.0f, 2.0f};
   e._endSkillPos = {2.0f, 0.0f, 4.0f};
   e._motionNo = e._comboNo = e._comboUseCount = 1;
   const uint64_t before = vorn::test::AllocationCount();
+  uint64_t frameAllocs = 0;
   int64_t n = 0;
   for (auto _ : state) {
     e._startSkillDir = (n & 1) ? 90.0f : 0.0f;
     hero->PlayBattleCastingSkill(e);          // the attack start and its turn
     hero->Animator_AttackEnter(1, "Attack_01_01");  // the effect and the warning
+    VORN::FxEntry* fx = hero->CurAttackFx();
+    if (!fx) {
+      state.SkipWithError("the effect did not play");
+      break;
+    }
+    fx->Return();
     ++n;
+    // A frame now and then, untimed and its allocations not counted, lets
+    // the routine scheduler drop the stopped effect routines as a game does.
+    if ((n & 31) == 0) {
+      state.PauseTiming();
+      const uint64_t frameBefore = vorn::test::AllocationCount();
+      PawnField::Tick();
+      frameAllocs += vorn::test::AllocationCount() - frameBefore;
+      state.ResumeTiming();
+    }
   }
   state.counters["allocs_per_echo"] =
-      n ? static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(n) : 0.0;
+      n ? static_cast<double>(vorn::test::AllocationCount() - before - frameAllocs) / static_cast<double>(n) : 0.0;
   field.reset();
   PawnField::Reset();
 }

@@ -10,6 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/Consts.h"
@@ -20,6 +21,8 @@
 #include "state/cUserPawnData.h"
 #include "state/models/cBaronData.h"
 #include "state/models/cPartyData.h"
+#include "state/models/cQuestData.h"
+#include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -92,6 +95,23 @@ bool CanUseSkillNow(PlayerPawn* hero, cUserPawnData* record) {
   return hero->HasCurUseSkill() && PassesUseTest(hero, hero->CurUseSkillData());
 }
 
+// The leader hunting for a quest's gather objective takes one of the three
+// nearest gadgets of its index and heads for it.
+bool PickQuestGadget(PlayerPawn* hero, cUserPawnData* record) {
+  DataManager* dm = DM();
+  if (!dm || !record || !record->IsLeader()) return false;
+  const auto& quest = dm->QuestDatas().TargetQuestData;
+  eQuestDoningTargetType type = eQuestDoningTargetType::NONE;
+  int64_t gadgetIndex = 0;
+  if (!quest || !quest->GetDoingTarget(type, gadgetIndex, true) || gadgetIndex == 0) return false;
+  IPawnZoneWorld* zone = Zone();
+  GadgetPawn* gadget = zone ? zone->RandomFindNearByGadgetPawn(hero->Agent(), gadgetIndex, 3) : nullptr;
+  if (!gadget) return false;
+  hero->SetInteractionGadget(gadget);
+  hero->SetDestination(Extensions::ToSamplePosition(gadget->CachedTransform()->position()), false);
+  return true;
+}
+
 void StandIdle(PlayerPawn* hero) {
   hero->ClearInteractionTargets();
   if (!hero->IsPlayingIdleAnimation()) {
@@ -148,7 +168,10 @@ TaskStatus User_Behavior_Idle::OnUpdate() {
     return S::Failure;
   }
   if (AutoHunting()) {
-    // The gather objective of the target quest is the gathering's (later).
+    if (PickQuestGadget(hero, _userPawnData.get())) {
+      hero->SetState(ePawnState::STATE_GATHER);
+      return S::Failure;
+    }
     if (zone && zone->HasAttackingTarget()) {
       hero->SetState(ePawnState::STATE_BATTLE);
       return S::Failure;
@@ -544,6 +567,23 @@ TaskStatus User_Behavior_Dead::OnUpdate() {
   return S::Success;
 }
 
+TaskStatus User_Behavior_SetChangeReservationStance::OnUpdate() {
+  PlayerPawn* hero = _playerPawn.Get();
+  if (hero && _userPawnData && _userPawnData->HasReservationStanceChange()) hero->SetChangeReservationStance();
+  return S::Failure;
+}
+
+TaskStatus User_Behavior_CheckPlayReviveAnimation::OnUpdate() {
+  PlayerPawn* hero = _playerPawn.Get();
+  if (!hero) return S::Failure;
+  if (hero->IsPlayReviveAnim()) {
+    hero->SetIsPlayReviveAnim(false);
+    hero->PlayAnimation(eCharacterAnimation::REVIVE, 0, 0, false);
+    if (PawnModel* model = hero->Model()) model->ShowRenderer();
+  }
+  return hero->IsPlayingReviveAnimation() ? S::Running : S::Failure;
+}
+
 void User_Behavior_LookAtTarget::OnStart() {
   _isRotationWaiting = false;
   _initRotation = _destRotation = _lerpValue = 0.0f;
@@ -615,6 +655,8 @@ void RegisterUserBehaviourTasks() {
   VORN_USER_TASK(User_Behavior_PlayDeadAnimation)
   VORN_USER_TASK(User_Behavior_Dead)
   VORN_USER_TASK(User_Behavior_LookAtTarget)
+  VORN_USER_TASK(User_Behavior_SetChangeReservationStance)
+  VORN_USER_TASK(User_Behavior_CheckPlayReviveAnimation)
 #undef VORN_USER_TASK
 }
 

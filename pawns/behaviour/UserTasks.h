@@ -43,6 +43,8 @@ VORN_USER_TASK(User_Behavior_IsStanceChanging, User_Conditional)
 VORN_USER_TASK(User_Behavior_WaitForStanceChange, User_Action)
 VORN_USER_TASK(User_Behavior_PlayDeadAnimation, User_Action)
 VORN_USER_TASK(User_Behavior_Dead, User_Action)
+VORN_USER_TASK(User_Behavior_SetChangeReservationStance, User_Action)
+VORN_USER_TASK(User_Behavior_CheckPlayReviveAnimation, User_Action)
 #undef VORN_USER_TASK
 
 class User_Behavior_IsSkillAvailiableTargetState final : public User_Conditional {

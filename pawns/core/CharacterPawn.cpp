@@ -440,6 +440,8 @@ void CharacterPawn::ResetPosition(const engine::Vector3& position, const engine:
 
 void CharacterPawn::ResetPawn() {
   const int32_t pawnId = _pawnId;
+  _turn.active = false;
+  _turn.done = nullptr;
   if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) {
     zone->RemoveTargetData(pawnId);
     if (PawnFactory* factory = zone->pawnFactory()) factory->DropRoute(pawnId, this);

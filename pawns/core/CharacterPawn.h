@@ -492,6 +492,20 @@ class CharacterPawn : public BasePawn {
   engine::Ref<CharacterPawn> _interactionTarget;
   engine::Ref<GadgetPawn> _interactionGadget;
   int32_t _preSendTargetForSummonPawnId = 0;
+  // The timed turn: one at a time (a new one ends the one running at
+  // once), stepped by one stream kept for the object's life, so turning
+  // allocates nothing after the first.
+  struct TurnState {
+    engine::Quaternion from, to;
+    float t = 0.0f;
+    bool active = false;
+    int32_t pawnId = 0;
+    std::function<void()> done;
+  };
+  TurnState _turn;
+  rx::Disposable _turnStream;
+  void StepTurn();
+  void FinishTurn();
 };
 
 }  // namespace VORN

@@ -18,9 +18,13 @@ namespace {
 const engine::AnimationClip* CurrentClip(PawnModel* model) {
   engine::Animator* animator = model ? model->animator() : nullptr;
   if (!animator || !animator->runtimeAnimatorController()) return nullptr;
-  for (const auto& info : animator->GetCurrentAnimatorClipInfo(0))
-    if (info.clip) return info.clip;
-  return nullptr;
+  return animator->GetCurrentAnimatorClip(0);
+}
+
+// The clip's name without a copy: the per-frame tests ask it every tick.
+std::string_view CurrentClipName(PawnModel* model) {
+  const engine::AnimationClip* clip = CurrentClip(model);
+  return clip ? std::string_view(clip->name) : std::string_view();
 }
 
 bool Contains(std::string_view name, std::string_view part) { return name.find(part) != std::string_view::npos; }
@@ -75,21 +79,21 @@ bool CharacterPawn::IsAnimationEmpty(std::string_view clipName) const {
   return clip && clip->empty;
 }
 
-bool CharacterPawn::IsPlayingBasicAttackAnimation() const { return Contains(GetCurrAnimationName(), "Attack"); }
-bool CharacterPawn::IsPlayingSkillAnimation() const { return Contains(GetCurrAnimationName(), "Skill"); }
+bool CharacterPawn::IsPlayingBasicAttackAnimation() const { return Contains(CurrentClipName(Model()), "Attack"); }
+bool CharacterPawn::IsPlayingSkillAnimation() const { return Contains(CurrentClipName(Model()), "Skill"); }
 bool CharacterPawn::IsPlayingAttackAnimation() const {
-  const std::string name = GetCurrAnimationName();
+  const std::string_view name = CurrentClipName(Model());
   return Contains(name, "Attack") || Contains(name, "Skill");
 }
 bool CharacterPawn::IsPlayingBattleAnimation() const {
-  const std::string name = GetCurrAnimationName();
+  const std::string_view name = CurrentClipName(Model());
   return Contains(name, "Attack") || Contains(name, "Skill") || Contains(name, "KnockBack") || Contains(name, "Stun");
 }
-bool CharacterPawn::IsPlayingKnockdownAnimation() const { return Contains(GetCurrAnimationName(), "Knockback"); }
-bool CharacterPawn::IsPlayingStunAnimation() const { return Contains(GetCurrAnimationName(), "Stun"); }
-bool CharacterPawn::IsPlayingIdleAnimation() const { return Contains(GetCurrAnimationName(), "Idle"); }
+bool CharacterPawn::IsPlayingKnockdownAnimation() const { return Contains(CurrentClipName(Model()), "Knockback"); }
+bool CharacterPawn::IsPlayingStunAnimation() const { return Contains(CurrentClipName(Model()), "Stun"); }
+bool CharacterPawn::IsPlayingIdleAnimation() const { return Contains(CurrentClipName(Model()), "Idle"); }
 bool CharacterPawn::IsPlayingMoveAnimation() const {
-  const std::string name = GetCurrAnimationName();
+  const std::string_view name = CurrentClipName(Model());
   return Contains(name, "Walk") || Contains(name, "Run") || Contains(name, "Sprint");
 }
 

@@ -215,8 +215,8 @@ void CharacterPawn::PlayAttackFx(const std::string& fxName, float speed, float d
   if (fxName.empty() || IsEffectOff()) return;
   FxFactory* factory = ZoneFxFactory();
   if (!factory) return;
-  factory->RentFx(fxName, [self = engine::Ref<CharacterPawn>(this), pawnId = _pawnId, speed, distance, playTime,
-                           fixFxType, isPlayDependance, fixStartPos, fixStartRot, interactionIdx](FxEntry* entry) {
+  auto assign = [self = engine::Ref<CharacterPawn>(this), pawnId = _pawnId, speed, distance, playTime, fixFxType,
+                 isPlayDependance, fixStartPos, fixStartRot, interactionIdx](FxEntry* entry) {
     if (!entry) return;
     CharacterPawn* p = Still(self, pawnId);
     if (!p || !p->Model()) return entry->Return();
@@ -271,7 +271,13 @@ void CharacterPawn::PlayAttackFx(const std::string& fxName, float speed, float d
     }
     p->_isHit = false;
     entry->Play(true);
-  });
+  };
+  // A pooled entry is handed at once, without wrapping the set-up in a callback.
+  if (FxEntry* pooled = factory->RentPooledFx(fxName)) {
+    assign(pooled);
+    return;
+  }
+  factory->RentFx(fxName, std::move(assign));
 }
 
 void CharacterPawn::PlayAttackDependanceFx(const sFxDependanceData& d, float speed, float distance, float playTime,

@@ -137,32 +137,40 @@ void CharacterPawn::SetDragged(const engine::Vector3& destPos) {
 // runs on its own per-frame stream, so overlapping turns both write the
 // rotation until each ends, and each callback runs.
 void CharacterPawn::LookAtTarget(float destDir, std::function<void()> callback) {
-  constexpr float kTurnSeconds = 0.2f;
+  // The announcement whose turn is cut short still plays.
+  if (_turn.active) FinishTurn();
   engine::Transform* tm = CachedTransform();
-  struct Turn {
-    engine::Quaternion from, to;
-    float t = 0.0f;
-    std::function<void()> done;
-    rx::Disposable stream;
-  };
-  auto turn = std::make_shared<Turn>();
-  turn->from = tm->rotation();
-  turn->to = Yaw(destDir);
-  turn->done = std::move(callback);
-  engine::Ref<engine::Transform> node(tm);
-  turn->stream = rx::AddTo(UpdateManager::UpdateAsObservable(gameObject()).Subscribe([turn, node](const rx::Unit&) {
-                             engine::Transform* n = node.Get();
-                             if (!n) return;
-                             turn->t += engine::Time::deltaTime() / kTurnSeconds;
-                             // Whole frames of the turn's length end it, float sums short of 1 too.
-                             if (turn->t > 1.0f - 1e-5f) turn->t = 1.0f;
-                             n->SetRotation(engine::Quaternion::Slerp(turn->from, turn->to, turn->t));
-                             if (turn->t < 1.0f) return;
-                             auto done = std::move(turn->done);
-                             turn->stream.Dispose();
-                             if (done) done();
-                           }),
-                           gameObject());
+  _turn.from = tm->rotation();
+  _turn.to = Yaw(destDir);
+  _turn.t = 0.0f;
+  _turn.pawnId = _pawnId;
+  _turn.done = std::move(callback);
+  _turn.active = true;
+  if (_turnStream) return;
+  engine::Ref<CharacterPawn> self(this);
+  _turnStream = rx::AddTo(UpdateManager::UpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
+                            if (CharacterPawn* p = self.Get()) p->StepTurn();
+                          }),
+                          gameObject());
+}
+
+void CharacterPawn::StepTurn() {
+  constexpr float kTurnSeconds = 0.2f;
+  if (!_turn.active) return;
+  _turn.t += engine::Time::deltaTime() / kTurnSeconds;
+  // Whole frames of the turn's length end it, float sums short of 1 too.
+  if (_turn.t > 1.0f - 1e-5f) _turn.t = 1.0f;
+  CachedTransform()->SetRotation(engine::Quaternion::Slerp(_turn.from, _turn.to, _turn.t));
+  if (_turn.t >= 1.0f) FinishTurn();
+}
+
+void CharacterPawn::FinishTurn() {
+  _turn.active = false;
+  CachedTransform()->SetRotation(_turn.to);
+  std::function<void()> done = std::move(_turn.done);
+  _turn.done = nullptr;
+  // A pooled object bound to another pawn runs no earlier pawn's callback.
+  if (done && _turn.pawnId == _pawnId) done();
 }
 
 void CharacterPawn::LookAtTarget(engine::Transform* target, std::function<void()> callback) {

@@ -34,6 +34,8 @@ struct cSkillLevelTable_Record;
 
 enum class eTeamSelectMode : int32_t;
 enum class eQuestType : int32_t;
+enum class eQuestDoningTargetType : int32_t;
+struct sTargetOrderCondition;
 namespace NetPacket {
 struct sNetCastingSkillInfoT;
 }
@@ -128,8 +130,9 @@ class IPawnZoneWorld {
   virtual bool HasFirstPriorityTarget() { return false; }
   // The arena side of a pawn: 1 the local player's side, 2 the other.
   virtual int32_t ArenaTeamSideType(int32_t /*pawnId*/) { return 0; }
-  // Monsters that attacked the player.
+  // Monsters that attacked the player (each listed once).
   virtual void RemoveAttackMeMonsterId(int32_t /*pawnId*/) {}
+  virtual void AddAttackMeMonsterId(int32_t /*pawnId*/) {}
   // The arena replay's speed, multiplied into speeds there.
   virtual float ArenaPlaySpeed() { return 1.0f; }
   // Where the leader touched a map portal (the world's portal check reads it).
@@ -185,11 +188,25 @@ class IPawnZoneWorld {
                                                       bool /*isBackAttack*/) {
     return {};
   }
+  // The nearest pawn to attack from a position within a distance, none of
+  // the excepted ids (ZoneWorld::FindNearbyTarget); none without a zone.
+  virtual CharacterPawn* FindNearbyTarget(const engine::Vector3& /*finderPos*/, CharacterPawn* /*finder*/,
+                                          float /*maxDistance*/, std::span<const int32_t> /*exceptIds*/,
+                                          eQuestDoningTargetType /*questTargetType*/, int64_t /*questTargetIndex*/,
+                                          const sTargetOrderCondition& /*condition*/, bool /*isAggressive*/) {
+    return nullptr;
+  }
   virtual bool IsTeamTarget(PlayerPawn* /*pawn*/) { return false; }
   virtual bool HasTeamTarget(int32_t /*pawnId*/) { return false; }
   virtual bool HasAttackingTarget() { return false; }
   virtual bool HasHitMeTargetPawn() { return false; }
   virtual void SetupHitMePawnId(int32_t /*pawnId*/, int32_t /*attackerId*/) {}
+  // Outside the hunt range (the holding anchor, the option's hunt distance),
+  // widened by addRange.
+  virtual bool IsOutAutoHuntRange(const engine::Vector3& /*searchPos*/, const engine::Vector3& /*position*/,
+                                  float /*addRange*/) {
+    return false;
+  }
   // True while the hero returns to the hunt start; with auto hunting on and
   // the hero out of the hunt range it starts the return.
   virtual bool IsReturnHuntStartPos(PlayerPawn* /*pawn*/) { return false; }

@@ -190,4 +190,13 @@ engine::Routine FxEntry_Continue::OnPlay() {
   });
 }
 
+void FxEntry_Barrack_Dependance::Awake() {
+  FxEntry_Attack_Basic::Awake();
+  Initialized();
+}
+
+void FxEntry_Barrack_Dependance::Return(eFactoryPoolingCountType /*poolingCountType*/) {
+  FxEntry::Return(eFactoryPoolingCountType::DEFAULT);
+}
+
 }  // namespace VORN

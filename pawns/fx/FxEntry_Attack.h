@@ -74,6 +74,19 @@ class FxEntry_Attack_Dependance : public FxEntry_Attack_Basic {
   std::vector<sFxDependanceData> _dependanceDatas;
 };
 
+// The barrack hall's dependant: set up as soon as it is made, and always
+// pooled under the hall factory's default limit.
+class FxEntry_Barrack_Dependance : public FxEntry_Attack_Basic {
+  VORN_ENGINE_TYPE(FxEntry_Barrack_Dependance, FxEntry_Attack_Basic)
+
+ public:
+  using FxEntry::Return;
+  void Return(eFactoryPoolingCountType poolingCountType) override;
+
+ protected:
+  void Awake() override;
+};
+
 class FxEntry_Attack_Penetrating : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Attack_Penetrating, FxEntry)
 

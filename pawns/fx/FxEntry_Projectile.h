@@ -85,6 +85,32 @@ class FxEntry_Projectile_Parabola : public FxEntry_Projectile {
   float _heightAdjust = 0.3f;
 };
 
+// A fan of arcs from the target back to the caster's effect point, one per
+// fixed world direction in turn; the first sends the cast and goes back to
+// its pool, the copies made for the others are destroyed as they land.
+class FxEntry_Projectile_ParabolaReverse : public FxEntry_Projectile {
+  VORN_ENGINE_TYPE(FxEntry_Projectile_ParabolaReverse, FxEntry_Projectile)
+
+ public:
+  static constexpr int kDirectionCount = 7;
+  void SetReverseTemplate(float heightAdjust, int32_t projectileAmount) {
+    _heightAdjust = heightAdjust;
+    _projectileAmount = projectileAmount;
+  }
+  engine::Routine OnPlay() override;
+  // The routine of arc `index`.
+  engine::Routine ParabolaReverse(int32_t index);
+  bool IsOrigin() const { return _isOrigin; }
+  // The direction arc `index` is fanned out along.
+  static engine::Vector3 Direction(int32_t index);
+
+ protected:
+  float _heightAdjust = 0.3f;
+  int32_t _projectileAmount = 1;
+  bool _isOrigin = true;
+  std::vector<engine::Ref<FxEntry_Projectile_ParabolaReverse>> _particleList;
+};
+
 // Falls on the target after the skill's fire time; a positive delay shows
 // the impact after the cast is sent, a negative one before.
 class FxEntry_Projectile_Meteo : public FxEntry_Projectile {
@@ -96,6 +122,53 @@ class FxEntry_Projectile_Meteo : public FxEntry_Projectile {
 
  protected:
   float _delay = 0.0f;
+};
+
+// A straight flight of a fixed time to a point, ending in a next effect
+// (placed where it landed) or, without one, in its own return.
+class FxEntry_LinkProjectile : public FxEntry {
+  VORN_ENGINE_TYPE(FxEntry_LinkProjectile, FxEntry)
+
+ public:
+  void SetTemplate(std::string nextFxName, float projectileTime) {
+    _NextFxName = std::move(nextFxName);
+    _ProjectileTime = projectileTime;
+  }
+  engine::Routine OnPlay() override;
+  // Where the flight ends; the effect turns to face it.
+  void SetTargetPos(const engine::Vector3& pos);
+
+ protected:
+  std::string _NextFxName;
+  float _ProjectileTime = 0.0f;
+  engine::Vector3 _TargetPos;
+};
+
+// A casting effect at the caster that launches a next effect towards the
+// target's position taken at its start: after the create time, or once it
+// has played, and never once the caster has died.
+class FxEntry_LinkCasting : public FxEntry_Projectile {
+  VORN_ENGINE_TYPE(FxEntry_LinkCasting, FxEntry_Projectile)
+
+ public:
+  void SetLinkTemplate(std::string nextFxName, float linkEffectCreateTime, float effectPlayTime) {
+    _NextFxName = std::move(nextFxName);
+    _LinkEffectCreateTime = linkEffectCreateTime;
+    _EffectPlayTime = effectPlayTime;
+  }
+  bool _IsExistCreateTime() const { return _LinkEffectCreateTime > 0.0f; }
+  engine::Routine OnPlay() override;
+  // A dead caster returns the casting effect: true.
+  bool IsPawnDead();
+
+ protected:
+  void LaunchNext(const engine::Vector3& targetPos);
+  bool IsCasterDead() const;
+  std::string _NextFxName;
+  float _LinkEffectCreateTime = 0.0f;
+  float _EffectPlayTime = 0.0f;
+  // The launched next effect was handed over (or could not be).
+  bool _nextHanded = false;
 };
 
 }  // namespace VORN

@@ -39,6 +39,7 @@ class IStatePlayerPawn;
 class cOtherCharacterMoveEvent;
 class cUserChangeLeaderEvent;
 enum class eTeamSelectMode : int32_t;
+enum class eNetCostumeType : int8_t;
 
 class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engine::TriggerReceiver {
   VORN_ENGINE_TYPE(PlayerPawn, CharacterPawn)
@@ -142,7 +143,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void ActionInitialize() override;
   // "FX_Attack_PC_{hero}_{stance}_{n:0#}" (with the costume's effect code
   // when it has one); the n = 0 name when the catalogue lacks it.
-  std::string GetBasicAttackFxName(int32_t number);
+  const std::string& GetBasicAttackFxName(int32_t number);
   float GetAttackSpeedValue() const { return _attackSpeed; }
 
   // Skill animation, stance effects and sounds.
@@ -198,6 +199,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
 
   // An announced move of this other hero (the factory routes it here).
   void OnOtherCharacterMove(const cOtherCharacterMoveEvent& e) override;
+  // A weapon or back costume another player changed.
+  void OnOtherCostumeChange(eNetCostumeType type, int64_t costumeIndex);
 
   // What its presentation script asks of the hero (PlayerPawnExpansionPort.cpp).
   engine::Component* ExpansionComponent() override { return this; }
@@ -292,7 +295,22 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void SkillAnimation_PostProcessing();
   void Animator_AttackEnter(int32_t attackNumber, const std::string& animationName);
   void TargetHit(int32_t hitCount) override;
+  // An own hero's projectiles: to its fixed target, or one to each target
+  // around the attack's end point; an other hero's only with every user's
+  // effects shown.
+  void ThrowProjectile(int32_t bindingIndex, int64_t skillIndex) override;
+  // The projectile dependant of the clip playing (empty when none), read
+  // from a rented effect that goes straight back to its pool.
+  void GetProjectileName(std::function<void(const sFxDependanceData&)> completion);
   void Flash() override;
+  // Damage taken: an own hero notes its attacker (radar, the lists of who
+  // attacked, the attacked-by-a-player message) and counters it.
+  void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating) override;
+  // Sends the stance change the hero's record holds in reserve.
+  void SetChangeReservationStance();
+  // Attack and skill effects: not with every user effect off, and an other
+  // hero's not with only the own effects on.
+  bool ShowsAttackFx() const;
   void ShowSkillRangeIndicator(const std::string& animName);
   void ApplyOtherSkillData(int64_t useSkillIndex, const engine::Vector3& start, float startDir,
                            const engine::Vector3& end, float endDir, int16_t atkMotionNo, int16_t skillComboCount,
@@ -375,6 +393,19 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   int16_t _otherAtkMotionNo = 0;
   int16_t _otherSkillComboCount = 0;
   int32_t _otherTargetPawnId = 0;
+  // The announced attack waiting for the hero's turn to end.
+  struct PendingAttack {
+    int64_t skillIndex = 0;
+    engine::Vector3 startPos;
+    float startDir = 0.0f;
+    engine::Vector3 endPos;
+    float endDir = 0.0f;
+    int16_t motionNo = 0;
+    int16_t comboUseCnt = 0;
+    int32_t targetPawnId = 0;
+  };
+  PendingAttack _pendingAttack;
+  void OnAttackTurned();
   // The tree lock: since when it is held, whether the echo came.
   float _treeLockSince = 0.0f;
   bool _castEchoPending = false;

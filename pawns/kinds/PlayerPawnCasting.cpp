@@ -19,6 +19,8 @@
 #include "messages/common/Records_records.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/fx/FxFactory.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
@@ -30,8 +32,12 @@
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "shell/UpdateManager.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/LocalSkillCaster.h"
+#include "state/StateServices.h"
+#include "state/cOptionData.h"
+#include "state/cTargetData.h"
 #include "state/cSkillData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cBaronData.h"
@@ -42,6 +48,7 @@
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
 
 namespace VORN {
 
@@ -79,6 +86,20 @@ std::shared_ptr<NetPacket::sNetPositionT> PositionRecord(const engine::Vector3& 
 bool IsAreaAbility(const tbl::cSkillLevelTable_Record& level) {
   return TableManager::Skill::GetSkillAbilityRangeType(level) == eNetAbilityRangeType::AREA;
 }
+
+bool HasGraphicOption(eOptionGraphic_2 flag) {
+  DataManager* dm = DataManager::inst();
+  return dm && dm->OptionData().CheckHaveOptionSetting(eOptionCategory::GRAPHIC_2, flag);
+}
+
+bool IsProjectileDependance(eFxDependanceType t) {
+  using D = eFxDependanceType;
+  return t == D::PROJECTILE || t == D::PROJECTILE_BINDING_INDEX_0 || t == D::PROJECTILE_BINDING_INDEX_1 ||
+         t == D::PROJECTILE_BINDING_INDEX_2 || t == D::PROJECTILE_BINDING_INDEX_3;
+}
+
+constexpr const char* kProjectileSkillStates[] = {"Skill_01_01", "Skill_02_01", "Skill_03_01", "Skill_04_01",
+                                                  "Skill_05_01"};
 
 }  // namespace
 
@@ -306,6 +327,11 @@ void PlayerPawn::CastSkill_TargetSearch(int64_t skillIndex, const SkillRow& skil
   if (!_isUserPawn || !skill || !level) return;
   engine::Vector3 pos =
       skill->TARGET_OBJECT_TYPE == eNetSkillTargetObjectType::MY ? _fixSkillUseStartPos : _fixSkillUseEndPos;
+  FxEntry* fx = CurAttackFx();
+  if (fx && fx->IsSelfSkillCastFx()) {
+    fx->CastSkill_TargetSearch(skillIndex, skill, level, motionNo, comboNo, CachedTransform()->position());
+    return;
+  }
   std::vector<int32_t> targets;
   bool areaOrAura = false;
   const bool basic = skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL;
@@ -321,6 +347,19 @@ void PlayerPawn::CastSkill_TargetSearch(int64_t skillIndex, const SkillRow& skil
   if (targets.empty() && !areaOrAura) return;
   // An area or aura that found nobody sends nothing (the send needs a
   // target), but its effect's targets are still emptied.
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  if (fx) {
+    fx->SetTargetPawnControl(zone && !targets.empty() ? zone->FindPawn(targets.front()) : nullptr);
+    fx->SetTargetPawnIds(targets);
+  }
+  if (_curAttackDependanceFxType == eFxDependanceType::TIMING_HIT_TARGET && !_curAttackDependanceFxName.empty()) {
+    std::vector<CharacterPawn*> pawns;
+    if (zone)
+      for (const int32_t id : targets)
+        if (CharacterPawn* target = zone->FindPawn(id)) pawns.push_back(target);
+    PlayTogetherHitFx(_curAttackDependanceFxName, 1.0f, &pawns, nullptr);
+    _curAttackDependanceFxName.clear();
+  }
   SendPkt_CastSkill(skillIndex, level->SKILL_LEVEL_INDEX, motionNo, comboNo,
                     static_cast<int16_t>(hitCount == 0 ? 1 : std::clamp(hitCount, 1, 1000)), pos, targets);
 }
@@ -371,23 +410,25 @@ void PlayerPawn::OnAttack(int64_t skillIndex, const engine::Vector3& startSkillP
   CharacterPawn::OnAttack(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo, comboNo,
                           comboUseCnt, targetPawnId);
   _castEchoPending = false;
-  engine::Ref<PlayerPawn> self(this);
-  const int32_t pawnId = _pawnId;
-  LookAtTarget(startSkillDir, [self, pawnId, skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir,
-                               atkMotionNo, comboUseCnt, targetPawnId] {
-    PlayerPawn* p = self.Get();
-    if (!p || p->_pawnId != pawnId || !p->Model()) return;
-    p->_skillUsePos = endSkillPos;
-    if (p->_isUserPawn) {
-      const bool basic = TableManager::Skill::IsBasicAttack(skillIndex);
-      p->PlayAnimation(basic ? eCharacterAnimation::ATTACK : eCharacterAnimation::SKILL, skillIndex, atkMotionNo,
-                       false);
-    } else {
-      p->ApplyOtherSkillData(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo,
-                             comboUseCnt, targetPawnId);
-      p->SetState(ePawnState::STATE_BATTLE);
-    }
-  });
+  // The turn runs this pawn's callback only while it is this pawn; the
+  // announcement waits in the pawn, so the echo allocates nothing.
+  LookAtTarget(startSkillDir, [this] { OnAttackTurned(); });
+  _pendingAttack = {skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo, comboUseCnt,
+                    targetPawnId};
+}
+
+void PlayerPawn::OnAttackTurned() {
+  if (!Model()) return;
+  const PendingAttack a = _pendingAttack;
+  _skillUsePos = a.endPos;
+  if (_isUserPawn) {
+    const bool basic = TableManager::Skill::IsBasicAttack(a.skillIndex);
+    PlayAnimation(basic ? eCharacterAnimation::ATTACK : eCharacterAnimation::SKILL, a.skillIndex, a.motionNo, false);
+  } else {
+    ApplyOtherSkillData(a.skillIndex, a.startPos, a.startDir, a.endPos, a.endDir, a.motionNo, a.comboUseCnt,
+                        a.targetPawnId);
+    SetState(ePawnState::STATE_BATTLE);
+  }
 }
 
 void PlayerPawn::ApplyOtherSkillData(int64_t useSkillIndex, const engine::Vector3& start, float startDir,
@@ -462,7 +503,13 @@ void PlayerPawn::ObservableStateMachine(int64_t /*stanceIndex*/, bool isNoWeapon
         const float speed = p->GetSkillSpeed(p->GetAnimationLength(skill), static_cast<float>(p->_curUseSkillData->CASTING_TIME));
         p->Animator_SkillEnter(skill);
         p->PlaySkillSound(speed);
-        if (!p->_curUserSkillLevelData) MyDebug::LogError("_curUserSkillLevelData == null");
+        if (!p->_curUserSkillLevelData) {
+          MyDebug::LogError("_curUserSkillLevelData == null");
+          break;
+        }
+        if (p->ShowsAttackFx())
+          p->PlayAttackFx(p->GetSkillFxName(p->_castSkillIndex), speed, p->_curUserSkillLevelData->SKILL_USE_DISTANCE,
+                          0.0f, eFxType::NONE, true, engine::Vector3::zero(), engine::Quaternion(0, 0, 0, 0), 0);
         break;
       }
       if (!p->_isUserPawn) p->SetState(ePawnState::STATE_IDLE);
@@ -566,6 +613,135 @@ void PlayerPawn::Animator_AttackEnter(int32_t attackNumber, const std::string& a
   const float speed = GetAttackSpeed();
   PlayAttackSound(attackNumber, speed > 0.0f && std::isfinite(speed) ? 1.0f / speed : 1.0f);
   if (!_isProjectileSelfCast) ShowSkillRangeIndicator(animationName);
+  if (ShowsAttackFx())
+    PlayAttackFx(GetBasicAttackFxName(attackNumber), GetCalBasicAttackAnimationSpeed(attackNumber), 0.0f, 0.0f,
+                 eFxType::NONE, true, engine::Vector3::zero(), engine::Quaternion(0, 0, 0, 0), 0);
+}
+
+bool PlayerPawn::ShowsAttackFx() const {
+  if (HasGraphicOption(eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALLOFF)) return false;
+  return _isUserPawn || !HasGraphicOption(eOptionGraphic_2::GRAPHIC_USER_EFFECT_MY);
+}
+
+// ---- Projectiles.
+
+void PlayerPawn::ThrowProjectile(int32_t bindingIndex, int64_t skillIndex) {
+  if (!_isUserPawn) {
+    if (HasGraphicOption(eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALL))
+      CharacterPawn::ThrowProjectile(bindingIndex, _otherUseSkillIndex);
+    return;
+  }
+  if (_curAttackDependanceFxName.empty()) {
+    engine::Ref<PlayerPawn> self(this);
+    const int32_t pawnId = _pawnId;
+    GetProjectileName([self, pawnId, bindingIndex, skillIndex](const sFxDependanceData& d) {
+      PlayerPawn* p = self.Get();
+      if (!p || p->_pawnId != pawnId || d._fxName.empty()) return;
+      p->SetCurAttackDependanceFxData(d._dependanceType, d._fxName);
+      p->ThrowProjectile(bindingIndex, skillIndex);
+    });
+    return;
+  }
+  _isHit = true;
+  if (_atkAnimComboNo == 0) _atkAnimComboNo = 1;
+  const bool single = !_curUseSkillData || (_curUserSkillLevelData && _curUserSkillLevelData->SKILL_TARGET_COUNT == 1);
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  if (single || _isProjectileSelfCast) {
+    CharacterPawn* fixTarget = zone && _fixSkillUseTargetPawnId ? zone->FindPawn(_fixSkillUseTargetPawnId) : nullptr;
+    const int16_t hit = _atkAnimComboNo;
+    _atkAnimComboNo = static_cast<int16_t>(std::min(int32_t{hit} + 1, 32767));
+    PlayProjectileFx(_curAttackDependanceFxName, fixTarget, bindingIndex, _castSkillIndex, _curUseSkillData,
+                     _curUserSkillLevelData, _atkAnimMotionNo, 0.0f, hit, 0, nullptr);
+    return;
+  }
+  const std::vector<int32_t> ids =
+      zone ? zone->FindSkillTargetPawnIds(this, _skillUsePos, _curUseSkillData, _curUserSkillLevelData,
+                                          _isBackAttackMotion)
+           : std::vector<int32_t>{};
+  const int16_t hit = _atkAnimComboNo;
+  int32_t created = 0;
+  for (const int32_t id : ids) {
+    CharacterPawn* target = zone->FindPawn(id);
+    PlayProjectileFx(_curAttackDependanceFxName, target, bindingIndex, _castSkillIndex, _curUseSkillData,
+                     _curUserSkillLevelData, _atkAnimMotionNo, 0.0f, hit, created++, target);
+  }
+  _atkAnimComboNo = static_cast<int16_t>(std::min(int32_t{hit} + 1, 32767));
+}
+
+void PlayerPawn::GetProjectileName(std::function<void(const sFxDependanceData&)> completion) {
+  if (!completion) return;
+  std::string name;
+  const std::string clip = GetCurrAnimationName();
+  for (const char* state : kProjectileSkillStates)
+    if (clip == state) name = GetSkillFxName(_castSkillIndex);
+  for (int32_t n = 1; n <= 3; ++n)
+    if (clip == kAttackStates[n - 1]) name = GetBasicAttackFxName(n);
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  FxFactory* factory = zone ? zone->fxFactory() : nullptr;
+  if (name.empty() || !factory) {
+    completion(sFxDependanceData{});
+    return;
+  }
+  factory->RentFx(name, [completion = std::move(completion)](FxEntry* entry) {
+    sFxDependanceData found;
+    if (entry) {
+      for (const sFxDependanceData& d : entry->GetDependences())
+        if (IsProjectileDependance(d._dependanceType)) {
+          found = d;
+          break;
+        }
+      entry->Return();
+    }
+    completion(found);
+  });
+}
+
+// ---- Damage taken.
+
+void PlayerPawn::AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating) {
+  if (!targetData) return;
+  const cTargetData& t = *targetData;
+  DataManager* dm = DataManager::inst();
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  const int32_t attackerId = t.AttackerId();
+  CharacterPawn* attacker = zone ? zone->FindPawn(attackerId) : nullptr;
+  // The attacker that counts for the counter-attack: a monster, or a mate in a guild battle.
+  CharacterPawn* monster = nullptr;
+  if (attacker && (attacker->PawnType() == ePawnType::MONSTER ||
+                   (dm && dm->IsCurZoneGvg() && attacker->PawnType() == ePawnType::MATE)))
+    monster = attacker;
+  if (_isUserPawn && dm) {
+    if (t.Damage() > 0 && !dm->IsScouting)
+      if (IStateUI* ui = dm->Services().ui; ui && ui->IsWindowOpen("UIPanel_QuestTalkBox"))
+        ui->CloseWindow("UIPanel_QuestTalkBox");
+    if (EventManager* bus = EventManager::inst()) bus->OnCommonRadarHit(attackerId);
+    if (attacker && attacker->PawnType() == ePawnType::PLAYER && !attacker->IsUserPawn()) {
+      auto& uids = dm->AttackMeUserUidList();
+      const uint64_t family = attacker->FamilyUid();
+      if (std::find(uids.begin(), uids.end(), family) == uids.end()) uids.push_back(family);
+      if (attackerId != _pawnId && t.IsHit() &&
+          dm->OptionData().CheckHaveOptionSetting(eOptionCategory::NOTIFY,
+                                                  eOptionNotification::NOTIFICATION_PLAYER_ATTACKED_ON)) {
+        const auto* values = TableManager::systemValueTable();
+        const float coolTime = values ? values->TryGetSingle("PVP_NOTIFICATION_COOL_TIME", 0.0f) : 0.0f;
+        const float now = engine::Time::time();
+        if (now - dm->HitTimeMyPawn > coolTime) Utils::OpenMsg("ERRMSG_HERO_ATTACKED");
+        dm->HitTimeMyPawn = now;
+      }
+    } else if (attacker && attacker->PawnType() == ePawnType::MONSTER && zone) {
+      zone->AddAttackMeMonsterId(attackerId);
+    }
+  }
+  CharacterPawn::AttackHit(targetData, isShowFloating);
+  if (t.Damage() > 0 && CurState() != ePawnState::STATE_TALK) {
+    _fightTime = 0.0f;
+    SetIsFightMode(true);
+  }
+  if (!_isUserPawn || !zone || CurState() == ePawnState::STATE_MOVE || IsReturningToHuntStartPos()) return;
+  if (monster && zone->IsOutAutoHuntRange(CachedTransform()->position(), monster->CachedTransform()->position(),
+                                          _attackRange))
+    return;
+  zone->SetupHitMePawnId(_pawnId, attackerId);
 }
 
 void PlayerPawn::Flash() {

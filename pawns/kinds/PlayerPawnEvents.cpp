@@ -1,5 +1,5 @@
-// A hero's audio listener, the skill-unregister and multi-target events and
-// the map portal's trigger.
+// A hero's audio listener, the skill-unregister, multi-target and costume
+// events and the map portal's trigger.
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Colliders.h"
 #include "engine/GameObject.h"
@@ -7,6 +7,7 @@
 #include "framework/WorldControl.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
@@ -46,6 +47,29 @@ void PlayerPawn::SubscribeOtherEvents() {
             if (fx && e->_targetPawnIds) fx->SetTargetPawnIds(*e->_targetPawnIds);
           }),
       gameObject()));
+  // The clothes are the factory's (a new model); weapon and back are redressed here.
+  _subscribers.push_back(rx::AddTo(
+      EventManager::OnEventAsObservable<cOtherCharacterCostumeChangeEvent>(eEventType::OTHER_CHARACTER_CHANGE_COSTUME)
+          .Subscribe([self](const std::shared_ptr<cOtherCharacterCostumeChangeEvent>& e) {
+            PlayerPawn* p = self.Get();
+            if (p && e && e->_pawnId == p->PawnId()) p->OnOtherCostumeChange(e->_costumeType, e->_costumeIndex);
+          }),
+      gameObject()));
+}
+
+void PlayerPawn::OnOtherCostumeChange(eNetCostumeType type, int64_t costumeIndex) {
+  if (type == eNetCostumeType::WEAPON) {
+    DataManager* dm = DataManager::inst();
+    // Towns show heroes without their stance weapons.
+    SetupStanceWeapon(dm && dm->IsCurZoneCity() ? 0 : _stanceIndex, costumeIndex);
+  } else if (type == eNetCostumeType::BACK) {
+    PawnModel* model = Model();
+    if (!model) return;
+    // An other player's hero has no own record, so no uid of ours.
+    DataManager* dm = DataManager::inst();
+    std::shared_ptr<cUserPawnData> own = dm && _pawnId != 0 ? dm->GetUserPawnData(_pawnId) : nullptr;
+    model->SetupBackCostume(costumeIndex, own ? own->CharUid() : 0);
+  }
 }
 
 void PlayerPawn::OnTriggerEnter(const engine::Ref<engine::Collider>& other) {

@@ -110,6 +110,19 @@ void PlayerPawn::SetStanceAnimatorController(bool isDisplay, bool isForceNoweapo
   }
 }
 
+void PlayerPawn::SetChangeReservationStance() {
+  auto data = std::dynamic_pointer_cast<cUserPawnData>(_pawnData);
+  DataManager* dm = DataManager::inst();
+  if (!data || !dm) return;
+  engine::Ref<PlayerPawn> self(this);
+  const int32_t pawnId = _pawnId;
+  // Offline the state applies the stance and raises its change at once.
+  dm->SendPkt_ChangeStance(_pawnId, data->GetChangeReservationStanceIndex(), [self, pawnId](bool ok) {
+    PlayerPawn* p = self.Get();
+    if (!ok && p && p->_pawnId == pawnId) p->_isWaitForStanceChange = false;
+  });
+}
+
 void PlayerPawn::UpdateCaracterChangeStance(const cPawnChangeStance& e) {
   SetStanceData(e._stanceBasicTableRecord);
   SetStanceAnimatorController(false, false);
@@ -274,23 +287,25 @@ void PlayerPawn::StopNextAttackSubscriber() {
   _nextAttackSubscriber = {};
 }
 
-std::string PlayerPawn::GetBasicAttackFxName(int32_t number) {
+const std::string& PlayerPawn::GetBasicAttackFxName(int32_t number) {
+  static const std::string none;
   IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
   FxFactory* fx = zone ? zone->fxFactory() : nullptr;
-  const std::string stance = _stanceBasicTableRecord ? _stanceBasicTableRecord->STANCE_CODE.str() : std::string();
+  const std::string_view stance = _stanceBasicTableRecord ? _stanceBasicTableRecord->STANCE_CODE.view() : std::string_view();
   int64_t weaponCostume = 0;
   if (!_pawnData) {
     MyDebug::LogError("!!! GetBasicAttackFxName : _pawnData == null");
   } else {
     weaponCostume = _pawnData->WeaponCostumeIndex();
   }
-  std::string effectCode;
+  std::string_view effectCode;
   if (weaponCostume != 0)
     if (const auto costume = detail::Row(TableManager::costumeBasicTable(), weaponCostume))
-      if (costume->EFFECT_CODE.str().find("None") == std::string::npos) effectCode = costume->EFFECT_CODE.str();
+      if (costume->EFFECT_CODE.view().find("None") == std::string_view::npos) effectCode = costume->EFFECT_CODE.view();
   using K = FxFactory::eNameKind;
   const K kind = effectCode.empty() ? K::ATTACK_PC : K::ATTACK_PC_COSTUME;
-  if (!fx) return {};
+  if (!fx) return none;
+  // The names are the factory's cache: a hit builds none of them again.
   const std::string& name = fx->FindName(kind, _pawnCode, stance, number, effectCode);
   return name.empty() ? fx->FindName(kind, _pawnCode, stance, 0, effectCode) : name;
 }

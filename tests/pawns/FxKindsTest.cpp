@@ -1,6 +1,7 @@
 // The effect kinds on the test clock: a buff's aura and what ends it, its
-// bar offset, the timed callback, the arc's landing time and the falling
-// strike's order of cast and impact.
+// bar offset, the timed callback, the arc's landing time, the falling
+// strike's order of cast and impact, the linked casting and flight, the
+// stretched strike and the buff links.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,13 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/ParticleSystem.h"
+#include "framework/BaseAssetManager.h"
 #include "engine/Time.h"
+#include "engine/behavior/BehaviorTree.h"
+#include "engine/Renderer.h"
 #include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxEntry_Beam.h"
 #include "pawns/fx/FxEntry_Buff.h"
 #include "pawns/fx/FxEntry_Obtain.h"
 #include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "shell/SystemSettingDocument.h"
 #include "state/cUserPawnData.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cSkillBasicTable.h"
@@ -385,6 +392,386 @@ TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
     EXPECT_LT(speed, c.cap + 0.5f + 1e-4f);
     EXPECT_EQ(sound.played, std::vector<std::string>{"se SE_UI_GET_GOODS"});
   }
+}
+
+TEST_F(fx_kinds, EightReverseArcsFanOutAlongTheSevenDirectionsAndTheFirstAloneSendsItsCast) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Proj_Fan", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    auto* fan = root.AddComponent<VORN::FxEntry_Projectile_ParabolaReverse>();
+    fan->SetTemplate(10.0f, false, 1, false, "");
+    fan->SetReverseTemplate(0.5f, 8);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  auto* caster = OwnCaster();
+  auto* target = Target(32, {4, 0, 0});
+  ASSERT_TRUE(caster && target);
+  auto* fan = RentKind<VORN::FxEntry_Projectile_ParabolaReverse>("FX_Proj_Fan");
+  ASSERT_NE(fan, nullptr);
+  engine::Transform* from = Node({4, 0, 0});
+  engine::Transform* home = Node({0, 0, 0});
+  fan->SetPawnControl(caster);
+  fan->SetEffectPoint(home);
+  fan->SetTarget(from);
+  fan->SetTargetPawnControl(target);
+  fan->SetupSkillData(601, VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{601}),
+                      VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{601}, int64_t{1}), 1, 1);
+  const float t0 = engine::Time::time();
+  fan->Play(true);
+  Tick(6);
+  // At progress 0.25 every arc stands 1.125 x its direction off the line,
+  // whose point is x = 4 x 0.84375 (4 units from the target home, height 2).
+  std::vector<std::tuple<float, float, float>> offsets;
+  for (auto* arc : engine::Object::FindObjectsOfType<VORN::FxEntry_Projectile_ParabolaReverse>(false)) {
+    const Vector3 off = (arc->transform()->position() - Vector3{4.0f * 0.84375f, 0, 0}) / 1.125f;
+    offsets.emplace_back(std::round(off.x * 1000) / 1000, std::round(off.y * 1000) / 1000, std::round(off.z * 1000) / 1000);
+  }
+  std::vector<std::tuple<float, float, float>> expected;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 d = VORN::FxEntry_Projectile_ParabolaReverse::Direction(i);
+    expected.emplace_back(std::round(d.x * 1000) / 1000, std::round(d.y * 1000) / 1000, std::round(d.z * 1000) / 1000);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(offsets, expected) << "directions 0 to 6, then 0 again";
+  EXPECT_EQ(VORN::FxEntry_Projectile_ParabolaReverse::Direction(7), VORN::FxEntry_Projectile_ParabolaReverse::Direction(0));
+  // 4 units at 10 a second: all land after 0.4 s; one cast, the copies gone.
+  Tick(24);
+  ASSERT_EQ(caster->sentAt.size(), 1u);
+  EXPECT_NEAR(caster->sentAt[0] - t0, 0.4f, 2 * kDt);
+  EXPECT_FALSE(fan->IsRented());
+  Tick(2);
+  size_t alive = 0;
+  for (auto* arc : engine::Object::FindObjectsOfType<VORN::FxEntry_Projectile_ParabolaReverse>(true))
+    alive += arc != fan;
+  EXPECT_EQ(alive, 0u) << "the copies destroy themselves";
+}
+
+// The linked kinds' templates: a flight of 0.5 s with and without a burst
+// after it, and castings (1 s of particles, none living on) launching it.
+void RegisterLinkFx() {
+  auto withParticles = [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    ps->SetStartLifetime(0.0f);
+    ps->SetLoop(false);
+  };
+  engine::AssetCatalogue::RegisterTemplate("FX_Link_Burst", [withParticles](engine::GameObject& r) {
+    withParticles(r);
+    r.AddComponent<TestFx>();
+  });
+  for (const auto& [name, next] : {std::pair{"FX_Link_Flight", "FX_Link_Burst"}, std::pair{"FX_Link_FlightEnd", ""}})
+    engine::AssetCatalogue::RegisterTemplate(name, [withParticles, next = std::string(next)](engine::GameObject& r) {
+      withParticles(r);
+      r.AddComponent<VORN::FxEntry_LinkProjectile>()->SetTemplate(next, 0.5f);
+    });
+  struct Cast {
+    const char* name;
+    float create, play;
+  };
+  for (const Cast c : {Cast{"FX_Link_CastTimed", 0.5f, 1.0f}, Cast{"FX_Link_CastAfter", 0.0f, 0.0f}})
+    engine::AssetCatalogue::RegisterTemplate(c.name, [withParticles, c](engine::GameObject& r) {
+      withParticles(r);
+      r.AddComponent<VORN::FxEntry_LinkCasting>()->SetLinkTemplate("FX_Link_Flight", c.create, c.play);
+    });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+}
+
+template <class T>
+T* LinkPlaying(const std::string& name) {
+  for (auto* fx : engine::Object::FindObjectsOfType<T>(false))
+    if (fx->FxName() == name && fx->IsRented()) return fx;
+  return nullptr;
+}
+
+TEST_F(fx_kinds, ALinkedFlightLandsAtItsTimeAndHandsOverToItsNextEffectThere) {
+  RegisterLinkFx();
+  for (const bool withNext : {false, true}) {
+    SCOPED_TRACE(withNext ? "with a next effect" : "without");
+    const std::string name = withNext ? "FX_Link_Flight" : "FX_Link_FlightEnd";
+    auto* flight = RentKind<VORN::FxEntry_LinkProjectile>(name);
+    ASSERT_NE(flight, nullptr);
+    flight->transform()->SetPosition({0, 0, 0});
+    flight->SetTargetPos({3, 0, 0});
+    const size_t before = zone.fx->ActiveCount();
+    flight->Play(true);
+    Tick(15);  // the play frame's step and 15 more: 16 of the 30
+    EXPECT_NEAR(flight->transform()->position().x, 3.0f * 16.0f / 30.0f, 1e-3f);
+    EXPECT_TRUE(flight->IsRented());
+    Tick(20);
+    EXPECT_FALSE(flight->IsRented()) << "landed";
+    TestFx* burst = LinkPlaying<TestFx>("FX_Link_Burst");
+    EXPECT_EQ(burst != nullptr, withNext);
+    if (burst) {
+      EXPECT_LT(Vector3::Distance(burst->transform()->position(), {3, 0, 0}), 1e-4f);
+      EXPECT_EQ(burst->plays, 1);
+      burst->Return();
+    } else {
+      EXPECT_LE(zone.fx->ActiveCount(), before - 1) << "nothing rented after it";
+    }
+  }
+}
+
+TEST_F(fx_kinds, ALinkedCastingLaunchesAtItsCreateTimeOrAfterItsParticlesAndNotForADeadCaster) {
+  RegisterLinkFx();
+  KindsCaster* caster = OwnCaster();
+  VORN::PlayerPawn* target = Target(52, {4, 0, 0});
+  ASSERT_TRUE(caster && target);
+  caster->BehaviorTree()->DisableBehavior();  // its death is only a state here
+  struct Case {
+    const char* name;
+    bool dies;
+    int launchFrames;  // frames until the flight flies; -1 never
+  } cases[] = {{"FX_Link_CastTimed", false, 30}, {"FX_Link_CastAfter", false, 60}, {"FX_Link_CastTimed", true, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.dies ? " dead caster" : ""));
+    auto* casting = RentKind<VORN::FxEntry_LinkCasting>(c.name);
+    ASSERT_NE(casting, nullptr);
+    casting->SetPawnControl(caster);
+    casting->SetTargetPawnControl(target);
+    casting->transform()->SetPosition({0, 0, 0});
+    casting->Play(true);
+    if (c.dies) caster->SetState(VORN::ePawnState::STATE_DEAD);
+    int frames = 0;
+    VORN::FxEntry_LinkProjectile* flight = nullptr;
+    while (!flight && frames < 100) {
+      Tick();
+      ++frames;
+      flight = LinkPlaying<VORN::FxEntry_LinkProjectile>("FX_Link_Flight");
+    }
+    if (c.launchFrames < 0) {
+      EXPECT_EQ(flight, nullptr);
+      EXPECT_FALSE(casting->IsRented()) << "a dead caster returns the casting";
+      continue;
+    }
+    ASSERT_NE(flight, nullptr);
+    EXPECT_NEAR(frames, c.launchFrames, 3);
+    // It flies from the casting towards where the target stood at the start.
+    Tick(40);
+    EXPECT_LT(Vector3::Distance(LinkPlaying<TestFx>("FX_Link_Burst")->transform()->position(), {4, 0, 0}), 1e-4f);
+    LinkPlaying<TestFx>("FX_Link_Burst")->Return();
+    Tick(40);
+    EXPECT_FALSE(casting->IsRented());
+  }
+}
+
+TEST_F(fx_kinds, AStretchedStrikeReachesItsTargetOnceOrEveryFrame) {
+  for (const bool repeat : {false, true}) {
+    const std::string name = repeat ? "FX_Beam_StretchRepeat" : "FX_Beam_Stretch";
+    engine::AssetCatalogue::RegisterTemplate(name, [repeat](engine::GameObject& root) {
+      auto* ps = root.AddComponent<engine::ParticleSystem>();
+      ps->SetDuration(1.0f);
+      ps->SetStartLifetime(0.0f);
+      ps->SetLoop(false);
+      root.AddComponent<VORN::FxEntry_Attack_Stretch>()->SetTemplate(nullptr, {0, 1, 0}, 2.0f, repeat);
+    });
+  }
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  for (const bool repeat : {false, true}) {
+    SCOPED_TRACE(repeat ? "every frame" : "once");
+    auto* strike = RentKind<VORN::FxEntry_Attack_Stretch>(repeat ? "FX_Beam_StretchRepeat" : "FX_Beam_Stretch");
+    ASSERT_NE(strike, nullptr);
+    engine::Transform* target = Node({0, 1, 6});
+    strike->transform()->SetPosition({0, 0, 0});
+    strike->SetTarget(target);
+    strike->Play(true);
+    // Raised by its offset, it faces the point 6 away: 3 lengths of 2.
+    EXPECT_NEAR(strike->transform()->position().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(strike->transform()->localScale().z, 3.0f, 1e-4f);
+    EXPECT_NEAR(strike->transform()->forward().z, 1.0f, 1e-4f);
+    target->SetPosition({0, 1, 10});
+    Tick(2);
+    EXPECT_NEAR(strike->transform()->localScale().z, repeat ? 5.0f : 3.0f, 1e-4f);
+    Tick(70);
+    EXPECT_FALSE(strike->IsRented()) << "back once its particles end";
+  }
+}
+
+// A hero that keeps the targets of its casts.
+class ChainCaster : public VORN::PlayerPawn {
+  VORN_ENGINE_TYPE(ChainCaster, VORN::PlayerPawn)
+
+ public:
+  std::vector<std::vector<int32_t>> targets;
+  std::vector<int16_t> uses;
+  void SendPkt_CastSkill(int64_t, int64_t, int16_t, int16_t, int16_t comboUseCnt, const Vector3&,
+                         std::span<const int32_t> ids) override {
+    targets.emplace_back(ids.begin(), ids.end());
+    uses.push_back(comboUseCnt);
+  }
+};
+
+TEST_F(fx_kinds, AChainOfThreeTargetsGainsTwoLinksAndSendsTheIdsKnownBeforeEachSearch) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Beam_Chain", [](engine::GameObject& root) {
+    root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+    root.AddComponent<VORN::FxEntry_Attack_Chain>()->SetChainTemplate(5.0f, "FX_Beam_Chain", 1.0f);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  auto record = std::make_shared<VORN::cUserPawnData>(9042, 42, 100, 500);
+  record->SetHpMax(1000);
+  dm->SetUserPawnData(0, record);
+  auto* caster = RentNow<ChainCaster>(100);
+  ASSERT_NE(caster, nullptr);
+  caster->InitPawn(record, nullptr);
+  std::vector<VORN::PlayerPawn*> targets;
+  for (int32_t i = 0; i < 4; ++i) targets.push_back(Target(81 + i, {2.0f + 2.0f * static_cast<float>(i), 0, 0}));
+  zone.nearbyIds = {81, 82, 83, 84};
+  auto* root = RentKind<VORN::FxEntry_Attack_Chain>("FX_Beam_Chain");
+  ASSERT_NE(root, nullptr);
+  root->SetPawnControl(caster);
+  root->SetTargetPawnControl(targets[0]);
+  root->Play(true);
+  EXPECT_TRUE(root->IsSelfSkillCastFx());
+  const auto basic = VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{602});
+  const auto level = VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{602}, int64_t{1});
+  ASSERT_TRUE(basic && level && level->SKILL_TARGET_COUNT == 3);
+  for (int hit = 1; hit <= 3; ++hit) {
+    root->CastSkill_TargetSearch(602, basic, level, 1, static_cast<int16_t>(hit), {0, 0, 0});
+    Tick(4);
+  }
+  EXPECT_EQ(caster->targets, (std::vector<std::vector<int32_t>>{{81}, {81, 82}, {81, 82, 83}}));
+  EXPECT_EQ(caster->uses, (std::vector<int16_t>{1, 1, 1}));
+  const auto links = root->GetChilds();
+  ASSERT_EQ(links.size(), 3u) << "two links after the first, no fourth";
+  EXPECT_EQ(links[2]->TargetPawnControl(), targets[2]);
+  EXPECT_LT(Vector3::Distance(links[1]->transform()->position(), targets[0]->HitTarget()->position()), 1e-4f)
+      << "a link starts at the previous target";
+  // The root ends the chain at its play time.
+  Tick(300);
+  for (auto* link : links) EXPECT_FALSE(link->IsRented());
+}
+
+TEST_F(fx_kinds, ARayDrawsExtraRaysBetweenItsFurtherTargetsAndDropsThemWhenItsTargetIsReused) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Beam_Ray", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    ps->SetStartLifetime(0.0f);
+    root.AddComponent<VORN::FxEntry_Attack_Connect>()->SetConnectTemplate(10.0f, "FX_Beam_Ray", "", 1.0f, 0.0f);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  KindsCaster* caster = OwnCaster();
+  ASSERT_NE(caster, nullptr);
+  std::vector<VORN::PlayerPawn*> targets;
+  for (int32_t i = 0; i < 4; ++i) targets.push_back(Target(71 + i, {2.0f + 2.0f * static_cast<float>(i), 0, 0}));
+  for (auto* t : targets) ASSERT_NE(t, nullptr);
+  auto* ray = RentKind<VORN::FxEntry_Attack_Connect>("FX_Beam_Ray");
+  ASSERT_NE(ray, nullptr);
+  ray->SetPawnControl(caster);
+  ray->SetTargetPawnControl(targets[0]);
+  ray->Play(true);
+  const int32_t four[] = {71, 72, 73, 74};
+  ray->SetTargetPawnIds(four);
+  Tick(4);
+  auto rented = [] {
+    std::vector<VORN::FxEntry_Attack_Connect*> out;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Attack_Connect>(false))
+      if (fx->IsRented()) out.push_back(fx);
+    return out;
+  };
+  ASSERT_EQ(ray->ExtraRayCount(), 3u) << "four pawns, three rays between them";
+  EXPECT_EQ(rented().size(), 4u);
+  std::vector<float> starts;
+  for (auto* r : rented())
+    if (r != ray) starts.push_back(std::round(r->transform()->position().x));
+  std::sort(starts.begin(), starts.end());
+  EXPECT_EQ(starts, (std::vector<float>{2, 4, 6})) << "each from a pawn towards the next";
+  const int32_t two[] = {71, 72};
+  ray->SetTargetPawnIds(two);
+  EXPECT_EQ(ray->ExtraRayCount(), 1u) << "the first two go back, one is kept";
+  Tick();
+  EXPECT_EQ(rented().size(), 2u);
+  // The target's object goes back to the pool and is another pawn's.
+  factory->ReturnPawn(targets[0]);
+  Tick(2);
+  EXPECT_EQ(ray->ExtraRayCount(), 0u);
+  EXPECT_EQ(rented().size(), 1u) << "the ray itself waits, hidden";
+  EXPECT_FALSE(ray->AnyParticlePlaying());
+  ray->Return();
+}
+
+TEST_F(fx_kinds, ABarrackDependantIsSetUpWhenMadeAndPooledUnderTheDefaultLimit) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Barrack_Dep", [](engine::GameObject& root) {
+    root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+    engine::GameObject* child = engine::GameObject::Create("Glow");
+    child->transform()->SetParent(root.transform(), false);
+    child->AddComponent<engine::ParticleSystem>();
+    root.AddComponent<VORN::FxEntry_Barrack_Dependance>();
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  // The default limit keeps one, the others would keep three.
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(
+      R"({"_factoryCountLimitValue": 1, "_factoryCountHighLimitValue": 3, "_factoryCountVeryHighLimitValue": 3})"));
+  std::vector<VORN::FxEntry*> made;
+  for (int i = 0; i < 3; ++i) {
+    engine::Ref<VORN::FxEntry> got;
+    zone.fx->RentFx("FX_Barrack_Dep", [&got](VORN::FxEntry* e) { got = e; });
+    for (int f = 0; f < 10 && !got; ++f) Tick();
+    ASSERT_TRUE(got);
+    made.push_back(got.Get());
+  }
+  // Made and set up: both systems play with it, no Initialized asked.
+  made[0]->Play(true);
+  EXPECT_TRUE(made[0]->AnyParticlePlaying());
+  for (auto* e : made) e->Return(VORN::eFactoryPoolingCountType::VERY_HIGH);
+  Tick(2);
+  size_t kept = 0;
+  for (auto* e : engine::Object::FindObjectsOfType<VORN::FxEntry_Barrack_Dependance>(true)) kept += !e->IsRented();
+  EXPECT_EQ(kept, 1u) << "the default limit, whatever the return asked";
+  PoolLimit(8);
+}
+
+TEST_F(fx_kinds, AVfxLineTakesOnePointPerTargetNodeAtItsFirstRun) {
+  for (const size_t nodes : {size_t{1}, size_t{3}}) {
+    SCOPED_TRACE(nodes);
+    engine::GameObject* go = engine::GameObject::Create("Line");
+    auto* line = go->AddComponent<engine::LineRenderer>();
+    line->SetPositionCount(2);
+    auto* sizing = go->AddComponent<VORN::VFXLine>();
+    for (size_t i = 0; i < nodes; ++i) sizing->targetObjects.emplace_back(Node({static_cast<float>(i), 0, 0}));
+    Tick();
+    EXPECT_EQ(sizing->Line(), line);
+    EXPECT_EQ(line->positionCount(), nodes > 1 ? 3 : 2) << "one node leaves the authored count";
+  }
+}
+
+TEST_F(fx_kinds, ABuffLinkLineJoinsTwoPawnsAndHidesInTheFrameItsBuffGoes) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Link_Bind", [](engine::GameObject& root) {
+    root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+    auto* line = root.AddComponent<engine::LineRenderer>();
+    line->SetPositionCount(2);
+    auto* link = root.AddComponent<VORN::FxEntry_Link_Line>();
+    link->SetLinkTemplate(1.0f, 0.0f);
+    link->SetLine(line);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::PlayerPawn* a = Target(61, {1, 0, 0});
+  VORN::PlayerPawn* b = Target(62, {5, 0, 0});
+  ASSERT_TRUE(a && b);
+  VORN::sBuffData buff;
+  buff._buffId = 9;
+  buff._remainTime = 100000;
+  a->PawnData()->AddBuff(buff, false, 0);
+  auto* link = RentKind<VORN::FxEntry_Link_Line>("FX_Link_Bind");
+  ASSERT_NE(link, nullptr);
+  auto* line = link->GetComponent<engine::LineRenderer>();
+  link->SetPawnControl(a);
+  link->SetPawnId(61);
+  link->SetTarget(a->CachedTransform());
+  link->SetBuffId(9);
+  link->SetBuffId(0);  // keeps 9
+  link->SetSubTarget(b->CachedTransform());
+  link->Play(true);
+  Tick(2);
+  EXPECT_TRUE(link->gameObject()->activeSelf());
+  b->CachedTransform()->SetPosition({5, 0, 3});
+  Tick();
+  EXPECT_LT(Vector3::Distance(line->GetPosition(0), {1, 0, 0}), 1e-5f);
+  EXPECT_LT(Vector3::Distance(line->GetPosition(1), {5, 0, 3}), 1e-5f) << "follows its end";
+  a->PawnData()->RemoveBuff(9, false);
+  Tick();
+  EXPECT_FALSE(link->gameObject()->activeSelf()) << "the frame the buff goes";
+  EXPECT_EQ(link->PawnId(), 0) << "hidden, it forgets its pawns";
+  EXPECT_TRUE(link->IsRented()) << "the link group keeps it";
 }
 
 }  // namespace

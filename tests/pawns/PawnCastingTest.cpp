@@ -20,6 +20,14 @@
 #include "state/LocalSkillCaster.h"
 #include "state/cSkillData.h"
 #include "state/cUserPawnData.h"
+#include "state/models/DoingQuests.h"
+#include "state/models/cQuestData.h"
+#include "state/models/cQuestDatas.h"
+#include "pawns/kinds/GadgetPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "shell/PopupServices.h"
+#include "shell/Utils.h"
+#include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "tests/navmesh/NavTestSupport.h"
@@ -134,10 +142,31 @@ TEST_F(pawn_cast, TheHeroTreeHasItsBranchesInOrder) {
     roots.push_back(line);
   }
   EXPECT_EQ(roots, (std::vector<std::string>{
-                       "Common_Behavior_IsMatchState STATE_DEAD", "Common_Behavior_IsMatchState STATE_MEZ",
-                       "User_Behavior_IsTreeLock", "User_Behavior_IsStanceChanging",
+                       "Common_Behavior_IsMatchState STATE_DEAD", "User_Behavior_CheckPlayReviveAnimation",
+                       "Common_Behavior_IsMatchState STATE_MEZ", "User_Behavior_IsTreeLock",
+                       "User_Behavior_SetChangeReservationStance", "User_Behavior_IsStanceChanging",
                        "Common_Behavior_IsMatchState STATE_IDLE", "Common_Behavior_IsMatchState STATE_MOVE",
-                       "Common_Behavior_IsMatchState STATE_BATTLE"}));
+                       "Common_Behavior_IsMatchState STATE_BATTLE", "Common_Behavior_IsMatchState STATE_GATHER"}));
+  // The gathering: the six steps in order, else the walk to the gadget, and
+  // standing once arrived with nothing to gather.
+  EXPECT_NE(outline.find("  Sequence\n"
+                         "    Common_Behavior_IsMatchState _pawnState=STATE_GATHER\n"
+                         "    Selector\n"
+                         "      User_Behavior_Gather\n"
+                         "        User_Behavior_GatherTargetSearch\n"
+                         "        User_Behavior_IsGatherDistance\n"
+                         "        User_Behavior_PlayGatherAnimation\n"
+                         "        User_Behavior_WaitForGatherAnimation\n"
+                         "        User_Behavior_SendPkt_EndGather\n"
+                         "        User_Behavior_EndGatherAnimation\n"
+                         "      Sequence\n"
+                         "        Common_Behavior_IsDestinationArrival\n"
+                         "        Common_Behavior_SetState _state=STATE_IDLE\n"
+                         "      Sequence\n"
+                         "        Common_Behavior_RefreshMoveDirection\n"
+                         "        User_Behavior_Move\n"),
+            std::string::npos)
+      << outline;
   // The battle branch: the skill path first, then the basic attack, each
   // falling to a move when out of range.
   EXPECT_NE(outline.find("    Selector\n"
@@ -630,6 +659,157 @@ TEST_F(pawn_user_tasks, AResurrectionWithNobodyDeadIsDroppedAndTheLockHoldsTheTr
   hero->SetIsTreeLock(false);
   Tick(2);
   EXPECT_EQ(hero->CurState(), ePawnState::STATE_BATTLE) << "the idle decision sees the target";
+}
+
+// A gather objective on gadgets of one index, cleared or not.
+class CastTestGatherGoal final : public VORN::IDoingGatherQuest {
+ public:
+  explicit CastTestGatherGoal(int64_t index) : index_(index) {}
+  bool IsTarget(const VORN::tbl::cMonsterBasicTable_Record&) const override { return false; }
+  bool IsTarget(const VORN::tbl::cGadgetBasicTable_Record&) const override { return true; }
+  bool IsClear() const override { return clear; }
+  VORN::eQuestDoningTargetType GetTargetType() const override {
+    return VORN::eQuestDoningTargetType::GADGET_OBJECT;
+  }
+  int64_t GetTargetIndex() const override { return index_; }
+  bool clear = false;
+
+ private:
+  int64_t index_;
+};
+
+TEST_F(pawn_user_tasks, AnAutoHuntingLeaderGoesToGatherItsQuestsGadgetBeforeFighting) {
+  PlayerPawn* leader = Hero({2, 0, 2});
+  PlayerPawn* follower = Follower({4, 0, 2});
+  ASSERT_TRUE(leader && follower);
+  leader->BehaviorTree()->DisableBehavior();
+  auto quest = VORN::cQuestData::Create(std::make_shared<VORN::tbl::cQuestBasicTable_Record>());
+  auto goal = std::make_shared<CastTestGatherGoal>(3001);
+  quest->DoingGatherQuests.push_back(goal);
+  dm->QuestDatas().TargetQuestData = quest;
+  dm->SetLeaderUid(record->CharUid());
+  VORN::GadgetPawn* herb = zone.gadgets->Rent<VORN::GatherGadgetPawn>(3001);
+  ASSERT_NE(herb, nullptr);
+  herb->transform()->SetPosition({8, 0, 2});
+  zone.nearGadget = herb;
+  zone.attackingTarget = true;
+  dm->UserAutoHunting().SetValue(true);
+
+  RunTask(leader, "User_Behavior_Idle");
+  EXPECT_EQ(zone.nearGadgetAsked, 3001);
+  EXPECT_EQ(leader->CurState(), ePawnState::STATE_GATHER) << "the gadget before the monsters";
+  EXPECT_EQ(leader->InteractionGadget(), herb);
+  EXPECT_NEAR(leader->DestinationPosition().x, 8.0f, 1e-3f);
+  // A follower fights; so does the leader once the objective is met, or
+  // when no gadget of it is near.
+  RunTask(follower, "User_Behavior_Idle");
+  EXPECT_EQ(follower->CurState(), ePawnState::STATE_BATTLE);
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c == 0 ? "cleared" : "none near");
+    leader->SetInteractionGadget(nullptr);
+    leader->SetState(ePawnState::STATE_IDLE);
+    goal->clear = c == 0;
+    zone.nearGadget = c == 0 ? herb : nullptr;
+    RunTask(leader, "User_Behavior_Idle");
+    EXPECT_EQ(leader->CurState(), ePawnState::STATE_BATTLE);
+    EXPECT_EQ(leader->InteractionGadget(), nullptr);
+  }
+  dm->QuestDatas().TargetQuestData = nullptr;
+}
+
+TEST_F(pawn_user_tasks, ARevivedHeroPlaysItsRevivalShownAndAReservedStanceIsSentOnce) {
+  PlayerPawn* hero = Hero({2, 0, 2});
+  ASSERT_NE(hero, nullptr);
+  hero->BehaviorTree()->DisableBehavior();
+  hero->Model()->HideRenderer();
+  hero->SetIsPlayReviveAnim(true);
+  RunTask(hero, "User_Behavior_CheckPlayReviveAnimation");
+  EXPECT_FALSE(hero->IsPlayReviveAnim());
+  EXPECT_EQ(hero->CurAnimationType(), VORN::eCharacterAnimation::REVIVE);
+  EXPECT_TRUE(hero->Model()->IsShowRenderer());
+  // Without the flag nothing is played again.
+  hero->PlayAnimation(VORN::eCharacterAnimation::NONE, 0, 0, false);
+  RunTask(hero, "User_Behavior_CheckPlayReviveAnimation");
+  EXPECT_EQ(hero->CurAnimationType(), VORN::eCharacterAnimation::NONE);
+
+  std::vector<int64_t> changes;
+  auto sub = VORN::EventManager::OnEventAsObservable<VORN::cPawnChangeStance>(
+                 VORN::eEventType::COMMON_CHARACTER_CHANGE_STANCE)
+                 .Subscribe([&changes](const std::shared_ptr<VORN::cPawnChangeStance>& e) {
+                   changes.push_back(e->_stanceBasicTableRecord ? e->_stanceBasicTableRecord->STANCE_INDEX : -1);
+                 });
+  RunTask(hero, "User_Behavior_SetChangeReservationStance");
+  EXPECT_TRUE(changes.empty()) << "nothing reserved";
+  record->SetChangeStanceIndexReservation(10);
+  RunTask(hero, "User_Behavior_SetChangeReservationStance");
+  RunTask(hero, "User_Behavior_SetChangeReservationStance");
+  sub.Dispose();
+  EXPECT_FALSE(record->HasReservationStanceChange());
+  EXPECT_EQ(changes, std::vector<int64_t>{10}) << "offline the state applies it at once";
+}
+
+// The message panel the attacked-by-a-player notice opens.
+class CastTestPopups final : public VORN::PopupServices {
+ public:
+  void OpenMessagePanel(const std::string& text, std::optional<bool>) override { texts.push_back(text); }
+  std::vector<std::string> texts;
+};
+
+TEST_F(pawn_user_tasks, AHitHeroNotesItsAttackerOnceAndCountersOnlyWithinTheHuntRange) {
+  PlayerPawn* hero = Hero({2, 0, 2});
+  ASSERT_NE(hero, nullptr);
+  hero->BehaviorTree()->DisableBehavior();
+  ASSERT_NE(Slime(40, {3, 0, 2}), nullptr);
+  ASSERT_NE(Slime(41, {30, 0, 2}), nullptr);
+  std::vector<int32_t> radar;
+  auto sub = VORN::EventManager::OnEventAsObservable<VORN::cCommonRadarHit>(VORN::eEventType::COMMON_RADAR_HIT)
+                 .Subscribe([&radar](const std::shared_ptr<VORN::cCommonRadarHit>& e) { radar.push_back(e->_pawnId); });
+  auto hit = [](int32_t attacker, int32_t damage) {
+    using R = VORN::eNetAttackResultType;
+    return std::make_shared<VORN::cTargetData>(static_cast<int32_t>(R::DAMAGE), attacker, 61, nullptr, 900, damage, 0,
+                                               std::vector<int64_t>{}, 0, Vector3{},
+                                               std::span<const VORN::sBuffData>{}, true, int16_t{1}, int16_t{1});
+  };
+  zone.huntRangeMaxX = 10.0f;
+  hero->SetIsFightMode(false);
+  hero->AttackHit(hit(40, 50), true);
+  hero->AttackHit(hit(40, 50), true);
+  hero->AttackHit(hit(41, 50), true);
+  sub.Dispose();
+  EXPECT_EQ(radar, (std::vector<int32_t>{40, 40, 41}));
+  EXPECT_EQ(zone.attackMeMonsters, (std::vector<int32_t>{40, 41})) << "each once";
+  EXPECT_EQ(zone.hitMe, (std::vector<std::pair<int32_t, int32_t>>{{61, 40}, {61, 40}}))
+      << "the one beyond the hunt range is no counter-attack candidate";
+  EXPECT_TRUE(hero->IsFightMode());
+  EXPECT_EQ(hero->FightTime(), 0.0f);
+  // Walking heroes note no candidate.
+  hero->SetState(ePawnState::STATE_MOVE);
+  hero->AttackHit(hit(40, 50), true);
+  EXPECT_EQ(zone.hitMe.size(), 2u);
+
+  // Another player's hero: its family is noted once, and with the option on
+  // the notice opens at most once per cool time of game time.
+  hero->SetState(ePawnState::STATE_IDLE);
+  auto other = Other(77);
+  auto* rival = RentNow<PlayerPawn>(100);
+  ASSERT_NE(rival, nullptr);
+  rival->InitPawn(other, nullptr);
+  zone.AddOtherPawn(77, rival);
+  auto popups = std::make_shared<CastTestPopups>();
+  VORN::Utils::SetPopupServices(popups);
+  auto values = nlohmann::json::parse(pawntest::ReadFixture("tables.json"))["systemValueTable"];
+  values.push_back({{"SYSTEMVALUEKEY", "PVP_NOTIFICATION_COOL_TIME"}, {"TYPE", "FLOAT"}, {"VALUE", 10}});
+  pawntest::TableRows(VORN::TableManager::systemValueTable(), values);
+  dm->OptionData().SetConfigDataCategory(
+      VORN::eOptionCategory::NOTIFY, static_cast<int32_t>(VORN::eOptionNotification::NOTIFICATION_PLAYER_ATTACKED_ON));
+  dm->AttackMeUserUidList().clear();
+  hero->AttackHit(hit(77, 20), true);
+  Tick(60);  // 1 s
+  hero->AttackHit(hit(77, 20), true);
+  VORN::Utils::SetPopupServices(nullptr);
+  EXPECT_EQ(dm->AttackMeUserUidList(), std::vector<uint64_t>{other->FamilyUid()});
+  EXPECT_EQ(popups->texts.size(), 1u) << "the second hit came within the cool time";
+  EXPECT_EQ(zone.attackMeMonsters.size(), 2u) << "a player is no monster";
 }
 
 }  // namespace

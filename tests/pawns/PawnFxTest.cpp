@@ -16,6 +16,7 @@
 #include "pawns/kinds/PlayerPawn.h"
 #include "shell/BuffData.h"
 #include "state/cOptionData.h"
+#include "state/cSkillData.h"
 #include "state/cTargetData.h"
 #include "state/cUserPawnData.h"
 #include "tests/pawns/support/PawnTestSupport.h"
@@ -206,8 +207,14 @@ TEST_F(pawn_fx_play, PendingDependantsFireAtTheHitOrTheAnimationEventAndAShotSen
   Tick(4);
   ASSERT_NE(self->CurAttackFx(), nullptr);
   EXPECT_EQ(self->CurAttackFx()->FxName(), "FX_Skill_Slash");
-  // A shot from binding 0 flies to the target's hit point: 3 units at 10/s.
+  // An other player's hero throws only while every user's effects show.
   self->SetCurAttackDependanceFxData(eFxDependanceType::PROJECTILE_BINDING_INDEX_0, "FX_Proj_Home");
+  self->ThrowProjectile(1, 601);
+  Tick(3);
+  EXPECT_EQ(OnePlaying<VORN::FxEntry_Projectile>("FX_Proj_Home"), nullptr);
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GRAPHIC_2,
+                                         static_cast<int32_t>(VORN::eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALL));
+  // A shot from binding 0 flies to the target's hit point: 3 units at 10/s.
   self->ThrowProjectile(1, 601);
   Tick(3);
   auto* shot = OnePlaying<VORN::FxEntry_Projectile>("FX_Proj_Home");
@@ -234,8 +241,13 @@ TEST_F(pawn_fx_play, AnOwnShotSendsOneCastWithItsTargetAndACreateOneShotPlaysOnl
   auto* target = Hero(32, {20, 0, 0});
   ASSERT_NE(target, nullptr);
   self->SetInteractionTarget(target);
+  // The cast fixes its target; the shot flies to it with the skill in use.
+  self->ApplyUseSkill(VORN::cSkillData(601, 1));
+  self->SendPkt_CastingSkill(601, 1, {0, 0, 0}, {20, 0, 0});
+  self->SetInteractionTarget(nullptr);
   self->SetCurAttackDependanceFxData(eFxDependanceType::PROJECTILE_BINDING_INDEX_0, "FX_Proj_Home");
-  self->ThrowProjectile(1, 601);
+  self->ThrowProjectile(1, 0);
+  EXPECT_EQ(self->AtkAnimComboNo(), 2) << "the next shot is the next hit";
   // 20 units at 10/s never arrive: the flight ends at 1.5 s and still sends.
   Tick(80);
   EXPECT_TRUE(self->casts.empty());

@@ -1,5 +1,6 @@
 // A hero's stance: the controller of its costume and stance, the weapons
-// and fight flag it brings, and the wait flag that every way out clears.
+// and fight flag it brings, the wait flag that every way out clears, and
+// another player's weapon and back changes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -230,6 +231,39 @@ TEST_F(pawn_stance, AnUnregisteredSkillDropsItsReservationAndTheLeaderMarksTheMa
     EXPECT_EQ(zone.portalPos, portal ? engine::Vector3(7, 0, 3) : engine::Vector3()) << name;
   }
   Arvelin::WorldControl::isTriggerLeader = false;
+}
+
+TEST_F(pawn_stance, AnOtherPlayersWeaponAndBackChangesRedressItsHeroWithoutStanceWeaponsInTown) {
+  auto data = Other(71);
+  data->SetupStanceIndex(10);
+  auto* pawn = RentNow<VORN::PlayerPawn>(100);
+  ASSERT_NE(pawn, nullptr);
+  VORN::PawnModel* model = pawn->Model();
+  // Stance 0 takes the first entry, which has nothing for the field motion.
+  using Info = VORN::sPawnWeaponAttachInfo;
+  model->WeaponAttachInfos() = {
+      Info{"Fist", {}},
+      Info{"Sword", {{"Common", {Info::sWeaponAttachment{"WPN_Sword", "Sword", model->transform()->Find("WPN Hand R")}}}}}};
+  dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_FIELD);
+  pawn->InitPawn(data, nullptr);
+  zone.AddOtherPawn(71, pawn);
+  for (int i = 0; i < 20 && pawn->IsWaitForStanceChange(); ++i) Tick();
+  Tick(5);
+  model->ClearWeapons();
+  using T = VORN::eNetCostumeType;
+  bus->OnOtherCharacterCostumeChangeEvent(72, data, 0, T::WEAPON);
+  Tick(5);
+  EXPECT_TRUE(model->Weapons().empty()) << "another player's change";
+  bus->OnOtherCharacterCostumeChangeEvent(71, data, 0, T::WEAPON);
+  Tick(5);
+  EXPECT_EQ(model->Weapons().size(), 1u) << "the stance's sword";
+  dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_CITY);
+  bus->OnOtherCharacterCostumeChangeEvent(71, data, 0, T::WEAPON);
+  Tick(5);
+  EXPECT_TRUE(model->Weapons().empty()) << "a town shows no stance weapon";
+  EXPECT_TRUE(model->BackCostumeAttachInfos().BackCostumeKey.empty());
+  bus->OnOtherCharacterCostumeChangeEvent(71, data, 3000, T::BACK);
+  EXPECT_EQ(model->BackCostumeAttachInfos().BackCostumeKey, "BACK_Wing");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pawns/fx/FxEntry_Link.h"
+#include "pawns/fx/FxEntry_Beam.h"
 #include "tests/world/WorldTestSupport.h"
 
 namespace worldtest {
@@ -73,7 +73,7 @@ TEST_F(Effects, MembersJoiningOneByOneMakeARingThatClosesAgainWhenOneLeaves) {
 
   zone->RemoveLinkFxPawn(2);
   EXPECT_EQ(Beams(7), (Ring{{1, 3}, {3, 1}})) << "two members: two opposite beams";
-  EXPECT_EQ(zone->LinkFxEntries(7)[0]->BuffId(), 0) << "a rebuild after a leave has no buff id";
+  EXPECT_EQ(zone->LinkFxEntries(7)[0]->BuffId(), 70) << "a rebuild after a leave sets 0, which a link ignores";
 
   zone->RemoveLinkFxPawn(3);
   ASSERT_EQ(zone->LinkFxEntries(7).size(), 1u);

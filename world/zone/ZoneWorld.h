@@ -277,7 +277,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // Along the finder's agent from its own position; the straight distance
   // from `from` without an agent or for a path without length.
   float GetNavDistance(BasePawn* finder, const engine::Vector3& from, const engine::Vector3& to);
-  bool IsOutAutoHuntRange(const engine::Vector3& searchPos, const engine::Vector3& position, float addRange);
+  bool IsOutAutoHuntRange(const engine::Vector3& searchPos, const engine::Vector3& position, float addRange) override;
   // An auto-hunting pawn out of range starts walking back (the leader's
   // walk clears the target data); true while it walks back.
   bool IsReturnHuntStartPos(BasePawn* pawn);
@@ -288,6 +288,11 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
                              const std::vector<int32_t>* exceptIds, eQuestDoningTargetType questTargetType,
                              int64_t questTargetIndex, const sTargetOrderCondition& condition,
                              eMonsterAggressiveType aggressive);
+  // The pawns' form of it (a chain's next link): aggressive or any.
+  CharacterPawn* FindNearbyTarget(const engine::Vector3& finderPos, CharacterPawn* finder, float maxDistance,
+                                  std::span<const int32_t> exceptIds, eQuestDoningTargetType questTargetType,
+                                  int64_t questTargetIndex, const sTargetOrderCondition& condition,
+                                  bool isAggressive) override;
   // Hostile pawns for a skill by the zone's PK rules; false (none, not an
   // empty list) when nothing lies within `maxDistance`.
   bool FindNearbyTargets(const engine::Vector3& finderPos, BasePawn* finder, eNetSkillUseTargetType targetType,
@@ -554,6 +559,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // The gadget pool the pawn set-up took or added (none before it).
   GadgetPawnFactory* gadgetFactory() override;
   void RemoveAttackMeMonsterId(int32_t pawnId) override;
+  void AddAttackMeMonsterId(int32_t pawnId) override;
 
   // What the presentation scripts ask of the zone.
   // Nothing while the power-saving screen is up; another player's red cast
@@ -728,6 +734,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<BasePawn*> _rangeOrdered;
   std::vector<int32_t> _rangeIds;
   std::vector<BasePawn*> _finderCandidates;
+  std::vector<int32_t> _finderExceptIds;  // the pawns' span of excepted ids, kept for its capacity
   TargetSearchScratch<BasePawn> _searchScratch;
   engine::RoutineHandle _corUpdateNpcPawn;
   runtime::Dictionary<int64_t, std::shared_ptr<cJobData>> m_JobHandles;

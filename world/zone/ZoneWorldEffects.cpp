@@ -9,7 +9,7 @@
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
-#include "pawns/fx/FxEntry_Link.h"
+#include "pawns/fx/FxEntry_Beam.h"
 #include "pawns/fx/FxFactory.h"
 #include "runtime/Format.h"
 #include "world/zone/ZonePawnOps.h"

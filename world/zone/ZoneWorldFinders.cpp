@@ -582,4 +582,15 @@ std::vector<BasePawn*> ZoneWorld::FindOtherTeamPawns(uint64_t familyUid) {
   return FindPawns(ids).value_or(std::vector<BasePawn*>{});
 }
 
+CharacterPawn* ZoneWorld::FindNearbyTarget(const engine::Vector3& finderPos, CharacterPawn* finder, float maxDistance,
+                                           std::span<const int32_t> exceptIds, eQuestDoningTargetType questTargetType,
+                                           int64_t questTargetIndex, const sTargetOrderCondition& condition,
+                                           bool isAggressive) {
+  _finderExceptIds.assign(exceptIds.begin(), exceptIds.end());
+  BasePawn* found = FindNearbyTarget(finderPos, finder, maxDistance, &_finderExceptIds, questTargetType,
+                                     questTargetIndex, condition,
+                                     isAggressive ? eMonsterAggressiveType::AGGRESSIVE : eMonsterAggressiveType::NONE);
+  return dynamic_cast<CharacterPawn*>(found);
+}
+
 }  // namespace VORN

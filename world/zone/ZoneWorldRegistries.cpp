@@ -259,6 +259,11 @@ bool ZoneWorld::HasFirstPriorityTarget() {
   return target && !target->IsDead();
 }
 
+void ZoneWorld::AddAttackMeMonsterId(int32_t pawnId) {
+  if (std::find(_attackMeMonsterIdList.begin(), _attackMeMonsterIdList.end(), pawnId) == _attackMeMonsterIdList.end())
+    _attackMeMonsterIdList.push_back(pawnId);
+}
+
 void ZoneWorld::RemoveAttackMeMonsterId(int32_t pawnId) {
   std::erase(_attackMeMonsterIdList, pawnId);
 }

@@ -78,6 +78,7 @@
 #include "tables/gen/cArenaPowerRankTable.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cConstantTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
 #include "tables/gen/cItemResourceTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
@@ -393,6 +394,35 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
     indicators.push_back(std::to_string(pawnId) + " " + std::to_string(delay).substr(0, 4) + " " +
                          std::to_string(static_cast<int>(team)));
   }
+  // The attackers the heroes note: hit-me pairs, monsters that attacked,
+  // and which positions count as out of the hunt range.
+  std::vector<std::pair<int32_t, int32_t>> hitMe;
+  std::vector<int32_t> attackMeMonsters;
+  float huntRangeMaxX = 1e9f;
+  void SetupHitMePawnId(int32_t pawnId, int32_t attackerId) override { hitMe.emplace_back(pawnId, attackerId); }
+  void AddAttackMeMonsterId(int32_t pawnId) override {
+    if (std::find(attackMeMonsters.begin(), attackMeMonsters.end(), pawnId) == attackMeMonsters.end())
+      attackMeMonsters.push_back(pawnId);
+  }
+  bool IsOutAutoHuntRange(const engine::Vector3&, const engine::Vector3& position, float) override {
+    return position.x > huntRangeMaxX;
+  }
+  // The nearby-target search answers the first of these ids not excepted.
+  std::vector<int32_t> nearbyIds;
+  VORN::CharacterPawn* FindNearbyTarget(const engine::Vector3&, VORN::CharacterPawn*, float,
+                                        std::span<const int32_t> except, VORN::eQuestDoningTargetType, int64_t,
+                                        const VORN::sTargetOrderCondition&, bool) override {
+    for (const int32_t id : nearbyIds)
+      if (std::find(except.begin(), except.end(), id) == except.end()) return FindPawn(id);
+    return nullptr;
+  }
+  // The gadget the nearest-gadget pick answers, and the index it was asked.
+  VORN::GadgetPawn* nearGadget = nullptr;
+  int64_t nearGadgetAsked = 0;
+  VORN::GadgetPawn* RandomFindNearByGadgetPawn(engine::NavMeshAgent*, int64_t gadgetIndex, int32_t) override {
+    nearGadgetAsked = gadgetIndex;
+    return nearGadget;
+  }
   void SetEquipBackCostume(uint64_t) override {}
   bool HasPawn(int32_t id) override { return FindPawn(id) != nullptr; }
 
@@ -697,6 +727,7 @@ inline void LoadPawnTables() {
   TableRows(TM::skillLevelTable(), doc["skillLevelTable"]);
   TableRows(TM::gadgetBasicTable(), doc["gadgetBasicTable"]);
   TableRows(TM::gadgetResourceTable(), doc["gadgetResourceTable"]);
+  TableRows(TM::constantTable(), doc["constantTable"]);
 }
 
 class PawnRunner : public engine::Behaviour {
