@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pawns/core/CharacterPawn.h"
 #include "pawns/fx/FxEntry_Beam.h"
 #include "tests/world/WorldTestSupport.h"
 
