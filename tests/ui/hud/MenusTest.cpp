@@ -17,6 +17,7 @@
 #include "tables/gen/cCharacterBasicTable.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPopup_ContentsOpen.h"
 
 namespace hudtest {
 namespace {
@@ -493,6 +494,54 @@ TEST_F(hud_contents, AQuestStartedQueuesItsStartTutorialsByWhatThePlayerHolds) {
   QuestState(901, State::QUEST_DOING);
   QuestState(901, State::QUEST_COMPLETE);  // a completion of a start quest queues no start tutorial
   EXPECT_THAT(Queue(), ::testing::ElementsAre("UITutorial_001_8thStart 10"));
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+class hud_popups : public hud_contents {};
+
+TEST_F(hud_popups, TheLevelUpPopupShowsBothLevelsQueuesItsContentsAndClosesAtTheClipsEnd) {
+  SeedTable(VORN::TableManager::contentsOpenTable(), R"([
+      {"CONTENTS_INDEX":8,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":10},
+      {"CONTENTS_INDEX":3,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":9},
+      {"CONTENTS_INDEX":7,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":10}])");
+  dm->FamilyData().level = 10;
+  VORN::UIManager::OpenWindow<VORN::UIPopup_FamilyLevelUp>(engine::AnyList{engine::Any(int32_t{10})});
+  Tick(5);
+  auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_FamilyLevelUp>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->_goMain->_txtBeforeLevel->text(), "9");
+  EXPECT_EQ(popup->_goMain->_txtLevel->text(), "10");
+  EXPECT_THAT(sound->played, ::testing::Contains("SE_UI_FAMILY_LVUP"));
+  EXPECT_THAT(Queue(), ::testing::ElementsAre("UIPopup_UnLock_Contents 8", "UIPopup_UnLock_Contents 7"));
+  Advance(2.5f);
+  EXPECT_FALSE(popup->IsShow());
+}
+
+TEST_F(hud_popups, ClosingAnUnlockPopupQueuesTheTutorialOfItsContent) {
+  SeedTable(VORN::TableManager::contentsOpenTable(), R"([
+      {"CONTENTS_INDEX":17,"CONTENTS_OPEN_TITLE":"TITLE_TEAM"},{"CONTENTS_INDEX":8}])");
+  auto open = [](int64_t content) {
+    VORN::cContentsOpenTable::RecordPtr record;
+    ASSERT_TRUE(VORN::TableManager::contentsOpenTable()->TryGetRecord(content, record));
+    VORN::UIManager::OpenWindow<VORN::UIPopup_UnLock_Contents>(engine::AnyList{engine::Any(record)});
+    Tick(5);
+    auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_UnLock_Contents>();
+    ASSERT_NE(popup, nullptr);
+    VORN::UIManager::CloseWindow<VORN::UIPopup_UnLock_Contents>(false);
+    Tick(5);
+  };
+  // Team setting without the tutorial's hero: nothing.
+  open(17);
+  EXPECT_TRUE(Queue().empty());
+  open(8);
+  EXPECT_THAT(Queue(), ::testing::ElementsAre("UITutorial_Quest_13_Craft 22"));
+  open(8);
+  EXPECT_EQ(Queue().size(), 1u) << "already waiting";
 }
 
 }  // namespace

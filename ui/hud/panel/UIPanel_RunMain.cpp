@@ -45,6 +45,7 @@
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/RunMainInputHud.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 
 namespace VORN {
@@ -790,6 +791,7 @@ void UIPanel_RunMain::RegisterTemplate() {
 
 void RegisterRunMainTemplates() {
   UIPanel_RunMain::RegisterTemplate();
+  RegisterContentsOpenTemplates();
   InstallRunMainInputHud();
 }
 

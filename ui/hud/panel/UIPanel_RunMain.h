@@ -204,7 +204,6 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   void SetTimeSaleButton();
   void OnInstanceChangeState(int32_t state);
   void OnTeamBattleMode(bool isFightMode);
-  void QueueTutorial(const char* className, int32_t saveType, engine::AnyArgs extra = std::nullopt);
   void Add(rx::Disposable subscription);
   engine::Routine SetupSubMenu();
   void OnQuestToggle(bool isOn);

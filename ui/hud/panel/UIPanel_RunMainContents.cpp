@@ -13,6 +13,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/panel/UIPopup_ContentsOpen.h"
 
 namespace VORN {
 
@@ -39,16 +40,12 @@ constexpr CompletionTutorial kCompletionTutorials[] = {
     {eTutorialSaveType::Expedition, "UITutorial_Quest_27_Expedition"},
 };
 
-UIManager::WindowType TutorialType(const char* className) {
-  return UIManager::ResolveWindowType(className, UITutorial::StaticType());
-}
-
 bool IsDone(eTutorialSaveType kind) {
   const DataManager* dm = DataManager::inst();
   return !dm || dm->IsTutorialState(kind);
 }
 
-bool IsQueued(const char* className) { return UIManager::IsUIEffectEvent(TutorialType(className)); }
+bool IsQueued(const char* className) { return IsTutorialWindowQueued(className); }
 
 bool HasItemOfSystemValue(const char* key) {
   DataManager* dm = DataManager::inst();
@@ -61,20 +58,11 @@ bool HasItemOfSystemValue(const char* key) {
 
 }  // namespace
 
-void UIPanel_RunMain::QueueTutorial(const char* className, int32_t saveType, engine::AnyArgs extra) {
-  const UIManager::WindowType type = TutorialType(className);
-  // The window's own type rides second, by its class name.
-  engine::AnyList args{engine::Any(static_cast<eTutorialSaveType>(saveType)), engine::Any(std::string(className))};
-  if (extra)
-    for (engine::Any& a : *extra) args.push_back(std::move(a));
-  UIManager::SetUIEffectEvent(type, std::move(args));
-}
-
 void UIPanel_RunMain::CheckContentsOpen(int64_t questIndex, cQuestData_E_QUEST_STATE state) {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
-  auto queueUnlessDoneOrQueued = [this](eTutorialSaveType kind, const char* window) {
-    if (!IsDone(kind) && !IsQueued(window)) QueueTutorial(window, static_cast<int32_t>(kind));
+  auto queueUnlessDoneOrQueued = [](eTutorialSaveType kind, const char* window) {
+    if (!IsDone(kind) && !IsQueued(window)) QueueTutorialWindow(window, kind);
   };
   if (state == cQuestData_E_QUEST_STATE::QUEST_DOING) {
     eTutorialSaveType kind{};
@@ -83,13 +71,13 @@ void UIPanel_RunMain::CheckContentsOpen(int64_t questIndex, cQuestData_E_QUEST_S
       case eTutorialSaveType::Start_3th:
         if (!IsDone(kind) && dm->inventoryData().GetInvenItemByType(eItemType::EQUIP) &&
             !IsQueued("UITutorial_001_3thStart"))
-          QueueTutorial("UITutorial_001_3thStart", static_cast<int32_t>(kind));
+          QueueTutorialWindow("UITutorial_001_3thStart", kind);
         break;
       case eTutorialSaveType::Start_8th: queueUnlessDoneOrQueued(kind, "UITutorial_001_8thStart"); break;
       case eTutorialSaveType::QuickSlot:
         if (!IsDone(kind) && HasItemOfSystemValue("TUTORIAL_QUICKSLOT_ITEM_INDEX") &&
             !IsQueued("UITutorial_Quest_11_QuickSlot"))
-          QueueTutorial("UITutorial_Quest_11_QuickSlot", static_cast<int32_t>(kind));
+          QueueTutorialWindow("UITutorial_Quest_11_QuickSlot", kind);
         break;
       default: break;
     }
@@ -97,14 +85,7 @@ void UIPanel_RunMain::CheckContentsOpen(int64_t questIndex, cQuestData_E_QUEST_S
   }
   if (state != cQuestData_E_QUEST_STATE::QUEST_COMPLETE) return;
   MyDebug::Log(runtime::Format("CheckContentsOpen({0}) : QUEST_COMPLETE", {questIndex}), "#FF00FFFF");
-  if (const cContentsOpenTable* contents = TableManager::contentsOpenTable()) {
-    const UIManager::WindowType unlock =
-        UIManager::ResolveWindowType("UIPopup_UnLock_Contents", Arvelin::UIPopup::StaticType());
-    for (const cContentsOpenTable::RecordPtr& record : contents->FindAll([questIndex](const auto& r) {
-           return r->CONDITION_TYPE_01 == eContentsOpenType::QUEST && r->CONDITION_VALUE_01 == questIndex;
-         }))
-      UIManager::SetUIEffectEvent(unlock, engine::AnyList{engine::Any(record)});
-  }
+  QueueUnlockPopups(static_cast<int32_t>(eContentsOpenType::QUEST), questIndex);
   eTutorialSaveType kind{};
   if (!TableManager::tutorialRequiredCompleteQuestIndexes1().TryGetValue(questIndex, kind)) return;
   if (kind == eTutorialSaveType::UnlockStance) {
@@ -115,7 +96,7 @@ void UIPanel_RunMain::CheckContentsOpen(int64_t questIndex, cQuestData_E_QUEST_S
     const std::shared_ptr<tbl::cCharacterBasicTable_Record> record = hero->CharacterBasicTableRecord();
     if (!record || record->STANCE_INDEX02 == 0 || hero->IsUnlockStance(record->STANCE_INDEX02)) return;
     if (IsQueued("UITutorial_001_7thStart")) return;
-    QueueTutorial("UITutorial_001_7thStart", static_cast<int32_t>(kind), engine::AnyList{engine::Any(record)});
+    QueueTutorialWindow("UITutorial_001_7thStart", kind, engine::AnyList{engine::Any(record)});
     return;
   }
   for (const CompletionTutorial& row : kCompletionTutorials)
