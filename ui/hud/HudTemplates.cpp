@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
@@ -24,6 +25,7 @@ void RegisterHudTemplates() {
   });
   UIEntry_ControlSkill::RegisterTemplate();
   UIEntry_ChannelList::RegisterTemplate();
+  UIEntry_RunMainSubMenuQuest::RegisterTemplates();
   engine::Templates::RegisterDefault<UIRunMainTimeLimitCount>({}, [](engine::TemplateContext& t, UIRunMainTimeLimitCount& c) {
     c._txt = t.Widget<engine::Text>("_txt");
     c._image = t.Widget<engine::Image>("_image");

@@ -44,13 +44,6 @@ void UIEntry_ItemAcquisitionHud::Setup(engine::AnyArgs args_) {
   Record(std::move(line));
 }
 
-void UIEntry_RunMainSubMenuQuest::SetUIScrollItem(const std::shared_ptr<cQuestData>&) { Record("SetUIScrollItem"); }
-
-Arvelin::UISlot* UIEntry_RunMainSubMenuQuest::GetUIScrollItem(const std::shared_ptr<cQuestData>&) {
-  Record("GetUIScrollItem");
-  return nullptr;
-}
-
 void UIEntry_RunMainSubMenuClearCondition::Setup(engine::AnyArgs args_) {
   std::shared_ptr<tbl::cInstanceBasicTable_Record> record;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(record);

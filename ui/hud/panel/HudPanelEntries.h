@@ -84,11 +84,6 @@ VORN_HUD_ENTRY_END
 VORN_HUD_ENTRY(UIEntry_RunMain_TopArea)
 VORN_HUD_ENTRY_END
 
-VORN_HUD_ENTRY(UIEntry_RunMainSubMenuQuest)
-void SetUIScrollItem(const std::shared_ptr<cQuestData>& quest);
-Arvelin::UISlot* GetUIScrollItem(const std::shared_ptr<cQuestData>& quest);
-VORN_HUD_ENTRY_END
-
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuClearCondition)
 void Init(engine::AnyArgs) override { Record("Init"); }
 // The one argument: the instance record (none is written "Setup none").

@@ -695,7 +695,16 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._entryItemAcquistionHud = entry(static_cast<UIEntry_ItemAcquisitionHud*>(nullptr), "_entryItemAcquistionHud");
     p._entryDevice = entry(static_cast<UIEntry_DeviceStatus*>(nullptr), "_entryDevice");
     p._topArea = entry(static_cast<UIEntry_RunMain_TopArea*>(nullptr), "_topArea");
-    p._entryQuest = entry(static_cast<UIEntry_RunMainSubMenuQuest*>(nullptr), "_subMenuParent/_entryQuest");
+    {
+      // The quest tracker is made from its own template (its list and slots).
+      const auto* asset =
+          dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_RunMainSubMenuQuest"));
+      engine::GameObject* go =
+          asset ? engine::GameObject::Instantiate(asset, t.Child("_subMenuParent")->transform()) : nullptr;
+      if (go) go->SetName("_entryQuest");
+      p._entryQuest = go ? go->GetComponent<UIEntry_RunMainSubMenuQuest>()
+                         : entry(static_cast<UIEntry_RunMainSubMenuQuest*>(nullptr), "_subMenuParent/_entryQuest");
+    }
     p._entryClearCondition =
         entry(static_cast<UIEntry_RunMainSubMenuClearCondition*>(nullptr), "_subMenuParent/_entryClearCondition");
     p._entryMinimap = entry(static_cast<UIEntry_RunMainSubMenuMinimap*>(nullptr), "_subMenuParent/_entryMinimap");

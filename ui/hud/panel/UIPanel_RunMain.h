@@ -20,6 +20,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/HudPanelEntries.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 
 namespace engine {
 class CanvasGroup;
