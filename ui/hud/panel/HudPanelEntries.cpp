@@ -3,7 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "tables/gen/cInstanceBasicTable.h"
+#include "engine/ui/Text.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
 
 namespace VORN {
 
@@ -56,11 +59,26 @@ UIRunMainTimeLimitCount* UIEntry_RunMainSubMenuMinimap::CountOf(eTimeLimitUIType
   return nullptr;
 }
 
+void UIEntry_ControlGroup::InvokeInteractionPawnList() {
+  Record("InvokeInteractionPawnList");
+  if (UIEntry_PawnList* list = _pawnList.Get()) list->InvokeInteractionPawnList();
+}
+
 void UIEntry_RunMainSubMenuMinimap::Show() {
   UIEntry_HudCalls::Show();
   if (!_isFirstShow) return;
   _isFirstShow = false;
   if (UIEntry_ChannelList* channels = _entryChannelList.Get()) channels->InitChannelList();
+  if (UIEntry_TargetRange* ranges = _entryTargetRange.Get()) {
+    ranges->_TargetRangeTxt = _TargetRangeTxt;
+    ranges->InitTargetRangeList(_TargetRangeTxt.Get());
+    if (Arvelin::UIButton* button = _BtnTargetRange.Get()) {
+      engine::Ref<UIEntry_TargetRange> list(ranges);
+      button->onClick().AddListener([list] {
+        if (list) list->OpenTargetRangeList();
+      });
+    }
+  }
   if (Arvelin::UIButton* button = _BtnChannel.Get()) {
     engine::Ref<UIEntry_ChannelList> channels = _entryChannelList;
     button->onClick().AddListener([channels] {

@@ -37,9 +37,12 @@
 #include "state/models/cShopData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cFamilyExpTable.h"
+#include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/floating/UISystem_Floating.h"
@@ -738,6 +741,16 @@ void UIPanel_RunMain::RegisterTemplate() {
       if (engine::GameObject* go = copyOf("UIEntry_ChannelList"))
         p._entryMinimap->_entryChannelList = go->GetComponent<UIEntry_ChannelList>();
       p._entryMinimap->_BtnChannel = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryMinimap/_BtnChannel");
+      if (engine::GameObject* go = copyOf("UIEntry_TargetRange"))
+        p._entryMinimap->_entryTargetRange = go->GetComponent<UIEntry_TargetRange>();
+      p._entryMinimap->_BtnTargetRange = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryMinimap/_BtnTargetRange");
+      p._entryMinimap->_TargetRangeTxt = t.Widget<engine::Text>("_subMenuParent/_entryMinimap/_BtnTargetRange/_TargetRangeTxt");
+    }
+    {
+      // The interaction buttons of the control group, from their own template.
+      const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_PawnList"));
+      if (engine::GameObject* go = asset ? engine::GameObject::Instantiate(asset, p._controlGroupUI->transform()) : nullptr)
+        p._controlGroupUI->_pawnList = go->GetComponent<UIEntry_PawnList>();
     }
     p._rightHud = t.Child("_rightHud")->AddComponent<engine::CanvasGroup>();
     p._goDropMenuRoot = t.Child("_goDropMenuRoot");
