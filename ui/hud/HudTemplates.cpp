@@ -9,6 +9,7 @@
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 
 namespace VORN {
@@ -30,6 +31,7 @@ void RegisterHudTemplates() {
   UIEntry_RunMainSubMenuQuest::RegisterTemplates();
   UIEntry_PawnList::RegisterTemplates();
   UIEntry_TargetRange::RegisterTemplates();
+  UIEntry_MainQuickSlot::RegisterTemplates();
   engine::Templates::RegisterDefault<UIRunMainTimeLimitCount>({}, [](engine::TemplateContext& t, UIRunMainTimeLimitCount& c) {
     c._txt = t.Widget<engine::Text>("_txt");
     c._image = t.Widget<engine::Image>("_image");

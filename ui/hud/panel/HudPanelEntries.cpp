@@ -7,6 +7,7 @@
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 
 namespace VORN {
 
@@ -57,6 +58,11 @@ UIRunMainTimeLimitCount* UIEntry_RunMainSubMenuMinimap::CountOf(eTimeLimitUIType
   if (type == eTimeLimitUIType::TIMELIMIT) return _timeLimitCount.Get();
   if (type == eTimeLimitUIType::HOTTIME) return _hotTimeTimeLimitCount.Get();
   return nullptr;
+}
+
+void UIEntry_ControlGroup::Setup(engine::AnyArgs args_) {
+  UIEntry_HudCalls::Setup(args_);
+  if (UIEntry_MainQuickSlot* bar = _quickSlot.Get()) bar->Setup(std::nullopt);
 }
 
 void UIEntry_ControlGroup::InvokeInteractionPawnList() {

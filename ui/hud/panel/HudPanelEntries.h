@@ -25,6 +25,7 @@ namespace VORN {
 
 class UIEntry_ChannelList;
 class UIEntry_PawnList;
+class UIEntry_MainQuickSlot;
 class UIEntry_TargetRange;
 class UIEntry_ControlSkill;
 class cQuestData;
@@ -76,6 +77,9 @@ engine::Ref<Arvelin::UIButton> _btnChangeSelectMode;
 // The interaction buttons of the pawns next to the leader.
 engine::Ref<UIEntry_PawnList> _pawnList;
 void InvokeInteractionPawnList();
+// The quick-slot bar, set up with the group.
+engine::Ref<UIEntry_MainQuickSlot> _quickSlot;
+void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_BuffItemFactory)

@@ -43,6 +43,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/floating/UISystem_Floating.h"
@@ -659,6 +660,16 @@ void UIPanel_RunMain::AutoExtractUI(bool isActive) {
   if (_invenAutoExtract) _invenAutoExtract->SetActive(isActive);
 }
 
+engine::Transform* UIPanel_RunMain::QuickSlotGroupTF() const {
+  UIEntry_MainQuickSlot* bar = _controlGroupUI ? _controlGroupUI->_quickSlot.Get() : nullptr;
+  return bar ? bar->QuickSlotGroupTF() : nullptr;
+}
+
+engine::RectTransform* UIPanel_RunMain::RadarSlotGroupRT() const {
+  UIEntry_RunMainSubMenuRadar* radar = _entryRadar.Get();
+  return radar ? radar->Rect() : nullptr;
+}
+
 engine::GameObject* UIPanel_RunMain::LeaderSkillSlotRT() const {
   if (!_controlGroupUI) return nullptr;
   for (const engine::Ref<UIEntry_ControlSkill>& bar : _controlGroupUI->_skill)
@@ -751,6 +762,9 @@ void UIPanel_RunMain::RegisterTemplate() {
       const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_PawnList"));
       if (engine::GameObject* go = asset ? engine::GameObject::Instantiate(asset, p._controlGroupUI->transform()) : nullptr)
         p._controlGroupUI->_pawnList = go->GetComponent<UIEntry_PawnList>();
+      const auto* bar = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_MainQuickSlot"));
+      if (engine::GameObject* go = bar ? engine::GameObject::Instantiate(bar, p._controlGroupUI->transform()) : nullptr)
+        p._controlGroupUI->_quickSlot = go->GetComponent<UIEntry_MainQuickSlot>();
     }
     p._rightHud = t.Child("_rightHud")->AddComponent<engine::CanvasGroup>();
     p._goDropMenuRoot = t.Child("_goDropMenuRoot");

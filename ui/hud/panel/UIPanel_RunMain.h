@@ -134,6 +134,8 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   UIEntry_RunMainSubMenuRadar* EntryRadar() const { return _entryRadar.Get(); }
   // The first leader skill bar's object, or none.
   engine::GameObject* LeaderSkillSlotRT() const;
+  engine::Transform* QuickSlotGroupTF() const;
+  engine::RectTransform* RadarSlotGroupRT() const;
   // The purchases summed since the shop opened, item index to count.
   const runtime::Dictionary<int64_t, int64_t>& PurchaseItemList() const { return *_purchaseItemList; }
   // The number of times the first-frame subscriptions were made (once).
