@@ -716,6 +716,12 @@ void DataManager::HideRunMainPanelMenuAlarm(ePanelBtnType button) {
   if (_services.ui && _services.ui->HasRunMain()) _services.ui->SetRunMainAlarmMark(button, false);
 }
 
+std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> DataManager::CurrentFamilyAbilityPresetInfo() const {
+  std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> preset;
+  _familyData->abilityPresetInfos.TryGetValue(_familyData->abilityPresetNum, preset);
+  return preset;
+}
+
 // --- Battle power refreshes ---------------------------------------------------
 
 void DataManager::RefreshTeamBattlePower(bool isEventCall) {

@@ -340,6 +340,10 @@ class DataManager final : public INetDataManager {
   bool IsShowRunMainPanelMenuAlarm(ePanelBtnType button) const;
   void ShowRunMainPanelMenuAlarm(ePanelBtnType button);
   void HideRunMainPanelMenuAlarm(ePanelBtnType button);
+  // Every stored red-dot flag, in the order the types were first set.
+  const runtime::Dictionary<ePanelBtnType, bool>& RunMainMenuAlarmList() const { return _runMainMenuAlarmList; }
+  // The family-ability preset in use, or none.
+  std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> CurrentFamilyAbilityPresetInfo() const;
 
   // Stat road.
   static StatResult CalculTotalStatValue(const cStatBucket* characterStatDic, const cStatBucket* itemBasicStatDic,

@@ -3,9 +3,13 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 
 namespace VORN {
@@ -24,6 +28,10 @@ void RegisterHudTemplates() {
   });
   UIEntry_ControlSkill::RegisterTemplate();
   UIEntry_ChannelList::RegisterTemplate();
+  UIEntry_RunMainSubMenuQuest::RegisterTemplates();
+  UIEntry_PawnList::RegisterTemplates();
+  UIEntry_TargetRange::RegisterTemplates();
+  UIEntry_MainQuickSlot::RegisterTemplates();
   engine::Templates::RegisterDefault<UIRunMainTimeLimitCount>({}, [](engine::TemplateContext& t, UIRunMainTimeLimitCount& c) {
     c._txt = t.Widget<engine::Text>("_txt");
     c._image = t.Widget<engine::Image>("_image");

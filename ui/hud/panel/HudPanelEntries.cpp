@@ -3,7 +3,11 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "tables/gen/cInstanceBasicTable.h"
+#include "engine/ui/Text.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 
 namespace VORN {
 
@@ -44,13 +48,6 @@ void UIEntry_ItemAcquisitionHud::Setup(engine::AnyArgs args_) {
   Record(std::move(line));
 }
 
-void UIEntry_RunMainSubMenuQuest::SetUIScrollItem(const std::shared_ptr<cQuestData>&) { Record("SetUIScrollItem"); }
-
-Arvelin::UISlot* UIEntry_RunMainSubMenuQuest::GetUIScrollItem(const std::shared_ptr<cQuestData>&) {
-  Record("GetUIScrollItem");
-  return nullptr;
-}
-
 void UIEntry_RunMainSubMenuClearCondition::Setup(engine::AnyArgs args_) {
   std::shared_ptr<tbl::cInstanceBasicTable_Record> record;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(record);
@@ -63,11 +60,31 @@ UIRunMainTimeLimitCount* UIEntry_RunMainSubMenuMinimap::CountOf(eTimeLimitUIType
   return nullptr;
 }
 
+void UIEntry_ControlGroup::Setup(engine::AnyArgs args_) {
+  UIEntry_HudCalls::Setup(args_);
+  if (UIEntry_MainQuickSlot* bar = _quickSlot.Get()) bar->Setup(std::nullopt);
+}
+
+void UIEntry_ControlGroup::InvokeInteractionPawnList() {
+  Record("InvokeInteractionPawnList");
+  if (UIEntry_PawnList* list = _pawnList.Get()) list->InvokeInteractionPawnList();
+}
+
 void UIEntry_RunMainSubMenuMinimap::Show() {
   UIEntry_HudCalls::Show();
   if (!_isFirstShow) return;
   _isFirstShow = false;
   if (UIEntry_ChannelList* channels = _entryChannelList.Get()) channels->InitChannelList();
+  if (UIEntry_TargetRange* ranges = _entryTargetRange.Get()) {
+    ranges->_TargetRangeTxt = _TargetRangeTxt;
+    ranges->InitTargetRangeList(_TargetRangeTxt.Get());
+    if (Arvelin::UIButton* button = _BtnTargetRange.Get()) {
+      engine::Ref<UIEntry_TargetRange> list(ranges);
+      button->onClick().AddListener([list] {
+        if (list) list->OpenTargetRangeList();
+      });
+    }
+  }
   if (Arvelin::UIButton* button = _BtnChannel.Get()) {
     engine::Ref<UIEntry_ChannelList> channels = _entryChannelList;
     button->onClick().AddListener([channels] {

@@ -17,9 +17,16 @@
 #include "runtime/Dictionary.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 
+namespace engine {
+class Text;
+}
+
 namespace VORN {
 
 class UIEntry_ChannelList;
+class UIEntry_PawnList;
+class UIEntry_MainQuickSlot;
+class UIEntry_TargetRange;
 class UIEntry_ControlSkill;
 class cQuestData;
 
@@ -67,7 +74,12 @@ std::vector<engine::Ref<UIEntry_ControlSkill>> _skill;
 // Pressed by the hot keys too.
 engine::Ref<Arvelin::UIButton> _btnAuto;
 engine::Ref<Arvelin::UIButton> _btnChangeSelectMode;
-void InvokeInteractionPawnList() { Record("InvokeInteractionPawnList"); }
+// The interaction buttons of the pawns next to the leader.
+engine::Ref<UIEntry_PawnList> _pawnList;
+void InvokeInteractionPawnList();
+// The quick-slot bar, set up with the group.
+engine::Ref<UIEntry_MainQuickSlot> _quickSlot;
+void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_BuffItemFactory)
@@ -82,11 +94,6 @@ void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMain_TopArea)
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_RunMainSubMenuQuest)
-void SetUIScrollItem(const std::shared_ptr<cQuestData>& quest);
-Arvelin::UISlot* GetUIScrollItem(const std::shared_ptr<cQuestData>& quest);
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuClearCondition)
@@ -111,6 +118,9 @@ engine::Ref<UIRunMainTimeLimitCount> _timeLimitCount;
 engine::Ref<UIRunMainTimeLimitCount> _hotTimeTimeLimitCount;
 engine::Ref<UIEntry_ChannelList> _entryChannelList;
 engine::Ref<Arvelin::UIButton> _BtnChannel;
+engine::Ref<UIEntry_TargetRange> _entryTargetRange;
+engine::Ref<Arvelin::UIButton> _BtnTargetRange;
+engine::Ref<engine::Text> _TargetRangeTxt;
 
 private:
 UIRunMainTimeLimitCount* CountOf(eTimeLimitUIType type) const;

@@ -37,14 +37,19 @@
 #include "state/models/cShopData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cFamilyExpTable.h"
+#include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/RunMainInputHud.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 
 namespace VORN {
@@ -84,7 +89,9 @@ void UIPanel_RunMain::Show() {
   if (dm) dm->HpDangerousEmergency(false);
   if (bus) bus->OnCallEvent(eEventType::COMMON_CAMERA_INIT);
   if (UISystem_Floating* floating = UISystem_Floating::Instance()) floating->ShowCanvas();
-  if (_btnTimeSaleMain && dm) _btnTimeSaleMain->SetActive(dm->ShopData().shopTimeSaleInfo.Count() > 0);
+  SetTimeSaleButton();
+  UpdateOpenContentsBtn();
+  SetRedDotsOfDropMenu();
   if (_uiEntryPadController) {
     if (dm && dm->OptionData().CheckHaveOptionSetting(eOptionCategory::CONTROL_ACQUIRE,
                                                        eOptionControlAcquire::CONTROL_PAD_SHOW_ON))
@@ -189,11 +196,51 @@ void UIPanel_RunMain::StartObservable() {
   Add(EventManager::OnEventAsObservable(eEventType::OPTION_HERO_HP_DANGER).Subscribe([this](const EventManager::Record&) {
     OnHeroHpDanger();
   }));
+  Add(EventManager::OnEventAsObservable(eEventType::QUEST_UPDATE_LIST).Subscribe([this](const EventManager::Record&) {
+    UpdateOpenContentsBtn();
+  }));
+  Add(EventManager::OnEventAsObservable<cQuestStateEvent>(eEventType::QUEST_SET_STATE)
+          .Subscribe([this](const std::shared_ptr<cQuestStateEvent>& e) {
+            if (e) CheckContentsOpen(e->questIndex, e->state);
+          }));
+  Add(EventManager::OnEventAsObservable<cUserFamilyLevelUpEvent>(eEventType::USER_FAMILY_LEVEL_UP)
+          .Subscribe([this](const std::shared_ptr<cUserFamilyLevelUpEvent>& e) {
+            if (!e) return;
+            const int32_t level = e->_level;
+            UIManager::SetUIEffectEvent(
+                UIManager::ResolveWindowType("UIPopup_FamilyLevelUp", Arvelin::UIPopup::StaticType()),
+                engine::AnyList{engine::Any(level)});
+            if (_txtLevel) _txtLevel->SetText(std::to_string(level));
+            UpdateOpenContentsBtn();
+          }));
+  Add(EventManager::OnEventAsObservable(eEventType::USER_FAMILY_ABILITY_POINT_UPDATE)
+          .Subscribe([this](const EventManager::Record&) { SetFamilyAlarmMark(); }));
 }
 
 void UIPanel_RunMain::StartObservable_MainMenu() {
   StartRoutine(GetMailList());
   if (DataManager* dm = DataManager::inst()) dm->RotationData().SetRotationData();
+  WireMenuButtons();
+  Add(EventManager::OnEventAsObservable<cCommonUpdateTimeSale>(eEventType::COMMON_UPDATE_TIMESALE)
+          .Subscribe([this](const std::shared_ptr<cCommonUpdateTimeSale>& e) {
+            if (!e) return;
+            const int64_t product = e->newProductIdx;
+            SetTimeSaleButton();
+            const UIManager::WindowType popup =
+                UIManager::ResolveWindowType("UIPopup_CashShop_TimeSale", Arvelin::UIPopup::StaticType());
+            if (!UIManager::IsLastWindow(popup) && product > 0)
+              UIManager::SetUIEffectEvent(popup, engine::AnyList{engine::Any(product)});
+          }));
+  Add(EventManager::OnEventAsObservable<cUserBattleModeEvent>(eEventType::USER_BATTLE_MODE)
+          .Subscribe([this](const std::shared_ptr<cUserBattleModeEvent>& e) {
+            if (e) OnTeamBattleMode(e->_isFightMode);
+          }));
+  Add(EventManager::OnEventAsObservable<cInstanceChangeStateEvent>(eEventType::INSTANCE_CHANGE_STATE)
+          .Subscribe([this](const std::shared_ptr<cInstanceChangeStateEvent>& e) {
+            if (e) OnInstanceChangeState(static_cast<int32_t>(e->state));
+          }));
+  Add(EventManager::OnEventAsObservable(eEventType::GUILD_BATTLE_UPDATE_BUTTON_STATE)
+          .Subscribe([this](const EventManager::Record&) { SetGuildBattleUI(); }));
   Add(EventManager::OnEventAsObservable<cMailDataUpdateEvent>(eEventType::MAIL_DATA_UPDATE)
           .Subscribe([this](const std::shared_ptr<cMailDataUpdateEvent>& e) {
             if (e) OnMailDataUpdate(e->_category);
@@ -613,18 +660,14 @@ void UIPanel_RunMain::AutoExtractUI(bool isActive) {
   if (_invenAutoExtract) _invenAutoExtract->SetActive(isActive);
 }
 
-bool UIPanel_RunMain::IsOpenDropMenu() { return _goDropMenuRoot && _goDropMenuRoot->activeSelf(); }
-
-void UIPanel_RunMain::DisplayMainMenu(bool isShow, bool isRightHudShow) {
-  if (_goDropMenuRoot) _goDropMenuRoot->SetActive(isShow);
-  SetRightHudActive(isRightHudShow);
+engine::Transform* UIPanel_RunMain::QuickSlotGroupTF() const {
+  UIEntry_MainQuickSlot* bar = _controlGroupUI ? _controlGroupUI->_quickSlot.Get() : nullptr;
+  return bar ? bar->QuickSlotGroupTF() : nullptr;
 }
 
-void UIPanel_RunMain::SetAlarmMark(ePanelBtnType button, bool show) { _noticeMarks.Set(static_cast<int32_t>(button), show); }
-
-bool UIPanel_RunMain::HasAlarmMark(ePanelBtnType button) const {
-  bool shown = false;
-  return _noticeMarks.TryGetValue(static_cast<int32_t>(button), shown) && shown;
+engine::RectTransform* UIPanel_RunMain::RadarSlotGroupRT() const {
+  UIEntry_RunMainSubMenuRadar* radar = _entryRadar.Get();
+  return radar ? radar->Rect() : nullptr;
 }
 
 engine::GameObject* UIPanel_RunMain::LeaderSkillSlotRT() const {
@@ -637,6 +680,7 @@ engine::GameObject* UIPanel_RunMain::LeaderSkillSlotRT() const {
 void UIPanel_RunMain::OnDestroy() {
   _subscriptions.Dispose();
   _mailDisposable.Dispose();
+  _GuildBattleDisposable.Dispose();
   // A wait cut short by the panel's end must not leave the warnings off.
   if (_heroDangerTimer && !_heroDangerTimer.IsDisposed()) {
     _heroDangerTimer.Dispose();
@@ -653,6 +697,7 @@ void UIPanel_RunMain::DeclareFields(engine::WidgetFields<UIPanel_RunMain>&) {}
 void UIPanel_RunMain::RegisterTemplate() {
   // The modes open it by class name.
   engine::TypeRegistry::Register<UIPanel_RunMain>();
+  engine::Templates::Register(kNoticeMarkKey, [](engine::TemplateContext&) {});
   RegisterWindowTemplate<UIPanel_RunMain>([](engine::TemplateContext& t, UIPanel_RunMain& p) {
     auto entry = [&t]<class E>(E*, const char* path) {
       return engine::Ref<E>(t.Child(path)->AddComponent<E>());
@@ -664,7 +709,16 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._entryItemAcquistionHud = entry(static_cast<UIEntry_ItemAcquisitionHud*>(nullptr), "_entryItemAcquistionHud");
     p._entryDevice = entry(static_cast<UIEntry_DeviceStatus*>(nullptr), "_entryDevice");
     p._topArea = entry(static_cast<UIEntry_RunMain_TopArea*>(nullptr), "_topArea");
-    p._entryQuest = entry(static_cast<UIEntry_RunMainSubMenuQuest*>(nullptr), "_subMenuParent/_entryQuest");
+    {
+      // The quest tracker is made from its own template (its list and slots).
+      const auto* asset =
+          dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_RunMainSubMenuQuest"));
+      engine::GameObject* go =
+          asset ? engine::GameObject::Instantiate(asset, t.Child("_subMenuParent")->transform()) : nullptr;
+      if (go) go->SetName("_entryQuest");
+      p._entryQuest = go ? go->GetComponent<UIEntry_RunMainSubMenuQuest>()
+                         : entry(static_cast<UIEntry_RunMainSubMenuQuest*>(nullptr), "_subMenuParent/_entryQuest");
+    }
     p._entryClearCondition =
         entry(static_cast<UIEntry_RunMainSubMenuClearCondition*>(nullptr), "_subMenuParent/_entryClearCondition");
     p._entryMinimap = entry(static_cast<UIEntry_RunMainSubMenuMinimap*>(nullptr), "_subMenuParent/_entryMinimap");
@@ -698,6 +752,19 @@ void UIPanel_RunMain::RegisterTemplate() {
       if (engine::GameObject* go = copyOf("UIEntry_ChannelList"))
         p._entryMinimap->_entryChannelList = go->GetComponent<UIEntry_ChannelList>();
       p._entryMinimap->_BtnChannel = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryMinimap/_BtnChannel");
+      if (engine::GameObject* go = copyOf("UIEntry_TargetRange"))
+        p._entryMinimap->_entryTargetRange = go->GetComponent<UIEntry_TargetRange>();
+      p._entryMinimap->_BtnTargetRange = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryMinimap/_BtnTargetRange");
+      p._entryMinimap->_TargetRangeTxt = t.Widget<engine::Text>("_subMenuParent/_entryMinimap/_BtnTargetRange/_TargetRangeTxt");
+    }
+    {
+      // The interaction buttons of the control group, from their own template.
+      const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_PawnList"));
+      if (engine::GameObject* go = asset ? engine::GameObject::Instantiate(asset, p._controlGroupUI->transform()) : nullptr)
+        p._controlGroupUI->_pawnList = go->GetComponent<UIEntry_PawnList>();
+      const auto* bar = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_MainQuickSlot"));
+      if (engine::GameObject* go = bar ? engine::GameObject::Instantiate(bar, p._controlGroupUI->transform()) : nullptr)
+        p._controlGroupUI->_quickSlot = go->GetComponent<UIEntry_MainQuickSlot>();
     }
     p._rightHud = t.Child("_rightHud")->AddComponent<engine::CanvasGroup>();
     p._goDropMenuRoot = t.Child("_goDropMenuRoot");
@@ -722,7 +789,34 @@ void UIPanel_RunMain::RegisterTemplate() {
     }
     p._invenAutoExtract = t.Child("_invenAutoExtract");
     p._invenAutoExtract->SetActive(false);
-    p._btnTimeSaleMain = t.Child("_btnTimeSaleMain");
+    {
+      // The menu buttons: most in the full-screen menu, a few on the HUD.
+      const int leftOut = t.Value("menuButtonsLeftOut", 0);
+      for (const runmain::MenuButtonRow& row : runmain::MenuButtons()) {
+        const bool onHud = row.button == runmain::eMenuButton::DropMenuOpen ||
+                           row.button == runmain::eMenuButton::TimeSaleMain ||
+                           row.button == runmain::eMenuButton::InventoryMain;
+        if ((row.flags & runmain::kMenuOptional) && leftOut != 0) continue;
+        p._menuButtons[static_cast<size_t>(row.button)] =
+            t.Widget<Arvelin::UIButton>(std::string(onHud ? "_rightHud/" : "_goDropMenuRoot/") + row.field);
+      }
+      p._goTeamMainLock = t.Child("_goDropMenuRoot/_btnTeamMain/_goTeamMainLock");
+      // The red dot is a template of its own: every button's dot is a copy of it.
+      const auto* dot = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kNoticeMarkKey));
+      if (Arvelin::UIButton* menu = p._menuButtons[static_cast<size_t>(runmain::eMenuButton::DropMenuOpen)].Get())
+        p._noticeMark = dot ? engine::GameObject::Instantiate(dot, menu->transform()) : nullptr;
+      if (p._noticeMark) p._noticeMark->SetActive(false);
+      p._familyLevelIcon = t.Child("_goDropMenuRoot/_familyLevelIcon");
+      p._txtLevel = t.Widget<engine::Text>("_goDropMenuRoot/_txtLevel");
+      const std::string battle = "_goDropMenuRoot/_btnGuildBattleMain/";
+      p._txtGuildBattleBtnTitle = t.Widget<engine::Text>(battle + "_txtGuildBattleBtnTitle");
+      p._TxtGuildBattleState = t.Widget<engine::Text>(battle + "_TxtGuildBattleState");
+      p._GuildBattleTimeRoot = t.Child(battle + "_GuildBattleTimeRoot");
+      p._TxtGuildBattleTime = t.Widget<engine::Text>(battle + "_GuildBattleTimeRoot/_TxtGuildBattleTime");
+      p._GuildBattleOpenAnim = t.Child(battle + "_GuildBattleOpenAnim");
+      p._GuildBattleTimeRoot->SetActive(false);
+      p._GuildBattleOpenAnim->SetActive(false);
+    }
     p._txtExp = t.Widget<engine::Text>("_goDropMenuRoot/_txtExp");
     p._sldExpGage = t.Widget<engine::Slider>("_goDropMenuRoot/_sldExpGage");
     p._sldExpGage->SetMaxValue(100.0f);
@@ -733,6 +827,7 @@ void UIPanel_RunMain::RegisterTemplate() {
 
 void RegisterRunMainTemplates() {
   UIPanel_RunMain::RegisterTemplate();
+  RegisterContentsOpenTemplates();
   InstallRunMainInputHud();
 }
 

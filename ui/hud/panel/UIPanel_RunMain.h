@@ -4,6 +4,7 @@
 // map moves and the run and instance scenes, set up again at every map
 // entry; it reaches its entries only through their named operations, and
 // makes its subscriptions once, on its first frame. Main thread only.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "runtime/Dictionary.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/HudPanelEntries.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 
 namespace engine {
 class CanvasGroup;
@@ -31,6 +34,7 @@ namespace VORN {
 
 class UIEntry_DeviceStatus;
 enum class eNetMailCategory : int8_t;
+enum class cQuestData_E_QUEST_STATE : int32_t;
 class cUserCharacterChangeBattlePower;
 
 // The party notice window's pushes (UISystem_NtfyPartyInvite implements it).
@@ -60,6 +64,8 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   static constexpr float kMailPollSeconds = 600.0f;
   // Notices waiting for a window that is loading, per window.
   static constexpr size_t kMaxPendingNotices = 64;
+  // The red dot's template.
+  static constexpr const char* kNoticeMarkKey = "UIRunMain_NoticeMark";
 
   static void DeclareFields(engine::WidgetFields<UIPanel_RunMain>& fields);
   // The panel's template; the client's boot registers it.
@@ -86,10 +92,25 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   // The full-screen menu (its buttons come with the menus).
   bool IsOpenDropMenu() override;
   void DisplayMainMenu(bool isShow, bool isRightHudShow) override;
-  void ShowAlarmMark(ePanelBtnType button) { SetAlarmMark(button, true); }
-  void HideAlarmMark(ePanelBtnType button) { SetAlarmMark(button, false); }
+  void ShowAlarmMark(ePanelBtnType button);
+  void HideAlarmMark(ePanelBtnType button);
   void SetAlarmMark(ePanelBtnType button, bool show) override;
+  // The type's red dot is drawn (MENU: the menu button's own).
   bool HasAlarmMark(ePanelBtnType button) const;
+  // The object carrying the type's red dot, or none.
+  engine::Transform* GetBtnTypeTF(ePanelBtnType button) const;
+  void SetRedDotsOfDropMenu();
+  void SetFamilyAlarmMark();
+  // The content buttons' looks and visibility.
+  void UpdateOpenContentsBtn();
+  Arvelin::UIButton* MenuButton(runmain::eMenuButton button) const;
+  // The guild-battle button: its state label and the countdown to the end.
+  void SetGuildBattleUI();
+  void SetGuildBattleBtnTitle();
+  bool IsGuildBattleCounting() const { return _GuildBattleDisposable && !_GuildBattleDisposable.IsDisposed(); }
+
+  // The popups and tutorials a quest's new state brings.
+  void CheckContentsOpen(int64_t questIndex, cQuestData_E_QUEST_STATE state);
 
   // The family experience bar and the inventory fill gauge.
   void UpdateFamilyExpBar(int64_t exp);
@@ -113,6 +134,8 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   UIEntry_RunMainSubMenuRadar* EntryRadar() const { return _entryRadar.Get(); }
   // The first leader skill bar's object, or none.
   engine::GameObject* LeaderSkillSlotRT() const;
+  engine::Transform* QuickSlotGroupTF() const;
+  engine::RectTransform* RadarSlotGroupRT() const;
   // The purchases summed since the shop opened, item index to count.
   const runtime::Dictionary<int64_t, int64_t>& PurchaseItemList() const { return *_purchaseItemList; }
   // The number of times the first-frame subscriptions were made (once).
@@ -146,7 +169,18 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   engine::Ref<Arvelin::UIToggle> _tglSubMenuRadar;
   engine::Ref<engine::GameObject> _redDot_TglQuest;
   engine::Ref<engine::GameObject> _invenAutoExtract;
-  engine::Ref<engine::GameObject> _btnTimeSaleMain;
+  // The menu buttons by `runmain::eMenuButton`; an optional one may be none.
+  std::array<engine::Ref<Arvelin::UIButton>, runmain::kMenuButtonCount> _menuButtons;
+  engine::Ref<engine::GameObject> _goTeamMainLock;
+  // The menu button's red dot, also the template of every other one.
+  engine::Ref<engine::GameObject> _noticeMark;
+  engine::Ref<engine::GameObject> _familyLevelIcon;
+  engine::Ref<engine::Text> _txtLevel;
+  engine::Ref<engine::Text> _txtGuildBattleBtnTitle;
+  engine::Ref<engine::GameObject> _GuildBattleTimeRoot;
+  engine::Ref<engine::Text> _TxtGuildBattleTime;
+  engine::Ref<engine::Text> _TxtGuildBattleState;
+  engine::Ref<engine::GameObject> _GuildBattleOpenAnim;
   engine::Ref<engine::Text> _txtExp;
   engine::Ref<engine::Slider> _sldExpGage;
   engine::Ref<engine::Slider> _sldInventoryGauge;
@@ -165,6 +199,14 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   void StartObservable_MainMenu();
   void StartObservable_SubMenu();
   void StartObservable_EtcHUD();
+  void WireMenuButtons();
+  void OnMenuButton(runmain::eMenuButton button);
+  bool MenuClickChecks(runmain::eMenuButton button);
+  void OpenMenuWindow(const char* className, engine::AnyArgs args_);
+  void SetMenuButtonLook(runmain::eMenuButton button, int32_t state, bool lockedHere);
+  void SetTimeSaleButton();
+  void OnInstanceChangeState(int32_t state);
+  void OnTeamBattleMode(bool isFightMode);
   void Add(rx::Disposable subscription);
   engine::Routine SetupSubMenu();
   void OnQuestToggle(bool isOn);
@@ -188,7 +230,9 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   rx::Disposable _mailDisposable;
   std::shared_ptr<runtime::Dictionary<int64_t, int64_t>> _purchaseItemList =
       std::make_shared<runtime::Dictionary<int64_t, int64_t>>();
-  runtime::Dictionary<int32_t, bool> _noticeMarks;
+  runtime::Dictionary<int32_t, engine::Ref<engine::GameObject>> _noticeMarks;
+  rx::Disposable _GuildBattleDisposable;
+  double _guildBattleRemain = 0.0;
   runtime::Dictionary<std::string, PendingNotices> _pendingNotices;
 };
 
