@@ -17,6 +17,15 @@ using VORN::FxEntry;
 using VORN::FxEntry_Link;
 using VORN::ZoneWorld;
 
+// The fake pawns are no characters, so a real link would end at once and
+// clear itself; the ring is the world's, so its links just hold what they got.
+class HeldLink final : public FxEntry_Link {
+  VORN_ENGINE_TYPE(HeldLink, FxEntry_Link)
+
+ public:
+  engine::Routine OnPlay() override { co_return; }
+};
+
 class Effects : public WorldTest {
  public:
   ZoneWorld* zone = nullptr;
@@ -45,7 +54,7 @@ class Effects : public WorldTest {
   }
   FxEntry* Make(const std::string& name) {
     if (std::find(failing.begin(), failing.end(), name) != failing.end()) return nullptr;
-    made.push_back(engine::GameObject::Create(name)->AddComponent<FxEntry_Link>());
+    made.push_back(engine::GameObject::Create(name)->AddComponent<HeldLink>());
     return made.back();
   }
   void AnswerOne() {
