@@ -41,7 +41,7 @@ struct cMissionRefreshCostTable_Record;
 class cQuestStateEvent;
 
 // The talk windows' kind of talk (UIPanel_QuestTalkBox).
-enum class eTalkType : int32_t { QUEST = 0 };
+enum class eTalkType : int32_t { QUEST = 0, NORMALTALK = 3 };
 // UIPanel_QuestComplete's mode.
 enum class eCompletePanel : int32_t { QUEST = 0, EVENT = 1 };
 

@@ -49,6 +49,8 @@ class WorldGameWorlds final : public IGameWorlds {
   void StopInstanceIntroCutScene() override;
   void PlayInstanceOuttroCutScene() override;
   void StopInstanceOuttroCutScene() override;
+  // The triggers live past the world: every one torn down.
+  void ClearTriggers() override;
 
   const std::shared_ptr<IGameWorlds>& barrack() const { return _barrack; }
 
@@ -72,6 +74,7 @@ class WorldModelWorld final : public IModelWorld {
   void MoveWaypoint(int64_t waypointIndex, std::function<void()> onArrival) override;
   ModelPawnRef GetOtherPawn(int32_t pawnId) override;
   eNetInstanceState ZoneInstanceState() override;
+  void AddTrigger(int64_t triggerIndex) override;
 };
 
 // The pawns' and the cameras' way to the current zone world.
