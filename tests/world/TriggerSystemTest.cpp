@@ -33,6 +33,7 @@
 #include "tables/gen/cInstanceSpawnTable.h"
 #include "tables/gen/cQuestPlayTalkTable.h"
 #include "tables/gen/cTriggerBasicTable.h"
+#include "shell/GameMain.h"
 #include "tests/state/LoopbackGame.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/WorldSeams.h"
@@ -110,7 +111,7 @@ class world_triggers : public WorldTest {
     LoadTable(TM::gadgetBasicTable(), "GadgetBasicTable.json");
     LoadTable(TM::questPlayTalkTable(), "QuestPlayTalkTable.json");
     Rows(TM::instanceBasicTable(), R"([{"INSTANCE_INDEX":800,"DIFFICULTY_TYPE":"NORMAL"},
-                                       {"INSTANCE_INDEX":801,"DIFFICULTY_TYPE":"NORMAL"}])");
+                                       {"INSTANCE_INDEX":801,"DIFFICULTY_TYPE":"NORMAL","TRIGGER_INDEX":7}])");
     VORN::ModelServices models;
     models.windows = &ui;
     models.world = &VORN::ModelWorld();  // the world the client's boot registers
@@ -382,6 +383,20 @@ TEST_F(world_triggers, a_chain_to_its_own_index_while_built_ends) {
   Add(3015);  // all NONE, actions: add 3015, add 3100
   EXPECT_FALSE(Live(3015));
   EXPECT_TRUE(Live(3100));
+}
+
+TEST_F(world_triggers, the_client_boot_makes_the_manager_and_the_instance_model_adds_its_trigger) {
+  VORN::GameMain::ClearManagerMakers();
+  VORN::RegisterWorldLayer();
+  const auto* maker = VORN::GameMain::FindManagerMaker("TriggerSystemManager");
+  ASSERT_NE(maker, nullptr);
+  EXPECT_TRUE(static_cast<bool>(maker->make));
+  VORN::GameMain::ClearManagerMakers();
+
+  auto& model = dm->InstanceDungeonData();
+  model.SetInstanceData(801, VORN::eNetMapDifficulty::NORMAL);
+  model.SetInstanceTrigger();
+  EXPECT_TRUE(Live(7));
 }
 
 TEST_F(world_triggers, the_instance_mode_clears_every_trigger_through_the_worlds) {
