@@ -57,6 +57,7 @@ class TriggerProbePawn : public VORN::CharacterPawn {
   int32_t GetPawnID() const override { return id; }
   void ResetObservableStateMachine() override {}
   void SetIsInteraction(bool value) override { interaction = value; }
+  void Live() { SetCurStateValue(VORN::ePawnState::STATE_IDLE); }
 
   ePawnType type = ePawnType::MONSTER;
   int64_t tableIndex = 0;
@@ -454,11 +455,47 @@ TEST_F(world_triggers, a_trigger_that_deletes_itself_mid_run_acts_no_more) {
 }
 
 TEST_F(world_triggers, interaction_off_reaches_only_a_mate_on_the_map) {
-  OpenField();
-  Add(3008);  // 0 and a mate that is not there
+  VORN::ZoneWorld* zone = OpenField();
+  ASSERT_NE(zone, nullptr);
+  auto* mate77 = Pawn(ePawnType::MATE, 77, 21);
+  auto* mate78 = Pawn(ePawnType::MATE, 79, 22);
+  mate77->Live();
+  mate78->Live();
+  Add(3008);  // 0, and mate 78 that is not there
   Add(3009);  // mate 77: none on the map yet
-  EXPECT_FALSE(Live(3008));
-  EXPECT_FALSE(Live(3009));
+  EXPECT_TRUE(mate77->interaction);
+  zone->AddMatePawn(21, static_cast<VORN::BasePawn*>(mate77));
+  zone->AddMatePawn(22, static_cast<VORN::BasePawn*>(mate78));
+  Add(3008);
+  EXPECT_TRUE(mate77->interaction);
+  EXPECT_TRUE(mate78->interaction);
+  Add(3009);
+  EXPECT_FALSE(mate77->interaction);
+  EXPECT_TRUE(mate78->interaction);
+}
+
+TEST_F(world_triggers, an_equip_event_follows_what_the_heroes_in_use_wear) {
+  auto hero = std::make_shared<VORN::cCharacterData>();
+  dm->HaveCharacterDatas().Set(uint64_t{5042}, hero);
+  SetParty({{41, 1, 100}, {42, 1, 100}});  // the second slot's data finds its hero
+  auto stranger = std::make_shared<VORN::cCharacterData>();  // a hero not in the party
+  dm->HaveCharacterDatas().Set(uint64_t{7777}, stranger);
+  Add(2602);
+  EXPECT_FALSE(Bit0(2602));
+  stranger->SetEquippedItem(VORN::eNetEquipType::WEAPON, std::make_shared<VORN::cItemData>(int64_t{602}));
+  bus->OnUserCharEquipDataUpdatEvent(7777);
+  EXPECT_FALSE(Bit0(2602));
+  hero->SetEquippedItem(VORN::eNetEquipType::WEAPON, std::make_shared<VORN::cItemData>(int64_t{602}));
+  bus->OnUserCharEquipDataUpdatEvent(5042);
+  EXPECT_TRUE(Bit0(2602));
+  hero->SetEquippedItem(VORN::eNetEquipType::WEAPON, nullptr);
+  bus->OnUserCharEquipDataUpdatEvent(5041);
+  EXPECT_FALSE(Bit0(2602));
+  // Made while a hero in use already wears it: set at once.
+  hero->SetEquippedItem(VORN::eNetEquipType::WEAPON, std::make_shared<VORN::cItemData>(int64_t{602}));
+  TriggerSystemManager::Remove(2602);
+  Add(2602);
+  EXPECT_TRUE(Bit0(2602));
 }
 
 TEST_F(world_triggers, open_ui_result_follows_the_instance_result) {
