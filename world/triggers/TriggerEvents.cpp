@@ -50,7 +50,10 @@ std::shared_ptr<typename TTable::Record> EventRow(TTable* table, const TKey& key
 // torn down by what the callback starts is freed only after it returns.
 template <class TRecord, class F>
 rx::Disposable WatchBus(eEventType type, F onEvent) {
-  return EventManager::OnEventAsObservable<TRecord>(type).Subscribe([onEvent](const std::shared_ptr<TRecord>& e) {
+  // The untyped stream and a plain cast: no record handle is copied per watch,
+  // which matters with hundreds of live triggers on one event type.
+  return EventManager::OnEventAsObservable(type).Subscribe([onEvent](const EventManager::Record& r) {
+    const auto* e = dynamic_cast<const TRecord*>(r.get());
     if (!e) return;
     TriggerSystemManager::Scope scope;
     onEvent(*e);
