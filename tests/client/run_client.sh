@@ -14,11 +14,12 @@ read -r -t 30 ready <&"${TW[0]}" || fail "no ready line from the local server se
 
 "$client" --seconds 30 --frames 240 --content "$content" --peers "$ready" >"$out" 2>&1 ||
   fail "exit status $? at the frame limit"
-for want in "vorn: step  1  ConfigManager" "vorn: step  4  TriggerSystemManager  (not built)" \
+for want in "vorn: step  1  ConfigManager" "vorn: step  4  TriggerSystemManager" \
             "vorn: step 21  AnalyticsManager" "vorn: scene GAME_00_Init" "vorn: scene GAME_01_Start" \
             "vorn: waiting: the patch download" "stopped by frame limit"; do
   grep -qF -- "$want" "$out" || fail "missing: $want"
 done
+grep -qF -- "TriggerSystemManager  (not built)" "$out" && fail "the trigger manager is not built"
 grep -qE "AddressSanitizer|runtime error|LeakSanitizer" "$out" && fail "sanitizer report"
 [ "$(grep -c "vorn: step" "$out")" -eq 23 ] || fail "not 23 manager steps"
 

@@ -12,6 +12,7 @@
 #include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZonePawnFactoryOps.h"
+#include "world/triggers/TriggerSystem.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
@@ -21,6 +22,8 @@ void RegisterWorldLayer() {
   RegisterContentScenes();
   GameMain::SetManagerMaker("WorldManager",
                             {{}, &GameMain::MakeManager<WorldManager, Arvelin::BaseWorldManager>});
+  GameMain::SetManagerMaker("TriggerSystemManager",
+                            {{}, &GameMain::MakeManager<TriggerSystemManager, BaseTriggerSystemManager>});
 }
 
 engine::Routine WorldGameWorlds::OpenWorldAsync(std::string worldName, std::string mapName) {
@@ -86,6 +89,8 @@ void WorldGameWorlds::StopInstanceOuttroCutScene() {
   if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->StopInstanceOuttroCutScene();
 }
 
+void WorldGameWorlds::ClearTriggers() { TriggerSystemManager::Clear(0); }
+
 IStateZoneWorld* WorldStateWorld::curZoneWorld() { return WorldManager::curZoneWorld(); }
 void WorldStateWorld::ClearAutoMoveDestination() {
   if (WorldManager* wm = WorldManager::inst()) wm->ClearAutoMoveDestinationData();
@@ -134,6 +139,8 @@ eNetInstanceState WorldModelWorld::ZoneInstanceState() {
   ZoneWorld* zone = WorldManager::curZoneWorld();
   return zone ? zone->State() : eNetInstanceState::NONE;
 }
+
+void WorldModelWorld::AddTrigger(int64_t triggerIndex) { TriggerSystemManager::Add(triggerIndex); }
 
 void WorldNetWorldManager::RecvPkt_MovePortal(std::shared_ptr<NetPacket::C2S::sNetRecv_MovePortalT> pkt,
                                               eNetPortalType portalType, int64_t a, int64_t b) {

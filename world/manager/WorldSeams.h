@@ -49,6 +49,8 @@ class WorldGameWorlds final : public IGameWorlds {
   void StopInstanceIntroCutScene() override;
   void PlayInstanceOuttroCutScene() override;
   void StopInstanceOuttroCutScene() override;
+  // The triggers live past the world: every one torn down.
+  void ClearTriggers() override;
 
   const std::shared_ptr<IGameWorlds>& barrack() const { return _barrack; }
 
@@ -76,6 +78,7 @@ class WorldModelWorld final : public IModelWorld {
   // quest's target, and a family's living pawns.
   ModelPawnRef FindNearbyTarget(const engine::Vector3& from, eQuestDoningTargetType type, int64_t index) override;
   std::vector<ModelPawnRef> FindOtherTeamPawns(uint64_t familyUid) override;
+  void AddTrigger(int64_t triggerIndex) override;
 };
 
 // The pawns' and the cameras' way to the current zone world.
