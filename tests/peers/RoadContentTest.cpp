@@ -1,16 +1,26 @@
 // The road's content as client and peer share it: the map rows name scene
-// documents that are there, every hero and monster mesh has its model
-// template with a controller that is there, every basic attack has a level-1
-// row, and each basic attack's hit event stands at its row's fire time.
+// documents that are there, each carrying a navigation mesh baked into the
+// client's content on which every spawn point of the road stands, every hero
+// and monster mesh has its model template with a controller that is there,
+// every basic attack has a level-1 row, and each basic attack's hit event
+// stands at its row's fire time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <numbers>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "engine/navigation/TiledMesh.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
+#include "tests/fixtures/peers/set/Scenario.h"
 
 namespace {
 
@@ -18,6 +28,8 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 const fs::path kContent = fs::path(VORN_CLIENT_FIXTURES) / "content";
+// The folder the client runs on: the fixture documents and the baked meshes.
+const fs::path kBuiltContent = VORN_CLIENT_CONTENT;
 
 Json ReadJson(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -67,6 +79,93 @@ TEST(road_content, MapRowsNameSceneDocumentsThatAreThere) {
       const Json doc = ReadJson(kContent / "Scenes" / (name + ".json"));
       EXPECT_TRUE(doc.is_object() && doc.contains("objects")) << name;
     }
+  }
+}
+
+// The key of the navigation mesh a scene document's root carries ("" when none).
+std::string NavMeshKey(const std::string& scene) {
+  const Json doc = ReadJson(kContent / "Scenes" / (scene + ".json"));
+  if (!doc.is_object() || !doc.contains("objects") || doc["objects"].empty()) return {};
+  for (const Json& c : doc["objects"][0].value("components", Json::array()))
+    if (c.value("type", "") == "NavMeshData") return c.value("fields", Json::object()).value("assetKey", "");
+  return {};
+}
+
+std::unique_ptr<engine::navigation::TiledMesh> LoadRoadMesh(const std::string& key, std::string& error) {
+  std::ifstream in(kBuiltContent / (key + ".navtiles"), std::ios::binary);
+  if (!in) {
+    error = "no baked file for " + key;
+    return nullptr;
+  }
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return engine::navigation::TiledMesh::Load(std::span<const uint8_t>(bytes), error);
+}
+
+struct SpawnPoint {
+  int64_t map = 0;
+  engine::Vector3 at;
+  std::string what;
+};
+
+// Where the road puts a pawn: each field scenario's heroes, its monsters as
+// its seed places them and the rim of every spawn circle (respawns land
+// anywhere inside), and each portal and its arrival.
+std::vector<SpawnPoint> RoadSpawnPoints() {
+  std::vector<SpawnPoint> points;
+  for (const auto& file : fs::directory_iterator(vorn::test::Scenario::Directory())) {
+    if (file.path().extension() != ".json") continue;
+    const vorn::test::Scenario scenario = vorn::test::Scenario::Named(file.path().stem().string());
+    for (const char* server : {"game", "game2"}) {
+      const Json section = scenario.Field(server);
+      if (section.is_null()) continue;
+      const std::string where = scenario.name() + " " + server;
+      vorn::test::FieldModel model(vorn::test::FieldModel::Parse(section, vorn::test::FieldModel::RoadTables()));
+      model.Enter(0);
+      const auto& config = model.config();
+      for (const auto& h : config.heroes) points.push_back({config.map, h.at, where + " hero " + std::to_string(h.id)});
+      for (const auto& m : model.monsters()) points.push_back({config.map, m.at, where + " monster " + std::to_string(m.id)});
+      for (size_t i = 0; i < config.spawns.size(); ++i)
+        for (int step = 0; step < 8; ++step) {
+          const float angle = static_cast<float>(step) * std::numbers::pi_v<float> / 4;
+          const auto& sp = config.spawns[i];
+          points.push_back({config.map,
+                            {sp.centre.x + sp.radius * std::cos(angle), sp.centre.y, sp.centre.z + sp.radius * std::sin(angle)},
+                            where + " spawn " + std::to_string(i) + " rim"});
+        }
+    }
+  }
+  for (const Json& p : Rows("cMapPortalTable")) {
+    const int64_t map = p.value("MAP_INDEX", int64_t{0});
+    const std::string name = "portal " + std::to_string(p.value("PORTAL_INDEX", int64_t{0}));
+    points.push_back({map, {p.value("POS_X", 0.0f), p.value("POS_Y", 0.0f), p.value("POS_Z", 0.0f)}, name});
+    if (p.contains("DEST_POS_X"))
+      points.push_back(
+          {map, {p.value("DEST_POS_X", 0.0f), p.value("DEST_POS_Y", 0.0f), p.value("DEST_POS_Z", 0.0f)}, name + " arrival"});
+  }
+  return points;
+}
+
+TEST(road_content, EachMapCarriesItsBakedMeshAndEverySpawnPointSamplesOntoItWithinATenth) {
+  std::map<int64_t, std::unique_ptr<engine::navigation::TiledMesh>> meshes;
+  for (const Json& map : Rows("cMapBasicTable")) {
+    const std::string scene = AssetName(map.value("MAP_ASSETKEY", ""));
+    const std::string key = NavMeshKey(scene);
+    ASSERT_FALSE(key.empty()) << scene << " carries no navigation mesh";
+    std::string error;
+    auto mesh = LoadRoadMesh(key, error);
+    ASSERT_NE(mesh, nullptr) << scene << ": " << error;
+    meshes[map.value("MAP_INDEX", int64_t{0})] = std::move(mesh);
+  }
+  const std::vector<SpawnPoint> points = RoadSpawnPoints();
+  ASSERT_GT(points.size(), 8u);
+  for (const SpawnPoint& p : points) {
+    const auto mesh = meshes.find(p.map);
+    ASSERT_NE(mesh, meshes.end()) << p.what << ": map " << p.map << " has no row";
+    engine::navigation::MeshPoint hit, near;
+    const bool nearAny = mesh->second->Sample(p.at, 5.0f, -1, near);
+    EXPECT_TRUE(mesh->second->Sample(p.at, 0.1f, -1, hit))
+        << p.what << " at " << p.at.x << ", " << p.at.y << ", " << p.at.z << " on map " << p.map << ": the mesh "
+        << (nearAny ? std::to_string(near.distance) + " away at y " + std::to_string(near.position.y) : "beyond 5");
   }
 }
 
