@@ -156,9 +156,9 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
 // One slime four units from the leader, auto hunting on: the leader walks
 // into reach and sends its casting notice, the peer echoes it, the hero
 // plays the attack and sends its hit on the clip's hit event (0.4 s in),
-// and the peer answers with the victim's damage. Off until the zone world
-// answers the pawns' battle questions (an attacking target in sight, the
-// target chain): without them the leader stands idle beside the slime.
+// and the peer answers with the victim's damage. Off while the monster pawn
+// leaves its navigation agent unattached: the target search skips a target
+// off the mesh, so the leader stands idle beside the slime.
 TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
   const fs::path dir = CaseFolder("vorn-e2e-field-hunt");
   int phase = 0;

@@ -2,7 +2,7 @@
 // documents that are there, each carrying a navigation mesh baked into the
 // client's content on which every spawn point of the road stands, every hero
 // and monster mesh has its model template with a controller that is there,
-// every basic attack has a level-1 row, and each basic attack's hit event
+// the bases of the pawns that walk carry a navigation agent, every basic attack has a level-1 row, and each basic attack's hit event
 // stands at its row's fire time.
 #include <gtest/gtest.h>
 
@@ -186,6 +186,14 @@ TEST(road_content, EveryMeshHasItsModelTemplateAndItsController) {
   }
   for (const char* base : {"PC", "MON", "MATE", "NPC"})
     EXPECT_TRUE(fs::is_regular_file(kContent / "Templates" / (std::string(base) + "_CommonBase_00.json"))) << base;
+  // The pawns that walk find their ways through the agent of their base.
+  for (const char* base : {"PC", "MON", "MATE"}) {
+    const Json doc = ReadJson(kContent / "Templates" / (std::string(base) + "_CommonBase_00.json"));
+    bool agent = false;
+    if (doc.is_object() && doc.contains("objects") && !doc["objects"].empty())
+      for (const Json& c : doc["objects"][0].value("components", Json::array())) agent |= c.value("type", "") == "NavMeshAgent";
+    EXPECT_TRUE(agent) << base << "_CommonBase_00 carries no navigation agent";
+  }
 }
 
 // The hit timing on the road comes from the controllers: each basic attack's
