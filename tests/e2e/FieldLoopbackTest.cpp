@@ -157,8 +157,10 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
 // into reach and sends its casting notice, the peer echoes it, the hero
 // plays the attack and sends its hit on the clip's hit event (0.4 s in),
 // and the peer answers with the victim's damage. Off while the monster pawn
-// leaves its navigation agent unattached: the target search skips a target
-// off the mesh, so the leader stands idle beside the slime.
+// leaves its navigation agent unattached (the target search skips a target
+// off the mesh, so the leader stands idle beside the slime) and, with it
+// attached, while the heroes send their casting notice every frame and no
+// hit, the leader from where it stands, out of reach, never walking up.
 TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
   const fs::path dir = CaseFolder("vorn-e2e-field-hunt");
   int phase = 0;
@@ -213,8 +215,9 @@ TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInO
   RecordProperty("auto_by_hud", autoByHud ? "yes" : "no");
   const vorn::test::PeerLogEntry* notice = nullptr;
   const vorn::test::PeerLogEntry* hit = nullptr;
+  // The mates hunt too: the leader's own frames are looked for.
   for (const auto& e : run.peerEntries) {
-    if (e.server != "game") continue;
+    if (e.server != "game" || e.fields.find("CastActorId: 1,") == std::string::npos) continue;
     if (!notice && e.request == "NtfyCastingSkill") notice = &e;
     if (!hit && e.request == "CastSkill") hit = &e;
   }
