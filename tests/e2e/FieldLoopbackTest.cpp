@@ -281,7 +281,10 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
       ++moves;
       EXPECT_EQ(e.outcome.rfind("model;", 0), 0u) << e.outcome;  // taken, not refused
     }
-    if (e.request == "(due)" && e.outcome.find("NtfyCastingSkill") != std::string::npos) ++strikes;
+    // A strike falls due on the peer's own clock, or rides on the answer to
+    // whichever frame the peer was serving when it fell due.
+    const size_t due = e.outcome.find("due; push");
+    if (due != std::string::npos && e.outcome.find("NtfyCastingSkill", due) != std::string::npos) ++strikes;
   }
   EXPECT_GE(moves, 2);
   EXPECT_GE(strikes, 2) << run.peers;
