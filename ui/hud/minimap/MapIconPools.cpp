@@ -6,6 +6,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
+#include "pawns/core/CharacterPawn.h"
 #include "shell/AssetManager.h"
 
 namespace VORN {
@@ -117,6 +118,16 @@ void MapIconPool<Entry, Kind>::Init() {
 
 template class MapIconPool<MovingIconEntry, MovingEntry_PAWN>;
 template class MapIconPool<WorldIconEntry, WorldEntry_PLACE>;
+
+void MovingIconEntry::SetPlayerPawn(CharacterPawn* pawn) {
+  _pawn = pawn;
+  _pawnId = pawn ? pawn->PawnId() : 0;
+}
+
+CharacterPawn* MovingIconEntry::GetPlayerPawn() const {
+  CharacterPawn* pawn = _pawn.Get();
+  return pawn && pawn->PawnId() == _pawnId ? pawn : nullptr;
+}
 
 // ---- The two factories.
 
