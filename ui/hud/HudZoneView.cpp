@@ -2,6 +2,7 @@
 
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "state/DataManager.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZonePawnOps.h"
 #include "world/zone/ZoneWorld.h"
@@ -35,6 +36,10 @@ class ClientZoneView final : public IHudZoneView {
   }
   void SetAutoHuntRangeStart(const engine::Vector3& position) override {
     if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetAutoHuntRangeStartPosition(position);
+  }
+  bool MayAttack(int32_t pawnId) override {
+    DataManager* dm = DataManager::inst();
+    return dm && dm->IsTargetAttackPossible(pawnId, false);
   }
   void SetPickingTargetPawn(CharacterPawn* pawn) override {
     if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetPickingTargetPawn(pawn);

@@ -28,6 +28,8 @@ class IHudZoneView {
   virtual engine::Vector3 AutoHuntRangeStart() = 0;
   virtual void SetAutoHuntRangeStart(const engine::Vector3& position) = 0;
   virtual void SetPickingTargetPawn(CharacterPawn* pawn) = 0;
+  // The player may attack the pawn (no outlaw attempt).
+  virtual bool MayAttack(int32_t pawnId) = 0;
 
   static IHudZoneView& Current();
   // None puts the client's zone world back.

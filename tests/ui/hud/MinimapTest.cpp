@@ -191,6 +191,7 @@ class MinimapZone final : public VORN::IHudZoneView {
   void AppendMonsterPawns(std::vector<VORN::CharacterPawn*>& out) override { Append(monsters, out); }
   void AppendMatePawns(std::vector<VORN::CharacterPawn*>&) override {}
   bool IsRendered(VORN::CharacterPawn&) override { return true; }
+  bool MayAttack(int32_t) override { return true; }
   engine::Vector3 AutoHuntRangeStart() override { return rangeStart; }
   void SetAutoHuntRangeStart(const engine::Vector3& p) override { rangeStart = p; }
   void SetPickingTargetPawn(VORN::CharacterPawn*) override {}

@@ -1,6 +1,7 @@
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Camera.h"
@@ -417,7 +418,7 @@ void UIEntry_RunMainSubMenuRadar::getTargetList() {
     zone.AppendMonsterPawns(monsters);
     if (GvgInstance()) zone.AppendMatePawns(monsters);
     for (CharacterPawn* p : monsters)
-      if (dm && dm->IsTargetAttackPossible(p->PawnId(), false)) found.push_back(p);
+      if (zone.MayAttack(p->PawnId())) found.push_back(p);
   }
   const std::vector<int64_t>& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
   std::erase_if(found, [&](CharacterPawn* p) {
@@ -425,6 +426,13 @@ void UIEntry_RunMainSubMenuRadar::getTargetList() {
   });
   CharacterPawn* leader = zone.Leader();
   const engine::Vector3 from = leader ? leader->transform()->position() : engine::Vector3();
+  // One look-up per family: the pawn data are searched by family.
+  std::unordered_map<uint64_t, bool> families;
+  auto FamilyHasData = [&](uint64_t familyUid) {
+    auto [at, fresh] = families.try_emplace(familyUid, false);
+    if (fresh) at->second = dm && !dm->GetPawnDatas(familyUid).empty();
+    return at->second;
+  };
   std::vector<radar::Candidate> candidates(found.size());
   for (size_t i = 0; i < found.size(); ++i) {
     CharacterPawn* p = found[i];
@@ -435,8 +443,7 @@ void UIEntry_RunMainSubMenuRadar::getTargetList() {
     } else if (p->PawnType() == ePawnType::PLAYER) {
       c.player = true;
       c.familyUid = p->FamilyUid();
-      c.eligible = dm && !dm->PartyData().IsPartyMember(p->FamilyUid()) && FilterRadar(p) &&
-                   !dm->GetPawnDatas(p->FamilyUid()).empty();
+      c.eligible = dm && !dm->PartyData().IsPartyMember(p->FamilyUid()) && FilterRadar(p) && FamilyHasData(p->FamilyUid());
     }
   }
   radar::GroupAndNumber(candidates, GetMaxRadarMobCount(), _numbering);
