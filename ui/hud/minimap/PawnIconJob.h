@@ -46,6 +46,8 @@ class PawnIconJob {
   ~PawnIconJob() { Free(); }
 
   bool InFlight() const { return _isJobUsed; }
+  // In flight and finished: the next poll applies it.
+  bool Ready() const { return _isJobUsed && _jobHandle.IsCompleted(); }
   bool HasArrays() const { return _allocated; }
   size_t Count() const { return _pawnPositions.size(); }
   // Keeps both arrays when the count is unchanged, else makes them anew,
