@@ -1,6 +1,7 @@
 #include "ui/hud/HudZoneView.h"
 
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/indicators/SkillIndicator.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "state/DataManager.h"
 #include "world/manager/WorldManager.h"
@@ -36,6 +37,13 @@ class ClientZoneView final : public IHudZoneView {
   }
   void SetAutoHuntRangeStart(const engine::Vector3& position) override {
     if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetAutoHuntRangeStartPosition(position);
+  }
+  void RentCircleIndicator(std::function<void(ISkillIndicator*)> callback) override {
+    if (ZoneWorld* zone = WorldManager::curZoneWorld())
+      zone->RentSkillIndicator(eNetSkillTargetPatternType::CIRCLE, eTeamTags::None, std::move(callback));
+  }
+  void ReturnIndicator(ISkillIndicator* indicator) override {
+    if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->ReturnSkillIndicator(indicator);
   }
   bool MayAttack(int32_t pawnId) override {
     DataManager* dm = DataManager::inst();

@@ -3,6 +3,7 @@
 // the pawns in sight in the registries' order, and the auto-hunt range's
 // start. The client's zone world answers by default; tests set a fake.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace VORN {
 
 class CharacterPawn;
+class ISkillIndicator;
 
 class IHudZoneView {
  public:
@@ -28,6 +30,10 @@ class IHudZoneView {
   virtual engine::Vector3 AutoHuntRangeStart() = 0;
   virtual void SetAutoHuntRangeStart(const engine::Vector3& position) = 0;
   virtual void SetPickingTargetPawn(CharacterPawn* pawn) = 0;
+  // A circle warning of the zone's pool, on arrival (never without a pool
+  // or behind the power-saving screen), and its way back.
+  virtual void RentCircleIndicator(std::function<void(ISkillIndicator*)> callback) = 0;
+  virtual void ReturnIndicator(ISkillIndicator* indicator) = 0;
   // The player may attack the pawn (no outlaw attempt).
   virtual bool MayAttack(int32_t pawnId) = 0;
 

@@ -78,6 +78,8 @@ class BenchZone final : public VORN::IHudZoneView {
   void AppendMatePawns(std::vector<VORN::CharacterPawn*>&) override {}
   bool IsRendered(VORN::CharacterPawn&) override { return true; }
   bool MayAttack(int32_t) override { return true; }
+  void RentCircleIndicator(std::function<void(VORN::ISkillIndicator*)>) override {}
+  void ReturnIndicator(VORN::ISkillIndicator*) override {}
   engine::Vector3 AutoHuntRangeStart() override { return {}; }
   void SetAutoHuntRangeStart(const engine::Vector3&) override {}
   void SetPickingTargetPawn(VORN::CharacterPawn*) override {}
@@ -104,7 +106,6 @@ VORN::CharacterPawn* BenchPlayer(int32_t id, const engine::Vector3& at) {
   auto* pawn = engine::GameObject::Create("P")->AddComponent<VORN::PlayerPawn>();
   auto data = std::make_shared<VORN::cOtherPawnData>();
   data->SetPawnId(id);
-  data->SetTableIndex(1);
   pawn->ApplyPawnData(data);
   pawn->transform()->SetPosition(at);
   pawn->SetState(VORN::ePawnState::STATE_IDLE);

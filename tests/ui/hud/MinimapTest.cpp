@@ -192,6 +192,8 @@ class MinimapZone final : public VORN::IHudZoneView {
   void AppendMatePawns(std::vector<VORN::CharacterPawn*>&) override {}
   bool IsRendered(VORN::CharacterPawn&) override { return true; }
   bool MayAttack(int32_t) override { return true; }
+  void RentCircleIndicator(std::function<void(VORN::ISkillIndicator*)>) override {}
+  void ReturnIndicator(VORN::ISkillIndicator*) override {}
   engine::Vector3 AutoHuntRangeStart() override { return rangeStart; }
   void SetAutoHuntRangeStart(const engine::Vector3& p) override { rangeStart = p; }
   void SetPickingTargetPawn(VORN::CharacterPawn*) override {}

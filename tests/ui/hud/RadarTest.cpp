@@ -7,12 +7,14 @@
 #include "engine/ui/Text.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/indicators/SkillIndicator.h"
 #include "runtime/Dictionary.h"
 #include "shell/UpdateManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "support/HudFixture.h"
 #include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/hud/HudZoneView.h"
 #include "ui/hud/radar/RadarRules.h"
@@ -135,8 +137,39 @@ TEST(hud_radar_rules, LevelGapColoursNamesAndCycles) {
 
 // ---- The tab over a fake zone.
 
+// A circle warning as the zone's pool hands it out.
+class ScanCircle final : public VORN::ISkillIndicator {
+ public:
+  engine::Ref<engine::GameObject> go = engine::GameObject::Create("ScanCircle");
+  engine::Color main, sub;
+  bool active = false;
+  engine::Vector3 at;
+  void SetColor(const engine::Color& m, const engine::Color& s) override {
+    main = m;
+    sub = s;
+  }
+  void SetActive(bool v) override { active = v; }
+  engine::GameObject* GetSceneObject() override { return go.Get(); }
+  engine::Transform* GetTrans() override { return go ? go->transform() : nullptr; }
+  VORN::eNetSkillTargetPatternType GetPatternType() const override { return VORN::eNetSkillTargetPatternType::CIRCLE; }
+  void Initialize(std::span<engine::Material* const>) override {}
+  void SetMaterial(std::span<engine::Material* const>) override {}
+  void SetIndicator(int32_t, const engine::Vector3& pos, const engine::Quaternion&, float, float, float, float) override {
+    at = pos;
+  }
+  void ShowIndicator(int32_t, engine::Transform*, const engine::Vector3&, const VORN::tbl::cSkillLevelTable_Record&,
+                     float) override {}
+};
+
 class RadarZone final : public VORN::IHudZoneView {
  public:
+  ScanCircle circle;
+  int rented = 0, returned = 0;
+  void RentCircleIndicator(std::function<void(VORN::ISkillIndicator*)> cb) override {
+    ++rented;
+    cb(&circle);
+  }
+  void ReturnIndicator(VORN::ISkillIndicator* i) override { returned += i == &circle; }
   engine::Ref<VORN::CharacterPawn> leader;
   runtime::Dictionary<int32_t, engine::Ref<VORN::CharacterPawn>> others, monsters;
   engine::Ref<VORN::CharacterPawn> picked;
@@ -287,6 +320,43 @@ TEST_F(hud_radar, FloatingNumbersFollowTheRowsAndAreReused) {
   radar->Setup(std::nullopt);
   Tick(5);
   EXPECT_EQ(radar->Numbers().size(), 5u);
+}
+
+TEST_F(hud_radar, TheScanCircleGrowsForASecondFadesAndGoesBack) {
+  SeedTable(VORN::TableManager::systemValueTable(), R"([{"SYSTEMVALUEKEY":"PLAY_CHARACTER_SIGHT_RANGE","VALUE":20}])");
+  world.leader->transform()->SetPosition({5, 0, 6});
+  radar->Setup(std::nullopt);
+  EXPECT_EQ(zone->rented, 1);
+  EXPECT_TRUE(zone->circle.active);
+  EXPECT_EQ(zone->circle.at.x, 5.0f) << "at the leader";
+  EXPECT_EQ(zone->circle.main, engine::Color(0, 1, 0, 1));
+  Advance(0.5f);
+  const float half = zone->circle.go->transform()->localScale().x;
+  EXPECT_GT(half, 20.0f);
+  EXPECT_LT(half, 40.0f);
+  EXPECT_EQ(zone->circle.go->transform()->localScale().z, 100.0f);
+  Advance(0.3f);
+  EXPECT_LT(zone->circle.main.a, 1.0f) << "fading from half a second on";
+  Advance(0.4f);
+  EXPECT_FALSE(zone->circle.active);
+  EXPECT_EQ(zone->circle.go->transform()->localScale().x, 0.0f);
+  EXPECT_EQ(zone->returned, 1);
+  EXPECT_FALSE(radar->HasScanCircle());
+}
+
+TEST_F(hud_radar, ASearchDuringTheScanStartsItAgainAndTheWorldClosingReturnsIt) {
+  SeedTable(VORN::TableManager::systemValueTable(), R"([{"SYSTEMVALUEKEY":"PLAY_CHARACTER_SIGHT_RANGE","VALUE":20}])");
+  radar->Setup(std::nullopt);
+  Advance(0.8f);
+  radar->Setup(std::nullopt);
+  EXPECT_EQ(zone->rented, 1) << "the circle it holds is used again";
+  Advance(0.3f);
+  EXPECT_TRUE(zone->circle.active) << "the new growth replaced the old one";
+  EXPECT_EQ(zone->returned, 0);
+  bus->OnCallEvent(VORN::eEventType::CLOSE_CUR_WORLD);
+  EXPECT_EQ(zone->returned, 1);
+  Advance(1.5f);
+  EXPECT_EQ(zone->returned, 1) << "nothing left running to return it twice";
 }
 
 class hud_radar_broken_number : public hud_radar {

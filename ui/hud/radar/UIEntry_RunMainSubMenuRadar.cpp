@@ -19,6 +19,8 @@
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "shell/SystemSettingDocument.h"
+#include "shell/UpdateManager.h"
+#include "pawns/indicators/SkillIndicator.h"
 #include "state/DataManager.h"
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
@@ -30,6 +32,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
@@ -507,11 +510,90 @@ engine::Routine UIEntry_RunMainSubMenuRadar::UsingRadarAutoCycle(float seconds) 
   }
 }
 
-void UIEntry_RunMainSubMenuRadar::ShowRadarRange() {
-  // The scan circle needs the zone's indicator pool, which the zone view
-  // does not reach yet; the search runs without it.
+ISkillIndicator* UIEntry_RunMainSubMenuRadar::LiveIndicator() const {
+  return _radarIndicator && _radarIndicatorObject ? _radarIndicator : nullptr;
 }
 
-void UIEntry_RunMainSubMenuRadar::ClearRaderIndicator() {}
+void UIEntry_RunMainSubMenuRadar::ForgetIndicator() {
+  _radarIndicator = nullptr;
+  _radarIndicatorObject = nullptr;
+}
+
+void UIEntry_RunMainSubMenuRadar::ShowRadarRange() {
+  IHudZoneView& zone = IHudZoneView::Current();
+  CharacterPawn* leader = zone.Leader();
+  if (!leader) return;
+  ISkillIndicator* indicator = LiveIndicator();
+  engine::Ref<UIEntry_RunMainSubMenuRadar> self(this);
+  const engine::Color green(0.0f, 1.0f, 0.0f, 1.0f);
+  if (!indicator) {
+    ForgetIndicator();
+    if (_isIndicatorAsked) return;  // one request at a time
+    _isIndicatorAsked = true;
+    zone.RentCircleIndicator([self, green](ISkillIndicator* got) {
+      if (!self) {
+        if (got) IHudZoneView::Current().ReturnIndicator(got);
+        return;
+      }
+      self->_isIndicatorAsked = false;
+      if (!got) return;
+      self->_radarIndicator = got;
+      self->_radarIndicatorObject = got->GetSceneObject();
+      got->SetColor(green, green);
+      self->ShowRadarRange();
+    });
+    return;
+  }
+  engine::GameObject* button = _btnReSearch ? _btnReSearch->gameObject() : gameObject();
+  engine::GameObject* parent = transform()->parent() ? transform()->parent()->gameObject() : gameObject();
+  UpdateManager::CancelValueUpdate(button);
+  UpdateManager::CancelValueUpdate(parent);
+  UpdateManager::CancelDelayCall(parent);
+  indicator->SetActive(true);
+  indicator->SetIndicator(-1, leader->transform()->position(), leader->transform()->rotation(), 0, 0, 0, 0);
+  const auto* values = TableManager::systemValueTable();
+  const float sight = values ? values->TryGetSingle("PLAY_CHARACTER_SIGHT_RANGE", 0.0f) : 0.0f;
+  // The circle grows from the leader to three sight ranges in a second...
+  rx::AddTo(UpdateManager::OnValueUpdate(button, 0.0f, 3.0f * sight, 1.0f)
+      .Subscribe(
+          [self](const float& x) {
+            if (ISkillIndicator* i = self ? self->LiveIndicator() : nullptr)
+              if (engine::Transform* t = i->GetTrans()) t->SetLocalScale({x, x, 100.0f});
+          },
+          [self] {
+            ISkillIndicator* i = self ? self->LiveIndicator() : nullptr;
+            if (!i) return;
+            i->SetActive(false);
+            if (engine::Transform* t = i->GetTrans()) t->SetLocalScale({0.0f, 0.0f, 0.0f});
+          }), this);
+  // ...and fades out over its second half, then goes back to the zone.
+  engine::Ref<engine::GameObject> parentRef(parent);
+  UpdateManager::OnDelayCall(parent, 0.5f, [self, parentRef] {
+    if (!self || !parentRef) return;
+    rx::AddTo(UpdateManager::OnValueUpdate(parentRef.Get(), 1.0f, 0.0f, 0.5f)
+        .Subscribe(
+            [self](const float& a) {
+              if (ISkillIndicator* i = self ? self->LiveIndicator() : nullptr) {
+                const engine::Color c(0.0f, 1.0f, 0.0f, a);
+                i->SetColor(c, c);
+              }
+            },
+            [self] {
+              if (!self) return;
+              if (ISkillIndicator* i = self->LiveIndicator()) IHudZoneView::Current().ReturnIndicator(i);
+              self->ForgetIndicator();
+            }), self.Get());
+  });
+}
+
+void UIEntry_RunMainSubMenuRadar::ClearRaderIndicator() {
+  if (ISkillIndicator* i = LiveIndicator()) IHudZoneView::Current().ReturnIndicator(i);
+  ForgetIndicator();
+  engine::GameObject* button = _btnReSearch ? _btnReSearch->gameObject() : gameObject();
+  engine::GameObject* parent = transform()->parent() ? transform()->parent()->gameObject() : gameObject();
+  UpdateManager::CancelValueUpdate(button);
+  UpdateManager::CancelValueUpdate(parent);
+  UpdateManager::CancelDelayCall(parent);
+}
 
 }  // namespace VORN

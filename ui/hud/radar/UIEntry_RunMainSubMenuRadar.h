@@ -27,6 +27,7 @@ namespace VORN {
 
 class CharacterPawn;
 class CMPawnCamera;
+class ISkillIndicator;
 class UILoopVerticalScrollRect;
 
 enum class eSearchTargetType : int32_t { PLAYER = 0, MONSTER = 1 };
@@ -109,6 +110,7 @@ class UIEntry_RunMainSubMenuRadar : public UIEntry_HudCalls {
   Arvelin::UIButton* ReSearch() const { return _btnReSearch.Get(); }
   const std::vector<std::shared_ptr<cSearchTargetInfo>>& RadarMob() const { return _RadarMob; }
   const std::vector<engine::Ref<UIEntry_RadarNumber>>& Numbers() const { return _usingNumUIList; }
+  bool HasScanCircle() const { return LiveIndicator() != nullptr; }
   bool HasAutoCycle() const { return _corAutoRadar.IsRunning(); }
   eSearchTargetType SearchTargetType() const { return _searchTargetType; }
   void SetSearchTargetType(eSearchTargetType type) { _searchTargetType = type; }
@@ -129,8 +131,14 @@ class UIEntry_RunMainSubMenuRadar : public UIEntry_HudCalls {
   void StopAutoCycle();
   void StartAutoCycle(float seconds);
   void RefillList();
+  ISkillIndicator* LiveIndicator() const;
+  void ForgetIndicator();
 
   std::vector<engine::Ref<UIEntry_RadarNumber>> _usingNumUIList;
+  // The scan circle while rented: the pool's object tells it still exists.
+  ISkillIndicator* _radarIndicator = nullptr;
+  engine::Ref<engine::GameObject> _radarIndicatorObject;
+  bool _isIndicatorAsked = false;
   engine::Ref<CMPawnCamera> _pawnCamera;
   engine::RoutineHandle _corAutoRadar;
   engine::RoutineHandle _corNumbers;
