@@ -326,6 +326,32 @@ TEST_F(hud_minimap, TheImageFollowsTheLeaderAndTheMarkerRidesFirst) {
   EXPECT_EQ(minimap->_txtTitle->text(), "MAP_FIELD");
 }
 
+TEST_F(hud_minimap, TheRangeMarkerFollowsTheOptionsAndRestartsWhereTheLeaderWalked) {
+  constexpr int32_t k20m = 2, kFree = 16, kMarkOn = 64;
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::AUTO_MANUAL, k20m | kMarkOn);
+  dm->UserAutoHunting().SetValue(true);
+  zone->rangeStart = {100, 0, 200};
+  minimap->Show();
+  VORN::WorldIconEntry* marker = minimap->_iconEntryTargetRangeLine.Get();
+  EXPECT_TRUE(marker->gameObject()->activeSelf());
+  EXPECT_EQ(marker->TargetWorldPosition().x, 100.0f);
+  EXPECT_NEAR(marker->transform()->localScale().x, minimap->AutoHuntScale() * 0.4f, 1e-6f);
+  // The free range hides it and forgets the start; a range flag then starts
+  // it again at the leader.
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::AUTO_MANUAL, kFree | kMarkOn);
+  bus->OnOptionAutoManual(VORN::eOptionAutoManual::AUTOBATTLE_TARGET_RANGE_FREE);
+  EXPECT_FALSE(marker->gameObject()->activeSelf());
+  EXPECT_EQ(zone->rangeStart.sqrMagnitude(), 0.0f);
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::AUTO_MANUAL, 8 | kMarkOn);
+  bus->OnOptionAutoManual(VORN::eOptionAutoManual::AUTOBATTLE_TARGET_RANGE_50M);
+  EXPECT_TRUE(marker->gameObject()->activeSelf());
+  EXPECT_EQ(zone->rangeStart.x, 256.0f) << "at the leader";
+  EXPECT_EQ(marker->TargetWorldPosition().z, 256.0f);
+  EXPECT_NEAR(marker->transform()->localScale().x, minimap->AutoHuntScale(), 1e-6f);
+  dm->UserAutoHunting().SetValue(false);
+  EXPECT_FALSE(marker->gameObject()->activeSelf());
+}
+
 TEST_F(hud_minimap, ACopiedTerrainTakesTheBaseSizesAndItsOwnMarginsAndRange) {
   dm->curMapIndexEvent().SetValue(200);
   minimap->UpdateMinimapData();

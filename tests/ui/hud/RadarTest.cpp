@@ -289,6 +289,25 @@ TEST_F(hud_radar, OnlyPassingMonstersAreListedAndADeadOnesRowGoesWithinASecond) 
   EXPECT_EQ(row->Mob()->_target.Get(), nullptr);
 }
 
+TEST_F(hud_radar, AHitOnTheRowsTargetMarksItForThreeSeconds) {
+  zone->monsters.Add(1, engine::Ref<VORN::CharacterPawn>(Monster(1, 41, {1, 0, 0})));
+  zone->monsters.Add(2, engine::Ref<VORN::CharacterPawn>(Monster(2, 41, {2, 0, 0})));
+  radar->Setup(std::nullopt);
+  Tick(2);
+  VORN::Item_Hud_Search* row = RowOf(1);
+  ASSERT_NE(row, nullptr);
+  bus->OnCommonRadarHit(2);
+  EXPECT_FALSE(row->_imgHitDamage->activeSelf()) << "another pawn's hit";
+  bus->OnCommonRadarHit(1);
+  EXPECT_TRUE(row->_imgHitDamage->activeSelf());
+  Advance(2.0f);
+  bus->OnCommonRadarHit(1);  // starts the three seconds again
+  Advance(2.0f);
+  EXPECT_TRUE(row->_imgHitDamage->activeSelf());
+  Advance(1.2f);
+  EXPECT_FALSE(row->_imgHitDamage->activeSelf());
+}
+
 TEST_F(hud_radar, APlayerRowEscapesItsFamilyName) {
   auto* player = MakePawn(300, {1, 0, 1}, 1);
   player->SetState(VORN::ePawnState::STATE_IDLE);

@@ -40,6 +40,7 @@
 #include "ui/hud/HudZoneView.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
+#include "world/manager/WorldManager.h"
 
 namespace VORN {
 
@@ -268,6 +269,20 @@ void UIEntry_RunMainSubMenuMinimap::SubscribeFirstShow() {
             marker->gameObject()->SetActive((bits & kMarkOn) != 0);
             self->ApplyMarkerScale(*factor);
           }));
+  if (WorldManager* wm = WorldManager::inst())
+    add(wm->AutoMoveTrigger().Subscribe([self](const WorldManager::AUTO_MOVE_TYPE& type) {
+      // The player walked the leader off by hand: the range starts again there.
+      if (!self || type != WorldManager::AUTO_MOVE_TYPE::None || !AutoHunting()) return;
+      if ((AutoManualBits() & kRangeFree) != 0 || self->_worldIconInfoList.empty()) return;
+      IHudZoneView& zone = IHudZoneView::Current();
+      auto* leader = dynamic_cast<PlayerPawn*>(zone.Leader());
+      WorldIconEntry* marker = self->_iconEntryTargetRangeLine.Get();
+      if (!leader || !leader->IsInputMoving() || !marker) return;
+      const engine::Vector3 at = leader->transform()->position();
+      zone.SetAutoHuntRangeStart(at);
+      marker->SetTargetWorldPosition(at);
+      marker->gameObject()->SetActive((AutoManualBits() & kMarkOn) != 0);
+    }));
   if (DataManager* dm = DataManager::inst())
     add(dm->UserAutoHunting().Subscribe([self](const bool& on) {
       if (!self || on || !self->gameObject()->activeInHierarchy() || self->_worldIconInfoList.empty()) return;
