@@ -4,6 +4,9 @@
 // that never pile up, and a map record of no size.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/AssetCatalogue.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -285,6 +288,13 @@ class hud_minimap : public HudFixture {
     Alive(p);
     return p;
   }
+  // Waits (up to 5 s) for the worker, then applies the job in flight.
+  void FinishJob() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (minimap->Job().InFlight() && !minimap->Job().Ready() && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
+    if (minimap->Job().InFlight()) minimap->StepPawnIconJob();
+  }
   // One sweep, then frames until the pools answered.
   void Sweep() {
     minimap->SweepPawnIcons();
@@ -352,6 +362,23 @@ TEST_F(hud_minimap, TheRangeMarkerFollowsTheOptionsAndRestartsWhereTheLeaderWalk
   EXPECT_FALSE(marker->gameObject()->activeSelf());
 }
 
+TEST_F(hud_minimap, TheLoadingScreenClosingClearsTheHotTimeTableAndAFalseFlagStopsThere) {
+  auto* base = dynamic_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIRunMainTimeLimitCount"));
+  ASSERT_NE(base, nullptr);
+  minimap->_timeLimitCount =
+      engine::GameObject::Instantiate(base, minimap->transform())->GetComponent<VORN::UIRunMainTimeLimitCount>();
+  ASSERT_TRUE(minimap->ShowTimeLimitCount(VORN::eTimeLimitCountType::Minus, 30.0f, "", "",
+                                          VORN::eTimeLimitUIType::TIMELIMIT));
+  dm->MonsterTimeBuffDic.Add(5, {});
+  auto no = std::make_shared<std::vector<engine::Any>>(std::vector<engine::Any>{engine::Any(false)});
+  bus->OnCallEvent(VORN::eEventType::COMMON_DESTROY_LOADING_UI, no);
+  EXPECT_EQ(dm->MonsterTimeBuffDic.Count(), 0);
+  EXPECT_TRUE(minimap->TimeLimitCount()->gameObject()->activeSelf()) << "nothing else changes";
+  // On a plain field both clocks go.
+  bus->OnCallEvent(VORN::eEventType::COMMON_DESTROY_LOADING_UI);
+  EXPECT_FALSE(minimap->TimeLimitCount()->gameObject()->activeSelf());
+}
+
 TEST_F(hud_minimap, ACopiedTerrainTakesTheBaseSizesAndItsOwnMarginsAndRange) {
   dm->curMapIndexEvent().SetValue(200);
   minimap->UpdateMinimapData();
@@ -415,12 +442,12 @@ TEST_F(hud_minimap, TheJobPlacesIconsAFrameAfterItIsScheduled) {
   Tick(4);  // settled
   EXPECT_NEAR(icon->transform()->localPosition().x, 44.0f, 1e-3f);
   other->transform()->SetPosition({320, 0, 266});
-  for (int i = 0; i < 100000 && minimap->Job().InFlight(); ++i) minimap->StepPawnIconJob();
+  FinishJob();
   other->transform()->SetPosition({320, 0, 266});
   minimap->StepPawnIconJob();  // schedules with the new spot
   ASSERT_TRUE(minimap->Job().InFlight());
   EXPECT_NEAR(icon->transform()->localPosition().x, 44.0f, 1e-3f) << "nothing moves in the scheduling frame";
-  for (int i = 0; i < 100000 && minimap->Job().InFlight(); ++i) minimap->StepPawnIconJob();
+  FinishJob();
   EXPECT_NEAR(icon->transform()->localPosition().x, 64.0f, 1e-3f);
   EXPECT_NEAR(icon->transform()->localPosition().y, 10.0f, 1e-3f);
 }
@@ -432,12 +459,12 @@ TEST_F(hud_minimap, APawnGoneBetweenScheduleAndApplyKeepsNoIcon) {
   Tick(4);
   VORN::MovingIconEntry* icon = IconOf(100);
   ASSERT_NE(icon, nullptr);
-  for (int i = 0; i < 100000 && minimap->Job().InFlight(); ++i) minimap->StepPawnIconJob();
+  FinishJob();
   minimap->StepPawnIconJob();
   ASSERT_TRUE(minimap->Job().InFlight());
   zone->others.clear();
   engine::Object::DestroyImmediate(other->gameObject());
-  for (int i = 0; i < 100000 && minimap->Job().InFlight(); ++i) minimap->StepPawnIconJob();
+  FinishJob();
   Sweep();
   EXPECT_EQ(IconOf(100), nullptr);
   EXPECT_FALSE(icon->gameObject()->activeSelf()) << "back in its pool";
@@ -461,16 +488,20 @@ TEST_F(hud_minimap, NoJobWhileThePowerSavingScreenIsUp) {
   zone->others.emplace_back(Player(100, {300, 0, 256}));
   Sweep();
   Tick(4);
+  FinishJob();
   const size_t before = minimap->Job().ScheduledCount();
   VORN::UIManager::OpenWindow<UIPanel_SavingMode>();
   Tick(3);
   ASSERT_TRUE(VORN::UIManager::IsEnableWindowType(&UIPanel_SavingMode::StaticType()));
+  FinishJob();
   const size_t during = minimap->Job().ScheduledCount();
   Tick(6);
   EXPECT_EQ(minimap->Job().ScheduledCount(), during) << "no job while it is up";
   EXPECT_LE(during, before + 3);
   VORN::UIManager::CloseWindow<UIPanel_SavingMode>(false);
   Tick(3);
+  FinishJob();
+  Tick();
   EXPECT_GT(minimap->Job().ScheduledCount(), before);
 }
 

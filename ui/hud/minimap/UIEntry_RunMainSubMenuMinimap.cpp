@@ -521,13 +521,11 @@ void UIEntry_RunMainSubMenuMinimap::OnLoadingClosed(bool proceed) {
   const std::shared_ptr<tbl::cMapBasicTable_Record> map = MapRow(dm->curMapIndex());
   if (!map) return;
   if (map->AREA_TYPE == eNetAreaType::INSTANCE_PVE) return;
-  if (map->AREA_TYPE == eNetAreaType::ZONE_LIMIT) {
-    // The map table carries no limit group yet, so no time-limit clock.
-    HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
-  } else {
-    HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
-    HideTimeLimitCount(eTimeLimitUIType::TIMELIMIT);
-  }
+  // The map table carries no limit group yet: a limited map has group 0,
+  // which shows no clock.
+  if (map->AREA_TYPE == eNetAreaType::ZONE_LIMIT) return;
+  HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
+  HideTimeLimitCount(eTimeLimitUIType::TIMELIMIT);
   if (!minimap::HotTimeShows(dm->GetHotTimeBuffTimer())) return;
   ShowHotTime();
 }
