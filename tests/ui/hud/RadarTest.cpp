@@ -7,7 +7,10 @@
 #include "engine/ui/Text.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "engine/Camera.h"
 #include "pawns/indicators/SkillIndicator.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "shell/CameraManager.h"
 #include "runtime/Dictionary.h"
 #include "shell/UpdateManager.h"
 #include "state/cMonsterPawnData.h"
@@ -376,6 +379,53 @@ TEST_F(hud_radar, ASearchDuringTheScanStartsItAgainAndTheWorldClosingReturnsIt) 
   EXPECT_EQ(zone->returned, 1);
   Advance(1.5f);
   EXPECT_EQ(zone->returned, 1) << "nothing left running to return it twice";
+}
+
+TEST_F(hud_radar, ANumberFollowsItsTargetOnScreenAndHidesBehindTheCamera) {
+  engine::GameObject* camObject = engine::GameObject::Create("CAM_Radar");
+  camObject->AddComponent<engine::Camera>()->SetFieldOfView(60.0f);
+  auto* cam = camObject->AddComponent<VORN::CMPawnCamera>();
+  VORN::CameraManager::SetCamera(VORN::CameraManager::kWorldMain, cam);
+  radar->gameObject()->SetActive(true);
+  radar->StartRoutine(radar->SetupAsync());
+  Tick();
+  VORN::CharacterPawn* ahead = Monster(1, 41, {0, -2.5f, 10});
+  VORN::CharacterPawn* behind = Monster(2, 41, {0, -2.5f, -10});
+  zone->monsters.Add(1, engine::Ref<VORN::CharacterPawn>(ahead));
+  zone->monsters.Add(2, engine::Ref<VORN::CharacterPawn>(behind));
+  radar->Setup(std::nullopt);
+  Tick(20);
+  ASSERT_GE(radar->Numbers().size(), 2u);
+  VORN::UIEntry_RadarNumber* first = radar->Numbers()[0].Get();
+  VORN::UIEntry_RadarNumber* second = radar->Numbers()[1].Get();
+  ASSERT_EQ(first->_Target.Get(), ahead);
+  EXPECT_TRUE(first->_BackGround->gameObject()->activeSelf());
+  // Straight ahead at the lifted height: the middle of the root canvas.
+  EXPECT_NEAR(first->Rect()->anchoredPosition().x, 640.0f, 1.0f);
+  EXPECT_NEAR(first->Rect()->anchoredPosition().y, 360.0f, 1.0f);
+  EXPECT_FALSE(second->_BackGround->gameObject()->activeSelf()) << "behind the camera";
+  ahead->SetState(VORN::ePawnState::STATE_DEAD);
+  Tick();
+  EXPECT_FALSE(first->_BackGround->gameObject()->activeSelf()) << "a dead target at once";
+  EXPECT_EQ(first->_Target.Get(), nullptr);
+}
+
+TEST_F(hud_radar, TheAutomaticSearchRunsOnItsCycleAndTheAutoEventReplacesIt) {
+  dm->RadarSetFlag = F(eRadarSetType::USING_AUTO) | F(eRadarSetType::AUTO_CYCLE_15SEC);
+  radar->Setup(std::nullopt);
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_TRUE(radar->HasAutoCycle());
+  zone->monsters.Add(1, engine::Ref<VORN::CharacterPawn>(Monster(1, 41, {1, 0, 0})));
+  Advance(14.5f);
+  EXPECT_TRUE(Listed().empty());
+  Advance(1.0f);
+  EXPECT_THAT(Listed(), ::testing::ElementsAre(1)) << "searched again after 15 s";
+  bus->OnCommonRadarAuto(0.0f);
+  EXPECT_FALSE(radar->HasAutoCycle());
+  bus->OnCommonRadarAuto(5.0f);
+  zone->monsters.Add(2, engine::Ref<VORN::CharacterPawn>(Monster(2, 41, {2, 0, 0})));
+  Advance(5.5f);
+  EXPECT_THAT(Listed(), ::testing::ElementsAre(1, 2));
 }
 
 class hud_radar_broken_number : public hud_radar {
