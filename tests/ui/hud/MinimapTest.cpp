@@ -155,6 +155,20 @@ TEST(hud_minimap_rules, IconKindsOfQuestsMonstersAndPlaces) {
   for (const auto& p : places) EXPECT_EQ(mm::PlaceGetsIcon(p.place), p.icon);
 }
 
+TEST(hud_minimap_rules, GuildBattleKindsTakeTheirBattleSprites) {
+  const struct {
+    WorldEntry_PLACE kind;
+    const char* sprite;
+  } kinds[] = {{WorldEntry_PLACE::ICON_GVG_TOWER_RED, "SPR_Icon_MiniMap_Tower_Red"},
+               {WorldEntry_PLACE::ICON_GVG_TOWER_BLUE, "SPR_Icon_MiniMap_Tower_Blue"},
+               {WorldEntry_PLACE::ICON_GVG_NEXUS_RED, "SPR_Icon_MiniMap_EnemyGuild"},
+               {WorldEntry_PLACE::ICON_GVG_NEXUS_BLUE, "SPR_Icon_MiniMap_Nuxus_Blue"},
+               {WorldEntry_PLACE::ICON_GVG_TOWER_DESTROY, "SPR_Icon_MiniMap_Tower_Breakage"},
+               {WorldEntry_PLACE::ICON_MATE, ""},
+               {WorldEntry_PLACE::ICON_PORTAL, ""}};
+  for (const auto& k : kinds) EXPECT_EQ(VORN::WorldIconEntry::BattleSpriteOf(k.kind), k.sprite);
+}
+
 TEST(hud_minimap_rules, CountdownTimesAndTheRadarTab) {
   EXPECT_FALSE(mm::HotTimeShows(1));
   EXPECT_TRUE(mm::HotTimeShows(2));

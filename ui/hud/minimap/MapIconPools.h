@@ -65,6 +65,10 @@ class WorldIconEntry : public FxControl {
   void PlaySetActive() { gameObject()->SetActive(true); }
   WorldEntry_PLACE GetOrderValue() const { return _orderValue; }
   void SetOrderValue(WorldEntry_PLACE value) { _orderValue = value; }
+  // The battle-state sprite of a guild-battle kind (towers, nexus, enemy
+  // guild, breakage); other kinds leave the image.
+  void ChangeIcon(WorldEntry_PLACE kind);
+  static std::string_view BattleSpriteOf(WorldEntry_PLACE kind);
   const engine::Vector3& TargetWorldPosition() const { return _targetWorldPosition; }
   void SetTargetWorldPosition(const engine::Vector3& position) { _targetWorldPosition = position; }
 

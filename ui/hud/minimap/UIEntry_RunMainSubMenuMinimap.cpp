@@ -22,6 +22,7 @@
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOptionData.h"
+#include "state/models/cGuildBattleData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cQuestData.h"
 #include "state/models/cQuestDatas.h"
@@ -33,6 +34,8 @@
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cMonsterSpawnListTable.h"
+#include "tables/gen/cMonsterSpawnTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cQuestPlayGatherTable.h"
 #include "ui/framework/UIManager.h"
@@ -876,6 +879,31 @@ void UIEntry_RunMainSubMenuMinimap::UpdateGVGMate(int64_t mapIndex) {
       icon->transform()->SetLocalPosition({p.x, p.y, 0.0f});
       icon->PlaySetActive();
       self->_worldIconInfoList.emplace_back(icon);
+    });
+  }
+  // Destroyed towers of both sides at their spawn spots.
+  const cGuildBattleData::cInGameInfo& battle = dm->GuildBattleData().InGameInfo();
+  for (const auto* side : {&battle.ATeamInfo(), &battle.BTeamInfo()}) {
+    const std::vector<int64_t> destroyed = side->DestroyTowerTableIdx();
+    if (destroyed.empty()) continue;
+    detail::ForEachRow(TableManager::monsterSpawnListTable(), [&](const auto& row) {
+      if (!row || row->MAP_INDEX != mapIndex) return;
+      if (std::find(destroyed.begin(), destroyed.end(), row->MONSTER_INDEX) == destroyed.end()) return;
+      const auto spawn =
+          detail::Row(TableManager::monsterSpawnTable(), tbl::cMonsterSpawnTable_Key(mapIndex, row->SPAWN_LIST_INDEX));
+      if (!spawn) return;
+      engine::Ref<UIEntry_RunMainSubMenuMinimap> self(this);
+      const engine::Vector3 at(spawn->POS_X, spawn->POS_Y, spawn->POS_Z);
+      pool->RentIcon(WorldEntry_PLACE::ICON_MATE, [self, at](WorldIconEntry* icon) {
+        if (!self || !icon) return;
+        icon->SetOrderValue(WorldEntry_PLACE::ICON_MATE);
+        icon->SetTargetWorldPosition(at);
+        const engine::Vector2 p = self->ChangeWorldPosToMinimapPos(at);
+        icon->transform()->SetLocalPosition({p.x, p.y, 0.0f});
+        icon->ChangeIcon(WorldEntry_PLACE::ICON_GVG_TOWER_DESTROY);
+        icon->PlaySetActive();
+        self->_worldIconInfoList.emplace_back(icon);
+      });
     });
   }
 }
