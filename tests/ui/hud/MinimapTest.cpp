@@ -18,6 +18,7 @@
 #include "state/models/cQuestData.h"
 #include "state/models/cQuestDatas.h"
 #include "support/HudFixture.h"
+#include "support/RunMainFixture.h"
 #include "ui/framework/UITemplates.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cMapBasicTable.h"
@@ -544,6 +545,23 @@ TEST_F(hud_minimap, QuestRefreshesNeverPileMarkersUp) {
     if (icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST && icon->TargetWorldPosition().x == 40.0f)
       found = true;
   EXPECT_TRUE(found) << "at the start NPC's spawn";
+}
+
+// On the field screen the radar tab sits left of the map title.
+class hud_minimap_on_screen : public hud_panel {};
+
+TEST_F(hud_minimap_on_screen, TheRadarTabSitsLeftOfTheTitleATenthOfASecondLater) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  VORN::UIEntry_RunMainSubMenuMinimap* minimap = Panel()->UIMainMinimap();
+  ASSERT_NE(minimap, nullptr);
+  ASSERT_NE(minimap->_radarTab.Get(), nullptr) << "the screen holds the minimap of its own template";
+  minimap->_radarTab->SetLocalPosition({5, 7, 1});
+  minimap->_txtTitle->rectTransform()->SetSizeDelta({120, 30});
+  minimap->UpdateRadarTabPos();
+  EXPECT_EQ(minimap->_radarTab->localPosition().x, 5.0f);
+  Advance(0.15f);
+  EXPECT_EQ(minimap->_radarTab->localPosition().x, -130.0f);
+  EXPECT_EQ(minimap->_radarTab->localPosition().y, 7.0f);
 }
 
 }  // namespace
