@@ -292,6 +292,26 @@ TEST_F(hud_radar, OnlyPassingMonstersAreListedAndADeadOnesRowGoesWithinASecond) 
   EXPECT_EQ(row->Mob()->_target.Get(), nullptr);
 }
 
+TEST_F(hud_radar, TheSearchButtonSearchesAndTheTypeTogglesSwitchWhatIsSought) {
+  zone->monsters.Add(1, engine::Ref<VORN::CharacterPawn>(Monster(1, 41, {1, 0, 0})));
+  ASSERT_NE(radar->_btnReSearch.Get(), nullptr);
+  radar->_btnReSearch->onClick().Invoke();
+  EXPECT_THAT(Listed(), ::testing::ElementsAre(1));
+  auto* player = MakePawn(300, {1, 0, 1}, 1);
+  player->SetState(VORN::ePawnState::STATE_IDLE);
+  auto other = std::make_shared<VORN::cOtherPawnData>();
+  other->SetPawnId(300);
+  other->SetFamilyUid(77);
+  dm->AddOtherDummyData(other);
+  player->ApplyPawnData(other);
+  zone->others.Add(300, engine::Ref<VORN::CharacterPawn>(player));
+  radar->_tglPlayerType->SetIsOn(true);
+  EXPECT_EQ(radar->SearchTargetType(), VORN::eSearchTargetType::PLAYER);
+  EXPECT_THAT(Listed(), ::testing::ElementsAre(300));
+  radar->_tglMonsterType->SetIsOn(true);
+  EXPECT_THAT(Listed(), ::testing::ElementsAre(1));
+}
+
 TEST_F(hud_radar, AHitOnTheRowsTargetMarksItForThreeSeconds) {
   zone->monsters.Add(1, engine::Ref<VORN::CharacterPawn>(Monster(1, 41, {1, 0, 0})));
   zone->monsters.Add(2, engine::Ref<VORN::CharacterPawn>(Monster(2, 41, {2, 0, 0})));

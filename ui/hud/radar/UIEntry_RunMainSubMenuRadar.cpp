@@ -298,8 +298,11 @@ void UIEntry_RunMainSubMenuRadar::RegisterTemplates() {
       });
 }
 
-void UIEntry_RunMainSubMenuRadar::Awake() {
-  UIEntry_HudCalls::Awake();
+// The template binds the widgets after the component is made, so the
+// buttons and toggles are wired on the first frame or search, once.
+void UIEntry_RunMainSubMenuRadar::Wire() {
+  if (_wired) return;
+  _wired = true;
   engine::Ref<UIEntry_RunMainSubMenuRadar> self(this);
   if (_btnReSearch)
     _btnReSearch->onClick().AddListener([self] {
@@ -322,6 +325,16 @@ void UIEntry_RunMainSubMenuRadar::Awake() {
       self->_searchTargetType = eSearchTargetType::PLAYER;
       self->Setup(std::nullopt);
     });
+}
+
+engine::Routine UIEntry_RunMainSubMenuRadar::Start() {
+  Wire();
+  co_return;
+}
+
+void UIEntry_RunMainSubMenuRadar::Awake() {
+  UIEntry_HudCalls::Awake();
+  engine::Ref<UIEntry_RunMainSubMenuRadar> self(this);
   auto add = [this](rx::Disposable d) { rx::AddTo(std::move(d), this); };
   add(EventManager::OnEventAsObservable(eEventType::CLOSE_CUR_WORLD).Subscribe([self](const auto&) {
     if (self) self->ClearRaderIndicator();
@@ -343,6 +356,7 @@ void UIEntry_RunMainSubMenuRadar::StartAutoCycle(float seconds) { _corAutoRadar 
 
 void UIEntry_RunMainSubMenuRadar::Setup(engine::AnyArgs args_) {
   UIEntry_HudCalls::Setup(args_);
+  Wire();
   InitRadar();
   ShowRadarRange();
   getTargetList();

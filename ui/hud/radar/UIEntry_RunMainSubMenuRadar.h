@@ -126,8 +126,10 @@ class UIEntry_RunMainSubMenuRadar : public UIEntry_HudCalls {
 
  protected:
   void Awake() override;
+  engine::Routine Start() override;
 
  private:
+  void Wire();
   void StopAutoCycle();
   void StartAutoCycle(float seconds);
   void RefillList();
@@ -143,6 +145,7 @@ class UIEntry_RunMainSubMenuRadar : public UIEntry_HudCalls {
   engine::RoutineHandle _corAutoRadar;
   engine::RoutineHandle _corNumbers;
   bool _isTglReady = false;
+  bool _wired = false;
   eSearchTargetType _searchTargetType = eSearchTargetType::MONSTER;
   std::vector<std::shared_ptr<cSearchTargetInfo>> _RadarMob;
   radar::Numbering _numbering;
