@@ -58,6 +58,8 @@ class UIEntry_RunMainSubMenuMinimap : public UIEntry_HudCalls {
   bool PlayTimeLimitCount(std::function<void()> onEnd, eTimeLimitUIType type);
   UIRunMainTimeLimitCount* TimeLimitCount() const { return _timeLimitCount.Get(); }
   UIRunMainTimeLimitCount* HotTimeLimitCount() const { return _hotTimeTimeLimitCount.Get(); }
+  UIEntry_TargetRange* TagerRangeList() const { return _entryTargetRange.Get(); }
+  engine::Text* TargetRangeTxt() const { return _TargetRangeTxt.Get(); }
 
   // Pawn and place icons.
   void CreatePawnIcon(MovingEntry_PAWN kind, CharacterPawn* pawn);
