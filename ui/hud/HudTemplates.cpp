@@ -6,7 +6,9 @@
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
+#include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
@@ -32,6 +34,8 @@ void RegisterHudTemplates() {
   UIEntry_PawnList::RegisterTemplates();
   UIEntry_TargetRange::RegisterTemplates();
   UIEntry_MainQuickSlot::RegisterTemplates();
+  UIEntry_RunMainSubMenuMinimap::RegisterTemplates();
+  UIEntry_RunMainSubMenuRadar::RegisterTemplates();
   engine::Templates::RegisterDefault<UIRunMainTimeLimitCount>({}, [](engine::TemplateContext& t, UIRunMainTimeLimitCount& c) {
     c._txt = t.Widget<engine::Text>("_txt");
     c._image = t.Widget<engine::Image>("_image");

@@ -206,6 +206,10 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<BasePawn*> MonsterPawns();
   std::vector<BasePawn*> MatePawns();
   std::vector<BasePawn*> NpcPawns();
+  // The same, appended to a list the caller keeps (no list made per call).
+  void AppendOtherPawns(std::vector<BasePawn*>& out) { AppendLiveOf(_otherPawns, out); }
+  void AppendMonsterPawns(std::vector<BasePawn*>& out) { AppendLiveOf(_monsterPawns, out); }
+  void AppendMatePawns(std::vector<BasePawn*>& out) { AppendLiveOf(_matePawns, out); }
 
   // The interaction list: the pawns near `finderPos` whose buttons show.
   BasePawn* FindNearbyInteractionPawn(const engine::Vector3& finderPos);

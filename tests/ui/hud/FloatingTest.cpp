@@ -25,11 +25,6 @@ using Holder = VORN::UIEntry_FloatingInfo::Holder;
 constexpr int32_t kIndividual = static_cast<int32_t>(VORN::eOptionGraphic_2::GRAPHIC_FLOATING_INDIVIDUAL);
 constexpr int32_t kConcurrent = static_cast<int32_t>(VORN::eOptionGraphic_2::GRAPHIC_FLOATING_CONCURRENT);
 
-// The power-saving screen, as far as the layer asks about it.
-class UIPanel_SavingMode : public Arvelin::UIPanel {
-  VORN_ENGINE_TYPE(UIPanel_SavingMode, Arvelin::UIPanel)
-};
-
 class hud_floating : public HudFixture {
  protected:
   void SeedTables() override {

@@ -6,7 +6,10 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
+#include "pawns/core/CharacterPawn.h"
 #include "shell/AssetManager.h"
+#include "engine/ui/Image.h"
+#include "ui/framework/UIManagerSprites.h"
 
 namespace VORN {
 
@@ -117,6 +120,36 @@ void MapIconPool<Entry, Kind>::Init() {
 
 template class MapIconPool<MovingIconEntry, MovingEntry_PAWN>;
 template class MapIconPool<WorldIconEntry, WorldEntry_PLACE>;
+
+void MovingIconEntry::SetPlayerPawn(CharacterPawn* pawn) {
+  _pawn = pawn;
+  _pawnId = pawn ? pawn->PawnId() : 0;
+}
+
+CharacterPawn* MovingIconEntry::GetPlayerPawn() const {
+  CharacterPawn* pawn = _pawn.Get();
+  return pawn && pawn->PawnId() == _pawnId ? pawn : nullptr;
+}
+
+std::string_view WorldIconEntry::BattleSpriteOf(WorldEntry_PLACE kind) {
+  switch (kind) {
+    case WorldEntry_PLACE::ICON_GVG_TOWER_RED: return "SPR_Icon_MiniMap_Tower_Red";
+    case WorldEntry_PLACE::ICON_GVG_TOWER_BLUE: return "SPR_Icon_MiniMap_Tower_Blue";
+    case WorldEntry_PLACE::ICON_GVG_NEXUS_RED: return "SPR_Icon_MiniMap_EnemyGuild";
+    case WorldEntry_PLACE::ICON_GVG_NEXUS_BLUE: return "SPR_Icon_MiniMap_Nuxus_Blue";
+    case WorldEntry_PLACE::ICON_GVG_TOWER_DESTROY: return "SPR_Icon_MiniMap_Tower_Breakage";
+    default: return {};
+  }
+}
+
+void WorldIconEntry::ChangeIcon(WorldEntry_PLACE kind) {
+  const std::string_view sprite = BattleSpriteOf(kind);
+  if (sprite.empty() || !_imgIcon) return;
+  engine::Ref<engine::Image> image = _imgIcon;
+  UIManagerSprites::LoadAtlasSprite("UIAtlas_Content_MapMark", std::string(sprite), [image](engine::Sprite* got) {
+    if (image && got) image->SetSprite(got);
+  });
+}
 
 // ---- The two factories.
 

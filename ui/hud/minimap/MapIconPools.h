@@ -23,6 +23,8 @@ class Transform;
 
 namespace VORN {
 
+class CharacterPawn;
+
 enum class MovingEntry_PAWN : int32_t {
   MOBICON_NORMAL = 0, MOBICON_ELITE, MOBICON_BOSS_FIELD, MOBICON_MATE, MOBICON_GVGREDTOWER, MOBICON_GVGBLUETOWER,
   MOBICON_GVGREDNEXUS, MOBICON_GVGBLUENEXUS, PAWNICON_PERSON, PAWNICON_SQUAD, PAWNICON_GUILD, PAWNICON_PARTY,
@@ -40,11 +42,18 @@ class MovingIconEntry : public FxControl {
   MovingEntry_PAWN GetTypeName() const { return _iconType; }
   void SetTypeName(MovingEntry_PAWN kind) { _iconType = kind; }
   void PlaySetActive() { gameObject()->SetActive(true); }
+  // The pawn the icon follows and its id when bound (a pooled pawn that
+  // comes back as another keeps no icon).
+  void SetPlayerPawn(CharacterPawn* pawn);
+  CharacterPawn* GetPlayerPawn() const;
+  int32_t PawnId() const { return _pawnId; }
 
   engine::Ref<engine::Image> _iconImg;
 
  private:
   MovingEntry_PAWN _iconType = MovingEntry_PAWN::DEFUALT;
+  engine::Ref<CharacterPawn> _pawn;
+  int32_t _pawnId = 0;
 };
 
 class WorldIconEntry : public FxControl {
@@ -54,11 +63,21 @@ class WorldIconEntry : public FxControl {
   WorldEntry_PLACE GetObjectName() const { return _objectName; }
   void SetObjectName(WorldEntry_PLACE kind) { _objectName = kind; }
   void PlaySetActive() { gameObject()->SetActive(true); }
+  WorldEntry_PLACE GetOrderValue() const { return _orderValue; }
+  void SetOrderValue(WorldEntry_PLACE value) { _orderValue = value; }
+  // The battle-state sprite of a guild-battle kind (towers, nexus, enemy
+  // guild, breakage); other kinds leave the image.
+  void ChangeIcon(WorldEntry_PLACE kind);
+  static std::string_view BattleSpriteOf(WorldEntry_PLACE kind);
+  const engine::Vector3& TargetWorldPosition() const { return _targetWorldPosition; }
+  void SetTargetWorldPosition(const engine::Vector3& position) { _targetWorldPosition = position; }
 
   engine::Ref<engine::Image> _imgIcon;
 
  private:
   WorldEntry_PLACE _objectName = WorldEntry_PLACE::NONE;
+  WorldEntry_PLACE _orderValue = WorldEntry_PLACE::NONE;
+  engine::Vector3 _targetWorldPosition;
 };
 
 // The pool's work for one sort of icon; the factory components own one.

@@ -54,12 +54,6 @@ void UIEntry_RunMainSubMenuClearCondition::Setup(engine::AnyArgs args_) {
   Record(record ? "Setup " + std::to_string(record->INSTANCE_INDEX) : std::string("Setup none"));
 }
 
-UIRunMainTimeLimitCount* UIEntry_RunMainSubMenuMinimap::CountOf(eTimeLimitUIType type) const {
-  if (type == eTimeLimitUIType::TIMELIMIT) return _timeLimitCount.Get();
-  if (type == eTimeLimitUIType::HOTTIME) return _hotTimeTimeLimitCount.Get();
-  return nullptr;
-}
-
 void UIEntry_ControlGroup::Setup(engine::AnyArgs args_) {
   UIEntry_HudCalls::Setup(args_);
   if (UIEntry_MainQuickSlot* bar = _quickSlot.Get()) bar->Setup(std::nullopt);
@@ -68,80 +62,6 @@ void UIEntry_ControlGroup::Setup(engine::AnyArgs args_) {
 void UIEntry_ControlGroup::InvokeInteractionPawnList() {
   Record("InvokeInteractionPawnList");
   if (UIEntry_PawnList* list = _pawnList.Get()) list->InvokeInteractionPawnList();
-}
-
-void UIEntry_RunMainSubMenuMinimap::Show() {
-  UIEntry_HudCalls::Show();
-  if (!_isFirstShow) return;
-  _isFirstShow = false;
-  if (UIEntry_ChannelList* channels = _entryChannelList.Get()) channels->InitChannelList();
-  if (UIEntry_TargetRange* ranges = _entryTargetRange.Get()) {
-    ranges->_TargetRangeTxt = _TargetRangeTxt;
-    ranges->InitTargetRangeList(_TargetRangeTxt.Get());
-    if (Arvelin::UIButton* button = _BtnTargetRange.Get()) {
-      engine::Ref<UIEntry_TargetRange> list(ranges);
-      button->onClick().AddListener([list] {
-        if (list) list->OpenTargetRangeList();
-      });
-    }
-  }
-  if (Arvelin::UIButton* button = _BtnChannel.Get()) {
-    engine::Ref<UIEntry_ChannelList> channels = _entryChannelList;
-    button->onClick().AddListener([channels] {
-      if (UIEntry_ChannelList* c = channels.Get()) c->OpenChannelList();
-    });
-  }
-}
-
-void UIEntry_RunMainSubMenuMinimap::ReFreshSubMenuMinimapData() {
-  Record("ReFreshSubMenuMinimapData");
-  if (UIEntry_ChannelList* channels = _entryChannelList.Get()) channels->Hide();
-}
-
-bool UIEntry_RunMainSubMenuMinimap::ShowTimeLimitCount(eTimeLimitCountType countType, float seconds, std::string atlas,
-                                                       std::string sprite, eTimeLimitUIType type) {
-  UIRunMainTimeLimitCount* count = CountOf(type);
-  if (!count) return false;
-  count->gameObject()->SetActive(true);
-  count->Setup(countType, seconds, std::move(atlas), std::move(sprite), type);
-  return true;
-}
-
-bool UIEntry_RunMainSubMenuMinimap::HideTimeLimitCount(eTimeLimitUIType type) {
-  if (type != eTimeLimitUIType::TIMELIMIT && type != eTimeLimitUIType::HOTTIME) return false;
-  Record(type == eTimeLimitUIType::TIMELIMIT ? "HideTimeLimitCount TIMELIMIT" : "HideTimeLimitCount HOTTIME");
-  if (UIRunMainTimeLimitCount* count = CountOf(type)) {
-    count->Stop();
-    count->gameObject()->SetActive(false);
-  }
-  return true;
-}
-
-bool UIEntry_RunMainSubMenuMinimap::AddTimeLimitCount(float seconds, eTimeLimitUIType type) {
-  UIRunMainTimeLimitCount* count = CountOf(type);
-  if (!count) return false;
-  count->AddTime(seconds);
-  return true;
-}
-
-bool UIEntry_RunMainSubMenuMinimap::IsPlayTimeLimitCount(eTimeLimitUIType type) {
-  UIRunMainTimeLimitCount* count = CountOf(type);
-  return count && count->gameObject()->activeInHierarchy() && count->enabled() && count->IsRunning();
-}
-
-bool UIEntry_RunMainSubMenuMinimap::PlayTimeLimitCount(std::function<void()> onEnd, eTimeLimitUIType type) {
-  UIRunMainTimeLimitCount* count = CountOf(type);
-  if (!count) return false;
-  if (type == eTimeLimitUIType::HOTTIME)
-    count->PlayHotTime(std::move(onEnd));
-  else
-    count->Play(std::move(onEnd));
-  return true;
-}
-
-engine::Routine UIEntry_RunMainSubMenuRadar::SetupAsync() {
-  Record("SetupAsync");
-  co_return;
 }
 
 engine::Routine UIEntry_AreaNotice::NoticeMapName(int64_t mapIndex) {

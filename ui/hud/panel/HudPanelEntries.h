@@ -29,6 +29,9 @@ class UIEntry_MainQuickSlot;
 class UIEntry_TargetRange;
 class UIEntry_ControlSkill;
 class cQuestData;
+// Entries with their own headers.
+class UIEntry_RunMainSubMenuMinimap;
+class UIEntry_RunMainSubMenuRadar;
 
 
 class UIEntry_HudCalls : public Arvelin::UIEntry {
@@ -100,37 +103,6 @@ VORN_HUD_ENTRY(UIEntry_RunMainSubMenuClearCondition)
 void Init(engine::AnyArgs) override { Record("Init"); }
 // The one argument: the instance record (none is written "Setup none").
 void Setup(engine::AnyArgs args_) override;
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_RunMainSubMenuMinimap)
-void ReFreshSubMenuMinimapData();
-void Show() override;
-// The two countdowns; a type that is neither does nothing (false).
-bool ShowTimeLimitCount(eTimeLimitCountType countType, float seconds, std::string atlas, std::string sprite,
-                        eTimeLimitUIType type);
-bool HideTimeLimitCount(eTimeLimitUIType type);
-bool AddTimeLimitCount(float seconds, eTimeLimitUIType type);
-bool IsPlayTimeLimitCount(eTimeLimitUIType type);
-bool PlayTimeLimitCount(std::function<void()> onEnd, eTimeLimitUIType type);
-UIRunMainTimeLimitCount* TimeLimitCount() const { return _timeLimitCount.Get(); }
-UIRunMainTimeLimitCount* HotTimeLimitCount() const { return _hotTimeTimeLimitCount.Get(); }
-engine::Ref<UIRunMainTimeLimitCount> _timeLimitCount;
-engine::Ref<UIRunMainTimeLimitCount> _hotTimeTimeLimitCount;
-engine::Ref<UIEntry_ChannelList> _entryChannelList;
-engine::Ref<Arvelin::UIButton> _BtnChannel;
-engine::Ref<UIEntry_TargetRange> _entryTargetRange;
-engine::Ref<Arvelin::UIButton> _BtnTargetRange;
-engine::Ref<engine::Text> _TargetRangeTxt;
-
-private:
-UIRunMainTimeLimitCount* CountOf(eTimeLimitUIType type) const;
-bool _isFirstShow = true;
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_RunMainSubMenuRadar)
-engine::Routine SetupAsync();
-void InitRadarOnHide() { Record("InitRadarOnHide"); }
-engine::Ref<Arvelin::UIButton> _btnReSearch;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuGVG)

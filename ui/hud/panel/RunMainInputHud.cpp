@@ -5,6 +5,7 @@
 #include "framework/UIToggle.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 
 namespace VORN {
 

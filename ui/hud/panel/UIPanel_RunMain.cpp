@@ -40,6 +40,8 @@
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIEntry_DeviceStatus.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
@@ -721,8 +723,20 @@ void UIPanel_RunMain::RegisterTemplate() {
     }
     p._entryClearCondition =
         entry(static_cast<UIEntry_RunMainSubMenuClearCondition*>(nullptr), "_subMenuParent/_entryClearCondition");
-    p._entryMinimap = entry(static_cast<UIEntry_RunMainSubMenuMinimap*>(nullptr), "_subMenuParent/_entryMinimap");
-    p._entryRadar = entry(static_cast<UIEntry_RunMainSubMenuRadar*>(nullptr), "_subMenuParent/_entryRadar");
+    {
+      // The minimap and the radar are made from their own templates.
+      auto own = [&t]<class E>(E*, const char* key, const char* name) {
+        const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key));
+        engine::GameObject* go =
+            asset ? engine::GameObject::Instantiate(asset, t.Child("_subMenuParent")->transform()) : nullptr;
+        if (go) go->SetName(name);
+        return go ? engine::Ref<E>(go->GetComponent<E>())
+                  : engine::Ref<E>(t.Child(std::string("_subMenuParent/") + name)->AddComponent<E>());
+      };
+      p._entryMinimap =
+          own(static_cast<UIEntry_RunMainSubMenuMinimap*>(nullptr), "UIEntry_RunMainSubMenuMinimap", "_entryMinimap");
+      p._entryRadar = own(static_cast<UIEntry_RunMainSubMenuRadar*>(nullptr), "UIEntry_RunMainSubMenuRadar", "_entryRadar");
+    }
     p._entryGVG = entry(static_cast<UIEntry_RunMainSubMenuGVG*>(nullptr), "_subMenuParent/_entryGVG");
     p._entryAreaNotice = entry(static_cast<UIEntry_AreaNotice*>(nullptr), "_entryAreaNotice");
     p._communityUI = entry(static_cast<UIEntry_Community*>(nullptr), "_communityUI");
@@ -736,7 +750,8 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._communityUI->_btnHome = t.Widget<Arvelin::UIButton>("_communityUI/_btnHome");
     p._communityUI->_newChatAlarm = t.Child("_communityUI/_newChatAlarm");
     p._communityUI->_newChatAlarm->SetActive(false);
-    p._entryRadar->_btnReSearch = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryRadar/_btnReSearch");
+    if (!p._entryRadar->_btnReSearch)
+      p._entryRadar->_btnReSearch = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryRadar/_btnReSearch");
     {
       // The minimap's countdowns and channel list, made from their own templates.
       engine::Transform* minimap = p._entryMinimap->transform();

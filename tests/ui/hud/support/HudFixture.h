@@ -51,6 +51,12 @@ class FakeZoneWorld final : public VORN::IPawnZoneWorld, public VORN::IPawnWorld
   VORN::CharacterPawn* FindPawnFormFamilyUid(uint64_t /*familyUid*/) override { return leader.Get(); }
 };
 
+// The power-saving screen, as far as the HUD asks about it (tests register
+// it with its window template).
+class UIPanel_SavingMode : public Arvelin::UIPanel {
+  VORN_ENGINE_TYPE(UIPanel_SavingMode, Arvelin::UIPanel)
+};
+
 // Parses rows into one of the table manager's tables (replacing its rows).
 template <class Table>
 void SeedTable(Table* table, const std::string& rows) {

@@ -12,7 +12,9 @@
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 
 namespace hudtest {
 
