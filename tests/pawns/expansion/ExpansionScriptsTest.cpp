@@ -473,6 +473,148 @@ TEST_F(expansion_scripts, CerberaPlacesItsReleaseAndIdlesAfterSkill3) {
   EXPECT_EQ(pawn->Lines("fx").back(), "fx FX_Skill_Mon_Marcurse_FieldBoss_Cerbera_Skill_03_01");
 }
 
+TEST_F(expansion_scripts, CastorSendsItsProjectileAfterFourTenthsOfASecondAsFarAsTheSkillReaches) {
+  FakeMonster* pawn = Monster("Castor", {{"Skill_03_01", 0.3f}, {"Skill_03_03", 0.2f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Castor");
+  Announce(s, 3200106600);
+  RunFor(1.55f);
+  ASSERT_EQ(pawn->current, "Skill_03_03");
+  const float entered = *pawn->TimeOf("sound skill 3 3");
+  // Re-entered within 0.4 s: the pending projectile is replaced, not added.
+  RunFor(0.1f);
+  pawn->EnterNow("Skill_03_03");
+  const float again = Now();
+  RunFor(0.6f);
+  const std::string line = "fx FX_Skill_Mon_Castor_Castor_Skill_03_03_Projectile distance 7.5";
+  ASSERT_EQ(pawn->Lines(line), std::vector<std::string>{line});
+  EXPECT_NEAR(*pawn->TimeOf(line), again + 0.4f, 2 * kStep + 1e-4f);
+  EXPECT_GT(again, entered);
+  EXPECT_EQ(Skills(pawn).back(), "none") << "the release ends in NONE";
+}
+
+TEST_F(expansion_scripts, AbyssGloomWarnsTwiceForSkill3AndTakesItsSecondIndexAsSkill3) {
+  FakeMonster* pawn = Monster("AbyssGloom");
+  auto* s = Make(pawn, "MonsterPawnExpansion_AbyssGloom");
+  const float t0 = Now();
+  Announce(s, 3200102210);
+  EXPECT_EQ(s->Attack().skillIndex, 3200102200);
+  EXPECT_EQ(Skills(pawn), std::vector<std::string>{"skill 3 1"});
+  RunFor(0.2f);
+  Announce(s, 3200102200);  // a repeat replaces the pending second warning
+  const float t1 = Now();
+  RunFor(0.5f);
+  ASSERT_EQ(zone.warnings.size(), 3u);
+  EXPECT_EQ(zone.warnings[2].skill, 3200102210);
+  EXPECT_NEAR(zone.warnings[2].time, 1.5f, 2 * kStep + 1e-4f) << "from 0.35 s on, until 0.35 s after the cast";
+  EXPECT_GT(t1, t0);
+  // A new announcement of another skill does not cancel it; Clear does.
+  zone.warnings.clear();
+  Announce(s, 3200102200);
+  Announce(s, 3200101800);
+  RunFor(0.5f);
+  EXPECT_EQ(zone.warnings.back().skill, 3200102210);
+  zone.warnings.clear();
+  Announce(s, 3200102200);
+  s->Clear();
+  RunFor(0.5f);
+  EXPECT_EQ(zone.warnings.size(), 1u) << "only the first warning";
+}
+
+TEST_F(expansion_scripts, NecrobusMovesItsCastByTheFirstStageAndWarnsAtTheSecond) {
+  FakeMonster* pawn = Monster("Necrobus", {{"Skill_02_01", 0.5f}, {"Skill_02_02", 0.4f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Necrobus");
+  const float t0 = Now();
+  Announce(s, 3500008700);
+  EXPECT_TRUE(zone.warnings.empty()) << "no warning at the start";
+  RunFor(0.25f);
+  EXPECT_NEAR(s->CastingEndStartupSec(), t0 + 1.5f + 0.5f, 1e-4f);
+  RunFor(0.5f);  // inside "Skill_02_02"
+  ASSERT_EQ(zone.warnings.size(), 2u);
+  EXPECT_EQ(zone.warnings[0].skill, 3500008700);
+  EXPECT_NEAR(zone.warnings[0].time, t0 + 2.0f - *pawn->TimeOf("skill 2 2") - kStep, 3 * kStep + 1e-4f);
+  EXPECT_EQ(zone.warnings[1].skill, 3500008800);
+  EXPECT_NEAR(zone.warnings[1].time, 1.0f, 1e-4f);
+  RunFor(3.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "none"}));
+  EXPECT_NEAR(*pawn->TimeOf("skill 2 4"), t0 + 2.0f, 3 * kStep + 1e-4f);
+  zone.warnings.clear();
+  Announce(s, 3500008900);
+  ASSERT_EQ(zone.warnings.size(), 1u) << "skill 4 warns at its start";
+}
+
+TEST_F(expansion_scripts, ReplacedChainsEndInAnyCaseAndTakeBackWhatTheyLeave) {
+  // The Pasiar captain's release effect goes when its state is left; its skill 3 idles.
+  FakeMonster* pasiar = Monster("PasiarCaptain", {{"Skill_02_01", 0.3f}, {"Skill_02_03", 0.5f}});
+  auto* p = Make(pasiar, "MonsterPawnExpansion_PasiarCaptain");
+  Announce(p, 3200106000);
+  RunFor(1.7f);
+  ASSERT_EQ(pasiar->current, "Skill_02_03");
+  EXPECT_TRUE(pasiar->Lines("remove attack fx").empty());
+  pasiar->EnterNow("Stand_01");
+  EXPECT_EQ(pasiar->Lines("remove attack fx").size(), 1u);
+  RunFor(1.0f);
+  EXPECT_EQ(Skills(pasiar).back(), "none") << "the end still runs";
+  Announce(p, 3200106100);
+  RunFor(1.5f);
+  EXPECT_EQ(Skills(pasiar).back(), "idle");
+  // The Sabertiger's release ends even after another index came inside a fight clip.
+  FakeMonster* tiger = Monster("Sabertiger", {{"Skill_04_01", 0.3f}, {"Skill_04_03", 0.5f}});
+  auto* t = Make(tiger, "MonsterPawnExpansion_Sabertiger");
+  Announce(t, 3500011510);
+  RunFor(1.7f);
+  ASSERT_EQ(tiger->current, "Skill_04_03");
+  tiger->clip = "Fight_Skill_04_03";
+  Announce(t, 3500011100);
+  RunFor(0.7f);
+  EXPECT_EQ(tiger->Lines("none").size(), 1u);
+}
+
+TEST_F(expansion_scripts, TheSwampMonkeyRunsSevenStagesPastItsFollowUpAnnouncements) {
+  FakeMonster* pawn = Monster("SwampMonkeySunfla", {{"Skill_01_01", 0.3f}, {"Skill_01_03", 0.3f},
+                                                    {"Skill_01_05", 0.3f}, {"Skill_01_07", 0.3f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_SwampMonkeySunfla");
+  Announce(s, 3200110800);
+  RunFor(1.7f);
+  Announce(s, 3200110900);
+  RunFor(1.2f);
+  Announce(s, 3200111000);
+  RunFor(3.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 1 1", "skill 1 2", "skill 1 3", "skill 1 4", "skill 1 5",
+                                                    "skill 1 6", "skill 1 7", "none"}));
+  EXPECT_EQ(s->Attack().skillIndex, 3200110800);
+  std::vector<int64_t> warned;
+  for (const auto& w : zone.warnings) warned.push_back(w.skill);
+  EXPECT_EQ(warned, (std::vector<int64_t>{3200110800, 3200110900, 3200111000}));
+}
+
+TEST_F(expansion_scripts, TheSwampSpiderCrabPlacesItsFirstBasicAttackAtTheLatestEnd) {
+  FakeMonster* pawn = Monster("SwampSpiderCrab");
+  auto* s = Make(pawn, "MonsterPawnExpansion_SwampSpiderCrab");
+  Announce(s, 3500015400, {3, 0, 4});
+  Announce(s, 3500015100, {6, 0, 1});
+  Tick(2);
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Attack_Mon_TestMon_01 at"});
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(6, 0, 1));
+  EXPECT_TRUE(pawn->Lines("sound attack").empty()) << "no event";
+  EXPECT_EQ(zone.warnings.back().skill, 3500015100);
+}
+
+TEST_F(expansion_scripts, TheCursedSharffenbergersFollowUpCancelsItsOwnChainWhenAnnounced) {
+  FakeMonster* pawn = Monster("SharffenbergerCurse", {{"Skill_04_01", 0.3f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_SharffenbergerCurse");
+  Announce(s, 3200112100);
+  RunFor(0.2f);
+  ASSERT_FALSE(s->DelayCallKeys().empty());
+  Announce(s, 3200112200);
+  EXPECT_EQ(pawn->Lines("stand").size(), 2u) << "stood again";
+  EXPECT_TRUE(s->DelayCallKeys().empty()) << "skill 4's steps are gone";
+  EXPECT_EQ(s->Attack().skillIndex, 3200112200);
+  // Skill 2 places its release at its announced end, copied after the dispatch.
+  auto* tpl = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(s);
+  Announce(s, 3200111900, {7, 0, 7});
+  EXPECT_EQ(tpl->FixFxPos(), engine::Vector3(7, 0, 7));
+}
+
 TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
   const std::pair<const char*, int64_t> rows[] = {
       {"MonsterPawnExpansion_BlackFish", 3500017510},     {"MonsterPawnExpansion_Boneless", 3500013310},
@@ -484,6 +626,17 @@ TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
       {"MonsterPawnExpansion_VictorMighty", 3200108900},  {"MonsterPawnExpansion_Vladimir", 3500005200},
       {"MonsterPawnExpansion_Medusa", 3500022310},        {"MonsterPawnExpansion_MuertosChieftain", 3500002110},
       {"MonsterPawnExpansion_MuertosChieftain", 3500002120},
+      {"MonsterPawnExpansion_DoctorVudaduz", 3200103810},  {"MonsterPawnExpansion_DoctorVudaduz", 3200103910},
+      {"MonsterPawnExpansion_DoctorVudaduz", 3200104110},  {"MonsterPawnExpansion_DoctorVudaduz", 3200104010},
+      {"MonsterPawnExpansion_Chimera", 3200101410},        {"MonsterPawnExpansion_Chimera", 3200101510},
+      {"MonsterPawnExpansion_Chimera", 3200101610},        {"MonsterPawnExpansion_FranMothtein", 3500006810},
+      {"MonsterPawnExpansion_FranMothtein", 3500007000},   {"MonsterPawnExpansion_FranMothtein", 3500007100},
+      {"MonsterPawnExpansion_FranMothtein", 3500007200},   {"MonsterPawnExpansion_FranMothtein", 3500007400},
+      {"MonsterPawnExpansion_FranMothtein", 3500007600},
+      {"MonsterPawnExpansion_Necrobus", 3500008800},       {"MonsterPawnExpansion_Oannes", 3500024410},
+      {"MonsterPawnExpansion_SwampMonkeySunfla", 3200110900}, {"MonsterPawnExpansion_SwampMonkeySunfla", 3200111000},
+      {"MonsterPawnExpansion_SwampSpiderCrab", 3500015410}, {"MonsterPawnExpansion_Thoracotomy", 3500012410},
+      {"MonsterPawnExpansion_Thoracotomy", 3500012510},
   };
   for (const auto& [cls, index] : rows) {
     SCOPED_TRACE(testing::Message() << cls << " " << index);
@@ -518,9 +671,15 @@ TEST_F(expansion_scripts, BossesRegisterOnlyWithTheirExactZone) {
     Make(Monster("BlackFish"), "MonsterPawnExpansion_BlackFish");  // registers with no zone
     EXPECT_EQ(zone.bossApplies, r.applies);
   }
-  zone.className = "WORLD_ZuvavovBoss_01";
+  zone.className = "WORLD_DozoviBoss_01";
   zone.open = true;
   zone.bossApplies = 0;
+  Make(Monster("AncientSkeleton"), "MonsterPawnExpansion_AncientSkeleton");
+  EXPECT_EQ(zone.bossApplies, 1);
+  zone.className = "WORLD_ZuvavovBoss_01";
+  zone.bossApplies = 0;
+  Make(Monster("AncientSkeleton"), "MonsterPawnExpansion_AncientSkeleton");
+  EXPECT_EQ(zone.bossApplies, 0);
   Make(Monster("Uraeus"), "MonsterPawnExpansion_Uraeus");
   Make(Monster("Boneless"), "MonsterPawnExpansion_Boneless");
   EXPECT_EQ(zone.bossApplies, 1) << "the Uraeus only, in its own zone";
@@ -789,7 +948,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 14u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 14u + 5u + 13u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
@@ -832,6 +991,8 @@ TEST_F(expansion_scripts, EverySpecIsConsistent) {
           EXPECT_TRUE(VORN::detail::Row(VORN::TableManager::skillLevelTable(), act.index, int64_t{1}))
               << "follow-up without rows: " << act.index;
           EXPECT_EQ(act.n, n);
+          // The cursed Sharffenberger's follow-up alone goes through the dispatch when announced.
+          if (c.name == "MonsterPawnExpansion_SharffenbergerCurse" && act.index == 3200112200) continue;
           EXPECT_TRUE(std::find(spec.ignored.begin(), spec.ignored.end(), act.index) != spec.ignored.end())
               << "a follow-up the server announces must be ignored: " << act.index;
         }
