@@ -249,7 +249,7 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
     s.fx.push_back({SkillEv(2, 4), true, p + "_Skill_02_02"});
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3)}));
     s.keepEndFor = {3500015100, 3500015300, 3500015400};
-    s.basic1AtFixPos = true;
+    s.basicAtFixPos[0] = true;
     s.chains[0] = EndingChain(1);
     s.chains[0][2].fixPos = true;
     s.chains[1] = FiveStage(2, 3500015410, 3);

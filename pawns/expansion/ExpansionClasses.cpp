@@ -4,6 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "pawns/expansion/DirectBosses.h"
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
+#include "pawns/expansion/PlayerCharacterMonster.h"
 #include "pawns/expansion/PlayerPawnExpansion_Hero.h"
 #include "pawns/expansion/StandingMonsters.h"
 
@@ -91,6 +92,8 @@ const std::vector<ExpansionClass>& ExpansionClasses() {
     for (const expansion::DirectBossSpec* spec : expansion::DirectBossSpecs()) all.push_back(BossClass(spec));
     all.push_back(OwnBoss<MonsterPawnExpansion_DilosLatemn>(expansion::DilosLatemnSpec()));
     all.push_back(OwnBoss<MonsterPawnExpansion_TreasureGolem>(expansion::TreasureGolemSpec()));
+    // Its spec is built from its records at set-up.
+    all.push_back(Own<MonsterPawnExpansion_PlayerCharacter>("MonsterPawnExpansion_PlayerCharacter"));
     return all;
   }();
   return classes;

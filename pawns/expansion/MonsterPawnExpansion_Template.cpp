@@ -152,6 +152,13 @@ const MonsterPawnExpansion_Template::CompiledSpec& MonsterPawnExpansion_Template
   auto& slot = compiled[&spec];
   if (slot) return *slot;
   slot = std::make_unique<CompiledSpec>();
+  CompileInto(spec, *slot);
+  return *slot;
+}
+
+void MonsterPawnExpansion_Template::CompileInto(const TemplateSpec& spec, CompiledSpec& out) {
+  out = CompiledSpec{};
+  CompiledSpec* slot = &out;
   for (size_t i = 0; i < 5; ++i) {
     const auto& chain = spec.chains[i].empty() ? DefaultChains()[i] : spec.chains[i];
     for (const Stage& s : chain) slot->chains[i].push_back({engine::AnimatorNameHash(s.state), EventOfState(s.state), &s});
@@ -165,7 +172,6 @@ const MonsterPawnExpansion_Template::CompiledSpec& MonsterPawnExpansion_Template
     if (row.event < 0 || row.event >= kStateEventCount) continue;
     slot->fx[size_t(row.event)] = {false, row.casting, row.name};
   }
-  return *slot;
 }
 
 void MonsterPawnExpansion_Template::SetSpec(const TemplateSpec* spec) {
@@ -182,6 +188,7 @@ void MonsterPawnExpansion_Template::Setup(IExpansionMonsterPawn* pawn) {
   MonsterPawnExpansion::Setup(pawn);
   _isOverrideOnAttack = true;
   _isOverrideAnimatorStateMachineTrigger = true;
+  if (_spec->overrideDisappearDie) _isOverrideDisappear = _isOverrideDie = true;
   if (!_spec->bossZone.empty() && pawn) {
     IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
     if (zone && zone->CurZoneClassName() == _spec->bossZone) zone->ApplyBossMonsterPawn(pawn->ExpansionCharacterPawn());
@@ -244,6 +251,15 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
                                              float endSkillDir, int16_t atkMotionNo, int16_t attackCount,
                                              int32_t targetPawnId) {
   if (std::find(_spec->ignored.begin(), _spec->ignored.end(), skillIndex) != _spec->ignored.end()) return;
+  if (std::find(_spec->fixAndStop.begin(), _spec->fixAndStop.end(), skillIndex) != _spec->fixAndStop.end()) {
+    _fixFxPos = endSkillPos;
+    return;
+  }
+  if (std::find(_spec->storeOnly.begin(), _spec->storeOnly.end(), skillIndex) != _spec->storeOnly.end()) {
+    _attack = {_attack.skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir,
+               atkMotionNo,        attackCount,   targetPawnId};
+    return;
+  }
   for (const auto& [announced, staged] : _spec->remap)
     if (skillIndex == announced) {
       skillIndex = staged;
@@ -274,7 +290,8 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
     SkillAttack(1, 1);
   } else {
     for (int32_t n = 2; n <= 5; ++n) {
-      if (!IsUseSkill(n) || skillIndex != IDX_SKILL_ATTACK(n)) continue;
+      // A skill without an index is started by no announcement.
+      if (!IsUseSkill(n) || IDX_SKILL_ATTACK(n) == 0 || skillIndex != IDX_SKILL_ATTACK(n)) continue;
       SkillAttack(n, 1);
       break;
     }
@@ -300,6 +317,13 @@ void MonsterPawnExpansion_Template::SkillAttack(int32_t animNumber, int32_t anim
   if (_spec->warnAtStartOnly == 0 || (_skillBasicTableRecord && _skillBasicTableRecord->SKILL_INDEX == _spec->warnAtStartOnly))
     ShowCurrentWarning();
   if (_spec->second.skill != 0 && animNumber == _spec->second.skill) ScheduleSecondWarning();
+}
+
+void MonsterPawnExpansion_Template::Disappear(const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting) {
+  MonsterPawnExpansion::Disappear(casting);
+  // Taken over, yet nothing of it is shown: the pawn leaves as it would without a script.
+  if (_spec->overrideDisappearDie)
+    if (IExpansionMonsterPawn* pawn = MonsterPawnPort()) pawn->ExpansionReturnPawn();
 }
 
 void MonsterPawnExpansion_Template::Clear() {
@@ -345,8 +369,8 @@ void MonsterPawnExpansion_Template::OnBasicAttack(int32_t n) {
     pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
     return;
   }
-  if (n == 1 && _spec->basic1AtFixPos) {
-    PlayAttackFx(pawn->ExpansionBasicAttackFxName(1), _fixFxPos);
+  if (_spec->basicAtFixPos[size_t(n - 1)]) {
+    PlayAttackFx(pawn->ExpansionBasicAttackFxName(n), _fixFxPos);
   } else {
     pawn->ExpansionPlayBasicAttackFx(n);
   }
@@ -443,6 +467,7 @@ void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts, float 
         if (pawn) pawn->ExpansionRemoveCurAttackFx();
         break;
       case Verb::DelayedProjectile: LaunchDelayedProjectile(act); break;
+      case Verb::TimedWarning: ScheduleTimedWarning(act); break;
       case Verb::ShowSubWeapon: {
         CharacterPawn* body = pawn ? pawn->ExpansionCharacterPawn() : nullptr;
         auto* model = body ? dynamic_cast<RavevurirPawnModel*>(body->Model()) : nullptr;
@@ -451,6 +476,27 @@ void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts, float 
       }
     }
   }
+}
+
+// A window whose own or previous record is missing is skipped; one that
+// does not last is not shown.
+void MonsterPawnExpansion_Template::ScheduleTimedWarning(const Act& act) {
+  const SkillRecord previous =
+      act.previous == 0 ? _skillBasicTableRecord : detail::Row(TableManager::skillBasicTable(), act.previous);
+  const auto current = detail::Row(TableManager::skillBasicTable(), act.index);
+  if (!previous || !current) return;
+  const float from = float(previous->CAST_FIRE_TIME) * 0.001f;
+  const float lasts = float(current->CAST_FIRE_TIME) * 0.001f - from;
+  engine::Ref<MonsterPawnExpansion_Template> self(this);
+  const int32_t pawnId = _pawnId;
+  const Act* at = &act;
+  DelayCall(act.name, from, [self, pawnId, at, lasts] {
+    MonsterPawnExpansion_Template* s = self.Get();
+    if (!s || s->_pawnId != pawnId) return;
+    const auto skill = detail::Row(TableManager::skillBasicTable(), at->index);
+    const auto level = detail::Row(TableManager::skillLevelTable(), at->index, int64_t{1});
+    if (skill && level) s->ShowSkillIndicator(pawnId, level, skill->TARGET_OBJECT_TYPE, lasts, engine::Vector3::zero());
+  });
 }
 
 void MonsterPawnExpansion_Template::LaunchDelayedProjectile(const Act& act) {

@@ -38,6 +38,8 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
   const expansion::TemplateSpec& Spec() const { return *_spec; }
   static const expansion::TemplateSpec& DefaultSpec();
   static const CompiledSpec& Compile(const expansion::TemplateSpec& spec);
+  // Uncached, for a spec a script builds for itself.
+  static void CompileInto(const expansion::TemplateSpec& spec, CompiledSpec& out);
 
   virtual int64_t IDX_BASIC_ATTACK_1() const { return _spec->basic[0]; }
   int64_t IDX_BASIC_ATTACK_2() const { return _spec->basic[1]; }
@@ -46,6 +48,7 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
 
   void Setup(IExpansionMonsterPawn* pawn) override;
   void Clear() override;
+  void Disappear(const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting) override;
   void SetupAnimatorStateMachineTrigger(Triggers triggers) override;
   void OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
                 const engine::Vector3& endSkillPos, float endSkillDir, int16_t atkMotionNo, int16_t attackCount,
@@ -69,6 +72,7 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
   void ShowCurrentWarning();
   void RaiseInteractionArea(const expansion::Act& act);
   void LaunchDelayedProjectile(const expansion::Act& act);
+  void ScheduleTimedWarning(const expansion::Act& act);
   void ScheduleSecondWarning();
   void CancelSecondWarning();
   void OnDestroy() override;

@@ -34,6 +34,9 @@ enum class Verb : uint8_t {
   // after `slot` ms (step key: stage (n, v) "_CREATE_FX") `name` as an attack
   // effect flying `index`'s SKILL_LENGTH
   DelayedProjectile,
+  // `index`'s warning from `previous`'s cast time to its own, both counted
+  // from now (step key `name`); `previous` 0: the running skill's record
+  TimedWarning,
 };
 
 struct Act {
@@ -43,6 +46,7 @@ struct Act {
   int32_t n = 0;
   int32_t v = 0;
   std::string name;
+  int64_t previous = 0;
 };
 
 // What an After stage waits for before its acts.
@@ -125,8 +129,16 @@ struct TemplateSpec {
     float delay = 0.0f;
     std::string key;
   } second;
-  // Basic attack 1's own effect plays at the kept end position, raising no event.
-  bool basic1AtFixPos = false;
+  // Basic attack n's own effect plays at the kept end position, raising no event.
+  std::array<bool, 3> basicAtFixPos{};
+  // Announcements that only move the kept end position.
+  std::vector<int64_t> fixAndStop;
+  // Announcements whose positions, motion and target are kept, nothing more
+  // (the announced index stays the running skill's).
+  std::vector<int64_t> storeOnly;
+  // The script takes over the disappearance (the pawn goes back to its pool
+  // at once) and the death (nothing shown).
+  bool overrideDisappearDie = false;
   // Basic attack 1 arms this projectile on the pawn and plays NONE, nothing else.
   std::string basic1Projectile;
 };

@@ -4,9 +4,12 @@
 // its turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/fx/FxTypes.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
@@ -48,6 +51,32 @@ TEST_F(expansion_pawn, AMonsterFindsTheScriptOnItsModelAndHandsItItsAttacks) {
   Tick(12);
   EXPECT_EQ(script->Attack().skillIndex, 9001);
   EXPECT_EQ(script->Attack().endSkillPos, engine::Vector3(3, 0, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// What a boss script asks of the real monster when it moves itself.
+TEST_F(expansion_pawn, TheMonsterMovesTurnsAndArmsItselfForItsScript) {
+  VORN::MonsterPawn* slime = Shown(31, 500);
+  ASSERT_NE(slime, nullptr);
+  VORN::IExpansionMonsterPawn* port = slime;
+  port->ExpansionSetYaw(90.0f * 0.017453292f);
+  const engine::Quaternion q = slime->transform()->rotation();
+  EXPECT_NEAR(q.y, std::sin(45.0f * 0.017453292f), 1e-6f);
+  EXPECT_NEAR(q.w, std::cos(45.0f * 0.017453292f), 1e-6f);
+  EXPECT_EQ(q.x, 0.0f);
+  EXPECT_EQ(q.z, 0.0f);
+  port->ExpansionSetWorldPos({2, 0, 5});
+  EXPECT_EQ(port->ExpansionWorldPos(), engine::Vector3(2, 0, 5));
+  // No mesh near: the landing is refused and the point left alone.
+  engine::Vector3 onMesh{7, 7, 7};
+  EXPECT_FALSE(port->ExpansionSampleOnMesh({5000, 0, 5000}, onMesh));
+  EXPECT_EQ(onMesh, engine::Vector3(7, 7, 7));
+  port->ExpansionSetCurAttackDependanceFxData(VORN::eFxDependanceType::PROJECTILE, "FX_Attack_Mon_Slime_Projectile");
+  EXPECT_EQ(slime->CurAttackDependanceFxName(), "FX_Attack_Mon_Slime_Projectile");
+  EXPECT_EQ(slime->CurAttackDependanceFxType(), VORN::eFxDependanceType::PROJECTILE);
 }
 
 }  // namespace

@@ -615,6 +615,211 @@ TEST_F(expansion_scripts, TheCursedSharffenbergersFollowUpCancelsItsOwnChainWhen
   EXPECT_EQ(tpl->FixFxPos(), engine::Vector3(7, 0, 7));
 }
 
+TEST_F(expansion_scripts, TheJabberwocksComboChainsThreeHitsWithTheirOwnWarnings) {
+  FakeMonster* pawn = Monster("Jabberwock", {{"Skill_02_01", 0.3f}, {"Skill_02_03", 0.3f}, {"Skill_02_05", 0.3f},
+                                             {"Skill_02_07", 0.4f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Jabberwock");
+  Announce(s, 3500006200);
+  RunFor(2.0f);  // inside the second hit's wind-up
+  Announce(s, 3500006300);
+  RunFor(1.2f);
+  ASSERT_EQ(pawn->current, "Skill_02_06");
+  const auto& keys = s->DelayCallKeys();
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "7_DelayCall_Skill_02_07"), keys.end()) << "keyed as the next state";
+  EXPECT_EQ(std::find(keys.begin(), keys.end(), "7_DelayCall_Skill_02_06"), keys.end());
+  RunFor(2.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "skill 2 5",
+                                                    "skill 2 6", "skill 2 7", "none"}));
+  std::vector<int64_t> warned;
+  for (const auto& w : zone.warnings) warned.push_back(w.skill);
+  EXPECT_EQ(warned, (std::vector<int64_t>{3500006200, 3500006300, 3500006400}));
+  EXPECT_EQ(s->Attack().skillIndex, 3500006200);
+  EXPECT_EQ(pawn->Lines("fx"), (std::vector<std::string>{"fx FX_Skill_Mon_Jabberwock_FieldBoss_Jabberwock_Skill_02_03",
+                                                         "fx FX_Skill_Mon_Jabberwock_FieldBoss_Jabberwock_Skill_02_04",
+                                                         "fx FX_Skill_Mon_Jabberwock_FieldBoss_Jabberwock_Skill_02_04"}));
+  // Skill 3 idles and keeps its casting effect.
+  s->SetIsLockRotation(true);
+  pawn->clip = "Fight_02";
+  Announce(s, 3500006500);
+  RunFor(1.5f);
+  EXPECT_EQ(Skills(pawn).back(), "idle");
+  EXPECT_EQ(s->CastingFxCount(), 1u);
+  EXPECT_TRUE(s->IsLockRotation());
+}
+
+TEST_F(expansion_scripts, MufasarsMainBossPlacesItsStrikesAndLeavesWhenItDisappears) {
+  zone.className = "WORLD_ZidozBoss_01";
+  FakeMonster* pawn = Monster("Mufasar", {{"Skill_02_01", 0.3f}, {"Skill_02_03", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Mufasar_MainBoss");
+  EXPECT_EQ(zone.bossApplies, 1);
+  EXPECT_TRUE(s->IsOverrideDisappear());
+  EXPECT_TRUE(s->IsOverrideDie());
+  Announce(s, 3500035000, {4, 0, 4});
+  Tick(2);
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Attack_Mon_TestMon_01 at"});
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(4, 0, 4));
+  // Skill 2's follow-up inside the chain; its announcement changes nothing.
+  pawn->trace.clear();
+  zone.warnings.clear();
+  Announce(s, 3500035300, {9, 0, 9});
+  EXPECT_EQ(s->FixFxPos(), engine::Vector3(4, 0, 4)) << "skill 2 keeps the point";
+  RunFor(1.0f);
+  Announce(s, 3500035310);
+  RunFor(3.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "skill 2 5",
+                                                    "none"}));
+  std::vector<int64_t> warned;
+  for (const auto& w : zone.warnings) warned.push_back(w.skill);
+  EXPECT_EQ(warned, (std::vector<int64_t>{3500035300, 3500035310}));
+  EXPECT_EQ(pawn->Lines("cast"), (std::vector<std::string>{"cast FX_Skill_Mon_Mufasar_Mufasar_Skill_02_02",
+                                                           "cast FX_Skill_Mon_Mufasar_Mufasar_Skill_02_02"}));
+  s->Disappear(nullptr);
+  EXPECT_EQ(pawn->returned, 1) << "back to the pool, as without a script";
+  s->Die();
+  EXPECT_EQ(pawn->returned, 1);
+}
+
+TEST_F(expansion_scripts, NoviasLastStrikeLandsAtTheFollowUpsEnd) {
+  zone.className = "WORLD_RirodidBoss_01";
+  FakeMonster* pawn = Monster("Novia", {{"Skill_05_01", 0.3f}, {"Skill_05_03", 0.3f}, {"Skill_05_05", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Novia");
+  EXPECT_EQ(zone.bossApplies, 1);
+  pawn->trace.clear();
+  // Alone, the follow-up only moves the point.
+  Announce(s, 3500027610, {2, 0, 2});
+  Tick(2);
+  EXPECT_EQ(s->FixFxPos(), engine::Vector3(2, 0, 2));
+  EXPECT_TRUE(pawn->trace.empty());
+  EXPECT_EQ(s->Attack().skillIndex, 0);
+  Announce(s, 3500027600, {5, 0, 5});
+  RunFor(1.7f);  // "Skill_05_03" entered at the skill's point
+  ASSERT_EQ(pawn->current, "Skill_05_03");
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(5, 0, 5));
+  Announce(s, 3500027610, {8, 0, 1});
+  RunFor(2.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 5 1", "skill 5 2", "skill 5 3", "skill 5 4", "skill 5 5",
+                                                    "none"}));
+  EXPECT_EQ(pawn->Lines("fx").back(), "fx FX_Skill_Mon_Novia_IceSpear_05 at");
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(8, 0, 1));
+  EXPECT_EQ(s->Attack().skillIndex, 3500027600);
+}
+
+TEST_F(expansion_scripts, LavaleafsStompsLandWhereTheLatestAnnouncementAimedThem) {
+  FakeMonster* pawn = Monster("Lavaleaf", {{"Skill_03_01", 0.3f}, {"Skill_03_03", 0.3f}, {"Skill_03_05", 0.3f},
+                                           {"Skill_03_07", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Lavaleaf");
+  Announce(s, 3500009700, {1, 0, 1});
+  RunFor(0.5f);
+  Announce(s, 3500009800, {2, 0, 2});  // only positions
+  EXPECT_EQ(s->Attack().skillIndex, 3500009700);
+  EXPECT_EQ(s->Attack().endSkillPos, engine::Vector3(2, 0, 2));
+  RunFor(1.5f);
+  Announce(s, 3500009900, {3, 0, 3});
+  Announce(s, 3500009900, {4, 0, 4});
+  RunFor(3.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 3 1", "skill 3 2", "skill 3 3", "skill 3 4", "skill 3 5",
+                                                    "skill 3 6", "skill 3 7", "none"}));
+  const auto stomps = pawn->Lines("fx FX_Skill_Mon_Lavaleaf_TreLavaStomp_07");
+  ASSERT_EQ(stomps.size(), 1u);
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(4, 0, 4)) << "the third stomp at the latest end";
+  std::vector<int64_t> warned;
+  for (const auto& w : zone.warnings) warned.push_back(w.skill);
+  EXPECT_EQ(warned, (std::vector<int64_t>{3500009700, 3500009800, 3500009900}));
+  // A variant of skill 4 replays it with its own records; skill 4 idles.
+  zone.warnings.clear();
+  Announce(s, 3500010020);
+  EXPECT_EQ(zone.warnings.back().skill, 3500010020);
+  RunFor(1.5f);
+  EXPECT_EQ(Skills(pawn).back(), "idle");
+}
+
+TEST_F(expansion_scripts, MeatenderisersOpeningBlowShowsItsWarningsInTheirOwnWindows) {
+  struct Window {
+    int64_t skill;
+    float from;  // after the opening state is entered
+    float lasts;
+  };
+  // The fixture's cast times: the running skill 1.0 s, then 1.5, 1.5, 2.2, 2.6 and 3.0 s.
+  const std::vector<Window> all{{3200109410, 1.0f, 0.5f}, {3200109430, 1.5f, 0.7f}, {3200109440, 2.2f, 0.4f},
+                                {3200109450, 2.6f, 0.4f}};
+  // Without 3200109430's record its window and the next (timed from it) are skipped.
+  const std::vector<Window> gap{{3200109410, 1.0f, 0.5f}, {3200109450, 2.6f, 0.4f}};
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "a record missing" : "all records");
+    if (missing) {
+      auto doc = nlohmann::json::parse(ReadExpansionFixture("tables.json"));
+      auto& rows = doc["skillBasicTable"];
+      for (auto it = rows.begin(); it != rows.end(); ++it)
+        if ((*it)["SKILL_INDEX"].get<int64_t>() == 3200109430) {
+          rows.erase(it);
+          break;
+        }
+      ExpansionRows(VORN::TableManager::skillBasicTable(), rows);
+    }
+    FakeMonster* pawn = Monster("Meatenderiser", {{"Skill_01_01", 3.5f}});
+    auto* s = Make(pawn, "MonsterPawnExpansion_Meatenderiser");
+    zone.warnings.clear();
+    Announce(s, 3200109400);
+    Tick();
+    ASSERT_EQ(pawn->current, "Skill_01_01");
+    const float entered = *pawn->TimeOf("sound skill 1 1");
+    Announce(s, 3200109420, {6, 0, 6});  // a sub-skill: positions only
+    EXPECT_EQ(s->Attack().skillIndex, 3200109400);
+    RunFor(3.2f);
+    ASSERT_EQ(zone.warnings.size(), 1u + (missing ? gap : all).size());
+    const auto& expected = missing ? gap : all;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const auto& w = zone.warnings[i + 1];
+      EXPECT_EQ(w.skill, expected[i].skill);
+      EXPECT_NEAR(w.time, expected[i].lasts, 1e-4f);
+      EXPECT_EQ(w.pos, engine::Vector3(6, 0, 6)) << "at the latest announced point";
+    }
+    EXPECT_GT(entered, 0.0f);
+    RunFor(6.0f);
+    EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 1 1", "skill 1 2", "skill 1 3", "skill 1 4", "skill 1 5",
+                                                      "none"}));
+  }
+  // Skill 4 has no index: no announcement starts it.
+  FakeMonster* pawn = Monster("Meatenderiser");
+  auto* s = Make(pawn, "MonsterPawnExpansion_Meatenderiser");
+  Announce(s, 0);
+  Tick(2);
+  EXPECT_TRUE(Skills(pawn).empty());
+}
+
+TEST_F(expansion_scripts, APlayerCharacterMonsterTakesItsSkillsAndHeroEffectsFromItsRecords) {
+  FakeMonster* pawn = Monster("Hero");
+  pawn->tableIndex = 900010;
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_PlayerCharacter");
+  for (int32_t n = 1; n <= 5; ++n) EXPECT_EQ(s->IsUseSkill(n), n == 1) << n;
+  EXPECT_EQ(s->IDX_BASIC_ATTACK_1(), 3600000100);
+  EXPECT_EQ(s->IDX_BASIC_ATTACK_2(), 3600000100);
+  const auto fx = s->GetFxData(BasePawnExpansion::SkillEvent(1, 1));
+  EXPECT_FALSE(fx.skip);
+  EXPECT_TRUE(fx.casting);
+  EXPECT_EQ(fx.name, "FX_Skill_PC_Hero01_Construction_Whirl");
+  EXPECT_EQ(s->GetFxData(BasePawnExpansion::SkillEvent(2, 1)).name, "FX_Skill_PC_Hero01_Construction_") << "empty parts add nothing";
+  Announce(s, 3600000300);
+  RunFor(1.5f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 1 1", "none"}));
+  EXPECT_EQ(pawn->Lines("cast"), std::vector<std::string>{"cast FX_Skill_PC_Hero01_Construction_Whirl"});
+  // The second basic attack only by the monster record's own index.
+  Announce(s, 3600000110);
+  EXPECT_EQ(pawn->Lines("attack"), std::vector<std::string>{"attack 2"});
+
+  // Without its stance: no skill, basic attacks by the monster record.
+  FakeMonster* other = Monster("Hero2");
+  other->tableIndex = 900011;
+  auto* t = Make<VORN::MonsterPawnExpansion_Template>(other, "MonsterPawnExpansion_PlayerCharacter");
+  for (int32_t n = 1; n <= 5; ++n) EXPECT_FALSE(t->IsUseSkill(n)) << n;
+  EXPECT_EQ(t->IDX_BASIC_ATTACK_1(), 0);
+  Announce(t, 3600000100);
+  EXPECT_EQ(other->Lines("attack"), std::vector<std::string>{"attack 1"});
+  Announce(t, 3600000300);
+  Tick(2);
+  EXPECT_TRUE(other->Lines("skill").empty()) << "no skill enabled";
+}
+
 TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
   const std::pair<const char*, int64_t> rows[] = {
       {"MonsterPawnExpansion_BlackFish", 3500017510},     {"MonsterPawnExpansion_Boneless", 3500013310},
@@ -637,6 +842,9 @@ TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
       {"MonsterPawnExpansion_SwampMonkeySunfla", 3200110900}, {"MonsterPawnExpansion_SwampMonkeySunfla", 3200111000},
       {"MonsterPawnExpansion_SwampSpiderCrab", 3500015410}, {"MonsterPawnExpansion_Thoracotomy", 3500012410},
       {"MonsterPawnExpansion_Thoracotomy", 3500012510},
+      {"MonsterPawnExpansion_Jabberwock", 3500006300},     {"MonsterPawnExpansion_Jabberwock", 3500006400},
+      {"MonsterPawnExpansion_Mufasar_MainBoss", 3500035310},
+      {"MonsterPawnExpansion_Lavaleaf", 3500009500},       {"MonsterPawnExpansion_Lavaleaf", 3500009600},
   };
   for (const auto& [cls, index] : rows) {
     SCOPED_TRACE(testing::Message() << cls << " " << index);
@@ -948,7 +1156,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 14u + 5u + 13u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 14u + 5u + 13u + 5u + 1u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
@@ -993,7 +1201,9 @@ TEST_F(expansion_scripts, EverySpecIsConsistent) {
           EXPECT_EQ(act.n, n);
           // The cursed Sharffenberger's follow-up alone goes through the dispatch when announced.
           if (c.name == "MonsterPawnExpansion_SharffenbergerCurse" && act.index == 3200112200) continue;
-          EXPECT_TRUE(std::find(spec.ignored.begin(), spec.ignored.end(), act.index) != spec.ignored.end())
+          EXPECT_TRUE(std::find(spec.ignored.begin(), spec.ignored.end(), act.index) != spec.ignored.end() ||
+                      std::find(spec.fixAndStop.begin(), spec.fixAndStop.end(), act.index) != spec.fixAndStop.end() ||
+                      std::find(spec.storeOnly.begin(), spec.storeOnly.end(), act.index) != spec.storeOnly.end())
               << "a follow-up the server announces must be ignored: " << act.index;
         }
       }

@@ -37,6 +37,7 @@
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cBossSkillTable.h"
 #include "tables/gen/cInfluenceConflictTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
@@ -486,6 +487,7 @@ class ExpansionField {
     ExpansionRows(TM::skillAbilityValueTable(), doc["skillAbilityValueTable"]);
     ExpansionRows(TM::influenceConflictTable(), doc["influenceConflictTable"]);
     ExpansionRows(TM::stanceBasicTable(), doc["stanceBasicTable"]);
+    ExpansionRows(TM::bossSkillTable(), doc["bossSkillTable"]);
     VORN::PawnServices services;
     services.world = &zone;
     VORN::PawnServices::Set(services);
