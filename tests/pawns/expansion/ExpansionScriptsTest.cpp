@@ -648,6 +648,9 @@ TEST_F(expansion_scripts, TheJabberwocksComboChainsThreeHitsWithTheirOwnWarnings
 }
 
 TEST_F(expansion_scripts, MufasarsMainBossPlacesItsStrikesAndLeavesWhenItDisappears) {
+  zone.className = "WORLD_ZidozBoss_01_Event";  // a zone of a class derived from its own
+  Make(Monster("Mufasar"), "MonsterPawnExpansion_Mufasar_MainBoss");
+  EXPECT_EQ(zone.bossApplies, 0);
   zone.className = "WORLD_ZidozBoss_01";
   FakeMonster* pawn = Monster("Mufasar", {{"Skill_02_01", 0.3f}, {"Skill_02_03", 0.3f}});
   auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Mufasar_MainBoss");
@@ -983,6 +986,20 @@ TEST_F(expansion_scripts, AGeneratedControllerPlaysAChainOnARealAnimator) {
         {"Skill_02_05", 0.3f}},
        {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_04", "Skill_02_05", "Idle_01_01"}},
       {"MonsterPawnExpansion_Pollux", 3200003800, {{"Attack_01_01", 0.5f}}, {"Attack_01_01", "Idle_01_01"}},
+      // A boss's second cast, and a combo whose hits bring their own records.
+      {"MonsterPawnExpansion_DoctorVudaduz", 3200103800,
+       {{"Skill_01_01", 0.3f}, {"Skill_01_02", 0.3f}, {"Skill_01_03", 0.3f}, {"Skill_01_04", 0.3f},
+        {"Skill_01_05", 0.3f}},
+       {"Skill_01_01", "Skill_01_02", "Skill_01_03", "Skill_01_04", "Skill_01_05", "Idle_01_01"}},
+      {"MonsterPawnExpansion_FranMothtein", 3500006900,
+       {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}, {"Skill_02_06", 0.3f},
+        {"Skill_02_07", 0.3f}},
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_06", "Skill_02_07", "Idle_01_01"}},
+      {"MonsterPawnExpansion_Jabberwock", 3500006200,
+       {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}, {"Skill_02_04", 0.3f},
+        {"Skill_02_05", 0.3f}, {"Skill_02_06", 0.3f}, {"Skill_02_07", 0.3f}},
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_04", "Skill_02_05", "Skill_02_06", "Skill_02_07",
+        "Idle_01_01"}},
   };
   int made = 0;
   for (const Row& r : rows) {
@@ -1003,8 +1020,9 @@ TEST_F(expansion_scripts, AGeneratedControllerPlaysAChainOnARealAnimator) {
     s->SetupAnimatorStateMachineTrigger(triggers);
     Tick(2);
     std::vector<std::string> entered;
-    const std::vector<std::string> names = {"Idle_01_01", "Attack_01_01", "Skill_02_01", "Skill_02_02",
-                                            "Skill_02_03", "Skill_02_04", "Skill_02_05"};
+    std::vector<std::string> names = {"Idle_01_01", "Attack_01_01"};
+    for (int32_t n = 1; n <= 2; ++n)
+      for (int32_t v = 1; v <= 7; ++v) names.push_back(VORN::expansion::SkillStateName(n, v));
     auto sub = triggers[0]->OnStateEnterAsObservable().Subscribe(
         [&entered, &names](const rx::ObservableStateMachineTrigger::OnStateInfo& i) {
           for (const auto& n : names)
