@@ -823,6 +823,24 @@ TEST_F(expansion_scripts, APlayerCharacterMonsterTakesItsSkillsAndHeroEffectsFro
   EXPECT_TRUE(other->Lines("skill").empty()) << "no skill enabled";
 }
 
+// The application paused: real time runs on while the steps wait on the
+// scaled clock, so the cast moment has passed when they run.
+TEST_F(expansion_scripts, AChainPausedPastItsCastJumpsToItsLastStage) {
+  for (const char* cls : {"MonsterPawnExpansion_Pollux", "MonsterPawnExpansion_DoctorVudaduz"}) {
+    SCOPED_TRACE(cls);
+    const bool boss = std::string(cls).find("Vudaduz") != std::string::npos;
+    const int32_t n = boss ? 1 : 2;
+    FakeMonster* pawn = Monster(cls, {{VORN::expansion::SkillStateName(n, 1), 0.5f}});
+    auto* s = Make(pawn, cls);
+    Announce(s, boss ? 3200103800 : 3200003830);
+    engine::Time::AdvanceRealtime(3.0);  // paused before the lead-in is entered
+    RunFor(0.2f);
+    const auto skills = Skills(pawn);
+    ASSERT_GE(skills.size(), 2u);
+    EXPECT_EQ(skills[1], runtime::Format("skill {0} 3", {n})) << "the hold is skipped";
+  }
+}
+
 TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
   const std::pair<const char*, int64_t> rows[] = {
       {"MonsterPawnExpansion_BlackFish", 3500017510},     {"MonsterPawnExpansion_Boneless", 3500013310},
