@@ -164,18 +164,33 @@ eNetItemSubType Extensions::ToItemSubType(std::string_view equipType_) {
 }
 
 engine::Vector3 Extensions::ToSamplePosition(const engine::Vector3& pos_) {
-  if (pos_.sqrMagnitude() < 1e-10f) return pos_;
+  engine::Vector3 onMesh = pos_;
+  TryToSamplePosition(pos_, onMesh);
+  return onMesh;
+}
+
+bool Extensions::TryToSamplePosition(const engine::Vector3& pos_, engine::Vector3& onMesh) {
+  if (pos_.sqrMagnitude() < 1e-10f) {
+    onMesh = pos_;
+    return true;
+  }
   engine::NavMeshHit hit;
   auto sample = [&hit](const engine::Vector3& at, float distance) {
     return engine::NavMesh::SamplePosition(at, hit, distance, engine::NavMesh::AllAreas);
   };
   for (int i = 0; i < 100; ++i) {
     const engine::Vector3 step(0, static_cast<float>(i), 0);
-    if (sample(pos_ + step, 1.0f) || sample(pos_ - step, 1.0f)) return hit.position;
+    if (sample(pos_ + step, 1.0f) || sample(pos_ - step, 1.0f)) {
+      onMesh = hit.position;
+      return true;
+    }
   }
   for (int r = 0; r < 50; ++r)
-    if (sample(pos_, static_cast<float>(r))) return hit.position;
-  return pos_;
+    if (sample(pos_, static_cast<float>(r))) {
+      onMesh = hit.position;
+      return true;
+    }
+  return false;
 }
 
 engine::Vector3 Extensions::ToSamplePosition(const NetPacket::sNetPositionT& pos_) {

@@ -70,6 +70,8 @@ class Extensions {
   // samples within 1, then 50 widening ones; the zero vector and a position
   // nothing reaches come back unchanged.
   static engine::Vector3 ToSamplePosition(const engine::Vector3& pos_);
+  // The same search; false (and `onMesh` untouched) when no point is found.
+  static bool TryToSamplePosition(const engine::Vector3& pos_, engine::Vector3& onMesh);
   static engine::Vector3 ToSamplePosition(const NetPacket::sNetPositionT& pos_);
   // One sample within 100 around (X, Y + 50, Z).
   static engine::Vector3 ToSamplePosition(const NetPacket::sNetPosition& pos_);

@@ -6,11 +6,16 @@
 //  - a staged three-stage skill, announcement to end, after warm-up: the
 //    allocations it costs (goal: at most 10) and, over many skills, the
 //    size of the update manager's key map and of the script's key list
-//    (goal: flat).
+//    (goal: flat);
+//  - one state entry through a direct boss's 24 filters (Doctor Vudaduz).
+//    Goal: under 1.5 us;
+//  - a staged boss skill (both casts of Doctor Vudaduz's first skill) after
+//    warm-up. Goal: at most 15 allocations.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "pawns/expansion/DirectBosses.h"
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
 #include "tests/pawns/expansion/support/ExpansionFakes.h"
@@ -128,5 +133,60 @@ void BM_KeyMapsOverManySkills(benchmark::State& state) {
   state.counters["max pending"] = static_cast<double>(maxPending);
 }
 BENCHMARK(BM_KeyMapsOverManySkills)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct BossBenchField {
+  std::unique_ptr<ExpansionField> field = std::make_unique<ExpansionField>();
+  FakeMonster* pawn = nullptr;
+  VORN::MonsterPawnExpansion* script = nullptr;
+  BossBenchField() {
+    field->Open();
+    pawn = field->MakePawn<FakeMonster>("Boss");
+    const VORN::ExpansionClass* c = VORN::FindExpansionClass("MonsterPawnExpansion_DoctorVudaduz");
+    script = dynamic_cast<VORN::MonsterPawnExpansion*>(c->add(*pawn->gameObject()));
+    pawn->script = script;
+    script->Setup(pawn);
+    script->SetupAnimatorStateMachineTrigger(pawn->Triggers());
+  }
+  ~BossBenchField() { ExpansionField::Reset(); }
+};
+
+void BM_BossStateEnterThroughTheFilters(benchmark::State& state) {
+  BossBenchField f;
+  auto* animator = f.pawn->gameObject()->GetComponent<engine::Animator>();
+  const engine::AnimatorStateInfo info = f.pawn->Info("Move_01_01");  // matches no filter
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) f.pawn->trigger->OnStateEnter(*animator, info, 0);
+  state.counters["allocs/enter"] =
+      static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["filters"] = static_cast<double>(f.script->AnimatorSubscriberCount());
+}
+BENCHMARK(BM_BossStateEnterThroughTheFilters);
+
+// Both casts of the boss's first skill, announcement to NONE.
+void BM_StagedBossSkill(benchmark::State& state) {
+  BossBenchField f;
+  f.pawn->lengths = {{"Skill_01_01", 0.5f}, {"Skill_01_03", 0.4f}, {"Skill_01_05", 0.3f}};
+  f.pawn->record = false;
+  f.pawn->pool = nullptr;
+  const auto stage = [&f] {
+    f.pawn->lastType = VORN::eCharacterAnimation::NONE;
+    f.script->OnAttack(3200103800, {1, 0, 1}, 0.0f, {5, 0, 5}, 0.0f, 1, 1, 42);
+    engine::Engine::RunFrames(240, 1.0f / 60.0f);  // 1.5 s + 0.4 s + 1 s + 0.3 s
+  };
+  for (int i = 0; i < 5; ++i) stage();
+  const uint64_t idleBefore = vorn::test::AllocationCount();
+  engine::Engine::RunFrames(240, 1.0f / 60.0f);
+  const uint64_t idle = vorn::test::AllocationCount() - idleBefore;
+  uint64_t allocs = 0;
+  for (auto _ : state) {
+    const uint64_t before = vorn::test::AllocationCount();
+    stage();
+    allocs += vorn::test::AllocationCount() - before - idle;
+  }
+  state.counters["allocs/skill"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["keys after"] = static_cast<double>(f.script->DelayCallKeys().size());
+  state.counters["pending after"] = static_cast<double>(VORN::UpdateManager::PendingDelayCallCount());
+}
+BENCHMARK(BM_StagedBossSkill)->Iterations(100);
 
 }  // namespace

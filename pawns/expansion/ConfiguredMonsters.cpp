@@ -112,6 +112,7 @@ std::vector<const TemplateSpec*> ConfiguredMonsterSpecs() {
   for (const TemplateSpec& s : specs) out.push_back(&s);
   for (const TemplateSpec* s : FollowUpMonsterSpecs()) out.push_back(s);
   for (const TemplateSpec* s : CustomisedMonsterSpecs()) out.push_back(s);
+  for (const TemplateSpec* s : ReplacedChainMonsterSpecs()) out.push_back(s);
   return out;
 }
 

@@ -167,7 +167,7 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
   }
 }
 
-// Sekhmet (of the template monsters with customised skill chains).
+// The template monsters with customised skill chains.
 void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   {
     // Skill 4 warns for its two follow-ups too, each for its own time, and
@@ -200,6 +200,70 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
     s.chains[2] = {AfterStage(3, 1, {{.verb = Verb::PlaySkill, .n = 3, .v = 2}}),
                    AfterStage(3, 2, {{.verb = Verb::End}})};
     s.chains[2][1].key = SkillStateName(3, 3);
+    v.push_back(std::move(s));
+  }
+  {
+    // Skill 2's release at its announced end; skill 4's follow-up goes through
+    // the dispatch when announced, so it is not ignored.
+    auto s = CustomSpec("SharffenbergerCurse", {3200111600, 3200111700},
+                        {3200111800, 3200111900, 3200112000, 3200112100, 0}, kUse1234);
+    const std::string p = "FX_Skill_Mon_SharffenbergerCurse_SharffenbergerCurse";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2), SkillEv(4, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3), SkillEv(4, 3), SkillEv(4, 4)}));
+    s.afterAttack = {{3200111900, {{.verb = Verb::FixFromEnd}}}};
+    s.chains[1] = EndingChain(2);
+    s.chains[1][2].fixPos = true;
+    s.chains[3] = {NextStage(4, 1, 2, 3, false), NextStage(4, 2, 3, 3, true),
+                   AfterStage(4, 3, {{.verb = Verb::FollowUp, .index = 3200112200, .n = 4, .v = 4}}),
+                   AfterStage(4, 4, {{.verb = Verb::End}})};
+    s.chains[3][2].key = SkillStateName(4, 4);
+    v.push_back(std::move(s));
+  }
+  {
+    // Skill 1 in seven stages over two follow-ups; skill 2's third stage is
+    // left to the animation, only the hold's effect ends when it is left.
+    auto s = CustomSpec("SwampMonkeySunfla", {3200110600, 3200110700}, {3200110800, 3200111100, 3200111200, 0, 0},
+                        kUse123);
+    const std::string p = "FX_Skill_Mon_SwampMonkeySunfla_SwampMonkeySunfla";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(1, 4), SkillEv(1, 6), SkillEv(2, 2), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false,
+                             {SkillEv(1, 3), SkillEv(1, 5), SkillEv(1, 7), SkillEv(2, 1), SkillEv(3, 1), SkillEv(3, 3)}));
+    s.chains[0] = SevenStage(1, 3200110900, 3200111000);
+    s.chains[1] = {NextStage(2, 1, 2, 3, false), NextStage(2, 2, 3, 3, true)};
+    Stage left;
+    left.state = SkillStateName(2, 2);
+    left.exit = true;
+    left.raise = false;
+    left.pre = {{.verb = Verb::RemoveCasting}};
+    s.chains[1].push_back(std::move(left));
+    s.ignored = {3200110900, 3200111000};
+    v.push_back(std::move(s));
+  }
+  {
+    // Basic attack 1 and skill 1's release at the announced end; skill 2 in
+    // five stages over one follow-up.
+    auto s = CustomSpec("SwampSpiderCrab", {3500015100, 3500015200}, {3500015300, 3500015400, 3500015500, 0, 0},
+                        kUse123);
+    const std::string p = "FX_Skill_Mon_SwampSpiderCrab_SwampSpiderCrab";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
+    s.fx.push_back({SkillEv(2, 4), true, p + "_Skill_02_02"});
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3)}));
+    s.keepEndFor = {3500015100, 3500015300, 3500015400};
+    s.basicAtFixPos[0] = true;
+    s.chains[0] = EndingChain(1);
+    s.chains[0][2].fixPos = true;
+    s.chains[1] = FiveStage(2, 3500015410, 3);
+    s.ignored = {3500015410};
+    v.push_back(std::move(s));
+  }
+  {
+    // Skill 2 in five stages; skill 3's follow-up is only ignored.
+    auto s = CustomSpec("Thoracotomy", {3500012100, 3500012200}, {3500012300, 3500012400, 3500012500, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_Thoracotomy_Thoracotomy";
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 4), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3)}));
+    s.chains[1] = FiveStage(2, 3500012410, 3);
+    s.ignored = {3500012410, 3500012510};
     v.push_back(std::move(s));
   }
 }

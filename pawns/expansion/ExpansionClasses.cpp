@@ -2,7 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/content/ComponentRegistry.h"
+#include "pawns/expansion/DirectBosses.h"
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
+#include "pawns/expansion/PlayerCharacterMonster.h"
 #include "pawns/expansion/PlayerPawnExpansion_Hero.h"
 #include "pawns/expansion/StandingMonsters.h"
 
@@ -43,6 +45,22 @@ ExpansionClass TemplateClass(const expansion::TemplateSpec* spec) {
           spec};
 }
 
+ExpansionClass BossClass(const expansion::DirectBossSpec* spec) {
+  return {spec->base.className,
+          [spec](engine::GameObject& go) -> BasePawnExpansion* {
+            auto* script = go.AddComponent<MonsterPawnExpansion_DirectBoss>();
+            script->SetBossSpec(spec);
+            return script;
+          },
+          &spec->base};
+}
+
+template <class T>
+ExpansionClass OwnBoss(const expansion::DirectBossSpec& spec) {
+  return {spec.base.className, [](engine::GameObject& go) -> BasePawnExpansion* { return go.AddComponent<T>(); },
+          &spec.base};
+}
+
 std::vector<engine::ComponentField> MonsterFields() {
   std::vector<engine::ComponentField> fields(2);
   fields[0].name = "_preloadFxNames";
@@ -70,6 +88,12 @@ const std::vector<ExpansionClass>& ExpansionClasses() {
     all.push_back(Own<MonsterPawnExpansion_GuildBattleTower>("MonsterPawnExpansion_GuildBattleTower"));
     all.push_back(Own<MonsterPawnExpansion_GuildBattleNexus>("MonsterPawnExpansion_GuildBattleNexus"));
     for (const expansion::HeroSpec* spec : expansion::HeroSpecs()) all.push_back(HeroClass(spec));
+    // The direct bosses: three as rows, two with acts of their own.
+    for (const expansion::DirectBossSpec* spec : expansion::DirectBossSpecs()) all.push_back(BossClass(spec));
+    all.push_back(OwnBoss<MonsterPawnExpansion_DilosLatemn>(expansion::DilosLatemnSpec()));
+    all.push_back(OwnBoss<MonsterPawnExpansion_TreasureGolem>(expansion::TreasureGolemSpec()));
+    // Its spec is built from its records at set-up.
+    all.push_back(Own<MonsterPawnExpansion_PlayerCharacter>("MonsterPawnExpansion_PlayerCharacter"));
     return all;
   }();
   return classes;

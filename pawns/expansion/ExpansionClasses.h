@@ -39,6 +39,8 @@ std::vector<const TemplateSpec*> ConfiguredMonsterSpecs();
 std::vector<const TemplateSpec*> FollowUpMonsterSpecs();
 // Monsters with stages of their own beside the template's chains.
 std::vector<const TemplateSpec*> CustomisedMonsterSpecs();
+// Monsters replacing some of the template's chains.
+std::vector<const TemplateSpec*> ReplacedChainMonsterSpecs();
 }  // namespace expansion
 
 }  // namespace VORN

@@ -12,6 +12,8 @@
 #include "pawns/fx/FxTypes.h"
 #include "pawns/model/RavevurirPawnModel.h"
 #include "runtime/Format.h"
+#include "shell/EventManager.h"
+#include "shell/UpdateManager.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
 #include "tables/TableManager.h"
@@ -150,17 +152,26 @@ const MonsterPawnExpansion_Template::CompiledSpec& MonsterPawnExpansion_Template
   auto& slot = compiled[&spec];
   if (slot) return *slot;
   slot = std::make_unique<CompiledSpec>();
+  CompileInto(spec, *slot);
+  return *slot;
+}
+
+void MonsterPawnExpansion_Template::CompileInto(const TemplateSpec& spec, CompiledSpec& out) {
+  out = CompiledSpec{};
+  CompiledSpec* slot = &out;
   for (size_t i = 0; i < 5; ++i) {
     const auto& chain = spec.chains[i].empty() ? DefaultChains()[i] : spec.chains[i];
     for (const Stage& s : chain) slot->chains[i].push_back({engine::AnimatorNameHash(s.state), EventOfState(s.state), &s});
   }
   for (int32_t n = 1; n <= 3; ++n)
     slot->basicHashes[size_t(n - 1)] = engine::AnimatorNameHash(runtime::Format("Attack_{0:00}_01", {n}));
+  for (size_t i = 0; i < 3; ++i)
+    for (const Stage& s : spec.basics[i])
+      slot->basics[i].push_back({engine::AnimatorNameHash(s.state), EventOfState(s.state), &s});
   for (const expansion::FxRow& row : spec.fx) {
     if (row.event < 0 || row.event >= kStateEventCount) continue;
     slot->fx[size_t(row.event)] = {false, row.casting, row.name};
   }
-  return *slot;
 }
 
 void MonsterPawnExpansion_Template::SetSpec(const TemplateSpec* spec) {
@@ -177,6 +188,7 @@ void MonsterPawnExpansion_Template::Setup(IExpansionMonsterPawn* pawn) {
   MonsterPawnExpansion::Setup(pawn);
   _isOverrideOnAttack = true;
   _isOverrideAnimatorStateMachineTrigger = true;
+  if (_spec->overrideDisappearDie) _isOverrideDisappear = _isOverrideDie = true;
   if (!_spec->bossZone.empty() && pawn) {
     IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
     if (zone && zone->CurZoneClassName() == _spec->bossZone) zone->ApplyBossMonsterPawn(pawn->ExpansionCharacterPawn());
@@ -205,6 +217,16 @@ void MonsterPawnExpansion_Template::BasicAttackObservable(int32_t n, rx::Observa
   if (n < 1 || n > 3) return;
   engine::Ref<MonsterPawnExpansion_Template> self(this);
   const int32_t pawnId = _pawnId;
+  if (!_compiled->basics[size_t(n - 1)].empty()) {
+    for (const CompiledStage& stage : _compiled->basics[size_t(n - 1)]) {
+      const CompiledStage* at = &stage;
+      Subscribe(trigger, stage.stage->exit, stage.hash, [self, pawnId, at](float length) {
+        MonsterPawnExpansion_Template* s = self.Get();
+        if (s && s->_pawnId == pawnId) s->OnStage(*at, length);
+      });
+    }
+    return;
+  }
   Subscribe(trigger, false, _compiled->basicHashes[size_t(n - 1)], [self, pawnId, n](float) {
     MonsterPawnExpansion_Template* s = self.Get();
     if (s && s->_pawnId == pawnId) s->OnBasicAttack(n);
@@ -229,6 +251,20 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
                                              float endSkillDir, int16_t atkMotionNo, int16_t attackCount,
                                              int32_t targetPawnId) {
   if (std::find(_spec->ignored.begin(), _spec->ignored.end(), skillIndex) != _spec->ignored.end()) return;
+  if (std::find(_spec->fixAndStop.begin(), _spec->fixAndStop.end(), skillIndex) != _spec->fixAndStop.end()) {
+    _fixFxPos = endSkillPos;
+    return;
+  }
+  if (std::find(_spec->storeOnly.begin(), _spec->storeOnly.end(), skillIndex) != _spec->storeOnly.end()) {
+    _attack = {_attack.skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir,
+               atkMotionNo,        attackCount,   targetPawnId};
+    return;
+  }
+  for (const auto& [announced, staged] : _spec->remap)
+    if (skillIndex == announced) {
+      skillIndex = staged;
+      break;
+    }
   if (std::find(_spec->keepEndFor.begin(), _spec->keepEndFor.end(), skillIndex) != _spec->keepEndFor.end())
     _fixFxPos = endSkillPos;
   MonsterPawnExpansion::OnAttack(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, atkMotionNo,
@@ -254,7 +290,8 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
     SkillAttack(1, 1);
   } else {
     for (int32_t n = 2; n <= 5; ++n) {
-      if (!IsUseSkill(n) || skillIndex != IDX_SKILL_ATTACK(n)) continue;
+      // A skill without an index is started by no announcement.
+      if (!IsUseSkill(n) || IDX_SKILL_ATTACK(n) == 0 || skillIndex != IDX_SKILL_ATTACK(n)) continue;
       SkillAttack(n, 1);
       break;
     }
@@ -277,7 +314,51 @@ void MonsterPawnExpansion_Template::SkillAttack(int32_t animNumber, int32_t anim
     pawn->ExpansionPlayAnimation(eCharacterAnimation::SKILL, animNumber, animValue);
   const float fire = _skillBasicTableRecord ? float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f : 0.0f;
   _castingEndStartupSec = engine::Time::realtimeSinceStartup() + fire;
-  ShowCurrentWarning();
+  if (_spec->warnAtStartOnly == 0 || (_skillBasicTableRecord && _skillBasicTableRecord->SKILL_INDEX == _spec->warnAtStartOnly))
+    ShowCurrentWarning();
+  if (_spec->second.skill != 0 && animNumber == _spec->second.skill) ScheduleSecondWarning();
+}
+
+void MonsterPawnExpansion_Template::Disappear(const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting) {
+  MonsterPawnExpansion::Disappear(casting);
+  // Taken over, yet nothing of it is shown: the pawn leaves as it would without a script.
+  if (_spec->overrideDisappearDie)
+    if (IExpansionMonsterPawn* pawn = MonsterPawnPort()) pawn->ExpansionReturnPawn();
+}
+
+void MonsterPawnExpansion_Template::Clear() {
+  CancelSecondWarning();
+  MonsterPawnExpansion::Clear();
+}
+
+void MonsterPawnExpansion_Template::OnDestroy() {
+  CancelSecondWarning();
+  MonsterPawnExpansion::OnDestroy();
+}
+
+void MonsterPawnExpansion_Template::CancelSecondWarning() {
+  if (_spec->second.skill == 0 || _delayCallPrefix.empty()) return;
+  UpdateManager::CancelDelayCall(runtime::Format("{0}_{1}", {_pawnId, _spec->second.key}));
+}
+
+// Outside the script's steps: a new announcement does not cancel it, only
+// the next start of its skill replaces it; it never outlives the pawn's script.
+void MonsterPawnExpansion_Template::ScheduleSecondWarning() {
+  const std::string key = runtime::Format("{0}_{1}", {_pawnId, _spec->second.key});
+  UpdateManager::CancelDelayCall(key);
+  engine::Ref<MonsterPawnExpansion_Template> self(this);
+  const int32_t pawnId = _pawnId;
+  UpdateManager::OnDelayCall(key, _spec->second.delay, [self, pawnId] {
+    MonsterPawnExpansion_Template* s = self.Get();
+    if (!s || s->_pawnId != pawnId) return;
+    const auto& second = s->_spec->second;
+    const auto skill = detail::Row(TableManager::skillBasicTable(), second.index);
+    const auto level = detail::Row(TableManager::skillLevelTable(), second.index, int64_t{1});
+    if (!skill || !level) return;
+    s->ShowSkillIndicator(pawnId, level, skill->TARGET_OBJECT_TYPE,
+                          s->_castingEndStartupSec + second.delay - engine::Time::realtimeSinceStartup(),
+                          engine::Vector3::zero());
+  });
 }
 
 void MonsterPawnExpansion_Template::OnBasicAttack(int32_t n) {
@@ -288,7 +369,11 @@ void MonsterPawnExpansion_Template::OnBasicAttack(int32_t n) {
     pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
     return;
   }
-  pawn->ExpansionPlayBasicAttackFx(n);
+  if (_spec->basicAtFixPos[size_t(n - 1)]) {
+    PlayAttackFx(pawn->ExpansionBasicAttackFxName(n), _fixFxPos);
+  } else {
+    pawn->ExpansionPlayBasicAttackFx(n);
+  }
   pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
   if (n == 2 && _spec->basic2OwnWarning) {
     const auto skill = detail::Row(TableManager::skillBasicTable(), IDX_BASIC_ATTACK_2());
@@ -305,10 +390,11 @@ void MonsterPawnExpansion_Template::OnBasicAttack(int32_t n) {
 
 void MonsterPawnExpansion_Template::OnStage(const CompiledStage& compiled, float length) {
   const Stage& stage = *compiled.stage;
-  RunActs(stage.pre);
+  RunActs(stage.pre, length);
   if (stage.raise)
     StateEvent(compiled.event, stage.fx, 0.0f, stage.fixPos ? _fixFxPos : engine::Vector3::zero(),
                stage.removeCasting);
+  RunActs(stage.post, length);
   const std::string& key = stage.key.empty() ? stage.state : stage.key;
   if (stage.then == Then::Next) {
     PlayNextSkillAnimation(key, stage.n, stage.next, stage.last, length, stage.casting);
@@ -318,14 +404,20 @@ void MonsterPawnExpansion_Template::OnStage(const CompiledStage& compiled, float
     engine::Ref<MonsterPawnExpansion_Template> self(this);
     const int32_t pawnId = _pawnId;
     const Stage* at = &stage;
-    DelayCall(key, length, [self, pawnId, at] {
+    float wait = length;
+    if (stage.wait != expansion::Wait::Length) {
+      wait = _castingEndStartupSec - engine::Time::realtimeSinceStartup();
+      if (stage.wait == expansion::Wait::CastBeforeFirstHit)
+        if (IExpansionMonsterPawn* pawn = MonsterPawnPort()) wait -= pawn->ExpansionAnimationFirstHitEventSec(stage.clip);
+    }
+    DelayCall(key, wait, [self, pawnId, at] {
       MonsterPawnExpansion_Template* s = self.Get();
       if (s && s->_pawnId == pawnId) s->RunActs(at->after);
     });
   }
 }
 
-void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts) {
+void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts, float length) {
   for (const Act& act : acts) {
     IExpansionMonsterPawn* pawn = MonsterPawnPort();
     switch (act.verb) {
@@ -361,6 +453,21 @@ void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts) {
       case Verb::PlaySkill:
         if (pawn) pawn->ExpansionPlayAnimation(eCharacterAnimation::SKILL, act.n, act.v);
         break;
+      case Verb::BasicFx:
+        if (pawn) {
+          pawn->ExpansionPlayBasicAttackFx(act.n);
+          pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
+        }
+        break;
+      case Verb::InteractionArea: RaiseInteractionArea(act); break;
+      case Verb::Custom: RunCustom(act, length); break;
+      case Verb::CastAddLength: _castingEndStartupSec += length; break;
+      case Verb::WarnCurrent: ShowCurrentWarning(); break;
+      case Verb::RemoveAttackFx:
+        if (pawn) pawn->ExpansionRemoveCurAttackFx();
+        break;
+      case Verb::DelayedProjectile: LaunchDelayedProjectile(act); break;
+      case Verb::TimedWarning: ScheduleTimedWarning(act); break;
       case Verb::ShowSubWeapon: {
         CharacterPawn* body = pawn ? pawn->ExpansionCharacterPawn() : nullptr;
         auto* model = body ? dynamic_cast<RavevurirPawnModel*>(body->Model()) : nullptr;
@@ -369,6 +476,56 @@ void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts) {
       }
     }
   }
+}
+
+// A window whose own or previous record is missing is skipped; one that
+// does not last is not shown.
+void MonsterPawnExpansion_Template::ScheduleTimedWarning(const Act& act) {
+  const SkillRecord previous =
+      act.previous == 0 ? _skillBasicTableRecord : detail::Row(TableManager::skillBasicTable(), act.previous);
+  const auto current = detail::Row(TableManager::skillBasicTable(), act.index);
+  if (!previous || !current) return;
+  const float from = float(previous->CAST_FIRE_TIME) * 0.001f;
+  const float lasts = float(current->CAST_FIRE_TIME) * 0.001f - from;
+  engine::Ref<MonsterPawnExpansion_Template> self(this);
+  const int32_t pawnId = _pawnId;
+  const Act* at = &act;
+  DelayCall(act.name, from, [self, pawnId, at, lasts] {
+    MonsterPawnExpansion_Template* s = self.Get();
+    if (!s || s->_pawnId != pawnId) return;
+    const auto skill = detail::Row(TableManager::skillBasicTable(), at->index);
+    const auto level = detail::Row(TableManager::skillLevelTable(), at->index, int64_t{1});
+    if (skill && level) s->ShowSkillIndicator(pawnId, level, skill->TARGET_OBJECT_TYPE, lasts, engine::Vector3::zero());
+  });
+}
+
+void MonsterPawnExpansion_Template::LaunchDelayedProjectile(const Act& act) {
+  engine::Ref<MonsterPawnExpansion_Template> self(this);
+  const int32_t pawnId = _pawnId;
+  const Act* at = &act;
+  DelayCall_CreateFx(expansion::SkillStateName(act.n, act.v), float(act.slot) * 0.001f, [self, pawnId, at] {
+    MonsterPawnExpansion_Template* s = self.Get();
+    if (!s || s->_pawnId != pawnId) return;
+    const auto level = detail::Row(TableManager::skillLevelTable(), at->index, int64_t{1});
+    IExpansionMonsterPawn* pawn = s->MonsterPawnPort();
+    if (!level || !pawn) return;
+    pawn->ExpansionPlayAttackFx(at->name, 1.0f, level->SKILL_LENGTH, 0.0f, eFxType::NONE, true,
+                                engine::Vector3::zero(), engine::Vector3::zero(), 0);
+  });
+}
+
+void MonsterPawnExpansion_Template::RaiseInteractionArea(const Act& act) {
+  IExpansionMonsterPawn* pawn = MonsterPawnPort();
+  if (!pawn) return;
+  pawn->ExpansionPlayAttackFx(act.name, 1.0f, 0.0f, 0.0f, eFxType::NONE, true, engine::Vector3::zero(),
+                              engine::Vector3::zero(), act.index);
+  // Without the follow-up's record only the server's announcement sets the area off.
+  const auto record = detail::Row(TableManager::skillBasicTable(), act.index);
+  if (!record) return;
+  const int64_t index = act.index;
+  DelayCall(expansion::SkillStateName(act.n, act.v) + "_Interaction", float(record->CAST_FIRE_TIME) * 0.001f, [index] {
+    if (EventManager* bus = EventManager::inst()) bus->OnLongArgEvent(eEventType::INTERACTION_FX, index);
+  });
 }
 
 }  // namespace VORN

@@ -28,6 +28,7 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
   struct CompiledSpec {
     std::array<std::vector<CompiledStage>, 5> chains;
     std::array<int32_t, 3> basicHashes{};
+    std::array<std::vector<CompiledStage>, 3> basics;
     std::array<FxData, kStateEventCount> fx;
   };
 
@@ -37,6 +38,8 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
   const expansion::TemplateSpec& Spec() const { return *_spec; }
   static const expansion::TemplateSpec& DefaultSpec();
   static const CompiledSpec& Compile(const expansion::TemplateSpec& spec);
+  // Uncached, for a spec a script builds for itself.
+  static void CompileInto(const expansion::TemplateSpec& spec, CompiledSpec& out);
 
   virtual int64_t IDX_BASIC_ATTACK_1() const { return _spec->basic[0]; }
   int64_t IDX_BASIC_ATTACK_2() const { return _spec->basic[1]; }
@@ -44,6 +47,8 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
   bool IsUseSkill(int32_t n) const { return n >= 1 && n <= 5 && _spec->use[size_t(n - 1)]; }
 
   void Setup(IExpansionMonsterPawn* pawn) override;
+  void Clear() override;
+  void Disappear(const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting) override;
   void SetupAnimatorStateMachineTrigger(Triggers triggers) override;
   void OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
                 const engine::Vector3& endSkillPos, float endSkillDir, int16_t atkMotionNo, int16_t attackCount,
@@ -60,9 +65,17 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
  protected:
   std::string_view ClassName() const override { return _spec->className; }
   void OnStage(const CompiledStage& stage, float length);
-  void RunActs(const std::vector<expansion::Act>& acts);
+  // `length`: the entered state's length where the acts run on its entry.
+  void RunActs(const std::vector<expansion::Act>& acts, float length = 0.0f);
+  virtual void RunCustom(const expansion::Act& /*act*/, float /*length*/) {}
   virtual void OnBasicAttack(int32_t n);
   void ShowCurrentWarning();
+  void RaiseInteractionArea(const expansion::Act& act);
+  void LaunchDelayedProjectile(const expansion::Act& act);
+  void ScheduleTimedWarning(const expansion::Act& act);
+  void ScheduleSecondWarning();
+  void CancelSecondWarning();
+  void OnDestroy() override;
 
   const expansion::TemplateSpec* _spec = nullptr;
   const CompiledSpec* _compiled = nullptr;

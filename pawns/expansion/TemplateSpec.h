@@ -23,6 +23,20 @@ enum class Verb : uint8_t {
   FixFromEnd,    // keep the announced end position for the effects
   ShowSubWeapon, // the model's sub-weapon visible (a Ravevurir model only)
   PlaySkill,     // (SKILL, n, v), no cast wait
+  BasicFx,       // the pawn's basic attack effect n, then NONE at once
+  // `name` as an attack effect carrying interaction index `index`, and that
+  // index's interaction raised once its cast time has run (step key `name`)
+  InteractionArea,
+  Custom,        // the script's own act number `slot`
+  CastAddLength, // the cast moment moves later by the entered state's length
+  WarnCurrent,   // the current records' warning until the cast moment
+  RemoveAttackFx,  // the pawn's current attack effect back to the pool
+  // after `slot` ms (step key: stage (n, v) "_CREATE_FX") `name` as an attack
+  // effect flying `index`'s SKILL_LENGTH
+  DelayedProjectile,
+  // `index`'s warning from `previous`'s cast time to its own, both counted
+  // from now (step key `name`); `previous` 0: the running skill's record
+  TimedWarning,
 };
 
 struct Act {
@@ -31,6 +45,15 @@ struct Act {
   int64_t index = 0;
   int32_t n = 0;
   int32_t v = 0;
+  std::string name;
+  int64_t previous = 0;
+};
+
+// What an After stage waits for before its acts.
+enum class Wait : uint8_t {
+  Length,             // the entered state's length
+  Cast,               // the cast moment
+  CastBeforeFirstHit, // the cast moment less the first hit of clip `clip`
 };
 
 enum class Then : uint8_t {
@@ -52,6 +75,9 @@ struct Stage {
   bool casting = false;
   std::string key;  // step key; empty: the state's name
   std::vector<Act> after;
+  Wait wait = Wait::Length;
+  std::string clip;
+  std::vector<Act> post;  // after the raise, before the step
   bool logLength = false;  // a debug line with the entered state's length
 };
 
@@ -86,8 +112,33 @@ struct TemplateSpec {
   // Basic attack 2 shows the warning of its own records (current records and
   // cast end left alone) instead of the current ones.
   bool basic2OwnWarning = false;
+  // Basic attack n's own stage ("Attack_0N_01"); empty keeps the template's.
+  std::array<std::vector<Stage>, 3> basics;
   // A third basic attack: its announcement plays (ATTACK, 3, 0) after the dispatch.
   int64_t basic3 = 0;
+  // Announced indexes staged as another index.
+  std::vector<std::pair<int64_t, int64_t>> remap;
+  // A skill's start warns only for this index (the others warn later, by their stages).
+  int64_t warnAtStartOnly = 0;
+  // Skill `second.skill`'s start also warns for `second.index` after
+  // `second.delay`, until that much after the cast moment; keyed
+  // "{pawnId}_" + `second.key` apart from the script's steps.
+  struct SecondWarning {
+    int32_t skill = 0;
+    int64_t index = 0;
+    float delay = 0.0f;
+    std::string key;
+  } second;
+  // Basic attack n's own effect plays at the kept end position, raising no event.
+  std::array<bool, 3> basicAtFixPos{};
+  // Announcements that only move the kept end position.
+  std::vector<int64_t> fixAndStop;
+  // Announcements whose positions, motion and target are kept, nothing more
+  // (the announced index stays the running skill's).
+  std::vector<int64_t> storeOnly;
+  // The script takes over the disappearance (the pawn goes back to its pool
+  // at once) and the death (nothing shown).
+  bool overrideDisappearDie = false;
   // Basic attack 1 arms this projectile on the pawn and plays NONE, nothing else.
   std::string basic1Projectile;
 };

@@ -75,6 +75,16 @@ class IExpansionMonsterPawn : public IExpansionPawn {
   virtual void ExpansionPlayBasicAttackFx(int32_t attackNumber) = 0;
   virtual std::string ExpansionBasicAttackFxName(int32_t attackNumber) = 0;
   virtual void ExpansionSetFightMode(bool fightMode) = 0;
+  // A boss that moves itself: where it stands, a landing on the mesh (false
+  // when no walkable point is near), its move, turn and destination, an
+  // effect placed on the ground, and its return to the pawn pool.
+  virtual engine::Vector3 ExpansionWorldPos() = 0;
+  virtual bool ExpansionSampleOnMesh(const engine::Vector3& pos, engine::Vector3& onMesh) = 0;
+  virtual void ExpansionSetWorldPos(const engine::Vector3& pos) = 0;
+  virtual void ExpansionSetYaw(float radians) = 0;
+  virtual void ExpansionSetDestination(const engine::Vector3& pos) = 0;
+  virtual void ExpansionPlayMeteoFx(const std::string& fxName, const engine::Vector3& pos, float dirDeg) = 0;
+  virtual void ExpansionReturnPawn() = 0;
 };
 
 class IExpansionHeroPawn : public IExpansionPawn {

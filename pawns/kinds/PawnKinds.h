@@ -61,8 +61,10 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   void ExpansionPlayAttackFx(const std::string& fxName, float speed, float distance, float playTime, eFxType fixFxType,
                              bool isPlayDependance, const engine::Vector3& fixStartPos,
                              const engine::Vector3& fixStartRot, int64_t interactionIdx) override;
-  void ExpansionRemoveCurAttackFx() override {}
-  void ExpansionSetCurAttackDependanceFxData(eFxDependanceType /*type*/, const std::string& /*fxName*/) override {}
+  void ExpansionRemoveCurAttackFx() override { RemoveCurAttackFx(); }
+  void ExpansionSetCurAttackDependanceFxData(eFxDependanceType type, const std::string& fxName) override {
+    SetCurAttackDependanceFxData(type, fxName);
+  }
   void ExpansionSetLODType(int32_t lodType) override { SetLODType(lodType); }
   void ExpansionPlayAnimation(eCharacterAnimation animType, int32_t animNumber, int32_t animValue) override {
     PlayAnimation(animType, animNumber, animValue);
@@ -75,6 +77,15 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   void ExpansionPlayBasicAttackFx(int32_t attackNumber) override;
   std::string ExpansionBasicAttackFxName(int32_t attackNumber) override;
   void ExpansionSetFightMode(bool fightMode) override;
+  engine::Vector3 ExpansionWorldPos() override { return WorldPos(); }
+  bool ExpansionSampleOnMesh(const engine::Vector3& pos, engine::Vector3& onMesh) override;
+  void ExpansionSetWorldPos(const engine::Vector3& pos) override { SetWorldPos(pos); }
+  void ExpansionSetYaw(float radians) override;
+  void ExpansionSetDestination(const engine::Vector3& pos) override { SetDestination(pos, false); }
+  void ExpansionPlayMeteoFx(const std::string& fxName, const engine::Vector3& pos, float dirDeg) override {
+    PlayMeteoFx(fxName, pos, dirDeg);
+  }
+  void ExpansionReturnPawn() override;
 
   // Movement: a server move sets the destination, the speed and the move
   // state (a move of speed 0 is ignored; a moving cast goes to the cast);

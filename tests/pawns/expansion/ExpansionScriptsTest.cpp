@@ -473,6 +473,374 @@ TEST_F(expansion_scripts, CerberaPlacesItsReleaseAndIdlesAfterSkill3) {
   EXPECT_EQ(pawn->Lines("fx").back(), "fx FX_Skill_Mon_Marcurse_FieldBoss_Cerbera_Skill_03_01");
 }
 
+TEST_F(expansion_scripts, CastorSendsItsProjectileAfterFourTenthsOfASecondAsFarAsTheSkillReaches) {
+  FakeMonster* pawn = Monster("Castor", {{"Skill_03_01", 0.3f}, {"Skill_03_03", 0.2f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Castor");
+  Announce(s, 3200106600);
+  RunFor(1.55f);
+  ASSERT_EQ(pawn->current, "Skill_03_03");
+  const float entered = *pawn->TimeOf("sound skill 3 3");
+  // Re-entered within 0.4 s: the pending projectile is replaced, not added.
+  RunFor(0.1f);
+  pawn->EnterNow("Skill_03_03");
+  const float again = Now();
+  RunFor(0.6f);
+  const std::string line = "fx FX_Skill_Mon_Castor_Castor_Skill_03_03_Projectile distance 7.5";
+  ASSERT_EQ(pawn->Lines(line), std::vector<std::string>{line});
+  EXPECT_NEAR(*pawn->TimeOf(line), again + 0.4f, 2 * kStep + 1e-4f);
+  EXPECT_GT(again, entered);
+  EXPECT_EQ(Skills(pawn).back(), "none") << "the release ends in NONE";
+}
+
+TEST_F(expansion_scripts, AbyssGloomWarnsTwiceForSkill3AndTakesItsSecondIndexAsSkill3) {
+  FakeMonster* pawn = Monster("AbyssGloom");
+  auto* s = Make(pawn, "MonsterPawnExpansion_AbyssGloom");
+  const float t0 = Now();
+  Announce(s, 3200102210);
+  EXPECT_EQ(s->Attack().skillIndex, 3200102200);
+  EXPECT_EQ(Skills(pawn), std::vector<std::string>{"skill 3 1"});
+  RunFor(0.2f);
+  Announce(s, 3200102200);  // a repeat replaces the pending second warning
+  const float t1 = Now();
+  RunFor(0.5f);
+  ASSERT_EQ(zone.warnings.size(), 3u);
+  EXPECT_EQ(zone.warnings[2].skill, 3200102210);
+  EXPECT_NEAR(zone.warnings[2].time, 1.5f, 2 * kStep + 1e-4f) << "from 0.35 s on, until 0.35 s after the cast";
+  EXPECT_GT(t1, t0);
+  // A new announcement of another skill does not cancel it; Clear does.
+  zone.warnings.clear();
+  Announce(s, 3200102200);
+  Announce(s, 3200101800);
+  RunFor(0.5f);
+  EXPECT_EQ(zone.warnings.back().skill, 3200102210);
+  zone.warnings.clear();
+  Announce(s, 3200102200);
+  s->Clear();
+  RunFor(0.5f);
+  EXPECT_EQ(zone.warnings.size(), 1u) << "only the first warning";
+}
+
+TEST_F(expansion_scripts, NecrobusMovesItsCastByTheFirstStageAndWarnsAtTheSecond) {
+  FakeMonster* pawn = Monster("Necrobus", {{"Skill_02_01", 0.5f}, {"Skill_02_02", 0.4f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Necrobus");
+  const float t0 = Now();
+  Announce(s, 3500008700);
+  EXPECT_TRUE(zone.warnings.empty()) << "no warning at the start";
+  RunFor(0.25f);
+  EXPECT_NEAR(s->CastingEndStartupSec(), t0 + 1.5f + 0.5f, 1e-4f);
+  RunFor(0.5f);  // inside "Skill_02_02"
+  ASSERT_EQ(zone.warnings.size(), 2u);
+  EXPECT_EQ(zone.warnings[0].skill, 3500008700);
+  EXPECT_NEAR(zone.warnings[0].time, t0 + 2.0f - *pawn->TimeOf("skill 2 2") - kStep, 3 * kStep + 1e-4f);
+  EXPECT_EQ(zone.warnings[1].skill, 3500008800);
+  EXPECT_NEAR(zone.warnings[1].time, 1.0f, 1e-4f);
+  RunFor(3.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "none"}));
+  EXPECT_NEAR(*pawn->TimeOf("skill 2 4"), t0 + 2.0f, 3 * kStep + 1e-4f);
+  zone.warnings.clear();
+  Announce(s, 3500008900);
+  ASSERT_EQ(zone.warnings.size(), 1u) << "skill 4 warns at its start";
+}
+
+TEST_F(expansion_scripts, ReplacedChainsEndInAnyCaseAndTakeBackWhatTheyLeave) {
+  // The Pasiar captain's release effect goes when its state is left; its skill 3 idles.
+  FakeMonster* pasiar = Monster("PasiarCaptain", {{"Skill_02_01", 0.3f}, {"Skill_02_03", 0.5f}});
+  auto* p = Make(pasiar, "MonsterPawnExpansion_PasiarCaptain");
+  Announce(p, 3200106000);
+  RunFor(1.7f);
+  ASSERT_EQ(pasiar->current, "Skill_02_03");
+  EXPECT_TRUE(pasiar->Lines("remove attack fx").empty());
+  pasiar->EnterNow("Stand_01");
+  EXPECT_EQ(pasiar->Lines("remove attack fx").size(), 1u);
+  RunFor(1.0f);
+  EXPECT_EQ(Skills(pasiar).back(), "none") << "the end still runs";
+  Announce(p, 3200106100);
+  RunFor(1.5f);
+  EXPECT_EQ(Skills(pasiar).back(), "idle");
+  // The Sabertiger's release ends even after another index came inside a fight clip.
+  FakeMonster* tiger = Monster("Sabertiger", {{"Skill_04_01", 0.3f}, {"Skill_04_03", 0.5f}});
+  auto* t = Make(tiger, "MonsterPawnExpansion_Sabertiger");
+  Announce(t, 3500011510);
+  RunFor(1.7f);
+  ASSERT_EQ(tiger->current, "Skill_04_03");
+  tiger->clip = "Fight_Skill_04_03";
+  Announce(t, 3500011100);
+  RunFor(0.7f);
+  EXPECT_EQ(tiger->Lines("none").size(), 1u);
+}
+
+TEST_F(expansion_scripts, TheSwampMonkeyRunsSevenStagesPastItsFollowUpAnnouncements) {
+  FakeMonster* pawn = Monster("SwampMonkeySunfla", {{"Skill_01_01", 0.3f}, {"Skill_01_03", 0.3f},
+                                                    {"Skill_01_05", 0.3f}, {"Skill_01_07", 0.3f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_SwampMonkeySunfla");
+  Announce(s, 3200110800);
+  RunFor(1.7f);
+  Announce(s, 3200110900);
+  RunFor(1.2f);
+  Announce(s, 3200111000);
+  RunFor(3.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 1 1", "skill 1 2", "skill 1 3", "skill 1 4", "skill 1 5",
+                                                    "skill 1 6", "skill 1 7", "none"}));
+  EXPECT_EQ(s->Attack().skillIndex, 3200110800);
+  std::vector<int64_t> warned;
+  for (const auto& w : zone.warnings) warned.push_back(w.skill);
+  EXPECT_EQ(warned, (std::vector<int64_t>{3200110800, 3200110900, 3200111000}));
+}
+
+TEST_F(expansion_scripts, TheSwampSpiderCrabPlacesItsFirstBasicAttackAtTheLatestEnd) {
+  FakeMonster* pawn = Monster("SwampSpiderCrab");
+  auto* s = Make(pawn, "MonsterPawnExpansion_SwampSpiderCrab");
+  Announce(s, 3500015400, {3, 0, 4});
+  Announce(s, 3500015100, {6, 0, 1});
+  Tick(2);
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Attack_Mon_TestMon_01 at"});
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(6, 0, 1));
+  EXPECT_TRUE(pawn->Lines("sound attack").empty()) << "no event";
+  EXPECT_EQ(zone.warnings.back().skill, 3500015100);
+}
+
+TEST_F(expansion_scripts, TheCursedSharffenbergersFollowUpCancelsItsOwnChainWhenAnnounced) {
+  FakeMonster* pawn = Monster("SharffenbergerCurse", {{"Skill_04_01", 0.3f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_SharffenbergerCurse");
+  Announce(s, 3200112100);
+  RunFor(0.2f);
+  ASSERT_FALSE(s->DelayCallKeys().empty());
+  Announce(s, 3200112200);
+  EXPECT_EQ(pawn->Lines("stand").size(), 2u) << "stood again";
+  EXPECT_TRUE(s->DelayCallKeys().empty()) << "skill 4's steps are gone";
+  EXPECT_EQ(s->Attack().skillIndex, 3200112200);
+  // Skill 2 places its release at its announced end, copied after the dispatch.
+  auto* tpl = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(s);
+  Announce(s, 3200111900, {7, 0, 7});
+  EXPECT_EQ(tpl->FixFxPos(), engine::Vector3(7, 0, 7));
+}
+
+TEST_F(expansion_scripts, TheJabberwocksComboChainsThreeHitsWithTheirOwnWarnings) {
+  FakeMonster* pawn = Monster("Jabberwock", {{"Skill_02_01", 0.3f}, {"Skill_02_03", 0.3f}, {"Skill_02_05", 0.3f},
+                                             {"Skill_02_07", 0.4f}});
+  auto* s = Make(pawn, "MonsterPawnExpansion_Jabberwock");
+  Announce(s, 3500006200);
+  RunFor(2.0f);  // inside the second hit's wind-up
+  Announce(s, 3500006300);
+  RunFor(1.2f);
+  ASSERT_EQ(pawn->current, "Skill_02_06");
+  const auto& keys = s->DelayCallKeys();
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "7_DelayCall_Skill_02_07"), keys.end()) << "keyed as the next state";
+  EXPECT_EQ(std::find(keys.begin(), keys.end(), "7_DelayCall_Skill_02_06"), keys.end());
+  RunFor(2.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "skill 2 5",
+                                                    "skill 2 6", "skill 2 7", "none"}));
+  std::vector<int64_t> warned;
+  for (const auto& w : zone.warnings) warned.push_back(w.skill);
+  EXPECT_EQ(warned, (std::vector<int64_t>{3500006200, 3500006300, 3500006400}));
+  EXPECT_EQ(s->Attack().skillIndex, 3500006200);
+  EXPECT_EQ(pawn->Lines("fx"), (std::vector<std::string>{"fx FX_Skill_Mon_Jabberwock_FieldBoss_Jabberwock_Skill_02_03",
+                                                         "fx FX_Skill_Mon_Jabberwock_FieldBoss_Jabberwock_Skill_02_04",
+                                                         "fx FX_Skill_Mon_Jabberwock_FieldBoss_Jabberwock_Skill_02_04"}));
+  // Skill 3 idles and keeps its casting effect.
+  s->SetIsLockRotation(true);
+  pawn->clip = "Fight_02";
+  Announce(s, 3500006500);
+  RunFor(1.5f);
+  EXPECT_EQ(Skills(pawn).back(), "idle");
+  EXPECT_EQ(s->CastingFxCount(), 1u);
+  EXPECT_TRUE(s->IsLockRotation());
+}
+
+TEST_F(expansion_scripts, MufasarsMainBossPlacesItsStrikesAndLeavesWhenItDisappears) {
+  zone.className = "WORLD_ZidozBoss_01_Event";  // a zone of a class derived from its own
+  Make(Monster("Mufasar"), "MonsterPawnExpansion_Mufasar_MainBoss");
+  EXPECT_EQ(zone.bossApplies, 0);
+  zone.className = "WORLD_ZidozBoss_01";
+  FakeMonster* pawn = Monster("Mufasar", {{"Skill_02_01", 0.3f}, {"Skill_02_03", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Mufasar_MainBoss");
+  EXPECT_EQ(zone.bossApplies, 1);
+  EXPECT_TRUE(s->IsOverrideDisappear());
+  EXPECT_TRUE(s->IsOverrideDie());
+  Announce(s, 3500035000, {4, 0, 4});
+  Tick(2);
+  EXPECT_EQ(pawn->Lines("fx"), std::vector<std::string>{"fx FX_Attack_Mon_TestMon_01 at"});
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(4, 0, 4));
+  // Skill 2's follow-up inside the chain; its announcement changes nothing.
+  pawn->trace.clear();
+  zone.warnings.clear();
+  Announce(s, 3500035300, {9, 0, 9});
+  EXPECT_EQ(s->FixFxPos(), engine::Vector3(4, 0, 4)) << "skill 2 keeps the point";
+  RunFor(1.0f);
+  Announce(s, 3500035310);
+  RunFor(3.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "skill 2 5",
+                                                    "none"}));
+  std::vector<int64_t> warned;
+  for (const auto& w : zone.warnings) warned.push_back(w.skill);
+  EXPECT_EQ(warned, (std::vector<int64_t>{3500035300, 3500035310}));
+  EXPECT_EQ(pawn->Lines("cast"), (std::vector<std::string>{"cast FX_Skill_Mon_Mufasar_Mufasar_Skill_02_02",
+                                                           "cast FX_Skill_Mon_Mufasar_Mufasar_Skill_02_02"}));
+  s->Disappear(nullptr);
+  EXPECT_EQ(pawn->returned, 1) << "back to the pool, as without a script";
+  s->Die();
+  EXPECT_EQ(pawn->returned, 1);
+}
+
+TEST_F(expansion_scripts, NoviasLastStrikeLandsAtTheFollowUpsEnd) {
+  zone.className = "WORLD_RirodidBoss_01";
+  FakeMonster* pawn = Monster("Novia", {{"Skill_05_01", 0.3f}, {"Skill_05_03", 0.3f}, {"Skill_05_05", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Novia");
+  EXPECT_EQ(zone.bossApplies, 1);
+  pawn->trace.clear();
+  // Alone, the follow-up only moves the point.
+  Announce(s, 3500027610, {2, 0, 2});
+  Tick(2);
+  EXPECT_EQ(s->FixFxPos(), engine::Vector3(2, 0, 2));
+  EXPECT_TRUE(pawn->trace.empty());
+  EXPECT_EQ(s->Attack().skillIndex, 0);
+  Announce(s, 3500027600, {5, 0, 5});
+  RunFor(1.7f);  // "Skill_05_03" entered at the skill's point
+  ASSERT_EQ(pawn->current, "Skill_05_03");
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(5, 0, 5));
+  Announce(s, 3500027610, {8, 0, 1});
+  RunFor(2.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 5 1", "skill 5 2", "skill 5 3", "skill 5 4", "skill 5 5",
+                                                    "none"}));
+  EXPECT_EQ(pawn->Lines("fx").back(), "fx FX_Skill_Mon_Novia_IceSpear_05 at");
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(8, 0, 1));
+  EXPECT_EQ(s->Attack().skillIndex, 3500027600);
+}
+
+TEST_F(expansion_scripts, LavaleafsStompsLandWhereTheLatestAnnouncementAimedThem) {
+  FakeMonster* pawn = Monster("Lavaleaf", {{"Skill_03_01", 0.3f}, {"Skill_03_03", 0.3f}, {"Skill_03_05", 0.3f},
+                                           {"Skill_03_07", 0.3f}});
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_Lavaleaf");
+  Announce(s, 3500009700, {1, 0, 1});
+  RunFor(0.5f);
+  Announce(s, 3500009800, {2, 0, 2});  // only positions
+  EXPECT_EQ(s->Attack().skillIndex, 3500009700);
+  EXPECT_EQ(s->Attack().endSkillPos, engine::Vector3(2, 0, 2));
+  RunFor(1.5f);
+  Announce(s, 3500009900, {3, 0, 3});
+  Announce(s, 3500009900, {4, 0, 4});
+  RunFor(3.0f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 3 1", "skill 3 2", "skill 3 3", "skill 3 4", "skill 3 5",
+                                                    "skill 3 6", "skill 3 7", "none"}));
+  const auto stomps = pawn->Lines("fx FX_Skill_Mon_Lavaleaf_TreLavaStomp_07");
+  ASSERT_EQ(stomps.size(), 1u);
+  EXPECT_EQ(pawn->lastAttackFxPos, engine::Vector3(4, 0, 4)) << "the third stomp at the latest end";
+  std::vector<int64_t> warned;
+  for (const auto& w : zone.warnings) warned.push_back(w.skill);
+  EXPECT_EQ(warned, (std::vector<int64_t>{3500009700, 3500009800, 3500009900}));
+  // A variant of skill 4 replays it with its own records; skill 4 idles.
+  zone.warnings.clear();
+  Announce(s, 3500010020);
+  EXPECT_EQ(zone.warnings.back().skill, 3500010020);
+  RunFor(1.5f);
+  EXPECT_EQ(Skills(pawn).back(), "idle");
+}
+
+TEST_F(expansion_scripts, MeatenderisersOpeningBlowShowsItsWarningsInTheirOwnWindows) {
+  struct Window {
+    int64_t skill;
+    float from;  // after the opening state is entered
+    float lasts;
+  };
+  // The fixture's cast times: the running skill 1.0 s, then 1.5, 1.5, 2.2, 2.6 and 3.0 s.
+  const std::vector<Window> all{{3200109410, 1.0f, 0.5f}, {3200109430, 1.5f, 0.7f}, {3200109440, 2.2f, 0.4f},
+                                {3200109450, 2.6f, 0.4f}};
+  // Without 3200109430's record its window and the next (timed from it) are skipped.
+  const std::vector<Window> gap{{3200109410, 1.0f, 0.5f}, {3200109450, 2.6f, 0.4f}};
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "a record missing" : "all records");
+    if (missing) {
+      auto doc = nlohmann::json::parse(ReadExpansionFixture("tables.json"));
+      auto& rows = doc["skillBasicTable"];
+      for (auto it = rows.begin(); it != rows.end(); ++it)
+        if ((*it)["SKILL_INDEX"].get<int64_t>() == 3200109430) {
+          rows.erase(it);
+          break;
+        }
+      ExpansionRows(VORN::TableManager::skillBasicTable(), rows);
+    }
+    FakeMonster* pawn = Monster("Meatenderiser", {{"Skill_01_01", 3.5f}});
+    auto* s = Make(pawn, "MonsterPawnExpansion_Meatenderiser");
+    zone.warnings.clear();
+    Announce(s, 3200109400);
+    Tick();
+    ASSERT_EQ(pawn->current, "Skill_01_01");
+    const float entered = *pawn->TimeOf("sound skill 1 1");
+    Announce(s, 3200109420, {6, 0, 6});  // a sub-skill: positions only
+    EXPECT_EQ(s->Attack().skillIndex, 3200109400);
+    RunFor(3.2f);
+    ASSERT_EQ(zone.warnings.size(), 1u + (missing ? gap : all).size());
+    const auto& expected = missing ? gap : all;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const auto& w = zone.warnings[i + 1];
+      EXPECT_EQ(w.skill, expected[i].skill);
+      EXPECT_NEAR(w.time, expected[i].lasts, 1e-4f);
+      EXPECT_EQ(w.pos, engine::Vector3(6, 0, 6)) << "at the latest announced point";
+    }
+    EXPECT_GT(entered, 0.0f);
+    RunFor(6.0f);
+    EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 1 1", "skill 1 2", "skill 1 3", "skill 1 4", "skill 1 5",
+                                                      "none"}));
+  }
+  // Skill 4 has no index: no announcement starts it.
+  FakeMonster* pawn = Monster("Meatenderiser");
+  auto* s = Make(pawn, "MonsterPawnExpansion_Meatenderiser");
+  Announce(s, 0);
+  Tick(2);
+  EXPECT_TRUE(Skills(pawn).empty());
+}
+
+TEST_F(expansion_scripts, APlayerCharacterMonsterTakesItsSkillsAndHeroEffectsFromItsRecords) {
+  FakeMonster* pawn = Monster("Hero");
+  pawn->tableIndex = 900010;
+  auto* s = Make<VORN::MonsterPawnExpansion_Template>(pawn, "MonsterPawnExpansion_PlayerCharacter");
+  for (int32_t n = 1; n <= 5; ++n) EXPECT_EQ(s->IsUseSkill(n), n == 1) << n;
+  EXPECT_EQ(s->IDX_BASIC_ATTACK_1(), 3600000100);
+  EXPECT_EQ(s->IDX_BASIC_ATTACK_2(), 3600000100);
+  const auto fx = s->GetFxData(BasePawnExpansion::SkillEvent(1, 1));
+  EXPECT_FALSE(fx.skip);
+  EXPECT_TRUE(fx.casting);
+  EXPECT_EQ(fx.name, "FX_Skill_PC_Hero01_Construction_Whirl");
+  EXPECT_EQ(s->GetFxData(BasePawnExpansion::SkillEvent(2, 1)).name, "FX_Skill_PC_Hero01_Construction_") << "empty parts add nothing";
+  Announce(s, 3600000300);
+  RunFor(1.5f);
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 1 1", "none"}));
+  EXPECT_EQ(pawn->Lines("cast"), std::vector<std::string>{"cast FX_Skill_PC_Hero01_Construction_Whirl"});
+  // The second basic attack only by the monster record's own index.
+  Announce(s, 3600000110);
+  EXPECT_EQ(pawn->Lines("attack"), std::vector<std::string>{"attack 2"});
+
+  // Without its stance: no skill, basic attacks by the monster record.
+  FakeMonster* other = Monster("Hero2");
+  other->tableIndex = 900011;
+  auto* t = Make<VORN::MonsterPawnExpansion_Template>(other, "MonsterPawnExpansion_PlayerCharacter");
+  for (int32_t n = 1; n <= 5; ++n) EXPECT_FALSE(t->IsUseSkill(n)) << n;
+  EXPECT_EQ(t->IDX_BASIC_ATTACK_1(), 0);
+  Announce(t, 3600000100);
+  EXPECT_EQ(other->Lines("attack"), std::vector<std::string>{"attack 1"});
+  Announce(t, 3600000300);
+  Tick(2);
+  EXPECT_TRUE(other->Lines("skill").empty()) << "no skill enabled";
+}
+
+// The application paused: real time runs on while the steps wait on the
+// scaled clock, so the cast moment has passed when they run.
+TEST_F(expansion_scripts, AChainPausedPastItsCastJumpsToItsLastStage) {
+  for (const char* cls : {"MonsterPawnExpansion_Pollux", "MonsterPawnExpansion_DoctorVudaduz"}) {
+    SCOPED_TRACE(cls);
+    const bool boss = std::string(cls).find("Vudaduz") != std::string::npos;
+    const int32_t n = boss ? 1 : 2;
+    FakeMonster* pawn = Monster(cls, {{VORN::expansion::SkillStateName(n, 1), 0.5f}});
+    auto* s = Make(pawn, cls);
+    Announce(s, boss ? 3200103800 : 3200003830);
+    engine::Time::AdvanceRealtime(3.0);  // paused before the lead-in is entered
+    RunFor(0.2f);
+    const auto skills = Skills(pawn);
+    ASSERT_GE(skills.size(), 2u);
+    EXPECT_EQ(skills[1], runtime::Format("skill {0} 3", {n})) << "the hold is skipped";
+  }
+}
+
 TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
   const std::pair<const char*, int64_t> rows[] = {
       {"MonsterPawnExpansion_BlackFish", 3500017510},     {"MonsterPawnExpansion_Boneless", 3500013310},
@@ -484,6 +852,20 @@ TEST_F(expansion_scripts, IgnoredAnnouncementsChangeNothing) {
       {"MonsterPawnExpansion_VictorMighty", 3200108900},  {"MonsterPawnExpansion_Vladimir", 3500005200},
       {"MonsterPawnExpansion_Medusa", 3500022310},        {"MonsterPawnExpansion_MuertosChieftain", 3500002110},
       {"MonsterPawnExpansion_MuertosChieftain", 3500002120},
+      {"MonsterPawnExpansion_DoctorVudaduz", 3200103810},  {"MonsterPawnExpansion_DoctorVudaduz", 3200103910},
+      {"MonsterPawnExpansion_DoctorVudaduz", 3200104110},  {"MonsterPawnExpansion_DoctorVudaduz", 3200104010},
+      {"MonsterPawnExpansion_Chimera", 3200101410},        {"MonsterPawnExpansion_Chimera", 3200101510},
+      {"MonsterPawnExpansion_Chimera", 3200101610},        {"MonsterPawnExpansion_FranMothtein", 3500006810},
+      {"MonsterPawnExpansion_FranMothtein", 3500007000},   {"MonsterPawnExpansion_FranMothtein", 3500007100},
+      {"MonsterPawnExpansion_FranMothtein", 3500007200},   {"MonsterPawnExpansion_FranMothtein", 3500007400},
+      {"MonsterPawnExpansion_FranMothtein", 3500007600},
+      {"MonsterPawnExpansion_Necrobus", 3500008800},       {"MonsterPawnExpansion_Oannes", 3500024410},
+      {"MonsterPawnExpansion_SwampMonkeySunfla", 3200110900}, {"MonsterPawnExpansion_SwampMonkeySunfla", 3200111000},
+      {"MonsterPawnExpansion_SwampSpiderCrab", 3500015410}, {"MonsterPawnExpansion_Thoracotomy", 3500012410},
+      {"MonsterPawnExpansion_Thoracotomy", 3500012510},
+      {"MonsterPawnExpansion_Jabberwock", 3500006300},     {"MonsterPawnExpansion_Jabberwock", 3500006400},
+      {"MonsterPawnExpansion_Mufasar_MainBoss", 3500035310},
+      {"MonsterPawnExpansion_Lavaleaf", 3500009500},       {"MonsterPawnExpansion_Lavaleaf", 3500009600},
   };
   for (const auto& [cls, index] : rows) {
     SCOPED_TRACE(testing::Message() << cls << " " << index);
@@ -518,9 +900,15 @@ TEST_F(expansion_scripts, BossesRegisterOnlyWithTheirExactZone) {
     Make(Monster("BlackFish"), "MonsterPawnExpansion_BlackFish");  // registers with no zone
     EXPECT_EQ(zone.bossApplies, r.applies);
   }
-  zone.className = "WORLD_ZuvavovBoss_01";
+  zone.className = "WORLD_DozoviBoss_01";
   zone.open = true;
   zone.bossApplies = 0;
+  Make(Monster("AncientSkeleton"), "MonsterPawnExpansion_AncientSkeleton");
+  EXPECT_EQ(zone.bossApplies, 1);
+  zone.className = "WORLD_ZuvavovBoss_01";
+  zone.bossApplies = 0;
+  Make(Monster("AncientSkeleton"), "MonsterPawnExpansion_AncientSkeleton");
+  EXPECT_EQ(zone.bossApplies, 0);
   Make(Monster("Uraeus"), "MonsterPawnExpansion_Uraeus");
   Make(Monster("Boneless"), "MonsterPawnExpansion_Boneless");
   EXPECT_EQ(zone.bossApplies, 1) << "the Uraeus only, in its own zone";
@@ -616,6 +1004,20 @@ TEST_F(expansion_scripts, AGeneratedControllerPlaysAChainOnARealAnimator) {
         {"Skill_02_05", 0.3f}},
        {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_04", "Skill_02_05", "Idle_01_01"}},
       {"MonsterPawnExpansion_Pollux", 3200003800, {{"Attack_01_01", 0.5f}}, {"Attack_01_01", "Idle_01_01"}},
+      // A boss's second cast, and a combo whose hits bring their own records.
+      {"MonsterPawnExpansion_DoctorVudaduz", 3200103800,
+       {{"Skill_01_01", 0.3f}, {"Skill_01_02", 0.3f}, {"Skill_01_03", 0.3f}, {"Skill_01_04", 0.3f},
+        {"Skill_01_05", 0.3f}},
+       {"Skill_01_01", "Skill_01_02", "Skill_01_03", "Skill_01_04", "Skill_01_05", "Idle_01_01"}},
+      {"MonsterPawnExpansion_FranMothtein", 3500006900,
+       {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}, {"Skill_02_06", 0.3f},
+        {"Skill_02_07", 0.3f}},
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_06", "Skill_02_07", "Idle_01_01"}},
+      {"MonsterPawnExpansion_Jabberwock", 3500006200,
+       {{"Skill_02_01", 0.3f}, {"Skill_02_02", 0.3f}, {"Skill_02_03", 0.3f}, {"Skill_02_04", 0.3f},
+        {"Skill_02_05", 0.3f}, {"Skill_02_06", 0.3f}, {"Skill_02_07", 0.3f}},
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_04", "Skill_02_05", "Skill_02_06", "Skill_02_07",
+        "Idle_01_01"}},
   };
   int made = 0;
   for (const Row& r : rows) {
@@ -636,8 +1038,9 @@ TEST_F(expansion_scripts, AGeneratedControllerPlaysAChainOnARealAnimator) {
     s->SetupAnimatorStateMachineTrigger(triggers);
     Tick(2);
     std::vector<std::string> entered;
-    const std::vector<std::string> names = {"Idle_01_01", "Attack_01_01", "Skill_02_01", "Skill_02_02",
-                                            "Skill_02_03", "Skill_02_04", "Skill_02_05"};
+    std::vector<std::string> names = {"Idle_01_01", "Attack_01_01"};
+    for (int32_t n = 1; n <= 2; ++n)
+      for (int32_t v = 1; v <= 7; ++v) names.push_back(VORN::expansion::SkillStateName(n, v));
     auto sub = triggers[0]->OnStateEnterAsObservable().Subscribe(
         [&entered, &names](const rx::ObservableStateMachineTrigger::OnStateInfo& i) {
           for (const auto& n : names)
@@ -789,7 +1192,7 @@ TEST_F(expansion_heroes, StaleStepsAndLateExitsTouchNoNewerSkill) {
 TEST_F(expansion_scripts, EveryClassIsRegisteredOnceWithItsFields) {
   std::set<std::string> names;
   for (const VORN::ExpansionClass& c : VORN::ExpansionClasses()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 14u);
+  EXPECT_EQ(names.size(), 1u + 21u + 9u + 4u + 3u + 14u + 5u + 13u + 5u + 1u);
   VORN::RegisterExpansionClasses();
   VORN::RegisterExpansionClasses();
   const engine::ComponentType* pollux = engine::ComponentRegistry::Find("MonsterPawnExpansion_Pollux");
@@ -832,7 +1235,11 @@ TEST_F(expansion_scripts, EverySpecIsConsistent) {
           EXPECT_TRUE(VORN::detail::Row(VORN::TableManager::skillLevelTable(), act.index, int64_t{1}))
               << "follow-up without rows: " << act.index;
           EXPECT_EQ(act.n, n);
-          EXPECT_TRUE(std::find(spec.ignored.begin(), spec.ignored.end(), act.index) != spec.ignored.end())
+          // The cursed Sharffenberger's follow-up alone goes through the dispatch when announced.
+          if (c.name == "MonsterPawnExpansion_SharffenbergerCurse" && act.index == 3200112200) continue;
+          EXPECT_TRUE(std::find(spec.ignored.begin(), spec.ignored.end(), act.index) != spec.ignored.end() ||
+                      std::find(spec.fixAndStop.begin(), spec.fixAndStop.end(), act.index) != spec.fixAndStop.end() ||
+                      std::find(spec.storeOnly.begin(), spec.storeOnly.end(), act.index) != spec.storeOnly.end())
               << "a follow-up the server announces must be ignored: " << act.index;
         }
       }

@@ -37,6 +37,7 @@
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cBossSkillTable.h"
 #include "tables/gen/cInfluenceConflictTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
@@ -269,16 +270,26 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
     auto it = lengths.find(std::string(name));
     return it == lengths.end() ? 0.0f : it->second;
   }
-  float ExpansionAnimationFirstHitEventSec(std::string_view) const override { return 0.0f; }
+  std::map<std::string, float> firstHits;  // clip -> its first animation event
+  float ExpansionAnimationFirstHitEventSec(std::string_view name) const override {
+    auto it = firstHits.find(std::string(name));
+    return it == firstHits.end() ? 0.0f : it->second;
+  }
   void ExpansionPlayFx(const std::string& name, FxArrival arrival, VORN::eFxType type,
                        const engine::Vector3& pos) override {
     if (record) Note("cast " + name);
     if (pool) pool->Play(name, std::move(arrival), type, pos);
   }
-  void ExpansionPlayAttackFx(const std::string& name, float, float, float, VORN::eFxType, bool,
-                             const engine::Vector3& pos, const engine::Vector3&, int64_t) override {
-    if (record) Note("fx " + name + (pos.sqrMagnitude() > 0.0f ? " at" : ""));
+  void ExpansionPlayAttackFx(const std::string& name, float, float distance, float, VORN::eFxType, bool,
+                             const engine::Vector3& pos, const engine::Vector3&, int64_t interaction) override {
+    if (!record) return;
+    std::string line = "fx " + name + (pos.sqrMagnitude() > 0.0f ? " at" : "");
+    if (distance != 0.0f) line += runtime::Format(" distance {0}", {distance});
+    if (interaction != 0) line += runtime::Format(" interaction {0}", {interaction});
+    Note(std::move(line));
+    lastAttackFxPos = pos;
   }
+  engine::Vector3 lastAttackFxPos;
   void ExpansionRemoveCurAttackFx() override { Note("remove attack fx"); }
   void ExpansionSetCurAttackDependanceFxData(VORN::eFxDependanceType, const std::string& name) override {
     Note("dependance " + name);
@@ -340,6 +351,32 @@ class FakeMonster final : public FakePawnBase, public VORN::IExpansionMonsterPaw
   void ExpansionPlayBasicAttackFx(int32_t n) override { Note(runtime::Format("basic fx {0}", {n})); }
   std::string ExpansionBasicAttackFxName(int32_t n) override { return runtime::Format("FX_Attack_Mon_TestMon_{0:0#}", {n}); }
   void ExpansionSetFightMode(bool on) override { Note(on ? "fight mode on" : "fight mode off"); }
+
+  // The boss's own moves: the mesh answers within `meshRadius` of the origin.
+  engine::Vector3 position;
+  float yaw = 0.0f;
+  std::optional<engine::Vector3> destination;
+  float meshRadius = 1000.0f;
+  int returned = 0;
+  engine::Vector3 ExpansionWorldPos() override { return position; }
+  bool ExpansionSampleOnMesh(const engine::Vector3& pos, engine::Vector3& onMesh) override {
+    if (pos.sqrMagnitude() > meshRadius * meshRadius) return false;
+    onMesh = {pos.x, 0.0f, pos.z};
+    return true;
+  }
+  void ExpansionSetWorldPos(const engine::Vector3& pos) override {
+    position = pos;
+    Note(runtime::Format("move {0} {1} {2}", {pos.x, pos.y, pos.z}));
+  }
+  void ExpansionSetYaw(float radians) override { yaw = radians; }
+  void ExpansionSetDestination(const engine::Vector3& pos) override { destination = pos; }
+  void ExpansionPlayMeteoFx(const std::string& name, const engine::Vector3& pos, float dir) override {
+    Note(runtime::Format("meteo {0} {1} {2} {3}", {name, pos.x, pos.z, dir}));
+  }
+  void ExpansionReturnPawn() override {
+    ++returned;
+    Note("returned");
+  }
 };
 
 class FakeHero final : public FakePawnBase, public VORN::IExpansionHeroPawn {
@@ -450,6 +487,7 @@ class ExpansionField {
     ExpansionRows(TM::skillAbilityValueTable(), doc["skillAbilityValueTable"]);
     ExpansionRows(TM::influenceConflictTable(), doc["influenceConflictTable"]);
     ExpansionRows(TM::stanceBasicTable(), doc["stanceBasicTable"]);
+    ExpansionRows(TM::bossSkillTable(), doc["bossSkillTable"]);
     VORN::PawnServices services;
     services.world = &zone;
     VORN::PawnServices::Set(services);

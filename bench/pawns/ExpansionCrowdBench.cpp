@@ -1,0 +1,184 @@
+// A crowd in sight on the recording stand-ins (scripted animator, no trace,
+// effects asked for but never handed over): 300 template monsters and 10
+// bosses, each announcing a three- to seven-stage skill every 3 s (cast
+// times 0.5-3 s from a fixed seed), for 10 simulated minutes at 60 fps.
+// Goals: under 0.05 ms per frame for the scripts (the stand-ins' own frame
+// work is measured alone and taken out), at most 10 allocations per staged
+// skill after warm-up, flat key maps; Setup with subscriptions under 20 us.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+
+#include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/kinds/PawnExpansion.h"
+#include "tests/pawns/expansion/support/ExpansionFakes.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+using exptest::ExpansionField;
+using exptest::FakeMonster;
+
+struct Caster {
+  const char* cls;
+  int64_t skill;  // the announced index
+  std::vector<int64_t> timed;  // the records whose cast times the seed sets
+};
+
+// Three- to seven-stage template chains and the direct bosses.
+const Caster kCrowd[] = {
+    {"MonsterPawnExpansion_Jabberwock", 3500006200, {3500006200}},
+    {"MonsterPawnExpansion_SwampSpiderCrab", 3500015400, {3500015400}},
+    {"MonsterPawnExpansion_Sabertiger", 3500011500, {3500011500}},
+    {"MonsterPawnExpansion_SwampMonkeySunfla", 3200110800, {3200110800}},
+};
+const Caster kBosses[] = {
+    {"MonsterPawnExpansion_DoctorVudaduz", 3200103800, {3200103800}},
+    {"MonsterPawnExpansion_Chimera", 3200101600, {3200101600}},
+    {"MonsterPawnExpansion_FranMothtein", 3500006900, {3500006900}},
+    {"MonsterPawnExpansion_TreasureGolem", 3200100100, {3200100100}},
+    {"MonsterPawnExpansion_DilosLatemn", 3200100900, {3200100900}},
+};
+
+struct Member {
+  FakeMonster* pawn = nullptr;
+  VORN::MonsterPawnExpansion* script = nullptr;
+  int64_t skill = 0;
+  float next = 0.0f;
+};
+
+struct Crowd {
+  std::unique_ptr<ExpansionField> field = std::make_unique<ExpansionField>();
+  std::vector<Member> members;
+  std::mt19937 random{20261229};
+
+  Crowd() {
+    field->Open();
+    // Cast times 0.5-3 s for the announced skills.
+    auto doc = nlohmann::json::parse(exptest::ReadExpansionFixture("tables.json"));
+    std::uniform_int_distribution<int32_t> cast(500, 3000);
+    for (auto& row : doc["skillBasicTable"]) {
+      const int64_t index = row["SKILL_INDEX"].get<int64_t>();
+      const auto set = [&](const Caster& c) {
+        for (int64_t t : c.timed)
+          if (t == index) row["CAST_FIRE_TIME"] = cast(random);
+      };
+      for (const Caster& c : kCrowd) set(c);
+      for (const Caster& c : kBosses) set(c);
+    }
+    exptest::ExpansionRows(VORN::TableManager::skillBasicTable(), doc["skillBasicTable"]);
+    std::uniform_real_distribution<float> length(0.3f, 0.6f), phase(0.0f, 3.0f);
+    const auto add = [&](const Caster& c) {
+      Member m;
+      m.pawn = field->MakePawn<FakeMonster>(c.cls);
+      m.pawn->pawnId = int32_t(members.size()) + 100;
+      m.pawn->record = false;
+      m.pawn->pool = nullptr;
+      for (int32_t n = 1; n <= 5; ++n)
+        for (int32_t v = 1; v <= 9; ++v) m.pawn->lengths[FakeMonster::SkillState(n, v)] = length(random);
+      m.script = dynamic_cast<VORN::MonsterPawnExpansion*>(VORN::FindExpansionClass(c.cls)->add(*m.pawn->gameObject()));
+      m.pawn->script = m.script;
+      m.script->Setup(m.pawn);
+      m.script->SetupAnimatorStateMachineTrigger(m.pawn->Triggers());
+      m.skill = c.skill;
+      m.next = ExpansionField::Now() + phase(random);
+      members.push_back(m);
+    };
+    for (int i = 0; i < 300; ++i) add(kCrowd[size_t(i) % std::size(kCrowd)]);
+    for (int i = 0; i < 10; ++i) add(kBosses[size_t(i) % std::size(kBosses)]);
+  }
+  ~Crowd() { ExpansionField::Reset(); }
+
+  // Announces what is due; the number of skills staged.
+  int Announce() {
+    int staged = 0;
+    const float now = ExpansionField::Now();
+    for (Member& m : members) {
+      if (now < m.next) continue;
+      m.next += 3.0f;
+      m.pawn->lastType = VORN::eCharacterAnimation::NONE;
+      m.script->OnAttack(m.skill, {1, 0, 1}, 0.0f, {5, 0, 5}, 0.0f, 1, 1, 42);
+      ++staged;
+    }
+    return staged;
+  }
+  size_t Keys() const {
+    size_t n = 0;
+    for (const Member& m : members) n += m.script->DelayCallKeys().size();
+    return n;
+  }
+};
+
+void BM_CrowdForTenMinutes(benchmark::State& state) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  constexpr int kMinute = 60 * 60;
+  for (auto _ : state) {
+    Crowd crowd;
+    for (int i = 0; i < kMinute; ++i) {
+      crowd.Announce();
+      engine::Engine::RunFrames(1, kFrame);
+    }  // the first minute is the warm-up
+    size_t warmKeys = 0, warmPending = 0;
+    for (int i = 0; i < kMinute; ++i) {
+      crowd.Announce();
+      engine::Engine::RunFrames(1, kFrame);
+      warmKeys = std::max(warmKeys, crowd.Keys());
+      warmPending = std::max(warmPending, VORN::UpdateManager::PendingDelayCallCount());
+    }
+    uint64_t allocs = 0;
+    int staged = 0;
+    double seconds = 0.0;
+    size_t lateKeys = 0, latePending = 0;
+    for (int i = 0; i < 8 * kMinute; ++i) {
+      const uint64_t before = vorn::test::AllocationCount();
+      const auto t0 = std::chrono::steady_clock::now();
+      staged += crowd.Announce();
+      engine::Engine::RunFrames(1, kFrame);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      allocs += vorn::test::AllocationCount() - before;
+      if (i >= 7 * kMinute) {
+        lateKeys = std::max(lateKeys, crowd.Keys());
+        latePending = std::max(latePending, VORN::UpdateManager::PendingDelayCallCount());
+      }
+    }
+    // The same frames with nothing announced and nothing pending: the
+    // stand-ins' and the engine's share.
+    for (Member& m : crowd.members) m.script->Clear();
+    const uint64_t idleBefore = vorn::test::AllocationCount();
+    const auto i0 = std::chrono::steady_clock::now();
+    engine::Engine::RunFrames(kMinute, kFrame);
+    const double idle = std::chrono::duration<double>(std::chrono::steady_clock::now() - i0).count() / kMinute;
+    const uint64_t idleAllocs = (vorn::test::AllocationCount() - idleBefore) * 8;
+    const int frames = 8 * kMinute;
+    state.counters["ms/frame"] = 1000.0 * seconds / frames;
+    state.counters["ms/frame stand-ins"] = 1000.0 * idle;
+    state.counters["ms/frame scripts"] = 1000.0 * (seconds / frames - idle);
+    state.counters["allocs/skill"] = double(allocs - std::min(allocs, idleAllocs)) / double(std::max(staged, 1));
+    state.counters["skills"] = staged;
+    state.counters["keys min 2"] = double(warmKeys);
+    state.counters["keys min 10"] = double(lateKeys);
+    state.counters["pending min 2"] = double(warmPending);
+    state.counters["pending min 10"] = double(latePending);
+  }
+}
+BENCHMARK(BM_CrowdForTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BossSetupWithSubscriptions(benchmark::State& state) {
+  ExpansionField field;
+  field.Open();
+  FakeMonster* pawn = field.MakePawn<FakeMonster>("Boss");
+  auto* script = dynamic_cast<VORN::MonsterPawnExpansion*>(
+      VORN::FindExpansionClass("MonsterPawnExpansion_FranMothtein")->add(*pawn->gameObject()));
+  for (auto _ : state) {
+    script->Clear();
+    script->Setup(pawn);
+    script->SetupAnimatorStateMachineTrigger(pawn->Triggers());
+  }
+  state.counters["subscriptions"] = double(script->AnimatorSubscriberCount());
+  ExpansionField::Reset();
+}
+BENCHMARK(BM_BossSetupWithSubscriptions);
+
+}  // namespace

@@ -1,0 +1,307 @@
+// Template monsters that replace one to three of the template's chains:
+// single stages ending in IDLE, releases that end in any case, delayed
+// second warnings and projectiles, and warnings moved to a later stage.
+#include <string>
+
+#include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/expansion/TemplateSpec.h"
+#include "runtime/Format.h"
+
+namespace VORN::expansion {
+
+namespace {
+
+TemplateSpec Spec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
+                  std::array<bool, 5> use) {
+  TemplateSpec s;
+  s.className = "MonsterPawnExpansion_" + std::move(name);
+  s.basic = basic;
+  s.skill = skill;
+  s.use = use;
+  return s;
+}
+
+void Append(std::vector<FxRow>& rows, std::vector<FxRow> more) { rows.insert(rows.end(), more.begin(), more.end()); }
+
+std::vector<Stage> SingleIdle(int32_t n) { return {AfterStage(n, 1, {{.verb = Verb::Idle}})}; }
+
+// Leaving the state runs the acts; no event.
+Stage OnLeaving(int32_t n, int32_t v, Verb verb) {
+  Stage s;
+  s.state = SkillStateName(n, v);
+  s.exit = true;
+  s.raise = false;
+  s.pre = {{.verb = verb}};
+  return s;
+}
+
+constexpr std::array<bool, 5> kUseAll{true, true, true, true, true};
+
+// The Abyss Gloom and the Abyss, ancient skeleton, big Cockatries and Castor.
+void AddAbysses(std::vector<TemplateSpec>& v) {
+  {
+    // Skill 3's second index is staged as skill 3; every skill-3 start warns
+    // a second time 0.35 s later, for as much longer.
+    auto s = Spec("AbyssGloom", {3200101800, 3200101900}, {3200102000, 3200102100, 3200102200, 3200102300, 0},
+                  kUse1234);
+    const std::string p = "FX_Skill_Mon_AbyssGloom_";
+    s.fx = {{SkillEv(1, 2), true, p + "Unbroke_Curses_02"},       {SkillEv(1, 3), false, p + "Unbroke_Curses_03"},
+            {SkillEv(2, 2), true, p + "Black_Hole_02"},           {SkillEv(2, 3), false, p + "Black_Hole_03"},
+            {SkillEv(3, 1), false, p + "Sinister_Quad_Wave_01"},  {SkillEv(3, 2), true, p + "Sinister_Quad_Wave_02"},
+            {SkillEv(3, 3), false, p + "Sinister_Quad_Wave_03"},  {SkillEv(4, 1), false, p + "Curses_Aurora"}};
+    s.lodInGuildBattle = true;
+    s.keepEndFor = {3200102100};
+    s.remap = {{3200102210, 3200102200}};
+    s.second = {3, 3200102210, 0.35f, "SKILL_ATTACK_3_2"};
+    s.chains[1] = EndingChain(2);
+    s.chains[1][1].fixPos = true;
+    s.chains[1][2].fixPos = true;
+    s.chains[3] = SingleIdle(4);
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = Spec("Abyss", {3200102400, 3200102500}, {3200102600, 3200102700, 3200102800, 3200102900, 3200103000},
+                  kUseAll);
+    const std::string p = "FX_Skill_Mon_Abyss_";
+    s.fx = {{SkillEv(2, 2), true, p + "Tomb_Invincibility_02"}, {SkillEv(2, 3), false, p + "Tomb_Invincibility_03"},
+            {SkillEv(3, 2), true, p + "Domination_Aurora_02"},  {SkillEv(4, 2), true, p + "Area_of_Curses_02"},
+            {SkillEv(4, 3), false, p + "Area_of_Curses_03"},    {SkillEv(5, 1), false, p + "Frenzy_Destroyer"}};
+    s.chains[0] = SingleIdle(1);
+    s.chains[4] = SingleIdle(5);
+    v.push_back(std::move(s));
+  }
+  {
+    // Its later effects are casting effects, held until the next event.
+    auto s = Spec("AncientSkeleton", {3500014100, 3500014200}, {3500014300, 3500014400, 3500014500, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_AncientSkeleton_AncientSkeleton";
+    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 3), SkillEv(3, 2), SkillEv(3, 3)}));
+    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3)}));
+    for (int32_t n = 1; n <= 3; ++n) s.chains[size_t(n - 1)] = EndingChain(n);
+    s.bossZone = "WORLD_DozoviBoss_01";
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = Spec("BigCockatries", {3200109900, 3200110000}, {3200110100, 3200110200, 3200110500, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_BigCockatries_CockatriesBig_Skill_";
+    s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(2, 2), true, p + "01_02"},
+            {SkillEv(1, 3), false, p + "01_03"}, {SkillEv(2, 3), false, p + "02_03"},
+            {SkillEv(3, 1), false, p + "03_01"}};
+    s.chains[2] = SingleIdle(3);
+    v.push_back(std::move(s));
+  }
+  {
+    // Skill 3's release sends a projectile 0.4 s later, as far as the skill reaches.
+    auto s = Spec("Castor", {3200106200, 3200106300}, {3200106400, 3200106500, 3200106600, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_Castor_Castor";
+    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
+    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
+    s.chains[2] = EndingChain(3);
+    s.chains[2][2].post = {{.verb = Verb::DelayedProjectile, .slot = 400, .index = 3200106600, .n = 3, .v = 3,
+                            .name = p + "_Skill_03_03_Projectile"}};
+    v.push_back(std::move(s));
+  }
+}
+
+// Necrobus, Oannes, the Pasiar captain and the Sabertiger.
+void AddReplacedChains(std::vector<TemplateSpec>& v) {
+  {
+    // Skills 1 and 2 start without a warning: their first stage moves the
+    // cast later by its own length, the second warns (skill 2 also for its
+    // follow-up); skill 4 keeps the template's chain and warns at its start.
+    auto s = Spec("Necrobus", {3500008400, 3500008500}, {3500008600, 3500008700, 0, 3500008900, 0},
+                  {true, true, false, true, false});
+    const std::string p = "FX_Skill_Mon_Necrobus_";
+    const char* words[2] = {"DeliriousSleep", "DangerousTemptation"};
+    for (int32_t n = 1; n <= 2; ++n)
+      for (int32_t v2 = 1; v2 <= 4; ++v2)
+        s.fx.push_back({SkillEv(n, v2), v2 == 3, runtime::Format("{0}{1}_{2:00}", {p, words[n - 1], v2})});
+    s.fx.push_back({SkillEv(4, 1), false, p + "CorruptFlash_01"});
+    s.fx.push_back({SkillEv(4, 2), true, p + "CorruptFlash_02"});
+    s.fx.push_back({SkillEv(4, 3), false, p + "CorruptFlash_03"});
+    s.warnAtStartOnly = 3500008900;
+    for (int32_t n = 1; n <= 2; ++n) {
+      Stage first = AfterStage(n, 1, {{.verb = Verb::PlaySkill, .n = n, .v = 2}});
+      first.pre = {{.verb = Verb::CastAddLength}};
+      Stage second = NextStage(n, 2, 3, 4, false);
+      second.post = {{.verb = Verb::WarnCurrent}};
+      if (n == 2) second.post.push_back({.verb = Verb::Warn, .index = 3500008800});
+      s.chains[size_t(n - 1)] = {std::move(first), std::move(second), NextStage(n, 3, 4, 4, true),
+                                 AfterStage(n, 4, {{.verb = Verb::End}})};
+    }
+    s.ignored = {3500008800};
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = Spec("Oannes", {3500024000, 3500024100}, {3500024200, 3500024300, 3500024400, 0, 0}, kUse123);
+    Append(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2),
+                                                                        SkillEv(3, 4)}));
+    Append(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3),
+                                                                         SkillEv(3, 5)}));
+    s.chains[2] = FiveStage(3, 3500024410, 3);
+    s.ignored = {3500024410};
+    v.push_back(std::move(s));
+  }
+  {
+    // Skill 2's release effect is taken back when its state is left.
+    auto s = Spec("PasiarCaptain", {3200105700, 3200105800}, {3200105900, 3200106000, 3200106100, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_PasiarCaptain_PasiarCaptain_Skill_";
+    s.fx = {{SkillEv(1, 2), true, p + "03_02"},  {SkillEv(1, 3), false, p + "03_03"},
+            {SkillEv(2, 2), true, p + "04_02"},  {SkillEv(2, 3), false, p + "04_03"},
+            {SkillEv(3, 1), false, p + "05_01"}};
+    s.chains[1] = EndingChain(2);
+    s.chains[1].push_back(OnLeaving(2, 3, Verb::RemoveAttackFx));
+    s.chains[2] = SingleIdle(3);
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = Spec("Sabertiger", {3500011100, 3500011200}, {3500011300, 3500011400, 3500011500, 3500011510, 3500011520},
+                  kUseAll);
+    const std::string p = "FX_Skill_Mon_Sabertiger_Sabertiger_Skill_";
+    s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(1, 3), false, p + "01_03"},
+            {SkillEv(2, 2), true, p + "02_02"},  {SkillEv(2, 3), false, p + "02_03"},
+            {SkillEv(3, 2), true, p + "03_02"},  {SkillEv(3, 3), false, p + "03_03"},
+            {SkillEv(4, 2), true, p + "03_04"},  {SkillEv(4, 3), false, p + "03_05"},
+            {SkillEv(5, 2), true, p + "03_06"},  {SkillEv(5, 3), false, p + "03_07"}};
+    for (int32_t n = 3; n <= 5; ++n) s.chains[size_t(n - 1)] = EndingChain(n);
+    v.push_back(std::move(s));
+  }
+}
+
+// The Jabberwock's combo, and the Mufasar main boss and Novia with follow-ups
+// inside a skill.
+void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
+  {
+    // Skill 2: three hits chained by the script, each with its own records;
+    // the third wind-up's step is keyed as the closing stage.
+    auto s = Spec("Jabberwock", {3500005900, 3500006000}, {3500006100, 3500006200, 3500006500, 0, 0}, kUse123);
+    const std::string p = "FX_Skill_Mon_Jabberwock_FieldBoss_Jabberwock_Skill_";
+    s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(1, 3), false, p + "01_03"},
+            {SkillEv(2, 2), true, p + "02_02"},  {SkillEv(2, 4), true, p + "02_02"},
+            {SkillEv(2, 6), true, p + "02_02"},  {SkillEv(2, 3), false, p + "02_03"},
+            {SkillEv(2, 5), false, p + "02_04"}, {SkillEv(2, 7), false, p + "02_04"},
+            {SkillEv(3, 1), true, p + "03_01"}};
+    s.chains[1] = SevenStage(2, 3500006300, 3500006400);
+    s.chains[1][5].key = SkillStateName(2, 7);
+    s.chains[2] = SingleIdle(3);
+    s.ignored = {3500006300, 3500006400};
+    v.push_back(std::move(s));
+  }
+  {
+    // Skills 2 and 3 are three-hit combos; the stomps of skill 3 land where the
+    // latest announcement (its later stomps only bring positions) aimed them.
+    auto s = Spec("Lavaleaf", {3500009000, 3500009100}, {3500009200, 3500009400, 3500009700, 3500010000, 0},
+                  kUse1234);
+    const std::string p = "FX_Skill_Mon_Lavaleaf_";
+    s.fx = {{SkillEv(1, 2), true, p + "LavaAurora_02"},    {SkillEv(1, 3), false, p + "LavaAurora_03"},
+            {SkillEv(2, 2), true, p + "TreLavaBlow_02"},   {SkillEv(2, 3), false, p + "TreLavaBlow_03"},
+            {SkillEv(2, 5), true, p + "TreLavaBlow_05"},   {SkillEv(2, 6), false, p + "TreLavaBlow_06"},
+            {SkillEv(2, 8), true, p + "TreLavaBlow_08"},   {SkillEv(2, 9), false, p + "TreLavaBlow_09"},
+            {SkillEv(3, 2), true, p + "TreLavaStomp_02"},  {SkillEv(3, 3), false, p + "TreLavaStomp_03"},
+            {SkillEv(3, 4), true, p + "TreLavaStomp_04"},  {SkillEv(3, 5), false, p + "TreLavaStomp_05"},
+            {SkillEv(3, 6), true, p + "TreLavaStomp_06"},  {SkillEv(3, 7), false, p + "TreLavaStomp_07"},
+            {SkillEv(4, 1), false, p + "SummonsBiglava_01"}};
+    const auto play = [](int32_t n, int32_t v) { return Act{.verb = Verb::PlaySkill, .n = n, .v = v}; };
+    const auto hit = [](int64_t index, int32_t n, int32_t v) {
+      return Act{.verb = Verb::FollowUp, .index = index, .n = n, .v = v};
+    };
+    const Act aim{.verb = Verb::FixFromEnd};
+    s.chains[1] = {NextStage(2, 1, 2, 3, false), NextStage(2, 2, 3, 3, true), AfterStage(2, 3, {play(2, 4)}),
+                   AfterStage(2, 4, {hit(3500009500, 2, 5)}), NextStage(2, 5, 6, 6, true), AfterStage(2, 6, {play(2, 7)}),
+                   AfterStage(2, 7, {hit(3500009600, 2, 8)}), NextStage(2, 8, 9, 9, true),
+                   AfterStage(2, 9, {{.verb = Verb::End}})};
+    s.chains[2] = {NextStage(3, 1, 2, 3, false),       NextStage(3, 2, 3, 3, true),
+                   AfterStage(3, 3, {aim, hit(3500009800, 3, 4)}), NextStage(3, 4, 5, 5, true),
+                   AfterStage(3, 5, {aim, hit(3500009900, 3, 6)}), NextStage(3, 6, 7, 7, true),
+                   AfterStage(3, 7, {{.verb = Verb::End}})};
+    s.chains[2][0].pre = {aim};
+    for (size_t i = 1; i < s.chains[2].size(); ++i) s.chains[2][i].fixPos = true;
+    s.chains[3] = SingleIdle(4);
+    s.ignored = {3500009500, 3500009600};
+    s.storeOnly = {3500009800, 3500009900};
+    s.restartAs = {{3500009300, 1}, {3500010010, 4}, {3500010020, 4}, {3500010030, 4}, {3500010040, 4}};
+    v.push_back(std::move(s));
+  }
+  {
+    // Skill 1 in three phases: the opening blow brings five warnings in their
+    // own windows, counted from its entry; the sub-skills' announcements only
+    // bring positions.
+    auto s = Spec("Meatenderiser", {3200109200, 3200109300}, {3200109400, 3200109700, 3200109800, 0, 0}, kUse1234);
+    const std::string p = "FX_Skill_Mon_Meatenderiser_Meatenderiser";
+    Append(s.fx, ByEvent(p, false, {SkillEv(1, 1), SkillEv(1, 3), SkillEv(1, 5), SkillEv(2, 1), SkillEv(4, 1)}));
+    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(1, 4)}));
+    Stage opening = AfterStage(1, 1, {{.verb = Verb::FollowUp, .index = 3200109460, .n = 1, .v = 2}});
+    int64_t previous = 0;
+    for (int32_t k = 2; k <= 6; ++k) {
+      const int64_t index = 3200109400 + 10 * (k - 1);
+      opening.post.push_back({.verb = Verb::TimedWarning, .index = index,
+                              .name = "Skill_01_01_SKILL_ATTACK_1_" + std::to_string(k), .previous = previous});
+      previous = index;
+    }
+    s.chains[0] = {std::move(opening), NextStage(1, 2, 3, 3, true),
+                   AfterStage(1, 3, {{.verb = Verb::FollowUp, .index = 3200109470, .n = 1, .v = 4}}),
+                   NextStage(1, 4, 5, 5, true), AfterStage(1, 5, {{.verb = Verb::End}})};
+    for (int32_t n = 2; n <= 4; ++n) s.chains[size_t(n - 1)] = SingleIdle(n);
+    for (int32_t k = 2; k <= 8; ++k) s.storeOnly.push_back(3200109400 + 10 * (k - 1));
+    v.push_back(std::move(s));
+  }
+  {
+    auto s = Spec("Mufasar_MainBoss", {3500035000, 3500035100},
+                  {3500035200, 3500035300, 3500035400, 3500035500, 3500035600}, kUseAll);
+    const std::string p = "FX_Skill_Mon_Mufasar_Mufasar";
+    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2), SkillEv(4, 2), SkillEv(5, 2)}));
+    s.fx.push_back({SkillEv(2, 4), true, p + "_Skill_02_02"});
+    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3), SkillEv(4, 3),
+                                    SkillEv(5, 3)}));
+    s.bossZone = "WORLD_ZidozBoss_01";
+    s.overrideDisappearDie = true;
+    s.ignored = {3500035310};
+    s.keepEndFor = {3500035000, 3500035100, 3500035200, 3500035500};
+    s.basicAtFixPos = {true, true, false};
+    s.chains[0] = EndingChain(1);
+    s.chains[0][1].fixPos = s.chains[0][2].fixPos = true;
+    s.chains[1] = FiveStage(2, 3500035310, 3);
+    s.chains[3] = EndingChain(4);
+    s.chains[3][2].fixPos = true;
+    v.push_back(std::move(s));
+  }
+  {
+    // The follow-up's announcement only moves where skill 5's strikes land.
+    auto s = Spec("Novia", {3500027000, 3500027100}, {3500027200, 3500027300, 3500027400, 3500027500, 3500027600},
+                  kUseAll);
+    const std::string p = "FX_Skill_Mon_Novia_";
+    const char* words[5] = {"SonicBlasterStorm", "SnowFlower", "BlizzardStorm", "AbsoluteIce", "IceSpear"};
+    for (int32_t n = 1; n <= 5; ++n) {
+      s.fx.push_back({SkillEv(n, 2), true, p + words[n - 1] + "_02"});
+      s.fx.push_back({SkillEv(n, 3), false, p + words[n - 1] + "_03"});
+    }
+    s.fx.push_back({SkillEv(5, 4), true, p + "IceSpear_04"});
+    s.fx.push_back({SkillEv(5, 5), false, p + "IceSpear_05"});
+    s.bossZone = "WORLD_RirodidBoss_01";
+    s.fixAndStop = {3500027610};
+    s.keepEndFor = {3500027300, 3500027400, 3500027600};
+    s.chains[1] = TemplateChain(2);
+    for (Stage& st : s.chains[1]) st.fixPos = true;
+    s.chains[2] = TemplateChain(3);
+    s.chains[2][2].fixPos = true;
+    s.chains[4] = FiveStage(5, 3500027610, 3);
+    s.chains[4][2].fixPos = s.chains[4][4].fixPos = true;
+    v.push_back(std::move(s));
+  }
+}
+
+}  // namespace
+
+std::vector<const TemplateSpec*> ReplacedChainMonsterSpecs() {
+  static const std::vector<TemplateSpec> specs = [] {
+    std::vector<TemplateSpec> v;
+    AddAbysses(v);
+    AddReplacedChains(v);
+    AddCombosAndLateBosses(v);
+    return v;
+  }();
+  std::vector<const TemplateSpec*> out;
+  for (const TemplateSpec& s : specs) out.push_back(&s);
+  return out;
+}
+
+}  // namespace VORN::expansion
