@@ -344,6 +344,8 @@ void InstallClientSeams() {
   input.windows = &InputWindows();
   input.zoneWorld = &VORN::InputZoneWorld();
   VORN::InputServices::Set(input);
+  // The draw cut scenes turn the field world's post-processing off and on.
+  VORN::CutSceneServices::SetWorld(&VORN::CutSceneWorld());
   // The boss and portal cut scenes the instance worlds create by class name,
   // and the instancing components map scenes carry.
   VORN::RegisterCutSceneTemplates();
@@ -373,6 +375,7 @@ void InstallClientSeams() {
 }
 
 void UninstallClientSeams() {
+  VORN::CutSceneServices::SetWorld(nullptr);
   VORN::UIAutoMove::SetWorld(nullptr);
   VORN::UninstallZonePawnOps();
   VORN::PawnServices::Reset();

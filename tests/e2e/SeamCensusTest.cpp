@@ -32,7 +32,6 @@ const char* const kDrawScreens = "Screens: shop, draw and event screens (the dra
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"ICutSceneWorld", kWorld3},
     {"IRecruitDrawWindows", kDrawScreens},
     {"arena battle pawn source", kWorld3},
 };

@@ -113,6 +113,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   virtual void PlayInstanceOuttroCutScene();
   virtual void StopInstanceOuttroCutScene() {}
   void SetInstanceState(eNetInstanceState state) { _state = state; }
+  void SetIntroType(eInstanceIntroType introType) { _introType = introType; }
   eNetInstanceState State() const { return _state; }
   eInstanceIntroType IntroType() const { return _introType; }
 
@@ -572,6 +573,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // The first boss stays while it lives; it faces the world's forward.
   void ApplyBossMonsterPawn(CharacterPawn* bossMonsterPawn) override;
   BasePawn* BossMonsterPawn() const { return _bossMonsterPawn.Get(); }
+  // The boss world forgets its boss once the instance is over.
+  void ClearBossMonsterPawn() { _bossMonsterPawn = nullptr; }
   // Empty for a class the world table does not hold.
   std::string_view CurZoneClassName() override;
 

@@ -1,0 +1,28 @@
+#include "world/worlds/MapWorlds.h"
+
+#include "world/manager/WorldClasses.h"
+#include "world/worlds/BossZoneWorld.h"
+#include "world/worlds/ChallengeWorld.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace VORN {
+
+namespace {
+
+#define VORN_MAP_WORLD(Name, Base)        \
+  class Name final : public Base {        \
+    VORN_ENGINE_TYPE(Name, Base)          \
+  };
+#include "world/worlds/MapWorlds.inc"
+#undef VORN_MAP_WORLD
+
+}  // namespace
+
+void RegisterMapWorldClasses() {
+  RegisterBossWorldClasses();
+#define VORN_MAP_WORLD(Name, Base) WorldClasses::Register<Name>();
+#include "world/worlds/MapWorlds.inc"
+#undef VORN_MAP_WORLD
+}
+
+}  // namespace VORN
