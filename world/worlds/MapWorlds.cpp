@@ -1,6 +1,7 @@
 #include "world/worlds/MapWorlds.h"
 
 #include "world/manager/WorldClasses.h"
+#include "world/worlds/ArenaBattleWorld.h"
 #include "world/worlds/BossZoneWorld.h"
 #include "world/worlds/ChallengeWorld.h"
 #include "world/zone/ZoneWorld.h"
@@ -19,6 +20,7 @@ namespace {
 }  // namespace
 
 void RegisterMapWorldClasses() {
+  WorldClasses::Register<WORLD_ArenaBattle_01>();
   RegisterBossWorldClasses();
 #define VORN_MAP_WORLD(Name, Base) WorldClasses::Register<Name>();
 #include "world/worlds/MapWorlds.inc"

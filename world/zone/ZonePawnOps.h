@@ -19,6 +19,7 @@
 
 namespace engine {
 class Transform;
+struct AnimationEvent;
 }
 
 namespace VORN {
@@ -65,6 +66,8 @@ class ZonePawnOps {
   // goes back to its pool itself.
   virtual void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& /*casting*/) { ReturnPawn(&pawn); }
   virtual void ReturnOraEffect(BasePawn& /*pawn*/) {}
+  // The events of the pawn's current animation clip (none without one).
+  virtual const std::vector<engine::AnimationEvent>* CurrAnimationEvents(const BasePawn& pawn);
   virtual void ClearInteractionTargets(BasePawn& /*pawn*/) {}
   virtual void ResetPosition(BasePawn& /*pawn*/, const engine::Vector3& /*position*/,
                              const engine::Quaternion& /*rotation*/) {}

@@ -624,6 +624,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
 
   // The routing of pawn events: the own slots, then the other players,
   // then (but for level-up and stance) the monsters and mates.
+  // The pawn a routed battle event is about (0 for another event).
+  static int32_t RoutedPawnId(eEventType type, const cEventBase& record);
   BasePawn* RouteTarget(eEventType type, int32_t pawnId);
   void RoutePawnEvent(eEventType type, int32_t pawnId, const cEventBase& record);
 
