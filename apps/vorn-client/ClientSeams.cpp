@@ -56,6 +56,7 @@
 #include "ui/framework/UIServices.h"
 #include "world/manager/WorldManager.h"
 #include "world/manager/WorldSeams.h"
+#include "world/worlds/ArenaBattleWorld.h"
 
 namespace vorn::client {
 
@@ -350,6 +351,14 @@ void InstallClientSeams() {
   // and the instancing components map scenes carry.
   VORN::RegisterCutSceneTemplates();
   VORN::RegisterRenderingComponents();
+  // The buff view reads the arena's actors from the arena world.
+  VORN::UIPopup_BuffDetailView::SetArenaBattlePawnSource(
+      [](int32_t pawnId, std::shared_ptr<VORN::cBasePawnData>& pawn) {
+        auto* arena = dynamic_cast<VORN::WORLD_ArenaBattle_01*>(VORN::WorldManager::curZoneWorld());
+        if (!arena) return false;
+        arena->TryGetPawnData(pawnId, pawn);
+        return true;
+      });
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
@@ -384,6 +393,7 @@ void UninstallClientSeams() {
   VORN::InputServices::Reset();
   VORN::ClientStateServices::Set(nullptr);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
+  VORN::UIPopup_BuffDetailView::SetArenaBattlePawnSource(nullptr);
   if (DataManager* dm = DataManager::inst()) {
     dm->SetServices({});
     dm->SetUserTypeSource(nullptr);

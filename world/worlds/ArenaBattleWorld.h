@@ -104,6 +104,14 @@ class WORLD_ArenaBattle_01 : public ZoneWorld {
   std::shared_ptr<cBasePawnData> ArenaPawnData(int32_t pawnId) override;
   bool HasPawn(int32_t pawnId) override;
   CharacterPawn* FindPawn(int32_t pawnId) override;
+  // What the pawns and the state ask of the arena: sides, speed, and the
+  // disappearances it takes itself.
+  int32_t ArenaTeamSideType(int32_t pawnId) override { return static_cast<int32_t>(GetTeamSideType(pawnId)); }
+  float ArenaPlaySpeed() override { return _playSpeed; }
+  bool ArenaBattleDisappear(int32_t pawnId) override {
+    Disappear(pawnId);
+    return true;
+  }
   bool TryGetPawn(int32_t actorId, BasePawn*& pawn) const;
   bool TryGetPawnData(int32_t actorId, std::shared_ptr<cBasePawnData>& data) const;
   eTeamSideType GetTeamSideType(int32_t actorId) const;
