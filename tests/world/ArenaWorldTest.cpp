@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "arena_sim/AiLinkBuffGroupManager.h"
+#include "arena_sim/ArenaBattleInputs.h"
 #include "arena_sim/ArenaClock.h"
 #include "arena_sim/ArenaDeckReader.h"
 #include "arena_sim/ArenaFixture.h"
@@ -24,6 +25,8 @@
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/models/cArenaData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cArenaFormationTable.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/WorldSeams.h"
 #include "world/worlds/ArenaBattleWorld.h"
@@ -301,6 +304,25 @@ TEST_F(ArenaWorld, AMissingFormationLeavesTheDeckOutAndTheTenthDeckIsLeftOut) {
   EXPECT_EQ(world->RoundCount(), 1u) << "one away deck";
   EXPECT_TRUE(world->HomeTeamDatas().count(20000001)) << "the second deck's ids";
   EXPECT_FALSE(world->HomeTeamDatas().count(kHome1));
+}
+
+TEST_F(ArenaWorld, AFormationSlotsBuffCarriesTheMagnitudeTheSimulatorGivesTheSameSkill) {
+  VORN::cArenaFormationTable::RecordPtr formation;
+  ASSERT_TRUE(VORN::TableManager::arenaFormationTable()->TryGetRecord(100, 1, formation) && formation);
+  const AiArenaLib::sNetDBBuffInfoT buff = VORN::WORLD_ArenaBattle_01::GetBuffInfo(0, *formation);
+  Match({"home"}, {"away"});
+  const AiArenaLib::ArenaBattleInputs inputs(dm->ArenaData().MyFamilyDeckInfo(), {}, 42, 1);
+  ASSERT_FALSE(inputs.HomeFamilies.empty());
+  const auto& simulated = *inputs.HomeFamilies[0].Characters[0].BuffList;
+  ASSERT_FALSE(simulated.empty());
+  EXPECT_EQ(buff.skillIdx, 3801);
+  EXPECT_EQ(buff.skillLevel, 1);
+  EXPECT_EQ(buff.remainTime, 2147483647);
+  EXPECT_EQ(buff.abilityValueIdx, simulated[0].abilityValueIdx);
+  EXPECT_EQ(buff.abilityValue, simulated[0].abilityValue);
+  const AiArenaLib::sNetDBBuffInfoT empty = VORN::WORLD_ArenaBattle_01::GetBuffInfo(1, *formation);
+  EXPECT_EQ(empty.skillIdx, 0) << "slot 1 names no skill: an empty record";
+  EXPECT_EQ(empty.remainTime, 0);
 }
 
 // ---- The replay side with scripted events (no season: no simulator).

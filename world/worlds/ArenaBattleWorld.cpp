@@ -31,9 +31,12 @@
 #include "state/models/cArenaData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/TableQueries.h"
+#include "tables/gen/cArenaFormationTable.h"
 #include "tables/gen/cArenaSeasonTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZonePawnOps.h"
@@ -772,6 +775,39 @@ void WORLD_ArenaBattle_01::ProgressBuffRemainSec(float frameSeconds) {
       for (int32_t buffId : _buffIds) data->MinusBuffArenaRemainSec(buffId, seconds);
     }
   }
+}
+
+std::vector<float> WORLD_ArenaBattle_01::GetCharacterStatsForArena(const std::map<eCharacterStatType, float>& stats) {
+  constexpr int kNetStats = static_cast<int>(eNetStatType::IMMUN) + 1;
+  std::vector<float> out(kNetStats, 0.0f);
+  for (int i = 0; i < kNetStats; ++i) {
+    const eCharacterStatType client = TableManager::Character::ConvertNetStatToClientStat(static_cast<eNetStatType>(i));
+    if (client == eCharacterStatType::NONE) continue;
+    if (const auto it = stats.find(client); it != stats.end()) out[static_cast<size_t>(i)] = it->second;
+  }
+  return out;
+}
+
+AiArenaLib::sNetDBBuffInfoT WORLD_ArenaBattle_01::GetBuffInfo(int32_t slot,
+                                                            const tbl::cArenaFormationTable_Record& formation) {
+  const int64_t skill = slot == 0   ? formation.FORMATION_PASSIVE_SKILL_INDEX_0
+                        : slot == 1 ? formation.FORMATION_PASSIVE_SKILL_INDEX_1
+                                    : formation.FORMATION_PASSIVE_SKILL_INDEX_2;
+  const int64_t level = slot == 0   ? formation.SKILL_LEVEL_INDEX_0
+                        : slot == 1 ? formation.SKILL_LEVEL_INDEX_1
+                                    : formation.SKILL_LEVEL_INDEX_2;
+  const auto levelRow = detail::Row(TableManager::skillLevelTable(), skill, level);
+  const auto ability = levelRow ? detail::Row(TableManager::skillAbilityValueTable(), levelRow->SKILL_ABILITYVALUE_INDEX_01)
+                                : nullptr;
+  AiArenaLib::sNetDBBuffInfoT buff;
+  if (!ability) return buff;
+  buff.skillIdx = skill;
+  buff.skillLevel = static_cast<int32_t>(level);
+  buff.remainTime = 2147483647;
+  buff.abilityValueIdx = levelRow->SKILL_ABILITYVALUE_INDEX_01;
+  // The magnitude the simulator gives the same formation skill.
+  buff.abilityValue = static_cast<float>(ability->ABILITY_TYPE_VALUE_01);
+  return buff;
 }
 
 void WORLD_ArenaBattle_01::OnDestroy() {

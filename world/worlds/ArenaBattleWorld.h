@@ -17,6 +17,7 @@
 
 #include "arena_sim/AiDefine.h"
 #include "arena_sim/AiEvents.h"
+#include "arena_sim/ParamFamily.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "rx/Disposable.h"
@@ -33,7 +34,6 @@ namespace VORN {
 namespace NetPacket {
 struct sNetCastSkillInfoT;
 struct sNetBuffInfoT;
-struct sNetDBBuffInfoT;
 }  // namespace NetPacket
 namespace tbl {
 struct cArenaFormationTable_Record;
@@ -122,6 +122,12 @@ class WORLD_ArenaBattle_01 : public ZoneWorld {
   float GetAnimationFristHitTiming(int32_t actorId, bool isNormalAttack) const;
   float GetAnimationHitTiming(int32_t actorId, int32_t hitIndex, bool isNormalAttack) const;
   void ProgressBuffRemainSec(float frameSeconds);
+
+  // Simulator inputs of a local character: one value per network stat (MHP
+  // 0 to IMMUN 61) from its client stats; the buff of a formation's passive
+  // slot (empty without its skill level and ability-value records).
+  static std::vector<float> GetCharacterStatsForArena(const std::map<eCharacterStatType, float>& stats);
+  static AiArenaLib::sNetDBBuffInfoT GetBuffInfo(int32_t slot, const tbl::cArenaFormationTable_Record& formation);
 
   int32_t Round() const { return _round; }
   size_t RoundCount() const;
