@@ -65,6 +65,9 @@ struct ArenaPawnOps final : FakePawnOps {
   const std::vector<engine::AnimationEvent>* CurrAnimationEvents(const VORN::BasePawn&) override {
     return clip.empty() ? nullptr : &clip;
   }
+  void RentMatePawn(int64_t tableIndex, int64_t, engine::Transform*, std::function<void(VORN::BasePawn*)> done) override {
+    done(MakePawn(nextRentId++, VORN::ePawnType::MATE, {}, tableIndex));
+  }
 };
 
 std::vector<uint8_t> ArenaFixtureBytes(const std::string& relative) {
@@ -451,10 +454,33 @@ TEST_F(ArenaReplay, SummonedCreaturesTakeTheirSummonersSideAndACycleEndsAway) {
   appear(701, 702);
   appear(702, 701);
   EXPECT_EQ(world->GetTeamSideType(701), Side::Away) << "a summoner loop ends";
+  VORN::BasePawn* mate = nullptr;
+  ASSERT_TRUE(world->TryGetPawn(502, mate)) << "its pawn stands in the mate registry";
   AiArenaLib::AEDisappear gone;
   gone.ActorId = 502;
   world->OnAiEvent(eAiEventState::Disappear, &gone);
   EXPECT_EQ(world->MatePawnDatas().count(502), 0u);
+  EXPECT_FALSE(world->TryGetPawn(502, mate));
+  EXPECT_EQ(arenaPawns->returned.size(), 1u) << "back to the pool";
+}
+
+TEST_F(ArenaReplay, ACharacterAppearDoesNothingAndASkillAreaOfLevelZeroIsAnnouncedAtLevelOne) {
+  std::vector<int64_t> areaLevels;
+  subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cSkillAppearEvent>(VORN::eEventType::SKILL_APPEAR)
+                     .Subscribe([&areaLevels](const auto& e) { areaLevels.push_back(e ? e->_skillLv : -1); }));
+  AiArenaLib::AEAppear hero;
+  hero.ActorId = 801;
+  hero.MonsterIdx = world->HomeTeamDatas().at(kHome1)->GetTableIndex();  // a character index
+  world->OnAiEvent(eAiEventState::Appear, &hero);
+  EXPECT_EQ(world->MatePawnDatas().count(801), 0u);
+  AiArenaLib::AEAppear area;
+  area.ActorId = 802;
+  area.ActorType = AiArenaLib::eNetActorType::AREA;
+  area.MonsterIdx = 3101;
+  area.Lv = 0;
+  world->OnAiEvent(eAiEventState::Appear, &area);
+  EXPECT_EQ(areaLevels, std::vector<int64_t>{1});
+  EXPECT_EQ(world->MatePawnDatas().count(802), 0u);
 }
 
 }  // namespace

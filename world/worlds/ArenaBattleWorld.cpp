@@ -14,6 +14,7 @@
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/core/PawnTypes.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
@@ -280,6 +281,15 @@ engine::Routine WORLD_ArenaBattle_01::SetupArenaCharacter() {
       [self, deadline] { return !self || self->_pendingRents <= 0 || engine::Time::time() >= deadline; }};
   if (!self) co_return;
   if (_pendingRents > 0) MyDebug::LogError("WORLD_ArenaBattle_01 : the pawn pool left rents unanswered");
+  std::vector<PlayerPawn*> home;
+  for (const auto& [id, pawn] : _homeTeamPawns)
+    if (auto* player = dynamic_cast<PlayerPawn*>(pawn.Get())) home.push_back(player);
+  CMPawnCamera* camera = CameraManager::IsCamera(CameraManager::kWorldMain) ? CameraManager::camWorldMain() : nullptr;
+  if (!camera || home.empty()) co_return;
+  camera->AttachTarget(home.front(), std::span<PlayerPawn* const>(home.data(), home.size()));
+  co_await camera->Init(cVirtualCamData{});
+  if (!self) co_return;
+  if (CMPawnCamera* still = CameraManager::camWorldMain()) still->RefreshAngle(eCameraAngle::LeftMiddle);
 }
 
 engine::Routine WORLD_ArenaBattle_01::OpenArenaHudWindow() {
@@ -331,6 +341,21 @@ void WORLD_ArenaBattle_01::ArenaEventSubscirbe() {
           if (id != 0 && self->TryGetPawn(id, pawn)) ZonePawnOps::Get().OnPawnEvent(*pawn, type, *record);
         }));
   }
+  // Heal numbers for a rise of at least 1 HP (a previous HP of 0 means unchanged).
+  _subscribers.push_back(EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
+                             .Subscribe([self](const auto& status) {
+                               if (!self || !status || status->_preHp <= 0) return;
+                               const int64_t rise = int64_t{status->_hp} - status->_preHp;
+                               BasePawn* pawn = nullptr;
+                               if (rise < 1 || !self->TryGetPawn(status->_pawnId, pawn)) return;
+                               auto* character = dynamic_cast<CharacterPawn*>(pawn);
+                               EventManager* bus = EventManager::inst();
+                               if (!character || !bus) return;
+                               bus->OnFloatingHealInfo(status->_pawnId, character->BarTarget(), character->GetTableIndex(),
+                                                       static_cast<int32_t>(rise), eFloatingType::HP_HEAL,
+                                                       self->IsAwayPawn(status->_pawnId) ? eTeamTags::RedTeam
+                                                                                         : eTeamTags::BlueTeam);
+                             }));
   _subscribers.push_back(EventManager::OnEventAsObservable(eEventType::ARENA_REMATCHING)
                              .Subscribe([self](const EventManager::Record&) {
                                if (self) self->StartRoutine(self->Play());
@@ -608,6 +633,23 @@ void WORLD_ArenaBattle_01::OnAppear(const AiArenaLib::AEAppear& e) {
   auto data = std::make_shared<cMatePawnData>();
   _matePawnData[e.ActorId] = data;
   data->Apply(e);
+  const int64_t table = data->GetTableIndex();
+  const int64_t costume = data->ClothesCostumeIndex();
+  engine::Ref<WORLD_ArenaBattle_01> self(this);
+  ZonePawnOps::Get().RentMatePawn(table, costume, TmCharRoot_Monster(), [self, data, table, costume](BasePawn* pawn) {
+    if (!pawn) {
+      MyDebug::LogError(runtime::Format("!!! CreateMatePawn : RentPawn fail : tableIndex = {0}, costumeIndex = {1}",
+                                        {table, costume}));
+      return;
+    }
+    // Gone before its pawn came: the pawn goes straight back.
+    if (!self || FindIn(self->_matePawnData, data->PawnId()) != data) {
+      ZonePawnOps::Get().ReturnPawn(pawn);
+      return;
+    }
+    if (auto* character = dynamic_cast<CharacterPawn*>(pawn)) character->InitPawn(data, {});
+    self->AddMatePawn(data->PawnId(), pawn);
+  });
 }
 
 void WORLD_ArenaBattle_01::OnResurrect(const AiArenaLib::AEResurrect& e) {

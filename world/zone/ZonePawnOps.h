@@ -51,6 +51,11 @@ class ZonePawnOps {
                               std::function<void(BasePawn*)> done) {
     if (done) done(nullptr);
   }
+  // RentPawn<MatePawn>: the arena's summoned creatures.
+  virtual void RentMatePawn(int64_t /*tableIndex*/, int64_t /*costumeIndex*/, engine::Transform* /*parent*/,
+                            std::function<void(BasePawn*)> done) {
+    if (done) done(nullptr);
+  }
 
   // What the registries read of a pawn.
   virtual bool IsDying(const BasePawn& /*pawn*/) { return false; }
