@@ -496,6 +496,7 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IInputZoneWorld", Answerer(&InputServices::ZoneWorld()));
   row("ICutSceneWorld", Answerer(&CutSceneServices::World()));
   row("IRecruitDrawWindows", Answerer(&CutSceneServices::RecruitWindows()));
+  row("IArenaBattleHud", Answerer(&ArenaBattleHud::Get()));
   return rows;
 }
 

@@ -28,10 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kDrawScreens = "Screens: shop, draw and event screens (the draw cut-scene window and the draw shop)";
+const char* const kArenaScreens = "Screens: arena, outlaw, ranking and death screens (the arena battle screen)";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
     {"IRecruitDrawWindows", kDrawScreens},
+    {"IArenaBattleHud", kArenaScreens},
 };
 
 // The install-attribution service, recording the events it is sent.
