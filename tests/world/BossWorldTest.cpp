@@ -14,7 +14,9 @@
 #include "pawns/model/PawnModel.h"
 #include "presentation/cutscene/BaseCutScene.h"
 #include "presentation/cutscene/BossCutSceneScripts.h"
+#include "messages/c2s/Instance_records.h"
 #include "shell/CutsceneManager.h"
+#include "shell/InstanceGameMode.h"
 #include "shell/CutsceneServices.h"
 #include "state/cBasePawnData.h"
 #include "state/cOptionData.h"
@@ -67,6 +69,10 @@ class WORLD_FixtureBoss_01 : public VORN::BossZoneWorld {
   }
 };
 
+struct BossWindows final : FakeWorldWindows {
+  std::vector<std::string> plainOpens;
+  void OpenWindow(std::string_view className) override { plainOpens.emplace_back(className); }
+};
 struct BossSound final : VORN::IGameSound {
   std::vector<int64_t> bgm;
   void PlayBGM(int64_t index, float, float) override { bgm.push_back(index); }
@@ -105,7 +111,10 @@ class BossWorlds : public WorldTest {
   std::unique_ptr<statetest::LoopbackGame> loopback;
   std::vector<int32_t> bossHuds;
 
+  std::shared_ptr<BossWindows> bossWindows = std::make_shared<BossWindows>();
+
   void SetUp() override {
+    windows = bossWindows;
     WorldTest::SetUp();
     engine::AssetCatalogue::SetContentFolder(VORN_FIXTURES_DIR "/client/content");
     for (const VORN::BossCutSceneRow& row : VORN::BossCutSceneRows())
@@ -124,6 +133,7 @@ class BossWorlds : public WorldTest {
     VORN::GameServices services;
     services.windows = windows;
     services.sound = sound;
+    services.worlds = std::make_shared<VORN::WorldGameWorlds>();
     VORN::GameServices::Set(services);
     VORN::ModelServices models;
     models.windows = &home;
@@ -372,6 +382,60 @@ TEST_F(BossWorlds, TheOuttroEmptiesTheMapKeepsTheBossAndGoesAtTheClear) {
   SetState(world, eNetInstanceState::REWARD);
   VORN::WorldGameWorlds().Final();
   EXPECT_EQ(world->BossMonsterPawn(), nullptr) << "the reward forgets the boss";
+}
+
+// The instance states as the game server pushes them, through the instance
+// mode's rules, from the map notice to the boss world's final step.
+TEST_F(BossWorlds, TheServersInstanceStatesCarryTheBossWorldFromTheMapNoticeToItsFinal) {
+  engine::GameObject* modeObject = engine::GameObject::Create("InstanceMode");
+  modeObject->SetActive(false);  // its scene entry is not this test's
+  auto* mode = modeObject->AddComponent<VORN::InstanceGameMode>();
+  subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cInstanceChangeStateEvent>(
+                     VORN::eEventType::INSTANCE_CHANGE_STATE)
+                     .Subscribe([mode](const auto& e) {
+                       if (e) mode->OnInstanceChangeState(e->state);
+                     }));
+  auto push = [this](eNetInstanceState state) {
+    C2S::sNetRecv_NtfyInstanceChangeStateT pkt;
+    pkt.State = state;
+    loopback->server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyInstanceChangeState),
+                          statetest::LoopbackGame::Bytes(pkt));
+    return statetest::LoopbackGame::PumpUntil([this, state] { return dm->InstanceDungeonData().InstanceState == state; });
+  };
+  VORN::BossZoneWorld* world = OpenBoss();
+  ASSERT_NE(world, nullptr);
+  BossProbePawn* boss = Boss(5001, {2, 0, 2});
+  ASSERT_TRUE(push(eNetInstanceState::WAIT));
+  auto done = StartSetup(world);
+  Frames(3);
+  EXPECT_GE(Sent(C2S::eNetSendPID::NtfyMapLoadComPlete, 1), 1u);
+  world->ApplyBossMonsterPawn(boss);  // the boss script, once the boss appeared
+  Frames(3);
+  ASSERT_NE(world->IntroCutScene(), nullptr);
+  ASSERT_TRUE(push(eNetInstanceState::START));
+  EXPECT_EQ(world->State(), eNetInstanceState::START) << "the mode copied the state";
+  Seconds(10.0f);
+  EXPECT_TRUE(*done);
+  EXPECT_EQ(Sent(C2S::eNetSendPID::NtfyInstanceSkipCutScene, 1), 1u) << "the intro's skip notice, once";
+
+  ASSERT_TRUE(push(eNetInstanceState::START_BOSS));
+  Frames(5);
+  EXPECT_EQ(world->IntroCutScene(), nullptr);
+  EXPECT_EQ(bossHuds, std::vector<int32_t>{5001});
+  EXPECT_EQ(boss->transform()->position(), (engine::Vector3{2, 0, 2}));
+
+  ASSERT_TRUE(push(eNetInstanceState::DIED_BOSS));
+  Frames(5);
+  ASSERT_NE(world->OuttroCutScene(), nullptr);
+  Seconds(10.0f);  // the outtro's end asks the server to go on
+  EXPECT_EQ(Sent(C2S::eNetSendPID::NtfyInstanceSkipCutScene, 2), 2u);
+
+  ASSERT_TRUE(push(eNetInstanceState::CLEAR));
+  Frames(30);
+  EXPECT_EQ(world->OuttroCutScene(), nullptr);
+  EXPECT_EQ(bossWindows->plainOpens, std::vector<std::string>{"UIPanel_DungeonReward"});
+  ASSERT_TRUE(push(eNetInstanceState::REWARD));
+  EXPECT_EQ(world->BossMonsterPawn(), nullptr) << "the final step forgot the boss";
 }
 
 // ---- The world table: every content world resolves, each to its base.
