@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "messages/c2s/Ids_generated.h"
 #include "engine/Animator.h"
+#include "engine/camera/CameraBrain.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/cutscene/BaseCutScene.h"
@@ -248,6 +249,27 @@ TEST_F(BossWorlds, ABossKnownBeforeTheWaitStartsTheIntroAtOnceAndASecondBossIsIg
   EXPECT_EQ(intro->_cutscenePawn.Get(), first) << "the first boss script wins";
   EXPECT_EQ(Sent(C2S::eNetSendPID::NtfyMapLoadComPlete, 1), 1u);
   EXPECT_EQ(world->ForceStartCount(), 0);
+}
+
+TEST_F(BossWorlds, TheFirstRunCutsIntoFixedCamerasAndEasesOutOfThemOverOneAndAHalfSeconds) {
+  VORN::BossZoneWorld* world = OpenBoss();
+  ASSERT_NE(world, nullptr);
+  Frames(3);
+  VORN::CMPawnCamera* camera = VORN::CameraManager::camWorldMain();
+  ASSERT_TRUE(camera && camera->CameraBrain());
+  int seen = 0;
+  for (const engine::CustomBlend& entry : camera->CameraBrain()->customBlends()) {
+    if (entry.to == VORN::CMPawnCamera::FIX_CAMERA) {
+      ++seen;
+      EXPECT_EQ(entry.blend.style, engine::BlendStyle::Cut);
+      EXPECT_EQ(entry.blend.time, 0.0f);
+    } else if (entry.from == VORN::CMPawnCamera::FIX_CAMERA) {
+      ++seen;
+      EXPECT_EQ(entry.blend.style, engine::BlendStyle::EaseInOut);
+      EXPECT_EQ(entry.blend.time, 1.5f);
+    }
+  }
+  EXPECT_EQ(seen, 2);
 }
 
 TEST_F(BossWorlds, ALateBossForcesTheStartOnceAt15SecondsAndTheIntroPlaysWhenItComes) {
