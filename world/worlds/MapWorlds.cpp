@@ -4,6 +4,7 @@
 #include "world/worlds/ArenaBattleWorld.h"
 #include "world/worlds/BossZoneWorld.h"
 #include "world/worlds/ChallengeWorld.h"
+#include "world/worlds/GvgOuttroCameras.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
@@ -21,6 +22,8 @@ namespace {
 
 void RegisterMapWorldClasses() {
   WorldClasses::Register<WORLD_ArenaBattle_01>();
+  WorldClasses::RegisterComponent<GvgOuttro_CameraRotater>();
+  WorldClasses::RegisterComponent<GvgOuttro_CameraTraslater>();
   RegisterBossWorldClasses();
 #define VORN_MAP_WORLD(Name, Base) WorldClasses::Register<Name>();
 #include "world/worlds/MapWorlds.inc"
