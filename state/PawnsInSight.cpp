@@ -62,6 +62,9 @@ IStateZoneWorld* DataManager::CurZoneWorld() const { return _services.world ? _s
 // --- Look-ups --------------------------------------------------------------------
 
 std::shared_ptr<cBasePawnData> DataManager::GetPawnData(int32_t pawnId) const {
+  if (IsCurArenaWorld())
+    if (IStateZoneWorld* zone = CurZoneWorld())
+      if (auto arena = zone->ArenaPawnData(pawnId)) return arena;
   for (const auto& slot : userPawnDatas)
     if (slot->PawnId() == pawnId) return slot;
   if (const auto* p = _otherPawnDatas.Find(pawnId)) return *p;

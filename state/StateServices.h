@@ -30,6 +30,7 @@ namespace NetPacket::C2S {
 struct sNetRecv_ShopBuyT;
 }
 class cItemData;
+class cBasePawnData;
 
 // An own player pawn of the current zone world, as the state sees it.
 class IStatePlayerPawn {
@@ -96,6 +97,8 @@ class IStateZoneWorld {
   using CastingInfo = std::shared_ptr<NetPacket::sNetCastingSkillInfoT>;
   virtual void RemoveTargetData(int32_t /*pawnId*/) {}
   virtual bool HasPawn(int32_t /*pawnId*/) { return false; }
+  // The arena world's own pawn data (its actors are no pawns in sight).
+  virtual std::shared_ptr<cBasePawnData> ArenaPawnData(int32_t /*pawnId*/) { return nullptr; }
   virtual void DisappearOtherPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
   virtual void DisappearMonsterPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
   // Puts a monster pawn where its data now says.

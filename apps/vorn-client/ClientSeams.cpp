@@ -56,6 +56,7 @@
 #include "ui/framework/UIServices.h"
 #include "world/manager/WorldManager.h"
 #include "world/manager/WorldSeams.h"
+#include "world/worlds/ArenaBattleWorld.h"
 
 namespace vorn::client {
 
@@ -344,10 +345,20 @@ void InstallClientSeams() {
   input.windows = &InputWindows();
   input.zoneWorld = &VORN::InputZoneWorld();
   VORN::InputServices::Set(input);
+  // The draw cut scenes turn the field world's post-processing off and on.
+  VORN::CutSceneServices::SetWorld(&VORN::CutSceneWorld());
   // The boss and portal cut scenes the instance worlds create by class name,
   // and the instancing components map scenes carry.
   VORN::RegisterCutSceneTemplates();
   VORN::RegisterRenderingComponents();
+  // The buff view reads the arena's actors from the arena world.
+  VORN::UIPopup_BuffDetailView::SetArenaBattlePawnSource(
+      [](int32_t pawnId, std::shared_ptr<VORN::cBasePawnData>& pawn) {
+        auto* arena = dynamic_cast<VORN::WORLD_ArenaBattle_01*>(VORN::WorldManager::curZoneWorld());
+        if (!arena) return false;
+        arena->TryGetPawnData(pawnId, pawn);
+        return true;
+      });
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource([] {
     DataManager* dm = DataManager::inst();
     return dm ? dm->BaronData().BaronPenalty() : std::vector<VORN::sBuffData>{};
@@ -373,6 +384,7 @@ void InstallClientSeams() {
 }
 
 void UninstallClientSeams() {
+  VORN::CutSceneServices::SetWorld(nullptr);
   VORN::UIAutoMove::SetWorld(nullptr);
   VORN::UninstallZonePawnOps();
   VORN::PawnServices::Reset();
@@ -381,6 +393,7 @@ void UninstallClientSeams() {
   VORN::InputServices::Reset();
   VORN::ClientStateServices::Set(nullptr);
   VORN::UIPopup_BuffDetailView::SetBaronPenaltySource(nullptr);
+  VORN::UIPopup_BuffDetailView::SetArenaBattlePawnSource(nullptr);
   if (DataManager* dm = DataManager::inst()) {
     dm->SetServices({});
     dm->SetUserTypeSource(nullptr);
@@ -483,6 +496,7 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IInputZoneWorld", Answerer(&InputServices::ZoneWorld()));
   row("ICutSceneWorld", Answerer(&CutSceneServices::World()));
   row("IRecruitDrawWindows", Answerer(&CutSceneServices::RecruitWindows()));
+  row("IArenaBattleHud", Answerer(&ArenaBattleHud::Get()));
   return rows;
 }
 

@@ -27,14 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWorld3 = "World, part 3: triggers, boss worlds, arena world, challenge tower and per-map classes";
 const char* const kDrawScreens = "Screens: shop, draw and event screens (the draw cut-scene window and the draw shop)";
+const char* const kArenaScreens = "Screens: arena, outlaw, ranking and death screens (the arena battle screen)";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"ICutSceneWorld", kWorld3},
     {"IRecruitDrawWindows", kDrawScreens},
-    {"arena battle pawn source", kWorld3},
+    {"IArenaBattleHud", kArenaScreens},
 };
 
 // The install-attribution service, recording the events it is sent.

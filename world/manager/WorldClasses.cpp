@@ -8,6 +8,7 @@
 #include "engine/content/SceneContent.h"
 #include "framework/MapControl.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "world/worlds/MapWorlds.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
@@ -47,6 +48,7 @@ std::vector<std::string> WorldClasses::Names() {
 
 void RegisterWorldClasses() {
   WorldClasses::Register<ZoneWorld>();
+  RegisterMapWorldClasses();
   WorldClasses::RegisterComponent<Arvelin::CoreMap>();
   WorldClasses::RegisterComponent<Arvelin::PartMap>();
   WorldClasses::RegisterComponent<Arvelin::PlaceEnvironment>();

@@ -89,6 +89,10 @@ void WorldGameWorlds::StopInstanceOuttroCutScene() {
   if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->StopInstanceOuttroCutScene();
 }
 
+void WorldGameWorlds::Final() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->Final({});
+}
+
 void WorldGameWorlds::ClearTriggers() { TriggerSystemManager::Clear(0); }
 
 IStateZoneWorld* WorldStateWorld::curZoneWorld() { return WorldManager::curZoneWorld(); }
@@ -251,6 +255,20 @@ WorldCameraZoneWorld& CameraZoneWorld() {
 WorldInputZoneWorld& InputZoneWorld() {
   static WorldInputZoneWorld world;
   return world;
+}
+
+WorldCutSceneWorld& CutSceneWorld() {
+  static WorldCutSceneWorld world;
+  return world;
+}
+void WorldCutSceneWorld::SetFieldPostProcessing(bool on) {
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  if (!zone) return;
+  if (on) zone->EnablePostProcessing();
+  else zone->DisablePostProcessing();
+}
+void WorldCutSceneWorld::SetFieldSceneActive() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetActiveScene();
 }
 
 void InstallZonePawnOps() { ZonePawnOps::Set(std::make_shared<FactoryZonePawnOps>()); }

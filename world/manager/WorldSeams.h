@@ -8,6 +8,7 @@
 #include "net/tcp/NetServices.h"
 #include "pawns/core/PawnServices.h"
 #include "presentation/camera/CameraServices.h"
+#include "presentation/cutscene/CutSceneServices.h"
 #include "presentation/input/InputServices.h"
 #include "shell/AssetServices.h"
 #include "shell/GameServices.h"
@@ -49,6 +50,8 @@ class WorldGameWorlds final : public IGameWorlds {
   void StopInstanceIntroCutScene() override;
   void PlayInstanceOuttroCutScene() override;
   void StopInstanceOuttroCutScene() override;
+  // The instance's reward: the zone world's final step.
+  void Final() override;
   // The triggers live past the world: every one torn down.
   void ClearTriggers() override;
 
@@ -124,6 +127,15 @@ class WorldPhotoZones final : public AssetServices {
   void SetPhotoZone(engine::Component* photoZone) override;
 };
 
+// What the draw cut scenes ask of the field world: its post-processing and
+// its scene made active again. The headless engine draws no fog, and the
+// scouting room is not built yet: those stay as they are.
+class WorldCutSceneWorld final : public ICutSceneWorld {
+ public:
+  void SetFieldPostProcessing(bool on) override;
+  void SetFieldSceneActive() override;
+};
+
 // The process-wide answers (made once).
 WorldStateWorld& StateWorld();
 WorldModelWorld& ModelWorld();
@@ -131,6 +143,7 @@ WorldNetWorldManager& NetWorldManager();
 WorldPawnWorld& PawnWorld();
 WorldCameraZoneWorld& CameraZoneWorld();
 WorldInputZoneWorld& InputZoneWorld();
+WorldCutSceneWorld& CutSceneWorld();
 // The pawn kinds and pools as the zone worlds reach them (ZonePawnOps).
 void InstallZonePawnOps();
 void UninstallZonePawnOps();

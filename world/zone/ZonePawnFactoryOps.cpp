@@ -77,6 +77,18 @@ void FactoryZonePawnOps::RentPlayerPawn(int64_t tableIndex, int64_t costumeIndex
   });
 }
 
+void FactoryZonePawnOps::RentMatePawn(int64_t tableIndex, int64_t costumeIndex, engine::Transform* parent,
+                                      std::function<void(BasePawn*)> done) {
+  PawnFactory* factory = CurrentFactory();
+  if (!factory) {
+    if (done) done(nullptr);
+    return;
+  }
+  factory->RentPawn<MatePawn>(tableIndex, costumeIndex, parent, [done = std::move(done)](MatePawn* pawn) {
+    if (done) done(pawn);
+  });
+}
+
 bool FactoryZonePawnOps::IsDying(const BasePawn& pawn) {
   const CharacterPawn* character = AsCharacter(pawn);
   return character && character->IsDying();

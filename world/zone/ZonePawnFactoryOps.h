@@ -18,6 +18,8 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void ReturnPet(BasePawn* pet) override;
   void RentPlayerPawn(int64_t tableIndex, int64_t costumeIndex, engine::Transform* parent,
                       std::function<void(BasePawn*)> done) override;
+  void RentMatePawn(int64_t tableIndex, int64_t costumeIndex, engine::Transform* parent,
+                      std::function<void(BasePawn*)> done) override;
 
   bool IsDying(const BasePawn& pawn) override;
   uint64_t FamilyUid(const BasePawn& pawn) override;

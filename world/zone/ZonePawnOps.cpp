@@ -1,6 +1,7 @@
 #include "world/zone/ZonePawnOps.h"
 
 #include "pawns/core/BasePawn.h"
+#include "pawns/core/CharacterPawn.h"
 #include "state/DataManager.h"
 
 namespace VORN {
@@ -20,6 +21,11 @@ ZonePawnOps& ZonePawnOps::Get() {
   static ZonePawnOps neutral;
   ZonePawnOps* ops = Installed().get();
   return ops ? *ops : neutral;
+}
+
+const std::vector<engine::AnimationEvent>* ZonePawnOps::CurrAnimationEvents(const BasePawn& pawn) {
+  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  return character ? character->GetCurrAnimationEvents() : nullptr;
 }
 
 bool ZonePawnOps::HasLivingData(const BasePawn& pawn) {

@@ -19,6 +19,7 @@
 
 namespace engine {
 class Transform;
+struct AnimationEvent;
 }
 
 namespace VORN {
@@ -50,6 +51,11 @@ class ZonePawnOps {
                               std::function<void(BasePawn*)> done) {
     if (done) done(nullptr);
   }
+  // RentPawn<MatePawn>: the arena's summoned creatures.
+  virtual void RentMatePawn(int64_t /*tableIndex*/, int64_t /*costumeIndex*/, engine::Transform* /*parent*/,
+                            std::function<void(BasePawn*)> done) {
+    if (done) done(nullptr);
+  }
 
   // What the registries read of a pawn.
   virtual bool IsDying(const BasePawn& /*pawn*/) { return false; }
@@ -65,6 +71,8 @@ class ZonePawnOps {
   // goes back to its pool itself.
   virtual void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& /*casting*/) { ReturnPawn(&pawn); }
   virtual void ReturnOraEffect(BasePawn& /*pawn*/) {}
+  // The events of the pawn's current animation clip (none without one).
+  virtual const std::vector<engine::AnimationEvent>* CurrAnimationEvents(const BasePawn& pawn);
   virtual void ClearInteractionTargets(BasePawn& /*pawn*/) {}
   virtual void ResetPosition(BasePawn& /*pawn*/, const engine::Vector3& /*position*/,
                              const engine::Quaternion& /*rotation*/) {}

@@ -416,6 +416,11 @@ void ZoneWorld::SubscribePawnEvents(bool battleEvents) {
   }
 }
 
+int32_t ZoneWorld::RoutedPawnId(eEventType type, const cEventBase& record) {
+  const RoutedEvent* row = FindRouted(type);
+  return row ? row->pawnId(record) : 0;
+}
+
 BasePawn* ZoneWorld::RouteTarget(eEventType type, int32_t pawnId) {
   const RoutedEvent* row = FindRouted(type);
   if (!row) return nullptr;

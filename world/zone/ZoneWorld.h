@@ -113,6 +113,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   virtual void PlayInstanceOuttroCutScene();
   virtual void StopInstanceOuttroCutScene() {}
   void SetInstanceState(eNetInstanceState state) { _state = state; }
+  void SetIntroType(eInstanceIntroType introType) { _introType = introType; }
   eNetInstanceState State() const { return _state; }
   eInstanceIntroType IntroType() const { return _introType; }
 
@@ -576,6 +577,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // The first boss stays while it lives; it faces the world's forward.
   void ApplyBossMonsterPawn(CharacterPawn* bossMonsterPawn) override;
   BasePawn* BossMonsterPawn() const { return _bossMonsterPawn.Get(); }
+  // The boss world forgets its boss once the instance is over.
+  void ClearBossMonsterPawn() { _bossMonsterPawn = nullptr; }
   // Empty for a class the world table does not hold.
   std::string_view CurZoneClassName() override;
 
@@ -625,6 +628,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
 
   // The routing of pawn events: the own slots, then the other players,
   // then (but for level-up and stance) the monsters and mates.
+  // The pawn a routed battle event is about (0 for another event).
+  static int32_t RoutedPawnId(eEventType type, const cEventBase& record);
   BasePawn* RouteTarget(eEventType type, int32_t pawnId);
   void RoutePawnEvent(eEventType type, int32_t pawnId, const cEventBase& record);
 

@@ -1,0 +1,487 @@
+// The arena map's world on the test clock (60 frames a second): the duel's
+// decks and seed replayed to the simulator tool's lines, the best of three,
+// skip and fast-forward, the play speed, and the replay side's rules fed
+// with scripted events (a match without its season record runs no
+// simulator): hit delays by the play speed, each delayed result with its own
+// record, dead targets dropped, and the summoner chain's side.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "arena_sim/AiLinkBuffGroupManager.h"
+#include "arena_sim/ArenaBattleInputs.h"
+#include "arena_sim/ArenaClock.h"
+#include "arena_sim/ArenaDeckReader.h"
+#include "arena_sim/ArenaFixture.h"
+#include "arena_sim/EventStream.h"
+#include "engine/Animation.h"
+#include "flatbuffers/flatbuffers.h"
+#include "messages/common/ArenaDeckRecords_records.h"
+#include "messages/c2ars/Arena_records.h"
+#include "shell/ConfigManager.h"
+#include "state/cMonsterPawnData.h"
+#include "state/cOtherPawnData.h"
+#include "state/models/cArenaData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cArenaFormationTable.h"
+#include "tests/world/WorldTestSupport.h"
+#include "world/manager/WorldSeams.h"
+#include "world/worlds/ArenaBattleWorld.h"
+
+namespace worldtest {
+namespace {
+
+using AiArenaLib::eAiEventState;
+using Side = AiArenaLib::eTeamSideType;
+
+struct ArenaHudLog final : VORN::IArenaBattleHud {
+  int battleHuds = 0, timerStarts = 0, timerStops = 0;
+  std::vector<bool> roundResults;
+  struct Result {
+    Side winner;
+    float playTime;
+    std::vector<Side> winners;
+    bool isSkip;
+  };
+  std::vector<Result> results;
+  void SetBattleHud(std::span<const std::shared_ptr<VORN::cOtherPawnData>>,
+                    std::span<const std::shared_ptr<VORN::cOtherPawnData>>, int32_t) override {
+    ++battleHuds;
+  }
+  void StartTimer() override { ++timerStarts; }
+  void StopTimer() override { ++timerStops; }
+  void ShowResult(bool homeWin) override { roundResults.push_back(homeWin); }
+  void OpenResult(Side winner, float playTime, const std::vector<Side>& winners, bool isSkip) override {
+    results.push_back({winner, playTime, winners, isSkip});
+  }
+};
+
+// The pool, and the hit events of the casters' current clips.
+struct ArenaPawnOps final : FakePawnOps {
+  std::vector<engine::AnimationEvent> clip;
+  const std::vector<engine::AnimationEvent>* CurrAnimationEvents(const VORN::BasePawn&) override {
+    return clip.empty() ? nullptr : &clip;
+  }
+  void RentMatePawn(int64_t tableIndex, int64_t, engine::Transform*, std::function<void(VORN::BasePawn*)> done) override {
+    done(MakePawn(nextRentId++, VORN::ePawnType::MATE, {}, tableIndex));
+  }
+};
+
+std::vector<uint8_t> ArenaFixtureBytes(const std::string& relative) {
+  std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/arena/" + relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+engine::Routine MarkArenaDone(engine::Routine routine, std::shared_ptr<bool> done) {
+  co_await std::move(routine);
+  *done = true;
+}
+
+constexpr int32_t kHome1 = 10000001;
+constexpr int32_t kAway1 = 100000001;
+
+class ArenaWorld : public WorldTest {
+ protected:
+  ArenaHudLog hud;
+  std::shared_ptr<ArenaPawnOps> arenaPawns = std::make_shared<ArenaPawnOps>();
+  VORN::WORLD_ArenaBattle_01* world = nullptr;
+
+  void SetUp() override {
+    WorldTest::SetUp();
+    VORN::ZonePawnOps::Set(arenaPawns);
+    const std::string err = AiArenaLib::LoadTablesFromJsonDir(std::string(VORN_FIXTURES_DIR) + "/arena/tables");
+    ASSERT_TRUE(err.empty()) << err;
+    AiArenaLib::ArenaClock::Set([] { return int64_t{1700000000}; });
+    AiArenaLib::AiLinkBuffGroupManager::ResetIdsForTests();
+    AiArenaLib::PlayTick::ResetForTests();
+    VORN::ArenaBattleHud::Set(&hud);
+    VORN::StateServices state = dm->Services();
+    state.world = &VORN::StateWorld();  // the cast results find the arena's actors
+    dm->SetServices(state);
+    const std::string scene = R"({"version": 1, "objects": [{"name": "WORLD_ArenaBattle_01",
+      "components": [{"type": "WORLD_ArenaBattle_01"}], "children": [
+        {"name": "WORLD_CAMERA", "children": [
+          {"name": "CAM_WorldMain", "components": [{"type": "Camera"}, {"type": "CMPawnCamera"}]}]},
+        {"name": "WORLD_ENV"}, {"name": "WORLD_CHAR", "children": [{"name": "TM_TeamPCRoot"}]}]}]})";
+    engine::AssetCatalogue::RegisterText("world/WORLD_ArenaBattle_01", scene);
+    engine::SceneContent::Register("WORLD_ArenaBattle_01", "world/WORLD_ArenaBattle_01");
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    VORN::ConfigManager::SetFloat(VORN::ConfigManager::Category::PLAY, VORN::ConfigManager::Key::ARENA_PLAY_SPEED,
+                                  1.0f);
+  }
+  void TearDown() override {
+    VORN::ArenaBattleHud::Set(nullptr);
+    AiArenaLib::ArenaClock::Reset();
+    WorldTest::TearDown();
+  }
+
+  static std::shared_ptr<VORN::NetPacket::sNetWebArenaDeckInfoT> Deck(const char* side) {
+    return AiArenaLib::ReadWebArenaDeckInfo(ArenaFixtureBytes(std::string("decks/duel_") + side + ".deck.bin"));
+  }
+  // The model as a battle report leaves it: decks by side, the seed, the season.
+  void Match(const std::vector<const char*>& home, const std::vector<const char*>& away, int64_t season = 1) {
+    VORN::cArenaData& arena = dm->ArenaData();
+    VORN::cArenaData::DeckList mine;
+    for (const char* d : home) mine.push_back(Deck(d));
+    arena.SetMyFamilyDeckInfo(mine);
+    VORN::NetPacket::C2ARS::sNetRecv_ArenaMatchingT vs;
+    for (const char* d : away) vs.VsUserDeckInfo.push_back(Deck(d));
+    arena.SetVSFamilyDeckInfo(vs);
+    arena.SetArenaRandomSeed(42);
+    arena.SeasonUid = season;
+    dm->SetCurMapAreaType(VORN::eNetAreaType::INSTANCE_PVP);
+  }
+  std::shared_ptr<bool> Start() {
+    EXPECT_TRUE(Run(VORN::WorldManager::OpenWorldAsync("WORLD_ArenaBattle_01", "MAP_Fixture_02")));
+    world = dynamic_cast<VORN::WORLD_ArenaBattle_01*>(VORN::WorldManager::curZoneWorld());
+    EXPECT_NE(world, nullptr);
+    auto done = std::make_shared<bool>(false);
+    if (world) world->StartRoutine(MarkArenaDone(world->SetupInstanceWorld(VORN::eInstanceIntroType::NONE), done));
+    return done;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      arenaPawns->AnswerRents();
+      Tick();
+    }
+  }
+  // Ticks until `done` (bounded); true when it came.
+  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 60 * 400) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      arenaPawns->AnswerRents();
+      Tick();
+    }
+    return done();
+  }
+  bool UntilLive() {
+    return FramesUntil([this] { return world && world->IsAiRunning(); }, 600);
+  }
+  std::vector<std::string> GoldenDuel() {
+    std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/arena/golden/duel.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) lines.push_back(line);
+    return lines;
+  }
+};
+
+// The tool numbers the duel's two heroes 1 and 4; the world numbers them
+// by deck and side.
+std::string ToolIds(const std::string& line) {
+  static const std::regex home("\\b10000001\\b"), away("\\b100000001\\b");
+  return std::regex_replace(std::regex_replace(line, away, "4"), home, "1");
+}
+
+TEST_F(ArenaWorld, TheDuelReplaysToTheToolsLinesAndAReplayGivesTheSameHashAndWinner) {
+  Match({"home"}, {"away"});
+  auto done = Start();
+  ASSERT_NE(world, nullptr);
+  ASSERT_TRUE(UntilLive());
+  EXPECT_TRUE(*done) << "the set-up ends once the intro started";
+  EXPECT_EQ(hud.battleHuds, 1);
+  EXPECT_EQ(hud.timerStarts, 1);
+  const uint64_t steps0 = world->EventLog()->Count();
+  Frames(3);  // three frames of 1/60 s: no step yet (0.05 s of battle)
+  EXPECT_EQ(world->EventLog()->Count(), steps0) << "a step waits for 0.1 s of scaled time";
+  ASSERT_TRUE(FramesUntil([this] { return !hud.results.empty(); }));
+  std::vector<std::string> lines;
+  for (const std::string& line : world->EventLog()->Lines()) lines.push_back(ToolIds(line));
+  std::vector<std::string> golden = GoldenDuel();
+  ASSERT_FALSE(golden.empty());
+  const std::string summary = golden.back();  // the tool's result line
+  golden.pop_back();
+  EXPECT_NE(summary.find("winner=home"), std::string::npos);
+  EXPECT_NE(summary.find("events=" + std::to_string(lines.size())), std::string::npos) << summary;
+  EXPECT_EQ(lines.size(), golden.size());
+  for (size_t i = 0; i < std::min(lines.size(), golden.size()); ++i)
+    if (lines[i] != golden[i]) {
+      ADD_FAILURE() << "line " << i << ":\n  " << lines[i] << "\n  " << golden[i];
+      break;
+    }
+  ASSERT_EQ(hud.results.size(), 1u);
+  const auto first = hud.results[0];
+  EXPECT_EQ(first.winners, std::vector<Side>{Side::Home}) << "one deck a side: one round";
+  EXPECT_FLOAT_EQ(first.playTime, 6.6f);
+  EXPECT_FALSE(first.isSkip);
+  EXPECT_EQ(hud.roundResults.size(), 1u);
+  const uint64_t hash = world->EventLog()->Hash();
+
+  AiArenaLib::AiLinkBuffGroupManager::ResetIdsForTests();
+  world->PlayArena();
+  ASSERT_TRUE(FramesUntil([this] { return hud.results.size() == 2; }));
+  EXPECT_EQ(world->EventLog()->Hash(), hash);
+  EXPECT_EQ(hud.results[1].winners, first.winners);
+  EXPECT_EQ(hud.results[1].playTime, first.playTime);
+}
+
+TEST_F(ArenaWorld, SplitRoundsPlayAThirdAndSkipInRoundOneOpensTheResultAtOnce) {
+  // The duel's decks with the sides swapped in the middle round.
+  Match({"home", "away", "home"}, {"away", "home", "away"});
+  Start();
+  ASSERT_NE(world, nullptr);
+  ASSERT_EQ(world->RoundCount(), 3u);
+  ASSERT_TRUE(FramesUntil([this] { return !hud.results.empty(); }, 60 * 1200));
+  const auto& split = hud.results[0];
+  ASSERT_EQ(split.winners.size(), 3u) << "the first two differ: a third round";
+  EXPECT_NE(split.winners[0], split.winners[1]);
+  EXPECT_EQ(split.winners[2], split.winners[0]);
+  EXPECT_EQ(split.winner, split.winners[2]);
+
+  hud.results.clear();
+  hud.roundResults.clear();
+  world->PlayArena();
+  ASSERT_TRUE(UntilLive());
+  Frames(30);
+  world->ArenaSkip();
+  EXPECT_FALSE(world->IsAiRunning());
+  Frames(2);
+  ASSERT_EQ(hud.results.size(), 1u) << "the result opens at once";
+  EXPECT_TRUE(hud.results[0].isSkip);
+  EXPECT_EQ(hud.results[0].winners.size(), 1u);
+  EXPECT_TRUE(hud.roundResults.empty()) << "no round result on skip";
+  Frames(600);
+  EXPECT_EQ(hud.results.size(), 1u) << "no later round";
+}
+
+TEST_F(ArenaWorld, RoundsWonTwiceEndTheMatchAfterTwoAndFastForwardAfterTheEndDoesNothing) {
+  Match({"home", "home", "home"}, {"away", "away", "away"});
+  Start();
+  ASSERT_NE(world, nullptr);
+  ASSERT_TRUE(UntilLive());
+  world->ArenaNextRound();  // the round computed at once, then ended as usual
+  EXPECT_TRUE(world->IsGameOver());
+  const size_t events = world->EventLog()->Count();
+  world->ArenaNextRound();
+  EXPECT_EQ(world->EventLog()->Count(), events) << "after the end nothing runs";
+  ASSERT_TRUE(FramesUntil([this] { return !hud.results.empty(); }, 60 * 1200));
+  EXPECT_EQ(hud.results[0].winners.size(), 2u);
+  EXPECT_EQ(hud.results[0].winners[0], hud.results[0].winners[1]);
+  EXPECT_EQ(hud.roundResults.size(), 2u);
+}
+
+TEST_F(ArenaWorld, ThePlaySpeedStepsFromTheStoredValue) {
+  Match({"home"}, {"away"});
+  Start();
+  ASSERT_NE(world, nullptr);
+  const struct {
+    float stored, next;
+  } rows[] = {{1.0f, 2.0f}, {2.0f, 3.0f}, {3.0f, 1.0f}, {0.0f, 2.0f}, {0.5f, 2.0f}, {1.5f, 3.0f}, {2.5f, 1.0f}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.stored);
+    VORN::ConfigManager::SetFloat(VORN::ConfigManager::Category::PLAY, VORN::ConfigManager::Key::ARENA_PLAY_SPEED,
+                                  r.stored);
+    world->PlayArena();
+    Frames(1);
+    ASSERT_TRUE(UntilLive());
+    EXPECT_EQ(world->PlaySpeed(), r.stored);
+    EXPECT_EQ(world->SetPlaySpeed(), r.next);
+    EXPECT_EQ(VORN::ConfigManager::GetFloat(VORN::ConfigManager::Category::PLAY,
+                                            VORN::ConfigManager::Key::ARENA_PLAY_SPEED, -1.0f),
+              r.next);
+  }
+}
+
+TEST_F(ArenaWorld, AMissingFormationLeavesTheDeckOutAndTheTenthDeckIsLeftOut) {
+  // A first deck whose formation the table lacks: the second plays round 1
+  // with its own deck number's ids; a tenth deck would alias the away ids.
+  auto unknown = std::make_shared<VORN::NetPacket::sNetWebArenaDeckInfoT>(*Deck("home"));
+  auto basic = AiArenaLib::ReadDeckBasicInfo(unknown->DeckBasicInfo.Items());
+  basic->FormationIndex = 777777;
+  flatbuffers::FlatBufferBuilder fbb;
+  fbb.Finish(VORN::NetPacket::sNetArenaDeckBasicInfoT::Pack(fbb, basic.get()));
+  unknown->DeckBasicInfo = std::vector<uint8_t>(fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize());
+  Match({"home"}, {"away"});
+  VORN::cArenaData::DeckList mine{unknown};
+  for (int i = 1; i < 10; ++i) mine.push_back(Deck("home"));
+  dm->ArenaData().SetMyFamilyDeckInfo(mine);
+  Start();
+  ASSERT_NE(world, nullptr);
+  ASSERT_TRUE(UntilLive());
+  ASSERT_EQ(world->SkippedDecks().size(), 2u);
+  EXPECT_NE(world->SkippedDecks()[0].find("home deck 9"), std::string::npos);
+  EXPECT_NE(world->SkippedDecks()[1].find("home deck 0"), std::string::npos);
+  EXPECT_EQ(world->RoundCount(), 1u) << "one away deck";
+  EXPECT_TRUE(world->HomeTeamDatas().count(20000001)) << "the second deck's ids";
+  EXPECT_FALSE(world->HomeTeamDatas().count(kHome1));
+}
+
+TEST_F(ArenaWorld, AFormationSlotsBuffCarriesTheMagnitudeTheSimulatorGivesTheSameSkill) {
+  VORN::cArenaFormationTable::RecordPtr formation;
+  ASSERT_TRUE(VORN::TableManager::arenaFormationTable()->TryGetRecord(100, 1, formation) && formation);
+  const AiArenaLib::sNetDBBuffInfoT buff = VORN::WORLD_ArenaBattle_01::GetBuffInfo(0, *formation);
+  Match({"home"}, {"away"});
+  const AiArenaLib::ArenaBattleInputs inputs(dm->ArenaData().MyFamilyDeckInfo(), {}, 42, 1);
+  ASSERT_FALSE(inputs.HomeFamilies.empty());
+  const auto& simulated = *inputs.HomeFamilies[0].Characters[0].BuffList;
+  ASSERT_FALSE(simulated.empty());
+  EXPECT_EQ(buff.skillIdx, 3801);
+  EXPECT_EQ(buff.skillLevel, 1);
+  EXPECT_EQ(buff.remainTime, 2147483647);
+  EXPECT_EQ(buff.abilityValueIdx, simulated[0].abilityValueIdx);
+  EXPECT_EQ(buff.abilityValue, simulated[0].abilityValue);
+  const AiArenaLib::sNetDBBuffInfoT empty = VORN::WORLD_ArenaBattle_01::GetBuffInfo(1, *formation);
+  EXPECT_EQ(empty.skillIdx, 0) << "slot 1 names no skill: an empty record";
+  EXPECT_EQ(empty.remainTime, 0);
+}
+
+// ---- The replay side with scripted events (no season: no simulator).
+
+class ArenaReplay : public ArenaWorld {
+ protected:
+  void SetUp() override {
+    ArenaWorld::SetUp();
+    Match({"home"}, {"away"}, 999);
+    Start();
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(UntilLive()) << "the round goes live without a simulator";
+    ASSERT_TRUE(world->HomeTeamDatas().count(kHome1));
+    ASSERT_TRUE(world->AwayTeamDatas().count(kAway1));
+    world->HomeTeamDatas().at(kHome1)->SetTotalSpeedsForTests(1.0f, 1.0f, 1.0f);
+    arenaPawns->clip = {{0.3f, "TargetHit"}, {0.7f, "TargetHit"}};
+    Record({VORN::eEventType::BATTLE_VICTIM});
+  }
+  // A two-hit normal attack of the home hero on the away hero.
+  static AiArenaLib::AESkillCast Cast(int32_t combo, int32_t hp, std::vector<int32_t> targets = {kAway1}) {
+    AiArenaLib::AESkillCast e;
+    e.ActorId = kHome1;
+    e.ComboCnt = combo;
+    e.CastInfo.CastActorId = kHome1;
+    for (int32_t id : targets) {
+      AiArenaLib::sNetTargetInfoT t;
+      t.ActorId = id;
+      t.Hp = hp;
+      t.MaxHp = 5250;
+      e.CastInfo.TargetActerList.Add(t);
+    }
+    return e;
+  }
+  int32_t AwayHp() { return world->AwayTeamDatas().at(kAway1)->Hp(); }
+};
+
+TEST_F(ArenaReplay, AtSpeedTwoTheSecondHitLandsAFifthOfASecondLaterAndBeyondTheClipAtOnce) {
+  while (world->PlaySpeed() != 2.0f) world->SetPlaySpeed();
+  auto first = Cast(1, 5000);
+  world->OnAiEvent(eAiEventState::SkillCast, &first);
+  EXPECT_EQ(AwayHp(), 5000) << "the first hit at once";
+  auto second = Cast(2, 4000);
+  world->OnAiEvent(eAiEventState::SkillCast, &second);
+  EXPECT_EQ(AwayHp(), 5000);
+  EXPECT_FLOAT_EQ(world->LastCastRemainTime(), 0.2f);
+  Frames(11);  // 0.183 s
+  EXPECT_EQ(AwayHp(), 5000);
+  Frames(2);
+  EXPECT_EQ(AwayHp(), 4000) << "(0.7 - 0.3) / 2 s later";
+  auto beyond = Cast(5, 3000);
+  world->OnAiEvent(eAiEventState::SkillCast, &beyond);
+  EXPECT_EQ(AwayHp(), 3000) << "no fifth hit in the clip: at once";
+  EXPECT_EQ(events.size(), 3u) << "each result reached the target's pawn";
+}
+
+TEST_F(ArenaReplay, TwoWaitingCastsEachApplyTheirOwnResultAndAFlaglessTargetIsDamaged) {
+  arenaPawns->clip = {{0.1f, "TargetHit"}, {0.9f, "TargetHit"}, {0.3f, "TargetHit"}};
+  auto longer = Cast(2, 4100);   // 0.8 s
+  world->OnAiEvent(eAiEventState::SkillCast, &longer);
+  auto shorter = Cast(3, 4900);  // 0.2 s
+  world->OnAiEvent(eAiEventState::SkillCast, &shorter);
+  EXPECT_EQ(world->PendingHitCount(), 2u);
+  Frames(15);
+  EXPECT_EQ(AwayHp(), 4900) << "the shorter one first, with its own record";
+  Frames(40);
+  EXPECT_EQ(AwayHp(), 4100);
+  EXPECT_FLOAT_EQ(world->LastCastRemainTime(), 0.8f);
+}
+
+TEST_F(ArenaReplay, ADeadTargetIsDroppedAndAResultWithNoneLeftIsNotApplied) {
+  world->AwayTeamDatas().at(kAway1)->SetHp(100);
+  auto pending = Cast(2, 50);
+  world->OnAiEvent(eAiEventState::SkillCast, &pending);
+  world->AwayTeamDatas().at(kAway1)->SetHp(0);  // died meanwhile
+  Frames(40);
+  EXPECT_EQ(AwayHp(), 0) << "nothing applied to the dead";
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(world->PendingHitCount(), 0u);
+}
+
+TEST_F(ArenaReplay, TheGameOverWaitsForTheLongestQueuedDelayAndASecondOneIsIgnored) {
+  auto pending = Cast(2, 4000);
+  world->OnAiEvent(eAiEventState::SkillCast, &pending);
+  ASSERT_FLOAT_EQ(world->LastCastRemainTime(), 0.4f);
+  AiArenaLib::AEGameOver over;
+  over.IsHomeWin = true;
+  over.PlayTicks = 123450000;
+  world->OnAiEvent(eAiEventState::GameOver, &over);
+  world->OnAiEvent(eAiEventState::GameOver, &over);  // a second one is ignored
+  EXPECT_FALSE(world->IsAiRunning());
+  Frames(20);
+  EXPECT_TRUE(world->WinnerTeamTypes().empty()) << "0.4 s of queued hits still land first";
+  Frames(10);
+  EXPECT_EQ(AwayHp(), 4000);
+  ASSERT_EQ(world->WinnerTeamTypes(), std::vector<Side>{Side::Home});
+  EXPECT_FLOAT_EQ(world->PlayTime(), 12.345f);
+}
+
+TEST_F(ArenaReplay, ASkipDropsTheWaitingHits) {
+  const int32_t before = AwayHp();
+  auto pending = Cast(2, 10);
+  world->OnAiEvent(eAiEventState::SkillCast, &pending);
+  ASSERT_EQ(world->PendingHitCount(), 1u);
+  world->ArenaSkip();
+  EXPECT_EQ(world->PendingHitCount(), 0u);
+  Frames(40);
+  EXPECT_EQ(AwayHp(), before) << "a skipped match applies no waiting hit";
+}
+
+TEST_F(ArenaReplay, SummonedCreaturesTakeTheirSummonersSideAndACycleEndsAway) {
+  auto appear = [this](int32_t id, int32_t summoner) {
+    AiArenaLib::AEAppear e;
+    e.ActorId = id;
+    e.ActorType = AiArenaLib::eNetActorType::MONSTER;
+    e.MonsterIdx = 9001;
+    e.SummonerActorId = summoner;
+    world->OnAiEvent(eAiEventState::Appear, &e);
+  };
+  appear(501, kHome1);
+  appear(502, 501);  // summoned by a summoned creature
+  appear(601, kAway1);
+  EXPECT_EQ(world->GetTeamSideType(kHome1), Side::Home);
+  EXPECT_EQ(world->GetTeamSideType(502), Side::Home);
+  EXPECT_EQ(world->GetTeamSideType(601), Side::Away);
+  EXPECT_EQ(world->GetTeamSideType(424242), Side::Away) << "nobody";
+  appear(701, 702);
+  appear(702, 701);
+  EXPECT_EQ(world->GetTeamSideType(701), Side::Away) << "a summoner loop ends";
+  VORN::BasePawn* mate = nullptr;
+  ASSERT_TRUE(world->TryGetPawn(502, mate)) << "its pawn stands in the mate registry";
+  AiArenaLib::AEDisappear gone;
+  gone.ActorId = 502;
+  world->OnAiEvent(eAiEventState::Disappear, &gone);
+  EXPECT_EQ(world->MatePawnDatas().count(502), 0u);
+  EXPECT_FALSE(world->TryGetPawn(502, mate));
+  EXPECT_EQ(arenaPawns->returned.size(), 1u) << "back to the pool";
+}
+
+TEST_F(ArenaReplay, ACharacterAppearDoesNothingAndASkillAreaOfLevelZeroIsAnnouncedAtLevelOne) {
+  std::vector<int64_t> areaLevels;
+  subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cSkillAppearEvent>(VORN::eEventType::SKILL_APPEAR)
+                     .Subscribe([&areaLevels](const auto& e) { areaLevels.push_back(e ? e->_skillLv : -1); }));
+  AiArenaLib::AEAppear hero;
+  hero.ActorId = 801;
+  hero.MonsterIdx = world->HomeTeamDatas().at(kHome1)->GetTableIndex();  // a character index
+  world->OnAiEvent(eAiEventState::Appear, &hero);
+  EXPECT_EQ(world->MatePawnDatas().count(801), 0u);
+  AiArenaLib::AEAppear area;
+  area.ActorId = 802;
+  area.ActorType = AiArenaLib::eNetActorType::AREA;
+  area.MonsterIdx = 3101;
+  area.Lv = 0;
+  world->OnAiEvent(eAiEventState::Appear, &area);
+  EXPECT_EQ(areaLevels, std::vector<int64_t>{1});
+  EXPECT_EQ(world->MatePawnDatas().count(802), 0u);
+}
+
+}  // namespace
+}  // namespace worldtest

@@ -1,0 +1,33 @@
+#include "world/worlds/MapWorlds.h"
+
+#include "world/manager/WorldClasses.h"
+#include "world/worlds/ArenaBattleWorld.h"
+#include "world/worlds/BossZoneWorld.h"
+#include "world/worlds/ChallengeWorld.h"
+#include "world/worlds/GvgOuttroCameras.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace VORN {
+
+namespace {
+
+#define VORN_MAP_WORLD(Name, Base)        \
+  class Name final : public Base {        \
+    VORN_ENGINE_TYPE(Name, Base)          \
+  };
+#include "world/worlds/MapWorlds.inc"
+#undef VORN_MAP_WORLD
+
+}  // namespace
+
+void RegisterMapWorldClasses() {
+  WorldClasses::Register<WORLD_ArenaBattle_01>();
+  WorldClasses::RegisterComponent<GvgOuttro_CameraRotater>();
+  WorldClasses::RegisterComponent<GvgOuttro_CameraTraslater>();
+  RegisterBossWorldClasses();
+#define VORN_MAP_WORLD(Name, Base) WorldClasses::Register<Name>();
+#include "world/worlds/MapWorlds.inc"
+#undef VORN_MAP_WORLD
+}
+
+}  // namespace VORN
