@@ -55,6 +55,7 @@
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIServices.h"
 #include "world/manager/WorldManager.h"
+#include "world/manager/WorldHud.h"
 #include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
@@ -457,6 +458,7 @@ std::vector<SeamAnswer> SeamCensus() {
   row("sign-in kind source",
       Functions("AccountManager", DataManager::inst() && DataManager::inst()->HasUserTypeSource()));
   row("IAutoMoveWorld", Answerer(UIAutoMove::World()));
+  row("IWorldHud", Answerer(WorldHudAnswer()));
   row("IPlayerDataWorld", Answerer(&UIPopup_PlayerData::World()));
 
   const StateServices state = DataManager::inst() ? DataManager::inst()->Services() : StateServices{};

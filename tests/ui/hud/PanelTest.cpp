@@ -20,6 +20,8 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "framework/UIButton.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "net/http/NetHttpClient.h"
@@ -44,10 +46,13 @@ TEST_F(hud_panel, TwoMapEntriesSetUpTwiceAndSubscribeOnce) {
   EXPECT_EQ(Count(panel->_entryAreaNotice.Get(), "NoticeMapName 1002"), 1u);
   EXPECT_TRUE(dm->CheckRunGame);
   EXPECT_FALSE(dm->IsNotUseSaveMode);
-  // One handler per event: a character change sets the team up once more.
+  // One handler per event: a character change sets the team and the
+  // control group up once more (the group's set-up hides its interaction list).
+  ASSERT_TRUE(panel->_controlGroupUI->_pawnList);
+  panel->_controlGroupUI->_pawnList->gameObject()->SetActive(true);
   bus->OnCallEvent(VORN::eEventType::COMMON_CHARACTER_CHANGE);
   EXPECT_EQ(Count(panel->_charGroupUI.Get(), "Setup_MyTeam"), 3u);
-  EXPECT_EQ(Count(panel->_controlGroupUI.Get(), "Setup"), 3u);
+  EXPECT_FALSE(panel->_controlGroupUI->_pawnList->gameObject()->activeSelf());
   // The red dots set by the models stay over map entries.
   VORN::UIStateUI ui;
   ui.SetRunMainAlarmMark(VORN::ePanelBtnType::MENU, true);
@@ -331,10 +336,16 @@ TEST_F(hud_panel, TheHotKeysPressTheFieldScreensButtonsOnlyWhenAFingerCould) {
   EXPECT_EQ(searches, 1);
   EXPECT_TRUE(panel->_tglSubMenuRadar->isOn());
   // The party key, the interaction key and the whisper question reach the entries.
+  VORN::UIEntry_PawnList* interactions = panel->_controlGroupUI->_pawnList.Get();
+  ASSERT_TRUE(interactions && !interactions->_pawnListOptions.empty());
+  interactions->gameObject()->SetActive(true);
+  interactions->_pawnListOptions.front()->gameObject()->SetActive(true);
+  int talks = 0;
+  interactions->_pawnListOptions.front()->BtnTalkActive()->onClick().AddListener([&] { ++talks; });
   keys.OpenPartyUI();
   keys.InvokeInteractionPawnList();
   EXPECT_EQ(Count(panel->_charGroupUI.Get(), "OpenPartyUI"), 1u);
-  EXPECT_EQ(Count(panel->_controlGroupUI.Get(), "InvokeInteractionPawnList"), 1u);
+  EXPECT_EQ(talks, 1);
   EXPECT_FALSE(keys.IsOpenWhisperChat());
   panel->_communityUI->_newChatAlarm->SetActive(true);
   EXPECT_TRUE(keys.IsOpenWhisperChat());

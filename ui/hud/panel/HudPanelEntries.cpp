@@ -60,16 +60,6 @@ UIRunMainTimeLimitCount* UIEntry_RunMainSubMenuMinimap::CountOf(eTimeLimitUIType
   return nullptr;
 }
 
-void UIEntry_ControlGroup::Setup(engine::AnyArgs args_) {
-  UIEntry_HudCalls::Setup(args_);
-  if (UIEntry_MainQuickSlot* bar = _quickSlot.Get()) bar->Setup(std::nullopt);
-}
-
-void UIEntry_ControlGroup::InvokeInteractionPawnList() {
-  Record("InvokeInteractionPawnList");
-  if (UIEntry_PawnList* list = _pawnList.Get()) list->InvokeInteractionPawnList();
-}
-
 void UIEntry_RunMainSubMenuMinimap::Show() {
   UIEntry_HudCalls::Show();
   if (!_isFirstShow) return;

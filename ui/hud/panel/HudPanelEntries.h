@@ -15,6 +15,7 @@
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "runtime/Dictionary.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 
 namespace engine {
@@ -66,20 +67,6 @@ void OpenPartyUI() { Record("OpenPartyUI"); }
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_PadController)
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_ControlGroup)
-// The skill bars, the leader's first.
-std::vector<engine::Ref<UIEntry_ControlSkill>> _skill;
-// Pressed by the hot keys too.
-engine::Ref<Arvelin::UIButton> _btnAuto;
-engine::Ref<Arvelin::UIButton> _btnChangeSelectMode;
-// The interaction buttons of the pawns next to the leader.
-engine::Ref<UIEntry_PawnList> _pawnList;
-void InvokeInteractionPawnList();
-// The quick-slot bar, set up with the group.
-engine::Ref<UIEntry_MainQuickSlot> _quickSlot;
-void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_BuffItemFactory)

@@ -730,9 +730,10 @@ void UIPanel_RunMain::RegisterTemplate() {
                                    p._entryMinimap->gameObject(), p._entryRadar->gameObject(),
                                    p._entryGVG->gameObject(), p._entryAreaNotice->gameObject()})
       go->SetActive(false);
-    p._controlGroupUI->_btnAuto = t.Widget<Arvelin::UIButton>("_rightHud/_controlGroupUI/_btnAuto");
-    p._controlGroupUI->_btnChangeSelectMode =
-        t.Widget<Arvelin::UIButton>("_rightHud/_controlGroupUI/_btnChangeSelectMode");
+    {
+      engine::TemplateContext group("_rightHud/_controlGroupUI", *p._controlGroupUI->gameObject());
+      UIEntry_ControlGroup::BuildTemplate(group, *p._controlGroupUI);
+    }
     p._communityUI->_btnHome = t.Widget<Arvelin::UIButton>("_communityUI/_btnHome");
     p._communityUI->_newChatAlarm = t.Child("_communityUI/_newChatAlarm");
     p._communityUI->_newChatAlarm->SetActive(false);
@@ -756,15 +757,6 @@ void UIPanel_RunMain::RegisterTemplate() {
         p._entryMinimap->_entryTargetRange = go->GetComponent<UIEntry_TargetRange>();
       p._entryMinimap->_BtnTargetRange = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryMinimap/_BtnTargetRange");
       p._entryMinimap->_TargetRangeTxt = t.Widget<engine::Text>("_subMenuParent/_entryMinimap/_BtnTargetRange/_TargetRangeTxt");
-    }
-    {
-      // The interaction buttons of the control group, from their own template.
-      const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_PawnList"));
-      if (engine::GameObject* go = asset ? engine::GameObject::Instantiate(asset, p._controlGroupUI->transform()) : nullptr)
-        p._controlGroupUI->_pawnList = go->GetComponent<UIEntry_PawnList>();
-      const auto* bar = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_MainQuickSlot"));
-      if (engine::GameObject* go = bar ? engine::GameObject::Instantiate(bar, p._controlGroupUI->transform()) : nullptr)
-        p._controlGroupUI->_quickSlot = go->GetComponent<UIEntry_MainQuickSlot>();
     }
     p._rightHud = t.Child("_rightHud")->AddComponent<engine::CanvasGroup>();
     p._goDropMenuRoot = t.Child("_goDropMenuRoot");
@@ -829,6 +821,7 @@ void RegisterRunMainTemplates() {
   UIPanel_RunMain::RegisterTemplate();
   RegisterContentsOpenTemplates();
   InstallRunMainInputHud();
+  InstallRunMainWorldHud();
 }
 
 }  // namespace VORN
