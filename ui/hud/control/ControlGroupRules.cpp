@@ -1,6 +1,9 @@
 #include "ui/hud/control/ControlGroupRules.h"
 
+#include "engine/JobPool.h"
 #include "shell/Extensions.h"
+#include "shell/MainThreadManager.h"
+#include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cGadgetBasicTable.h"
@@ -41,6 +44,18 @@ std::shared_ptr<const tbl::cNPCSpawnTable_Record> FindNearestNpcSpawn(const Near
     }
   }
   return best;
+}
+
+void SearchNearestNpcAsync(NearestNpcQuery query, std::weak_ptr<const void> owner, NpcSpawnAnswer answer) {
+  engine::JobPool::Schedule([query = std::move(query), owner = std::move(owner), answer = std::move(answer)]() mutable {
+    auto found = FindNearestNpcSpawn(query);
+    MainThreadManager::GetAction(
+        [found = std::move(found), owner = std::move(owner), answer = std::move(answer), map = query.mapIndex] {
+          const DataManager* dm = DataManager::inst();
+          if (owner.expired() || !dm || dm->curMapIndex() != map) return;
+          if (answer) answer(found);
+        });
+  });
 }
 
 std::shared_ptr<const tbl::cGadgetMemorialTable_Record> FindGadgetMemorial(eGadgetType type, int64_t mapIndex) {

@@ -4,6 +4,7 @@
 // records of a map. The NPC search reads only the record stores it is handed
 // (immutable after load), so it may run on a worker thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/math/Vector3.h"
@@ -37,6 +38,13 @@ struct NearestNpcQuery {
 // NPC has the function; equal distances keep the earlier record. None when
 // no record counts.
 std::shared_ptr<const tbl::cNPCSpawnTable_Record> FindNearestNpcSpawn(const NearestNpcQuery& query);
+
+using NpcSpawnAnswer = std::function<void(std::shared_ptr<const tbl::cNPCSpawnTable_Record>)>;
+
+// Runs FindNearestNpcSpawn on a worker thread; `answer` gets its result on
+// the main thread (through MainThreadManager), unless `owner` has expired or
+// the current map is no longer the query's by then.
+void SearchNearestNpcAsync(NearestNpcQuery query, std::weak_ptr<const void> owner, NpcSpawnAnswer answer);
 
 // The memorial record on `mapIndex` of the first gadget of `type` in table
 // order; none when either is missing.

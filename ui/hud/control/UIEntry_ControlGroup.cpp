@@ -5,7 +5,6 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
-#include "engine/JobPool.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -19,7 +18,6 @@
 #include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
-#include "shell/MainThreadManager.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cMonsterPawnData.h"
@@ -581,18 +579,15 @@ void UIEntry_ControlGroup::OnClickNpcShortcut(eNpcFunctionType function, int32_t
   if (const cNPCBasicTable* npcs = TableManager::npcBasicTable()) query.npcs = npcs->Records();
   // The latest press wins; an earlier answer still on its way is dropped.
   const uint64_t serial = ++_npcSearchSerial;
-  std::weak_ptr<int> alive = _alive;
   UIEntry_ControlGroup* group = this;
-  engine::JobPool::Schedule([query = std::move(query), alive, group, moveKind, serial] {
-    auto found = controlgroup::FindNearestNpcSpawn(query);
-    MainThreadManager::GetAction([found = std::move(found), alive, group, moveKind, serial, map = query.mapIndex] {
-      if (alive.expired() || group->_npcSearchSerial != serial) return;
-      ++group->_npcSearchAnswers;
-      // A map left meanwhile has other NPCs.
-      if (!found || CurMapIndex() != map) return;
-      LeaderGoMove(static_cast<MoveKind>(moveKind), {found->POS_X, found->POS_Y, found->POS_Z}, found->MAP_INDEX);
-    });
-  });
+  controlgroup::SearchNearestNpcAsync(
+      std::move(query), std::weak_ptr<const void>(_alive),
+      [group, moveKind, serial](std::shared_ptr<const tbl::cNPCSpawnTable_Record> found) {
+        if (group->_npcSearchSerial != serial) return;
+        ++group->_npcSearchAnswers;
+        if (found)
+          LeaderGoMove(static_cast<MoveKind>(moveKind), {found->POS_X, found->POS_Y, found->POS_Z}, found->MAP_INDEX);
+      });
 }
 
 void UIEntry_ControlGroup::OnClickGadget(eGadgetType type) {
