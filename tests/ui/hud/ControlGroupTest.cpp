@@ -24,6 +24,9 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/hud/control/ControlGroupRules.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "pawns/kinds/NonPlayerPawn.h"
+#include "world/manager/WorldHud.h"
 
 namespace hudtest {
 namespace {
@@ -262,6 +265,21 @@ TEST_F(hud_control, AutoBattleOnBeforeTheFirstShowLeavesItsMarkHiddenUntilTheNex
   EXPECT_FALSE(Shown(group->_autoBattle));
   EXPECT_TRUE(Shown(group->_partyLeaderTargetHunt));
   EXPECT_FALSE(Shown(group->_partyLeaderAreaHunt));
+}
+
+TEST_F(hud_control, TheWorldsInteractionListShowsTheGroupsPawnListAndAnEmptyOneHidesIt) {
+  EnterMap(kField, VORN::eNetAreaType::ZONE_FIELD);
+  VORN::UIEntry_ControlGroup* group = Group();
+  ASSERT_TRUE(group && group->_pawnList && !group->_pawnList->_pawnListOptions.empty());
+  auto* npc = engine::GameObject::Create("Npc")->AddComponent<VORN::NonPlayerPawn>();
+  npc->ApplyTableIndex(501);
+  // The boot's answer: the world manager's list reaches the field screen.
+  VORN::WorldHud().SetInteractionList({engine::Ref<VORN::BasePawn>(npc)});
+  EXPECT_TRUE(Shown(group->_pawnList.Get()));
+  EXPECT_TRUE(Shown(group->_pawnList->_pawnListOptions[0].Get()));
+  EXPECT_EQ(group->_pawnList->_pawnListOptions[0]->Pawn(), npc);
+  VORN::WorldHud().SetInteractionList({});
+  EXPECT_FALSE(Shown(group->_pawnList.Get()));
 }
 
 }  // namespace
