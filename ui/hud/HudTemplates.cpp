@@ -6,6 +6,7 @@
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuClearCondition.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
@@ -29,6 +30,7 @@ void RegisterHudTemplates() {
   UIEntry_ControlSkill::RegisterTemplate();
   UIEntry_ChannelList::RegisterTemplate();
   UIEntry_RunMainSubMenuQuest::RegisterTemplates();
+  UIEntry_RunMainSubMenuClearCondition::RegisterTemplates();
   UIEntry_PawnList::RegisterTemplates();
   UIEntry_TargetRange::RegisterTemplates();
   UIEntry_MainQuickSlot::RegisterTemplates();

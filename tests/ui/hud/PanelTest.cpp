@@ -84,9 +84,13 @@ TEST_F(hud_panel, TheQuestToggleShowsTheTrackerInTheFieldAndTheConditionsInInsta
     EXPECT_EQ(Active(panel->_entryQuest.Get()), c.tracker);
     EXPECT_EQ(Active(panel->_entryClearCondition.Get()), !c.tracker);
   }
-  EXPECT_EQ(Count(panel->_entryClearCondition.Get(), "Setup 77"), 1u);
-  // No guild-battle record in this state: the conditions get none.
-  EXPECT_EQ(Count(panel->_entryClearCondition.Get(), "Setup none"), 1u);
+  // The last instance is a guild battle without a record in this state: the
+  // conditions get none (the dungeon's record 77 came before).
+  ASSERT_NE(panel->_entryClearCondition->Item(), nullptr);
+  EXPECT_EQ(panel->_entryClearCondition->Item()->Table(), nullptr);
+  EnterMap(2004, VORN::eNetAreaType::INSTANCE_PVE);
+  ASSERT_NE(panel->_entryClearCondition->Item()->Table(), nullptr);
+  EXPECT_EQ(panel->_entryClearCondition->Item()->Table()->INSTANCE_INDEX, 77);
 }
 
 TEST_F(hud_panel, AChannelMoveSwitchesTheRadarOffAndResetsIt) {

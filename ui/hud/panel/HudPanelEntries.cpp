@@ -48,12 +48,6 @@ void UIEntry_ItemAcquisitionHud::Setup(engine::AnyArgs args_) {
   Record(std::move(line));
 }
 
-void UIEntry_RunMainSubMenuClearCondition::Setup(engine::AnyArgs args_) {
-  std::shared_ptr<tbl::cInstanceBasicTable_Record> record;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(record);
-  Record(record ? "Setup " + std::to_string(record->INSTANCE_INDEX) : std::string("Setup none"));
-}
-
 UIRunMainTimeLimitCount* UIEntry_RunMainSubMenuMinimap::CountOf(eTimeLimitUIType type) const {
   if (type == eTimeLimitUIType::TIMELIMIT) return _timeLimitCount.Get();
   if (type == eTimeLimitUIType::HOTTIME) return _hotTimeTimeLimitCount.Get();

@@ -16,6 +16,7 @@
 #include "framework/UIControl.h"
 #include "runtime/Dictionary.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuClearCondition.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 
 namespace engine {
@@ -81,12 +82,6 @@ void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMain_TopArea)
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_RunMainSubMenuClearCondition)
-void Init(engine::AnyArgs) override { Record("Init"); }
-// The one argument: the instance record (none is written "Setup none").
-void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuMinimap)

@@ -719,8 +719,17 @@ void UIPanel_RunMain::RegisterTemplate() {
       p._entryQuest = go ? go->GetComponent<UIEntry_RunMainSubMenuQuest>()
                          : entry(static_cast<UIEntry_RunMainSubMenuQuest*>(nullptr), "_subMenuParent/_entryQuest");
     }
-    p._entryClearCondition =
-        entry(static_cast<UIEntry_RunMainSubMenuClearCondition*>(nullptr), "_subMenuParent/_entryClearCondition");
+    {
+      // The clear conditions too (its slot and rows).
+      const auto* asset = dynamic_cast<const engine::GameObject*>(
+          engine::AssetCatalogue::LoadAsset("UIEntry_RunMainSubMenuClearCondition"));
+      engine::GameObject* go =
+          asset ? engine::GameObject::Instantiate(asset, t.Child("_subMenuParent")->transform()) : nullptr;
+      if (go) go->SetName("_entryClearCondition");
+      p._entryClearCondition =
+          go ? go->GetComponent<UIEntry_RunMainSubMenuClearCondition>()
+             : entry(static_cast<UIEntry_RunMainSubMenuClearCondition*>(nullptr), "_subMenuParent/_entryClearCondition");
+    }
     p._entryMinimap = entry(static_cast<UIEntry_RunMainSubMenuMinimap*>(nullptr), "_subMenuParent/_entryMinimap");
     p._entryRadar = entry(static_cast<UIEntry_RunMainSubMenuRadar*>(nullptr), "_subMenuParent/_entryRadar");
     p._entryGVG = entry(static_cast<UIEntry_RunMainSubMenuGVG*>(nullptr), "_subMenuParent/_entryGVG");
