@@ -9,6 +9,7 @@
 #include "ui/hud/quest/UIEntry_RunMainSubMenuClearCondition.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
@@ -31,6 +32,7 @@ void RegisterHudTemplates() {
   UIEntry_ChannelList::RegisterTemplate();
   UIEntry_RunMainSubMenuQuest::RegisterTemplates();
   UIEntry_RunMainSubMenuClearCondition::RegisterTemplates();
+  UISlot_Buff::RegisterTemplates();
   UIEntry_PawnList::RegisterTemplates();
   UIEntry_TargetRange::RegisterTemplates();
   UIEntry_MainQuickSlot::RegisterTemplates();

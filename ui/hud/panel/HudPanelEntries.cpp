@@ -28,12 +28,6 @@ void UIEntry_HudCalls::Hide() {
   UIEntry::Hide();
 }
 
-void UIEntry_BuffItemFactory::Setup(engine::AnyArgs args_) {
-  engine::Transform* parent = nullptr;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(parent);
-  Record(std::string("Setup ") + (parent ? parent->gameObject()->name() : std::string("none")));
-}
-
 void UIEntry_ItemAcquisitionHud::AddItemData(std::pair<int64_t, int64_t> item) {
   Record("AddItemData " + std::to_string(item.first) + " " + std::to_string(item.second));
 }

@@ -18,6 +18,7 @@
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuClearCondition.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
 
 namespace engine {
 class Text;
@@ -68,10 +69,6 @@ void OpenPartyUI() { Record("OpenPartyUI"); }
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_PadController)
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_BuffItemFactory)
-void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_ItemAcquisitionHud)
