@@ -419,6 +419,26 @@ TEST_F(hud_panel, TheMailListsAreFetchedAtTheFirstFrameEveryTenMinutesAndAfterAP
   EXPECT_TRUE(fetched(VORN::eNetMailCategory::NORMAL));
 }
 
+TEST_F(hud_panel, AMailFetchStartedBeforeThePanelIsSwitchedOffStillEnds) {
+  auto& lists = dm->MailData().MailListDic();
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  CoarseAdvance(200.0f);
+  lists.clear();
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
+  ASSERT_TRUE(dm->MailData().CorGetMailList());
+  // A panel that hides by switching its object off stops its own routines.
+  Panel()->gameObject()->SetActive(false);
+  CoarseAdvance(5.0f);
+  EXPECT_EQ(lists.count(VORN::eNetMailCategory::LETTER), 1u);
+  EXPECT_FALSE(dm->MailData().CorGetMailList());
+  // And the next push is heard.
+  lists.clear();
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::ACCOUNT);
+  EXPECT_TRUE(dm->MailData().CorGetMailList());
+  CoarseAdvance(5.0f);
+  EXPECT_EQ(lists.count(VORN::eNetMailCategory::ACCOUNT), 1u);
+}
+
 // The panel against a loopback game server: the mails it claims or deletes.
 class hud_panel_mail : public statetest::Loopback<hud_panel> {
  protected:
@@ -464,6 +484,20 @@ TEST_F(hud_panel_mail, AnOverflowingMailIsClaimedWhenItCarriesItemsAndDeletedOth
   ASSERT_TRUE(claim);
   EXPECT_EQ(claim->MailUid, 5u);
   EXPECT_TRUE(claim->OverLimit);
+  // The same overflow twice while its claim waits: one claim goes out.
+  {
+    auto again = std::make_shared<VORN::cMailData::cMailListInfo>();
+    again->_mailList = {Mail(9, false), Mail(8, true)};
+    dm->MailData().MailListDic()[VORN::eNetMailCategory::NORMAL] = again;
+    const size_t from = server.Frames().size();
+    bus->OnMailExcessAttach(8, VORN::eNetMailCategory::NORMAL);
+    bus->OnMailExcessAttach(8, VORN::eNetMailCategory::NORMAL);
+    nettest::PumpFor(std::chrono::milliseconds(200));
+    size_t claims = 0;
+    for (size_t i = from; i < server.Frames().size(); ++i)
+      claims += server.Frames()[i].pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::MailAttach);
+    EXPECT_EQ(claims, 1u);
+  }
   // A refusal shows the server's reason and keeps the list as it is.
   attached.Result = VORN::eNetResultType::MAIL_ATTACH_NO_ITEM;
   attached.MailUid = 9;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -218,7 +219,8 @@ void UIPanel_RunMain::StartObservable() {
 }
 
 void UIPanel_RunMain::StartObservable_MainMenu() {
-  StartRoutine(GetMailList());
+  // On the window manager's object: hiding the panel must not end a fetch.
+  UIManager::StartCor(GetMailList());
   if (DataManager* dm = DataManager::inst()) dm->RotationData().SetRotationData();
   WireMenuButtons();
   Add(EventManager::OnEventAsObservable<cCommonUpdateTimeSale>(eEventType::COMMON_UPDATE_TIMESALE)
@@ -453,14 +455,14 @@ void UIPanel_RunMain::ObservableGetMail() {
   _mailDisposable.Dispose();
   // A tick neither waits for nor cancels a fetch still running.
   _mailDisposable =
-      rx::AddTo(rx::Interval(kMailPollSeconds).Subscribe([this](int64_t) { StartRoutine(GetMailList()); }), this);
+      rx::AddTo(rx::Interval(kMailPollSeconds).Subscribe([this](int64_t) { UIManager::StartCor(GetMailList()); }), this);
 }
 
 void UIPanel_RunMain::OnMailDataUpdate(eNetMailCategory category) {
   DataManager* dm = DataManager::inst();
   if (!dm || dm->MailData().CorGetMailList()) return;
   cMailData& mail = dm->MailData();
-  mail.SetCorGetMailList(StartRoutine(mail.GetMailListInfo(category)));
+  mail.SetCorGetMailList(UIManager::StartCor(mail.GetMailListInfo(category)));
   ObservableGetMail();
 }
 
@@ -508,8 +510,21 @@ bool MailReplyOk(const std::shared_ptr<Reply>& reply, const char* what) {
 }  // namespace
 
 void UIPanel_RunMain::SendPkt_MailAttach(uint64_t mailUid, eNetMailCategory category, bool overLimit) {
+  // One claim per mail until its reply: a second overflow of the same mail
+  // would claim it twice.
+  // A claim whose reply never came may go again after the wait.
+  const float now = engine::Time::realtimeSinceStartup();
+  if (const auto it = _pendingMailClaims.find(mailUid);
+      it != _pendingMailClaims.end() && now - it->second < kMailClaimWaitSeconds) {
+    MyDebug::LogNet(runtime::Format("SendPkt_MailAttach : {0} already claimed", {mailUid}));
+    return;
+  }
+  _pendingMailClaims[mailUid] = now;
+  engine::Ref<UIPanel_RunMain> self(this);
   NetworkManager::inst().SendMailAttach(
-      mailUid, category, overLimit, [mailUid, category](std::shared_ptr<NetPacket::C2S::sNetRecv_MailAttachT> reply) {
+      mailUid, category, overLimit,
+      [self, mailUid, category](std::shared_ptr<NetPacket::C2S::sNetRecv_MailAttachT> reply) {
+        if (self) self->_pendingMailClaims.erase(mailUid);
         if (MailReplyOk(reply, "RecvPkt_MailAttach")) RemoveKeptMail(category, mailUid);
       });
   MyDebug::LogNet("SendPkt_MailAttach");
