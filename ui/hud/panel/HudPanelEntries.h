@@ -17,6 +17,7 @@
 #include "runtime/Dictionary.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuClearCondition.h"
+#include "ui/hud/panel/HudSmallWidgets.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
 
@@ -110,9 +111,6 @@ VORN_HUD_ENTRY(UIEntry_RunMainSubMenuRadar)
 engine::Routine SetupAsync();
 void InitRadarOnHide() { Record("InitRadarOnHide"); }
 engine::Ref<Arvelin::UIButton> _btnReSearch;
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_RunMainSubMenuGVG)
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_AreaNotice)
