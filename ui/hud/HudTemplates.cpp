@@ -10,6 +10,7 @@
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
+#include "ui/hud/team/UIEntry_PartyCharacterGroup.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
@@ -33,6 +34,7 @@ void RegisterHudTemplates() {
   UIEntry_RunMainSubMenuQuest::RegisterTemplates();
   UIEntry_RunMainSubMenuClearCondition::RegisterTemplates();
   UISlot_Buff::RegisterTemplates();
+  UIEntry_PartyCharacterGroup::RegisterTemplates();
   UIEntry_PawnList::RegisterTemplates();
   UIEntry_TargetRange::RegisterTemplates();
   UIEntry_MainQuickSlot::RegisterTemplates();
