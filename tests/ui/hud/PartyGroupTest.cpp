@@ -14,7 +14,12 @@
 #include "shell/RichTextEscape.h"
 #include "shell/UISettings.h"
 #include "state/models/cPartyData.h"
+#include "state/cInventoryData.h"
 #include "support/HudFixture.h"
+#include "tables/gen/cInstanceBasicTable.h"
+#include "tables/gen/cInstanceDungeonTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "messages/common/Records_records.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/state/LoopbackFixture.h"
 #include "ui/hud/team/UIEntry_PartyCharacterGroup.h"
@@ -49,11 +54,28 @@ TEST(hud_party_rules, WhoIsInSightAndWhatReadyAndStartDo) {
   EXPECT_EQ(pg::DecideStart(true, false), pg::eStartStep::AskNotFull);
 }
 
+class PartyDialogs final : public VORN::UIPopupServices {
+ public:
+  std::vector<VORN::DialogSetup> dialogs;
+  void OpenDialog(VORN::eDialogWindow, VORN::DialogSetup setup) override { dialogs.push_back(std::move(setup)); }
+  void CloseDialog(VORN::eDialogWindow) override {}
+};
+
 class hud_party : public statetest::Loopback<HudFixture> {
  protected:
   static constexpr uint64_t kOther = 9001;
+  void SeedTables() override {
+    using TM = VORN::TableManager;
+    SeedTable(TM::instanceBasicTable(), R"([{"INSTANCE_INDEX":77,"DIFFICULTY_TYPE":"NORMAL","INSTANCE_TYPE":"BOSS"}])");
+    // The first ticket is a good outside the bag, the second a bag item.
+    SeedTable(TM::itemBasicTable(), R"([{"ITEM_INDEX":800},{"ITEM_INDEX":900}])");
+    SeedTable(TM::InstanceDungeonTable(), R"([{"INSTANCE_INDEX":77,"DIFFICULTY_TYPE":"NORMAL",
+      "TICKET_ITEM_INDEX_01":900,"TICKET_ITEM_INDEX_02":800}])");
+  }
   void SetUp() override {
     Loopback::SetUp();
+    dialogs = std::make_shared<PartyDialogs>();
+    VORN::Utils::SetPopupServices(dialogs);
     auto* asset = dynamic_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_PartyCharacterGroup"));
     ASSERT_NE(asset, nullptr);
     group = engine::GameObject::Instantiate(asset)->GetComponent<VORN::UIEntry_PartyCharacterGroup>();
@@ -102,7 +124,16 @@ class hud_party : public statetest::Loopback<HudFixture> {
     }
     return n;
   }
+  void Hold(int64_t item, uint64_t uid, int32_t count) {
+    VORN::NetPacket::sNetItemDetailInfoT detail;
+    detail.ItemBaseInfo = std::make_shared<VORN::NetPacket::sNetItemBaseInfoT>();
+    detail.ItemBaseInfo->Idx = item;
+    detail.ItemBaseInfo->Uid = uid;
+    detail.ItemBaseInfo->Stack = count;
+    dm->inventoryData().SetItem(detail, true);
+  }
   engine::Ref<VORN::UIEntry_PartyCharacterGroup> group;
+  std::shared_ptr<PartyDialogs> dialogs;
 };
 
 TEST_F(hud_party, AMembersNotReadyIsReportedOnceAndALeadersOrAPartylessPlayersNever) {
@@ -159,6 +190,42 @@ TEST_F(hud_party, AMemberOnTheSameMapOfAnotherServerIsShownOutOfSightWithItsName
   dm->SetCurMapAreaType(eNetAreaType::INSTANCE_PVE);
   group->RefreshPartySlotUI();
   EXPECT_EQ(other->_partyCharacterUIs[0]._sldHpBar->value(), 40.0f);
+}
+
+TEST_F(hud_party, ABagOnlyTicketAsksFirstAndATicketOutsideTheBagReportsAtOnce) {
+  ASSERT_TRUE(ConnectGame());
+  dm->curMapIndexEvent().SetValue(1001);
+  MakeParty(kOther, dm->ServerId(), 1001);
+  dm->InstanceDungeonData().SetInstanceData(77, VORN::eNetMapDifficulty::NORMAL);
+  ASSERT_TRUE(dm->InstanceDungeonData().DungeonTable());
+  Hold(800, 55, 1);
+  ASSERT_EQ(dm->inventoryData().GetInvenItemCnt(800), 1) << "bag";
+  const size_t start = server.Frames().size();
+  std::vector<bool> heard;
+  auto hear = [&heard](bool v) { heard.push_back(v); };
+  group->SendPkt_DungeonEnterReady(true, hear);
+  ASSERT_EQ(dialogs->dialogs.size(), 1u);
+  EXPECT_EQ(dialogs->dialogs[0].contents, "UI_POPUP_DUNGEONPARTY_USE_TICKET_TEXT");
+  nettest::PumpFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(ReadyReports(start), 0u);
+  // Declining: the toggle goes back off, nothing is sent.
+  dialogs->dialogs[0].onClickAction(VORN::eDialogButtonType::LeftButton);
+  EXPECT_THAT(heard, ::testing::ElementsAre(false));
+  // Accepting: one ready report.
+  group->SendPkt_DungeonEnterReady(true, hear);
+  ASSERT_EQ(dialogs->dialogs.size(), 2u);
+  dialogs->dialogs[1].onClickAction(VORN::eDialogButtonType::RightButton);
+  EXPECT_THAT(heard, ::testing::ElementsAre(false, true));
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return ReadyReports(start) >= 1; }));
+  // A ticket outside the bag: at once, no question, no answer to the toggle.
+  Hold(900, 0, 2);
+  group->SendPkt_DungeonEnterReady(true, hear);
+  EXPECT_EQ(dialogs->dialogs.size(), 2u);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return ReadyReports(start) >= 2; }));
+  std::vector<bool> values;
+  ReadyReports(start, &values);
+  EXPECT_THAT(values, ::testing::ElementsAre(true, true));
+  EXPECT_EQ(heard.size(), 2u);
 }
 
 }  // namespace
