@@ -32,7 +32,7 @@ namespace VORN {
 
 namespace {
 
-constexpr const char* kHudAtlas = "UIAtlas_Common_HUD";
+constexpr const char* kPawnListAtlas = "UIAtlas_Common_HUD";
 
 template <class Table>
 auto RowOf(Table* table, int64_t key) -> typename Table::RecordPtr {
@@ -84,7 +84,7 @@ std::optional<PawnFunctions> FunctionsOf(const BasePawn& pawn) {
   return std::nullopt;
 }
 
-CharacterPawn* LeaderPawn() {
+CharacterPawn* PawnListLeader() {
   ZoneWorld* zone = WorldManager::curZoneWorld();
   return dynamic_cast<CharacterPawn*>(zone ? zone->GetLeaderPawn() : nullptr);
 }
@@ -257,7 +257,7 @@ void UISlot_PawnListOption::ShowIcon(const IconKind& kind) {
   _shownKind = kind;
   _iconName = *icon;
   engine::Ref<engine::Image> image = _imgIcon;
-  UIManagerSprites::LoadSprite(kHudAtlas, *icon, [image](engine::Sprite* sprite) {
+  UIManagerSprites::LoadSprite(kPawnListAtlas, *icon, [image](engine::Sprite* sprite) {
     if (image) image->SetSprite(sprite);
   });
 }
@@ -348,7 +348,7 @@ void UISlot_PawnListOption::UseGadget(GadgetPawn& gadget) {
   if (!row) return;
   DataManager* dm = DataManager::inst();
   if (EventManager* bus = EventManager::inst()) bus->OnTSEventGadgetInterationEvent(row->GADGET_INDEX, 0);
-  CharacterPawn* leader = LeaderPawn();
+  CharacterPawn* leader = PawnListLeader();
   const int32_t leaderId = leader ? leader->GetPawnID() : 0;
   switch (row->GADGET_TYPE) {
     case eGadgetType::GATHER:
@@ -419,12 +419,12 @@ std::optional<UISlot_TalkListOption::Look> UISlot_TalkListOption::LookOf(eNpcFun
     case eNpcFunctionType::CHARACTER_SHOP:
     case eNpcFunctionType::EQUIP_SHOP:
     case eNpcFunctionType::POINT_SHOP:
-      return Look{"SPR_Btn_Hud_EquipShop", kHudAtlas, "UI_HUD_INTERACTION_SHOP_LIST"};
-    case eNpcFunctionType::NORMAL_PVP: return Look{"SPR_Btn_Hud_PvP", kHudAtlas, "UI_HUD_INTERACTION_NORMAL_PVP"};
+      return Look{"SPR_Btn_Hud_EquipShop", kPawnListAtlas, "UI_HUD_INTERACTION_SHOP_LIST"};
+    case eNpcFunctionType::NORMAL_PVP: return Look{"SPR_Btn_Hud_PvP", kPawnListAtlas, "UI_HUD_INTERACTION_NORMAL_PVP"};
     default: break;
   }
-  if (type == npcfunction::BOSS_DUNGEON) return Look{"SPR_Btn_Hud_Baron", kHudAtlas, "UI_HUD_INTERACTION_BOSS_DUNGEON"};
-  if (type == npcfunction::TALK) return Look{"SPR_Icon_Target_Talk", kHudAtlas, "UI_HUD_INTERACTION_NONE"};
+  if (type == npcfunction::BOSS_DUNGEON) return Look{"SPR_Btn_Hud_Baron", kPawnListAtlas, "UI_HUD_INTERACTION_BOSS_DUNGEON"};
+  if (type == npcfunction::TALK) return Look{"SPR_Icon_Target_Talk", kPawnListAtlas, "UI_HUD_INTERACTION_NONE"};
   if (type == npcfunction::EXIT) return Look{"SPR_Btn_BackHome", "UIAtlas_Common_Button", "UI_DUNGEON_EXIT_BUTTON"};
   return std::nullopt;
 }
