@@ -1,0 +1,199 @@
+// The field model's portal moves and the peer's bounded outbox: a link is
+// taken only from its start portal on the current map with the leader at
+// it and its quest cleared, the team lands at the destination and the map's
+// monsters change with the map; a client that stops reading holds one
+// sending thread, and past the bound nothing more waits.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/fixtures/peers/set/FieldModel.h"
+#include "tests/fixtures/peers/set/MessageCodec.h"
+#include "tests/fixtures/peers/set/MessageRoutes.h"
+#include "tests/fixtures/peers/set/PushOutbox.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using vorn::test::FieldAnswer;
+using vorn::test::FieldModel;
+
+// The road's map 100 with one slime, and map 200 (reached by link 5001 from
+// portal 1001 at (10, 0, 10)) with two of its own.
+Json PortalSection() {
+  return Json::parse(R"({"map": 100, "seed": 3,
+    "spawns": [{"monster": 500, "count": 1, "centre": [3, 0, 0]}],
+    "otherMaps": [{"map": 200, "seed": 5, "spawns": [{"monster": 500, "count": 2, "centre": [8, 0, 9], "radius": 1}]}],
+    "clearedQuests": [7001],
+    "heroes": [{"id": 1, "at": [0, 0, 0], "hp": 800}, {"id": 2, "at": [1, 0, 0], "hp": 800}]})");
+}
+
+Json Portal(int64_t link, int type = 1) { return {{"Type", type}, {"TypeIdx", link}, {"ValueIdx", 0}}; }
+
+Json Walk(int id, float x, float z) {
+  return {{"List", Json::array({{{"ActorId", id}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}, {"Speed", 6}}})}};
+}
+
+// The leader walks to (x, z) in steps a hero may take.
+void WalkTo(FieldModel& m, double& now, float x, float z) {
+  ASSERT_TRUE(m.Move(Walk(1, x, z), now += 5).refusal.empty());
+}
+
+bool PacksAsReply(const Json& reply) {
+  for (const auto& [id, r] : vorn::test::GameRoutes())
+    if (r.message.name == "MovePortal")
+      return r.message.verifyReply(vorn::test::MessageCodec::Default().FromJson(r.message.replyTable, reply.dump()));
+  return false;
+}
+
+TEST(field_model, APortalMovesTheTeamToItsDestinationAndTheMapsMonstersWithIt) {
+  FieldModel m(FieldModel::Parse(PortalSection(), FieldModel::RoadTables()));
+  ASSERT_EQ(m.map(), 100);
+  const int32_t first = m.monsters().front().id;
+  double now = 0;
+  WalkTo(m, now, 9.5f, 9.5f);
+  const FieldAnswer moved = m.MovePortal(Portal(5001), now);
+  ASSERT_TRUE(moved.refusal.empty()) << moved.refusal;
+  EXPECT_EQ(moved.reply["Result"], 0);
+  EXPECT_EQ(moved.reply["TerrainIdx"], 200);
+  EXPECT_EQ(moved.reply["PortalLinkIdx"], 5001);
+  EXPECT_FLOAT_EQ(moved.reply["Pos"]["X"].get<float>(), 6);  // portal 2001's arrival
+  EXPECT_FLOAT_EQ(moved.reply["Pos"]["Z"].get<float>(), 7);
+  EXPECT_TRUE(PacksAsReply(moved.reply));
+  EXPECT_EQ(m.map(), 200);
+  // Map 200's two slimes, new actors, and the old map's gone.
+  ASSERT_EQ(m.monsters().size(), 2u);
+  EXPECT_EQ(m.FindMonster(first), nullptr);
+  for (const auto& mon : m.monsters()) {
+    EXPECT_GT(mon.id, first);
+    EXPECT_NEAR(mon.at.x, 8, 1.01f);
+  }
+  EXPECT_EQ(m.AppearList().pushes.at(0).message["AppearList"].size(), 2u);
+  // The heroes stand at the arrival since the move: a step from it is taken, a jump is not.
+  EXPECT_TRUE(m.Move(Walk(2, 6.5f, 7), now + 0.1).refusal.empty());
+  EXPECT_FALSE(m.Move(Walk(1, 0, 0), now + 0.2).refusal.empty());
+  // Back through 5003 from portal 2001 at (5, 0, 5): map 100 again, placed by its seed.
+  WalkTo(m, now, 5, 5);
+  const FieldAnswer back = m.MovePortal(Portal(5003), now);
+  ASSERT_TRUE(back.refusal.empty()) << back.refusal;
+  EXPECT_EQ(m.map(), 100);
+  EXPECT_FLOAT_EQ(back.reply["Pos"]["X"].get<float>(), -10);  // portal 1002 stands where it lands
+  FieldModel fresh(FieldModel::Parse(PortalSection(), FieldModel::RoadTables()));
+  ASSERT_EQ(m.monsters().size(), 1u);
+  EXPECT_FLOAT_EQ(m.monsters().front().at.x, fresh.monsters().front().at.x);
+  // A link within the map: the slime stays, the team moves.
+  const int32_t slime = m.monsters().front().id;
+  const FieldAnswer within = m.MovePortal(Portal(5002), now + 0.1);
+  ASSERT_TRUE(within.refusal.empty()) << within.refusal;
+  EXPECT_EQ(within.reply["TerrainIdx"], 100);
+  EXPECT_NE(m.FindMonster(slime), nullptr);
+  // A new connection enters the entry map again.
+  m.Enter(now + 1);
+  EXPECT_EQ(m.map(), 100);
+}
+
+TEST(field_model, APortalMoveAServerWouldRefuseIsRefusedWithItsResult) {
+  Json uncleared = PortalSection();
+  uncleared["clearedQuests"] = Json::array();
+  Json oneMap = PortalSection();
+  oneMap.erase("otherMaps");
+  struct Case {
+    const char* what;
+    Json section;
+    Json request;
+    float x, z;  // where the leader stands
+    int result;
+  };
+  const std::vector<Case> cases = {
+      {"an unknown link", PortalSection(), Portal(9999), 9.5f, 9.5f, 1},
+      {"a waypoint, not a portal", PortalSection(), Portal(5001, 2), 9.5f, 9.5f, 1},
+      {"no link at all", PortalSection(), Json::object(), 9.5f, 9.5f, 1},
+      {"a link index of text", PortalSection(), {{"Type", 1}, {"TypeIdx", "5001"}}, 9.5f, 9.5f, 1},
+      {"the leader away from the portal", PortalSection(), Portal(5001), 6, 6, 1},
+      {"a link starting on another map", PortalSection(), Portal(5003), 5, 5, 1},
+      {"its quest not cleared", uncleared, Portal(5001), 9.5f, 9.5f, 261},
+      {"a map this server has not", oneMap, Portal(5001), 9.5f, 9.5f, 1},
+  };
+  for (const Case& c : cases) {
+    FieldModel m(FieldModel::Parse(c.section, FieldModel::RoadTables()));
+    double now = 0;
+    WalkTo(m, now, c.x, c.z);
+    const int32_t slime = m.monsters().front().id;
+    const FieldAnswer a = m.MovePortal(c.request, now);
+    EXPECT_FALSE(a.refusal.empty()) << c.what;
+    EXPECT_EQ(a.reply.value("Result", -1), c.result) << c.what << " " << a.refusal;
+    EXPECT_TRUE(PacksAsReply(a.reply)) << c.what;
+    EXPECT_EQ(m.map(), 100) << c.what;
+    EXPECT_NE(m.FindMonster(slime), nullptr) << c.what;
+  }
+  Json twice = PortalSection();
+  twice["otherMaps"][0]["map"] = 100;
+  EXPECT_THROW(FieldModel::Parse(twice, FieldModel::RoadTables()), std::runtime_error);
+  Json crowded = PortalSection();
+  crowded["otherMaps"][0]["spawns"][0]["count"] = 65;
+  EXPECT_THROW(FieldModel::Parse(crowded, FieldModel::RoadTables()), std::runtime_error);
+}
+
+vorn::test::PushOutbox::Frame FrameOf(uint16_t n) { return {n, std::vector<uint8_t>{static_cast<uint8_t>(n)}}; }
+
+// A client that stops reading: the first sender stays in its send, the
+// other threads' frames wait for it, up to 256, and the 257th is refused.
+// Once the send returns, everything waiting goes out in order.
+TEST(push_outbox, FramesWaitForTheOneSenderUpToTheBoundAndGoOutInOrder) {
+  vorn::test::PushOutbox outbox(FieldModel::kMaxPendingPushes);
+  std::mutex gate;
+  std::condition_variable opened;
+  bool open = false;
+  std::atomic<bool> inSend{false};
+  std::vector<uint16_t> sent;
+  auto send = [&](const vorn::test::PushOutbox::Frame& f) {
+    std::unique_lock lock(gate);
+    inSend = true;
+    opened.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+    sent.push_back(f.first);
+    return true;
+  };
+  ASSERT_TRUE(outbox.Add({FrameOf(0)}));
+  std::thread first([&] { outbox.Drain(send); });
+  for (int i = 0; i < 1000 && !inSend; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(inSend);
+  for (uint16_t n = 1; n <= 256; ++n) {
+    ASSERT_TRUE(outbox.Add({FrameOf(n)})) << n;
+    outbox.Drain(send);  // returns at once: the first thread sends
+  }
+  EXPECT_EQ(outbox.Waiting(), 256u);
+  EXPECT_FALSE(outbox.Add({FrameOf(257)}));
+  EXPECT_FALSE(outbox.Add(std::vector<vorn::test::PushOutbox::Frame>(300, FrameOf(1))));
+  EXPECT_EQ(outbox.Waiting(), 256u);
+  {
+    std::lock_guard lock(gate);
+    open = true;
+  }
+  opened.notify_all();
+  first.join();
+  ASSERT_EQ(sent.size(), 257u);
+  for (uint16_t n = 0; n < 257; ++n) EXPECT_EQ(sent[n], n);
+  EXPECT_EQ(outbox.Waiting(), 0u);
+}
+
+TEST(push_outbox, AFailedSendDropsWhatWaits) {
+  vorn::test::PushOutbox outbox(4);
+  int tries = 0;
+  ASSERT_TRUE(outbox.Add({FrameOf(1), FrameOf(2), FrameOf(3)}));
+  outbox.Drain([&](const vorn::test::PushOutbox::Frame&) {
+    ++tries;
+    return false;
+  });
+  EXPECT_EQ(tries, 1);
+  EXPECT_EQ(outbox.Waiting(), 0u);
+  EXPECT_TRUE(outbox.Add({FrameOf(1), FrameOf(2), FrameOf(3), FrameOf(4)}));
+  EXPECT_FALSE(outbox.Add({FrameOf(5)}));
+}
+
+}  // namespace
