@@ -426,6 +426,13 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void SafeRentFx(const std::string& fxName, std::function<void(FxEntry*)> callback);
   void ReturnFx(FxEntry* entry, eFactoryPoolingCountType poolingCountType);
   void UnloadFx(const std::string& fxName);
+  // Plain effect objects of the pool: under the parent at its origin, or at
+  // the position; a failed rental (or a parent gone meanwhile) reaches nobody.
+  void RentObjectFx(const std::string& name, engine::Transform* parent,
+                    std::function<void(engine::GameObject*)> callback) override;
+  void RentObjectFx(const std::string& name, const engine::Vector3& position,
+                    std::function<void(engine::GameObject*)> callback) override;
+  void ReturnObjectFx(engine::GameObject* fx) override;
   // `count` rentals at once; the list (entries of kind T) goes when every
   // rental has answered, a failure counting as an answer, or after 10 s with
   // what came.
