@@ -36,8 +36,8 @@ Json PortalSection() {
 
 Json Portal(int64_t link, int type = 1) { return {{"Type", type}, {"TypeIdx", link}, {"ValueIdx", 0}}; }
 
-Json Walk(int id, float x, float z) {
-  return {{"List", Json::array({{{"ActorId", id}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}, {"Speed", 6}}})}};
+Json Walk(int id, float x, float z, float speed = 6) {
+  return {{"List", Json::array({{{"ActorId", id}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}, {"Speed", speed}}})}};
 }
 
 // The leader walks to (x, z) in steps a hero may take.
@@ -63,8 +63,8 @@ TEST(field_model, APortalMovesTheTeamToItsDestinationAndTheMapsMonstersWithIt) {
   EXPECT_EQ(moved.reply["Result"], 0);
   EXPECT_EQ(moved.reply["TerrainIdx"], 200);
   EXPECT_EQ(moved.reply["PortalLinkIdx"], 5001);
-  EXPECT_FLOAT_EQ(moved.reply["Pos"]["X"].get<float>(), 6);  // portal 2001's arrival
-  EXPECT_FLOAT_EQ(moved.reply["Pos"]["Z"].get<float>(), 7);
+  EXPECT_FLOAT_EQ(moved.reply["Pos"]["X"].get<float>(), 8);  // portal 2001's arrival
+  EXPECT_FLOAT_EQ(moved.reply["Pos"]["Z"].get<float>(), 8);
   EXPECT_TRUE(PacksAsReply(moved.reply));
   EXPECT_EQ(m.map(), 200);
   // Map 200's two slimes, new actors, and the old map's gone.
@@ -76,20 +76,21 @@ TEST(field_model, APortalMovesTheTeamToItsDestinationAndTheMapsMonstersWithIt) {
   }
   EXPECT_EQ(m.AppearList().pushes.at(0).message["AppearList"].size(), 2u);
   // The heroes stand at the arrival since the move: a step from it is taken, a jump is not.
-  EXPECT_TRUE(m.Move(Walk(2, 6.5f, 7), now + 0.1).refusal.empty());
+  EXPECT_TRUE(m.Move(Walk(2, 8.5f, 8), now + 0.1).refusal.empty());
   EXPECT_FALSE(m.Move(Walk(1, 0, 0), now + 0.2).refusal.empty());
   // Back through 5003 from portal 2001 at (5, 0, 5): map 100 again, placed by its seed.
   WalkTo(m, now, 5, 5);
   const FieldAnswer back = m.MovePortal(Portal(5003), now);
   ASSERT_TRUE(back.refusal.empty()) << back.refusal;
   EXPECT_EQ(m.map(), 100);
-  EXPECT_FLOAT_EQ(back.reply["Pos"]["X"].get<float>(), -10);  // portal 1002 stands where it lands
+  EXPECT_FLOAT_EQ(back.reply["Pos"]["Z"].get<float>(), 13);  // portal 1002's arrival
   FieldModel fresh(FieldModel::Parse(PortalSection(), FieldModel::RoadTables()));
   ASSERT_EQ(m.monsters().size(), 1u);
   EXPECT_FLOAT_EQ(m.monsters().front().at.x, fresh.monsters().front().at.x);
   // A link within the map: the slime stays, the team moves.
   const int32_t slime = m.monsters().front().id;
-  const FieldAnswer within = m.MovePortal(Portal(5002), now + 0.1);
+  WalkTo(m, now, -10, 11);
+  const FieldAnswer within = m.MovePortal(Portal(5002), now);
   ASSERT_TRUE(within.refusal.empty()) << within.refusal;
   EXPECT_EQ(within.reply["TerrainIdx"], 100);
   EXPECT_NE(m.FindMonster(slime), nullptr);
@@ -131,6 +132,13 @@ TEST(field_model, APortalMoveAServerWouldRefuseIsRefusedWithItsResult) {
     EXPECT_TRUE(PacksAsReply(a.reply)) << c.what;
     EXPECT_EQ(m.map(), 100) << c.what;
     EXPECT_NE(m.FindMonster(slime), nullptr) << c.what;
+  }
+  // The server's leader lags a walking leader by a move under way: 3.2 from
+  // the portal a tenth after a walking move is taken, standing it is not.
+  for (const float speed : {6.0f, 0.0f}) {
+    FieldModel m(FieldModel::Parse(PortalSection(), FieldModel::RoadTables()));
+    ASSERT_TRUE(m.Move(Walk(1, 10 - 3.2f, 10, speed), 5).refusal.empty());
+    EXPECT_EQ(m.MovePortal(Portal(5001), 5.1).refusal.empty(), speed > 0) << "speed " << speed;
   }
   Json twice = PortalSection();
   twice["otherMaps"][0]["map"] = 100;
