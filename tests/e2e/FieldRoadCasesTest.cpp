@@ -231,6 +231,92 @@ TEST(e2e_field, AMoveServerPushTakesTheTeamToTheSecondGameServersField) {
   EXPECT_EQ(printed.find("3735928559"), std::string::npos);
 }
 
+// Automatic movement to a point of map 200: the route job gives the leg to
+// portal 1001 and the leg on map 200; the leader walks the first on the
+// baked mesh into the portal, the peer takes the portal request, and once
+// the loading window is gone the movement walks the second with the kind it
+// started with, though the kind was none meanwhile, and hunts on arrival.
+// Off while the leader sent to a point stays idle where it stands (the
+// plan is made, its first leg handed to the leader, which never walks it).
+TEST(e2e_field, DISABLED_AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePortal) {
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  const fs::path dir = RoadCaseFolder("vorn-e2e-auto-move");
+  const engine::Vector3 goal{2, 0, 16};
+  int phase = 0;
+  double startedAt = 0;
+  size_t legsAfterSearch = 0;
+  int64_t nextLegMap = 0;
+  Kind planned = Kind::None;
+  bool noneMeanwhile = false;
+  float leaderFromGoal = -1;
+  std::string where;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    switch (phase) {
+      case 0: {
+        VORN::ZoneWorld* zone = FieldStandingOn(100);
+        if (!zone || !TeamStands(*zone)) return false;
+        const engine::Vector3 at = zone->GetLeaderPawn()->transform()->position();
+        wm->SetupAutoMoveDestination(100, at, 200, goal, Kind::QUEST_HUNT, 1.0f, false);
+        startedAt = now;
+        phase = 1;
+        return false;
+      }
+      case 1:  // the job's plan: this map's leg walked now, the other map's waiting
+        if (wm->IsRouteSearching()) return now > startedAt + 10;
+        legsAfterSearch = wm->AutoMoveNextDestinationDatas().size();
+        nextLegMap = legsAfterSearch ? wm->AutoMoveNextDestinationDatas().front()._mapIndex : 0;
+        planned = wm->PreMoveTriggerType();
+        phase = 2;
+        return false;
+      case 2:
+        if (dm->curMapIndex() == 200 && wm->IsAutoMoveTrigger() == Kind::None) noneMeanwhile = true;
+        if (dm->UserAutoHunting().Value()) phase = 3;
+        if (VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld(); zone && zone->GetLeaderPawn()) {
+          const engine::Vector3 at = zone->GetLeaderPawn()->transform()->position();
+          where = "map " + std::to_string(dm->curMapIndex()) + " leader at " + std::to_string(at.x) + "," +
+                  std::to_string(at.z) + " in state " + std::to_string(static_cast<int>(zone->GetLeaderPawn()->CurState())) +
+                  ", moving kind " + std::to_string(static_cast<int>(wm->IsAutoMoveTrigger()));
+        }
+        if (phase == 2) return now > startedAt + 60;
+        if (VORN::ZoneWorld* zone = FieldStandingOn(200)) {
+          const engine::Vector3 at = zone->GetLeaderPawn()->transform()->position();
+          leaderFromGoal = std::hypot(at.x - goal.x, at.z - goal.z);
+        }
+        return true;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("auto-move"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 3)
+      << run.failure << "\nphase " << phase << " " << where << ", legs " << legsAfterSearch << " to map " << nextLegMap
+      << ", kind " << static_cast<int>(planned) << "\n" << run.peers << run.log;
+  EXPECT_EQ(legsAfterSearch, 1u);
+  EXPECT_EQ(nextLegMap, 200);
+  EXPECT_EQ(planned, Kind::QUEST_HUNT);
+  EXPECT_TRUE(noneMeanwhile) << "the kind stood set through the map move";
+  EXPECT_GE(leaderFromGoal, 0.0f);
+  EXPECT_LE(leaderFromGoal, 1.5f) << where;
+  // The servers' order: the portal request, the map-load notice, then the
+  // second leg's moves on map 200, where it lands.
+  const auto portals = EntriesOf(run, "game", "MovePortal");
+  ASSERT_EQ(portals.size(), 1u) << run.peers;
+  EXPECT_EQ(portals[0]->outcome.rfind("model;", 0), 0u) << portals[0]->outcome;
+  EXPECT_NE(portals[0]->fields.find("TypeIdx: 5001"), std::string::npos) << portals[0]->fields;
+  const auto loads = EntriesOf(run, "game", "NtfyMapLoadComPlete");
+  ASSERT_EQ(loads.size(), 2u) << run.peers;
+  int secondLeg = 0;
+  for (const auto* e : EntriesOf(run, "game", "Move")) {
+    EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->outcome;
+    if (e->time > loads[1]->time) ++secondLeg;
+  }
+  EXPECT_GE(secondLeg, 3) << run.peers;
+}
+
 // The game server goes away at the leader's first move and takes no
 // connection after: the player sees the reconnect window, then the start
 // scene, and the run ends in the stage it was in with that reason.
