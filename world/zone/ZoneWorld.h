@@ -44,6 +44,7 @@ struct LODCalculateJob;
 class cBasePawnData;
 class cEventBase;
 class cUserPawnData;
+class cNonPlayerPawnData;
 class CMPawnCamera;
 class CharacterPawn;
 class FxEntry;
@@ -486,6 +487,10 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   virtual engine::Routine CreateNpcPawnAsync();
   virtual void StartAppearNpcPawnAsync();
   engine::Routine AppearNpcPawnAsync();
+  // One stretch of a streaming pass from `from`: NPCs out of reach lose
+  // their pawns; the index of the first in reach without one (to be made
+  // now), or the list's size.
+  size_t StreamNpcs(std::span<const std::shared_ptr<cNonPlayerPawnData>> datas, size_t from);
   bool IsAppearingNpcPawns() const { return static_cast<bool>(_corUpdateNpcPawn); }
   BasePawn* GetNPCPawn(int64_t npcSpawnIndex) const { return GetNpcPawn(NpcPawnId(npcSpawnIndex)); }
 
