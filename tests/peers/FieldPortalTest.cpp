@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -146,6 +147,47 @@ TEST(field_model, APortalMoveAServerWouldRefuseIsRefusedWithItsResult) {
   Json crowded = PortalSection();
   crowded["otherMaps"][0]["spawns"][0]["count"] = 65;
   EXPECT_THROW(FieldModel::Parse(crowded, FieldModel::RoadTables()), std::runtime_error);
+}
+
+// Other players walk about their centre, a move each every fifth of a
+// second toward a seeded point of the circle, never leaving it, the same
+// for the same seed; they appear with the entry map's list only.
+TEST(field_model, OtherPlayersWalkAboutTheirCircleFiveTimesASecondAsTheSeedSays) {
+  Json section = PortalSection();
+  section["others"] = {{"count", 20}, {"centre", {0, 0, 20}}, {"radius", 6}, {"speed", 4}};
+  FieldModel a(FieldModel::Parse(section, FieldModel::RoadTables()));
+  FieldModel b(FieldModel::Parse(section, FieldModel::RoadTables()));
+  ASSERT_EQ(a.others().size(), 20u);
+  EXPECT_EQ(a.AppearList().pushes.at(0).message["AppearList"].size(), 21u);  // the slime and the twenty
+  EXPECT_DOUBLE_EQ(a.NextDue(), 0.2);
+  EXPECT_TRUE(a.Tick(0.19).pushes.empty());
+  int moves = 0;
+  for (int step = 1; step <= 50; ++step) {
+    const FieldAnswer ta = a.Tick(0.2 * step), tb = b.Tick(0.2 * step);
+    ASSERT_EQ(ta.pushes.size(), 20u) << step;
+    for (size_t i = 0; i < ta.pushes.size(); ++i) {
+      EXPECT_EQ(ta.pushes[i].name, "NtfyMove");
+      EXPECT_EQ(ta.pushes[i].message, tb.pushes[i].message) << "the same seed, the same walk";
+      const Json& pos = ta.pushes[i].message["Pos"];
+      EXPECT_LE(std::hypot(pos["X"].get<float>(), pos["Z"].get<float>() - 20), 6.001f);
+      ++moves;
+    }
+  }
+  EXPECT_EQ(moves, 1000);
+  for (size_t i = 0; i < a.others().size(); ++i) EXPECT_NE(a.others()[i].at.x, FieldModel(FieldModel::Parse(section, FieldModel::RoadTables())).others()[i].at.x);
+  section["others"]["count"] = 65;
+  EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error);
+  section["others"]["count"] = 2;
+  section["others"]["hz"] = 0;
+  EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error);
+  // Through the portal the others stay behind.
+  section["others"]["hz"] = 5;
+  FieldModel c(FieldModel::Parse(section, FieldModel::RoadTables()));
+  double now = 0;
+  WalkTo(c, now, 9.5f, 9.5f);
+  ASSERT_TRUE(c.MovePortal(Portal(5001), now).refusal.empty());
+  EXPECT_EQ(c.AppearList().pushes.at(0).message["AppearList"].size(), 2u);
+  for (const auto& p : c.Tick(now + 1).pushes) EXPECT_NE(p.name, "NtfyMove");
 }
 
 vorn::test::PushOutbox::Frame FrameOf(uint16_t n) { return {n, std::vector<uint8_t>{static_cast<uint8_t>(n)}}; }

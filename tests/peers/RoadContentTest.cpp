@@ -124,6 +124,10 @@ std::vector<SpawnPoint> RoadSpawnPoints() {
       const auto& config = model.config();
       for (const auto& h : config.heroes) points.push_back({config.map, h.at, where + " hero " + std::to_string(h.id)});
       for (const auto& m : model.monsters()) points.push_back({config.map, m.at, where + " monster " + std::to_string(m.id)});
+      for (const auto& o : model.others()) {
+        points.push_back({config.map, o.at, where + " other " + std::to_string(o.id)});
+        points.push_back({config.map, o.to, where + " other " + std::to_string(o.id) + " goal"});
+      }
       auto rims = [&points, &where](int64_t map, const std::vector<vorn::test::FieldModel::Spawn>& spawns) {
         for (size_t i = 0; i < spawns.size(); ++i)
           for (int step = 0; step < 8; ++step) {
