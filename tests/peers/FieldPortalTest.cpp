@@ -3,6 +3,10 @@
 // it and its quest cleared, the team lands at the destination and the map's
 // monsters change with the map; a client that stops reading holds one
 // sending thread, and past the bound nothing more waits.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,7 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/Movement_records.h"
+#include "messages/common/Codec.h"
+#include "tests/fixtures/peers/FrameServer.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
+#include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/fixtures/peers/set/MessageRoutes.h"
 #include "tests/fixtures/peers/set/PushOutbox.h"
@@ -230,6 +240,47 @@ TEST(push_outbox, FramesWaitForTheOneSenderUpToTheBoundAndGoOutInOrder) {
   ASSERT_EQ(sent.size(), 257u);
   for (uint16_t n = 0; n < 257; ++n) EXPECT_EQ(sent[n], n);
   EXPECT_EQ(outbox.Waiting(), 0u);
+}
+
+// A client that stops reading while the field model's crowd keeps moving:
+// once its socket is full the frames wait, and the game peer resets the
+// connection when more than 256 would, with a line in its log.
+TEST(push_outbox, TheGamePeerResetsAConnectionThatLetsMoreThan256FramesWait) {
+  vorn::test::Scenario scenario = vorn::test::Scenario::Parse(R"({"base": "field-team", "field": {"game": {
+      "map": 100, "seed": 1, "others": {"count": 64, "centre": [0, 0, 0], "radius": 20, "hz": 60},
+      "heroes": [{"id": 1, "at": [0, 0, 0]}]}}, "servers": {"game": {}}})",
+                                                              "stalled-reader");
+  vorn::test::PeerSet set(std::move(scenario), peertest::RunFolder());
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  int small = 4096;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(set.game().port());
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_TRUE(set.game().frames().WaitForClient());
+  auto closed = [&set] {
+    for (const auto& e : set.log().Entries("game"))
+      if (e.request == "(closed)") return e.outcome;
+    return std::string();
+  };
+  // The crowd's moves fill the socket; then every move request the client
+  // sends waits with its reply and what fell due.
+  const auto frame = vorn::test::FrameServer::MakeFrame(
+      static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::Move),
+      VORN::NetPacket::EncodeToVector(VORN::NetPacket::C2S::sNetSend_MoveT{}), 9);
+  double now = 0;
+  for (int round = 0; round < 4000 && closed().empty(); ++round) {
+    set.clock().Set(now += 1.0 / 60);
+    if (round > 100) ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::string line = closed();
+  ::close(fd);
+  ASSERT_FALSE(line.empty()) << "never reset";
+  EXPECT_NE(line.find("over 256, reset"), std::string::npos) << line;
 }
 
 TEST(push_outbox, AFailedSendDropsWhatWaits) {
