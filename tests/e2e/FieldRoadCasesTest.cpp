@@ -317,31 +317,24 @@ TEST(e2e_field, DISABLED_AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePort
   EXPECT_GE(secondLeg, 3) << run.peers;
 }
 
-// The game server goes away at the leader's first move and takes no
+// The game server goes away 3 s after the map-load notice and takes no
 // connection after: the player sees the reconnect window, then the start
-// scene, and the run ends in the stage it was in with that reason.
+// scene, and the run ends in the field stage it was in with that reason.
 TEST(e2e_field, TheGameServerGoneMidFieldEndsTheRunAtTheStartSceneNamingItsStage) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-gone");
   vorn::client::Player::Options options{true, nullptr};
   options.playField = true;
-  bool walked = false;
-  double walkedAt = -1;
   vorn::e2e::Script script;
-  script.each = [&](double now) {
-    if (walked) return;
-    VORN::ZoneWorld* zone = FieldStandingOn(100);
-    if (!zone || !TeamStands(*zone)) return;
-    walked = true;
-    walkedAt = now;
-    engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
-  };
   const vorn::e2e::RoadRun run =
       vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-gone"), options, dir, VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
   std::string tail;
   for (size_t i = run.lines.size() > 12 ? run.lines.size() - 12 : 0; i < run.lines.size(); ++i)
     tail += std::to_string(run.lineTimes[i]) + " " + run.lines[i] + "\n";
-  ASSERT_TRUE(walked) << run.failure << run.peers;
+  double goneAt = -1;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.outcome.find("; gone") != std::string::npos) goneAt = e.time;
+  ASSERT_GE(goneAt, 0) << run.failure << run.peers;
   EXPECT_FALSE(run.finished);
   EXPECT_NE(run.failure.find("the game connection was lost and the reconnect gave up: back to the start scene"),
             std::string::npos)
@@ -354,7 +347,7 @@ TEST(e2e_field, TheGameServerGoneMidFieldEndsTheRunAtTheStartSceneNamingItsStage
   });
   ASSERT_NE(lost, run.lines.end()) << tail;
   // Within the reconnect's limit of the loss.
-  EXPECT_LT(run.seconds - walkedAt, 75.0) << run.seconds << " " << walkedAt;
+  EXPECT_LT(run.seconds - goneAt, 75.0) << run.seconds << " " << goneAt;
 }
 
 }  // namespace
