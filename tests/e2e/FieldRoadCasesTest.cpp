@@ -231,6 +231,58 @@ TEST(e2e_field, AMoveServerPushTakesTheTeamToTheSecondGameServersField) {
   EXPECT_EQ(printed.find("3735928559"), std::string::npos);
 }
 
+// A crowd about the team: twenty other players appear where the field
+// model placed them by its seed and walk where its moves, five a second,
+// send them; twenty slimes stand about the leader.
+TEST(e2e_field, TheModelsCrowdOfOtherPlayersWalksWhereItsMovesSendThem) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-crowd");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-crowd");
+  int phase = 0;
+  double watchedFrom = 0;
+  std::vector<std::pair<int32_t, engine::Vector3>> seen;
+  int monsters = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return now > 60;
+    if (phase == 0) {
+      for (int32_t id = 201; id < 221; ++id)
+        if (!zone->GetOtherPawn(id)) return now > 60;
+      watchedFrom = now;
+      phase = 1;
+    }
+    if (now < watchedFrom + 3) return false;
+    for (int32_t id = 201; id < 221; ++id)
+      if (VORN::BasePawn* p = zone->GetOtherPawn(id)) seen.emplace_back(id, p->transform()->position());
+    for (int32_t id = 301; id < 321; ++id) monsters += zone->FindPawnBase(id) ? 1 : 0;
+    phase = 2;
+    return true;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  EXPECT_EQ(monsters, 20);
+  ASSERT_EQ(seen.size(), 20u);
+  // The model as the peer ran it: entered at the connect, moved at each due time since.
+  const auto connects = EntriesOf(run, "game", "Connect");
+  ASSERT_EQ(connects.size(), 1u);
+  vorn::test::FieldModel model(vorn::test::FieldModel::Parse(scenario.Field("game"), vorn::test::FieldModel::RoadTables()));
+  model.Enter(connects[0]->time);
+  const double at = run.seconds;
+  while (model.NextDue() <= at + 1e-9) model.Tick(model.NextDue());
+  size_t moves = 0;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "(due)") moves += e.outcome.find("NtfyMove") != std::string::npos ? 1 : 0;
+  EXPECT_GE(moves, 10u) << "five a second";
+  for (const auto& [id, pos] : seen) {
+    const auto other = std::find_if(model.others().begin(), model.others().end(), [id = id](const auto& o) { return o.id == id; });
+    ASSERT_NE(other, model.others().end()) << id;
+    // A pawn walks toward its last move at the pushed speed: a step behind at most.
+    EXPECT_LT(std::hypot(pos.x - other->at.x, pos.z - other->at.z), 1.0f)
+        << "other " << id << " at " << pos.x << "," << pos.z << ", pushed " << other->at.x << "," << other->at.z;
+  }
+}
+
 // Automatic movement to a point of map 200: the route job gives the leg to
 // portal 1001 and the leg on map 200; the leader walks the first on the
 // baked mesh into the portal, the peer takes the portal request, and once
