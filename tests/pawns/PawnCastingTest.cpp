@@ -79,12 +79,12 @@ class pawn_cast : public pawntest::PawnTest {
     PawnTest::TearDown();
   }
   // The leader of the own party with the sword stance, its controller loaded.
-  PlayerPawn* Hero(const Vector3& at) {
+  PlayerPawn* Hero(const Vector3& at, int64_t clothes = 1000) {
     record = std::make_shared<VORN::cUserPawnData>(9061, 61, 100, 500);
     record->SetHpMax(1000);
     record->SetPosition(at);
     record->SetupStanceIndex(10);
-    record->SetClothesCostumeIndex(1000);
+    record->SetClothesCostumeIndex(clothes);
     record->SetWeaponCostumeIndex(0);
     record->SetTotalSpeedsForTests(3.0f, 1.0f, 1000.0f);
     dm->SetUserPawnData(0, record);
@@ -248,6 +248,20 @@ TEST_F(pawn_cast, AnAutoHuntingHeroWalksToItsTargetCastsAndHitsAtTheClipsHitPoin
   for (int i = 0; i < 90 && hero->IsTreeLock(); ++i) Tick();
   EXPECT_FALSE(hero->IsTreeLock());
   EXPECT_EQ(hero->AtkAnimMotionNo(), 2);
+}
+
+TEST_F(pawn_cast, AHeroWithoutItsStancesControllerStaysIdleAndSendsNoCast) {
+  PlayerPawn* hero = Hero({2, 0, 2}, 4242);  // a costume without a record: no controller
+  VORN::MonsterPawn* slime = Slime(40, {2, 0, 3});
+  ASSERT_TRUE(hero && slime);
+  ASSERT_TRUE(hero->IsNotStanceController());
+  zone.chainTargetId = 40;
+  zone.attackingTarget = true;
+  dm->UserAutoHunting().SetValue(true);
+  Tick(60);
+  EXPECT_TRUE(VORN::LocalSkillCaster::RecordedCasts().empty()) << "no attack could answer a cast";
+  EXPECT_EQ(hero->CurState(), ePawnState::STATE_IDLE);
+  EXPECT_FALSE(hero->IsTreeLock());
 }
 
 TEST_F(pawn_cast, AnAreaCastOfflineRaisesTheLocalAppearForMinusAThousand) {
