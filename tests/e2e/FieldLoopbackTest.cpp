@@ -153,15 +153,13 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
   EXPECT_NEAR(leader.back().z, leaderEnd.z, 1e-3);
 }
 
-// One slime four units from the leader, auto hunting on: the leader walks
+// One slime a few metres from the leader, auto hunting on: the leader walks
 // into reach and sends its casting notice, the peer echoes it, the hero
-// plays the attack and sends its hit on the clip's hit event (0.4 s in),
-// and the peer answers with the victim's damage. Off while the monster pawn
-// leaves its navigation agent unattached (the target search skips a target
-// off the mesh, so the leader stands idle beside the slime) and, with it
-// attached, while the heroes send their casting notice every frame and no
-// hit, the leader from where it stands, out of reach, never walking up.
-TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
+// turns to its target (0.2 s), plays the attack and sends its hit on the
+// clip's hit event (0.4 s into the clip), and the peer answers with the
+// victim's damage. The mates hunt too; the peer leaves their notices
+// unanswered, so they stand again when their lock runs out.
+TEST(e2e_field, TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
   const fs::path dir = CaseFolder("vorn-e2e-field-hunt");
   int phase = 0;
   bool pressedAuto = false, autoByHud = false;
@@ -225,12 +223,23 @@ TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInO
   EXPECT_NE(notice->fields.find("CastActorId: 1,"), std::string::npos) << notice->fields;
   EXPECT_NE(notice->fields.find("SkillIdx: 7001"), std::string::npos) << notice->fields;
   EXPECT_NE(notice->fields.find("TargetActorId: 301"), std::string::npos) << notice->fields;
+  // Sent in reach: the sword's 2 and the slime's collision circle 0.5.
+  static const std::regex start(R"(StartPos: sNetPosition \{ X: (-?[\d.e+-]+), Y: -?[\d.e+-]+, Z: (-?[\d.e+-]+))");
+  std::smatch at;
+  ASSERT_TRUE(std::regex_search(notice->fields, at, start)) << notice->fields;
+  const float reach = std::hypot(4.0f - std::stof(at[1].str()), 3.0f - std::stof(at[2].str()));
+  EXPECT_LE(reach, 2.5f + 1e-3f) << notice->fields;
+  EXPECT_GT(reach, 2.0f) << "the leader walked past the edge of its reach: " << notice->fields;
+  // The echo went back with it, as the leader's own attack.
+  EXPECT_NE(notice->outcome.find("push #302 NtfyCastingSkill"), std::string::npos) << notice->outcome;
+  EXPECT_NE(notice->outcome.find("CastActorId: 1,"), std::string::npos) << notice->outcome;
   ASSERT_NE(hit, nullptr) << run.peers << run.log;
   EXPECT_NE(hit->fields.find("CastActorId: 1,"), std::string::npos) << hit->fields;
   EXPECT_NE(hit->fields.find("SkillIdx: 7001"), std::string::npos) << hit->fields;
   EXPECT_NE(hit->fields.find("TargetActorIdList: [301]"), std::string::npos) << hit->fields;
-  // The hit goes on the clip's hit event: 0.4 s after the echo, within a frame.
-  EXPECT_NEAR(hit->time - notice->time, 0.4, 1.5 / 60) << notice->time << " -> " << hit->time;
+  // The hit goes on the clip's hit event, 0.4 s into the attack that starts
+  // when the 0.2 s turn after the echo ends: within a frame.
+  EXPECT_NEAR(hit->time - notice->time, 0.2 + 0.4, 1.5 / 60) << notice->time << " -> " << hit->time;
   EXPECT_EQ(slimeHp, 260);
 }
 
