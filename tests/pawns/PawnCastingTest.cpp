@@ -147,6 +147,30 @@ TEST_F(pawn_cast, TheHeroTreeHasItsBranchesInOrder) {
                        "User_Behavior_SetChangeReservationStance", "User_Behavior_IsStanceChanging",
                        "Common_Behavior_IsMatchState STATE_IDLE", "Common_Behavior_IsMatchState STATE_MOVE",
                        "Common_Behavior_IsMatchState STATE_BATTLE", "Common_Behavior_IsMatchState STATE_GATHER"}));
+  // Idle: a follower beyond its limit catches up, one whose leader walks
+  // goes to its point or stands there, and only then the idle decision.
+  EXPECT_NE(outline.find("  Sequence\n"
+                         "    Common_Behavior_IsMatchState _pawnState=STATE_IDLE\n"
+                         "    Selector\n"
+                         "      Sequence\n"
+                         "        User_Behavior_IsFollowerDistanceLimitOver\n"
+                         "        User_Behavior_SetDestinationToFormation\n"
+                         "        Common_Behavior_SetState _state=STATE_MOVE\n"
+                         "      Sequence\n"
+                         "        User_Behavior_IsFollower\n"
+                         "        User_Behavior_IsFollowerGather\n"
+                         "        User_Behavior_SetDestinationToFormation\n"
+                         "        Selector\n"
+                         "          Sequence\n"
+                         "            Common_Behavior_IsDestinationArrival\n"
+                         "            User_Behavior_Idle\n"
+                         "          Common_Behavior_SetState _state=STATE_MOVE\n"
+                         "      Sequence\n"
+                         "        Common_Behavior_IsMatchState _pawnState=STATE_IDLE\n"
+                         "        User_Behavior_Idle\n"
+                         "        Common_Behavior_IdleRunning\n"),
+            std::string::npos)
+      << outline;
   // The gathering: the six steps in order, else the walk to the gadget, and
   // standing once arrived with nothing to gather.
   EXPECT_NE(outline.find("  Sequence\n"
@@ -617,8 +641,11 @@ TEST_F(pawn_user_tasks, APadMovesTheLeaderOutOfIdleButNotAFollower) {
   }
   EXPECT_EQ(leader->CurState(), ePawnState::STATE_MOVE);
   EXPECT_EQ(follower->CurState(), ePawnState::STATE_IDLE);
-  // With a target in sight and auto hunting, idle turns to battle.
+  // With a target in sight and auto hunting, idle turns to battle (once the
+  // leader stands: followers of a walking leader gather to it).
   follower->SetIsInputMoving(false);
+  leader->SetIsInputMoving(false);
+  leader->SetState(ePawnState::STATE_IDLE);
   zone.attackingTarget = true;
   dm->UserAutoHunting().SetValue(true);
   RunTask(follower, "User_Behavior_Idle");
