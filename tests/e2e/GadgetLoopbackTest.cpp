@@ -49,7 +49,7 @@ TEST(e2e_gadgets, SpawnedHerbsStandOnTheirRowsAndTheLeadersGatheringsReachThePee
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   int phase = 0;
-  double startedAt = 0;
+  double startedAt = 0, walkedAt = 0;
   std::vector<float> placed;
   bool firstGone = false, secondStays = false;
   std::string trace;
@@ -60,8 +60,8 @@ TEST(e2e_gadgets, SpawnedHerbsStandOnTheirRowsAndTheLeadersGatheringsReachThePee
     auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn());
     trace = "phase " + std::to_string(phase) + " spawned " + std::to_string(zone->SpawnGadgetCount()) +
             (leader ? " leader state " + std::to_string(static_cast<int>(leader->CurState())) : std::string());
-    if (phase == 0) {  // both herbs are on the map
-      if (zone->SpawnGadgetCount() != 2) return false;
+    if (phase == 0) {  // both herbs and the trigger area are on the map
+      if (zone->SpawnGadgetCount() != 3) return false;
       const engine::Vector3 rows[] = {{3, 0, -3}, {-3, 0, -4}};
       for (int64_t spawn : {1, 2}) {
         VORN::GadgetPawn* herb = zone->GetSpawnGadgetPawn(spawn);
@@ -80,11 +80,16 @@ TEST(e2e_gadgets, SpawnedHerbsStandOnTheirRowsAndTheLeadersGatheringsReachThePee
       phase = 2;
       return false;
     }
-    // The second's end is refused: the leader stops, the herb stays.
-    if (leader->CurState() == VORN::ePawnState::STATE_GATHER) return now > startedAt + 40;
-    secondStays = zone->GetSpawnGadgetPawn(2) != nullptr;
-    phase = 3;
-    return true;
+    if (phase == 2) {  // the second's end is refused: the leader stops, the herb stays
+      if (leader->CurState() == VORN::ePawnState::STATE_GATHER) return now > startedAt + 40;
+      secondStays = zone->GetSpawnGadgetPawn(2) != nullptr;
+      // Then the leader walks through the trigger area.
+      leader->GotoPosition({0, 0, 9});
+      walkedAt = now;
+      phase = 3;
+      return false;
+    }
+    return now > walkedAt + 6;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-gadgets"), {true, nullptr},
                                                      dir, VORN_CLIENT_CONTENT, 200, 0, script);
@@ -115,6 +120,13 @@ TEST(e2e_gadgets, SpawnedHerbsStandOnTheirRowsAndTheLeadersGatheringsReachThePee
         << i << ": " << frames[i].fields;
   }
   for (size_t i : {0u, 2u}) EXPECT_NEAR(frames[i + 1].time - frames[i].time, 3.0, 1.5 / 60) << "herb " << i / 2 + 1;
+  // Walking into the trigger area sends its immediate interaction once.
+  std::vector<const vorn::test::PeerLogEntry*> triggered;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "GadgetImmediateInteraction") triggered.push_back(&e);
+  ASSERT_EQ(triggered.size(), 1u) << run.peers;
+  EXPECT_NE(triggered[0]->fields.find("SpawnIdx: 3"), std::string::npos) << triggered[0]->fields;
+  EXPECT_GT(triggered[0]->time, walkedAt) << "sent on entering, not before";
 }
 
 }  // namespace
