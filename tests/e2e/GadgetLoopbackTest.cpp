@@ -1,7 +1,8 @@
 // The map's gadgets against the game peer, the client booted as its entry
 // boots it: the gadgets the peer spawns stand where the map's spawn rows put
-// them, the zone follows their disappearance, and the leader's gathering
-// reaches the peer as its start and end frames, a control time apart.
+// them, the zone follows their disappearance, the leader's gathering
+// reaches the peer as its start and end frames, a control time apart, and
+// walking into a trigger area sends its immediate interaction once.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ bool GatherHerb(VORN::ZoneWorld& zone, int64_t spawn) {
   return leader->CurState() == VORN::ePawnState::STATE_GATHER;
 }
 
-TEST(e2e_gadgets, SpawnedHerbsStandOnTheirRowsAndTheLeadersGatheringsReachThePeerAControlTimeApart) {
+TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTriggerReachThePeerInOrder) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-gadgets-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
