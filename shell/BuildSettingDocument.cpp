@@ -21,7 +21,7 @@ LoadedBuild& LoadedBuildDocs() {
 }  // namespace
 
 // The document's members, described once in the order they are read.
-BOOST_DESCRIBE_STRUCT(BuildSettingDocument, (), (_isForceUseVerify, _verifyUrl, _patchVerifyType, _appBuildTarget, _appVersionCode, _appBuildNumber, _patchVersion, _loginServerIP, _loginServerPort, _cdnUrl, _isShowUseCoupon, _isShowGuestLogin, _isTestReviewServer, _isCheckMaintenance, _isVerified, _isUpdateClient))
+BOOST_DESCRIBE_STRUCT(BuildSettingDocument, (), (_isForceUseVerify, _verifyUrl, _patchVerifyType, _appBuildTarget, _appVersionCode, _appBuildNumber, _patchVersion, _loginServerIP, _loginServerPort, _cdnUrl, _isShowUseCoupon, _isShowGuestLogin, _isTestReviewServer, _isCheckMaintenance, _isVerified, _isUpdateClient, _guideWebHosts))
 
 std::shared_ptr<BuildSettingDocument> BuildSettingDocument::Parse(std::string_view json) {
   const detail::DocReader r("BuildSettingDocument", json);

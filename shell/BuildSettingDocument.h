@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/PatchVerifyInfo.h"
 #include "framework/Document.h"
@@ -59,6 +60,8 @@ class BuildSettingDocument : public Arvelin::Document {
   static void SetIsUpdateClient(bool value) { inst()._isUpdateClient = value; }
 
   static void SetCurPatchVerifyInfo(const cPatchVerifyInfo& info);
+  // The hosts whose https pages the HUD's guide buttons may open.
+  static const std::vector<std::string>& guideWebHosts() { return inst()._guideWebHosts; }
 
   bool _isForceUseVerify = false;
   std::string _verifyUrl;
@@ -77,6 +80,7 @@ class BuildSettingDocument : public Arvelin::Document {
   bool _isVerified = false;
   bool _isUpdateClient = false;
   std::optional<std::string> _buildAppVersionCode;
+  std::vector<std::string> _guideWebHosts;
 };
 
 }  // namespace VORN

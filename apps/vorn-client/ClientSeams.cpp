@@ -38,6 +38,8 @@
 #include "shell/GameServices.h"
 #include "shell/Utils.h"
 #include "startup/AccountManager.h"
+#include "startup/WebViewManager.h"
+#include "ui/hud/panel/HudSmallWidgets.h"
 #include "startup/AnalyticsManager.h"
 #include "state/DataManager.h"
 #include "state/models/ModelServices.h"
@@ -55,6 +57,7 @@
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIServices.h"
 #include "world/manager/WorldManager.h"
+#include "world/manager/WorldHud.h"
 #include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
@@ -370,9 +373,23 @@ void InstallClientSeams() {
   VORN::PawnServices::Set(pawns);
   VORN::InstallZonePawnOps();
   VORN::UIAutoMove::SetWorld(std::make_shared<WorldAutoMoveAnswer>());
+  // The HUD's guide buttons open their (allowed) pages in the full-screen web view.
+  VORN::guideweb::SetOpener([](const std::string& url) {
+    VORN::WebViewToolBarOption option;
+    option.titleText = "{가이드}";
+    VORN::WebViewManager::CreateFullScreenWebView(true, true, option);
+    VORN::WebViewManager::LoadWebView(
+        [](engine::WebView& view) {
+          view.OnPageFinished.push_back([](int, const std::string&) {});
+          view.OnPageErrorReceived.push_back([](int, const std::string&) {});
+        },
+        url);
+    VORN::WebViewManager::ShowWebView();
+  });
 }
 
 void UninstallClientSeams() {
+  VORN::guideweb::SetOpener(nullptr);
   VORN::UIAutoMove::SetWorld(nullptr);
   VORN::UninstallZonePawnOps();
   VORN::PawnServices::Reset();
@@ -457,6 +474,8 @@ std::vector<SeamAnswer> SeamCensus() {
   row("sign-in kind source",
       Functions("AccountManager", DataManager::inst() && DataManager::inst()->HasUserTypeSource()));
   row("IAutoMoveWorld", Answerer(UIAutoMove::World()));
+  row("IWorldHud", Answerer(WorldHudAnswer()));
+  row("guide web view opener", Functions("WebViewManager", guideweb::HasOpener()));
   row("IPlayerDataWorld", Answerer(&UIPopup_PlayerData::World()));
 
   const StateServices state = DataManager::inst() ? DataManager::inst()->Services() : StateServices{};

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/input/InputScript.h"
 #include "framework/WorldControl.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -240,7 +241,9 @@ void Player::StepField(double now) {
       if (!pressedAuto_ && now >= nextPress_) {
         pressedAuto_ = true;
         nextPress_ = now + kPressGap;
-        engine::Input::PressKey(engine::KeyCode::F);
+        // Through the input system, as a keyboard sends it: the hot keys
+        // are actions of its maps.
+        engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
       }
       reached = data && data->UserAutoHunting().Value();
       if (VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>(); panel && !panel->_controlGroupUI) {

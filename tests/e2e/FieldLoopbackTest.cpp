@@ -339,11 +339,12 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
   }
 }
 
-// The stages this build reaches, and the one it stops at: the F key finds
-// the control group, whose auto button does not turn auto hunting on yet.
+// The stages this build reaches, and the one it stops at: the F key turns
+// auto hunting on through the control group's auto button; the stages after
+// it are not played yet.
 const std::vector<std::string> FieldStagesReached = {"world open", "team placed", "field panel", "music",
-                                                     "camera follows"};
-const std::string FieldStageStopped = "auto-hunt (after camera follows): the F key did not turn auto hunting on";
+                                                     "camera follows", "auto-hunt"};
+const std::string FieldStageStopped = "monster in sight (after auto-hunt): the field's stages past auto-hunt are not built";
 
 // What ./vorn run --to-field plays: past the run scene the player reads the
 // field's stages off the screens, in order, each within its limit, and the

@@ -407,6 +407,28 @@ engine::RoutineHandle UIManagerSprites::LoadSprite(std::string atlas, std::strin
   return Start(routine(std::move(atlas), std::move(assetName), std::move(callback)));
 }
 
+engine::RoutineHandle UIManagerSprites::LoadSpriteOrNone(std::string atlas, std::string assetName,
+                                                         SpriteCallback callback, bool isUseAssetTable) {
+  auto routine = [](std::string atlasName, std::string spriteName, bool useTable, SpriteCallback cb) -> engine::Routine {
+    engine::Sprite* sprite = nullptr;
+    const std::optional<std::string> name = useTable ? AssetName(spriteName) : std::optional<std::string>(spriteName);
+    if (name) {
+      engine::Ref<engine::SpriteAtlas> loaded;
+      std::function<void(engine::SpriteAtlas*)> arrive = [&loaded](engine::SpriteAtlas* a) { loaded = a; };
+      engine::Routine load = Arvelin::BaseAssetManager::LoadAssetAsync<engine::SpriteAtlas>(atlasName, std::move(arrive));
+      co_await load;
+      if (loaded) sprite = loaded->GetSprite(*name);
+    }
+    if (!sprite) MyDebug::LogError("LoadSprite : Not find Sprite = " + atlasName + "/" + spriteName);
+    if (cb) cb(sprite);
+  };
+  if (!S().host) {
+    if (callback) callback(nullptr);
+    return {};
+  }
+  return Start(routine(std::move(atlas), std::move(assetName), isUseAssetTable, std::move(callback)));
+}
+
 engine::RoutineHandle UIManagerSprites::LoadShopIcon(std::shared_ptr<const tbl::cShopBasicTable_Record> record,
                                                      SpriteCallback callback) {
   if (!record) return {};

@@ -62,6 +62,10 @@ class UIManagerSprites {
   // Unqueued: each starts one routine on the manager's object.
   static engine::RoutineHandle LoadSprite(std::string atlas, std::string assetName, SpriteCallback callback,
                                           bool isUseAssetTable = false);
+  // As LoadSprite, but a missing atlas, asset row or sprite answers none
+  // (for callers that count answers).
+  static engine::RoutineHandle LoadSpriteOrNone(std::string atlas, std::string assetName, SpriteCallback callback,
+                                                bool isUseAssetTable = false);
   static engine::RoutineHandle LoadShopIcon(std::shared_ptr<const tbl::cShopBasicTable_Record> record,
                                             SpriteCallback callback);
   static engine::RoutineHandle LoadGuildMarkIcon(int32_t markIdx, MarkCallback callback);

@@ -6,8 +6,11 @@
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuClearCondition.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
+#include "ui/hud/team/UIEntry_PartyCharacterGroup.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
@@ -29,6 +32,9 @@ void RegisterHudTemplates() {
   UIEntry_ControlSkill::RegisterTemplate();
   UIEntry_ChannelList::RegisterTemplate();
   UIEntry_RunMainSubMenuQuest::RegisterTemplates();
+  UIEntry_RunMainSubMenuClearCondition::RegisterTemplates();
+  UISlot_Buff::RegisterTemplates();
+  UIEntry_PartyCharacterGroup::RegisterTemplates();
   UIEntry_PawnList::RegisterTemplates();
   UIEntry_TargetRange::RegisterTemplates();
   UIEntry_MainQuickSlot::RegisterTemplates();

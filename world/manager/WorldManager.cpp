@@ -1,4 +1,5 @@
 #include "world/manager/WorldManager.h"
+#include "world/manager/WorldHud.h"
 
 #include <algorithm>
 #include <string>
@@ -206,8 +207,29 @@ bool WorldManager::IsQuestAutoMove() const {
 void WorldManager::CheckInteractionBtn() {
   ZoneWorld* zone = curZoneWorld();
   BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
-  if (leader) zone->FindNearbyInteractionPawn(leader->transform()->position());
+  if (!leader) return;
+  zone->FindNearbyInteractionPawn(leader->transform()->position());
+  SetInteractionData();
 }
+
+void WorldManager::SetInteractionData() {
+  if (ZoneWorld* zone = curZoneWorld()) WorldHud().SetInteractionList(zone->InteractionPawnList());
+}
+
+namespace {
+std::shared_ptr<IWorldHud>& WorldHudSlot() {
+  static auto* hud = new std::shared_ptr<IWorldHud>();
+  return *hud;
+}
+}  // namespace
+
+IWorldHud& WorldHud() {
+  static IWorldHud neutral;
+  const std::shared_ptr<IWorldHud>& hud = WorldHudSlot();
+  return hud ? *hud : neutral;
+}
+void SetWorldHud(std::shared_ptr<IWorldHud> hud) { WorldHudSlot() = std::move(hud); }
+const std::shared_ptr<IWorldHud>& WorldHudAnswer() { return WorldHudSlot(); }
 
 void WorldManager::SetPhotoZone(engine::Component* photoZone) {
   if (!_photoZone) _photoZone = photoZone;

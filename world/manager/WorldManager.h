@@ -166,6 +166,8 @@ class WorldManager final : public Arvelin::BaseWorldManager {
 
   // The interaction check of every 10th frame.
   void CheckInteractionBtn();
+  // Hands the zone's interaction list to the field HUD.
+  void SetInteractionData();
 
   // Map moves.
   eNetPortalType MovePortalType() const { return _movePortalType; }

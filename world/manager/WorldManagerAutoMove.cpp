@@ -308,6 +308,7 @@ void WorldManager::OnArrival(AUTO_MOVE_TYPE current, const engine::Vector3& poin
         if (BasePawn* now = zone->GetLeaderPawn()) {
           _targetPawn = zone->FindNearbyInteractionPawn(now->transform()->position());
           zone->UpdateInteractionPawn();
+          SetInteractionData();
         }
       }
       OnClikcTalkNpc();

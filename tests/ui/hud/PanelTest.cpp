@@ -20,6 +20,8 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "framework/UIButton.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "net/http/NetHttpClient.h"
@@ -44,10 +46,13 @@ TEST_F(hud_panel, TwoMapEntriesSetUpTwiceAndSubscribeOnce) {
   EXPECT_EQ(Count(panel->_entryAreaNotice.Get(), "NoticeMapName 1002"), 1u);
   EXPECT_TRUE(dm->CheckRunGame);
   EXPECT_FALSE(dm->IsNotUseSaveMode);
-  // One handler per event: a character change sets the team up once more.
+  // One handler per event: a character change sets the team and the
+  // control group up once more (the group's set-up hides its interaction list).
+  ASSERT_TRUE(panel->_controlGroupUI->_pawnList);
+  panel->_controlGroupUI->_pawnList->gameObject()->SetActive(true);
   bus->OnCallEvent(VORN::eEventType::COMMON_CHARACTER_CHANGE);
   EXPECT_EQ(Count(panel->_charGroupUI.Get(), "Setup_MyTeam"), 3u);
-  EXPECT_EQ(Count(panel->_controlGroupUI.Get(), "Setup"), 3u);
+  EXPECT_FALSE(panel->_controlGroupUI->_pawnList->gameObject()->activeSelf());
   // The red dots set by the models stay over map entries.
   VORN::UIStateUI ui;
   ui.SetRunMainAlarmMark(VORN::ePanelBtnType::MENU, true);
@@ -79,9 +84,13 @@ TEST_F(hud_panel, TheQuestToggleShowsTheTrackerInTheFieldAndTheConditionsInInsta
     EXPECT_EQ(Active(panel->_entryQuest.Get()), c.tracker);
     EXPECT_EQ(Active(panel->_entryClearCondition.Get()), !c.tracker);
   }
-  EXPECT_EQ(Count(panel->_entryClearCondition.Get(), "Setup 77"), 1u);
-  // No guild-battle record in this state: the conditions get none.
-  EXPECT_EQ(Count(panel->_entryClearCondition.Get(), "Setup none"), 1u);
+  // The last instance is a guild battle without a record in this state: the
+  // conditions get none (the dungeon's record 77 came before).
+  ASSERT_NE(panel->_entryClearCondition->Item(), nullptr);
+  EXPECT_EQ(panel->_entryClearCondition->Item()->Table(), nullptr);
+  EnterMap(2004, VORN::eNetAreaType::INSTANCE_PVE);
+  ASSERT_NE(panel->_entryClearCondition->Item()->Table(), nullptr);
+  EXPECT_EQ(panel->_entryClearCondition->Item()->Table()->INSTANCE_INDEX, 77);
 }
 
 TEST_F(hud_panel, AChannelMoveSwitchesTheRadarOffAndResetsIt) {
@@ -331,10 +340,16 @@ TEST_F(hud_panel, TheHotKeysPressTheFieldScreensButtonsOnlyWhenAFingerCould) {
   EXPECT_EQ(searches, 1);
   EXPECT_TRUE(panel->_tglSubMenuRadar->isOn());
   // The party key, the interaction key and the whisper question reach the entries.
+  VORN::UIEntry_PawnList* interactions = panel->_controlGroupUI->_pawnList.Get();
+  ASSERT_TRUE(interactions && !interactions->_pawnListOptions.empty());
+  interactions->gameObject()->SetActive(true);
+  interactions->_pawnListOptions.front()->gameObject()->SetActive(true);
+  int talks = 0;
+  interactions->_pawnListOptions.front()->BtnTalkActive()->onClick().AddListener([&] { ++talks; });
   keys.OpenPartyUI();
   keys.InvokeInteractionPawnList();
   EXPECT_EQ(Count(panel->_charGroupUI.Get(), "OpenPartyUI"), 1u);
-  EXPECT_EQ(Count(panel->_controlGroupUI.Get(), "InvokeInteractionPawnList"), 1u);
+  EXPECT_EQ(talks, 1);
   EXPECT_FALSE(keys.IsOpenWhisperChat());
   panel->_communityUI->_newChatAlarm->SetActive(true);
   EXPECT_TRUE(keys.IsOpenWhisperChat());
@@ -404,6 +419,26 @@ TEST_F(hud_panel, TheMailListsAreFetchedAtTheFirstFrameEveryTenMinutesAndAfterAP
   EXPECT_TRUE(fetched(VORN::eNetMailCategory::NORMAL));
 }
 
+TEST_F(hud_panel, AMailFetchStartedBeforeThePanelIsSwitchedOffStillEnds) {
+  auto& lists = dm->MailData().MailListDic();
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  CoarseAdvance(200.0f);
+  lists.clear();
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
+  ASSERT_TRUE(dm->MailData().CorGetMailList());
+  // A panel that hides by switching its object off stops its own routines.
+  Panel()->gameObject()->SetActive(false);
+  CoarseAdvance(5.0f);
+  EXPECT_EQ(lists.count(VORN::eNetMailCategory::LETTER), 1u);
+  EXPECT_FALSE(dm->MailData().CorGetMailList());
+  // And the next push is heard.
+  lists.clear();
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::ACCOUNT);
+  EXPECT_TRUE(dm->MailData().CorGetMailList());
+  CoarseAdvance(5.0f);
+  EXPECT_EQ(lists.count(VORN::eNetMailCategory::ACCOUNT), 1u);
+}
+
 // The panel against a loopback game server: the mails it claims or deletes.
 class hud_panel_mail : public statetest::Loopback<hud_panel> {
  protected:
@@ -449,6 +484,20 @@ TEST_F(hud_panel_mail, AnOverflowingMailIsClaimedWhenItCarriesItemsAndDeletedOth
   ASSERT_TRUE(claim);
   EXPECT_EQ(claim->MailUid, 5u);
   EXPECT_TRUE(claim->OverLimit);
+  // The same overflow twice while its claim waits: one claim goes out.
+  {
+    auto again = std::make_shared<VORN::cMailData::cMailListInfo>();
+    again->_mailList = {Mail(9, false), Mail(8, true)};
+    dm->MailData().MailListDic()[VORN::eNetMailCategory::NORMAL] = again;
+    const size_t from = server.Frames().size();
+    bus->OnMailExcessAttach(8, VORN::eNetMailCategory::NORMAL);
+    bus->OnMailExcessAttach(8, VORN::eNetMailCategory::NORMAL);
+    nettest::PumpFor(std::chrono::milliseconds(200));
+    size_t claims = 0;
+    for (size_t i = from; i < server.Frames().size(); ++i)
+      claims += server.Frames()[i].pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::MailAttach);
+    EXPECT_EQ(claims, 1u);
+  }
   // A refusal shows the server's reason and keeps the list as it is.
   attached.Result = VORN::eNetResultType::MAIL_ATTACH_NO_ITEM;
   attached.MailUid = 9;

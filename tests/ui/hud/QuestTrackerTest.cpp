@@ -5,6 +5,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/ui/Text.h"
+#include "framework/UIButton.h"
 #include "shell/UpdateManager.h"
 #include "state/models/cQuestDatas.h"
 #include "support/HudFixture.h"

@@ -28,12 +28,6 @@ void UIEntry_HudCalls::Hide() {
   UIEntry::Hide();
 }
 
-void UIEntry_BuffItemFactory::Setup(engine::AnyArgs args_) {
-  engine::Transform* parent = nullptr;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(parent);
-  Record(std::string("Setup ") + (parent ? parent->gameObject()->name() : std::string("none")));
-}
-
 void UIEntry_ItemAcquisitionHud::AddItemData(std::pair<int64_t, int64_t> item) {
   Record("AddItemData " + std::to_string(item.first) + " " + std::to_string(item.second));
 }
@@ -48,26 +42,10 @@ void UIEntry_ItemAcquisitionHud::Setup(engine::AnyArgs args_) {
   Record(std::move(line));
 }
 
-void UIEntry_RunMainSubMenuClearCondition::Setup(engine::AnyArgs args_) {
-  std::shared_ptr<tbl::cInstanceBasicTable_Record> record;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(record);
-  Record(record ? "Setup " + std::to_string(record->INSTANCE_INDEX) : std::string("Setup none"));
-}
-
 UIRunMainTimeLimitCount* UIEntry_RunMainSubMenuMinimap::CountOf(eTimeLimitUIType type) const {
   if (type == eTimeLimitUIType::TIMELIMIT) return _timeLimitCount.Get();
   if (type == eTimeLimitUIType::HOTTIME) return _hotTimeTimeLimitCount.Get();
   return nullptr;
-}
-
-void UIEntry_ControlGroup::Setup(engine::AnyArgs args_) {
-  UIEntry_HudCalls::Setup(args_);
-  if (UIEntry_MainQuickSlot* bar = _quickSlot.Get()) bar->Setup(std::nullopt);
-}
-
-void UIEntry_ControlGroup::InvokeInteractionPawnList() {
-  Record("InvokeInteractionPawnList");
-  if (UIEntry_PawnList* list = _pawnList.Get()) list->InvokeInteractionPawnList();
 }
 
 void UIEntry_RunMainSubMenuMinimap::Show() {

@@ -15,7 +15,11 @@
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "runtime/Dictionary.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuClearCondition.h"
+#include "ui/hud/panel/HudSmallWidgets.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
 
 namespace engine {
 class Text;
@@ -68,24 +72,6 @@ VORN_HUD_ENTRY_END
 VORN_HUD_ENTRY(UIEntry_PadController)
 VORN_HUD_ENTRY_END
 
-VORN_HUD_ENTRY(UIEntry_ControlGroup)
-// The skill bars, the leader's first.
-std::vector<engine::Ref<UIEntry_ControlSkill>> _skill;
-// Pressed by the hot keys too.
-engine::Ref<Arvelin::UIButton> _btnAuto;
-engine::Ref<Arvelin::UIButton> _btnChangeSelectMode;
-// The interaction buttons of the pawns next to the leader.
-engine::Ref<UIEntry_PawnList> _pawnList;
-void InvokeInteractionPawnList();
-// The quick-slot bar, set up with the group.
-engine::Ref<UIEntry_MainQuickSlot> _quickSlot;
-void Setup(engine::AnyArgs args_) override;
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_BuffItemFactory)
-void Setup(engine::AnyArgs args_) override;
-VORN_HUD_ENTRY_END
-
 VORN_HUD_ENTRY(UIEntry_ItemAcquisitionHud)
 void Init(engine::AnyArgs) override { Record("Init"); }
 void AddItemData(std::pair<int64_t, int64_t> item);
@@ -94,12 +80,6 @@ void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMain_TopArea)
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_RunMainSubMenuClearCondition)
-void Init(engine::AnyArgs) override { Record("Init"); }
-// The one argument: the instance record (none is written "Setup none").
-void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_RunMainSubMenuMinimap)
@@ -131,9 +111,6 @@ VORN_HUD_ENTRY(UIEntry_RunMainSubMenuRadar)
 engine::Routine SetupAsync();
 void InitRadarOnHide() { Record("InitRadarOnHide"); }
 engine::Ref<Arvelin::UIButton> _btnReSearch;
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_RunMainSubMenuGVG)
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_AreaNotice)

@@ -75,6 +75,13 @@ std::function<void()> RunMainInputHud::MailRedDotOff() {
   };
 }
 
+void RunMainWorldHud::SetInteractionList(const std::vector<engine::Ref<BasePawn>>& pawns) {
+  UIPanel_RunMain* panel = UIManager::GetWindow<UIPanel_RunMain>();
+  if (panel && panel->_controlGroupUI) panel->_controlGroupUI->SetInteractionList(pawns);
+}
+
+void InstallRunMainWorldHud() { SetWorldHud(std::make_shared<RunMainWorldHud>()); }
+
 void InstallRunMainInputHud() {
   static RunMainInputHud hud;
   InputServices services = InputServices::Registered();

@@ -3,6 +3,7 @@
 // screen's buttons and reach its entries through it. With no field screen
 // loaded every key does nothing.
 #include "presentation/input/InputServices.h"
+#include "world/manager/WorldHud.h"
 
 namespace VORN {
 
@@ -26,5 +27,14 @@ class RunMainInputHud final : public IInputHud {
 
 // Registers the answer with the input manager's services (the client's boot).
 void InstallRunMainInputHud();
+
+// The world manager's interaction list reaches the field screen's control
+// group; with no field screen it goes nowhere.
+class RunMainWorldHud final : public IWorldHud {
+ public:
+  void SetInteractionList(const std::vector<engine::Ref<BasePawn>>& pawns) override;
+};
+
+void InstallRunMainWorldHud();
 
 }  // namespace VORN

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -218,7 +219,8 @@ void UIPanel_RunMain::StartObservable() {
 }
 
 void UIPanel_RunMain::StartObservable_MainMenu() {
-  StartRoutine(GetMailList());
+  // On the window manager's object: hiding the panel must not end a fetch.
+  UIManager::StartCor(GetMailList());
   if (DataManager* dm = DataManager::inst()) dm->RotationData().SetRotationData();
   WireMenuButtons();
   Add(EventManager::OnEventAsObservable<cCommonUpdateTimeSale>(eEventType::COMMON_UPDATE_TIMESALE)
@@ -453,14 +455,14 @@ void UIPanel_RunMain::ObservableGetMail() {
   _mailDisposable.Dispose();
   // A tick neither waits for nor cancels a fetch still running.
   _mailDisposable =
-      rx::AddTo(rx::Interval(kMailPollSeconds).Subscribe([this](int64_t) { StartRoutine(GetMailList()); }), this);
+      rx::AddTo(rx::Interval(kMailPollSeconds).Subscribe([this](int64_t) { UIManager::StartCor(GetMailList()); }), this);
 }
 
 void UIPanel_RunMain::OnMailDataUpdate(eNetMailCategory category) {
   DataManager* dm = DataManager::inst();
   if (!dm || dm->MailData().CorGetMailList()) return;
   cMailData& mail = dm->MailData();
-  mail.SetCorGetMailList(StartRoutine(mail.GetMailListInfo(category)));
+  mail.SetCorGetMailList(UIManager::StartCor(mail.GetMailListInfo(category)));
   ObservableGetMail();
 }
 
@@ -508,8 +510,21 @@ bool MailReplyOk(const std::shared_ptr<Reply>& reply, const char* what) {
 }  // namespace
 
 void UIPanel_RunMain::SendPkt_MailAttach(uint64_t mailUid, eNetMailCategory category, bool overLimit) {
+  // One claim per mail until its reply: a second overflow of the same mail
+  // would claim it twice.
+  // A claim whose reply never came may go again after the wait.
+  const float now = engine::Time::realtimeSinceStartup();
+  if (const auto it = _pendingMailClaims.find(mailUid);
+      it != _pendingMailClaims.end() && now - it->second < kMailClaimWaitSeconds) {
+    MyDebug::LogNet(runtime::Format("SendPkt_MailAttach : {0} already claimed", {mailUid}));
+    return;
+  }
+  _pendingMailClaims[mailUid] = now;
+  engine::Ref<UIPanel_RunMain> self(this);
   NetworkManager::inst().SendMailAttach(
-      mailUid, category, overLimit, [mailUid, category](std::shared_ptr<NetPacket::C2S::sNetRecv_MailAttachT> reply) {
+      mailUid, category, overLimit,
+      [self, mailUid, category](std::shared_ptr<NetPacket::C2S::sNetRecv_MailAttachT> reply) {
+        if (self) self->_pendingMailClaims.erase(mailUid);
         if (MailReplyOk(reply, "RecvPkt_MailAttach")) RemoveKeptMail(category, mailUid);
       });
   MyDebug::LogNet("SendPkt_MailAttach");
@@ -719,8 +734,17 @@ void UIPanel_RunMain::RegisterTemplate() {
       p._entryQuest = go ? go->GetComponent<UIEntry_RunMainSubMenuQuest>()
                          : entry(static_cast<UIEntry_RunMainSubMenuQuest*>(nullptr), "_subMenuParent/_entryQuest");
     }
-    p._entryClearCondition =
-        entry(static_cast<UIEntry_RunMainSubMenuClearCondition*>(nullptr), "_subMenuParent/_entryClearCondition");
+    {
+      // The clear conditions too (its slot and rows).
+      const auto* asset = dynamic_cast<const engine::GameObject*>(
+          engine::AssetCatalogue::LoadAsset("UIEntry_RunMainSubMenuClearCondition"));
+      engine::GameObject* go =
+          asset ? engine::GameObject::Instantiate(asset, t.Child("_subMenuParent")->transform()) : nullptr;
+      if (go) go->SetName("_entryClearCondition");
+      p._entryClearCondition =
+          go ? go->GetComponent<UIEntry_RunMainSubMenuClearCondition>()
+             : entry(static_cast<UIEntry_RunMainSubMenuClearCondition*>(nullptr), "_subMenuParent/_entryClearCondition");
+    }
     p._entryMinimap = entry(static_cast<UIEntry_RunMainSubMenuMinimap*>(nullptr), "_subMenuParent/_entryMinimap");
     p._entryRadar = entry(static_cast<UIEntry_RunMainSubMenuRadar*>(nullptr), "_subMenuParent/_entryRadar");
     p._entryGVG = entry(static_cast<UIEntry_RunMainSubMenuGVG*>(nullptr), "_subMenuParent/_entryGVG");
@@ -730,9 +754,10 @@ void UIPanel_RunMain::RegisterTemplate() {
                                    p._entryMinimap->gameObject(), p._entryRadar->gameObject(),
                                    p._entryGVG->gameObject(), p._entryAreaNotice->gameObject()})
       go->SetActive(false);
-    p._controlGroupUI->_btnAuto = t.Widget<Arvelin::UIButton>("_rightHud/_controlGroupUI/_btnAuto");
-    p._controlGroupUI->_btnChangeSelectMode =
-        t.Widget<Arvelin::UIButton>("_rightHud/_controlGroupUI/_btnChangeSelectMode");
+    {
+      engine::TemplateContext group("_rightHud/_controlGroupUI", *p._controlGroupUI->gameObject());
+      UIEntry_ControlGroup::BuildTemplate(group, *p._controlGroupUI);
+    }
     p._communityUI->_btnHome = t.Widget<Arvelin::UIButton>("_communityUI/_btnHome");
     p._communityUI->_newChatAlarm = t.Child("_communityUI/_newChatAlarm");
     p._communityUI->_newChatAlarm->SetActive(false);
@@ -756,15 +781,6 @@ void UIPanel_RunMain::RegisterTemplate() {
         p._entryMinimap->_entryTargetRange = go->GetComponent<UIEntry_TargetRange>();
       p._entryMinimap->_BtnTargetRange = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryMinimap/_BtnTargetRange");
       p._entryMinimap->_TargetRangeTxt = t.Widget<engine::Text>("_subMenuParent/_entryMinimap/_BtnTargetRange/_TargetRangeTxt");
-    }
-    {
-      // The interaction buttons of the control group, from their own template.
-      const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_PawnList"));
-      if (engine::GameObject* go = asset ? engine::GameObject::Instantiate(asset, p._controlGroupUI->transform()) : nullptr)
-        p._controlGroupUI->_pawnList = go->GetComponent<UIEntry_PawnList>();
-      const auto* bar = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_MainQuickSlot"));
-      if (engine::GameObject* go = bar ? engine::GameObject::Instantiate(bar, p._controlGroupUI->transform()) : nullptr)
-        p._controlGroupUI->_quickSlot = go->GetComponent<UIEntry_MainQuickSlot>();
     }
     p._rightHud = t.Child("_rightHud")->AddComponent<engine::CanvasGroup>();
     p._goDropMenuRoot = t.Child("_goDropMenuRoot");
@@ -829,6 +845,7 @@ void RegisterRunMainTemplates() {
   UIPanel_RunMain::RegisterTemplate();
   RegisterContentsOpenTemplates();
   InstallRunMainInputHud();
+  InstallRunMainWorldHud();
 }
 
 }  // namespace VORN

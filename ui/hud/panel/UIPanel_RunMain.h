@@ -6,6 +6,7 @@
 // makes its subscriptions once, on its first frame. Main thread only.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <deque>
 #include <memory>
 #include <string>
@@ -62,6 +63,8 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   static constexpr const char* kPartyInvite = "UISystem_NtfyPartyInvite";
   // The mail lists are fetched again this often while the panel lives.
   static constexpr float kMailPollSeconds = 600.0f;
+  // A claim of one mail waits this long for its reply before another may go.
+  static constexpr float kMailClaimWaitSeconds = 30.0f;
   // Notices waiting for a window that is loading, per window.
   static constexpr size_t kMaxPendingNotices = 64;
   // The red dot's template.
@@ -228,6 +231,8 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   rx::CompositeDisposable _subscriptions;
   rx::Disposable _heroDangerTimer;
   rx::Disposable _mailDisposable;
+  // Claims sent and not yet answered: mail uid to the real time sent.
+  std::map<uint64_t, float> _pendingMailClaims;
   std::shared_ptr<runtime::Dictionary<int64_t, int64_t>> _purchaseItemList =
       std::make_shared<runtime::Dictionary<int64_t, int64_t>>();
   runtime::Dictionary<int32_t, engine::Ref<engine::GameObject>> _noticeMarks;

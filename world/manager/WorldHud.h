@@ -1,0 +1,25 @@
+#pragma once
+// The field HUD as the world manager reaches it: the interaction buttons of
+// the pawns next to the leader. The client's boot installs the HUD's answer;
+// until then the list goes nowhere.
+#include <memory>
+#include <vector>
+
+#include "engine/Ref.h"
+
+namespace VORN {
+
+class BasePawn;
+
+class IWorldHud {
+ public:
+  virtual ~IWorldHud() = default;
+  virtual void SetInteractionList(const std::vector<engine::Ref<BasePawn>>& /*pawns*/) {}
+};
+
+IWorldHud& WorldHud();
+// None restores the neutral answer.
+void SetWorldHud(std::shared_ptr<IWorldHud> hud);
+const std::shared_ptr<IWorldHud>& WorldHudAnswer();
+
+}  // namespace VORN
