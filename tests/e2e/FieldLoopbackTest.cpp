@@ -342,14 +342,14 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
 // The stages this build reaches, and the one it stops at: the F key turns
 // auto hunting on through the control group's auto button; the stages after
 // it are not played yet.
-const std::vector<std::string> FieldStagesReached = {"world open", "team placed", "field panel", "music",
-                                                     "camera follows", "auto-hunt"};
-const std::string FieldStageStopped = "monster in sight (after auto-hunt): the field's stages past auto-hunt are not built";
+const std::vector<std::string> FieldStagesReached = {
+    "world open", "team placed", "field panel", "music", "camera follows", "auto-hunt", "monster in sight",
+    "walking", "casting", "hit", "floating numbers", "target HP", "monster dead", "reward", "field done"};
 
 // What ./vorn run --to-field plays: past the run scene the player reads the
-// field's stages off the screens, in order, each within its limit, and the
-// run ends at the first that does not come, naming it and why.
-TEST(e2e_field, TheFieldRoadsStagesComeInOrderUpToTheFirstThatIsNotBuilt) {
+// field's stages off the screens, in order, each within its limit, up to
+// the kill and its drop.
+TEST(e2e_field, TheFieldRoadsStagesComeInOrderToFieldDone) {
   const fs::path dir = CaseFolder("vorn-e2e-field-road");
   vorn::client::Player::Options options{true, nullptr};
   options.playField = true;
@@ -364,10 +364,16 @@ TEST(e2e_field, TheFieldRoadsStagesComeInOrderUpToTheFirstThatIsNotBuilt) {
   }
   const auto at = std::find(stages.begin(), stages.end(), "run scene requested");
   ASSERT_NE(at, stages.end()) << ::testing::PrintToString(stages) << run.failure;
-  EXPECT_EQ(std::vector<std::string>(at + 1, stages.end()), FieldStagesReached) << ::testing::PrintToString(stages);
-  EXPECT_FALSE(run.finished);
-  EXPECT_EQ(run.failure.rfind("stage " + FieldStageStopped, 0), 0u) << run.failure;
-  RecordProperty("stopped", run.failure);
+  EXPECT_EQ(std::vector<std::string>(at + 1, stages.end()), FieldStagesReached)
+      << ::testing::PrintToString(stages) << "\n" << run.failure;
+  EXPECT_TRUE(run.finished) << run.failure;
+  EXPECT_TRUE(run.failure.empty()) << run.failure;
+  // The kill came from the leader's own casts, which the model took.
+  const auto cast = std::find_if(run.peerEntries.begin(), run.peerEntries.end(), [](const auto& e) {
+    return e.server == "game" && e.request == "CastSkill" && e.fields.find("CastActorId: 1,") != std::string::npos &&
+           e.outcome.find("NtfyCastSkill") != std::string::npos;
+  });
+  EXPECT_NE(cast, run.peerEntries.end()) << run.peers;
 }
 
 }  // namespace

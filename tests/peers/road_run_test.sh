@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # road_run_test.sh <source> <build>: what ./vorn run runs, against the local
 # set: the existing family played to the barrack main screen (exit 0, the
-# stages in order, one summary line), the field road up to its first stage
-# not built and with its game server gone, the options text, a refused
+# stages in order, one summary line), the field road to its kill and drop
+# and with its game server gone, the options text, a refused
 # Connect ending non-zero with its stage named; no credential on stdout.
 set -u
 src="$1" build="$2"
@@ -26,14 +26,15 @@ grep -qE "^vorn: summary: 16 stages in [0-9.]+ s; engine time [0-9.]+ ms per fra
   fail "summary"
 no_secrets
 
-# The field road: past the run scene the field's stages in order, up to the
-# first this build does not reach, which the failure names.
-bash "$run" "$build" field "" "" "" "" 60 --to-field >"$out" 2>&1 && fail "the field road ended with exit 0 before auto-hunt"
+# The field road: past the run scene the field's stages in order, to the
+# kill and its drop; exit 0 and one summary line naming the game server.
+bash "$run" "$build" field "" "" "" "" 120 --to-field >"$out" 2>&1 || fail "the field road's exit status $?"
 stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "$out" | tr '\n' '|')"
-want_field="run scene requested|world open|team placed|field panel|music|camera follows|"
+want_field="run scene requested|world open|team placed|field panel|music|camera follows|auto-hunt|monster in sight|walking|casting|hit|floating numbers|target HP|monster dead|reward|field done|"
 [[ "$stages" == *"$want_field" ]] || fail "field stages: $stages"
-grep -qE "^vorn: FAILED at stage auto-hunt \(after camera follows\): the F key did not turn auto hunting on after 10 s$" "$out" ||
-  fail "the field road's stop"
+[ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line on the field road"
+grep -qE "^vorn: summary: [0-9]+ stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login [0-9]+, queue [0-9]+, world [0-9]+, web [0-9]+, game [0-9]+, cdn [0-9]+$" "$out" ||
+  fail "the field road's summary"
 no_secrets
 
 # The game server gone in the field: the reconnect window, then the start
