@@ -33,7 +33,7 @@ stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "
 want_field="run scene requested|world open|team placed|field panel|music|camera follows|auto-hunt|monster in sight|walking|casting|hit|floating numbers|target HP|monster dead|reward|field done|"
 [[ "$stages" == *"$want_field" ]] || fail "field stages: $stages"
 [ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line on the field road"
-grep -qE "^vorn: summary: [0-9]+ stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login [0-9]+, queue [0-9]+, world [0-9]+, web [0-9]+, game [0-9]+, cdn [0-9]+$" "$out" ||
+grep -qE "^vorn: summary: 35 stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web [0-9]+, game [0-9]+, chat [0-9]+, cdn [0-9]+$" "$out" ||
   fail "the field road's summary"
 no_secrets
 
@@ -41,7 +41,7 @@ no_secrets
 # scene; the run ends non-zero naming the field stage it was in.
 bash "$run" "$build" field-gone "" "" "" "" 60 --to-field >"$out" 2>&1 && fail "the field road ended with exit 0 with its server gone"
 grep -qE "^vorn: the game connection was lost at [0-9.]+ s: reconnecting$" "$out" || fail "no lost connection shown"
-grep -qE "^vorn: FAILED at stage (music|camera follows|auto-hunt) \(after [a-z -]+\): the game connection was lost and the reconnect gave up: back to the start scene$" "$out" ||
+grep -qE "^vorn: FAILED at stage (music|camera follows|auto-hunt|monster in sight) \(after [a-z -]+\): the game connection was lost and the reconnect gave up: back to the start scene$" "$out" ||
   fail "the gone server's stop"
 no_secrets
 
