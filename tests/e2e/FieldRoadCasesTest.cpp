@@ -402,4 +402,24 @@ TEST(e2e_field, TheGameServerGoneMidFieldEndsTheRunAtTheStartSceneNamingItsStage
   EXPECT_LT(run.seconds - goneAt, 75.0) << run.seconds << " " << goneAt;
 }
 
+
+// The model holds a slime beside the leader's way but never announces it:
+// auto hunting is on, yet no monster comes into sight, and the run ends at
+// that stage with its reason, the map-load answered with an empty list.
+TEST(e2e_field, AMonsterNeverAnnouncedEndsTheRunAtMonsterInSight) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-unannounced");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-unannounced"), options, dir,
+                                                     VORN_CLIENT_CONTENT, 200);
+  fs::remove_all(dir);
+  EXPECT_FALSE(run.finished);
+  EXPECT_EQ(run.failure, "stage monster in sight (after auto-hunt): no monster appeared on map 100 after 10 s")
+      << run.failure;
+  const auto loads = EntriesOf(run, "game", "NtfyMapLoadComPlete");
+  ASSERT_EQ(loads.size(), 1u) << run.peers;
+  EXPECT_NE(loads[0]->outcome.find("AppearList: []"), std::string::npos) << loads[0]->outcome;
+  for (const auto& e : run.peerEntries) EXPECT_NE(e.request, "CastSkill") << e.fields;
+}
+
 }  // namespace
