@@ -1,17 +1,26 @@
 #include "apps/vorn-client/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "engine/Animator.h"
 #include "engine/Input.h"
+#include "engine/NavMeshAgent.h"
 #include "engine/input/InputScript.h"
 #include "framework/WorldControl.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "presentation/sound/SoundManager.h"
 #include "shell/CameraManager.h"
+#include "shell/Consts.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/floating/UIEntry_FloatingNumbers.h"
+#include "ui/hud/floating/UISystem_Floating.h"
+#include "state/cInventoryData.h"
+#include "state/cMonsterPawnData.h"
+#include "state/NonItems.h"
 #include "ui/framework/UIPanel_LoadingMain.h"
 #include "shell/MapScenes.h"
 #include "world/manager/WorldManager.h"
@@ -28,6 +37,11 @@
 #include "startup/UIPopup_ServerSelect.h"
 #include "state/DataManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_WaitForReceive.h"
+#include "framework/Mode.h"
+#include "net/tcp/NetworkManager.h"
+#include "shell/GameMain.h"
+#include "shell/StartGameMode.h"
 
 namespace vorn::client {
 
@@ -48,6 +62,17 @@ void Press(const engine::Ref<W>& widget) {
 }
 
 bool Shown(const Arvelin::UIWindow* window) { return window && window->IsShow(); }
+
+// How far the leader goes from where auto hunting began to count as walking.
+constexpr float kWalked = 0.5f;
+
+// The goods held: where an item the field drops lands.
+int64_t Goods(VORN::DataManager& data) {
+  int64_t total = 0;
+  for (const auto& good : data.inventoryData().GetAllNonInvenItems())
+    if (good) total += good->GetCount();
+  return total;
+}
 
 }  // namespace
 
@@ -76,7 +101,9 @@ bool Player::Reached(const std::string& stage) const {
 
 std::string Player::Awaited() const {
   static const char* const kField[] = {"world open", "team placed", "field panel", "music", "camera follows",
-                                       "auto-hunt", "monster in sight"};
+                                       "auto-hunt", "monster in sight", "walking", "casting", "hit",
+                                       "floating numbers", "target HP", "monster dead", "reward",
+                                       "field done"};
   if (fieldStage_ >= 0) return kField[std::min(fieldStage_, static_cast<int>(std::size(kField)) - 1)];
   // The stages every road passes, in order; the others may be skipped.
   static const char* const kRoad[] = {"logos", "patch check", "sign-in", "signed in", "title", "world chosen",
@@ -152,6 +179,8 @@ void Player::OnScene(const std::string& scene) {
 void Player::OnMessage(const std::string& text) {
   lastShown_ = text;
   if (options_.expected && options_.expected(text)) return;
+  // The bag's slot warning is a notice a drop may raise, not a refusal.
+  if (text == "ERRMSG_SHORTAGE_BAGSLOT") return;
   // Every other message on this road reports a refusal or a fault.
   if (text.find("ERR") != std::string::npos || text.find("Error") != std::string::npos) Fail(text);
 }
@@ -165,18 +194,39 @@ void Player::OnDialog(const std::string& contents, std::function<void()> pressOk
 
 void Player::StepField(double now) {
   static const char* const kStages[] = {"world open", "team placed", "field panel", "music", "camera follows",
-                                        "auto-hunt"};
+                                        "auto-hunt", "monster in sight", "walking", "casting", "hit",
+                                        "floating numbers", "target HP", "monster dead", "reward"};
   constexpr int kCount = static_cast<int>(std::size(kStages));
   if (fieldStage_ >= kCount) {
-    // The rest of the road (the monster in sight, the walk, the cast, the
-    // hit and what follows) waits on screens this build does not have.
-    Fail("the field's stages past auto-hunt are not built");
+    Reach("field done", now);
+    finished_ = true;
     return;
   }
-  const double limit = fieldStage_ == 0 ? 15.0 : 10.0;
+  // A lost game connection: while the reconnect window stands, or no game
+  // connection is up, the reconnect's own time-out bounds the wait; the
+  // start scene after it ends the run in the stage it was in.
+  const bool window = Shown(VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>());
+  if (window && !lostConnection_) {
+    lostConnection_ = true;
+    char line[96];
+    std::snprintf(line, sizeof line, "vorn: the game connection was lost at %.2f s: reconnecting", now);
+    Print(line);
+  }
+  // The start mode still stands until the field world opens.
+  if (fieldStage_ > 0 && Arvelin::BaseMode<VORN::GameMain>::IsCurrentMode<VORN::StartGameMode>())
+    return Fail(lostConnection_ ? "the game connection was lost and the reconnect gave up: back to the start scene"
+                                : "sent back to the start scene");
+  if (fieldStage_ > 0 && (window || !VORN::NetworkManager::inst().isConnectToGameServer())) {
+    fieldSince_ = now;
+    return;
+  }
+  lostConnection_ = false;
+  // The world gets 15 s, the kill 30 s, every other stage 10 s.
+  const double limit = fieldStage_ == 0 ? 15.0 : fieldStage_ == 12 ? 30.0 : 10.0;
   VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
   VORN::DataManager* data = VORN::DataManager::inst();
   std::string why;  // what the stage still waits for
+  std::string detail;  // what the stage's line shows
   bool reached = false;
   switch (fieldStage_) {
     case 0:  // the field world stands, its map loaded
@@ -228,10 +278,97 @@ void Player::StepField(double now) {
         why = "the F key did not turn auto hunting on";
       }
       break;
+    case 6: {  // a monster stands on the field
+      const std::vector<VORN::BasePawn*> monsters = zone ? zone->MonsterPawns() : std::vector<VORN::BasePawn*>{};
+      reached = !monsters.empty();
+      if (reached) detail = std::to_string(monsters.size()) + " monsters";
+      why = "no monster appeared on map " + std::to_string(data ? data->curMapIndex() : 0);
+      break;
+    }
+    case 7: {  // the leader walks the mesh towards its prey
+      VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+      const engine::NavMeshAgent* agent = leader ? leader->GetComponent<engine::NavMeshAgent>() : nullptr;
+      const float walked = leader ? std::hypot(leader->transform()->position().x - huntFromX_,
+                                               leader->transform()->position().z - huntFromZ_)
+                                  : 0.0f;
+      reached = agent && agent->isOnNavMesh() && walked >= kWalked;
+      why = !leader ? "no leader" : !agent || !agent->isOnNavMesh() ? "the leader stands off the mesh"
+                                                                    : "the leader did not walk";
+      if (leader) {
+        char at[96];
+        std::snprintf(at, sizeof at, " (state %d at %.2f, %.2f)", static_cast<int>(leader->CurState()),
+                      leader->transform()->position().x, leader->transform()->position().z);
+        why += at;
+      }
+      break;
+    }
+    case 8: {  // the casting notice went and its echo started the attack
+      auto* leader = zone ? dynamic_cast<VORN::CharacterPawn*>(zone->GetLeaderPawn()) : nullptr;
+      // The echo starts the attack: its clip plays.
+      const engine::Animator* animator = leader ? leader->Animator() : nullptr;
+      reached = leader && (leader->CurState() == VORN::ePawnState::STATE_SKILL || leader->IsPlayingSkillAnimation() ||
+                           (animator && animator->GetBool(VORN::Consts::ANIM_PARAM_HASH_ATTACK)));
+      why = "the leader casts nothing";
+      break;
+    }
+    case 9:  // the cast answered: a monster's HP fell in the client's state
+      if (data) {
+        for (const auto& [id, monster] : data->MonsterPawnDatas()) {
+          if (monster && monster->Hp() < monster->HpMax()) {
+            targetId_ = id;
+            reached = true;
+            detail = "monster " + std::to_string(id) + " at " + std::to_string(monster->Hp()) + " of " +
+                     std::to_string(monster->HpMax());
+            break;
+          }
+        }
+      }
+      why = "no monster's HP fell";
+      break;
+    case 10: {  // a damage number over the target
+      const VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+      // A number out of its pool over the target; one the layer drew and
+      // pooled again within the frame still counts as drawn.
+      for (VORN::UIEntry_FloatingInfo* entry : floating ? floating->AllEntries() : std::vector<VORN::UIEntry_FloatingInfo*>{})
+        reached = reached || (dynamic_cast<VORN::UIEntry_FloatingDamageInfo*>(entry) &&
+                              entry->holder != VORN::UIEntry_FloatingInfo::Holder::Pool &&
+                              entry->GetTargetpawnId() == targetId_);
+      reached = reached || (floating && floating->MadeDamageCount() > 0);
+      why = !floating ? "no floating layer"
+                      : "no damage number over monster " + std::to_string(targetId_) + " (" +
+                            std::to_string(floating->MadeDamageCount()) + " made)";
+      break;
+    }
+    case 11: {  // the target's HP as its entry would show it: fallen, or the target gone
+      const auto* monster = data ? data->MonsterPawnDatas().Find(targetId_) : nullptr;
+      reached = !monster || !*monster || (*monster)->Hp() < (*monster)->HpMax();
+      if (reached && monster && *monster)
+        detail = std::to_string((*monster)->Hp()) + " of " + std::to_string((*monster)->HpMax());
+      why = "the HP of monster " + std::to_string(targetId_) + " did not fall";
+      break;
+    }
+    case 12: {  // the target falls and leaves the field
+      const auto* monster = data ? data->MonsterPawnDatas().Find(targetId_) : nullptr;
+      const VORN::BasePawn* pawn = zone ? zone->FindPawnBase(targetId_) : nullptr;
+      reached = (!monster || !*monster || (*monster)->Hp() <= 0) && (!pawn || pawn->IsDead());
+      why = "monster " + std::to_string(targetId_) + " still stands";
+      break;
+    }
+    case 13:  // a drop reaches the goods
+      reached = data && Goods(*data) > goodsBefore_;
+      why = "no item reached the goods";
+      break;
     default: break;
   }
   if (reached) {
-    Reach(kStages[fieldStage_], now);
+    if (fieldStage_ == 5) {
+      goodsBefore_ = data ? Goods(*data) : 0;
+      if (VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr) {
+        huntFromX_ = leader->transform()->position().x;
+        huntFromZ_ = leader->transform()->position().z;
+      }
+    }
+    Reach(kStages[fieldStage_], now, detail);
     ++fieldStage_;
     fieldSince_ = now;
     return;

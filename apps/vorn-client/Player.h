@@ -7,6 +7,7 @@
 // stage as it is reached, and ends the run at the barrack main screen, or on
 // an error with the stage it failed in. No secret is printed: the lines name
 // stages, worlds and queue places only.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -96,6 +97,12 @@ class Player {
   double fieldSince_ = 0;
   double followedSince_ = -1;
   bool pressedAuto_ = false;
+  // The hunt as the player follows it: where auto hunting began, the
+  // monster whose HP fell first, and the goods held before the hunt.
+  float huntFromX_ = 0, huntFromZ_ = 0;
+  int32_t targetId_ = 0;
+  int64_t goodsBefore_ = 0;
+  bool lostConnection_ = false;  // the reconnect window stood since the connection was last up
   std::function<void()> pendingOk_;
 };
 

@@ -8,10 +8,12 @@
 //    effect name (under 0.2 us);
 //  - a hit with its floating number and hit effect. Goal: under 5 us;
 //  - 50 buff effects following their nodes and 20 shots in flight, each
-//    frame. Goal: under 1 us an effect a frame.
+//    frame. Goal: under 1 us an effect a frame (the shots': what they add to
+//    the frame of the 20 pawns they fly at).
 // Each reports its steady-state allocations.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -279,30 +281,48 @@ void BM_TwentyShotsInFlightEachFrame(benchmark::State& state) {
     shot->Play(true);
     shots[i] = shot;
   };
+  auto land = [&] {
+    for (size_t i = 0; i < 20; ++i)
+      if (VORN::FxEntry_Projectile* s = shots[i].Get(); s && s->IsRented()) s->Return();
+  };
+  using Clock = std::chrono::steady_clock;
   for (size_t i = 0; i < 20; ++i) launch(i);
   for (size_t i = 0; i < 20; ++i) launch(i);  // the second warms the pool
   PawnField::Tick(100);
-  for (size_t i = 0; i < 20; ++i) launch(i);
+  // Half-second windows in turn with a volley in flight and without one:
+  // the crowd's own frame (its 20 targets' trees and streams) is measured
+  // beside the shots under the same load, and the shots' cost is what they
+  // add to it.
+  land();
+  PawnField::Tick(10);
   const uint64_t before = vorn::test::AllocationCount();
   uint64_t paused = 0;
   int64_t frames = 0;
+  double ticking[2] = {0, 0};
+  int64_t counted[2] = {0, 0};
   for (auto _ : state) {
-    PawnField::Tick();
-    ++frames;
-    if (frames % 60 == 0) {
-      // A new volley before the 1.5 s cap, off the clock.
+    const int flying = (frames / 30) % 2;
+    if (frames % 30 == 0) {
+      // The volley goes up (or lands) off the clock, well before the 1.5 s cap.
       state.PauseTiming();
       const uint64_t at = vorn::test::AllocationCount();
-      for (size_t i = 0; i < 20; ++i) {
-        if (VORN::FxEntry_Projectile* s = shots[i].Get(); s && s->IsRented()) s->Return();
-        launch(i);
-      }
+      land();
+      if (flying)
+        for (size_t i = 0; i < 20; ++i) launch(i);
       paused += vorn::test::AllocationCount() - at;
       state.ResumeTiming();
     }
+    const Clock::time_point t0 = Clock::now();
+    PawnField::Tick();
+    ticking[flying] += std::chrono::duration<double>(Clock::now() - t0).count();
+    ++counted[flying];
+    ++frames;
   }
-  state.counters["us_per_shot_frame"] = benchmark::Counter(static_cast<double>(frames) * 20.0,
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const double crowdFrame = counted[0] ? ticking[0] / static_cast<double>(counted[0]) : 0.0;
+  const double frame = counted[1] ? ticking[1] / static_cast<double>(counted[1]) : 0.0;
+  state.counters["us_per_shot_frame"] = (frame - crowdFrame) / 20.0 * 1e6;
+  state.counters["frame_us"] = frame * 1e6;
+  state.counters["crowd_frame_us"] = crowdFrame * 1e6;
   state.counters["allocs_per_frame"] =
       frames ? static_cast<double>(vorn::test::AllocationCount() - before - paused) / static_cast<double>(frames) : 0.0;
   state.counters["active_fx"] = static_cast<double>(fx->ActiveCount());

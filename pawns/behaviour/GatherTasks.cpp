@@ -1,5 +1,7 @@
 #include "pawns/behaviour/GatherTasks.h"
 
+#include <cmath>
+
 #include "engine/Animator.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Time.h"
@@ -11,6 +13,7 @@
 #include "pawns/model/PawnModel.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
+#include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cQuestData.h"
@@ -21,7 +24,6 @@ namespace VORN {
 
 namespace {
 
-float g_replyTimeoutSeconds = User_Behavior_EndGatherAnimation::kDefaultReplyTimeoutSeconds;
 
 GadgetPawn* AliveGadget(CharacterPawn* hero) {
   GadgetPawn* gadget = hero ? hero->InteractionGadget() : nullptr;
@@ -139,9 +141,9 @@ TaskStatus User_Behavior_SendPkt_EndGather::OnUpdate() {
   return TaskStatus::Failure;
 }
 
-float User_Behavior_EndGatherAnimation::ReplyTimeoutSeconds() { return g_replyTimeoutSeconds; }
-void User_Behavior_EndGatherAnimation::SetReplyTimeoutSeconds(float seconds) {
-  g_replyTimeoutSeconds = seconds > 0.0f ? seconds : kDefaultReplyTimeoutSeconds;
+float User_Behavior_EndGatherAnimation::ReplyTimeoutSeconds() {
+  const float seconds = SystemSettingDocument::GATHER_REPLY_WAIT_SECOND();
+  return std::isfinite(seconds) && seconds > 0.0f ? seconds : kDefaultReplyTimeoutSeconds;
 }
 
 TaskStatus User_Behavior_EndGatherAnimation::OnUpdate() {
@@ -149,7 +151,7 @@ TaskStatus User_Behavior_EndGatherAnimation::OnUpdate() {
   if (!hero) return TaskStatus::Failure;
   if (hero->CurState() == ePawnState::STATE_GATHER) {
     _waited += engine::Time::deltaTime();
-    if (_waited < g_replyTimeoutSeconds) return TaskStatus::Running;
+    if (_waited < ReplyTimeoutSeconds()) return TaskStatus::Running;
     MyDebug::LogError("User_Behavior_EndGatherAnimation : no gather reply, cancelled");
     DataManager* dm = DataManager::inst();
     // The leader's state change sends the cancel itself.

@@ -54,12 +54,13 @@ class User_Behavior_SendPkt_EndGather final : public User_Action {
 };
 
 // Running until the reply ends the gathering; a reply that does not come
-// within the time-out cancels it, so the hero never gathers for ever.
+// within the time-out (the system settings' gather reply wait) cancels it,
+// so the hero never gathers for ever.
 class User_Behavior_EndGatherAnimation final : public User_Action {
  public:
   static constexpr float kDefaultReplyTimeoutSeconds = 5.0f;
+  // The setting, or the default when it is not a positive number of seconds.
   static float ReplyTimeoutSeconds();
-  static void SetReplyTimeoutSeconds(float seconds);
 
   void OnStart() override { _waited = 0.0f; }
   TaskStatus OnUpdate() override;

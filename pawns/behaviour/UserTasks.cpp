@@ -159,7 +159,10 @@ TaskStatus User_Behavior_Idle::OnUpdate() {
     return S::Failure;
   }
   if (hero->IsLeader() && PawnServices::World().SetLastAutoMove()) return S::Failure;
-  if (zone && zone->IsUserFollowerGether()) {
+  // Without its stance's controller the hero is held idle every frame,
+  // which clears the tree lock: choosing battle would send a casting notice
+  // each frame that no attack ever answers.
+  if ((zone && zone->IsUserFollowerGether()) || hero->IsNotStanceController()) {
     StandIdle(hero);
     return S::Success;
   }

@@ -16,6 +16,8 @@ void MonsterPawn::Init(engine::AnyArgs args_) {
   if (!_monsterPawnExpansion.Get() && Model())
     _monsterPawnExpansion = Model()->gameObject()->GetComponent<MonsterPawnExpansion>();
   if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get()) script->Setup(this);
+  // Placed anew on the mesh: the heroes' searches and paths need the monster on it.
+  InitAgent();
   _curAnimationType = eCharacterAnimation::NONE;
   _curAnimationNumber = _curAnimationValue = 0;
   if (auto record = detail::Row(TableManager::monsterBasicTable(), TableIndex())) {

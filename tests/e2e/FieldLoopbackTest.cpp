@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -63,9 +64,10 @@ fs::path CaseFolder(const char* name) {
 }
 
 // Three other players appear where the peer puts them and walk where its
-// move pushes send them; the own leader walks on the player's key for 2 s
-// and its moves reach the peer as one batch per frame, at most ten a second,
-// with a trailing frame a second after the stop at the place it stopped.
+// move pushes send them; the own leader walks on the player's key for 2 s,
+// its mates gather to it, and the team's moves reach the peer as one batch
+// per frame, at most ten a second, each hero's last a second after it
+// stopped, at the place it stopped.
 TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
   const fs::path dir = CaseFolder("vorn-e2e-field-others");
   struct Seen {
@@ -78,6 +80,8 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
   double pressed = 0, released = 0;
   std::vector<float> appearError, standError;
   engine::Vector3 leaderStart, leaderEnd;
+  std::vector<engine::Vector3> teamStart(3), teamEnd(3), teamAt(3);
+  double lastStep = 0;  // when a hero of the team last changed place
   std::string team;
   auto distanceTo = [](VORN::ZoneWorld& zone, const Seen& s) {
     VORN::BasePawn* p = zone.GetOtherPawn(s.id);
@@ -95,6 +99,7 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
       if (!leader || !teamIn || !othersIn) return false;
       for (const Seen& s : appeared) appearError.push_back(distanceTo(*zone, s));
       leaderStart = leader->transform()->position();
+      for (int slot = 0; slot < 3; ++slot) teamStart[slot] = zone->UserSlotPawn(slot)->transform()->position();
       // The player holds the key that walks right for two seconds.
       engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 2.0);
       pressed = now + 0.05;
@@ -102,12 +107,21 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
       phase = 1;
       return false;
     }
-    if (now < released + 2.0) return false;  // the trailing send is due a second after the stop
+    for (int slot = 0; slot < 3; ++slot)
+      if (VORN::BasePawn* p = zone->UserSlotPawn(slot); p && p->transform()->position() != teamAt[slot]) {
+        teamAt[slot] = p->transform()->position();
+        lastStep = now;
+      }
+    // The trailing send is due a second after the team's last step; the
+    // mates stop on their points a little after the leader.
+    if (now < released + 3.0) return false;
     for (const Seen& s : pushed) standError.push_back(distanceTo(*zone, s));
     if (VORN::BasePawn* leader = zone->GetLeaderPawn()) leaderEnd = leader->transform()->position();
     for (int slot = 0; slot < 3; ++slot)
-      if (VORN::BasePawn* p = zone->UserSlotPawn(slot))
-        team += " slot " + std::to_string(slot) + " at x " + std::to_string(p->transform()->position().x);
+      if (VORN::BasePawn* p = zone->UserSlotPawn(slot)) {
+        teamEnd[slot] = p->transform()->position();
+        team += " slot " + std::to_string(slot) + " at x " + std::to_string(teamEnd[slot].x);
+      }
     phase = 2;
     return true;
   };
@@ -120,10 +134,10 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
   // The leader walked along +x, the camera's right.
   EXPECT_GT(leaderEnd.x - leaderStart.x, 2.0f) << leaderStart.x << " -> " << leaderEnd.x;
 
-  // The own team's moves at the peer: one entry per moved hero, the leader
-  // (actor 1) in each, never another player's actor.
+  // The own team's moves at the peer: one entry per moved hero, only own
+  // actors (1 the leader, 2 and 3 its mates), every hero in the frames it moved in.
   std::vector<double> times;
-  std::vector<MoveEntry> leader;
+  std::map<int, std::vector<std::pair<double, MoveEntry>>> sent;
   for (const auto& e : run.peerEntries) {
     if (e.server != "game" || e.request != "Move") continue;
     times.push_back(e.time);
@@ -134,34 +148,50 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << e.fields;
     EXPECT_TRUE(std::all_of(ids.begin(), ids.end(), [](int id) { return id >= 1 && id <= 3; })) << e.fields;
-    const auto own = std::find_if(batch.begin(), batch.end(), [](const MoveEntry& m) { return m.id == 1; });
-    ASSERT_NE(own, batch.end()) << e.fields << team;
-    leader.push_back(*own);
+    for (const MoveEntry& m : batch) sent[m.id].push_back({e.time, m});
   }
   ASSERT_GE(times.size(), 3u) << run.peers;
   // At most ten a second: never two within 0.1 s.
   for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.1 - 1e-6) << "frames " << i - 1 << ", " << i;
-  const auto walking = std::count_if(times.begin(), times.end(), [&](double t) { return t >= pressed && t <= released; });
-  EXPECT_GE(walking, 15) << ::testing::PrintToString(times);
-  EXPECT_LE(walking, 21) << ::testing::PrintToString(times);
+  const auto during = [&](const std::vector<std::pair<double, MoveEntry>>& frames) {
+    return std::count_if(frames.begin(), frames.end(),
+                         [&](const auto& f) { return f.first >= pressed && f.first <= released; });
+  };
+  const auto& leader = sent[1];
+  ASSERT_GE(leader.size(), 3u) << team << "\n" << run.peers;
+  EXPECT_GE(during(leader), 15) << ::testing::PrintToString(times);
+  EXPECT_LE(during(leader), 21) << ::testing::PrintToString(times);
   // Walking right the leader's sent x only grows, at the speed it walks.
-  for (size_t i = 1; i < leader.size(); ++i) EXPECT_GE(leader[i].x, leader[i - 1].x) << "frame " << i;
-  for (size_t i = 0; i + 1 < leader.size(); ++i) EXPECT_GT(leader[i].speed, 0.0f) << "frame " << i << " of a walk";
-  // The trailing frame: the last, a second after the stop, where it stopped.
-  EXPECT_NEAR(times.back() - released, 1.0, 0.1) << ::testing::PrintToString(times);
-  EXPECT_NEAR(leader.back().x, leaderEnd.x, 1e-3);
-  EXPECT_NEAR(leader.back().z, leaderEnd.z, 1e-3);
+  for (size_t i = 1; i < leader.size(); ++i) EXPECT_GE(leader[i].second.x, leader[i - 1].second.x) << "frame " << i;
+  for (size_t i = 0; i + 1 < leader.size(); ++i) EXPECT_GT(leader[i].second.speed, 0.0f) << "frame " << i << " of a walk";
+  // The leader's last frame is where it stopped. The team's last step goes
+  // at once, or, dropped by the 0.1 s rule, by the trailing call a second on.
+  EXPECT_LE(leader.back().first - released, 1.0 + 0.1) << ::testing::PrintToString(times);
+  EXPECT_GE(times.back() - lastStep, -1e-6) << ::testing::PrintToString(times);
+  EXPECT_LE(times.back() - lastStep, 1.0 + 0.1) << ::testing::PrintToString(times);
+  EXPECT_LT(lastStep, released + 2.0) << "the team stood a second before the end";
+  EXPECT_NEAR(leader.back().second.x, leaderEnd.x, 1e-3);
+  EXPECT_NEAR(leader.back().second.z, leaderEnd.z, 1e-3);
+  // The mates walked with the leader in the same batches, and each one's
+  // last frame is where it stands.
+  for (int mate : {2, 3}) {
+    const auto& frames = sent[mate];
+    ASSERT_FALSE(frames.empty()) << "mate " << mate << " never moved" << team << "\n" << run.peers;
+    EXPECT_GE(during(frames), 5) << "mate " << mate;
+    EXPECT_GT(teamEnd[mate - 1].x - teamStart[mate - 1].x, 2.0f) << "mate " << mate << team;
+    EXPECT_GT(frames.back().first, released) << "mate " << mate << " stops on its point after the leader";
+    EXPECT_NEAR(frames.back().second.x, teamEnd[mate - 1].x, 1e-3) << "mate " << mate;
+    EXPECT_NEAR(frames.back().second.z, teamEnd[mate - 1].z, 1e-3) << "mate " << mate;
+  }
 }
 
-// One slime four units from the leader, auto hunting on: the leader walks
+// One slime a few metres from the leader, auto hunting on: the leader walks
 // into reach and sends its casting notice, the peer echoes it, the hero
-// plays the attack and sends its hit on the clip's hit event (0.4 s in),
-// and the peer answers with the victim's damage. Off while the monster pawn
-// leaves its navigation agent unattached (the target search skips a target
-// off the mesh, so the leader stands idle beside the slime) and, with it
-// attached, while the heroes send their casting notice every frame and no
-// hit, the leader from where it stands, out of reach, never walking up.
-TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
+// turns to its target (0.2 s), plays the attack and sends its hit on the
+// clip's hit event (0.4 s into the clip), and the peer answers with the
+// victim's damage. The mates hunt too; the peer leaves their notices
+// unanswered, so they stand again when their lock runs out.
+TEST(e2e_field, TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
   const fs::path dir = CaseFolder("vorn-e2e-field-hunt");
   int phase = 0;
   bool pressedAuto = false, autoByHud = false;
@@ -225,12 +255,23 @@ TEST(e2e_field, DISABLED_TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInO
   EXPECT_NE(notice->fields.find("CastActorId: 1,"), std::string::npos) << notice->fields;
   EXPECT_NE(notice->fields.find("SkillIdx: 7001"), std::string::npos) << notice->fields;
   EXPECT_NE(notice->fields.find("TargetActorId: 301"), std::string::npos) << notice->fields;
+  // Sent in reach: the sword's 2 and the slime's collision circle 0.5.
+  static const std::regex start(R"(StartPos: sNetPosition \{ X: (-?[\d.e+-]+), Y: -?[\d.e+-]+, Z: (-?[\d.e+-]+))");
+  std::smatch at;
+  ASSERT_TRUE(std::regex_search(notice->fields, at, start)) << notice->fields;
+  const float reach = std::hypot(4.0f - std::stof(at[1].str()), 3.0f - std::stof(at[2].str()));
+  EXPECT_LE(reach, 2.5f + 1e-3f) << notice->fields;
+  EXPECT_GT(reach, 2.0f) << "the leader walked past the edge of its reach: " << notice->fields;
+  // The echo went back with it, as the leader's own attack.
+  EXPECT_NE(notice->outcome.find("push #302 NtfyCastingSkill"), std::string::npos) << notice->outcome;
+  EXPECT_NE(notice->outcome.find("CastActorId: 1,"), std::string::npos) << notice->outcome;
   ASSERT_NE(hit, nullptr) << run.peers << run.log;
   EXPECT_NE(hit->fields.find("CastActorId: 1,"), std::string::npos) << hit->fields;
   EXPECT_NE(hit->fields.find("SkillIdx: 7001"), std::string::npos) << hit->fields;
   EXPECT_NE(hit->fields.find("TargetActorIdList: [301]"), std::string::npos) << hit->fields;
-  // The hit goes on the clip's hit event: 0.4 s after the echo, within a frame.
-  EXPECT_NEAR(hit->time - notice->time, 0.4, 1.5 / 60) << notice->time << " -> " << hit->time;
+  // The hit goes on the clip's hit event, 0.4 s into the attack that starts
+  // when the 0.2 s turn after the echo ends: within a frame.
+  EXPECT_NEAR(hit->time - notice->time, 0.2 + 0.4, 1.5 / 60) << notice->time << " -> " << hit->time;
   EXPECT_EQ(slimeHp, 260);
 }
 
@@ -304,14 +345,14 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
 // The stages this build reaches, and the one it stops at: the F key turns
 // auto hunting on through the control group's auto button; the stages after
 // it are not played yet.
-const std::vector<std::string> FieldStagesReached = {"world open", "team placed", "field panel", "music",
-                                                     "camera follows", "auto-hunt"};
-const std::string FieldStageStopped = "monster in sight (after auto-hunt): the field's stages past auto-hunt are not built";
+const std::vector<std::string> FieldStagesReached = {
+    "world open", "team placed", "field panel", "music", "camera follows", "auto-hunt", "monster in sight",
+    "walking", "casting", "hit", "floating numbers", "target HP", "monster dead", "reward", "field done"};
 
 // What ./vorn run --to-field plays: past the run scene the player reads the
-// field's stages off the screens, in order, each within its limit, and the
-// run ends at the first that does not come, naming it and why.
-TEST(e2e_field, TheFieldRoadsStagesComeInOrderUpToTheFirstThatIsNotBuilt) {
+// field's stages off the screens, in order, each within its limit, up to
+// the kill and its drop.
+TEST(e2e_field, TheFieldRoadsStagesComeInOrderToFieldDone) {
   const fs::path dir = CaseFolder("vorn-e2e-field-road");
   vorn::client::Player::Options options{true, nullptr};
   options.playField = true;
@@ -326,10 +367,16 @@ TEST(e2e_field, TheFieldRoadsStagesComeInOrderUpToTheFirstThatIsNotBuilt) {
   }
   const auto at = std::find(stages.begin(), stages.end(), "run scene requested");
   ASSERT_NE(at, stages.end()) << ::testing::PrintToString(stages) << run.failure;
-  EXPECT_EQ(std::vector<std::string>(at + 1, stages.end()), FieldStagesReached) << ::testing::PrintToString(stages);
-  EXPECT_FALSE(run.finished);
-  EXPECT_EQ(run.failure.rfind("stage " + FieldStageStopped, 0), 0u) << run.failure;
-  RecordProperty("stopped", run.failure);
+  EXPECT_EQ(std::vector<std::string>(at + 1, stages.end()), FieldStagesReached)
+      << ::testing::PrintToString(stages) << "\n" << run.failure;
+  EXPECT_TRUE(run.finished) << run.failure;
+  EXPECT_TRUE(run.failure.empty()) << run.failure;
+  // The kill came from the leader's own casts, which the model took.
+  const auto cast = std::find_if(run.peerEntries.begin(), run.peerEntries.end(), [](const auto& e) {
+    return e.server == "game" && e.request == "CastSkill" && e.fields.find("CastActorId: 1,") != std::string::npos &&
+           e.outcome.find("NtfyCastSkill") != std::string::npos;
+  });
+  EXPECT_NE(cast, run.peerEntries.end()) << run.peers;
 }
 
 }  // namespace

@@ -79,12 +79,12 @@ class pawn_cast : public pawntest::PawnTest {
     PawnTest::TearDown();
   }
   // The leader of the own party with the sword stance, its controller loaded.
-  PlayerPawn* Hero(const Vector3& at) {
+  PlayerPawn* Hero(const Vector3& at, int64_t clothes = 1000) {
     record = std::make_shared<VORN::cUserPawnData>(9061, 61, 100, 500);
     record->SetHpMax(1000);
     record->SetPosition(at);
     record->SetupStanceIndex(10);
-    record->SetClothesCostumeIndex(1000);
+    record->SetClothesCostumeIndex(clothes);
     record->SetWeaponCostumeIndex(0);
     record->SetTotalSpeedsForTests(3.0f, 1.0f, 1000.0f);
     dm->SetUserPawnData(0, record);
@@ -147,6 +147,30 @@ TEST_F(pawn_cast, TheHeroTreeHasItsBranchesInOrder) {
                        "User_Behavior_SetChangeReservationStance", "User_Behavior_IsStanceChanging",
                        "Common_Behavior_IsMatchState STATE_IDLE", "Common_Behavior_IsMatchState STATE_MOVE",
                        "Common_Behavior_IsMatchState STATE_BATTLE", "Common_Behavior_IsMatchState STATE_GATHER"}));
+  // Idle: a follower beyond its limit catches up, one whose leader walks
+  // goes to its point or stands there, and only then the idle decision.
+  EXPECT_NE(outline.find("  Sequence\n"
+                         "    Common_Behavior_IsMatchState _pawnState=STATE_IDLE\n"
+                         "    Selector\n"
+                         "      Sequence\n"
+                         "        User_Behavior_IsFollowerDistanceLimitOver\n"
+                         "        User_Behavior_SetDestinationToFormation\n"
+                         "        Common_Behavior_SetState _state=STATE_MOVE\n"
+                         "      Sequence\n"
+                         "        User_Behavior_IsFollower\n"
+                         "        User_Behavior_IsFollowerGather\n"
+                         "        User_Behavior_SetDestinationToFormation\n"
+                         "        Selector\n"
+                         "          Sequence\n"
+                         "            Common_Behavior_IsDestinationArrival\n"
+                         "            User_Behavior_Idle\n"
+                         "          Common_Behavior_SetState _state=STATE_MOVE\n"
+                         "      Sequence\n"
+                         "        Common_Behavior_IsMatchState _pawnState=STATE_IDLE\n"
+                         "        User_Behavior_Idle\n"
+                         "        Common_Behavior_IdleRunning\n"),
+            std::string::npos)
+      << outline;
   // The gathering: the six steps in order, else the walk to the gadget, and
   // standing once arrived with nothing to gather.
   EXPECT_NE(outline.find("  Sequence\n"
@@ -248,6 +272,20 @@ TEST_F(pawn_cast, AnAutoHuntingHeroWalksToItsTargetCastsAndHitsAtTheClipsHitPoin
   for (int i = 0; i < 90 && hero->IsTreeLock(); ++i) Tick();
   EXPECT_FALSE(hero->IsTreeLock());
   EXPECT_EQ(hero->AtkAnimMotionNo(), 2);
+}
+
+TEST_F(pawn_cast, AHeroWithoutItsStancesControllerStaysIdleAndSendsNoCast) {
+  PlayerPawn* hero = Hero({2, 0, 2}, 4242);  // a costume without a record: no controller
+  VORN::MonsterPawn* slime = Slime(40, {2, 0, 3});
+  ASSERT_TRUE(hero && slime);
+  ASSERT_TRUE(hero->IsNotStanceController());
+  zone.chainTargetId = 40;
+  zone.attackingTarget = true;
+  dm->UserAutoHunting().SetValue(true);
+  Tick(60);
+  EXPECT_TRUE(VORN::LocalSkillCaster::RecordedCasts().empty()) << "no attack could answer a cast";
+  EXPECT_EQ(hero->CurState(), ePawnState::STATE_IDLE);
+  EXPECT_FALSE(hero->IsTreeLock());
 }
 
 TEST_F(pawn_cast, AnAreaCastOfflineRaisesTheLocalAppearForMinusAThousand) {
@@ -603,8 +641,11 @@ TEST_F(pawn_user_tasks, APadMovesTheLeaderOutOfIdleButNotAFollower) {
   }
   EXPECT_EQ(leader->CurState(), ePawnState::STATE_MOVE);
   EXPECT_EQ(follower->CurState(), ePawnState::STATE_IDLE);
-  // With a target in sight and auto hunting, idle turns to battle.
+  // With a target in sight and auto hunting, idle turns to battle (once the
+  // leader stands: followers of a walking leader gather to it).
   follower->SetIsInputMoving(false);
+  leader->SetIsInputMoving(false);
+  leader->SetState(ePawnState::STATE_IDLE);
   zone.attackingTarget = true;
   dm->UserAutoHunting().SetValue(true);
   RunTask(follower, "User_Behavior_Idle");

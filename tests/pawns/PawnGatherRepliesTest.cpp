@@ -26,6 +26,7 @@
 #include "pawns/kinds/PlayerPawn.h"
 #include "shell/EventManager.h"
 #include "shell/PopupServices.h"
+#include "shell/SystemSettingDocument.h"
 #include "shell/Utils.h"
 #include "shell/events/EventRecords.h"
 #include "state/cUserPawnData.h"
@@ -296,6 +297,27 @@ TEST_F(pawn_gather_replies, AnEndReplyThatNeverComesCancelsAtTheTimeOut) {
 }  // namespace
 
 namespace {
+
+TEST_F(pawn_gather_replies, TheReplyWaitIsTheSystemSettingsAndAnythingButPositiveSecondsIsTheDefault) {
+  struct Case {
+    const char* document;
+    float seconds;
+  } cases[] = {{"{}", 5.0f},
+               {R"({"_gatherReplyWaitSecond": 2})", 2.0f},
+               {R"({"_gatherReplyWaitSecond": 0})", 5.0f},
+               {R"({"_gatherReplyWaitSecond": -3})", 5.0f}};
+  for (const Case& c : cases) {
+    VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(c.document));
+    EXPECT_FLOAT_EQ(VORN::User_Behavior_EndGatherAnimation::ReplyTimeoutSeconds(), c.seconds) << c.document;
+  }
+  // A hero with no reply at all cancels 2 s after the end, as set.
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_gatherReplyWaitSecond": 2})"));
+  StartGathering();
+  ASSERT_NE(leader, nullptr);
+  ASSERT_GE(RunUntil([this] { return leader->CurState() != ePawnState::STATE_GATHER; }, 20 * 60), 0);
+  EXPECT_NEAR((clock - firstTimer) / 60.0f, 4.0f + 2.0f, 0.1f);
+  VORN::SystemSettingDocument::ResetForTests();
+}
 
 TEST_F(pawn_gather_replies, WithNoReplyAtAllTheHeroIsIdleTheControlTimeAndTheTimeOutAfterTheStart) {
   StartGathering();

@@ -12,12 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/NavMeshAgent.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "pawns/behaviour/PawnTasks.h"
 #include "pawns/core/PawnModelQuestions.h"
 #include "shell/EventManager.h"
 #include "tables/gen/cBossSkillTable.h"
+#include "tests/navmesh/NavTestSupport.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
 namespace {
@@ -206,6 +208,24 @@ TEST_F(pawn_monster, AnAttackTurnsForAFifthOfASecondThenTheTreePlaysTheDerivedAt
 // The event bus asks the pawn layer for a pawn's kind and table index; the
 // interaction event of a monster carries its table index and a player's
 // raises nothing.
+// The heroes' target searches and attack paths ask the monster's agent.
+TEST_F(pawn_monster, ABoundMonsterTakesItsObjectsAgentPlacedAnewOnTheMesh) {
+  navtest::PlaceMesh("flat");
+  MonsterPawn* first = Shown(41, 500);
+  ASSERT_NE(first, nullptr);
+  auto* agent = first->gameObject()->AddComponent<engine::NavMeshAgent>();
+  agent->SetEnabled(false);
+  factory->ReturnPawn(first);
+  Tick();
+  MonsterPawn* again = Shown(42, 500);
+  ASSERT_EQ(again, first) << "the pooled object comes back with its agent";
+  EXPECT_EQ(again->Agent(), agent);
+  EXPECT_TRUE(agent->isActiveAndEnabled());
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_EQ(agent->obstacleAvoidanceType(), engine::NavMeshAgent::ObstacleAvoidanceType::None);
+  EXPECT_FALSE(agent->updateRotation());
+}
+
 TEST_F(pawn_monster, TheEventBusReadsTheKindAndTableIndexFromThePawn) {
   VORN::EventManager::SetPawnServices(std::make_shared<VORN::PawnEventQuestions>());
   MonsterPawn* slime = Shown(12, 500);

@@ -53,7 +53,7 @@ class pawn_move : public pawntest::PawnTest {
  public:
   void SetUp() override {
     // The steps are driven by hand here, not by the heroes' trees.
-    withTrees = false;
+    withTrees = heroTrees;
     PawnTest::SetUp();
     navtest::PlaceMesh(mesh);
     Tick();
@@ -113,6 +113,7 @@ class pawn_move : public pawntest::PawnTest {
   }
 
   std::string mesh = "flat";
+  bool heroTrees = false;
   VORN::PawnFormation* formation = nullptr;
   std::vector<float> sends;
   std::vector<std::unique_ptr<SendRecordingView>> views;
@@ -407,6 +408,54 @@ TEST_F(pawn_move, TheLeaderAcceleratesUnderThePadAndFollowersTakeTheirPoints) {
     Step({left, right});
   EXPECT_LT((left->transform()->position() - formation->FollowerDest(0)->position()).magnitude(), 0.1f);
   EXPECT_LT((right->transform()->position() - formation->FollowerDest(1)->position()).magnitude(), 0.1f);
+}
+
+// The same walk with the heroes' own trees: nothing moves the followers by hand.
+class pawn_follow : public pawn_move {
+ public:
+  pawn_follow() { heroTrees = true; }
+};
+
+TEST_F(pawn_follow, TheFollowersOfALeaderWalkingByPadTakeTheirPointsAndStandWhenItStops) {
+  windows.open.insert("UIPanel_RunMain");
+  PlayerPawn* leader = OwnHero(0, 61, {1, 0, 1}, 3.0f);
+  PlayerPawn* left = OwnHero(1, 62, {0.5f, 0, 0.5f}, 3.0f);
+  PlayerPawn* right = OwnHero(2, 63, {2, 0, 0.5f}, 3.0f);
+  ASSERT_TRUE(leader && left && right);
+  dm->SetLeaderUid(9061);
+  leader->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+  Tick(5);
+  for (PlayerPawn* p : {leader, left, right}) EXPECT_EQ(p->CurState(), ePawnState::STATE_IDLE);
+  const float leftStart = left->transform()->position().x, rightStart = right->transform()->position().x;
+  bus->OnInputCharacterMove({1.0f, 0.0f});
+  bool leftMoved = false, rightMoved = false;
+  for (int frame = 0; frame < 120; ++frame) {
+    Tick();
+    leftMoved |= left->CurState() == ePawnState::STATE_MOVE;
+    rightMoved |= right->CurState() == ePawnState::STATE_MOVE;
+  }
+  EXPECT_TRUE(leftMoved && rightMoved) << "the followers gather to the walking leader";
+  EXPECT_GT(leader->transform()->position().x, 5.0f) << "the leader walked by its tree";
+  EXPECT_GT(left->transform()->position().x, leftStart + 1.5f);
+  EXPECT_GT(right->transform()->position().x, rightStart + 1.5f);
+  // Released: the points go 1 behind the leader, the followers walk onto
+  // them and stand.
+  bus->OnInputCharacterMove({0.0f, 0.0f});
+  for (int frame = 0; frame < 600 && !(left->CurState() == ePawnState::STATE_IDLE &&
+                                       right->CurState() == ePawnState::STATE_IDLE && left->IsDestinationArrival() &&
+                                       right->IsDestinationArrival());
+       ++frame)
+    Tick();
+  EXPECT_EQ(left->CurState(), ePawnState::STATE_IDLE);
+  EXPECT_EQ(right->CurState(), ePawnState::STATE_IDLE);
+  const Vector3 l = leader->transform()->position();
+  EXPECT_NEAR((formation->FollowerDest(0)->position() - l).magnitude(), 1.0f, 1e-4f);
+  EXPECT_LT((left->transform()->position() - formation->FollowerDest(0)->position()).magnitude(), 0.1f);
+  EXPECT_LT((right->transform()->position() - formation->FollowerDest(1)->position()).magnitude(), 0.1f);
+  // Standing at their points while the leader stands, they stay idle.
+  Tick(30);
+  EXPECT_EQ(left->CurState(), ePawnState::STATE_IDLE);
+  EXPECT_EQ(right->CurState(), ePawnState::STATE_IDLE);
 }
 
 TEST_F(pawn_move, TwoChangesFiftyMillisecondsApartSendTheFirstThenTheTrailingCall) {

@@ -184,6 +184,27 @@ TEST(field_model, MonstersStrikeTheLeaderInReachEveryThreeSeconds) {
   EXPECT_TRUE(m.Tick(9.0).pushes.empty());
 }
 
+// A spawn the model never announces: held and hittable by id, but left out
+// of the appear list and its respawn, and it strikes nobody.
+TEST(field_model, AnUnannouncedMonsterIsHeldButNeverAppearsNorStrikes) {
+  Json section = FieldSection(7);
+  section["spawns"] = Json::parse(R"([{"monster": 500, "count": 1, "centre": [2, 0, 0], "respawn": 1, "announced": false},
+                                      {"monster": 500, "count": 1, "centre": [20, 0, 0]}])");
+  FieldModel m(FieldModel::Parse(section, FieldModel::RoadTables()));
+  ASSERT_EQ(m.monsters().size(), 2u);
+  const int hidden = m.monsters()[0].id, shown = m.monsters()[1].id;
+  const Json list = m.AppearList().pushes.at(0).message["AppearList"];
+  ASSERT_EQ(list.size(), 1u) << list.dump();
+  EXPECT_EQ(list[0]["ActorInfo"]["ActorBaseInfo"]["ActorId"], shown);
+  EXPECT_TRUE(m.Tick(3.0).pushes.empty()) << "the unannounced slime in reach struck";
+  double now = 3.0;
+  for (int i = 0; i < 40 && m.FindMonster(hidden) && m.FindMonster(hidden)->hp > 0; ++i)
+    ASSERT_TRUE(m.CastSkill(Cast(1, 7001, {hidden}, 1, 0), now += 1).refusal.empty());
+  for (const auto& p : m.Tick(now + 2).pushes) EXPECT_NE(p.name, "NtfyAppear") << p.message.dump();
+  section["spawns"][0]["announced"] = 0;
+  EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::exception);
+}
+
 TEST(field_model, TheMapHoldsAtMost64MonstersAndRefusesAUnknownRow) {
   Json section = FieldSection(1);
   section["spawns"] = Json::parse(R"([{"monster": 500, "count": 40}, {"monster": 500, "count": 24}])");

@@ -181,6 +181,19 @@ TEST(ScenarioTest, StepsGivenOnlyForOtherFieldsLeaveARequestUnscripted) {
   EXPECT_TRUE(scenario.Next("login", "Token", {{"UserId", "20001"}, {"Authkey", "k"}}));
 }
 
+TEST(ScenarioTest, AStepGivenForANestedFieldAnswersOnlyRecordsWithThatField) {
+  auto scenario = Scenario::Parse(
+      R"({"servers": {"game": {"NtfyCastingSkill": [
+      {"when": {"CastingSkillInfo": {"CastActorId": 1}}, "pushes": [{"push": "NtfyCastingSkill", "message": {}}]}]}}})",
+      "nested when");
+  const nlohmann::json leader = {{"CastingSkillInfo", {{"CastActorId", 1}, {"SkillIdx", 7001}}}};
+  const nlohmann::json mate = {{"CastingSkillInfo", {{"CastActorId", 2}, {"SkillIdx", 7001}}}};
+  EXPECT_TRUE(scenario.Next("game", "NtfyCastingSkill", leader));
+  EXPECT_FALSE(scenario.Next("game", "NtfyCastingSkill", mate));
+  EXPECT_FALSE(scenario.Next("game", "NtfyCastingSkill", {{"CastingSkillInfo", 1}}));
+  EXPECT_FALSE(scenario.Next("game", "NtfyCastingSkill"));
+}
+
 TEST(ScenarioTest, FaultStepsBreakTheExchange) {
   auto scenario = Scenario::Parse(R"({"servers": {"queue": {"WorldQueueRegister": [
       {"fault": "BadGateway"}, {"reply": {"Result": "FAIL"}}]}}})", "inline");

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # road_run_test.sh <source> <build>: what ./vorn run runs, against the local
 # set: the existing family played to the barrack main screen (exit 0, the
-# stages in order, one summary line), the options text, a refused Connect
-# ending non-zero with its stage named; no credential on stdout.
+# stages in order, one summary line), the field road to its kill and drop
+# and with its game server gone, the options text, a refused
+# Connect ending non-zero with its stage named; no credential on stdout.
 set -u
 src="$1" build="$2"
 run="$src/tests/fixtures/peers/set/run_road.sh"
@@ -25,19 +26,31 @@ grep -qE "^vorn: summary: 16 stages in [0-9.]+ s; engine time [0-9.]+ ms per fra
   fail "summary"
 no_secrets
 
-# The field road: past the run scene the field's stages in order, up to the
-# first this build does not reach, which the failure names.
-bash "$run" "$build" field "" "" "" "" 60 --to-field >"$out" 2>&1 && fail "the field road ended with exit 0 before auto-hunt"
+# The field road: past the run scene the field's stages in order, to the
+# kill and its drop; exit 0 and one summary line naming the game server.
+bash "$run" "$build" field "" "" "" "" 120 --to-field >"$out" 2>&1 || fail "the field road's exit status $?"
 stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "$out" | tr '\n' '|')"
-want_field="run scene requested|world open|team placed|field panel|music|camera follows|"
+want_field="run scene requested|world open|team placed|field panel|music|camera follows|auto-hunt|monster in sight|walking|casting|hit|floating numbers|target HP|monster dead|reward|field done|"
 [[ "$stages" == *"$want_field" ]] || fail "field stages: $stages"
-grep -qE "^vorn: FAILED at stage auto-hunt \(after camera follows\): the F key did not turn auto hunting on after 10 s$" "$out" ||
-  fail "the field road's stop"
+[ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line on the field road"
+grep -qE "^vorn: summary: 35 stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web [0-9]+, game [0-9]+, chat [0-9]+, cdn [0-9]+$" "$out" ||
+  fail "the field road's summary"
+no_secrets
+
+# The game server gone in the field: the reconnect window, then the start
+# scene; the run ends non-zero naming the field stage it was in.
+bash "$run" "$build" field-gone "" "" "" "" 60 --to-field >"$out" 2>&1 && fail "the field road ended with exit 0 with its server gone"
+grep -qE "^vorn: the game connection was lost at [0-9.]+ s: reconnecting$" "$out" || fail "no lost connection shown"
+grep -qE "^vorn: FAILED at stage (music|camera follows|auto-hunt|monster in sight) \(after [a-z -]+\): the game connection was lost and the reconnect gave up: back to the start scene$" "$out" ||
+  fail "the gone server's stop"
 no_secrets
 
 bash "$src/vorn" run --help >"$out" 2>&1 || fail "--help exit status $?"
 for opt in --scenario --verify-url --ca-file --key-table --data-dir --to-field --seconds --sanitize --verbose; do
   grep -qF -- "$opt" "$out" || fail "--help without $opt"
+done
+for scenario in field-portal field-reconnect field-gone; do
+  grep -qF -- "$scenario" "$out" || fail "--help without the field scenario $scenario"
 done
 
 echo '{"description": "Connect refused", "base": "existing-family",

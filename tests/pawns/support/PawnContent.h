@@ -315,6 +315,15 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
     VORN::PlayerPawn* leader = UserPawn(0);
     return leader && engine::Vector3::Distance(leader->transform()->position(), position) > followLimit;
   }
+  // As the zone world answers it: the leader (slot 0) walks, by pad or in
+  // the move state, in an all-select mode.
+  bool IsUserFollowerGether() const override {
+    auto it = userPawns.find(0);
+    const VORN::PlayerPawn* leader = it == userPawns.end() ? nullptr : it->second.Get();
+    const VORN::eTeamSelectMode mode = selectMode.Value();
+    return leader && (leader->IsInputMoving() || leader->IsMoveState()) &&
+           (mode == VORN::eTeamSelectMode::ALL_SELECT || mode == VORN::eTeamSelectMode::ALL_SELECT_HOLDING);
+  }
   float LeaderDistanceLimit() override { return leaderLimit; }
   float MagSprintSpeed() override { return magSprint; }
   float VillageSprintSpeed() override { return villageSprint; }

@@ -1,0 +1,133 @@
+// The map's gadgets against the game peer, the client booted as its entry
+// boots it: the gadgets the peer spawns stand where the map's spawn rows put
+// them, the zone follows their disappearance, the leader's gathering
+// reaches the peer as its start and end frames, a control time apart, and
+// walking into a trigger area sends its immediate interaction once.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Transform.h"
+#include "framework/WorldControl.h"
+#include "pawns/kinds/GadgetPawn.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "shell/GameServices.h"
+#include "state/DataManager.h"
+#include "tests/e2e/RoadPlay.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+VORN::ZoneWorld* GadgetField() {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::WorldManager* wm = VORN::WorldManager::inst();
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  if (!zone || !wm || !dm || dm->curMapIndex() != 100 || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld ||
+      VORN::GameServices::Windows().Exists("UIPanel_LoadingMain"))
+    return nullptr;
+  return zone;
+}
+
+// The leader takes the herb as its gathering, as the idle decision does for
+// a quest's gadget.
+bool GatherHerb(VORN::ZoneWorld& zone, int64_t spawn) {
+  auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone.GetLeaderPawn());
+  VORN::GadgetPawn* herb = zone.GetSpawnGadgetPawn(spawn);
+  if (!leader || !herb) return false;
+  leader->SetInteractionGadget(herb);
+  leader->SetState(VORN::ePawnState::STATE_GATHER);
+  return leader->CurState() == VORN::ePawnState::STATE_GATHER;
+}
+
+TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTriggerReachThePeerInOrder) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-gadgets-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double startedAt = 0, walkedAt = 0;
+  std::vector<float> placed;
+  bool firstGone = false, secondStays = false;
+  std::string trace;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = GadgetField();
+    if (!zone || !zone->GetLeaderPawn()) return false;
+    auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn());
+    trace = "phase " + std::to_string(phase) + " spawned " + std::to_string(zone->SpawnGadgetCount()) +
+            (leader ? " leader state " + std::to_string(static_cast<int>(leader->CurState())) : std::string());
+    if (phase == 0) {  // both herbs and the trigger area are on the map
+      if (zone->SpawnGadgetCount() != 3) return false;
+      const engine::Vector3 rows[] = {{3, 0, -3}, {-3, 0, -4}};
+      for (int64_t spawn : {1, 2}) {
+        VORN::GadgetPawn* herb = zone->GetSpawnGadgetPawn(spawn);
+        placed.push_back(herb ? engine::Vector3::Distance(herb->transform()->position(), rows[spawn - 1]) : 1e9f);
+      }
+      if (!GatherHerb(*zone, 1)) return false;
+      startedAt = now;
+      phase = 1;
+      return false;
+    }
+    if (phase == 1) {  // the first is gathered and taken off the map
+      if (zone->GetSpawnGadgetPawn(1) || leader->CurState() == VORN::ePawnState::STATE_GATHER)
+        return now > startedAt + 20;
+      firstGone = true;
+      if (!GatherHerb(*zone, 2)) return now > startedAt + 20;
+      phase = 2;
+      return false;
+    }
+    if (phase == 2) {  // the second's end is refused: the leader stops, the herb stays
+      if (leader->CurState() == VORN::ePawnState::STATE_GATHER) return now > startedAt + 40;
+      secondStays = zone->GetSpawnGadgetPawn(2) != nullptr;
+      // Then the leader walks through the trigger area.
+      leader->GotoPosition({0, 0, 9});
+      walkedAt = now;
+      phase = 3;
+      return false;
+    }
+    return now > walkedAt + 6;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-gadgets"), {true, nullptr},
+                                                     dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 3) << run.failure << "\n" << trace << "\n" << run.peers << run.log;
+  ASSERT_EQ(placed.size(), 2u);
+  for (float e : placed) EXPECT_LT(e, 0.1f) << "a herb away from its spawn row";
+  EXPECT_TRUE(firstGone);
+  EXPECT_TRUE(secondStays) << "a refused end leaves the herb on the map";
+
+  // The gathering frames: start and end of herb 1, then of herb 2, each end
+  // the herb's control time (3 s) after its start.
+  struct Frame {
+    std::string request;
+    double time;
+    std::string fields;
+  };
+  std::vector<Frame> frames;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "GadgetInteractionStart" || e.request == "GadgetInteractionEnd"))
+      frames.push_back({e.request, e.time, e.fields});
+  ASSERT_EQ(frames.size(), 4u) << run.peers;
+  const char* order[] = {"GadgetInteractionStart", "GadgetInteractionEnd", "GadgetInteractionStart",
+                         "GadgetInteractionEnd"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(frames[i].request, order[i]) << i;
+    EXPECT_NE(frames[i].fields.find("SpawnIdx: " + std::to_string(i < 2 ? 1 : 2)), std::string::npos)
+        << i << ": " << frames[i].fields;
+  }
+  for (size_t i : {0u, 2u}) EXPECT_NEAR(frames[i + 1].time - frames[i].time, 3.0, 1.5 / 60) << "herb " << i / 2 + 1;
+  // Walking into the trigger area sends its immediate interaction once.
+  std::vector<const vorn::test::PeerLogEntry*> triggered;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "GadgetImmediateInteraction") triggered.push_back(&e);
+  ASSERT_EQ(triggered.size(), 1u) << run.peers;
+  EXPECT_NE(triggered[0]->fields.find("SpawnIdx: 3"), std::string::npos) << triggered[0]->fields;
+  EXPECT_GT(triggered[0]->time, walkedAt) << "sent on entering, not before";
+}
+
+}  // namespace
