@@ -1,0 +1,174 @@
+// The barrack hall's answers to its start heroes: the register and cancel
+// events keep the slots (a slot outside the three ignored), a select motion
+// moves the hero's turning axis by its code's offset (twice for two) while
+// the model stays in place, and the select sound plays a voice only for a
+// hero not registered, then the effect after the hero's delay. The pawns
+// reach the hall through the world's boot-installed answer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "pawns/fx/FxFactory.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "shell/EventManager.h"
+#include "shell/GameServices.h"
+#include "state/cCharacterData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tests/world/WorldTestSupport.h"
+#include "world/manager/WorldSeams.h"
+#include "world/worlds/BarrackHallWorld.h"
+
+namespace VORN {
+struct BarrackHallTestAccess {
+  static std::vector<engine::Ref<PlayerPawn>>& StartList(WORLD_BarrackHall_01& hall) {
+    return hall._startCharacterList;
+  }
+};
+}  // namespace VORN
+
+namespace {
+
+using VORN::WORLD_BarrackHall_01;
+
+struct HallSounds final : VORN::IGameSound {
+  std::vector<std::string> played;  // "SE name" / "VOICE name"
+  void PlaySE(std::string_view name) override { played.push_back("SE " + std::string(name)); }
+  void PlayVoice(std::string_view name, bool oneShot) override {
+    played.push_back(std::string(oneShot ? "ONESHOT " : "VOICE ") + std::string(name));
+  }
+};
+
+class BarrackHall : public worldtest::WorldTest {
+ public:
+  void SetUp() override {
+    WorldTest::SetUp();
+    VORN::GameServices services;
+    services.windows = windows;
+    services.sound = sounds;
+    VORN::GameServices::Set(services);
+    Rows(VORN::TableManager::characterBasicTable(),
+         R"([{"CHARACTER_INDEX":101,"CHARACTER_CODE":"Canabel"},{"CHARACTER_INDEX":102,"CHARACTER_CODE":"Rakib"},
+             {"CHARACTER_INDEX":103,"CHARACTER_CODE":"Doduv"},{"CHARACTER_INDEX":104,"CHARACTER_CODE":"Zed"}])");
+    hall = engine::GameObject::Create("WORLD_BarrackHall_01")->AddComponent<WORLD_BarrackHall_01>();
+    Tick();  // the first frame subscribes
+    for (int64_t index : {101, 102, 103, 104}) StartHero(index);
+  }
+  VORN::PlayerPawn* StartHero(int64_t index) {
+    engine::GameObject* go = engine::GameObject::Create("Hero_" + std::to_string(index));
+    go->transform()->SetParent(hall->transform(), false);
+    go->transform()->SetLocalPosition({0.0f, 0.25f, 0.0f});
+    auto* pawn = go->AddComponent<VORN::PlayerPawn>();
+    engine::GameObject* model = engine::GameObject::Create("MODEL");
+    model->transform()->SetParent(go->transform(), false);
+    model->transform()->SetLocalPosition({0.0f, 0.1f, 0.0f});
+    pawn->SetupModel(model->AddComponent<VORN::PawnModel>());
+    pawn->ApplyTableIndex(index);
+    VORN::BarrackHallTestAccess::StartList(*hall).emplace_back(pawn);
+    return pawn;
+  }
+  VORN::PlayerPawn* Hero(size_t n) { return VORN::BarrackHallTestAccess::StartList(*hall)[n].Get(); }
+  void Register(int64_t index, int32_t slot, bool cancel = false) {
+    auto data = std::make_shared<VORN::cCharacterData>();
+    data->SetTableIndex(index);
+    if (cancel) {
+      bus->OnBarrackCharacterCancel(data, slot);
+    } else {
+      bus->OnBarrackCharacterRegister(data, slot);
+    }
+  }
+  // Runs the select sound on a hero, as the hero does, for `frames` frames.
+  void RunSelectSound(int64_t index, int frames) {
+    Hero(0)->StartRoutine(VORN::PawnWorld().PlaySelectSound(index));
+    Tick(frames);
+  }
+
+  std::shared_ptr<HallSounds> sounds = std::make_shared<HallSounds>();
+  WORLD_BarrackHall_01* hall = nullptr;
+};
+
+TEST_F(BarrackHall, RegisterAndCancelKeepTheSlotsAndIgnoreSlotsOutsideTheThree) {
+  EXPECT_EQ(hall->RegistedPawn(), (std::map<int32_t, int64_t>{{0, 0}, {1, 0}, {2, 0}}));
+  EXPECT_EQ(hall->BarrackCameraState(), WORLD_BarrackHall_01::eCameraState::ZOOMOUT);
+  EXPECT_EQ(hall->RotateSpeed(), 20.0f);
+  Register(101, 0);
+  Register(101, 2);  // the same hero in another slot leaves slot 0 as it is
+  Register(102, 1);
+  Register(103, 3);
+  Register(103, -1);
+  EXPECT_EQ(hall->RegistedPawn(), (std::map<int32_t, int64_t>{{0, 101}, {1, 102}, {2, 101}}));
+  Register(102, 1, true);
+  Register(102, 7, true);
+  EXPECT_EQ(hall->RegistedPawn(), (std::map<int32_t, int64_t>{{0, 101}, {1, 0}, {2, 101}}));
+}
+
+TEST_F(BarrackHall, TheSelectMotionMovesTheTurningAxisAndKeepsTheModelInPlace) {
+  VORN::IPawnWorld& world = VORN::PawnWorld();
+  EXPECT_EQ(world.barrackFxFactory(), hall->BarrackFxFactory());
+  ASSERT_NE(hall->BarrackFxFactory(), nullptr);
+  VORN::PlayerPawn* canabel = Hero(0);
+  const engine::Vector3 modelAt = canabel->Model()->transform()->position();
+  world.CharacterRotationOffset(101);
+  EXPECT_NEAR(canabel->transform()->localPosition().x, 0.05f, 1e-5f);
+  EXPECT_NEAR(canabel->transform()->localPosition().z, 0.631f, 1e-5f);
+  EXPECT_NEAR(canabel->transform()->localPosition().y, 0.25f, 1e-5f);
+  const engine::Vector3 after = canabel->Model()->transform()->position();
+  EXPECT_NEAR(after.x, modelAt.x, 1e-5f);
+  EXPECT_NEAR(after.z, modelAt.z, 1e-5f);
+  world.CharacterRotationOffset(101);  // without a reset it adds again
+  EXPECT_NEAR(canabel->transform()->localPosition().z, 2 * 0.631f, 1e-5f);
+  // A code outside the table, and an index of no start hero, leave all as is.
+  world.CharacterRotationOffset(104);
+  world.CharacterRotationOffset(999);
+  EXPECT_NEAR(Hero(3)->transform()->localPosition().x, 0.0f, 1e-6f);
+  // Registering resets the hero over its anchor, model too.
+  Register(101, 0);
+  EXPECT_NEAR(canabel->transform()->localPosition().z, 0.0f, 1e-6f);
+  EXPECT_NEAR(canabel->Model()->transform()->localPosition().z, 0.0f, 1e-6f);
+  EXPECT_NEAR(canabel->Model()->transform()->localPosition().y, 0.1f, 1e-6f);
+}
+
+TEST_F(BarrackHall, TheSelectSoundVoicesOnlyAnUnregisteredHeroThenPlaysTheEffectAfterItsDelay) {
+  RunSelectSound(102, 1);  // Rakib: half a second
+  ASSERT_EQ(sounds->played.size(), 1u);
+  EXPECT_TRUE(sounds->played[0].rfind("VOICE VOICE_PC_Rakib_Selected_0", 0) == 0) << sounds->played[0];
+  const char last = sounds->played[0].back();
+  EXPECT_TRUE(last >= '1' && last <= '3') << sounds->played[0];
+  Tick(20);
+  EXPECT_EQ(sounds->played.size(), 1u) << "before the delay";
+  Tick(20);
+  ASSERT_EQ(sounds->played.size(), 2u);
+  EXPECT_EQ(sounds->played[1], "SE SE_PC_Rakib_Barrack_Select_01");
+
+  sounds->played.clear();
+  Register(103, 2);
+  RunSelectSound(103, 0);  // registered: no voice; a zero delay still waits a frame
+  EXPECT_TRUE(sounds->played.empty());
+  Tick(1);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"SE SE_PC_Doduv_Barrack_Select_01"}));
+
+  sounds->played.clear();
+  Register(104, 1);
+  Hero(0)->StartRoutine(VORN::PawnWorld().PlaySelectSound(104));  // outside the table: at once
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"SE SE_PC_Zed_Barrack_Select_01"}));
+  sounds->played.clear();
+  RunSelectSound(555, 5);  // no record: nothing
+  EXPECT_TRUE(sounds->played.empty());
+}
+
+TEST_F(BarrackHall, WithoutTheHallThePawnsGetNoAnswer) {
+  engine::Object::DestroyImmediate(hall->gameObject());
+  hall = nullptr;
+  VORN::IPawnWorld& world = VORN::PawnWorld();
+  EXPECT_EQ(world.barrackFxFactory(), nullptr);
+  world.CharacterRotationOffset(101);
+  engine::Routine none = world.PlaySelectSound(101);
+  EXPECT_TRUE(none.IsDone());
+  EXPECT_TRUE(sounds->played.empty());
+}
+
+}  // namespace
