@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/camera/VirtualCamera.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
@@ -54,7 +55,22 @@ class BarrackHall : public worldtest::WorldTest {
     Rows(VORN::TableManager::characterBasicTable(),
          R"([{"CHARACTER_INDEX":101,"CHARACTER_CODE":"Canabel"},{"CHARACTER_INDEX":102,"CHARACTER_CODE":"Rakib"},
              {"CHARACTER_INDEX":103,"CHARACTER_CODE":"Doduv"},{"CHARACTER_INDEX":104,"CHARACTER_CODE":"Zed"}])");
-    hall = engine::GameObject::Create("WORLD_BarrackHall_01")->AddComponent<WORLD_BarrackHall_01>();
+    // The hall's scene: its views, a zoom view per start hero and the
+    // slots' arrows, bound when the hall is made.
+    engine::GameObject* root = engine::GameObject::Create("WORLD_BarrackHall_01");
+    engine::GameObject* cameras = engine::GameObject::Create("WORLD_CAMERA");
+    cameras->transform()->SetParent(root->transform(), false);
+    for (const char* name : {"CAM_BarrackStart", "CAM_BarrackMain", "CAM_BarrackMake", "CAM_Character_0",
+                             "CAM_Character_1", "CAM_Character_2", "CAM_Character_3"}) {
+      engine::GameObject* cam = engine::GameObject::Create(name);
+      cam->transform()->SetParent(cameras->transform(), false);
+      cam->AddComponent<engine::VirtualCamera>()->SetPriority(5);
+    }
+    for (int i = 0; i < 3; ++i)
+      engine::GameObject::Create("FX_CharacterSelectArrow_" + std::to_string(i))
+          ->transform()
+          ->SetParent(root->transform(), false);
+    hall = root->AddComponent<WORLD_BarrackHall_01>();
     Tick();  // the first frame subscribes
     for (int64_t index : {101, 102, 103, 104}) StartHero(index);
   }
@@ -158,6 +174,64 @@ TEST_F(BarrackHall, TheSelectSoundVoicesOnlyAnUnregisteredHeroThenPlaysTheEffect
   sounds->played.clear();
   RunSelectSound(555, 5);  // no record: nothing
   EXPECT_TRUE(sounds->played.empty());
+}
+
+// The priorities of the views: start, make, main, then the zoom views.
+std::vector<int> HallPriorities(const WORLD_BarrackHall_01& hall) {
+  std::vector<int> out{hall.BarrackStartCamera()->priority(), hall.BarrackMakeCamera()->priority(),
+                       hall.BarrackMainCamera()->priority()};
+  for (const auto& zoom : hall.CharacterCameraList()) out.push_back(zoom->priority());
+  return out;
+}
+std::vector<bool> HallArrows(const WORLD_BarrackHall_01& hall) {
+  std::vector<bool> out;
+  for (const auto& arrow : hall.CharacterSelectArrows()) out.push_back(arrow && arrow->activeSelf());
+  return out;
+}
+
+TEST_F(BarrackHall, EachViewNameSetsThePrioritiesAndTheStateAndOnlyTheMainViewHidesTheArrows) {
+  ASSERT_EQ(hall->CharacterCameraList().size(), 4u);
+  using S = WORLD_BarrackHall_01::eBarrackState;
+  bus->OnBarrackChangeCamera("BARRACK_MAKE");
+  EXPECT_EQ(HallPriorities(*hall), (std::vector<int>{0, 1, 0, 5, 5, 5, 5}));
+  EXPECT_EQ(hall->BarrackState(), S::MAKE);
+  EXPECT_EQ(HallArrows(*hall), (std::vector<bool>{true, true, true}));
+  bus->OnBarrackChangeCamera("BARRACK_MAIN");
+  EXPECT_EQ(HallPriorities(*hall), (std::vector<int>{0, 0, 1, 5, 5, 5, 5}));
+  EXPECT_EQ(hall->BarrackState(), S::MAIN);
+  EXPECT_EQ(HallArrows(*hall), (std::vector<bool>{false, false, false}));
+  bus->OnBarrackChangeCamera("BARRACK_SOMEWHERE");
+  EXPECT_EQ(HallPriorities(*hall), (std::vector<int>{0, 0, 1, 5, 5, 5, 5}));
+  EXPECT_EQ(hall->BarrackState(), S::MAIN);
+  hall->BarrackStartCamera()->transform()->SetRotation(engine::Quaternion::Euler(0, -6, 0));
+  bus->OnBarrackChangeCamera("BARRACK_START");
+  EXPECT_EQ(HallPriorities(*hall), (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(hall->BarrackState(), S::START);
+  EXPECT_NEAR(hall->BarrackStartCamera()->transform()->rotation().w, 1.0f, 1e-5f);
+}
+
+TEST_F(BarrackHall, ZoomInOnAStartHeroThenBackZoomsOutAndBackAgainLeavesTheTeamScreen) {
+  using C = WORLD_BarrackHall_01::eCameraState;
+  windows->loaded["UIPanel_BarrackStartTeam_New"] = true;
+  bus->OnBarrackChangeCamera("BARRACK_START");
+  bus->OnBarrackCharacterZoomIn(1, 102);
+  EXPECT_EQ(hall->BarrackCameraState(), C::ZOOMIN);
+  EXPECT_EQ(HallPriorities(*hall), (std::vector<int>{0, 0, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(hall->CurSelectedPawn(), Hero(1));
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"SE SE_UI__BARRACKS_CHARACTER_SELECT"}));
+  // A tapped hero that is no start hero gives -1: nothing changes.
+  for (int n : {-1, 4}) bus->OnBarrackCharacterZoomIn(n, 555);
+  EXPECT_EQ(HallPriorities(*hall), (std::vector<int>{0, 0, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(hall->CurSelectedPawn(), Hero(1));
+  EXPECT_EQ(sounds->played.size(), 1u);
+
+  bus->OnCallEvent(VORN::eEventType::BARRACK_START_UI_BACK);
+  EXPECT_EQ(hall->BarrackCameraState(), C::ZOOMOUT);
+  EXPECT_EQ(HallPriorities(*hall), (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(hall->CurSelectedPawn(), nullptr);
+  EXPECT_TRUE(windows->loaded["UIPanel_BarrackStartTeam_New"]) << "the first back only zooms out";
+  bus->OnCallEvent(VORN::eEventType::BARRACK_START_UI_BACK);
+  EXPECT_FALSE(windows->loaded["UIPanel_BarrackStartTeam_New"]);
 }
 
 TEST_F(BarrackHall, WithoutTheHallThePawnsGetNoAnswer) {

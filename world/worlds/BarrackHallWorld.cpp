@@ -7,6 +7,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/StepRoutine.h"
+#include "engine/camera/VirtualCamera.h"
+#include "net/tcp/NetworkManager.h"
+#include "shell/GameMode.h"
+#include "shell/StartGameMode.h"
 #include "engine/math/Random.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -75,8 +79,31 @@ void EntranceWorld::OnDestroy() {
   BaseWorld::OnDestroy();
 }
 
+void WORLD_BarrackHall_01::BindScene() {
+  engine::Transform* root = transform();
+  auto camera = [root](const std::string& path) -> engine::VirtualCamera* {
+    engine::Transform* tm = root->Find(path);
+    return tm ? tm->GetComponent<engine::VirtualCamera>() : nullptr;
+  };
+  _barrackStartCamera = camera(kStartCameraPath);
+  _barrackMainCamera = camera(kMainCameraPath);
+  _barrackMakeCamera = camera(kMakeCameraPath);
+  _characterCameraList.clear();
+  // One per start hero, numbered from 0 without gaps.
+  for (size_t i = 0;; ++i) {
+    engine::VirtualCamera* zoom = camera(kZoomCameraPrefix + std::to_string(i));
+    if (!zoom) break;
+    _characterCameraList.emplace_back(zoom);
+  }
+  for (size_t i = 0; i < _fxCharacterSelectArrows.size(); ++i) {
+    engine::Transform* tm = root->Find(kSelectArrowPrefix + std::to_string(i));
+    _fxCharacterSelectArrows[i] = tm ? tm->gameObject() : nullptr;
+  }
+}
+
 void WORLD_BarrackHall_01::Awake() {
   EntranceWorld::Awake();
+  BindScene();
   _rotateSpeed = 20.0f;
   _barrackCameraState = eCameraState::ZOOMOUT;
   for (int32_t slot = 0; slot < kSlotCount; ++slot) _registedPawn[slot] = 0;
@@ -96,6 +123,18 @@ engine::Routine WORLD_BarrackHall_01::Start() {
       }
     };
   };
+  _subscriptions.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_START_UI_BACK)
+                         .Subscribe([this](const EventManager::Record&) { OnStartUiBack(); }));
+  _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackCameraZoomIn>(eEventType::BARRACK_CAMERA_ZOOMIN)
+                         .Subscribe([this](const std::shared_ptr<cBarrackCameraZoomIn>& e) {
+                           if (e) OnZoomIn(e->_zoomNumber);
+                         }));
+  _subscriptions.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_CAMERA_ZOOMOUT)
+                         .Subscribe([this](const EventManager::Record&) { OnZoomOut(); }));
+  _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackChangeCamera>(eEventType::BARRACK_CAMERA_CHANGE)
+                         .Subscribe([this](const std::shared_ptr<cBarrackChangeCamera>& e) {
+                           if (e) ChangeBarrackCamera(e->_cameraName);
+                         }));
   _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackCharacter>(eEventType::BARRACK_START_CHAR_REGISTER)
                          .Subscribe(character(true)));
   _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackCharacter>(eEventType::BARRACK_START_CHAR_CANCEL)
@@ -106,6 +145,85 @@ engine::Routine WORLD_BarrackHall_01::Start() {
 void WORLD_BarrackHall_01::OnDestroy() {
   _subscriptions.Dispose();
   EntranceWorld::OnDestroy();
+}
+
+namespace {
+void HallPriority(engine::VirtualCamera* camera, int priority) {
+  if (camera) camera->SetPriority(priority);
+}
+}  // namespace
+
+void WORLD_BarrackHall_01::ChangeBarrackCamera(std::string_view cameraName) {
+  int start = 0, make = 0, main = 0;
+  if (cameraName == "BARRACK_START") {
+    _barrackState = eBarrackState::START;
+    _beforeSelectedPawn = nullptr;
+    _curSelectedPawn = nullptr;
+    for (const auto& zoom : _characterCameraList) HallPriority(zoom.Get(), 0);
+    if (_barrackStartCamera) _barrackStartCamera->transform()->SetRotation(engine::Quaternion::identity());
+    start = 1;
+  } else if (cameraName == "BARRACK_MAKE") {
+    _barrackState = eBarrackState::MAKE;
+    make = 1;
+  } else if (cameraName == "BARRACK_MAIN") {
+    _barrackState = eBarrackState::MAIN;
+    main = 1;
+    ClearCharacterSelectArrows();
+  } else {
+    return;
+  }
+  HallPriority(_barrackStartCamera.Get(), start);
+  HallPriority(_barrackMakeCamera.Get(), make);
+  HallPriority(_barrackMainCamera.Get(), main);
+}
+
+void WORLD_BarrackHall_01::ChangeCharacterZoomCamera(int32_t n) {
+  if (n < 0 || static_cast<size_t>(n) >= _characterCameraList.size()) return;
+  GameServices::Sound().PlaySE(_BARRACK_SELECT_SOUND);
+  HallPriority(_barrackStartCamera.Get(), 0);
+  for (size_t i = 0; i < _characterCameraList.size(); ++i)
+    HallPriority(_characterCameraList[i].Get(), i == static_cast<size_t>(n) ? 1 : 0);
+}
+
+void WORLD_BarrackHall_01::ClearCharacterSelectArrows() {
+  for (const auto& arrow : _fxCharacterSelectArrows)
+    if (arrow) arrow->SetActive(false);
+}
+
+void WORLD_BarrackHall_01::OnZoomIn(int32_t n) {
+  // The click gives -1 for a tapped hero that is no start hero.
+  if (n < 0 || static_cast<size_t>(n) >= _startCharacterList.size() || !_startCharacterList[n]) return;
+  _barrackCameraState = eCameraState::ZOOMIN;
+  ChangeCharacterZoomCamera(n);
+  if (PlayerPawn* before = _beforeSelectedPawn.Get()) {
+    if (!IsRegistered(before->TableIndex())) {
+      InitCharacterLocalPos(before);
+      before->PlayAnimation(eCharacterAnimation::CANCEL);
+    }
+    _beforeSelectedPawn = nullptr;
+  }
+  _curSelectedPawn = _startCharacterList[n];
+  if (!IsRegistered(_curSelectedPawn->TableIndex())) _curSelectedPawn->PlayAnimation(eCharacterAnimation::SELECT);
+}
+
+void WORLD_BarrackHall_01::OnZoomOut() {
+  _storedCamAngle = 0.0f;
+  _barrackCameraState = eCameraState::ZOOMOUT;
+  if (PlayerPawn* cur = _curSelectedPawn.Get(); cur && !IsRegistered(cur->TableIndex())) {
+    InitCharacterLocalPos(cur);
+    cur->PlayAnimation(eCharacterAnimation::CANCEL);
+  }
+  ChangeBarrackCamera("BARRACK_START");
+}
+
+void WORLD_BarrackHall_01::OnStartUiBack() {
+  if (_barrackCameraState == eCameraState::ZOOMIN) {
+    if (EventManager* bus = EventManager::inst()) bus->OnBarrackCharacterZoomOut();
+    return;
+  }
+  NetworkManager::inst().Disconnect(eNetServerType::GAME, false);
+  GameServices::Windows().CloseWindow("UIPanel_BarrackStartTeam_New");
+  if (StartGameMode* start = GameMode::startMode()) start->StartStepSequence(StartGameMode::eStep::Title);
 }
 
 PlayerPawn* WORLD_BarrackHall_01::FindStartCharacter(int64_t characterIndex) const {

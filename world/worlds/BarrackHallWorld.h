@@ -3,6 +3,7 @@
 // barrack camera's name with the UI camera stacked on it; the barrack hall
 // holds the start heroes and the start team's registration, and answers a
 // hero whose select motion begins (its turning axis and its select sound).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,6 +18,12 @@ namespace VORN {
 
 class FxFactory;
 class PlayerPawn;
+}  // namespace VORN
+namespace engine {
+class GameObject;
+class VirtualCamera;
+}  // namespace engine
+namespace VORN {
 
 class EntranceWorld : public BaseWorld {
   VORN_ENGINE_TYPE(EntranceWorld, BaseWorld)
@@ -41,11 +48,35 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   enum class eBarrackState : int32_t { START = 0, MAKE = 1, MAIN = 2 };
   static constexpr const char* _BARRACK_SELECT_SOUND = "SE_UI__BARRACKS_CHARACTER_SELECT";
   static constexpr int32_t kSlotCount = 3;
+  // Where the scene puts the views (under the world's camera root) and the
+  // slots' select arrows (under the world).
+  static constexpr const char* kStartCameraPath = "WORLD_CAMERA/CAM_BarrackStart";
+  static constexpr const char* kMainCameraPath = "WORLD_CAMERA/CAM_BarrackMain";
+  static constexpr const char* kMakeCameraPath = "WORLD_CAMERA/CAM_BarrackMake";
+  static constexpr const char* kZoomCameraPrefix = "WORLD_CAMERA/CAM_Character_";
+  static constexpr const char* kSelectArrowPrefix = "FX_CharacterSelectArrow_";
 
   WORLD_BarrackHall_01() = default;
 
   const std::vector<engine::Ref<PlayerPawn>>& StartBarrackCharacterList() const { return _startCharacterList; }
   eCameraState BarrackCameraState() const { return _barrackCameraState; }
+  eBarrackState BarrackState() const { return _barrackState; }
+  float StoredCamAngle() const { return _storedCamAngle; }
+  PlayerPawn* CurSelectedPawn() const { return _curSelectedPawn.Get(); }
+  engine::VirtualCamera* BarrackStartCamera() const { return _barrackStartCamera.Get(); }
+  engine::VirtualCamera* BarrackMainCamera() const { return _barrackMainCamera.Get(); }
+  engine::VirtualCamera* BarrackMakeCamera() const { return _barrackMakeCamera.Get(); }
+  const std::vector<engine::Ref<engine::VirtualCamera>>& CharacterCameraList() const { return _characterCameraList; }
+  const std::array<engine::Ref<engine::GameObject>, 3>& CharacterSelectArrows() const {
+    return _fxCharacterSelectArrows;
+  }
+
+  // The views by priority: 1 for the named one, 0 for the others; a name
+  // other than the three is ignored.
+  void ChangeBarrackCamera(std::string_view cameraName);
+  // The zoom view of start hero n; an index of no zoom camera is ignored.
+  void ChangeCharacterZoomCamera(int32_t n);
+  void ClearCharacterSelectArrows();
   FxFactory* BarrackFxFactory() const { return _fxFactory.Get(); }
   // Slot -> registered character index (0: empty); slots 0..2 always there.
   const std::map<int32_t, int64_t>& RegistedPawn() const { return _registedPawn; }
@@ -72,10 +103,19 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
  private:
   friend struct BarrackHallTestAccess;
 
+  void BindScene();
+  void OnZoomIn(int32_t n);
+  void OnZoomOut();
+  void OnStartUiBack();
   PlayerPawn* FindStartCharacter(int64_t characterIndex) const;
   bool IsRegistered(int64_t characterIndex) const;
 
+  std::array<engine::Ref<engine::GameObject>, 3> _fxCharacterSelectArrows;
+  std::vector<engine::Ref<engine::VirtualCamera>> _characterCameraList;
+  engine::Ref<engine::VirtualCamera> _barrackStartCamera, _barrackMainCamera, _barrackMakeCamera;
   std::vector<engine::Ref<PlayerPawn>> _startCharacterList;
+  engine::Ref<PlayerPawn> _curSelectedPawn, _beforeSelectedPawn;
+  float _storedCamAngle = 0.0f;
   std::map<int32_t, int64_t> _registedPawn;
   float _rotateSpeed = 20.0f;
   eBarrackState _barrackState = eBarrackState::START;
