@@ -66,10 +66,14 @@ class BarrackHall : public worldtest::WorldTest {
       cam->transform()->SetParent(cameras->transform(), false);
       cam->AddComponent<engine::VirtualCamera>()->SetPriority(5);
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       engine::GameObject::Create("FX_CharacterSelectArrow_" + std::to_string(i))
           ->transform()
           ->SetParent(root->transform(), false);
+      engine::Transform* seat = engine::GameObject::Create("TM_BarrackCharacterPos_" + std::to_string(i))->transform();
+      seat->SetParent(root->transform(), false);
+      seat->SetLocalPosition({2.0f * static_cast<float>(i), 0.0f, 5.0f});
+    }
     hall = root->AddComponent<WORLD_BarrackHall_01>();
     Tick();  // the first frame subscribes
     for (int64_t index : {101, 102, 103, 104}) StartHero(index);
@@ -232,6 +236,64 @@ TEST_F(BarrackHall, ZoomInOnAStartHeroThenBackZoomsOutAndBackAgainLeavesTheTeamS
   EXPECT_TRUE(windows->loaded["UIPanel_BarrackStartTeam_New"]) << "the first back only zooms out";
   bus->OnCallEvent(VORN::eEventType::BARRACK_START_UI_BACK);
   EXPECT_FALSE(windows->loaded["UIPanel_BarrackStartTeam_New"]);
+}
+
+TEST_F(BarrackHall, TheFinishHidesTheUnpickedHeroesForReuseWalksThePickedOnesAndOpensTheBarrackMain) {
+  const float walkLimit = VORN::PlayerPawn::BarrackWalkTimeoutSeconds();
+  VORN::PlayerPawn::SetBarrackWalkTimeoutSeconds(0.2f);  // no agents here: the walks give up and seat the heroes
+  Record({VORN::eEventType::BARRACK_CHARACTER_TOUCH});
+  SetParty({{1, 101, 100}, {0, 0, 0}, {3, 103, 100}});
+  Register(101, 0);
+  Register(103, 2);
+  VORN::PlayerPawn* canabel = Hero(0);
+  VORN::PlayerPawn* doduv = Hero(2);
+  const engine::Ref<VORN::PlayerPawn> canabelRef(canabel);
+  bus->OnCallEvent(VORN::eEventType::BARRACK_START_FINISH);
+  EXPECT_TRUE(hall->StartBarrackCharacterList().empty()) << "emptied once the walk begins";
+  EXPECT_EQ(hall->BarrackState(), WORLD_BarrackHall_01::eBarrackState::MAIN);
+  ASSERT_EQ(hall->PawnFoctory().size(), 2u);
+  for (int64_t unpicked : {102, 104}) {
+    const auto it = hall->PawnFoctory().find(unpicked);
+    ASSERT_NE(it, hall->PawnFoctory().end()) << unpicked;
+    EXPECT_FALSE(it->second->gameObject()->activeSelf()) << unpicked;
+  }
+  EXPECT_EQ(hall->BarrackCharacters()[0].Get(), canabel);
+  EXPECT_EQ(hall->BarrackCharacters()[1].Get(), nullptr);
+  EXPECT_EQ(hall->BarrackCharacters()[2].Get(), doduv);
+  EXPECT_FALSE(windows->loaded.count("UIPanel_BarrackMain")) << "not before the walks end";
+  ASSERT_TRUE(TickUntil([&] { return windows->loaded.count("UIPanel_BarrackMain") > 0; }, 120));
+  EXPECT_EQ(events, (std::vector<VORN::eEventType>{VORN::eEventType::BARRACK_CHARACTER_TOUCH}));
+  EXPECT_NEAR(doduv->transform()->position().x, 4.0f, 1e-4f);
+  EXPECT_NEAR(doduv->transform()->position().z, 5.0f, 1e-4f);
+  VORN::PlayerPawn::SetBarrackWalkTimeoutSeconds(walkLimit);
+
+  // The team screen's arrows: none without a hero; the slot showing the hero
+  // gets none, slot 2 stays shut while its content is closed.
+  Rows(VORN::TableManager::contentsOpenTable(),
+       R"([{"CONTENTS_INDEX":17},{"CONTENTS_INDEX":20,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":99}])");
+  auto hero = std::make_shared<VORN::cCharacterData>();
+  hero->SetTableIndex(101);
+  bus->OnBarrackTeamSelectChar(hero);
+  EXPECT_EQ(HallArrows(*hall), (std::vector<bool>{false, true, false}));
+  hero->SetTableIndex(102);
+  bus->OnBarrackTeamSelectChar(hero);
+  EXPECT_EQ(HallArrows(*hall), (std::vector<bool>{true, true, false}));
+  bus->OnBarrackTeamSelectChar(nullptr);
+  EXPECT_EQ(HallArrows(*hall), (std::vector<bool>{false, false, false}));
+
+  // Event 34: the slot heroes and the kept ones go.
+  bus->OnCallEvent(VORN::eEventType::BARRACK_CHARACTER_DESTROY);
+  Tick();
+  EXPECT_TRUE(hall->PawnFoctory().empty());
+  EXPECT_EQ(hall->BarrackCharacters()[0].Get(), nullptr);
+  EXPECT_FALSE(canabelRef) << "destroyed";
+}
+
+TEST_F(BarrackHall, DestroyingTheSlotHeroesLeavesTheStartHeroes) {
+  bus->OnCallEvent(VORN::eEventType::BARRACK_CHARACTER_DESTROY);
+  Tick();
+  EXPECT_EQ(hall->StartBarrackCharacterList().size(), 4u);
+  for (const auto& hero : hall->StartBarrackCharacterList()) EXPECT_TRUE(hero);
 }
 
 TEST_F(BarrackHall, WithoutTheHallThePawnsGetNoAnswer) {

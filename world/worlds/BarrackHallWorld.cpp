@@ -11,6 +11,9 @@
 #include "net/tcp/NetworkManager.h"
 #include "shell/GameMode.h"
 #include "shell/StartGameMode.h"
+#include "state/DataManager.h"
+#include "tables/gen/cContentsOpenTable.h"
+#include "pawns/fx/FxEntry.h"
 #include "engine/math/Random.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -95,6 +98,8 @@ void WORLD_BarrackHall_01::BindScene() {
     if (!zoom) break;
     _characterCameraList.emplace_back(zoom);
   }
+  for (size_t i = 0; i < _tmBarrackCharacterPositions.size(); ++i)
+    _tmBarrackCharacterPositions[i] = root->Find(kSlotAnchorPrefix + std::to_string(i));
   for (size_t i = 0; i < _fxCharacterSelectArrows.size(); ++i) {
     engine::Transform* tm = root->Find(kSelectArrowPrefix + std::to_string(i));
     _fxCharacterSelectArrows[i] = tm ? tm->gameObject() : nullptr;
@@ -125,6 +130,8 @@ engine::Routine WORLD_BarrackHall_01::Start() {
   };
   _subscriptions.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_START_UI_BACK)
                          .Subscribe([this](const EventManager::Record&) { OnStartUiBack(); }));
+  _subscriptions.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_START_FINISH)
+                         .Subscribe([this](const EventManager::Record&) { OnStartFinish(); }));
   _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackCameraZoomIn>(eEventType::BARRACK_CAMERA_ZOOMIN)
                          .Subscribe([this](const std::shared_ptr<cBarrackCameraZoomIn>& e) {
                            if (e) OnZoomIn(e->_zoomNumber);
@@ -139,6 +146,12 @@ engine::Routine WORLD_BarrackHall_01::Start() {
                          .Subscribe(character(true)));
   _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackCharacter>(eEventType::BARRACK_START_CHAR_CANCEL)
                          .Subscribe(character(false)));
+  _subscriptions.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_CHARACTER_DESTROY)
+                         .Subscribe([this](const EventManager::Record&) { DestroyBarrackCharacters(); }));
+  _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackCharacter>(eEventType::BARRACK_TEAMSETTING_SELECT_CHAR)
+                         .Subscribe([this](const std::shared_ptr<cBarrackCharacter>& e) {
+                           OnSelectChar(e ? e->data : nullptr);
+                         }));
   return {};
 }
 
@@ -224,6 +237,98 @@ void WORLD_BarrackHall_01::OnStartUiBack() {
   NetworkManager::inst().Disconnect(eNetServerType::GAME, false);
   GameServices::Windows().CloseWindow("UIPanel_BarrackStartTeam_New");
   if (StartGameMode* start = GameMode::startMode()) start->StartStepSequence(StartGameMode::eStep::Title);
+}
+
+bool WORLD_BarrackHall_01::IsUnLockSlot(int32_t slot) {
+  const auto* table = TableManager::contentsOpenTable();
+  if (slot == 0) return table && table->IsOpenContents(eContentsType::TEAM_SETTING) == 1;
+  if (slot == 2) return table && table->IsOpenContents(eContentsType::OPEN_CHAR_SLOT_3) == 1;
+  return true;
+}
+
+void WORLD_BarrackHall_01::HideForReuse(PlayerPawn* pawn) {
+  pawn->gameObject()->SetActive(false);
+  pawn->SetActiveLookAtIK(false);
+  _PawnFoctory[pawn->TableIndex()] = pawn;
+}
+
+void WORLD_BarrackHall_01::ReturnTeamSlotChar(int32_t slot) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  engine::Ref<PlayerPawn>& held = _barrackCharacters[static_cast<size_t>(slot)];
+  if (PlayerPawn* pawn = held.Get()) {
+    if (_PawnFoctory.count(pawn->TableIndex()) != 0) {
+      engine::Object::Destroy(pawn->gameObject());
+    } else {
+      HideForReuse(pawn);
+    }
+  }
+  held = nullptr;
+}
+
+void WORLD_BarrackHall_01::DestroyBarrackCharacters() {
+  for (engine::Ref<PlayerPawn>& held : _barrackCharacters) {
+    if (PlayerPawn* pawn = held.Get()) engine::Object::Destroy(pawn->gameObject());
+    held = nullptr;
+  }
+  for (auto& [index, pawn] : _PawnFoctory)
+    if (pawn) engine::Object::Destroy(pawn->gameObject());
+  _PawnFoctory.clear();
+}
+
+void WORLD_BarrackHall_01::OnSelectChar(const std::shared_ptr<cCharacterData>& hero) {
+  for (size_t i = 0; i < _fxCharacterSelectArrows.size(); ++i) {
+    engine::GameObject* arrow = _fxCharacterSelectArrows[i].Get();
+    if (!arrow) continue;
+    if (!hero) {
+      arrow->SetActive(false);
+      continue;
+    }
+    PlayerPawn* held = _barrackCharacters[i].Get();
+    const bool shows = held && held->TableIndex() == hero->TableIndex();
+    arrow->SetActive(!shows && IsUnLockSlot(static_cast<int32_t>(i)));
+  }
+}
+
+void WORLD_BarrackHall_01::OnStartFinish() {
+  ChangeBarrackCamera("BARRACK_START");
+  DataManager* dm = DataManager::inst();
+  for (const engine::Ref<PlayerPawn>& ref : _startCharacterList) {
+    PlayerPawn* pawn = ref.Get();
+    if (!pawn || (dm && dm->IsUserPawnDataFromIdx(pawn->TableIndex()))) continue;
+    if (FxFactory* factory = _fxFactory.Get()) {
+      for (const FxHandle& handle : pawn->BarrackReturnFxList()) {
+        FxEntry* entry = handle.Get();
+        if (entry && !factory->CheckContainsFx(entry)) factory->ReturnFx(entry, eFactoryPoolingCountType::DEFAULT);
+      }
+    }
+    HideForReuse(pawn);
+  }
+  std::erase_if(_startCharacterList, [](const engine::Ref<PlayerPawn>& pawn) { return !pawn; });
+  StartRoutine(WalkToBarrackPosition());
+}
+
+engine::Routine WORLD_BarrackHall_01::WalkToBarrackPosition() {
+  ChangeBarrackCamera("BARRACK_MAIN");
+  std::array<engine::Ref<PlayerPawn>, 3> picked;
+  for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+    const int64_t index = _registedPawn[slot];
+    if (index != 0) picked[static_cast<size_t>(slot)] = FindStartCharacter(index);
+  }
+  for (const auto& pawn : picked) InitCharacterLocalPos(pawn.Get());
+  _startCharacterList.clear();
+  _barrackCharacters = picked;
+  for (size_t slot = 0; slot < picked.size(); ++slot) {
+    PlayerPawn* pawn = picked[slot].Get();
+    engine::Transform* anchor = _tmBarrackCharacterPositions[slot].Get();
+    if (!pawn) continue;
+    const engine::Vector3 at = anchor ? anchor->position() : pawn->transform()->position();
+    pawn->StartRoutine(pawn->GotoBarrackPosition(at, anchor));
+  }
+  // The pawns' own waits give up after their walk time-out.
+  for (const auto& pawn : picked)
+    if (pawn) co_await pawn->WaitUntil_ArriveBarrackPos();
+  co_await GameServices::Windows().OpenWindowAsync("UIPanel_BarrackMain");
+  if (EventManager* bus = EventManager::inst()) bus->OnBarrackCharacterTouchActive(true, true);
 }
 
 PlayerPawn* WORLD_BarrackHall_01::FindStartCharacter(int64_t characterIndex) const {

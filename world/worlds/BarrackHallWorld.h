@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ namespace VORN {
 
 class FxFactory;
 class PlayerPawn;
+class cCharacterData;
 }  // namespace VORN
 namespace engine {
 class GameObject;
+class Transform;
 class VirtualCamera;
 }  // namespace engine
 namespace VORN {
@@ -55,6 +58,7 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   static constexpr const char* kMakeCameraPath = "WORLD_CAMERA/CAM_BarrackMake";
   static constexpr const char* kZoomCameraPrefix = "WORLD_CAMERA/CAM_Character_";
   static constexpr const char* kSelectArrowPrefix = "FX_CharacterSelectArrow_";
+  static constexpr const char* kSlotAnchorPrefix = "TM_BarrackCharacterPos_";
 
   WORLD_BarrackHall_01() = default;
 
@@ -77,6 +81,18 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   // The zoom view of start hero n; an index of no zoom camera is ignored.
   void ChangeCharacterZoomCamera(int32_t n);
   void ClearCharacterSelectArrows();
+
+  const std::array<engine::Ref<PlayerPawn>, 3>& BarrackCharacters() const { return _barrackCharacters; }
+  const std::map<int64_t, engine::Ref<PlayerPawn>>& PawnFoctory() const { return _PawnFoctory; }
+  // Slot 0 with the team setting open, slot 2 with the third slot open,
+  // slot 1 always.
+  static bool IsUnLockSlot(int32_t slot);
+  // The slot's hero hidden for reuse, or destroyed when its index is kept.
+  void ReturnTeamSlotChar(int32_t slot);
+  // The start team's finish: the unpicked heroes hidden for reuse, the
+  // picked ones walked to their slots.
+  void OnStartFinish();
+  engine::Routine WalkToBarrackPosition();
   FxFactory* BarrackFxFactory() const { return _fxFactory.Get(); }
   // Slot -> registered character index (0: empty); slots 0..2 always there.
   const std::map<int32_t, int64_t>& RegistedPawn() const { return _registedPawn; }
@@ -107,13 +123,19 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   void OnZoomIn(int32_t n);
   void OnZoomOut();
   void OnStartUiBack();
+  void OnSelectChar(const std::shared_ptr<cCharacterData>& hero);
+  void DestroyBarrackCharacters();
+  void HideForReuse(PlayerPawn* pawn);
   PlayerPawn* FindStartCharacter(int64_t characterIndex) const;
   bool IsRegistered(int64_t characterIndex) const;
 
   std::array<engine::Ref<engine::GameObject>, 3> _fxCharacterSelectArrows;
   std::vector<engine::Ref<engine::VirtualCamera>> _characterCameraList;
   engine::Ref<engine::VirtualCamera> _barrackStartCamera, _barrackMainCamera, _barrackMakeCamera;
+  std::array<engine::Ref<engine::Transform>, 3> _tmBarrackCharacterPositions;
+  std::map<int64_t, engine::Ref<PlayerPawn>> _PawnFoctory;
   std::vector<engine::Ref<PlayerPawn>> _startCharacterList;
+  std::array<engine::Ref<PlayerPawn>, 3> _barrackCharacters;
   engine::Ref<PlayerPawn> _curSelectedPawn, _beforeSelectedPawn;
   float _storedCamAngle = 0.0f;
   std::map<int32_t, int64_t> _registedPawn;
