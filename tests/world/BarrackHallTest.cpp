@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/camera/VirtualCamera.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
+#include "shell/CameraManager.h"
+#include "shell/Cameras.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
 #include "state/cCharacterData.h"
@@ -74,6 +77,12 @@ class BarrackHall : public worldtest::WorldTest {
       seat->SetParent(root->transform(), false);
       seat->SetLocalPosition({2.0f * static_cast<float>(i), 0.0f, 5.0f});
     }
+    engine::GameObject* pos = engine::GameObject::Create("TM_BarrackCameraPos");
+    pos->transform()->SetParent(cameras->transform(), false);
+    engine::GameObject* main = engine::GameObject::Create("CAM_WorldMain");
+    main->transform()->SetParent(pos->transform(), false);
+    main->AddComponent<engine::Camera>();
+    barrackCamera = main->AddComponent<VORN::WorldCamera>();
     hall = root->AddComponent<WORLD_BarrackHall_01>();
     Tick();  // the first frame subscribes
     for (int64_t index : {101, 102, 103, 104}) StartHero(index);
@@ -109,6 +118,7 @@ class BarrackHall : public worldtest::WorldTest {
 
   std::shared_ptr<HallSounds> sounds = std::make_shared<HallSounds>();
   WORLD_BarrackHall_01* hall = nullptr;
+  VORN::WorldCamera* barrackCamera = nullptr;
 };
 
 TEST_F(BarrackHall, RegisterAndCancelKeepTheSlotsAndIgnoreSlotsOutsideTheThree) {
@@ -297,8 +307,10 @@ TEST_F(BarrackHall, DestroyingTheSlotHeroesLeavesTheStartHeroes) {
 }
 
 TEST_F(BarrackHall, WithoutTheHallThePawnsGetNoAnswer) {
+  EXPECT_EQ(VORN::CameraManager::camBarrackMain(), barrackCamera) << "the hall's own camera is the barrack camera";
   engine::Object::DestroyImmediate(hall->gameObject());
   hall = nullptr;
+  EXPECT_FALSE(VORN::CameraManager::IsCamera(VORN::CameraManager::kBarrackMain));
   VORN::IPawnWorld& world = VORN::PawnWorld();
   EXPECT_EQ(world.barrackFxFactory(), nullptr);
   world.CharacterRotationOffset(101);
