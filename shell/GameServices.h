@@ -216,6 +216,8 @@ class IGameSound {
   virtual void PlayBGM(int64_t /*index*/, float /*duration*/, float /*scale*/) {}
   virtual void StopBGM() {}
   virtual void PlaySE(std::string_view /*name*/) {}
+  // A voice on the voice source; one-shot layers it over the playing one.
+  virtual void PlayVoice(std::string_view /*name*/, bool /*oneShot*/) {}
   virtual engine::Routine LoadSoundController() { return {}; }
   virtual bool IsJukeboxPlaying() { return false; }
   virtual void SetJukeboxMusicIndex(int64_t /*index*/) {}

@@ -20,6 +20,7 @@ class SoundGameService final : public IGameSound {
   void PlaySE(std::string_view name) override {
     if (SoundManager::inst()) Arvelin::BaseSoundManager::PlaySE(std::string(name));
   }
+  void PlayVoice(std::string_view name, bool oneShot) override { SoundManager::PlayVoice(std::string(name), oneShot); }
   engine::Routine LoadSoundController() override { return SoundManager::LoadSoundController(); }
   bool IsJukeboxPlaying() override { return SoundManager::JukeBoxManager().isPlaying; }
   void SetJukeboxMusicIndex(int64_t index) override { SoundManager::JukeBoxManager().CurPlayingBGMIndex = index; }

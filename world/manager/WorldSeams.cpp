@@ -13,6 +13,7 @@
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZonePawnFactoryOps.h"
 #include "world/triggers/TriggerSystem.h"
+#include "world/worlds/BarrackHallWorld.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
@@ -159,6 +160,18 @@ bool WorldPawnWorld::IsAutoMoveTrigger() {
 
 void WorldPawnWorld::StopAutoMove() {
   if (WorldManager* wm = WorldManager::inst()) wm->StopAutoMove();
+}
+
+FxFactory* WorldPawnWorld::barrackFxFactory() {
+  auto* hall = Arvelin::BaseWorldManager::GetWorld<WORLD_BarrackHall_01>();
+  return hall ? hall->BarrackFxFactory() : nullptr;
+}
+void WorldPawnWorld::CharacterRotationOffset(int64_t tableIndex) {
+  if (auto* hall = Arvelin::BaseWorldManager::GetWorld<WORLD_BarrackHall_01>()) hall->CharacterRotationOffset(tableIndex);
+}
+engine::Routine WorldPawnWorld::PlaySelectSound(int64_t characterIndex) {
+  auto* hall = Arvelin::BaseWorldManager::GetWorld<WORLD_BarrackHall_01>();
+  return hall ? hall->PlaySelectSound(characterIndex) : engine::Routine{};
 }
 
 bool WorldCameraZoneWorld::HasWorldManager() { return WorldManager::inst() != nullptr; }

@@ -90,6 +90,10 @@ class WorldPawnWorld final : public IPawnWorld {
   IPawnZoneWorld* curZoneWorld() override;
   bool IsAutoMoveTrigger() override;
   void StopAutoMove() override;
+  // The barrack hall's answers, when the hall is the registered world.
+  FxFactory* barrackFxFactory() override;
+  void CharacterRotationOffset(int64_t tableIndex) override;
+  engine::Routine PlaySelectSound(int64_t characterIndex) override;
 };
 
 class WorldCameraZoneWorld final : public ICameraZoneWorld {

@@ -2,6 +2,7 @@
 
 #include "world/manager/WorldClasses.h"
 #include "world/worlds/ArenaBattleWorld.h"
+#include "world/worlds/BarrackHallWorld.h"
 #include "world/worlds/BossZoneWorld.h"
 #include "world/worlds/ChallengeWorld.h"
 #include "world/worlds/GvgOuttroCameras.h"
@@ -22,6 +23,7 @@ namespace {
 
 void RegisterMapWorldClasses() {
   WorldClasses::Register<WORLD_ArenaBattle_01>();
+  WorldClasses::Register<WORLD_BarrackHall_01>();
   WorldClasses::RegisterComponent<GvgOuttro_CameraRotater>();
   WorldClasses::RegisterComponent<GvgOuttro_CameraTraslater>();
   RegisterBossWorldClasses();
