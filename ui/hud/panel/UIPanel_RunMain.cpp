@@ -52,6 +52,7 @@
 #include "ui/hud/panel/RunMainInputHud.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
+#include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 
 namespace VORN {
@@ -843,6 +844,7 @@ void UIPanel_RunMain::RegisterTemplate() {
 void RegisterRunMainTemplates() {
   UIPanel_RunMain::RegisterTemplate();
   RegisterContentsOpenTemplates();
+  RegisterSavingModeTemplates();
   InstallRunMainInputHud();
 }
 
