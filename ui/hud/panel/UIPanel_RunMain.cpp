@@ -52,6 +52,7 @@
 #include "ui/hud/panel/RunMainInputHud.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
+#include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 
@@ -711,7 +712,7 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._buffItemFactory = entry(static_cast<UIEntry_BuffItemFactory*>(nullptr), "_buffItemFactory");
     p._entryItemAcquistionHud = entry(static_cast<UIEntry_ItemAcquisitionHud*>(nullptr), "_entryItemAcquistionHud");
     p._entryDevice = entry(static_cast<UIEntry_DeviceStatus*>(nullptr), "_entryDevice");
-    p._topArea = entry(static_cast<UIEntry_RunMain_TopArea*>(nullptr), "_topArea");
+    p._topArea = UIEntry_RunMain_TopArea::Build(*t.Child("_topArea"));
     {
       // The quest tracker is made from its own template (its list and slots).
       const auto* asset =
