@@ -53,6 +53,7 @@
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
+#include "ui/hud/merge/UIPopup_ServerMerge.h"
 #include "ui/hud/radar/UIPopup_Option_Radar.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
@@ -848,6 +849,7 @@ void RegisterRunMainTemplates() {
   RegisterContentsOpenTemplates();
   RegisterSavingModeTemplates();
   UIPopup_Option_Radar::RegisterTemplate();
+  UIPopup_ServerMerge::RegisterTemplate();
   InstallRunMainInputHud();
 }
 
