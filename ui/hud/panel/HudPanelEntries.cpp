@@ -34,20 +34,6 @@ void UIEntry_BuffItemFactory::Setup(engine::AnyArgs args_) {
   Record(std::string("Setup ") + (parent ? parent->gameObject()->name() : std::string("none")));
 }
 
-void UIEntry_ItemAcquisitionHud::AddItemData(std::pair<int64_t, int64_t> item) {
-  Record("AddItemData " + std::to_string(item.first) + " " + std::to_string(item.second));
-}
-
-void UIEntry_ItemAcquisitionHud::Setup(engine::AnyArgs args_) {
-  std::shared_ptr<runtime::Dictionary<int64_t, int64_t>> totals;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(totals);
-  std::string line = "Setup";
-  if (totals) {
-    for (const auto& entry : *totals) line += " " + std::to_string(entry.key) + ":" + std::to_string(entry.value);
-  }
-  Record(std::move(line));
-}
-
 void UIEntry_RunMainSubMenuClearCondition::Setup(engine::AnyArgs args_) {
   std::shared_ptr<tbl::cInstanceBasicTable_Record> record;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(record);

@@ -33,6 +33,7 @@ class cQuestData;
 class UIEntry_RunMainSubMenuMinimap;
 class UIEntry_RunMainSubMenuRadar;
 class UIEntry_RunMain_TopArea;
+class UIEntry_ItemAcquisitionHud;
 
 
 class UIEntry_HudCalls : public Arvelin::UIEntry {
@@ -87,13 +88,6 @@ void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_BuffItemFactory)
-void Setup(engine::AnyArgs args_) override;
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_ItemAcquisitionHud)
-void Init(engine::AnyArgs) override { Record("Init"); }
-void AddItemData(std::pair<int64_t, int64_t> item);
-// The one argument: the purchase totals, item index to count.
 void Setup(engine::AnyArgs args_) override;
 VORN_HUD_ENTRY_END
 
