@@ -33,6 +33,7 @@
 #include "tables/gen/cWebUrlTable.h"
 #include "ui/framework/UIEntry_FontAssetChange.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/merge/UIPopup_ServerMerge.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -187,10 +188,7 @@ void UIPanel_StartMain::BindRoad() {
   login.setTestLoginId = [this](const std::string& id) {
     if (auto* input = _inpInputLoginId.Get()) input->SetText(id);
   };
-  login.openServerMerge = [](auto reply) {
-    // The merge popup is not part of this client yet: the choice stays open.
-    engine::Log::Info(std::string("UIPopup_ServerMerge >> ") + (reply ? "world family list" : "no list"));
-  };
+  login.openServerMerge = [](auto reply) { OpenServerMergePopup(std::move(reply)); };
   _login = std::make_unique<Experimental::StartMainLogin>(std::move(login));
   _login->_isSelectServer = true;
 

@@ -107,7 +107,8 @@ void DataManager::Initialize(engine::GameObject* gameObject) {
   });
   RegisterNetPushState();
   InitLoginInfo();
-  RadarSetFlag = ConfigManager::GetInt(eConfigCategoryType::OPTION, "RADAR_SETTING", 2);
+  // Common to every service, where the radar options save it.
+  RadarSetFlag = ConfigManager::GetInt_Common(eConfigCategoryType::OPTION, eConfigKeyType::RADAR_SETTING, 2);
   for (auto& d : _lifetime) d.Dispose();
   _lifetime.clear();
   onUpdateCurrencyList.Clear();

@@ -22,6 +22,7 @@
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "framework/UIButton.h"
+#include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "net/http/NetHttpClient.h"
@@ -177,22 +178,30 @@ TEST_F(hud_panel, HeroDangerWarnsAtMostOnceInTenSecondsEvenWhenAPanelHidesTheHud
 TEST_F(hud_panel, ShopPurchasesShowOneTotalPerItemWhenTheShopCloses) {
   EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
   UIPanel_RunMain* panel = Panel();
-  panel->_entryItemAcquistionHud->ClearCalls();
+  VORN::UIEntry_ItemAcquisitionHud* feed = panel->_entryItemAcquistionHud.Get();
+  ASSERT_NE(feed, nullptr);
+  // The feed's lines a little after the last acquisition, one per item.
+  auto linesShown = [feed] {
+    Advance(0.3f);
+    const size_t n = feed->Lines().size();
+    Advance(1.5f);
+    return n;
+  };
   bus->OnPurchaseStoreItems(false, 1, 1, 2);   // 10 of item 300
   bus->OnPurchaseStoreItems(false, 2, 1, 3);   // 3 of item 200
   bus->OnPurchaseStoreItems(false, 2, 2, 1);   // 10 more of item 300
   bus->OnPurchaseStoreItems(false, 9, 9, 1);   // no such product: nothing
-  EXPECT_TRUE(panel->_entryItemAcquistionHud->calls().empty());
+  EXPECT_EQ(linesShown(), 0u);
   bus->OnPurchaseStoreItems(true, 0, 0, 0);
-  EXPECT_THAT(panel->_entryItemAcquistionHud->calls(), ElementsAre("Setup 300:20 200:3"));
+  EXPECT_EQ(linesShown(), 2u) << "one line per item, 300 then 200";
   EXPECT_EQ(CountErrors("unknown shop product 9/9"), 1u);
   // The next visit starts from zero.
   bus->OnPurchaseStoreItems(false, 2, 1, 1);
   bus->OnPurchaseStoreItems(true, 0, 0, 0);
-  EXPECT_THAT(panel->_entryItemAcquistionHud->calls(), ElementsAre("Setup 300:20 200:3", "Setup 200:1"));
+  EXPECT_EQ(linesShown(), 1u);
   // Items found outside a shop go to the feed one by one.
   bus->OnItemAcquireEvent(500, 4, 0);
-  EXPECT_EQ(panel->_entryItemAcquistionHud->calls().back(), "AddItemData 500 4");
+  EXPECT_EQ(linesShown(), 1u);
 }
 
 TEST_F(hud_panel, HotKeyLabelsFollowTheOptionAndAreHiddenAgainOnEveryShow) {

@@ -28,20 +28,6 @@ void UIEntry_HudCalls::Hide() {
   UIEntry::Hide();
 }
 
-void UIEntry_ItemAcquisitionHud::AddItemData(std::pair<int64_t, int64_t> item) {
-  Record("AddItemData " + std::to_string(item.first) + " " + std::to_string(item.second));
-}
-
-void UIEntry_ItemAcquisitionHud::Setup(engine::AnyArgs args_) {
-  std::shared_ptr<runtime::Dictionary<int64_t, int64_t>> totals;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(totals);
-  std::string line = "Setup";
-  if (totals) {
-    for (const auto& entry : *totals) line += " " + std::to_string(entry.key) + ":" + std::to_string(entry.value);
-  }
-  Record(std::move(line));
-}
-
 engine::Routine UIEntry_AreaNotice::NoticeMapName(int64_t mapIndex) {
   Record("NoticeMapName " + std::to_string(mapIndex));
   co_return;

@@ -36,6 +36,8 @@ class cQuestData;
 // Entries with their own headers.
 class UIEntry_RunMainSubMenuMinimap;
 class UIEntry_RunMainSubMenuRadar;
+class UIEntry_RunMain_TopArea;
+class UIEntry_ItemAcquisitionHud;
 
 
 class UIEntry_HudCalls : public Arvelin::UIEntry {
@@ -73,16 +75,6 @@ void OpenPartyUI() { Record("OpenPartyUI"); }
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_PadController)
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_ItemAcquisitionHud)
-void Init(engine::AnyArgs) override { Record("Init"); }
-void AddItemData(std::pair<int64_t, int64_t> item);
-// The one argument: the purchase totals, item index to count.
-void Setup(engine::AnyArgs args_) override;
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_RunMain_TopArea)
 VORN_HUD_ENTRY_END
 
 VORN_HUD_ENTRY(UIEntry_AreaNotice)

@@ -53,6 +53,11 @@
 #include "ui/hud/panel/RunMainInputHud.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
+#include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
+#include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
+#include "ui/hud/merge/UIPopup_ServerMerge.h"
+#include "ui/hud/radar/UIPopup_Option_Radar.h"
+#include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 
 namespace VORN {
@@ -723,9 +728,9 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._uiEntryPadController = entry(static_cast<UIEntry_PadController*>(nullptr), "_uiEntryPadController");
     p._controlGroupUI = entry(static_cast<UIEntry_ControlGroup*>(nullptr), "_rightHud/_controlGroupUI");
     p._buffItemFactory = entry(static_cast<UIEntry_BuffItemFactory*>(nullptr), "_buffItemFactory");
-    p._entryItemAcquistionHud = entry(static_cast<UIEntry_ItemAcquisitionHud*>(nullptr), "_entryItemAcquistionHud");
+    p._entryItemAcquistionHud = UIEntry_ItemAcquisitionHud::Build(*t.Child("_entryItemAcquistionHud"));
     p._entryDevice = entry(static_cast<UIEntry_DeviceStatus*>(nullptr), "_entryDevice");
-    p._topArea = entry(static_cast<UIEntry_RunMain_TopArea*>(nullptr), "_topArea");
+    p._topArea = UIEntry_RunMain_TopArea::Build(*t.Child("_topArea"));
     {
       // The quest tracker is made from its own template (its list and slots).
       const auto* asset =
@@ -859,6 +864,9 @@ void UIPanel_RunMain::RegisterTemplate() {
 void RegisterRunMainTemplates() {
   UIPanel_RunMain::RegisterTemplate();
   RegisterContentsOpenTemplates();
+  RegisterSavingModeTemplates();
+  UIPopup_Option_Radar::RegisterTemplate();
+  UIPopup_ServerMerge::RegisterTemplate();
   InstallRunMainInputHud();
   InstallRunMainWorldHud();
 }

@@ -1,6 +1,7 @@
 #include "ui/hud/radar/RadarRules.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "runtime/Format.h"
 #include "shell/RichTextEscape.h"
@@ -96,6 +97,22 @@ std::optional<float> AutoCycleSeconds(int32_t flags) {
   if (Has(flags, eRadarSetType::AUTO_CYCLE_1MIN)) last = 60.0f;
   if (Has(flags, eRadarSetType::AUTO_CYCLE_5MIN)) last = 300.0f;
   return last;
+}
+
+std::optional<size_t> FirstSetCycle(int32_t flags) {
+  for (size_t i = 0; i < std::size(kCycles); ++i)
+    if (Has(flags, kCycles[i].flag)) return i;
+  return std::nullopt;
+}
+
+int32_t ChooseCycle(int32_t flags, eRadarSetType cycle) {
+  if (Has(flags, cycle)) return flags;
+  for (const CycleChoice& c : kCycles) {
+    if (c.flag == cycle || !Has(flags, c.flag)) continue;
+    flags &= ~static_cast<int32_t>(c.flag);
+    break;
+  }
+  return flags | static_cast<int32_t>(cycle);
 }
 
 }  // namespace VORN::radar

@@ -68,6 +68,20 @@ std::string MonsterRowName(int32_t level, std::string_view monsterName);
 
 // The cycle of the last cycle flag set, when automatic search is on.
 std::optional<float> AutoCycleSeconds(int32_t flags);
+// The options popup's cycles, in the order it looks through them.
+struct CycleChoice {
+  eRadarSetType flag;
+  float seconds;
+};
+inline constexpr CycleChoice kCycles[] = {{eRadarSetType::AUTO_CYCLE_15SEC, 15.0f},
+                                          {eRadarSetType::AUTO_CYCLE_30SEC, 30.0f},
+                                          {eRadarSetType::AUTO_CYCLE_1MIN, 60.0f},
+                                          {eRadarSetType::AUTO_CYCLE_5MIN, 300.0f}};
+// The first cycle (by the order above) whose flag is set.
+std::optional<size_t> FirstSetCycle(int32_t flags);
+// Choosing a cycle not yet set drops the first other cycle flag set and adds
+// it; a cycle already set leaves the flags as they are.
+int32_t ChooseCycle(int32_t flags, eRadarSetType cycle);
 inline int32_t MaxRadarMobCount(bool gvgInstance, int32_t gvgMax, int32_t templateMax) {
   return gvgInstance ? gvgMax : templateMax;
 }

@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Screen.h"
@@ -75,6 +76,8 @@ class HudFixture : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     engine::Log::Reset();
+    // Settings live in memory: tests run side by side and never share a file.
+    engine::PlayerPrefs::ResetForTests();
     VORN::MyDebug::ResetForTests();
     VORN::GameMode::ResetForTests();
     VORN::GameMode::SetIsCompleteLoad(true);
@@ -124,6 +127,7 @@ class HudFixture : public ::testing::Test {
     VORN::GameMode::ResetForTests();
     Arvelin::Utils::App::ResetForTests();
     VORN::DataManager::ResetForTests();
+    engine::PlayerPrefs::ResetForTests();
   }
 
   // The settings document a test starts with.

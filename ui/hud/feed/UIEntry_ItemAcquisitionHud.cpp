@@ -1,0 +1,247 @@
+#include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/Extensions.h"
+#include "framework/MyDebug.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Format.h"
+#include "shell/Extensions.h"
+#include "shell/GameServices.h"
+#include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "ui/framework/UIManagerSprites.h"
+
+namespace VORN {
+
+namespace {
+
+std::shared_ptr<tbl::cItemBasicTable_Record> FeedItemRow(int64_t index) {
+  return detail::Row(TableManager::itemBasicTable(), tbl::cItemBasicTable_Key(index));
+}
+
+void FeedIcon(const std::shared_ptr<tbl::cItemBasicTable_Record>& row, const engine::Ref<engine::Image>& image,
+              std::function<void()> then = {}) {
+  engine::Ref<engine::Image> target = image;
+  UIManagerSprites::LoadItemIcon(row, [target, then](engine::Sprite* sprite) {
+    if (!target) return;
+    target->SetSprite(sprite);
+    if (then) then();
+  });
+}
+
+engine::GameObject* FeedChild(engine::GameObject& parent, const char* name) {
+  engine::GameObject* go = engine::GameObject::Create(name);
+  go->transform()->SetParent(parent.transform(), false);
+  return go;
+}
+
+}  // namespace
+
+// ---- Lines.
+
+void UISlot_ItemAcquisitionBase::PlayAnimation() {
+  if (engine::Animation* a = _animation.Get()) a->Play();
+}
+
+void UISlot_ItemAcquisition::Setup(engine::AnyArgs args_) {
+  const DataManager* dm = DataManager::inst();
+  if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
+  if (!args_ || args_->empty()) return;
+  int64_t index = 0;
+  int64_t count = 0;
+  bool fromRecord = false;
+  if (args_->size() >= 2) {
+    (*args_)[0].TryGet(index);
+    (*args_)[1].TryGet(count);
+  } else {
+    ItemAcuisitionSetupArgs record;
+    if (!(*args_)[0].TryGet(record)) return;
+    index = record.itemIndex;
+    count = record.count;
+    fromRecord = true;
+  }
+  const auto row = FeedItemRow(index);
+  if (!row) {
+    MyDebug::Log(runtime::Format(fromRecord ? "UISlot_ItemAcquisition : Not find itemBasicTable 2 : {0}"
+                                            : "UISlot_ItemAcquisition : Not find itemBasicTable 1 : {0}",
+                                 {index}));
+    return;
+  }
+  engine::Ref<UISlot_ItemAcquisition> self(this);
+  FeedIcon(row, _imgItem, [self, row, count, fromRecord] {
+    UISlot_ItemAcquisition* me = self.Get();
+    if (!me) return;
+    if (engine::Text* c = me->_txtItemCount.Get()) {
+      c->gameObject()->SetActive(count > 1);
+      c->SetText(fromRecord ? Arvelin::Extensions::ToStringItemCount(count, int64_t{99999999}) : std::to_string(count));
+    }
+    if (engine::Text* t = me->_txtItemText.Get())
+      t->SetText(runtime::Format(ITEM_TEXT_FORMAT,
+                                 {TableManager::GetLocalizeString(row->ITEM_NAME_STRKEY.str(), {}), count}));
+  });
+}
+
+void UISlot_ItemAcquisition::Hide() {
+  if (engine::Text* c = _txtItemCount.Get()) c->SetText("");
+  if (engine::Text* t = _txtItemText.Get()) t->SetText("");
+  UISlot_ItemAcquisitionBase::Hide();
+}
+
+void UISlot_VisAcquisition::Setup(engine::AnyArgs args_) {
+  int64_t index = 0;
+  int64_t count = 0;
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(index);
+  if (args_ && args_->size() >= 2) (*args_)[1].TryGet(count);
+  if (const auto row = FeedItemRow(index))
+    FeedIcon(row, _imgItem);
+  else
+    MyDebug::Log(runtime::Format("UISlot_VisAcquisition : Not find itemBasicTable 2 : {0}", {index}));
+  if (engine::Text* c = _txtCount.Get()) c->SetText(Arvelin::Extensions::ToStringMoney(count));
+}
+
+// ---- The feed.
+
+void UIEntry_ItemAcquisitionHud::Enqueue(std::pair<int64_t, int64_t> item) {
+  if (_waitingItemDataQueue.size() >= _maxPending) {
+    engine::Log::Warning(runtime::Format("UIEntry_ItemAcquisitionHud : dropped item {0} x{1}, {2} lines waiting",
+                                 {_waitingItemDataQueue.front().first, _waitingItemDataQueue.front().second,
+                                  static_cast<int64_t>(_waitingItemDataQueue.size())}));
+    _waitingItemDataQueue.pop_front();
+  }
+  _waitingItemDataQueue.push_back(item);
+}
+
+void UIEntry_ItemAcquisitionHud::AddItemData(std::pair<int64_t, int64_t> item) {
+  Enqueue(item);
+  StartLoop();
+}
+
+void UIEntry_ItemAcquisitionHud::AddItemData(const std::vector<std::pair<int64_t, int64_t>>& items) {
+  for (const auto& item : items) Enqueue(item);
+  StartLoop();
+}
+
+void UIEntry_ItemAcquisitionHud::Setup(engine::AnyArgs args_) {
+  std::shared_ptr<runtime::Dictionary<int64_t, int64_t>> totals;
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(totals);
+  if (!totals) return;
+  std::vector<std::pair<int64_t, int64_t>> items;
+  for (const auto& entry : *totals) items.emplace_back(entry.key, entry.value);
+  AddItemData(items);
+}
+
+void UIEntry_ItemAcquisitionHud::StartLoop() {
+  // An inactive feed cannot run routines; it starts again when shown.
+  if (!_isShowComplete || !isActiveAndEnabled()) return;
+  _isShowComplete = false;
+  StartRoutine(ShowLoop());
+}
+
+engine::Routine UIEntry_ItemAcquisitionHud::ShowLoop() {
+  co_await engine::WaitUntil{[] {
+    const DataManager* dm = DataManager::inst();
+    return !dm || dm->AcquireItemActive;
+  }};
+  while (!_waitingItemDataQueue.empty()) {
+    const auto item = _waitingItemDataQueue.front();
+    _waitingItemDataQueue.pop_front();
+    StartRoutine(ShowLine(item));
+    co_await engine::WaitForSeconds{INTERVAL_UI_APPEAR};
+  }
+  _isShowComplete = true;
+}
+
+UISlot_ItemAcquisitionBase* UIEntry_ItemAcquisitionHud::TakeLine(bool currency) {
+  auto& pool = currency ? _visAcquisitionPool : _itemAcquisitionPool;
+  while (!pool.empty()) {
+    engine::Ref<UISlot_ItemAcquisitionBase> line = pool.back();
+    pool.pop_back();
+    if (line) return line.Get();
+  }
+  engine::GameObject* go = engine::GameObject::Create(currency ? "UISlot_VisAcquisition" : "UISlot_ItemAcquisition");
+  go->transform()->SetParent(_contents ? _contents.Get() : transform(), false);
+  go->transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
+  if (currency) {
+    auto* vis = go->AddComponent<UISlot_VisAcquisition>();
+    vis->_imgItem = FeedChild(*go, "_imgItem")->AddComponent<engine::Image>();
+    vis->_txtCount = FeedChild(*go, "_txtCount")->AddComponent<engine::Text>();
+    return vis;
+  }
+  auto* line = go->AddComponent<UISlot_ItemAcquisition>();
+  line->_imgItem = FeedChild(*go, "_imgItem")->AddComponent<engine::Image>();
+  line->_txtItemCount = FeedChild(*go, "_txtItemCount")->AddComponent<engine::Text>();
+  line->_txtItemText = FeedChild(*go, "_txtItemText")->AddComponent<engine::Text>();
+  return line;
+}
+
+void UIEntry_ItemAcquisitionHud::ReturnLine(UISlot_ItemAcquisitionBase* line) {
+  line->Hide();
+  line->gameObject()->SetActive(false);
+  (line->IsCurrencyLine() ? _visAcquisitionPool : _itemAcquisitionPool).push_back(engine::Ref<UISlot_ItemAcquisitionBase>(line));
+}
+
+engine::Routine UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t> item) {
+  UISlot_ItemAcquisitionBase* line = TakeLine(Extensions::IsCurrencyType(item.first));
+  engine::Ref<UISlot_ItemAcquisitionBase> ref(line);
+  _itemTransformControlList.push_back(ref);
+  for (const auto& l : _itemTransformControlList) {
+    if (!l) continue;
+    engine::Transform* t = l->transform();
+    const engine::Vector3 p = t->localPosition();
+    t->SetLocalPosition(engine::Vector3(p.x, p.y + kRise, p.z));
+  }
+  line->gameObject()->SetActive(true);
+  line->Show();
+  line->PlayAnimation();
+  line->Setup(engine::AnyList{engine::Any(item.first), engine::Any(item.second)});
+  co_await engine::WaitForSeconds{INTERVAL_UI_DISAPPEAR};
+  // The line may have gone with the panel meanwhile.
+  if (!ref) co_return;
+  std::erase(_itemTransformControlList, ref);
+  ReturnLine(ref.Get());
+  ref->transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
+}
+
+void UIEntry_ItemAcquisitionHud::ClearLines() {
+  for (const auto& l : _itemTransformControlList) {
+    if (!l) continue;
+    ReturnLine(l.Get());
+    l->transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
+  }
+  _itemTransformControlList.clear();
+}
+
+void UIEntry_ItemAcquisitionHud::Init(engine::AnyArgs) {
+  _waitingItemDataQueue.clear();
+  StopAllRoutines();
+  ClearLines();
+  _isShowComplete = true;
+}
+
+void UIEntry_ItemAcquisitionHud::OnDisable() {
+  ClearLines();
+  _isShowComplete = true;
+  Arvelin::UIEntry::OnDisable();
+}
+
+void UIEntry_ItemAcquisitionHud::OnEnable() {
+  Arvelin::UIEntry::OnEnable();
+  if (!_waitingItemDataQueue.empty()) StartLoop();
+}
+
+UIEntry_ItemAcquisitionHud* UIEntry_ItemAcquisitionHud::Build(engine::GameObject& root) {
+  auto* feed = root.AddComponent<UIEntry_ItemAcquisitionHud>();
+  feed->_contents = FeedChild(root, "_contents")->transform();
+  return feed;
+}
+
+}  // namespace VORN

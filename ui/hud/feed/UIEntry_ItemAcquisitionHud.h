@@ -1,0 +1,111 @@
+#pragma once
+// The item acquisition feed: one rising line per acquisition, one every
+// quarter second, each for a second; currencies have their own line.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "engine/Animation.h"
+#include "engine/Ref.h"
+#include "framework/UIControl.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace VORN {
+
+class UISlot_ItemAcquisitionBase : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_ItemAcquisitionBase, Arvelin::UISlot)
+
+ public:
+  struct ItemAcquisitionBaseSetupArgs {};
+  void Setup(engine::AnyArgs) override {}
+  void PlayAnimation();
+  virtual bool IsCurrencyLine() const { return false; }
+
+  engine::Ref<engine::Animation> _animation;
+};
+
+class UISlot_ItemAcquisition : public UISlot_ItemAcquisitionBase {
+  VORN_ENGINE_TYPE(UISlot_ItemAcquisition, UISlot_ItemAcquisitionBase)
+
+ public:
+  struct ItemAcuisitionSetupArgs : ItemAcquisitionBaseSetupArgs {
+    int64_t itemIndex = 0;
+    int64_t count = 0;
+  };
+  static constexpr const char* ITEM_TEXT_FORMAT = "{0} x{1}";
+  void Setup(engine::AnyArgs args_) override;
+  void Hide() override;
+
+  engine::Ref<engine::Image> _imgItem;
+  engine::Ref<engine::Text> _txtItemCount;
+  engine::Ref<engine::Text> _txtItemText;
+};
+
+class UISlot_VisAcquisition : public UISlot_ItemAcquisitionBase {
+  VORN_ENGINE_TYPE(UISlot_VisAcquisition, UISlot_ItemAcquisitionBase)
+
+ public:
+  void Setup(engine::AnyArgs args_) override;
+  bool IsCurrencyLine() const override { return true; }
+
+  engine::Ref<engine::Image> _imgItem;
+  engine::Ref<engine::Text> _txtCount;
+};
+
+class UIEntry_ItemAcquisitionHud : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemAcquisitionHud, Arvelin::UIEntry)
+
+ public:
+  static constexpr float INTERVAL_UI_APPEAR = 0.25f;
+  static constexpr float INTERVAL_UI_DISAPPEAR = 1.0f;
+  static constexpr float kRise = 60.0f;
+  static constexpr float kStartY = -210.0f;
+  static constexpr size_t kDefaultMaxPending = 200;
+
+  void AddItemData(std::pair<int64_t, int64_t> item);
+  void AddItemData(const std::vector<std::pair<int64_t, int64_t>>& items);
+  // [a Dictionary of item index to count]
+  void Setup(engine::AnyArgs args_) override;
+  void Init(engine::AnyArgs args_) override;
+  bool IsShowComplete() const { return _isShowComplete; }
+  size_t PendingCount() const { return _waitingItemDataQueue.size(); }
+  const std::vector<engine::Ref<UISlot_ItemAcquisitionBase>>& Lines() const { return _itemTransformControlList; }
+  // Pending lines beyond this drop the oldest.
+  void SetMaxPending(size_t max) { _maxPending = max < 1 ? 1 : max; }
+
+  engine::Ref<engine::Transform> _contents;
+
+  static UIEntry_ItemAcquisitionHud* Build(engine::GameObject& root);
+
+ protected:
+  // A panel over the HUD deactivates the feed and the engine stops its
+  // routines: the lines they would have taken back are taken back here.
+  void OnDisable() override;
+  void OnEnable() override;
+
+ private:
+  void Enqueue(std::pair<int64_t, int64_t> item);
+  void StartLoop();
+  engine::Routine ShowLoop();
+  engine::Routine ShowLine(std::pair<int64_t, int64_t> item);
+  UISlot_ItemAcquisitionBase* TakeLine(bool currency);
+  void ReturnLine(UISlot_ItemAcquisitionBase* line);
+  void ClearLines();
+
+  std::deque<std::pair<int64_t, int64_t>> _waitingItemDataQueue;
+  std::vector<engine::Ref<UISlot_ItemAcquisitionBase>> _itemAcquisitionPool;
+  std::vector<engine::Ref<UISlot_ItemAcquisitionBase>> _visAcquisitionPool;
+  std::vector<engine::Ref<UISlot_ItemAcquisitionBase>> _itemTransformControlList;
+  size_t _maxPending = kDefaultMaxPending;
+  bool _isShowComplete = true;
+};
+
+}  // namespace VORN
