@@ -38,6 +38,17 @@ function(vorn_library name)
   vorn_precompile(${name} ${ARG_PCH})
 endfunction()
 
+# vorn_optimise_as_listed(<target>...): targets made without vorn_library
+# (the client's boot and programs, the test peers) follow VORN_OPTIMISED_LIBS
+# as well: without optimisation unless named there.
+function(vorn_optimise_as_listed)
+  foreach(target IN LISTS ARGN)
+    if(VORN_OPTIMISED_LIBS AND NOT target IN_LIST VORN_OPTIMISED_LIBS)
+      target_compile_options(${target} PRIVATE -O0)
+    endif()
+  endforeach()
+endfunction()
+
 # vorn_precompile(<target> <headers>...): the headers (paths rooted at the
 # source tree, or <system> headers) precompiled for every unit of the target,
 # with VORN_PCH on.
