@@ -80,11 +80,18 @@ function(vorn_heavy_sources)
   endif()
 endfunction()
 
-# vorn_test(<name> [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...])
+# vorn_test(<name> [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...] [BATCH <n>])
 # One GoogleTest binary per test folder, registered test by test with CTest.
-# GoogleTest is precompiled with the PCH headers (see vorn_library).
+# GoogleTest is precompiled with the PCH headers (see vorn_library). BATCH
+# puts n test files to a unit instead of VORN_UNITY_TESTS_BATCH: a folder
+# whose files' helpers all have names of their own takes a third less time
+# at twice the files a unit.
 function(vorn_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "BATCH" "DEPS;SOURCES;PCH" ${ARGN})
+  set(batch ${VORN_UNITY_TESTS_BATCH})
+  if(ARG_BATCH)
+    set(batch ${ARG_BATCH})
+  endif()
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -99,7 +106,7 @@ function(vorn_test name)
     # (GoogleTest, the code under test): a few files to a unit halve it.
     # A test file's own types live in an anonymous namespace; included into a
     # unit they are no longer "the main file", which GCC would warn about.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_TESTS_BATCH})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
@@ -119,7 +126,7 @@ function(vorn_test name)
   # to repay the header's own compile
   list(LENGTH srcs units)
   if(VORN_UNITY_TESTS)
-    math(EXPR units "(${units} + ${VORN_UNITY_TESTS_BATCH} - 1) / ${VORN_UNITY_TESTS_BATCH}")
+    math(EXPR units "(${units} + ${batch} - 1) / ${batch}")
   endif()
   if(units GREATER_EQUAL 3)
     vorn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
