@@ -21,19 +21,32 @@ endif()
 
 # ccache, unless a launcher is given (-DCMAKE_CXX_COMPILER_LAUNCHER or the
 # environment variable of that name, e.g. a wrapper that times each step).
-# ccache caches units built on a precompiled header only with this sloppiness.
+# ccache caches units built on a precompiled header only with this sloppiness
+# (and clang's header without its time stamp, below).
 find_program(VORN_CCACHE ccache)
 if(VORN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(VORN_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${VORN_CCACHE})
+  set(VORN_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${VORN_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${VORN_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${VORN_CCACHE_LAUNCHER})
 endif()
 
 # Precompiled headers for the heavy headers nearly every unit of a target
-# includes (GoogleTest in the test programs); see vorn_test.
-# Off by default: GCC 12 fails a unit now and then with "PCH allocation failure"
-# when it cannot map the precompiled header where it was made (seen under load).
-option(VORN_PCH "Precompile the heavy shared headers" OFF)
+# includes (GoogleTest and the folder's fixtures in the test programs, the
+# models' roots in the libraries); see vorn_test and vorn_library. Under the
+# sanitizers they take about a quarter off such a unit.
+# On with clang only: GCC 12 fails a unit now and then with "PCH allocation
+# failure" when it cannot map the precompiled header where it was made.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(_vorn_pch_default ON)
+else()
+  set(_vorn_pch_default OFF)
+endif()
+option(VORN_PCH "Precompile the heavy shared headers" ${_vorn_pch_default})
+if(VORN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # a time stamp in the header would make ccache miss every unit built on it
+  add_compile_options(-Xclang -fno-pch-timestamp)
+endif()
 
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld VORN_HAVE_LLD)

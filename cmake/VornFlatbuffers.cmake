@@ -17,7 +17,10 @@
 # a translation unit: they share the flatbuffers and schema headers, and the
 # number of units still grows with the schemas so the build stays parallel.
 option(VORN_UNITY "Compile generated message code several schema files to a unit" ON)
-set(VORN_UNITY_SCHEMAS 4 CACHE STRING "Schema files per unity unit of generated message code")
+# Eight schemas to a unit: without optimisation a unit spends much of its
+# time on what every unit repeats (headers, the inline and template code each
+# one emits again), a sixth of the records' and samples' time at four.
+set(VORN_UNITY_SCHEMAS 8 CACHE STRING "Schema files per unity unit of generated message code")
 # The data tables' generated classes (tables/CMakeLists.txt), likewise.
 set(VORN_UNITY_TABLES 16 CACHE STRING "Generated table classes per unity unit")
 option(VORN_UNITY_TESTS "Compile the test programs several test files to a unit" ON)
@@ -100,6 +103,7 @@ function(vorn_flatbuffers target)
   if(VORN_UNITY)
     set_target_properties(${target}_records PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endif()
+  vorn_precompile(${target}_records <memory> <flatbuffers/flatbuffers.h>)
   if(ARG_TESTKIT)
     add_library(${ARG_TESTKIT} STATIC ${registry} ${sample_sources})
     if(VORN_GENERATED_O0)
@@ -108,6 +112,7 @@ function(vorn_flatbuffers target)
     if(VORN_UNITY)
       set_target_properties(${ARG_TESTKIT} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
     endif()
+    vorn_precompile(${ARG_TESTKIT} messages/common/Codec.h)
     target_include_directories(${ARG_TESTKIT} PUBLIC ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
     target_link_libraries(${ARG_TESTKIT} PUBLIC ${target})
     add_dependencies(${ARG_TESTKIT} ${target}_codegen)

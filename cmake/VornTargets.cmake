@@ -1,14 +1,16 @@
-# vorn_library(<name> [UNITY] [DEPS <targets>...] [SOURCES <files>...])
+# vorn_library(<name> [UNITY] [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...])
 # One static library per folder; sources are every .cpp below the folder
 # unless SOURCES is given. UNITY (with VORN_UNITY_LIBS on) compiles
 # VORN_UNITY_LIBS_BATCH sources to a unit: a folder opts in once its files'
 # own helpers have names of their own. Includes are rooted at the source tree and at the
 # generated-code tree, so code writes #include "runtime/Format.h".
+# PCH (with VORN_PCH on) precompiles the named headers, rooted at the source
+# tree, for every unit: the heavy headers most of the folder's files include.
 set(VORN_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
 file(MAKE_DIRECTORY ${VORN_GEN_DIR})
 
 function(vorn_library name)
-  cmake_parse_arguments(ARG "UNITY" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS;SOURCES;PCH" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -33,6 +35,36 @@ function(vorn_library name)
     target_compile_options(${name} PRIVATE -O0)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  vorn_precompile(${name} ${ARG_PCH})
+endfunction()
+
+# vorn_optimise_as_listed(<target>...): targets made without vorn_library
+# (the client's boot and programs, the test peers) follow VORN_OPTIMISED_LIBS
+# as well: without optimisation unless named there.
+function(vorn_optimise_as_listed)
+  foreach(target IN LISTS ARGN)
+    if(VORN_OPTIMISED_LIBS AND NOT target IN_LIST VORN_OPTIMISED_LIBS)
+      target_compile_options(${target} PRIVATE -O0)
+    endif()
+  endforeach()
+endfunction()
+
+# vorn_precompile(<target> <headers>...): the headers (paths rooted at the
+# source tree, or <system> headers) precompiled for every unit of the target,
+# with VORN_PCH on.
+function(vorn_precompile target)
+  if(NOT VORN_PCH OR NOT ARGN)
+    return()
+  endif()
+  set(headers)
+  foreach(h IN LISTS ARGN)
+    if(h MATCHES "^<")
+      list(APPEND headers ${h})
+    else()
+      list(APPEND headers ${CMAKE_SOURCE_DIR}/${h})
+    endif()
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # vorn_heavy_sources(<files>...)
@@ -41,16 +73,25 @@ endfunction()
 # apart from the unity units, so nothing else waits behind them, and in the
 # check trees without optimisation. Call it in the folder of their target.
 function(vorn_heavy_sources)
-  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # nor on the target's precompiled headers, made with the target's flags
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   if(VORN_SANITIZE OR VORN_TSAN)
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O0)
   endif()
 endfunction()
 
-# vorn_test(<name> [DEPS <targets>...] [SOURCES <files>...])
+# vorn_test(<name> [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...] [BATCH <n>])
 # One GoogleTest binary per test folder, registered test by test with CTest.
+# GoogleTest is precompiled with the PCH headers (see vorn_library). BATCH
+# puts n test files to a unit instead of VORN_UNITY_TESTS_BATCH: a folder
+# whose files' helpers all have names of their own takes a third less time
+# at twice the files a unit.
 function(vorn_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "BATCH" "DEPS;SOURCES;PCH" ${ARGN})
+  set(batch ${VORN_UNITY_TESTS_BATCH})
+  if(ARG_BATCH)
+    set(batch ${ARG_BATCH})
+  endif()
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -65,7 +106,7 @@ function(vorn_test name)
     # (GoogleTest, the code under test): a few files to a unit halve it.
     # A test file's own types live in an anonymous namespace; included into a
     # unit they are no longer "the main file", which GCC would warn about.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_TESTS_BATCH})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${VORN_GEN_DIR})
@@ -80,10 +121,15 @@ function(vorn_test name)
     VORN_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  if(VORN_PCH)
-    # every test unit includes them; parsing them once per program saves
-    # about two seconds per unit under the sanitizers
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # every test unit includes them; parsing them once per program saves
+  # seconds per unit under the sanitizers, where the program has units enough
+  # to repay the header's own compile
+  list(LENGTH srcs units)
+  if(VORN_UNITY_TESTS)
+    math(EXPR units "(${units} + ${batch} - 1) / ${batch}")
+  endif()
+  if(units GREATER_EQUAL 3)
+    vorn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300)

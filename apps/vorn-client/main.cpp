@@ -11,7 +11,9 @@
 //
 //   vorn-client [--seconds S] [--frames N] [--content DIR] [--data-dir DIR]
 //               [--peers READY-LINE] [--verify-url URL] [--ca-file PEM]
-//               [--key-table FILE] [--play] [--to-field]
+//               [--key-table FILE] [--play] [--to-field] [--request-time-out S]
+// --request-time-out shortens each web request's try (60 s), so a check of
+// the unanswered road runs in seconds.
 #include <sys/resource.h>
 
 #include <csignal>
@@ -37,6 +39,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "apps/vorn-client/ClientBoot.h"
 #include "apps/vorn-client/Player.h"
+#include "net/http/NetHttpClients.h"
+#include "net/tcp/NetworkManager.h"
 #include "shell/BuildSettingDocument.h"
 #include "engine/web/WebRequest.h"
 #include "framework/Utils.h"
@@ -146,9 +150,11 @@ int main(int argc, char** argv) {
   bool play = false;
   bool toField = false;
   bool secondsGiven = false;
+  double requestTimeOut = 0.0;
   const char* usage =
       "usage: vorn-client [--seconds S] [--frames N] [--content DIR] [--data-dir DIR] [--peers READY-LINE]\n"
-      "                   [--verify-url URL] [--ca-file PEM] [--key-table FILE] [--play] [--to-field]\n";
+      "                   [--verify-url URL] [--ca-file PEM] [--key-table FILE] [--play] [--to-field]\n"
+      "                   [--request-time-out S]\n";
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     const bool isSeconds = std::strcmp(argv[i], "--seconds") == 0;
@@ -158,6 +164,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       if (isSeconds) secondsGiven = true;
+      ++i;
+    } else if (std::strcmp(argv[i], "--request-time-out") == 0 && hasValue) {
+      if (!ParsePositive(argv[i + 1], requestTimeOut)) {
+        std::fprintf(stderr, "vorn-client: %s wants a positive number, not '%s'\n", argv[i], argv[i + 1]);
+        return 2;
+      }
       ++i;
     } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
       content = argv[++i];
@@ -225,6 +237,14 @@ int main(int argc, char** argv) {
   if (!UsePeers(peers)) return 2;
 
   vorn::client::Boot(player.get(), vorn::client::PrintLine);
+  if (requestTimeOut > 0.0) {
+    auto& clients = VORN::NetworkManager::inst().HttpClients();
+    clients.Http().SetTimeOut(requestTimeOut);
+    clients.HttpLogin().SetTimeOut(requestTimeOut);
+    clients.HttpWorldQueue().SetTimeOut(requestTimeOut);
+    clients.HttpAuction().SetTimeOut(requestTimeOut);
+    clients.HttpArena().SetTimeOut(requestTimeOut);
+  }
 
   Clock::time_point last = Clock::now();
   Clock::time_point next = last;

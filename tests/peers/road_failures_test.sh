@@ -3,7 +3,8 @@
 # the start-up road fails, against the local set with an edited scenario. The
 # cases run side by side; each must end non-zero with its named outcome, and
 # within its time (wall seconds from the start of its run). Without cases:
-# every case but "unanswered", whose three 60 s tries take over three minutes.
+# every case but "unanswered", which runs apart: its client gives each of its
+# three tries 10 s instead of the player's 60 s, so it ends in under a minute.
 set -u
 src="$1" build="$2"; shift 2
 run="$src/tests/fixtures/peers/set/run_road.sh"
@@ -19,7 +20,7 @@ cases=(
   "truncated|$(login_step '{"fault": "Truncated"}')||(2:200) Transferred a partial file|30"
   "server-error|$(login_step '{"fault": "ServerError"}')||(3:500) HTTP/1.1 500 Internal Server Error|30"
   "reset|$(login_step '{"fault": "Reset"}')||(2:0) |30"
-  "unanswered|$(login_step '{"fault": "Silent"}')||(2:0) Request timeout|215"
+  "unanswered|$(login_step '{"fault": "Silent"}')||(2:0) Request timeout|75"
   "barrack-close|{\"description\": \"closed in the barrack\", \"base\": \"existing-family\", \"servers\": {\"game\": {\"BarrackInfo\": [{\"reply\": {\"Result\": \"SUCCESS\", \"UserUid\": 5000001, \"FamilyName\": \"Harrow\", \"LeaderCharUid\": 7000001}, \"after\": \"Close\"}]}}}|--to-field|vorn: FAILED at stage snapshot applied (after CharacterInit): CharacterInit lost with the game connection: back to the start scene|50"
   "garbled-manifest|{\"description\": \"an unreadable asset manifest\", \"base\": \"existing-family\", \"servers\": {\"cdn\": {\"manifest\": [{\"reply\": {\"AppVersionCode\": \"010000\", \"BundleInfos\": \"none\"}}]}}}||manifest_v1.0.0.json is unreadable: asset manifest: BundleInfos must be an object|20"
 )
@@ -52,6 +53,7 @@ for c in "${cases[@]}"; do
   fi
   (
     start=$SECONDS
+    [ "$name" = unanswered ] && export VORN_REQUEST_TIME_OUT=10
     bash "$run" "$build" "$scenario" "" "" "" "" 240 $option >"$work/$name.out" 2>&1
     echo "$? $((SECONDS - start))" >"$work/$name.status"
   ) &
