@@ -11,6 +11,7 @@
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
+#include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cMapBasicTable.h"
 
@@ -157,6 +158,11 @@ class StateTableServices final : public TableServices {
 class StateClientState final : public IClientState {
  public:
   static DataManager* Dm() { return DataManager::inst(); }
+  static const cUserPawnData* LeaderData() {
+    auto* dm = Dm();
+    const int32_t slot = dm ? dm->LeaderSlotIndex() : -1;
+    return slot >= 0 && slot < 3 ? dm->UserPawnDatas()[static_cast<size_t>(slot)].get() : nullptr;
+  }
   void Initialize(engine::GameObject* mainObject) override {
     if (auto* dm = Dm()) dm->Initialize(mainObject);
   }
@@ -216,6 +222,25 @@ class StateClientState final : public IClientState {
     const cMapBasicTable* maps = TableManager::mapBasicTable();
     cMapBasicTable::RecordPtr record;
     if (dm && maps && maps->Records() && maps->TryGetRecord(mapIndex, record) && record) dm->UpdateMapInfos(*record);
+  }
+  // Where the run mode places the team: the leader's slot, and every hero
+  // at a map move's arrival.
+  engine::Vector3 LeaderPosition() override {
+    const cUserPawnData* leader = LeaderData();
+    return leader ? leader->Position() : engine::Vector3::zero();
+  }
+  float LeaderDirection() override {
+    const cUserPawnData* leader = LeaderData();
+    return leader ? leader->Direction() : 0.0f;
+  }
+  void SetHeroPositions(engine::Vector3 position, float direction) override {
+    auto* dm = Dm();
+    if (!dm) return;
+    for (const auto& hero : dm->UserPawnDatas()) {
+      if (!hero) continue;
+      hero->SetPosition(position);
+      hero->SetDirection(direction);
+    }
   }
   // A world scene loaded: the guild-battle information, when the season or
   // its schedule has moved on.

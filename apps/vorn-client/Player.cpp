@@ -27,6 +27,11 @@
 #include "startup/UIPopup_ServerSelect.h"
 #include "state/DataManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_WaitForReceive.h"
+#include "framework/Mode.h"
+#include "net/tcp/NetworkManager.h"
+#include "shell/GameMain.h"
+#include "shell/StartGameMode.h"
 
 namespace vorn::client {
 
@@ -172,6 +177,25 @@ void Player::StepField(double now) {
     Fail("the field's stages past auto-hunt are not built");
     return;
   }
+  // A lost game connection: while the reconnect window stands, or no game
+  // connection is up, the reconnect's own time-out bounds the wait; the
+  // start scene after it ends the run in the stage it was in.
+  const bool window = Shown(VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>());
+  if (window && !lostConnection_) {
+    lostConnection_ = true;
+    char line[96];
+    std::snprintf(line, sizeof line, "vorn: the game connection was lost at %.2f s: reconnecting", now);
+    Print(line);
+  }
+  // The start mode still stands until the field world opens.
+  if (fieldStage_ > 0 && Arvelin::BaseMode<VORN::GameMain>::IsCurrentMode<VORN::StartGameMode>())
+    return Fail(lostConnection_ ? "the game connection was lost and the reconnect gave up: back to the start scene"
+                                : "sent back to the start scene");
+  if (fieldStage_ > 0 && (window || !VORN::NetworkManager::inst().isConnectToGameServer())) {
+    fieldSince_ = now;
+    return;
+  }
+  lostConnection_ = false;
   const double limit = fieldStage_ == 0 ? 15.0 : 10.0;
   VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
   VORN::DataManager* data = VORN::DataManager::inst();

@@ -96,6 +96,7 @@ class Player {
   double fieldSince_ = 0;
   double followedSince_ = -1;
   bool pressedAuto_ = false;
+  bool lostConnection_ = false;  // the reconnect window stood since the connection was last up
   std::function<void()> pendingOk_;
 };
 

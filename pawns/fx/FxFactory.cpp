@@ -365,6 +365,44 @@ void FxFactory::ReturnFx(FxEntry* fxEntry, eFactoryPoolingCountType poolingCount
   Return(_fxEntryStackDic, fxEntry->_fxName, fxEntry, false, poolingCountType);
 }
 
+void FxFactory::RentObjFx(const std::string& fxName, std::function<void(engine::GameObject*)> actAssign) {
+  engine::GameObject* pooled = nullptr;
+  if (TryObjectRent(_fxObjectStackDic, fxName, pooled)) {
+    pooled->SetActive(false);
+    if (actAssign) actAssign(pooled);
+    return;
+  }
+  CreateFxObject(fxName, std::move(actAssign));
+}
+
+void FxFactory::CreateFxObject(const std::string& fxName, std::function<void(engine::GameObject*)> actAssign) {
+  engine::Ref<FxFactory> self(this);
+  StartRoutine(AssetManager::CreateAssetAsync<engine::GameObject>(
+      fxName, [self, fxName, act = std::move(actAssign)](engine::GameObject* made) {
+        if (!made) return;
+        FxFactory* f = self.Get();
+        if (!f) {
+          engine::Object::Destroy(made);
+          return;
+        }
+        made->SetName(fxName);
+        if (!f->_fxObjectStackDic.count(fxName)) f->_fxObjectStackDic.emplace(fxName, std::vector<engine::Ref<engine::GameObject>>{});
+        if (act) act(made);
+      }));
+}
+
+void FxFactory::ReturnObjectFx(engine::GameObject* fxObject) {
+  if (engine::IsNull(fxObject)) return;
+  ReturnObject(_fxObjectStackDic, fxObject->name(), fxObject, false, eFactoryPoolingCountType::DEFAULT);
+}
+
+size_t FxFactory::PooledObjectFxCount(const std::string& fxName) const {
+  auto it = _fxObjectStackDic.find(fxName);
+  return it == _fxObjectStackDic.end() ? 0
+                                       : static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(),
+                                                                           [](const auto& r) { return r.IsAlive(); }));
+}
+
 bool FxFactory::CheckContainsFx(const FxEntry* fxEntry) const {
   if (!fxEntry) return false;
   auto it = _fxEntryStackDic.find(fxEntry->FxName());

@@ -46,6 +46,13 @@ class FxFactory : public BaseFactory {
   void PreloadFx(const std::string& fxName, bool isDependanceLoad);
   void UnloadFx(const std::string& fxName, bool isDependanceLoad);
   size_t PooledFxCount(const std::string& fxName) const;
+  // Plain effect objects, pooled by their object's name: a pooled one is
+  // handed over inactive, a new one (made from the template of the name,
+  // without parent) as made; none when the template cannot be made.
+  void RentObjFx(const std::string& fxName, std::function<void(engine::GameObject*)> actAssign);
+  void CreateFxObject(const std::string& fxName, std::function<void(engine::GameObject*)> actAssign);
+  void ReturnObjectFx(engine::GameObject* fxObject);
+  size_t PooledObjectFxCount(const std::string& fxName) const;
   // The rented entries, in rent order.
   size_t ActiveCount() const { return _active.size(); }
 
@@ -90,6 +97,7 @@ class FxFactory : public BaseFactory {
                      int64_t skillLv, bool isLocal);
 
   FactoryPool<std::string, FxEntry> _fxEntryStackDic;
+  FactoryPool<std::string, engine::GameObject> _fxObjectStackDic;
   std::vector<engine::Ref<FxEntry>> _active;
   std::vector<engine::Ref<FxEntry>> _walk;
   std::vector<rx::Disposable> _subscriptions;

@@ -61,6 +61,8 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     vorn::test::RunnerOptions ro;
     ro.repliesAwaited = [] { return VORN::NetworkManager::inst().AwaitedReplyCount(); };
     ro.virtualLimit = virtualLimit;
+    ro.beforeTick = script.beforeTick;
+    ro.afterTick = script.afterTick;
     ScenarioRunner runner(set, ro);
     auto outcome = runner.RunUntil(
         [&] {

@@ -45,6 +45,7 @@ struct RoadRun {
 struct Script {
   std::function<void(double now)> each;  // every frame, before the player looks
   std::function<bool(double now)> then;  // after the player's end, until it holds
+  std::function<void()> beforeTick, afterTick;  // around each engine tick
 };
 
 // Plays `scenario` to the player's end, then the script's own end, then

@@ -124,14 +124,22 @@ std::vector<SpawnPoint> RoadSpawnPoints() {
       const auto& config = model.config();
       for (const auto& h : config.heroes) points.push_back({config.map, h.at, where + " hero " + std::to_string(h.id)});
       for (const auto& m : model.monsters()) points.push_back({config.map, m.at, where + " monster " + std::to_string(m.id)});
-      for (size_t i = 0; i < config.spawns.size(); ++i)
-        for (int step = 0; step < 8; ++step) {
-          const float angle = static_cast<float>(step) * std::numbers::pi_v<float> / 4;
-          const auto& sp = config.spawns[i];
-          points.push_back({config.map,
-                            {sp.centre.x + sp.radius * std::cos(angle), sp.centre.y, sp.centre.z + sp.radius * std::sin(angle)},
-                            where + " spawn " + std::to_string(i) + " rim"});
-        }
+      for (const auto& o : model.others()) {
+        points.push_back({config.map, o.at, where + " other " + std::to_string(o.id)});
+        points.push_back({config.map, o.to, where + " other " + std::to_string(o.id) + " goal"});
+      }
+      auto rims = [&points, &where](int64_t map, const std::vector<vorn::test::FieldModel::Spawn>& spawns) {
+        for (size_t i = 0; i < spawns.size(); ++i)
+          for (int step = 0; step < 8; ++step) {
+            const float angle = static_cast<float>(step) * std::numbers::pi_v<float> / 4;
+            const auto& sp = spawns[i];
+            points.push_back({map,
+                              {sp.centre.x + sp.radius * std::cos(angle), sp.centre.y, sp.centre.z + sp.radius * std::sin(angle)},
+                              where + " map " + std::to_string(map) + " spawn " + std::to_string(i) + " rim"});
+          }
+      };
+      rims(config.map, config.spawns);
+      for (const auto& other : config.otherMaps) rims(other.map, other.spawns);
     }
   }
   for (const Json& p : Rows("cMapPortalTable")) {
@@ -166,6 +174,37 @@ TEST(road_content, EachMapCarriesItsBakedMeshAndEverySpawnPointSamplesOntoItWith
     EXPECT_TRUE(mesh->second->Sample(p.at, 0.1f, -1, hit))
         << p.what << " at " << p.at.x << ", " << p.at.y << ", " << p.at.z << " on map " << p.map << ": the mesh "
         << (nearAny ? std::to_string(near.distance) + " away at y " + std::to_string(near.position.y) : "beyond 5");
+  }
+}
+
+// Every link has one leading back between the same two maps, and where a
+// link lands stands outside the trigger of every portal of that map that
+// starts a link, as far as a hero's collider reaches: an arrival inside one
+// would send the team straight on.
+TEST(road_content, PortalsLinkBothWaysAndEveryArrivalStandsClearOfTheTriggersThatLeave) {
+  const vorn::test::FieldModel::Config c = vorn::test::FieldModel::Parse(
+      Json::parse(R"({"map": 100, "heroes": [{"id": 1}]})"), vorn::test::FieldModel::RoadTables());
+  ASSERT_GE(c.links.size(), 2u);
+  float hero = -1;
+  for (const Json& o : ReadJson(kContent / "Templates" / "PC_CommonBase_00.json").value("objects", Json::array()))
+    for (const Json& comp : o.value("components", Json::array()))
+      if (comp.value("type", "") == "CapsuleCollider") hero = comp["fields"].value("radius", -1.0f);
+  ASSERT_GT(hero, 0.0f) << "the hero base carries no capsule";
+  auto mapOf = [&c](int64_t portal) { return c.portals.count(portal) ? c.portals.at(portal).map : -1; };
+  for (const auto& [index, link] : c.links) {
+    const std::string what = "link " + std::to_string(index);
+    ASSERT_TRUE(c.portals.count(link.from) && c.portals.count(link.to)) << what << " names a portal without a row";
+    const int64_t from = mapOf(link.from), to = mapOf(link.to);
+    bool back = false;
+    for (const auto& [other, l] : c.links) back = back || (mapOf(l.from) == to && mapOf(l.to) == from);
+    EXPECT_TRUE(back) << what << ": no link leads from map " << to << " back to map " << from;
+    const engine::Vector3 arrival = c.portals.at(link.to).arrival;
+    for (const auto& [leaving, l] : c.links) {
+      const auto& start = c.portals.at(l.from);
+      if (start.map != to) continue;
+      const float off = std::hypot(arrival.x - start.at.x, arrival.z - start.at.z);
+      EXPECT_GT(off, start.radius + hero) << what << " lands " << off << " from portal " << l.from << " of link " << leaving;
+    }
   }
 }
 

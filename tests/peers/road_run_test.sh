@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # road_run_test.sh <source> <build>: what ./vorn run runs, against the local
 # set: the existing family played to the barrack main screen (exit 0, the
-# stages in order, one summary line), the options text, a refused Connect
-# ending non-zero with its stage named; no credential on stdout.
+# stages in order, one summary line), the field road up to its first stage
+# not built and with its game server gone, the options text, a refused
+# Connect ending non-zero with its stage named; no credential on stdout.
 set -u
 src="$1" build="$2"
 run="$src/tests/fixtures/peers/set/run_road.sh"
@@ -35,9 +36,20 @@ grep -qE "^vorn: FAILED at stage auto-hunt \(after camera follows\): the F key d
   fail "the field road's stop"
 no_secrets
 
+# The game server gone in the field: the reconnect window, then the start
+# scene; the run ends non-zero naming the field stage it was in.
+bash "$run" "$build" field-gone "" "" "" "" 60 --to-field >"$out" 2>&1 && fail "the field road ended with exit 0 with its server gone"
+grep -qE "^vorn: the game connection was lost at [0-9.]+ s: reconnecting$" "$out" || fail "no lost connection shown"
+grep -qE "^vorn: FAILED at stage (music|camera follows|auto-hunt) \(after [a-z -]+\): the game connection was lost and the reconnect gave up: back to the start scene$" "$out" ||
+  fail "the gone server's stop"
+no_secrets
+
 bash "$src/vorn" run --help >"$out" 2>&1 || fail "--help exit status $?"
 for opt in --scenario --verify-url --ca-file --key-table --data-dir --to-field --seconds --sanitize --verbose; do
   grep -qF -- "$opt" "$out" || fail "--help without $opt"
+done
+for scenario in field-portal field-reconnect field-gone; do
+  grep -qF -- "$scenario" "$out" || fail "--help without the field scenario $scenario"
 done
 
 echo '{"description": "Connect refused", "base": "existing-family",

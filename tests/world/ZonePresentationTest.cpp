@@ -131,6 +131,65 @@ TEST_F(ZoneScripts, APreloadLeavesOneWarmEffectAndItsDependantsInThePool) {
   EXPECT_EQ(fx->PooledFxCount("FX_Preload_Probe"), 1u) << "a warm pool gets no second entry";
 }
 
+// Plain effect objects: made from their template, put under the parent at
+// its origin, back in the pool of their name when given back and handed
+// out again from it inactive; a name without a template reaches nobody, nor
+// does an arrival whose parent went meanwhile (that object goes back).
+TEST_F(ZoneScripts, APlainEffectObjectStandsUnderItsParentAndComesBackFromItsPool) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Object_Probe", [](engine::GameObject&) {});
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
+  std::vector<engine::Ref<engine::GameObject>> got;
+  auto keep = [&got](engine::GameObject* fx) { got.emplace_back(fx); };
+  pawnSide->RentObjectFx("FX_Object_Probe", engine::Vector3{1, 2, 3}, keep);  // no pool yet
+  zone->InitFx();
+  VORN::FxFactory* fx = zone->fxFactory();
+  ASSERT_NE(fx, nullptr);
+  Tick(3);
+  EXPECT_TRUE(got.empty());
+
+  engine::GameObject* holder = engine::GameObject::Create("Holder");
+  holder->transform()->SetPosition({5, 0, 5});
+  holder->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+  pawnSide->RentObjectFx("FX_Object_Probe", holder->transform(), keep);
+  Tick(3);
+  ASSERT_EQ(got.size(), 1u);
+  engine::GameObject* first = got[0].Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->name(), "FX_Object_Probe");
+  EXPECT_EQ(first->transform()->parent(), holder->transform());
+  EXPECT_LT(engine::Vector3::Distance(first->transform()->position(), {5, 0, 5}), 1e-4f);
+  EXPECT_NEAR(engine::Quaternion::Dot(first->transform()->rotation(), holder->transform()->rotation()), 1.0f, 1e-5f);
+  EXPECT_TRUE(first->activeSelf()) << "a new object is handed over as made";
+
+  pawnSide->ReturnObjectFx(first);
+  EXPECT_EQ(fx->PooledObjectFxCount("FX_Object_Probe"), 1u);
+  EXPECT_FALSE(first->activeSelf());
+  EXPECT_NE(first->transform()->parent(), holder->transform());
+  pawnSide->ReturnObjectFx(first);
+  EXPECT_EQ(fx->PooledObjectFxCount("FX_Object_Probe"), 1u) << "never waits twice";
+
+  pawnSide->RentObjectFx("FX_Object_Probe", engine::Vector3{1, 2, 3}, keep);
+  Tick();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].Get(), first) << "from the pool";
+  EXPECT_FALSE(first->activeSelf()) << "a pooled object is handed over inactive";
+  EXPECT_LT(engine::Vector3::Distance(first->transform()->localPosition(), {1, 2, 3}), 1e-4f);
+  EXPECT_EQ(fx->PooledObjectFxCount("FX_Object_Probe"), 0u);
+
+  pawnSide->RentObjectFx("FX_No_Such_Template", engine::Vector3{}, keep);
+  Tick(3);
+  EXPECT_EQ(got.size(), 2u);
+
+  // The parent goes before a new object is made: nobody hears of it and it waits in the pool.
+  engine::GameObject* brief = engine::GameObject::Create("Brief");
+  pawnSide->RentObjectFx("FX_Object_Probe", brief->transform(), keep);
+  engine::Object::DestroyImmediate(brief);
+  Tick(3);
+  EXPECT_EQ(got.size(), 2u);
+  EXPECT_EQ(fx->PooledObjectFxCount("FX_Object_Probe"), 1u);
+}
+
 TEST_F(ZoneScripts, AReturnedPawnWaitsInTheFieldsPawnPool) {
   ASSERT_TRUE(Run(zone->InitPawn()));
   auto* monster = MakeScriptPawn<VORN::MonsterPawn>("Returned");

@@ -130,6 +130,9 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   void AutoMoveToNextDetination();
   void LeaderGoMove(AUTO_MOVE_TYPE kind, const engine::Vector3& point, float distance, int64_t mapIndex);
   void CalculateDistance(AUTO_MOVE_TYPE kind, const engine::Vector3& point, float distance, int64_t mapIndex);
+  // One look of the arrival check (every 0.05 s while moving); true once
+  // the check is over.
+  bool PollArrival(AUTO_MOVE_TYPE kind, const engine::Vector3& point, float distance, int64_t mapIndex);
   void StopCalculateDistance();
   bool IsCalculatingDistance() const { return static_cast<bool>(corCalculateDistance); }
   void StopAutoMove();

@@ -258,39 +258,40 @@ void WorldManager::StopCalculateDistance() {
 engine::Routine WorldManager::CalculateDistanceAsync(AUTO_MOVE_TYPE kind, engine::Vector3 point, float distance,
                                                      int64_t mapIndex) {
   co_await engine::NextFrame{};
-  for (;;) {
-    ZoneWorld* zone = curZoneWorld();
-    if (!zone) co_return;
-    BasePawn* leader = zone->GetLeaderPawn();
-    if (leader) {
-      if (const std::optional<float> measured = ZonePawnOps::Get().NavDistanceTo(*leader, point)) {
-        _distance = *measured;
-        if (_distance <= distance && CurMapIndex() == mapIndex) {
-          _lastAutoMoveDestinationData = {};
-          const AUTO_MOVE_TYPE current = IsAutoMoveTrigger();
-          if (current != AUTO_MOVE_TYPE::None && current != AUTO_MOVE_TYPE::MonsterTargeting) {
-            OnArrival(current, point, leader);
-            corCalculateDistance = {};
-            co_return;
-          }
-        }
-        if (kind == AUTO_MOVE_TYPE::NoneTarget && _distance <= kNoneTargetEndDistance) {
-          corCalculateDistance = {};
-          _isAutoMoveTrigger->SetValue(AUTO_MOVE_TYPE::None);
-          RaiseWaiting();
-          DataManager* dm = DataManager::inst();
-          if (dm && dm->UserAutoHunting().Value()) {
-            if (BasePawn* now = zone->GetLeaderPawn()) ZonePawnOps::Get().ClearInteractionTargets(*now);
-            if (EventManager* bus = EventManager::inst()) bus->OnMinimapAutoHuntRange(true, point);
-          }
-          const int64_t selected = dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
-          if (selected > 0) SetAutoMoveQuest(selected, false);
-          co_return;
-        }
-      }
+  while (!PollArrival(kind, point, distance, mapIndex)) co_await engine::WaitForSeconds{kCalculateDistanceWait};
+}
+
+bool WorldManager::PollArrival(AUTO_MOVE_TYPE kind, const engine::Vector3& point, float distance, int64_t mapIndex) {
+  ZoneWorld* zone = curZoneWorld();
+  if (!zone) return true;
+  BasePawn* leader = zone->GetLeaderPawn();
+  if (!leader) return false;
+  const std::optional<float> measured = ZonePawnOps::Get().NavDistanceTo(*leader, point);
+  if (!measured) return false;
+  _distance = *measured;
+  if (_distance <= distance && CurMapIndex() == mapIndex) {
+    _lastAutoMoveDestinationData = {};
+    const AUTO_MOVE_TYPE current = IsAutoMoveTrigger();
+    if (current != AUTO_MOVE_TYPE::None && current != AUTO_MOVE_TYPE::MonsterTargeting) {
+      OnArrival(current, point, leader);
+      corCalculateDistance = {};
+      return true;
     }
-    co_await engine::WaitForSeconds{kCalculateDistanceWait};
   }
+  if (kind == AUTO_MOVE_TYPE::NoneTarget && _distance <= kNoneTargetEndDistance) {
+    corCalculateDistance = {};
+    _isAutoMoveTrigger->SetValue(AUTO_MOVE_TYPE::None);
+    RaiseWaiting();
+    DataManager* dm = DataManager::inst();
+    if (dm && dm->UserAutoHunting().Value()) {
+      if (BasePawn* now = zone->GetLeaderPawn()) ZonePawnOps::Get().ClearInteractionTargets(*now);
+      if (EventManager* bus = EventManager::inst()) bus->OnMinimapAutoHuntRange(true, point);
+    }
+    const int64_t selected = dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
+    if (selected > 0) SetAutoMoveQuest(selected, false);
+    return true;
+  }
+  return false;
 }
 
 void WorldManager::OnArrival(AUTO_MOVE_TYPE current, const engine::Vector3& point, BasePawn* leader) {

@@ -44,6 +44,7 @@ struct LODCalculateJob;
 class cBasePawnData;
 class cEventBase;
 class cUserPawnData;
+class cNonPlayerPawnData;
 class CMPawnCamera;
 class CharacterPawn;
 class FxEntry;
@@ -426,6 +427,13 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void SafeRentFx(const std::string& fxName, std::function<void(FxEntry*)> callback);
   void ReturnFx(FxEntry* entry, eFactoryPoolingCountType poolingCountType);
   void UnloadFx(const std::string& fxName);
+  // Plain effect objects of the pool: under the parent at its origin, or at
+  // the position; a failed rental (or a parent gone meanwhile) reaches nobody.
+  void RentObjectFx(const std::string& name, engine::Transform* parent,
+                    std::function<void(engine::GameObject*)> callback) override;
+  void RentObjectFx(const std::string& name, const engine::Vector3& position,
+                    std::function<void(engine::GameObject*)> callback) override;
+  void ReturnObjectFx(engine::GameObject* fx) override;
   // `count` rentals at once; the list (entries of kind T) goes when every
   // rental has answered, a failure counting as an answer, or after 10 s with
   // what came.
@@ -479,6 +487,10 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   virtual engine::Routine CreateNpcPawnAsync();
   virtual void StartAppearNpcPawnAsync();
   engine::Routine AppearNpcPawnAsync();
+  // One stretch of a streaming pass from `from`: NPCs out of reach lose
+  // their pawns; the index of the first in reach without one (to be made
+  // now), or the list's size.
+  size_t StreamNpcs(std::span<const std::shared_ptr<cNonPlayerPawnData>> datas, size_t from);
   bool IsAppearingNpcPawns() const { return static_cast<bool>(_corUpdateNpcPawn); }
   BasePawn* GetNPCPawn(int64_t npcSpawnIndex) const { return GetNpcPawn(NpcPawnId(npcSpawnIndex)); }
 

@@ -7,6 +7,7 @@
 
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/fx/FxEntry_Beam.h"
@@ -55,6 +56,46 @@ void ZoneWorld::ReturnFx(FxEntry* entry, eFactoryPoolingCountType poolingCountTy
     factory->ReturnFx(entry, poolingCountType);
   else
     entry->gameObject()->SetActive(false);
+}
+
+void ZoneWorld::RentObjectFx(const std::string& name, engine::Transform* parent,
+                             std::function<void(engine::GameObject*)> callback) {
+  FxFactory* factory = _fxFactory.Get();
+  if (!factory) return;
+  factory->RentObjFx(name, [self = engine::Ref<ZoneWorld>(this), parent = engine::Ref<engine::Transform>(parent),
+                            callback = std::move(callback)](engine::GameObject* fx) {
+    if (!fx) return;
+    if (!parent) {
+      if (self) self->ReturnObjectFx(fx);
+      return;
+    }
+    engine::Transform* t = fx->transform();
+    t->SetParent(parent.Get(), false);
+    t->SetLocalPosition(engine::Vector3::zero());
+    t->SetLocalRotation(engine::Quaternion::identity());
+    if (callback) callback(fx);
+  });
+}
+
+void ZoneWorld::RentObjectFx(const std::string& name, const engine::Vector3& position,
+                             std::function<void(engine::GameObject*)> callback) {
+  FxFactory* factory = _fxFactory.Get();
+  if (!factory) return;
+  factory->RentObjFx(name, [position, callback = std::move(callback)](engine::GameObject* fx) {
+    if (!fx) return;
+    engine::Transform* t = fx->transform();
+    t->SetLocalPosition(position);
+    t->SetLocalRotation(engine::Quaternion::identity());
+    if (callback) callback(fx);
+  });
+}
+
+void ZoneWorld::ReturnObjectFx(engine::GameObject* fx) {
+  if (engine::IsNull(fx)) return;
+  if (FxFactory* factory = _fxFactory.Get())
+    factory->ReturnObjectFx(fx);
+  else
+    fx->SetActive(false);
 }
 
 void ZoneWorld::UnloadFx(const std::string& fxName) {

@@ -105,6 +105,23 @@ void ZoneWorld::StartAppearNpcPawnAsync() {
   _corUpdateNpcPawn = StartRoutine(AppearNpcPawnAsync());
 }
 
+size_t ZoneWorld::StreamNpcs(std::span<const std::shared_ptr<cNonPlayerPawnData>> datas, size_t from) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return datas.size();
+  for (size_t at = from; at < datas.size(); ++at) {
+    const cNonPlayerPawnData& data = *datas[at];
+    // Read again for each: the leader walks while pawns are made.
+    const std::optional<engine::Vector3> leader = LeaderDataPosition(*dm);
+    if (!leader) continue;
+    if (NpcSqrHorizontal(data.Position(), *leader) > kNpcStreamSqrDistance) {
+      if (GetNpcPawn(data.PawnId())) DisappearNpcPawn(data.PawnId());
+      continue;
+    }
+    if (!GetNpcPawn(data.PawnId())) return at;
+  }
+  return datas.size();
+}
+
 engine::Routine ZoneWorld::AppearNpcPawnAsync() {
   DataManager* dm = DataManager::inst();
   if (!dm) co_return;
@@ -119,16 +136,7 @@ engine::Routine ZoneWorld::AppearNpcPawnAsync() {
     }
     datas.clear();
     for (const auto& [id, data] : dm->NpcPawnDatas()) datas.push_back(data);
-    for (const auto& data : datas) {
-      const std::optional<engine::Vector3> leader = LeaderDataPosition(*dm);
-      if (!leader) continue;
-      if (NpcSqrHorizontal(data->Position(), *leader) > kNpcStreamSqrDistance) {
-        if (GetNpcPawn(data->PawnId())) DisappearNpcPawn(data->PawnId());
-        continue;
-      }
-      if (GetNpcPawn(data->PawnId())) continue;
-      co_await CreateOneNpc(*this, data);
-    }
+    for (size_t at = 0; (at = StreamNpcs(datas, at)) < datas.size(); ++at) co_await CreateOneNpc(*this, datas[at]);
     co_await engine::WaitForSeconds{kNpcStreamSeconds};
   }
 }

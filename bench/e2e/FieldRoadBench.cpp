@@ -1,0 +1,133 @@
+// The field road played in this process on virtual time against the game
+// peer's field model. The field scenario: the team enters map 100, the
+// leader walks into the near slime's reach and the team stands there for 60
+// virtual seconds while the slimes strike: the wall time one run takes,
+// beside the virtual seconds and frames it covers. In a crowd: three own
+// heroes, twenty slimes striking every 3 s and twenty other players moved
+// five times a second, 60 virtual seconds at 60 frames a second: the engine
+// time per frame (mean and 99th percentile) and the frames that allocate.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/input/InputScript.h"
+#include "state/DataManager.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/e2e/RoadPlay.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+void BM_FieldSixtyVirtualSeconds(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-field-bench-" + std::to_string(::getpid()));
+  double virtualSeconds = 0, fieldSeconds = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    state.ResumeTiming();
+    double entered = -1;
+    int64_t counted = 0;
+    vorn::e2e::Script script;
+    script.then = [&](double now) {
+      ++counted;
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      if (entered < 0) {
+        if (!zone || !dm || dm->curMapIndex() != 100 || !zone->GetLeaderPawn() || !zone->UserSlotPawn(2)) return false;
+        entered = now;
+        engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      }
+      return now > entered + 60;
+    };
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), {true, nullptr}, dir,
+                                                       VORN_CLIENT_CONTENT, 200, 0, script);
+    if (!run.failure.empty() || entered < 0) {
+      state.SkipWithError(run.failure.empty() ? "the team never stood on the field" : run.failure.c_str());
+      break;
+    }
+    virtualSeconds = run.seconds;
+    fieldSeconds = run.seconds - entered;
+    frames = counted;
+  }
+  fs::remove_all(dir);
+  state.counters["virtual_s"] = virtualSeconds;
+  state.counters["field_virtual_s"] = fieldSeconds;
+  state.counters["field_frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_FieldSixtyVirtualSeconds)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+
+void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  using Clock = std::chrono::steady_clock;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-crowd-bench-" + std::to_string(::getpid()));
+  std::vector<double> frameMs;
+  std::vector<uint64_t> frameAllocs;
+  int othersSeen = 0, monstersSeen = 0;
+  for (auto _ : state) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    frameMs.clear();
+    frameAllocs.clear();
+    double measuredFrom = -1;
+    Clock::time_point tickStart;
+    uint64_t allocStart = 0;
+    vorn::e2e::Script script;
+    script.beforeTick = [&] {
+      tickStart = Clock::now();
+      allocStart = vorn::test::AllocationCount();
+    };
+    script.afterTick = [&] {
+      if (measuredFrom < 0) return;
+      frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count());
+      frameAllocs.push_back(vorn::test::AllocationCount() - allocStart);
+    };
+    script.then = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      if (measuredFrom < 0) {
+        if (!zone || !dm || dm->curMapIndex() != 100 || !zone->UserSlotPawn(2)) return now > 60;
+        othersSeen = monstersSeen = 0;
+        for (int32_t id = 201; id < 221; ++id) othersSeen += zone->GetOtherPawn(id) ? 1 : 0;
+        for (int32_t id = 301; id < 321; ++id) monstersSeen += zone->FindPawnBase(id) ? 1 : 0;
+        if (othersSeen < 20 || monstersSeen < 20) return now > 60;
+        measuredFrom = now;
+      }
+      return now > measuredFrom + 60;
+    };
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-crowd"), {true, nullptr}, dir,
+                                                       VORN_CLIENT_CONTENT, 200, 0, script);
+    if (!run.failure.empty() || measuredFrom < 0) {
+      state.SkipWithError(run.failure.empty() ? "the crowd never stood about the team" : run.failure.c_str());
+      break;
+    }
+  }
+  fs::remove_all(dir);
+  if (frameMs.empty()) return;
+  std::vector<double> sorted = frameMs;
+  std::sort(sorted.begin(), sorted.end());
+  double sum = 0;
+  for (double ms : frameMs) sum += ms;
+  const size_t quiet = static_cast<size_t>(std::count(frameAllocs.begin(), frameAllocs.end(), uint64_t{0}));
+  std::vector<uint64_t> allocs = frameAllocs;
+  std::sort(allocs.begin(), allocs.end());
+  state.counters["frames"] = static_cast<double>(frameMs.size());
+  state.counters["mean_ms"] = sum / static_cast<double>(frameMs.size());
+  state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  state.counters["max_ms"] = sorted.back();
+  state.counters["frames_without_alloc_%"] = 100.0 * static_cast<double>(quiet) / static_cast<double>(frameAllocs.size());
+  state.counters["median_frame_allocs"] = static_cast<double>(allocs[allocs.size() / 2]);
+  state.counters["others"] = othersSeen;
+  state.counters["monsters"] = monstersSeen;
+}
+BENCHMARK(BM_FieldFrameBudgetInACrowd)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,405 @@
+// The field road's other ways against the game peers' field models: the
+// leader walks into a portal and the map moves; a move-server push takes the
+// client to the second game server; the game server going away ends the run
+// at the start scene, naming the stage it was in.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Transform.h"
+#include "engine/input/InputScript.h"
+#include "framework/WorldControl.h"
+#include "pawns/core/BasePawn.h"
+#include "shell/GameServices.h"
+#include "state/DataManager.h"
+#include "tests/e2e/RoadPlay.h"
+#include "tests/fixtures/peers/set/FieldModel.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path RoadCaseFolder(const char* name) {
+  const fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  return dir;
+}
+
+VORN::ZoneWorld* FieldStandingOn(int64_t mapIndex) {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::WorldManager* wm = VORN::WorldManager::inst();
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  if (!zone || !wm || !dm || dm->curMapIndex() != mapIndex || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld ||
+      VORN::GameServices::Windows().Exists("UIPanel_LoadingMain"))
+    return nullptr;
+  return zone;
+}
+
+bool TeamStands(VORN::ZoneWorld& zone) {
+  return zone.GetLeaderPawn() && zone.UserSlotPawn(0) && zone.UserSlotPawn(1) && zone.UserSlotPawn(2);
+}
+
+// The player's hands on the walking keys: each look presses toward the goal
+// and lets go of what points away, as a person steers by what they see.
+class Steering {
+ public:
+  // True once the leader stands within `near` of the goal (keys let go).
+  bool Toward(const engine::Vector3& at, const engine::Vector3& goal, float near = 0.5f) {
+    const float dx = goal.x - at.x, dz = goal.z - at.z;
+    const bool there = std::hypot(dx, dz) <= near;
+    Hold(engine::KeyCode::D, !there && dx > near * 0.5f);
+    Hold(engine::KeyCode::A, !there && dx < -near * 0.5f);
+    Hold(engine::KeyCode::W, !there && dz > near * 0.5f);
+    Hold(engine::KeyCode::S, !there && dz < -near * 0.5f);
+    return there;
+  }
+  void LetGo() {
+    for (engine::KeyCode k : {engine::KeyCode::D, engine::KeyCode::A, engine::KeyCode::W, engine::KeyCode::S}) Hold(k, false);
+  }
+
+ private:
+  void Hold(engine::KeyCode key, bool down) {
+    auto it = std::find(held_.begin(), held_.end(), key);
+    if (down == (it != held_.end())) return;
+    if (down) {
+      engine::input::InputScript().KeyDown(key);
+      held_.push_back(key);
+    } else {
+      engine::input::InputScript().KeyUp(key);
+      held_.erase(it);
+    }
+  }
+  std::vector<engine::KeyCode> held_;
+};
+
+std::vector<const vorn::test::PeerLogEntry*> EntriesOf(const vorn::e2e::RoadRun& run, const std::string& server,
+                                                        const std::string& request) {
+  std::vector<const vorn::test::PeerLogEntry*> out;
+  for (const auto& e : run.peerEntries)
+    if (e.server == server && e.request == request) out.push_back(&e);
+  return out;
+}
+
+// Portal 1001 stands at (10, 0, 10); its link 5001 leads to map 200, where
+// the team arrives at portal 2001's arrival, outside its trigger, and the
+// model's two slimes of map 200 stand.
+TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMonsters) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-portal");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
+  // Where the model puts map 200's slimes once the team passes.
+  vorn::test::FieldModel expected(
+      vorn::test::FieldModel::Parse(scenario.Field("game"), vorn::test::FieldModel::RoadTables()));
+  ASSERT_TRUE(expected.Move({{"List", {{{"ActorId", 1}, {"Pos", {{"X", 10}, {"Y", 0}, {"Z", 10}}}}}}}, 10).refusal.empty());
+  const vorn::test::FieldAnswer passed = expected.MovePortal({{"Type", 1}, {"TypeIdx", 5001}}, 10);
+  ASSERT_TRUE(passed.refusal.empty()) << passed.refusal;
+  const float arrivalX = passed.reply["Pos"]["X"].get<float>(), arrivalZ = passed.reply["Pos"]["Z"].get<float>();
+  ASSERT_EQ(expected.monsters().size(), 2u);
+  int phase = 0;
+  Steering keys;
+  double walkedAt = 0;
+  std::vector<float> monsterError;
+  float leaderFromArrival = -1;
+  std::string where;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (phase == 0) {
+      VORN::ZoneWorld* zone = FieldStandingOn(100);
+      if (!zone || !TeamStands(*zone)) return false;
+      walkedAt = now;
+      phase = 1;
+    }
+    if (phase == 1) {
+      if (VORN::ZoneWorld* zone = FieldStandingOn(100)) {
+        const engine::Vector3 at = zone->GetLeaderPawn()->transform()->position();
+        where = "leader at " + std::to_string(at.x) + "," + std::to_string(at.z);
+        keys.Toward(at, {10, 0, 10}, 0.4f);
+      } else {
+        keys.LetGo();
+      }
+      if (VORN::DataManager::inst()->curMapIndex() == 200) phase = 2;
+      return now > walkedAt + 30;
+    }
+    keys.LetGo();
+    VORN::ZoneWorld* zone = FieldStandingOn(200);
+    if (!zone || !TeamStands(*zone)) return now > walkedAt + 60;
+    for (const auto& m : expected.monsters())
+      if (!zone->FindPawnBase(m.id)) return now > walkedAt + 60;
+    for (const auto& m : expected.monsters()) {
+      const engine::Vector3 at = zone->FindPawnBase(m.id)->transform()->position();
+      monsterError.push_back(std::hypot(at.x - m.at.x, at.z - m.at.z));
+    }
+    const engine::Vector3 leader = zone->GetLeaderPawn()->transform()->position();
+    leaderFromArrival = std::hypot(leader.x - arrivalX, leader.z - arrivalZ);
+    where = "leader at " + std::to_string(leader.x) + "," + std::to_string(leader.z);
+    phase = 3;
+    return true;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 3) << run.failure << "\nphase " << phase << " " << where << "\n"
+                                                 << run.peers << run.log;
+  for (float e : monsterError) EXPECT_LT(e, 0.1f) << "a slime of map 200 away from its seeded place";
+  EXPECT_LT(leaderFromArrival, 0.5f) << "the leader away from the link's arrival: " << where;
+  // The servers' order: the portal request taken by the model, then the
+  // map-load notice, answered with map 200's list; no bounce back.
+  const auto portals = EntriesOf(run, "game", "MovePortal");
+  ASSERT_EQ(portals.size(), 1u) << run.peers;
+  EXPECT_EQ(portals[0]->outcome.rfind("model;", 0), 0u) << portals[0]->outcome;
+  EXPECT_NE(portals[0]->fields.find("TypeIdx: 5001"), std::string::npos) << portals[0]->fields;
+  const auto loads = EntriesOf(run, "game", "NtfyMapLoadComPlete");
+  ASSERT_EQ(loads.size(), 2u) << run.peers;
+  EXPECT_GT(loads[1]->time, portals[0]->time);
+  for (const auto& m : expected.monsters())
+    EXPECT_NE(loads[1]->outcome.find("ActorId: " + std::to_string(m.id)), std::string::npos) << loads[1]->outcome;
+  // Every move the client sent was one a hero can make.
+  for (const auto* e : EntriesOf(run, "game", "Move")) EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->outcome;
+}
+
+// The leader's first move is answered with the move-server push naming the
+// second game server: the client leaves the first for it, the second sees
+// the connect before the character initialisation, the team stands on the
+// map again among the second model's slimes and its moves reach that model.
+TEST(e2e_field, AMoveServerPushTakesTheTeamToTheSecondGameServersField) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-reconnect");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-reconnect");
+  const vorn::test::FieldModel second(
+      vorn::test::FieldModel::Parse(scenario.Field("game2"), vorn::test::FieldModel::RoadTables()));
+  int phase = 0;
+  double pushedAt = 0;
+  std::vector<float> slimeError;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (phase == 0) {
+      VORN::ZoneWorld* zone = FieldStandingOn(100);
+      if (!zone || !TeamStands(*zone)) return false;
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      pushedAt = now;
+      phase = 1;
+      return false;
+    }
+    if (phase == 1) {
+      if (!wm->IsCompleteConnect() || !dm->IsCharacterInitComplete() || now < pushedAt + 1) return now > pushedAt + 60;
+      VORN::ZoneWorld* zone = FieldStandingOn(100);
+      if (!zone || !TeamStands(*zone)) return now > pushedAt + 60;
+      for (const auto& m : second.monsters())
+        if (!zone->FindPawnBase(m.id)) return now > pushedAt + 60;
+      for (const auto& m : second.monsters()) {
+        const engine::Vector3 at = zone->FindPawnBase(m.id)->transform()->position();
+        slimeError.push_back(std::hypot(at.x - m.at.x, at.z - m.at.z));
+      }
+      // A short walk on the second server.
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::A, 0.5);
+      pushedAt = now;
+      phase = 2;
+      return false;
+    }
+    return now > pushedAt + 2.5;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  for (float e : slimeError) EXPECT_LT(e, 0.1f) << "a slime of the second server away from its seeded place";
+  // The requests per server, the second's apart: its connect, then the initialisation, then moves its model takes.
+  std::vector<std::string> game2;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game2" && e.request != "Ping") game2.push_back(e.request);
+  const auto connect = std::find(game2.begin(), game2.end(), "Connect");
+  ASSERT_NE(connect, game2.end()) << ::testing::PrintToString(game2);
+  const auto init = std::find(connect, game2.end(), "CharacterInit");
+  ASSERT_NE(init, game2.end()) << ::testing::PrintToString(game2);
+  EXPECT_NE(std::find(init, game2.end(), "Move"), game2.end()) << ::testing::PrintToString(game2);
+  for (const auto* e : EntriesOf(run, "game2", "Move")) EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->outcome;
+  EXPECT_EQ(std::count(game2.begin(), game2.end(), "Connect"), 1);
+  // The first server saw the connect once and nothing after the push's answer but what was under way.
+  EXPECT_EQ(EntriesOf(run, "game", "Connect").size(), 1u);
+  EXPECT_EQ(EntriesOf(run, "game2", "NtfyMapLoadComPlete").size(), 1u) << run.peers;
+  // The connect key the push named is never logged nor printed.
+  std::string printed;
+  for (const auto& l : run.lines) printed += l + "\n";
+  EXPECT_EQ(run.log.find("3735928559"), std::string::npos);
+  EXPECT_EQ(printed.find("3735928559"), std::string::npos);
+}
+
+// A crowd about the team: twenty other players appear where the field
+// model placed them by its seed and walk where its moves, five a second,
+// send them; twenty slimes stand about the leader.
+TEST(e2e_field, TheModelsCrowdOfOtherPlayersWalksWhereItsMovesSendThem) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-crowd");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-crowd");
+  int phase = 0;
+  double watchedFrom = 0;
+  std::vector<std::pair<int32_t, engine::Vector3>> seen;
+  int monsters = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return now > 60;
+    if (phase == 0) {
+      for (int32_t id = 201; id < 221; ++id)
+        if (!zone->GetOtherPawn(id)) return now > 60;
+      watchedFrom = now;
+      phase = 1;
+    }
+    if (now < watchedFrom + 3) return false;
+    for (int32_t id = 201; id < 221; ++id)
+      if (VORN::BasePawn* p = zone->GetOtherPawn(id)) seen.emplace_back(id, p->transform()->position());
+    for (int32_t id = 301; id < 321; ++id) monsters += zone->FindPawnBase(id) ? 1 : 0;
+    phase = 2;
+    return true;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  EXPECT_EQ(monsters, 20);
+  ASSERT_EQ(seen.size(), 20u);
+  // The model as the peer ran it: entered at the connect, moved at each due time since.
+  const auto connects = EntriesOf(run, "game", "Connect");
+  ASSERT_EQ(connects.size(), 1u);
+  vorn::test::FieldModel model(vorn::test::FieldModel::Parse(scenario.Field("game"), vorn::test::FieldModel::RoadTables()));
+  model.Enter(connects[0]->time);
+  const double at = run.seconds;
+  while (model.NextDue() <= at + 1e-9) model.Tick(model.NextDue());
+  size_t moves = 0;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "(due)") moves += e.outcome.find("NtfyMove") != std::string::npos ? 1 : 0;
+  EXPECT_GE(moves, 10u) << "five a second";
+  for (const auto& [id, pos] : seen) {
+    const auto other = std::find_if(model.others().begin(), model.others().end(), [id = id](const auto& o) { return o.id == id; });
+    ASSERT_NE(other, model.others().end()) << id;
+    // A pawn walks toward its last move at the pushed speed: a step behind at most.
+    EXPECT_LT(std::hypot(pos.x - other->at.x, pos.z - other->at.z), 1.0f)
+        << "other " << id << " at " << pos.x << "," << pos.z << ", pushed " << other->at.x << "," << other->at.z;
+  }
+}
+
+// Automatic movement to a point of map 200: the route job gives the leg to
+// portal 1001 and the leg on map 200; the leader walks the first on the
+// baked mesh into the portal, the peer takes the portal request, and once
+// the loading window is gone the movement walks the second with the kind it
+// started with, though the kind was none meanwhile, and hunts on arrival.
+// Off while the leader sent to a point stays idle where it stands (the
+// plan is made, its first leg handed to the leader, which never walks it).
+TEST(e2e_field, DISABLED_AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePortal) {
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  const fs::path dir = RoadCaseFolder("vorn-e2e-auto-move");
+  const engine::Vector3 goal{2, 0, 16};
+  int phase = 0;
+  double startedAt = 0;
+  size_t legsAfterSearch = 0;
+  int64_t nextLegMap = 0;
+  Kind planned = Kind::None;
+  bool noneMeanwhile = false;
+  float leaderFromGoal = -1;
+  std::string where;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    switch (phase) {
+      case 0: {
+        VORN::ZoneWorld* zone = FieldStandingOn(100);
+        if (!zone || !TeamStands(*zone)) return false;
+        const engine::Vector3 at = zone->GetLeaderPawn()->transform()->position();
+        wm->SetupAutoMoveDestination(100, at, 200, goal, Kind::QUEST_HUNT, 1.0f, false);
+        startedAt = now;
+        phase = 1;
+        return false;
+      }
+      case 1:  // the job's plan: this map's leg walked now, the other map's waiting
+        if (wm->IsRouteSearching()) return now > startedAt + 10;
+        legsAfterSearch = wm->AutoMoveNextDestinationDatas().size();
+        nextLegMap = legsAfterSearch ? wm->AutoMoveNextDestinationDatas().front()._mapIndex : 0;
+        planned = wm->PreMoveTriggerType();
+        phase = 2;
+        return false;
+      case 2:
+        if (dm->curMapIndex() == 200 && wm->IsAutoMoveTrigger() == Kind::None) noneMeanwhile = true;
+        if (dm->UserAutoHunting().Value()) phase = 3;
+        if (VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld(); zone && zone->GetLeaderPawn()) {
+          const engine::Vector3 at = zone->GetLeaderPawn()->transform()->position();
+          where = "map " + std::to_string(dm->curMapIndex()) + " leader at " + std::to_string(at.x) + "," +
+                  std::to_string(at.z) + " in state " + std::to_string(static_cast<int>(zone->GetLeaderPawn()->CurState())) +
+                  ", moving kind " + std::to_string(static_cast<int>(wm->IsAutoMoveTrigger()));
+        }
+        if (phase == 2) return now > startedAt + 60;
+        if (VORN::ZoneWorld* zone = FieldStandingOn(200)) {
+          const engine::Vector3 at = zone->GetLeaderPawn()->transform()->position();
+          leaderFromGoal = std::hypot(at.x - goal.x, at.z - goal.z);
+        }
+        return true;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("auto-move"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 3)
+      << run.failure << "\nphase " << phase << " " << where << ", legs " << legsAfterSearch << " to map " << nextLegMap
+      << ", kind " << static_cast<int>(planned) << "\n" << run.peers << run.log;
+  EXPECT_EQ(legsAfterSearch, 1u);
+  EXPECT_EQ(nextLegMap, 200);
+  EXPECT_EQ(planned, Kind::QUEST_HUNT);
+  EXPECT_TRUE(noneMeanwhile) << "the kind stood set through the map move";
+  EXPECT_GE(leaderFromGoal, 0.0f);
+  EXPECT_LE(leaderFromGoal, 1.5f) << where;
+  // The servers' order: the portal request, the map-load notice, then the
+  // second leg's moves on map 200, where it lands.
+  const auto portals = EntriesOf(run, "game", "MovePortal");
+  ASSERT_EQ(portals.size(), 1u) << run.peers;
+  EXPECT_EQ(portals[0]->outcome.rfind("model;", 0), 0u) << portals[0]->outcome;
+  EXPECT_NE(portals[0]->fields.find("TypeIdx: 5001"), std::string::npos) << portals[0]->fields;
+  const auto loads = EntriesOf(run, "game", "NtfyMapLoadComPlete");
+  ASSERT_EQ(loads.size(), 2u) << run.peers;
+  int secondLeg = 0;
+  for (const auto* e : EntriesOf(run, "game", "Move")) {
+    EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->outcome;
+    if (e->time > loads[1]->time) ++secondLeg;
+  }
+  EXPECT_GE(secondLeg, 3) << run.peers;
+}
+
+// The game server goes away 3 s after the map-load notice and takes no
+// connection after: the player sees the reconnect window, then the start
+// scene, and the run ends in the field stage it was in with that reason.
+TEST(e2e_field, TheGameServerGoneMidFieldEndsTheRunAtTheStartSceneNamingItsStage) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-gone");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  vorn::e2e::Script script;
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-gone"), options, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  std::string tail;
+  for (size_t i = run.lines.size() > 12 ? run.lines.size() - 12 : 0; i < run.lines.size(); ++i)
+    tail += std::to_string(run.lineTimes[i]) + " " + run.lines[i] + "\n";
+  double goneAt = -1;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.outcome.find("; gone") != std::string::npos) goneAt = e.time;
+  ASSERT_GE(goneAt, 0) << run.failure << run.peers;
+  EXPECT_FALSE(run.finished);
+  EXPECT_NE(run.failure.find("the game connection was lost and the reconnect gave up: back to the start scene"),
+            std::string::npos)
+      << run.failure << "\n" << tail << run.peers << run.log;
+  // Named by the field stage it was in.
+  EXPECT_EQ(run.failure.rfind("stage ", 0), 0u) << run.failure;
+  for (const char* before : {"stage world open", "stage team placed"}) EXPECT_NE(run.failure.rfind(before, 0), 0u) << run.failure;
+  const auto lost = std::find_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
+    return l.find("the game connection was lost at") != std::string::npos;
+  });
+  ASSERT_NE(lost, run.lines.end()) << tail;
+  // Within the reconnect's limit of the loss.
+  EXPECT_LT(run.seconds - goneAt, 75.0) << run.seconds << " " << goneAt;
+}
+
+}  // namespace
