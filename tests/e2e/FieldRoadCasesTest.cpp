@@ -288,9 +288,7 @@ TEST(e2e_field, TheModelsCrowdOfOtherPlayersWalksWhereItsMovesSendThem) {
 // baked mesh into the portal, the peer takes the portal request, and once
 // the loading window is gone the movement walks the second with the kind it
 // started with, though the kind was none meanwhile, and hunts on arrival.
-// Off while the leader sent to a point stays idle where it stands (the
-// plan is made, its first leg handed to the leader, which never walks it).
-TEST(e2e_field, DISABLED_AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePortal) {
+TEST(e2e_field, AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePortal) {
   using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
   const fs::path dir = RoadCaseFolder("vorn-e2e-auto-move");
   const engine::Vector3 goal{2, 0, 16};
@@ -362,8 +360,12 @@ TEST(e2e_field, DISABLED_AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePort
   const auto loads = EntriesOf(run, "game", "NtfyMapLoadComPlete");
   ASSERT_EQ(loads.size(), 2u) << run.peers;
   int secondLeg = 0;
+  // The leader walks on toward the portal's centre until the map moves; the
+  // model already stands the team at the arrival then, so it may refuse
+  // those few moves, and only those.
   for (const auto* e : EntriesOf(run, "game", "Move")) {
-    EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->outcome;
+    const bool inPassage = e->time >= portals[0]->time && e->time < loads[1]->time;
+    if (!inPassage) EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->time << " " << e->fields << " " << e->outcome;
     if (e->time > loads[1]->time) ++secondLeg;
   }
   EXPECT_GE(secondLeg, 3) << run.peers;
