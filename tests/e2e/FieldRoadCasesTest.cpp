@@ -160,8 +160,12 @@ TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMon
   EXPECT_GT(loads[1]->time, portals[0]->time);
   for (const auto& m : expected.monsters())
     EXPECT_NE(loads[1]->outcome.find("ActorId: " + std::to_string(m.id)), std::string::npos) << loads[1]->outcome;
-  // Every move the client sent was one a hero can make.
-  for (const auto* e : EntriesOf(run, "game", "Move")) EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->outcome;
+  // Every move the client sent was one a hero can make, but for those sent
+  // from the portal request on until the map moved: the model stands the
+  // team at the arrival by then.
+  for (const auto* e : EntriesOf(run, "game", "Move"))
+    if (e->time < portals[0]->time || e->time > loads[1]->time)
+      EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->time << " " << e->outcome;
 }
 
 // The leader's first move is answered with the move-server push naming the
