@@ -52,8 +52,9 @@ const engine::Vector3& BasePawn::SampledDestination(const engine::Vector3& desti
 engine::Vector3 BasePawn::GetMoveDirection(engine::NavMeshAgent* agent, const engine::Vector3& destinationPos,
                                            bool isDelayCalcul) {
   if (!_path) _path = std::make_unique<engine::NavMeshPath>();
+  // A pawn on the map's origin stands on the mesh like anywhere else; one
+  // not yet placed is off the mesh, which the agent answers below.
   const engine::Vector3 position = CachedTransform()->position();
-  if (IsZeroPos(position)) return engine::Vector3::zero();
   auto reset = [this] {
     _calculateDelay = _initCalculateDelay;
     _preCalculatePos = engine::Vector3::zero();

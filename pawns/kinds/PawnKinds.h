@@ -12,6 +12,7 @@
 namespace VORN {
 
 class MonsterPawnExpansion;
+class PawnQuestMark;
 
 class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   VORN_ENGINE_TYPE(MonsterPawn, CharacterPawn)
@@ -103,13 +104,27 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   void PlaySkillFx();
   void PlayDeadFx();
 
+  // The monster's party, read by the world's nearby-pawn search.
+  int64_t PartyIndex = 0;
+  const std::string& MeshName() const { return _meshName; }
+  PawnQuestMark* QuestMark() const { return _questMark.Get(); }
+  void ActionInitialize() override;
+  // The fight flag drives "Fight"; leaving fight withdraws the floating panel.
+  virtual void ObservableFightMode();
+
  private:
+  void SetMonsterData();
   void PlayAttackEffect(const std::string& name, float speed, float distance);
   void ApplyArenaSpeed();
   void PlayDerivedAttack();
   void PlayDerivedSkill();
 
   engine::Ref<MonsterPawnExpansion> _monsterPawnExpansion;
+  engine::Ref<PawnQuestMark> _questMark;
+  std::string _meshName;
+  bool _isObtainLoadFx = false;
+  bool _hasFloatingUI = false;
+  rx::Disposable _fightModeObserver;
   float _moveSpeed = 0.0f;
   eCharacterAnimation _curAnimationType = eCharacterAnimation::NONE;
   int32_t _curAnimationNumber = 0;

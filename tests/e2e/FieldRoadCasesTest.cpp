@@ -160,8 +160,12 @@ TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMon
   EXPECT_GT(loads[1]->time, portals[0]->time);
   for (const auto& m : expected.monsters())
     EXPECT_NE(loads[1]->outcome.find("ActorId: " + std::to_string(m.id)), std::string::npos) << loads[1]->outcome;
-  // Every move the client sent was one a hero can make.
-  for (const auto* e : EntriesOf(run, "game", "Move")) EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->outcome;
+  // Every move the client sent was one a hero can make, but for those sent
+  // from the portal request on until the map moved: the model stands the
+  // team at the arrival by then.
+  for (const auto* e : EntriesOf(run, "game", "Move"))
+    if (e->time < portals[0]->time || e->time > loads[1]->time)
+      EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->time << " " << e->outcome;
 }
 
 // The leader's first move is answered with the move-server push naming the
@@ -288,9 +292,7 @@ TEST(e2e_field, TheModelsCrowdOfOtherPlayersWalksWhereItsMovesSendThem) {
 // baked mesh into the portal, the peer takes the portal request, and once
 // the loading window is gone the movement walks the second with the kind it
 // started with, though the kind was none meanwhile, and hunts on arrival.
-// Off while the leader sent to a point stays idle where it stands (the
-// plan is made, its first leg handed to the leader, which never walks it).
-TEST(e2e_field, DISABLED_AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePortal) {
+TEST(e2e_field, AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePortal) {
   using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
   const fs::path dir = RoadCaseFolder("vorn-e2e-auto-move");
   const engine::Vector3 goal{2, 0, 16};
@@ -362,8 +364,12 @@ TEST(e2e_field, DISABLED_AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePort
   const auto loads = EntriesOf(run, "game", "NtfyMapLoadComPlete");
   ASSERT_EQ(loads.size(), 2u) << run.peers;
   int secondLeg = 0;
+  // The leader walks on toward the portal's centre until the map moves; the
+  // model already stands the team at the arrival then, so it may refuse
+  // those few moves, and only those.
   for (const auto* e : EntriesOf(run, "game", "Move")) {
-    EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->outcome;
+    const bool inPassage = e->time >= portals[0]->time && e->time < loads[1]->time;
+    if (!inPassage) EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->time << " " << e->fields << " " << e->outcome;
     if (e->time > loads[1]->time) ++secondLeg;
   }
   EXPECT_GE(secondLeg, 3) << run.peers;

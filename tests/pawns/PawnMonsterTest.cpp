@@ -250,3 +250,52 @@ TEST_F(pawn_monster, TheEventBusReadsTheKindAndTableIndexFromThePawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a bound monster reads from its records, and the fight flag it follows:
+// the Fight parameter both ways, and the floating panel withdrawn on leaving fight.
+TEST_F(pawn_monster, ABoundMonsterReadsItsRecordsAndFollowsTheFightFlag) {
+  pawntest::TableRows(VORN::TableManager::skillLevelTable(), nlohmann::json::parse(R"([
+      {"SKILL_INDEX": 9001, "SKILL_LEVEL_INDEX": 1, "SKILL_USE_DISTANCE": 2.5}])"));
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  EXPECT_FLOAT_EQ(slime->AttackRange(), 2.5f);
+  EXPECT_EQ(slime->MeshName(), "MON_Slime");
+  EXPECT_EQ(slime->PawnCode(), "Slime");
+
+  std::vector<int32_t> withdrawn;
+  auto s = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoDisappearEvent>(
+               VORN::eEventType::FLOATING_CHARACTER_INFO_DISAPPEAR)
+               .Subscribe([&](const std::shared_ptr<VORN::cFloatingCharacterInfoDisappearEvent>& e) {
+                 withdrawn.push_back(e->_pawnId);
+               });
+  withdrawn.clear();
+  slime->SetIsFightMode(true);
+  EXPECT_TRUE(Bool(slime, "Fight"));
+  EXPECT_TRUE(withdrawn.empty());
+  slime->SetIsFightMode(false);
+  EXPECT_FALSE(Bool(slime, "Fight"));
+  EXPECT_EQ(withdrawn, std::vector<int32_t>{61});
+  s.Dispose();
+}
+
+// A monster whose data is dead when it is bound goes, but only once its
+// binding is over: the pawn stands bound after it, and a frame later it
+// has left.
+TEST_F(pawn_monster, AMonsterBoundDeadGoesOnceItsBindingIsOver) {
+  const auto data = Monster(71, 500);
+  ASSERT_NE(data, nullptr);
+  data->SetHp(0);  // killed between its appearance and its binding
+  MonsterPawn* pawn = RentNow<MonsterPawn>(500);
+  ASSERT_NE(pawn, nullptr);
+  zone.AddMonsterPawn(71, pawn);
+  pawn->InitPawn(data, nullptr);
+  EXPECT_EQ(pawn->PawnId(), 71) << "reset inside its own binding";
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_EQ(dm->MonsterPawnDatas().Find(71), nullptr);
+  EXPECT_EQ(zone.FindPawn(71), nullptr);
+  EXPECT_NE(pawn->PawnId(), 71) << "still bound";
+}
+
+}  // namespace

@@ -130,7 +130,7 @@ TEST_F(pawn_move, GetMoveDirectionAnswersByTheAgentTheMeshAndTheDestination) {
     bool agentOn;
     Vector3 expected;
   } cases[] = {
-      {"standing on the origin", {0, 0, 0}, {5, 0, 0}, true, {0, 0, 0}},
+      {"standing on the origin, which is on the mesh", {0, 0, 0}, {5, 0, 0}, true, {5, 0, 0}},
       {"no destination", {1, 0, 1}, {0, 0, 0}, true, {0, 0, 0}},
       {"agent off: the raw difference", {1, 0, 1}, {5, 0, -2}, false, {4, 0, -3}},
       {"off the mesh", {80, 0, 0}, {5, 0, 0}, true, {0, 0, 0}},
