@@ -58,17 +58,21 @@ class expansion_real : public pawntest::PawnTest {
     return pawn->GetMonsterPawnExpansion() == script ? script : nullptr;
   }
 
-  // Skill states entered, with the frame each came in.
+  // Attack and skill states entered, with the frame each came in; a
+  // controller may hold a trigger per state.
   void RecordEnters() {
     const auto triggers = pawn->Animator()->GetBehaviours<rx::ObservableStateMachineTrigger>();
     ASSERT_FALSE(triggers.empty());
-    enterSub = triggers[0]->OnStateEnterAsObservable().Subscribe(
-        [this](const rx::ObservableStateMachineTrigger::OnStateInfo& i) {
-          for (int32_t n = 1; n <= 5; ++n)
-            for (int32_t v = 1; v <= 7; ++v)
-              if (i.StateInfo.IsName(VORN::expansion::SkillStateName(n, v)))
-                enters.push_back({VORN::expansion::SkillStateName(n, v), frame});
-        });
+    for (rx::ObservableStateMachineTrigger* trigger : triggers)
+      enterSubs.push_back(trigger->OnStateEnterAsObservable().Subscribe(
+          [this](const rx::ObservableStateMachineTrigger::OnStateInfo& i) {
+            for (const char* attack : {"Attack_01_01", "Attack_02_01"})
+              if (i.StateInfo.IsName(attack)) enters.push_back({attack, frame});
+            for (int32_t n = 1; n <= 5; ++n)
+              for (int32_t v = 1; v <= 7; ++v)
+                if (i.StateInfo.IsName(VORN::expansion::SkillStateName(n, v)))
+                  enters.push_back({VORN::expansion::SkillStateName(n, v), frame});
+          }));
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
@@ -77,7 +81,7 @@ class expansion_real : public pawntest::PawnTest {
     }
   }
   void TearDown() override {
-    enterSub.Dispose();
+    for (rx::Disposable& d : enterSubs) d.Dispose();
     PawnTest::TearDown();
   }
 
@@ -85,10 +89,25 @@ class expansion_real : public pawntest::PawnTest {
     std::string state;
     int frame;
   };
+  void Cast(int32_t id, int64_t skill) {
+    VORN::cBattleCastingSkillEvent cast;
+    cast._castPawnId = id;
+    cast._skillIdx = skill;
+    cast._endSkillPos = {3, 0, 3};
+    cast._endSkillDir = 270.0f;
+    cast._motionNo = cast._comboNo = cast._comboUseCount = 1;
+    pawn->PlayBattleCastingSkill(cast);
+  }
+  std::vector<std::string> EnteredStates() const {
+    std::vector<std::string> out;
+    for (const Enter& e : enters) out.push_back(e.state);
+    return out;
+  }
+
   VORN::MonsterPawn* pawn = nullptr;
   std::vector<Enter> enters;
   int frame = 0;
-  rx::Disposable enterSub;
+  std::vector<rx::Disposable> enterSubs;
 };
 
 // The server's cast push reaches the script only once the 0.2 s turn is
@@ -116,6 +135,24 @@ TEST_F(expansion_real, APolluxCastPushTurnsThenPlaysItsChain) {
   EXPECT_EQ(script->Attack().skillIndex, 3200003830);
   EXPECT_NEAR(pawn->CachedTransform()->eulerAngles().y, 270.0f, 0.5f);
   EXPECT_EQ(pawn->CurState(), VORN::ePawnState::STATE_BATTLE) << "the tree left the script's chain alone";
+}
+
+// The generic boss stands the pawn again after requesting its attack: on
+// the real pawn and animator the attack still plays.
+TEST_F(expansion_real, TheGenericBossesSecondPassStillPlaysItsAttack) {
+  pawntest::TableRows(VORN::TableManager::monsterBasicTable(), nlohmann::json::parse(R"([
+      {"MONSTER_INDEX": 500, "MONSTER_CODE": "Slime", "MONSTER_TYPE": "MONSTER",
+       "SKILL_INDEX_01": 1100101, "SKILL_INDEX_02": 1100102, "SKILL_INDEX_03": 1100201}])"));
+  VORN::MonsterPawnExpansion* script = Scripted(62, "MonsterPawnExpansion_BossMonster");
+  ASSERT_NE(script, nullptr);
+  RecordEnters();
+  Cast(62, 1100101);
+  Frames(120);
+  EXPECT_EQ(EnteredStates(), std::vector<std::string>{"Attack_01_01"});
+  Cast(62, 1100102);
+  Frames(120);
+  EXPECT_EQ(EnteredStates(), (std::vector<std::string>{"Attack_01_01", "Attack_02_01"}));
+  EXPECT_EQ(pawn->CurState(), VORN::ePawnState::STATE_BATTLE);
 }
 
 // Dilos takes over its death: the tree's hand-over stops the tree and the
