@@ -54,11 +54,18 @@ std::string GenerateControllerJson(const TemplateSpec& spec, const std::string& 
                              {"conditions", json::array({{{"parameter", flag}, {"mode", "if"}},
                                                          {{"parameter", "SkillValue"}, {"mode", "equals"}, {"threshold", v}}})}});
     };
+    // A stage's delayed follow-up runs once its length is over, when the
+    // animator has already gone back to idle: idle must lead to it too.
+    std::set<int32_t> fromIdle = {1};
+    for (const Stage* s : stages)
+      if (s->then == Then::After)
+        for (const Act& a : s->after)
+          if ((a.verb == Verb::FollowUp || a.verb == Verb::PlaySkill) && a.n == n) fromIdle.insert(a.v);
     for (const Stage* s : stages) {
       const bool hold = s->then == Then::Next && s->casting;
       addState(s->state, hold);
       const int32_t v = std::stoi(s->state.substr(9, 2));
-      if (v == 1) enter(idle, 1);
+      if (fromIdle.count(v)) enter(idle, v);
       // Every stage may be left for any other of its chain (the next one,
       // the last one when the cast fires first, a follow-up).
       for (const Stage* t : stages)

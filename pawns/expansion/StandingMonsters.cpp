@@ -52,17 +52,23 @@ void MonsterPawnExpansion_BossMonster::OnAttack(int64_t skillIndex, const engine
   RemoveCastingFx();
   IExpansionMonsterPawn* pawn = MonsterPawnPort();
   if (!pawn) return;
-  if (pawn->ExpansionCurrAnimationName().find("Fight") == std::string::npos) {
+  const bool stood = pawn->ExpansionCurrAnimationName().find("Fight") == std::string::npos;
+  if (stood) {
     CancelDelayCallAll();
     pawn->ExpansionPlayStand();
   }
   pawn->ExpansionSetState(ePawnState::STATE_BATTLE);
   if (!TrySetupSkillTable(skillIndex)) return;
-  if (skillIndex == IDX_BASIC_ATTACK_1()) {
-    pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 1, 0);
-  } else if (skillIndex == IDX_BASIC_ATTACK_2()) {
-    pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 2, 0);
+  int32_t n = skillIndex == IDX_BASIC_ATTACK_1() ? 1 : skillIndex == IDX_BASIC_ATTACK_2() ? 2 : 0;
+  // The stand cleared the record attack the first pass asked for: ask again,
+  // past the pawn's check that drops a repeat of its last request.
+  if (n == 0 && stood && _monsterBasicTableRecord) {
+    n = skillIndex == _monsterBasicTableRecord->SKILL_INDEX_01   ? 1
+        : skillIndex == _monsterBasicTableRecord->SKILL_INDEX_02 ? 2
+                                                                 : 0;
+    if (n != 0) pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
   }
+  if (n != 0) pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, n, 0);
 }
 
 void MonsterPawnExpansion_BossMonster::SkillAttackIndexSetup() {

@@ -99,8 +99,16 @@ TEST_F(expansion_pawn, ARealMonsterPlaysItsScriptsChainOnAGeneratedController) {
     int64_t index;
     std::vector<std::string> entered;
   };
+  // Vudaduz's second casts start from idle after the first release's length;
+  // its skill 2 follow-up fires at once, so the chain jumps to its last stage.
   const Row rows[] = {
       {"MonsterPawnExpansion_Pollux", 3200003830, {"Skill_02_01", "Skill_02_02", "Skill_02_03"}},
+      {"MonsterPawnExpansion_DoctorVudaduz",
+       3200103800,
+       {"Skill_01_01", "Skill_01_02", "Skill_01_03", "Skill_01_04", "Skill_01_05"}},
+      {"MonsterPawnExpansion_DoctorVudaduz",
+       3200103900,
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_04", "Skill_02_06"}},
   };
   int32_t id = 40;
   for (const Row& r : rows) {
@@ -131,7 +139,7 @@ TEST_F(expansion_pawn, ARealMonsterPlaysItsScriptsChainOnAGeneratedController) {
     auto sub = triggers[0]->OnStateEnterAsObservable().Subscribe(
         [&entered](const rx::ObservableStateMachineTrigger::OnStateInfo& i) {
           for (int32_t n = 1; n <= 2; ++n)
-            for (int32_t v = 1; v <= 5; ++v)
+            for (int32_t v = 1; v <= 7; ++v)
               if (i.StateInfo.IsName(VORN::expansion::SkillStateName(n, v)))
                 entered.push_back(VORN::expansion::SkillStateName(n, v));
         });

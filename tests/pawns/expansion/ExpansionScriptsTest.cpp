@@ -972,7 +972,9 @@ TEST_F(expansion_scripts, TheGenericBossStandsTwiceAndPlaysOnlyItsRecordAttacks)
     int64_t index;
     std::vector<std::string> attacks;
   };
-  for (const Row& r : {Row{1100101, {"attack 1"}}, Row{1100102, {"attack 2"}}, Row{1100201, {}}}) {
+  // The second pass's stand clears the record attack, so it is asked again.
+  for (const Row& r : {Row{1100101, {"attack 1", "attack 1"}}, Row{1100102, {"attack 2", "attack 2"}},
+                       Row{1100201, {}}}) {
     SCOPED_TRACE(r.index);
     pawn->trace.clear();
     pawn->lastType = VORN::eCharacterAnimation::NONE;

@@ -1,0 +1,189 @@
+// Scripts on real monsters driven by the real behaviour tree: the cast push
+// turns the pawn before the script's chain starts, and a boss that takes
+// over its death leaves the field through the tree's own hand-over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/AnimatorController.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/behavior/BehaviorTree.h"
+#include "pawns/expansion/ControllerGenerator.h"
+#include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/expansion/TemplateSpec.h"
+#include "pawns/kinds/PawnExpansion.h"
+#include "rx/ObservableStateMachineTrigger.h"
+#include "shell/MainThreadManager.h"
+#include "shell/events/EventRecords.h"
+#include "tests/pawns/support/PawnTestSupport.h"
+
+namespace {
+
+class expansion_real : public pawntest::PawnTest {
+ public:
+  void SetUp() override {
+    PawnTest::SetUp();
+    pawntest::TableRows(VORN::TableManager::monsterBasicTable(), nlohmann::json::parse(R"([
+        {"MONSTER_INDEX": 500, "MONSTER_CODE": "Slime", "MONSTER_TYPE": "MONSTER",
+         "SKILL_INDEX_01": 9001, "SKILL_INDEX_02": 9002, "SKILL_INDEX_03": 9003}])"));
+    const auto doc = nlohmann::json::parse(pawntest::ReadFixture("expansion/tables.json"));
+    pawntest::TableRows(VORN::TableManager::skillBasicTable(), doc["skillBasicTable"]);
+    pawntest::TableRows(VORN::TableManager::skillLevelTable(), doc["skillLevelTable"]);
+  }
+
+  // A shown monster wearing `cls` on a controller generated from its chains.
+  VORN::MonsterPawnExpansion* Scripted(int32_t id, const char* cls) {
+    Monster(id, 500);
+    for (int i = 0; i < 30 && !(zone.FindPawn(id) && zone.FindPawn(id)->Model()); ++i) Tick();
+    pawn = dynamic_cast<VORN::MonsterPawn*>(zone.FindPawn(id));
+    if (!pawn || !pawn->Model()) return nullptr;
+    const VORN::ExpansionClass* c = VORN::FindExpansionClass(cls);
+    if (!c) return nullptr;
+    if (c->spec) {
+      const std::string key = "GEN_EXPREAL_" + std::to_string(id);
+      std::map<std::string, float> lengths;
+      for (int32_t n = 1; n <= 5; ++n)
+        for (int32_t v = 1; v <= 7; ++v) lengths[VORN::expansion::SkillStateName(n, v)] = 0.3f;
+      engine::AnimatorController::RegisterJson(key, VORN::expansion::GenerateControllerJson(*c->spec, key, lengths));
+      auto* controller = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset(key));
+      if (!controller) return nullptr;
+      pawn->Model()->SetupAnimatorController(controller);
+    }
+    auto* script = dynamic_cast<VORN::MonsterPawnExpansion*>(c->add(*pawn->Model()->gameObject()));
+    pawn->Init({});
+    return pawn->GetMonsterPawnExpansion() == script ? script : nullptr;
+  }
+
+  // Attack and skill states entered, with the frame each came in; a
+  // controller may hold a trigger per state.
+  void RecordEnters() {
+    const auto triggers = pawn->Animator()->GetBehaviours<rx::ObservableStateMachineTrigger>();
+    ASSERT_FALSE(triggers.empty());
+    for (rx::ObservableStateMachineTrigger* trigger : triggers)
+      enterSubs.push_back(trigger->OnStateEnterAsObservable().Subscribe(
+          [this](const rx::ObservableStateMachineTrigger::OnStateInfo& i) {
+            for (const char* attack : {"Attack_01_01", "Attack_02_01"})
+              if (i.StateInfo.IsName(attack)) enters.push_back({attack, frame});
+            for (int32_t n = 1; n <= 5; ++n)
+              for (int32_t v = 1; v <= 7; ++v)
+                if (i.StateInfo.IsName(VORN::expansion::SkillStateName(n, v)))
+                  enters.push_back({VORN::expansion::SkillStateName(n, v), frame});
+          }));
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      ++frame;
+      Tick();
+    }
+  }
+  void TearDown() override {
+    for (rx::Disposable& d : enterSubs) d.Dispose();
+    PawnTest::TearDown();
+  }
+
+  struct Enter {
+    std::string state;
+    int frame;
+  };
+  void Cast(int32_t id, int64_t skill) {
+    VORN::cBattleCastingSkillEvent cast;
+    cast._castPawnId = id;
+    cast._skillIdx = skill;
+    cast._endSkillPos = {3, 0, 3};
+    cast._endSkillDir = 270.0f;
+    cast._motionNo = cast._comboNo = cast._comboUseCount = 1;
+    pawn->PlayBattleCastingSkill(cast);
+  }
+  std::vector<std::string> EnteredStates() const {
+    std::vector<std::string> out;
+    for (const Enter& e : enters) out.push_back(e.state);
+    return out;
+  }
+
+  VORN::MonsterPawn* pawn = nullptr;
+  std::vector<Enter> enters;
+  int frame = 0;
+  std::vector<rx::Disposable> enterSubs;
+};
+
+// The server's cast push reaches the script only once the 0.2 s turn is
+// over, and its first stage plays within a frame of it.
+TEST_F(expansion_real, APolluxCastPushTurnsThenPlaysItsChain) {
+  VORN::MonsterPawnExpansion* script = Scripted(60, "MonsterPawnExpansion_Pollux");
+  ASSERT_NE(script, nullptr);
+  RecordEnters();
+  VORN::cBattleCastingSkillEvent cast;
+  cast._castPawnId = 60;
+  cast._skillIdx = 3200003830;
+  cast._endSkillPos = {3, 0, 3};
+  cast._endSkillDir = 270.0f;
+  cast._motionNo = cast._comboNo = cast._comboUseCount = 1;
+  pawn->PlayBattleCastingSkill(cast);
+  Frames(11);
+  EXPECT_TRUE(enters.empty()) << "still turning";
+  EXPECT_EQ(script->Attack().skillIndex, 0);
+  Frames(240);
+  ASSERT_EQ(enters.size(), 3u);
+  EXPECT_EQ(enters[0].state, "Skill_02_01");
+  EXPECT_GE(enters[0].frame, 12);
+  EXPECT_LE(enters[0].frame, 13) << "the turn's end hands the attack over at once";
+  EXPECT_EQ(enters[2].state, "Skill_02_03");
+  EXPECT_EQ(script->Attack().skillIndex, 3200003830);
+  EXPECT_NEAR(pawn->CachedTransform()->eulerAngles().y, 270.0f, 0.5f);
+  EXPECT_EQ(pawn->CurState(), VORN::ePawnState::STATE_BATTLE) << "the tree left the script's chain alone";
+}
+
+// The generic boss stands the pawn again after requesting its attack: on
+// the real pawn and animator the attack still plays.
+TEST_F(expansion_real, TheGenericBossesSecondPassStillPlaysItsAttack) {
+  pawntest::TableRows(VORN::TableManager::monsterBasicTable(), nlohmann::json::parse(R"([
+      {"MONSTER_INDEX": 500, "MONSTER_CODE": "Slime", "MONSTER_TYPE": "MONSTER",
+       "SKILL_INDEX_01": 1100101, "SKILL_INDEX_02": 1100102, "SKILL_INDEX_03": 1100201}])"));
+  VORN::MonsterPawnExpansion* script = Scripted(62, "MonsterPawnExpansion_BossMonster");
+  ASSERT_NE(script, nullptr);
+  RecordEnters();
+  Cast(62, 1100101);
+  Frames(120);
+  EXPECT_EQ(EnteredStates(), std::vector<std::string>{"Attack_01_01"});
+  Cast(62, 1100102);
+  Frames(120);
+  EXPECT_EQ(EnteredStates(), (std::vector<std::string>{"Attack_01_01", "Attack_02_01"}));
+  EXPECT_EQ(pawn->CurState(), VORN::ePawnState::STATE_BATTLE);
+}
+
+// Dilos takes over its death: the tree's hand-over stops the tree and the
+// script removes the pawn on the next frame; the server's own disappear
+// arriving later finds nothing left to do.
+TEST_F(expansion_real, DilosDyingThroughTheTreeLeavesOnTheNextFrame) {
+  auto* mtm = engine::GameObject::Create("MainThreadManager")->AddComponent<VORN::MainThreadManager>();
+  mtm->StartRoutine(mtm->Initialize());
+  VORN::MonsterPawnExpansion* script = Scripted(61, "MonsterPawnExpansion_DilosLatemn");
+  ASSERT_NE(script, nullptr);
+  ASSERT_TRUE(script->IsOverrideDie());
+  int deadAnims = 0;
+  auto starts = VORN::EventManager::OnEventAsObservable<VORN::cPawnStartDeadAnimEvent>(
+                    VORN::eEventType::PAWN_START_DEADANIM)
+                    .Subscribe([&deadAnims](const auto&) { ++deadAnims; });
+  ASSERT_TRUE(pawn->BehaviorTree() && pawn->BehaviorTree()->IsRunning());
+  pawn->SetState(VORN::ePawnState::STATE_DEAD);
+  Frames(1);
+  EXPECT_FALSE(pawn->BehaviorTree()->IsRunning()) << "the hand-over stops the tree";
+  EXPECT_NE(zone.FindPawn(61), nullptr) << "not removed inside the tree's tick";
+  Frames(1);
+  EXPECT_EQ(zone.FindPawn(61), nullptr);
+  EXPECT_EQ(dm->MonsterPawnDatas().Find(61), nullptr);
+  const size_t cleared = std::count(zone.log.begin(), zone.log.end(), "clear 61");
+  EXPECT_EQ(deadAnims, 0) << "the tree's own death branch never ran";
+  dm->SetupNtfyPkt_Disappear(61, nullptr, false);
+  Frames(3);
+  EXPECT_EQ(zone.FindPawn(61), nullptr);
+  EXPECT_EQ(std::count(zone.log.begin(), zone.log.end(), "clear 61"), ptrdiff_t(cleared) + 1)
+      << "the late disappear only asks again for a pawn already gone";
+  starts.Dispose();
+}
+
+}  // namespace
