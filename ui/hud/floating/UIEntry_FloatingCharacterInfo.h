@@ -1,11 +1,20 @@
 #pragma once
-// A pawn's name plate as the floating layer sees it: it follows the pawn's
-// bar anchor, switches its name and bars on and off, and goes back when its
-// pawn's plate is dismissed. The plate's own contents (names, bars, marks)
-// come with the plates themselves.
+// A pawn's name plate: it follows the pawn's bar anchor, shows the pawn's
+// name (with the line above it) and its HP, SP and reinforce bars, and keeps
+// them current from the event bus until its pawn's plate is dismissed.
+#include <cstdint>
+#include <string>
+
+#include "engine/math/Color.h"
 #include "engine/ui/Templates.h"
 #include "pawns/core/CharacterPawn.h"
+#include "rx/Disposable.h"
 #include "ui/hud/floating/UIEntry_FloatingInfo.h"
+
+namespace engine {
+class Slider;
+class Text;
+}  // namespace engine
 
 namespace VORN {
 
@@ -17,19 +26,57 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void ActiveName(bool isActive);
   void ActiveHPBar(bool isActive);
   CharacterPawn* targetPawn() const { return _targetPawn.Get(); }
+  CharacterPawn* TargetPawn() const { return _targetPawn.Get(); }
+  int32_t PawnId() const { return GetTargetpawnId(); }
   bool isNameActive() const { return _isNameActive; }
   bool isHPBarActive() const { return _isHPBarActive; }
   void Init(engine::AnyArgs args_) override;
 
+  void SetHp(int32_t cur, int32_t max, int32_t pawnId);
+  void SetReinForce(int32_t cur, int32_t max, int32_t pawnId);
+  void SetSp(int32_t cur, int32_t max);
+  void SetMainName(const std::string& name, int32_t pawnId);
+  // `name` is the raw guild name; it is escaped before any colour is put round it.
+  void SetSubName(const std::string& name, bool anonymous);
+  void RefreshName();
+  void SetNameColor(engine::Color color);
+  const std::string& mainName() const { return _mainName; }
+  const std::string& subName() const { return _subName; }
+  engine::Color nameColor() const { return _nameColor; }
+
   static void DeclareFields(engine::WidgetFields<UIEntry_FloatingCharacterInfo>& f);
+
+  engine::Ref<engine::Text> _txtMainName;
+  engine::Ref<engine::Slider> _sldHp;
+  engine::Ref<engine::Slider> _sldSp;
+  engine::Ref<engine::Slider> _sldReinforce;
+  engine::Ref<engine::GameObject> _goSliders;
 
  protected:
   engine::Routine Start() override;
   void ReturnToLayer() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void SetMonster();
+  void SetNpc();
+  void SetPlayer();
+  void OnSubscribe();
+  void StopSubscribe();
+  void ApplyNameColor(engine::Color color);
 
   engine::Ref<CharacterPawn> _targetPawn;
+  ePawnType _pawnType = ePawnType::PLAYER;
+  uint64_t _uid = 0;
+  int64_t _tableIndex = 0;
+  bool _isShowHp = true;
   bool _isNameActive = true;
   bool _isHPBarActive = true;
+  std::string _mainName;
+  std::string _subName;
+  engine::Color _nameColor{1.0f, 1.0f, 1.0f, 1.0f};
+  rx::CompositeDisposable _subscribers;
   rx::Disposable _disappearObserve;
 };
 

@@ -785,7 +785,10 @@ void UISystem_Floating::RegisterTemplates() {
     clips(t, e._animation.Get(), {"ANIM_Buff_UP", "ANIM_Buff_Down"});
   });
   engine::Templates::RegisterDefault<UIEntry_FloatingCharacterInfo>(
-      {}, [](engine::TemplateContext& t, UIEntry_FloatingCharacterInfo& e) { e._uiParent = t.Child("_uiParent"); });
+      {}, [](engine::TemplateContext& t, UIEntry_FloatingCharacterInfo& e) {
+        e._uiParent = t.Child("_uiParent");
+        e._goSliders = t.Child("_uiParent/_goSliders");
+      });
 }
 
 }  // namespace VORN

@@ -1,0 +1,150 @@
+// Name plates over pawns: what the name line reads and in which colour for
+// monsters, NPCs and players (outside names shown literally, the anonymous
+// area), and the bars following their own pawn's status only.
+#include <gmock/gmock.h>
+
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "pawns/kinds/NonPlayerPawn.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "state/cMonsterPawnData.h"
+#include "state/cOptionData.h"
+#include "state/cUserPawnData.h"
+#include "support/HudFixture.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cNPCBasicTable.h"
+#include "tables/gen/cStringTable.h"
+#include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/floating/UISystem_Floating.h"
+
+namespace hudtest {
+namespace {
+
+using Plate = VORN::UIEntry_FloatingCharacterInfo;
+
+class hud_plates : public HudFixture {
+ protected:
+  void SeedTables() override {
+    SeedTable(VORN::TableManager::stringTable(), R"([
+      {"STRKEY":"MON_WOLF","KO_KR":"Wolf","EN_US":"Wolf","ID_ID":"Wolf"},
+      {"STRKEY":"NPC_SMITH","KO_KR":"Hald","EN_US":"Hald","ID_ID":"Hald"},
+      {"STRKEY":"JOB_SMITH","KO_KR":"Smith","EN_US":"Smith","ID_ID":"Smith"},
+      {"STRKEY":"ZONE_LIMIT_UNKNOWN_NAME","KO_KR":"???","EN_US":"???","ID_ID":"???"}])");
+    SeedTable(VORN::TableManager::monsterBasicTable(),
+              R"([{"MONSTER_INDEX":501,"MONSTER_NAME_STRKEY":"MON_WOLF","MONSTER_LV":30},
+                  {"MONSTER_INDEX":502,"MONSTER_NAME_STRKEY":"MON_MISSING","MONSTER_LV":30}])");
+    SeedTable(VORN::TableManager::npcBasicTable(),
+              R"([{"NPC_INDEX":601,"NPC_NAME_STRKEY":"NPC_SMITH","JOB_TITLE":"JOB_SMITH"}])");
+  }
+  void SetUp() override {
+    HudFixture::SetUp();
+    for (int i = 0; i < 10 && !VORN::UISystem_Floating::Instance(); ++i) Tick();
+    layer = VORN::UISystem_Floating::Instance();
+    ASSERT_NE(layer, nullptr);
+    dm->FamilyData().level = 30;
+  }
+  template <class P>
+  P* Npc(int32_t pawnId, int64_t tableIndex) {
+    auto* pawn = engine::GameObject::Create("P" + std::to_string(pawnId))->AddComponent<P>();
+    auto data = VORN::cMonsterPawnData::New();
+    data->SetTableIndex(tableIndex);
+    data->SetPawnId(pawnId);
+    pawn->ApplyPawnData(data);
+    pawn->transform()->SetPosition(engine::Vector3(0, 0, 10));
+    pawn->SetupBarTarget();
+    return pawn;
+  }
+  Plate* PlateOf(VORN::CharacterPawn* pawn) {
+    bus->OnFloatingCharacterInfo(pawn, false);
+    return layer->CharacterInfo(pawn->GetPawnID());
+  }
+  void SetPk(VORN::eNetAreaPkType pk) {
+    VORN::tbl::cMapBasicTable_Record map;
+    map.MAP_INDEX = ++mapIndex;
+    map.PK_TYPE = pk;
+    map.AREA_TYPE = VORN::eNetAreaType::ZONE_FIELD;
+    dm->UpdateMapInfos(map);
+  }
+  static engine::Color Bytes(int r, int g, int b) {
+    return engine::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                         static_cast<float>(b) / 255.0f, 1.0f);
+  }
+
+  VORN::UISystem_Floating* layer = nullptr;
+  int64_t mapIndex = 0;
+};
+
+TEST_F(hud_plates, AMonsterIsNamedAndColouredByItsLevelGap) {
+  const struct {
+    int16_t familyLevel;  // the monster is level 30
+    engine::Color color;
+  } cases[] = {{50, Bytes(210, 210, 210)}, {49, Bytes(38, 255, 0)},   {40, Bytes(38, 255, 0)},
+               {39, engine::Color(1, 1, 1, 1)}, {25, engine::Color(1, 1, 1, 1)}, {24, Bytes(240, 115, 25)},
+               {10, Bytes(240, 115, 25)},     {9, Bytes(210, 20, 20)}};
+  int32_t id = 300;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.familyLevel);
+    dm->FamilyData().level = c.familyLevel;
+    Plate* plate = PlateOf(Npc<VORN::MonsterPawn>(++id, 501));
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->_txtMainName->text(), "Wolf");
+    EXPECT_EQ(plate->nameColor(), c.color);
+    EXPECT_EQ(plate->_txtMainName->color(), c.color);
+  }
+  // A name key the string table lacks leaves the line empty, never the key.
+  Plate* unnamed = PlateOf(Npc<VORN::MonsterPawn>(400, 502));
+  ASSERT_NE(unnamed, nullptr);
+  EXPECT_EQ(unnamed->_txtMainName->text(), "");
+}
+
+TEST_F(hud_plates, AnNpcShowsItsTitleAboveItsNameAndTheAnonymousAreaHidesTheTitle) {
+  Plate* plate = PlateOf(Npc<VORN::NonPlayerPawn>(310, 601));
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->_txtMainName->text(), "Smith\nHald");
+  SetPk(VORN::eNetAreaPkType::FREE_PK_ALL);
+  plate->RefreshName();
+  EXPECT_EQ(plate->_txtMainName->text(), "???\nHald");
+}
+
+TEST_F(hud_plates, AGuildNameIsShownLiterallyAndTheAnonymousAreaShowsOnlyTheUnknownNameInWhite) {
+  dm->GetUserPawnData(kLeaderPawnId)->GuildData(9, "<color=red>x</color>", 0);
+  Plate* plate = PlateOf(world.leader.Get());
+  ASSERT_NE(plate, nullptr);
+  const std::string& shown = plate->_txtMainName->text();
+  EXPECT_THAT(shown, ::testing::StartsWith("<noparse><</noparse>color=red>x<noparse><</noparse>/color>\n"));
+  plate->Return();
+
+  SetPk(VORN::eNetAreaPkType::FREE_PK_ALL);
+  plate = PlateOf(world.leader.Get());
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->_txtMainName->text(), "???");
+  EXPECT_EQ(plate->nameColor(), engine::Color(1, 1, 1, 1));
+}
+
+TEST_F(hud_plates, BarsFollowOnlyTheirOwnPawnsStatusAndAReturnedPlateListensNoMore) {
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GAMESETTING,
+                                         static_cast<int32_t>(VORN::eOptionGameSetting::HERO_HPBAR_ON));
+  Plate* plate = PlateOf(world.leader.Get());
+  ASSERT_NE(plate, nullptr);
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId, 40, 100, 7, 50, 3, 9, 0, 0, 0);
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId + 40, 1, 2, 1, 2, 1, 2, 0, 0, 0);  // another pawn's
+  EXPECT_FLOAT_EQ(plate->_sldHp->value(), 40.0f);
+  EXPECT_FLOAT_EQ(plate->_sldHp->maxValue(), 100.0f);
+  EXPECT_TRUE(plate->_sldHp->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(plate->_sldSp->value(), 7.0f);
+  EXPECT_FLOAT_EQ(plate->_sldReinforce->value(), 3.0f);
+  EXPECT_FLOAT_EQ(plate->_sldReinforce->maxValue(), 9.0f);
+  // An SP maximum of 0 leaves the SP bar as it was.
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId, 40, 100, 1, 0, 3, 9, 0, 0, 0);
+  EXPECT_FLOAT_EQ(plate->_sldSp->value(), 7.0f);
+
+  plate->Return();
+  EXPECT_EQ(plate->_txtMainName->text(), "");
+  EXPECT_FALSE(plate->_sldHp->gameObject()->activeSelf());
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId, 5, 100, 1, 50, 0, 0, 0, 0, 0);
+  EXPECT_FLOAT_EQ(plate->_sldHp->value(), 40.0f);
+}
+
+}  // namespace
+}  // namespace hudtest
