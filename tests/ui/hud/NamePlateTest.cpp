@@ -3,6 +3,7 @@
 // area), and the bars following their own pawn's status only.
 #include <gmock/gmock.h>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "pawns/kinds/NonPlayerPawn.h"
@@ -144,6 +145,55 @@ TEST_F(hud_plates, BarsFollowOnlyTheirOwnPawnsStatusAndAReturnedPlateListensNoMo
   EXPECT_FALSE(plate->_sldHp->gameObject()->activeSelf());
   bus->OnPawnUpdateStatusEvent(kLeaderPawnId, 5, 100, 1, 50, 0, 0, 0, 0, 0);
   EXPECT_FLOAT_EQ(plate->_sldHp->value(), 40.0f);
+}
+
+TEST_F(hud_plates, AFinishedGatheringShowsAFullBarForHalfASecondAndACancelledOneHidesAtOnce) {
+  Plate* plate = PlateOf(world.leader.Get());
+  ASSERT_NE(plate, nullptr);
+  auto* group = plate->_sldGadget->gameObject()->transform()->parent()->gameObject();
+  bus->OnGadgetInteractionStartEvent(kLeaderPawnId + 40, VORN::eGadgetGatherType::MINE, 3000);  // another pawn's
+  EXPECT_FALSE(group->activeSelf());
+  bus->OnGadgetInteractionStartEvent(kLeaderPawnId, VORN::eGadgetGatherType::MINE, 3000);
+  EXPECT_TRUE(group->activeSelf());
+  EXPECT_FLOAT_EQ(plate->_sldGadget->maxValue(), 4.0f);
+  EXPECT_FLOAT_EQ(plate->_sldGadget->value(), 0.0f);
+  EXPECT_TRUE(plate->_imgGadgetIcon->gameObject()->activeSelf());
+  bus->OnGadgetInteractionTimerEvent(kLeaderPawnId, 1.5f);
+  EXPECT_FLOAT_EQ(plate->_sldGadget->value(), 1.5f);
+
+  bus->OnGadgetInteractionEndEvent(kLeaderPawnId);
+  EXPECT_FLOAT_EQ(plate->_sldGadget->value(), 4.0f);
+  EXPECT_FALSE(plate->_imgGadgetIcon->gameObject()->activeSelf());
+  Advance(0.4f);
+  EXPECT_TRUE(group->activeSelf());
+  Advance(0.2f);
+  EXPECT_FALSE(group->activeSelf());
+
+  bus->OnGadgetInteractionStartEvent(kLeaderPawnId, VORN::eGadgetGatherType::DIG, 1000);
+  bus->OnGadgetInteractionCancelEvent(kLeaderPawnId);
+  EXPECT_FALSE(group->activeSelf());
+}
+
+TEST_F(hud_plates, PickingAnotherTargetReturnsAFullHpMonsterPlateAndAHurtOneKeepsItsPlate) {
+  auto* full = Npc<VORN::MonsterPawn>(320, 501);
+  auto* hurt = Npc<VORN::MonsterPawn>(321, 501);
+  Plate* fullPlate = PlateOf(full);
+  Plate* hurtPlate = PlateOf(hurt);
+  ASSERT_NE(fullPlate, nullptr);
+  ASSERT_NE(hurtPlate, nullptr);
+  Tick();
+  bus->OnPawnUpdateStatusEvent(320, 100, 100, 0, 0, 0, 0, 0, 0, 0);
+  bus->OnPawnUpdateStatusEvent(321, 60, 100, 0, 0, 0, 0, 0, 0, 0);
+
+  bus->OnInputPickingUpdateTarget(engine::Ref<VORN::CharacterPawn>(hurt));
+  auto* marker = hurtPlate->_imgPicking->gameObject()->transform()->parent()->gameObject();
+  EXPECT_TRUE(marker->activeSelf());
+  EXPECT_EQ(hurtPlate->_imgPicking->color(), engine::Color(1, 0, 0, 1));
+  EXPECT_FALSE(layer->HasCharacterFloating(320));
+
+  bus->OnInputPickingUpdateTarget(engine::Ref<VORN::CharacterPawn>(world.leader.Get()));
+  EXPECT_TRUE(layer->HasCharacterFloating(321));
+  EXPECT_FALSE(marker->activeSelf());
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
 
+#include <array>
+
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "messages/common/Enums_generated.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/RichTextEscape.h"
+#include "shell/UpdateManager.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
+#include "state/cOtherPawnData.h"
 #include "state/cOptionData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -16,6 +21,7 @@
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
 #include "tables/gen/cStringTable.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/hud/floating/NamePlateRules.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 
@@ -66,6 +72,29 @@ void PlateFillBar(engine::Slider* bar, int32_t cur, int32_t max) {
   if (!bar) return;
   bar->SetMaxValue(static_cast<float>(max));
   bar->SetValue(static_cast<float>(cur));
+}
+
+constexpr float kGadgetCompleteSeconds = 0.5f;
+
+// The gathering kind icons, by gather type; loaded once and shared by every plate.
+struct PlateGadgetIcons {
+  std::array<engine::Ref<engine::Sprite>, 4> sprites;
+  bool requested = false;
+};
+PlateGadgetIcons& GadgetIcons() {
+  static PlateGadgetIcons icons;
+  return icons;
+}
+
+void LoadGadgetIcons() {
+  PlateGadgetIcons& icons = GadgetIcons();
+  if (icons.requested) return;
+  icons.requested = true;
+  static constexpr std::array<const char*, 4> kNames = {"SPR_Icon_Target_Talk", "SPR_Icon_Target_Hand",
+                                                        "SPR_Icon_Target_Mining", "SPR_Icon_Target_Garden"};
+  for (size_t i = 0; i < kNames.size(); ++i)
+    UIManagerSprites::LoadSprite("UIAtlas_Common_HUD", kNames[i],
+                                 [i](engine::Sprite* sprite) { GadgetIcons().sprites[i] = sprite; });
 }
 
 }  // namespace
@@ -257,6 +286,95 @@ void UIEntry_FloatingCharacterInfo::OnSubscribe() {
                          SetReinForce(e->_reinforce, e->_reinforceMax, e->_pawnId);
                          if (_pawnType == ePawnType::PLAYER) SetSp(e->_sp, e->_spMax);
                        }));
+  using Gadget = std::shared_ptr<cGadgetInteractionEvent>;
+  _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInteractionEvent>(eEventType::GADGET_INTERACTION_START)
+                       .Subscribe([this](const Gadget& e) {
+                         if (e) OnGadgetStart(e->_pawnId, static_cast<int32_t>(e->_gatherType), e->controlTime);
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInteractionEvent>(eEventType::GADGET_INTERACTION_END)
+                       .Subscribe([this](const Gadget& e) {
+                         if (e) OnGadgetEnd(e->_pawnId);
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInteractionEvent>(eEventType::GADGET_INTERACTION_CANCEL)
+                       .Subscribe([this](const Gadget& e) {
+                         if (e && e->_pawnId == GetTargetpawnId()) HideGadget();
+                       }));
+  using Timer = std::shared_ptr<cGadgetInterationTimerEvent>;
+  _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInterationTimerEvent>(eEventType::GADGET_INTERACTION_TIMER)
+                       .Subscribe([this](const Timer& e) {
+                         if (!e || e->_pawnId != GetTargetpawnId()) return;
+                         if (engine::Slider* bar = _sldGadget.Get()) bar->SetValue(e->_curSec);
+                       }));
+  using Picking = std::shared_ptr<cInputPickingUpdateTargetEvent>;
+  _subscribers.Add(
+      EventManager::OnEventAsObservable<cInputPickingUpdateTargetEvent>(eEventType::INPUT_PICKING_UPDATE_TARGET)
+          .Subscribe([this](const Picking& e) {
+            if (e) OnPickingTarget(e->_targetPawn.Get());
+          }));
+}
+
+void UIEntry_FloatingCharacterInfo::OnGadgetStart(int32_t pawnId, int32_t gatherType, int32_t controlTimeMs) {
+  if (pawnId != GetTargetpawnId()) return;
+  _gadgetHide.Dispose();
+  PlateShow(_gadget.Get(), true);
+  PlateShow(_gadgetComplete.Get(), false);
+  if (engine::Slider* bar = _sldGadget.Get()) {
+    bar->SetValue(0.0f);
+    bar->SetMaxValue(static_cast<float>(controlTimeMs) * 0.001f + 1.0f);
+  }
+  if (engine::Image* icon = _imgGadgetIcon.Get()) {
+    if (gatherType >= 0 && gatherType < 4) icon->SetSprite(GadgetIcons().sprites[static_cast<size_t>(gatherType)].Get());
+    PlateShow(icon->gameObject(), true);
+  }
+}
+
+void UIEntry_FloatingCharacterInfo::OnGadgetEnd(int32_t pawnId) {
+  if (pawnId != GetTargetpawnId()) return;
+  if (engine::Image* icon = _imgGadgetIcon.Get()) PlateShow(icon->gameObject(), false);
+  PlateShow(_gadgetComplete.Get(), true);
+  if (engine::Slider* bar = _sldGadget.Get()) bar->SetValue(bar->maxValue());
+  engine::Ref<UIEntry_FloatingCharacterInfo> self = this;
+  _gadgetHide = UpdateManager::OnDelayCall(kGadgetCompleteSeconds, [self] {
+    if (self) self->HideGadget();
+  });
+}
+
+void UIEntry_FloatingCharacterInfo::HideGadget() {
+  _gadgetHide.Dispose();
+  PlateShow(_gadget.Get(), false);
+  PlateShow(_gadgetComplete.Get(), false);
+}
+
+void UIEntry_FloatingCharacterInfo::OnPickingTarget(CharacterPawn* target) {
+  if (IsEmpty()) return;
+  if (target && target == _targetPawn.Get()) {
+    CachedGameObject()->SetActive(true);
+    PlateShow(_picking.Get(), true);
+    if (engine::Image* image = _imgPicking.Get()) image->SetColor(GetPickingColor(target));
+    return;
+  }
+  // Another target: a monster plate at full HP has nothing left to show.
+  const bool monster = _pawnType == ePawnType::MONSTER || _pawnType == ePawnType::MONSTER_OBJECT;
+  const engine::Slider* hp = _sldHp.Get();
+  if (monster && CachedGameObject()->activeSelf() && hp && hp->value() == hp->maxValue()) {
+    Return();
+    return;
+  }
+  PlateShow(_picking.Get(), false);
+}
+
+engine::Color UIEntry_FloatingCharacterInfo::GetPickingColor(const CharacterPawn* pawn) {
+  if (!pawn) return nameplate::PickingColor(nameplate::ePickKind::None, std::nullopt);
+  switch (pawn->PawnType()) {
+    case ePawnType::MONSTER:
+    case ePawnType::MONSTER_OBJECT: return nameplate::PickingColor(nameplate::ePickKind::Monster, std::nullopt);
+    case ePawnType::PLAYER: break;
+    default: return nameplate::PickingColor(nameplate::ePickKind::OtherKind, std::nullopt);
+  }
+  std::optional<eNetBaronStateType> state;
+  if (const DataManager* dm = DataManager::inst())
+    if (auto other = dm->GetOtherPawnData(pawn->GetPawnID(), false)) state = other->BaronState();
+  return nameplate::PickingColor(nameplate::ePickKind::Player, state);
 }
 
 void UIEntry_FloatingCharacterInfo::StopSubscribe() { _subscribers.Clear(); }
@@ -277,7 +395,10 @@ void UIEntry_FloatingCharacterInfo::Init(engine::AnyArgs args_) {
   PlateShow(_goSliders.Get(), false);
   PlateShowBar(_sldHp.Get(), false);
   PlateShowBar(_sldSp.Get(), false);
+  PlateShow(_picking.Get(), false);
+  HideGadget();
   ApplyNameColor(kPlateWhite);
+  LoadGadgetIcons();
 }
 
 engine::Routine UIEntry_FloatingCharacterInfo::Start() {
@@ -297,6 +418,7 @@ void UIEntry_FloatingCharacterInfo::OnDisable() {
 
 void UIEntry_FloatingCharacterInfo::OnDestroy() {
   _subscribers.Dispose();
+  _gadgetHide.Dispose();
   UIEntry_FloatingInfo::OnDestroy();
 }
 
@@ -309,6 +431,9 @@ void UIEntry_FloatingCharacterInfo::DeclareFields(engine::WidgetFields<UIEntry_F
   f.Field("_uiParent/_goSliders/_sldHp", &UIEntry_FloatingCharacterInfo::_sldHp);
   f.Field("_uiParent/_goSliders/_sldSp", &UIEntry_FloatingCharacterInfo::_sldSp);
   f.Field("_uiParent/_goSliders/_sldReinforce", &UIEntry_FloatingCharacterInfo::_sldReinforce);
+  f.Field("_uiParent/_gadget/_sldGadget", &UIEntry_FloatingCharacterInfo::_sldGadget);
+  f.Field("_uiParent/_gadget/_imgGadgetIcon", &UIEntry_FloatingCharacterInfo::_imgGadgetIcon);
+  f.Field("_uiParent/_picking/_imgPicking", &UIEntry_FloatingCharacterInfo::_imgPicking);
 }
 
 }  // namespace VORN

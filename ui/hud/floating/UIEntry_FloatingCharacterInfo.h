@@ -12,7 +12,9 @@
 #include "ui/hud/floating/UIEntry_FloatingInfo.h"
 
 namespace engine {
+class Image;
 class Slider;
+class Sprite;
 class Text;
 }  // namespace engine
 
@@ -40,6 +42,9 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void SetSubName(const std::string& name, bool anonymous);
   void RefreshName();
   void SetNameColor(engine::Color color);
+  void HideGadget();
+  // The picking marker's colour for a pawn; reads nothing of the plate.
+  static engine::Color GetPickingColor(const CharacterPawn* pawn);
   const std::string& mainName() const { return _mainName; }
   const std::string& subName() const { return _subName; }
   engine::Color nameColor() const { return _nameColor; }
@@ -51,6 +56,12 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   engine::Ref<engine::Slider> _sldSp;
   engine::Ref<engine::Slider> _sldReinforce;
   engine::Ref<engine::GameObject> _goSliders;
+  engine::Ref<engine::GameObject> _gadget;
+  engine::Ref<engine::Slider> _sldGadget;
+  engine::Ref<engine::Image> _imgGadgetIcon;
+  engine::Ref<engine::GameObject> _gadgetComplete;
+  engine::Ref<engine::GameObject> _picking;
+  engine::Ref<engine::Image> _imgPicking;
 
  protected:
   engine::Routine Start() override;
@@ -65,6 +76,9 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void OnSubscribe();
   void StopSubscribe();
   void ApplyNameColor(engine::Color color);
+  void OnGadgetStart(int32_t pawnId, int32_t gatherType, int32_t controlTimeMs);
+  void OnGadgetEnd(int32_t pawnId);
+  void OnPickingTarget(CharacterPawn* target);
 
   engine::Ref<CharacterPawn> _targetPawn;
   ePawnType _pawnType = ePawnType::PLAYER;
@@ -78,6 +92,7 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   engine::Color _nameColor{1.0f, 1.0f, 1.0f, 1.0f};
   rx::CompositeDisposable _subscribers;
   rx::Disposable _disappearObserve;
+  rx::Disposable _gadgetHide;
 };
 
 }  // namespace VORN

@@ -788,6 +788,9 @@ void UISystem_Floating::RegisterTemplates() {
       {}, [](engine::TemplateContext& t, UIEntry_FloatingCharacterInfo& e) {
         e._uiParent = t.Child("_uiParent");
         e._goSliders = t.Child("_uiParent/_goSliders");
+        e._gadget = t.Child("_uiParent/_gadget");
+        e._gadgetComplete = t.Child("_uiParent/_gadget/_gadgetComplete");
+        e._picking = t.Child("_uiParent/_picking");
       });
 }
 
