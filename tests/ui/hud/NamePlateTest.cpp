@@ -3,6 +3,7 @@
 // area), and the bars following their own pawn's status only.
 #include <gmock/gmock.h>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -12,6 +13,9 @@
 #include "state/cOptionData.h"
 #include "state/cUserPawnData.h"
 #include "support/HudFixture.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cBaronRankTable.h"
+#include "tables/gen/cFamilyBuffTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
@@ -35,6 +39,18 @@ class hud_plates : public HudFixture {
     SeedTable(VORN::TableManager::monsterBasicTable(),
               R"([{"MONSTER_INDEX":501,"MONSTER_NAME_STRKEY":"MON_WOLF","MONSTER_LV":30},
                   {"MONSTER_INDEX":502,"MONSTER_NAME_STRKEY":"MON_MISSING","MONSTER_LV":30}])");
+    SeedTable(VORN::TableManager::baronRankTable(),
+              R"([{"BARONRANK_INDEX":1,"FAMILY_BUFF_INDEX":11,"EFFECT_ASSETKEY":"FX_R1"},
+                  {"BARONRANK_INDEX":2,"FAMILY_BUFF_INDEX":12,"EFFECT_ASSETKEY":"FX_R2"},
+                  {"BARONRANK_INDEX":3,"FAMILY_BUFF_INDEX":13,"EFFECT_ASSETKEY":"FX_R3"}])");
+    SeedTable(VORN::TableManager::familyBuffTable(),
+              R"([{"FAMILY_BUFF_INDEX":11,"SKILL_INDEX":9001,"SKILL_LEVEL":1},
+                  {"FAMILY_BUFF_INDEX":12,"SKILL_INDEX":9002,"SKILL_LEVEL":1},
+                  {"FAMILY_BUFF_INDEX":13,"SKILL_INDEX":9003,"SKILL_LEVEL":1}])");
+    SeedTable(VORN::TableManager::assetTable(),
+              R"([{"ASSETKEY":"FX_R1","ASSET_NAME":"FxPlateRank1"},
+                  {"ASSETKEY":"FX_R2","ASSET_NAME":"FxPlateRank2"},
+                  {"ASSETKEY":"FX_R3","ASSET_NAME":"FxPlateMissing"}])");
     SeedTable(VORN::TableManager::npcBasicTable(),
               R"([{"NPC_INDEX":601,"NPC_NAME_STRKEY":"NPC_SMITH","JOB_TITLE":"JOB_SMITH"}])");
   }
@@ -70,6 +86,15 @@ class hud_plates : public HudFixture {
   static engine::Color Bytes(int r, int g, int b) {
     return engine::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
                          static_cast<float>(b) / 255.0f, 1.0f);
+  }
+
+  static void AddRankBuff(VORN::cBasePawnData& on, int32_t id, int64_t skill) {
+    VORN::sBuffData b;
+    b._buffId = id;
+    b._skillTableIndex = skill;
+    b._endSinceStartupSec = 1e9f;
+    b._remainTime = 60000;
+    on.AddBuff(b, false, 0);
   }
 
   VORN::UISystem_Floating* layer = nullptr;
@@ -194,6 +219,36 @@ TEST_F(hud_plates, PickingAnotherTargetReturnsAFullHpMonsterPlateAndAHurtOneKeep
   bus->OnInputPickingUpdateTarget(engine::Ref<VORN::CharacterPawn>(world.leader.Get()));
   EXPECT_TRUE(layer->HasCharacterFloating(321));
   EXPECT_FALSE(marker->activeSelf());
+}
+
+TEST_F(hud_plates, TheOutlawEffectIsTheFirstRankInBuffOrderAndAFailedRentEndsTheLoad) {
+  engine::AssetCatalogue::RegisterTemplate("FxPlateRank2", [](engine::GameObject&) {});
+  engine::AssetCatalogue::RegisterTemplate("FxPlateRank1", [](engine::GameObject&) {});
+  auto leader = dm->GetUserPawnData(kLeaderPawnId);
+  AddRankBuff(*leader, 5, 9002);  // rank 2 first in the pawn's buff order
+  AddRankBuff(*leader, 3, 9001);
+  Plate* plate = PlateOf(world.leader.Get());
+  ASSERT_NE(plate, nullptr);
+  Tick(3);
+  ASSERT_NE(plate->fxObject(), nullptr);
+  EXPECT_EQ(plate->fxObject()->name(), "FxPlateRank2");
+  EXPECT_EQ(plate->fxObject()->transform()->parent(), plate->_tfBaronFx.Get());
+  EXPECT_TRUE(plate->_tfBaronFx->gameObject()->activeSelf());
+
+  // An effect whose asset cannot be made: the load ends with nothing held.
+  VORN::cUserPawnData other(1, kLeaderPawnId, 1, 1000);
+  AddRankBuff(other, 1, 9003);
+  plate->SetBaronRankFX(other);
+  Tick(3);
+  EXPECT_FALSE(plate->isFxLoad());
+  EXPECT_EQ(plate->fxObject(), nullptr);
+  // ...so a later change still goes through.
+  VORN::cUserPawnData rankOne(2, kLeaderPawnId, 1, 1000);
+  AddRankBuff(rankOne, 1, 9001);
+  plate->SetBaronRankFX(rankOne);
+  Tick(3);
+  ASSERT_NE(plate->fxObject(), nullptr);
+  EXPECT_EQ(plate->fxObject()->name(), "FxPlateRank1");
 }
 
 }  // namespace

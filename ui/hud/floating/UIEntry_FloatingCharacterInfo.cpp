@@ -17,6 +17,10 @@
 #include "state/cOptionData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "framework/MyDebug.h"
+#include "tables/TableQueries.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cBaronRankTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
@@ -101,6 +105,7 @@ void LoadGadgetIcons() {
 
 void UIEntry_FloatingCharacterInfo::SetFloatingInfo(CharacterPawn* pawn) {
   CachedGameObject()->SetActive(true);
+  if (engine::Transform* anchor = _tfBaronFx.Get()) anchor->gameObject()->SetActive(false);
   _targetPawn = pawn;
   if (!pawn) return;
   _uid = pawn->FamilyUid();
@@ -125,6 +130,7 @@ void UIEntry_FloatingCharacterInfo::SetPlayer() {
   SetSp(data->Sp(), data->SpMax());
   const bool anonymous = PlateFreePkAll();
   const int32_t pawnId = GetTargetpawnId();
+  if (!anonymous) SetBaronRankFX(*data);
   SetSubName(data->GuildName(), anonymous);
   std::string name;
   auto heroName = [&]() -> std::string {
@@ -339,6 +345,63 @@ void UIEntry_FloatingCharacterInfo::OnGadgetEnd(int32_t pawnId) {
   });
 }
 
+void UIEntry_FloatingCharacterInfo::SetBaronRankFX(const cBasePawnData& data) {
+  if (_isFxLoad) return;
+  std::string key;
+  const cBaronRankTable* ranks = TableManager::baronRankTable();
+  std::array<int64_t, 3> rankSkills{};
+  std::array<std::string, 3> rankKeys;
+  for (int64_t rank = 1; rank <= 3; ++rank) {
+    if (auto row = detail::Row(ranks, tbl::cBaronRankTable_Key(rank))) {
+      rankSkills[static_cast<size_t>(rank - 1)] = TableManager::Skill::GetSkillIndexFromFamilyBuffIndex(row->FAMILY_BUFF_INDEX);
+      rankKeys[static_cast<size_t>(rank - 1)] = std::string(row->EFFECT_ASSETKEY.view());
+    }
+  }
+  for (const auto& entry : data.BuffDataDic()) {
+    for (size_t i = 0; i < rankSkills.size() && key.empty(); ++i)
+      if (rankSkills[i] != 0 && entry.value.SkillTableIndex() == rankSkills[i]) key = rankKeys[i];
+    if (!key.empty()) break;
+  }
+  engine::Transform* anchor = _tfBaronFx.Get();
+  if (anchor) anchor->gameObject()->SetActive(false);
+  if (key.empty() || PlateFreePkAll()) {
+    if (_parent && _fxObject) _parent->ReturnFxFloating(_fxObject.Get());
+    _fxObject = nullptr;
+    return;
+  }
+  auto asset = detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(key));
+  if (!asset) {
+    MyDebug::LogError("Not Found assetTable Key : " + key);
+    return;
+  }
+  if (anchor) anchor->gameObject()->SetActive(true);
+  const std::string name(asset->ASSET_NAME.view());
+  if (_fxObject && _fxObject->name() == name) {
+    _fxObject->SetActive(true);
+    return;
+  }
+  if (!_parent) return;
+  _isFxLoad = true;
+  if (_fxObject) _parent->ReturnFxFloating(_fxObject.Get());
+  _fxObject = nullptr;
+  engine::Ref<UIEntry_FloatingCharacterInfo> self = this;
+  const uint32_t generation = _fxGeneration;
+  _parent->RentFloating_Fx(name, [self, generation](engine::GameObject* fx) {
+    if (!self || self->_fxGeneration != generation) {
+      // The plate went back meanwhile: the effect is not its to hold.
+      if (fx && self && self->_parent) self->_parent->ReturnFxFloating(fx);
+      return;
+    }
+    // A failed rent answers none and ends the load, so later changes go on.
+    self->_isFxLoad = false;
+    if (!fx) return;
+    if (engine::Transform* at = self->_tfBaronFx.Get()) fx->transform()->SetParent(at);
+    fx->transform()->SetLocalPosition(engine::Vector3(0, 0, 0));
+    self->_fxObject = fx;
+    fx->SetActive(true);
+  });
+}
+
 void UIEntry_FloatingCharacterInfo::HideGadget() {
   _gadgetHide.Dispose();
   PlateShow(_gadget.Get(), false);
@@ -399,6 +462,8 @@ void UIEntry_FloatingCharacterInfo::Init(engine::AnyArgs args_) {
   HideGadget();
   ApplyNameColor(kPlateWhite);
   LoadGadgetIcons();
+  ++_fxGeneration;
+  _isFxLoad = false;
 }
 
 engine::Routine UIEntry_FloatingCharacterInfo::Start() {

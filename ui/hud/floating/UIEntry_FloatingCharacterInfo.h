@@ -20,6 +20,8 @@ class Text;
 
 namespace VORN {
 
+class cBasePawnData;
+
 class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   VORN_ENGINE_TYPE(UIEntry_FloatingCharacterInfo, UIEntry_FloatingInfo)
 
@@ -43,6 +45,11 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void RefreshName();
   void SetNameColor(engine::Color color);
   void HideGadget();
+  // The outlaw-rank effect of the first active buff, in the pawn's buff order,
+  // that is a rank's family buff.
+  void SetBaronRankFX(const cBasePawnData& data);
+  engine::GameObject* fxObject() const { return _fxObject.Get(); }
+  bool isFxLoad() const { return _isFxLoad; }
   // The picking marker's colour for a pawn; reads nothing of the plate.
   static engine::Color GetPickingColor(const CharacterPawn* pawn);
   const std::string& mainName() const { return _mainName; }
@@ -62,6 +69,7 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   engine::Ref<engine::GameObject> _gadgetComplete;
   engine::Ref<engine::GameObject> _picking;
   engine::Ref<engine::Image> _imgPicking;
+  engine::Ref<engine::Transform> _tfBaronFx;
 
  protected:
   engine::Routine Start() override;
@@ -93,6 +101,10 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   rx::CompositeDisposable _subscribers;
   rx::Disposable _disappearObserve;
   rx::Disposable _gadgetHide;
+  engine::Ref<engine::GameObject> _fxObject;
+  bool _isFxLoad = false;
+  // Tells a rent's late answer from the plate's current set-up.
+  uint32_t _fxGeneration = 0;
 };
 
 }  // namespace VORN

@@ -791,6 +791,7 @@ void UISystem_Floating::RegisterTemplates() {
         e._gadget = t.Child("_uiParent/_gadget");
         e._gadgetComplete = t.Child("_uiParent/_gadget/_gadgetComplete");
         e._picking = t.Child("_uiParent/_picking");
+        e._tfBaronFx = t.Child("_uiParent/_tfBaronFx")->transform();
       });
 }
 
