@@ -16,6 +16,8 @@
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cBaronRankTable.h"
 #include "tables/gen/cFamilyBuffTable.h"
+#include "tables/gen/cGuildMarkColor.h"
+#include "tables/gen/cGuildResourceTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
@@ -50,7 +52,14 @@ class hud_plates : public HudFixture {
     SeedTable(VORN::TableManager::assetTable(),
               R"([{"ASSETKEY":"FX_R1","ASSET_NAME":"FxPlateRank1"},
                   {"ASSETKEY":"FX_R2","ASSET_NAME":"FxPlateRank2"},
-                  {"ASSETKEY":"FX_R3","ASSET_NAME":"FxPlateMissing"}])");
+                  {"ASSETKEY":"FX_R3","ASSET_NAME":"FxPlateMissing"},
+                  {"ASSETKEY":"GM_100","ASSET_NAME":"Crest100"},
+                  {"ASSETKEY":"GM_200","ASSET_NAME":"Crest200"}])");
+    SeedTable(VORN::TableManager::guildResourceTable(),
+              R"([{"GUILD_CREST_INDEX":100,"GUILD_IMAGE_ASSETKEY":"GM_100"},
+                  {"GUILD_CREST_INDEX":200,"GUILD_IMAGE_ASSETKEY":"GM_200"}])");
+    SeedTable(VORN::TableManager::guildMarkColorTable(),
+              R"([{"GUILD_MARK_COLOR":3,"MARK_COLOR":"#FF0000"},{"GUILD_MARK_COLOR":5,"MARK_COLOR":"#00FF00"}])");
     SeedTable(VORN::TableManager::npcBasicTable(),
               R"([{"NPC_INDEX":601,"NPC_NAME_STRKEY":"NPC_SMITH","JOB_TITLE":"JOB_SMITH"}])");
   }
@@ -249,6 +258,35 @@ TEST_F(hud_plates, TheOutlawEffectIsTheFirstRankInBuffOrderAndAFailedRentEndsThe
   Tick(3);
   ASSERT_NE(plate->fxObject(), nullptr);
   EXPECT_EQ(plate->fxObject()->name(), "FxPlateRank1");
+}
+
+TEST_F(hud_plates, AGuildMarkFromTheServerShowsOnlyWhenEveryPartIsKnown) {
+  auto pack = [](int64_t icon, int64_t iconColor, int64_t bg, int64_t bgColor) {
+    return (bg + bgColor) | ((icon + iconColor) << 15);
+  };
+  const struct {
+    const char* what;
+    int64_t packed;
+    VORN::eNetAreaPkType pk;
+    bool shown;
+  } cases[] = {
+      {"known mark", pack(100, 3, 200, 5), VORN::eNetAreaPkType::NONE, true},
+      {"no mark", 0, VORN::eNetAreaPkType::NONE, false},
+      {"below zero", -5, VORN::eNetAreaPkType::NONE, false},
+      {"icon not in the guild table", pack(300, 3, 200, 5), VORN::eNetAreaPkType::NONE, false},
+      {"colour outside its table", pack(100, 42, 200, 5), VORN::eNetAreaPkType::NONE, false},
+      {"anonymous area", pack(100, 3, 200, 5), VORN::eNetAreaPkType::FREE_PK_ALL, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetPk(c.pk);
+    dm->GetUserPawnData(kLeaderPawnId)->GuildData(9, "Owls", c.packed);
+    Plate* plate = PlateOf(world.leader.Get());
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->_imgGuildMarkIcon->gameObject()->activeSelf(), c.shown);
+    EXPECT_EQ(plate->_imgGuildMarkBG->gameObject()->activeSelf(), c.shown);
+    plate->Return();
+  }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cBaronRankTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cGuildMarkColor.h"
+#include "tables/gen/cGuildResourceTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
 #include "tables/gen/cStringTable.h"
@@ -130,6 +132,11 @@ void UIEntry_FloatingCharacterInfo::SetPlayer() {
   SetSp(data->Sp(), data->SpMax());
   const bool anonymous = PlateFreePkAll();
   const int32_t pawnId = GetTargetpawnId();
+  if (data->GuildName().empty()) {
+    HideGuildMark();
+  } else {
+    SetPackedGuildMark(data->GuildMarkIdx());
+  }
   if (!anonymous) SetBaronRankFX(*data);
   SetSubName(data->GuildName(), anonymous);
   std::string name;
@@ -402,6 +409,58 @@ void UIEntry_FloatingCharacterInfo::SetBaronRankFX(const cBasePawnData& data) {
   });
 }
 
+void UIEntry_FloatingCharacterInfo::SetPackedGuildMark(int64_t packed) {
+  const std::optional<nameplate::sGuildMark> mark = nameplate::DecodeGuildMark(packed);
+  if (!mark) {
+    HideGuildMark();
+    return;
+  }
+  SetGuildMark(mark->icon, mark->background, mark->iconColor, mark->backgroundColor);
+}
+
+void UIEntry_FloatingCharacterInfo::SetGuildMark(int64_t icon, int64_t background, int64_t iconColor,
+                                                 int64_t backgroundColor) {
+  const bool known = detail::Row(TableManager::guildResourceTable(), tbl::cGuildResourceTable_Key(icon)) != nullptr;
+  // A colour outside its table would leave a half-drawn mark: none is shown.
+  const cGuildMarkColor* colors = TableManager::guildMarkColorTable();
+  const bool colored = detail::Row(colors, tbl::cGuildMarkColor_Key(iconColor)) != nullptr &&
+                       detail::Row(colors, tbl::cGuildMarkColor_Key(backgroundColor)) != nullptr;
+  if (PlateFreePkAll() || !known || !colored) {
+    HideGuildMark();
+    return;
+  }
+  if (engine::Image* bg = _imgGuildMarkBG.Get(); bg && !bg->gameObject()->activeSelf()) {
+    bg->gameObject()->SetActive(true);
+    if (engine::Image* mark = _imgGuildMarkIcon.Get()) mark->gameObject()->SetActive(true);
+  }
+  LoadGuildMark(icon, iconColor, _imgGuildMarkIcon.Get());
+  LoadGuildMark(background, backgroundColor, _imgGuildMarkBG.Get());
+}
+
+void UIEntry_FloatingCharacterInfo::HideGuildMark() {
+  if (engine::Image* mark = _imgGuildMarkIcon.Get()) mark->gameObject()->SetActive(false);
+  if (engine::Image* bg = _imgGuildMarkBG.Get()) bg->gameObject()->SetActive(false);
+}
+
+void UIEntry_FloatingCharacterInfo::LoadGuildMark(int64_t markIndex, int64_t colorIndex, engine::Image* image) {
+  if (!image) return;
+  auto resource = detail::Row(TableManager::guildResourceTable(), tbl::cGuildResourceTable_Key(markIndex));
+  if (!resource) return;
+  auto asset =
+      detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(std::string(resource->GUILD_IMAGE_ASSETKEY.view())));
+  auto color = detail::Row(TableManager::guildMarkColorTable(), tbl::cGuildMarkColor_Key(colorIndex));
+  if (!asset || !color) return;
+  engine::Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+  engine::ColorUtility::TryParseHtmlString(color->MARK_COLOR.view(), tint);
+  engine::Ref<engine::Image> target = image;
+  UIManagerSprites::LoadSprite("UIAtlas_Icon_GuildMark", std::string(asset->ASSET_NAME.view()),
+                               [target, tint](engine::Sprite* sprite) {
+                                 if (!target) return;
+                                 target->SetSprite(sprite);
+                                 target->SetColor(tint);
+                               });
+}
+
 void UIEntry_FloatingCharacterInfo::HideGadget() {
   _gadgetHide.Dispose();
   PlateShow(_gadget.Get(), false);
@@ -459,6 +518,7 @@ void UIEntry_FloatingCharacterInfo::Init(engine::AnyArgs args_) {
   PlateShowBar(_sldHp.Get(), false);
   PlateShowBar(_sldSp.Get(), false);
   PlateShow(_picking.Get(), false);
+  HideGuildMark();
   HideGadget();
   ApplyNameColor(kPlateWhite);
   LoadGadgetIcons();
@@ -499,6 +559,8 @@ void UIEntry_FloatingCharacterInfo::DeclareFields(engine::WidgetFields<UIEntry_F
   f.Field("_uiParent/_gadget/_sldGadget", &UIEntry_FloatingCharacterInfo::_sldGadget);
   f.Field("_uiParent/_gadget/_imgGadgetIcon", &UIEntry_FloatingCharacterInfo::_imgGadgetIcon);
   f.Field("_uiParent/_picking/_imgPicking", &UIEntry_FloatingCharacterInfo::_imgPicking);
+  f.Field("_uiParent/_imgGuildMarkBG", &UIEntry_FloatingCharacterInfo::_imgGuildMarkBG);
+  f.Field("_uiParent/_imgGuildMarkIcon", &UIEntry_FloatingCharacterInfo::_imgGuildMarkIcon);
 }
 
 }  // namespace VORN

@@ -45,6 +45,10 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void RefreshName();
   void SetNameColor(engine::Color color);
   void HideGadget();
+  // Both mark images hidden for a mark the guild table lacks, or in the anonymous area.
+  void SetGuildMark(int64_t icon, int64_t background, int64_t iconColor, int64_t backgroundColor);
+  // The packed index from the server; one that decodes to nothing hides the mark.
+  void SetPackedGuildMark(int64_t packed);
   // The outlaw-rank effect of the first active buff, in the pawn's buff order,
   // that is a rank's family buff.
   void SetBaronRankFX(const cBasePawnData& data);
@@ -70,6 +74,8 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   engine::Ref<engine::GameObject> _picking;
   engine::Ref<engine::Image> _imgPicking;
   engine::Ref<engine::Transform> _tfBaronFx;
+  engine::Ref<engine::Image> _imgGuildMarkIcon;
+  engine::Ref<engine::Image> _imgGuildMarkBG;
 
  protected:
   engine::Routine Start() override;
@@ -87,6 +93,8 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void OnGadgetStart(int32_t pawnId, int32_t gatherType, int32_t controlTimeMs);
   void OnGadgetEnd(int32_t pawnId);
   void OnPickingTarget(CharacterPawn* target);
+  void HideGuildMark();
+  static void LoadGuildMark(int64_t markIndex, int64_t colorIndex, engine::Image* image);
 
   engine::Ref<CharacterPawn> _targetPawn;
   ePawnType _pawnType = ePawnType::PLAYER;
