@@ -11,6 +11,7 @@
 #include "pawns/kinds/PawnKinds.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOptionData.h"
+#include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
 #include "support/HudFixture.h"
 #include "tables/gen/cAssetTable.h"
@@ -287,6 +288,30 @@ TEST_F(hud_plates, AGuildMarkFromTheServerShowsOnlyWhenEveryPartIsKnown) {
     EXPECT_EQ(plate->_imgGuildMarkBG->gameObject()->activeSelf(), c.shown);
     plate->Return();
   }
+}
+
+TEST_F(hud_plates, AnotherPlayersNameTakesItsOutlawColourAndAnUpdateRecoloursIt) {
+  auto data = VORN::cOtherPawnData::New();
+  data->SetPawnId(70);
+  data->SetFamilyUid(7070);
+  data->SetFamilyName("Kim");
+  data->SetBaronState(VORN::eNetBaronStateType::BARON);
+  dm->AddOtherDummyData(data);
+  auto* pawn = MakePawn(70, engine::Vector3(0, 0, 12));
+  Plate* plate = PlateOf(pawn);
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->nameColor(), engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(plate->_txtMainName->color(), engine::Color(1, 0, 0, 1));
+  bus->OnBaronUpdateState(plate->TargetPawn()->FamilyUid(), VORN::eNetBaronStateType::WAIT);
+  EXPECT_EQ(plate->nameColor(), engine::Color(1, 0, 1, 1));
+  bus->OnBaronUpdateState(plate->TargetPawn()->FamilyUid() + 1, VORN::eNetBaronStateType::BARON);  // someone else
+  EXPECT_EQ(plate->nameColor(), engine::Color(1, 0, 1, 1));
+  plate->Return();
+
+  SetPk(VORN::eNetAreaPkType::FREE_PK_ALL);
+  plate = PlateOf(pawn);
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->nameColor(), engine::Color(1, 1, 1, 1));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "state/cBasePawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cOptionData.h"
+#include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "framework/MyDebug.h"
@@ -158,7 +159,7 @@ void UIEntry_FloatingCharacterInfo::SetPlayer() {
   }
   // A family name is the player's own text: shown as written.
   if (!name.empty()) SetMainName(EscapeRichText(name), pawnId);
-  if (anonymous) ApplyNameColor(kPlateWhite);
+  RefreshNameColor();
 }
 
 void UIEntry_FloatingCharacterInfo::SetMonster() {
@@ -268,6 +269,29 @@ void UIEntry_FloatingCharacterInfo::SetNameColor(engine::Color color) {
   }
 }
 
+void UIEntry_FloatingCharacterInfo::RefreshNameColor() {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  // A mate is coloured as its summoner.
+  const int32_t p = _summonerPawnId != 0 ? _summonerPawnId : GetTargetpawnId();
+  const bool own = PlateOwnPawn(p);
+  cPartyData& party = dm->PartyData();
+  if (!own && party.HasParty() && party.IsPartyMemberPawn(p)) {
+    PlateShow(_goSliders.Get(), true);
+    ApplyNameColor(_partyNameColor);
+  } else if (dm->IsMatePawn(p)) {
+    PlateShow(_goSliders.Get(), true);
+  } else {
+    PlateShow(_goSliders.Get(), own || dm->IsCurZoneGvg() || _pawnType == ePawnType::MATE);
+    if (!dm->IsCurZoneGvg()) InitNameColor(dm->GetBaronState(p));
+  }
+  if (PlateFreePkAll()) ApplyNameColor(kPlateWhite);
+}
+
+void UIEntry_FloatingCharacterInfo::InitNameColor(eNetBaronStateType state) {
+  if (auto c = nameplate::OutlawNameColor(state)) ApplyNameColor(*c);
+}
+
 void UIEntry_FloatingCharacterInfo::ApplyNameColor(engine::Color color) {
   _nameColor = color;
   if (engine::Text* text = _txtMainName.Get()) text->SetColor(color);
@@ -298,6 +322,23 @@ void UIEntry_FloatingCharacterInfo::OnSubscribe() {
                          SetHp(e->_hp, e->_hpMax, e->_pawnId);
                          SetReinForce(e->_reinforce, e->_reinforceMax, e->_pawnId);
                          if (_pawnType == ePawnType::PLAYER) SetSp(e->_sp, e->_spMax);
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cPartyJoinEvent>(eEventType::PARTY_JOIN)
+                       .Subscribe([this](const std::shared_ptr<cPartyJoinEvent>&) { RefreshNameColor(); }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cPartyLeaveEvent>(eEventType::PARTY_LEAVE)
+                       .Subscribe([this](const std::shared_ptr<cPartyLeaveEvent>&) { RefreshNameColor(); }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cBaronUpdateState>(eEventType::BARON_UPDATE_STATE)
+                       .Subscribe([this](const std::shared_ptr<cBaronUpdateState>& e) {
+                         if (!e || (_pawnType != ePawnType::PLAYER && _pawnType != ePawnType::MATE)) return;
+                         if (e->_uid != _uid) return;
+                         if (_picking && _picking->activeSelf())
+                           if (engine::Image* image = _imgPicking.Get()) image->SetColor(GetPickingColor(TargetPawn()));
+                         DataManager* dm = DataManager::inst();
+                         if (e->_baronStateType == eNetBaronStateType::NONE && dm && dm->PartyData().HasParty()) {
+                           RefreshNameColor();
+                         } else {
+                           InitNameColor(e->_baronStateType);
+                         }
                        }));
   using Gadget = std::shared_ptr<cGadgetInteractionEvent>;
   _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInteractionEvent>(eEventType::GADGET_INTERACTION_START)
@@ -508,6 +549,7 @@ void UIEntry_FloatingCharacterInfo::Init(engine::AnyArgs args_) {
   _targetPawn = nullptr;
   _uid = 0;
   _tableIndex = 0;
+  _summonerPawnId = 0;
   _isShowHp = true;
   StopSubscribe();
   if (engine::Text* text = _txtMainName.Get()) {

@@ -21,6 +21,7 @@ class Text;
 namespace VORN {
 
 class cBasePawnData;
+enum class eNetBaronStateType : int8_t;
 
 class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   VORN_ENGINE_TYPE(UIEntry_FloatingCharacterInfo, UIEntry_FloatingInfo)
@@ -44,6 +45,8 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void SetSubName(const std::string& name, bool anonymous);
   void RefreshName();
   void SetNameColor(engine::Color color);
+  void RefreshNameColor();
+  void InitNameColor(eNetBaronStateType state);
   void HideGadget();
   // Both mark images hidden for a mark the guild table lacks, or in the anonymous area.
   void SetGuildMark(int64_t icon, int64_t background, int64_t iconColor, int64_t backgroundColor);
@@ -106,6 +109,8 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   std::string _mainName;
   std::string _subName;
   engine::Color _nameColor{1.0f, 1.0f, 1.0f, 1.0f};
+  engine::Color _partyNameColor{0.5f, 0.5f, 1.0f, 1.0f};
+  int32_t _summonerPawnId = 0;
   rx::CompositeDisposable _subscribers;
   rx::Disposable _disappearObserve;
   rx::Disposable _gadgetHide;
