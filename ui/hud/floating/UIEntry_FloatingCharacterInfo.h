@@ -1,13 +1,27 @@
 #pragma once
-// A pawn's name plate as the floating layer sees it: it follows the pawn's
-// bar anchor, switches its name and bars on and off, and goes back when its
-// pawn's plate is dismissed. The plate's own contents (names, bars, marks)
-// come with the plates themselves.
+// A pawn's name plate: it follows the pawn's bar anchor, shows the pawn's
+// name (with the line above it) and its HP, SP and reinforce bars, and keeps
+// them current from the event bus until its pawn's plate is dismissed.
+#include <cstdint>
+#include <string>
+
+#include "engine/math/Color.h"
 #include "engine/ui/Templates.h"
 #include "pawns/core/CharacterPawn.h"
+#include "rx/Disposable.h"
 #include "ui/hud/floating/UIEntry_FloatingInfo.h"
 
+namespace engine {
+class Image;
+class Slider;
+class Sprite;
+class Text;
+}  // namespace engine
+
 namespace VORN {
+
+class cBasePawnData;
+enum class eNetBaronStateType : int8_t;
 
 class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   VORN_ENGINE_TYPE(UIEntry_FloatingCharacterInfo, UIEntry_FloatingInfo)
@@ -17,20 +31,93 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void ActiveName(bool isActive);
   void ActiveHPBar(bool isActive);
   CharacterPawn* targetPawn() const { return _targetPawn.Get(); }
+  CharacterPawn* TargetPawn() const { return _targetPawn.Get(); }
+  int32_t PawnId() const { return GetTargetpawnId(); }
   bool isNameActive() const { return _isNameActive; }
   bool isHPBarActive() const { return _isHPBarActive; }
   void Init(engine::AnyArgs args_) override;
 
+  void SetHp(int32_t cur, int32_t max, int32_t pawnId);
+  void SetReinForce(int32_t cur, int32_t max, int32_t pawnId);
+  void SetSp(int32_t cur, int32_t max);
+  void SetMainName(const std::string& name, int32_t pawnId);
+  // `name` is the raw guild name; it is escaped before any colour is put round it.
+  void SetSubName(const std::string& name, bool anonymous);
+  void RefreshName();
+  void SetNameColor(engine::Color color);
+  void RefreshNameColor();
+  void InitNameColor(eNetBaronStateType state);
+  void HideGadget();
+  // Both mark images hidden for a mark the guild table lacks, or in the anonymous area.
+  void SetGuildMark(int64_t icon, int64_t background, int64_t iconColor, int64_t backgroundColor);
+  // The packed index from the server; one that decodes to nothing hides the mark.
+  void SetPackedGuildMark(int64_t packed);
+  // The outlaw-rank effect of the first active buff, in the pawn's buff order,
+  // that is a rank's family buff.
+  void SetBaronRankFX(const cBasePawnData& data);
+  engine::GameObject* fxObject() const { return _fxObject.Get(); }
+  bool isFxLoad() const { return _isFxLoad; }
+  // The picking marker's colour for a pawn; reads nothing of the plate.
+  static engine::Color GetPickingColor(const CharacterPawn* pawn);
+  const std::string& mainName() const { return _mainName; }
+  const std::string& subName() const { return _subName; }
+  engine::Color nameColor() const { return _nameColor; }
+
   static void DeclareFields(engine::WidgetFields<UIEntry_FloatingCharacterInfo>& f);
+
+  engine::Ref<engine::Text> _txtMainName;
+  engine::Ref<engine::Slider> _sldHp;
+  engine::Ref<engine::Slider> _sldSp;
+  engine::Ref<engine::Slider> _sldReinforce;
+  engine::Ref<engine::GameObject> _goSliders;
+  engine::Ref<engine::GameObject> _gadget;
+  engine::Ref<engine::Slider> _sldGadget;
+  engine::Ref<engine::Image> _imgGadgetIcon;
+  engine::Ref<engine::GameObject> _gadgetComplete;
+  engine::Ref<engine::GameObject> _picking;
+  engine::Ref<engine::Image> _imgPicking;
+  engine::Ref<engine::Transform> _tfBaronFx;
+  engine::Ref<engine::Image> _imgGuildMarkIcon;
+  engine::Ref<engine::Image> _imgGuildMarkBG;
 
  protected:
   engine::Routine Start() override;
   void ReturnToLayer() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void SetMonster();
+  void SetNpc();
+  void SetPlayer();
+  void OnSubscribe();
+  void StopSubscribe();
+  void ApplyNameColor(engine::Color color);
+  void OnGadgetStart(int32_t pawnId, int32_t gatherType, int32_t controlTimeMs);
+  void OnGadgetEnd(int32_t pawnId);
+  void OnPickingTarget(CharacterPawn* target);
+  void HideGuildMark();
+  static void LoadGuildMark(int64_t markIndex, int64_t colorIndex, engine::Image* image);
 
   engine::Ref<CharacterPawn> _targetPawn;
+  ePawnType _pawnType = ePawnType::PLAYER;
+  uint64_t _uid = 0;
+  int64_t _tableIndex = 0;
+  bool _isShowHp = true;
   bool _isNameActive = true;
   bool _isHPBarActive = true;
+  std::string _mainName;
+  std::string _subName;
+  engine::Color _nameColor{1.0f, 1.0f, 1.0f, 1.0f};
+  engine::Color _partyNameColor{0.5f, 0.5f, 1.0f, 1.0f};
+  int32_t _summonerPawnId = 0;
+  rx::CompositeDisposable _subscribers;
   rx::Disposable _disappearObserve;
+  rx::Disposable _gadgetHide;
+  engine::Ref<engine::GameObject> _fxObject;
+  bool _isFxLoad = false;
+  // Tells a rent's late answer from the plate's current set-up.
+  uint32_t _fxGeneration = 0;
 };
 
 }  // namespace VORN

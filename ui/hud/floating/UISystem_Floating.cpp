@@ -785,7 +785,14 @@ void UISystem_Floating::RegisterTemplates() {
     clips(t, e._animation.Get(), {"ANIM_Buff_UP", "ANIM_Buff_Down"});
   });
   engine::Templates::RegisterDefault<UIEntry_FloatingCharacterInfo>(
-      {}, [](engine::TemplateContext& t, UIEntry_FloatingCharacterInfo& e) { e._uiParent = t.Child("_uiParent"); });
+      {}, [](engine::TemplateContext& t, UIEntry_FloatingCharacterInfo& e) {
+        e._uiParent = t.Child("_uiParent");
+        e._goSliders = t.Child("_uiParent/_goSliders");
+        e._gadget = t.Child("_uiParent/_gadget");
+        e._gadgetComplete = t.Child("_uiParent/_gadget/_gadgetComplete");
+        e._picking = t.Child("_uiParent/_picking");
+        e._tfBaronFx = t.Child("_uiParent/_tfBaronFx")->transform();
+      });
 }
 
 }  // namespace VORN
