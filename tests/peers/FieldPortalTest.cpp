@@ -255,6 +255,9 @@ TEST(push_outbox, TheGamePeerResetsAConnectionThatLetsMoreThan256FramesWait) {
   ASSERT_GE(fd, 0);
   int small = 4096;
   ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  // Both ends small: the peer's own buffer would otherwise grow to megabytes,
+  // more than a crowd slowed by a loaded machine sends in the rounds.
+  set.game().frames().SetSendBuffer(small);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
