@@ -20,6 +20,8 @@
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -303,6 +305,7 @@ TEST(e2e_field, AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePortal) {
   Kind planned = Kind::None;
   bool noneMeanwhile = false;
   float leaderFromGoal = -1;
+  double groupSeen = -1;
   std::string where;
   vorn::e2e::Script script;
   script.then = [&](double now) {
@@ -312,6 +315,12 @@ TEST(e2e_field, AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePortal) {
       case 0: {
         VORN::ZoneWorld* zone = FieldStandingOn(100);
         if (!zone || !TeamStands(*zone)) return false;
+        // A player moves once the field's controls are up: the control group
+        // stops the leader when it first hears that auto hunting is off.
+        VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        if (!panel || !panel->_controlGroupUI) return false;
+        if (groupSeen < 0) groupSeen = now;
+        if (now < groupSeen + 0.5) return false;
         const engine::Vector3 at = zone->GetLeaderPawn()->transform()->position();
         wm->SetupAutoMoveDestination(100, at, 200, goal, Kind::QUEST_HUNT, 1.0f, false);
         startedAt = now;
