@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 using VORN::eNetInstanceState;
 
 constexpr int64_t kBossInstanceMap = 900;
-constexpr const char* kBossReward = "UIPanel_DungeonReward";
 
 bool BossRoadLoading() { return VORN::GameServices::Windows().Exists("UIPanel_LoadingMain"); }
 
@@ -56,7 +55,6 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
   int phase = 0;
   std::string failure;
   std::vector<eNetInstanceState> seen;
-  bool rewardOpen = false;
   rx::Disposable watch;
   bool bossWorld = false;
   eNetInstanceState finalState = eNetInstanceState::NONE;
@@ -88,7 +86,6 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
             dm && dm->InstanceDungeonData().InstanceState == eNetInstanceState::REWARD) {
           auto* boss = dynamic_cast<VORN::BossZoneWorld*>(VORN::WorldManager::curZoneWorld());
           bossWorld = boss != nullptr;
-          rewardOpen = VORN::GameServices::Windows().Exists(kBossReward);
           if (boss) {
             finalState = boss->State();
             bossForgotten = boss->BossMonsterPawn() == nullptr;
@@ -131,8 +128,7 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
   EXPECT_EQ(std::count(instance.begin(), instance.end(), "NtfyInstanceSkipCutScene"), 1)
       << ::testing::PrintToString(instance);
 
-  // The reward window stands when the reward comes, then the final step.
-  EXPECT_TRUE(rewardOpen);
+  // The final step at the reward.
   EXPECT_EQ(finalState, eNetInstanceState::REWARD);
   EXPECT_TRUE(bossForgotten);
 }

@@ -31,9 +31,13 @@ namespace {
 
 constexpr const char* kBossLogColour = "#FF00FFFF";
 
+// The world told the server its map is loaded: the window must not tell it again.
 void DestroyLoadingWindow() {
   IGameWindows& windows = GameServices::Windows();
-  if (windows.Exists(WorldManager::kLoadingWindow)) windows.DestroyWindow(WorldManager::kLoadingWindow);
+  if (!windows.Exists(WorldManager::kLoadingWindow)) return;
+  engine::AnyList args;
+  args.emplace_back(false);
+  windows.DestroyWindowWithArgs(WorldManager::kLoadingWindow, std::move(args));
 }
 
 void SendSkipCutscene() {
