@@ -4,6 +4,7 @@
 // everything it pushes packs as the schema's table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,18 +36,32 @@ Json Cast(int caster, int64_t skill, std::vector<int> targets, float x = 0, floa
           {"CastSkillPos", {{"X", x}, {"Y", 0}, {"Z", z}}}, {"TargetActorIdList", targets}};
 }
 
-Json MoveOf(int id, float x, float z) {
-  return {{"List", Json::array({{{"ActorId", id}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}, {"Speed", 6}}})}};
+Json MoveOf(int id, float x, float z, float speed = 6) {
+  return {{"List", Json::array({{{"ActorId", id}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}, {"Speed", speed}}})}};
 }
 
-// Hits the first slime from beside it until it dies; each hit's damage.
+// Walks the leader from `from` to `to` in moves the speed check takes (a unit
+// each 0.1 s), the last one at `lastSpeed` (0: it stands there).
+void WalkLeader(FieldModel& m, double& now, float fromX, float fromZ, float toX, float toZ, float lastSpeed = 0) {
+  const float dx = toX - fromX, dz = toZ - fromZ;
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dz))));
+  for (int i = 1; i <= steps; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(steps);
+    const FieldAnswer a = m.Move(MoveOf(1, fromX + dx * f, fromZ + dz * f, i == steps ? lastSpeed : 6), now += 0.1);
+    ASSERT_TRUE(a.refusal.empty()) << a.refusal;
+  }
+}
+
+// Walks up beside the first slime and hits it, aiming at it, until it dies;
+// each hit's damage.
 std::vector<int> KillFirst(FieldModel& m, double& now, std::vector<std::string>* pushes = nullptr) {
   std::vector<int> damage;
   const FieldModel::Monster target = m.monsters().front();
+  WalkLeader(m, now, 0, 0, target.at.x - 1, target.at.z);
   for (int i = 0; i < 40; ++i) {
     const FieldModel::Monster* t = m.FindMonster(target.id);
     if (!t || t->hp == 0) break;
-    const FieldAnswer a = m.CastSkill(Cast(1, 7001, {target.id}, t->at.x - 1, t->at.z), now += 1);
+    const FieldAnswer a = m.CastSkill(Cast(1, 7001, {target.id}, t->at.x, t->at.z), now += 1);
     EXPECT_TRUE(a.refusal.empty()) << a.refusal;
     damage.push_back(a.pushes.at(0).message["Info"]["TargetActerList"][0]["Damage"].get<int>());
     if (pushes)
@@ -84,8 +99,9 @@ TEST(field_model, ADeathDisappearsDropsByItsSpawnAndComesBackAfterItsTime) {
   const int third = m.monsters()[2].id;
   double now = 0;
   std::vector<std::string> pushes;
+  WalkLeader(m, now, 0, 0, -5, 0);
   for (int i = 0; i < 40 && m.FindMonster(third)->hp > 0; ++i) {
-    const FieldAnswer a = m.CastSkill(Cast(1, 7001, {third}, -5, 0), now += 1);
+    const FieldAnswer a = m.CastSkill(Cast(1, 7001, {third}, -6, 0), now += 1);
     ASSERT_TRUE(a.refusal.empty()) << a.refusal;
     for (const auto& p : a.pushes) pushes.push_back(p.name);
   }
@@ -93,7 +109,7 @@ TEST(field_model, ADeathDisappearsDropsByItsSpawnAndComesBackAfterItsTime) {
   EXPECT_EQ(pushes[pushes.size() - 2], "NtfyDisappear");
   const double died = now;
   // A dead target is refused at once.
-  EXPECT_FALSE(m.CastSkill(Cast(1, 7001, {third}, -5, 0), now + 0.1).refusal.empty());
+  EXPECT_FALSE(m.CastSkill(Cast(1, 7001, {third}, -6, 0), now + 0.1).refusal.empty());
   // Back after 5 s, under a new id, whole.
   for (const auto& p : m.Tick(died + 4.9).pushes) EXPECT_NE(p.name, "NtfyAppear");
   const FieldAnswer back = m.Tick(died + 5.0);
@@ -118,13 +134,16 @@ TEST(field_model, WhatAServerRefusesIsRefusedWithAReason) {
   FieldModel m = Model();
   const FieldModel::Monster near = m.monsters().front();
   const float nan = std::nanf("");
+  double now = 0;
+  // The leader stands past the reach of 2 + 0.5 and aims at the target.
+  WalkLeader(m, now, 0, 0, near.at.x - 3.1f, near.at.z);
   struct Case {
     const char* what;
     Json cast;
   };
   const std::vector<Case> casts = {
       {"unknown target", Cast(1, 7001, {999}, near.at.x, near.at.z)},
-      {"out of reach", Cast(1, 7001, {near.id}, near.at.x - 3.1f, near.at.z)},  // reach 2 + 0.5
+      {"out of reach", Cast(1, 7001, {near.id}, near.at.x, near.at.z)},
       {"a caster that is no own hero", Cast(201, 7001, {near.id}, near.at.x, near.at.z)},
       {"a skill without a level row", Cast(1, 7777, {near.id}, near.at.x, near.at.z)},
       {"more targets than the skill takes", Cast(1, 7001, {near.id, m.monsters()[1].id}, near.at.x, near.at.z)},
@@ -132,14 +151,16 @@ TEST(field_model, WhatAServerRefusesIsRefusedWithAReason) {
       {"a non-finite place", Cast(1, 7001, {near.id}, nan, 0)},
   };
   for (const Case& c : casts) {
-    const FieldAnswer a = m.CastSkill(c.cast, 1);
+    const FieldAnswer a = m.CastSkill(c.cast, now + 0.5);
     EXPECT_FALSE(a.refusal.empty()) << c.what;
     EXPECT_EQ(a.reply.value("Result", 0), 1) << c.what;  // FAIL, never silence
     EXPECT_TRUE(a.pushes.empty()) << c.what;
   }
   EXPECT_EQ(m.FindMonster(near.id)->hp, 300);
   // Just within reach is a hit.
-  EXPECT_TRUE(m.CastSkill(Cast(1, 7001, {near.id}, near.at.x - 2.4f, near.at.z), 1).refusal.empty());
+  WalkLeader(m, now, near.at.x - 3.1f, near.at.z, near.at.x - 2.4f, near.at.z);
+  EXPECT_TRUE(m.CastSkill(Cast(1, 7001, {near.id}, near.at.x, near.at.z), now + 0.5).refusal.empty());
+  ASSERT_LT(now, 9.0);  // the moves below count from here
 
   // Moves: at most 12 units a second from where the hero entered or last was.
   EXPECT_FALSE(m.Move(MoveOf(2, 40, 0), 2).refusal.empty()) << "a first move past its reach from the entry";
@@ -163,6 +184,37 @@ TEST(field_model, WhatAServerRefusesIsRefusedWithAReason) {
   EXPECT_EQ(echo.pushes[0].message["CastingSkillInfo"]["TargetActorId"], near.id);
   notice["CastingSkillInfo"]["CastActorId"] = 301;
   EXPECT_FALSE(m.CastingNotice(notice, 12).refusal.empty());
+}
+
+// The cast place a client sends is its aim, the target's own place: reach
+// counts from where the server has the caster, its last taken move or its
+// entry, and a walking caster's next move may be up to 0.2 s under way.
+TEST(field_model, ReachCountsFromTheCasterNotFromItsAim) {
+  struct Case {
+    const char* what;
+    float standX;  // the leader's last move, on the line to the slime at (-6, 0)
+    float speed;   // of that move
+    double after;  // seconds from that move to the cast
+    bool hit;
+  };
+  const std::vector<Case> cases = {
+      {"at its entry, 6 away", 0, 0, 0.5, false},
+      {"stopped 3.1 away", -2.9f, 0, 0.5, false},
+      {"stopped 2.4 away", -3.6f, 0, 0.5, true},
+      {"walking 4.5 away, its next move 0.2 s under way", -1.5f, 6, 0.2, true},
+      {"walking 4.5 away, 0.1 s after its move", -1.5f, 6, 0.1, false},
+      {"walking 5.5 away, past a move's allowance", -0.5f, 6, 1.0, false},
+      {"stopped 4.5 away", -1.5f, 0, 0.2, false},
+  };
+  for (const Case& c : cases) {
+    FieldModel m = Model();
+    const int third = m.monsters()[2].id;  // stands at (-6, 0, 0)
+    double now = 0;
+    if (c.standX != 0) WalkLeader(m, now, 0, 0, c.standX, 0, c.speed);
+    const FieldAnswer a = m.CastSkill(Cast(1, 7001, {third}, -6, 0), now + c.after);
+    EXPECT_EQ(a.refusal.empty(), c.hit) << c.what << ": " << a.refusal;
+    EXPECT_EQ(m.FindMonster(third)->hp < 300, c.hit) << c.what;
+  }
 }
 
 TEST(field_model, MonstersStrikeTheLeaderInReachEveryThreeSeconds) {
@@ -198,8 +250,9 @@ TEST(field_model, AnUnannouncedMonsterIsHeldButNeverAppearsNorStrikes) {
   EXPECT_EQ(list[0]["ActorInfo"]["ActorBaseInfo"]["ActorId"], shown);
   EXPECT_TRUE(m.Tick(3.0).pushes.empty()) << "the unannounced slime in reach struck";
   double now = 3.0;
+  // From the leader's entry at the origin, 2 from the slime.
   for (int i = 0; i < 40 && m.FindMonster(hidden) && m.FindMonster(hidden)->hp > 0; ++i)
-    ASSERT_TRUE(m.CastSkill(Cast(1, 7001, {hidden}, 1, 0), now += 1).refusal.empty());
+    ASSERT_TRUE(m.CastSkill(Cast(1, 7001, {hidden}, 2, 0), now += 1).refusal.empty());
   for (const auto& p : m.Tick(now + 2).pushes) EXPECT_NE(p.name, "NtfyAppear") << p.message.dump();
   section["spawns"][0]["announced"] = 0;
   EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::exception);
@@ -225,8 +278,9 @@ TEST(field_model, ItsPushesAndRepliesPackAsTheirTables) {
   std::vector<vorn::test::FieldPush> pushes = m.AppearList().pushes;
   double now = 0;
   const FieldModel::Monster third = m.monsters()[2];
+  WalkLeader(m, now, 0, 0, -5, 0);
   for (int i = 0; i < 40 && m.FindMonster(third.id)->hp > 0; ++i)
-    for (auto& p : m.CastSkill(Cast(1, 7001, {third.id}, -5, 0), now += 1).pushes) pushes.push_back(p);
+    for (auto& p : m.CastSkill(Cast(1, 7001, {third.id}, -6, 0), now += 1).pushes) pushes.push_back(p);
   for (auto& p : m.Tick(now + 5).pushes) pushes.push_back(p);
   Json notice = {{"CastingSkillInfo", {{"CastActorId", 1}, {"SkillIdx", 7001}, {"SkillLevel", 1},
                                        {"StartPos", {{"X", 0}, {"Y", 0}, {"Z", 0}}}}}};
