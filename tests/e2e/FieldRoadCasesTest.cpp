@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "pawns/core/BasePawn.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
 #include "ui/framework/UIManager.h"
@@ -89,6 +92,65 @@ std::vector<const vorn::test::PeerLogEntry*> EntriesOf(const vorn::e2e::RoadRun&
   for (const auto& e : run.peerEntries)
     if (e.server == server && e.request == request) out.push_back(&e);
   return out;
+}
+
+// The three heroes hunt map 100's one slime: the sword walks into its 2 m,
+// the bow and the staff into their 8 m, each casting only from there, so
+// the model takes every hit and the slime dies of the three heroes' hits.
+TEST(e2e_field, EachHeroWalksIntoItsAttacksReachAndTheModelTakesItsHits) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-reach");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
+  const vorn::test::FieldModel placed(
+      vorn::test::FieldModel::Parse(scenario.Field("game"), vorn::test::FieldModel::RoadTables()));
+  ASSERT_EQ(placed.monsters().size(), 1u);
+  const vorn::test::FieldModel::Monster slime = placed.monsters()[0];
+  int phase = 0;
+  double huntFrom = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (phase == 0) {
+      if (!zone || !TeamStands(*zone) || !zone->FindPawnBase(slime.id)) return false;
+      VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      if (!panel || !panel->_controlGroupUI) return false;
+      engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
+      huntFrom = now;
+      phase = 1;
+      return false;
+    }
+    const auto* data = dm ? dm->MonsterPawnDatas().Find(slime.id) : nullptr;
+    // Dead, or gone from the client's state with its disappearance.
+    if (!data || !*data || (*data)->Hp() <= 0) phase = 2;
+    return phase == 2 || now > huntFrom + 60;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  static const std::regex start(R"(CastActorId: (\d+),.*SkillIdx: (\d+),.*StartPos: sNetPosition \{ X: (-?[\d.e+-]+), Y: -?[\d.e+-]+, Z: (-?[\d.e+-]+))");
+  std::map<int, int> taken, notices;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game") continue;
+    std::smatch m;
+    if (e.request == "NtfyCastingSkill" && std::regex_search(e.fields, m, start)) {
+      const int hero = std::stoi(m[1].str());
+      const auto row = placed.config().skills.find({std::stoll(m[2].str()), 1});
+      ASSERT_NE(row, placed.config().skills.end()) << e.fields;
+      const float off = std::hypot(std::stof(m[3].str()) - slime.at.x, std::stof(m[4].str()) - slime.at.z);
+      // The client's reach: the attack's and the slime's collision circle (0.5).
+      EXPECT_LE(off, row->second.reach + 0.5f + 1e-3f) << "hero " << hero << " cast from " << off << ": " << e.fields;
+      ++notices[hero];
+    }
+    static const std::regex caster(R"(CastActorId: (\d+),)");
+    if (e.request == "CastSkill" && std::regex_search(e.fields, m, caster)) {
+      EXPECT_EQ(e.outcome.find("out of reach"), std::string::npos) << e.time << " " << e.fields << " " << e.outcome;
+      if (e.outcome.rfind("model;", 0) == 0) ++taken[std::stoi(m[1].str())];
+    }
+  }
+  for (int hero : {1, 2, 3}) {
+    EXPECT_GE(notices[hero], 1) << "hero " << hero << " never cast\n" << run.peers;
+    EXPECT_GE(taken[hero], 1) << "no hit of hero " << hero << " was taken\n" << run.peers;
+  }
 }
 
 // Portal 1001 stands at (10, 0, 10); its link 5001 leads to map 200, where

@@ -2,8 +2,9 @@
 // documents that are there, each carrying a navigation mesh baked into the
 // client's content on which every spawn point of the road stands, every hero
 // and monster mesh has its model template with a controller that is there,
-// the bases of the pawns that walk carry a navigation agent, every basic attack has a level-1 row, and each basic attack's hit event
-// stands at its row's fire time.
+// the bases of the pawns that walk carry a navigation agent, every basic
+// attack has a level-1 row reaching as far as its stance attacks from, and
+// each basic attack's hit event stands at its row's fire time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -257,3 +258,20 @@ TEST(road_content, EveryBasicAttackHasALevelOneRowAndItsHitAtItsFireTime) {
 }
 
 }  // namespace
+
+// A hero walks into its stance's ATTACK_RANGE before a basic attack, and the
+// server measures the attack's reach by its level row: the two agree, or a
+// ranged hero casts from where the server refuses it.
+TEST(road_content, EachStancesBasicAttackReachesAsFarAsTheStanceAttacksFrom) {
+  ASSERT_FALSE(Rows("cStanceBasicTable").empty());
+  for (const Json& s : Rows("cStanceBasicTable")) {
+    const int64_t skill = s.value("SKILL_INDEX", int64_t{0});
+    const Json* level = nullptr;
+    for (const Json& r : Rows("cSkillLevelTable"))
+      if (r.value("SKILL_INDEX", int64_t{0}) == skill && r.value("SKILL_LEVEL_INDEX", int64_t{0}) == 1) level = &r;
+    ASSERT_NE(level, nullptr) << skill;
+    EXPECT_EQ(level->value("SKILL_USE_DISTANCE", 0.0), s.value("ATTACK_RANGE", 0.0))
+        << "stance " << s.value("STANCE_CODE", "") << " attacks from " << s.value("ATTACK_RANGE", 0.0) << " with skill "
+        << skill;
+  }
+}
