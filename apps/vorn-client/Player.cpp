@@ -66,6 +66,23 @@ bool Shown(const Arvelin::UIWindow* window) { return window && window->IsShow();
 // How far the leader goes from where auto hunting began to count as walking.
 constexpr float kWalked = 0.5f;
 
+// The field's stages in order; the portal's come between the reward and the end.
+const char* const kFieldStages[] = {"world open", "team placed", "field panel", "music", "camera follows",
+                                    "auto-hunt", "monster in sight", "walking", "casting", "hit",
+                                    "floating numbers", "target HP", "monster dead", "reward"};
+const char* const kPortalStages[] = {"portal walk", "loading window", "map moved", "team arrived", "hunt again",
+                                     "second kill"};
+constexpr int kFieldCount = static_cast<int>(std::size(kFieldStages));
+constexpr int kPortalCount = static_cast<int>(std::size(kPortalStages));
+
+int FieldStageCount(bool throughPortal) { return kFieldCount + (throughPortal ? kPortalCount : 0); }
+
+const char* FieldStageName(int stage, bool throughPortal) {
+  if (stage < kFieldCount) return kFieldStages[stage];
+  if (throughPortal && stage < kFieldCount + kPortalCount) return kPortalStages[stage - kFieldCount];
+  return "field done";
+}
+
 // The goods held: where an item the field drops lands.
 int64_t Goods(VORN::DataManager& data) {
   int64_t total = 0;
@@ -100,11 +117,7 @@ bool Player::Reached(const std::string& stage) const {
 }
 
 std::string Player::Awaited() const {
-  static const char* const kField[] = {"world open", "team placed", "field panel", "music", "camera follows",
-                                       "auto-hunt", "monster in sight", "walking", "casting", "hit",
-                                       "floating numbers", "target HP", "monster dead", "reward",
-                                       "field done"};
-  if (fieldStage_ >= 0) return kField[std::min(fieldStage_, static_cast<int>(std::size(kField)) - 1)];
+  if (fieldStage_ >= 0) return FieldStageName(fieldStage_, options_.throughPortal);
   // The stages every road passes, in order; the others may be skipped.
   static const char* const kRoad[] = {"logos", "patch check", "sign-in", "signed in", "title", "world chosen",
                                       "queue passed", "CheckAuth", "web token", "Connect", "BarrackInfo",
@@ -193,11 +206,8 @@ void Player::OnDialog(const std::string& contents, std::function<void()> pressOk
 }
 
 void Player::StepField(double now) {
-  static const char* const kStages[] = {"world open", "team placed", "field panel", "music", "camera follows",
-                                        "auto-hunt", "monster in sight", "walking", "casting", "hit",
-                                        "floating numbers", "target HP", "monster dead", "reward"};
-  constexpr int kCount = static_cast<int>(std::size(kStages));
-  if (fieldStage_ >= kCount) {
+  if (fieldStage_ >= FieldStageCount(options_.throughPortal)) {
+    LetGoOfKeys();
     Reach("field done", now);
     finished_ = true;
     return;
@@ -221,8 +231,8 @@ void Player::StepField(double now) {
     return;
   }
   lostConnection_ = false;
-  // The world gets 15 s, the kill 30 s, every other stage 10 s.
-  const double limit = fieldStage_ == 0 ? 15.0 : fieldStage_ == 12 ? 30.0 : 10.0;
+  // The world gets 15 s, each kill 30 s, every other stage 10 s.
+  const double limit = fieldStage_ == 0 ? 15.0 : fieldStage_ == 12 || fieldStage_ == kFieldCount + 5 ? 30.0 : 10.0;
   VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
   VORN::DataManager* data = VORN::DataManager::inst();
   std::string why;  // what the stage still waits for
@@ -358,7 +368,9 @@ void Player::StepField(double now) {
       reached = data && Goods(*data) > goodsBefore_;
       why = "no item reached the goods";
       break;
-    default: break;
+    default:
+      reached = StepPortal(now, why, detail);
+      break;
   }
   if (reached) {
     if (fieldStage_ == 5) {
@@ -368,7 +380,7 @@ void Player::StepField(double now) {
         huntFromZ_ = leader->transform()->position().z;
       }
     }
-    Reach(kStages[fieldStage_], now, detail);
+    Reach(FieldStageName(fieldStage_, options_.throughPortal), now, detail);
     ++fieldStage_;
     fieldSince_ = now;
     return;
@@ -377,6 +389,144 @@ void Player::StepField(double now) {
     char line[64];
     std::snprintf(line, sizeof line, " after %.0f s", limit);
     Fail(why + line);
+  }
+}
+
+bool Player::SteerToward(float atX, float atZ, float goalX, float goalZ, float near) {
+  const float dx = goalX - atX, dz = goalZ - atZ;
+  const bool there = std::hypot(dx, dz) <= near;
+  // Each look presses toward the goal and lets go of what points away.
+  const std::pair<engine::KeyCode, bool> keys[] = {{engine::KeyCode::D, !there && dx > near * 0.5f},
+                                                   {engine::KeyCode::A, !there && dx < -near * 0.5f},
+                                                   {engine::KeyCode::W, !there && dz > near * 0.5f},
+                                                   {engine::KeyCode::S, !there && dz < -near * 0.5f}};
+  for (const auto& [key, down] : keys) {
+    const auto held = std::find(heldKeys_.begin(), heldKeys_.end(), static_cast<int>(key));
+    if (down == (held != heldKeys_.end())) continue;
+    if (down) {
+      engine::input::InputScript().KeyDown(key);
+      heldKeys_.push_back(static_cast<int>(key));
+    } else {
+      engine::input::InputScript().KeyUp(key);
+      heldKeys_.erase(held);
+    }
+  }
+  return there;
+}
+
+void Player::LetGoOfKeys() {
+  for (int key : heldKeys_) engine::input::InputScript().KeyUp(static_cast<engine::KeyCode>(key));
+  heldKeys_.clear();
+}
+
+bool Player::StepPortal(double now, std::string& why, std::string& detail) {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::DataManager* data = VORN::DataManager::inst();
+  const int64_t map = data ? data->curMapIndex() : 0;
+  const bool loading = Shown(VORN::UIManager::GetWindow<VORN::UIPanel_LoadingMain>());
+  VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+  const bool autoOn = data && data->UserAutoHunting().Value();
+  // The F key, pressed once a stage, toggles auto hunting.
+  auto pressAuto = [&](bool& pressed) {
+    if (pressed || now < nextPress_) return;
+    pressed = true;
+    nextPress_ = now + kPressGap;
+    engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
+  };
+  switch (fieldStage_ - kFieldCount) {
+    case 0: {  // auto hunting off, the leader walks into the portal
+      if (portalToMap_ == 0 && zone && leader) {
+        // The portal shown nearest that leads to another map.
+        float best = -1;
+        const engine::Vector3 at = leader->transform()->position();
+        for (const VORN::sMapPortalInfo& p : zone->MapPortalInfos()) {
+          if (p.DestMapIndex == 0 || p.DestMapIndex == map) continue;
+          const float d = std::hypot(p.Position.x - at.x, p.Position.z - at.z);
+          if (best >= 0 && d >= best) continue;
+          best = d;
+          portalFromMap_ = map;
+          portalToMap_ = p.DestMapIndex;
+          portalX_ = p.Position.x;
+          portalZ_ = p.Position.z;
+          portalRadius_ = p.Radius;
+          arrivalX_ = p.DestPosition.x;
+          arrivalZ_ = p.DestPosition.z;
+        }
+      }
+      if (portalToMap_ == 0) {
+        why = "map " + std::to_string(map) + " shows no portal to another map";
+        return false;
+      }
+      if (autoOn) {
+        pressAuto(pressedAutoOff_);
+        why = "the F key did not turn auto hunting off";
+        return false;
+      }
+      if (!leader || map != portalFromMap_) {
+        why = "no leader on map " + std::to_string(portalFromMap_);
+        return loading;
+      }
+      const engine::Vector3 at = leader->transform()->position();
+      SteerToward(at.x, at.z, portalX_, portalZ_, 0.4f);
+      char line[128];
+      std::snprintf(line, sizeof line, "the leader did not reach the portal at %.1f, %.1f (at %.2f, %.2f)", portalX_,
+                    portalZ_, at.x, at.z);
+      why = line;
+      detail = "to map " + std::to_string(portalToMap_);
+      return loading || std::hypot(portalX_ - at.x, portalZ_ - at.z) <= portalRadius_;
+    }
+    case 1:  // the portal's request taken: the loading window
+      if (leader && map == portalFromMap_ && !loading) {
+        const engine::Vector3 at = leader->transform()->position();
+        SteerToward(at.x, at.z, portalX_, portalZ_, 0.4f);
+      }
+      if (loading) LetGoOfKeys();
+      why = "no loading window after the portal";
+      return loading;
+    case 2:  // the other map's world stands
+      LetGoOfKeys();
+      why = "map " + std::to_string(portalToMap_) + " did not open (on map " + std::to_string(map) + ")";
+      if (zone && map == portalToMap_ && !loading && !Arvelin::WorldControl::isLoadingWorld) {
+        detail = "map " + std::to_string(map);
+        return true;
+      }
+      return false;
+    case 3: {  // the team at the portal's arrival
+      int team = 0;
+      for (int slot = 0; zone && slot < 3; ++slot) team += zone->UserSlotPawn(slot) ? 1 : 0;
+      const float off = leader ? std::hypot(leader->transform()->position().x - arrivalX_,
+                                            leader->transform()->position().z - arrivalZ_)
+                               : -1.0f;
+      char line[96];
+      std::snprintf(line, sizeof line, "%d of 3 heroes placed, the leader %.2f from the arrival", team, off);
+      why = line;
+      if (team == 3 && leader && off <= 1.0f) {
+        std::snprintf(line, sizeof line, "%.2f from the arrival", off);
+        detail = line;
+        return true;
+      }
+      return false;
+    }
+    case 4:  // the F key again
+      if (!autoOn) pressAuto(pressedAutoAgain_);
+      why = "the F key did not turn auto hunting on again";
+      return autoOn;
+    case 5: {  // a monster of this map falls
+      if (secondTargetId_ == 0 && data) {
+        for (const auto& [id, monster] : data->MonsterPawnDatas())
+          if (monster && monster->Hp() < monster->HpMax()) secondTargetId_ = id;
+      }
+      if (secondTargetId_ == 0) {
+        why = "no monster's HP fell on map " + std::to_string(map);
+        return false;
+      }
+      const auto* monster = data ? data->MonsterPawnDatas().Find(secondTargetId_) : nullptr;
+      const VORN::BasePawn* pawn = zone ? zone->FindPawnBase(secondTargetId_) : nullptr;
+      why = "monster " + std::to_string(secondTargetId_) + " still stands";
+      detail = "monster " + std::to_string(secondTargetId_);
+      return (!monster || !*monster || (*monster)->Hp() <= 0) && (!pawn || pawn->IsDead());
+    }
+    default: return true;
   }
 }
 

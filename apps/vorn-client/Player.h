@@ -40,6 +40,11 @@ class Player {
     // its limit (the world 15 s, every other 10 s); the run ends at the
     // first stage that does not come, naming it and why.
     bool playField = false;
+    // After the kill and its drop: auto hunting off, the leader walked into
+    // the nearest portal that leads to another map, the team placed at its
+    // arrival there, auto hunting on again and one monster of that map
+    // killed, each stage in its limit (the kill 30 s, the others 10 s).
+    bool throughPortal = false;
   };
   explicit Player(Options options) : options_(options) {}
   ~Player();
@@ -72,6 +77,11 @@ class Player {
   void OnBarrack(VORN::BarrackRoad::eStage stage);
   void OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& providers, double now);
   void StepField(double now);
+  // The portal's stages; true once the last is reached.
+  bool StepPortal(double now, std::string& why, std::string& detail);
+  // The walking keys held toward `goal` from `at`; true within `near` (let go then).
+  bool SteerToward(float atX, float atZ, float goalX, float goalZ, float near);
+  void LetGoOfKeys();
 
   Options options_;
   std::vector<std::string> reached_;
@@ -103,6 +113,13 @@ class Player {
   int32_t targetId_ = 0;
   int64_t goodsBefore_ = 0;
   bool lostConnection_ = false;  // the reconnect window stood since the connection was last up
+  // The portal walked into: its map, where it stands, its radius and the
+  // arrival on the map it leads to; the walking keys held.
+  int64_t portalFromMap_ = 0, portalToMap_ = 0;
+  float portalX_ = 0, portalZ_ = 0, portalRadius_ = 0, arrivalX_ = 0, arrivalZ_ = 0;
+  std::vector<int> heldKeys_;
+  bool pressedAutoOff_ = false, pressedAutoAgain_ = false;
+  int32_t secondTargetId_ = 0;
   std::function<void()> pendingOk_;
 };
 

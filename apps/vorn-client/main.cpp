@@ -11,7 +11,7 @@
 //
 //   vorn-client [--seconds S] [--frames N] [--content DIR] [--data-dir DIR]
 //               [--peers READY-LINE] [--verify-url URL] [--ca-file PEM]
-//               [--key-table FILE] [--play] [--to-field] [--request-time-out S]
+//               [--key-table FILE] [--play] [--to-field] [--through-portal] [--request-time-out S]
 // --request-time-out shortens each web request's try (60 s), so a check of
 // the unanswered road runs in seconds.
 #include <sys/resource.h>
@@ -149,12 +149,13 @@ int main(int argc, char** argv) {
   Peers peers;
   bool play = false;
   bool toField = false;
+  bool throughPortal = false;
   bool secondsGiven = false;
   double requestTimeOut = 0.0;
   const char* usage =
       "usage: vorn-client [--seconds S] [--frames N] [--content DIR] [--data-dir DIR] [--peers READY-LINE]\n"
       "                   [--verify-url URL] [--ca-file PEM] [--key-table FILE] [--play] [--to-field]\n"
-      "                   [--request-time-out S]\n";
+      "                   [--through-portal] [--request-time-out S]\n";
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     const bool isSeconds = std::strcmp(argv[i], "--seconds") == 0;
@@ -187,6 +188,8 @@ int main(int argc, char** argv) {
       play = true;
     } else if (std::strcmp(argv[i], "--to-field") == 0) {
       play = toField = true;
+    } else if (std::strcmp(argv[i], "--through-portal") == 0) {
+      throughPortal = true;
     } else {
       std::fprintf(stderr, "%s", usage);
       return 2;
@@ -208,6 +211,7 @@ int main(int argc, char** argv) {
     vorn::client::Player::Options options{toField, nullptr};
     // From the command line the road goes on into the field.
     options.playField = toField;
+    options.throughPortal = toField && throughPortal;
     player = std::make_unique<vorn::client::Player>(options);
   }
   std::signal(SIGINT, OnSignal);
