@@ -153,6 +153,124 @@ TEST(e2e_field, EachHeroWalksIntoItsAttacksReachAndTheModelTakesItsHits) {
   }
 }
 
+// Another player's kill takes the leader's first target a moment before the
+// team's first hit: the model refuses that cast and the target disappears;
+// the hero takes the next slime, whose hits the model takes, and the road
+// still ends at "field done".
+TEST(e2e_field, ACastRefusedForAGoneTargetSendsTheHeroToTheNextAndTheRoadEndsAtFieldDone) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-refused");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-refused"), options, dir,
+                                                     VORN_CLIENT_CONTENT, 200);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << run.peers;
+  EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(),
+                          [](const std::string& l) { return l.find("  field done ") != std::string::npos; }));
+  static const std::regex cast(R"(CastActorId: (\d+),.*TargetActorIdList: \[(\d+)\])");
+  const vorn::test::PeerLogEntry* gone = nullptr;
+  std::string goneHero, goneTarget;
+  bool nextTaken = false;
+  for (const auto& e : EntriesOf(run, "game", "CastSkill")) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(e->fields, m, cast)) << e->fields;
+    if (!gone) {
+      EXPECT_EQ(e->outcome.rfind("model;", 0), std::string::npos) << "a hit before the gone target's: " << e->outcome;
+      if (e->outcome.find(", gone") == std::string::npos) continue;
+      gone = e;
+      goneHero = m[1].str();
+      goneTarget = m[2].str();
+      // Refused as a server refuses it, the disappearance beside the answer.
+      EXPECT_NE(e->outcome.find("Result: FAIL"), std::string::npos) << e->outcome;
+      EXPECT_NE(e->outcome.find("NtfyDisappear"), std::string::npos) << e->outcome;
+      continue;
+    }
+    // No hero aims at the gone slime once its disappearance could arrive.
+    if (e->time > gone->time + 1.0) EXPECT_NE(m[2].str(), goneTarget) << e->time << " " << e->fields;
+    if (m[1].str() == goneHero && m[2].str() != goneTarget && e->outcome.rfind("model;", 0) == 0) nextTaken = true;
+  }
+  ASSERT_NE(gone, nullptr) << run.peers;
+  EXPECT_TRUE(nextTaken) << "hero " << goneHero << " took no next target after " << goneTarget << "\n" << run.peers;
+}
+
+std::vector<std::string> FieldStagesOf(const vorn::e2e::RoadRun& run) {
+  std::vector<std::string> stages;
+  static const std::regex stage(R"(^vorn: stage +\d+  (.+?) +[\d.]+ s)");
+  bool field = false;
+  for (const auto& line : run.lines) {
+    std::smatch m;
+    if (!std::regex_search(line, m, stage)) continue;
+    if (field) stages.push_back(m[1].str());
+    field = field || m[1].str() == "run scene requested";
+  }
+  return stages;
+}
+
+const std::vector<std::string> kRoadStages = {"world open", "team placed", "field panel", "music", "camera follows",
+                                              "auto-hunt", "monster in sight", "walking", "casting", "hit",
+                                              "floating numbers", "target HP", "monster dead", "reward"};
+
+// The field road on through the portal: after the kill and its drop the
+// player walks the leader into portal 1001; the servers see the portal
+// request taken, then the map-load notice answered with map 200's slimes,
+// then a hit at one of them taken, and the run ends at "field done".
+TEST(e2e_field, TheRoadThroughThePortalKillsOnTheSecondMapAndEndsAtFieldDone) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-portal-road");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  options.throughPortal = true;
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
+  EXPECT_EQ(scenario.player(), std::vector<std::string>{"--through-portal"});
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, options, dir, VORN_CLIENT_CONTENT, 200);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << run.peers;
+  std::vector<std::string> want = kRoadStages;
+  for (const char* s : {"portal walk", "loading window", "map moved", "team arrived", "hunt again", "second kill", "field done"})
+    want.push_back(s);
+  EXPECT_EQ(FieldStagesOf(run), want);
+  const auto portals = EntriesOf(run, "game", "MovePortal");
+  ASSERT_EQ(portals.size(), 1u) << run.peers;
+  EXPECT_EQ(portals[0]->outcome.rfind("model;", 0), 0u) << portals[0]->outcome;
+  const auto loads = EntriesOf(run, "game", "NtfyMapLoadComPlete");
+  ASSERT_EQ(loads.size(), 2u) << run.peers;
+  EXPECT_GT(loads[1]->time, portals[0]->time);
+  bool killedBefore = false, hitAfter = false;
+  for (const auto* e : EntriesOf(run, "game", "CastSkill")) {
+    const bool taken = e->outcome.rfind("model;", 0) == 0;
+    if (e->time < portals[0]->time && taken && e->outcome.find("NtfyDisappear") != std::string::npos) killedBefore = true;
+    if (e->time > loads[1]->time && taken) hitAfter = true;
+  }
+  EXPECT_TRUE(killedBefore) << "no kill on map 100 before the portal";
+  EXPECT_TRUE(hitAfter) << "no hit taken on map 200";
+}
+
+// The game server's move push on the leader's first move: the road goes on
+// on the second game server through every stage to "field done", its hits
+// taken by the second model, the first server asked nothing more.
+TEST(e2e_field, TheRoadOnTheSecondGameServerPlaysEveryStageToFieldDone) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-reconnect-road");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-reconnect"), options, dir, VORN_CLIENT_CONTENT, 200);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << run.peers;
+  std::vector<std::string> want = kRoadStages;
+  want.push_back("field done");
+  EXPECT_EQ(FieldStagesOf(run), want);
+  const auto pushed = std::find_if(run.peerEntries.begin(), run.peerEntries.end(), [](const auto& e) {
+    return e.server == "game" && e.outcome.find("NtfyMoveServer") != std::string::npos;
+  });
+  ASSERT_NE(pushed, run.peerEntries.end()) << run.peers;
+  const auto connects = EntriesOf(run, "game2", "Connect");
+  ASSERT_EQ(connects.size(), 1u) << run.peers;
+  EXPECT_GT(connects[0]->time, pushed->time);
+  int taken = 0;
+  for (const auto* e : EntriesOf(run, "game2", "CastSkill")) taken += e->outcome.rfind("model;", 0) == 0 ? 1 : 0;
+  EXPECT_GE(taken, 1) << run.peers;
+  EXPECT_TRUE(EntriesOf(run, "game", "CastSkill").empty()) << "a hit on the server the team left";
+}
+
 // Portal 1001 stands at (10, 0, 10); its link 5001 leads to map 200, where
 // the team arrives at portal 2001's arrival, outside its trigger, and the
 // model's two slimes of map 200 stand.

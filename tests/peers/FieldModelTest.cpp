@@ -258,6 +258,34 @@ TEST(field_model, AnUnannouncedMonsterIsHeldButNeverAppearsNorStrikes) {
   EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::exception);
 }
 
+// Another player's kill takes the slime a moment before the leader's first
+// hit: that cast is refused with the slime's disappearance beside the
+// refusal, the next cast at it is refused as at the dead, it comes back
+// after its time and is hit as any other (once a spawn).
+TEST(field_model, AMonsterGoneAtTheFirstHitRefusesThatCastAndDisappearsWithTheRefusal) {
+  Json section = FieldSection(7);
+  section["spawns"] = Json::parse(R"([{"monster": 500, "count": 1, "centre": [2, 0, 0], "respawn": 4, "goneAtFirstHit": true}])");
+  FieldModel m(FieldModel::Parse(section, FieldModel::RoadTables()));
+  const int first = m.monsters().at(0).id;
+  double now = 1;
+  const FieldAnswer gone = m.CastSkill(Cast(1, 7001, {first}, 2, 0), now);
+  EXPECT_NE(gone.refusal.find("gone"), std::string::npos) << gone.refusal;
+  EXPECT_EQ(gone.reply["Result"], 1) << gone.reply.dump();  // FAIL
+  ASSERT_EQ(gone.pushes.size(), 1u);
+  EXPECT_EQ(gone.pushes[0].name, "NtfyDisappear");
+  EXPECT_EQ(gone.pushes[0].message["ActorId"], first);
+  EXPECT_NE(m.CastSkill(Cast(1, 7001, {first}, 2, 0), now += 0.5).refusal.find("dead actor"), std::string::npos);
+  bool back = false;
+  for (const auto& p : m.Tick(now + 4).pushes) back |= p.name == "NtfyAppear";
+  ASSERT_TRUE(back);
+  const int second = m.monsters().at(0).id;
+  EXPECT_NE(second, first);
+  const FieldAnswer hit = m.CastSkill(Cast(1, 7001, {second}, 2, 0), now + 5);
+  EXPECT_TRUE(hit.refusal.empty()) << hit.refusal;
+  section["spawns"][0]["goneAtFirstHit"] = "yes";
+  EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::exception);
+}
+
 TEST(field_model, TheMapHoldsAtMost64MonstersAndRefusesAUnknownRow) {
   Json section = FieldSection(1);
   section["spawns"] = Json::parse(R"([{"monster": 500, "count": 40}, {"monster": 500, "count": 24}])");
