@@ -5,7 +5,9 @@
 // beside the virtual seconds and frames it covers. In a crowd: three own
 // heroes, twenty slimes striking every 3 s and twenty other players moved
 // five times a second, 60 virtual seconds at 60 frames a second: the engine
-// time per frame (mean and 99th percentile) and the frames that allocate.
+// time per frame (mean and 99th percentile) and the frames that allocate:
+// in the whole process, and on the client's main thread. Only moves
+// arriving: the same crowd without monsters, the main thread's allocations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,24 +73,30 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-crowd-bench-" + std::to_string(::getpid()));
   std::vector<double> frameMs;
   std::vector<uint64_t> frameAllocs;
+  // The client's own path: what the main thread allocates in a tick, beside
+  // the peers' and the sockets' threads.
+  std::vector<uint64_t> mainAllocs;
   int othersSeen = 0, monstersSeen = 0;
   for (auto _ : state) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     frameMs.clear();
     frameAllocs.clear();
+    mainAllocs.clear();
     double measuredFrom = -1;
     Clock::time_point tickStart;
-    uint64_t allocStart = 0;
+    uint64_t allocStart = 0, mainStart = 0;
     vorn::e2e::Script script;
     script.beforeTick = [&] {
       tickStart = Clock::now();
       allocStart = vorn::test::AllocationCount();
+      mainStart = vorn::test::ThreadAllocationCount();
     };
     script.afterTick = [&] {
       if (measuredFrom < 0) return;
       frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count());
       frameAllocs.push_back(vorn::test::AllocationCount() - allocStart);
+      mainAllocs.push_back(vorn::test::ThreadAllocationCount() - mainStart);
     };
     script.then = [&](double now) {
       VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
@@ -125,9 +133,71 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
   state.counters["max_ms"] = sorted.back();
   state.counters["frames_without_alloc_%"] = 100.0 * static_cast<double>(quiet) / static_cast<double>(frameAllocs.size());
   state.counters["median_frame_allocs"] = static_cast<double>(allocs[allocs.size() / 2]);
+  std::vector<uint64_t> mainSorted = mainAllocs;
+  std::sort(mainSorted.begin(), mainSorted.end());
+  state.counters["main_median_allocs"] = static_cast<double>(mainSorted[mainSorted.size() / 2]);
+  state.counters["main_frames_without_alloc_%"] =
+      100.0 * static_cast<double>(std::count(mainAllocs.begin(), mainAllocs.end(), uint64_t{0})) /
+      static_cast<double>(mainAllocs.size());
   state.counters["others"] = othersSeen;
   state.counters["monsters"] = monstersSeen;
 }
 BENCHMARK(BM_FieldFrameBudgetInACrowd)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// Only moves reach the client: twenty other players walking, their moves
+// pushed five times a second, no monster. What the client's main thread
+// allocates a frame over 30 virtual seconds once the crowd stands.
+void BM_FieldFramesWhereOnlyMovesArrive(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-moves-bench-" + std::to_string(::getpid()));
+  std::vector<uint64_t> mainAllocs;
+  for (auto _ : state) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    mainAllocs.clear();
+    double measuredFrom = -1;
+    uint64_t mainStart = 0;
+    vorn::e2e::Script script;
+    script.beforeTick = [&] { mainStart = vorn::test::ThreadAllocationCount(); };
+    script.afterTick = [&] {
+      if (measuredFrom >= 0) mainAllocs.push_back(vorn::test::ThreadAllocationCount() - mainStart);
+    };
+    script.then = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      if (measuredFrom < 0) {
+        if (!zone || !dm || dm->curMapIndex() != 100 || !zone->UserSlotPawn(2)) return now > 60;
+        for (int32_t id = 201; id < 221; ++id)
+          if (!zone->GetOtherPawn(id)) return now > 60;
+        // A few seconds for the first of everything (pools, paths, clips).
+        measuredFrom = now + 5;
+      }
+      if (now < measuredFrom) {
+        mainAllocs.clear();
+        return false;
+      }
+      return now > measuredFrom + 30;
+    };
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-moves"), {true, nullptr}, dir,
+                                                       VORN_CLIENT_CONTENT, 200, 0, script);
+    if (!run.failure.empty() || measuredFrom < 0) {
+      state.SkipWithError(run.failure.empty() ? "the crowd never stood about the team" : run.failure.c_str());
+      break;
+    }
+  }
+  fs::remove_all(dir);
+  if (mainAllocs.empty()) return;
+  std::vector<uint64_t> sorted = mainAllocs;
+  std::sort(sorted.begin(), sorted.end());
+  uint64_t total = 0;
+  for (uint64_t n : mainAllocs) total += n;
+  state.counters["frames"] = static_cast<double>(mainAllocs.size());
+  state.counters["frames_with_alloc"] =
+      static_cast<double>(mainAllocs.size() - static_cast<size_t>(std::count(mainAllocs.begin(), mainAllocs.end(), uint64_t{0})));
+  state.counters["median_allocs"] = static_cast<double>(sorted[sorted.size() / 2]);
+  state.counters["max_allocs"] = static_cast<double>(sorted.back());
+  state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(mainAllocs.size());
+}
+BENCHMARK(BM_FieldFramesWhereOnlyMovesArrive)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -7,5 +7,8 @@
 namespace vorn::test {
 
 uint64_t AllocationCount();
+// Those made by the calling thread only: one thread's path while other
+// threads of the process allocate beside it.
+uint64_t ThreadAllocationCount();
 
 }  // namespace vorn::test
