@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/web/WebRequest.h"
 #include "messages/c2ls/Account_records.h"
@@ -279,6 +281,8 @@ TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
       {R"({"base": "../new-account", "servers": {}})", "scenario names are"},
       {R"({"base": "no-such-base", "servers": {}})", "cannot read scenario"},
       {R"({"servers": {"login": {"Token": [{"fault": "Corrupted"}]}}})", "a shaping fault needs a reply"},
+      {R"({"player": "--through-portal", "servers": {}})", "player is not a list"},
+      {R"({"player": ["through-portal"], "servers": {}})", "is not a client option"},
   };
   for (const auto& c : cases) {
     try {
@@ -306,6 +310,14 @@ TEST(ScenarioTest, AVariantReplacesTheListsItGivesAndKeepsItsBases) {
   EXPECT_EQ(barrack->reply["FamilyName"], "Harrow");
   EXPECT_TRUE(s.Has("login", "Login_ID")) << "from the base's base, existing-family";
   EXPECT_EQ(s.name(), "reconnect-refused");
+  // The player's options come with the base unless the variant names its own.
+  const Scenario portal = Scenario::Named("field-portal");
+  EXPECT_EQ(portal.player(), std::vector<std::string>{"--through-portal"});
+  EXPECT_TRUE(Scenario::Named("field").player().empty());
+  const Scenario kept = Scenario::Parse(R"({"base": "field-portal", "servers": {}})", "kept");
+  EXPECT_EQ(kept.player(), portal.player());
+  const Scenario none = Scenario::Parse(R"({"base": "field-portal", "player": [], "servers": {}})", "none");
+  EXPECT_TRUE(none.player().empty());
 }
 
 TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
