@@ -2,7 +2,9 @@
 // The character pawn kinds in their least form: each names its kind and its
 // tree and binds and stands; their own behaviour (stances, casting, monster
 // attacks, NPC functions) is built on these.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/ExpansionPawnPorts.h"
@@ -13,6 +15,7 @@ namespace VORN {
 
 class MonsterPawnExpansion;
 class PawnQuestMark;
+class cQuestData;
 
 class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   VORN_ENGINE_TYPE(MonsterPawn, CharacterPawn)
@@ -112,15 +115,37 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   // The fight flag drives "Fight"; leaving fight withdraws the floating panel.
   virtual void ObservableFightMode();
 
+  // Quest marks: the running quests that hunt or gather this monster; the
+  // mark is made once per pawn object, a pooled pawn reuses it.
+  void UpdateHaveQuests() override;
+  void CreateQuestmark();
+  void ShowQuestMark();
+  bool IsQuestTarget() const { return !_questDoing.empty(); }
+  const std::vector<std::shared_ptr<cQuestData>>& QuestDoing() const { return _questDoing; }
+  bool IsCreateQuestMark() const { return _isCreateQuestMark; }
+
+  // A hit taken: the radar hears of it, and the floating panel is asked for
+  // once until fight ends or the panel reports that it went.
+  void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating) override;
+  bool HasFloatingUI() const { return _hasFloatingUI; }
+  void OnFloatingPanelGone() { _hasFloatingUI = false; }
+  // The server's jump of a monster that ran out of sight: only when it lands
+  // elsewhere than where the pawn stands.
+  void OnMonsterFarAway(const engine::Vector3& position, float directionDeg);
+  void ResetPawn() override;
+
  private:
   void SetMonsterData();
   void PlayAttackEffect(const std::string& name, float speed, float distance);
   void ApplyArenaSpeed();
   void PlayDerivedAttack();
   void PlayDerivedSkill();
+  void StartAppearingCast();
 
   engine::Ref<MonsterPawnExpansion> _monsterPawnExpansion;
   engine::Ref<PawnQuestMark> _questMark;
+  std::vector<std::shared_ptr<cQuestData>> _questDoing;
+  bool _isCreateQuestMark = false;
   std::string _meshName;
   bool _isObtainLoadFx = false;
   bool _hasFloatingUI = false;

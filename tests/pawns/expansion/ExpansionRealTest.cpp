@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/behavior/BehaviorTree.h"
+#include "messages/common/FieldRecords_records.h"
 #include "pawns/expansion/ControllerGenerator.h"
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/expansion/TemplateSpec.h"
@@ -184,6 +187,59 @@ TEST_F(expansion_real, DilosDyingThroughTheTreeLeavesOnTheNextFrame) {
   EXPECT_EQ(std::count(zone.log.begin(), zone.log.end(), "clear 61"), ptrdiff_t(cleared) + 1)
       << "the late disappear only asks again for a pawn already gone";
   starts.Dispose();
+}
+
+// A monster that comes into sight in the middle of a cast plays that cast
+// through its script: the turn first, then the chain from its first stage.
+// A cast whose points are no number is dropped.
+TEST_F(expansion_real, AMonsterComingIntoSightMidCastPlaysThatCastThroughItsScript) {
+  for (const bool finite : {true, false}) {
+    SCOPED_TRACE(finite ? "a cast under way" : "a cast at no number");
+    const int32_t id = finite ? 64 : 65;
+    VORN::MonsterPawnExpansion* script = Scripted(id, "MonsterPawnExpansion_Pollux");
+    ASSERT_NE(script, nullptr);
+    auto cast = std::make_shared<VORN::NetPacket::sNetCastingSkillInfoT>();
+    cast->SkillIdx = 3200003830;
+    cast->StartPos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    cast->StartPos->X = finite ? 1.0f : std::numeric_limits<float>::quiet_NaN();
+    cast->EndPos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    cast->EndPos->X = cast->EndPos->Z = 3.0f;
+    cast->EndPos->Direction = 270.0f;
+    cast->MotionNo = cast->ComboNo = cast->ComboUseCnt = 1;
+    pawn->InitPawn(pawn->PawnData(), cast);
+    enters.clear();
+    for (rx::Disposable& d : enterSubs) d.Dispose();
+    enterSubs.clear();
+    RecordEnters();
+    Frames(240);
+    if (!finite) {
+      EXPECT_TRUE(enters.empty());
+      EXPECT_EQ(script->Attack().skillIndex, 0);
+      continue;
+    }
+    ASSERT_EQ(EnteredStates(), (std::vector<std::string>{"Skill_02_01", "Skill_02_02", "Skill_02_03"}));
+    EXPECT_EQ(script->Attack().skillIndex, 3200003830);
+    EXPECT_NEAR(pawn->CachedTransform()->eulerAngles().y, 270.0f, 0.5f);
+  }
+}
+
+// A scripted monster handed back to the pool mid-chain drops its pending
+// stages and its cast, so the object bound again starts clean.
+TEST_F(expansion_real, AScriptedMonsterHandedBackMidChainDropsItsPendingStages) {
+  VORN::MonsterPawnExpansion* script = Scripted(63, "MonsterPawnExpansion_Pollux");
+  ASSERT_NE(script, nullptr);
+  RecordEnters();
+  Cast(63, 3200003830);
+  Frames(14);
+  ASSERT_EQ(EnteredStates(), std::vector<std::string>{"Skill_02_01"});
+  ASSERT_FALSE(script->DelayCallKeys().empty()) << "the next stage waits";
+  Disappear(63);
+  Frames(2);
+  ASSERT_EQ(zone.FindPawn(63), nullptr);
+  EXPECT_TRUE(script->DelayCallKeys().empty());
+  EXPECT_EQ(script->Attack().skillIndex, 0);
+  Frames(120);
+  EXPECT_EQ(EnteredStates(), std::vector<std::string>{"Skill_02_01"});
 }
 
 }  // namespace
