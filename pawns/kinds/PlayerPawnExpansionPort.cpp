@@ -1,6 +1,6 @@
-// The hero's answers to its presentation script, in their least form: the
-// skill start and end and the hero's own non-skill handlers are the casting
-// loop's and the stance binding's to fill in.
+// The hero's answers to its presentation script. The skill start and end are
+// the hero's own; its non-skill handlers in a staged stance are still to
+// be filled in by the stance binding.
 #include "pawns/fx/FxEntry.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "runtime/Format.h"
@@ -47,11 +47,12 @@ bool PlayerPawn::TryGetCurUseSkillCastFireTime(int32_t& castFireTimeMs) const {
   return true;
 }
 
-void PlayerPawn::ExpansionSkillEnter(const std::string& /*animationName*/) {
-  if (CastSkillIndex() == 0) PlayStand();
-}
+// A staged skill starts and ends through the hero's own skill handling:
+// cool-down, skill-use event and range warning; the tree lock released and
+// the position published at the end.
+void PlayerPawn::ExpansionSkillEnter(const std::string& animationName) { Animator_SkillEnter(animationName); }
 
-void PlayerPawn::ExpansionSkillExit() { PlayAnimation(eCharacterAnimation::NONE, 0, 0, false); }
+void PlayerPawn::ExpansionSkillExit() { Animator_SkillExit(); }
 
 std::string PlayerPawn::ExpansionSkillFxName(int64_t skillIndex) {
   if (skillIndex == 0 || !_stanceBasicTableRecord) return {};

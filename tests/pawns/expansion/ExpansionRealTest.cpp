@@ -20,7 +20,14 @@
 #include "pawns/expansion/TemplateSpec.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "rx/ObservableStateMachineTrigger.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "shell/AssetManager.h"
 #include "shell/MainThreadManager.h"
+#include "shell/events/EventRecords.h"
+#include "state/cSkillData.h"
+#include "state/cUserPawnData.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cStanceBasicTable.h"
 #include "shell/events/EventRecords.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
@@ -240,6 +247,212 @@ TEST_F(expansion_real, AScriptedMonsterHandedBackMidChainDropsItsPendingStages) 
   EXPECT_EQ(script->Attack().skillIndex, 0);
   Frames(120);
   EXPECT_EQ(EnteredStates(), std::vector<std::string>{"Skill_02_01"});
+}
+
+}  // namespace
+
+namespace {
+
+// A hero stance's controller as the listed stances' templates hold it: per
+// skill a first stage, a looping hold and a finishing stage moved by
+// "SkillValue", and a skill begun from idle or from another skill's
+// finishing stage.
+std::string HeroChainController(const std::string& name) {
+  using nlohmann::json;
+  json params = json::array({{{"name", "Stand"}, {"type", "trigger"}},
+                             {{"name", "Fight"}, {"type", "bool"}},
+                             {{"name", "SkillValue"}, {"type", "int"}}});
+  json clips = json::array(), states = json::array(), transitions = json::array();
+  const std::string idle = "Idle_01_01";
+  const auto state = [&](const std::string& n, float length, bool loop) {
+    clips.push_back({{"name", n}, {"length", length}});
+    states.push_back({{"name", n}, {"clip", n}, {"loop", loop}});
+  };
+  const auto when = [](const std::string& flag, int32_t value) {
+    return json::array({{{"parameter", flag}, {"mode", "if"}},
+                        {{"parameter", "SkillValue"}, {"mode", "equals"}, {"threshold", value}}});
+  };
+  state(idle, 1.0f, true);
+  for (int32_t n = 1; n <= 3; ++n) {
+    const std::string flag = "Skill_0" + std::to_string(n);
+    params.push_back({{"name", flag}, {"type", "bool"}});
+    const std::string first = VORN::expansion::SkillStateName(n, 1), hold = VORN::expansion::SkillStateName(n, 2),
+                      finish = VORN::expansion::SkillStateName(n, 3);
+    state(first, 0.4f, false);
+    state(hold, 0.3f, true);
+    state(finish, 0.5f, false);
+    transitions.push_back({{"from", idle}, {"to", first}, {"conditions", when(flag, 1)}});
+    for (int32_t m = 1; m <= 3; ++m)
+      if (m != n)
+        transitions.push_back(
+            {{"from", VORN::expansion::SkillStateName(m, 3)}, {"to", first}, {"conditions", when(flag, 1)}});
+    transitions.push_back({{"from", first}, {"to", hold}, {"conditions", when(flag, 2)}});
+    transitions.push_back({{"from", first}, {"to", finish}, {"conditions", when(flag, 3)}});
+    transitions.push_back({{"from", hold}, {"to", finish}, {"conditions", when(flag, 3)}});
+    transitions.push_back(
+        {{"from", finish}, {"to", idle}, {"conditions", json::array()}, {"hasExitTime", true}, {"exitTime", 1}});
+  }
+  json any = json::array({{{"to", idle}, {"conditions", json::array({{{"parameter", "Stand"}, {"mode", "if"}}})}}});
+  json layer = {{"name", "Base Layer"}, {"defaultState", idle},       {"behaviours", {"ObservableStateMachineTrigger"}},
+                {"states", states},     {"anyStateTransitions", any}, {"transitions", transitions}};
+  return json{{"kind", "AnimatorController"}, {"name", name}, {"parameters", params}, {"clips", clips},
+              {"layers", json::array({layer})}}
+      .dump();
+}
+
+// Dizu's two staged stances, each with its own three skills that fire 1 s
+// (skills 1) or 0.6 s (skills 2) after they start.
+class expansion_real_hero : public pawntest::PawnTest {
+ public:
+  static constexpr int64_t kConstruction = 1021101, kDestroyer = 1021102;
+  void SetUp() override {
+    PawnTest::SetUp();
+    pawntest::TableRows(VORN::TableManager::stanceBasicTable(), nlohmann::json::parse(R"([
+        {"STANCE_INDEX": 1021101, "STANCE_CODE": "Construction",
+         "SKILL_INDEX_01": 7101, "SKILL_INDEX_02": 7102, "SKILL_INDEX_03": 7103},
+        {"STANCE_INDEX": 1021102, "STANCE_CODE": "Destroyer",
+         "SKILL_INDEX_01": 7201, "SKILL_INDEX_02": 7202, "SKILL_INDEX_03": 7203}])"));
+    pawntest::TableRows(VORN::TableManager::skillBasicTable(), nlohmann::json::parse(R"([
+        {"SKILL_INDEX": 7101, "SKILL_CODE": "Hammer", "CAST_FIRE_TIME": 1000},
+        {"SKILL_INDEX": 7102, "SKILL_CODE": "Ward", "CAST_FIRE_TIME": 600},
+        {"SKILL_INDEX": 7103, "SKILL_CODE": "Wall", "CAST_FIRE_TIME": 600},
+        {"SKILL_INDEX": 7201, "SKILL_CODE": "Crush", "CAST_FIRE_TIME": 1000},
+        {"SKILL_INDEX": 7202, "SKILL_CODE": "Quake", "CAST_FIRE_TIME": 600},
+        {"SKILL_INDEX": 7203, "SKILL_CODE": "Break", "CAST_FIRE_TIME": 600}])"));
+    for (const int64_t stance : {kConstruction, kDestroyer}) {
+      const std::string name = VORN::AssetManager::AnimatorControllerName(1000, stance);
+      ASSERT_FALSE(name.empty());
+      engine::AnimatorController::RegisterJson(name, HeroChainController(name));
+    }
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  }
+  void TearDown() override {
+    for (rx::Disposable& d : subs) d.Dispose();
+    PawnTest::TearDown();
+  }
+  // The own hero in the construction stance wearing Dizu's script, its tree
+  // off so that only the test starts skills.
+  VORN::PlayerPawn* Dizu() {
+    record = std::make_shared<VORN::cUserPawnData>(9061, 61, 100, 500);
+    record->SetHpMax(1000);
+    record->SetupStanceIndex(kConstruction);
+    record->SetClothesCostumeIndex(1000);
+    dm->SetUserPawnData(0, record);
+    auto* hero = RentNow<VORN::PlayerPawn>(100);
+    if (!hero || !hero->Model()) return nullptr;
+    const VORN::ExpansionClass* c = VORN::FindExpansionClass("PlayerPawnExpansion_Dizu");
+    if (!c) return nullptr;
+    c->add(*hero->Model()->gameObject());
+    zone.SetUserPawn(0, hero);
+    hero->InitPawn(record, nullptr);
+    for (int i = 0; i < 30 && hero->IsWaitForStanceChange(); ++i) Tick();
+    if (hero->IsWaitForStanceChange()) return nullptr;
+    hero->BehaviorTree()->DisableBehavior();
+    Listen(hero);
+    return hero;
+  }
+  // Skill states the hero's current controller enters, with their frame.
+  void Listen(VORN::PlayerPawn* hero) {
+    for (rx::ObservableStateMachineTrigger* trigger : hero->Animator()->GetBehaviours<rx::ObservableStateMachineTrigger>())
+      subs.push_back(trigger->OnStateEnterAsObservable().Subscribe(
+          [this](const rx::ObservableStateMachineTrigger::OnStateInfo& i) {
+            for (int32_t n = 1; n <= 3; ++n)
+              for (int32_t v = 1; v <= 3; ++v)
+                if (i.StateInfo.IsName(VORN::expansion::SkillStateName(n, v)))
+                  enters.push_back(VORN::expansion::SkillStateName(n, v) + "@" + std::to_string(frame));
+          }));
+  }
+  // What the own hero's casting does once its echo came.
+  static void Start(VORN::PlayerPawn* hero, int64_t skill) {
+    hero->ApplyUseSkill(VORN::cSkillData(skill, 1));
+    hero->PlayAnimation(VORN::eCharacterAnimation::SKILL, skill, 1, false);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      ++frame;
+      Tick();
+    }
+  }
+  std::vector<std::string> States() const {
+    std::vector<std::string> out;
+    for (const std::string& e : enters) out.push_back(e.substr(0, e.find('@')));
+    return out;
+  }
+  int FrameOf(const std::string& state) const {
+    for (const std::string& e : enters)
+      if (e.rfind(state + "@", 0) == 0) return std::stoi(e.substr(e.find('@') + 1));
+    return -1;
+  }
+  std::shared_ptr<VORN::cUserPawnData> record;
+  std::vector<std::string> enters;
+  std::vector<rx::Disposable> subs;
+  int frame = 0;
+};
+
+// A skill of the listed stance runs as three stages on the real pawn: the
+// first plays out (0.4 s), the hold lasts to the firing moment (1 s), and
+// leaving the finishing stage ends the skill.
+TEST_F(expansion_real_hero, DizusConstructionStanceRunsASkillAsThreeStagesOnTheRealHero) {
+  VORN::PlayerPawn* hero = Dizu();
+  ASSERT_NE(hero, nullptr);
+  Start(hero, 7101);
+  Frames(45);
+  EXPECT_FALSE(hero->IsBattleAnimationEnd());
+  Frames(60);
+  ASSERT_EQ(States(), (std::vector<std::string>{"Skill_01_01", "Skill_01_02", "Skill_01_03"}));
+  EXPECT_NEAR(FrameOf("Skill_01_02") - FrameOf("Skill_01_01"), 24, 2) << "the first stage plays out";
+  EXPECT_NEAR(FrameOf("Skill_01_03") - FrameOf("Skill_01_01"), 60, 2) << "the hold lasts to the firing moment";
+  EXPECT_TRUE(hero->IsBattleAnimationEnd()) << "the finishing stage's exit ended the skill";
+  EXPECT_EQ(hero->Animator()->GetInteger(engine::Animator::StringToHash("SkillValue")), 0);
+}
+
+// A stance change in the middle of a skill rebinds the script: the old
+// skill's pending stage step is dropped, so nothing of it reaches the new
+// stance's controller when its firing moment comes.
+TEST_F(expansion_real_hero, AStanceChangeMidSkillPushesNothingIntoTheNewStance) {
+  VORN::PlayerPawn* hero = Dizu();
+  ASSERT_NE(hero, nullptr);
+  Start(hero, 7101);
+  Frames(30);  // in the hold, its finishing step due at 1 s
+  ASSERT_EQ(States(), (std::vector<std::string>{"Skill_01_01", "Skill_01_02"}));
+  VORN::cPawnChangeStance change;
+  change._pawnId = 61;
+  change._stanceBasicTableRecord = VORN::detail::Row(VORN::TableManager::stanceBasicTable(), kDestroyer);
+  hero->UpdateCaracterChangeStance(change);
+  for (int i = 0; i < 30 && hero->IsWaitForStanceChange(); ++i) Frames(1);
+  ASSERT_FALSE(hero->IsWaitForStanceChange());
+  ASSERT_EQ(hero->Animator()->runtimeAnimatorController()->name(),
+            VORN::AssetManager::AnimatorControllerName(1000, kDestroyer));
+  enters.clear();
+  Listen(hero);
+  Frames(60);  // past the old skill's firing moment
+  EXPECT_TRUE(enters.empty());
+  EXPECT_NE(hero->Animator()->GetInteger(engine::Animator::StringToHash("SkillValue")), 3)
+      << "the old skill's finishing stage was pushed into the new stance";
+  // The new stance's own skill runs its chain.
+  Start(hero, 7202);
+  Frames(90);
+  EXPECT_EQ(States(), (std::vector<std::string>{"Skill_02_01", "Skill_02_02", "Skill_02_03"}));
+}
+
+// A skill started while the previous one is in its finishing stage: the
+// controller enters the new first stage before it leaves the old finishing
+// one, and that late exit does not end the new skill.
+TEST_F(expansion_real_hero, ASkillStartedInTheFinishingStageIsNotEndedByTheOldExit) {
+  VORN::PlayerPawn* hero = Dizu();
+  ASSERT_NE(hero, nullptr);
+  Start(hero, 7102);
+  Frames(45);  // fired at 0.6 s: in the finishing stage
+  ASSERT_EQ(States(), (std::vector<std::string>{"Skill_02_01", "Skill_02_02", "Skill_02_03"}));
+  Start(hero, 7103);
+  Frames(2);
+  ASSERT_EQ(States().back(), "Skill_03_01");
+  EXPECT_FALSE(hero->IsBattleAnimationEnd()) << "the old exit ended the new skill";
+  EXPECT_EQ(hero->CastSkillIndex(), 7103);
+  Frames(90);
+  EXPECT_EQ(States(), (std::vector<std::string>{"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_03_01",
+                                                "Skill_03_02", "Skill_03_03"}));
+  EXPECT_TRUE(hero->IsBattleAnimationEnd()) << "its own finishing exit ends it";
 }
 
 }  // namespace
