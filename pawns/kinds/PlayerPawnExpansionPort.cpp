@@ -1,8 +1,11 @@
-// The hero's answers to its presentation script. The skill start and end are
-// the hero's own; its non-skill handlers in a staged stance are still to
-// be filled in by the stance binding.
+// The hero's answers to its presentation script: the skill start and end,
+// and in a staged stance the hero's own basic-attack, gathering and death
+// handlers on the triggers the script hands over.
 #include "pawns/fx/FxEntry.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "rx/ObservableStateMachineTrigger.h"
+#include "rx/ObservableTriggers.h"
 #include "runtime/Format.h"
 #include "state/cBasePawnData.h"
 #include "tables/TableManager.h"
@@ -60,6 +63,57 @@ std::string PlayerPawn::ExpansionSkillFxName(int64_t skillIndex) {
   if (!skill) return {};
   return runtime::Format("FX_Skill_PC_{0}_{1}_{2}",
                          {PawnCode(), _stanceBasicTableRecord->STANCE_CODE.str(), skill->SKILL_CODE.str()});
+}
+
+namespace {
+
+constexpr const char* kPortAttackStates[] = {"Attack_01_01", "Attack_02_01", "Attack_03_01"};
+using PortStateInfo = rx::ObservableStateMachineTrigger::OnStateInfo;
+
+}  // namespace
+
+void PlayerPawn::ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigger* trigger) {
+  if (!trigger) return;
+  engine::Ref<PlayerPawn> self(this);
+  _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateEnterAsObservable().Subscribe([self](const PortStateInfo& i) {
+    PlayerPawn* p = self.Get();
+    if (!p) return;
+    for (int32_t n = 1; n <= 3; ++n)
+      if (i.StateInfo.IsName(kPortAttackStates[n - 1])) p->Animator_AttackEnter(n, kPortAttackStates[n - 1]);
+  }), gameObject()));
+  _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateExitAsObservable().Subscribe([self](const PortStateInfo& i) {
+    PlayerPawn* p = self.Get();
+    if (!p) return;
+    for (const char* attack : kPortAttackStates)
+      if (i.StateInfo.IsName(attack)) {
+        p->Animator_AttackExit(i.StateInfo.IsName("Attack_03_01"));
+        return;
+      }
+  }), gameObject()));
+}
+
+void PlayerPawn::ExpansionGatherObservable(rx::ObservableStateMachineTrigger* trigger) {
+  if (!trigger) return;
+  engine::Ref<PlayerPawn> self(this);
+  _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateEnterAsObservable().Subscribe([self](const PortStateInfo& i) {
+    PlayerPawn* p = self.Get();
+    if (p && i.StateInfo.IsName("Gather_01_01"))
+      if (PawnModel* m = p->Model()) m->HideWeapons();
+  }), gameObject()));
+  _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateExitAsObservable().Subscribe([self](const PortStateInfo& i) {
+    PlayerPawn* p = self.Get();
+    if (p && i.StateInfo.IsName("Gather_01_01"))
+      if (PawnModel* m = p->Model()) m->ShowWeapons();
+  }), gameObject()));
+}
+
+void PlayerPawn::ExpansionDeadObservable(rx::ObservableStateMachineTrigger* trigger) {
+  if (!trigger) return;
+  engine::Ref<PlayerPawn> self(this);
+  _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateEnterAsObservable().Subscribe([self](const PortStateInfo& i) {
+    PlayerPawn* p = self.Get();
+    if (p && (i.StateInfo.IsName("Die_01_01") || i.StateInfo.IsName("Die_02_01"))) p->PlayDieSound();
+  }), gameObject()));
 }
 
 }  // namespace VORN

@@ -273,6 +273,16 @@ std::string HeroChainController(const std::string& name) {
                         {{"parameter", "SkillValue"}, {"mode", "equals"}, {"threshold", value}}});
   };
   state(idle, 1.0f, true);
+  // The stance's basic attack stays the hero's own.
+  params.push_back({{"name", "Attack"}, {"type", "bool"}});
+  params.push_back({{"name", "AttackCount"}, {"type", "int"}});
+  state("Attack_01_01", 0.5f, false);
+  transitions.push_back({{"from", idle},
+                         {"to", "Attack_01_01"},
+                         {"conditions", json::array({{{"parameter", "Attack"}, {"mode", "if"}},
+                                                     {{"parameter", "AttackCount"}, {"mode", "equals"}, {"threshold", 1}}})}});
+  transitions.push_back(
+      {{"from", "Attack_01_01"}, {"to", idle}, {"conditions", json::array()}, {"hasExitTime", true}, {"exitTime", 1}});
   for (int32_t n = 1; n <= 3; ++n) {
     const std::string flag = "Skill_0" + std::to_string(n);
     params.push_back({{"name", flag}, {"type", "bool"}});
@@ -453,6 +463,24 @@ TEST_F(expansion_real_hero, ASkillStartedInTheFinishingStageIsNotEndedByTheOldEx
   EXPECT_EQ(States(), (std::vector<std::string>{"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_03_01",
                                                 "Skill_03_02", "Skill_03_03"}));
   EXPECT_TRUE(hero->IsBattleAnimationEnd()) << "its own finishing exit ends it";
+}
+
+// In the staged stance the script hands the hero its own basic-attack
+// handlers: leaving the attack's state releases the tree and ends the
+// attack, as in any other stance.
+TEST_F(expansion_real_hero, ABasicAttackInAStagedStanceEndsThroughTheHerosOwnHandler) {
+  VORN::PlayerPawn* hero = Dizu();
+  ASSERT_NE(hero, nullptr);
+  hero->SetIsTreeLock(true);
+  hero->PlayAnimation(VORN::eCharacterAnimation::ATTACK, 0, 1, false);
+  Frames(10);
+  ASSERT_EQ(hero->GetCurrAnimationName(), "Attack_01_01");
+  EXPECT_FALSE(hero->IsBattleAnimationEnd());
+  Frames(30);
+  EXPECT_NE(hero->GetCurrAnimationName(), "Attack_01_01");
+  EXPECT_TRUE(hero->IsBattleAnimationEnd());
+  EXPECT_FALSE(hero->IsTreeLock());
+  EXPECT_EQ(hero->AtkAnimMotionNo(), 2) << "the combo steps on";
 }
 
 }  // namespace
