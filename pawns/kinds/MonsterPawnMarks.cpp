@@ -1,6 +1,7 @@
 // What a monster shows beyond its animation: the quest mark of the quests
 // that want it, the floating panel a hit asks for, the server's jump of a
-// monster out of sight, and the cast it was in when it came into sight.
+// monster out of sight, the cast it was in when it came into sight, and the
+// loot flying from it into the leader.
 #include <cmath>
 #include <memory>
 
@@ -8,12 +9,15 @@
 #include "engine/math/Quaternion.h"
 #include "framework/BaseAssetManager.h"
 #include "messages/common/FieldRecords_records.h"
+#include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnMarks.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
+#include "state/cOptionData.h"
 #include "state/cTargetData.h"
 #include "state/models/cQuestData.h"
 #include "state/models/cQuestDatas.h"
@@ -115,6 +119,35 @@ void MonsterPawn::StartAppearingCast() {
       !AcceptServerPosition(CastPoint(cast->EndPos), "the cast it appeared in"))
     return;
   CharacterPawn::OnAttack(*cast);
+}
+
+void MonsterPawn::ShowObtainFx(bool isNotCondition) {
+  DataManager* dm = DataManager::inst();
+  if (PawnServices::IsSavingMode() || !dm ||
+      !dm->OptionData().CheckHaveOptionSetting(eOptionCategory::GRAPHIC_2, eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALL))
+    return;
+  if (!isNotCondition && (_isObtainLoadFx || !dm->IsUserPawn(KilledMePawnId()))) return;
+  _isObtainLoadFx = true;
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  PlayerPawn* leader = zone ? zone->UserPawn(dm->LeaderSlotIndex()) : nullptr;
+  FxFactory* factory = zone ? zone->fxFactory() : nullptr;
+  if (!leader || !factory) return;
+  factory->RentFx("FX_UI_Obtain", [self = engine::Ref<MonsterPawn>(this), pawnId = PawnId(),
+                                   lead = engine::Ref<PlayerPawn>(leader)](FxEntry* entry) {
+    if (!entry) return;
+    MonsterPawn* p = self.Get();
+    PlayerPawn* l = lead.Get();
+    PawnModel* model = p && p->PawnId() == pawnId ? p->Model() : nullptr;
+    PawnModel* leaderModel = l ? l->Model() : nullptr;
+    if (!model || !leaderModel) return entry->Return(eFactoryPoolingCountType::DEFAULT);
+    entry->Initialized();
+    const engine::Vector3 start =
+        model->TmHitTarget() ? model->TmHitTarget()->position() : p->CachedTransform()->position();
+    const float args[] = {start.x, start.y, start.z};
+    entry->Setup(args);
+    entry->SetTarget(leaderModel->TmHitTarget() ? leaderModel->TmHitTarget() : l->CachedTransform());
+    entry->Play(true);
+  });
 }
 
 void MonsterPawn::ResetPawn() {

@@ -106,6 +106,17 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   void PlayBasicAttackFx(int32_t attackNumber);
   void PlaySkillFx();
   void PlayDeadFx();
+  // Loot flying from the dead monster into the party leader, once a life and
+  // only for a kill by the own party (unless `isNotCondition`).
+  void ShowObtainFx(bool isNotCondition);
+  bool IsObtainLoadFx() const { return _isObtainLoadFx; }
+
+  // Attack clips the model's controller left empty; the random trigger picks
+  // among the attacks that have a clip (0 when none).
+  bool IsEmptyAttackAnim(int32_t count) const;
+  bool IsEmptyFistAttackAnim() const { return IsAnimationEmpty("Attack_01_01"); }
+  bool IsEmptySecondAttackAnim() const { return IsAnimationEmpty("Attack_02_01"); }
+  int32_t GetRandomAttackTriggerNameHash() const;
 
   // The monster's party, read by the world's nearby-pawn search.
   int64_t PartyIndex = 0;
@@ -133,6 +144,10 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   // elsewhere than where the pawn stands.
   void OnMonsterFarAway(const engine::Vector3& position, float directionDeg);
   void ResetPawn() override;
+
+ protected:
+  // A kind that shows its panel from the start asks for it once too.
+  void SetHasFloatingUI(bool value) { _hasFloatingUI = value; }
 
  private:
   void SetMonsterData();
@@ -179,6 +194,8 @@ class MatePawn final : public MonsterPawn {
   void SetIsInteraction(bool value) override { _isInteraction = value; }
   bool hasFunctionType() const;
   bool HasRemoveTimer() const { return static_cast<bool>(_removeTimer); }
+  // "Fight" and the interaction follow the fight flag; the panel stays.
+  void ObservableFightMode() override;
 
  private:
   void RefreshInteraction();

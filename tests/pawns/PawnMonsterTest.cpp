@@ -6,20 +6,26 @@
 // derived attack.
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AnimatorController.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "pawns/behaviour/PawnTasks.h"
 #include "pawns/core/PawnModelQuestions.h"
+#include "pawns/fx/FxEntry_Obtain.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
+#include "state/cOptionData.h"
 #include "state/cTargetData.h"
+#include "state/cUserPawnData.h"
 #include "state/models/DoingQuests.h"
 #include "state/models/cQuestData.h"
 #include "state/models/cQuestDatas.h"
@@ -326,7 +332,8 @@ class pawn_monster_marks : public pawn_monster {
     pawn_monster::SetUp();
     pawntest::TableRows(VORN::TableManager::monsterResourceTable(), nlohmann::json::parse(R"([
         {"MONSTER_INDEX": 500, "MESH_ASSETKEY": "K_MON_SLIME", "QUEST_MARK": 1.5},
-        {"MONSTER_INDEX": 501, "MESH_ASSETKEY": "K_MON_WOLF"}])"));
+        {"MONSTER_INDEX": 501, "MESH_ASSETKEY": "K_MON_WOLF"},
+        {"MONSTER_INDEX": 503, "MESH_ASSETKEY": "K_MATE_GOLEM"}])"));
   }
   // A running sub quest whose hunt objective wants table index 500.
   std::shared_ptr<VORN::cQuestData> HuntQuest(int64_t questIndex) {
@@ -496,6 +503,217 @@ TEST_F(pawn_monster_marks, TheMonstersSoundsPlayAtItsAudioAnchor) {
   size_t anchors = 0;
   for (engine::Transform* child : reused->Find("ETC")->children()) anchors += child->name() == "PAWN_AudioSource";
   EXPECT_EQ(anchors, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class pawn_monster_loot : public pawn_monster_marks {
+ public:
+  void SetUp() override {
+    pawn_monster_marks::SetUp();
+    navtest::PlaceMesh("flat");
+    const std::string controller = VORN::AssetManager::AnimatorControllerName(1000, 10);
+    engine::AnimatorOverrideController::RegisterJson(
+        controller, pawntest::ReadFixture("controllers/PC_Knight_OverrideController.json"));
+    // No scatter: from the monster straight at the leader, 1 a second and 0.5 more a frame.
+    engine::AssetCatalogue::RegisterTemplate("FX_UI_Obtain", [](engine::GameObject& r) {
+      r.AddComponent<VORN::FxEntry_Obtain>()->SetTemplate({0, 0, 0, 0, 4.0f, 1.0f, 0.5f});
+    });
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    pawntest::TableRows(VORN::TableManager::stanceBasicTable(),
+                        nlohmann::json::parse(R"([{"STANCE_INDEX": 10, "STANCE_CODE": "Sword"}])"));
+  }
+  // The own party's leader (pawn 9) at the far end of the flat mesh.
+  VORN::PlayerPawn* Leader() {
+    auto record = std::make_shared<VORN::cUserPawnData>(9061, 9, 100, 500);
+    record->SetHpMax(1000);
+    record->SetPosition({8, 0, 8});
+    record->SetupStanceIndex(10);
+    record->SetClothesCostumeIndex(1000);
+    record->SetWeaponCostumeIndex(0);
+    dm->SetUserPawnData(0, record);
+    auto* pawn = RentNow<VORN::PlayerPawn>(100);
+    if (!pawn) return nullptr;
+    pawn->gameObject()->AddComponent<engine::NavMeshAgent>();
+    zone.SetUserPawn(0, pawn);
+    pawn->InitPawn(record, nullptr);
+    for (int i = 0; i < 30 && (pawn->IsWaitForStanceChange() || !pawn->Model()); ++i) Tick();
+    return pawn;
+  }
+  void KilledBy(MonsterPawn* m, int32_t attacker) {
+    VORN::cBattleVictimEvent e;
+    e._targetData = Hit(attacker, m->PawnId(), 0);
+    e._isShowFloating = false;
+    m->PlayBattleVictim(e);
+  }
+  void AllEffects(bool on) {
+    dm->OptionData().SetConfigDataCategory(
+        VORN::eOptionCategory::GRAPHIC_2, on ? static_cast<int32_t>(VORN::eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALL) : 0);
+  }
+  static std::vector<VORN::FxEntry_Obtain*> RentedLoot() {
+    std::vector<VORN::FxEntry_Obtain*> out;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Obtain>(true))
+      if (fx->FxName() == "FX_UI_Obtain" && fx->IsRented()) out.push_back(fx);
+    return out;
+  }
+};
+
+// A monster the own party killed sends its loot out of its hit point into
+// the leader's, once a life; a kill by another, the effects option off or
+// the power-saving screen send nothing; the developer's call skips the
+// once-only and killer tests but not the option.
+TEST_F(pawn_monster_loot, ALootFlightFliesFromAMonsterTheOwnPartyKilledIntoTheLeaderOncePerLife) {
+  VORN::PlayerPawn* leader = Leader();
+  ASSERT_NE(leader, nullptr);
+  ASSERT_NE(leader->Model(), nullptr);
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  slime->BehaviorTree()->DisableBehavior();
+
+  AllEffects(true);
+  KilledBy(slime, 4444);  // not one of ours
+  slime->ShowObtainFx(false);
+  Tick(3);
+  EXPECT_TRUE(RentedLoot().empty());
+  EXPECT_FALSE(slime->IsObtainLoadFx());
+
+  KilledBy(slime, 9);
+  AllEffects(false);
+  slime->ShowObtainFx(false);
+  slime->ShowObtainFx(true);
+  windows.open.insert("UIPanel_SavingMode");
+  AllEffects(true);
+  slime->ShowObtainFx(false);
+  Tick(3);
+  EXPECT_TRUE(RentedLoot().empty());
+  EXPECT_FALSE(slime->IsObtainLoadFx());
+  windows.open.erase("UIPanel_SavingMode");
+
+  slime->ShowObtainFx(false);
+  Tick(3);
+  ASSERT_EQ(RentedLoot().size(), 1u);
+  VORN::FxEntry_Obtain* loot = RentedLoot().front();
+  EXPECT_TRUE(slime->IsObtainLoadFx());
+  engine::Transform* goal = leader->Model()->TmHitTarget() ? leader->Model()->TmHitTarget() : leader->CachedTransform();
+  const float startGap = engine::Vector3::Distance(loot->transform()->position(), goal->position());
+  EXPECT_GT(startGap, 5.0f) << "starts at the monster";
+  slime->ShowObtainFx(false);  // once a life
+  Tick(3);
+  EXPECT_EQ(RentedLoot().size(), 1u);
+  for (int i = 0; i < 240 && loot->IsRented(); ++i) Tick();
+  EXPECT_FALSE(loot->IsRented()) << "arrived at the leader and went back";
+
+  slime->ShowObtainFx(true);  // the developer's replay
+  Tick(3);
+  EXPECT_EQ(RentedLoot().size(), 1u);
+}
+
+// The tree's death plays the dead clip and sends the loot once.
+TEST_F(pawn_monster_loot, TheTreesDeathSendsTheLootOnce) {
+  VORN::PlayerPawn* leader = Leader();
+  ASSERT_NE(leader, nullptr);
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  AllEffects(true);
+  KilledBy(slime, 9);
+  for (int i = 0; i < 30 && !slime->IsObtainLoadFx(); ++i) Tick();
+  EXPECT_TRUE(slime->IsObtainLoadFx());
+  EXPECT_EQ(slime->GetCurrAnimationName(), "Die_01_01");
+  Tick(3);
+  EXPECT_EQ(RentedLoot().size(), 1u);
+}
+
+// Attack clips the controller leaves empty: the queries tell them, and the
+// random trigger picks only among the attacks that play something.
+TEST_F(pawn_monster, EmptyAttackClipsAreToldAndTheRandomTriggerSkipsThem) {
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  const int hash1 = engine::Animator::StringToHash("Attack_01"), hash3 = engine::Animator::StringToHash("Attack_03");
+  EXPECT_FALSE(slime->IsEmptyFistAttackAnim());
+  EXPECT_FALSE(slime->IsEmptySecondAttackAnim());
+  std::set<int> all;
+  for (int i = 0; i < 60; ++i) all.insert(slime->GetRandomAttackTriggerNameHash());
+  EXPECT_EQ(all.size(), 3u);
+
+  struct Case {
+    const char* what;
+    const char* clips;  // the overrides of Attack_01_01 .. Attack_03_01
+    bool empty1, empty2, empty3;
+    std::set<int> picks;
+  };
+  const Case cases[] = {
+      {"the second empty",
+       R"({"name": "Attack_01_01", "length": 0.9}, {"name": "Attack_02_01", "empty": true}, {"name": "Attack_03_01", "length": 1.0})",
+       false, true, false, {hash1, hash3}},
+      {"only the third",
+       R"({"name": "Attack_01_01", "empty": true}, {"name": "Attack_02_01", "empty": true}, {"name": "Attack_03_01", "length": 1.0})",
+       true, true, false, {hash3}},
+      {"all empty",
+       R"({"name": "Attack_01_01", "empty": true}, {"name": "Attack_02_01", "empty": true}, {"name": "Attack_03_01", "empty": true})",
+       true, true, true, {0}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string key = "MON_EmptyAttacks_" + std::to_string(n++);
+    engine::AnimatorOverrideController::RegisterJson(
+        key, std::string(R"({"kind": "AnimatorOverrideController", "name": ")") + key +
+                 R"(", "base": "MON_CommonController", "clips": [null, null, )" + c.clips + "]}");
+    auto* over = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset(key));
+    ASSERT_NE(over, nullptr);
+    slime->Animator()->SetRuntimeAnimatorController(over);
+    slime->Model()->SetAnimatorData();
+    EXPECT_EQ(slime->IsEmptyFistAttackAnim(), c.empty1);
+    EXPECT_EQ(slime->IsEmptySecondAttackAnim(), c.empty2);
+    EXPECT_EQ(slime->IsEmptyAttackAnim(3), c.empty3);
+    std::set<int> picks;
+    for (int i = 0; i < 60; ++i) picks.insert(slime->GetRandomAttackTriggerNameHash());
+    EXPECT_EQ(picks, c.picks);
+  }
+}
+
+// A mate shows its floating panel from the start: its hits ask for no
+// second one, and its fight ending leaves the panel up.
+TEST_F(pawn_monster_marks, AMateShowsItsPanelOnceFromTheStartAndKeepsItThroughTheFight) {
+  std::vector<int32_t> panels, gone;
+  auto p = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoEvent>(
+               VORN::eEventType::FLOATING_CHARACTER_INFO)
+               .Subscribe([&panels](const std::shared_ptr<VORN::cFloatingCharacterInfoEvent>& e) {
+                 panels.push_back(e->_pawn.Get() ? e->_pawn.Get()->PawnId() : 0);
+               });
+  auto g = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoDisappearEvent>(
+               VORN::eEventType::FLOATING_CHARACTER_INFO_DISAPPEAR)
+               .Subscribe([&gone](const std::shared_ptr<VORN::cFloatingCharacterInfoDisappearEvent>& e) {
+                 gone.push_back(e->_pawnId);
+               });
+  auto a = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+  a->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+  a->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+  a->ActorBaseInfo->ActorId = 83;
+  a->ActorBaseInfo->TableIdx = 503;
+  a->ActorBaseInfo->Hp = 100;
+  a->ActorBaseInfo->MaxHp = 100;
+  a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  a->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
+  dm->RecvPkt_Appear(a.get(), nullptr, false);
+  for (int i = 0; i < 20 && !zone.FindPawn(83); ++i) Tick();
+  auto* mate = dynamic_cast<VORN::MatePawn*>(zone.FindPawn(83));
+  ASSERT_NE(mate, nullptr);
+  EXPECT_EQ(panels, std::vector<int32_t>{83});
+  EXPECT_TRUE(mate->HasFloatingUI());
+  mate->AttackHit(Hit(7, 83, 90), true);
+  EXPECT_EQ(panels, std::vector<int32_t>{83}) << "the panel it shows from the start";
+  mate->SetIsFightMode(true);
+  mate->SetIsFightMode(false);
+  EXPECT_TRUE(gone.empty());
+  EXPECT_TRUE(mate->HasFloatingUI());
+  if (mate->Model()) EXPECT_FALSE(Bool(mate, "Fight"));
+  mate->AttackHit(Hit(7, 83, 80), true);
+  EXPECT_EQ(panels.size(), 1u);
+  p.Dispose();
+  g.Dispose();
 }
 
 }  // namespace
