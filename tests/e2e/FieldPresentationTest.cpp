@@ -1,0 +1,173 @@
+// A monster on its presentation script against the game peer: Pollux, its
+// model's controller generated from the script's own chains, stands ahead of
+// the team; the casts the peer pushes play through the script after the turn,
+// stage by stage on the virtual clock.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/InputScript.h"
+#include "framework/WorldControl.h"
+#include "pawns/expansion/ControllerGenerator.h"
+#include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/expansion/MonsterPawnExpansion_Template.h"
+#include "pawns/expansion/TemplateSpec.h"
+#include "pawns/kinds/PawnExpansion.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "shell/GameServices.h"
+#include "state/DataManager.h"
+#include "apps/vorn-client/Player.h"
+#include "tests/e2e/RoadPlay.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kPolluxId = 310;
+constexpr int64_t kPolluxSkill = 3200003830, kPolluxBasic = 3200003800;
+constexpr float kStageSeconds = 0.3f;
+constexpr double kPolluxSkillCastSeconds = 1.5;  // its CAST_FIRE_TIME in the road's rows
+
+VORN::ZoneWorld* PresentationField() {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::WorldManager* wm = VORN::WorldManager::inst();
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  if (!zone || !wm || !dm || dm->curMapIndex() != 100 || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld ||
+      VORN::GameServices::Windows().Exists("UIPanel_LoadingMain"))
+    return nullptr;
+  return zone;
+}
+
+// The controller the content's Pollux model names, as the generator makes it
+// from the script's chains (each skill stage 0.3 s).
+std::string PolluxControllerJson() {
+  const VORN::ExpansionClass* c = VORN::FindExpansionClass("MonsterPawnExpansion_Pollux");
+  if (!c || !c->spec) return {};
+  std::map<std::string, float> lengths;
+  for (int32_t n = 1; n <= 5; ++n)
+    for (int32_t v = 1; v <= 7; ++v) lengths[VORN::expansion::SkillStateName(n, v)] = kStageSeconds;
+  return VORN::expansion::GenerateControllerJson(*c->spec, "MON_Pollux_GeneratedController", lengths);
+}
+
+struct PresentationClip {
+  std::string name;
+  double at;
+};
+
+// The peer answers the leader's first move with Pollux's second skill cast
+// at the leader: its script takes the cast once the 0.2 s turn is over and
+// plays its chain, holding its middle stage until the casting time. A later move's answer carries
+// Pollux's basic attack, which plays the first attack clip after the turn.
+TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-presentation-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  // The content's document is the generator's, up to layout.
+  {
+    std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / "MON_Pollux_GeneratedController.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(nlohmann::json::parse(text, nullptr, false), nlohmann::json::parse(PolluxControllerJson(), nullptr, false))
+        << "regenerate tests/fixtures/client/content/Controllers/MON_Pollux_GeneratedController.json";
+  }
+  int phase = 0;
+  double walkedAt = 0;
+  std::string scriptName, lastClip;
+  std::vector<PresentationClip> clips;
+  std::vector<int64_t> scriptSkills;
+  // Each frame: Pollux's clips and the casts its script took.
+  auto look = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* pollux = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kPolluxId)) : nullptr;
+    if (!pollux || !pollux->Model()) return;
+    const std::string clip = pollux->GetCurrAnimationName();
+    if (clip != lastClip) {
+      clips.push_back({clip, now});
+      lastClip = clip;
+    }
+    if (VORN::MonsterPawnExpansion* s = pollux->GetMonsterPawnExpansion();
+        s && s->Attack().skillIndex != 0 && (scriptSkills.empty() || scriptSkills.back() != s->Attack().skillIndex))
+      scriptSkills.push_back(s->Attack().skillIndex);
+  };
+  vorn::e2e::Script script;
+  script.each = look;
+  script.then = [&](double now) {
+    look(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    auto* pollux = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kPolluxId));
+    if (phase == 0) {
+      if (!zone->GetLeaderPawn() || !pollux || !pollux->Model()) return false;
+      if (auto* s = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(pollux->GetMonsterPawnExpansion()))
+        scriptName = s->Spec().className;
+      // A short step right: its first move is answered with the skill.
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    if (phase == 1) {
+      if (now < walkedAt + 3.0) return false;
+      // A longer walk back: more than the dozen moves before the basic attack's answer.
+      engine::input::InputScript().Key(engine::KeyCode::A, 1.5);
+      walkedAt = now;
+      phase = 2;
+      return false;
+    }
+    return now > walkedAt + 4.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-presentation"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.log;
+  EXPECT_EQ(scriptName, "MonsterPawnExpansion_Pollux");
+
+  // When the peer pushed each cast, with the moves that carried them.
+  double skillPushed = -1, basicPushed = -1;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game" || e.request != "Move" || e.outcome.find("CastActorId: 310") == std::string::npos) continue;
+    if (skillPushed < 0 && e.outcome.find("SkillIdx: " + std::to_string(kPolluxSkill)) != std::string::npos)
+      skillPushed = e.time;
+    if (basicPushed < 0 && e.outcome.find("SkillIdx: " + std::to_string(kPolluxBasic)) != std::string::npos)
+      basicPushed = e.time;
+  }
+  ASSERT_GE(skillPushed, 0) << run.peers;
+  ASSERT_GT(basicPushed, skillPushed + 2.0) << run.peers;
+  EXPECT_EQ(scriptSkills, (std::vector<int64_t>{kPolluxSkill, kPolluxBasic}));
+
+  std::string trace;
+  for (const auto& c : clips) trace += c.name + "@" + std::to_string(c.at) + " ";
+  auto firstAfter = [&clips](const std::string& name, double from) -> double {
+    for (const auto& c : clips)
+      if (c.name == name && c.at >= from) return c.at;
+    return -1;
+  };
+  // The turn, the first stage for its clip, the held stage until the
+  // skill's casting time (1.5 s from the skill's start), then the last.
+  const double s1 = firstAfter("Skill_02_01", skillPushed);
+  const double s2 = firstAfter("Skill_02_02", s1);
+  const double s3 = firstAfter("Skill_02_03", s2);
+  ASSERT_GE(s1, 0) << trace;
+  ASSERT_GE(s2, 0) << trace;
+  ASSERT_GE(s3, 0) << trace;
+  EXPECT_NEAR(s1 - skillPushed, 0.2, 3.0 / 60) << trace;
+  EXPECT_NEAR(s2 - s1, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(s3 - s1, kPolluxSkillCastSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(firstAfter("Idle_01_01", s3) - s3, kStageSeconds, 2.0 / 60) << trace;
+  // The pushed basic attack, after its own turn.
+  const double a1 = firstAfter("Attack_01_01", basicPushed);
+  ASSERT_GE(a1, 0) << trace;
+  EXPECT_NEAR(a1 - basicPushed, 0.2, 3.0 / 60) << trace;
+}
+
+}  // namespace
