@@ -21,6 +21,7 @@
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
 #include "pawns/expansion/TemplateSpec.h"
+#include "pawns/indicators/IndicatorFactory.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "shell/GameServices.h"
@@ -67,7 +68,8 @@ struct PresentationClip {
 
 // The peer answers the leader's first move with Pollux's second skill cast
 // at the leader: its script takes the cast once the 0.2 s turn is over and
-// plays its chain, holding its middle stage until the casting time. A later move's answer carries
+// plays its chain, holding its middle stage until the casting time, under
+// the skill's area warning. A later move's answer carries
 // Pollux's basic attack, which plays the first attack clip after the turn.
 TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-presentation-" + std::to_string(::getpid()));
@@ -85,9 +87,16 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   std::string scriptName, lastClip;
   std::vector<PresentationClip> clips;
   std::vector<int64_t> scriptSkills;
+  std::vector<PresentationClip> warnings;  // live skill warnings, by count
+  size_t lastWarnings = 0;
   // Each frame: Pollux's clips and the casts its script took.
   auto look = [&](double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr;
+        f && f->LiveSkillIndicatorCount() != lastWarnings) {
+      lastWarnings = f->LiveSkillIndicatorCount();
+      warnings.push_back({std::to_string(lastWarnings), now});
+    }
     auto* pollux = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kPolluxId)) : nullptr;
     if (!pollux || !pollux->Model()) return;
     const std::string clip = pollux->GetCurrAnimationName();
@@ -147,6 +156,8 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
 
   std::string trace;
   for (const auto& c : clips) trace += c.name + "@" + std::to_string(c.at) + " ";
+  trace += "| warnings";
+  for (const auto& w : warnings) trace += " " + w.name + "@" + std::to_string(w.at);
   auto firstAfter = [&clips](const std::string& name, double from) -> double {
     for (const auto& c : clips)
       if (c.name == name && c.at >= from) return c.at;
@@ -164,7 +175,13 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   EXPECT_NEAR(s2 - s1, kStageSeconds, 2.0 / 60) << trace;
   EXPECT_NEAR(s3 - s1, kPolluxSkillCastSeconds, 2.0 / 60) << trace;
   EXPECT_NEAR(firstAfter("Idle_01_01", s3) - s3, kStageSeconds, 2.0 / 60) << trace;
-  // The pushed basic attack, after its own turn.
+  // The skill's area warning, shown with its first stage, gone at its casting time.
+  ASSERT_EQ(warnings.size(), 2u) << trace;
+  EXPECT_EQ(warnings[0].name, "1") << trace;
+  EXPECT_NEAR(warnings[0].at - s1, 0.0, 2.0 / 60) << trace;
+  EXPECT_EQ(warnings[1].name, "0") << trace;
+  EXPECT_NEAR(warnings[1].at - s1, kPolluxSkillCastSeconds, 2.0 / 60) << trace;
+  // The pushed basic attack, after its own turn, with no warning.
   const double a1 = firstAfter("Attack_01_01", basicPushed);
   ASSERT_GE(a1, 0) << trace;
   EXPECT_NEAR(a1 - basicPushed, 0.2, 3.0 / 60) << trace;
