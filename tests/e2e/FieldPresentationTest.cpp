@@ -1,7 +1,7 @@
-// A monster on its presentation script against the game peer: Pollux, its
-// model's controller generated from the script's own chains, stands ahead of
-// the team; the casts the peer pushes play through the script after the turn,
-// stage by stage on the virtual clock.
+// Monsters on their presentation scripts against the game peer: Pollux and
+// the boss Mufasar, each model's controller generated from its script's own
+// chains, stand ahead of the team; the casts the peer pushes play through
+// the scripts after the turn, stage by stage on the virtual clock.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kPolluxId = 310;
+constexpr int32_t kPolluxId = 310, kMufasarId = 311;
 constexpr int64_t kPolluxSkill = 3200003830, kPolluxBasic = 3200003800;
 constexpr float kStageSeconds = 0.3f;
 constexpr double kPolluxSkillCastSeconds = 1.5;  // its CAST_FIRE_TIME in the road's rows
@@ -50,16 +50,39 @@ VORN::ZoneWorld* PresentationField() {
   return zone;
 }
 
-// The controller the content's Pollux model names, as the generator makes it
-// from the script's chains (each skill stage 0.3 s).
-std::string PolluxControllerJson() {
-  const VORN::ExpansionClass* c = VORN::FindExpansionClass("MonsterPawnExpansion_Pollux");
+// The controller a content model names, as the generator makes it from its
+// script's chains (each skill stage 0.3 s).
+std::string GeneratedControllerJson(const char* scriptClass, const std::string& key) {
+  const VORN::ExpansionClass* c = VORN::FindExpansionClass(scriptClass);
   if (!c || !c->spec) return {};
   std::map<std::string, float> lengths;
   for (int32_t n = 1; n <= 5; ++n)
     for (int32_t v = 1; v <= 7; ++v) lengths[VORN::expansion::SkillStateName(n, v)] = kStageSeconds;
-  return VORN::expansion::GenerateControllerJson(*c->spec, "MON_Pollux_GeneratedController", lengths);
+  return VORN::expansion::GenerateControllerJson(*c->spec, key, lengths);
 }
+
+// One monster's clips as they changed.
+struct PresentationClips {
+  std::string last;
+  std::vector<std::pair<std::string, double>> seen;
+  void Look(VORN::MonsterPawn* m, double now) {
+    if (!m || !m->Model()) return;
+    const std::string clip = m->GetCurrAnimationName();
+    if (clip == last) return;
+    seen.push_back({clip, now});
+    last = clip;
+  }
+  double FirstAfter(const std::string& name, double from) const {
+    for (const auto& [clip, at] : seen)
+      if (clip == name && at >= from) return at;
+    return -1;
+  }
+  std::string Trace() const {
+    std::string out;
+    for (const auto& [clip, at] : seen) out += clip + "@" + std::to_string(at) + " ";
+    return out;
+  }
+};
 
 struct PresentationClip {
   std::string name;
@@ -75,17 +98,24 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-presentation-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
-  // The content's document is the generator's, up to layout.
-  {
-    std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / "MON_Pollux_GeneratedController.json");
+  // The content's documents are the generator's, up to layout.
+  for (const auto& [cls, key] : {std::pair{"MonsterPawnExpansion_Pollux", "MON_Pollux_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Mufasar", "MON_Mufasar_GeneratedController"}}) {
+    std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(nlohmann::json::parse(text, nullptr, false), nlohmann::json::parse(PolluxControllerJson(), nullptr, false))
-        << "regenerate tests/fixtures/client/content/Controllers/MON_Pollux_GeneratedController.json";
+    const std::string made = GeneratedControllerJson(cls, key);
+    ASSERT_FALSE(made.empty()) << cls << " has no chains to make a controller of";
+    const nlohmann::json have = nlohmann::json::parse(text, nullptr, false);
+    if (have.is_discarded() || !(have == nlohmann::json::parse(made, nullptr, false))) {
+      const fs::path fresh = fs::temp_directory_path() / (std::string(key) + ".json");
+      std::ofstream(fresh) << nlohmann::json::parse(made, nullptr, false).dump(1) << "\n";
+      FAIL() << "tests/fixtures/client/content/Controllers/" << key << ".json is not the generator's: see " << fresh;
+    }
   }
   int phase = 0;
   double walkedAt = 0;
-  std::string scriptName, lastClip;
-  std::vector<PresentationClip> clips;
+  std::string scriptName;
+  PresentationClips pollux, mufasar;
   std::vector<int64_t> scriptSkills;
   std::vector<PresentationClip> warnings;  // live skill warnings, by count
   size_t lastWarnings = 0;
@@ -97,14 +127,11 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
       lastWarnings = f->LiveSkillIndicatorCount();
       warnings.push_back({std::to_string(lastWarnings), now});
     }
-    auto* pollux = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kPolluxId)) : nullptr;
-    if (!pollux || !pollux->Model()) return;
-    const std::string clip = pollux->GetCurrAnimationName();
-    if (clip != lastClip) {
-      clips.push_back({clip, now});
-      lastClip = clip;
-    }
-    if (VORN::MonsterPawnExpansion* s = pollux->GetMonsterPawnExpansion();
+    auto* polluxPawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kPolluxId)) : nullptr;
+    pollux.Look(polluxPawn, now);
+    mufasar.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMufasarId)) : nullptr, now);
+    if (!polluxPawn || !polluxPawn->Model()) return;
+    if (VORN::MonsterPawnExpansion* s = polluxPawn->GetMonsterPawnExpansion();
         s && s->Attack().skillIndex != 0 && (scriptSkills.empty() || scriptSkills.back() != s->Attack().skillIndex))
       scriptSkills.push_back(s->Attack().skillIndex);
   };
@@ -114,11 +141,14 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
     look(now);
     VORN::ZoneWorld* zone = PresentationField();
     if (!zone) return false;
-    auto* pollux = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kPolluxId));
+    auto* polluxPawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kPolluxId));
+    auto* mufasarPawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMufasarId));
     if (phase == 0) {
-      if (!zone->GetLeaderPawn() || !pollux || !pollux->Model()) return false;
-      if (auto* s = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(pollux->GetMonsterPawnExpansion()))
-        scriptName = s->Spec().className;
+      if (!zone->GetLeaderPawn() || !polluxPawn || !polluxPawn->Model() || !mufasarPawn || !mufasarPawn->Model())
+        return false;
+      for (VORN::MonsterPawn* m : {polluxPawn, mufasarPawn})
+        if (auto* s = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(m->GetMonsterPawnExpansion()))
+          scriptName += s->Spec().className + " ";
       // A short step right: its first move is answered with the skill.
       engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
       walkedAt = now;
@@ -139,7 +169,7 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
                                                      {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.log;
-  EXPECT_EQ(scriptName, "MonsterPawnExpansion_Pollux");
+  EXPECT_EQ(scriptName, "MonsterPawnExpansion_Pollux MonsterPawnExpansion_Mufasar ");
 
   // When the peer pushed each cast, with the moves that carried them.
   double skillPushed = -1, basicPushed = -1;
@@ -154,15 +184,9 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   ASSERT_GT(basicPushed, skillPushed + 2.0) << run.peers;
   EXPECT_EQ(scriptSkills, (std::vector<int64_t>{kPolluxSkill, kPolluxBasic}));
 
-  std::string trace;
-  for (const auto& c : clips) trace += c.name + "@" + std::to_string(c.at) + " ";
-  trace += "| warnings";
+  std::string trace = pollux.Trace() + "| warnings";
   for (const auto& w : warnings) trace += " " + w.name + "@" + std::to_string(w.at);
-  auto firstAfter = [&clips](const std::string& name, double from) -> double {
-    for (const auto& c : clips)
-      if (c.name == name && c.at >= from) return c.at;
-    return -1;
-  };
+  auto firstAfter = [&pollux](const std::string& name, double from) { return pollux.FirstAfter(name, from); };
   // The turn, the first stage for its clip, the held stage until the
   // skill's casting time (1.5 s from the skill's start), then the last.
   const double s1 = firstAfter("Skill_02_01", skillPushed);
@@ -185,6 +209,12 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   const double a1 = firstAfter("Attack_01_01", basicPushed);
   ASSERT_GE(a1, 0) << trace;
   EXPECT_NEAR(a1 - basicPushed, 0.2, 3.0 / 60) << trace;
+  EXPECT_EQ(lastWarnings, 0u) << trace;
+  // The boss's basic attack, pushed with it, after the boss's own turn.
+  const double b1 = mufasar.FirstAfter("Attack_01_01", basicPushed);
+  ASSERT_GE(b1, 0) << mufasar.Trace();
+  EXPECT_NEAR(b1 - basicPushed, 0.2, 3.0 / 60) << mufasar.Trace();
+  EXPECT_EQ(mufasar.FirstAfter("Attack_01_01", 0), b1) << "it attacked before its push: " << mufasar.Trace();
 }
 
 }  // namespace
