@@ -84,16 +84,18 @@ struct PresentationClips {
   }
 };
 
-struct PresentationClip {
-  std::string name;
+// The number of live skill warnings from a time on.
+struct PresentationWarnings {
+  std::string count;
   double at;
 };
 
 // The peer answers the leader's first move with Pollux's second skill cast
 // at the leader: its script takes the cast once the 0.2 s turn is over and
 // plays its chain, holding its middle stage until the casting time, under
-// the skill's area warning. A later move's answer carries
-// Pollux's basic attack, which plays the first attack clip after the turn.
+// the skill's area warning. A later move's answer carries the basic attacks
+// of Pollux and of the boss Mufasar, each playing its first attack clip
+// after its own turn.
 TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-presentation-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -117,9 +119,9 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   std::string scriptName;
   PresentationClips pollux, mufasar;
   std::vector<int64_t> scriptSkills;
-  std::vector<PresentationClip> warnings;  // live skill warnings, by count
+  std::vector<PresentationWarnings> warnings;
   size_t lastWarnings = 0;
-  // Each frame: Pollux's clips and the casts its script took.
+  // Each frame: the warnings, both monsters' clips and the casts Pollux's script took.
   auto look = [&](double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr;
@@ -185,7 +187,7 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   EXPECT_EQ(scriptSkills, (std::vector<int64_t>{kPolluxSkill, kPolluxBasic}));
 
   std::string trace = pollux.Trace() + "| warnings";
-  for (const auto& w : warnings) trace += " " + w.name + "@" + std::to_string(w.at);
+  for (const auto& w : warnings) trace += " " + w.count + "@" + std::to_string(w.at);
   auto firstAfter = [&pollux](const std::string& name, double from) { return pollux.FirstAfter(name, from); };
   // The turn, the first stage for its clip, the held stage until the
   // skill's casting time (1.5 s from the skill's start), then the last.
@@ -201,9 +203,9 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   EXPECT_NEAR(firstAfter("Idle_01_01", s3) - s3, kStageSeconds, 2.0 / 60) << trace;
   // The skill's area warning, shown with its first stage, gone at its casting time.
   ASSERT_EQ(warnings.size(), 2u) << trace;
-  EXPECT_EQ(warnings[0].name, "1") << trace;
+  EXPECT_EQ(warnings[0].count, "1") << trace;
   EXPECT_NEAR(warnings[0].at - s1, 0.0, 2.0 / 60) << trace;
-  EXPECT_EQ(warnings[1].name, "0") << trace;
+  EXPECT_EQ(warnings[1].count, "0") << trace;
   EXPECT_NEAR(warnings[1].at - s1, kPolluxSkillCastSeconds, 2.0 / 60) << trace;
   // The pushed basic attack, after its own turn, with no warning.
   const double a1 = firstAfter("Attack_01_01", basicPushed);
