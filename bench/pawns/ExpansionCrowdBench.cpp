@@ -5,15 +5,27 @@
 // Goals: under 0.05 ms per frame for the scripts (the stand-ins' own frame
 // work is measured alone and taken out), at most 10 allocations per staged
 // skill after warm-up, flat key maps; Setup with subscriptions under 20 us.
+// The same crowd on real pawns (real monster, tree, animator simulator on
+// controllers generated from the chains, effect pools, update manager),
+// each announcement the server's cast push with its 0.2 s turn. Goal: at
+// most 1.5 ms per frame for the whole crowd, sizes flat.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
+#include "engine/AnimatorController.h"
+#include "engine/AssetCatalogue.h"
+#include "pawns/expansion/ControllerGenerator.h"
 #include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/expansion/TemplateSpec.h"
 #include "pawns/kinds/PawnExpansion.h"
+#include "shell/events/EventRecords.h"
 #include "tests/pawns/expansion/support/ExpansionFakes.h"
+#include "tests/pawns/support/PawnContent.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -180,5 +192,169 @@ void BM_BossSetupWithSubscriptions(benchmark::State& state) {
   ExpansionField::Reset();
 }
 BENCHMARK(BM_BossSetupWithSubscriptions);
+
+// ---- The crowd on real pawns.
+
+struct RealCaster {
+  const char* cls;
+  int64_t skill;
+};
+
+const RealCaster kRealCrowd[] = {
+    {"MonsterPawnExpansion_Jabberwock", 3500006200},
+    {"MonsterPawnExpansion_SwampSpiderCrab", 3500015400},
+    {"MonsterPawnExpansion_Sabertiger", 3500011500},
+    {"MonsterPawnExpansion_SwampMonkeySunfla", 3200110800},
+};
+// Bosses staging on generated controllers: the five-stage chain with its
+// own follow-up, a five-skill boss, and the generic boss's basic attack.
+const RealCaster kRealBosses[] = {
+    {"MonsterPawnExpansion_Mufasar_MainBoss", 3500035300},
+    {"MonsterPawnExpansion_Novia", 3500027600},
+    {"MonsterPawnExpansion_BossMonster", 1100201},
+};
+
+struct RealMember {
+  engine::Ref<VORN::MonsterPawn> pawn;
+  VORN::MonsterPawnExpansion* script = nullptr;
+  int64_t skill = 0;
+  float next = 0.0f;
+};
+
+struct RealCrowd {
+  std::unique_ptr<pawntest::PawnField> field = std::make_unique<pawntest::PawnField>();
+  std::vector<RealMember> members;
+  std::mt19937 random{20261229};
+  VORN::cBattleCastingSkillEvent cast;
+
+  RealCrowd() {
+    field->latency = 1;
+    field->Open();
+    pawntest::PawnField::PoolLimit(400);
+    VORN::PawnFactory::SetAppearQueueLimitForTests(1000);
+    using TM = VORN::TableManager;
+    pawntest::TableRows(TM::monsterBasicTable(), nlohmann::json::parse(R"([
+        {"MONSTER_INDEX": 500, "MONSTER_CODE": "Slime", "MONSTER_TYPE": "MONSTER",
+         "SKILL_INDEX_01": 1100101, "SKILL_INDEX_02": 1100102, "SKILL_INDEX_03": 1100201}])"));
+    auto doc = nlohmann::json::parse(pawntest::ReadFixture("expansion/tables.json"));
+    std::uniform_int_distribution<int32_t> castTime(500, 3000);
+    for (auto& row : doc["skillBasicTable"]) row["CAST_FIRE_TIME"] = castTime(random);
+    pawntest::TableRows(TM::skillBasicTable(), doc["skillBasicTable"]);
+    pawntest::TableRows(TM::skillLevelTable(), doc["skillLevelTable"]);
+    std::vector<const RealCaster*> plan;
+    for (int i = 0; i < 300; ++i) plan.push_back(&kRealCrowd[size_t(i) % std::size(kRealCrowd)]);
+    for (int i = 0; i < 10; ++i) plan.push_back(&kRealBosses[size_t(i) % std::size(kRealBosses)]);
+    for (size_t i = 0; i < plan.size(); ++i) field->Monster(int32_t(1000 + i), 500);
+    const int32_t last = int32_t(1000 + plan.size() - 1);
+    for (int i = 0; i < 5000 && !(field->zone.FindPawn(last) && field->zone.FindPawn(last)->Model()); ++i)
+      pawntest::PawnField::Tick();
+    std::map<std::string, engine::RuntimeAnimatorController*> controllers;
+    std::uniform_real_distribution<float> length(0.3f, 0.6f), phase(0.0f, 3.0f);
+    std::map<std::string, float> lengths;
+    for (int32_t n = 1; n <= 5; ++n)
+      for (int32_t v = 1; v <= 7; ++v) lengths[VORN::expansion::SkillStateName(n, v)] = length(random);
+    for (size_t i = 0; i < plan.size(); ++i) {
+      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(field->zone.FindPawn(int32_t(1000 + i)));
+      const VORN::ExpansionClass* c = VORN::FindExpansionClass(plan[i]->cls);
+      if (!pawn || !pawn->Model() || !c) throw std::runtime_error(std::string("no real pawn for ") + plan[i]->cls);
+      if (c->spec) {
+        auto& controller = controllers[c->name];
+        if (!controller) {
+          const std::string key = "GEN_CROWD_" + c->name;
+          engine::AnimatorController::RegisterJson(key, VORN::expansion::GenerateControllerJson(*c->spec, key, lengths));
+          controller = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset(key));
+        }
+        if (controller) pawn->Model()->SetupAnimatorController(controller);
+      }
+      c->add(*pawn->Model()->gameObject());
+      pawn->Init({});
+      pawn->CachedTransform()->SetPosition({float(i % 20) * 3.0f, 0.0f, float(i / 20) * 3.0f});
+      RealMember m;
+      m.pawn = pawn;
+      m.script = pawn->GetMonsterPawnExpansion();
+      m.skill = plan[i]->skill;
+      m.next = engine::Time::realtimeSinceStartup() + phase(random);
+      if (!m.script) throw std::runtime_error(std::string("no script on ") + plan[i]->cls);
+      members.push_back(m);
+    }
+    cast._endSkillPos = {3, 0, 3};
+    cast._endSkillDir = 90.0f;
+    cast._motionNo = cast._comboNo = cast._comboUseCount = 1;
+  }
+  ~RealCrowd() {
+    members.clear();
+    field.reset();
+    pawntest::PawnField::Reset();
+  }
+
+  int Announce() {
+    int staged = 0;
+    const float now = engine::Time::realtimeSinceStartup();
+    for (RealMember& m : members) {
+      VORN::MonsterPawn* pawn = m.pawn.Get();
+      if (!pawn || now < m.next) continue;
+      m.next += 3.0f;
+      cast._castPawnId = pawn->PawnId();
+      cast._skillIdx = m.skill;
+      pawn->PlayBattleCastingSkill(cast);
+      ++staged;
+    }
+    return staged;
+  }
+  size_t Keys() const {
+    size_t n = 0;
+    for (const RealMember& m : members) n += m.script->DelayCallKeys().size();
+    return n;
+  }
+  size_t Entered() const {
+    size_t n = 0;
+    for (const RealMember& m : members)
+      if (VORN::MonsterPawn* p = m.pawn.Get()) n += p->GetCurrAnimationName().rfind("Skill_", 0) == 0;
+    return n;
+  }
+};
+
+void BM_RealCrowdForTenMinutes(benchmark::State& state) {
+  constexpr int kMinute = 60 * 60;
+  for (auto _ : state) {
+    RealCrowd crowd;
+    for (int i = 0; i < 2 * kMinute; ++i) {
+      crowd.Announce();
+      pawntest::PawnField::Tick();
+    }  // the first two minutes are the warm-up
+    const size_t warmPending = VORN::UpdateManager::PendingDelayCallCount();
+    const size_t warmKeys = crowd.Keys();
+    uint64_t allocs = 0;
+    int staged = 0;
+    double seconds = 0.0, worst = 0.0;
+    size_t latePending = 0, lateKeys = 0, inSkill = 0;
+    for (int i = 0; i < 8 * kMinute; ++i) {
+      const uint64_t before = vorn::test::AllocationCount();
+      const auto t0 = std::chrono::steady_clock::now();
+      staged += crowd.Announce();
+      pawntest::PawnField::Tick();
+      const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      seconds += frame;
+      worst = std::max(worst, frame);
+      allocs += vorn::test::AllocationCount() - before;
+      inSkill = std::max(inSkill, crowd.Entered());
+      if (i >= 7 * kMinute) {
+        latePending = std::max(latePending, VORN::UpdateManager::PendingDelayCallCount());
+        lateKeys = std::max(lateKeys, crowd.Keys());
+      }
+    }
+    const int frames = 8 * kMinute;
+    state.counters["ms/frame"] = 1000.0 * seconds / frames;
+    state.counters["ms worst frame"] = 1000.0 * worst;
+    state.counters["allocs/skill"] = double(allocs) / double(std::max(staged, 1));
+    state.counters["skills"] = staged;
+    state.counters["most in a skill state"] = double(inSkill);
+    state.counters["pending min 2"] = double(warmPending);
+    state.counters["pending min 10"] = double(latePending);
+    state.counters["keys min 2"] = double(warmKeys);
+    state.counters["keys min 10"] = double(lateKeys);
+  }
+}
+BENCHMARK(BM_RealCrowdForTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

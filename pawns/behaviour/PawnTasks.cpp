@@ -252,6 +252,7 @@ TaskStatus Monster_Behavior_PlayDeadAnimation::OnUpdate() {
   if (!pawn || pawn->GetCurrAnimationName() == "Die_01_01") return TaskStatus::Success;
   if (EventManager* bus = EventManager::inst()) bus->OnPawnStartDeadAnimEvent(engine::Ref<CharacterPawn>(pawn));
   pawn->PlayAnimation(eCharacterAnimation::DEAD, 0, 0);
+  pawn->ShowObtainFx(false);
   return TaskStatus::Success;
 }
 

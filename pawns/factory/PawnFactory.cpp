@@ -225,6 +225,20 @@ engine::Routine PawnFactory::InitPawnFactory() {
              if (pawn && pawn->AcceptServerPosition(e->_position, "CHARACTER_FAR_AWAY"))
                pawn->OnCharacterFarAway(e->_position, e->_direction);
            }));
+  // The monsters' jump out of sight and their floating panel's end, by id.
+  keep(EventManager::OnEventAsObservable<cMonsterFarAwayEvent>(E::MONSTER_FAR_AWAY)
+           .Subscribe([self](const std::shared_ptr<cMonsterFarAwayEvent>& e) {
+             PawnFactory* f = self.Get();
+             auto* pawn = f && e ? dynamic_cast<MonsterPawn*>(f->RoutedPawn(e->_pawnId)) : nullptr;
+             if (pawn && pawn->AcceptServerPosition(e->_position, "MONSTER_FAR_AWAY"))
+               pawn->OnMonsterFarAway(e->_position, e->_direction);
+           }));
+  keep(EventManager::OnEventAsObservable<cFloatingCharacterInfoDisappearEvent>(E::FLOATING_CHARACTER_INFO_DISAPPEAR)
+           .Subscribe([self](const std::shared_ptr<cFloatingCharacterInfoDisappearEvent>& e) {
+             PawnFactory* f = self.Get();
+             if (auto* pawn = f && e ? dynamic_cast<MonsterPawn*>(f->RoutedPawn(e->_pawnId)) : nullptr)
+               pawn->OnFloatingPanelGone();
+           }));
   if (EventManager* bus = EventManager::inst()) bus->SetIsAppearEventObservable(true);
   _isAppearing = false;
   _appearingPawnId = 0;

@@ -3,8 +3,10 @@
 #include "engine/Time.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
+#include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "state/cMonsterPawnData.h"
 #include "tables/TableManager.h"
@@ -41,16 +43,12 @@ void MatePawn::Init(engine::AnyArgs args_) {
   MonsterPawn::Init(std::move(args_));
   if (!_pawnData || _pawnData->IsDead()) return;
   RefreshInteraction();
-  _fightModeSubscriber.Dispose();
-  engine::Ref<MatePawn> self(this);
-  _fightModeSubscriber = rx::AddTo(_isFightMode.AsObservable().Subscribe([self](const bool&) {
-                                     if (MatePawn* p = self.Get()) p->RefreshInteraction();
-                                   }),
-                                   gameObject());
   if (EventManager* bus = EventManager::inst()) {
     bus->OnFloatingCharacterInfo(engine::Ref<CharacterPawn>(this), false);
+    SetHasFloatingUI(true);
     bus->OnInitMatePawnEvent(engine::Ref<MatePawn>(this));
   }
+  engine::Ref<MatePawn> self(this);
   // The removal runs on the real-time clock, one per pawn: a new Init
   // replaces it; an end already past schedules nothing.
   _removeTimer.Dispose();
@@ -68,6 +66,19 @@ void MatePawn::Init(engine::AnyArgs args_) {
                              if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) zone->ReturnPawn(pawnId);
                            }),
                            gameObject());
+}
+
+void MatePawn::ObservableFightMode() {
+  _fightModeSubscriber.Dispose();
+  engine::Ref<MatePawn> self(this);
+  _fightModeSubscriber = rx::AddTo(_isFightMode.AsObservable().Subscribe([self](const bool& fight) {
+                                     MatePawn* p = self.Get();
+                                     if (!p) return;
+                                     if (PawnModel* model = p->Model())
+                                       model->SetAnimatorParameter(Consts::ANIM_PARAM_HASH_FIGHT, fight);
+                                     p->RefreshInteraction();
+                                   }),
+                                   gameObject());
 }
 
 void MatePawn::ResetPawn() {

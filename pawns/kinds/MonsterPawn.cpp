@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/math/Random.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
@@ -176,6 +177,18 @@ void MonsterPawn::PlayDerivedSkill() {
   model->SetAnimatorParameter(Consts::ANIM_PARAM_HASH_FIGHT, true);
   model->SetAnimatorParameter(NumberedParameter("Skill", n), true);
   ApplyArenaSpeed();
+}
+
+bool MonsterPawn::IsEmptyAttackAnim(int32_t count) const {
+  return IsAnimationEmpty(runtime::Format("Attack_{0:00}_01", {count}));
+}
+
+int32_t MonsterPawn::GetRandomAttackTriggerNameHash() const {
+  int32_t hashes[3];
+  int32_t found = 0;
+  for (int32_t n = 1; n <= 3; ++n)
+    if (!IsEmptyAttackAnim(n)) hashes[found++] = engine::Animator::StringToHash(NumberedParameter("Attack", n));
+  return found == 0 ? 0 : hashes[engine::Random::Range(0, found)];
 }
 
 void MonsterPawn::PlayAttackSound(int32_t attackStateNumber, float /*attackSpeed*/) {

@@ -402,6 +402,9 @@ void PlayerPawnExpansion::Setup(IExpansionHeroPawn* pawn) {
 void PlayerPawnExpansion::Clear() {
   RemoveCastingFx();
   ClearAnimatorSubscribers();
+  // Every rebind clears the script: a stage step left pending would push the
+  // old skill into the controller of the new stance.
+  CancelDelayCallAll();
 }
 
 bool PlayerPawnExpansion::IsOverrideStanceIndex(int64_t stanceIndex) {

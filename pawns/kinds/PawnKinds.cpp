@@ -63,8 +63,14 @@ void MonsterPawn::Init(engine::AnyArgs args_) {
   _curAnimationNumber = _curAnimationValue = 0;
   SetMonsterData();
   ActionInitialize();
+  // Its server moves, far-away jumps and floating-panel ends reach it through
+  // the factory's routes by pawn id.
+  UpdateHaveQuests();
   SetState(ePawnState::STATE_IDLE);
+  CreateAudioSource();
   SetupBehaviorTree("VORN_BehaviorTree_Monster");
+  // Come into sight mid-cast: its script plays that cast from the start.
+  StartAppearingCast();
   const std::string appear = runtime::Format("FX_Appear_Mon_{0}", {PawnCode()});
   if (Arvelin::BaseAssetManager::ContainsAssetKey(appear) && !IsEffectOff())
     PlayFx(appear, nullptr, kFxTypeNone, engine::Vector3::zero());

@@ -2,7 +2,9 @@
 // The character pawn kinds in their least form: each names its kind and its
 // tree and binds and stands; their own behaviour (stances, casting, monster
 // attacks, NPC functions) is built on these.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/ExpansionPawnPorts.h"
@@ -13,6 +15,7 @@ namespace VORN {
 
 class MonsterPawnExpansion;
 class PawnQuestMark;
+class cQuestData;
 
 class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   VORN_ENGINE_TYPE(MonsterPawn, CharacterPawn)
@@ -103,6 +106,17 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   void PlayBasicAttackFx(int32_t attackNumber);
   void PlaySkillFx();
   void PlayDeadFx();
+  // Loot flying from the dead monster into the party leader, once a life and
+  // only for a kill by the own party (unless `isNotCondition`).
+  void ShowObtainFx(bool isNotCondition);
+  bool IsObtainLoadFx() const { return _isObtainLoadFx; }
+
+  // Attack clips the model's controller left empty; the random trigger picks
+  // among the attacks that have a clip (0 when none).
+  bool IsEmptyAttackAnim(int32_t count) const;
+  bool IsEmptyFistAttackAnim() const { return IsAnimationEmpty("Attack_01_01"); }
+  bool IsEmptySecondAttackAnim() const { return IsAnimationEmpty("Attack_02_01"); }
+  int32_t GetRandomAttackTriggerNameHash() const;
 
   // The monster's party, read by the world's nearby-pawn search.
   int64_t PartyIndex = 0;
@@ -112,15 +126,41 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   // The fight flag drives "Fight"; leaving fight withdraws the floating panel.
   virtual void ObservableFightMode();
 
+  // Quest marks: the running quests that hunt or gather this monster; the
+  // mark is made once per pawn object, a pooled pawn reuses it.
+  void UpdateHaveQuests() override;
+  void CreateQuestmark();
+  void ShowQuestMark();
+  bool IsQuestTarget() const { return !_questDoing.empty(); }
+  const std::vector<std::shared_ptr<cQuestData>>& QuestDoing() const { return _questDoing; }
+  bool IsCreateQuestMark() const { return _isCreateQuestMark; }
+
+  // A hit taken: the radar hears of it, and the floating panel is asked for
+  // once until fight ends or the panel reports that it went.
+  void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating) override;
+  bool HasFloatingUI() const { return _hasFloatingUI; }
+  void OnFloatingPanelGone() { _hasFloatingUI = false; }
+  // The server's jump of a monster that ran out of sight: only when it lands
+  // elsewhere than where the pawn stands.
+  void OnMonsterFarAway(const engine::Vector3& position, float directionDeg);
+  void ResetPawn() override;
+
+ protected:
+  // A kind that shows its panel from the start asks for it once too.
+  void SetHasFloatingUI(bool value) { _hasFloatingUI = value; }
+
  private:
   void SetMonsterData();
   void PlayAttackEffect(const std::string& name, float speed, float distance);
   void ApplyArenaSpeed();
   void PlayDerivedAttack();
   void PlayDerivedSkill();
+  void StartAppearingCast();
 
   engine::Ref<MonsterPawnExpansion> _monsterPawnExpansion;
   engine::Ref<PawnQuestMark> _questMark;
+  std::vector<std::shared_ptr<cQuestData>> _questDoing;
+  bool _isCreateQuestMark = false;
   std::string _meshName;
   bool _isObtainLoadFx = false;
   bool _hasFloatingUI = false;
@@ -154,6 +194,8 @@ class MatePawn final : public MonsterPawn {
   void SetIsInteraction(bool value) override { _isInteraction = value; }
   bool hasFunctionType() const;
   bool HasRemoveTimer() const { return static_cast<bool>(_removeTimer); }
+  // "Fight" and the interaction follow the fight flag; the panel stays.
+  void ObservableFightMode() override;
 
  private:
   void RefreshInteraction();

@@ -232,11 +232,16 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
     PlayAnimation(animType, skillIndex, attackCount, autoTypeChange);
   }
   std::string ExpansionSkillFxName(int64_t skillIndex) override;
-  void ExpansionClearObservable() override {}
+  // In a staged stance the script takes the skills and hands the hero's
+  // own basic-attack, gathering and death handlers each trigger.
+  void ExpansionClearObservable() override {
+    ClearObservable();
+    _animatorSubscribers.clear();
+  }
   void ExpansionReviveObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
-  void ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
-  void ExpansionGatherObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
-  void ExpansionDeadObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
+  void ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigger* trigger) override;
+  void ExpansionGatherObservable(rx::ObservableStateMachineTrigger* trigger) override;
+  void ExpansionDeadObservable(rx::ObservableStateMachineTrigger* trigger) override;
   // The skill in use (own heroes unless said otherwise).
   using SkillRow = std::shared_ptr<tbl::cSkillBasicTable_Record>;
   using SkillLevelRow = std::shared_ptr<tbl::cSkillLevelTable_Record>;
@@ -294,6 +299,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void Animator_SkillExit();
   void SkillAnimation_PostProcessing();
   void Animator_AttackEnter(int32_t attackNumber, const std::string& animationName);
+  // A basic attack's state left: the combo steps on, the tree lock goes.
+  void Animator_AttackExit(bool isLastAttack);
   void TargetHit(int32_t hitCount) override;
   // An own hero's projectiles: to its fixed target, or one to each target
   // around the attack's end point; an other hero's only with every user's

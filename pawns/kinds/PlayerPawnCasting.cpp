@@ -519,17 +519,7 @@ void PlayerPawn::ObservableStateMachine(int64_t /*stanceIndex*/, bool isNoWeapon
       if (!p) return;
       for (const char* attack : kAttackStates) {
         if (!i.StateInfo.IsName(attack)) continue;
-        if (p->_isUserPawn) {
-          p->_atkAnimComboNo = 1;
-          ++p->_atkAnimMotionNo;
-          if (p->_atkAnimMotionNo > 3 || i.StateInfo.IsName("Attack_03_01")) {
-            p->_atkAnimMotionNo = 1;
-            p->RemoveUseSkill();
-          }
-          if (!p->HasMezState()) p->PlayAnimation(eCharacterAnimation::NONE, 0, 0, false);
-        }
-        p->_isTreeLock = false;
-        p->_isBattleAnimationEnd = true;
+        p->Animator_AttackExit(i.StateInfo.IsName("Attack_03_01"));
         break;
       }
       if (i.StateInfo.IsName("Gather_01_01"))
@@ -607,6 +597,20 @@ void PlayerPawn::SkillAnimation_PostProcessing() {
   }
   InitAttackCount();
   RemoveUseSkill();
+}
+
+void PlayerPawn::Animator_AttackExit(bool isLastAttack) {
+  if (_isUserPawn) {
+    _atkAnimComboNo = 1;
+    ++_atkAnimMotionNo;
+    if (_atkAnimMotionNo > 3 || isLastAttack) {
+      _atkAnimMotionNo = 1;
+      RemoveUseSkill();
+    }
+    if (!HasMezState()) PlayAnimation(eCharacterAnimation::NONE, 0, 0, false);
+  }
+  _isTreeLock = false;
+  _isBattleAnimationEnd = true;
 }
 
 void PlayerPawn::Animator_AttackEnter(int32_t attackNumber, const std::string& animationName) {

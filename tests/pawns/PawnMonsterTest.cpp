@@ -6,19 +6,31 @@
 // derived attack.
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AnimatorController.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "pawns/behaviour/PawnTasks.h"
 #include "pawns/core/PawnModelQuestions.h"
+#include "pawns/fx/FxEntry_Obtain.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
+#include "state/cOptionData.h"
+#include "state/cTargetData.h"
+#include "state/cUserPawnData.h"
+#include "state/models/DoingQuests.h"
+#include "state/models/cQuestData.h"
+#include "state/models/cQuestDatas.h"
 #include "tables/gen/cBossSkillTable.h"
+#include "tables/gen/cQuestBasicTable.h"
 #include "tests/navmesh/NavTestSupport.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
@@ -32,8 +44,10 @@ constexpr int64_t kSkill1 = 9001, kSkill2 = 9002, kSkill3 = 9003, kBoss5 = 9005;
 
 struct MonsterSoundLog final : VORN::IPawnSound {
   std::vector<std::string> attacks;
-  void PlaySE_MonsterAttack(engine::Transform*, std::string_view code, int32_t n) override {
+  std::vector<engine::Transform*> at;
+  void PlaySE_MonsterAttack(engine::Transform* source, std::string_view code, int32_t n) override {
     attacks.push_back(std::string(code) + " " + std::to_string(n));
+    at.push_back(source);
   }
 };
 
@@ -296,6 +310,410 @@ TEST_F(pawn_monster, AMonsterBoundDeadGoesOnceItsBindingIsOver) {
   EXPECT_EQ(dm->MonsterPawnDatas().Find(71), nullptr);
   EXPECT_EQ(zone.FindPawn(71), nullptr);
   EXPECT_NE(pawn->PawnId(), 71) << "still bound";
+}
+
+}  // namespace
+
+namespace {
+
+// A hunt objective that wants every monster, or none.
+class MonsterTestHuntGoal final : public VORN::IDoingHuntQuest {
+ public:
+  bool IsTarget(const VORN::tbl::cMonsterBasicTable_Record& m) const override { return m.MONSTER_INDEX == index; }
+  bool IsClear() const override { return false; }
+  VORN::eQuestDoningTargetType GetTargetType() const override { return VORN::eQuestDoningTargetType::MONSTER; }
+  int64_t GetTargetIndex() const override { return index; }
+  int64_t index = 500;
+};
+
+class pawn_monster_marks : public pawn_monster {
+ public:
+  void SetUp() override {
+    pawn_monster::SetUp();
+    pawntest::TableRows(VORN::TableManager::monsterResourceTable(), nlohmann::json::parse(R"([
+        {"MONSTER_INDEX": 500, "MESH_ASSETKEY": "K_MON_SLIME", "QUEST_MARK": 1.5},
+        {"MONSTER_INDEX": 501, "MESH_ASSETKEY": "K_MON_WOLF"},
+        {"MONSTER_INDEX": 503, "MESH_ASSETKEY": "K_MATE_GOLEM"}])"));
+  }
+  // A running sub quest whose hunt objective wants table index 500.
+  std::shared_ptr<VORN::cQuestData> HuntQuest(int64_t questIndex) {
+    auto row = std::make_shared<VORN::tbl::cQuestBasicTable_Record>();
+    row->QUEST_INDEX = questIndex;
+    row->QUEST_TYPE = VORN::eQuestType::SUB;
+    auto quest = VORN::cQuestData::Create(row);
+    quest->SetQuestState(VORN::cQuestData::E_QUEST_STATE::QUEST_DOING);
+    quest->DoingHuntQuests.push_back(std::make_shared<MonsterTestHuntGoal>());
+    dm->QuestDatas().SetQuestState(quest, VORN::cQuestData::E_QUEST_STATE::QUEST_DOING);
+    return quest;
+  }
+  static size_t MarksUnder(MonsterPawn* m) {
+    return m->Find("ETC")->gameObject()->GetComponentsInChildren<VORN::PawnQuestMark>(true).size();
+  }
+  static std::shared_ptr<VORN::cTargetData> Hit(int32_t attacker, int32_t victim, int32_t hp) {
+    using R = VORN::eNetAttackResultType;
+    return std::make_shared<VORN::cTargetData>(static_cast<int32_t>(R::DAMAGE), attacker, victim, nullptr, hp, 10, 0,
+                                               std::vector<int64_t>{}, 0, engine::Vector3{},
+                                               std::span<const VORN::sBuffData>{}, true, int16_t{1}, int16_t{1});
+  }
+};
+
+// A running quest that hunts the monster puts the target mark over its
+// head on the monster layer; the quest's end hides it; a pooled pawn bound
+// again shows the mark it already made instead of making a second.
+TEST_F(pawn_monster_marks, AQuestHuntingTheMonsterMarksItOverItsHeadOnceForThePawnsLife) {
+  auto quest = HuntQuest(31);
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  EXPECT_TRUE(slime->IsQuestTarget());
+  for (int i = 0; i < 10 && !slime->QuestMark(); ++i) Tick();
+  VORN::PawnQuestMark* mark = slime->QuestMark();
+  ASSERT_NE(mark, nullptr) << "made on the first quest";
+  EXPECT_EQ(mark->transform()->parent(), slime->Find("ETC"));
+  EXPECT_EQ(mark->gameObject()->layer(), engine::LayerMask::NameToLayer("Monster"));
+  EXPECT_FLOAT_EQ(mark->transform()->localPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(mark->transform()->localPosition().z, 0.0f);
+  EXPECT_NEAR(mark->transform()->position().y, slime->Model()->TmHead()->position().y + 1.5f, 1e-4f);
+  EXPECT_TRUE(mark->gameObject()->activeSelf());
+  EXPECT_EQ(mark->QuestType(), VORN::eQuestType::SUB);
+  EXPECT_EQ(mark->QuestMarkType(), VORN::PawnQuestMark::eQuestMarkType::TARGET);
+
+  // Another monster kind is no target; the quest's end hides this one's mark.
+  MonsterPawn* wolf = Shown(62, 501);
+  ASSERT_NE(wolf, nullptr);
+  Tick(5);
+  EXPECT_FALSE(wolf->IsQuestTarget());
+  EXPECT_EQ(MarksUnder(wolf), 0u);
+  dm->QuestDatas().SetQuestState(quest, VORN::cQuestData::E_QUEST_STATE::QUEST_COMPLETE);
+  slime->UpdateHaveQuests();
+  EXPECT_FALSE(slime->IsQuestTarget());
+  EXPECT_FALSE(mark->gameObject()->activeSelf());
+
+  // Back to the pool (the mark hidden with it), then bound as another slime
+  // while a new hunt runs: the same mark shows again.
+  auto again = HuntQuest(32);
+  slime->UpdateHaveQuests();
+  EXPECT_TRUE(mark->gameObject()->activeSelf());
+  Disappear(61);
+  Tick(3);
+  ASSERT_EQ(zone.FindPawn(61), nullptr);
+  EXPECT_FALSE(mark->gameObject()->activeSelf());
+  EXPECT_FALSE(slime->IsQuestTarget());
+  MonsterPawn* reused = Shown(63, 500);
+  ASSERT_EQ(reused, slime) << "the pool hands the same object back";
+  Tick(5);
+  EXPECT_EQ(MarksUnder(reused), 1u);
+  EXPECT_EQ(reused->QuestMark(), mark);
+  EXPECT_TRUE(mark->gameObject()->activeSelf());
+}
+
+// Hits ask for the floating panel once; asking again takes the panel's
+// own end or the end of fight. The radar hears of every hit's attacker.
+TEST_F(pawn_monster_marks, AHitAsksForTheFloatingPanelOnceUntilThePanelOrTheFightEnds) {
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  std::vector<int32_t> panels, radar;
+  auto p = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoEvent>(
+               VORN::eEventType::FLOATING_CHARACTER_INFO)
+               .Subscribe([&panels](const std::shared_ptr<VORN::cFloatingCharacterInfoEvent>& e) {
+                 panels.push_back(e->_pawn.Get() ? e->_pawn.Get()->PawnId() : 0);
+                 EXPECT_FALSE(e->_isPrintModify);
+               });
+  auto r = VORN::EventManager::OnEventAsObservable<VORN::cCommonRadarHit>(VORN::eEventType::COMMON_RADAR_HIT)
+               .Subscribe([&radar](const std::shared_ptr<VORN::cCommonRadarHit>& e) { radar.push_back(e->_pawnId); });
+  slime->AttackHit(Hit(7, 61, 900), true);
+  slime->AttackHit(Hit(8, 61, 890), true);
+  EXPECT_EQ(panels, std::vector<int32_t>{61});
+  bus->OnFloatingCharacterInfoDisappear(62);  // another pawn's panel
+  slime->AttackHit(Hit(7, 61, 880), true);
+  EXPECT_EQ(panels.size(), 1u);
+  bus->OnFloatingCharacterInfoDisappear(61);  // the HUD withdrew this one's
+  EXPECT_FALSE(slime->HasFloatingUI());
+  slime->AttackHit(Hit(7, 61, 870), true);
+  EXPECT_EQ(panels, (std::vector<int32_t>{61, 61}));
+  slime->SetIsFightMode(true);
+  slime->SetIsFightMode(false);
+  slime->AttackHit(Hit(7, 61, 860), true);
+  EXPECT_EQ(panels, (std::vector<int32_t>{61, 61, 61}));
+  EXPECT_EQ(radar, (std::vector<int32_t>{7, 8, 7, 7, 7}));
+  // A hit without its record asks for nothing.
+  bus->OnFloatingCharacterInfoDisappear(61);
+  panels.clear();
+  radar.clear();
+  slime->AttackHit(nullptr, true);
+  EXPECT_TRUE(panels.empty() && radar.empty());
+  p.Dispose();
+  r.Dispose();
+}
+
+// The server's jump of a monster out of sight puts it where it lands,
+// facing the sent way and standing; a jump onto its own place, another
+// pawn's jump and a position that is no number leave it walking.
+TEST_F(pawn_monster_marks, AFarAwayJumpPlacesTheMonsterOnlyWhenItLandsElsewhere) {
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  const engine::Vector3 here = slime->CachedTransform()->position();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    int32_t id;
+    engine::Vector3 to;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"its own place", 61, here, false},
+      {"another pawn's jump", 62, {9, 0, 9}, false},
+      {"no number", 61, {nan, 0, 1}, false},
+      {"elsewhere", 61, {6, 0, -4}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    slime->SetState(ePawnState::STATE_MOVE);
+    const engine::Vector3 before = slime->CachedTransform()->position();
+    bus->OnMonsterFarAwayEvent(c.id, c.to, 90.0f);
+    if (!c.moves) {
+      EXPECT_EQ(slime->CurState(), ePawnState::STATE_MOVE);
+      EXPECT_LT((slime->CachedTransform()->position() - before).sqrMagnitude(), 1e-10f);
+      continue;
+    }
+    EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);
+    EXPECT_NEAR(slime->CachedTransform()->position().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(slime->CachedTransform()->position().z, -4.0f, 1e-4f);
+    EXPECT_NEAR(slime->CachedTransform()->eulerAngles().y, 90.0f, 0.01f);
+    EXPECT_NEAR(slime->DestinationPosition().x, 6.0f, 1e-4f) << "no walk back to the old goal";
+  }
+}
+
+// The monster's sounds play at its own anchor under "ETC", made once for
+// the pawn object and kept across its bindings.
+TEST_F(pawn_monster_marks, TheMonstersSoundsPlayAtItsAudioAnchor) {
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  engine::Transform* anchor = slime->TmAudioSource();
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_EQ(anchor->name(), "PAWN_AudioSource");
+  EXPECT_EQ(anchor->parent(), slime->Find("ETC"));
+  slime->PlayAttackSound(2, 1.0f);
+  ASSERT_FALSE(sound.at.empty());
+  EXPECT_EQ(sound.at.back(), anchor);
+  Disappear(61);
+  Tick(3);
+  MonsterPawn* reused = Shown(63, 500);
+  ASSERT_EQ(reused, slime);
+  EXPECT_EQ(reused->TmAudioSource(), anchor);
+  size_t anchors = 0;
+  for (engine::Transform* child : reused->Find("ETC")->children()) anchors += child->name() == "PAWN_AudioSource";
+  EXPECT_EQ(anchors, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class pawn_monster_loot : public pawn_monster_marks {
+ public:
+  void SetUp() override {
+    pawn_monster_marks::SetUp();
+    navtest::PlaceMesh("flat");
+    const std::string controller = VORN::AssetManager::AnimatorControllerName(1000, 10);
+    engine::AnimatorOverrideController::RegisterJson(
+        controller, pawntest::ReadFixture("controllers/PC_Knight_OverrideController.json"));
+    // No scatter: from the monster straight at the leader, 1 a second and 0.5 more a frame.
+    engine::AssetCatalogue::RegisterTemplate("FX_UI_Obtain", [](engine::GameObject& r) {
+      r.AddComponent<VORN::FxEntry_Obtain>()->SetTemplate({0, 0, 0, 0, 4.0f, 1.0f, 0.5f});
+    });
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    pawntest::TableRows(VORN::TableManager::stanceBasicTable(),
+                        nlohmann::json::parse(R"([{"STANCE_INDEX": 10, "STANCE_CODE": "Sword"}])"));
+  }
+  // The own party's leader (pawn 9) at the far end of the flat mesh.
+  VORN::PlayerPawn* Leader() {
+    auto record = std::make_shared<VORN::cUserPawnData>(9061, 9, 100, 500);
+    record->SetHpMax(1000);
+    record->SetPosition({8, 0, 8});
+    record->SetupStanceIndex(10);
+    record->SetClothesCostumeIndex(1000);
+    record->SetWeaponCostumeIndex(0);
+    dm->SetUserPawnData(0, record);
+    auto* pawn = RentNow<VORN::PlayerPawn>(100);
+    if (!pawn) return nullptr;
+    pawn->gameObject()->AddComponent<engine::NavMeshAgent>();
+    zone.SetUserPawn(0, pawn);
+    pawn->InitPawn(record, nullptr);
+    for (int i = 0; i < 30 && (pawn->IsWaitForStanceChange() || !pawn->Model()); ++i) Tick();
+    return pawn;
+  }
+  void KilledBy(MonsterPawn* m, int32_t attacker) {
+    VORN::cBattleVictimEvent e;
+    e._targetData = Hit(attacker, m->PawnId(), 0);
+    e._isShowFloating = false;
+    m->PlayBattleVictim(e);
+  }
+  void AllEffects(bool on) {
+    dm->OptionData().SetConfigDataCategory(
+        VORN::eOptionCategory::GRAPHIC_2, on ? static_cast<int32_t>(VORN::eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALL) : 0);
+  }
+  static std::vector<VORN::FxEntry_Obtain*> RentedLoot() {
+    std::vector<VORN::FxEntry_Obtain*> out;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Obtain>(true))
+      if (fx->FxName() == "FX_UI_Obtain" && fx->IsRented()) out.push_back(fx);
+    return out;
+  }
+};
+
+// A monster the own party killed sends its loot out of its hit point into
+// the leader's, once a life; a kill by another, the effects option off or
+// the power-saving screen send nothing; the developer's call skips the
+// once-only and killer tests but not the option.
+TEST_F(pawn_monster_loot, ALootFlightFliesFromAMonsterTheOwnPartyKilledIntoTheLeaderOncePerLife) {
+  VORN::PlayerPawn* leader = Leader();
+  ASSERT_NE(leader, nullptr);
+  ASSERT_NE(leader->Model(), nullptr);
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  slime->BehaviorTree()->DisableBehavior();
+
+  AllEffects(true);
+  KilledBy(slime, 4444);  // not one of ours
+  slime->ShowObtainFx(false);
+  Tick(3);
+  EXPECT_TRUE(RentedLoot().empty());
+  EXPECT_FALSE(slime->IsObtainLoadFx());
+
+  KilledBy(slime, 9);
+  AllEffects(false);
+  slime->ShowObtainFx(false);
+  slime->ShowObtainFx(true);
+  windows.open.insert("UIPanel_SavingMode");
+  AllEffects(true);
+  slime->ShowObtainFx(false);
+  Tick(3);
+  EXPECT_TRUE(RentedLoot().empty());
+  EXPECT_FALSE(slime->IsObtainLoadFx());
+  windows.open.erase("UIPanel_SavingMode");
+
+  slime->ShowObtainFx(false);
+  Tick(3);
+  ASSERT_EQ(RentedLoot().size(), 1u);
+  VORN::FxEntry_Obtain* loot = RentedLoot().front();
+  EXPECT_TRUE(slime->IsObtainLoadFx());
+  engine::Transform* goal = leader->Model()->TmHitTarget() ? leader->Model()->TmHitTarget() : leader->CachedTransform();
+  const float startGap = engine::Vector3::Distance(loot->transform()->position(), goal->position());
+  EXPECT_GT(startGap, 5.0f) << "starts at the monster";
+  slime->ShowObtainFx(false);  // once a life
+  Tick(3);
+  EXPECT_EQ(RentedLoot().size(), 1u);
+  for (int i = 0; i < 240 && loot->IsRented(); ++i) Tick();
+  EXPECT_FALSE(loot->IsRented()) << "arrived at the leader and went back";
+
+  slime->ShowObtainFx(true);  // the developer's replay
+  Tick(3);
+  EXPECT_EQ(RentedLoot().size(), 1u);
+}
+
+// The tree's death plays the dead clip and sends the loot once.
+TEST_F(pawn_monster_loot, TheTreesDeathSendsTheLootOnce) {
+  VORN::PlayerPawn* leader = Leader();
+  ASSERT_NE(leader, nullptr);
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  AllEffects(true);
+  KilledBy(slime, 9);
+  for (int i = 0; i < 30 && !slime->IsObtainLoadFx(); ++i) Tick();
+  EXPECT_TRUE(slime->IsObtainLoadFx());
+  EXPECT_EQ(slime->GetCurrAnimationName(), "Die_01_01");
+  Tick(3);
+  EXPECT_EQ(RentedLoot().size(), 1u);
+}
+
+// Attack clips the controller leaves empty: the queries tell them, and the
+// random trigger picks only among the attacks that play something.
+TEST_F(pawn_monster, EmptyAttackClipsAreToldAndTheRandomTriggerSkipsThem) {
+  MonsterPawn* slime = Shown(61, 500);
+  ASSERT_NE(slime, nullptr);
+  const int hash1 = engine::Animator::StringToHash("Attack_01"), hash3 = engine::Animator::StringToHash("Attack_03");
+  EXPECT_FALSE(slime->IsEmptyFistAttackAnim());
+  EXPECT_FALSE(slime->IsEmptySecondAttackAnim());
+  std::set<int> all;
+  for (int i = 0; i < 60; ++i) all.insert(slime->GetRandomAttackTriggerNameHash());
+  EXPECT_EQ(all.size(), 3u);
+
+  struct Case {
+    const char* what;
+    const char* clips;  // the overrides of Attack_01_01 .. Attack_03_01
+    bool empty1, empty2, empty3;
+    std::set<int> picks;
+  };
+  const Case cases[] = {
+      {"the second empty",
+       R"({"name": "Attack_01_01", "length": 0.9}, {"name": "Attack_02_01", "empty": true}, {"name": "Attack_03_01", "length": 1.0})",
+       false, true, false, {hash1, hash3}},
+      {"only the third",
+       R"({"name": "Attack_01_01", "empty": true}, {"name": "Attack_02_01", "empty": true}, {"name": "Attack_03_01", "length": 1.0})",
+       true, true, false, {hash3}},
+      {"all empty",
+       R"({"name": "Attack_01_01", "empty": true}, {"name": "Attack_02_01", "empty": true}, {"name": "Attack_03_01", "empty": true})",
+       true, true, true, {0}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string key = "MON_EmptyAttacks_" + std::to_string(n++);
+    engine::AnimatorOverrideController::RegisterJson(
+        key, std::string(R"({"kind": "AnimatorOverrideController", "name": ")") + key +
+                 R"(", "base": "MON_CommonController", "clips": [null, null, )" + c.clips + "]}");
+    auto* over = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset(key));
+    ASSERT_NE(over, nullptr);
+    slime->Animator()->SetRuntimeAnimatorController(over);
+    slime->Model()->SetAnimatorData();
+    EXPECT_EQ(slime->IsEmptyFistAttackAnim(), c.empty1);
+    EXPECT_EQ(slime->IsEmptySecondAttackAnim(), c.empty2);
+    EXPECT_EQ(slime->IsEmptyAttackAnim(3), c.empty3);
+    std::set<int> picks;
+    for (int i = 0; i < 60; ++i) picks.insert(slime->GetRandomAttackTriggerNameHash());
+    EXPECT_EQ(picks, c.picks);
+  }
+}
+
+// A mate shows its floating panel from the start: its hits ask for no
+// second one, and its fight ending leaves the panel up.
+TEST_F(pawn_monster_marks, AMateShowsItsPanelOnceFromTheStartAndKeepsItThroughTheFight) {
+  std::vector<int32_t> panels, gone;
+  auto p = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoEvent>(
+               VORN::eEventType::FLOATING_CHARACTER_INFO)
+               .Subscribe([&panels](const std::shared_ptr<VORN::cFloatingCharacterInfoEvent>& e) {
+                 panels.push_back(e->_pawn.Get() ? e->_pawn.Get()->PawnId() : 0);
+               });
+  auto g = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoDisappearEvent>(
+               VORN::eEventType::FLOATING_CHARACTER_INFO_DISAPPEAR)
+               .Subscribe([&gone](const std::shared_ptr<VORN::cFloatingCharacterInfoDisappearEvent>& e) {
+                 gone.push_back(e->_pawnId);
+               });
+  auto a = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+  a->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+  a->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+  a->ActorBaseInfo->ActorId = 83;
+  a->ActorBaseInfo->TableIdx = 503;
+  a->ActorBaseInfo->Hp = 100;
+  a->ActorBaseInfo->MaxHp = 100;
+  a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  a->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
+  dm->RecvPkt_Appear(a.get(), nullptr, false);
+  for (int i = 0; i < 20 && !zone.FindPawn(83); ++i) Tick();
+  auto* mate = dynamic_cast<VORN::MatePawn*>(zone.FindPawn(83));
+  ASSERT_NE(mate, nullptr);
+  EXPECT_EQ(panels, std::vector<int32_t>{83});
+  EXPECT_TRUE(mate->HasFloatingUI());
+  mate->AttackHit(Hit(7, 83, 90), true);
+  EXPECT_EQ(panels, std::vector<int32_t>{83}) << "the panel it shows from the start";
+  mate->SetIsFightMode(true);
+  mate->SetIsFightMode(false);
+  EXPECT_TRUE(gone.empty());
+  EXPECT_TRUE(mate->HasFloatingUI());
+  if (mate->Model()) EXPECT_FALSE(Bool(mate, "Fight"));
+  mate->AttackHit(Hit(7, 83, 80), true);
+  EXPECT_EQ(panels.size(), 1u);
+  p.Dispose();
+  g.Dispose();
 }
 
 }  // namespace

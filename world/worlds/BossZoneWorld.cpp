@@ -287,13 +287,15 @@ engine::Routine BossZoneWorld::CreateCutScene(std::string key, CutSceneCallback 
                                                                       false, false);
 }
 
+extern const BossWorldKeys kZidozBossWorldKeys{"WORLD_ZidozBoss_01", "CUT_ZidozBoss_Mufasar_Intro",
+                                           "CUT_ZidozBoss_Mufasar_Outtro"};
+
 namespace {
 
 constexpr BossWorldKeys kAlQueltMoreza{"WORLD_AlQueltMorezaBoss_01", "CUT_AlqueltMorezaBoss_DilosLatemn_Intro",
                                        "CUT_AlqueltMorezaBoss_DilosLatemn_Outtro"};
 constexpr BossWorldKeys kZuvavov{"WORLD_ZuvavovBoss_01", "CUT_ZuvavovBoss_Uraeus_Intro",
                                  "CUT_ZuvavovBoss_Uraeus_Outtro"};
-constexpr BossWorldKeys kZidoz{"WORLD_ZidozBoss_01", "CUT_ZidozBoss_Mufasar_Intro", "CUT_ZidozBoss_Mufasar_Outtro"};
 constexpr BossWorldKeys kJaquin{"WORLD_JaquinBoss_01", "CUT_JaquinBoss_FranMothtein_Intro",
                                 "CUT_JaquinBoss_FranMothtein_Outtro"};
 constexpr BossWorldKeys kRirodid{"WORLD_RirodidBoss_01", "CUT_RirodidBoss_Novia_Intro", "CUT_RirodidBoss_Novia_Outtro"};
@@ -311,7 +313,7 @@ constexpr BossWorldKeys kDozovi{"WORLD_DozoviBoss_01", "CUT_DozoviBoss_Boneless_
 void RegisterBossWorldClasses() {
   WorldClasses::Register<BossWorldOf<kAlQueltMoreza>>();
   WorldClasses::Register<BossWorldOf<kZuvavov>>();
-  WorldClasses::Register<BossWorldOf<kZidoz>>();
+  WorldClasses::Register<WORLD_ZidozBoss_01>();
   WorldClasses::Register<BossWorldOf<kJaquin>>();
   WorldClasses::Register<BossWorldOf<kRirodid>>();
   WorldClasses::Register<BossWorldOf<kPortoBello>>();

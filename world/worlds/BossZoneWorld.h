@@ -72,8 +72,10 @@ struct BossWorldKeys {
   const char* outtro;
 };
 
+// Open to derivation so that a map class derived from a boss map can be
+// told from the boss map itself (a boss script registers with the exact class).
 template <const BossWorldKeys& Keys>
-class BossWorldOf final : public BossZoneWorld {
+class BossWorldOf : public BossZoneWorld {
   VORN_ENGINE_TYPE_NAMED(BossWorldOf, BossZoneWorld, Keys.className)
 
  protected:
@@ -85,5 +87,9 @@ class BossWorldOf final : public BossZoneWorld {
 
 // Adds the nine boss map classes to the world table.
 void RegisterBossWorldClasses();
+
+// Mufasar's boss map, WORLD_ZidozBoss_01.
+extern const BossWorldKeys kZidozBossWorldKeys;
+using WORLD_ZidozBoss_01 = BossWorldOf<kZidozBossWorldKeys>;
 
 }  // namespace VORN

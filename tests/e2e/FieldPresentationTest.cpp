@@ -1,0 +1,222 @@
+// Monsters on their presentation scripts against the game peer: Pollux and
+// the boss Mufasar, each model's controller generated from its script's own
+// chains, stand ahead of the team; the casts the peer pushes play through
+// the scripts after the turn, stage by stage on the virtual clock.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/InputScript.h"
+#include "framework/WorldControl.h"
+#include "pawns/expansion/ControllerGenerator.h"
+#include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/expansion/MonsterPawnExpansion_Template.h"
+#include "pawns/expansion/TemplateSpec.h"
+#include "pawns/indicators/IndicatorFactory.h"
+#include "pawns/kinds/PawnExpansion.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "shell/GameServices.h"
+#include "state/DataManager.h"
+#include "apps/vorn-client/Player.h"
+#include "tests/e2e/RoadPlay.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kPolluxId = 310, kMufasarId = 311;
+constexpr int64_t kPolluxSkill = 3200003830, kPolluxBasic = 3200003800;
+constexpr float kStageSeconds = 0.3f;
+constexpr double kPolluxSkillCastSeconds = 1.5;  // its CAST_FIRE_TIME in the road's rows
+
+VORN::ZoneWorld* PresentationField() {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::WorldManager* wm = VORN::WorldManager::inst();
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  if (!zone || !wm || !dm || dm->curMapIndex() != 100 || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld ||
+      VORN::GameServices::Windows().Exists("UIPanel_LoadingMain"))
+    return nullptr;
+  return zone;
+}
+
+// The controller a content model names, as the generator makes it from its
+// script's chains (each skill stage 0.3 s).
+std::string GeneratedControllerJson(const char* scriptClass, const std::string& key) {
+  const VORN::ExpansionClass* c = VORN::FindExpansionClass(scriptClass);
+  if (!c || !c->spec) return {};
+  std::map<std::string, float> lengths;
+  for (int32_t n = 1; n <= 5; ++n)
+    for (int32_t v = 1; v <= 7; ++v) lengths[VORN::expansion::SkillStateName(n, v)] = kStageSeconds;
+  return VORN::expansion::GenerateControllerJson(*c->spec, key, lengths);
+}
+
+// One monster's clips as they changed.
+struct PresentationClips {
+  std::string last;
+  std::vector<std::pair<std::string, double>> seen;
+  void Look(VORN::MonsterPawn* m, double now) {
+    if (!m || !m->Model()) return;
+    const std::string clip = m->GetCurrAnimationName();
+    if (clip == last) return;
+    seen.push_back({clip, now});
+    last = clip;
+  }
+  double FirstAfter(const std::string& name, double from) const {
+    for (const auto& [clip, at] : seen)
+      if (clip == name && at >= from) return at;
+    return -1;
+  }
+  std::string Trace() const {
+    std::string out;
+    for (const auto& [clip, at] : seen) out += clip + "@" + std::to_string(at) + " ";
+    return out;
+  }
+};
+
+// The number of live skill warnings from a time on.
+struct PresentationWarnings {
+  std::string count;
+  double at;
+};
+
+// The peer answers the leader's first move with Pollux's second skill cast
+// at the leader: its script takes the cast once the 0.2 s turn is over and
+// plays its chain, holding its middle stage until the casting time, under
+// the skill's area warning. A later move's answer carries the basic attacks
+// of Pollux and of the boss Mufasar, each playing its first attack clip
+// after its own turn.
+TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-presentation-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  // The content's documents are the generator's, up to layout.
+  for (const auto& [cls, key] : {std::pair{"MonsterPawnExpansion_Pollux", "MON_Pollux_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Mufasar", "MON_Mufasar_GeneratedController"}}) {
+    std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string made = GeneratedControllerJson(cls, key);
+    ASSERT_FALSE(made.empty()) << cls << " has no chains to make a controller of";
+    const nlohmann::json have = nlohmann::json::parse(text, nullptr, false);
+    if (have.is_discarded() || !(have == nlohmann::json::parse(made, nullptr, false))) {
+      const fs::path fresh = fs::temp_directory_path() / (std::string(key) + ".json");
+      std::ofstream(fresh) << nlohmann::json::parse(made, nullptr, false).dump(1) << "\n";
+      FAIL() << "tests/fixtures/client/content/Controllers/" << key << ".json is not the generator's: see " << fresh;
+    }
+  }
+  int phase = 0;
+  double walkedAt = 0;
+  std::string scriptName;
+  PresentationClips pollux, mufasar;
+  std::vector<int64_t> scriptSkills;
+  std::vector<PresentationWarnings> warnings;
+  size_t lastWarnings = 0;
+  // Each frame: the warnings, both monsters' clips and the casts Pollux's script took.
+  auto look = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr;
+        f && f->LiveSkillIndicatorCount() != lastWarnings) {
+      lastWarnings = f->LiveSkillIndicatorCount();
+      warnings.push_back({std::to_string(lastWarnings), now});
+    }
+    auto* polluxPawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kPolluxId)) : nullptr;
+    pollux.Look(polluxPawn, now);
+    mufasar.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMufasarId)) : nullptr, now);
+    if (!polluxPawn || !polluxPawn->Model()) return;
+    if (VORN::MonsterPawnExpansion* s = polluxPawn->GetMonsterPawnExpansion();
+        s && s->Attack().skillIndex != 0 && (scriptSkills.empty() || scriptSkills.back() != s->Attack().skillIndex))
+      scriptSkills.push_back(s->Attack().skillIndex);
+  };
+  vorn::e2e::Script script;
+  script.each = look;
+  script.then = [&](double now) {
+    look(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    auto* polluxPawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kPolluxId));
+    auto* mufasarPawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMufasarId));
+    if (phase == 0) {
+      if (!zone->GetLeaderPawn() || !polluxPawn || !polluxPawn->Model() || !mufasarPawn || !mufasarPawn->Model())
+        return false;
+      for (VORN::MonsterPawn* m : {polluxPawn, mufasarPawn})
+        if (auto* s = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(m->GetMonsterPawnExpansion()))
+          scriptName += s->Spec().className + " ";
+      // A short step right: its first move is answered with the skill.
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    if (phase == 1) {
+      if (now < walkedAt + 3.0) return false;
+      // A longer walk back: more than the dozen moves before the basic attack's answer.
+      engine::input::InputScript().Key(engine::KeyCode::A, 1.5);
+      walkedAt = now;
+      phase = 2;
+      return false;
+    }
+    return now > walkedAt + 4.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-presentation"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.log;
+  EXPECT_EQ(scriptName, "MonsterPawnExpansion_Pollux MonsterPawnExpansion_Mufasar ");
+
+  // When the peer pushed each cast, with the moves that carried them.
+  double skillPushed = -1, basicPushed = -1;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game" || e.request != "Move" || e.outcome.find("CastActorId: 310") == std::string::npos) continue;
+    if (skillPushed < 0 && e.outcome.find("SkillIdx: " + std::to_string(kPolluxSkill)) != std::string::npos)
+      skillPushed = e.time;
+    if (basicPushed < 0 && e.outcome.find("SkillIdx: " + std::to_string(kPolluxBasic)) != std::string::npos)
+      basicPushed = e.time;
+  }
+  ASSERT_GE(skillPushed, 0) << run.peers;
+  ASSERT_GT(basicPushed, skillPushed + 2.0) << run.peers;
+  EXPECT_EQ(scriptSkills, (std::vector<int64_t>{kPolluxSkill, kPolluxBasic}));
+
+  std::string trace = pollux.Trace() + "| warnings";
+  for (const auto& w : warnings) trace += " " + w.count + "@" + std::to_string(w.at);
+  auto firstAfter = [&pollux](const std::string& name, double from) { return pollux.FirstAfter(name, from); };
+  // The turn, the first stage for its clip, the held stage until the
+  // skill's casting time (1.5 s from the skill's start), then the last.
+  const double s1 = firstAfter("Skill_02_01", skillPushed);
+  const double s2 = firstAfter("Skill_02_02", s1);
+  const double s3 = firstAfter("Skill_02_03", s2);
+  ASSERT_GE(s1, 0) << trace;
+  ASSERT_GE(s2, 0) << trace;
+  ASSERT_GE(s3, 0) << trace;
+  EXPECT_NEAR(s1 - skillPushed, 0.2, 3.0 / 60) << trace;
+  EXPECT_NEAR(s2 - s1, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(s3 - s1, kPolluxSkillCastSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(firstAfter("Idle_01_01", s3) - s3, kStageSeconds, 2.0 / 60) << trace;
+  // The skill's area warning, shown with its first stage, gone at its casting time.
+  ASSERT_EQ(warnings.size(), 2u) << trace;
+  EXPECT_EQ(warnings[0].count, "1") << trace;
+  EXPECT_NEAR(warnings[0].at - s1, 0.0, 2.0 / 60) << trace;
+  EXPECT_EQ(warnings[1].count, "0") << trace;
+  EXPECT_NEAR(warnings[1].at - s1, kPolluxSkillCastSeconds, 2.0 / 60) << trace;
+  // The pushed basic attack, after its own turn, with no warning.
+  const double a1 = firstAfter("Attack_01_01", basicPushed);
+  ASSERT_GE(a1, 0) << trace;
+  EXPECT_NEAR(a1 - basicPushed, 0.2, 3.0 / 60) << trace;
+  EXPECT_EQ(lastWarnings, 0u) << trace;
+  // The boss's basic attack, pushed with it, after the boss's own turn.
+  const double b1 = mufasar.FirstAfter("Attack_01_01", basicPushed);
+  ASSERT_GE(b1, 0) << mufasar.Trace();
+  EXPECT_NEAR(b1 - basicPushed, 0.2, 3.0 / 60) << mufasar.Trace();
+  EXPECT_EQ(mufasar.FirstAfter("Attack_01_01", 0), b1) << "it attacked before its push: " << mufasar.Trace();
+}
+
+}  // namespace
