@@ -277,6 +277,35 @@ TEST_F(hud_panel, TheMinimapCarriesTheCountdownsAndTheChannelList) {
   EXPECT_FALSE(minimap->_entryChannelList->IsListShown());
 }
 
+// Every map entry loads the map into the minimap through the control group's set-up.
+class hud_panel_minimap : public hud_panel {
+ protected:
+  void SeedTables() override {
+    hud_panel::SeedTables();
+    SeedTable(VORN::TableManager::mapBasicTable(), R"([
+      {"MAP_INDEX":1001,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_1001","MAP_TITLE_STRKEY":"MAP_ASTER","FULL_SIZE_W":512,
+       "FULL_SIZE_H":512},
+      {"MAP_INDEX":1002,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_1001","MAP_TITLE_STRKEY":"MAP_HOLLOW","FULL_SIZE_W":256,
+       "FULL_SIZE_H":256}])");
+    SeedTable(VORN::TableManager::assetTable(), R"([{"ASSETKEY":"MINIMAP_1001","ASSET_NAME":"Minimap_1001"}])");
+    SeedTable(VORN::TableManager::stringTable(), R"([
+      {"STRKEY":"MAP_ASTER","KO_KR":"Aster","EN_US":"Aster","ID_ID":"Aster"},
+      {"STRKEY":"MAP_HOLLOW","KO_KR":"Hollow","EN_US":"Hollow","ID_ID":"Hollow"}])");
+  }
+};
+
+TEST_F(hud_panel_minimap, EachMapEntryShowsItsMapInTheMinimap) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  VORN::UIEntry_RunMainSubMenuMinimap* minimap = Panel()->UIMainMinimap();
+  ASSERT_NE(minimap, nullptr);
+  ASSERT_TRUE(minimap->_txtTitle);
+  EXPECT_EQ(minimap->_txtTitle->text(), "Aster");
+  const float fieldScale = minimap->Scale().x;
+  EnterMap(1002, VORN::eNetAreaType::ZONE_FIELD);
+  EXPECT_EQ(minimap->_txtTitle->text(), "Hollow");
+  EXPECT_FLOAT_EQ(minimap->Scale().x, 2.0f * fieldScale) << "the smaller map is drawn larger";
+}
+
 TEST(hud_menus_figures, TheGaugeTheExperienceShareAndTheCountdownLabel) {
   const struct {
     int64_t items, capacity;

@@ -9,7 +9,20 @@
 #include "pawns/core/CharacterPawn.h"
 #include "shell/AssetManager.h"
 #include "engine/ui/Image.h"
+#include "shell/EventManager.h"
+#include "state/DataManager.h"
+#include "state/cBasePawnData.h"
+#include "state/models/cGuildBattleData.h"
+#include "state/models/cGuildData.h"
+#include "state/models/cPartyData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cGadgetMemorialTable.h"
+#include "tables/gen/cGadgetResourceTable.h"
+#include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/hud/minimap/MinimapRules.h"
 
 namespace VORN {
 
@@ -124,11 +137,224 @@ template class MapIconPool<WorldIconEntry, WorldEntry_PLACE>;
 void MovingIconEntry::SetPlayerPawn(CharacterPawn* pawn) {
   _pawn = pawn;
   _pawnId = pawn ? pawn->PawnId() : 0;
+  _familyUid = pawn ? pawn->FamilyUid() : 0;
 }
 
 CharacterPawn* MovingIconEntry::GetPlayerPawn() const {
   CharacterPawn* pawn = _pawn.Get();
   return pawn && pawn->PawnId() == _pawnId ? pawn : nullptr;
+}
+
+void MovingIconEntry::SetBasePawnData(std::shared_ptr<cBasePawnData> data) {
+  _pawnData = std::move(data);
+  _familyUid = _pawnData ? _pawnData->FamilyUid() : 0;
+  _pawnId = _pawnData ? _pawnData->PawnId() : 0;
+}
+
+namespace {
+
+std::shared_ptr<tbl::cMapBasicTable_Record> IconMapRow() {
+  const DataManager* dm = DataManager::inst();
+  return dm ? detail::Row(TableManager::mapBasicTable(), tbl::cMapBasicTable_Key(dm->curMapIndex())) : nullptr;
+}
+
+// The facts both forms share; the pawn form has the pawn's family and data,
+// the data form the data's own.
+minimap::sPawnIconFacts IconFacts(uint64_t familyUid, int32_t pawnId, const cBasePawnData* data, ePawnType type,
+                                  int64_t tableIndex, bool ownSideByMember) {
+  minimap::sPawnIconFacts f;
+  DataManager* dm = DataManager::inst();
+  const auto map = IconMapRow();
+  f.hasMapRecord = map != nullptr && dm != nullptr;
+  if (!f.hasMapRecord) return f;
+  cGuildBattleData& battle = dm->GuildBattleData();
+  const cGuildBattleData::cTeamInfo* own = battle.MyTeamInfo();
+  const cGuildBattleData::cTeamInfo* enemy = battle.EnemyTeamInfo();
+  f.gvgMapWithBothSides = map->EMERGENCE_TYPE == eEMERGENCEType::GVG && own && enemy;
+  f.hasPawnData = data != nullptr;
+  f.isMate = type == ePawnType::MATE;
+  f.isPlayer = type == ePawnType::PLAYER;
+  if (f.gvgMapWithBothSides) {
+    f.mateIsOwnNexus = tableIndex == own->NexusTableIdx();
+    f.mateIsEnemyNexus = tableIndex == enemy->NexusTableIdx();
+    f.mateIsOwnLiveTower = own->HasLiveTower(tableIndex);
+    f.playerOnOwnSide = ownSideByMember ? own->HasMember(familyUid) : data && own->GuildUid() == data->GuildUid();
+  }
+  f.ownFamily = familyUid == dm->FamilyUid();
+  f.freePkAll = dm->curPKType() == eNetAreaPkType::FREE_PK_ALL;
+  // The outlaw state is the bound pawn's: the client knows it by pawn.
+  f.baronState = static_cast<int32_t>(dm->GetBaronState(pawnId));
+  if (data) {
+    f.antagonisticGuild = dm->GuildData().IsAntagonisticGuild(data->GuildUid());
+    f.friendlyGuild = dm->GuildData().IsFriendlyGuild(data->GuildUid());
+  }
+  f.partyMember = dm->PartyData().IsPartyMember(familyUid);
+  f.guildMember = dm->GuildData().CheckGuildUser(familyUid);
+  return f;
+}
+
+MovingEntry_PAWN KindOfRelation(minimap::ePawnIconRelation r) {
+  using R = minimap::ePawnIconRelation;
+  switch (r) {
+    case R::Squad: return MovingEntry_PAWN::PAWNICON_SQUAD;
+    case R::Guild: return MovingEntry_PAWN::PAWNICON_GUILD;
+    case R::Party: return MovingEntry_PAWN::PAWNICON_PARTY;
+    case R::PvpWait: return MovingEntry_PAWN::PAWNICON_PVPWAIT;
+    case R::Baron: return MovingEntry_PAWN::PAWNICON_BARON;
+    case R::EnemyGuild: return MovingEntry_PAWN::PAWNICON_ANTAGONISTICGUILD;
+    case R::FriendGuild: return MovingEntry_PAWN::PAWNICON_FRIENDGUILD;
+    case R::GvgRed: return MovingEntry_PAWN::PAWNICON_GVGRED;
+    case R::GvgBlue: return MovingEntry_PAWN::PAWNICON_GVGBLUE;
+    case R::GvgRedTower: return MovingEntry_PAWN::MOBICON_GVGREDTOWER;
+    case R::GvgBlueTower: return MovingEntry_PAWN::MOBICON_GVGBLUETOWER;
+    case R::GvgRedNexus: return MovingEntry_PAWN::MOBICON_GVGREDNEXUS;
+    case R::GvgBlueNexus: return MovingEntry_PAWN::MOBICON_GVGBLUENEXUS;
+    case R::Person: break;
+  }
+  return MovingEntry_PAWN::PAWNICON_PERSON;
+}
+
+}  // namespace
+
+MovingEntry_PAWN MovingIconEntry::CheckPawnIconType(CharacterPawn* pawn) {
+  if (!pawn) return MovingEntry_PAWN::PAWNICON_PERSON;
+  const cBasePawnData* data = pawn->PawnData().get();
+  return KindOfRelation(
+      minimap::PawnIconRelation(IconFacts(pawn->FamilyUid(), pawn->PawnId(), data, pawn->PawnType(), pawn->TableIndex(), true)));
+}
+
+MovingEntry_PAWN MovingIconEntry::CheckPawnIconType(const cBasePawnData& data) {
+  return KindOfRelation(minimap::PawnIconRelation(
+      IconFacts(data.FamilyUid(), data.PawnId(), &data, data.GetPawnType(), data.GetTableIndex(), false)));
+}
+
+MovingIconEntry::sIconSprite MovingIconEntry::SpriteOf(MovingEntry_PAWN kind) {
+  constexpr std::string_view kMapMark = "UIAtlas_Content_MapMark";
+  switch (kind) {
+    case MovingEntry_PAWN::MOBICON_GVGREDTOWER: return {kMapMark, "SPR_Icon_MiniMap_Tower_Red"};
+    case MovingEntry_PAWN::MOBICON_GVGBLUETOWER: return {kMapMark, "SPR_Icon_MiniMap_Tower_Blue"};
+    case MovingEntry_PAWN::MOBICON_GVGREDNEXUS: return {kMapMark, "SPR_Icon_MiniMap_EnemyGuild"};
+    case MovingEntry_PAWN::MOBICON_GVGBLUENEXUS: return {kMapMark, "SPR_Icon_MiniMap_Nuxus_Blue"};
+    case MovingEntry_PAWN::PAWNICON_PERSON: return {kMapMark, "SPR_Icon_MiniMap_Person"};
+    case MovingEntry_PAWN::PAWNICON_SQUAD: return {kMapMark, "SPR_Icon_MiniMap_Squrd"};
+    case MovingEntry_PAWN::PAWNICON_GUILD: return {kMapMark, "SPR_Icon_MiniMap_Guild"};
+    case MovingEntry_PAWN::PAWNICON_PARTY: return {kMapMark, "SPR_Icon_MiniMap_Party"};
+    case MovingEntry_PAWN::PAWNICON_PARTYDIR: return {"UIAtlas_Common_Frame", "SPR_Frame_Cross_02"};
+    case MovingEntry_PAWN::PAWNICON_PVPWAIT: return {kMapMark, "SPR_Icon_MiniMap_Enemy"};
+    case MovingEntry_PAWN::PAWNICON_BARON: return {kMapMark, "SPR_Icon_MiniMap_Murder"};
+    case MovingEntry_PAWN::PAWNICON_ANTAGONISTICGUILD: return {kMapMark, "SPR_Icon_MiniMap_EnemyGuild"};
+    case MovingEntry_PAWN::PAWNICON_FRIENDGUILD: return {kMapMark, "SPR_Icon_MiniMap_FriendGuild"};
+    case MovingEntry_PAWN::PAWNICON_GVGRED: return {kMapMark, "SPR_Icon_MiniMap_Enemy"};
+    case MovingEntry_PAWN::PAWNICON_GVGBLUE: return {kMapMark, "SPR_Icon_MiniMap_Guild"};
+    default: return {};
+  }
+}
+
+void MovingIconEntry::LoadKindSprite(MovingEntry_PAWN kind) {
+  const sIconSprite sprite = SpriteOf(kind);
+  if (sprite.sprite.empty() || !_iconImg) return;
+  engine::Ref<engine::Image> image = _iconImg;
+  UIManagerSprites::LoadAtlasSprite(std::string(sprite.atlas), std::string(sprite.sprite),
+                                    [image](engine::Sprite* got) {
+                                      if (image && got) image->SetSprite(got);
+                                    });
+}
+
+void MovingIconEntry::ChangeIcon(CharacterPawn* pawn) {
+  if (!pawn) return;
+  transform()->SetLocalRotation(engine::Quaternion::identity());
+  LoadKindSprite(CheckPawnIconType(pawn));
+}
+
+void MovingIconEntry::ChangeIcon(const std::shared_ptr<cBasePawnData>& data) {
+  if (!data) return;
+  transform()->SetLocalRotation(engine::Quaternion::identity());
+  LoadKindSprite(CheckPawnIconType(*data));
+}
+
+void MovingIconEntry::OnEnable() {
+  FxControl::OnEnable();
+  if (_subscribed) return;
+  _subscribed = true;
+  // Party and outlaw news re-tell the relation of that family's icons.
+  _changeObserve = EventManager::OnEventAsObservable<cMinimapPawnIconChangeEvent>(eEventType::MINIMAP_PAWNICON_CHANGE)
+                       .Subscribe([this](const std::shared_ptr<cMinimapPawnIconChangeEvent>& e) {
+                         if (!e || e->_familyUid != _familyUid) return;
+                         if (_pawn || _pawnData) ChangeIcon(GetPlayerPawn());
+                       });
+}
+
+void MovingIconEntry::OnDestroy() {
+  _changeObserve.Dispose();
+  FxControl::OnDestroy();
+}
+
+void WorldIconEntry::SetBasePawnData(std::shared_ptr<cBasePawnData> data) {
+  _basePawnData = std::move(data);
+  if (_basePawnData) _targetWorldPosition = _basePawnData->Position();
+}
+
+WorldEntry_PLACE WorldIconEntry::CheckPawnIconType(const cBasePawnData& data) {
+  DataManager* dm = DataManager::inst();
+  const auto map = IconMapRow();
+  if (!dm || !map || map->AREA_TYPE != eNetAreaType::INSTANCE_GVG) return WorldEntry_PLACE::NONE;
+  if (data.GetPawnType() != ePawnType::MATE) return WorldEntry_PLACE::NONE;
+  const int64_t index = data.GetTableIndex();
+  cGuildBattleData& battle = dm->GuildBattleData();
+  for (const cGuildBattleData::cTeamInfo* side : {&battle.ATeamInfo(), &battle.BTeamInfo()}) {
+    const std::vector<int64_t> destroyed = side->DestroyTowerTableIdx();
+    if (std::find(destroyed.begin(), destroyed.end(), index) != destroyed.end())
+      return WorldEntry_PLACE::ICON_GVG_TOWER_DESTROY;
+  }
+  const cGuildBattleData::cTeamInfo* own = battle.MyTeamInfo();
+  const cGuildBattleData::cTeamInfo* enemy = battle.EnemyTeamInfo();
+  if (own && own->NexusTableIdx() == index) return WorldEntry_PLACE::ICON_GVG_NEXUS_BLUE;
+  if (enemy && enemy->NexusTableIdx() == index) return WorldEntry_PLACE::ICON_GVG_NEXUS_RED;
+  if (own && own->HasLiveTower(index)) return WorldEntry_PLACE::ICON_GVG_TOWER_BLUE;
+  if (enemy && enemy->HasLiveTower(index)) return WorldEntry_PLACE::ICON_GVG_TOWER_RED;
+  return WorldEntry_PLACE::NONE;
+}
+
+void WorldIconEntry::ChangeIcon(const std::shared_ptr<cBasePawnData>& data) {
+  if (!data) return;
+  transform()->SetLocalRotation(engine::Quaternion::identity());
+  ChangeIcon(CheckPawnIconType(*data));
+}
+
+void WorldIconEntry::LoadIconImg(int64_t objectIndex) {
+  if (!_imgIcon) return;
+  const auto memorial = detail::Row(TableManager::gadgetMemorialTable(), tbl::cGadgetMemorialTable_Key(objectIndex));
+  if (!memorial) return;
+  const auto resource = detail::Row(TableManager::gadgetResourceTable(), tbl::cGadgetResourceTable_Key(memorial->GADGET_INDEX));
+  if (!resource) return;
+  // The key is looked up exactly; an unknown one is no path to anything.
+  const auto asset = detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(resource->ICON_MINIMAP_ASSETKEY.str()));
+  if (!asset) {
+    MyDebug::LogError("map icon: no asset " + resource->ICON_MINIMAP_ASSETKEY.str());
+    return;
+  }
+  engine::Ref<engine::Image> image = _imgIcon;
+  UIManagerSprites::LoadAtlasSprite("UIAtlas_Content_MapMark", asset->ASSET_NAME.str(), [image](engine::Sprite* got) {
+    if (image && got) image->SetSprite(got);
+  });
+}
+
+void WorldIconEntry::OnEnable() {
+  FxControl::OnEnable();
+  if (_subscribed) return;
+  _subscribed = true;
+  // A destroyed tower changes the sprite of the icons bound to it.
+  _changeObserve = EventManager::OnEventAsObservable<cMinimapWorldIconChangeEvent>(eEventType::MINIMAP_WORLDICON_CHANGE)
+                       .Subscribe([this](const std::shared_ptr<cMinimapWorldIconChangeEvent>& e) {
+                         if (!e || !_basePawnData) return;
+                         if (_basePawnData->GetTableIndex() == e->_tableIdx || _basePawnData->PawnId() == e->_pawnId)
+                           ChangeIcon(_basePawnData);
+                       });
+}
+
+void WorldIconEntry::OnDestroy() {
+  _changeObserve.Dispose();
+  FxControl::OnDestroy();
 }
 
 std::string_view WorldIconEntry::BattleSpriteOf(WorldEntry_PLACE kind) {

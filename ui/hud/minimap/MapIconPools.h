@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "pawns/fx/FxEntry.h"
+#include "rx/Disposable.h"
 #include "state/models/cZoneMapData.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ class Transform;
 namespace VORN {
 
 class CharacterPawn;
+class cBasePawnData;
 
 enum class MovingEntry_PAWN : int32_t {
   MOBICON_NORMAL = 0, MOBICON_ELITE, MOBICON_BOSS_FIELD, MOBICON_MATE, MOBICON_GVGREDTOWER, MOBICON_GVGBLUETOWER,
@@ -46,14 +49,38 @@ class MovingIconEntry : public FxControl {
   // comes back as another keeps no icon).
   void SetPlayerPawn(CharacterPawn* pawn);
   CharacterPawn* GetPlayerPawn() const;
+  // Pawn data without a pawn (a party member out of sight, a guild-battle tower).
+  void SetBasePawnData(std::shared_ptr<cBasePawnData> data);
+  const std::shared_ptr<cBasePawnData>& GetBassePawnData() const { return _pawnData; }
   int32_t PawnId() const { return _pawnId; }
+  uint64_t FamilyUid() const { return _familyUid; }
+  // The sprite of the pawn's relation to the player; none does nothing.
+  void ChangeIcon(CharacterPawn* pawn);
+  void ChangeIcon(const std::shared_ptr<cBasePawnData>& data);
+  static MovingEntry_PAWN CheckPawnIconType(CharacterPawn* pawn);
+  static MovingEntry_PAWN CheckPawnIconType(const cBasePawnData& data);
+  struct sIconSprite {
+    std::string_view atlas, sprite;
+  };
+  // Empty for the kinds that keep their template's own sprite.
+  static sIconSprite SpriteOf(MovingEntry_PAWN kind);
 
   engine::Ref<engine::Image> _iconImg;
 
+ protected:
+  void OnEnable() override;
+  void OnDestroy() override;
+
  private:
+  void LoadKindSprite(MovingEntry_PAWN kind);
+
   MovingEntry_PAWN _iconType = MovingEntry_PAWN::DEFUALT;
   engine::Ref<CharacterPawn> _pawn;
+  std::shared_ptr<cBasePawnData> _pawnData;
   int32_t _pawnId = 0;
+  uint64_t _familyUid = 0;
+  bool _subscribed = false;
+  rx::Disposable _changeObserve;
 };
 
 class WorldIconEntry : public FxControl {
@@ -71,10 +98,24 @@ class WorldIconEntry : public FxControl {
   static std::string_view BattleSpriteOf(WorldEntry_PLACE kind);
   const engine::Vector3& TargetWorldPosition() const { return _targetWorldPosition; }
   void SetTargetWorldPosition(const engine::Vector3& position) { _targetWorldPosition = position; }
+  // A guild-battle tower or base: its data and where it stands.
+  void SetBasePawnData(std::shared_ptr<cBasePawnData> data);
+  const std::shared_ptr<cBasePawnData>& BasePawnData() const { return _basePawnData; }
+  void ChangeIcon(const std::shared_ptr<cBasePawnData>& data);
+  static WorldEntry_PLACE CheckPawnIconType(const cBasePawnData& data);
+  // The memorial's own map mark; a missing record leaves the image.
+  void LoadIconImg(int64_t objectIndex);
 
   engine::Ref<engine::Image> _imgIcon;
 
+ protected:
+  void OnEnable() override;
+  void OnDestroy() override;
+
  private:
+  std::shared_ptr<cBasePawnData> _basePawnData;
+  bool _subscribed = false;
+  rx::Disposable _changeObserve;
   WorldEntry_PLACE _objectName = WorldEntry_PLACE::NONE;
   WorldEntry_PLACE _orderValue = WorldEntry_PLACE::NONE;
   engine::Vector3 _targetWorldPosition;
