@@ -3,6 +3,8 @@
 // to load hands out nothing, and copies of a loaded template come at once.
 #include <gmock/gmock.h>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "support/HudFixture.h"
 #include "ui/hud/minimap/MapIconPools.h"
 
@@ -23,6 +25,8 @@ class hud_icons : public HudFixture {
     engine::Templates::Register("ICON_PORTAL", [](engine::TemplateContext& t) {
       t.root().AddComponent<WorldIconEntry>();
     });
+    engine::Templates::Register("PAWNICON_PARTY", [](engine::TemplateContext& t) { t.root().AddComponent<MovingIconEntry>(); });
+    engine::SpriteAtlas::Register("UIAtlas_Content_MapMark", {"SPR_Icon_MiniMap_Quest01", "SPR_Icon_MiniMap_Quest02"});
   }
   void SetUp() override {
     HudFixture::SetUp();
@@ -99,6 +103,42 @@ TEST_F(hud_icons, AKindWhoseTemplateFailsHandsOutNothingAndAnInactivePoolDropsRe
   moving->gameObject()->SetActive(false);
   world->RentIcon(WorldEntry_PLACE::ICON_PORTAL, [&handed](WorldIconEntry*) { ++handed; });
   EXPECT_EQ(handed, 0);
+}
+
+TEST_F(hud_icons, ReturningAKindTakesBackOnlyThatKindsIconsInUse) {
+  std::vector<MovingIconEntry*> people = Rent(3);
+  std::vector<MovingIconEntry*> party = Rent(2, MovingEntry_PAWN::PAWNICON_PARTY);
+  ASSERT_EQ(people.size(), 3u);
+  ASSERT_EQ(party.size(), 2u);
+  moving->ReturnIcon(people[0]);
+  moving->ReturnAllOfType(MovingEntry_PAWN::PAWNICON_PERSON);
+  EXPECT_EQ(moving->Pool().InUseCount(MovingEntry_PAWN::PAWNICON_PERSON), 0u);
+  EXPECT_EQ(moving->Pool().IdleCount(MovingEntry_PAWN::PAWNICON_PERSON), 3u) << "the one returned before counts once";
+  for (MovingIconEntry* icon : people) EXPECT_FALSE(icon->gameObject()->activeSelf());
+  EXPECT_EQ(moving->Pool().InUseCount(MovingEntry_PAWN::PAWNICON_PARTY), 2u);
+  moving->ReturnAllOfType(MovingEntry_PAWN::PAWNICON_BARON);  // a kind never rented
+  EXPECT_EQ(CountErrors("map icon"), 0u);
+}
+
+TEST_F(hud_icons, APlacesIconNamesItsObjectAndShowsItsQuestState) {
+  auto* icon = engine::GameObject::Create("place")->AddComponent<WorldIconEntry>();
+  EXPECT_EQ(icon->GetObjectIndex(), 0);
+  auto place = std::make_shared<VORN::PortalInfo>();
+  place->ObjectIndex = 4401;
+  icon->SetPortalInfo(place);
+  EXPECT_EQ(icon->GetObjectIndex(), 4401);
+  icon->_imgIcon = engine::GameObject::Create("img")->AddComponent<engine::Image>();
+  const struct {
+    int32_t state;
+    const char* sprite;  // empty: the image stays as it was
+  } cases[] = {{1, "SPR_Icon_MiniMap_Quest01"}, {3, "SPR_Icon_MiniMap_Quest02"}, {0, "SPR_Icon_MiniMap_Quest02"},
+               {2, "SPR_Icon_MiniMap_Quest01"}, {4, "SPR_Icon_MiniMap_Quest01"}};
+  for (const auto& c : cases) {
+    icon->LoadQuestIconImg(c.state);
+    Tick(2);
+    ASSERT_NE(icon->_imgIcon->sprite(), nullptr) << c.state;
+    EXPECT_EQ(icon->_imgIcon->sprite()->name(), c.sprite) << c.state;
+  }
 }
 
 }  // namespace

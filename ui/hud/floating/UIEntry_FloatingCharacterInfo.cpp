@@ -118,7 +118,7 @@ std::shared_ptr<cBasePawnData> PlatePawnData(int32_t pawnId) {
 
 // The gathering kind icons, by gather type; loaded once and shared by every plate.
 struct PlateGadgetIcons {
-  std::array<engine::Ref<engine::Sprite>, 4> sprites;
+  std::array<engine::Ref<engine::Sprite>, 4> _sprGadgetIcons;
   bool requested = false;
 };
 PlateGadgetIcons& GadgetIcons() {
@@ -134,7 +134,7 @@ void LoadGadgetIcons() {
                                                         "SPR_Icon_Target_Mining", "SPR_Icon_Target_Garden"};
   for (size_t i = 0; i < kNames.size(); ++i)
     UIManagerSprites::LoadSprite("UIAtlas_Common_HUD", kNames[i],
-                                 [i](engine::Sprite* sprite) { GadgetIcons().sprites[i] = sprite; });
+                                 [i](engine::Sprite* sprite) { GadgetIcons()._sprGadgetIcons[i] = sprite; });
 }
 
 }  // namespace
@@ -476,14 +476,8 @@ void UIEntry_FloatingCharacterInfo::ActiveHPBar(bool isActive) {
 
 void UIEntry_FloatingCharacterInfo::OnSubscribe() {
   StopSubscribe();
-  using Status = std::shared_ptr<cPawnUpdateStatusEvent>;
-  _subscribers.Add(EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
-                       .Subscribe([this](const Status& e) {
-                         if (!e || IsEmpty() || e->_pawnId != GetTargetpawnId()) return;
-                         SetHp(e->_hp, e->_hpMax, e->_pawnId);
-                         SetReinForce(e->_reinforce, e->_reinforceMax, e->_pawnId);
-                         if (_pawnType == ePawnType::PLAYER) SetSp(e->_sp, e->_spMax);
-                       }));
+  // Status events come through the floating layer, keyed by pawn id.
+  _isStatusListening = true;
   _subscribers.Add(EventManager::OnEventAsObservable<cPartyJoinEvent>(eEventType::PARTY_JOIN)
                        .Subscribe([this](const std::shared_ptr<cPartyJoinEvent>&) { RefreshNameColor(); }));
   _subscribers.Add(EventManager::OnEventAsObservable<cPartyLeaveEvent>(eEventType::PARTY_LEAVE)
@@ -572,7 +566,7 @@ void UIEntry_FloatingCharacterInfo::SetGadgetInteractionEvent(const cGadgetInter
     bar->SetMaxValue(static_cast<float>(controlTimeMs) * 0.001f + 1.0f);
   }
   if (engine::Image* icon = _imgGadgetIcon.Get()) {
-    if (gatherType >= 0 && gatherType < 4) icon->SetSprite(GadgetIcons().sprites[static_cast<size_t>(gatherType)].Get());
+    if (gatherType >= 0 && gatherType < 4) icon->SetSprite(GadgetIcons()._sprGadgetIcons[static_cast<size_t>(gatherType)].Get());
     PlateShow(icon->gameObject(), true);
   }
 }
@@ -818,7 +812,17 @@ void UIEntry_FloatingCharacterInfo::OnVisibleEnabled() {
   if (!IsEmpty() && (_pawnType == ePawnType::PLAYER || _pawnType == ePawnType::MATE)) RefreshNameColor();
 }
 
-void UIEntry_FloatingCharacterInfo::StopSubscribe() { _subscribers.Clear(); }
+void UIEntry_FloatingCharacterInfo::OnPawnStatus(const cPawnUpdateStatusEvent& e) {
+  if (!_isStatusListening || IsEmpty() || e._pawnId != GetTargetpawnId()) return;
+  SetHp(e._hp, e._hpMax, e._pawnId);
+  SetReinForce(e._reinforce, e._reinforceMax, e._pawnId);
+  if (_pawnType == ePawnType::PLAYER) SetSp(e._sp, e._spMax);
+}
+
+void UIEntry_FloatingCharacterInfo::StopSubscribe() {
+  _subscribers.Clear();
+  _isStatusListening = false;
+}
 
 void UIEntry_FloatingCharacterInfo::Init(engine::AnyArgs args_) {
   UIEntry_FloatingInfo::Init(std::move(args_));

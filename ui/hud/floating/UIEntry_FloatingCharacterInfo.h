@@ -23,6 +23,7 @@ namespace VORN {
 
 class cBasePawnData;
 class cGadgetInteractionEvent;
+class cPawnUpdateStatusEvent;
 class cGadgetInterationTimerEvent;
 enum class eNetBaronStateType : int8_t;
 
@@ -43,6 +44,9 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void SetHp(int32_t cur, int32_t max, int32_t pawnId);
   void SetReinForce(int32_t cur, int32_t max, int32_t pawnId);
   void SetSp(int32_t cur, int32_t max);
+  // A status event of the plate's pawn, handed on by the floating layer;
+  // a plate not subscribed (returned, or an arena fighter without data) ignores it.
+  void OnPawnStatus(const cPawnUpdateStatusEvent& e);
   void SetMainName(const std::string& name, int32_t pawnId);
   // `name` is the raw guild name; it is escaped before any colour is put round it.
   void SetSubName(const std::string& name, bool anonymous);
@@ -137,6 +141,7 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   float _coolEndStartUpTime = 0.0f;
   engine::RoutineHandle _corCooldown;
   rx::CompositeDisposable _subscribers;
+  bool _isStatusListening = false;
   rx::Disposable _disappearObserve;
   rx::Disposable _gadgetHide;
   engine::Ref<engine::GameObject> _fxObject;

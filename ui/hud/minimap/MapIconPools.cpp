@@ -131,6 +131,18 @@ void MapIconPool<Entry, Kind>::Init() {
   }
 }
 
+template <class Entry, class Kind>
+void MapIconPool<Entry, Kind>::ReturnAll(Kind kind) {
+  auto it = _kinds.find(kind);
+  if (it == _kinds.end()) return;
+  for (engine::Ref<Entry>& icon : it->second.inUse) {
+    if (!icon) continue;
+    icon->gameObject()->SetActive(false);
+    it->second.idle.push_back(icon);
+  }
+  it->second.inUse.clear();
+}
+
 template class MapIconPool<MovingIconEntry, MovingEntry_PAWN>;
 template class MapIconPool<WorldIconEntry, WorldEntry_PLACE>;
 
@@ -336,6 +348,18 @@ void WorldIconEntry::LoadIconImg(int64_t objectIndex) {
   engine::Ref<engine::Image> image = _imgIcon;
   UIManagerSprites::LoadAtlasSprite("UIAtlas_Content_MapMark", asset->ASSET_NAME.str(), [image](engine::Sprite* got) {
     if (image && got) image->SetSprite(got);
+  });
+}
+
+void WorldIconEntry::LoadQuestIconImg(int32_t questState) {
+  // Accept and doing share a sprite; completing has its own.
+  const char* sprite = questState == 1 || questState == 2 ? "SPR_Icon_MiniMap_Quest01"
+                       : questState == 3                  ? "SPR_Icon_MiniMap_Quest02"
+                                                          : nullptr;
+  if (!sprite || !_imgIcon) return;
+  engine::Ref<WorldIconEntry> self(this);
+  UIManagerSprites::LoadAtlasSprite("UIAtlas_Content_MapMark", sprite, [self](engine::Sprite* got) {
+    if (self && self->_imgIcon && got) self->_imgIcon->SetSprite(got);
   });
 }
 

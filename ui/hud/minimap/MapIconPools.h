@@ -96,6 +96,12 @@ class WorldIconEntry : public FxControl {
   // guild, breakage); other kinds leave the image.
   void ChangeIcon(WorldEntry_PLACE kind);
   static std::string_view BattleSpriteOf(WorldEntry_PLACE kind);
+  // The place the icon stands for (its click names it).
+  void SetPortalInfo(std::shared_ptr<PortalInfo> info) { _portalInfo = std::move(info); }
+  const std::shared_ptr<PortalInfo>& GetPortalInfo() const { return _portalInfo; }
+  int64_t GetObjectIndex() const { return _portalInfo ? _portalInfo->ObjectIndex : 0; }
+  // The quest sprite of a quest state (can accept, doing, can complete).
+  void LoadQuestIconImg(int32_t questState);
   const engine::Vector3& TargetWorldPosition() const { return _targetWorldPosition; }
   void SetTargetWorldPosition(const engine::Vector3& position) { _targetWorldPosition = position; }
   // A guild-battle tower or base: its data and where it stands.
@@ -114,6 +120,7 @@ class WorldIconEntry : public FxControl {
 
  private:
   std::shared_ptr<cBasePawnData> _basePawnData;
+  std::shared_ptr<PortalInfo> _portalInfo;
   bool _subscribed = false;
   rx::Disposable _changeObserve;
   WorldEntry_PLACE _objectName = WorldEntry_PLACE::NONE;
@@ -141,6 +148,7 @@ class MapIconPool {
   bool Return(Entry* icon, Kind kind);
   // Every icon in use back to its stack, in list order.
   void Init();
+  void ReturnAll(Kind kind);
   const KindState* Find(Kind kind) const {
     auto it = _kinds.find(kind);
     return it == _kinds.end() ? nullptr : &it->second;
@@ -168,6 +176,8 @@ class MovingIconFactory : public FxControl {
   void AddIconEntry(MovingEntry_PAWN kind, MovingIconEntry* icon);
   using FxControl::Init;
   void Init() { _pool.Init(); }
+  // Every icon of the kind in use back to its stack, hidden.
+  void ReturnAllOfType(MovingEntry_PAWN kind) { _pool.ReturnAll(kind); }
   const MapIconPool<MovingIconEntry, MovingEntry_PAWN>& Pool() const { return _pool; }
 
   engine::Ref<engine::Transform> _tmPooling;
