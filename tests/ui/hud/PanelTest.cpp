@@ -4,6 +4,10 @@
 // pace, the shop purchase totals and the hot-key labels.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "messages/c2s/Mail_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/MailRecords_records.h"
@@ -13,6 +17,7 @@
 #include "state/models/cMailData.h"
 #include "state/StateServices.h"
 #include "support/HudFixture.h"
+#include "engine/web/WebRequest.h"
 #include "support/RunMainFixture.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cFamilyExpTable.h"
@@ -29,6 +34,7 @@
 #include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
 #include "tests/state/LoopbackFixture.h"
 
 namespace hudtest {
@@ -609,6 +615,71 @@ TEST_F(hud_panel_first_frame, TheFirstFramesRequestsGoOutOnceOverTwoMapEntries) 
   nettest::PumpFor(std::chrono::milliseconds(300));
   EXPECT_THAT(Seen(frames1, paths1), ::testing::IsEmpty()) << ::testing::PrintToString(first);
   EXPECT_EQ(Panel()->StartObservableCount(), 1);
+}
+
+// The mail poll against the local server set's web peer (scenario "mail-poll").
+class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
+ protected:
+  void SetUp() override {
+    Loopback::SetUp();
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "hud-mail-set";
+    set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Named("mail-poll"), folder.string());
+    engine::WebRequestSystem::Instance().AddTrustedCaFile(set->caFile());
+    ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", set->web().port(), "application/octet-stream"));
+    dm->SetAccountId("acct-hud");
+    dm->SetMailAuthKey("auth-hud");
+  }
+  void TearDown() override {
+    Loopback::TearDown();
+    set.reset();
+  }
+  size_t Pages() const {
+    size_t n = 0;
+    for (const auto& e : set->log().Entries("web")) n += e.request == "MailList";
+    return n;
+  }
+  // Real time for the pages in flight, the engine's clock creeping on in
+  // hundredths so that the lists' turns come (a few seconds at most).
+  bool Creep(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      engine::Engine::RunFrames(1, 0.01f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  bool PagesReach(size_t n) {
+    return Creep([&] { return Pages() >= n && !dm->MailData().CorGetMailList(); });
+  }
+  std::unique_ptr<vorn::test::PeerSet> set;
+};
+
+TEST_F(hud_panel_mail_set, ThePollFetchesEveryTenMinutesAPushMovesItAndAStalledPageEndsAtItsTimeOut) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  CoarseAdvance(1.0f);
+  // At the first frame: the three lists, one after the other.
+  ASSERT_TRUE(PagesReach(3)) << set->log().Text() << ::testing::PrintToString(errors);
+  CoarseAdvance(590.0f);
+  EXPECT_EQ(Pages(), 3u);
+  CoarseAdvance(15.0f);
+  ASSERT_TRUE(PagesReach(6)) << "the poll at 600 s";
+  // A push at 900 s fetches its list and puts the next poll at 1,500 s.
+  CoarseAdvance(295.0f);
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
+  ASSERT_TRUE(PagesReach(7));
+  CoarseAdvance(310.0f);  // 1,210 s
+  EXPECT_EQ(Pages(), 7u) << "no poll at 1,200 s";
+  CoarseAdvance(295.0f);  // 1,505 s
+  ASSERT_TRUE(Creep([&] { return Pages() >= 9; }));
+  // The third list's page never comes: its time-out ends the fetch.
+  ASSERT_TRUE(Creep([&] { return set->web().http().InService() > 0; }));
+  EXPECT_EQ(CountErrors("page timed out"), 0u);
+  CoarseAdvance(20.0f);
+  EXPECT_EQ(CountErrors("page timed out (LETTER)"), 1u);
+  // Ended, not stuck: the next push asks again (and the server stalls again).
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
+  EXPECT_TRUE(Creep([&] { return set->web().http().InService() > 1; }));
 }
 
 }  // namespace
