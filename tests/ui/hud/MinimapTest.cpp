@@ -413,7 +413,7 @@ TEST_F(hud_minimap, TheRangeMarkerFollowsTheOptionsAndRestartsWhereTheLeaderWalk
   minimap->Show();
   VORN::WorldIconEntry* marker = minimap->_iconEntryTargetRangeLine.Get();
   EXPECT_TRUE(marker->gameObject()->activeSelf());
-  EXPECT_EQ(marker->TargetWorldPosition().x, 100.0f);
+  EXPECT_EQ(marker->TargetWorldPos().x, 100.0f);
   EXPECT_NEAR(marker->transform()->localScale().x, minimap->AutoHuntScale() * 0.4f, 1e-6f);
   // The free range hides it and forgets the start; a range flag then starts
   // it again at the leader.
@@ -425,7 +425,7 @@ TEST_F(hud_minimap, TheRangeMarkerFollowsTheOptionsAndRestartsWhereTheLeaderWalk
   bus->OnOptionAutoManual(VORN::eOptionAutoManual::AUTOBATTLE_TARGET_RANGE_50M);
   EXPECT_TRUE(marker->gameObject()->activeSelf());
   EXPECT_EQ(zone->rangeStart.x, 256.0f) << "at the leader";
-  EXPECT_EQ(marker->TargetWorldPosition().z, 256.0f);
+  EXPECT_EQ(marker->TargetWorldPos().z, 256.0f);
   EXPECT_NEAR(marker->transform()->localScale().x, minimap->AutoHuntScale(), 1e-6f);
   dm->UserAutoHunting().SetValue(false);
   EXPECT_FALSE(marker->gameObject()->activeSelf());
@@ -698,7 +698,7 @@ TEST_F(hud_minimap, QuestRefreshesNeverPileMarkersUp) {
   Tick();
   bool found = false;
   for (const auto& icon : minimap->WorldIcons())
-    if (icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST && icon->TargetWorldPosition().x == 40.0f)
+    if (icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST && icon->TargetWorldPos().x == 40.0f)
       found = true;
   EXPECT_TRUE(found) << "at the start NPC's spawn";
 }

@@ -8,7 +8,9 @@
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "shell/AssetManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "messages/common/PartyRecords_records.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
@@ -72,75 +74,91 @@ std::string_view EnumName(MovingEntry_PAWN kind) { return NameAt(kMovingNames, s
 std::string_view EnumName(WorldEntry_PLACE kind) { return NameAt(kWorldNames, static_cast<int32_t>(kind)); }
 
 template <class Entry, class Kind>
-void MapIconPool<Entry, Kind>::Rent(Kind kind, Callback callback, engine::Transform* parent,
-                                    const std::function<void(Kind, std::function<void(Entry*)>)>& load) {
-  KindState& state = _kinds[kind];
-  while (!state.idle.empty()) {
-    engine::Ref<Entry> icon = state.idle.back();
-    state.idle.pop_back();
+bool MapIconPool<Entry, Kind>::TakeIdle(Kind kind, const Callback& callback) {
+  auto it = _idle.find(kind);
+  if (it == _idle.end()) return false;
+  IconList& idle = it->second;
+  while (!idle.empty()) {
+    engine::Ref<Entry> icon = idle.back();
+    idle.pop_back();
     if (!icon) continue;  // destroyed with its screen's objects
-    state.inUse.push_back(icon);
+    _inUse[kind].push_back(icon);
     if (callback) callback(icon.Get());
-    return;
+    return true;
   }
-  if (state.templateIcon) {
-    Entry* copy = CopyOfKind<Entry>(EnumName(kind), parent);
-    if (!copy) {
-      MyDebug::LogError(std::string("map icon: no copy of ") + std::string(EnumName(kind)));
-      return;
-    }
-    SetKind(copy, kind);
-    state.inUse.emplace_back(copy);
-    if (callback) callback(copy);
-    return;
+  return false;
+}
+
+template <class Entry, class Kind>
+bool MapIconPool<Entry, Kind>::CopyTemplate(Kind kind, const Callback& callback, engine::Transform* parent) {
+  if (!TemplateOf(kind)) return false;
+  Entry* copy = CopyOfKind<Entry>(EnumName(kind), parent);
+  if (!copy) {
+    MyDebug::LogError(std::string("map icon: no copy of ") + std::string(EnumName(kind)));
+    return true;
   }
-  load(kind, [this, kind, callback = std::move(callback)](Entry* made) {
-    // A failed load does nothing more; the next request tries again.
-    if (!made) return;
-    SetKind(made, kind);
-    KindState& s = _kinds[kind];
-    s.inUse.emplace_back(made);
-    if (!s.templateIcon) s.templateIcon = made;
-    if (callback) callback(made);
-  });
+  SetKind(copy, kind);
+  _inUse[kind].emplace_back(copy);
+  if (callback) callback(copy);
+  return true;
+}
+
+template <class Entry, class Kind>
+void MapIconPool<Entry, Kind>::Arrived(Kind kind, Entry* made, const Callback& callback) {
+  // A failed load does nothing more; the next request tries again.
+  if (!made) return;
+  SetKind(made, kind);
+  _inUse[kind].emplace_back(made);
+  Register(made, kind);
+  if (callback) callback(made);
+}
+
+template <class Entry, class Kind>
+void MapIconPool<Entry, Kind>::Register(Entry* icon, Kind kind) {
+  if (!icon) return;
+  engine::Ref<Entry>& slot = _templates[kind];
+  if (!slot) slot = icon;
 }
 
 template <class Entry, class Kind>
 bool MapIconPool<Entry, Kind>::Return(Entry* icon, Kind kind) {
   if (!icon) return false;
-  auto it = _kinds.find(kind);
-  if (it == _kinds.end()) return false;
-  auto& inUse = it->second.inUse;
+  auto it = _inUse.find(kind);
+  if (it == _inUse.end()) return false;
+  IconList& inUse = it->second;
   auto at = std::find_if(inUse.begin(), inUse.end(), [icon](const engine::Ref<Entry>& r) { return r.Get() == icon; });
   if (at == inUse.end()) return false;
   inUse.erase(at);
   icon->gameObject()->SetActive(false);
-  it->second.idle.emplace_back(icon);
+  _idle[kind].emplace_back(icon);
   return true;
 }
 
 template <class Entry, class Kind>
 void MapIconPool<Entry, Kind>::Init() {
-  for (auto& [kind, state] : _kinds) {
-    for (engine::Ref<Entry>& icon : state.inUse) {
+  for (auto& [kind, inUse] : _inUse) {
+    if (inUse.empty()) continue;
+    IconList& idle = _idle[kind];
+    for (engine::Ref<Entry>& icon : inUse) {
       if (!icon) continue;
       icon->gameObject()->SetActive(false);
-      state.idle.push_back(icon);
+      idle.push_back(icon);
     }
-    state.inUse.clear();
+    inUse.clear();
   }
 }
 
 template <class Entry, class Kind>
 void MapIconPool<Entry, Kind>::ReturnAll(Kind kind) {
-  auto it = _kinds.find(kind);
-  if (it == _kinds.end()) return;
-  for (engine::Ref<Entry>& icon : it->second.inUse) {
+  auto it = _inUse.find(kind);
+  if (it == _inUse.end() || it->second.empty()) return;
+  IconList& idle = _idle[kind];
+  for (engine::Ref<Entry>& icon : it->second) {
     if (!icon) continue;
     icon->gameObject()->SetActive(false);
-    it->second.idle.push_back(icon);
+    idle.push_back(icon);
   }
-  it->second.inUse.clear();
+  it->second.clear();
 }
 
 template class MapIconPool<MovingIconEntry, MovingEntry_PAWN>;
@@ -150,6 +168,11 @@ void MovingIconEntry::SetPlayerPawn(CharacterPawn* pawn) {
   _pawn = pawn;
   _pawnId = pawn ? pawn->PawnId() : 0;
   _familyUid = pawn ? pawn->FamilyUid() : 0;
+}
+
+void MovingIconEntry::SetPartyMemberData(std::shared_ptr<NetPacket::sNetPartyCharacterInfoT> info) {
+  _partyCharInfo = std::move(info);
+  _pawnId = _partyCharInfo ? _partyCharInfo->ActorId : 0;
 }
 
 CharacterPawn* MovingIconEntry::GetPlayerPawn() const {
@@ -284,6 +307,20 @@ void MovingIconEntry::ChangeIcon(const std::shared_ptr<cBasePawnData>& data) {
   LoadKindSprite(CheckPawnIconType(*data));
 }
 
+void MovingIconEntry::ChangeIcon(MovingEntry_PAWN kind) {
+  switch (kind) {
+    case MovingEntry_PAWN::PAWNICON_PERSON:
+    case MovingEntry_PAWN::PAWNICON_GUILD:
+    case MovingEntry_PAWN::PAWNICON_PARTY:
+    case MovingEntry_PAWN::PAWNICON_PARTYDIR:
+    case MovingEntry_PAWN::PAWNICON_PVPWAIT:
+    case MovingEntry_PAWN::PAWNICON_BARON:
+    case MovingEntry_PAWN::PAWNICON_GVGRED:
+    case MovingEntry_PAWN::PAWNICON_GVGBLUE: LoadKindSprite(kind); break;
+    default: break;
+  }
+}
+
 void MovingIconEntry::OnEnable() {
   FxControl::OnEnable();
   if (_subscribed) return;
@@ -303,7 +340,7 @@ void MovingIconEntry::OnDestroy() {
 
 void WorldIconEntry::SetBasePawnData(std::shared_ptr<cBasePawnData> data) {
   _basePawnData = std::move(data);
-  if (_basePawnData) _targetWorldPosition = _basePawnData->Position();
+  if (_basePawnData) _targetWorldPos = _basePawnData->Position();
 }
 
 WorldEntry_PLACE WorldIconEntry::CheckPawnIconType(const cBasePawnData& data) {
@@ -367,6 +404,14 @@ void WorldIconEntry::OnEnable() {
   FxControl::OnEnable();
   if (_subscribed) return;
   _subscribed = true;
+  _buttonActive = true;
+  if (auto* button = gameObject()->GetComponent<engine::Button>()) {
+    engine::Ref<WorldIconEntry> self(this);
+    button->onClick().AddListener([self] {
+      if (!self || !self->_buttonActive) return;
+      if (EventManager* bus = EventManager::inst()) bus->OnZoneMapIconClick(self->_portalInfo);
+    });
+  }
   // A destroyed tower changes the sprite of the icons bound to it.
   _changeObserve = EventManager::OnEventAsObservable<cMinimapWorldIconChangeEvent>(eEventType::MINIMAP_WORLDICON_CHANGE)
                        .Subscribe([this](const std::shared_ptr<cMinimapWorldIconChangeEvent>& e) {
@@ -404,18 +449,23 @@ void WorldIconEntry::ChangeIcon(WorldEntry_PLACE kind) {
 // ---- The two factories.
 
 void MovingIconFactory::RentIcon(MovingEntry_PAWN kind, Callback callback) {
+  if (!Pool().TakeIdle(kind, callback)) CreateIconEntry(kind, std::move(callback));
+}
+
+void MovingIconFactory::CreateIconEntry(MovingEntry_PAWN kind, Callback callback) {
   if (!gameObject()->activeInHierarchy()) return;
+  if (Pool().CopyTemplate(kind, callback, _tmPooling.Get())) return;
   engine::Ref<MovingIconFactory> self(this);
-  _pool.Rent(kind, std::move(callback), _tmPooling.Get(),
-             [self](MovingEntry_PAWN k, std::function<void(MovingIconEntry*)> done) {
-               if (!self) return;
-               self->StartRoutine(AssetManager::CreateMovingIcon<MovingIconEntry>(
-                   std::string(EnumName(k)),
-                   [self, done = std::move(done)](MovingIconEntry* made) {
-                     if (self) done(made);
-                   },
-                   self->_tmPooling.Get()));
-             });
+  StartRoutine(AssetManager::CreateMovingIcon<MovingIconEntry>(
+      std::string(EnumName(kind)),
+      [self, kind, callback = std::move(callback)](MovingIconEntry* made) {
+        if (self) self->Pool().Arrived(kind, made, callback);
+      },
+      _tmPooling.Get()));
+}
+
+void MovingIconFactory::RegisterIcon(MovingIconEntry* icon) {
+  if (icon) Pool().Register(icon, icon->GetTypeName());
 }
 
 void MovingIconFactory::ReturnIcon(MovingIconEntry* icon) {
@@ -423,23 +473,28 @@ void MovingIconFactory::ReturnIcon(MovingIconEntry* icon) {
 }
 
 void MovingIconFactory::AddIconEntry(MovingEntry_PAWN kind, MovingIconEntry* icon) {
-  if (!_pool.Return(icon, kind))
+  if (!Pool().Return(icon, kind))
     MyDebug::LogError(std::string("map icon returned but not in use: ") + std::string(EnumName(kind)));
 }
 
 void WorldIconFactory::RentIcon(WorldEntry_PLACE kind, Callback callback) {
+  if (!Pool().TakeIdle(kind, callback)) CreateWorldIconEntry(kind, std::move(callback));
+}
+
+void WorldIconFactory::CreateWorldIconEntry(WorldEntry_PLACE kind, Callback callback) {
   if (!gameObject()->activeInHierarchy()) return;
+  if (Pool().CopyTemplate(kind, callback, _tmPooling.Get())) return;
   engine::Ref<WorldIconFactory> self(this);
-  _pool.Rent(kind, std::move(callback), _tmPooling.Get(),
-             [self](WorldEntry_PLACE k, std::function<void(WorldIconEntry*)> done) {
-               if (!self) return;
-               self->StartRoutine(AssetManager::CreateWorldIcon<WorldIconEntry>(
-                   std::string(EnumName(k)),
-                   [self, done = std::move(done)](WorldIconEntry* made) {
-                     if (self) done(made);
-                   },
-                   self->_tmPooling.Get()));
-             });
+  StartRoutine(AssetManager::CreateWorldIcon<WorldIconEntry>(
+      std::string(EnumName(kind)),
+      [self, kind, callback = std::move(callback)](WorldIconEntry* made) {
+        if (self) self->Pool().Arrived(kind, made, callback);
+      },
+      _tmPooling.Get()));
+}
+
+void WorldIconFactory::RegisterIcon(WorldIconEntry* icon) {
+  if (icon) Pool().Register(icon, icon->GetObjectName());
 }
 
 void WorldIconFactory::ReturnIcon(WorldIconEntry* icon) {
@@ -447,7 +502,7 @@ void WorldIconFactory::ReturnIcon(WorldIconEntry* icon) {
 }
 
 void WorldIconFactory::AddIconEntry(WorldEntry_PLACE kind, WorldIconEntry* icon) {
-  if (!_pool.Return(icon, kind))
+  if (!Pool().Return(icon, kind))
     MyDebug::LogError(std::string("map icon returned but not in use: ") + std::string(EnumName(kind)));
 }
 

@@ -189,7 +189,7 @@ void UIEntry_RunMainSubMenuMinimap::Show() {
   IHudZoneView& zone = IHudZoneView::Current();
   WorldIconEntry* marker = _iconEntryTargetRangeLine.Get();
   if (!zone.Exists() || !marker) return;
-  marker->SetTargetWorldPosition(zone.AutoHuntRangeStart());
+  marker->SetPosition(zone.AutoHuntRangeStart());
   const int32_t bits = AutoManualBits();
   if (!(bits & kMarkOn) || !AutoHunting()) {
     marker->gameObject()->SetActive(false);
@@ -197,11 +197,11 @@ void UIEntry_RunMainSubMenuMinimap::Show() {
   }
   const std::optional<float> factor = minimap::RangeFactor(bits);
   if (!factor) {
-    marker->SetTargetWorldPosition({});
+    marker->SetPosition({});
     marker->gameObject()->SetActive(false);
     return;
   }
-  const engine::Vector2 at = ChangeWorldPosToMinimapPos(marker->TargetWorldPosition());
+  const engine::Vector2 at = ChangeWorldPosToMinimapPos(marker->TargetWorldPos());
   marker->transform()->SetLocalPosition({at.x, at.y, 0.0f});
   marker->gameObject()->SetActive(true);
   ApplyMarkerScale(*factor);
@@ -269,11 +269,11 @@ void UIEntry_RunMainSubMenuMinimap::SubscribeFirstShow() {
             const int32_t bits = AutoManualBits();
             const std::optional<float> factor = minimap::RangeFactor(bits);
             if (!factor) {
-              marker->SetTargetWorldPosition({});
+              marker->SetPosition({});
               marker->gameObject()->SetActive(false);
               return;
             }
-            marker->SetTargetWorldPosition(e->_startWorldPos);
+            marker->SetPosition(e->_startWorldPos);
             marker->gameObject()->SetActive((bits & kMarkOn) != 0);
             self->ApplyMarkerScale(*factor);
           }));
@@ -288,7 +288,7 @@ void UIEntry_RunMainSubMenuMinimap::SubscribeFirstShow() {
       if (!leader || !leader->IsInputMoving() || !marker) return;
       const engine::Vector3 at = leader->transform()->position();
       zone.SetAutoHuntRangeStart(at);
-      marker->SetTargetWorldPosition(at);
+      marker->SetPosition(at);
       marker->gameObject()->SetActive((AutoManualBits() & kMarkOn) != 0);
     }));
   if (DataManager* dm = DataManager::inst())
@@ -360,7 +360,7 @@ void UIEntry_RunMainSubMenuMinimap::UpdateMinimapData() {
   _monsterPawnIdList.clear();
   _worldIconInfoList.clear();
   if (WorldIconEntry* marker = _iconEntryTargetRangeLine.Get()) {
-    marker->SetTargetWorldPosition({});
+    marker->SetPosition({});
     _worldIconInfoList.emplace_back(marker);
   }
   CalculateAutoHuntScale(current->FULL_SIZE_W, current->FULL_SIZE_H);
@@ -445,7 +445,7 @@ void UIEntry_RunMainSubMenuMinimap::OnAutoManual(int32_t flag) {
       if (CharacterPawn* leader = zone.Leader()) {
         const engine::Vector3 at = leader->transform()->position();
         zone.SetAutoHuntRangeStart(at);
-        marker->SetTargetWorldPosition(at);
+        marker->SetPosition(at);
       }
     }
   }
@@ -621,7 +621,7 @@ void UIEntry_RunMainSubMenuMinimap::UpdateWorldIcons() {
   for (const engine::Ref<WorldIconEntry>& ref : _worldIconInfoList) {
     WorldIconEntry* icon = ref.Get();
     if (!icon) continue;
-    const engine::Vector2 at = ChangeWorldPosToMinimapPos(icon->TargetWorldPosition());
+    const engine::Vector2 at = ChangeWorldPosToMinimapPos(icon->TargetWorldPos());
     icon->transform()->SetLocalPosition({at.x, at.y, 0.0f});
   }
 }
@@ -823,7 +823,7 @@ void UIEntry_RunMainSubMenuMinimap::SetQuestIcon(const std::shared_ptr<cQuestDat
     return [self, at](WorldIconEntry* icon) {
       if (!self || !icon) return;
       icon->SetOrderValue(WorldEntry_PLACE::ICON_QUEST);
-      icon->SetTargetWorldPosition(at);
+      icon->SetPosition(at);
       icon->PlaySetActive();
       self->_worldIconInfoList.emplace_back(icon);
     };
@@ -877,7 +877,7 @@ void UIEntry_RunMainSubMenuMinimap::UpdatePortalIcon(int64_t mapIndex) {
       if (!self || !icon) return;
       icon->SetOrderValue(order);
       icon->LoadIconImg(objectIndex);
-      icon->SetTargetWorldPosition(at);
+      icon->SetPosition(at);
       icon->PlaySetActive();
       self->_worldIconInfoList.emplace_back(icon);
     });
@@ -905,7 +905,7 @@ void UIEntry_RunMainSubMenuMinimap::UpdateGVGMate(int64_t mapIndex) {
       if (!self || !icon) return;
       icon->SetOrderValue(WorldEntry_PLACE::ICON_MATE);
       icon->SetBasePawnData(data);
-      const engine::Vector2 p = self->ChangeWorldPosToMinimapPos(icon->TargetWorldPosition());
+      const engine::Vector2 p = self->ChangeWorldPosToMinimapPos(icon->TargetWorldPos());
       icon->transform()->SetLocalPosition({p.x, p.y, 0.0f});
       icon->ChangeIcon(data);
       icon->PlaySetActive();
@@ -928,7 +928,7 @@ void UIEntry_RunMainSubMenuMinimap::UpdateGVGMate(int64_t mapIndex) {
       pool->RentIcon(WorldEntry_PLACE::ICON_MATE, [self, at](WorldIconEntry* icon) {
         if (!self || !icon) return;
         icon->SetOrderValue(WorldEntry_PLACE::ICON_MATE);
-        icon->SetTargetWorldPosition(at);
+        icon->SetPosition(at);
         const engine::Vector2 p = self->ChangeWorldPosToMinimapPos(at);
         icon->transform()->SetLocalPosition({p.x, p.y, 0.0f});
         icon->ChangeIcon(WorldEntry_PLACE::ICON_GVG_TOWER_DESTROY);
