@@ -295,5 +295,27 @@ TEST_F(hud_party_set, OnlyAMembersReadyReachesTheServerAndTheLeadersEntryIsAnswe
   EXPECT_TRUE(dialogs->dialogs.empty()) << "no question for a ticket outside the bag";
 }
 
+TEST_F(hud_party_set, AMadePartysMemberOnAnotherServerOfTheSameMapHasTheDisabledLook) {
+  ASSERT_EQ(dm->ServerId(), 0);
+  dm->curMapIndexEvent().SetValue(1001);
+  dm->SetCurMapAreaType(eNetAreaType::ZONE_FIELD);
+  dm->PartyData().SendPkt_PartyCreate(VORN::eNetPartyType::INSTANCE, VORN::eNetPartyJoinType{}, VORN::eNetPartyInviteType{},
+                                      "", 77, VORN::eNetMapDifficulty::NORMAL, false, 1001, 1, 60);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return dm->PartyData().HasParty(); }))
+      << set->log().Text() << ::testing::PrintToString(errors);
+  ASSERT_EQ(Heard("PartyCreate").size(), 1u);
+  group->Setup(std::nullopt);
+  ASSERT_GE(group->_partyCharacterSlots.size(), 2u);
+  VORN::UISlot_PartyCharacterSlot* me = group->_partyCharacterSlots[0].Get();
+  VORN::UISlot_PartyCharacterSlot* far = group->_partyCharacterSlots[1].Get();
+  ASSERT_TRUE(far->gameObject()->activeSelf());
+  EXPECT_EQ(far->_txtName->text(), "far");
+  EXPECT_TRUE(far->_partyLeader->activeSelf());
+  EXPECT_EQ(far->_partyCharacterUIs[0]._imgFace->color(), VORN::UISettings::COLOR_UI_DISABLE());
+  EXPECT_EQ(far->_partyCharacterUIs[0]._sldHpBar->value(), 0.0f);
+  EXPECT_EQ(me->_partyCharacterUIs[0]._imgFace->color(), VORN::UISettings::COLOR_UI_ENABLE());
+  EXPECT_EQ(me->_partyCharacterUIs[0]._sldHpBar->value(), 40.0f);
+}
+
 }  // namespace
 }  // namespace hudtest
