@@ -626,7 +626,9 @@ class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
   virtual const char* ScenarioName() const { return "mail-poll"; }
   void SetUp() override {
     Loopback::SetUp();
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "hud-mail-set";
+    // One folder per test: ctest runs them side by side.
+    const auto folder = std::filesystem::path(::testing::TempDir()) /
+                        (std::string("hud-mail-set-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Named(ScenarioName()), folder.string());
     engine::WebRequestSystem::Instance().AddTrustedCaFile(set->caFile());
     ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", set->web().port(), "application/octet-stream"));

@@ -236,7 +236,9 @@ class hud_party_set : public hud_party {
  protected:
   void SetUp() override {
     hud_party::SetUp();
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "hud-party-set";
+    // One folder per test: ctest runs them side by side.
+    const auto folder = std::filesystem::path(::testing::TempDir()) /
+                        (std::string("hud-party-set-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Named("party-instance"), folder.string());
     // The loopback's manager is replaced by one connected to the set's game server.
     Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set->keyTableFile()));
