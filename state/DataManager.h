@@ -441,6 +441,7 @@ class DataManager final : public INetDataManager {
   bool HasPawnData(int32_t pawnId) const;
   bool HasPawnData(uint64_t familyUid) const;
   std::shared_ptr<cUserPawnData> GetUserPawnData(int32_t pawnId) const;
+  bool HasUserPawnData(int32_t pawnId) const { return GetUserPawnData(pawnId) != nullptr; }
   bool TryGetUserPawnData(int32_t pawnId, std::shared_ptr<cUserPawnData>& out) const;
   std::shared_ptr<cOtherPawnData> GetOtherPawnData(int32_t pawnId, bool includeWaiting) const;
   bool TryGetMonsterPawnData(int64_t tableIndex, std::shared_ptr<cMonsterPawnData>& out) const;

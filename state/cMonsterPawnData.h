@@ -71,6 +71,7 @@ class cMatePawnData final : public cMonsterPawnData {
   int32_t SummonerPawnId() const { return _summonerPawnId; }
   const std::string& FamilyName() const { return _familyName; }
   float RemainSurvivalSec() const { return _remainSurvivalSec; }
+  float RemainSurvivalSecMax() const { return _remainSurvivalSecMax; }
   float EndStartUpSuvivalSec() const { return _endStartUpSuvivalSec; }
 
  private:

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 #include "EngineTestSupport.h"
@@ -143,6 +145,100 @@ TEST_F(EngineTest, JobsRunInTheBackgroundAndCanBeCompleted) {
   EXPECT_TRUE(failing.IsCompleted());
   EXPECT_EQ(capture.Count(engine::LogType::Exception, "job broke"), 1u);
   EXPECT_TRUE(engine::JobHandle().IsCompleted());
+}
+
+// Occupies every worker until released, so later jobs stay queued.
+class JobPoolBlockers {
+ public:
+  JobPoolBlockers() {
+    const int n = engine::JobPool::WorkerCount();
+    for (int i = 0; i < n; ++i)
+      handles_.push_back(engine::JobPool::Schedule([this] {
+        ++running_;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!release_.load() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+      }));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (running_.load() < n && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    ok_ = running_.load() == n;
+  }
+  ~JobPoolBlockers() { Release(); }
+  bool ok() const { return ok_; }
+  void Release() {
+    release_ = true;
+    for (const auto& h : handles_) h.Complete();
+  }
+
+ private:
+  std::vector<engine::JobHandle> handles_;
+  std::atomic<int> running_{0};
+  std::atomic<bool> release_{false};
+  bool ok_ = false;
+};
+
+struct JobPoolProbe {
+  std::atomic<int> runs{0};
+  std::thread::id lastThread;
+  static void Run(void* self) {
+    auto* probe = static_cast<JobPoolProbe*>(self);
+    probe->lastThread = std::this_thread::get_id();
+    ++probe->runs;
+  }
+};
+
+TEST_F(EngineTest, AJobRecordIsScheduledAgainAndAgainAndRefusedWhileInFlight) {
+  JobPoolProbe probe;
+  engine::JobRecord record(&JobPoolProbe::Run, &probe);
+  EXPECT_TRUE(record.IsCompleted());
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_TRUE(engine::JobPool::Schedule(record));
+    record.Complete();
+  }
+  EXPECT_EQ(probe.runs.load(), 1000);
+  {
+    JobPoolBlockers blockers;
+    ASSERT_TRUE(blockers.ok());
+    ASSERT_TRUE(engine::JobPool::Schedule(record));
+    EXPECT_FALSE(record.IsCompleted());
+    EXPECT_FALSE(engine::JobPool::Schedule(record));  // still queued
+    // Not picked up yet: it runs here, and the worker later skips its place.
+    record.Complete();
+    EXPECT_TRUE(record.IsCompleted());
+    EXPECT_EQ(probe.lastThread, std::this_thread::get_id());
+    EXPECT_EQ(probe.runs.load(), 1001);
+  }
+  engine::JobRecord empty;
+  EXPECT_FALSE(engine::JobPool::Schedule(empty));
+}
+
+TEST_F(EngineTest, AFullQueueRunsTheJobWhereItIsScheduledAndAQueuedRecordCanBeDestroyed) {
+  JobPoolProbe probe, extra;
+  auto records = std::make_unique<engine::JobRecord[]>(engine::JobPool::kQueueCapacity);
+  const size_t overflowsBefore = engine::JobPool::OverflowCount();
+  {
+    JobPoolBlockers blockers;
+    ASSERT_TRUE(blockers.ok());
+    for (size_t i = 0; i < engine::JobPool::kQueueCapacity; ++i) {
+      records[i].Set(&JobPoolProbe::Run, &probe);
+      ASSERT_TRUE(engine::JobPool::Schedule(records[i]));
+    }
+    EXPECT_EQ(probe.runs.load(), 0);
+    engine::JobRecord overflowing(&JobPoolProbe::Run, &extra);
+    ASSERT_TRUE(engine::JobPool::Schedule(overflowing));
+    EXPECT_TRUE(overflowing.IsCompleted());
+    EXPECT_EQ(extra.lastThread, std::this_thread::get_id());
+    EXPECT_EQ(engine::JobPool::OverflowCount(), overflowsBefore + 1);
+    // Destroying queued records completes them first.
+    records.reset();
+    EXPECT_EQ(probe.runs.load(), static_cast<int>(engine::JobPool::kQueueCapacity));
+    blockers.Release();
+  }
+  // The holes they left are skipped and the pool keeps working.
+  JobPoolProbe after;
+  engine::JobRecord next(&JobPoolProbe::Run, &after);
+  ASSERT_TRUE(engine::JobPool::Schedule(next));
+  next.Complete();
+  EXPECT_EQ(after.runs.load(), 1);
 }
 
 TEST(LogTest, CaptureSeesMessagesAndTheSwitchSilencesTheSink) {

@@ -92,7 +92,7 @@ TEST(HudJobsTsan, IconJobsAndNearestNpcSearchesWhileTheMapChangesEveryFrame) {
     const engine::Vector3 from = pawns.front();
     ++searchesRunning;
     engine::JobPool::Schedule([table, map, from, &searchesRunning, &curMapIndex, &delivered, &kept, &dropped] {
-      const int64_t found = NearestNpc(*table, map, from);
+      const int64_t found = NearestNpc(*table, map % 4, from);
       VORN::MainThreadManager::GetAction([found, map, &curMapIndex, &delivered, &kept, &dropped] {
         ++delivered;
         if (map != curMapIndex || found < 0)
@@ -102,8 +102,9 @@ TEST(HudJobsTsan, IconJobsAndNearestNpcSearchesWhileTheMapChangesEveryFrame) {
       });
       --searchesRunning;
     });
-    // The map moves on every frame but the last hundred.
-    if (frame < kFrames - 100) curMapIndex = (curMapIndex + 1) % 4;
+    // The map moves on every frame but the last hundred, never back to an
+    // earlier one, so a late answer is never taken for a current one.
+    if (frame < kFrames - 100) ++curMapIndex;
     engine::Engine::RunFrames(1, 1.0f / 60.0f);
   }
   job.Free();

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "engine/AssetCatalogue.h"
@@ -14,6 +15,7 @@
 #include "messages/common/FieldRecords_records.h"
 #include "shell/UpdateManager.h"
 #include "support/HudFixture.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
 #include "tests/state/LoopbackFixture.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
@@ -231,6 +233,114 @@ TEST_F(hud_channels, AReplyOfThousandsOfChannelsShowsAHundredRows) {
   list->SetChannelList(reply);
   EXPECT_EQ(list->Rows().size(), UIEntry_ChannelList::kMaxRows);
   EXPECT_EQ(CountErrors("10000 channels"), 1u);
+}
+
+// The same list against the local server set's game peer, answering from
+// the scenario "field-channels".
+std::vector<std::string> ChannelSetRowLines(const UIEntry_ChannelList* list) {
+  std::vector<std::string> out;
+  for (const auto& row : list->Rows())
+    out.push_back(std::to_string(row->ChannelID()) + ":" + std::to_string(static_cast<int>(row->State())));
+  return out;
+}
+
+class hud_channels_set : public hud_channels_base {
+ protected:
+  void SetUp() override {
+    hud_channels_base::SetUp();
+    VORN::UIManager::_IsWaitChannelMove = false;
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "hud-channels-set";
+    set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Named("field-channels"), folder.string());
+    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set->keyTableFile()));
+    VORN::NetworkManager::ResetInstance();
+    driver = engine::GameObject::Create("GameMain")->AddComponent<statetest::LoopbackDriver>();
+    VORN::NetworkManager::inst().Initialize(dm, driver);
+    VORN::RegisterNetPushState();
+    engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { VORN::NetworkManager::inst().Pump(); });
+    bool connected = false;
+    VORN::NetworkManager::inst().Connect(VORN::eNetServerType::GAME, "127.0.0.1", set->game().port(),
+                                         [&connected](bool ok) { connected = ok; });
+    ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return connected; }));
+    auto* base = dynamic_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_ChannelList"));
+    ASSERT_NE(base, nullptr);
+    list = engine::GameObject::Instantiate(base)->GetComponent<UIEntry_ChannelList>();
+    list->InitChannelList();
+    dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_FIELD);
+    dm->curMapIndexEvent().SetValue(100);
+    ChC2S::sNetRecv_NtfyChannelIdT current;
+    current.ChannelId = 2;
+    dm->RecvPkt_NtfyNtfyChannelId(current);
+  }
+  void TearDown() override {
+    VORN::UIManager::_IsWaitChannelMove = false;
+    VORN::NetworkManager::ResetInstance();
+    Arvelin::EncryptKeyTable::ResetShared();
+    set.reset();
+    hud_channels_base::TearDown();
+  }
+  bool Open() {
+    list->OpenChannelList();
+    return statetest::LoopbackGame::PumpUntil([&] { return !list->Rows().empty(); });
+  }
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> out;
+    for (const auto& e : set->log().Entries("game")) out.push_back(e.request);
+    return out;
+  }
+
+  std::unique_ptr<vorn::test::PeerSet> set;
+  engine::Behaviour* driver = nullptr;
+  engine::Ref<UIEntry_ChannelList> list;
+};
+
+TEST_F(hud_channels_set, TheChannelListQueriesMovesAndWaitsAsTheServerAnswers) {
+  using S = UIEntry_ChannelList::ChannelState;
+  auto state = [](S s) { return std::to_string(static_cast<int>(s)); };
+  ASSERT_TRUE(Open());
+  EXPECT_THAT(ChannelSetRowLines(list.Get()), ::testing::ElementsAre("1:" + state(S::SMOOTH), "2:" + state(S::NORMAL),
+                                                     "3:" + state(S::CONGESTED), "4:" + state(S::SATURATED),
+                                                     "5:" + state(S::SATURATED)));
+  EXPECT_EQ(list->CurrentSelectChannel()->ChannelID(), 2);
+
+  // A move that lands, then the cool-down refuses a re-open.
+  list->SelectChannel(list->Rows()[2].Get());
+  list->MoveChannel();
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return dm->ChannelID() == 3; }));
+  EXPECT_FALSE(VORN::UIManager::_IsWaitChannelMove);
+  messages->shown.clear();
+  list->OpenChannelList();
+  EXPECT_THAT(messages->shown, ::testing::ElementsAre("ERRMSG_CHANNEL_MOVE_COOLTIME"));
+  EXPECT_FALSE(list->IsListShown());
+
+  // The server's 150 channels: a hundred rows.
+  Advance(5.2f);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(list->Rows().size(), UIEntry_ChannelList::kMaxRows);
+  EXPECT_EQ(list->Rows().back()->ChannelID(), 100);
+  EXPECT_EQ(CountErrors("150 channels"), 1u);
+
+  // A full channel.
+  list->SelectChannel(list->Rows()[0].Get());
+  list->MoveChannel();
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return !VORN::UIManager::_IsWaitChannelMove; }));
+  EXPECT_THAT(messages->shown, ::testing::Contains("ERRMSG_CHANNEL_MAX"));
+  EXPECT_EQ(dm->ChannelID(), 3);
+
+  // A reply that never comes: the wait ends after the default time.
+  Advance(5.2f);
+  ASSERT_TRUE(Open());
+  list->SelectChannel(list->Rows()[3].Get());
+  list->MoveChannel();
+  EXPECT_TRUE(VORN::UIManager::_IsWaitChannelMove);
+  Advance(9.5f);
+  EXPECT_TRUE(VORN::UIManager::_IsWaitChannelMove);
+  Advance(1.0f);
+  EXPECT_FALSE(VORN::UIManager::_IsWaitChannelMove);
+  EXPECT_EQ(dm->ChannelID(), 3);
+  // The last move reached the server, which still holds it (logged once answered).
+  EXPECT_THAT(Requests(), ::testing::ElementsAre("TerrainChannelInfo", "MoveChannel", "TerrainChannelInfo",
+                                                 "MoveChannel", "TerrainChannelInfo"));
+  EXPECT_EQ(set->game().InService(), 1);
 }
 
 }  // namespace

@@ -17,6 +17,14 @@
 #include "state/cMonsterPawnData.h"
 #include "state/models/cQuestData.h"
 #include "state/models/cQuestDatas.h"
+#include "engine/ui/Sprite.h"
+#include "state/cOtherPawnData.h"
+#include "tables/gen/cGadgetMemorialTable.h"
+#include "tables/gen/cGadgetResourceTable.h"
+#include "messages/c2s/Gadget_records.h"
+#include "messages/common/FieldRecords_records.h"
+#include "ui/hud/saving/UIRunMainCounters.h"
+#include "runtime/DateTime.h"
 #include "support/HudFixture.h"
 #include "support/RunMainFixture.h"
 #include "ui/framework/UITemplates.h"
@@ -170,6 +178,42 @@ TEST(hud_minimap_rules, GuildBattleKindsTakeTheirBattleSprites) {
   for (const auto& k : kinds) EXPECT_EQ(VORN::WorldIconEntry::BattleSpriteOf(k.kind), k.sprite);
 }
 
+TEST(hud_minimap_rules, APawnsIconTellsItsRelationByTheFirstRuleThatHolds) {
+  using R = mm::ePawnIconRelation;
+  const auto facts = [](auto set) {
+    mm::sPawnIconFacts f;
+    f.hasMapRecord = true;
+    f.isPlayer = true;
+    set(f);
+    return f;
+  };
+  const struct {
+    const char* what;
+    mm::sPawnIconFacts facts;
+    R relation;
+  } cases[] = {
+      {"no map record", [] { mm::sPawnIconFacts f; f.ownFamily = true; return f; }(), R::Person},
+      {"stranger", facts([](auto&) {}), R::Person},
+      {"own family", facts([](auto& f) { f.ownFamily = true; f.baronState = 2; }), R::Squad},
+      {"anonymous area hides everything else", facts([](auto& f) { f.freePkAll = true; f.partyMember = true; }), R::Person},
+      {"outlaw before guild", facts([](auto& f) { f.baronState = 2; f.antagonisticGuild = true; }), R::Baron},
+      {"waiting outlaw", facts([](auto& f) { f.baronState = 1; }), R::PvpWait},
+      {"enemy guild before party", facts([](auto& f) { f.antagonisticGuild = true; f.partyMember = true; }), R::EnemyGuild},
+      {"friendly guild", facts([](auto& f) { f.friendlyGuild = true; f.guildMember = true; }), R::FriendGuild},
+      {"party before guild", facts([](auto& f) { f.partyMember = true; f.guildMember = true; }), R::Party},
+      {"guild", facts([](auto& f) { f.guildMember = true; }), R::Guild},
+      {"battle: own side", facts([](auto& f) { f.gvgMapWithBothSides = true; f.playerOnOwnSide = true; f.ownFamily = true; }), R::GvgBlue},
+      {"battle: other side", facts([](auto& f) { f.gvgMapWithBothSides = true; f.partyMember = true; }), R::GvgRed},
+      {"battle: no data", facts([](auto& f) { f.gvgMapWithBothSides = true; f.hasPawnData = false; }), R::Person},
+      {"battle: own base", facts([](auto& f) { f.gvgMapWithBothSides = true; f.isPlayer = false; f.isMate = true; f.mateIsOwnNexus = true; }), R::GvgBlueNexus},
+      {"battle: enemy base", facts([](auto& f) { f.gvgMapWithBothSides = true; f.isPlayer = false; f.isMate = true; f.mateIsEnemyNexus = true; }), R::GvgRedNexus},
+      {"battle: own tower", facts([](auto& f) { f.gvgMapWithBothSides = true; f.isPlayer = false; f.isMate = true; f.mateIsOwnLiveTower = true; }), R::GvgBlueTower},
+      {"battle: other tower", facts([](auto& f) { f.gvgMapWithBothSides = true; f.isPlayer = false; f.isMate = true; }), R::GvgRedTower},
+      {"battle: monster", facts([](auto& f) { f.gvgMapWithBothSides = true; f.isPlayer = false; }), R::Person},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mm::PawnIconRelation(c.facts), c.relation) << c.what;
+}
+
 TEST(hud_minimap_rules, CountdownTimesAndTheRadarTab) {
   EXPECT_FALSE(mm::HotTimeShows(1));
   EXPECT_TRUE(mm::HotTimeShows(2));
@@ -224,8 +268,16 @@ class hud_minimap : public HudFixture {
   void RegisterTemplates() override {
     engine::TypeRegistry::Register<UIPanel_SavingMode>();
     VORN::RegisterWindowTemplate<UIPanel_SavingMode>();
-    for (const char* kind : {"PAWNICON_PERSON", "MOBICON_NORMAL", "MOBICON_ELITE", "MOBICON_BOSS_FIELD"})
+    engine::Templates::Register("PAWNICON_PERSON", [](engine::TemplateContext& t) {
+      auto* icon = t.root().AddComponent<VORN::MovingIconEntry>();
+      icon->_iconImg = t.Widget<engine::Image>("_iconImg");
+    });
+    for (const char* kind : {"MOBICON_NORMAL", "MOBICON_ELITE", "MOBICON_BOSS_FIELD"})
       engine::Templates::Register(kind, [](engine::TemplateContext& t) { t.root().AddComponent<VORN::MovingIconEntry>(); });
+    engine::SpriteAtlas::Register("UIAtlas_Content_MapMark",
+                                  {"SPR_Icon_MiniMap_Person", "SPR_Icon_MiniMap_Squrd", "SPR_Icon_MiniMap_Murder",
+                                   "SPR_Icon_MiniMap_Enemy", "SPR_Icon_MiniMap_Party", "SPR_Icon_MiniMap_Guild",
+                                   "SPR_Mark_Statue"});
     for (const char* kind : {"ICON_QUEST", "ICON_QUEST_CAN_ACCEPT", "ICON_QUEST_DOING", "ICON_QUEST_CAN_COMPLETE",
                              "ICON_PORTAL", "ICON_MATE"})
       engine::Templates::Register(kind, [](engine::TemplateContext& t) { t.root().AddComponent<VORN::WorldIconEntry>(); });
@@ -239,7 +291,9 @@ class hud_minimap : public HudFixture {
        "FULL_SIZE_W":512,"FULL_SIZE_H":512},
       {"MAP_INDEX":200,"ORIGINAL_MAP_INDEX":100,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_100","FULL_SIZE_W":300,
        "FULL_SIZE_H":500,"MAP_TOP_LEFT_X":16,"MAP_BOTTOM_RIGHT_X":16,"MAP_TOP_LEFT_Y":8,"MAP_BOTTOM_RIGHT_Y":8},
-      {"MAP_INDEX":300,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_100","MAP_TITLE_STRKEY":"MAP_VOID"}])");
+      {"MAP_INDEX":300,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_100","MAP_TITLE_STRKEY":"MAP_VOID"},
+      {"MAP_INDEX":400,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_100","AREA_TYPE":"ZONE_LIMIT","FULL_SIZE_W":512,
+       "FULL_SIZE_H":512}])");
     SeedTable(TM::assetTable(), R"([{"ASSETKEY":"MINIMAP_100","ASSET_NAME":"Minimap_100"}])");
     SeedTable(TM::monsterBasicTable(), R"([
       {"MONSTER_INDEX":41,"GRADE_TYPE":"NORMAL","MONSTER_LV":3},
@@ -359,7 +413,7 @@ TEST_F(hud_minimap, TheRangeMarkerFollowsTheOptionsAndRestartsWhereTheLeaderWalk
   minimap->Show();
   VORN::WorldIconEntry* marker = minimap->_iconEntryTargetRangeLine.Get();
   EXPECT_TRUE(marker->gameObject()->activeSelf());
-  EXPECT_EQ(marker->TargetWorldPosition().x, 100.0f);
+  EXPECT_EQ(marker->TargetWorldPos().x, 100.0f);
   EXPECT_NEAR(marker->transform()->localScale().x, minimap->AutoHuntScale() * 0.4f, 1e-6f);
   // The free range hides it and forgets the start; a range flag then starts
   // it again at the leader.
@@ -371,7 +425,7 @@ TEST_F(hud_minimap, TheRangeMarkerFollowsTheOptionsAndRestartsWhereTheLeaderWalk
   bus->OnOptionAutoManual(VORN::eOptionAutoManual::AUTOBATTLE_TARGET_RANGE_50M);
   EXPECT_TRUE(marker->gameObject()->activeSelf());
   EXPECT_EQ(zone->rangeStart.x, 256.0f) << "at the leader";
-  EXPECT_EQ(marker->TargetWorldPosition().z, 256.0f);
+  EXPECT_EQ(marker->TargetWorldPos().z, 256.0f);
   EXPECT_NEAR(marker->transform()->localScale().x, minimap->AutoHuntScale(), 1e-6f);
   dm->UserAutoHunting().SetValue(false);
   EXPECT_FALSE(marker->gameObject()->activeSelf());
@@ -392,6 +446,52 @@ TEST_F(hud_minimap, TheLoadingScreenClosingClearsTheHotTimeTableAndAFalseFlagSto
   // On a plain field both clocks go.
   bus->OnCallEvent(VORN::eEventType::COMMON_DESTROY_LOADING_UI);
   EXPECT_FALSE(minimap->TimeLimitCount()->gameObject()->activeSelf());
+}
+
+TEST_F(hud_minimap, ATimeLimitedMapShowsItsGroupsTimeAndFollowsItsRefreshes) {
+  // The clock reads the wall clock: held still, so the labels are exact.
+  const int64_t utc = runtime::DateTime(2026, 3, 1, 12, 0, 0, runtime::DateTimeKind::Utc).Ticks();
+  runtime::SetUtcClock([utc] { return utc; });
+  struct ResetClock {
+    ~ResetClock() { runtime::ResetUtcClock(); }
+  } resetClock;
+  auto* base = dynamic_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIRunMainTimeLimitCount"));
+  ASSERT_NE(base, nullptr);
+  minimap->_timeLimitCount =
+      engine::GameObject::Instantiate(base, minimap->transform())->GetComponent<VORN::UIRunMainTimeLimitCount>();
+  // The table manager gives map 400 its access rule's group after loading.
+  VORN::TableManager::mapBasicTable()->GetRecord(VORN::cMapBasicTable::Key(400))->mapLimitIndex = 9;
+  dm->curMapIndexEvent().SetValue(400);
+  dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_LIMIT);
+  auto limit = [](int64_t group, int64_t ms) {
+    auto e = std::make_shared<VORN::NetPacket::sNetMapLimitTimeInfoT>();
+    e->GroupIdx = group;
+    e->BaseLimitTime = ms;
+    return e;
+  };
+  VORN::NetPacket::C2S::sNetRecv_NtfyMapLimitTimeInfoListT list;
+  list.List = {limit(8, 30000), limit(9, 65000)};
+  dm->RecvPkt_NtfyMapLimitTimeInfoList(list);
+  VORN::UIRunMainTimeLimitCount* clock = minimap->TimeLimitCount();
+  EXPECT_TRUE(clock->gameObject()->activeSelf());
+  EXPECT_EQ(clock->CurText(), "01:05") << "group 9's time, not group 8's";
+  EXPECT_TRUE(minimap->IsPlayTimeLimitCount(VORN::eTimeLimitUIType::TIMELIMIT));
+  // A new budget for the group resets the clock; a charge to a running one only adds.
+  VORN::NetPacket::C2S::sNetRecv_NtfyMapLimitTimeInfoT update;
+  update.List = limit(9, 95000);
+  dm->RecvPkt_NtfyMapLimitTimeInfo(update);
+  EXPECT_EQ(clock->CurText(), "01:35");
+  const auto info = *dm->MapLimitTimeInfoList().Find(9);
+  bus->OnCommonRefreshMapLimitInfo(info, 10000, false);
+  Advance(1.1f);  // the label follows at the next tick
+  EXPECT_EQ(clock->CurText(), "01:45");
+  bus->OnCommonRefreshMapLimitInfo(*dm->MapLimitTimeInfoList().Find(8), 10000, false);
+  Advance(1.1f);
+  EXPECT_EQ(clock->CurText(), "01:45") << "another group's";
+  // The loading screen closing starts the clock again from the group's budget.
+  bus->OnCallEvent(VORN::eEventType::COMMON_DESTROY_LOADING_UI);
+  EXPECT_EQ(clock->CurText(), "01:35");
+  EXPECT_TRUE(minimap->IsPlayTimeLimitCount(VORN::eTimeLimitUIType::TIMELIMIT));
 }
 
 TEST_F(hud_minimap, ACopiedTerrainTakesTheBaseSizesAndItsOwnMarginsAndRange) {
@@ -520,6 +620,62 @@ TEST_F(hud_minimap, NoJobWhileThePowerSavingScreenIsUp) {
   EXPECT_GT(minimap->Job().ScheduledCount(), before);
 }
 
+TEST_F(hud_minimap, PlayerIconsShowTheirRelationAndFollowOutlawNews) {
+  auto other = [this](int32_t id, VORN::eNetBaronStateType baron) {
+    auto data = VORN::cOtherPawnData::New();
+    data->SetPawnId(id);
+    data->SetFamilyUid(static_cast<uint64_t>(id) * 10);
+    data->SetBaronState(baron);
+    dm->AddOtherDummyData(data);
+    auto* pawn = engine::GameObject::Create("Other" + std::to_string(id))->AddComponent<VORN::PlayerPawn>();
+    pawn->ApplyPawnData(data);
+    pawn->transform()->SetPosition({20.0f * id, 0, 40});
+    Alive(pawn);
+    zone->others.emplace_back(pawn);
+    return data;
+  };
+  zone->heroes.emplace_back(Player(8, {250, 0, 250}));
+  other(101, VORN::eNetBaronStateType::NONE);
+  other(102, VORN::eNetBaronStateType::BARON);
+  auto waiting = other(103, VORN::eNetBaronStateType::NONE);
+  Sweep();
+  Tick(2);
+  auto spriteOf = [this](int32_t id) -> std::string {
+    VORN::MovingIconEntry* icon = IconOf(id);
+    if (!icon || !icon->_iconImg || !icon->_iconImg->sprite()) return "";
+    return icon->_iconImg->sprite()->name();
+  };
+  EXPECT_EQ(spriteOf(8), "SPR_Icon_MiniMap_Squrd") << "an own hero";
+  EXPECT_EQ(spriteOf(101), "SPR_Icon_MiniMap_Person");
+  EXPECT_EQ(spriteOf(102), "SPR_Icon_MiniMap_Murder");
+  EXPECT_EQ(spriteOf(103), "SPR_Icon_MiniMap_Person");
+  // Outlaw news for that family re-tells its icon only.
+  waiting->SetBaronState(VORN::eNetBaronStateType::WAIT);
+  bus->OnMinimapPawnIconChange(1020);
+  Tick(2);
+  EXPECT_EQ(spriteOf(103), "SPR_Icon_MiniMap_Person") << "another family's news";
+  bus->OnMinimapPawnIconChange(1030);
+  Tick(2);
+  EXPECT_EQ(spriteOf(103), "SPR_Icon_MiniMap_Enemy");
+}
+
+TEST_F(hud_minimap, APlacesIconTakesItsMemorialsMarkAndAnUnknownOneKeepsItsOwn) {
+  SeedTable(VORN::TableManager::gadgetMemorialTable(), R"([{"GADGET_MEMORIAL_INDEX":70,"MAP_INDEX":100,"GADGET_INDEX":7}])");
+  SeedTable(VORN::TableManager::gadgetResourceTable(),
+            R"([{"GADGET_INDEX":7,"ICON_MINIMAP_ASSETKEY":"MARK_STATUE"},{"GADGET_INDEX":8,"ICON_MINIMAP_ASSETKEY":"MARK_NONE"}])");
+  SeedTable(VORN::TableManager::assetTable(),
+            R"([{"ASSETKEY":"MINIMAP_100","ASSET_NAME":"Minimap_100"},{"ASSETKEY":"MARK_STATUE","ASSET_NAME":"SPR_Mark_Statue"}])");
+  auto* icon = engine::GameObject::Create("Place")->AddComponent<VORN::WorldIconEntry>();
+  icon->_imgIcon = engine::GameObject::Create("Img")->AddComponent<engine::Image>();
+  icon->LoadIconImg(71);  // no memorial
+  Tick(2);
+  EXPECT_EQ(icon->_imgIcon->sprite(), nullptr);
+  icon->LoadIconImg(70);
+  Tick(2);
+  ASSERT_NE(icon->_imgIcon->sprite(), nullptr);
+  EXPECT_EQ(icon->_imgIcon->sprite()->name(), "SPR_Mark_Statue");
+}
+
 TEST_F(hud_minimap, QuestRefreshesNeverPileMarkersUp) {
   auto quest = dm->QuestDatas().GetQuestData(101);
   ASSERT_NE(quest, nullptr);
@@ -542,7 +698,7 @@ TEST_F(hud_minimap, QuestRefreshesNeverPileMarkersUp) {
   Tick();
   bool found = false;
   for (const auto& icon : minimap->WorldIcons())
-    if (icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST && icon->TargetWorldPosition().x == 40.0f)
+    if (icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST && icon->TargetWorldPos().x == 40.0f)
       found = true;
   EXPECT_TRUE(found) << "at the start NPC's spawn";
 }

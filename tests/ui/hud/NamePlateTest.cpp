@@ -8,14 +8,20 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "pawns/kinds/NonPlayerPawn.h"
+#include "messages/common/FieldRecords_records.h"
+#include "messages/common/GuildRecords_records.h"
 #include "pawns/kinds/PawnKinds.h"
+#include "shell/UISettings.h"
+#include "state/models/cGuildData.h"
 #include "state/cMonsterPawnData.h"
+#include "state/StateRegistration.h"
 #include "state/cOptionData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
 #include "support/HudFixture.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cBaronRankTable.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cFamilyBuffTable.h"
 #include "tables/gen/cGuildMarkColor.h"
 #include "tables/gen/cGuildResourceTable.h"
@@ -38,10 +44,15 @@ class hud_plates : public HudFixture {
       {"STRKEY":"MON_WOLF","KO_KR":"Wolf","EN_US":"Wolf","ID_ID":"Wolf"},
       {"STRKEY":"NPC_SMITH","KO_KR":"Hald","EN_US":"Hald","ID_ID":"Hald"},
       {"STRKEY":"JOB_SMITH","KO_KR":"Smith","EN_US":"Smith","ID_ID":"Smith"},
-      {"STRKEY":"ZONE_LIMIT_UNKNOWN_NAME","KO_KR":"???","EN_US":"???","ID_ID":"???"}])");
+      {"STRKEY":"ZONE_LIMIT_UNKNOWN_NAME","KO_KR":"???","EN_US":"???","ID_ID":"???"},
+      {"STRKEY":"HERO_ARIN","KO_KR":"Arin","EN_US":"Arin","ID_ID":"Arin"}])");
+    SeedTable(VORN::TableManager::characterBasicTable(),
+              R"([{"CHARACTER_INDEX":1,"CHARACTER_NAME_STRKEY":"HERO_ARIN"}])");
     SeedTable(VORN::TableManager::monsterBasicTable(),
               R"([{"MONSTER_INDEX":501,"MONSTER_NAME_STRKEY":"MON_WOLF","MONSTER_LV":30},
-                  {"MONSTER_INDEX":502,"MONSTER_NAME_STRKEY":"MON_MISSING","MONSTER_LV":30}])");
+                  {"MONSTER_INDEX":502,"MONSTER_NAME_STRKEY":"MON_MISSING","MONSTER_LV":30},
+                  {"MONSTER_INDEX":701,"MONSTER_NAME_STRKEY":"MON_WOLF","MONSTER_LV":1,"MONSTER_TYPE":"MATE_SUMMON"},
+                  {"MONSTER_INDEX":702,"MONSTER_NAME_STRKEY":"MON_WOLF","MONSTER_LV":1,"MONSTER_TYPE":"MATE_TALK"}])");
     SeedTable(VORN::TableManager::baronRankTable(),
               R"([{"BARONRANK_INDEX":1,"FAMILY_BUFF_INDEX":11,"EFFECT_ASSETKEY":"FX_R1"},
                   {"BARONRANK_INDEX":2,"FAMILY_BUFF_INDEX":12,"EFFECT_ASSETKEY":"FX_R2"},
@@ -105,6 +116,46 @@ class hud_plates : public HudFixture {
     b._endSinceStartupSec = 1e9f;
     b._remainTime = 60000;
     on.AddBuff(b, false, 0);
+  }
+
+  void SetArea(VORN::eNetAreaType area) {
+    VORN::tbl::cMapBasicTable_Record map;
+    map.MAP_INDEX = ++mapIndex;
+    map.PK_TYPE = VORN::eNetAreaPkType::NONE;
+    map.AREA_TYPE = area;
+    dm->UpdateMapInfos(map);
+  }
+  // A mate of the leader, appeared through the client state like the server's notice.
+  VORN::MatePawn* Mate(int32_t pawnId, int64_t tableIndex, int32_t survivalMs, int32_t survivalMaxMs) {
+    auto a = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+    a->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+    a->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+    a->ActorBaseInfo->ActorId = pawnId;
+    a->ActorBaseInfo->TableIdx = tableIndex;
+    a->ActorBaseInfo->Hp = 80;
+    a->ActorBaseInfo->MaxHp = 100;
+    a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    a->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
+    a->SummonInfo->SummonerId = kLeaderPawnId;
+    a->SummonInfo->SurvivalTime = survivalMs;
+    a->SummonInfo->SurvivalTimeMax = survivalMaxMs;
+    dm->RecvPkt_Appear(a.get(), nullptr, false);
+    const auto* data = dm->MatePawnDatas().Find(pawnId);
+    if (!data) return nullptr;
+    auto* pawn = engine::GameObject::Create("Mate" + std::to_string(pawnId))->AddComponent<VORN::MatePawn>();
+    pawn->ApplyPawnData(*data);
+    pawn->transform()->SetPosition(engine::Vector3(0, 0, 10));
+    pawn->SetupBarTarget();
+    return pawn;
+  }
+  std::shared_ptr<VORN::cOtherPawnData> Other(int32_t pawnId, const std::string& family, uint64_t guildUid) {
+    auto data = VORN::cOtherPawnData::New();
+    data->SetPawnId(pawnId);
+    data->SetFamilyUid(static_cast<uint64_t>(pawnId) * 100);
+    data->SetFamilyName(family);
+    if (guildUid != 0) data->GuildData(guildUid, "G" + std::to_string(guildUid), 0);
+    dm->AddOtherDummyData(data);
+    return data;
   }
 
   VORN::UISystem_Floating* layer = nullptr;
@@ -312,6 +363,172 @@ TEST_F(hud_plates, AnotherPlayersNameTakesItsOutlawColourAndAnUpdateRecoloursIt)
   plate = PlateOf(pawn);
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(plate->nameColor(), engine::Color(1, 1, 1, 1));
+}
+
+TEST_F(hud_plates, AMateShowsItsSummonersFamilyAndASurvivalBarThatRunsOutInRealTime) {
+  dm->FamilyData().name = "<b>Me</b>";
+  const struct {
+    const char* what;
+    int32_t pawnId;
+    int32_t survivalMs, survivalMaxMs;
+    bool counts;
+    float barMax;
+  } cases[] = {
+      {"with a maximum", 81, 2000, 4000, true, 4.0f},
+      {"without one: the time left is the maximum", 82, 3000, 0, true, 3.0f},
+      {"no time left", 83, 0, 4000, false, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VORN::MatePawn* mate = Mate(c.pawnId, 701, c.survivalMs, c.survivalMaxMs);
+    ASSERT_NE(mate, nullptr);
+    Plate* plate = PlateOf(mate);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->summonerPawnId(), kLeaderPawnId);
+    EXPECT_EQ(plate->_txtMainName->text(), "<noparse><</noparse>b>Me<noparse><</noparse>/b>\nWolf");
+    EXPECT_TRUE(plate->_goSliders->activeSelf());
+    EXPECT_EQ(plate->_sldCool->gameObject()->activeSelf(), c.counts);
+    if (!c.counts) continue;
+    EXPECT_NEAR(plate->_sldCool->maxValue(), c.barMax, 0.05f);
+    const float start = plate->_sldCool->value();
+    Advance(1.0f);
+    EXPECT_NEAR(plate->_sldCool->value(), start - 1.0f, 0.15f);
+    Advance(static_cast<float>(c.survivalMs) * 0.001f);
+    EXPECT_FALSE(plate->_sldCool->gameObject()->activeSelf());
+  }
+  // A mate that only talks shows no HP, whatever the HP option does.
+  Plate* talk = PlateOf(Mate(84, 702, 0, 0));
+  ASSERT_NE(talk, nullptr);
+  EXPECT_FALSE(talk->isShowHp());
+  talk->ActiveHPBar(true);
+  EXPECT_FALSE(talk->_sldHp->gameObject()->activeSelf());
+  Plate* fighter = PlateOf(Mate(85, 701, 0, 0));
+  ASSERT_NE(fighter, nullptr);
+  fighter->ActiveHPBar(true);
+  EXPECT_TRUE(fighter->_sldHp->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(fighter->_sldHp->value(), 80.0f);
+}
+
+TEST_F(hud_plates, InAGuildBattleTheSidesAreToldByColourAndOnlyOwnHeroesShowSp) {
+  dm->GuildData().SetUid(55);
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GAMESETTING,
+                                         static_cast<int32_t>(VORN::eOptionGameSetting::HERO_HPBAR_ON));
+  SetArea(VORN::eNetAreaType::INSTANCE_GVG);
+  auto leader = dm->GetUserPawnData(kLeaderPawnId);
+  leader->GuildData(55, "Owls", 0);
+  leader->SetSp(10);
+  leader->SetSpMax(20);
+  Other(71, "Ally", 55);
+  auto foe = Other(72, "Foe", 66);
+  foe->SetSp(5);
+  foe->SetSpMax(20);
+  const struct {
+    const char* what;
+    int32_t pawnId;
+    engine::Color color;
+    bool sp;
+    const char* guildLine;
+  } cases[] = {
+      {"own hero", kLeaderPawnId, VORN::UISettings::GVG_MY_PAWN_NAME_COLOR(), true, "Owls"},
+      {"same guild", 71, VORN::UISettings::GVG_GUILD_NAME_COLOR_BLUE(), false, "G55"},
+      {"other guild", 72, VORN::UISettings::GVG_GUILD_NAME_COLOR_RED(), false, "G66"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VORN::CharacterPawn* pawn =
+        c.pawnId == kLeaderPawnId ? world.leader.Get() : MakePawn(c.pawnId, engine::Vector3(0, 0, 12));
+    Plate* plate = PlateOf(pawn);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->nameColor(), c.color);
+    EXPECT_EQ(plate->_sldSp->gameObject()->activeSelf(), c.sp);
+    EXPECT_TRUE(plate->_goSliders->activeSelf());
+    // A plain guild line: no friend or foe tags in a battle.
+    EXPECT_EQ(plate->subName(), c.guildLine);
+  }
+  EXPECT_NE(VORN::UISettings::GVG_GUILD_NAME_COLOR_BLUE(), VORN::UISettings::GVG_GUILD_NAME_COLOR_RED());
+}
+
+TEST_F(hud_plates, AnArenaFighterWithoutDataGetsAPlateThatListensToNothing) {
+  SetArea(VORN::eNetAreaType::INSTANCE_PVP);
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GAMESETTING,
+                                         static_cast<int32_t>(VORN::eOptionGameSetting::HERO_HPBAR_ON));
+  auto* pawn = MakePawn(90, engine::Vector3(0, 0, 12));
+  Plate* plate = PlateOf(pawn);
+  ASSERT_NE(plate, nullptr);
+  bus->OnPawnUpdateStatusEvent(90, 40, 100, 7, 50, 3, 9, 0, 0, 0);
+  EXPECT_FALSE(plate->_sldHp->gameObject()->activeSelf());
+  EXPECT_EQ(plate->_txtMainName->text(), "");
+}
+
+TEST_F(hud_plates, GuildNewsChangesTheGuildLineAndMarkOfThePlatesItConcerns) {
+  auto pack = [](int64_t icon, int64_t iconColor, int64_t bg, int64_t bgColor) {
+    return (bg + bgColor) | ((icon + iconColor) << 15);
+  };
+  // The guild news read the account's guild as the running client does.
+  VORN::RegisterStateServices(*dm);
+  auto leader = dm->GetUserPawnData(kLeaderPawnId);
+  auto kim = Other(73, "Kim", 0);
+  Plate* own = PlateOf(world.leader.Get());
+  Plate* other = PlateOf(MakePawn(73, engine::Vector3(0, 0, 12)));
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(other, nullptr);
+  auto markShown = [](Plate* p) { return p->_imgGuildMarkIcon->gameObject()->activeSelf(); };
+
+  // Joining: the own plate and its data take the guild and the account's mark.
+  auto join = std::make_shared<VORN::NetPacket::sNetGuildJoinRecvInfoT>();
+  join->GuildUid = 77;
+  join->GuildName = "Owls";
+  join->GuildMark = static_cast<int32_t>(pack(100, 3, 200, 5));
+  bus->OnGuildJoinResEvent(join);
+  EXPECT_EQ(leader->GuildUid(), 77u);
+  EXPECT_EQ(own->subName(), "Owls");
+  EXPECT_TRUE(markShown(own));
+  EXPECT_EQ(other->subName(), "");
+  bus->OnChangeGuildNameEvent("Hawks");
+  EXPECT_EQ(own->subName(), "Hawks");
+  EXPECT_EQ(other->subName(), "");
+
+  // A member joins under the name the plate shows.
+  bus->OnGuildMemberJoinEvent("Kim");
+  EXPECT_EQ(kim->GuildUid(), 77u);
+  EXPECT_EQ(kim->GuildMarkIdx(), pack(100, 3, 200, 5));
+  EXPECT_TRUE(markShown(other));
+  EXPECT_FALSE(other->subName().empty());
+  bus->OnGuildMemberJoinEvent("Lee");  // nobody shown by that name
+  bus->OnGuildMemberLeaveEvent("Kim");
+  EXPECT_EQ(other->subName(), "");
+  EXPECT_FALSE(markShown(other));
+  EXPECT_EQ(kim->GuildUid(), 0u);
+
+  // Leaving clears the own plate and its data.
+  own->SetPackedGuildMark(pack(100, 3, 200, 5));
+  EXPECT_TRUE(markShown(own));
+  bus->OnGuildLeave();
+  EXPECT_EQ(own->subName(), "");
+  EXPECT_FALSE(markShown(own));
+  EXPECT_EQ(leader->GuildUid(), 0u);
+}
+
+TEST_F(hud_plates, TheLeaderShowsTheFamilyNameFollowersTheirHeroNamesAndAFamilyRenameIsFollowed) {
+  dm->SetLeaderUid(100);  // the hero of slot 0
+  dm->FamilyData().name = "Rowan";
+  Plate* leaderPlate = PlateOf(world.leader.Get());
+  ASSERT_NE(leaderPlate, nullptr);
+  EXPECT_EQ(leaderPlate->mainName(), "Rowan");
+  auto* follower = MakePawn(kLeaderPawnId + 1, engine::Vector3(1, 0, 20));
+  Plate* followerPlate = PlateOf(follower);
+  ASSERT_NE(followerPlate, nullptr);
+  EXPECT_EQ(followerPlate->mainName(), "Arin");
+
+  dm->FamilyData().name = "Ash";
+  bus->OnChangeFamilyNameEvent(leaderPlate->TargetPawn()->FamilyUid() + 1, "Rowan", "Ash");  // someone else
+  EXPECT_EQ(leaderPlate->mainName(), "Rowan");
+  bus->OnChangeFamilyNameEvent(leaderPlate->TargetPawn()->FamilyUid(), "Rowan", "Ash");
+  EXPECT_EQ(leaderPlate->mainName(), "Ash");
+  dm->FamilyData().name = "Birch";
+  bus->OnUserChangeLeaderEvent(0, 100);
+  EXPECT_EQ(leaderPlate->mainName(), "Birch");
+  EXPECT_EQ(followerPlate->mainName(), "Arin");
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 // pace, the shop purchase totals and the hot-key labels.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "messages/c2s/Mail_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/MailRecords_records.h"
@@ -11,13 +15,16 @@
 #include "shell/UpdateManager.h"
 #include "state/cInventoryData.h"
 #include "state/models/cMailData.h"
+#include "state/NetPushState.h"
 #include "state/StateServices.h"
 #include "support/HudFixture.h"
+#include "engine/web/WebRequest.h"
 #include "support/RunMainFixture.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
@@ -29,6 +36,8 @@
 #include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/state/LoopbackFixture.h"
 
 namespace hudtest {
@@ -275,6 +284,35 @@ TEST_F(hud_panel, TheMinimapCarriesTheCountdownsAndTheChannelList) {
   OpenPanelOver();
   ClosePanelOver();
   EXPECT_FALSE(minimap->_entryChannelList->IsListShown());
+}
+
+// Every map entry loads the map into the minimap through the control group's set-up.
+class hud_panel_minimap : public hud_panel {
+ protected:
+  void SeedTables() override {
+    hud_panel::SeedTables();
+    SeedTable(VORN::TableManager::mapBasicTable(), R"([
+      {"MAP_INDEX":1001,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_1001","MAP_TITLE_STRKEY":"MAP_ASTER","FULL_SIZE_W":512,
+       "FULL_SIZE_H":512},
+      {"MAP_INDEX":1002,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_1001","MAP_TITLE_STRKEY":"MAP_HOLLOW","FULL_SIZE_W":256,
+       "FULL_SIZE_H":256}])");
+    SeedTable(VORN::TableManager::assetTable(), R"([{"ASSETKEY":"MINIMAP_1001","ASSET_NAME":"Minimap_1001"}])");
+    SeedTable(VORN::TableManager::stringTable(), R"([
+      {"STRKEY":"MAP_ASTER","KO_KR":"Aster","EN_US":"Aster","ID_ID":"Aster"},
+      {"STRKEY":"MAP_HOLLOW","KO_KR":"Hollow","EN_US":"Hollow","ID_ID":"Hollow"}])");
+  }
+};
+
+TEST_F(hud_panel_minimap, EachMapEntryShowsItsMapInTheMinimap) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  VORN::UIEntry_RunMainSubMenuMinimap* minimap = Panel()->UIMainMinimap();
+  ASSERT_NE(minimap, nullptr);
+  ASSERT_TRUE(minimap->_txtTitle);
+  EXPECT_EQ(minimap->_txtTitle->text(), "Aster");
+  const float fieldScale = minimap->Scale().x;
+  EnterMap(1002, VORN::eNetAreaType::ZONE_FIELD);
+  EXPECT_EQ(minimap->_txtTitle->text(), "Hollow");
+  EXPECT_FLOAT_EQ(minimap->Scale().x, 2.0f * fieldScale) << "the smaller map is drawn larger";
 }
 
 TEST(hud_menus_figures, TheGaugeTheExperienceShareAndTheCountdownLabel) {
@@ -580,6 +618,197 @@ TEST_F(hud_panel_first_frame, TheFirstFramesRequestsGoOutOnceOverTwoMapEntries) 
   nettest::PumpFor(std::chrono::milliseconds(300));
   EXPECT_THAT(Seen(frames1, paths1), ::testing::IsEmpty()) << ::testing::PrintToString(first);
   EXPECT_EQ(Panel()->StartObservableCount(), 1);
+}
+
+// The mail poll against the local server set's web peer (scenario "mail-poll").
+class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
+ protected:
+  virtual const char* ScenarioName() const { return "mail-poll"; }
+  void SetUp() override {
+    Loopback::SetUp();
+    // One folder per test: ctest runs them side by side.
+    const auto folder = std::filesystem::path(::testing::TempDir()) /
+                        (std::string("hud-mail-set-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Named(ScenarioName()), folder.string());
+    engine::WebRequestSystem::Instance().AddTrustedCaFile(set->caFile());
+    ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", set->web().port(), "application/octet-stream"));
+    dm->SetAccountId("acct-hud");
+    dm->SetMailAuthKey("auth-hud");
+  }
+  void TearDown() override {
+    Loopback::TearDown();
+    set.reset();
+  }
+  size_t Pages() const {
+    size_t n = 0;
+    for (const auto& e : set->log().Entries("web")) n += e.request == "MailList";
+    return n;
+  }
+  // Real time for the pages in flight, the engine's clock creeping on in
+  // hundredths so that the lists' turns come (a few seconds at most).
+  bool Creep(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      engine::Engine::RunFrames(1, 0.01f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  bool PagesReach(size_t n) {
+    return Creep([&] { return Pages() >= n && !dm->MailData().CorGetMailList(); });
+  }
+  std::unique_ptr<vorn::test::PeerSet> set;
+};
+
+TEST_F(hud_panel_mail_set, ThePollFetchesEveryTenMinutesAPushMovesItAndAStalledPageEndsAtItsTimeOut) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  CoarseAdvance(1.0f);
+  // At the first frame: the three lists, one after the other.
+  ASSERT_TRUE(PagesReach(3)) << set->log().Text() << ::testing::PrintToString(errors);
+  CoarseAdvance(590.0f);
+  EXPECT_EQ(Pages(), 3u);
+  CoarseAdvance(15.0f);
+  ASSERT_TRUE(PagesReach(6)) << "the poll at 600 s";
+  // A push at 900 s fetches its list and puts the next poll at 1,500 s.
+  CoarseAdvance(295.0f);
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
+  ASSERT_TRUE(PagesReach(7));
+  CoarseAdvance(310.0f);  // 1,210 s
+  EXPECT_EQ(Pages(), 7u) << "no poll at 1,200 s";
+  CoarseAdvance(295.0f);  // 1,505 s
+  ASSERT_TRUE(Creep([&] { return Pages() >= 9; }));
+  // The third list's page never comes: its time-out ends the fetch.
+  ASSERT_TRUE(Creep([&] { return set->web().http().InService() > 0; }));
+  EXPECT_EQ(CountErrors("page timed out"), 0u);
+  CoarseAdvance(20.0f);
+  EXPECT_EQ(CountErrors("page timed out (LETTER)"), 1u);
+  // Ended, not stuck: the next push asks again (and the server stalls again).
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
+  EXPECT_TRUE(Creep([&] { return set->web().http().InService() > 1; }));
+}
+
+// A page the set holds until the test lets it go (scenario "mail-held").
+class hud_panel_mail_held : public hud_panel_mail_set {
+ protected:
+  const char* ScenarioName() const override { return "mail-held"; }
+  // The first frame's three lists, then a push whose page the set holds.
+  void HoldAPushedPage() {
+    EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+    CoarseAdvance(1.0f);
+    ASSERT_TRUE(PagesReach(3)) << set->log().Text() << ::testing::PrintToString(errors);
+    // The first frame's fetch over (its end empties the push's handle too).
+    ASSERT_TRUE(Creep([&] {
+      auto& mail = dm->MailData();
+      return mail.MailListDic().count(VORN::eNetMailCategory::LETTER) > 0 &&
+             !mail.IsRefreshing(VORN::eNetMailCategory::LETTER);
+    }));
+    bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
+    ASSERT_TRUE(dm->MailData().CorGetMailList());
+    ASSERT_TRUE(Creep([&] { return set->web().http().InService() > 0; }));
+    ASSERT_TRUE(dm->MailData().CorGetMailList()) << set->log().Text() << ::testing::PrintToString(errors);
+  }
+  void Release() { set->clock().Set(90000.0); }
+  bool Holds(uint64_t uid) {
+    auto& lists = dm->MailData().MailListDic();
+    const auto it = lists.find(VORN::eNetMailCategory::LETTER);
+    if (it == lists.end() || !it->second) return false;
+    for (const auto& m : it->second->_mailList)
+      if (m && m->Uid == uid) return true;
+    return false;
+  }
+};
+
+TEST_F(hud_panel_mail_held, PushesDuringAFetchAskForNothingMore) {
+  HoldAPushedPage();
+  for (auto category : {VORN::eNetMailCategory::LETTER, VORN::eNetMailCategory::NORMAL, VORN::eNetMailCategory::LETTER})
+    bus->OnMailDataUpdate(category);
+  CoarseAdvance(2.0f);
+  nettest::PumpFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(Pages(), 4u) << set->log().Text();
+  Release();
+  ASSERT_TRUE(PagesReach(5));
+  EXPECT_TRUE(Holds(21));
+  EXPECT_EQ(Pages(), 5u) << "the ignored pushes left nothing behind";
+}
+
+TEST_F(hud_panel_mail_held, AFetchOutlivesItsPanelBeingSwitchedOff) {
+  HoldAPushedPage();
+  Panel()->gameObject()->SetActive(false);
+  Release();
+  ASSERT_TRUE(PagesReach(5)) << set->log().Text();
+  EXPECT_TRUE(Holds(21));
+  // Ended, so the next push is heard.
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::ACCOUNT);
+  EXPECT_TRUE(PagesReach(6));
+}
+
+// Mails past the mailbox limit, claimed and deleted on the set's game peer
+// (scenario "mail-overflow").
+class hud_panel_mail_overflow : public hud_panel_mail_set {
+ protected:
+  const char* ScenarioName() const override { return "mail-overflow"; }
+  void SeedTables() override {
+    hud_panel_mail_set::SeedTables();
+    SeedTable(VORN::TableManager::systemValueTable(), R"([{"SYSTEMVALUEKEY":"MAIL_GET_MAX_COUNT","TYPE":"INT32","VALUE":"2"}])");
+  }
+  void SetUp() override {
+    hud_panel_mail_set::SetUp();
+    // The loopback's manager is replaced by one connected to the set's game server.
+    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set->keyTableFile()));
+    VORN::NetworkManager::ResetInstance();
+    VORN::NetworkManager::inst().Initialize(dm, game.driver);
+    VORN::RegisterNetPushState();
+    nm = &VORN::NetworkManager::inst();
+    ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", set->web().port(), "application/octet-stream"));
+    bool connected = false;
+    nm->Connect(VORN::eNetServerType::GAME, "127.0.0.1", set->game().port(), [&connected](bool ok) { connected = ok; });
+    ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return connected; }));
+  }
+  void TearDown() override {
+    VORN::NetworkManager::ResetInstance();
+    hud_panel_mail_set::TearDown();
+  }
+  std::vector<std::string> GameHeard(const std::string& request) const {
+    std::vector<std::string> out;
+    for (const auto& e : set->log().Entries("game"))
+      if (e.request == request) out.push_back(e.fields);
+    return out;
+  }
+  std::vector<uint64_t> KeptNormal() {
+    std::vector<uint64_t> out;
+    auto& lists = dm->MailData().MailListDic();
+    const auto it = lists.find(VORN::eNetMailCategory::NORMAL);
+    if (it != lists.end() && it->second)
+      for (const auto& m : it->second->_mailList) out.push_back(m->Uid);
+    return out;
+  }
+};
+
+TEST_F(hud_panel_mail_overflow, EachOverflowingMailGetsOneClaimOrOneDelete) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  CoarseAdvance(1.0f);
+  ASSERT_TRUE(PagesReach(4)) << set->log().Text() << ::testing::PrintToString(errors);
+  // The two oldest leave the local list at once; the set holds the claim's answer.
+  ASSERT_TRUE(Creep([&] { return KeptNormal() == std::vector<uint64_t>{13, 12}; }))
+      << ::testing::PrintToString(KeptNormal());
+  // The claim unanswered, a push's fetch lists that mail again: its overflow asks nothing.
+  bus->OnMailDataUpdate(VORN::eNetMailCategory::NORMAL);
+  ASSERT_TRUE(PagesReach(6)) << set->log().Text();
+  nettest::PumpFor(std::chrono::milliseconds(200));
+  EXPECT_THAT(KeptNormal(), ElementsAre(13u, 12u));
+  // The set answers what it holds, in the order it came: one claim, one delete.
+  set->clock().Set(90000.0);
+  ASSERT_TRUE(Creep([&] { return !GameHeard("MailAttach").empty() && !GameHeard("MailDelete").empty(); }))
+      << set->log().Text() << ::testing::PrintToString(errors);
+  nettest::PumpFor(std::chrono::milliseconds(200));
+  const auto claims = GameHeard("MailAttach");
+  const auto deletes = GameHeard("MailDelete");
+  ASSERT_EQ(claims.size(), 1u) << set->log().Text();
+  EXPECT_THAT(claims[0], ::testing::AllOf(::testing::HasSubstr("10"), ::testing::HasSubstr("true")));
+  ASSERT_EQ(deletes.size(), 1u);
+  EXPECT_THAT(deletes[0], ::testing::HasSubstr("11"));
+  EXPECT_THAT(KeptNormal(), ElementsAre(13u, 12u));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // loopback game server.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "engine/AssetCatalogue.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -21,6 +23,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "messages/common/Records_records.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
 #include "tests/state/LoopbackFixture.h"
 #include "ui/hud/team/UIEntry_PartyCharacterGroup.h"
 
@@ -226,6 +229,94 @@ TEST_F(hud_party, ABagOnlyTicketAsksFirstAndATicketOutsideTheBagReportsAtOnce) {
   ReadyReports(start, &values);
   EXPECT_THAT(values, ::testing::ElementsAre(true, true));
   EXPECT_EQ(heard.size(), 2u);
+}
+
+// The same group against the local server set's game peer (scenario "party-instance").
+class hud_party_set : public hud_party {
+ protected:
+  void SetUp() override {
+    hud_party::SetUp();
+    // One folder per test: ctest runs them side by side.
+    const auto folder = std::filesystem::path(::testing::TempDir()) /
+                        (std::string("hud-party-set-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Named("party-instance"), folder.string());
+    // The loopback's manager is replaced by one connected to the set's game server.
+    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set->keyTableFile()));
+    VORN::NetworkManager::ResetInstance();
+    VORN::NetworkManager::inst().Initialize(dm, game.driver);
+    VORN::RegisterNetPushState();
+    bool connected = false;
+    VORN::NetworkManager::inst().Connect(VORN::eNetServerType::GAME, "127.0.0.1", set->game().port(),
+                                         [&connected](bool ok) { connected = ok; });
+    ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return connected; }));
+  }
+  void TearDown() override {
+    VORN::NetworkManager::ResetInstance();
+    set.reset();
+    hud_party::TearDown();
+  }
+  std::vector<vorn::test::PeerLogEntry> Heard(const std::string& request) const {
+    std::vector<vorn::test::PeerLogEntry> out;
+    for (const auto& e : set->log().Entries("game"))
+      if (e.request == request) out.push_back(e);
+    return out;
+  }
+  std::unique_ptr<vorn::test::PeerSet> set;
+};
+
+TEST_F(hud_party_set, OnlyAMembersReadyReachesTheServerAndTheLeadersEntryIsAnswered) {
+  dm->curMapIndexEvent().SetValue(1001);
+  std::vector<bool> heard;
+  auto hear = [&heard](bool v) { heard.push_back(v); };
+  group->SendPkt_DungeonEnterReady(false, hear);  // no party
+  MakeParty(kFamilyUid, dm->ServerId(), 1001);
+  group->SendPkt_DungeonEnterReady(false, hear);  // the leader
+  MakeParty(kOther, dm->ServerId(), 1001);
+  group->SendPkt_DungeonEnterReady(false, hear);  // a member
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return !Heard("NtfyInstanceEnterReady").empty(); }));
+  nettest::PumpFor(std::chrono::milliseconds(100));
+  const auto reports = Heard("NtfyInstanceEnterReady");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_THAT(reports[0].fields, ::testing::HasSubstr("Ready"));
+  EXPECT_THAT(heard, ::testing::ElementsAre(false, false));
+
+  // The leader with a ticket outside the bag enters at once.
+  MakeParty(kFamilyUid, dm->ServerId(), 1001);
+  dm->InstanceDungeonData().SetInstanceData(77, VORN::eNetMapDifficulty::NORMAL);
+  Hold(900, 0, 2);
+  dm->PartyData().SetLeaderExpulsion(true);
+  ASSERT_TRUE(dm->PartyData().HasLeaderExpulsionTimer());
+  group->CheckSendPkt_InstanceEnter();
+  // The accepted entry stops the leader's expulsion clock.
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return !dm->PartyData().HasLeaderExpulsionTimer(); }));
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return !Heard("InstanceEnter").empty(); }))
+      << set->log().Text() << ::testing::PrintToString(errors);
+  const auto entries = Heard("InstanceEnter");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_THAT(entries[0].fields, ::testing::HasSubstr("77"));
+  EXPECT_TRUE(dialogs->dialogs.empty()) << "no question for a ticket outside the bag";
+}
+
+TEST_F(hud_party_set, AMadePartysMemberOnAnotherServerOfTheSameMapHasTheDisabledLook) {
+  ASSERT_EQ(dm->ServerId(), 0);
+  dm->curMapIndexEvent().SetValue(1001);
+  dm->SetCurMapAreaType(eNetAreaType::ZONE_FIELD);
+  dm->PartyData().SendPkt_PartyCreate(VORN::eNetPartyType::INSTANCE, VORN::eNetPartyJoinType{}, VORN::eNetPartyInviteType{},
+                                      "", 77, VORN::eNetMapDifficulty::NORMAL, false, 1001, 1, 60);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return dm->PartyData().HasParty(); }))
+      << set->log().Text() << ::testing::PrintToString(errors);
+  ASSERT_EQ(Heard("PartyCreate").size(), 1u);
+  group->Setup(std::nullopt);
+  ASSERT_GE(group->_partyCharacterSlots.size(), 2u);
+  VORN::UISlot_PartyCharacterSlot* me = group->_partyCharacterSlots[0].Get();
+  VORN::UISlot_PartyCharacterSlot* far = group->_partyCharacterSlots[1].Get();
+  ASSERT_TRUE(far->gameObject()->activeSelf());
+  EXPECT_EQ(far->_txtName->text(), "far");
+  EXPECT_TRUE(far->_partyLeader->activeSelf());
+  EXPECT_EQ(far->_partyCharacterUIs[0]._imgFace->color(), VORN::UISettings::COLOR_UI_DISABLE());
+  EXPECT_EQ(far->_partyCharacterUIs[0]._sldHpBar->value(), 0.0f);
+  EXPECT_EQ(me->_partyCharacterUIs[0]._imgFace->color(), VORN::UISettings::COLOR_UI_ENABLE());
+  EXPECT_EQ(me->_partyCharacterUIs[0]._sldHpBar->value(), 40.0f);
 }
 
 }  // namespace

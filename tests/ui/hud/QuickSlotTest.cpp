@@ -173,5 +173,53 @@ TEST_F(hud_quickslot_net, ALostReplyHoldsTheBarForTwoSecondsOnly) {
   EXPECT_EQ(Uses(), 2u);
 }
 
+// The picker offers the item table's HP potions by strength and shows those in the bag.
+class hud_quickslot_picker : public hud_quickslot_base {
+ protected:
+  void SeedTables() override {
+    SeedTable(VORN::TableManager::itemBasicTable(), R"([
+      {"ITEM_INDEX":4020110001,"ITEM_TYPE_02":"HP_POTION","STACK_MAX":9999,"VARIABLE_VALUE":100},
+      {"ITEM_INDEX":4020110002,"ITEM_TYPE_02":"HP_POTION","STACK_MAX":9999,"VARIABLE_VALUE":300},
+      {"ITEM_INDEX":4020110003,"ITEM_TYPE_02":"HP_POTION","STACK_MAX":9999,"VARIABLE_VALUE":100},
+      {"ITEM_INDEX":4020110004,"ITEM_TYPE_02":"HP_POTION","STACK_MAX":9999,"VARIABLE_VALUE":0},
+      {"ITEM_INDEX":4020120001,"ITEM_TYPE_02":"SP_POTION","STACK_MAX":9999,"VARIABLE_VALUE":50},
+      {"ITEM_INDEX":5001,"ITEM_TYPE_02":"BUFF","STACK_MAX":9999},
+      {"ITEM_INDEX":5002,"ITEM_TYPE_02":"FOOD","STACK_MAX":9999}])");
+  }
+};
+
+TEST_F(hud_quickslot_picker, ThePickerOffersHpPotionsByStrengthShowsOnlyHeldOnesAndRegistersTheTappedOne) {
+  // Equal strengths keep table order; a potion of strength 0 and other kinds are not offered.
+  EXPECT_THAT(bar->HpPotionIndexs(), ::testing::ElementsAre(4020110001, 4020110003, 4020110002));
+  Put(10, 4020110002, 5);
+  Put(11, 4020110003, 2);
+  bar->_btnQuickPotionSlot->onClick().Invoke();
+  ASSERT_TRUE(bar->_quickPotionSlot->activeSelf());
+  const struct {
+    size_t button;
+    bool shown;
+    const char* count;
+  } cases[] = {{0, false, ""}, {1, true, "2"}, {2, true, "5"}, {3, false, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    EXPECT_EQ(bar->_btnHpPotions[c.button]->gameObject()->activeSelf(), c.shown);
+    if (c.shown) EXPECT_EQ(bar->_txtHpPotionCounts[c.button]->text(), c.count);
+  }
+  EXPECT_TRUE(bar->_txtTotalHpPotionCount->gameObject()->activeSelf());
+  EXPECT_EQ(bar->_txtTotalHpPotionCount->text(), "7/0");
+
+  bar->_btnHpPotions[2]->onClick().Invoke();
+  EXPECT_FALSE(bar->_quickPotionSlot->activeSelf());
+  EXPECT_FALSE(bar->_txtTotalHpPotionCount->gameObject()->activeSelf());
+  EXPECT_EQ(dm->QuickSlotData().HpPosionIndex(), 4020110002);
+  EXPECT_EQ(bar->_hpPotionItem->ItemIndex(), 4020110002);
+  EXPECT_EQ(bar->_hpPotionItem->_txtCount->text(), "5");
+
+  // Closing the picker hides the stock again.
+  bar->_btnQuickPotionSlot->onClick().Invoke();
+  bar->_btnQuickPotionSlot->onClick().Invoke();
+  EXPECT_FALSE(bar->_txtTotalHpPotionCount->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace hudtest

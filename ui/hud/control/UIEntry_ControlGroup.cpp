@@ -37,6 +37,7 @@
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -313,6 +314,7 @@ void UIEntry_ControlGroup::Setup(engine::AnyArgs) {
   ZoneWorld* zone = WorldManager::curZoneWorld();
   if (zone && zone->TeamSelectMode()) _teamSelectMode = zone->TeamSelectMode()->Value();
   ShowSelectModeIcon();
+  if (UIEntry_RunMainSubMenuMinimap* minimap = _minimap.Get()) minimap->UpdateMinimapData();
   UpdateOpenContentsBtn();
   SetUIDefault();
   DataManager* dm = DataManager::inst();

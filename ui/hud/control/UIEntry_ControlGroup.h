@@ -35,6 +35,7 @@ class BasePawn;
 class CharacterPawn;
 class UIButtonColor;
 class UIEntry_ControlSkill;
+class UIEntry_RunMainSubMenuMinimap;
 class UIEntry_MainQuickSlot;
 class UIEntry_PawnList;
 class cCharacterData;
@@ -91,6 +92,8 @@ class UIEntry_ControlGroup : public Arvelin::UIEntry {
   engine::Ref<UIEntry_PawnList> _pawnList;
   // The minimap face of the switch.
   engine::Ref<engine::GameObject> _entryMinimap;
+  // The field panel's minimap, which every set-up loads with the current map.
+  engine::Ref<UIEntry_RunMainSubMenuMinimap> _minimap;
   engine::Ref<Arvelin::UIButton> _btnAttack;
   engine::Ref<engine::Image> _imgAttack;
   engine::Ref<Arvelin::UIButton> _btnAuto;

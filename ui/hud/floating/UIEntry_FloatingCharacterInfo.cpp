@@ -1,8 +1,12 @@
 #include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -11,10 +15,15 @@
 #include "shell/EventManager.h"
 #include "shell/RichTextEscape.h"
 #include "shell/UpdateManager.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "shell/SystemSettingDocument.h"
+#include "shell/UISettings.h"
 #include "state/cBasePawnData.h"
+#include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cOptionData.h"
+#include "state/models/cGuildData.h"
 #include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -64,7 +73,7 @@ bool PlateKnownMonster(int32_t pawnId) {
 
 bool PlateOwnPawn(int32_t pawnId) {
   const DataManager* dm = DataManager::inst();
-  return dm && dm->GetUserPawnData(pawnId) != nullptr;
+  return dm && dm->HasUserPawnData(pawnId);
 }
 
 void PlateShow(engine::GameObject* go, bool on) {
@@ -82,10 +91,34 @@ void PlateFillBar(engine::Slider* bar, int32_t cur, int32_t max) {
 }
 
 constexpr float kGadgetCompleteSeconds = 0.5f;
+constexpr float kCooldownStep = 0.1f;
+
+// The skills of the outlaw ranks' family buffs, rank 1 first, with their effect keys.
+struct PlateRankSkills {
+  std::array<int64_t, 3> skills{};
+  std::array<std::string, 3> keys;
+};
+PlateRankSkills LoadRankSkills() {
+  PlateRankSkills out;
+  const cBaronRankTable* ranks = TableManager::baronRankTable();
+  for (int64_t rank = 1; rank <= 3; ++rank) {
+    if (auto row = detail::Row(ranks, tbl::cBaronRankTable_Key(rank))) {
+      out.skills[static_cast<size_t>(rank - 1)] = TableManager::Skill::GetSkillIndexFromFamilyBuffIndex(row->FAMILY_BUFF_INDEX);
+      out.keys[static_cast<size_t>(rank - 1)] = std::string(row->EFFECT_ASSETKEY.view());
+    }
+  }
+  return out;
+}
+
+std::shared_ptr<cBasePawnData> PlatePawnData(int32_t pawnId) {
+  std::shared_ptr<cBasePawnData> data;
+  if (const DataManager* dm = DataManager::inst()) dm->TryGetPawnData(pawnId, data);
+  return data;
+}
 
 // The gathering kind icons, by gather type; loaded once and shared by every plate.
 struct PlateGadgetIcons {
-  std::array<engine::Ref<engine::Sprite>, 4> sprites;
+  std::array<engine::Ref<engine::Sprite>, 4> _sprGadgetIcons;
   bool requested = false;
 };
 PlateGadgetIcons& GadgetIcons() {
@@ -101,7 +134,7 @@ void LoadGadgetIcons() {
                                                         "SPR_Icon_Target_Mining", "SPR_Icon_Target_Garden"};
   for (size_t i = 0; i < kNames.size(); ++i)
     UIManagerSprites::LoadSprite("UIAtlas_Common_HUD", kNames[i],
-                                 [i](engine::Sprite* sprite) { GadgetIcons().sprites[i] = sprite; });
+                                 [i](engine::Sprite* sprite) { GadgetIcons()._sprGadgetIcons[i] = sprite; });
 }
 
 }  // namespace
@@ -115,51 +148,170 @@ void UIEntry_FloatingCharacterInfo::SetFloatingInfo(CharacterPawn* pawn) {
   _tableIndex = pawn->GetTableIndex();
   _pawnType = pawn->PawnType();
   switch (_pawnType) {
-    case ePawnType::PLAYER: SetPlayer(); break;
+    case ePawnType::PLAYER:
+      if (!SetPlayer()) return;
+      break;
     case ePawnType::MONSTER:
     case ePawnType::MONSTER_OBJECT: SetMonster(); break;
     case ePawnType::NPC: SetNpc(); break;
+    case ePawnType::MATE: SetMate(); break;
     default: break;
   }
   OnSubscribe();
 }
 
-void UIEntry_FloatingCharacterInfo::SetPlayer() {
+bool UIEntry_FloatingCharacterInfo::SetPlayer() {
   DataManager* dm = DataManager::inst();
-  std::shared_ptr<cBasePawnData> data;
-  if (!dm || !dm->TryGetPawnData(GetTargetpawnId(), data) || !data) return;
-  SetHp(data->Hp(), data->HpMax(), GetTargetpawnId());
-  SetReinForce(data->ReinForce(), data->ReinForceMax(), GetTargetpawnId());
-  SetSp(data->Sp(), data->SpMax());
-  const bool anonymous = PlateFreePkAll();
+  if (!dm) return true;
   const int32_t pawnId = GetTargetpawnId();
+  std::shared_ptr<cBasePawnData> data = PlatePawnData(pawnId);
+  // The arena's fighters are its own data, not pawns in sight.
+  if (dm->IsCurArenaWorld() && !dm->GetUserPawnData(pawnId) && !dm->GetOtherPawnData(pawnId, false)) {
+    if (!data) return false;
+    SetArenaPlayer(*data);
+    return true;
+  }
+  if (!data) return true;
+  if (dm->IsCurZoneGvg()) {
+    SetGvgPlayer(*data);
+    return true;
+  }
+  SetHp(data->Hp(), data->HpMax(), pawnId);
+  SetReinForce(data->ReinForce(), data->ReinForceMax(), pawnId);
+  SetSp(data->Sp(), data->SpMax());
+  RefreshNameColor();
+  const bool anonymous = PlateFreePkAll();
   if (data->GuildName().empty()) {
-    HideGuildMark();
+    ClearGuild(false);
   } else {
     SetPackedGuildMark(data->GuildMarkIdx());
   }
   if (!anonymous) SetBaronRankFX(*data);
   SetSubName(data->GuildName(), anonymous);
-  std::string name;
-  auto heroName = [&]() -> std::string {
-    auto row = detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(_tableIndex));
-    return row && PlateHasString(row->CHARACTER_NAME_STRKEY.view())
-               ? TableManager::GetLocalizeString(row->CHARACTER_NAME_STRKEY.view())
-               : std::string();
-  };
-  if (dm->IsFollowPawn(pawnId)) {
-    name = heroName();
+  SetPlayerName(anonymous);
+  return true;
+}
+
+void UIEntry_FloatingCharacterInfo::SetGvgPlayer(const cBasePawnData& data) {
+  const int32_t pawnId = GetTargetpawnId();
+  SetHp(data.Hp(), data.HpMax(), pawnId);
+  SetReinForce(data.ReinForce(), data.ReinForceMax(), pawnId);
+  // Only the own heroes' SP is shown in a guild battle.
+  if (PlateOwnPawn(pawnId)) {
+    SetSp(data.Sp(), data.SpMax());
   } else {
-    name = dm->GetFamilyName(pawnId);
-    if (name.empty()) {
-      name = heroName();
+    PlateShowBar(_sldSp.Get(), false);
+  }
+  if (data.GuildName().empty()) {
+    ClearGuild(false);
+  } else {
+    SetPackedGuildMark(data.GuildMarkIdx());
+  }
+  // The sides are told by colour, so the guild line carries none.
+  _subName = EscapeRichText(data.GuildName());
+  RefreshName();
+  SetPlayerName(false);
+}
+
+void UIEntry_FloatingCharacterInfo::SetArenaPlayer(const cBasePawnData& data) {
+  const int32_t pawnId = GetTargetpawnId();
+  SetPlayerName(false);
+  SetHp(data.Hp(), data.HpMax(), pawnId);
+  SetReinForce(data.ReinForce(), data.ReinForceMax(), pawnId);
+  RefreshNameColor();
+  ClearGuild(false);
+}
+
+void UIEntry_FloatingCharacterInfo::SetPlayerName(bool anonymous) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  const int32_t pawnId = GetTargetpawnId();
+  auto heroName = [&]() -> std::optional<std::string> {
+    auto row = detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(_tableIndex));
+    if (!row || !PlateHasString(row->CHARACTER_NAME_STRKEY.view())) return std::nullopt;
+    return TableManager::GetLocalizeString(row->CHARACTER_NAME_STRKEY.view());
+  };
+  std::string name;
+  if (dm->IsFollowPawn(pawnId)) {
+    std::optional<std::string> hero = heroName();
+    if (!hero) {
+      RefreshNameColor();
+      return;
+    }
+    name = std::move(*hero);
+  } else {
+    const std::string family = dm->GetFamilyName(pawnId);
+    if (family.empty()) {
+      name = heroName().value_or(std::string());
     } else if (anonymous) {
       name = TableManager::GetLocalizeString(kAnonymousName);
+    } else {
+      // A family name is the player's own text: shown as written.
+      name = EscapeRichText(family);
     }
   }
-  // A family name is the player's own text: shown as written.
-  if (!name.empty()) SetMainName(EscapeRichText(name), pawnId);
+  SetMainName(name, pawnId);
   RefreshNameColor();
+}
+
+void UIEntry_FloatingCharacterInfo::SetMate() {
+  const int32_t pawnId = GetTargetpawnId();
+  auto row = detail::Row(TableManager::monsterBasicTable(), tbl::cMonsterBasicTable_Key(_tableIndex));
+  if (row && PlateHasString(row->MONSTER_NAME_STRKEY.view()))
+    SetMainName(TableManager::GetLocalizeString(row->MONSTER_NAME_STRKEY.view()), pawnId);
+  DataManager* dm = DataManager::inst();
+  const std::shared_ptr<cMatePawnData>* found = dm ? dm->MatePawnDatas().Find(pawnId) : nullptr;
+  if (!found || !*found) return;
+  const cMatePawnData& mate = **found;
+  _summonerPawnId = mate.SummonerPawnId();
+  _subName = EscapeRichText(mate.FamilyName());
+  RefreshName();
+  RefreshNameColor();
+  PlateShow(_goSliders.Get(), true);
+  // A mate that only talks never shows HP.
+  _isShowHp = !(row && row->MONSTER_TYPE == eMonsterType::MATE_TALK);
+  if (_isShowHp) {
+    SetHp(mate.Hp(), mate.HpMax(), pawnId);
+    SetReinForce(mate.ReinForce(), mate.ReinForceMax(), pawnId);
+  } else {
+    PlateShowBar(_sldHp.Get(), false);
+  }
+  const float now = engine::Time::realtimeSinceStartup();
+  const float remain = mate.RemainSurvivalSec();
+  _coolEndStartUpTime = now + (std::isfinite(remain) ? remain : 0.0f);
+  if (_coolEndStartUpTime <= now) return;
+  if (mate.RemainSurvivalSecMax() > 0.0f) {
+    StartCooldown(mate.RemainSurvivalSecMax());
+  } else {
+    StartCooldown();
+  }
+}
+
+void UIEntry_FloatingCharacterInfo::StartCooldown(float max) {
+  if (_corCooldown) StopRoutine(_corCooldown);
+  _corCooldown = StartRoutine(RunCooldown(max, false));
+}
+
+void UIEntry_FloatingCharacterInfo::StartCooldown() {
+  if (_corCooldown) StopRoutine(_corCooldown);
+  _corCooldown = StartRoutine(RunCooldown(0.0f, true));
+}
+
+engine::Routine UIEntry_FloatingCharacterInfo::RunCooldown(float max, bool maxFromRemain) {
+  PlateShowBar(_sldCool.Get(), true);
+  bool first = true;
+  // Real time: a paused game clock does not stop a mate's summons running out.
+  for (float now = engine::Time::realtimeSinceStartup(); now < _coolEndStartUpTime;
+       now = engine::Time::realtimeSinceStartup()) {
+    const float left = _coolEndStartUpTime - now;
+    if (engine::Slider* bar = _sldCool.Get()) {
+      if (first) bar->SetMaxValue(maxFromRemain ? left : max);
+      bar->SetValue(left);
+    }
+    first = false;
+    co_await engine::WaitForSecondsRealtime{kCooldownStep};
+  }
+  PlateShowBar(_sldCool.Get(), false);
 }
 
 void UIEntry_FloatingCharacterInfo::SetMonster() {
@@ -283,7 +435,16 @@ void UIEntry_FloatingCharacterInfo::RefreshNameColor() {
     PlateShow(_goSliders.Get(), true);
   } else {
     PlateShow(_goSliders.Get(), own || dm->IsCurZoneGvg() || _pawnType == ePawnType::MATE);
-    if (!dm->IsCurZoneGvg()) InitNameColor(dm->GetBaronState(p));
+    if (!dm->IsCurZoneGvg()) {
+      InitNameColor(dm->GetBaronState(p));
+    } else if (own) {
+      ApplyNameColor(UISettings::GVG_MY_PAWN_NAME_COLOR());
+    } else if (std::shared_ptr<cBasePawnData> data = PlatePawnData(p)) {
+      ApplyNameColor(data->GuildUid() == dm->GuildData().Uid() ? UISettings::GVG_GUILD_NAME_COLOR_BLUE()
+                                                               : UISettings::GVG_GUILD_NAME_COLOR_RED());
+    } else {
+      MyDebug::LogError("GVGPawnData Null");
+    }
   }
   if (PlateFreePkAll()) ApplyNameColor(kPlateWhite);
 }
@@ -315,14 +476,8 @@ void UIEntry_FloatingCharacterInfo::ActiveHPBar(bool isActive) {
 
 void UIEntry_FloatingCharacterInfo::OnSubscribe() {
   StopSubscribe();
-  using Status = std::shared_ptr<cPawnUpdateStatusEvent>;
-  _subscribers.Add(EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
-                       .Subscribe([this](const Status& e) {
-                         if (!e || IsEmpty() || e->_pawnId != GetTargetpawnId()) return;
-                         SetHp(e->_hp, e->_hpMax, e->_pawnId);
-                         SetReinForce(e->_reinforce, e->_reinforceMax, e->_pawnId);
-                         if (_pawnType == ePawnType::PLAYER) SetSp(e->_sp, e->_spMax);
-                       }));
+  // Status events come through the floating layer, keyed by pawn id.
+  _isStatusListening = true;
   _subscribers.Add(EventManager::OnEventAsObservable<cPartyJoinEvent>(eEventType::PARTY_JOIN)
                        .Subscribe([this](const std::shared_ptr<cPartyJoinEvent>&) { RefreshNameColor(); }));
   _subscribers.Add(EventManager::OnEventAsObservable<cPartyLeaveEvent>(eEventType::PARTY_LEAVE)
@@ -330,10 +485,19 @@ void UIEntry_FloatingCharacterInfo::OnSubscribe() {
   _subscribers.Add(EventManager::OnEventAsObservable<cBaronUpdateState>(eEventType::BARON_UPDATE_STATE)
                        .Subscribe([this](const std::shared_ptr<cBaronUpdateState>& e) {
                          if (!e || (_pawnType != ePawnType::PLAYER && _pawnType != ePawnType::MATE)) return;
-                         if (e->_uid != _uid) return;
+                         DataManager* dm = DataManager::inst();
+                         // A mate's name follows its summoner's outlaw state.
+                         bool mine = e->_uid == _uid;
+                         if (!mine && _summonerPawnId != 0 && dm) {
+                           if (PlateOwnPawn(_summonerPawnId)) {
+                             mine = e->_uid == dm->FamilyUid();
+                           } else if (auto other = dm->GetOtherPawnData(_summonerPawnId, false)) {
+                             mine = e->_uid == other->FamilyUid();
+                           }
+                         }
+                         if (!mine) return;
                          if (_picking && _picking->activeSelf())
                            if (engine::Image* image = _imgPicking.Get()) image->SetColor(GetPickingColor(TargetPawn()));
-                         DataManager* dm = DataManager::inst();
                          if (e->_baronStateType == eNetBaronStateType::NONE && dm && dm->PartyData().HasParty()) {
                            RefreshNameColor();
                          } else {
@@ -341,23 +505,40 @@ void UIEntry_FloatingCharacterInfo::OnSubscribe() {
                          }
                        }));
   using Gadget = std::shared_ptr<cGadgetInteractionEvent>;
-  _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInteractionEvent>(eEventType::GADGET_INTERACTION_START)
-                       .Subscribe([this](const Gadget& e) {
-                         if (e) OnGadgetStart(e->_pawnId, static_cast<int32_t>(e->_gatherType), e->controlTime);
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInteractionEvent>(eEventType::GADGET_INTERACTION_END)
-                       .Subscribe([this](const Gadget& e) {
-                         if (e) OnGadgetEnd(e->_pawnId);
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInteractionEvent>(eEventType::GADGET_INTERACTION_CANCEL)
-                       .Subscribe([this](const Gadget& e) {
-                         if (e && e->_pawnId == GetTargetpawnId()) HideGadget();
-                       }));
+  for (eEventType type : {eEventType::GADGET_INTERACTION_START, eEventType::GADGET_INTERACTION_END,
+                          eEventType::GADGET_INTERACTION_CANCEL})
+    _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInteractionEvent>(type).Subscribe([this](const Gadget& e) {
+      if (e) SetGadgetInteractionEvent(*e);
+    }));
   using Timer = std::shared_ptr<cGadgetInterationTimerEvent>;
   _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInterationTimerEvent>(eEventType::GADGET_INTERACTION_TIMER)
                        .Subscribe([this](const Timer& e) {
-                         if (!e || e->_pawnId != GetTargetpawnId()) return;
-                         if (engine::Slider* bar = _sldGadget.Get()) bar->SetValue(e->_curSec);
+                         if (e) SetGadgetInteractionTimerEvent(*e);
+                       }));
+  SubscribeGuild();
+  if (PlateOwnPawn(GetTargetpawnId()))
+    _subscribers.Add(EventManager::OnEventAsObservable<cUserChangeLeaderEvent>(eEventType::USER_CHANGE_LEADER)
+                         .Subscribe([this](const std::shared_ptr<cUserChangeLeaderEvent>&) { SetPlayerName(false); }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cFamilyChangeNameEvent>(eEventType::USER_FAMILY_CHANGE_NAME)
+                       .Subscribe([this](const std::shared_ptr<cFamilyChangeNameEvent>& e) {
+                         if (!e || e->_familyUid != _uid) return;
+                         SetPlayerName(PlateFreePkAll());
+                         RefreshName();
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cFloatingBuffInfoEvent>(eEventType::FLOATING_BUFF_INFO)
+                       .Subscribe([this](const std::shared_ptr<cFloatingBuffInfoEvent>& e) {
+                         if (!e || !e->_data || !e->_data->isShowFloating || e->_pawnId != GetTargetpawnId()) return;
+                         const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
+                         if (std::find(hidden.begin(), hidden.end(), e->_targetTableIndex) != hidden.end()) return;
+                         if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cBuffDeleteEvent>(eEventType::BUFF_DELETE)
+                       .Subscribe([this](const std::shared_ptr<cBuffDeleteEvent>& e) {
+                         if (!e || e->_pawnId != GetTargetpawnId() || !_fxObject) return;
+                         const PlateRankSkills ranks = LoadRankSkills();
+                         if (std::find(ranks.skills.begin(), ranks.skills.end(), e->_skillTableIdx) == ranks.skills.end())
+                           return;
+                         if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
                        }));
   using Picking = std::shared_ptr<cInputPickingUpdateTargetEvent>;
   _subscribers.Add(
@@ -367,8 +548,16 @@ void UIEntry_FloatingCharacterInfo::OnSubscribe() {
           }));
 }
 
-void UIEntry_FloatingCharacterInfo::OnGadgetStart(int32_t pawnId, int32_t gatherType, int32_t controlTimeMs) {
-  if (pawnId != GetTargetpawnId()) return;
+void UIEntry_FloatingCharacterInfo::SetGadgetInteractionEvent(const cGadgetInteractionEvent& e) {
+  if (e._pawnId != GetTargetpawnId()) return;
+  switch (e._eventType) {
+    case eEventType::GADGET_INTERACTION_START: break;
+    case eEventType::GADGET_INTERACTION_END: ShowGadgetComplete(); return;
+    case eEventType::GADGET_INTERACTION_CANCEL: HideGadget(); return;
+    default: return;
+  }
+  const int32_t gatherType = static_cast<int32_t>(e._gatherType);
+  const int32_t controlTimeMs = e.controlTime;
   _gadgetHide.Dispose();
   PlateShow(_gadget.Get(), true);
   PlateShow(_gadgetComplete.Get(), false);
@@ -377,13 +566,17 @@ void UIEntry_FloatingCharacterInfo::OnGadgetStart(int32_t pawnId, int32_t gather
     bar->SetMaxValue(static_cast<float>(controlTimeMs) * 0.001f + 1.0f);
   }
   if (engine::Image* icon = _imgGadgetIcon.Get()) {
-    if (gatherType >= 0 && gatherType < 4) icon->SetSprite(GadgetIcons().sprites[static_cast<size_t>(gatherType)].Get());
+    if (gatherType >= 0 && gatherType < 4) icon->SetSprite(GadgetIcons()._sprGadgetIcons[static_cast<size_t>(gatherType)].Get());
     PlateShow(icon->gameObject(), true);
   }
 }
 
-void UIEntry_FloatingCharacterInfo::OnGadgetEnd(int32_t pawnId) {
-  if (pawnId != GetTargetpawnId()) return;
+void UIEntry_FloatingCharacterInfo::SetGadgetInteractionTimerEvent(const cGadgetInterationTimerEvent& e) {
+  if (e._pawnId != GetTargetpawnId()) return;
+  if (engine::Slider* bar = _sldGadget.Get()) bar->SetValue(e._curSec);
+}
+
+void UIEntry_FloatingCharacterInfo::ShowGadgetComplete() {
   if (engine::Image* icon = _imgGadgetIcon.Get()) PlateShow(icon->gameObject(), false);
   PlateShow(_gadgetComplete.Get(), true);
   if (engine::Slider* bar = _sldGadget.Get()) bar->SetValue(bar->maxValue());
@@ -396,15 +589,9 @@ void UIEntry_FloatingCharacterInfo::OnGadgetEnd(int32_t pawnId) {
 void UIEntry_FloatingCharacterInfo::SetBaronRankFX(const cBasePawnData& data) {
   if (_isFxLoad) return;
   std::string key;
-  const cBaronRankTable* ranks = TableManager::baronRankTable();
-  std::array<int64_t, 3> rankSkills{};
-  std::array<std::string, 3> rankKeys;
-  for (int64_t rank = 1; rank <= 3; ++rank) {
-    if (auto row = detail::Row(ranks, tbl::cBaronRankTable_Key(rank))) {
-      rankSkills[static_cast<size_t>(rank - 1)] = TableManager::Skill::GetSkillIndexFromFamilyBuffIndex(row->FAMILY_BUFF_INDEX);
-      rankKeys[static_cast<size_t>(rank - 1)] = std::string(row->EFFECT_ASSETKEY.view());
-    }
-  }
+  const PlateRankSkills ranks = LoadRankSkills();
+  const auto& rankSkills = ranks.skills;
+  const auto& rankKeys = ranks.keys;
   for (const auto& entry : data.BuffDataDic()) {
     for (size_t i = 0; i < rankSkills.size() && key.empty(); ++i)
       if (rankSkills[i] != 0 && entry.value.SkillTableIndex() == rankSkills[i]) key = rankKeys[i];
@@ -540,7 +727,102 @@ engine::Color UIEntry_FloatingCharacterInfo::GetPickingColor(const CharacterPawn
   return nameplate::PickingColor(nameplate::ePickKind::Player, state);
 }
 
-void UIEntry_FloatingCharacterInfo::StopSubscribe() { _subscribers.Clear(); }
+void UIEntry_FloatingCharacterInfo::SubscribeGuild() {
+  auto guildUid = [this]() -> std::optional<uint64_t> {
+    if (auto data = PlatePawnData(GetTargetpawnId())) return data->GuildUid();
+    return std::nullopt;
+  };
+  _subscribers.Add(EventManager::OnEventAsObservable<cGuildCreateEvent>(eEventType::USER_GUILD_CREATE)
+                       .Subscribe([this, guildUid](const std::shared_ptr<cGuildCreateEvent>& e) {
+                         if (!e || guildUid() != e->guildUid) return;
+                         SetSubName(e->guildName, false);
+                         SetOwnGuildMark();
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cGuildChangeMarkEvent>(eEventType::USER_GUILD_MARK_CHANGE)
+                       .Subscribe([this, guildUid](const std::shared_ptr<cGuildChangeMarkEvent>& e) {
+                         if (!e || guildUid() != e->_guildUid) return;
+                         SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cGuildChangeNameEvent>(eEventType::USER_GUILD_NAME_CHANGE)
+                       .Subscribe([this, guildUid](const std::shared_ptr<cGuildChangeNameEvent>& e) {
+                         if (e && guildUid() == e->_guildUid) SetSubName(e->_changeName, false);
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES)
+                       .Subscribe([this](const std::shared_ptr<cGuildJoinResEvent>& e) {
+                         const DataManager* dm = DataManager::inst();
+                         auto own = dm ? dm->GetUserPawnData(GetTargetpawnId()) : nullptr;
+                         if (!e || !own) return;
+                         own->GuildData(e->_guildUid, e->_guildName, e->_guildMarkIdx);
+                         SetSubName(e->_guildName, false);
+                         SetOwnGuildMark();
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cGuildDeportEvent>(eEventType::USER_GUILD_DEPORT)
+                       .Subscribe([this](const std::shared_ptr<cGuildDeportEvent>& e) {
+                         if (e && e->_familyUid == _uid) ClearGuild(true);
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cGuildLeaveEvent>(eEventType::USER_GUILD_LEAVE)
+                       .Subscribe([this](const std::shared_ptr<cGuildLeaveEvent>&) {
+                         if (PlateOwnPawn(GetTargetpawnId())) ClearGuild(true);
+                       }));
+  // Members are matched by the name shown, which is the escaped family name.
+  _subscribers.Add(EventManager::OnEventAsObservable<cGuildMemeberJoinEvent>(eEventType::USER_GUILD_MEMBER_JOIN)
+                       .Subscribe([this](const std::shared_ptr<cGuildMemeberJoinEvent>& e) {
+                         if (!e || _mainName.empty() || _mainName != EscapeRichText(e->_familyName)) return;
+                         DataManager* dm = DataManager::inst();
+                         if (auto data = PlatePawnData(GetTargetpawnId()); data && dm)
+                           data->GuildData(dm->GuildData().Uid(), e->_guildName,
+                                           Utils::PackGuildMark(e->_markIconIdx, e->_markIconColorIdx, e->_markBGIdx,
+                                                                e->_markBGColorIdx));
+                         SetSubName(e->_guildName, false);
+                         SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
+                       }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cGuildMemberLeaveEvent>(eEventType::USER_GUILD_MEMBER_LEAVE)
+                       .Subscribe([this](const std::shared_ptr<cGuildMemberLeaveEvent>& e) {
+                         if (e && !_mainName.empty() && _mainName == EscapeRichText(e->_familyName)) ClearGuild(true);
+                       }));
+  // Diplomacy and the battle's sides recolour the guild line.
+  auto recolor = [this] {
+    if (_subName.empty() || !_targetPawn) return;
+    if (auto data = PlatePawnData(GetTargetpawnId())) SetSubName(data->GuildName(), data->GuildUid() == 0);
+  };
+  _subscribers.Add(EventManager::OnEventAsObservable<cEventBase>(eEventType::GUILD_DIPLOMACY_REFRESH_STATE)
+                       .Subscribe([recolor](const std::shared_ptr<cEventBase>&) { recolor(); }));
+  _subscribers.Add(EventManager::OnEventAsObservable<cGvGUpdatePawnEvent>(eEventType::GUILD_BATTLE_UPDATE_ADD_PAWN)
+                       .Subscribe([this, recolor](const std::shared_ptr<cGvGUpdatePawnEvent>& e) {
+                         if (e && e->_PawnId == GetTargetpawnId()) recolor();
+                       }));
+}
+
+void UIEntry_FloatingCharacterInfo::SetOwnGuildMark() {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  const cGuildData::sGuildMarkData mark = dm->GuildData().MarkData();
+  SetGuildMark(mark.iconIdx, mark.bgIdx, mark.iconColorIdx, mark.bgColorIdx);
+}
+
+void UIEntry_FloatingCharacterInfo::ClearGuild(bool resetData) {
+  _subName.clear();
+  if (resetData)
+    if (auto data = PlatePawnData(GetTargetpawnId())) data->GuildData(0, std::string(), 0);
+  RefreshName();
+  HideGuildMark();
+}
+
+void UIEntry_FloatingCharacterInfo::OnVisibleEnabled() {
+  if (!IsEmpty() && (_pawnType == ePawnType::PLAYER || _pawnType == ePawnType::MATE)) RefreshNameColor();
+}
+
+void UIEntry_FloatingCharacterInfo::OnPawnStatus(const cPawnUpdateStatusEvent& e) {
+  if (!_isStatusListening || IsEmpty() || e._pawnId != GetTargetpawnId()) return;
+  SetHp(e._hp, e._hpMax, e._pawnId);
+  SetReinForce(e._reinforce, e._reinforceMax, e._pawnId);
+  if (_pawnType == ePawnType::PLAYER) SetSp(e._sp, e._spMax);
+}
+
+void UIEntry_FloatingCharacterInfo::StopSubscribe() {
+  _subscribers.Clear();
+  _isStatusListening = false;
+}
 
 void UIEntry_FloatingCharacterInfo::Init(engine::AnyArgs args_) {
   UIEntry_FloatingInfo::Init(std::move(args_));
@@ -559,6 +841,10 @@ void UIEntry_FloatingCharacterInfo::Init(engine::AnyArgs args_) {
   PlateShow(_goSliders.Get(), false);
   PlateShowBar(_sldHp.Get(), false);
   PlateShowBar(_sldSp.Get(), false);
+  PlateShowBar(_sldCool.Get(), false);
+  if (_corCooldown) StopRoutine(_corCooldown);
+  _corCooldown = {};
+  _coolEndStartUpTime = 0.0f;
   PlateShow(_picking.Get(), false);
   HideGuildMark();
   HideGadget();
@@ -598,6 +884,7 @@ void UIEntry_FloatingCharacterInfo::DeclareFields(engine::WidgetFields<UIEntry_F
   f.Field("_uiParent/_goSliders/_sldHp", &UIEntry_FloatingCharacterInfo::_sldHp);
   f.Field("_uiParent/_goSliders/_sldSp", &UIEntry_FloatingCharacterInfo::_sldSp);
   f.Field("_uiParent/_goSliders/_sldReinforce", &UIEntry_FloatingCharacterInfo::_sldReinforce);
+  f.Field("_uiParent/_goSliders/_sldCool", &UIEntry_FloatingCharacterInfo::_sldCool);
   f.Field("_uiParent/_gadget/_sldGadget", &UIEntry_FloatingCharacterInfo::_sldGadget);
   f.Field("_uiParent/_gadget/_imgGadgetIcon", &UIEntry_FloatingCharacterInfo::_imgGadgetIcon);
   f.Field("_uiParent/_picking/_imgPicking", &UIEntry_FloatingCharacterInfo::_imgPicking);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Templates.h"
 #include "pawns/core/CharacterPawn.h"
@@ -21,6 +22,9 @@ class Text;
 namespace VORN {
 
 class cBasePawnData;
+class cGadgetInteractionEvent;
+class cPawnUpdateStatusEvent;
+class cGadgetInterationTimerEvent;
 enum class eNetBaronStateType : int8_t;
 
 class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
@@ -40,6 +44,9 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void SetHp(int32_t cur, int32_t max, int32_t pawnId);
   void SetReinForce(int32_t cur, int32_t max, int32_t pawnId);
   void SetSp(int32_t cur, int32_t max);
+  // A status event of the plate's pawn, handed on by the floating layer;
+  // a plate not subscribed (returned, or an arena fighter without data) ignores it.
+  void OnPawnStatus(const cPawnUpdateStatusEvent& e);
   void SetMainName(const std::string& name, int32_t pawnId);
   // `name` is the raw guild name; it is escaped before any colour is put round it.
   void SetSubName(const std::string& name, bool anonymous);
@@ -48,6 +55,16 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void RefreshNameColor();
   void InitNameColor(eNetBaronStateType state);
   void HideGadget();
+  // Gathering progress of the plate's own pawn; other pawns' events are ignored.
+  void SetGadgetInteractionEvent(const cGadgetInteractionEvent& e);
+  void SetGadgetInteractionTimerEvent(const cGadgetInterationTimerEvent& e);
+  // The family name, a following hero's hero name, or the anonymous name.
+  void SetPlayerName(bool anonymous);
+  // A mate's survival bar: with a maximum, or with the time left as the maximum.
+  void StartCooldown(float max);
+  void StartCooldown();
+  int32_t summonerPawnId() const { return _summonerPawnId; }
+  bool isShowHp() const { return _isShowHp; }
   // Both mark images hidden for a mark the guild table lacks, or in the anonymous area.
   void SetGuildMark(int64_t icon, int64_t background, int64_t iconColor, int64_t backgroundColor);
   // The packed index from the server; one that decodes to nothing hides the mark.
@@ -69,6 +86,7 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   engine::Ref<engine::Slider> _sldHp;
   engine::Ref<engine::Slider> _sldSp;
   engine::Ref<engine::Slider> _sldReinforce;
+  engine::Ref<engine::Slider> _sldCool;
   engine::Ref<engine::GameObject> _goSliders;
   engine::Ref<engine::GameObject> _gadget;
   engine::Ref<engine::Slider> _sldGadget;
@@ -85,16 +103,25 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void ReturnToLayer() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnVisibleEnabled() override;
 
  private:
   void SetMonster();
   void SetNpc();
-  void SetPlayer();
+  // False: an arena fighter without data, left without subscriptions.
+  bool SetPlayer();
+  void SetGvgPlayer(const cBasePawnData& data);
+  void SetArenaPlayer(const cBasePawnData& data);
+  void SetMate();
+  // Guild line and mark off; with resetData the pawn's data leaves its guild too.
+  void ClearGuild(bool resetData);
+  void SubscribeGuild();
+  void SetOwnGuildMark();
+  engine::Routine RunCooldown(float max, bool maxFromRemain);
+  void ShowGadgetComplete();
   void OnSubscribe();
   void StopSubscribe();
   void ApplyNameColor(engine::Color color);
-  void OnGadgetStart(int32_t pawnId, int32_t gatherType, int32_t controlTimeMs);
-  void OnGadgetEnd(int32_t pawnId);
   void OnPickingTarget(CharacterPawn* target);
   void HideGuildMark();
   static void LoadGuildMark(int64_t markIndex, int64_t colorIndex, engine::Image* image);
@@ -111,7 +138,10 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   engine::Color _nameColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color _partyNameColor{0.5f, 0.5f, 1.0f, 1.0f};
   int32_t _summonerPawnId = 0;
+  float _coolEndStartUpTime = 0.0f;
+  engine::RoutineHandle _corCooldown;
   rx::CompositeDisposable _subscribers;
+  bool _isStatusListening = false;
   rx::Disposable _disappearObserve;
   rx::Disposable _gadgetHide;
   engine::Ref<engine::GameObject> _fxObject;

@@ -113,8 +113,14 @@ bool UIEntry_FloatingInfo::IsParentActive() {
   return (target->position() - leader->transform()->position()).sqrMagnitude() <= 900.0f;
 }
 
-void UIEntry_FloatingInfo::ApplyViewTest() {
-  if (engine::GameObject* visible = _uiParent.Get()) visible->SetActive(IsParentActive());
+void UIEntry_FloatingInfo::ApplyViewTest() { SetVisible(IsParentActive()); }
+
+void UIEntry_FloatingInfo::SetVisible(bool visible) {
+  engine::GameObject* holder = _uiParent.Get();
+  if (!holder) return;
+  const bool was = holder->activeSelf();
+  holder->SetActive(visible);
+  if (visible && !was) OnVisibleEnabled();
 }
 
 engine::Routine UIEntry_FloatingInfo::Start() {
@@ -124,7 +130,7 @@ engine::Routine UIEntry_FloatingInfo::Start() {
             if (!e) return;
             const bool isActive = e->_isActive;
             _isForceHide = !isActive;
-            if (engine::GameObject* visible = _uiParent.Get()) visible->SetActive(isActive && IsParentActive());
+            SetVisible(isActive && IsParentActive());
           }),
       this);
   return {};

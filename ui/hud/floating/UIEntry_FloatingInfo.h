@@ -77,6 +77,9 @@ class UIEntry_FloatingInfo : public Arvelin::UIEntry, public engine::CameraAfter
   virtual void ReturnToLayer() = 0;
   // One frame of the entry's own motion (rises), after the placement.
   virtual void StepFrame(float /*now*/) {}
+  // The visibility holder has just been switched on.
+  virtual void OnVisibleEnabled() {}
+  void SetVisible(bool visible);
   // Hands the entry back `seconds` of game time from now (at once for 0 or less).
   void StartEndTimer(float seconds);
   void ApplyViewTest();

@@ -137,6 +137,14 @@ engine::Routine UISystem_Floating::Start() {
             if (IsInvisible(e->_tableIndex) || (pawn && IsInvisible(pawn->GetTableIndex()))) return;
             AttachCharacterInfo(pawn, false);
           }));
+  // Status events reach the one plate of their pawn through the plates' map:
+  // a plate each listening would hear every pawn's events.
+  add(EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
+          .Subscribe([this](const std::shared_ptr<cPawnUpdateStatusEvent>& e) {
+            if (!e) return;
+            if (UIEntry_FloatingCharacterInfo* const* plate = _characterInfos.Find(e->_pawnId); plate && *plate)
+              (*plate)->OnPawnStatus(*e);
+          }));
   add(EventManager::OnEventAsObservable<cFloatingDamageInfoEvent>(eEventType::FLOATING_HEAL_INFO)
           .Subscribe([this](const Damage& e) {
             if (e && !IsInvisible(e->_targetTableIndex) && IsIndividual() && !IsSavingMode()) OnHeal(*e);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "pawns/fx/FxEntry.h"
+#include "rx/Disposable.h"
 #include "state/models/cZoneMapData.h"
 
 namespace engine {
@@ -24,6 +26,10 @@ class Transform;
 namespace VORN {
 
 class CharacterPawn;
+class cBasePawnData;
+namespace NetPacket {
+struct sNetPartyCharacterInfoT;
+}
 
 enum class MovingEntry_PAWN : int32_t {
   MOBICON_NORMAL = 0, MOBICON_ELITE, MOBICON_BOSS_FIELD, MOBICON_MATE, MOBICON_GVGREDTOWER, MOBICON_GVGBLUETOWER,
@@ -46,14 +52,45 @@ class MovingIconEntry : public FxControl {
   // comes back as another keeps no icon).
   void SetPlayerPawn(CharacterPawn* pawn);
   CharacterPawn* GetPlayerPawn() const;
+  // Pawn data without a pawn (a party member out of sight, a guild-battle tower).
+  void SetBasePawnData(std::shared_ptr<cBasePawnData> data);
+  const std::shared_ptr<cBasePawnData>& GetBassePawnData() const { return _pawnData; }
+  // A party member's record (the zone map's party marks); the pawn id is its actor's.
+  void SetPartyMemberData(std::shared_ptr<NetPacket::sNetPartyCharacterInfoT> info);
+  const std::shared_ptr<NetPacket::sNetPartyCharacterInfoT>& PartyCharInfo() const { return _partyCharInfo; }
   int32_t PawnId() const { return _pawnId; }
+  uint64_t FamilyUid() const { return _familyUid; }
+  // The sprite of the pawn's relation to the player; none does nothing.
+  void ChangeIcon(CharacterPawn* pawn);
+  void ChangeIcon(const std::shared_ptr<cBasePawnData>& data);
+  // The sprite of a kind a screen names itself (the zone map's party
+  // members); the rotation stays and other kinds do nothing.
+  void ChangeIcon(MovingEntry_PAWN kind);
+  static MovingEntry_PAWN CheckPawnIconType(CharacterPawn* pawn);
+  static MovingEntry_PAWN CheckPawnIconType(const cBasePawnData& data);
+  struct sIconSprite {
+    std::string_view atlas, sprite;
+  };
+  // Empty for the kinds that keep their template's own sprite.
+  static sIconSprite SpriteOf(MovingEntry_PAWN kind);
 
   engine::Ref<engine::Image> _iconImg;
 
+ protected:
+  void OnEnable() override;
+  void OnDestroy() override;
+
  private:
+  void LoadKindSprite(MovingEntry_PAWN kind);
+
   MovingEntry_PAWN _iconType = MovingEntry_PAWN::DEFUALT;
   engine::Ref<CharacterPawn> _pawn;
+  std::shared_ptr<cBasePawnData> _pawnData;
+  std::shared_ptr<NetPacket::sNetPartyCharacterInfoT> _partyCharInfo;
   int32_t _pawnId = 0;
+  uint64_t _familyUid = 0;
+  bool _subscribed = false;
+  rx::Disposable _changeObserve;
 };
 
 class WorldIconEntry : public FxControl {
@@ -69,52 +106,82 @@ class WorldIconEntry : public FxControl {
   // guild, breakage); other kinds leave the image.
   void ChangeIcon(WorldEntry_PLACE kind);
   static std::string_view BattleSpriteOf(WorldEntry_PLACE kind);
-  const engine::Vector3& TargetWorldPosition() const { return _targetWorldPosition; }
-  void SetTargetWorldPosition(const engine::Vector3& position) { _targetWorldPosition = position; }
+  // The place the icon stands for (its click names it).
+  void SetPortalInfo(std::shared_ptr<PortalInfo> info) { _portalInfo = std::move(info); }
+  const std::shared_ptr<PortalInfo>& GetPortalInfo() const { return _portalInfo; }
+  int64_t GetObjectIndex() const { return _portalInfo ? _portalInfo->ObjectIndex : 0; }
+  // The quest sprite of a quest state (can accept, doing, can complete).
+  void LoadQuestIconImg(int32_t questState);
+  const engine::Vector3& TargetWorldPos() const { return _targetWorldPos; }
+  void SetPosition(const engine::Vector3& position) { _targetWorldPos = position; }
+  // A guild-battle tower or base: its data and where it stands.
+  void SetBasePawnData(std::shared_ptr<cBasePawnData> data);
+  const std::shared_ptr<cBasePawnData>& BasePawnData() const { return _basePawnData; }
+  void ChangeIcon(const std::shared_ptr<cBasePawnData>& data);
+  static WorldEntry_PLACE CheckPawnIconType(const cBasePawnData& data);
+  // The memorial's own map mark; a missing record leaves the image.
+  void LoadIconImg(int64_t objectIndex);
 
   engine::Ref<engine::Image> _imgIcon;
 
+ protected:
+  void OnEnable() override;
+  void OnDestroy() override;
+
  private:
+  std::shared_ptr<cBasePawnData> _basePawnData;
+  std::shared_ptr<PortalInfo> _portalInfo;
+  bool _subscribed = false;
+  // Set on first showing; while set, pressing the icon names its place.
+  bool _buttonActive = false;
+  rx::Disposable _changeObserve;
   WorldEntry_PLACE _objectName = WorldEntry_PLACE::NONE;
   WorldEntry_PLACE _orderValue = WorldEntry_PLACE::NONE;
-  engine::Vector3 _targetWorldPosition;
+  engine::Vector3 _targetWorldPos;
 };
 
-// The pool's work for one sort of icon; the factory components own one.
+// The pool's work for one sort of icon, over the three maps its factory
+// component owns (a view: made per use, holding no state of its own).
 template <class Entry, class Kind>
 class MapIconPool {
  public:
   using Callback = std::function<void(Entry*)>;
-  struct KindState {
-    engine::Ref<Entry> templateIcon;
-    std::vector<engine::Ref<Entry>> idle;   // top at the back
-    std::vector<engine::Ref<Entry>> inUse;  // in the order handed out
-  };
+  using IconList = std::vector<engine::Ref<Entry>>;
+  using TemplateDic = std::map<Kind, engine::Ref<Entry>>;
+  using ListDic = std::map<Kind, IconList>;
+  // `idle`: top at the back; `inUse`: in the order handed out.
+  MapIconPool(TemplateDic& templates, ListDic& idle, ListDic& inUse)
+      : _templates(templates), _idle(idle), _inUse(inUse) {}
 
-  // Hands out the top idle icon at once, or makes one: a copy of the kind's
-  // template at once, or (no template yet) the template loaded through
-  // `load`, which answers none on failure.
-  void Rent(Kind kind, Callback callback, engine::Transform* parent,
-            const std::function<void(Kind, std::function<void(Entry*)>)>& load);
+  // Hands the top idle icon of the kind to the callback; false with none.
+  bool TakeIdle(Kind kind, const Callback& callback);
+  // With a template: a copy of it in use, handed over at once; false without.
+  bool CopyTemplate(Kind kind, const Callback& callback, engine::Transform* parent);
+  // A loaded icon: in use, the kind's template unless one arrived first.
+  void Arrived(Kind kind, Entry* made, const Callback& callback);
+  // The kind's template unless it has one.
+  void Register(Entry* icon, Kind kind);
   // False (and nothing changes) for an icon its kind does not have in use.
   bool Return(Entry* icon, Kind kind);
   // Every icon in use back to its stack, in list order.
   void Init();
-  const KindState* Find(Kind kind) const {
-    auto it = _kinds.find(kind);
-    return it == _kinds.end() ? nullptr : &it->second;
+  void ReturnAll(Kind kind);
+  Entry* TemplateOf(Kind kind) const {
+    auto it = _templates.find(kind);
+    return it == _templates.end() ? nullptr : it->second.Get();
   }
-  size_t InUseCount(Kind kind) const {
-    const KindState* s = Find(kind);
-    return s ? s->inUse.size() : 0;
-  }
-  size_t IdleCount(Kind kind) const {
-    const KindState* s = Find(kind);
-    return s ? s->idle.size() : 0;
-  }
+  size_t InUseCount(Kind kind) const { return CountOf(_inUse, kind); }
+  size_t IdleCount(Kind kind) const { return CountOf(_idle, kind); }
 
  private:
-  std::map<Kind, KindState> _kinds;
+  static size_t CountOf(const ListDic& dic, Kind kind) {
+    auto it = dic.find(kind);
+    return it == dic.end() ? 0 : it->second.size();
+  }
+
+  TemplateDic& _templates;
+  ListDic& _idle;
+  ListDic& _inUse;
 };
 
 class MovingIconFactory : public FxControl {
@@ -122,17 +189,26 @@ class MovingIconFactory : public FxControl {
 
  public:
   using Callback = std::function<void(MovingIconEntry*)>;
+  using IconPool = MapIconPool<MovingIconEntry, MovingEntry_PAWN>;
   void RentIcon(MovingEntry_PAWN kind, Callback callback);
+  // A new icon of the kind: a copy of its template at once, or the template
+  // loaded; an inactive pool drops the request.
+  void CreateIconEntry(MovingEntry_PAWN kind, Callback callback);
+  void RegisterIcon(MovingIconEntry* icon);
   void ReturnIcon(MovingIconEntry* icon);
   void AddIconEntry(MovingEntry_PAWN kind, MovingIconEntry* icon);
   using FxControl::Init;
-  void Init() { _pool.Init(); }
-  const MapIconPool<MovingIconEntry, MovingEntry_PAWN>& Pool() const { return _pool; }
+  void Init() { Pool().Init(); }
+  // Every icon of the kind in use back to its stack, hidden.
+  void ReturnAllOfType(MovingEntry_PAWN kind) { Pool().ReturnAll(kind); }
+  IconPool Pool() { return IconPool(_movingIconDic, _movingIconStackDic, _storedUsingEntry); }
 
   engine::Ref<engine::Transform> _tmPooling;
 
  private:
-  MapIconPool<MovingIconEntry, MovingEntry_PAWN> _pool;
+  IconPool::TemplateDic _movingIconDic;
+  IconPool::ListDic _movingIconStackDic;
+  IconPool::ListDic _storedUsingEntry;
 };
 
 class WorldIconFactory : public FxControl {
@@ -140,17 +216,23 @@ class WorldIconFactory : public FxControl {
 
  public:
   using Callback = std::function<void(WorldIconEntry*)>;
+  using IconPool = MapIconPool<WorldIconEntry, WorldEntry_PLACE>;
   void RentIcon(WorldEntry_PLACE kind, Callback callback);
+  // As the moving pool's CreateIconEntry.
+  void CreateWorldIconEntry(WorldEntry_PLACE kind, Callback callback);
+  void RegisterIcon(WorldIconEntry* icon);
   void ReturnIcon(WorldIconEntry* icon);
   void AddIconEntry(WorldEntry_PLACE kind, WorldIconEntry* icon);
   using FxControl::Init;
-  void Init() { _pool.Init(); }
-  const MapIconPool<WorldIconEntry, WorldEntry_PLACE>& Pool() const { return _pool; }
+  void Init() { Pool().Init(); }
+  IconPool Pool() { return IconPool(_worldIconDic, _worldIconStackDic, _storedUsingEntry); }
 
   engine::Ref<engine::Transform> _tmPooling;
 
  private:
-  MapIconPool<WorldIconEntry, WorldEntry_PLACE> _pool;
+  IconPool::TemplateDic _worldIconDic;
+  IconPool::ListDic _worldIconStackDic;
+  IconPool::ListDic _storedUsingEntry;
 };
 
 }  // namespace VORN

@@ -95,4 +95,28 @@ std::optional<int64_t> InstanceStartMilliseconds(bool questInstance, int64_t fai
   return lifeTime;
 }
 
+ePawnIconRelation PawnIconRelation(const sPawnIconFacts& f) {
+  using R = ePawnIconRelation;
+  if (!f.hasMapRecord) return R::Person;
+  if (f.gvgMapWithBothSides) {
+    if (!f.hasPawnData) return R::Person;
+    if (f.isMate) {
+      if (f.mateIsOwnNexus) return R::GvgBlueNexus;
+      if (f.mateIsEnemyNexus) return R::GvgRedNexus;
+      return f.mateIsOwnLiveTower ? R::GvgBlueTower : R::GvgRedTower;
+    }
+    if (f.isPlayer) return f.playerOnOwnSide ? R::GvgBlue : R::GvgRed;
+    return R::Person;
+  }
+  if (f.ownFamily) return R::Squad;
+  if (f.freePkAll) return R::Person;
+  if (f.baronState == 2) return R::Baron;
+  if (f.baronState == 1) return R::PvpWait;
+  if (f.antagonisticGuild) return R::EnemyGuild;
+  if (f.friendlyGuild) return R::FriendGuild;
+  if (f.partyMember) return R::Party;
+  if (f.guildMember) return R::Guild;
+  return R::Person;
+}
+
 }  // namespace VORN::minimap

@@ -65,6 +65,25 @@ int32_t GetWorldEntryPlaceType(int32_t questState);
 // The moving icon kind of a monster grade.
 int32_t MonsterIconKind(int32_t grade);
 
+// What a player's or mate's moving icon shows, told from the facts about it;
+// the first rule that holds decides.
+enum class ePawnIconRelation : int32_t { Person, Squad, Guild, Party, PvpWait, Baron, EnemyGuild, FriendGuild,
+                                         GvgRed, GvgBlue, GvgRedTower, GvgBlueTower, GvgRedNexus, GvgBlueNexus };
+struct sPawnIconFacts {
+  bool hasMapRecord = false;
+  bool gvgMapWithBothSides = false;
+  bool hasPawnData = true;  // the pawn form without data is a stranger
+  bool isMate = false, isPlayer = false;
+  bool mateIsOwnNexus = false, mateIsEnemyNexus = false, mateIsOwnLiveTower = false;
+  bool playerOnOwnSide = false;
+  bool ownFamily = false;
+  bool freePkAll = false;
+  int32_t baronState = 0;  // NONE 0, WAIT 1, BARON 2
+  bool antagonisticGuild = false, friendlyGuild = false;
+  bool partyMember = false, guildMember = false;
+};
+ePawnIconRelation PawnIconRelation(const sPawnIconFacts& f);
+
 // Whether a map place gets an icon: all but gather points do; a gather
 // point only when an exchange gadget or a playing quest's gather target.
 struct PlaceFacts {

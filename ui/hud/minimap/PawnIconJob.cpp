@@ -18,25 +18,23 @@ bool PawnIconJob::Schedule(const sPawnIconCalcJob& record) {
   _jobPositionInfo.pawnPositions = _pawnPositions.data();
   _jobPositionInfo.resultPosition = _resultPosition.data();
   _jobPositionInfo.length = _pawnPositions.size();
-  const sPawnIconCalcJob* work = &_jobPositionInfo;
-  _jobHandle = engine::JobPool::Schedule([work] { work->Execute(); });
+  _job.Set([](void* work) { static_cast<const sPawnIconCalcJob*>(work)->Execute(); }, &_jobPositionInfo);
+  if (!engine::JobPool::Schedule(_job)) return false;
   _isJobUsed = true;
   ++_scheduled;
   return true;
 }
 
 bool PawnIconJob::PollComplete() {
-  if (!_isJobUsed || !_jobHandle.IsCompleted()) return false;
-  _jobHandle.Complete();
-  _jobHandle = {};
+  if (!_isJobUsed || !_job.IsCompleted()) return false;
+  _job.Complete();
   _isJobUsed = false;
   return true;
 }
 
 void PawnIconJob::Free() {
   _isJobUsed = false;
-  _jobHandle.Complete();
-  _jobHandle = {};
+  _job.Complete();
   std::vector<engine::Vector3>().swap(_pawnPositions);
   std::vector<engine::Vector2>().swap(_resultPosition);
   _allocated = false;

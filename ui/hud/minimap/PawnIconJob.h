@@ -47,7 +47,7 @@ class PawnIconJob {
 
   bool InFlight() const { return _isJobUsed; }
   // In flight and finished: the next poll applies it.
-  bool Ready() const { return _isJobUsed && _jobHandle.IsCompleted(); }
+  bool Ready() const { return _isJobUsed && _job.IsCompleted(); }
   bool HasArrays() const { return _allocated; }
   size_t Count() const { return _pawnPositions.size(); }
   // Keeps both arrays when the count is unchanged, else makes them anew,
@@ -72,7 +72,8 @@ class PawnIconJob {
   std::vector<engine::Vector3> _pawnPositions;
   std::vector<engine::Vector2> _resultPosition;
   sPawnIconCalcJob _jobPositionInfo;
-  engine::JobHandle _jobHandle;
+  // Reused for every job, so a job allocates nothing.
+  engine::JobRecord _job;
   bool _isJobUsed = false;
   bool _allocated = false;
   size_t _scheduled = 0;

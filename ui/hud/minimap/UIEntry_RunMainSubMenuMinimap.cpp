@@ -21,6 +21,7 @@
 #include "shell/UpdateManager.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
+#include "state/models/cMapLimitTimeInfo.h"
 #include "state/cOptionData.h"
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cInstanceDungeonData.h"
@@ -121,6 +122,10 @@ void UIEntry_RunMainSubMenuMinimap::Awake() {
   UIEntry_HudCalls::Awake();
   engine::Ref<UIEntry_RunMainSubMenuMinimap> self(this);
   auto add = [this](rx::Disposable d) { rx::AddTo(std::move(d), this); };
+  add(EventManager::OnEventAsObservable<cCommonRefreshMapLimitInfo>(eEventType::COMMON_REFRESH_MAP_LIMIT_INFO)
+          .Subscribe([self](const std::shared_ptr<cCommonRefreshMapLimitInfo>& e) {
+            if (self && e) self->OnMapLimitRefresh(e->info, e->addTime, e->isReset);
+          }));
   add(EventManager::OnEventAsObservable<cArgEvent>(eEventType::COMMON_DESTROY_LOADING_UI)
           .Subscribe([self](const std::shared_ptr<cArgEvent>& e) {
             if (!self) return;
@@ -184,7 +189,7 @@ void UIEntry_RunMainSubMenuMinimap::Show() {
   IHudZoneView& zone = IHudZoneView::Current();
   WorldIconEntry* marker = _iconEntryTargetRangeLine.Get();
   if (!zone.Exists() || !marker) return;
-  marker->SetTargetWorldPosition(zone.AutoHuntRangeStart());
+  marker->SetPosition(zone.AutoHuntRangeStart());
   const int32_t bits = AutoManualBits();
   if (!(bits & kMarkOn) || !AutoHunting()) {
     marker->gameObject()->SetActive(false);
@@ -192,11 +197,11 @@ void UIEntry_RunMainSubMenuMinimap::Show() {
   }
   const std::optional<float> factor = minimap::RangeFactor(bits);
   if (!factor) {
-    marker->SetTargetWorldPosition({});
+    marker->SetPosition({});
     marker->gameObject()->SetActive(false);
     return;
   }
-  const engine::Vector2 at = ChangeWorldPosToMinimapPos(marker->TargetWorldPosition());
+  const engine::Vector2 at = ChangeWorldPosToMinimapPos(marker->TargetWorldPos());
   marker->transform()->SetLocalPosition({at.x, at.y, 0.0f});
   marker->gameObject()->SetActive(true);
   ApplyMarkerScale(*factor);
@@ -264,11 +269,11 @@ void UIEntry_RunMainSubMenuMinimap::SubscribeFirstShow() {
             const int32_t bits = AutoManualBits();
             const std::optional<float> factor = minimap::RangeFactor(bits);
             if (!factor) {
-              marker->SetTargetWorldPosition({});
+              marker->SetPosition({});
               marker->gameObject()->SetActive(false);
               return;
             }
-            marker->SetTargetWorldPosition(e->_startWorldPos);
+            marker->SetPosition(e->_startWorldPos);
             marker->gameObject()->SetActive((bits & kMarkOn) != 0);
             self->ApplyMarkerScale(*factor);
           }));
@@ -283,7 +288,7 @@ void UIEntry_RunMainSubMenuMinimap::SubscribeFirstShow() {
       if (!leader || !leader->IsInputMoving() || !marker) return;
       const engine::Vector3 at = leader->transform()->position();
       zone.SetAutoHuntRangeStart(at);
-      marker->SetTargetWorldPosition(at);
+      marker->SetPosition(at);
       marker->gameObject()->SetActive((AutoManualBits() & kMarkOn) != 0);
     }));
   if (DataManager* dm = DataManager::inst())
@@ -355,7 +360,7 @@ void UIEntry_RunMainSubMenuMinimap::UpdateMinimapData() {
   _monsterPawnIdList.clear();
   _worldIconInfoList.clear();
   if (WorldIconEntry* marker = _iconEntryTargetRangeLine.Get()) {
-    marker->SetTargetWorldPosition({});
+    marker->SetPosition({});
     _worldIconInfoList.emplace_back(marker);
   }
   CalculateAutoHuntScale(current->FULL_SIZE_W, current->FULL_SIZE_H);
@@ -440,7 +445,7 @@ void UIEntry_RunMainSubMenuMinimap::OnAutoManual(int32_t flag) {
       if (CharacterPawn* leader = zone.Leader()) {
         const engine::Vector3 at = leader->transform()->position();
         zone.SetAutoHuntRangeStart(at);
-        marker->SetTargetWorldPosition(at);
+        marker->SetPosition(at);
       }
     }
   }
@@ -524,13 +529,35 @@ void UIEntry_RunMainSubMenuMinimap::OnLoadingClosed(bool proceed) {
   const std::shared_ptr<tbl::cMapBasicTable_Record> map = MapRow(dm->curMapIndex());
   if (!map) return;
   if (map->AREA_TYPE == eNetAreaType::INSTANCE_PVE) return;
-  // The map table carries no limit group yet: a limited map has group 0,
-  // which shows no clock.
-  if (map->AREA_TYPE == eNetAreaType::ZONE_LIMIT) return;
-  HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
-  HideTimeLimitCount(eTimeLimitUIType::TIMELIMIT);
+  if (map->AREA_TYPE == eNetAreaType::ZONE_LIMIT) {
+    if (map->mapLimitIndex < 1) return;
+    if (const auto* info = dm->MapLimitTimeInfoList().Find(map->mapLimitIndex); info && *info) {
+      ShowTimeLimitCount(eTimeLimitCountType::Minus, static_cast<float>((*info)->TotalLimitTime()) / 1000.0f, "", "",
+                         eTimeLimitUIType::TIMELIMIT);
+      PlayTimeLimitCount(nullptr, eTimeLimitUIType::TIMELIMIT);
+    }
+    HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
+  } else {
+    HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
+    HideTimeLimitCount(eTimeLimitUIType::TIMELIMIT);
+  }
   if (!minimap::HotTimeShows(dm->GetHotTimeBuffTimer())) return;
   ShowHotTime();
+}
+
+void UIEntry_RunMainSubMenuMinimap::OnMapLimitRefresh(const std::shared_ptr<cMapLimitTimeInfo>& info, int64_t addMs,
+                                                      bool isReset) {
+  DataManager* dm = DataManager::inst();
+  if (!dm || !info) return;
+  const std::shared_ptr<tbl::cMapBasicTable_Record> map = MapRow(dm->curMapIndex());
+  if (!map || map->mapLimitIndex == 0 || map->mapLimitIndex != info->GroupIdx) return;
+  if (!IsPlayTimeLimitCount(eTimeLimitUIType::TIMELIMIT) || isReset) {
+    ShowTimeLimitCount(eTimeLimitCountType::Minus, static_cast<float>(info->TotalLimitTime()) / 1000.0f, "", "",
+                       eTimeLimitUIType::TIMELIMIT);
+    PlayTimeLimitCount(nullptr, eTimeLimitUIType::TIMELIMIT);
+    return;
+  }
+  AddTimeLimitCount(static_cast<float>(addMs) / 1000.0f, eTimeLimitUIType::TIMELIMIT);
 }
 
 void UIEntry_RunMainSubMenuMinimap::OnInstanceState(int32_t state) {
@@ -594,7 +621,7 @@ void UIEntry_RunMainSubMenuMinimap::UpdateWorldIcons() {
   for (const engine::Ref<WorldIconEntry>& ref : _worldIconInfoList) {
     WorldIconEntry* icon = ref.Get();
     if (!icon) continue;
-    const engine::Vector2 at = ChangeWorldPosToMinimapPos(icon->TargetWorldPosition());
+    const engine::Vector2 at = ChangeWorldPosToMinimapPos(icon->TargetWorldPos());
     icon->transform()->SetLocalPosition({at.x, at.y, 0.0f});
   }
 }
@@ -616,6 +643,7 @@ void UIEntry_RunMainSubMenuMinimap::CreatePawnIcon(MovingEntry_PAWN kind, Charac
       return;
     }
     icon->SetPlayerPawn(target.Get());
+    icon->ChangeIcon(target.Get());
     const engine::Vector2 at = self->ChangeWorldPosToMinimapPos(target->transform()->position());
     icon->transform()->SetLocalPosition({at.x, at.y, 0.0f});
     icon->PlaySetActive();
@@ -795,7 +823,7 @@ void UIEntry_RunMainSubMenuMinimap::SetQuestIcon(const std::shared_ptr<cQuestDat
     return [self, at](WorldIconEntry* icon) {
       if (!self || !icon) return;
       icon->SetOrderValue(WorldEntry_PLACE::ICON_QUEST);
-      icon->SetTargetWorldPosition(at);
+      icon->SetPosition(at);
       icon->PlaySetActive();
       self->_worldIconInfoList.emplace_back(icon);
     };
@@ -844,10 +872,12 @@ void UIEntry_RunMainSubMenuMinimap::UpdatePortalIcon(int64_t mapIndex) {
     engine::Ref<UIEntry_RunMainSubMenuMinimap> self(this);
     const WorldEntry_PLACE order = place->OrderValue;
     const engine::Vector3 at = place->Pos;
-    pool->RentIcon(order, [self, order, at](WorldIconEntry* icon) {
+    const int64_t objectIndex = place->ObjectIndex;
+    pool->RentIcon(order, [self, order, at, objectIndex](WorldIconEntry* icon) {
       if (!self || !icon) return;
       icon->SetOrderValue(order);
-      icon->SetTargetWorldPosition(at);
+      icon->LoadIconImg(objectIndex);
+      icon->SetPosition(at);
       icon->PlaySetActive();
       self->_worldIconInfoList.emplace_back(icon);
     });
@@ -870,13 +900,14 @@ void UIEntry_RunMainSubMenuMinimap::UpdateGVGMate(int64_t mapIndex) {
         unit != eNetMonsterUnitType::HOME_TURRET)
       continue;
     engine::Ref<UIEntry_RunMainSubMenuMinimap> self(this);
-    const engine::Vector3 at = entry.value->Position();
-    pool->RentIcon(WorldEntry_PLACE::ICON_MATE, [self, at](WorldIconEntry* icon) {
+    std::shared_ptr<cBasePawnData> data = entry.value;
+    pool->RentIcon(WorldEntry_PLACE::ICON_MATE, [self, data](WorldIconEntry* icon) {
       if (!self || !icon) return;
       icon->SetOrderValue(WorldEntry_PLACE::ICON_MATE);
-      icon->SetTargetWorldPosition(at);
-      const engine::Vector2 p = self->ChangeWorldPosToMinimapPos(at);
+      icon->SetBasePawnData(data);
+      const engine::Vector2 p = self->ChangeWorldPosToMinimapPos(icon->TargetWorldPos());
       icon->transform()->SetLocalPosition({p.x, p.y, 0.0f});
+      icon->ChangeIcon(data);
       icon->PlaySetActive();
       self->_worldIconInfoList.emplace_back(icon);
     });
@@ -897,7 +928,7 @@ void UIEntry_RunMainSubMenuMinimap::UpdateGVGMate(int64_t mapIndex) {
       pool->RentIcon(WorldEntry_PLACE::ICON_MATE, [self, at](WorldIconEntry* icon) {
         if (!self || !icon) return;
         icon->SetOrderValue(WorldEntry_PLACE::ICON_MATE);
-        icon->SetTargetWorldPosition(at);
+        icon->SetPosition(at);
         const engine::Vector2 p = self->ChangeWorldPosToMinimapPos(at);
         icon->transform()->SetLocalPosition({p.x, p.y, 0.0f});
         icon->ChangeIcon(WorldEntry_PLACE::ICON_GVG_TOWER_DESTROY);

@@ -27,6 +27,8 @@ class Transform;
 
 namespace VORN {
 
+class cMapLimitTimeInfo;
+
 class CharacterPawn;
 class CMPawnCamera;
 class cQuestData;
@@ -117,6 +119,7 @@ class UIEntry_RunMainSubMenuMinimap : public UIEntry_HudCalls {
   void ShowHotTime();
   void OnLoadingClosed(bool proceed);
   void OnInstanceState(int32_t state);
+  void OnMapLimitRefresh(const std::shared_ptr<cMapLimitTimeInfo>& info, int64_t addMs, bool isReset);
   void OnAutoManual(int32_t flag);
   void SubscribeFirstShow();
 

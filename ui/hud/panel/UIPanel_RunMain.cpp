@@ -777,6 +777,7 @@ void UIPanel_RunMain::RegisterTemplate() {
       engine::TemplateContext group("_rightHud/_controlGroupUI", *p._controlGroupUI->gameObject());
       UIEntry_ControlGroup::BuildTemplate(group, *p._controlGroupUI);
     }
+    p._controlGroupUI->_minimap = p._entryMinimap;
     p._communityUI->_btnHome = t.Widget<Arvelin::UIButton>("_communityUI/_btnHome");
     p._communityUI->_newChatAlarm = t.Child("_communityUI/_newChatAlarm");
     p._communityUI->_newChatAlarm->SetActive(false);

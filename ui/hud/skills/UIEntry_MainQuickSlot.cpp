@@ -1,5 +1,6 @@
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -17,13 +18,16 @@
 #include "shell/PopupServices.h"
 #include "shell/UpdateManager.h"
 #include "shell/Utils.h"
+#include "runtime/Format.h"
 #include "state/DataManager.h"
+#include "state/StatFormulas.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "state/cOptionData.h"
 #include "state/cQuickSlotData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
+#include "tables/detail/Rows.h"
 #include "tables/ext/EnumText.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFunctionTable.h"
@@ -94,8 +98,7 @@ engine::Routine UIEntry_MainQuickSlot::Start() {
     _btnQuickPotionSlot->onClick().AddListener([self] {
       if (!self || !self->_quickPotionSlot) return;
       self->_quickPotionSlot->SetActive(!self->_quickPotionSlot->activeSelf());
-      if (self->_txtTotalHpPotionCount)
-        self->_txtTotalHpPotionCount->gameObject()->SetActive(self->_quickPotionSlot->activeSelf());
+      self->RefreshQuickHpPotionUI();
     });
   auto add = [this](rx::Disposable d) { rx::AddTo(std::move(d), this); };
   add(_curSlot.Subscribe([self](const int& page) {
@@ -107,6 +110,7 @@ engine::Routine UIEntry_MainQuickSlot::Start() {
   add(EventManager::OnEventAsObservable(eEventType::INVENTORY_UPDATE).Subscribe([self](const auto&) {
     if (!self) return;
     self->Setup(std::nullopt);
+    self->RefreshQuickHpPotionUI();
     self->SetHpPotionQuickSlotUI();
   }));
   add(EventManager::OnEventAsObservable<cInputHotKeySlotEvent>(eEventType::INPUT_HOTKEY_QUICK_SLOT)
@@ -125,6 +129,7 @@ void UIEntry_MainQuickSlot::ShowPageLight(int page) {
 }
 
 void UIEntry_MainQuickSlot::Setup(engine::AnyArgs) {
+  if (_hpPotionIndexs.empty()) SetHpPotionIndexs();
   SetHpPotionQuickSlotUI();
   const size_t pages = _tglSlotLight.empty() ? _quickSlots.size() : _tglSlotLight.size();
   for (size_t i = 0; i < pages && i < _quickSlots.size(); ++i)
@@ -167,6 +172,73 @@ void UIEntry_MainQuickSlot::SetHpPotionSlotIndex(int64_t itemIndex) {
   if (_txtTotalHpPotionCount) _txtTotalHpPotionCount->gameObject()->SetActive(false);
   if (DataManager* dm = DataManager::inst()) dm->QuickSlotData().RegistHpPotion(itemIndex);
   SetHpPotionQuickSlotUI();
+}
+
+void UIEntry_MainQuickSlot::SetHpPotionIndexs() {
+  struct Offered {
+    int64_t index;
+    int64_t strength;
+  };
+  std::vector<Offered> offered;
+  detail::ForEachRow(TableManager::itemBasicTable(), [&](const cItemBasicTable::RecordPtr& row) {
+    if (row && row->ITEM_TYPE_02 == eNetItemSubType::HP_POTION && row->VARIABLE_VALUE != 0)
+      offered.push_back({row->ITEM_INDEX, row->VARIABLE_VALUE});
+  });
+  std::stable_sort(offered.begin(), offered.end(),
+                   [](const Offered& a, const Offered& b) { return a.strength < b.strength; });
+  _hpPotionIndexs.clear();
+  for (const Offered& o : offered) _hpPotionIndexs.push_back(o.index);
+  engine::Ref<UIEntry_MainQuickSlot> self(this);
+  for (size_t i = 0; i < _btnHpPotions.size() && i < _hpPotionIndexs.size(); ++i) {
+    if (!_btnHpPotions[i]) continue;
+    const int64_t potion = _hpPotionIndexs[i];
+    _btnHpPotions[i]->onClick().RemoveAllListeners();
+    _btnHpPotions[i]->onClick().AddListener([self, potion] {
+      if (self) self->SetHpPotionSlotIndex(potion);
+    });
+  }
+  for (size_t i = 0; i < _imgHpPotions.size(); ++i) {
+    engine::Ref<engine::Image> image = _imgHpPotions[i];
+    if (!image) continue;
+    image->gameObject()->SetActive(false);
+    if (i >= _hpPotionIndexs.size()) continue;
+    if (const auto row = ItemRow(_hpPotionIndexs[i]))
+      UIManagerSprites::LoadItemIcon(row, [image](engine::Sprite* sprite) {
+        if (!image) return;
+        image->SetSprite(sprite);
+        image->gameObject()->SetActive(true);
+      });
+  }
+}
+
+void UIEntry_MainQuickSlot::RefreshQuickHpPotionUI() {
+  cInventoryData* inventory = Inventory();
+  for (size_t i = 0; i < _btnHpPotions.size(); ++i) {
+    Arvelin::UIButton* button = _btnHpPotions[i].Get();
+    if (i >= _hpPotionIndexs.size()) {
+      if (button) button->gameObject()->SetActive(false);
+      break;
+    }
+    engine::Text* label = i < _txtHpPotionCounts.size() ? _txtHpPotionCounts[i].Get() : nullptr;
+    SetHpPotionUI(inventory ? inventory->GetInvenItemCnt(_hpPotionIndexs[i]) : 0, button, label);
+  }
+  engine::Text* total = _txtTotalHpPotionCount.Get();
+  if (!total) return;
+  const bool open = _quickPotionSlot && _quickPotionSlot->activeSelf();
+  total->gameObject()->SetActive(open);
+  DataManager* dm = DataManager::inst();
+  const int64_t stock = inventory ? inventory->GetInvenItemCntBySubType(eNetItemSubType::HP_POTION) : 0;
+  const float limit = dm ? dm->GetFamilyStat(eNetFamilyStatType::HP_POTION_QUANTITY) : 0.0f;
+  total->SetText(runtime::Format("{0}/{1}", {stock, limit}));
+}
+
+void UIEntry_MainQuickSlot::SetHpPotionUI(int64_t count, Arvelin::UIButton* button, engine::Text* label) {
+  if (count == 0) {
+    if (button) button->gameObject()->SetActive(false);
+    return;
+  }
+  if (button) button->gameObject()->SetActive(true);
+  if (label) label->SetText(CountText(count));
 }
 
 bool UIEntry_MainQuickSlot::TrySendPkt_ItemUse(int64_t itemIndex, bool isNoSuccessMsg) {
@@ -491,6 +563,12 @@ void UIEntry_MainQuickSlot::RegisterTemplates() {
     bar._btnQuickPotionSlot = t.Widget<Arvelin::UIButton>("QuickSlotGroup/_btnQuickPotionSlot");
     bar._quickPotionSlot = t.Child("QuickSlotGroup/_quickPotionSlot");
     bar._txtTotalHpPotionCount = t.Widget<engine::Text>("QuickSlotGroup/_txtTotalHpPotionCount");
+    for (int i = 0; i < t.Value("hpPotionButtons", 4); ++i) {
+      const std::string path = "QuickSlotGroup/_quickPotionSlot/" + std::to_string(i);
+      bar._btnHpPotions.emplace_back(t.Widget<Arvelin::UIButton>(path));
+      bar._imgHpPotions.emplace_back(t.Widget<engine::Image>(path + "/_imgHpPotion"));
+      bar._txtHpPotionCounts.emplace_back(t.Widget<engine::Text>(path + "/_txtHpPotionCount"));
+    }
     bar._scrollRectTransform = t.Widget<engine::RectTransform>("_scrollRect/_scrollRectTransform");
     bar._scrollTotalSpacing = t.Value("cellWidth", 300.0f) + t.Value("cellSpacing", 10.0f);
     const int pages = t.Value("pages", quickslot::kPages);

@@ -46,6 +46,12 @@ class UIEntry_MainQuickSlot : public Arvelin::UIEntry {
   void CancelScrollDrag();
   void SetHpPotionQuickSlotUI();
   void SetHpPotionSlotIndex(int64_t itemIndex);
+  // The potions the picker offers: HP potions of the item table by strength.
+  void SetHpPotionIndexs();
+  // Picker buttons by the bag's counts, and the stock against the carry limit.
+  void RefreshQuickHpPotionUI();
+  void SetHpPotionUI(int64_t count, Arvelin::UIButton* button, engine::Text* label);
+  const std::vector<int64_t>& HpPotionIndexs() const { return _hpPotionIndexs; }
   // The scroll area's drag, by pointer x.
   void OnScrollBeginDrag(float pointerX);
   void OnScrollEndDrag(float pointerX);
@@ -58,6 +64,9 @@ class UIEntry_MainQuickSlot : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIButton> _btnQuickPotionSlot;
   engine::Ref<engine::GameObject> _quickPotionSlot;
   engine::Ref<engine::Text> _txtTotalHpPotionCount;
+  std::vector<engine::Ref<Arvelin::UIButton>> _btnHpPotions;
+  std::vector<engine::Ref<engine::Image>> _imgHpPotions;
+  std::vector<engine::Ref<engine::Text>> _txtHpPotionCounts;
   std::vector<engine::Ref<UISlot_MainQuickSlot>> _quickSlots;
   std::vector<engine::Ref<engine::GameObject>> _tglSlotLight;
   engine::Ref<engine::RectTransform> _scrollRectTransform;
@@ -70,6 +79,7 @@ class UIEntry_MainQuickSlot : public Arvelin::UIEntry {
   void SendUse(const std::shared_ptr<cItemData>& item, bool isNoSuccessMsg);
   void ShowPageLight(int page);
 
+  std::vector<int64_t> _hpPotionIndexs;
   bool _isScrollDrag = false;
   float _scrollDragBegin = 0.0f;
   bool _isRecvPkt = true;
