@@ -4,10 +4,13 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
+#include "engine/Camera.h"
 #include "engine/SceneManager.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/content/SceneContent.h"
 #include "framework/MapControl.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "shell/Cameras.h"
 #include "world/worlds/MapWorlds.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -55,6 +58,15 @@ void RegisterWorldClasses() {
   WorldClasses::AddComponentType(CMPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
     return CMPawnCamera::Build(go);
   });
+  // The barrack hall's fixed camera and its views, switched by priority.
+  WorldClasses::AddComponentType(WorldCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
+    if (!go.GetComponent<engine::Camera>()) go.AddComponent<engine::Camera>();
+    return go.AddComponent<WorldCamera>();
+  });
+  WorldClasses::AddComponentType(engine::VirtualCamera::StaticType().name,
+                                 [](engine::GameObject& go) -> engine::Component* {
+                                   return go.AddComponent<engine::VirtualCamera>();
+                                 });
 }
 
 }  // namespace VORN

@@ -21,8 +21,9 @@ namespace VORN {
 void RegisterWorldLayer();
 
 // The modes' worlds: opening, closing and the zone world's set-up are the
-// world manager's; the barrack hall's operations go to `barrack` (the world
-// that stands for the barrack hall until its world class is built).
+// world manager's; the barrack hall's operations go to the opened
+// WORLD_BarrackHall_01, or to `barrack` when one is given (start-screen
+// tests that stand in for the hall).
 class WorldGameWorlds final : public IGameWorlds {
  public:
   explicit WorldGameWorlds(std::shared_ptr<IGameWorlds> barrack = nullptr) : _barrack(std::move(barrack)) {}
