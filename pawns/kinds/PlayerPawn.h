@@ -196,6 +196,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void CreateWeaponRefineEffect();
   void SetModelScale() override;
   void ApplyTableIndex(int64_t tableIndex) override;
+  // The leader's look of the control mark (the arena replay marks its deck leaders).
+  void SetLeaderControlMark();
 
   // An announced move of this other hero (the factory routes it here).
   void OnOtherCharacterMove(const cOtherCharacterMoveEvent& e) override;
@@ -334,7 +336,6 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void StartNamePlateRetry();
   void CheckFarAway();
   void RootMotionStep();
-  void SetLeaderControlMark();
   void SetFollowControlMark();
 
   engine::Ref<PlayerPawnExpansion> _playerPawnExpansion;
