@@ -12,6 +12,7 @@
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/Cameras.h"
 #include "world/worlds/MapWorlds.h"
+#include "world/zone/TransparentObject.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
@@ -55,6 +56,7 @@ void RegisterWorldClasses() {
   WorldClasses::RegisterComponent<Arvelin::CoreMap>();
   WorldClasses::RegisterComponent<Arvelin::PartMap>();
   WorldClasses::RegisterComponent<Arvelin::PlaceEnvironment>();
+  WorldClasses::RegisterComponent<TransparentObject>();
   WorldClasses::AddComponentType(CMPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
     return CMPawnCamera::Build(go);
   });
