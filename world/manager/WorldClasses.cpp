@@ -12,6 +12,7 @@
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/Cameras.h"
 #include "world/worlds/MapWorlds.h"
+#include "world/zone/SideMaps.h"
 #include "world/zone/TransparentObject.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -57,6 +58,8 @@ void RegisterWorldClasses() {
   WorldClasses::RegisterComponent<Arvelin::PartMap>();
   WorldClasses::RegisterComponent<Arvelin::PlaceEnvironment>();
   WorldClasses::RegisterComponent<TransparentObject>();
+  WorldClasses::RegisterComponent<MAP_DressRoom_01>();
+  WorldClasses::RegisterComponent<MAP_BarrackHall_02>();
   WorldClasses::AddComponentType(CMPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
     return CMPawnCamera::Build(go);
   });

@@ -302,6 +302,14 @@ void WorldCutSceneWorld::SetFieldPostProcessing(bool on) {
   if (on) zone->EnablePostProcessing();
   else zone->DisablePostProcessing();
 }
+void WorldCutSceneWorld::OpenScoutWorld(int64_t characterIndex) {
+  if (WorldManager* wm = WorldManager::inst()) wm->OpenScoutWorld(characterIndex, nullptr);
+}
+
+void WorldCutSceneWorld::CloseScoutRoom() {
+  if (WorldManager* wm = WorldManager::inst()) wm->CloseScoutRoom(true, true);
+}
+
 void WorldCutSceneWorld::SetFieldSceneActive() {
   if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetActiveScene();
 }

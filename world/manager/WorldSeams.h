@@ -132,13 +132,15 @@ class WorldPhotoZones final : public AssetServices {
   void SetPhotoZone(engine::Component* photoZone) override;
 };
 
-// What the draw cut scenes ask of the field world: its post-processing and
-// its scene made active again. The headless engine draws no fog, and the
-// scouting room is not built yet: those stay as they are.
+// What the draw cut scenes ask of the field world: its post-processing, its
+// scene made active again and the scouting room. The headless engine draws
+// no fog: that stays as it is.
 class WorldCutSceneWorld final : public ICutSceneWorld {
  public:
   void SetFieldPostProcessing(bool on) override;
   void SetFieldSceneActive() override;
+  void OpenScoutWorld(int64_t characterIndex) override;
+  void CloseScoutRoom() override;
 };
 
 // The process-wide answers (made once).
