@@ -103,6 +103,9 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   void ClearCharacterSelectArrows();
 
   const std::array<engine::Ref<PlayerPawn>, 3>& BarrackCharacters() const { return _barrackCharacters; }
+  const std::array<engine::Ref<engine::Transform>, 3>& TmBarrackCharacterPositions() const {
+    return _tmBarrackCharacterPositions;
+  }
   const std::map<int64_t, engine::Ref<PlayerPawn>>& PawnFoctory() const { return _PawnFoctory; }
   // Slot 0 with the team setting open, slot 2 with the third slot open,
   // slot 1 always.

@@ -338,7 +338,7 @@ void GuildBattleTowerDirector::TowerMaterialData::Clear() {
 }
 
 void GuildBattleTowerDirector::DirectionData::Clear() {
-  for (TowerMaterialData& m : _Materials) m.Clear();
+  for (TowerMaterialData& m : _MaterialDatas) m.Clear();
 }
 
 void GuildBattleTowerDirector::Awake() {
@@ -379,12 +379,12 @@ void GuildBattleTowerDirector::FillTowerData(MatePawn* pawn) {
   engine::MaterialPropertyBlock block;
   renderer->GetPropertyBlock(block);
   const engine::Material* shared = renderer->sharedMaterial();
-  if (shared && shared->HasProperty(kBaseColour)) block.SetColor(kBaseColour, isOwn ? _OwnBaseColor : _EnemyBaseColor);
+  if (shared && shared->HasProperty(kBaseColour)) block.SetColor(kBaseColour, isOwn ? _MyTowerBaseColor : _EnemyTowerBaseColor);
   if (shared && shared->HasProperty(kEmissionColour))
-    block.SetColor(kEmissionColour, isOwn ? _OwnEmissionColor : _EnemyEmissionColor);
+    block.SetColor(kEmissionColour, isOwn ? _MyTowerEmissionColorB : _EnemyTowerEmissionColorB);
   renderer->SetPropertyBlock(block);
   if (auto* expansion = pawn->gameObject()->GetComponent<MonsterPawnExpansion_GuildBattleTower>())
-    expansion->SetBasicAttackIdx(isOwn ? _OwnSkillIndex : _EnemySkillIndex);
+    expansion->SetBasicAttackIdx(isOwn ? _MyTowerSkillIdx : _EnemyTowerSkillIdx);
 }
 
 void GuildBattleTowerDirector::RefreshTowerColor() {
@@ -473,7 +473,7 @@ engine::Routine GuildBattleTowerDirector::Co_TowerDeadDirection(engine::Ref<Char
   const float fadeTime = pawn ? pawn->GetDeadAnimationLength() * _TowerFadeOutDurationRatio : 0.0f;
   if (PawnModel* model = pawn ? pawn->Model() : nullptr) {
     for (const auto& renderer : model->Renderers())
-      if (renderer) data->_Materials.emplace_back(renderer.Get(), renderer->sharedMaterial(),
+      if (renderer) data->_MaterialDatas.emplace_back(renderer.Get(), renderer->sharedMaterial(),
                                                   std::array<std::string, 2>{kGlowA, kGlowB});
   }
   float elapsed = 0.0f;
@@ -483,7 +483,7 @@ engine::Routine GuildBattleTowerDirector::Co_TowerDeadDirection(engine::Ref<Char
     // A zero fade time gives x/0 = inf (or NaN for 0/0): both end at once.
     const float r = elapsed / fadeTime;
     ratio = std::isnan(r) ? 1.0f : std::clamp(r, 0.0f, 1.0f);
-    for (TowerMaterialData& m : data->_Materials) m.SetRatio(ratio);
+    for (TowerMaterialData& m : data->_MaterialDatas) m.SetRatio(ratio);
     co_await engine::NextFrame{};
   } while (ratio < 1.0f);
   data->Clear();

@@ -107,14 +107,14 @@ class GuildBattleTowerDirector final : public engine::Behaviour {
     std::vector<PropertyData> _Properties;
   };
   struct DirectionData {
-    std::vector<TowerMaterialData> _Materials;
+    std::vector<TowerMaterialData> _MaterialDatas;
     engine::RoutineHandle _Routine;
     void Clear();
   };
 
-  engine::Color _OwnBaseColor{0.2f, 0.4f, 1.0f, 1.0f}, _OwnEmissionColor{0.2f, 0.4f, 1.0f, 1.0f};
-  engine::Color _EnemyBaseColor{1.0f, 0.2f, 0.2f, 1.0f}, _EnemyEmissionColor{1.0f, 0.2f, 0.2f, 1.0f};
-  int64_t _OwnSkillIndex = 0, _EnemySkillIndex = 0;
+  engine::Color _MyTowerBaseColor{0.2f, 0.4f, 1.0f, 1.0f}, _MyTowerEmissionColorB{0.2f, 0.4f, 1.0f, 1.0f};
+  engine::Color _EnemyTowerBaseColor{1.0f, 0.2f, 0.2f, 1.0f}, _EnemyTowerEmissionColorB{1.0f, 0.2f, 0.2f, 1.0f};
+  int64_t _MyTowerSkillIdx = 0, _EnemyTowerSkillIdx = 0;
   int32_t TowerHeadRendererIndex = 0;
   float _TowerFadeOutDurationRatio = 1.0f;
 
