@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/camera/VirtualCamera.h"
+#include "shell/EventManager.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
@@ -67,6 +69,54 @@ TEST_F(SideMaps, AScoutingRoomThatNeverLoadsEndsItsOpenAndLaterOpensWork) {
   EXPECT_EQ(wm->ScoutBarrack(), nullptr);
   wm->OpenDressRoomWorld(1002, 0, nullptr);
   ASSERT_TRUE(TickUntil([this] { return wm->DressRoom() != nullptr; }, 120));
+}
+
+// The scouting room's four cameras: each switch puts one at the map's
+// priority and the rest at 0; a set-up without an offer shows the hero's
+// view; the camera reset event and closing switch all four off.
+TEST_F(SideMaps, TheScoutingRoomSwitchesItsFourCameras) {
+  engine::AssetCatalogue::RegisterText("world/MAP_BarrackHall_02", R"({"version": 1, "objects": [
+      {"name": "MAP_BarrackHall_02", "components": [{"type": "MAP_BarrackHall_02"}], "children": [
+        {"name": "CharacterCamera", "components": [{"type": "VirtualCamera"}]},
+        {"name": "FadeCamera", "components": [{"type": "VirtualCamera"}]},
+        {"name": "PersuadeCamera", "components": [{"type": "VirtualCamera"}]},
+        {"name": "PersuadeZoomIn", "components": [{"type": "VirtualCamera"}]}]}]})");
+  engine::SceneContent::Register("MAP_BarrackHall_02", "world/MAP_BarrackHall_02");
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  wm->OpenScoutWorld(1001, nullptr);
+  ASSERT_TRUE(TickUntil([this] { return !wm->IsLoadingSideMap(); }, 120));
+  VORN::MAP_BarrackHall_02* map = wm->ScoutBarrack();
+  ASSERT_NE(map, nullptr);
+  ASSERT_NE(map->CharacterCamera(), nullptr);
+  ASSERT_NE(map->FadeCamera(), nullptr);
+  ASSERT_NE(map->PersuadeCamera(), nullptr);
+  ASSERT_NE(map->PersuadeZoomIn(), nullptr);
+  const auto priorities = [map] {
+    return std::vector<int>{map->CharacterCamera()->priority(), map->FadeCamera()->priority(),
+                            map->PersuadeCamera()->priority(), map->PersuadeZoomIn()->priority()};
+  };
+  map->Setup(1001, nullptr, nullptr);
+  EXPECT_EQ(priorities(), (std::vector<int>{11, 0, 0, 0})) << "no offer: the hero's view";
+  using Switch = void (VORN::MAP_BarrackHall_02::*)();
+  const std::pair<Switch, std::vector<int>> switches[] = {
+      {&VORN::MAP_BarrackHall_02::ChangeFadeCamera, {0, 11, 0, 0}},
+      {&VORN::MAP_BarrackHall_02::ChangePersuadeCamera, {0, 0, 11, 0}},
+      {&VORN::MAP_BarrackHall_02::ChangeZoomInCamera, {0, 0, 0, 11}},
+      {&VORN::MAP_BarrackHall_02::ChangeCharacterCamera, {11, 0, 0, 0}},
+      {&VORN::MAP_BarrackHall_02::QuitGachaCamera, {0, 0, 0, 0}}};
+  for (const auto& [change, expected] : switches) {
+    (map->*change)();
+    EXPECT_EQ(priorities(), expected);
+  }
+  map->ChangePersuadeCamera();
+  VORN::EventManager* bus = VORN::EventManager::inst();
+  ASSERT_NE(bus, nullptr);
+  bus->OnCallEvent(VORN::eEventType::COMMON_CAMERA_INIT);
+  EXPECT_EQ(priorities(), (std::vector<int>{0, 0, 0, 0})) << "the camera reset event";
+  map->ChangeZoomInCamera();
+  wm->CloseScoutRoom(false, false);
+  EXPECT_FALSE(map->IsShown());
+  EXPECT_EQ(priorities(), (std::vector<int>{0, 0, 0, 0})) << "closing";
 }
 
 }  // namespace
