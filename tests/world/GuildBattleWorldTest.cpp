@@ -26,6 +26,11 @@
 #include "shell/GameServices.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cCharacterData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cMonsterResourceTable.h"
+#include "tables/gen/cMonsterSpawnListTable.h"
+#include "tables/gen/cMonsterSpawnTable.h"
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cGuildData.h"
 #include "tests/world/WorldTestSupport.h"
@@ -295,6 +300,73 @@ TEST_F(GuildBattleWorld, ATowersGlowFadesOverItsDeathAndTheBrokenModelCutsTheFad
   EXPECT_FALSE(towers->IsFading(6002));
   EXPECT_FLOAT_EQ(GvgGlow(slow, GuildBattleTowerDirector::kGlowA), 0.0f);
   EXPECT_FLOAT_EQ(GvgGlow(slow, GuildBattleTowerDirector::kGlowB), 0.0f);
+}
+
+// The broken towers come from the map's spawn rows: one per tower or home
+// turret with a spawn record, placed, turned and scaled from the tables,
+// shown with its glow off and entered in its side's tower list; a monster
+// that is no tower, and a tower without a spawn record, get none.
+TEST_F(GuildBattleWorld, TheBrokenTowersAreBuiltFromTheMapsSpawnRows) {
+  const std::string map = std::to_string(dm->curMapIndex());
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 6001, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 6002, "UNIT_TYPE": "HOME_TURRET", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 6003, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 7001, "INFLUENCE_TYPE": "TEAM_A"}])");
+  Rows(VORN::TableManager::monsterResourceTable(), R"([{"MONSTER_INDEX": 6001, "MESH_SCALE": 2.0}])");
+  Rows(VORN::TableManager::monsterSpawnListTable(), R"([
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 1, "MONSTER_INDEX": 6001},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 2, "MONSTER_INDEX": 6002},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 3, "MONSTER_INDEX": 6003},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 4, "MONSTER_INDEX": 7001},
+      {"MAP_INDEX": 99999, "SPAWN_LIST_INDEX": 5, "MONSTER_INDEX": 6004}])");
+  Rows(VORN::TableManager::monsterSpawnTable(), R"([
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 1, "POS_X": 10, "POS_Y": 1, "POS_Z": -4, "ROT_Y": 90},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 2, "POS_X": -6, "POS_Y": 0, "POS_Z": 3, "ROT_Y": 0},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 4, "POS_X": 1, "POS_Y": 1, "POS_Z": 1, "ROT_Y": 0}])");
+  static engine::Material* brokenGlow = nullptr;
+  if (!brokenGlow) {
+    if (!engine::Shader::Find("VORN/GvgTower")) GvgMate(90, 6009, 1.0f);  // registers the glow shader
+    brokenGlow = new engine::Material(engine::Shader::Find("VORN/GvgTower"), "broken");
+  }
+  brokenGlow->SetFloat(GuildBattleTowerDirector::kGlowA, 1.0f);
+  engine::AssetCatalogue::RegisterTemplate(GuildBattleTowerDirector::kBrokenTowerAsset, [](engine::GameObject& root) {
+    engine::GameObject* piece = engine::GameObject::Create("Piece");
+    piece->transform()->SetParent(root.transform(), false);
+    piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(brokenGlow);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  GuildBattleTowerDirector* towers = world->_TowerDirector.Get();
+  engine::Transform* root = world->_DummyTowerPawnRoot.Get();
+  ASSERT_TRUE(Run(towers->CreateDummyTowerPawn(root)));
+
+  engine::GameObject* a = towers->BrokenTowerModel(6001);
+  engine::GameObject* b = towers->BrokenTowerModel(6002);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(towers->BrokenTowerModel(6003), nullptr) << "no spawn record";
+  EXPECT_EQ(towers->BrokenTowerModel(7001), nullptr) << "not a tower";
+  EXPECT_EQ(towers->BrokenTowerModel(6004), nullptr) << "another map's row";
+  EXPECT_EQ(a->transform()->parent(), root);
+  EXPECT_TRUE(a->activeSelf());
+  const engine::Vector3 at = a->transform()->position();
+  EXPECT_NEAR(at.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(at.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(at.z, -4.0f, 1e-4f);
+  EXPECT_NEAR(a->transform()->rotation().eulerAngles().y, 90.0f, 1e-2f);
+  EXPECT_EQ(a->transform()->localScale(), engine::Vector3(2.0f, 2.0f, 2.0f));
+  EXPECT_EQ(b->transform()->localScale(), engine::Vector3::one()) << "no resource record: the template's scale";
+  engine::MaterialPropertyBlock block;
+  a->transform()->GetChild(0)->gameObject()->GetComponent<engine::Renderer>()->GetPropertyBlock(block);
+  EXPECT_FLOAT_EQ(block.GetFloat(GuildBattleTowerDirector::kGlowA), 0.0f) << "the broken model does not glow";
+  EXPECT_EQ(Battle().InGameInfo().ATeamInfo().TotalTowerlst().Count(), 1);
+  EXPECT_EQ(Battle().InGameInfo().BTeamInfo().TotalTowerlst().Count(), 2) << "a tower without a spawn still counts";
+
+  // A tower reported live hides its broken model; its death's end shows it.
+  towers->SetActiveBrokenTowerModel(6001, false);
+  EXPECT_FALSE(a->activeSelf());
+  towers->SetActiveBrokenTowerModel(6001, true);
+  EXPECT_TRUE(a->activeSelf());
 }
 
 }  // namespace
