@@ -6,6 +6,7 @@
 // short by the broken model, never twice at a time).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,6 +368,63 @@ TEST_F(GuildBattleWorld, TheBrokenTowersAreBuiltFromTheMapsSpawnRows) {
   EXPECT_FALSE(a->activeSelf());
   towers->SetActiveBrokenTowerModel(6001, true);
   EXPECT_TRUE(a->activeSelf());
+}
+
+// The dummy nexuses come from the map's spawn rows and the monsters'
+// resources: placed, turned and scaled, their custom detail objects off,
+// each stored by its monster's side; a nexus without a resource makes none.
+// The losing side's dummy is the one the outtro breaks.
+TEST_F(GuildBattleWorld, TheDummyNexusesAreBuiltFromTheTablesAndKeptBySide) {
+  const std::string map = std::to_string(dm->curMapIndex());
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 5001, "INFLUENCE_TYPE": "TEAM_A"}, {"MONSTER_INDEX": 5002, "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 5003, "INFLUENCE_TYPE": "TEAM_A"}])");
+  Rows(VORN::TableManager::monsterResourceTable(), R"([
+      {"MONSTER_INDEX": 5001, "PAWN_NAME": "MATE_GvgNexusA", "MESH_SCALE": 3.0},
+      {"MONSTER_INDEX": 5002, "PAWN_NAME": "MATE_GvgNexusB", "MESH_SCALE": 1.5}])");
+  Rows(VORN::TableManager::monsterSpawnListTable(), R"([
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 11, "MONSTER_INDEX": 5001},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 12, "MONSTER_INDEX": 5002},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 13, "MONSTER_INDEX": 5003}])");
+  Rows(VORN::TableManager::monsterSpawnTable(), R"([
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 11, "POS_X": -40, "POS_Y": 0, "POS_Z": 2, "ROT_Y": 180},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 12, "POS_X": 40, "POS_Y": 0, "POS_Z": -2, "ROT_Y": 0},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 13, "POS_X": 0, "POS_Y": 0, "POS_Z": 0, "ROT_Y": 0}])");
+  for (const char* name : {"MATE_GvgNexusA_L1_Skin", "MATE_GvgNexusB_L1_Skin"}) {
+    engine::AssetCatalogue::RegisterTemplate(name, [](engine::GameObject& root) {
+      auto* model = root.AddComponent<VORN::PawnModel>();
+      engine::GameObject* glow = engine::GameObject::Create("Glow");
+      glow->transform()->SetParent(root.transform(), false);
+      model->AddCustomLodObject(glow);
+      model->SetUseCustomLodObject(true);
+    });
+  }
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::GuildBattleNexusDirector* nexus = world->_NexusDirector.Get();
+  ASSERT_NE(nexus, nullptr);
+  engine::Transform* root = world->_DummyNexusPawnRoot.Get();
+  for (int64_t index : {5001, 5002, 5003}) ASSERT_TRUE(Run(nexus->LoadDummyNexus(index, root)));
+
+  VORN::PawnModel* a = nexus->_ATeamDummyNexus.Get();
+  VORN::PawnModel* b = nexus->_BTeamDummyNexus.Get();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->gameObject()->name().rfind("MATE_GvgNexusA", 0), 0u) << "5003 has no resource and does not replace A";
+  EXPECT_EQ(b->gameObject()->name().rfind("MATE_GvgNexusB", 0), 0u);
+  EXPECT_EQ(a->transform()->parent(), root);
+  EXPECT_TRUE(a->gameObject()->activeSelf());
+  EXPECT_NEAR(a->transform()->position().x, -40.0f, 1e-4f);
+  EXPECT_NEAR(a->transform()->position().z, 2.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(a->transform()->rotation().eulerAngles().y), 180.0f, 1e-2f);
+  EXPECT_EQ(a->transform()->localScale(), engine::Vector3(3.0f, 3.0f, 3.0f));
+  EXPECT_EQ(b->transform()->localScale(), engine::Vector3(1.5f, 1.5f, 1.5f));
+  EXPECT_FALSE(a->UseCustomLodObject());
+  EXPECT_FALSE(a->transform()->Find("Glow")->gameObject()->activeSelf()) << "detail objects hidden";
+
+  Sides(Side::TEAM_A);
+  EXPECT_EQ(nexus->LosingDummyNexus(Result::LOSE), a);
+  EXPECT_EQ(nexus->LosingDummyNexus(Result::WIN), b);
+  EXPECT_EQ(nexus->LosingDummyNexus(Result::NONE), nullptr);
 }
 
 }  // namespace
