@@ -77,6 +77,8 @@ class Material final : public Object {
   Material(const Material& source, std::string name);
 
   Shader* shader() const { return shader_.Get(); }
+  // Another shader; the values set stay (scenery fades swap shaders).
+  void SetShader(Shader* shader) { shader_ = shader; }
   bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
   bool HasProperty(int id) const;
 

@@ -157,6 +157,8 @@ class IGameWindows {
   virtual void Clear() {}
   // UIPanel_RunMain.
   virtual engine::Routine SetupRunMain() { return {}; }
+  // Creates the window ahead of its use without opening it.
+  virtual engine::Routine PostCreateWindow(std::string /*className*/) { return {}; }
   virtual void NoticeAreaName(int64_t /*mapIndex*/) {}
   virtual void HideTimeLimitCount() {}
   // UIPanel_Emergency with an emergency record of result SUCCESS and the map-move flag set.

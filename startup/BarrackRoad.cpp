@@ -1,6 +1,9 @@
 #include "startup/BarrackRoad.h"
 
+#include "engine/Time.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/UITestDriver.h"
+#include "framework/BaseWorldManager.h"
 #include "shell/GameServices.h"
 #include "startup/BarrackTestWorld.h"
 #include "startup/UIPanel_BarrackMain.h"
@@ -12,6 +15,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UITemplates.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "world/worlds/BarrackHallWorld.h"
 
 namespace VORN {
 
@@ -20,7 +25,15 @@ namespace barrackroad {
 struct RoadState {
   BarrackRoad::eStage stage = BarrackRoad::eStage::NONE;
   BarrackRoad::Listener listener;
+  // The hall tap in flight: its hero and when it was scripted (real time).
+  int64_t tappedHero = 0;
+  double tappedAt = -1.0;
 };
+
+// How long a tap has to turn into the hall's zoom before it is tapped again.
+constexpr double kTapAnswerSeconds = 1.0;
+// A finger's stay on the screen: a tap, well under the hall's drag limit.
+constexpr double kTapHoldSeconds = 0.1;
 
 RoadState& Road() {
   static RoadState state;
@@ -94,8 +107,28 @@ bool BarrackRoad::CreateFamily(std::string_view name) {
 
 bool BarrackRoad::TouchStartHero(int64_t characterIndex) {
   if (!barrackroad::ShownStartTeam()) return false;
-  auto* hall = BarrackTestWorld::Registered();
-  return hall && hall->TouchHero(characterIndex);
+  auto* hall = Arvelin::BaseWorldManager::GetWorld<WORLD_BarrackHall_01>();
+  if (!hall) {
+    auto* standIn = BarrackTestWorld::Registered();
+    return standIn && standIn->TouchHero(characterIndex);
+  }
+  // Done once the hall has zoomed in on that hero.
+  barrackroad::RoadState& road = barrackroad::Road();
+  PlayerPawn* zoomed = hall->CurSelectedPawn();
+  if (hall->BarrackCameraState() == WORLD_BarrackHall_01::eCameraState::ZOOMIN && zoomed &&
+      zoomed->TableIndex() == characterIndex) {
+    road.tappedHero = 0;
+    road.tappedAt = -1.0;
+    return true;
+  }
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
+  if (road.tappedHero == characterIndex && road.tappedAt >= 0.0 && now - road.tappedAt < barrackroad::kTapAnswerSeconds) return false;
+  const std::optional<engine::Vector2> at = hall->StartHeroScreenPoint(characterIndex);
+  if (!at) return false;
+  engine::input::InputScript().TouchBegin(0, *at).Wait(barrackroad::kTapHoldSeconds).TouchEnd(0, *at);
+  road.tappedHero = characterIndex;
+  road.tappedAt = now;
+  return false;
 }
 
 bool BarrackRoad::PressTeamSlot(int32_t slotIndex) {
@@ -119,10 +152,16 @@ bool BarrackRoad::PressTeamStart() {
 }
 
 bool BarrackRoad::PickFirstTeam() {
-  auto* hall = BarrackTestWorld::Registered();
   DataManager* data = DataManager::inst();
-  if (!hall || !data || !barrackroad::ShownStartTeam()) return false;
-  for (int64_t index : hall->startHeroes()) {
+  if (!data || !barrackroad::ShownStartTeam()) return false;
+  std::vector<int64_t> heroes;
+  if (auto* hall = Arvelin::BaseWorldManager::GetWorld<WORLD_BarrackHall_01>()) {
+    for (const auto& pawn : hall->StartBarrackCharacterList())
+      if (pawn) heroes.push_back(pawn->TableIndex());
+  } else if (auto* standIn = BarrackTestWorld::Registered()) {
+    heroes = standIn->startHeroes();
+  }
+  for (int64_t index : heroes) {
     if (data->FindUserCharacterUid(index) == 0) continue;
     const int32_t leader = data->LeaderSlotIndex();
     return TouchStartHero(index) && PressTeamSlot(leader) && PressTeamStart();
@@ -131,8 +170,7 @@ bool BarrackRoad::PickFirstTeam() {
 }
 
 void BarrackRoad::ResetForTests() {
-  barrackroad::Road().stage = eStage::NONE;
-  barrackroad::Road().listener = nullptr;
+  barrackroad::Road() = {};
 }
 
 void RegisterBarrackWindows() {

@@ -28,7 +28,6 @@
 #include "shell/SceneManager.h"
 #include "shell/Utils.h"
 #include "startup/BarrackRoad.h"
-#include "startup/BarrackTestWorld.h"
 #include "startup/PlatformManager.h"
 #include "startup/SignInRegistration.h"
 #include "startup/StartupServices.h"
@@ -241,8 +240,8 @@ void Boot(Player* player, LineSink sink) {
   services.sound = VORN::MakeGameSound();
   VORN::RegisterSoundManager();
   VORN::InputManager::Register();
-  // The world manager's worlds; the barrack hall is the stand-in's until its world class is built.
-  services.worlds = std::make_shared<VORN::WorldGameWorlds>(std::make_shared<VORN::BarrackTestWorld>());
+  // The world manager's worlds, the barrack hall among them.
+  services.worlds = std::make_shared<VORN::WorldGameWorlds>();
   VORN::RegisterWorldLayer();
   VORN::InstallStartupServices();
   VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {

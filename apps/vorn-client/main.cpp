@@ -57,7 +57,6 @@
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
 #include "startup/SignInRegistration.h"
-#include "startup/BarrackTestWorld.h"
 #include "startup/StartupServices.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"

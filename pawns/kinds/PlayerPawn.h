@@ -196,6 +196,10 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void CreateWeaponRefineEffect();
   void SetModelScale() override;
   void ApplyTableIndex(int64_t tableIndex) override;
+  // The leader's look of the control mark (the arena replay marks its deck leaders).
+  void SetLeaderControlMark();
+  // The audio listener onto this hero (the guild battle's observer leaves a target).
+  void AttachAudioListener();
 
   // An announced move of this other hero (the factory routes it here).
   void OnOtherCharacterMove(const cOtherCharacterMoveEvent& e) override;
@@ -331,8 +335,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void MovementInitialize();
   void MyInitialize();
   void OtherInitialize();
-  // The listener, the skill and multi-target events, the portal trigger.
-  void AttachAudioListener();
+  // The skill and multi-target events, the portal trigger.
   void SubscribeOwnEvents();
   void SubscribeOtherEvents();
   void OnTriggerEnter(const engine::Ref<engine::Collider>& other) override;
@@ -341,7 +344,6 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void StartNamePlateRetry();
   void CheckFarAway();
   void RootMotionStep();
-  void SetLeaderControlMark();
   void SetFollowControlMark();
 
   engine::Ref<PlayerPawnExpansion> _playerPawnExpansion;

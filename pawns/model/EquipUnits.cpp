@@ -6,13 +6,26 @@
 #include "runtime/Format.h"
 #include "shell/Consts.h"
 #include "shell/CustomLOD.h"
+#include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cWeaponReinEffectTable.h"
 
 namespace VORN {
 
 void UnitModel::Awake() {
   Control::Awake();
   _customLOD = gameObject()->GetComponentInChildren<CustomLOD>(true);
+  _animWing = gameObject()->GetComponentInChildren<engine::Animation>(true);
   SetupRenderers();
+}
+
+void UnitModel::StartWingAnimation() {
+  engine::Animation* anim = _animWing.Get();
+  if (!anim) return;
+  anim->Rewind();
+  anim->Play();
 }
 
 void UnitModel::SetupRenderers() {
@@ -141,21 +154,97 @@ engine::Transform* WeaponEquipUnit::TmEffectPoint() const {
   return m ? m->TmEffectPoint() : nullptr;
 }
 
+void WeaponEquipUnit::InitModel() {
+  BaseUnit::InitModel();
+  if (_effectCostume) return;
+  engine::Transform* point = TmEffectPoint();
+  if (point && point->childCount() > 0) _effectCostume = point->GetChild(0)->gameObject();
+}
+
+void WeaponEquipUnit::ShowCostumeEffect(bool shown) {
+  _isCostumeEffectShown = shown;
+  if (engine::GameObject* fx = _effectCostume.Get()) fx->SetActive(shown);
+}
+
 void WeaponEquipUnit::SetCostumeEffect(const std::string& assetName, bool isRefineWeapon) {
-  if (assetName.empty()) return;
+  if (!_effectCostume || assetName.empty()) return;
   _costumeEffectName = assetName;
-  _isCostumeEffectShown = !isRefineWeapon;
+  if (!isRefineWeapon) {
+    ShowCostumeEffect(true);
+    if (engine::GameObject* refine = _effectRefine.Get()) refine->SetActive(false);
+    return;
+  }
+  ShowCostumeEffect(false);
+  UnitModel* m = _model.Get();
+  engine::Transform* parent = m && m->TmEffectPoint() ? m->TmEffectPoint() : _modelTm.Get();
+  engine::Ref<WeaponEquipUnit> self(this);
+  StartRoutine(Arvelin::BaseAssetManager::CreateAssetAsync<engine::GameObject>(
+      assetName,
+      [self](engine::GameObject* go) {
+        WeaponEquipUnit* u = self.Get();
+        if (!u || !go) return;
+        u->_effectCostume = go;
+        go->SetActive(false);  // the refine effect shows instead
+      },
+      parent, false, false));
 }
 
 void WeaponEquipUnit::CreateWeaponRefineEffect(int32_t refineCount, eCostumeSubType subType) {
-  _isCostumeEffectShown = false;
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  ShowCostumeEffect(false);
+  if (_effectRefine) {
+    if (zone) zone->ReturnObjectFx(_effectRefine.Get());
+    _effectRefine = nullptr;
+  }
+  ++_refineRequest;  // an effect still on its way is stale
   _refineCount = refineCount;
   _refineSubType = subType;
+  if (refineCount == 0 || subType == eCostumeSubType{}) return;
+  if (refineCount < 7) return;
+  using Rec = cWeaponReinEffectTable::Record;
+  const Arvelin::RecordText Rec::*column = refineCount >= 15   ? &Rec::REIN_EFFECT_ASSETKEY_15
+                                           : refineCount >= 12 ? &Rec::REIN_EFFECT_ASSETKEY_12
+                                           : refineCount >= 9  ? &Rec::REIN_EFFECT_ASSETKEY_09
+                                                               : &Rec::REIN_EFFECT_ASSETKEY_07;
+  const cWeaponReinEffectTable* table = TableManager::weaponReinEffectTable();
+  bool ownRow = false;
+  detail::ForEachRow(table, [&](const cWeaponReinEffectTable::RecordPtr& r) {
+    if (r && r->WPN_TYPE == subType && r->PAWN_NAME && *r->PAWN_NAME == _weaponKey) ownRow = true;
+  });
+  const std::string pawnName = ownRow ? _weaponKey : DataManager::ConvertCostumeSubType(subType);
+  auto row = detail::Row(table, cWeaponReinEffectTable::Key(subType, pawnName));
+  UnitModel* m = _model.Get();
+  if (!row || !m || !m->TmRefineEffectPoint()) return;
+  const std::string assetKey = ((*row).*column).str();
+  if (assetKey.empty() || !zone) return;
+  auto asset = detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(assetKey));
+  if (!asset || asset->ASSET_NAME.str().empty()) return;
+  engine::Ref<WeaponEquipUnit> self(this);
+  const uint32_t request = _refineRequest;
+  zone->RentObjectFx(asset->ASSET_NAME.str(), m->TmRefineEffectPoint(), [self, request](engine::GameObject* go) {
+    WeaponEquipUnit* u = self.Get();
+    if (!go) return;
+    if (!u || request != u->_refineRequest) {
+      if (IPawnZoneWorld* z = PawnServices::CurZoneWorld()) z->ReturnObjectFx(go);
+      return;
+    }
+    u->_effectRefine = go;
+    go->SetActive(true);
+  });
+}
+
+void WeaponEquipUnit::ReturnCostumeEffect() {
+  if (engine::GameObject* fx = _effectCostume.Get())
+    if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) zone->ReturnObjectFx(fx);
 }
 
 void WeaponEquipUnit::ReturnRefineEffect() {
+  ++_refineRequest;
   _refineCount = 0;
-  if (!_costumeEffectName.empty()) _isCostumeEffectShown = true;
+  if (engine::GameObject* fx = _effectRefine.Get())
+    if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) zone->ReturnObjectFx(fx);
+  _effectRefine = nullptr;
+  if (_effectCostume) ShowCostumeEffect(true);
 }
 
 void BackEquipUnit::ShowRenderer() {
@@ -171,7 +260,17 @@ engine::Transform* BackEquipUnit::TmEffectPoint() const {
   return m ? m->TmEffectPoint() : nullptr;
 }
 
+void BackEquipUnit::PlayWingAnim() {
+  engine::Animation* anim = _fxAnim.Get();
+  UnitModel* m = _model.Get();
+  if (!anim || !m) return;
+  m->StartWingAnimation();
+  anim->Rewind();
+  anim->Play();
+}
+
 void BackEquipUnit::SetBackUnitEffect(const std::string& assetName) {
+  PlayWingAnim();
   if (assetName.empty() || _effect || _effectName == assetName) return;
   _effectName = assetName;
   engine::Transform* parent = TmEffectPoint() ? TmEffectPoint() : _modelTm.Get();
@@ -179,7 +278,11 @@ void BackEquipUnit::SetBackUnitEffect(const std::string& assetName) {
   StartRoutine(Arvelin::BaseAssetManager::CreateAssetAsync<engine::GameObject>(
       assetName,
       [self](engine::GameObject* go) {
-        if (BackEquipUnit* u = self.Get(); u && go) u->_effect = go;
+        BackEquipUnit* u = self.Get();
+        if (!u || !go) return;
+        u->_effect = go;
+        u->_fxAnim = go->GetComponent<engine::Animation>();
+        u->PlayWingAnim();
       },
       parent, false, false));
 }

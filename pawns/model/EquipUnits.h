@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Renderer.h"
@@ -33,6 +34,9 @@ class UnitModel final : public Arvelin::Control {
   void SetSTPoint(engine::Transform* tm) { _tmRefineEffectPoint = tm; }
   engine::Transform* TmEffectPoint() const { return _tmEffectPoint.Get(); }
   engine::Transform* TmRefineEffectPoint() const { return _tmRefineEffectPoint.Get(); }
+  // Rewinds and plays the part's own animation (a wing's beat), if it has one.
+  void StartWingAnimation();
+  engine::Animation* AnimWing() const { return _animWing.Get(); }
 
   bool IsShowRenderer() const { return _isShowRenderer; }
   float DissovleValue() const { return _dissovleValue; }
@@ -49,6 +53,7 @@ class UnitModel final : public Arvelin::Control {
   std::vector<engine::Ref<engine::Material>> _materials;
   engine::Ref<engine::Transform> _tmEffectPoint;
   engine::Ref<engine::Transform> _tmRefineEffectPoint;
+  engine::Ref<engine::Animation> _animWing;
   bool _isShowRenderer = true;
   float _dissovleValue = 0.0f;
   int32_t _curLODIndex = 0;
@@ -91,16 +96,28 @@ class WeaponEquipUnit final : public BaseUnit {
   // The weapon's glow: shown unless the weapon is refined.
   void SetCostumeEffect(const std::string& assetName, bool isRefineWeapon);
   void CreateWeaponRefineEffect(int32_t refineCount, eCostumeSubType subType);
+  // Gives the costume effect to the effect pool; the unit still names it.
+  void ReturnCostumeEffect();
   void ReturnRefineEffect();
+  void InitModel() override;
 
   int32_t RefineCount() const { return _refineCount; }
   const std::string& CostumeEffectName() const { return _costumeEffectName; }
   bool IsCostumeEffectShown() const { return _isCostumeEffectShown; }
+  engine::GameObject* EffectCostume() const { return _effectCostume.Get(); }
+  engine::GameObject* EffectRefine() const { return _effectRefine.Get(); }
 
  protected:
   void Awake() override;
 
  private:
+  void ShowCostumeEffect(bool shown);
+
+  // The costume effect comes with the weapon's template (the first object
+  // under the model's effect point); a refined weapon loads its own.
+  engine::Ref<engine::GameObject> _effectCostume;
+  engine::Ref<engine::GameObject> _effectRefine;
+  uint32_t _refineRequest = 0;
   std::string _costumeEffectName;
   bool _isCostumeEffectShown = false;
   int32_t _refineCount = 0;
@@ -115,12 +132,15 @@ class BackEquipUnit final : public BaseUnit {
   void SetDissovle(float value);
   // Loads a new, non-empty effect under the effect point once.
   void SetBackUnitEffect(const std::string& assetName);
+  // Replays the wing and its effect's animation together.
+  void PlayWingAnim();
   engine::GameObject* Effect() const { return _effect.Get(); }
   const std::string& EffectName() const { return _effectName; }
   engine::Transform* TmEffectPoint() const;
 
  private:
   engine::Ref<engine::GameObject> _effect;
+  engine::Ref<engine::Animation> _fxAnim;
   std::string _effectName;
 };
 

@@ -15,11 +15,50 @@
 #include "shell/BuildSettingDocument.h"
 #include "shell/GameServices.h"
 #include "startup/BarrackRoad.h"
-#include "startup/BarrackTestWorld.h"
+#include "rx/Disposable.h"
+#include "shell/EventManager.h"
+#include "state/cCharacterData.h"
 #include "state/DataManager.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
 
 namespace vorn::e2e {
+
+namespace {
+
+// The barrack hall's start-team events as the run raised them
+// ("REGISTER 1 7000001": slot and hero uid), heard on the client's bus.
+class RoadBarrackEars {
+ public:
+  ~RoadBarrackEars() { subscriptions_.Dispose(); }
+  // Subscribes once the client's bus is up (and again for a new one).
+  void Listen() {
+    VORN::EventManager* bus = VORN::EventManager::inst();
+    if (!bus || bus == bus_) return;
+    bus_ = bus;
+    subscriptions_.Clear();
+    using VORN::EventManager;
+    using VORN::eEventType;
+    auto hero = [this](const char* what) {
+      return [this, what](const std::shared_ptr<VORN::cBarrackCharacter>& e) {
+        if (e) heard.push_back(std::string(what) + " " + std::to_string(e->_slot) + " " +
+                               std::to_string(e->data ? e->data->Uid() : 0));
+      };
+    };
+    subscriptions_.Add(EventManager::OnEventAsObservable<VORN::cBarrackCharacter>(eEventType::BARRACK_START_CHAR_REGISTER)
+                           .Subscribe(hero("REGISTER")));
+    subscriptions_.Add(EventManager::OnEventAsObservable<VORN::cBarrackCharacter>(eEventType::BARRACK_START_CHAR_CANCEL)
+                           .Subscribe(hero("CANCEL")));
+    subscriptions_.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_START_FINISH)
+                           .Subscribe([this](const EventManager::Record&) { heard.emplace_back("FINISH"); }));
+  }
+  std::vector<std::string> heard;
+
+ private:
+  VORN::EventManager* bus_ = nullptr;
+  rx::CompositeDisposable subscriptions_;
+};
+
+}  // namespace
 
 using vorn::client::Player;
 using vorn::test::PeerSet;
@@ -64,8 +103,10 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     ro.beforeTick = script.beforeTick;
     ro.afterTick = script.afterTick;
     ScenarioRunner runner(set, ro);
+    RoadBarrackEars barrack;
     auto outcome = runner.RunUntil(
         [&] {
+          barrack.Listen();
           // The client turns its log off at start: on again, into this run.
           engine::Log::SetEnabled(true);
           engine::Log::SetSink([&run](engine::LogType, std::string_view line) { run.log.append(line).append("\n"); });
@@ -89,7 +130,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
       const auto more = runner.RunFor(after);
       if (!more) run.failure = more.failure;
     }
-    if (auto* hall = VORN::BarrackTestWorld::Registered()) run.heard = hall->heard();
+    run.heard = barrack.heard;
     run.finished = player.finished();
     if (player.failed()) {
       run.failure = player.failure();

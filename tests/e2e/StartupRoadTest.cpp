@@ -35,7 +35,6 @@
 #include "shell/BuildSettingDocument.h"
 #include "shell/GameServices.h"
 #include "startup/BarrackRoad.h"
-#include "startup/BarrackTestWorld.h"
 #include "startup/StartMainConnect.h"
 #include "startup/UIPanel_BarrackMain.h"
 #include "startup/UIPanel_StartMain.h"

@@ -15,6 +15,7 @@
 #include "pawns/model/sPawnAnimationParameterNameHash.h"
 #include "shell/Consts.h"
 #include "state/cPetData.h"
+#include "tables/gen/cWeaponReinEffectTable.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
 namespace pawntest {
@@ -270,6 +271,57 @@ TEST_F(pawn_model_weapons, RefinedCostumeWeaponsAndTheGlow) {
   EXPECT_TRUE(weapons[0]->IsCostumeEffectShown());
 }
 
+// The refine effect's column by refine count, and a row for the weapon's own
+// key winning over the kind's default name (the sword is a blunt here).
+TEST_F(pawn_model_weapons, TheRefineEffectByCountAndWeaponKey) {
+  const auto rows = [](bool ownRow) {
+    nlohmann::json r = nlohmann::json::array();
+    r.push_back({{"WPN_TYPE", "BLUNT"}, {"PAWN_NAME", "WPN_Blunt"}, {"REIN_EFFECT_ASSETKEY_07", "K_REIN_07"},
+                 {"REIN_EFFECT_ASSETKEY_09", "K_REIN_09"}, {"REIN_EFFECT_ASSETKEY_12", "K_REIN_12"},
+                 {"REIN_EFFECT_ASSETKEY_15", "K_REIN_15"}});
+    if (ownRow)
+      r.push_back({{"WPN_TYPE", "BLUNT"}, {"PAWN_NAME", "WPN_Sword"}, {"REIN_EFFECT_ASSETKEY_07", "K_REIN_OWN"},
+                   {"REIN_EFFECT_ASSETKEY_09", ""}});
+    return r;
+  };
+  struct Case {
+    int32_t refine;
+    bool ownRow;
+    const char* rented;  // "" none
+  } cases[] = {{6, false, ""},           {7, false, "FX_Rein_07"},  {8, false, "FX_Rein_07"},
+               {9, false, "FX_Rein_09"}, {11, false, "FX_Rein_09"}, {12, false, "FX_Rein_12"},
+               {14, false, "FX_Rein_12"}, {15, false, "FX_Rein_15"}, {20, false, "FX_Rein_15"},
+               {7, true, "FX_Rein_Own"}, {9, true, ""}};
+  for (const Case& c : cases) {
+    TableRows(VORN::TableManager::weaponReinEffectTable(), rows(c.ownRow));
+    zone.fxRented.clear();
+    model->SetupStanceWeapon(11, 2000, c.refine, "Common", nullptr);
+    Tick(8);
+    auto weapons = model->Weapons();
+    ASSERT_EQ(weapons.size(), 1u);
+    VORN::WeaponEquipUnit* w = weapons[0];
+    std::string rented;
+    for (const auto& fx : zone.fxRented)
+      if (engine::GameObject* go = fx.Get(); go && go->name().rfind("FX_Rein", 0) == 0) rented = go->name();
+    EXPECT_EQ(rented, c.rented) << "refine " << c.refine << (c.ownRow ? " own row" : "");
+    EXPECT_EQ(w->EffectRefine() != nullptr, *c.rented != 0) << "refine " << c.refine;
+    if (w->EffectRefine()) EXPECT_TRUE(w->EffectRefine()->activeSelf());
+    ASSERT_NE(w->EffectCostume(), nullptr);
+    EXPECT_FALSE(w->EffectCostume()->activeSelf()) << "a refined weapon hides its glow, refine " << c.refine;
+  }
+  // Back to unrefined: the refine effect goes to the pool and the glow shows.
+  TableRows(VORN::TableManager::weaponReinEffectTable(), rows(false));
+  model->SetupStanceWeapon(11, 2000, 15, "Common", nullptr);
+  Tick(8);
+  engine::GameObject* refine = model->Weapons()[0]->EffectRefine();
+  ASSERT_NE(refine, nullptr);
+  model->Weapons()[0]->ReturnRefineEffect();
+  EXPECT_EQ(model->Weapons()[0]->EffectRefine(), nullptr);
+  EXPECT_FALSE(zone.fxReturned.empty());
+  EXPECT_EQ(zone.fxReturned.back().Get(), refine);
+  EXPECT_TRUE(model->Weapons()[0]->EffectCostume()->activeSelf());
+}
+
 TEST_F(pawn_model_weapons, AWeaponOfAnEarlierSetUpGoesBackToItsPool) {
   model->SetupStanceWeapon(10, 0, 0, "Common", nullptr);  // loads on later frames
   model->SetupStanceWeapon(0, 0, 0, "Barrack", nullptr);
@@ -304,6 +356,25 @@ TEST_F(pawn_model_weapons, TheBackItemAndItsHolders) {
   EXPECT_EQ(back->WeaponKey(), "BACK_Wing");
   EXPECT_EQ(back->EffectName(), "FX_Wing");
   EXPECT_EQ(back->transform()->localScale(), engine::Vector3(1.5f, 1.5f, 1.5f));
+  // The wing and its effect beat together; another effect name while one is
+  // loaded only replays them.
+  engine::GameObject* effect = back->Effect();
+  ASSERT_NE(effect, nullptr);
+  ASSERT_NE(back->Model(), nullptr);
+  engine::Animation* wing = back->Model()->AnimWing();
+  engine::Animation* fxAnim = effect->GetComponent<engine::Animation>();
+  ASSERT_NE(wing, nullptr);
+  ASSERT_NE(fxAnim, nullptr);
+  EXPECT_TRUE(wing->isPlaying());
+  EXPECT_TRUE(fxAnim->isPlaying());
+  wing->Stop();
+  fxAnim->Stop();
+  back->SetBackUnitEffect("FX_Other");
+  Tick(4);
+  EXPECT_EQ(back->Effect(), effect);
+  EXPECT_EQ(back->EffectName(), "FX_Wing");
+  EXPECT_TRUE(wing->isPlaying());
+  EXPECT_TRUE(fxAnim->isPlaying());
   ASSERT_EQ(model->BackCostumeAttachInfos().HideParentTM.size(), 1u) << "the spine holder joins the list";
   model->HideBackCostume();
   EXPECT_FALSE(back->gameObject()->activeSelf());

@@ -27,6 +27,9 @@
 #include "state/models/cArenaData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cArenaFormationTable.h"
+#include "engine/Material.h"
+#include "engine/Renderer.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/WorldSeams.h"
 #include "world/worlds/ArenaBattleWorld.h"
@@ -67,6 +70,28 @@ struct ArenaPawnOps final : FakePawnOps {
   }
   void RentMatePawn(int64_t tableIndex, int64_t, engine::Transform*, std::function<void(VORN::BasePawn*)> done) override {
     done(MakePawn(nextRentId++, VORN::ePawnType::MATE, {}, tableIndex));
+  }
+  // Heroes as the pool makes them: a player pawn with its control mark.
+  bool realHeroes = false;
+  std::vector<engine::Ref<VORN::PlayerPawn>> heroes;
+  void RentPlayerPawn(int64_t tableIndex, int64_t costumeIndex, engine::Transform* parent,
+                      std::function<void(VORN::BasePawn*)> done) override {
+    if (!realHeroes) {
+      FakePawnOps::RentPlayerPawn(tableIndex, costumeIndex, parent, std::move(done));
+      return;
+    }
+    heroes.emplace_back(ArenaHero());
+    done(heroes.back().Get());
+  }
+  static VORN::PlayerPawn* ArenaHero() {
+    engine::GameObject* go = engine::GameObject::Create("Hero");
+    engine::GameObject* etc = engine::GameObject::Create("ETC");
+    etc->transform()->SetParent(go->transform(), false);
+    engine::GameObject* mark = engine::GameObject::Create("PAWN_ControlMark");
+    mark->transform()->SetParent(etc->transform(), false);
+    mark->AddComponent<engine::MeshRenderer>();
+    mark->SetActive(false);
+    return go->AddComponent<VORN::PlayerPawn>();
   }
 };
 
@@ -261,6 +286,34 @@ TEST_F(ArenaWorld, RoundsWonTwiceEndTheMatchAfterTwoAndFastForwardAfterTheEndDoe
   EXPECT_EQ(hud.results[0].winners.size(), 2u);
   EXPECT_EQ(hud.results[0].winners[0], hud.results[0].winners[1]);
   EXPECT_EQ(hud.roundResults.size(), 2u);
+}
+
+TEST_F(ArenaWorld, TheHomeDecksLeaderWearsTheLeadersMarkAndTheOthersOnlyTheirMarks) {
+  for (const char* key : {"PAWN_ControlMark_PC_Leader", "PAWN_ControlMark_PC_Follower"})
+    engine::AssetCatalogue::RegisterAsset(key, [key] { return std::make_unique<engine::Material>(nullptr, key); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Match({"home"}, {"away"});
+  ASSERT_TRUE(Run(VORN::WorldManager::OpenWorldAsync("WORLD_ArenaBattle_01", "MAP_Fixture_02")));
+  world = dynamic_cast<VORN::WORLD_ArenaBattle_01*>(VORN::WorldManager::curZoneWorld());
+  ASSERT_NE(world, nullptr);
+  // One pawn's first frame loads the marks' materials for all.
+  arenaPawns->ArenaHero();
+  Tick(3);
+  ASSERT_EQ(VORN::CharacterPawn::matControlMarks().size(), 2u);
+  arenaPawns->realHeroes = true;
+  world->StartRoutine(world->SetupInstanceWorld(VORN::eInstanceIntroType::NONE));
+  ASSERT_TRUE(UntilLive());
+  ASSERT_EQ(arenaPawns->heroes.size(), 2u);
+  auto markOf = [](VORN::PlayerPawn* hero) -> std::string {
+    engine::GameObject* mark = hero->ControlMark();
+    engine::Renderer* renderer = mark ? mark->GetComponent<engine::Renderer>() : nullptr;
+    engine::Material* material = renderer ? renderer->sharedMaterial() : nullptr;
+    return std::string(mark && mark->activeSelf() ? "shown " : "hidden ") + (material ? material->name() : "none");
+  };
+  ASSERT_TRUE(VORN::CharacterPawn::matControlMarks()[0].IsAlive()) << "the marks' materials stay loaded";
+  // Set-up rents home first: the home deck's slot 0, then the away hero.
+  EXPECT_EQ(markOf(arenaPawns->heroes[0].Get()), "shown PAWN_ControlMark_PC_Leader");
+  EXPECT_EQ(markOf(arenaPawns->heroes[1].Get()), "hidden none");
 }
 
 TEST_F(ArenaWorld, ThePlaySpeedStepsFromTheStoredValue) {

@@ -476,6 +476,7 @@ TEST_F(BossWorlds, EveryWorldNameResolvesToItsBaseAndAnUnknownOneOpensNothing) {
       {"WORLD_QuestMain_42", &VORN::ZoneWorld::StaticType()},
       {"WORLD_GuildRaidSharffen_01", &VORN::ZoneWorld::StaticType()},
       {"WORLD_ArenaBattle_01", &VORN::ZoneWorld::StaticType()},
+      {"WORLD_GuildBattle_01", &VORN::ZoneWorld::StaticType()},
   };
   for (const auto& c : cases) {
     const engine::TypeInfo* type = VORN::WorldClasses::Find(std::string("VORN.") + c.name);
@@ -489,7 +490,7 @@ TEST_F(BossWorlds, EveryWorldNameResolvesToItsBaseAndAnUnknownOneOpensNothing) {
     if (type->parent == &VORN::BossZoneWorld::StaticType()) ++boss;
     if (type->parent == &VORN::WORLD_BaseVevirureChallenge::StaticType()) ++floors;
     if (type->parent == &VORN::ZoneWorld::StaticType() && name.rfind("VORN.WORLD_Fixture", 0) != 0 &&
-        name != "VORN.WORLD_ArenaBattle_01")
+        name != "VORN.WORLD_ArenaBattle_01" && name != "VORN.WORLD_GuildBattle_01")
       ++plain;
   }
   EXPECT_EQ(boss, 10u);  // nine boss maps and the fixture's

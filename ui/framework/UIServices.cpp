@@ -73,6 +73,10 @@ engine::Routine UIGameWindows::OpenWindowAsync(std::string className, engine::An
   co_await UIManager::OpenWindowAsync(WindowNamed(className), std::move(args));
 }
 
+engine::Routine UIGameWindows::PostCreateWindow(std::string className) {
+  co_await UIManager::CreateWindowAsync(WindowNamed(className), std::nullopt);
+}
+
 void UIGameWindows::OpenWindow(std::string_view className) { UIManager::OpenWindow(WindowNamed(className), std::nullopt); }
 
 bool UIGameWindows::Exists(std::string_view className) { return UIManager::GetWindow(className) != nullptr; }

@@ -48,6 +48,7 @@ class UIPopupServices : public PopupServices {
 class UIGameWindows : public IGameWindows {
  public:
   engine::Routine OpenWindowAsync(std::string className, engine::AnyArgs args) override;
+  engine::Routine PostCreateWindow(std::string className) override;
   void OpenWindow(std::string_view className) override;
   bool Exists(std::string_view className) override;
   bool IsShow(std::string_view className) override;

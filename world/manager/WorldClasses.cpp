@@ -4,11 +4,16 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
+#include "engine/Camera.h"
 #include "engine/SceneManager.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/content/SceneContent.h"
 #include "framework/MapControl.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "shell/Cameras.h"
 #include "world/worlds/MapWorlds.h"
+#include "world/zone/SideMaps.h"
+#include "world/zone/TransparentObject.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
@@ -52,9 +57,21 @@ void RegisterWorldClasses() {
   WorldClasses::RegisterComponent<Arvelin::CoreMap>();
   WorldClasses::RegisterComponent<Arvelin::PartMap>();
   WorldClasses::RegisterComponent<Arvelin::PlaceEnvironment>();
+  WorldClasses::RegisterComponent<TransparentObject>();
+  WorldClasses::RegisterComponent<MAP_DressRoom_01>();
+  WorldClasses::RegisterComponent<MAP_BarrackHall_02>();
   WorldClasses::AddComponentType(CMPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
     return CMPawnCamera::Build(go);
   });
+  // The barrack hall's fixed camera and its views, switched by priority.
+  WorldClasses::AddComponentType(WorldCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
+    if (!go.GetComponent<engine::Camera>()) go.AddComponent<engine::Camera>();
+    return go.AddComponent<WorldCamera>();
+  });
+  WorldClasses::AddComponentType(engine::VirtualCamera::StaticType().name,
+                                 [](engine::GameObject& go) -> engine::Component* {
+                                   return go.AddComponent<engine::VirtualCamera>();
+                                 });
 }
 
 }  // namespace VORN

@@ -15,6 +15,8 @@ class IWorldHud {
  public:
   virtual ~IWorldHud() = default;
   virtual void SetInteractionList(const std::vector<engine::Ref<BasePawn>>& /*pawns*/) {}
+  // The field screen's observer view of a guild battle, on or off.
+  virtual void SetGvGEventObserverUI(bool /*isActive*/) {}
 };
 
 IWorldHud& WorldHud();

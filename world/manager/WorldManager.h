@@ -37,6 +37,9 @@ namespace NetPacket::C2S {
 struct sNetRecv_MovePortalT;
 }
 class BasePawn;
+class CharacterPawn;
+class MAP_BarrackHall_02;
+class MAP_DressRoom_01;
 class cQuestData;
 class IWorldNetwork;
 class ZoneWorld;
@@ -164,6 +167,20 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   // Waits for the route job and drops its legs.
   void CompleteRouteSearch();
 
+  // The side maps, loaded on their first open; while one opens, no other
+  // does. A map still missing after its load (or its time-out) is logged and
+  // the open ends, so later opens work.
+  static constexpr float kDefaultSideMapLoadSeconds = 10.0f;
+  void SetSideMapLoadSeconds(float seconds) { _sideMapLoadSeconds = seconds > 0.0f ? seconds : kDefaultSideMapLoadSeconds; }
+  void OpenDressRoomWorld(int64_t characterIndex, int64_t costumeIndex, std::function<void()> action);
+  void OpenScoutWorld(int64_t characterIndex, std::function<void()> action);
+  void CloseDressRoom(bool activeMainWorld, bool closeUI);
+  void CloseScoutRoom(bool activeMainWorld, bool closeUI);
+  bool IsLoadingSideMap() const { return _loadWorld.IsRunning(); }
+  MAP_DressRoom_01* DressRoom() const;
+  MAP_BarrackHall_02* ScoutBarrack() const;
+  void SetTargetPawn(CharacterPawn* pawn);
+
   // The interaction check of every 10th frame.
   void CheckInteractionBtn();
   // Hands the zone's interaction list to the field HUD.
@@ -235,6 +252,12 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   sAutoMoveMapDestinationData _lastAutoMoveDestinationData;
   bool _isPathCalculAfterAutoHuntEnable = false;
   engine::Ref<BasePawn> _targetPawn;
+  engine::RoutineHandle _loadWorld;
+  engine::Ref<Arvelin::CoreMap> _dressRoom;
+  engine::Ref<Arvelin::CoreMap> _scoutBarrack;
+  float _sideMapLoadSeconds = kDefaultSideMapLoadSeconds;
+  template <class TMap>
+  engine::Routine OpenSideMap(engine::Ref<Arvelin::CoreMap>* slot, std::function<void(TMap*)> setup);
   engine::RoutineHandle corCalculateDistance;
   RouteSearchJob _routeJob;
   std::vector<sAutoMoveMapDestinationData> _routeLegs;

@@ -35,20 +35,42 @@ void WorldGameWorlds::StopDistanceCalculation() {
   if (WorldManager* wm = WorldManager::inst()) wm->StopCalculateDistance();
 }
 
-engine::Routine WorldGameWorlds::OpenBarrackHall() { return _barrack ? _barrack->OpenBarrackHall() : engine::Routine{}; }
-int32_t WorldGameWorlds::StartCharacterCount() { return _barrack ? _barrack->StartCharacterCount() : 0; }
+namespace {
+WORLD_BarrackHall_01* OpenedBarrackHall() { return Arvelin::BaseWorldManager::GetWorld<WORLD_BarrackHall_01>(); }
+}  // namespace
+
+engine::Routine WorldGameWorlds::OpenBarrackHall() {
+  if (_barrack) return _barrack->OpenBarrackHall();
+  return WorldManager::OpenWorldAsync(std::string(WORLD_BarrackHall_01::StaticType().name), "MAP_BarrackHall_01");
+}
+int32_t WorldGameWorlds::StartCharacterCount() {
+  if (_barrack) return _barrack->StartCharacterCount();
+  WORLD_BarrackHall_01* hall = OpenedBarrackHall();
+  return hall ? static_cast<int32_t>(hall->StartBarrackCharacterList().size()) : 0;
+}
 engine::Routine WorldGameWorlds::MakeDressRoomCharacter(std::string assetName, std::string pawnName,
                                                         std::string characterCode, int64_t characterIndex,
                                                         int32_t position) {
-  if (!_barrack) return {};
-  return _barrack->MakeDressRoomCharacter(std::move(assetName), std::move(pawnName), std::move(characterCode),
-                                          characterIndex, position);
+  if (_barrack) {
+    return _barrack->MakeDressRoomCharacter(std::move(assetName), std::move(pawnName), std::move(characterCode),
+                                            characterIndex, position);
+  }
+  WORLD_BarrackHall_01* hall = OpenedBarrackHall();
+  if (!hall) return {};
+  return hall->MakeDressRoomCharacter(std::move(assetName), std::move(pawnName), std::move(characterCode),
+                                      characterIndex, position);
 }
 void WorldGameWorlds::InitStartBarrackCharacterList() {
-  if (_barrack) _barrack->InitStartBarrackCharacterList();
+  if (_barrack) {
+    _barrack->InitStartBarrackCharacterList();
+  } else if (WORLD_BarrackHall_01* hall = OpenedBarrackHall()) {
+    hall->InitStartBarrackCharacterList();
+  }
 }
 engine::Routine WorldGameWorlds::MakeBarrackHallTeamChar() {
-  return _barrack ? _barrack->MakeBarrackHallTeamChar() : engine::Routine{};
+  if (_barrack) return _barrack->MakeBarrackHallTeamChar();
+  WORLD_BarrackHall_01* hall = OpenedBarrackHall();
+  return hall ? hall->MakeBarrackHallTeamChar() : engine::Routine{};
 }
 
 bool WorldGameWorlds::HasZoneWorld() { return WorldManager::curZoneWorld() != nullptr; }
@@ -280,6 +302,14 @@ void WorldCutSceneWorld::SetFieldPostProcessing(bool on) {
   if (on) zone->EnablePostProcessing();
   else zone->DisablePostProcessing();
 }
+void WorldCutSceneWorld::OpenScoutWorld(int64_t characterIndex) {
+  if (WorldManager* wm = WorldManager::inst()) wm->OpenScoutWorld(characterIndex, nullptr);
+}
+
+void WorldCutSceneWorld::CloseScoutRoom() {
+  if (WorldManager* wm = WorldManager::inst()) wm->CloseScoutRoom(true, true);
+}
+
 void WorldCutSceneWorld::SetFieldSceneActive() {
   if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->SetActiveScene();
 }

@@ -21,8 +21,9 @@ namespace VORN {
 void RegisterWorldLayer();
 
 // The modes' worlds: opening, closing and the zone world's set-up are the
-// world manager's; the barrack hall's operations go to `barrack` (the world
-// that stands for the barrack hall until its world class is built).
+// world manager's; the barrack hall's operations go to the opened
+// WORLD_BarrackHall_01, or to `barrack` when one is given (start-screen
+// tests that stand in for the hall).
 class WorldGameWorlds final : public IGameWorlds {
  public:
   explicit WorldGameWorlds(std::shared_ptr<IGameWorlds> barrack = nullptr) : _barrack(std::move(barrack)) {}
@@ -131,13 +132,15 @@ class WorldPhotoZones final : public AssetServices {
   void SetPhotoZone(engine::Component* photoZone) override;
 };
 
-// What the draw cut scenes ask of the field world: its post-processing and
-// its scene made active again. The headless engine draws no fog, and the
-// scouting room is not built yet: those stay as they are.
+// What the draw cut scenes ask of the field world: its post-processing, its
+// scene made active again and the scouting room. The headless engine draws
+// no fog: that stays as it is.
 class WorldCutSceneWorld final : public ICutSceneWorld {
  public:
   void SetFieldPostProcessing(bool on) override;
   void SetFieldSceneActive() override;
+  void OpenScoutWorld(int64_t characterIndex) override;
+  void CloseScoutRoom() override;
 };
 
 // The process-wide answers (made once).

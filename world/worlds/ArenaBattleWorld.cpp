@@ -231,14 +231,15 @@ engine::Routine WORLD_ArenaBattle_01::SetupArena() {
   ArenaEventSubscirbe();
 }
 
-void WORLD_ArenaBattle_01::AppearOther(const std::shared_ptr<cOtherPawnData>& data, bool leaderMarks) {
+void WORLD_ArenaBattle_01::AppearOther(const std::shared_ptr<cOtherPawnData>& data, bool leaderMarks,
+                                       bool leaderMark) {
   const int32_t id = data->PawnId();
   const int64_t table = data->GetTableIndex();
   const int64_t costume = data->ClothesCostumeIndex();
   engine::Ref<WORLD_ArenaBattle_01> self(this);
   ++_pendingRents;
   ZonePawnOps::Get().RentPlayerPawn(table, costume, TmCharRoot_OtherPC(), [self, data, id, table, costume,
-                                                                           leaderMarks](BasePawn* pawn) {
+                                                                           leaderMarks, leaderMark](BasePawn* pawn) {
     if (self) --self->_pendingRents;
     if (!pawn) {
       MyDebug::LogError(runtime::Format("!!! CreateOtherPlayerPawn : RentPawn fail : tableIndex = {0}, costumeIndex = {1}",
@@ -251,6 +252,7 @@ void WORLD_ArenaBattle_01::AppearOther(const std::shared_ptr<cOtherPawnData>& da
     }
     if (auto* character = dynamic_cast<CharacterPawn*>(pawn)) {
       if (leaderMarks) character->ShowControlMark();
+      if (auto* player = dynamic_cast<PlayerPawn*>(character); player && leaderMark) player->SetLeaderControlMark();
       character->InitPawn(data, {});
     }
     auto& pawns = id < AWAY_TEAM_PAWN_ID_VALUE ? self->_homeTeamPawns : self->_awayTeamPawns;
@@ -272,7 +274,8 @@ engine::Routine WORLD_ArenaBattle_01::SetupArenaCharacter() {
       auto data = cOtherPawnData::New();
       data->Apply(character);
       datas[data->PawnId()] = data;
-      AppearOther(data, home);
+      // A deck's slot 0 has the id ending in 1: its leader.
+      AppearOther(data, home, home && data->PawnId() % 10 == 1);
     }
   }
   // A rent that fails counts as arrived; the pool gets 10 s to answer.
@@ -657,7 +660,7 @@ void WORLD_ArenaBattle_01::OnResurrect(const AiArenaLib::AEResurrect& e) {
   std::shared_ptr<cOtherPawnData>& data = datas[e.ActorId];
   if (!data) data = cOtherPawnData::New();
   data->Apply(e);
-  AppearOther(data, e.ActorId < AWAY_TEAM_PAWN_ID_VALUE);
+  AppearOther(data, e.ActorId < AWAY_TEAM_PAWN_ID_VALUE, e.ActorId % 10 == 1);
   RaiseStatus(e);
 }
 

@@ -180,7 +180,8 @@ class WORLD_ArenaBattle_01 : public ZoneWorld {
   void OnResurrect(const AiArenaLib::AEResurrect& e);
   void OnGameOver(const AiArenaLib::AEGameOver& e);
   void RaiseStatus(const AiArenaLib::IAE& e);
-  void AppearOther(const std::shared_ptr<cOtherPawnData>& data, bool leaderMarks);
+  // leaderMarks: the control mark; leaderMark: the leader's look of it.
+  void AppearOther(const std::shared_ptr<cOtherPawnData>& data, bool leaderMarks, bool leaderMark);
   eTeamSideType SideOf(int32_t actorId, int depth) const;
 
   std::unique_ptr<AiArenaLib::ArenaBattleInputs> _inputs;

@@ -18,6 +18,7 @@
 #include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
+#include "presentation/input/BarrackInputManager.h"
 #include "shell/CameraManager.h"
 #include "shell/Cameras.h"
 #include "shell/EventManager.h"
@@ -98,6 +99,12 @@ void WORLD_BarrackHall_01::BindScene() {
     if (!zoom) break;
     _characterCameraList.emplace_back(zoom);
   }
+  _tmStartBarrackCharacterPositions.clear();
+  for (size_t i = 0;; ++i) {
+    engine::Transform* anchor = root->Find(kStartAnchorPrefix + std::to_string(i));
+    if (!anchor) break;
+    _tmStartBarrackCharacterPositions.emplace_back(anchor);
+  }
   for (size_t i = 0; i < _tmBarrackCharacterPositions.size(); ++i)
     _tmBarrackCharacterPositions[i] = root->Find(kSlotAnchorPrefix + std::to_string(i));
   for (size_t i = 0; i < _fxCharacterSelectArrows.size(); ++i) {
@@ -112,8 +119,10 @@ void WORLD_BarrackHall_01::Awake() {
   _rotateSpeed = 20.0f;
   _barrackCameraState = eCameraState::ZOOMOUT;
   for (int32_t slot = 0; slot < kSlotCount; ++slot) _registedPawn[slot] = 0;
+  _controls = std::make_unique<BarrackInputManager>();
   _fxFactory = gameObject()->GetComponent<FxFactory>();
   if (!_fxFactory) _fxFactory = gameObject()->AddComponent<FxFactory>();
+  SetupBarrackLight();
 }
 
 engine::Routine WORLD_BarrackHall_01::Start() {
@@ -142,12 +151,38 @@ engine::Routine WORLD_BarrackHall_01::Start() {
                          .Subscribe([this](const std::shared_ptr<cBarrackChangeCamera>& e) {
                            if (e) ChangeBarrackCamera(e->_cameraName);
                          }));
+  _subscriptions.Add(
+      EventManager::OnEventAsObservable<cBarrackCameraTouchActive>(eEventType::BARRACK_CAMERA_TOUCH)
+          .Subscribe([this](const std::shared_ptr<cBarrackCameraTouchActive>& e) {
+            if (!e || !_controls) return;
+            if (e->_active) {
+              _controls->BarrackCameraRotation().Enable();
+            } else {
+              _controls->BarrackCameraRotation().Disable();
+            }
+          }));
+  _subscriptions.Add(
+      EventManager::OnEventAsObservable<cBarrackCharacterTouchActive>(eEventType::BARRACK_CHARACTER_TOUCH)
+          .Subscribe([this](const std::shared_ptr<cBarrackCharacterTouchActive>& e) {
+            if (!e || !_controls) return;
+            _optionalTouchActive = e->_optionalTouchActive;
+            if (e->_active) {
+              _controls->BarrackCharacterRotation().Enable();
+            } else {
+              _controls->BarrackCharacterRotation().Disable();
+            }
+          }));
   _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackCharacter>(eEventType::BARRACK_START_CHAR_REGISTER)
                          .Subscribe(character(true)));
   _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackCharacter>(eEventType::BARRACK_START_CHAR_CANCEL)
                          .Subscribe(character(false)));
   _subscriptions.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_CHARACTER_DESTROY)
                          .Subscribe([this](const EventManager::Record&) { DestroyBarrackCharacters(); }));
+  _subscriptions.Add(
+      EventManager::OnEventAsObservable<cBarrackCharacterSlotClick>(eEventType::BARRACK_TEAMSETTING_TEAM_SLOT_CLICK)
+          .Subscribe([this](const std::shared_ptr<cBarrackCharacterSlotClick>& e) {
+            if (e) SetTeamSlotChar(e->slotIdx, e->data);
+          }));
   _subscriptions.Add(EventManager::OnEventAsObservable<cBarrackCharacter>(eEventType::BARRACK_TEAMSETTING_SELECT_CHAR)
                          .Subscribe([this](const std::shared_ptr<cBarrackCharacter>& e) {
                            OnSelectChar(e ? e->data : nullptr);
@@ -290,7 +325,12 @@ void WORLD_BarrackHall_01::OnSelectChar(const std::shared_ptr<cCharacterData>& h
 }
 
 void WORLD_BarrackHall_01::OnStartFinish() {
+  if (_controls) {
+    _controls->BarrackCameraRotation().Disable();
+    _controls->BarrackCharacterRotation().Disable();
+  }
   ChangeBarrackCamera("BARRACK_START");
+  SetupBarrackLight();
   DataManager* dm = DataManager::inst();
   for (const engine::Ref<PlayerPawn>& ref : _startCharacterList) {
     PlayerPawn* pawn = ref.Get();

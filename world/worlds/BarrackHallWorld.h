@@ -5,18 +5,23 @@
 // hero whose select motion begins (its turning axis and its select sound).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "rx/Disposable.h"
 #include "world/zone/BaseWorld.h"
 
 namespace VORN {
 
+class BarrackInputManager;
 class FxFactory;
 class PlayerPawn;
 class cCharacterData;
@@ -25,6 +30,10 @@ namespace engine {
 class GameObject;
 class Transform;
 class VirtualCamera;
+namespace input {
+class InputAction;
+struct CallbackContext;
+}  // namespace input
 }  // namespace engine
 namespace VORN {
 
@@ -59,8 +68,19 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   static constexpr const char* kZoomCameraPrefix = "WORLD_CAMERA/CAM_Character_";
   static constexpr const char* kSelectArrowPrefix = "FX_CharacterSelectArrow_";
   static constexpr const char* kSlotAnchorPrefix = "TM_BarrackCharacterPos_";
+  static constexpr const char* kStartAnchorPrefix = "TM_StartBarrackCharacterPos_";
+  // A hero build, its model, gives up after this long (injectable).
+  static constexpr float kDefaultBuildTimeoutSeconds = 10.0f;
+  static float BuildTimeoutSeconds();
+  static void SetBuildTimeoutSeconds(float seconds);
+  // The pick ray's reach and the drag that still counts as a tap.
+  static constexpr float kPickDistance = 500.0f;
+  static constexpr float kTapSeconds = 0.5f;
+  static constexpr float kCameraTurnLimit = 8.0f;
+  static constexpr float kCameraTurnSpeed = 5.0f;
 
-  WORLD_BarrackHall_01() = default;
+  WORLD_BarrackHall_01();
+  ~WORLD_BarrackHall_01() override;
 
   const std::vector<engine::Ref<PlayerPawn>>& StartBarrackCharacterList() const { return _startCharacterList; }
   eCameraState BarrackCameraState() const { return _barrackCameraState; }
@@ -83,6 +103,9 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   void ClearCharacterSelectArrows();
 
   const std::array<engine::Ref<PlayerPawn>, 3>& BarrackCharacters() const { return _barrackCharacters; }
+  const std::array<engine::Ref<engine::Transform>, 3>& TmBarrackCharacterPositions() const {
+    return _tmBarrackCharacterPositions;
+  }
   const std::map<int64_t, engine::Ref<PlayerPawn>>& PawnFoctory() const { return _PawnFoctory; }
   // Slot 0 with the team setting open, slot 2 with the third slot open,
   // slot 1 always.
@@ -111,9 +134,50 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   void RegisterStartCharacter(int32_t slot, int64_t characterIndex);
   void CancelStartCharacter(int32_t slot, int64_t characterIndex);
 
+  // The start heroes, built one at a time under their anchors; a build
+  // that fails or times out leaves no hero behind.
+  engine::Routine MakeDressRoomCharacter(std::string assetName, std::string pawnName, std::string characterCode,
+                                         int64_t characterIndex, int32_t position);
+  void InitStartBarrackCharacterList();
+  bool IsModelLoadComplete() const { return _isModelLoadComplete; }
+  const std::vector<engine::Ref<engine::Transform>>& TmStartBarrackCharacterPositions() const {
+    return _tmStartBarrackCharacterPositions;
+  }
+  // The family's team into the slots, slot by slot.
+  engine::Routine MakeBarrackHallTeamChar();
+  // A hero's pawn under `parent`; `assign` gets it, or none when it could
+  // not be built (then the slot is emptied and the failure reported once).
+  engine::Routine CreatePawnAsync(std::shared_ptr<cCharacterData> hero, std::function<void(PlayerPawn*)> assign,
+                                  engine::Transform* parent);
+  void SetTeamSlotChar(int32_t slot, std::shared_ptr<cCharacterData> hero);
+  void SetupBarrackLight();
+  void SetupDressRoomLight();
+
+  // Touch: the barrack actions' handlers, bound while the hall is enabled.
+  BarrackInputManager* Controls() const { return _controls.get(); }
+  bool IsPointerOverUIObject(engine::Vector2 point);
+  void CharacterClickAction();
+  PlayerPawn* SpinPawn() const { return _spinPawn.Get(); }
+  PlayerPawn* BeforeSelectedPawn() const { return _beforeSelectedPawn.Get(); }
+  // Where a start hero stands on the barrack camera's screen (the middle of
+  // its body); none without the camera, the hero, or behind the camera.
+  std::optional<engine::Vector2> StartHeroScreenPoint(int64_t characterIndex) const;
+  void PrimaryCameraStartTouch(const engine::input::CallbackContext& context);
+  void PrimaryCameraPerformTouch(const engine::input::CallbackContext& context);
+  void PrimaryCameraEndTouch(const engine::input::CallbackContext& context);
+  void PrimaryCharacterStartTouch(const engine::input::CallbackContext& context);
+  void PrimaryCharacterPerformTouch(const engine::input::CallbackContext& context);
+  void PrimaryCharacterEndTouch(const engine::input::CallbackContext& context);
+  void SecondStartTouch(const engine::input::CallbackContext& context);
+  void SecondPerformTouch(const engine::input::CallbackContext& context);
+  void SecondEndTouch(const engine::input::CallbackContext& context);
+  void CameraZoomControl(const engine::input::CallbackContext& context);
+
  protected:
   void Awake() override;
   engine::Routine Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -128,6 +192,26 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   void HideForReuse(PlayerPawn* pawn);
   PlayerPawn* FindStartCharacter(int64_t characterIndex) const;
   bool IsRegistered(int64_t characterIndex) const;
+  void SetupLight(const engine::Vector3& euler);
+  void BindInput();
+  void UnbindInput();
+  PlayerPawn* PickPawn(engine::Vector2 point) const;
+  engine::Routine CameraRotation();
+  engine::Routine CharacterRotation();
+  engine::Routine TwoTouchControl();
+  void ReportBuildFailure(const char* what, int32_t& failures, const cCharacterData& hero);
+
+  std::vector<engine::Ref<engine::Transform>> _tmStartBarrackCharacterPositions;
+  engine::Vector3 _lightRotationBarrack{50.0f, -30.0f, 0.0f};
+  engine::Vector3 _lightRotationDressRoom{50.0f, 150.0f, 0.0f};
+  engine::Ref<PlayerPawn> _spinPawn;
+  bool _optionalTouchActive = false;
+  bool _isModelLoadComplete = true;
+  std::unique_ptr<BarrackInputManager> _controls;
+  std::vector<std::pair<engine::input::InputAction*, std::array<int, 3>>> _inputBindings;
+  engine::RoutineHandle _dragRoutine;
+  int32_t _teamLoadFailures = 0;
+  int32_t _slotLoadFailures = 0;
 
   std::array<engine::Ref<engine::GameObject>, 3> _fxCharacterSelectArrows;
   std::vector<engine::Ref<engine::VirtualCamera>> _characterCameraList;

@@ -40,7 +40,7 @@ void DestroyLoadingWindow() {
   windows.DestroyWindowWithArgs(WorldManager::kLoadingWindow, std::move(args));
 }
 
-void SendSkipCutscene() {
+void SendBossSkipCutscene() {
   if (DataManager* dm = DataManager::inst()) dm->InstanceDungeonData().SendPK_InstanceSkipCutscene();
 }
 
@@ -162,7 +162,7 @@ engine::Routine BossZoneWorld::PlayIntroCutscene() {
     return !self || self->_introStopped || (self->_isEnded && self->State() > eNetInstanceState::WAIT);
   }};
   if (!self || _introStopped) co_return;
-  SendSkipCutscene();
+  SendBossSkipCutscene();
 }
 
 engine::Routine BossZoneWorld::LoadBossVoiceSound(BossCutScene* cutScene) {
@@ -253,9 +253,9 @@ engine::Routine BossZoneWorld::PlayOuttroCutScene_Async() {
   if (CameraManager::IsCamera(CameraManager::kWorldMain))
     if (CMPawnCamera* camera = CameraManager::camWorldMain()) camera->FadeInOut(eUICanvasFadeType::IN, nullptr, false);
   if (outtro) {
-    outtro->Play([] { SendSkipCutscene(); });
+    outtro->Play([] { SendBossSkipCutscene(); });
   } else {
-    SendSkipCutscene();  // without a cut scene the server is not kept waiting
+    SendBossSkipCutscene();  // without a cut scene the server is not kept waiting
   }
 }
 

@@ -5,6 +5,7 @@
 #include "world/worlds/BarrackHallWorld.h"
 #include "world/worlds/BossZoneWorld.h"
 #include "world/worlds/ChallengeWorld.h"
+#include "world/worlds/GuildBattleWorld.h"
 #include "world/worlds/GvgOuttroCameras.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -24,8 +25,11 @@ namespace {
 void RegisterMapWorldClasses() {
   WorldClasses::Register<WORLD_ArenaBattle_01>();
   WorldClasses::Register<WORLD_BarrackHall_01>();
+  WorldClasses::Register<WORLD_GuildBattle_01>();
   WorldClasses::RegisterComponent<GvgOuttro_CameraRotater>();
   WorldClasses::RegisterComponent<GvgOuttro_CameraTraslater>();
+  WorldClasses::RegisterComponent<GuildBattleNexusDirector>();
+  WorldClasses::RegisterComponent<GuildBattleTowerDirector>();
   RegisterBossWorldClasses();
 #define VORN_MAP_WORLD(Name, Base) WorldClasses::Register<Name>();
 #include "world/worlds/MapWorlds.inc"

@@ -645,9 +645,14 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   BasePawn* RouteTarget(eEventType type, int32_t pawnId);
   void RoutePawnEvent(eEventType type, int32_t pawnId, const cEventBase& record);
 
+  // Scenery fade: one ray a frame from the world camera to each own pawn;
+  // the scenery object hit is told the pawn stands behind it.
+  void CastSceneryFadeRays();
+
  protected:
   void Awake() override;
   engine::Routine Start() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:

@@ -583,12 +583,16 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     });
   }
   for (const char* weapon : {"WPN_Sword", "WPN_Shield", "WPN_Axe", "BACK_Wing"}) {
-    engine::AssetCatalogue::RegisterTemplate(std::string(weapon) + "_L1_Mesh", [material](engine::GameObject& root) {
+    engine::AssetCatalogue::RegisterTemplate(std::string(weapon) + "_L1_Mesh", [material, weapon](engine::GameObject& root) {
       root.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
       auto* unit = root.AddComponent<VORN::UnitModel>();
       engine::GameObject* point = engine::GameObject::Create("EffectPoint");
       point->transform()->SetParent(root.transform(), false);
       unit->SetEffectPoint(point->transform());
+      unit->SetSTPoint(point->transform());
+      if (std::string_view(weapon) == "BACK_Wing") root.AddComponent<engine::Animation>()->AddClip({"Wing_Beat", 10.0f});
+      // The template's own costume glow.
+      engine::GameObject::Create("FX_Costume")->transform()->SetParent(point->transform(), false);
     });
   }
   // A gather point: stand, gather and die triggers, a mesh and an effect
@@ -621,8 +625,12 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     root.AddComponent<engine::SpriteRenderer>();
     root.AddComponent<VORN::PawnQuestMark>();
   });
-  for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero", "FX_Wing"})
+  for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
+  // The wing's effect beats with its own clip.
+  engine::AssetCatalogue::RegisterTemplate("FX_Wing", [](engine::GameObject& root) {
+    root.AddComponent<engine::Animation>()->AddClip({"FX_Wing_Beat", 10.0f});
+  });
   // Effects: one particle system of 100 particles at 10 a second for 1 s,
   // and a child system authored with none.
   // Shots: homing at 10 a second; one that plays for the first shot only.

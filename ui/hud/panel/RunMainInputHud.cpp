@@ -81,6 +81,10 @@ void RunMainWorldHud::SetInteractionList(const std::vector<engine::Ref<BasePawn>
   if (panel && panel->_controlGroupUI) panel->_controlGroupUI->SetInteractionList(pawns);
 }
 
+void RunMainWorldHud::SetGvGEventObserverUI(bool isActive) {
+  if (UIPanel_RunMain* panel = UIManager::GetWindow<UIPanel_RunMain>()) panel->SetGvGEventObserverUI(isActive);
+}
+
 void InstallRunMainWorldHud() { SetWorldHud(std::make_shared<RunMainWorldHud>()); }
 
 void InstallRunMainInputHud() {

@@ -1,0 +1,430 @@
+// The guild battle world on the test clock: the outtro's flight to the
+// losing side's nexus for each result and side (none for NONE), the result
+// window opening even when the result never comes, the observer's camera
+// targets and the observer-only filter, a nexus coloured once, and the
+// towers' glow fading over their death (at once for a zero length, cut
+// short by the broken model, never twice at a time).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/Material.h"
+#include "engine/Renderer.h"
+#include "engine/camera/VirtualCamera.h"
+#include "messages/c2s/GuildActivity_records.h"
+#include "messages/common/GuildBattleRecords_records.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
+#include "shell/CameraManager.h"
+#include "shell/Cameras.h"
+#include "shell/EventManager.h"
+#include "shell/GameServices.h"
+#include "shell/SystemSettingDocument.h"
+#include "state/cCharacterData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cMonsterResourceTable.h"
+#include "tables/gen/cMonsterSpawnListTable.h"
+#include "tables/gen/cMonsterSpawnTable.h"
+#include "state/models/cGuildBattleData.h"
+#include "state/models/cGuildData.h"
+#include "tests/world/WorldTestSupport.h"
+#include "world/manager/WorldHud.h"
+#include "world/manager/WorldSeams.h"
+#include "world/worlds/GuildBattleWorld.h"
+#include "world/worlds/GvgOuttroCameras.h"
+
+namespace {
+
+using VORN::GuildBattleTowerDirector;
+using VORN::WORLD_GuildBattle_01;
+using Result = VORN::eNetGuildBattleResult;
+using Side = VORN::eNetInfluenceType;
+
+constexpr uint64_t kGvgOwnGuild = 77;
+constexpr uint64_t kGvgRivalGuild = 88;
+
+struct GvgHud final : VORN::IWorldHud {
+  std::vector<bool> observerUi;
+  void SetGvGEventObserverUI(bool active) override { observerUi.push_back(active); }
+};
+
+class GuildBattleWorld : public worldtest::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    VORN::GameServices services;
+    services.windows = windows;
+    services.worlds = std::make_shared<VORN::WorldGameWorlds>();
+    VORN::GameServices::Set(services);
+    VORN::SetWorldHud(hud);
+    VORN::GuildBattleWaits::SetSeconds(1.0f);
+    const std::string scene = R"({"version": 1, "objects": [{"name": "WORLD_GuildBattle_01",
+      "components": [{"type": "WORLD_GuildBattle_01"}], "children": [
+      {"name": "WORLD_CAMERA", "children": [
+        {"name": "CAM_WorldMain", "position": [0, 12, -20], "components": [{"type": "Camera"}, {"type": "CMPawnCamera"}]},
+        {"name": "CAM_OuttroStart", "components": [{"type": "VirtualCamera"}]}]},
+      {"name": "WORLD_ENV"}, {"name": "WORLD_CHAR", "children": [{"name": "TM_TeamPCRoot"}]},
+      {"name": "TM_DummyNexusPawnRoot"}, {"name": "TM_DummyTowerPawnRoot"},
+      {"name": "TM_ATeamNexusShow", "position": [-40, 8, 0], "rotation": [20, 90, 0]},
+      {"name": "TM_BTeamNexusShow", "position": [40, 8, 0], "rotation": [20, -90, 0]},
+      {"name": "TM_CamTarget_1", "position": [5, 20, 5]}, {"name": "TM_CamTarget_2", "position": [-5, 20, -5]}]}]})";
+    engine::AssetCatalogue::RegisterText("world/WORLD_GuildBattle_01", scene);
+    engine::SceneContent::Register("WORLD_GuildBattle_01", "world/WORLD_GuildBattle_01");
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    ASSERT_TRUE(Run(VORN::WorldManager::OpenWorldAsync("WORLD_GuildBattle_01", "MAP_Fixture_02")));
+    Tick();
+    world = dynamic_cast<WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
+    ASSERT_NE(world, nullptr);
+    // The scene's flight values.
+    VORN::GvgOuttro_CameraTraslater* t = world->_OuttroCameraTranslate.Get();
+    t->_MaxSpeed = 40.0f;
+    t->_MinSpeed = 3.0f;
+    t->_Acceleration = 2.0f;
+    t->_Deceleration = 4.0f;
+    world->_OuttroCameraRotater->_RotateSpeed = 90.0f;
+    dm->GuildData().SetUid(kGvgOwnGuild);
+  }
+  void TearDown() override {
+    VORN::GuildBattleWaits::SetSeconds(VORN::GuildBattleWaits::kDefaultSeconds);
+    VORN::SetWorldHud(nullptr);
+    VORN::SystemSettingDocument::ResetForTests();
+    WorldTest::TearDown();
+  }
+  VORN::cGuildBattleData& Battle() { return dm->GuildBattleData(); }
+  void Sides(Side own, int64_t ownNexus = 5001, int64_t rivalNexus = 5002) {
+    auto team = [](uint64_t guild) {
+      VORN::NetPacket::sNetGuildBattleTeamInfoT info;
+      info.GuildUid = guild;
+      return info;
+    };
+    const Side rival = own == Side::TEAM_A ? Side::TEAM_B : Side::TEAM_A;
+    auto& mine = own == Side::TEAM_A ? Battle().ATeamInfo() : Battle().BTeamInfo();
+    auto& theirs = own == Side::TEAM_A ? Battle().BTeamInfo() : Battle().ATeamInfo();
+    mine.Set(team(kGvgOwnGuild), ownNexus, {}, own);
+    theirs.Set(team(kGvgRivalGuild), rivalNexus, {}, rival);
+  }
+  void PushResult(Result result) {
+    auto pkt = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyGuildBattleResultT>();
+    auto entry = std::make_shared<VORN::NetPacket::sNetGuildBattleResultT>();
+    entry->GuildUid = kGvgOwnGuild;
+    entry->Result = result;
+    pkt->StateList.push_back(entry);
+    Battle().NtfyGuildBattleResult(pkt);
+  }
+  engine::Transform* OuttroHost() const { return world->_OuttroStartCam->transform(); }
+  bool ResultOpened() const {
+    return std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kResultWindow) == 1;
+  }
+
+  std::shared_ptr<GvgHud> hud = std::make_shared<GvgHud>();
+  WORLD_GuildBattle_01* world = nullptr;
+};
+
+struct OuttroCase {
+  const char* name;
+  Result result;
+  Side own;
+  const char* target;  // the show transform flown to, or none
+};
+
+class GuildBattleOuttro : public GuildBattleWorld, public ::testing::WithParamInterface<OuttroCase> {};
+
+TEST_P(GuildBattleOuttro, FliesToTheLosingNexusThenOpensTheResult) {
+  const OuttroCase& c = GetParam();
+  Sides(c.own);
+  PushResult(c.result);
+  EXPECT_EQ(world->OuttroTarget(c.result), c.target ? world->transform()->Find(c.target) : nullptr);
+  world->PlayInstanceOuttroCutScene();
+  Tick(2);
+  EXPECT_TRUE(world->_DummyNexusPawnRoot->gameObject()->activeSelf()) << "the dummies shown at the outtro";
+  // The start pose over the field, looking down.
+  EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight);
+  ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 20));
+  engine::Transform* target = c.target ? world->transform()->Find(c.target) : nullptr;
+  if (target) {
+    EXPECT_LT((OuttroHost()->position() - target->position()).magnitude(), 0.01f);
+    EXPECT_LE(engine::Quaternion::Angle(OuttroHost()->rotation(), target->rotation()), 0.1f);
+  } else {
+    EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight) << "no flight";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, GuildBattleOuttro,
+    ::testing::Values(OuttroCase{"WinAsA", Result::WIN, Side::TEAM_A, "TM_BTeamNexusShow"},
+                      OuttroCase{"WinAsB", Result::WIN, Side::TEAM_B, "TM_ATeamNexusShow"},
+                      OuttroCase{"LoseAsA", Result::LOSE, Side::TEAM_A, "TM_ATeamNexusShow"},
+                      OuttroCase{"LoseAsB", Result::LOSE, Side::TEAM_B, "TM_BTeamNexusShow"},
+                      OuttroCase{"None", Result::NONE, Side::TEAM_A, nullptr}),
+    [](const ::testing::TestParamInfo<OuttroCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GuildBattleWorld, AResultThatNeverComesStillOpensTheResultWindow) {
+  Sides(Side::TEAM_A);
+  world->PlayInstanceOuttroCutScene();
+  ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 10));
+  EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight) << "no flight";
+}
+
+TEST_F(GuildBattleWorld, TheObserverPicksATargetByItsValueAndOnlyAnObserverLeaderIsHeard) {
+  VORN::CMPawnCamera* main = VORN::CameraManager::camWorldMain();
+  ASSERT_NE(main, nullptr);
+  // Value -> where the camera stands (none: back to the rig).
+  struct Row {
+    int32_t value;
+    const char* target;
+  };
+  for (const Row& row : {Row{1, "TM_CamTarget_1"}, Row{2, "TM_CamTarget_2"}, Row{0, nullptr}, Row{3, nullptr}}) {
+    main->transform()->SetPosition({0, 12, -20});
+    world->SetObserveView(row.value);
+    if (row.target) {
+      EXPECT_EQ(main->transform()->position(), world->transform()->Find(row.target)->position()) << row.value;
+    } else {
+      EXPECT_EQ(main->transform()->position(), (engine::Vector3{0, 12, -20})) << row.value;
+    }
+  }
+  EXPECT_EQ(hud->observerUi, std::vector<bool>(4, true));
+
+  // The key event: ignored for a normal leader, heard for an invisible one.
+  auto leader = std::make_shared<VORN::cCharacterData>();
+  leader->SetUid(9100);
+  leader->SetTableIndex(1000100101);
+  dm->HaveCharacterDatas().Set(9100, leader);
+  dm->SetLeaderUid(9100);
+  hud->observerUi.clear();
+  bus->OnInputObserverEvent(1);
+  EXPECT_TRUE(hud->observerUi.empty());
+  VORN::SystemSettingDocument::SetInst(
+      VORN::SystemSettingDocument::Parse(R"({"_invisibleCharacterIndex": [1000100101]})"));
+  bus->OnInputObserverEvent(1);
+  EXPECT_EQ(hud->observerUi, std::vector<bool>{true});
+  EXPECT_EQ(main->transform()->position(), world->transform()->Find("TM_CamTarget_1")->position());
+}
+
+// A mate pawn with a model: one renderer whose material glows, and a death
+// clip of `dieSeconds` (none for 0).
+VORN::MatePawn* GvgMate(int32_t pawnId, int64_t tableIndex, float glow, float dieSeconds = 0.0f) {
+  static engine::Shader* shader = nullptr;
+  if (!engine::Shader::Find("VORN/GvgTower")) {
+    shader = engine::Shader::Register("VORN/GvgTower",
+                                      {{GuildBattleTowerDirector::kGlowA, engine::ShaderPropertyType::Float, {0, 0, 0, 0}},
+                                       {GuildBattleTowerDirector::kGlowB, engine::ShaderPropertyType::Float, {0, 0, 0, 0}},
+                                       {"_ColorTexture_02_On", engine::ShaderPropertyType::Float, {0, 0, 0, 0}}});
+  }
+  shader = engine::Shader::Find("VORN/GvgTower");
+  engine::GameObject* go = engine::GameObject::Create("Mate " + std::to_string(pawnId));
+  auto* pawn = go->AddComponent<VORN::MatePawn>();
+  engine::GameObject* modelGo = engine::GameObject::Create("MODEL");
+  modelGo->transform()->SetParent(go->transform(), false);
+  if (dieSeconds > 0.0f) {
+    const std::string key = "GvgTowerController_" + std::to_string(pawnId);
+    engine::AnimatorController::RegisterJson(
+        key, R"({"kind": "AnimatorController", "name": ")" + key +
+                 R"(", "parameters": [], "clips": [{"name": "Die_01_01", "length": )" + std::to_string(dieSeconds) +
+                 R"(}], "layers": [{"name": "Base", "defaultState": "Die_01_01", "states": [{"name": "Die_01_01", "clip": "Die_01_01"}], "anyStateTransitions": [], "transitions": []}]})");
+    modelGo->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(
+        dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset(key)));
+  }
+  auto* model = modelGo->AddComponent<VORN::PawnModel>();
+  engine::GameObject* head = engine::GameObject::Create("HEAD");
+  head->transform()->SetParent(modelGo->transform(), false);
+  auto* renderer = head->AddComponent<engine::MeshRenderer>();
+  static std::vector<std::unique_ptr<engine::Material>> kept;
+  kept.push_back(std::make_unique<engine::Material>(shader, "glow"));
+  kept.back()->SetFloat(GuildBattleTowerDirector::kGlowA, glow);
+  kept.back()->SetFloat(GuildBattleTowerDirector::kGlowB, glow / 2);
+  renderer->SetSharedMaterial(kept.back().get());
+  pawn->SetupModel(model);
+  model->SetRenderers();
+  model->SetAnimatorData();
+  pawn->ApplyTableIndex(tableIndex);
+  return pawn;
+}
+
+float GvgGlow(VORN::MatePawn* pawn, const char* property) {
+  engine::MaterialPropertyBlock block;
+  pawn->Model()->Renderers()[0]->GetPropertyBlock(block);
+  return block.GetFloat(property);
+}
+
+TEST_F(GuildBattleWorld, ANexusIsColouredOnceAndItsEffectGoesUnderItsModel) {
+  Sides(Side::TEAM_A, 5001, 5002);
+  VORN::GuildBattleNexusDirector* nexus = world->_NexusDirector.Get();
+  nexus->_BlueTeamNexusEffect = engine::GameObject::Create("FX_Blue");
+  VORN::MatePawn* own = GvgMate(31, 5001, 0.0f);
+  nexus->FillNexusColor(own);
+  EXPECT_EQ(nexus->_BlueTeamNexusEffect->transform()->parent(), own->Model()->transform());
+  EXPECT_TRUE(own->Model()->HasCutomLodObject(nexus->_BlueTeamNexusEffect.Get()));
+  nexus->_BlueTeamNexusEffect->transform()->SetLocalPosition({1, 2, 3});
+  nexus->FillNexusColor(own);
+  EXPECT_EQ(nexus->_BlueTeamNexusEffect->transform()->localPosition(), (engine::Vector3{1, 2, 3}))
+      << "the second call changes nothing";
+  // The enemy's effect is not loaded: its nexus stays as it is.
+  VORN::MatePawn* rival = GvgMate(32, 5002, 0.0f);
+  nexus->FillNexusColor(rival);
+  EXPECT_FALSE(rival->Model()->HasCutomLodObject(nexus->_BlueTeamNexusEffect.Get()));
+}
+
+TEST_F(GuildBattleWorld, ATowersGlowFadesOverItsDeathAndTheBrokenModelCutsTheFadeShort) {
+  GuildBattleTowerDirector* towers = world->_TowerDirector.Get();
+  // No death clip: a fade time of 0 ends in the first frame.
+  VORN::MatePawn* quick = GvgMate(41, 6001, 1.0f);
+  towers->StartTowerDeadDirection(quick);
+  EXPECT_TRUE(towers->IsFading(6001));
+  Tick(2);
+  EXPECT_FALSE(towers->IsFading(6001));
+  EXPECT_FLOAT_EQ(GvgGlow(quick, GuildBattleTowerDirector::kGlowA), 0.0f);
+
+  // A one-second fade (ratio 1 over a death of 1 s), stepped at 60 fps.
+  VORN::MatePawn* slow = GvgMate(42, 6002, 1.0f, 1.0f);
+  ASSERT_FLOAT_EQ(slow->GetDeadAnimationLength(), 1.0f);
+  towers->_TowerFadeOutDurationRatio = 1.0f;
+  towers->StartTowerDeadDirection(slow);
+  Tick(30);
+  const float half = GvgGlow(slow, GuildBattleTowerDirector::kGlowA);
+  EXPECT_GT(half, 0.3f);
+  EXPECT_LT(half, 0.7f);
+  EXPECT_NEAR(GvgGlow(slow, GuildBattleTowerDirector::kGlowB), half / 2, 0.05f);
+  towers->StartTowerDeadDirection(slow);  // a second start while fading: nothing
+  Tick(1);
+  EXPECT_LT(GvgGlow(slow, GuildBattleTowerDirector::kGlowA), half);
+  // Its broken model was never made: logged, the fade goes on.
+  towers->SetActiveBrokenTowerModel(6002, true);
+  EXPECT_TRUE(towers->IsFading(6002));
+  towers->StopDirection(6002);
+  EXPECT_FALSE(towers->IsFading(6002));
+  EXPECT_FLOAT_EQ(GvgGlow(slow, GuildBattleTowerDirector::kGlowA), 0.0f);
+  EXPECT_FLOAT_EQ(GvgGlow(slow, GuildBattleTowerDirector::kGlowB), 0.0f);
+}
+
+// The broken towers come from the map's spawn rows: one per tower or home
+// turret with a spawn record, placed, turned and scaled from the tables,
+// shown with its glow off and entered in its side's tower list; a monster
+// that is no tower, and a tower without a spawn record, get none.
+TEST_F(GuildBattleWorld, TheBrokenTowersAreBuiltFromTheMapsSpawnRows) {
+  const std::string map = std::to_string(dm->curMapIndex());
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 6001, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 6002, "UNIT_TYPE": "HOME_TURRET", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 6003, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 7001, "INFLUENCE_TYPE": "TEAM_A"}])");
+  Rows(VORN::TableManager::monsterResourceTable(), R"([{"MONSTER_INDEX": 6001, "MESH_SCALE": 2.0}])");
+  Rows(VORN::TableManager::monsterSpawnListTable(), R"([
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 1, "MONSTER_INDEX": 6001},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 2, "MONSTER_INDEX": 6002},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 3, "MONSTER_INDEX": 6003},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 4, "MONSTER_INDEX": 7001},
+      {"MAP_INDEX": 99999, "SPAWN_LIST_INDEX": 5, "MONSTER_INDEX": 6004}])");
+  Rows(VORN::TableManager::monsterSpawnTable(), R"([
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 1, "POS_X": 10, "POS_Y": 1, "POS_Z": -4, "ROT_Y": 90},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 2, "POS_X": -6, "POS_Y": 0, "POS_Z": 3, "ROT_Y": 0},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 4, "POS_X": 1, "POS_Y": 1, "POS_Z": 1, "ROT_Y": 0}])");
+  static engine::Material* brokenGlow = nullptr;
+  if (!brokenGlow) {
+    if (!engine::Shader::Find("VORN/GvgTower")) GvgMate(90, 6009, 1.0f);  // registers the glow shader
+    brokenGlow = new engine::Material(engine::Shader::Find("VORN/GvgTower"), "broken");
+  }
+  brokenGlow->SetFloat(GuildBattleTowerDirector::kGlowA, 1.0f);
+  engine::AssetCatalogue::RegisterTemplate(GuildBattleTowerDirector::kBrokenTowerAsset, [](engine::GameObject& root) {
+    engine::GameObject* piece = engine::GameObject::Create("Piece");
+    piece->transform()->SetParent(root.transform(), false);
+    piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(brokenGlow);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  GuildBattleTowerDirector* towers = world->_TowerDirector.Get();
+  engine::Transform* root = world->_DummyTowerPawnRoot.Get();
+  ASSERT_TRUE(Run(towers->CreateDummyTowerPawn(root)));
+
+  engine::GameObject* a = towers->BrokenTowerModel(6001);
+  engine::GameObject* b = towers->BrokenTowerModel(6002);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(towers->BrokenTowerModel(6003), nullptr) << "no spawn record";
+  EXPECT_EQ(towers->BrokenTowerModel(7001), nullptr) << "not a tower";
+  EXPECT_EQ(towers->BrokenTowerModel(6004), nullptr) << "another map's row";
+  EXPECT_EQ(a->transform()->parent(), root);
+  EXPECT_TRUE(a->activeSelf());
+  const engine::Vector3 at = a->transform()->position();
+  EXPECT_NEAR(at.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(at.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(at.z, -4.0f, 1e-4f);
+  EXPECT_NEAR(a->transform()->rotation().eulerAngles().y, 90.0f, 1e-2f);
+  EXPECT_EQ(a->transform()->localScale(), engine::Vector3(2.0f, 2.0f, 2.0f));
+  EXPECT_EQ(b->transform()->localScale(), engine::Vector3::one()) << "no resource record: the template's scale";
+  engine::MaterialPropertyBlock block;
+  a->transform()->GetChild(0)->gameObject()->GetComponent<engine::Renderer>()->GetPropertyBlock(block);
+  EXPECT_FLOAT_EQ(block.GetFloat(GuildBattleTowerDirector::kGlowA), 0.0f) << "the broken model does not glow";
+  EXPECT_EQ(Battle().InGameInfo().ATeamInfo().TotalTowerlst().Count(), 1);
+  EXPECT_EQ(Battle().InGameInfo().BTeamInfo().TotalTowerlst().Count(), 2) << "a tower without a spawn still counts";
+
+  // A tower reported live hides its broken model; its death's end shows it.
+  towers->SetActiveBrokenTowerModel(6001, false);
+  EXPECT_FALSE(a->activeSelf());
+  towers->SetActiveBrokenTowerModel(6001, true);
+  EXPECT_TRUE(a->activeSelf());
+}
+
+// The dummy nexuses come from the map's spawn rows and the monsters'
+// resources: placed, turned and scaled, their custom detail objects off,
+// each stored by its monster's side; a nexus without a resource makes none.
+// The losing side's dummy is the one the outtro breaks.
+TEST_F(GuildBattleWorld, TheDummyNexusesAreBuiltFromTheTablesAndKeptBySide) {
+  const std::string map = std::to_string(dm->curMapIndex());
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 5001, "INFLUENCE_TYPE": "TEAM_A"}, {"MONSTER_INDEX": 5002, "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 5003, "INFLUENCE_TYPE": "TEAM_A"}])");
+  Rows(VORN::TableManager::monsterResourceTable(), R"([
+      {"MONSTER_INDEX": 5001, "PAWN_NAME": "MATE_GvgNexusA", "MESH_SCALE": 3.0},
+      {"MONSTER_INDEX": 5002, "PAWN_NAME": "MATE_GvgNexusB", "MESH_SCALE": 1.5}])");
+  Rows(VORN::TableManager::monsterSpawnListTable(), R"([
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 11, "MONSTER_INDEX": 5001},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 12, "MONSTER_INDEX": 5002},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_LIST_INDEX": 13, "MONSTER_INDEX": 5003}])");
+  Rows(VORN::TableManager::monsterSpawnTable(), R"([
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 11, "POS_X": -40, "POS_Y": 0, "POS_Z": 2, "ROT_Y": 180},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 12, "POS_X": 40, "POS_Y": 0, "POS_Z": -2, "ROT_Y": 0},
+      {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 13, "POS_X": 0, "POS_Y": 0, "POS_Z": 0, "ROT_Y": 0}])");
+  for (const char* name : {"MATE_GvgNexusA_L1_Skin", "MATE_GvgNexusB_L1_Skin"}) {
+    engine::AssetCatalogue::RegisterTemplate(name, [](engine::GameObject& root) {
+      auto* model = root.AddComponent<VORN::PawnModel>();
+      engine::GameObject* glow = engine::GameObject::Create("Glow");
+      glow->transform()->SetParent(root.transform(), false);
+      model->AddCustomLodObject(glow);
+      model->SetUseCustomLodObject(true);
+    });
+  }
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::GuildBattleNexusDirector* nexus = world->_NexusDirector.Get();
+  ASSERT_NE(nexus, nullptr);
+  engine::Transform* root = world->_DummyNexusPawnRoot.Get();
+  for (int64_t index : {5001, 5002, 5003}) ASSERT_TRUE(Run(nexus->LoadDummyNexus(index, root)));
+
+  VORN::PawnModel* a = nexus->_ATeamDummyNexus.Get();
+  VORN::PawnModel* b = nexus->_BTeamDummyNexus.Get();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->gameObject()->name().rfind("MATE_GvgNexusA", 0), 0u) << "5003 has no resource and does not replace A";
+  EXPECT_EQ(b->gameObject()->name().rfind("MATE_GvgNexusB", 0), 0u);
+  EXPECT_EQ(a->transform()->parent(), root);
+  EXPECT_TRUE(a->gameObject()->activeSelf());
+  EXPECT_NEAR(a->transform()->position().x, -40.0f, 1e-4f);
+  EXPECT_NEAR(a->transform()->position().z, 2.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(a->transform()->rotation().eulerAngles().y), 180.0f, 1e-2f);
+  EXPECT_EQ(a->transform()->localScale(), engine::Vector3(3.0f, 3.0f, 3.0f));
+  EXPECT_EQ(b->transform()->localScale(), engine::Vector3(1.5f, 1.5f, 1.5f));
+  EXPECT_FALSE(a->UseCustomLodObject());
+  EXPECT_FALSE(a->transform()->Find("Glow")->gameObject()->activeSelf()) << "detail objects hidden";
+
+  Sides(Side::TEAM_A);
+  EXPECT_EQ(nexus->LosingDummyNexus(Result::LOSE), a);
+  EXPECT_EQ(nexus->LosingDummyNexus(Result::WIN), b);
+  EXPECT_EQ(nexus->LosingDummyNexus(Result::NONE), nullptr);
+}
+
+}  // namespace
