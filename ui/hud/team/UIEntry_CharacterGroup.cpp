@@ -260,8 +260,10 @@ void UISlot_MyTeamCharacterSlot::LookExpUI(uint64_t heroId, int64_t getExp, bool
     look = _expStack.top();
     _expStack.pop();
   }
-  if (!look && _slotExp && _tfExpViewParent) {
-    engine::GameObject* copy = engine::GameObject::Instantiate(_slotExp->gameObject(), _tfExpViewParent.Get());
+  if (!look && _tfExpViewParent) {
+    // Another copy of the pop-up's template.
+    const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ExpLook"));
+    engine::GameObject* copy = asset ? engine::GameObject::Instantiate(asset, _tfExpViewParent.Get()) : nullptr;
     look = copy ? copy->GetComponent<UISlot_ExpLook>() : nullptr;
   }
   if (!look) return;
@@ -434,11 +436,12 @@ void UIEntry_MyTeamCharacterGroup::BuildTemplate(engine::TemplateContext& t, UIE
     ui.SldReinforce->SetMaxValue(100.0f);
     ui.ImgClass = t.Widget<engine::Image>(at + "/ImgClass");
     slot->_tfExpViewParent = t.Child(at + "/_expView")->transform();
-    engine::GameObject* expGo = t.Child(at + "/_expView/_slotExp");
-    auto* look = expGo->AddComponent<UISlot_ExpLook>();
-    look->_txtExp = t.Widget<engine::Text>(at + "/_expView/_slotExp/_txtExp");
-    expGo->SetActive(false);
-    slot->_slotExp = look;
+    const auto* expAsset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ExpLook"));
+    if (engine::GameObject* expGo =
+            expAsset ? engine::GameObject::Instantiate(expAsset, slot->_tfExpViewParent.Get()) : nullptr) {
+      expGo->SetActive(false);
+      slot->_slotExp = expGo->GetComponent<UISlot_ExpLook>();
+    }
     engine::GameObject* buffGo = t.Child(at + "/_buffItem");
     auto* row = buffGo->AddComponent<UIEntry_BuffItem>();
     row->_buffSlotTM = t.Child(at + "/_buffItem/_buffSlotTM")->transform();
@@ -534,6 +537,12 @@ void UIEntry_CharacterGroup::OpenPartyUI() {
     case heroteam::ePartyAction::OpenPartyList: OpenWindowNamed("UIPopup_PartyList", std::nullopt); return;
     case heroteam::ePartyAction::NotPartyArea: Utils::OpenMsg("ERRMSG_NOT_PARTY_AREA"); return;
   }
+}
+
+void UIEntry_CharacterGroup::RegisterTemplates() {
+  engine::Templates::RegisterDefault<UISlot_ExpLook>({}, [](engine::TemplateContext& t, UISlot_ExpLook& l) {
+    l._txtExp = t.Widget<engine::Text>("_txtExp");
+  });
 }
 
 void UIEntry_CharacterGroup::BuildTemplate(engine::TemplateContext& t, UIEntry_CharacterGroup& g) {

@@ -148,6 +148,8 @@ class UIEntry_CharacterGroup : public Arvelin::UIEntry {
  public:
   enum class eShowHudType : int32_t { MY = 0, PARTY = 1 };
 
+  // The experience pop-up's template.
+  static void RegisterTemplates();
   static void BuildTemplate(engine::TemplateContext& t, UIEntry_CharacterGroup& g);
 
   void Setup(engine::AnyArgs) override {}
