@@ -2,12 +2,18 @@
 // item and automatic flag, and the exchange when the bound potion runs out.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/ItemUse_records.h"
 #include "messages/common/Records_generated.h"
 #include "shell/ConfigManager.h"
 #include "state/cInventoryData.h"
 #include "support/RunMainFixture.h"
+#include "tests/state/LoopbackFixture.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/hud/skills/UIEntry_ControlPotion.h"
@@ -133,6 +139,82 @@ TEST_F(hud_potion, ABoundPotionThatRunsOutTakesTheLastChangeSlotInStockAndTellsT
   slot->Setup(std::nullopt);
   EXPECT_EQ(slot->TableIndex(), 702);
   sub.Dispose();
+}
+
+// Automatic use against the loopback game server.
+class hud_potion_auto : public statetest::Loopback<hud_potion> {
+ protected:
+  void SetUp() override {
+    Loopback::SetUp();
+    Reply(VORN::NetPacket::C2S::eNetSendPID::ItemUse, VORN::NetPacket::C2S::sNetRecv_ItemUseT{});
+    ASSERT_TRUE(ConnectGame());
+    dm->OptionData().SetSliderOptionValue(VORN::eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_USE_POTION, 30);
+    for (const auto& pawn : dm->UserPawnDatas()) pawn->SetHpMax(1000);
+    Hold(700, 77, 50);
+    slot->_tableIndex = 700;
+    slot->Setup(std::nullopt);
+    slot->OnPointerDown(100.0f);
+    slot->OnPointerUp(90.0f);
+    ASSERT_TRUE(slot->IsAutoUsing());
+  }
+  size_t Uses() const {
+    size_t n = 0;
+    for (const auto& f : server.Frames())
+      n += f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::ItemUse) ? 1 : 0;
+    return n;
+  }
+  // Until a sent use is answered (the slot's cover goes), for at most two seconds.
+  void Settle() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (slot->_coolTime->activeSelf() && std::chrono::steady_clock::now() < end) {
+      engine::Engine::Tick(0.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // The frame numbers, from now, on which a use was sent during `frames` frames.
+  std::vector<int> UseFrames(int frames) {
+    std::vector<int> out;
+    for (int f = 0; f < frames; ++f) {
+      const size_t before = Uses();
+      Tick();
+      if (slot->_coolTime->activeSelf()) {
+        EXPECT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Uses() > before; })) << f;
+        out.push_back(f);
+        Settle();
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(hud_potion_auto, AHeroBelowTheSliderIsHealedAtTheNextStatusAndNotAtTheSlider) {
+  // 30 % with the slider at 30: not below.
+  dm->UserPawnDatas()[1]->SetHp(300);
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId + 1, 300, 1000, 0, 0, 310, 0);
+  EXPECT_FALSE(slot->_coolTime->activeSelf()) << "nothing sent";
+  // 29 %: one use at once.
+  dm->UserPawnDatas()[1]->SetHp(290);
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId + 1, 290, 1000, 0, 0, 300, 0);
+  EXPECT_TRUE(slot->_coolTime->activeSelf()) << "a use is under way";
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Uses() == 1; }));
+  Settle();
+  // A fallen hero does not count as low.
+  dm->UserPawnDatas()[1]->SetHp(1000);
+  dm->UserPawnDatas()[2]->SetHp(0);
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId + 2, 0, 1000, 0, 0, 100, 0);
+  EXPECT_FALSE(slot->_coolTime->activeSelf());
+  EXPECT_EQ(Uses(), 1u);
+}
+
+TEST_F(hud_potion_auto, WithoutEventsTheFrameCheckUsesOnceInEachFiveSecondWindow) {
+  dm->UserPawnDatas()[0]->SetHp(100);
+  const std::vector<int> frames = UseFrames(static_cast<int>(11.0f / kDt));
+  ASSERT_GE(frames.size(), 2u);
+  for (size_t i = 1; i < frames.size(); ++i) {
+    const int gap = frames[i] - frames[i - 1];
+    EXPECT_GE(gap, 300) << "five seconds at sixty frames a second";
+    EXPECT_LE(gap, 301);
+  }
 }
 
 }  // namespace
