@@ -188,5 +188,13 @@ TEST_F(hud_draw, TheDeveloperPanelClosesOnlyWithItems) {
   EXPECT_EQ(closes, 1);
 }
 
+TEST_F(hud_draw, TheRevealClipsEventLetsTheWindowConfirm) {
+  reward->RewardAnimPlay();
+  EXPECT_TRUE(reward->_rewardCharInfo->gameObject()->activeSelf());
+  EXPECT_TRUE(window.calls.empty());
+  Advance(0.6f);
+  EXPECT_THAT(window.calls, ::testing::ElementsAre("confirm on step"));
+}
+
 }  // namespace
 }  // namespace hudtest

@@ -134,6 +134,12 @@ TEST_F(hud_team, ATapMarksTheHeroAtOnceAndARefusedChangeIsCorrectedAtTheNextSetU
   EXPECT_TRUE(Slot(0)->_myTeamChar.SelectUI[0]->activeSelf());
   Tick();
   EXPECT_FALSE(Slot(0)->_myTeamChar.BtnSelect->interactable()) << "the leader's own slot is not tappable";
+  // A tap works from the first show.
+  Slot(2)->_myTeamChar.BtnSelect->onClick().Invoke();
+  EXPECT_TRUE(Slot(2)->_myTeamChar.SelectUI[0]->activeSelf());
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return ChangeLeaderFrames() >= 1; }));
+  bus->OnCallEvent(VORN::eEventType::COMMON_CHARACTER_CHANGE);
+  Advance(1.0f);  // past the button's click interval
   // Enable and disable edges leave one tap subscription.
   for (int i = 0; i < 3; ++i) {
     Slot(1)->gameObject()->SetActive(false);
@@ -143,9 +149,9 @@ TEST_F(hud_team, ATapMarksTheHeroAtOnceAndARefusedChangeIsCorrectedAtTheNextSetU
   Slot(1)->_myTeamChar.BtnSelect->onClick().Invoke();
   EXPECT_TRUE(Slot(1)->_myTeamChar.SelectUI[0]->activeSelf());
   EXPECT_FALSE(Slot(0)->_myTeamChar.SelectUI[0]->activeSelf());
-  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return ChangeLeaderFrames() >= 1; }));
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return ChangeLeaderFrames() >= 2; }));
   Tick(5);
-  EXPECT_EQ(ChangeLeaderFrames(), 1u);
+  EXPECT_EQ(ChangeLeaderFrames(), 2u);
   // No answer came: the next team set-up puts the mark back on the leader.
   bus->OnCallEvent(VORN::eEventType::COMMON_CHARACTER_CHANGE);
   EXPECT_TRUE(Slot(0)->_myTeamChar.SelectUI[0]->activeSelf());

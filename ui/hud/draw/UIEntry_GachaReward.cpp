@@ -371,6 +371,10 @@ void UIEntry_GachaReward::RewardAnimPlay() {
   if (_rewardAnim) _rewardAnim->Play(_animClipName);
 }
 
+void UIEntry_GachaReward::OnAnimationEvent(std::string_view functionName) {
+  if (functionName == "OnShowRewardChar") OnShowRewardChar();
+}
+
 void UIEntry_GachaReward::OnShowRewardChar() {
   if (_window) _window->ActiveConfirmBtn(true, _result);
 }
@@ -522,6 +526,9 @@ void UIEntry_GachaReward::RegisterTemplates() {
     r._resultBG = t.Widget<engine::Image>("_resultBG");
     r._pieceBG = t.Widget<engine::Image>("_pieceBG");
     r._rewardAnim = t.root().AddComponent<engine::Animation>();
+    const float clip = t.Value("rewardClipLength", 1.0f);
+    r._rewardAnim->AddClip(engine::AnimationClip{
+        "RewardChar", clip, {engine::AnimationEvent{t.Value("showCharAt", 0.5f), "OnShowRewardChar"}}});
     {
       engine::GameObject* card = t.Child("_rewardCharInfo");
       auto* c = card->AddComponent<UIEntry_RewardChar>();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Animation.h"
 #include "engine/Routine.h"
 #include "engine/math/Color.h"
 #include "framework/UIControl.h"
@@ -18,7 +19,6 @@
 #include "runtime/Dictionary.h"
 
 namespace engine {
-class Animation;
 class GameObject;
 class Image;
 class ParticleSystem;
@@ -109,10 +109,12 @@ class UIEntry_RewardChar : public Arvelin::UIEntry {
   engine::Ref<engine::Image> _rewardCharJobIcon;
 };
 
-class UIEntry_GachaReward : public Arvelin::UIEntry {
+class UIEntry_GachaReward : public Arvelin::UIEntry, public engine::IAnimationEventReceiver {
   VORN_ENGINE_TYPE(UIEntry_GachaReward, Arvelin::UIEntry)
 
  public:
+  // The reveal clip's event.
+  void OnAnimationEvent(std::string_view functionName) override;
   static void RegisterTemplates();
 
   void Show() override;

@@ -114,6 +114,8 @@ engine::Routine UISlot_MyTeamCharacterSlot::Start() {
   }
   if (_slotExp) _expStack.push(_slotExp);
   _started = true;
+  // The first enable came before the layout gave the slot its button.
+  Subscribe();
   co_return;
 }
 
