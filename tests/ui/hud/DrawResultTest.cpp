@@ -12,7 +12,11 @@
 #include "state/NonItems.h"
 #include "state/cInventoryData.h"
 #include "support/HudFixture.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cCharacterLevelTable.h"
 #include "tables/gen/cCharacterResourceTable.h"
+#include "tables/gen/cCostumeBasicTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "ui/hud/draw/UIEntry_GachaReward.h"
@@ -44,6 +48,9 @@ class DrawWindowSpy final : public VORN::IGachaCutSceneWindow {
 
 class hud_draw : public HudFixture {
  protected:
+  void RegisterTemplates() override {
+    engine::AssetCatalogue::RegisterTemplate("PC_Hero2", [](engine::GameObject& root) { root.AddComponent<VORN::PlayerPawn>(); });
+  }
   void SeedTables() override {
     using TM = VORN::TableManager;
     // 900..903: hero completions of grades 3..6; 910: a piece of hero 2.
@@ -57,6 +64,12 @@ class hud_draw : public HudFixture {
       {"ITEM_INDEX":900,"ITEM_FUNCTION_VALUE_01":1},{"ITEM_INDEX":901,"ITEM_FUNCTION_VALUE_01":2},
       {"ITEM_INDEX":902,"ITEM_FUNCTION_VALUE_01":3},{"ITEM_INDEX":903,"ITEM_FUNCTION_VALUE_01":4},
       {"ITEM_INDEX":910,"ITEM_FUNCTION_VALUE_01":2}])");
+    // Hero 2's model: costume 20, mesh "Hero2", made from the template "PC_Hero2".
+    SeedTable(TM::characterBasicTable(), R"([{"CHARACTER_INDEX":2,"CLO_COSTUME_INDEX":20}])");
+    SeedTable(TM::costumeBasicTable(), R"([{"COSTUME_INDEX":20,"CHARACTER_INDEX":2,"MESH_ASSETKEY_01":"MESH_2",
+      "PAWN_NAME_01":"PC_Hero2"}])");
+    SeedTable(TM::assetTable(), R"([{"ASSETKEY":"MESH_2","ASSET_NAME":"Hero2"}])");
+    SeedTable(TM::characterLevelTable(), R"([{"CHARACTER_INDEX":2,"TIER_TYPE":"NOVICE"}])");
     // Hero 3 has its own cut scene (padded with white space), hero 2 only blanks.
     SeedTable(TM::characterResourceTable(), "[{\"CHARACTER_INDEX\":2,\"GACHA_MAP_ASSETKEY\":\" \\u00a0\\u3000\"},"
                                             "{\"CHARACTER_INDEX\":3,\"GACHA_MAP_ASSETKEY\":\" MAP_3 \"}]");
@@ -194,6 +207,39 @@ TEST_F(hud_draw, TheRevealClipsEventLetsTheWindowConfirm) {
   EXPECT_TRUE(window.calls.empty());
   Advance(0.6f);
   EXPECT_THAT(window.calls, ::testing::ElementsAre("confirm on step"));
+}
+
+TEST_F(hud_draw, AnEpicHeroWithoutItsOwnCutSceneStandsOnTheAnchorHiddenUntilTheClipShowsIt) {
+  engine::Transform* anchor = engine::GameObject::Create("Anchor")->transform();
+  reward->Setup(engine::AnyList{engine::Any(RecruitItemInfo{901, 901, 1}), engine::Any(false), engine::Any(int32_t(0)),
+                                engine::Any(false), engine::Any(anchor)});
+  Tick(10);
+  VORN::CharacterPawn* model = reward->RewardChar();
+  ASSERT_NE(model, nullptr) << ::testing::PrintToString(errors);
+  EXPECT_EQ(model->transform()->parent(), anchor);
+  EXPECT_FALSE(model->gameObject()->activeSelf());
+  reward->OnAnimationEvent("OnShowRewardChar");
+  EXPECT_TRUE(model->gameObject()->activeSelf());
+  EXPECT_THAT(window.calls, ::testing::Contains("confirm on step"));
+  reward->HideRewardChar(true);
+  EXPECT_FALSE(model->gameObject()->activeSelf());
+  EXPECT_THAT(window.calls, ::testing::Contains("bg on"));
+  reward->Hide();
+  Tick();
+  EXPECT_EQ(reward->RewardChar(), nullptr);
+  EXPECT_EQ(anchor->childCount(), 0) << "the model is destroyed with the view";
+}
+
+TEST_F(hud_draw, AHeroWithItsOwnCutSceneGetsNoModel) {
+  engine::Transform* anchor = engine::GameObject::Create("Anchor")->transform();
+  reward->Setup(engine::AnyList{engine::Any(RecruitItemInfo{902, 902, 1}), engine::Any(false), engine::Any(int32_t(0)),
+                                engine::Any(false), engine::Any(anchor)});
+  Tick(3);
+  EXPECT_THAT(window.calls, ::testing::ElementsAre("cut scene 902"));
+  window.playing = false;
+  Tick(10);
+  EXPECT_EQ(reward->RewardChar(), nullptr);
+  EXPECT_EQ(anchor->childCount(), 0);
 }
 
 }  // namespace

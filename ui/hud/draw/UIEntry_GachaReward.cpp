@@ -11,7 +11,10 @@
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseAssetManager.h"
+#include "framework/MyDebug.h"
 #include "framework/UIButton.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "shell/AssetManager.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
@@ -20,6 +23,8 @@
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterLevelTable.h"
+#include "tables/gen/cCostumeBasicTable.h"
+#include "tables/TableQueries.h"
 #include "tables/gen/cCharacterResourceTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFunctionTable.h"
@@ -314,6 +319,10 @@ void UIEntry_GachaReward::Show() {
 void UIEntry_GachaReward::Hide() {
   for (const auto& tile : _recruitCharItemArr)
     if (tile) tile->gameObject()->SetActive(false);
+  if (CharacterPawn* model = _rewardChar.Get()) {
+    engine::Object::Destroy(model->gameObject());
+    _rewardChar = nullptr;
+  }
   if (_rewardCharInfo) _rewardCharInfo->Hide();
   Arvelin::UIEntry::Hide();
 }
@@ -376,19 +385,36 @@ void UIEntry_GachaReward::OnAnimationEvent(std::string_view functionName) {
 }
 
 void UIEntry_GachaReward::OnShowRewardChar() {
+  const auto tier = detail::Row(TableManager::characterLevelTable(),
+                                tbl::cCharacterLevelTable_Key(_curRewardCharIdx, eNetCharTierType::NOVICE));
+  CharacterPawn* model = _rewardChar.Get();
+  if (model && tier && static_cast<int>(tier->TIER_TYPE) <= 4) {
+    model->gameObject()->SetActive(true);
+    model->InitModel();
+  }
   if (_window) _window->ActiveConfirmBtn(true, _result);
 }
 
 void UIEntry_GachaReward::HideRewardChar(bool skipAll) {
   if (_rewardCharInfo) _rewardCharInfo->gameObject()->SetActive(false);
   _btnIsClickClose = true;
+  if (CharacterPawn* model = _rewardChar.Get()) model->gameObject()->SetActive(false);
   _curRewardCharIdx = 0;
   if (skipAll && _window) _window->ActiveGachaCutSceneBG(true);
 }
 
-engine::Routine UIEntry_GachaReward::RevealRoutine(RecruitItemInfo result, engine::Ref<engine::Transform>) {
+engine::Routine UIEntry_GachaReward::RevealRoutine(RecruitItemInfo result, engine::Ref<engine::Transform> anchor) {
   engine::Ref<UIEntry_GachaReward> self(this);
   _curRewardCharIdx = HeroOf(result.orgIdx);
+  const auto basic =
+      detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(_curRewardCharIdx));
+  const auto costume =
+      basic ? detail::Row(TableManager::costumeBasicTable(), tbl::cCostumeBasicTable_Key(basic->CLO_COSTUME_INDEX))
+            : nullptr;
+  const auto mesh = costume ? detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(costume->MESH_ASSETKEY_01.str()))
+                            : nullptr;
+  const auto rootCostume =
+      basic ? TableManager::Character::GetRootCharacterCostumeTable(basic->CLO_COSTUME_INDEX) : nullptr;
   const bool ownCutScene =
       static_cast<int>(GradeOf(result.orgIdx)) > static_cast<int>(eNetGradeType::RARE) && HasOwnCutScene(_curRewardCharIdx);
   if (ownCutScene && _window) {
@@ -406,6 +432,29 @@ engine::Routine UIEntry_GachaReward::RevealRoutine(RecruitItemInfo result, engin
     };
     _rewardCharInfo->Setup(engine::AnyList{engine::Any(result), engine::Any(play)});
   }
+  // The cut scene showed the hero; otherwise its model stands on the anchor.
+  if (ownCutScene) co_return;
+  if (!mesh || !rootCostume) {
+    MyDebug::LogError("UIEntry_GachaReward : no model records for hero " + std::to_string(_curRewardCharIdx));
+    co_return;
+  }
+  engine::Ref<CharacterPawn> made;
+  co_await AssetManager::CreateBaseCharacterPawnAsync<PlayerPawn>(
+      eCommonBaseAssetType::PC, rootCostume->PAWN_NAME_01.str(), [&made](PlayerPawn* p) { made = p; }, anchor.Get(),
+      false, true);
+  if (!self || !made) co_return;
+  made->SetLOD(
+      mesh->ASSET_NAME.str(),
+      [self](CharacterPawn* pawn) {
+        if (!self || !pawn) return;
+        self->_rewardChar = pawn;
+        pawn->gameObject()->SetActive(false);
+        engine::Transform* t = pawn->transform();
+        t->SetLocalPosition(engine::Vector3(0, 0, 0));
+        t->SetLocalRotation(engine::Quaternion::identity());
+        t->SetLocalScale(engine::Vector3(1, 1, 1));
+      },
+      0, true);
 }
 
 engine::Routine UIEntry_GachaReward::ShowAllRoutine(std::vector<RecruitItemInfo> results, int32_t start, int32_t count,

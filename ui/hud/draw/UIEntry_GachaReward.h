@@ -35,6 +35,7 @@ class UIButton;
 
 namespace VORN {
 
+class CharacterPawn;
 enum class eNetGradeType : int8_t;
 
 namespace drawresult {
@@ -119,7 +120,8 @@ class UIEntry_GachaReward : public Arvelin::UIEntry, public engine::IAnimationEv
 
   void Show() override;
   void Hide() override;
-  // (results, start, count, anchor) or (result or none, final, n, piece, anchor).
+  // (results, start, count, anchor) or (result or none, final, n, piece, anchor);
+  // the anchor is given as its engine::Transform*.
   void Setup(engine::AnyArgs args_) override;
   void SetupBG();
   void RewardAnimPlay();
@@ -128,6 +130,7 @@ class UIEntry_GachaReward : public Arvelin::UIEntry, public engine::IAnimationEv
   bool IsResult() const { return _result; }
   int64_t CurRewardCharIdx() const { return _curRewardCharIdx; }
   void SetWindow(IGachaCutSceneWindow* window);
+  CharacterPawn* RewardChar() const { return _rewardChar.Get(); }
 
   std::vector<engine::Ref<UIEntry_GachaItemData>> _recruitCharItemArr;
   engine::Ref<UIEntry_RewardChar> _rewardCharInfo;
@@ -146,6 +149,7 @@ class UIEntry_GachaReward : public Arvelin::UIEntry, public engine::IAnimationEv
   void ShowFinal(int32_t n);
 
   IGachaCutSceneWindow* _window = nullptr;
+  engine::Ref<CharacterPawn> _rewardChar;
   bool _result = false;
   bool _btnIsClickClose = false;
   int64_t _curRewardCharIdx = 0;
