@@ -211,8 +211,9 @@ TEST_F(hud_draw, TheRevealClipsEventLetsTheWindowConfirm) {
 
 TEST_F(hud_draw, AnEpicHeroWithoutItsOwnCutSceneStandsOnTheAnchorHiddenUntilTheClipShowsIt) {
   engine::Transform* anchor = engine::GameObject::Create("Anchor")->transform();
+  // Given as a handle, as the draw screen holds it.
   reward->Setup(engine::AnyList{engine::Any(RecruitItemInfo{901, 901, 1}), engine::Any(false), engine::Any(int32_t(0)),
-                                engine::Any(false), engine::Any(anchor)});
+                                engine::Any(false), engine::Any(engine::Ref<engine::Transform>(anchor))});
   Tick(10);
   VORN::CharacterPawn* model = reward->RewardChar();
   ASSERT_NE(model, nullptr) << ::testing::PrintToString(errors);

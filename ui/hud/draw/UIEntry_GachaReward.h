@@ -120,8 +120,7 @@ class UIEntry_GachaReward : public Arvelin::UIEntry, public engine::IAnimationEv
 
   void Show() override;
   void Hide() override;
-  // (results, start, count, anchor) or (result or none, final, n, piece, anchor);
-  // the anchor is given as its engine::Transform*.
+  // (results, start, count, anchor) or (result or none, final, n, piece, anchor).
   void Setup(engine::AnyArgs args_) override;
   void SetupBG();
   void RewardAnimPlay();
