@@ -1,6 +1,7 @@
 #include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -28,13 +29,11 @@ std::shared_ptr<tbl::cItemBasicTable_Record> FeedItemRow(int64_t index) {
   return detail::Row(TableManager::itemBasicTable(), tbl::cItemBasicTable_Key(index));
 }
 
-void FeedIcon(const std::shared_ptr<tbl::cItemBasicTable_Record>& row, const engine::Ref<engine::Image>& image,
-              std::function<void()> then = {}) {
-  engine::Ref<engine::Image> target = image;
-  UIManagerSprites::LoadItemIcon(row, [target, then](engine::Sprite* sprite) {
-    if (!target) return;
-    target->SetSprite(sprite);
-    if (then) then();
+// The callback holds only the image's handle, which std::function keeps
+// without a heap block.
+void FeedIcon(const std::shared_ptr<tbl::cItemBasicTable_Record>& row, const engine::Ref<engine::Image>& image) {
+  UIManagerSprites::LoadItemIcon(row, [target = image](engine::Sprite* sprite) {
+    if (target) target->SetSprite(sprite);
   });
 }
 
@@ -53,22 +52,33 @@ void UISlot_ItemAcquisitionBase::PlayAnimation() {
 }
 
 void UISlot_ItemAcquisition::Setup(engine::AnyArgs args_) {
-  const DataManager* dm = DataManager::inst();
-  if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
-  if (!args_ || args_->empty()) return;
+  if (!args_ || args_->empty()) {
+    const DataManager* dm = DataManager::inst();
+    if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
+    return;
+  }
   int64_t index = 0;
   int64_t count = 0;
-  bool fromRecord = false;
   if (args_->size() >= 2) {
     (*args_)[0].TryGet(index);
     (*args_)[1].TryGet(count);
-  } else {
-    ItemAcuisitionSetupArgs record;
-    if (!(*args_)[0].TryGet(record)) return;
-    index = record.itemIndex;
-    count = record.count;
-    fromRecord = true;
+    Apply(index, count, false);
+    return;
   }
+  ItemAcuisitionSetupArgs record;
+  if (!(*args_)[0].TryGet(record)) {
+    const DataManager* dm = DataManager::inst();
+    if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
+    return;
+  }
+  Apply(record.itemIndex, record.count, true);
+}
+
+void UISlot_ItemAcquisition::ShowItem(int64_t itemIndex, int64_t count) { Apply(itemIndex, count, false); }
+
+void UISlot_ItemAcquisition::Apply(int64_t index, int64_t count, bool fromRecord) {
+  const DataManager* dm = DataManager::inst();
+  if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
   const auto row = FeedItemRow(index);
   if (!row) {
     MyDebug::Log(runtime::Format(fromRecord ? "UISlot_ItemAcquisition : Not find itemBasicTable 2 : {0}"
@@ -76,18 +86,35 @@ void UISlot_ItemAcquisition::Setup(engine::AnyArgs args_) {
                                  {index}));
     return;
   }
-  engine::Ref<UISlot_ItemAcquisition> self(this);
-  FeedIcon(row, _imgItem, [self, row, count, fromRecord] {
-    UISlot_ItemAcquisition* me = self.Get();
-    if (!me) return;
-    if (engine::Text* c = me->_txtItemCount.Get()) {
-      c->gameObject()->SetActive(count > 1);
-      c->SetText(fromRecord ? Arvelin::Extensions::ToStringItemCount(count, int64_t{99999999}) : std::to_string(count));
-    }
-    if (engine::Text* t = me->_txtItemText.Get())
-      t->SetText(runtime::Format(ITEM_TEXT_FORMAT,
-                                 {TableManager::GetLocalizeString(row->ITEM_NAME_STRKEY.str(), {}), count}));
+  _row = row;
+  _count = count;
+  _fromRecord = fromRecord;
+  UIManagerSprites::LoadItemIcon(row, [self = engine::Ref<UISlot_ItemAcquisition>(this)](engine::Sprite* sprite) {
+    if (UISlot_ItemAcquisition* me = self.Get()) me->OnIcon(sprite);
   });
+}
+
+void UISlot_ItemAcquisition::OnIcon(engine::Sprite* sprite) {
+  engine::Image* image = _imgItem.Get();
+  if (!image || !_row) return;
+  image->SetSprite(sprite);
+  if (engine::Text* c = _txtItemCount.Get()) {
+    c->gameObject()->SetActive(_count > 1);
+    c->SetText(_fromRecord ? Arvelin::Extensions::ToStringItemCount(_count, int64_t{99999999}) : std::to_string(_count));
+  }
+  engine::Text* t = _txtItemText.Get();
+  if (!t) return;
+  if (_nameIndex != _row->ITEM_INDEX || _name.empty()) {
+    _name = TableManager::GetLocalizeString(_row->ITEM_NAME_STRKEY.str(), {});
+    _nameIndex = _row->ITEM_INDEX;
+  }
+  // ITEM_TEXT_FORMAT, written into the line's own buffer.
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, _count);
+  _itemText.assign(_name);
+  _itemText += " x";
+  _itemText.append(digits, written.ptr);
+  t->SetText(_itemText);
 }
 
 void UISlot_ItemAcquisition::Hide() {
@@ -101,6 +128,10 @@ void UISlot_VisAcquisition::Setup(engine::AnyArgs args_) {
   int64_t count = 0;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(index);
   if (args_ && args_->size() >= 2) (*args_)[1].TryGet(count);
+  ShowItem(index, count);
+}
+
+void UISlot_VisAcquisition::ShowItem(int64_t index, int64_t count) {
   if (const auto row = FeedItemRow(index))
     FeedIcon(row, _imgItem);
   else
@@ -202,7 +233,7 @@ engine::Routine UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t>
   line->gameObject()->SetActive(true);
   line->Show();
   line->PlayAnimation();
-  line->Setup(engine::AnyList{engine::Any(item.first), engine::Any(item.second)});
+  line->ShowItem(item.first, item.second);
   co_await engine::WaitForSeconds{INTERVAL_UI_DISAPPEAR};
   // The line may have gone with the panel meanwhile.
   if (!ref) co_return;

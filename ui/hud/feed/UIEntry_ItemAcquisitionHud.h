@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,9 +16,14 @@
 namespace engine {
 class GameObject;
 class Image;
+class Sprite;
 class Text;
 class Transform;
 }  // namespace engine
+
+namespace tbl {
+struct cItemBasicTable_Record;
+}  // namespace tbl
 
 namespace VORN {
 
@@ -26,6 +33,8 @@ class UISlot_ItemAcquisitionBase : public Arvelin::UISlot {
  public:
   struct ItemAcquisitionBaseSetupArgs {};
   void Setup(engine::AnyArgs) override {}
+  // The feed's own path: Setup without boxing the two numbers.
+  virtual void ShowItem(int64_t /*itemIndex*/, int64_t /*count*/) {}
   void PlayAnimation();
   virtual bool IsCurrencyLine() const { return false; }
 
@@ -42,11 +51,27 @@ class UISlot_ItemAcquisition : public UISlot_ItemAcquisitionBase {
   };
   static constexpr const char* ITEM_TEXT_FORMAT = "{0} x{1}";
   void Setup(engine::AnyArgs args_) override;
+  void ShowItem(int64_t itemIndex, int64_t count) override;
   void Hide() override;
 
   engine::Ref<engine::Image> _imgItem;
   engine::Ref<engine::Text> _txtItemCount;
   engine::Ref<engine::Text> _txtItemText;
+
+ private:
+  void Apply(int64_t index, int64_t count, bool fromRecord);
+  void OnIcon(engine::Sprite* sprite);
+
+  // What the icon's arrival writes; kept on the line so that its callback
+  // carries only the line's handle.
+  std::shared_ptr<const tbl::cItemBasicTable_Record> _row;
+  int64_t _count = 0;
+  bool _fromRecord = false;
+  // The localised name of _nameIndex and the line's text, reused by the
+  // next acquisition of the same item.
+  int64_t _nameIndex = 0;
+  std::string _name;
+  std::string _itemText;
 };
 
 class UISlot_VisAcquisition : public UISlot_ItemAcquisitionBase {
@@ -54,6 +79,7 @@ class UISlot_VisAcquisition : public UISlot_ItemAcquisitionBase {
 
  public:
   void Setup(engine::AnyArgs args_) override;
+  void ShowItem(int64_t itemIndex, int64_t count) override;
   bool IsCurrencyLine() const override { return true; }
 
   engine::Ref<engine::Image> _imgItem;
