@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -185,7 +186,7 @@ engine::Routine UIEntry_ItemAcquisitionHud::ShowLoop() {
   while (!_waitingItemDataQueue.empty()) {
     const auto item = _waitingItemDataQueue.front();
     _waitingItemDataQueue.pop_front();
-    StartRoutine(ShowLine(item));
+    ShowLine(item);
     co_await engine::WaitForSeconds{INTERVAL_UI_APPEAR};
   }
   _isShowComplete = true;
@@ -220,10 +221,9 @@ void UIEntry_ItemAcquisitionHud::ReturnLine(UISlot_ItemAcquisitionBase* line) {
   (line->IsCurrencyLine() ? _visAcquisitionPool : _itemAcquisitionPool).push_back(engine::Ref<UISlot_ItemAcquisitionBase>(line));
 }
 
-engine::Routine UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t> item) {
+void UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t> item) {
   UISlot_ItemAcquisitionBase* line = TakeLine(Extensions::IsCurrencyType(item.first));
-  engine::Ref<UISlot_ItemAcquisitionBase> ref(line);
-  _itemTransformControlList.push_back(ref);
+  _itemTransformControlList.push_back(engine::Ref<UISlot_ItemAcquisitionBase>(line));
   for (const auto& l : _itemTransformControlList) {
     if (!l) continue;
     engine::Transform* t = l->transform();
@@ -234,12 +234,27 @@ engine::Routine UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t>
   line->Show();
   line->PlayAnimation();
   line->ShowItem(item.first, item.second);
-  co_await engine::WaitForSeconds{INTERVAL_UI_DISAPPEAR};
-  // The line may have gone with the panel meanwhile.
-  if (!ref) co_return;
-  std::erase(_itemTransformControlList, ref);
-  ReturnLine(ref.Get());
-  ref->transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
+  line->_hideAt = engine::Time::timeAsDouble() + static_cast<double>(INTERVAL_UI_DISAPPEAR);
+}
+
+void UIEntry_ItemAcquisitionHud::Update() {
+  Arvelin::UIEntry::Update();
+  const double now = engine::Time::timeAsDouble();
+  // Lines were shown in order, so the ones due are at the front; a line gone
+  // with the panel meanwhile is dropped.
+  size_t due = 0;
+  while (due < _itemTransformControlList.size()) {
+    UISlot_ItemAcquisitionBase* line = _itemTransformControlList[due].Get();
+    if (line && line->_hideAt > now) break;
+    if (line) {
+      ReturnLine(line);
+      line->transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
+    }
+    ++due;
+  }
+  if (due > 0)
+    _itemTransformControlList.erase(_itemTransformControlList.begin(),
+                                    _itemTransformControlList.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
 void UIEntry_ItemAcquisitionHud::ClearLines() {

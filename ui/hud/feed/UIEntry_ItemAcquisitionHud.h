@@ -39,6 +39,8 @@ class UISlot_ItemAcquisitionBase : public Arvelin::UISlot {
   virtual bool IsCurrencyLine() const { return false; }
 
   engine::Ref<engine::Animation> _animation;
+  // When the feed takes the shown line back (the scaled clock).
+  double _hideAt = 0;
 };
 
 class UISlot_ItemAcquisition : public UISlot_ItemAcquisitionBase {
@@ -116,12 +118,15 @@ class UIEntry_ItemAcquisitionHud : public Arvelin::UIEntry {
   // routines: the lines they would have taken back are taken back here.
   void OnDisable() override;
   void OnEnable() override;
+  // Takes back the lines whose second is up: a clock check in place of a
+  // routine for each line.
+  void Update() override;
 
  private:
   void Enqueue(std::pair<int64_t, int64_t> item);
   void StartLoop();
   engine::Routine ShowLoop();
-  engine::Routine ShowLine(std::pair<int64_t, int64_t> item);
+  void ShowLine(std::pair<int64_t, int64_t> item);
   UISlot_ItemAcquisitionBase* TakeLine(bool currency);
   void ReturnLine(UISlot_ItemAcquisitionBase* line);
   void ClearLines();
