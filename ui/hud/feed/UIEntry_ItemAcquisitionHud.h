@@ -3,7 +3,6 @@
 // quarter second, each for a second; currencies have their own line.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -131,7 +130,37 @@ class UIEntry_ItemAcquisitionHud : public Arvelin::UIEntry {
   void ReturnLine(UISlot_ItemAcquisitionBase* line);
   void ClearLines();
 
-  std::deque<std::pair<int64_t, int64_t>> _waitingItemDataQueue;
+  // A ring over storage that only grows (to the pending bound), so a steady
+  // feed reuses it; a deque would take a block every few dozen lines.
+  class PendingRing {
+   public:
+    using Item = std::pair<int64_t, int64_t>;
+    bool empty() const { return _size == 0; }
+    size_t size() const { return _size; }
+    const Item& front() const { return _items[_head]; }
+    void pop_front() {
+      _head = (_head + 1) % _items.size();
+      --_size;
+    }
+    void push_back(Item item) {
+      if (_size == _items.size()) Grow();
+      _items[(_head + _size) % _items.size()] = item;
+      ++_size;
+    }
+    void clear() { _head = _size = 0; }
+
+   private:
+    void Grow() {
+      std::vector<Item> grown(_items.empty() ? 16 : _items.size() * 2);
+      for (size_t i = 0; i < _size; ++i) grown[i] = _items[(_head + i) % _items.size()];
+      _items = std::move(grown);
+      _head = 0;
+    }
+    std::vector<Item> _items;
+    size_t _head = 0;
+    size_t _size = 0;
+  };
+  PendingRing _waitingItemDataQueue;
   std::vector<engine::Ref<UISlot_ItemAcquisitionBase>> _itemAcquisitionPool;
   std::vector<engine::Ref<UISlot_ItemAcquisitionBase>> _visAcquisitionPool;
   std::vector<engine::Ref<UISlot_ItemAcquisitionBase>> _itemTransformControlList;
