@@ -17,6 +17,13 @@
 
 namespace engine {
 
+namespace detail {
+template <class T>
+struct IsAnyRef : std::false_type {};
+template <class T>
+struct IsAnyRef<Ref<T>> : std::true_type {};
+}  // namespace detail
+
 class Any {
  public:
   Any() = default;
@@ -33,6 +40,8 @@ class Any {
       object_ = Ref<Object>(object);
     }
   }
+  // Taken for every Ref, temporary or not: the forwarding constructor below
+  // would otherwise box a non-const Ref as a plain value no reader finds.
   template <class T>
   Any(const Ref<T>& object) {  // NOLINT
     if (!object.IsNullReference()) {
@@ -52,7 +61,8 @@ class Any {
   }
   template <class T, class D = std::decay_t<T>,
             class = std::enable_if_t<!std::is_same_v<D, Any> && !std::is_pointer_v<D> &&
-                                     !std::is_same_v<D, std::string> && !std::is_same_v<D, std::nullptr_t>>>
+                                     !std::is_same_v<D, std::string> && !std::is_same_v<D, std::nullptr_t> &&
+                                     !detail::IsAnyRef<D>::value>>
   Any(T&& value)  // NOLINT
       : kind_(Kind::Value), type_(&typeid(D)), box_(std::make_shared<D>(std::forward<T>(value))) {}
 

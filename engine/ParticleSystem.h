@@ -17,6 +17,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Renderer.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 
@@ -59,6 +60,9 @@ class ParticleSystem final : public Component {
   void SetSimulationSpeed(float speed);
   int maxParticles() const { return maxParticles_; }
   void SetMaxParticles(int count) { maxParticles_ = count < 0 ? 0 : count; }
+  // The colour new particles start with (effects tinted by code).
+  const Color& startColor() const { return startColor_; }
+  void SetStartColor(const Color& color) { startColor_ = color; }
   EmissionModule& emission() { return emission_; }
   const EmissionModule& emission() const { return emission_; }
 
@@ -91,6 +95,7 @@ class ParticleSystem final : public Component {
   float simulationSpeed_ = 1.0f;
   int maxParticles_ = 1000;
   EmissionModule emission_;
+  Color startColor_{1.0f, 1.0f, 1.0f, 1.0f};
   size_t registryIndex_ = 0;
 };
 

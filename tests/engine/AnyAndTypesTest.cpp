@@ -101,6 +101,28 @@ TEST_F(EngineTest, AnyEngineObjectsMatchByIsA) {
   EXPECT_FALSE(boxed.IsNull());  // still a reference, to a destroyed object
 }
 
+TEST_F(EngineTest, AnyKeepsARefAReferenceHoweverItIsPassed) {
+  GameObject* go = GameObject::Create("W");
+  Popup* popup = go->AddComponent<Popup>();
+  engine::Ref<Popup> held(popup);
+  const engine::Ref<Popup> constHeld(popup);
+  const Any boxes[] = {Any(engine::Ref<Popup>(popup)), Any(held), Any(constHeld), Any(std::move(held)),
+                       Any(engine::Ref<Window>(popup))};
+  for (const Any& boxed : boxes) {
+    engine::Ref<Window> asWindow;
+    ASSERT_TRUE(boxed.TryGet(asWindow)) << boxed.type().name();
+    EXPECT_EQ(asWindow.Get(), popup);
+    EXPECT_EQ(boxed.GetOr<Popup*>(nullptr), popup);
+  }
+  EXPECT_TRUE(Any(engine::Ref<Popup>()).IsNull());  // a never-set handle is null, as a null pointer is
+  engine::Object::DestroyImmediate(go);
+  for (const Any& boxed : boxes) {
+    engine::Ref<Window> asWindow;
+    EXPECT_FALSE(boxed.TryGet(asWindow));
+    EXPECT_FALSE(boxed.IsNull());
+  }
+}
+
 TEST_F(EngineTest, TypeNamesChainsAndFactories) {
   EXPECT_STREQ(Popup::StaticType().name, "Popup");
   EXPECT_TRUE(Popup::StaticType().IsA(Window::StaticType()));

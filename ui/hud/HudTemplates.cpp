@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/draw/UIEntry_GachaReward.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/floating/UISystem_Floating.h"
@@ -12,6 +13,7 @@
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/team/UIEntry_PartyCharacterGroup.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
@@ -42,6 +44,9 @@ void RegisterHudTemplates() {
   UIEntry_MainQuickSlot::RegisterTemplates();
   UIEntry_RunMainSubMenuMinimap::RegisterTemplates();
   UIEntry_RunMainSubMenuRadar::RegisterTemplates();
+  // The draw window opens these.
+  UIEntry_GachaReward::RegisterTemplates();
+  UIEntry_CharacterGroup::RegisterTemplates();
   engine::Templates::RegisterDefault<UIRunMainTimeLimitCount>({}, [](engine::TemplateContext& t, UIRunMainTimeLimitCount& c) {
     c._txt = t.Widget<engine::Text>("_txt");
     c._image = t.Widget<engine::Image>("_image");

@@ -5,6 +5,7 @@
 // acquisition; the waiting queue is bounded.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/Transform.h"
@@ -118,6 +119,24 @@ TEST_F(hud_feed, TheWaitingQueueIsBoundedDroppingTheOldest) {
   size_t dropped = 0;
   for (const auto& l : logs) dropped += l.find("dropped item") != std::string::npos ? 1 : 0;
   EXPECT_EQ(dropped, 2u);
+}
+
+TEST_F(hud_feed, AFullQueueDropsItsOldestInOrderAcrossItsStorageGrowingAndWrapping) {
+  feed->SetMaxPending(18);
+  dm->AcquireItemActive = false;
+  for (int64_t i = 1; i <= 40; ++i) feed->AddItemData({i, i});
+  EXPECT_EQ(feed->PendingCount(), 18u);
+  std::vector<std::string> dropped;
+  for (const auto& l : logs)
+    if (const size_t at = l.find("dropped item "); at != std::string::npos)
+      dropped.push_back(l.substr(at + 13, l.find(',', at) - at - 13));
+  std::vector<std::string> oldest;
+  for (int i = 1; i <= 22; ++i) oldest.push_back(std::to_string(i) + " x" + std::to_string(i));
+  EXPECT_EQ(dropped, oldest);
+  dm->AcquireItemActive = true;
+  for (int i = 0; i < 600 && !feed->IsShowComplete(); ++i) Tick();
+  EXPECT_TRUE(feed->IsShowComplete());
+  EXPECT_EQ(feed->PendingCount(), 0u);
 }
 
 }  // namespace

@@ -29,7 +29,11 @@
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "framework/UIButton.h"
+#include "engine/ui/Slider.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "net/http/NetHttpClient.h"
@@ -51,7 +55,8 @@ TEST_F(hud_panel, TwoMapEntriesSetUpTwiceAndSubscribeOnce) {
   EnterMap(1002, VORN::eNetAreaType::ZONE_CITY);
   UIPanel_RunMain* panel = Panel();
   EXPECT_EQ(panel->StartObservableCount(), 1);
-  EXPECT_EQ(Count(panel->_charGroupUI.Get(), "Setup_MyTeam"), 2u);
+  VORN::UISlot_MyTeamCharacterSlot* heroSlot = panel->_charGroupUI->_myTeamCharacterGroup->_myTeamItem[0].Get();
+  EXPECT_FLOAT_EQ(heroSlot->_myTeamChar.SldHp->value(), 0.0f) << "no maximum yet";
   EXPECT_EQ(Count(panel->_entryRadar.Get(), "SetupAsync"), 2u);
   EXPECT_EQ(Count(panel->_entryAreaNotice.Get(), "NoticeMapName 1002"), 1u);
   EXPECT_TRUE(dm->CheckRunGame);
@@ -60,8 +65,9 @@ TEST_F(hud_panel, TwoMapEntriesSetUpTwiceAndSubscribeOnce) {
   // control group up once more (the group's set-up hides its interaction list).
   ASSERT_TRUE(panel->_controlGroupUI->_pawnList);
   panel->_controlGroupUI->_pawnList->gameObject()->SetActive(true);
+  dm->UserPawnDatas()[0]->SetHpMax(2000);
   bus->OnCallEvent(VORN::eEventType::COMMON_CHARACTER_CHANGE);
-  EXPECT_EQ(Count(panel->_charGroupUI.Get(), "Setup_MyTeam"), 3u);
+  EXPECT_FLOAT_EQ(heroSlot->_myTeamChar.SldHp->value(), 50.0f) << "the team is set up again";
   EXPECT_FALSE(panel->_controlGroupUI->_pawnList->gameObject()->activeSelf());
   // The red dots set by the models stay over map entries.
   VORN::UIStateUI ui;
@@ -360,7 +366,8 @@ TEST_F(hud_panel, TheHotKeysPressTheFieldScreensButtonsOnlyWhenAFingerCould) {
   VORN::IInputHud& keys = VORN::InputServices::Hud();
   // No field screen yet: nothing is pressed.
   EXPECT_FALSE(keys.PressAutoButton());
-  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  // Outside a town, map 1001 refuses the home button: another field here.
+  EnterMap(1003, VORN::eNetAreaType::ZONE_FIELD);
   UIPanel_RunMain* panel = Panel();
   int autoClicks = 0, modeClicks = 0, homeClicks = 0, searches = 0;
   panel->_controlGroupUI->_btnAuto->onClick().AddListener([&] { ++autoClicks; });
@@ -393,9 +400,11 @@ TEST_F(hud_panel, TheHotKeysPressTheFieldScreensButtonsOnlyWhenAFingerCould) {
   interactions->_pawnListOptions.front()->gameObject()->SetActive(true);
   int talks = 0;
   interactions->_pawnListOptions.front()->BtnTalkActive()->onClick().AddListener([&] { ++talks; });
+  SeedTable(VORN::TableManager::mapBasicTable(), R"([{"MAP_INDEX":1003,"PARTY_TYPE":"UNABLE"}])");
+  messages->texts.clear();
   keys.OpenPartyUI();
   keys.InvokeInteractionPawnList();
-  EXPECT_EQ(Count(panel->_charGroupUI.Get(), "OpenPartyUI"), 1u);
+  EXPECT_THAT(messages->texts, ElementsAre("ERRMSG_NOT_PARTY_AREA"));
   EXPECT_EQ(talks, 1);
   EXPECT_FALSE(keys.IsOpenWhisperChat());
   panel->_communityUI->_newChatAlarm->SetActive(true);

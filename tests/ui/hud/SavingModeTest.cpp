@@ -19,6 +19,7 @@
 #include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/saving/SavingModeRules.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 
@@ -296,6 +297,24 @@ TEST_F(hud_saving, ReturnCityAsksInADungeonRefusesInTheArenaAndIsOffInACity) {
   EXPECT_NE(VORN::UIManager::GetWindow<VORN::UIPopup_Common>(), nullptr);
   EXPECT_TRUE(WorldShown());
   EXPECT_FALSE(VORN::UIManager::IsEnableWindowType(&Saving::StaticType())) << "the dialog asks over the world";
+}
+
+TEST_F(hud_saving, ItsHeroTeamIsSetUpInSaveModeAndShowsNoExperiencePopUps) {
+  Saving* panel = OpenSaving();
+  ASSERT_TRUE(panel && panel->_myTeamGroup && !panel->_myTeamGroup->_myTeamItem.empty());
+  VORN::UIEntry_MyTeamCharacterGroup* team = panel->_myTeamGroup.Get();
+  EXPECT_TRUE(team->IsSaveMode());
+  VORN::UISlot_MyTeamCharacterSlot* slot = team->_myTeamItem[0].Get();
+  EXPECT_TRUE(slot->gameObject()->activeSelf());
+  Tick();
+  slot->LookExpUI(slot->Uid(), 40, team->IsSaveMode());
+  size_t shown = 0;
+  for (engine::Transform* child : slot->_tfExpViewParent->children()) shown += child->gameObject()->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 0u);
+  slot->LookExpUI(slot->Uid(), 40, false);
+  shown = 0;
+  for (engine::Transform* child : slot->_tfExpViewParent->children()) shown += child->gameObject()->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 1u) << "outside save mode the same gain shows";
 }
 
 }  // namespace

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "engine/web/WebRequest.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "messages/c2ls/Service_records.h"
@@ -19,6 +25,9 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/hud/merge/ServerMergeRules.h"
 #include "ui/hud/merge/UIPopup_ServerMerge.h"
+#include "net/http/NetHttpLoginClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
 
 namespace hudtest {
 namespace {
@@ -216,6 +225,86 @@ TEST_F(hud_merge, NoFamilyClosesOnConfirmAndAFailedFetchCloses) {
   EXPECT_EQ(login->familyRequests, 1);
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(messages->texts.size(), 1u);
+}
+
+// The same pop-up against the local server set's login peer.
+class hud_merge_peer : public hud_merge {
+ protected:
+  void SetUp() override {
+    hud_merge::SetUp();
+    VORN::IServerMergeLogin::Set(nullptr);  // the client's own login requests
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "hud-server-merge";
+    set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Named("server-merge"), folder.string());
+    engine::WebRequestSystem::Instance().AddTrustedCaFile(set->caFile());
+    ASSERT_TRUE(VORN::NetworkManager::inst().HttpLogin().SetAddress(
+        "127.0.0.1", set->scenario().Ports().at("login"), "application/octet-stream"));
+  }
+  void TearDown() override {
+    engine::WebRequestSystem::Instance().AbortAll();
+    engine::WebRequestSystem::Instance().ClearExtraTrust();
+    set.reset();
+    hud_merge::TearDown();
+  }
+  // Frames of 10 ms, for at most five seconds of wall time, until `done`.
+  static bool FramesUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+      engine::Engine::Tick(0.01f);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  size_t Requested(const std::string& request) const {
+    size_t n = 0;
+    for (const auto& e : set->log().Entries()) n += e.server == "login" && e.request == request ? 1 : 0;
+    return n;
+  }
+  std::unique_ptr<vorn::test::PeerSet> set;
+};
+
+TEST_F(hud_merge_peer, TheLoginPeersFamiliesGiveTheMergedRowsAndOnlyAStoredChoiceSetsTheMarker) {
+  // Three answers to the choice, in turn: stored, a failing result, a 404.
+  const struct {
+    const char* what;
+    bool marked;
+    const char* message;
+  } cases[] = {{"stored", true, "MSG_SERVER_INTEGRATION_INFO_SAVE"},
+               {"200 with a failing result", false, nullptr},
+               {"404", false, "HttpErrorCode_NotFound"}};
+  size_t round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++round;
+    engine::PlayerPrefs::DeleteKey("ServerMerge_acc-7");
+    messages->texts.clear();
+    if (auto* old = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>())
+      for (auto& row : old->_serverMerge->_userInfos) row.txtFamilyName->SetText("");
+    VORN::UIManager::OpenWindow<VORN::UIPopup_ServerMerge>();
+    // The rows are filled when the peer's answer arrives.
+    ASSERT_TRUE(FramesUntil([&] {
+      auto* w = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
+      return Requested("WorldFamilyInfo") == round && w && w->_serverMerge->_userInfos[0].txtFamilyName->text() == "Ann";
+    }));
+    auto* p = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
+    VORN::UIEntry_ServerMerge& view = *p->_serverMerge;
+    // "1;3" merges worlds 1 and 3: two rows, world 2's family is not among them.
+    const std::vector<std::string> rows = Shown(view._userInfos);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "Ann");
+    EXPECT_NE(rows[1], "<b>Cy</b>") << "the peer's family name is shown as text";
+    view._btnConfirm->onClick().Invoke();
+    EXPECT_EQ(messages->texts.size(), 1u) << "confirm without a choice is refused";
+    EXPECT_EQ(Requested("WorldMergeInfoUpsert"), round - 1);
+    messages->texts.clear();
+    view._userInfos[1].toggle->SetIsOn(true);
+    view._btnConfirm->onClick().Invoke();
+    p->_serverCheck->_btnConfirm->onClick().Invoke();
+    ASSERT_TRUE(FramesUntil([&] { return Requested("WorldMergeInfoUpsert") == round && !messages->texts.empty(); }));
+    EXPECT_EQ(Marked(), c.marked);
+    if (c.message) EXPECT_NE(messages->texts[0].find(c.message), std::string::npos) << messages->texts[0];
+    EXPECT_FALSE(IsOpen());
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -28,13 +30,11 @@ std::shared_ptr<tbl::cItemBasicTable_Record> FeedItemRow(int64_t index) {
   return detail::Row(TableManager::itemBasicTable(), tbl::cItemBasicTable_Key(index));
 }
 
-void FeedIcon(const std::shared_ptr<tbl::cItemBasicTable_Record>& row, const engine::Ref<engine::Image>& image,
-              std::function<void()> then = {}) {
-  engine::Ref<engine::Image> target = image;
-  UIManagerSprites::LoadItemIcon(row, [target, then](engine::Sprite* sprite) {
-    if (!target) return;
-    target->SetSprite(sprite);
-    if (then) then();
+// The callback holds only the image's handle, which std::function keeps
+// without a heap block.
+void FeedIcon(const std::shared_ptr<tbl::cItemBasicTable_Record>& row, const engine::Ref<engine::Image>& image) {
+  UIManagerSprites::LoadItemIcon(row, [target = image](engine::Sprite* sprite) {
+    if (target) target->SetSprite(sprite);
   });
 }
 
@@ -53,22 +53,33 @@ void UISlot_ItemAcquisitionBase::PlayAnimation() {
 }
 
 void UISlot_ItemAcquisition::Setup(engine::AnyArgs args_) {
-  const DataManager* dm = DataManager::inst();
-  if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
-  if (!args_ || args_->empty()) return;
+  if (!args_ || args_->empty()) {
+    const DataManager* dm = DataManager::inst();
+    if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
+    return;
+  }
   int64_t index = 0;
   int64_t count = 0;
-  bool fromRecord = false;
   if (args_->size() >= 2) {
     (*args_)[0].TryGet(index);
     (*args_)[1].TryGet(count);
-  } else {
-    ItemAcuisitionSetupArgs record;
-    if (!(*args_)[0].TryGet(record)) return;
-    index = record.itemIndex;
-    count = record.count;
-    fromRecord = true;
+    Apply(index, count, false);
+    return;
   }
+  ItemAcuisitionSetupArgs record;
+  if (!(*args_)[0].TryGet(record)) {
+    const DataManager* dm = DataManager::inst();
+    if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
+    return;
+  }
+  Apply(record.itemIndex, record.count, true);
+}
+
+void UISlot_ItemAcquisition::ShowItem(int64_t itemIndex, int64_t count) { Apply(itemIndex, count, false); }
+
+void UISlot_ItemAcquisition::Apply(int64_t index, int64_t count, bool fromRecord) {
+  const DataManager* dm = DataManager::inst();
+  if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
   const auto row = FeedItemRow(index);
   if (!row) {
     MyDebug::Log(runtime::Format(fromRecord ? "UISlot_ItemAcquisition : Not find itemBasicTable 2 : {0}"
@@ -76,18 +87,35 @@ void UISlot_ItemAcquisition::Setup(engine::AnyArgs args_) {
                                  {index}));
     return;
   }
-  engine::Ref<UISlot_ItemAcquisition> self(this);
-  FeedIcon(row, _imgItem, [self, row, count, fromRecord] {
-    UISlot_ItemAcquisition* me = self.Get();
-    if (!me) return;
-    if (engine::Text* c = me->_txtItemCount.Get()) {
-      c->gameObject()->SetActive(count > 1);
-      c->SetText(fromRecord ? Arvelin::Extensions::ToStringItemCount(count, int64_t{99999999}) : std::to_string(count));
-    }
-    if (engine::Text* t = me->_txtItemText.Get())
-      t->SetText(runtime::Format(ITEM_TEXT_FORMAT,
-                                 {TableManager::GetLocalizeString(row->ITEM_NAME_STRKEY.str(), {}), count}));
+  _row = row;
+  _count = count;
+  _fromRecord = fromRecord;
+  UIManagerSprites::LoadItemIcon(row, [self = engine::Ref<UISlot_ItemAcquisition>(this)](engine::Sprite* sprite) {
+    if (UISlot_ItemAcquisition* me = self.Get()) me->OnIcon(sprite);
   });
+}
+
+void UISlot_ItemAcquisition::OnIcon(engine::Sprite* sprite) {
+  engine::Image* image = _imgItem.Get();
+  if (!image || !_row) return;
+  image->SetSprite(sprite);
+  if (engine::Text* c = _txtItemCount.Get()) {
+    c->gameObject()->SetActive(_count > 1);
+    c->SetText(_fromRecord ? Arvelin::Extensions::ToStringItemCount(_count, int64_t{99999999}) : std::to_string(_count));
+  }
+  engine::Text* t = _txtItemText.Get();
+  if (!t) return;
+  if (_nameIndex != _row->ITEM_INDEX || _name.empty()) {
+    _name = TableManager::GetLocalizeString(_row->ITEM_NAME_STRKEY.str(), {});
+    _nameIndex = _row->ITEM_INDEX;
+  }
+  // ITEM_TEXT_FORMAT, written into the line's own buffer.
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, _count);
+  _itemText.assign(_name);
+  _itemText += " x";
+  _itemText.append(digits, written.ptr);
+  t->SetText(_itemText);
 }
 
 void UISlot_ItemAcquisition::Hide() {
@@ -101,6 +129,10 @@ void UISlot_VisAcquisition::Setup(engine::AnyArgs args_) {
   int64_t count = 0;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(index);
   if (args_ && args_->size() >= 2) (*args_)[1].TryGet(count);
+  ShowItem(index, count);
+}
+
+void UISlot_VisAcquisition::ShowItem(int64_t index, int64_t count) {
   if (const auto row = FeedItemRow(index))
     FeedIcon(row, _imgItem);
   else
@@ -154,7 +186,7 @@ engine::Routine UIEntry_ItemAcquisitionHud::ShowLoop() {
   while (!_waitingItemDataQueue.empty()) {
     const auto item = _waitingItemDataQueue.front();
     _waitingItemDataQueue.pop_front();
-    StartRoutine(ShowLine(item));
+    ShowLine(item);
     co_await engine::WaitForSeconds{INTERVAL_UI_APPEAR};
   }
   _isShowComplete = true;
@@ -189,10 +221,9 @@ void UIEntry_ItemAcquisitionHud::ReturnLine(UISlot_ItemAcquisitionBase* line) {
   (line->IsCurrencyLine() ? _visAcquisitionPool : _itemAcquisitionPool).push_back(engine::Ref<UISlot_ItemAcquisitionBase>(line));
 }
 
-engine::Routine UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t> item) {
+void UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t> item) {
   UISlot_ItemAcquisitionBase* line = TakeLine(Extensions::IsCurrencyType(item.first));
-  engine::Ref<UISlot_ItemAcquisitionBase> ref(line);
-  _itemTransformControlList.push_back(ref);
+  _itemTransformControlList.push_back(engine::Ref<UISlot_ItemAcquisitionBase>(line));
   for (const auto& l : _itemTransformControlList) {
     if (!l) continue;
     engine::Transform* t = l->transform();
@@ -202,13 +233,28 @@ engine::Routine UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t>
   line->gameObject()->SetActive(true);
   line->Show();
   line->PlayAnimation();
-  line->Setup(engine::AnyList{engine::Any(item.first), engine::Any(item.second)});
-  co_await engine::WaitForSeconds{INTERVAL_UI_DISAPPEAR};
-  // The line may have gone with the panel meanwhile.
-  if (!ref) co_return;
-  std::erase(_itemTransformControlList, ref);
-  ReturnLine(ref.Get());
-  ref->transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
+  line->ShowItem(item.first, item.second);
+  line->_hideAt = engine::Time::timeAsDouble() + static_cast<double>(INTERVAL_UI_DISAPPEAR);
+}
+
+void UIEntry_ItemAcquisitionHud::Update() {
+  Arvelin::UIEntry::Update();
+  const double now = engine::Time::timeAsDouble();
+  // Lines were shown in order, so the ones due are at the front; a line gone
+  // with the panel meanwhile is dropped.
+  size_t due = 0;
+  while (due < _itemTransformControlList.size()) {
+    UISlot_ItemAcquisitionBase* line = _itemTransformControlList[due].Get();
+    if (line && line->_hideAt > now) break;
+    if (line) {
+      ReturnLine(line);
+      line->transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
+    }
+    ++due;
+  }
+  if (due > 0)
+    _itemTransformControlList.erase(_itemTransformControlList.begin(),
+                                    _itemTransformControlList.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
 void UIEntry_ItemAcquisitionHud::ClearLines() {

@@ -3,7 +3,8 @@
 // quarter second, each for a second; currencies have their own line.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,14 @@
 namespace engine {
 class GameObject;
 class Image;
+class Sprite;
 class Text;
 class Transform;
 }  // namespace engine
+
+namespace tbl {
+struct cItemBasicTable_Record;
+}  // namespace tbl
 
 namespace VORN {
 
@@ -26,10 +32,14 @@ class UISlot_ItemAcquisitionBase : public Arvelin::UISlot {
  public:
   struct ItemAcquisitionBaseSetupArgs {};
   void Setup(engine::AnyArgs) override {}
+  // The feed's own path: Setup without boxing the two numbers.
+  virtual void ShowItem(int64_t /*itemIndex*/, int64_t /*count*/) {}
   void PlayAnimation();
   virtual bool IsCurrencyLine() const { return false; }
 
   engine::Ref<engine::Animation> _animation;
+  // When the feed takes the shown line back (the scaled clock).
+  double _hideAt = 0;
 };
 
 class UISlot_ItemAcquisition : public UISlot_ItemAcquisitionBase {
@@ -42,11 +52,27 @@ class UISlot_ItemAcquisition : public UISlot_ItemAcquisitionBase {
   };
   static constexpr const char* ITEM_TEXT_FORMAT = "{0} x{1}";
   void Setup(engine::AnyArgs args_) override;
+  void ShowItem(int64_t itemIndex, int64_t count) override;
   void Hide() override;
 
   engine::Ref<engine::Image> _imgItem;
   engine::Ref<engine::Text> _txtItemCount;
   engine::Ref<engine::Text> _txtItemText;
+
+ private:
+  void Apply(int64_t index, int64_t count, bool fromRecord);
+  void OnIcon(engine::Sprite* sprite);
+
+  // What the icon's arrival writes; kept on the line so that its callback
+  // carries only the line's handle.
+  std::shared_ptr<const tbl::cItemBasicTable_Record> _row;
+  int64_t _count = 0;
+  bool _fromRecord = false;
+  // The localised name of _nameIndex and the line's text, reused by the
+  // next acquisition of the same item.
+  int64_t _nameIndex = 0;
+  std::string _name;
+  std::string _itemText;
 };
 
 class UISlot_VisAcquisition : public UISlot_ItemAcquisitionBase {
@@ -54,6 +80,7 @@ class UISlot_VisAcquisition : public UISlot_ItemAcquisitionBase {
 
  public:
   void Setup(engine::AnyArgs args_) override;
+  void ShowItem(int64_t itemIndex, int64_t count) override;
   bool IsCurrencyLine() const override { return true; }
 
   engine::Ref<engine::Image> _imgItem;
@@ -90,17 +117,50 @@ class UIEntry_ItemAcquisitionHud : public Arvelin::UIEntry {
   // routines: the lines they would have taken back are taken back here.
   void OnDisable() override;
   void OnEnable() override;
+  // Takes back the lines whose second is up: a clock check in place of a
+  // routine for each line.
+  void Update() override;
 
  private:
   void Enqueue(std::pair<int64_t, int64_t> item);
   void StartLoop();
   engine::Routine ShowLoop();
-  engine::Routine ShowLine(std::pair<int64_t, int64_t> item);
+  void ShowLine(std::pair<int64_t, int64_t> item);
   UISlot_ItemAcquisitionBase* TakeLine(bool currency);
   void ReturnLine(UISlot_ItemAcquisitionBase* line);
   void ClearLines();
 
-  std::deque<std::pair<int64_t, int64_t>> _waitingItemDataQueue;
+  // A ring over storage that only grows (to the pending bound), so a steady
+  // feed reuses it; a deque would take a block every few dozen lines.
+  class PendingRing {
+   public:
+    using Item = std::pair<int64_t, int64_t>;
+    bool empty() const { return _size == 0; }
+    size_t size() const { return _size; }
+    const Item& front() const { return _items[_head]; }
+    void pop_front() {
+      _head = (_head + 1) % _items.size();
+      --_size;
+    }
+    void push_back(Item item) {
+      if (_size == _items.size()) Grow();
+      _items[(_head + _size) % _items.size()] = item;
+      ++_size;
+    }
+    void clear() { _head = _size = 0; }
+
+   private:
+    void Grow() {
+      std::vector<Item> grown(_items.empty() ? 16 : _items.size() * 2);
+      for (size_t i = 0; i < _size; ++i) grown[i] = _items[(_head + i) % _items.size()];
+      _items = std::move(grown);
+      _head = 0;
+    }
+    std::vector<Item> _items;
+    size_t _head = 0;
+    size_t _size = 0;
+  };
+  PendingRing _waitingItemDataQueue;
   std::vector<engine::Ref<UISlot_ItemAcquisitionBase>> _itemAcquisitionPool;
   std::vector<engine::Ref<UISlot_ItemAcquisitionBase>> _visAcquisitionPool;
   std::vector<engine::Ref<UISlot_ItemAcquisitionBase>> _itemTransformControlList;

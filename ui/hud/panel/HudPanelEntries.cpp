@@ -33,6 +33,4 @@ engine::Routine UIEntry_AreaNotice::NoticeMapName(int64_t mapIndex) {
   co_return;
 }
 
-bool UIEntry_Community::IsOpenWhisperChat() const { return _newChatAlarm && _newChatAlarm->activeSelf(); }
-
 }  // namespace VORN

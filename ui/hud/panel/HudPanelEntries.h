@@ -38,6 +38,10 @@ class UIEntry_RunMainSubMenuMinimap;
 class UIEntry_RunMainSubMenuRadar;
 class UIEntry_RunMain_TopArea;
 class UIEntry_ItemAcquisitionHud;
+class UIEntry_CharacterGroup;
+class UIEntry_PadController;
+class UIEntry_Community;
+class UIEntry_ControlPotion;
 
 
 class UIEntry_HudCalls : public Arvelin::UIEntry {
@@ -69,23 +73,8 @@ class UIEntry_HudCalls : public Arvelin::UIEntry {
   }                        \
   ;
 
-VORN_HUD_ENTRY(UIEntry_CharacterGroup)
-void Setup_MyTeam() { Record("Setup_MyTeam"); }
-void OpenPartyUI() { Record("OpenPartyUI"); }
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_PadController)
-VORN_HUD_ENTRY_END
-
 VORN_HUD_ENTRY(UIEntry_AreaNotice)
 engine::Routine NoticeMapName(int64_t mapIndex);
-VORN_HUD_ENTRY_END
-
-VORN_HUD_ENTRY(UIEntry_Community)
-engine::Ref<Arvelin::UIButton> _btnHome;
-// The new-message mark; shown while a whisper waits.
-engine::Ref<engine::GameObject> _newChatAlarm;
-bool IsOpenWhisperChat() const;
 VORN_HUD_ENTRY_END
 
 #undef VORN_HUD_ENTRY

@@ -5,7 +5,9 @@
 #include "framework/UIToggle.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
 
 namespace VORN {
 

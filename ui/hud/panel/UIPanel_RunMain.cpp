@@ -55,6 +55,10 @@
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
+#include "ui/hud/control/UIEntry_PadController.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
+#include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/skills/UIEntry_ControlPotion.h"
 #include "ui/hud/merge/UIPopup_ServerMerge.h"
 #include "ui/hud/radar/UIPopup_Option_Radar.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
@@ -617,6 +621,7 @@ engine::Routine UIPanel_RunMain::Setup() {
   if (_charGroupUI) _charGroupUI->Setup_MyTeam();
   if (_controlGroupUI) _controlGroupUI->Setup(std::nullopt);
   if (_communityUI) _communityUI->Setup(std::nullopt);
+  if (_controlPotion) _controlPotion->Setup(std::nullopt);
   if (_entryItemAcquistionHud) _entryItemAcquistionHud->Init(std::nullopt);
   if (_entryDevice) _entryDevice->Setup(std::nullopt);
   DataManager* dm = DataManager::inst();
@@ -726,8 +731,17 @@ void UIPanel_RunMain::RegisterTemplate() {
     };
     p._charGroupUI = entry(static_cast<UIEntry_CharacterGroup*>(nullptr), "_charGroupUI");
     p._uiEntryPadController = entry(static_cast<UIEntry_PadController*>(nullptr), "_uiEntryPadController");
+    {
+      engine::TemplateContext team("_charGroupUI", *p._charGroupUI->gameObject());
+      UIEntry_CharacterGroup::BuildTemplate(team, *p._charGroupUI);
+      engine::TemplateContext pad("_uiEntryPadController", *p._uiEntryPadController->gameObject());
+      UIEntry_PadController::BuildTemplate(pad, *p._uiEntryPadController);
+    }
     p._controlGroupUI = entry(static_cast<UIEntry_ControlGroup*>(nullptr), "_rightHud/_controlGroupUI");
     p._buffItemFactory = entry(static_cast<UIEntry_BuffItemFactory*>(nullptr), "_buffItemFactory");
+    if (p._charGroupUI->_myTeamCharacterGroup)
+      for (const auto& slot : p._charGroupUI->_myTeamCharacterGroup->_myTeamItem)
+        if (slot && slot->_buffItem) slot->_buffItem->_buffItemFactory = p._buffItemFactory;
     p._entryItemAcquistionHud = UIEntry_ItemAcquisitionHud::Build(*t.Child("_entryItemAcquistionHud"));
     p._entryDevice = entry(static_cast<UIEntry_DeviceStatus*>(nullptr), "_entryDevice");
     p._topArea = UIEntry_RunMain_TopArea::Build(*t.Child("_topArea"));
@@ -778,9 +792,14 @@ void UIPanel_RunMain::RegisterTemplate() {
       UIEntry_ControlGroup::BuildTemplate(group, *p._controlGroupUI);
     }
     p._controlGroupUI->_minimap = p._entryMinimap;
-    p._communityUI->_btnHome = t.Widget<Arvelin::UIButton>("_communityUI/_btnHome");
-    p._communityUI->_newChatAlarm = t.Child("_communityUI/_newChatAlarm");
-    p._communityUI->_newChatAlarm->SetActive(false);
+    {
+      engine::TemplateContext strip("_communityUI", *p._communityUI->gameObject());
+      UIEntry_Community::BuildTemplate(strip, *p._communityUI);
+      engine::GameObject* potions = t.Child("_rightHud/_controlPotion");
+      p._controlPotion = potions->AddComponent<UIEntry_ControlPotion>();
+      engine::TemplateContext row("_rightHud/_controlPotion", *potions);
+      UIEntry_ControlPotion::BuildTemplate(row, *p._controlPotion);
+    }
     if (!p._entryRadar->_btnReSearch)
       p._entryRadar->_btnReSearch = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryRadar/_btnReSearch");
     {

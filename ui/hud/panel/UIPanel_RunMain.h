@@ -158,6 +158,8 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   engine::Ref<UIEntry_RunMainSubMenuGVG> _entryGVG;
   engine::Ref<UIEntry_AreaNotice> _entryAreaNotice;
   engine::Ref<UIEntry_Community> _communityUI;
+  // The potion row the field screen carries and sets up.
+  engine::Ref<UIEntry_ControlPotion> _controlPotion;
 
   engine::Ref<engine::CanvasGroup> _rightHud;
   engine::Ref<engine::GameObject> _goDropMenuRoot;

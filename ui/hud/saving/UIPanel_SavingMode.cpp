@@ -42,6 +42,7 @@
 #include "ui/hud/saving/SavingModeRules.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "world/manager/WorldManager.h"
 
 namespace VORN {
@@ -117,6 +118,7 @@ void UIPanel_SavingMode::Open(engine::AnyArgs args_) {
   TimeLimitCopyUI();
   if (UIEntry_DeviceStatus* device = _deviceStatus.Get()) device->Setup(std::nullopt);
   if (UIEntry_RunMainSubMenuQuest* quest = _quest.Get()) quest->Setup(std::nullopt);
+  if (UIEntry_MyTeamCharacterGroup* team = _myTeamGroup.Get()) team->Setup(engine::AnyList{engine::Any(true)});
 }
 
 void UIPanel_SavingMode::Hide() {
@@ -404,6 +406,12 @@ void UIPanel_SavingMode::RegisterTemplate() {
     p._txtOpenTime = t.Widget<engine::Text>("_txtOpenTime");
     p._txtRunGameState = t.Widget<engine::Text>("_txtRunGameState");
     p._txtLevel = t.Widget<engine::Text>("_txtLevel");
+    {
+      engine::GameObject* team = t.Child("_myTeamGroup");
+      p._myTeamGroup = team->AddComponent<UIEntry_MyTeamCharacterGroup>();
+      engine::TemplateContext group("_myTeamGroup", *team);
+      UIEntry_MyTeamCharacterGroup::BuildTemplate(group, *p._myTeamGroup);
+    }
     p._txtExp = t.Widget<engine::Text>("_txtExp");
     p._txtKillCount = t.Widget<engine::Text>("_txtKillCount");
     p._sldExpGage = t.Widget<engine::Slider>("_sldExpGage");

@@ -22,6 +22,8 @@ class Image;
 
 namespace VORN {
 
+class UIEntry_MyTeamCharacterGroup;
+
 // Completes the bus's declaration of the nested kind.
 enum class UIPanel_SavingMode_eSavingModeEventType : int32_t {
   MOVE_AREA = 0,
@@ -71,6 +73,8 @@ class UIPanel_SavingMode : public Arvelin::UIPanel, public engine::IBeginDragHan
   engine::Ref<engine::Text> _txtOpenTime;
   engine::Ref<engine::Text> _txtRunGameState;
   engine::Ref<engine::Text> _txtLevel;
+  // The hero team in save mode (no experience pop-ups).
+  engine::Ref<UIEntry_MyTeamCharacterGroup> _myTeamGroup;
   engine::Ref<engine::Text> _txtExp;
   engine::Ref<engine::Text> _txtKillCount;
   engine::Ref<engine::Slider> _sldExpGage;
