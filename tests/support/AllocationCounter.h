@@ -8,4 +8,8 @@ namespace vorn::test {
 
 uint64_t AllocationCount();
 
+// Leaves the calling thread's allocations out of the count from now on: the
+// threads of an in-process test peer serve the program, they are not it.
+void LeaveThreadUncounted();
+
 }  // namespace vorn::test
