@@ -341,7 +341,9 @@ void WebRequestSystem::Poll() {
   int running = 0;
   curl_multi_perform(Multi(multi_), &running);
 
+  // The storage of the polls before; a poll inside a completion takes its own.
   std::vector<std::shared_ptr<WebRequest>> finished;
+  finished.swap(finishedSpare_);
   for (WebRequest* failed : pendingFailures_) {
     auto it = std::find_if(active_.begin(), active_.end(),
                            [&](const auto& p) { return p.get() == failed; });
@@ -394,6 +396,8 @@ void WebRequestSystem::Poll() {
       if (!first) first = std::current_exception();
     }
   }
+  finished.clear();
+  if (finishedSpare_.capacity() == 0) finishedSpare_.swap(finished);
   if (first) std::rethrow_exception(first);
 }
 

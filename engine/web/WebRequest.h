@@ -160,6 +160,7 @@ class WebRequestSystem {
   void* multi_ = nullptr;
   std::vector<std::shared_ptr<WebRequest>> active_;
   std::vector<WebRequest*> pendingFailures_;  // failed to start; reported on the next poll
+  std::vector<std::shared_ptr<WebRequest>> finishedSpare_;  // a poll's finished list, kept for the next
   void RebuildTrust();
   std::vector<std::string> extraCaFiles_;
   std::string trustFile_;  // the system CAs and the extra ones, while there are extra ones
