@@ -101,7 +101,7 @@ const char* ToString(WebRequestResult result) {
   return "Unknown";
 }
 
-WebRequest::WebRequest(std::string method, std::string url)
+WebRequest::WebRequest(Made, std::string method, std::string url)
     : method_(std::move(method)), url_(std::move(url)) {}
 
 WebRequest::~WebRequest() {
@@ -110,12 +110,12 @@ WebRequest::~WebRequest() {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  return std::shared_ptr<WebRequest>(new WebRequest("GET", std::move(url)));
+  return std::make_shared<WebRequest>(Made{}, "GET", std::move(url));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<uint8_t> body,
                                              std::string contentType) {
-  auto request = std::shared_ptr<WebRequest>(new WebRequest("POST", std::move(url)));
+  auto request = std::make_shared<WebRequest>(Made{}, "POST", std::move(url));
   request->upload_ = std::move(body);
   request->SetRequestHeader("Content-Type", std::move(contentType));
   return request;
