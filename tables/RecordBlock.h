@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "runtime/LargeBlock.h"
 #include "tables/RecordText.h"
 
 namespace Arvelin {
@@ -51,6 +52,8 @@ class RecordBlock {
       const size_t capacity = std::max({hint, capacity_, size_t{16}});
       chunks_.reserve(chunks_.size() + 1);
       chunks_.push_back(Chunk{std::allocator<V>{}.allocate(capacity), capacity, 0});
+      // A big table fills its chunk at once: fault it in with one call.
+      runtime::PreTouch(chunks_.back().data, capacity * sizeof(V));
       capacity_ += capacity;
     }
     Chunk& chunk = chunks_.back();

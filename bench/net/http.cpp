@@ -1,8 +1,10 @@
 // Twenty side-server requests in flight at once through nginx to the
 // scripted app, driven frame by frame as the game drives them: the time of a
 // whole wave, with the builders and readers made and the heap allocations
-// per request at steady state, and the client connections nginx saw. Once
-// for the world-queue client, once for the web-API client with its token.
+// per request at steady state (the scripted app's own threads left out of the
+// count: they stand in for the server), and the client connections nginx
+// saw. Once for the world-queue client, once for the web-API client with its
+// token.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,7 +16,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/web/WebRequest.h"
+#include "messages/c2wb/Guild_records.h"
 #include "messages/c2wb/WebMessages.h"
+#include "messages/common/Codec.h"
 #include "net/http/NetHttpClient.h"
 #include "net/http/NetHttpWorldQueueClient.h"
 #include "tests/fixtures/peers/FakeHttpApp.h"
@@ -98,7 +102,9 @@ BENCHMARK(TwentyInFlight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void WebApiTwentyInFlight(benchmark::State& state) {
   Peers peers;
-  peers.app.Script("/GuildList", {vorn::test::AppReply::Empty()});
+  // A page without guilds: a reply that decodes, as the server sends.
+  const auto body = EncodeToVector(C2WB::sNetRecv_GuildListT{});
+  peers.app.Script("/GuildList", {vorn::test::AppReply::Ok(std::string(body.begin(), body.end()))});
   peers.Start();
   NetHttpClient client;
   client.SetDriver(peers.driver);

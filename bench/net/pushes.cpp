@@ -1,8 +1,9 @@
 // Push dispatch on the main thread with handlers that only count: a mix of
 // 10,000 pushes (batches of 20 field updates, appear lists of 10, move lists
-// of 50 read in place), a crowded field's frame of 300 pushes, and a flood of
-// 50,000 frames through the game connection, pumped frame by frame with the
-// worst frame reported.
+// of 50 read in place), a crowded field's frame of 300 pushes, each field
+// push kind alone (move, appear, disappear, HP, casting, cast, buff) with its
+// heap calls, and a flood of 50,000 frames through the game connection,
+// pumped frame by frame with the worst frame reported.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Movement_records.h"
+#include "messages/c2s/Skill_records.h"
 #include "messages/common/Codec.h"
 #include "net/handlers/PushDispatch.h"
 #include "net/handlers/PushNull.h"
@@ -36,6 +38,16 @@ class CountingPushes : public VORN::TcpClientNtfyNull {
   void OnNtfyAppearList(std::shared_ptr<sNetRecv_NtfyAppearListT> p) override { seen += p->AppearList.size(); }
   void OnNtfyMoveList(std::span<const uint8_t> payload) override {
     seen += ReadNtfyMoveList(payload, [](const MoveValues&) {}).handed;
+  }
+  void OnNtfyDisappearList(std::span<const uint8_t> payload) override {
+    seen += ReadNtfyDisappearList(payload, [](int32_t) {}).handed;
+  }
+  void OnNtfyCastingSkill(std::shared_ptr<sNetRecv_NtfyCastingSkillT> p) override { seen += p->CastingSkillInfo != nullptr; }
+  void OnNtfyCastSkill(std::shared_ptr<sNetRecv_NtfyCastSkillT> p) override {
+    seen += p->Info ? p->Info->TargetActerList.size() : 0;
+  }
+  void OnNtfyUpdateBuff(std::shared_ptr<sNetRecv_NtfyUpdateBuffT> p) override {
+    seen += p->Info ? p->Info->BuffInfoList.size() : 0;
   }
 };
 
@@ -78,6 +90,50 @@ std::vector<uint8_t> MoveList() {
   return EncodeToVector(r);
 }
 
+std::vector<uint8_t> DisappearList() {
+  sNetRecv_NtfyDisappearListT r;
+  for (int i = 0; i < 10; ++i) r.DisappearList.push_back(i);
+  return EncodeToVector(r);
+}
+
+std::vector<uint8_t> CastingSkill() {
+  sNetRecv_NtfyCastingSkillT r;
+  r.CastingSkillInfo = std::make_shared<sNetCastingSkillInfoT>();
+  r.CastingSkillInfo->CastActorId = 7;
+  r.CastingSkillInfo->SkillIdx = 1100101;
+  r.CastingSkillInfo->StartPos = std::make_shared<sNetPositionT>();
+  r.CastingSkillInfo->EndPos = std::make_shared<sNetPositionT>();
+  return EncodeToVector(r);
+}
+
+// A strike on five targets, each losing HP and taking a buff.
+std::vector<uint8_t> CastSkill() {
+  sNetRecv_NtfyCastSkillT r;
+  r.Info = std::make_shared<sNetCastSkillInfoT>();
+  r.Info->CastActorId = 7;
+  r.Info->UseSkill = std::make_shared<sNetUseSkillInfoT>();
+  for (int i = 0; i < 5; ++i) {
+    auto t = std::make_shared<sNetTargetInfoT>();
+    t->AddBuffList.push_back(std::make_shared<sNetBuffInfoT>());
+    r.Info->TargetActerList.push_back(t);
+  }
+  return EncodeToVector(r);
+}
+
+std::vector<uint8_t> UpdateBuff() {
+  sNetRecv_NtfyUpdateBuffT r;
+  r.Info = std::make_shared<sNetUpdateBuffInfoT>();
+  r.Info->ActorId = 7;
+  for (int i = 0; i < 3; ++i) {
+    auto b = std::make_shared<sNetBuffInfoT>();
+    b->BuffId = 100 + i;
+    b->SkillBaseInfo = std::make_shared<sNetSkillBaseT>();
+    r.Info->BuffInfoList.push_back(b);
+  }
+  r.Info->DelBuffList.push_back(99);
+  return EncodeToVector(r);
+}
+
 // Pushes in a fixed mix: half batches, a quarter each appear and move lists.
 std::vector<Push> Mix(size_t count) {
   const auto batch = PacketInfoBatch(), appear = AppearList(), moves = MoveList();
@@ -112,6 +168,38 @@ void BM_MixedPushes(benchmark::State& state) {
 BENCHMARK(BM_MixedPushes)->Arg(10000)->Unit(benchmark::kMillisecond);
 // A crowded field's frame.
 BENCHMARK(BM_MixedPushes)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// One field push kind alone, 300 of it a frame: what each costs and that
+// none takes from the heap once warm.
+struct PushKind {
+  const char* name;
+  uint16_t id;
+  std::vector<uint8_t> (*payload)();
+};
+const PushKind kPushKinds[] = {
+    {"move", 121, MoveList},        {"appear", 117, AppearList},     {"disappear", 118, DisappearList},
+    {"hp", 99, PacketInfoBatch},    {"casting", 302, CastingSkill},  {"cast", 301, CastSkill},
+    {"buff", 308, UpdateBuff},
+};
+
+void BM_FieldPushKind(benchmark::State& state) {
+  const PushKind& kind = kPushKinds[state.range(0)];
+  const Arvelin::NetFrame frame(vorn::test::FrameServer::MakeFrame(kind.id, kind.payload(), 0));
+  CountingPushes sink;
+  constexpr int kFrame = 300;
+  for (int i = 0; i < kFrame; ++i)
+    if (VORN::DispatchPush(&sink, kind.id, frame.bytes(), 5) != true) state.SkipWithError("not delivered");
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) {
+    for (int i = 0; i < kFrame; ++i) VORN::DispatchPush(&sink, kind.id, frame.bytes(), 5);
+    benchmark::DoNotOptimize(sink.seen);
+  }
+  const double pushes = static_cast<double>(state.iterations()) * kFrame;
+  state.counters["allocs/push"] = static_cast<double>(vorn::test::AllocationCount() - before) / pushes;
+  state.counters["pushes/s"] = benchmark::Counter(pushes, benchmark::Counter::kIsRate);
+  state.SetLabel(kind.name);
+}
+BENCHMARK(BM_FieldPushKind)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 // 50,000 frames written at once by the loopback server; the client pumps one
 // frame at a time and the longest pump is reported.

@@ -11,6 +11,9 @@
 // would between bursts of replies.
 //   BM_TimersChurnFrame: a frame and the 64 alarms moved before it, all
 //     timed (what a cancel leaves for the frame to clear is counted too).
+// The churn benchmarks first churn through two prunes of the cancelled
+// entries, untimed: the node lists then hold what a prune cycle takes and
+// gives back, and the heap calls counted are the steady state's.
 // Each operation sits in an out-of-line helper, so that callgrind counts
 // one of them per call: `valgrind --tool=callgrind
 // --toggle-collect='*TimerBenchIdleFrame(*'` (ArmCancel, Rearm, ChurnFrame).
@@ -105,9 +108,18 @@ void BM_TimersIdleFrame(benchmark::State& state) {
 BENCHMARK(BM_TimersIdleFrame);
 
 // Runs `op` per iteration with a frame every 1,024 of them, the frame untimed.
+// Enough churn for two prunes: each comes once the cancelled entries
+// outnumber the 10,000 armed ones.
+constexpr uint64_t kTimerBenchWarmOps = 3 * kArmed;
+
 template <class Op>
 void TimerBenchChurn(benchmark::State& state, TimerBenchWorld& w, Op op) {
-  uint64_t n = 0, counted = 0, before = vorn::test::AllocationCount();
+  uint64_t n = 0;
+  for (; n < kTimerBenchWarmOps; ++n) {
+    op(n);
+    if ((n + 1) % 1024 == 0) w.Frame();
+  }
+  uint64_t counted = 0, before = vorn::test::AllocationCount();
   for (auto _ : state) {
     op(n);
     if (++n % 1024 == 0) {
@@ -143,7 +155,9 @@ void BM_TimersChurnFrame(benchmark::State& state) {
   TimerBenchWorld w;
   std::vector<float> dues(4096);
   for (auto& d : dues) d = DueOf(w.rng);
-  uint64_t n = 0, counted = 0, before = vorn::test::AllocationCount();
+  uint64_t n = 0;
+  while (n < kTimerBenchWarmOps) TimerBenchChurnFrame(w, n, dues);
+  uint64_t counted = 0, before = vorn::test::AllocationCount();
   for (auto _ : state) {
     TimerBenchChurnFrame(w, n, dues);
     if (w.clock > 3000.0f) {

@@ -9,7 +9,9 @@
 // took beside the stream (run each alone for its own peak).
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -51,8 +53,15 @@ double FreshCopyMs(const std::vector<uint8_t>& stream) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 void Loads(benchmark::State& state, const std::vector<uint8_t>& stream, long before) {
   long peakGrowthKb = 0;
+  const long faults = MinorFaults();
   for (auto _ : state) {
     VORN::TableManager::ClearPatchTables();
     VORN::TableManager::InitPatchTables();
@@ -61,6 +70,8 @@ void Loads(benchmark::State& state, const std::vector<uint8_t>& stream, long bef
     peakGrowthKb = std::max(peakGrowthKb, ResidentKb("VmHWM:") - before);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+  state.counters["faults/load"] =
+      static_cast<double>(MinorFaults() - faults) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["stream_MB"] = static_cast<double>(stream.size()) / 1e6;
   state.counters["peak_x_stream"] = static_cast<double>(peakGrowthKb) * 1024.0 / static_cast<double>(stream.size());
 }

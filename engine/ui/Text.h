@@ -24,6 +24,10 @@ class Text : public Graphic {
 
   const std::string& text() const { return text_; }
   virtual void SetText(std::string text) { text_ = std::move(text); }
+  // SetText into the label's own storage: a text set again and again (a
+  // recycled cell's count) costs no heap call once the storage fits it. A
+  // label kind that reacts to its text overrides both.
+  virtual void AssignText(std::string_view text) { text_.assign(text); }
   float fontSize() const { return fontSize_; }
   void SetFontSize(float size) { fontSize_ = size; }
   Font* font() const { return font_.Get(); }

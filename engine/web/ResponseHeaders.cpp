@@ -30,6 +30,8 @@ void ResponseHeaders::AddLine(std::string_view line) {
   }
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;
+  // A reply's usual few fields in one allocation, not one per doubling.
+  if (fields.capacity() == 0) fields.reserve(8);
   fields.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
 }
 

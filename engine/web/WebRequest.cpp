@@ -101,7 +101,7 @@ const char* ToString(WebRequestResult result) {
   return "Unknown";
 }
 
-WebRequest::WebRequest(std::string method, std::string url)
+WebRequest::WebRequest(Made, std::string method, std::string url)
     : method_(std::move(method)), url_(std::move(url)) {}
 
 WebRequest::~WebRequest() {
@@ -110,12 +110,12 @@ WebRequest::~WebRequest() {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  return std::shared_ptr<WebRequest>(new WebRequest("GET", std::move(url)));
+  return std::make_shared<WebRequest>(Made{}, "GET", std::move(url));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<uint8_t> body,
                                              std::string contentType) {
-  auto request = std::shared_ptr<WebRequest>(new WebRequest("POST", std::move(url)));
+  auto request = std::make_shared<WebRequest>(Made{}, "POST", std::move(url));
   request->upload_ = std::move(body);
   request->SetRequestHeader("Content-Type", std::move(contentType));
   return request;
@@ -341,7 +341,9 @@ void WebRequestSystem::Poll() {
   int running = 0;
   curl_multi_perform(Multi(multi_), &running);
 
+  // The storage of the polls before; a poll inside a completion takes its own.
   std::vector<std::shared_ptr<WebRequest>> finished;
+  finished.swap(finishedSpare_);
   for (WebRequest* failed : pendingFailures_) {
     auto it = std::find_if(active_.begin(), active_.end(),
                            [&](const auto& p) { return p.get() == failed; });
@@ -394,6 +396,8 @@ void WebRequestSystem::Poll() {
       if (!first) first = std::current_exception();
     }
   }
+  finished.clear();
+  if (finishedSpare_.capacity() == 0) finishedSpare_.swap(finished);
   if (first) std::rethrow_exception(first);
 }
 

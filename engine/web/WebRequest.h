@@ -34,6 +34,11 @@ class WebRequestSystem;
 struct WebRequestSystemAccess;
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
+  // The key of the constructor: only Get and Post can name it.
+  struct Made {
+    explicit Made() = default;
+  };
+
  public:
   using Completion = std::function<void(WebRequest&)>;
 
@@ -41,6 +46,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   static std::shared_ptr<WebRequest> Post(std::string url, std::vector<uint8_t> body,
                                           std::string contentType = "application/octet-stream");
 
+  // Made by Get and Post only, in one allocation with its shared count.
+  WebRequest(Made, std::string method, std::string url);
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
@@ -83,6 +90,18 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // The text after the status code in the reply's status line ("OK").
   std::string reasonPhrase() const;
   const std::vector<uint8_t>& data() const { return body_; }
+  // The kept body, moved out (data() is empty after).
+  std::vector<uint8_t> TakeData() {
+    std::vector<uint8_t> out;
+    out.swap(body_);
+    return out;
+  }
+  // The bytes a POST sent, moved out once it is done (for sending them again).
+  std::vector<uint8_t> TakeUpload() {
+    std::vector<uint8_t> out;
+    if (isDone()) out.swap(upload_);
+    return out;
+  }
   std::string text() const { return std::string(body_.begin(), body_.end()); }
   // Response header by name, case-insensitive; empty when absent.
   std::string GetResponseHeader(const std::string& name) const;
@@ -90,7 +109,6 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
  private:
   friend class WebRequestSystem;
   friend struct WebRequestSystemAccess;
-  WebRequest(std::string method, std::string url);
 
   std::string method_;
   std::string url_;
@@ -160,6 +178,7 @@ class WebRequestSystem {
   void* multi_ = nullptr;
   std::vector<std::shared_ptr<WebRequest>> active_;
   std::vector<WebRequest*> pendingFailures_;  // failed to start; reported on the next poll
+  std::vector<std::shared_ptr<WebRequest>> finishedSpare_;  // a poll's finished list, kept for the next
   void RebuildTrust();
   std::vector<std::string> extraCaFiles_;
   std::string trustFile_;  // the system CAs and the extra ones, while there are extra ones

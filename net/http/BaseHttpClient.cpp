@@ -129,7 +129,8 @@ engine::Routine BaseHttpClient::CoPost(std::string path, std::vector<uint8_t> by
   std::string error;
   std::optional<std::vector<uint8_t>> body;
   for (int32_t tryCount = 0; tryCount < MAX_TRY_COUNT; ++tryCount) {
-    DisposeOnExit held{engine::WebRequest::Post(url, bytes, "application/octet-stream")};
+    // The bytes go with the request; a retry takes them back from it.
+    DisposeOnExit held{engine::WebRequest::Post(url, std::move(bytes), "application/octet-stream")};
     held.request->SetTimeout(timeOut);
     held.request->SetMaxResponseBytes(maxReplyBytes);
     held.request->SendWebRequest();
@@ -142,10 +143,11 @@ engine::Routine BaseHttpClient::CoPost(std::string path, std::vector<uint8_t> by
     status = static_cast<int32_t>(held.request->responseCode());
     error = held.request->error();
     if (result == engine::WebRequestResult::Success) {
-      body = held.request->data();
+      body = held.request->TakeData();
       break;
     }
     if (!IsRetried(result, status)) break;
+    bytes = held.request->TakeUpload();
     co_await Consts::WAIT_FOR_2000_MSEC;
   }
   if (onAction) onAction(url, resultKind, status, error, std::move(body));

@@ -125,7 +125,8 @@ void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector
     return;
   }
   if (form.waitWindow && UI()) UI()->OpenWaitForReceive(false, false, 5.0f);
-  auto done = [this, alive = AliveToken(), form, path, decode, onAction, onFail](
+  // onFail is copied: a routine that cannot start calls it below.
+  auto done = [this, alive = AliveToken(), form, path, decode = std::move(decode), onAction = std::move(onAction), onFail](
                   const std::string& url, int32_t resultKind, int32_t status, const std::string& error,
                   std::optional<std::vector<uint8_t>> reply) {
     if (alive.expired()) return;

@@ -11,4 +11,8 @@ uint64_t AllocationCount();
 // threads of the process allocate beside it.
 uint64_t ThreadAllocationCount();
 
+// Leaves the calling thread's allocations out of the count from now on: the
+// threads of an in-process test peer serve the program, they are not it.
+void LeaveThreadUncounted();
+
 }  // namespace vorn::test

@@ -84,13 +84,21 @@ TEST_F(ui_wait_icons_Labels, KeyTextAppliedOnceUnlessForced) {
 }
 
 TEST_F(ui_wait_icons_Labels, SettingTextForgetsTheKey) {
-  auto* label = Label<UITextTMPEx>(Frame(200, 40), "UI_HELLO");
-  label->SetText("typed");
-  EXPECT_EQ(label->StringKey(), "");
-  label->gameObject()->SetActive(true);
-  EXPECT_EQ(label->text(), "typed") << "the enable must not put the key's text back";
-  label->UpdateTextForce();
-  EXPECT_EQ(label->text(), "typed");
+  // Either setter, called as a plain label's: the in-place one too.
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "by value");
+    auto* label = Label<UITextTMPEx>(Frame(200, 40), "UI_HELLO");
+    engine::Text* plain = label;
+    if (inPlace)
+      plain->AssignText(std::string_view("typed"));
+    else
+      plain->SetText("typed");
+    EXPECT_EQ(label->StringKey(), "");
+    label->gameObject()->SetActive(true);
+    EXPECT_EQ(label->text(), "typed") << "the enable must not put the key's text back";
+    label->UpdateTextForce();
+    EXPECT_EQ(label->text(), "typed");
+  }
 }
 
 class ui_wait_icons_Marquee : public ui_wait_icons_Labels {

@@ -82,7 +82,7 @@ std::string_view RefineText(RefineTextBuffer& out, std::string_view colour, int3
 // redraw); the label is only given a text it does not show yet, so the
 // second draw costs nothing.
 void ShowCountText(Arvelin::UITextTMP* label, std::string_view text) {
-  if (label->text() != text) label->SetText(std::string(text));
+  if (label->text() != text) label->AssignText(text);
 }
 
 const engine::Any* SlotArg(const engine::AnyArgs& args, size_t i) {

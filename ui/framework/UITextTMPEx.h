@@ -20,6 +20,7 @@ class UITextTMPEx : public Arvelin::UITextTMP {
  public:
   // Setting the text forgets the key, so a later enable keeps the text.
   void SetText(std::string text) override;
+  void AssignText(std::string_view text) override { SetText(std::string(text)); }
   const std::string& StringKey() const { return _stringKey; }
   // Stores the key and shows its text at once (empty for an empty key).
   void SetStringKey(std::string key);

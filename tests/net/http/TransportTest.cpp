@@ -97,6 +97,11 @@ TEST_F(TransportTest, RepliesAndFailuresReachTheCallerByKind) {
     }));
     nettest::PumpFor(std::chrono::milliseconds(30), kFrame);
     EXPECT_EQ(app_->Requests().size(), c.tries);
+    const auto tries = app_->Requests();
+    for (size_t i = 0; i < tries.size(); ++i) {
+      EXPECT_FALSE(tries[i].body.empty()) << "try " << i;
+      EXPECT_EQ(tries[i].body, tries[0].body) << "every try sends the same bytes: try " << i;
+    }
     EXPECT_EQ(o.Count(), 1u) << "one outcome per send";
     for (size_t i = 1; i < arrivals.size(); ++i) {
       EXPECT_GE(arrivals[i] - arrivals[i - 1], 2.0) << "try " << i;
