@@ -9,6 +9,10 @@
 #include <map>
 #include <string>
 
+#include "engine/AssetCatalogue.h"
+#include "engine/GameObject.h"
+#include "engine/content/SceneContent.h"
+#include "framework/BaseAssetManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -16,12 +20,16 @@
 #include "state/StateServices.h"
 #include "state/cFamilyData.h"
 #include "support/HudFixture.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/saving/SavingModeRules.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
+#include "world/manager/WorldClasses.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/SideMaps.h"
 
 namespace hudtest {
 namespace savinghome {
@@ -315,6 +323,30 @@ TEST_F(hud_saving, ItsHeroTeamIsSetUpInSaveModeAndShowsNoExperiencePopUps) {
   shown = 0;
   for (engine::Transform* child : slot->_tfExpViewParent->children()) shown += child->gameObject()->activeSelf() ? 1 : 0;
   EXPECT_EQ(shown, 1u) << "outside save mode the same gain shows";
+}
+
+TEST_F(hud_saving, LeavingItClosesTheDressRoomWithItsWindow) {
+  VORN::RegisterWorldClasses();
+  engine::AssetCatalogue::RegisterText("hudsaving/MAP_DressRoom_01", R"({"version": 1, "objects": [
+      {"name": "MAP_DressRoom_01", "components": [{"type": "MAP_DressRoom_01"}]}]})");
+  engine::SceneContent::Register("MAP_DressRoom_01", "hudsaving/MAP_DressRoom_01");
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  SeedTable(VORN::TableManager::characterBasicTable(), R"([{"CHARACTER_INDEX": 1002, "CHARACTER_CODE": "Rakib"}])");
+  engine::GameObject* host = engine::GameObject::Create("SAVING_WORLD");
+  auto* wm = host->AddComponent<VORN::WorldManager>();
+  wm->SetSideMapLoadSeconds(0.25f);
+  wm->OpenDressRoomWorld(1002, 31002, nullptr);
+  for (int i = 0; i < 120 && wm->IsLoadingSideMap(); ++i) Tick();
+  VORN::MAP_DressRoom_01* room = wm->DressRoom();
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(room->IsShown());
+  ASSERT_NE(OpenSaving(), nullptr);
+  EXPECT_TRUE(room->IsShown()) << "opening the screen leaves the room";
+  VORN::UIManager::CloseWindowToHome(false);
+  Tick(3);
+  EXPECT_FALSE(room->IsShown());
+  EXPECT_TRUE(room->LastCloseUI());
+  engine::Object::DestroyImmediate(host);
 }
 
 }  // namespace

@@ -126,6 +126,10 @@ void UIPanel_SavingMode::Hide() {
   if (EventManager* bus = EventManager::inst()) bus->OnCallEvent(eEventType::OPTION_SAVINGMODE_TIMER_SET);
   StopSubcription();
   if (UIEntry_DeviceStatus* device = _deviceStatus.Get()) device->DisposeCurTime();
+  if (WorldManager* world = WorldManager::inst()) {
+    world->CloseDressRoom(true, true);
+    world->CloseScoutRoom(true, true);
+  }
   Arvelin::UIPanel::Hide();
 }
 
