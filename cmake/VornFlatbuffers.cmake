@@ -17,14 +17,15 @@
 # a translation unit: they share the flatbuffers and schema headers, and the
 # number of units still grows with the schemas so the build stays parallel.
 option(VORN_UNITY "Compile generated message code several schema files to a unit" ON)
-# Eight schemas to a unit: without optimisation a unit spends much of its
+# Sixteen schemas to a unit: without optimisation a unit spends much of its
 # time on what every unit repeats (headers, the inline and template code each
 # one emits again), a sixth of the records' and samples' time at four.
-set(VORN_UNITY_SCHEMAS 8 CACHE STRING "Schema files per unity unit of generated message code")
+set(VORN_UNITY_SCHEMAS 16 CACHE STRING "Schema files per unity unit of generated message code")
 # The data tables' generated classes (tables/CMakeLists.txt), likewise.
-set(VORN_UNITY_TABLES 16 CACHE STRING "Generated table classes per unity unit")
+set(VORN_UNITY_TABLES 32 CACHE STRING "Generated table classes per unity unit")
 option(VORN_UNITY_TESTS "Compile the test programs several test files to a unit" ON)
-set(VORN_UNITY_TESTS_BATCH 6 CACHE STRING "Test files per unity unit")
+# Twelve: every test folder's file-local helpers have names of their own.
+set(VORN_UNITY_TESTS_BATCH 12 CACHE STRING "Test files per unity unit")
 option(VORN_UNITY_LIBS "Compile the libraries that opt in several files to a unit" ON)
 set(VORN_UNITY_LIBS_BATCH 8 CACHE STRING "Library sources per unity unit")
 set(VORN_FBS_RECORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VornFbsRecords.py)
