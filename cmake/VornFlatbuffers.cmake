@@ -19,7 +19,8 @@
 option(VORN_UNITY "Compile generated message code several schema files to a unit" ON)
 # Sixteen schemas to a unit: without optimisation a unit spends much of its
 # time on what every unit repeats (headers, the inline and template code each
-# one emits again), a sixth of the records' and samples' time at four.
+# one emits again): eight took a sixth less than four, and twice the files a
+# unit again take about a fifth less.
 set(VORN_UNITY_SCHEMAS 16 CACHE STRING "Schema files per unity unit of generated message code")
 # The data tables' generated classes (tables/CMakeLists.txt), likewise.
 set(VORN_UNITY_TABLES 32 CACHE STRING "Generated table classes per unity unit")
