@@ -30,6 +30,10 @@ set(VORN_UNITY_TESTS_BATCH 12 CACHE STRING "Test files per unity unit")
 option(VORN_UNITY_LIBS "Compile the libraries that opt in several files to a unit" ON)
 set(VORN_UNITY_LIBS_BATCH 8 CACHE STRING "Library sources per unity unit")
 set(VORN_FBS_RECORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VornFbsRecords.py)
+# A tree built for one program (the cross-compiler check's) compiles the
+# records of only the schemas named here, paths below the schema folder
+# (common/Records.fbs); every header is still generated. Empty: all.
+set(VORN_SCHEMAS_ONLY "" CACHE STRING "Schemas whose records are compiled (empty: all)")
 
 # vorn_unity_groups(<name> <sources>...): UNITY_GROUP <name>_<n>, n counting
 # up every VORN_UNITY_SCHEMAS sources.
@@ -68,7 +72,9 @@ function(vorn_flatbuffers target)
       COMMENT "flatc ${rel}"
       VERBATIM)
     list(APPEND flatc_outputs ${header})
-    list(APPEND record_sources ${out}/${dir}/${stem}_records.cpp)
+    if(NOT VORN_SCHEMAS_ONLY OR rel IN_LIST VORN_SCHEMAS_ONLY)
+      list(APPEND record_sources ${out}/${dir}/${stem}_records.cpp)
+    endif()
     list(APPEND record_outputs ${out}/${dir}/${stem}_records.h ${out}/${dir}/${stem}_records.cpp)
     list(APPEND sample_sources ${out}/${dir}/${stem}_samples.cpp)
   endforeach()
