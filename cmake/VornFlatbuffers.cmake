@@ -17,17 +17,23 @@
 # a translation unit: they share the flatbuffers and schema headers, and the
 # number of units still grows with the schemas so the build stays parallel.
 option(VORN_UNITY "Compile generated message code several schema files to a unit" ON)
-# Eight schemas to a unit: without optimisation a unit spends much of its
+# Sixteen schemas to a unit: without optimisation a unit spends much of its
 # time on what every unit repeats (headers, the inline and template code each
-# one emits again), a sixth of the records' and samples' time at four.
-set(VORN_UNITY_SCHEMAS 8 CACHE STRING "Schema files per unity unit of generated message code")
+# one emits again): eight took a sixth less than four, and twice the files a
+# unit again take about a fifth less.
+set(VORN_UNITY_SCHEMAS 16 CACHE STRING "Schema files per unity unit of generated message code")
 # The data tables' generated classes (tables/CMakeLists.txt), likewise.
-set(VORN_UNITY_TABLES 16 CACHE STRING "Generated table classes per unity unit")
+set(VORN_UNITY_TABLES 32 CACHE STRING "Generated table classes per unity unit")
 option(VORN_UNITY_TESTS "Compile the test programs several test files to a unit" ON)
-set(VORN_UNITY_TESTS_BATCH 6 CACHE STRING "Test files per unity unit")
+# Twelve: every test folder's file-local helpers have names of their own.
+set(VORN_UNITY_TESTS_BATCH 12 CACHE STRING "Test files per unity unit")
 option(VORN_UNITY_LIBS "Compile the libraries that opt in several files to a unit" ON)
 set(VORN_UNITY_LIBS_BATCH 8 CACHE STRING "Library sources per unity unit")
 set(VORN_FBS_RECORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VornFbsRecords.py)
+# A tree built for one program (the cross-compiler check's) compiles the
+# records of only the schemas named here, paths below the schema folder
+# (common/Records.fbs); every header is still generated. Empty: all.
+set(VORN_SCHEMAS_ONLY "" CACHE STRING "Schemas whose records are compiled (empty: all)")
 
 # vorn_unity_groups(<name> <sources>...): UNITY_GROUP <name>_<n>, n counting
 # up every VORN_UNITY_SCHEMAS sources.
@@ -66,7 +72,9 @@ function(vorn_flatbuffers target)
       COMMENT "flatc ${rel}"
       VERBATIM)
     list(APPEND flatc_outputs ${header})
-    list(APPEND record_sources ${out}/${dir}/${stem}_records.cpp)
+    if(NOT VORN_SCHEMAS_ONLY OR rel IN_LIST VORN_SCHEMAS_ONLY)
+      list(APPEND record_sources ${out}/${dir}/${stem}_records.cpp)
+    endif()
     list(APPEND record_outputs ${out}/${dir}/${stem}_records.h ${out}/${dir}/${stem}_records.cpp)
     list(APPEND sample_sources ${out}/${dir}/${stem}_samples.cpp)
   endforeach()

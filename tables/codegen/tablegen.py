@@ -11,6 +11,10 @@ A schema dir holds tables.json and enums.json; several dirs are merged in order
   --messages DIR   the message schema folder: enumerations that the messages
                    define in namespace VORN are taken from flatc's headers
                    instead of being defined a second time (they must agree).
+  --only CLASSES   table classes (separated by ";" or ","; empty: all) whose
+                   sources are written and listed and that the registry
+                   holds; every header is still written. For a tree that
+                   builds one program needing a few tables.
 """
 import json
 import os
@@ -702,12 +706,14 @@ def gen_schema_info(tables, empty_len, full):
             "}\n")
 
 
-def outputs(tables):
+def outputs(tables, only=None):
     files = ["tables/gen/Enums.h", "tables/gen/Enums.cpp", "tables/gen/Registry.cpp",
              "tables/gen/TableManagerProperties.inc", "tables/gen/TableForward.h", "tables/gen/AllTables.h",
              "tables/gen/SchemaInfo.h"]
     for t in tables:
-        files += [f"tables/gen/{t['class']}.h", f"tables/gen/{t['class']}.cpp"]
+        files.append(f"tables/gen/{t['class']}.h")
+        if only is None or t["class"] in only:
+            files.append(f"tables/gen/{t['class']}.cpp")
     return files
 
 
@@ -750,8 +756,17 @@ def main(argv):
         i = args.index("--messages")
         messages_dir = args[i + 1]
         args = args[:i] + args[i + 2:]
+    only = None
+    if "--only" in args:
+        i = args.index("--only")
+        only = {c for c in re.split(r"[;,]", args[i + 1]) if c} or None
+        args = args[:i] + args[i + 2:]
     tables, enums = load_schema(args)
     errors, empty_len = check(tables, enums)
+    if only is not None:
+        unknown = only - {t["class"] for t in tables}
+        if unknown:
+            errors.append("--only names no table class: " + ", ".join(sorted(unknown)))
     shared = {}
     try:
         shared = shared_enums(enums, message_enums(messages_dir))
@@ -767,21 +782,23 @@ def main(argv):
             print("schema:", e, file=sys.stderr)
         return 1
     if cmd == "outputs":
-        print(";".join(os.path.join(out, f) for f in outputs(tables)))
+        print(";".join(os.path.join(out, f) for f in outputs(tables, only)))
         return 0
     if cmd == "emit":
         patch, _ = ordered(tables)
         full = len(patch) == 210
         write_if_changed(os.path.join(out, "tables/gen/Enums.h"), gen_enums_header(enums, shared))
         write_if_changed(os.path.join(out, "tables/gen/Enums.cpp"), gen_enums_source(enums))
-        write_if_changed(os.path.join(out, "tables/gen/Registry.cpp"), gen_registry(tables))
+        held = tables if only is None else [t for t in tables if t["class"] in only]
+        write_if_changed(os.path.join(out, "tables/gen/Registry.cpp"), gen_registry(held))
         write_if_changed(os.path.join(out, "tables/gen/TableManagerProperties.inc"), gen_properties(tables))
         write_if_changed(os.path.join(out, "tables/gen/TableForward.h"), gen_forward(tables))
         write_if_changed(os.path.join(out, "tables/gen/AllTables.h"), gen_all_header(tables))
         write_if_changed(os.path.join(out, "tables/gen/SchemaInfo.h"), gen_schema_info(tables, empty_len, full))
         for t in tables:
             write_if_changed(os.path.join(out, f"tables/gen/{t['class']}.h"), gen_table_header(t, enums))
-            write_if_changed(os.path.join(out, f"tables/gen/{t['class']}.cpp"), gen_table_source(t, enums))
+            if only is None or t["class"] in only:
+                write_if_changed(os.path.join(out, f"tables/gen/{t['class']}.cpp"), gen_table_source(t, enums))
         # Stamp so the build knows the step ran even when nothing changed.
         with open(os.path.join(out, "tables/gen/.stamp"), "w") as f:
             f.write("ok\n")

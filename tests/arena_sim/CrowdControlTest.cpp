@@ -9,14 +9,14 @@ namespace arena_test {
 
 namespace {
 
-struct Duel {
+struct CcDuel {
   Ran ran;
   AiActor* home;
   AiActor* away;
 };
 
-Duel MakeDuel() {
-  Duel d{RunBattle(Team(eTeamSideType::Home, {Fighter(10000)}, 0.7f, 0),
+CcDuel MakeCcDuel() {
+  CcDuel d{RunBattle(Team(eTeamSideType::Home, {Fighter(10000)}, 0.7f, 0),
                    Team(eTeamSideType::Away, {Fighter(10000)}, 0.7f, 0), 1, 0, false),
          nullptr, nullptr};
   d.home = d.ran.arena->HomeActorManager()->GetActors()[0];
@@ -95,7 +95,7 @@ TEST_F(ArenaTest, EachCrowdControlQueryAnswersItsOwnBits) {
       {"nor is a debuff", BuffType::DEBUFF, 16383, {}},
   };
   for (const Row& row : rows) {
-    Duel d = MakeDuel();
+    CcDuel d = MakeCcDuel();
     MadeAbility a(row.buffType, AbilityType::STUN, row.bits);
     ASSERT_NE(Put(d.home, d.away, &a.value), nullptr) << row.name;
     for (const auto& [query, answer] : Queries(*d.away->BuffManager)) {
@@ -122,7 +122,7 @@ TEST_F(ArenaTest, BuffFlagsDecideWhatDeathAndBuffClearsRemove) {
       {"map moves do not count here", F::MAP_MOVE_DESTROY | F::DIE_NOT_DESTROY, true, true},
   };
   for (const Row& row : rows) {
-    Duel d = MakeDuel();
+    CcDuel d = MakeCcDuel();
     MadeAbility a(BuffType::BUFF, AbilityType::ATK_IN, 0, row.flag);
     AiBuff* b = Put(d.home, d.away, &a.value);
     ASSERT_NE(b, nullptr) << row.name;
@@ -155,7 +155,7 @@ TEST_F(ArenaTest, StoredBuffStartsFromItsOwnRemainingTime) {
       {"unknown ability value", 4999999, 3103, 1, false, 0, 0, 0},
       {"unknown skill level", 4121, 3103, 99, false, 0, 0, 0},
   };
-  Duel d = MakeDuel();
+  CcDuel d = MakeCcDuel();
   for (const Row& row : rows) {
     stDBBuffInfo info;
     info.casterUid = 1002;
@@ -234,7 +234,7 @@ TEST_F(ArenaTest, TargetCollectionsByUseTargetType) {
 
 // The shape conditions on their own, with their arguments in their order.
 TEST_F(ArenaTest, SeparateShapeTests) {
-  Duel d = MakeDuel();
+  CcDuel d = MakeCcDuel();
   AiActor* k = d.home;
   k->Forward = {1, 0, 0};
   const Vec3 h{0, 0, 0};
@@ -261,7 +261,7 @@ TEST_F(ArenaTest, SeparateShapeTests) {
 }
 
 TEST_F(ArenaTest, OperationsWithoutEffectChangeNothing) {
-  Duel d = MakeDuel();
+  CcDuel d = MakeCcDuel();
   d.away->Hp = 700;
   d.away->Sp = 30;
   const runtime::Random before = *d.ran.random;

@@ -13,7 +13,7 @@ struct Field {
   AiActor* x;  // target, away
 };
 
-Field Make(int away = 1) {
+Field MakeField(int away = 1) {
   std::vector<std::pair<sNetArenaCharacterBasicInfoT, sNetArenaCharacterExtInfoT>> a;
   for (int i = 0; i < away; ++i) a.push_back(Fighter());
   Field f{RunBattle(Team(eTeamSideType::Home, {Fighter(), Fighter()}, 0.7f, 0), Team(eTeamSideType::Away, a, 0.7f, 0), 1,
@@ -65,7 +65,7 @@ TEST_F(ArenaTest, ShapeTests) {
       {"other patterns use the use distance", 12, 0, 0, {4, 0, 0}, true},
   };
   for (const Row& row : rows) {
-    Field f = Make();
+    Field f = MakeField();
     f.x->Position = row.target;
     auto level = Level(row.pattern, row.w, row.l, 0, 4);
     f.k->_recycleVectorList1.clear();
@@ -74,7 +74,7 @@ TEST_F(ArenaTest, ShapeTests) {
 }
 
 TEST_F(ArenaTest, RectangleCornersStayCachedOutsideASearch) {
-  Field f = Make();
+  Field f = MakeField();
   auto level = Level(4, 2, 4);
   f.x->Position = {2, 0, 0};
   EXPECT_TRUE(f.k->IsTargetOnPatternType(4, {0, 0, 0}, f.k, f.x, &level));
@@ -107,7 +107,7 @@ TEST(ArenaShapes, FanCosineIsCorrectlyRounded) {
 }
 
 TEST_F(ArenaTest, TeamSkillWithOneTargetHitsTheCasterOnly) {
-  Field f = Make();
+  Field f = MakeField();
   AiSkill team(3305, 1, eSkillOrderType::First, 0);  // TEAM, one target, circle of 2
   AiActor* ally = f.ran.arena->HomeActorManager()->GetActors()[1];
   ally->Position = {1, 0, 0};
@@ -125,7 +125,7 @@ TEST_F(ArenaTest, TeamSkillWithOneTargetHitsTheCasterOnly) {
 }
 
 TEST_F(ArenaTest, FamilySummonRepeatsTheCastersSummonsPerSummoningAlly) {
-  Field f = Make();
+  Field f = MakeField();
   AiActor* ally = f.ran.arena->HomeActorManager()->GetActors()[1];
   ASSERT_TRUE(f.k->onSummonMonster(5001, 1, 4, 0, 0.7f, 1));
   ASSERT_TRUE(f.k->onSummonMonster(5001, 1, 4, 0, 0.7f, 1));
@@ -140,7 +140,7 @@ TEST_F(ArenaTest, FamilySummonRepeatsTheCastersSummonsPerSummoningAlly) {
 }
 
 TEST_F(ArenaTest, DashesStopOnTheArenaCircle) {
-  Field f = Make();
+  Field f = MakeField();
   f.x->Position = {20, 0, 0};
   AiSkill pierce(3106, 1, eSkillOrderType::First, 0);  // 30 units
   EXPECT_TRUE(f.k->CalcCasterEndPos(f.x, f.x->Position, &pierce));
@@ -154,7 +154,7 @@ TEST_F(ArenaTest, DashesStopOnTheArenaCircle) {
 }
 
 TEST_F(ArenaTest, SummonRules) {
-  Field f = Make();
+  Field f = MakeField();
   f.k->ActorId = 5;
   f.k->Position = {1, 0, 1};
   ASSERT_TRUE(f.k->onSummonMonster(5001, 1, 2, 0, 0.7f, 1));
@@ -180,7 +180,7 @@ TEST_F(ArenaTest, SummonRules) {
 }
 
 TEST_F(ArenaTest, ExpiredSuicideBomberPreparesEveryStep) {
-  Field f = Make();
+  Field f = MakeField();
   ASSERT_TRUE(f.k->onSummonMonster(5002, 1, 2, 1000000, 0.7f, 1));
   AiMonster* bomb = f.k->_summonList->back();
   EXPECT_TRUE(bomb->IsTotem());
@@ -230,7 +230,7 @@ TEST(ArenaProjectiles, FirstIdIsTwo) {
 }
 
 TEST_F(ArenaTest, TickAreaFiresThreeTimesThenLeaves) {
-  Field f = Make(2);
+  Field f = MakeField(2);
   AiObjectAreaManager* areas = f.k->_objManager;
   const AbilityValueRecord* av = FindAbilityValue(4221);  // 3 ticks over 3000 ms
   for (AiActor* e : f.ran.arena->AwayActorManager()->GetActors()) e->Position = {0.5f, 0, 0};
@@ -260,7 +260,7 @@ void Link(int64_t av) {
 
 TEST_F(ArenaTest, ShortDurationAreaEndsNextStepWithThreeDisappears) {
   Link(4241);
-  Field f = Make();
+  Field f = MakeField();
   AiObjectAreaManager* areas = f.k->_objManager;
   ASSERT_TRUE(areas->InitObjectArea(5000000, f.k, 3203, FindSkillLevel(3203, 1), FindAbilityValue(4241), {0, 0, 0}));
   ActorList& home = f.ran.arena->HomeActorManager()->GetActors();
@@ -274,7 +274,7 @@ TEST_F(ArenaTest, ShortDurationAreaEndsNextStepWithThreeDisappears) {
 
 TEST_F(ArenaTest, TheHundredAndFirstAreaGetsIdMinus101) {
   Link(4241);
-  Field f = Make();
+  Field f = MakeField();
   AiObjectAreaManager* areas = f.k->_objManager;
   for (int i = 0; i < 101; ++i)
     ASSERT_TRUE(areas->InitObjectArea(0, f.k, 3203, FindSkillLevel(3203, 1), FindAbilityValue(4241), {0, 0, 0}));

@@ -17,15 +17,41 @@ if ! command -v "$cxx" >/dev/null 2>&1 || ! command -v "$cc" >/dev/null 2>&1; th
   echo "SKIPPED: $cxx is not installed; the cross-compiler determinism check needs it"
   exit 77
 fi
+# Of the 225 table classes and 87 message schemas only those the simulator
+# links are compiled: the fixture tables, those the table code it links reads
+# of its own (texts, addresses, content rules) and the records they and the
+# deck records need. One missing here fails the link naming it; one too many
+# only costs time.
+tables_only="cAchievementBasicTable cArenaRankTierTable cArenaSeasonRewardTable cAuctionCategoryIncludeTable
+  cAuctionCategoryTable cBadWordMessageTable cBadWordNameTable cCashshopCategoryTable cCashshopTable
+  cClientStringTable cClientWebUrlTable cCollectionBasicTable cContentsOpenTable cCostumeBasicTable cCraftTable
+  cFamilyAbilityLevelTable cFamilyAbilityTable cFamilyBuffTable cGuildBattleScheduleTable cGuildBattleSeasonTable
+  cHeroGrowTable cInfluenceConflictTable cItemCollectionTable cItemFunctionTable cLoadingTooltipTable cMapBasicTable
+  cMapLimitKeyTable cMonsterCollectionTable cMonsterGrowTable cMonsterSpawnListTable cMonsterSpawnTable
+  cNPCSpawnTable cPetBasicTable cPioneerReinTable cPioneerTable cPlayListTable cQuestBasicTable cServerNameTable
+  cShopBasicTable cStringTable cWaypointTable cWebUrlTable"
+for json in "$src"/tests/fixtures/arena/tables/*.json; do
+  tables_only="$tables_only c$(basename "$json" .json)"
+done
+schemas_only="common/ArenaDeckRecords.fbs common/Records.fbs common/Enums.fbs common/ItemEnums.fbs
+  common/GuildRecords.fbs common/InstanceRecords.fbs common/ItemRecords.fbs common/MailRecords.fbs
+  common/PartyRecords.fbs common/ContentRecords.fbs common/GuildBattleRecords.fbs common/EventRecords.fbs
+  common/ExpeditionRecords.fbs common/OutlawRecords.fbs common/RankingRecords.fbs common/TradeShipRecords.fbs
+  c2wb/Guild.fbs c2wb/GuildActivity.fbs c2wb/Mail.fbs c2wb/Player.fbs c2wb/Ranking.fbs c2wb/TradeShip.fbs"
+tables_only="$(echo $tables_only | tr ' ' ';')"
+schemas_only="$(echo $schemas_only | tr ' ' ';')"
 if [ ! -f "$work/build.ninja" ]; then
   # The simulator, and the engine and runtime code it computes with,
   # optimised as a release is, without debug information: it is built only to
   # be compared. The table readers and the rest only load the fixtures, so
-  # they are not optimised.
+  # they are not optimised. Without optimisation the generated table classes
+  # and records spend much of each unit on the headers every unit repeats, so
+  # this tree puts half as many again to a unit as the check trees do.
   cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DVORN_TESTS=OFF -DVORN_BENCH=OFF -DVORN_SANITIZE=OFF -DVORN_GENERATED_O0=ON \
-    "-DVORN_OPTIMISED_LIBS=arena_sim;engine;runtime;rx" >/dev/null
+    -DVORN_UNITY_TABLES=48 -DVORN_UNITY_SCHEMAS=24 "-DVORN_OPTIMISED_LIBS=arena_sim;engine;runtime;rx" \
+    "-DVORN_TABLES_ONLY=$tables_only" "-DVORN_SCHEMAS_ONLY=$schemas_only" >/dev/null
 fi
 cmake --build "$work" --target vorn-tool -j "${VORN_JOBS:-$(nproc 2>/dev/null || echo 4)}" >/dev/null
 tables="$src/tests/fixtures/arena/tables"

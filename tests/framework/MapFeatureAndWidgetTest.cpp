@@ -99,15 +99,15 @@ TEST_F(FrameworkTest, MapFeatureLightBakeStates) {
   EXPECT_EQ(renderer.lightmapScaleOffset, engine::Vector4(0.5f, 0.5f, 0, 0));
 }
 
-class Runner : public engine::Behaviour {
-  VORN_ENGINE_TYPE(Runner, engine::Behaviour)
+class WidgetRunner : public engine::Behaviour {
+  VORN_ENGINE_TYPE(WidgetRunner, engine::Behaviour)
 };
 
 TEST_F(FrameworkTest, SpriteLoads) {
   engine::SpriteAtlas::Register("Atlas/Icons", {"icon_sword", "icon_sword_big"});
   GameObject* go = GameObject::Create("main");
   auto* assets = go->AddComponent<Assets>();
-  auto* runner = go->AddComponent<Runner>();
+  auto* runner = go->AddComponent<WidgetRunner>();
   runner->StartRoutine(assets->Initialize());
   auto record = [](const char* what) {
     return [what](engine::Sprite* s) { Record(std::string(what) + "=" + (s ? s->name() : "none")); };

@@ -159,17 +159,17 @@ TEST_F(FrameworkTest, SingletonFindMakeDestroyPersist) {
   }
 }
 
-struct Plain : Arvelin::cBaseSingleton<Plain> {
+struct PlainSingleton : Arvelin::cBaseSingleton<PlainSingleton> {
   static inline int made = 0;
-  Plain() { ++made; }
+  PlainSingleton() { ++made; }
 };
 
 TEST_F(FrameworkTest, PlainSingletonIsMadeOnceOnFirstUse) {
-  Plain::made = 0;
-  EXPECT_EQ(Plain::made, 0);
-  Plain* p = Plain::inst();
-  EXPECT_EQ(Plain::inst(), p);
-  EXPECT_EQ(Plain::made, 1);
+  PlainSingleton::made = 0;
+  EXPECT_EQ(PlainSingleton::made, 0);
+  PlainSingleton* p = PlainSingleton::inst();
+  EXPECT_EQ(PlainSingleton::inst(), p);
+  EXPECT_EQ(PlainSingleton::made, 1);
 }
 
 }  // namespace

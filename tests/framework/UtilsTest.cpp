@@ -236,15 +236,15 @@ TEST(Utils, DelayedQuitWaitsWithoutBlocking) {
 }
 
 namespace {
-class Runner : public engine::Behaviour {
-  VORN_ENGINE_TYPE(Runner, engine::Behaviour)
+class UtilsRunner : public engine::Behaviour {
+  VORN_ENGINE_TYPE(UtilsRunner, engine::Behaviour)
 };
 }  // namespace
 
 TEST(Utils, CollectGCEndsOnALaterFrame) {
   engine::Engine::Reset();
   auto* go = engine::GameObject::Create("runner");
-  auto* runner = go->AddComponent<Runner>();
+  auto* runner = go->AddComponent<UtilsRunner>();
   bool done = false;
   runner->StartRoutine([](bool& flag) -> engine::Routine {
     co_await Utils::CollectGC();

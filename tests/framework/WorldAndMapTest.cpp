@@ -38,8 +38,8 @@ class MAP_DressRoom_01 : public CoreMap {
 class WorldTestAssets : public BaseAssetManager {
   VORN_ENGINE_TYPE(WorldTestAssets, BaseAssetManager)
 };
-class Runner : public engine::Behaviour {
-  VORN_ENGINE_TYPE(Runner, engine::Behaviour)
+class WorldMapRunner : public engine::Behaviour {
+  VORN_ENGINE_TYPE(WorldMapRunner, engine::Behaviour)
 };
 
 GameObject* Child(GameObject* parent, const char* name) {
@@ -105,10 +105,10 @@ class WorldTest : public FrameworkTest {
     RegisterWorldFixture();
     GameObject* main = GameObject::Create("GAME_MAIN");
     auto* assets = main->AddComponent<WorldTestAssets>();
-    runner = main->AddComponent<Runner>();
+    runner = main->AddComponent<WorldMapRunner>();
     runner->StartRoutine(assets->Initialize());
   }
-  Runner* runner = nullptr;
+  WorldMapRunner* runner = nullptr;
 };
 
 TEST_F(WorldTest, WorldSceneOpensWithItsAnchorsAndPartMapsUntilTheFirstMissingOne) {
@@ -237,24 +237,24 @@ TEST_F(WorldTest, Registries) {
   EXPECT_EQ(BaseWorldManager::GetCoreMap("MAP_DressRoom_01"), nullptr);
 }
 
-class Marker : public engine::Behaviour {
-  VORN_ENGINE_TYPE(Marker, engine::Behaviour)
+class WorldMapMarker : public engine::Behaviour {
+  VORN_ENGINE_TYPE(WorldMapMarker, engine::Behaviour)
 };
 
 TEST_F(WorldTest, ComponentInRootObjectsSearchesRootsOnlyInOrder) {
   SceneManager::RegisterScene("Roots", [](Scene) {
     GameObject* first = GameObject::Create("first");
-    Child(first, "child")->AddComponent<Marker>();
-    GameObject::Create("second")->AddComponent<Marker>();
+    Child(first, "child")->AddComponent<WorldMapMarker>();
+    GameObject::Create("second")->AddComponent<WorldMapMarker>();
   });
   SceneManager::LoadScene("Roots", engine::LoadSceneMode::Additive);
   Tick();
   Scene scene = SceneManager::GetSceneByName("Roots");
-  Marker* found = BaseSceneManager::GetComponentInRootObject<Marker>(scene);
+  WorldMapMarker* found = BaseSceneManager::GetComponentInRootObject<WorldMapMarker>(scene);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->gameObject()->name(), "second");
-  EXPECT_EQ(BaseSceneManager::GetComponentInRootObject(Marker::StaticType(), scene), found);
-  EXPECT_EQ(BaseSceneManager::GetComponentInRootObject<Marker>(Scene{}), nullptr);
+  EXPECT_EQ(BaseSceneManager::GetComponentInRootObject(WorldMapMarker::StaticType(), scene), found);
+  EXPECT_EQ(BaseSceneManager::GetComponentInRootObject<WorldMapMarker>(Scene{}), nullptr);
 }
 
 // Light-map merging.

@@ -22,12 +22,12 @@ using flatbuffers::uoffset_t;
 
 using test::Golden;
 
-struct QuietDecodeLog {
+struct QuietFieldDecodeLog {
   std::vector<std::string> lines;
-  QuietDecodeLog() {
+  QuietFieldDecodeLog() {
     SetDecodeLogSink([this](std::string_view l) { lines.emplace_back(l); });
   }
-  ~QuietDecodeLog() { SetDecodeLogSink({}); }
+  ~QuietFieldDecodeLog() { SetDecodeLogSink({}); }
 };
 
 // The bytes as a frame delivers them: after a 5-byte header.
@@ -170,7 +170,7 @@ TEST(FieldReaders, AbsentElementIsSkippedAndTheRestHandled) {
 // A malformed element stops the walk there; the elements before it have been
 // handed on, it and the rest are dropped.
 TEST(FieldReaders, MalformedElementStopsTheWalk) {
-  QuietDecodeLog log;
+  QuietFieldDecodeLog log;
   struct Case {
     const char* what;
     uint32_t element;  // which element is broken
@@ -198,7 +198,7 @@ TEST(FieldReaders, MalformedElementStopsTheWalk) {
 }
 
 TEST(FieldReaders, MalformedNestedPositionStopsAtItsEntry) {
-  QuietDecodeLog log;
+  QuietFieldDecodeLog log;
   auto bytes = MoveList(3);
   // entry 1's Pos offset, pointed past the end
   const size_t first = FirstElementAt(bytes, sNetRecv_NtfyMoveList::VT_LIST);
@@ -215,7 +215,7 @@ TEST(FieldReaders, MalformedNestedPositionStopsAtItsEntry) {
 }
 
 TEST(FieldReaders, RejectedTableHandsNothingOn) {
-  QuietDecodeLog log;
+  QuietFieldDecodeLog log;
   const auto good = MoveList(2);
   std::vector<std::vector<uint8_t>> bad = {{}, {1, 2, 3}, {0, 0, 0, 0}};
   auto rootPastEnd = good;
@@ -258,7 +258,7 @@ TEST(FieldReaders, DisappearListHandsOnEveryIdInOrder) {
 // A vector that claims more ids than the buffer holds: the ids that lie in
 // the buffer are handed on, then the walk stops.
 TEST(FieldReaders, DisappearListLongerThanTheBufferStopsAtItsEnd) {
-  QuietDecodeLog log;
+  QuietFieldDecodeLog log;
   sNetRecv_NtfyDisappearListT r;
   r.DisappearList = {10, 20, 30};
   auto bytes = EncodeToVector(r);

@@ -43,13 +43,13 @@ std::shared_ptr<sNetItemAbilityT> Ability(eNetAbilityType t, int32_t v) {
   return a;
 }
 
-struct GoldenCase {
+struct WireGoldenCase {
   std::string fixture;
   std::function<std::vector<uint8_t>()> pack;
 };
 
-const std::vector<GoldenCase>& Cases() {
-  static const std::vector<GoldenCase> cases = {
+const std::vector<WireGoldenCase>& WireCases() {
+  static const std::vector<WireGoldenCase> cases = {
       {"C2S.sNetSend_Reconnect.full",
        [] {
          // 8-byte field first, then the offsets and 1-byte enums, highest id first
@@ -222,7 +222,7 @@ const std::vector<GoldenCase>& Cases() {
 }
 
 TEST(GoldenBytes, PackedRecordsEqualFlatcOutput) {
-  for (const auto& c : Cases()) {
+  for (const auto& c : WireCases()) {
     SCOPED_TRACE(c.fixture);
     EXPECT_EQ(c.pack(), Golden(c.fixture));
   }

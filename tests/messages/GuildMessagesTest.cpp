@@ -43,7 +43,7 @@ using C2S::eNetSendPID;
 // ---- ids -----------------------------------------------------------------
 
 // Written from the message tables: request, reply.
-const std::vector<std::pair<uint32_t, uint32_t>> kPairs = {
+const std::vector<std::pair<uint32_t, uint32_t>> kGuildPairs = {
     {1200, 1300}, {1202, 1304}, {1203, 1305}, {1204, 1308}, {1205, 1311}, {1206, 1313}, {1208, 1317},
     {1212, 1328}, {1213, 1320}, {1214, 1329}, {1215, 1330}, {1216, 1331}, {1217, 1332}, {1300, 1400},
     {1302, 1402}, {1303, 1403}, {1306, 1414}, {1307, 1416}, {1700, 1801}, {1701, 1802}, {1702, 1803},
@@ -56,12 +56,12 @@ const std::vector<std::pair<uint32_t, uint32_t>> kPairs = {
     {2500, 2700}, {2501, 2701}, {2502, 2702}, {2503, 2703}, {2504, 2704}, {2505, 2706}, {2506, 2707},
     {4400, 4400}, {4401, 4401},
 };
-const std::set<uint32_t> kNoWait = {1208, 1212, 1213, 1217, 1901, 1902, 1903, 2500, 2501, 2502, 2503, 2504, 2505};
-const std::set<uint32_t> kOneWay = {1201, 1207, 1209, 1210, 1211, 1301, 1304, 1305, 1704, 1715};
+const std::set<uint32_t> kGuildNoWait = {1208, 1212, 1213, 1217, 1901, 1902, 1903, 2500, 2501, 2502, 2503, 2504, 2505};
+const std::set<uint32_t> kGuildOneWay = {1201, 1207, 1209, 1210, 1211, 1301, 1304, 1305, 1704, 1715};
 
 TEST(GuildMessageIds, PairsWaitingWindowAndOneWayRequests) {
-  ASSERT_EQ(kPairs.size(), 72u);
-  test::ExpectPairs(kPairs, kNoWait, kOneWay);
+  ASSERT_EQ(kGuildPairs.size(), 72u);
+  test::ExpectPairs(kGuildPairs, kGuildNoWait, kGuildOneWay);
 }
 
 TEST(GuildMessageIds, NamesAsSpelled) {
@@ -84,7 +84,7 @@ TEST(GuildMessageIds, NamesAsSpelled) {
 // ---- enumerations --------------------------------------------------------
 
 template <class E>
-void ExpectMembers(const std::vector<std::pair<int, std::string>>& members) {
+void ExpectGuildMembers(const std::vector<std::pair<int, std::string>>& members) {
   for (const auto& [v, name] : members) EXPECT_EQ(EnumText(static_cast<E>(v)), name) << v;
 }
 
@@ -95,46 +95,46 @@ TEST(GuildEnumerations, MembersAndWidths) {
   static_assert(sizeof(eNetDeckContentType) == 1 && std::is_unsigned_v<std::underlying_type_t<eNetDeckContentType>>);
   static_assert(sizeof(eNetCityType) == 1 && std::is_signed_v<std::underlying_type_t<eNetCityType>>);
   static_assert(sizeof(eNetGuildMemberPosition) == 1 && std::is_signed_v<std::underlying_type_t<eNetGuildMemberPosition>>);
-  ExpectMembers<eNetPartyType>({{0, "NORMAL"}, {1, "INSTANCE"}, {2, "UNABLE"}});
-  ExpectMembers<eNetPartyJoinType>({{0, "AUTO"}, {1, "APPROVE"}});
-  ExpectMembers<eNetPartyInviteType>({{0, "EVERYONE"}, {1, "LEADER"}});
-  ExpectMembers<eNetPartyChangeType>({{0, "NONE"}, {1, "JOIN_TYPE"}, {2, "INVITE_TYPE"}, {4, "LEVEL"},
+  ExpectGuildMembers<eNetPartyType>({{0, "NORMAL"}, {1, "INSTANCE"}, {2, "UNABLE"}});
+  ExpectGuildMembers<eNetPartyJoinType>({{0, "AUTO"}, {1, "APPROVE"}});
+  ExpectGuildMembers<eNetPartyInviteType>({{0, "EVERYONE"}, {1, "LEADER"}});
+  ExpectGuildMembers<eNetPartyChangeType>({{0, "NONE"}, {1, "JOIN_TYPE"}, {2, "INVITE_TYPE"}, {4, "LEVEL"},
                                       {8, "CHANGE_LEADER"}, {16, "RESERVE1"}, {32, "RESERVE2"}, {64, "RESERVE3"},
                                       {128, "TEXT"}, {129, "129"}});
-  ExpectMembers<eNetPartyInviteAnswerType>({{0, "ACCEPT"}, {1, "REFUSE"}, {2, "CLOSE"}});
-  ExpectMembers<eNetPartySummonType>({{0, "NONE"}, {1, "TELEPORT"}, {2, "WALK"}});
-  ExpectMembers<eNetPartyHuntType>({{0, "NONE"}, {1, "LEADER_AROUND"}, {2, "LEADER_TARGET"}});
-  ExpectMembers<eNetCityType>({{-1, "NONE"}, {0, "VELDRAMONT"}, {1, "SARNHOLT"}, {2, "ILVEN"}, {3, "TORMAGNE"},
+  ExpectGuildMembers<eNetPartyInviteAnswerType>({{0, "ACCEPT"}, {1, "REFUSE"}, {2, "CLOSE"}});
+  ExpectGuildMembers<eNetPartySummonType>({{0, "NONE"}, {1, "TELEPORT"}, {2, "WALK"}});
+  ExpectGuildMembers<eNetPartyHuntType>({{0, "NONE"}, {1, "LEADER_AROUND"}, {2, "LEADER_TARGET"}});
+  ExpectGuildMembers<eNetCityType>({{-1, "NONE"}, {0, "VELDRAMONT"}, {1, "SARNHOLT"}, {2, "ILVEN"}, {3, "TORMAGNE"},
                                {4, "QUESSARD"}, {5, "HELSWIND"}, {6, "DRELMOOR"}, {7, "OSTRAVE"}, {8, "DUNGEON"}});
-  ExpectMembers<eNetLeaveType>({{0, "NONE"}, {1, "SELF"}, {2, "DEPORT"}, {3, "SYSTEM"}, {4, "INSTANCE"}});
-  ExpectMembers<eNetMapDifficulty>(
+  ExpectGuildMembers<eNetLeaveType>({{0, "NONE"}, {1, "SELF"}, {2, "DEPORT"}, {3, "SYSTEM"}, {4, "INSTANCE"}});
+  ExpectGuildMembers<eNetMapDifficulty>(
       {{0, "NONE"}, {1, "EASY"}, {2, "NORMAL"}, {3, "HARD"}, {4, "NIGHTMARE"}, {5, "HELL_01"}});
-  ExpectMembers<eNetInstanceType>({{0, "NONE"}, {1, "BOSS"}, {2, "HIDDEN"}, {3, "VEVIRURE"}, {4, "QUEST"},
+  ExpectGuildMembers<eNetInstanceType>({{0, "NONE"}, {1, "BOSS"}, {2, "HIDDEN"}, {3, "VEVIRURE"}, {4, "QUEST"},
                                    {5, "GUILD_DUNGEON"}, {6, "GUILD_BATTLE"}});
-  ExpectMembers<eNetInstanceEnterTargetType>(
+  ExpectGuildMembers<eNetInstanceEnterTargetType>(
       {{0, "NONE"}, {1, "USER"}, {2, "PARTY"}, {3, "GUILD"}, {4, "GUILD_BATTLE"}});
-  ExpectMembers<eNetInstanceState>({{0, "NONE"}, {1, "WAIT"}, {2, "START"}, {3, "START_BOSS"}, {4, "DIED_BOSS"},
+  ExpectGuildMembers<eNetInstanceState>({{0, "NONE"}, {1, "WAIT"}, {2, "START"}, {3, "START_BOSS"}, {4, "DIED_BOSS"},
                                     {5, "CLEAR"}, {6, "REWARD"}, {7, "REWARD_VIEW"}, {8, "END"}, {9, "DESTROY"}});
-  ExpectMembers<eNetInstanceResult>({{0, "SUCCESS"}, {1, "TIME_OVER"}, {2, "DEAD_ALL"}, {3, "DEAD_MONSTER"}});
-  ExpectMembers<eNetMoveServerType>({{0, "NONE"}, {1, "INSTANCE_ENTER"}, {2, "INSTANCE_LEAVE"}, {3, "MOVE_PORTAL"},
+  ExpectGuildMembers<eNetInstanceResult>({{0, "SUCCESS"}, {1, "TIME_OVER"}, {2, "DEAD_ALL"}, {3, "DEAD_MONSTER"}});
+  ExpectGuildMembers<eNetMoveServerType>({{0, "NONE"}, {1, "INSTANCE_ENTER"}, {2, "INSTANCE_LEAVE"}, {3, "MOVE_PORTAL"},
                                      {4, "WAYPOINT"}, {5, "RETURN"}, {6, "MAPLIMIT_ENTER"}, {7, "MAPLIMIT_LEAVE"},
                                      {8, "RESURRECT"}, {9, "ADMIN"}, {10, "MOVE_CHANNEL"}});
-  ExpectMembers<eNetLessType>({{0, "NONE"}, {1, "SAIL"}, {2, "PIRATE"}, {3, "LOOTING"}});
-  ExpectMembers<eNetGuildJoinType>({{0, "NONE"}, {1, "PRIVATE"}, {2, "APPROVAL"}, {3, "PASSWORD"}});
-  ExpectMembers<eNetGuildMemberPosition>({{0, "NORMAL"}, {1, "ELITE"}, {2, "SUBLEADER"}, {99, "LEADER"}, {3, "3"}});
-  ExpectMembers<eNetGuildDiplomacy>({{0, "NONE"}, {1, "FRIENDLY"}, {2, "ANTAGONISTIC"},
+  ExpectGuildMembers<eNetLessType>({{0, "NONE"}, {1, "SAIL"}, {2, "PIRATE"}, {3, "LOOTING"}});
+  ExpectGuildMembers<eNetGuildJoinType>({{0, "NONE"}, {1, "PRIVATE"}, {2, "APPROVAL"}, {3, "PASSWORD"}});
+  ExpectGuildMembers<eNetGuildMemberPosition>({{0, "NORMAL"}, {1, "ELITE"}, {2, "SUBLEADER"}, {99, "LEADER"}, {3, "3"}});
+  ExpectGuildMembers<eNetGuildDiplomacy>({{0, "NONE"}, {1, "FRIENDLY"}, {2, "ANTAGONISTIC"},
                                      {3, "DECLARE_ANTAGONISTIC"}, {4, "DECLARED_ANTAGONISTIC"}});
-  ExpectMembers<eNetGuildDonationType>({{0, "NORMAL"}, {1, "PAID"}});
-  ExpectMembers<eNetGuildBattleResult>({{0, "NONE"}, {1, "WIN"}, {2, "LOSE"}});
-  ExpectMembers<eNetTaxRewardType>({{0, "NONE"}, {1, "GUILD_BATTLE"}});
-  ExpectMembers<eNetTradeShipStatusType>(
+  ExpectGuildMembers<eNetGuildDonationType>({{0, "NORMAL"}, {1, "PAID"}});
+  ExpectGuildMembers<eNetGuildBattleResult>({{0, "NONE"}, {1, "WIN"}, {2, "LOSE"}});
+  ExpectGuildMembers<eNetTaxRewardType>({{0, "NONE"}, {1, "GUILD_BATTLE"}});
+  ExpectGuildMembers<eNetTradeShipStatusType>(
       {{0, "NONE"}, {1, "DOCK"}, {2, "WAIT_BOARDING"}, {3, "SAILING"}, {4, "COMPLETE"}});
-  ExpectMembers<eNetGuildTradeCompleteStatus>({{0, "NONE"}, {1, "UNSAFE"}, {2, "NORMAL"}, {3, "SAFE"}});
-  ExpectMembers<eNetBaronBattleResultType>({{0, "NONE"}, {1, "DEAD"}, {2, "KILL"}});
-  ExpectMembers<eNetBaronHistoryNtfyType>(
+  ExpectGuildMembers<eNetGuildTradeCompleteStatus>({{0, "NONE"}, {1, "UNSAFE"}, {2, "NORMAL"}, {3, "SAFE"}});
+  ExpectGuildMembers<eNetBaronBattleResultType>({{0, "NONE"}, {1, "DEAD"}, {2, "KILL"}});
+  ExpectGuildMembers<eNetBaronHistoryNtfyType>(
       {{0, "BARON_HISTORY_ADD"}, {1, "BARON_HISTORY_UPDATE"}, {2, "BARON_HISTORY_DELETE"}});
-  ExpectMembers<eNetAreaPkType>({{0, "NONE"}, {1, "SAFE"}, {2, "FREE_PK"}, {3, "PK"}, {4, "FREE_PK_ALL"}});
-  ExpectMembers<eNetDeckContentType>({{0, "NONE"}, {1, "DECK_1"}, {5, "DECK_5"}, {100, "ARENA_1"}, {102, "ARENA_3"},
+  ExpectGuildMembers<eNetAreaPkType>({{0, "NONE"}, {1, "SAFE"}, {2, "FREE_PK"}, {3, "PK"}, {4, "FREE_PK_ALL"}});
+  ExpectGuildMembers<eNetDeckContentType>({{0, "NONE"}, {1, "DECK_1"}, {5, "DECK_5"}, {100, "ARENA_1"}, {102, "ARENA_3"},
                                       {110, "GUILD_BATTLE_1"}, {112, "GUILD_BATTLE_3"}, {113, "GUILD_BATTLE_MAX"},
                                       {150, "TEMP_NEXT"}, {6, "6"}});
 }

@@ -13,33 +13,33 @@
 namespace VORN::NetPacket {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& fixture) {
+std::vector<uint8_t> FixtureBytes(const std::string& fixture) {
   const std::string s = vorn::test::ReadFixture(fixture);
   return {s.begin(), s.end()};
 }
 
-struct QuietDecodeLog {
-  QuietDecodeLog() { SetDecodeLogSink([](std::string_view) {}); }
-  ~QuietDecodeLog() { SetDecodeLogSink({}); }
+struct QuietNestedDecodeLog {
+  QuietNestedDecodeLog() { SetDecodeLogSink([](std::string_view) {}); }
+  ~QuietNestedDecodeLog() { SetDecodeLogSink({}); }
 };
 
 TEST(NestedBuffer, OutsideStreamsOfEveryQualityAndWindowReadAlike) {
-  const auto plain = ReadNestedBuffer<sNetArenaDeckExtInfo>(Bytes("arena/decks/duel_home_ext.bin"));
+  const auto plain = ReadNestedBuffer<sNetArenaDeckExtInfo>(FixtureBytes("arena/decks/duel_home_ext.bin"));
   ASSERT_FALSE(plain->Chars.empty());
   for (const char* q : {"0", "5", "11"}) {
     for (const char* w : {"10", "16", "24"}) {
       const std::string name = std::string("messages/nested/ext.q") + q + ".w" + w + ".br";
       SCOPED_TRACE(name);
-      const auto ext = ReadCompressedNestedBuffer<sNetArenaDeckExtInfo>(Bytes(name));
+      const auto ext = ReadCompressedNestedBuffer<sNetArenaDeckExtInfo>(FixtureBytes(name));
       EXPECT_TRUE(*ext == *plain);
     }
   }
 }
 
 TEST(NestedBuffer, SpoiltBuffersAreRefused) {
-  QuietDecodeLog quiet;
-  const auto stream = Bytes("messages/nested/ext.q11.w24.br");
-  const auto plain = Bytes("arena/decks/duel_home_ext.bin");
+  QuietNestedDecodeLog quiet;
+  const auto stream = FixtureBytes("messages/nested/ext.q11.w24.br");
+  const auto plain = FixtureBytes("arena/decks/duel_home_ext.bin");
   auto cut = stream;
   cut.resize(cut.size() / 2);
   auto trailing = stream;
@@ -63,7 +63,7 @@ TEST(NestedBuffer, SpoiltBuffersAreRefused) {
       {"empty buffer", {}, false, "not a valid buffer"},
       {"truncated buffer", truncatedPlain, false, "not a valid buffer"},
       {"stream where a plain buffer belongs", stream, false, "not a valid buffer"},
-      {"1 GiB of zeros", Bytes("messages/nested/bomb.br"), true, "more than 1048576"},
+      {"1 GiB of zeros", FixtureBytes("messages/nested/bomb.br"), true, "more than 1048576"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,7 +106,7 @@ TEST(NestedBuffer, StoredBattleAndRoundReportRoundTrip) {
   const auto again = ReadCompressedNestedBuffer<sNetArenaRoundInfo>(back->RoundInfo[0]->ReportInfoCompress.Items());
   EXPECT_TRUE(*again == round);
 
-  QuietDecodeLog quiet;
+  QuietNestedDecodeLog quiet;
   EXPECT_THROW(ReadNestedBuffer<sNetArenaHistory>(WriteNestedBuffer(history, true)), NestedBufferError);
   // the cap holds for a report too
   EXPECT_THROW(ReadCompressedNestedBuffer<sNetArenaRoundInfo>(roundEntry->ReportInfoCompress.Items(), 8),

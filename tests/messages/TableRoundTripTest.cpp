@@ -20,12 +20,12 @@ namespace {
 
 using Samples::AllTables;
 
-struct QuietDecodeLog {
+struct QuietTableDecodeLog {
   int lines = 0;
-  QuietDecodeLog() {
+  QuietTableDecodeLog() {
     SetDecodeLogSink([this](std::string_view) { ++lines; });
   }
-  ~QuietDecodeLog() { SetDecodeLogSink({}); }
+  ~QuietTableDecodeLog() { SetDecodeLogSink({}); }
 };
 
 TEST(TableRoundTrip, EveryTableSurvivesPackAndUnpack) {
@@ -69,7 +69,7 @@ TEST(TableRoundTrip, ANegativeZeroInADefaultedFloatRepacksAsTheSameRecord) {
 }
 
 TEST(Verifier, TruncatedBuffersAreRejected) {
-  QuietDecodeLog log;
+  QuietTableDecodeLog log;
   for (const auto& t : AllTables()) {
     if (!t.received) continue;
     SCOPED_TRACE(t.fullName);
@@ -102,7 +102,7 @@ std::vector<const Samples::TableInfo*> ReadableShapes() {
 // Each table as the root, its nested records one level deep: every offset,
 // length and vtable entry of every table type is flipped at least once.
 TEST(Verifier, FlippedBytesNeverCrash) {
-  QuietDecodeLog log;
+  QuietTableDecodeLog log;
   size_t rejected = 0;
   for (const auto* t : ReadableShapes()) {
     const auto bytes = t->packShallow(9);
@@ -127,7 +127,7 @@ void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 }
 
 TEST(Verifier, OutOfRangeOffsetsAreRejected) {
-  QuietDecodeLog log;
+  QuietTableDecodeLog log;
   C2S::sNetRecv_CheckAuthT r;
   r.ConnetChannelServerInfo = std::make_shared<sNetServerInfoT>();
   r.ConnetChannelServerInfo->Ip = "host";

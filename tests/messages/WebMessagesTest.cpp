@@ -26,26 +26,26 @@ namespace {
 
 std::vector<uint8_t> Golden(const std::string& name) { return test::Golden("C2WB." + name); }
 
-struct QuietDecodeLog {
+struct QuietWebDecodeLog {
   std::vector<std::string> lines;
-  QuietDecodeLog() {
+  QuietWebDecodeLog() {
     SetDecodeLogSink([this](std::string_view l) { lines.emplace_back(l); });
   }
-  ~QuietDecodeLog() { SetDecodeLogSink({}); }
+  ~QuietWebDecodeLog() { SetDecodeLogSink({}); }
 };
 
-struct GoldenCase {
+struct WebGoldenCase {
   std::string fixture;
   std::function<std::vector<uint8_t>()> pack;
 };
 
 template <class Record>
-GoldenCase Empty(const std::string& name) {
+WebGoldenCase Empty(const std::string& name) {
   return {"sNetSend_" + name + ".empty", [] { return EncodeToVector(Record{}); }};
 }
 
-const std::vector<GoldenCase>& Cases() {
-  static const std::vector<GoldenCase> cases = {
+const std::vector<WebGoldenCase>& WebCases() {
+  static const std::vector<WebGoldenCase> cases = {
       {"sNetSend_Token.full",
        [] {
          sNetSend_TokenT r;
@@ -250,7 +250,7 @@ const std::vector<GoldenCase>& Cases() {
 }
 
 TEST(WebMessages, PackedRecordsEqualFlatcOutput) {
-  for (const auto& c : Cases()) {
+  for (const auto& c : WebCases()) {
     SCOPED_TRACE(c.fixture);
     EXPECT_EQ(c.pack(), Golden(c.fixture));
     // the six requests without fields: root offset, vtable, empty table
@@ -452,7 +452,7 @@ TEST(WebReplyDecoder, EveryIdDecodesItsReplyFromFlatcBytes) {
 }
 
 TEST(WebReplyDecoder, NoRecordSaysWhy) {
-  QuietDecodeLog log;
+  QuietWebDecodeLog log;
   const auto view = Golden("sNetRecv_MailView.reply");
   struct Case {
     const char* what;
@@ -540,7 +540,7 @@ TEST(BookmarkText, ListsToText) {
 }
 
 TEST(BookmarkText, TextToLists) {
-  QuietDecodeLog log;
+  QuietWebDecodeLog log;
   using Numbers = std::vector<int64_t>;
   const std::vector<std::tuple<std::optional<std::string>, std::optional<Numbers>, size_t>> cases = {
       // text, numbers (none: leave the list unchanged), pieces skipped

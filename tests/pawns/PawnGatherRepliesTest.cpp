@@ -112,18 +112,20 @@ class pawn_gather_replies : public pawntest::PawnTest {
   // Frames at the test clock until `done` (at most `limit` frames). A
   // request the server answers holds the clock until its reply is handled
   // (the herb's state or the events change), so the replies land in the
-  // frame after their request whatever the machine's load.
+  // frame after their request whatever the machine's load. The change is
+  // measured from before the frame: a reply can be handled within the frame
+  // that sent its request.
   template <class Pred>
   int RunUntil(Pred done, int limit) {
     for (int frames = 0; frames < limit; ++frames) {
       if (done()) return frames;
+      const ePawnState before = herb ? herb->CurState() : ePawnState::NONE;
+      const size_t seen = events.size();
       Tick();
       ++clock;
       const size_t answered = AnsweredSent();
       if (answered > handled) {
         handled = answered;
-        const ePawnState before = herb ? herb->CurState() : ePawnState::NONE;
-        const size_t seen = events.size();
         statetest::LoopbackGame::PumpUntil([&] {
           return (herb && herb->CurState() != before) || events.size() != seen;
         });

@@ -4,10 +4,13 @@
 # stages in order, one summary line), the field road to its kill and drop
 # and with its game server gone, the options text, a refused
 # Connect ending non-zero with its stage named; no credential on stdout.
+# The runs wait on the wall clock, not the processor: they run side by side,
+# each against a set of its own, and are checked in turn.
 set -u
 src="$1" build="$2"
 run="$src/tests/fixtures/peers/set/run_road.sh"
-out="$(mktemp)" refuse="$(mktemp --suffix=.json)"; trap 'rm -f "$out" "$refuse"' EXIT
+work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+out="" refuse="$work/refuse.json"
 fail() { echo "FAIL: $*"; echo "---- output"; cat "$out"; exit 1; }
 no_secrets() {
   for secret in "AUTH-7f3a9c2e41b8d605" "GUEST-" "73125" "TK-12345678" "WB-9021"; do
@@ -16,7 +19,20 @@ no_secrets() {
   grep -qE "AddressSanitizer|runtime error" "$out" && fail "sanitizer report"
 }
 
-bash "$run" "$build" existing-family "" "" "" "" 60 >"$out" 2>&1 || fail "exit status $?"
+echo '{"description": "Connect refused", "base": "existing-family",
+       "servers": {"game": {"Connect": [{"reply": {"Result": "FAIL"}}]}}}' >"$refuse"
+launch() { # launch <name> <run_road.sh arguments...>: output in $work/<name>.out, status in .status
+  local name="$1"; shift
+  ( bash "$run" "$build" "$@" >"$work/$name.out" 2>&1; echo $? >"$work/$name.status" ) &
+}
+launch family existing-family "" "" "" "" 60
+launch field field "" "" "" "" 120 --to-field
+launch gone field-gone "" "" "" "" 60 --to-field
+launch refused "$refuse" "" "" "" "" 60
+wait
+took() { out="$work/$1.out"; return "$(cat "$work/$1.status")"; }
+
+took family || fail "exit status $?"
 stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "$out" | tr '\n' '|')"
 want="logos|patch check|patch download|sign-in|provider choice|signed in|title|world list|world chosen|queue|queue passed|CheckAuth|web token|Connect|BarrackInfo|UIPanel_BarrackMain|"
 [ "$stages" = "$want" ] || fail "stages: $stages"
@@ -28,7 +44,7 @@ no_secrets
 
 # The field road: past the run scene the field's stages in order, to the
 # kill and its drop; exit 0 and one summary line naming the game server.
-bash "$run" "$build" field "" "" "" "" 120 --to-field >"$out" 2>&1 || fail "the field road's exit status $?"
+took field || fail "the field road's exit status $?"
 stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "$out" | tr '\n' '|')"
 want_field="run scene requested|world open|team placed|field panel|music|camera follows|auto-hunt|monster in sight|walking|casting|hit|floating numbers|target HP|monster dead|reward|field done|"
 [[ "$stages" == *"$want_field" ]] || fail "field stages: $stages"
@@ -39,12 +55,13 @@ no_secrets
 
 # The game server gone in the field: the reconnect window, then the start
 # scene; the run ends non-zero naming the field stage it was in.
-bash "$run" "$build" field-gone "" "" "" "" 60 --to-field >"$out" 2>&1 && fail "the field road ended with exit 0 with its server gone"
+took gone && fail "the field road ended with exit 0 with its server gone"
 grep -qE "^vorn: the game connection was lost at [0-9.]+ s: reconnecting$" "$out" || fail "no lost connection shown"
 grep -qE "^vorn: FAILED at stage (music|camera follows|auto-hunt|monster in sight) \(after [a-z -]+\): the game connection was lost and the reconnect gave up: back to the start scene$" "$out" ||
   fail "the gone server's stop"
 no_secrets
 
+out="$work/help.out"
 bash "$src/vorn" run --help >"$out" 2>&1 || fail "--help exit status $?"
 for opt in --scenario --verify-url --ca-file --key-table --data-dir --to-field --seconds --sanitize --verbose; do
   grep -qF -- "$opt" "$out" || fail "--help without $opt"
@@ -53,13 +70,12 @@ for scenario in field-portal field-reconnect field-gone; do
   grep -qF -- "$scenario" "$out" || fail "--help without the field scenario $scenario"
 done
 
-echo '{"description": "Connect refused", "base": "existing-family",
-       "servers": {"game": {"Connect": [{"reply": {"Result": "FAIL"}}]}}}' >"$refuse"
-bash "$run" "$build" "$refuse" "" "" "" "" 60 >"$out" 2>&1 && fail "a refused Connect ended with exit 0"
+took refused && fail "a refused Connect ended with exit 0"
 grep -qE "^vorn: FAILED at stage Connect \(after web token\): ERRMSG_FAIL$" "$out" || fail "the refusal's stage"
 grep -qF "vorn: summary" "$out" && fail "a summary after a failure"
 no_secrets
 
+out="$work/verify.out"
 "$build/apps/vorn-client" --play --verify-url http://127.0.0.1:1 >"$out" 2>&1 && fail "a plain-HTTP verify address was taken"
 grep -qF "not an https address" "$out" || fail "no reason for the refused verify address"
 exit 0

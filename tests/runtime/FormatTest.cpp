@@ -52,7 +52,7 @@ namespace {
 using runtime::FormatArg;
 using runtime::FormatException;
 
-std::string Unescape(const std::string& s) {
+std::string FormatUnescape(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
@@ -79,8 +79,8 @@ FormatArg MakeArg(const std::string& a, std::deque<std::string>& store) {
   if (k == "by") return static_cast<uint8_t>(std::stoull(v));
   if (k == "sb") return static_cast<int8_t>(std::stoll(v));
   if (k == "b") return v == "True";
-  if (k == "str") return std::string_view(store.emplace_back(Unescape(v)));
-  if (k == "c") return runtime::Utf8ToUtf16(Unescape(v))[0];
+  if (k == "str") return std::string_view(store.emplace_back(FormatUnescape(v)));
+  if (k == "c") return runtime::Utf8ToUtf16(FormatUnescape(v))[0];
   if (k == "e") return static_cast<fmttest::eTest>(std::stoi(v));
   if (k == "e8") return static_cast<fmttest::eSmall>(std::stoi(v));
   if (k == "f") return std::bit_cast<float>(static_cast<uint32_t>(std::stoull(v.substr(2), nullptr, 16)));
@@ -118,7 +118,7 @@ void CheckVectors(const std::string& file) {
     std::deque<std::string> store;
     std::vector<FormatArg> args;
     for (size_t i = 2; i < arrow; ++i) args.push_back(MakeArg(f[i], store));
-    std::string got = Run(Unescape(f[1]), args);
+    std::string got = Run(FormatUnescape(f[1]), args);
     if (got != f.back()) {
       if (++failures <= 40) ADD_FAILURE() << line << "\n  got: [" << got << "]";
     }

@@ -53,7 +53,7 @@ std::string Run(Set& h, const std::vector<std::string>& f, size_t at) {
   return "";
 }
 
-void RunVectors(const std::string& file) {
+void RunHashSetVectors(const std::string& file) {
   Set h;
   int checked = 0;
   for (const auto& line : vorn::test::FixtureLines(file)) {
@@ -69,9 +69,9 @@ void RunVectors(const std::string& file) {
 
 // Slot reuse, the restart after the last item is removed, Clear, and which
 // changes fail a walk (adding a present item does not).
-TEST(HashSet, MatchesReferenceEdgeScript) { RunVectors("reference/collections/edges.vectors.txt"); }
+TEST(HashSet, MatchesReferenceEdgeScript) { RunHashSetVectors("reference/collections/edges.vectors.txt"); }
 
-TEST(HashSet, MatchesReferenceMixedScript) { RunVectors("reference/collections/mixed.vectors.txt"); }
+TEST(HashSet, MatchesReferenceMixedScript) { RunHashSetVectors("reference/collections/mixed.vectors.txt"); }
 
 TEST(HashSet, StringItems) {
   runtime::HashSet<std::string> h;

@@ -25,7 +25,7 @@ std::string Bits(T x) {
 }
 
 float F(const std::string& hex) { return std::bit_cast<float>(static_cast<uint32_t>(std::stoul(hex, nullptr, 16))); }
-double D(const std::string& hex) { return std::bit_cast<double>(static_cast<uint64_t>(std::stoull(hex, nullptr, 16))); }
+double DoubleOfHex(const std::string& hex) { return std::bit_cast<double>(static_cast<uint64_t>(std::stoull(hex, nullptr, 16))); }
 
 // What the conversion rules give outside the range, where the reference JIT
 // differs (it gives the type's minimum for every such value and NaN).
@@ -79,11 +79,11 @@ TEST(Numbers, MatchesReferenceVectors) {
     if (kind == "f") {
       CheckConversion(line, F(a), out, runtime::FloatToInt32, runtime::FloatToInt64);
     } else if (kind == "d") {
-      CheckConversion(line, D(a), out, runtime::DoubleToInt32, runtime::DoubleToInt64);
+      CheckConversion(line, DoubleOfHex(a), out, runtime::DoubleToInt32, runtime::DoubleToInt64);
     } else if (kind == "minmaxf") {
       EXPECT_EQ(Bits(runtime::Math::Min(F(a), F(b))) + " " + Bits(runtime::Math::Max(F(a), F(b))), out.str()) << line;
     } else if (kind == "minmaxd") {
-      EXPECT_EQ(Bits(runtime::Math::Min(D(a), D(b))) + " " + Bits(runtime::Math::Max(D(a), D(b))), out.str()) << line;
+      EXPECT_EQ(Bits(runtime::Math::Min(DoubleOfHex(a), DoubleOfHex(b))) + " " + Bits(runtime::Math::Max(DoubleOfHex(a), DoubleOfHex(b))), out.str()) << line;
     } else if (kind == "i32") {
       const auto x = static_cast<int32_t>(std::stol(a)), y = static_cast<int32_t>(std::stol(b));
       EXPECT_EQ(std::to_string(runtime::WrapAdd(x, y)) + " " + std::to_string(runtime::WrapSub(x, y)) + " " +

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Hex(double d) {
+std::string HexOfDouble(double d) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
   return buf;
@@ -21,7 +21,7 @@ std::string Hex(double d) {
 
 // Replays one vector line ("seed op a b count") the way the generator program
 // made it and returns the values it printed.
-std::string Replay(const std::string& input) {
+std::string ReplayRandom(const std::string& input) {
   std::istringstream in(input);
   int32_t seed, a, b, count;
   std::string op;
@@ -39,14 +39,14 @@ std::string Replay(const std::string& input) {
         out.push_back(std::to_string(r.Next(a)));
         out.push_back(std::to_string(r.Next(a, b)));
         out.push_back(std::to_string(r.Next(INT32_MIN, INT32_MAX)));
-        out.push_back(Hex(r.NextDouble()));
+        out.push_back(HexOfDouble(r.NextDouble()));
       }
     } else {
       for (int i = 0; i < count; ++i) {
         if (op == "next") out.push_back(std::to_string(r.Next()));
         else if (op == "max") out.push_back(std::to_string(r.Next(a)));
         else if (op == "range") out.push_back(std::to_string(r.Next(a, b)));
-        else if (op == "double") out.push_back(Hex(r.NextDouble()));
+        else if (op == "double") out.push_back(HexOfDouble(r.NextDouble()));
         else ADD_FAILURE() << "unknown op " << op;
       }
     }
@@ -67,7 +67,7 @@ TEST(Random, MatchesReferenceVectors) {
   for (const auto& line : lines) {
     const auto sep = line.find(" : ");
     ASSERT_NE(sep, std::string::npos) << line;
-    EXPECT_EQ(Replay(line.substr(0, sep)), line.substr(sep + 3)) << line.substr(0, sep);
+    EXPECT_EQ(ReplayRandom(line.substr(0, sep)), line.substr(sep + 3)) << line.substr(0, sep);
   }
 }
 

@@ -12,7 +12,7 @@ using vorn::test::SplitTabs;
 
 namespace {
 
-std::string Hex(const std::string& s) {
+std::string TextHex(const std::string& s) {
   static const char* digits = "0123456789abcdef";
   std::string out;
   for (unsigned char c : s) {
@@ -32,12 +32,12 @@ std::string Apply(const std::vector<std::string>& f) {
       return buf;
     }
     if (op == "sub") {
-      if (f.size() > 3 + 2) return Hex(runtime::Utf16Substring(f[1], std::stoul(f[2]), std::stoul(f[3])));
-      return Hex(runtime::Utf16Substring(f[1], std::stoul(f[2])));
+      if (f.size() > 3 + 2) return TextHex(runtime::Utf16Substring(f[1], std::stoul(f[2]), std::stoul(f[3])));
+      return TextHex(runtime::Utf16Substring(f[1], std::stoul(f[2])));
     }
-    if (op == "trunc") return Hex(runtime::Utf16Truncate(f[1], std::stoul(f[2])));
-    if (op == "lower") return Hex(runtime::ToLowerInvariant(f[1]));
-    if (op == "upper") return Hex(runtime::ToUpperInvariant(f[1]));
+    if (op == "trunc") return TextHex(runtime::Utf16Truncate(f[1], std::stoul(f[2])));
+    if (op == "lower") return TextHex(runtime::ToLowerInvariant(f[1]));
+    if (op == "upper") return TextHex(runtime::ToUpperInvariant(f[1]));
     if (op == "cmp") return std::to_string(runtime::CompareOrdinal(f[1], f[2]));
   } catch (const runtime::ArgumentOutOfRangeException&) {
     // The runtime's indexer throws IndexOutOfRangeException, Substring

@@ -30,8 +30,8 @@ using vorn::test::HttpResponse;
 using vorn::test::KeyAndCert;
 using vorn::test::TlsHttpServer;
 
-class Runner final : public engine::Behaviour {
-  VORN_ENGINE_TYPE(Runner, engine::Behaviour)
+class VerifyRunner final : public engine::Behaviour {
+  VORN_ENGINE_TYPE(VerifyRunner, engine::Behaviour)
 };
 
 constexpr const char* kGoodDocument = R"({
@@ -64,7 +64,7 @@ class VerifyDownload : public shelltest::ShellTest {
   // Runs the download against `base` to its end on the test clock and real time.
   void Download(const std::string& base) {
     BuildSettingDocument::inst()._verifyUrl = base;
-    Runner* runner = engine::GameObject::Create("runner")->AddComponent<Runner>();
+    VerifyRunner* runner = engine::GameObject::Create("runner")->AddComponent<VerifyRunner>();
     engine::RoutineHandle handle = runner->StartRoutine(GameMain::DownloadVerifyInfo());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (handle.IsRunning() && std::chrono::steady_clock::now() < end) {

@@ -11,7 +11,7 @@
 
 using namespace VORN;
 using namespace statetest;
-using T = eNetItemSubType;
+using PartyItemSub = eNetItemSubType;
 
 namespace {
 
@@ -68,13 +68,13 @@ class PartyConditions : public InSightTest {
 TEST_F(PartyConditions, PotionsFollowTheirThresholdsAndFoodTheFirstLivingHero) {
   dm->OptionData().SetSliderOptionValue(eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_USE_POTION, 50);
   const struct {
-    T type;
+    PartyItemSub type;
     int32_t hp, sp;
     bool use;
   } potions[] = {
-      {T::HP_POTION, 49, 100, true}, {T::HP_POTION, 50, 100, false}, {T::MIX_POTION, 49, 100, true},
-      {T::HP_POTION, 0, 100, false},  // a dead hero takes no potion
-      {T::SP_POTION, 100, 69, true},  {T::SP_POTION, 100, 70, false}, {T::TELEPORT_SCROLL, 1, 1, false},
+      {PartyItemSub::HP_POTION, 49, 100, true}, {PartyItemSub::HP_POTION, 50, 100, false}, {PartyItemSub::MIX_POTION, 49, 100, true},
+      {PartyItemSub::HP_POTION, 0, 100, false},  // a dead hero takes no potion
+      {PartyItemSub::SP_POTION, 100, 69, true},  {PartyItemSub::SP_POTION, 100, 70, false}, {PartyItemSub::TELEPORT_SCROLL, 1, 1, false},
   };
   for (const auto& p : potions) {
     Slot(0, 10, p.hp, 100, p.sp, 100);
@@ -85,14 +85,14 @@ TEST_F(PartyConditions, PotionsFollowTheirThresholdsAndFoodTheFirstLivingHero) {
   Slot(0, 10, 0, 100);  // dead: skipped
   auto first = Slot(1, 11, 100, 100);
   auto second = Slot(2, 12, 100, 100);
-  EXPECT_FALSE(dm->IsAutoUseItem(T::FOOD, 3001));
+  EXPECT_FALSE(dm->IsAutoUseItem(PartyItemSub::FOOD, 3001));
   dm->IsMyPawnsAnyFightMode().SetValue(true);
-  EXPECT_TRUE(dm->IsAutoUseItem(T::FOOD, 3001));  // no buff at all
-  EXPECT_FALSE(dm->IsAutoUseItem(T::FOOD, 3999));  // no function row
+  EXPECT_TRUE(dm->IsAutoUseItem(PartyItemSub::FOOD, 3001));  // no buff at all
+  EXPECT_FALSE(dm->IsAutoUseItem(PartyItemSub::FOOD, 3999));  // no function row
   first->AddBuff(Buff(1, 82), false, 0);
-  EXPECT_TRUE(dm->IsAutoUseItem(T::BUFF, 3001));  // another effect
+  EXPECT_TRUE(dm->IsAutoUseItem(PartyItemSub::BUFF, 3001));  // another effect
   first->AddBuff(Buff(2, 81), false, 0);
-  EXPECT_FALSE(dm->IsAutoUseItem(T::FOOD, 3001));  // on the first living hero; the next one is not asked
+  EXPECT_FALSE(dm->IsAutoUseItem(PartyItemSub::FOOD, 3001));  // on the first living hero; the next one is not asked
 }
 
 TEST_F(PartyConditions, TheHotTimeTimerTakesTheLongerOfEntryAndLeaderBuff) {

@@ -47,7 +47,7 @@ float F(const std::string& t) {
   return static_cast<float>(std::stoll(t));
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
+std::vector<std::string> SplitFloatFields(const std::string& s, char sep) {
   std::vector<std::string> out;
   std::stringstream ss(s);
   std::string part;
@@ -89,7 +89,7 @@ TEST_F(FloatVectors, OneStatsBattlePowerRoundsTheProductBeforeTheSubtraction) {
   ASSERT_GE(cases.size(), 20u);
   for (const std::string& line : cases) {
     const auto [input, result] = CaseAndResult(line);
-    const auto t = Split(input, ' ');
+    const auto t = SplitFloatFields(input, ' ');
     TM::battlePowerTable()->Clear();
     PowerRow(eCharacterStatType::ATK, F(t[0]), F(t[1]));
     EXPECT_EQ(Bits(TM::Character::GetBattlePower(eNetAbilityType::ATK_IN_RATE, F(t[2]))), Bits(F(result))) << line;
@@ -104,9 +104,9 @@ TEST_F(FloatVectors, AHerosBasePowerWrapsItsGrowthAndSumsInOrder) {
                                       eCharacterStatType::CRI, eCharacterStatType::HP_REGEN, eCharacterStatType::SP_REGEN};
   for (const std::string& line : cases) {
     const auto [input, result] = CaseAndResult(line);
-    const auto halves = Split(input, '|');
-    const auto n = Split(halves[0], ' ');
-    const auto rows = Split(halves[1], ' ');
+    const auto halves = SplitFloatFields(input, '|');
+    const auto n = SplitFloatFields(halves[0], ' ');
+    const auto rows = SplitFloatFields(halves[1], ' ');
     const int32_t level = std::stoi(n[0]);
     std::vector<int32_t> v;
     for (size_t i = 1; i < n.size(); ++i) v.push_back(static_cast<int32_t>(std::stoll(n[i])));
@@ -135,7 +135,7 @@ TEST_F(FloatVectors, AHerosBasePowerWrapsItsGrowthAndSumsInOrder) {
     for (size_t i = 0; i < 13; ++i) *base[i] = v[i];
     TM::characterLevelTable()->AddRecord(s);
     for (size_t i = 0; i < 9; ++i) {
-      const auto ms = Split(rows[i], '.');
+      const auto ms = SplitFloatFields(rows[i], '.');
       PowerRow(stats[i], F(ms[0]), F(ms[1]));
     }
     EXPECT_EQ(Bits(TM::Character::CalculCharacterBattlePower(1, level)), Bits(F(result))) << line;
@@ -147,7 +147,7 @@ TEST_F(FloatVectors, TheDeathPenaltyConvertsEachInt64StraightToSinglePrecision) 
   ASSERT_GE(cases.size(), 10u);
   for (const std::string& line : cases) {
     const auto [input, result] = CaseAndResult(line);
-    const auto t = Split(input, ' ');
+    const auto t = SplitFloatFields(input, ' ');
     TM::characterExpTable()->Clear();
     TM::characterExpTable()->New();
     auto r = std::make_shared<tbl::cCharacterExpTable_Record>();
@@ -164,13 +164,13 @@ TEST_F(FloatVectors, TheNearestWaypointAndItsDistance) {
   ASSERT_GE(cases.size(), 20u);
   for (const std::string& line : cases) {
     const auto [input, result] = CaseAndResult(line);
-    const auto halves = Split(input, '|');
-    const auto dest = Split(Split(halves[0], ' ')[0], '.');
+    const auto halves = SplitFloatFields(input, '|');
+    const auto dest = SplitFloatFields(SplitFloatFields(halves[0], ' ')[0], '.');
     TM::waypointTable()->Clear();
     TM::waypointTable()->New();
     int64_t index = 0;
-    for (const std::string& w : Split(halves[1], ' ')) {
-      const auto p = Split(w, '.');
+    for (const std::string& w : SplitFloatFields(halves[1], ' ')) {
+      const auto p = SplitFloatFields(w, '.');
       auto r = std::make_shared<tbl::cWaypointTable_Record>();
       r->WAYPOINT_INDEX = ++index;
       r->MAP_INDEX = 10;
@@ -180,7 +180,7 @@ TEST_F(FloatVectors, TheNearestWaypointAndItsDistance) {
       TM::waypointTable()->AddRecord(r);
     }
     TM::SetCustomWaypointTables();
-    const auto expected = Split(result, ' ');
+    const auto expected = SplitFloatFields(result, ' ');
     EXPECT_EQ(TM::Waypoint::FindNearbyWaypoint(10, {F(dest[0]), F(dest[1]), F(dest[2])}), std::stoll(expected[0]))
         << line;
   }

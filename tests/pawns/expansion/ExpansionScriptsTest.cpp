@@ -328,7 +328,9 @@ TEST_F(expansion_scripts, ChangedStagingsPlayTheirOwnChains) {
     RunFor(8.0f);
     EXPECT_EQ(Skills(pawn), r.skills);
     EXPECT_EQ(pawn->Lines("fx"), r.fx);
-    EXPECT_EQ(zone.warnings.size(), r.warnings);
+    EXPECT_EQ(zone.warnings.size(), r.warnings);    // Each row's monster goes before the next: the frames stay a one-pawn cost.
+    engine::Object::Destroy(pawn->gameObject());
+    Tick();
   }
 }
 
@@ -1051,7 +1053,8 @@ TEST_F(expansion_scripts, AGeneratedControllerPlaysAChainOnARealAnimator) {
     Announce(s, r.index);
     RunFor(5.0f);
     sub.Dispose();
-    EXPECT_EQ(entered, r.entered);
+    EXPECT_EQ(entered, r.entered);    engine::Object::Destroy(pawn->gameObject());
+    Tick();
   }
 }
 
