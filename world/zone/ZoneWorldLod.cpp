@@ -34,7 +34,8 @@ class ZoneWorld::cJobData {
   Set m_RemoveLODGroup;
   JobValueMode m_JobValueMode;
   bool m_Dirty = false;
-  engine::JobHandle jobHandle;
+  // One record for the life of the group: a cull pass schedules without the heap.
+  engine::JobRecord jobHandle;
   bool isUseJobHandle = false;
   int32_t inCount = 0;
   int32_t tickCount = 0;
@@ -146,15 +147,18 @@ class ZoneWorld::cJobData {
     job.objectSizes = m_JobValueMode.ObjectSizes;
     job.lodRelatives = m_JobValueMode.lodRelative;
     job.result = m_JobValueMode.result;
-    const LODCalculateJob* work = &job;
-    jobHandle = engine::JobPool::Schedule([work] {
-      if (ZoneWorld::lodJobRunner)
-        ZoneWorld::lodJobRunner(*work);
-      else
-        work->Execute();
-    });
+    jobHandle.Set(&RunJob, &job);
+    if (!engine::JobPool::Schedule(jobHandle)) return;
     isUseJobHandle = true;
     tickCount = 0;
+  }
+
+  static void RunJob(void* context) {
+    const auto* work = static_cast<const LODCalculateJob*>(context);
+    if (ZoneWorld::lodJobRunner)
+      ZoneWorld::lodJobRunner(*work);
+    else
+      work->Execute();
   }
 
   // JobValueView::AfreshCalculate: the arrays made for the snapshot.
