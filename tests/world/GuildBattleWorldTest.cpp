@@ -134,6 +134,9 @@ struct OuttroCase {
   const char* target;  // the show transform flown to, or none
 };
 
+// The case's name, not its bytes: a pointer member would change the test's listed name per run.
+void PrintTo(const OuttroCase& c, std::ostream* os) { *os << c.name; }
+
 class GuildBattleOuttro : public GuildBattleWorld, public ::testing::WithParamInterface<OuttroCase> {};
 
 TEST_P(GuildBattleOuttro, FliesToTheLosingNexusThenOpensTheResult) {
