@@ -2,14 +2,24 @@
 // each for a second, climbing sixty units with every later line; currencies
 // on their own lines; the acquire switch holds a run; Init clears; a panel
 // over the HUD that hides the feed mid-run leaves it able to show the next
-// acquisition; the waiting queue is bounded.
+// acquisition; the waiting queue is bounded. The notice's banners play as
+// the lines of their kind appear; the lines show name, count and amount.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/Transform.h"
+#include "engine/ui/Sprite.h"
+#include "framework/BaseAssetManager.h"
 #include "support/HudFixture.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemResourceTable.h"
+#include "tables/gen/cStringTable.h"
+#include "shell/RichTextEscape.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
 
 namespace hudtest {
@@ -19,6 +29,18 @@ using Feed = VORN::UIEntry_ItemAcquisitionHud;
 
 class hud_feed : public HudFixture {
  protected:
+  void RegisterTemplates() override { Feed::RegisterTemplates(); }
+  void SeedTables() override {
+    using TM = VORN::TableManager;
+    // 7: a name with markup in it; 11: gold; both with icons.
+    SeedTable(TM::itemBasicTable(), R"([{"ITEM_INDEX":7,"ITEM_NAME_STRKEY":"ITEM_7"},
+      {"ITEM_INDEX":11,"ITEM_NAME_STRKEY":"ITEM_11"}])");
+    SeedTable(TM::stringTable(), R"([{"STRKEY":"ITEM_7","KO_KR":"<b>Sword","EN_US":"<b>Sword","ID_ID":"<b>Sword"}])");
+    SeedTable(TM::itemResourceTable(), R"([{"ITEM_INDEX":7,"ITEM_ICON_ASSETKEY":"K7"},
+      {"ITEM_INDEX":11,"ITEM_ICON_ASSETKEY":"K11"}])");
+    SeedTable(TM::assetTable(), R"([{"ASSETKEY":"K7","ASSET_NAME":"SPR_Sword"},
+      {"ASSETKEY":"K11","ASSET_NAME":"SPR_Gold"}])");
+  }
   void SetUp() override {
     HudFixture::SetUp();
     root = engine::GameObject::Create("_entryItemAcquistionHud");
@@ -34,9 +56,115 @@ class hud_feed : public HudFixture {
     for (const auto& l : feed->Lines()) out.push_back(l->IsCurrencyLine());
     return out;
   }
+  VORN::UIEntry_GetItemNotice* Notice() const {
+    return root->GetComponentInChildren<VORN::UIEntry_GetItemNotice>(true);
+  }
+  // Loads the item atlas, so that icons arrive (a frame or so later).
+  void LoadItemIcons() {
+    VORN::UIManagerSprites::AttachSpriteHost(manager.Get());
+    engine::AssetCatalogue::RegisterAsset("UIAtlas_Icon_Item", [] {
+      auto atlas = std::make_unique<engine::SpriteAtlas>("UIAtlas_Icon_Item");
+      atlas->Add("SPR_Sword");
+      atlas->Add("SPR_Gold");
+      return atlas;
+    });
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  }
   engine::GameObject* root = nullptr;
   engine::Ref<Feed> feed;
 };
+
+TEST_F(hud_feed, TheNoticePlaysTheBannerOfEachLineAsItAppearsInTheOrderOfTheLines) {
+  VORN::UIEntry_GetItemNotice* notice = Notice();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(notice->_itemNoticeAnimation && notice->_visNoticeAnimation) << "fetched from the banners";
+  EXPECT_FALSE(notice->_itemNotice->activeSelf());
+  EXPECT_FALSE(notice->_visNotice->activeSelf());
+  EXPECT_FALSE(notice->_itemNoticeAnimation->isPlaying());
+  // A currency first, then an item, then a currency again a second later.
+  feed->AddItemData({{11, 1500}, {7, 1}});
+  std::vector<std::string> shown;
+  bool item = false, vis = false;
+  auto watch = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) {
+      Tick();
+      if (notice->_itemNotice->activeSelf() && !item) shown.push_back("item");
+      if (notice->_visNotice->activeSelf() && !vis) shown.push_back("vis");
+      item = notice->_itemNotice->activeSelf();
+      vis = notice->_visNotice->activeSelf();
+    }
+  };
+  watch(0.2f);
+  EXPECT_EQ(shown, std::vector<std::string>{"vis"}) << "the currency line's banner";
+  watch(0.2f);
+  EXPECT_EQ(shown, (std::vector<std::string>{"vis", "item"}));
+  EXPECT_TRUE(notice->_itemNoticeAnimation->isPlaying());
+  watch(1.2f);
+  EXPECT_FALSE(notice->_itemNotice->activeSelf()) << "a banner goes when its clip ends";
+  EXPECT_FALSE(notice->_visNotice->activeSelf());
+  feed->AddItemData({12, 5});
+  watch(0.2f);
+  EXPECT_EQ(shown, (std::vector<std::string>{"vis", "item", "vis"})) << "and plays again for the next";
+  // Without its clip a banner is not shown.
+  notice->_itemNoticeAnimation = nullptr;
+  notice->PlayItemAnim();
+  EXPECT_FALSE(notice->_itemNotice->activeSelf());
+  notice->PlayVisAnim();
+  EXPECT_TRUE(notice->_visNotice->activeSelf());
+}
+
+TEST_F(hud_feed, LinesShowTheEscapedNameWithItsCountAndCurrenciesTheGroupedAmount) {
+  LoadItemIcons();
+  ASSERT_TRUE(feed->SlotItemAcquisition() && feed->SlotVisAcquisition());
+  EXPECT_NE(feed->SlotItemAcquisition()->GetComponent<VORN::UISlot_ItemAcquisition>(), nullptr);
+  EXPECT_NE(feed->SlotVisAcquisition()->GetComponent<VORN::UISlot_VisAcquisition>(), nullptr);
+  feed->AddItemData({{7, 1}, {11, 1234567}, {7, 3}});
+  Tick(10);
+  ASSERT_EQ(feed->Lines().size(), 1u);
+  auto* line = dynamic_cast<VORN::UISlot_ItemAcquisition*>(feed->Lines()[0].Get());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->transform()->parent(), feed->_contents.Get()) << "made from the template under the contents";
+  ASSERT_NE(line->_imgItem->sprite(), nullptr);
+  EXPECT_EQ(line->_imgItem->sprite()->name(), "SPR_Sword");
+  EXPECT_EQ(line->_txtItemText->text(), VORN::EscapeRichText("<b>Sword") + " x1") << "table text is not markup";
+  EXPECT_FALSE(line->_txtItemCount->gameObject()->activeSelf()) << "a count of one";
+  Advance(0.25f);
+  auto* gold = dynamic_cast<VORN::UISlot_VisAcquisition*>(feed->Lines().back().Get());
+  ASSERT_NE(gold, nullptr);
+  EXPECT_EQ(gold->_txtCount->text(), "1,234,567");
+  ASSERT_NE(gold->_imgItem->sprite(), nullptr);
+  EXPECT_EQ(gold->_imgItem->sprite()->name(), "SPR_Gold");
+  Advance(0.25f);
+  auto* three = dynamic_cast<VORN::UISlot_ItemAcquisition*>(feed->Lines().back().Get());
+  ASSERT_TRUE(three && three != line) << "the first is still up";
+  EXPECT_EQ(three->_txtItemText->text(), VORN::EscapeRichText("<b>Sword") + " x3");
+  EXPECT_TRUE(three->_txtItemCount->gameObject()->activeSelf());
+  EXPECT_EQ(three->_txtItemCount->text(), "3");
+  // A line hidden again empties its labels.
+  Advance(1.5f);
+  EXPECT_EQ(three->_txtItemText->text(), "");
+}
+
+TEST_F(hud_feed, AnAcquiredRecordShowsTheLineWithTheCappedCount) {
+  LoadItemIcons();
+  auto* asset = feed->SlotItemAcquisition();
+  ASSERT_NE(asset, nullptr);
+  auto* line = engine::GameObject::Instantiate(asset, feed->_contents.Get())->GetComponent<VORN::UISlot_ItemAcquisition>();
+  line->gameObject()->SetActive(false);
+  line->OnAcquireItem(engine::Any(VORN::UISlot_ItemAcquisition::ItemAcuisitionSetupArgs{{}, 7, 123456789}));
+  EXPECT_TRUE(line->gameObject()->activeSelf());
+  EXPECT_TRUE(line->_animation->isPlaying());
+  Tick(10);
+  EXPECT_EQ(line->_txtItemCount->text(), "99999999+");
+  EXPECT_EQ(line->_txtItemText->text(), VORN::EscapeRichText("<b>Sword") + " x123456789");
+  // Its clip asks the notice for the item banner.
+  EXPECT_TRUE(Notice()->_itemNotice->activeSelf());
+  VORN::MyDebug::SetVisible(true);
+  line->OnAcquireItem(engine::Any(VORN::UISlot_ItemAcquisition::ItemAcuisitionSetupArgs{{}, 404, 2}));
+  size_t missing = 0;
+  for (const auto& l : logs) missing += l.find("Not find itemBasicTable 2 : 404") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(missing, 1u);
+}
 
 TEST_F(hud_feed, TenItemsRiseOneEveryQuarterSecondEachForASecond) {
   std::vector<std::pair<int64_t, int64_t>> items;

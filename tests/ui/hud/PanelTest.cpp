@@ -219,6 +219,22 @@ TEST_F(hud_panel, ShopPurchasesShowOneTotalPerItemWhenTheShopCloses) {
   EXPECT_EQ(linesShown(), 1u);
 }
 
+TEST_F(hud_panel, AnAcquisitionPlaysTheNoticeBannerOfItsKind) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  VORN::UIEntry_ItemAcquisitionHud* feed = Panel()->_entryItemAcquistionHud.Get();
+  ASSERT_NE(feed, nullptr);
+  auto* notice = feed->gameObject()->GetComponentInChildren<VORN::UIEntry_GetItemNotice>(true);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->_itemNotice->activeSelf());
+  bus->OnItemAcquireEvent(500, 4, 0);
+  Tick(3);
+  EXPECT_TRUE(notice->_itemNotice->activeSelf());
+  EXPECT_FALSE(notice->_visNotice->activeSelf());
+  bus->OnItemAcquireEvent(11, 300, 0);  // gold
+  Advance(0.3f);
+  EXPECT_TRUE(notice->_visNotice->activeSelf());
+}
+
 TEST_F(hud_panel, HotKeyLabelsFollowTheOptionAndAreHiddenAgainOnEveryShow) {
   EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
   UIPanel_RunMain* panel = Panel();

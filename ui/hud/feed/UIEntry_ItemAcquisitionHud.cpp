@@ -4,22 +4,26 @@
 #include <charconv>
 #include <string>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
 #include "runtime/Dictionary.h"
 #include "runtime/Format.h"
 #include "shell/Extensions.h"
+#include "shell/RichTextEscape.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "ui/framework/UIAnimationEvent.h"
 #include "ui/framework/UIManagerSprites.h"
 
 namespace VORN {
@@ -50,6 +54,12 @@ engine::GameObject* FeedChild(engine::GameObject& parent, const char* name) {
 
 void UISlot_ItemAcquisitionBase::PlayAnimation() {
   if (engine::Animation* a = _animation.Get()) a->Play();
+}
+
+void UISlot_ItemAcquisitionBase::OnAcquireItem(engine::Any setupRecord) {
+  gameObject()->SetActive(true);
+  Setup(engine::AnyList{std::move(setupRecord)});
+  PlayAnimation();
 }
 
 void UISlot_ItemAcquisition::Setup(engine::AnyArgs args_) {
@@ -106,7 +116,7 @@ void UISlot_ItemAcquisition::OnIcon(engine::Sprite* sprite) {
   engine::Text* t = _txtItemText.Get();
   if (!t) return;
   if (_nameIndex != _row->ITEM_INDEX || _name.empty()) {
-    _name = TableManager::GetLocalizeString(_row->ITEM_NAME_STRKEY.str(), {});
+    _name = EscapeRichText(TableManager::GetLocalizeString(_row->ITEM_NAME_STRKEY.str(), {}));
     _nameIndex = _row->ITEM_INDEX;
   }
   // ITEM_TEXT_FORMAT, written into the line's own buffer.
@@ -138,6 +148,76 @@ void UISlot_VisAcquisition::ShowItem(int64_t index, int64_t count) {
   else
     MyDebug::Log(runtime::Format("UISlot_VisAcquisition : Not find itemBasicTable 2 : {0}", {index}));
   if (engine::Text* c = _txtCount.Get()) c->SetText(Arvelin::Extensions::ToStringMoney(count));
+}
+
+// ---- The notice.
+
+namespace {
+
+void PlayNotice(const engine::Ref<engine::GameObject>& banner, const engine::Ref<engine::Animation>& animation) {
+  engine::Animation* a = animation.Get();
+  if (!a) return;
+  if (banner) banner->SetActive(true);
+  a->Play();
+}
+
+}  // namespace
+
+void UIEntry_GetItemNotice::Awake() {
+  Arvelin::UIEntry::Awake();
+  // The banners play only when a line asks.
+  for (auto [banner, animation] : {std::pair{&_itemNotice, &_itemNoticeAnimation}, std::pair{&_visNotice, &_visNoticeAnimation}}) {
+    if (!*banner) continue;
+    *animation = (*banner)->GetComponent<engine::Animation>();
+    if (engine::Animation* a = animation->Get()) a->Stop();
+    (*banner)->SetActive(false);
+  }
+}
+
+void UIEntry_GetItemNotice::PlayItemAnim() { PlayNotice(_itemNotice, _itemNoticeAnimation); }
+
+void UIEntry_GetItemNotice::PlayVisAnim() { PlayNotice(_visNotice, _visNoticeAnimation); }
+
+UIEntry_GetItemNotice* UIEntry_GetItemNotice::Build(engine::GameObject& root) {
+  // The banners before the entry: its creation hook fetches their clips.
+  auto banner = [&root](const char* name) {
+    engine::GameObject* go = FeedChild(root, name);
+    auto* animation = go->AddComponent<engine::Animation>();
+    engine::AnimationClip clip;
+    clip.name = kNoticeClip;
+    clip.length = kNoticeSeconds;
+    clip.events.push_back(engine::AnimationEvent{kNoticeSeconds, "OnFinishEvent"});
+    animation->AddClip(std::move(clip));
+    // A banner goes when its clip ends.
+    go->AddComponent<UIAnimationEvent>()->onFinishEvent = [target = engine::Ref<engine::GameObject>(go)] {
+      if (target) target->SetActive(false);
+    };
+    return go;
+  };
+  engine::GameObject* item = banner("_itemNotice");
+  engine::GameObject* vis = banner("_visNotice");
+  root.SetActive(false);
+  auto* notice = root.AddComponent<UIEntry_GetItemNotice>();
+  notice->_itemNotice = item;
+  notice->_visNotice = vis;
+  root.SetActive(true);
+  return notice;
+}
+
+void UIGetItemNoticeEvent::OnAnimationEvent(std::string_view functionName) {
+  const bool item = functionName == "PlayItemAnim";
+  if (!item && functionName != "PlayVisAnim") return;
+  if (!_notice) {
+    // The notice of the feed this line shows in.
+    if (const auto* feed = gameObject()->GetComponentInParent<UIEntry_ItemAcquisitionHud>(true))
+      _notice = feed->gameObject()->GetComponentInChildren<UIEntry_GetItemNotice>(true);
+  }
+  UIEntry_GetItemNotice* notice = _notice.Get();
+  if (!notice) return;
+  if (item)
+    notice->PlayItemAnim();
+  else
+    notice->PlayVisAnim();
 }
 
 // ---- The feed.
@@ -199,19 +279,12 @@ UISlot_ItemAcquisitionBase* UIEntry_ItemAcquisitionHud::TakeLine(bool currency) 
     pool.pop_back();
     if (line) return line.Get();
   }
-  engine::GameObject* go = engine::GameObject::Create(currency ? "UISlot_VisAcquisition" : "UISlot_ItemAcquisition");
-  go->transform()->SetParent(_contents ? _contents.Get() : transform(), false);
-  go->transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
-  if (currency) {
-    auto* vis = go->AddComponent<UISlot_VisAcquisition>();
-    vis->_imgItem = FeedChild(*go, "_imgItem")->AddComponent<engine::Image>();
-    vis->_txtCount = FeedChild(*go, "_txtCount")->AddComponent<engine::Text>();
-    return vis;
-  }
-  auto* line = go->AddComponent<UISlot_ItemAcquisition>();
-  line->_imgItem = FeedChild(*go, "_imgItem")->AddComponent<engine::Image>();
-  line->_txtItemCount = FeedChild(*go, "_txtItemCount")->AddComponent<engine::Text>();
-  line->_txtItemText = FeedChild(*go, "_txtItemText")->AddComponent<engine::Text>();
+  engine::GameObject* slot = currency ? SlotVisAcquisition() : SlotItemAcquisition();
+  engine::GameObject* go =
+      slot ? engine::GameObject::Instantiate(slot, _contents ? _contents.Get() : transform()) : nullptr;
+  auto* line = go ? go->GetComponent<UISlot_ItemAcquisitionBase>() : nullptr;
+  if (!line) MyDebug::LogError(currency ? "UIEntry_ItemAcquisitionHud : no currency line template"
+                                        : "UIEntry_ItemAcquisitionHud : no item line template");
   return line;
 }
 
@@ -223,6 +296,7 @@ void UIEntry_ItemAcquisitionHud::ReturnLine(UISlot_ItemAcquisitionBase* line) {
 
 void UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t> item) {
   UISlot_ItemAcquisitionBase* line = TakeLine(Extensions::IsCurrencyType(item.first));
+  if (!line) return;
   _itemTransformControlList.push_back(engine::Ref<UISlot_ItemAcquisitionBase>(line));
   for (const auto& l : _itemTransformControlList) {
     if (!l) continue;
@@ -284,9 +358,46 @@ void UIEntry_ItemAcquisitionHud::OnEnable() {
   if (!_waitingItemDataQueue.empty()) StartLoop();
 }
 
+void UIEntry_ItemAcquisitionHud::RegisterTemplates() {
+  // A line's appear clip plays its banner of the notice as it starts.
+  auto appear = [](engine::GameObject& root, const char* event) {
+    auto* animation = root.AddComponent<engine::Animation>();
+    engine::AnimationClip clip;
+    clip.name = kAppearClip;
+    clip.length = INTERVAL_UI_APPEAR;
+    clip.events.push_back(engine::AnimationEvent{0.0f, event});
+    animation->AddClip(std::move(clip));
+    root.AddComponent<UIGetItemNoticeEvent>();
+    return animation;
+  };
+  engine::Templates::Register<UISlot_ItemAcquisition>([appear](engine::TemplateContext& t) {
+    engine::GameObject& root = t.root();
+    root.transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
+    auto* line = root.AddComponent<UISlot_ItemAcquisition>();
+    line->_animation = appear(root, "PlayItemAnim");
+    line->_imgItem = t.Widget<engine::Image>("_imgItem");
+    line->_txtItemCount = t.Widget<engine::Text>("_txtItemCount");
+    line->_txtItemText = t.Widget<engine::Text>("_txtItemText");
+  });
+  engine::Templates::Register<UISlot_VisAcquisition>([appear](engine::TemplateContext& t) {
+    engine::GameObject& root = t.root();
+    root.transform()->SetLocalPosition(engine::Vector3(0, kStartY, 0));
+    auto* line = root.AddComponent<UISlot_VisAcquisition>();
+    line->_animation = appear(root, "PlayVisAnim");
+    line->_imgItem = t.Widget<engine::Image>("_imgItem");
+    line->_txtCount = t.Widget<engine::Text>("_txtCount");
+  });
+}
+
 UIEntry_ItemAcquisitionHud* UIEntry_ItemAcquisitionHud::Build(engine::GameObject& root) {
   auto* feed = root.AddComponent<UIEntry_ItemAcquisitionHud>();
   feed->_contents = FeedChild(root, "_contents")->transform();
+  auto slot = [](const char* key) {
+    return engine::Ref<engine::GameObject>(dynamic_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key)));
+  };
+  feed->_slotItemAcquisition = slot(UISlot_ItemAcquisition::StaticType().name);
+  feed->_slotVisAcquisition = slot(UISlot_VisAcquisition::StaticType().name);
+  UIEntry_GetItemNotice::Build(*FeedChild(root, "_getItemNotice"));
   return feed;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The item acquisition feed: one rising line per acquisition, one every
-// quarter second, each for a second; currencies have their own line.
+// quarter second, each for a second; currencies have their own line. Beside
+// it, the acquisition notice: two banners that the lines' appear clips play.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,8 @@ class UISlot_ItemAcquisitionBase : public Arvelin::UISlot {
  public:
   struct ItemAcquisitionBaseSetupArgs {};
   void Setup(engine::AnyArgs) override {}
+  // Shows the line filled from a setup record (an ItemAcuisitionSetupArgs).
+  void OnAcquireItem(engine::Any setupRecord);
   // The feed's own path: Setup without boxing the two numbers.
   virtual void ShowItem(int64_t /*itemIndex*/, int64_t /*count*/) {}
   void PlayAnimation();
@@ -68,8 +72,8 @@ class UISlot_ItemAcquisition : public UISlot_ItemAcquisitionBase {
   std::shared_ptr<const tbl::cItemBasicTable_Record> _row;
   int64_t _count = 0;
   bool _fromRecord = false;
-  // The localised name of _nameIndex and the line's text, reused by the
-  // next acquisition of the same item.
+  // The localised name of _nameIndex (escaped: table text is never markup)
+  // and the line's text, reused by the next acquisition of the same item.
   int64_t _nameIndex = 0;
   std::string _name;
   std::string _itemText;
@@ -87,6 +91,41 @@ class UISlot_VisAcquisition : public UISlot_ItemAcquisitionBase {
   engine::Ref<engine::Text> _txtCount;
 };
 
+// Two banners, one for items and one for currencies, each shown and played
+// when its line appears.
+class UIEntry_GetItemNotice : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_GetItemNotice, Arvelin::UIEntry)
+
+ public:
+  static constexpr const char* kNoticeClip = "GetItemNotice";
+  static constexpr float kNoticeSeconds = 1.0f;
+  void Setup(engine::AnyArgs) override {}
+  void PlayItemAnim();
+  void PlayVisAnim();
+
+  engine::Ref<engine::GameObject> _itemNotice;
+  engine::Ref<engine::GameObject> _visNotice;
+  engine::Ref<engine::Animation> _itemNoticeAnimation;
+  engine::Ref<engine::Animation> _visNoticeAnimation;
+
+  static UIEntry_GetItemNotice* Build(engine::GameObject& root);
+
+ protected:
+  void Awake() override;
+};
+
+// The layout's binding of a line's appear clip to the notice of the feed it
+// shows in: the clip's "PlayItemAnim" and "PlayVisAnim" events.
+class UIGetItemNoticeEvent : public engine::Behaviour, public engine::IAnimationEventReceiver {
+  VORN_ENGINE_TYPE(UIGetItemNoticeEvent, engine::Behaviour)
+
+ public:
+  void OnAnimationEvent(std::string_view functionName) override;
+
+ private:
+  engine::Ref<UIEntry_GetItemNotice> _notice;
+};
+
 class UIEntry_ItemAcquisitionHud : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ItemAcquisitionHud, Arvelin::UIEntry)
 
@@ -96,6 +135,7 @@ class UIEntry_ItemAcquisitionHud : public Arvelin::UIEntry {
   static constexpr float kRise = 60.0f;
   static constexpr float kStartY = -210.0f;
   static constexpr size_t kDefaultMaxPending = 200;
+  static constexpr const char* kAppearClip = "ItemAcquisitionAppear";
 
   void AddItemData(std::pair<int64_t, int64_t> item);
   void AddItemData(const std::vector<std::pair<int64_t, int64_t>>& items);
@@ -107,9 +147,15 @@ class UIEntry_ItemAcquisitionHud : public Arvelin::UIEntry {
   const std::vector<engine::Ref<UISlot_ItemAcquisitionBase>>& Lines() const { return _itemTransformControlList; }
   // Pending lines beyond this drop the oldest.
   void SetMaxPending(size_t max) { _maxPending = max < 1 ? 1 : max; }
+  engine::GameObject* SlotItemAcquisition() const { return _slotItemAcquisition.Get(); }
+  engine::GameObject* SlotVisAcquisition() const { return _slotVisAcquisition.Get(); }
 
+  engine::Ref<engine::GameObject> _slotItemAcquisition;
+  engine::Ref<engine::GameObject> _slotVisAcquisition;
   engine::Ref<engine::Transform> _contents;
 
+  // The two line templates and the notice's layout.
+  static void RegisterTemplates();
   static UIEntry_ItemAcquisitionHud* Build(engine::GameObject& root);
 
  protected:

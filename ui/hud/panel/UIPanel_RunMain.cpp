@@ -883,6 +883,7 @@ void UIPanel_RunMain::RegisterTemplate() {
 
 void RegisterRunMainTemplates() {
   UIPanel_RunMain::RegisterTemplate();
+  UIEntry_ItemAcquisitionHud::RegisterTemplates();
   RegisterContentsOpenTemplates();
   RegisterSavingModeTemplates();
   UIPopup_Option_Radar::RegisterTemplate();
