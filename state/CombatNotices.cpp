@@ -559,9 +559,9 @@ void DataManager::SetLeaderUidProperty(uint64_t uid) {
     }
 }
 
-void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDead) {
+void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDie) {
   if (charUid == 0) return;
-  NetworkManager::inst().SendChangeLeader(charUid, [isLeaderDead](std::shared_ptr<NetPacket::C2S::sNetRecv_ChangeLeaderT> reply) {
+  NetworkManager::inst().SendChangeLeader(charUid, [isLeaderDie](std::shared_ptr<NetPacket::C2S::sNetRecv_ChangeLeaderT> reply) {
     auto* self = DataManager::inst();
     if (!self || !reply) return;
     if (reply->Result == eNetResultType::FAIL) return;
@@ -571,7 +571,7 @@ void DataManager::SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDead) {
     }
     self->SetLeaderUidProperty(reply->CharUid);
     if (auto* bus = Bus()) bus->OnUserChangeLeaderEvent(self->leaderSlotIndex, self->_leaderUid);
-    if (isLeaderDead || !self->_services.sound) return;
+    if (isLeaderDie || !self->_services.sound) return;
     if (const auto hero = self->GetHaveCharacterData(reply->CharUid))
       if (const auto row = hero->CharacterBasicTableRecord())
         self->_services.sound->PlayVoice_CharacterChangeLeader(row->CHARACTER_CODE);

@@ -575,7 +575,7 @@ class DataManager final : public INetDataManager {
   void SetupNtfyPkt_ChangeStance(const NetPacket::C2S::sNetRecv_NtfyChangeStanceT& pkt);
   // The completion runs exactly once, also without a connection.
   void SendPkt_ChangeStance(int32_t pawnId, int64_t stanceIdx, std::function<void(bool)> onResult);
-  void SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDead);
+  void SendPkt_ChangeLeader(uint64_t charUid, bool isLeaderDie);
   static void OnCharacterDead(int32_t pawnId, const cBasePawnData& data, bool isDead);
   void OpenEmergencyPanel();
   void MateSummonerDead(int32_t pawnId);

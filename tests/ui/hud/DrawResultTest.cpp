@@ -32,7 +32,7 @@ class DrawWindowSpy final : public VORN::IGachaCutSceneWindow {
   void ActiveConfirmBtn(bool active, bool result) override {
     calls.push_back(std::string("confirm ") + (active ? "on " : "off ") + (result ? "result" : "step"));
   }
-  void SetHasCharItem(bool has) override { calls.push_back(has ? "has char" : "no char"); }
+  void HasCharItem(bool has) override { calls.push_back(has ? "has char" : "no char"); }
   bool IsPlayCharCutScene() const override { return playing; }
   void ShowCharCutScene(int64_t orgIdx) override {
     calls.push_back("cut scene " + std::to_string(orgIdx));

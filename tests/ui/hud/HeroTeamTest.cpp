@@ -26,14 +26,44 @@
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/control/UIEntry_PadController.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
+#include "ui/screens/party/UIPopup_PartyMain.h"
+#include "messages/c2s/Team_records.h"
+#include "tables/gen/cCharacterBasicTable.h"
 
 namespace hudtest {
 namespace {
 
 using VORN::UISlot_MyTeamCharacterSlot;
 
+// The party window as far as the HUD opens it: the page it was asked for.
+class PartyMainSpy : public VORN::UIPopup_PartyMain {
+  VORN_ENGINE_TYPE_NAMED(PartyMainSpy, VORN::UIPopup_PartyMain, "UIPopup_PartyMain")
+
+ public:
+  static inline std::vector<int32_t> pages;
+  void Open(engine::AnyArgs args_) override {
+    ePartyEntryType page{};
+    pages.push_back(args_ && !args_->empty() && (*args_)[0].TryGet(page) ? static_cast<int32_t>(page) : -1);
+    VORN::UIPopup_PartyMain::Open(std::move(args_));
+  }
+};
+
+// The new leader's voice line, as the client state plays it.
+struct LeaderVoiceSpy final : VORN::IStateSound {
+  std::vector<std::string> voices;
+  void PlaySE(std::string_view, bool) override {}
+  void SetMute(VORN::eStateAudioSource, bool) override {}
+  void SetMixerFloat(std::string_view, float) override {}
+  void PlayVoice_CharacterChangeLeader(std::string_view code) override { voices.emplace_back(code); }
+};
+
 class hud_team : public statetest::Loopback<hud_panel> {
  protected:
+  void RegisterTemplates() override {
+    Loopback::RegisterTemplates();
+    engine::TypeRegistry::Register<PartyMainSpy>();
+    VORN::RegisterWindowTemplate<PartyMainSpy>();
+  }
   void SeedTables() override {
     hud_panel::SeedTables();
     SeedTable(VORN::TableManager::mapBasicTable(), R"([
@@ -210,6 +240,49 @@ TEST_F(hud_team, ThePartyActionFollowsTheMapsPartyType) {
   EXPECT_TRUE(group->_partyHud->activeSelf());
   bus->OnPartyLeaveEvent(VORN::eNetResultType::SUCCESS, false);
   EXPECT_FALSE(group->_partyHud->activeSelf());
+}
+
+TEST_F(hud_team, WithAPartyThePartyActionOpensThePartyWindowOnItsPartyPage) {
+  PartyMainSpy::pages.clear();
+  VORN::NetPacket::sNetPartyInfoT info;
+  info.PartyId = 900;
+  info.Option = std::make_shared<VORN::NetPacket::sNetPartyOptionT>();
+  for (uint64_t uid : {uint64_t{kFamilyUid}, uint64_t{55}}) {
+    auto m = std::make_shared<VORN::NetPacket::sNetPartyMemberInfoT>();
+    m->UserUid = uid;
+    info.MemberInfos.push_back(m);
+  }
+  dm->PartyData().SetupPartyInfo(info);
+  ASSERT_TRUE(dm->PartyData().HasParty());
+  VORN::InputServices::Hud().OpenPartyUI();
+  Tick(3);
+  EXPECT_EQ(PartyMainSpy::pages, std::vector<int32_t>{0});
+  EXPECT_EQ(static_cast<int32_t>(VORN::UIPopup_PartyMain::ePartyEntryType::PARTY_INFO), 0);
+  EXPECT_EQ(Panel()->_charGroupUI->CurHudType(), VORN::UIEntry_CharacterGroup::eShowHudType::PARTY);
+}
+
+TEST_F(hud_team, ATappedLeaderChangeThatTheServerGrantsMovesTheMarkAndTheNewLeaderSpeaks) {
+  SeedTable(VORN::TableManager::characterBasicTable(), R"([{"CHARACTER_INDEX":1,"CHARACTER_CODE":"Ria"}])");
+  static LeaderVoiceSpy voice;  // outlives a reply that comes late
+  voice.voices.clear();
+  const VORN::StateServices before = dm->Services();
+  VORN::StateServices services = before;
+  services.sound = &voice;
+  dm->SetServices(services);
+  VORN::NetPacket::C2S::sNetRecv_ChangeLeaderT reply;
+  reply.Result = VORN::eNetResultType::SUCCESS;
+  reply.CharUid = 102;
+  Reply(VORN::NetPacket::C2S::eNetSendPID::ChangeLeader, reply);
+  ASSERT_TRUE(ConnectGame());
+  Tick();
+  Slot(2)->_myTeamChar.BtnSelect->onClick().Invoke();
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return dm->LeaderSlotIndex() == 2; }));
+  Tick();
+  EXPECT_TRUE(Slot(2)->_myTeamChar.SelectUI[0]->activeSelf());
+  EXPECT_FALSE(Slot(0)->_myTeamChar.SelectUI[0]->activeSelf());
+  // A change the player chose is not a fallen leader's: the voice plays.
+  EXPECT_EQ(voice.voices, std::vector<std::string>{"Ria"});
+  dm->SetServices(before);
 }
 
 TEST_F(hud_team, AnEmptyPlaceHidesItsSlot) {

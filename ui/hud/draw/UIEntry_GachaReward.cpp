@@ -460,7 +460,7 @@ engine::Routine UIEntry_GachaReward::RevealRoutine(RecruitItemInfo result, engin
 engine::Routine UIEntry_GachaReward::ShowAllRoutine(std::vector<RecruitItemInfo> results, int32_t start, int32_t count,
                                                     engine::Ref<engine::Transform> anchor) {
   engine::Ref<UIEntry_GachaReward> self(this);
-  if (_window) _window->SetHasCharItem(true);
+  if (_window) _window->HasCharItem(true);
   _animClipName = "RewardChar";
   const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(results.size()));
   for (int32_t i = std::max(start, 0); i < n; ++i) {
@@ -490,7 +490,7 @@ engine::Routine UIEntry_GachaReward::ShowAllRoutine(std::vector<RecruitItemInfo>
   if (_resultBG) _resultBG->SetEnabled(true);
   if (_window) {
     _window->ActiveConfirmBtn(true, true);
-    _window->SetHasCharItem(false);
+    _window->HasCharItem(false);
   }
 }
 

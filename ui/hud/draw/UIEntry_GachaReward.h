@@ -62,7 +62,8 @@ class IGachaCutSceneWindow {
  public:
   virtual ~IGachaCutSceneWindow() = default;
   virtual void ActiveConfirmBtn(bool active, bool result) = 0;
-  virtual void SetHasCharItem(bool has) = 0;
+  // True while a show-all run reveals its heroes.
+  virtual void HasCharItem(bool has) = 0;
   virtual bool IsPlayCharCutScene() const = 0;
   virtual void ShowCharCutScene(int64_t orgIdx) = 0;
   virtual void ActiveGachaCutSceneBG(bool active) = 0;

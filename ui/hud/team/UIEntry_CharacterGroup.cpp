@@ -38,6 +38,7 @@
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
 #include "ui/hud/team/UIEntry_PartyCharacterGroup.h"
+#include "ui/screens/party/UIPopup_PartyMain.h"
 
 namespace VORN {
 
@@ -336,7 +337,8 @@ void UISlot_MyTeamCharacterSlot::OnClickSelect() {
   }
   // Marked at once; a refused change is corrected at the next team set-up.
   if (_characterGroup) _characterGroup->SelectSlot(_uid);
-  dm->SendPkt_ChangeLeader(_uid, false);
+  constexpr bool isLeaderDie = false;  // a chosen change: the new leader speaks
+  dm->SendPkt_ChangeLeader(_uid, isLeaderDie);
 }
 
 // ---- The own-team view.
@@ -534,7 +536,8 @@ void UIEntry_CharacterGroup::OpenPartyUI() {
   switch (heroteam::DecidePartyAction(dm->PartyData().HasParty(), map->PARTY_TYPE)) {
     case heroteam::ePartyAction::ShowPartyView:
       ShowHud(eShowHudType::PARTY);
-      OpenWindowNamed("UIPopup_PartyMain", engine::AnyList{engine::Any(int32_t{0})});
+      OpenWindowNamed("UIPopup_PartyMain",
+                      engine::AnyList{engine::Any(UIPopup_PartyMain::ePartyEntryType::PARTY_INFO)});
       return;
     case heroteam::ePartyAction::OpenPartyList: OpenWindowNamed("UIPopup_PartyList", std::nullopt); return;
     case heroteam::ePartyAction::NotPartyArea: Utils::OpenMsg("ERRMSG_NOT_PARTY_AREA"); return;
