@@ -1,5 +1,7 @@
 #include "engine/Animation.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
@@ -55,16 +57,23 @@ bool Animation::isPlaying() const {
 }
 
 void Animation::Fire(const AnimationState& state, float from, float to, bool toIncluded) {
-  // By value: a receiver may change the clips.
-  const std::vector<AnimationEvent> events = state.clip.events;
-  const std::string name = state.clip.name;
-  for (const AnimationEvent& e : events) {
-    if (e.time < from || e.time > to || (!toIncluded && e.time == to)) continue;
-    for (Component* c : gameObject()->GetComponents<Component>()) {
+  auto due = [from, to, toIncluded](const AnimationEvent& e) {
+    return !(e.time < from || e.time > to || (!toIncluded && e.time == to));
+  };
+  // Most frames of a clip hold no event: nothing to copy then.
+  if (std::none_of(state.clip.events.begin(), state.clip.events.end(), due)) return;
+  // Copied into storage kept from the last time: a receiver may change the clips.
+  firingEvents_ = state.clip.events;
+  firingClip_ = state.clip.name;
+  for (const AnimationEvent& e : firingEvents_) {
+    if (!due(e)) continue;
+    firingReceivers_.clear();
+    gameObject()->GetComponents(firingReceivers_);
+    for (Component* c : firingReceivers_) {
       if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(c)) receiver->OnAnimationEvent(e.functionName);
     }
     // A receiver stopped or rewound the clip: later events wait for the next play.
-    AnimationState* now = this->state(name);
+    AnimationState* now = this->state(firingClip_);
     if (!now || !now->enabled || now->time != from) return;
   }
 }

@@ -75,6 +75,10 @@ class Animation final : public Behaviour {
  private:
   void Fire(const AnimationState& state, float from, float to, bool toIncluded);
   std::vector<AnimationState> states_;
+  // What one firing works on, kept so that a clip played again takes no heap.
+  std::vector<AnimationEvent> firingEvents_;
+  std::string firingClip_;
+  std::vector<Component*> firingReceivers_;
 };
 
 }  // namespace engine

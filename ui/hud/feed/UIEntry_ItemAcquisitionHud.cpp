@@ -166,7 +166,8 @@ void PlayNotice(const engine::Ref<engine::GameObject>& banner, const engine::Ref
 void UIEntry_GetItemNotice::Awake() {
   Arvelin::UIEntry::Awake();
   // The banners play only when a line asks.
-  for (auto [banner, animation] : {std::pair{&_itemNotice, &_itemNoticeAnimation}, std::pair{&_visNotice, &_visNoticeAnimation}}) {
+  for (auto [banner, animation] :
+       {std::pair{&_itemNotice, &_itemNoticeAnimation}, std::pair{&_visNotice, &_visNoticeAnimation}}) {
     if (!*banner) continue;
     *animation = (*banner)->GetComponent<engine::Animation>();
     if (engine::Animation* a = animation->Get()) a->Stop();
