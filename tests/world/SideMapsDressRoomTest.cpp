@@ -85,12 +85,9 @@ class DressRoomStage : public worldtest::WorldTest {
         ASSERT_FALSE(name.empty());
         engine::AnimatorController::RegisterJson(name, controller);
       }
-    engine::AssetCatalogue::RegisterText("dress/MAP_DressRoom_01", R"({"version": 1, "objects": [
-        {"name": "MAP_DressRoom_01", "position": [100, 0, 0], "components": [{"type": "MAP_DressRoom_01"}], "children": [
-          {"name": "DressRoomCamera", "position": [0, 1.5, -4], "components": [{"type": "VirtualCamera"}]},
-          {"name": "Track", "position": [0, 1.0, -4]},
-          {"name": "CharParent"}]}]})");
-    engine::SceneContent::Register("MAP_DressRoom_01", "dress/MAP_DressRoom_01");
+    // The client's own scene of the room.
+    engine::AssetCatalogue::RegisterText("Scenes/MAP_DressRoom_01", ReadDressRoomContent("Scenes/MAP_DressRoom_01.json"));
+    engine::SceneContent::Register("MAP_DressRoom_01", "Scenes/MAP_DressRoom_01");
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     SetParty({{11, 1, 100}});
     zone = OpenField(100);
@@ -308,6 +305,9 @@ TEST_F(DressRoomStage, TouchesTurnTheHeroAndThePinchStaysWithinZeroAndOne) {
   Tick(40);
   EXPECT_FLOAT_EQ(room->PathPosition(), 1.0f);
   EXPECT_TRUE(room->IsTouchRoutineRunning());
+  // The camera stands at the near end of the scene's dolly path.
+  room->DressRoomCamera()->UpdateStateNow(kDt);
+  EXPECT_LT(engine::Vector3::Distance(room->DressRoomCamera()->transform()->position(), {kStageX, 1.3f, -2.0f}), 1e-3f);
   InputScript closing;
   for (int i = 0; i < 40; ++i) {
     spread = std::max(1.0f, spread - 60.0f);

@@ -131,7 +131,13 @@ void MAP_DressRoom_01::Setup(int64_t characterIndex, int64_t costumeIndex, std::
 void MAP_DressRoom_01::Init() {
   if (!_dollyTrack) {
     if (engine::VirtualCamera* camera = _dressRoomCamera.Get()) {
-      if (!camera->trackedDolly()) camera->AddTrackedDolly();
+      if (!camera->trackedDolly()) {
+        // The scene lays the track out as the points under "DollyPath".
+        std::vector<engine::Vector3> path;
+        if (engine::Transform* points = transform()->Find("DollyPath"))
+          for (engine::Transform* point : points->children()) path.push_back(point->position());
+        camera->AddTrackedDolly(std::move(path));
+      }
       _dollyTrack = camera;
     }
   }

@@ -9,6 +9,7 @@
 #include "presentation/cutscene/GachaPlayCutscene.h"
 #include "shell/CutsceneManager.h"
 #include "shell/GameServices.h"
+#include "world/manager/WorldManager.h"
 
 namespace VORN {
 
@@ -97,7 +98,10 @@ void PLACE_GachaShop_01::InActive() {
 void PLACE_GachaShop_01::RecruitCutScenePlay(const NetPacket::C2S::sNetRecv_ShopBuyT& reply) {
   GachaPlayCutscene* cutscene = _gachaPlayCutscene.Get();
   engine::Component* shown = cutscene;
-  StartRoutine(GameServices::Windows().OpenWindowAsync(
+  // The place goes inactive below, which would end a routine of its own.
+  engine::Behaviour* runner = WorldManager::inst();
+  if (!runner) runner = this;
+  runner->StartRoutine(GameServices::Windows().OpenWindowAsync(
       kCutSceneWindow, engine::AnyList{engine::Any(static_cast<int32_t>(reply.ItemList.size())), engine::Any(shown)}));
   if (cutscene) cutscene->CutScenePlay(reply);
   ActiveObject(false);
