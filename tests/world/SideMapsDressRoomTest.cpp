@@ -294,7 +294,9 @@ TEST_F(DressRoomStage, TouchesTurnTheHeroAndThePinchStaysWithinZeroAndOne) {
   }
   sideWindows->PlaceButton(sideWindows->buttonCenter);
 
-  // Spreading two fingers zooms in up to 1; closing them back down to 0.
+  // Spreading two fingers zooms in up to 1; closing them back down to 0. The
+  // first finger lands on the hero: only because the second stops its
+  // turning can the zoom start.
   InputScript spreading;
   spreading.TouchBegin(0, {600, 360}).TouchBegin(1, {680, 360}).Wait(0.05);
   float spread = 80.0f;
