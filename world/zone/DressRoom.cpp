@@ -292,7 +292,12 @@ engine::Routine MAP_DressRoom_01::WaitUntilChar() {
   while (self && !self->_createChar && engine::Time::time() < giveUpAt) co_await engine::NextFrame{};
 }
 
-engine::Routine MAP_DressRoom_01::SetupWeapon(int64_t costumeIndex, int64_t stanceIndex) {
+void MAP_DressRoom_01::SetupWeapon(int64_t costumeIndex, int64_t stanceIndex) {
+  StopRoutine(_weaponRoutine);
+  _weaponRoutine = StartRoutine(SetupWeaponAsync(costumeIndex, stanceIndex));
+}
+
+engine::Routine MAP_DressRoom_01::SetupWeaponAsync(int64_t costumeIndex, int64_t stanceIndex) {
   engine::Ref<MAP_DressRoom_01> self(this);
   co_await WaitUntilChar();
   if (!self || !_createChar) co_return;

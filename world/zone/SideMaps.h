@@ -80,7 +80,9 @@ class MAP_DressRoom_01 final : public SideMapBase {
   void CreateCharacterPawn(int64_t characterIndex, int64_t clothesCostumeIndex, int64_t stanceIndex);
   void SetCharData(PlayerPawn* pawn, int64_t characterIndex, int64_t costumeIndex, int64_t stanceIndex);
   void ChangeCharcaterStance(int64_t stanceIndex, int64_t costumeIndex);
-  engine::Routine SetupWeapon(int64_t costumeIndex, int64_t stanceIndex);
+  // Runs on the room (one at a time; a set-up stops it): waits for the hero,
+  // then sets up or clears the stance weapon.
+  void SetupWeapon(int64_t costumeIndex, int64_t stanceIndex);
   void SetCameraCharacterTrack();
   engine::Routine OpenDressRoomUI(std::function<void()> action);
   void GetDressRoomUIGraphic();
@@ -134,6 +136,7 @@ class MAP_DressRoom_01 final : public SideMapBase {
   void BindTouch();
   void UnbindTouch();
   void StopTouchRoutine();
+  engine::Routine SetupWeaponAsync(int64_t costumeIndex, int64_t stanceIndex);
   void OnRented(uint64_t ticket, PlayerPawn* pawn, int64_t characterIndex, int64_t costumeIndex, int64_t stanceIndex);
 
   engine::Ref<engine::VirtualCamera> _dressRoomCamera;
