@@ -1,7 +1,7 @@
 #pragma once
 // The draw shop place: the shop camera under the field world's camera root,
 // the shop's NPC and the draw cut scene ("CUT_GachaPlay_01"), loaded at
-// every initialisation.
+// every initialisation. Its scene marks the camera's place as "CamDummy".
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/math/Vector3.h"

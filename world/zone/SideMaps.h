@@ -61,7 +61,9 @@ class SideMapBase : public Arvelin::CoreMap {
 // The dress room: one hero on a stage before a dolly-tracked camera, turned
 // with one finger and zoomed with two; the dress-room window picks its
 // costume, stance and weapon. Shown beside the field world, whose effects
-// and post-processing are off meanwhile.
+// and post-processing are off meanwhile. Its scene names the camera
+// "DressRoomCamera", the camera track "Track", the stage "CharParent" and
+// lays the zoom's dolly out as the points under "DollyPath".
 class MAP_DressRoom_01 final : public SideMapBase {
   VORN_ENGINE_TYPE(MAP_DressRoom_01, SideMapBase)
 
