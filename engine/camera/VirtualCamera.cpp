@@ -75,12 +75,27 @@ void VirtualCamera::ComputePose(float /*dt*/, Vector3& position, Quaternion& rot
   if (body_) {
     if (const Transform* target = follow_.Get()) position = target->position() + body_->followOffset;
   }
+  if (dolly_ && !dolly_->path.empty()) position = DollyPoint(*dolly_);
   if (aim_ || hardLookAt_) {
     if (const auto point = AimPoint()) {
       const Vector3 direction = *point - position;
       if (direction.sqrMagnitude() > Vector3::kEqualitySqr) rotation = Quaternion::LookRotation(direction);
     }
   }
+}
+
+Vector3 VirtualCamera::DollyPoint(const TrackedDolly& dolly) {
+  const std::vector<Vector3>& path = dolly.path;
+  float total = 0.0f;
+  for (size_t i = 1; i < path.size(); ++i) total += Vector3::Distance(path[i - 1], path[i]);
+  const float at = dolly.pathPosition > 0.0f ? (dolly.pathPosition < 1.0f ? dolly.pathPosition : 1.0f) : 0.0f;
+  float left = at * total;
+  for (size_t i = 1; i < path.size(); ++i) {
+    const float piece = Vector3::Distance(path[i - 1], path[i]);
+    if (left <= piece && piece > 0.0f) return Vector3::Lerp(path[i - 1], path[i], left / piece);
+    left -= piece;
+  }
+  return path.back();
 }
 
 std::optional<Vector3> VirtualCamera::AimPoint() const {

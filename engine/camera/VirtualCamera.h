@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
@@ -55,6 +56,17 @@ class VirtualCamera : public Behaviour {
   bool hasHardLookAt() const { return hardLookAt_; }
   void AddHardLookAt() { hardLookAt_ = true; }
   void RemoveHardLookAt() { hardLookAt_ = false; }
+  // A body that moves the camera along a track: it stands at the path
+  // position (0 the first point, 1 the last, by length along the points).
+  // A track without points leaves the pose alone.
+  struct TrackedDolly {
+    float pathPosition = 0.0f;
+    float zDamping = 0.0f;
+    std::vector<Vector3> path;
+  };
+  TrackedDolly* trackedDolly() { return dolly_ ? &*dolly_ : nullptr; }
+  const TrackedDolly* trackedDolly() const { return dolly_ ? &*dolly_ : nullptr; }
+  void AddTrackedDolly(std::vector<Vector3> path = {}) { dolly_ = TrackedDolly{0.0f, 0.0f, std::move(path)}; }
   struct DepthOfField {
     float focusOffset = 0.0f;
   };
@@ -87,6 +99,7 @@ class VirtualCamera : public Behaviour {
 
   // Where the body puts the camera, and where the aim turns it.
   virtual void ComputePose(float dt, Vector3& position, Quaternion& rotation);
+  static Vector3 DollyPoint(const TrackedDolly& dolly);
   // The look-at point, or none without a target.
   std::optional<Vector3> AimPoint() const;
 
@@ -103,6 +116,7 @@ class VirtualCamera : public Behaviour {
   std::optional<Aim> aim_;
   bool hardLookAt_ = false;
   std::optional<DepthOfField> dof_;
+  std::optional<TrackedDolly> dolly_;
   CameraState state_;
   Ref<VirtualCamera> poseSource_;
   int steppedFrame_ = -1;

@@ -43,6 +43,9 @@ class IRecruitDrawWindows {
   // UIPanel_GachaShop: the loading indicator off, Ready set, the lobby
   // shown without a repeat draw.
   virtual void ShopReady() {}
+  // UIPanel_GachaShop::Ready alone: the draw shop place is shown with its
+  // cut scene, or hidden.
+  virtual void SetShopReady(bool /*ready*/) {}
 };
 
 class ICutSceneWorld {

@@ -11,6 +11,7 @@
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "tests/world/WorldTestSupport.h"
+#include "tests/world/fakes/SideMapWindows.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/SideMaps.h"
 
@@ -31,8 +32,12 @@ class SideMaps : public worldtest::WorldTest {
     wm = VORN::WorldManager::inst();
     ASSERT_NE(wm, nullptr);
     wm->SetSideMapLoadSeconds(0.25f);
+    VORN::GameServices services;
+    services.windows = sideWindows;
+    VORN::GameServices::Set(services);
   }
   VORN::WorldManager* wm = nullptr;
+  std::shared_ptr<worldtest::SideMapWindows> sideWindows = std::make_shared<worldtest::SideMapWindows>();
 };
 
 TEST_F(SideMaps, TheDressRoomLoadsOnceAndWhileItOpensTheScoutingRoomDoesNot) {
@@ -44,9 +49,11 @@ TEST_F(SideMaps, TheDressRoomLoadsOnceAndWhileItOpensTheScoutingRoomDoesNot) {
   VORN::MAP_DressRoom_01* room = wm->DressRoom();
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(wm->ScoutBarrack(), nullptr);
-  EXPECT_EQ(room->CurCharIdx(), 1002);
   EXPECT_EQ(room->CurCostumeIdx(), 31002);
-  EXPECT_EQ(actions, 1);
+  // No field, no pool: the stage stays empty and the window still opens.
+  ASSERT_TRUE(TickUntil([&actions] { return actions > 0; }, 10));
+  EXPECT_EQ(actions, 1) << "the window's completion runs the open's action";
+  EXPECT_EQ(room->CurChar(), nullptr);
   EXPECT_TRUE(room->IsShown());
   wm->CloseDressRoom(true, true);
   EXPECT_FALSE(room->IsShown());
@@ -56,7 +63,7 @@ TEST_F(SideMaps, TheDressRoomLoadsOnceAndWhileItOpensTheScoutingRoomDoesNot) {
   ASSERT_TRUE(TickUntil([this] { return !wm->IsLoadingSideMap(); }, 5));
   EXPECT_EQ(wm->DressRoom(), room);
   EXPECT_EQ(room->SetupCount(), 2);
-  EXPECT_EQ(room->CurCharIdx(), 1001);
+  EXPECT_EQ(room->CurCostumeIdx(), 31001);
 }
 
 TEST_F(SideMaps, AScoutingRoomThatNeverLoadsEndsItsOpenAndLaterOpensWork) {
@@ -69,6 +76,29 @@ TEST_F(SideMaps, AScoutingRoomThatNeverLoadsEndsItsOpenAndLaterOpensWork) {
   EXPECT_EQ(wm->ScoutBarrack(), nullptr);
   wm->OpenDressRoomWorld(1002, 0, nullptr);
   ASSERT_TRUE(TickUntil([this] { return wm->DressRoom() != nullptr; }, 120));
+}
+
+// Each open blocks the other only while it loads: once the scouting room
+// stands, the dress room opens, and while the scouting room loads it does not.
+TEST_F(SideMaps, AnOpenBlocksTheOtherOnlyWhileItLoads) {
+  engine::AssetCatalogue::RegisterText("world/MAP_BarrackHall_02", R"({"version": 1, "objects": [
+      {"name": "MAP_BarrackHall_02", "components": [{"type": "MAP_BarrackHall_02"}]}]})");
+  engine::SceneContent::Register("MAP_BarrackHall_02", "world/MAP_BarrackHall_02");
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  wm->OpenScoutWorld(1001, nullptr);
+  ASSERT_TRUE(wm->IsLoadingSideMap());
+  wm->OpenDressRoomWorld(1002, 0, nullptr);  // blocked while the scouting room loads
+  ASSERT_TRUE(TickUntil([this] { return !wm->IsLoadingSideMap(); }, 120));
+  ASSERT_NE(wm->ScoutBarrack(), nullptr);
+  EXPECT_EQ(wm->DressRoom(), nullptr);
+  EXPECT_EQ(wm->ScoutBarrack()->SetupCount(), 1);
+  wm->OpenDressRoomWorld(1002, 0, nullptr);  // the scouting room stands: no longer blocked
+  EXPECT_TRUE(wm->IsLoadingSideMap());
+  ASSERT_TRUE(TickUntil([this] { return wm->DressRoom() != nullptr && !wm->IsLoadingSideMap(); }, 120));
+  EXPECT_EQ(wm->DressRoom()->SetupCount(), 1);
+  wm->OpenScoutWorld(1001, nullptr);  // loaded once: set up again without a load
+  ASSERT_TRUE(TickUntil([this] { return !wm->IsLoadingSideMap(); }, 5));
+  EXPECT_EQ(wm->ScoutBarrack()->SetupCount(), 2);
 }
 
 // The scouting room's four cameras: each switch puts one at the map's

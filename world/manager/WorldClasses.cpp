@@ -12,6 +12,8 @@
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/Cameras.h"
 #include "world/worlds/MapWorlds.h"
+#include "world/zone/PLACE_GachaShop_01.h"
+#include "world/zone/PhotoZone.h"
 #include "world/zone/SideMaps.h"
 #include "world/zone/TransparentObject.h"
 #include "world/zone/ZoneWorld.h"
@@ -60,6 +62,9 @@ void RegisterWorldClasses() {
   WorldClasses::RegisterComponent<TransparentObject>();
   WorldClasses::RegisterComponent<MAP_DressRoom_01>();
   WorldClasses::RegisterComponent<MAP_BarrackHall_02>();
+  WorldClasses::RegisterComponent<MAP_PhotoZone_01>();
+  WorldClasses::RegisterComponent<PhotoZone>();
+  WorldClasses::RegisterComponent<PLACE_GachaShop_01>();
   WorldClasses::AddComponentType(CMPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
     return CMPawnCamera::Build(go);
   });

@@ -15,6 +15,8 @@ class IWorldHud {
  public:
   virtual ~IWorldHud() = default;
   virtual void SetInteractionList(const std::vector<engine::Ref<BasePawn>>& /*pawns*/) {}
+  // UIPanel_RunMain is loaded (shown or not); no field screen without an answer.
+  virtual bool IsFieldScreenLoaded() { return false; }
   // The field screen's observer view of a guild battle, on or off.
   virtual void SetGvGEventObserverUI(bool /*isActive*/) {}
 };

@@ -206,13 +206,15 @@ bool WorldManager::IsQuestAutoMove() const {
 
 void WorldManager::CheckInteractionBtn() {
   ZoneWorld* zone = curZoneWorld();
-  BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+  if (!zone || !WorldHud().IsFieldScreenLoaded()) return;
+  BasePawn* leader = zone->GetLeaderPawn();
   if (!leader) return;
-  zone->FindNearbyInteractionPawn(leader->transform()->position());
+  _targetPawn = zone->FindNearbyInteractionPawn(leader->transform()->position());
   SetInteractionData();
 }
 
 void WorldManager::SetInteractionData() {
+  if (!WorldHud().IsFieldScreenLoaded()) return;
   if (ZoneWorld* zone = curZoneWorld()) WorldHud().SetInteractionList(zone->InteractionPawnList());
 }
 

@@ -26,6 +26,25 @@ void SetMainWorldActive(bool active) {
 }
 }  // namespace
 
+void SetFieldWorldFx(bool active) {
+  Arvelin::WorldControl* world = Arvelin::BaseWorldManager::curWorld();
+  Arvelin::CoreMap* core = world ? world->coreMap() : nullptr;
+  Arvelin::PartMap* part = core ? core->GetPartMap(1) : nullptr;
+  if (!part) return;
+  if (engine::Transform* fx = part->transform()->Find("FX")) fx->gameObject()->SetActive(active);
+}
+
+void SetFieldWorldShown(bool shown) {
+  Arvelin::WorldControl* world = Arvelin::BaseWorldManager::curWorld();
+  if (!world) return;
+  if (!shown) {
+    world->DisablePostProcessing();
+    return;
+  }
+  world->SetActiveScene();
+  world->EnablePostProcessing();
+}
+
 bool SideMapBase::IsShown() const { return gameObject()->activeSelf(); }
 
 void SideMapBase::ShowOverField(std::function<void()> action) {
@@ -38,13 +57,6 @@ void SideMapBase::CloseMap(bool activeMainWorld, bool closeUI) {
   _lastCloseUI = closeUI;
   gameObject()->SetActive(false);
   if (activeMainWorld) SetMainWorldActive(true);
-}
-
-void MAP_DressRoom_01::Setup(int64_t characterIndex, int64_t costumeIndex, std::function<void()> action) {
-  _curCharIdx = characterIndex;
-  _curCostumeIdx = costumeIndex;
-  ++_setups;
-  ShowOverField(std::move(action));
 }
 
 void MAP_BarrackHall_02::Setup(int64_t characterIndex, std::shared_ptr<tbl::cShopBasicTable_Record> shop,

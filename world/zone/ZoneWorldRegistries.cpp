@@ -356,8 +356,11 @@ BasePawn* ZoneWorld::FindNearbyInteractionPawn(const engine::Vector3& finderPos)
   BasePawn* answer = nullptr;
   float best = _uiInteractionIconOutPut;
   ZonePawnOps& ops = ZonePawnOps::Get();
+  // Every 10th frame: walked in place, no list of its own.
   for (Registry* registry : {&_npcPawns, &_matePawns}) {
-    for (BasePawn* pawn : LiveOf(*registry)) {
+    Prune(*registry);
+    for (const auto& entry : *registry) {
+      BasePawn* pawn = entry.value.Get();
       if (ops.IsInteraction(*pawn)) {
         ConsiderInteraction(pawn, best, answer, finderPos);
       } else {

@@ -360,3 +360,31 @@ TEST_F(Brains, ImpulsesKeepTheLatestSixtyFour) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A dolly stands at its path position by length along the track's points,
+// held within the ends; without points the pose is the camera's own.
+TEST_F(Brains, ADollyStandsAtItsPathPositionAlongTheTrack) {
+  VirtualCamera* cam = Still("Dolly", {5, 5, 5}, 40.0f, 1);
+  Brain();
+  cam->AddTrackedDolly();
+  Frame();
+  EXPECT_EQ(cam->transform()->position(), Vector3(5, 5, 5)) << "no points: unmoved";
+  // Two pieces of 2 and 6 m: a quarter of the way is the end of the first.
+  cam->AddTrackedDolly({{0, 0, 0}, {2, 0, 0}, {2, 0, 6}});
+  const struct {
+    float at;
+    Vector3 expected;
+  } cases[] = {{0.0f, {0, 0, 0}}, {0.25f, {2, 0, 0}}, {0.5f, {2, 0, 2}}, {1.0f, {2, 0, 6}},
+               {-3.0f, {0, 0, 0}}, {7.0f, {2, 0, 6}}};
+  for (const auto& c : cases) {
+    cam->trackedDolly()->pathPosition = c.at;
+    cam->UpdateStateNow(kBrainDt);
+    EXPECT_LT(Vector3::Distance(cam->transform()->position(), c.expected), 1e-5f) << c.at;
+  }
+}
+
+}  // namespace
+}  // namespace enginetest

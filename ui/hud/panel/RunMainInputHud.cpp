@@ -83,6 +83,8 @@ void RunMainWorldHud::SetInteractionList(const std::vector<engine::Ref<BasePawn>
   if (panel && panel->_controlGroupUI) panel->_controlGroupUI->SetInteractionList(pawns);
 }
 
+bool RunMainWorldHud::IsFieldScreenLoaded() { return UIManager::GetWindow<UIPanel_RunMain>() != nullptr; }
+
 void RunMainWorldHud::SetGvGEventObserverUI(bool isActive) {
   if (UIPanel_RunMain* panel = UIManager::GetWindow<UIPanel_RunMain>()) panel->SetGvGEventObserverUI(isActive);
 }

@@ -33,6 +33,7 @@ void InstallRunMainInputHud();
 class RunMainWorldHud final : public IWorldHud {
  public:
   void SetInteractionList(const std::vector<engine::Ref<BasePawn>>& pawns) override;
+  bool IsFieldScreenLoaded() override;
   void SetGvGEventObserverUI(bool isActive) override;
 };
 
