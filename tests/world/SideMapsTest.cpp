@@ -12,6 +12,7 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/WorldManager.h"
+#include "world/worlds/BarrackHallScoutMap.h"
 #include "world/zone/SideMaps.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/Cameras.h"
 #include "world/worlds/MapWorlds.h"
+#include "world/worlds/BarrackHallScoutMap.h"
 #include "world/zone/SideMaps.h"
 #include "world/zone/TransparentObject.h"
 #include "world/zone/ZoneWorld.h"
