@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/internal/UiGraphics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -161,7 +162,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) {
     std::vector<int> path;
   };
   std::vector<Hit> hits;
-  for (Graphic* g : Object::FindObjectsOfType<Graphic>()) {
+  for (const Ref<Graphic>& live : detail::LiveGraphics()) {
+    Graphic* g = live.Get();
+    if (!g || !detail::CountsForFind(g, false)) continue;
     if (!g->isActiveAndEnabled() || !g->raycastTarget()) continue;
     Canvas* canvas = g->canvas();
     if (!canvas) continue;
