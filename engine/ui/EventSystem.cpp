@@ -166,12 +166,14 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) {
     Graphic* g = live.Get();
     if (!g || !detail::CountsForFind(g, false)) continue;
     if (!g->isActiveAndEnabled() || !g->raycastTarget()) continue;
+    // Most graphics are not under the point: that test goes before the
+    // walks up to the canvas.
+    if (!g->IsRaycastLocationValid(p)) continue;
     Canvas* canvas = g->canvas();
     if (!canvas) continue;
     GraphicRaycaster* raycaster = RaycasterFor(canvas);
     if (!raycaster || !raycaster->isActiveAndEnabled()) continue;
     if (!CanvasChainEnabled(canvas)) continue;
-    if (!g->IsRaycastLocationValid(p)) continue;
     if (!InsideMasks(g, p) || !GroupsBlockRaycasts(g)) continue;
     Hit hit;
     hit.result.gameObject = g->gameObject();
