@@ -41,6 +41,7 @@ namespace {
 using namespace VORN;
 
 void BM_BarrackTouchEvent(benchmark::State& state) {
+  engine::Engine::Reset();  // each row on its own scene
   engine::Log::SetEnabled(false);
   auto* bus = engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
   engine::GameObject* root = engine::GameObject::Create("WORLD_BarrackHall_01");
@@ -116,5 +117,38 @@ void BM_BarrackTouchEvent(benchmark::State& state) {
   state.counters["zooms_per_op"] = static_cast<double>(zooms) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BarrackTouchEvent)->Arg(0)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+// The UI hit test alone for a tap that lands on a window over the hero (a
+// panel and its button): two hits, into the hall's kept list.
+void BM_BarrackTouchOnWindow(benchmark::State& state) {
+  engine::Engine::Reset();
+  engine::Log::SetEnabled(false);
+  engine::GameObject* root = engine::GameObject::Create("WORLD_BarrackHall_01");
+  auto* hall = root->AddComponent<WORLD_BarrackHall_01>();
+  engine::GameObject* canvas = engine::GameObject::Create("UIPanel_Over");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  engine::Transform* parent = canvas->transform();
+  for (const char* name : {"Panel", "Button"}) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform()->SetParent(parent, false);
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({200.0f, 200.0f});
+    go->AddComponent<engine::Image>();
+    parent = go->transform();
+  }
+  engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  const engine::Vector3 middle = canvas->transform()->position();
+  const engine::Vector2 at{middle.x, middle.y};
+  if (!hall->IsPointerOverUIObject(at) || !hall->IsPointerOverUIObject(at)) {
+    state.SkipWithError("the window does not take the tap");
+    return;
+  }
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(hall->IsPointerOverUIObject(at));
+  state.counters["allocs_per_op"] = static_cast<double>(vorn::test::AllocationCount() - before) /
+                                    static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BarrackTouchOnWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
