@@ -5,7 +5,6 @@
 #include "engine/ui/UITestDriver.h"
 #include "framework/BaseWorldManager.h"
 #include "shell/GameServices.h"
-#include "startup/BarrackTestWorld.h"
 #include "startup/UIPanel_BarrackMain.h"
 #include "startup/UIPanel_BarrackMakeTeam_New.h"
 #include "startup/UIPanel_BarrackStartTeam_New.h"
@@ -108,10 +107,7 @@ bool BarrackRoad::CreateFamily(std::string_view name) {
 bool BarrackRoad::TouchStartHero(int64_t characterIndex) {
   if (!barrackroad::ShownStartTeam()) return false;
   auto* hall = Arvelin::BaseWorldManager::GetWorld<WORLD_BarrackHall_01>();
-  if (!hall) {
-    auto* standIn = BarrackTestWorld::Registered();
-    return standIn && standIn->TouchHero(characterIndex);
-  }
+  if (!hall) return false;
   // Done once the hall has zoomed in on that hero.
   barrackroad::RoadState& road = barrackroad::Road();
   PlayerPawn* zoomed = hall->CurSelectedPawn();
@@ -158,8 +154,6 @@ bool BarrackRoad::PickFirstTeam() {
   if (auto* hall = Arvelin::BaseWorldManager::GetWorld<WORLD_BarrackHall_01>()) {
     for (const auto& pawn : hall->StartBarrackCharacterList())
       if (pawn) heroes.push_back(pawn->TableIndex());
-  } else if (auto* standIn = BarrackTestWorld::Registered()) {
-    heroes = standIn->startHeroes();
   }
   for (int64_t index : heroes) {
     if (data->FindUserCharacterUid(index) == 0) continue;

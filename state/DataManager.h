@@ -252,6 +252,8 @@ class DataManager final : public INetDataManager {
   std::vector<int64_t>& HaveCharacterIndexs() { return haveCharacterIndexs; }
   std::shared_ptr<cCharacterData> GetHaveCharacterData(uint64_t uid) const;
   uint64_t LeaderUid() const { return _leaderUid; }
+  // The leader's hero, or none.
+  std::shared_ptr<cCharacterData> LeaderCharData() const { return GetHaveCharacterData(_leaderUid); }
   void SetLeaderUid(uint64_t v) { _leaderUid = v; }
   const std::array<std::shared_ptr<cUserPawnData>, 3>& UserPawnDatas() const { return userPawnDatas; }
   void SetUserPawnData(int32_t slot, std::shared_ptr<cUserPawnData> data);

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/internal/UiGraphics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -85,11 +86,10 @@ bool InsideMasks(const Graphic* g, const Vector2& p) {
 }
 
 // Sibling indices from the root canvas down: the drawing order within it.
-std::vector<int> DrawPath(const Transform* t, const Transform* root) {
-  std::vector<int> path;
+void DrawPath(const Transform* t, const Transform* root, std::vector<int>& path) {
+  path.clear();
   for (const Transform* x = t; x && x != root; x = x->parent()) path.push_back(x->GetSiblingIndex());
   std::reverse(path.begin(), path.end());
-  return path;
 }
 
 size_t CanvasIndex(const Canvas* c) {
@@ -154,41 +154,56 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
   if (go) ExecuteEvents::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) {
+void EventSystem::RaycastAll(const Vector2& p, std::vector<RaycastResult>& out) {
   struct Hit {
     RaycastResult result;
-    const Canvas* root;
+    const Canvas* root = nullptr;
     std::vector<int> path;
   };
-  std::vector<Hit> hits;
-  for (Graphic* g : Object::FindObjectsOfType<Graphic>()) {
+  // Hit tests run on the main thread only; the scratch keeps its paths'
+  // storage from one test to the next.
+  static std::vector<Hit> scratch;
+  size_t count = 0;
+  out.clear();
+  for (const Ref<Graphic>& live : detail::LiveGraphics()) {
+    Graphic* g = live.Get();
+    if (!g || !detail::CountsForFind(g, false)) continue;
     if (!g->isActiveAndEnabled() || !g->raycastTarget()) continue;
+    // Most graphics are not under the point: that test goes before the
+    // walks up to the canvas.
+    if (!g->IsRaycastLocationValid(p)) continue;
     Canvas* canvas = g->canvas();
     if (!canvas) continue;
     GraphicRaycaster* raycaster = RaycasterFor(canvas);
     if (!raycaster || !raycaster->isActiveAndEnabled()) continue;
     if (!CanvasChainEnabled(canvas)) continue;
-    if (!g->IsRaycastLocationValid(p)) continue;
     if (!InsideMasks(g, p) || !GroupsBlockRaycasts(g)) continue;
-    Hit hit;
+    if (count == scratch.size()) scratch.emplace_back();
+    Hit& hit = scratch[count++];
+    hit.result = {};
     hit.result.gameObject = g->gameObject();
     hit.result.graphic = g;
     hit.result.sortingOrder = canvas->effectiveSortingOrder();
     hit.result.screenPosition = p;
     RectTransformUtility::ScreenPointToWorldPointInRectangle(g->rectTransform(), p, hit.result.worldPosition);
     hit.root = canvas->rootCanvas();
-    hit.path = DrawPath(g->transform(), hit.root->transform());
+    DrawPath(g->transform(), hit.root->transform(), hit.path);
     hit.result.depth = static_cast<int>(hit.path.size());
-    hits.push_back(std::move(hit));
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+  const auto above = [](const Hit& a, const Hit& b) {
     if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
     if (a.root != b.root) return CanvasIndex(a.root) > CanvasIndex(b.root);
     return a.path > b.path;  // drawn later is on top
-  });
+  };
+  // A stable insertion sort: few hits, and no temporary buffer.
+  for (size_t i = 1; i < count; ++i)
+    for (size_t j = i; j > 0 && above(scratch[j], scratch[j - 1]); --j) std::swap(scratch[j], scratch[j - 1]);
+  for (size_t i = 0; i < count; ++i) out.push_back(scratch[i].result);
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) {
   std::vector<RaycastResult> out;
-  out.reserve(hits.size());
-  for (auto& h : hits) out.push_back(std::move(h.result));
+  RaycastAll(p, out);
   return out;
 }
 

@@ -179,6 +179,8 @@ class EventSystem {
 
   // Every graphic hit at a screen point, topmost first.
   static std::vector<RaycastResult> RaycastAll(const Vector2& screenPosition);
+  // The same into a list the caller keeps from one test to the next.
+  static void RaycastAll(const Vector2& screenPosition, std::vector<RaycastResult>& results);
   // The topmost graphic hit at a screen point (invalid when none).
   static RaycastResult Raycast(const Vector2& screenPosition);
   // The widget the pointer would operate at a screen point: the nearest

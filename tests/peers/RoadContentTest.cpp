@@ -236,6 +236,23 @@ TEST(road_content, EveryMeshHasItsModelTemplateAndItsController) {
   }
 }
 
+// A start hero's barrack motion follows its states through their trigger:
+// without it the select never finishes and the walk to the slots waits out
+// its limit before placing the heroes.
+TEST(road_content, TheHeroControllersBarrackStatesTellTheirEntries) {
+  const Json doc = ReadJson(kContent / "Controllers" / "PC_CommonController.json");
+  ASSERT_TRUE(doc.is_object());
+  std::map<std::string, bool> told{{"Barrack_01_01", false}, {"Select_01_01", false}, {"Select_01_02", false},
+                                   {"Cancel_01_01", false}};
+  for (const Json& layer : doc.value("layers", Json::array()))
+    for (const Json& state : layer.value("states", Json::array())) {
+      auto it = told.find(state.value("name", ""));
+      if (it == told.end()) continue;
+      for (const Json& b : state.value("behaviours", Json::array())) it->second |= b == "ObservableStateMachineTrigger";
+    }
+  for (const auto& [state, yes] : told) EXPECT_TRUE(yes) << state;
+}
+
 // The hit timing on the road comes from the controllers: each basic attack's
 // TargetHit stands at its row's CAST_FIRE_TIME x 0.001 s at speed 1.
 TEST(road_content, EveryBasicAttackHasALevelOneRowAndItsHitAtItsFireTime) {

@@ -205,7 +205,7 @@ TEST_F(BarrackMainTest, WithoutAVideoPlayerTheMovieStaysDueForTheNextEntry) {
 TEST_F(BarrackMainTest, QuitClosesTheGameConnectionClearsTheHallAndGoesBackToTheTitle) {
   Connect(vorn::test::Scenario::Named("existing-family"));
   data->SetIsRecvBarrackInfo(true);
-  auto hall = world->OpenBarrackHall();
+  OpenHall();
   auto* panel = OpenPanel();
   ASSERT_NE(panel, nullptr);
   VORN::UIDriver::Press(panel, "_goQuitRoot/_btnQuit");

@@ -1,11 +1,14 @@
 #pragma once
 // The barrack screens against the local server set on virtual time: the
-// window manager with its templates, the event bus, the test barrack world,
-// a start mode that never boots (it only hands over to the run scene), and
-// the client connected to the set's game server.
+// window manager with its templates, the event bus, the game's worlds (the
+// barrack hall from the client content where a test opens it), a start mode
+// that never boots (it only hands over to the run scene), and the client
+// connected to the set's game server.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
+#include "engine/content/SceneContent.h"
+#include "engine/content/SceneDocument.h"
+#include "engine/input/InputScript.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
 #include "framework/MyDebug.h"
@@ -29,14 +35,21 @@
 #include "shell/SystemSettingDocument.h"
 #include "shell/Utils.h"
 #include "startup/BarrackRoad.h"
-#include "startup/BarrackTestWorld.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "shell/UpdateManager.h"
 #include "state/DataManager.h"
+#include "state/cCharacterData.h"
 #include "tables/TableManager.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
 #include "ui/framework/UIDriver.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
 #include "ui/framework/UITemplates.h"
+#include "world/manager/WorldClasses.h"
+#include "world/manager/WorldManager.h"
+#include "world/manager/WorldSeams.h"
+#include "world/worlds/BarrackHallWorld.h"
 
 namespace barracktest {
 
@@ -49,6 +62,61 @@ class RecordingPopups final : public VORN::UIPopupServices {
     UIPopupServices::OpenMessagePanel(text, isAutoClose);
   }
 };
+
+// The barrack events the screens raise, as the hall hears them: each
+// register and cancel ("REGISTER 1 7000001"), finish, back and destroy, the
+// hero placed in each slot, and the hero zoomed in on.
+class HallEars {
+ public:
+  void Listen() {
+    using VORN::EventManager;
+    using VORN::eEventType;
+    subs_.Add(EventManager::OnEventAsObservable<VORN::cBarrackCameraZoomIn>(eEventType::BARRACK_CAMERA_ZOOMIN)
+                  .Subscribe([this](const std::shared_ptr<VORN::cBarrackCameraZoomIn>& e) {
+                    if (e) zoomed_ = e->_characterIndex;
+                  }));
+    subs_.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_CAMERA_ZOOMOUT)
+                  .Subscribe([this](const EventManager::Record&) { zoomed_ = 0; }));
+    auto onHero = [this](const char* what, bool place) {
+      return [this, what, place](const std::shared_ptr<VORN::cBarrackCharacter>& e) {
+        if (!e || e->_slot < 0 || e->_slot > 2) return;
+        heard_.push_back(std::string(what) + " " + std::to_string(e->_slot) + " " +
+                         std::to_string(e->data ? e->data->Uid() : 0));
+        auto& slot = placed_[static_cast<size_t>(e->_slot)];
+        if (place) {
+          slot = e->data;
+        } else if (slot == e->data) {
+          slot = nullptr;
+        }
+      };
+    };
+    subs_.Add(EventManager::OnEventAsObservable<VORN::cBarrackCharacter>(eEventType::BARRACK_START_CHAR_REGISTER)
+                  .Subscribe(onHero("REGISTER", true)));
+    subs_.Add(EventManager::OnEventAsObservable<VORN::cBarrackCharacter>(eEventType::BARRACK_START_CHAR_CANCEL)
+                  .Subscribe(onHero("CANCEL", false)));
+    const auto word = [this](const char* what) {
+      return [this, what](const EventManager::Record&) { heard_.emplace_back(what); };
+    };
+    subs_.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_START_FINISH).Subscribe(word("FINISH")));
+    subs_.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_START_UI_BACK).Subscribe(word("BACK")));
+    subs_.Add(EventManager::OnEventAsObservable(eEventType::BARRACK_CHARACTER_DESTROY).Subscribe(word("DESTROY")));
+  }
+  void Stop() { subs_.Dispose(); }
+  const std::vector<std::string>& heard() const { return heard_; }
+  const std::array<std::shared_ptr<VORN::cCharacterData>, 3>& placed() const { return placed_; }
+  int64_t zoomedIndex() const { return zoomed_; }
+
+ private:
+  rx::CompositeDisposable subs_;
+  std::vector<std::string> heard_;
+  std::array<std::shared_ptr<VORN::cCharacterData>, 3> placed_;
+  int64_t zoomed_ = 0;
+};
+
+inline std::string ReadClientContent(const std::string& relative) {
+  std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/client/content/" + relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // Replaces a table's rows with the JSON ones.
 template <class T>
@@ -81,13 +149,14 @@ class BarrackTest : public ::testing::Test {
     VORN::RegisterBarrackWindows();
     popups = std::make_shared<RecordingPopups>();
     VORN::Utils::SetPopupServices(popups);
-    world = std::make_shared<VORN::BarrackTestWorld>();
     VORN::GameServices services;
     services.windows = std::make_shared<VORN::UIGameWindows>();
-    services.worlds = world;
+    services.worlds = std::make_shared<VORN::WorldGameWorlds>();
     VORN::GameServices::Set(services);
 
     bus = engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
+    world = std::make_shared<HallEars>();
+    world->Listen();
     auto* assets = engine::GameObject::Create("AssetManager")->AddComponent<VORN::AssetManager>();
     assets->StartRoutine(assets->Initialize());
     manager = engine::GameObject::Create("UIManager")->AddComponent<VORN::UIManager>();
@@ -102,6 +171,10 @@ class BarrackTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    world->Stop();
+    VORN::WORLD_BarrackHall_01::SetBuildTimeoutSeconds(VORN::WORLD_BarrackHall_01::kDefaultBuildTimeoutSeconds);
+    VORN::PlayerPawn::SetBarrackWalkTimeoutSeconds(VORN::PlayerPawn::kDefaultBarrackWalkTimeoutSeconds);
+    engine::input::InputScript::Clear();
     VORN::NetworkManager::inst().AllDisconnect();
     engine::WebRequestSystem::Instance().AbortAll();
     engine::WebRequestSystem::Instance().ClearExtraTrust();
@@ -120,6 +193,65 @@ class BarrackTest : public ::testing::Test {
   }
 
   static void Tick(int frames = 1) { engine::Engine::RunFrames(frames, kDt); }
+
+  // The barrack hall from the client content, as the start mode opens it;
+  // its heroes are bare pawn models, whose walks give up quickly (the
+  // content's floor is not baked here).
+  void OpenHall() {
+    VORN::RegisterWorldClasses();
+    for (const char* scene : {"WORLD_BarrackHall_01", "MAP_BarrackHall_01"}) {
+      const std::string key = std::string("Scenes/") + scene;
+      engine::AssetCatalogue::RegisterText(key, ReadClientContent(key + ".json"));
+      engine::SceneContent::Register(scene, key);
+    }
+    std::string error;
+    auto base = engine::SceneDocument::Parse(ReadClientContent("Templates/PC_CommonBase_00.json"), error);
+    ASSERT_TRUE(base) << error;
+    engine::AssetCatalogue::RegisterTemplate("PC_CommonBase_00",
+                                             [d = *base](engine::GameObject& root) { d.BuildInto(root); });
+    engine::AssetCatalogue::RegisterTemplate("HallHero_L1_Skin", [](engine::GameObject& root) {
+      root.AddComponent<VORN::PawnModel>();
+    });
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    VORN::WORLD_BarrackHall_01::SetBuildTimeoutSeconds(0.5f);
+    VORN::PlayerPawn::SetBarrackWalkTimeoutSeconds(0.3f);
+    engine::GameObject* host = engine::GameObject::Create("WorldManager");
+    host->AddComponent<VORN::UpdateManager>();
+    auto* wm = host->AddComponent<VORN::WorldManager>();
+    wm->StartRoutine(wm->Initialize());
+    ASSERT_TRUE(RunToEnd(VORN::GameServices::Worlds().OpenBarrackHall())) << log;
+    hall = Arvelin::BaseWorldManager::GetWorld<VORN::WORLD_BarrackHall_01>();
+    ASSERT_NE(hall, nullptr) << log;
+    Tick();
+  }
+  // Start heroes lined up in the hall, one per anchor.
+  void BuildStartHeroes(std::initializer_list<int64_t> indexes) {
+    int32_t position = 0;
+    for (int64_t index : indexes)
+      ASSERT_TRUE(RunToEnd(VORN::GameServices::Worlds().MakeDressRoomCharacter("HallHero", "Pawn_A", "", index,
+                                                                             position++)));
+  }
+  bool RunToEnd(engine::Routine routine, int maxFrames = 600) {
+    engine::RoutineHandle handle = manager->StartRoutine(std::move(routine));
+    for (int i = 0; i < maxFrames && handle.IsRunning(); ++i) Step();
+    return !handle.IsRunning();
+  }
+  // One frame, on the runner's clock when the set is up.
+  void Step() {
+    if (runner) {
+      runner->RunFor(kDt);
+    } else {
+      Tick();
+    }
+  }
+  // The player's tap on a start hero, answered by the hall's zoom.
+  bool TouchHero(int64_t characterIndex) {
+    for (int i = 0; i < 120; ++i) {
+      if (VORN::BarrackRoad::TouchStartHero(characterIndex)) return true;
+      Step();
+    }
+    return false;
+  }
 
   // The set answering `scenario`, with the client connected to its game server.
   void Connect(vorn::test::Scenario scenario) {
@@ -155,7 +287,8 @@ class BarrackTest : public ::testing::Test {
   std::unique_ptr<vorn::test::PeerSet> set;
   std::unique_ptr<vorn::test::ScenarioRunner> runner;
   std::shared_ptr<RecordingPopups> popups;
-  std::shared_ptr<VORN::BarrackTestWorld> world;
+  std::shared_ptr<HallEars> world;
+  VORN::WORLD_BarrackHall_01* hall = nullptr;
   engine::Ref<VORN::EventManager> bus;
   engine::Ref<VORN::UIManager> manager;
   engine::Ref<VORN::StartGameMode> start;

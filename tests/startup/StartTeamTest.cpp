@@ -45,7 +45,8 @@ class StartTeamTest : public BarrackTest {
       {"STANCE_INDEX":1,"SKILL_INDEX_01":10,"SKILL_INDEX_02":11},
       {"STANCE_INDEX":2,"SKILL_INDEX_01":12}])");
     LoadRows(TM::skillBasicTable(), R"([{"SKILL_INDEX":10},{"SKILL_INDEX":11},{"SKILL_INDEX":12}])");
-    for (int i = 0; i < 3; ++i) (void)world->MakeDressRoomCharacter("", "", "", 100 + i, i);
+    OpenHall();
+    BuildStartHeroes({100, 101, 102});
   }
 
   void OwnStartHeroes() {
@@ -72,7 +73,7 @@ class StartTeamTest : public BarrackTest {
   // Taps the hero in the hall, then the slot.
   void Place(int64_t characterIndex, int32_t slot) {
     Pause();
-    ASSERT_TRUE(BarrackRoad::TouchStartHero(characterIndex));
+    ASSERT_TRUE(TouchHero(characterIndex));
     ASSERT_TRUE(BarrackRoad::PressTeamSlot(slot)) << "slot " << slot;
   }
   static uint64_t UidIn(UIPanel_BarrackStartTeam_New* p, int slot) {
@@ -103,7 +104,7 @@ TEST_F(StartTeamTest, ANewFamilyFillsOnlyTheMiddleSlotAndLockedSlotsSayWhy) {
                                panel->_teamSlot[2]->IsLocked()}),
             (std::vector<bool>{true, false, true}));
   EXPECT_FALSE(StartShown(panel));
-  ASSERT_TRUE(BarrackRoad::TouchStartHero(100));
+  ASSERT_TRUE(TouchHero(100));
   const struct {
     int32_t slot;
     const char* reason;
@@ -177,7 +178,7 @@ TEST_F(StartTeamTest, WithoutAZoomOrAnOwnedHeroASlotPressPlacesNothing) {
   Place(100, 1);
   // A zoomed hero the family does not own empties the slot.
   data->HaveCharacterDatas().Remove(7000002);
-  ASSERT_TRUE(BarrackRoad::TouchStartHero(101));
+  ASSERT_TRUE(TouchHero(101));
   panel->OnClick_TeamSlot(1, panel->_teamSlot[1]->Data());
   EXPECT_EQ(Team(panel), (std::vector<uint64_t>{0, 0, 0}));
   EXPECT_EQ(world->heard(), Strings{"REGISTER 1 7000001"}) << "no events for the emptied slot";
@@ -208,6 +209,13 @@ TEST_F(StartTeamTest, ClearingHidesStartAndTheSentTeamFinishesIntoTheBarrackMain
   EXPECT_NE(sent.back().fields.find("7000002"), std::string::npos) << sent.back().fields;
   EXPECT_EQ(world->heard().back(), "FINISH");
   EXPECT_EQ(VORN::UIManager::GetWindow<UIPanel_BarrackStartTeam_New>()->IsShow(), false);
+  // The hall walked the picked heroes to their slots and keeps the other.
+  const auto& slots = hall->BarrackCharacters();
+  ASSERT_TRUE(slots[0] && slots[1]);
+  EXPECT_EQ(slots[0]->TableIndex(), 101);
+  EXPECT_EQ(slots[1]->TableIndex(), 100);
+  EXPECT_FALSE(slots[2]);
+  EXPECT_EQ(hall->PawnFoctory().count(102), 1u);
 }
 
 TEST_F(StartTeamTest, ARefusedTeamSaysSoAndCanBeSentAgainAsItStands) {
@@ -241,7 +249,13 @@ TEST_F(StartTeamTest, TheRoadPicksATeamFromTheHeroesTheServerGives) {
   ASSERT_TRUE(outcome) << outcome.failure << log;
   EXPECT_FALSE(BarrackRoad::PickFirstTeam()) << "no first team screen yet";
   Panel();
-  ASSERT_TRUE(BarrackRoad::PickFirstTeam());
+  ASSERT_TRUE([this] {
+    for (int i = 0; i < 240; ++i) {
+      if (BarrackRoad::PickFirstTeam()) return true;
+      Step();
+    }
+    return false;
+  }());
   outcome = runner->RunUntil([] { return BarrackRoad::Stage() == BarrackRoad::eStage::BarrackMain; }, "the barrack main");
   ASSERT_TRUE(outcome) << outcome.failure << log;
   EXPECT_EQ(world->heard(), (Strings{"REGISTER 1 7000001", "FINISH"})) << "the first lined-up hero the family owns";
@@ -256,7 +270,7 @@ TEST_F(StartTeamTest, TheDescriptionShowsEachStancesBarsSkillsAndTooltips) {
   ASSERT_NE(entry, nullptr);
   EXPECT_FALSE(entry->gameObject()->activeSelf());
   EXPECT_TRUE(panel->_objGuidText->gameObject()->activeSelf());
-  ASSERT_TRUE(BarrackRoad::TouchStartHero(100));
+  ASSERT_TRUE(TouchHero(100));
   Tick(3);
   EXPECT_TRUE(entry->gameObject()->activeSelf());
   EXPECT_FALSE(panel->_objGuidText->gameObject()->activeSelf());

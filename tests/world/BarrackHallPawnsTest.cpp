@@ -13,6 +13,10 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/CameraManager.h"
@@ -202,6 +206,38 @@ TEST_F(HallPawns, ATapZoomsInALongDragDoesNotAndATapOnAHeroNotStartingGivesNoZoo
   bus->OnBarrackCharacterZoomIn(-1, 5555);
   EXPECT_EQ(hall->CurSelectedPawn()->TableIndex(), 1003);
   EXPECT_EQ(hall->CharacterCameraList()[2]->priority(), 1);
+}
+
+// A window over the hero takes the tap: a panel and its button both under
+// the finger count as the UI, a single graphic does not.
+TEST_F(HallPawns, ATapOnAWindowOverAHeroSelectsNothing) {
+  BuildStartHeroes({1001, 1002});
+  RecordZooms();
+  bus->OnBarrackCameraTouchActive(true);
+  const auto at = hall->StartHeroScreenPoint(1002);
+  ASSERT_TRUE(at.has_value());
+  engine::GameObject* canvasObject = engine::GameObject::Create("HallTestCanvas");
+  canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(10);
+  canvasObject->AddComponent<engine::GraphicRaycaster>();
+  const auto graphic = [&](engine::Transform* parent, const char* name) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform()->SetParent(parent, false);
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({300.0f, 300.0f});
+    const engine::Vector3 base = parent->position();
+    rect->SetAnchoredPosition({at->x - base.x, at->y - base.y});
+    go->AddComponent<engine::Image>();
+    return go;
+  };
+  engine::GameObject* panel = graphic(canvasObject->transform(), "Panel");
+  engine::GameObject* button = graphic(panel->transform(), "Button");
+  ASSERT_EQ(engine::EventSystem::RaycastAll(*at).size(), 2u);
+  Tap(1002);
+  EXPECT_TRUE(Zooms().empty()) << "the window took the tap";
+  EXPECT_EQ(hall->CurSelectedPawn(), nullptr);
+  engine::Object::DestroyImmediate(button);
+  Tap(1002);
+  EXPECT_EQ(Zooms(), (std::vector<std::pair<int32_t, int64_t>>{{1, 1002}})) << "one graphic alone is no window";
 }
 
 TEST_F(HallPawns, DraggingTurnsTheStartViewWithinEightDegreesAndKeepsTheTurnBetweenDrags) {

@@ -13,13 +13,16 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/camera/VirtualCamera.h"
+#include "net/tcp/NetworkManager.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/CameraManager.h"
 #include "shell/Cameras.h"
 #include "shell/EventManager.h"
+#include "shell/GameMode.h"
 #include "shell/GameServices.h"
+#include "shell/StartGameMode.h"
 #include "state/cCharacterData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cCharacterBasicTable.h"
@@ -227,6 +230,10 @@ TEST_F(BarrackHall, EachViewNameSetsThePrioritiesAndTheStateAndOnlyTheMainViewHi
 TEST_F(BarrackHall, ZoomInOnAStartHeroThenBackZoomsOutAndBackAgainLeavesTheTeamScreen) {
   using C = WORLD_BarrackHall_01::eCameraState;
   windows->loaded["UIPanel_BarrackStartTeam_New"] = true;
+  VORN::NetworkManager::ResetInstance();
+  auto* start = engine::GameObject::Create("StartMode")->AddComponent<VORN::StartGameMode>();
+  start->SetEnabled(false);
+  ASSERT_EQ(VORN::GameMode::startMode(), start);
   bus->OnBarrackChangeCamera("BARRACK_START");
   bus->OnBarrackCharacterZoomIn(1, 102);
   EXPECT_EQ(hall->BarrackCameraState(), C::ZOOMIN);
@@ -246,6 +253,9 @@ TEST_F(BarrackHall, ZoomInOnAStartHeroThenBackZoomsOutAndBackAgainLeavesTheTeamS
   EXPECT_TRUE(windows->loaded["UIPanel_BarrackStartTeam_New"]) << "the first back only zooms out";
   bus->OnCallEvent(VORN::eEventType::BARRACK_START_UI_BACK);
   EXPECT_FALSE(windows->loaded["UIPanel_BarrackStartTeam_New"]);
+  EXPECT_TRUE(VORN::NetworkManager::inst().IsDisconnectMe(VORN::eNetServerType::GAME)) << "the game server let go";
+  EXPECT_TRUE(start->IsStepRunning()) << "the title step";
+  VORN::NetworkManager::ResetInstance();
 }
 
 TEST_F(BarrackHall, TheFinishHidesTheUnpickedHeroesForReuseWalksThePickedOnesAndOpensTheBarrackMain) {
@@ -297,6 +307,32 @@ TEST_F(BarrackHall, TheFinishHidesTheUnpickedHeroesForReuseWalksThePickedOnesAnd
   EXPECT_TRUE(hall->PawnFoctory().empty());
   EXPECT_EQ(hall->BarrackCharacters()[0].Get(), nullptr);
   EXPECT_FALSE(canabelRef) << "destroyed";
+}
+
+TEST_F(BarrackHall, AFullTeamWalksAllThreeHeroesToTheirSlotsThenTheMainScreenOpensWithTheTouchOn) {
+  const float walkLimit = VORN::PlayerPawn::BarrackWalkTimeoutSeconds();
+  VORN::PlayerPawn::SetBarrackWalkTimeoutSeconds(0.2f);
+  std::vector<std::pair<bool, bool>> touches;
+  subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cBarrackCharacterTouchActive>(
+                     VORN::eEventType::BARRACK_CHARACTER_TOUCH)
+                     .Subscribe([&touches](const std::shared_ptr<VORN::cBarrackCharacterTouchActive>& e) {
+                       touches.emplace_back(e->_active, e->_optionalTouchActive);
+                     }));
+  SetParty({{1, 101, 100}, {2, 102, 100}, {3, 104, 100}});
+  Register(101, 0);
+  Register(102, 1);
+  Register(104, 2);
+  bus->OnCallEvent(VORN::eEventType::BARRACK_START_FINISH);
+  EXPECT_EQ(hall->PawnFoctory().size(), 1u) << "only the unpicked hero is kept";
+  ASSERT_TRUE(TickUntil([&] { return windows->loaded.count("UIPanel_BarrackMain") > 0; }, 120));
+  VORN::PlayerPawn::SetBarrackWalkTimeoutSeconds(walkLimit);
+  EXPECT_EQ(touches, (std::vector<std::pair<bool, bool>>{{true, true}}));
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    VORN::PlayerPawn* hero = hall->BarrackCharacters()[static_cast<size_t>(slot)].Get();
+    ASSERT_NE(hero, nullptr) << slot;
+    EXPECT_EQ(hero->transform()->parent()->name(), "TM_BarrackCharacterPos_" + std::to_string(slot));
+    EXPECT_NEAR(hero->transform()->position().x, 2.0f * static_cast<float>(slot), 1e-4f) << slot;
+  }
 }
 
 TEST_F(BarrackHall, DestroyingTheSlotHeroesLeavesTheStartHeroes) {

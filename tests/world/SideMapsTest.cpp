@@ -13,6 +13,7 @@
 #include "tests/world/WorldTestSupport.h"
 #include "tests/world/fakes/SideMapWindows.h"
 #include "world/manager/WorldManager.h"
+#include "world/worlds/BarrackHallScoutMap.h"
 #include "world/zone/SideMaps.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "world/worlds/MapWorlds.h"
 #include "world/zone/PLACE_GachaShop_01.h"
 #include "world/zone/PhotoZone.h"
+#include "world/worlds/BarrackHallScoutMap.h"
 #include "world/zone/SideMaps.h"
 #include "world/zone/TransparentObject.h"
 #include "world/zone/ZoneWorld.h"

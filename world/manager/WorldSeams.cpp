@@ -40,35 +40,24 @@ WORLD_BarrackHall_01* OpenedBarrackHall() { return Arvelin::BaseWorldManager::Ge
 }  // namespace
 
 engine::Routine WorldGameWorlds::OpenBarrackHall() {
-  if (_barrack) return _barrack->OpenBarrackHall();
   return WorldManager::OpenWorldAsync(std::string(WORLD_BarrackHall_01::StaticType().name), "MAP_BarrackHall_01");
 }
 int32_t WorldGameWorlds::StartCharacterCount() {
-  if (_barrack) return _barrack->StartCharacterCount();
   WORLD_BarrackHall_01* hall = OpenedBarrackHall();
   return hall ? static_cast<int32_t>(hall->StartBarrackCharacterList().size()) : 0;
 }
 engine::Routine WorldGameWorlds::MakeDressRoomCharacter(std::string assetName, std::string pawnName,
                                                         std::string characterCode, int64_t characterIndex,
                                                         int32_t position) {
-  if (_barrack) {
-    return _barrack->MakeDressRoomCharacter(std::move(assetName), std::move(pawnName), std::move(characterCode),
-                                            characterIndex, position);
-  }
   WORLD_BarrackHall_01* hall = OpenedBarrackHall();
   if (!hall) return {};
   return hall->MakeDressRoomCharacter(std::move(assetName), std::move(pawnName), std::move(characterCode),
                                       characterIndex, position);
 }
 void WorldGameWorlds::InitStartBarrackCharacterList() {
-  if (_barrack) {
-    _barrack->InitStartBarrackCharacterList();
-  } else if (WORLD_BarrackHall_01* hall = OpenedBarrackHall()) {
-    hall->InitStartBarrackCharacterList();
-  }
+  if (WORLD_BarrackHall_01* hall = OpenedBarrackHall()) hall->InitStartBarrackCharacterList();
 }
 engine::Routine WorldGameWorlds::MakeBarrackHallTeamChar() {
-  if (_barrack) return _barrack->MakeBarrackHallTeamChar();
   WORLD_BarrackHall_01* hall = OpenedBarrackHall();
   return hall ? hall->MakeBarrackHallTeamChar() : engine::Routine{};
 }

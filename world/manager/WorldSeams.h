@@ -22,12 +22,9 @@ void RegisterWorldLayer();
 
 // The modes' worlds: opening, closing and the zone world's set-up are the
 // world manager's; the barrack hall's operations go to the opened
-// WORLD_BarrackHall_01, or to `barrack` when one is given (start-screen
-// tests that stand in for the hall).
+// WORLD_BarrackHall_01.
 class WorldGameWorlds final : public IGameWorlds {
  public:
-  explicit WorldGameWorlds(std::shared_ptr<IGameWorlds> barrack = nullptr) : _barrack(std::move(barrack)) {}
-
   engine::Routine OpenWorldAsync(std::string worldName, std::string mapName) override;
   engine::Routine CloseWorldAsync() override;
   void StopDistanceCalculation() override;
@@ -55,11 +52,6 @@ class WorldGameWorlds final : public IGameWorlds {
   void Final() override;
   // The triggers live past the world: every one torn down.
   void ClearTriggers() override;
-
-  const std::shared_ptr<IGameWorlds>& barrack() const { return _barrack; }
-
- private:
-  std::shared_ptr<IGameWorlds> _barrack;
 };
 
 class WorldStateWorld final : public IStateWorld {

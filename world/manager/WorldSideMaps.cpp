@@ -9,6 +9,7 @@
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "world/manager/WorldManager.h"
+#include "world/worlds/BarrackHallScoutMap.h"
 #include "world/zone/SideMaps.h"
 
 namespace VORN {

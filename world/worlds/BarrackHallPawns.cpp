@@ -100,7 +100,7 @@ void WORLD_BarrackHall_01::SetBuildTimeoutSeconds(float seconds) {
   g_hallBuildTimeoutSeconds = seconds > 0.0f ? seconds : kDefaultBuildTimeoutSeconds;
 }
 
-WORLD_BarrackHall_01::WORLD_BarrackHall_01() = default;
+WORLD_BarrackHall_01::WORLD_BarrackHall_01() : _eventDataCurrentPosition(std::make_unique<engine::PointerEventData>()) {}
 WORLD_BarrackHall_01::~WORLD_BarrackHall_01() = default;
 
 engine::Routine WORLD_BarrackHall_01::MakeDressRoomCharacter(std::string assetName, std::string pawnName,
@@ -310,7 +310,9 @@ void WORLD_BarrackHall_01::OnDisable() {
 
 bool WORLD_BarrackHall_01::IsPointerOverUIObject(engine::Vector2 point) {
   if (point.x == 0.0f && point.y == 0.0f) return true;
-  return engine::EventSystem::RaycastAll(point).size() > 1;
+  _eventDataCurrentPosition->position = point;
+  engine::EventSystem::RaycastAll(_eventDataCurrentPosition->position, _raycastResults);
+  return _raycastResults.size() > 1;
 }
 
 PlayerPawn* WORLD_BarrackHall_01::PickPawn(engine::Vector2 point) const {

@@ -30,6 +30,8 @@ namespace engine {
 class GameObject;
 class Transform;
 class VirtualCamera;
+struct PointerEventData;
+struct RaycastResult;
 namespace input {
 class InputAction;
 struct CallbackContext;
@@ -212,6 +214,9 @@ class WORLD_BarrackHall_01 : public EntranceWorld {
   engine::RoutineHandle _dragRoutine;
   int32_t _teamLoadFailures = 0;
   int32_t _slotLoadFailures = 0;
+  // One pointer record and one hit list for every UI hit test.
+  std::unique_ptr<engine::PointerEventData> _eventDataCurrentPosition;
+  std::vector<engine::RaycastResult> _raycastResults;
 
   std::array<engine::Ref<engine::GameObject>, 3> _fxCharacterSelectArrows;
   std::vector<engine::Ref<engine::VirtualCamera>> _characterCameraList;

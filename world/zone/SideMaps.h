@@ -166,43 +166,4 @@ class MAP_DressRoom_01 final : public SideMapBase {
   int32_t _setups = 0;
 };
 
-class MAP_BarrackHall_02 final : public SideMapBase {
-  VORN_ENGINE_TYPE(MAP_BarrackHall_02, SideMapBase)
-
- public:
-  void Setup(int64_t characterIndex, std::shared_ptr<tbl::cShopBasicTable_Record> shop, std::function<void()> action);
-  void CloseMap(bool activeMainWorld, bool closeUI) override;
-  int64_t CurCharIdx() const { return _curCharIdx; }
-  const std::shared_ptr<tbl::cShopBasicTable_Record>& Shop() const { return _shop; }
-  int32_t SetupCount() const { return _setups; }
-
-  // One camera at the map's active priority, the others at 0; Quit sets all
-  // four to 0.
-  void ChangeCharacterCamera();
-  void ChangeFadeCamera();
-  void ChangePersuadeCamera();
-  void ChangeZoomInCamera();
-  void QuitGachaCamera();
-  engine::VirtualCamera* CharacterCamera() const { return _characterCamera.Get(); }
-  engine::VirtualCamera* FadeCamera() const { return _fadeCamera.Get(); }
-  engine::VirtualCamera* PersuadeCamera() const { return _persuadeCamera.Get(); }
-  engine::VirtualCamera* PersuadeZoomIn() const { return _persuadeZoomIn.Get(); }
-
- protected:
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  void SetCameras(int character, int fade, int persuade, int zoomIn);
-
-  engine::Ref<engine::VirtualCamera> _characterCamera;
-  engine::Ref<engine::VirtualCamera> _fadeCamera;
-  engine::Ref<engine::VirtualCamera> _persuadeCamera;
-  engine::Ref<engine::VirtualCamera> _persuadeZoomIn;
-  rx::CompositeDisposable _subscriptions;
-  int64_t _curCharIdx = 0;
-  std::shared_ptr<tbl::cShopBasicTable_Record> _shop;
-  int32_t _setups = 0;
-};
-
 }  // namespace VORN
