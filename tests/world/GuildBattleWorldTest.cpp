@@ -6,18 +6,21 @@
 // short by the broken model, never twice at a time).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "engine/camera/VirtualCamera.h"
 #include "messages/c2s/GuildActivity_records.h"
+#include "messages/c2wb/GuildActivity_records.h"
 #include "messages/common/GuildBattleRecords_records.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
@@ -65,8 +68,18 @@ class GuildBattleWorld : public worldtest::WorldTest {
     VORN::GameServices::Set(services);
     VORN::SetWorldHud(hud);
     VORN::GuildBattleWaits::SetSeconds(1.0f);
+    // The directors and movers stand before the world, which takes them.
     const std::string scene = R"({"version": 1, "objects": [{"name": "WORLD_GuildBattle_01",
-      "components": [{"type": "WORLD_GuildBattle_01"}], "children": [
+      "components": [
+        {"type": "GuildBattleNexusDirector", "fields": {"_NexusDustEffectStartTimeRatio": 0.35,
+          "_DeadAnimDelayTime": 1.5, "_BrokenRedEffectName": "FX_Gvg_Broken_Red",
+          "_BrokenBlueEffectName": "FX_Gvg_Broken_Blue", "_BrokenSoundName": "SE_Gvg_NexusBroken"}},
+        {"type": "GuildBattleTowerDirector", "fields": {"_MyTowerSkillIdx": 3600100020,
+          "_EnemyTowerSkillIdx": 3600100010, "TowerHeadRendererIndex": 0, "_TowerFadeOutDurationRatio": 0.5}},
+        {"type": "GvgOuttro_CameraTraslater", "fields": {"_MaxSpeed": 40, "_MinSpeed": 3, "_Acceleration": 2,
+          "_Deceleration": 4}},
+        {"type": "GvgOuttro_CameraRotater", "fields": {"_RotateSpeed": 90}},
+        {"type": "WORLD_GuildBattle_01", "fields": {"_OuttroCamFarClip": 1500}}], "children": [
       {"name": "WORLD_CAMERA", "children": [
         {"name": "CAM_WorldMain", "position": [0, 12, -20], "components": [{"type": "Camera"}, {"type": "CMPawnCamera"}]},
         {"name": "CAM_OuttroStart", "components": [{"type": "VirtualCamera"}]}]},
@@ -82,13 +95,6 @@ class GuildBattleWorld : public worldtest::WorldTest {
     Tick();
     world = dynamic_cast<WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
     ASSERT_NE(world, nullptr);
-    // The scene's flight values.
-    VORN::GvgOuttro_CameraTraslater* t = world->_OuttroCameraTranslate.Get();
-    t->_MaxSpeed = 40.0f;
-    t->_MinSpeed = 3.0f;
-    t->_Acceleration = 2.0f;
-    t->_Deceleration = 4.0f;
-    world->_OuttroCameraRotater->_RotateSpeed = 90.0f;
     dm->GuildData().SetUid(kGvgOwnGuild);
   }
   void TearDown() override {
@@ -173,6 +179,70 @@ TEST_F(GuildBattleWorld, AResultThatNeverComesStillOpensTheResultWindow) {
   world->PlayInstanceOuttroCutScene();
   ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 10));
   EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight) << "no flight";
+}
+
+// The world scene's values reach the world's own directors and movers (the
+// outtro above flies only with the scene's speeds); values the scene leaves
+// out keep their defaults, and the world makes no second director of its own.
+TEST_F(GuildBattleWorld, TheWorldScenesValuesReachItsDirectorsMoversAndOuttroCamera) {
+  engine::GameObject* go = world->gameObject();
+  EXPECT_EQ(go->GetComponents<VORN::GuildBattleNexusDirector>().size(), 1u);
+  EXPECT_EQ(go->GetComponents<GuildBattleTowerDirector>().size(), 1u);
+  EXPECT_EQ(go->GetComponents<VORN::GvgOuttro_CameraTraslater>().size(), 1u);
+  const VORN::GuildBattleNexusDirector& nexus = *world->_NexusDirector;
+  EXPECT_FLOAT_EQ(nexus._NexusDustEffectStartTimeRatio, 0.35f);
+  EXPECT_FLOAT_EQ(nexus._DeadAnimDelayTime, 1.5f);
+  EXPECT_EQ(nexus._BrokenRedEffectName, "FX_Gvg_Broken_Red");
+  EXPECT_EQ(nexus._BrokenBlueEffectName, "FX_Gvg_Broken_Blue");
+  EXPECT_EQ(nexus._BrokenSoundName, "SE_Gvg_NexusBroken");
+  const GuildBattleTowerDirector& towers = *world->_TowerDirector;
+  EXPECT_EQ(towers._MyTowerSkillIdx, 3600100020);
+  EXPECT_EQ(towers._EnemyTowerSkillIdx, 3600100010);
+  EXPECT_FLOAT_EQ(towers._TowerFadeOutDurationRatio, 0.5f);
+  EXPECT_EQ(towers._ShaderEmissionPropertyNameA, "Vector1_df1e58c73a344129988032b15785fa23_1");
+  EXPECT_EQ(towers._ShaderEmissionPropertyNameB, "Vector1_df1e58c73a344129988032b15785fa23");
+  EXPECT_EQ(towers._ShaderEmissionColorPropertyName, "Color_5bd20afb7eb24cd8992a7edb785932dd");
+  EXPECT_EQ(towers._ShaderBaseColorPropertyName, "_ColorA");
+  const VORN::GvgOuttro_CameraTraslater& t = *world->_OuttroCameraTranslate;
+  EXPECT_FLOAT_EQ(t._MaxSpeed, 40.0f);
+  EXPECT_FLOAT_EQ(t._StartSpeed, 10.0f) << "not in the scene: the default";
+  EXPECT_FLOAT_EQ(t._DecelerationDistance, 10.0f);
+  EXPECT_FLOAT_EQ(world->_OuttroCameraRotater->_RotateSpeed, 90.0f);
+
+  Sides(Side::TEAM_A);
+  world->PlayInstanceOuttroCutScene();
+  Tick(2);
+  EXPECT_FLOAT_EQ(world->_OuttroStartCam->lens().farClipPlane, 1500.0f) << "the scene's far clip";
+  EXPECT_FLOAT_EQ(world->_OuttroCamFov, 60.0f) << "kept, never applied";
+}
+
+// Nothing the set-up waits for arrives (no target guild, no deck state, the
+// instance never leaves WAIT): each wait gives up after its limit with a log
+// line, and the battle's screens still open.
+TEST_F(GuildBattleWorld, TheSetUpsWaitsGiveUpLoggedAndTheBattleScreensStillOpen) {
+  engine::LogCapture log;
+  ASSERT_TRUE(Run(world->SetupInstanceWorld(VORN::eInstanceIntroType::NONE), 60 * 10));
+  for (const char* what : {"no target guild", "no deck state", "no instance start"})
+    EXPECT_EQ(log.Count(engine::LogType::Error, what), 1u) << what;
+  EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kReadyWindow), 1);
+
+  // With the target guild, the deck state and a started instance in hand, none is logged.
+  log.Clear();
+  windows->opened.clear();
+  auto target = std::make_shared<VORN::NetPacket::C2WB::sNetRecv_GuildBattleTargetT>();
+  target->TargetUid = kGvgRivalGuild;
+  Battle().ChangeGvgGameState(VORN::eNetInstanceState::WAIT);  // the deck state
+  world->SetInstanceState(VORN::eNetInstanceState::START);
+  auto done = std::make_shared<bool>(false);
+  wm->StartRoutine([](engine::Routine r, std::shared_ptr<bool> d) -> engine::Routine {
+    co_await std::move(r);
+    *d = true;
+  }(world->SetupInstanceWorld(VORN::eInstanceIntroType::NONE), done));
+  Tick(3);  // the intro has asked for the target guild (and cleared the last one)
+  Battle().RecvHttp_GuildBattleTarget(target);
+  ASSERT_TRUE(TickUntil([done] { return *done; }, 30)) << "no wait ran to its limit";
+  EXPECT_EQ(log.Count(engine::LogType::Error, "GuildBattle : no "), 0u);
+  EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kReadyWindow), 1);
 }
 
 TEST_F(GuildBattleWorld, TheObserverPicksATargetByItsValueAndOnlyAnObserverLeaderIsHeard) {
@@ -371,6 +441,62 @@ TEST_F(GuildBattleWorld, TheBrokenTowersAreBuiltFromTheMapsSpawnRows) {
   EXPECT_FALSE(a->activeSelf());
   towers->SetActiveBrokenTowerModel(6001, true);
   EXPECT_TRUE(a->activeSelf());
+
+  // Through the events: the tower is reported live, its death starts the
+  // fade (the scene's ratio 0.5 of a 1 s death), and a death that ends before
+  // the fade stops it with both glows at 0 and the broken model shown.
+  bus->OnGvGUpdateTowerStateEvent(kGvgOwnGuild, 6001, 2, 100, 100, true);
+  EXPECT_FALSE(a->activeSelf());
+  VORN::MatePawn* dying = GvgMate(43, 6001, 1.0f, 1.0f);
+  bus->OnPawnStartDeadAnimEvent(dying);
+  ASSERT_TRUE(towers->IsFading(6001));
+  Tick(6);
+  EXPECT_LT(GvgGlow(dying, GuildBattleTowerDirector::kGlowA), 1.0f);
+  EXPECT_GT(GvgGlow(dying, GuildBattleTowerDirector::kGlowA), 0.5f);
+  bus->OnPawnEndDeadAnimEvent(43, 6001, dying);
+  EXPECT_FALSE(towers->IsFading(6001));
+  EXPECT_TRUE(a->activeSelf());
+  EXPECT_FLOAT_EQ(GvgGlow(dying, GuildBattleTowerDirector::kGlowA), 0.0f);
+  EXPECT_FLOAT_EQ(GvgGlow(dying, GuildBattleTowerDirector::kGlowB), 0.0f);
+  Tick(60);
+  EXPECT_FLOAT_EQ(GvgGlow(dying, GuildBattleTowerDirector::kGlowA), 0.0f) << "the stopped fade writes no more";
+  // A monster that is no tower starts no fade.
+  VORN::MatePawn* guard = GvgMate(44, 7001, 1.0f, 1.0f);
+  bus->OnPawnStartDeadAnimEvent(guard);
+  EXPECT_FALSE(towers->IsFading(7001));
+
+  // The scene's ratio on its own: half of a 1 s death, then done at 0.
+  VORN::MatePawn* fading = GvgMate(45, 6002, 1.0f, 1.0f);
+  bus->OnPawnStartDeadAnimEvent(fading);
+  Tick(25);
+  EXPECT_TRUE(towers->IsFading(6002));
+  EXPECT_GT(GvgGlow(fading, GuildBattleTowerDirector::kGlowA), 0.0f);
+  Tick(8);
+  EXPECT_FALSE(towers->IsFading(6002));
+  EXPECT_FLOAT_EQ(GvgGlow(fading, GuildBattleTowerDirector::kGlowA), 0.0f);
+}
+
+// A renderer's fade record: both glow properties, A first, with the
+// material's values when made; its clear puts both to 0 and forgets them.
+TEST_F(GuildBattleWorld, ATowerMaterialRecordKeepsBothGlowsAndItsClearPutsThemToZero) {
+  VORN::MatePawn* tower = GvgMate(46, 6001, 0.8f);
+  engine::Renderer* renderer = tower->Model()->Renderers()[0].Get();
+  const GuildBattleTowerDirector& towers = *world->_TowerDirector;
+  GuildBattleTowerDirector::TowerMaterialData data(renderer, renderer->sharedMaterial(),
+                                                   towers._ShaderEmissionPropertyNameA,
+                                                   towers._ShaderEmissionPropertyNameB);
+  ASSERT_EQ(data.PropertyCnt(), 2);
+  EXPECT_EQ(data._PropertyData[0]._PropertyName, GuildBattleTowerDirector::kGlowA);
+  EXPECT_FLOAT_EQ(data._PropertyData[0]._OriginEmissionColor, 0.8f);
+  EXPECT_FLOAT_EQ(data._PropertyData[1]._OriginEmissionColor, 0.4f);
+  data.SetRatio(0.25f);
+  EXPECT_FLOAT_EQ(GvgGlow(tower, GuildBattleTowerDirector::kGlowA), 0.6f);
+  EXPECT_FLOAT_EQ(GvgGlow(tower, GuildBattleTowerDirector::kGlowB), 0.3f);
+  data.Clear();
+  EXPECT_EQ(data.PropertyCnt(), 0);
+  EXPECT_FALSE(data._Renderer);
+  EXPECT_FLOAT_EQ(GvgGlow(tower, GuildBattleTowerDirector::kGlowA), 0.0f);
+  EXPECT_FLOAT_EQ(GvgGlow(tower, GuildBattleTowerDirector::kGlowB), 0.0f);
 }
 
 // The dummy nexuses come from the map's spawn rows and the monsters'
