@@ -175,10 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OuttroCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GuildBattleWorld, AResultThatNeverComesStillOpensTheResultWindow) {
+  engine::LogCapture log;
   Sides(Side::TEAM_A);
   world->PlayInstanceOuttroCutScene();
   ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 10));
   EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight) << "no flight";
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no result push"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "StateList MyTeamData Is Null"), 0u) << "not a result without the guild";
 }
 
 // The world scene's values reach the world's own directors and movers (the
