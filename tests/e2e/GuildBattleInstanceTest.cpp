@@ -67,6 +67,7 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
   bool gvgWorld = false;
   bool resultHeld = false;
   bool readyForPlay = false;
+  bool hudMade = false;
   engine::Vector3 camera, fallen;
   vorn::e2e::Script script;
   script.then = [&](double) {
@@ -99,6 +100,7 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
           if (engine::Transform* shown = gvg ? gvg->BTeamNexusShowTr() : nullptr) fallen = shown->position();
           VORN::DataManager* dm = VORN::DataManager::inst();
           resultHeld = dm && dm->GuildBattleData().GuildBattleResultData() != nullptr;
+          hudMade = VORN::GameServices::Windows().Exists(VORN::WORLD_GuildBattle_01::kHudPopup);
           auto* ready = VORN::UIManager::GetWindow<VORN::UIPanel_GuildBattleReady>();
           readyForPlay = ready && ready->OpenType() == VORN::UIPanel_GuildBattleReady::eOpenType::PLAY_GUILDBATTLE;
           watch.Dispose();
@@ -142,6 +144,7 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
   // result push (1840) held, the result window over the camera that flew to
   // the losing side's nexus (side B: the player's side A won).
   EXPECT_TRUE(readyForPlay);
+  EXPECT_TRUE(hudMade) << "a guild battle area opens the battle's HUD popup";
   EXPECT_TRUE(resultHeld);
   EXPECT_FLOAT_EQ(fallen.x, 30.0f) << "the world scene's side B show pose";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;

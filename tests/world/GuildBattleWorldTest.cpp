@@ -228,6 +228,8 @@ TEST_F(GuildBattleWorld, TheSetUpsWaitsGiveUpLoggedAndTheBattleScreensStillOpen)
   for (const char* what : {"no target guild", "no deck state", "no instance start"})
     EXPECT_EQ(log.Count(engine::LogType::Error, what), 1u) << what;
   EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kReadyWindow), 1);
+  EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kHudPopup), 0)
+      << "the fixture's map is no guild battle area";
 
   // With the target guild, the deck state and a started instance in hand, none is logged.
   log.Clear();
