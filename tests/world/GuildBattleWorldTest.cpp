@@ -14,6 +14,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Material.h"
@@ -24,6 +25,7 @@
 #include "messages/common/GuildBattleRecords_records.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
+#include "presentation/sound/SoundManager.h"
 #include "shell/CameraManager.h"
 #include "shell/Cameras.h"
 #include "shell/EventManager.h"
@@ -258,13 +260,23 @@ TEST_F(GuildBattleWorld, TheObserverPicksATargetByItsValueAndOnlyAnObserverLeade
     int32_t value;
     const char* target;
   };
+  // The listener: on the main world camera while a target is watched.
+  auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<VORN::SoundManager>();
+  sound->StartRoutine(sound->Initialize());
+  Tick(2);
+  engine::AudioListener* listener = Arvelin::BaseSoundManager::audioListener();
+  ASSERT_NE(listener, nullptr);
+  engine::Transform* listenerHome = listener->transform()->parent();
   for (const Row& row : {Row{1, "TM_CamTarget_1"}, Row{2, "TM_CamTarget_2"}, Row{0, nullptr}, Row{3, nullptr}}) {
     main->transform()->SetPosition({0, 12, -20});
+    listener->transform()->SetParent(listenerHome, false);
     world->SetObserveView(row.value);
     if (row.target) {
       EXPECT_EQ(main->transform()->position(), world->transform()->Find(row.target)->position()) << row.value;
+      EXPECT_EQ(listener->transform()->parent(), main->transform()) << row.value;
     } else {
       EXPECT_EQ(main->transform()->position(), (engine::Vector3{0, 12, -20})) << row.value;
+      EXPECT_NE(listener->transform()->parent(), main->transform()) << row.value << ": to the leader, not the camera";
     }
   }
   EXPECT_EQ(hud->observerUi, std::vector<bool>(4, true));
