@@ -23,6 +23,7 @@
 #include "messages/c2s/GuildActivity_records.h"
 #include "messages/c2wb/GuildActivity_records.h"
 #include "messages/common/GuildBattleRecords_records.h"
+#include "pawns/expansion/StandingMonsters.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/sound/SoundManager.h"
@@ -491,6 +492,68 @@ TEST_F(GuildBattleWorld, TheBrokenTowersAreBuiltFromTheMapsSpawnRows) {
   Tick(8);
   EXPECT_FALSE(towers->IsFading(6002));
   EXPECT_FLOAT_EQ(GvgGlow(fading, GuildBattleTowerDirector::kGlowA), 0.0f);
+}
+
+// A live tower takes its side's colours (on the head renderer's block, for
+// the properties its shader has) and its side's attack, whose effect the
+// tower's script swaps; a head index past the renderers leaves it as it is.
+TEST_F(GuildBattleWorld, ATowerTakesItsSidesColoursAndAttackUnlessItsHeadIndexIsOutOfRange) {
+  Sides(Side::TEAM_A);
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 6001, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 6002, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_B"}])");
+  if (!engine::Shader::Find("VORN/GvgTowerHead")) {
+    engine::Shader::Register("VORN/GvgTowerHead",
+                             {{GuildBattleTowerDirector::kBaseColour, engine::ShaderPropertyType::Color, {1, 1, 1, 1}},
+                              {GuildBattleTowerDirector::kEmissionColour, engine::ShaderPropertyType::Color, {0, 0, 0, 1}}});
+  }
+  // Kept past the test: the pawns' renderers point at it until the engine's reset.
+  static std::vector<std::unique_ptr<engine::Material>> heads;
+  heads.push_back(std::make_unique<engine::Material>(engine::Shader::Find("VORN/GvgTowerHead"), "head"));
+  engine::Material* head = heads.back().get();
+  auto tower = [head](int32_t id, int64_t index) {
+    VORN::MatePawn* pawn = GvgMate(id, index, 1.0f);
+    pawn->Model()->Renderers()[0]->SetSharedMaterial(head);
+    auto* script = pawn->gameObject()->AddComponent<VORN::MonsterPawnExpansion_GuildBattleTower>();
+    script->_FxName_Blue = "FX_Tower_Blue";
+    script->_FxName_Red = "FX_Tower_Red";
+    return pawn;
+  };
+  auto block = [](VORN::MatePawn* pawn) {
+    engine::MaterialPropertyBlock b;
+    pawn->Model()->Renderers()[0]->GetPropertyBlock(b);
+    return b;
+  };
+  GuildBattleTowerDirector& towers = *world->_TowerDirector;
+  const struct {
+    int32_t id;
+    int64_t index;
+    engine::Color base, emission;
+    int64_t skill;
+    const char* fx;
+  } cases[] = {
+      {51, 6001, towers._MyTowerBaseColor, towers._MyTowerEmissionColorB, 3600100020, "FX_Tower_Blue"},
+      {52, 6002, towers._EnemyTowerBaseColor, towers._EnemyTowerEmissionColorB, 3600100010, "FX_Tower_Red"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    VORN::MatePawn* pawn = tower(c.id, c.index);
+    towers.FillTowerData(pawn);
+    const engine::MaterialPropertyBlock b = block(pawn);
+    EXPECT_EQ(b.GetColor(GuildBattleTowerDirector::kBaseColour), c.base);
+    EXPECT_EQ(b.GetColor(GuildBattleTowerDirector::kEmissionColour), c.emission);
+    auto* script = pawn->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>();
+    EXPECT_EQ(script->IDX_BASIC_ATTACK_1(), c.skill);
+    EXPECT_EQ(script->FxName(), c.fx);
+  }
+  for (const int32_t index : {1, -1}) {
+    SCOPED_TRACE(index);
+    towers.TowerHeadRendererIndex = index;
+    VORN::MatePawn* pawn = tower(53 + index, 6001);
+    towers.FillTowerData(pawn);
+    EXPECT_FALSE(block(pawn).HasProperty(GuildBattleTowerDirector::kBaseColour));
+    EXPECT_EQ(pawn->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>()->IDX_BASIC_ATTACK_1(), 0);
+  }
 }
 
 // A renderer's fade record: both glow properties, A first, with the
