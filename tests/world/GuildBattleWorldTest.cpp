@@ -33,6 +33,7 @@
 #include "shell/GameServices.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cCharacterData.h"
+#include "state/cOtherPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cMonsterResourceTable.h"
@@ -554,6 +555,60 @@ TEST_F(GuildBattleWorld, ATowerTakesItsSidesColoursAndAttackUnlessItsHeadIndexIs
     EXPECT_FALSE(block(pawn).HasProperty(GuildBattleTowerDirector::kBaseColour));
     EXPECT_EQ(pawn->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>()->IDX_BASIC_ATTACK_1(), 0);
   }
+}
+
+// Battle pawns are placed from their data when they are initialised: the
+// nexus stands still with its side's effect, a tower takes its side's attack,
+// a guardian is only placed; a monster of no battle kind, or a pawn without
+// data, stays where the factory put it.
+TEST_F(GuildBattleWorld, InitialisedBattlePawnsArePlacedFromTheirDataAndDressedByKind) {
+  Sides(Side::TEAM_A, 5001, 5002);
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 5001, "UNIT_TYPE": "HOME", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 6001, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 8001, "UNIT_TYPE": "GUARDIAN", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 9001, "INFLUENCE_TYPE": "TEAM_B"}])");
+  VORN::GuildBattleNexusDirector& nexus = *world->_NexusDirector;
+  nexus._BlueTeamNexusEffect = engine::GameObject::Create("FX_Blue");
+  const struct {
+    int32_t id;
+    int64_t index;
+    bool withData;
+    bool placed;
+  } cases[] = {{61, 5001, true, true}, {62, 6001, true, true}, {63, 8001, true, true},
+               {64, 9001, true, false}, {65, 6001, false, false}};
+  std::vector<VORN::MatePawn*> made;
+  for (const auto& c : cases) {
+    VORN::MatePawn* pawn = GvgMate(c.id, c.index, 1.0f, 1.0f);
+    pawn->gameObject()->AddComponent<VORN::MonsterPawnExpansion_GuildBattleTower>();
+    auto data = VORN::cOtherPawnData::New();
+    data->ApplyDummyData(900u + static_cast<uint64_t>(c.id), c.id, c.index, 1, 100, 100, 0, {float(c.id), 0, 5});
+    data->SetDirection(90.0f);
+    if (c.withData) dm->AddOtherDummyData(data);
+    pawn->ApplyPawnData(data);
+    ASSERT_EQ(pawn->GetTableIndex(), c.index);
+    bus->OnInitMatePawnEvent(pawn);
+    made.push_back(pawn);
+  }
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(cases[i].id);
+    const engine::Vector3 at = made[i]->transform()->position();
+    if (cases[i].placed) {
+      EXPECT_EQ(at, (engine::Vector3{float(cases[i].id), 0, 5}));
+      EXPECT_NEAR(made[i]->transform()->rotation().eulerAngles().y, 90.0f, 1e-2f);
+    } else {
+      EXPECT_EQ(at, engine::Vector3{});
+    }
+  }
+  auto attack = [](VORN::MatePawn* pawn) {
+    return pawn->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>()->IDX_BASIC_ATTACK_1();
+  };
+  EXPECT_FALSE(made[0]->Model()->GetComponent<engine::Animator>()->enabled()) << "the nexus stands still";
+  EXPECT_EQ(nexus._BlueTeamNexusEffect->transform()->parent(), made[0]->Model()->transform());
+  EXPECT_EQ(attack(made[1]), 3600100020) << "the own tower's attack from the scene";
+  EXPECT_EQ(attack(made[2]), 0) << "a guardian gets no tower data";
+  EXPECT_TRUE(made[2]->Model()->GetComponent<engine::Animator>()->enabled());
+  EXPECT_EQ(attack(made[4]), 0) << "no data: not dressed";
 }
 
 // A renderer's fade record: both glow properties, A first, with the
