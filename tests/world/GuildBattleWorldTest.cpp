@@ -1,9 +1,11 @@
-// The guild battle world on the test clock: the outtro's flight to the
-// losing side's nexus for each result and side (none for NONE), the result
-// window opening even when the result never comes, the observer's camera
-// targets and the observer-only filter, a nexus coloured once, and the
-// towers' glow fading over their death (at once for a zero length, cut
-// short by the broken model, never twice at a time).
+// The guild battle world on the test clock, built from its scene document:
+// the scene's values on the directors and movers, the set-up's waits giving
+// up logged, the outtro's flight to the losing side's nexus for each result
+// and side (none for NONE), the result window opening even when the result
+// never comes, the observer's camera targets, listener and observer-only
+// filter, battle pawns placed and dressed by kind, a nexus coloured once,
+// towers coloured by side, and the towers' glow fading over their death (at
+// once for a zero length, cut short by the death's end, never twice at a time).
 #include <gtest/gtest.h>
 
 #include <algorithm>
