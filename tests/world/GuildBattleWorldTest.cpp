@@ -2,7 +2,7 @@
 // the scene's values on the directors and movers, the set-up's waits giving
 // up logged, the outtro's flight to the losing side's nexus for each result
 // and side (none for NONE), the result window opening even when the result
-// never comes, the observer's camera targets, listener and observer-only
+// never comes, the movers never arrive or the player has no guild, the observer's camera targets, listener and observer-only
 // filter, battle pawns placed and dressed by kind, a nexus coloured once,
 // towers coloured by side, and the towers' glow fading over their death (at
 // once for a zero length, cut short by the death's end, never twice at a time).
@@ -22,6 +22,7 @@
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "engine/camera/VirtualCamera.h"
+#include "framework/MyDebug.h"
 #include "messages/c2s/GuildActivity_records.h"
 #include "messages/c2wb/GuildActivity_records.h"
 #include "messages/common/GuildBattleRecords_records.h"
@@ -43,6 +44,7 @@
 #include "tables/gen/cMonsterSpawnTable.h"
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cGuildData.h"
+#include "state/models/cInstanceDungeonData.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/WorldHud.h"
 #include "world/manager/WorldSeams.h"
@@ -58,6 +60,13 @@ using Side = VORN::eNetInfluenceType;
 
 constexpr uint64_t kGvgOwnGuild = 77;
 constexpr uint64_t kGvgRivalGuild = 88;
+
+// The outtro's progress lines are written only while the debug log is shown.
+struct GvgShownLog {
+  GvgShownLog() : was(VORN::MyDebug::IsVisible()) { VORN::MyDebug::SetVisible(true); }
+  ~GvgShownLog() { VORN::MyDebug::SetVisible(was); }
+  bool was;
+};
 
 struct GvgHud final : VORN::IWorldHud {
   std::vector<bool> observerUi;
@@ -188,6 +197,42 @@ TEST_F(GuildBattleWorld, AResultThatNeverComesStillOpensTheResultWindow) {
   EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight) << "no flight";
   EXPECT_EQ(log.Count(engine::LogType::Error, "no result push"), 1u);
   EXPECT_EQ(log.Count(engine::LogType::Error, "StateList MyTeamData Is Null"), 0u) << "not a result without the guild";
+}
+
+// Movers with no speed never arrive: the outtro gives up on them, logged
+// once, and still breaks the nexus and opens the result window.
+TEST_F(GuildBattleWorld, MoversThatNeverArriveStillLeadToTheBreakAndTheResult) {
+  GvgShownLog shown;
+  engine::LogCapture log;
+  world->_OuttroCameraTranslate->_MaxSpeed = 0.0f;
+  world->_OuttroCameraRotater->_RotateSpeed = 0.0f;
+  Sides(Side::TEAM_A);
+  PushResult(Result::WIN);
+  world->PlayInstanceOuttroCutScene();
+  ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 20));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no camera arrival"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "GuildBattle End NexusBroken"), 1u) << "the break after the give-up";
+}
+
+// A player without a guild (uid 0) has no entry, not the entry whose uid was
+// never set: no flight, no break, the notice and the result window all the same.
+TEST_F(GuildBattleWorld, APlayerWithoutAGuildMatchesNoResultEntry) {
+  GvgShownLog shown;
+  engine::LogCapture log;
+  Sides(Side::TEAM_A);
+  dm->GuildData().SetUid(0);
+  dm->InstanceDungeonData().InstanceState = VORN::eNetInstanceState::START;
+  auto pkt = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyGuildBattleResultT>();
+  auto unset = std::make_shared<VORN::NetPacket::sNetGuildBattleResultT>();
+  unset->Result = Result::WIN;
+  pkt->StateList.push_back(unset);
+  Battle().NtfyGuildBattleResult(pkt);
+  world->PlayInstanceOuttroCutScene();
+  ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 20));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "StateList MyTeamData Is Null"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "GuildBattle Start NexusBroken"), 0u) << "no break";
+  EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight) << "no flight";
+  EXPECT_TRUE(dm->InstanceDungeonData().IsSendSkipCutScene());
 }
 
 // The world scene's values reach the world's own directors and movers (the

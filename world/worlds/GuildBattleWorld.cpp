@@ -735,7 +735,8 @@ engine::Routine WORLD_GuildBattle_01::PlayGvgOutroCutScene() {
     MyDebug::Log("GuildBattle Outtro Start CameraMoving_2", kLogColour);
     DataManager* dm = DataManager::inst();
     const uint64_t guild = dm ? dm->GuildData().Uid() : 0;
-    if (GB* gb = GuildBattle(); gb && gb->GuildBattleResultData()) {
+    // Without a guild the player has no entry: 0 is also an entry's unset uid.
+    if (GB* gb = GuildBattle(); guild != 0 && gb && gb->GuildBattleResultData()) {
       for (const auto& entry : gb->GuildBattleResultData()->StateList)
         if (entry && entry->GuildUid == guild) mine = entry;
     }
@@ -751,12 +752,16 @@ engine::Routine WORLD_GuildBattle_01::PlayGvgOutroCutScene() {
       if (_OuttroCameraTranslate) _OuttroCameraTranslate->StartTranslater(host, target, nullptr);
       if (_OuttroCameraRotater) _OuttroCameraRotater->StartRotater(host, target->rotation());
     }
-    co_await engine::WaitUntil{[self] {
-      if (!self) return true;
-      const bool moving = (self->_OuttroCameraTranslate && self->_OuttroCameraTranslate->isActiveAndEnabled()) ||
-                          (self->_OuttroCameraRotater && self->_OuttroCameraRotater->isActiveAndEnabled());
-      return !moving;
-    }};
+    // A mover that never arrives (a speed of 0) must not keep the result from the player.
+    bool arrived = true;
+    co_await WaitGuildBattle(
+        [self] {
+          if (!self) return true;
+          const bool moving = (self->_OuttroCameraTranslate && self->_OuttroCameraTranslate->isActiveAndEnabled()) ||
+                              (self->_OuttroCameraRotater && self->_OuttroCameraRotater->isActiveAndEnabled());
+          return !moving;
+        },
+        "camera arrival", arrived);
     if (!self) co_return;
     MyDebug::Log("GuildBattle Outtro End CameraMoving_2", kLogColour);
     if (_NexusDirector) co_await _NexusDirector->PlayDeadAnim(result);
