@@ -301,6 +301,33 @@ TEST_F(GuildBattleWorld, TheSetUpsWaitsGiveUpLoggedAndTheBattleScreensStillOpen)
   EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kReadyWindow), 1);
 }
 
+// An intro played by the instance's triggers leaves the skip notice to them:
+// the set-up neither waits for the start nor sends it; without one it sends
+// it once the instance has started.
+TEST_F(GuildBattleWorld, OnlyASetUpWithoutAnIntroSendsTheSkipNoticeAtTheStart) {
+  const struct {
+    VORN::eInstanceIntroType intro;
+    VORN::eNetInstanceState worldState;
+    bool skipSent;
+    size_t startWaitsGivenUp;
+  } cases[] = {
+      {VORN::eInstanceIntroType::TRIGGER, VORN::eNetInstanceState::WAIT, false, 0},
+      {VORN::eInstanceIntroType::NONE, VORN::eNetInstanceState::START, true, 0},
+      {VORN::eInstanceIntroType::NONE, VORN::eNetInstanceState::WAIT, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.intro) * 10 + static_cast<int>(c.worldState));
+    engine::LogCapture log;
+    dm->InstanceDungeonData().Clear();
+    dm->InstanceDungeonData().InstanceState = VORN::eNetInstanceState::START;  // a notice would go
+    world->SetInstanceState(c.worldState);
+    ASSERT_TRUE(Run(world->SetupInstanceWorld(c.intro), 60 * 10));
+    EXPECT_EQ(world->IntroType(), c.intro);
+    EXPECT_EQ(dm->InstanceDungeonData().IsSendSkipCutScene(), c.skipSent);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "no instance start"), c.startWaitsGivenUp);
+  }
+}
+
 TEST_F(GuildBattleWorld, TheObserverPicksATargetByItsValueAndOnlyAnObserverLeaderIsHeard) {
   VORN::CMPawnCamera* main = VORN::CameraManager::camWorldMain();
   ASSERT_NE(main, nullptr);
