@@ -1,11 +1,13 @@
 // The guild battle world on the test clock, built from its scene document:
 // the scene's values on the directors and movers, the set-up's waits giving
-// up logged, the outtro's flight to the losing side's nexus for each result
-// and side (none for NONE), the result window opening even when the result
-// never comes, the movers never arrive or the player has no guild, the observer's camera targets, listener and observer-only
-// filter, battle pawns placed and dressed by kind, a nexus coloured once,
-// towers coloured by side, and the towers' glow fading over their death (at
-// once for a zero length, cut short by the death's end, never twice at a time).
+// up logged, the skip notice only without an intro, the outtro's flight to
+// the losing side's nexus for each result and side (none for NONE), the
+// result window opening even when the result never comes, the movers never
+// arrive or the player has no guild, the observer's camera targets, listener
+// and observer-only filter, battle pawns placed and dressed by kind, a nexus
+// coloured once, towers coloured by side and again on the refresh, and the
+// towers' glow fading over their death (at once for a zero length, cut short
+// by the death's end, never twice at a time).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@
 #include "shell/GameServices.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cCharacterData.h"
+#include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cMonsterBasicTable.h"
@@ -629,6 +632,66 @@ TEST_F(GuildBattleWorld, ATowerTakesItsSidesColoursAndAttackUnlessItsHeadIndexIs
     EXPECT_FALSE(block(pawn).HasProperty(GuildBattleTowerDirector::kBaseColour));
     EXPECT_EQ(pawn->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>()->IDX_BASIC_ATTACK_1(), 0);
   }
+}
+
+// The battle's refresh recolours the own side's live towers with the
+// director's present colours (enemy and fallen towers keep theirs) and dresses
+// both nexuses the world holds.
+TEST_F(GuildBattleWorld, TheRefreshRecoloursOwnLiveTowersAndBothNexuses) {
+  Sides(Side::TEAM_A, 5001, 5002);
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 5001, "UNIT_TYPE": "HOME", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 5002, "UNIT_TYPE": "HOME", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 6001, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 6002, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 6003, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"}])");
+  if (!engine::Shader::Find("VORN/GvgRefreshHead"))
+    engine::Shader::Register("VORN/GvgRefreshHead",
+                             {{GuildBattleTowerDirector::kBaseColour, engine::ShaderPropertyType::Color, {1, 1, 1, 1}}});
+  static std::vector<std::unique_ptr<engine::Material>> refreshHeads;
+  refreshHeads.push_back(std::make_unique<engine::Material>(engine::Shader::Find("VORN/GvgRefreshHead"), "head"));
+  GuildBattleTowerDirector& towers = *world->_TowerDirector;
+  const engine::Color ownBefore = towers._MyTowerBaseColor, enemyBefore = towers._EnemyTowerBaseColor;
+  auto base = [](VORN::MatePawn* pawn) {
+    engine::MaterialPropertyBlock b;
+    pawn->Model()->Renderers()[0]->GetPropertyBlock(b);
+    return b.GetColor(GuildBattleTowerDirector::kBaseColour);
+  };
+  const struct {
+    int32_t id;
+    int64_t index;
+    bool live;
+    engine::Color after;
+  } cases[] = {{71, 6001, true, {0.0f, 1.0f, 0.0f, 1.0f}}, {72, 6002, true, enemyBefore}, {73, 6003, false, ownBefore}};
+  std::vector<VORN::MatePawn*> made;
+  for (const auto& c : cases) {
+    VORN::MatePawn* pawn = GvgMate(c.id, c.index, 1.0f);
+    pawn->Model()->Renderers()[0]->SetSharedMaterial(refreshHeads.back().get());
+    world->AddMatePawn(c.id, pawn);
+    towers.FillTowerData(pawn);  // as it appeared
+    if (c.live) {
+      auto data = VORN::cMonsterPawnData::New();
+      data->SetTableIndex(c.index);
+      (c.index == 6002 ? Battle().BTeamInfo() : Battle().ATeamInfo()).AddLiveTower(*data);
+    }
+    made.push_back(pawn);
+  }
+  VORN::MatePawn* ownNexus = GvgMate(81, 5001, 1.0f);
+  VORN::MatePawn* rivalNexus = GvgMate(82, 5002, 1.0f);
+  world->AddMatePawn(81, ownNexus);
+  world->AddMatePawn(82, rivalNexus);
+  Battle().ATeamInfo().SetNexusPawnID(81);
+  Battle().BTeamInfo().SetNexusPawnID(82);
+  VORN::GuildBattleNexusDirector& nexus = *world->_NexusDirector;
+  nexus._BlueTeamNexusEffect = engine::GameObject::Create("FX_Blue");
+  nexus._RedTeamNexusEffect = engine::GameObject::Create("FX_Red");
+
+  towers._MyTowerBaseColor = {0.0f, 1.0f, 0.0f, 1.0f};
+  towers._EnemyTowerBaseColor = {1.0f, 1.0f, 0.0f, 1.0f};
+  bus->OnCallEvent(VORN::eEventType::GUILD_BATTLE_REFRESH_DATA);
+  for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(base(made[i]), cases[i].after) << cases[i].id;
+  EXPECT_EQ(nexus._BlueTeamNexusEffect->transform()->parent(), ownNexus->Model()->transform());
+  EXPECT_EQ(nexus._RedTeamNexusEffect->transform()->parent(), rivalNexus->Model()->transform());
 }
 
 // Battle pawns are placed from their data when they are initialised: the
