@@ -12,7 +12,10 @@
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
+#include "state/models/cGuildBattleData.h"
+#include "state/models/cInstanceDungeonData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
 
 namespace VORN {
@@ -256,6 +259,15 @@ class StateClientState final : public IClientState {
   }
   void StartGvgTimer(eNetInstanceState state) override {
     if (auto* dm = Dm()) dm->GuildBattleData().InGameInfo().StartTimer(state);
+  }
+  // The instance record of the map being opened: a guild battle's is the
+  // season's instance, any other instance's the dungeon model's.
+  eInstanceIntroType InstanceIntroType() override {
+    auto* dm = Dm();
+    if (!dm) return eInstanceIntroType::NONE;
+    const auto& record = dm->curMapAreaType() == eNetAreaType::INSTANCE_GVG ? dm->GuildBattleData().InstanceTable()
+                                                                            : dm->InstanceDungeonData().InstanceTable();
+    return record ? record->INTRO_TYPE : eInstanceIntroType::NONE;
   }
 };
 

@@ -38,6 +38,7 @@
 #include "ui/framework/UIServices.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
+#include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
@@ -253,6 +254,7 @@ void Boot(Player* player, LineSink sink) {
   });
   VORN::RegisterJukeBoxTemplates();
   VORN::RegisterRunMainTemplates();
+  VORN::RegisterGuildBattleWindowTemplates();
   VORN::GameServices::Set(services);
   VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>(std::make_shared<AppPopupBackEnd>()));
   InstallClientSeams();

@@ -1,32 +1,45 @@
-// The guild battle world on the test clock: the outtro's flight to the
-// losing side's nexus for each result and side (none for NONE), the result
-// window opening even when the result never comes, the observer's camera
-// targets and the observer-only filter, a nexus coloured once, and the
-// towers' glow fading over their death (at once for a zero length, cut
-// short by the broken model, never twice at a time).
+// The guild battle world on the test clock, built from its scene document:
+// the scene's values on the directors and movers, the set-up's waits giving
+// up logged, the skip notice only without an intro, the outtro's flight to
+// the losing side's nexus for each result and side (none for NONE), the
+// result window opening even when the result never comes, the movers never
+// arrive or the player has no guild, the observer's camera targets, listener
+// and observer-only filter, battle pawns placed and dressed by kind, a nexus
+// coloured once, towers coloured by side and again on the refresh, and the
+// towers' glow fading over their death (at once for a zero length, cut short
+// by the death's end, never twice at a time).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "engine/camera/VirtualCamera.h"
+#include "framework/MyDebug.h"
 #include "messages/c2s/GuildActivity_records.h"
+#include "messages/c2wb/GuildActivity_records.h"
 #include "messages/common/GuildBattleRecords_records.h"
+#include "pawns/expansion/StandingMonsters.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
+#include "presentation/sound/SoundManager.h"
 #include "shell/CameraManager.h"
 #include "shell/Cameras.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cCharacterData.h"
+#include "state/cMonsterPawnData.h"
+#include "state/cOtherPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cMonsterResourceTable.h"
@@ -34,6 +47,7 @@
 #include "tables/gen/cMonsterSpawnTable.h"
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cGuildData.h"
+#include "state/models/cInstanceDungeonData.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/WorldHud.h"
 #include "world/manager/WorldSeams.h"
@@ -50,6 +64,13 @@ using Side = VORN::eNetInfluenceType;
 constexpr uint64_t kGvgOwnGuild = 77;
 constexpr uint64_t kGvgRivalGuild = 88;
 
+// The outtro's progress lines are written only while the debug log is shown.
+struct GvgShownLog {
+  GvgShownLog() : was(VORN::MyDebug::IsVisible()) { VORN::MyDebug::SetVisible(true); }
+  ~GvgShownLog() { VORN::MyDebug::SetVisible(was); }
+  bool was;
+};
+
 struct GvgHud final : VORN::IWorldHud {
   std::vector<bool> observerUi;
   void SetGvGEventObserverUI(bool active) override { observerUi.push_back(active); }
@@ -65,8 +86,18 @@ class GuildBattleWorld : public worldtest::WorldTest {
     VORN::GameServices::Set(services);
     VORN::SetWorldHud(hud);
     VORN::GuildBattleWaits::SetSeconds(1.0f);
+    // The directors and movers stand before the world, which takes them.
     const std::string scene = R"({"version": 1, "objects": [{"name": "WORLD_GuildBattle_01",
-      "components": [{"type": "WORLD_GuildBattle_01"}], "children": [
+      "components": [
+        {"type": "GuildBattleNexusDirector", "fields": {"_NexusDustEffectStartTimeRatio": 0.35,
+          "_DeadAnimDelayTime": 1.5, "_BrokenRedEffectName": "FX_Gvg_Broken_Red",
+          "_BrokenBlueEffectName": "FX_Gvg_Broken_Blue", "_BrokenSoundName": "SE_Gvg_NexusBroken"}},
+        {"type": "GuildBattleTowerDirector", "fields": {"_MyTowerSkillIdx": 3600100020,
+          "_EnemyTowerSkillIdx": 3600100010, "TowerHeadRendererIndex": 0, "_TowerFadeOutDurationRatio": 0.5}},
+        {"type": "GvgOuttro_CameraTraslater", "fields": {"_MaxSpeed": 40, "_MinSpeed": 3, "_Acceleration": 2,
+          "_Deceleration": 4}},
+        {"type": "GvgOuttro_CameraRotater", "fields": {"_RotateSpeed": 90}},
+        {"type": "WORLD_GuildBattle_01", "fields": {"_OuttroCamFarClip": 1500}}], "children": [
       {"name": "WORLD_CAMERA", "children": [
         {"name": "CAM_WorldMain", "position": [0, 12, -20], "components": [{"type": "Camera"}, {"type": "CMPawnCamera"}]},
         {"name": "CAM_OuttroStart", "components": [{"type": "VirtualCamera"}]}]},
@@ -82,13 +113,6 @@ class GuildBattleWorld : public worldtest::WorldTest {
     Tick();
     world = dynamic_cast<WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
     ASSERT_NE(world, nullptr);
-    // The scene's flight values.
-    VORN::GvgOuttro_CameraTraslater* t = world->_OuttroCameraTranslate.Get();
-    t->_MaxSpeed = 40.0f;
-    t->_MinSpeed = 3.0f;
-    t->_Acceleration = 2.0f;
-    t->_Deceleration = 4.0f;
-    world->_OuttroCameraRotater->_RotateSpeed = 90.0f;
     dm->GuildData().SetUid(kGvgOwnGuild);
   }
   void TearDown() override {
@@ -169,10 +193,142 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OuttroCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GuildBattleWorld, AResultThatNeverComesStillOpensTheResultWindow) {
+  engine::LogCapture log;
   Sides(Side::TEAM_A);
   world->PlayInstanceOuttroCutScene();
   ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 10));
   EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight) << "no flight";
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no result push"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "StateList MyTeamData Is Null"), 0u) << "not a result without the guild";
+}
+
+// Movers with no speed never arrive: the outtro gives up on them, logged
+// once, and still breaks the nexus and opens the result window.
+TEST_F(GuildBattleWorld, MoversThatNeverArriveStillLeadToTheBreakAndTheResult) {
+  GvgShownLog shown;
+  engine::LogCapture log;
+  world->_OuttroCameraTranslate->_MaxSpeed = 0.0f;
+  world->_OuttroCameraRotater->_RotateSpeed = 0.0f;
+  Sides(Side::TEAM_A);
+  PushResult(Result::WIN);
+  world->PlayInstanceOuttroCutScene();
+  ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 20));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no camera arrival"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "GuildBattle End NexusBroken"), 1u) << "the break after the give-up";
+}
+
+// A player without a guild (uid 0) has no entry, not the entry whose uid was
+// never set: no flight, no break, the notice and the result window all the same.
+TEST_F(GuildBattleWorld, APlayerWithoutAGuildMatchesNoResultEntry) {
+  GvgShownLog shown;
+  engine::LogCapture log;
+  Sides(Side::TEAM_A);
+  dm->GuildData().SetUid(0);
+  dm->InstanceDungeonData().InstanceState = VORN::eNetInstanceState::START;
+  auto pkt = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyGuildBattleResultT>();
+  auto unset = std::make_shared<VORN::NetPacket::sNetGuildBattleResultT>();
+  unset->Result = Result::WIN;
+  pkt->StateList.push_back(unset);
+  Battle().NtfyGuildBattleResult(pkt);
+  world->PlayInstanceOuttroCutScene();
+  ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 20));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "StateList MyTeamData Is Null"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "GuildBattle Start NexusBroken"), 0u) << "no break";
+  EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight) << "no flight";
+  EXPECT_TRUE(dm->InstanceDungeonData().IsSendSkipCutScene());
+}
+
+// The world scene's values reach the world's own directors and movers (the
+// outtro above flies only with the scene's speeds); values the scene leaves
+// out keep their defaults, and the world makes no second director of its own.
+TEST_F(GuildBattleWorld, TheWorldScenesValuesReachItsDirectorsMoversAndOuttroCamera) {
+  engine::GameObject* go = world->gameObject();
+  EXPECT_EQ(go->GetComponents<VORN::GuildBattleNexusDirector>().size(), 1u);
+  EXPECT_EQ(go->GetComponents<GuildBattleTowerDirector>().size(), 1u);
+  EXPECT_EQ(go->GetComponents<VORN::GvgOuttro_CameraTraslater>().size(), 1u);
+  const VORN::GuildBattleNexusDirector& nexus = *world->_NexusDirector;
+  EXPECT_FLOAT_EQ(nexus._NexusDustEffectStartTimeRatio, 0.35f);
+  EXPECT_FLOAT_EQ(nexus._DeadAnimDelayTime, 1.5f);
+  EXPECT_EQ(nexus._BrokenRedEffectName, "FX_Gvg_Broken_Red");
+  EXPECT_EQ(nexus._BrokenBlueEffectName, "FX_Gvg_Broken_Blue");
+  EXPECT_EQ(nexus._BrokenSoundName, "SE_Gvg_NexusBroken");
+  const GuildBattleTowerDirector& towers = *world->_TowerDirector;
+  EXPECT_EQ(towers._MyTowerSkillIdx, 3600100020);
+  EXPECT_EQ(towers._EnemyTowerSkillIdx, 3600100010);
+  EXPECT_FLOAT_EQ(towers._TowerFadeOutDurationRatio, 0.5f);
+  EXPECT_EQ(towers._ShaderEmissionPropertyNameA, "Vector1_df1e58c73a344129988032b15785fa23_1");
+  EXPECT_EQ(towers._ShaderEmissionPropertyNameB, "Vector1_df1e58c73a344129988032b15785fa23");
+  EXPECT_EQ(towers._ShaderEmissionColorPropertyName, "Color_5bd20afb7eb24cd8992a7edb785932dd");
+  EXPECT_EQ(towers._ShaderBaseColorPropertyName, "_ColorA");
+  const VORN::GvgOuttro_CameraTraslater& t = *world->_OuttroCameraTranslate;
+  EXPECT_FLOAT_EQ(t._MaxSpeed, 40.0f);
+  EXPECT_FLOAT_EQ(t._StartSpeed, 10.0f) << "not in the scene: the default";
+  EXPECT_FLOAT_EQ(t._DecelerationDistance, 10.0f);
+  EXPECT_FLOAT_EQ(world->_OuttroCameraRotater->_RotateSpeed, 90.0f);
+
+  Sides(Side::TEAM_A);
+  world->PlayInstanceOuttroCutScene();
+  Tick(2);
+  EXPECT_FLOAT_EQ(world->_OuttroStartCam->lens().farClipPlane, 1500.0f) << "the scene's far clip";
+  EXPECT_FLOAT_EQ(world->_OuttroCamFov, 60.0f) << "kept, never applied";
+}
+
+// Nothing the set-up waits for arrives (no target guild, no deck state, the
+// instance never leaves WAIT): each wait gives up after its limit with a log
+// line, and the battle's screens still open.
+TEST_F(GuildBattleWorld, TheSetUpsWaitsGiveUpLoggedAndTheBattleScreensStillOpen) {
+  engine::LogCapture log;
+  ASSERT_TRUE(Run(world->SetupInstanceWorld(VORN::eInstanceIntroType::NONE), 60 * 10));
+  for (const char* what : {"no target guild", "no deck state", "no instance start"})
+    EXPECT_EQ(log.Count(engine::LogType::Error, what), 1u) << what;
+  EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kReadyWindow), 1);
+  EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kHudPopup), 0)
+      << "the fixture's map is no guild battle area";
+
+  // With the target guild, the deck state and a started instance in hand, none is logged.
+  log.Clear();
+  windows->opened.clear();
+  auto target = std::make_shared<VORN::NetPacket::C2WB::sNetRecv_GuildBattleTargetT>();
+  target->TargetUid = kGvgRivalGuild;
+  Battle().ChangeGvgGameState(VORN::eNetInstanceState::WAIT);  // the deck state
+  world->SetInstanceState(VORN::eNetInstanceState::START);
+  auto done = std::make_shared<bool>(false);
+  wm->StartRoutine([](engine::Routine r, std::shared_ptr<bool> d) -> engine::Routine {
+    co_await std::move(r);
+    *d = true;
+  }(world->SetupInstanceWorld(VORN::eInstanceIntroType::NONE), done));
+  Tick(3);  // the intro has asked for the target guild (and cleared the last one)
+  Battle().RecvHttp_GuildBattleTarget(target);
+  ASSERT_TRUE(TickUntil([done] { return *done; }, 30)) << "no wait ran to its limit";
+  EXPECT_EQ(log.Count(engine::LogType::Error, "GuildBattle : no "), 0u);
+  EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kReadyWindow), 1);
+}
+
+// An intro played by the instance's triggers leaves the skip notice to them:
+// the set-up neither waits for the start nor sends it; without one it sends
+// it once the instance has started.
+TEST_F(GuildBattleWorld, OnlyASetUpWithoutAnIntroSendsTheSkipNoticeAtTheStart) {
+  const struct {
+    VORN::eInstanceIntroType intro;
+    VORN::eNetInstanceState worldState;
+    bool skipSent;
+    size_t startWaitsGivenUp;
+  } cases[] = {
+      {VORN::eInstanceIntroType::TRIGGER, VORN::eNetInstanceState::WAIT, false, 0},
+      {VORN::eInstanceIntroType::NONE, VORN::eNetInstanceState::START, true, 0},
+      {VORN::eInstanceIntroType::NONE, VORN::eNetInstanceState::WAIT, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.intro) * 10 + static_cast<int>(c.worldState));
+    engine::LogCapture log;
+    dm->InstanceDungeonData().Clear();
+    dm->InstanceDungeonData().InstanceState = VORN::eNetInstanceState::START;  // a notice would go
+    world->SetInstanceState(c.worldState);
+    ASSERT_TRUE(Run(world->SetupInstanceWorld(c.intro), 60 * 10));
+    EXPECT_EQ(world->IntroType(), c.intro);
+    EXPECT_EQ(dm->InstanceDungeonData().IsSendSkipCutScene(), c.skipSent);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "no instance start"), c.startWaitsGivenUp);
+  }
 }
 
 TEST_F(GuildBattleWorld, TheObserverPicksATargetByItsValueAndOnlyAnObserverLeaderIsHeard) {
@@ -183,13 +339,23 @@ TEST_F(GuildBattleWorld, TheObserverPicksATargetByItsValueAndOnlyAnObserverLeade
     int32_t value;
     const char* target;
   };
+  // The listener: on the main world camera while a target is watched.
+  auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<VORN::SoundManager>();
+  sound->StartRoutine(sound->Initialize());
+  Tick(2);
+  engine::AudioListener* listener = Arvelin::BaseSoundManager::audioListener();
+  ASSERT_NE(listener, nullptr);
+  engine::Transform* listenerHome = listener->transform()->parent();
   for (const Row& row : {Row{1, "TM_CamTarget_1"}, Row{2, "TM_CamTarget_2"}, Row{0, nullptr}, Row{3, nullptr}}) {
     main->transform()->SetPosition({0, 12, -20});
+    listener->transform()->SetParent(listenerHome, false);
     world->SetObserveView(row.value);
     if (row.target) {
       EXPECT_EQ(main->transform()->position(), world->transform()->Find(row.target)->position()) << row.value;
+      EXPECT_EQ(listener->transform()->parent(), main->transform()) << row.value;
     } else {
       EXPECT_EQ(main->transform()->position(), (engine::Vector3{0, 12, -20})) << row.value;
+      EXPECT_NE(listener->transform()->parent(), main->transform()) << row.value << ": to the leader, not the camera";
     }
   }
   EXPECT_EQ(hud->observerUi, std::vector<bool>(4, true));
@@ -371,6 +537,238 @@ TEST_F(GuildBattleWorld, TheBrokenTowersAreBuiltFromTheMapsSpawnRows) {
   EXPECT_FALSE(a->activeSelf());
   towers->SetActiveBrokenTowerModel(6001, true);
   EXPECT_TRUE(a->activeSelf());
+
+  // Through the events: the tower is reported live, its death starts the
+  // fade (the scene's ratio 0.5 of a 1 s death), and a death that ends before
+  // the fade stops it with both glows at 0 and the broken model shown.
+  bus->OnGvGUpdateTowerStateEvent(kGvgOwnGuild, 6001, 2, 100, 100, true);
+  EXPECT_FALSE(a->activeSelf());
+  VORN::MatePawn* dying = GvgMate(43, 6001, 1.0f, 1.0f);
+  bus->OnPawnStartDeadAnimEvent(dying);
+  ASSERT_TRUE(towers->IsFading(6001));
+  Tick(6);
+  EXPECT_LT(GvgGlow(dying, GuildBattleTowerDirector::kGlowA), 1.0f);
+  EXPECT_GT(GvgGlow(dying, GuildBattleTowerDirector::kGlowA), 0.5f);
+  bus->OnPawnEndDeadAnimEvent(43, 6001, dying);
+  EXPECT_FALSE(towers->IsFading(6001));
+  EXPECT_TRUE(a->activeSelf());
+  EXPECT_FLOAT_EQ(GvgGlow(dying, GuildBattleTowerDirector::kGlowA), 0.0f);
+  EXPECT_FLOAT_EQ(GvgGlow(dying, GuildBattleTowerDirector::kGlowB), 0.0f);
+  Tick(60);
+  EXPECT_FLOAT_EQ(GvgGlow(dying, GuildBattleTowerDirector::kGlowA), 0.0f) << "the stopped fade writes no more";
+  // A monster that is no tower starts no fade.
+  VORN::MatePawn* guard = GvgMate(44, 7001, 1.0f, 1.0f);
+  bus->OnPawnStartDeadAnimEvent(guard);
+  EXPECT_FALSE(towers->IsFading(7001));
+
+  // The scene's ratio on its own: half of a 1 s death, then done at 0.
+  VORN::MatePawn* fading = GvgMate(45, 6002, 1.0f, 1.0f);
+  bus->OnPawnStartDeadAnimEvent(fading);
+  Tick(25);
+  EXPECT_TRUE(towers->IsFading(6002));
+  EXPECT_GT(GvgGlow(fading, GuildBattleTowerDirector::kGlowA), 0.0f);
+  Tick(8);
+  EXPECT_FALSE(towers->IsFading(6002));
+  EXPECT_FLOAT_EQ(GvgGlow(fading, GuildBattleTowerDirector::kGlowA), 0.0f);
+}
+
+// A live tower takes its side's colours (on the head renderer's block, for
+// the properties its shader has) and its side's attack, whose effect the
+// tower's script swaps; a head index past the renderers leaves it as it is.
+TEST_F(GuildBattleWorld, ATowerTakesItsSidesColoursAndAttackUnlessItsHeadIndexIsOutOfRange) {
+  Sides(Side::TEAM_A);
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 6001, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 6002, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_B"}])");
+  if (!engine::Shader::Find("VORN/GvgTowerHead")) {
+    engine::Shader::Register("VORN/GvgTowerHead",
+                             {{GuildBattleTowerDirector::kBaseColour, engine::ShaderPropertyType::Color, {1, 1, 1, 1}},
+                              {GuildBattleTowerDirector::kEmissionColour, engine::ShaderPropertyType::Color, {0, 0, 0, 1}}});
+  }
+  // Kept past the test: the pawns' renderers point at it until the engine's reset.
+  static std::vector<std::unique_ptr<engine::Material>> heads;
+  heads.push_back(std::make_unique<engine::Material>(engine::Shader::Find("VORN/GvgTowerHead"), "head"));
+  engine::Material* head = heads.back().get();
+  auto tower = [head](int32_t id, int64_t index) {
+    VORN::MatePawn* pawn = GvgMate(id, index, 1.0f);
+    pawn->Model()->Renderers()[0]->SetSharedMaterial(head);
+    auto* script = pawn->gameObject()->AddComponent<VORN::MonsterPawnExpansion_GuildBattleTower>();
+    script->_FxName_Blue = "FX_Tower_Blue";
+    script->_FxName_Red = "FX_Tower_Red";
+    return pawn;
+  };
+  auto block = [](VORN::MatePawn* pawn) {
+    engine::MaterialPropertyBlock b;
+    pawn->Model()->Renderers()[0]->GetPropertyBlock(b);
+    return b;
+  };
+  GuildBattleTowerDirector& towers = *world->_TowerDirector;
+  const struct {
+    int32_t id;
+    int64_t index;
+    engine::Color base, emission;
+    int64_t skill;
+    const char* fx;
+  } cases[] = {
+      {51, 6001, towers._MyTowerBaseColor, towers._MyTowerEmissionColorB, 3600100020, "FX_Tower_Blue"},
+      {52, 6002, towers._EnemyTowerBaseColor, towers._EnemyTowerEmissionColorB, 3600100010, "FX_Tower_Red"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    VORN::MatePawn* pawn = tower(c.id, c.index);
+    towers.FillTowerData(pawn);
+    const engine::MaterialPropertyBlock b = block(pawn);
+    EXPECT_EQ(b.GetColor(GuildBattleTowerDirector::kBaseColour), c.base);
+    EXPECT_EQ(b.GetColor(GuildBattleTowerDirector::kEmissionColour), c.emission);
+    auto* script = pawn->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>();
+    EXPECT_EQ(script->IDX_BASIC_ATTACK_1(), c.skill);
+    EXPECT_EQ(script->FxName(), c.fx);
+  }
+  for (const int32_t index : {1, -1}) {
+    SCOPED_TRACE(index);
+    towers.TowerHeadRendererIndex = index;
+    VORN::MatePawn* pawn = tower(53 + index, 6001);
+    towers.FillTowerData(pawn);
+    EXPECT_FALSE(block(pawn).HasProperty(GuildBattleTowerDirector::kBaseColour));
+    EXPECT_EQ(pawn->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>()->IDX_BASIC_ATTACK_1(), 0);
+  }
+}
+
+// The battle's refresh recolours the own side's live towers with the
+// director's present colours (enemy and fallen towers keep theirs) and dresses
+// both nexuses the world holds.
+TEST_F(GuildBattleWorld, TheRefreshRecoloursOwnLiveTowersAndBothNexuses) {
+  Sides(Side::TEAM_A, 5001, 5002);
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 5001, "UNIT_TYPE": "HOME", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 5002, "UNIT_TYPE": "HOME", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 6001, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 6002, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 6003, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"}])");
+  if (!engine::Shader::Find("VORN/GvgRefreshHead"))
+    engine::Shader::Register("VORN/GvgRefreshHead",
+                             {{GuildBattleTowerDirector::kBaseColour, engine::ShaderPropertyType::Color, {1, 1, 1, 1}}});
+  static std::vector<std::unique_ptr<engine::Material>> refreshHeads;
+  refreshHeads.push_back(std::make_unique<engine::Material>(engine::Shader::Find("VORN/GvgRefreshHead"), "head"));
+  GuildBattleTowerDirector& towers = *world->_TowerDirector;
+  const engine::Color ownBefore = towers._MyTowerBaseColor, enemyBefore = towers._EnemyTowerBaseColor;
+  auto base = [](VORN::MatePawn* pawn) {
+    engine::MaterialPropertyBlock b;
+    pawn->Model()->Renderers()[0]->GetPropertyBlock(b);
+    return b.GetColor(GuildBattleTowerDirector::kBaseColour);
+  };
+  const struct {
+    int32_t id;
+    int64_t index;
+    bool live;
+    engine::Color after;
+  } cases[] = {{71, 6001, true, {0.0f, 1.0f, 0.0f, 1.0f}}, {72, 6002, true, enemyBefore}, {73, 6003, false, ownBefore}};
+  std::vector<VORN::MatePawn*> made;
+  for (const auto& c : cases) {
+    VORN::MatePawn* pawn = GvgMate(c.id, c.index, 1.0f);
+    pawn->Model()->Renderers()[0]->SetSharedMaterial(refreshHeads.back().get());
+    world->AddMatePawn(c.id, pawn);
+    towers.FillTowerData(pawn);  // as it appeared
+    if (c.live) {
+      auto data = VORN::cMonsterPawnData::New();
+      data->SetTableIndex(c.index);
+      (c.index == 6002 ? Battle().BTeamInfo() : Battle().ATeamInfo()).AddLiveTower(*data);
+    }
+    made.push_back(pawn);
+  }
+  VORN::MatePawn* ownNexus = GvgMate(81, 5001, 1.0f);
+  VORN::MatePawn* rivalNexus = GvgMate(82, 5002, 1.0f);
+  world->AddMatePawn(81, ownNexus);
+  world->AddMatePawn(82, rivalNexus);
+  Battle().ATeamInfo().SetNexusPawnID(81);
+  Battle().BTeamInfo().SetNexusPawnID(82);
+  VORN::GuildBattleNexusDirector& nexus = *world->_NexusDirector;
+  nexus._BlueTeamNexusEffect = engine::GameObject::Create("FX_Blue");
+  nexus._RedTeamNexusEffect = engine::GameObject::Create("FX_Red");
+
+  towers._MyTowerBaseColor = {0.0f, 1.0f, 0.0f, 1.0f};
+  towers._EnemyTowerBaseColor = {1.0f, 1.0f, 0.0f, 1.0f};
+  bus->OnCallEvent(VORN::eEventType::GUILD_BATTLE_REFRESH_DATA);
+  for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(base(made[i]), cases[i].after) << cases[i].id;
+  EXPECT_EQ(nexus._BlueTeamNexusEffect->transform()->parent(), ownNexus->Model()->transform());
+  EXPECT_EQ(nexus._RedTeamNexusEffect->transform()->parent(), rivalNexus->Model()->transform());
+}
+
+// Battle pawns are placed from their data when they are initialised: the
+// nexus stands still with its side's effect, a tower takes its side's attack,
+// a guardian is only placed; a monster of no battle kind, or a pawn without
+// data, stays where the factory put it.
+TEST_F(GuildBattleWorld, InitialisedBattlePawnsArePlacedFromTheirDataAndDressedByKind) {
+  Sides(Side::TEAM_A, 5001, 5002);
+  Rows(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX": 5001, "UNIT_TYPE": "HOME", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 6001, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 8001, "UNIT_TYPE": "GUARDIAN", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 9001, "INFLUENCE_TYPE": "TEAM_B"}])");
+  VORN::GuildBattleNexusDirector& nexus = *world->_NexusDirector;
+  nexus._BlueTeamNexusEffect = engine::GameObject::Create("FX_Blue");
+  const struct {
+    int32_t id;
+    int64_t index;
+    bool withData;
+    bool placed;
+  } cases[] = {{61, 5001, true, true}, {62, 6001, true, true}, {63, 8001, true, true},
+               {64, 9001, true, false}, {65, 6001, false, false}};
+  std::vector<VORN::MatePawn*> made;
+  for (const auto& c : cases) {
+    VORN::MatePawn* pawn = GvgMate(c.id, c.index, 1.0f, 1.0f);
+    pawn->gameObject()->AddComponent<VORN::MonsterPawnExpansion_GuildBattleTower>();
+    auto data = VORN::cOtherPawnData::New();
+    data->ApplyDummyData(900u + static_cast<uint64_t>(c.id), c.id, c.index, 1, 100, 100, 0, {float(c.id), 0, 5});
+    data->SetDirection(90.0f);
+    if (c.withData) dm->AddOtherDummyData(data);
+    pawn->ApplyPawnData(data);
+    ASSERT_EQ(pawn->GetTableIndex(), c.index);
+    bus->OnInitMatePawnEvent(pawn);
+    made.push_back(pawn);
+  }
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(cases[i].id);
+    const engine::Vector3 at = made[i]->transform()->position();
+    if (cases[i].placed) {
+      EXPECT_EQ(at, (engine::Vector3{float(cases[i].id), 0, 5}));
+      EXPECT_NEAR(made[i]->transform()->rotation().eulerAngles().y, 90.0f, 1e-2f);
+    } else {
+      EXPECT_EQ(at, engine::Vector3{});
+    }
+  }
+  auto attack = [](VORN::MatePawn* pawn) {
+    return pawn->gameObject()->GetComponent<VORN::MonsterPawnExpansion_GuildBattleTower>()->IDX_BASIC_ATTACK_1();
+  };
+  EXPECT_FALSE(made[0]->Model()->GetComponent<engine::Animator>()->enabled()) << "the nexus stands still";
+  EXPECT_EQ(nexus._BlueTeamNexusEffect->transform()->parent(), made[0]->Model()->transform());
+  EXPECT_EQ(attack(made[1]), 3600100020) << "the own tower's attack from the scene";
+  EXPECT_EQ(attack(made[2]), 0) << "a guardian gets no tower data";
+  EXPECT_TRUE(made[2]->Model()->GetComponent<engine::Animator>()->enabled());
+  EXPECT_EQ(attack(made[4]), 0) << "no data: not dressed";
+}
+
+// A renderer's fade record: both glow properties, A first, with the
+// material's values when made; its clear puts both to 0 and forgets them.
+TEST_F(GuildBattleWorld, ATowerMaterialRecordKeepsBothGlowsAndItsClearPutsThemToZero) {
+  VORN::MatePawn* tower = GvgMate(46, 6001, 0.8f);
+  engine::Renderer* renderer = tower->Model()->Renderers()[0].Get();
+  const GuildBattleTowerDirector& towers = *world->_TowerDirector;
+  GuildBattleTowerDirector::TowerMaterialData data(renderer, renderer->sharedMaterial(),
+                                                   towers._ShaderEmissionPropertyNameA,
+                                                   towers._ShaderEmissionPropertyNameB);
+  ASSERT_EQ(data.PropertyCnt(), 2);
+  EXPECT_EQ(data._PropertyData[0]._PropertyName, GuildBattleTowerDirector::kGlowA);
+  EXPECT_FLOAT_EQ(data._PropertyData[0]._OriginEmissionColor, 0.8f);
+  EXPECT_FLOAT_EQ(data._PropertyData[1]._OriginEmissionColor, 0.4f);
+  data.SetRatio(0.25f);
+  EXPECT_FLOAT_EQ(GvgGlow(tower, GuildBattleTowerDirector::kGlowA), 0.6f);
+  EXPECT_FLOAT_EQ(GvgGlow(tower, GuildBattleTowerDirector::kGlowB), 0.3f);
+  data.Clear();
+  EXPECT_EQ(data.PropertyCnt(), 0);
+  EXPECT_FALSE(data._Renderer);
+  EXPECT_FLOAT_EQ(GvgGlow(tower, GuildBattleTowerDirector::kGlowA), 0.0f);
+  EXPECT_FLOAT_EQ(GvgGlow(tower, GuildBattleTowerDirector::kGlowB), 0.0f);
 }
 
 // The dummy nexuses come from the map's spawn rows and the monsters'

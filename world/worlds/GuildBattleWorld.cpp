@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/content/DescribedComponent.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/GuildActivity_records.h"
 #include "net/tcp/NetworkManager.h"
@@ -313,13 +314,14 @@ engine::Routine GuildBattleNexusDirector::PlayDeadAnim(eNetGuildBattleResult res
 
 GuildBattleTowerDirector::TowerMaterialData::TowerMaterialData(engine::Renderer* renderer,
                                                                const engine::Material* material,
-                                                               const std::array<std::string, 2>& properties)
+                                                               const std::string& propertyA,
+                                                               const std::string& propertyB)
     : _Renderer(renderer) {
-  for (const std::string& name : properties) {
+  for (const std::string* name : {&propertyA, &propertyB}) {
     PropertyData p;
-    p._PropertyName = name;
-    p._OriginEmissionColor = material && material->HasProperty(name) ? material->GetFloat(name) : 0.0f;
-    _Properties.push_back(std::move(p));
+    p._PropertyName = *name;
+    p._OriginEmissionColor = material && material->HasProperty(*name) ? material->GetFloat(*name) : 0.0f;
+    _PropertyData.push_back(std::move(p));
   }
 }
 
@@ -328,17 +330,20 @@ void GuildBattleTowerDirector::TowerMaterialData::SetRatio(float ratio) {
   if (!renderer) return;
   engine::MaterialPropertyBlock block;
   renderer->GetPropertyBlock(block);
-  for (const PropertyData& p : _Properties)
+  for (const PropertyData& p : _PropertyData)
     block.SetFloat(p._PropertyName, p._OriginEmissionColor + (0.0f - p._OriginEmissionColor) * ratio);
   renderer->SetPropertyBlock(block);
 }
 
 void GuildBattleTowerDirector::TowerMaterialData::Clear() {
-  for (const PropertyData& p : _Properties) SetGlow(_Renderer.Get(), p._PropertyName, 0.0f);
+  for (const PropertyData& p : _PropertyData) SetGlow(_Renderer.Get(), p._PropertyName, 0.0f);
+  _PropertyData.clear();
+  _Renderer = nullptr;
 }
 
 void GuildBattleTowerDirector::DirectionData::Clear() {
   for (TowerMaterialData& m : _MaterialDatas) m.Clear();
+  _MaterialDatas.clear();
 }
 
 void GuildBattleTowerDirector::Awake() {
@@ -363,7 +368,7 @@ void GuildBattleTowerDirector::Awake() {
 
 void GuildBattleTowerDirector::OnDestroy() {
   _subscriptions.Dispose();
-  _directions.clear();
+  _PlayingCo.clear();
 }
 
 void GuildBattleTowerDirector::FillTowerData(MatePawn* pawn) {
@@ -379,9 +384,10 @@ void GuildBattleTowerDirector::FillTowerData(MatePawn* pawn) {
   engine::MaterialPropertyBlock block;
   renderer->GetPropertyBlock(block);
   const engine::Material* shared = renderer->sharedMaterial();
-  if (shared && shared->HasProperty(kBaseColour)) block.SetColor(kBaseColour, isOwn ? _MyTowerBaseColor : _EnemyTowerBaseColor);
-  if (shared && shared->HasProperty(kEmissionColour))
-    block.SetColor(kEmissionColour, isOwn ? _MyTowerEmissionColorB : _EnemyTowerEmissionColorB);
+  if (shared && shared->HasProperty(_ShaderBaseColorPropertyName))
+    block.SetColor(_ShaderBaseColorPropertyName, isOwn ? _MyTowerBaseColor : _EnemyTowerBaseColor);
+  if (shared && shared->HasProperty(_ShaderEmissionColorPropertyName))
+    block.SetColor(_ShaderEmissionColorPropertyName, isOwn ? _MyTowerEmissionColorB : _EnemyTowerEmissionColorB);
   renderer->SetPropertyBlock(block);
   if (auto* expansion = pawn->gameObject()->GetComponent<MonsterPawnExpansion_GuildBattleTower>())
     expansion->SetBasicAttackIdx(isOwn ? _MyTowerSkillIdx : _EnemyTowerSkillIdx);
@@ -411,7 +417,7 @@ engine::Routine GuildBattleTowerDirector::CreateDummyTowerPawn(engine::Transform
     if (!self) co_return;
     cMonsterSpawnTable::RecordPtr spawn;
     const auto* spawns = TableManager::monsterSpawnTable();
-    const bool placed = made && _brokenTowers.count(row->MONSTER_INDEX) == 0 && spawns &&
+    const bool placed = made && _DummyTowerData.count(row->MONSTER_INDEX) == 0 && spawns &&
                         spawns->TryGetRecord(map, row->SPAWN_LIST_INDEX, spawn) && spawn;
     if (!placed) {
       MyDebug::LogError(std::string("CreateAssetAsync x == null : ") + kBrokenTowerAsset);
@@ -426,17 +432,17 @@ engine::Routine GuildBattleTowerDirector::CreateDummyTowerPawn(engine::Transform
     made->SetActive(true);
     for (int i = 0; i < tm->childCount(); ++i) {
       if (auto* renderer = tm->GetChild(i)->gameObject()->GetComponent<engine::Renderer>()) {
-        SetGlow(renderer, kGlowA, 0.0f);
-        SetGlow(renderer, kGlowB, 0.0f);
+        SetGlow(renderer, _ShaderEmissionPropertyNameA, 0.0f);
+        SetGlow(renderer, _ShaderEmissionPropertyNameB, 0.0f);
       }
     }
-    _brokenTowers[row->MONSTER_INDEX] = made;
+    _DummyTowerData[row->MONSTER_INDEX] = made;
   }
 }
 
 engine::GameObject* GuildBattleTowerDirector::BrokenTowerModel(int64_t tableIndex) const {
-  auto it = _brokenTowers.find(tableIndex);
-  return it == _brokenTowers.end() ? nullptr : it->second.Get();
+  auto it = _DummyTowerData.find(tableIndex);
+  return it == _DummyTowerData.end() ? nullptr : it->second.Get();
 }
 
 void GuildBattleTowerDirector::SetActiveBrokenTowerModel(int64_t tableIndex, bool show) {
@@ -451,19 +457,19 @@ void GuildBattleTowerDirector::SetActiveBrokenTowerModel(int64_t tableIndex, boo
 }
 
 void GuildBattleTowerDirector::StartTowerDeadDirection(CharacterPawn* pawn) {
-  if (!pawn || _directions.count(pawn->GetTableIndex()) != 0) return;
+  if (!pawn || _PlayingCo.count(pawn->GetTableIndex()) != 0) return;
   auto data = std::make_shared<DirectionData>();
-  _directions[pawn->GetTableIndex()] = data;
-  data->_Routine = StartRoutine(Co_TowerDeadDirection(engine::Ref<CharacterPawn>(pawn), data));
+  _PlayingCo[pawn->GetTableIndex()] = data;
+  data->_PlayCo = StartRoutine(Co_TowerDeadDirection(engine::Ref<CharacterPawn>(pawn), data));
 }
 
 void GuildBattleTowerDirector::StopDirection(int64_t tableIndex) {
-  auto it = _directions.find(tableIndex);
-  if (it == _directions.end()) return;
+  auto it = _PlayingCo.find(tableIndex);
+  if (it == _PlayingCo.end()) return;
   std::shared_ptr<DirectionData> data = it->second;
-  _directions.erase(it);
-  StopRoutine(data->_Routine);
-  data->_Routine = {};
+  _PlayingCo.erase(it);
+  StopRoutine(data->_PlayCo);
+  data->_PlayCo = {};
   data->Clear();
 }
 
@@ -473,8 +479,9 @@ engine::Routine GuildBattleTowerDirector::Co_TowerDeadDirection(engine::Ref<Char
   const float fadeTime = pawn ? pawn->GetDeadAnimationLength() * _TowerFadeOutDurationRatio : 0.0f;
   if (PawnModel* model = pawn ? pawn->Model() : nullptr) {
     for (const auto& renderer : model->Renderers())
-      if (renderer) data->_MaterialDatas.emplace_back(renderer.Get(), renderer->sharedMaterial(),
-                                                  std::array<std::string, 2>{kGlowA, kGlowB});
+      if (renderer)
+        data->_MaterialDatas.emplace_back(renderer.Get(), renderer->sharedMaterial(), _ShaderEmissionPropertyNameA,
+                                          _ShaderEmissionPropertyNameB);
   }
   float elapsed = 0.0f;
   float ratio = 0.0f;
@@ -487,8 +494,8 @@ engine::Routine GuildBattleTowerDirector::Co_TowerDeadDirection(engine::Ref<Char
     co_await engine::NextFrame{};
   } while (ratio < 1.0f);
   data->Clear();
-  data->_Routine = {};
-  _directions.erase(tableIndex);
+  data->_PlayCo = {};
+  _PlayingCo.erase(tableIndex);
 }
 
 // ---- The world.
@@ -532,9 +539,8 @@ engine::Transform* WORLD_GuildBattle_01::BTeamNexusShowTr() const {
 
 bool WORLD_GuildBattle_01::IsObserverLeader() {
   DataManager* dm = DataManager::inst();
-  if (!dm) return false;
-  std::shared_ptr<cCharacterData> leader;
-  if (!dm->HaveCharacterDatas().TryGetValue(dm->LeaderUid(), leader) || !leader) return false;
+  const std::shared_ptr<cCharacterData> leader = dm ? dm->LeaderCharData() : nullptr;
+  if (!leader) return false;
   const auto& invisible = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
   return std::find(invisible.begin(), invisible.end(), leader->TableIndex()) != invisible.end();
 }
@@ -729,7 +735,8 @@ engine::Routine WORLD_GuildBattle_01::PlayGvgOutroCutScene() {
     MyDebug::Log("GuildBattle Outtro Start CameraMoving_2", kLogColour);
     DataManager* dm = DataManager::inst();
     const uint64_t guild = dm ? dm->GuildData().Uid() : 0;
-    if (GB* gb = GuildBattle(); gb && gb->GuildBattleResultData()) {
+    // Without a guild the player has no entry: 0 is also an entry's unset uid.
+    if (GB* gb = GuildBattle(); guild != 0 && gb && gb->GuildBattleResultData()) {
       for (const auto& entry : gb->GuildBattleResultData()->StateList)
         if (entry && entry->GuildUid == guild) mine = entry;
     }
@@ -745,12 +752,16 @@ engine::Routine WORLD_GuildBattle_01::PlayGvgOutroCutScene() {
       if (_OuttroCameraTranslate) _OuttroCameraTranslate->StartTranslater(host, target, nullptr);
       if (_OuttroCameraRotater) _OuttroCameraRotater->StartRotater(host, target->rotation());
     }
-    co_await engine::WaitUntil{[self] {
-      if (!self) return true;
-      const bool moving = (self->_OuttroCameraTranslate && self->_OuttroCameraTranslate->isActiveAndEnabled()) ||
-                          (self->_OuttroCameraRotater && self->_OuttroCameraRotater->isActiveAndEnabled());
-      return !moving;
-    }};
+    // A mover that never arrives (a speed of 0) must not keep the result from the player.
+    bool arrived = true;
+    co_await WaitGuildBattle(
+        [self] {
+          if (!self) return true;
+          const bool moving = (self->_OuttroCameraTranslate && self->_OuttroCameraTranslate->isActiveAndEnabled()) ||
+                              (self->_OuttroCameraRotater && self->_OuttroCameraRotater->isActiveAndEnabled());
+          return !moving;
+        },
+        "camera arrival", arrived);
     if (!self) co_return;
     MyDebug::Log("GuildBattle Outtro End CameraMoving_2", kLogColour);
     if (_NexusDirector) co_await _NexusDirector->PlayDeadAnim(result);
@@ -759,6 +770,38 @@ engine::Routine WORLD_GuildBattle_01::PlayGvgOutroCutScene() {
   }
   if (DataManager* dm = DataManager::inst()) dm->InstanceDungeonData().SendPK_InstanceSkipCutscene();
   co_await GameServices::Windows().OpenWindowAsync(kResultWindow);
+}
+
+// ---- Scene values.
+
+BOOST_DESCRIBE_STRUCT(GuildBattleNexusDirector, (),
+                      (_NexusDustEffectStartTimeRatio, _DeadAnimDelayTime, _BrokenRedEffectName, _BrokenBlueEffectName,
+                       _BrokenSoundName))
+BOOST_DESCRIBE_STRUCT(GuildBattleTowerDirector, (),
+                      (_EnemyTowerSkillIdx, _MyTowerSkillIdx, TowerHeadRendererIndex, _ShaderEmissionPropertyNameA,
+                       _ShaderEmissionPropertyNameB, _ShaderEmissionColorPropertyName, _ShaderBaseColorPropertyName,
+                       _TowerFadeOutDurationRatio))
+BOOST_DESCRIBE_STRUCT(GvgOuttro_CameraRotater, (), (_RotateSpeed))
+BOOST_DESCRIBE_STRUCT(GvgOuttro_CameraTraslater, (),
+                      (_StartSpeed, _MaxSpeed, _MinSpeed, _Acceleration, _Deceleration, _DecelerationDistance,
+                       _StopDistance))
+BOOST_DESCRIBE_STRUCT(WORLD_GuildBattle_01, (), (_OuttroCamFov, _OuttroCamFarClip, _IsRecvPacket))
+
+namespace {
+
+template <class T>
+void RegisterGuildBattleSceneType() {
+  if (!engine::ComponentRegistry::Find(T::StaticType().name)) engine::ComponentRegistry::Register<T>();
+}
+
+}  // namespace
+
+void RegisterGuildBattleSceneTypes() {
+  RegisterGuildBattleSceneType<GuildBattleNexusDirector>();
+  RegisterGuildBattleSceneType<GuildBattleTowerDirector>();
+  RegisterGuildBattleSceneType<GvgOuttro_CameraRotater>();
+  RegisterGuildBattleSceneType<GvgOuttro_CameraTraslater>();
+  RegisterGuildBattleSceneType<WORLD_GuildBattle_01>();
 }
 
 }  // namespace VORN

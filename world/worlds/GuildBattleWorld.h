@@ -5,7 +5,6 @@
 // its own instance set-up, and at the end flies the camera to the losing
 // side's nexus, breaks it and opens the result window. The directors do the
 // colouring, the models and the breaking; the world wires them together.
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -58,6 +57,10 @@ class GuildBattleNexusDirector final : public engine::Behaviour {
   engine::Ref<engine::Transform> _ATeamNexusShowTr, _BTeamNexusShowTr;
   engine::Ref<engine::GameObject> _BlueTeamNexusEffect, _RedTeamNexusEffect;
   engine::Ref<PawnModel> _ATeamDummyNexus, _BTeamDummyNexus;
+  // Scene values the battle keeps without reading them.
+  float _NexusDustEffectStartTimeRatio = 0.0f;
+  float _DeadAnimDelayTime = 0.0f;
+  std::string _BrokenRedEffectName, _BrokenBlueEffectName;
   std::string _BrokenSoundName;
 
   engine::Transform* ATeamNexusShowTr() const { return _ATeamNexusShowTr.Get(); }
@@ -88,10 +91,11 @@ class GuildBattleTowerDirector final : public engine::Behaviour {
 
  public:
   static constexpr const char* kBrokenTowerAsset = "MATE_GuildBattleDefenseTowerBroken_01_L1_Skin";
+  // The tower shader's property names, as the director starts with them.
   static constexpr const char* kBaseColour = "_ColorA";
-  static constexpr const char* kEmissionColour = "_EmissionColor";
-  static constexpr const char* kGlowA = "_GlowA";
-  static constexpr const char* kGlowB = "_GlowB";
+  static constexpr const char* kEmissionColour = "Color_5bd20afb7eb24cd8992a7edb785932dd";
+  static constexpr const char* kGlowA = "Vector1_df1e58c73a344129988032b15785fa23_1";
+  static constexpr const char* kGlowB = "Vector1_df1e58c73a344129988032b15785fa23";
 
   // One renderer's glow at the start of a fade.
   struct TowerMaterialData {
@@ -99,16 +103,19 @@ class GuildBattleTowerDirector final : public engine::Behaviour {
       float _OriginEmissionColor = 0.0f;
       std::string _PropertyName;
     };
-    TowerMaterialData(engine::Renderer* renderer, const engine::Material* material,
-                      const std::array<std::string, 2>& properties);
+    TowerMaterialData(engine::Renderer* renderer, const engine::Material* material, const std::string& propertyA,
+                      const std::string& propertyB);
+    int32_t PropertyCnt() const { return static_cast<int32_t>(_PropertyData.size()); }
     void SetRatio(float ratio);
+    // Both glows to 0 on the renderer, then forgets the entries and the renderer.
     void Clear();
     engine::Ref<engine::Renderer> _Renderer;
-    std::vector<PropertyData> _Properties;
+    std::vector<PropertyData> _PropertyData;
+    int32_t _PropertyCnt = 2;
   };
   struct DirectionData {
     std::vector<TowerMaterialData> _MaterialDatas;
-    engine::RoutineHandle _Routine;
+    engine::RoutineHandle _PlayCo;
     void Clear();
   };
 
@@ -116,6 +123,10 @@ class GuildBattleTowerDirector final : public engine::Behaviour {
   engine::Color _EnemyTowerBaseColor{1.0f, 0.2f, 0.2f, 1.0f}, _EnemyTowerEmissionColorB{1.0f, 0.2f, 0.2f, 1.0f};
   int64_t _MyTowerSkillIdx = 0, _EnemyTowerSkillIdx = 0;
   int32_t TowerHeadRendererIndex = 0;
+  std::string _ShaderEmissionPropertyNameA = kGlowA;
+  std::string _ShaderEmissionPropertyNameB = kGlowB;
+  std::string _ShaderEmissionColorPropertyName = kEmissionColour;
+  std::string _ShaderBaseColorPropertyName = kBaseColour;
   float _TowerFadeOutDurationRatio = 1.0f;
 
   void FillTowerData(MatePawn* pawn);
@@ -124,7 +135,7 @@ class GuildBattleTowerDirector final : public engine::Behaviour {
   void SetActiveBrokenTowerModel(int64_t tableIndex, bool show);
   void StartTowerDeadDirection(CharacterPawn* pawn);
   void StopDirection(int64_t tableIndex);
-  bool IsFading(int64_t tableIndex) const { return _directions.count(tableIndex) != 0; }
+  bool IsFading(int64_t tableIndex) const { return _PlayingCo.count(tableIndex) != 0; }
   engine::GameObject* BrokenTowerModel(int64_t tableIndex) const;
 
  protected:
@@ -134,8 +145,8 @@ class GuildBattleTowerDirector final : public engine::Behaviour {
  private:
   engine::Routine Co_TowerDeadDirection(engine::Ref<CharacterPawn> pawn, std::shared_ptr<DirectionData> data);
 
-  std::map<int64_t, engine::Ref<engine::GameObject>> _brokenTowers;
-  std::map<int64_t, std::shared_ptr<DirectionData>> _directions;
+  std::map<int64_t, std::shared_ptr<DirectionData>> _PlayingCo;
+  std::map<int64_t, engine::Ref<engine::GameObject>> _DummyTowerData;
   rx::CompositeDisposable _subscriptions;
 };
 
@@ -188,5 +199,9 @@ class WORLD_GuildBattle_01 : public ZoneWorld {
 
   rx::CompositeDisposable _gvgSubscriptions;
 };
+
+// The world, its directors and movers as scene-document types, with the
+// values the world scene sets on them.
+void RegisterGuildBattleSceneTypes();
 
 }  // namespace VORN

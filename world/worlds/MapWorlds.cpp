@@ -25,6 +25,7 @@ namespace {
 void RegisterMapWorldClasses() {
   WorldClasses::Register<WORLD_ArenaBattle_01>();
   WorldClasses::Register<WORLD_BarrackHall_01>();
+  RegisterGuildBattleSceneTypes();  // with their scene values, before the plain registrations
   WorldClasses::Register<WORLD_GuildBattle_01>();
   WorldClasses::RegisterComponent<GvgOuttro_CameraRotater>();
   WorldClasses::RegisterComponent<GvgOuttro_CameraTraslater>();

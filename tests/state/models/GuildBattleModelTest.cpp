@@ -12,6 +12,7 @@
 #include "runtime/Nrbf.h"
 #include "shell/GameServices.h"
 #include "state/StateRegistration.h"
+#include "state/models/cInstanceDungeonData.h"
 #include "tests/state/models/GuildBattleFixture.h"
 
 namespace gbtest {
@@ -324,6 +325,38 @@ TEST_F(GuildBattleTest, TheInstanceModeReachesTheModelThroughTheClientState) {
   EXPECT_EQ(TimerTexts(), (std::vector<std::string>{"01:30*"}));
   client->ChangeGvgGameState(eNetInstanceState::DIED_BOSS);
   EXPECT_FALSE(Model().IsOpenBattle());
+}
+
+// The intro type the instance mode hands the world: the record of the map's
+// own kind of instance, NONE without one.
+TEST_F(GuildBattleTest, TheInstanceIntroTypeComesFromTheRecordOfTheMapsKindOfInstance) {
+  using Intro = VORN::eInstanceIntroType;
+  Rows(VORN::TableManager::instanceBasicTable(), R"([
+      {"INSTANCE_INDEX":9001,"DIFFICULTY_TYPE":"NORMAL","INTRO_TYPE":"TRIGGER"},
+      {"INSTANCE_INDEX":9002,"DIFFICULTY_TYPE":"NORMAL","INTRO_TYPE":"TRIGGER"},
+      {"INSTANCE_INDEX":9003,"DIFFICULTY_TYPE":"NORMAL","INTRO_TYPE":"NONE"}])");
+  const struct {
+    const char* name;
+    VORN::eNetAreaType area;
+    bool battleInfo;        // the season's instance 9001 known
+    int64_t dungeon;        // the dungeon model's instance, 0 for none
+    Intro expected;
+  } cases[] = {
+      {"battle", VORN::eNetAreaType::INSTANCE_GVG, true, 9003, Intro::TRIGGER},
+      {"battle unknown", VORN::eNetAreaType::INSTANCE_GVG, false, 9002, Intro::NONE},
+      {"dungeon", VORN::eNetAreaType::INSTANCE_PVE, true, 9002, Intro::TRIGGER},
+      {"dungeon without intro", VORN::eNetAreaType::INSTANCE_PVE, true, 9003, Intro::NONE},
+      {"no dungeon", VORN::eNetAreaType::INSTANCE_PVE, true, 0, Intro::NONE},
+  };
+  const auto client = VORN::MakeClientStateService();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model().Clear();
+    if (c.battleInfo) Model().RecvHttp_GuildBattleInfo(Info(0));
+    dm->InstanceDungeonData().SetInstanceData(c.dungeon, VORN::eNetMapDifficulty::NORMAL);
+    dm->SetCurMapAreaType(c.area);
+    EXPECT_EQ(client->InstanceIntroType(), c.expected);
+  }
 }
 
 TEST_F(GuildBattleTest, TheLeavePopupLeavesTheInstanceOnlyOnOk) {

@@ -1,0 +1,153 @@
+// The guild battle as the booted client plays it against the local server
+// set on virtual time: from the field through a portal to the second game
+// server and the battle map, whose map-load notice that server answers with
+// both sides and the instance's start; the battle ends with the nexus's fall
+// and the result push, and the player sees the camera over the fallen nexus
+// and the result window.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Transform.h"
+#include "engine/camera/VirtualCamera.h"
+#include "framework/WorldControl.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "shell/CameraManager.h"
+#include "shell/EventManager.h"
+#include "shell/GameServices.h"
+#include "state/DataManager.h"
+#include "state/models/cGuildBattleData.h"
+#include "state/models/cInstanceDungeonData.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "world/manager/WorldManager.h"
+#include "world/worlds/GuildBattleWorld.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using VORN::eNetInstanceState;
+
+constexpr int64_t kGvgRoadMap = 950;
+
+VORN::ZoneWorld* GvgRoadField(int64_t mapIndex) {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::WorldManager* wm = VORN::WorldManager::inst();
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  if (!zone || !wm || !dm || dm->curMapIndex() != mapIndex ||
+      VORN::GameServices::Windows().Exists("UIPanel_LoadingMain") || wm->IsMoving() ||
+      Arvelin::WorldControl::isLoadingWorld)
+    return nullptr;
+  if (zone->PortalColliders().size() != zone->MapPortalInfos().size()) return nullptr;
+  return zone;
+}
+
+std::vector<std::string> GvgRoadRequests(const vorn::e2e::RoadRun& run, const std::string& server) {
+  std::vector<std::string> out;
+  for (const auto& r : run.requests)
+    if (r.rfind(server + "/", 0) == 0) out.push_back(r.substr(server.size() + 1));
+  return out;
+}
+
+TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-gvg-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+
+  int phase = 0;
+  std::string failure;
+  std::vector<eNetInstanceState> seen;
+  rx::Disposable watch;
+  bool gvgWorld = false;
+  bool resultHeld = false;
+  bool readyForPlay = false;
+  bool hudMade = false;
+  engine::Vector3 camera, fallen;
+  vorn::e2e::Script script;
+  script.then = [&](double) {
+    switch (phase) {
+      case 0:  // on the field: into the portal of link 5001
+        if (VORN::ZoneWorld* zone = GvgRoadField(100)) {
+          bool found = false;
+          for (const auto& info : zone->MapPortalInfos()) {
+            if (info.PortalLinkIndex != 5001) continue;
+            zone->SetCurTriggerPortalPos(info.Position);
+            Arvelin::WorldControl::isTriggerLeader = true;
+            found = true;
+            break;
+          }
+          if (!found) failure = "no portal of link 5001";
+          watch = VORN::EventManager::OnEventAsObservable<VORN::cInstanceChangeStateEvent>(
+                      VORN::eEventType::INSTANCE_CHANGE_STATE)
+                      .Subscribe([&seen](const auto& e) {
+                        if (e) seen.push_back(e->state);
+                      });
+          phase = 1;
+        }
+        break;
+      case 1:  // in the battle until its result window shows
+        if (VORN::GameServices::Windows().IsShow(VORN::WORLD_GuildBattle_01::kResultWindow)) {
+          auto* gvg = dynamic_cast<VORN::WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
+          gvgWorld = gvg != nullptr;
+          // The camera the player looks through, on the rig's fixed camera that the outtro flew.
+          if (VORN::CMPawnCamera* main = VORN::CameraManager::camWorldMain()) camera = main->transform()->position();
+          if (engine::Transform* shown = gvg ? gvg->BTeamNexusShowTr() : nullptr) fallen = shown->position();
+          VORN::DataManager* dm = VORN::DataManager::inst();
+          resultHeld = dm && dm->GuildBattleData().GuildBattleResultData() != nullptr;
+          hudMade = VORN::GameServices::Windows().Exists(VORN::WORLD_GuildBattle_01::kHudPopup);
+          auto* ready = VORN::UIManager::GetWindow<VORN::UIPanel_GuildBattleReady>();
+          readyForPlay = ready && ready->OpenType() == VORN::UIPanel_GuildBattleReady::eOpenType::PLAY_GUILDBATTLE;
+          watch.Dispose();
+          phase = 2;
+        }
+        break;
+      default:
+        break;
+    }
+    return phase == 2 || !failure.empty();
+  };
+  vorn::client::Player::Options options{true, nullptr};
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("guild-battle"), options, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 20, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << phase << "\n" << run.peers << run.log;
+
+  // The battle map's server hears its load notice (2400) once, after the
+  // character initialisation; the web server is asked for the rival guild.
+  const std::vector<std::string> instance = GvgRoadRequests(run, "game2");
+  const auto init = std::find(instance.begin(), instance.end(), "CharacterInit");
+  ASSERT_NE(init, instance.end()) << ::testing::PrintToString(instance);
+  EXPECT_EQ(std::count(init, instance.end(), "NtfyMapLoadComPlete"), 1) << ::testing::PrintToString(instance);
+  const std::vector<std::string> web = GvgRoadRequests(run, "web");
+  EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleTarget"), web.end()) << ::testing::PrintToString(web);
+  EXPECT_TRUE(gvgWorld) << "map " << kGvgRoadMap << " opens the guild battle world";
+
+  // The instance's states in the server's order.
+  const std::vector<eNetInstanceState> order{eNetInstanceState::WAIT, eNetInstanceState::START,
+                                             eNetInstanceState::DIED_BOSS};
+  EXPECT_EQ(seen, order);
+
+  // The skip notice once for the start, after the load notice, and once when
+  // the outtro ends: never again for the same state.
+  const auto load = std::find(instance.begin(), instance.end(), "NtfyMapLoadComPlete");
+  EXPECT_EQ(std::count(load, instance.end(), "NtfyInstanceSkipCutScene"), 2) << ::testing::PrintToString(instance);
+  EXPECT_EQ(std::count(instance.begin(), load, "NtfyInstanceSkipCutScene"), 0) << ::testing::PrintToString(instance);
+
+  // What the player sees: the ready window opened for play, then, with the
+  // result push (1840) held, the result window over the camera that flew to
+  // the losing side's nexus (side B: the player's side A won).
+  EXPECT_TRUE(readyForPlay);
+  EXPECT_TRUE(hudMade) << "a guild battle area opens the battle's HUD popup";
+  EXPECT_TRUE(resultHeld);
+  EXPECT_FLOAT_EQ(fallen.x, 30.0f) << "the world scene's side B show pose";
+  EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;
+}
+
+}  // namespace
