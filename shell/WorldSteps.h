@@ -61,16 +61,23 @@ inline bool HasColliderName(const std::string& name) {
   return it != name.end();
 }
 
-// Nothing in the way, a collider volume, or another pawn.
-inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& targetPos) {
-  const engine::Vector3 towards = targetPos - finderPos_;
-  const engine::Vector3 direction =
-      towards.magnitude() < engine::Vector3::kEpsilon ? engine::Vector3::zero() : towards.normalized();
+// Nothing in the way, a collider volume, or another pawn. `length` is the
+// magnitude of `towards` (the caller has it from its distance test).
+inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& towards, float length) {
+  const engine::Vector3 direction = length > engine::Vector3::kEpsilon
+                                        ? engine::Vector3(towards.x / length, towards.y / length, towards.z / length)
+                                        : engine::Vector3::zero();
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(finderPos_ + engine::Vector3(0.0f, 1.0f, 0.0f), direction, hit)) return true;
   engine::GameObject* go = hit.collider.Get();
-  if (HasColliderName(go->name())) return true;
-  return go->layer() == Consts::LAYER_INDEX_CHARACTER || go->layer() == Consts::LAYER_INDEX_MONSTER;
+  // The layer first: it settles most hits without the name search.
+  return go->layer() == Consts::LAYER_INDEX_CHARACTER || go->layer() == Consts::LAYER_INDEX_MONSTER ||
+         HasColliderName(go->name());
+}
+
+inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& targetPos) {
+  const engine::Vector3 towards = targetPos - finderPos_;
+  return InLineOfSight(finderPos_, towards, towards.magnitude());
 }
 
 }  // namespace detail
@@ -120,11 +127,14 @@ bool FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* find
   kept.clear();
   for (Pawn* p : findPawns_) {
     if (!p || world.IsDead(p) || !world.CheckGvgFindNearByPawn(p, finderPawn_)) continue;
-    const engine::Vector3 pos = world.Position(p);
-    if (maxDistance_ != 0.0f && engine::Vector3::Distance(finderPos_, pos) > maxDistance_) continue;
+    // One square root serves the distance test and the ray's direction: the
+    // same value Vector3::Distance gives.
+    const engine::Vector3 towards = world.Position(p) - finderPos_;
+    const float length = towards.magnitude();
+    if (maxDistance_ != 0.0f && length > maxDistance_) continue;
     if (!detail::TargetTypeAllows(world, p, skillUseTargetType_)) continue;
     if (detail::Excluded(excepPawnIds_, world.PawnId(p))) continue;
-    if (!detail::InLineOfSight(finderPos_, pos)) continue;
+    if (!detail::InLineOfSight(finderPos_, towards, length)) continue;
     kept.push_back(p);
   }
   std::vector<Pawn*>& ordered = scratch.ordered;
