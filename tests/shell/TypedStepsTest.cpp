@@ -1,6 +1,7 @@
 // The typed steps of the field world's target search, the pawn factory's
 // rent, the window manager's standing windows, the map opening and the
 // battle-power ranking, on recording owners.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -226,6 +227,31 @@ TEST_F(TargetSearch, LineOfSightThroughTheSceneColliders) {
     engine::Physics::SyncTransforms();
     EXPECT_EQ(Many(layout.count, 0.0f, FakeOrder{layout.order}), layout.expected) << layout.what;
   }
+}
+
+// The left-out look-up's id set: a search sees only its own ids, whatever
+// the last search held, across growth and at the ends of the id range.
+TEST(TargetSearchIdSet, EachSearchSeesOnlyItsOwnIds) {
+  VORN::detail::PawnIdSet set;
+  const std::vector<std::vector<int32_t>> searches = {
+      {1, 2, 3},
+      {4, 5},
+      {INT32_MIN, INT32_MAX, -1, 0},
+      {},
+  };
+  for (size_t n = 0; n < searches.size(); ++n) {
+    set.Reset(searches[n].size());
+    for (int32_t id : searches[n]) set.Insert(id);
+    for (size_t m = 0; m < searches.size(); ++m) {
+      for (int32_t id : searches[m]) EXPECT_EQ(set.Contains(id), m == n) << "search " << n << ", id " << id;
+    }
+  }
+  set.Reset(5000);  // grows
+  for (int32_t id = 0; id < 5000; ++id) set.Insert(id * 64);  // same low bits
+  for (int32_t id = 0; id < 5000; ++id) ASSERT_TRUE(set.Contains(id * 64)) << id;
+  EXPECT_FALSE(set.Contains(1));
+  set.Reset(2);
+  EXPECT_FALSE(set.Contains(64)) << "the crowd's ids are gone";
 }
 
 TEST_F(TargetSearch, SingleTargetFiltersAlongTheNavigationMesh) {
