@@ -51,6 +51,15 @@ struct DisposeOnExit {
   }
 };
 
+// Abandons the exchange when its routine ends before handing the outcome on.
+struct AbandonOnExit {
+  BaseHttpClient::Exchange& exchange;
+  bool ended = false;
+  ~AbandonOnExit() {
+    if (!ended) exchange.Abandon();
+  }
+};
+
 }  // namespace
 
 std::optional<std::string> MakeHttpsBaseAddress(std::string_view host, int32_t port) {
@@ -132,6 +141,7 @@ engine::Routine BaseHttpClient::CoPost(std::shared_ptr<Exchange> exchange) {
   int32_t status = 0;
   std::string error;
   std::optional<std::vector<uint8_t>> body;
+  AbandonOnExit abandon{*exchange};
   DisposeOnExit held;
   for (int32_t tryCount = 0; tryCount < MAX_TRY_COUNT; ++tryCount) {
     // The bytes go with the request; a retry takes them back from it.
@@ -156,6 +166,7 @@ engine::Routine BaseHttpClient::CoPost(std::shared_ptr<Exchange> exchange) {
     if (!IsRetried(result, status)) break;
     co_await Consts::WAIT_FOR_2000_MSEC;
   }
+  abandon.ended = true;
   exchange->End(held.request->url(), resultKind, status, error, std::move(body));
 }
 

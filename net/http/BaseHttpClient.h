@@ -69,6 +69,9 @@ class BaseHttpClient {
     // body (only on success).
     virtual void End(const std::string& url, int32_t resultKind, int32_t status, const std::string& error,
                      std::optional<std::vector<uint8_t>> body) = 0;
+    // The routine went before the end (its driving object was destroyed):
+    // let go of what the caller handed over.
+    virtual void Abandon() {}
   };
 
   BaseHttpClient();

@@ -143,6 +143,13 @@ struct HttpClient::SideExchange final : Exchange {
     if (action) action(PPResult(status, why, std::move(record)));
     if (builder && !alive.expired()) c._pool.Return(std::move(builder));
   }
+
+  void Abandon() override {
+    decode = nullptr;
+    onAction = nullptr;
+    onFail = nullptr;
+    rented.reset();
+  }
 };
 
 std::shared_ptr<HttpClient::SideExchange> HttpClient::RentExchange() {

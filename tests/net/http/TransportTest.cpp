@@ -360,13 +360,16 @@ TEST_F(TransportLifetimeTest, DestroyingTheDriverEndsTheExchangeAndReleasesItsRe
   VORN::NetPacket::NetHttpLoginClient login;
   Drive(login);
   Outcome o;
-  login.SendMaintenance(Action(o), Fail(o));
+  auto held = std::make_shared<int>(0);
+  login.SendMaintenance([&o, held](const PPResult& r) { o.actions.push_back(r); },
+                        [&o, held](const PPResult& r) { o.failures.push_back(r); });
   ASSERT_TRUE(Pump([&] { return !app_->Requests().empty(); }));
   EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 1u);
   engine::Object::DestroyImmediate(driver_->gameObject());
   nettest::PumpFor(std::chrono::milliseconds(300), kFrame);
   EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 0u) << "the request is given up, not left running";
   EXPECT_EQ(o.Count(), 0u);
+  EXPECT_EQ(held.use_count(), 1) << "the callbacks are let go with the exchange";
   EXPECT_TRUE(ui_.popups.empty());
 }
 
