@@ -21,17 +21,30 @@ Physics::RaycastHook& TheHook() {
 
 }  // namespace
 
+namespace {
+
+// Field by field: a whole-record copy is two wide moves over stores of
+// another width, which stall a cast a search makes hundreds of times.
+void SetHit(RaycastHit& hit, const Vector3& point, const Vector3& normal, float distance, const Ref<GameObject>& go) {
+  hit.point = point;
+  hit.normal = normal;
+  hit.distance = distance;
+  hit.collider = go;
+}
+
+}  // namespace
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int32_t layerMask) {
-  hit = RaycastHit{};
+  SetHit(hit, Vector3::zero(), Vector3::zero(), 0.0f, nullptr);
   if (!(maxDistance > 0.0f)) return false;
   const float length = direction.magnitude();
   if (!(length > Vector3::kEpsilon) || !std::isfinite(length)) return false;
   const Vector3 unit = direction / length;
-  if (TheHook()) {
-    std::optional<RaycastHit> found = TheHook()(origin, unit, maxDistance, layerMask);
+  if (const RaycastHook& hook = TheHook()) {
+    const std::optional<RaycastHit> found = hook(origin, unit, maxDistance, layerMask);
     if (!found || !found->collider) return false;
-    hit = *found;
+    SetHit(hit, found->point, found->normal, found->distance, found->collider);
     return true;
   }
   physics::QueryHit q;

@@ -31,13 +31,65 @@
 
 namespace VORN {
 
+namespace detail {
+
+// A set of pawn ids for one search: open addressing over slots stamped with
+// the search that filled them, so a new search clears nothing. Its storage
+// grows (in powers of two) only when a crowd outgrows it.
+class PawnIdSet {
+ public:
+  void Reset(size_t count) {
+    size_t size = 16;
+    while (size < count * 2) size *= 2;
+    if (_stamps.size() < size) {
+      _ids.assign(size, 0);
+      _stamps.assign(size, 0);
+      _stamp = 0;
+    }
+    if (++_stamp == 0) {
+      std::fill(_stamps.begin(), _stamps.end(), 0u);
+      _stamp = 1;
+    }
+    _mask = _stamps.size() - 1;
+  }
+  void Insert(int32_t id) {
+    for (size_t i = Slot(id);; i = (i + 1) & _mask) {
+      if (_stamps[i] != _stamp) {
+        _stamps[i] = _stamp;
+        _ids[i] = id;
+        return;
+      }
+      if (_ids[i] == id) return;
+    }
+  }
+  bool Contains(int32_t id) const {
+    for (size_t i = Slot(id);; i = (i + 1) & _mask) {
+      if (_stamps[i] != _stamp) return false;
+      if (_ids[i] == id) return true;
+    }
+  }
+
+ private:
+  size_t Slot(int32_t id) const {
+    uint32_t h = static_cast<uint32_t>(id) * 0x9E3779B1u;
+    h ^= h >> 15;
+    return h & _mask;
+  }
+  std::vector<int32_t> _ids;
+  std::vector<uint32_t> _stamps;
+  uint32_t _stamp = 0;
+  size_t _mask = 0;
+};
+
+}  // namespace detail
+
 // The lists a search fills on its way, kept by the search owner so that a
 // search a frame reuses their storage instead of allocating.
 template <class Pawn>
 struct TargetSearchScratch {
   std::vector<Pawn*> kept;
   std::vector<Pawn*> ordered;
-  std::vector<int32_t> orderedIds;  // sorted, for the look-up of the left-out ones
+  detail::PawnIdSet orderedIds;  // for the look-up of the left-out ones
 };
 
 namespace detail {
@@ -61,16 +113,23 @@ inline bool HasColliderName(const std::string& name) {
   return it != name.end();
 }
 
-// Nothing in the way, a collider volume, or another pawn.
+// Nothing in the way, a collider volume, or another pawn. `length` is the
+// magnitude of `towards` (the caller has it from its distance test). A
+// candidate at the finder gives no direction: a ray that hits nothing. The
+// cast normalises the direction itself, once.
+inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& towards, float length) {
+  if (!(length > engine::Vector3::kEpsilon)) return true;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(finderPos_ + engine::Vector3(0.0f, 1.0f, 0.0f), towards, hit)) return true;
+  engine::GameObject* go = hit.collider.Get();
+  // The layer first: it settles most hits without the name search.
+  return go->layer() == Consts::LAYER_INDEX_CHARACTER || go->layer() == Consts::LAYER_INDEX_MONSTER ||
+         HasColliderName(go->name());
+}
+
 inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& targetPos) {
   const engine::Vector3 towards = targetPos - finderPos_;
-  const engine::Vector3 direction =
-      towards.magnitude() < engine::Vector3::kEpsilon ? engine::Vector3::zero() : towards.normalized();
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(finderPos_ + engine::Vector3(0.0f, 1.0f, 0.0f), direction, hit)) return true;
-  engine::GameObject* go = hit.collider.Get();
-  if (HasColliderName(go->name())) return true;
-  return go->layer() == Consts::LAYER_INDEX_CHARACTER || go->layer() == Consts::LAYER_INDEX_MONSTER;
+  return InLineOfSight(finderPos_, towards, towards.magnitude());
 }
 
 }  // namespace detail
@@ -120,11 +179,14 @@ bool FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* find
   kept.clear();
   for (Pawn* p : findPawns_) {
     if (!p || world.IsDead(p) || !world.CheckGvgFindNearByPawn(p, finderPawn_)) continue;
-    const engine::Vector3 pos = world.Position(p);
-    if (maxDistance_ != 0.0f && engine::Vector3::Distance(finderPos_, pos) > maxDistance_) continue;
+    // One square root serves the distance test and the ray's direction: the
+    // same value Vector3::Distance gives.
+    const engine::Vector3 towards = world.Position(p) - finderPos_;
+    const float length = towards.magnitude();
+    if (maxDistance_ != 0.0f && length > maxDistance_) continue;
     if (!detail::TargetTypeAllows(world, p, skillUseTargetType_)) continue;
     if (detail::Excluded(excepPawnIds_, world.PawnId(p))) continue;
-    if (!detail::InLineOfSight(finderPos_, pos)) continue;
+    if (!detail::InLineOfSight(finderPos_, towards, length)) continue;
     kept.push_back(p);
   }
   std::vector<Pawn*>& ordered = scratch.ordered;
@@ -132,14 +194,13 @@ bool FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* find
   world.FinderTargetOrderConditoin(finderPawn_, finderPos_, kept, targetOrderCondition_, maxDistance_, ordered);
   const size_t wanted = findCount_ < 0 ? 0 : static_cast<size_t>(findCount_);
   if (ordered.size() < wanted) {
-    std::vector<int32_t>& inOrder = scratch.orderedIds;
-    inOrder.clear();
-    for (Pawn* p : ordered) inOrder.push_back(world.PawnId(p));
-    std::sort(inOrder.begin(), inOrder.end());
+    detail::PawnIdSet& inOrder = scratch.orderedIds;
+    inOrder.Reset(ordered.size());
+    for (Pawn* p : ordered) inOrder.Insert(world.PawnId(p));
     const size_t leftOut = wanted - ordered.size();
     for (Pawn* p : kept) {
       if (out.size() >= leftOut) break;
-      if (!std::binary_search(inOrder.begin(), inOrder.end(), world.PawnId(p))) out.push_back(dynamic_cast<T*>(p));
+      if (!inOrder.Contains(world.PawnId(p))) out.push_back(dynamic_cast<T*>(p));
     }
     for (Pawn* p : ordered) out.push_back(dynamic_cast<T*>(p));
   } else {

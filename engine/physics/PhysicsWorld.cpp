@@ -317,6 +317,60 @@ void World::RefreshMoving() {
     movingMinX_[i] = b.min.x;
     if (std::isfinite(b.min.x)) movingMaxWidth_ = std::max(movingMaxWidth_, b.max.x - b.min.x);
   }
+  movingTreeDirty_ = true;
+}
+
+void World::BuildMovingTree() {
+  movingTreeDirty_ = false;
+  movingNodes_.clear();
+  movingTreeOrder_.clear();
+  for (size_t i = 0; i < moving_.size(); ++i) {
+    if (moving_[i].valid) movingTreeOrder_.push_back(static_cast<int32_t>(i));
+  }
+  if (movingTreeOrder_.empty()) return;
+  auto boxOf = [this](int32_t i) -> const Aabb& { return moving_[static_cast<size_t>(i)].shape.box; };
+  struct Range {
+    int32_t node, first, count;
+  };
+  Range todo[kMaxChain];
+  int top = 0;
+  movingNodes_.push_back({});
+  todo[top++] = {0, 0, static_cast<int32_t>(movingTreeOrder_.size())};
+  while (top > 0) {
+    const Range r = todo[--top];
+    Aabb box = boxOf(movingTreeOrder_[static_cast<size_t>(r.first)]);
+    Aabb centres{box.min + box.max, box.min + box.max};
+    for (int32_t i = r.first; i < r.first + r.count; ++i) {
+      const Aabb& b = boxOf(movingTreeOrder_[static_cast<size_t>(i)]);
+      box.min = Vector3::Min(box.min, b.min);
+      box.max = Vector3::Max(box.max, b.max);
+      centres.min = Vector3::Min(centres.min, b.min + b.max);
+      centres.max = Vector3::Max(centres.max, b.min + b.max);
+    }
+    movingNodes_[static_cast<size_t>(r.node)].box = box;
+    // Halving keeps the depth at log2 of the count, far inside the stack.
+    if (r.count <= kLeafSize || top + 2 > kMaxChain) {
+      movingNodes_[static_cast<size_t>(r.node)].first = r.first;
+      movingNodes_[static_cast<size_t>(r.node)].count = r.count;
+      continue;
+    }
+    const Vector3 spread = centres.max - centres.min;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    const int32_t half = r.count / 2;
+    auto begin = movingTreeOrder_.begin() + r.first;
+    std::nth_element(begin, begin + half, begin + r.count, [&](int32_t a, int32_t b) {
+      const float ca = AxisOf(boxOf(a).min + boxOf(a).max, axis);
+      const float cb = AxisOf(boxOf(b).min + boxOf(b).max, axis);
+      return ca != cb ? ca < cb : a < b;
+    });
+    const auto left = static_cast<int32_t>(movingNodes_.size());
+    movingNodes_.push_back({});
+    movingNodes_.push_back({});
+    movingNodes_[static_cast<size_t>(r.node)].left = left;
+    movingNodes_[static_cast<size_t>(r.node)].right = left + 1;
+    todo[top++] = {left, r.first, half};
+    todo[top++] = {left + 1, r.first + half, r.count - half};
+  }
 }
 
 template <class F>
@@ -386,9 +440,35 @@ bool World::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance
       stack[sp++] = n.left;
     }
   }
-  for (const Entry& e : moving_) {
-    float t = 0.0f;
-    if (RayAabb(origin, inv, e.shape.box, best, t)) test(e);
+  if (movingTreeDirty_) BuildMovingTree();
+  if (!movingNodes_.empty()) {
+    // The nearer child first: its hits shorten the ray for the farther.
+    int32_t stack[kMaxChain];
+    int sp = 0;
+    stack[sp++] = 0;
+    while (sp > 0) {
+      const Node& n = movingNodes_[static_cast<size_t>(stack[--sp])];
+      float t = 0.0f;
+      if (!RayAabb(origin, inv, n.box, best, t)) continue;
+      if (n.left < 0) {
+        for (int32_t i = n.first; i < n.first + n.count; ++i) {
+          const Entry& e = moving_[static_cast<size_t>(movingTreeOrder_[static_cast<size_t>(i)])];
+          if (RayAabb(origin, inv, e.shape.box, best, t)) test(e);
+        }
+        continue;
+      }
+      float tl = 0.0f, tr = 0.0f;
+      const bool hitL = RayAabb(origin, inv, movingNodes_[static_cast<size_t>(n.left)].box, best, tl);
+      const bool hitR = RayAabb(origin, inv, movingNodes_[static_cast<size_t>(n.right)].box, best, tr);
+      if (hitL && hitR) {
+        stack[sp++] = tl <= tr ? n.right : n.left;
+        stack[sp++] = tl <= tr ? n.left : n.right;
+      } else if (hitL) {
+        stack[sp++] = n.left;
+      } else if (hitR) {
+        stack[sp++] = n.right;
+      }
+    }
   }
   return found;
 }
@@ -543,6 +623,9 @@ void World::Reset() {
   movingOrder_.clear();
   movingMinX_.clear();
   movingMaxWidth_ = 0.0f;
+  movingNodes_.clear();
+  movingTreeOrder_.clear();
+  movingTreeDirty_ = true;
   found_.clear();
   pairs_.clear();
   next_.clear();

@@ -74,6 +74,7 @@ class World {
   void RebuildStatic();
   void RefreshMoving();
   void BuildTree();
+  void BuildMovingTree();
   template <class F>
   void QueryStatic(const Aabb& box, F&& visit) const;
   template <class F>
@@ -101,6 +102,11 @@ class World {
   std::vector<int32_t> movingOrder_;  // by box min x
   std::vector<float> movingMinX_;     // parallel to movingOrder_
   float movingMaxWidth_ = 0.0f;
+  // A tree over the placed moving colliders for the ray casts, made by the
+  // first cast after they moved: a search casts hundreds of rays a frame.
+  std::vector<Node> movingNodes_;
+  std::vector<int32_t> movingTreeOrder_;  // indexes into moving_, in tree order
+  bool movingTreeDirty_ = true;
   uint32_t ignore_[32] = {};
   std::vector<TriggerPair> found_;
   std::vector<TriggerPair> pairs_;

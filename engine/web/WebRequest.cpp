@@ -27,7 +27,7 @@ namespace {
 CURL* Easy(void* p) { return static_cast<CURL*>(p); }
 CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::tolower(x) == std::tolower(y);
@@ -114,10 +114,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<uint8_t> body,
-                                             std::string contentType) {
+                                             std::string_view contentType) {
   auto request = std::make_shared<WebRequest>(Made{}, "POST", std::move(url));
   request->upload_ = std::move(body);
-  request->SetRequestHeader("Content-Type", std::move(contentType));
+  request->SetRequestHeader("Content-Type", contentType);
   return request;
 }
 
@@ -136,18 +136,25 @@ void WebRequest::SetLowSpeedLimit(long bytesPerSecond, long seconds) {
   lowSpeedSeconds_ = seconds;
 }
 
-void WebRequest::SetRequestHeader(std::string name, std::string value) {
-  if (name.find_first_of(":\r\n") != std::string::npos ||
-      value.find_first_of("\r\n") != std::string::npos) {
-    throw std::invalid_argument("invalid request header: " + name);
+void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
+  using namespace std::string_view_literals;
+  if (name.find_first_of(":\r\n\0"sv) != std::string_view::npos || value.find_first_of("\r\n") != std::string_view::npos) {
+    throw std::invalid_argument("invalid request header: " + std::string(name.substr(0, name.find('\0'))));
   }
-  for (auto& h : headers_) {
-    if (EqualsIgnoreCase(h.first, name)) {
-      h.second = std::move(value);
+  // The transfer takes C strings: a value ends at its first NUL.
+  value = value.substr(0, value.find('\0'));
+  for (size_t at = 0; at < headerLines_.size();) {
+    const size_t end = headerLines_.find('\0', at);
+    const size_t colon = headerLines_.find(':', at);
+    if (EqualsIgnoreCase(std::string_view(headerLines_).substr(at, colon - at), name)) {
+      headerLines_.replace(colon + 2, end - colon - 2, value);
       return;
     }
+    at = end + 1;
   }
-  headers_.emplace_back(std::move(name), std::move(value));
+  // A request's usual few headers in one allocation.
+  if (headerLines_.capacity() < 128) headerLines_.reserve(128);
+  headerLines_.append(name).append(": ").append(value).push_back('\0');
 }
 
 std::string WebRequest::reasonPhrase() const { return responseHeaders_.ReasonPhrase(); }
@@ -272,8 +279,8 @@ void WebRequestSystem::Start(const std::shared_ptr<WebRequest>& request) {
   curl_slist* list = nullptr;
   // The body goes out with the headers: no 100-continue round trip.
   list = curl_slist_append(list, "Expect:");
-  for (const auto& [name, value] : request->headers_) {
-    list = curl_slist_append(list, (name + ": " + value).c_str());
+  for (size_t at = 0; at < request->headerLines_.size(); at = request->headerLines_.find('\0', at) + 1) {
+    list = curl_slist_append(list, request->headerLines_.c_str() + at);
   }
   request->headerList_ = list;
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);

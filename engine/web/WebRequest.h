@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
   static std::shared_ptr<WebRequest> Get(std::string url);
   static std::shared_ptr<WebRequest> Post(std::string url, std::vector<uint8_t> body,
-                                          std::string contentType = "application/octet-stream");
+                                          std::string_view contentType = "application/octet-stream");
 
   // Made by Get and Post only, in one allocation with its shared count.
   WebRequest(Made, std::string method, std::string url);
@@ -58,7 +59,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   static constexpr long kDefaultLowSpeedBytesPerSecond = 1;
   static constexpr long kDefaultLowSpeedSeconds = 30;
 
-  void SetRequestHeader(std::string name, std::string value);
+  // Replaces a header of the same name in any letter case.
+  void SetRequestHeader(std::string_view name, std::string_view value);
   // Whole-exchange limit; must be positive (throws std::invalid_argument).
   void SetTimeout(double seconds);
   // Both must be at least 1 (throws std::invalid_argument).
@@ -112,7 +114,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
   std::string method_;
   std::string url_;
-  std::vector<std::pair<std::string, std::string>> headers_;
+  // Each header as "Name: value" and a NUL, one after another: the form the
+  // transfer takes, in one allocation for all of them.
+  std::string headerLines_;
   std::vector<uint8_t> upload_;
   double timeoutSeconds_ = kDefaultTimeoutSeconds;
   long lowSpeedBytesPerSecond_ = kDefaultLowSpeedBytesPerSecond;

@@ -27,9 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   (void)h.ReasonPhrase();
   if (!Trimmed(h.statusLine)) __builtin_trap();
-  for (const auto& [name, value] : h.fields) {
-    if (!Trimmed(name) || !Trimmed(value) || name.find(':') != std::string::npos) __builtin_trap();
+  size_t seen = 0;
+  h.ForEachField([&](std::string_view name, std::string_view value) {
+    if (!Trimmed(name) || !Trimmed(value) || name.find(':') != std::string_view::npos) __builtin_trap();
     (void)h.Get(name);
-  }
+    ++seen;
+    return true;
+  });
+  if (seen != h.FieldCount()) __builtin_trap();
   return 0;
 }

@@ -51,6 +51,15 @@ struct DisposeOnExit {
   }
 };
 
+// Abandons the exchange when its routine ends before handing the outcome on.
+struct AbandonOnExit {
+  BaseHttpClient::Exchange& exchange;
+  bool ended = false;
+  ~AbandonOnExit() {
+    if (!ended) exchange.Abandon();
+  }
+};
+
 }  // namespace
 
 std::optional<std::string> MakeHttpsBaseAddress(std::string_view host, int32_t port) {
@@ -120,17 +129,24 @@ bool BaseHttpClient::SetAddress(const std::string& ip, int32_t port, const std::
   return true;
 }
 
-engine::Routine BaseHttpClient::CoPost(std::string path, std::vector<uint8_t> bytes, OnExchange onAction) {
-  const std::string url = _address.value_or("") + path;
+engine::Routine BaseHttpClient::CoPost(std::shared_ptr<Exchange> exchange) {
+  // The address and path in one allocation, which the request then holds.
+  std::string url;
+  url.reserve((_address ? _address->size() : 0) + exchange->path.size());
+  if (_address) url += *_address;
+  url += exchange->path;
   const double timeOut = _timeOut;
   const size_t maxReplyBytes = _maxReplyBytes;
   int32_t resultKind = 0;
   int32_t status = 0;
   std::string error;
   std::optional<std::vector<uint8_t>> body;
+  AbandonOnExit abandon{*exchange};
+  DisposeOnExit held;
   for (int32_t tryCount = 0; tryCount < MAX_TRY_COUNT; ++tryCount) {
     // The bytes go with the request; a retry takes them back from it.
-    DisposeOnExit held{engine::WebRequest::Post(url, std::move(bytes), "application/octet-stream")};
+    if (held.request) url = held.request->url();
+    held.request = engine::WebRequest::Post(std::move(url), std::move(exchange->bytes), "application/octet-stream");
     held.request->SetTimeout(timeOut);
     held.request->SetMaxResponseBytes(maxReplyBytes);
     held.request->SendWebRequest();
@@ -142,21 +158,22 @@ engine::Routine BaseHttpClient::CoPost(std::string path, std::vector<uint8_t> by
     resultKind = static_cast<int32_t>(result);
     status = static_cast<int32_t>(held.request->responseCode());
     error = held.request->error();
+    exchange->bytes = held.request->TakeUpload();
     if (result == engine::WebRequestResult::Success) {
       body = held.request->TakeData();
       break;
     }
     if (!IsRetried(result, status)) break;
-    bytes = held.request->TakeUpload();
     co_await Consts::WAIT_FOR_2000_MSEC;
   }
-  if (onAction) onAction(url, resultKind, status, error, std::move(body));
+  abandon.ended = true;
+  exchange->End(held.request->url(), resultKind, status, error, std::move(body));
 }
 
-bool BaseHttpClient::StartCoPost(std::string path, std::vector<uint8_t> bytes, OnExchange onAction) {
+bool BaseHttpClient::StartCoPost(std::shared_ptr<Exchange> exchange) {
   engine::Behaviour* driver = driver_.Get();
   if (!driver) return false;
-  driver->StartRoutine(CoPost(std::move(path), std::move(bytes), std::move(onAction)));
+  driver->StartRoutine(CoPost(std::move(exchange)));
   return true;
 }
 

@@ -56,10 +56,23 @@ class BaseHttpClient {
     }
   };
   using OnResult = std::function<void(const PPResult&)>;
-  // Address, result kind (as engine::WebRequestResult), status, error text,
-  // body (only on success).
-  using OnExchange = std::function<void(const std::string& url, int32_t resultKind, int32_t status,
-                                        const std::string& error, std::optional<std::vector<uint8_t>> body)>;
+
+  // One engine-driven exchange, from its bytes to its outcome. The client
+  // keeps them pooled: the exchange a wave of requests used serves the next
+  // (its path's and bytes' storage with it), so a request takes no record,
+  // callback or byte buffer of its own from the heap.
+  struct Exchange {
+    virtual ~Exchange() = default;
+    std::string path;
+    std::vector<uint8_t> bytes;  // handed to the request, taken back when it is done
+    // Address, result kind (as engine::WebRequestResult), status, error text,
+    // body (only on success).
+    virtual void End(const std::string& url, int32_t resultKind, int32_t status, const std::string& error,
+                     std::optional<std::vector<uint8_t>> body) = 0;
+    // The routine went before the end (its driving object was destroyed):
+    // let go of what the caller handed over.
+    virtual void Abandon() {}
+  };
 
   BaseHttpClient();
   virtual ~BaseHttpClient();
@@ -82,7 +95,7 @@ class BaseHttpClient {
   void SetMaxReplyBytes(size_t bytes) { _maxReplyBytes = bytes; }
 
   // One engine-driven exchange with its retries; runs on the driving object.
-  engine::Routine CoPost(std::string path, std::vector<uint8_t> bytes, OnExchange onAction);
+  engine::Routine CoPost(std::shared_ptr<Exchange> exchange);
   // One exchange without retry: `onAction` gets the status, reason phrase and
   // body for a 2xx status; every other outcome goes to `onFail` with the
   // status (0 for none) and the error text, after a log line.
@@ -92,7 +105,7 @@ class BaseHttpClient {
 
  protected:
   // Runs the exchange the way chosen; the driving object hosts its routine.
-  bool StartCoPost(std::string path, std::vector<uint8_t> bytes, OnExchange onAction);
+  bool StartCoPost(std::shared_ptr<Exchange> exchange);
   // Cleared when the client goes, so late completions touch nothing.
   std::weak_ptr<int> AliveToken() const { return _alive; }
 

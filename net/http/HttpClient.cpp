@@ -9,17 +9,16 @@ namespace VORN::NetPacket {
 
 namespace {
 
-std::vector<uint8_t> FinishedBytes(flatbuffers::FlatBufferBuilder& builder) {
-  const uint8_t* head = builder.GetBufferPointer();
-  return {head, head + builder.GetSize()};
+std::span<const uint8_t> Packed(flatbuffers::FlatBufferBuilder& builder) {
+  return {builder.GetBufferPointer(), builder.GetSize()};
 }
 
 // A successful exchange whose reply gives no record: the caller gets null,
 // with the reason as its error text and in the log.
-std::string NoRecordReason(const std::string& path, const std::vector<uint8_t>& reply) {
-  const std::string why = reply.empty() ? "the reply of " + path + " is empty"
-                                        : "the reply of " + path + " does not decode (" +
-                                              std::to_string(reply.size()) + " bytes)";
+std::string NoRecordReason(std::string_view path, const std::vector<uint8_t>& reply) {
+  const std::string of = "the reply of " + std::string(path);
+  const std::string why =
+      reply.empty() ? of + " is empty" : of + " does not decode (" + std::to_string(reply.size()) + " bytes)";
   MyDebug::LogError(why);
   return why;
 }
@@ -35,64 +34,64 @@ engine::Any HttpClient::OnStub(C2ARS::eNetRecvPID, std::span<const uint8_t>) { r
 engine::Any HttpClient::OnStub(C2WB::eNetRecvPID, std::span<const uint8_t>) { return {}; }
 engine::Any HttpClient::OnStub(C2AU::eNetRecvPID, std::span<const uint8_t>) { return {}; }
 
-void HttpClient::SendFlatBuffers(C2LS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
-                                 OnResult onFail) {
+HttpClient::ServerForm HttpClient::FormOf(C2LS::eNetSendPID pID) {
   ServerForm form;
   form.kind = Types::eWebServerType::LOGIN;
   // A lost sign-in server leaves nothing to play: closing the popup quits.
   form.quitOnClose = pID == C2LS::eNetSendPID::Login || pID == C2LS::eNetSendPID::TestLogin;
-  SendBytes(form, C2LS::EnumNameeNetSendPID(pID), FinishedBytes(builder),
-            [this, pID](std::span<const uint8_t> bytes) {
-              return OnStub(static_cast<C2LS::eNetRecvPID>(pID), bytes);
-            },
-            std::move(onAction), std::move(onFail));
+  return form;
 }
 
-void HttpClient::SendFlatBuffers(C2QS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
-                                 OnResult onFail) {
+HttpClient::ServerForm HttpClient::FormOf(C2QS::eNetSendPID) {
   ServerForm form;
   form.kind = Types::eWebServerType::WORLD_QUEUE;
-  SendBytes(form, C2QS::EnumNameeNetSendPID(pID), FinishedBytes(builder),
-            [this, pID](std::span<const uint8_t> bytes) {
-              return OnStub(static_cast<C2QS::eNetRecvPID>(pID), bytes);
-            },
-            std::move(onAction), std::move(onFail));
+  return form;
 }
 
-void HttpClient::SendFlatBuffers(C2ARS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
-                                 OnResult onFail) {
+HttpClient::ServerForm HttpClient::FormOf(C2ARS::eNetSendPID) {
   ServerForm form;
   form.kind = Types::eWebServerType::ARENA;
-  SendBytes(form, C2ARS::EnumNameeNetSendPID(pID), FinishedBytes(builder),
-            [this, pID](std::span<const uint8_t> bytes) {
-              return OnStub(static_cast<C2ARS::eNetRecvPID>(pID), bytes);
-            },
-            std::move(onAction), std::move(onFail));
+  return form;
 }
 
-void HttpClient::SendFlatBuffers(C2WB::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
-                                 OnResult onFail) {
+HttpClient::ServerForm HttpClient::FormOf(C2WB::eNetSendPID pID) {
   ServerForm form;
   form.kind = Types::eWebServerType::WEB;
   // The push subscription's caller judges the status itself.
   form.failureToAction = pID == C2WB::eNetSendPID::FcmSubscribe;
-  SendBytes(form, C2WB::EnumNameeNetSendPID(pID), FinishedBytes(builder),
-            [this, pID](std::span<const uint8_t> bytes) {
-              return OnStub(static_cast<C2WB::eNetRecvPID>(pID), bytes);
-            },
-            std::move(onAction), std::move(onFail));
+  return form;
+}
+
+HttpClient::ServerForm HttpClient::FormOf(C2AU::eNetSendPID) {
+  ServerForm form;
+  form.kind = Types::eWebServerType::AUCTION;
+  form.waitWindow = true;
+  return form;
+}
+
+void HttpClient::SendFlatBuffers(C2LS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                                 OnResult onFail) {
+  SendBytes(FormOf(pID), PathOf(pID), Packed(builder), nullptr, DecoderOf(pID), std::move(onAction), std::move(onFail));
+}
+
+void HttpClient::SendFlatBuffers(C2QS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                                 OnResult onFail) {
+  SendBytes(FormOf(pID), PathOf(pID), Packed(builder), nullptr, DecoderOf(pID), std::move(onAction), std::move(onFail));
+}
+
+void HttpClient::SendFlatBuffers(C2ARS::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                                 OnResult onFail) {
+  SendBytes(FormOf(pID), PathOf(pID), Packed(builder), nullptr, DecoderOf(pID), std::move(onAction), std::move(onFail));
+}
+
+void HttpClient::SendFlatBuffers(C2WB::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
+                                 OnResult onFail) {
+  SendBytes(FormOf(pID), PathOf(pID), Packed(builder), nullptr, DecoderOf(pID), std::move(onAction), std::move(onFail));
 }
 
 void HttpClient::SendFlatBuffers(C2AU::eNetSendPID pID, flatbuffers::FlatBufferBuilder& builder, OnResult onAction,
                                  OnResult onFail) {
-  ServerForm form;
-  form.kind = Types::eWebServerType::AUCTION;
-  form.waitWindow = true;
-  SendBytes(form, C2AU::EnumNameeNetSendPID(pID), FinishedBytes(builder),
-            [this, pID](std::span<const uint8_t> bytes) {
-              return OnStub(static_cast<C2AU::eNetRecvPID>(pID), bytes);
-            },
-            std::move(onAction), std::move(onFail));
+  SendBytes(FormOf(pID), PathOf(pID), Packed(builder), nullptr, DecoderOf(pID), std::move(onAction), std::move(onFail));
 }
 
 void HttpClient::ApplyToken(NetList<uint8_t>& field) const {
@@ -103,21 +102,88 @@ void HttpClient::ApplyToken(NetList<uint8_t>& field) const {
   }
 }
 
-void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector<uint8_t> body, Decoder decode,
-                           OnResult onAction, OnResult onFail) {
+// The driven way's exchange: the caller's callbacks and the server's form
+// until its end, then nothing, so an idle one in the pool holds no capture.
+struct HttpClient::SideExchange final : Exchange {
+  HttpClient* client = nullptr;
+  std::weak_ptr<int> alive;
+  ServerForm form;
+  Decoder decode;
+  OnResult onAction, onFail;
+  std::unique_ptr<flatbuffers::FlatBufferBuilder> rented;
+
+  void End(const std::string& url, int32_t resultKind, int32_t status, const std::string& error,
+           std::optional<std::vector<uint8_t>> reply) override {
+    // Taken out first: whatever the callbacks do, the record comes back empty.
+    auto decodeNow = std::move(decode);
+    auto action = std::move(onAction);
+    auto fail = std::move(onFail);
+    auto builder = std::move(rented);
+    decode = nullptr;
+    onAction = nullptr;
+    onFail = nullptr;
+    if (alive.expired()) return;
+    HttpClient& c = *client;
+    if (form.waitWindow && c.UI()) c.UI()->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+    // A 200 whose body did not arrive whole (cut off, oversized) failed too.
+    const bool failed = status != 200 || resultKind != static_cast<int32_t>(engine::WebRequestResult::Success);
+    if (failed && !form.failureToAction) {
+      MyDebug::LogError("Request " + path + " failed (" + std::to_string(resultKind) + ":" + std::to_string(status) +
+                        ") " + error);
+      if (c.UI()) {
+        std::function<void()> onClose;
+        if (form.quitOnClose && status == 502) onClose = [] { Arvelin::Utils::App::QuitPlayer(); };
+        c.UI()->OpenUIPopUp_WebServerDisconnect(url, form.kind, resultKind, status, error, std::move(onClose));
+      }
+      if (fail) fail(PPResult(status, error, {}));
+      return;
+    }
+    auto record = reply ? decodeNow(*reply) : engine::Any();
+    const std::string why = reply && record.IsNull() ? NoRecordReason(path, *reply) : error;
+    if (action) action(PPResult(status, why, std::move(record)));
+    if (builder && !alive.expired()) c._pool.Return(std::move(builder));
+  }
+
+  void Abandon() override {
+    decode = nullptr;
+    onAction = nullptr;
+    onFail = nullptr;
+    rented.reset();
+  }
+};
+
+std::shared_ptr<HttpClient::SideExchange> HttpClient::RentExchange() {
+  for (const auto& e : _exchanges) {
+    if (e.use_count() == 1) return e;
+  }
+  auto made = std::make_shared<SideExchange>();
+  if (_exchanges.size() < kExchangePool) {
+    if (_exchanges.capacity() == 0) _exchanges.reserve(kExchangePool);
+    _exchanges.push_back(made);
+  }
+  return made;
+}
+
+void HttpClient::SendBytes(const ServerForm& form, std::string_view path, std::span<const uint8_t> packed,
+                           std::unique_ptr<flatbuffers::FlatBufferBuilder> rented, Decoder decode, OnResult onAction,
+                           OnResult onFail) {
   if (!Address()) {
     // A caller's slip, not the server's: no tries, no popup.
-    MyDebug::LogError("side-server request before its address was set: " + path);
+    MyDebug::LogError("side-server request before its address was set: " + std::string(path));
     if (onFail) onFail(PPResult(0, std::string("no server address"), {}));
     return;
   }
   if (!HasDriver()) {
+    // Tools and tests: one try, its callbacks in the request's completion.
+    auto held = std::make_shared<std::unique_ptr<flatbuffers::FlatBufferBuilder>>(std::move(rented));
     Post(
-        path, std::move(body),
-        [path, decode, onAction](int32_t status, const std::string& reason, std::vector<uint8_t> reply) {
+        std::string(path), std::vector<uint8_t>(packed.begin(), packed.end()),
+        [this, held, path = std::string(path), decode, onAction](int32_t status, const std::string& reason,
+                                                                 std::vector<uint8_t> reply) {
           auto record = decode(reply);
           std::string error = record.IsNull() ? NoRecordReason(path, reply) : reason;
           if (onAction) onAction(PPResult(status, std::move(error), std::move(record)));
+          if (*held) _pool.Return(std::move(*held));
         },
         [onFail](int32_t status, const std::string& error) {
           if (onFail) onFail(PPResult(status, error, {}));
@@ -125,33 +191,25 @@ void HttpClient::SendBytes(const ServerForm& form, std::string path, std::vector
     return;
   }
   if (form.waitWindow && UI()) UI()->OpenWaitForReceive(false, false, 5.0f);
-  // onFail is copied: a routine that cannot start calls it below.
-  auto done = [this, alive = AliveToken(), form, path, decode = std::move(decode), onAction = std::move(onAction), onFail](
-                  const std::string& url, int32_t resultKind, int32_t status, const std::string& error,
-                  std::optional<std::vector<uint8_t>> reply) {
-    if (alive.expired()) return;
+  std::shared_ptr<SideExchange> exchange = RentExchange();
+  exchange->client = this;
+  exchange->alive = AliveToken();
+  exchange->form = form;
+  exchange->path.assign(path);
+  exchange->bytes.assign(packed.begin(), packed.end());
+  exchange->decode = std::move(decode);
+  exchange->onAction = std::move(onAction);
+  exchange->onFail = std::move(onFail);
+  exchange->rented = std::move(rented);
+  if (!StartCoPost(exchange)) {
+    OnResult fail = std::move(exchange->onFail);
+    exchange->decode = nullptr;
+    exchange->onAction = nullptr;
+    exchange->onFail = nullptr;
+    exchange->rented.reset();
+    MyDebug::LogError("side-server request without its driving object: " + std::string(path));
     if (form.waitWindow && UI()) UI()->CloseWindow(eNetWindow::UISystem_WaitForReceive);
-    // A 200 whose body did not arrive whole (cut off, oversized) failed too.
-    const bool failed = status != 200 || resultKind != static_cast<int32_t>(engine::WebRequestResult::Success);
-    if (failed && !form.failureToAction) {
-      MyDebug::LogError("Request " + path + " failed (" + std::to_string(resultKind) + ":" + std::to_string(status) +
-                        ") " + error);
-      if (UI()) {
-        std::function<void()> onClose;
-        if (form.quitOnClose && status == 502) onClose = [] { Arvelin::Utils::App::QuitPlayer(); };
-        UI()->OpenUIPopUp_WebServerDisconnect(url, form.kind, resultKind, status, error, std::move(onClose));
-      }
-      if (onFail) onFail(PPResult(status, error, {}));
-      return;
-    }
-    auto record = reply ? decode(*reply) : engine::Any();
-    const std::string why = reply && record.IsNull() ? NoRecordReason(path, *reply) : error;
-    if (onAction) onAction(PPResult(status, why, std::move(record)));
-  };
-  if (!StartCoPost(path, std::move(body), std::move(done))) {
-    MyDebug::LogError("side-server request without its driving object: " + path);
-    if (form.waitWindow && UI()) UI()->CloseWindow(eNetWindow::UISystem_WaitForReceive);
-    if (onFail) onFail(PPResult(0, std::string("no driving object"), {}));
+    if (fail) fail(PPResult(0, std::string("no driving object"), {}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flatbuffers/flatbuffers.h"
@@ -70,28 +71,25 @@ class HttpClient : public BaseHttpClient {
     bool quitOnClose = false;      // closing the popup quits the application
   };
   using Decoder = std::function<engine::Any(std::span<const uint8_t>)>;
-  void SendBytes(const ServerForm& form, std::string path, std::vector<uint8_t> body, Decoder decode,
-                 OnResult onAction, OnResult onFail);
+  // `packed` is sent; `rented`, when given, is the pool's builder it was
+  // packed in, given back after the caller's action (a failed exchange keeps
+  // it: the pool makes another when it runs dry).
+  void SendBytes(const ServerForm& form, std::string_view path, std::span<const uint8_t> packed,
+                 std::unique_ptr<flatbuffers::FlatBufferBuilder> rented, Decoder decode, OnResult onAction,
+                 OnResult onFail);
 
   // Sets a token-carrying field: the client's token, or absent while none.
   void ApplyToken(NetList<uint8_t>& field) const;
 
   // Step of every send: pack into a rented builder, send, give the builder
-  // back after the caller's action. A failed exchange keeps it (the pool
-  // makes another when it runs dry).
+  // back after the caller's action.
   template <class Pid, class Record>
   void SendRecord(Pid pid, const Record& net, OnResult onAction, OnResult onFail) {
     auto builder = _pool.Rent();
     builder->Finish(Record::Pack(*builder, &net));
-    flatbuffers::FlatBufferBuilder& fbb = *builder;
-    auto held = std::make_shared<std::unique_ptr<flatbuffers::FlatBufferBuilder>>(std::move(builder));
-    SendFlatBuffers(
-        pid, fbb,
-        [this, held, onAction = std::move(onAction)](const PPResult& result) {
-          if (onAction) onAction(result);
-          _pool.Return(std::move(*held));
-        },
-        std::move(onFail));
+    const std::span<const uint8_t> packed(builder->GetBufferPointer(), builder->GetSize());
+    SendBytes(FormOf(pid), PathOf(pid), packed, std::move(builder), DecoderOf(pid), std::move(onAction),
+              std::move(onFail));
   }
 
   // Verifies the body in a pooled reader and unpacks it; null for an empty
@@ -118,6 +116,36 @@ class HttpClient : public BaseHttpClient {
   ByteBufferPool _bytebufferPool;
   PoolFlatBufferBuilder _pool{POOL_CAPACITY};
   Token _token;
+
+ private:
+  // What each server's sends have in common.
+  static ServerForm FormOf(C2LS::eNetSendPID pID);
+  static ServerForm FormOf(C2QS::eNetSendPID pID);
+  static ServerForm FormOf(C2ARS::eNetSendPID pID);
+  static ServerForm FormOf(C2WB::eNetSendPID pID);
+  static ServerForm FormOf(C2AU::eNetSendPID pID);
+  static std::string_view PathOf(C2LS::eNetSendPID pID) { return C2LS::EnumNameeNetSendPID(pID); }
+  static std::string_view PathOf(C2QS::eNetSendPID pID) { return C2QS::EnumNameeNetSendPID(pID); }
+  static std::string_view PathOf(C2ARS::eNetSendPID pID) { return C2ARS::EnumNameeNetSendPID(pID); }
+  static std::string_view PathOf(C2WB::eNetSendPID pID) { return C2WB::EnumNameeNetSendPID(pID); }
+  static std::string_view PathOf(C2AU::eNetSendPID pID) { return C2AU::EnumNameeNetSendPID(pID); }
+  // The reply of the same id, decoded by OnStub.
+  template <class Pid>
+  Decoder DecoderOf(Pid pID) {
+    return [this, pID](std::span<const uint8_t> bytes) { return OnStub(RecvOf(pID), bytes); };
+  }
+  static C2LS::eNetRecvPID RecvOf(C2LS::eNetSendPID pID) { return static_cast<C2LS::eNetRecvPID>(pID); }
+  static C2QS::eNetRecvPID RecvOf(C2QS::eNetSendPID pID) { return static_cast<C2QS::eNetRecvPID>(pID); }
+  static C2ARS::eNetRecvPID RecvOf(C2ARS::eNetSendPID pID) { return static_cast<C2ARS::eNetRecvPID>(pID); }
+  static C2WB::eNetRecvPID RecvOf(C2WB::eNetSendPID pID) { return static_cast<C2WB::eNetRecvPID>(pID); }
+  static C2AU::eNetRecvPID RecvOf(C2AU::eNetSendPID pID) { return static_cast<C2AU::eNetRecvPID>(pID); }
+
+  struct SideExchange;
+  // An idle pooled exchange (held by the pool alone), or a new one, kept
+  // while the pool has room.
+  std::shared_ptr<SideExchange> RentExchange();
+  static constexpr size_t kExchangePool = 64;
+  std::vector<std::shared_ptr<SideExchange>> _exchanges;
 };
 
 }  // namespace VORN::NetPacket

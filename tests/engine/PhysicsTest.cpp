@@ -2,7 +2,9 @@
 // colliders, on the test clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,56 @@ TEST_F(PhysicsTest, MovingCollidersAreSeenWhereThePassFoundThem) {
   Physics::SyncTransforms();
   EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}, INFINITY, Physics::AllLayers, nullptr), "");
   EXPECT_EQ(HitName({0, 0, 0}, {-1, 0, 0}, INFINITY, Physics::AllLayers, nullptr), "Rock");
+}
+
+// Moving colliders are searched by a tree of their own: over a crowd, every
+// ray meets the same collider at the same distance as over the same crowd
+// standing still (the fixed set's tree), ties and misses included.
+TEST_F(PhysicsTest, ACrowdOfMovingCollidersIsHitAsTheSameCrowdStandingStill) {
+  const auto cast = [](bool moving) {
+    Engine::Reset();
+    for (int i = 0; i < 150; ++i) {
+      const Vector3 at{static_cast<float>((i * 37) % 23) - 11.0f, static_cast<float>(i % 3),
+                       static_cast<float>((i * 11) % 19) - 9.0f};
+      const std::string name = "C" + std::to_string(i);
+      if (i % 3 == 0) {
+        MakeCollider<engine::CapsuleCollider>(name, at, moving)->SetRadius(0.3f);
+      } else if (i % 3 == 1) {
+        MakeCollider<engine::SphereCollider>(name, at, moving)->SetRadius(0.4f);
+      } else {
+        MakeCollider<engine::BoxCollider>(name, at, moving)->SetSize({0.6f, 0.6f, 0.6f});
+      }
+      if (i == 75) MakeCollider<engine::BoxCollider>(name + "twin", at, moving)->SetSize({0.6f, 0.6f, 0.6f});
+    }
+    Physics::SyncTransforms();
+    std::vector<std::string> hits;
+    for (int r = 0; r < 300; ++r) {
+      const float a = static_cast<float>(r) * 0.021f;
+      const Vector3 origin{std::cos(a * 3.0f) * 2.0f, 1.0f, std::sin(a * 5.0f) * 2.0f};
+      const Vector3 dir{std::cos(a), std::sin(a * 7.0f) * 0.2f, std::sin(a)};
+      float distance = -1.0f;
+      const std::string name = HitName(origin, dir, r % 4 ? std::numeric_limits<float>::infinity() : 6.0f,
+                                       Physics::DefaultRaycastLayers, &distance);
+      hits.push_back(name + "@" + std::to_string(distance));
+    }
+    // And one towards each, as a target search casts them.
+    for (int i = 0; i < 150; ++i) {
+      const Vector3 at{static_cast<float>((i * 37) % 23) - 11.0f, static_cast<float>(i % 3),
+                       static_cast<float>((i * 11) % 19) - 9.0f};
+      const Vector3 origin{0.1f, 1.05f, 0.2f};
+      float distance = -1.0f;
+      const std::string name = HitName(origin, at - origin, std::numeric_limits<float>::infinity(),
+                                       Physics::DefaultRaycastLayers, &distance);
+      hits.push_back(name + "@" + std::to_string(distance));
+    }
+    return hits;
+  };
+  const std::vector<std::string> still = cast(false);
+  const std::vector<std::string> moving = cast(true);
+  EXPECT_EQ(moving, still);
+  EXPECT_GT(std::count_if(still.begin(), still.end(), [](const std::string& h) { return h[0] == '@'; }), 5)
+      << "some rays miss";
+  EXPECT_GT(std::count_if(still.begin(), still.end(), [](const std::string& h) { return h[0] != '@'; }), 100);
 }
 
 TEST_F(PhysicsTest, TheRaycastHookWinsWhileSet) {

@@ -1,7 +1,9 @@
 // The typed steps of the field world's target search, the pawn factory's
 // rent, the window manager's standing windows, the map opening and the
 // battle-power ranking, on recording owners.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/Layers.h"
 #include "engine/Physics.h"
 #include "engine/SceneManager.h"
+#include "engine/physics/Colliders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/CameraControl.h"
@@ -149,6 +152,106 @@ TEST_F(TargetSearch, LineOfSightPassesPawnsAndColliderVolumesOnly) {
   EXPECT_EQ(origins.front(), Vector3(0, 1, 0)) << "cast from one above the finder";
   wall->SetLayer(engine::LayerMask::NameToLayer("Monster"));
   EXPECT_EQ(Many(9, 0.0f, FakeOrder{}), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+}
+
+// The same rule against the physics world itself: boxes for scenery, a
+// capsule on a pawn that has one, moving pawns and fixed scenery mixed.
+TEST_F(TargetSearch, LineOfSightThroughTheSceneColliders) {
+  struct Box {
+    const char* name;
+    Vector3 at, size;
+    const char* layer;
+  };
+  struct Cand {
+    int32_t id;
+    Vector3 at;
+    const char* capsuleLayer;  // null: the pawn has no collider
+  };
+  struct Layout {
+    const char* what;
+    std::vector<Box> boxes;
+    std::vector<Cand> pawns;
+    int32_t count;
+    std::optional<std::vector<int32_t>> order;
+    std::vector<int32_t> expected;
+  };
+  const Layout layouts[] = {
+      {"open field", {}, {{1, {3, 0, 0}, "Character"}, {2, {0, 0, 4}, nullptr}, {3, {-2, 0, -2}, "Monster"}}, 9,
+       std::nullopt, {1, 2, 3}},
+      {"a wall before one",
+       {{"Wall", {3, 1, 0}, {0.5f, 3, 3}, "Default"}},
+       {{1, {6, 0, 0}, "Character"}, {2, {-6, 0, 0}, "Character"}}, 9, std::nullopt, {2}},
+      {"a wall behind one without a collider: the ray has no end",
+       {{"Wall", {8, 1, 0}, {0.5f, 3, 3}, "Default"}},
+       {{1, {4, 0, 0}, nullptr}, {2, {0, 0, 4}, nullptr}}, 9, std::nullopt, {2}},
+      {"a wall behind one with its own capsule",
+       {{"Wall", {8, 1, 0}, {0.5f, 3, 3}, "Default"}}, {{1, {4, 0, 0}, "Monster"}}, 9, std::nullopt, {1}},
+      {"a pawn before another", {}, {{1, {2, 0, 0}, "Character"}, {2, {5, 0, 0}, nullptr}}, 9, std::nullopt, {1, 2}},
+      {"a volume named like a collider, a monster-layer rock, an ignored layer",
+       {{"Zone_Collider_A", {0, 1, 3}, {3, 3, 0.5f}, "Default"},
+        {"Rock", {0, 1, -3}, {3, 3, 0.5f}, "Monster"},
+        {"Fog", {-3, 1, 0}, {0.5f, 3, 3}, "Ignore Raycast"}},
+       {{1, {0, 0, 6}, nullptr}, {2, {0, 0, -6}, nullptr}, {3, {-6, 0, 0}, nullptr}}, 9, std::nullopt, {1, 2, 3}},
+      {"a low wall under the raised ray, a tall one beside it",
+       {{"Curb", {3, 0.4f, 0}, {0.5f, 0.8f, 3}, "Default"}, {"Tower", {0, 2, 3}, {3, 4, 0.5f}, "Default"}},
+       {{1, {6, 0, 0}, nullptr}, {2, {0, 0, 6}, nullptr}}, 9, std::nullopt, {1}},
+      {"one at the finder's feet", {{"Wall", {0, 1, 0}, {9, 0.2f, 9}, "Default"}}, {{1, {0, 0, 0}, nullptr}}, 9,
+       std::nullopt, {1}},
+      {"hidden ones never fill the front",
+       {{"Wall", {3, 1, 0}, {0.5f, 3, 9}, "Default"}},
+       {{1, {6, 0, 0}, nullptr}, {2, {-1, 0, 0}, nullptr}, {3, {6, 0, 2}, nullptr}, {4, {-2, 0, 1}, nullptr},
+        {5, {-3, 0, -1}, "Character"}},
+       3, std::vector<int32_t>{5, 3, 1}, {2, 4, 5}},
+  };
+  for (const Layout& layout : layouts) {
+    engine::Engine::Reset();
+    world.pawns.clear();
+    owned.clear();
+    for (const Box& b : layout.boxes) {
+      engine::GameObject* go = engine::GameObject::Create(b.name);
+      go->SetLayer(engine::LayerMask::NameToLayer(b.layer));
+      go->transform()->SetPosition(b.at);
+      go->AddComponent<engine::BoxCollider>()->SetSize(b.size);
+    }
+    for (const Cand& c : layout.pawns) {
+      Add(c.id, c.at);
+      if (!c.capsuleLayer) continue;
+      engine::GameObject* go = engine::GameObject::Create("Pawn_" + std::to_string(c.id));
+      go->SetLayer(engine::LayerMask::NameToLayer(c.capsuleLayer));
+      go->transform()->SetPosition(c.at + Vector3(0, 1, 0));
+      auto* body = go->AddComponent<engine::Rigidbody>();
+      body->SetIsKinematic(true);
+      body->SetUseGravity(false);
+      go->AddComponent<engine::CapsuleCollider>();
+    }
+    engine::Physics::SyncTransforms();
+    EXPECT_EQ(Many(layout.count, 0.0f, FakeOrder{layout.order}), layout.expected) << layout.what;
+  }
+}
+
+// The left-out look-up's id set: a search sees only its own ids, whatever
+// the last search held, across growth and at the ends of the id range.
+TEST(TargetSearchIdSet, EachSearchSeesOnlyItsOwnIds) {
+  VORN::detail::PawnIdSet set;
+  const std::vector<std::vector<int32_t>> searches = {
+      {1, 2, 3},
+      {4, 5},
+      {INT32_MIN, INT32_MAX, -1, 0},
+      {},
+  };
+  for (size_t n = 0; n < searches.size(); ++n) {
+    set.Reset(searches[n].size());
+    for (int32_t id : searches[n]) set.Insert(id);
+    for (size_t m = 0; m < searches.size(); ++m) {
+      for (int32_t id : searches[m]) EXPECT_EQ(set.Contains(id), m == n) << "search " << n << ", id " << id;
+    }
+  }
+  set.Reset(5000);  // grows
+  for (int32_t id = 0; id < 5000; ++id) set.Insert(id * 64);  // same low bits
+  for (int32_t id = 0; id < 5000; ++id) ASSERT_TRUE(set.Contains(id * 64)) << id;
+  EXPECT_FALSE(set.Contains(1));
+  set.Reset(2);
+  EXPECT_FALSE(set.Contains(64)) << "the crowd's ids are gone";
 }
 
 TEST_F(TargetSearch, SingleTargetFiltersAlongTheNavigationMesh) {

@@ -21,7 +21,7 @@ TEST(ResponseHeaders, LinesAsTheTransferHandsThemOver) {
   EXPECT_EQ(h.Get("RETRY-AFTER"), "120");  // the first of two
   EXPECT_EQ(h.Get("Set-Cookie"), "a=b; c=d:e");
   EXPECT_EQ(h.Get("X-Empty"), "");
-  EXPECT_EQ(h.fields.size(), 5u);
+  EXPECT_EQ(h.FieldCount(), 5u);
   EXPECT_EQ(h.Get(""), "nameless");
 }
 

@@ -95,7 +95,9 @@ TEST_F(WebRequestTest, PostSendsBytesWithHeadersAndNoContinueHandshake) {
   for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7);
   body[3] = 0;
   auto request = WebRequest::Post(server.Url("/Login"), body);
-  request->SetRequestHeader("X-Session", "abc");
+  request->SetRequestHeader("X-Session", "old");
+  request->SetRequestHeader("X-Trace", std::string("t1\0Injected: 1", 15));
+  request->SetRequestHeader("x-session", "abc");  // replaces, in any letter case
   request->SetTimeout(60);
   ASSERT_EQ(Run(request), 1);
   EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
@@ -106,6 +108,8 @@ TEST_F(WebRequestTest, PostSendsBytesWithHeadersAndNoContinueHandshake) {
   EXPECT_EQ(seen[0].path, "/Login");
   EXPECT_EQ(seen[0].Header("Content-Type"), "application/octet-stream");
   EXPECT_EQ(seen[0].Header("X-Session"), "abc");
+  EXPECT_EQ(seen[0].Header("X-Trace"), "t1") << "a value ends at a NUL, and adds no header";
+  EXPECT_FALSE(seen[0].HasHeader("Injected"));
   EXPECT_FALSE(seen[0].HasHeader("Expect"));
 }
 
@@ -382,6 +386,7 @@ TEST(WebRequestHeaders, LineBreaksInHeadersAreRejected) {
   auto request = WebRequest::Get("https://127.0.0.1/");
   EXPECT_THROW(request->SetRequestHeader("X", "a\r\nInjected: 1"), std::invalid_argument);
   EXPECT_THROW(request->SetRequestHeader("X:Y", "a"), std::invalid_argument);
+  EXPECT_THROW(request->SetRequestHeader(std::string("X\0Y", 3), "a"), std::invalid_argument);
 }
 
 TEST(WebRequestProtocols, OnlyHttpAndHttpsAreSpoken) {

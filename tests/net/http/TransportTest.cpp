@@ -231,6 +231,40 @@ TEST_F(TransportTest, WithoutADriverOneTryLoggedFailuresAndMainThreadCompletions
   for (auto id : threads) EXPECT_EQ(id, mainThread);
 }
 
+// A finished exchange's record serves a later request: it holds neither of
+// the last caller's callbacks, and the next request sends only its own path
+// and bytes, whether the last one succeeded or failed.
+TEST_F(TransportTest, AFinishedExchangeKeepsNoCallbackAndCarriesNothingOver) {
+  app_->Script("/WorldQueueRegister", {AppReply::Status(404)});
+  app_->Script("/IsPossibleConnectWorldServer", {AppReply::Ok(Body(C2QS::sNetRecv_IsPossibleConnectWorldServerT{}))});
+  VORN::NetPacket::NetHttpWorldQueueClient queue;
+  Drive(queue);
+  auto held = std::make_shared<int>(0);
+  Outcome o;
+  const auto action = [&o, held](const PPResult& r) { o.actions.push_back(r); };
+  const auto fail = [&o, held](const PPResult& r) { o.failures.push_back(r); };
+  const std::string longId(300, 'a');
+  queue.SendWorldQueueRegister(longId, "first-key", action, fail);
+  ASSERT_TRUE(Pump([&] { return o.Count() == 1; }));
+  nettest::PumpFor(std::chrono::milliseconds(30), kFrame);
+  EXPECT_EQ(held.use_count(), 3) << "only the two lambdas here hold it";
+  EXPECT_EQ(o.failures.size(), 1u);
+  for (int i = 0; i < 2; ++i) queue.SendIsPossibleConnectWorldServer("b", "k", action, fail);
+  ASSERT_TRUE(Pump([&] { return o.Count() == 3; }));
+  nettest::PumpFor(std::chrono::milliseconds(30), kFrame);
+  EXPECT_EQ(held.use_count(), 3);
+  EXPECT_EQ(o.actions.size(), 2u);
+  const auto again = app_->Requests("/IsPossibleConnectWorldServer");
+  ASSERT_EQ(again.size(), 2u);
+  for (const auto& r : again) {
+    auto sent = VORN::NetPacket::Decode<C2QS::sNetSend_IsPossibleConnectWorldServer>(Bytes(r.body));
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->Id, "b");
+    EXPECT_EQ(sent->Authkey, "k");
+  }
+  EXPECT_LT(again[0].body.size(), 100u) << "none of the longer bytes before";
+}
+
 TEST_F(TransportTest, TwentyRequestsInFlightGrowThePoolToTwenty) {
   C2QS::sNetRecv_IsPossibleConnectWorldServerT reply;
   reply.QueueNumber = 600;
@@ -326,13 +360,16 @@ TEST_F(TransportLifetimeTest, DestroyingTheDriverEndsTheExchangeAndReleasesItsRe
   VORN::NetPacket::NetHttpLoginClient login;
   Drive(login);
   Outcome o;
-  login.SendMaintenance(Action(o), Fail(o));
+  auto held = std::make_shared<int>(0);
+  login.SendMaintenance([&o, held](const PPResult& r) { o.actions.push_back(r); },
+                        [&o, held](const PPResult& r) { o.failures.push_back(r); });
   ASSERT_TRUE(Pump([&] { return !app_->Requests().empty(); }));
   EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 1u);
   engine::Object::DestroyImmediate(driver_->gameObject());
   nettest::PumpFor(std::chrono::milliseconds(300), kFrame);
   EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 0u) << "the request is given up, not left running";
   EXPECT_EQ(o.Count(), 0u);
+  EXPECT_EQ(held.use_count(), 1) << "the callbacks are let go with the exchange";
   EXPECT_TRUE(ui_.popups.empty());
 }
 
