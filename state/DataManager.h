@@ -255,8 +255,6 @@ class DataManager final : public INetDataManager {
   // The leader's hero, or none.
   std::shared_ptr<cCharacterData> LeaderCharData() const { return GetHaveCharacterData(_leaderUid); }
   void SetLeaderUid(uint64_t v) { _leaderUid = v; }
-  // The leader's own hero; none while the leader uid names no owned hero.
-  std::shared_ptr<cCharacterData> LeaderCharData() const { return GetHaveCharacterData(_leaderUid); }
   const std::array<std::shared_ptr<cUserPawnData>, 3>& UserPawnDatas() const { return userPawnDatas; }
   void SetUserPawnData(int32_t slot, std::shared_ptr<cUserPawnData> data);
   // The first slot (0, 1, 2) holding the hero, or none.
