@@ -1,6 +1,7 @@
 #include "engine/input/InputActions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <charconv>
 
@@ -307,6 +308,56 @@ InputAction* InputActionAsset::FindAction(std::string_view nameOrId, bool throwI
 
 bool InputActionAsset::Contains(const InputAction* action) const {
   return action && action->actionMap() && action->actionMap()->asset() == this;
+}
+
+std::vector<InputAction*> InputActionAsset::GetEnumerator() const {
+  std::vector<InputAction*> out;
+  for (const auto& m : _maps)
+    for (const auto& a : m->_actions) out.push_back(a.get());
+  return out;
+}
+
+namespace {
+
+bool SamePathIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool BindingMatchesMask(const InputBinding& mask, const InputBinding& b, const InputAction& owner) {
+  if (!mask.id.empty() && mask.id != b.id) return false;
+  if (!mask.name.empty() && mask.name != b.name) return false;
+  if (!mask.path.empty() && !SamePathIgnoringCase(mask.path, b.path)) return false;
+  if (!mask.action.empty()) {
+    const std::string_view want = mask.action;
+    const size_t slash = want.find('/');
+    const bool same = slash == std::string_view::npos
+                          ? want == owner.name() || want == owner.id()
+                          : want.substr(0, slash) == owner.actionMap()->name() && want.substr(slash + 1) == owner.name();
+    if (!same) return false;
+  }
+  for (const std::string& g : mask.groups)
+    if (std::find(b.groups.begin(), b.groups.end(), g) == b.groups.end()) return false;
+  return true;
+}
+
+}  // namespace
+
+int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action) const {
+  action = nullptr;
+  if (mask.id.empty() && mask.name.empty() && mask.path.empty() && mask.action.empty() && mask.groups.empty())
+    return -1;
+  for (const auto& m : _maps)
+    for (const auto& a : m->_actions) {
+      const std::vector<const InputBinding*> own = a->bindings();
+      for (size_t i = 0; i < own.size(); ++i)
+        if (BindingMatchesMask(mask, *own[i], *a)) {
+          action = a.get();
+          return static_cast<int>(i);
+        }
+    }
+  return -1;
 }
 
 void InputActionAsset::Enable() {

@@ -217,6 +217,13 @@ class InputActionAsset {
   // "Map/Action", a bare action name (first match) or an action id.
   InputAction* FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const;
   bool Contains(const InputAction* action) const;
+  // Every action, map by map in document order.
+  std::vector<InputAction*> GetEnumerator() const;
+  // The first binding that matches every field the mask sets (id, name,
+  // path without regard to case, action as "Map/Action" or a name, a group):
+  // its index among its action's bindings, with the action; -1 and nullptr
+  // when none does or the mask sets nothing.
+  int FindBinding(const InputBinding& mask, InputAction*& action) const;
   void Enable();
   void Disable();
 

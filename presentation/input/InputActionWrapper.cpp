@@ -39,6 +39,15 @@ InputAction* InputActionWrapper::FindAction(std::string_view nameOrId, bool thro
   return m_asset->FindAction(nameOrId, throwIfNotFound);
 }
 
+std::vector<InputAction*> InputActionWrapper::GetEnumerator() const {
+  return m_asset ? m_asset->GetEnumerator() : std::vector<InputAction*>{};
+}
+
+int InputActionWrapper::FindBinding(const engine::input::InputBinding& mask, InputAction*& action) const {
+  action = nullptr;
+  return m_asset ? m_asset->FindBinding(mask, action) : -1;
+}
+
 void InputActionWrapper::Enable() {
   if (m_asset) m_asset->Enable();
 }

@@ -44,6 +44,9 @@ class InputActionWrapper {
   std::vector<const engine::input::InputBinding*> bindings() const;
   bool Contains(const engine::input::InputAction* action) const;
   engine::input::InputAction* FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const;
+  // Every action of every map, in document order.
+  std::vector<engine::input::InputAction*> GetEnumerator() const;
+  int FindBinding(const engine::input::InputBinding& mask, engine::input::InputAction*& action) const;
   // Every map of the document.
   void Enable();
   void Disable();
