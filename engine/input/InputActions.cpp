@@ -67,6 +67,7 @@ struct Reading {
 // (only the evaluation does that, a plain read does not).
 Reading Read(ActionBindingPlan& p, bool advance = true) {
   Reading r;
+  if (p.masked) return r;
   switch (p.kind) {
     case ActionBindingPlan::Kind::Plain: {
       InputControl c{p.main};
@@ -360,6 +361,39 @@ int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action
   return -1;
 }
 
+void InputActionAsset::SetBindingMask(std::optional<InputBinding> mask) {
+  _bindingMask = std::move(mask);
+  ApplyMasks();
+}
+
+void InputActionAsset::SetDevices(std::optional<std::vector<DeviceKind>> devices) {
+  _devices = std::move(devices);
+  ApplyMasks();
+}
+
+void InputActionAsset::ApplyMasks() {
+  for (const auto& m : _maps) {
+    const std::vector<InputBinding>& all = m->_bindings;
+    for (const auto& a : m->_actions)
+      for (ActionBindingPlan& p : a->_plans) {
+        bool keep = true;
+        if (_bindingMask && p.binding < all.size()) {
+          bool matched = BindingMatchesMask(*_bindingMask, all[p.binding], *a);
+          for (size_t k = p.binding + 1; !matched && k < all.size() && all[k].isPartOfComposite; ++k)
+            matched = BindingMatchesMask(*_bindingMask, all[k], *a);
+          keep = matched;
+        }
+        if (keep && _devices) {
+          for (ControlId c : {p.main, p.up, p.down, p.left, p.right, p.modifier})
+            if (c != control::kNone &&
+                std::find(_devices->begin(), _devices->end(), InputControl{c}.device()) == _devices->end())
+              keep = false;
+        }
+        p.masked = !keep;
+      }
+  }
+}
+
 void InputActionAsset::Enable() {
   for (const auto& m : _maps) m->Enable();
 }
@@ -617,6 +651,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
       float hold = HoldDuration(b.interactions, where);
       if (hold >= 0.0f) action->_holdDuration = hold;
       ActionBindingPlan plan;
+      plan.binding = static_cast<uint32_t>(bi);
       size_t next = bi + 1;
       if (!b.isComposite) {
         plan.main = PathControl(b.path, where);

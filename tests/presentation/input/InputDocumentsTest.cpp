@@ -221,6 +221,61 @@ TEST(InputDocuments, ActionsEnumerateInDocumentOrderAndBindingsAreFoundByMask) {
   EXPECT_TRUE(ia.GetEnumerator().empty());
 }
 
+// A binding mask or a device list leaves the other bindings silent until
+// it is lifted.
+TEST(InputDocuments, AMaskOrDeviceListSilencesTheOtherBindings) {
+  engine::Engine::Reset();
+  {
+    VORN::InputAction_VORN ia;
+    engine::input::InputAction* point = ia.TouchControls().TouchPoint();
+    auto pressedBy = [&](auto press, auto release) {
+      press(engine::input::InputScript());
+      engine::Engine::RunFrames(1, 0.1f);
+      const bool pressed = point->IsPressed();
+      release(engine::input::InputScript());
+      engine::Engine::RunFrames(1, 0.1f);
+      return pressed;
+    };
+    auto leftDown = [](engine::input::InputScript s) { s.MouseDown(0); };
+    auto leftUp = [](engine::input::InputScript s) { s.MouseUp(0); };
+    auto rightDown = [](engine::input::InputScript s) { s.MouseDown(1); };
+    auto rightUp = [](engine::input::InputScript s) { s.MouseUp(1); };
+    auto touchDown = [](engine::input::InputScript s) { s.TouchBegin(0, engine::Vector2(5.0f, 5.0f)); };
+    auto touchUp = [](engine::input::InputScript s) { s.TouchEnd(0, engine::Vector2(5.0f, 5.0f)); };
+    ia.TouchControls().Enable();
+    ASSERT_TRUE(pressedBy(rightDown, rightUp));
+
+    engine::input::InputBinding leftOnly;
+    leftOnly.path = "<Mouse>/leftButton";
+    ia.SetBindingMask(leftOnly);
+    ASSERT_TRUE(ia.bindingMask().has_value());
+    EXPECT_EQ(ia.bindingMask()->path, "<Mouse>/leftButton");
+    EXPECT_TRUE(pressedBy(leftDown, leftUp));
+    EXPECT_FALSE(pressedBy(rightDown, rightUp));
+    EXPECT_FALSE(pressedBy(touchDown, touchUp));
+
+    ia.SetBindingMask(std::nullopt);
+    ia.SetDevices(std::vector<engine::input::DeviceKind>{engine::input::DeviceKind::Touchscreen});
+    EXPECT_TRUE(pressedBy(touchDown, touchUp));
+    EXPECT_FALSE(pressedBy(leftDown, leftUp));
+    // A composite counts through its parts' devices.
+    ia.PlayerControls().Enable();
+    engine::input::InputScript().KeyDown(engine::KeyCode::W);
+    engine::Engine::RunFrames(1, 0.1f);
+    EXPECT_FALSE(ia.PlayerControls().Movement()->IsPressed());
+    engine::input::InputScript().KeyUp(engine::KeyCode::W);
+    engine::Engine::RunFrames(1, 0.1f);
+
+    ia.SetDevices(std::nullopt);
+    EXPECT_FALSE(ia.devices().has_value());
+    EXPECT_TRUE(pressedBy(leftDown, leftUp));
+    engine::input::InputScript().KeyDown(engine::KeyCode::W);
+    engine::Engine::RunFrames(1, 0.1f);
+    EXPECT_TRUE(ia.PlayerControls().Movement()->IsPressed());
+  }
+  engine::Engine::Reset();
+}
+
 // Each map's view reaches its own map through the wrapper it holds.
 TEST(InputDocuments, EveryMapViewHoldsItsWrapperAndNamesItsMap) {
   VORN::InputAction_VORN ia;
