@@ -386,5 +386,44 @@ TEST(InputDocuments, AMapsReceiverHearsItsActionsWithPhaseAndValue) {
   engine::Engine::Reset();
 }
 
+// A receiver made from the same rows as the wrapper: each key of the UI map
+// must reach the operation named after the action it is bound to.
+#define INPUTTEST_UI_ON(Map, Action) \
+  void On##Action(const engine::input::CallbackContext& c) override { Note(#Action, c); }
+class UiKeysReceiver : public VORN::InputAction_VORN::IUIControlsActions {
+ public:
+  std::vector<std::string> heard;
+  void Note(const char* action, const engine::input::CallbackContext& c) {
+    if (c.phase == engine::input::InputActionPhase::Performed) heard.emplace_back(action);
+  }
+  VORN_IA_UI_CONTROLS(INPUTTEST_UI_ON, UIControls)
+};
+#undef INPUTTEST_UI_ON
+
+TEST(InputDocuments, EachUiKeyReachesTheOperationOfItsOwnAction) {
+  engine::Engine::Reset();
+  {
+    VORN::InputAction_VORN ia;
+    UiKeysReceiver receiver;
+    ia.UIControls().AddCallbacks(&receiver);
+    ia.UIControls().Enable();
+    for (const auto& action : ia.UIControls().Get()->actions()) {
+      const std::string& path = action->bindings().at(0)->path;
+      const engine::KeyCode key = engine::input::InputControl{engine::input::ControlFromPath(path)}.keyCode();
+      ASSERT_NE(key, engine::KeyCode::None) << path;
+      receiver.heard.clear();
+      engine::input::InputScript().Key(key);
+      engine::Engine::RunFrames(2, 0.1f);
+      EXPECT_THAT(receiver.heard, ElementsAre(action->name())) << path;
+    }
+    ia.UIControls().RemoveCallbacks(&receiver);
+    receiver.heard.clear();
+    engine::input::InputScript().Key(engine::KeyCode::Period);
+    engine::Engine::RunFrames(2, 0.1f);
+    EXPECT_TRUE(receiver.heard.empty());
+  }
+  engine::Engine::Reset();
+}
+
 }  // namespace
 }  // namespace inputtest
