@@ -1,6 +1,7 @@
 #include "engine/input/InputActions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <charconv>
 
@@ -66,6 +67,7 @@ struct Reading {
 // (only the evaluation does that, a plain read does not).
 Reading Read(ActionBindingPlan& p, bool advance = true) {
   Reading r;
+  if (p.masked) return r;
   switch (p.kind) {
     case ActionBindingPlan::Kind::Plain: {
       InputControl c{p.main};
@@ -307,6 +309,89 @@ InputAction* InputActionAsset::FindAction(std::string_view nameOrId, bool throwI
 
 bool InputActionAsset::Contains(const InputAction* action) const {
   return action && action->actionMap() && action->actionMap()->asset() == this;
+}
+
+std::vector<InputAction*> InputActionAsset::GetEnumerator() const {
+  std::vector<InputAction*> out;
+  for (const auto& m : _maps)
+    for (const auto& a : m->_actions) out.push_back(a.get());
+  return out;
+}
+
+namespace {
+
+bool SamePathIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool BindingMatchesMask(const InputBinding& mask, const InputBinding& b, const InputAction& owner) {
+  if (!mask.id.empty() && mask.id != b.id) return false;
+  if (!mask.name.empty() && mask.name != b.name) return false;
+  if (!mask.path.empty() && !SamePathIgnoringCase(mask.path, b.path)) return false;
+  if (!mask.action.empty()) {
+    const std::string_view want = mask.action;
+    const size_t slash = want.find('/');
+    const bool same = slash == std::string_view::npos
+                          ? want == owner.name() || want == owner.id()
+                          : want.substr(0, slash) == owner.actionMap()->name() && want.substr(slash + 1) == owner.name();
+    if (!same) return false;
+  }
+  for (const std::string& g : mask.groups)
+    if (std::find(b.groups.begin(), b.groups.end(), g) == b.groups.end()) return false;
+  return true;
+}
+
+}  // namespace
+
+int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action) const {
+  action = nullptr;
+  if (mask.id.empty() && mask.name.empty() && mask.path.empty() && mask.action.empty() && mask.groups.empty())
+    return -1;
+  for (const auto& m : _maps)
+    for (const auto& a : m->_actions) {
+      const std::vector<const InputBinding*> own = a->bindings();
+      for (size_t i = 0; i < own.size(); ++i)
+        if (BindingMatchesMask(mask, *own[i], *a)) {
+          action = a.get();
+          return static_cast<int>(i);
+        }
+    }
+  return -1;
+}
+
+void InputActionAsset::SetBindingMask(std::optional<InputBinding> mask) {
+  _bindingMask = std::move(mask);
+  ApplyMasks();
+}
+
+void InputActionAsset::SetDevices(std::optional<std::vector<DeviceKind>> devices) {
+  _devices = std::move(devices);
+  ApplyMasks();
+}
+
+void InputActionAsset::ApplyMasks() {
+  for (const auto& m : _maps) {
+    const std::vector<InputBinding>& all = m->_bindings;
+    for (const auto& a : m->_actions)
+      for (ActionBindingPlan& p : a->_plans) {
+        bool keep = true;
+        if (_bindingMask && p.binding < all.size()) {
+          bool matched = BindingMatchesMask(*_bindingMask, all[p.binding], *a);
+          for (size_t k = p.binding + 1; !matched && k < all.size() && all[k].isPartOfComposite; ++k)
+            matched = BindingMatchesMask(*_bindingMask, all[k], *a);
+          keep = matched;
+        }
+        if (keep && _devices) {
+          for (ControlId c : {p.main, p.up, p.down, p.left, p.right, p.modifier})
+            if (c != control::kNone &&
+                std::find(_devices->begin(), _devices->end(), InputControl{c}.device()) == _devices->end())
+              keep = false;
+        }
+        p.masked = !keep;
+      }
+  }
 }
 
 void InputActionAsset::Enable() {
@@ -566,6 +651,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
       float hold = HoldDuration(b.interactions, where);
       if (hold >= 0.0f) action->_holdDuration = hold;
       ActionBindingPlan plan;
+      plan.binding = static_cast<uint32_t>(bi);
       size_t next = bi + 1;
       if (!b.isComposite) {
         plan.main = PathControl(b.path, where);

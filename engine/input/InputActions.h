@@ -24,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -108,6 +109,8 @@ struct ActionBindingPlan {
   // Modifier composites: the button went down while the modifier was held.
   bool armed = false;
   bool mainWasDown = false;
+  uint32_t binding = 0;  // the head's index among the map's bindings
+  bool masked = false;   // left out by the set's binding mask or device list
 };
 
 class InputAction {
@@ -217,11 +220,29 @@ class InputActionAsset {
   // "Map/Action", a bare action name (first match) or an action id.
   InputAction* FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const;
   bool Contains(const InputAction* action) const;
+  // Every action, map by map in document order.
+  std::vector<InputAction*> GetEnumerator() const;
+  // The first binding that matches every field the mask sets (id, name,
+  // path without regard to case, action as "Map/Action" or a name, a group):
+  // its index among its action's bindings, with the action; -1 and nullptr
+  // when none does or the mask sets nothing.
+  int FindBinding(const InputBinding& mask, InputAction*& action) const;
+  // Only the bindings matching the mask act (a composite matches through its
+  // head or a part; a field the mask leaves empty matches anything); none:
+  // every binding.
+  const std::optional<InputBinding>& bindingMask() const { return _bindingMask; }
+  void SetBindingMask(std::optional<InputBinding> mask);
+  // Only bindings whose controls all belong to these devices act; none: any.
+  const std::optional<std::vector<DeviceKind>>& devices() const { return _devices; }
+  void SetDevices(std::optional<std::vector<DeviceKind>> devices);
   void Enable();
   void Disable();
 
  private:
   InputActionAsset() = default;
+  void ApplyMasks();
+  std::optional<InputBinding> _bindingMask;
+  std::optional<std::vector<DeviceKind>> _devices;
   std::string _name;
   std::vector<std::unique_ptr<InputActionMap>> _maps;
   std::vector<std::string> _controlSchemes;

@@ -29,36 +29,44 @@ void Blink::SetBlinkWeight(float weight) {
   SetBlendShapeWeightClamp(_blinkSkinnedMeshRenderer.Get(), _blinkBlendShapeIndex, weight);
 }
 
-void Blink::StartRandomBlink() {
-  if (_routine.IsRunning()) StopRoutine(_routine);
-  _routine = StartRoutine(BlinkRoutine());
-}
-
-engine::Routine Blink::BlinkRoutine() {
+engine::Routine BlinkCycle(sBlinkPlayback p) {
+  const sBlinkPlayback::Curves& curves = *p.curves;
   for (;;) {
-    if (_playBlinkIndex < 0 || static_cast<size_t>(_playBlinkIndex) >= _blinkCurves.size() ||
-        !_blinkCurves[static_cast<size_t>(_playBlinkIndex)])
-      co_return;
-    if (_blinkCurves[static_cast<size_t>(_playBlinkIndex)]->length() == 0) {
-      co_await engine::WaitForSecondsRealtime{_patternChangeWaitTime};
+    const int at = *p.playBlinkIndex;
+    if (at < 0 || static_cast<size_t>(at) >= curves.size() || !curves[static_cast<size_t>(at)]) co_return;
+    if (curves[static_cast<size_t>(at)]->length() == 0) {
+      co_await engine::WaitForSecondsRealtime{*p.patternChangeWaitTime};
       continue;
     }
-    _playBlinkIndex = engine::Random::Range(0, static_cast<int>(_blinkCurves.size()));
-    _playTime = 0.0f;
-    const auto& curve = _blinkCurves[static_cast<size_t>(_playBlinkIndex)];
-    _playMaxTime = curve && curve->length() > 0 ? curve->keys().back().time : 0.0f;
-    co_await engine::WaitUntil{[this] { return _playTime >= _playMaxTime; }};
-    co_await engine::WaitForSecondsRealtime{_patternChangeWaitTime};
+    *p.playBlinkIndex = engine::Random::Range(0, static_cast<int>(curves.size()));
+    *p.playTime = 0.0f;
+    const auto& curve = curves[static_cast<size_t>(*p.playBlinkIndex)];
+    *p.playMaxTime = curve && curve->length() > 0 ? curve->keys().back().time : 0.0f;
+    co_await engine::WaitUntil{[p] { return *p.playTime >= *p.playMaxTime; }};
+    co_await engine::WaitForSecondsRealtime{*p.patternChangeWaitTime};
   }
 }
 
+bool BlinkFrameWeight(const sBlinkPlayback::Curves& curves, int playBlinkIndex, float playTime, float playMaxTime,
+                      float& weight) {
+  if (curves.empty() || playBlinkIndex < 0 || static_cast<size_t>(playBlinkIndex) >= curves.size()) return false;
+  const auto& curve = curves[static_cast<size_t>(playBlinkIndex)];
+  if (!curve || playTime > playMaxTime) return false;
+  weight = curve->Evaluate(playTime) * 100.0f;
+  return true;
+}
+
+void Blink::StartRandomBlink() {
+  if (_routine.IsRunning()) StopRoutine(_routine);
+  _routine = StartRoutine(
+      BlinkCycle({&_blinkCurves, &_patternChangeWaitTime, &_playBlinkIndex, &_playTime, &_playMaxTime}));
+}
+
 void Blink::LateUpdate() {
-  engine::SkinnedMeshRenderer* mesh = _blinkSkinnedMeshRenderer.Get();
-  if (!mesh || _blinkCurves.empty()) return;
-  if (_playBlinkIndex < 0 || static_cast<size_t>(_playBlinkIndex) >= _blinkCurves.size()) return;
-  const auto& curve = _blinkCurves[static_cast<size_t>(_playBlinkIndex)];
-  if (!curve || _playTime > _playMaxTime) return;
-  SetBlinkWeight(curve->Evaluate(_playTime) * 100.0f);
+  if (!_blinkSkinnedMeshRenderer) return;
+  float weight = 0.0f;
+  if (!BlinkFrameWeight(_blinkCurves, _playBlinkIndex, _playTime, _playMaxTime, weight)) return;
+  SetBlinkWeight(weight);
   _playTime += engine::Time::unscaledDeltaTime();
 }
 

@@ -17,11 +17,29 @@ class SkinnedMeshRenderer;
 
 namespace VORN {
 
+// The blink cycle both the component and the pawn model run on their own
+// fields: the playback state is the owner's, the routine only steps it.
+struct sBlinkPlayback {
+  using Curves = std::vector<std::shared_ptr<engine::AnimationCurve>>;  // an entry may be absent
+  const Curves* curves = nullptr;
+  const float* patternChangeWaitTime = nullptr;
+  int* playBlinkIndex = nullptr;
+  float* playTime = nullptr;
+  float* playMaxTime = nullptr;
+};
+// Picks a curve at random per blink and waits the pause after it; ends at an
+// absent current curve, waits again at one without keys.
+engine::Routine BlinkCycle(sBlinkPlayback playback);
+// The weight of the current curve at the play time (times 100), or false
+// once the curve is over or absent.
+bool BlinkFrameWeight(const sBlinkPlayback::Curves& curves, int playBlinkIndex, float playTime, float playMaxTime,
+                      float& weight);
+
 class Blink : public engine::Behaviour {
   VORN_ENGINE_TYPE(Blink, engine::Behaviour)
 
  public:
-  using Curves = std::vector<std::shared_ptr<engine::AnimationCurve>>;  // an entry may be absent
+  using Curves = sBlinkPlayback::Curves;
 
   void SetData(engine::SkinnedMeshRenderer* skinnedMesh, int blinkBlendShapeIndex, float patternChangeWaitTime,
                Curves curves);
@@ -41,8 +59,6 @@ class Blink : public engine::Behaviour {
   void LateUpdate() override;
 
  private:
-  engine::Routine BlinkRoutine();
-
   engine::Ref<engine::SkinnedMeshRenderer> _blinkSkinnedMeshRenderer;
   int _blinkBlendShapeIndex = 0;
   float _patternChangeWaitTime = 2.0f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Mesh.h"
+#include "engine/Time.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
@@ -38,12 +40,62 @@ void PawnModel::Awake() {
   if (const engine::AnimationClip* die = GetClip("Die_01_01")) _deadFxDelayTime = die->length - 0.1f;
 }
 
+void PawnModel::OnEnable() {
+  BaseModel::OnEnable();
+  OnEnableBlink();
+}
+
+engine::Routine PawnModel::Start() {
+  co_await BaseModel::Start();
+  engine::Ref<PawnModel> self(this);
+  rx::AddTo(UpdateManager::LateUpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
+    PawnModel* m = self.Get();
+    if (m && m->isActiveAndEnabled()) m->UpdateBlink();
+  }),
+            gameObject());
+}
+
 void PawnModel::OnDisable() {
   StopRoutine(_weaponLoad);
   StopRoutine(_backItemLoad);
   _weaponLoad = {};
   _backItemLoad = {};
   BaseModel::OnDisable();
+  OnDisableBlink();
+}
+
+void PawnModel::OnEnableBlink() {
+  if (!_blinkSkinnedMeshRenderer) return;
+  _playTime = 0.0f;
+  if (_blinkCurves.empty()) return;
+  StartRandomBlink();
+}
+
+void PawnModel::OnDisableBlink() {
+  engine::SkinnedMeshRenderer* mesh = _blinkSkinnedMeshRenderer.Get();
+  if (!mesh || !mesh->sharedMesh()) return;
+  if (_blinkRoutine.IsRunning()) StopRoutine(_blinkRoutine);
+  _blinkRoutine = {};
+  SetBlinkWeight(0.0f);
+}
+
+void PawnModel::SetBlinkWeight(float weight) {
+  Blink::SetBlendShapeWeightClamp(_blinkSkinnedMeshRenderer.Get(), _blinkBlendShapeIndex, weight);
+}
+
+void PawnModel::UpdateBlink() {
+  engine::SkinnedMeshRenderer* mesh = _blinkSkinnedMeshRenderer.Get();
+  if (!mesh || !mesh->sharedMesh()) return;
+  float weight = 0.0f;
+  if (!BlinkFrameWeight(_blinkCurves, _playBlinkIndex, _playTime, _playMaxTime, weight)) return;
+  SetBlinkWeight(weight);
+  _playTime += engine::Time::unscaledDeltaTime();
+}
+
+void PawnModel::StartRandomBlink() {
+  if (_blinkRoutine.IsRunning()) StopRoutine(_blinkRoutine);
+  _blinkRoutine = StartRoutine(
+      BlinkCycle({&_blinkCurves, &_patternChangeWaitTime, &_playBlinkIndex, &_playTime, &_playMaxTime}));
 }
 
 void PawnModel::OnDestroy() {

@@ -20,6 +20,7 @@
 #include "engine/Transform.h"
 #include "engine/math/Vector3.h"
 #include "pawns/model/BaseModel.h"
+#include "pawns/model/Blink.h"
 
 namespace VORN {
 
@@ -141,6 +142,21 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   static constexpr const char* kDissovleValue = "_DissovleValue";
   static constexpr const char* kHitBlending = "_HitBlending";
 
+  // The built-in eye blink, run from the model's own late-frame stream on
+  // real time; face mesh and curves come with the template.
+  void SetBlinkSkinnedMeshRenderer(engine::SkinnedMeshRenderer* skinnedMesh) { _blinkSkinnedMeshRenderer = skinnedMesh; }
+  void SetBlinkCurves(Blink::Curves curves) { _blinkCurves = std::move(curves); }
+  engine::SkinnedMeshRenderer* blinkSkinnedMeshRenderer() const { return _blinkSkinnedMeshRenderer.Get(); }
+  int blinkBlendShapeIndex() const { return _blinkBlendShapeIndex; }
+  float patternChangeWaitTime() const { return _patternChangeWaitTime; }
+  const Blink::Curves& blinkCurves() const { return _blinkCurves; }
+  void OnEnableBlink();
+  void OnDisableBlink();
+  void SetBlinkWeight(float weight);
+  void UpdateBlink();
+  void StartRandomBlink();
+  bool IsBlinkRunning() const { return _blinkRoutine.IsRunning(); }
+
   // Template data and what is loaded.
   std::vector<sPawnWeaponAttachInfo>& WeaponAttachInfos() { return _weaponAttachInfos; }
   sPawnBackCostumeAttachInfo& BackCostumeAttachInfos() { return _backCostumeAttachInfos; }
@@ -167,9 +183,19 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  engine::Routine Start() override;
   void OnDisable() override;
   void OnDestroy() override;
 
+  engine::Ref<engine::SkinnedMeshRenderer> _blinkSkinnedMeshRenderer;
+  int _blinkBlendShapeIndex = 0;
+  float _patternChangeWaitTime = 2.0f;
+  Blink::Curves _blinkCurves;
+  int _playBlinkIndex = 0;
+  float _playTime = 0.0f;
+  float _playMaxTime = 1.0f;
+  engine::RoutineHandle _blinkRoutine;
   float _barTargetYOffset = 0.35f;
   std::vector<sPawnWeaponAttachInfo> _weaponAttachInfos;
   sPawnBackCostumeAttachInfo _backCostumeAttachInfos;

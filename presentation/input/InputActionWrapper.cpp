@@ -39,6 +39,31 @@ InputAction* InputActionWrapper::FindAction(std::string_view nameOrId, bool thro
   return m_asset->FindAction(nameOrId, throwIfNotFound);
 }
 
+std::vector<InputAction*> InputActionWrapper::GetEnumerator() const {
+  return m_asset ? m_asset->GetEnumerator() : std::vector<InputAction*>{};
+}
+
+int InputActionWrapper::FindBinding(const engine::input::InputBinding& mask, InputAction*& action) const {
+  action = nullptr;
+  return m_asset ? m_asset->FindBinding(mask, action) : -1;
+}
+
+std::optional<engine::input::InputBinding> InputActionWrapper::bindingMask() const {
+  return m_asset ? m_asset->bindingMask() : std::nullopt;
+}
+
+void InputActionWrapper::SetBindingMask(std::optional<engine::input::InputBinding> mask) {
+  if (m_asset) m_asset->SetBindingMask(std::move(mask));
+}
+
+std::optional<std::vector<engine::input::DeviceKind>> InputActionWrapper::devices() const {
+  return m_asset ? m_asset->devices() : std::nullopt;
+}
+
+void InputActionWrapper::SetDevices(std::optional<std::vector<engine::input::DeviceKind>> devices) {
+  if (m_asset) m_asset->SetDevices(std::move(devices));
+}
+
 void InputActionWrapper::Enable() {
   if (m_asset) m_asset->Enable();
 }

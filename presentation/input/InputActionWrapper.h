@@ -14,6 +14,7 @@
 // property <Map>() giving a fresh view.
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,13 @@ class InputActionWrapper {
   std::vector<const engine::input::InputBinding*> bindings() const;
   bool Contains(const engine::input::InputAction* action) const;
   engine::input::InputAction* FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const;
+  // Every action of every map, in document order.
+  std::vector<engine::input::InputAction*> GetEnumerator() const;
+  int FindBinding(const engine::input::InputBinding& mask, engine::input::InputAction*& action) const;
+  std::optional<engine::input::InputBinding> bindingMask() const;
+  void SetBindingMask(std::optional<engine::input::InputBinding> mask);
+  std::optional<std::vector<engine::input::DeviceKind>> devices() const;
+  void SetDevices(std::optional<std::vector<engine::input::DeviceKind>> devices);
   // Every map of the document.
   void Enable();
   void Disable();

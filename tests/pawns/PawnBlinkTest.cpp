@@ -3,7 +3,9 @@
 // keys waits for ever and an absent one ends the blinking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -11,6 +13,8 @@
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "pawns/model/Blink.h"
+#include "pawns/model/PawnModel.h"
+#include "shell/UpdateManager.h"
 
 namespace {
 
@@ -88,6 +92,66 @@ TEST_F(pawn_blink, WeightsAreLimitedAndTheEdgeCurvesStopOrWait) {
   face->SetBlendShapeWeight(1, 40.0f);
   waiting->gameObject()->SetActive(false);
   EXPECT_EQ(face->GetBlendShapeWeight(1), 0.0f);
+}
+
+// The pawn model's own copy: it blinks from its late-frame stream once
+// started, a disabled model stops and opens the eyes, enabling again
+// resumes, and a model without a face mesh never blinks.
+TEST_F(pawn_blink, ThePawnModelBlinksStopsWhenDisabledAndResumes) {
+  engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
+  engine::Time::SetTimeScale(0.0f);
+  engine::GameObject* go = engine::GameObject::Create("MODEL");
+  go->SetActive(false);
+  auto* model = go->AddComponent<VORN::PawnModel>();
+  model->SetBlinkSkinnedMeshRenderer(face);
+  model->SetBlinkCurves({Curve(1.0f, 0.4f)});
+  go->SetActive(true);
+  ASSERT_TRUE(model->IsBlinkRunning()) << "the first blink begins on enabling";
+
+  // Weight over time on the test clock: rising to the peak at 0.2 s, back at 0.4 s.
+  std::vector<float> weights;
+  for (int f = 0; f < 30; ++f) {
+    Tick(1);
+    weights.push_back(face->GetBlendShapeWeight(0));
+  }
+  const auto peak = std::max_element(weights.begin(), weights.end());
+  EXPECT_GT(*peak, 90.0f);
+  const auto peakFrame = peak - weights.begin();
+  EXPECT_GE(peakFrame, 10);
+  EXPECT_LE(peakFrame, 14);
+  EXPECT_LT(weights[3], weights[8]) << "the lid closes gradually";
+  EXPECT_LT(weights.back(), 10.0f) << "and opens again once the curve ends";
+
+  // Disabling mid-blink stops it and opens the eyes.
+  // The default pause is 2 s: run into the next blink.
+  for (int f = 0; f < 200 && face->GetBlendShapeWeight(0) < 40.0f; ++f) Tick(1);
+  ASSERT_GE(face->GetBlendShapeWeight(0), 40.0f) << "a second blink after the 2 s pause";
+  go->SetActive(false);
+  EXPECT_FALSE(model->IsBlinkRunning());
+  EXPECT_EQ(face->GetBlendShapeWeight(0), 0.0f);
+  Tick(200);
+  EXPECT_EQ(face->GetBlendShapeWeight(0), 0.0f) << "no blinking while disabled";
+
+  // Enabling again resumes at once.
+  go->SetActive(true);
+  EXPECT_TRUE(model->IsBlinkRunning());
+  float resumed = 0.0f;
+  for (int f = 0; f < 20; ++f) {
+    Tick(1);
+    resumed = std::max(resumed, face->GetBlendShapeWeight(0));
+  }
+  EXPECT_GT(resumed, 90.0f);
+
+  // Without a face mesh nothing starts and nothing is searched for.
+  engine::GameObject* bare = engine::GameObject::Create("MODEL");
+  bare->SetActive(false);
+  bare->AddComponent<engine::SkinnedMeshRenderer>();
+  auto* faceless = bare->AddComponent<VORN::PawnModel>();
+  faceless->SetBlinkCurves({Curve(1.0f, 0.4f)});
+  bare->SetActive(true);
+  Tick(20);
+  EXPECT_FALSE(faceless->IsBlinkRunning());
+  EXPECT_EQ(faceless->blinkSkinnedMeshRenderer(), nullptr);
 }
 
 }  // namespace
