@@ -140,6 +140,15 @@ function(vorn_flatbuffers_fixtures target)
   get_property(schema_dir GLOBAL PROPERTY VORN_FBS_SCHEMA_DIR_${ARG_PREFIX})
   file(GLOB_RECURSE schemas CONFIGURE_DEPENDS ${schema_dir}/*.fbs)
   file(GLOB jsons CONFIGURE_DEPENDS ${ARG_JSON_DIR}/*.json)
+  # flatc parses the text schemas once, into a binary schema that each
+  # conversion then loads in no time (parsing them took 0.1 s a file).
+  set(bfbs ${ARG_OUT_DIR}/All.bfbs)
+  add_custom_command(
+    OUTPUT ${bfbs}
+    COMMAND ${VORN_FLATC} -b --schema -I ${schema_dir} -o ${ARG_OUT_DIR} ${all}
+    DEPENDS ${schemas} ${all}
+    COMMENT "flatc -b --schema ${ARG_PREFIX}"
+    VERBATIM)
   set(bins)
   foreach(json IN LISTS jsons)
     get_filename_component(name ${json} NAME)
@@ -150,11 +159,10 @@ function(vorn_flatbuffers_fixtures target)
     add_custom_command(
       OUTPUT ${bin}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUT_DIR}/tmp_${base}
-      COMMAND ${VORN_FLATC} -b -I ${schema_dir} --root-type ${root}
-              -o ${ARG_OUT_DIR}/tmp_${base} ${all} ${json}
+      COMMAND ${VORN_FLATC} -b --root-type ${root} -o ${ARG_OUT_DIR}/tmp_${base} ${bfbs} ${json}
       COMMAND ${CMAKE_COMMAND} -E rename ${ARG_OUT_DIR}/tmp_${base}/${base}.bin ${bin}
       COMMAND ${CMAKE_COMMAND} -E remove_directory ${ARG_OUT_DIR}/tmp_${base}
-      DEPENDS ${json} ${schemas} ${all}
+      DEPENDS ${json} ${bfbs}
       COMMENT "flatc -b ${name}"
       VERBATIM)
     list(APPEND bins ${bin})

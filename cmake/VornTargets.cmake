@@ -25,7 +25,12 @@ function(vorn_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   if(ARG_UNITY AND VORN_UNITY_LIBS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_LIBS_BATCH})
+    # VORN_UNITY_LIBS_BATCH_<name>, when set, overrides the batch of one library
+    set(batch ${VORN_UNITY_LIBS_BATCH})
+    if(DEFINED VORN_UNITY_LIBS_BATCH_${name})
+      set(batch ${VORN_UNITY_LIBS_BATCH_${name}})
+    endif()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     # file-local types in a coroutine frame; see vorn_test
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()

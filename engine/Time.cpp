@@ -21,22 +21,22 @@ struct Clocks {
   std::function<double()> realtimeSource;
 };
 
-Clocks& C() {
+Clocks& TheClocks() {
   static Clocks clocks;
   return clocks;
 }
 
 }  // namespace
 
-float Time::deltaTime() { return C().delta; }
-float Time::unscaledDeltaTime() { return C().unscaledDelta; }
-float Time::time() { return static_cast<float>(C().time); }
-double Time::timeAsDouble() { return C().time; }
-float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
-double Time::unscaledTimeAsDouble() { return C().unscaledTime; }
+float Time::deltaTime() { return TheClocks().delta; }
+float Time::unscaledDeltaTime() { return TheClocks().unscaledDelta; }
+float Time::time() { return static_cast<float>(TheClocks().time); }
+double Time::timeAsDouble() { return TheClocks().time; }
+float Time::unscaledTime() { return static_cast<float>(TheClocks().unscaledTime); }
+double Time::unscaledTimeAsDouble() { return TheClocks().unscaledTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
 double Time::realtimeSinceStartupAsDouble() {
-  Clocks& c = C();
+  Clocks& c = TheClocks();
   if (c.realtimeSource) {
     if (!c.realtimeOriginSet) {
       c.realtimeOrigin = c.realtimeSource();
@@ -46,16 +46,16 @@ double Time::realtimeSinceStartupAsDouble() {
   }
   return c.realtime;
 }
-int Time::frameCount() { return C().frameCount; }
-float Time::timeScale() { return C().timeScale; }
-void Time::SetTimeScale(float scale) { C().timeScale = scale < 0.0f ? 0.0f : scale; }
-float Time::fixedDeltaTime() { return C().fixedDelta; }
+int Time::frameCount() { return TheClocks().frameCount; }
+float Time::timeScale() { return TheClocks().timeScale; }
+void Time::SetTimeScale(float scale) { TheClocks().timeScale = scale < 0.0f ? 0.0f : scale; }
+float Time::fixedDeltaTime() { return TheClocks().fixedDelta; }
 void Time::SetFixedDeltaTime(float seconds) {
-  if (seconds > 0.0f) C().fixedDelta = seconds;
+  if (seconds > 0.0f) TheClocks().fixedDelta = seconds;
 }
 
 Time::SystemTime Time::UtcNow() {
-  Clocks& c = C();
+  Clocks& c = TheClocks();
   return c.wallClock ? c.wallClock() : std::chrono::system_clock::now();
 }
 
@@ -66,8 +66,8 @@ LocalTime Time::ToLocal(SystemTime now) {
   const int64_t unixMs = duration_cast<milliseconds>(now.time_since_epoch()).count();
   int64_t unixSec = unixMs >= 0 ? unixMs / 1000 : (unixMs - 999) / 1000;
   int64_t offset = 0;
-  if (C().localOffset) {
-    offset = C().localOffset->count();
+  if (TheClocks().localOffset) {
+    offset = TheClocks().localOffset->count();
   } else {
     std::time_t t = static_cast<std::time_t>(unixSec);
     std::tm local{};
@@ -97,22 +97,22 @@ LocalTime Time::ToLocal(SystemTime now) {
   return lt;
 }
 
-void Time::SetWallClock(std::function<SystemTime()> clock) { C().wallClock = std::move(clock); }
-void Time::SetLocalUtcOffset(std::optional<std::chrono::seconds> offset) { C().localOffset = offset; }
+void Time::SetWallClock(std::function<SystemTime()> clock) { TheClocks().wallClock = std::move(clock); }
+void Time::SetLocalUtcOffset(std::optional<std::chrono::seconds> offset) { TheClocks().localOffset = offset; }
 
 void Time::SetRealtimeSource(std::function<double()> source) {
-  Clocks& c = C();
+  Clocks& c = TheClocks();
   c.realtime = realtimeSinceStartupAsDouble();
   c.realtimeSource = std::move(source);
   c.realtimeOriginSet = false;
 }
 
 void Time::AdvanceRealtime(double seconds) {
-  if (seconds > 0.0) C().realtime += seconds;
+  if (seconds > 0.0) TheClocks().realtime += seconds;
 }
 
 void Time::BeginFrame(float dt) {
-  Clocks& c = C();
+  Clocks& c = TheClocks();
   if (!(dt >= 0.0f)) dt = 0.0f;  // also NaN
   ++c.frameCount;
   c.unscaledDelta = dt;
@@ -123,7 +123,7 @@ void Time::BeginFrame(float dt) {
 }
 
 void Time::Reset() {
-  Clocks& c = C();
+  Clocks& c = TheClocks();
   c = Clocks{};
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-struct Entry {
+struct TypeEntry {
   const TypeInfo* type;
   TypeRegistry::Factory factory;
 };
@@ -21,7 +21,7 @@ struct NameHash {
 
 struct Registry {
   std::mutex mutex;
-  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> byName;
+  std::unordered_map<std::string, TypeEntry, NameHash, std::equal_to<>> byName;
 };
 
 Registry& TheRegistry() {

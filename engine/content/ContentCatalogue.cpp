@@ -11,17 +11,17 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 [[noreturn]] void Bad(const std::string& what) { throw std::runtime_error("content catalogue: " + what); }
 
-const std::string& Text(const Json& object, const char* member, const std::string& where) {
+const std::string& MemberText(const OrderedJson& object, const char* member, const std::string& where) {
   auto it = object.find(member);
   if (it == object.end() || !it->is_string()) Bad(where + ": member " + member + " must be text");
   return it->get_ref<const std::string&>();
 }
 
-std::vector<std::string> TextList(const Json& object, const char* member, const std::string& where) {
+std::vector<std::string> MemberTextList(const OrderedJson& object, const char* member, const std::string& where) {
   std::vector<std::string> out;
   auto it = object.find(member);
   if (it == object.end()) return out;
@@ -33,7 +33,7 @@ std::vector<std::string> TextList(const Json& object, const char* member, const 
   return out;
 }
 
-int64_t Whole(const Json& object, const char* member, int64_t low, int64_t high, const std::string& where) {
+int64_t Whole(const OrderedJson& object, const char* member, int64_t low, int64_t high, const std::string& where) {
   auto it = object.find(member);
   if (it == object.end() || !it->is_number_integer()) Bad(where + ": member " + member + " must be a whole number");
   int64_t v = 0;
@@ -51,7 +51,7 @@ int64_t Whole(const Json& object, const char* member, int64_t low, int64_t high,
 }  // namespace
 
 ContentCatalogue ContentCatalogue::Parse(std::string_view text) {
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+  OrderedJson doc = OrderedJson::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) Bad("not a JSON object");
   auto list = doc.find("Locations");
   if (list == doc.end() || !list->is_array()) Bad("no Locations list");
@@ -64,10 +64,10 @@ ContentCatalogue ContentCatalogue::Parse(std::string_view text) {
     const std::string where = "location " + std::to_string(c.locations_.size());
     if (!item.is_object()) Bad(where + " is not an object");
     ResourceLocation loc;
-    loc.primaryKey = Text(item, "PrimaryKey", where);
-    loc.internalId = Text(item, "InternalId", where);
+    loc.primaryKey = MemberText(item, "PrimaryKey", where);
+    loc.internalId = MemberText(item, "InternalId", where);
     if (loc.primaryKey.empty()) Bad(where + ": empty primary key");
-    const std::string& type = Text(item, "ResourceType", where);
+    const std::string& type = MemberText(item, "ResourceType", where);
     if (type == "Bundle") {
       loc.resourceType = ResourceType::Bundle;
     } else if (type == "Asset") {
@@ -75,14 +75,14 @@ ContentCatalogue ContentCatalogue::Parse(std::string_view text) {
     } else {
       Bad(where + ": unknown resource type '" + type + "'");
     }
-    loc.dependencies = TextList(item, "Dependencies", where);
+    loc.dependencies = MemberTextList(item, "Dependencies", where);
     auto data = item.find("Data");
     if (loc.resourceType == ResourceType::Bundle) {
       if (data == item.end() || !data->is_object()) Bad(where + ": a bundle needs its Data");
       BundleRequestOptions o;
-      o.bundleName = Text(*data, "BundleName", where);
+      o.bundleName = MemberText(*data, "BundleName", where);
       if (!IsSafeContentName(o.bundleName)) Bad(where + ": refused bundle name '" + o.bundleName + "'");
-      auto hash = Hash128::Parse(Text(*data, "Hash", where));
+      auto hash = Hash128::Parse(MemberText(*data, "Hash", where));
       if (!hash) Bad(where + ": Hash must be 32 hexadecimal digits");
       o.hash = *hash;
       o.crc = static_cast<uint32_t>(Whole(*data, "Crc", 0, 0xFFFFFFFFll, where));
@@ -94,7 +94,7 @@ ContentCatalogue ContentCatalogue::Parse(std::string_view text) {
     if (!byPrimary.emplace(loc.primaryKey, c.locations_.size()).second) {
       Bad(where + ": primary key '" + loc.primaryKey + "' occurs twice");
     }
-    std::vector<std::string> keys = TextList(item, "Keys", where);
+    std::vector<std::string> keys = MemberTextList(item, "Keys", where);
     keys.insert(keys.begin(), loc.primaryKey);
     for (auto& k : keys) {
       auto [it, added] = keyIndex.emplace(k, c.keys_.size());

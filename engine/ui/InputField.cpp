@@ -12,7 +12,7 @@ struct KeyboardState {
   bool supported = false;
   std::string text;
 };
-KeyboardState& K() {
+KeyboardState& TheKeyboard() {
   static KeyboardState* state = [] {
     auto* k = new KeyboardState();
     Engine::AddResetHook([] { TouchScreenKeyboard::Reset(); });
@@ -22,11 +22,11 @@ KeyboardState& K() {
 }
 }  // namespace
 
-bool TouchScreenKeyboard::isSupported() { return K().supported; }
-void TouchScreenKeyboard::SetSupported(bool supported) { K().supported = supported; }
-const std::string& TouchScreenKeyboard::text() { return K().text; }
-void TouchScreenKeyboard::SetText(std::string text) { K().text = std::move(text); }
-void TouchScreenKeyboard::Reset() { K() = KeyboardState(); }
+bool TouchScreenKeyboard::isSupported() { return TheKeyboard().supported; }
+void TouchScreenKeyboard::SetSupported(bool supported) { TheKeyboard().supported = supported; }
+const std::string& TouchScreenKeyboard::text() { return TheKeyboard().text; }
+void TouchScreenKeyboard::SetText(std::string text) { TheKeyboard().text = std::move(text); }
+void TouchScreenKeyboard::Reset() { TheKeyboard() = KeyboardState(); }
 
 namespace {
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }

@@ -19,7 +19,7 @@ struct ScreenState {
   std::string clipboard;
 };
 
-ScreenState& S() {
+ScreenState& TheScreen() {
   static ScreenState* state = [] {
     auto* s = new ScreenState();
     Engine::AddResetHook([] { Screen::Reset(); });
@@ -30,12 +30,12 @@ ScreenState& S() {
 
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
-bool Screen::fullScreen() { return S().fullScreen; }
+int Screen::width() { return TheScreen().width; }
+int Screen::height() { return TheScreen().height; }
+bool Screen::fullScreen() { return TheScreen().fullScreen; }
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
-  ScreenState& s = S();
+  ScreenState& s = TheScreen();
   s.width = width < 0 ? 0 : width;
   s.height = height < 0 ? 0 : height;
   s.fullScreen = fullScreen;
@@ -43,20 +43,20 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
   Canvas::RefreshRootCanvases();
 }
 
-ScreenOrientation Screen::orientation() { return S().orientation; }
-void Screen::SetOrientation(ScreenOrientation orientation) { S().orientation = orientation; }
-Rect Screen::safeArea() { return S().safeArea; }
-void Screen::SetSafeArea(const Rect& area) { S().safeArea = area; }
-float Screen::dpi() { return S().dpi; }
-void Screen::SetDpi(float dpi) { S().dpi = dpi; }
+ScreenOrientation Screen::orientation() { return TheScreen().orientation; }
+void Screen::SetOrientation(ScreenOrientation orientation) { TheScreen().orientation = orientation; }
+Rect Screen::safeArea() { return TheScreen().safeArea; }
+void Screen::SetSafeArea(const Rect& area) { TheScreen().safeArea = area; }
+float Screen::dpi() { return TheScreen().dpi; }
+void Screen::SetDpi(float dpi) { TheScreen().dpi = dpi; }
 
 void Screen::Reset() {
-  ScreenState& s = S();
+  ScreenState& s = TheScreen();
   s = ScreenState();
   Canvas::RefreshRootCanvases();
 }
 
-const std::string& Clipboard::text() { return S().clipboard; }
-void Clipboard::SetText(std::string text) { S().clipboard = std::move(text); }
+const std::string& Clipboard::text() { return TheScreen().clipboard; }
+void Clipboard::SetText(std::string text) { TheScreen().clipboard = std::move(text); }
 
 }  // namespace engine

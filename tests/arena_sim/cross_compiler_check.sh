@@ -41,16 +41,19 @@ schemas_only="common/ArenaDeckRecords.fbs common/Records.fbs common/Enums.fbs co
 tables_only="$(echo $tables_only | tr ' ' ';')"
 schemas_only="$(echo $schemas_only | tr ' ' ';')"
 if [ ! -f "$work/build.ninja" ]; then
-  # The simulator, and the engine and runtime code it computes with,
-  # optimised as a release is, without debug information: it is built only to
-  # be compared. The table readers and the rest only load the fixtures, so
-  # they are not optimised. Without optimisation the generated table classes
+  # The simulator and the runtime code it computes with, optimised as a
+  # release is, without debug information: it is built only to be compared.
+  # The table readers, the engine's asset types and the rest only load the
+  # fixtures, so they are not optimised. Without optimisation the generated table classes
   # and records spend much of each unit on the headers every unit repeats, so
-  # this tree puts half as many again to a unit as the check trees do.
+  # this tree puts half as many again to a unit as the check trees do, and
+  # compiles each library but the messages as one unit: the headers dominate
+  # its units without optimisation (the engine's 114 files: 93 -> 49 CPU-s).
+  # The messages' whole library would reach records of schemas left out above.
   cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DVORN_TESTS=OFF -DVORN_BENCH=OFF -DVORN_SANITIZE=OFF -DVORN_GENERATED_O0=ON \
-    -DVORN_UNITY_TABLES=48 -DVORN_UNITY_SCHEMAS=24 "-DVORN_OPTIMISED_LIBS=arena_sim;engine;runtime;rx" \
+    -DVORN_UNITY_LIBS_BATCH=0 -DVORN_UNITY_LIBS_BATCH_messages=8 -DVORN_UNITY_TABLES=48 -DVORN_UNITY_SCHEMAS=24 "-DVORN_OPTIMISED_LIBS=arena_sim;runtime" \
     "-DVORN_TABLES_ONLY=$tables_only" "-DVORN_SCHEMAS_ONLY=$schemas_only" >/dev/null
 fi
 cmake --build "$work" --target vorn-tool -j "${VORN_JOBS:-$(nproc 2>/dev/null || echo 4)}" >/dev/null
