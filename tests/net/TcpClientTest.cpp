@@ -160,14 +160,18 @@ TEST(TcpClient, ASendWhileDisconnectedIsDroppedWithoutTheSendHook) {
   RecordingClient client;
   client.Open(server.port());
   const auto f = Frame(4, {1, 2, 3, 4});
-  EXPECT_FALSE(client.Send(4, f));  // still connecting
-  EXPECT_TRUE(client.sends.empty());
+  // A loopback connect can finish on the I/O thread before this line: only a
+  // send made while still connecting must be refused.
+  const bool connectedFirst = client.Send(4, f);
+  EXPECT_EQ(client.sends.empty(), !connectedFirst);
   ASSERT_TRUE(client.PumpUntil([&] { return !client.connects.empty(); }));
+  if (connectedFirst) ASSERT_TRUE(server.WaitForFrames(1));
+  client.sends.clear();
   ASSERT_TRUE(client.Disconnect(false));
   EXPECT_FALSE(client.Send(4, f));
   EXPECT_TRUE(client.sends.empty());
   PumpFor(std::chrono::milliseconds(30));
-  EXPECT_EQ(server.FrameCount(), 0u);
+  EXPECT_EQ(server.FrameCount(), connectedFirst ? 1u : 0u);
 }
 
 TEST(TcpClient, FramesSentInOneFrameAreWrittenInOrder) {
