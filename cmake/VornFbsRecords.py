@@ -70,6 +70,9 @@ class Field:
         # identity fields (user, account, device ids, mail, addresses) are kept out
         # of logs exactly as credentials are
         self.secret = 'secret' in attrs or 'identity' in attrs
+        # a text kept in the message's blocks (NetText) rather than a string
+        # of its own: for the texts of long lists
+        self.in_message = 'in_message' in attrs
 
 
 class Table:
@@ -243,6 +246,8 @@ def resolve(files):
                     f.kind, f.elem = 'vector', kind
                 else:
                     f.kind = kind
+                if f.in_message and f.kind != 'string':
+                    raise SchemaError('%s: %s.%s: in_message is for string fields' % (sf.rel, t.name, f.name))
 
 
 def cxx(d):
@@ -267,7 +272,7 @@ def member_type(f):
     if f.kind in ('scalar', 'enum'):
         return elem_cxx(f, f.kind)
     if f.kind == 'string':
-        return 'std::optional<std::string>'
+        return '::VORN::NetPacket::NetText' if f.in_message else 'std::optional<std::string>'
     if f.kind == 'table':
         return 'std::shared_ptr<%sT>' % cxx(f.ref)
     return '::VORN::NetPacket::NetList<%s>' % elem_cxx(f, f.elem)
@@ -302,6 +307,7 @@ def gen_header(sf, prefix):
     out.append('')
     out.append('#include "%s/%s_generated.h"' % (prefix, stem(sf.rel)))
     out.append('#include "messages/common/NetList.h"')
+    out.append('#include "messages/common/NetText.h"')
     out.append('#include "messages/common/RecordTraits.h"')
     for inc in sf.includes:
         out.append('#include "%s/%s_records.h"' % (prefix, stem(inc)))
@@ -372,7 +378,9 @@ def pack_body(t):
         if f.kind in ('scalar', 'enum'):
             args.append('o.%s' % f.name)
             continue
-        if f.kind == 'string':
+        if f.kind == 'string' and f.in_message:
+            lines.append('  const auto %s = o.%s ? fbb.CreateString(o.%s.data(), o.%s.size()) : ::flatbuffers::Offset<::flatbuffers::String>();' % (v, f.name, f.name, f.name))
+        elif f.kind == 'string':
             lines.append('  const auto %s = o.%s ? fbb.CreateString(*o.%s) : ::flatbuffers::Offset<::flatbuffers::String>();' % (v, f.name, f.name))
         elif f.kind == 'table':
             lines.append('  const auto %s = %sT::Pack(fbb, o.%s.get());' % (v, cxx(f.ref), f.name))
@@ -416,7 +424,7 @@ def pack_body(t):
 def has_children(t):
     """Whether unpacking the table takes storage from the arena: records of
     other tables, or the elements of a list."""
-    return any(f.kind in ('table', 'vector') for f in t.fields)
+    return any(f.kind in ('table', 'vector') or f.in_message for f in t.fields)
 
 
 def unpack_body(t):
@@ -438,6 +446,8 @@ def unpack_body(t):
         n = f.name
         if f.kind in ('scalar', 'enum'):
             continue
+        elif f.kind == 'string' and f.in_message:
+            lines.append('  if (const auto* s = table.%s()) record.%s.AssignIn(arena, s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))
         elif f.kind == 'string':
             lines.append('  if (const auto* s = table.%s()) record.%s.emplace(s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))
         elif f.kind == 'table':
