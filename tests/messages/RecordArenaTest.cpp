@@ -269,7 +269,8 @@ std::vector<uint8_t> ArenaMemberListBytes(int n) {
     auto m = std::make_shared<sNetApiGuildMemberInfoT>();
     m->UserUid = 4100000000ull + static_cast<uint64_t>(i);
     m->FamilyName = "Family member number " + std::to_string(i);
-    if (i % 3 != 0) m->Memo = "on most evenings, " + std::to_string(i);
+    if (i % 3 == 1) m->Memo = "on most evenings, " + std::to_string(i);
+    if (i % 3 == 2) m->Memo = "ok " + std::to_string(i % 10);  // short: in the string's own buffer
     if (i == 1) m->Memo = "";
     m->FamilyLevel = static_cast<int16_t>(1 + i % 80);
     r.List.push_back(m);
@@ -286,8 +287,10 @@ void ExpectArenaMember(const sNetApiGuildMemberInfoT& m, int i) {
   } else if (i % 3 == 0) {
     EXPECT_FALSE(m.Memo.has_value());
     EXPECT_EQ(m.Memo.value_or("none"), "none");
-  } else {
+  } else if (i % 3 == 1) {
     EXPECT_EQ(m.Memo.value_or("none"), "on most evenings, " + std::to_string(i));
+  } else {
+    EXPECT_EQ(m.Memo, "ok " + std::to_string(i % 10));
   }
 }
 
@@ -315,6 +318,7 @@ TEST(RecordArenaTexts, TextsKeptAfterTheMessageStayValid) {
   const std::shared_ptr<sNetApiGuildMemberInfoT> row = root->List[200];
   NetText moved = std::move(root->List[100]->FamilyName);
   const NetText copied = root->List[101]->FamilyName;
+  const NetText shortMoved = std::move(root->List[104]->Memo);
   const sNetApiGuildMemberInfoT rowCopy = *root->List[102];
   const std::string kept = root->List[103]->FamilyName.value_or("");
   root.reset();
@@ -323,6 +327,7 @@ TEST(RecordArenaTexts, TextsKeptAfterTheMessageStayValid) {
   EXPECT_EQ(copied.view(), "Family member number 101");
   ExpectArenaMember(rowCopy, 102);
   EXPECT_EQ(kept, "Family member number 103");
+  EXPECT_EQ(shortMoved, "ok 4");
   // A rename (as a family-name change applies it) replaces the text.
   row->FamilyName = std::string("Renamed");
   EXPECT_EQ(row->FamilyName, "Renamed");
@@ -330,6 +335,22 @@ TEST(RecordArenaTexts, TextsKeptAfterTheMessageStayValid) {
   EXPECT_FALSE(moved.has_value());
   moved = "again";
   EXPECT_EQ(moved.view(), "again");
+}
+
+// A row unpacked into the caller's own record (not the message's blocks)
+// keeps its texts itself: they read after the unpack's arena is gone.
+TEST(RecordArenaTexts, ARowUnpackedIntoTheCallersRecordOwnsItsTexts) {
+  sNetApiGuildMemberInfoT source;
+  source.FamilyName = "Family member number 7";
+  source.Memo = "on most evenings, and weekends";
+  const auto bytes = EncodeToVector(source);
+  const auto view = Received<sNetApiGuildMemberInfo>::From(bytes);
+  ASSERT_TRUE(view.has_value());
+  auto held = std::make_unique<sNetApiGuildMemberInfoT>();
+  UnPackTo(**view, *held);
+  EXPECT_EQ(held->FamilyName, "Family member number 7");
+  EXPECT_EQ(held->Memo, "on most evenings, and weekends");
+  EXPECT_TRUE(*held == source);
 }
 
 // Past the arena's cap the rows and their texts come from the heap, and
