@@ -70,6 +70,9 @@ class Field:
         # identity fields (user, account, device ids, mail, addresses) are kept out
         # of logs exactly as credentials are
         self.secret = 'secret' in attrs or 'identity' in attrs
+        # a text kept in the message's blocks (NetText) rather than a string
+        # of its own: for the texts of long lists
+        self.in_message = 'in_message' in attrs
 
 
 class Table:
@@ -243,6 +246,8 @@ def resolve(files):
                     f.kind, f.elem = 'vector', kind
                 else:
                     f.kind = kind
+                if f.in_message and f.kind != 'string':
+                    raise SchemaError('%s: %s.%s: in_message is for string fields' % (sf.rel, t.name, f.name))
 
 
 def cxx(d):
@@ -267,7 +272,7 @@ def member_type(f):
     if f.kind in ('scalar', 'enum'):
         return elem_cxx(f, f.kind)
     if f.kind == 'string':
-        return 'std::optional<std::string>'
+        return '::VORN::NetPacket::NetText' if f.in_message else 'std::optional<std::string>'
     if f.kind == 'table':
         return 'std::shared_ptr<%sT>' % cxx(f.ref)
     return '::VORN::NetPacket::NetList<%s>' % elem_cxx(f, f.elem)
@@ -302,6 +307,7 @@ def gen_header(sf, prefix):
     out.append('')
     out.append('#include "%s/%s_generated.h"' % (prefix, stem(sf.rel)))
     out.append('#include "messages/common/NetList.h"')
+    out.append('#include "messages/common/NetText.h"')
     out.append('#include "messages/common/RecordTraits.h"')
     for inc in sf.includes:
         out.append('#include "%s/%s_records.h"' % (prefix, stem(inc)))
@@ -347,6 +353,9 @@ def gen_header(sf, prefix):
             out.append('// in the arena of the message being unpacked.')
             out.append('void UnPackTo(const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
             out.append('std::shared_ptr<%sT> UnPackIn(const %s& table, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
+            out.append('// Verifies the table as its Verify does while it unpacks it, in one walk;')
+            out.append('// false at the first check that fails (the record is then partly set).')
+            out.append('bool UnPackChecked(::flatbuffers::Verifier& v, const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
             out.append('// One-line text for logs; credentials are replaced by "***".')
             out.append('void AppendLogText(std::string& out, const %sT& record);' % d.name)
             out.append('')
@@ -372,7 +381,9 @@ def pack_body(t):
         if f.kind in ('scalar', 'enum'):
             args.append('o.%s' % f.name)
             continue
-        if f.kind == 'string':
+        if f.kind == 'string' and f.in_message:
+            lines.append('  const auto %s = o.%s ? fbb.CreateString(o.%s.data(), o.%s.size()) : ::flatbuffers::Offset<::flatbuffers::String>();' % (v, f.name, f.name, f.name))
+        elif f.kind == 'string':
             lines.append('  const auto %s = o.%s ? fbb.CreateString(*o.%s) : ::flatbuffers::Offset<::flatbuffers::String>();' % (v, f.name, f.name))
         elif f.kind == 'table':
             lines.append('  const auto %s = %sT::Pack(fbb, o.%s.get());' % (v, cxx(f.ref), f.name))
@@ -416,7 +427,7 @@ def pack_body(t):
 def has_children(t):
     """Whether unpacking the table takes storage from the arena: records of
     other tables, or the elements of a list."""
-    return any(f.kind in ('table', 'vector') for f in t.fields)
+    return any(f.kind in ('table', 'vector') or f.in_message for f in t.fields)
 
 
 def unpack_body(t):
@@ -438,10 +449,13 @@ def unpack_body(t):
         n = f.name
         if f.kind in ('scalar', 'enum'):
             continue
+        elif f.kind == 'string' and f.in_message:
+            lines.append('  if (const auto* s = table.%s()) record.%s.AssignIn(arena, s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))
         elif f.kind == 'string':
             lines.append('  if (const auto* s = table.%s()) record.%s.emplace(s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))
         elif f.kind == 'table':
-            lines.append('  record.%s = table.%s() ? UnPackIn(*table.%s(), arena) : nullptr;' % (n, n, n))
+            # one look-up of the field; a fresh record's member is null already
+            lines.append('  if (const auto* c = table.%s()) record.%s = UnPackIn(*c, arena); else if (record.%s) record.%s.reset();' % (n, n, n, n))
         else:
             lines.append('  if (const auto* v = table.%s()) {' % n)
             # made at its length, then each element set in place
@@ -468,6 +482,94 @@ def unpack_body(t):
             lines.append('  } else {')
             lines.append('    record.%s.AssignEmpty();' % n)
             lines.append('  }')
+    return lines
+
+
+def verify_scalar_type(f):
+    """The type flatc's Verify checks a scalar or enum field as."""
+    if f.kind == 'enum':
+        return enum_base(f.ref)
+    if f.ref == 'bool':
+        return 'uint8_t'
+    return SCALARS[f.ref][0]
+
+
+def checked_body(t):
+    """UnPackTo with the checks of flatc's Verify for the table, each made
+    before the field it guards is read (the same checks, so the same buffers
+    pass)."""
+    vt = lambda f: '%s::VT_%s' % (t.name, f.name.upper())
+    lines = ['  const auto& t = reinterpret_cast<const ::flatbuffers::Table&>(table);',
+             '  if (!t.VerifyTableStart(v)) return false;']
+    scalars = [f for f in t.fields if f.kind in ('scalar', 'enum')]
+    for f in scalars:
+        ty = verify_scalar_type(f)
+        lines.append('  if (!t.VerifyField<%s>(v, %s, sizeof(%s))) return false;' % (ty, vt(f), ty))
+    if not has_children(t):
+        lines.append('  (void)arena;')
+    if not t.fields:
+        lines.append('  (void)record;')
+    for f in scalars:
+        if f.kind == 'scalar' and SCALARS[f.ref][2]:
+            lines.append('  const auto v%s = table.%s() + 0.0f;' % (f.name, f.name))
+        else:
+            lines.append('  const auto v%s = table.%s();' % (f.name, f.name))
+    for f in scalars:
+        lines.append('  record.%s = v%s;' % (f.name, f.name))
+    for f in t.fields:
+        n = f.name
+        if f.kind in ('scalar', 'enum'):
+            continue
+        lines.append('  if (!t.VerifyOffset(v, %s)) return false;' % vt(f))
+        if f.kind == 'string':
+            lines.append('  if (const auto* s = table.%s()) {' % n)
+            lines.append('    if (!v.VerifyString(s)) return false;')
+            if f.in_message:
+                lines.append('    record.%s.AssignIn(arena, s->c_str(), s->size());' % n)
+            else:
+                lines.append('    record.%s.emplace(s->c_str(), s->size());' % n)
+            lines.append('  } else {')
+            lines.append('    record.%s.reset();' % n)
+            lines.append('  }')
+        elif f.kind == 'table':
+            lines.append('  if (const auto* c = table.%s()) {' % n)
+            lines.append('    auto child = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % cxx(f.ref))
+            lines.append('    if (!UnPackChecked(v, *c, *child, arena)) return false;')
+            lines.append('    record.%s = std::move(child);' % n)
+            lines.append('  } else if (record.%s) {' % n)
+            lines.append('    record.%s.reset();' % n)
+            lines.append('  }')
+        else:
+            lines.append('  if (const auto* vec = table.%s()) {' % n)
+            lines.append('    if (!v.VerifyVector(vec)) return false;')
+            if f.elem == 'string':
+                lines.append('    if (!v.VerifyVectorOfStrings(vec)) return false;')
+            lines.append('    record.%s.AssignDefaultIn(arena, vec->size());' % n)
+            lines.append('    auto& items = record.%s.Items();' % n)
+            if f.elem == 'scalar' and SCALARS[f.ref][1] == 8:
+                ty = SCALARS[f.ref][0]
+                lines.append('    const uint8_t* p = vec->Data();')
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) {')
+                lines.append('      %s x;' % ty)
+                lines.append('      std::memcpy(&x, p + static_cast<size_t>(i) * sizeof(x), sizeof(x));')
+                lines.append('      items[i] = ::flatbuffers::EndianScalar(x);')
+                lines.append('    }')
+            elif f.elem == 'scalar':
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) items[i] = vec->Get(i)%s;' % (' != 0' if f.ref == 'bool' else ''))
+            elif f.elem == 'enum':
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) items[i] = static_cast<%s>(vec->Get(i));' % cxx(f.ref))
+            elif f.elem == 'string':
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) items[i].assign(vec->Get(i)->c_str(), vec->Get(i)->size());')
+            else:
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) {')
+                lines.append('      auto child = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % cxx(f.ref))
+                lines.append('      if (!UnPackChecked(v, *vec->Get(i), *child, arena)) return false;')
+                lines.append('      items[i] = std::move(child);')
+                lines.append('    }')
+            lines.append('  } else {')
+            lines.append('    record.%s.AssignEmpty();' % n)
+            lines.append('  }')
+    lines.append('  return v.EndTable();')
     return lines
 
 
@@ -566,6 +668,10 @@ def gen_source(sf, prefix):
             out.append('  auto record = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % d.name)
             out.append('  UnPackTo(table, *record, arena);')
             out.append('  return record;')
+            out.append('}')
+            out.append('')
+            out.append('bool UnPackChecked(::flatbuffers::Verifier& v, const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena) {' % (d.name, d.name))
+            out += checked_body(d)
             out.append('}')
             out.append('')
             out.append('std::shared_ptr<%sT> UnPack(const %s& table) {' % (d.name, d.name))
@@ -745,8 +851,8 @@ def gen_samples(sf, by_rel, prefix):
     for t in sf.tables:
         shape = ','.join(shape_of(f) for f in t.fields)
         c = cxx(t)
-        out.append('  tables.push_back({"%s", "%s", "%s", %s, %d, "%s", &VerifyUnpack<%s>, &%s::PackSample<%s>, &%s::PackShallow<%s>, &%s::RoundTrip<%s>, &RepackEqual<%s>, &Repack<%s>, &%s::LogMarked<%s>});' %
-                   (t.full, t.name, sf.rel, 'true' if is_received(t) else 'false', len(t.fields), shape, c, ns, c, ns, c, ns, c, c, c, ns, c))
+        out.append('  tables.push_back({"%s", "%s", "%s", %s, %d, "%s", &VerifyUnpack<%s>, &%s::PackSample<%s>, &%s::PackShallow<%s>, &%s::RoundTrip<%s>, &RepackEqual<%s>, &Repack<%s>, &%s::LogMarked<%s>, &VerifyAgrees<%s>});' %
+                   (t.full, t.name, sf.rel, 'true' if is_received(t) else 'false', len(t.fields), shape, c, ns, c, ns, c, ns, c, c, c, ns, c, c))
     out.append('}')
     out.append('}  // namespace VORN::NetPacket::Samples')
     return '\n'.join(out) + '\n'

@@ -24,11 +24,12 @@ struct Message {
 template <class Table>
 DecodedReply DecodeAs(std::span<const uint8_t> body) {
   const AlignedBytes aligned(body);
-  if (!VerifyAligned<Table>(aligned.data(), aligned.size())) {
+  auto record = UnPackVerified<Table>(aligned.data(), aligned.size());
+  if (!record) {
     LogDecodeFailure(RecordTraits<Table>::FullName, body.size());
     return {{}, eNoRecord::FailedVerification};
   }
-  return {engine::Any(UnPack(*flatbuffers::GetRoot<Table>(aligned.data()))), eNoRecord::None};
+  return {engine::Any(std::move(record)), eNoRecord::None};
 }
 
 #define VORN_C2WB_ROW(Name) \

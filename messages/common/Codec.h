@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "flatbuffers/flatbuffers.h"
+#include "messages/common/RecordArena.h"
 #include "messages/common/RecordTraits.h"
 
 namespace VORN::NetPacket {
@@ -62,6 +63,28 @@ bool VerifyAligned(const uint8_t* data, size_t size) {
   return verifier.VerifyBuffer<Table>(nullptr);
 }
 
+// Verifies and unpacks a buffer in aligned storage in one walk (the checks
+// of VerifyAligned, each made before the field it guards is read); nullptr
+// when the bytes fail, without a log line.
+template <class Table>
+std::shared_ptr<typename RecordTraits<Table>::Record> UnPackVerified(const uint8_t* data, size_t size) {
+  if (data == nullptr || size < sizeof(flatbuffers::uoffset_t) || size >= FLATBUFFERS_MAX_BUFFER_SIZE ||
+      reinterpret_cast<uintptr_t>(data) % alignof(uint64_t) != 0) {
+    return nullptr;
+  }
+  flatbuffers::Verifier verifier(data, size, kVerifyMaxDepth, kVerifyMaxTables);
+  // The least a buffer with a root table holds, as VerifyBuffer requires.
+  constexpr size_t kMinBuffer =
+      sizeof(flatbuffers::uoffset_t) + sizeof(flatbuffers::soffset_t) + 2 * sizeof(flatbuffers::voffset_t);
+  if (size < kMinBuffer) return nullptr;
+  const flatbuffers::uoffset_t root = verifier.VerifyOffset(0);
+  if (root == 0) return nullptr;
+  RecordArena arena;
+  auto record = MakeRecord<typename RecordTraits<Table>::Record>(arena);
+  if (!UnPackChecked(verifier, *reinterpret_cast<const Table*>(data + root), *record, arena)) return nullptr;
+  return record;
+}
+
 // A verified received table read in place (for the pushes that are never
 // unpacked); owns its aligned copy.
 template <class Table>
@@ -97,11 +120,9 @@ std::shared_ptr<typename RecordTraits<Table>::Record> Decode(std::span<const uin
     copy = AlignedBytes(bytes);
     data = copy.data();
   }
-  if (!VerifyAligned<Table>(data, bytes.size())) {
-    LogDecodeFailure(RecordTraits<Table>::FullName, bytes.size());
-    return nullptr;
-  }
-  return UnPack(*flatbuffers::GetRoot<Table>(data));
+  auto record = UnPackVerified<Table>(data, bytes.size());
+  if (!record) LogDecodeFailure(RecordTraits<Table>::FullName, bytes.size());
+  return record;
 }
 
 // Packs the record into the builder and finishes the buffer with the root

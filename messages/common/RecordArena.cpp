@@ -176,6 +176,21 @@ void* RecordArena::AllocateSlow(size_t bytes, size_t align) {
   return p;
 }
 
+void* RecordArena::AllocateFor(const void* owner, size_t bytes) {
+  if (blocks_ == nullptr || Full()) return nullptr;
+  const auto at = reinterpret_cast<uintptr_t>(owner);
+  // Newest block first: the owner was made moments ago.
+  for (const RecordArenaBlock* b = blocks_->first; b != nullptr; b = b->next) {
+    const auto start = reinterpret_cast<uintptr_t>(b);
+    if (at >= start && at - start < b->bytes) {
+      void* p = Allocate(bytes == 0 ? 1 : bytes, 1);
+      --handedOut_;  // the owner's own count keeps the blocks
+      return p;
+    }
+  }
+  return nullptr;
+}
+
 void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
   RecordArenaPoison(p, bytes);
   if (blocks->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeRecordBlocks(blocks);

@@ -51,6 +51,10 @@ class RecordArena {
   size_t BlockBytes() const { return blockBytes_; }
   // The blocks, made on first use.
   RecordBlocks* Blocks() { return blocks_ != nullptr ? blocks_ : MakeBlocks(); }
+  // Bytes that belong to the record holding `owner` and live as long as it:
+  // not counted apart, so they cost no release. Null when `owner` is not in
+  // the blocks or the cap is reached; the caller then keeps its own copy.
+  void* AllocateFor(const void* owner, size_t bytes);
   // Bytes for one record; counts it as live. `align` is a power of two no
   // larger than alignof(std::max_align_t).
   void* Allocate(size_t bytes, size_t align) {

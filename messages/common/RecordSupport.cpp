@@ -38,7 +38,9 @@ OffsetScratch::~OffsetScratch() {
   FreeScratch().push_back(std::move(items));
 }
 
-void AppendLogValue(std::string& out, const std::string& text) {
+void AppendLogValue(std::string& out, const std::string& text) { AppendLogValue(out, std::string_view(text)); }
+
+void AppendLogValue(std::string& out, std::string_view text) {
   out += '"';
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
@@ -62,6 +64,14 @@ void AppendLogValue(std::string& out, const std::optional<std::string>& text) {
     return;
   }
   AppendLogValue(out, *text);
+}
+
+void AppendLogValue(std::string& out, const NetText& text) {
+  if (!text) {
+    out += "null";
+    return;
+  }
+  AppendLogValue(out, text.view());
 }
 
 void AppendLogValue(std::string& out, bool v) { out += v ? "true" : "false"; }

@@ -14,6 +14,7 @@
 #include <flatbuffers/flatbuffers.h>
 
 #include "messages/common/NetList.h"
+#include "messages/common/NetText.h"
 
 namespace VORN::NetPacket {
 
@@ -47,6 +48,8 @@ class OffsetScratch {
 // Strings are quoted and escaped so a log line stays one line.
 void AppendLogValue(std::string& out, const std::optional<std::string>& text);
 void AppendLogValue(std::string& out, const std::string& text);
+void AppendLogValue(std::string& out, std::string_view text);
+void AppendLogValue(std::string& out, const NetText& text);
 void AppendLogValue(std::string& out, bool v);
 void AppendLogValue(std::string& out, float v);
 void AppendLogValue(std::string& out, double v);

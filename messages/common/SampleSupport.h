@@ -33,6 +33,12 @@ template <class Table> bool VerifyUnpack(std::span<const uint8_t> bytes) {
   return Decode<Table>(bytes) != nullptr;
 }
 
+template <class Table> bool VerifyAgrees(std::span<const uint8_t> bytes) {
+  const AlignedBytes aligned(bytes);
+  const bool verified = VerifyAligned<Table>(aligned.data(), aligned.size());
+  return verified == (UnPackVerified<Table>(aligned.data(), aligned.size()) != nullptr);
+}
+
 template <class Table> bool RepackEqual(std::span<const uint8_t> bytes) {
   const auto rec = Decode<Table>(bytes);
   if (!rec) return false;

@@ -64,6 +64,8 @@ struct TableInfo {
   // A record whose every text (and every hidden integer) holds a marker,
   // nested records a few levels deep, logged; the markers go to `marks`.
   std::string (*logMarked)(std::vector<LogMark>& marks);
+  // The one-walk verifying unpack takes exactly the bytes the verifier does.
+  bool (*verifyAgrees)(std::span<const uint8_t> bytes);
 };
 
 const std::vector<TableInfo>& AllTables();

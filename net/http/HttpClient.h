@@ -101,8 +101,8 @@ class HttpClient : public BaseHttpClient {
     reader->Assign(bytes);
     engine::Any record;
     try {
-      if (VerifyAligned<Table>(reader->data(), reader->size())) {
-        record = engine::Any(UnPack(*flatbuffers::GetRoot<Table>(reader->data())));
+      if (auto unpacked = UnPackVerified<Table>(reader->data(), reader->size())) {
+        record = engine::Any(std::move(unpacked));
       } else {
         LogDecodeFailure(RecordTraits<Table>::FullName, bytes.size());
       }

@@ -18,11 +18,9 @@ std::shared_ptr<typename NetPacket::RecordTraits<Table>::Record> DecodePayload(s
   if (reinterpret_cast<uintptr_t>(payload.data()) % alignof(uint64_t) != 0) {
     return NetPacket::Decode<Table>(payload);
   }
-  if (!NetPacket::VerifyAligned<Table>(payload.data(), payload.size())) {
-    NetPacket::LogDecodeFailure(NetPacket::RecordTraits<Table>::FullName, payload.size());
-    return nullptr;
-  }
-  return UnPack(*flatbuffers::GetRoot<Table>(payload.data()));  // found by argument lookup
+  auto record = NetPacket::UnPackVerified<Table>(payload.data(), payload.size());
+  if (!record) NetPacket::LogDecodeFailure(NetPacket::RecordTraits<Table>::FullName, payload.size());
+  return record;
 }
 
 }  // namespace VORN

@@ -84,7 +84,9 @@ struct NetTcpClientEx::Session {
   tcp::resolver resolver;
   tcp::socket _socket;
   std::array<uint8_t, RECV_BUFFER_SIZE> _recvBuffer{};
-  std::atomic<bool> writeKicked{false};
+  // Under _sendMutex: a kick or a write is under way, and the I/O thread
+  // takes what is queued when it ends; only a send to an idle writer wakes it.
+  bool draining = false;
   bool readPaused = false;             // under _recvMutex: the queue bound stopped the receive chain
   bool writing = false;                // I/O thread
   std::unique_ptr<stSendData> current;  // record being written (I/O thread)
@@ -339,6 +341,7 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
     s = _session;
   }
   if (!s || s->dead) return false;
+  bool kick = false;
   {
     std::lock_guard sl(_sendMutex);
     // A frame behind one that still waits joins it, up to a frame's size:
@@ -357,10 +360,11 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
       rec->Set(pid, frame);
       _queSend.push_back(std::move(rec));
     }
+    kick = !s->draining;
+    s->draining = true;
   }
-  if (!s->writeKicked.exchange(true)) {
+  if (kick) {
     asio::post(NetIoThread::Context(), asio::bind_allocator(KickAllocator<void>(), [this, s] {
-                 s->writeKicked = false;
                  if (!s->dead && !s->writing) StartWrite(s);
                }));
   }
@@ -379,6 +383,7 @@ void NetTcpClientEx::StartWrite(const std::shared_ptr<Session>& s) {
       _queSend.clear();
       _queSendHead = 0;
       s->writing = false;
+      s->draining = false;
       return;
     }
     s->current = std::move(_queSend[_queSendHead++]);

@@ -1,6 +1,8 @@
 #include "net/tcp/NetworkManager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Time.h"
@@ -34,14 +36,50 @@ NetworkManager*& Instance() {
   return _inst;
 }
 
+// Looked up two or three times a send: the dense low ids by index, the few
+// high ones by a search.
 struct PairTables {
-  std::unordered_map<uint32_t, uint16_t> pairs;
-  std::unordered_set<uint32_t> noWait;
+  static constexpr uint32_t kDense = 8192;
+  struct Pair {
+    uint32_t send;
+    int32_t recv;
+  };
+  std::vector<int32_t> dense = std::vector<int32_t>(kDense, -1);
+  std::vector<Pair> sparse;  // by send id
+  std::vector<bool> noWaitDense = std::vector<bool>(kDense, false);
+  std::vector<uint32_t> noWaitSparse;  // sorted
   PairTables() {
     for (const auto& p : PairNetPids()) {
-      pairs.emplace(static_cast<uint32_t>(p.send), static_cast<uint32_t>(p.recv));
+      const auto send = static_cast<uint32_t>(p.send);
+      const auto recv = static_cast<int32_t>(static_cast<uint16_t>(p.recv));
+      // The first row of a request id holds, as a map's emplace keeps it.
+      if (send < kDense) {
+        if (dense[send] < 0) dense[send] = recv;
+      } else if (Find(send) < 0) {
+        sparse.insert(std::lower_bound(sparse.begin(), sparse.end(), send,
+                                       [](const Pair& a, uint32_t id) { return a.send < id; }),
+                      Pair{send, recv});
+      }
     }
-    for (auto id : IgnorePairPacketSet()) noWait.insert(static_cast<uint32_t>(id));
+    for (auto id : IgnorePairPacketSet()) {
+      const auto send = static_cast<uint32_t>(id);
+      if (send < kDense) {
+        noWaitDense[send] = true;
+      } else {
+        noWaitSparse.push_back(send);
+      }
+    }
+    std::sort(noWaitSparse.begin(), noWaitSparse.end());
+  }
+  int32_t Find(uint32_t send) const {
+    if (send < kDense) return dense[send];
+    const auto it = std::lower_bound(sparse.begin(), sparse.end(), send,
+                                     [](const Pair& a, uint32_t id) { return a.send < id; });
+    return it != sparse.end() && it->send == send ? it->recv : -1;
+  }
+  bool NoWait(uint32_t send) const {
+    if (send < kDense) return noWaitDense[send];
+    return std::binary_search(noWaitSparse.begin(), noWaitSparse.end(), send);
   }
 };
 
@@ -363,12 +401,10 @@ eNetServerType NetworkManager::GetServerType(uint32_t id) {
 }
 
 int32_t NetworkManager::GetPairRecvPid(uint32_t sendId) {
-  const auto& pairs = Pairs().pairs;
-  auto it = pairs.find(sendId);
-  return it == pairs.end() ? -1 : it->second;
+  return Pairs().Find(sendId);
 }
 
-bool NetworkManager::IsIgnorePairPacket(uint32_t sendId) { return Pairs().noWait.contains(sendId); }
+bool NetworkManager::IsIgnorePairPacket(uint32_t sendId) { return Pairs().NoWait(sendId); }
 
 bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) {
   flatbuffers::FlatBufferBuilder& fbb = *_builder;

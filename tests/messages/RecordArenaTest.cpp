@@ -1,7 +1,8 @@
 // Records unpacked into one message's arena: every record outlives the
 // message and its siblings for as long as someone holds it, on any thread,
 // also past the arena's cap where records come from the heap. The same holds
-// for the elements of the lists the unpack fills.
+// for the elements of the lists the unpack fills, and for the texts kept in
+// the message's memory.
 #include "messages/common/RecordArena.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Movement_records.h"
+#include "messages/c2wb/Guild_records.h"
 #include "messages/common/Codec.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -256,6 +258,112 @@ TEST(RecordArena, ListEmptiedByAMoveGrowsOnTheHeapAfterTheMessage) {
   // Nothing holds the blocks now.
   for (int i = 0; i < 300; ++i) first.push_back(3000 + i);
   ExpectArenaIds(first, 300);
+}
+
+
+// A guild's member list: the names and memos (texts kept in the message's
+// memory) long enough to leave the string's own small buffer.
+std::vector<uint8_t> ArenaMemberListBytes(int n) {
+  C2WB::sNetRecv_GuildMemberListT r;
+  for (int i = 0; i < n; ++i) {
+    auto m = std::make_shared<sNetApiGuildMemberInfoT>();
+    m->UserUid = 4100000000ull + static_cast<uint64_t>(i);
+    m->FamilyName = "Family member number " + std::to_string(i);
+    if (i % 3 == 1) m->Memo = "on most evenings, " + std::to_string(i);
+    if (i % 3 == 2) m->Memo = "ok " + std::to_string(i % 10);  // short: in the string's own buffer
+    if (i == 1) m->Memo = "";
+    m->FamilyLevel = static_cast<int16_t>(1 + i % 80);
+    r.List.push_back(m);
+  }
+  return EncodeToVector(r);
+}
+
+void ExpectArenaMember(const sNetApiGuildMemberInfoT& m, int i) {
+  EXPECT_EQ(m.UserUid, 4100000000ull + static_cast<uint64_t>(i));
+  EXPECT_EQ(m.FamilyName.view(), "Family member number " + std::to_string(i));
+  if (i == 1) {
+    EXPECT_TRUE(m.Memo.has_value()) << "an empty text is present";
+    EXPECT_EQ(m.Memo.view(), "");
+  } else if (i % 3 == 0) {
+    EXPECT_FALSE(m.Memo.has_value());
+    EXPECT_EQ(m.Memo.value_or("none"), "none");
+  } else if (i % 3 == 1) {
+    EXPECT_EQ(m.Memo.value_or("none"), "on most evenings, " + std::to_string(i));
+  } else {
+    EXPECT_EQ(m.Memo, "ok " + std::to_string(i % 10));
+  }
+}
+
+// A thousand rows of two texts each take a few blocks, not a string each,
+// and pack back to the same bytes (absent, empty and set texts kept apart).
+TEST(RecordArenaTexts, AListOfAThousandRowsTakesAFewBlocksAndPacksBackTheSame) {
+  const auto bytes = ArenaMemberListBytes(1000);
+  (void)Decode<C2WB::sNetRecv_GuildMemberList>(bytes);
+  const uint64_t before = vorn::test::AllocationCount();
+  auto root = Decode<C2WB::sNetRecv_GuildMemberList>(bytes);
+  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  ASSERT_TRUE(root);
+  EXPECT_LE(allocations, 10u);
+  ASSERT_EQ(root->List.size(), 1000u);
+  for (int i = 0; i < 1000; ++i) ExpectArenaMember(*root->List[static_cast<size_t>(i)], i);
+  EXPECT_EQ(EncodeToVector(*root), bytes);
+}
+
+// Rows and texts taken out of the message the ways state keeps them, the
+// message dropped, then read and changed; the address sanitizer sees any
+// read of released blocks.
+TEST(RecordArenaTexts, TextsKeptAfterTheMessageStayValid) {
+  auto root = Decode<C2WB::sNetRecv_GuildMemberList>(ArenaMemberListBytes(300));
+  ASSERT_TRUE(root);
+  const std::shared_ptr<sNetApiGuildMemberInfoT> row = root->List[200];
+  NetText moved = std::move(root->List[100]->FamilyName);
+  const NetText copied = root->List[101]->FamilyName;
+  const NetText shortMoved = std::move(root->List[104]->Memo);
+  const sNetApiGuildMemberInfoT rowCopy = *root->List[102];
+  const std::string kept = root->List[103]->FamilyName.value_or("");
+  root.reset();
+  ExpectArenaMember(*row, 200);
+  EXPECT_EQ(moved.view(), "Family member number 100");
+  EXPECT_EQ(copied.view(), "Family member number 101");
+  ExpectArenaMember(rowCopy, 102);
+  EXPECT_EQ(kept, "Family member number 103");
+  EXPECT_EQ(shortMoved, "ok 4");
+  // A rename (as a family-name change applies it) replaces the text.
+  row->FamilyName = std::string("Renamed");
+  EXPECT_EQ(row->FamilyName, "Renamed");
+  moved.reset();
+  EXPECT_FALSE(moved.has_value());
+  moved = "again";
+  EXPECT_EQ(moved.view(), "again");
+}
+
+// A row unpacked into the caller's own record (not the message's blocks)
+// keeps its texts itself: they read after the unpack's arena is gone.
+TEST(RecordArenaTexts, ARowUnpackedIntoTheCallersRecordOwnsItsTexts) {
+  sNetApiGuildMemberInfoT source;
+  source.FamilyName = "Family member number 7";
+  source.Memo = "on most evenings, and weekends";
+  const auto bytes = EncodeToVector(source);
+  const auto view = Received<sNetApiGuildMemberInfo>::From(bytes);
+  ASSERT_TRUE(view.has_value());
+  auto held = std::make_unique<sNetApiGuildMemberInfoT>();
+  UnPackTo(**view, *held);
+  EXPECT_EQ(held->FamilyName, "Family member number 7");
+  EXPECT_EQ(held->Memo, "on most evenings, and weekends");
+  EXPECT_TRUE(*held == source);
+}
+
+// Past the arena's cap the rows and their texts come from the heap, and
+// every text still reads back.
+TEST(RecordArenaTexts, MessagesPastTheCapKeepEveryText) {
+  auto root = Decode<C2WB::sNetRecv_GuildMemberList>(ArenaMemberListBytes(12000));
+  ASSERT_TRUE(root);
+  ASSERT_EQ(root->List.size(), 12000u);
+  const auto last = root->List.Items().back();
+  const auto first = root->List.Items().front();
+  root.reset();
+  ExpectArenaMember(*first, 0);
+  ExpectArenaMember(*last, 11999);
 }
 
 }  // namespace

@@ -122,6 +122,28 @@ TEST(Verifier, FlippedBytesNeverCrash) {
   EXPECT_GT(rejected, 0u);
 }
 
+// Received bytes are verified in the same walk that unpacks them: over the
+// flipped and cut bytes of each shape, that walk refuses exactly the buffers
+// the verifier refuses.
+TEST(Verifier, TheUnpackingWalkRefusesExactlyWhatTheVerifierRefuses) {
+  QuietTableDecodeLog log;
+  size_t checked = 0;
+  for (const auto* t : ReadableShapes()) {
+    const auto bytes = t->packShallow(9);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      for (uint8_t mask : {uint8_t{0x01}, uint8_t{0xff}}) {
+        auto bad = bytes;
+        bad[i] ^= mask;
+        ASSERT_TRUE(t->verifyAgrees(bad)) << t->fullName << " byte " << i << " ^ " << int{mask};
+        ++checked;
+      }
+      const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
+      ASSERT_TRUE(t->verifyAgrees(cut)) << t->fullName << " cut at " << i;
+    }
+  }
+  EXPECT_GT(checked, 1000u);
+}
+
 void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(v >> (8 * k));
 }

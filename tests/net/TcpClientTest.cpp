@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,6 +193,32 @@ TEST(TcpClient, FramesSentInOneFrameAreWrittenInOrder) {
   EXPECT_EQ(client.sends, (std::vector<int32_t>{700, 701, 702}));
   // Not a frame: refused.
   EXPECT_FALSE(client.Send(5, std::vector<uint8_t>{9, 0, 5, 0, 0}));
+}
+
+// A send wakes the writer only when it is idle; sends while a write is under
+// way, or while a wake is on its way, ride on it. Bursts of large and small
+// frames with pauses between them (the writer going idle, then busy again)
+// lose and repeat no frame.
+TEST(TcpClient, SendsWhileTheWriterIsBusyOrIdleAllGoOutOnceInOrder) {
+  FrameServer server;
+  RecordingClient client;
+  ASSERT_TRUE(client.OpenAndWait(server.port()));
+  const std::vector<uint8_t> large(20000, 0x2C);
+  const std::vector<uint8_t> small{7};
+  uint16_t pid = 1000;
+  std::vector<uint16_t> sent;
+  for (int burst = 0; burst < 60; ++burst) {
+    for (int i = 0; i < burst % 4 + 1; ++i) {
+      const bool big = (burst + i) % 3 == 0;
+      ASSERT_TRUE(client.Send(pid, FrameServer::MakeFrame(pid, big ? large : small, static_cast<uint8_t>(i))));
+      sent.push_back(pid++);
+    }
+    if (burst % 5 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(server.WaitForFrames(sent.size()));
+  const auto frames = server.Frames();
+  ASSERT_EQ(frames.size(), sent.size());
+  for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].pid, sent[i]) << "frame " << i;
 }
 
 TEST(TcpClient, EveryWriteShapeYieldsEachFrameOnceInOrderDescrambled) {
