@@ -31,7 +31,7 @@ class UISlot_ItemAcquisitionBase : public Arvelin::UISlot {
 
  public:
   struct ItemAcquisitionBaseSetupArgs {};
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   // The feed's own path: Setup without boxing the two numbers.
   virtual void ShowItem(int64_t /*itemIndex*/, int64_t /*count*/) {}
   void PlayAnimation();
@@ -51,7 +51,7 @@ class UISlot_ItemAcquisition : public UISlot_ItemAcquisitionBase {
     int64_t count = 0;
   };
   static constexpr const char* ITEM_TEXT_FORMAT = "{0} x{1}";
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void ShowItem(int64_t itemIndex, int64_t count) override;
   void Hide() override;
 
@@ -79,7 +79,7 @@ class UISlot_VisAcquisition : public UISlot_ItemAcquisitionBase {
   VORN_ENGINE_TYPE(UISlot_VisAcquisition, UISlot_ItemAcquisitionBase)
 
  public:
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void ShowItem(int64_t itemIndex, int64_t count) override;
   bool IsCurrencyLine() const override { return true; }
 
@@ -100,7 +100,7 @@ class UIEntry_ItemAcquisitionHud : public Arvelin::UIEntry {
   void AddItemData(std::pair<int64_t, int64_t> item);
   void AddItemData(const std::vector<std::pair<int64_t, int64_t>>& items);
   // [a Dictionary of item index to count]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Init(engine::AnyArgs args_) override;
   bool IsShowComplete() const { return _isShowComplete; }
   size_t PendingCount() const { return _waitingItemDataQueue.size(); }
