@@ -3,6 +3,7 @@
 // records) faults in a page at a time. Pre-touching it asks the system for the
 // whole run in one call; memory the heap had already touched costs little.
 #include <cstddef>
+#include <new>
 
 namespace runtime {
 
@@ -13,5 +14,34 @@ inline constexpr size_t kPreTouchBytes = size_t{1} << 20;
 // A hint: where the system lacks the call, the pages fault in as they are
 // written, which is correct, only slower.
 void PreTouch(void* block, size_t bytes) noexcept;
+
+// A block of `bytes` that is about to be filled whole (aligned for any
+// object new gives). From kPreTouchBytes on it is mapped on its own, backed by
+// huge pages where the system offers them and resident at once, and given back
+// to the system when released, instead of staying in the heap for later
+// (a reload's new tables then take the memory the old ones left). Throws
+// std::bad_alloc when there is no memory.
+void* AllocateBlock(size_t bytes);
+// Gives back a block of AllocateBlock, with the same size.
+void ReleaseBlock(void* block, size_t bytes) noexcept;
+
+// The blocks as a standard allocator, for the large arrays of a table load.
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+  T* allocate(size_t n) {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(AllocateBlock(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { ReleaseBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 }  // namespace runtime
