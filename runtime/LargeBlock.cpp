@@ -69,12 +69,12 @@ void PreTouch(void* block, size_t bytes) noexcept {
 }
 
 void* AllocateBlock(size_t bytes) {
-  if (bytes < kPreTouchBytes) return ::operator new(bytes);
+  if (bytes < kMappedBlockBytes) return ::operator new(bytes);
   const uintptr_t page = PageBytes();
   const uintptr_t huge = HugePageBytes();
-  const uintptr_t align = huge > page ? huge : page;
-  if (bytes > SIZE_MAX - 2 * align) throw std::bad_alloc();
+  if (bytes > SIZE_MAX - 2 * (huge > page ? huge : page)) throw std::bad_alloc();
   const uintptr_t length = RoundUp(bytes, page);
+  const uintptr_t align = huge > page && length >= huge ? huge : page;
   // Mapped with room to start on a huge page; the slack is given back.
   const size_t mapped = static_cast<size_t>(length + align - page);
   void* at = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -93,7 +93,7 @@ void* AllocateBlock(size_t bytes) {
 
 void ReleaseBlock(void* block, size_t bytes) noexcept {
   if (!block) return;
-  if (bytes < kPreTouchBytes) {
+  if (bytes < kMappedBlockBytes) {
     ::operator delete(block);
     return;
   }

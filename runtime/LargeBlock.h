@@ -15,8 +15,11 @@ inline constexpr size_t kPreTouchBytes = size_t{1} << 20;
 // written, which is correct, only slower.
 void PreTouch(void* block, size_t bytes) noexcept;
 
+// Blocks from this size on are mapped on their own.
+inline constexpr size_t kMappedBlockBytes = size_t{64} << 10;
+
 // A block of `bytes` that is about to be filled whole (aligned for any
-// object new gives). From kPreTouchBytes on it is mapped on its own, backed by
+// object new gives). From kMappedBlockBytes on it is mapped on its own, backed by
 // huge pages where the system offers them and resident at once, and given back
 // to the system when released, instead of staying in the heap for later
 // (a reload's new tables then take the memory the old ones left). Throws

@@ -87,8 +87,8 @@ class RecordMap {
   int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
   bool ContainsKey(const K& key) const { return Slot(key) != nullptr; }
   const std::shared_ptr<V>* Find(const K& key) const {
-    const uint64_t* s = Slot(key);
-    return s ? &entries_[EntryOf(*s)].value : nullptr;
+    const uint32_t* s = Slot(key);
+    return s ? &entries_[*s - 1].value : nullptr;
   }
   const std::shared_ptr<V>& At(const K& key) const {
     const auto* v = Find(key);
@@ -99,15 +99,13 @@ class RecordMap {
   bool TryAdd(K key, std::shared_ptr<V> value) {
     if (slots_.empty() || (entries_.size() + 1) * 4 > slots_.size() * 3) Grow();
     const size_t mask = slots_.size() - 1;
-    const uint64_t hash = KeyHasher<K>{}(key);
-    const uint64_t tag = TagOf(hash);
-    size_t i = hash & mask;
+    size_t i = KeyHasher<K>{}(key) & mask;
     while (slots_[i] != 0) {
-      if ((slots_[i] & kTagMask) == tag && entries_[EntryOf(slots_[i])].key == key) return false;
+      if (entries_[slots_[i] - 1].key == key) return false;
       i = (i + 1) & mask;
     }
     entries_.push_back(Entry{std::move(key), std::move(value)});
-    slots_[i] = tag | entries_.size();
+    slots_[i] = static_cast<uint32_t>(entries_.size());
     ++version_;
     TableChanged();
     return true;
@@ -129,21 +127,12 @@ class RecordMap {
   const auto& Entries() const { return entries_; }
 
  private:
-  // A slot holds its entry's number from 1 (0: free) in the low half and the
-  // high half of the key's hash above it, so a probe past other keys reads
-  // no entry.
-  static constexpr uint64_t kTagMask = ~uint64_t{0} << 32;
-  static uint64_t TagOf(uint64_t hash) noexcept { return (hash & kTagMask) | (uint64_t{1} << 63); }
-  static size_t EntryOf(uint64_t slot) noexcept { return static_cast<size_t>(slot & ~kTagMask) - 1; }
-
-  const uint64_t* Slot(const K& key) const {
+  const uint32_t* Slot(const K& key) const {
     if (slots_.empty()) return nullptr;
     const size_t mask = slots_.size() - 1;
-    const uint64_t hash = KeyHasher<K>{}(key);
-    const uint64_t tag = TagOf(hash);
-    size_t i = hash & mask;
+    size_t i = KeyHasher<K>{}(key) & mask;
     while (slots_[i] != 0) {
-      if ((slots_[i] & kTagMask) == tag && entries_[EntryOf(slots_[i])].key == key) return &slots_[i];
+      if (entries_[slots_[i] - 1].key == key) return &slots_[i];
       i = (i + 1) & mask;
     }
     return nullptr;
@@ -153,17 +142,16 @@ class RecordMap {
     Slots slots(size, 0);
     const size_t mask = size - 1;
     for (size_t e = 0; e < entries_.size(); ++e) {
-      const uint64_t hash = KeyHasher<K>{}(entries_[e].key);
-      size_t i = hash & mask;
+      size_t i = KeyHasher<K>{}(entries_[e].key) & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
-      slots[i] = TagOf(hash) | (e + 1);
+      slots[i] = static_cast<uint32_t>(e + 1);
     }
     slots_.swap(slots);
   }
 
   // The large arrays of a big table are blocks of their own, given back whole.
   using Entries_ = std::vector<Entry, runtime::BlockAllocator<Entry>>;
-  using Slots = std::vector<uint64_t, runtime::BlockAllocator<uint64_t>>;
+  using Slots = std::vector<uint32_t, runtime::BlockAllocator<uint32_t>>;
 
   Entries_ entries_;
   Slots slots_;

@@ -34,7 +34,7 @@ namespace {
 // start aligned for any object, and go back without a fault; an array grown
 // from heap blocks into mapped ones keeps its elements.
 TEST(AllocateBlockTest, BlocksHoldTheirBytesOnBothSidesOfTheMappedSize) {
-  const size_t sizes[] = {1, 4096, runtime::kPreTouchBytes - 1, runtime::kPreTouchBytes,
+  const size_t sizes[] = {1, 4096, runtime::kMappedBlockBytes - 1, runtime::kMappedBlockBytes, runtime::kPreTouchBytes,
                           3 * runtime::kPreTouchBytes + 123, (size_t{5} << 20) + 7};
   for (size_t bytes : sizes) {
     auto* block = static_cast<uint8_t*>(runtime::AllocateBlock(bytes));
@@ -46,7 +46,7 @@ TEST(AllocateBlockTest, BlocksHoldTheirBytesOnBothSidesOfTheMappedSize) {
     EXPECT_EQ(wrong, 0u) << bytes;
     runtime::ReleaseBlock(block, bytes);
   }
-  runtime::ReleaseBlock(nullptr, runtime::kPreTouchBytes);  // nothing to give back
+  runtime::ReleaseBlock(nullptr, runtime::kMappedBlockBytes);  // nothing to give back
 
   std::vector<uint64_t, runtime::BlockAllocator<uint64_t>> grown;
   for (uint64_t i = 0; i < 3 * runtime::kPreTouchBytes / sizeof(uint64_t); ++i) grown.push_back(i * 7);
