@@ -20,11 +20,10 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace VORN {
 namespace tbl {
 struct cItemBasicTable_Record;
 }  // namespace tbl
-
-namespace VORN {
 
 class UISlot_ItemAcquisitionBase : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_ItemAcquisitionBase, Arvelin::UISlot)
