@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace runtime {
 
@@ -15,36 +17,11 @@ uintptr_t PageBytes() noexcept {
   return bytes;
 }
 
-// The transparent huge page size, 0 when the system has none.
-uintptr_t HugePageBytes() noexcept {
-  static const uintptr_t bytes = [] {
-    unsigned long long n = 0;
-    if (FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size", "r")) {
-      if (std::fscanf(f, "%llu", &n) != 1) n = 0;
-      std::fclose(f);
-    }
-    // Only a power of two can align a range.
-    return (n & (n - 1)) == 0 ? static_cast<uintptr_t>(n) : uintptr_t{0};
-  }();
-  return bytes;
-}
-
 uintptr_t RoundUp(uintptr_t n, uintptr_t to) noexcept { return (n + to - 1) & ~(to - 1); }
 
-// The whole huge pages inside [from, to) take one fault each, not 512.
-void AskHugePages(uintptr_t from, uintptr_t to) noexcept {
-#ifdef MADV_HUGEPAGE
-  if (const uintptr_t huge = HugePageBytes()) {
-    const uintptr_t first = RoundUp(from, huge);
-    const uintptr_t end = to & ~(huge - 1);
-    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-  }
-#else
-  (void)from;
-  (void)to;
-#endif
-}
-
+// Huge pages are not asked for: where they are given on request, a fault may
+// wait for the system to compact memory, which on a busy machine took longer
+// than the small pages it saves.
 void Populate(uintptr_t from, uintptr_t to) noexcept {
 #ifdef MADV_POPULATE_WRITE
   if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
@@ -54,6 +31,36 @@ void Populate(uintptr_t from, uintptr_t to) noexcept {
 #endif
 }
 
+// Blocks given back wait here, resident, for a block of the same length: a
+// reload takes the memory its tables left instead of faulting in more. What
+// a load did not take goes back to the system when it ends (TrimBlocks).
+constexpr size_t kCachedBlockLimit = size_t{512} << 20;
+
+struct BlockCache {
+  std::mutex mutex;
+  std::vector<std::pair<size_t, void*>> blocks;  // length, start
+  size_t bytes = 0;
+};
+
+BlockCache& Cache() {
+  static BlockCache* cache = new BlockCache();  // never destroyed: blocks may be given back at exit
+  return *cache;
+}
+
+void* TakeCached(size_t length) noexcept {
+  BlockCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  for (size_t i = cache.blocks.size(); i-- > 0;) {
+    if (cache.blocks[i].first != length) continue;
+    void* block = cache.blocks[i].second;
+    cache.blocks[i] = cache.blocks.back();
+    cache.blocks.pop_back();
+    cache.bytes -= length;
+    return block;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void PreTouch(void* block, size_t bytes) noexcept {
@@ -61,34 +68,20 @@ void PreTouch(void* block, size_t bytes) noexcept {
   const uintptr_t page = PageBytes();
   const auto start = reinterpret_cast<uintptr_t>(block);
   // Only pages wholly inside the block: its neighbours belong to the heap.
-  const uintptr_t first = RoundUp(start, page);
-  const uintptr_t end = (start + bytes) & ~(page - 1);
-  if (end <= first) return;
-  AskHugePages(first, end);
-  Populate(first, end);
+  Populate(RoundUp(start, page), (start + bytes) & ~(page - 1));
 }
 
 void* AllocateBlock(size_t bytes) {
   if (bytes < kMappedBlockBytes) return ::operator new(bytes);
   const uintptr_t page = PageBytes();
-  const uintptr_t huge = HugePageBytes();
-  if (bytes > SIZE_MAX - 2 * (huge > page ? huge : page)) throw std::bad_alloc();
-  const uintptr_t length = RoundUp(bytes, page);
-  const uintptr_t align = huge > page && length >= huge ? huge : page;
-  // Mapped with room to start on a huge page; the slack is given back.
-  const size_t mapped = static_cast<size_t>(length + align - page);
-  void* at = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (bytes > SIZE_MAX - page) throw std::bad_alloc();
+  const auto length = static_cast<size_t>(RoundUp(bytes, page));
+  if (void* cached = TakeCached(length)) return cached;
+  void* at = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (at == MAP_FAILED) throw std::bad_alloc();
-  const auto raw = reinterpret_cast<uintptr_t>(at);
-  const uintptr_t start = RoundUp(raw, align);
-  if (start > raw) munmap(at, static_cast<size_t>(start - raw));
-  const uintptr_t tail = raw + mapped - (start + length);
-  if (tail) munmap(reinterpret_cast<void*>(start + length), static_cast<size_t>(tail));
-  // The part past the last whole huge page stays in small pages: a huge one
-  // there would hold memory nothing uses.
-  AskHugePages(start, start + length);
+  const auto start = reinterpret_cast<uintptr_t>(at);
   Populate(start, start + length);
-  return reinterpret_cast<void*>(start);
+  return at;
 }
 
 void ReleaseBlock(void* block, size_t bytes) noexcept {
@@ -97,7 +90,37 @@ void ReleaseBlock(void* block, size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  munmap(block, static_cast<size_t>(RoundUp(bytes, PageBytes())));
+  const auto length = static_cast<size_t>(RoundUp(bytes, PageBytes()));
+  BlockCache& cache = Cache();
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.bytes + length <= kCachedBlockLimit) {
+      try {
+        cache.blocks.emplace_back(length, block);
+        cache.bytes += length;
+        return;
+      } catch (...) {  // no room to note it: given back at once
+      }
+    }
+  }
+  munmap(block, length);
+}
+
+void TrimBlocks() noexcept {
+  BlockCache& cache = Cache();
+  std::vector<std::pair<size_t, void*>> blocks;
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    blocks.swap(cache.blocks);
+    cache.bytes = 0;
+  }
+  for (const auto& [length, block] : blocks) munmap(block, length);
+}
+
+size_t CachedBlockBytes() noexcept {
+  BlockCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return cache.bytes;
 }
 
 }  // namespace runtime

@@ -19,14 +19,19 @@ void PreTouch(void* block, size_t bytes) noexcept;
 inline constexpr size_t kMappedBlockBytes = size_t{64} << 10;
 
 // A block of `bytes` that is about to be filled whole (aligned for any
-// object new gives). From kMappedBlockBytes on it is mapped on its own, backed by
-// huge pages where the system offers them and resident at once, and given back
-// to the system when released, instead of staying in the heap for later
-// (a reload's new tables then take the memory the old ones left). Throws
-// std::bad_alloc when there is no memory.
+// object new gives). From kMappedBlockBytes on it is mapped on its own,
+// resident at once, and kept apart from the heap when released, so a reload's
+// new tables take exactly the memory the old ones left. Throws std::bad_alloc
+// when there is no memory.
 void* AllocateBlock(size_t bytes);
-// Gives back a block of AllocateBlock, with the same size.
+// Gives back a block of AllocateBlock, with the same size. A mapped one is
+// kept (up to a bound) for the next block of its length until TrimBlocks.
 void ReleaseBlock(void* block, size_t bytes) noexcept;
+// Gives the kept blocks back to the system: at the end of a load, what it
+// did not take again.
+void TrimBlocks() noexcept;
+// The bytes of the blocks kept now.
+size_t CachedBlockBytes() noexcept;
 
 // The blocks as a standard allocator, for the large arrays of a table load.
 template <class T>

@@ -56,3 +56,33 @@ TEST(AllocateBlockTest, BlocksHoldTheirBytesOnBothSidesOfTheMappedSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mapped block given back is kept for the next block of its length (its
+// memory already resident), and the kept ones go back to the system on a trim.
+TEST(AllocateBlockTest, AGivenBackBlockServesTheNextOfItsLengthUntilTrimmed) {
+  runtime::TrimBlocks();
+  const size_t bytes = 2 * runtime::kMappedBlockBytes + 5;
+  auto* first = static_cast<uint8_t*>(runtime::AllocateBlock(bytes));
+  first[bytes - 1] = 1;
+  runtime::ReleaseBlock(first, bytes);
+  EXPECT_GE(runtime::CachedBlockBytes(), bytes);
+  auto* other = static_cast<uint8_t*>(runtime::AllocateBlock(4 * runtime::kMappedBlockBytes));  // another length
+  auto* again = static_cast<uint8_t*>(runtime::AllocateBlock(bytes));
+  EXPECT_EQ(again, first);
+  EXPECT_NE(other, first);
+  again[bytes - 1] = 2;
+  EXPECT_EQ(again[bytes - 1], 2);
+  runtime::ReleaseBlock(again, bytes);
+  runtime::ReleaseBlock(other, 4 * runtime::kMappedBlockBytes);
+  runtime::TrimBlocks();
+  EXPECT_EQ(runtime::CachedBlockBytes(), 0u);
+  auto* fresh = static_cast<uint8_t*>(runtime::AllocateBlock(bytes));
+  fresh[0] = 3;
+  EXPECT_EQ(fresh[0], 3);
+  runtime::ReleaseBlock(fresh, bytes);
+  runtime::TrimBlocks();
+}
+
+}  // namespace
