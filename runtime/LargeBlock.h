@@ -16,7 +16,7 @@ inline constexpr size_t kPreTouchBytes = size_t{1} << 20;
 void PreTouch(void* block, size_t bytes) noexcept;
 
 // Blocks from this size on are mapped on their own.
-inline constexpr size_t kMappedBlockBytes = size_t{64} << 10;
+inline constexpr size_t kMappedBlockBytes = size_t{16} << 10;
 
 // A block of `bytes` that is about to be filled whole (aligned for any
 // object new gives). From kMappedBlockBytes on it is mapped on its own,
