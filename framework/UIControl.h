@@ -41,7 +41,7 @@ class UIEntry : public UIControl {
   VORN_ENGINE_TYPE(UIEntry, UIControl)
 
  public:
-  virtual void Setup(engine::AnyArgs args_) = 0;
+  virtual void Setup(const engine::AnyArgs& args_) = 0;
 
  protected:
   UIEntry() = default;

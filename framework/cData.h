@@ -11,24 +11,24 @@ class cData {
 
 class cBaseData : public cData {
  public:
-  virtual void Setup(engine::AnyArgs /*args_*/) {}
+  virtual void Setup(const engine::AnyArgs& /*args_*/) {}
 };
 
 class cBaseAccountData : public cBaseData {
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
 };
 class cBaseCharacterData : public cBaseData {
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
 };
 class cBaseSkillData : public cBaseData {
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
 };
 class cTableData : public cBaseData {
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
 };
 class cBaseItemData : public cBaseData {};
 

@@ -3,6 +3,7 @@
 // records) faults in a page at a time. Pre-touching it asks the system for the
 // whole run in one call; memory the heap had already touched costs little.
 #include <cstddef>
+#include <new>
 
 namespace runtime {
 
@@ -13,5 +14,42 @@ inline constexpr size_t kPreTouchBytes = size_t{1} << 20;
 // A hint: where the system lacks the call, the pages fault in as they are
 // written, which is correct, only slower.
 void PreTouch(void* block, size_t bytes) noexcept;
+
+// Blocks from this size on are mapped on their own.
+inline constexpr size_t kMappedBlockBytes = size_t{16} << 10;
+
+// A block of `bytes` that is about to be filled whole (aligned for any
+// object new gives). From kMappedBlockBytes on it is mapped on its own,
+// resident at once, and kept apart from the heap when released, so a reload's
+// new tables take exactly the memory the old ones left. Throws std::bad_alloc
+// when there is no memory.
+void* AllocateBlock(size_t bytes);
+// Gives back a block of AllocateBlock, with the same size. A mapped one is
+// kept (up to a bound) for the next block of its length until TrimBlocks.
+void ReleaseBlock(void* block, size_t bytes) noexcept;
+// Gives the kept blocks back to the system: at the end of a load, what it
+// did not take again.
+void TrimBlocks() noexcept;
+// The bytes of the blocks kept now.
+size_t CachedBlockBytes() noexcept;
+
+// The blocks as a standard allocator, for the large arrays of a table load.
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+  T* allocate(size_t n) {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(AllocateBlock(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { ReleaseBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 }  // namespace runtime

@@ -41,7 +41,7 @@ void UISlot_CharacterInfoStance::SetIsOnWithoutNotify(bool on) {
   if (_toggle) _toggle->SetIsOnWithoutNotify(on);
 }
 
-void UISlot_CharacterInfoStance::Setup(engine::AnyArgs args_) {
+void UISlot_CharacterInfoStance::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   _stanceIndex = Extensions::ParseParameter<int64_t>(args_, index, 0);
   _onSelect = Extensions::ParseParameter<OnSelect>(args_, index, {});
@@ -60,7 +60,7 @@ void UISlot_CharacterInfoSkill::DeclareFields(engine::WidgetFields<UISlot_Charac
   f.Field("_imgSkillIcon", &UISlot_CharacterInfoSkill::_imgSkillIcon);
 }
 
-void UISlot_CharacterInfoSkill::Setup(engine::AnyArgs args_) {
+void UISlot_CharacterInfoSkill::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cSkillSlotSetupArgs> args;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(args);
   _args = args ? *args : cSkillSlotSetupArgs{};
@@ -84,7 +84,7 @@ void UISlot_StanceInfoTooltip::DeclareFields(engine::WidgetFields<UISlot_StanceI
   f.Field("_imgStanceIcon", &UISlot_StanceInfoTooltip::_imgStanceIcon);
 }
 
-void UISlot_StanceInfoTooltip::Setup(engine::AnyArgs args_) {
+void UISlot_StanceInfoTooltip::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cStanceSlotSetupArgs> args;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(args);
   _args = args ? *args : cStanceSlotSetupArgs{};
@@ -111,7 +111,7 @@ void UIEntry_CharacterStatusInfo::DeclareFields(engine::WidgetFields<UIEntry_Cha
   f.Field("_txtMsp", &UIEntry_CharacterStatusInfo::_txtMsp);
 }
 
-void UIEntry_CharacterStatusInfo::Setup(engine::AnyArgs args_) {
+void UIEntry_CharacterStatusInfo::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   auto hero = Extensions::ParseParameter<std::shared_ptr<cCharacterData>>(args_, index, nullptr);
   const int64_t stanceIndex = Extensions::ParseParameter<int64_t>(args_, index, -1);

@@ -28,7 +28,7 @@ class UISlot_CharacterInfoStance : public Arvelin::UISlot {
   using OnSelect = std::function<void(int64_t)>;
   static void DeclareFields(engine::WidgetFields<UISlot_CharacterInfoStance>& f);
   // [stance index (64-bit), selection action].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   bool isOn() const { return _toggle && _toggle->isOn(); }
   // Without calling the action.
   void SetIsOnWithoutNotify(bool on);
@@ -63,7 +63,7 @@ class UISlot_CharacterInfoSkill : public Arvelin::UISlot,
  public:
   static void DeclareFields(engine::WidgetFields<UISlot_CharacterInfoSkill>& f);
   // [cSkillSlotSetupArgs (shared)].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnPointerUp(engine::PointerEventData& eventData) override;
   const cSkillSlotSetupArgs& args() const { return _args; }
@@ -90,7 +90,7 @@ class UISlot_StanceInfoTooltip : public Arvelin::UISlot,
  public:
   static void DeclareFields(engine::WidgetFields<UISlot_StanceInfoTooltip>& f);
   // [cStanceSlotSetupArgs (shared)].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnPointerUp(engine::PointerEventData& eventData) override;
   const cStanceSlotSetupArgs& args() const { return _args; }
@@ -109,7 +109,7 @@ class UIEntry_CharacterStatusInfo : public Arvelin::UIEntry {
  public:
   static void DeclareFields(engine::WidgetFields<UIEntry_CharacterStatusInfo>& f);
   // [hero (shared cCharacterData), stance index (64-bit)].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 
   engine::Ref<Arvelin::UITextTMP> _txtAtk;
   engine::Ref<Arvelin::UITextTMP> _txtDef;

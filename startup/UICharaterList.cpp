@@ -23,7 +23,7 @@ void UICharaterList::DeclareFields(engine::WidgetFields<UICharaterList>& f) {
   f.Field("_content", &UICharaterList::_content);
 }
 
-void UICharaterList::Setup(engine::AnyArgs args_) {
+void UICharaterList::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   _type->SetValue(Extensions::ParseParameter<UISlot_CharacterItem::TYPE>(args_, index, UISlot_CharacterItem::TYPE::Normal));
   _onClick = Extensions::ParseParameter<OnClick>(args_, index, {});

@@ -46,7 +46,7 @@ class UICharaterList : public Arvelin::UIEntry,
   static void DeclareFields(engine::WidgetFields<UICharaterList>& f);
   // [pick type (UISlot_CharacterItem::TYPE), tap action, drag action,
   // drag-end action, own heroes only (bool)].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   const Hero& SelectedCharData() const { return _selected->Value(); }
   void SetSelectedChar(Hero hero);
   const std::vector<engine::Ref<UISlot_PlayerCharacter>>& cells() const { return _cells; }

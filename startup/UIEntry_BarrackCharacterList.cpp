@@ -16,7 +16,7 @@ void UIEntry_BarrackCharacterList::Awake() {
   _list = gameObject()->GetComponent<UILoopScrollRect>();
 }
 
-void UIEntry_BarrackCharacterList::Setup(engine::AnyArgs args_) {
+void UIEntry_BarrackCharacterList::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   const auto rows = Extensions::ParseParameter<std::vector<UILoopScrollRect::Row>>(args_, index, {});
   _onBeginDrag = Extensions::ParseParameter<OnPointer>(args_, index, {});

@@ -25,7 +25,7 @@ class UIEntry_BarrackCharacterList : public Arvelin::UIEntry,
 
   // [cell rows (std::vector<UILoopScrollRect::Row>), begin-drag, drag,
   // end-drag actions]; missing actions are none.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void RefreshCharacterList();
   void SetCharacterSlotItemAsClicked(int index, float scrollSpeed);
 

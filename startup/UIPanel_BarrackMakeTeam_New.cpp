@@ -83,7 +83,7 @@ bool UISlot_MakeTeamEntry_New::IsCharacter(const Hero& hero) const {
   return _charData && hero && _charData->Uid() != 0 && _charData->Uid() == hero->Uid();
 }
 
-void UISlot_MakeTeamEntry_New::Setup(engine::AnyArgs args_) {
+void UISlot_MakeTeamEntry_New::Setup(const engine::AnyArgs& args_) {
   teamSlotIndex = Extensions::ParameterAt<int32_t>(args_, 0);
   _onClick = Extensions::ParameterAt<OnClick>(args_, 1);
   _onCutOff = Extensions::ParameterAt<OnCutOff>(args_, 2);

@@ -38,7 +38,7 @@ class UISlot_MakeTeamEntry_New : public Arvelin::UISlot {
 
   static void DeclareFields(engine::WidgetFields<UISlot_MakeTeamEntry_New>& f);
   // [slot index (32-bit), click action, take-out function]; the last two may be missing.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   bool IsLeaderSlot() const;
   bool IsRegistedSlot() const { return _charData != nullptr; }
   bool IsDeadCharacter() const { return _isDeadCharacter; }

@@ -99,7 +99,7 @@ void UISlot_StartTeamEntry_New::Awake() {
 
 bool UISlot_StartTeamEntry_New::IsLocked() const { return _lock && _lock->gameObject()->activeSelf(); }
 
-void UISlot_StartTeamEntry_New::Setup(engine::AnyArgs args_) {
+void UISlot_StartTeamEntry_New::Setup(const engine::AnyArgs& args_) {
   _teamSlotIndex = Extensions::ParameterAt<int32_t>(args_, 0);
   _onClick = Extensions::ParameterAt<Action>(args_, 2);
   _onClear = Extensions::ParameterAt<Action>(args_, 3);
@@ -187,7 +187,7 @@ void UIEntry_BarrackStartTeamInfo::Awake() {
   });
 }
 
-void UIEntry_BarrackStartTeamInfo::Setup(engine::AnyArgs args_) {
+void UIEntry_BarrackStartTeamInfo::Setup(const engine::AnyArgs& args_) {
   _selectedCharIndex = Extensions::ParameterAt<int64_t>(args_, 0);
   for (engine::Slider* bar : Bars())
     if (bar) bar->SetValue(0.0f);

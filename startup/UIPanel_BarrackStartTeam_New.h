@@ -53,7 +53,7 @@ class UISlot_StartTeamEntry_New : public Arvelin::UISlot {
 
   static void DeclareFields(engine::WidgetFields<UISlot_StartTeamEntry_New>& f);
   // [slot index (32-bit), hero or none, click action, clear action].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetUI(Hero hero);
   const Hero& Data() const { return _data->Value(); }
   int32_t teamSlotIndex() const { return _teamSlotIndex; }
@@ -98,7 +98,7 @@ class UIEntry_BarrackStartTeamInfo : public Arvelin::UIEntry {
 
   static void DeclareFields(engine::WidgetFields<UIEntry_BarrackStartTeamInfo>& f);
   // [character table index (64-bit)].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void UpdateStatusBar(size_t stanceNumber);
   void OpenStanceInfo(size_t stanceNumber, int64_t stanceIndex);
   void CloseStanceInfo();

@@ -38,7 +38,7 @@ class UIEntry_LoginUid : public Arvelin::UIEntry {
 
  public:
   static void DeclareFields(engine::WidgetFields<UIEntry_LoginUid>& f);
-  void Setup(engine::AnyArgs /*args_: nothing to set up*/) override {}
+  void Setup(const engine::AnyArgs& /*args_: nothing to set up*/) override {}
 
   engine::Ref<Arvelin::UIButton> _btnShow;
   engine::Ref<Arvelin::UIButton> _btnHide;

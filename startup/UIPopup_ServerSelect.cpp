@@ -74,7 +74,7 @@ void UISlot_ServerListItem::OnDestroy() {
   Arvelin::UISlot::OnDestroy();
 }
 
-void UISlot_ServerListItem::Setup(engine::AnyArgs args_) {
+void UISlot_ServerListItem::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   auto info = Extensions::ParseParameter<std::optional<Types::sGameServerInfo>>(args_, index, std::nullopt);
   if (!info) return;

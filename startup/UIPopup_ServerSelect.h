@@ -36,7 +36,7 @@ class UISlot_ServerListItem : public Arvelin::UISlot {
   static void DeclareFields(engine::WidgetFields<UISlot_ServerListItem>& f);
 
   // One argument: the row's world.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void OnClickServerListItem();
 
   engine::Ref<Arvelin::UIButton> _btnServerListItem;

@@ -24,7 +24,7 @@ class RecordBlock {
   ~RecordBlock() {
     for (Chunk& chunk : chunks_) {
       std::destroy_n(chunk.data, chunk.used);
-      std::allocator<V>{}.deallocate(chunk.data, chunk.capacity);
+      runtime::BlockAllocator<V>{}.deallocate(chunk.data, chunk.capacity);
     }
   }
 
@@ -51,9 +51,9 @@ class RecordBlock {
       // its count was capped.
       const size_t capacity = std::max({hint, capacity_, size_t{16}});
       chunks_.reserve(chunks_.size() + 1);
-      chunks_.push_back(Chunk{std::allocator<V>{}.allocate(capacity), capacity, 0});
-      // A big table fills its chunk at once: fault it in with one call.
-      runtime::PreTouch(chunks_.back().data, capacity * sizeof(V));
+      // A big table fills its chunk at once: a block of its own, resident at
+      // once and given back whole when the load is let go.
+      chunks_.push_back(Chunk{runtime::BlockAllocator<V>{}.allocate(capacity), capacity, 0});
       capacity_ += capacity;
     }
     Chunk& chunk = chunks_.back();

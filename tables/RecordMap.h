@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/Exceptions.h"
+#include "runtime/LargeBlock.h"
 #include "tables/TableGeneration.h"
 
 namespace Arvelin {
@@ -123,7 +124,7 @@ class RecordMap {
     ++version_;
     TableChanged();
   }
-  const std::vector<Entry>& Entries() const { return entries_; }
+  const auto& Entries() const { return entries_; }
 
  private:
   const uint32_t* Slot(const K& key) const {
@@ -138,7 +139,7 @@ class RecordMap {
   }
   void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
   void Rehash(size_t size) {
-    std::vector<uint32_t> slots(size, 0);
+    Slots slots(size, 0);
     const size_t mask = size - 1;
     for (size_t e = 0; e < entries_.size(); ++e) {
       size_t i = KeyHasher<K>{}(entries_[e].key) & mask;
@@ -148,8 +149,12 @@ class RecordMap {
     slots_.swap(slots);
   }
 
-  std::vector<Entry> entries_;
-  std::vector<uint32_t> slots_;
+  // The large arrays of a big table are blocks of their own, given back whole.
+  using Entries_ = std::vector<Entry, runtime::BlockAllocator<Entry>>;
+  using Slots = std::vector<uint32_t, runtime::BlockAllocator<uint32_t>>;
+
+  Entries_ entries_;
+  Slots slots_;
   uint64_t version_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "runtime/BinaryReader.h"
 #include "runtime/BinaryWriter.h"
 #include "runtime/Exceptions.h"
+#include "runtime/LargeBlock.h"
 
 namespace Arvelin {
 
@@ -20,11 +21,18 @@ char* TextArena::NewChunk(size_t n) {
   // the unused end of the last chunk is most of the waste, and doubling left
   // up to half of a table's texts unused there (3 MB over a live-size load).
   // A text longer than a chunk gets one of its own.
+  // The large ones are blocks of their own, given back whole with the load.
   const size_t size = std::max(n, std::clamp<size_t>(chunkBytes_ / 8, 4096, size_t{128} << 10));
+  chunks_.reserve(chunks_.size() + 1);
+  char* bytes = static_cast<char*>(runtime::AllocateBlock(size));
+  chunks_.push_back(Chunk{bytes, size});
   chunkBytes_ += size;
-  chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-  chunkEnd_ = chunks_.back().get() + size;
-  return chunks_.back().get();
+  chunkEnd_ = bytes + size;
+  return bytes;
+}
+
+TextArena::~TextArena() {
+  for (const Chunk& chunk : chunks_) runtime::ReleaseBlock(chunk.bytes, chunk.size);
 }
 
 namespace stream {

@@ -112,6 +112,7 @@ class TextArena {
   TextArena() = default;
   TextArena(const TextArena&) = delete;
   TextArena& operator=(const TextArena&) = delete;
+  ~TextArena();
 
   // `out` becomes a text borrowing a copy of `text` kept here; only a record
   // of the block that holds this arena may be given.
@@ -133,7 +134,11 @@ class TextArena {
   // Starts a chunk that holds at least n bytes; returns its start.
   char* NewChunk(size_t n);
 
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  struct Chunk {
+    char* bytes;
+    size_t size;
+  };
+  std::vector<Chunk> chunks_;
   char* next_ = nullptr;
   char* chunkEnd_ = nullptr;
   size_t chunkBytes_ = 0;  // bytes of all chunks so far

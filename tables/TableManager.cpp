@@ -8,6 +8,7 @@
 #include "engine/TextAsset.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
+#include "runtime/LargeBlock.h"
 #include "tables/TableExceptions.h"
 #include "tables/ext/LocalizedText.h"
 #include "tables/gen/cClientStringTable.h"
@@ -267,6 +268,8 @@ PatchLoadResult TableManager::Load_Table(std::span<const uint8_t> bytes) {
     result.status = ePatchLoadStatus::ReadError;
     result.message = e.what();
   }
+  // The blocks the tables before this load left and this one did not take.
+  runtime::TrimBlocks();
   s.last = result;
   if (!result.ok()) MyDebug::LogError("The patch tables failed to load: " + result.message);
   return result;

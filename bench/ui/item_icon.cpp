@@ -1,7 +1,7 @@
 // One recycled item cell set up for another item, its icon and grade frame
 // already in the sprite cache: what every list of items pays per cell. The
-// heap allocations per Setup are counted, the copy of the argument list that
-// the caller hands over included (one).
+// heap allocations per Setup are counted; the cells' owner keeps each
+// argument list in the form Setup reads, so handing one over copies nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -55,7 +55,7 @@ T* ItemIconPart(const char* name, engine::Transform* parent) {
 
 struct ItemIconScene {
   VORN::UISlot_ItemIcon* slot = nullptr;
-  std::vector<engine::AnyList> rows;  // a potion stack and a refined sword, in turn
+  std::vector<engine::AnyArgs> rows;  // a potion stack and a refined sword, in turn
 
   ItemIconScene() {
     engine::Engine::Reset();
@@ -99,8 +99,8 @@ struct ItemIconScene {
     slot->_btnSelect = ItemIconPart<Arvelin::UIButton>("_btnSelect", t);
     go->SetActive(true);
 
-    rows.push_back({engine::Any(std::make_shared<VORN::cItemData>(1, 200, 1234567))});
-    rows.push_back({engine::Any(VORN::cItemData::WithRefine(100, 2, 3))});
+    rows.push_back(engine::AnyList{engine::Any(std::make_shared<VORN::cItemData>(1, 200, 1234567))});
+    rows.push_back(engine::AnyList{engine::Any(VORN::cItemData::WithRefine(100, 2, 3))});
     // Both items once, and the frames that load the atlas: the cache is warm.
     for (const auto& row : rows) slot->Setup(row);
     for (int i = 0; i < 30 && VORN::UIManagerSprites::IsServing(); ++i) engine::Engine::Tick(1.0f / 60.0f);

@@ -83,7 +83,7 @@ void BaseCutScene::Stop() {
   if (engine::PlayableDirector* director = _timeline.Get()) director->Stop();
 }
 
-void BaseCutScene::Setup(engine::AnyArgs /*args_*/) {}
+void BaseCutScene::Setup(const engine::AnyArgs& /*args_*/) {}
 
 void BaseCutScene::Destroy() { engine::Object::Destroy(CachedGameObject()); }
 
@@ -216,7 +216,7 @@ bool BossCutScene::IsBound() const {
   return pawn && pawn->Model();
 }
 
-void BossCutScene::Setup(engine::AnyArgs args_) {
+void BossCutScene::Setup(const engine::AnyArgs& args_) {
   CharacterPawn* pawn = nullptr;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(pawn);
   _cutscenePawn = pawn;

@@ -67,7 +67,7 @@ class BaseCutScene : public Arvelin::Control {
 
   virtual void Play(std::function<void()> endCallback_);
   virtual void Stop();
-  virtual void Setup(engine::AnyArgs args_);
+  virtual void Setup(const engine::AnyArgs& args_);
   virtual void Destroy();
 
   void SetBindingCameraBrain(engine::CameraBrain* brain);
@@ -107,7 +107,7 @@ class BossCutScene : public BaseCutScene {
   engine::Vector3 _originScale = engine::Vector3::one();
 
   void Play(std::function<void()> endCallback_) override;
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Destroy() override;
 
   // Whether Setup found a pawn with a model.

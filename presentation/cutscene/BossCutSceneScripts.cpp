@@ -132,8 +132,8 @@ const std::string& BossCutSceneScript::ClassName() const {
   return _row ? names[static_cast<size_t>(_row - kRows)] : none;
 }
 
-void BossCutSceneScript::Setup(engine::AnyArgs args_) {
-  BossCutScene::Setup(std::move(args_));
+void BossCutSceneScript::Setup(const engine::AnyArgs& args_) {
+  BossCutScene::Setup(args_);
   if (!_row || !IsBound()) return;
   engine::Transform* model = _cutscenePawn->Model()->transform();
   if (_row->bindParts) {
@@ -189,7 +189,7 @@ void BossCutSceneScript::Destroy() {
 
 // ---- the portal outro ----
 
-void CUT_Portal_Outtro::Setup(engine::AnyArgs args_) {
+void CUT_Portal_Outtro::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty()) return;
   engine::Vector3 position;
   if ((*args_)[0].TryGet(position)) CachedTransform()->SetPosition(position);

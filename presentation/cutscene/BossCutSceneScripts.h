@@ -44,7 +44,7 @@ class BossCutSceneScript final : public BossCutScene {
   engine::VirtualCamera* LastActionCamera() const { return _lastActionCamera.Get(); }
   const std::string& ClassName() const;
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Play(std::function<void()> endCallback_) override;
   void Destroy() override;
   void SetCameraLookAtBinding();
@@ -59,7 +59,7 @@ class CUT_Portal_Outtro final : public BaseCutScene {
 
   // Arguments: the position (Vector3) and the leader, left and right heroes
   // (std::vector<engine::Ref<PlayerPawn>>, entries may be empty).
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Play(std::function<void()> endCallback_) override;
   void Stop() override;
 };

@@ -18,9 +18,9 @@ class CountedHeroCell : public VORN::UISlot_PlayerCharacter {
 
  public:
   static inline int setups = 0;
-  void Setup(engine::AnyArgs args_) override {
+  void Setup(const engine::AnyArgs& args_) override {
     ++setups;
-    VORN::UISlot_PlayerCharacter::Setup(std::move(args_));
+    VORN::UISlot_PlayerCharacter::Setup(args_);
   }
 };
 

@@ -26,7 +26,7 @@ class RowCell : public Arvelin::UISlot {
   static inline int created = 0;
   static inline int setups = 0;
   int row = -1;
-  void Setup(engine::AnyArgs args_) override {
+  void Setup(const engine::AnyArgs& args_) override {
     ++setups;
     row = -1;
     if (args_ && !args_->empty()) (*args_)[0].TryGet(row);

@@ -128,7 +128,7 @@ TEST_F(ui_misc_Widgets, AlwaysClickableButtonExplainsAndReports) {
 TEST_F(ui_misc_Widgets, EntrySwitcherShowsOneEntry) {
   struct Probe : Arvelin::UIEntry {
     std::vector<std::string> setups;
-    void Setup(engine::AnyArgs args) override { setups.push_back(args ? (*args)[0].GetOr(std::string("?")) : "none"); }
+    void Setup(const engine::AnyArgs& args) override { setups.push_back(args ? (*args)[0].GetOr(std::string("?")) : "none"); }
   };
   engine::GameObject* go = Holder("Switcher");
   auto* sw = go->AddComponent<VORN::UIEntry_Switcher>();

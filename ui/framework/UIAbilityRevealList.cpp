@@ -87,7 +87,7 @@ void UISlot_AbilityAnimTxt::Awake() {
   if (auto* rect = Rect()) _rectHeight = rect->rect().height;
 }
 
-void UISlot_AbilityAnimTxt::Setup(engine::AnyArgs args_) {
+void UISlot_AbilityAnimTxt::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty()) return;
   (*args_)[0].TryGet(_index);
   std::string text;

@@ -49,7 +49,7 @@ class UISlot_AbilityAnimTxt : public Arvelin::UISlot, public engine::IAnimationE
   using RevealIndex = std::function<int32_t()>;
 
   // [line index (32-bit), text, the owner's reveal index, next-line action].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void PlayItemAnimation();
   void StopItemAnimation();
   // The start clip's closing event.

@@ -70,7 +70,7 @@ void UIEntry_DeviceStatus::ShowTime() {
   if (_txtCurrentTime) _txtCurrentTime->SetText(runtime::DateTime::Now().ToString("HH:mm"));
 }
 
-void UIEntry_DeviceStatus::Setup(engine::AnyArgs) {
+void UIEntry_DeviceStatus::Setup(const engine::AnyArgs&) {
   ShowTime();
   DisposeCurTime();
   engine::Ref<UIEntry_DeviceStatus> self(this);

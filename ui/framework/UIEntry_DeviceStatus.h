@@ -16,7 +16,7 @@ class UIEntry_DeviceStatus : public Arvelin::UIEntry {
   enum class eWifiState : int32_t { NONE = 0, NOT_REACHABLE = 1, DATA_NETWORK = 2, AREA_NETWORK = 3 };
 
   // Shows the time and (re)starts the one clock timer.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void DisposeCurTime();
   void UpdateBatteryCharge();
   void CheckWiFiState();

@@ -54,7 +54,7 @@ class UIEntry_FontAsset : public Arvelin::UIEntry {
 
  public:
   static void DeclareFields(engine::WidgetFields<UIEntry_FontAsset>& f);
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
 
   engine::Ref<engine::Font> _fontAsset;
   engine::Ref<engine::Font> _fontTTF;
@@ -71,7 +71,7 @@ class UIEntry_FontAssetChange : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_FontAssetChange, Arvelin::UIEntry)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   // The first font on the labels under `target`'s root and every world and plain label.
   void ChangeFont(engine::GameObject* target);
   const FontAssetItem* GetFirstFontAsset() const;

@@ -62,7 +62,7 @@ void UIEntry_ItemName::OnDestroy() {
   Arvelin::UIEntry::OnDestroy();
 }
 
-void UIEntry_ItemName::Setup(engine::AnyArgs args_) {
+void UIEntry_ItemName::Setup(const engine::AnyArgs& args_) {
   _itemRecrod.reset();
   _count = 1;
   _nameKey.reset();

@@ -25,7 +25,7 @@ class UIEntry_ItemName : public Arvelin::UIEntry {
   static constexpr int64_t kCountCap = 99999999;
 
   // [item record or none, count (1), name key or none].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetScroll();
   void StopNameScroll();
   void ResetContentPosition();

@@ -120,7 +120,7 @@ void UIEntry_SkillInfoBase::OnDestroy() {
   Arvelin::UIEntry::OnDestroy();
 }
 
-void UIEntry_SkillInfoBase::Setup(engine::AnyArgs args_) {
+void UIEntry_SkillInfoBase::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty()) return;
   StopIconLoad();
   Conceal();

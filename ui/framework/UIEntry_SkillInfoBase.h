@@ -47,7 +47,7 @@ class UIEntry_SkillInfoBase : public Arvelin::UIEntry {
   static void DeclareFields(engine::WidgetFields<UIEntry_SkillInfoBase>& f);
 
   // [skill index (64-bit), level (16-bit)].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   virtual void UISkillDesUpdate(const SkillRecord& skill, const LevelRecord& level);
   void SetAlignment(eAlignmentType alignment);
 

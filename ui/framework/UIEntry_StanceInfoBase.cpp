@@ -46,7 +46,7 @@ void UIEntry_StanceInfoBase::DeclareFields(engine::WidgetFields<UIEntry_StanceIn
   f.Field("_txtStanceEnemyCCability", &P::_txtStanceEnemyCCability);
 }
 
-void UIEntry_StanceInfoBase::Setup(engine::AnyArgs args_) {
+void UIEntry_StanceInfoBase::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   const int64_t stanceIndex = Extensions::ParseParameter<int64_t>(args_, index, 0);
   auto stance = detail::Row(TM::stanceBasicTable(), stanceIndex);
@@ -100,7 +100,7 @@ void UIEntry_StanceTooltip::Init() {
 
 void UIEntry_StanceTooltip::SetAlignment(eAlignmentType alignment) { SetAlignmentPivot(Rect(), alignment); }
 
-void UIEntry_StanceTooltip::Setup(engine::AnyArgs args_) {
+void UIEntry_StanceTooltip::Setup(const engine::AnyArgs& args_) {
   Init();
   int index = 0;
   const int64_t stanceIndex = Extensions::ParseParameter<int64_t>(args_, index, 0);

@@ -28,7 +28,7 @@ class UIEntry_StanceInfoBase : public Arvelin::UIEntry {
  public:
   static void DeclareFields(engine::WidgetFields<UIEntry_StanceInfoBase>& f);
   // [stance index (64-bit)].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 
   std::string BASICATK = "UI_CHARACTER_ATK";
   std::string BASICDEF = "UI_CHARACTER_DEF";
@@ -58,7 +58,7 @@ class UIEntry_StanceTooltip : public Arvelin::UIEntry {
 
   static void DeclareFields(engine::WidgetFields<UIEntry_StanceTooltip>& f);
   // [stance index (64-bit)].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   using Arvelin::UIEntry::Init;
   // Invisible and empty.
   void Init();

@@ -42,7 +42,7 @@ std::string SafeItemName(const tbl::cItemBasicTable_Record& record) {
 
 VORN_REGISTER_TYPE(UIItemIcon)
 
-void UIItemIcon::Setup(engine::AnyArgs args_) {
+void UIItemIcon::Setup(const engine::AnyArgs& args_) {
   const size_t n = args_ ? args_->size() : 0;
   if (n == 0) return;
   _imgLoadFunc = nullptr;

@@ -34,7 +34,7 @@ class UIItemIcon : public Arvelin::UISlot, public engine::IPointerDownHandler, p
 
   // [], [index], [index, count], [index, count, name flag | sprite | load callback],
   // [index, count, third, event index, reward sub key].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Set(Record record, int64_t count, bool isName, engine::Sprite* icon);
   void EventUISet(int64_t eventIdx, int64_t subKeyIdx);
   void SetComplete();

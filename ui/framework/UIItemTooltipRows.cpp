@@ -56,7 +56,7 @@ void UISlot_ItemOption::Awake() {
   });
 }
 
-void UISlot_ItemOption::Setup(engine::AnyArgs args_) {
+void UISlot_ItemOption::Setup(const engine::AnyArgs& args_) {
   int32_t packed = 0;
   if (const engine::Any* a = RowArg(args_, 0)) a->TryGet(packed);
   const auto bits = static_cast<uint32_t>(packed);
@@ -76,7 +76,7 @@ void UISlot_ItemOption::Setup(engine::AnyArgs args_) {
 
 // ---- Artifact skill line.
 
-void UISlot_ItemArtifactOption::Setup(engine::AnyArgs args_) {
+void UISlot_ItemArtifactOption::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cItemData> artifact;
   std::shared_ptr<cCharacterData> hero;
   int64_t skillIndex = 0;
@@ -141,7 +141,7 @@ void UISlot_ItemTooltipDynamicButton::Awake() {
   });
 }
 
-void UISlot_ItemTooltipDynamicButton::Setup(engine::AnyArgs args_) {
+void UISlot_ItemTooltipDynamicButton::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<ItemTooltipDynamicButtonSetupArgs> setup;
   if (const engine::Any* a = RowArg(args_, 0)) a->TryGet(setup);
   _setupArgs = setup;
@@ -169,7 +169,7 @@ void UIEntry_Lock::OnDestroy() {
   Arvelin::UIEntry::OnDestroy();
 }
 
-void UIEntry_Lock::Setup(engine::AnyArgs args_) {
+void UIEntry_Lock::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   _itemData = Extensions::ParseParameter<std::shared_ptr<cItemData>>(args_, index, nullptr);
   const eInventoryMode mode = Extensions::ParseParameter<eInventoryMode>(args_, index, eInventoryMode::None);

@@ -24,7 +24,7 @@ class UISlot_ItemOption : public Arvelin::UISlot {
 
  public:
   // [colour as 32 bits, red in the lowest byte; text; upgrade value].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   int64_t UpgradeVal() const { return _upgradeVal; }
 
   engine::Ref<Arvelin::UIImage> _imgDot;
@@ -43,7 +43,7 @@ class UISlot_ItemArtifactOption : public Arvelin::UISlot {
 
  public:
   // [artifact, hero in view or none, skill index].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 
   engine::Ref<Arvelin::UIImage> _imgCharIcon;
   engine::Ref<Arvelin::UIImage> _imgCharSkillIcon;
@@ -62,7 +62,7 @@ class UISlot_ItemCompareResult : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_ItemCompareResult, Arvelin::UISlot)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
 
   engine::Ref<Arvelin::UIImage> _imgArrow;
   engine::Ref<Arvelin::UITextTMP> _txtItemOption;
@@ -81,7 +81,7 @@ class UISlot_ItemTooltipDynamicButton : public Arvelin::UISlot {
   };
 
   // [ItemTooltipDynamicButtonSetupArgs].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   Arvelin::UIButton* BtnClick() const { return _btnClick.Get(); }
 
   engine::Ref<Arvelin::UIButton> _btnClick;
@@ -102,7 +102,7 @@ class UIEntry_Lock : public Arvelin::UIEntry {
   using LockSender = std::function<void(cItemData& item, bool isLock, uint64_t heroUid)>;
 
   // [item, tooltip mode, hero], each optional in that order.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void UpdateIcon(bool isLocked);
   // The lock request; the item's own request unless a test puts another.
   static void SetLockSenderForTests(LockSender sender);

@@ -202,7 +202,7 @@ void UISlot_LevelUpCard::Awake() {
   wire(_btnMinus.Get(), false);
 }
 
-void UISlot_LevelUpCard::Setup(engine::AnyArgs args_) {
+void UISlot_LevelUpCard::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->size() < 2) return;
   (*args_)[0].TryGet(_slotIdx);
   (*args_)[1].TryGet(_slotData);
@@ -260,7 +260,7 @@ void UISlot_ItemInfo::Awake() {
   });
 }
 
-void UISlot_ItemInfo::Setup(engine::AnyArgs args_) {
+void UISlot_ItemInfo::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty()) return;
   (*args_)[0].TryGet(_itemIdx);
   int32_t count = 1;
@@ -278,7 +278,7 @@ void UISlot_TextTMPEx::Awake() {
   if (!_text) _text = GetComponent<UITextTMPEx>();
 }
 
-void UISlot_TextTMPEx::Setup(engine::AnyArgs args_) {
+void UISlot_TextTMPEx::Setup(const engine::AnyArgs& args_) {
   std::string text;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(text);
   if (_text) _text->SetText(text);
@@ -321,7 +321,7 @@ void UIEntry_LocalizedText::Awake() {
   if (label) label->SetText(strings ? strings->GetLocalizeString(_key) : _key);
 }
 
-void UIEntry_LocalizedText::Setup(engine::AnyArgs) {
+void UIEntry_LocalizedText::Setup(const engine::AnyArgs&) {
   MyDebug::LogError("UIEntry_LocalizedText.Setup : not supported");
 }
 

@@ -51,7 +51,7 @@ class UISlot_NpcShopIcon : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_NpcShopIcon, Arvelin::UISlot)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   void Setup(int64_t itemIndex, bool isTooltip);
   void Setup(std::shared_ptr<const tbl::cShopBasicTable_Record> product, bool isShowCount);
   virtual void SetUI();
@@ -84,7 +84,7 @@ class UISlot_ItemInfo : public Arvelin::UISlot {
 
  public:
   // [item index, count, click callback taking the index].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 
   engine::Ref<UIItemIcon> _itemIcon;
   engine::Ref<Arvelin::UITextTMP> _txtItemName;
@@ -102,7 +102,7 @@ class UISlot_TextTMPEx : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_TextTMPEx, Arvelin::UISlot)
 
  public:
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   std::string StringKey() const;
   void SetStringKey(std::string key);
 
@@ -118,7 +118,7 @@ class UISlot_InventoryQuickSlot : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_InventoryQuickSlot, Arvelin::UISlot)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   virtual void SetSlotIndex(int32_t page) { _slot.SetValue(page); }
 
   rx::ReactiveProperty<int32_t> _slot{0};
@@ -154,7 +154,7 @@ class UISlot_LevelUpCard : public Arvelin::UISlot {
   static void DeclareFields(engine::WidgetFields<UISlot_LevelUpCard>& f);
 
   // [slot index (32-bit), card, press-down callback or none, press-up callback or none].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void UpdateUI(const Card& card);
 
   int64_t ItemIdx() const { return _slotData.itemIndex; }
@@ -191,7 +191,7 @@ class UIEntry_LocalizedText : public Arvelin::UIEntry {
 
  public:
   // Takes no arguments.
-  void Setup(engine::AnyArgs) override;
+  void Setup(const engine::AnyArgs&) override;
 
   std::string _key;
 

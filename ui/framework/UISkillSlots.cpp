@@ -76,7 +76,7 @@ void UISlot_SkillIcon::Awake() {
   });
 }
 
-void UISlot_SkillIcon::Setup(engine::AnyArgs args_) {
+void UISlot_SkillIcon::Setup(const engine::AnyArgs& args_) {
   ShowPart(_skillLock, false);
   _skillData = ArgAt<std::shared_ptr<cSkillData>>(args_, 0);
   _onClick = ArgAt<OnClick>(args_, 1);
@@ -158,7 +158,7 @@ void UISlot_StanceIcon::Awake() {
   });
 }
 
-void UISlot_StanceIcon::Setup(engine::AnyArgs args_) {
+void UISlot_StanceIcon::Setup(const engine::AnyArgs& args_) {
   _onClick = ArgAt<OnClick>(args_, 2);
   Set(ArgAt<int64_t>(args_, 0), ArgAt<std::shared_ptr<cCharacterData>>(args_, 1));
 }
@@ -227,7 +227,7 @@ void UISlot_NewStanceIcon::Init() {
   _slotStanceNum = 0;
 }
 
-void UISlot_NewStanceIcon::Setup(engine::AnyArgs args_) {
+void UISlot_NewStanceIcon::Setup(const engine::AnyArgs& args_) {
   Init();
   _stanceData = ArgAt<std::shared_ptr<cStanceData>>(args_, 0);
   if (!_stanceData || _stanceData->TableIndex() == 0 || !_imgStance) return;
@@ -313,7 +313,7 @@ void UISlot_SkillLevelUpAll::DeclareFields(engine::WidgetFields<UISlot_SkillLeve
   f.Field("_txtnextLevel", &S::_txtnextLevel);
 }
 
-void UISlot_SkillLevelUpAll::Setup(engine::AnyArgs args_) {
+void UISlot_SkillLevelUpAll::Setup(const engine::AnyArgs& args_) {
   _skillData = ArgAt<std::shared_ptr<cSkillData>>(args_, 0);
   const int64_t reachable = ArgAt<int64_t>(args_, 1);
   _clickAct = ArgAt<ClickAct>(args_, 2);
@@ -397,7 +397,7 @@ void UISlot_AbilityIcon::SetLevelText(int64_t level) {
   if (_txtLevel) _txtLevel->SetText(std::to_string(level));
 }
 
-void UISlot_AbilityIcon::Setup(engine::AnyArgs args_) {
+void UISlot_AbilityIcon::Setup(const engine::AnyArgs& args_) {
   _table = ArgAt<std::shared_ptr<const tbl::cFamilyAbilityTable_Record>>(args_, 0);
   if (!_table) {
     if (auto mutableRecord = ArgAt<std::shared_ptr<tbl::cFamilyAbilityTable_Record>>(args_, 0)) _table = mutableRecord;

@@ -45,7 +45,7 @@ class UISlot_SkillIcon : public Arvelin::UISlot, public engine::IPointerDownHand
   static void DeclareFields(engine::WidgetFields<UISlot_SkillIcon>& f);
 
   // [skill or none, tap callback]; an empty list clears both.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   virtual void OnPressStart();
   virtual void OnPressEnd();
   // The frame is on exactly when `skill` is this slot's skill.
@@ -86,7 +86,7 @@ class UISlot_StanceIcon : public Arvelin::UISlot {
   static void DeclareFields(engine::WidgetFields<UISlot_StanceIcon>& f);
 
   // [stance index (64-bit), hero, tap callback].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Set(int64_t stanceIndex, const std::shared_ptr<cCharacterData>& hero);
   void init();
   void ClearSelectItem(int64_t stanceIndex);
@@ -121,7 +121,7 @@ class UISlot_NewStanceIcon : public Arvelin::UISlot,
   static void DeclareFields(engine::WidgetFields<UISlot_NewStanceIcon>& f);
 
   // [stance, select callback, tooltip alignment, slot number, change-stance callback].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   virtual void OnPressStart();
   virtual void OnPressEnd();
   using Arvelin::UISlot::Init;
@@ -166,7 +166,7 @@ class UISlot_SkillLevelUpAll : public Arvelin::UISlot {
   static void DeclareFields(engine::WidgetFields<UISlot_SkillLevelUpAll>& f);
 
   // [skill, reachable level (64-bit), tap callback or none, forced lock].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   int64_t GetSkillIndex() const;
   void ActiveSelect(bool on);
 
@@ -196,7 +196,7 @@ class UISlot_AbilityIcon : public Arvelin::UISlot {
   static void DeclareFields(engine::WidgetFields<UISlot_AbilityIcon>& f);
 
   // [ability record, preset, tap callback].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   // The preset's chain of the ability's category; none without a preset.
   const Entries* GetList() const;
   void ClearSelectItem(int64_t abilityIndex);

@@ -128,7 +128,7 @@ void UISlot_CharacterIcon::SetLevel() {
   if (auto* t = _txtLevel.Get()) t->SetText(_data && _data->Uid() != 0 ? Arvelin::Extensions::ToStringLevel(_data->Level()) : "");
 }
 
-void UISlot_CharacterIcon::Setup(engine::AnyArgs args_) {
+void UISlot_CharacterIcon::Setup(const engine::AnyArgs& args_) {
   _data = Extensions::ParameterAt<std::shared_ptr<cCharacterData>>(args_, 0);
   _selectedCharData = Extensions::ParameterAt<std::shared_ptr<Selection>>(args_, 1);
   _onClick = Extensions::ParameterAt<OnClick>(args_, 2);
@@ -212,7 +212,7 @@ void UISlot_CharacterItem::SetIconLock(bool on) { SetShown(_objIconLock, on); }
 bool UISlot_CharacterItem::IsIconLockShown() const { return charactericon::IsShown(_objIconLock); }
 void UISlot_CharacterItem::SetShadow(bool shown) { SetShown(_imgShadow, shown); }
 
-void UISlot_CharacterItem::Setup(engine::AnyArgs args_) {
+void UISlot_CharacterItem::Setup(const engine::AnyArgs& args_) {
   UISlot_CharacterIcon::Setup(args_);
   Type = Extensions::ParameterAt<std::shared_ptr<TypeHolder>>(args_, 3);
   _DisposableIconLock.Dispose();

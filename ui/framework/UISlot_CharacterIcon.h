@@ -39,7 +39,7 @@ class UISlot_CharacterIcon : public Arvelin::UISlot {
   static void DeclareFields(engine::WidgetFields<UISlot_CharacterIcon>& f);
 
   // [hero or none, selection holder (shared Selection), tap callback].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Show() override;
   virtual void OnClick_Selected();
 
@@ -99,7 +99,7 @@ class UISlot_CharacterItem : public UISlot_CharacterIcon {
   // The three of the icon, then [3] the pick type holder (shared TypeHolder)
   // and [4] the rule's extra: the daily list of character indices
   // (std::vector<int64_t>) or the deck being edited (eNetDeckContentType).
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void OnClick_Selected() override;
   void SetIconLock(bool on);
   bool IsIconLockShown() const;

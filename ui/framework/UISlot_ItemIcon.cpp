@@ -132,7 +132,7 @@ eNetItemSubType UISlot_ItemIcon::ItemSubType() const {
   return _itemData ? _itemData->ItemSubType() : eNetItemSubType::NONE;
 }
 
-void UISlot_ItemIcon::Setup(engine::AnyArgs args_) {
+void UISlot_ItemIcon::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cItemData> item;
   if (const engine::Any* a = SlotArg(args_, 0)) a->TryGet(item);
   _mode = eInventoryMode::Tooltip;
@@ -645,7 +645,7 @@ void UISlot_ItemIcon::OnCommonTimer(const cCommonTimerEvent& timer) {
 
 // ---- Reward variant.
 
-void UISlot_RewardIcon::Setup(engine::AnyArgs args_) {
+void UISlot_RewardIcon::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cItemData> item;
   bool completed = false;
   if (const engine::Any* a = SlotArg(args_, 0)) a->TryGet(item);

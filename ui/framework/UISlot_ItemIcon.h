@@ -37,7 +37,7 @@ class UISlot_ItemIcon : public Arvelin::UISlot, public engine::IPointerDownHandl
   static constexpr int64_t kItemCountCap = 99999999;
 
   // [item, mode, selected, hero, callback, shop product].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Refresh();
   void OnChangeTarget(std::shared_ptr<cCharacterData> hero);
   void SetCount(int64_t count);
@@ -135,7 +135,7 @@ class UISlot_RewardIcon : public UISlot_ItemIcon {
 
  public:
   // [item, completed].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 
   engine::Ref<engine::GameObject> _complete;
 };

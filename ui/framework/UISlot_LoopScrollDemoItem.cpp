@@ -19,7 +19,7 @@ std::string TextOf(const engine::Any& value) {
 }
 }  // namespace
 
-void UISlot_LoopScrollDemoItem::Setup(engine::AnyArgs args_) {
+void UISlot_LoopScrollDemoItem::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty()) return;
   const std::string text = TextOf(args_->front());
   if (Arvelin::UITextTMP* label = _textButton.Get()) label->SetText(text);

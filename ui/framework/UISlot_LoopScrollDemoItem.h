@@ -12,7 +12,7 @@ class UISlot_LoopScrollDemoItem : public Arvelin::UISlot {
  public:
   engine::Ref<Arvelin::UITextTMP> _textButton;
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 };
 
 }  // namespace VORN

@@ -37,7 +37,7 @@ void UISlot_TradeShipIcon::DeclareFields(engine::WidgetFields<UISlot_TradeShipIc
 
 void RegisterTradeShipIconTemplate() { engine::Templates::RegisterDefault<UISlot_TradeShipIcon>(); }
 
-void UISlot_TradeShipIcon::Setup(engine::AnyArgs args_) {
+void UISlot_TradeShipIcon::Setup(const engine::AnyArgs& args_) {
   _slotType = eSlotType::ITEM;
   _itemData.reset();
   _registSlotData.reset();

@@ -32,7 +32,7 @@ class UISlot_TradeShipIcon : public Arvelin::UISlot {
 
   // [slot type, item, registration slot, callback: without arguments for a
   // ship, taking the item for a repair kit].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetUI();
 
   engine::Ref<Arvelin::UIButton> _btnClick;

@@ -76,7 +76,7 @@ void UISlot_Commom_Calculator::Update() {
   if (_valueTMP) _valueTMP->SetText(std::to_string(_shownTotal));
 }
 
-void UISlot_Commom_Calculator::Setup(engine::AnyArgs) {
+void UISlot_Commom_Calculator::Setup(const engine::AnyArgs&) {
   _stringbuilder.clear();
   _totalCount.SetValue(0);
 }
@@ -131,7 +131,7 @@ void UISlot_FilterOptionItem::Awake() {
   });
 }
 
-void UISlot_FilterOptionItem::Setup(engine::AnyArgs args_) {
+void UISlot_FilterOptionItem::Setup(const engine::AnyArgs& args_) {
   if (const engine::Any* a = WidgetArg(args_, 0)) a->TryGet(_slotIdx);
   if (const engine::Any* a = WidgetArg(args_, 1)) a->TryGet(_tglType);
   bool state = false;
@@ -182,7 +182,7 @@ void UIAlwaysClickableButton::OnClickBtn() {
 
 // ---- Entry switcher.
 
-void UIEntry_Switcher::Setup(engine::AnyArgs args_) {
+void UIEntry_Switcher::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty()) return;
   for (size_t i = 0; i < _entrys.size() && i < args_->size(); ++i) {
     if ((*args_)[i].IsNull() || !_entrys[i]) continue;

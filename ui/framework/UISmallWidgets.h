@@ -23,7 +23,7 @@ class UISlot_Commom_Calculator : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_Commom_Calculator, Arvelin::UISlot)
 
  public:
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   Arvelin::UIButton* EnterBtn() const { return _enterBTN.Get(); }
   int64_t GetTotalCount() const { return _totalCount.Value(); }
   void CalculatorOutPut(int digit);
@@ -61,7 +61,7 @@ class UISlot_FilterOptionItem : public Arvelin::UISlot {
  public:
   using ClickFunc = std::function<void(int32_t, eNetAbilityType, bool)>;
   // [slot index, ability type, state, action].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 
   int32_t _slotIdx = 0;
   engine::Ref<Arvelin::UIToggle> _tglBtn;
@@ -101,7 +101,7 @@ class UIEntry_Switcher : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_Switcher, Arvelin::UIEntry)
 
  public:
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetActiveEntry(int index, engine::AnyArgs args_);
 
   std::vector<engine::Ref<Arvelin::UIEntry>> _entrys;

@@ -27,7 +27,7 @@ void UserAccoutCell::Awake() {
     });
 }
 
-void UserAccoutCell::Setup(engine::AnyArgs args_) {
+void UserAccoutCell::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   _data = Extensions::ParseParameter<std::shared_ptr<cData>>(args_, index, nullptr);
   _onSelected = Extensions::ParseParameter<OnSelected>(args_, index, nullptr);

@@ -30,7 +30,7 @@ class UserAccoutCell : public Arvelin::UISlot {
 
   static void DeclareFields(engine::WidgetFields<UserAccoutCell>& f);
   // [cData, selection action].
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 
   engine::Ref<Arvelin::UITextTMP> _txtAccount;
   engine::Ref<Arvelin::UIButton> _btnSelect;

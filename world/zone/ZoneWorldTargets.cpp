@@ -218,7 +218,7 @@ namespace {
 // The generic finders' questions, answered by the zone world and the pawns.
 class ZoneSearchOwner {
  public:
-  explicit ZoneSearchOwner(ZoneWorld& zone, TargetSearchScratch<BasePawn>& scratch) : _zone(zone), _scratch(scratch) {}
+  explicit ZoneSearchOwner(ZoneWorld& zone, VORN::TargetSearchScratch<BasePawn>& scratch) : _zone(zone), _scratch(scratch) {}
   void EnsureNavPath() {}
   float GetNavDistance(BasePawn* finder, const engine::Vector3& from, const engine::Vector3& to) {
     return _zone.GetNavDistance(finder, from, to);
@@ -227,7 +227,7 @@ class ZoneSearchOwner {
                                   const sTargetOrderCondition& order, float maxDistance, std::vector<BasePawn*>& out) {
     _zone.FinderTargetOrderConditoin(finder, pos, kept, order, maxDistance, out);
   }
-  TargetSearchScratch<BasePawn>& TargetSearchScratch() { return _scratch; }
+  VORN::TargetSearchScratch<BasePawn>& TargetSearchScratch() { return _scratch; }
   // The finder keeps a candidate when this is true: the pair is not skipped.
   bool CheckGvgFindNearByPawn(BasePawn* candidate, BasePawn* finder) {
     return !_zone.CheckGvgFindNearByPawn(candidate, finder);

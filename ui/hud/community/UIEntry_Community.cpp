@@ -162,7 +162,7 @@ engine::Routine UIEntry_Community::Start() {
   co_return;
 }
 
-void UIEntry_Community::Setup(engine::AnyArgs) {
+void UIEntry_Community::Setup(const engine::AnyArgs&) {
   _currCamMode = static_cast<eCameraMode>(
       ConfigManager::GetInt(eConfigCategoryType::TEMP, eConfigKeyType::TEMP_LOCAL_CAMERA_MODE,
                             static_cast<int32_t>(eCameraMode::FREE)));

@@ -55,7 +55,7 @@ class UIEntry_AreaChat : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_AreaChat, Arvelin::UIEntry)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
 };
 
 class UIEntry_Community : public Arvelin::UIEntry {
@@ -64,7 +64,7 @@ class UIEntry_Community : public Arvelin::UIEntry {
  public:
   static void BuildTemplate(engine::TemplateContext& t, UIEntry_Community& e);
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   bool IsOpenWhisperChat() const;
   Arvelin::UIButton* BtnReturnHome() const { return _btnHome.Get(); }
   void OpenAreaChat();

@@ -48,7 +48,7 @@ class UIEntry_ChannelList : public Arvelin::UIEntry {
 
   static void RegisterTemplate();
 
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   void InitChannelList();
   void OpenChannelList();
   void Hide() override;
@@ -85,7 +85,7 @@ class UISlot_Channel : public Arvelin::UISlot {
  public:
   using ClickHandler = std::function<void(UISlot_Channel*)>;
 
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   void InitChannelData(int32_t channelId, const UIEntry_ChannelList::ChannelStateData& state, ClickHandler onClick);
   void SelectChannel();
   void UnSelectChannel();

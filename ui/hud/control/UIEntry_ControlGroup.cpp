@@ -308,7 +308,7 @@ void UIEntry_ControlGroup::OnDestroy() {
 
 // ---- Setup.
 
-void UIEntry_ControlGroup::Setup(engine::AnyArgs) {
+void UIEntry_ControlGroup::Setup(const engine::AnyArgs&) {
   if (UIEntry_MainQuickSlot* bar = _quickSlot.Get()) bar->Setup(std::nullopt);
   SetShown(_pawnList, false);
   ZoneWorld* zone = WorldManager::curZoneWorld();

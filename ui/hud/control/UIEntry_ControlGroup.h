@@ -60,7 +60,7 @@ class UIEntry_ControlGroup : public Arvelin::UIEntry {
   // Makes the group's widgets under the template's root.
   static void BuildTemplate(engine::TemplateContext& t, UIEntry_ControlGroup& group);
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetUIDefault();
   void UpdateOpenContentsBtn();
   void SetInteractionList(const std::vector<engine::Ref<BasePawn>>& pawns);

@@ -92,7 +92,7 @@ void UIEntry_MonsterHp::SubscribeFirstShow() {
   }));
 }
 
-void UIEntry_MonsterHp::Setup(engine::AnyArgs args_) {
+void UIEntry_MonsterHp::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cMonsterPawnData> data;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(data);
   _monsterData = data;

@@ -32,7 +32,7 @@ class UIEntry_MonsterHp : public Arvelin::UIEntry {
 
  public:
   // [the monster's cMonsterPawnData]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Show() override;
   void RefreshHpUI(int32_t current, int32_t maximum);
   void RefreshInfoUI();

@@ -25,7 +25,7 @@ class UIEntry_PadController : public Arvelin::UIEntry {
  public:
   // The knob and the arrow under the entry's object.
   static void BuildTemplate(engine::TemplateContext& t, UIEntry_PadController& e);
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   // One frame of the guide (the per-frame stream's work).
   void UpdateGuide();
 

@@ -262,7 +262,7 @@ void UISlot_PawnListOption::ShowIcon(const IconKind& kind) {
   });
 }
 
-void UISlot_PawnListOption::Setup(engine::AnyArgs args_) {
+void UISlot_PawnListOption::Setup(const engine::AnyArgs& args_) {
   engine::Ref<BasePawn> pawn;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(pawn);
   _basePawn = pawn;
@@ -398,7 +398,7 @@ void UISlot_PawnListOption::UseGadget(GadgetPawn& gadget) {
 
 // ---- The talk list.
 
-void UIEntry_TalkList::Setup(engine::AnyArgs args_) {
+void UIEntry_TalkList::Setup(const engine::AnyArgs& args_) {
   InteractionFunctionList functions;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(functions);
   size_t next = 0;
@@ -429,7 +429,7 @@ std::optional<UISlot_TalkListOption::Look> UISlot_TalkListOption::LookOf(eNpcFun
   return std::nullopt;
 }
 
-void UISlot_TalkListOption::Setup(engine::AnyArgs args_) {
+void UISlot_TalkListOption::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cInteractionFunctionInfo> info;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(info);
   _pawnFunctionInfo = info;

@@ -66,7 +66,7 @@ class UIEntry_PawnList : public Arvelin::UIEntry {
   // Every hero at full HP and SP (no heroes: full).
   static bool IsLifeWellUseless(const std::array<std::shared_ptr<cUserPawnData>, 3>& heroes);
 
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   void ShowInteractionPawnList(const std::vector<engine::Ref<BasePawn>>& pawns);
   void InvokeInteractionPawnList();
   void GetPawnFunctionList(BasePawn* pawn);
@@ -93,7 +93,7 @@ class UISlot_PawnListOption : public Arvelin::UISlot {
   // The icon of a kind; none keeps the icon shown.
   static std::optional<std::string> IconOf(const IconKind& kind);
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void OnClickTalk();
   std::string _replaceText() const;
   void _replaceText(const std::string& text);
@@ -130,7 +130,7 @@ class UIEntry_TalkList : public Arvelin::UIEntry {
 
  public:
   // The one argument: an InteractionFunctionList.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 
   std::vector<engine::Ref<UISlot_TalkListOption>> _talkListOptions;
 };
@@ -148,7 +148,7 @@ class UISlot_TalkListOption : public Arvelin::UISlot {
   static std::optional<Look> LookOf(eNpcFunctionType type);
 
   // The one argument: a cInteractionFunctionInfo.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetSlotUI();
   void OnClick();
   const std::string& IconName() const { return _iconName; }

@@ -31,7 +31,7 @@ class UIEntry_TargetRange : public Arvelin::UIEntry {
   // The first of `slots` range bits set in the option bits; none without one.
   static std::optional<int32_t> FirstRangeBit(int32_t bits, size_t slots);
 
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   // The range button's label takes the current range's text.
   void InitTargetRangeList(engine::Text* rangeButtonLabel);
   void OpenTargetRangeList();
@@ -67,7 +67,7 @@ class UISlot_TargetRange : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_TargetRange, Arvelin::UISlot)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   void Selected();
   void UnSelected();
   Arvelin::UIButton* Btn() const { return _Btn.Get(); }

@@ -175,7 +175,7 @@ void UIEntry_GachaItemData::ShowResultItemData() {
   if (_itemName) _itemName->SetText("");
 }
 
-void UIEntry_GachaItemData::Setup(engine::AnyArgs args_) {
+void UIEntry_GachaItemData::Setup(const engine::AnyArgs& args_) {
   RecruitItemInfo result;
   bool isFinal = false, itemForm = false;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(result);
@@ -246,7 +246,7 @@ void UIEntry_GachaItemData::ItemSetup(engine::Sprite* sprite, const RecruitItemI
 
 // ---- The reveal card.
 
-void UIEntry_RewardChar::Setup(engine::AnyArgs args_) {
+void UIEntry_RewardChar::Setup(const engine::AnyArgs& args_) {
   RecruitItemInfo result;
   std::function<void()> action;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(result);
@@ -327,7 +327,7 @@ void UIEntry_GachaReward::Hide() {
   Arvelin::UIEntry::Hide();
 }
 
-void UIEntry_GachaReward::Setup(engine::AnyArgs args_) {
+void UIEntry_GachaReward::Setup(const engine::AnyArgs& args_) {
   if (!args_) return;
   SetWindow(_window);
   std::vector<RecruitItemInfo> results;
@@ -508,7 +508,7 @@ void UIEntry_GachaItemDataInfoList::Hide() {
   Arvelin::UIEntry::Hide();
 }
 
-void UIEntry_GachaItemDataInfoList::Setup(engine::AnyArgs args_) {
+void UIEntry_GachaItemDataInfoList::Setup(const engine::AnyArgs& args_) {
   if (!args_) return;
   std::vector<RecruitItemInfo> results;
   if (args_->size() == 2 && (*args_)[0].TryGet(results)) {

@@ -76,7 +76,7 @@ class UIEntry_GachaItemData : public Arvelin::UIEntry {
 
  public:
   // [result, final flag, item form flag]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void ItemSetup(engine::Sprite* sprite, const RecruitItemInfo& result, int64_t gaugeMax);
   void ShowResultItemData();
   void ActiveItem(bool active);
@@ -101,7 +101,7 @@ class UIEntry_RewardChar : public Arvelin::UIEntry {
  public:
   static engine::Color FindGradeColor(eNetGradeType grade) { return drawresult::FindGradeColor(grade); }
   // [result, action run once the illustration is there]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Hide() override;
 
   engine::Ref<engine::Image> _illust;
@@ -122,7 +122,7 @@ class UIEntry_GachaReward : public Arvelin::UIEntry, public engine::IAnimationEv
   void Show() override;
   void Hide() override;
   // (results, start, count, anchor) or (result or none, final, n, piece, anchor).
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetupBG();
   void RewardAnimPlay();
   void OnShowRewardChar();
@@ -161,7 +161,7 @@ class UIEntry_GachaItemDataInfoList : public Arvelin::UIEntry {
 
  public:
   // (results, count) or (result, show-all flag, index); tiles take the item form.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Show() override;
   void Hide() override;
 

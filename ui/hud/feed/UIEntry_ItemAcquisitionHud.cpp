@@ -62,7 +62,7 @@ void UISlot_ItemAcquisitionBase::OnAcquireItem(engine::Any setupRecord) {
   PlayAnimation();
 }
 
-void UISlot_ItemAcquisition::Setup(engine::AnyArgs args_) {
+void UISlot_ItemAcquisition::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty()) {
     const DataManager* dm = DataManager::inst();
     if (dm && dm->ActiveGetItemSound) GameServices::Sound().PlaySE("SE_UI_GET_ITEM");
@@ -134,7 +134,7 @@ void UISlot_ItemAcquisition::Hide() {
   UISlot_ItemAcquisitionBase::Hide();
 }
 
-void UISlot_VisAcquisition::Setup(engine::AnyArgs args_) {
+void UISlot_VisAcquisition::Setup(const engine::AnyArgs& args_) {
   int64_t index = 0;
   int64_t count = 0;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(index);
@@ -243,7 +243,7 @@ void UIEntry_ItemAcquisitionHud::AddItemData(const std::vector<std::pair<int64_t
   StartLoop();
 }
 
-void UIEntry_ItemAcquisitionHud::Setup(engine::AnyArgs args_) {
+void UIEntry_ItemAcquisitionHud::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<runtime::Dictionary<int64_t, int64_t>> totals;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(totals);
   if (!totals) return;

@@ -22,18 +22,17 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace VORN {
 namespace tbl {
 struct cItemBasicTable_Record;
 }  // namespace tbl
-
-namespace VORN {
 
 class UISlot_ItemAcquisitionBase : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_ItemAcquisitionBase, Arvelin::UISlot)
 
  public:
   struct ItemAcquisitionBaseSetupArgs {};
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   // Shows the line filled from a setup record (an ItemAcuisitionSetupArgs).
   void OnAcquireItem(engine::Any setupRecord);
   // The feed's own path: Setup without boxing the two numbers.
@@ -55,7 +54,7 @@ class UISlot_ItemAcquisition : public UISlot_ItemAcquisitionBase {
     int64_t count = 0;
   };
   static constexpr const char* ITEM_TEXT_FORMAT = "{0} x{1}";
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void ShowItem(int64_t itemIndex, int64_t count) override;
   void Hide() override;
 
@@ -83,7 +82,7 @@ class UISlot_VisAcquisition : public UISlot_ItemAcquisitionBase {
   VORN_ENGINE_TYPE(UISlot_VisAcquisition, UISlot_ItemAcquisitionBase)
 
  public:
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void ShowItem(int64_t itemIndex, int64_t count) override;
   bool IsCurrencyLine() const override { return true; }
 
@@ -99,7 +98,7 @@ class UIEntry_GetItemNotice : public Arvelin::UIEntry {
  public:
   static constexpr const char* kNoticeClip = "GetItemNotice";
   static constexpr float kNoticeSeconds = 1.0f;
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   void PlayItemAnim();
   void PlayVisAnim();
 
@@ -140,7 +139,7 @@ class UIEntry_ItemAcquisitionHud : public Arvelin::UIEntry {
   void AddItemData(std::pair<int64_t, int64_t> item);
   void AddItemData(const std::vector<std::pair<int64_t, int64_t>>& items);
   // [a Dictionary of item index to count]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Init(engine::AnyArgs args_) override;
   bool IsShowComplete() const { return _isShowComplete; }
   size_t PendingCount() const { return _waitingItemDataQueue.size(); }

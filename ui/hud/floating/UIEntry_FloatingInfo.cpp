@@ -31,7 +31,7 @@ engine::Camera* WorldMainCamera() {
 
 }  // namespace
 
-void UIEntry_FloatingInfo::Setup(engine::AnyArgs args_) {
+void UIEntry_FloatingInfo::Setup(const engine::AnyArgs& args_) {
   engine::RectTransform* rect = nullptr;
   engine::Transform* target = nullptr;
   int32_t pawnId = 0;

@@ -34,7 +34,7 @@ class UIEntry_FloatingInfo : public Arvelin::UIEntry, public engine::CameraAfter
   enum class Holder : uint8_t { None, Pool, Queue, Held };
 
   // [0] the layer's rectangle, [1] the target node, [2] the pawn id (int32).
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetupFloating(engine::RectTransform* uiRect, engine::Transform* target, int32_t pawnId);
   void Init(engine::AnyArgs args_) override;
   // Back to the layer, then idle and inactive; nothing when idle.

@@ -83,7 +83,7 @@ void UIEntry_ServerMerge::SetConfirm(bool enabled) {
   if (Arvelin::UIButton* b = _btnConfirm.Get()) b->SetInteractable(enabled);
 }
 
-void UIEntry_ServerMerge::Setup(engine::AnyArgs args_) {
+void UIEntry_ServerMerge::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<Reply> reply;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(reply);
   _selectWorldID = reply && reply->Select ? reply->Select->WorldId : 0;
@@ -158,7 +158,7 @@ void UIEntry_ServerMerge::OnClickConfirm() {
 
 // ---- The confirmation view.
 
-void UIEntry_ServerCheck::Setup(engine::AnyArgs args_) {
+void UIEntry_ServerCheck::Setup(const engine::AnyArgs& args_) {
   FamilyList families;
   std::vector<uint32_t> worlds;
   if (args_ && args_->size() >= 2) {

@@ -55,7 +55,7 @@ class UIEntry_ServerMerge : public Arvelin::UIEntry {
 
  public:
   // [the world-family reply]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetUserInfo(size_t index, const std::shared_ptr<NetPacket::sNetSimpleFamilyInfoT>& family);
   void OnClickFamilyServer(bool on, size_t index, uint32_t worldId);
   void OnClickConfirm();
@@ -78,7 +78,7 @@ class UIEntry_ServerCheck : public Arvelin::UIEntry {
 
  public:
   // [the family list, the world ids]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetupCheck(const FamilyList& families, std::vector<uint32_t> worlds);
   const std::vector<uint32_t>& SelectServers() const { return _selectServers; }
 

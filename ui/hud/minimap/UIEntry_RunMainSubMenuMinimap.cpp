@@ -298,7 +298,7 @@ void UIEntry_RunMainSubMenuMinimap::SubscribeFirstShow() {
     }));
 }
 
-void UIEntry_RunMainSubMenuMinimap::Setup(engine::AnyArgs args_) {
+void UIEntry_RunMainSubMenuMinimap::Setup(const engine::AnyArgs& args_) {
   UIEntry_HudCalls::Setup(args_);
   StopAllRoutines();
   ResetPawnIcons();

@@ -42,7 +42,7 @@ class UIEntry_RunMainSubMenuMinimap : public UIEntry_HudCalls {
   void ReFreshSubMenuMinimapData();
   void Show() override;
   // Resets the pawn icons; the next sweep asks for every pawn again.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void UpdateMinimapData();
   engine::Vector2 ChangeWorldPosToMinimapPos(const engine::Vector3& world) const;
   void GetAreaSprite(int32_t pkType);

@@ -16,7 +16,7 @@ void UIEntry_HudCalls::Record(std::string call) {
   _calls.push_back(std::move(call));
 }
 
-void UIEntry_HudCalls::Setup(engine::AnyArgs) { Record("Setup"); }
+void UIEntry_HudCalls::Setup(const engine::AnyArgs&) { Record("Setup"); }
 
 void UIEntry_HudCalls::Show() {
   Record("Show");

@@ -52,7 +52,7 @@ class UIEntry_HudCalls : public Arvelin::UIEntry {
   // The calls made of the entry, oldest first.
   const std::vector<std::string>& calls() const { return _calls; }
   void ClearCalls() { _calls.clear(); }
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Show() override;
   void Hide() override;
 

@@ -83,7 +83,7 @@ engine::Routine UIEntry_OpenWebviewButton::OpenGuideWebView() {
 
 // ---- The gained-experience label.
 
-void UISlot_ExpLook::Setup(engine::AnyArgs args_) {
+void UISlot_ExpLook::Setup(const engine::AnyArgs& args_) {
   int64_t exp = 0;
   ReturnAct act;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(exp);

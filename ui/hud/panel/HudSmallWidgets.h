@@ -40,7 +40,7 @@ class UIEntry_OpenWebviewButton : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_OpenWebviewButton, Arvelin::UIEntry)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   engine::Routine OpenGuideWebView();
 
   std::string _webUrlKey;
@@ -57,7 +57,7 @@ class UISlot_ExpLook : public Arvelin::UISlot {
   static constexpr float kReturnSeconds = 2.0f;
   using ReturnAct = std::function<void(UISlot_ExpLook*)>;
   // The gained experience (64-bit) and, optionally, the return action.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
 
   engine::Ref<engine::Text> _txtExp;
   engine::Ref<engine::Animation> _anim;
@@ -74,7 +74,7 @@ class UIEntry_RunMainSubMenuGVG : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_RunMainSubMenuGVG, Arvelin::UIEntry)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
 
   engine::Ref<Arvelin::UIButton> _BtnGvgBattleInfo;
   engine::Ref<Arvelin::UIButton> _BtnGvgMapInfo;
@@ -84,7 +84,7 @@ class UIEntry_Cheat : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_Cheat, Arvelin::UIEntry)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
 
  protected:
   void Awake() override;

@@ -73,7 +73,7 @@ void UIEntry_RunMain_TopArea::OnDestroy() {
   Arvelin::UIEntry::OnDestroy();
 }
 
-void UIEntry_RunMain_TopArea::Setup(engine::AnyArgs) { ShowCurrencies(); }
+void UIEntry_RunMain_TopArea::Setup(const engine::AnyArgs&) { ShowCurrencies(); }
 
 void UIEntry_RunMain_TopArea::ShowCurrencies() {
   if (engine::GameObject* currency = _currencyHud.Get()) currency->SetActive(true);

@@ -24,7 +24,7 @@ class UIEntry_RunMain_TopArea : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_RunMain_TopArea, Arvelin::UIEntry)
 
  public:
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void ShowExchangeItemCount(int64_t itemIndex);
   void HideExchangeItemCount();
   const std::shared_ptr<cMonsterPawnData>& InstanceBoss() const { return _instanceBossPawnData; }

@@ -129,7 +129,7 @@ void UIEntry_FamilyLevelUp::Awake() {
   if (_aniFx) _aniFx->gameObject()->SetActive(false);
 }
 
-void UIEntry_FamilyLevelUp::Setup(engine::AnyArgs args_) {
+void UIEntry_FamilyLevelUp::Setup(const engine::AnyArgs& args_) {
   int32_t level = 0;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(level);
   _level = level;

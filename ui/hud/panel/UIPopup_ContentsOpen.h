@@ -61,7 +61,7 @@ class UIEntry_FamilyLevelUp : public Arvelin::UIEntry, public engine::IAnimation
 
  public:
   // [the new level]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   // The level-up animation's end.
   void OnFinishEvent();
   void OnAnimationEvent(std::string_view functionName) override;

@@ -61,7 +61,7 @@ void UISlot_RunMainSubMainClearConditionItem::PlayState(const char* state, int l
   if (engine::Animator* ani = _ani.Get()) ani->Play(state, layer, 0.0f);
 }
 
-void UISlot_RunMainSubMainClearConditionItem::Setup(engine::AnyArgs args_) {
+void UISlot_RunMainSubMainClearConditionItem::Setup(const engine::AnyArgs& args_) {
   Init(std::nullopt);
   std::shared_ptr<tbl::cInstanceBasicTable_Record> record;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(record);
@@ -215,8 +215,8 @@ void UIEntry_RunMainSubMenuClearCondition::Init(engine::AnyArgs args_) {
   if (UISlot_RunMainSubMainClearConditionItem* item = _item.Get()) item->Init(std::nullopt);
 }
 
-void UIEntry_RunMainSubMenuClearCondition::Setup(engine::AnyArgs args_) {
-  if (UISlot_RunMainSubMainClearConditionItem* item = _item.Get()) item->Setup(std::move(args_));
+void UIEntry_RunMainSubMenuClearCondition::Setup(const engine::AnyArgs& args_) {
+  if (UISlot_RunMainSubMainClearConditionItem* item = _item.Get()) item->Setup(args_);
 }
 
 void UIEntry_RunMainSubMenuClearCondition::RegisterTemplates() {

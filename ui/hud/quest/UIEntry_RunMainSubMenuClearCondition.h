@@ -46,7 +46,7 @@ class UISlot_RunMainSubMainClearConditionItem : public Arvelin::UISlot {
 
   void Init(engine::AnyArgs args_) override;
   // The one argument: the instance record, or none.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void UpdateconditionUI();
   bool SetConditionUI(int index, eClearConditionType kind, int64_t value1, int64_t value2);
   void AddCheckMonsterKill(int index, ePawnType pawnType, int64_t tableIndex, eClearConditionType kind, int64_t value1,
@@ -97,7 +97,7 @@ class UIEntry_RunMainSubMenuClearCondition : public Arvelin::UIEntry {
  public:
   static void RegisterTemplates();
   void Init(engine::AnyArgs args_) override;
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   UISlot_RunMainSubMainClearConditionItem* Item() const { return _item.Get(); }
 
   engine::Ref<UISlot_RunMainSubMainClearConditionItem> _item;

@@ -146,7 +146,7 @@ void UISlot_RunMainSubMainQuestDoing::OnDisable() {
   Arvelin::UISlot::OnDisable();
 }
 
-void UISlot_RunMainSubMainQuestDoing::Setup(engine::AnyArgs args_) {
+void UISlot_RunMainSubMainQuestDoing::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cQuestData> quest;
   if (args_ && !args_->empty()) {
     (*args_)[0].TryGet(quest);
@@ -437,7 +437,7 @@ void UIEntry_RunMainSubMenuQuest::Awake() {
             this);
 }
 
-void UIEntry_RunMainSubMenuQuest::Setup(engine::AnyArgs) {
+void UIEntry_RunMainSubMenuQuest::Setup(const engine::AnyArgs&) {
   if (!_scrollRect) return;
   _scrollRect->ClearCells();
   UpdateQuestList();

@@ -39,7 +39,7 @@ class UISlot_RunMainSubMainQuestDoing : public Arvelin::UISlot {
  public:
   static constexpr float kDistanceStep = 0.1f;
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void InitUI();
   void UpdateStateUI();
   void UpdateConditionUI();
@@ -96,7 +96,7 @@ class UIEntry_RunMainSubMenuQuest : public Arvelin::UIEntry {
  public:
   static void RegisterTemplates();
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void UpdateQuestList();
   std::vector<std::shared_ptr<cQuestData>> GetQuestList() const;
   void SetUIScrollItem(const std::shared_ptr<cQuestData>& quest);

@@ -186,7 +186,7 @@ engine::Routine Item_Hud_Search::NoticeHit() {
   if (_imgHitDamage) _imgHitDamage->SetActive(false);
 }
 
-void Item_Hud_Search::Setup(engine::AnyArgs args_) {
+void Item_Hud_Search::Setup(const engine::AnyArgs& args_) {
   _mob = nullptr;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(_mob);
   _deadClock = 0.0f;
@@ -354,7 +354,7 @@ void UIEntry_RunMainSubMenuRadar::StopAutoCycle() {
 
 void UIEntry_RunMainSubMenuRadar::StartAutoCycle(float seconds) { _corAutoRadar = StartRoutine(UsingRadarAutoCycle(seconds)); }
 
-void UIEntry_RunMainSubMenuRadar::Setup(engine::AnyArgs args_) {
+void UIEntry_RunMainSubMenuRadar::Setup(const engine::AnyArgs& args_) {
   UIEntry_HudCalls::Setup(args_);
   Wire();
   InitRadar();

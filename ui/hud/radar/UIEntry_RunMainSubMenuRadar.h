@@ -43,7 +43,7 @@ class UIEntry_RadarNumber : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_RadarNumber, Arvelin::UIEntry)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   void Bind(int32_t number, CharacterPawn* target, engine::RectTransform* rootCanvas, CMPawnCamera* camera);
 
   engine::Ref<engine::Image> _BackGround;
@@ -63,7 +63,7 @@ class Item_Hud_Search : public Arvelin::UISlot {
 
  public:
   // One argument: the row's cSearchTargetInfo.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Hide() override;
   engine::Routine NoticeHit();
   const std::shared_ptr<cSearchTargetInfo>& Mob() const { return _mob; }
@@ -96,7 +96,7 @@ class UIEntry_RunMainSubMenuRadar : public UIEntry_HudCalls {
   static void RegisterTemplates();
 
   // A full search.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   engine::Routine SetupAsync();
   void InitRadar();
   void InitRadarOnHide();

@@ -88,7 +88,7 @@ bool AtAutoPlace(const engine::Vector2& at, const engine::Vector2& init) {
 
 // ---- A change slot.
 
-void UISlot_ControlPotionChangeSlot::Setup(engine::AnyArgs args_) {
+void UISlot_ControlPotionChangeSlot::Setup(const engine::AnyArgs& args_) {
   if (args_ && !args_->empty()) (*args_)[0].TryGet(_potionSlot);
   RefreshItemUI();
 }
@@ -196,7 +196,7 @@ void UISlot_ControlPotionSlot::StoreItemKey() {
   ConfigManager::SetString(eConfigCategoryType::USER, GetQuickSlotUniqueKey(), std::to_string(_tableIndex));
 }
 
-void UISlot_ControlPotionSlot::Setup(engine::AnyArgs) {
+void UISlot_ControlPotionSlot::Setup(const engine::AnyArgs&) {
   if (_coolTime) _coolTime->SetActive(false);
   const std::string stored = ConfigManager::GetString(eConfigCategoryType::USER, GetQuickSlotUniqueKey(), "");
   int64_t index = 0;
@@ -399,7 +399,7 @@ void UISlot_ControlPotionSlot::OnPointerUp(float y) {
 
 // ---- The row.
 
-void UIEntry_ControlPotion::Setup(engine::AnyArgs) {
+void UIEntry_ControlPotion::Setup(const engine::AnyArgs&) {
   for (const auto& slot : _potionSlots)
     if (slot) slot->Setup(std::nullopt);
 }

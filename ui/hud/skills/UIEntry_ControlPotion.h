@@ -57,7 +57,7 @@ class UISlot_ControlPotionChangeSlot : public Arvelin::UISlot {
 
  public:
   // [owning potion slot]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void RefreshItemUI();
   void OnPointerEnter();
   void OnPointerExit();
@@ -78,7 +78,7 @@ class UISlot_ControlPotionSlot : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_ControlPotionSlot, Arvelin::UISlot)
 
  public:
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetAutoUsing(bool on);
   void SendPkt_ItemUse();
   void SetupPotionSlot(int64_t tableIndex) { _changeItemTableIndex = tableIndex; }
@@ -149,7 +149,7 @@ class UIEntry_ControlPotion : public Arvelin::UIEntry {
   // (the item of each change slot, the same for every slot).
   static void BuildTemplate(engine::TemplateContext& t, UIEntry_ControlPotion& e);
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   UISlot_ControlPotionSlot* GetItemSlot(eNetItemSubType subType) const;
   const std::vector<engine::Ref<UISlot_ControlPotionSlot>>& PotionSlots() const { return _potionSlots; }
 

@@ -78,7 +78,7 @@ engine::Color BarHtml(const char* text, float alpha) {
 
 // ---- Set-up.
 
-void UIEntry_ControlSkill::Setup(engine::AnyArgs args_) {
+void UIEntry_ControlSkill::Setup(const engine::AnyArgs& args_) {
   _slot = 0;
   _pawnData = nullptr;
   if (args_ && args_->size() > 0) (*args_)[0].TryGet(_slot);

@@ -53,7 +53,7 @@ class UIEntry_ControlSkill : public Arvelin::UIEntry {
   static void RegisterTemplate();
 
   // [0] hero-team place (int), [1] the place's cUserPawnData.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   // Reserves a skill on the hero; true when the reservation took hold.
   bool UseSkill(int64_t skillIndex, int64_t skillLevel);
   void UnuseSkill(int64_t skillIndex);
@@ -166,7 +166,7 @@ class UIEntry_ScrollSkillSlot : public Arvelin::UIEntry,
   VORN_ENGINE_TYPE(UIEntry_ScrollSkillSlot, Arvelin::UIEntry)
 
  public:
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   void OnInitializePotentialDrag(engine::PointerEventData&) override {}
   void OnBeginDrag(engine::PointerEventData& eventData) override;
   void OnDrag(engine::PointerEventData& eventData) override;

@@ -128,7 +128,7 @@ void UIEntry_MainQuickSlot::ShowPageLight(int page) {
     if (_tglSlotLight[i]) _tglSlotLight[i]->SetActive(static_cast<int>(i) == page);
 }
 
-void UIEntry_MainQuickSlot::Setup(engine::AnyArgs) {
+void UIEntry_MainQuickSlot::Setup(const engine::AnyArgs&) {
   if (_hpPotionIndexs.empty()) SetHpPotionIndexs();
   SetHpPotionQuickSlotUI();
   const size_t pages = _tglSlotLight.empty() ? _quickSlots.size() : _tglSlotLight.size();
@@ -325,7 +325,7 @@ void UIEntry_MainQuickSlot::OnScrollEndDrag(float pointerX) {
 
 // ---- A page.
 
-void UISlot_MainQuickSlot::Setup(engine::AnyArgs args_) {
+void UISlot_MainQuickSlot::Setup(const engine::AnyArgs& args_) {
   engine::Ref<UIEntry_MainQuickSlot> bar;
   if (args_ && args_->size() >= 2) {
     (*args_)[0].TryGet(bar);
@@ -412,7 +412,7 @@ engine::Routine UISlot_MainQuickSlotItem::Start() {
   co_return;
 }
 
-void UISlot_MainQuickSlotItem::Setup(engine::AnyArgs args_) {
+void UISlot_MainQuickSlotItem::Setup(const engine::AnyArgs& args_) {
   if (args_ && args_->size() >= 5) {
     engine::Ref<UIEntry_MainQuickSlot> bar;
     (*args_)[0].TryGet(bar);

@@ -40,7 +40,7 @@ class UIEntry_MainQuickSlot : public Arvelin::UIEntry {
  public:
   static void RegisterTemplates();
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   bool TrySendPkt_ItemUse(int64_t itemIndex, bool isNoSuccessMsg);
   void DisPlayMode(bool display);
   void CancelScrollDrag();
@@ -94,7 +94,7 @@ class UISlot_MainQuickSlot : public Arvelin::UISlot {
 
  public:
   // [bar, page number]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void UseHotKey(int subSlot);
   bool IsAbilityTypeAllMatch(int64_t itemIndex) const;
   void DisplayMode(bool display);
@@ -111,7 +111,7 @@ class UISlot_MainQuickSlotItem : public Arvelin::UISlot {
   static constexpr float kCoolTimeStep = 0.05f;
 
   // [bar, item table index, automatic flag, main slot, sub slot]
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SendPkt_ItemUse(bool isNoSuccessMsg);
   void InitUI();
   void SetUI();

@@ -48,7 +48,7 @@ bool UISlot_ControlSkillSlot::Shown(const engine::Ref<engine::GameObject>& go) {
   return g && g->activeSelf();
 }
 
-void UISlot_ControlSkillSlot::Setup(engine::AnyArgs args_) {
+void UISlot_ControlSkillSlot::Setup(const engine::AnyArgs& args_) {
   SetShown(_action, true);
   SetShown(_lock, false);
   SetShown(_reservation, false);

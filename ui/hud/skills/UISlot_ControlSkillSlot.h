@@ -34,7 +34,7 @@ class UISlot_ControlSkillSlot : public Arvelin::UISlot {
   static constexpr float SWIPE_PIXELS = 5.0f;
 
   // [0] the owning bar, [1] cSkillData or nothing, [2] best level, [3] current SP.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Select();
   void ReservationCancel();
   void RefreshCooltimeUI();

@@ -58,7 +58,7 @@ void SetActive(engine::Component* c, bool on) {
 
 // ---- The pool.
 
-void UIEntry_BuffItemFactory::Setup(engine::AnyArgs args_) {
+void UIEntry_BuffItemFactory::Setup(const engine::AnyArgs& args_) {
   engine::Transform* parent = nullptr;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(parent);
   if (!_buffItemParent) {
@@ -145,7 +145,7 @@ engine::Routine UIEntry_BuffItem::Start() {
   co_return;
 }
 
-void UIEntry_BuffItem::Setup(engine::AnyArgs args_) {
+void UIEntry_BuffItem::Setup(const engine::AnyArgs& args_) {
   int32_t pawnId = 0;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(pawnId);
   _pawnId = pawnId;
@@ -204,7 +204,7 @@ void UIEntry_BuffItem::Init(engine::AnyArgs args_) {
 
 // ---- One icon.
 
-void UISlot_Buff::Setup(engine::AnyArgs args_) {
+void UISlot_Buff::Setup(const engine::AnyArgs& args_) {
   int64_t ability = 0;
   eNetBuffType type = eNetBuffType::NONE;
   int32_t count = 0;
@@ -292,7 +292,7 @@ void UISlot_BuffDetailInfo::OnDestroy() {
   Arvelin::UISlot::OnDestroy();
 }
 
-void UISlot_BuffDetailInfo::Setup(engine::AnyArgs args_) {
+void UISlot_BuffDetailInfo::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty()) return;
   std::shared_ptr<UIPopup_BuffDetailView::cBuffDetailData> data;
   (*args_)[0].TryGet(data);

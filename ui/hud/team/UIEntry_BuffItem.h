@@ -33,7 +33,7 @@ class UIEntry_BuffItemFactory : public Arvelin::UIEntry {
 
  public:
   // The one argument: the object to hang the pool under.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   // Hidden, under `parent`; none until the template has arrived.
   UISlot_Buff* Rent(engine::Transform* parent);
   // Only an active icon comes back, once; another return is logged and ignored.
@@ -56,7 +56,7 @@ class UIEntry_BuffItem : public Arvelin::UIEntry {
 
  public:
   // The one argument: the pawn id.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SetupBuffItem();
   void Init(engine::AnyArgs args_) override;
   const std::vector<engine::Ref<UISlot_Buff>>& BuffItems() const { return _buffItems; }
@@ -84,7 +84,7 @@ class UISlot_Buff : public Arvelin::UISlot {
  public:
   static void RegisterTemplates();
   // Ability index, buff type, count of further buffs.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void Setup(int64_t abilityIndex, eNetBuffType type, int32_t count);
   UISlot_Buff* CreateItem(engine::Transform* parent) const;
   int64_t AbilityIndex() const { return _abilityIndex; }
@@ -110,7 +110,7 @@ class UISlot_BuffDetailInfo : public Arvelin::UISlot {
 
  public:
   // The one argument: a cBuffDetailData (shared); none is ignored.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void RefreshAll();
   void RefreshSkillName(float seconds);
   void RefreshBuffInfo();

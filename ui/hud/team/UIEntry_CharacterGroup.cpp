@@ -170,7 +170,7 @@ void UISlot_MyTeamCharacterSlot::Release() {
   _leaderChange = {};
 }
 
-void UISlot_MyTeamCharacterSlot::Setup(engine::AnyArgs args_) {
+void UISlot_MyTeamCharacterSlot::Setup(const engine::AnyArgs& args_) {
   int32_t place = 0;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(place);
   _slotIndex = place;
@@ -381,7 +381,7 @@ engine::Routine UIEntry_MyTeamCharacterGroup::Start() {
   co_return;
 }
 
-void UIEntry_MyTeamCharacterGroup::Setup(engine::AnyArgs args_) {
+void UIEntry_MyTeamCharacterGroup::Setup(const engine::AnyArgs& args_) {
   bool saveMode = false;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(saveMode);
   _isSaveMode = saveMode;

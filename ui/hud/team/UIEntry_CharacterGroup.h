@@ -76,7 +76,7 @@ class UISlot_MyTeamCharacterSlot : public Arvelin::UISlot {
   static std::string GetAutoReservationConfigKey(int64_t skillIndex);
 
   // The one argument: the team place (int).
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   bool IsMatchPawnId(int32_t pawnId) const { return _pawnId != 0 && _pawnId == pawnId; }
   void SetGroup(UIEntry_MyTeamCharacterGroup* group);
   void RefreshStateUI(int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax, int32_t reinforce, int32_t reinforceMax);
@@ -127,7 +127,7 @@ class UIEntry_MyTeamCharacterGroup : public Arvelin::UIEntry {
   static void BuildTemplate(engine::TemplateContext& t, UIEntry_MyTeamCharacterGroup& g);
 
   // No argument, or one bool: the save mode.
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void SelectSlot(uint64_t heroId);
   void RefreshLv(int32_t pawnId, int32_t level);
   void RefreshExp(uint64_t heroId, int64_t curExp, int64_t curLvMaxExp, int64_t preLvMaxExp, int64_t getExp);
@@ -152,7 +152,7 @@ class UIEntry_CharacterGroup : public Arvelin::UIEntry {
   static void RegisterTemplates();
   static void BuildTemplate(engine::TemplateContext& t, UIEntry_CharacterGroup& g);
 
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   void Setup_MyTeam();
   void ShowHud(eShowHudType type);
   void RefreshPartySettingUI();

@@ -66,7 +66,7 @@ int64_t TicketsOutsideBag(const cInstanceDungeonData& dungeon) {
 
 // ---- A member slot.
 
-void UISlot_PartyCharacterSlot::Setup(engine::AnyArgs args_) {
+void UISlot_PartyCharacterSlot::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cPartyMemberInfo> member;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(member);
   _statusObserve.Dispose();
@@ -215,7 +215,7 @@ engine::Routine UIEntry_PartyCharacterGroup::Start() {
   co_return;
 }
 
-void UIEntry_PartyCharacterGroup::Setup(engine::AnyArgs) {
+void UIEntry_PartyCharacterGroup::Setup(const engine::AnyArgs&) {
   RefreshDungeonUI();
   RefreshPartySlotUI();
 }

@@ -67,7 +67,7 @@ class UISlot_PartyCharacterSlot : public Arvelin::UISlot {
   };
 
   // The one argument: the cPartyMemberInfo (shared).
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void RefreshLeaderUI();
   void HideReadyMark();
   void RefreshFamilyUI();
@@ -95,7 +95,7 @@ class UIEntry_PartyCharacterGroup : public Arvelin::UIEntry {
  public:
   static void RegisterTemplates();
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void RefreshDungeonUI();
   void RefreshPartySlotUI();
   void RefreshDungeonName();

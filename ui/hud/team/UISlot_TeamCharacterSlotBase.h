@@ -54,7 +54,7 @@ class UISlot_TeamCharacterSlotBase : public Arvelin::UISlot {
     engine::Ref<UISlot_Buff> _buffUI;
   };
 
-  void Setup(engine::AnyArgs) override {}
+  void Setup(const engine::AnyArgs&) override {}
   virtual void SetupPawnData(const std::shared_ptr<cUserPawnData>& pawnData);
   virtual void ShowBuffDetailView() {}
   void RefreshLevelUI(int32_t pawnId);

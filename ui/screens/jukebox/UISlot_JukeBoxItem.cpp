@@ -74,7 +74,7 @@ void UISlot_JukeBoxItem::OnDestroy() {
   Arvelin::UISlot::OnDestroy();
 }
 
-void UISlot_JukeBoxItem::Setup(engine::AnyArgs args_) {
+void UISlot_JukeBoxItem::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<UISlot_JukeBoxItemData> data;
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(data) || !data) return;
   _tglInit = true;

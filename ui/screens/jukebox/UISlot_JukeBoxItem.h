@@ -48,7 +48,7 @@ class UISlot_JukeBoxItem : public Arvelin::UISlot {
  public:
   static void DeclareFields(engine::WidgetFields<UISlot_JukeBoxItem>& f);
 
-  void Setup(engine::AnyArgs args_) override;
+  void Setup(const engine::AnyArgs& args_) override;
   void ItemSetup();
   const std::shared_ptr<UISlot_JukeBoxItemData>& ItemData() const { return itemData; }
   engine::RectTransform* FxPlay() const { return _fxPlay.Get(); }
