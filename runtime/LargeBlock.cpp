@@ -63,14 +63,6 @@ void* TakeCached(size_t length) noexcept {
 
 }  // namespace
 
-void PreTouch(void* block, size_t bytes) noexcept {
-  if (!block || bytes < kPreTouchBytes) return;
-  const uintptr_t page = PageBytes();
-  const auto start = reinterpret_cast<uintptr_t>(block);
-  // Only pages wholly inside the block: its neighbours belong to the heap.
-  Populate(RoundUp(start, page), (start + bytes) & ~(page - 1));
-}
-
 void* AllocateBlock(size_t bytes) {
   if (bytes < kMappedBlockBytes) return ::operator new(bytes);
   const uintptr_t page = PageBytes();

@@ -1,19 +1,11 @@
 #pragma once
-// Fresh heap memory a caller is about to fill at once (a table load's block of
-// records) faults in a page at a time. Pre-touching it asks the system for the
-// whole run in one call; memory the heap had already touched costs little.
+// Fresh memory a caller is about to fill at once (a table load's block of
+// records) faults in a page at a time: a mapped block asks the system for the
+// whole run in one call, and a reload takes the blocks the old tables left.
 #include <cstddef>
 #include <new>
 
 namespace runtime {
-
-// Runs shorter than this are left to ordinary page faults.
-inline constexpr size_t kPreTouchBytes = size_t{1} << 20;
-
-// Makes the whole pages inside [block, block + bytes) resident and writable.
-// A hint: where the system lacks the call, the pages fault in as they are
-// written, which is correct, only slower.
-void PreTouch(void* block, size_t bytes) noexcept;
 
 // Blocks from this size on are mapped on their own.
 inline constexpr size_t kMappedBlockBytes = size_t{16} << 10;

@@ -8,34 +8,12 @@
 
 namespace {
 
-// Pre-touching only makes pages resident: bytes already written, in the run
-// and on the partial pages at both ends, stay as they were, and the run can be
-// written afterwards.
-TEST(PreTouchTest, KeepsWrittenBytesAndLeavesTheBlockWritable) {
-  const size_t bytes = 3 * runtime::kPreTouchBytes + 123;
-  auto buffer = std::make_unique<uint8_t[]>(bytes + 64);
-  for (size_t i = 0; i < bytes + 64; ++i) buffer[i] = static_cast<uint8_t>(i * 31 + 7);
-  for (size_t offset : {size_t{0}, size_t{17}}) {
-    runtime::PreTouch(buffer.get() + offset, bytes);
-    size_t changed = 0;
-    for (size_t i = 0; i < bytes + 64; ++i) changed += buffer[i] != static_cast<uint8_t>(i * 31 + 7);
-    EXPECT_EQ(changed, 0u) << "offset " << offset;
-  }
-  buffer[bytes - 1] = 0xab;
-  EXPECT_EQ(buffer[bytes - 1], 0xab);
-  runtime::PreTouch(nullptr, bytes);  // nothing to touch
-}
-
-}  // namespace
-
-namespace {
-
 // Blocks on both sides of the mapped size keep every byte written to them,
 // start aligned for any object, and go back without a fault; an array grown
 // from heap blocks into mapped ones keeps its elements.
 TEST(AllocateBlockTest, BlocksHoldTheirBytesOnBothSidesOfTheMappedSize) {
-  const size_t sizes[] = {1, 4096, runtime::kMappedBlockBytes - 1, runtime::kMappedBlockBytes, runtime::kPreTouchBytes,
-                          3 * runtime::kPreTouchBytes + 123, (size_t{5} << 20) + 7};
+  const size_t sizes[] = {1, 4096, runtime::kMappedBlockBytes - 1, runtime::kMappedBlockBytes, (size_t{1} << 20),
+                          3 * (size_t{1} << 20) + 123, (size_t{5} << 20) + 7};
   for (size_t bytes : sizes) {
     auto* block = static_cast<uint8_t*>(runtime::AllocateBlock(bytes));
     ASSERT_NE(block, nullptr) << bytes;
@@ -49,7 +27,7 @@ TEST(AllocateBlockTest, BlocksHoldTheirBytesOnBothSidesOfTheMappedSize) {
   runtime::ReleaseBlock(nullptr, runtime::kMappedBlockBytes);  // nothing to give back
 
   std::vector<uint64_t, runtime::BlockAllocator<uint64_t>> grown;
-  for (uint64_t i = 0; i < 3 * runtime::kPreTouchBytes / sizeof(uint64_t); ++i) grown.push_back(i * 7);
+  for (uint64_t i = 0; i < 3 * (size_t{1} << 20) / sizeof(uint64_t); ++i) grown.push_back(i * 7);
   size_t wrong = 0;
   for (size_t i = 0; i < grown.size(); ++i) wrong += grown[i] != i * 7;
   EXPECT_EQ(wrong, 0u);
