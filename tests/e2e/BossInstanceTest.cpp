@@ -27,26 +27,6 @@ using VORN::eNetInstanceState;
 
 constexpr int64_t kBossInstanceMap = 900;
 
-bool BossRoadLoading() { return VORN::GameServices::Windows().Exists("UIPanel_LoadingMain"); }
-
-VORN::ZoneWorld* BossRoadField(int64_t mapIndex) {
-  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-  VORN::WorldManager* wm = VORN::WorldManager::inst();
-  VORN::DataManager* dm = VORN::DataManager::inst();
-  if (!zone || !wm || !dm || dm->curMapIndex() != mapIndex || BossRoadLoading() || wm->IsMoving() ||
-      Arvelin::WorldControl::isLoadingWorld)
-    return nullptr;
-  if (zone->PortalColliders().size() != zone->MapPortalInfos().size()) return nullptr;
-  return zone;
-}
-
-std::vector<std::string> BossRoadRequests(const vorn::e2e::RoadRun& run, const std::string& server) {
-  std::vector<std::string> out;
-  for (const auto& r : run.requests)
-    if (r.rfind(server + "/", 0) == 0) out.push_back(r.substr(server.size() + 1));
-  return out;
-}
-
 TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFinal) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-boss-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -63,7 +43,7 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
   script.then = [&](double) {
     switch (phase) {
       case 0:  // on the field: into the portal of link 5001
-        if (VORN::ZoneWorld* zone = BossRoadField(100)) {
+        if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(100)) {
           bool found = false;
           for (const auto& info : zone->MapPortalInfos()) {
             if (info.PortalLinkIndex != 5001) continue;
@@ -109,9 +89,9 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
 
   // The portal's move reconnects to the instance's server, which hears the
   // boss map's load notice.
-  const std::vector<std::string> game = BossRoadRequests(run, "game");
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_NE(std::find(game.begin(), game.end(), "MovePortal"), game.end()) << ::testing::PrintToString(game);
-  const std::vector<std::string> instance = BossRoadRequests(run, "game2");
+  const std::vector<std::string> instance = vorn::e2e::RequestsTo(run, "game2");
   const auto init = std::find(instance.begin(), instance.end(), "CharacterInit");
   ASSERT_NE(init, instance.end()) << ::testing::PrintToString(instance);
   EXPECT_EQ(std::count(init, instance.end(), "NtfyMapLoadComPlete"), 1) << ::testing::PrintToString(instance);

@@ -36,25 +36,6 @@ using VORN::eNetInstanceState;
 
 constexpr int64_t kGvgRoadMap = 950;
 
-VORN::ZoneWorld* GvgRoadField(int64_t mapIndex) {
-  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-  VORN::WorldManager* wm = VORN::WorldManager::inst();
-  VORN::DataManager* dm = VORN::DataManager::inst();
-  if (!zone || !wm || !dm || dm->curMapIndex() != mapIndex ||
-      VORN::GameServices::Windows().Exists("UIPanel_LoadingMain") || wm->IsMoving() ||
-      Arvelin::WorldControl::isLoadingWorld)
-    return nullptr;
-  if (zone->PortalColliders().size() != zone->MapPortalInfos().size()) return nullptr;
-  return zone;
-}
-
-std::vector<std::string> GvgRoadRequests(const vorn::e2e::RoadRun& run, const std::string& server) {
-  std::vector<std::string> out;
-  for (const auto& r : run.requests)
-    if (r.rfind(server + "/", 0) == 0) out.push_back(r.substr(server.size() + 1));
-  return out;
-}
-
 TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-gvg-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -73,7 +54,7 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
   script.then = [&](double) {
     switch (phase) {
       case 0:  // on the field: into the portal of link 5001
-        if (VORN::ZoneWorld* zone = GvgRoadField(100)) {
+        if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(100)) {
           bool found = false;
           for (const auto& info : zone->MapPortalInfos()) {
             if (info.PortalLinkIndex != 5001) continue;
@@ -121,11 +102,11 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
 
   // The battle map's server hears its load notice (2400) once, after the
   // character initialisation; the web server is asked for the rival guild.
-  const std::vector<std::string> instance = GvgRoadRequests(run, "game2");
+  const std::vector<std::string> instance = vorn::e2e::RequestsTo(run, "game2");
   const auto init = std::find(instance.begin(), instance.end(), "CharacterInit");
   ASSERT_NE(init, instance.end()) << ::testing::PrintToString(instance);
   EXPECT_EQ(std::count(init, instance.end(), "NtfyMapLoadComPlete"), 1) << ::testing::PrintToString(instance);
-  const std::vector<std::string> web = GvgRoadRequests(run, "web");
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
   EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleTarget"), web.end()) << ::testing::PrintToString(web);
   EXPECT_TRUE(gvgWorld) << "map " << kGvgRoadMap << " opens the guild battle world";
 

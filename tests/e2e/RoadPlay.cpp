@@ -9,6 +9,7 @@
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
+#include "framework/WorldControl.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
@@ -20,6 +21,8 @@
 #include "state/cCharacterData.h"
 #include "state/DataManager.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace vorn::e2e {
 
@@ -164,6 +167,25 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     engine::ContentSystem::ResetForTests();
     engine::BundleCache::ResetForTests();
     return run;
+}
+
+std::vector<std::string> RequestsTo(const RoadRun& run, const std::string& server) {
+  std::vector<std::string> out;
+  for (const auto& r : run.requests)
+    if (r.rfind(server + "/", 0) == 0) out.push_back(r.substr(server.size() + 1));
+  return out;
+}
+
+VORN::ZoneWorld* SettledField(int64_t mapIndex) {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::WorldManager* wm = VORN::WorldManager::inst();
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  if (!zone || !wm || !dm || dm->curMapIndex() != mapIndex ||
+      VORN::GameServices::Windows().Exists("UIPanel_LoadingMain") || wm->IsMoving() ||
+      Arvelin::WorldControl::isLoadingWorld)
+    return nullptr;
+  if (zone->PortalColliders().size() != zone->MapPortalInfos().size()) return nullptr;
+  return zone;
 }
 
 }  // namespace vorn::e2e

@@ -14,6 +14,10 @@
 #include "tests/fixtures/peers/set/PeerLog.h"
 #include "tests/fixtures/peers/set/Scenario.h"
 
+namespace VORN {
+class ZoneWorld;
+}
+
 namespace vorn::e2e {
 
 struct RoadRun {
@@ -53,5 +57,12 @@ struct Script {
 // in the same folder is a restart. `content` is the client's content folder.
 RoadRun PlayRoad(vorn::test::Scenario scenario, vorn::client::Player::Options options, const std::filesystem::path& dir,
                  const std::string& content, double virtualLimit = 100, double after = 0, Script script = {});
+
+// The requests of `server`, in order, without the server's name.
+std::vector<std::string> RequestsTo(const RoadRun& run, const std::string& server);
+
+// The field of `mapIndex` is standing: a zone world with its portals built, no
+// move, no world load and no loading window under way; otherwise null.
+VORN::ZoneWorld* SettledField(int64_t mapIndex);
 
 }  // namespace vorn::e2e

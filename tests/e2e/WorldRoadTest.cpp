@@ -35,19 +35,6 @@ bool AppearFlows() {
   return bus && bus->IsAppearEventObservable();
 }
 
-// The field is standing: a zone world with its portals built, no move and
-// no world load under way.
-VORN::ZoneWorld* SettledField(int64_t mapIndex) {
-  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-  VORN::WorldManager* wm = VORN::WorldManager::inst();
-  VORN::DataManager* dm = VORN::DataManager::inst();
-  if (!zone || !wm || !dm || dm->curMapIndex() != mapIndex || Loading() || wm->IsMoving() ||
-      Arvelin::WorldControl::isLoadingWorld)
-    return nullptr;
-  if (zone->PortalColliders().size() != zone->MapPortalInfos().size()) return nullptr;
-  return zone;
-}
-
 // The leader walks into the portal of a link: its collider's place is kept
 // and the trigger flag raised, as the leader pawn does on entering.
 bool EnterPortal(VORN::ZoneWorld& zone, int64_t linkIndex) {
@@ -58,13 +45,6 @@ bool EnterPortal(VORN::ZoneWorld& zone, int64_t linkIndex) {
     return true;
   }
   return false;
-}
-
-std::vector<std::string> RequestsOf(const vorn::e2e::RoadRun& run, const std::string& server) {
-  std::vector<std::string> out;
-  for (const auto& r : run.requests)
-    if (r.rfind(server + "/", 0) == 0) out.push_back(r.substr(server.size() + 1));
-  return out;
 }
 
 size_t IndexOf(const std::vector<std::string>& list, const std::string& item, size_t from = 0) {
@@ -88,7 +68,7 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
     VORN::WorldManager* wm = VORN::WorldManager::inst();
     switch (phase) {
       case 0:  // on the field: into the portal within the map
-        if (VORN::ZoneWorld* zone = SettledField(100)) {
+        if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(100)) {
           if (!zone->pawnFactory()) failure = "the field has no pawn factory";
           if (!EnterPortal(*zone, 5002)) failure = "no portal of link 5002";
           phase = 1;
@@ -102,7 +82,7 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
         }
         break;
       case 2:  // the refused portal
-        if (SettledField(100)) {
+        if (vorn::e2e::SettledField(100)) {
           wm->SendPkt_MovePortal(VORN::eNetPortalType::PORTAL, 5001, 0, VORN::eQuestState::QUEST_NONE,
                                  [&refusalAnswers, &refusalWindowGone](bool ok) {
                                    refusalAnswers.push_back(ok);
@@ -113,19 +93,19 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
         break;
       case 3:  // once refused, into the portal to the other map
         if (!refusalAnswers.empty())
-          if (VORN::ZoneWorld* zone = SettledField(100)) {
+          if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(100)) {
             if (!EnterPortal(*zone, 5001)) failure = "no portal of link 5001";
             phase = 4;
           }
         break;
       case 4:  // arrived: into the portal whose reply names the second game server
-        if (VORN::ZoneWorld* zone = SettledField(200)) {
+        if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(200)) {
           if (!EnterPortal(*zone, 5003)) failure = "no portal of link 5003";
           phase = 5;
         }
         break;
       case 5:
-        if (SettledField(100) && AppearFlows()) phase = 6;
+        if (vorn::e2e::SettledField(100) && AppearFlows()) phase = 6;
         break;
       default: break;
     }
@@ -139,7 +119,7 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
   ASSERT_TRUE(run.failure.empty() && failure.empty()) << run.failure << failure << "\nphase " << phase << "\n"
                                                       << run.peers << run.log;
 
-  const std::vector<std::string> game = RequestsOf(run, "game");
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   // Within the map: the request, the surroundings, and no map-load notice.
   const size_t first = IndexOf(game, "MovePortal");
   ASSERT_LT(first, game.size());
@@ -163,7 +143,7 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
   EXPECT_LT(loaded, fourth) << ::testing::PrintToString(game);
   // The reconnecting move: the second server sees the connect, then the
   // character initialisation.
-  const std::vector<std::string> game2 = RequestsOf(run, "game2");
+  const std::vector<std::string> game2 = vorn::e2e::RequestsTo(run, "game2");
   const size_t connect = IndexOf(game2, "Connect");
   EXPECT_LT(connect, IndexOf(game2, "CharacterInit", connect)) << ::testing::PrintToString(game2);
   // The connect key the server named is never logged.
@@ -181,7 +161,7 @@ TEST(e2e_world, TheMoveServerPushReconnectsToTheNamedServer) {
   vorn::e2e::Script script;
   script.then = [&](double) {
     VORN::WorldManager* wm = VORN::WorldManager::inst();
-    if (phase == 0 && SettledField(100)) {
+    if (phase == 0 && vorn::e2e::SettledField(100)) {
       // The settings let the reconnect send the device's id: planted, it must never reach the log.
       VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_allowCollectDeviceId":true})"));
       engine::SystemInfo::Values device;
@@ -189,7 +169,7 @@ TEST(e2e_world, TheMoveServerPushReconnectsToTheNamedServer) {
       engine::SystemInfo::Set(device);
       wm->SendPkt_ReturnCity(100);
       phase = 1;
-    } else if (phase == 1 && VORN::DataManager::inst()->IsCharacterInitComplete() && SettledField(100) &&
+    } else if (phase == 1 && VORN::DataManager::inst()->IsCharacterInitComplete() && vorn::e2e::SettledField(100) &&
                AppearFlows() && wm->IsCompleteConnect()) {
       phase = 2;
     }
@@ -199,9 +179,9 @@ TEST(e2e_world, TheMoveServerPushReconnectsToTheNamedServer) {
                                                      VORN_CLIENT_CONTENT, 200, 1, script);
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty()) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
-  const std::vector<std::string> game = RequestsOf(run, "game");
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_LT(IndexOf(game, "ReturnCity"), game.size()) << ::testing::PrintToString(game);
-  const std::vector<std::string> game2 = RequestsOf(run, "game2");
+  const std::vector<std::string> game2 = vorn::e2e::RequestsTo(run, "game2");
   const size_t connect = IndexOf(game2, "Connect");
   ASSERT_LT(connect, game2.size()) << ::testing::PrintToString(game2);
   EXPECT_LT(IndexOf(game2, "CharacterInit", connect), game2.size()) << ::testing::PrintToString(game2);
@@ -235,7 +215,7 @@ TEST(e2e_world, AReconnectToAClosedPortReachesTheStartSceneWithinTheTimeOut) {
   vorn::e2e::Script script;
   script.then = [&](double now) {
     if (phase == 0) {
-      if (VORN::ZoneWorld* zone = SettledField(100)) {
+      if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(100)) {
         limit = VORN::WorldManager::inst()->WaitLimit();
         if (EnterPortal(*zone, 5002)) entered = now;
         phase = 1;
@@ -252,7 +232,7 @@ TEST(e2e_world, AReconnectToAClosedPortReachesTheStartSceneWithinTheTimeOut) {
   ASSERT_TRUE(run.failure.empty()) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
   EXPECT_GT(limit, 0.0f);
   EXPECT_LE(atStart - entered, 2.0 * limit + 1.0);
-  EXPECT_TRUE(RequestsOf(run, "game2").empty());
+  EXPECT_TRUE(vorn::e2e::RequestsTo(run, "game2").empty());
   size_t backs = 0;
   for (size_t at = run.log.find("SendToStartScene"); at != std::string::npos; at = run.log.find("SendToStartScene", at + 1))
     ++backs;
