@@ -26,7 +26,7 @@ set(VORN_UNITY_SCHEMAS 16 CACHE STRING "Schema files per unity unit of generated
 set(VORN_UNITY_TABLES 32 CACHE STRING "Generated table classes per unity unit")
 option(VORN_UNITY_TESTS "Compile the test programs several test files to a unit" ON)
 # Twelve: every test folder's file-local helpers have names of their own.
-set(VORN_UNITY_TESTS_BATCH 12 CACHE STRING "Test files per unity unit")
+set(VORN_UNITY_TESTS_BATCH 24 CACHE STRING "Test files per unity unit")
 option(VORN_UNITY_LIBS "Compile the libraries that opt in several files to a unit" ON)
 set(VORN_UNITY_LIBS_BATCH 8 CACHE STRING "Library sources per unity unit")
 set(VORN_FBS_RECORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VornFbsRecords.py)

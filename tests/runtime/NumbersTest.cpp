@@ -14,7 +14,7 @@
 namespace {
 
 template <class T>
-std::string Bits(T x) {
+std::string NumberBits(T x) {
   char buf[32];
   if constexpr (sizeof(T) == 4) {
     std::snprintf(buf, sizeof buf, "%08x", std::bit_cast<uint32_t>(x));
@@ -60,7 +60,7 @@ void CheckConversion(const std::string& input, X x, std::istringstream& expected
     EXPECT_EQ(monoI64, INT64_MIN) << input;
     EXPECT_EQ(toI64(x), Convention<int64_t>(x)) << input;
   }
-  EXPECT_EQ(Bits(runtime::RoundHalfEven(static_cast<double>(x))), roundBits) << input;
+  EXPECT_EQ(NumberBits(runtime::RoundHalfEven(static_cast<double>(x))), roundBits) << input;
 }
 
 // Conversions (in range: as the runtime; out of range: the battle rules),
@@ -81,9 +81,9 @@ TEST(Numbers, MatchesReferenceVectors) {
     } else if (kind == "d") {
       CheckConversion(line, DoubleOfHex(a), out, runtime::DoubleToInt32, runtime::DoubleToInt64);
     } else if (kind == "minmaxf") {
-      EXPECT_EQ(Bits(runtime::Math::Min(F(a), F(b))) + " " + Bits(runtime::Math::Max(F(a), F(b))), out.str()) << line;
+      EXPECT_EQ(NumberBits(runtime::Math::Min(F(a), F(b))) + " " + NumberBits(runtime::Math::Max(F(a), F(b))), out.str()) << line;
     } else if (kind == "minmaxd") {
-      EXPECT_EQ(Bits(runtime::Math::Min(DoubleOfHex(a), DoubleOfHex(b))) + " " + Bits(runtime::Math::Max(DoubleOfHex(a), DoubleOfHex(b))), out.str()) << line;
+      EXPECT_EQ(NumberBits(runtime::Math::Min(DoubleOfHex(a), DoubleOfHex(b))) + " " + NumberBits(runtime::Math::Max(DoubleOfHex(a), DoubleOfHex(b))), out.str()) << line;
     } else if (kind == "i32") {
       const auto x = static_cast<int32_t>(std::stol(a)), y = static_cast<int32_t>(std::stol(b));
       EXPECT_EQ(std::to_string(runtime::WrapAdd(x, y)) + " " + std::to_string(runtime::WrapSub(x, y)) + " " +
