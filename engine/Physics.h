@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -52,6 +53,22 @@ class Physics {
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       int32_t layerMask = DefaultRaycastLayers);
+  // The same along a direction the caller has already normalised (finite,
+  // of length 1), as a search that measured the length for its own test
+  // has: the cast skips the second square root and division.
+  static bool RaycastNormalized(const Vector3& origin, const Vector3& unitDirection, RaycastHit& hit,
+                                float maxDistance = std::numeric_limits<float>::infinity(),
+                                int32_t layerMask = DefaultRaycastLayers);
+
+  // The first object each ray from `origin` meets, as RaycastNormalized
+  // answers it ray by ray, into `firstHits` (null where a ray meets
+  // nothing; a zero direction meets nothing): one call for a fan of rays,
+  // as a search casting towards each of its candidates makes.
+  // `firstHits` holds at least as many places as there are directions.
+  static void RaycastFan(const Vector3& origin, std::span<const Vector3> unitDirections,
+                         std::span<GameObject*> firstHits,
+                         float maxDistance = std::numeric_limits<float>::infinity(),
+                         int32_t layerMask = DefaultRaycastLayers);
 
   // Colliders touching the sphere, triggers included, earlier made first.
   static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int32_t layerMask = AllLayers);

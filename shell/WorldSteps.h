@@ -15,6 +15,7 @@
 //   MonsterPartyIndex(p)                          std::optional: none for a non-monster
 //   CanAttackNavArea(p)                           a monster whose expansion allows it
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,42 +42,46 @@ class PawnIdSet {
   void Reset(size_t count) {
     size_t size = 16;
     while (size < count * 2) size *= 2;
-    if (_stamps.size() < size) {
-      _ids.assign(size, 0);
-      _stamps.assign(size, 0);
+    if (_slots.size() < size) {
+      _slots.assign(size, Slot{});
       _stamp = 0;
     }
     if (++_stamp == 0) {
-      std::fill(_stamps.begin(), _stamps.end(), 0u);
+      std::fill(_slots.begin(), _slots.end(), Slot{});
       _stamp = 1;
     }
-    _mask = _stamps.size() - 1;
+    _mask = _slots.size() - 1;
   }
   void Insert(int32_t id) {
-    for (size_t i = Slot(id);; i = (i + 1) & _mask) {
-      if (_stamps[i] != _stamp) {
-        _stamps[i] = _stamp;
-        _ids[i] = id;
+    for (size_t i = Home(id);; i = (i + 1) & _mask) {
+      Slot& slot = _slots[i];
+      if (slot.stamp != _stamp) {
+        slot = Slot{id, _stamp};
         return;
       }
-      if (_ids[i] == id) return;
+      if (slot.id == id) return;
     }
   }
   bool Contains(int32_t id) const {
-    for (size_t i = Slot(id);; i = (i + 1) & _mask) {
-      if (_stamps[i] != _stamp) return false;
-      if (_ids[i] == id) return true;
+    for (size_t i = Home(id);; i = (i + 1) & _mask) {
+      const Slot& slot = _slots[i];
+      if (slot.stamp != _stamp) return false;
+      if (slot.id == id) return true;
     }
   }
 
  private:
-  size_t Slot(int32_t id) const {
+  // Id and stamp side by side: a probe reads one place.
+  struct Slot {
+    int32_t id = 0;
+    uint32_t stamp = 0;
+  };
+  size_t Home(int32_t id) const {
     uint32_t h = static_cast<uint32_t>(id) * 0x9E3779B1u;
     h ^= h >> 15;
     return h & _mask;
   }
-  std::vector<int32_t> _ids;
-  std::vector<uint32_t> _stamps;
+  std::vector<Slot> _slots;
   uint32_t _stamp = 0;
   size_t _mask = 0;
 };
@@ -87,6 +92,12 @@ class PawnIdSet {
 // search a frame reuses their storage instead of allocating.
 template <class Pawn>
 struct TargetSearchScratch {
+  // The candidates past the cheap tests, side by side with the way to each
+  // (made its sight ray's direction), its square and the ray's first hit.
+  std::vector<Pawn*> sighted;
+  std::vector<engine::Vector3> rays;
+  std::vector<float> sqrLengths;
+  std::vector<engine::GameObject*> firstHits;
   std::vector<Pawn*> kept;
   std::vector<Pawn*> ordered;
   detail::PawnIdSet orderedIds;  // for the look-up of the left-out ones
@@ -113,18 +124,47 @@ inline bool HasColliderName(const std::string& name) {
   return it != name.end();
 }
 
-// Nothing in the way, a collider volume, or another pawn. `length` is the
-// magnitude of `towards` (the caller has it from its distance test). A
-// candidate at the finder gives no direction: a ray that hits nothing. The
-// cast normalises the direction itself, once.
-inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& towards, float length) {
-  if (!(length > engine::Vector3::kEpsilon)) return true;
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(finderPos_ + engine::Vector3(0.0f, 1.0f, 0.0f), towards, hit)) return true;
-  engine::GameObject* go = hit.collider.Get();
+inline engine::Vector3 SightOrigin(const engine::Vector3& finderPos_) {
+  return finderPos_ + engine::Vector3(0.0f, 1.0f, 0.0f);
+}
+
+// A first hit that hides nothing: a pawn, or a collider volume.
+inline bool SeesPast(const engine::GameObject& go) {
   // The layer first: it settles most hits without the name search.
-  return go->layer() == Consts::LAYER_INDEX_CHARACTER || go->layer() == Consts::LAYER_INDEX_MONSTER ||
-         HasColliderName(go->name());
+  return go.layer() == Consts::LAYER_INDEX_CHARACTER || go.layer() == Consts::LAYER_INDEX_MONSTER ||
+         HasColliderName(go.name());
+}
+
+// Nothing in the way, a collider volume, or another pawn, along `unit`
+// (normalised by the caller) from one above the finder.
+inline bool ClearSight(const engine::Vector3& finderPos_, const engine::Vector3& unit) {
+  engine::RaycastHit hit;
+  if (!engine::Physics::RaycastNormalized(SightOrigin(finderPos_), unit, hit)) return true;
+  return SeesPast(*hit.collider.Get());
+}
+
+// The direction a cast towards a candidate takes, as the cast itself would
+// normalise it; false when it has none (at the finder, or not finite): such
+// a ray hits nothing. `length` is the magnitude of `towards`.
+inline bool SightDirection(const engine::Vector3& towards, float length, engine::Vector3& unit) {
+  if (!(length > engine::Vector3::kEpsilon) || !std::isfinite(length)) return false;
+  unit = towards / length;
+  return true;
+}
+
+// Whether a candidate whose distance squared is `sqrLength` lies farther
+// than `maxDistance`, as the test on the square root answers it: within the
+// square of the bound (exact in double) the root can not round past the
+// bound, so only the far ones take the root here.
+inline bool BeyondDistance(float sqrLength, float maxDistance) {
+  if (maxDistance > 0.0f && static_cast<double>(sqrLength) <= static_cast<double>(maxDistance) * maxDistance)
+    return false;
+  return std::sqrt(sqrLength) > maxDistance;
+}
+
+inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& towards, float length) {
+  engine::Vector3 unit;
+  return !SightDirection(towards, length, unit) || ClearSight(finderPos_, unit);
 }
 
 inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& targetPos) {
@@ -175,19 +215,39 @@ bool FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* find
   if (findCount_ == 0) return false;
   world.EnsureNavPath();
   TargetSearchScratch<Pawn>& scratch = world.TargetSearchScratch();
-  std::vector<Pawn*>& kept = scratch.kept;
-  kept.clear();
+  // The cheap tests over all candidates first, then the rays' directions
+  // in a loop of their own, then the casts as one fan in the same order:
+  // the square roots and divisions wait neither for a test nor for a cast.
+  std::vector<Pawn*>& sighted = scratch.sighted;
+  std::vector<engine::Vector3>& rays = scratch.rays;
+  std::vector<float>& sqrLengths = scratch.sqrLengths;
+  sighted.clear();
+  rays.clear();
+  sqrLengths.clear();
   for (Pawn* p : findPawns_) {
     if (!p || world.IsDead(p) || !world.CheckGvgFindNearByPawn(p, finderPawn_)) continue;
-    // One square root serves the distance test and the ray's direction: the
-    // same value Vector3::Distance gives.
     const engine::Vector3 towards = world.Position(p) - finderPos_;
-    const float length = towards.magnitude();
-    if (maxDistance_ != 0.0f && length > maxDistance_) continue;
+    // The square root of this is the distance Vector3::Distance gives, and
+    // the length the cast would divide by.
+    const float sqrLength = towards.sqrMagnitude();
+    if (maxDistance_ != 0.0f && detail::BeyondDistance(sqrLength, maxDistance_)) continue;
     if (!detail::TargetTypeAllows(world, p, skillUseTargetType_)) continue;
     if (detail::Excluded(excepPawnIds_, world.PawnId(p))) continue;
-    if (!detail::InLineOfSight(finderPos_, towards, length)) continue;
-    kept.push_back(p);
+    sighted.push_back(p);
+    rays.push_back(towards);
+    sqrLengths.push_back(sqrLength);
+  }
+  for (size_t i = 0; i < rays.size(); ++i) {
+    // No direction: a zero ray, which meets nothing.
+    if (!detail::SightDirection(rays[i], std::sqrt(sqrLengths[i]), rays[i])) rays[i] = engine::Vector3::zero();
+  }
+  std::vector<engine::GameObject*>& firstHits = scratch.firstHits;
+  firstHits.resize(rays.size());
+  engine::Physics::RaycastFan(detail::SightOrigin(finderPos_), rays, firstHits);
+  std::vector<Pawn*>& kept = scratch.kept;
+  kept.clear();
+  for (size_t i = 0; i < sighted.size(); ++i) {
+    if (!firstHits[i] || detail::SeesPast(*firstHits[i])) kept.push_back(sighted[i]);
   }
   std::vector<Pawn*>& ordered = scratch.ordered;
   ordered.clear();

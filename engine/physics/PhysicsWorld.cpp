@@ -406,6 +406,24 @@ void World::QueryMoving(const Aabb& box, F&& visit) const {
 
 bool World::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out) {
   Refresh();
+  if (movingTreeDirty_) BuildMovingTree();
+  return Cast(origin, dir, maxDistance, layerMask, out);
+}
+
+void World::RaycastFan(const Vector3& origin, std::span<const Vector3> dirs, float maxDistance, int32_t layerMask,
+                       std::span<GameObject*> firstHits) {
+  Refresh();
+  if (movingTreeDirty_) BuildMovingTree();
+  for (size_t i = 0; i < dirs.size(); ++i) {
+    const Vector3& dir = dirs[i];
+    QueryHit q;
+    const bool none = dir.x == 0.0f && dir.y == 0.0f && dir.z == 0.0f;
+    firstHits[i] = !none && Cast(origin, dir, maxDistance, layerMask, q) ? q.collider->gameObject() : nullptr;
+  }
+}
+
+bool World::Cast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask,
+                 QueryHit& out) const {
   if (!Finite(origin)) return false;
   const Vector3 inv(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
   float best = maxDistance;
@@ -440,7 +458,6 @@ bool World::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance
       stack[sp++] = n.left;
     }
   }
-  if (movingTreeDirty_) BuildMovingTree();
   if (!movingNodes_.empty()) {
     // The nearer child first: its hits shorten the ray for the farther.
     int32_t stack[kMaxChain];
