@@ -33,22 +33,22 @@ void SetHit(RaycastHit& hit, const Vector3& point, const Vector3& normal, float 
   hit.collider = go;
 }
 
+// The unit direction a cast takes; false for none (zero or not finite).
+bool CastDirection(const Vector3& direction, Vector3& unit) {
+  const float length = direction.magnitude();
+  if (!(length > Vector3::kEpsilon) || !std::isfinite(length)) return false;
+  unit = direction / length;
+  return true;
+}
+
 }  // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int32_t layerMask) {
-  const float length = direction.magnitude();
-  if (!(length > Vector3::kEpsilon) || !std::isfinite(length)) {
-    SetHit(hit, Vector3::zero(), Vector3::zero(), 0.0f, nullptr);
-    return false;
-  }
-  return RaycastNormalized(origin, direction / length, hit, maxDistance, layerMask);
-}
-
-bool Physics::RaycastNormalized(const Vector3& origin, const Vector3& unit, RaycastHit& hit, float maxDistance,
-                                int32_t layerMask) {
   SetHit(hit, Vector3::zero(), Vector3::zero(), 0.0f, nullptr);
   if (!(maxDistance > 0.0f)) return false;
+  Vector3 unit;
+  if (!CastDirection(direction, unit)) return false;
   if (const RaycastHook& hook = TheHook()) {
     const std::optional<RaycastHit> found = hook(origin, unit, maxDistance, layerMask);
     if (!found || !found->collider) return false;
@@ -64,20 +64,25 @@ bool Physics::RaycastNormalized(const Vector3& origin, const Vector3& unit, Rayc
   return true;
 }
 
-void Physics::RaycastFan(const Vector3& origin, std::span<const Vector3> units, std::span<GameObject*> firstHits,
-                         float maxDistance, int32_t layerMask) {
-  const size_t count = std::min(units.size(), firstHits.size());
+void Physics::RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                         std::span<GameObject*> firstHits, float maxDistance, int32_t layerMask) {
+  const size_t count = std::min(directions.size(), firstHits.size());
   std::fill_n(firstHits.begin(), count, nullptr);
   if (!(maxDistance > 0.0f)) return;
-  if (const RaycastHook& hook = TheHook()) {
-    for (size_t i = 0; i < count; ++i) {
-      if (units[i].x == 0.0f && units[i].y == 0.0f && units[i].z == 0.0f) continue;
-      const std::optional<RaycastHit> found = hook(origin, units[i], maxDistance, layerMask);
+  const RaycastHook& hook = TheHook();
+  physics::World* world = hook ? nullptr : &physics::World::Get();
+  if (world) world->Prepare();
+  for (size_t i = 0; i < count; ++i) {
+    Vector3 unit;
+    if (!CastDirection(directions[i], unit)) continue;
+    if (world) {
+      physics::QueryHit q;
+      if (world->Cast(origin, unit, maxDistance, layerMask, q)) firstHits[i] = q.collider->gameObject();
+    } else {
+      const std::optional<RaycastHit> found = hook(origin, unit, maxDistance, layerMask);
       if (found) firstHits[i] = found->collider.Get();
     }
-    return;
   }
-  physics::World::Get().RaycastFan(origin, units.first(count), maxDistance, layerMask, firstHits);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int32_t layerMask) {

@@ -53,19 +53,13 @@ class Physics {
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       int32_t layerMask = DefaultRaycastLayers);
-  // The same along a direction the caller has already normalised (finite,
-  // of length 1), as a search that measured the length for its own test
-  // has: the cast skips the second square root and division.
-  static bool RaycastNormalized(const Vector3& origin, const Vector3& unitDirection, RaycastHit& hit,
-                                float maxDistance = std::numeric_limits<float>::infinity(),
-                                int32_t layerMask = DefaultRaycastLayers);
 
-  // The first object each ray from `origin` meets, as RaycastNormalized
-  // answers it ray by ray, into `firstHits` (null where a ray meets
-  // nothing; a zero direction meets nothing): one call for a fan of rays,
-  // as a search casting towards each of its candidates makes.
-  // `firstHits` holds at least as many places as there are directions.
-  static void RaycastFan(const Vector3& origin, std::span<const Vector3> unitDirections,
+  // What Raycast answers for each direction from `origin` (of any length;
+  // a zero one meets nothing): the object of the first collider each ray
+  // meets, or null, into `firstHits`, which holds a place for every
+  // direction. One call for a fan of rays, as a search casting towards
+  // each of its candidates makes: the scene is brought up to date once.
+  static void RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
                          std::span<GameObject*> firstHits,
                          float maxDistance = std::numeric_limits<float>::infinity(),
                          int32_t layerMask = DefaultRaycastLayers);

@@ -93,10 +93,9 @@ class PawnIdSet {
 template <class Pawn>
 struct TargetSearchScratch {
   // The candidates past the cheap tests, side by side with the way to each
-  // (made its sight ray's direction), its square and the ray's first hit.
+  // and what a ray along it meets first.
   std::vector<Pawn*> sighted;
   std::vector<engine::Vector3> rays;
-  std::vector<float> sqrLengths;
   std::vector<engine::GameObject*> firstHits;
   std::vector<Pawn*> kept;
   std::vector<Pawn*> ordered;
@@ -135,41 +134,32 @@ inline bool SeesPast(const engine::GameObject& go) {
          HasColliderName(go.name());
 }
 
-// Nothing in the way, a collider volume, or another pawn, along `unit`
-// (normalised by the caller) from one above the finder.
-inline bool ClearSight(const engine::Vector3& finderPos_, const engine::Vector3& unit) {
-  engine::RaycastHit hit;
-  if (!engine::Physics::RaycastNormalized(SightOrigin(finderPos_), unit, hit)) return true;
-  return SeesPast(*hit.collider.Get());
-}
+// A straight-line distance limit tested on squared distances, answering as
+// the test on the square root does: up to the largest float square that is
+// not above the bound's square (exact in double) the root can not round past
+// the bound, so only the far ones take the root.
+class DistanceLimit {
+ public:
+  explicit DistanceLimit(float bound) : _bound(bound) {
+    if (!(bound > 0.0f)) return;  // none sure: below 0 every root is beyond, no number none
+    const double square = static_cast<double>(bound) * bound;
+    _sureSqr = static_cast<float>(square);
+    if (static_cast<double>(_sureSqr) > square) _sureSqr = std::nextafter(_sureSqr, 0.0f);
+  }
+  bool Beyond(float sqrLength) const { return !(sqrLength <= _sureSqr) && std::sqrt(sqrLength) > _bound; }
 
-// The direction a cast towards a candidate takes, as the cast itself would
-// normalise it; false when it has none (at the finder, or not finite): such
-// a ray hits nothing. `length` is the magnitude of `towards`.
-inline bool SightDirection(const engine::Vector3& towards, float length, engine::Vector3& unit) {
-  if (!(length > engine::Vector3::kEpsilon) || !std::isfinite(length)) return false;
-  unit = towards / length;
-  return true;
-}
+ private:
+  float _bound;
+  float _sureSqr = -1.0f;
+};
 
-// Whether a candidate whose distance squared is `sqrLength` lies farther
-// than `maxDistance`, as the test on the square root answers it: within the
-// square of the bound (exact in double) the root can not round past the
-// bound, so only the far ones take the root here.
-inline bool BeyondDistance(float sqrLength, float maxDistance) {
-  if (maxDistance > 0.0f && static_cast<double>(sqrLength) <= static_cast<double>(maxDistance) * maxDistance)
-    return false;
-  return std::sqrt(sqrLength) > maxDistance;
-}
-
-inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& towards, float length) {
-  engine::Vector3 unit;
-  return !SightDirection(towards, length, unit) || ClearSight(finderPos_, unit);
-}
-
+// Nothing in the way from one above the finder towards the target, a
+// collider volume, or another pawn. A target at the finder gives no
+// direction: a ray that meets nothing.
 inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& targetPos) {
-  const engine::Vector3 towards = targetPos - finderPos_;
-  return InLineOfSight(finderPos_, towards, towards.magnitude());
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(SightOrigin(finderPos_), targetPos - finderPos_, hit)) return true;
+  return SeesPast(*hit.collider.Get());
 }
 
 }  // namespace detail
@@ -215,31 +205,22 @@ bool FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* find
   if (findCount_ == 0) return false;
   world.EnsureNavPath();
   TargetSearchScratch<Pawn>& scratch = world.TargetSearchScratch();
-  // The cheap tests over all candidates first, then the rays' directions
-  // in a loop of their own, then the casts as one fan in the same order:
-  // the square roots and divisions wait neither for a test nor for a cast.
+  // The cheap tests over all candidates first, then the casts as one fan
+  // in the same order: neither waits on the other.
   std::vector<Pawn*>& sighted = scratch.sighted;
   std::vector<engine::Vector3>& rays = scratch.rays;
-  std::vector<float>& sqrLengths = scratch.sqrLengths;
   sighted.clear();
   rays.clear();
-  sqrLengths.clear();
+  const detail::DistanceLimit limit(maxDistance_);
   for (Pawn* p : findPawns_) {
     if (!p || world.IsDead(p) || !world.CheckGvgFindNearByPawn(p, finderPawn_)) continue;
     const engine::Vector3 towards = world.Position(p) - finderPos_;
-    // The square root of this is the distance Vector3::Distance gives, and
-    // the length the cast would divide by.
-    const float sqrLength = towards.sqrMagnitude();
-    if (maxDistance_ != 0.0f && detail::BeyondDistance(sqrLength, maxDistance_)) continue;
+    // Its square root is the distance Vector3::Distance gives.
+    if (maxDistance_ != 0.0f && limit.Beyond(towards.sqrMagnitude())) continue;
     if (!detail::TargetTypeAllows(world, p, skillUseTargetType_)) continue;
     if (detail::Excluded(excepPawnIds_, world.PawnId(p))) continue;
     sighted.push_back(p);
     rays.push_back(towards);
-    sqrLengths.push_back(sqrLength);
-  }
-  for (size_t i = 0; i < rays.size(); ++i) {
-    // No direction: a zero ray, which meets nothing.
-    if (!detail::SightDirection(rays[i], std::sqrt(sqrLengths[i]), rays[i])) rays[i] = engine::Vector3::zero();
   }
   std::vector<engine::GameObject*>& firstHits = scratch.firstHits;
   firstHits.resize(rays.size());

@@ -405,21 +405,13 @@ void World::QueryMoving(const Aabb& box, F&& visit) const {
 }
 
 bool World::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out) {
-  Refresh();
-  if (movingTreeDirty_) BuildMovingTree();
+  Prepare();
   return Cast(origin, dir, maxDistance, layerMask, out);
 }
 
-void World::RaycastFan(const Vector3& origin, std::span<const Vector3> dirs, float maxDistance, int32_t layerMask,
-                       std::span<GameObject*> firstHits) {
+void World::Prepare() {
   Refresh();
   if (movingTreeDirty_) BuildMovingTree();
-  for (size_t i = 0; i < dirs.size(); ++i) {
-    const Vector3& dir = dirs[i];
-    QueryHit q;
-    const bool none = dir.x == 0.0f && dir.y == 0.0f && dir.z == 0.0f;
-    firstHits[i] = !none && Cast(origin, dir, maxDistance, layerMask, q) ? q.collider->gameObject() : nullptr;
-  }
 }
 
 bool World::Cast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask,

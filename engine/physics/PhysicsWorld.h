@@ -2,7 +2,6 @@
 // The colliders of every loaded scene (engine-internal): static ones in a
 // bounding-volume tree, moving ones in a flat list, and the trigger pairs.
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 namespace engine {
 
 class Collider;
-class GameObject;
 class Rigidbody;
 
 namespace physics {
@@ -56,10 +54,10 @@ class World {
   void SyncTransforms();
 
   bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out);
-  // The first collider's object each ray meets, null for none; a zero
-  // direction meets nothing. The scene is brought up to date once.
-  void RaycastFan(const Vector3& origin, std::span<const Vector3> dirs, float maxDistance, int32_t layerMask,
-                  std::span<GameObject*> firstHits);
+  // For many casts in a row: the scene brought up to date once, then Cast
+  // along unit directions.
+  void Prepare();
+  bool Cast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out) const;
   void OverlapSphere(const Vector3& center, float radius, int32_t layerMask, std::vector<Collider*>& out);
 
   // The frame's pass: agents, then triggers.
@@ -81,7 +79,6 @@ class World {
   void RefreshMoving();
   void BuildTree();
   void BuildMovingTree();
-  bool Cast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out) const;
   template <class F>
   void QueryStatic(const Aabb& box, F&& visit) const;
   template <class F>

@@ -238,7 +238,8 @@ TEST_F(TargetSearch, LineOfSightThroughTheSceneColliders) {
 TEST_F(TargetSearch, TheDistanceLimitAnswersAsTheSquareRootDoes) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float bounds[] = {5.0f, 12.0f, 0.1f, 1e-3f, 3e5f, 1e19f, 1e-30f, 1e-40f, inf, -1.0f, nan};
+  const float bounds[] = {5.0f, 12.0f, 0.1f, 1e-3f, 3e5f, 1e19f, 3e19f, std::numeric_limits<float>::max(),
+                          1e-30f, 1e-40f, inf, -1.0f, nan};
   for (const float bound : bounds) {
     std::vector<float> squares{0.0f, 1e-45f, inf, nan, std::numeric_limits<float>::max()};
     const float square = bound * bound;
@@ -250,8 +251,8 @@ TEST_F(TargetSearch, TheDistanceLimitAnswersAsTheSquareRootDoes) {
       down = std::nextafter(down, 0.0f);
     }
     for (const float sq : squares) {
-      EXPECT_EQ(VORN::detail::BeyondDistance(sq, bound), std::sqrt(sq) > bound) << "bound " << bound << ", square "
-                                                                                 << sq;
+      EXPECT_EQ(VORN::detail::DistanceLimit(bound).Beyond(sq), std::sqrt(sq) > bound)
+          << "bound " << bound << ", square " << sq;
     }
   }
   Add(1, {3, 4, 0});
