@@ -79,6 +79,10 @@ class World {
   void RefreshMoving();
   void BuildTree();
   void BuildMovingTree();
+  struct Node;
+  template <class Leaf>
+  static void WalkTree(const std::vector<Node>& nodes, const Vector3& origin, const Vector3& inv, const float& best,
+                       Leaf&& leaf);
   template <class F>
   void QueryStatic(const Aabb& box, F&& visit) const;
   template <class F>

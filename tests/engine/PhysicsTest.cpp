@@ -294,6 +294,23 @@ TEST_F(PhysicsTest, ARayFanMeetsWhatEachRayMeetsAlone) {
   EXPECT_EQ(asked, (std::vector<Vector3>{{1, 0, 0}, {-1, 0, 0}}));
 }
 
+// Of a fixed and a moving collider met at the same distance the earlier
+// made wins, whichever of the two moves, single ray or fan.
+TEST_F(PhysicsTest, ATieBetweenFixedAndMovingGoesToTheEarlierMade) {
+  for (const bool movingFirst : {false, true}) {
+    Engine::Reset();
+    Collider* first = MakeCollider<engine::BoxCollider>("First", {0, 0, 5}, movingFirst);
+    MakeCollider<engine::BoxCollider>("Second", {0, 0, 5}, !movingFirst);
+    Physics::SyncTransforms();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.Get(), first->gameObject()) << "moving first: " << movingFirst;
+    std::vector<GameObject*> fan(1);
+    Physics::RaycastFan({0, 0, 0}, std::vector<Vector3>{{0, 0, 2}}, fan);
+    EXPECT_EQ(fan[0], first->gameObject()) << "moving first: " << movingFirst;
+  }
+}
+
 TEST_F(PhysicsTest, TheRaycastHookWinsWhileSet) {
   MakeBox("Wall", {0, 0, 5}, Vector3::one());
   GameObject* fake = GameObject::Create("Fake");
