@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ class PawnIdSet {
 template <class Pawn>
 struct TargetSearchScratch {
   // The candidates past the cheap tests, side by side with the way to each
-  // and what a ray along it meets first.
+  // and what a ray along it meets first: as long as the largest candidate
+  // list yet, of which a search fills the front.
   std::vector<Pawn*> sighted;
   std::vector<engine::Vector3> rays;
   std::vector<engine::GameObject*> firstHits;
@@ -105,7 +107,12 @@ struct TargetSearchScratch {
 namespace detail {
 
 inline bool Excluded(const std::vector<int32_t>* excepPawnIds_, int32_t pawnId) {
-  return excepPawnIds_ && std::find(excepPawnIds_->begin(), excepPawnIds_->end(), pawnId) != excepPawnIds_->end();
+  if (!excepPawnIds_) return false;
+  // A plain walk: the lists are a few ids, below what an unrolled find pays off.
+  for (const int32_t id : *excepPawnIds_) {
+    if (id == pawnId) return true;
+  }
+  return false;
 }
 
 template <class World, class Pawn>
@@ -127,12 +134,17 @@ inline engine::Vector3 SightOrigin(const engine::Vector3& finderPos_) {
   return finderPos_ + engine::Vector3(0.0f, 1.0f, 0.0f);
 }
 
-// A first hit that hides nothing: a pawn, or a collider volume.
-inline bool SeesPast(const engine::GameObject& go) {
-  // The layer first: it settles most hits without the name search.
-  return go.layer() == Consts::LAYER_INDEX_CHARACTER || go.layer() == Consts::LAYER_INDEX_MONSTER ||
-         HasColliderName(go.name());
-}
+// A first hit that hides nothing: a pawn, or a collider volume. The layers
+// are read once for a search's many rays.
+struct SightRule {
+  int32_t character = Consts::LAYER_INDEX_CHARACTER;
+  int32_t monster = Consts::LAYER_INDEX_MONSTER;
+  bool SeesPast(const engine::GameObject& go) const {
+    // The layer first: it settles most hits without the name search.
+    const int32_t layer = go.layer();
+    return layer == character || layer == monster || HasColliderName(go.name());
+  }
+};
 
 // A straight-line distance limit tested on squared distances, answering as
 // the test on the square root does: up to the largest float square that is
@@ -159,7 +171,7 @@ class DistanceLimit {
 inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& targetPos) {
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(SightOrigin(finderPos_), targetPos - finderPos_, hit)) return true;
-  return SeesPast(*hit.collider.Get());
+  return SightRule().SeesPast(*hit.collider.Get());
 }
 
 }  // namespace detail
@@ -207,10 +219,14 @@ bool FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* find
   TargetSearchScratch<Pawn>& scratch = world.TargetSearchScratch();
   // The cheap tests over all candidates first, then the casts as one fan
   // in the same order: neither waits on the other.
-  std::vector<Pawn*>& sighted = scratch.sighted;
-  std::vector<engine::Vector3>& rays = scratch.rays;
-  sighted.clear();
-  rays.clear();
+  if (scratch.sighted.size() < findPawns_.size()) {
+    scratch.sighted.resize(findPawns_.size());
+    scratch.rays.resize(findPawns_.size());
+    scratch.firstHits.resize(findPawns_.size());
+  }
+  Pawn** const sighted = scratch.sighted.data();
+  engine::Vector3* const rays = scratch.rays.data();
+  size_t count = 0;
   const detail::DistanceLimit limit(maxDistance_);
   for (Pawn* p : findPawns_) {
     if (!p || world.IsDead(p) || !world.CheckGvgFindNearByPawn(p, finderPawn_)) continue;
@@ -219,16 +235,18 @@ bool FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* find
     if (maxDistance_ != 0.0f && limit.Beyond(towards.sqrMagnitude())) continue;
     if (!detail::TargetTypeAllows(world, p, skillUseTargetType_)) continue;
     if (detail::Excluded(excepPawnIds_, world.PawnId(p))) continue;
-    sighted.push_back(p);
-    rays.push_back(towards);
+    sighted[count] = p;
+    rays[count] = towards;
+    ++count;
   }
-  std::vector<engine::GameObject*>& firstHits = scratch.firstHits;
-  firstHits.resize(rays.size());
-  engine::Physics::RaycastFan(detail::SightOrigin(finderPos_), rays, firstHits);
+  engine::GameObject** const firstHits = scratch.firstHits.data();
+  engine::Physics::RaycastFan(detail::SightOrigin(finderPos_), std::span<const engine::Vector3>(rays, count),
+                              std::span<engine::GameObject*>(firstHits, count));
   std::vector<Pawn*>& kept = scratch.kept;
   kept.clear();
-  for (size_t i = 0; i < sighted.size(); ++i) {
-    if (!firstHits[i] || detail::SeesPast(*firstHits[i])) kept.push_back(sighted[i]);
+  const detail::SightRule sight;
+  for (size_t i = 0; i < count; ++i) {
+    if (!firstHits[i] || sight.SeesPast(*firstHits[i])) kept.push_back(sighted[i]);
   }
   std::vector<Pawn*>& ordered = scratch.ordered;
   ordered.clear();
