@@ -153,7 +153,7 @@ struct SightRule {
 class DistanceLimit {
  public:
   explicit DistanceLimit(float bound) : _bound(bound) {
-    if (!(bound > 0.0f)) return;  // none sure: below 0 every root is beyond, no number none
+    if (!(bound > 0.0f)) return;  // a bound below 0, or no number: every square takes the root's test
     const double square = static_cast<double>(bound) * bound;
     _sureSqr = static_cast<float>(square);
     if (static_cast<double>(_sureSqr) > square) _sureSqr = std::nextafter(_sureSqr, 0.0f);
