@@ -1,5 +1,6 @@
 #include "engine/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -32,15 +33,22 @@ void SetHit(RaycastHit& hit, const Vector3& point, const Vector3& normal, float 
   hit.collider = go;
 }
 
+// The unit direction a cast takes; false for none (zero or not finite).
+bool CastDirection(const Vector3& direction, Vector3& unit) {
+  const float length = direction.magnitude();
+  if (!(length > Vector3::kEpsilon) || !std::isfinite(length)) return false;
+  unit = direction / length;
+  return true;
+}
+
 }  // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int32_t layerMask) {
   SetHit(hit, Vector3::zero(), Vector3::zero(), 0.0f, nullptr);
   if (!(maxDistance > 0.0f)) return false;
-  const float length = direction.magnitude();
-  if (!(length > Vector3::kEpsilon) || !std::isfinite(length)) return false;
-  const Vector3 unit = direction / length;
+  Vector3 unit;
+  if (!CastDirection(direction, unit)) return false;
   if (const RaycastHook& hook = TheHook()) {
     const std::optional<RaycastHit> found = hook(origin, unit, maxDistance, layerMask);
     if (!found || !found->collider) return false;
@@ -54,6 +62,27 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   hit.normal = q.ray.normal;
   hit.collider = q.collider->gameObject();
   return true;
+}
+
+void Physics::RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                         std::span<GameObject*> firstHits, float maxDistance, int32_t layerMask) {
+  const size_t count = std::min(directions.size(), firstHits.size());
+  std::fill_n(firstHits.begin(), count, nullptr);
+  if (!(maxDistance > 0.0f)) return;
+  const RaycastHook& hook = TheHook();
+  physics::World* world = hook ? nullptr : &physics::World::Get();
+  if (world) world->Prepare();
+  for (size_t i = 0; i < count; ++i) {
+    Vector3 unit;
+    if (!CastDirection(directions[i], unit)) continue;
+    if (world) {
+      physics::QueryHit q;
+      if (world->Cast(origin, unit, maxDistance, layerMask, q)) firstHits[i] = q.collider->gameObject();
+    } else {
+      const std::optional<RaycastHit> found = hook(origin, unit, maxDistance, layerMask);
+      if (found) firstHits[i] = found->collider.Get();
+    }
+  }
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int32_t layerMask) {

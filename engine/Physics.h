@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -52,6 +53,16 @@ class Physics {
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       int32_t layerMask = DefaultRaycastLayers);
+
+  // What Raycast answers for each direction from `origin` (of any length;
+  // a zero one meets nothing): the object of the first collider each ray
+  // meets, or null, into `firstHits`, which holds a place for every
+  // direction. One call for a fan of rays, as a search casting towards
+  // each of its candidates makes: the scene is brought up to date once.
+  static void RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                         std::span<GameObject*> firstHits,
+                         float maxDistance = std::numeric_limits<float>::infinity(),
+                         int32_t layerMask = DefaultRaycastLayers);
 
   // Colliders touching the sphere, triggers included, earlier made first.
   static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int32_t layerMask = AllLayers);

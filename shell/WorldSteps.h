@@ -15,8 +15,10 @@
 //   MonsterPartyIndex(p)                          std::optional: none for a non-monster
 //   CanAttackNavArea(p)                           a monster whose expansion allows it
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,42 +43,46 @@ class PawnIdSet {
   void Reset(size_t count) {
     size_t size = 16;
     while (size < count * 2) size *= 2;
-    if (_stamps.size() < size) {
-      _ids.assign(size, 0);
-      _stamps.assign(size, 0);
+    if (_slots.size() < size) {
+      _slots.assign(size, Slot{});
       _stamp = 0;
     }
     if (++_stamp == 0) {
-      std::fill(_stamps.begin(), _stamps.end(), 0u);
+      std::fill(_slots.begin(), _slots.end(), Slot{});
       _stamp = 1;
     }
-    _mask = _stamps.size() - 1;
+    _mask = _slots.size() - 1;
   }
   void Insert(int32_t id) {
-    for (size_t i = Slot(id);; i = (i + 1) & _mask) {
-      if (_stamps[i] != _stamp) {
-        _stamps[i] = _stamp;
-        _ids[i] = id;
+    for (size_t i = Home(id);; i = (i + 1) & _mask) {
+      Slot& slot = _slots[i];
+      if (slot.stamp != _stamp) {
+        slot = Slot{id, _stamp};
         return;
       }
-      if (_ids[i] == id) return;
+      if (slot.id == id) return;
     }
   }
   bool Contains(int32_t id) const {
-    for (size_t i = Slot(id);; i = (i + 1) & _mask) {
-      if (_stamps[i] != _stamp) return false;
-      if (_ids[i] == id) return true;
+    for (size_t i = Home(id);; i = (i + 1) & _mask) {
+      const Slot& slot = _slots[i];
+      if (slot.stamp != _stamp) return false;
+      if (slot.id == id) return true;
     }
   }
 
  private:
-  size_t Slot(int32_t id) const {
+  // Id and stamp side by side: a probe reads one place.
+  struct Slot {
+    int32_t id = 0;
+    uint32_t stamp = 0;
+  };
+  size_t Home(int32_t id) const {
     uint32_t h = static_cast<uint32_t>(id) * 0x9E3779B1u;
     h ^= h >> 15;
     return h & _mask;
   }
-  std::vector<int32_t> _ids;
-  std::vector<uint32_t> _stamps;
+  std::vector<Slot> _slots;
   uint32_t _stamp = 0;
   size_t _mask = 0;
 };
@@ -87,6 +93,12 @@ class PawnIdSet {
 // search a frame reuses their storage instead of allocating.
 template <class Pawn>
 struct TargetSearchScratch {
+  // The candidates past the cheap tests, side by side with the way to each
+  // and what a ray along it meets first: as long as the largest candidate
+  // list yet, of which a search fills the front.
+  std::vector<Pawn*> sighted;
+  std::vector<engine::Vector3> rays;
+  std::vector<engine::GameObject*> firstHits;
   std::vector<Pawn*> kept;
   std::vector<Pawn*> ordered;
   detail::PawnIdSet orderedIds;  // for the look-up of the left-out ones
@@ -95,7 +107,12 @@ struct TargetSearchScratch {
 namespace detail {
 
 inline bool Excluded(const std::vector<int32_t>* excepPawnIds_, int32_t pawnId) {
-  return excepPawnIds_ && std::find(excepPawnIds_->begin(), excepPawnIds_->end(), pawnId) != excepPawnIds_->end();
+  if (!excepPawnIds_) return false;
+  // A plain walk: the lists are a few ids, below what an unrolled find pays off.
+  for (const int32_t id : *excepPawnIds_) {
+    if (id == pawnId) return true;
+  }
+  return false;
 }
 
 template <class World, class Pawn>
@@ -113,23 +130,48 @@ inline bool HasColliderName(const std::string& name) {
   return it != name.end();
 }
 
-// Nothing in the way, a collider volume, or another pawn. `length` is the
-// magnitude of `towards` (the caller has it from its distance test). A
-// candidate at the finder gives no direction: a ray that hits nothing. The
-// cast normalises the direction itself, once.
-inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& towards, float length) {
-  if (!(length > engine::Vector3::kEpsilon)) return true;
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(finderPos_ + engine::Vector3(0.0f, 1.0f, 0.0f), towards, hit)) return true;
-  engine::GameObject* go = hit.collider.Get();
-  // The layer first: it settles most hits without the name search.
-  return go->layer() == Consts::LAYER_INDEX_CHARACTER || go->layer() == Consts::LAYER_INDEX_MONSTER ||
-         HasColliderName(go->name());
+inline engine::Vector3 SightOrigin(const engine::Vector3& finderPos_) {
+  return finderPos_ + engine::Vector3(0.0f, 1.0f, 0.0f);
 }
 
+// A first hit that hides nothing: a pawn, or a collider volume. The layers
+// are read once for a search's many rays.
+struct SightRule {
+  int32_t character = Consts::LAYER_INDEX_CHARACTER;
+  int32_t monster = Consts::LAYER_INDEX_MONSTER;
+  bool SeesPast(const engine::GameObject& go) const {
+    // The layer first: it settles most hits without the name search.
+    const int32_t layer = go.layer();
+    return layer == character || layer == monster || HasColliderName(go.name());
+  }
+};
+
+// A straight-line distance limit tested on squared distances, answering as
+// the test on the square root does: up to the largest float square that is
+// not above the bound's square (exact in double) the root can not round past
+// the bound, so only the far ones take the root.
+class DistanceLimit {
+ public:
+  explicit DistanceLimit(float bound) : _bound(bound) {
+    if (!(bound > 0.0f)) return;  // a bound below 0, or no number: every square takes the root's test
+    const double square = static_cast<double>(bound) * bound;
+    _sureSqr = static_cast<float>(square);
+    if (static_cast<double>(_sureSqr) > square) _sureSqr = std::nextafter(_sureSqr, 0.0f);
+  }
+  bool Beyond(float sqrLength) const { return !(sqrLength <= _sureSqr) && std::sqrt(sqrLength) > _bound; }
+
+ private:
+  float _bound;
+  float _sureSqr = -1.0f;
+};
+
+// Nothing in the way from one above the finder towards the target, a
+// collider volume, or another pawn. A target at the finder gives no
+// direction: a ray that meets nothing.
 inline bool InLineOfSight(const engine::Vector3& finderPos_, const engine::Vector3& targetPos) {
-  const engine::Vector3 towards = targetPos - finderPos_;
-  return InLineOfSight(finderPos_, towards, towards.magnitude());
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(SightOrigin(finderPos_), targetPos - finderPos_, hit)) return true;
+  return SightRule().SeesPast(*hit.collider.Get());
 }
 
 }  // namespace detail
@@ -175,19 +217,36 @@ bool FindNearbyPawns(World& world, const engine::Vector3& finderPos_, Pawn* find
   if (findCount_ == 0) return false;
   world.EnsureNavPath();
   TargetSearchScratch<Pawn>& scratch = world.TargetSearchScratch();
-  std::vector<Pawn*>& kept = scratch.kept;
-  kept.clear();
+  // The cheap tests over all candidates first, then the casts as one fan
+  // in the same order: neither waits on the other.
+  if (scratch.sighted.size() < findPawns_.size()) {
+    scratch.sighted.resize(findPawns_.size());
+    scratch.rays.resize(findPawns_.size());
+    scratch.firstHits.resize(findPawns_.size());
+  }
+  Pawn** const sighted = scratch.sighted.data();
+  engine::Vector3* const rays = scratch.rays.data();
+  size_t count = 0;
+  const detail::DistanceLimit limit(maxDistance_);
   for (Pawn* p : findPawns_) {
     if (!p || world.IsDead(p) || !world.CheckGvgFindNearByPawn(p, finderPawn_)) continue;
-    // One square root serves the distance test and the ray's direction: the
-    // same value Vector3::Distance gives.
     const engine::Vector3 towards = world.Position(p) - finderPos_;
-    const float length = towards.magnitude();
-    if (maxDistance_ != 0.0f && length > maxDistance_) continue;
+    // Its square root is the distance Vector3::Distance gives.
+    if (maxDistance_ != 0.0f && limit.Beyond(towards.sqrMagnitude())) continue;
     if (!detail::TargetTypeAllows(world, p, skillUseTargetType_)) continue;
     if (detail::Excluded(excepPawnIds_, world.PawnId(p))) continue;
-    if (!detail::InLineOfSight(finderPos_, towards, length)) continue;
-    kept.push_back(p);
+    sighted[count] = p;
+    rays[count] = towards;
+    ++count;
+  }
+  engine::GameObject** const firstHits = scratch.firstHits.data();
+  engine::Physics::RaycastFan(detail::SightOrigin(finderPos_), std::span<const engine::Vector3>(rays, count),
+                              std::span<engine::GameObject*>(firstHits, count));
+  std::vector<Pawn*>& kept = scratch.kept;
+  kept.clear();
+  const detail::SightRule sight;
+  for (size_t i = 0; i < count; ++i) {
+    if (!firstHits[i] || sight.SeesPast(*firstHits[i])) kept.push_back(sighted[i]);
   }
   std::vector<Pawn*>& ordered = scratch.ordered;
   ordered.clear();

@@ -405,7 +405,48 @@ void World::QueryMoving(const Aabb& box, F&& visit) const {
 }
 
 bool World::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out) {
+  Prepare();
+  return Cast(origin, dir, maxDistance, layerMask, out);
+}
+
+void World::Prepare() {
   Refresh();
+  if (movingTreeDirty_) BuildMovingTree();
+}
+
+template <class Leaf>
+void World::WalkTree(const std::vector<Node>& nodes, const Vector3& origin, const Vector3& inv, const float& best,
+                     Leaf&& leaf) {
+  if (nodes.empty()) return;
+  // The nearer child first: its hits shorten the ray for the farther. A
+  // pop pushes at most two, so the stack holds the tree's depth and one.
+  int32_t stack[kMaxChain + 1];
+  int sp = 0;
+  stack[sp++] = 0;
+  while (sp > 0) {
+    const Node& n = nodes[static_cast<size_t>(stack[--sp])];
+    float t = 0.0f;
+    if (!RayAabb(origin, inv, n.box, best, t)) continue;
+    if (n.left < 0) {
+      for (int32_t i = n.first; i < n.first + n.count; ++i) leaf(i, t);
+      continue;
+    }
+    float tl = 0.0f, tr = 0.0f;
+    const bool hitL = RayAabb(origin, inv, nodes[static_cast<size_t>(n.left)].box, best, tl);
+    const bool hitR = RayAabb(origin, inv, nodes[static_cast<size_t>(n.right)].box, best, tr);
+    if (hitL && hitR) {
+      stack[sp++] = tl <= tr ? n.right : n.left;
+      stack[sp++] = tl <= tr ? n.left : n.right;
+    } else if (hitL) {
+      stack[sp++] = n.left;
+    } else if (hitR) {
+      stack[sp++] = n.right;
+    }
+  }
+}
+
+bool World::Cast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask,
+                 QueryHit& out) const {
   if (!Finite(origin)) return false;
   const Vector3 inv(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
   float best = maxDistance;
@@ -424,52 +465,17 @@ bool World::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance
     out.ray = h;
     found = true;
   };
-  if (!nodes_.empty()) {
-    int32_t stack[kMaxChain];
-    int sp = 0;
-    stack[sp++] = 0;
-    while (sp > 0) {
-      const Node& n = nodes_[static_cast<size_t>(stack[--sp])];
-      float t = 0.0f;
-      if (!RayAabb(origin, inv, n.box, best, t)) continue;
-      if (n.left < 0) {
-        for (int32_t i = n.first; i < n.first + n.count; ++i) test(statics_[static_cast<size_t>(i)]);
-        continue;
-      }
-      stack[sp++] = n.right;
-      stack[sp++] = n.left;
-    }
-  }
-  if (movingTreeDirty_) BuildMovingTree();
-  if (!movingNodes_.empty()) {
-    // The nearer child first: its hits shorten the ray for the farther.
-    int32_t stack[kMaxChain];
-    int sp = 0;
-    stack[sp++] = 0;
-    while (sp > 0) {
-      const Node& n = movingNodes_[static_cast<size_t>(stack[--sp])];
-      float t = 0.0f;
-      if (!RayAabb(origin, inv, n.box, best, t)) continue;
-      if (n.left < 0) {
-        for (int32_t i = n.first; i < n.first + n.count; ++i) {
-          const Entry& e = moving_[static_cast<size_t>(movingTreeOrder_[static_cast<size_t>(i)])];
-          if (RayAabb(origin, inv, e.shape.box, best, t)) test(e);
-        }
-        continue;
-      }
-      float tl = 0.0f, tr = 0.0f;
-      const bool hitL = RayAabb(origin, inv, movingNodes_[static_cast<size_t>(n.left)].box, best, tl);
-      const bool hitR = RayAabb(origin, inv, movingNodes_[static_cast<size_t>(n.right)].box, best, tr);
-      if (hitL && hitR) {
-        stack[sp++] = tl <= tr ? n.right : n.left;
-        stack[sp++] = tl <= tr ? n.left : n.right;
-      } else if (hitL) {
-        stack[sp++] = n.left;
-      } else if (hitR) {
-        stack[sp++] = n.right;
-      }
-    }
-  }
+  // The moving colliders first: a search casts towards pawns, whose own
+  // hits shorten the ray for the scenery. The nearest hit, ties to the
+  // earlier made, does not depend on the order.
+  WalkTree(movingNodes_, origin, inv, best, [&](int32_t i, float& t) {
+    const Entry& e = moving_[static_cast<size_t>(movingTreeOrder_[static_cast<size_t>(i)])];
+    if (RayAabb(origin, inv, e.shape.box, best, t)) test(e);
+  });
+  WalkTree(nodes_, origin, inv, best, [&](int32_t i, float& t) {
+    const Entry& e = statics_[static_cast<size_t>(i)];
+    if (RayAabb(origin, inv, e.shape.box, best, t)) test(e);
+  });
   return found;
 }
 

@@ -54,6 +54,10 @@ class World {
   void SyncTransforms();
 
   bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out);
+  // For many casts in a row: the scene brought up to date once, then Cast
+  // along unit directions.
+  void Prepare();
+  bool Cast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t layerMask, QueryHit& out) const;
   void OverlapSphere(const Vector3& center, float radius, int32_t layerMask, std::vector<Collider*>& out);
 
   // The frame's pass: agents, then triggers.
@@ -75,6 +79,10 @@ class World {
   void RefreshMoving();
   void BuildTree();
   void BuildMovingTree();
+  struct Node;
+  template <class Leaf>
+  static void WalkTree(const std::vector<Node>& nodes, const Vector3& origin, const Vector3& inv, const float& best,
+                       Leaf&& leaf);
   template <class F>
   void QueryStatic(const Aabb& box, F&& visit) const;
   template <class F>

@@ -318,23 +318,6 @@ bool RayShape(const Vector3& origin, const Vector3& dir, const Shape& s, RayHit&
   return false;
 }
 
-bool RayAabb(const Vector3& origin, const Vector3& inv, const Aabb& b, float maxDistance, float& tEnter) {
-  float t1 = (b.min.x - origin.x) * inv.x, t2 = (b.max.x - origin.x) * inv.x;
-  float tmin = std::min(t1, t2), tmax = std::max(t1, t2);
-  t1 = (b.min.y - origin.y) * inv.y;
-  t2 = (b.max.y - origin.y) * inv.y;
-  tmin = std::max(tmin, std::min(t1, t2));
-  tmax = std::min(tmax, std::max(t1, t2));
-  t1 = (b.min.z - origin.z) * inv.z;
-  t2 = (b.max.z - origin.z) * inv.z;
-  tmin = std::max(tmin, std::min(t1, t2));
-  tmax = std::min(tmax, std::max(t1, t2));
-  // NaN (0 * inf on a face) compares false: the box is kept.
-  if (tmax < 0.0f || tmin > tmax || tmin > maxDistance) return false;
-  tEnter = tmin > 0.0f ? tmin : 0.0f;
-  return true;
-}
-
 bool Overlap(const Shape& a, const Shape& b) {
   if (!a.box.Overlaps(b.box)) return false;
   if (a.kind == ShapeKind::Mesh) return MeshOverlap(a, b);

@@ -1,6 +1,7 @@
 #pragma once
 // World-space collider shapes and the exact tests between them and rays
 // (engine-internal).
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/math/Vector3.h"
@@ -40,8 +41,24 @@ struct RayHit {
 // The entry along a unit direction; a ray that starts inside (or on) a solid
 // shape does not hit it, nor does a mesh face seen from behind.
 bool RayShape(const Vector3& origin, const Vector3& dir, const Shape& s, RayHit& hit);
-// Entry distance into the box (0 inside), or false; `inv` is 1/dir.
-bool RayAabb(const Vector3& origin, const Vector3& inv, const Aabb& b, float maxDistance, float& tEnter);
+// Entry distance into the box (0 inside), or false; `inv` is 1/dir. Inline:
+// a tree walk tests boxes by the hundred a ray.
+inline bool RayAabb(const Vector3& origin, const Vector3& inv, const Aabb& b, float maxDistance, float& tEnter) {
+  float t1 = (b.min.x - origin.x) * inv.x, t2 = (b.max.x - origin.x) * inv.x;
+  float tmin = std::min(t1, t2), tmax = std::max(t1, t2);
+  t1 = (b.min.y - origin.y) * inv.y;
+  t2 = (b.max.y - origin.y) * inv.y;
+  tmin = std::max(tmin, std::min(t1, t2));
+  tmax = std::min(tmax, std::max(t1, t2));
+  t1 = (b.min.z - origin.z) * inv.z;
+  t2 = (b.max.z - origin.z) * inv.z;
+  tmin = std::max(tmin, std::min(t1, t2));
+  tmax = std::min(tmax, std::max(t1, t2));
+  // NaN (0 * inf on a face) compares false: the box is kept.
+  if (tmax < 0.0f || tmin > tmax || tmin > maxDistance) return false;
+  tEnter = tmin > 0.0f ? tmin : 0.0f;
+  return true;
+}
 // Touching counts as overlapping. Two meshes never overlap.
 bool Overlap(const Shape& a, const Shape& b);
 

@@ -214,6 +214,103 @@ TEST_F(PhysicsTest, ACrowdOfMovingCollidersIsHitAsTheSameCrowdStandingStill) {
   EXPECT_GT(std::count_if(still.begin(), still.end(), [](const std::string& h) { return h[0] != '@'; }), 100);
 }
 
+// A fan of rays from one origin meets, ray by ray, what a single cast along
+// the same direction meets: fixed and moving colliders, a layer mask, a
+// length, rays that miss, and zero directions, which meet nothing; a hook,
+// when set, answers each ray and never sees a zero one.
+TEST_F(PhysicsTest, ARayFanMeetsWhatEachRayMeetsAlone) {
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 60; ++i) {
+    const Vector3 at{static_cast<float>((i * 37) % 23) - 11.0f, static_cast<float>(i % 3),
+                     static_cast<float>((i * 11) % 19) - 9.0f};
+    const std::string name = "F" + std::to_string(i);
+    Collider* c = nullptr;
+    if (i % 2 == 0) {
+      auto* capsule = MakeCollider<engine::CapsuleCollider>(name, at, true);
+      capsule->SetRadius(0.4f);
+      c = capsule;
+    } else {
+      c = MakeBox(name, at, {0.8f, 2.0f, 0.8f});
+    }
+    if (i % 5 == 0) c->gameObject()->SetLayer(engine::LayerMask::NameToLayer("Monster"));
+    made.push_back(c->gameObject());
+  }
+  Physics::SyncTransforms();
+  const Vector3 origin{0.3f, 1.0f, -0.2f};
+  std::vector<Vector3> fan;
+  for (int r = 0; r < 90; ++r) {
+    const float a = static_cast<float>(r) * 0.0698f;
+    fan.push_back(Vector3(std::cos(a), std::sin(a * 3.0f) * 0.3f, std::sin(a)).normalized());
+    if (r % 30 == 0) fan.push_back(Vector3::zero());
+  }
+  const int32_t monster = engine::LayerMask::NameToLayer("Monster");
+  struct Case {
+    const char* what;
+    float maxDistance;
+    int32_t mask;
+  };
+  const Case cases[] = {
+      {"unbounded", std::numeric_limits<float>::infinity(), Physics::DefaultRaycastLayers},
+      {"a short ray", 4.0f, Physics::DefaultRaycastLayers},
+      {"monsters only", std::numeric_limits<float>::infinity(), 1 << monster},
+  };
+  GameObject* stale = GameObject::Create("Stale");  // what each place held before
+  for (const Case& c : cases) {
+    std::vector<GameObject*> hits(fan.size(), stale);
+    Physics::RaycastFan(origin, fan, hits, c.maxDistance, c.mask);
+    size_t met = 0;
+    for (size_t i = 0; i < fan.size(); ++i) {
+      engine::RaycastHit alone;
+      GameObject* expected =
+          fan[i] != Vector3::zero() && Physics::Raycast(origin, fan[i], alone, c.maxDistance, c.mask)
+              ? alone.collider.Get()
+              : nullptr;
+      EXPECT_EQ(hits[i], expected) << c.what << ", ray " << i;
+      met += hits[i] != nullptr;
+    }
+    EXPECT_GT(met, 3u) << c.what;
+    EXPECT_LT(met, fan.size() - 3) << c.what << ": some rays miss";
+  }
+  // A collider moved and synced is met where it stands now.
+  GameObject* first = made[0];
+  first->transform()->SetPosition(origin + Vector3(0.0f, 0.0f, 1.5f));
+  Physics::SyncTransforms();
+  std::vector<GameObject*> ahead(1);
+  Physics::RaycastFan(origin, std::vector<Vector3>{{0, 0, 1}}, ahead);
+  EXPECT_EQ(ahead[0], first);
+
+  GameObject* fake = GameObject::Create("Fake");
+  std::vector<Vector3> asked;
+  Physics::SetRaycastHook([&](const Vector3&, const Vector3& dir, float, int32_t) {
+    asked.push_back(dir);
+    engine::RaycastHit h;
+    if (dir.x > 0.0f) h.collider = fake;
+    return std::optional<engine::RaycastHit>(h);
+  });
+  const std::vector<Vector3> three{{1, 0, 0}, {0, 0, 0}, {-1, 0, 0}};
+  std::vector<GameObject*> hooked(3, fake);
+  Physics::RaycastFan(origin, three, hooked);
+  EXPECT_EQ(hooked, (std::vector<GameObject*>{fake, nullptr, nullptr}));
+  EXPECT_EQ(asked, (std::vector<Vector3>{{1, 0, 0}, {-1, 0, 0}}));
+}
+
+// Of a fixed and a moving collider met at the same distance the earlier
+// made wins, whichever of the two moves, single ray or fan.
+TEST_F(PhysicsTest, ATieBetweenFixedAndMovingGoesToTheEarlierMade) {
+  for (const bool movingFirst : {false, true}) {
+    Engine::Reset();
+    Collider* first = MakeCollider<engine::BoxCollider>("First", {0, 0, 5}, movingFirst);
+    MakeCollider<engine::BoxCollider>("Second", {0, 0, 5}, !movingFirst);
+    Physics::SyncTransforms();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.Get(), first->gameObject()) << "moving first: " << movingFirst;
+    std::vector<GameObject*> fan(1);
+    Physics::RaycastFan({0, 0, 0}, std::vector<Vector3>{{0, 0, 2}}, fan);
+    EXPECT_EQ(fan[0], first->gameObject()) << "moving first: " << movingFirst;
+  }
+}
+
 TEST_F(PhysicsTest, TheRaycastHookWinsWhileSet) {
   MakeBox("Wall", {0, 0, 5}, Vector3::one());
   GameObject* fake = GameObject::Create("Fake");

@@ -1,7 +1,9 @@
 // The typed steps of the field world's target search, the pawn factory's
 // rent, the window manager's standing windows, the map opening and the
 // battle-power ranking, on recording owners.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -227,6 +229,39 @@ TEST_F(TargetSearch, LineOfSightThroughTheSceneColliders) {
     engine::Physics::SyncTransforms();
     EXPECT_EQ(Many(layout.count, 0.0f, FakeOrder{layout.order}), layout.expected) << layout.what;
   }
+}
+
+// The distance limit is tested on squares where that can not change the
+// answer: around each bound's square, float by float, and for bounds whose
+// square leaves float range or that are no number, it answers as the test
+// on the square root does; a candidate exactly at the bound stays.
+TEST_F(TargetSearch, TheDistanceLimitAnswersAsTheSquareRootDoes) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float bounds[] = {5.0f, 12.0f, 0.1f, 1e-3f, 3e5f, 1e19f, 3e19f, std::numeric_limits<float>::max(),
+                          1e-30f, 1e-40f, inf, -1.0f, nan};
+  for (const float bound : bounds) {
+    std::vector<float> squares{0.0f, 1e-45f, inf, nan, std::numeric_limits<float>::max()};
+    const float square = bound * bound;
+    float up = square, down = square;
+    for (int k = 0; k < 40; ++k) {
+      squares.push_back(up);
+      squares.push_back(down);
+      up = std::nextafter(up, inf);
+      down = std::nextafter(down, 0.0f);
+    }
+    for (const float sq : squares) {
+      EXPECT_EQ(VORN::detail::DistanceLimit(bound).Beyond(sq), std::sqrt(sq) > bound)
+          << "bound " << bound << ", square " << sq;
+    }
+  }
+  Add(1, {3, 4, 0});
+  Add(2, {0, 0, std::nextafter(5.0f, 6.0f)});
+  Add(3, {0, -4.9f, 0});
+  EXPECT_EQ(Many(9, 5.0f, FakeOrder{}), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(Many(9, std::nextafter(5.0f, 6.0f), FakeOrder{}), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(Many(9, 4.9f, FakeOrder{}), (std::vector<int32_t>{3}));
+  EXPECT_EQ(Many(9, -1.0f, FakeOrder{}), (std::vector<int32_t>{})) << "a bound below 0 leaves nobody";
 }
 
 // The left-out look-up's id set: a search sees only its own ids, whatever

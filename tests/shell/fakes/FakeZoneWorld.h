@@ -48,14 +48,38 @@ class FakeZoneWorld {
       out = kept;
       return;
     }
-    // The kept ones by id (and their place among the kept), looked up for
-    // each id of the order: a search over a crowd stays linear-logarithmic.
-    byId.clear();
-    for (size_t i = 0; i < kept.size(); ++i) byId.emplace_back(kept[i]->id, i);
-    std::sort(byId.begin(), byId.end());
+    // Each id's places among the kept, chained in their order, looked up
+    // for each id of the order: a search over a crowd stays linear, so the
+    // searches' benchmark measures the search rather than this stand-in.
+    size_t size = 16;
+    while (size < kept.size() * 2) size *= 2;
+    if (slots.size() < size) slots.assign(size, Slot{});
+    if (++stamp == 0) {
+      std::fill(slots.begin(), slots.end(), Slot{});
+      stamp = 1;
+    }
+    const size_t mask = slots.size() - 1;
+    const auto find = [&](int32_t id) -> Slot& {
+      size_t i = (static_cast<uint32_t>(id) * 0x9E3779B1u >> 7) & mask;
+      while (slots[i].stamp == stamp && slots[i].id != id) i = (i + 1) & mask;
+      return slots[i];
+    };
+    nextPlace.assign(kept.size(), -1);
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const auto place = static_cast<int32_t>(i);
+      Slot& slot = find(kept[i]->id);
+      if (slot.stamp != stamp) {
+        slot = Slot{kept[i]->id, stamp, place, place};
+      } else {
+        nextPlace[static_cast<size_t>(slot.last)] = place;
+        slot.last = place;
+      }
+    }
     for (int32_t id : *order.keep) {
-      auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<int32_t, size_t>(id, 0));
-      for (; it != byId.end() && it->first == id; ++it) out.push_back(kept[it->second]);
+      const Slot& slot = find(id);
+      if (slot.stamp != stamp) continue;
+      for (int32_t i = slot.first; i >= 0; i = nextPlace[static_cast<size_t>(i)])
+        out.push_back(kept[static_cast<size_t>(i)]);
     }
   }
   VORN::TargetSearchScratch<FakePawn>& TargetSearchScratch() { return scratch; }
@@ -78,7 +102,15 @@ class FakeZoneWorld {
 
   std::vector<FakePawn*> pawns;  // for the distance look-up
   VORN::TargetSearchScratch<FakePawn> scratch;
-  std::vector<std::pair<int32_t, size_t>> byId;  // the order's scratch
+  // The order's scratch.
+  struct Slot {
+    int32_t id = 0;
+    uint32_t stamp = 0;
+    int32_t first = -1, last = -1;
+  };
+  std::vector<Slot> slots;
+  uint32_t stamp = 0;
+  std::vector<int32_t> nextPlace;
 
  private:
   float byPos(const engine::Vector3& to) {
