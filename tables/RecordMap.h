@@ -113,6 +113,12 @@ class RecordMap {
     TableChanged();
     return true;
   }
+  // Starts bringing the slot a TryAdd of `key` probes first into the cache: a
+  // large map's slots miss it, so a load asks for the next row's slot while
+  // it adds the row before.
+  void Prefetch(const K& key) const noexcept {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[KeyHasher<K>{}(key) & (slots_.size() - 1)], 1);
+  }
   void Reserve(size_t n) {
     entries_.reserve(n);
     // Just large enough that the counted rows never grow it: a sparser table
