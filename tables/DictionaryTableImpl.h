@@ -176,10 +176,10 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
         read(reader, *record, col);
       col = -1;
       if constexpr (std::is_trivially_copyable_v<K>) {
-        // A key as cheap as this one is hashed twice: a row is added once
-        // the next one is read, its slot fetched meanwhile. Rows go to
-        // AddRecord in the same order, and every row read whole before a
-        // fault is added before the fault leaves (below).
+        // A key this cheap to build is hashed twice: a row goes to AddRecord
+        // once the next one is read, its slot fetched meanwhile. The rows go
+        // in the same order, and every row read whole before a fault is
+        // added before the fault leaves (below).
         _records->Prefetch(record->KEY());
         if (pending) {
           const int32_t reading = row;
