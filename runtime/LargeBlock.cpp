@@ -24,12 +24,12 @@ uintptr_t PageBytes() noexcept {
 
 uintptr_t RoundUp(uintptr_t n, uintptr_t to) noexcept { return (n + to - 1) & ~(to - 1); }
 
-// Whether a second thread of the process can run beside this one.
-bool SecondCpu() noexcept {
+// The cores this thread may run on.
+size_t CpusToRunOn() noexcept {
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return false;
-  return CPU_COUNT(&set) > 1;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return static_cast<size_t>(std::max(CPU_COUNT(&set), 1));
 }
 
 // Huge pages are not asked for: where they are given on request, a fault may
@@ -82,7 +82,7 @@ struct BlockReserve::State {
   // beyond them is made resident by the caller, as without a reserve).
   static constexpr size_t kMaxRuns = 64;
   // A load fills the blocks it holds side by side (a table's records beside
-  // its map), so the helper takes a step of each in turn, each step a share
+  // its map), so the helpers take a step of each in turn, each step a share
   // of its block, and their fronts move on together ahead of the filling.
   static constexpr uintptr_t kMinStep = uintptr_t{64} << 10;
   static constexpr uintptr_t kShares = 16;
@@ -99,9 +99,9 @@ struct BlockReserve::State {
   std::mutex mutex;   // guards what follows
   std::condition_variable wake;
   std::vector<Run> runs;
-  size_t next = 0;  // the run the helper steps next
+  size_t next = 0;  // the run stepped next
   bool stop = false;
-  std::thread helper;
+  std::vector<std::thread> helpers;
 
   void Help() noexcept {
     std::unique_lock<std::mutex> lock(mutex);
@@ -132,7 +132,7 @@ struct BlockReserve::State {
 
   // A run of `length` bytes cut from the reserve, or null when it has no
   // room left; called under the cache's lock. `populate` tells the caller to
-  // make it resident itself: the helper has as many blocks to do as it keeps.
+  // make it resident itself: the helpers have as many blocks to do as they keep.
   void* Cut(size_t length, bool& populate) noexcept {
     if (length > end - cut) return nullptr;
     const uintptr_t from = cut;
@@ -145,15 +145,20 @@ struct BlockReserve::State {
         runs.push_back(Run{from, from + length, std::max(kMinStep, RoundUp(length / kShares, page))});
       }
     }
-    wake.notify_one();
+    wake.notify_all();
     return reinterpret_cast<void*>(from);
   }
 };
 
+// Two helpers keep up with a load where one alone falls behind on a busy
+// machine; each has a core of its own beside the load's.
+constexpr size_t kMaxHelpers = 2;
+
 BlockReserve::BlockReserve(size_t bytes) noexcept {
   const uintptr_t page = PageBytes();
-  // With one core the helper would only take turns with the load.
-  if (bytes < kMappedBlockBytes || bytes > SIZE_MAX - page || !SecondCpu()) return;
+  // With one core a helper would only take turns with the load.
+  const size_t helpers = std::min(kMaxHelpers, CpusToRunOn() - 1);
+  if (bytes < kMappedBlockBytes || bytes > SIZE_MAX - page || helpers == 0) return;
   const auto length = static_cast<size_t>(RoundUp(bytes, page));
   BlockCache& cache = Cache();
   std::lock_guard<std::mutex> lock(cache.mutex);
@@ -167,10 +172,18 @@ BlockReserve::BlockReserve(size_t bytes) noexcept {
     state->cut = state->start;
     state->runs.reserve(State::kMaxRuns);
     State* raw = state.get();
-    state->helper = std::thread([raw] { raw->Help(); });
+    state->helpers.reserve(helpers);
+    try {
+      while (state->helpers.size() < helpers) state->helpers.emplace_back([raw] { raw->Help(); });
+    } catch (...) {  // as many helpers as the system gave
+    }
+    if (state->helpers.empty()) {
+      munmap(at, length);
+      return;
+    }
     cache.reserve = raw;
     state_ = std::move(state);
-  } catch (...) {  // no thread to help: no reserve
+  } catch (...) {  // no room to note it: no reserve
     munmap(at, length);
   }
 }
@@ -186,8 +199,8 @@ BlockReserve::~BlockReserve() {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->stop = true;
   }
-  state_->wake.notify_one();
-  state_->helper.join();  // at most one step away
+  state_->wake.notify_all();
+  for (std::thread& helper : state_->helpers) helper.join();  // each at most one step away
   if (state_->end > state_->cut) munmap(reinterpret_cast<void*>(state_->cut), state_->end - state_->cut);
 }
 

@@ -26,9 +26,10 @@ void TrimBlocks() noexcept;
 // The bytes of the blocks kept now.
 size_t CachedBlockBytes() noexcept;
 
-// While a load fills fresh blocks one after the other, a second thread makes
-// the pages just ahead of them resident, so the system's work of handing out
-// zeroed pages runs beside the load instead of in its faults. While one lives,
+// While a load fills fresh blocks one after the other, helper threads (on
+// cores beside the load's, none with one core) make the pages just ahead of
+// them resident, so the system's work of handing out zeroed pages runs beside
+// the load instead of in its faults. While one lives,
 // a mapped block the kept ones cannot serve is cut from its run of address
 // space (each such block is given back on its own as before); what no block
 // took goes back when it ends. One at a time: a second one made meanwhile
@@ -36,7 +37,7 @@ size_t CachedBlockBytes() noexcept;
 class BlockReserve {
  public:
   // Room for about `bytes` of blocks; none (and no thread) when the system
-  // gives no room.
+  // gives no room or no second core.
   explicit BlockReserve(size_t bytes) noexcept;
   ~BlockReserve();
   BlockReserve(const BlockReserve&) = delete;

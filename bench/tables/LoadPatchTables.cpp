@@ -6,9 +6,8 @@
 //   BM_LoadPatchStreamSteady: loads after a first one, the tables cleared
 //     between them.
 // Both report the throughput, the heap calls of a load, the CPU time of the
-// whole process in a load (a first load has a second thread make its blocks
-// resident: time it on two cores, `taskset -c N,M`; on one, no such thread
-// runs) and the peak memory the loads of the process took beside the stream
+// whole process in a load (a first load has helper threads make its blocks
+// resident: time it on three cores, `taskset -c N,M,K`; on one, none runs) and the peak memory the loads of the process took beside the stream
 // (run each alone for its own peak).
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
