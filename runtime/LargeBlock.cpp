@@ -86,6 +86,9 @@ struct BlockReserve::State {
   // of its block, and their fronts move on together ahead of the filling.
   static constexpr uintptr_t kMinStep = uintptr_t{64} << 10;
   static constexpr uintptr_t kShares = 16;
+  // A step holds the process's map lock for reading; a call of the load's
+  // that changes the map (the heap growing) waits for it, so steps stay short.
+  static constexpr uintptr_t kMaxStep = uintptr_t{128} << 10;
 
   struct Run {
     uintptr_t from;
@@ -142,7 +145,7 @@ struct BlockReserve::State {
       populate = runs.size() >= kMaxRuns;
       if (!populate) {
         const uintptr_t page = PageBytes();
-        runs.push_back(Run{from, from + length, std::max(kMinStep, RoundUp(length / kShares, page))});
+        runs.push_back(Run{from, from + length, std::clamp(RoundUp(length / kShares, page), kMinStep, kMaxStep)});
       }
     }
     wake.notify_all();
