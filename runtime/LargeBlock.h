@@ -3,6 +3,7 @@
 // records) faults in a page at a time: a mapped block asks the system for the
 // whole run in one call, and a reload takes the blocks the old tables left.
 #include <cstddef>
+#include <memory>
 #include <new>
 
 namespace runtime {
@@ -24,6 +25,34 @@ void ReleaseBlock(void* block, size_t bytes) noexcept;
 void TrimBlocks() noexcept;
 // The bytes of the blocks kept now.
 size_t CachedBlockBytes() noexcept;
+
+// While a load fills fresh blocks one after the other, helper threads (on
+// cores beside the load's, none with one core) make the pages just ahead of
+// them resident, so the system's work of handing out zeroed pages runs beside
+// the load instead of in its faults. While one lives,
+// a mapped block the kept ones cannot serve is cut from its run of address
+// space (each such block is given back on its own as before); what no block
+// took goes back when it ends. One at a time: a second one made meanwhile
+// stays idle.
+class BlockReserve {
+ public:
+  // Room for about `bytes` of blocks; none (and no thread) when the system
+  // gives no room or no second core.
+  explicit BlockReserve(size_t bytes) noexcept;
+  ~BlockReserve();
+  BlockReserve(const BlockReserve&) = delete;
+  BlockReserve& operator=(const BlockReserve&) = delete;
+
+  // Whether blocks are being cut from this one.
+  bool Active() const noexcept { return state_ != nullptr; }
+  // The bytes blocks have taken from it so far.
+  size_t CutBytes() const noexcept;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 // The blocks as a standard allocator, for the large arrays of a table load.
 template <class T>

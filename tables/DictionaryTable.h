@@ -116,6 +116,9 @@ class cDictionaryTable : public cBaseTable {
   MapPtr _records;
 
  private:
+  // Hands a row read whole to AddRecord while a fault leaves ReadRows.
+  void AddPendingAfterFault(RecordPtr& pending) noexcept;
+
   // The records the last patch-stream section read.
   std::shared_ptr<RecordBlock<TValue>> _block;
 };

@@ -2,6 +2,7 @@
 // Bodies of the keyed record table and the JSON table layer; included only by
 // the sources that instantiate them.
 #include <type_traits>
+#include <utility>
 
 #include "tables/DictionaryTable.h"
 #include "tables/JsonTable.h"
@@ -153,6 +154,8 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
   _block = std::make_shared<RecordBlock<V>>();
   int32_t row = -1;
   int col = -1;
+  // The row read last and not yet handed to AddRecord (see below).
+  RecordPtr pending;
   try {
     const int32_t count = reader.ReadInt32();
     size_t expected = 0;
@@ -172,10 +175,43 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
       else
         read(reader, *record, col);
       col = -1;
-      this->AddRecord(record);
+      if constexpr (std::is_trivially_copyable_v<K>) {
+        // A key this cheap to build is hashed twice: a row goes to AddRecord
+        // once the next one is read, its slot fetched meanwhile. The rows go
+        // in the same order, and every row read whole before a fault is
+        // added before the fault leaves (below).
+        _records->Prefetch(record->KEY());
+        if (pending) {
+          const int32_t reading = row;
+          row = reading - 1;
+          this->AddRecord(std::exchange(pending, nullptr));
+          row = reading;
+        }
+        pending = std::move(record);
+      } else {
+        this->AddRecord(record);
+      }
+    }
+    if (pending) {
+      row = count - 1;
+      this->AddRecord(std::exchange(pending, nullptr));
     }
   } catch (const runtime::Exception& e) {
+    AddPendingAfterFault(pending);
     throw PatchStreamException(FileName(), row, col >= 0 ? columnNames[col] : "", e.what());
+  } catch (...) {
+    AddPendingAfterFault(pending);
+    throw;
+  }
+}
+
+template <class K, class V>
+void cDictionaryTable<K, V>::AddPendingAfterFault(RecordPtr& pending) noexcept {
+  if (!pending) return;
+  // The fault in hand is the one reported; one from this row is dropped.
+  try {
+    this->AddRecord(std::exchange(pending, nullptr));
+  } catch (...) {
   }
 }
 

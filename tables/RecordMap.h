@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,7 +89,7 @@ class RecordMap {
   bool ContainsKey(const K& key) const { return Slot(key) != nullptr; }
   const std::shared_ptr<V>* Find(const K& key) const {
     const uint32_t* s = Slot(key);
-    return s ? &entries_[*s - 1].value : nullptr;
+    return s ? &entries_[(*s & numberMask_) - 1].value : nullptr;
   }
   const std::shared_ptr<V>& At(const K& key) const {
     const auto* v = Find(key);
@@ -99,16 +100,24 @@ class RecordMap {
   bool TryAdd(K key, std::shared_ptr<V> value) {
     if (slots_.empty() || (entries_.size() + 1) * 4 > slots_.size() * 3) Grow();
     const size_t mask = slots_.size() - 1;
-    size_t i = KeyHasher<K>{}(key) & mask;
+    const size_t hash = KeyHasher<K>{}(key);
+    const uint32_t tag = TagOf(hash);
+    size_t i = hash & mask;
     while (slots_[i] != 0) {
-      if (entries_[slots_[i] - 1].key == key) return false;
+      if ((slots_[i] & ~numberMask_) == tag && entries_[(slots_[i] & numberMask_) - 1].key == key) return false;
       i = (i + 1) & mask;
     }
     entries_.push_back(Entry{std::move(key), std::move(value)});
-    slots_[i] = static_cast<uint32_t>(entries_.size());
+    slots_[i] = tag | static_cast<uint32_t>(entries_.size());
     ++version_;
     TableChanged();
     return true;
+  }
+  // Starts bringing the slot a TryAdd of `key` probes first into the cache: a
+  // large map's slots miss it, so a load asks for the next row's slot while
+  // it adds the row before.
+  void Prefetch(const K& key) const noexcept {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[KeyHasher<K>{}(key) & (slots_.size() - 1)], 1);
   }
   void Reserve(size_t n) {
     entries_.reserve(n);
@@ -127,24 +136,40 @@ class RecordMap {
   const auto& Entries() const { return entries_; }
 
  private:
+  // A slot holds its entry's number (from 1) in the low bits and, in the bits
+  // a number of this map's size never needs, more bits of the key's hash: a
+  // probe reads an entry (a miss in a large table) only when those match.
+  uint32_t TagOf(size_t hash) const noexcept {
+    return static_cast<uint32_t>((static_cast<uint64_t>(hash) >> 32) << numberBits_);
+  }
   const uint32_t* Slot(const K& key) const {
     if (slots_.empty()) return nullptr;
     const size_t mask = slots_.size() - 1;
-    size_t i = KeyHasher<K>{}(key) & mask;
+    const size_t hash = KeyHasher<K>{}(key);
+    const uint32_t tag = TagOf(hash);
+    size_t i = hash & mask;
     while (slots_[i] != 0) {
-      if (entries_[slots_[i] - 1].key == key) return &slots_[i];
+      if ((slots_[i] & ~numberMask_) == tag && entries_[(slots_[i] & numberMask_) - 1].key == key) return &slots_[i];
       i = (i + 1) & mask;
     }
     return nullptr;
   }
   void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
   void Rehash(size_t size) {
+    if (size > (size_t{1} << 32)) throw std::length_error("a table of more than 2^32 slots");
     Slots slots(size, 0);
     const size_t mask = size - 1;
+    // The map holds at most three quarters of its size, so an entry's number
+    // needs the bits of an index into the slots.
+    uint32_t bits = 0;
+    while ((size_t{1} << bits) < size) ++bits;
+    numberBits_ = bits;
+    numberMask_ = bits >= 32 ? UINT32_MAX : (uint32_t{1} << bits) - 1;
     for (size_t e = 0; e < entries_.size(); ++e) {
-      size_t i = KeyHasher<K>{}(entries_[e].key) & mask;
+      const size_t hash = KeyHasher<K>{}(entries_[e].key);
+      size_t i = hash & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
-      slots[i] = static_cast<uint32_t>(e + 1);
+      slots[i] = TagOf(hash) | static_cast<uint32_t>(e + 1);
     }
     slots_.swap(slots);
   }
@@ -155,6 +180,8 @@ class RecordMap {
 
   Entries_ entries_;
   Slots slots_;
+  uint32_t numberBits_ = 0;
+  uint32_t numberMask_ = 0;
   uint64_t version_ = 0;
 };
 

@@ -252,6 +252,9 @@ PatchLoadResult TableManager::Load_Table(std::span<const uint8_t> bytes) {
   PatchLoadResult result;
   try {
     if (!s.patchTables) s.patchTables = CreatePatchTables();
+    // The tables of a stream take about twice its bytes: the first load of a
+    // process gets them resident beside the reading.
+    const runtime::BlockReserve reserve(bytes.size() * 2 + (size_t{8} << 20));
     runtime::BinaryReader reader(bytes);
     for (const auto& e : *s.patchTables) e.table->Deserializes(reader);
     try {

@@ -5,8 +5,10 @@
 //     page faults set: the stream copied into fresh memory, in the same run.
 //   BM_LoadPatchStreamSteady: loads after a first one, the tables cleared
 //     between them.
-// Both report the throughput and the peak memory the loads of the process
-// took beside the stream (run each alone for its own peak).
+// Both report the throughput, the heap calls of a load, the CPU time of the
+// whole process in a load (a first load has helper threads make its blocks
+// resident: time it on three cores, `taskset -c N,M,K`; on one, none runs) and the peak memory the loads of the process took beside the stream
+// (run each alone for its own peak).
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -20,6 +22,7 @@
 
 #include "ScaleStream.h"
 #include "tables/TableManager.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -59,19 +62,35 @@ long MinorFaults() {
   return usage.ru_minflt;
 }
 
+// User and system time of every thread of the process so far.
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void Loads(benchmark::State& state, const std::vector<uint8_t>& stream, long before) {
   long peakGrowthKb = 0;
   const long faults = MinorFaults();
+  uint64_t heapCalls = 0;
+  double cpuMs = 0;
   for (auto _ : state) {
     VORN::TableManager::ClearPatchTables();
     VORN::TableManager::InitPatchTables();
+    const uint64_t calls = vorn::test::AllocationCount();
+    const double cpu = ProcessCpuMs();
     const auto result = VORN::TableManager::Load_Table(stream);
+    cpuMs += ProcessCpuMs() - cpu;
+    heapCalls += vorn::test::AllocationCount() - calls;
     if (!result.ok()) state.SkipWithError(result.message.c_str());
     peakGrowthKb = std::max(peakGrowthKb, ResidentKb("VmHWM:") - before);
   }
+  const auto loads = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["heap_calls/load"] = static_cast<double>(heapCalls) / loads;
+  state.counters["process_cpu_ms/load"] = cpuMs / loads;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
-  state.counters["faults/load"] =
-      static_cast<double>(MinorFaults() - faults) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["faults/load"] = static_cast<double>(MinorFaults() - faults) / loads;
   state.counters["stream_MB"] = static_cast<double>(stream.size()) / 1e6;
   state.counters["peak_x_stream"] = static_cast<double>(peakGrowthKb) * 1024.0 / static_cast<double>(stream.size());
 }

@@ -64,3 +64,93 @@ TEST(AllocateBlockTest, AGivenBackBlockServesTheNextOfItsLengthUntilTrimmed) {
 }
 
 }  // namespace
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+size_t ResidentPagesOfBlock(const void* block, size_t bytes) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t pages = (bytes + page - 1) / page;
+  std::vector<unsigned char> in(pages);
+  if (mincore(const_cast<void*>(block), pages * page, in.data()) != 0) return 0;
+  size_t resident = 0;
+  for (unsigned char bit : in) resident += bit & 1;
+  return resident;
+}
+
+// While a reserve lives, blocks the kept ones cannot serve are cut from it
+// one after the other and made resident before anything touches them; each
+// keeps its bytes after the reserve ended and goes back on its own. A kept
+// block still comes first, a block with no room left in the reserve comes
+// from the system, and a second reserve made meanwhile takes nothing.
+TEST(AllocateBlockTest, BlocksCutFromAReserveAreResidentAndOutliveIt) {
+  runtime::TrimBlocks();
+  const size_t kept = 3 * runtime::kMappedBlockBytes;
+  void* keptBlock = runtime::AllocateBlock(kept);
+  runtime::ReleaseBlock(keptBlock, kept);
+
+  const size_t sizes[] = {runtime::kMappedBlockBytes, (size_t{1} << 20) + 5, 5 * runtime::kMappedBlockBytes};
+  std::vector<std::pair<uint8_t*, size_t>> blocks;
+  {
+    const runtime::BlockReserve reserve(size_t{4} << 20);
+    if (!reserve.Active()) GTEST_SKIP() << "one core only: no reserve is made";
+    const runtime::BlockReserve second(size_t{4} << 20);
+    EXPECT_FALSE(second.Active());
+
+    EXPECT_EQ(runtime::AllocateBlock(kept), keptBlock);  // the kept one first
+    EXPECT_EQ(reserve.CutBytes(), 0u);
+    runtime::ReleaseBlock(keptBlock, kept);
+    runtime::TrimBlocks();
+
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    size_t cut = 0;
+    for (size_t bytes : sizes) {
+      auto* block = static_cast<uint8_t*>(runtime::AllocateBlock(bytes));
+      if (!blocks.empty()) EXPECT_EQ(block, blocks.front().first + cut) << bytes;  // one after the other
+      blocks.emplace_back(block, bytes);
+      cut += (bytes + page - 1) / page * page;
+      EXPECT_EQ(reserve.CutBytes(), cut) << bytes;
+    }
+    // Made resident beside this thread, untouched by it.
+    for (const auto& [block, bytes] : blocks) {
+      const size_t pages = (bytes + page - 1) / page;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (ResidentPagesOfBlock(block, bytes) < pages && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(ResidentPagesOfBlock(block, bytes), pages) << bytes;
+    }
+    for (const auto& [block, bytes] : blocks)
+      for (size_t i = 0; i < bytes; ++i) block[i] = static_cast<uint8_t>(i * 7 + bytes);
+
+    // No room left: the system's block.
+    const size_t big = size_t{8} << 20;
+    auto* outside = static_cast<uint8_t*>(runtime::AllocateBlock(big));
+    EXPECT_EQ(reserve.CutBytes(), cut);
+    outside[big - 1] = 9;
+    EXPECT_EQ(outside[big - 1], 9);
+    runtime::ReleaseBlock(outside, big);
+  }
+  for (const auto& [block, bytes] : blocks) {
+    size_t wrong = 0;
+    for (size_t i = 0; i < bytes; ++i) wrong += block[i] != static_cast<uint8_t>(i * 7 + bytes);
+    EXPECT_EQ(wrong, 0u) << bytes;
+    block[0] = 1;
+  }
+  for (const auto& [block, bytes] : blocks) runtime::ReleaseBlock(block, bytes);
+  runtime::TrimBlocks();
+  EXPECT_EQ(runtime::CachedBlockBytes(), 0u);
+
+  // With the reserve gone blocks come from the system again.
+  auto* after = static_cast<uint8_t*>(runtime::AllocateBlock(runtime::kMappedBlockBytes));
+  after[0] = 4;
+  EXPECT_EQ(after[0], 4);
+  runtime::ReleaseBlock(after, runtime::kMappedBlockBytes);
+  runtime::TrimBlocks();
+}
+
+}  // namespace

@@ -166,6 +166,42 @@ TEST_F(PatchStream, StreamsCutAnywhereFailWithTheTableNamedAndKeepEarlierTables)
   }
 }
 
+// A table cut inside a row keeps exactly the rows read whole before the cut
+// (the last of them too), in order, and the fault names the row it hit: every
+// fifth byte and the last of the sections of a spread of tables, three rows
+// each, the third repeating the first's key.
+TEST_F(PatchStream, ATableCutInsideARowKeepsEveryRowReadWholeBeforeIt) {
+  const auto full = vorn::test::ReadStream("duplicate.bytes");
+  const auto expected = vorn::test::ReadExpected("duplicate.txt");
+  const auto& registry = *TableManager::PatchTables();
+  size_t checked = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (!PatchTableCatalog()[i].hasSection || expected[i].rows.size() != 2 || i % 41 != 0) continue;
+    const size_t begin = i == 0 ? 0 : expected[i - 1].end;
+    std::vector<bool> seen(3, false);
+    size_t last = 0;
+    for (size_t cut = begin + 4; cut < expected[i].end; cut = std::min(cut + 5, std::max(cut + 1, expected[i].end - 1))) {
+      const std::vector<uint8_t> bytes(full.begin(), full.begin() + static_cast<long>(cut));
+      const PatchLoadResult r = ClearAndLoad(bytes);
+      ASSERT_FALSE(r.ok()) << expected[i].className << " cut at " << cut;
+      std::vector<std::vector<std::string>> rows;
+      PatchTableCatalog()[i].dumpRows(*registry[i].table, rows);
+      ASSERT_LE(rows.size(), 2u) << expected[i].className << " cut at " << cut;
+      ASSERT_GE(rows.size(), last) << expected[i].className << " cut at " << cut;
+      last = rows.size();
+      seen[rows.size()] = true;
+      for (size_t k = 0; k < rows.size(); ++k)
+        ASSERT_EQ(rows[k], expected[i].rows[k]) << expected[i].className << " row " << k << " cut at " << cut;
+      EXPECT_NE(r.message.find("row " + std::to_string(rows.size())), std::string::npos)
+          << r.message << " cut at " << cut;
+    }
+    // A cut inside the third row keeps both rows before it.
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]) << expected[i].className;
+    ++checked;
+  }
+  EXPECT_GE(checked, 5u);
+}
+
 TEST_F(PatchStream, LoadRoutineReadsTheAssetAndASecondLoadDoesNotRepeatItemDrops) {
   PutBytes("PatchTable", vorn::test::ReadStream("sentinel.bytes"));
   engine::AssetCatalogue::SetCompletionLatencyFrames(2);
