@@ -288,6 +288,7 @@ bool IsReadInPlace(eNetRecvPID recv) {
     case R::NtfyMove:
     case R::NtfyDisappearList:
     case R::NtfyMoveList:
+    case R::NtfyPacketInfo:
       return true;
     default:
       return false;
