@@ -312,7 +312,8 @@ bool VerifyPacketRecord(flatbuffers::Verifier& v, size_t index, const uint8_t* t
 }
 
 // What one batch entry hands on, read before anything is handed so that a
-// malformed entry hands nothing.
+// malformed entry hands nothing. A record stays until the next entry of its
+// kind or the message's end.
 struct PacketRecord {
   sNetUpdateHpInfoT hp;
   sNetUpdateSpInfoT sp;
@@ -359,6 +360,7 @@ bool ReadPacketRecord(flatbuffers::Verifier& v, size_t index, const uint8_t* t,
           !f.Offset(v, sNetDisappearInfo::VT_CASTINGSKILLINFO, casting)) {
         return false;
       }
+      r.gone.CastingSkillInfo.reset();
       if (casting != nullptr) {
         r.gone.CastingSkillInfo = UnPackAt<sNetCastingSkillInfoT, sNetCastingSkillInfo>(v, casting, arena);
         if (!r.gone.CastingSkillInfo) return false;
@@ -395,23 +397,28 @@ ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& si
   // so a batch of HP, SP, summon, move and disappear entries takes none.
   RecordArena arena;
   MoveValues move;
+  // Reused from entry to entry; each read sets what it hands on.
+  PacketRecord r;
+  constexpr size_t kKinds = std::size(kPacketInfoRecords);
   return WalkChecked<sNetRecv_NtfyPacketInfo>(
       payload, sNetRecv_NtfyPacketInfo::VT_LIST, [&](flatbuffers::Verifier& v, const uint8_t* e) {
         CheckedTable f;
         eNetPacketInfoType kind{};
-        const uint8_t* records[std::size(kPacketInfoRecords)];
         if (!f.Open(v, e) || !f.Scalar(v, sNetPacketInfo::VT_RECVPID, kind)) return Visit::Bad;
-        for (size_t i = 0; i < std::size(kPacketInfoRecords); ++i) {
+        // The record fields the vtable reaches; those past it are absent.
+        size_t reached = 0;
+        while (reached < kKinds && kPacketInfoRecords[reached] < f.End()) ++reached;
+        const uint8_t* records[kKinds] = {};
+        for (size_t i = 0; i < reached; ++i) {
           if (!f.Offset(v, kPacketInfoRecords[i], records[i])) return Visit::Bad;
         }
         // Kinds outside 1 to 9 read no record.
         const size_t mine = static_cast<size_t>(kind) - 1;
-        for (size_t i = 0; i < std::size(kPacketInfoRecords); ++i) {
+        for (size_t i = 0; i < reached; ++i) {
           if (i != mine && records[i] != nullptr && !VerifyPacketRecord(v, i, records[i])) return Visit::Bad;
         }
-        PacketRecord r;
         bool handed = false;
-        const bool known = mine < std::size(kPacketInfoRecords);
+        const bool known = mine < kKinds;
         if (known && records[mine] != nullptr && !ReadPacketRecord(v, mine, records[mine], arena, r, move, handed)) {
           return Visit::Bad;
         }
@@ -420,6 +427,7 @@ ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& si
         if (records[mine] == nullptr) {
           // Only the appear entry is handed on without its record, for the handler's error line.
           if (mine != 5) return Visit::Skip;
+          r.appear.reset();
           handed = true;
         }
         if (!handed) return Visit::Skip;

@@ -48,6 +48,9 @@ class CheckedTable {
     }
   }
 
+  // Fields from this vtable offset on are absent.
+  flatbuffers::voffset_t End() const { return vsize_; }
+
   // Where an offset field points, null when absent; the target itself is
   // not checked.
   VORN_CHECKED_INLINE bool Offset(const flatbuffers::Verifier& v, flatbuffers::voffset_t field, const uint8_t*& out) const {
