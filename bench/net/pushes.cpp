@@ -1,6 +1,6 @@
 // Push dispatch on the main thread with handlers that only count: a mix of
-// 10,000 pushes (batches of 20 HP updates and move lists of 50, both read in
-// place, and appear lists of 10), a crowded field's frame of 300 pushes, each field
+// 10,000 pushes (batches of 20 HP updates, appear lists of 10 and move lists
+// of 50, all read in place), a crowded field's frame of 300 pushes, each field
 // push kind alone (move, appear, disappear, HP, casting, cast, buff) with its
 // heap calls, and a flood of 50,000 frames through the game connection,
 // pumped frame by frame with the worst frame reported.
@@ -54,7 +54,9 @@ class CountingPushes : public VORN::TcpClientNtfyNull {
     ReadNtfyPacketInfo(payload, entries);
     seen += entries.seen;
   }
-  void OnNtfyAppearList(std::shared_ptr<sNetRecv_NtfyAppearListT> p) override { seen += p->AppearList.size(); }
+  void OnNtfyAppearList(std::span<const uint8_t> payload) override {
+    seen += ReadNtfyAppearList(payload, [](const auto&, const auto&) {}).handed;
+  }
   void OnNtfyMoveList(std::span<const uint8_t> payload) override {
     seen += ReadNtfyMoveList(payload, [](const MoveValues&) {}).handed;
   }

@@ -81,6 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(batch.handed == want && entries.handed == want);
   }
 
+  size_t appeared = 0;
+  const ListRead appears = ReadNtfyAppearList(bytes, [&](const auto&, const auto&) { ++appeared; });
+  const auto appearRecord = Decode<sNetRecv_NtfyAppearList>(bytes);
+  Check((appears.outcome == ReadOutcome::Read) == (appearRecord != nullptr));
+  if (appearRecord) {
+    size_t want = 0;
+    for (const auto& e : appearRecord->AppearList) want += e && e->ActorInfo;
+    Check(appeared == want);
+  }
+
   std::vector<int32_t> gone;
   const ListRead ids = ReadNtfyDisappearList(bytes, [&](int32_t id) { gone.push_back(id); });
   if (const auto rec = Decode<sNetRecv_NtfyDisappearList>(bytes)) {

@@ -436,6 +436,42 @@ ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& si
       });
 }
 
+ListRead ReadNtfyAppearList(
+    std::span<const uint8_t> payload,
+    FunctionRef<void(const std::shared_ptr<sNetActorInfoT>&, const std::shared_ptr<sNetCastingSkillInfoT>&)> onAppear) {
+  // The message's records, as its unpacking would make them; the entries'
+  // own records are not made.
+  RecordArena arena;
+  return WalkChecked<sNetRecv_NtfyAppearList>(
+      payload, sNetRecv_NtfyAppearList::VT_APPEARLIST, [&](flatbuffers::Verifier& v, const uint8_t* e) {
+        CheckedTable f;
+        const uint8_t* actorAt = nullptr;
+        const uint8_t* castingAt = nullptr;
+        if (!f.Open(v, e) || !f.Offset(v, sNetAppearInfo::VT_ACTORINFO, actorAt) ||
+            !f.Offset(v, sNetAppearInfo::VT_CASTINGSKILLINFO, castingAt)) {
+          return Visit::Bad;
+        }
+        std::shared_ptr<sNetActorInfoT> actor;
+        std::shared_ptr<sNetCastingSkillInfoT> casting;
+        if (actorAt != nullptr) {
+          actor = UnPackAt<sNetActorInfoT, sNetActorInfo>(v, actorAt, arena);
+          if (!actor) return Visit::Bad;
+        }
+        if (castingAt != nullptr) {
+          if (actor) {
+            casting = UnPackAt<sNetCastingSkillInfoT, sNetCastingSkillInfo>(v, castingAt, arena);
+            if (!casting) return Visit::Bad;
+          } else if (!VerifyAt<sNetCastingSkillInfo>(v, castingAt)) {
+            return Visit::Bad;
+          }
+        }
+        if (!v.EndTable()) return Visit::Bad;
+        if (!actor) return Visit::Skip;
+        onAppear(actor, casting);
+        return Visit::Hand;
+      });
+}
+
 ReadOutcome ReadNtfyDisappear(std::span<const uint8_t> payload, DisappearValues& out) {
   const AlignedView view(payload);
   const auto* d = VerifiedWhole<sNetRecv_NtfyDisappear>(view);

@@ -2,11 +2,11 @@
 
 // Readers of the high-rate field messages that are never unpacked whole: the
 // pushes NtfyMove, NtfyMoveList, NtfyDisappear, NtfyDisappearList, the batched
-// update NtfyPacketInfo and the Move reply. They verify the received bytes
+// update NtfyPacketInfo, the appear list NtfyAppearList and the Move reply. They verify the received bytes
 // part by part just before reading each part, copy the values out and hand
 // them on; a present casting record is the only thing unpacked (and the only
 // allocation), except in the batch, whose buff, appear and skill entries are
-// unpacked one at a time. Nothing handed on refers to the received bytes.
+// unpacked one at a time, and in the appear list, whose actors are. Nothing handed on refers to the received bytes.
 //
 // Lists are verified element by element while they are walked, so a list
 // whose element is malformed has the elements before it handed on and the
@@ -29,6 +29,7 @@ namespace VORN::NetPacket {
 struct sNetCastingSkillInfoT;
 struct sNetCastSkillInfoT;
 struct sNetAppearInfoT;
+struct sNetActorInfoT;
 struct sNetUpdateHpInfoT;
 struct sNetUpdateSpInfoT;
 struct sNetUpdateBuffInfoT;
@@ -121,6 +122,14 @@ class PacketInfoSink {
 // outside 1 to 9, kinds whose record is absent and moves without Pos are
 // skipped; an appear entry is handed on with or without its record.
 ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& sink);
+
+// NtfyAppearList (push 117): the actor and casting records of every entry
+// that is present and has an actor, unpacked one entry at a time, in list
+// order; the records may be kept.
+ListRead ReadNtfyAppearList(
+    std::span<const uint8_t> payload,
+    FunctionRef<void(const std::shared_ptr<sNetActorInfoT>& actor, const std::shared_ptr<sNetCastingSkillInfoT>& casting)>
+        onAppear);
 
 // The Move reply (reply 106): every present entry with a Pos; an entry
 // without one names no place to put the hero and is skipped. The entries'

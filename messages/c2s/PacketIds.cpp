@@ -289,6 +289,7 @@ bool IsReadInPlace(eNetRecvPID recv) {
     case R::NtfyDisappearList:
     case R::NtfyMoveList:
     case R::NtfyPacketInfo:
+    case R::NtfyAppearList:
       return true;
     default:
       return false;

@@ -79,11 +79,13 @@ void NetworkManager::OnNtfyMove(std::span<const uint8_t> payload) {
   if (_pushServices.state) _pushServices.state->SetupNtfyPkt_Move(v);
 }
 
-void NetworkManager::OnNtfyAppearList(std::shared_ptr<sNetRecv_NtfyAppearListT> pkt) {
-  if (!pkt || !_pushServices.state) return;
-  for (const auto& e : pkt->AppearList) {
-    if (e && e->ActorInfo) _pushServices.state->RecvPkt_Appear(*e->ActorInfo, e->CastingSkillInfo, false);
-  }
+void NetworkManager::OnNtfyAppearList(std::span<const uint8_t> payload) {
+  INetPushState* s = _pushServices.state;
+  if (!s) return;
+  ReadNtfyAppearList(payload, [s](const std::shared_ptr<sNetActorInfoT>& actor,
+                                  const std::shared_ptr<sNetCastingSkillInfoT>& casting) {
+    s->RecvPkt_Appear(*actor, casting, false);
+  });
 }
 
 void NetworkManager::OnNtfyDisappearList(std::span<const uint8_t> payload) {

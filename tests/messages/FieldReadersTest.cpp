@@ -1,5 +1,6 @@
 // The in-place readers of NtfyMove, NtfyMoveList, NtfyDisappear,
-// NtfyDisappearList, the batched update NtfyPacketInfo and the Move reply.
+// NtfyDisappearList, the batched update NtfyPacketInfo, the appear list and
+// the Move reply.
 #include "messages/c2s/FieldReaders.h"
 
 #include <gtest/gtest.h>
@@ -742,6 +743,99 @@ TEST(FieldReaders, PacketInfoOfScalarEntriesDoesNotAllocate) {
   EXPECT_EQ(ReadNtfyPacketInfo(framed.payload(), sink).handed, 40u);
   EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
   EXPECT_EQ(sink.sum, 2 * 780);
+}
+
+struct AppearSeen {
+  std::vector<std::shared_ptr<sNetActorInfoT>> actors;
+  std::vector<std::shared_ptr<sNetCastingSkillInfoT>> castings;
+};
+
+ListRead Appears(std::span<const uint8_t> bytes, AppearSeen& seen) {
+  return ReadNtfyAppearList(bytes, [&](const std::shared_ptr<sNetActorInfoT>& a,
+                                       const std::shared_ptr<sNetCastingSkillInfoT>& c) {
+    seen.actors.push_back(a);
+    seen.castings.push_back(c);
+  });
+}
+
+// Entries with an actor are handed on with the records unpacking makes of
+// them, in order; entries without one (or absent) are skipped.
+TEST(FieldReaders, AppearListHandsEveryActorAsTheUnpackedMessageHoldsIt) {
+  sNetRecv_NtfyAppearListT built;
+  for (int i = 1; i <= 4; ++i) {
+    auto e = std::make_shared<sNetAppearInfoT>();
+    if (i != 2) {
+      e->ActorInfo = std::make_shared<sNetActorInfoT>();
+      e->ActorInfo->ActorBaseInfo = std::make_shared<sNetActorBaseInfoT>();
+      e->ActorInfo->ActorBaseInfo->ActorId = 40 + i;
+    }
+    if (i >= 2) e->CastingSkillInfo = BatchCasting(40 + i);  // the second's is checked, not handed
+    built.AppearList.push_back(e);
+  }
+  const auto builtBytes = EncodeToVector(built);
+  const auto golden = Golden("C2S.sNetRecv_NtfyAppearList.full");
+  for (const auto* bytes : {&builtBytes, &golden}) {
+    const auto record = Decode<sNetRecv_NtfyAppearList>(*bytes);
+    ASSERT_TRUE(record);
+    for (const bool framed : {false, true}) {
+      SCOPED_TRACE(framed ? "framed" : "aligned");
+      const Framed f(*bytes);
+      AppearSeen seen;
+      const ListRead r = Appears(framed ? f.payload() : std::span<const uint8_t>(*bytes), seen);
+      EXPECT_EQ(r.outcome, ReadOutcome::Read);
+      std::vector<std::shared_ptr<sNetAppearInfoT>> want;
+      for (const auto& e : record->AppearList)
+        if (e && e->ActorInfo) want.push_back(e);
+      ASSERT_EQ(seen.actors.size(), want.size());
+      EXPECT_EQ(r.handed, want.size());
+      EXPECT_EQ(r.skipped, record->AppearList.size() - want.size());
+      for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_TRUE(*seen.actors[i] == *want[i]->ActorInfo) << i;
+        if (want[i]->CastingSkillInfo) {
+          ASSERT_TRUE(seen.castings[i]);
+          EXPECT_TRUE(*seen.castings[i] == *want[i]->CastingSkillInfo);
+        } else {
+          EXPECT_EQ(seen.castings[i], nullptr);
+        }
+      }
+    }
+  }
+  AppearSeen seen;
+  Appears(builtBytes, seen);
+  ASSERT_EQ(seen.actors.size(), 3u);
+  EXPECT_EQ(seen.actors[2]->ActorBaseInfo->ActorId, 44);
+  EXPECT_EQ(seen.castings[0], nullptr);
+  ASSERT_TRUE(seen.castings[2]);
+  EXPECT_EQ(seen.castings[2]->CastActorId, 44);
+}
+
+// A malformed entry, in its actor or in a casting record the reader would
+// not hand on, stops the walk there; the entries before it are handed on.
+TEST(FieldReaders, AppearListStopsAtAMalformedEntry) {
+  QuietFieldDecodeLog log;
+  sNetRecv_NtfyAppearListT list;
+  for (int i = 1; i <= 3; ++i) {
+    auto e = std::make_shared<sNetAppearInfoT>();
+    e->ActorInfo = std::make_shared<sNetActorInfoT>();
+    e->ActorInfo->ActorBaseInfo = std::make_shared<sNetActorBaseInfoT>();
+    e->ActorInfo->ActorBaseInfo->ActorId = i;
+    e->CastingSkillInfo = BatchCasting(i);
+    list.AppearList.push_back(e);
+  }
+  const auto good = EncodeToVector(list);
+  const size_t first = FirstElementAt(good, sNetRecv_NtfyAppearList::VT_APPEARLIST);
+  const size_t entry1 = first + 4 + flatbuffers::ReadScalar<uoffset_t>(good.data() + first + 4);
+  const auto* table = reinterpret_cast<const flatbuffers::Table*>(good.data() + entry1);
+  for (const flatbuffers::voffset_t field : {sNetAppearInfo::VT_ACTORINFO, sNetAppearInfo::VT_CASTINGSKILLINFO}) {
+    SCOPED_TRACE(field);
+    auto bytes = good;
+    PutU32(bytes, static_cast<size_t>(table->GetAddressOf(field) - good.data()), static_cast<uint32_t>(bytes.size()));
+    AppearSeen seen;
+    EXPECT_EQ(Appears(bytes, seen).outcome, ReadOutcome::Stopped);
+    ASSERT_EQ(seen.actors.size(), 1u);
+    EXPECT_EQ(seen.actors[0]->ActorBaseInfo->ActorId, 1);
+    EXPECT_EQ(Decode<sNetRecv_NtfyAppearList>(bytes), nullptr);
+  }
 }
 
 }  // namespace
