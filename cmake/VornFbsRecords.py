@@ -499,26 +499,45 @@ def checked_body(t):
     before the field it guards is read (the same checks, so the same buffers
     pass)."""
     vt = lambda f: '%s::VT_%s' % (t.name, f.name.upper())
-    lines = ['  const auto& t = reinterpret_cast<const ::flatbuffers::Table&>(table);',
-             '  if (!t.VerifyTableStart(v)) return false;']
+    # Scalars and child tables are read with their checks through one
+    # vtable lookup each (CheckedTable); strings and vectors keep the
+    # verifier's own calls.
+    lines = ['  ::VORN::NetPacket::CheckedTable ct;',
+             '  if (!ct.Open(v, &table)) return false;']
+    if any(f.kind in ('string', 'vector') for f in t.fields):
+        lines.append('  const auto& t = reinterpret_cast<const ::flatbuffers::Table&>(table);')
     scalars = [f for f in t.fields if f.kind in ('scalar', 'enum')]
     for f in scalars:
         ty = verify_scalar_type(f)
-        lines.append('  if (!t.VerifyField<%s>(v, %s, sizeof(%s))) return false;' % (ty, vt(f), ty))
+        lines.append('  %s v%s;' % (ty, f.name))
+        lines.append('  if (!ct.Scalar(v, %s, v%s)) return false;' % (vt(f), f.name))
     if not has_children(t):
         lines.append('  (void)arena;')
     if not t.fields:
         lines.append('  (void)record;')
     for f in scalars:
-        if f.kind == 'scalar' and SCALARS[f.ref][2]:
-            lines.append('  const auto v%s = table.%s() + 0.0f;' % (f.name, f.name))
+        if f.kind == 'enum':
+            lines.append('  record.%s = static_cast<%s>(v%s);' % (f.name, cxx(f.ref), f.name))
+        elif f.ref == 'bool':
+            lines.append('  record.%s = v%s != 0;' % (f.name, f.name))
+        elif SCALARS[f.ref][2]:
+            lines.append('  record.%s = v%s + 0.0%s;' % (f.name, f.name, 'f' if SCALARS[f.ref][0] == 'float' else ''))
         else:
-            lines.append('  const auto v%s = table.%s();' % (f.name, f.name))
-    for f in scalars:
-        lines.append('  record.%s = v%s;' % (f.name, f.name))
+            lines.append('  record.%s = v%s;' % (f.name, f.name))
     for f in t.fields:
         n = f.name
         if f.kind in ('scalar', 'enum'):
+            continue
+        if f.kind == 'table':
+            lines.append('  const uint8_t* p%s = nullptr;' % n)
+            lines.append('  if (!ct.Offset(v, %s, p%s)) return false;' % (vt(f), n))
+            lines.append('  if (p%s != nullptr) {' % n)
+            lines.append('    auto child = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % cxx(f.ref))
+            lines.append('    if (!UnPackChecked(v, *reinterpret_cast<const %s*>(p%s), *child, arena)) return false;' % (cxx(f.ref), n))
+            lines.append('    record.%s = std::move(child);' % n)
+            lines.append('  } else if (record.%s) {' % n)
+            lines.append('    record.%s.reset();' % n)
+            lines.append('  }')
             continue
         lines.append('  if (!t.VerifyOffset(v, %s)) return false;' % vt(f))
         if f.kind == 'string':
@@ -629,6 +648,7 @@ def gen_source(sf, prefix):
     out.append('#include <cstring>')
     out.append('#include <vector>')
     out.append('')
+    out.append('#include "messages/common/CheckedTable.h"')
     out.append('#include "messages/common/RecordArena.h"')
     out.append('#include "messages/common/RecordSupport.h"')
     out.append('')

@@ -1,6 +1,6 @@
 // Push dispatch on the main thread with handlers that only count: a mix of
-// 10,000 pushes (batches of 20 field updates, appear lists of 10, move lists
-// of 50 read in place), a crowded field's frame of 300 pushes, each field
+// 10,000 pushes (batches of 20 HP updates, appear lists of 10 and move lists
+// of 50, all read in place), a crowded field's frame of 300 pushes, each field
 // push kind alone (move, appear, disappear, HP, casting, cast, buff) with its
 // heap calls, and a flood of 50,000 frames through the game connection,
 // pumped frame by frame with the worst frame reported.
@@ -31,11 +31,32 @@ namespace {
 using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 
+// Counts the batch's entries, touching what a handler reads of each.
+class CountingEntries final : public PacketInfoSink {
+ public:
+  size_t seen = 0;
+  void UpdateHp(const VORN::NetPacket::sNetUpdateHpInfoT&) override { ++seen; }
+  void UpdateSp(const VORN::NetPacket::sNetUpdateSpInfoT&) override { ++seen; }
+  void UpdateBuff(const VORN::NetPacket::sNetUpdateBuffInfoT&) override { ++seen; }
+  void SummonSuicide(const VORN::NetPacket::sNetSummonSuicideInfoT&) override { ++seen; }
+  void Move(const MoveValues&) override { ++seen; }
+  void Appear(const VORN::NetPacket::sNetAppearInfoT*) override { ++seen; }
+  void Disappear(const DisappearValues&) override { ++seen; }
+  void CastingSkill(const VORN::NetPacket::sNetCastingSkillInfoT&) override { ++seen; }
+  void CastSkill(const VORN::NetPacket::sNetCastSkillInfoT&) override { ++seen; }
+};
+
 class CountingPushes : public VORN::TcpClientNtfyNull {
  public:
   size_t seen = 0;
-  void OnNtfyPacketInfo(std::shared_ptr<sNetRecv_NtfyPacketInfoT> p) override { seen += p->List.size(); }
-  void OnNtfyAppearList(std::shared_ptr<sNetRecv_NtfyAppearListT> p) override { seen += p->AppearList.size(); }
+  void OnNtfyPacketInfo(std::span<const uint8_t> payload) override {
+    CountingEntries entries;
+    ReadNtfyPacketInfo(payload, entries);
+    seen += entries.seen;
+  }
+  void OnNtfyAppearList(std::span<const uint8_t> payload) override {
+    seen += ReadNtfyAppearList(payload, [](const auto&, const auto&) {}).handed;
+  }
   void OnNtfyMoveList(std::span<const uint8_t> payload) override {
     seen += ReadNtfyMoveList(payload, [](const MoveValues&) {}).handed;
   }

@@ -1,12 +1,14 @@
 // Arbitrary bytes as the messages that are read in place. The readers must
 // never read outside the bytes, and whatever the whole-buffer verifier
-// accepts they must read to its end, agreeing with the unpacked record.
+// accepts they must read to its end, agreeing with the unpacked record; the
+// move list and the batch read to the end only what it accepts.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "messages/c2s/FieldReaders.h"
+#include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
 
@@ -17,6 +19,20 @@ namespace {
 void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
+
+// Counts what the batch reader hands on.
+struct CountingBatch final : PacketInfoSink {
+  size_t handed = 0;
+  void UpdateHp(const VORN::NetPacket::sNetUpdateHpInfoT&) override { ++handed; }
+  void UpdateSp(const VORN::NetPacket::sNetUpdateSpInfoT&) override { ++handed; }
+  void UpdateBuff(const VORN::NetPacket::sNetUpdateBuffInfoT&) override { ++handed; }
+  void SummonSuicide(const VORN::NetPacket::sNetSummonSuicideInfoT&) override { ++handed; }
+  void Move(const MoveValues&) override { ++handed; }
+  void Appear(const VORN::NetPacket::sNetAppearInfoT*) override { ++handed; }
+  void Disappear(const DisappearValues&) override { ++handed; }
+  void CastingSkill(const VORN::NetPacket::sNetCastingSkillInfoT&) override { ++handed; }
+  void CastSkill(const VORN::NetPacket::sNetCastSkillInfoT&) override { ++handed; }
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,12 +45,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<int32_t> moved;
   const ListRead moves = ReadNtfyMoveList(bytes, [&](const MoveValues& m) { moved.push_back(m.ActorId); });
-  if (const auto rec = Decode<sNetRecv_NtfyMoveList>(bytes)) {
+  const auto moveRecord = Decode<sNetRecv_NtfyMoveList>(bytes);
+  Check((moves.outcome == ReadOutcome::Read) == (moveRecord != nullptr));
+  if (const auto& rec = moveRecord) {
     std::vector<int32_t> want;
     for (const auto& e : rec->List) {
       if (e->Pos) want.push_back(e->ActorId);
     }
     Check(moves.outcome == ReadOutcome::Read && moved == want);
+  }
+
+  // The batch reader walks to the end exactly when the whole-buffer
+  // verifier accepts the bytes, and hands on what the record holds.
+  CountingBatch batch;
+  const ListRead entries = ReadNtfyPacketInfo(bytes, batch);
+  const auto batchRecord = Decode<sNetRecv_NtfyPacketInfo>(bytes);
+  Check((entries.outcome == ReadOutcome::Read) == (batchRecord != nullptr));
+  if (batchRecord) {
+    size_t want = 0;
+    for (const auto& e : batchRecord->List) {
+      if (!e) continue;
+      switch (e->RecvPid) {
+        case VORN::eNetPacketInfoType::UPDATE_HP: want += e->UpdateHp != nullptr; break;
+        case VORN::eNetPacketInfoType::UPDATE_SP: want += e->UpdateSp != nullptr; break;
+        case VORN::eNetPacketInfoType::UPDATE_BUFF: want += e->UpdateBuff != nullptr; break;
+        case VORN::eNetPacketInfoType::SUMMON_SUICIDE: want += e->SummonSuicide != nullptr; break;
+        case VORN::eNetPacketInfoType::MOVE: want += e->Move != nullptr && e->Move->Pos != nullptr; break;
+        case VORN::eNetPacketInfoType::APPEAR: ++want; break;
+        case VORN::eNetPacketInfoType::DISAPPEAR: want += e->Disappear != nullptr; break;
+        case VORN::eNetPacketInfoType::CASTING_SKILL: want += e->CastingSkill != nullptr; break;
+        case VORN::eNetPacketInfoType::CAST_SKILL: want += e->CastSkill != nullptr; break;
+        default: break;
+      }
+    }
+    Check(batch.handed == want && entries.handed == want);
+  }
+
+  size_t appeared = 0;
+  const ListRead appears = ReadNtfyAppearList(bytes, [&](const auto&, const auto&) { ++appeared; });
+  const auto appearRecord = Decode<sNetRecv_NtfyAppearList>(bytes);
+  Check((appears.outcome == ReadOutcome::Read) == (appearRecord != nullptr));
+  if (appearRecord) {
+    size_t want = 0;
+    for (const auto& e : appearRecord->AppearList) want += e && e->ActorInfo;
+    Check(appeared == want);
   }
 
   std::vector<int32_t> gone;

@@ -1,13 +1,18 @@
 #include "messages/c2s/FieldReaders.h"
 
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
+#include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Movement_records.h"
+#include "messages/common/CheckedTable.h"
 #include "messages/common/Codec.h"
 
 namespace VORN::NetPacket::C2S {
 namespace {
 
+using flatbuffers::soffset_t;
 using flatbuffers::uoffset_t;
 
 // Per-thread aligned copy of a misaligned payload; it keeps its capacity.
@@ -68,8 +73,10 @@ flatbuffers::Verifier::Options VerifierOptions() {
   return o;
 }
 
+// The sizes the whole-buffer verifier takes (a root offset, a table and its
+// vtable at the least).
 bool Fits(const uint8_t* data, size_t size) {
-  return data != nullptr && size >= sizeof(uoffset_t) && size < FLATBUFFERS_MAX_BUFFER_SIZE;
+  return data != nullptr && size >= FLATBUFFERS_MIN_BUFFER_SIZE && size < FLATBUFFERS_MAX_BUFFER_SIZE;
 }
 
 // The root table with its vtable verified, or null.
@@ -107,20 +114,34 @@ VectorSlots VectorField(const flatbuffers::Verifier& v, const flatbuffers::Table
 
 enum class Element { Present, Absent, Bad };
 
-// Element i of a vector of tables, verified; `out` is set when Present.
-template <class T>
-Element TableElement(flatbuffers::Verifier& v, const uint8_t* data, const VectorSlots& s, uoffset_t i,
-                     const T*& out) {
+// Where element i of a vector of tables points, its offset verified; the
+// table itself is not checked yet.
+Element ElementAt(const flatbuffers::Verifier& v, const uint8_t* data, const VectorSlots& s, uoffset_t i,
+                  const uint8_t*& out) {
   const size_t slot = s.first + static_cast<size_t>(i) * sizeof(uoffset_t);
   if (!v.Verify(slot, sizeof(uoffset_t))) return Element::Bad;
   if (flatbuffers::ReadScalar<uoffset_t>(data + slot) == 0) return Element::Absent;
   const uoffset_t o = v.VerifyOffset(slot);
   if (o == 0) return Element::Bad;
-  const auto* t = reinterpret_cast<const T*>(data + slot + o);
-  if (!t->Verify(v)) return Element::Bad;
-  out = t;
+  out = data + slot + o;
   return Element::Present;
 }
+
+// The generated Verify of a table that is not read.
+template <class T>
+bool VerifyAt(flatbuffers::Verifier& v, const uint8_t* table) {
+  return v.VerifyTable(reinterpret_cast<const T*>(table));
+}
+
+// A record unpacked while it is checked, in `arena`; null when the checks fail.
+template <class Record, class T>
+std::shared_ptr<Record> UnPackAt(flatbuffers::Verifier& v, const uint8_t* table, RecordArena& arena) {
+  auto record = MakeRecord<Record>(arena);
+  if (!UnPackChecked(v, *reinterpret_cast<const T*>(table), *record, arena)) return nullptr;
+  return record;
+}
+
+enum class Visit { Bad, Skip, Hand };
 
 std::shared_ptr<sNetCastingSkillInfoT> Casting(const sNetCastingSkillInfo* c) {
   return c != nullptr ? UnPack(*c) : nullptr;
@@ -151,10 +172,11 @@ const Table* VerifiedWhole(const AlignedView& view) {
   return flatbuffers::GetRoot<Table>(view.data());
 }
 
-// Walks the table vector `field` of the root `Table`; `visit` returns false
-// for an entry that it skips.
-template <class Table, class Elem, class Visit>
-ListRead WalkTables(std::span<const uint8_t> payload, flatbuffers::voffset_t field, Visit&& visit) {
+// Walks the table vector `field` of the root `Table`; `visit(v, element)`
+// checks the element and reads it: Bad stops the walk, Skip
+// counts it as skipped.
+template <class Table, class Visitor>
+ListRead WalkChecked(std::span<const uint8_t> payload, flatbuffers::voffset_t field, Visitor&& visit) {
   ListRead r;
   const AlignedView view(payload);
   const uint8_t* data = view.data();
@@ -170,26 +192,78 @@ ListRead WalkTables(std::span<const uint8_t> payload, flatbuffers::voffset_t fie
     return r;
   }
   for (uoffset_t i = 0; i < s.count; ++i) {
-    const Elem* e = nullptr;
-    switch (TableElement(v, data, s, i, e)) {
+    const uint8_t* e = nullptr;
+    Visit outcome = Visit::Bad;
+    switch (ElementAt(v, data, s, i, e)) {
       case Element::Bad:
-        LogDecodeStop(RecordTraits<Table>::FullName, i, s.count);
-        r.outcome = ReadOutcome::Stopped;
-        return r;
-      case Element::Absent:
-        ++r.skipped;
-        continue;
-      case Element::Present:
-        if (visit(*e)) {
-          ++r.handed;
-        } else {
-          ++r.skipped;
-        }
         break;
+      case Element::Absent:
+        outcome = Visit::Skip;
+        break;
+      case Element::Present:
+        outcome = visit(v, e);
+        break;
+    }
+    if (outcome == Visit::Bad) {
+      LogDecodeStop(RecordTraits<Table>::FullName, i, s.count);
+      r.outcome = ReadOutcome::Stopped;
+      return r;
+    }
+    if (outcome == Visit::Hand) {
+      ++r.handed;
+    } else {
+      ++r.skipped;
     }
   }
   r.outcome = ReadOutcome::Read;
   return r;
+}
+
+// The same with each element run through its generated Verify first;
+// `visit` returns false for an entry that it skips.
+template <class Table, class Elem, class Visit_>
+ListRead WalkTables(std::span<const uint8_t> payload, flatbuffers::voffset_t field, Visit_&& visit) {
+  return WalkChecked<Table>(payload, field, [&](flatbuffers::Verifier& v, const uint8_t* e) {
+    const auto* t = reinterpret_cast<const Elem*>(e);
+    if (!t->Verify(v)) return Visit::Bad;
+    return visit(*t) ? Visit::Hand : Visit::Skip;
+  });
+}
+
+// A move entry (sNetMoveInfo) checked as its Verify checks it while it is
+// read; its casting record is unpacked only when the entry has a Pos.
+Visit ReadMoveInfo(flatbuffers::Verifier& v, const uint8_t* table, MoveValues& out) {
+  CheckedTable f;
+  const uint8_t* pos = nullptr;
+  const uint8_t* casting = nullptr;
+  if (!f.Open(v, table) || !f.Scalar(v, sNetMoveInfo::VT_ACTORID, out.ActorId) ||
+      !f.Scalar(v, sNetMoveInfo::VT_CHARUID, out.CharUid) || !f.Scalar(v, sNetMoveInfo::VT_TABLEIDX, out.TableIdx) ||
+      !f.Offset(v, sNetMoveInfo::VT_POS, pos) || !f.Scalar(v, sNetMoveInfo::VT_SPEED, out.Speed) ||
+      !f.Scalar(v, sNetMoveInfo::VT_ACTORSTATETYPE, out.ActorStateType) ||
+      !f.Scalar(v, sNetMoveInfo::VT_MOVETYPE, out.MoveType) ||
+      !f.Offset(v, sNetMoveInfo::VT_CASTINGSKILLINFO, casting)) {
+    return Visit::Bad;
+  }
+  if (pos != nullptr) {
+    CheckedTable p;
+    if (!p.Open(v, pos) || !p.Scalar(v, sNetPosition::VT_X, out.X) || !p.Scalar(v, sNetPosition::VT_Y, out.Y) ||
+        !p.Scalar(v, sNetPosition::VT_Z, out.Z) || !p.Scalar(v, sNetPosition::VT_DIRECTION, out.Direction) ||
+        !v.EndTable()) {
+      return Visit::Bad;
+    }
+  }
+  out.CastingSkillInfo.reset();
+  if (casting != nullptr) {
+    if (pos == nullptr) {
+      if (!VerifyAt<sNetCastingSkillInfo>(v, casting)) return Visit::Bad;
+    } else {
+      RecordArena arena;
+      out.CastingSkillInfo = UnPackAt<sNetCastingSkillInfoT, sNetCastingSkillInfo>(v, casting, arena);
+      if (!out.CastingSkillInfo) return Visit::Bad;
+    }
+  }
+  if (!v.EndTable()) return Visit::Bad;
+  return pos != nullptr ? Visit::Hand : Visit::Skip;
 }
 
 }  // namespace
@@ -205,12 +279,196 @@ ReadOutcome ReadNtfyMove(std::span<const uint8_t> payload, MoveValues& out) {
 
 ListRead ReadNtfyMoveList(std::span<const uint8_t> payload, FunctionRef<void(const MoveValues&)> onMove) {
   MoveValues values;
-  return WalkTables<sNetRecv_NtfyMoveList, sNetMoveInfo>(
-      payload, sNetRecv_NtfyMoveList::VT_LIST, [&](const sNetMoveInfo& m) {
-        if (m.Pos() == nullptr) return false;
-        CopyMove(m, *m.Pos(), values);
-        onMove(values);
-        return true;
+  return WalkChecked<sNetRecv_NtfyMoveList>(
+      payload, sNetRecv_NtfyMoveList::VT_LIST, [&](flatbuffers::Verifier& v, const uint8_t* e) {
+        const Visit read = ReadMoveInfo(v, e, values);
+        if (read == Visit::Hand) onMove(values);
+        return read;
+      });
+}
+
+namespace {
+
+// The batch entry's record fields, by kind (1 to 9), in vtable order.
+constexpr flatbuffers::voffset_t kPacketInfoRecords[] = {
+    sNetPacketInfo::VT_UPDATEHP, sNetPacketInfo::VT_UPDATESP,     sNetPacketInfo::VT_UPDATEBUFF,
+    sNetPacketInfo::VT_SUMMONSUICIDE, sNetPacketInfo::VT_MOVE,     sNetPacketInfo::VT_APPEAR,
+    sNetPacketInfo::VT_DISAPPEAR, sNetPacketInfo::VT_CASTINGSKILL, sNetPacketInfo::VT_CASTSKILL,
+};
+
+// A record of a kind other than the entry's: only checked.
+bool VerifyPacketRecord(flatbuffers::Verifier& v, size_t index, const uint8_t* t) {
+  switch (index) {
+    case 0: return VerifyAt<sNetUpdateHpInfo>(v, t);
+    case 1: return VerifyAt<sNetUpdateSpInfo>(v, t);
+    case 2: return VerifyAt<sNetUpdateBuffInfo>(v, t);
+    case 3: return VerifyAt<sNetSummonSuicideInfo>(v, t);
+    case 4: return VerifyAt<sNetMoveInfo>(v, t);
+    case 5: return VerifyAt<sNetAppearInfo>(v, t);
+    case 6: return VerifyAt<sNetDisappearInfo>(v, t);
+    case 7: return VerifyAt<sNetCastingSkillInfo>(v, t);
+    default: return VerifyAt<sNetCastSkillInfo>(v, t);
+  }
+}
+
+// What one batch entry hands on, read before anything is handed so that a
+// malformed entry hands nothing. A record stays until the next entry of its
+// kind or the message's end.
+struct PacketRecord {
+  sNetUpdateHpInfoT hp;
+  sNetUpdateSpInfoT sp;
+  sNetSummonSuicideInfoT summon;
+  DisappearValues gone;
+  std::shared_ptr<sNetUpdateBuffInfoT> buff;
+  std::shared_ptr<sNetAppearInfoT> appear;
+  std::shared_ptr<sNetCastingSkillInfoT> casting;
+  std::shared_ptr<sNetCastSkillInfoT> cast;
+};
+
+// Checks and reads the record of the entry's kind (index = kind - 1).
+bool ReadPacketRecord(flatbuffers::Verifier& v, size_t index, const uint8_t* t,
+                      RecordArena& arena, PacketRecord& r, MoveValues& move, bool& handed) {
+  handed = true;
+  CheckedTable f;
+  switch (index) {
+    case 0:
+      return f.Open(v, t) && f.Scalar(v, sNetUpdateHpInfo::VT_ACTORID, r.hp.ActorId) &&
+             f.Scalar(v, sNetUpdateHpInfo::VT_HP, r.hp.Hp) && f.Scalar(v, sNetUpdateHpInfo::VT_MAXHP, r.hp.MaxHp) &&
+             f.Scalar(v, sNetUpdateHpInfo::VT_REINHP, r.hp.ReinHp) &&
+             f.Scalar(v, sNetUpdateHpInfo::VT_MAXREINHP, r.hp.MaxReinHp) && v.EndTable();
+    case 1:
+      return f.Open(v, t) && f.Scalar(v, sNetUpdateSpInfo::VT_ACTORID, r.sp.ActorId) &&
+             f.Scalar(v, sNetUpdateSpInfo::VT_SP, r.sp.Sp) && f.Scalar(v, sNetUpdateSpInfo::VT_MAXSP, r.sp.MaxSp) &&
+             v.EndTable();
+    case 2:
+      r.buff = UnPackAt<sNetUpdateBuffInfoT, sNetUpdateBuffInfo>(v, t, arena);
+      return r.buff != nullptr;
+    case 3:
+      return f.Open(v, t) && f.Scalar(v, sNetSummonSuicideInfo::VT_ACTORID, r.summon.ActorId) &&
+             f.Scalar(v, sNetSummonSuicideInfo::VT_REASON, r.summon.Reason) && v.EndTable();
+    case 4: {
+      const Visit read = ReadMoveInfo(v, t, move);
+      handed = read == Visit::Hand;
+      return read != Visit::Bad;
+    }
+    case 5:
+      r.appear = UnPackAt<sNetAppearInfoT, sNetAppearInfo>(v, t, arena);
+      return r.appear != nullptr;
+    case 6: {
+      const uint8_t* casting = nullptr;
+      if (!f.Open(v, t) || !f.Scalar(v, sNetDisappearInfo::VT_ACTORID, r.gone.ActorId) ||
+          !f.Offset(v, sNetDisappearInfo::VT_CASTINGSKILLINFO, casting)) {
+        return false;
+      }
+      r.gone.CastingSkillInfo.reset();
+      if (casting != nullptr) {
+        r.gone.CastingSkillInfo = UnPackAt<sNetCastingSkillInfoT, sNetCastingSkillInfo>(v, casting, arena);
+        if (!r.gone.CastingSkillInfo) return false;
+      }
+      return v.EndTable();
+    }
+    case 7:
+      r.casting = UnPackAt<sNetCastingSkillInfoT, sNetCastingSkillInfo>(v, t, arena);
+      return r.casting != nullptr;
+    default:
+      r.cast = UnPackAt<sNetCastSkillInfoT, sNetCastSkillInfo>(v, t, arena);
+      return r.cast != nullptr;
+  }
+}
+
+void HandPacketRecord(size_t index, const PacketRecord& r, const MoveValues& move, PacketInfoSink& sink) {
+  switch (index) {
+    case 0: sink.UpdateHp(r.hp); break;
+    case 1: sink.UpdateSp(r.sp); break;
+    case 2: sink.UpdateBuff(*r.buff); break;
+    case 3: sink.SummonSuicide(r.summon); break;
+    case 4: sink.Move(move); break;
+    case 5: sink.Appear(r.appear.get()); break;
+    case 6: sink.Disappear(r.gone); break;
+    case 7: sink.CastingSkill(*r.casting); break;
+    default: sink.CastSkill(*r.cast); break;
+  }
+}
+
+}  // namespace
+
+ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& sink) {
+  // Records of the entries that are unpacked; blocks are made on first use,
+  // so a batch of HP, SP, summon, move and disappear entries takes none.
+  RecordArena arena;
+  MoveValues move;
+  // Reused from entry to entry; each read sets what it hands on.
+  PacketRecord r;
+  constexpr size_t kKinds = std::size(kPacketInfoRecords);
+  return WalkChecked<sNetRecv_NtfyPacketInfo>(
+      payload, sNetRecv_NtfyPacketInfo::VT_LIST, [&](flatbuffers::Verifier& v, const uint8_t* e) {
+        CheckedTable f;
+        eNetPacketInfoType kind{};
+        if (!f.Open(v, e) || !f.Scalar(v, sNetPacketInfo::VT_RECVPID, kind)) return Visit::Bad;
+        // The record fields the vtable reaches; those past it are absent.
+        size_t reached = 0;
+        while (reached < kKinds && kPacketInfoRecords[reached] < f.End()) ++reached;
+        const uint8_t* records[kKinds] = {};
+        for (size_t i = 0; i < reached; ++i) {
+          if (!f.Offset(v, kPacketInfoRecords[i], records[i])) return Visit::Bad;
+        }
+        // Kinds outside 1 to 9 read no record.
+        const size_t mine = static_cast<size_t>(kind) - 1;
+        for (size_t i = 0; i < reached; ++i) {
+          if (i != mine && records[i] != nullptr && !VerifyPacketRecord(v, i, records[i])) return Visit::Bad;
+        }
+        bool handed = false;
+        const bool known = mine < kKinds;
+        if (known && records[mine] != nullptr && !ReadPacketRecord(v, mine, records[mine], arena, r, move, handed)) {
+          return Visit::Bad;
+        }
+        if (!v.EndTable()) return Visit::Bad;
+        if (!known) return Visit::Skip;
+        if (records[mine] == nullptr) {
+          // Only the appear entry is handed on without its record, for the handler's error line.
+          if (mine != 5) return Visit::Skip;
+          r.appear.reset();
+          handed = true;
+        }
+        if (!handed) return Visit::Skip;
+        HandPacketRecord(mine, r, move, sink);
+        return Visit::Hand;
+      });
+}
+
+ListRead ReadNtfyAppearList(
+    std::span<const uint8_t> payload,
+    FunctionRef<void(const std::shared_ptr<sNetActorInfoT>&, const std::shared_ptr<sNetCastingSkillInfoT>&)> onAppear) {
+  // The message's records, as its unpacking would make them; the entries'
+  // own records are not made.
+  RecordArena arena;
+  return WalkChecked<sNetRecv_NtfyAppearList>(
+      payload, sNetRecv_NtfyAppearList::VT_APPEARLIST, [&](flatbuffers::Verifier& v, const uint8_t* e) {
+        CheckedTable f;
+        const uint8_t* actorAt = nullptr;
+        const uint8_t* castingAt = nullptr;
+        if (!f.Open(v, e) || !f.Offset(v, sNetAppearInfo::VT_ACTORINFO, actorAt) ||
+            !f.Offset(v, sNetAppearInfo::VT_CASTINGSKILLINFO, castingAt)) {
+          return Visit::Bad;
+        }
+        std::shared_ptr<sNetActorInfoT> actor;
+        std::shared_ptr<sNetCastingSkillInfoT> casting;
+        if (actorAt != nullptr) {
+          actor = UnPackAt<sNetActorInfoT, sNetActorInfo>(v, actorAt, arena);
+          if (!actor) return Visit::Bad;
+        }
+        if (castingAt != nullptr) {
+          if (actor) {
+            casting = UnPackAt<sNetCastingSkillInfoT, sNetCastingSkillInfo>(v, castingAt, arena);
+            if (!casting) return Visit::Bad;
+          } else if (!VerifyAt<sNetCastingSkillInfo>(v, castingAt)) {
+            return Visit::Bad;
+          }
+        }
+        if (!v.EndTable()) return Visit::Bad;
+        if (!actor) return Visit::Skip;
+        onAppear(actor, casting);
+        return Visit::Hand;
       });
 }
 

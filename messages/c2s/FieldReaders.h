@@ -1,11 +1,12 @@
 #pragma once
 
-// Readers of the high-rate field messages that are never unpacked: the pushes
-// NtfyMove, NtfyMoveList, NtfyDisappear, NtfyDisappearList and the Move reply.
-// They verify the received bytes part by part just before reading each part,
-// copy the values out and hand them on; a present casting record is the only
-// thing unpacked (and the only allocation). Nothing handed on refers to the
-// received bytes.
+// Readers of the high-rate field messages that are never unpacked whole: the
+// pushes NtfyMove, NtfyMoveList, NtfyDisappear, NtfyDisappearList, the batched
+// update NtfyPacketInfo, the appear list NtfyAppearList and the Move reply. They verify the received bytes
+// part by part just before reading each part, copy the values out and hand
+// them on; a present casting record is the only thing unpacked (and the only
+// allocation), except in the batch, whose buff, appear and skill entries are
+// unpacked one at a time, and in the appear list, whose actors are. Nothing handed on refers to the received bytes.
 //
 // Lists are verified element by element while they are walked, so a list
 // whose element is malformed has the elements before it handed on and the
@@ -26,6 +27,13 @@ enum class eNetActorStateType : int8_t;
 
 namespace VORN::NetPacket {
 struct sNetCastingSkillInfoT;
+struct sNetCastSkillInfoT;
+struct sNetAppearInfoT;
+struct sNetActorInfoT;
+struct sNetUpdateHpInfoT;
+struct sNetUpdateSpInfoT;
+struct sNetUpdateBuffInfoT;
+struct sNetSummonSuicideInfoT;
 }  // namespace VORN::NetPacket
 
 namespace VORN::NetPacket::C2S {
@@ -88,6 +96,40 @@ ReadOutcome ReadNtfyDisappear(std::span<const uint8_t> payload, DisappearValues&
 // NtfyDisappearList (push 118): every actor id in vector order. An absent
 // vector hands on nothing.
 ListRead ReadNtfyDisappearList(std::span<const uint8_t> payload, FunctionRef<void(int32_t actorId)> onActor);
+
+// Where the entries of the batched update (NtfyPacketInfo, push 99) go, by
+// their kind, in list order. Records are valid for the call; the shared
+// records inside them may be kept.
+class PacketInfoSink {
+ public:
+  virtual void UpdateHp(const sNetUpdateHpInfoT& info) = 0;
+  virtual void UpdateSp(const sNetUpdateSpInfoT& info) = 0;
+  virtual void UpdateBuff(const sNetUpdateBuffInfoT& info) = 0;
+  virtual void SummonSuicide(const sNetSummonSuicideInfoT& info) = 0;
+  virtual void Move(const MoveValues& move) = 0;
+  // Null when the entry lacks its appear record; whether the actor records
+  // in it are complete is the handler's concern.
+  virtual void Appear(const sNetAppearInfoT* appear) = 0;
+  virtual void Disappear(const DisappearValues& gone) = 0;
+  virtual void CastingSkill(const sNetCastingSkillInfoT& info) = 0;
+  virtual void CastSkill(const sNetCastSkillInfoT& info) = 0;
+
+ protected:
+  ~PacketInfoSink() = default;
+};
+
+// NtfyPacketInfo (push 99): each entry by its kind. Absent entries, kinds
+// outside 1 to 9, kinds whose record is absent and moves without Pos are
+// skipped; an appear entry is handed on with or without its record.
+ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& sink);
+
+// NtfyAppearList (push 117): the actor and casting records of every entry
+// that is present and has an actor, unpacked one entry at a time, in list
+// order; the records may be kept.
+ListRead ReadNtfyAppearList(
+    std::span<const uint8_t> payload,
+    FunctionRef<void(const std::shared_ptr<sNetActorInfoT>& actor, const std::shared_ptr<sNetCastingSkillInfoT>& casting)>
+        onAppear);
 
 // The Move reply (reply 106): every present entry with a Pos; an entry
 // without one names no place to put the hero and is skipped. The entries'

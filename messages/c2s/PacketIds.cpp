@@ -288,6 +288,8 @@ bool IsReadInPlace(eNetRecvPID recv) {
     case R::NtfyMove:
     case R::NtfyDisappearList:
     case R::NtfyMoveList:
+    case R::NtfyPacketInfo:
+    case R::NtfyAppearList:
       return true;
     default:
       return false;

@@ -34,7 +34,8 @@ bool IsIgnorePairPacket(eNetSendPID send);
 
 // Received messages handed to their handler as the verified bytes, read in
 // place (messages/c2s/FieldReaders.h): NtfyDisappear, NtfyMove,
-// NtfyDisappearList, NtfyMoveList and the Move reply.
+// NtfyDisappearList, NtfyMoveList, NtfyPacketInfo, NtfyAppearList and the Move
+// reply.
 bool IsReadInPlace(eNetRecvPID recv);
 
 }  // namespace VORN::NetPacket::C2S

@@ -24,66 +24,40 @@ using namespace NetPacket::C2S;
 
 namespace {
 
-MoveValues FieldMoveValues(const sNetMoveInfoT& m) {
-  MoveValues v;
-  v.ActorId = m.ActorId;
-  v.CharUid = m.CharUid;
-  v.TableIdx = m.TableIdx;
-  v.X = m.Pos->X;
-  v.Y = m.Pos->Y;
-  v.Z = m.Pos->Z;
-  v.Direction = m.Pos->Direction;
-  v.Speed = m.Speed;
-  v.ActorStateType = m.ActorStateType;
-  v.MoveType = m.MoveType;
-  v.CastingSkillInfo = m.CastingSkillInfo;
-  return v;
-}
+// The batch's entries to the same entry points as the single pushes.
+class PacketInfoToState final : public PacketInfoSink {
+ public:
+  explicit PacketInfoToState(INetPushState& s) : s_(s) {}
+  void UpdateHp(const sNetUpdateHpInfoT& info) override { s_.SetupNtfyPkt_UpdateHp(info); }
+  void UpdateSp(const sNetUpdateSpInfoT& info) override { s_.SetupNtfyPkt_UpdateSp(info); }
+  void UpdateBuff(const sNetUpdateBuffInfoT& info) override { s_.SetupNtfyPkt_UpdateBuff(info); }
+  void SummonSuicide(const sNetSummonSuicideInfoT& info) override { s_.SetupNtfy_SummonSuicide(info); }
+  void Move(const MoveValues& move) override { s_.SetupNtfyPkt_Move(move); }
+  void Appear(const sNetAppearInfoT* appear) override {
+    if (appear && appear->ActorInfo && appear->ActorInfo->ActorBaseInfo) {
+      s_.RecvPkt_Appear(*appear->ActorInfo, appear->CastingSkillInfo, false);
+    } else {
+      NetDebug::LogError("[OnNtfyPacketInfo] APPEAR without ActorInfo");
+    }
+  }
+  void Disappear(const DisappearValues& gone) override {
+    s_.SetupNtfyPkt_Disappear(gone.ActorId, gone.CastingSkillInfo, false, false);
+  }
+  void CastingSkill(const sNetCastingSkillInfoT& info) override { s_.RecvPkt_NtfyCastingSkill(info); }
+  void CastSkill(const sNetCastSkillInfoT& info) override { s_.RecvPkt_NtfyCastSkill(info); }
+
+ private:
+  INetPushState& s_;
+};
 
 }  // namespace
 
-void NetworkManager::OnNtfyPacketInfo(std::shared_ptr<sNetRecv_NtfyPacketInfoT> pkt) {
+void NetworkManager::OnNtfyPacketInfo(std::span<const uint8_t> payload) {
   INetPushState* s = _pushServices.state;
-  if (!pkt || !s) return;
+  if (!s) return;
   // In list order: the server's order of events is the order they apply in.
-  for (const auto& e : pkt->List) {
-    if (!e) continue;
-    switch (e->RecvPid) {
-      case eNetPacketInfoType::UPDATE_HP:
-        if (e->UpdateHp) s->SetupNtfyPkt_UpdateHp(*e->UpdateHp);
-        break;
-      case eNetPacketInfoType::UPDATE_SP:
-        if (e->UpdateSp) s->SetupNtfyPkt_UpdateSp(*e->UpdateSp);
-        break;
-      case eNetPacketInfoType::UPDATE_BUFF:
-        if (e->UpdateBuff) s->SetupNtfyPkt_UpdateBuff(*e->UpdateBuff);
-        break;
-      case eNetPacketInfoType::SUMMON_SUICIDE:
-        if (e->SummonSuicide) s->SetupNtfy_SummonSuicide(*e->SummonSuicide);
-        break;
-      case eNetPacketInfoType::MOVE:
-        if (e->Move && e->Move->Pos) s->SetupNtfyPkt_Move(FieldMoveValues(*e->Move));
-        break;
-      case eNetPacketInfoType::APPEAR:
-        if (e->Appear && e->Appear->ActorInfo && e->Appear->ActorInfo->ActorBaseInfo) {
-          s->RecvPkt_Appear(*e->Appear->ActorInfo, e->Appear->CastingSkillInfo, false);
-        } else {
-          NetDebug::LogError("[OnNtfyPacketInfo] APPEAR without ActorInfo");
-        }
-        break;
-      case eNetPacketInfoType::DISAPPEAR:
-        if (e->Disappear) s->SetupNtfyPkt_Disappear(e->Disappear->ActorId, e->Disappear->CastingSkillInfo, false, false);
-        break;
-      case eNetPacketInfoType::CASTING_SKILL:
-        if (e->CastingSkill) s->RecvPkt_NtfyCastingSkill(*e->CastingSkill);
-        break;
-      case eNetPacketInfoType::CAST_SKILL:
-        if (e->CastSkill) s->RecvPkt_NtfyCastSkill(*e->CastSkill);
-        break;
-      default:
-        break;
-    }
-  }
+  PacketInfoToState sink(*s);
+  ReadNtfyPacketInfo(payload, sink);
 }
 
 void NetworkManager::OnNtfyAppear(std::shared_ptr<sNetRecv_NtfyAppearT> pkt) {
@@ -105,11 +79,13 @@ void NetworkManager::OnNtfyMove(std::span<const uint8_t> payload) {
   if (_pushServices.state) _pushServices.state->SetupNtfyPkt_Move(v);
 }
 
-void NetworkManager::OnNtfyAppearList(std::shared_ptr<sNetRecv_NtfyAppearListT> pkt) {
-  if (!pkt || !_pushServices.state) return;
-  for (const auto& e : pkt->AppearList) {
-    if (e && e->ActorInfo) _pushServices.state->RecvPkt_Appear(*e->ActorInfo, e->CastingSkillInfo, false);
-  }
+void NetworkManager::OnNtfyAppearList(std::span<const uint8_t> payload) {
+  INetPushState* s = _pushServices.state;
+  if (!s) return;
+  ReadNtfyAppearList(payload, [s](const std::shared_ptr<sNetActorInfoT>& actor,
+                                  const std::shared_ptr<sNetCastingSkillInfoT>& casting) {
+    s->RecvPkt_Appear(*actor, casting, false);
+  });
 }
 
 void NetworkManager::OnNtfyDisappearList(std::span<const uint8_t> payload) {

@@ -1,5 +1,6 @@
 // The in-place readers of NtfyMove, NtfyMoveList, NtfyDisappear,
-// NtfyDisappearList and the Move reply.
+// NtfyDisappearList, the batched update NtfyPacketInfo, the appear list and
+// the Move reply.
 #include "messages/c2s/FieldReaders.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/AllocationCounter.h"
+#include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
 #include "tests/messages/Golden.h"
@@ -437,6 +439,403 @@ TEST(FieldReaders, ReadingDoesNotAllocate) {
   const uint64_t withCasting = vorn::test::AllocationCount();
   Moves(Golden("C2S.sNetRecv_NtfyMoveList.mixed"));
   EXPECT_GT(vorn::test::AllocationCount() - withCasting, 0u);
+}
+
+// What the batch reader hands on, one line per entry, with copies of the
+// records so that they can be compared with the unpacked message.
+class RecordingBatch final : public PacketInfoSink {
+ public:
+  std::vector<std::string> calls;
+  std::vector<sNetUpdateHpInfoT> hps;
+  std::vector<sNetUpdateSpInfoT> sps;
+  std::vector<sNetSummonSuicideInfoT> summons;
+  std::vector<MoveValues> moves;
+  std::vector<std::shared_ptr<sNetUpdateBuffInfoT>> buffs;
+  std::vector<std::shared_ptr<sNetAppearInfoT>> appears;
+  std::vector<DisappearValues> gones;
+  std::vector<sNetCastingSkillInfoT> castings;
+  std::vector<sNetCastSkillInfoT> casts;
+  void UpdateHp(const sNetUpdateHpInfoT& i) override { Note("hp", i.ActorId); hps.push_back(i); }
+  void UpdateSp(const sNetUpdateSpInfoT& i) override { Note("sp", i.ActorId); sps.push_back(i); }
+  void UpdateBuff(const sNetUpdateBuffInfoT& i) override {
+    Note("buff", i.ActorId);
+    buffs.push_back(std::make_shared<sNetUpdateBuffInfoT>(i));
+  }
+  void SummonSuicide(const sNetSummonSuicideInfoT& i) override { Note("summon", i.ActorId); summons.push_back(i); }
+  void Move(const MoveValues& m) override { Note("move", m.ActorId); moves.push_back(m); }
+  void Appear(const sNetAppearInfoT* a) override {
+    Note("appear", a ? 1 : 0);
+    appears.push_back(a ? std::make_shared<sNetAppearInfoT>(*a) : nullptr);
+  }
+  void Disappear(const DisappearValues& d) override { Note("disappear", d.ActorId); gones.push_back(d); }
+  void CastingSkill(const sNetCastingSkillInfoT& i) override { Note("casting", i.CastActorId); castings.push_back(i); }
+  void CastSkill(const sNetCastSkillInfoT& i) override { Note("cast", i.CastActorId); casts.push_back(i); }
+
+ private:
+  void Note(const char* what, int64_t id) { calls.push_back(std::string(what) + " " + std::to_string(id)); }
+};
+
+std::shared_ptr<sNetCastingSkillInfoT> BatchCasting(int32_t caster) {
+  auto c = std::make_shared<sNetCastingSkillInfoT>();
+  c->CastActorId = caster;
+  c->SkillIdx = 1100101;
+  c->StartPos = std::make_shared<sNetPositionT>();
+  c->StartPos->X = 4;
+  return c;
+}
+
+// One entry of every kind, each carrying nested records where it can.
+sNetRecv_NtfyPacketInfoT EveryKindBatch() {
+  sNetRecv_NtfyPacketInfoT r;
+  const auto entry = [&](eNetPacketInfoType kind) {
+    auto e = std::make_shared<sNetPacketInfoT>();
+    e->RecvPid = kind;
+    r.List.push_back(e);
+    return e;
+  };
+  auto hp = entry(eNetPacketInfoType::UPDATE_HP);
+  hp->UpdateHp = std::make_shared<sNetUpdateHpInfoT>();
+  *hp->UpdateHp = {11, 300, 1000, 20, 40};
+  auto sp = entry(eNetPacketInfoType::UPDATE_SP);
+  sp->UpdateSp = std::make_shared<sNetUpdateSpInfoT>();
+  *sp->UpdateSp = {12, 30, 100};
+  auto buff = entry(eNetPacketInfoType::UPDATE_BUFF);
+  buff->UpdateBuff = std::make_shared<sNetUpdateBuffInfoT>();
+  buff->UpdateBuff->ActorId = 13;
+  for (int i = 0; i < 2; ++i) {
+    auto b = std::make_shared<sNetBuffInfoT>();
+    b->BuffId = 700 + i;
+    buff->UpdateBuff->BuffInfoList.push_back(b);
+  }
+  buff->UpdateBuff->DelBuffList = {5, 6};
+  auto summon = entry(eNetPacketInfoType::SUMMON_SUICIDE);
+  summon->SummonSuicide = std::make_shared<sNetSummonSuicideInfoT>();
+  summon->SummonSuicide->ActorId = 14;
+  summon->SummonSuicide->Reason = static_cast<eNetSummonSuicideReason>(2);
+  auto move = entry(eNetPacketInfoType::MOVE);
+  move->Move = MoveEntry(15);
+  move->Move->CharUid = 9000000001ull;
+  move->Move->MoveType = static_cast<eNetMoveType>(3);
+  move->Move->CastingSkillInfo = BatchCasting(15);
+  auto appear = entry(eNetPacketInfoType::APPEAR);
+  appear->Appear = std::make_shared<sNetAppearInfoT>();
+  appear->Appear->ActorInfo = std::make_shared<sNetActorInfoT>();
+  appear->Appear->ActorInfo->ActorBaseInfo = std::make_shared<sNetActorBaseInfoT>();
+  appear->Appear->ActorInfo->ActorBaseInfo->ActorId = 16;
+  appear->Appear->CastingSkillInfo = BatchCasting(16);
+  auto gone = entry(eNetPacketInfoType::DISAPPEAR);
+  gone->Disappear = std::make_shared<sNetDisappearInfoT>();
+  gone->Disappear->ActorId = 17;
+  gone->Disappear->CastingSkillInfo = BatchCasting(17);
+  auto casting = entry(eNetPacketInfoType::CASTING_SKILL);
+  casting->CastingSkill = BatchCasting(18);
+  auto cast = entry(eNetPacketInfoType::CAST_SKILL);
+  cast->CastSkill = std::make_shared<sNetCastSkillInfoT>();
+  cast->CastSkill->CastActorId = 19;
+  cast->CastSkill->UseSkill = std::make_shared<sNetUseSkillInfoT>();
+  cast->CastSkill->TargetActerList.push_back(std::make_shared<sNetTargetInfoT>());
+  cast->CastSkill->TargetActerList[0]->ActorId = 20;
+  cast->CastSkill->TargetActerList[0]->Hp = 5;
+  return r;
+}
+
+// Each entry reaches the sink with the values the unpacked message holds:
+// the record of its kind only, in list order; the golden batch adds unknown
+// kinds, kind 0 and entries whose record is of another kind.
+TEST(FieldReaders, PacketInfoHandsEachEntryAsTheUnpackedMessageHoldsIt) {
+  const auto everyKind = EncodeToVector(EveryKindBatch());
+  const auto golden = Golden("C2S.sNetRecv_NtfyPacketInfo.kinds");
+  for (const auto* bytes : {&everyKind, &golden}) {
+    const auto record = Decode<sNetRecv_NtfyPacketInfo>(*bytes);
+    ASSERT_TRUE(record);
+    // the same from a misaligned frame
+    for (const bool framed : {false, true}) {
+      SCOPED_TRACE(framed ? "framed" : "aligned");
+      const Framed f(*bytes);
+      RecordingBatch got;
+      const ListRead r = ReadNtfyPacketInfo(framed ? f.payload() : std::span<const uint8_t>(*bytes), got);
+      EXPECT_EQ(r.outcome, ReadOutcome::Read);
+      EXPECT_EQ(r.handed + r.skipped, record->List.size());
+      EXPECT_EQ(r.handed, got.calls.size());
+      std::vector<std::string> want;
+      size_t hp = 0, sp = 0, summon = 0, move = 0, buff = 0, appear = 0, gone = 0, casting = 0, cast = 0;
+      for (const auto& e : record->List) {
+        if (!e) continue;
+        switch (e->RecvPid) {
+          case eNetPacketInfoType::UPDATE_HP:
+            if (!e->UpdateHp) break;
+            want.push_back("hp " + std::to_string(e->UpdateHp->ActorId));
+            ASSERT_LT(hp, got.hps.size());
+            EXPECT_TRUE(got.hps[hp++] == *e->UpdateHp);
+            break;
+          case eNetPacketInfoType::UPDATE_SP:
+            if (!e->UpdateSp) break;
+            want.push_back("sp " + std::to_string(e->UpdateSp->ActorId));
+            ASSERT_LT(sp, got.sps.size());
+            EXPECT_TRUE(got.sps[sp++] == *e->UpdateSp);
+            break;
+          case eNetPacketInfoType::UPDATE_BUFF:
+            if (!e->UpdateBuff) break;
+            want.push_back("buff " + std::to_string(e->UpdateBuff->ActorId));
+            ASSERT_LT(buff, got.buffs.size());
+            EXPECT_TRUE(*got.buffs[buff++] == *e->UpdateBuff);
+            break;
+          case eNetPacketInfoType::SUMMON_SUICIDE:
+            if (!e->SummonSuicide) break;
+            want.push_back("summon " + std::to_string(e->SummonSuicide->ActorId));
+            ASSERT_LT(summon, got.summons.size());
+            EXPECT_TRUE(got.summons[summon++] == *e->SummonSuicide);
+            break;
+          case eNetPacketInfoType::MOVE:
+            if (!e->Move || !e->Move->Pos) break;
+            want.push_back("move " + std::to_string(e->Move->ActorId));
+            ASSERT_LT(move, got.moves.size());
+            ExpectSameMove(got.moves[move++], *e->Move);
+            break;
+          case eNetPacketInfoType::APPEAR:
+            want.push_back(std::string("appear ") + (e->Appear ? "1" : "0"));
+            ASSERT_LT(appear, got.appears.size());
+            if (e->Appear) {
+              ASSERT_TRUE(got.appears[appear]);
+              EXPECT_TRUE(*got.appears[appear] == *e->Appear);
+            } else {
+              EXPECT_EQ(got.appears[appear], nullptr);
+            }
+            ++appear;
+            break;
+          case eNetPacketInfoType::DISAPPEAR:
+            if (!e->Disappear) break;
+            want.push_back("disappear " + std::to_string(e->Disappear->ActorId));
+            ASSERT_LT(gone, got.gones.size());
+            EXPECT_EQ(got.gones[gone].ActorId, e->Disappear->ActorId);
+            if (e->Disappear->CastingSkillInfo) {
+              ASSERT_TRUE(got.gones[gone].CastingSkillInfo);
+              EXPECT_TRUE(*got.gones[gone].CastingSkillInfo == *e->Disappear->CastingSkillInfo);
+            } else {
+              EXPECT_EQ(got.gones[gone].CastingSkillInfo, nullptr);
+            }
+            ++gone;
+            break;
+          case eNetPacketInfoType::CASTING_SKILL:
+            if (!e->CastingSkill) break;
+            want.push_back("casting " + std::to_string(e->CastingSkill->CastActorId));
+            ASSERT_LT(casting, got.castings.size());
+            EXPECT_TRUE(got.castings[casting++] == *e->CastingSkill);
+            break;
+          case eNetPacketInfoType::CAST_SKILL:
+            if (!e->CastSkill) break;
+            want.push_back("cast " + std::to_string(e->CastSkill->CastActorId));
+            ASSERT_LT(cast, got.casts.size());
+            EXPECT_TRUE(got.casts[cast++] == *e->CastSkill);
+            break;
+          default:
+            break;
+        }
+      }
+      EXPECT_EQ(got.calls, want);
+    }
+  }
+  // the batch of every kind hands all nine on
+  RecordingBatch all;
+  EXPECT_EQ(ReadNtfyPacketInfo(everyKind, all).handed, 9u);
+  EXPECT_EQ(all.calls, (std::vector<std::string>{"hp 11", "sp 12", "buff 13", "summon 14", "move 15", "appear 1",
+                                                 "disappear 17", "casting 18", "cast 19"}));
+}
+
+// An entry that fails verification anywhere (its slot, the record of its
+// kind, a record of another kind it carries) hands nothing of itself: the
+// entries before it are handed on, it and the rest dropped.
+TEST(FieldReaders, PacketInfoStopsAtAMalformedEntry) {
+  QuietFieldDecodeLog log;
+  sNetRecv_NtfyPacketInfoT batch;
+  for (int i = 1; i <= 4; ++i) {
+    auto e = std::make_shared<sNetPacketInfoT>();
+    e->RecvPid = eNetPacketInfoType::UPDATE_HP;
+    e->UpdateHp = std::make_shared<sNetUpdateHpInfoT>();
+    e->UpdateHp->ActorId = i;
+    if (i == 3) e->UpdateSp = std::make_shared<sNetUpdateSpInfoT>();  // carried, not read
+    batch.List.push_back(e);
+  }
+  const auto good = EncodeToVector(batch);
+  const size_t first = FirstElementAt(good, sNetRecv_NtfyPacketInfo::VT_LIST);
+  const size_t entry2 = first + 8 + flatbuffers::ReadScalar<uoffset_t>(good.data() + first + 8);
+  const auto* table = reinterpret_cast<const flatbuffers::Table*>(good.data() + entry2);
+  struct Case {
+    const char* what;
+    size_t at;  // the offset overwritten with one past the end
+  };
+  const Case cases[] = {
+      {"the entry's slot", first + 8},
+      {"its HP record", static_cast<size_t>(table->GetAddressOf(sNetPacketInfo::VT_UPDATEHP) - good.data())},
+      {"the SP record it carries", static_cast<size_t>(table->GetAddressOf(sNetPacketInfo::VT_UPDATESP) - good.data())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bytes = good;
+    PutU32(bytes, c.at, static_cast<uint32_t>(bytes.size()));
+    RecordingBatch got;
+    const ListRead r = ReadNtfyPacketInfo(bytes, got);
+    EXPECT_EQ(r.outcome, ReadOutcome::Stopped);
+    EXPECT_EQ(got.calls, (std::vector<std::string>{"hp 1", "hp 2"}));
+    EXPECT_EQ(Decode<sNetRecv_NtfyPacketInfo>(bytes), nullptr);
+  }
+  RecordingBatch whole;
+  EXPECT_EQ(ReadNtfyPacketInfo(good, whole).outcome, ReadOutcome::Read);
+  EXPECT_EQ(whole.calls.size(), 4u);
+  // a buffer that is no batch at all hands nothing on
+  RecordingBatch none;
+  const std::vector<uint8_t> junk = {1, 0, 0, 0};
+  EXPECT_EQ(ReadNtfyPacketInfo(junk, none).outcome, ReadOutcome::Rejected);
+  EXPECT_TRUE(none.calls.empty());
+}
+
+// HP, SP, summon-end, move and disappear entries are read without the heap.
+TEST(FieldReaders, PacketInfoOfScalarEntriesDoesNotAllocate) {
+  sNetRecv_NtfyPacketInfoT batch;
+  for (int i = 0; i < 40; ++i) {
+    auto e = std::make_shared<sNetPacketInfoT>();
+    switch (i % 5) {
+      case 0:
+        e->RecvPid = eNetPacketInfoType::UPDATE_HP;
+        e->UpdateHp = std::make_shared<sNetUpdateHpInfoT>();
+        e->UpdateHp->ActorId = i;
+        break;
+      case 1:
+        e->RecvPid = eNetPacketInfoType::UPDATE_SP;
+        e->UpdateSp = std::make_shared<sNetUpdateSpInfoT>();
+        e->UpdateSp->ActorId = i;
+        break;
+      case 2:
+        e->RecvPid = eNetPacketInfoType::SUMMON_SUICIDE;
+        e->SummonSuicide = std::make_shared<sNetSummonSuicideInfoT>();
+        e->SummonSuicide->ActorId = i;
+        break;
+      case 3:
+        e->RecvPid = eNetPacketInfoType::MOVE;
+        e->Move = MoveEntry(i);
+        break;
+      default:
+        e->RecvPid = eNetPacketInfoType::DISAPPEAR;
+        e->Disappear = std::make_shared<sNetDisappearInfoT>();
+        e->Disappear->ActorId = i;
+        break;
+    }
+    batch.List.push_back(e);
+  }
+  const auto bytes = EncodeToVector(batch);
+  const Framed framed(bytes);
+  RecordingBatch warm;
+  ReadNtfyPacketInfo(framed.payload(), warm);  // the per-thread copy grows once
+  struct SummingBatch final : PacketInfoSink {
+    long sum = 0;
+    void UpdateHp(const sNetUpdateHpInfoT& i) override { sum += i.ActorId; }
+    void UpdateSp(const sNetUpdateSpInfoT& i) override { sum += i.ActorId; }
+    void UpdateBuff(const sNetUpdateBuffInfoT&) override {}
+    void SummonSuicide(const sNetSummonSuicideInfoT& i) override { sum += i.ActorId; }
+    void Move(const MoveValues& m) override { sum += m.ActorId; }
+    void Appear(const sNetAppearInfoT*) override {}
+    void Disappear(const DisappearValues& d) override { sum += d.ActorId; }
+    void CastingSkill(const sNetCastingSkillInfoT&) override {}
+    void CastSkill(const sNetCastSkillInfoT&) override {}
+  } sink;
+  const uint64_t before = vorn::test::AllocationCount();
+  EXPECT_EQ(ReadNtfyPacketInfo(bytes, sink).handed, 40u);
+  EXPECT_EQ(ReadNtfyPacketInfo(framed.payload(), sink).handed, 40u);
+  EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
+  EXPECT_EQ(sink.sum, 2 * 780);
+}
+
+struct AppearSeen {
+  std::vector<std::shared_ptr<sNetActorInfoT>> actors;
+  std::vector<std::shared_ptr<sNetCastingSkillInfoT>> castings;
+};
+
+ListRead Appears(std::span<const uint8_t> bytes, AppearSeen& seen) {
+  return ReadNtfyAppearList(bytes, [&](const std::shared_ptr<sNetActorInfoT>& a,
+                                       const std::shared_ptr<sNetCastingSkillInfoT>& c) {
+    seen.actors.push_back(a);
+    seen.castings.push_back(c);
+  });
+}
+
+// Entries with an actor are handed on with the records unpacking makes of
+// them, in order; entries without one (or absent) are skipped.
+TEST(FieldReaders, AppearListHandsEveryActorAsTheUnpackedMessageHoldsIt) {
+  sNetRecv_NtfyAppearListT built;
+  for (int i = 1; i <= 4; ++i) {
+    auto e = std::make_shared<sNetAppearInfoT>();
+    if (i != 2) {
+      e->ActorInfo = std::make_shared<sNetActorInfoT>();
+      e->ActorInfo->ActorBaseInfo = std::make_shared<sNetActorBaseInfoT>();
+      e->ActorInfo->ActorBaseInfo->ActorId = 40 + i;
+    }
+    if (i >= 2) e->CastingSkillInfo = BatchCasting(40 + i);  // the second's is checked, not handed
+    built.AppearList.push_back(e);
+  }
+  const auto builtBytes = EncodeToVector(built);
+  const auto golden = Golden("C2S.sNetRecv_NtfyAppearList.full");
+  for (const auto* bytes : {&builtBytes, &golden}) {
+    const auto record = Decode<sNetRecv_NtfyAppearList>(*bytes);
+    ASSERT_TRUE(record);
+    for (const bool framed : {false, true}) {
+      SCOPED_TRACE(framed ? "framed" : "aligned");
+      const Framed f(*bytes);
+      AppearSeen seen;
+      const ListRead r = Appears(framed ? f.payload() : std::span<const uint8_t>(*bytes), seen);
+      EXPECT_EQ(r.outcome, ReadOutcome::Read);
+      std::vector<std::shared_ptr<sNetAppearInfoT>> want;
+      for (const auto& e : record->AppearList)
+        if (e && e->ActorInfo) want.push_back(e);
+      ASSERT_EQ(seen.actors.size(), want.size());
+      EXPECT_EQ(r.handed, want.size());
+      EXPECT_EQ(r.skipped, record->AppearList.size() - want.size());
+      for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_TRUE(*seen.actors[i] == *want[i]->ActorInfo) << i;
+        if (want[i]->CastingSkillInfo) {
+          ASSERT_TRUE(seen.castings[i]);
+          EXPECT_TRUE(*seen.castings[i] == *want[i]->CastingSkillInfo);
+        } else {
+          EXPECT_EQ(seen.castings[i], nullptr);
+        }
+      }
+    }
+  }
+  AppearSeen seen;
+  Appears(builtBytes, seen);
+  ASSERT_EQ(seen.actors.size(), 3u);
+  EXPECT_EQ(seen.actors[2]->ActorBaseInfo->ActorId, 44);
+  EXPECT_EQ(seen.castings[0], nullptr);
+  ASSERT_TRUE(seen.castings[2]);
+  EXPECT_EQ(seen.castings[2]->CastActorId, 44);
+}
+
+// A malformed entry, in its actor or in a casting record the reader would
+// not hand on, stops the walk there; the entries before it are handed on.
+TEST(FieldReaders, AppearListStopsAtAMalformedEntry) {
+  QuietFieldDecodeLog log;
+  sNetRecv_NtfyAppearListT list;
+  for (int i = 1; i <= 3; ++i) {
+    auto e = std::make_shared<sNetAppearInfoT>();
+    e->ActorInfo = std::make_shared<sNetActorInfoT>();
+    e->ActorInfo->ActorBaseInfo = std::make_shared<sNetActorBaseInfoT>();
+    e->ActorInfo->ActorBaseInfo->ActorId = i;
+    e->CastingSkillInfo = BatchCasting(i);
+    list.AppearList.push_back(e);
+  }
+  const auto good = EncodeToVector(list);
+  const size_t first = FirstElementAt(good, sNetRecv_NtfyAppearList::VT_APPEARLIST);
+  const size_t entry1 = first + 4 + flatbuffers::ReadScalar<uoffset_t>(good.data() + first + 4);
+  const auto* table = reinterpret_cast<const flatbuffers::Table*>(good.data() + entry1);
+  for (const flatbuffers::voffset_t field : {sNetAppearInfo::VT_ACTORINFO, sNetAppearInfo::VT_CASTINGSKILLINFO}) {
+    SCOPED_TRACE(field);
+    auto bytes = good;
+    PutU32(bytes, static_cast<size_t>(table->GetAddressOf(field) - good.data()), static_cast<uint32_t>(bytes.size()));
+    AppearSeen seen;
+    EXPECT_EQ(Appears(bytes, seen).outcome, ReadOutcome::Stopped);
+    ASSERT_EQ(seen.actors.size(), 1u);
+    EXPECT_EQ(seen.actors[0]->ActorBaseInfo->ActorId, 1);
+    EXPECT_EQ(Decode<sNetRecv_NtfyAppearList>(bytes), nullptr);
+  }
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST(PacketIds, NoWaitSet) {
 }
 
 TEST(PacketIds, ReadInPlace) {
-  for (uint32_t id : {104u, 106u, 107u, 118u, 121u}) EXPECT_TRUE(IsReadInPlace(static_cast<eNetRecvPID>(id))) << id;
-  for (uint32_t id : {99u, 103u, 108u, 117u, 100u, 0u}) EXPECT_FALSE(IsReadInPlace(static_cast<eNetRecvPID>(id))) << id;
+  for (uint32_t id : {99u, 104u, 106u, 107u, 117u, 118u, 121u}) EXPECT_TRUE(IsReadInPlace(static_cast<eNetRecvPID>(id))) << id;
+  for (uint32_t id : {103u, 108u, 100u, 0u}) EXPECT_FALSE(IsReadInPlace(static_cast<eNetRecvPID>(id))) << id;
 }
 
 // 400 is both a request and a reply, 401 a request and an unrelated push.

@@ -21,6 +21,7 @@
 #include "messages/c2s/Party_records.h"
 #include "messages/c2s/SignIn_records.h"
 #include "messages/c2s/FieldReaders.h"
+#include "messages/common/Codec.h"
 #include "net/tcp/NetLog.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/DateTime.h"
@@ -231,7 +232,7 @@ TEST_F(PushHandlersTest, PacketInfoAppliesItsEntriesInListOrderAndSkipsKindZeroA
   gone->Disappear = std::make_shared<sNetDisappearInfoT>();
   gone->Disappear->ActorId = 5;
   pkt->List = {hp, none, move, noPos, gone};
-  nm->OnNtfyPacketInfo(pkt);
+  nm->OnNtfyPacketInfo(EncodeToVector(*pkt));
   EXPECT_EQ(state.calls, (std::vector<std::string>{"hp 5", "move 5", "disappear 5"}));
 }
 

@@ -1,7 +1,8 @@
 // The high-rate field pushes go from a received frame to the client state
-// without a heap allocation: the four read in place, and the unpacked ones
-// (appear lists, HP, casting and buff pushes, alone or batched) once their
-// records' blocks have been through one message. Received frames' storage
+// without a heap allocation: the five read in place (the batch's casting
+// entry unpacked into the message's blocks), and the unpacked ones (appear
+// lists, HP, casting and buff pushes) once their records' blocks have been
+// through one message. Received frames' storage
 // is reused the same way, also when another thread lets a frame go.
 #include <gtest/gtest.h>
 
