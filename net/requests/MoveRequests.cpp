@@ -8,6 +8,7 @@
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/Outlaw_records.h"
+#include "messages/common/FlatWriter.h"
 #include "messages/common/RecordSupport.h"
 #include "net/tcp/NetDebug.h"
 #include "net/tcp/NetworkManagerSend.h"
@@ -26,6 +27,46 @@ void MoveReplyFrame(const NetworkManager::MoveCorrectionFn& onResponse, std::spa
   const auto read = ReadMoveReply(Arvelin::PayloadOf(frame, offset), onResponse);
   if (read.outcome == ReadOutcome::Rejected) NetDebug::LogError("SendMove: the Move reply is malformed");
 }
+// Heroes past this many are packed by the builder: the room is claimed up
+// front and the table offsets are kept on the stack.
+constexpr size_t kWrittenMovesMax = 64;
+// Room for one hero: a position table (vtable, offset, four floats), a move
+// table (vtable, offset, three fields) and its slot in the list, with padding.
+constexpr size_t kMoveEntryRoom = 80;
+
+// The Move request laid out as the builder lays it out for the same calls:
+// per hero a sNetPosition, then its sNetActorMoveReq; then the list and the
+// root table. False when it is left to the builder.
+bool WriteMove(NetPacket::RequestBuilder& builder, std::span<const int32_t> ids, std::span<const engine::Vector3> pos,
+               std::span<const float> dir, std::span<const float> speed) {
+  const size_t n = ids.size();
+  if (n > kWrittenMovesMax) return false;
+  const size_t room = 64 + kMoveEntryRoom * n;
+  NetPacket::FlatWriter::Scratch scratch;
+  NetPacket::FlatWriter w(builder.Claim(room), room, scratch);
+  uint32_t moves[kWrittenMovesMax];
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t p = w.StartTable();
+    w.Add(3, dir[i], 0.0f);
+    w.Add(2, pos[i].z, 0.0f);
+    w.Add(1, pos[i].y, 0.0f);
+    w.Add(0, pos[i].x, 0.0f);
+    const uint32_t position = w.EndTable(p);
+    const uint32_t m = w.StartTable();
+    w.Add(2, speed[i], 0.0f);
+    w.AddOffset(1, position);
+    w.Add(0, ids[i], 0);
+    moves[i] = w.EndTable(m);
+  }
+  const uint32_t list = w.OffsetVector(moves, n);
+  const uint32_t root = w.StartTable();
+  w.AddOffset(0, list);
+  w.Finish(w.EndTable(root));
+  if (w.Failed()) return false;
+  builder.Commit(w, room);
+  return true;
+}
+
 // The Move reply has no field for a refused code.
 bool MoveReplyRefused(const NetworkManager::MoveCorrectionFn&, eNetResultType) { return false; }
 
@@ -44,13 +85,16 @@ void NetworkManager::SendMove(std::span<const int32_t> pawnIds_, std::span<const
   }
   auto& fbb = *_builder;
   fbb.Clear();
-  NetPacket::OffsetScratch items;
-  for (size_t i = 0; i < n; ++i) {
-    const auto pos = NetPacket::CreatesNetPosition(fbb, pos_[i].x, pos_[i].y, pos_[i].z, dir_[i]);
-    items.push_back(NetPacket::CreatesNetActorMoveReq(fbb, pawnIds_[i], pos, speed_[i]).o);
+  if (!WriteMove(fbb, pawnIds_, pos_, dir_, speed_)) {
+    fbb.Clear();
+    NetPacket::OffsetScratch items;
+    for (size_t i = 0; i < n; ++i) {
+      const auto pos = NetPacket::CreatesNetPosition(fbb, pos_[i].x, pos_[i].y, pos_[i].z, dir_[i]);
+      items.push_back(NetPacket::CreatesNetActorMoveReq(fbb, pawnIds_[i], pos, speed_[i]).o);
+    }
+    const auto list = items.Finish<NetPacket::sNetActorMoveReq>(fbb);
+    fbb.Finish(CreatesNetSend_Move(fbb, list));
   }
-  const auto list = items.Finish<NetPacket::sNetActorMoveReq>(fbb);
-  fbb.Finish(CreatesNetSend_Move(fbb, list));
   SendPairedFrame(static_cast<uint32_t>(eNetSendPID::Move),
                   RecvCompletion::Held<MoveCorrectionFn, &MoveReplyFrame, &MoveReplyRefused>(std::move(onResponse)));
 }

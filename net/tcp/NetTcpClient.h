@@ -152,7 +152,7 @@ class PendingCompletions {
     --count_;
   }
   // The caller keeps size() below `limit`.
-  void push_back(RecvCompletion c, size_t limit) {
+  void push_back(RecvCompletion&& c, size_t limit) {
     if (count_ == slots_.size()) Grow(limit);
     slots_[(head_ + count_) % slots_.size()] = std::move(c);
     ++count_;
@@ -191,7 +191,7 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
 
   // A request's completion, after those already waiting for the id; where the
   // id has a standing completion, this one replaces it.
-  void RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion completion);
+  void RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion);
   // The standing completion of the id; replaces an earlier one.
   void RegisterStandingRecvPacketCallback(uint16_t replyId, RecvCompletion completion);
   // Removes the standing completion of the id (requests still waiting keep
@@ -222,8 +222,15 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
     PendingCompletions pending;
     RecvCompletion standing;
   };
+  // The entry of the id, made when missing. The last one found is kept: a
+  // request and its reply look up the same id (map nodes never move).
+  Entry& EntryOf(uint16_t replyId);
+  Entry* FindEntry(uint16_t replyId) const;
+
   eNetServerType _serverType = eNetServerType::NONE;
   std::unordered_map<uint16_t, Entry> _recvPacketCallbacks;
+  mutable uint16_t _lastId = 0;
+  mutable Entry* _lastEntry = nullptr;
   TcpClientNtfyManager* _nm = nullptr;
 };
 
