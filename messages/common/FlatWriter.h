@@ -201,9 +201,12 @@ class RequestBuilder : public flatbuffers::FlatBufferBuilder {
   uint8_t* Claim(size_t size) { return buf_.make_space(size); }
   // The writer's message, written into the claimed room, is the finished
   // buffer, as Finish would leave it.
-  void Commit(const FlatWriter& writer, size_t claimed) {
-    buf_.pop(claimed - writer.Size());
-    minalign_ = writer.MinAlign();
+  void Commit(const FlatWriter& writer, size_t claimed) { Commit(writer.Size(), claimed, writer.MinAlign()); }
+  // The same for a message of `size` bytes laid out by other means, whose
+  // widest element is `minalign` bytes.
+  void Commit(size_t size, size_t claimed, size_t minalign) {
+    buf_.pop(claimed - size);
+    minalign_ = minalign;
     finished = true;
   }
 };

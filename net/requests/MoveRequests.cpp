@@ -2,6 +2,7 @@
 // built in the shared builder and answered in place, and the two outlaw
 // trace moves, whose parameters are named apart from their fields and which
 // the MovePortal reply answers.
+#include <cstring>
 #include <utility>
 
 #include "engine/math/Vector3.h"
@@ -30,40 +31,128 @@ void MoveReplyFrame(const NetworkManager::MoveCorrectionFn& onResponse, std::spa
 // Heroes past this many are packed by the builder: the room is claimed up
 // front and the table offsets are kept on the stack.
 constexpr size_t kWrittenMovesMax = 64;
-// Room for one hero: a position table (vtable, offset, four floats), a move
-// table (vtable, offset, three fields) and its slot in the list, with padding.
+// Room for one hero: a position table (2 bytes of padding, four floats, its
+// vtable offset, a vtable of up to 12 bytes), a move table (padding, three
+// fields, offset, vtable of up to 10) and its slot in the list: 66 at most.
 constexpr size_t kMoveEntryRoom = 80;
+// The list's length and padding, the root table and its vtable, the root
+// offset: 28 at most.
+constexpr size_t kMoveRootRoom = 64;
 
 // The Move request laid out as the builder lays it out for the same calls:
 // per hero a sNetPosition, then its sNetActorMoveReq; then the list and the
-// root table. False when it is left to the builder.
+// root table. Every element is 4 bytes and every vtable an even size, so
+// padding is 0 or 2 bytes; a field equal to its default is left out, and a
+// vtable equal to one written before is shared. The state is kept in locals
+// (stores into the message alias anything whose address is known).
+// False when it is left to the builder.
 bool WriteMove(NetPacket::RequestBuilder& builder, std::span<const int32_t> ids, std::span<const engine::Vector3> pos,
                std::span<const float> dir, std::span<const float> speed) {
   const size_t n = ids.size();
   if (n > kWrittenMovesMax) return false;
-  const size_t room = 64 + kMoveEntryRoom * n;
-  NetPacket::FlatWriter::Scratch scratch;
-  NetPacket::FlatWriter w(builder.Claim(room), room, scratch);
+  const size_t room = kMoveRootRoom + kMoveEntryRoom * n;
+  uint8_t* const end = builder.Claim(room) + room;
+  uint32_t size = 0;  // bytes written, back to front from `end`
+
+  const auto align4 = [&] {
+    if ((size & 3u) == 0) return;
+    size += 2;
+    std::memset(end - size, 0, 2);
+  };
+  const auto put = [&](auto v) {
+    static_assert(sizeof v == 4);
+    align4();
+    size += 4;
+    std::memcpy(end - size, &v, 4);
+    return size;
+  };
+  // Vtables written so far: their 16-bit words (up to six) in two words,
+  // and where they are.
+  struct KnownVtable {
+    uint64_t lo, hi;
+    uint32_t at;
+  };
+  KnownVtable known[2 * 16 + 2 * 4 + 2];
+  size_t knownCount = 0;
+  // Ends the table begun at `start` whose fields' vtable words are `words`
+  // (entry 0 and 1 filled here); returns the table's offset.
+  const auto endTable = [&](uint32_t start, uint16_t* words, uint32_t bytes) {
+    align4();
+    size += 4;
+    const uint32_t loc = size;
+    words[0] = static_cast<uint16_t>(bytes);
+    words[1] = static_cast<uint16_t>(loc - start);
+    uint64_t lo = 0, hi = 0;
+    for (uint32_t k = 0; k < bytes / 2; ++k) {
+      if (k < 4)
+        lo |= static_cast<uint64_t>(words[k]) << (16 * k);
+      else
+        hi |= static_cast<uint64_t>(words[k]) << (16 * (k - 4));
+    }
+    uint32_t use = 0;
+    for (size_t i = 0; i < knownCount; ++i) {
+      if (known[i].lo == lo && known[i].hi == hi) {
+        use = known[i].at;
+        break;
+      }
+    }
+    if (use == 0) {
+      size += bytes;
+      std::memcpy(end - size, words, bytes);
+      use = size;
+      known[knownCount++] = {lo, hi, use};
+    }
+    const int32_t soffset = static_cast<int32_t>(use) - static_cast<int32_t>(loc);
+    std::memcpy(end - loc, &soffset, 4);
+    return loc;
+  };
+
   uint32_t moves[kWrittenMovesMax];
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t p = w.StartTable();
-    w.Add(3, dir[i], 0.0f);
-    w.Add(2, pos[i].z, 0.0f);
-    w.Add(1, pos[i].y, 0.0f);
-    w.Add(0, pos[i].x, 0.0f);
-    const uint32_t position = w.EndTable(p);
-    const uint32_t m = w.StartTable();
-    w.Add(2, speed[i], 0.0f);
-    w.AddOffset(1, position);
-    w.Add(0, ids[i], 0);
-    moves[i] = w.EndTable(m);
+    // sNetPosition: Direction, Z, Y, X pushed in that order (ids 3 to 0).
+    uint16_t pw[6] = {};
+    uint32_t start = size;
+    const float fields[4] = {pos[i].x, pos[i].y, pos[i].z, dir[i]};
+    uint32_t at[4] = {};
+    int top = -1;
+    for (int id = 3; id >= 0; --id) {
+      if (fields[id] == 0.0f) continue;
+      at[id] = put(fields[id]);
+      if (top < 0) top = id;
+    }
+    const uint32_t pbytes = 4 + 2 * static_cast<uint32_t>(top + 1);
+    // The vtable offset lands at size + 4 (after padding the table is
+    // aligned already): the entries are known before it is written.
+    const uint32_t ploc = ((size + 3u) & ~3u) + 4;
+    for (int id = 0; id <= top; ++id) pw[2 + id] = at[id] ? static_cast<uint16_t>(ploc - at[id]) : 0;
+    const uint32_t position = endTable(start, pw, pbytes);
+
+    // sNetActorMoveReq: Speed, Pos, ActorId (ids 2 to 0).
+    uint16_t mw[6] = {};
+    start = size;
+    const uint32_t speedAt = speed[i] != 0.0f ? put(speed[i]) : 0;
+    align4();
+    const uint32_t posAt = put(size - position + 4);
+    const uint32_t idAt = ids[i] != 0 ? put(ids[i]) : 0;
+    const uint32_t mloc = size + 4;
+    mw[2] = idAt ? static_cast<uint16_t>(mloc - idAt) : 0;
+    mw[3] = static_cast<uint16_t>(mloc - posAt);
+    mw[4] = speedAt ? static_cast<uint16_t>(mloc - speedAt) : 0;
+    moves[i] = endTable(start, mw, speedAt ? 10 : 8);
   }
-  const uint32_t list = w.OffsetVector(moves, n);
-  const uint32_t root = w.StartTable();
-  w.AddOffset(0, list);
-  w.Finish(w.EndTable(root));
-  if (w.Failed()) return false;
-  builder.Commit(w, room);
+  // The list of move tables, then the root table with it as its one field.
+  align4();
+  for (size_t i = n; i-- > 0;) put(size - moves[i] + 4);
+  const uint32_t list = put(static_cast<uint32_t>(n));
+  uint16_t rw[6] = {};
+  const uint32_t start = size;
+  put(size - list + 4);
+  rw[2] = 4;  // the table's offset follows the field at once
+  const uint32_t root = endTable(start, rw, 6);
+  align4();  // an offset counts from where it lands
+  put(size - root + 4);
+  if (size > room) return false;  // cannot happen: the rooms above bound every layout
+  builder.Commit(size, room, 4);
   return true;
 }
 
