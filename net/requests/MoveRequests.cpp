@@ -2,6 +2,7 @@
 // built in the shared builder and answered in place, and the two outlaw
 // trace moves, whose parameters are named apart from their fields and which
 // the MovePortal reply answers.
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -39,120 +40,196 @@ constexpr size_t kMoveEntryRoom = 80;
 // offset: 28 at most.
 constexpr size_t kMoveRootRoom = 64;
 
+// Every vtable a Move request can hold, by layout: a sNetPosition by the
+// fields present (bit id, X to Direction) and whether its table starts 2
+// bytes off the 4-byte grid (so is padded by 2 first); a sNetActorMoveReq by
+// Speed, ActorId and the same padding; the root. Fields are pushed from the
+// highest id down, each 4 bytes, then the table's vtable offset: the j-th
+// of k pushed lies 4 * (k - j) bytes before the offset.
+struct MoveVtable {
+  uint64_t lo = 0, hi = 0;  // its 16-bit words, four to a word
+  uint32_t bytes = 0;
+  uint8_t canon = 0;        // the first layout with the same words
+};
+constexpr size_t kPositionLayouts = 32, kMoveReqLayouts = 8, kMoveLayouts = kPositionLayouts + kMoveReqLayouts + 1;
+constexpr size_t kMoveRootLayout = kMoveLayouts - 1;
+
+constexpr std::array<MoveVtable, kMoveLayouts> MakeMoveVtables() {
+  std::array<MoveVtable, kMoveLayouts> out{};
+  const auto set = [&](size_t layout, const uint32_t* words, uint32_t count) {
+    MoveVtable v;
+    for (uint32_t k = 0; k < count; ++k) {
+      if (k < 4) v.lo |= static_cast<uint64_t>(words[k]) << (16 * k);
+      else v.hi |= static_cast<uint64_t>(words[k]) << (16 * (k - 4));
+    }
+    v.bytes = 2 * count;
+    out[layout] = v;
+  };
+  for (uint32_t layout = 0; layout < kPositionLayouts; ++layout) {
+    const uint32_t mask = layout & 15u, pad = layout & 16u ? 2 : 0;
+    uint32_t words[6] = {}, count = 2, k = 0;
+    for (uint32_t id = 0; id < 4; ++id) k += mask >> id & 1u;
+    uint32_t j = 0;
+    for (int id = 3; id >= 0; --id) {
+      if (!(mask >> id & 1u)) continue;
+      words[2 + id] = 4 * (k - j++);
+      if (count == 2) count = 3 + static_cast<uint32_t>(id);
+    }
+    words[1] = pad + 4 * k + 4;
+    words[0] = 2 * count;
+    set(layout, words, count);
+  }
+  for (uint32_t m = 0; m < kMoveReqLayouts; ++m) {
+    const bool speed = m & 1u, actor = m & 2u;
+    const uint32_t pad = m & 4u ? 2 : 0, k = 1 + speed + actor;
+    uint32_t words[6] = {}, j = 0;
+    if (speed) words[4] = 4 * (k - j++);
+    words[3] = 4 * (k - j++);
+    if (actor) words[2] = 4 * (k - j++);
+    const uint32_t count = speed ? 5 : 4;
+    words[1] = pad + 4 * k + 4;
+    words[0] = 2 * count;
+    set(kPositionLayouts + m, words, count);
+  }
+  const uint32_t root[3] = {6, 8, 4};  // its one field just before its vtable offset
+  set(kMoveRootLayout, root, 3);
+  for (size_t i = 0; i < kMoveLayouts; ++i) {
+    size_t c = i;
+    for (size_t e = 0; e < i; ++e) {
+      if (out[e].lo == out[i].lo && out[e].hi == out[i].hi) {
+        c = e;
+        break;
+      }
+    }
+    out[i].canon = static_cast<uint8_t>(c);
+  }
+  return out;
+}
+constexpr auto kMoveVtables = MakeMoveVtables();
+
+// Writes the message back to front from `end`. Every step is inlined into
+// WriteMove, where the state stays in registers (stores into the message
+// alias anything whose address is known).
+class MoveLayout {
+ public:
+  explicit MoveLayout(uint8_t* end) : end_(end) {}
+  uint32_t Size() const { return size_; }
+  // 2 when the next table starts off the 4-byte grid (sizes are even).
+  uint32_t Misaligned() const { return size_ & 2u; }
+
+  [[gnu::always_inline]] void Align4() {
+    if ((size_ & 3u) == 0) return;
+    size_ += 2;
+    std::memset(end_ - size_, 0, 2);
+  }
+  template <class T>
+  [[gnu::always_inline]] void Put(T v) {
+    static_assert(sizeof v == 4);
+    Align4();
+    size_ += 4;
+    std::memcpy(end_ - size_, &v, 4);
+  }
+  // The offset of something written before, as an element.
+  [[gnu::always_inline]] void PutOffset(uint32_t to) {
+    Align4();
+    Put(size_ - to + 4);
+  }
+  // Ends a table: its vtable offset, then its vtable unless one with the
+  // same words was written before, which the table then shares (as the
+  // builder does).
+  [[gnu::always_inline]] uint32_t EndTable(size_t layout) {
+    Align4();
+    size_ += 4;
+    const uint32_t loc = size_;
+    const MoveVtable& vt = kMoveVtables[layout];
+    uint32_t& use = at_[vt.canon];
+    if (use == 0) {
+      size_ += vt.bytes;
+      uint8_t* to = end_ - size_;
+      if (vt.bytes >= 8) {
+        std::memcpy(to, &vt.lo, 8);
+        if (vt.bytes >= 10) {
+          const auto w4 = static_cast<uint16_t>(vt.hi);
+          std::memcpy(to + 8, &w4, 2);
+        }
+        if (vt.bytes >= 12) {
+          const auto w5 = static_cast<uint16_t>(vt.hi >> 16);
+          std::memcpy(to + 10, &w5, 2);
+        }
+      } else {
+        const auto w01 = static_cast<uint32_t>(vt.lo);
+        std::memcpy(to, &w01, 4);
+        if (vt.bytes == 6) {
+          const auto w2 = static_cast<uint16_t>(vt.lo >> 32);
+          std::memcpy(to + 4, &w2, 2);
+        }
+      }
+      use = size_;
+    }
+    const int32_t soffset = static_cast<int32_t>(use) - static_cast<int32_t>(loc);
+    std::memcpy(end_ - loc, &soffset, 4);
+    return loc;
+  }
+
+ private:
+  uint8_t* end_;
+  uint32_t size_ = 0;
+  uint32_t at_[kMoveLayouts] = {};  // where each vtable was written, 0 before
+};
+
 // The Move request laid out as the builder lays it out for the same calls:
-// per hero a sNetPosition, then its sNetActorMoveReq; then the list and the
-// root table. Every element is 4 bytes and every vtable an even size, so
-// padding is 0 or 2 bytes; a field equal to its default is left out, and a
-// vtable equal to one written before is shared. The state is kept in locals
-// (stores into the message alias anything whose address is known).
+// per hero a sNetPosition (Direction, Z, Y, X pushed in that order), then
+// its sNetActorMoveReq (Speed, Pos, ActorId); then the list and the root
+// table. A field equal to its default (0, also -0.0) is left out.
 // False when it is left to the builder.
 bool WriteMove(NetPacket::RequestBuilder& builder, std::span<const int32_t> ids, std::span<const engine::Vector3> pos,
                std::span<const float> dir, std::span<const float> speed) {
   const size_t n = ids.size();
   if (n > kWrittenMovesMax) return false;
   const size_t room = kMoveRootRoom + kMoveEntryRoom * n;
-  uint8_t* const end = builder.Claim(room) + room;
-  uint32_t size = 0;  // bytes written, back to front from `end`
-
-  const auto align4 = [&] {
-    if ((size & 3u) == 0) return;
-    size += 2;
-    std::memset(end - size, 0, 2);
-  };
-  const auto put = [&](auto v) {
-    static_assert(sizeof v == 4);
-    align4();
-    size += 4;
-    std::memcpy(end - size, &v, 4);
-    return size;
-  };
-  // Vtables written so far: their 16-bit words (up to six) in two words,
-  // and where they are.
-  struct KnownVtable {
-    uint64_t lo, hi;
-    uint32_t at;
-  };
-  KnownVtable known[2 * 16 + 2 * 4 + 2];
-  size_t knownCount = 0;
-  // Ends the table begun at `start` whose fields' vtable words are `words`
-  // (entry 0 and 1 filled here); returns the table's offset.
-  const auto endTable = [&](uint32_t start, uint16_t* words, uint32_t bytes) {
-    align4();
-    size += 4;
-    const uint32_t loc = size;
-    words[0] = static_cast<uint16_t>(bytes);
-    words[1] = static_cast<uint16_t>(loc - start);
-    uint64_t lo = 0, hi = 0;
-    for (uint32_t k = 0; k < bytes / 2; ++k) {
-      if (k < 4)
-        lo |= static_cast<uint64_t>(words[k]) << (16 * k);
-      else
-        hi |= static_cast<uint64_t>(words[k]) << (16 * (k - 4));
-    }
-    uint32_t use = 0;
-    for (size_t i = 0; i < knownCount; ++i) {
-      if (known[i].lo == lo && known[i].hi == hi) {
-        use = known[i].at;
-        break;
-      }
-    }
-    if (use == 0) {
-      size += bytes;
-      std::memcpy(end - size, words, bytes);
-      use = size;
-      known[knownCount++] = {lo, hi, use};
-    }
-    const int32_t soffset = static_cast<int32_t>(use) - static_cast<int32_t>(loc);
-    std::memcpy(end - loc, &soffset, 4);
-    return loc;
-  };
-
+  MoveLayout w(builder.Claim(room) + room);
   uint32_t moves[kWrittenMovesMax];
   for (size_t i = 0; i < n; ++i) {
-    // sNetPosition: Direction, Z, Y, X pushed in that order (ids 3 to 0).
-    uint16_t pw[6] = {};
-    uint32_t start = size;
-    const float fields[4] = {pos[i].x, pos[i].y, pos[i].z, dir[i]};
-    uint32_t at[4] = {};
-    int top = -1;
-    for (int id = 3; id >= 0; --id) {
-      if (fields[id] == 0.0f) continue;
-      at[id] = put(fields[id]);
-      if (top < 0) top = id;
+    size_t layout = w.Misaligned() ? 16 : 0;
+    if (dir[i] != 0.0f) {
+      w.Put(dir[i]);
+      layout |= 8;
     }
-    const uint32_t pbytes = 4 + 2 * static_cast<uint32_t>(top + 1);
-    // The vtable offset lands at size + 4 (after padding the table is
-    // aligned already): the entries are known before it is written.
-    const uint32_t ploc = ((size + 3u) & ~3u) + 4;
-    for (int id = 0; id <= top; ++id) pw[2 + id] = at[id] ? static_cast<uint16_t>(ploc - at[id]) : 0;
-    const uint32_t position = endTable(start, pw, pbytes);
+    if (pos[i].z != 0.0f) {
+      w.Put(pos[i].z);
+      layout |= 4;
+    }
+    if (pos[i].y != 0.0f) {
+      w.Put(pos[i].y);
+      layout |= 2;
+    }
+    if (pos[i].x != 0.0f) {
+      w.Put(pos[i].x);
+      layout |= 1;
+    }
+    const uint32_t position = w.EndTable(layout);
 
-    // sNetActorMoveReq: Speed, Pos, ActorId (ids 2 to 0).
-    uint16_t mw[6] = {};
-    start = size;
-    const uint32_t speedAt = speed[i] != 0.0f ? put(speed[i]) : 0;
-    align4();
-    const uint32_t posAt = put(size - position + 4);
-    const uint32_t idAt = ids[i] != 0 ? put(ids[i]) : 0;
-    const uint32_t mloc = size + 4;
-    mw[2] = idAt ? static_cast<uint16_t>(mloc - idAt) : 0;
-    mw[3] = static_cast<uint16_t>(mloc - posAt);
-    mw[4] = speedAt ? static_cast<uint16_t>(mloc - speedAt) : 0;
-    moves[i] = endTable(start, mw, speedAt ? 10 : 8);
+    layout = kPositionLayouts + (w.Misaligned() ? 4 : 0);
+    if (speed[i] != 0.0f) {
+      w.Put(speed[i]);
+      layout |= 1;
+    }
+    w.PutOffset(position);
+    if (ids[i] != 0) {
+      w.Put(ids[i]);
+      layout |= 2;
+    }
+    moves[i] = w.EndTable(layout);
   }
-  // The list of move tables, then the root table with it as its one field.
-  align4();
-  for (size_t i = n; i-- > 0;) put(size - moves[i] + 4);
-  const uint32_t list = put(static_cast<uint32_t>(n));
-  uint16_t rw[6] = {};
-  const uint32_t start = size;
-  put(size - list + 4);
-  rw[2] = 4;  // the table's offset follows the field at once
-  const uint32_t root = endTable(start, rw, 6);
-  align4();  // an offset counts from where it lands
-  put(size - root + 4);
-  if (size > room) return false;  // cannot happen: the rooms above bound every layout
-  builder.Commit(size, room, 4);
+  w.Align4();
+  for (size_t i = n; i-- > 0;) w.PutOffset(moves[i]);
+  w.Put(static_cast<uint32_t>(n));
+  const uint32_t list = w.Size();
+  w.PutOffset(list);
+  const uint32_t root = w.EndTable(kMoveRootLayout);
+  w.PutOffset(root);
+  if (w.Size() > room) return false;  // cannot happen: the rooms above bound every layout
+  builder.Commit(w.Size(), room, 4);
   return true;
 }
 
