@@ -122,23 +122,21 @@ class MoveLayout {
     size_ += 2;
     std::memset(end_ - size_, 0, 2);
   }
+  // A table's padding comes before its first element, whichever that is, so
+  // a table begins with Align4 and its elements need none: Put, PutOffset
+  // and EndTable are called aligned.
   template <class T>
   [[gnu::always_inline]] void Put(T v) {
     static_assert(sizeof v == 4);
-    Align4();
     size_ += 4;
     std::memcpy(end_ - size_, &v, 4);
   }
   // The offset of something written before, as an element.
-  [[gnu::always_inline]] void PutOffset(uint32_t to) {
-    Align4();
-    Put(size_ - to + 4);
-  }
+  [[gnu::always_inline]] void PutOffset(uint32_t to) { Put(size_ - to + 4); }
   // Ends a table: its vtable offset, then its vtable unless one with the
   // same words was written before, which the table then shares (as the
   // builder does).
   [[gnu::always_inline]] uint32_t EndTable(size_t layout) {
-    Align4();
     size_ += 4;
     const uint32_t loc = size_;
     const MoveVtable& vt = kMoveVtables[layout];
@@ -191,6 +189,7 @@ bool WriteMove(NetPacket::RequestBuilder& builder, std::span<const int32_t> ids,
   uint32_t moves[kWrittenMovesMax];
   for (size_t i = 0; i < n; ++i) {
     size_t layout = w.Misaligned() ? 16 : 0;
+    w.Align4();
     if (dir[i] != 0.0f) {
       w.Put(dir[i]);
       layout |= 8;
@@ -210,6 +209,7 @@ bool WriteMove(NetPacket::RequestBuilder& builder, std::span<const int32_t> ids,
     const uint32_t position = w.EndTable(layout);
 
     layout = kPositionLayouts + (w.Misaligned() ? 4 : 0);
+    w.Align4();
     if (speed[i] != 0.0f) {
       w.Put(speed[i]);
       layout |= 1;
@@ -227,6 +227,7 @@ bool WriteMove(NetPacket::RequestBuilder& builder, std::span<const int32_t> ids,
   const uint32_t list = w.Size();
   w.PutOffset(list);
   const uint32_t root = w.EndTable(kMoveRootLayout);
+  w.Align4();
   w.PutOffset(root);
   if (w.Size() > room) return false;  // cannot happen: the rooms above bound every layout
   builder.Commit(w.Size(), room, 4);
