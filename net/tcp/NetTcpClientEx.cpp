@@ -356,7 +356,9 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
         rec = std::move(_poolSend.back());
         _poolSend.pop_back();
       } else {
+        // Room for a whole write up front: frames joining it never regrow it.
         rec = std::make_unique<stSendData>();
+        rec->Buffer.reserve(NET_PACKET_BUFFER_MAX_SIZE);
       }
       rec->Set(pid, frame);
       _queSend.push_back(std::move(rec));
