@@ -8,7 +8,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Time.h"
 #include "flatbuffers/flatbuffers.h"
-#include "messages/common/FlatWriter.h"
+#include "messages/common/RequestBuilder.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Ids_records.h"
 #include "messages/c2s/Instance_records.h"

@@ -10,7 +10,7 @@
 #include "flatbuffers/flatbuffers.h"
 #include "messages/c2s/RequestWriters.h"
 #include "messages/common/Codec.h"
-#include "messages/common/FlatWriter.h"
+#include "messages/common/RequestBuilder.h"
 #include "net/tcp/NetDecode.h"
 #include "net/tcp/NetworkManager.h"
 

@@ -372,6 +372,8 @@ TEST_F(GameRequestsTest, MoveAndItemRequestsSendTheBuildersBytes) {
   } const items[] = {
       {"no list", 77, {}},
       {"an empty list", 77, empty},
+      {"nothing at all", 0, {}},
+      {"an empty list, no hero", 0, empty},
       {"one item, no hero", 0, {5}},
       {"items", 0xFFFFFFFFFFFFFFFFull, {1, 0, 3}},
       {"a list longer than laid out by hand", 9, many},
