@@ -1,14 +1,12 @@
 #include "net/tcp/NetworkManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Time.h"
 #include "flatbuffers/flatbuffers.h"
-#include "messages/common/RequestBuilder.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Ids_records.h"
 #include "messages/c2s/Instance_records.h"
@@ -17,6 +15,7 @@
 #include "messages/c2s/SignIn_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Enums_records.h"
+#include "messages/common/RequestBuilder.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/http/NetHttpClients.h"
 #include "net/http/NetHttpLoginClient.h"
