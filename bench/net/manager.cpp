@@ -108,6 +108,7 @@ void MeasureSends(benchmark::State& state, uint16_t replyId, Send send) {
   const uint8_t* storage = nm._bufferBuilder().GetCurrentBufferPointer();
   int64_t moved = 0;
   const uint64_t before = vorn::test::AllocationCount();
+  const uint64_t beforeHere = vorn::test::ThreadAllocationCount();
   for (auto _ : state) {
     send(nm);
     moved += nm._bufferBuilder().GetCurrentBufferPointer() != storage;
@@ -117,6 +118,9 @@ void MeasureSends(benchmark::State& state, uint16_t replyId, Send send) {
   }
   state.counters["allocs/send"] =
       static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(state.iterations());
+  // Those of the sending thread alone (the rest are the I/O thread's).
+  state.counters["sender allocs/send"] = static_cast<double>(vorn::test::ThreadAllocationCount() - beforeHere) /
+                                         static_cast<double>(state.iterations());
   state.counters["builder moves"] = static_cast<double>(moved);
   nm.Disconnect(VORN::eNetServerType::GAME, false);
   VORN::NetworkManager::ResetInstance();

@@ -17,8 +17,25 @@ NetTcpClient::NetTcpClient() = default;
 NetTcpClient::NetTcpClient(std::shared_ptr<const Arvelin::EncryptKeyTable> keys)
     : Arvelin::NetTcpClientEx(std::move(keys)) {}
 
-void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion completion) {
-  Entry& entry = _recvPacketCallbacks[replyId];
+NetTcpClient::Entry& NetTcpClient::EntryOf(uint16_t replyId) {
+  if (Entry* e = FindEntry(replyId)) return *e;
+  Entry& e = _recvPacketCallbacks[replyId];
+  _lastId = replyId;
+  _lastEntry = &e;
+  return e;
+}
+
+NetTcpClient::Entry* NetTcpClient::FindEntry(uint16_t replyId) const {
+  if (_lastEntry && _lastId == replyId) return _lastEntry;
+  auto it = _recvPacketCallbacks.find(replyId);
+  if (it == _recvPacketCallbacks.end()) return nullptr;
+  _lastId = replyId;
+  _lastEntry = const_cast<Entry*>(&it->second);
+  return _lastEntry;
+}
+
+void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion) {
+  Entry& entry = EntryOf(replyId);
   // A request under an id that also comes unasked takes over the standing
   // role: later unasked replies of the id go to its completion.
   if (entry.standing) entry.standing = completion;
@@ -32,26 +49,25 @@ void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompleti
 }
 
 NetTcpClient::eRefusal NetTcpClient::RefuseOldest(uint16_t replyId, eNetResultType code) {
-  auto it = _recvPacketCallbacks.find(replyId);
-  if (it == _recvPacketCallbacks.end() || it->second.pending.empty()) return eRefusal::NoneWaiting;
-  RecvCompletion completion = std::move(it->second.pending.front());
-  it->second.pending.pop_front();
+  Entry* entry = FindEntry(replyId);
+  if (!entry || entry->pending.empty()) return eRefusal::NoneWaiting;
+  RecvCompletion completion = std::move(entry->pending.front());
+  entry->pending.pop_front();
   if (!completion.Refused(code)) return eRefusal::NoResultField;
   return eRefusal::Completed;
 }
 
 void NetTcpClient::RegisterStandingRecvPacketCallback(uint16_t replyId, RecvCompletion completion) {
-  _recvPacketCallbacks[replyId].standing = std::move(completion);
+  EntryOf(replyId).standing = std::move(completion);
 }
 
 void NetTcpClient::RemoveRecvPairPacketCallback(uint16_t replyId) {
-  auto it = _recvPacketCallbacks.find(replyId);
-  if (it != _recvPacketCallbacks.end()) it->second.standing = {};
+  if (Entry* entry = FindEntry(replyId)) entry->standing = {};
 }
 
 size_t NetTcpClient::PendingCount(uint16_t replyId) const {
-  auto it = _recvPacketCallbacks.find(replyId);
-  return it == _recvPacketCallbacks.end() ? 0 : it->second.pending.size();
+  const Entry* entry = FindEntry(replyId);
+  return entry ? entry->pending.size() : 0;
 }
 
 size_t NetTcpClient::PendingCount() const {
@@ -61,8 +77,8 @@ size_t NetTcpClient::PendingCount() const {
 }
 
 bool NetTcpClient::HasStanding(uint16_t replyId) const {
-  auto it = _recvPacketCallbacks.find(replyId);
-  return it != _recvPacketCallbacks.end() && static_cast<bool>(it->second.standing);
+  const Entry* entry = FindEntry(replyId);
+  return entry && static_cast<bool>(entry->standing);
 }
 
 void NetTcpClient::ClearPending() {
@@ -86,9 +102,9 @@ void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {
   }
   const auto bytes = frame.bytes();
   if (OnNotify(pid, bytes, Arvelin::NET_PACKET_HEADER_SIZE)) return;
-  auto it = _recvPacketCallbacks.find(static_cast<uint16_t>(pid));
-  if (it == _recvPacketCallbacks.end()) return;
-  Entry& entry = it->second;
+  Entry* found = FindEntry(static_cast<uint16_t>(pid));
+  if (!found) return;
+  Entry& entry = *found;
   RecvCompletion completion;
   if (!entry.pending.empty()) {
     completion = std::move(entry.pending.front());

@@ -77,6 +77,12 @@ class RecvCompletion {
     return *this;
   }
   ~RecvCompletion() { ResetHeld(); }
+  // Empty again, as a new one.
+  void Reset() noexcept {
+    ResetHeld();
+    onFrame = nullptr;
+    onRefused = nullptr;
+  }
 
   explicit operator bool() const { return heldOps_ != nullptr || static_cast<bool>(onFrame); }
   // The reply frame reaches the completion (which must be set).
@@ -147,14 +153,14 @@ class PendingCompletions {
   size_t size() const { return count_; }
   RecvCompletion& front() { return slots_[head_]; }
   void pop_front() {
-    slots_[head_] = RecvCompletion();
-    head_ = (head_ + 1) % slots_.size();
+    slots_[head_].Reset();
+    head_ = Next(head_, 1);
     --count_;
   }
   // The caller keeps size() below `limit`.
-  void push_back(RecvCompletion c, size_t limit) {
+  void push_back(RecvCompletion&& c, size_t limit) {
     if (count_ == slots_.size()) Grow(limit);
-    slots_[(head_ + count_) % slots_.size()] = std::move(c);
+    slots_[Next(head_, count_)] = std::move(c);
     ++count_;
   }
   void clear() {
@@ -163,6 +169,11 @@ class PendingCompletions {
   }
 
  private:
+  // The slot `by` after `at`, around the ring (by <= size).
+  size_t Next(size_t at, size_t by) const {
+    const size_t i = at + by;
+    return i >= slots_.size() ? i - slots_.size() : i;
+  }
   void Grow(size_t limit) {
     const size_t n = slots_.empty() ? 4 : std::min(slots_.size() * 2, limit);
     std::vector<RecvCompletion> grown(n < count_ + 1 ? count_ + 1 : n);
@@ -191,7 +202,7 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
 
   // A request's completion, after those already waiting for the id; where the
   // id has a standing completion, this one replaces it.
-  void RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion completion);
+  void RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion);
   // The standing completion of the id; replaces an earlier one.
   void RegisterStandingRecvPacketCallback(uint16_t replyId, RecvCompletion completion);
   // Removes the standing completion of the id (requests still waiting keep
@@ -222,8 +233,15 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
     PendingCompletions pending;
     RecvCompletion standing;
   };
+  // The entry of the id, made when missing. The last one found is kept: a
+  // request and its reply look up the same id (map nodes never move).
+  Entry& EntryOf(uint16_t replyId);
+  Entry* FindEntry(uint16_t replyId) const;
+
   eNetServerType _serverType = eNetServerType::NONE;
   std::unordered_map<uint16_t, Entry> _recvPacketCallbacks;
+  mutable uint16_t _lastId = 0;
+  mutable Entry* _lastEntry = nullptr;
   TcpClientNtfyManager* _nm = nullptr;
 };
 

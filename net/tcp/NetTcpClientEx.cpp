@@ -120,6 +120,10 @@ void NetTcpClientEx::Finalize() {
     s = std::move(_session);
     if (s) s->dead = true;
   }
+  {
+    std::lock_guard sl(_sendMutex);
+    _sendSession.reset();
+  }
   if (s && !NetIoThread::IsIoThread()) {
     // Wait until the I/O thread has closed the socket: completions already
     // running then see the dead session before touching this client.
@@ -178,6 +182,7 @@ void NetTcpClientEx::Connect(int32_t serverType, const std::string& host, int32_
       for (size_t i = _queSendHead; i < _queSend.size(); ++i) _poolSend.push_back(std::move(_queSend[i]));
       _queSend.clear();
       _queSendHead = 0;
+      _sendSession = s;
     }
     _onConnectCallback = std::move(onConnect);
     _onClose = std::move(onClose);
@@ -335,15 +340,11 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
     return false;
   }
   if (_onSendPacket) _onSendPacket(pid);
-  std::shared_ptr<Session> s;
-  {
-    std::lock_guard rl(_recvMutex);
-    s = _session;
-  }
-  if (!s || s->dead) return false;
-  bool kick = false;
+  std::shared_ptr<Session> kick;
   {
     std::lock_guard sl(_sendMutex);
+    Session* s = _sendSession.get();
+    if (!s || s->dead) return false;
     // A frame behind one that still waits joins it, up to a frame's size:
     // one write carries both, and a backlog takes no record per frame.
     if (_queSendHead < _queSend.size() &&
@@ -355,16 +356,18 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
         rec = std::move(_poolSend.back());
         _poolSend.pop_back();
       } else {
+        // Room for a whole write up front: frames joining it never regrow it.
         rec = std::make_unique<stSendData>();
+        rec->Buffer.reserve(NET_PACKET_BUFFER_MAX_SIZE);
       }
       rec->Set(pid, frame);
       _queSend.push_back(std::move(rec));
     }
-    kick = !s->draining;
+    if (!s->draining) kick = _sendSession;
     s->draining = true;
   }
   if (kick) {
-    asio::post(NetIoThread::Context(), asio::bind_allocator(KickAllocator<void>(), [this, s] {
+    asio::post(NetIoThread::Context(), asio::bind_allocator(KickAllocator<void>(), [this, s = std::move(kick)] {
                  if (!s->dead && !s->writing) StartWrite(s);
                }));
   }

@@ -87,6 +87,7 @@ class NetTcpClientEx {
   virtual void Dispatch();
 
   void SetOnRecvPacket(RecvPacketHook hook) { _onRecvPacket = std::move(hook); }
+  bool HasOnRecvPacket() const { return static_cast<bool>(_onRecvPacket); }
 
   bool IsConnect() const { return _eConnectType.load() == static_cast<int32_t>(eConnectType::Connected); }
   bool IsDisconnect() const { return !IsConnect(); }
@@ -161,6 +162,9 @@ class NetTcpClientEx {
   std::string _remote, _local;
 
   std::mutex _sendMutex;
+  // The session frames are queued for: _session, kept apart so that a send
+  // takes one lock.
+  std::shared_ptr<Session> _sendSession;
   std::vector<std::unique_ptr<stSendData>> _queSend;  // FIFO (front = next)
   size_t _queSendHead = 0;
   std::vector<std::unique_ptr<stSendData>> _poolSend;

@@ -1,7 +1,7 @@
 #include "net/tcp/NetworkManager.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -15,6 +15,7 @@
 #include "messages/c2s/SignIn_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Enums_records.h"
+#include "messages/common/RequestBuilder.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/http/NetHttpClients.h"
 #include "net/http/NetHttpLoginClient.h"
@@ -112,10 +113,10 @@ void NetworkManager::ResetInstance() {
 
 NetworkManager::NetworkManager()
     : _chat(std::make_unique<NetPacket::NetWSChatClient>()),
-      _builder(std::make_unique<flatbuffers::FlatBufferBuilder>(BUILDER_CAPACITY)),
+      _builder(std::make_unique<NetPacket::RequestBuilder>(BUILDER_CAPACITY)),
       _httpClients(std::make_unique<NetHttpClients>()) {
   InstallTransportLog();
-  for (auto kind : kKinds) _netClient[static_cast<int16_t>(kind)] = nullptr;
+  for (auto kind : kKinds) SetNetClient(kind, nullptr);
   Pairs();
 }
 
@@ -138,7 +139,7 @@ void NetworkManager::Initialize(INetDataManager* dataManager, engine::Behaviour*
     auto client = std::make_unique<NetTcpClient>();
     client->SetServerType(kind);
     client->SetNetworkManager(this);
-    _netClient[static_cast<int16_t>(kind)] = std::move(client);
+    SetNetClient(kind, std::move(client));
   }
   if (driver) {
     _driver = driver;
@@ -152,7 +153,7 @@ void NetworkManager::Initialize(TcpClientNtfyManager* handler) {
     auto client = std::make_unique<NetTcpClient>();
     client->SetServerType(kind);
     client->SetNetworkManager(handler);
-    _netClient[static_cast<int16_t>(kind)] = std::move(client);
+    SetNetClient(kind, std::move(client));
   }
 }
 
@@ -179,9 +180,25 @@ void NetworkManager::PingCheck() {
   if (_sendPKTick < now) SendPkt_Ping();
 }
 
+namespace {
+int ClientSlotOf(eNetServerType type) {
+  switch (type) {
+    case eNetServerType::LOGIN: return 0;
+    case eNetServerType::WORLD: return 1;
+    case eNetServerType::GAME: return 2;
+    default: return -1;
+  }
+}
+}  // namespace
+
+void NetworkManager::SetNetClient(eNetServerType kind, std::unique_ptr<NetTcpClient> client) {
+  _clientOf[static_cast<size_t>(ClientSlotOf(kind))] = client.get();
+  _netClient[static_cast<int16_t>(kind)] = std::move(client);
+}
+
 NetTcpClient* NetworkManager::GetNetClient(eNetServerType type) const {
-  auto it = _netClient.find(static_cast<int16_t>(type));
-  return it == _netClient.end() ? nullptr : it->second.get();
+  const int slot = ClientSlotOf(type);
+  return slot < 0 ? nullptr : _clientOf[static_cast<size_t>(slot)];
 }
 
 bool NetworkManager::IsValidServerType(eNetServerType type) {
@@ -394,6 +411,8 @@ runtime::DateTime NetworkManager::ServerTime() const {
   return runtime::DateTime::UtcNow().AddSeconds(static_cast<double>(_tickTime));
 }
 
+flatbuffers::FlatBufferBuilder& NetworkManager::_bufferBuilder() { return *_builder; }
+
 eNetServerType NetworkManager::GetServerType(uint32_t id) {
   if (id == 2) return eNetServerType::LOGIN;
   if (id == 3) return eNetServerType::WORLD;
@@ -430,8 +449,11 @@ bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) {
     fbb.Clear();
     return false;
   }
-  const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::system_clock::now().time_since_epoch()).count() / 100;
+  // The coarse wall clock: a key from the time of day costs a few
+  // nanoseconds instead of a full clock read on every send.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  const uint64_t ticks = static_cast<uint64_t>(now.tv_sec) * 10000000u + static_cast<uint64_t>(now.tv_nsec) / 100u;
   const uint8_t key = static_cast<uint8_t>(ticks % 254 + 1);
   uint8_t header[Arvelin::NET_PACKET_HEADER_SIZE];
   Arvelin::WriteU16(header, static_cast<uint16_t>(n + Arvelin::NET_PACKET_HEADER_SIZE));
@@ -454,7 +476,7 @@ int NetworkManager::AwaitedReplyCount() const {
   return static_cast<int>(count);
 }
 
-void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion completion) {
+void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion&& completion) {
   const int32_t reply = GetPairRecvPid(sendId);
   if (reply < 0) {
     NetDebug::LogError(runtime::Format("No reply is paired with request {0}", {EnumText(static_cast<eNetSendPID>(sendId))}));
@@ -488,7 +510,11 @@ void NetworkManager::OnSendGame(int32_t pid) {
     if (window && window->IsShowImediate()) return;
   }
   _isRecvPairPkt = false;
-  GetNetClient(eNetServerType::GAME)->SetOnRecvPacket([this](int32_t recvPid) {
+  // Only this hook is installed here, and it stays until a frame comes: a
+  // second request before then finds it in place.
+  NetTcpClient* game = GetNetClient(eNetServerType::GAME);
+  if (game->HasOnRecvPacket()) return;
+  game->SetOnRecvPacket([this](int32_t recvPid) {
     _isRecvPairPkt = true;
     if (NetDebug::Shown())
       NetDebug::Log(runtime::Format("UISystem_WaitForReceive Close Window >> Receive {0}",

@@ -31,6 +31,9 @@
 namespace flatbuffers {
 class FlatBufferBuilder;
 }
+namespace VORN::NetPacket {
+class RequestBuilder;
+}
 namespace engine {
 class Behaviour;
 struct Vector3;
@@ -146,7 +149,9 @@ class NetworkManager : public TcpClientNtfyManager {
   // neither hide the loss of another nor be taken for a loss itself.
   bool IsDisconnectMe(eNetServerType type) const;
   void SetDisconnectMe(eNetServerType type, bool value);
-  flatbuffers::FlatBufferBuilder& _bufferBuilder() { return *_builder; }
+  flatbuffers::FlatBufferBuilder& _bufferBuilder();
+  // The same builder, which also takes messages laid out by hand.
+  NetPacket::RequestBuilder& requestBuilder() { return *_builder; }
   INetDataManager* dataManager() const { return _dataManager; }
 
   // Requests and pairing.
@@ -177,7 +182,7 @@ class NetworkManager : public TcpClientNtfyManager {
 
   // The connection owed a reply: registers `completion` under the request's
   // reply id after the frame was queued. Used by every paired request.
-  void SendPairedFrame(uint32_t sendId, RecvCompletion completion);
+  void SendPairedFrame(uint32_t sendId, RecvCompletion&& completion);
 
   // The Move request, built in the shared builder from four parallel arrays
   // of one length (others are refused: nothing is sent or awaited); the
@@ -245,6 +250,9 @@ class NetworkManager : public TcpClientNtfyManager {
   NetPushServices _pushServices;
   NetPushSeams& _pushSeams = _pushServices.seams;
   std::unordered_map<int16_t, std::unique_ptr<NetTcpClient>> _netClient;
+  // The same clients by kind (login, world, game), looked up on every send.
+  std::array<NetTcpClient*, 3> _clientOf{};
+  void SetNetClient(eNetServerType kind, std::unique_ptr<NetTcpClient> client);
   std::unordered_map<int16_t, bool> _isDisconnectMe;
   std::unordered_map<int16_t, bool> _isOpening;
   float _sendPKTick = 0.0f;
@@ -252,7 +260,7 @@ class NetworkManager : public TcpClientNtfyManager {
   int64_t _tickTime = 0;
   bool _isRecvPairPkt = true;
   bool _isConnectToGameServerPause = false;
-  std::unique_ptr<flatbuffers::FlatBufferBuilder> _builder;
+  std::unique_ptr<NetPacket::RequestBuilder> _builder;
   std::unique_ptr<NetHttpClients> _httpClients;
 };
 

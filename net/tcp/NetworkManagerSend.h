@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "flatbuffers/flatbuffers.h"
+#include "messages/c2s/RequestWriters.h"
 #include "messages/common/Codec.h"
+#include "messages/common/RequestBuilder.h"
 #include "net/tcp/NetDecode.h"
 #include "net/tcp/NetworkManager.h"
 
@@ -57,22 +59,31 @@ RecvCompletion PairedCompletion(typename PairedReply<ReplyTable>::Handler onResp
   return RecvCompletion::Held<typename P::Handler, &P::OnFrame, &P::OnRefused>(std::move(onResponse));
 }
 
+// The record as the finished message in the shared builder: written by hand
+// where a writer exists for it (the same bytes, without the builder's
+// bookkeeping), packed otherwise.
+template <class SendRecord>
+void PackRequest(NetworkManager& nm, const SendRecord& record) {
+  auto& fbb = nm._bufferBuilder();
+  fbb.Clear();
+  if constexpr (requires(NetPacket::RequestBuilder& b) { WriteRequest(b, record); }) {
+    if (WriteRequest(nm.requestBuilder(), record)) return;
+  }
+  fbb.Finish(SendRecord::Pack(fbb, &record));
+}
+
 // Paired: pack, frame and send; the completion waits for the reply.
 template <class ReplyTable, class SendRecord>
 void SendPaired(NetworkManager& nm, uint32_t sendId, const SendRecord& record,
                 std::function<void(std::shared_ptr<typename NetPacket::RecordTraits<ReplyTable>::Record>)> onResponse) {
-  auto& fbb = nm._bufferBuilder();
-  fbb.Clear();
-  fbb.Finish(SendRecord::Pack(fbb, &record));
+  PackRequest(nm, record);
   nm.SendPairedFrame(sendId, PairedCompletion<ReplyTable>(std::move(onResponse)));
 }
 
 // One-way: pack, frame and send; nothing comes back.
 template <class SendRecord>
 void SendOneWay(NetworkManager& nm, uint32_t sendId, const SendRecord& record) {
-  auto& fbb = nm._bufferBuilder();
-  fbb.Clear();
-  fbb.Finish(SendRecord::Pack(fbb, &record));
+  PackRequest(nm, record);
   nm.UpdatePacketBuffer(sendId);
 }
 

@@ -7,6 +7,7 @@
 // the pairing cases follow.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 #include "messages/c2s/Auction_records.h"
 #include "messages/c2s/Ids_records.h"
 #include "messages/c2s/Instance_records.h"
+#include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/PacketIds.h"
 #include "messages/c2s/SignIn_records.h"
@@ -298,6 +300,110 @@ TEST_F(GameRequestsTest, MoveArraysOfUnequalLengthAreRefusedAndNothingIsSentOrAw
   }
   nettest::PumpFor(std::chrono::milliseconds(50));
   EXPECT_EQ(game.FrameCount(), 0u);
+}
+
+// The often-sent requests are laid out by hand; the server must see the
+// bytes the FlatBuffers builder writes for the same values: fields equal to
+// their default left out (-0.0 too, NaN kept), a vtable shared with any
+// earlier table of the same layout, whatever kind of table wrote it, and
+// the builder's own path past the hand-written limits.
+struct MoveBytesCase {
+  const char* what;
+  std::vector<int32_t> ids;
+  std::vector<engine::Vector3> pos;
+  std::vector<float> dir, speed;
+};
+
+std::vector<uint8_t> BuilderMoveBytes(const MoveBytesCase& c) {
+  flatbuffers::FlatBufferBuilder fbb(1024);
+  std::vector<flatbuffers::Offset<VORN::NetPacket::sNetActorMoveReq>> items;
+  for (size_t i = 0; i < c.ids.size(); ++i) {
+    const auto p = VORN::NetPacket::CreatesNetPosition(fbb, c.pos[i].x, c.pos[i].y, c.pos[i].z, c.dir[i]);
+    items.push_back(VORN::NetPacket::CreatesNetActorMoveReq(fbb, c.ids[i], p, c.speed[i]));
+  }
+  fbb.Finish(CreatesNetSend_Move(fbb, fbb.CreateVector(items)));
+  return {fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize()};
+}
+
+MoveBytesCase MoveHeroes(const char* what, size_t n, bool everyLayout) {
+  MoveBytesCase c{what, {}, {}, {}, {}};
+  for (size_t i = 0; i < n; ++i) {
+    // With everyLayout, hero i leaves out the fields of the bits of i: all
+    // sixteen position layouts and all four move layouts, several times.
+    const auto on = [&](unsigned bit, float v) { return everyLayout && (i >> bit & 1u) ? 0.0f : v; };
+    c.ids.push_back(everyLayout && (i >> 4 & 1u) ? 0 : static_cast<int32_t>(100 + i));
+    c.pos.push_back({on(0, 1.5f + i), on(1, -2.0f), on(2, 3.25f * i + 1)});
+    c.dir.push_back(on(3, 90.0f));
+    c.speed.push_back(everyLayout && (i >> 5 & 1u) ? 0.0f : 5.0f);
+  }
+  return c;
+}
+
+TEST_F(GameRequestsTest, MoveAndItemRequestsSendTheBuildersBytes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const MoveBytesCase moves[] = {
+      {"no hero", {}, {}, {}, {}},
+      {"one hero, every field set", {7}, {{1, 2, 3}}, {45}, {4.5f}},
+      {"zeros left out", {0, 1}, {{0, 0, 0}, {0, 1, 0}}, {0, 0}, {0, 0}},
+      {"negative zero left out, NaN kept", {3}, {{-0.0f, nan, 1}}, {-0.0f}, {nan}},
+      {"the same hero twice", {5, 5}, {{1, 1, 1}, {1, 1, 1}}, {9, 9}, {2, 2}},
+      MoveHeroes("every table layout", 64, true),
+      MoveHeroes("more heroes than laid out by hand", 65, false),
+      MoveHeroes("past the hand-written limit, every layout", 80, true),
+  };
+  size_t sent = 0;
+  for (const auto& c : moves) {
+    SCOPED_TRACE(c.what);
+    nm->SendMove(c.ids, c.pos, c.dir, c.speed, nullptr);
+    ASSERT_TRUE(game.WaitForFrames(++sent));
+    const auto frames = FramesOf(game, 100);
+    ASSERT_EQ(frames.size(), sent);
+    EXPECT_EQ(frames.back().payload, BuilderMoveBytes(c));
+  }
+
+  VORN::NetPacket::NetList<uint64_t> empty;
+  empty.AssignEmpty();
+  std::vector<uint64_t> many(600);
+  for (size_t i = 0; i < many.size(); ++i) many[i] = (i * 0x9E3779B97F4A7C15ull) | 1u;
+  struct ItemCase {
+    const char* what;
+    uint64_t charUid;
+    VORN::NetPacket::NetList<uint64_t> items;
+  } const items[] = {
+      {"no list", 77, {}},
+      {"an empty list", 77, empty},
+      {"nothing at all", 0, {}},
+      {"an empty list, no hero", 0, empty},
+      {"one item, no hero", 0, {5}},
+      {"items", 0xFFFFFFFFFFFFFFFFull, {1, 0, 3}},
+      {"a list longer than laid out by hand", 9, many},
+  };
+  for (const auto& c : items) {
+    SCOPED_TRACE(c.what);
+    nm->SendItemEquip(c.charUid, c.items, nullptr);
+    nm->SendItemUnEquip(c.charUid, c.items, nullptr);
+    nm->SendItemSwap(c.charUid, c.items, nullptr);
+    sent += 3;
+    ASSERT_TRUE(game.WaitForFrames(sent));
+    sNetSend_ItemEquipT equip;
+    equip.CharUid = c.charUid;
+    equip.ItemUid = c.items;
+    sNetSend_ItemUnEquipT unequip;
+    unequip.CharUid = c.charUid;
+    unequip.ItemUid = c.items;
+    sNetSend_ItemSwapT swap;
+    swap.CharUid = c.charUid;
+    swap.ItemUid = c.items;
+    const auto all = game.Frames();
+    ASSERT_EQ(all.size(), sent);
+    const ServerFrame* frames = &all[sent - 3];
+    EXPECT_EQ(frames[0].pid, 703);
+    EXPECT_EQ(frames[0].payload, VORN::NetPacket::EncodeToVector(equip));
+    EXPECT_EQ(frames[1].pid, 704);
+    EXPECT_EQ(frames[1].payload, VORN::NetPacket::EncodeToVector(unequip));
+    EXPECT_EQ(frames[2].pid, 705);
+    EXPECT_EQ(frames[2].payload, VORN::NetPacket::EncodeToVector(swap));
+  }
 }
 
 TEST_F(GameRequestsTest, PortalAndTraceMovesShareTheMovePortalReplyEachAnsweredInTurn) {
