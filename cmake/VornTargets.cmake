@@ -137,8 +137,19 @@ function(vorn_test name)
     vorn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 RESOURCE_GROUPS ${VORN_TEST_BUSY})
 endfunction()
+
+# How much of a core each test takes while it runs. ./vorn test gives ctest
+# two "cores" slots per core and twice as many tests at once (a resource spec,
+# see vorn): a test that computes takes two slots (VORN_TEST_BUSY), one that
+# spends most of its time waiting on the wall clock or its peers takes one
+# (VORN_TEST_WAITING), so the waiting tests run beside the busy ones instead
+# of holding a core each. Every test names one: a test without a group would
+# run beside the others as if it took no core. A plain ctest -jN, without the
+# spec, ignores the groups.
+set(VORN_TEST_BUSY cores:2)
+set(VORN_TEST_WAITING cores:1)
 
 # vorn_bench(<name> <source> [DEPS <targets>...])
 function(vorn_bench name source)
