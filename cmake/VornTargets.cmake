@@ -1,8 +1,12 @@
-# vorn_library(<name> [UNITY] [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...])
+# vorn_library(<name> [UNITY] [BATCH <n>] [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...])
 # One static library per folder; sources are every .cpp below the folder
 # unless SOURCES is given. UNITY (with VORN_UNITY_LIBS on) compiles
 # VORN_UNITY_LIBS_BATCH sources to a unit: a folder opts in once its files'
-# own helpers have names of their own. Includes are rooted at the source tree and at the
+# own helpers have names of their own; BATCH puts n sources to a unit instead
+# (unless VORN_UNITY_LIBS_BATCH is 0, one unit): a library compiled without
+# optimisation spends half of each unit on its headers, and one whose files'
+# names do not clash takes a quarter less time at 16 files a unit than at 8.
+# Includes are rooted at the source tree and at the
 # generated-code tree, so code writes #include "runtime/Format.h".
 # PCH (with VORN_PCH on) precompiles the named headers, rooted at the source
 # tree, for every unit: the heavy headers most of the folder's files include.
@@ -10,7 +14,7 @@ set(VORN_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
 file(MAKE_DIRECTORY ${VORN_GEN_DIR})
 
 function(vorn_library name)
-  cmake_parse_arguments(ARG "UNITY" "" "DEPS;SOURCES;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "BATCH" "DEPS;SOURCES;PCH" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -27,6 +31,9 @@ function(vorn_library name)
   if(ARG_UNITY AND VORN_UNITY_LIBS)
     # VORN_UNITY_LIBS_BATCH_<name>, when set, overrides the batch of one library
     set(batch ${VORN_UNITY_LIBS_BATCH})
+    if(ARG_BATCH AND VORN_UNITY_LIBS_BATCH GREATER 0)
+      set(batch ${ARG_BATCH})
+    endif()
     if(DEFINED VORN_UNITY_LIBS_BATCH_${name})
       set(batch ${VORN_UNITY_LIBS_BATCH_${name}})
     endif()
@@ -137,8 +144,19 @@ function(vorn_test name)
     vorn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 RESOURCE_GROUPS ${VORN_TEST_BUSY})
 endfunction()
+
+# How much of a core each test takes while it runs. ./vorn test gives ctest
+# two "cores" slots per core and twice as many tests at once (a resource spec,
+# see vorn): a test that computes takes two slots (VORN_TEST_BUSY), one that
+# spends most of its time waiting on the wall clock or its peers takes one
+# (VORN_TEST_WAITING), so the waiting tests run beside the busy ones instead
+# of holding a core each. Every test names one: a test without a group would
+# run beside the others as if it took no core. A plain ctest -jN, without the
+# spec, ignores the groups.
+set(VORN_TEST_BUSY cores:2)
+set(VORN_TEST_WAITING cores:1)
 
 # vorn_bench(<name> <source> [DEPS <targets>...])
 function(vorn_bench name source)
