@@ -1,5 +1,5 @@
 // Arbitrary bytes as every field push with a check: decoded and checked, or
-// dropped with a log line; the batched update's entries each get an action.
+// dropped with a log line.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,10 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Push<C2S::sNetRecv_NtfyCastSkill>(bytes);
   Push<C2S::sNetRecv_NtfyAppear>(bytes);
   Push<C2S::sNetRecv_NtfyMapLimitTimeInfo>(bytes);
-  if (auto batch = C2S::DecodePush<C2S::sNetRecv_NtfyPacketInfo>(bytes)) {
-    for (size_t i = 0; i < batch->List.size(); ++i) {
-      if (C2S::CheckPacketEntry(batch->List[i].get()) == C2S::PacketEntryAction::Stop) break;
-    }
-  }
   return 0;
 }

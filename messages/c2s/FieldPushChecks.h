@@ -1,9 +1,7 @@
 #pragma once
 
-// What the handlers of the field pushes need of a decoded push. A push that
-// lacks the record its handler reads is dropped whole (DecodePush); the
-// batched update is handled entry by entry, up to the first entry that
-// cannot be handled (CheckPacketEntry).
+// What the handlers of the field pushes need of a decoded push: a push that
+// lacks the record its handler reads is dropped whole (DecodePush).
 
 #include <cstdint>
 #include <memory>
@@ -42,14 +40,5 @@ std::shared_ptr<typename RecordTraits<Table>::Record> DecodePush(std::span<const
   }
   return record;
 }
-
-// What the batched update's handler does with one entry.
-enum class PacketEntryAction : uint8_t {
-  Apply,  // hand the record of the entry's kind to its entry point
-  Skip,   // NONE, a kind above 9, or an appear entry without its actor or base record
-  Stop,   // an absent entry, a kind without its record, or a move without Pos:
-          // the entries before it stay applied, it and the rest are dropped
-};
-PacketEntryAction CheckPacketEntry(const sNetPacketInfoT* entry);
 
 }  // namespace VORN::NetPacket::C2S
