@@ -66,6 +66,24 @@ class AlignedView {
   bool leased_ = false;
 };
 
+// The walk reaches every byte of a frame along chains of offsets (slot,
+// table, vtable, record, its vtable), each a load that waits for the one
+// before: asking for a frame's lines first lets a frame that is no longer in
+// cache arrive in about one round trip rather than one per link. Builders
+// write back to front, so after the root and the list's slots at the start
+// come the first elements at the end: the lines are asked for in that order,
+// the last 16 KB at most (the walk's own reads take over beyond).
+void RequestLines(const uint8_t* data, size_t size) {
+  constexpr size_t kLine = 64;
+  constexpr size_t kCap = 16 * 1024;
+  __builtin_prefetch(data, 0, 3);
+  const size_t stop = size > kCap ? size - kCap : 0;
+  for (size_t at = size; at > stop + kLine;) {
+    at -= kLine;
+    __builtin_prefetch(data + at, 0, 3);
+  }
+}
+
 flatbuffers::Verifier::Options VerifierOptions() {
   flatbuffers::Verifier::Options o;
   o.max_depth = kVerifyMaxDepth;
@@ -184,6 +202,7 @@ ListRead WalkChecked(std::span<const uint8_t> payload, flatbuffers::voffset_t fi
     LogDecodeFailure(RecordTraits<Table>::FullName, view.size());
     return r;
   }
+  RequestLines(data, view.size());
   flatbuffers::Verifier v(data, view.size(), VerifierOptions());
   const flatbuffers::Table* root = VerifiedRoot(v, data);
   const VectorSlots s = root != nullptr ? VectorField(v, *root, data, field) : VectorSlots{};
