@@ -66,6 +66,24 @@ class AlignedView {
   bool leased_ = false;
 };
 
+// The walk reaches every byte of a frame along chains of offsets (slot,
+// table, vtable, record, its vtable), each a load that waits for the one
+// before: asking for a frame's lines first lets a frame that is no longer in
+// cache arrive in about one round trip rather than one per link. Builders
+// write back to front, so after the root and the list's slots at the start
+// come the first elements at the end: the lines are asked for in that order,
+// the last 16 KB at most (the walk's own reads take over beyond).
+void RequestLines(const uint8_t* data, size_t size) {
+  constexpr size_t kLine = 64;
+  constexpr size_t kCap = 16 * 1024;
+  __builtin_prefetch(data, 0, 3);
+  const size_t stop = size > kCap ? size - kCap : 0;
+  for (size_t at = size; at > stop + kLine;) {
+    at -= kLine;
+    __builtin_prefetch(data + at, 0, 3);
+  }
+}
+
 flatbuffers::Verifier::Options VerifierOptions() {
   flatbuffers::Verifier::Options o;
   o.max_depth = kVerifyMaxDepth;
@@ -184,6 +202,7 @@ ListRead WalkChecked(std::span<const uint8_t> payload, flatbuffers::voffset_t fi
     LogDecodeFailure(RecordTraits<Table>::FullName, view.size());
     return r;
   }
+  RequestLines(data, view.size());
   flatbuffers::Verifier v(data, view.size(), VerifierOptions());
   const flatbuffers::Table* root = VerifiedRoot(v, data);
   const VectorSlots s = root != nullptr ? VectorField(v, *root, data, field) : VectorSlots{};
@@ -252,7 +271,7 @@ Visit ReadMoveInfo(flatbuffers::Verifier& v, const uint8_t* table, MoveValues& o
       return Visit::Bad;
     }
   }
-  out.CastingSkillInfo.reset();
+  if (out.CastingSkillInfo) out.CastingSkillInfo.reset();
   if (casting != nullptr) {
     if (pos == nullptr) {
       if (!VerifyAt<sNetCastingSkillInfo>(v, casting)) return Visit::Bad;
@@ -405,26 +424,26 @@ ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& si
         CheckedTable f;
         eNetPacketInfoType kind{};
         if (!f.Open(v, e) || !f.Scalar(v, sNetPacketInfo::VT_RECVPID, kind)) return Visit::Bad;
-        // The record fields the vtable reaches; those past it are absent.
-        size_t reached = 0;
-        while (reached < kKinds && kPacketInfoRecords[reached] < f.End()) ++reached;
-        const uint8_t* records[kKinds] = {};
-        for (size_t i = 0; i < reached; ++i) {
-          if (!f.Offset(v, kPacketInfoRecords[i], records[i])) return Visit::Bad;
-        }
         // Kinds outside 1 to 9 read no record.
         const size_t mine = static_cast<size_t>(kind) - 1;
-        for (size_t i = 0; i < reached; ++i) {
-          if (i != mine && records[i] != nullptr && !VerifyPacketRecord(v, i, records[i])) return Visit::Bad;
+        const bool known = mine < kKinds;
+        // The records of other kinds are only checked; the fields past the
+        // vtable's end are absent.
+        const uint8_t* own = nullptr;
+        for (size_t i = 0; i < kKinds && kPacketInfoRecords[i] < f.End(); ++i) {
+          const uint8_t* record = nullptr;
+          if (!f.Offset(v, kPacketInfoRecords[i], record)) return Visit::Bad;
+          if (i == mine) {
+            own = record;
+          } else if (record != nullptr && !VerifyPacketRecord(v, i, record)) {
+            return Visit::Bad;
+          }
         }
         bool handed = false;
-        const bool known = mine < kKinds;
-        if (known && records[mine] != nullptr && !ReadPacketRecord(v, mine, records[mine], arena, r, move, handed)) {
-          return Visit::Bad;
-        }
+        if (own != nullptr && !ReadPacketRecord(v, mine, own, arena, r, move, handed)) return Visit::Bad;
         if (!v.EndTable()) return Visit::Bad;
         if (!known) return Visit::Skip;
-        if (records[mine] == nullptr) {
+        if (own == nullptr) {
           // Only the appear entry is handed on without its record, for the handler's error line.
           if (mine != 5) return Visit::Skip;
           r.appear.reset();

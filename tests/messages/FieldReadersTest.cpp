@@ -838,5 +838,64 @@ TEST(FieldReaders, AppearListStopsAtAMalformedEntry) {
   }
 }
 
+// A reader walks the whole message exactly when the verifier accepts it, for
+// every flipped byte and every cut: the in-place checks let nothing through
+// that the verifier refuses, and refuse nothing it lets through.
+TEST(FieldReaders, ListReadersWalkExactlyWhatTheVerifierAccepts) {
+  QuietFieldDecodeLog log;
+  sNetRecv_NtfyMoveListT moves;
+  moves.List = {MoveEntry(1), MoveEntry(2, false), MoveEntry(3)};
+  moves.List[2]->CastingSkillInfo = BatchCasting(3);
+  sNetRecv_NtfyAppearListT appears;
+  for (int i = 1; i <= 2; ++i) {
+    auto e = std::make_shared<sNetAppearInfoT>();
+    e->ActorInfo = std::make_shared<sNetActorInfoT>();
+    e->ActorInfo->ActorBaseInfo = std::make_shared<sNetActorBaseInfoT>();
+    e->ActorInfo->ActorBaseInfo->ActorId = i;
+    e->CastingSkillInfo = BatchCasting(i);
+    appears.AppearList.push_back(e);
+  }
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool (*walks)(std::span<const uint8_t>);
+    bool (*accepted)(std::span<const uint8_t>);
+  };
+  const Case cases[] = {
+      {"move list", EncodeToVector(moves),
+       [](std::span<const uint8_t> b) { return ReadNtfyMoveList(b, [](const MoveValues&) {}).outcome == ReadOutcome::Read; },
+       [](std::span<const uint8_t> b) { return Decode<sNetRecv_NtfyMoveList>(b) != nullptr; }},
+      {"batch", EncodeToVector(EveryKindBatch()),
+       [](std::span<const uint8_t> b) {
+         RecordingBatch got;
+         return ReadNtfyPacketInfo(b, got).outcome == ReadOutcome::Read;
+       },
+       [](std::span<const uint8_t> b) { return Decode<sNetRecv_NtfyPacketInfo>(b) != nullptr; }},
+      {"appear list", EncodeToVector(appears),
+       [](std::span<const uint8_t> b) {
+         AppearSeen seen;
+         return Appears(b, seen).outcome == ReadOutcome::Read;
+       },
+       [](std::span<const uint8_t> b) { return Decode<sNetRecv_NtfyAppearList>(b) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.walks(c.bytes));
+    size_t refused = 0;
+    for (size_t i = 0; i < c.bytes.size(); ++i) {
+      for (const uint8_t mask : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xff}}) {
+        auto bad = c.bytes;
+        bad[i] ^= mask;
+        const bool accepted = c.accepted(bad);
+        ASSERT_EQ(c.walks(bad), accepted) << "byte " << i << " ^ " << int{mask};
+        refused += accepted ? 0 : 1;
+      }
+      const std::vector<uint8_t> cut(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(i));
+      ASSERT_EQ(c.walks(cut), c.accepted(cut)) << "cut at " << i;
+    }
+    EXPECT_GT(refused, 0u);
+  }
+}
+
 }  // namespace
 }  // namespace VORN::NetPacket::C2S
