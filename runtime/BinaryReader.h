@@ -106,14 +106,26 @@ class BinaryReader {
     return true;
   }
   static bool IsAscii(const uint8_t* p, size_t n) noexcept {
+    // The last word (or half word) overlaps the one before it, so no tail is
+    // taken a byte at a time: a table's texts are mostly a few words long.
     uint64_t high = 0;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    if (n >= 8) {
       uint64_t word;
-      std::memcpy(&word, p + i, 8);
+      for (size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+      }
+      std::memcpy(&word, p + n - 8, 8);
       high |= word;
+    } else if (n >= 4) {
+      uint32_t first;
+      uint32_t last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      high = first | last;
+    } else {
+      for (size_t i = 0; i < n; ++i) high |= p[i];
     }
-    for (; i < n; ++i) high |= p[i];
     return (high & 0x8080808080808080ULL) == 0;
   }
 
