@@ -106,17 +106,21 @@ class BinaryReader {
     return true;
   }
   static bool IsAscii(const uint8_t* p, size_t n) noexcept {
-    // The last word (or half word) overlaps the one before it, so no tail is
-    // taken a byte at a time: a table's texts are mostly a few words long.
+    // A table's texts are mostly a few words long: up to 32 bytes are read as
+    // words from both ends, overlapping, with no loop and no byte-wise tail.
+    const auto word = [p](size_t at) {
+      uint64_t w;
+      std::memcpy(&w, p + at, 8);
+      return w;
+    };
     uint64_t high = 0;
-    if (n >= 8) {
-      uint64_t word;
-      for (size_t i = 0; i + 8 < n; i += 8) {
-        std::memcpy(&word, p + i, 8);
-        high |= word;
-      }
-      std::memcpy(&word, p + n - 8, 8);
-      high |= word;
+    if (n > 32) {
+      for (size_t i = 0; i + 8 < n; i += 8) high |= word(i);
+      high |= word(n - 8);
+    } else if (n > 16) {
+      high = word(0) | word(8) | word(n - 16) | word(n - 8);
+    } else if (n >= 8) {
+      high = word(0) | word(n - 8);
     } else if (n >= 4) {
       uint32_t first;
       uint32_t last;
