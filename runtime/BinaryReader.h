@@ -106,14 +106,30 @@ class BinaryReader {
     return true;
   }
   static bool IsAscii(const uint8_t* p, size_t n) noexcept {
+    // A table's texts are mostly a few words long: up to 32 bytes are read as
+    // words from both ends, overlapping, with no loop and no byte-wise tail.
+    const auto word = [p](size_t at) {
+      uint64_t w;
+      std::memcpy(&w, p + at, 8);
+      return w;
+    };
     uint64_t high = 0;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      high |= word;
+    if (n > 32) {
+      for (size_t i = 0; i + 8 < n; i += 8) high |= word(i);
+      high |= word(n - 8);
+    } else if (n > 16) {
+      high = word(0) | word(8) | word(n - 16) | word(n - 8);
+    } else if (n >= 8) {
+      high = word(0) | word(n - 8);
+    } else if (n >= 4) {
+      uint32_t first;
+      uint32_t last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      high = first | last;
+    } else {
+      for (size_t i = 0; i < n; ++i) high |= p[i];
     }
-    for (; i < n; ++i) high |= p[i];
     return (high & 0x8080808080808080ULL) == 0;
   }
 

@@ -50,10 +50,17 @@ size_t AsciiRunEnd(const uint8_t* p, size_t i, size_t n) {
   return i;
 }
 
-// A three-byte sequence at p[i] whose lead byte allows any continuation bytes.
-inline bool FullRangeThree(const uint8_t* p, size_t i, size_t n) {
-  const uint8_t b = i < n ? p[i] : 0;
-  return b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80;
+// A valid three-byte sequence at p[i]. Its second byte's range depends on the
+// lead: E0 takes A0-BF (no overlong form), ED 80-9F (no surrogate), the rest
+// any continuation byte; Hangul from U+D000 on leads with ED.
+inline bool ValidThree(const uint8_t* p, size_t i, size_t n) {
+  if (i + 2 >= n) return false;
+  const uint8_t b = p[i];
+  const uint8_t c = p[i + 1];
+  if (b < 0xE0 || b > 0xEF || (p[i + 2] & 0xC0) != 0x80) return false;
+  if (b == 0xE0) return c >= 0xA0 && c <= 0xBF;
+  if (b == 0xED) return c >= 0x80 && c <= 0x9F;
+  return (c & 0xC0) == 0x80;
 }
 
 // The end of the run of complete, valid sequences starting at p[i].
@@ -61,17 +68,17 @@ size_t ValidRunEnd(const uint8_t* p, size_t i, size_t n) {
   while (i < n) {
     i = AsciiRunEnd(p, i, n);
     if (i == n) break;
-    // Two- and three-byte sequences whose second byte has the full range
-    // (most non-Latin table text) are checked here without the general scan.
+    // Two- and three-byte sequences (most non-Latin table text) are checked
+    // here without the general scan.
     const uint8_t b = p[i];
     if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
       i += 2;
       continue;
     }
-    if (FullRangeThree(p, i, n)) {
+    if (ValidThree(p, i, n)) {
       // Such text comes in runs (Hangul, kana, CJK): stay in the run.
       do i += 3;
-      while (FullRangeThree(p, i, n));
+      while (ValidThree(p, i, n));
       continue;
     }
     const Step step = Scan(p + i, n - i);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -105,12 +106,22 @@ class cDictionaryTable : public cBaseTable {
   // the row and the column.
   using RowReader = void (*)(runtime::BinaryReader&, TValue&, int&);
   using RowWriter = void (*)(runtime::BinaryWriter&, const TValue&);
-  void ReadSection(runtime::BinaryReader& reader, size_t minRowBytes, const char* const* columnNames, RowReader read);
+  // `plainAdd` (kPlainAdd of the table) lets a row go to the store without
+  // the AddRecord call when that would only add it there.
+  void ReadSection(runtime::BinaryReader& reader, size_t minRowBytes, const char* const* columnNames, RowReader read,
+                   bool plainAdd = false);
   // The same with any row reader (read(reader, record, column), or with the
   // load's TextArena as a fourth argument for kept texts); the column index it
   // sets names the column in a fault.
   template <class RowFn>
-  void ReadRows(runtime::BinaryReader& reader, size_t minRowBytes, const char* const* columnNames, RowFn&& read);
+  void ReadRows(runtime::BinaryReader& reader, size_t minRowBytes, const char* const* columnNames, RowFn&& read,
+                bool plainAdd = false);
+  // Whether `Self` adds a record with this class's AddRecord (no override
+  // keeps indexes beside the store): its load then hands each row's pointer
+  // to the store instead of copying it, two atomic counts less a row.
+  template <class Self>
+  static constexpr bool kPlainAdd =
+      std::is_same_v<decltype(&Self::AddRecord), void (cDictionaryTable::*)(const RecordPtr&)>;
   void WriteSection(runtime::BinaryWriter& writer, RowWriter write);
 
   MapPtr _records;

@@ -137,14 +137,14 @@ typename cDictionaryTable<K, V>::Pair cDictionaryTable<K, V>::FirstOrDefault(con
 
 template <class K, class V>
 void cDictionaryTable<K, V>::ReadSection(runtime::BinaryReader& reader, size_t minRowBytes,
-                                         const char* const* columnNames, RowReader read) {
-  ReadRows(reader, minRowBytes, columnNames, read);
+                                         const char* const* columnNames, RowReader read, bool plainAdd) {
+  ReadRows(reader, minRowBytes, columnNames, read, plainAdd);
 }
 
 template <class K, class V>
 template <class RowFn>
 void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minRowBytes,
-                                      const char* const* columnNames, RowFn&& read) {
+                                      const char* const* columnNames, RowFn&& read, bool plainAdd) {
   if (_records)
     _records->Clear();
   else
@@ -156,6 +156,15 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
   int col = -1;
   // The row read last and not yet handed to AddRecord (see below).
   RecordPtr pending;
+  // Hands `record` on and leaves it empty.
+  const auto add = [this, plainAdd](RecordPtr& record) {
+    if (plainAdd) {
+      K key = record->KEY();
+      _records->TryAdd(std::move(key), std::move(record));
+    } else {
+      this->AddRecord(std::exchange(record, nullptr));
+    }
+  };
   try {
     const int32_t count = reader.ReadInt32();
     size_t expected = 0;
@@ -184,17 +193,17 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
         if (pending) {
           const int32_t reading = row;
           row = reading - 1;
-          this->AddRecord(std::exchange(pending, nullptr));
+          add(pending);
           row = reading;
         }
         pending = std::move(record);
       } else {
-        this->AddRecord(record);
+        add(record);
       }
     }
     if (pending) {
       row = count - 1;
-      this->AddRecord(std::exchange(pending, nullptr));
+      add(pending);
     }
   } catch (const runtime::Exception& e) {
     AddPendingAfterFault(pending);

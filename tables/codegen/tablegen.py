@@ -581,9 +581,9 @@ def gen_table_source(t, enums):
     if has_section:
         o.append(f"void {cls}::{'DeserializesSection' if own_deserializes(t) else 'Deserializes'}(runtime::BinaryReader& reader) {{")
         if "Arvelin::TextArena" in row_reader_params(t, cols):
-            o.append(f"  this->ReadRows(reader, {min_row}, kColumnNames, &{cls}::ReadRow);")
+            o.append(f"  this->ReadRows(reader, {min_row}, kColumnNames, &{cls}::ReadRow, kPlainAdd<{cls}>);")
         else:
-            o.append(f"  this->ReadSection(reader, {min_row}, kColumnNames, &{cls}::ReadRow);")
+            o.append(f"  this->ReadSection(reader, {min_row}, kColumnNames, &{cls}::ReadRow, kPlainAdd<{cls}>);")
         o.append("}")
         o.append("")
         o.append(f"void {cls}::Serialize(runtime::BinaryWriter& writer) {{")

@@ -75,7 +75,8 @@ void cStringTable::Deserializes(eLanguageType language, runtime::BinaryReader& r
                case 5: texts.Read(in, r.ZH_TW); break;
                default: break;
              }
-           });
+           },
+           kPlainAdd<cStringTable>);
 }
 
 std::string cClientStringTable::GetLocalizeString(std::string_view tableKey) const {

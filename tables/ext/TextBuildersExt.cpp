@@ -58,7 +58,7 @@ void cClientStringTable::Deserializes(eLanguageType language, runtime::BinaryRea
     if (!column) return;
     col = 1;
     r.*column = in.ReadString();
-  });
+  }, kPlainAdd<cClientStringTable>);
 }
 
 std::string cStringTable::GetDurationTimeString(runtime::TimeSpan span) const {

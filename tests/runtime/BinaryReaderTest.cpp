@@ -239,6 +239,48 @@ TEST(Utf8Decoder, StrictRefusesWhatLossyReplaces) {
   EXPECT_EQ(d.DecodeOneStrict(ParseHex("FF"), unit), -1);
 }
 
+// The inline path for short ASCII looks at a text a word (or half word) at
+// a time: a byte above 0x7F anywhere in a text of any short length, and a
+// lead byte cut off at the text's end, must send it to the decoder.
+TEST(Utf8Vectors, AHighByteAtAnyPlaceOfAShortTextIsDecoded) {
+  const std::vector<std::vector<uint8_t>> highs = {{0xC3, 0xA9}, {0x80}, {0xE2, 0x82}, {0xFF}};
+  BinaryWriter w;
+  std::vector<std::string> expected;
+  // Stateful, as the readers are: a sequence cut off at a text's end is
+  // carried into the next text.
+  runtime::Utf8Decoder reference;
+  for (size_t length = 0; length <= 40; ++length) {
+    for (const auto& high : highs) {
+      for (size_t at = 0; at + high.size() <= length; ++at) {
+        std::vector<uint8_t> text(length, 'a');
+        std::copy(high.begin(), high.end(), text.begin() + static_cast<std::ptrdiff_t>(at));
+        w.Write7BitEncodedInt(static_cast<int32_t>(text.size()));
+        w.WriteBytes(text);
+        expected.emplace_back();
+        reference.DecodeLossy(text, expected.back());
+      }
+    }
+    // The same length in plain ASCII (after a carried sequence, too).
+    w.Write7BitEncodedInt(static_cast<int32_t>(length));
+    const std::vector<uint8_t> plain(length, 'b');
+    w.WriteBytes(plain);
+    expected.emplace_back();
+    reference.DecodeLossy(plain, expected.back());
+  }
+  BinaryReader strings(w.Bytes());
+  BinaryReader views(w.Bytes());
+  std::string scratch;
+  int failures = 0;
+  for (const auto& want : expected) {
+    const std::string got = strings.ReadString();
+    const std::string_view view = views.ReadStringView(scratch);
+    if ((got != want || view != want || views.Position() != strings.Position()) && ++failures <= 20)
+      ADD_FAILURE() << ToHex(std::vector<uint8_t>(want.begin(), want.end()));
+  }
+  EXPECT_EQ(views.Remaining(), 0u);
+  EXPECT_EQ(failures, 0);
+}
+
 TEST(BinaryReader, TruncatedReadsFailCleanlyAndKeepThePosition) {
   const auto bytes = ParseHex("01 02 03");
   BinaryReader r(bytes);

@@ -275,3 +275,29 @@ TEST_F(StringTable, KeptTextsLiveAsLongAsTheirRecordAndCopiesOnTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load keeps its texts side by side in shared chunks: each of every short
+// length (and one past the inline path for short ASCII) keeps exactly its own
+// bytes, with its neighbours intact.
+TEST(KeptTexts, EveryLengthKeepsItsBytesBesideItsNeighbours) {
+  std::vector<std::string> texts;
+  for (size_t length = 0; length <= 70; ++length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + (length * 7 + i) % 26));
+    texts.push_back(text);
+  }
+  texts.push_back("텍스트 12 설명입니다");
+  runtime::BinaryWriter w;
+  for (const auto& text : texts) Arvelin::stream::WriteString(w, text);
+  const std::vector<uint8_t> bytes = Arvelin::stream::WrittenBytes(w);
+  runtime::BinaryReader reader(bytes);
+  Arvelin::TextArena arena;
+  std::vector<Arvelin::RecordText> kept(texts.size());
+  for (auto& text : kept) arena.Read(reader, text);
+  EXPECT_EQ(reader.Remaining(), 0u);
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(kept[i].view(), texts[i]) << "text " << i;
+}
+
+}  // namespace
