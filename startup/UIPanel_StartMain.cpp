@@ -58,8 +58,8 @@ bool IsContentOpen(eContentsType type) {
   cContentsOpenTable* table = TableManager::contentsOpenTable();
   if (!table || !table->Records()) return false;
   const auto* row = table->Records()->Find(cContentsOpenTable::Key(static_cast<int64_t>(type)));
-  if (!row || !*row) return false;
-  return (*row)->VIEW_TYPE != eViewType::UPDATE && (*row)->IsOpenContents();
+  if (!row) return false;
+  return row->VIEW_TYPE != eViewType::UPDATE && row->IsOpenContents();
 }
 
 // The title video is never played on these graphics devices.

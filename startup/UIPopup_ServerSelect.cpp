@@ -32,7 +32,7 @@ int32_t WorldMark(int32_t worldId) {
   cServerNameTable* table = TableManager::serverNameTable();
   if (!table || !table->Records()) return 0;
   const auto* row = table->Records()->Find(cServerNameTable::Key(worldId));
-  return row && *row ? static_cast<int32_t>((*row)->SERVER_WORLD_MARK) : 0;
+  return row ? static_cast<int32_t>(row->SERVER_WORLD_MARK) : 0;
 }
 
 }  // namespace

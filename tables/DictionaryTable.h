@@ -128,7 +128,7 @@ class cDictionaryTable : public cBaseTable {
 
  private:
   // Hands a row read whole to AddRecord while a fault leaves ReadRows.
-  void AddPendingAfterFault(RecordPtr& pending) noexcept;
+  void AddPendingAfterFault(TValue* pending) noexcept;
 
   // The records the last patch-stream section read.
   std::shared_ptr<RecordBlock<TValue>> _block;

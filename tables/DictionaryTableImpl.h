@@ -64,8 +64,7 @@ void cDictionaryTable<K, V>::AddRecord(const RecordPtr& record_) {
 
 template <class K, class V>
 typename cDictionaryTable<K, V>::RecordPtr cDictionaryTable<K, V>::GetRecord(const K& key_) const {
-  const auto* found = StoreOrThrow().Find(key_);
-  return found ? *found : nullptr;
+  return StoreOrThrow().Share(key_);
 }
 
 template <class K, class V>
@@ -155,15 +154,14 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
   int32_t row = -1;
   int col = -1;
   // The row read last and not yet handed to AddRecord (see below).
-  RecordPtr pending;
-  // Hands `record` on and leaves it empty.
-  const auto add = [this, plainAdd](RecordPtr& record) {
-    if (plainAdd) {
-      K key = record->KEY();
-      _records->TryAdd(std::move(key), std::move(record));
-    } else {
-      this->AddRecord(std::exchange(record, nullptr));
-    }
+  V* pending = nullptr;
+  // Hands `record` on: to the store under the block's ownership, or to
+  // AddRecord as a record sharing it.
+  const auto add = [this, plainAdd](V* record) {
+    if (plainAdd)
+      _records->TryAdd(record->KEY(), record, _block);
+    else
+      this->AddRecord(RecordPtr(_block, record));
   };
   try {
     const int32_t count = reader.ReadInt32();
@@ -177,7 +175,7 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
     }
     for (row = 0; row < count; ++row) {
       const size_t left = static_cast<size_t>(row) < expected ? expected - static_cast<size_t>(row) : 0;
-      RecordPtr record = RecordBlock<V>::Add(_block, left);
+      V* record = &_block->Emplace(left);
       col = -1;
       if constexpr (std::is_invocable_v<RowFn&, runtime::BinaryReader&, V&, int&, TextArena&>)
         read(reader, *record, col, _block->Texts());
@@ -193,17 +191,17 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
         if (pending) {
           const int32_t reading = row;
           row = reading - 1;
-          add(pending);
+          add(std::exchange(pending, nullptr));
           row = reading;
         }
-        pending = std::move(record);
+        pending = record;
       } else {
         add(record);
       }
     }
     if (pending) {
       row = count - 1;
-      add(pending);
+      add(std::exchange(pending, nullptr));
     }
   } catch (const runtime::Exception& e) {
     AddPendingAfterFault(pending);
@@ -215,11 +213,11 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
 }
 
 template <class K, class V>
-void cDictionaryTable<K, V>::AddPendingAfterFault(RecordPtr& pending) noexcept {
+void cDictionaryTable<K, V>::AddPendingAfterFault(V* pending) noexcept {
   if (!pending) return;
   // The fault in hand is the one reported; one from this row is dropped.
   try {
-    this->AddRecord(std::exchange(pending, nullptr));
+    this->AddRecord(RecordPtr(_block, pending));
   } catch (...) {
   }
 }

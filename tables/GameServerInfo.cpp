@@ -13,8 +13,7 @@ namespace {
 const tbl::cServerNameTable_Record* ServerNameRow(int32_t worldId) {
   cServerNameTable* table = TableManager::serverNameTable();
   if (!table || !table->Records()) return nullptr;
-  const auto* row = table->Records()->Find(cServerNameTable::Key(worldId));
-  return row ? row->get() : nullptr;
+  return table->Records()->Find(cServerNameTable::Key(worldId));
 }
 
 }  // namespace

@@ -35,16 +35,7 @@ class RecordBlock {
     return std::shared_ptr<V>(self, &self->Emplace(hint));
   }
 
-  // Where the texts of this block's records keep their bytes.
-  TextArena& Texts() noexcept { return texts_; }
-
- private:
-  struct Chunk {
-    V* data;
-    size_t capacity;
-    size_t used;
-  };
-
+  // The same without an owner: the block's owners own it.
   V& Emplace(size_t hint) {
     if (chunks_.empty() || chunks_.back().used == chunks_.back().capacity) {
       // At least double what is there, so a table takes few chunks however
@@ -61,6 +52,16 @@ class RecordBlock {
     ++chunk.used;
     return *record;
   }
+
+  // Where the texts of this block's records keep their bytes.
+  TextArena& Texts() noexcept { return texts_; }
+
+ private:
+  struct Chunk {
+    V* data;
+    size_t capacity;
+    size_t used;
+  };
 
   std::vector<Chunk> chunks_;
   size_t capacity_ = 0;

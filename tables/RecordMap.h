@@ -2,12 +2,15 @@
 // The record store of a table: an insertion-ordered hash map from key to
 // shared record. Nothing removes a single entry; a walk fails at its next step
 // when the map was changed after it began, as the runtime's dictionary does.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -42,20 +45,87 @@ struct KeyHasher<K, std::void_t<typename K::Hash>> {
   size_t operator()(const K& k) const noexcept { return typename K::Hash{}(k); }
 };
 
+// A record of the entry a walk is on: read through it, or take a shared
+// owner of it (`RecordPtr r = entry.value;`, no allocation). Only the walk
+// makes one, and it is not copied: the owner it hands out is the walk's.
+template <class V>
+class RecordRef {
+ public:
+  RecordRef(const RecordRef&) = delete;
+  RecordRef& operator=(const RecordRef&) = delete;
+
+  V* get() const noexcept { return record_; }
+  V& operator*() const noexcept { return *record_; }
+  V* operator->() const noexcept { return record_; }
+  explicit operator bool() const noexcept { return record_ != nullptr; }
+  std::shared_ptr<V> share() const { return std::shared_ptr<V>(*owner_, record_); }
+  template <class U>
+    requires std::is_convertible_v<V*, U*>
+  operator std::shared_ptr<U>() const {
+    return std::shared_ptr<U>(*owner_, record_);
+  }
+  friend bool operator==(const RecordRef& r, std::nullptr_t) noexcept { return r.record_ == nullptr; }
+  template <class U>
+  friend bool operator==(const RecordRef& r, const std::shared_ptr<U>& p) noexcept {
+    return r.record_ == p.get();
+  }
+
+ private:
+  template <class, class>
+  friend class RecordMap;
+  explicit RecordRef(const std::shared_ptr<void>* owner) noexcept : owner_(owner) {}
+  V* record_ = nullptr;
+  const std::shared_ptr<void>* owner_;
+};
+
 template <class K, class V>
 class RecordMap {
  public:
+  // What the map keeps a record by: its key and a plain pointer. Who owns
+  // the record is kept apart, once for a run of entries with one owner (a
+  // load's records all share their block's).
+  struct Row {
+    K key;
+    V* value;
+  };
+
+  // The entry a walk is on.
   struct Entry {
     K key;
-    std::shared_ptr<V> value;
+    RecordRef<V> value;
     const K& first() const { return key; }
   };
 
-  // The entry in hand is a copy, as the runtime's walk hands one out: it
-  // stays readable when the body changes the map, which fails the next step.
+  // The entry in hand holds a copy of the key and, while the walk is on it,
+  // an owner of its record, as the runtime's walk hands out a copy: it stays
+  // readable when the body changes the map, which fails the next step.
   class Iterator {
    public:
-    Iterator(const RecordMap* map, size_t index) : map_(map), index_(index), version_(map->version_) { Load(); }
+    Iterator(const RecordMap* map, size_t index)
+        : map_(map), index_(index), version_(map->version_), current_{K{}, RecordRef<V>(&owner_)} {
+      Load();
+    }
+    Iterator(const Iterator& o)
+        : map_(o.map_),
+          index_(o.index_),
+          version_(o.version_),
+          ownerRun_(o.ownerRun_),
+          owner_(o.owner_),
+          current_{o.current_.key, RecordRef<V>(&owner_)} {
+      current_.value.record_ = o.current_.value.record_;
+    }
+    Iterator& operator=(const Iterator& o) {
+      if (this != &o) {
+        map_ = o.map_;
+        index_ = o.index_;
+        version_ = o.version_;
+        ownerRun_ = o.ownerRun_;
+        owner_ = o.owner_;
+        current_.key = o.current_.key;
+        current_.value.record_ = o.current_.value.record_;
+      }
+      return *this;
+    }
     const Entry& operator*() const { return current_; }
     const Entry* operator->() const { return &current_; }
     Iterator& operator++() {
@@ -72,46 +142,59 @@ class RecordMap {
     }
 
    private:
-    size_t Pos() const { return index_ >= map_->entries_.size() ? SIZE_MAX : index_; }
+    size_t Pos() const { return index_ >= map_->rows_.size() ? SIZE_MAX : index_; }
     void Load() {
-      if (index_ < map_->entries_.size()) current_ = map_->entries_[index_];
+      if (index_ >= map_->rows_.size()) return;
+      const Row& row = map_->rows_[index_];
+      current_.key = row.key;
+      current_.value.record_ = row.value;
+      // The owner is taken again only where a run of entries of one owner
+      // ends: a walk of a loaded table takes it once.
+      const auto& owners = map_->owners_;
+      size_t run = ownerRun_;
+      if (run >= owners.size() || owners[run].first > index_) run = 0;
+      while (run + 1 < owners.size() && owners[run + 1].first <= index_) ++run;
+      if (run != ownerRun_ || !haveOwner_) {
+        owner_ = owners[run].owner;
+        ownerRun_ = run;
+        haveOwner_ = true;
+      }
     }
     const RecordMap* map_;
     size_t index_;
     uint64_t version_;
-    Entry current_{};
+    size_t ownerRun_ = 0;
+    bool haveOwner_ = false;
+    std::shared_ptr<void> owner_;
+    Entry current_;
   };
 
   Iterator begin() const { return Iterator(this, 0); }
   Iterator end() const { return Iterator(this, SIZE_MAX); }
 
-  int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
+  int32_t Count() const { return static_cast<int32_t>(rows_.size()); }
   bool ContainsKey(const K& key) const { return Slot(key) != nullptr; }
-  const std::shared_ptr<V>* Find(const K& key) const {
+  // The record of `key`, or null; `Share` when it is to be held.
+  V* Find(const K& key) const {
     const uint32_t* s = Slot(key);
-    return s ? &entries_[(*s & numberMask_) - 1].value : nullptr;
+    return s ? rows_[(*s & numberMask_) - 1].value : nullptr;
   }
-  const std::shared_ptr<V>& At(const K& key) const {
-    const auto* v = Find(key);
-    if (!v) throw runtime::KeyNotFoundException("The given key was not present in the dictionary.");
-    return *v;
+  // A shared owner of the record of `key` (none when absent).
+  std::shared_ptr<V> Share(const K& key) const {
+    const uint32_t* s = Slot(key);
+    return s ? ShareRow((*s & numberMask_) - 1) : nullptr;
+  }
+  std::shared_ptr<V> At(const K& key) const {
+    const uint32_t* s = Slot(key);
+    if (!s) throw runtime::KeyNotFoundException("The given key was not present in the dictionary.");
+    return ShareRow((*s & numberMask_) - 1);
   }
   // Adds unless the key is present; answers whether it added.
-  bool TryAdd(K key, std::shared_ptr<V> value) {
-    if (slots_.empty() || (entries_.size() + 1) * 4 > slots_.size() * 3) Grow();
-    const size_t mask = slots_.size() - 1;
-    const size_t hash = KeyHasher<K>{}(key);
-    const uint32_t tag = TagOf(hash);
-    size_t i = hash & mask;
-    while (slots_[i] != 0) {
-      if ((slots_[i] & ~numberMask_) == tag && entries_[(slots_[i] & numberMask_) - 1].key == key) return false;
-      i = (i + 1) & mask;
-    }
-    entries_.push_back(Entry{std::move(key), std::move(value)});
-    slots_[i] = tag | static_cast<uint32_t>(entries_.size());
-    ++version_;
-    TableChanged();
-    return true;
+  bool TryAdd(K key, const std::shared_ptr<V>& value) { return Insert(key, value.get(), value); }
+  // The same for a record `owner` owns (it shares the owner's count).
+  template <class P>
+  bool TryAdd(K key, V* record, const std::shared_ptr<P>& owner) {
+    return Insert(key, record, owner);
   }
   // Starts bringing the slot a TryAdd of `key` probes first into the cache: a
   // large map's slots miss it, so a load asks for the next row's slot while
@@ -120,7 +203,7 @@ class RecordMap {
     if (!slots_.empty()) __builtin_prefetch(&slots_[KeyHasher<K>{}(key) & (slots_.size() - 1)], 1);
   }
   void Reserve(size_t n) {
-    entries_.reserve(n);
+    rows_.reserve(n);
     // Just large enough that the counted rows never grow it: a sparser table
     // probes a little less but costs megabytes over the stream's tables.
     size_t want = 16;
@@ -128,14 +211,94 @@ class RecordMap {
     if (want > slots_.size()) Rehash(want);
   }
   void Clear() {
-    entries_.clear();
+    rows_.clear();
     slots_.clear();
+    owners_.clear();
     ++version_;
     TableChanged();
   }
-  const auto& Entries() const { return entries_; }
+  const auto& Entries() const { return rows_; }
 
  private:
+  // The owner of the entries from `first` to the next run's first.
+  struct OwnerRun {
+    std::shared_ptr<void> owner;
+    size_t first;
+  };
+  // The runs in entry order; the first in place, as a loaded table has no
+  // other (and so no heap call for it).
+  class OwnerRuns {
+   public:
+    size_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
+    const OwnerRun& operator[](size_t i) const noexcept { return i == 0 ? first_ : more_[i - 1]; }
+    const OwnerRun& back() const noexcept { return (*this)[count_ - 1]; }
+    void push_back(OwnerRun run) {
+      if (count_ == 0)
+        first_ = std::move(run);
+      else
+        more_.push_back(std::move(run));
+      ++count_;
+    }
+    void pop_back() noexcept {
+      if (--count_ == 0)
+        first_ = OwnerRun{};
+      else
+        more_.pop_back();
+    }
+    void clear() noexcept {
+      first_ = OwnerRun{};
+      more_.clear();
+      count_ = 0;
+    }
+    // The run `row` is in.
+    size_t RunOf(size_t row) const noexcept {
+      if (more_.empty() || row < more_.front().first) return 0;
+      auto it = std::upper_bound(more_.begin(), more_.end(), row,
+                                 [](size_t r, const OwnerRun& o) { return r < o.first; });
+      return static_cast<size_t>(it - more_.begin());
+    }
+
+   private:
+    OwnerRun first_{};
+    std::vector<OwnerRun> more_;
+    size_t count_ = 0;
+  };
+
+  template <class P>
+  bool Insert(K& key, V* record, const std::shared_ptr<P>& owner) {
+    if (slots_.empty() || (rows_.size() + 1) * 4 > slots_.size() * 3) Grow();
+    const size_t mask = slots_.size() - 1;
+    const size_t hash = KeyHasher<K>{}(key);
+    const uint32_t tag = TagOf(hash);
+    size_t i = hash & mask;
+    while (slots_[i] != 0) {
+      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].key == key) return false;
+      i = (i + 1) & mask;
+    }
+    // A run begins where the owner is not the last run's; nothing changes
+    // when either array cannot grow.
+    bool newRun = owners_.empty();
+    if (!newRun) {
+      const auto& last = owners_.back().owner;
+      newRun = last.owner_before(owner) || owner.owner_before(last);
+    }
+    if (newRun) owners_.push_back(OwnerRun{owner, rows_.size()});
+    try {
+      rows_.push_back(Row{std::move(key), record});
+    } catch (...) {
+      if (newRun) owners_.pop_back();
+      throw;
+    }
+    slots_[i] = tag | static_cast<uint32_t>(rows_.size());
+    ++version_;
+    TableChanged();
+    return true;
+  }
+  std::shared_ptr<V> ShareRow(size_t row) const {
+    return std::shared_ptr<V>(owners_[owners_.RunOf(row)].owner, rows_[row].value);
+  }
+
   // A slot holds its entry's number (from 1) in the low bits and, in the bits
   // a number of this map's size never needs, more bits of the key's hash: a
   // probe reads an entry (a miss in a large table) only when those match.
@@ -149,7 +312,7 @@ class RecordMap {
     const uint32_t tag = TagOf(hash);
     size_t i = hash & mask;
     while (slots_[i] != 0) {
-      if ((slots_[i] & ~numberMask_) == tag && entries_[(slots_[i] & numberMask_) - 1].key == key) return &slots_[i];
+      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].key == key) return &slots_[i];
       i = (i + 1) & mask;
     }
     return nullptr;
@@ -165,8 +328,8 @@ class RecordMap {
     while ((size_t{1} << bits) < size) ++bits;
     numberBits_ = bits;
     numberMask_ = bits >= 32 ? UINT32_MAX : (uint32_t{1} << bits) - 1;
-    for (size_t e = 0; e < entries_.size(); ++e) {
-      const size_t hash = KeyHasher<K>{}(entries_[e].key);
+    for (size_t e = 0; e < rows_.size(); ++e) {
+      const size_t hash = KeyHasher<K>{}(rows_[e].key);
       size_t i = hash & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
       slots[i] = TagOf(hash) | static_cast<uint32_t>(e + 1);
@@ -175,11 +338,12 @@ class RecordMap {
   }
 
   // The large arrays of a big table are blocks of their own, given back whole.
-  using Entries_ = std::vector<Entry, runtime::BlockAllocator<Entry>>;
+  using Rows = std::vector<Row, runtime::BlockAllocator<Row>>;
   using Slots = std::vector<uint32_t, runtime::BlockAllocator<uint32_t>>;
 
-  Entries_ entries_;
+  Rows rows_;
   Slots slots_;
+  OwnerRuns owners_;
   uint32_t numberBits_ = 0;
   uint32_t numberMask_ = 0;
   uint64_t version_ = 0;

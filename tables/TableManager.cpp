@@ -214,8 +214,7 @@ void TableManager::ReadItemDropSection(runtime::BinaryReader& reader) {
   const int32_t items = reader.ReadInt32();
   for (int32_t i = 0; i < items; ++i) {
     const int64_t itemIndex = reader.ReadInt64();
-    const auto* found = drops.Find(itemIndex);
-    std::shared_ptr<ItemDropGroups> groups = found ? *found : nullptr;
+    std::shared_ptr<ItemDropGroups> groups = drops.Share(itemIndex);
     if (!groups) {
       groups = std::make_shared<ItemDropGroups>();
       drops.TryAdd(itemIndex, groups);
@@ -223,8 +222,7 @@ void TableManager::ReadItemDropSection(runtime::BinaryReader& reader) {
     const int32_t groupCount = reader.ReadInt32();
     for (int32_t g = 0; g < groupCount; ++g) {
       const auto kind = static_cast<eItemDropInfoType>(reader.ReadInt32());
-      const auto* list = groups->Find(kind);
-      std::shared_ptr<std::vector<cItemDropInfoData>> entries = list ? *list : nullptr;
+      std::shared_ptr<std::vector<cItemDropInfoData>> entries = groups->Share(kind);
       if (!entries) {
         entries = std::make_shared<std::vector<cItemDropInfoData>>();
         groups->TryAdd(kind, entries);

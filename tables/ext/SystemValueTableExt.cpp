@@ -8,18 +8,17 @@ namespace VORN {
 
 namespace {
 
-const cSystemValueTable::RecordPtr* FindRecord(const cSystemValueTable& table, std::string_view key) {
+const cSystemValueTable::Record* FindRecord(const cSystemValueTable& table, std::string_view key) {
   if (!table.Records()) return nullptr;
-  const auto* found = table.Records()->Find(cSystemValueTable::Key(key));
-  return found && *found ? found : nullptr;
+  return table.Records()->Find(cSystemValueTable::Key(key));
 }
 
 }  // namespace
 
 #define VORN_SYSTEM_VALUE_DEFINE(Name, Type, Convert)                                                       \
   Type cSystemValueTable::Get##Name(std::string_view key_, Type default_) const {                          \
-    const RecordPtr* r = FindRecord(*this, key_);                                                                \
-    return r ? runtime::Convert((*r)->VALUE) : default_;                                                   \
+    const Record* r = FindRecord(*this, key_);                                                                   \
+    return r ? runtime::Convert(r->VALUE) : default_;                                                      \
   }                                                                                                        \
   Type cSystemValueTable::TryGet##Name(std::string_view key_, Type default_) const noexcept {              \
     try {                                                                                                  \

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/Exceptions.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +43,7 @@ TEST(RecordMapTest, CollidingKeysAreKeptOnceEachFoundAndWalkedInInsertionOrder) 
     for (int i = 0; i < n; ++i) {
       const auto* found = map.Find({i, mode});
       ASSERT_NE(found, nullptr) << mode << " " << i;
-      EXPECT_EQ(**found, "v" + std::to_string(i)) << mode;
+      EXPECT_EQ(*found, "v" + std::to_string(i)) << mode;
     }
     EXPECT_EQ(map.Find({n, mode}), nullptr) << mode;
     EXPECT_FALSE(map.ContainsKey({-1, mode})) << mode;
@@ -52,6 +54,97 @@ TEST(RecordMapTest, CollidingKeysAreKeptOnceEachFoundAndWalkedInInsertionOrder) 
     EXPECT_EQ(map.Count(), 0) << mode;
     EXPECT_EQ(map.Find({0, mode}), nullptr) << mode;
   }
+}
+
+// Records of shared owners (a load's block) and records of their own, mixed in
+// runs: whatever hands a record out (a look-up, a walk, a walk's copied
+// iterator) shares the owner it was added with, and nothing of an owner goes
+// before its last record is let go.
+TEST(RecordMapTest, RecordsAreHandedOutWithTheOwnerTheyWereAddedWith) {
+  using Map = Arvelin::RecordMap<int, std::string>;
+  auto blockA = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"a0", "a1", "a2"});
+  auto blockB = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"b0", "b1"});
+  std::vector<std::shared_ptr<std::string>> own = {std::make_shared<std::string>("x"),
+                                                   std::make_shared<std::string>("y")};
+  // The owner each key was added with, in insertion order.
+  const std::vector<std::pair<int, std::shared_ptr<void>>> want = {
+      {10, blockA}, {11, blockA}, {20, own[0]}, {21, own[1]}, {12, blockA}, {30, blockB}, {31, blockB}};
+  const auto sameOwner = [](const std::shared_ptr<void>& a, const auto& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+  };
+  auto map = std::make_unique<Map>();
+  EXPECT_TRUE(map->TryAdd(10, &(*blockA)[0], blockA));
+  EXPECT_TRUE(map->TryAdd(11, &(*blockA)[1], blockA));
+  EXPECT_TRUE(map->TryAdd(20, own[0]));
+  EXPECT_TRUE(map->TryAdd(21, own[1]));
+  EXPECT_TRUE(map->TryAdd(12, &(*blockA)[2], blockA));
+  EXPECT_TRUE(map->TryAdd(30, &(*blockB)[0], blockB));
+  EXPECT_FALSE(map->TryAdd(30, &(*blockB)[1], blockB)) << "the first record of a key stays";
+  EXPECT_FALSE(map->TryAdd(10, own[1]));
+  EXPECT_TRUE(map->TryAdd(31, &(*blockB)[1], blockB));
+  ASSERT_EQ(map->Count(), 7);
+  for (const auto& [key, owner] : want) {
+    SCOPED_TRACE(key);
+    const std::shared_ptr<std::string> shared = map->Share(key);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared.get(), map->Find(key));
+    EXPECT_TRUE(sameOwner(owner, shared));
+    EXPECT_TRUE(sameOwner(owner, map->At(key)));
+  }
+  EXPECT_EQ(map->Share(99), nullptr);
+  EXPECT_THROW(map->At(99), runtime::KeyNotFoundException);
+
+  std::vector<Map::Iterator> copies;
+  size_t i = 0;
+  for (auto it = map->begin(); it != map->end(); ++it, ++i) {
+    ASSERT_LT(i, want.size());
+    EXPECT_EQ(it->key, want[i].first);
+    const std::shared_ptr<std::string> shared = it->value;
+    EXPECT_EQ(shared.get(), map->Find(it->key));
+    EXPECT_TRUE(sameOwner(want[i].second, shared)) << i;
+    copies.push_back(it);
+  }
+  EXPECT_EQ(i, want.size());
+  // A copied iterator's entry is its own, whatever the original went on to.
+  for (size_t c = 0; c < copies.size(); ++c) {
+    EXPECT_EQ(copies[c]->key, want[c].first);
+    EXPECT_TRUE(sameOwner(want[c].second, std::shared_ptr<std::string>((*copies[c]).value))) << c;
+  }
+  copies.clear();
+
+  // Only the map and a handed-out record keep a block now.
+  std::weak_ptr<void> watchA = blockA, watchB = blockB, watchX = own[0];
+  std::shared_ptr<std::string> heldA2 = map->Share(12);
+  std::weak_ptr<std::string> weakB = map->Share(31);
+  blockA.reset();
+  blockB.reset();
+  own.clear();
+  EXPECT_FALSE(weakB.expired());
+  // The entry in hand outlives a Clear in the body; the next step fails.
+  bool cleared = false;
+  EXPECT_THROW(
+      for (const auto& entry : *map) {
+        if (entry.key != 30) continue;
+        map->Clear();
+        cleared = true;
+        EXPECT_FALSE(watchB.expired());
+        EXPECT_EQ(*entry.value, "b0");
+      },
+      runtime::InvalidOperationException);
+  EXPECT_TRUE(cleared);
+  EXPECT_TRUE(watchB.expired());
+  EXPECT_TRUE(weakB.expired());
+  EXPECT_TRUE(watchX.expired());
+  EXPECT_FALSE(watchA.expired());
+  EXPECT_EQ(*heldA2, "a2");
+  heldA2.reset();
+  EXPECT_TRUE(watchA.expired());
+
+  // A cleared map takes owners afresh.
+  auto fresh = std::make_shared<std::string>("z");
+  EXPECT_TRUE(map->TryAdd(10, fresh));
+  EXPECT_TRUE(sameOwner(fresh, map->Share(10)));
+  EXPECT_EQ(fresh.use_count(), 2) << "the caller and the map";
 }
 
 }  // namespace

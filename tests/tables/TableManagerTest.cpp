@@ -210,12 +210,12 @@ TEST_F(ItemDropFile, MergesIntoTheMapAndRefusesACutFile) {
   ASSERT_TRUE(TableManager::LoadOnlyItemDropInfo(Write("b.bytes", OneItem(1000, 9))));
   const auto* groups = TableManager::_itemDropInfoTables().Find(1000);
   ASSERT_NE(groups, nullptr);
-  const auto* entries = (*groups)->Find(eItemDropInfoType::EVENT_SUMMON);
+  const auto* entries = groups->Find(eItemDropInfoType::EVENT_SUMMON);
   ASSERT_NE(entries, nullptr);
-  ASSERT_EQ((*entries)->size(), 2u);
-  EXPECT_EQ((**entries)[1].Type, eItemDropInfoDataType::EVENT);
-  EXPECT_EQ((**entries)[1].tableIndex(), 77);
-  EXPECT_EQ((**entries)[1].startDate, "2024-01-01");
+  ASSERT_EQ(entries->size(), 2u);
+  EXPECT_EQ((*entries)[1].Type, eItemDropInfoDataType::EVENT);
+  EXPECT_EQ((*entries)[1].tableIndex(), 77);
+  EXPECT_EQ((*entries)[1].startDate, "2024-01-01");
 
   auto cut = OneItem(2000, 0);
   cut.resize(cut.size() - 3);

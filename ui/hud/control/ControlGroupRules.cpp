@@ -33,7 +33,7 @@ std::shared_ptr<const tbl::cNPCSpawnTable_Record> FindNearestNpcSpawn(const Near
     const auto& spawn = entry.value;
     if (!spawn || spawn->MAP_INDEX != query.mapIndex) continue;
     const auto* npc = query.npcs->Find(tbl::cNPCBasicTable_Key(spawn->NPC_INDEX));
-    if (!npc || !*npc || !HasNpcFunction(**npc, query.functionType)) continue;
+    if (!npc || !HasNpcFunction(*npc, query.functionType)) continue;
     const float dx = spawn->POS_X - query.basePos.x;
     const float dz = spawn->POS_Z - query.basePos.z;
     const float distance = dx * dx + dz * dz;
