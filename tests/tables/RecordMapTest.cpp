@@ -67,7 +67,7 @@ TEST(RecordMapTest, RecordsAreHandedOutWithTheOwnerTheyWereAddedWith) {
   std::vector<std::shared_ptr<std::string>> own = {std::make_shared<std::string>("x"),
                                                    std::make_shared<std::string>("y")};
   // The owner each key was added with, in insertion order.
-  const std::vector<std::pair<int, std::shared_ptr<void>>> want = {
+  std::vector<std::pair<int, std::shared_ptr<void>>> want = {
       {10, blockA}, {11, blockA}, {20, own[0]}, {21, own[1]}, {12, blockA}, {30, blockB}, {31, blockB}};
   const auto sameOwner = [](const std::shared_ptr<void>& a, const auto& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -111,6 +111,7 @@ TEST(RecordMapTest, RecordsAreHandedOutWithTheOwnerTheyWereAddedWith) {
     EXPECT_TRUE(sameOwner(want[c].second, std::shared_ptr<std::string>((*copies[c]).value))) << c;
   }
   copies.clear();
+  want.clear();
 
   // Only the map and a handed-out record keep a block now.
   std::weak_ptr<void> watchA = blockA, watchB = blockB, watchX = own[0];
