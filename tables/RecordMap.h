@@ -4,6 +4,7 @@
 // when the map was changed after it began, as the runtime's dictionary does.
 #include <algorithm>
 #include <cstddef>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,16 +79,35 @@ class RecordRef {
   const std::shared_ptr<void>* owner_;
 };
 
+// Whether a record builds its own key cheaply (a table's record and a key of
+// plain numbers): its map then keeps no copy of the key.
+template <class K, class V>
+inline constexpr bool kKeyInRecord = std::is_trivially_copyable_v<K> && requires(const V& v) {
+  { v.KEY() } -> std::same_as<K>;
+};
+
+// What a map keeps a record by: a plain pointer, and its key unless the
+// record builds it. Who owns the record is kept apart (see RecordMap).
+template <class K, class V, bool = kKeyInRecord<K, V>>
+struct RecordRow {
+  K key;
+  V* value;
+  const K& Key() const noexcept { return key; }
+};
+template <class K, class V>
+struct RecordRow<K, V, true> {
+  V* value;
+  // A table's store keys a record by its own KEY(), and a probe reaches this
+  // only where the slot's hash bits match.
+  K Key() const { return value->KEY(); }
+};
+
 template <class K, class V>
 class RecordMap {
  public:
-  // What the map keeps a record by: its key and a plain pointer. Who owns
-  // the record is kept apart, once for a run of entries with one owner (a
-  // load's records all share their block's).
-  struct Row {
-    K key;
-    V* value;
-  };
+  // The map keeps one owner for each run of entries added with the same
+  // owner (a load's records all share their block's).
+  using Row = RecordRow<K, V>;
 
   // The entry a walk is on.
   struct Entry {
@@ -146,7 +166,7 @@ class RecordMap {
     void Load() {
       if (index_ >= map_->rows_.size()) return;
       const Row& row = map_->rows_[index_];
-      current_.key = row.key;
+      current_.key = row.Key();
       current_.value.record_ = row.value;
       // The owner is taken again only where a run of entries of one owner
       // ends: a walk of a loaded table takes it once.
@@ -267,13 +287,18 @@ class RecordMap {
 
   template <class P>
   bool Insert(K& key, V* record, const std::shared_ptr<P>& owner) {
+    if constexpr (kKeyInRecord<K, V>) {
+      // The map finds such a record by the key it builds, so it takes no other.
+      if (!record) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'value')");
+      if (!(record->KEY() == key)) throw runtime::ArgumentException("A record is added under its own key.");
+    }
     if (slots_.empty() || (rows_.size() + 1) * 4 > slots_.size() * 3) Grow();
     const size_t mask = slots_.size() - 1;
     const size_t hash = KeyHasher<K>{}(key);
     const uint32_t tag = TagOf(hash);
     size_t i = hash & mask;
     while (slots_[i] != 0) {
-      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].key == key) return false;
+      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].Key() == key) return false;
       i = (i + 1) & mask;
     }
     // A run begins where the owner is not the last run's; nothing changes
@@ -285,7 +310,10 @@ class RecordMap {
     }
     if (newRun) owners_.push_back(OwnerRun{owner, rows_.size()});
     try {
-      rows_.push_back(Row{std::move(key), record});
+      if constexpr (kKeyInRecord<K, V>)
+        rows_.push_back(Row{record});
+      else
+        rows_.push_back(Row{std::move(key), record});
     } catch (...) {
       if (newRun) owners_.pop_back();
       throw;
@@ -312,7 +340,7 @@ class RecordMap {
     const uint32_t tag = TagOf(hash);
     size_t i = hash & mask;
     while (slots_[i] != 0) {
-      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].key == key) return &slots_[i];
+      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].Key() == key) return &slots_[i];
       i = (i + 1) & mask;
     }
     return nullptr;
@@ -329,7 +357,7 @@ class RecordMap {
     numberBits_ = bits;
     numberMask_ = bits >= 32 ? UINT32_MAX : (uint32_t{1} << bits) - 1;
     for (size_t e = 0; e < rows_.size(); ++e) {
-      const size_t hash = KeyHasher<K>{}(rows_[e].key);
+      const size_t hash = KeyHasher<K>{}(rows_[e].Key());
       size_t i = hash & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
       slots[i] = TagOf(hash) | static_cast<uint32_t>(e + 1);

@@ -56,6 +56,51 @@ TEST(RecordMapTest, CollidingKeysAreKeptOnceEachFoundAndWalkedInInsertionOrder) 
   }
 }
 
+// A record that builds its own key, as a table's does: the map keeps no copy
+// of the key and probes, grows and walks through the record.
+struct KeyedRecord {
+  CollidingKey key;
+  std::string text;
+  CollidingKey KEY() const { return key; }
+};
+
+TEST(RecordMapTest, RecordsThatBuildTheirKeysAreFoundThroughThemWhateverTheHashesShare) {
+  for (const auto& [mode, n] : {std::pair{0, 300}, std::pair{1, 3000}, std::pair{2, 70000}, std::pair{3, 70000}}) {
+    SCOPED_TRACE(mode);
+    Arvelin::RecordMap<CollidingKey, KeyedRecord> map;
+    // One owner for all, as a load's block: the map grows from its first
+    // size, rehashing through the records.
+    auto block = std::make_shared<std::vector<KeyedRecord>>(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      (*block)[static_cast<size_t>(i)] = KeyedRecord{{i, mode}, "v" + std::to_string(i)};
+      ASSERT_TRUE(map.TryAdd({i, mode}, &(*block)[static_cast<size_t>(i)], block)) << i;
+    }
+    auto again = std::make_shared<KeyedRecord>(KeyedRecord{{n / 2, mode}, "again"});
+    EXPECT_FALSE(map.TryAdd({n / 2, mode}, again));
+    ASSERT_EQ(map.Count(), n);
+    for (int i = 0; i < n; i += (mode == 0 ? 1 : 3)) {
+      const KeyedRecord* found = map.Find({i, mode});
+      ASSERT_NE(found, nullptr) << i;
+      EXPECT_EQ(found->text, "v" + std::to_string(i));
+    }
+    EXPECT_EQ(map.Find({n, mode}), nullptr);
+    int next = 0;
+    for (const auto& entry : map) {
+      EXPECT_EQ(entry.key.id, next);
+      EXPECT_EQ(entry.value->key.id, next++);
+    }
+    EXPECT_EQ(next, n);
+  }
+  // Only a record under its own key goes in, and a refused one changes nothing.
+  Arvelin::RecordMap<CollidingKey, KeyedRecord> map;
+  auto record = std::make_shared<KeyedRecord>(KeyedRecord{{1, 2}, "one"});
+  EXPECT_THROW(map.TryAdd({2, 2}, record), runtime::ArgumentException);
+  EXPECT_THROW(map.TryAdd({1, 2}, std::shared_ptr<KeyedRecord>()), runtime::ArgumentNullException);
+  EXPECT_EQ(map.Count(), 0);
+  EXPECT_TRUE(map.TryAdd({1, 2}, record));
+  EXPECT_EQ(map.Share({1, 2}), record);
+}
+
 // Records of shared owners (a load's block) and records of their own, mixed in
 // runs: whatever hands a record out (a look-up, a walk, a walk's copied
 // iterator) shares the owner it was added with, and nothing of an owner goes
