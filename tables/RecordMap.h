@@ -79,12 +79,18 @@ class RecordRef {
   const std::shared_ptr<void>* owner_;
 };
 
-// Whether a record builds its own key cheaply (a table's record and a key of
-// plain numbers): its map then keeps no copy of the key.
+// Whether a record can answer for its own key (a table's record: it builds a
+// key of plain numbers cheaply, or compares a text key in place): its map
+// then keeps no copy of the key.
 template <class K, class V>
-inline constexpr bool kKeyInRecord = std::is_trivially_copyable_v<K> && requires(const V& v) {
+inline constexpr bool kRecordComparesKey = requires(const V& v, const K& k) {
   { v.KEY() } -> std::same_as<K>;
+  { v.KEY_IS(k) } -> std::same_as<bool>;
 };
+template <class K, class V>
+inline constexpr bool kKeyInRecord = kRecordComparesKey<K, V> || (std::is_trivially_copyable_v<K> && requires(const V& v) {
+                                       { v.KEY() } -> std::same_as<K>;
+                                     });
 
 // What a map keeps a record by: a plain pointer, and its key unless the
 // record builds it. Who owns the record is kept apart (see RecordMap).
@@ -93,6 +99,7 @@ struct RecordRow {
   K key;
   V* value;
   const K& Key() const noexcept { return key; }
+  bool KeyIs(const K& k) const { return key == k; }
 };
 template <class K, class V>
 struct RecordRow<K, V, true> {
@@ -100,6 +107,12 @@ struct RecordRow<K, V, true> {
   // A table's store keys a record by its own KEY(), and a probe reaches this
   // only where the slot's hash bits match.
   K Key() const { return value->KEY(); }
+  bool KeyIs(const K& k) const {
+    if constexpr (kRecordComparesKey<K, V>)
+      return value->KEY_IS(k);
+    else
+      return value->KEY() == k;
+  }
 };
 
 template <class K, class V>
@@ -290,7 +303,7 @@ class RecordMap {
     if constexpr (kKeyInRecord<K, V>) {
       // The map finds such a record by the key it builds, so it takes no other.
       if (!record) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'value')");
-      if (!(record->KEY() == key)) throw runtime::ArgumentException("A record is added under its own key.");
+      if (!Row{record}.KeyIs(key)) throw runtime::ArgumentException("A record is added under its own key.");
     }
     if (slots_.empty() || (rows_.size() + 1) * 4 > slots_.size() * 3) Grow();
     const size_t mask = slots_.size() - 1;
@@ -298,7 +311,7 @@ class RecordMap {
     const uint32_t tag = TagOf(hash);
     size_t i = hash & mask;
     while (slots_[i] != 0) {
-      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].Key() == key) return false;
+      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].KeyIs(key)) return false;
       i = (i + 1) & mask;
     }
     // A run begins where the owner is not the last run's; nothing changes
@@ -340,7 +353,7 @@ class RecordMap {
     const uint32_t tag = TagOf(hash);
     size_t i = hash & mask;
     while (slots_[i] != 0) {
-      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].Key() == key) return &slots_[i];
+      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].KeyIs(key)) return &slots_[i];
       i = (i + 1) & mask;
     }
     return nullptr;

@@ -464,6 +464,9 @@ def gen_table_header(t, enums):
         o.append(f"  {K} KEY() const override {{ return {K}({keys[0].ident}); }}")
     else:
         o.append(f"  {K} KEY() const override {{ return {K}({', '.join(k.ident for k in keys)}); }}")
+    # Whether this record's key is `k_`, without building a key (a store
+    # compares a record's text key in place).
+    o.append(f"  bool KEY_IS(const {K}& k_) const {{ return {' && '.join(f'{k.ident} == k_.{k.ident}' for k in keys)}; }}")
     o.append("  static const Arvelin::json::MemberTable& JsonMembers();")
     o.extend(ext_include(cls, "_Record.inc"))
     o.append("};")

@@ -101,6 +101,50 @@ TEST(RecordMapTest, RecordsThatBuildTheirKeysAreFoundThroughThemWhateverTheHashe
   EXPECT_EQ(map.Share({1, 2}), record);
 }
 
+// A record with a text key that compares it in place: look-ups and adds never
+// build a key; a walk builds one a step, as it copied one before.
+struct TextKey {
+  std::string name;
+  bool operator==(const TextKey&) const = default;
+  struct Hash {
+    size_t operator()(const TextKey& k) const noexcept { return std::hash<std::string>{}(k.name); }
+  };
+};
+struct TextKeyedRecord {
+  std::string name;
+  int value = 0;
+  static inline int built = 0;
+  TextKey KEY() const {
+    ++built;
+    return TextKey{name};
+  }
+  bool KEY_IS(const TextKey& k) const { return name == k.name; }
+};
+
+TEST(RecordMapTest, TextKeysAreComparedInTheRecord) {
+  Arvelin::RecordMap<TextKey, TextKeyedRecord> map;
+  const int n = 2000;
+  std::vector<std::shared_ptr<TextKeyedRecord>> records;
+  for (int i = 0; i < n; ++i)
+    records.push_back(std::make_shared<TextKeyedRecord>(TextKeyedRecord{"a key longer than a short text " + std::to_string(i), i}));
+  map.Reserve(n);
+  TextKeyedRecord::built = 0;
+  for (const auto& r : records) ASSERT_TRUE(map.TryAdd(TextKey{r->name}, r));
+  EXPECT_FALSE(map.TryAdd(TextKey{records[5]->name}, std::make_shared<TextKeyedRecord>(*records[5])));
+  EXPECT_THROW(map.TryAdd(TextKey{"another"}, records[6]), runtime::ArgumentException);
+  for (int i = 0; i < n; ++i) {
+    const TextKeyedRecord* found = map.Find(TextKey{records[static_cast<size_t>(i)]->name});
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->value, i);
+  }
+  EXPECT_EQ(map.Find(TextKey{"a key longer than a short text"}), nullptr);
+  EXPECT_EQ(TextKeyedRecord::built, 0);
+  int next = 0;
+  for (const auto& entry : map) EXPECT_EQ(entry.key.name, records[static_cast<size_t>(next++)]->name);
+  EXPECT_EQ(next, n);
+  EXPECT_EQ(map.Count(), n);
+}
+
 // Records of shared owners (a load's block) and records of their own, mixed in
 // runs: whatever hands a record out (a look-up, a walk, a walk's copied
 // iterator) shares the owner it was added with, and nothing of an owner goes
