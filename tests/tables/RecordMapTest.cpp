@@ -126,7 +126,8 @@ TEST(RecordMapTest, TextKeysAreComparedInTheRecord) {
   const int n = 2000;
   std::vector<std::shared_ptr<TextKeyedRecord>> records;
   for (int i = 0; i < n; ++i)
-    records.push_back(std::make_shared<TextKeyedRecord>(TextKeyedRecord{"a key longer than a short text " + std::to_string(i), i}));
+    records.push_back(
+        std::make_shared<TextKeyedRecord>(TextKeyedRecord{"a key longer than a short text " + std::to_string(i), i}));
   map.Reserve(n);
   TextKeyedRecord::built = 0;
   for (const auto& r : records) ASSERT_TRUE(map.TryAdd(TextKey{r->name}, r));
