@@ -69,9 +69,6 @@ class RecordText {
 
  private:
   friend class TextArena;
-  struct BorrowTag {};
-  RecordText(BorrowTag, const char* data, uint32_t size) noexcept : data_(data), size_(size) {}
-
   static uint32_t CheckedSize(size_t n) {
     if (n > UINT32_MAX) [[unlikely]] ThrowTooLong(n);
     return static_cast<uint32_t>(n);
@@ -93,6 +90,13 @@ class RecordText {
     other.data_ = nullptr;
     other.size_ = 0;
     other.owned_ = false;
+  }
+  // Now a text borrowing `size` bytes at `data`, its own bytes given back.
+  void Borrow(const char* data, uint32_t size) noexcept {
+    if (owned_) delete[] data_;
+    data_ = data;
+    size_ = size;
+    owned_ = false;
   }
   void Swap(RecordText& other) noexcept {
     std::swap(data_, other.data_);
@@ -118,19 +122,48 @@ class TextArena {
   // of the block that holds this arena may be given.
   void Keep(std::string_view text, RecordText& out) {
     if (text.empty()) {
-      out = RecordText();
+      out.Borrow(nullptr, 0);
       return;
     }
     const uint32_t n = RecordText::CheckedSize(text.size());
     char* bytes = n <= static_cast<size_t>(chunkEnd_ - next_) ? next_ : NewChunk(n);
     next_ = bytes + n;
-    std::memcpy(bytes, text.data(), n);
-    RecordText(RecordText::BorrowTag{}, bytes, n).Swap(out);
+    CopyShort(bytes, text.data(), n);
+    out.Borrow(bytes, n);
   }
   // The same with the next string of the reader (as ReadString reads it).
   inline void Read(runtime::BinaryReader& reader, RecordText& out);
 
  private:
+  // Most table texts are a few words: up to 32 bytes are copied as two
+  // overlapping words from each end, without a call.
+  static void CopyShort(char* to, const char* from, size_t n) noexcept {
+    const auto pair = [to, from, n](auto word) {
+      decltype(word) head;
+      decltype(word) tail;
+      std::memcpy(&head, from, sizeof head);
+      std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+      std::memcpy(to, &head, sizeof head);
+      std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+    };
+    struct Half {
+      uint64_t a, b;
+    };
+    if (n > 32) {
+      std::memcpy(to, from, n);
+    } else if (n >= 16) {
+      pair(Half{});
+    } else if (n >= 8) {
+      pair(uint64_t{});
+    } else if (n >= 4) {
+      pair(uint32_t{});
+    } else {
+      // 1 to 3 bytes: the first, the middle and the last.
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
   // Starts a chunk that holds at least n bytes; returns its start.
   char* NewChunk(size_t n);
 

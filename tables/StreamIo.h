@@ -4,8 +4,10 @@
 // count is checked against what remains before anything is allocated.
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/BinaryReader.h"
@@ -24,6 +26,17 @@ inline T Load(const uint8_t* p) noexcept {
     T value;
     std::memcpy(&value, p, sizeof(T));
     return value;
+  }
+}
+
+// The next string of the reader (as ReadString reads it) built in place.
+inline void ReadString(runtime::BinaryReader& reader, std::optional<std::string>& out) {
+  std::string decoded;
+  const std::string_view text = reader.ReadStringView(decoded);
+  if (!decoded.empty() && text.data() == decoded.data()) {
+    out = std::move(decoded);
+  } else {
+    out.emplace(text);
   }
 }
 

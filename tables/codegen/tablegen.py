@@ -211,6 +211,8 @@ class Col:
                   "String": "ReadString"}
         if self.ctype == "Arvelin::RecordText":
             return f"texts.Read(reader, {r}.{self.ident});"
+        if self.ctype == "Arvelin::NullableString":
+            return f"Arvelin::stream::ReadString(reader, {r}.{self.ident});"
         if w in simple:
             return f"{r}.{self.ident} = reader.{simple[w]}();"
         fn = {"Int64[]": "ReadInt64Array", "Single[]": "ReadSingleArray", "String[]": "ReadStringArray",

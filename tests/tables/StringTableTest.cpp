@@ -298,6 +298,50 @@ TEST(KeptTexts, EveryLengthKeepsItsBytesBesideItsNeighbours) {
   for (auto& text : kept) arena.Read(reader, text);
   EXPECT_EQ(reader.Remaining(), 0u);
   for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(kept[i].view(), texts[i]) << "text " << i;
+
+  // A text that owned its bytes gives them back when it is kept over.
+  runtime::BinaryReader again(bytes);
+  std::vector<Arvelin::RecordText> owned;
+  for (const auto& text : texts) owned.emplace_back(text + " of its own, long enough to be a heap block");
+  for (auto& text : owned) arena.Read(again, text);
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(owned[i].view(), texts[i]) << "text " << i;
+}
+
+// A key's text is read in place exactly as the reader's ReadString reads it,
+// whatever the record held: short and long ASCII, Hangul, an invalid byte, an
+// empty string and a sequence cut off at a string's end (carried into the
+// next one, which an empty string between does not take).
+TEST(KeptTexts, KeyTextsReadAsTheReaderReadsThem) {
+  const std::vector<std::vector<uint8_t>> strings = {
+      {'S', 'T', 'R', '_', '1'},
+      std::vector<uint8_t>(200, 'k'),
+      {0xED, 0x85, 0x8D, 0xEC, 0x8A, 0xA4, 0xED, 0x8A, 0xB8},
+      {'a', 0xFF, 'b'},
+      {},
+      {'c', 0xEC, 0x8A},
+      {},
+      {0xA4, 'd'},
+      {0xC3},
+      {0xA9, 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't'},
+  };
+  runtime::BinaryWriter w;
+  for (const auto& bytes : strings) {
+    w.Write7BitEncodedInt(static_cast<int32_t>(bytes.size()));
+    w.WriteBytes(bytes);
+  }
+  const std::vector<uint8_t> stream = Arvelin::stream::WrittenBytes(w);
+  for (const bool held : {false, true}) {
+    runtime::BinaryReader expected(stream);
+    runtime::BinaryReader reader(stream);
+    for (size_t i = 0; i < strings.size(); ++i) {
+      Arvelin::NullableString key;
+      if (held) key = std::string("a key held before, longer than a short string");
+      Arvelin::stream::ReadString(reader, key);
+      ASSERT_TRUE(key.has_value()) << i;
+      EXPECT_EQ(*key, expected.ReadString()) << "string " << i << (held ? " over a held key" : "");
+      EXPECT_EQ(reader.Position(), expected.Position()) << i;
+    }
+  }
 }
 
 }  // namespace
