@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <string>
 #include <string_view>
@@ -54,8 +55,8 @@ inline void WriteByte(runtime::BinaryWriter& w, uint8_t v) { w.WriteByte(v); }
 inline void WriteSingle(runtime::BinaryWriter& w, float v) { w.WriteSingle(v); }
 inline void WriteBoolean(runtime::BinaryWriter& w, bool v) { w.WriteBoolean(v); }
 inline void WriteString(runtime::BinaryWriter& w, const std::string& v) { w.WriteString(v); }
-void WriteInt64Array(runtime::BinaryWriter& w, const std::vector<int64_t>& v);
-void WriteSingleArray(runtime::BinaryWriter& w, const std::vector<float>& v);
+void WriteInt64Array(runtime::BinaryWriter& w, std::span<const int64_t> v);
+void WriteSingleArray(runtime::BinaryWriter& w, std::span<const float> v);
 void WriteStringArray(runtime::BinaryWriter& w, const std::vector<std::string>& v);
 void WriteValue(runtime::BinaryWriter& w, const runtime::NrbfValue& v);
 const std::vector<uint8_t>& WrittenBytes(const runtime::BinaryWriter& w);
