@@ -473,9 +473,9 @@ def gen_table_header(t, enums):
     for c in sorted(cols, key=lambda c: -c.alignment()):
         o.append(f"  {c.ctype} {c.ident}{{}};")
     if len(keys) == 1:
-        o.append(f"  {K} KEY() const override {{ return {K}({keys[0].ident}); }}")
+        o.append(f"  {K} KEY() const {{ return {K}({keys[0].ident}); }}")
     else:
-        o.append(f"  {K} KEY() const override {{ return {K}({', '.join(k.ident for k in keys)}); }}")
+        o.append(f"  {K} KEY() const {{ return {K}({', '.join(k.ident for k in keys)}); }}")
     o.append("  static const Arvelin::json::MemberTable& JsonMembers();")
     o.extend(ext_include(cls, "_Record.inc"))
     o.append("};")
