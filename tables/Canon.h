@@ -60,6 +60,15 @@ inline std::string Canon(const runtime::NrbfValue& v) {
   return "v:" + CanonHex(bytes.data(), bytes.size());
 }
 template <class T>
+std::string Canon(const RecordArray<T>& v) {
+  std::string s = "[";
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i) s += ",";
+    s += Canon(v[i]);
+  }
+  return s + "]";
+}
+template <class T>
 std::string Canon(const std::vector<T>& v) {
   std::string s = "[";
   for (size_t i = 0; i < v.size(); ++i) {

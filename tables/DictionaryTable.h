@@ -17,18 +17,11 @@
 
 namespace Arvelin {
 
-// Base of every table's Record: the record's key, built from its own columns.
+// Base of every table's Record, which builds its key from its own columns
+// (TKey KEY() const). Records are reached by their own type only, so none
+// carries a virtual table: a pointer less in every row a load makes.
 template <class TKey>
-class TableRecordBase {
- public:
-  virtual ~TableRecordBase() = default;
-  virtual TKey KEY() const = 0;
-
- protected:
-  TableRecordBase() = default;
-  TableRecordBase(const TableRecordBase&) = default;
-  TableRecordBase& operator=(const TableRecordBase&) = default;
-};
+struct TableRecordBase {};
 
 template <class TKey, class TValue>
 class cDictionaryTable : public cBaseTable {

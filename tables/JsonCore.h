@@ -25,6 +25,14 @@ inline void Set(RecordText& out, const Token& t) {
   out = text;
 }
 
+// So does a kept array column.
+template <class T>
+void Set(RecordArray<T>& out, const Token& t) {
+  std::vector<T> values = out.vec();
+  Set(values, t);
+  out = RecordArray<T>(values);
+}
+
 // An enumeration value: a number (kept in the enumeration's width), a member
 // name in any letter case, or a number as text.
 int64_t EnumValue(const Token& t, std::span<const VORN::EnumMemberInfo> members, int bits);

@@ -23,7 +23,8 @@ char* TextArena::NewChunk(size_t n) {
   // A text longer than a chunk gets one of its own.
   // The large ones are blocks of their own, given back whole with the load.
   const size_t size = std::max(n, std::clamp<size_t>(chunkBytes_ / 8, 4096, size_t{128} << 10));
-  chunks_.reserve(chunks_.size() + 1);
+  // Room for the chunk's note first (doubling), so noting it cannot fail.
+  if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<size_t>(8, chunks_.capacity() * 2));
   char* bytes = static_cast<char*>(runtime::AllocateBlock(size));
   chunks_.push_back(Chunk{bytes, size});
   chunkBytes_ += size;

@@ -33,12 +33,12 @@ void ReadValue(runtime::BinaryReader& reader, runtime::NrbfValue& out) {
   out = runtime::NrbfDecode(reader.ReadBytes(take));
 }
 
-void WriteInt64Array(runtime::BinaryWriter& w, const std::vector<int64_t>& v) {
+void WriteInt64Array(runtime::BinaryWriter& w, std::span<const int64_t> v) {
   w.WriteInt32(static_cast<int32_t>(v.size()));
   for (int64_t x : v) w.WriteInt64(x);
 }
 
-void WriteSingleArray(runtime::BinaryWriter& w, const std::vector<float>& v) {
+void WriteSingleArray(runtime::BinaryWriter& w, std::span<const float> v) {
   w.WriteInt32(static_cast<int32_t>(v.size()));
   for (float x : v) w.WriteSingle(x);
 }

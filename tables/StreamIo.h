@@ -4,8 +4,11 @@
 // count is checked against what remains before anything is allocated.
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <type_traits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/BinaryReader.h"
@@ -27,6 +30,17 @@ inline T Load(const uint8_t* p) noexcept {
   }
 }
 
+// The next string of the reader (as ReadString reads it) built in place.
+inline void ReadString(runtime::BinaryReader& reader, std::optional<std::string>& out) {
+  std::string decoded;
+  const std::string_view text = reader.ReadStringView(decoded);
+  if (!decoded.empty() && text.data() == decoded.data()) {
+    out = std::move(decoded);
+  } else {
+    out.emplace(text);
+  }
+}
+
 void ReadInt64Array(runtime::BinaryReader& reader, std::vector<int64_t>& out);
 void ReadSingleArray(runtime::BinaryReader& reader, std::vector<float>& out);
 void ReadStringArray(runtime::BinaryReader& reader, std::vector<std::string>& out);
@@ -41,8 +55,8 @@ inline void WriteByte(runtime::BinaryWriter& w, uint8_t v) { w.WriteByte(v); }
 inline void WriteSingle(runtime::BinaryWriter& w, float v) { w.WriteSingle(v); }
 inline void WriteBoolean(runtime::BinaryWriter& w, bool v) { w.WriteBoolean(v); }
 inline void WriteString(runtime::BinaryWriter& w, const std::string& v) { w.WriteString(v); }
-void WriteInt64Array(runtime::BinaryWriter& w, const std::vector<int64_t>& v);
-void WriteSingleArray(runtime::BinaryWriter& w, const std::vector<float>& v);
+void WriteInt64Array(runtime::BinaryWriter& w, std::span<const int64_t> v);
+void WriteSingleArray(runtime::BinaryWriter& w, std::span<const float> v);
 void WriteStringArray(runtime::BinaryWriter& w, const std::vector<std::string>& v);
 void WriteValue(runtime::BinaryWriter& w, const runtime::NrbfValue& v);
 const std::vector<uint8_t>& WrittenBytes(const runtime::BinaryWriter& w);

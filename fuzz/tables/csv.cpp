@@ -19,7 +19,7 @@ struct Row : Arvelin::TableRecordBase<int32_t> {
   float F = 0;
   bool Flag = false;
   std::string Text;
-  int32_t KEY() const override { return ID; }
+  int32_t KEY() const { return ID; }
 };
 
 class Rows final : public Arvelin::cCsvIntKeyTable<Row> {

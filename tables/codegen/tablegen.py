@@ -38,6 +38,9 @@ WIRES = {
     "Value": ("runtime::NrbfValue", 4),
 }
 
+# Number arrays whose elements a table's load keeps beside its texts.
+KEPT_ARRAYS = {"Int64[]": "int64_t", "Single[]": "float"}
+
 # Wires of a fixed width: a run of them in a row is checked for length once.
 FIXED = {"Int64": 8, "Int32": 4, "Int16": 2, "UInt16": 2, "SByte": 1, "Byte": 1, "Single": 4, "Boolean": 1}
 
@@ -194,6 +197,9 @@ class Col:
         elif self.wire == "String" and kept_text:
             # The text's bytes stay in the load's record block.
             self.ctype = "Arvelin::RecordText"
+        elif self.wire in KEPT_ARRAYS and kept_text:
+            # So do the elements of a number array.
+            self.ctype = f"Arvelin::RecordArray<{KEPT_ARRAYS[self.wire]}>"
         else:
             self.ctype = WIRES[self.wire][0]
 
@@ -209,13 +215,19 @@ class Col:
         simple = {"Int64": "ReadInt64", "Int32": "ReadInt32", "Int16": "ReadInt16", "UInt16": "ReadUInt16",
                   "SByte": "ReadSByte", "Byte": "ReadByte", "Single": "ReadSingle", "Boolean": "ReadBoolean",
                   "String": "ReadString"}
-        if self.ctype == "Arvelin::RecordText":
+        if self.kept():
             return f"texts.Read(reader, {r}.{self.ident});"
+        if self.ctype == "Arvelin::NullableString":
+            return f"Arvelin::stream::ReadString(reader, {r}.{self.ident});"
         if w in simple:
             return f"{r}.{self.ident} = reader.{simple[w]}();"
         fn = {"Int64[]": "ReadInt64Array", "Single[]": "ReadSingleArray", "String[]": "ReadStringArray",
               "Value": "ReadValue"}[w]
         return f"Arvelin::stream::{fn}(reader, {r}.{self.ident});"
+
+    def kept(self):
+        # Whether the column's bytes stay in the load's record block.
+        return self.ctype == "Arvelin::RecordText" or self.ctype.startswith("Arvelin::RecordArray<")
 
     def alignment(self):
         if self.enum:
@@ -263,7 +275,7 @@ def columns(t, enums):
 
 
 def row_reader_params(t, cols):
-    texts = any(c.ctype == "Arvelin::RecordText" for c in cols)
+    texts = any(c.kept() for c in cols)
     return "runtime::BinaryReader& reader, Record& r, int& col" + (", Arvelin::TextArena& texts" if texts else "")
 
 
@@ -461,9 +473,9 @@ def gen_table_header(t, enums):
     for c in sorted(cols, key=lambda c: -c.alignment()):
         o.append(f"  {c.ctype} {c.ident}{{}};")
     if len(keys) == 1:
-        o.append(f"  {K} KEY() const override {{ return {K}({keys[0].ident}); }}")
+        o.append(f"  {K} KEY() const {{ return {K}({keys[0].ident}); }}")
     else:
-        o.append(f"  {K} KEY() const override {{ return {K}({', '.join(k.ident for k in keys)}); }}")
+        o.append(f"  {K} KEY() const {{ return {K}({', '.join(k.ident for k in keys)}); }}")
     # Whether this record's key is `k_`, without building a key (a store
     # compares a record's text key in place).
     o.append(f"  bool KEY_IS(const {K}& k_) const {{ return {' && '.join(f'{k.ident} == k_.{k.ident}' for k in keys)}; }}")

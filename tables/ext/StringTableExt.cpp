@@ -66,7 +66,7 @@ void cStringTable::Deserializes(eLanguageType language, runtime::BinaryReader& r
   ReadRows(reader, column >= 0 ? 2 : 1, kColumnNames,
            [column](runtime::BinaryReader& in, Record& r, int& col, Arvelin::TextArena& texts) {
              col = 0;
-             r.STRKEY = in.ReadString();
+             Arvelin::stream::ReadString(in, r.STRKEY);
              switch (col = column) {
                case 1: texts.Read(in, r.KO_KR); break;
                case 2: texts.Read(in, r.EN_US); break;

@@ -662,8 +662,9 @@ TEST_F(FormulaVectors, DamageWithItsBonusesLinksAndDraws) {
         defender->BuffManager->m_pLinkDmgRateBuff = &linkRate;
       }
     }
-    record.JOB_DAMAGE_RATE.clear();
-    for (const auto& r : Split(parts[5])) record.JOB_DAMAGE_RATE.push_back(F(r));
+    std::vector<float> rates;
+    for (const auto& r : Split(parts[5])) rates.push_back(F(r));
+    record.JOB_DAMAGE_RATE = Arvelin::RecordArray<float>(rates);
 
     int32_t damage = -7, counter = -7;
     EXPECT_TRUE(defender->calcDamage(damage, counter, result, attacker, defender, &ab.value, value, normal));

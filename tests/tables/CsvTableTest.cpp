@@ -14,7 +14,7 @@ namespace {
 struct Row : Arvelin::TableRecordBase<int32_t> {
   int32_t ID = 0;
   std::string NAME;
-  int32_t KEY() const override { return ID; }
+  int32_t KEY() const { return ID; }
 };
 
 class Rows final : public Arvelin::cCsvIntKeyTable<Row> {
@@ -99,7 +99,7 @@ struct NumberRow : Arvelin::TableRecordBase<int32_t> {
   float F = -1;
   int64_t L = -1;
   uint8_t B = 1;
-  int32_t KEY() const override { return ID; }
+  int32_t KEY() const { return ID; }
 };
 
 class NumberRows final : public Arvelin::cCsvIntKeyTable<NumberRow> {

@@ -41,7 +41,7 @@ struct Rec : Arvelin::TableRecordBase<Key> {
   std::vector<int64_t> LA;
   std::vector<float> FA;
   std::vector<std::string> SA;
-  Key KEY() const override { return Key(L); }
+  Key KEY() const { return Key(L); }
   static const Arvelin::json::MemberTable& JsonMembers();
 };
 

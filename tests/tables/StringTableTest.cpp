@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "TableTestSupport.h"
 #include "runtime/Exceptions.h"
@@ -298,6 +299,145 @@ TEST(KeptTexts, EveryLengthKeepsItsBytesBesideItsNeighbours) {
   for (auto& text : kept) arena.Read(reader, text);
   EXPECT_EQ(reader.Remaining(), 0u);
   for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(kept[i].view(), texts[i]) << "text " << i;
+
+  // A text that owned its bytes gives them back when it is kept over.
+  runtime::BinaryReader again(bytes);
+  std::vector<Arvelin::RecordText> owned;
+  for (const auto& text : texts) owned.emplace_back(text + " of its own, long enough to be a heap block");
+  for (auto& text : owned) arena.Read(again, text);
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(owned[i].view(), texts[i]) << "text " << i;
+}
+
+// A key's text is read in place exactly as the reader's ReadString reads it,
+// whatever the record held: short and long ASCII, Hangul, an invalid byte, an
+// empty string and a sequence cut off at a string's end (carried into the
+// next one, which an empty string between does not take).
+TEST(KeptTexts, KeyTextsReadAsTheReaderReadsThem) {
+  const std::vector<std::vector<uint8_t>> strings = {
+      {'S', 'T', 'R', '_', '1'},
+      std::vector<uint8_t>(200, 'k'),
+      {0xED, 0x85, 0x8D, 0xEC, 0x8A, 0xA4, 0xED, 0x8A, 0xB8},
+      {'a', 0xFF, 'b'},
+      {},
+      {'c', 0xEC, 0x8A},
+      {},
+      {0xA4, 'd'},
+      {0xC3},
+      {0xA9, 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't'},
+  };
+  runtime::BinaryWriter w;
+  for (const auto& bytes : strings) {
+    w.Write7BitEncodedInt(static_cast<int32_t>(bytes.size()));
+    w.WriteBytes(bytes);
+  }
+  const std::vector<uint8_t> stream = Arvelin::stream::WrittenBytes(w);
+  for (const bool held : {false, true}) {
+    runtime::BinaryReader expected(stream);
+    runtime::BinaryReader reader(stream);
+    for (size_t i = 0; i < strings.size(); ++i) {
+      Arvelin::NullableString key;
+      if (held) key = std::string("a key held before, longer than a short string");
+      Arvelin::stream::ReadString(reader, key);
+      ASSERT_TRUE(key.has_value()) << i;
+      EXPECT_EQ(*key, expected.ReadString()) << "string " << i << (held ? " over a held key" : "");
+      EXPECT_EQ(reader.Position(), expected.Position()) << i;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Number arrays a load keeps beside its texts: every length (none, one, a
+// few, many) after texts of odd lengths keeps its own elements, bit for bit
+// and on its own alignment; a copy owns its elements and outlives the load.
+TEST(KeptArrays, ArraysKeepTheirElementsBesideTexts) {
+  std::vector<std::vector<int64_t>> longs;
+  std::vector<std::vector<float>> floats;
+  runtime::BinaryWriter w;
+  for (size_t length : {0u, 1u, 3u, 5u, 2000u}) {
+    std::vector<int64_t> l;
+    std::vector<float> f;
+    for (size_t i = 0; i < length; ++i) {
+      l.push_back(static_cast<int64_t>(i * 0x9E3779B97F4A7C15ULL));
+      f.push_back(static_cast<float>(i) / 3.0f - 7.0f);
+    }
+    if (length == 3) f[1] = -0.0f;
+    longs.push_back(l);
+    floats.push_back(f);
+    Arvelin::stream::WriteString(w, std::string(length % 7 + 1, 'x'));
+    Arvelin::stream::WriteInt64Array(w, l);
+    Arvelin::stream::WriteString(w, std::string(length % 5 + 2, 'y'));
+    Arvelin::stream::WriteSingleArray(w, f);
+  }
+  const std::vector<uint8_t> bytes = Arvelin::stream::WrittenBytes(w);
+  std::vector<Arvelin::RecordArray<int64_t>> longCopies;
+  std::vector<Arvelin::RecordArray<float>> floatCopies;
+  {
+    runtime::BinaryReader reader(bytes);
+    Arvelin::TextArena arena;
+    Arvelin::RecordText text;
+    for (size_t k = 0; k < longs.size(); ++k) {
+      Arvelin::RecordArray<int64_t> l;
+      Arvelin::RecordArray<float> f{1.0f, 2.0f};  // kept over, its own elements given back
+      arena.Read(reader, text);
+      arena.Read(reader, l);
+      arena.Read(reader, text);
+      arena.Read(reader, f);
+      EXPECT_EQ(l.vec(), longs[k]) << k;
+      ASSERT_EQ(f.size(), floats[k].size()) << k;
+      for (size_t i = 0; i < f.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(f[i]), std::bit_cast<uint32_t>(floats[k][i])) << k << " " << i;
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(l.data()) % alignof(int64_t), 0u) << k;
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(f.data()) % alignof(float), 0u) << k;
+      longCopies.push_back(l);
+      floatCopies.push_back(std::move(f));
+    }
+    EXPECT_EQ(reader.Remaining(), 0u);
+  }
+  for (size_t k = 0; k < longs.size(); ++k) {
+    EXPECT_EQ(longCopies[k].vec(), longs[k]) << k;
+    EXPECT_EQ(floatCopies[k].vec(), floats[k]) << k;
+  }
+}
+
+// A count that is negative or needs more bytes than are left fails as the
+// reader's array count does, consuming nothing and leaving the array as it was.
+TEST(KeptArrays, BadCountsFailAsTheReaderReportsThem) {
+  struct Case {
+    int32_t count;
+    size_t elementBytes;
+    bool overflow;
+  };
+  for (const Case c : {Case{-1, 0, true}, Case{3, 8 * 3 - 1, false}, Case{INT32_MAX, 64, false}}) {
+    runtime::BinaryWriter w;
+    w.WriteInt32(c.count);
+    w.WriteBytes(std::vector<uint8_t>(c.elementBytes, 1));
+    const std::vector<uint8_t> bytes = Arvelin::stream::WrittenBytes(w);
+    runtime::BinaryReader reader(bytes);
+    runtime::BinaryReader same(bytes);
+    Arvelin::TextArena arena;
+    Arvelin::RecordArray<int64_t> out{4, 5};
+    std::string expected;
+    try {
+      (void)same.ReadArrayCount(8);
+    } catch (const runtime::Exception& e) {
+      expected = e.what();
+    }
+    try {
+      arena.Read(reader, out);
+      ADD_FAILURE() << c.count << " read";
+    } catch (const runtime::OverflowException& e) {
+      EXPECT_TRUE(c.overflow) << c.count;
+      EXPECT_EQ(e.what(), expected);
+    } catch (const runtime::EndOfStreamException& e) {
+      EXPECT_FALSE(c.overflow) << c.count;
+      EXPECT_EQ(e.what(), expected);
+    }
+    EXPECT_EQ(reader.Position(), 0u) << c.count;
+    EXPECT_EQ(out.vec(), (std::vector<int64_t>{4, 5})) << c.count;
+  }
 }
 
 }  // namespace
