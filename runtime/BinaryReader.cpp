@@ -37,6 +37,12 @@ int32_t BinaryReader::Read7BitEncodedInt() {
 }
 
 std::span<const uint8_t> BinaryReader::TakeStringBytes() {
+  // Most strings have a one-byte length that fits.
+  if (pos_ != size_ && data_[pos_] < 0x80 && data_[pos_] < size_ - pos_) {
+    const std::span<const uint8_t> bytes(data_ + pos_ + 1, data_[pos_]);
+    pos_ += 1 + bytes.size();
+    return bytes;
+  }
   const size_t start = pos_;
   const int32_t length = Read7BitEncodedInt();
   if (size_ - pos_ < static_cast<size_t>(length)) {

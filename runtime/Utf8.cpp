@@ -3,6 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace runtime {
 namespace {
 
@@ -88,9 +92,130 @@ size_t ValidRunEnd(const uint8_t* p, size_t i, size_t n) {
   return i;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VORN_UTF8_SSSE3 1
+
+// Whole-text validity sixteen bytes at a time: each byte is classified by
+// table lookups on the high and low nibbles of the byte before it and on its
+// own high nibble (a bit per kind of fault), and the bytes that must be the
+// third or fourth of a sequence are checked against the continuations found.
+// It accepts exactly the sequences Scan accepts.
+namespace simd {
+
+constexpr uint8_t kTooShort = 1 << 0;   // lead then no continuation
+constexpr uint8_t kTooLong = 1 << 1;    // ASCII then continuation
+constexpr uint8_t kOverlong3 = 1 << 2;  // E0 80-9F
+constexpr uint8_t kTooLarge = 1 << 3;   // F4 90-BF, F5-FF
+constexpr uint8_t kSurrogate = 1 << 4;  // ED A0-BF
+constexpr uint8_t kOverlong2 = 1 << 5;  // C0, C1
+constexpr uint8_t kTooLarge1000 = 1 << 6;
+constexpr uint8_t kOverlong4 = 1 << 6;  // F0 80-8F
+constexpr uint8_t kTwoConts = 1 << 7;   // a continuation after a continuation
+constexpr uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+alignas(16) constexpr uint8_t kByte1High[16] = {
+    kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+    kTwoConts, kTwoConts, kTwoConts, kTwoConts,
+    kTooShort | kOverlong2,
+    kTooShort,
+    kTooShort | kOverlong3 | kSurrogate,
+    kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+alignas(16) constexpr uint8_t kByte1Low[16] = {
+    kCarry | kOverlong3 | kOverlong2 | kOverlong4,
+    kCarry | kOverlong2,
+    kCarry,
+    kCarry,
+    kCarry | kTooLarge,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000 | kSurrogate,
+    kCarry | kTooLarge | kTooLarge1000,
+    kCarry | kTooLarge | kTooLarge1000};
+alignas(16) constexpr uint8_t kByte2High[16] = {
+    kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+    kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,
+    kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
+    kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+    kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+    kTooShort, kTooShort, kTooShort, kTooShort};
+// Lanes 0-15 pick bytes 16-n.. of a block ending at a text's end; the rest
+// clear the lanes past it.
+alignas(16) constexpr uint8_t kTailShuffle[32] = {
+    0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+
+__attribute__((target("ssse3"))) inline __m128i Faults(__m128i input, __m128i prev) {
+  const __m128i low = _mm_set1_epi8(0x0F);
+  const __m128i prev1 = _mm_alignr_epi8(input, prev, 15);
+  const __m128i b1High = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(kByte1High)),
+                                          _mm_and_si128(_mm_srli_epi16(prev1, 4), low));
+  const __m128i b1Low = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(kByte1Low)),
+                                         _mm_and_si128(prev1, low));
+  const __m128i b2High = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(kByte2High)),
+                                          _mm_and_si128(_mm_srli_epi16(input, 4), low));
+  const __m128i special = _mm_and_si128(_mm_and_si128(b1High, b1Low), b2High);
+  // Bytes two after an E0-EF lead or three after an F0-FF lead must be
+  // continuations, which the lookups mark as two in a row.
+  const __m128i prev2 = _mm_alignr_epi8(input, prev, 14);
+  const __m128i prev3 = _mm_alignr_epi8(input, prev, 13);
+  const __m128i third = _mm_subs_epu8(prev2, _mm_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+  const __m128i fourth = _mm_subs_epu8(prev3, _mm_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+  const __m128i must23 = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
+  return _mm_xor_si128(must23, special);
+}
+
+__attribute__((target("ssse3"))) bool Valid(const uint8_t* p, size_t n) noexcept {
+  __m128i prev = _mm_setzero_si128();
+  __m128i faults = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // An ASCII block after a complete sequence needs no lookups.
+    if (_mm_movemask_epi8(_mm_or_si128(input, prev)) == 0) continue;
+    faults = _mm_or_si128(faults, Faults(input, prev));
+    prev = input;
+  }
+  // The last bytes, zero-filled: a zero after a cut-off sequence is a fault,
+  // so a text cut off at its end is refused like any other.
+  __m128i input = _mm_setzero_si128();
+  const size_t rest = n - i;
+  if (rest != 0) {
+    if (n >= 16) {
+      const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+      input = _mm_shuffle_epi8(last, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailShuffle + 16 - rest)));
+    } else {
+      alignas(16) uint8_t buf[16] = {};
+      std::memcpy(buf, p, rest);
+      input = _mm_load_si128(reinterpret_cast<const __m128i*>(buf));
+    }
+  }
+  faults = _mm_or_si128(faults, Faults(input, prev));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(faults, _mm_setzero_si128())) == 0xFFFF;
+}
+
+bool Supported() noexcept {
+  static const bool supported = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+  }();
+  return supported;
+}
+
+}  // namespace simd
+#endif
+
 }  // namespace
 
 bool IsValidUtf8(std::span<const uint8_t> bytes) noexcept {
+#ifdef VORN_UTF8_SSSE3
+  if (simd::Supported()) return simd::Valid(bytes.data(), bytes.size());
+#endif
   return ValidRunEnd(bytes.data(), 0, bytes.size()) == bytes.size();
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 
 #include "runtime/BinaryWriter.h"
@@ -211,6 +212,72 @@ TEST(Utf8Vectors, StringReadsDecodeAsTheDecoderDoes) {
   const auto valid = ParseHex("03 41 C3 A9");
   BinaryReader r(valid);
   EXPECT_EQ(r.ReadStringView(scratch).data(), reinterpret_cast<const char*>(valid.data() + 1));
+}
+
+// The whole-text check takes sixteen bytes at a time: every vector, after
+// ASCII or a run of multi-byte sequences that puts it at each place of a
+// block, and followed by nothing, ASCII or more multi-byte text, is valid
+// exactly when decoding leaves its bytes as they are.
+TEST(Utf8Vectors, ValidityIsTheSameAtEveryPlaceOfABlock) {
+  const auto lines = vorn::test::FixtureLines("reference/binary/utf8.txt");
+  const std::vector<uint8_t> hangul = ParseHex("ED 85 8D");
+  std::vector<std::vector<uint8_t>> prefixes;
+  for (size_t n = 0; n <= 17; ++n) prefixes.emplace_back(n, 'a');
+  for (size_t k = 1; k <= 6; ++k) {
+    std::vector<uint8_t> run;
+    for (size_t i = 0; i < k; ++i) run.insert(run.end(), hangul.begin(), hangul.end());
+    prefixes.push_back(run);
+  }
+  std::vector<uint8_t> hanguls;
+  for (size_t i = 0; i < 6; ++i) hanguls.insert(hanguls.end(), hangul.begin(), hangul.end());
+  const std::vector<std::vector<uint8_t>> suffixes = {{}, {'a'}, hanguls};
+  int failures = 0;
+  for (const auto& line : lines) {
+    const auto bytes = ParseHex(line.substr(0, line.find(" ; ")));
+    for (const auto& prefix : prefixes) {
+      for (const auto& suffix : suffixes) {
+        std::vector<uint8_t> text(prefix);
+        text.insert(text.end(), bytes.begin(), bytes.end());
+        text.insert(text.end(), suffix.begin(), suffix.end());
+        const bool unchanged = runtime::DecodeUtf8Lossy(text) == std::string(text.begin(), text.end());
+        if (runtime::IsValidUtf8(text) != unchanged && ++failures <= 20)
+          ADD_FAILURE() << line << " after " << prefix.size() << " bytes, " << suffix.size() << " after it";
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// Seeded texts of whole sequences of every length (the edges of each range
+// among them) up to a few blocks long, some with a byte changed or cut off:
+// valid exactly when decoding leaves them as they are.
+TEST(Utf8Decoder, ValidityOfMutatedTextsMatchesDecoding) {
+  const std::vector<std::vector<uint8_t>> pieces = {
+      ParseHex("41"),          ParseHex("7F"),          ParseHex("C2 80"),       ParseHex("DF BF"),
+      ParseHex("E0 A0 80"),    ParseHex("EC 8A A4"),    ParseHex("ED 9F BF"),    ParseHex("EE 80 80"),
+      ParseHex("EF BF BF"),    ParseHex("F0 90 80 80"), ParseHex("F3 BF BF BF"), ParseHex("F4 8F BF BF"),
+  };
+  std::mt19937 rng(2024);
+  int failures = 0;
+  int valid = 0;
+  for (int round = 0; round < 40000; ++round) {
+    std::vector<uint8_t> text;
+    const size_t target = rng() % 70;
+    while (text.size() < target) {
+      const auto& piece = pieces[rng() % pieces.size()];
+      text.insert(text.end(), piece.begin(), piece.end());
+    }
+    const unsigned change = rng() % 4;
+    if (change == 1 && !text.empty()) text[rng() % text.size()] = static_cast<uint8_t>(rng());
+    if (change == 2 && !text.empty()) text.pop_back();
+    const bool unchanged = runtime::DecodeUtf8Lossy(text) == std::string(text.begin(), text.end());
+    valid += unchanged;
+    if (runtime::IsValidUtf8(text) != unchanged && ++failures <= 20) ADD_FAILURE() << ToHex(text);
+  }
+  EXPECT_EQ(failures, 0);
+  // Both answers come up often.
+  EXPECT_GT(valid, 10000);
+  EXPECT_LT(valid, 35000);
 }
 
 TEST(Utf8Decoder, EqualKeysExactlyWhenTheRuntimeHasThem) {
