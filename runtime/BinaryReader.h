@@ -50,6 +50,18 @@ class BinaryReader {
     return ReadStringViewSlow(scratch);
   }
 
+  // The bytes of the next string when its length takes one byte, it fits
+  // and no sequence is carried into it (n is then its byte count), otherwise
+  // nullptr. Nothing is consumed: TakePeeked(n) takes it.
+  const uint8_t* PeekShortString(size_t& n) const noexcept {
+    if (pos_ == size_ || decoder_.HasPending()) return nullptr;
+    n = data_[pos_];
+    if (n >= 0x80 || n >= size_ - pos_) return nullptr;
+    return data_ + pos_ + 1;
+  }
+  // Consumes the string PeekShortString just found, n its byte count.
+  void TakePeeked(size_t n) noexcept { pos_ += 1 + n; }
+
   // Up to n bytes: fewer when the data ends first (the runtime's ReadBytes
   // returns a short array rather than failing). The span points into the
   // reader's data.

@@ -32,6 +32,10 @@ char* TextArena::NewChunk(size_t n) {
   return bytes;
 }
 
+void TextArena::ReadOther(runtime::BinaryReader& reader, RecordText& out) {
+  Keep(reader.ReadStringView(scratch_), out);
+}
+
 TextArena::~TextArena() {
   for (const Chunk& chunk : chunks_) runtime::ReleaseBlock(chunk.bytes, chunk.size);
 }

@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "runtime/BinaryReader.h"
 
 namespace runtime {
@@ -277,6 +281,8 @@ class TextArena {
       to[n - 1] = from[n - 1];
     }
   }
+  // Read's way for any text but short ASCII.
+  void ReadOther(runtime::BinaryReader& reader, RecordText& out);
   // Starts a chunk that holds at least n bytes; returns its start.
   char* NewChunk(size_t n);
 
@@ -296,7 +302,30 @@ void WriteString(runtime::BinaryWriter& w, const RecordText& v);
 }  // namespace stream
 
 inline void TextArena::Read(runtime::BinaryReader& reader, RecordText& out) {
-  Keep(reader.ReadStringView(scratch_), out);
+#ifdef __SSE2__
+  // Most texts are short ASCII read into a record of a new load: one is
+  // checked and copied as 32 bytes (both ends inside the reader's data and
+  // the chunk), without a call.
+  size_t n;
+  const uint8_t* p = reader.PeekShortString(n);
+  char* to = next_;
+  if (p != nullptr && n - 1 < 32 && reader.Remaining() > 32 && chunkEnd_ - to >= 32 && !out.owned_) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const uint64_t high = static_cast<uint32_t>(_mm_movemask_epi8(a)) |
+                          static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(b))) << 16;
+    if ((high & ((uint64_t{1} << n) - 1)) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b);
+      reader.TakePeeked(n);
+      next_ = to + n;
+      out.data_ = to;
+      out.size_ = static_cast<uint32_t>(n);
+      return;
+    }
+  }
+#endif
+  ReadOther(reader, out);
 }
 
 }  // namespace Arvelin

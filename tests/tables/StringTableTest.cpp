@@ -308,6 +308,58 @@ TEST(KeptTexts, EveryLengthKeepsItsBytesBesideItsNeighbours) {
   for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(owned[i].view(), texts[i]) << "text " << i;
 }
 
+// A kept text is read exactly as the reader's ReadString reads it, whatever
+// its bytes: ASCII up to past the 32 bytes taken whole, Hangul that ends at
+// or past them, a high byte at either end of each half, invalid bytes, and a
+// sequence cut off at a text's end (carried into the next, which an empty
+// text between does not take). Read over and over, so that chunks fill and
+// the last texts sit against the end of the data; every text keeps its
+// bytes to the end.
+TEST(KeptTexts, TextsReadAsTheReaderReadsThem) {
+  std::vector<std::vector<uint8_t>> strings;
+  for (size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u}) strings.emplace_back(length, 'x');
+  const std::vector<uint8_t> hangul = {0xED, 0x85, 0x8D};
+  for (size_t count : {10u, 11u}) {
+    std::vector<uint8_t> text(2, ' ');
+    for (size_t i = 0; i < count; ++i) text.insert(text.end(), hangul.begin(), hangul.end());
+    strings.push_back(text);  // 32 and 35 bytes
+  }
+  for (size_t at : {0u, 15u, 16u, 31u}) {
+    std::vector<uint8_t> text(32, 'y');
+    text[at] = 0xC3;
+    text[at + 1 < 32 ? at + 1 : at - 1] = 0xA9;  // valid at 0, 15 and 16; cut off at 31
+    strings.push_back(text);
+    text[at] = 0xFF;
+    strings.push_back(text);
+  }
+  strings.push_back({'c', 0xEC, 0x8A});
+  strings.push_back({});
+  strings.push_back({0xA4, 'd'});
+  strings.push_back({'e', 0xC3});
+  strings.push_back({0xA9, 'f'});
+  runtime::BinaryWriter w;
+  for (int round = 0; round < 300; ++round) {
+    for (const auto& bytes : strings) {
+      w.Write7BitEncodedInt(static_cast<int32_t>(bytes.size()));
+      w.WriteBytes(bytes);
+    }
+  }
+  const std::vector<uint8_t> stream = Arvelin::stream::WrittenBytes(w);
+  runtime::BinaryReader expected(stream);
+  runtime::BinaryReader reader(stream);
+  Arvelin::TextArena arena;
+  std::vector<Arvelin::RecordText> kept(300 * strings.size());
+  std::vector<std::string> wanted;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    arena.Read(reader, kept[i]);
+    wanted.push_back(expected.ReadString());
+    ASSERT_EQ(kept[i].view(), wanted.back()) << "text " << i;
+    ASSERT_EQ(reader.Position(), expected.Position()) << "text " << i;
+  }
+  EXPECT_EQ(reader.Remaining(), 0u);
+  for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i].view(), wanted[i]) << "text " << i;
+}
+
 // A key's text is read in place exactly as the reader's ReadString reads it,
 // whatever the record held: short and long ASCII, Hangul, an invalid byte, an
 // empty string and a sequence cut off at a string's end (carried into the
