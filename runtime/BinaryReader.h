@@ -50,13 +50,14 @@ class BinaryReader {
     return ReadStringViewSlow(scratch);
   }
 
-  // The bytes of the next string when its length takes one byte, it fits
-  // and no sequence is carried into it (n is then its byte count), otherwise
-  // nullptr. Nothing is consumed: TakePeeked(n) takes it.
-  const uint8_t* PeekShortString(size_t& n) const noexcept {
-    if (pos_ == size_ || decoder_.HasPending()) return nullptr;
+  // The bytes of the next string when it is 1 to `most` bytes long (most
+  // below 128, so its length takes one byte), at least `most` bytes follow
+  // its length and no sequence is carried into it; n is then its byte count.
+  // Otherwise nullptr. Nothing is consumed: TakePeeked(n) takes it.
+  const uint8_t* PeekShortString(size_t most, size_t& n) const noexcept {
+    if (size_ - pos_ <= most || decoder_.HasPending()) return nullptr;
     n = data_[pos_];
-    if (n >= 0x80 || n >= size_ - pos_) return nullptr;
+    if (n - 1 >= most) return nullptr;
     return data_ + pos_ + 1;
   }
   // Consumes the string PeekShortString just found, n its byte count.

@@ -33,6 +33,14 @@ char* TextArena::NewChunk(size_t n) {
 }
 
 void TextArena::ReadOther(runtime::BinaryReader& reader, RecordText& out) {
+  // A short text that is valid but not ASCII (Hangul, say) is kept straight
+  // from the reader's bytes.
+  size_t n;
+  if (const uint8_t* p = reader.PeekShortString(32, n); p != nullptr && runtime::IsValidUtf8({p, n})) {
+    reader.TakePeeked(n);
+    Keep({reinterpret_cast<const char*>(p), n}, out);
+    return;
+  }
   Keep(reader.ReadStringView(scratch_), out);
 }
 

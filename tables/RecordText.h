@@ -307,9 +307,9 @@ inline void TextArena::Read(runtime::BinaryReader& reader, RecordText& out) {
   // checked and copied as 32 bytes (both ends inside the reader's data and
   // the chunk), without a call.
   size_t n;
-  const uint8_t* p = reader.PeekShortString(n);
+  const uint8_t* p = reader.PeekShortString(32, n);
   char* to = next_;
-  if (p != nullptr && n - 1 < 32 && reader.Remaining() > 32 && chunkEnd_ - to >= 32 && !out.owned_) {
+  if (p != nullptr && chunkEnd_ - to >= 32 && !out.owned_) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
     const uint64_t high = static_cast<uint32_t>(_mm_movemask_epi8(a)) |
