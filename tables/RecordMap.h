@@ -311,7 +311,14 @@ class RecordMap {
   // large map's slots miss it, so a load asks for the next row's slot while
   // it adds the row before.
   void Prefetch(const K& key) const noexcept {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[KeyHasher<K>{}(key) & (slots_.size() - 1)], 1);
+    if (slots_.empty()) return;
+    const uint32_t* slot = &slots_[KeyHasher<K>{}(key) & (slots_.size() - 1)];
+#if defined(__x86_64__) || defined(__i386__)
+    // The compiler drops a __builtin_prefetch here at -O2 and -O3 alike.
+    asm volatile("prefetcht0 %0" : : "m"(*slot));
+#else
+    __builtin_prefetch(slot, 1);
+#endif
   }
   void Reserve(size_t n) {
     rows_.reserve(n);
