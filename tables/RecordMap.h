@@ -115,6 +115,84 @@ struct RecordRow<K, V, true> {
   }
 };
 
+// The rows of a map in entry order, as an array (rows that keep their key).
+template <class Row, bool = false>
+class RecordRows {
+ public:
+  size_t size() const noexcept { return rows_.size(); }
+  const Row& operator[](size_t i) const noexcept { return rows_[i]; }
+  void reserve(size_t n) { rows_.reserve(n); }
+  void push_back(Row row) { rows_.push_back(std::move(row)); }
+  void clear() noexcept { rows_.clear(); }
+
+ private:
+  std::vector<Row, runtime::BlockAllocator<Row>> rows_;
+};
+
+// Rows that are a record pointer alone. A load adds the records of its block
+// in the order they lie there, so while each row's record is the one right
+// after the last row's, the rows are that run (its first record and a count)
+// and no array of pointers is filled; the array is made when a row breaks the
+// run, and from then on rows go there.
+template <class Row>
+class RecordRows<Row, true> {
+  using V = std::remove_pointer_t<decltype(Row::value)>;
+
+ public:
+  size_t size() const noexcept { return count_; }
+  Row operator[](size_t i) const noexcept { return Row{inRun_ ? InRun(i) : rows_[i].value}; }
+  void reserve(size_t n) {
+    if (inRun_)
+      want_ = std::max(want_, n);
+    else
+      rows_.reserve(n);
+  }
+  // Nothing changes when the array cannot be made.
+  void push_back(Row row) {
+    if (inRun_) {
+      if (count_ == 0) {
+        first_ = row.value;
+        count_ = 1;
+        return;
+      }
+      if (row.value == InRun(count_)) {
+        ++count_;
+        return;
+      }
+      Rows rows;
+      rows.reserve(std::max(want_, count_ + 1));
+      for (size_t i = 0; i < count_; ++i) rows.push_back(Row{InRun(i)});
+      rows.push_back(row);
+      rows_.swap(rows);
+      inRun_ = false;
+      ++count_;
+      return;
+    }
+    rows_.push_back(row);
+    ++count_;
+  }
+  void clear() noexcept {
+    rows_.clear();
+    count_ = 0;
+    first_ = nullptr;
+    inRun_ = true;
+  }
+
+ private:
+  using Rows = std::vector<Row, runtime::BlockAllocator<Row>>;
+  // The record `i` places after the run's first (by address: it is compared
+  // with the record a row brings, and only such a record is handed out).
+  V* InRun(size_t i) const noexcept {
+    return reinterpret_cast<V*>(reinterpret_cast<uintptr_t>(first_) + i * sizeof(V));
+  }
+
+  Rows rows_;
+  V* first_ = nullptr;
+  size_t count_ = 0;
+  size_t want_ = 0;  // the rows a Reserve counted, for when the array is made
+  bool inRun_ = true;
+};
+
 template <class K, class V>
 class RecordMap {
  public:
@@ -178,7 +256,7 @@ class RecordMap {
     size_t Pos() const { return index_ >= map_->rows_.size() ? SIZE_MAX : index_; }
     void Load() {
       if (index_ >= map_->rows_.size()) return;
-      const Row& row = map_->rows_[index_];
+      const auto& row = map_->rows_[index_];
       current_.key = row.Key();
       current_.value.record_ = row.value;
       // The owner is taken again only where a run of entries of one owner
@@ -233,7 +311,14 @@ class RecordMap {
   // large map's slots miss it, so a load asks for the next row's slot while
   // it adds the row before.
   void Prefetch(const K& key) const noexcept {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[KeyHasher<K>{}(key) & (slots_.size() - 1)], 1);
+    if (slots_.empty()) return;
+    const uint32_t* slot = &slots_[KeyHasher<K>{}(key) & (slots_.size() - 1)];
+#if defined(__x86_64__) || defined(__i386__)
+    // The compiler drops a __builtin_prefetch here at -O2 and -O3 alike.
+    asm volatile("prefetcht0 %0" : : "m"(*slot));
+#else
+    __builtin_prefetch(slot, 1);
+#endif
   }
   void Reserve(size_t n) {
     rows_.reserve(n);
@@ -379,7 +464,7 @@ class RecordMap {
   }
 
   // The large arrays of a big table are blocks of their own, given back whole.
-  using Rows = std::vector<Row, runtime::BlockAllocator<Row>>;
+  using Rows = RecordRows<Row, kKeyInRecord<K, V>>;
   using Slots = std::vector<uint32_t, runtime::BlockAllocator<uint32_t>>;
 
   Rows rows_;

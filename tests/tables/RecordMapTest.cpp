@@ -4,6 +4,7 @@
 
 #include "runtime/Exceptions.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,62 @@ TEST(RecordMapTest, RecordsThatBuildTheirKeysAreFoundThroughThemWhateverTheHashe
   EXPECT_EQ(map.Count(), 0);
   EXPECT_TRUE(map.TryAdd({1, 2}, record));
   EXPECT_EQ(map.Share({1, 2}), record);
+}
+
+// A load's records lie side by side in the order they are added; rows that
+// leave that order at any point (another record, a gap, a step back, a
+// refused key) are all still found and walked in the order they went in.
+TEST(RecordMapTest, RowsOutOfTheirBlocksOrderAreKeptInTheOrderAdded) {
+  // Each case lists what is added: 0..7 are the block's records, 100 and up
+  // records of their own.
+  const std::vector<std::vector<int>> cases = {
+      {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 100, 4, 5, 6, 7}, {0, 1, 2, 3, 5, 6, 7}, {100, 0, 1, 2},
+      {7, 6, 5, 4, 3, 2, 1, 0}, {0, 1, 1, 2, 3},           {3, 4, 5, 0, 1, 2},     {0},
+  };
+  for (const auto& adds : cases) {
+    SCOPED_TRACE(::testing::PrintToString(adds));
+    auto block = std::make_shared<std::vector<KeyedRecord>>(8);
+    for (int i = 0; i < 8; ++i) (*block)[static_cast<size_t>(i)] = KeyedRecord{{i, 2}, "b" + std::to_string(i)};
+    Arvelin::RecordMap<CollidingKey, KeyedRecord> map;
+    map.Reserve(adds.size());
+    std::vector<const KeyedRecord*> want;
+    std::vector<std::shared_ptr<KeyedRecord>> own;
+    for (int a : adds) {
+      const bool again = std::find_if(want.begin(), want.end(), [a](const KeyedRecord* r) { return r->key.id == a; }) != want.end();
+      if (a >= 100) {
+        own.push_back(std::make_shared<KeyedRecord>(KeyedRecord{{a, 2}, "own"}));
+        EXPECT_TRUE(map.TryAdd({a, 2}, own.back()));
+        want.push_back(own.back().get());
+      } else {
+        KeyedRecord* record = &(*block)[static_cast<size_t>(a)];
+        EXPECT_EQ(map.TryAdd({a, 2}, record, block), !again) << a;
+        if (!again) want.push_back(record);
+      }
+    }
+    ASSERT_EQ(map.Count(), static_cast<int32_t>(want.size()));
+    size_t next = 0;
+    for (const auto& entry : map) {
+      ASSERT_LT(next, want.size());
+      EXPECT_EQ(entry.value.get(), want[next]);
+      EXPECT_EQ(entry.key.id, want[next]->key.id);
+      ++next;
+    }
+    EXPECT_EQ(next, want.size());
+    for (const KeyedRecord* r : want) EXPECT_EQ(map.Find(r->key), r);
+    for (int i = 0; i < 8; ++i)
+      if (std::find(adds.begin(), adds.end(), i) == adds.end()) EXPECT_EQ(map.Find({i, 2}), nullptr) << i;
+    // Emptied, the map takes a new run from its first row.
+    map.Clear();
+    EXPECT_TRUE(map.TryAdd({5, 2}, &(*block)[5], block));
+    EXPECT_TRUE(map.TryAdd({6, 2}, &(*block)[6], block));
+    EXPECT_TRUE(map.TryAdd({2, 2}, &(*block)[2], block));
+    EXPECT_EQ(map.Find({5, 2}), &(*block)[5]);
+    EXPECT_EQ(map.Find({2, 2}), &(*block)[2]);
+    EXPECT_EQ(map.Find({0, 2}), nullptr);
+    std::vector<int64_t> walked;
+    for (const auto& entry : map) walked.push_back(entry.key.id);
+    EXPECT_EQ(walked, (std::vector<int64_t>{5, 6, 2}));
+  }
 }
 
 // A record with a text key that compares it in place: look-ups and adds never

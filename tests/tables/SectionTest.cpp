@@ -104,6 +104,59 @@ TEST(Section, ACutAnywhereInARowOfFixedWidthColumnsNamesTheColumnItFallsIn) {
   }
 }
 
+// A row of a cheap key reaches the store only once the next one is read;
+// whatever the number read before a cut, exactly those rows are kept (the
+// first of a repeated key), in order, and the fault names the row the cut
+// fell in.
+TEST(Section, ACutAfterManyRowsKeepsEveryRowReadWholeBeforeIt) {
+  using T = cMonsterSpawnTable;
+  constexpr int kRows = 30;
+  constexpr size_t kRowBytes = 4 * 8 + 5 * 4;
+  // Row 12 repeats row 3's key and row 25 row 20's.
+  const auto keyOf = [](int row) { return std::pair<int64_t, int64_t>{row == 12 ? 3 : row == 25 ? 20 : row, 7}; };
+  std::vector<uint8_t> whole;
+  Put32(whole, kRows);
+  for (int row = 0; row < kRows; ++row) {
+    Put64(whole, keyOf(row).second);  // MAP_INDEX
+    Put64(whole, keyOf(row).first);   // SPAWN_INDEX
+    Put32(whole, row);                // the grade
+    Put64(whole, 100 + row);                  // SPAWN_GROUP_INDEX
+    for (int c = 0; c < 4; ++c) Put32(whole, 0);  // the position and turn
+    Put64(whole, 200 + row);                  // DIVISION_INDEX
+  }
+  ASSERT_EQ(whole.size(), 4 + kRows * kRowBytes);
+  for (int cutRow : {0, 1, 7, 8, 9, 13, 16, 17, 26, 29, kRows}) {
+    for (size_t into : {size_t{0}, size_t{9}, kRowBytes - 1}) {
+      if (cutRow == kRows && into != 0) continue;
+      const size_t cut = 4 + static_cast<size_t>(cutRow) * kRowBytes + into;
+      SCOPED_TRACE(::testing::Message() << "row " << cutRow << " +" << into);
+      const std::vector<uint8_t> b(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+      T t("MonsterSpawnTable");
+      runtime::BinaryReader r(b);
+      if (cutRow == kRows) {
+        t.Deserializes(r);
+      } else {
+        try {
+          t.Deserializes(r);
+          FAIL() << "no error";
+        } catch (const Arvelin::PatchStreamException& e) {
+          EXPECT_EQ(e.Row(), cutRow);
+        }
+      }
+      std::vector<int> want;
+      for (int row = 0; row < cutRow; ++row)
+        if (keyOf(row).first == row) want.push_back(row);
+      std::vector<int> got;
+      for (const auto& entry : *t.Records()) {
+        got.push_back(static_cast<int>(entry.value->MONSTER_GRADE));
+        EXPECT_EQ(entry.key.SPAWN_INDEX, got.back());
+      }
+      EXPECT_EQ(got, want);
+      for (int row : want) EXPECT_EQ(static_cast<int>(t.GetRecord({7, row})->MONSTER_GRADE), row);
+    }
+  }
+}
+
 TEST(Section, ValueObjectsDecodeFromTheirByteCountAndRefuseZeroBytes) {
   auto row = [](std::vector<uint8_t>& b, const std::string& key, std::vector<uint8_t> value) {
     b.push_back(static_cast<uint8_t>(key.size()));
