@@ -12,6 +12,10 @@ namespace engine {
 Behaviour::Behaviour() = default;
 Behaviour::~Behaviour() = default;
 
+void Behaviour::Update() { detail::LeaveHook(this, detail::kNoUpdate); }
+void Behaviour::LateUpdate() { detail::LeaveHook(this, detail::kNoLateUpdate); }
+void Behaviour::FixedUpdate() { detail::LeaveHook(this, detail::kNoFixedUpdate); }
+
 bool Behaviour::isActiveAndEnabled() const {
   return enabled_ && !IsDestroyed() && gameObject() && gameObject()->activeInHierarchy();
 }

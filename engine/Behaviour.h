@@ -9,6 +9,7 @@
 // enabled-and-active; on destruction OnDisable (when enabled) then
 // OnDestroy (when Awake ran). Inactive objects and disabled components get
 // no updates. An exception escaping a hook is logged; the frame goes on.
+#include <cstdint>
 #include <memory>
 
 #include "engine/Component.h"
@@ -46,9 +47,6 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual Routine Start() { return {}; }
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -59,6 +57,13 @@ class Behaviour : public Component {
   friend struct BehaviourAccess;
   friend class detail::Scheduler;
 
+  // The frame hooks a class overrides (at any access). The base's own are
+  // private, so no override calls them: when one runs, the object's class
+  // has none of that kind, and the frame's walk leaves it out from then on.
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
+
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledState_ = false;  // OnEnable ran and OnDisable has not yet
@@ -66,6 +71,10 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   size_t updateIndex_ = static_cast<size_t>(-1);
   int routineCount_ = 0;
+  // This behaviour's live routines in start order, linked through their
+  // tasks, so stopping them all never walks anyone else's.
+  uint32_t routineHead_ = 0;
+  uint32_t routineTail_ = 0;
 };
 
 }  // namespace engine

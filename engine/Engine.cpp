@@ -86,10 +86,11 @@ void RunPumps(FramePhase phase) {
 
 using HookFn = void (*)(Behaviour*);
 
-void DispatchBehaviours(const char* what, HookFn hook) {
+void DispatchBehaviours(const char* what, HookFn hook, uint8_t left) {
   detail::World& w = detail::TheWorld();
   const size_t n = w.behaviours.size();
   for (size_t i = 0; i < n; ++i) {
+    if (w.behaviourHooksLeft[i] & left) continue;
     Behaviour* b = w.behaviours[i];
     if (!b || !b->enabled() || !BehaviourAccess::Started(b)) continue;
     if (!BehaviourAccess::EnabledState(b)) continue;  // inactive object or disabled
@@ -159,13 +160,13 @@ void Engine::Tick(float dt) {
   while (l.fixedAccumulator >= step && steps < 8) {
     l.fixedAccumulator -= step;
     ++steps;
-    DispatchBehaviours("FixedUpdate", &BehaviourAccess::FixedUpdate);
+    DispatchBehaviours("FixedUpdate", &BehaviourAccess::FixedUpdate, detail::kNoFixedUpdate);
     RunPumps(FramePhase::FixedUpdate);
   }
   if (steps == 8) l.fixedAccumulator = 0.0;  // too far behind: drop the rest
   RunPumps(FramePhase::Physics);
 
-  DispatchBehaviours("Update", &BehaviourAccess::Update);
+  DispatchBehaviours("Update", &BehaviourAccess::Update, detail::kNoUpdate);
   RunPumps(FramePhase::Update);
 
   detail::RunCompletions();
@@ -175,7 +176,7 @@ void Engine::Tick(float dt) {
   RunPumps(FramePhase::BehaviourTrees);
   RunPumps(FramePhase::Animation);
 
-  DispatchBehaviours("LateUpdate", &BehaviourAccess::LateUpdate);
+  DispatchBehaviours("LateUpdate", &BehaviourAccess::LateUpdate, detail::kNoLateUpdate);
   RunPumps(FramePhase::LateUpdate);
   RunPumps(FramePhase::Camera);
   CameraAfterUpdate::Run();

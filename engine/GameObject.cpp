@@ -102,6 +102,7 @@ void GameObject::Attach(Component* component) {
   if (!b) return;
   BehaviourAccess::UpdateIndex(b) = w.behaviours.size();
   w.behaviours.push_back(b);
+  w.behaviourHooksLeft.push_back(0);
   if (!activeInHierarchy_) return;
   BehaviourAccess::Awoken(b) = true;
   detail::SafeCall("Awake", b, [&] { BehaviourAccess::Awake(b); });

@@ -136,6 +136,7 @@ RoutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
   t.leaf = t.root;
   t.wait = {};
   ++owner->routineCount_;
+  LinkToOwner(index);
   ++live_;
   order_.push_back({index, t.gen});
   const RoutineHandle handle(index, t.gen);
@@ -160,17 +161,57 @@ void Scheduler::Stop(const RoutineHandle& handle) {
 }
 
 void Scheduler::StopAll(Behaviour* owner) {
-  if (!owner || owner->routineCount_ == 0) return;
-  for (size_t i = 0; i < order_.size() && owner->routineCount_ > 0; ++i) {
-    const Entry e = order_[i];
-    RoutineTask& t = tasks_[e.index];
-    if (!t.inUse || t.gen != e.gen || t.owner != owner) continue;
+  if (!owner) return;
+  uint32_t i = owner->routineHead_;
+  while (i != 0) {
+    RoutineTask& t = tasks_[i];
+    const uint32_t next = t.ownerNext;
     if (t.running) {
       t.stopRequested = true;
-    } else {
-      Finish(e.index);
+      i = next;
+      continue;
     }
+    const uint32_t nextGen = next != 0 ? tasks_[next].gen : 0;
+    Finish(i);
+    // The locals' destructors may have ended the next one too: then go on
+    // from the first that is neither finished nor already asked to stop.
+    // Routines they started are appended, so the walk reaches them as well.
+    if (next == 0 || (tasks_[next].inUse && tasks_[next].gen == nextGen)) {
+      i = next;
+      continue;
+    }
+    i = owner->routineHead_;
+    while (i != 0 && tasks_[i].running && tasks_[i].stopRequested) i = tasks_[i].ownerNext;
   }
+}
+
+void Scheduler::LinkToOwner(uint32_t index) {
+  RoutineTask& t = tasks_[index];
+  Behaviour* owner = t.owner;
+  t.ownerNext = 0;
+  t.ownerPrev = owner->routineTail_;
+  if (owner->routineTail_ != 0) {
+    tasks_[owner->routineTail_].ownerNext = index;
+  } else {
+    owner->routineHead_ = index;
+  }
+  owner->routineTail_ = index;
+}
+
+void Scheduler::UnlinkFromOwner(uint32_t index) {
+  RoutineTask& t = tasks_[index];
+  Behaviour* owner = t.owner;
+  if (t.ownerPrev != 0) {
+    tasks_[t.ownerPrev].ownerNext = t.ownerNext;
+  } else {
+    owner->routineHead_ = t.ownerNext;
+  }
+  if (t.ownerNext != 0) {
+    tasks_[t.ownerNext].ownerPrev = t.ownerPrev;
+  } else {
+    owner->routineTail_ = t.ownerPrev;
+  }
+  t.ownerPrev = t.ownerNext = 0;
 }
 
 void Scheduler::Suspend(std::coroutine_handle<> h, WaitRecord wait) {
@@ -245,6 +286,7 @@ void Scheduler::Finish(uint32_t index) {
   if (!t.inUse) return;
   Routine::Handle root = t.root;
   Behaviour* owner = t.owner;
+  UnlinkFromOwner(index);
   t.inUse = false;
   t.running = false;
   t.stopRequested = false;

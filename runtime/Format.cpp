@@ -981,7 +981,8 @@ void AppendFormat(std::string& out, std::string_view f, std::span<const FormatAr
 
 std::string Format(std::string_view format, std::span<const FormatArg> args) {
   std::string out;
-  out.reserve(format.size() + 16);
+  // A short result stays in the string itself: reserving would allocate.
+  if (format.size() > 15) out.reserve(format.size() + 16);
   AppendFormat(out, format, args);
   return out;
 }

@@ -1014,6 +1014,8 @@ class DataManager final : public INetDataManager {
   double _sendLimitTime = 0.1;
   uint64_t _storeSequence = 0;
   sInSightBounds _inSightBounds;
+  // The waiting list overflowed on this map (told once a map).
+  bool _waitingFullLogged = false;
 
   runtime::Dictionary<uint64_t, std::shared_ptr<cPetPawnData>> _worldPetPawnDatas;
   sMyPawnKillerData _myPawnKillerData;

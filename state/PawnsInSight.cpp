@@ -251,6 +251,7 @@ void DataManager::ClearOtherDatas(bool isChangeWorld) {
   _matePawnDatas.Clear();
   _worldPetPawnDatas.Clear();
   _appearReqPawnId.clear();
+  _waitingFullLogged = false;
   _disposableAppearPacketDelay.Dispose();
   _disposableAppearPacketDelay = {};
   if (isChangeWorld) _npcPawnDatas.Clear();
@@ -290,9 +291,15 @@ std::vector<int32_t> DataManager::AppearReqPawnIds() const {
 // --- Bounded stores ---------------------------------------------------------------
 
 void DataManager::AddWaiting(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data) {
-  if (!_waitAppearOtherPawnDatas.ContainsKey(pawnId) &&
-      _waitAppearOtherPawnDatas.Count() >= InSightBounds().waitingMax)
+  const int32_t waitingMax = InSightBounds().waitingMax;
+  if (!_waitAppearOtherPawnDatas.ContainsKey(pawnId) && _waitAppearOtherPawnDatas.Count() >= waitingMax) {
     _waitAppearOtherPawnDatas.Remove(OldestIn(_waitAppearOtherPawnDatas));
+    // A crowded server can push thousands at once: one line a map.
+    if (!_waitingFullLogged)
+      MyDebug::LogErrorFormat("DataManager : {0} other players wait for room to be shown; older ones beyond that are forgotten",
+                              {waitingMax});
+    _waitingFullLogged = true;
+  }
   data->storedSequence = ++_storeSequence;
   _waitAppearOtherPawnDatas.Set(pawnId, data);
 }

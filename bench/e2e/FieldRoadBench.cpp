@@ -8,19 +8,29 @@
 // time per frame (mean and 99th percentile) and the frames that allocate:
 // in the whole process, and on the client's main thread. Only moves
 // arriving: the same crowd without monsters, the main thread's allocations.
+// A burst: 10,000 other players pushed in 40 appear lists once the team
+// walks, beside the same road whose burst is only as big as the players
+// the client shows: the burst's own frame, the worst frame until the appear
+// queue has drained, and the frames after it. Goals: no frame over 8 ms
+// while the appears drain; the frames after cost what the same shown count
+// costs steadily.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/input/InputScript.h"
+#include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/e2e/RoadPlay.h"
+#include "pawns/factory/PawnFactory.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -199,5 +209,102 @@ void BM_FieldFramesWhereOnlyMovesArrive(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(mainAllocs.size());
 }
 BENCHMARK(BM_FieldFramesWhereOnlyMovesArrive)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// Arg 0: the burst only as big as the client's shown limit plus one (the
+// registry's reach); 1: 10,000 players in lists of 250.
+void BM_FieldBurstOfPlayerAppears(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  using Clock = std::chrono::steady_clock;
+  const bool burst = state.range(0) != 0;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-burst-bench-" + std::to_string(::getpid()));
+  nlohmann::json game = vorn::test::Scenario::Named("field-burst").Field("game");
+  // The client's own settings: how many other players it shows at most.
+  int32_t shownMost = 10000;
+  {
+    std::ifstream in(std::string(VORN_CLIENT_CONTENT) + "/SystemSettingDocument.json");
+    const auto settings = VORN::SystemSettingDocument::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    if (settings->_useLimitOtherPawn) shownMost = settings->_limitOtherPawnCount + 1;
+  }
+  std::vector<double> frameMs;
+  std::vector<char> drained;  // per frame: every admitted player stood by then
+  double burstFrameMs = 0, drainWorstMs = 0;
+  size_t shown = 0, waiting = 0, burstFrame = 0, drainFrame = 0;
+  for (auto _ : state) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    frameMs.clear();
+    drained.clear();
+    double entered = -1, burstAt = -1, drainedAt = -1;
+    Clock::time_point tickStart;
+    vorn::e2e::Script script;
+    script.beforeTick = [&] { tickStart = Clock::now(); };
+    script.afterTick = [&] {
+      if (entered >= 0) frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count());
+    };
+    script.then = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      if (entered < 0) {
+        if (!zone || !dm || dm->curMapIndex() != 100 || !zone->GetLeaderPawn() || !zone->UserSlotPawn(2)) return now > 60;
+        entered = now;
+        engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+        return false;
+      }
+      if (!zone || !dm) return true;
+      const size_t admitted = static_cast<size_t>(dm->OtherPawnDatas().Count());
+      if (burstAt < 0) {
+        if (admitted == 0) return now > entered + 30;
+        burstAt = now;
+        burstFrame = frameMs.size() - 1;
+      }
+      if (drainedAt < 0) {
+        // Every queued appear made (or dropped by the factory's bound).
+        VORN::PawnFactory* factory = zone->pawnFactory();
+        if (frameMs.size() > burstFrame + 1 && factory && factory->OtherAppearCount() == 0 && !factory->IsAppearing()) {
+          drainedAt = now;
+          drainFrame = frameMs.size() - 1;
+        }
+        return now > burstAt + 60;
+      }
+      shown = admitted;
+      waiting = static_cast<size_t>(dm->WaitAppearOtherPawnDatas().Count());
+      return now > drainedAt + 30;
+    };
+    nlohmann::json shaped = game;
+    if (!burst) shaped["burst"]["count"] = std::min(shownMost, shaped["burst"]["count"].get<int32_t>());
+    vorn::test::Scenario scenario = vorn::test::Scenario::Parse(
+        nlohmann::json{{"base", "field-burst"}, {"field", {{"game", shaped}}}, {"servers", {{"game", nlohmann::json::object()}}}}
+            .dump(),
+        burst ? "field-burst" : "field-burst-small");
+    const vorn::e2e::RoadRun run =
+        vorn::e2e::PlayRoad(std::move(scenario), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 300, 0, script);
+    if (!run.failure.empty() || burstAt < 0 || drainedAt < 0) {
+      state.SkipWithError(!run.failure.empty() ? run.failure.c_str()
+                          : burstAt < 0        ? "the burst never arrived"
+                                               : "the appear queue never drained");
+      break;
+    }
+  }
+  fs::remove_all(dir);
+  if (frameMs.empty() || drainFrame >= frameMs.size()) return;
+  burstFrameMs = frameMs[burstFrame];
+  for (size_t i = burstFrame + 1; i <= drainFrame; ++i) drainWorstMs = std::max(drainWorstMs, frameMs[i]);
+  // The steady frames: from 5 s after the drain (the first of everything) on.
+  const size_t from = std::min(frameMs.size(), drainFrame + 300);
+  std::vector<double> after(frameMs.begin() + static_cast<std::ptrdiff_t>(from), frameMs.end());
+  if (after.empty()) return;
+  double sum = 0;
+  for (double ms : after) sum += ms;
+  std::sort(after.begin(), after.end());
+  state.counters["burst_frame_ms"] = burstFrameMs;
+  state.counters["drain_worst_ms"] = drainWorstMs;
+  state.counters["drain_frames"] = static_cast<double>(drainFrame - burstFrame);
+  state.counters["after_mean_ms"] = sum / static_cast<double>(after.size());
+  state.counters["after_p99_ms"] = after[std::min(after.size() - 1, after.size() * 99 / 100)];
+  state.counters["after_max_ms"] = after.back();
+  state.counters["shown"] = static_cast<double>(shown);
+  state.counters["waiting"] = static_cast<double>(waiting);
+}
+BENCHMARK(BM_FieldBurstOfPlayerAppears)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

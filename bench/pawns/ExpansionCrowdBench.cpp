@@ -7,10 +7,14 @@
 // skill after warm-up, flat key maps; Setup with subscriptions under 20 us.
 // The same crowd on real pawns (real monster, tree, animator simulator on
 // controllers generated from the chains, effect pools, update manager),
-// each announcement the server's cast push with its 0.2 s turn. Goal: at
-// most 1.5 ms per frame for the whole crowd, sizes flat.
+// each announcement the server's cast push with its 0.2 s turn, taking the
+// monster count (300, 1,000, 3,000; with 10 bosses). Goals: the cost per
+// monster flat within 1.2x over the counts, 3,000 monsters at most 4 ms a
+// frame and 8 ms in the worst frame, at most 5 allocations a staged skill,
+// and the crowd built in time linear in its size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -227,11 +231,15 @@ struct RealCrowd {
   std::mt19937 random{20261229};
   VORN::cBattleCastingSkillEvent cast;
 
-  RealCrowd() {
+  double buildSeconds = 0.0;
+  int buildFrames = 0;
+
+  explicit RealCrowd(int monsters) {
+    const auto built0 = std::chrono::steady_clock::now();
     field->latency = 1;
     field->Open();
-    pawntest::PawnField::PoolLimit(400);
-    VORN::PawnFactory::SetAppearQueueLimitForTests(1000);
+    pawntest::PawnField::PoolLimit(std::max(400, monsters + 100));
+    VORN::PawnFactory::SetAppearQueueLimitForTests(static_cast<size_t>(monsters) + 100);
     using TM = VORN::TableManager;
     pawntest::TableRows(TM::monsterBasicTable(), nlohmann::json::parse(R"([
         {"MONSTER_INDEX": 500, "MONSTER_CODE": "Slime", "MONSTER_TYPE": "MONSTER",
@@ -242,11 +250,12 @@ struct RealCrowd {
     pawntest::TableRows(TM::skillBasicTable(), doc["skillBasicTable"]);
     pawntest::TableRows(TM::skillLevelTable(), doc["skillLevelTable"]);
     std::vector<const RealCaster*> plan;
-    for (int i = 0; i < 300; ++i) plan.push_back(&kRealCrowd[size_t(i) % std::size(kRealCrowd)]);
+    for (int i = 0; i < monsters; ++i) plan.push_back(&kRealCrowd[size_t(i) % std::size(kRealCrowd)]);
     for (int i = 0; i < 10; ++i) plan.push_back(&kRealBosses[size_t(i) % std::size(kRealBosses)]);
     for (size_t i = 0; i < plan.size(); ++i) field->Monster(int32_t(1000 + i), 500);
     const int32_t last = int32_t(1000 + plan.size() - 1);
-    for (int i = 0; i < 5000 && !(field->zone.FindPawn(last) && field->zone.FindPawn(last)->Model()); ++i)
+    const int most = 20 * static_cast<int>(plan.size()) + 1000;
+    for (; buildFrames < most && !(field->zone.FindPawn(last) && field->zone.FindPawn(last)->Model()); ++buildFrames)
       pawntest::PawnField::Tick();
     std::map<std::string, engine::RuntimeAnimatorController*> controllers;
     std::uniform_real_distribution<float> length(0.3f, 0.6f), phase(0.0f, 3.0f);
@@ -280,6 +289,7 @@ struct RealCrowd {
     cast._endSkillPos = {3, 0, 3};
     cast._endSkillDir = 90.0f;
     cast._motionNo = cast._comboNo = cast._comboUseCount = 1;
+    buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - built0).count();
   }
   ~RealCrowd() {
     members.clear();
@@ -316,8 +326,9 @@ struct RealCrowd {
 
 void BM_RealCrowdForTenMinutes(benchmark::State& state) {
   constexpr int kMinute = 60 * 60;
+  const int monsters = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    RealCrowd crowd;
+    RealCrowd crowd(monsters);
     for (int i = 0; i < 2 * kMinute; ++i) {
       crowd.Announce();
       pawntest::PawnField::Tick();
@@ -345,7 +356,11 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
     }
     const int frames = 8 * kMinute;
     state.counters["ms/frame"] = 1000.0 * seconds / frames;
+    state.counters["us/monster frame"] = 1e6 * seconds / frames / double(crowd.members.size());
     state.counters["ms worst frame"] = 1000.0 * worst;
+    state.counters["build s"] = crowd.buildSeconds;
+    state.counters["build us/monster"] = 1e6 * crowd.buildSeconds / double(crowd.members.size());
+    state.counters["build frames"] = crowd.buildFrames;
     state.counters["allocs/skill"] = double(allocs) / double(std::max(staged, 1));
     state.counters["skills"] = staged;
     state.counters["most in a skill state"] = double(inSkill);
@@ -355,6 +370,6 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
     state.counters["keys min 10"] = double(lateKeys);
   }
 }
-BENCHMARK(BM_RealCrowdForTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealCrowdForTenMinutes)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

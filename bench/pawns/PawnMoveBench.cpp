@@ -2,6 +2,8 @@
 //  - 200 other players in sight, each moved at 5 Hz through the routed move
 //    event and stepped every frame (path direction and move step) with the
 //    engine's frame. Goal: under 10 us a pawn a frame;
+//  - the same for 100, 1,000 and 3,000 other players in sight. Goals: at
+//    most 1 us a player a frame at 1,000, 3,000 at most 4 ms a frame;
 //  - one move event routed to its pawn among 200. Goal: under 1 us;
 //  - GetMoveDirection with a path recalculation. Goal: under 20 us;
 //  - an effect rent and return on a pool hit (goal under 1 us) and a cached
@@ -13,6 +15,8 @@
 // Each reports its steady-state allocations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -49,9 +53,13 @@ struct MoveField {
     engine::AssetCatalogue::RegisterBytes("nav/flat", {std::istreambuf_iterator<char>(in), {}});
     engine::GameObject::Create("Flat")->AddComponent<engine::NavMeshData>()->SetAssetKey("nav/flat");
     PawnField::Tick();
+    // Rows of 20 four units apart, closer for big crowds: all on the mesh.
+    const int columns = std::max(20, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
+    const float spacing = std::min(4.0f, 85.0f / static_cast<float>(columns));
     for (int i = 0; i < count; ++i) {
       auto record = field->Other(1000 + i);
-      record->SetPosition({-40.0f + static_cast<float>(i % 20) * 4.0f, 0, -40.0f + static_cast<float>(i / 20) * 4.0f});
+      record->SetPosition({-40.0f + static_cast<float>(i % columns) * spacing, 0,
+                           -40.0f + static_cast<float>(i / columns) * spacing});
       record->SetTotalSpeedsForTests(3.0f, 1.0f, 1000.0f);
       auto* pawn = field->RentNow<VORN::PlayerPawn>(100);
       if (!pawn) throw std::runtime_error("no pawn");
@@ -73,36 +81,71 @@ struct MoveField {
   }
 };
 
+// 5 Hz a pawn: each frame a twelfth of the crowd gets a new position; then
+// the frame, and every pawn's path direction and move step.
+void StepCrowd(MoveField& crowd, int64_t& frame) {
+  for (size_t i = static_cast<size_t>(frame % 12); i < crowd.pawns.size(); i += 12)
+    crowd.field->bus->OnOtherCharacterMoveEvent(crowd.pawns[i]->PawnId(), crowd.Goal(i, frame / 12), 0.0f, 3.0f,
+                                                nullptr);
+  PawnField::Tick();
+  for (VORN::PlayerPawn* p : crowd.pawns) {
+    p->RefreshMoveDirection();
+    p->SetMove(false);
+  }
+  ++frame;
+}
+
+double Moving(const MoveField& crowd) {
+  return static_cast<double>(std::count_if(crowd.pawns.begin(), crowd.pawns.end(),
+                                           [](auto* p) { return p->CurState() == VORN::ePawnState::STATE_MOVE; }));
+}
+
 void BM_CrowdOf200MovedAt5HzSteppedEachFrame(benchmark::State& state) {
   MoveField crowd(200);
   int64_t frame = 0;
-  auto step = [&] {
-    // 5 Hz a pawn: each frame a twelfth of the crowd gets a new position.
-    for (size_t i = static_cast<size_t>(frame % 12); i < crowd.pawns.size(); i += 12)
-      crowd.field->bus->OnOtherCharacterMoveEvent(crowd.pawns[i]->PawnId(), crowd.Goal(i, frame / 12), 0.0f, 3.0f,
-                                                  nullptr);
-    PawnField::Tick();
-    for (VORN::PlayerPawn* p : crowd.pawns) {
-      p->RefreshMoveDirection();
-      p->SetMove(false);
-    }
-    ++frame;
-  };
-  for (int i = 0; i < 120; ++i) step();
+  for (int i = 0; i < 120; ++i) StepCrowd(crowd, frame);
   const uint64_t before = vorn::test::AllocationCount();
   int64_t frames = 0;
   for (auto _ : state) {
-    step();
+    StepCrowd(crowd, frame);
     ++frames;
   }
   state.counters["per_pawn_frame"] = benchmark::Counter(
       static_cast<double>(frames) * 200.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =
       frames ? static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(frames) : 0.0;
-  state.counters["moving"] = static_cast<double>(std::count_if(
-      crowd.pawns.begin(), crowd.pawns.end(), [](auto* p) { return p->CurState() == VORN::ePawnState::STATE_MOVE; }));
+  state.counters["moving"] = Moving(crowd);
 }
 BENCHMARK(BM_CrowdOf200MovedAt5HzSteppedEachFrame)->Unit(benchmark::kMicrosecond);
+
+// Ten seconds of frames with the crowd in sight: the mean and the worst.
+void BM_OtherPlayersInSightMovedAt5Hz(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  MoveField crowd(count);
+  int64_t frame = 0;
+  for (int i = 0; i < 120; ++i) StepCrowd(crowd, frame);
+  constexpr int kFrames = 600;
+  double seconds = 0.0, worst = 0.0;
+  uint64_t allocs = 0;
+  for (auto _ : state) {
+    const uint64_t before = vorn::test::AllocationCount();
+    for (int i = 0; i < kFrames; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      StepCrowd(crowd, frame);
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      seconds += s;
+      worst = std::max(worst, s);
+    }
+    allocs += vorn::test::AllocationCount() - before;
+  }
+  const double frames = static_cast<double>(state.iterations()) * kFrames;
+  state.counters["ms/frame"] = 1e3 * seconds / frames;
+  state.counters["us/player frame"] = 1e6 * seconds / frames / count;
+  state.counters["ms worst frame"] = 1e3 * worst;
+  state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;
+  state.counters["moving"] = Moving(crowd);
+}
+BENCHMARK(BM_OtherPlayersInSightMovedAt5Hz)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MoveEventRoutedToItsPawnAmong200(benchmark::State& state) {
   MoveField crowd(200);

@@ -36,6 +36,9 @@ struct RoutineTask {
   std::coroutine_handle<> leaf;
   WaitRecord wait;
   uint32_t nextFree = 0;
+  // The owner's routines before and after this one (0: none).
+  uint32_t ownerPrev = 0;
+  uint32_t ownerNext = 0;
 };
 
 class Scheduler {
@@ -63,6 +66,8 @@ class Scheduler {
   void Resume(uint32_t index);
   void Finish(uint32_t index);
   void Compact();
+  void LinkToOwner(uint32_t index);
+  void UnlinkFromOwner(uint32_t index);
 
   std::deque<RoutineTask> tasks_;  // index 0 unused: the null handle
   uint32_t freeHead_ = 0;

@@ -173,14 +173,23 @@ void CompactLists() {
   }
   if (w.deadBehaviours > 0) {
     size_t out = 0;
-    for (Behaviour* b : w.behaviours) {
+    for (size_t i = 0; i < w.behaviours.size(); ++i) {
+      Behaviour* b = w.behaviours[i];
       if (!b) continue;
       BehaviourAccess::UpdateIndex(b) = out;
+      w.behaviourHooksLeft[out] = w.behaviourHooksLeft[i];
       w.behaviours[out++] = b;
     }
     w.behaviours.resize(out);
+    w.behaviourHooksLeft.resize(out);
     w.deadBehaviours = 0;
   }
+}
+
+void LeaveHook(const Behaviour* b, uint8_t bit) {
+  World& w = TheWorld();
+  const size_t i = BehaviourAccess::UpdateIndex(const_cast<Behaviour*>(b));
+  if (i < w.behaviours.size() && w.behaviours[i] == b) w.behaviourHooksLeft[i] |= bit;
 }
 
 void DestroyAllObjects() {
@@ -203,6 +212,7 @@ void DestroyAllObjects() {
   w.components.clear();
   w.deadComponents = 0;
   w.behaviours.clear();
+  w.behaviourHooksLeft.clear();
   w.deadBehaviours = 0;
   w.pendingStarts.clear();
   w.destroyQueue.clear();

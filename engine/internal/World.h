@@ -34,10 +34,16 @@ struct BuildScope {
   std::vector<GameObject*> created;
 };
 
+inline constexpr uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+
 struct World {
   std::vector<Component*> components;  // creation order; nullptr when gone
   size_t deadComponents = 0;
   std::vector<Behaviour*> behaviours;  // creation order; nullptr when gone
+  // Beside each behaviour, the frame hooks its class leaves to the base
+  // (kNo... bits), learnt at their first call: a frame's walk skips them
+  // without touching the behaviour.
+  std::vector<uint8_t> behaviourHooksLeft;
   size_t deadBehaviours = 0;
   std::vector<Ref<Behaviour>> pendingStarts;
   std::vector<Ref<Behaviour>> startsRunning;  // reused buffer
@@ -64,6 +70,8 @@ void QueueStart(Behaviour* b);
 void FlushGraveyard();
 void DestroyAllObjects();
 void CompactLists();
+// The behaviour's class has no hook of this kind (the base's empty one ran).
+void LeaveHook(const Behaviour* b, uint8_t bit);
 
 // Calls a hook, logging an exception that escapes it.
 template <class F>

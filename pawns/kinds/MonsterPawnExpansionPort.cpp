@@ -2,6 +2,7 @@
 // the attack-effect flight belong to the pawn's effect code: until it plays
 // attack effects itself they go through its PlayFx.
 #include <cmath>
+#include <string>
 
 #include "engine/math/Quaternion.h"
 #include "pawns/core/PawnServices.h"
@@ -55,9 +56,13 @@ void MonsterPawn::ExpansionReturnPawn() {
 }
 
 void MonsterPawn::ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float /*playSpeed*/) {
-  PawnServices::Sound().PlaySE_Battle(
-      TmAudioSource(),
-      runtime::Format("SE_MON_{0}_Skill_CommonBattle_{1:00}_{2:00}", {PawnCode(), skillMainNumber, skillSubNumber}));
+  // Every stage of a staged skill plays one: the name is made in a buffer
+  // kept between calls.
+  thread_local std::string name;
+  name.clear();
+  const runtime::FormatArg args[] = {PawnCode(), skillMainNumber, skillSubNumber};
+  runtime::AppendFormat(name, "SE_MON_{0}_Skill_CommonBattle_{1:00}_{2:00}", args);
+  PawnServices::Sound().PlaySE_Battle(TmAudioSource(), name);
 }
 
 std::string MonsterPawn::ExpansionBasicAttackFxName(int32_t attackNumber) {

@@ -18,6 +18,7 @@
 #include "engine/input/InputScript.h"
 #include "framework/WorldControl.h"
 #include "pawns/core/BasePawn.h"
+#include "pawns/factory/PawnFactory.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
@@ -467,6 +468,50 @@ TEST(e2e_field, TheModelsCrowdOfOtherPlayersWalksWhereItsMovesSendThem) {
     EXPECT_LT(std::hypot(pos.x - other->at.x, pos.z - other->at.z), 1.0f)
         << "other " << id << " at " << pos.x << "," << pos.z << ", pushed " << other->at.x << "," << other->at.z;
   }
+}
+
+// A crowded server flushes its sight: 10,000 other players in 40 appear
+// lists at once, a moment after the team first walks. The client shows as
+// many as its settings allow, keeps a bounded few waiting for room (saying
+// so once), makes the shown ones over the next frames and plays its road to
+// "field done" as ever.
+TEST(e2e_field, TenThousandPlayersAppearingInOneBurstAreShownUpToTheLimitAndTheRoadEndsAtFieldDone) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-burst");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  size_t shown = 0, standing = 0, waiting = 0;
+  bool drained = false;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!zone || !dm) return now > 150;
+    VORN::PawnFactory* factory = zone->pawnFactory();
+    shown = static_cast<size_t>(dm->OtherPawnDatas().Count());
+    waiting = static_cast<size_t>(dm->WaitAppearOtherPawnDatas().Count());
+    standing = 0;
+    for (const auto& [id, data] : dm->OtherPawnDatas()) standing += zone->GetOtherPawn(id) ? 1 : 0;
+    drained = shown > 0 && factory && factory->OtherAppearCount() == 0 && !factory->IsAppearing();
+    return drained || now > 150;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-burst"), options, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << run.peers;
+  EXPECT_EQ(std::count_if(run.lines.begin(), run.lines.end(),
+                          [](const std::string& l) { return l.find("  field done ") != std::string::npos; }),
+            1);
+  ASSERT_TRUE(drained) << shown << " shown, " << standing << " standing\n" << run.log;
+  // The client's settings: at most 40 others shown while more wait (the
+  // registry reaches one over), each of them standing on the map.
+  EXPECT_EQ(shown, 41u);
+  EXPECT_EQ(standing, shown);
+  EXPECT_GT(waiting, 0u);
+  EXPECT_LE(waiting, 160u);
+  const std::string full = "other players wait for room to be shown";
+  size_t lines = 0;
+  for (size_t at = run.log.find(full); at != std::string::npos; at = run.log.find(full, at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << run.log.substr(0, 4000);
 }
 
 // Automatic movement to a point of map 200: the route job gives the leg to

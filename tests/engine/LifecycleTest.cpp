@@ -196,6 +196,36 @@ TEST_F(EngineTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
   EXPECT_EQ(capture.Count(engine::LogType::Exception, "boom"), 1u);
 }
 
+// Frame hooks reach every class that overrides them, also through a base
+// of its own, whatever behaviours without them came and went beside it.
+class LateOnly : public engine::Behaviour {
+ protected:
+  void LateUpdate() override { Record(gameObject()->name() + ".Late"); }
+};
+class Stepper : public engine::Behaviour {
+ protected:
+  void Update() override { Record(gameObject()->name() + ".Update"); }
+};
+class StepperKin : public Stepper {};
+class Bare : public engine::Behaviour {};
+
+TEST_F(EngineTest, FrameHooksReachEveryOverrideAsBehavioursWithoutThemComeAndGo) {
+  Ref<GameObject> bare = GameObject::Create("B");
+  bare->AddComponent<Bare>();
+  GameObject::Create("L")->AddComponent<LateOnly>();
+  GameObject::Create("K")->AddComponent<StepperKin>();
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"K.Update", "L.Late"}));
+  // The bare one goes: the others move down in the frame's list.
+  engine::Object::Destroy(bare.Get());
+  Tick(2);
+  EXPECT_EQ(TakeEvents(), (Strings{"K.Update", "L.Late", "K.Update", "L.Late"}));
+  GameObject::Create("S")->AddComponent<Stepper>();
+  GameObject::Create("B2")->AddComponent<Bare>();
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"K.Update", "S.Update", "L.Late"}));
+}
+
 TEST_F(EngineTest, RefsAndPlainReferenceTests) {
   Ref<GameObject> never;
   EXPECT_TRUE(never.IsNullReference());

@@ -191,6 +191,42 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutinesAndRunsTheirLocalsDestructo
   EXPECT_EQ(TakeEvents(), (Strings{"a tick", "b tick", "a destroyed", "b destroyed"}));
 }
 
+struct OnEnd {
+  std::function<void()> run;
+  ~OnEnd() { run(); }
+};
+
+// Stopping one owner's routines walks only its own, in start order, and
+// copes with the destructors of their locals ending or starting others.
+TEST_F(RoutineTest, StopAllEndsTheOwnersRoutinesOnlyEvenWhenTheirEndsStartAndStopOthers) {
+  Ref<GameObject> otherGo = GameObject::Create("O");
+  Ref<Host> other = otherGo->AddComponent<Host>();
+  RoutineHandle c;
+  auto ending = [&]() -> Routine {
+    OnEnd end{[&] {
+      Record("b destroyed");
+      host->StopRoutine(c);
+      host->StartRoutine(Forever("d"));
+    }};
+    for (;;) co_await NextFrame{};
+  };
+  host->StartRoutine(Forever("a"));
+  other->StartRoutine(Forever("x"));
+  host->StartRoutine(ending());
+  c = host->StartRoutine(Forever("c"));
+  RoutineHandle e = host->StartRoutine(Forever("e"));
+  Tick();
+  TakeEvents();
+  host->StopAllRoutines();
+  EXPECT_EQ(TakeEvents(), (Strings{"a destroyed", "b destroyed", "c destroyed", "e destroyed", "d destroyed"}));
+  EXPECT_FALSE(e.IsRunning());
+  Tick();
+  EXPECT_EQ(TakeEvents(), Strings{"x tick"});
+  host->StartRoutine(Forever("f"));  // the emptied list takes new ones
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"x tick", "f tick"}));
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveObjectFails) {
   engine::LogCapture capture;
   go->SetActive(false);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,41 @@ TEST(field_model, TheMapHoldsAtMost64MonstersAndRefusesAUnknownRow) {
   EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error);
   section = FieldSection(1);
   section["heroes"] = Json::array();
+  EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error);
+}
+
+// A burst of other players: armed by the team's first move, pushed once in
+// lists that each fit a frame, with ids clear of the monsters'; a burst the
+// connection could not hold waiting is refused at parse.
+TEST(field_model, ABurstOfPlayersComesOnceAfterTheFirstMoveInListsThatFitAFrame) {
+  Json section = FieldSection(7);
+  section["burst"] = Json::parse(R"({"count": 601, "list": 250, "after": 2, "centre": [0, 0, 10], "radius": 30})");
+  FieldModel m(FieldModel::Parse(section, FieldModel::RoadTables()));
+  EXPECT_TRUE(m.Tick(10).pushes.empty()) << "not before the team walks";
+  ASSERT_TRUE(m.Move(MoveOf(1, 0.5f, 0), 10.1).refusal.empty());
+  EXPECT_NEAR(m.NextDue(), 12.1, 1e-6);
+  EXPECT_TRUE(m.Tick(12.0).pushes.empty());
+  const FieldAnswer burst = m.Tick(12.1);
+  ASSERT_EQ(burst.pushes.size(), 3u);
+  std::set<int32_t> ids;
+  const auto route = vorn::test::FramePushes().find("NtfyAppearList");
+  ASSERT_NE(route, vorn::test::FramePushes().end());
+  for (const auto& p : burst.pushes) {
+    EXPECT_EQ(p.name, "NtfyAppearList");
+    for (const Json& a : p.message["AppearList"]) ids.insert(a["ActorInfo"]["ActorBaseInfo"]["ActorId"].get<int32_t>());
+    const auto bytes = vorn::test::MessageCodec::Default().FromJson(route->second.message.replyTable, p.message.dump());
+    EXPECT_TRUE(route->second.message.verifyReply(bytes));
+    EXPECT_LT(bytes.size(), 65535u - 64u) << "a list of " << p.message["AppearList"].size();
+  }
+  EXPECT_EQ(burst.pushes.back().message["AppearList"].size(), 101u);
+  EXPECT_EQ(ids.size(), 601u);
+  for (const auto& mon : m.monsters()) EXPECT_EQ(ids.count(mon.id), 0u);
+  ASSERT_TRUE(m.Move(MoveOf(1, 1.0f, 0), 12.3).refusal.empty());
+  for (const auto& p : m.Tick(30).pushes) EXPECT_NE(p.name, "NtfyAppearList") << "once a connection";
+  section["burst"]["count"] = 20000;
+  section["burst"]["list"] = 10;
+  EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error);
+  section["burst"] = Json::parse(R"({"count": 10, "after": -1})");
   EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error);
 }
 

@@ -100,7 +100,6 @@ void UICurrency::SetUseCurrencyTooltip() {
 }
 
 void UICurrency::Update() {
-  engine::Behaviour::Update();
   if (!_isHoldCheck || !_hold.IsHeldLongEnough()) return;
   const auto record = detail::Row(TableManager::itemBasicTable(), itemIndex);
   if (!record) return;

@@ -241,7 +241,6 @@ engine::Routine UIItemIcon::Start() {
 }
 
 void UIItemIcon::Update() {
-  Arvelin::UISlot::Update();
   if (!_started || !_hold.IsHeldLongEnough() || !_itemBasicTable) return;
   if (_itemBasicTable->ITEM_TYPE_01 != eItemType::CURRENCY) return;
   UIManager::OpenWindow<UIPopup_CurrencyTooltip>(

@@ -547,7 +547,6 @@ void UISlot_ItemIcon::OnDestroy() {
 }
 
 void UISlot_ItemIcon::Update() {
-  Arvelin::UISlot::Update();
   if (!_hold.IsHeldLongEnough() || !_itemData) return;
   const auto record = detail::Row(TableManager::itemBasicTable(), _itemData->Index());
   if (!record || record->ITEM_TYPE_01 != eItemType::CURRENCY) return;

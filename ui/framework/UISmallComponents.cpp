@@ -87,7 +87,6 @@ void UIButtonColor::DoStateTransition(SelectionState state, bool instant) {
 }
 
 void UIButtonColor::Update() {
-  Arvelin::UIButton::Update();
   if (!_fades.Empty()) _fades.Step(engine::Time::unscaledDeltaTime());
 }
 
@@ -114,7 +113,6 @@ void UIToggleText::DoStateTransition(SelectionState state, bool instant) {
 }
 
 void UIToggleText::Update() {
-  Arvelin::UIToggle::Update();
   if (!_fades.Empty()) _fades.Step(engine::Time::unscaledDeltaTime());
 }
 
@@ -157,7 +155,6 @@ void UIParticleSortingOrder::SetSortingOrder(int order) {
 // ---- UIRotateTransform.
 
 void UIRotateTransform::Update() {
-  engine::Behaviour::Update();
   // The turn is small per transform; it runs here rather than as a job, which
   // would write transforms the main thread reads.
   const float step = engine::Time::deltaTime() * speed;

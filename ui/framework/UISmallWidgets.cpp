@@ -69,7 +69,6 @@ void UISlot_Commom_Calculator::Awake() {
 }
 
 void UISlot_Commom_Calculator::Update() {
-  Arvelin::UISlot::Update();
   // Watched every frame: the label follows each change of the total.
   if (_shownTotal == _totalCount.Value()) return;
   _shownTotal = _totalCount.Value();

@@ -313,7 +313,6 @@ void UIEntry_ItemAcquisitionHud::ShowLine(std::pair<int64_t, int64_t> item) {
 }
 
 void UIEntry_ItemAcquisitionHud::Update() {
-  Arvelin::UIEntry::Update();
   const double now = engine::Time::timeAsDouble();
   // Lines were shown in order, so the ones due are at the front; a line gone
   // with the panel meanwhile is dropped.

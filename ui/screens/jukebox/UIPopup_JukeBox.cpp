@@ -262,7 +262,6 @@ void UIPopup_JukeBox::ShowPlaying(bool playing) {
 }
 
 void UIPopup_JukeBox::Update() {
-  Arvelin::UIPopup::Update();
   engine::AudioSource* bgm = SoundManager::inst() ? Arvelin::BaseSoundManager::audioSourceBGM() : nullptr;
   const int playing = bgm && bgm->isPlaying() ? 1 : 0;
   if (playing == _lastPlaying) return;

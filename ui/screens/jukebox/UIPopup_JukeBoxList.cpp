@@ -102,7 +102,6 @@ void UIPopup_JukeBoxList::Awake() {
 }
 
 void UIPopup_JukeBoxList::Update() {
-  Arvelin::UIPopup::Update();
   const bool noDefault = GetScrollItemValueCount(0) == 0;
   const bool noCustom = GetScrollItemValueCount(1) == 0;
   if (_addBtn) _addBtn->SetIsDisabledState(noDefault);
