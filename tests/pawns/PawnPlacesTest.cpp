@@ -2,6 +2,7 @@
 // take are refused like those that are not numbers, one line a pawn, and a
 // hunted target that stays out of reach is dropped after its time-out.
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "state/cMonsterPawnData.h"
+#include "state/cTargetData.h"
 #include "state/cUserPawnData.h"
 #include "tests/navmesh/NavTestSupport.h"
 #include "tests/pawns/support/PawnTestSupport.h"
@@ -101,6 +103,27 @@ TEST_F(pawn_places, PositionsBeyondTheNavigationBoundAreRefusedLikeNotNumbersOne
   EXPECT_TRUE(engine::NavMesh::IsWithinBounds(second->transform()->position()));
   EXPECT_EQ(Lines("for pawn 302"), 1u);
   EXPECT_EQ(Lines("for pawn 301"), 1u);
+}
+
+TEST_F(pawn_places, AHitsSlipIsTakenOnlyToAPlaceWithinTheBound) {
+  VORN::MonsterPawn* monster = MonsterAt(321, {2, surface, 2});
+  ASSERT_NE(monster, nullptr);
+  monster->SetState(VORN::ePawnState::STATE_IDLE);
+  const Vector3 at = monster->transform()->position();
+  auto slip = [&](const Vector3& to) {
+    using R = VORN::eNetAttackResultType;
+    return std::make_shared<VORN::cTargetData>(static_cast<int32_t>(R::DAMAGE), 903, 321, nullptr, 250, 10, 0,
+                                               std::vector<int64_t>{7001}, 0, to, std::span<const VORN::sBuffData>{},
+                                               false, int16_t{1}, int16_t{1});
+  };
+  monster->AttackHit(slip({1e30f, 0, 0}), false);
+  EXPECT_FALSE(monster->HasMezState());
+  Tick(30);
+  EXPECT_EQ(monster->transform()->position(), at);
+  EXPECT_EQ(Lines("a hit's slip with a position"), 1u);
+  // Within the bound the knock-back plays.
+  monster->AttackHit(slip(at + Vector3(3, 0, 0)), false);
+  EXPECT_TRUE(monster->HasMezState());
 }
 
 TEST_F(pawn_places, AHuntedTargetOutOfReachForItsTimeOutIsDroppedForEveryOwnPawn) {
