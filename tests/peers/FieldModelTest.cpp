@@ -305,6 +305,7 @@ TEST(field_model, InjectedPushesGoOutOnTheirCueOnceAConnection) {
     const auto n = names(a);
     return std::count(n.begin(), n.end(), name);
   };
+  EXPECT_EQ(m.FindMonster(301)->maxHp, 300) << "the row's HP";
   EXPECT_EQ(has(m.Tick(5), "NtfyDisappear"), 0) << "no map loaded yet";
   m.MapLoaded(10);
   EXPECT_LE(m.NextDue(), 12.0) << "the push loop wakes for it";
@@ -325,6 +326,11 @@ TEST(field_model, InjectedPushesGoOutOnTheirCueOnceAConnection) {
   m.Enter(now);
   m.MapLoaded(now);
   EXPECT_EQ(has(m.Tick(now + 2), "NtfyDisappear"), 1);
+
+  // A spawn may give its monsters an HP of their own.
+  section["spawns"][0]["hp"] = 150;
+  section["inject"] = Json::array();
+  EXPECT_EQ(FieldModel(FieldModel::Parse(section, FieldModel::RoadTables())).monsters().front().maxHp, 150);
 
   for (const char* bad : {R"([{"on": "later", "push": "NtfyMove", "message": {}}])",
                           R"([{"on": "cast", "push": "NtfyMove", "message": {}}])",
