@@ -5,6 +5,7 @@
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/navigation/MeshSet.h"
 
 namespace engine {
 
@@ -51,18 +52,40 @@ void NavMeshAgent::Place(const Vector3& position) {
 
 bool NavMeshAgent::isOnNavMesh() const {
   if (!isActiveAndEnabled()) return false;
-  // Moved by someone else since: is the mesh still under it?
-  const Vector3 at = Position();
-  if (!(at == knownPosition_)) {
-    Vector3 snapped;
-    onMesh_ = SnapWithin(at, areaMask_, snapped);
-    knownPosition_ = at;
-  }
+  Sync();
   return onMesh_;
+}
+
+void NavMeshAgent::Sync() const {
+  if (!isActiveAndEnabled()) return;
+  const Vector3 at = Position();
+  const uint64_t generation = navigation::MeshSet::Generation();
+  const bool meshChanged = generation != meshGeneration_;
+  // Moved by someone else since, or the meshes changed: is a mesh under it?
+  if (at == knownPosition_ && !meshChanged) return;
+  Vector3 snapped;
+  onMesh_ = SnapWithin(at, areaMask_, snapped);
+  knownPosition_ = at;
+  meshGeneration_ = generation;
+  if (!meshChanged || path_.corners().empty()) return;
+  // The corners were found on meshes that changed.
+  if (!onMesh_ || !NavMesh::CalculatePath(at, destination_, areaMask_, path_)) {
+    DropPath();
+    return;
+  }
+  nextCorner_ = 1;
+  destination_ = path_.corners().back();
+}
+
+void NavMeshAgent::DropPath() const {
+  path_.ClearCorners();
+  nextCorner_ = 0;
+  destination_ = Position();
 }
 
 void NavMeshAgent::OnEnable() {
   Vector3 snapped;
+  meshGeneration_ = navigation::MeshSet::Generation();
   onMesh_ = SnapWithin(Position(), areaMask_, snapped);
   if (onMesh_) Place(snapped);
   else knownPosition_ = Position();
@@ -103,16 +126,14 @@ bool NavMeshAgent::Warp(const Vector3& position) {
   ResetPath();
   Place(snapped);
   onMesh_ = true;
+  meshGeneration_ = navigation::MeshSet::Generation();
   return true;
 }
 
-void NavMeshAgent::ResetPath() {
-  path_.ClearCorners();
-  nextCorner_ = 0;
-  destination_ = Position();
-}
+void NavMeshAgent::ResetPath() { DropPath(); }
 
 float NavMeshAgent::remainingDistance() const {
+  Sync();
   const auto& corners = path_.corners();
   if (nextCorner_ >= corners.size()) return 0.0f;
   float total = Vector3::Distance(Position(), corners[nextCorner_]);

@@ -5,7 +5,10 @@
 // walks the path's corners at `speed` metres per scaled second, its height
 // taken from the surface, until the path's remaining length is down to the
 // stopping distance. Agents move when StepAgents runs: once per frame, in
-// the physics phase, before the triggers are tested.
+// the physics phase, before the triggers are tested. When the mesh set
+// changes (a mesh destroyed, disabled or loaded) an agent looks again: off
+// every mesh it drops its path and stops; on a mesh still, or on a new one,
+// its path is planned again to the same end.
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +45,10 @@ class NavMeshAgent : public Behaviour {
   bool Warp(const Vector3& position);
   void ResetPath();
 
-  bool hasPath() const { return !path_.corners().empty(); }
+  bool hasPath() const {
+    Sync();
+    return !path_.corners().empty();
+  }
   const NavMeshPath& path() const { return path_; }
   // The end of the followed path.
   const Vector3& destination() const { return destination_; }
@@ -78,13 +84,19 @@ class NavMeshAgent : public Behaviour {
   Vector3 Position() const;
   void Place(const Vector3& position);
   void Step(float dt);
+  // Whether the mesh is under the agent, looked at again when it moved or
+  // the mesh set changed; a changed set re-plans or drops the path.
+  void Sync() const;
+  void DropPath() const;
 
-  NavMeshPath path_;
-  size_t nextCorner_ = 0;
-  Vector3 destination_;
+  // Changed by Sync from the const queries.
+  mutable NavMeshPath path_;
+  mutable size_t nextCorner_ = 0;
+  mutable Vector3 destination_;
   // Where the agent last knew itself, and whether the mesh was there.
   mutable Vector3 knownPosition_;
   mutable bool onMesh_ = false;
+  mutable uint64_t meshGeneration_ = 0;
   float speed_ = 3.5f;
   float stoppingDistance_ = 0.0f;
   bool isStopped_ = false;

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+static_assert(NavMesh::kMaxCoordinate == navigation::kMaxCoordinate);
+
 using navigation::MeshPoint;
 using navigation::MeshSet;
 using navigation::TiledMesh;

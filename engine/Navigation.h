@@ -6,6 +6,7 @@
 //
 // Inputs that are not finite, or coordinates beyond ±1e6, are refused before
 // any mesh sees them: no hit, an invalid path.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,6 +54,13 @@ class NavMeshPath {
 class NavMesh {
  public:
   static constexpr int32_t AllAreas = -1;
+  // The largest coordinate a query takes.
+  static constexpr float kMaxCoordinate = 1e6f;
+  // A point the queries take: finite, every coordinate within
+  // ±kMaxCoordinate. Positions from outside are held to it too.
+  static bool IsWithinBounds(const Vector3& p) {
+    return std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate && std::fabs(p.z) <= kMaxCoordinate;
+  }
   // Polygons a path may cross.
   static constexpr int kMaxPathPolygons = 2048;
 

@@ -209,6 +209,12 @@ void cTargetData::TakeCostumeWeaponType() {
 void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfoT& info) {
   const int32_t caster = info.CastActorId;
   const int32_t target = info.TargetActorId;
+  if (const int32_t slot = OwnSlotOfPawnId(caster); slot >= 0 && IsAnotherHerosRecord(slot, info.CharUid, info.TableIdx)) {
+    RefuseForeignOwnId(slot, caster, eForeignOwnIdKind::CAST,
+                       runtime::Format("RecvPkt_NtfyCastingSkill : the cast of hero {0}, table {1}",
+                                       {info.CharUid, info.TableIdx}));
+    return;
+  }
   auto* zone = CurZoneWorld();
   if (const auto* held = _waitAppearOtherPawnDatas.Find(caster)) {
     const auto waiting = *held;

@@ -996,6 +996,18 @@ class DataManager final : public INetDataManager {
     int32_t rounds;  // times asked for without an answer
   };
   std::vector<sAppearRequest> _appearReqPawnId;
+  // A record of another family, or of a monster or area, naming an own
+  // hero's pawn id: refused, one line per hero and kind until the sight is
+  // cleared.
+  enum class eForeignOwnIdKind : uint8_t { APPEAR = 1, MOVE = 2, CAST = 4 };
+  // The own slot whose pawn has the id, -1 for none (and in the arena).
+  int32_t OwnSlotOfPawnId(int32_t pawnId) const;
+  // A move or cast naming the slot's pawn id for another hero (a uid or
+  // table index that is not the slot's; 0 names none).
+  bool IsAnotherHerosRecord(int32_t slot, uint64_t charUid, int64_t tableIdx) const;
+  // Logs the refusal of `record`; always true.
+  bool RefuseForeignOwnId(int32_t slot, int32_t pawnId, eForeignOwnIdKind kind, std::string_view record);
+  std::array<uint8_t, 3> _foreignOwnIdLogged{};
   float _appearPacketDelayTime = 0.0f;
   rx::Disposable _disposableAppearPacketDelay;
   struct sMovePacketData {

@@ -254,7 +254,34 @@ void DataManager::ClearOtherDatas(bool isChangeWorld) {
   _waitingFullLogged = false;
   _disposableAppearPacketDelay.Dispose();
   _disposableAppearPacketDelay = {};
+  _foreignOwnIdLogged = {};
   if (isChangeWorld) _npcPawnDatas.Clear();
+}
+
+int32_t DataManager::OwnSlotOfPawnId(int32_t pawnId) const {
+  // The arena's pawns are its own world's.
+  if (pawnId == 0 || _curMapAreaType == eNetAreaType::INSTANCE_PVP) return -1;
+  for (int32_t i = 0; i < 3; ++i) {
+    const auto& slot = userPawnDatas[static_cast<size_t>(i)];
+    if (slot && slot->PawnId() == pawnId) return i;
+  }
+  return -1;
+}
+
+bool DataManager::IsAnotherHerosRecord(int32_t slot, uint64_t charUid, int64_t tableIdx) const {
+  const auto& own = userPawnDatas[static_cast<size_t>(slot)];
+  if (charUid != 0 && !own->IsMatchCharUid(charUid)) return true;
+  return tableIdx != 0 && own->TableIndex() != 0 && own->TableIndex() != tableIdx;
+}
+
+bool DataManager::RefuseForeignOwnId(int32_t slot, int32_t pawnId, eForeignOwnIdKind kind, std::string_view record) {
+  uint8_t& logged = _foreignOwnIdLogged[static_cast<size_t>(slot)];
+  const auto bit = static_cast<uint8_t>(kind);
+  if (logged & bit) return true;
+  logged = static_cast<uint8_t>(logged | bit);
+  MyDebug::LogError(runtime::Format("{0} names own hero {1}'s pawn id {2}: refused, the hero keeps its data",
+                                    {std::string(record), slot, pawnId}));
+  return true;
 }
 
 void DataManager::OtherPawnInSight(int32_t pawnId, const std::shared_ptr<cOtherPawnData>& data) {
@@ -347,6 +374,18 @@ void DataManager::RecvPkt_Appear(const sNetActorInfoT* actor, const Casting& cas
     return;
   }
   const int32_t id = base->ActorId;
+  // Another family's hero, a monster or an area under an own hero's id would
+  // stand beside the own pawn, and the camera or the hunt follow it.
+  if (const int32_t slot = OwnSlotOfPawnId(id); slot >= 0 && base->Type != eNetActorType::NPC) {
+    const bool ownFamily =
+        base->Type == eNetActorType::CHAR && actor->FamilyInfo && actor->FamilyInfo->Uid == _familyData->userUid;
+    if (!ownFamily) {
+      const uint64_t family = actor->FamilyInfo ? actor->FamilyInfo->Uid : 0;
+      RefuseForeignOwnId(slot, id, eForeignOwnIdKind::APPEAR,
+                         runtime::Format("RecvPkt_Appear : the appear of type {0}, family {1}", {static_cast<int32_t>(base->Type), family}));
+      return;
+    }
+  }
   std::erase_if(_appearReqPawnId, [id](const sAppearRequest& r) { return r.pawnId == id; });
   auto* zone = CurZoneWorld();
   if (zone) zone->RemoveTargetData(id);
@@ -503,6 +542,11 @@ void DataManager::PromoteWaiting(int32_t pawnId, const std::shared_ptr<cOtherPaw
 
 void DataManager::SetupNtfyPkt_Move(int32_t pawnId, uint64_t charUid, int64_t tableIdx, eNetMoveType moveType,
                                     const engine::Vector3& pos, float dir, float speed, const Casting& casting) {
+  if (const int32_t slot = OwnSlotOfPawnId(pawnId); slot >= 0 && IsAnotherHerosRecord(slot, charUid, tableIdx)) {
+    RefuseForeignOwnId(slot, pawnId, eForeignOwnIdKind::MOVE,
+                       runtime::Format("SetupNtfyPkt_Move : the move of hero {0}, table {1}", {charUid, tableIdx}));
+    return;
+  }
   if (const auto data = GetPawnData(pawnId)) {
     if (const auto* other = _otherPawnDatas.Find(pawnId)) (*other)->TakeCharUid(charUid);
     data->SetPawnPosition(moveType, pos, dir, speed, casting);

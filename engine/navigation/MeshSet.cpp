@@ -14,6 +14,7 @@ struct Member {
 struct SetState {
   std::vector<Member> members;  // load order
   std::vector<const TiledMesh*> enabled;
+  uint64_t generation = 0;
 };
 
 SetState& S() {
@@ -23,6 +24,7 @@ SetState& S() {
 
 void Refresh() {
   SetState& s = S();
+  ++s.generation;
   s.enabled.clear();
   for (const Member& m : s.members)
     if (m.enabled) s.enabled.push_back(m.mesh);
@@ -51,5 +53,7 @@ void MeshSet::Remove(const TiledMesh* mesh) {
 }
 
 const std::vector<const TiledMesh*>& MeshSet::Enabled() { return S().enabled; }
+
+uint64_t MeshSet::Generation() { return S().generation; }
 
 }  // namespace engine::navigation

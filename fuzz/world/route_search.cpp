@@ -1,10 +1,13 @@
 // The route search over portal tables made of the input's bytes: any rows
 // build a graph, and a search over it from and to any map ends within its
 // bounds, with every leg but the last at a portal of its map and the last
-// at the goal.
+// at the goal, and every leg of a finite length. Two byte values stand for
+// places no table should hold: 1e30 and NaN.
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "world/manager/RouteSearch.h"
@@ -17,7 +20,12 @@ struct RouteBytes {
   size_t at = 0;
   bool empty() const { return at >= size; }
   uint8_t Next() { return at < size ? data[at++] : 0; }
-  float Coord() { return static_cast<float>(static_cast<int8_t>(Next())); }
+  float Coord() {
+    const auto v = static_cast<int8_t>(Next());
+    if (v == 127) return 1e30f;
+    if (v == -128) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(v);
+  }
 };
 
 }  // namespace
@@ -50,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (report.expansions > limits.maxExpansions + 1) std::abort();
   if (legs.empty()) return 0;
   if (legs.back()._mapIndex != destMap || !(legs.back()._destinationPos == goal)) std::abort();
+  for (const auto& leg : legs)
+    if (!std::isfinite(leg._distance)) std::abort();
   for (size_t i = 0; i + 1 < legs.size(); ++i) {
     const auto* list = graph.Find(legs[i]._mapIndex);
     if (!list) std::abort();

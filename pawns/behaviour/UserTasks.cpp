@@ -122,6 +122,7 @@ void StandIdle(PlayerPawn* hero) {
 
 // Out of range: what the holding modes and the leader's formation make of it.
 S OutOfRange(PlayerPawn* hero) {
+  if (hero->GiveUpUnreachableTarget()) return S::Failure;
   if (!AutoHunting()) return S::Failure;
   if (!HasFirstPriorityTarget()) {
     const eTeamSelectMode mode = SelectMode();

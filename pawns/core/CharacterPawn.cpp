@@ -6,6 +6,7 @@
 
 #include "engine/Material.h"
 #include "engine/NavMeshAgent.h"
+#include "engine/Navigation.h"
 #include "framework/BaseAssetManager.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "framework/MyDebug.h"
@@ -16,6 +17,7 @@
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/model/PawnModel.h"
+#include "runtime/Format.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -48,7 +50,6 @@ class PawnGatherView final : public IStateGatherPawn {
   engine::Ref<CharacterPawn> pawn_;
 };
 
-bool IsFinite(const engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 int32_t Saturate(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
@@ -192,13 +193,23 @@ void CharacterPawn::Init(engine::AnyArgs args_) {
 }
 
 bool CharacterPawn::AcceptServerPosition(const engine::Vector3& position, const char* where) {
-  if (IsFinite(position)) return true;
-  if (!_loggedBadServerPosition) {
-    _loggedBadServerPosition = true;
-    MyDebug::LogError(std::string("CharacterPawn : ") + where + " with a position that is not a number for pawn " +
-                      std::to_string(_pawnId) + ", dropped");
+  if (engine::NavMesh::IsWithinBounds(position)) {
+    _serverPlaceRefused = false;
+    return true;
   }
+  RefuseServerPosition(position, where);
   return false;
+}
+
+void CharacterPawn::RefuseServerPosition(const engine::Vector3& position, const char* where) {
+  // Where the server holds the pawn is unknown now: no hunt may count on it.
+  _serverPlaceRefused = true;
+  if (_loggedBadServerPosition) return;
+  _loggedBadServerPosition = true;
+  MyDebug::LogError(runtime::Format("CharacterPawn : {0} with a position that is not a number or lies beyond ±{1} for "
+                                    "pawn {2} ({3}, {4}, {5}): not applied",
+                                    {where, engine::NavMesh::kMaxCoordinate, _pawnId, position.x, position.y,
+                                     position.z}));
 }
 
 void CharacterPawn::OnCharacterFarAway(const engine::Vector3& position, float directionDeg) {
@@ -207,15 +218,8 @@ void CharacterPawn::OnCharacterFarAway(const engine::Vector3& position, float di
 }
 
 bool CharacterPawn::PlaceAt(const engine::Vector3& position, float directionDeg, const char* where) {
-  if (!IsFinite(position) || !std::isfinite(directionDeg)) {
-    static bool logged = false;
-    if (!logged) {
-      logged = true;
-      MyDebug::LogError(std::string("CharacterPawn : a position that is not a number, from ") + where +
-                        ", keeps the pawn in place");
-    }
-    return false;
-  }
+  if (!std::isfinite(directionDeg)) directionDeg = 0.0f;
+  if (!AcceptServerPosition(position, where)) return false;
   CachedTransform()->SetPositionAndRotation(Extensions::ToSamplePosition(position),
                                             engine::Quaternion::Euler(0.0f, directionDeg, 0.0f));
   return true;
@@ -423,10 +427,7 @@ void CharacterPawn::OnAttack(int64_t skillIndex, const engine::Vector3& startSki
 
 void CharacterPawn::ResetPosition(const engine::Vector3& position, const engine::Quaternion& rotation) {
   if (IsDestroyed() || !gameObject()) return;
-  if (!IsFinite(position)) {
-    PlaceAt(position, 0.0f, "a far-away jump");  // logs and keeps the pawn in place
-    return;
-  }
+  if (!AcceptServerPosition(position, "a far-away jump")) return;  // logged, the pawn stays
   ClearInteractionTargets();
   SetState(ePawnState::STATE_IDLE);
   PlayStand();
@@ -447,6 +448,7 @@ void CharacterPawn::ResetPawn() {
     if (PawnFactory* factory = zone->pawnFactory()) factory->DropRoute(pawnId, this);
   }
   _loggedBadServerPosition = false;
+  _serverPlaceRefused = false;
   _hitEffectUnlockAt = 0.0f;
   if (EventManager* bus = Bus()) {
     bus->OnFloatingCharacterInfoDisappear(pawnId);

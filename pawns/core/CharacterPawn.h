@@ -231,8 +231,11 @@ class CharacterPawn : public BasePawn {
   void OnAttack(const NetPacket::sNetCastingSkillInfoT& skillCastingData);
 
   // Events routed here by pawn id (the factory holds one subscription per
-  // kind). A position that is not finite is refused, logged once per pawn.
+  // kind). A position the navigation layer would not take (not finite, or
+  // beyond its bound) is refused, logged once per pawn; the pawn's place is
+  // then unknown until a position is taken again.
   bool AcceptServerPosition(const engine::Vector3& position, const char* where);
+  bool IsServerPlaceRefused() const { return _serverPlaceRefused; }
   virtual void OnOtherCharacterMove(const cOtherCharacterMoveEvent& /*e*/) {}
   virtual void OnMonsterMove(const cMonsterMoveEvent& /*e*/) {}
   virtual void OnCharacterFarAway(const engine::Vector3& position, float directionDeg);
@@ -393,7 +396,7 @@ class CharacterPawn : public BasePawn {
   void OnDestroy() override;
 
   // The pawn's place from a server position: snapped onto the mesh; a
-  // position that is not finite keeps the pawn where it is (logged once).
+  // position AcceptServerPosition refuses keeps the pawn where it is.
   bool PlaceAt(const engine::Vector3& position, float directionDeg, const char* where);
   void UpdateLOD();
   void SetMeshData(int32_t index, CustomLODRendererList* meshSet);
@@ -479,7 +482,9 @@ class CharacterPawn : public BasePawn {
   // A mesh set that arrives for an older request is dropped; handing the
   // pawn back counts as a newer request.
   uint32_t _meshRequest = 0;
+  void RefuseServerPosition(const engine::Vector3& position, const char* where);
   bool _loggedBadServerPosition = false;
+  bool _serverPlaceRefused = false;
   float _hitEffectUnlockAt = 0.0f;
   // What the gather requests ask about this pawn.
   std::shared_ptr<IStateGatherPawn> _gatherView;

@@ -107,7 +107,7 @@ void CharacterPawn::AttackHit(const std::shared_ptr<cTargetData>& targetData, bo
       if (name->empty()) name = &fx->GetBuffFxNameFromAbilityIndex(buff._abilityIdx);
       if (!name->empty()) PlayBuffFx(*name, buff, eFxType::NONE, true, false);
     }
-  if (t.ChangePos().sqrMagnitude() >= 1e-10f) {
+  if (t.ChangePos().sqrMagnitude() >= 1e-10f && AcceptServerPosition(t.ChangePos(), "a hit's slip")) {
     const engine::Vector3 castPos = attacker ? attacker->CachedTransform()->position() : engine::Vector3::zero();
     ApplySlipState(castPos, t.AbilityValueIndexs(), t.ChangePos());
   }

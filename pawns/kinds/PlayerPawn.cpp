@@ -451,6 +451,7 @@ void PlayerPawn::OnDestroy() {
 }
 
 void PlayerPawn::ResetPawn() {
+  _unreachableTargetId = 0;
   if (_stanceBasicTableRecord) UnloadStanceBasicAttackFx(_stanceBasicTableRecord->STANCE_INDEX);
   CharacterPawn::ResetPawn();
   if (!_moveTrailKey.empty()) UpdateManager::CancelDelayCall(_moveTrailKey);

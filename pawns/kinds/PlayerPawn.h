@@ -269,7 +269,13 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   float GetCollisionCircle() const;
   // In range (path length, or straight for a flash); the wall check needs
   // the first thing hit from a unit above to be a character or monster.
+  // A target whose place the server gave out of every bound is never in range.
   bool IsAttackable(CharacterPawn* targetPawn, float range, bool isWallCheck, bool isFlashSkill);
+  // While out of range: a target no path leads to (another island, off every
+  // mesh) or without a known place for kUnreachableTargetSeconds is dropped
+  // by every own pawn, logged; true then.
+  static constexpr float kUnreachableTargetSeconds = 3.0f;
+  bool GiveUpUnreachableTarget();
   bool IsCurTargetTeamTarget();
   void CastingSkillStop() override;
 
@@ -394,6 +400,9 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   sTargetOrderCondition _curUserSkillTargetOrderCondition;
   engine::Vector3 _skillUsePos;
   std::unique_ptr<engine::NavMeshPath> _attackablePath;
+  // The target found out of reach, and since when (scaled seconds).
+  int32_t _unreachableTargetId = 0;
+  float _unreachableSince = 0.0f;
   int64_t _otherUseSkillIndex = 0;
   engine::Vector3 _otherSkillStartPos;
   float _otherSkillStartDir = 0.0f;

@@ -163,7 +163,7 @@ float PlayerPawn::GetCollisionCircle() const {
 }
 
 bool PlayerPawn::IsAttackable(CharacterPawn* target, float range, bool isWallCheck, bool isFlashSkill) {
-  if (!target) return false;
+  if (!target || target->IsServerPlaceRefused()) return false;
   if (!_attackablePath) _attackablePath = std::make_unique<engine::NavMeshPath>();
   const engine::Vector3 from = CachedTransform()->position();
   const engine::Vector3 to = target->CachedTransform()->position();
@@ -200,6 +200,39 @@ bool PlayerPawn::IsAttackable(CharacterPawn* target, float range, bool isWallChe
   static const int character = engine::LayerMask::NameToLayer("Character");
   static const int monster = engine::LayerMask::NameToLayer("Monster");
   return go->layer() == character || go->layer() == monster;
+}
+
+bool PlayerPawn::GiveUpUnreachableTarget() {
+  CharacterPawn* target = InteractionTarget();
+  engine::NavMeshAgent* agent = Agent();
+  // A hero off the mesh itself judges nothing.
+  const bool judged = target && !target->IsDead() && agent && agent->isActiveAndEnabled() && agent->isOnNavMesh();
+  bool unreachable = false;
+  if (judged) {
+    if (!_attackablePath) _attackablePath = std::make_unique<engine::NavMeshPath>();
+    unreachable = target->IsServerPlaceRefused() ||
+                  !agent->CalculatePath(target->CachedTransform()->position(), *_attackablePath);
+  }
+  if (!unreachable) {
+    _unreachableTargetId = 0;
+    return false;
+  }
+  const float now = engine::Time::time();
+  const int32_t id = target->PawnId();
+  if (_unreachableTargetId != id) {
+    _unreachableTargetId = id;
+    _unreachableSince = now;
+    return false;
+  }
+  if (now - _unreachableSince < kUnreachableTargetSeconds) return false;
+  _unreachableTargetId = 0;
+  MyDebug::LogError(runtime::Format("PlayerPawn : target {0} of pawn {1} stayed out of reach for {2} s ({3}): dropped",
+                                    {id, PawnId(), kUnreachableTargetSeconds,
+                                     target->IsServerPlaceRefused() ? "its place is unknown" : "no path leads there"}));
+  // Every own pawn and the pick forget it; the search then takes the next.
+  if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) zone->RemoveTargetData(id);
+  RemoveTargetData();
+  return true;
 }
 
 bool PlayerPawn::IsCurTargetTeamTarget() {

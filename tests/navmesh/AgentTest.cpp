@@ -139,3 +139,51 @@ TEST_F(navmesh_agent, ItsRayAndPathStartWhereItStands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(navmesh_agent, AMeshDestroyedMidWalkStopsItsAgentAndANewMeshTakesItAnew) {
+  engine::NavMeshData* mesh = navtest::PlaceMesh("flat");
+  const float y = navtest::SurfaceY(0, 0);
+  NavMeshAgent* agent = Walker({0, y, 0});
+  ASSERT_TRUE(agent->SetDestination({10, y, 0}));
+  Engine::RunFrames(30, kFrame);
+  const Vector3 stoppedAt = agent->transform()->position();
+  ASSERT_GT(stoppedAt.x, 1.0f);
+
+  engine::Object::DestroyImmediate(mesh->gameObject());
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_EQ(agent->remainingDistance(), 0.0f);
+  Engine::RunFrames(30, kFrame);
+  EXPECT_EQ(agent->transform()->position(), stoppedAt) << "no walking on the old corners";
+  EXPECT_FALSE(agent->SetDestination({10, y, 0}));
+
+  // A new mesh under it: on the mesh again, the old walk not resumed.
+  navtest::PlaceMesh("flat");
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  Engine::RunFrames(10, kFrame);
+  EXPECT_EQ(agent->transform()->position(), stoppedAt);
+  ASSERT_TRUE(agent->SetDestination({10, y, 0}));
+  Engine::RunFrames(240, kFrame);
+  EXPECT_NEAR(agent->transform()->position().x, 10.0f, 1e-3f);
+}
+
+TEST_F(navmesh_agent, AnotherMeshLeavingTheSetLeavesTheWalkOnItsOwnMeshGoing) {
+  navtest::PlaceMesh("flat");
+  engine::NavMeshData* other = navtest::PlaceMesh("wall");
+  const float y = navtest::SurfaceY(0, 0);
+  NavMeshAgent* agent = Walker({0, y, 0});
+  ASSERT_TRUE(agent->SetDestination({10, y, 0}));
+  Engine::RunFrames(30, kFrame);
+  engine::Object::DestroyImmediate(other->gameObject());
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_TRUE(agent->hasPath()) << "planned again on the mesh that stays";
+  EXPECT_EQ(agent->destination(), Vector3(10, y, 0));
+  Engine::RunFrames(240, kFrame);
+  EXPECT_NEAR(agent->transform()->position().x, 10.0f, 1e-3f);
+  EXPECT_FALSE(agent->remainingDistance() > 0.0f);
+}
+
+}  // namespace

@@ -287,6 +287,61 @@ TEST(field_model, AMonsterGoneAtTheFirstHitRefusesThatCastAndDisappearsWithTheRe
   EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::exception);
 }
 
+// A hostile server's word: pushed a time after the map-load notice, or with
+// the answer to the first hit at an actor, once a connection; a monster it
+// says moved stands there for the model too.
+TEST(field_model, InjectedPushesGoOutOnTheirCueOnceAConnection) {
+  Json section = FieldSection(7);
+  section["inject"] = Json::parse(R"([
+    {"on": "load", "after": 2, "push": "NtfyDisappear", "message": {"ActorId": 3}},
+    {"on": "cast", "at": 301, "push": "NtfyMove",
+     "message": {"ActorId": 301, "Pos": {"X": 1e30, "Y": 0, "Z": 0}, "MoveType": 0}}])");
+  FieldModel m(FieldModel::Parse(section, FieldModel::RoadTables()));
+  auto names = [](const FieldAnswer& a) {
+    std::vector<std::string> out;
+    for (const auto& p : a.pushes) out.push_back(p.name);
+    return out;
+  };
+  auto has = [&](const FieldAnswer& a, const std::string& name) {
+    const auto n = names(a);
+    return std::count(n.begin(), n.end(), name);
+  };
+  EXPECT_EQ(m.FindMonster(301)->maxHp, 300) << "the row's HP";
+  EXPECT_EQ(has(m.Tick(5), "NtfyDisappear"), 0) << "no map loaded yet";
+  m.MapLoaded(10);
+  EXPECT_LE(m.NextDue(), 12.0) << "the push loop wakes for it";
+  EXPECT_EQ(has(m.Tick(11.9), "NtfyDisappear"), 0);
+  EXPECT_EQ(has(m.Tick(12), "NtfyDisappear"), 1);
+  EXPECT_EQ(has(m.Tick(20), "NtfyDisappear"), 0) << "once";
+
+  double now = 20;
+  WalkLeader(m, now, 0, 0, m.FindMonster(301)->at.x - 1, m.FindMonster(301)->at.z);
+  const FieldAnswer first = m.CastSkill(Cast(1, 7001, {301}), now += 1);
+  ASSERT_GE(first.pushes.size(), 1u);
+  EXPECT_EQ(first.pushes[0].name, "NtfyMove");
+  EXPECT_NE(first.refusal.find("out of reach"), std::string::npos) << "the server holds 301 where it said";
+  EXPECT_EQ(m.FindMonster(301)->at.x, 1e30f);
+  EXPECT_EQ(has(m.CastSkill(Cast(1, 7001, {302}), now += 1), "NtfyMove"), 0);
+
+  // A new connection hears them again.
+  m.Enter(now);
+  m.MapLoaded(now);
+  EXPECT_EQ(has(m.Tick(now + 2), "NtfyDisappear"), 1);
+
+  // A spawn may give its monsters an HP of their own.
+  section["spawns"][0]["hp"] = 150;
+  section["inject"] = Json::array();
+  EXPECT_EQ(FieldModel(FieldModel::Parse(section, FieldModel::RoadTables())).monsters().front().maxHp, 150);
+
+  for (const char* bad : {R"([{"on": "later", "push": "NtfyMove", "message": {}}])",
+                          R"([{"on": "cast", "push": "NtfyMove", "message": {}}])",
+                          R"([{"on": "load", "after": -1, "push": "NtfyMove", "message": {}}])",
+                          R"([{"on": "load", "message": {}}])"}) {
+    section["inject"] = Json::parse(bad);
+    EXPECT_THROW(FieldModel::Parse(section, FieldModel::RoadTables()), std::runtime_error) << bad;
+  }
+}
+
 TEST(field_model, TheMapHoldsAtMost64MonstersAndRefusesAUnknownRow) {
   Json section = FieldSection(1);
   section["spawns"] = Json::parse(R"([{"monster": 500, "count": 40}, {"monster": 500, "count": 24}])");

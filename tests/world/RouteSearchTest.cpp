@@ -155,7 +155,7 @@ TEST(route_search, LegDistancesAreStraightLinesFromWhereEachMapWasEntered) {
   EXPECT_FLOAT_EQ(legs[2]._distance, 5.0f);   // arrival (1,0,0) on map 3 to the goal
 }
 
-TEST(route_search, TheGridEndsReportsItsExpansionsAndACapKeepsTheBestSoFar) {
+TEST(route_search, TheGridEndsReportsItsExpansionsAndACapGivesNoRoute) {
   const PortalGraph grid = RouteGrid(6);
   RouteSearch search;
   std::vector<Leg> legs;
@@ -167,19 +167,21 @@ TEST(route_search, TheGridEndsReportsItsExpansionsAndACapKeepsTheBestSoFar) {
   EXPECT_EQ(legs.back()._mapIndex, 36);
   EXPECT_EQ(legs.front()._mapIndex, 1);
 
-  // The least cap under which a route is recorded keeps it; one less has none.
+  // Under a cap a route recorded so far need not be the least: none is
+  // walked, even at the least cap under which one was recorded.
   ASSERT_GT(full.routesRecorded, 1);
   int64_t cap = 1;
   VORN::RouteSearchReport capped;
   for (; cap <= full.expansions; ++cap) {
     capped = search.Run(grid, 1, {0, 0, 0}, 36, {0, 0, 0}, legs, {.maxExpansions = cap});
-    if (capped.routesRecorded > 0) break;
     EXPECT_TRUE(legs.empty());
+    if (capped.routesRecorded > 0) break;
   }
   ASSERT_LT(cap, full.expansions);
   EXPECT_TRUE(capped.expansionCapped);
-  ASSERT_FALSE(legs.empty());
-  EXPECT_EQ(legs.back()._mapIndex, 36);
+  EXPECT_TRUE(legs.empty());
+  search.Run(grid, 1, {0, 0, 0}, 36, {0, 0, 0}, legs, {.maxExpansions = full.expansions});
+  EXPECT_FALSE(legs.empty()) << "the full search's own count is no cap";
 }
 
 TEST(route_search, EveryLegOfARouteCrossesAPortalOfItsMap) {

@@ -1,13 +1,23 @@
 #include "world/manager/RouteSearch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/JobPool.h"
+#include "engine/Navigation.h"
 
 namespace VORN {
 
-PortalGraph PortalGraph::Build(std::span<const RoutePortalRow> portals, std::span<const RoutePortalLinkRow> links) {
+PortalGraph PortalGraph::Build(std::span<const RoutePortalRow> rows, std::span<const RoutePortalLinkRow> links) {
   PortalGraph graph;
+  std::vector<RoutePortalRow> portals;
+  portals.reserve(rows.size());
+  for (const RoutePortalRow& row : rows) {
+    if (engine::NavMesh::IsWithinBounds(row.position) && engine::NavMesh::IsWithinBounds(row.destPosition))
+      portals.push_back(row);
+    else
+      graph._refused.push_back(row);
+  }
   // The first row of an index answers.
   std::unordered_map<int64_t, const RoutePortalRow*> portalByIndex;
   portalByIndex.reserve(portals.size());
@@ -70,6 +80,11 @@ RouteSearchReport RouteSearch::Run(const PortalGraph& graph, int64_t startMap, c
   _best.clear();
   ClearStack();
   _closed.Clear();
+  legs.clear();
+  if (!engine::NavMesh::IsWithinBounds(startPos) || !engine::NavMesh::IsWithinBounds(destPos)) {
+    _report.badEnds = true;
+    return _report;
+  }
 
   // The anchor depends on the start and the graph alone: walked once.
   _anchor = startMap;
@@ -84,8 +99,7 @@ RouteSearchReport RouteSearch::Run(const PortalGraph& graph, int64_t startMap, c
 
   Find(startMap, startPos, 0);
 
-  legs.clear();
-  const bool aborted = _report.deadEndMap != 0 || _report.noWayOut;
+  const bool aborted = _report.deadEndMap != 0 || _report.noWayOut || _report.Capped();
   if (!aborted && _hasBest) legs.assign(_best.begin(), _best.end());
   return _report;
 }
@@ -177,6 +191,7 @@ void RouteSearch::Record(const engine::Vector3& entry) {
   ++_report.routesRecorded;
   float sum = engine::Vector3::Distance(entry, _destPos);
   for (const sAutoMovePathData& step : _stack) sum += step._distance;
+  if (!std::isfinite(sum)) return;
   // Strictly less: the first of equal sums stays.
   if (_hasBest && !(sum < _bestSum)) return;
   _hasBest = true;
@@ -210,8 +225,9 @@ void RouteSearch::Find(int64_t mapIndex, const engine::Vector3& entry, int64_t d
     return;
   }
   // A route without repeated maps holds at most every listed map and the goal.
-  if (depth > static_cast<int64_t>(_graph->MapCount())) {
+  if (depth > static_cast<int64_t>(_graph->MapCount()) || depth > _limits.maxDepth) {
     _report.depthCapped = true;
+    _stop = true;
     return;
   }
   if (mapIndex == _destMap) {

@@ -8,8 +8,11 @@
 //
 // The search keeps the rules of the route enumeration (closed portals,
 // pruned steps, the first of equal sums wins) and bounds it: the depth at the
-// number of maps and the expansions at a setting; a bound ends the search
-// with the best route recorded so far.
+// number of maps and at most kDefaultMaxDepth maps a route, the expansions
+// at a setting. A capped search answers no route: what it recorded so far
+// need not be the least. Rows whose positions the navigation layer would not
+// take are refused when the graph is built, and a search between such ends
+// finds nothing, so no leg is ever of a length that is not finite.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -69,7 +72,9 @@ class PortalGraph {
 
   // Rows in table order. A listed portal takes the first link it starts and
   // the portal that link leads to (the first row of a repeated index); a
-  // portal missing either is left out and named in `Unlinked`.
+  // portal missing either is left out and named in `Unlinked`. A row with a
+  // position or arrival that is not finite or beyond the navigation bound
+  // is refused (named in `Refused`): as if it were not in the table.
   static PortalGraph Build(std::span<const RoutePortalRow> portals, std::span<const RoutePortalLinkRow> links);
 
   bool empty() const { return _lists.empty(); }
@@ -80,16 +85,23 @@ class PortalGraph {
   const std::vector<int64_t>& LinkedMapsWithoutList() const { return _linkedWithoutList; }
   // Listed portals whose link or link target is missing, in table order.
   const std::vector<int64_t>& Unlinked() const { return _unlinked; }
+  // Rows refused for their positions, in table order.
+  const std::vector<RoutePortalRow>& Refused() const { return _refused; }
 
  private:
   std::unordered_map<int64_t, PortalList> _lists;
   std::vector<int64_t> _linkedWithoutList;
   std::vector<int64_t> _unlinked;
+  std::vector<RoutePortalRow> _refused;
 };
 
 struct RouteSearchLimits {
   static constexpr int64_t kDefaultMaxExpansions = 100'000;
+  // Maps a route may cross: far beyond any real route, and the bound of the
+  // search's recursion on its worker's stack.
+  static constexpr int64_t kDefaultMaxDepth = 512;
   int64_t maxExpansions = kDefaultMaxExpansions;
+  int64_t maxDepth = kDefaultMaxDepth;
 };
 
 // What a search found out besides its legs (for the log).
@@ -102,6 +114,9 @@ struct RouteSearchReport {
   int64_t deadEndMap = 0;
   // Every portal of the start map leads back into it.
   bool noWayOut = false;
+  // The start or the goal is no point the navigation layer takes.
+  bool badEnds = false;
+  bool Capped() const { return depthCapped || expansionCapped; }
 };
 
 // Counts by map or portal index, emptied in constant time; the storage is
@@ -131,7 +146,7 @@ class IndexCounts {
 class RouteSearch {
  public:
   // The legs of the route of least summed length, in order, replace `legs`
-  // (emptied when there is none).
+  // (emptied when there is none, and when a cap was reached).
   RouteSearchReport Run(const PortalGraph& graph, int64_t startMap, const engine::Vector3& startPos, int64_t destMap,
                         const engine::Vector3& destPos, std::vector<sAutoMoveMapDestinationData>& legs,
                         RouteSearchLimits limits = {});

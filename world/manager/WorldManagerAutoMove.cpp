@@ -110,6 +110,12 @@ void WorldManager::BuildAutoMoveMapDataDic() {
     MyDebug::LogError(runtime::Format("BuildAutoMoveMapDataDic : map {0} is reached through a portal but has no portal list", {map}));
   for (int64_t portal : GraphStore()->Unlinked())
     MyDebug::LogError(runtime::Format("BuildAutoMoveMapDataDic : portal {0} has no link", {portal}));
+  for (const RoutePortalRow& row : GraphStore()->Refused())
+    MyDebug::LogError(runtime::Format(
+        "BuildAutoMoveMapDataDic : portal row {0} of map {1} refused: POS ({2}, {3}, {4}) or DEST_POS ({5}, {6}, {7}) "
+        "is no finite point within ±{8}",
+        {row.PORTAL_INDEX, row.MAP_INDEX, row.position.x, row.position.y, row.position.z, row.destPosition.x,
+         row.destPosition.y, row.destPosition.z, engine::NavMesh::kMaxCoordinate}));
 }
 
 void WorldManager::SetAutoMoveMapDataDicForTests(std::optional<PortalGraph> graph) {
@@ -135,9 +141,10 @@ void WorldManager::OnRouteSearched(const RouteSearchReport& r) {
   if (r.deadEndMap != 0)
     MyDebug::LogError(runtime::Format("FindAutoMoveDestinationPath : map {0} has no portal list, the search ends",
                                       {r.deadEndMap}));
-  if (r.expansionCapped || r.depthCapped)
-    MyDebug::LogError(runtime::Format("FindAutoMoveDestinationPath : capped after {0} expansions, {1} routes kept best",
-                                      {r.expansions, r.routesRecorded}));
+  if (r.Capped())
+    MyDebug::LogError(runtime::Format("FindAutoMoveDestinationPath : {0} cap reached after {1} expansions: no route",
+                                      {r.expansionCapped ? "expansion" : "depth", r.expansions}));
+  if (r.badEnds) MyDebug::LogError("FindAutoMoveDestinationPath : the start or the goal is out of bounds: no route");
   for (const sAutoMoveMapDestinationData& leg : _routeLegs) _autoMoveNextDestinationDatas.push_back(leg);
   if (_autoMoveNextDestinationDatas.empty()) {
     NoRoute();

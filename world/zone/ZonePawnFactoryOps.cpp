@@ -141,6 +141,11 @@ bool FactoryZonePawnOps::HasModel(const BasePawn& pawn) {
   return character && character->Model() != nullptr;
 }
 
+bool FactoryZonePawnOps::IsServerPlaceRefused(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character && character->IsServerPlaceRefused();
+}
+
 bool FactoryZonePawnOps::HasNavAgent(const BasePawn& pawn) {
   const CharacterPawn* character = AsCharacter(pawn);
   return character && character->Agent() != nullptr;

@@ -33,6 +33,7 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   bool IsReturningToHuntStartPos(const BasePawn& pawn) override;
   void ReturnToHuntStart(BasePawn& pawn, const engine::Vector3& position) override;
   bool HasModel(const BasePawn& pawn) override;
+  bool IsServerPlaceRefused(const BasePawn& pawn) override;
   bool HasNavAgent(const BasePawn& pawn) override;
   std::optional<bool> ModelIntersectsRay(const BasePawn& pawn, const engine::Ray& ray) override;
   engine::Transform* HitTarget(const BasePawn& pawn) override;

@@ -149,6 +149,9 @@ class ZonePawnOps {
   // The pawn walks to `position` in returning mode.
   virtual void ReturnToHuntStart(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {}
   virtual bool HasModel(const BasePawn& /*pawn*/) { return true; }
+  // CharacterPawn::IsServerPlaceRefused: the server's last place for the
+  // pawn was refused, so where it stands is unknown.
+  virtual bool IsServerPlaceRefused(const BasePawn& /*pawn*/) { return false; }
   virtual bool HasNavAgent(const BasePawn& /*pawn*/) { return false; }
   // Whether a ray meets the pawn's model (its renderers' boxes); none for a
   // pawn without a model.

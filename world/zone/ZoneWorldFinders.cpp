@@ -129,7 +129,7 @@ BasePawn* ZoneWorld::FindNearbyTarget(const engine::Vector3& finderPos, BasePawn
   const float reach = finder ? ops.AttackRange(*finder) : 0.0f;
   const engine::Vector3 finderPawnPos = finder ? FinderPos(finder) : finderPos;
   std::erase_if(candidates, [&](BasePawn* p) {
-    if (!ops.HasModel(*p)) return true;
+    if (!ops.HasModel(*p) || ops.IsServerPlaceRefused(*p)) return true;
     if (GetNavDistance(finder, finderPos, FinderPos(p)) > maxDistance) return true;
     if (aggressive != eMonsterAggressiveType::NONE) {
       auto monster = detail::Row(TableManager::monsterBasicTable(), p->GetTableIndex());

@@ -329,7 +329,8 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   float VillageSprintSpeed() override { return villageSprint; }
   float LeaderCurMoveSpeed() override { return leaderSpeed; }
   void SetLeaderCurMoveSpeed(float speed) override { leaderSpeed = speed; }
-  void RemoveTargetData(int32_t) override {}
+  void RemoveTargetData(int32_t id) override { removedTargets.push_back(id); }
+  std::vector<int32_t> removedTargets;
   void RentMesh(const std::string& key, uint64_t ticket, MeshCallback callback) override {
     meshRents.push_back({key, ticket, std::move(callback)});
   }
