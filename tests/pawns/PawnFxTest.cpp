@@ -266,6 +266,37 @@ TEST_F(pawn_fx_play, AnOwnShotSendsOneCastWithItsTargetAndACreateOneShotPlaysOnl
   }
 }
 
+// A shot whose target dies in flight ends in the frame of the death and
+// sends its cast then, not at the 1.5 s cap.
+TEST_F(pawn_fx_play, AHomingShotWhoseTargetDiesInFlightEndsThatFrame) {
+  auto record = std::make_shared<VORN::cUserPawnData>(9031, 31, 100, 500);
+  record->SetHpMax(1000);
+  dm->SetUserPawnData(0, record);
+  auto* self = RentNow<CastingHero>(100);
+  ASSERT_NE(self, nullptr);
+  self->InitPawn(record, nullptr);
+  Tick(3);
+  engine::GameObject* node = engine::GameObject::Create("Binding0");
+  node->transform()->SetParent(self->Model()->transform(), false);
+  self->Model()->TmFxBindings().assign(1, engine::Ref<engine::Transform>(node->transform()));
+  auto* target = Hero(32, {20, 0, 0});
+  ASSERT_NE(target, nullptr);
+  self->SetInteractionTarget(target);
+  self->ApplyUseSkill(VORN::cSkillData(601, 1));
+  self->SendPkt_CastingSkill(601, 1, {0, 0, 0}, {20, 0, 0});
+  self->SetInteractionTarget(nullptr);
+  self->SetCurAttackDependanceFxData(eFxDependanceType::PROJECTILE_BINDING_INDEX_0, "FX_Proj_Home");
+  self->ThrowProjectile(1, 0);
+  Tick(20);
+  auto* shot = OnePlaying<VORN::FxEntry_Projectile>("FX_Proj_Home");
+  ASSERT_NE(shot, nullptr) << "still flying a third of a second in";
+  ASSERT_TRUE(self->casts.empty());
+  target->SetState(VORN::ePawnState::STATE_DEAD);
+  Tick();
+  ASSERT_EQ(self->casts.size(), 1u) << "the flight ended in the frame of the death";
+  EXPECT_EQ(self->casts[0].targets, std::vector<int32_t>{32});
+}
+
 TEST_F(pawn_fx_play, HitDependantsRunAfterTheirDelayAndTheHitLockStopsAnEarlyOne) {
   auto* self = Hero(31, {0, 0, 0});
   ASSERT_TRUE(self && self->Model());
