@@ -51,6 +51,14 @@ struct MonsterSoundLog final : VORN::IPawnSound {
   }
 };
 
+// A plain hit of 10 damage leaving the victim `hp`.
+std::shared_ptr<VORN::cTargetData> MonsterTestHit(int32_t attacker, int32_t victim, int32_t hp) {
+  using R = VORN::eNetAttackResultType;
+  return std::make_shared<VORN::cTargetData>(static_cast<int32_t>(R::DAMAGE), attacker, victim, nullptr, hp, 10, 0,
+                                             std::vector<int64_t>{}, 0, engine::Vector3{},
+                                             std::span<const VORN::sBuffData>{}, true, int16_t{1}, int16_t{1});
+}
+
 class pawn_monster : public pawntest::PawnTest {
  public:
   void SetUp() override {
@@ -350,10 +358,7 @@ class pawn_monster_marks : public pawn_monster {
     return m->Find("ETC")->gameObject()->GetComponentsInChildren<VORN::PawnQuestMark>(true).size();
   }
   static std::shared_ptr<VORN::cTargetData> Hit(int32_t attacker, int32_t victim, int32_t hp) {
-    using R = VORN::eNetAttackResultType;
-    return std::make_shared<VORN::cTargetData>(static_cast<int32_t>(R::DAMAGE), attacker, victim, nullptr, hp, 10, 0,
-                                               std::vector<int64_t>{}, 0, engine::Vector3{},
-                                               std::span<const VORN::sBuffData>{}, true, int16_t{1}, int16_t{1});
+    return MonsterTestHit(attacker, victim, hp);
   }
 };
 
@@ -735,10 +740,7 @@ class pawn_monster_object : public pawntest::PawnTest {
     return false;
   }
   static std::shared_ptr<VORN::cTargetData> Hit(int32_t attacker, int32_t victim, int32_t hp) {
-    using R = VORN::eNetAttackResultType;
-    return std::make_shared<VORN::cTargetData>(static_cast<int32_t>(R::DAMAGE), attacker, victim, nullptr, hp, 10, 0,
-                                               std::vector<int64_t>{}, 0, engine::Vector3{},
-                                               std::span<const VORN::sBuffData>{}, true, int16_t{1}, int16_t{1});
+    return MonsterTestHit(attacker, victim, hp);
   }
 };
 
