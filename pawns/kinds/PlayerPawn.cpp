@@ -154,7 +154,9 @@ void PlayerPawn::Init(engine::AnyArgs args_) {
   if (std::find(invisible.begin(), invisible.end(), _tableIndex) != invisible.end()) {
     if (PawnModel* model = Model()) model->gameObject()->SetActive(false);
     if (engine::Transform* etc = Find("ETC")) etc->gameObject()->SetActive(false);
-    Arvelin::BaseSoundManager::RestoreAudioListener();
+    // Only an own hero may hold the listener; another player's must not take
+    // it from the own leader.
+    if (_isUserPawn) Arvelin::BaseSoundManager::RestoreAudioListener();
     return;
   }
   StartNamePlateRetry();
