@@ -15,6 +15,7 @@
 #include "shell/SystemSettingDocument.h"
 #include "state/cSkillData.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/AssetManager.h"
 #include "shell/Consts.h"
@@ -299,10 +300,23 @@ TEST_F(pawn_hero_life, AStanceChangeAResetPositionAndThePoolDropTheSkillInUse) {
   VORN::cPawnChangeStance e;
   e._pawnId = 61;
   e._stanceBasicTableRecord = VORN::detail::Row(VORN::TableManager::stanceBasicTable(), 11);
+  using Info = VORN::sPawnWeaponAttachInfo;
+  VORN::PawnModel* model = hero->Model();
+  model->WeaponAttachInfos().push_back(
+      Info{"Bow", {{"Common", {Info::sWeaponAttachment{"WPN_Axe", "Bow", model->transform()->Find("WPN Hand L")}}}}});
+  auto weapons = [model] {
+    std::vector<std::string> keys;
+    for (VORN::WeaponEquipUnit* w : model->Weapons()) keys.push_back(w->WeaponKey());
+    return keys;
+  };
+  ASSERT_EQ(weapons(), std::vector<std::string>{"WPN_Sword"});
   hero->ApplyUseSkill(VORN::cSkillData(601, 1));
   ASSERT_TRUE(hero->HasCurUseSkill());
   hero->UpdateCaracterChangeStance(e);
   EXPECT_FALSE(hero->HasCurUseSkill()) << "the stance change";
+  EXPECT_EQ(hero->StanceBasicTableRecord()->STANCE_INDEX, 11);
+  Tick(10);
+  EXPECT_EQ(weapons(), std::vector<std::string>{"WPN_Axe"}) << "the bow's weapons";
   hero->ApplyUseSkill(VORN::cSkillData(601, 1));
   hero->ResetPosition({3, 0, 3}, engine::Quaternion::identity());
   EXPECT_FALSE(hero->HasCurUseSkill()) << "the reset position";
