@@ -28,6 +28,7 @@
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/indicators/IndicatorAssets.h"
 #include "pawns/model/HeroPawnModels.h"
+#include "pawns/model/PawnMarks.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
@@ -340,6 +341,8 @@ void InstallClientSeams() {
   VORN::RegisterExpansionClasses();
   // The pet and hero model classes the model templates name.
   VORN::RegisterPawnModelClasses();
+  // The marks the pawns make over their heads.
+  VORN::RegisterPawnMarkAssets();
   // The six pawn trees, listed in the catalogue for the pawn factory's load.
   VORN::RegisterPawnBehaviourTrees();
   // The input manager asks the window manager for its windows and the zone

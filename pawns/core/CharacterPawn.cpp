@@ -271,6 +271,7 @@ void CharacterPawn::SetState(ePawnState state) {
 
   switch (state) {
     case ePawnState::STATE_DEAD: {
+      HidePartyLeaderTargetMark();
       if (!_pawnData) break;
       const std::shared_ptr<cBasePawnData> record = _pawnData;
       const ePawnType kind = record->GetPawnType();
@@ -465,6 +466,7 @@ void CharacterPawn::ResetPawn() {
   _isForceRootMotion = _isBackAttackMotion = _isProjectileSelfCast = false;
   _fixSkillUseTargetPawnId = 0;
   _interactionTargetId = 0;
+  HidePartyLeaderTargetMark();
   _isUserPawn = false;
   _pawnData.reset();
   _pawnId = 0;
@@ -483,6 +485,8 @@ void CharacterPawn::ResetPawn() {
   _sLoadedMeshAsset = true;
   DisposeSubscriptions();
   StopAllRoutines();
+  // A marker load cut short here is asked for again by the next binding.
+  if (!_partyLeaderTargetMark.Get()) isPartyLeaderTargetMarkCreate = false;
   _isTreeLock = false;
   if (auto* tree = _behaviorTree.Get()) tree->DisableBehavior();
   _behaviorTree.Reset();

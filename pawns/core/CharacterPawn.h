@@ -57,6 +57,8 @@ class cOtherCharacterMoveEvent;
 class cMonsterMoveEvent;
 class IStateGatherPawn;
 class GadgetPawn;
+class PawnPartyLeaderTarget;
+class cQuestData;
 class SharePawnControl;
 class ShareBaseData;
 class sBuffData;
@@ -247,7 +249,12 @@ class CharacterPawn : public BasePawn {
   virtual void DisappearSkillCastingData(const CastingInfo& skillCastingData);
   virtual void MoveSkillCastingData(const CastingInfo& /*skillCastingData*/) {}
   virtual void ClearInteractionTargets();
-  virtual void UpdatePartyLeaderTarget(int32_t /*pawnId*/) {}
+  // The marker over this pawn while the own party leader targets it: shown
+  // for this pawn's id (made on the first call), hidden for another's.
+  virtual void UpdatePartyLeaderTarget(int32_t pawnId);
+  void CreatePartyLeaderTargetMark();
+  PawnPartyLeaderTarget* PartyLeaderTargetMark() const { return _partyLeaderTargetMark.Get(); }
+  void HidePartyLeaderTargetMark();
   virtual void CastingSkillStop();
   virtual void SetModelScale() {}
   virtual void PlayStand();
@@ -263,6 +270,23 @@ class CharacterPawn : public BasePawn {
   // Whether the pawn offers an interaction now; the NPC and mate kinds answer.
   virtual bool IsInteraction() const { return false; }
   virtual void SetIsInteraction(bool /*isInteraction*/) {}
+  // What the talk and function screens read of a pawn; the NPC and mate
+  // kinds answer from their records, every other kind has nothing.
+  virtual std::shared_ptr<cQuestData> GetHaveQuestData() const { return nullptr; }
+  // Registers the pawn's trigger functions; the last one's value, 0 without any.
+  virtual int64_t SetTriggerSystem() { return 0; }
+  virtual eNpcFunctionType GetFunctionType1() const { return eNpcFunctionType::NONE; }
+  virtual eNpcFunctionType GetFunctionType2() const { return eNpcFunctionType::NONE; }
+  virtual eNpcFunctionType GetFunctionType3() const { return eNpcFunctionType::NONE; }
+  virtual int64_t GetFunctionValue1() const { return 0; }
+  virtual int64_t GetFunctionValue2() const { return 0; }
+  virtual int64_t GetFunctionValue3() const { return 0; }
+  virtual int64_t GetTalkGroupIndex() const { return 0; }
+  // The hit search of a skill use; the player pawn's casting fills it.
+  virtual void CastSkill_TargetSearch(int64_t /*skillIndex*/,
+                                      const std::shared_ptr<tbl::cSkillBasicTable_Record>& /*skill*/,
+                                      const std::shared_ptr<tbl::cSkillLevelTable_Record>& /*level*/,
+                                      int16_t /*motionNo*/, int16_t /*comboNo*/, int32_t /*hitCount*/) {}
   virtual void PlayFx(const std::string& fxName, std::function<void(engine::GameObject*)> onDone, int32_t fxType,
                       const engine::Vector3& startPos);
   virtual void ProjectileSelfCast() { _isProjectileSelfCast = true; }
@@ -497,6 +521,8 @@ class CharacterPawn : public BasePawn {
   engine::Ref<CharacterPawn> _interactionTarget;
   engine::Ref<GadgetPawn> _interactionGadget;
   int32_t _preSendTargetForSummonPawnId = 0;
+  bool isPartyLeaderTargetMarkCreate = false;
+  engine::Ref<PawnPartyLeaderTarget> _partyLeaderTargetMark;
   // The timed turn: one at a time (a new one ends the one running at
   // once), stepped by one stream kept for the object's life, so turning
   // allocates nothing after the first.

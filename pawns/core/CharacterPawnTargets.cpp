@@ -2,11 +2,14 @@
 // own leader's target announcement and the summon's target request.
 #include <string>
 
+#include "engine/GameObject.h"
+#include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
 #include "net/tcp/NetworkManager.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/GadgetPawn.h"
+#include "pawns/model/PawnMarks.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
@@ -48,9 +51,9 @@ void CharacterPawn::SetInteractionTarget(CharacterPawn* value) {
                                 theirs->TmHead());
     }
   }
+  _interactionGadget.Reset();
   _interactionTarget = value;
   _interactionTargetId = value ? value->PawnId() : 0;
-  if (value) _interactionGadget.Reset();
   if (!_isUserPawn) return;
   DataManager* dm = DataManager::inst();
   if (!dm) return;
@@ -68,6 +71,42 @@ void CharacterPawn::SendPkt_CastTargetForSummon(int32_t pawnId) {
     return "SendPkt_CastTargetForSummon ==> castPawnId: " + std::to_string(_pawnId) +
            " | targetPawnId_: " + std::to_string(pawnId);
   });
+}
+
+void CharacterPawn::UpdatePartyLeaderTarget(int32_t pawnId) {
+  if (pawnId == 0 || pawnId != _pawnId) {
+    HidePartyLeaderTargetMark();
+    return;
+  }
+  if (PawnPartyLeaderTarget* mark = _partyLeaderTargetMark.Get())
+    mark->Show();
+  else
+    CreatePartyLeaderTargetMark();
+}
+
+void CharacterPawn::HidePartyLeaderTargetMark() {
+  if (PawnPartyLeaderTarget* mark = _partyLeaderTargetMark.Get()) mark->Hide();
+}
+
+void CharacterPawn::CreatePartyLeaderTargetMark() {
+  // Once per pawn object, even when the asset never arrives.
+  if (isPartyLeaderTargetMarkCreate) return;
+  isPartyLeaderTargetMarkCreate = true;
+  engine::Ref<CharacterPawn> self(this);
+  StartRoutine(Arvelin::BaseAssetManager::CreateAssetAsync<PawnPartyLeaderTarget>(
+      "PAWN_PartyLeaderTarget",
+      [self](PawnPartyLeaderTarget* mark) {
+        if (!mark) return;
+        CharacterPawn* p = self.Get();
+        if (!p) {
+          engine::Object::Destroy(mark->gameObject());
+          return;
+        }
+        p->_partyLeaderTargetMark = mark;
+        PawnModel* model = p->Model();
+        mark->SetPosition(model && model->TmHead() ? model->TmHead() : p->CachedTransform());
+      },
+      Find("ETC"), false, false));
 }
 
 }  // namespace VORN

@@ -6,26 +6,11 @@ namespace VORN::expansion {
 
 namespace {
 
-TemplateSpec CustomSpec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
-                  std::array<bool, 5> use) {
-  TemplateSpec s;
-  s.className = "MonsterPawnExpansion_" + std::move(name);
-  s.basic = basic;
-  s.skill = skill;
-  s.use = use;
-  return s;
-}
-
-void AppendRows(std::vector<FxRow>& rows, std::vector<FxRow> more) { rows.insert(rows.end(), more.begin(), more.end()); }
-
-// "Skill_03_01" and IDLE after its length: no cast wait, no chain.
-std::vector<Stage> SingleIdle(int32_t n) { return {AfterStage(n, 1, {{.verb = Verb::Idle}})}; }
-
 // Uraeus, Victor, VictorMighty, Vladimir and Yuruegen.
 void AddChangedStagings(std::vector<TemplateSpec>& v) {
   {
-    auto s = CustomSpec("Uraeus", {3500019100, 3500019200}, {3500019300, 3500019400, 3500019500, 3500019600, 3500019700},
-                  {true, true, true, true, true});
+    auto s = MonsterSpec("Uraeus", {3500019100, 3500019200}, {3500019300, 3500019400, 3500019500, 3500019600, 3500019700},
+                   {true, true, true, true, true});
     const std::string p = "FX_Skill_Mon_Uraeus_";
     const char* names[5] = {"ShockBurst", "LandBreak", "PoisonMist_Spawn", "PoisonWave", "SpawningMinion"};
     for (int32_t n = 1; n <= 5; ++n) {
@@ -37,7 +22,7 @@ void AddChangedStagings(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = CustomSpec("Victor", {3500028000, 3500028100}, {3500028200, 3500028300, 3500028400, 0, 0}, kUse123);
+    auto s = MonsterSpec("Victor", {3500028000, 3500028100}, {3500028200, 3500028300, 3500028400, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Victor_Victor";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 1)}));
@@ -45,7 +30,7 @@ void AddChangedStagings(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = CustomSpec("VictorMighty", {3200108600, 3200108700}, {3200108800, 3200109000, 3200109100, 0, 0}, kUse123);
+    auto s = MonsterSpec("VictorMighty", {3200108600, 3200108700}, {3200108800, 3200109000, 3200109100, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_VictorMighty_VictorMighty";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(1, 4), SkillEv(2, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(1, 5), SkillEv(2, 3), SkillEv(3, 1)}));
@@ -64,7 +49,7 @@ void AddChangedStagings(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = CustomSpec("Vladimir", {3500004800, 3500004900}, {3500005000, 3500005100, 3500005300, 0, 0}, kUse123);
+    auto s = MonsterSpec("Vladimir", {3500004800, 3500004900}, {3500005000, 3500005100, 3500005300, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Vladimir_Vladimir";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 4), SkillEv(3, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3)}));
@@ -76,7 +61,7 @@ void AddChangedStagings(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = CustomSpec("Yuruegen", {3500033000, 3500033100}, {3500033200, 3500033300, 3500033400, 0, 0}, kUse123);
+    auto s = MonsterSpec("Yuruegen", {3500033000, 3500033100}, {3500033200, 3500033300, 3500033400, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Yuruegen_FieldBoss";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
@@ -98,7 +83,7 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
     return chain;
   };
   {
-    auto s = CustomSpec("Jacquinbear", {3500003700, 3500003800}, {3500003900, 3500004000, 3500004100, 0, 0}, kUse123);
+    auto s = MonsterSpec("Jacquinbear", {3500003700, 3500003800}, {3500003900, 3500004000, 3500004100, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Bear_FieldBoss_Jacquinbear";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 1)}));
@@ -107,14 +92,14 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
   }
   {
     // No effects at all; its third skill raises no event.
-    auto s = CustomSpec("Marcurse", {3200006400, 3200006410}, {3200006420, 3200006430, 3200006440, 0, 0}, kUse123);
+    auto s = MonsterSpec("Marcurse", {3200006400, 3200006410}, {3200006420, 3200006430, 3200006440, 0, 0}, kUse123);
     s.chains[2] = SingleIdle(3);
     s.chains[2][0].raise = false;
     v.push_back(std::move(s));
   }
   {
-    auto s = CustomSpec("Medusa", {3500022000, 3500022100}, {3500022200, 3500022300, 3500022400, 3500022500, 0},
-                        kUse1234);
+    auto s = MonsterSpec("Medusa", {3500022000, 3500022100}, {3500022200, 3500022300, 3500022400, 3500022500, 0},
+                         kUse1234);
     const std::string p = "FX_Skill_Mon_Medusa_";
     s.fx = {{SkillEv(1, 1), true, p + "PetrifyingGaze_01"}, {SkillEv(1, 2), true, p + "PetrifyingGaze_02"},
             {SkillEv(1, 3), false, p + "PetrifyingGaze_03"}, {SkillEv(2, 2), true, p + "AcidRain_02"},
@@ -126,8 +111,8 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = CustomSpec("MuertosChieftain", {3500001800, 3500001900}, {3500002100, 3500002200, 3500002300, 0, 0},
-                        kUse123);
+    auto s = MonsterSpec("MuertosChieftain", {3500001800, 3500001900}, {3500002100, 3500002200, 3500002300, 0, 0},
+                         kUse123);
     const std::string p = "FX_Skill_Mon_MuertosChieftain_MuertosChieftain";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
@@ -140,8 +125,8 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = CustomSpec("Mufasar", {3500021000, 3500021100}, {3500021200, 3500021300, 3500021400, 3500021500, 0},
-                        kUse1234);
+    auto s = MonsterSpec("Mufasar", {3500021000, 3500021100}, {3500021200, 3500021300, 3500021400, 3500021500, 0},
+                         kUse1234);
     const std::string p = "FX_Skill_Mon_Mufasar_Mufasar_Skill_";
     // From skill 3 on the names do not follow the skill numbers.
     s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(1, 3), false, p + "01_03"},
@@ -154,7 +139,7 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
   }
   {
     // Skill 2's further indexes restart it with their own records and end point.
-    auto s = CustomSpec("Ghostbaron", {3500003100, 3500003200}, {3500003300, 3500003400, 3500003600, 0, 0}, kUse123);
+    auto s = MonsterSpec("Ghostbaron", {3500003100, 3500003200}, {3500003300, 3500003400, 3500003600, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Ghostbaron_FieldBoss_Ghostbaron";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
@@ -172,8 +157,8 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   {
     // Skill 4 warns for its two follow-ups too, each for its own time, and
     // keeps its hold's casting effect until its release is left.
-    auto s = CustomSpec("Sekhmet", {3200109200, 3200109300}, {3200112500, 3200112600, 3200112700, 3200112800, 3200112900},
-                        {true, true, true, true, true});
+    auto s = MonsterSpec("Sekhmet", {3200109200, 3200109300}, {3200112500, 3200112600, 3200112700, 3200112800, 3200112900},
+                         {true, true, true, true, true});
     const std::string p = "FX_Skill_Mon_Sekhmet_Sekhmet";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(2, 2), SkillEv(3, 2), SkillEv(4, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(2, 3), SkillEv(3, 3), SkillEv(4, 3)}));
@@ -192,8 +177,8 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   {
     // Skill 3: two stages, neither waiting for the cast; the second's step
     // is keyed "Skill_03_03".
-    auto s = CustomSpec("Sharffenberger", {3200106700, 3200106800}, {3200106900, 3200107000, 3200107100, 0, 0},
-                        kUse123);
+    auto s = MonsterSpec("Sharffenberger", {3200106700, 3200106800}, {3200106900, 3200107000, 3200107100, 0, 0},
+                         kUse123);
     const std::string p = "FX_Skill_Mon_Sharffenberger_Sharffenberger";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 2)}));
@@ -205,8 +190,8 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   {
     // Skill 2's release at its announced end; skill 4's follow-up goes through
     // the dispatch when announced, so it is not ignored.
-    auto s = CustomSpec("SharffenbergerCurse", {3200111600, 3200111700},
-                        {3200111800, 3200111900, 3200112000, 3200112100, 0}, kUse1234);
+    auto s = MonsterSpec("SharffenbergerCurse", {3200111600, 3200111700},
+                         {3200111800, 3200111900, 3200112000, 3200112100, 0}, kUse1234);
     const std::string p = "FX_Skill_Mon_SharffenbergerCurse_SharffenbergerCurse";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2), SkillEv(4, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3), SkillEv(4, 3), SkillEv(4, 4)}));
@@ -222,8 +207,8 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   {
     // Skill 1 in seven stages over two follow-ups; skill 2's third stage is
     // left to the animation, only the hold's effect ends when it is left.
-    auto s = CustomSpec("SwampMonkeySunfla", {3200110600, 3200110700}, {3200110800, 3200111100, 3200111200, 0, 0},
-                        kUse123);
+    auto s = MonsterSpec("SwampMonkeySunfla", {3200110600, 3200110700}, {3200110800, 3200111100, 3200111200, 0, 0},
+                         kUse123);
     const std::string p = "FX_Skill_Mon_SwampMonkeySunfla_SwampMonkeySunfla";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(1, 4), SkillEv(1, 6), SkillEv(2, 2), SkillEv(3, 2)}));
     AppendRows(s.fx, ByEvent(p, false,
@@ -242,8 +227,8 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   {
     // Basic attack 1 and skill 1's release at the announced end; skill 2 in
     // five stages over one follow-up.
-    auto s = CustomSpec("SwampSpiderCrab", {3500015100, 3500015200}, {3500015300, 3500015400, 3500015500, 0, 0},
-                        kUse123);
+    auto s = MonsterSpec("SwampSpiderCrab", {3500015100, 3500015200}, {3500015300, 3500015400, 3500015500, 0, 0},
+                         kUse123);
     const std::string p = "FX_Skill_Mon_SwampSpiderCrab_SwampSpiderCrab";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
     s.fx.push_back({SkillEv(2, 4), true, p + "_Skill_02_02"});
@@ -258,7 +243,7 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   }
   {
     // Skill 2 in five stages; skill 3's follow-up is only ignored.
-    auto s = CustomSpec("Thoracotomy", {3500012100, 3500012200}, {3500012300, 3500012400, 3500012500, 0, 0}, kUse123);
+    auto s = MonsterSpec("Thoracotomy", {3500012100, 3500012200}, {3500012300, 3500012400, 3500012500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Thoracotomy_Thoracotomy";
     AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 4), SkillEv(3, 2)}));
     AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3)}));
@@ -273,7 +258,7 @@ std::vector<TemplateSpec> MakeCustomisedSpecs() {
   {
     // Skills 2 and 4 are single stages ending in IDLE; leaving "Skill_03_03"
     // shows the sub-weapon whether or not the animation's show event came.
-    auto s = CustomSpec("Ravevurir", {3200001800, 3200001810}, {3200001820, 3200001830, 3200001840, 3200001850, 0}, kUse1234);
+    auto s = MonsterSpec("Ravevurir", {3200001800, 3200001810}, {3200001820, 3200001830, 3200001840, 3200001850, 0}, kUse1234);
     s.lodInGuildBattle = true;
     const std::string p = "FX_Skill_Mon_Ravevurir_Ravevurir_Skill_";
     s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(1, 3), false, p + "01_03"},

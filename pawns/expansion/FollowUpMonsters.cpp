@@ -8,26 +8,14 @@ namespace VORN::expansion {
 
 namespace {
 
-TemplateSpec Spec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
-                  std::array<bool, 5> use) {
-  TemplateSpec s;
-  s.className = "MonsterPawnExpansion_" + std::move(name);
-  s.basic = basic;
-  s.skill = skill;
-  s.use = use;
-  return s;
-}
-
 void Add(std::vector<FxRow>& rows, std::initializer_list<int32_t> events, bool casting, const std::string& name) {
   for (int32_t e : events) rows.push_back({e, casting, name});
 }
 
-void Append(std::vector<FxRow>& rows, std::vector<FxRow> more) { rows.insert(rows.end(), more.begin(), more.end()); }
-
 std::vector<TemplateSpec> MakeFollowUpSpecs() {
   std::vector<TemplateSpec> v;
   {
-    auto s = Spec("BlackFish", {3500017100, 3500017200}, {3500017300, 3500017400, 3500017500, 0, 0}, kUse123);
+    auto s = MonsterSpec("BlackFish", {3500017100, 3500017200}, {3500017300, 3500017400, 3500017500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_BlackFish_BlackFish_Skill_";
     Add(s.fx, {SkillEv(1, 2)}, true, p + "01_02");
     Add(s.fx, {SkillEv(1, 3)}, false, p + "01_03");
@@ -41,8 +29,8 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("Boneless", {3500013100, 3500013200}, {3500013300, 3500013400, 3500013500, 3500013600, 3500013700},
-                  {true, true, true, true, true});
+    auto s = MonsterSpec("Boneless", {3500013100, 3500013200}, {3500013300, 3500013400, 3500013500, 3500013600, 3500013700},
+                         {true, true, true, true, true});
     const std::string p = "FX_Skill_Mon_Boneless_Boneless_Skill_";
     Add(s.fx, {SkillEv(1, 2), SkillEv(1, 4)}, true, p + "01_02");
     Add(s.fx, {SkillEv(1, 3), SkillEv(1, 5)}, false, p + "01_03");
@@ -55,10 +43,10 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("Cerbera", {3200006400, 3200006410}, {3200006420, 3200006430, 3200006440, 0, 0}, kUse123);
+    auto s = MonsterSpec("Cerbera", {3200006400, 3200006410}, {3200006420, 3200006430, 3200006440, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Marcurse_FieldBoss_Cerbera";
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2)}));
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 1)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 1)}));
     s.chains[0] = EndingChain(1);
     s.chains[0][2].fixPos = true;
     s.chains[2] = {AfterStage(3, 1, {{.verb = Verb::Idle}})};
@@ -66,25 +54,25 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("DragonHeaded", {3500004200, 3500004300}, {3500004400, 3500004500, 3500004700, 0, 0}, kUse123);
+    auto s = MonsterSpec("DragonHeaded", {3500004200, 3500004300}, {3500004400, 3500004500, 3500004700, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_DragonHeaded_DragonHeaded";
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 4), SkillEv(3, 2)}));
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 4), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3)}));
     s.chains[1] = FiveStage(2, 3500004600, 3);
     s.ignored = {3500004600};
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("EscudoFrapper", {3500016100, 3500016200}, {3500016300, 3500016400, 3500016500, 0, 0}, kUse123);
+    auto s = MonsterSpec("EscudoFrapper", {3500016100, 3500016200}, {3500016300, 3500016400, 3500016500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Escudofrapper_Escudofrapper";
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2), SkillEv(3, 4)}));
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3), SkillEv(3, 5)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2), SkillEv(3, 4)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3), SkillEv(3, 5)}));
     s.chains[2] = FiveStage(3, 3500016510, 5);
     s.ignored = {3500016510};
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("HollowFootman", {3200107800, 3200107900}, {3200108000, 3200108100, 3200108400, 0, 0}, kUse123);
+    auto s = MonsterSpec("HollowFootman", {3200107800, 3200107900}, {3200108000, 3200108100, 3200108400, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_HollowFootman_FieldBoss_Hollowfootmancap_Skill_";
     Add(s.fx, {SkillEv(1, 2)}, true, p + "01_02");
     Add(s.fx, {SkillEv(2, 2), SkillEv(2, 4), SkillEv(2, 6)}, true, p + "02_02");
@@ -97,20 +85,20 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("Gehcos", {3500002400, 3500002500}, {3500002600, 3500002700, 3500002900, 0, 0}, kUse123);
+    auto s = MonsterSpec("Gehcos", {3500002400, 3500002500}, {3500002600, 3500002700, 3500002900, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Gehcos_FieldBoss_Gehcos";
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 4), SkillEv(3, 2), SkillEv(3, 4)}));
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3), SkillEv(3, 5)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 4), SkillEv(3, 2), SkillEv(3, 4)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3), SkillEv(3, 5)}));
     s.chains[1] = FiveStage(2, 3500002800, 3);
     s.chains[2] = FiveStage(3, 3500003000, 3);
     s.ignored = {3500002800, 3500003000};
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("Gehvars", {3500007800, 3500007900}, {3500008000, 3500008200, 3500008300, 0, 0}, kUse123);
+    auto s = MonsterSpec("Gehvars", {3500007800, 3500007900}, {3500008000, 3500008200, 3500008300, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Gehvars_Gehvars";
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(1, 4), SkillEv(3, 2)}));
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(1, 5), SkillEv(3, 3)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(1, 4), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(1, 5), SkillEv(3, 3)}));
     s.chains[0] = FiveStage(1, 3500008100, 3);
     s.chains[2] = EndingChain(3);
     s.chains[2][2].fixPos = true;
@@ -119,10 +107,10 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("GrimRipper", {3500025000, 3500025100}, {3500025200, 3500025300, 3500025400, 0, 0}, kUse123);
+    auto s = MonsterSpec("GrimRipper", {3500025000, 3500025100}, {3500025200, 3500025300, 3500025400, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_GrimRipper_FieldBoss_GrimRipper";
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
     s.ignored = {3500025410};
     v.push_back(std::move(s));
   }

@@ -41,6 +41,23 @@ std::vector<Stage> TemplateChain(int32_t n) {
   return chain;
 }
 
+TemplateSpec MonsterSpec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
+                         std::array<bool, 5> use, std::vector<FxRow> fx) {
+  TemplateSpec s;
+  s.className = "MonsterPawnExpansion_" + std::move(name);
+  s.basic = basic;
+  s.skill = skill;
+  s.use = use;
+  s.fx = std::move(fx);
+  return s;
+}
+
+void AppendRows(std::vector<FxRow>& rows, std::vector<FxRow> more) {
+  rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+std::vector<Stage> SingleIdle(int32_t n) { return {AfterStage(n, 1, {{.verb = Verb::Idle}})}; }
+
 std::vector<FxRow> StdFx(const std::string& prefix, std::array<bool, 5> use) {
   std::vector<FxRow> rows;
   for (int32_t n = 1; n <= 5; ++n) {

@@ -11,20 +11,6 @@ namespace VORN::expansion {
 
 namespace {
 
-TemplateSpec Spec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
-                  std::array<bool, 5> use) {
-  TemplateSpec s;
-  s.className = "MonsterPawnExpansion_" + std::move(name);
-  s.basic = basic;
-  s.skill = skill;
-  s.use = use;
-  return s;
-}
-
-void Append(std::vector<FxRow>& rows, std::vector<FxRow> more) { rows.insert(rows.end(), more.begin(), more.end()); }
-
-std::vector<Stage> SingleIdle(int32_t n) { return {AfterStage(n, 1, {{.verb = Verb::Idle}})}; }
-
 // Leaving the state runs the acts; no event.
 Stage OnLeaving(int32_t n, int32_t v, Verb verb) {
   Stage s;
@@ -42,8 +28,8 @@ void AddAbysses(std::vector<TemplateSpec>& v) {
   {
     // Skill 3's second index is staged as skill 3; every skill-3 start warns
     // a second time 0.35 s later, for as much longer.
-    auto s = Spec("AbyssGloom", {3200101800, 3200101900}, {3200102000, 3200102100, 3200102200, 3200102300, 0},
-                  kUse1234);
+    auto s = MonsterSpec("AbyssGloom", {3200101800, 3200101900}, {3200102000, 3200102100, 3200102200, 3200102300, 0},
+                         kUse1234);
     const std::string p = "FX_Skill_Mon_AbyssGloom_";
     s.fx = {{SkillEv(1, 2), true, p + "Unbroke_Curses_02"},       {SkillEv(1, 3), false, p + "Unbroke_Curses_03"},
             {SkillEv(2, 2), true, p + "Black_Hole_02"},           {SkillEv(2, 3), false, p + "Black_Hole_03"},
@@ -60,8 +46,8 @@ void AddAbysses(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("Abyss", {3200102400, 3200102500}, {3200102600, 3200102700, 3200102800, 3200102900, 3200103000},
-                  kUseAll);
+    auto s = MonsterSpec("Abyss", {3200102400, 3200102500}, {3200102600, 3200102700, 3200102800, 3200102900, 3200103000},
+                         kUseAll);
     const std::string p = "FX_Skill_Mon_Abyss_";
     s.fx = {{SkillEv(2, 2), true, p + "Tomb_Invincibility_02"}, {SkillEv(2, 3), false, p + "Tomb_Invincibility_03"},
             {SkillEv(3, 2), true, p + "Domination_Aurora_02"},  {SkillEv(4, 2), true, p + "Area_of_Curses_02"},
@@ -72,16 +58,16 @@ void AddAbysses(std::vector<TemplateSpec>& v) {
   }
   {
     // Its later effects are casting effects, held until the next event.
-    auto s = Spec("AncientSkeleton", {3500014100, 3500014200}, {3500014300, 3500014400, 3500014500, 0, 0}, kUse123);
+    auto s = MonsterSpec("AncientSkeleton", {3500014100, 3500014200}, {3500014300, 3500014400, 3500014500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_AncientSkeleton_AncientSkeleton";
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 3), SkillEv(3, 2), SkillEv(3, 3)}));
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(2, 3), SkillEv(3, 2), SkillEv(3, 3)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3)}));
     for (int32_t n = 1; n <= 3; ++n) s.chains[size_t(n - 1)] = EndingChain(n);
     s.bossZone = "WORLD_DozoviBoss_01";
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("BigCockatries", {3200109900, 3200110000}, {3200110100, 3200110200, 3200110500, 0, 0}, kUse123);
+    auto s = MonsterSpec("BigCockatries", {3200109900, 3200110000}, {3200110100, 3200110200, 3200110500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_BigCockatries_CockatriesBig_Skill_";
     s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(2, 2), true, p + "01_02"},
             {SkillEv(1, 3), false, p + "01_03"}, {SkillEv(2, 3), false, p + "02_03"},
@@ -91,10 +77,10 @@ void AddAbysses(std::vector<TemplateSpec>& v) {
   }
   {
     // Skill 3's release sends a projectile 0.4 s later, as far as the skill reaches.
-    auto s = Spec("Castor", {3200106200, 3200106300}, {3200106400, 3200106500, 3200106600, 0, 0}, kUse123);
+    auto s = MonsterSpec("Castor", {3200106200, 3200106300}, {3200106400, 3200106500, 3200106600, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Castor_Castor";
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3)}));
     s.chains[2] = EndingChain(3);
     s.chains[2][2].post = {{.verb = Verb::DelayedProjectile, .slot = 400, .index = 3200106600, .n = 3, .v = 3,
                             .name = p + "_Skill_03_03_Projectile"}};
@@ -108,8 +94,8 @@ void AddReplacedChains(std::vector<TemplateSpec>& v) {
     // Skills 1 and 2 start without a warning: their first stage moves the
     // cast later by its own length, the second warns (skill 2 also for its
     // follow-up); skill 4 keeps the template's chain and warns at its start.
-    auto s = Spec("Necrobus", {3500008400, 3500008500}, {3500008600, 3500008700, 0, 3500008900, 0},
-                  {true, true, false, true, false});
+    auto s = MonsterSpec("Necrobus", {3500008400, 3500008500}, {3500008600, 3500008700, 0, 3500008900, 0},
+                         {true, true, false, true, false});
     const std::string p = "FX_Skill_Mon_Necrobus_";
     const char* words[2] = {"DeliriousSleep", "DangerousTemptation"};
     for (int32_t n = 1; n <= 2; ++n)
@@ -132,10 +118,10 @@ void AddReplacedChains(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("Oannes", {3500024000, 3500024100}, {3500024200, 3500024300, 3500024400, 0, 0}, kUse123);
-    Append(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2),
+    auto s = MonsterSpec("Oannes", {3500024000, 3500024100}, {3500024200, 3500024300, 3500024400, 0, 0}, kUse123);
+    AppendRows(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2),
                                                                         SkillEv(3, 4)}));
-    Append(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3),
+    AppendRows(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(3, 3),
                                                                          SkillEv(3, 5)}));
     s.chains[2] = FiveStage(3, 3500024410, 3);
     s.ignored = {3500024410};
@@ -143,7 +129,7 @@ void AddReplacedChains(std::vector<TemplateSpec>& v) {
   }
   {
     // Skill 2's release effect is taken back when its state is left.
-    auto s = Spec("PasiarCaptain", {3200105700, 3200105800}, {3200105900, 3200106000, 3200106100, 0, 0}, kUse123);
+    auto s = MonsterSpec("PasiarCaptain", {3200105700, 3200105800}, {3200105900, 3200106000, 3200106100, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_PasiarCaptain_PasiarCaptain_Skill_";
     s.fx = {{SkillEv(1, 2), true, p + "03_02"},  {SkillEv(1, 3), false, p + "03_03"},
             {SkillEv(2, 2), true, p + "04_02"},  {SkillEv(2, 3), false, p + "04_03"},
@@ -154,8 +140,8 @@ void AddReplacedChains(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("Sabertiger", {3500011100, 3500011200}, {3500011300, 3500011400, 3500011500, 3500011510, 3500011520},
-                  kUseAll);
+    auto s = MonsterSpec("Sabertiger", {3500011100, 3500011200}, {3500011300, 3500011400, 3500011500, 3500011510, 3500011520},
+                         kUseAll);
     const std::string p = "FX_Skill_Mon_Sabertiger_Sabertiger_Skill_";
     s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(1, 3), false, p + "01_03"},
             {SkillEv(2, 2), true, p + "02_02"},  {SkillEv(2, 3), false, p + "02_03"},
@@ -173,7 +159,7 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
   {
     // Skill 2: three hits chained by the script, each with its own records;
     // the third wind-up's step is keyed as the closing stage.
-    auto s = Spec("Jabberwock", {3500005900, 3500006000}, {3500006100, 3500006200, 3500006500, 0, 0}, kUse123);
+    auto s = MonsterSpec("Jabberwock", {3500005900, 3500006000}, {3500006100, 3500006200, 3500006500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Jabberwock_FieldBoss_Jabberwock_Skill_";
     s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(1, 3), false, p + "01_03"},
             {SkillEv(2, 2), true, p + "02_02"},  {SkillEv(2, 4), true, p + "02_02"},
@@ -189,8 +175,8 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
   {
     // Skills 2 and 3 are three-hit combos; the stomps of skill 3 land where the
     // latest announcement (its later stomps only bring positions) aimed them.
-    auto s = Spec("Lavaleaf", {3500009000, 3500009100}, {3500009200, 3500009400, 3500009700, 3500010000, 0},
-                  kUse1234);
+    auto s = MonsterSpec("Lavaleaf", {3500009000, 3500009100}, {3500009200, 3500009400, 3500009700, 3500010000, 0},
+                         kUse1234);
     const std::string p = "FX_Skill_Mon_Lavaleaf_";
     s.fx = {{SkillEv(1, 2), true, p + "LavaAurora_02"},    {SkillEv(1, 3), false, p + "LavaAurora_03"},
             {SkillEv(2, 2), true, p + "TreLavaBlow_02"},   {SkillEv(2, 3), false, p + "TreLavaBlow_03"},
@@ -225,10 +211,10 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
     // Skill 1 in three phases: the opening blow brings five warnings in their
     // own windows, counted from its entry; the sub-skills' announcements only
     // bring positions.
-    auto s = Spec("Meatenderiser", {3200109200, 3200109300}, {3200109400, 3200109700, 3200109800, 0, 0}, kUse1234);
+    auto s = MonsterSpec("Meatenderiser", {3200109200, 3200109300}, {3200109400, 3200109700, 3200109800, 0, 0}, kUse1234);
     const std::string p = "FX_Skill_Mon_Meatenderiser_Meatenderiser";
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 1), SkillEv(1, 3), SkillEv(1, 5), SkillEv(2, 1), SkillEv(4, 1)}));
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(1, 4)}));
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 1), SkillEv(1, 3), SkillEv(1, 5), SkillEv(2, 1), SkillEv(4, 1)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(1, 4)}));
     Stage opening = AfterStage(1, 1, {{.verb = Verb::FollowUp, .index = 3200109460, .n = 1, .v = 2}});
     int64_t previous = 0;
     for (int32_t k = 2; k <= 6; ++k) {
@@ -245,12 +231,12 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = Spec("Mufasar_MainBoss", {3500035000, 3500035100},
-                  {3500035200, 3500035300, 3500035400, 3500035500, 3500035600}, kUseAll);
+    auto s = MonsterSpec("Mufasar_MainBoss", {3500035000, 3500035100},
+                         {3500035200, 3500035300, 3500035400, 3500035500, 3500035600}, kUseAll);
     const std::string p = "FX_Skill_Mon_Mufasar_Mufasar";
-    Append(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2), SkillEv(4, 2), SkillEv(5, 2)}));
+    AppendRows(s.fx, ByEvent(p, true, {SkillEv(1, 2), SkillEv(2, 2), SkillEv(3, 2), SkillEv(4, 2), SkillEv(5, 2)}));
     s.fx.push_back({SkillEv(2, 4), true, p + "_Skill_02_02"});
-    Append(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3), SkillEv(4, 3),
+    AppendRows(s.fx, ByEvent(p, false, {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(3, 3), SkillEv(4, 3),
                                     SkillEv(5, 3)}));
     s.bossZone = "WORLD_ZidozBoss_01";
     s.overrideDisappearDie = true;
@@ -266,8 +252,8 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
   }
   {
     // The follow-up's announcement only moves where skill 5's strikes land.
-    auto s = Spec("Novia", {3500027000, 3500027100}, {3500027200, 3500027300, 3500027400, 3500027500, 3500027600},
-                  kUseAll);
+    auto s = MonsterSpec("Novia", {3500027000, 3500027100}, {3500027200, 3500027300, 3500027400, 3500027500, 3500027600},
+                         kUseAll);
     const std::string p = "FX_Skill_Mon_Novia_";
     const char* words[5] = {"SonicBlasterStorm", "SnowFlower", "BlizzardStorm", "AbsoluteIce", "IceSpear"};
     for (int32_t n = 1; n <= 5; ++n) {

@@ -149,6 +149,14 @@ constexpr std::array<bool, 5> kUse12{true, true, false, false, false};
 constexpr std::array<bool, 5> kUse123{true, true, true, false, false};
 constexpr std::array<bool, 5> kUse1234{true, true, true, true, false};
 
+// The spec of the class "MonsterPawnExpansion_" + name: its basic attacks,
+// skills, the skills it subscribes and its effect rows.
+TemplateSpec MonsterSpec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
+                         std::array<bool, 5> use, std::vector<FxRow> fx = {});
+void AppendRows(std::vector<FxRow>& rows, std::vector<FxRow> more);
+// "Skill_0N_01" and IDLE after its length: no cast wait, no chain.
+std::vector<Stage> SingleIdle(int32_t n);
+
 // The template's own three stages of skill n (1-5).
 std::vector<Stage> TemplateChain(int32_t n);
 // Stage rows of the common shapes.

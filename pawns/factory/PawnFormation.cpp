@@ -20,11 +20,15 @@ float SystemFloat(const char* key) {
 
 }  // namespace
 
-PawnFormation* PawnFormation::CreatePawnFormation() {
+PawnFormation* PawnFormation::CreatePawnFormation(IPawnZoneWorld* world) {
   engine::GameObject* go = engine::GameObject::Create("PAWN_FORMATION");
-  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
-  if (engine::Transform* root = zone ? zone->tmCharRoot_TeamPC() : nullptr) go->transform()->SetParent(root, false);
+  IPawnZoneWorld* zone = world ? world : PawnServices::CurZoneWorld();
+  engine::Transform* root = zone ? zone->tmCharRoot_TeamPC() : nullptr;
+  if (root) go->transform()->SetParent(root, false);
   auto* formation = go->AddComponent<PawnFormation>();
+  formation->_world = zone;
+  formation->_worldRoot = root;
+  formation->_hasWorldRoot = root != nullptr;
   const char* names[] = {"LEFT", "RIGHT"};
   for (size_t i = 0; i < 2; ++i) {
     engine::GameObject* point = engine::GameObject::Create(names[i]);
@@ -33,6 +37,8 @@ PawnFormation* PawnFormation::CreatePawnFormation() {
   }
   return formation;
 }
+
+IPawnZoneWorld* PawnFormation::World() const { return _hasWorldRoot && !_worldRoot.Get() ? nullptr : _world; }
 
 int32_t PawnFormation::FollowerIndex(int32_t slot, int32_t leaderSlot) {
   if (leaderSlot == 0 || (leaderSlot == 1 && slot > 1)) return slot - 1;
@@ -74,7 +80,7 @@ void PawnFormation::Setup() {
   _isSetup = true;
   _singleSelectDistance = SystemFloat("SOLO_CONTROL_TEAM_DISTANCE");
   _singleSelectRefreshDistance = SystemFloat("BATTLE_SOLO_CONTROL_TEAM_RANGE");
-  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  IPawnZoneWorld* zone = World();
   auto* moving = zone ? zone->IsMyLeaderPawnMovingProperty() : nullptr;
   auto* mode = zone ? zone->TeamSelectModeProperty() : nullptr;
   auto* mez = zone ? zone->IsMyLeaderMezStateProperty() : nullptr;
@@ -113,7 +119,7 @@ void PawnFormation::OnDestroy() {
 void PawnFormation::ForceRefreshFormation() {
   if (!_target) return;
   const float r = IsAllSelect() ? _allSelectDistance : _singleFormationDistance;
-  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  IPawnZoneWorld* zone = World();
   for (size_t i = 0; i < 2; ++i) {
     engine::Transform* follower = _followers[i].Get();
     engine::Transform* point = _followerDests[i].Get();

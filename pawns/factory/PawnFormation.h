@@ -16,13 +16,18 @@
 
 namespace VORN {
 
+class IPawnZoneWorld;
+
 class PawnFormation : public engine::Behaviour {
   VORN_ENGINE_TYPE(PawnFormation, engine::Behaviour)
 
  public:
-  // "PAWN_FORMATION" under the zone world's own-party root, with "LEFT" and
-  // "RIGHT" as its children.
-  static PawnFormation* CreatePawnFormation();
+  // "PAWN_FORMATION" under the own-party root of `world` (the current zone
+  // world when none is named), with "LEFT" and "RIGHT" as its children. It
+  // reads that world's leader and mode for its life, whichever world is
+  // current.
+  static PawnFormation* CreatePawnFormation(IPawnZoneWorld* world = nullptr);
+  IPawnZoneWorld* World() const;
   // The follower index of a party slot, the leader slot apart.
   static int32_t FollowerIndex(int32_t slot, int32_t leaderSlot);
 
@@ -55,6 +60,10 @@ class PawnFormation : public engine::Behaviour {
   void Place(size_t index, float r, float a);
   static float SpreadDeg(float d);
 
+  // The owning world, valid while its party root (when it has one) stands.
+  IPawnZoneWorld* _world = nullptr;
+  engine::Ref<engine::Transform> _worldRoot;
+  bool _hasWorldRoot = false;
   engine::Ref<engine::Transform> _target;
   std::array<engine::Ref<engine::Transform>, 2> _followers;
   std::array<engine::Ref<engine::Transform>, 2> _followerDests;

@@ -9,6 +9,7 @@
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "state/cMonsterPawnData.h"
+#include "state/models/ModelServices.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMonsterBasicTable.h"
@@ -18,6 +19,7 @@ namespace VORN {
 namespace {
 
 bool IsFunction(eNpcFunctionType t) { return t != eNpcFunctionType::NONE && t != eNpcFunctionType::TRIGGER; }
+eNpcFunctionType Listed(eNpcFunctionType t) { return t == eNpcFunctionType::TRIGGER ? eNpcFunctionType::NONE : t; }
 
 }  // namespace
 
@@ -29,7 +31,45 @@ bool MatePawn::hasFunctionType() const {
 
 bool MatePawn::IsInteraction() const {
   if (IsDead()) return false;
-  return _isInteraction || hasFunctionType();
+  return _isInteraction || GetHaveQuestData() || hasFunctionType();
+}
+
+std::shared_ptr<cQuestData> MatePawn::GetHaveQuestData() const {
+  return QuestDoing().empty() ? nullptr : QuestDoing().front();
+}
+
+int64_t MatePawn::SetTriggerSystem() {
+  auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());
+  if (!record) return 0;
+  int64_t last = 0;
+  const std::pair<eNpcFunctionType, int64_t> slots[] = {{record->FUNCTION_TYPE_01, record->FUNCTION_VALUE_01},
+                                                        {record->FUNCTION_TYPE_02, record->FUNCTION_VALUE_02},
+                                                        {record->FUNCTION_TYPE_03, record->FUNCTION_VALUE_03}};
+  for (const auto& [type, value] : slots) {
+    if (type != eNpcFunctionType::TRIGGER) continue;
+    last = value;
+    ModelServices::World().AddTrigger(value);
+  }
+  return last;
+}
+
+#define VORN_MATE_SLOT(N, NN)                                                         \
+  eNpcFunctionType MatePawn::GetFunctionType##N() const {                             \
+    auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());    \
+    return record ? Listed(record->FUNCTION_TYPE_##NN) : eNpcFunctionType::NONE;      \
+  }                                                                                   \
+  int64_t MatePawn::GetFunctionValue##N() const {                                     \
+    auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());    \
+    return record ? record->FUNCTION_VALUE_##NN : 0;                                  \
+  }
+VORN_MATE_SLOT(1, 01)
+VORN_MATE_SLOT(2, 02)
+VORN_MATE_SLOT(3, 03)
+#undef VORN_MATE_SLOT
+
+int64_t MatePawn::GetTalkGroupIndex() const {
+  auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());
+  return record ? record->TALK_GROUP_INDEX : 0;
 }
 
 void MatePawn::RefreshInteraction() {

@@ -39,22 +39,22 @@ class NonPlayerPawn final : public CharacterPawn {
   bool hasFunctionType() const;
   bool IsInteraction() const override;
   // A trigger slot reads as NONE: the HUD lists only real functions.
-  eNpcFunctionType GetFunctionType1() const;
-  eNpcFunctionType GetFunctionType2() const;
-  eNpcFunctionType GetFunctionType3() const;
-  int64_t GetFunctionValue1() const;
-  int64_t GetFunctionValue2() const;
-  int64_t GetFunctionValue3() const;
-  int64_t GetTalkGroupIndex() const;
+  eNpcFunctionType GetFunctionType1() const override;
+  eNpcFunctionType GetFunctionType2() const override;
+  eNpcFunctionType GetFunctionType3() const override;
+  int64_t GetFunctionValue1() const override;
+  int64_t GetFunctionValue2() const override;
+  int64_t GetFunctionValue3() const override;
+  int64_t GetTalkGroupIndex() const override;
   // Registers every trigger slot's value, slot 1 first; the last one's
   // value, 0 without any.
-  int64_t SetTriggerSystem();
+  int64_t SetTriggerSystem() override;
 
   void UpdateHaveQuests() override;
   // The first quest, in each map's own order, of the first rule that finds
   // one: completable here, a talk here under way, acceptable here, one
   // started here under way with a playing talk.
-  std::shared_ptr<cQuestData> GetHaveQuestData() const;
+  std::shared_ptr<cQuestData> GetHaveQuestData() const override;
   std::shared_ptr<cQuestData> GetQuestMark() const { return GetHaveQuestData(); }
   const std::shared_ptr<cQuestData>& QuestMarkData() const { return _questMarkData; }
   PawnQuestMark* QuestMark() const;

@@ -1,5 +1,6 @@
 #include "pawns/kinds/PawnKinds.h"
 
+#include "engine/Animator.h"
 #include "engine/Layers.h"
 #include "engine/Routine.h"
 #include "framework/BaseAssetManager.h"
@@ -9,7 +10,10 @@
 #include "pawns/model/PawnModel.h"
 #include "runtime/Format.h"
 #include "shell/Consts.h"
+#include "rx/ObservableStateMachineTrigger.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "tables/TableManager.h"
@@ -30,9 +34,9 @@ int MonsterLayer() {
 
 // Going at once would return the pawn to its pool inside its own binding;
 // a pawn bound again meanwhile is another monster and stays.
-engine::Routine DisappearOnceBound(engine::Ref<MonsterPawn> self, int32_t pawnId) {
+engine::Routine DisappearOnceBound(engine::Ref<CharacterPawn> self, int32_t pawnId) {
   co_await engine::NextFrame{};
-  MonsterPawn* pawn = self.Get();
+  CharacterPawn* pawn = self.Get();
   DataManager* dm = DataManager::inst();
   if (pawn && pawn->PawnId() == pawnId && dm) dm->SetupNtfyPkt_Disappear(pawnId, nullptr, false);
 }
@@ -48,7 +52,7 @@ void MonsterPawn::Init(engine::AnyArgs args_) {
     _monsterPawnExpansion = Model()->gameObject()->GetComponent<MonsterPawnExpansion>();
   if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get()) script->Setup(this);
   if (!_pawnData || _pawnData->IsDead()) {
-    if (PawnId() != 0) StartRoutine(DisappearOnceBound(engine::Ref<MonsterPawn>(this), PawnId()));
+    if (PawnId() != 0) StartRoutine(DisappearOnceBound(engine::Ref<CharacterPawn>(this), PawnId()));
     return;
   }
   // Placed anew on the mesh: the heroes' searches and paths need the monster on it.
@@ -115,6 +119,85 @@ void MonsterPawn::ObservableFightMode() {
                                      bus->OnFloatingCharacterInfoDisappear(p->PawnId());
                                  }),
                                  gameObject());
+}
+
+// ---- Monster objects.
+
+void MonsterObjectPawn::Init(engine::AnyArgs args_) {
+  CharacterPawn::Init(std::move(args_));
+  SetupModelLayer(MonsterLayer());
+  if (!_pawnData || _pawnData->IsDead()) {
+    if (PawnId() != 0) StartRoutine(DisappearOnceBound(engine::Ref<CharacterPawn>(this), PawnId()));
+    return;
+  }
+  InitAgent();
+  engine::Ref<MonsterObjectPawn> self(this);
+  const int32_t pawnId = PawnId();
+  _subscribers.push_back(rx::AddTo(
+      EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
+          .Subscribe([self, pawnId](const std::shared_ptr<cPawnUpdateStatusEvent>& e) {
+            MonsterObjectPawn* p = self.Get();
+            if (!p || !e || e->_pawnId != pawnId || p->PawnId() != pawnId || e->_hp >= 1) return;
+            PawnModel* model = p->Model();
+            if (model && model->ExistsAnimatorParameter(Consts::ANIM_PARAM_HASH_DIE))
+              p->PlayAnimation(eCharacterAnimation::DEAD);
+            else
+              p->RequestDisappear();
+          }),
+      gameObject()));
+  _subscribers.push_back(rx::AddTo(
+      EventManager::OnEventAsObservable<cFloatingCharacterInfoDisappearEvent>(
+          eEventType::FLOATING_CHARACTER_INFO_DISAPPEAR)
+          .Subscribe([self, pawnId](const std::shared_ptr<cFloatingCharacterInfoDisappearEvent>& e) {
+            MonsterObjectPawn* p = self.Get();
+            if (p && e && e->_pawnId == pawnId && p->PawnId() == pawnId) p->_hasFloatingUI = false;
+          }),
+      gameObject()));
+  ResetObservableStateMachine();
+  SetState(ePawnState::STATE_IDLE);
+}
+
+void MonsterObjectPawn::RequestDisappear() {
+  if (DataManager* dm = DataManager::inst()) dm->SetupNtfyPkt_Disappear(PawnId(), nullptr, false);
+}
+
+void MonsterObjectPawn::ResetPawn() {
+  _hasFloatingUI = false;
+  CharacterPawn::ResetPawn();
+}
+
+void MonsterObjectPawn::PlayAnimation(eCharacterAnimation animation) {
+  CharacterPawn::PlayAnimation(animation);
+  if (animation != eCharacterAnimation::DEAD) return;
+  if (PawnModel* model = Model()) model->SetAnimatorParameterTrigger(Consts::ANIM_PARAM_HASH_DIE);
+}
+
+void MonsterObjectPawn::AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating) {
+  if (!targetData) return;
+  const int32_t pawnId = PawnId();
+  CharacterPawn::AttackHit(targetData, isShowFloating);
+  EventManager* bus = EventManager::inst();
+  // A deadly hit may have handed the pawn back already.
+  if (!bus || pawnId == 0 || PawnId() != pawnId || _hasFloatingUI) return;
+  _hasFloatingUI = true;
+  bus->OnFloatingCharacterInfo(engine::Ref<CharacterPawn>(this), false);
+}
+
+void MonsterObjectPawn::ResetObservableStateMachine() {
+  engine::Animator* animator = Animator();
+  if (!Model() || !animator) return;
+  engine::Ref<MonsterObjectPawn> self(this);
+  using Info = rx::ObservableStateMachineTrigger::OnStateInfo;
+  for (rx::ObservableStateMachineTrigger* trigger : animator->GetBehaviours<rx::ObservableStateMachineTrigger>())
+    _subscribers.push_back(rx::AddTo(trigger->OnStateEnterAsObservable().Subscribe([self](const Info& i) {
+      if (MonsterObjectPawn* p = self.Get(); p && i.StateInfo.IsName("Die_01_01")) p->PlayDeadFx();
+    }), gameObject()));
+}
+
+void MonsterObjectPawn::PlayDeadFx() {
+  auto record = detail::Row(TableManager::monsterBasicTable(), TableIndex());
+  if (!record) return;
+  PlayFx(GetDeadFxName(record->MONSTER_CODE.str()), nullptr, kFxTypeNone, engine::Vector3::zero());
 }
 
 }  // namespace VORN

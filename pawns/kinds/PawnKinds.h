@@ -171,12 +171,30 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   int32_t _curAnimationValue = 0;
 };
 
+// A destroyable object of the monster table (a crate, a barricade): it
+// stands, takes hits and breaks; no movement, attacks, script or tree.
 class MonsterObjectPawn final : public CharacterPawn {
   VORN_ENGINE_TYPE(MonsterObjectPawn, CharacterPawn)
 
  public:
   ePawnType PawnType() const override { return ePawnType::MONSTER_OBJECT; }
-  void ResetObservableStateMachine() override {}
+  // Missing or dead data asks for its own removal; a status with no hp left
+  // plays "Die", or removes the object at once when it has no death.
+  void Init(engine::AnyArgs args_) override;
+  void ResetPawn() override;
+  // DEAD fires "Die" every time; other kinds set nothing.
+  void PlayAnimation(eCharacterAnimation animation) override;
+  // The floating panel is asked for on the first hit after each withdrawal.
+  void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating) override;
+  // Entering "Die_01_01" plays the dead effect.
+  void ResetObservableStateMachine() override;
+  void PlayDeadFx();
+  bool HasFloatingUI() const { return _hasFloatingUI; }
+
+ private:
+  void RequestDisappear();
+
+  bool _hasFloatingUI = false;
 };
 
 class MatePawn final : public MonsterPawn {
@@ -193,6 +211,18 @@ class MatePawn final : public MonsterPawn {
   bool IsInteraction() const override;
   void SetIsInteraction(bool value) override { _isInteraction = value; }
   bool hasFunctionType() const;
+  // The first quest of its list, or none.
+  std::shared_ptr<cQuestData> GetHaveQuestData() const override;
+  // Registers every trigger slot's value, slot 1 first; the last one's value.
+  int64_t SetTriggerSystem() override;
+  // A trigger slot reads as NONE: the screens list only real functions.
+  eNpcFunctionType GetFunctionType1() const override;
+  eNpcFunctionType GetFunctionType2() const override;
+  eNpcFunctionType GetFunctionType3() const override;
+  int64_t GetFunctionValue1() const override;
+  int64_t GetFunctionValue2() const override;
+  int64_t GetFunctionValue3() const override;
+  int64_t GetTalkGroupIndex() const override;
   bool HasRemoveTimer() const { return static_cast<bool>(_removeTimer); }
   // "Fight" and the interaction follow the fight flag; the panel stays.
   void ObservableFightMode() override;

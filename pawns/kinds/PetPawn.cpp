@@ -48,18 +48,15 @@ void PetPawn::SetLOD(const std::string& assetName, std::function<void(PetPawn*)>
       MyDebug::LogError("!!! PetPawn is Destroyed : this == null");
       return;
     }
-    if (model) {
-      pet->_model = model;
-      model->gameObject()->SetName(key);
-      pet->_customLOD = model->gameObject()->GetComponent<CustomLOD>();
-      pet->_curLODIndex = -1;
-    }
+    // No model, no pet: the callback runs only with one.
+    if (!model) return;
+    pet->_model = model;
+    model->gameObject()->SetName(key);
+    pet->_customLOD = model->gameObject()->GetComponent<CustomLOD>();
+    pet->_curLODIndex = -1;
     if (callback) callback(pet);
   };
-  if (!isActiveAndEnabled()) {
-    arrived(nullptr);
-    return;
-  }
+  if (!isActiveAndEnabled()) return;
   StartRoutine(Arvelin::BaseAssetManager::CreateAssetAsync<PetModel>(key, std::move(arrived), Find("MODEL"), false,
                                                                        true));
 }

@@ -1,6 +1,7 @@
 #include "pawns/kinds/PlayerPawn.h"
 #include "tables/gen/cStanceBasicTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "engine/Navigation.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
+#include "framework/BaseSoundManager.h"
 #include "framework/MyDebug.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
@@ -21,6 +23,7 @@
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
+#include "shell/SystemSettingDocument.h"
 #include "shell/UpdateManager.h"
 #include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
@@ -145,6 +148,16 @@ void PlayerPawn::Init(engine::AnyArgs args_) {
   if (EventManager* bus = EventManager::inst()) {
     bus->OnFloatingCharacterInfo(engine::Ref<CharacterPawn>(this), true);
     bus->OnCharacterDead(_pawnId, ePawnType::PLAYER, _tableIndex, false);
+  }
+  // An observer's stand-in hero is never seen nor heard from.
+  const auto& invisible = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
+  if (std::find(invisible.begin(), invisible.end(), _tableIndex) != invisible.end()) {
+    if (PawnModel* model = Model()) model->gameObject()->SetActive(false);
+    if (engine::Transform* etc = Find("ETC")) etc->gameObject()->SetActive(false);
+    // Only an own hero may hold the listener; another player's must not take
+    // it from the own leader.
+    if (_isUserPawn) Arvelin::BaseSoundManager::RestoreAudioListener();
+    return;
   }
   StartNamePlateRetry();
 }
@@ -347,7 +360,8 @@ void PlayerPawn::OnChangeLeader(const cUserChangeLeaderEvent& e) {
     if (PawnFormation* f = _pawnFormation.Get()) f->SetLeader(CachedTransform());
     SetLeaderControlMark();
     AttachAudioListener();
-    SetState(ePawnState::STATE_IDLE);
+    // An interrupted automatic move goes on with the new leader.
+    if (!PawnServices::World().SetLastAutoMove()) SetState(ePawnState::STATE_IDLE);
     if (EventManager* bus = EventManager::inst()) {
       IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
       bus->OnBattleRefreshLeaderTarget(
@@ -418,6 +432,22 @@ engine::Routine PlayerPawn::Start() {
     p->RootMotionStep();
   }),
             gameObject());
+  // A boss cut scene hides the heroes while it plays.
+  rx::AddTo(EventManager::OnEventAsObservable<cCommonCharacterCutsceneHide>(eEventType::COMMON_CHARACTER_CUTSCENE_HIDE)
+                .Subscribe([self](const std::shared_ptr<cCommonCharacterCutsceneHide>& e) {
+                  PlayerPawn* p = self.Get();
+                  PawnModel* model = p ? p->Model() : nullptr;
+                  if (!model || !e) return;
+                  if (e->_isActive)
+                    model->ShowRenderer();
+                  else
+                    model->HideRenderer();
+                  if (!p->_isUserPawn) return;
+                  engine::GameObject* mark = p->ControlMark();
+                  if (auto* renderer = mark ? mark->GetComponent<engine::Renderer>() : nullptr)
+                    renderer->SetEnabled(e->_isActive);
+                }),
+            gameObject());
 }
 
 void PlayerPawn::RootMotionStep() {
@@ -454,6 +484,8 @@ void PlayerPawn::ResetPawn() {
   _unreachableTargetId = 0;
   if (_stanceBasicTableRecord) UnloadStanceBasicAttackFx(_stanceBasicTableRecord->STANCE_INDEX);
   CharacterPawn::ResetPawn();
+  RemoveUseSkill();
+  _isPlayReviveAnim = false;
   if (!_moveTrailKey.empty()) UpdateManager::CancelDelayCall(_moveTrailKey);
   if (!_treeLockKey.empty()) UpdateManager::CancelDelayCall(_treeLockKey);
   _castEchoPending = false;
@@ -487,6 +519,7 @@ void PlayerPawn::ResetPawn() {
 }
 
 void PlayerPawn::ResetPosition(const engine::Vector3& position, const engine::Quaternion& rotation) {
+  ClearAllBattleData();
   CharacterPawn::ResetPosition(position, rotation);
   if (PawnFormation* f = _pawnFormation.Get()) f->ForceRefreshFormation();
   OnValueChange_Position();

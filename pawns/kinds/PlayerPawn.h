@@ -286,8 +286,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void SendPkt_CastingSkill(int64_t skillIndex, int16_t skillLevel, const engine::Vector3& startSkillPos,
                             const engine::Vector3& endSkillPos);
   void SendPkt_CastingSkillStop(int64_t skillIndex);
-  virtual void CastSkill_TargetSearch(int64_t skillIndex, const SkillRow& skill, const SkillLevelRow& level,
-                                      int16_t motionNo, int16_t comboNo, int32_t hitCount);
+  void CastSkill_TargetSearch(int64_t skillIndex, const SkillRow& skill, const SkillLevelRow& level,
+                              int16_t motionNo, int16_t comboNo, int32_t hitCount) override;
   void SendPkt_CastSkill(int64_t skillIndex, int64_t skillLv, int16_t motionNo, int16_t comboNo, int16_t comboUseCnt,
                          const engine::Vector3& castSkillPos, std::span<const int32_t> targets) override;
   // The tree lock is looked at again every kTreeLockCheckSec after the first

@@ -124,6 +124,8 @@ void PlayerPawn::SetChangeReservationStance() {
 }
 
 void PlayerPawn::UpdateCaracterChangeStance(const cPawnChangeStance& e) {
+  // A skill of the old stance is no longer the hero's to finish.
+  RemoveUseSkill();
   SetStanceData(e._stanceBasicTableRecord);
   SetStanceAnimatorController(false, false);
 }

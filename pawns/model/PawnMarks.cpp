@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Renderer.h"
@@ -20,7 +21,18 @@ engine::Camera* WorldMainCamera() {
   return cam ? cam->Camera() : nullptr;
 }
 
+template <class T>
+void BuildMark(engine::GameObject& root) {
+  root.AddComponent<engine::SpriteRenderer>();
+  root.AddComponent<T>();
+}
+
 }  // namespace
+
+void RegisterPawnMarkAssets() {
+  engine::AssetCatalogue::RegisterTemplate("PAWN_PartyLeaderTarget", &BuildMark<PawnPartyLeaderTarget>);
+  engine::AssetCatalogue::RegisterTemplate("PAWN_QuestMark", &BuildMark<PawnQuestMark>);
+}
 
 // ---- The party leader's target.
 

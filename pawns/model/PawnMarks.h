@@ -35,6 +35,11 @@ class PawnPartyLeaderTarget : public Arvelin::SpriteBillboard {
   float _addHeight = 0.5f;
 };
 
+// The mark templates the pawns make under their "ETC" child
+// ("PAWN_PartyLeaderTarget", "PAWN_QuestMark"), listed in the asset
+// catalogue at start-up.
+void RegisterPawnMarkAssets();
+
 class PawnQuestMark : public Arvelin::SpriteBillboard {
   VORN_ENGINE_TYPE(PawnQuestMark, Arvelin::SpriteBillboard)
 

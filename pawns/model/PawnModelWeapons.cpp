@@ -245,6 +245,8 @@ void PawnModel::CreateWeaponItem(const std::string& weaponKey, const std::string
 void PawnModel::ClearWeapons() {
   for (const auto& ref : _weaponUnits) ReturnOrDestroy(ref.Get());
   _weaponUnits.clear();
+  // A unit still loading belongs to what was cleared: it goes back on arrival.
+  ++_weaponGeneration;
 }
 
 void PawnModel::ShowWeapons() {

@@ -45,7 +45,7 @@ class pawn_cast : public pawntest::PawnTest {
  public:
   void SetUp() override {
     PawnTest::SetUp();
-    navtest::PlaceMesh("flat");
+    flatMesh = navtest::PlaceMesh("flat");
     const std::string controller = VORN::AssetManager::AnimatorControllerName(1000, 10);
     engine::AnimatorOverrideController::RegisterJson(controller,
                                                      pawntest::ReadFixture("controllers/PC_Knight_OverrideController.json"));
@@ -79,6 +79,7 @@ class pawn_cast : public pawntest::PawnTest {
     PawnTest::TearDown();
   }
   // The leader of the own party with the sword stance, its controller loaded.
+  engine::NavMeshData* flatMesh = nullptr;
   PlayerPawn* Hero(const Vector3& at, int64_t clothes = 1000) {
     record = std::make_shared<VORN::cUserPawnData>(9061, 61, 100, 500);
     record->SetHpMax(1000);
@@ -374,6 +375,22 @@ TEST_F(pawn_cast, TheWallCheckIsAskedForLongBasicRangesAndShortSkillDistances) {
   // The range tasks ask it for a basic range above 1, a skill distance of at
   // most 1; a use distance of 2 gets none, 0 is always in range.
   EXPECT_FALSE(hero->IsAttackable(nullptr, 10.0f, false, false));
+}
+
+// Two islands 20 m apart: a target across the water is out of reach however
+// long the straight range; one on the hero's own island is in it.
+TEST_F(pawn_cast, ATargetOnAnotherMeshIslandWithinStraightRangeIsNotAttackable) {
+  flatMesh->gameObject()->SetActive(false);
+  navtest::PlaceMesh("islands");
+  PlayerPawn* hero = Hero({-15, 0, 0});
+  VORN::MonsterPawn* slime = Slime(42, {-12, 0, 0});
+  ASSERT_TRUE(hero && slime);
+  hero->BehaviorTree()->DisableBehavior();
+  ASSERT_TRUE(hero->Agent() && hero->Agent()->isOnNavMesh());
+  EXPECT_TRUE(hero->IsAttackable(slime, 40.0f, false, false)) << "the same island";
+  slime->CachedTransform()->SetPosition({15, 0, 0});
+  EXPECT_FALSE(hero->IsAttackable(slime, 40.0f, false, false)) << "30 m in a straight line, no path";
+  EXPECT_TRUE(hero->IsAttackable(slime, 40.0f, false, true)) << "a flash skill goes straight";
 }
 
 TEST_F(pawn_cast, TheSkillCoolDownFollowsTheRateAndTheArenaTakesOneSecond) {

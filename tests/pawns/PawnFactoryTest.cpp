@@ -155,11 +155,13 @@ TEST_F(pawn_factory, AppearQueueEdgeCases) {
   EXPECT_EQ(factory->OtherAppearIds(), (std::vector<int32_t>{3}));
   EXPECT_EQ(factory->MonsterAppearIds(), (std::vector<int32_t>{11, 10}));
 
-  // A monster whose HP reached 0 while it was built is not shown.
-  m2->SetHp(0);
+  // A monster whose HP reached 0 while it was built is never shown, not even
+  // for the frame its binding would take to send it away.
+  dm->SetupNtfyPkt_UpdateHp(11, 0, 1000, 0);
   Tick(20);
   EXPECT_EQ(zone.others.size(), 2u);
   EXPECT_EQ(zone.monsters.count(11), 0u);
+  EXPECT_EQ(zone.Count("add monster 11"), 0u);
   EXPECT_EQ(zone.monsters.count(10), 1u);
   EXPECT_EQ(factory->PooledPawnCount(500), 1u) << "the dead monster's pawn went back";
 
@@ -169,6 +171,23 @@ TEST_F(pawn_factory, AppearQueueEdgeCases) {
   AppearOther(arena);
   EXPECT_FALSE(factory->IsAppearing());
   EXPECT_TRUE(factory->OtherAppearIds().empty());
+}
+
+// A monster that leaves while it is built and comes back before the build
+// ends: the cancelled build is never shown, though a record of that id
+// stands again; the new appearance is built and shown once.
+TEST_F(pawn_factory, APawnThatLeavesDuringItsBuildIsNeverAddedWhileItsIdComesBack) {
+  Monster(30, 500);
+  ASSERT_EQ(factory->AppearingPawnId(), 30);
+  Disappear(30);
+  const auto again = Monster(30, 500);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(dm->HasPawnData(30));
+  EXPECT_EQ(factory->AppearingPawnId(), 30) << "the cancelled build is still loading";
+  Tick(20);
+  EXPECT_EQ(zone.Count("add monster 30"), 1u);
+  ASSERT_EQ(zone.monsters.count(30), 1u);
+  EXPECT_EQ(zone.monsters[30].Get()->PawnData(), again) << "bound to the record that came back";
 }
 
 TEST_F(pawn_factory, EachAppearQueueIsBoundedOldestOrdinaryEntryFirst) {

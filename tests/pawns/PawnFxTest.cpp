@@ -99,6 +99,31 @@ class pawn_fx_play : public PawnTest {
       if (fx->FxName() == name && fx->IsRented()) out.push_back(fx);
     return out;
   }
+  // An own hero with one effect binding that threw a homing shot of skill
+  // 601 at the other hero 32, 20 units off: past the 1.5 s cap at 10/s. The
+  // cast fixed the target; the shot flies to it with the skill in use.
+  CastingHero* OwnShot(VORN::PlayerPawn*& target) {
+    auto record = std::make_shared<VORN::cUserPawnData>(9031, 31, 100, 500);
+    record->SetHpMax(1000);
+    dm->SetUserPawnData(0, record);
+    auto* self = RentNow<CastingHero>(100);
+    if (!self) return nullptr;
+    self->InitPawn(record, nullptr);
+    Tick(3);
+    if (!self->IsUserPawn() || !self->Model()) return nullptr;
+    engine::GameObject* node = engine::GameObject::Create("Binding0");
+    node->transform()->SetParent(self->Model()->transform(), false);
+    self->Model()->TmFxBindings().assign(1, engine::Ref<engine::Transform>(node->transform()));
+    target = Hero(32, {20, 0, 0});
+    if (!target) return nullptr;
+    self->SetInteractionTarget(target);
+    self->ApplyUseSkill(VORN::cSkillData(601, 1));
+    self->SendPkt_CastingSkill(601, 1, {0, 0, 0}, {20, 0, 0});
+    self->SetInteractionTarget(nullptr);
+    self->SetCurAttackDependanceFxData(eFxDependanceType::PROJECTILE_BINDING_INDEX_0, "FX_Proj_Home");
+    self->ThrowProjectile(1, 0);
+    return self;
+  }
   template <class T = FxEntry>
   T* OnePlaying(const std::string& name) {
     for (auto* fx : engine::Object::FindObjectsOfType<T>(false))
@@ -227,26 +252,9 @@ TEST_F(pawn_fx_play, PendingDependantsFireAtTheHitOrTheAnimationEventAndAShotSen
 }
 
 TEST_F(pawn_fx_play, AnOwnShotSendsOneCastWithItsTargetAndACreateOneShotPlaysOnlyFirst) {
-  auto record = std::make_shared<VORN::cUserPawnData>(9031, 31, 100, 500);
-  record->SetHpMax(1000);
-  dm->SetUserPawnData(0, record);
-  auto* self = RentNow<CastingHero>(100);
-  ASSERT_NE(self, nullptr);
-  self->InitPawn(record, nullptr);
-  Tick(3);
-  ASSERT_TRUE(self->IsUserPawn() && self->Model());
-  engine::GameObject* node = engine::GameObject::Create("Binding0");
-  node->transform()->SetParent(self->Model()->transform(), false);
-  self->Model()->TmFxBindings().assign(1, engine::Ref<engine::Transform>(node->transform()));
-  auto* target = Hero(32, {20, 0, 0});
-  ASSERT_NE(target, nullptr);
-  self->SetInteractionTarget(target);
-  // The cast fixes its target; the shot flies to it with the skill in use.
-  self->ApplyUseSkill(VORN::cSkillData(601, 1));
-  self->SendPkt_CastingSkill(601, 1, {0, 0, 0}, {20, 0, 0});
-  self->SetInteractionTarget(nullptr);
-  self->SetCurAttackDependanceFxData(eFxDependanceType::PROJECTILE_BINDING_INDEX_0, "FX_Proj_Home");
-  self->ThrowProjectile(1, 0);
+  VORN::PlayerPawn* target = nullptr;
+  CastingHero* self = OwnShot(target);
+  ASSERT_TRUE(self && target);
   EXPECT_EQ(self->AtkAnimComboNo(), 2) << "the next shot is the next hit";
   // 20 units at 10/s never arrive: the flight ends at 1.5 s and still sends.
   Tick(80);
@@ -264,6 +272,22 @@ TEST_F(pawn_fx_play, AnOwnShotSendsOneCastWithItsTargetAndACreateOneShotPlaysOnl
     Tick(4);
     EXPECT_EQ(OnePlaying("FX_Proj_One") != nullptr, createCount == 0);
   }
+}
+
+// A shot whose target dies in flight ends in the frame of the death and
+// sends its cast then, not at the 1.5 s cap.
+TEST_F(pawn_fx_play, AHomingShotWhoseTargetDiesInFlightEndsThatFrame) {
+  VORN::PlayerPawn* target = nullptr;
+  CastingHero* self = OwnShot(target);
+  ASSERT_TRUE(self && target);
+  Tick(20);
+  auto* shot = OnePlaying<VORN::FxEntry_Projectile>("FX_Proj_Home");
+  ASSERT_NE(shot, nullptr) << "still flying a third of a second in";
+  ASSERT_TRUE(self->casts.empty());
+  target->SetState(VORN::ePawnState::STATE_DEAD);
+  Tick();
+  ASSERT_EQ(self->casts.size(), 1u) << "the flight ended in the frame of the death";
+  EXPECT_EQ(self->casts[0].targets, std::vector<int32_t>{32});
 }
 
 TEST_F(pawn_fx_play, HitDependantsRunAfterTheirDelayAndTheHitLockStopsAnEarlyOne) {

@@ -345,6 +345,15 @@ TEST_F(pawn_model_weapons, AWeaponOfAnEarlierSetUpGoesBackToItsPool) {
   EXPECT_GE(factory->PooledWeaponCount("WPN_Shield"), 1u);
 }
 
+// The pawn goes back to its pool while its weapons still load: the units
+// that arrive later never join the pooled model.
+TEST_F(pawn_model_weapons, WeaponsStillLoadingWhenThePawnIsPooledNeverJoinTheModel) {
+  model->SetupStanceWeapon(10, 0, 0, "Common", nullptr);  // loads on later frames
+  ASSERT_TRUE(model->Weapons().empty());
+  factory->ReturnPawn(pawn);
+  EXPECT_EQ(Loaded(), std::vector<std::string>{});
+}
+
 TEST_F(pawn_model_weapons, TheBackItemAndItsHolders) {
   model->SetupStanceWeapon(0, 0, 0, "Barrack", nullptr);
   Tick(8);
@@ -740,6 +749,11 @@ TEST_F(pawn_model, PetsArePooledByIndexWithTheirGradeEffect) {
   VORN::PetPawn* none = got;
   factory->RentPet(12345, [&none](VORN::PetPawn* p) { none = p; }, 0);
   EXPECT_EQ(none, nullptr) << "no resource row";
+  // A model that cannot be made hands out no pet: no invisible pet.
+  bool called = false;
+  again->SetLOD("PET_Missing", [&called](VORN::PetPawn*) { called = true; }, 0);
+  Tick(8);
+  EXPECT_FALSE(called);
 }
 
 }  // namespace

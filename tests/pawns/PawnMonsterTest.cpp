@@ -51,6 +51,14 @@ struct MonsterSoundLog final : VORN::IPawnSound {
   }
 };
 
+// A plain hit of 10 damage leaving the victim `hp`.
+std::shared_ptr<VORN::cTargetData> MonsterTestHit(int32_t attacker, int32_t victim, int32_t hp) {
+  using R = VORN::eNetAttackResultType;
+  return std::make_shared<VORN::cTargetData>(static_cast<int32_t>(R::DAMAGE), attacker, victim, nullptr, hp, 10, 0,
+                                             std::vector<int64_t>{}, 0, engine::Vector3{},
+                                             std::span<const VORN::sBuffData>{}, true, int16_t{1}, int16_t{1});
+}
+
 class pawn_monster : public pawntest::PawnTest {
  public:
   void SetUp() override {
@@ -350,10 +358,7 @@ class pawn_monster_marks : public pawn_monster {
     return m->Find("ETC")->gameObject()->GetComponentsInChildren<VORN::PawnQuestMark>(true).size();
   }
   static std::shared_ptr<VORN::cTargetData> Hit(int32_t attacker, int32_t victim, int32_t hp) {
-    using R = VORN::eNetAttackResultType;
-    return std::make_shared<VORN::cTargetData>(static_cast<int32_t>(R::DAMAGE), attacker, victim, nullptr, hp, 10, 0,
-                                               std::vector<int64_t>{}, 0, engine::Vector3{},
-                                               std::span<const VORN::sBuffData>{}, true, int16_t{1}, int16_t{1});
+    return MonsterTestHit(attacker, victim, hp);
   }
 };
 
@@ -714,6 +719,87 @@ TEST_F(pawn_monster_marks, AMateShowsItsPanelOnceFromTheStartAndKeepsItThroughTh
   EXPECT_EQ(panels.size(), 1u);
   p.Dispose();
   g.Dispose();
+}
+
+}  // namespace
+
+namespace {
+
+// A crate of the monster table, built by the factory from its appearance.
+class pawn_monster_object : public pawntest::PawnTest {
+ public:
+  VORN::MonsterObjectPawn* Crate(int32_t id) {
+    Monster(id, 502, 300);
+    for (int i = 0; i < 30 && !(zone.FindPawn(id) && zone.FindPawn(id)->Model()); ++i) Tick();
+    return dynamic_cast<VORN::MonsterObjectPawn*>(zone.FindPawn(id));
+  }
+  // Rented at some time: a played effect may be back in its pool.
+  static bool Played(const std::string& name) {
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>(true))
+      if (fx->FxName() == name) return true;
+    return false;
+  }
+  static std::shared_ptr<VORN::cTargetData> Hit(int32_t attacker, int32_t victim, int32_t hp) {
+    return MonsterTestHit(attacker, victim, hp);
+  }
+};
+
+// The server's last hit on a crate: with a death on its model it plays
+// "Die" and its dead effect, and stays until the server takes it away;
+// without one it leaves the map at once.
+TEST_F(pawn_monster_object, ACrateWithNoHpLeftPlaysDieOrLeavesAtOnce) {
+  for (const bool hasDie : {true, false}) {
+    SCOPED_TRACE(hasDie ? "a model with a death" : "a model without one");
+    const int32_t id = hasDie ? 80 : 81;
+    VORN::MonsterObjectPawn* crate = Crate(id);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->PawnType(), VORN::ePawnType::MONSTER_OBJECT);
+    EXPECT_EQ(crate->CurState(), ePawnState::STATE_IDLE);
+    EXPECT_EQ(crate->gameObject()->layer(), engine::LayerMask::NameToLayer("Monster"));
+    if (!hasDie) crate->Model()->SetupAnimatorController(controllers["PET_FollowController"]);
+    dm->SetupNtfyPkt_UpdateHp(id, 0, 1000, 0);
+    if (!hasDie) {
+      EXPECT_EQ(zone.FindPawn(id), nullptr) << "removed in the frame of the status";
+      EXPECT_EQ(dm->MonsterPawnDatas().Find(id), nullptr);
+      continue;
+    }
+    for (int i = 0; i < 10 && crate->GetCurrAnimationName() != "Die_01_01"; ++i) Tick();
+    EXPECT_EQ(crate->GetCurrAnimationName(), "Die_01_01");
+    Tick(4);
+    EXPECT_TRUE(Played("FX_Dead_Crate")) << "entering the death plays the dead effect";
+    EXPECT_EQ(zone.FindPawn(id), crate) << "the server takes it away";
+  }
+}
+
+// The floating panel is asked for on the first hit, and again after the HUD
+// withdrew it; a crate bound without a living record asks for its removal.
+TEST_F(pawn_monster_object, TheFirstHitAsksForThePanelAndADeadRecordTakesTheCrateAway) {
+  VORN::MonsterObjectPawn* crate = Crate(82);
+  ASSERT_NE(crate, nullptr);
+  std::vector<int32_t> panels;
+  auto p = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoEvent>(
+               VORN::eEventType::FLOATING_CHARACTER_INFO)
+               .Subscribe([&panels](const std::shared_ptr<VORN::cFloatingCharacterInfoEvent>& e) {
+                 panels.push_back(e->_pawn.Get() ? e->_pawn.Get()->PawnId() : 0);
+               });
+  crate->AttackHit(Hit(7, 82, 200), true);
+  crate->AttackHit(Hit(7, 82, 100), true);
+  EXPECT_EQ(panels, std::vector<int32_t>{82});
+  bus->OnFloatingCharacterInfoDisappear(82);
+  crate->AttackHit(Hit(7, 82, 90), true);
+  EXPECT_EQ(panels, (std::vector<int32_t>{82, 82}));
+  p.Dispose();
+
+  const auto data = Monster(83, 502, 300);
+  ASSERT_NE(data, nullptr);
+  data->SetHp(0);  // killed between its appearance and its binding
+  auto* late = RentNow<VORN::MonsterObjectPawn>(502);
+  ASSERT_NE(late, nullptr);
+  zone.AddMonsterPawn(83, late);
+  late->InitPawn(data, nullptr);
+  Tick(3);
+  EXPECT_EQ(dm->MonsterPawnDatas().Find(83), nullptr);
+  EXPECT_EQ(zone.FindPawn(83), nullptr);
 }
 
 }  // namespace

@@ -353,6 +353,26 @@ TEST_F(pawn_move, FormationSlotsSpreadAndRefresh) {
   EXPECT_EQ(f->FollowerDest(1)->position(), before);
 }
 
+// A formation made for one world reads that world's mode and leader state
+// for its life, even while another world is the current one.
+TEST_F(pawn_move, TheFormationBindsToTheWorldThatMadeIt) {
+  pawntest::FakePawnZone current;
+  current.selectMode.SetValue(eTeamSelectMode::SINGLE_SELECT);
+  zone.selectMode.SetValue(eTeamSelectMode::ALL_SELECT);
+  VORN::PawnFormation* f = VORN::PawnFormation::CreatePawnFormation(&zone);
+  pawnWorld.zone = &current;
+  f->Setup();
+  EXPECT_EQ(f->World(), static_cast<VORN::IPawnZoneWorld*>(&zone));
+  EXPECT_EQ(f->transform()->parent(), zone.tmCharRoot_TeamPC());
+  EXPECT_EQ(f->CurTeamSelectMode(), eTeamSelectMode::ALL_SELECT);
+  EXPECT_EQ(f->Distance(), 1.0f);
+  current.selectMode.SetValue(eTeamSelectMode::SINGLE_SELECT_HOLDING);
+  EXPECT_EQ(f->CurTeamSelectMode(), eTeamSelectMode::ALL_SELECT) << "another world's mode";
+  zone.selectMode.SetValue(eTeamSelectMode::SINGLE_SELECT);
+  EXPECT_EQ(f->CurTeamSelectMode(), eTeamSelectMode::SINGLE_SELECT);
+  pawnWorld.zone = &zone;
+}
+
 TEST_F(pawn_move, TheLeaderAcceleratesUnderThePadAndFollowersTakeTheirPoints) {
   PlayerPawn* leader = OwnHero(0, 61, {1, 0, 1}, 3.0f);
   PlayerPawn* left = OwnHero(1, 62, {0, 0, 0.5f}, 3.0f);

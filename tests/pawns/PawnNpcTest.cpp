@@ -172,6 +172,52 @@ TEST_F(pawn_npc, TriggerSlotsAreRegisteredButNeverListedAsFunctions) {
   EXPECT_FALSE(shop->IsInteraction());
 }
 
+// The talk and function screens read any character pawn through its base:
+// the NPC and the mate answer from their records, other kinds with nothing.
+TEST_F(pawn_npc, EveryCharacterPawnAnswersTheTalkHooksAndTheMateFromItsMonsterRecord) {
+  pawntest::TableRows(TM::monsterBasicTable(), nlohmann::json::parse(R"([
+      {"MONSTER_INDEX": 500, "MONSTER_CODE": "Slime", "MONSTER_TYPE": "MONSTER"},
+      {"MONSTER_INDEX": 503, "MONSTER_CODE": "Golem", "MONSTER_TYPE": "MATE_TALK", "TALK_GROUP_INDEX": 12,
+       "FUNCTION_TYPE_01": "TRIGGER", "FUNCTION_VALUE_01": 7, "FUNCTION_TYPE_02": "EQUIP_SHOP",
+       "FUNCTION_VALUE_02": 3, "FUNCTION_TYPE_03": "TRIGGER", "FUNCTION_VALUE_03": 8}])"));
+  NonPlayerPawn* npc = Npc(90, 700, {2, 0, 3});
+  Monster(95, 503);
+  Monster(96, 500);
+  for (int i = 0; i < 30 && !(zone.FindPawn(95) && zone.FindPawn(96) && zone.FindPawn(96)->Model()); ++i) Tick();
+  VORN::CharacterPawn* mate = zone.FindPawn(95);
+  VORN::CharacterPawn* slime = zone.FindPawn(96);
+  ASSERT_TRUE(npc && mate && slime);
+  ASSERT_EQ(mate->PawnType(), VORN::ePawnType::MATE);
+  using F = VORN::eNpcFunctionType;
+  const struct {
+    const char* what;
+    VORN::CharacterPawn* pawn;
+    F types[3];
+    int64_t values[3];
+    int64_t talk, trigger;
+    std::vector<int64_t> added;
+  } cases[] = {
+      {"the NPC", npc, {F::NONE, F::NONE, F::NONE}, {5, 0, 9}, 42, 9, {5, 9}},
+      {"the mate", mate, {F::NONE, F::EQUIP_SHOP, F::NONE}, {7, 3, 8}, 12, 8, {7, 8}},
+      {"a monster", slime, {F::NONE, F::NONE, F::NONE}, {0, 0, 0}, 0, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VORN::CharacterPawn& base = *c.pawn;
+    triggers.added.clear();
+    EXPECT_EQ(base.GetFunctionType1(), c.types[0]);
+    EXPECT_EQ(base.GetFunctionType2(), c.types[1]);
+    EXPECT_EQ(base.GetFunctionType3(), c.types[2]);
+    EXPECT_EQ(base.GetFunctionValue1(), c.values[0]);
+    EXPECT_EQ(base.GetFunctionValue2(), c.values[1]);
+    EXPECT_EQ(base.GetFunctionValue3(), c.values[2]);
+    EXPECT_EQ(base.GetTalkGroupIndex(), c.talk);
+    EXPECT_EQ(base.SetTriggerSystem(), c.trigger);
+    EXPECT_EQ(triggers.added, c.added);
+    EXPECT_EQ(base.GetHaveQuestData(), nullptr);
+  }
+}
+
 class pawn_npc_mark : public pawn_npc {
  public:
   void SetUp() override {

@@ -9,7 +9,13 @@
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/Renderer.h"
+#include "pawns/core/PawnServices.h"
+#include "shell/EventManager.h"
+#include "shell/SystemSettingDocument.h"
+#include "state/cSkillData.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/AssetManager.h"
 #include "shell/Consts.h"
@@ -264,6 +270,116 @@ TEST_F(pawn_stance, AnOtherPlayersWeaponAndBackChangesRedressItsHeroWithoutStanc
   EXPECT_TRUE(model->BackCostumeAttachInfos().BackCostumeKey.empty());
   bus->OnOtherCharacterCostumeChangeEvent(71, data, 3000, T::BACK);
   EXPECT_EQ(model->BackCostumeAttachInfos().BackCostumeKey, "BACK_Wing");
+}
+
+}  // namespace
+
+namespace {
+
+// The field's answer to a resumed auto move.
+struct StanceTestResumingWorld final : VORN::IPawnWorld {
+  pawntest::FakePawnZone* zone = nullptr;
+  bool resume = false;
+  int asked = 0;
+  VORN::IPawnZoneWorld* curZoneWorld() override { return zone; }
+  bool SetLastAutoMove() override {
+    ++asked;
+    return resume;
+  }
+};
+
+using pawn_hero_life = pawn_stance;
+
+// A confirmed stance change drops the skill of the old stance; a reset
+// position clears the battle data; a pooled hero forgets its skill and its
+// revival.
+TEST_F(pawn_hero_life, AStanceChangeAResetPositionAndThePoolDropTheSkillInUse) {
+  VORN::PlayerPawn* hero = Hero(10);
+  ASSERT_NE(hero, nullptr);
+  Tick(10);
+  VORN::cPawnChangeStance e;
+  e._pawnId = 61;
+  e._stanceBasicTableRecord = VORN::detail::Row(VORN::TableManager::stanceBasicTable(), 11);
+  using Info = VORN::sPawnWeaponAttachInfo;
+  VORN::PawnModel* model = hero->Model();
+  model->WeaponAttachInfos().push_back(
+      Info{"Bow", {{"Common", {Info::sWeaponAttachment{"WPN_Axe", "Bow", model->transform()->Find("WPN Hand L")}}}}});
+  auto weapons = [model] {
+    std::vector<std::string> keys;
+    for (VORN::WeaponEquipUnit* w : model->Weapons()) keys.push_back(w->WeaponKey());
+    return keys;
+  };
+  ASSERT_EQ(weapons(), std::vector<std::string>{"WPN_Sword"});
+  hero->ApplyUseSkill(VORN::cSkillData(601, 1));
+  ASSERT_TRUE(hero->HasCurUseSkill());
+  hero->UpdateCaracterChangeStance(e);
+  EXPECT_FALSE(hero->HasCurUseSkill()) << "the stance change";
+  EXPECT_EQ(hero->StanceBasicTableRecord()->STANCE_INDEX, 11);
+  Tick(10);
+  EXPECT_EQ(weapons(), std::vector<std::string>{"WPN_Axe"}) << "the bow's weapons";
+  hero->ApplyUseSkill(VORN::cSkillData(601, 1));
+  hero->ResetPosition({3, 0, 3}, engine::Quaternion::identity());
+  EXPECT_FALSE(hero->HasCurUseSkill()) << "the reset position";
+  hero->ApplyUseSkill(VORN::cSkillData(601, 1));
+  hero->SetIsPlayReviveAnim(true);
+  factory->ReturnPawn(hero);
+  EXPECT_FALSE(hero->HasCurUseSkill()) << "the pool";
+  EXPECT_FALSE(hero->IsPlayReviveAnim());
+}
+
+// A boss cut scene hides every hero's model and the own control mark and
+// shows them again at its end; a hero whose table index is listed invisible
+// has its model and marks switched off from its set-up.
+TEST_F(pawn_hero_life, HeroesHideDuringACutSceneAndAnInvisibleIndexStaysHidden) {
+  VORN::PlayerPawn* hero = Hero(10);
+  ASSERT_NE(hero, nullptr);
+  Tick(10);
+  auto* mark = hero->ControlMark()->AddComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(hero->Model()->IsShowRenderer());
+  bus->OnCharacterActiveRendering(false);
+  EXPECT_FALSE(hero->Model()->IsShowRenderer());
+  EXPECT_FALSE(mark->enabled());
+  bus->OnCharacterActiveRendering(true);
+  EXPECT_TRUE(hero->Model()->IsShowRenderer());
+  EXPECT_TRUE(mark->enabled());
+  factory->ReturnPawn(hero);
+
+  // Another player's observer hero, as it appears.
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_invisibleCharacterIndex":[101]})"));
+  AppearOther(Other(91, 101));
+  AppearOther(Other(92, 100));
+  for (int i = 0; i < 40 && !(zone.FindPawn(92) && zone.FindPawn(92)->Model()); ++i) Tick();
+  auto* observer = dynamic_cast<VORN::PlayerPawn*>(zone.FindPawn(91));
+  auto* seen = dynamic_cast<VORN::PlayerPawn*>(zone.FindPawn(92));
+  ASSERT_TRUE(observer && seen && observer->Model() && seen->Model());
+  Tick(10);
+  EXPECT_FALSE(observer->Model()->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(observer->Find("ETC")->gameObject()->activeSelf());
+  EXPECT_TRUE(seen->Model()->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(seen->Find("ETC")->gameObject()->activeSelf());
+  // A cut scene's end shows the heroes again, never the observer.
+  bus->OnCharacterActiveRendering(false);
+  bus->OnCharacterActiveRendering(true);
+  EXPECT_FALSE(observer->Model()->gameObject()->activeInHierarchy());
+}
+
+// The new leader takes up an interrupted auto move instead of standing idle.
+TEST_F(pawn_hero_life, ANewLeaderResumesAnInterruptedAutoMoveBeforeIdling) {
+  StanceTestResumingWorld world;
+  world.zone = &zone;
+  VORN::PawnServices::Set({&world, &windows, nullptr, &camera, &floating});
+  VORN::PlayerPawn* hero = Hero(10);
+  ASSERT_NE(hero, nullptr);
+  Tick(10);
+  for (const bool resume : {true, false}) {
+    SCOPED_TRACE(resume ? "a move to resume" : "none");
+    world.resume = resume;
+    world.asked = 0;
+    hero->SetState(VORN::ePawnState::STATE_MOVE);
+    bus->OnUserChangeLeaderEvent(0, record->CharUid());
+    EXPECT_EQ(world.asked, 1);
+    EXPECT_EQ(hero->CurState(), resume ? VORN::ePawnState::STATE_MOVE : VORN::ePawnState::STATE_IDLE);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/GameObject.h"
+#include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
+#include "pawns/kinds/GadgetPawn.h"
+#include "pawns/model/PawnMarks.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
 namespace {
@@ -66,6 +70,60 @@ TEST_F(pawn_targets, TheSummonTargetIsSentOncePerChangeAndZeroOnceOnClear) {
   EXPECT_TRUE(log.Contains("castPawnId: 90 | targetPawnId_: 44"));
   EXPECT_TRUE(log.Contains("castPawnId: 90 | targetPawnId_: 45"));
   EXPECT_TRUE(log.Contains("castPawnId: 90 | targetPawnId_: 0"));
+}
+
+// The party leader moves its target from A to B: A's marker (made under its
+// "ETC" on the first call) is hidden and B's made; back to A shows A's own
+// marker again; a death hides it.
+TEST_F(pawn_targets, TheLeadersTargetMarkerMovesFromAToBAndHidesOnDeath) {
+  VORN::RegisterPawnMarkAssets();  // as the client's boot lists them
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Monster(70, 500);
+  Monster(71, 500);
+  VORN::CharacterPawn* a = Shown(70);
+  VORN::CharacterPawn* b = Shown(71);
+  ASSERT_TRUE(a && b);
+  auto marks = [](VORN::CharacterPawn* p) {
+    return p->Find("ETC")->gameObject()->GetComponentsInChildren<VORN::PawnPartyLeaderTarget>(true).size();
+  };
+  auto shown = [](VORN::CharacterPawn* p) {
+    VORN::PawnPartyLeaderTarget* m = p->PartyLeaderTargetMark();
+    return m && m->gameObject()->activeInHierarchy() && m->IsShow();
+  };
+  bus->OnPartyUpdateLeaderTargetEvent(70);
+  Tick(4);
+  ASSERT_NE(a->PartyLeaderTargetMark(), nullptr);
+  EXPECT_TRUE(shown(a));
+  EXPECT_EQ(b->PartyLeaderTargetMark(), nullptr);
+  const engine::Vector3 head = a->Model()->TmHead()->position();
+  EXPECT_NEAR(a->PartyLeaderTargetMark()->transform()->position().y, head.y + 0.5f, 1e-4f) << "over its head";
+
+  bus->OnPartyUpdateLeaderTargetEvent(71);
+  Tick(4);
+  EXPECT_FALSE(shown(a));
+  EXPECT_TRUE(shown(b));
+  bus->OnPartyUpdateLeaderTargetEvent(70);
+  Tick(4);
+  EXPECT_TRUE(shown(a));
+  EXPECT_FALSE(shown(b));
+  EXPECT_EQ(marks(a), 1u) << "made once per pawn object";
+  EXPECT_EQ(marks(b), 1u);
+
+  a->SetState(VORN::ePawnState::STATE_DEAD);
+  EXPECT_FALSE(shown(a));
+}
+
+// Clearing the pawn target also lets go of a gadget being worked.
+TEST_F(pawn_targets, SettingNoTargetAlsoDropsTheGadget) {
+  Monster(72, 500);
+  VORN::CharacterPawn* pawn = Shown(72);
+  ASSERT_NE(pawn, nullptr);
+  auto* gadget = engine::GameObject::Create("GADGET")->AddComponent<VORN::GadgetPawn>();
+  pawn->SetInteractionGadget(gadget);
+  ASSERT_EQ(pawn->InteractionGadget(), gadget);
+  pawn->SetInteractionTarget(nullptr);
+  EXPECT_EQ(pawn->InteractionGadget(), nullptr);
+  EXPECT_EQ(pawn->InteractionTargetId(), 0);
 }
 
 }  // namespace

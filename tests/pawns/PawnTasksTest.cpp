@@ -153,6 +153,26 @@ TEST_F(pawn_tasks, StateTasksSwitchAndFailWhileTimersCountFrameTime) {
   EXPECT_EQ(pawn->CurState(), ePawnState::STATE_IDLE);
   EXPECT_GE(frames, 30);  // half a second at 60 frames
   EXPECT_LE(frames, 33);
+  // The tree's next pass (the same task objects) waits its full time again;
+  // so does a pass after a restart that cut the wait short.
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "restarted mid-wait" : "second pass");
+    tree->Restart();
+    Tick();
+    ASSERT_EQ(pawn->CurState(), ePawnState::STATE_MOVE);
+    if (cut) {
+      Tick(15);
+      tree->Restart();
+    }
+    frames = 0;
+    while (pawn->CurState() == ePawnState::STATE_MOVE && frames < 120) {
+      Tick();
+      ++frames;
+    }
+    EXPECT_EQ(pawn->CurState(), ePawnState::STATE_IDLE);
+    EXPECT_GE(frames, 30);
+    EXPECT_LE(frames, 33);
+  }
 
   // A wait of 0 succeeds on its first tick; the fixed tasks answer as named.
   const std::string zeroWait = R"({"type": "Sequence", "children": [)" +

@@ -123,6 +123,17 @@ TEST_F(TargetChain, EachSearchOfTheChainInItsTurn) {
          t.zone->SetupHitMePawnId(12, 42);
        },
        true, 41},
+      {"a monster that died, its record still alive, is passed over",
+       [](TargetChain& t) { t.nearM->SetState(VORN::ePawnState::STATE_DEAD); }, true, 42},
+      {"a monster not set up yet, its record alive, is passed over",
+       [](TargetChain& t) { t.nearM->SetState(VORN::ePawnState::NONE); }, true, 42},
+      {"the same while hunting",
+       [](TargetChain& t) {
+         t.dm->UserAutoHunting().SetValue(true);
+         t.nearM->SetState(VORN::ePawnState::NONE);
+         t.midM->SetState(VORN::ePawnState::STATE_DEAD);
+       },
+       false, 0},
       {"nothing within the reset range and nothing else: no answer",
        [](TargetChain& t) {
          for (FakePawn* m : {t.nearM, t.midM}) m->SetState(VORN::ePawnState::STATE_DEAD);

@@ -11,6 +11,9 @@
 #include "messages/c2s/Instance_records.h"
 #include "messages/common/Codec.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/kinds/NonPlayerPawn.h"
+#include "tables/gen/cNPCBasicTable.h"
+#include "world/manager/WorldManager.h"
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
@@ -434,6 +437,27 @@ TEST_F(world_triggers, talk_then_trigger_opens_the_talk_before_adding_the_follow
   Add(3017);
   EXPECT_TRUE(ui.opened.empty());
   EXPECT_TRUE(Live(3100));
+}
+
+// Talking to an NPC whose record lists a trigger function registers that
+// trigger with the trigger system before the talk goes on.
+TEST_F(world_triggers, talking_to_an_npc_registers_its_trigger_functions) {
+  Rows(VORN::TableManager::npcBasicTable(), R"([{"NPC_INDEX":3300,"FUNCTION_TYPE_02":"TRIGGER","FUNCTION_VALUE_02":3100}])");
+  auto* npc = engine::GameObject::Create("npc")->AddComponent<VORN::NonPlayerPawn>();
+  npc->InitPawn(std::make_shared<VORN::cNonPlayerPawnData>(-40, 3300, engine::Vector3{1, 0, 1}, 0.0f), nullptr);
+  ASSERT_EQ(npc->PawnType(), ePawnType::NPC);
+  ASSERT_FALSE(Live(3100));
+  std::vector<VORN::BasePawn*> talked;
+  auto sub = VORN::EventManager::OnEventAsObservable<VORN::cCommonAutoMoveInteraction>(
+                 eEventType::COMMON_AUTOMOVE_INTERACTION)
+                 .Subscribe([&talked](const std::shared_ptr<VORN::cCommonAutoMoveInteraction>& e) {
+                   talked.push_back(e->_basePawn.Get());
+                 });
+  wm->SetTargetPawn(npc);
+  wm->OnClikcTalkNpc();
+  sub.Dispose();
+  EXPECT_TRUE(Live(3100));
+  EXPECT_EQ(talked, std::vector<VORN::BasePawn*>{npc}) << "the talk goes on";
 }
 
 TEST_F(world_triggers, trigger_delete_zero_leaves_only_the_running_one_which_then_goes) {

@@ -351,6 +351,8 @@ void WorldManager::OnClikcTalkNpc() {
   DataManager* dm = DataManager::inst();
   EventManager* bus = EventManager::inst();
   if (!dm) return;
+  // Its trigger functions are registered before the quests hear of the talk.
+  if (character) character->SetTriggerSystem();
   const std::shared_ptr<cQuestData> quest =
       character ? dm->QuestDatas().SetQuestInteractionPawn(ModelPawnRef(character)) : nullptr;
   if (bus && character) bus->OnTSEventPawnInterationEvent(engine::Ref<CharacterPawn>(character));

@@ -232,6 +232,10 @@ void FactoryZonePawnOps::OnPawnEvent(BasePawn& pawn, eEventType type, const cEve
       break;
     case eEventType::GADGET_INTERACTION_CANCEL:
     case eEventType::GADGET_INTERACTION_END: character->UpdateGadgetInteraction(); break;
+    case eEventType::COMMON_CHARACTER_CHANGE_STANCE:
+      if (auto* player = dynamic_cast<PlayerPawn*>(character))
+        if (const auto* e = Record<cPawnChangeStance>(record)) player->UpdateCaracterChangeStance(*e);
+      break;
     default: break;
   }
 }

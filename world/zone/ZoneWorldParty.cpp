@@ -122,7 +122,7 @@ engine::Routine ZoneWorld::CreateMyPawn() {
 }
 
 void ZoneWorld::InitPawnFormation() {
-  _pawnFormation = PawnFormation::CreatePawnFormation();
+  _pawnFormation = PawnFormation::CreatePawnFormation(this);
   // Under this world's party root even while another world is the current one.
   engine::Transform* root = TmCharRoot_TeamPC();
   if (PawnFormation* formation = _pawnFormation.Get(); formation && root && formation->transform()->parent() != root)

@@ -103,6 +103,21 @@ TEST_F(hud_skills, ReservationResultsAndTheCasesThatReserveNothing) {
   dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_CITY);
   EXPECT_FALSE(bar->UseSkill(501, 1)) << "in a city";
   EXPECT_THAT(events, ::testing::IsEmpty());
+
+  // A hero at exactly 0 HP reserves nothing and keeps what it had reserved.
+  dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_FIELD);
+  const auto hero = dm->UserPawnDatas()[0];
+  ASSERT_TRUE(bar->UseSkill(501, 1));
+  dm->SetupNtfyPkt_UpdateHp(hero->PawnId(), 0, hero->HpMax(), 0);
+  ASSERT_EQ(hero->Hp(), 0);
+  events.clear();
+  EXPECT_FALSE(bar->UseSkill(502, 1)) << "no HP left";
+  EXPECT_THAT(events, ::testing::IsEmpty());
+  EXPECT_TRUE(hero->HasReservationUseSkill());
+  // With HP again the next tap first drops 501, still the one reserved.
+  dm->SetupNtfyPkt_UpdateHp(hero->PawnId(), 1, hero->HpMax(), 0);
+  EXPECT_TRUE(bar->UseSkill(501, 1));
+  EXPECT_THAT(events, ::testing::ElementsAre("unregist 501"));
 }
 
 TEST_F(hud_skills, ReservingAnotherSkillDropsThePreviousOneFirst) {

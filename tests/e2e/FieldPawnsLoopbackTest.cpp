@@ -1,0 +1,85 @@
+// The own heroes against the game peer of the local server set, the client
+// booted as its entry boots it: a stance change the server pushes reaches
+// the leader through the zone world's routing and the pawn factory's pawns.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "framework/WorldControl.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "state/DataManager.h"
+#include "tables/gen/cStanceBasicTable.h"
+#include "tests/e2e/RoadPlay.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The leading knight as the player would see it in a frame.
+struct LeaderLook {
+  int64_t stance = 0;
+  std::string controller;
+  float range = 0;
+  bool operator==(const LeaderLook&) const = default;
+};
+
+VORN::PlayerPawn* FieldLeader() {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  if (!zone || !dm || dm->curMapIndex() != 100 || Arvelin::WorldControl::isLoadingWorld) return nullptr;
+  auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn());
+  return leader && leader->Model() && leader->StanceBasicTableRecord() ? leader : nullptr;
+}
+
+// The answer to the map-load notice changes the leading
+// knight from the sword (range 2) to the bow (range 8): the hero takes the
+// bow's controller and range once the load completes, and its record the
+// new stance.
+TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-stance-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  std::vector<LeaderLook> looks;
+  auto look = [&looks] {
+    VORN::PlayerPawn* leader = FieldLeader();
+    if (!leader || leader->IsWaitForStanceChange()) return;
+    const engine::RuntimeAnimatorController* c = leader->Model()->animator()->runtimeAnimatorController();
+    LeaderLook now{leader->StanceBasicTableRecord()->STANCE_INDEX, c ? c->name() : std::string(),
+                   leader->AttackRange()};
+    if (looks.empty() || !(looks.back() == now)) looks.push_back(now);
+  };
+  double until = -1;
+  vorn::e2e::Script script;
+  script.each = [&](double) { look(); };
+  script.then = [&](double now) {
+    look();
+    if (until < 0) until = now + 5.0;
+    return (!looks.empty() && looks.back().stance == 20) || now > until;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-stance"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_FALSE(looks.empty()) << "the leader never stood with a controller";
+  ASSERT_NE(run.peers.find("NtfyChangeStance sNetRecv_NtfyChangeStance { ActorId: 1, StanceIdx: 20 }"), std::string::npos) << "the peer never pushed the change\n"
+                                                                                 << run.peers;
+  std::string trace;
+  for (const LeaderLook& l : looks)
+    trace += " [" + std::to_string(l.stance) + " " + l.controller + " " + std::to_string(l.range) + "]";
+  EXPECT_EQ(looks.front().stance, 10) << trace;
+  EXPECT_EQ(looks.front().range, 2.0f) << trace;
+  EXPECT_EQ(looks.front().controller, "Knight_01_L1_Sword_OverrideController") << trace;
+  EXPECT_EQ(looks.back().stance, 20) << trace;
+  EXPECT_EQ(looks.back().controller, "Knight_01_L1_Bow_OverrideController") << trace;
+  EXPECT_EQ(looks.back().range, 8.0f) << trace;
+}
+
+}  // namespace
