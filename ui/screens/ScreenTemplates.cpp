@@ -1,5 +1,6 @@
 #include "ui/screens/ScreenTemplates.h"
 
+#include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 
@@ -8,6 +9,7 @@ namespace VORN {
 void RegisterScreenTemplates() {
   RegisterJukeBoxTemplates();
   RegisterGuildBattleWindowTemplates();
+  RegisterHeroScreenTemplates();
 }
 
 }  // namespace VORN

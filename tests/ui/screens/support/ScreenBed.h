@@ -30,7 +30,10 @@
 
 #include "arena_sim/ArenaFixture.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/Input.h"
 #include "engine/math/Random.h"
+#include "engine/ui/Sprite.h"
+#include "framework/BaseAssetManager.h"
 #include "engine/ui/UITestDriver.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Ids_generated.h"
@@ -40,12 +43,15 @@
 #include "net/tcp/NetworkManager.h"
 #include "runtime/DateTime.h"
 #include "shell/ClientStateServices.h"
+#include "shell/GameServices.h"
+#include "shell/UpdateManager.h"
 #include "state/NetPushState.h"
 #include "state/StateRegistration.h"
 #include "tests/fixtures/peers/FrameServer.h"
 #include "tests/ui/hud/support/HudFixture.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIServices.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/ScreenTemplates.h"
@@ -241,6 +247,18 @@ class StateBuilder {
   VORN::NetPacket::C2S::sNetRecv_NtfyCharacterListT list_;
 };
 
+// --- Sound -------------------------------------------------------------------------
+// What the screens play, in order: "SE <key>" and "VOICE <clip>" (with " once"
+// for a one-shot).
+class SoundSpy final : public VORN::IGameSound {
+ public:
+  std::vector<std::string> played;
+  void PlaySE(std::string_view name) override { played.push_back("SE " + std::string(name)); }
+  void PlayVoice(std::string_view name, bool oneShot) override {
+    played.push_back("VOICE " + std::string(name) + (oneShot ? " once" : ""));
+  }
+};
+
 // --- Events ----------------------------------------------------------------------
 // Copies of every record of one event kind (the bus reuses its records).
 template <class T>
@@ -260,6 +278,8 @@ class EventSpy {
 // --- The bed -----------------------------------------------------------------------
 class ScreenBed : public hudtest::HudFixture {
  protected:
+  static constexpr float kClickGap = 0.5f;
+
   void SetUp() override {
     HudFixture::SetUp();
     engine::Random::InitState(Seed());
@@ -267,12 +287,19 @@ class ScreenBed : public hudtest::HudFixture {
     // account and the UI's answers to the lower layers.
     VORN::ClientStateServices::Set(VORN::MakeClientStateServices());
     VORN::InstallUISeams();
+    VORN::GameServices services;
+    services.sound = sound;
+    services.windows = std::make_shared<VORN::UIGameWindows>();
+    VORN::GameServices::Set(services);
+    engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
+    Tick();
   }
   void TearDown() override {
     if (net_) net_->Stop();
     net_.reset();
     VORN::UninstallUISeams();
     VORN::ClientStateServices::Set(nullptr);
+    VORN::GameServices::Reset();
     clocks.Reset();
     HudFixture::TearDown();
   }
@@ -302,6 +329,33 @@ class ScreenBed : public hudtest::HudFixture {
     return *net_;
   }
 
+  // The field screen as the run mode opens it on a map entry.
+  void EnterField(int64_t mapIndex = 10, VORN::eNetAreaType area = VORN::eNetAreaType::ZONE_FIELD) {
+    dm->SetCurMapAreaType(area);
+    dm->curMapIndexEvent().SetValue(mapIndex);
+    VORN::IGameWindows& windows = VORN::GameServices::Windows();
+    if (!windows.Exists("UIPanel_RunMain")) {
+      manager->StartRoutine(windows.OpenWindowAsync("UIPanel_RunMain", std::nullopt));
+      for (int i = 0; i < 20 && !VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>(); ++i) Tick();
+    } else {
+      windows.OpenWindow("UIPanel_RunMain");
+      windows.ShowWindow("UIPanel_RunMain");
+    }
+    Tick(3);
+    ASSERT_NE(VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>(), nullptr);
+    manager->StartRoutine(windows.SetupRunMain());
+    Tick(2);
+  }
+  // An atlas of `sprites` under `name`, made on load.
+  static void Atlas(const std::string& name, std::vector<std::string> sprites) {
+    engine::AssetCatalogue::RegisterAsset(name, [name, sprites] {
+      auto atlas = std::make_unique<engine::SpriteAtlas>(name);
+      for (const auto& sprite : sprites) atlas->Add(sprite);
+      return atlas;
+    });
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  }
+
   // Windows.
   template <class T>
   T* Open(engine::AnyArgs args = std::nullopt, int frames = 3) {
@@ -319,10 +373,17 @@ class ScreenBed : public hudtest::HudFixture {
     for (auto* t : VORN::UIManager::OpenedWindowTypes()) out.push_back(t->name);
     return out;
   }
+  // A tap as a player makes it: after the buttons' least interval between
+  // clicks, through the hit test (false when something covers the widget).
   static bool Click(engine::Component* widget) {
+    Advance(kClickGap);
     const bool ok = widget && engine::UITestDriver::Click(widget->gameObject());
     Tick();
     return ok;
+  }
+  static void PressBackKey() {
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    Tick();
   }
   static std::string Text(const engine::Component* label) {
     if (const auto* text = dynamic_cast<const engine::Text*>(label)) return text->text();
@@ -344,6 +405,7 @@ class ScreenBed : public hudtest::HudFixture {
 
   Clocks clocks;
   Assets assets_;
+  std::shared_ptr<SoundSpy> sound = std::make_shared<SoundSpy>();
   StateBuilder state{dm};
 
  private:

@@ -1,0 +1,15 @@
+#include "ui/screens/character/HeroScreenTemplates.h"
+
+#include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
+#include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
+#include "ui/screens/character/hero/UICharaterList.h"
+
+namespace VORN {
+
+void RegisterHeroScreenTemplates() {
+  RegisterHeroListTemplates();
+  RegisterCharacterLevelUpHudTemplates();
+  RegisterCharacterPowerUpgradeTemplate();
+}
+
+}  // namespace VORN
