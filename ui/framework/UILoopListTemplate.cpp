@@ -7,7 +7,8 @@
 
 namespace VORN {
 
-UILoopScrollRect* BuildLoopListAt(engine::TemplateContext& t, const std::string& path, const LoopListTemplate& list) {
+UILoopScrollRect* BuildLoopListAt(engine::TemplateContext& t, const std::string& path, const LoopListTemplate& list,
+                                  LoopListMaker add) {
   if (list.cell.empty()) throw std::logic_error(path + ": a loop list needs the template of its cell");
   const bool vertical = list.direction == LoopScrollRectDirection::Vertical;
   engine::GameObject* root = t.Child(path);
@@ -34,8 +35,9 @@ UILoopScrollRect* BuildLoopListAt(engine::TemplateContext& t, const std::string&
   group->childForceExpandWidth = vertical;
   group->childForceExpandHeight = !vertical;
   group->spacing = list.spacing;
-  UILoopScrollRect* scroll = vertical ? static_cast<UILoopScrollRect*>(root->AddComponent<UILoopVerticalScrollRect>())
-                                      : static_cast<UILoopScrollRect*>(root->AddComponent<UILoopHorizontalScrollRect>());
+  UILoopScrollRect* scroll = add        ? add(*root)
+                             : vertical ? static_cast<UILoopScrollRect*>(root->AddComponent<UILoopVerticalScrollRect>())
+                                        : static_cast<UILoopScrollRect*>(root->AddComponent<UILoopHorizontalScrollRect>());
   scroll->SetContent(contentRect);
   scroll->SetViewport(viewRect);
   auto* cell = dynamic_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(list.cell));

@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/GameObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Templates.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
@@ -28,15 +29,25 @@ struct LoopListTemplate {
 
 // The list at `path` under the template's root, with its parts. An empty cell
 // key throws std::logic_error; a cell template missing from the catalogue
-// when the list is built is logged.
-UILoopScrollRect* BuildLoopListAt(engine::TemplateContext& t, const std::string& path, const LoopListTemplate& list);
+// when the list is built is logged. `add` puts the list's component on its
+// object (by default the list of the direction).
+using LoopListMaker = UILoopScrollRect* (*)(engine::GameObject&);
+UILoopScrollRect* BuildLoopListAt(engine::TemplateContext& t, const std::string& path, const LoopListTemplate& list,
+                                  LoopListMaker add = nullptr);
 
 template <class L = UILoopScrollRect>
 L* BuildLoopList(engine::TemplateContext& t, const std::string& path, LoopListTemplate list) {
   static_assert(std::is_base_of_v<UILoopScrollRect, L>);
   if constexpr (std::is_base_of_v<UILoopVerticalScrollRect, L>) list.direction = LoopScrollRectDirection::Vertical;
   if constexpr (std::is_base_of_v<UILoopHorizontalScrollRect, L>) list.direction = LoopScrollRectDirection::Horizontal;
-  return static_cast<L*>(BuildLoopListAt(t, path, list));
+  if constexpr (std::is_abstract_v<L> || std::is_same_v<L, UILoopVerticalScrollRect> ||
+                std::is_same_v<L, UILoopHorizontalScrollRect>) {
+    return static_cast<L*>(BuildLoopListAt(t, path, list));
+  } else {
+    // A list class of its own (a screen's list) is the component itself.
+    return static_cast<L*>(BuildLoopListAt(
+        t, path, list, [](engine::GameObject& go) -> UILoopScrollRect* { return go.AddComponent<L>(); }));
+  }
 }
 
 // Declares a loop list field with its cell; checked when the window's

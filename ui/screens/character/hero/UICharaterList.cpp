@@ -17,6 +17,7 @@
 #include "shell/Extensions.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
@@ -419,65 +420,25 @@ void UICharaterList_Vertical::OnTypeChanged(TYPE type) {
 
 namespace {
 
-// View, content with a linear layout along the axis, and the cell template.
-void BuildLoopParts(engine::TemplateContext& t, engine::GameObject& root, UILoopScrollRect& list, bool vertical) {
-  const int visible = t.Value("visibleCells", 5);
-  const float cell = t.Value("cellSize", 120.0f);
-  auto* rect = engine::EnsureRectTransform(&root);
-  const float along = cell * static_cast<float>(visible);
-  rect->SetSizeDelta(vertical ? engine::Vector2(cell, along) : engine::Vector2(along, cell));
-  if (!root.GetComponent<engine::Image>()) root.AddComponent<engine::Image>();  // takes the pointer
-  engine::GameObject* viewGo = engine::GameObject::Create("Viewport");
-  viewGo->transform()->SetParent(root.transform(), false);
-  // Under the list's own buttons and labels, which take the pointer first.
-  viewGo->transform()->SetAsFirstSibling();
-  auto* view = viewGo->AddComponent<engine::RectTransform>();
-  view->StretchToParent();
-  engine::GameObject* contentGo = engine::GameObject::Create("Content");
-  contentGo->transform()->SetParent(viewGo->transform(), false);
-  auto* content = contentGo->AddComponent<engine::RectTransform>();
-  auto* fitter = contentGo->AddComponent<engine::ContentSizeFitter>();
-  engine::HorizontalOrVerticalLayoutGroup* group = nullptr;
-  if (vertical) {
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-    group = contentGo->AddComponent<engine::VerticalLayoutGroup>();
-  } else {
-    content->SetAnchors({0, 0}, {0, 1});
-    content->SetPivot({0, 0.5f});
-    fitter->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-    group = contentGo->AddComponent<engine::HorizontalLayoutGroup>();
-  }
-  group->childControlWidth = group->childControlHeight = true;
-  group->childForceExpandWidth = vertical;
-  group->childForceExpandHeight = !vertical;
-  content->SetSizeDelta({0, 0});
-  content->SetAnchoredPosition({0, 0});
-  list.SetHorizontal(!vertical);
-  list.SetVertical(vertical);
-  list.SetContent(content);
-  list.SetViewport(view);
-  const std::string cellKey = t.Value("cell", "UISlot_PlayerCharacter");
-  auto* cellTemplate = dynamic_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(cellKey));
-  if (!cellTemplate) {
-    MyDebug::LogError("hero list: no cell template " + cellKey);
-    return;
-  }
-  list.objectPool()->SetObjectPoolItem(cellTemplate);
-}
-
 template <class TList>
-TList* BuildList(engine::TemplateContext& t, engine::GameObject& go, bool vertical) {
-  // Built inactive so that the list wakes with its parts in place.
+TList* BuildList(engine::TemplateContext& t, const std::string& path, bool vertical) {
+  // Built inactive so that the list wakes with its own fields bound.
+  engine::GameObject& go = *t.Child(path);
   const bool wasActive = go.activeSelf();
   go.SetActive(false);
-  TList* list = go.AddComponent<TList>();
+  const int visible = t.Value("visibleCells", 5);
+  const float cell = t.Value("cellSize", 120.0f);
+  const float along = cell * static_cast<float>(visible);
+  LoopListTemplate shape;
+  shape.cell = t.Value("cell", "UISlot_PlayerCharacter");
+  shape.size = vertical ? engine::Vector2(cell, along) : engine::Vector2(along, cell);
+  TList* list = BuildLoopList<TList>(t, path, shape);
+  // The list takes the pointer over its whole area.
+  if (!go.GetComponent<engine::Image>()) go.AddComponent<engine::Image>();
   engine::TemplateContext sub(std::string(TList::StaticType().name), go);
   engine::WidgetFields<TList> fields;
   TList::DeclareFields(fields);
   fields.Bind(sub, *list);
-  BuildLoopParts(t, go, *list, vertical);
   // The filter button and the count sit above the view, side by side.
   const auto place = [](engine::Component* c, float x) {
     auto* rt = c ? c->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
@@ -514,12 +475,12 @@ void RegisterCell() {
 
 template <>
 UICharaterList* BuildHeroListAt<UICharaterList>(engine::TemplateContext& t, const std::string& path) {
-  return BuildList<UICharaterList>(t, *t.Child(path), false);
+  return BuildList<UICharaterList>(t, path, false);
 }
 
 template <>
 UICharaterList_Vertical* BuildHeroListAt<UICharaterList_Vertical>(engine::TemplateContext& t, const std::string& path) {
-  return BuildList<UICharaterList_Vertical>(t, *t.Child(path), true);
+  return BuildList<UICharaterList_Vertical>(t, path, true);
 }
 
 namespace {
