@@ -3,6 +3,7 @@
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 
 namespace VORN {
 
@@ -10,6 +11,7 @@ void RegisterHeroScreenTemplates() {
   RegisterHeroListTemplates();
   RegisterCharacterLevelUpHudTemplates();
   RegisterCharacterPowerUpgradeTemplate();
+  RegisterCharacterManageTemplates();
 }
 
 }  // namespace VORN
