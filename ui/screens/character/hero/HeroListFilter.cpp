@@ -104,8 +104,12 @@ std::vector<HeroPtr> OwnedHeroes(DataManager& dm, Keep&& keep) {
 
 std::vector<HeroPtr> NotOwnedHeroes(DataManager& dm, const cFilterOption& option, bool viewOnly) {
   std::vector<HeroPtr> out;
+  // The owned heroes' table indexes, once for the walk over the table.
+  std::unordered_set<int64_t> owned;
+  for (const auto& [uid, hero] : dm.HaveCharacterDatas())
+    if (hero) owned.insert(hero->TableIndex());
   ForEachHeroRecord([&](const tbl::cCharacterBasicTable_Record& r) {
-    if (dm.HasCharacter(r.CHARACTER_INDEX) || !JopFilterComparer(option, r)) return;
+    if (owned.count(r.CHARACTER_INDEX) || !JopFilterComparer(option, r)) return;
     if (viewOnly && (IsInvisible(r.CHARACTER_INDEX) || r.CHARACTER_VIEW_TYPE != eCharacterViewType::VIEW)) return;
     out.push_back(DisplayHero(r));
   });
