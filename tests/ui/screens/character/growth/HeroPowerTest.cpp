@@ -25,7 +25,7 @@ Change PowerChange(uint64_t uid, int64_t index, int32_t from, int32_t to) {
   return e;
 }
 
-TEST(HeroNoticeScheduler, SlotsInOrderTheRestWaitsAndPastTheSlotsIsDropped) {
+TEST(HeroPowerNoticeScheduler, SlotsInOrderTheRestWaitsAndPastTheSlotsIsDropped) {
   VORN::NoticeScheduler s(3);
   EXPECT_EQ(s.Push(PowerChange(1, 101, 1, 2)), 0);
   EXPECT_EQ(s.Push(PowerChange(2, 102, 1, 2)), -1);

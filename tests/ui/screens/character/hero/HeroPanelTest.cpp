@@ -28,7 +28,7 @@ using Tab = UIEntry_CharacterInfo::TYPE;
 using Sub = UIEntry_CharacterInfo::eSubOpenType;
 using Hero = std::shared_ptr<VORN::cCharacterData>;
 
-TEST(HeroTabTable, EachTabShowsItsEntries) {
+TEST(HeroPanelTabTable, EachTabShowsItsEntries) {
   using L = VORN::HeroTabLayout;
   EXPECT_EQ(UIEntry_CharacterInfo::TabLayout(Tab::Character), (L{true, false, true, false, false, false}));
   EXPECT_EQ(UIEntry_CharacterInfo::TabLayout(Tab::Skill), (L{false, true, false, false, true, false}));
@@ -156,7 +156,7 @@ TEST_F(HeroPanelTest, TabTogglesSwitchOnlyToAnotherTabAndEquipRefusesAStranger) 
 }
 
 // The 3D view: the world's preview stage from the client's template.
-class HeroStageTest : public HeroPanelTest {
+class HeroPanelStageTest : public HeroPanelTest {
  protected:
   void RegisterTemplates() override {
     HeroPanelTest::RegisterTemplates();
@@ -180,7 +180,7 @@ class HeroStageTest : public HeroPanelTest {
   VORN::WorldManager* wm = nullptr;
 };
 
-TEST_F(HeroStageTest, TheThreeDViewMakesOneStageAndAFailedRentLetsTheNextTry) {
+TEST_F(HeroPanelStageTest, TheThreeDViewMakesOneStageAndAFailedRentLetsTheNextTry) {
   auto* panel = OpenPanel(engine::AnyList{Owned(9001)});
   ASSERT_NE(panel, nullptr);
   auto* info = panel->_charInfo.Get();
@@ -213,7 +213,7 @@ TEST_F(HeroStageTest, TheThreeDViewMakesOneStageAndAFailedRentLetsTheNextTry) {
   EXPECT_EQ(engine::Object::FindObjectsOfType<VORN::PhotoZone>(true).size(), 1u) << "one stage over two openings";
 }
 
-TEST_F(HeroStageTest, AFingerOnTheRenderImageTurnsTheHeroAMinusDegreePerSixUnits) {
+TEST_F(HeroPanelStageTest, AFingerOnTheRenderImageTurnsTheHeroAMinusDegreePerSixUnits) {
   auto* panel = OpenPanel(engine::AnyList{Owned(9001)});
   ASSERT_NE(panel, nullptr);
   auto* info = panel->_charInfo.Get();
