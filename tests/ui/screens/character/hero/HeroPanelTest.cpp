@@ -9,6 +9,9 @@
 #include "engine/input/InputScript.h"
 #include "engine/ui/Image.h"
 #include "state/cCharacterData.h"
+#include "state/cCollectionData.h"
+#include "tables/gen/cCollectionBasicTable.h"
+#include "tables/gen/cItemCollectionTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
@@ -153,6 +156,37 @@ TEST_F(HeroPanelTest, TabTogglesSwitchOnlyToAnotherTabAndEquipRefusesAStranger) 
   Tick(2);
   EXPECT_EQ(Strip(), "ERRMSG_HERO_NOT_HAVE");
   EXPECT_EQ(panel->_charInfo->currentIndex(), 105);
+}
+
+// Limited collections whose end passed lose their shown bonus when the panel
+// opens, but only with every item registered; an end that does not read
+// keeps it. The collections are registered through the collection model.
+TEST_F(HeroPanelTest, ExpiredCompleteCollectionsLoseTheirShownBonusAtTheOpening) {
+  auto& collections = dm->CollectionData();
+  const auto* table = VORN::TableManager::collectionBasicTable();
+  ASSERT_NE(table, nullptr);
+  const auto row = [table](int64_t index) {
+    std::shared_ptr<VORN::tbl::cCollectionBasicTable_Record> r;
+    table->TryGetRecord(VORN::tbl::cCollectionBasicTable_Key(index), r);
+    return r;
+  };
+  for (auto [index, slots] : {std::pair<int64_t, int32_t>{501, 1}, {502, 2}, {503, 1}}) {
+    ASSERT_NE(row(index), nullptr) << index;
+    collections.AddRegistItemData(*row(index), slots);
+  }
+  // Every item of 501 and 503 registered, one of the two of 502.
+  for (int64_t connect : {601, 602, 603}) {
+    VORN::tbl::cItemCollectionTable_Record item;
+    item.ITEM_COLLECTION_INDEX = connect;
+    item.ITEM_COLLECTION_KEY = 1;
+    collections.RegistItemCollectionData(item);
+  }
+  ASSERT_EQ(collections.LimitCollectionIdxs(), (std::vector<int64_t>{501, 502, 503}));
+  clocks.SetUtc(runtime::DateTime(2027, 2, 1, 0, 0, 0, runtime::DateTimeKind::Utc));
+  ASSERT_NE(OpenPanel(engine::AnyList{Owned(9001)}), nullptr);
+  EXPECT_EQ(collections.LimitCollectionIdxs(), (std::vector<int64_t>{502, 503}))
+      << "only the complete expired one goes; the incomplete and the unreadable stay";
+  EXPECT_GE(CountErrors("end date \"end of spring\" unreadable"), 1u);
 }
 
 // The 3D view: the world's preview stage from the client's template.
