@@ -1,0 +1,99 @@
+// The templates of the item tooltip, the inventory window and the cells and
+// tabs they clone, registered at the client's boot.
+#include "engine/GameObject.h"
+#include "engine/TypeInfo.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Templates.h"
+#include "shell/PopupServices.h"
+#include "shell/Utils.h"
+#include "tables/TableManager.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/items/ItemScreenArgs.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+
+namespace VORN {
+
+void items::PanelMessage(std::string_view key) {
+  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key, {}), std::nullopt);
+}
+
+namespace {
+
+UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string& path, bool isCompare) {
+  auto* pane = WidgetWithFieldsAt<UIEntry_ItemTooltip_New>(t, path);
+  pane->_isComparePopup = isCompare;
+  if (auto* rt = pane->gameObject()->GetComponent<engine::RectTransform>())
+    rt->SetSizeDelta({t.Value("paneWidth", 400.0f), t.Value("paneHeight", 700.0f)});
+  pane->_groupBasic = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBasic>(t, path + "/_groupBasic");
+  pane->_groupRestriction = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupRestriction>(t, path + "/_groupRestriction");
+  pane->_groupBtn = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBtn>(t, path + "/_groupBtn");
+  pane->_periodEndTime = WidgetWithFieldsAt<UIItemPeriodEndTime>(t, path + "/_periodEndTime");
+  pane->_groupAuctionPriceInfo = t.Child(path + "/_groupAuctionPriceInfo");
+  return pane;
+}
+
+void RegisterItemCell() {
+  engine::Templates::RegisterDefault<UISlot_ItemIcon>({}, [](engine::TemplateContext& t, UISlot_ItemIcon& s) {
+    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({100.0f, 100.0f});
+    s._imgIcon = t.Widget<Arvelin::UIImage>("_imgIcon");
+    s._imgGradeBG = t.Widget<Arvelin::UIImage>("_imgGradeBG");
+    s._imgRedDot = t.Widget<Arvelin::UIImage>("_imgRedDot");
+    s._txtCount = t.Widget<Arvelin::UITextTMP>("_txtCount");
+    s._imgLock = t.Widget<Arvelin::UIImage>("_imgLock");
+    s._imgEquipped = t.Widget<Arvelin::UIImage>("_imgEquipped");
+    s._imgUpArrow = t.Widget<Arvelin::UIImage>("_imgUpArrow");
+    s._imgCooltimeShadow = t.Widget<Arvelin::UIImage>("_imgCooltimeShadow");
+    s._imgCommonShadow = t.Widget<Arvelin::UIImage>("_imgCommonShadow");
+    s._imgEnchantIcon = t.Widget<Arvelin::UIImage>("_imgEnchantIcon");
+    s._imgExclusiveCharIcon = t.Widget<Arvelin::UIImage>("_imgExclusiveCharIcon");
+    s._imgRewardCheck = t.Widget<Arvelin::UIImage>("_imgRewardCheck");
+    s._select = t.Child("_select");
+    s._btnSelect = t.Widget<Arvelin::UIButton>("_btnSelect");
+    s._btnNotSell = t.Widget<Arvelin::UIButton>("_btnNotSell");
+    s._imgPeriodCooltime = t.Widget<Arvelin::UIImage>("_imgPeriodCooltime");
+    s._fxReward = t.Child("_fxReward");
+  });
+}
+
+void RegisterSubTap() {
+  engine::Templates::Register<UIToggle_InventorySubTap>([](engine::TemplateContext& t) {
+    engine::EnsureRectTransform(&t.root());
+    auto* image = t.root().AddComponent<engine::Image>();
+    auto* tap = t.root().AddComponent<UIToggle_InventorySubTap>();
+    tap->SetTargetGraphic(image);
+    tap->SetGraphic(t.Child("Checkmark")->AddComponent<engine::Image>());
+    tap->_tglTap = tap;
+    tap->_imgIcon = t.Widget<Arvelin::UIImage>("_imgIcon");
+  });
+}
+
+}  // namespace
+
+void RegisterItemScreenTemplates() {
+  // By name at boot, not statically: test programs keep stand-ins of these
+  // names for the widgets that open them.
+  engine::TypeRegistry::Register<UIPopup_ItemTooltip_New>();
+  engine::TypeRegistry::Register<UIPopup_InventoryMain_New>();
+  RegisterItemCell();
+  RegisterSubTap();
+  RegisterWindowTemplate<UIPopup_ItemTooltip_New>([](engine::TemplateContext& t, UIPopup_ItemTooltip_New& w) {
+    w._info = BuildPane(t, "_info", false);
+    w._compareInfo = BuildPane(t, "_compareInfo", true);
+  });
+  RegisterWindowTemplate<UIPopup_InventoryMain_New>([](engine::TemplateContext& t, UIPopup_InventoryMain_New& w) {
+    engine::GameObject* listGo = t.Child("_groupList");
+    auto* list = listGo->AddComponent<UIEntry_InventoryGroupList>();
+    engine::TemplateContext sub(std::string(UIEntry_InventoryGroupList::StaticType().name), *listGo);
+    UIEntry_InventoryGroupList::BuildTemplate(sub, *list);
+    w._groupList = list;
+    w._decompositionRect = listGo->GetComponent<engine::RectTransform>();
+    w._groupWeapon = t.Child("_groupWeapon")->AddComponent<UIEntry_InventoryGroupWeapon>();
+    w._quickSlot = t.Child("_quickSlot")->AddComponent<UIEntry_InventoryQuickSlot>();
+    w._groupInven = WidgetWithFieldsAt<UIEntry_InventoryGroupInven>(t, "_groupInven");
+    w._groupDecomposition = WidgetWithFieldsAt<UIEntry_InventoryGroupDecomposition>(t, "_groupDecomposition");
+  });
+}
+
+}  // namespace VORN

@@ -1,0 +1,107 @@
+#pragma once
+// The inventory window's panes besides the item list: the equipment pane,
+// the command bar, the decomposition bar and the quick-slot editor.
+// The equipment pane and the quick-slot editor are least forms here (hero
+// hand-over and selection marks; the pending quick-slot item).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "framework/UIButton.h"
+#include "framework/UIControl.h"
+#include "framework/UIToggle.h"
+#include "framework/UIWidgets.h"
+#include "state/cInventoryData.h"
+#include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
+namespace VORN {
+
+class cItemData;
+class cCharacterData;
+
+class UIEntry_InventoryGroupWeapon : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_InventoryGroupWeapon, Arvelin::UIEntry)
+
+ public:
+  using HeroAction = std::function<void(std::shared_ptr<cCharacterData>)>;
+  // [mode, hero, selection callback, team heroes, hero toggle action].
+  void Setup(const engine::AnyArgs& args_) override;
+  void SetCharInfo(std::shared_ptr<cCharacterData> hero, const std::vector<std::shared_ptr<cItemData>>& selected,
+                   bool isChangeLeader);
+  void Refresh(const std::vector<std::shared_ptr<cItemData>>& selected);
+  const std::shared_ptr<cCharacterData>& CharInfo() const { return _charInfo; }
+  const std::vector<std::shared_ptr<cCharacterData>>& Team() const { return _team; }
+
+ private:
+  eInventoryMode _mode = eInventoryMode::Inventory;
+  std::shared_ptr<cCharacterData> _charInfo;
+  UISlot_ItemIcon::SelectCallback _onSelect;
+  std::vector<std::shared_ptr<cCharacterData>> _team;
+  HeroAction _onToggle;
+};
+
+class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_InventoryGroupInven, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupInven>& f);
+  // [hero, decomposition action, quick-slot action, auto-equip button kind].
+  void Setup(const engine::AnyArgs& args_) override;
+  void SetCharInfo(std::shared_ptr<cCharacterData> hero) { _charInfo = std::move(hero); }
+  void RefreshCapacity();
+  void RefreshAutoExtractAnim(bool isActive) { _isAutoExtract = isActive; }
+  bool IsAutoExtractAnim() const { return _isAutoExtract; }
+  eInvenAutoEquipBtnType AutoEquipType() const { return _autoEquip; }
+
+  engine::Ref<Arvelin::UITextTMP> _txtCapacity;
+  engine::Ref<Arvelin::UIButton> _btnDecomposition;
+  engine::Ref<Arvelin::UIButton> _btnQuickSlot;
+  engine::Ref<Arvelin::UIButton> _btnAutoEquip;
+  engine::Ref<Arvelin::UITextTMP> _txtAutoEquip;
+
+ private:
+  std::shared_ptr<cCharacterData> _charInfo;
+  eInvenAutoEquipBtnType _autoEquip = eInvenAutoEquipBtnType::NONE;
+  bool _isAutoExtract = false;
+};
+
+class UIEntry_InventoryGroupDecomposition : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_InventoryGroupDecomposition, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupDecomposition>& f);
+  // [decompose action, back-to-inventory action].
+  void Setup(const engine::AnyArgs& args_) override;
+  // The multi-selection toggle; on unless the template leaves it out.
+  bool IsMultiSelect() const { return !_tglMultiSelect || _tglMultiSelect->isOn(); }
+
+  engine::Ref<Arvelin::UIButton> _btnDecomposition;
+  engine::Ref<Arvelin::UIButton> _btnCancel;
+  engine::Ref<Arvelin::UIToggle> _tglMultiSelect;
+};
+
+class UIEntry_InventoryQuickSlot : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_InventoryQuickSlot, Arvelin::UIEntry)
+
+ public:
+  // [close action].
+  void Setup(const engine::AnyArgs& args_) override;
+  void InitCurInventorySelectItemIndex() { _pendingItemIndex = 0; }
+  void ShowCurSlotSelectNotice(int64_t itemIndex) { _pendingItemIndex = itemIndex; }
+  void RefreshAllSlot() {}
+  int64_t PendingItemIndex() const { return _pendingItemIndex; }
+
+ private:
+  std::function<void()> _onClose;
+  int64_t _pendingItemIndex = 0;
+};
+
+}  // namespace VORN

@@ -1,0 +1,139 @@
+#pragma once
+// The groups of an item tooltip pane other than its buttons: the basic group
+// (name, power arrow), the ability, socket and auction groups, the
+// restriction group with its compare button, the description box, the
+// set-item sub tooltip and the period display. The basic, ability, socket,
+// restriction, auction and description groups are least forms here: they
+// show the item's name and the compare arrow, and the compare button.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Ref.h"
+#include "framework/UIButton.h"
+#include "framework/UIControl.h"
+#include "framework/UIWidgets.h"
+#include "rx/Disposable.h"
+#include "runtime/DateTime.h"
+#include "ui/framework/UIItemTypes.h"
+#include "ui/screens/items/tooltip/TooltipRules.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
+namespace VORN {
+
+class cItemData;
+class cCharacterData;
+
+class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupBasic, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupBasic>& f);
+  // [item, hero, mode, shop record].
+  void Setup(const engine::AnyArgs& args_) override;
+  // The power difference against the worn item; shown only while the
+  // compare pane is and the difference is not 0.
+  void SetUpArrow(int64_t difference, bool compareShown);
+
+  engine::Ref<Arvelin::UITextTMP> _txtName;
+  engine::Ref<Arvelin::UIImage> _imgArrow;
+  engine::Ref<Arvelin::UITextTMP> _txtArrow;
+};
+
+class UIEntry_ItemTooltipGroupInfo : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupInfo, Arvelin::UIEntry)
+
+ public:
+  void Setup(const engine::AnyArgs&) override {}
+};
+
+class UIEntry_ItemTooltipGroupSoket : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupSoket, Arvelin::UIEntry)
+
+ public:
+  void Setup(const engine::AnyArgs&) override {}
+};
+
+class UIEntry_ItemTooltipGroupAuction : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupAuction, Arvelin::UIEntry)
+
+ public:
+  void Setup(const engine::AnyArgs&) override {}
+};
+
+class UIEntry_ItemTooltipDescription : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipDescription, Arvelin::UIEntry)
+
+ public:
+  void Setup(const engine::AnyArgs&) override {}
+};
+
+// The set and upgrade sub tooltip. The upgrade mode has no content of its
+// own, so it stays hidden in that mode.
+class UIEntry_SetItemTooltip : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_SetItemTooltip, Arvelin::UIEntry)
+
+ public:
+  void Setup(const engine::AnyArgs&) override {}
+};
+
+class UIEntry_ItemTooltipGroupRestriction : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupRestriction, Arvelin::UIEntry)
+
+ public:
+  using CompareAction = std::function<void(std::shared_ptr<cItemData>)>;
+  static void DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupRestriction>& f);
+  // [isCompare, item, hero, mode, onCompare, onDescription, onSetEffect].
+  void Setup(const engine::AnyArgs& args_) override;
+  const std::string& Description() const { return _description; }
+
+  engine::Ref<Arvelin::UIButton> _btnCompare;
+
+ private:
+  std::shared_ptr<cItemData> _itemData;
+  std::shared_ptr<cCharacterData> _charInfo;
+  CompareAction _onCompare;
+  std::string _description;
+};
+
+// The period of a period item: an end date, or a duration counting down
+// once a second while the item is in the bag.
+class UIItemPeriodEndTime : public engine::Behaviour {
+  VORN_ENGINE_TYPE(UIItemPeriodEndTime, engine::Behaviour)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIItemPeriodEndTime>& f);
+  void Set(eNetItemPeriodType type_, int64_t time_, bool useTimer);
+  void SetUI();
+  void SetNoHasItemPeriodEndTime();
+  void SetColor(double remainTime);
+  bool IsRunOut() const { return _isRunOut; }
+  bool IsTimerRunning() const { return _timerOn; }
+
+  engine::Ref<Arvelin::UIImage> _bg;
+  engine::Ref<Arvelin::UIImage> _icon;
+  engine::Ref<Arvelin::UITextTMP> _txt;
+
+ protected:
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void WriteDuration(const char* key, double seconds);
+  void WriteDate(const runtime::DateTime& local);
+
+  int64_t _time = 0;
+  eNetItemPeriodType _type = eNetItemPeriodType::NONE;
+  runtime::DateTime _endTime;
+  double _remainTime = 0.0;
+  bool _isRunOut = false;
+  bool _timerOn = false;
+  rx::Disposable _periodCooltimeObserver;
+};
+
+}  // namespace VORN

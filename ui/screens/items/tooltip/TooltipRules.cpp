@@ -1,0 +1,187 @@
+#include "ui/screens/items/tooltip/TooltipRules.h"
+
+#include <cmath>
+
+#include "runtime/Format.h"
+#include "state/cItemData.h"
+#include "tables/ext/EnumText.h"
+#include "tables/gen/cItemBasicTable.h"
+
+namespace VORN::tooltip {
+
+namespace {
+
+constexpr int32_t kDiscardAble = static_cast<int32_t>(eNetItemLimitFunc::DISCARD_ABLE);
+constexpr int32_t kExtractAble = static_cast<int32_t>(eNetItemLimitFunc::EXTRACT_ABLE);
+
+std::string Two(int64_t v) { return runtime::Format("{0:00}", {v}); }
+
+bool IsRefineStone(eNetItemSubType s) {
+  return s == eNetItemSubType::WEAPON_REIN_STONE || s == eNetItemSubType::DEFENSE_REIN_STONE ||
+         s == eNetItemSubType::ACCESSARY_REIN_STONE || s == eNetItemSubType::ARTIFACT_REIN_STONE;
+}
+
+Button ApplyButton(const ButtonItem& item) {
+  Button b;
+  switch (item.type) {
+    case eItemType::RESOURCE:
+      if (IsRefineStone(item.subType) || item.subType == eNetItemSubType::ENCHANT_STONE ||
+          item.subType == eNetItemSubType::SKILL_REIN_BOOK)
+        b = {true, "UI_INVEN_USE_BUTTON", false, eBtnAction::Use};
+      break;
+    case eItemType::CONSUME:
+      switch (item.subType) {
+        case eNetItemSubType::REPLACE_TICKET:
+        case eNetItemSubType::PERSUASION_TICKET:
+        case eNetItemSubType::COUNTRESET_TICKET:
+        case eNetItemSubType::COSTUME_REPLACE_TICKET:
+        case eNetItemSubType::COSTUME_SPECIAL_TICKET: break;
+        default: b = {true, "UI_INVEN_USE_BUTTON", false, eBtnAction::Use};
+      }
+      break;
+    case eItemType::EQUIP:
+      b = item.isEquipped ? Button{true, "UI_INVEN_LIFT_EQUIP_BUTTON", false, eBtnAction::UnEquip}
+                          : Button{true, "UI_INVEN_EQUIP_BUTTON", false, eBtnAction::Equip};
+      break;
+    default: break;
+  }
+  return b;
+}
+
+Button DeleteButton(const ButtonItem& item) {
+  // The extract bit set means the item cannot be decomposed.
+  if ((item.limitFlag & kExtractAble) != 0) {
+    if ((item.limitFlag & kDiscardAble) != 0) return {};
+    return {true, "UI_INVEN_DUMP_BUTTON", false, eBtnAction::Discard};
+  }
+  return {true, "UI_INVEN_EXTRACT_BUTTON", false, eBtnAction::Decompose};
+}
+
+}  // namespace
+
+Placement PlacementFor(eInventoryMode mode, bool flag, bool itemEquipped) {
+  switch (mode) {
+    case eInventoryMode::Tooltip: return {0.0f, true, true};
+    case eInventoryMode::Enchant:
+    case eInventoryMode::Refine: return {100.0f, true, true};
+    case eInventoryMode::ShopTooltip: return {-220.0f, true, false};
+    case eInventoryMode::EquipChange: return {flag ? 220.0f : 0.0f, false, std::nullopt};
+    case eInventoryMode::QuickSlotRegist: return {0.0f, false, false};
+    default: return {itemEquipped ? 50.0f : 100.0f, false, false};
+  }
+}
+
+eInventoryMode CompareModeFor(eInventoryMode windowMode) {
+  switch (windowMode) {
+    case eInventoryMode::Tooltip:
+    case eInventoryMode::ShopInven:
+    case eInventoryMode::ShopTooltip: return eInventoryMode::Tooltip;
+    default: return windowMode;
+  }
+}
+
+KeyText GetStringRemainTime(double seconds) {
+  // Whole seconds; NaN and values past the 64-bit range count as none left.
+  const double whole = std::trunc(seconds);
+  if (!(whole >= 60.0) || whole >= 9.2e18) return {"UI_CASH_SHOP_TEMPORARY_LIMIT_SECOND", {}};
+  const auto s = static_cast<int64_t>(whole);
+  if (s < 3600) return {"UI_CASH_SHOP_TEMPORARY_LIMIT_MINUTE", {Two(s / 60)}};
+  if (s < 86400) return {"UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR", {Two(s / 3600), Two(s % 3600 / 60)}};
+  return {"UI_CASH_SHOP_TEMPORARY_LIMIT_DAY", {Two(s / 86400), Two(s % 86400 / 3600)}};
+}
+
+eRefresh RefreshDecision(std::optional<uint64_t> paneUid, bool eventHasItem, uint64_t eventUid, int64_t eventStack,
+                         int32_t eventKind) {
+  constexpr int32_t kDestroy = 3;
+  if (!eventHasItem) return eRefresh::Ignore;
+  if (!paneUid) return eRefresh::Close;
+  if (*paneUid != eventUid) return eRefresh::Ignore;
+  return eventKind != kDestroy && eventStack != 0 ? eRefresh::Refresh : eRefresh::Close;
+}
+
+ButtonItem ButtonItemOf(const cItemData& item) {
+  ButtonItem b;
+  if (const auto& r = item.ItemBasicTableRecord()) {
+    b.type = r->ITEM_TYPE_01;
+    b.subType = r->ITEM_TYPE_02;
+    b.limitFlag = r->ITEM_LIMIT_FLAG;
+  }
+  b.refineCount = item.RefineCount();
+  b.isEquipped = item.IsEquipped;
+  b.isLocked = item.IsLocked();
+  return b;
+}
+
+ButtonSet BuildButtons(const ButtonItem& item, const ButtonInputs& in) {
+  ButtonSet s;
+  const bool equip = item.type == eItemType::EQUIP;
+  if (in.mode == eInventoryMode::Auction) {
+    s.enchant = {true, "UI_AUCTION_POPUP_ITEM_INFO_BUTTON", false, eBtnAction::AuctionInfo};
+    s.apply = {true, "UI_AUCTION_SALE_BUTTON", !in.auctionBuyListShown, eBtnAction::AuctionBuy};
+    if (equip) s.del = {true, "UI_AUCTION_COMPARISON_BUTTON", false, eBtnAction::AuctionCompare};
+    return s;
+  }
+  switch (in.mode) {
+    case eInventoryMode::Inventory:
+    case eInventoryMode::Character:
+      if (equip) {
+        s.refine.shown = item.subType != eNetItemSubType::BACK;
+        s.enchant.shown = true;
+      }
+      s.apply = ApplyButton(item);
+      s.del = DeleteButton(item);
+      break;
+    case eInventoryMode::Decomposition:
+    case eInventoryMode::Character_Decomposition: s.del = DeleteButton(item); break;
+    case eInventoryMode::ShopInven: s.sell = {true, "", false, eBtnAction::Sell}; break;
+    default: break;
+  }
+  s.enchant.label = "UI_INVEN_ENCHANT_BUTTON";
+  s.enchant.action = eBtnAction::Enchant;
+  s.enchant.disabled = item.isLocked;
+  s.refine.action = eBtnAction::Refine;
+  if (item.refineCount < in.reinMax) {
+    s.refine.label = "UI_INVEN_REFINE_BUTTON";
+    s.refine.disabled = item.isLocked;
+  } else if (!in.upgradeSubTypeName.empty() && in.upgradeSubTypeName == EnumText(item.subType) &&
+             in.hasUpgradeRecord) {
+    s.refine.label = "UI_UPGRADE_BUTTON";
+    s.refine.disabled = item.isLocked;
+  } else {
+    s.refine.label = "UI_INVEN_REFINE_BUTTON";
+    s.refine.disabled = true;
+  }
+  if (s.apply.shown) {
+    if (item.subType == eNetItemSubType::CALL_MOB_SCROLL)
+      s.apply.disabled = !in.inFieldZone;
+    else if (!equip)
+      s.apply.disabled = item.isLocked;
+  }
+  if (s.del.shown) s.del.disabled = item.isLocked;
+  return s;
+}
+
+eUseRoute UseRouteFor(eNetItemSubType subType) {
+  switch (subType) {
+    case eNetItemSubType::CHOICE_BOX: return eUseRoute::ChoiceBox;
+    case eNetItemSubType::CALL_MOB_SCROLL: return eUseRoute::CallMobScroll;
+    case eNetItemSubType::EXP_ITEM: return eUseRoute::CharacterLevelUp;
+    case eNetItemSubType::ELEVATE_ITEM: return eUseRoute::CharacterElevate;
+    case eNetItemSubType::SOUL_CRYSTAL: return eUseRoute::SoulCrystal;
+    case eNetItemSubType::ENCHANT_STONE: return eUseRoute::EnchantStone;
+    case eNetItemSubType::SKILL_REIN_BOOK: return eUseRoute::SkillBook;
+    case eNetItemSubType::FAMILY_NAME_CHANGE_ITEM: return eUseRoute::FamilyName;
+    default: return IsRefineStone(subType) ? eUseRoute::RefineStone : eUseRoute::Function;
+  }
+}
+
+DecomposeRoute DecomposeRouteFor(int32_t discompositionResult, int64_t stackCount) {
+  switch (static_cast<eDiscompositionResult>(discompositionResult)) {
+    case eDiscompositionResult::Locked: return {"ERRMSG_INVEN_LOCK_EXTRACT_FAIL", false, false};
+    case eDiscompositionResult::Equiped:
+    case eDiscompositionResult::NotExtract: return {"ERRMSG_INVEN_EXTRACT_IMPOSSIBILITY", false, false};
+    default: return stackCount < 2 ? DecomposeRoute{"", true, false} : DecomposeRoute{"", false, true};
+  }
+}
+
+}  // namespace VORN::tooltip

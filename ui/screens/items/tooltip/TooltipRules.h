@@ -1,0 +1,126 @@
+#pragma once
+// The item tooltip's decisions as plain functions over small inputs: where
+// the main pane goes per mode, which mode the compare pane takes, the
+// remaining-time text of a period item, what an item refresh does to a pane,
+// and the button set of the button group.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages/common/Enums_generated.h"
+#include "tables/gen/Enums.h"
+#include "ui/framework/UIItemTypes.h"
+
+namespace VORN {
+
+class cItemData;
+
+namespace tooltip {
+
+struct Placement {
+  float mainX = 0.0f;
+  bool afterTwoFrames = false;
+  // None: the background button keeps its state.
+  std::optional<bool> background;
+};
+Placement PlacementFor(eInventoryMode mode, bool flag, bool itemEquipped);
+
+// The compare pane of a shop or plain tooltip shows as a plain tooltip.
+eInventoryMode CompareModeFor(eInventoryMode windowMode);
+
+// A localised key with its "00" arguments.
+struct KeyText {
+  std::string key;
+  std::vector<std::string> args;
+  bool operator==(const KeyText&) const = default;
+};
+KeyText GetStringRemainTime(double seconds);
+// The run-out colours below one day.
+constexpr double ONE_DAY_TIME = 86400.0;
+constexpr bool IsRunningOut(double remainSeconds) { return remainSeconds < ONE_DAY_TIME; }
+
+enum class eRefresh { Ignore, Refresh, Close };
+// paneUid: the pane's item's unique id, none without an item.
+eRefresh RefreshDecision(std::optional<uint64_t> paneUid, bool eventHasItem, uint64_t eventUid, int64_t eventStack,
+                         int32_t eventKind);
+
+// ---- The button group.
+
+enum class eBtnAction {
+  None,
+  Sell,
+  Refine,
+  Enchant,
+  Equip,
+  UnEquip,
+  Use,
+  Decompose,
+  Discard,
+  AuctionInfo,
+  AuctionBuy,
+  AuctionCompare,
+};
+
+struct Button {
+  bool shown = false;
+  std::string label;
+  bool disabled = false;
+  eBtnAction action = eBtnAction::None;
+  bool operator==(const Button&) const = default;
+};
+
+struct ButtonSet {
+  Button sell, refine, enchant, apply, del;
+};
+
+// What the button set reads besides the item.
+struct ButtonInputs {
+  eInventoryMode mode = eInventoryMode::None;
+  int32_t reinMax = 0;                // "ITEM_REIN_MAX", 0 when missing
+  std::string upgradeSubTypeName;     // "ITEM_UPGRADE_TYPE2_01", empty when missing
+  bool hasUpgradeRecord = false;      // an upgrade record's first material is the item
+  bool inFieldZone = false;
+  bool auctionBuyListShown = false;
+};
+
+// The item fields the button set reads.
+struct ButtonItem {
+  eItemType type = eItemType{};
+  eNetItemSubType subType = eNetItemSubType{};
+  int32_t limitFlag = 0;
+  int32_t refineCount = 0;
+  bool isEquipped = false;
+  bool isLocked = false;
+};
+ButtonItem ButtonItemOf(const cItemData& item);
+
+ButtonSet BuildButtons(const ButtonItem& item, const ButtonInputs& in);
+
+// The use handler's branch by sub type.
+enum class eUseRoute {
+  ChoiceBox,
+  CallMobScroll,
+  CharacterLevelUp,
+  CharacterElevate,
+  SoulCrystal,
+  EnchantStone,
+  SkillBook,
+  RefineStone,
+  FamilyName,
+  Function,
+};
+eUseRoute UseRouteFor(eNetItemSubType subType);
+
+// The decompose handler: a panel message key, the decomposition popup, or the
+// count popup for a stack.
+struct DecomposeRoute {
+  std::string message;
+  bool decompositionPopup = false;
+  bool countPopup = false;
+};
+DecomposeRoute DecomposeRouteFor(int32_t discompositionResult, int64_t stackCount);
+
+}  // namespace tooltip
+}  // namespace VORN

@@ -1,0 +1,418 @@
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+
+#include "engine/GameObject.h"
+#include "ui/screens/items/ItemScreenArgs.h"
+#include "engine/ui/Templates.h"
+#include "framework/Extensions.h"
+#include "framework/ExtensionsUI.h"
+#include "framework/MyDebug.h"
+#include "rx/MainThreadScheduler.h"
+#include "runtime/Format.h"
+#include "shell/Consts.h"
+#include "shell/EventManager.h"
+#include "shell/Extensions.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cItemData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemPeriodTable.h"
+#include "tables/gen/cShopBasicTable.h"
+#include "ui/framework/UIManager.h"
+
+namespace VORN {
+
+namespace {
+
+using items::ActivateIf;
+using items::ArgOr;
+using items::PanelMessage;
+using items::ShowIf;
+
+void SetObjectActive(const engine::Ref<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+std::string PeriodText(const tooltip::KeyText& t) {
+  std::vector<runtime::FormatArg> args(t.args.begin(), t.args.end());
+  return TableManager::GetLocalizeString(t.key, std::span<const runtime::FormatArg>(args));
+}
+
+}  // namespace
+
+// ---- Basic group (least form: name and compare arrow).
+
+void UIEntry_ItemTooltipGroupBasic::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupBasic>& f) {
+  f.Field("_txtName", &UIEntry_ItemTooltipGroupBasic::_txtName);
+  f.Field("_imgArrow", &UIEntry_ItemTooltipGroupBasic::_imgArrow);
+  f.Field("_txtArrow", &UIEntry_ItemTooltipGroupBasic::_txtArrow);
+}
+
+void UIEntry_ItemTooltipGroupBasic::Setup(const engine::AnyArgs& args_) {
+  const auto item = ArgOr(args_, 0, std::shared_ptr<cItemData>{});
+  if (!_txtName) return;
+  const auto& record = item ? item->ItemBasicTableRecord() : nullptr;
+  _txtName->SetText(record ? TableManager::GetLocalizeString(record->ITEM_NAME_STRKEY, {}) : std::string());
+}
+
+void UIEntry_ItemTooltipGroupBasic::SetUpArrow(int64_t difference, bool compareShown) {
+  const bool shown = compareShown && difference != 0;
+  if (_imgArrow) {
+    _imgArrow->gameObject()->SetActive(shown);
+    _imgArrow->transform()->SetLocalScale({1.0f, difference < 0 ? -1.0f : 1.0f, 1.0f});
+  }
+  if (_txtArrow) {
+    _txtArrow->gameObject()->SetActive(shown);
+    _txtArrow->SetText(shown ? runtime::Format("{0}", {difference}) : std::string());
+  }
+}
+
+// ---- Restriction group (least form: the compare button).
+
+void UIEntry_ItemTooltipGroupRestriction::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupRestriction>& f) {
+  f.Field("_btnCompare", &UIEntry_ItemTooltipGroupRestriction::_btnCompare);
+}
+
+void UIEntry_ItemTooltipGroupRestriction::Setup(const engine::AnyArgs& args_) {
+  const bool isCompare = ArgOr(args_, 0, false);
+  _itemData = ArgOr(args_, 1, std::shared_ptr<cItemData>{});
+  _charInfo = ArgOr(args_, 2, std::shared_ptr<cCharacterData>{});
+  const auto mode = ArgOr(args_, 3, eInventoryMode::None);
+  _onCompare = ArgOr(args_, 4, CompareAction{});
+  const auto& record = _itemData ? _itemData->ItemBasicTableRecord() : nullptr;
+  _description = record ? TableManager::GetLocalizeString(record->ITEM_DESC_STRKEY, {}) : std::string();
+  if (!_btnCompare) return;
+  // The hero's worn item of the same slot, when the pane shows another one.
+  std::shared_ptr<cItemData> worn;
+  if (!isCompare && record && record->ITEM_TYPE_01 == eItemType::EQUIP && mode != eInventoryMode::EquipChange) {
+    auto hero = _charInfo;
+    if (!hero)
+      if (auto* dm = DataManager::inst()) hero = dm->LeaderCharData();
+    if (hero) worn = hero->GetEquippedItem(Extensions::ToEquipType(record->ITEM_TYPE_02));
+    if (worn && worn->Uid() == _itemData->Uid()) worn = nullptr;
+  }
+  _btnCompare->gameObject()->SetActive(worn != nullptr);
+  engine::Ref<UIEntry_ItemTooltipGroupRestriction> self(this);
+  Arvelin::Extensions::SetEvent(_btnCompare.Get(), std::function<void()>([self, worn] {
+                                  if (self && self->_onCompare) self->_onCompare(worn);
+                                }));
+}
+
+// ---- Period display.
+
+void UIItemPeriodEndTime::DeclareFields(engine::WidgetFields<UIItemPeriodEndTime>& f) {
+  f.Field("_bg", &UIItemPeriodEndTime::_bg);
+  f.Field("_icon", &UIItemPeriodEndTime::_icon);
+  f.Field("_txt", &UIItemPeriodEndTime::_txt);
+}
+
+void UIItemPeriodEndTime::Set(eNetItemPeriodType type_, int64_t time_, bool useTimer) {
+  _type = type_;
+  _time = time_;
+  if (useTimer)
+    SetUI();
+  else
+    SetNoHasItemPeriodEndTime();
+}
+
+void UIItemPeriodEndTime::WriteDuration(const char* key, double seconds) {
+  if (!_txt) return;
+  const std::string remain = PeriodText(tooltip::GetStringRemainTime(seconds));
+  _txt->SetText(TableManager::GetLocalizeString(key, {remain}));
+}
+
+void UIItemPeriodEndTime::WriteDate(const runtime::DateTime& local) {
+  if (_txt)
+    _txt->SetText(TableManager::GetLocalizeString("ERRMSG_ITEM_PERIOD_LIMIT_PERIOD",
+                                                  {local.Year(), local.Month(), local.Day(), local.Hour()}));
+}
+
+void UIItemPeriodEndTime::SetUI() {
+  _periodCooltimeObserver.Dispose();
+  _timerOn = false;
+  if (_time < 1) {
+    if (_txt) _txt->SetText(TableManager::GetLocalizeString("UI_ITEM_PERIOD_SHOP", {}));
+    _isRunOut = false;
+    return;
+  }
+  _endTime = Arvelin::Extensions::UnixTimeToDateTimeUtc(_time);
+  _remainTime = (_endTime - runtime::DateTime::UtcNow()).TotalSeconds();
+  if (_type == eNetItemPeriodType::DURATION_TIME) {
+    WriteDuration("UI_CASH_SHOP_TEMPORARY_LIMIT_TIME", _remainTime);
+    engine::Ref<UIItemPeriodEndTime> self(this);
+    _timerOn = true;
+    _periodCooltimeObserver = rx::Interval(1.0f).Subscribe([self](const int64_t&) {
+      if (!self) return;
+      self->_remainTime = (self->_endTime - runtime::DateTime::UtcNow()).TotalSeconds();
+      self->WriteDuration("UI_CASH_SHOP_TEMPORARY_LIMIT_TIME", self->_remainTime);
+      self->SetColor(self->_remainTime);
+    });
+  } else {
+    WriteDate(_endTime.ToLocalTime());
+  }
+  SetColor(_remainTime);
+}
+
+void UIItemPeriodEndTime::SetNoHasItemPeriodEndTime() {
+  if (_time < 1) {
+    if (_txt) _txt->SetText(TableManager::GetLocalizeString("UI_ITEM_PERIOD_SHOP", {}));
+    _isRunOut = false;
+    return;
+  }
+  if (_type == eNetItemPeriodType::DURATION_TIME) {
+    _remainTime = static_cast<double>(_time);
+    WriteDuration("UI_CASH_SHOP_TEMPORARY_LIMIT_DURATION_TIME", _remainTime);
+  } else {
+    // One instant for both ends, so the zone offset cannot shift the colour.
+    const runtime::DateTime utc = Arvelin::Extensions::UnixTimeToDateTimeUtc(_time);
+    _endTime = utc.ToLocalTime();
+    _remainTime = (utc - runtime::DateTime::UtcNow()).TotalSeconds();
+    WriteDate(_endTime);
+  }
+  SetColor(_remainTime);
+}
+
+void UIItemPeriodEndTime::SetColor(double remainTime) { _isRunOut = tooltip::IsRunningOut(remainTime); }
+
+void UIItemPeriodEndTime::OnDisable() {
+  _periodCooltimeObserver.Dispose();
+  _timerOn = false;
+  engine::Behaviour::OnDisable();
+}
+
+void UIItemPeriodEndTime::OnDestroy() {
+  _periodCooltimeObserver.Dispose();
+  _timerOn = false;
+  engine::Behaviour::OnDestroy();
+}
+
+// ---- The pane.
+
+void UIEntry_ItemTooltip_New::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltip_New>& f) {
+  f.Field("_closeBtn", &UIEntry_ItemTooltip_New::_closeBtn);
+  f.Field("_imgGradeBG", &UIEntry_ItemTooltip_New::_imgGradeBG);
+  f.Field("_groupInfo", &UIEntry_ItemTooltip_New::_groupInfo);
+  f.Field("_groupSoket", &UIEntry_ItemTooltip_New::_groupSoket);
+  f.Field("_groupAuction", &UIEntry_ItemTooltip_New::_groupAuction);
+  f.Field("_setItemTooltip", &UIEntry_ItemTooltip_New::_setItemTooltip);
+  f.Field("_itemDescription", &UIEntry_ItemTooltip_New::_itemDescription);
+}
+
+void UIEntry_ItemTooltip_New::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_ItemTooltip_New> self(this);
+  if (_closeBtn)
+    Arvelin::Extensions::SetEvent(_closeBtn.Get(), std::function<void()>([self] {
+                                    if (self) self->OnClickBtn_Close();
+                                  }));
+  _itemRefresh = EventManager::OnEventAsObservable<cItemRefresh>(eEventType::ITEM_REFRESH)
+                     .Subscribe([self](const std::shared_ptr<cItemRefresh>& e) {
+                       if (!self || !e || !self->IsShow()) return;
+                       self->OnItemRefresh(e->_itemData, static_cast<int32_t>(e->_type));
+                     });
+}
+
+void UIEntry_ItemTooltip_New::OnDestroy() {
+  _itemRefresh.Dispose();
+  if (_corGradeBG)
+    if (auto* ui = UIManager::inst()) ui->StopRoutine(_corGradeBG);
+  _corGradeBG = {};
+  _itemData.reset();
+  _shopTable.reset();
+  _charInfo.reset();
+  onClose = nullptr;
+  onCompare = nullptr;
+  Arvelin::UIEntry::OnDestroy();
+}
+
+void UIEntry_ItemTooltip_New::OnItemRefresh(const std::shared_ptr<cItemData>& item, int32_t kind) {
+  const std::optional<uint64_t> paneUid = _itemData ? std::optional<uint64_t>(_itemData->Uid()) : std::nullopt;
+  switch (tooltip::RefreshDecision(paneUid, item != nullptr, item ? item->Uid() : 0, item ? item->StackCount() : 0,
+                                   kind)) {
+    case tooltip::eRefresh::Refresh: OnRefrash(); break;
+    case tooltip::eRefresh::Close: OnClickBtn_Close(); break;
+    case tooltip::eRefresh::Ignore: break;
+  }
+}
+
+void UIEntry_ItemTooltip_New::Setup(const engine::AnyArgs& args_) {
+  _mode = ArgOr(args_, 0, eInventoryMode::None);
+  if (_mode == eInventoryMode::ShopTooltip) {
+    _shopTable = ArgOr(args_, 1, std::shared_ptr<tbl::cShopBasicTable_Record>{});
+    _itemData = _shopTable ? std::make_shared<cItemData>(_shopTable->ITEM_INDEX) : nullptr;
+  } else {
+    _shopTable = nullptr;
+    _itemData = ArgOr(args_, 1, std::shared_ptr<cItemData>{});
+  }
+  _charInfo = ArgOr(args_, 2, std::shared_ptr<cCharacterData>{});
+  onClose = ArgOr(args_, 3, std::function<void()>{});
+  onCompare = ArgOr(args_, 4, CompareAction{});
+  _shopIdx = ArgOr(args_, 5, int64_t{0});
+  if (_itemDescription && _itemDescription->IsShow()) _itemDescription->Hide();
+  OnRefrash();
+}
+
+void UIEntry_ItemTooltip_New::OnRefrash() {
+  const auto& record = _itemData ? _itemData->ItemBasicTableRecord() : nullptr;
+  const std::string sprite =
+      record ? runtime::Format("SPR_Popup_Inventory_Grade{0:00}", {static_cast<int32_t>(record->ITEM_GRADE_TYPE)})
+             : std::string("SPR_Popup_Inventory_Grade01");
+  if (_corGradeBG)
+    if (auto* ui = UIManager::inst()) ui->StopRoutine(_corGradeBG);
+  engine::Ref<Arvelin::UIImage> bg = _imgGradeBG;
+  _corGradeBG = UIManagerSprites::LoadSprite(Consts::Temp::UIATLAS_COMMON_POPUP, sprite, [bg](engine::Sprite* s) {
+    if (bg) bg->SetSprite(s);
+  });
+  if (_groupBasic)
+    _groupBasic->Setup(engine::AnyList{engine::Any(_itemData), engine::Any(_charInfo), engine::Any(_mode),
+                                       engine::Any(_shopTable)});
+  if (_groupInfo) _groupInfo->Setup(engine::AnyList{engine::Any(_itemData), engine::Any(_charInfo)});
+  if (_groupSoket) _groupSoket->Setup(engine::AnyList{engine::Any(_itemData)});
+  engine::Ref<UIEntry_ItemTooltip_New> self(this);
+  const CompareAction compare = [self](std::shared_ptr<cItemData> item) {
+    if (self) self->OnClick_Compare(std::move(item));
+  };
+  const CompareAction describe = [self](std::shared_ptr<cItemData> item) {
+    if (self) self->OnClick_Description(std::move(item));
+  };
+  const std::function<void(int64_t)> setEffect = [self](int64_t index) {
+    if (self) self->OnClick_ItemSetEffect(index);
+  };
+  if (_groupRestriction)
+    _groupRestriction->Setup(engine::AnyList{engine::Any(_isComparePopup), engine::Any(_itemData),
+                                             engine::Any(_charInfo), engine::Any(_mode), engine::Any(compare),
+                                             engine::Any(describe), engine::Any(setEffect)});
+  ShowIf(_setItemTooltip, false);
+  SetPeriodEndTime(_mode == eInventoryMode::Inventory);
+  ShowIf(_groupAuction, false);
+  ShowIf(_groupRestriction, true);
+
+  const std::function<void()> close = [self] {
+    if (self) self->OnClickBtn_Close();
+  };
+  switch (_mode) {
+    case eInventoryMode::Tooltip:
+    case eInventoryMode::ShopTooltip: ShowIf(_groupBtn, false); break;
+    case eInventoryMode::Auction:
+      if (_isComparePopup) {
+        ShowIf(_groupBtn, false);
+        ShowIf(_groupAuction, false);
+        ShowIf(_groupRestriction, true);
+      } else {
+        ShowIf(_groupRestriction, false);
+        ShowIf(_groupBtn, true);
+        ShowIf(_groupAuction, true);
+        if (_groupAuction) _groupAuction->Setup(engine::AnyList{engine::Any(_itemData)});
+        const std::function<void()> info = [self] {
+          if (self) self->OnClickItemInfoBtn();
+        };
+        const std::function<void()> price = [self] {
+          if (self) self->OnClickPriceInfoBtn();
+        };
+        if (_groupBtn)
+          _groupBtn->Setup(engine::AnyList{engine::Any(_itemData), engine::Any(_mode), engine::Any(_charInfo),
+                                           engine::Any(close), engine::Any(info), engine::Any(price),
+                                           engine::Any(compare)});
+      }
+      break;
+    default:
+      ShowIf(_groupRestriction, true);
+      if (_isComparePopup) {
+        ShowIf(_groupBtn, false);
+      } else {
+        ShowIf(_groupBtn, true);
+        if (_groupBtn)
+          _groupBtn->Setup(engine::AnyList{engine::Any(_itemData), engine::Any(_mode), engine::Any(_charInfo),
+                                           engine::Any(close), engine::Any(_shopIdx)});
+      }
+      break;
+  }
+}
+
+void UIEntry_ItemTooltip_New::SetPeriodEndTime(bool useTimer) {
+  if (!_periodEndTime) return;
+  const auto* table = TableManager::itemPeriodTable();
+  std::shared_ptr<tbl::cItemPeriodTable_Record> record;
+  if (_itemData && table && table->Records() && table->TryGetRecord(_itemData->Index(), record) && record) {
+    _periodEndTime->gameObject()->SetActive(true);
+    _periodEndTime->Set(record->PERIOD_TYPE, _itemData->PeriodEndTime(), useTimer);
+  } else {
+    _periodEndTime->gameObject()->SetActive(false);
+  }
+}
+
+void UIEntry_ItemTooltip_New::SetupItemSubTooltip(IItemTooltipWindow::SubTooltipMode mode, const engine::AnyList&) {
+  // The upgrade sub tooltip has nothing to show: it stays hidden.
+  if (mode == IItemTooltipWindow::SubTooltipMode::Upgrade) {
+    ShowIf(_setItemTooltip, false);
+    return;
+  }
+  ShowIf(_setItemTooltip, true);
+  ShowIf(_itemDescription, false);
+}
+
+void UIEntry_ItemTooltip_New::OnClick_Compare(std::shared_ptr<cItemData> itemData_) {
+  if (!onCompare) return;
+  onCompare(std::move(itemData_));
+  CompareItemPower(true, true);
+}
+
+void UIEntry_ItemTooltip_New::CompareItemPower(bool isShow_, bool compareShown) {
+  if (!_groupBasic) return;
+  if (!isShow_ || !_itemData) {
+    _groupBasic->SetUpArrow(0, false);
+    return;
+  }
+  if (!_charInfo)
+    if (auto* dm = DataManager::inst()) _charInfo = dm->LeaderCharData();
+  int64_t worn = 0;
+  if (_charInfo)
+    if (const auto& record = _itemData->ItemBasicTableRecord())
+      if (auto item = _charInfo->GetEquippedItem(Extensions::ToEquipType(record->ITEM_TYPE_02)))
+        worn = item->TotalBattlePower();
+  _groupBasic->SetUpArrow(_itemData->TotalBattlePower() - worn, compareShown);
+}
+
+void UIEntry_ItemTooltip_New::OnClick_Description(std::shared_ptr<cItemData> itemData_) {
+  if (_itemDescription) {
+    _itemDescription->Show();
+    _itemDescription->Setup(engine::AnyList{
+        engine::Any(std::move(itemData_)),
+        engine::Any(_groupRestriction ? _groupRestriction->Description() : std::string())});
+  }
+  ShowIf(_setItemTooltip, false);
+}
+
+void UIEntry_ItemTooltip_New::OnClick_ItemSetEffect(int64_t tableIndex_) {
+  if (tableIndex_ < 1) return;
+  ShowIf(_setItemTooltip, true);
+  ShowIf(_itemDescription, false);
+}
+
+void UIEntry_ItemTooltip_New::OnClickItemInfoBtn() {
+  if (_groupRestriction && _groupRestriction->gameObject()->activeSelf() && _groupRestriction->IsShow()) {
+    ShowIf(_groupRestriction, false);
+    ShowIf(_groupAuction, true);
+  } else {
+    ShowIf(_groupAuction, false);
+    ShowIf(_groupRestriction, true);
+  }
+}
+
+void UIEntry_ItemTooltip_New::OnClickPriceInfoBtn() {
+  if (_groupAuctionPriceInfo) SetObjectActive(_groupAuctionPriceInfo, !_groupAuctionPriceInfo->activeSelf());
+}
+
+void UIEntry_ItemTooltip_New::OnClickBtn_Close() {
+  ShowIf(_setItemTooltip, false);
+  ShowIf(_itemDescription, false);
+  if (onClose)
+    onClose();
+  else
+    Hide();
+}
+
+int64_t UIEntry_ItemTooltip_New::ItemIndex() const { return _itemData ? _itemData->Index() : 0; }
+int64_t UIEntry_ItemTooltip_New::ItemCount() const { return _itemData ? _itemData->StackCount() : 0; }
+
+}  // namespace VORN
