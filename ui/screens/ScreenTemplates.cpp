@@ -1,0 +1,13 @@
+#include "ui/screens/ScreenTemplates.h"
+
+#include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
+
+namespace VORN {
+
+void RegisterScreenTemplates() {
+  RegisterJukeBoxTemplates();
+  RegisterGuildBattleWindowTemplates();
+}
+
+}  // namespace VORN
