@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenTemplates.h"
 
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 
 namespace VORN {
@@ -8,6 +9,7 @@ namespace VORN {
 void RegisterScreenTemplates() {
   RegisterJukeBoxTemplates();
   RegisterGuildBattleWindowTemplates();
+  RegisterItemScreenTemplates();
 }
 
 }  // namespace VORN

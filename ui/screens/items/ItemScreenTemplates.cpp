@@ -47,7 +47,8 @@ void RegisterItemCell() {
     s._imgCooltimeShadow = t.Widget<Arvelin::UIImage>("_imgCooltimeShadow");
     s._imgCommonShadow = t.Widget<Arvelin::UIImage>("_imgCommonShadow");
     s._imgEnchantIcon = t.Widget<Arvelin::UIImage>("_imgEnchantIcon");
-    s._imgExclusiveCharIcon = t.Widget<Arvelin::UIImage>("_imgExclusiveCharIcon");
+    // The exclusive-hero mark is shown and hidden by its frame.
+    s._imgExclusiveCharIcon = t.Widget<Arvelin::UIImage>("_exclusiveFrame/_imgExclusiveCharIcon");
     s._imgRewardCheck = t.Widget<Arvelin::UIImage>("_imgRewardCheck");
     s._select = t.Child("_select");
     s._btnSelect = t.Widget<Arvelin::UIButton>("_btnSelect");

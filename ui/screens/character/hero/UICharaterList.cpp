@@ -1,4 +1,4 @@
-#include "startup/UICharaterList.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 
 #include <string>
 #include <utility>

@@ -17,7 +17,7 @@
 
 namespace VORN {
 
-class UIPopup_InventoryMain_New : public Arvelin::UIPopup {
+class UIPopup_InventoryMain_New : public Arvelin::UIPopup, public IAutoExtractMark {
   VORN_ENGINE_TYPE(UIPopup_InventoryMain_New, Arvelin::UIPopup)
 
  public:
@@ -34,7 +34,7 @@ class UIPopup_InventoryMain_New : public Arvelin::UIPopup {
   void OpenItemTooltip(std::shared_ptr<cItemData> itemData);
   void ClearSelectedItems();
   void InitQuickSlot();
-  void RefreshAutoExtractUI(bool isActive);
+  void RefreshAutoExtractUI(bool isActive) override;
   void SetActiveGroupWeapon(bool value);
   void OnClickBtn_Decomposition() { SetUI(eInventoryMode::Decomposition); }
   void OnClickBtn_QuickSlot() { SetUI(eInventoryMode::QuickSlotRegist); }

@@ -1,0 +1,389 @@
+// The inventory window and the item tooltip as the client opens them: the
+// bag arrives through the inventory push, heroes through the hero list push,
+// requests go through the real network manager to the loopback game server.
+#include "tests/ui/screens/support/ScreenBed.h"
+
+#include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/ItemEquip_records.h"
+#include "state/cCharacterData.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+using namespace VORN::NetPacket::C2S;
+
+constexpr uint64_t kHero = 9001;
+constexpr uint16_t kInventoryListPush = 600;
+constexpr uint16_t kEquipSend = 703, kSwapSend = 705;
+constexpr uint16_t kEquipReply = 609, kSwapReply = 611;
+
+std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t stack = 1) {
+  auto d = std::make_shared<sNetItemDetailInfoT>();
+  d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+  d->ItemBaseInfo->Uid = uid;
+  d->ItemBaseInfo->Idx = index;
+  d->ItemBaseInfo->Stack = stack;
+  return d;
+}
+
+class ui_screens_items : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "items"; }
+  // The client builds its enumeration maps (sub type to slot) with its
+  // tables; the bed's loader does not.
+  void SeedTables() override {
+    ScreenBed::SeedTables();
+    TableManager::CreateEnumDictionary();
+  }
+
+  // A FIGHTER leader (optionally wearing an item) and a bag pushed by the
+  // game server.
+  void Arrange(std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag,
+               std::shared_ptr<sNetItemDetailInfoT> worn = nullptr) {
+    state.Hero(kHero, 101, 10);
+    if (worn) state.Last().Equip.push_back(std::move(worn));
+    state.Apply();
+    dm->SetLeaderUid(kHero);
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    sNetRecv_NtfyInventoryListT list;
+    list.Sequence = 1;
+    for (auto& item : bag) list.List.push_back(std::move(item));
+    net().Push(kInventoryListPush, list);
+  }
+  void DefaultBag(std::shared_ptr<sNetItemDetailInfoT> worn = nullptr) {
+    Arrange({Item(11, 1001), Item(12, 1002), Item(13, 1003), Item(14, 1004), Item(15, 2001, 5), Item(16, 3001)},
+            std::move(worn));
+  }
+
+  UIPopup_InventoryMain_New* OpenInventory(engine::AnyArgs args = std::nullopt) {
+    auto* w = Open<UIPopup_InventoryMain_New>(std::move(args), 4);
+    EXPECT_NE(w, nullptr);
+    return w;
+  }
+  // The templates carry no screen layout, so taps go straight to the
+  // widget's handlers.
+  static void Tap(engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick();
+  }
+  static std::vector<int64_t> ListIndexes(UIPopup_InventoryMain_New* w) {
+    std::vector<int64_t> out;
+    for (const auto& item : w->_groupList->EntryItems()) out.push_back(item->Index());
+    return out;
+  }
+  static void ClickTab(UIPopup_InventoryMain_New* w, int tab) {
+    Tap(w->_groupList->Tabs()[tab]._mainTglTap.Get());
+    Tick(2);
+  }
+  // Taps the list cell of an item (the first with that index).
+  static void TapCell(UIPopup_InventoryMain_New* w, int64_t itemIndex) {
+    Tick(10);  // the cell's tap interval
+    UISlot_ItemIcon* cell = w->_groupList->GetViewItem(itemIndex, false);
+    ASSERT_NE(cell, nullptr) << "no live cell for item " << itemIndex;
+    Tap(cell->BtnSelect());
+    Tick(2);
+  }
+  static UIPopup_ItemTooltip_New* Tooltip() {
+    auto* t = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+    return t && UIManager::HasOpenWindow<UIPopup_ItemTooltip_New>() ? t : nullptr;
+  }
+  static float MainX(UIPopup_ItemTooltip_New* t) { return t->Info()->Rect()->anchoredPosition().x; }
+  static UIEntry_ItemTooltipGroupBtn* Buttons(UIPopup_ItemTooltip_New* t) { return t->Info()->_groupBtn.Get(); }
+  void ReplyEquip(uint16_t replyId, uint64_t uid) {
+    if (replyId == kEquipReply) {
+      sNetRecv_ItemEquipT reply;
+      reply.CharUid = kHero;
+      auto r = std::make_shared<sNetItemEquipResultT>();
+      r->ItemUid = uid;
+      r->Result = eNetResultType::SUCCESS;
+      reply.Result.push_back(r);
+      net().Reply(replyId, reply);
+    } else {
+      sNetRecv_ItemSwapT reply;
+      reply.CharUid = kHero;
+      auto r = std::make_shared<sNetItemSwapResultT>();
+      r->EquipUid = uid;
+      r->UnEquipType = eNetEquipType::WEAPON;
+      r->Result = eNetResultType::SUCCESS;
+      reply.Result.push_back(r);
+      net().Reply(replyId, reply);
+    }
+    Tick(3);
+  }
+};
+
+TEST_F(ui_screens_items, OpeningListsTheBagWithTheLeadersUsableItemsFirstAndTabsFiveAndSixSwapped) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->Mode(), eInventoryMode::Inventory);
+  EXPECT_EQ(w->CharInfo()->Uid(), kHero);
+  // Usable first (equipment, then higher grade), the WIZARD's legendary last.
+  EXPECT_EQ(ListIndexes(w), (std::vector<int64_t>{3001, 1001, 1003, 1004, 2001, 1002}));
+  ClickTab(w, 5);
+  EXPECT_EQ(w->_groupList->CurrentFilter(), eInventoryFilterType::CONSUME);
+  EXPECT_EQ(ListIndexes(w), (std::vector<int64_t>{2001}));
+  ClickTab(w, 6);
+  EXPECT_EQ(w->_groupList->CurrentFilter(), eInventoryFilterType::ARTIFACT);
+  EXPECT_EQ(ListIndexes(w), (std::vector<int64_t>{3001}));
+  // The weapon tab has a bar: its sub tab 1 shows weapons only.
+  ClickTab(w, 1);
+  ASSERT_GE(w->_groupList->Tabs()[1]._tglSubTaps.size(), 2u);
+  EXPECT_TRUE(Shown(w->_groupList->Tabs()[1]._tglZired.Get()));
+  EXPECT_EQ(ListIndexes(w), (std::vector<int64_t>{1001, 1004, 1002}));
+}
+
+TEST_F(ui_screens_items, AWeaponCellOpensTheTooltipWithEquipAtOnceInInventoryMode) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  Tick(10);
+  UISlot_ItemIcon* cell = w->_groupList->GetViewItem(1001, false);
+  ASSERT_TRUE(cell);
+  Tap(cell->BtnSelect());
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->Mode(), eInventoryMode::Inventory);
+  EXPECT_FLOAT_EQ(MainX(t), 100.0f) << "placed in the opening frame";
+  EXPECT_FALSE(Shown(t->_backgroundBtn.Get()));
+  EXPECT_EQ(Buttons(t)->_txtApplyTitle->StringKey(), "UI_INVEN_EQUIP_BUTTON");
+  EXPECT_TRUE(Shown(Buttons(t)->_btnApply.Get()));
+  ASSERT_EQ(w->SelectedItems().size(), 1u);
+  EXPECT_EQ(w->SelectedItems()[0]->Uid(), 11u);
+}
+
+TEST_F(ui_screens_items, ModesThatWaitPlaceThePaneAfterTwoFrames) {
+  DefaultBag();
+  auto item = dm->inventoryData().GetInvenItem(13);
+  ASSERT_TRUE(item);
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{engine::Any(item), engine::Any(eInventoryMode::Refine)});
+  Tick(1);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  t->Info()->Rect()->SetAnchoredPosition({-7.0f, 3.0f});
+  t->Open(engine::AnyList{engine::Any(item), engine::Any(eInventoryMode::Refine)});
+  EXPECT_FLOAT_EQ(MainX(t), -7.0f);
+  Tick(2);
+  EXPECT_FLOAT_EQ(MainX(t), 100.0f);
+  EXPECT_FLOAT_EQ(t->Info()->Rect()->anchoredPosition().y, 3.0f) << "the vertical position stays";
+  EXPECT_TRUE(Shown(t->_backgroundBtn.Get()));
+  for (auto* b : {Buttons(t)->_btnApply.Get(), Buttons(t)->_btnRefine.Get(), Buttons(t)->_btnEnchant.Get(),
+                 Buttons(t)->_btnDelete.Get(), Buttons(t)->_btnSell.Get()})
+    EXPECT_FALSE(Shown(b)) << "no buttons in refine mode";
+
+  // An item alone: plain tooltip, no hero, no buttons, x = 0.
+  t->Open(engine::AnyList{engine::Any(item)});
+  Tick(2);
+  EXPECT_EQ(t->Mode(), eInventoryMode::Tooltip);
+  EXPECT_FLOAT_EQ(MainX(t), 0.0f);
+  EXPECT_FALSE(Buttons(t)->IsShow());
+}
+
+TEST_F(ui_screens_items, EquipSendsOneRequestAndItsSuccessClosesTheTooltipWithTheItemWorn) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  Tap(Buttons(t)->_btnApply.Get());
+  auto sent = net().Expect<sNetSend_ItemEquipT>(kEquipSend);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->CharUid, kHero);
+  EXPECT_EQ(std::vector<uint64_t>(sent->ItemUid.begin(), sent->ItemUid.end()), (std::vector<uint64_t>{11}));
+  net().ExpectNothingMore();
+  EXPECT_TRUE(Tooltip()) << "open until the reply";
+
+  ReplyEquip(kEquipReply, 11);
+  EXPECT_FALSE(Tooltip());
+  auto worn = dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON);
+  ASSERT_TRUE(worn);
+  EXPECT_EQ(worn->Uid(), 11u);
+  const auto rows = ListIndexes(w);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 1001), 0) << "the worn weapon left the bag list";
+  EXPECT_TRUE(w->SelectedItems().empty());
+}
+
+TEST_F(ui_screens_items, AnOccupiedSlotSendsASwap) {
+  DefaultBag(Item(21, 1005));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  Tap(Buttons(t)->_btnApply.Get());
+  auto sent = net().Expect<sNetSend_ItemSwapT>(kSwapSend);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->CharUid, kHero);
+  EXPECT_EQ(std::vector<uint64_t>(sent->ItemUid.begin(), sent->ItemUid.end()), (std::vector<uint64_t>{11}));
+  net().ExpectNothingMore();
+  ReplyEquip(kSwapReply, 11);
+  EXPECT_FALSE(Tooltip());
+}
+
+TEST_F(ui_screens_items, AReplyAfterTheTooltipIsGoneUpdatesTheModelOnly) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  ASSERT_TRUE(Tooltip());
+  Tap(Buttons(Tooltip())->_btnApply.Get());
+  ASSERT_TRUE(net().Expect<sNetSend_ItemEquipT>(kEquipSend));
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(true);
+  Tick(3);
+  ASSERT_FALSE(UIManager::GetWindow<UIPopup_ItemTooltip_New>()) << "destroyed";
+  ReplyEquip(kEquipReply, 11);
+  EXPECT_EQ(dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON)->Uid(), 11u);
+  const auto rows = ListIndexes(w);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 1001), 0);
+}
+
+TEST_F(ui_screens_items, TheThreeModesShowTheirPanesAndListOffsets) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  struct Row {
+    eInventoryMode mode;
+    bool weapon, decomposition, quick, command;
+    float bottom;
+  };
+  const Row rows[] = {
+      {eInventoryMode::QuickSlotRegist, false, false, true, false, 100.0f},
+      {eInventoryMode::Decomposition, false, true, false, false, 100.0f},
+      {eInventoryMode::Inventory, true, false, false, true, 0.0f},
+      {eInventoryMode::Character, true, false, false, true, 0.0f},
+  };
+  for (const Row& r : rows) {
+    w->SetUI(r.mode);
+    Tick(1);
+    EXPECT_EQ(w->_groupWeapon->IsShow(), r.weapon) << static_cast<int>(r.mode);
+    EXPECT_EQ(Shown(w->_btnWeaponHidOn.Get()), r.weapon) << static_cast<int>(r.mode);
+    EXPECT_EQ(Shown(w->_btnWeaponHidOff.Get()), !r.weapon) << static_cast<int>(r.mode);
+    EXPECT_EQ(w->_groupDecomposition->IsShow(), r.decomposition) << static_cast<int>(r.mode);
+    EXPECT_EQ(w->_quickSlot->IsShow(), r.quick) << static_cast<int>(r.mode);
+    EXPECT_EQ(w->_groupInven->IsShow(), r.command) << static_cast<int>(r.mode);
+    EXPECT_FLOAT_EQ(w->_decompositionRect->offsetMin().y, r.bottom) << static_cast<int>(r.mode);
+  }
+  // Opening with a mode starts in it; the team list starts with the leader.
+  UIManager::CloseWindow<UIPopup_InventoryMain_New>(false);
+  Tick(3);
+  w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  EXPECT_EQ(w->Mode(), eInventoryMode::Decomposition);
+  EXPECT_TRUE(w->_groupDecomposition->IsShow());
+  EXPECT_FALSE(w->_groupInven->IsShow());
+}
+
+TEST_F(ui_screens_items, DecompositionTapsStopAtTheExtractLimit) {
+  Arrange({Item(31, 1005), Item(32, 1005), Item(33, 1005), Item(34, 1006), Item(35, 1004)});
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tick(10);
+  const auto cells = w->_groupList->loopVerticalScroll()->ViewItemList();
+  std::vector<UISlot_ItemIcon*> slots;
+  for (const auto& c : cells)
+    if (auto* s = dynamic_cast<UISlot_ItemIcon*>(c.Get()); s && s->ItemData()) slots.push_back(s);
+  ASSERT_GE(slots.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    Tap(slots[i]->BtnSelect());
+    Tick(35);
+  }
+  EXPECT_EQ(w->SelectedItems().size(), 3u);
+  EXPECT_FALSE(Tooltip()) << "decomposition taps select";
+  Tap(slots[3]->BtnSelect());
+  Tick(3);
+  EXPECT_EQ(Strip(), "MSG_EXTRACT_MAX_COUNT_OVER");
+  EXPECT_EQ(w->SelectedItems().size(), 3u);
+  EXPECT_FALSE(slots[3]->ItemData()->IsSelected) << "the refused item shows unselected";
+  Tick(35);
+  Tap(slots[0]->BtnSelect());  // deselect one
+  Tick(35);
+  Tap(slots[3]->BtnSelect());
+  Tick(3);
+  EXPECT_EQ(w->SelectedItems().size(), 3u);
+  EXPECT_TRUE(slots[3]->ItemData()->IsSelected);
+}
+
+TEST_F(ui_screens_items, DecomposingNothingSaysSo) {
+  DefaultBag();
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tap(w->_groupDecomposition->_btnDecomposition.Get());
+  Tick(3);
+  EXPECT_EQ(Strip(), "ERRMSG_EXTRACT_NONE_SELECT");
+}
+
+TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow) {
+  DefaultBag(Item(21, 1005));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* compare = t->Info()->_groupRestriction->_btnCompare.Get();
+  ASSERT_TRUE(Shown(compare)) << "the hero wears a weapon";
+  Tap(compare);
+  EXPECT_TRUE(t->IsOpenComparePopup());
+  EXPECT_EQ(t->CompareInfo()->ItemData()->Uid(), 21u);
+  EXPECT_EQ(t->CompareInfo()->Mode(), eInventoryMode::Inventory);
+  EXPECT_FALSE(t->CompareInfo()->_groupBtn->IsShow()) << "a compare pane has no buttons";
+  const float mainX = MainX(t);
+  EXPECT_FLOAT_EQ(t->CompareInfo()->Rect()->anchoredPosition().x, mainX - (t->Info()->Rect()->rect().width + 20.0f));
+  const int64_t difference = t->Info()->ItemData()->TotalBattlePower() - 
+                             dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON)->TotalBattlePower();
+  EXPECT_EQ(Shown(t->Info()->_groupBasic->_imgArrow.Get()), difference != 0);
+  Tap(t->CompareInfo()->_closeBtn.Get());
+  EXPECT_FALSE(t->IsOpenComparePopup());
+  EXPECT_FALSE(Shown(t->Info()->_groupBasic->_imgArrow.Get()));
+  EXPECT_TRUE(Tooltip()) << "closing the compare pane leaves the tooltip";
+}
+
+TEST_F(ui_screens_items, AnItemRefreshRefreshesTheTooltipAndADestroyClosesIt) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1003);
+  ASSERT_TRUE(Tooltip());
+  auto item = dm->inventoryData().GetInvenItem(13);
+  auto other = dm->inventoryData().GetInvenItem(14);
+  auto* name = Tooltip()->Info()->_groupBasic->_txtName.Get();
+  name->SetText("stale");
+  EventManager::inst()->OnItemRefresh(other, cItemRefresh::eType::Destroy);
+  Tick(1);
+  EXPECT_TRUE(Tooltip()) << "another item's destruction";
+  EventManager::inst()->OnItemRefresh(item, cItemRefresh::eType::Modify);
+  Tick(1);
+  EXPECT_TRUE(Tooltip());
+  EXPECT_EQ(Text(name), "NAME_1003") << "refreshed";
+  EventManager::inst()->OnItemRefresh(item, cItemRefresh::eType::Destroy);
+  Tick(3);
+  EXPECT_FALSE(Tooltip());
+  EXPECT_TRUE(w->SelectedItems().empty()) << "the close clears the inventory's selection";
+}
+
+TEST_F(ui_screens_items, AnEquippedItemOffersTakeOffAndAFullBagRefusesIt) {
+  DefaultBag(Item(21, 1005));
+  dm->inventoryData().UpdateInvenMaxCapacity(dm->inventoryData().Capacity());
+  auto worn = dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON);
+  ASSERT_TRUE(worn);
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{
+      engine::Any(worn), engine::Any(eInventoryMode::Inventory), engine::Any(dm->GetHaveCharacterData(kHero))});
+  Tick(2);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  EXPECT_FLOAT_EQ(MainX(t), 50.0f) << "an equipped item sits at 50";
+  EXPECT_EQ(Buttons(t)->_txtApplyTitle->StringKey(), "UI_INVEN_LIFT_EQUIP_BUTTON");
+  Tap(Buttons(t)->_btnApply.Get());
+  Tick(2);
+  ASSERT_TRUE(Dialog());
+  net().ExpectNothingMore();
+}
+
+}  // namespace
+}  // namespace screentest
