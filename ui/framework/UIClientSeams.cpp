@@ -136,6 +136,13 @@ void UIStateUI::SetIsStopedUIEffectEvent(bool value) { UIManager::SetIsStopedUIE
 
 bool UIStateUI::IsAuctionMainShown() { return IsShown(UIManager::kAuctionMain); }
 
+// [the reply's result list].
+void UIStateUI::OpenDecompositionReward(std::span<const std::shared_ptr<NetPacket::sNetItemInfo_BaseT>> list) {
+  UIManager::OpenWindow(Popup("UIPopup_DecompositionReward"),
+                        engine::AnyList{engine::Any(std::vector<std::shared_ptr<NetPacket::sNetItemInfo_BaseT>>(
+                            list.begin(), list.end()))});
+}
+
 void UIStateUI::RefreshAutoExtractUI(bool isActive) {
   for (std::string_view name : kAutoExtractMarkWindows)
     if (IsShown(name))

@@ -4,10 +4,15 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 
 #include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/ItemCraft_records.h"
 #include "messages/c2s/ItemEquip_records.h"
+#include "messages/common/Records_records.h"
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "ui/screens/items/inventory/AutoEquip.h"
+#include "ui/screens/items/inventory/UIEntry_DecompositionGradeFilter.h"
+#include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
@@ -383,6 +388,169 @@ TEST_F(ui_screens_items, AnEquippedItemOffersTakeOffAndAFullBagRefusesIt) {
   Tick(2);
   ASSERT_TRUE(Dialog());
   net().ExpectNothingMore();
+}
+
+// ---- The command bar.
+
+TEST_F(ui_screens_items, AutoEquipSwapsInTheOwnArtifactThenEquipsTheFirstOfEqualWeapons) {
+  // Worn: another hero's artifact. Bag: two weapons of equal power for the
+  // empty weapon slot, an ownerless artifact and the hero's own one.
+  Arrange({Item(41, 1005), Item(42, 1006), Item(43, 3001), Item(44, 3002)}, Item(21, 3003));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->_groupInven->AutoEquipType(), eInvenAutoEquipBtnType::ALL_AUTO_EQUIP);
+  EXPECT_EQ(Text(w->_groupInven->_txtAutoEquip.Get()), "UI_INVEN_AUTOMATIC_INSTALLATION");
+  Tap(w->_groupInven->_btnAutoEquip.Get());
+  auto swap = net().Expect<sNetSend_ItemSwapT>(kSwapSend);
+  auto equip = net().Expect<sNetSend_ItemEquipT>(kEquipSend);
+  ASSERT_TRUE(swap && equip);
+  EXPECT_EQ(std::vector<uint64_t>(swap->ItemUid.begin(), swap->ItemUid.end()), (std::vector<uint64_t>{44}));
+  EXPECT_EQ(std::vector<uint64_t>(equip->ItemUid.begin(), equip->ItemUid.end()), (std::vector<uint64_t>{41}));
+  EXPECT_EQ(equip->CharUid, kHero);
+  net().ExpectNothingMore();
+  ReplyEquip(kSwapReply, 44);
+  ReplyEquip(kEquipReply, 41);
+  EXPECT_EQ(w->_groupInven->AutoEquipType(), eInvenAutoEquipBtnType::ALL_LIFT_EQUIP);
+  EXPECT_EQ(Text(w->_groupInven->_txtAutoEquip.Get()), "UI_INVEN_ALL_LIFT_EQUIP_BUTTON");
+}
+
+TEST_F(ui_screens_items, AnOwnArtifactWornIsNeverReplacedAndTheEmptyEquipListStillGoes) {
+  Arrange({Item(43, 3001), Item(45, 3003)}, Item(21, 3002));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  w->_groupInven->SendPkt_AutoEquipItems();
+  auto equip = net().Expect<sNetSend_ItemEquipT>(kEquipSend);
+  ASSERT_TRUE(equip);
+  EXPECT_TRUE(equip->ItemUid.empty());
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_items, TakeEverythingOffSendsOnlyAsManyItemsAsTheBagHasRoomFor) {
+  state.Hero(kHero, 101, 10);
+  for (auto worn : {Item(21, 1005), Item(22, 1003), Item(23, 3002)}) state.Last().Equip.push_back(worn);
+  state.Apply();
+  dm->SetLeaderUid(kHero);
+  sNetRecv_NtfyInventoryListT list;
+  list.Sequence = 1;
+  list.List.push_back(Item(15, 2001, 5));
+  net().Push(kInventoryListPush, list);
+  dm->inventoryData().UpdateInvenMaxCapacity(dm->inventoryData().Capacity() + 2);
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->_groupInven->AutoEquipType(), eInvenAutoEquipBtnType::ALL_LIFT_EQUIP);
+  Tap(w->_groupInven->_btnAutoEquip.Get());
+  auto off = net().Expect<sNetSend_ItemUnEquipT>(704);
+  ASSERT_TRUE(off);
+  EXPECT_EQ(std::vector<uint64_t>(off->ItemUid.begin(), off->ItemUid.end()), (std::vector<uint64_t>{21, 22}))
+      << "the first two in slot order";
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_items, CapacityTurnsRedAtNineTenthsInSinglePrecision) {
+  EXPECT_EQ(inventory::CapacityText(270, 300), "<color=#FF0000>270</color>/300");
+  EXPECT_EQ(inventory::CapacityText(269, 300), "<color=#FFAF32>269</color>/300");
+  EXPECT_EQ(inventory::CapacityText(300, 300), "<color=#FF0000>300</color>/300");
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Text(w->_groupInven->_entryCapacity.Get()), "<color=#FFAF32>5</color>/300") << "equipment takes the slots";
+}
+
+// ---- Bulk decomposition.
+
+TEST_F(ui_screens_items, OutputsOfOneItemAndOfStacksMergeByItemIndex) {
+  Arrange({Item(51, 2002, 5), Item(52, 2003, 3), Item(53, 1007)});
+  auto& bag = dm->inventoryData();
+  auto rows = UIPopup_Decomposition::GetDecompositionOutpuItemIconVisualDatas({bag.GetInvenItem(51), bag.GetInvenItem(52)});
+  ASSERT_EQ(rows.Count(), 1);
+  EXPECT_EQ(rows.Find(5001)->MinimumCount, 8);
+  EXPECT_EQ(rows.Find(5001)->MaximumCount, 16);
+  // Outputs 01 and 03 of one record name the same item: one row.
+  rows = UIPopup_Decomposition::GetDecompositionOutpuItemIconVisualDatas({bag.GetInvenItem(53)});
+  ASSERT_EQ(rows.Count(), 2);
+  EXPECT_EQ(rows.Find(5001)->MinimumCount, 5);
+  EXPECT_EQ(rows.Find(5002)->MaximumCount, 3);
+  // A huge stack wraps in 32 bits instead of overflowing.
+  auto huge = std::make_shared<cItemData>(uint64_t{60}, int64_t{2002}, int64_t{3000000000});
+  rows = UIPopup_Decomposition::GetDecompositionOutpuItemIconVisualDatas({huge});
+  EXPECT_EQ(rows.Find(5001)->MinimumCount, static_cast<int32_t>(3000000000u));
+}
+
+TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInventoryMode) {
+  Arrange({Item(51, 2002, 5), Item(52, 2003, 3), Item(53, 1007), Item(11, 1001)});
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tick(10);
+  // The RARE toggle selects the unworn decomposable equipment of that grade.
+  auto* grades = dynamic_cast<UIEntry_DecompositionGradeFilter*>(w->_groupList->_decompositionGradeFilter.Get());
+  ASSERT_TRUE(grades);
+  Tap(grades->_tglGrades[2].Get());
+  std::vector<uint64_t> selected;
+  for (const auto& i : w->SelectedItems()) selected.push_back(i->Uid());
+  EXPECT_EQ(selected, (std::vector<uint64_t>{11, 53}));
+  EXPECT_EQ(Text(grades->_txtCounts[2].Get()), "2");
+  Tick(35);  // the toggle's press interval
+  Tap(grades->_tglGrades[2].Get());
+  EXPECT_TRUE(w->SelectedItems().empty());
+  // Select the two stacks by hand.
+  for (int64_t index : {2002, 2003}) {
+    Tick(35);
+    UISlot_ItemIcon* cell = w->_groupList->GetViewItem(index, false);
+    ASSERT_TRUE(cell);
+    Tap(cell->BtnSelect());
+  }
+  ASSERT_EQ(w->SelectedItems().size(), 2u);
+  w->_groupList->loopVerticalScroll()->SetVerticalNormalizedPosition(0.0f);
+  Tap(w->_groupDecomposition->_btnDecomposition.Get());
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_Decomposition>();
+  ASSERT_TRUE(popup && UIManager::HasOpenWindow<UIPopup_Decomposition>());
+  Tick(3);
+  ASSERT_EQ(popup->_scrollRect->ViewItemList().size(), 1u);
+  auto* row = dynamic_cast<UISlot_ItemDecompositionList*>(popup->_scrollRect->ViewItemList()[0].Get());
+  ASSERT_TRUE(row);
+  EXPECT_EQ(Text(row->_txtAcquireCnt.Get()), "8~16");
+  EXPECT_EQ(Text(row->_txtName.Get()), "NAME_5001");
+
+  // A refusal keeps the popup and says why.
+  Tap(popup->_btnDecomposition.Get());
+  auto sent = net().Expect<sNetSend_ItemExtractT>(709);
+  ASSERT_TRUE(sent);
+  ASSERT_EQ(sent->ItemList.size(), 2u);
+  EXPECT_EQ(sent->ItemList[0]->SellCount, 5);
+  sNetRecv_ItemExtractT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(615, refused);
+  Tick(3);
+  EXPECT_TRUE(UIManager::HasOpenWindow<UIPopup_Decomposition>());
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+
+  // Success: the reward popup, the window back in inventory mode.
+  Tick(35);  // the button's press interval
+  Tap(popup->_btnDecomposition.Get());
+  ASSERT_TRUE(net().Expect<sNetSend_ItemExtractT>(709));
+  sNetRecv_ItemExtractT done;
+  done.Result = eNetResultType::SUCCESS;
+  done.DelUidList.push_back(51);
+  done.DelUidList.push_back(52);
+  auto out = std::make_shared<sNetItemInfo_BaseT>();
+  out->ItemIdx = 5001;
+  out->SellCount = 11;
+  done.ResultList.push_back(out);
+  net().Reply(615, done);
+  Tick(4);
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_Decomposition>());
+  auto* reward = UIManager::GetWindow<UIPopup_DecompositionReward>();
+  ASSERT_TRUE(reward && UIManager::HasOpenWindow<UIPopup_DecompositionReward>());
+  ASSERT_EQ(reward->_scroll->ItemSetupArgList().size(), 1u);
+  EXPECT_TRUE(Shown(reward->_particleObj.Get()));
+  EXPECT_EQ(w->Mode(), eInventoryMode::Inventory);
+  EXPECT_FLOAT_EQ(w->_groupList->loopVerticalScroll()->verticalNormalizedPosition(), 0.0f);
+  const auto rows = ListIndexes(w);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 2002), 0);
+  Tap(reward->_btnClose.Get());
+  Tick(3);
+  EXPECT_FALSE(Shown(reward->_particleObj.Get()));
 }
 
 }  // namespace

@@ -8,12 +8,21 @@
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "tables/TableManager.h"
+#include "shell/EventManager.h"
+#include "ui/screens/items/inventory/AutoEquip.h"
+#include "ui/framework/UIManager.h"
+#include "tables/gen/cSystemValueTable.h"
+#include "tables/gen/cContentsOpenTable.h"
+#include "shell/Utils.h"
+#include "shell/PopupServices.h"
+#include "framework/MyDebug.h"
 
 namespace VORN {
 
 namespace {
 
 using items::ArgOr;
+using items::PanelMessage;
 
 void BindButton(const engine::Ref<Arvelin::UIButton>& button, std::function<void()> action) {
   if (button) Arvelin::Extensions::SetEvent(button.Get(), std::move(action));
@@ -42,26 +51,131 @@ void UIEntry_InventoryGroupWeapon::Refresh(const std::vector<std::shared_ptr<cIt
 // ---- Command bar.
 
 void UIEntry_InventoryGroupInven::DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupInven>& f) {
-  f.Field("_txtCapacity", &UIEntry_InventoryGroupInven::_txtCapacity);
+  f.Field("_btnExtensionInventory", &UIEntry_InventoryGroupInven::_btnExtensionInventory);
   f.Field("_btnDecomposition", &UIEntry_InventoryGroupInven::_btnDecomposition);
-  f.Field("_btnQuickSlot", &UIEntry_InventoryGroupInven::_btnQuickSlot);
   f.Field("_btnAutoEquip", &UIEntry_InventoryGroupInven::_btnAutoEquip);
   f.Field("_btnAutoEquip/_txtAutoEquip", &UIEntry_InventoryGroupInven::_txtAutoEquip);
+  f.Field("_btnQuickSlot", &UIEntry_InventoryGroupInven::_btnQuickSlot);
+  f.Field("_btnAutoExtractOption", &UIEntry_InventoryGroupInven::_btnAutoExtractOption);
+  f.Field("_entryCapacity", &UIEntry_InventoryGroupInven::_entryCapacity);
+}
+
+void UIEntry_InventoryGroupInven::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_InventoryGroupInven> self(this);
+  BindButton(_btnExtensionInventory, [] {
+    auto* dm = DataManager::inst();
+    const auto* values = TableManager::systemValueTable();
+    const int64_t full = values ? values->TryGetInt64("INVENTORY_FULL_SPACE", 0) : 0;
+    if (dm && dm->inventoryData().MaxCapacity < full)
+      UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_ExtensionInventorySlot", Arvelin::UIPopup::StaticType()),
+                            std::nullopt);
+    else
+      PanelMessage("ERRMSG_INVEN_SLOT_EXPANSION_FULL_SPACE");
+  });
+  BindButton(_btnDecomposition, [self] {
+    if (self && self->onClick_Decomposition) self->onClick_Decomposition();
+  });
+  BindButton(_btnAutoEquip, [self] {
+    if (self && self->onClick_AutoEquip) self->onClick_AutoEquip();
+  });
+  BindButton(_btnQuickSlot, [self] {
+    if (self && self->onClick_QuickSlot) self->onClick_QuickSlot();
+  });
+  if (_btnAutoExtractOption) {
+    const auto* open = TableManager::contentsOpenTable();
+    const bool listed = open && open->IsOpenContents(eContentsType::AUTO_EXTRACT) != -1;
+    _btnAutoExtractOption->gameObject()->SetActive(listed);
+    BindButton(_btnAutoExtractOption, [] {
+      UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_OptionExtract", Arvelin::UIPopup::StaticType()),
+                            std::nullopt);
+    });
+  }
+}
+
+void UIEntry_InventoryGroupInven::OnDestroy() {
+  _charInfo.reset();
+  onClick_Decomposition = nullptr;
+  onClick_QuickSlot = nullptr;
+  onClick_AutoEquip = nullptr;
+  Arvelin::UIEntry::OnDestroy();
 }
 
 void UIEntry_InventoryGroupInven::Setup(const engine::AnyArgs& args_) {
+  const size_t n = args_ ? args_->size() : 0;
   _charInfo = ArgOr(args_, 0, std::shared_ptr<cCharacterData>{});
-  BindButton(_btnDecomposition, ArgOr(args_, 1, std::function<void()>{}));
-  BindButton(_btnQuickSlot, ArgOr(args_, 2, std::function<void()>{}));
-  _autoEquip = ArgOr(args_, 3, eInvenAutoEquipBtnType::NONE);
-  RefreshCapacity();
+  onClick_Decomposition = ArgOr(args_, 1, std::function<void()>{});
+  onClick_QuickSlot = ArgOr(args_, 2, std::function<void()>{});
+  if (n >= 4) _autoEquipBtnType = ArgOr(args_, 3, eInvenAutoEquipBtnType::NONE);
+  engine::Ref<UIEntry_InventoryGroupInven> self(this);
+  onClick_AutoEquip = n >= 5 ? ArgOr(args_, 4, std::function<void()>{}) : std::function<void()>([self] {
+    if (self) self->AutoEquipControl();
+  });
+  UpdateCapacityString();
+  SetText();
+  if (auto* dm = DataManager::inst()) RefreshAutoExtractAnim(dm->inventoryData().IsActiveAutoExtract());
 }
 
-void UIEntry_InventoryGroupInven::RefreshCapacity() {
+void UIEntry_InventoryGroupInven::UpdateCapacityString() {
   auto* dm = DataManager::inst();
-  if (!_txtCapacity || !dm) return;
+  if (!_entryCapacity || !dm) return;
   const cInventoryData& bag = dm->inventoryData();
-  _txtCapacity->SetText(runtime::Format("{0}/{1}", {bag.Capacity(), static_cast<int32_t>(bag.MaxCapacity)}));
+  _entryCapacity->SetText(inventory::CapacityText(bag.Capacity(), bag.MaxCapacity));
+}
+
+void UIEntry_InventoryGroupInven::SetText() {
+  if (!_txtAutoEquip) return;
+  if (_autoEquipBtnType == eInvenAutoEquipBtnType::ALL_LIFT_EQUIP)
+    _txtAutoEquip->SetText(TableManager::GetLocalizeString("UI_INVEN_ALL_LIFT_EQUIP_BUTTON", {}));
+  else if (_autoEquipBtnType == eInvenAutoEquipBtnType::ALL_AUTO_EQUIP)
+    _txtAutoEquip->SetText(TableManager::GetLocalizeString("UI_INVEN_AUTOMATIC_INSTALLATION", {}));
+}
+
+void UIEntry_InventoryGroupInven::AutoEquipControl() {
+  if (_autoEquipBtnType == eInvenAutoEquipBtnType::ALL_AUTO_EQUIP) {
+    SendPkt_AutoEquipItems();
+    return;
+  }
+  auto* dm = DataManager::inst();
+  if (!dm || !_charInfo) return;
+  const cInventoryData& bag = dm->inventoryData();
+  if (bag.CheckFullInventory()) {
+    DialogSetup d;
+    d.title = TableManager::GetLocalizeString("UI_POPUP_NOTIFICATION_TOP", {});
+    d.contents = TableManager::GetLocalizeString("ERRMSG_INVEN_FULL_BAG", {});
+    d.buttonType = eDialogButtonType::MiddleButton;
+    d.buttonTexts = {TableManager::GetLocalizeString("UI_OK_BUTTON", {})};
+    d.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };
+    Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
+    return;
+  }
+  const auto uids = inventory::PlanUnequipAll(*_charInfo, bag.MaxCapacity - bag.Capacity());
+  engine::Ref<UIEntry_InventoryGroupInven> self(this);
+  cInventoryData::SendPkt_UnEquipItem(_charInfo->Uid(), uids, [self] {
+    if (!self) return;
+    self->_autoEquipBtnType = eInvenAutoEquipBtnType::ALL_AUTO_EQUIP;
+    self->SetText();
+  });
+}
+
+void UIEntry_InventoryGroupInven::SendPkt_AutoEquipItems() {
+  if (!_charInfo) {
+    MyDebug::Log("SendPkt_AutoEquipItems _charInfo == null");
+    return;
+  }
+  MyDebug::Log([&] { return runtime::Format("SendPkt_AutoEquipItems {0}", {_charInfo->TableIndex()}); });
+  auto* dm = DataManager::inst();
+  if (!dm) return;
+  const auto plan = inventory::PlanAutoEquip(
+      *_charInfo, inventory::FindEquipItemFromTypes(*_charInfo, dm->inventoryData().GetAllInvenItems(), dm->FamilyLevel()));
+  if (!plan.swap.empty()) cInventoryData::SendPkt_SwapItem(_charInfo->Uid(), plan.swap, nullptr);
+  // Sent also with an empty list, as the server expects.
+  engine::Ref<UIEntry_InventoryGroupInven> self(this);
+  cInventoryData::SendPkt_EquipItem(_charInfo->Uid(), plan.equip, [self] {
+    if (!self) return;
+    self->_autoEquipBtnType = eInvenAutoEquipBtnType::ALL_LIFT_EQUIP;
+    self->SetText();
+  });
 }
 
 // ---- Decomposition bar.
@@ -70,12 +184,49 @@ void UIEntry_InventoryGroupDecomposition::DeclareFields(engine::WidgetFields<UIE
   f.Field("_btnDecomposition", &UIEntry_InventoryGroupDecomposition::_btnDecomposition);
   f.Field("_btnCancel", &UIEntry_InventoryGroupDecomposition::_btnCancel);
   f.Field("_tglMultiSelect", &UIEntry_InventoryGroupDecomposition::_tglMultiSelect);
+  f.Field("_entryCapacity", &UIEntry_InventoryGroupDecomposition::_entryCapacity);
+}
+
+void UIEntry_InventoryGroupDecomposition::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_InventoryGroupDecomposition> self(this);
+  BindButton(_btnDecomposition, [self] {
+    if (!self) return;
+    const auto* values = TableManager::systemValueTable();
+    const int32_t limit = values ? values->TryGetInt32("EXTRACT_MAX_COUNT", 0) : 0;
+    if (auto* w = dynamic_cast<IInventorySelection*>(UIManager::GetWindow(std::string_view("UIPopup_InventoryMain_New"))))
+      if (static_cast<int32_t>(w->SelectedCount()) > limit) {
+        PanelMessage("MSG_EXTRACT_MAX_COUNT_OVER");
+        return;
+      }
+    if (self->onClick_Decomposition) self->onClick_Decomposition();
+  });
+  BindButton(_btnCancel, [self] {
+    if (!self || !self->onClick_Cancel) return;
+    self->onClick_Cancel();
+    UIManager::CloseWindow(false, UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType()),
+                           std::nullopt);
+  });
+  if (_tglMultiSelect)
+    _tglMultiSelect->onValueChanged().AddListener([](bool on) {
+      if (!on)
+        if (EventManager* bus = EventManager::inst()) bus->OnClearSelectedInven();
+    });
+}
+
+void UIEntry_InventoryGroupDecomposition::OnDestroy() {
+  onClick_Decomposition = nullptr;
+  onClick_Cancel = nullptr;
+  Arvelin::UIEntry::OnDestroy();
 }
 
 void UIEntry_InventoryGroupDecomposition::Setup(const engine::AnyArgs& args_) {
-  BindButton(_btnDecomposition, ArgOr(args_, 0, std::function<void()>{}));
-  BindButton(_btnCancel, ArgOr(args_, 1, std::function<void()>{}));
-  if (_tglMultiSelect) _tglMultiSelect->SetIsOnWithoutNotify(true);
+  onClick_Decomposition = ArgOr(args_, 0, std::function<void()>{});
+  onClick_Cancel = ArgOr(args_, 1, std::function<void()>{});
+  if (_tglMultiSelect) _tglMultiSelect->SetIsOn(true);
+  if (auto* dm = DataManager::inst(); dm && _entryCapacity)
+    _entryCapacity->SetText(
+        inventory::CapacityText(dm->inventoryData().Capacity(), dm->inventoryData().MaxCapacity));
 }
 
 // ---- Quick-slot editor.

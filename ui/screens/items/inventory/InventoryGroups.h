@@ -53,23 +53,37 @@ class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
 
  public:
   static void DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupInven>& f);
-  // [hero, decomposition action, quick-slot action, auto-equip button kind].
+  // [hero, decomposition action, quick-slot action (, button kind (, auto-equip action))].
   void Setup(const engine::AnyArgs& args_) override;
   void SetCharInfo(std::shared_ptr<cCharacterData> hero) { _charInfo = std::move(hero); }
-  void RefreshCapacity();
+  void UpdateCapacityString();
+  void RefreshCapacity() { UpdateCapacityString(); }
+  void SetText();
   void RefreshAutoExtractAnim(bool isActive) { _isAutoExtract = isActive; }
   bool IsAutoExtractAnim() const { return _isAutoExtract; }
-  eInvenAutoEquipBtnType AutoEquipType() const { return _autoEquip; }
+  eInvenAutoEquipBtnType AutoEquipType() const { return _autoEquipBtnType; }
+  void AutoEquipControl();
+  void SendPkt_AutoEquipItems();
+  Arvelin::UIButton* BtnQuickSlot() const { return _btnQuickSlot.Get(); }
 
-  engine::Ref<Arvelin::UITextTMP> _txtCapacity;
+  engine::Ref<Arvelin::UIButton> _btnExtensionInventory;
   engine::Ref<Arvelin::UIButton> _btnDecomposition;
-  engine::Ref<Arvelin::UIButton> _btnQuickSlot;
   engine::Ref<Arvelin::UIButton> _btnAutoEquip;
+  engine::Ref<Arvelin::UIButton> _btnQuickSlot;
+  engine::Ref<Arvelin::UIButton> _btnAutoExtractOption;
+  engine::Ref<Arvelin::UITextTMP> _entryCapacity;
   engine::Ref<Arvelin::UITextTMP> _txtAutoEquip;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   std::shared_ptr<cCharacterData> _charInfo;
-  eInvenAutoEquipBtnType _autoEquip = eInvenAutoEquipBtnType::NONE;
+  std::function<void()> onClick_Decomposition;
+  std::function<void()> onClick_QuickSlot;
+  std::function<void()> onClick_AutoEquip;
+  eInvenAutoEquipBtnType _autoEquipBtnType = eInvenAutoEquipBtnType::NONE;
   bool _isAutoExtract = false;
 };
 
@@ -86,6 +100,22 @@ class UIEntry_InventoryGroupDecomposition : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIButton> _btnDecomposition;
   engine::Ref<Arvelin::UIButton> _btnCancel;
   engine::Ref<Arvelin::UIToggle> _tglMultiSelect;
+  engine::Ref<Arvelin::UITextTMP> _entryCapacity;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::function<void()> onClick_Decomposition;
+  std::function<void()> onClick_Cancel;
+};
+
+// The inventory window's selection as its bars see it.
+class IInventorySelection {
+ public:
+  virtual ~IInventorySelection() = default;
+  virtual size_t SelectedCount() const = 0;
 };
 
 class UIEntry_InventoryQuickSlot : public Arvelin::UIEntry {

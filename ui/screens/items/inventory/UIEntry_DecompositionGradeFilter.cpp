@@ -31,11 +31,33 @@ engine::Routine UIEntry_DecompositionGradeFilter::Start() {
   for (size_t i = 0; i < kGradeCount; ++i) {
     if (!_tglGrades[i]) continue;
     const eNetGradeType grade = GradeAt(i);
-    _tglGrades[i]->onValueChanged().AddListener([grade](bool on) {
+    engine::Ref<UIEntry_DecompositionGradeFilter> self(this);
+    _tglGrades[i]->onValueChanged().AddListener([self, grade](bool on) {
+      if (!self || !self->_toggleFunctionActive) return;
       if (EventManager* bus = EventManager::inst()) bus->OnInventoryDecompositionGradeFilterEvent(grade, on);
     });
   }
+  // A hand tap on an item of a grade switches that grade's toggle off
+  // without dropping the grade's other items.
+  engine::Ref<UIEntry_DecompositionGradeFilter> self(this);
+  _toggleControl = EventManager::OnEventAsObservable<cInventoryDecompositionToggleControlEvent>(
+                       eEventType::INVENTORY_DECOMPOSITION_TOGGLE_CONTROL)
+                       .Subscribe([self](const std::shared_ptr<cInventoryDecompositionToggleControlEvent>& e) {
+                         if (!self || !e) return;
+                         const int32_t g = static_cast<int32_t>(e->grade);
+                         if (g < 1 || g > static_cast<int32_t>(kGradeCount)) return;
+                         auto& toggle = self->_tglGrades[static_cast<size_t>(g - 1)];
+                         if (!toggle || !toggle->isOn()) return;
+                         self->_toggleFunctionActive = false;
+                         toggle->SetIsOn(false);
+                         self->_toggleFunctionActive = true;
+                       });
   co_return;
+}
+
+void UIEntry_DecompositionGradeFilter::OnDestroy() {
+  _toggleControl.Dispose();
+  Arvelin::UIEntry::OnDestroy();
 }
 
 void UIEntry_DecompositionGradeFilter::Setup(const engine::AnyArgs&) {

@@ -39,6 +39,11 @@ class UIEntry_DecompositionGradeFilter : public Arvelin::UIEntry {
 
  protected:
   engine::Routine Start() override;
+  void OnDestroy() override;
+
+ private:
+  bool _toggleFunctionActive = true;
+  rx::Disposable _toggleControl;
 };
 
 }  // namespace VORN

@@ -87,25 +87,9 @@ void UIEntry_InventoryGroupList::BuildTemplate(engine::TemplateContext& t, UIEnt
   list._rtInven->SetAnchors({0, 0}, {1, 1});
   list._rtInven->SetOffsetMax({0.0f, -t.Value("topOffset", 120.0f)});
   // The list with its cell.
-  engine::GameObject* view = t.Child("_rtInven/_inventoryScrollRect/Viewport");
-  auto* viewRect = view->GetComponent<engine::RectTransform>();
-  viewRect->SetSizeDelta({t.Value("width", 600.0f), t.Value("height", 500.0f)});
-  engine::GameObject* content = t.Child("_rtInven/_inventoryScrollRect/Viewport/Content");
-  auto* contentRect = content->GetComponent<engine::RectTransform>();
-  contentRect->SetAnchors({0, 1}, {1, 1});
-  contentRect->SetPivot({0.5f, 1});
-  contentRect->SetSizeDelta({0, 0});
-  content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  auto* grid = content->AddComponent<engine::GridLayoutGroup>();
-  grid->cellSize = {t.Value("cellSize", 100.0f), t.Value("cellSize", 100.0f)};
-  grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = t.Value("columns", 5);
-  auto* scroll = t.Child("_rtInven/_inventoryScrollRect")->AddComponent<UILoopVerticalScrollRect>();
-  scroll->SetContent(contentRect);
-  scroll->SetViewport(viewRect);
-  scroll->objectPool()->SetObjectPoolItem(
-      static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kItemCellTemplate)));
-  list._inventoryScrollRect = scroll;
+  list._inventoryScrollRect = static_cast<UILoopVerticalScrollRect*>(
+      items::BuildLoopList(t, "_rtInven/_inventoryScrollRect", kItemCellTemplate, true,
+                           {t.Value("width", 600.0f), t.Value("height", 500.0f)}, t.Value("columns", 5)));
   if (t.Value("hasGradeFilter", true))
     list._decompositionGradeFilter = UIEntry_DecompositionGradeFilter::BuildAt(t, "_decompositionGradeFilter");
 }

@@ -17,7 +17,7 @@
 
 namespace VORN {
 
-class UIPopup_InventoryMain_New : public Arvelin::UIPopup, public IAutoExtractMark {
+class UIPopup_InventoryMain_New : public Arvelin::UIPopup, public IAutoExtractMark, public IInventorySelection {
   VORN_ENGINE_TYPE(UIPopup_InventoryMain_New, Arvelin::UIPopup)
 
  public:
@@ -45,6 +45,7 @@ class UIPopup_InventoryMain_New : public Arvelin::UIPopup, public IAutoExtractMa
   void InitSelectItemList();
 
   const std::vector<std::shared_ptr<cItemData>>& SelectedItems() const { return _selectedItems; }
+  size_t SelectedCount() const override { return _selectedItems.size(); }
   eInventoryMode Mode() const { return _mode; }
   const std::shared_ptr<cCharacterData>& CharInfo() const { return _charInfo; }
   const std::vector<std::shared_ptr<cCharacterData>>& TeamCharacters() const { return _myTeamCharacterList; }
