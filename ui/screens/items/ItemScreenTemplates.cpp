@@ -139,7 +139,16 @@ void RegisterItemScreenTemplates() {
     UIEntry_InventoryGroupList::BuildTemplate(sub, *list);
     w._groupList = list;
     w._decompositionRect = listGo->GetComponent<engine::RectTransform>();
-    w._groupWeapon = t.Child("_groupWeapon")->AddComponent<UIEntry_InventoryGroupWeapon>();
+    auto* weapon = WidgetWithFieldsAt<UIEntry_InventoryGroupWeapon>(t, "_groupWeapon");
+    for (size_t i = 0; i < weapon->_slotEquipItems.size(); ++i) {
+      auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
+      engine::GameObject* slot =
+          engine::GameObject::Instantiate(original, t.Child("_groupWeapon/_slotEquipItems")->transform());
+      slot->SetName("_slotEquipItems/" + std::to_string(i));
+      weapon->_slotEquipItems[i] = slot->GetComponent<UISlot_ItemIcon>();
+    }
+    weapon->_arcaneSlot = t.Child("_groupWeapon/_arcaneSlot");
+    w._groupWeapon = weapon;
     w._quickSlot = t.Child("_quickSlot")->AddComponent<UIEntry_InventoryQuickSlot>();
     w._groupInven = WidgetWithFieldsAt<UIEntry_InventoryGroupInven>(t, "_groupInven");
     w._groupDecomposition = WidgetWithFieldsAt<UIEntry_InventoryGroupDecomposition>(t, "_groupDecomposition");

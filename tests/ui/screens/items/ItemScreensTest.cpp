@@ -4,10 +4,13 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 
 #include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/Costume_records.h"
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/common/Records_records.h"
+#include "state/StateServices.h"
 #include "state/cCharacterData.h"
+#include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "ui/screens/items/inventory/AutoEquip.h"
@@ -551,6 +554,105 @@ TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInvento
   Tap(reward->_btnClose.Get());
   Tick(3);
   EXPECT_FALSE(Shown(reward->_particleObj.Get()));
+}
+
+// ---- The equipment pane.
+
+// The own pawns on the map, as the world layer hands them to the state.
+struct PawnSpy final : IStatePlayerPawn {
+  int64_t tableIndex = 0;
+  std::vector<std::string> calls;
+  int64_t TableIndex() const override { return tableIndex; }
+  void CreateWeaponRefineEffect() override {}
+  void ReturnWpnRefineEffect() override {}
+  void ClearBackCostume(bool value) override { calls.push_back(value ? "clear(true)" : "clear(false)"); }
+  void SetupBackCostume(int64_t index) override { calls.push_back("setup(" + std::to_string(index) + ")"); }
+};
+struct ZoneSpy final : IStateZoneWorld, IStateWorld {
+  std::vector<IStatePlayerPawn*> pawns;
+  std::span<IStatePlayerPawn* const> UserPawns() override { return pawns; }
+  void SetEquipBackCostume(uint64_t) override {}
+  IStateZoneWorld* curZoneWorld() override { return this; }
+  void ClearAutoMoveDestination() override {}
+};
+
+TEST_F(ui_screens_items, TheEquipmentPaneShowsTheWornItemsByTheirSlotsAndSwitchesHeroes) {
+  state.Hero(kHero, 101, 10);
+  for (auto worn : {Item(21, 1005), Item(22, 1003), Item(23, 3002)}) state.Last().Equip.push_back(worn);
+  state.Hero(9002, 102, 10);
+  state.Apply();
+  dm->SetLeaderUid(kHero);
+  state.FieldTeam({{kHero, 101}, {9002, 102}});
+  net().Push(kInventoryListPush, sNetRecv_NtfyInventoryListT{});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  auto* pane = w->_groupWeapon.Get();
+  using E = UIEntry_InventoryGroupWeapon::eEquipType;
+  const auto slot = [&](E e) { return pane->_slotEquipItems[static_cast<size_t>(e)].Get(); };
+  ASSERT_EQ(pane->_slotEquipItems.size(), 11u);
+  EXPECT_EQ(UIEntry_InventoryGroupWeapon::GetNetEquipType(E::ARCANE), eNetEquipType::ARCANE);
+  EXPECT_EQ(UIEntry_InventoryGroupWeapon::GetNetEquipType(E::Max), eNetEquipType::NONE);
+  ASSERT_TRUE(Shown(slot(E::WEAPON)));
+  EXPECT_EQ(slot(E::WEAPON)->ItemData()->Uid(), 21u);
+  EXPECT_EQ(slot(E::RING)->ItemData()->Uid(), 22u);
+  EXPECT_EQ(slot(E::ARTIFACT)->ItemData()->Uid(), 23u);
+  EXPECT_FALSE(Shown(slot(E::ARMOR)));
+  // A team of two: the third toggle hides; the leader's toggle is on.
+  ASSERT_EQ(w->TeamCharacters().size(), 2u);
+  EXPECT_TRUE(pane->_tglCharacters[0]->isOn());
+  EXPECT_TRUE(Shown(pane->_tglCharacters[1].Get()));
+  EXPECT_FALSE(Shown(pane->_tglCharacters[2].Get()));
+  // A worn item taps like a bag item: the tooltip with take-off.
+  Tick(10);
+  Tap(slot(E::WEAPON)->BtnSelect());
+  Tick(2);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_EQ(Buttons(Tooltip())->_txtApplyTitle->StringKey(), "UI_INVEN_LIFT_EQUIP_BUTTON");
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  Tick(3);
+  // The second hero's toggle shows that hero and tells the window.
+  Tap(pane->_tglCharacters[1].Get());
+  Tick(2);
+  EXPECT_EQ(w->CharInfo()->Uid(), 9002u);
+  EXPECT_EQ(pane->CharInfo()->Uid(), 9002u);
+  EXPECT_FALSE(Shown(slot(E::WEAPON))) << "the second hero wears nothing";
+}
+
+TEST_F(ui_screens_items, TheBackCostumeSwitchReachesTheHerosOwnPawn) {
+  DefaultBag();
+  ZoneSpy zone;
+  PawnSpy other, own;
+  other.tableIndex = 102;
+  own.tableIndex = 101;
+  zone.pawns = {&other, &own};
+  StateServices services = dm->Services();
+  services.world = &zone;
+  dm->SetServices(services);
+  dm->CostumeData().SetBackCostumeVisible(kHero, true);
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  auto* pane = w->_groupWeapon.Get();
+  ASSERT_TRUE(Shown(pane->_btnActiveBackCostume.Get()));
+  EXPECT_FALSE(Shown(pane->_btnInActiveBackCostume.Get()));
+  Tick(10);
+  Tap(pane->_btnActiveBackCostume.Get());
+  auto hide = net().Expect<VORN::NetPacket::C2S::sNetSend_NtfyCharacterBackVisibleT>(1103);
+  ASSERT_TRUE(hide);
+  EXPECT_EQ(hide->CharUid, kHero);
+  EXPECT_FALSE(hide->IsVisible);
+  EXPECT_EQ(own.calls, (std::vector<std::string>{"clear(false)"}));
+  EXPECT_TRUE(other.calls.empty());
+  EXPECT_FALSE(dm->CostumeData().GetBackCostumeVisible(kHero));
+  EXPECT_TRUE(Shown(pane->_btnInActiveBackCostume.Get()));
+  Tick(35);
+  Tap(pane->_btnInActiveBackCostume.Get());
+  auto show = net().Expect<VORN::NetPacket::C2S::sNetSend_NtfyCharacterBackVisibleT>(1103);
+  ASSERT_TRUE(show);
+  EXPECT_TRUE(show->IsVisible);
+  EXPECT_EQ(own.calls.size(), 2u);
+  EXPECT_TRUE(dm->CostumeData().GetBackCostumeVisible(kHero));
+  services.world = nullptr;
+  dm->SetServices(services);
 }
 
 }  // namespace

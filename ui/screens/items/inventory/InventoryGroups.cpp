@@ -1,5 +1,7 @@
 #include "ui/screens/items/inventory/InventoryGroups.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "engine/ui/Templates.h"
@@ -8,6 +10,11 @@
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "tables/TableManager.h"
+#include "ui/framework/UIManagerSprites.h"
+#include "state/cItemData.h"
+#include "state/StateServices.h"
+#include "state/cUserPawnData.h"
+#include "state/cCostumeData.h"
 #include "shell/EventManager.h"
 #include "ui/screens/items/inventory/AutoEquip.h"
 #include "ui/framework/UIManager.h"
@@ -32,21 +39,166 @@ void BindButton(const engine::Ref<Arvelin::UIButton>& button, std::function<void
 
 // ---- Equipment pane.
 
+void UIEntry_InventoryGroupWeapon::DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupWeapon>& f) {
+  f.Field("_btnActiveBackCostume", &UIEntry_InventoryGroupWeapon::_btnActiveBackCostume);
+  f.Field("_btnInActiveBackCostume", &UIEntry_InventoryGroupWeapon::_btnInActiveBackCostume);
+  f.Field("_btnGoCharactermanager", &UIEntry_InventoryGroupWeapon::_btnGoCharactermanager);
+  f.Field("_tglCharacters", &UIEntry_InventoryGroupWeapon::_tglCharacters);
+  f.Field("_imgTglCharacters", &UIEntry_InventoryGroupWeapon::_imgTglCharacters);
+  f.Field("_imgCurWeaponCharacter", &UIEntry_InventoryGroupWeapon::_imgCurWeaponCharacter);
+}
+
+eNetEquipType UIEntry_InventoryGroupWeapon::GetNetEquipType(eEquipType equipType) {
+  const auto v = static_cast<int32_t>(equipType);
+  return v >= 0 && v < static_cast<int32_t>(eEquipType::Max) ? static_cast<eNetEquipType>(v + 1) : eNetEquipType::NONE;
+}
+
+void UIEntry_InventoryGroupWeapon::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_InventoryGroupWeapon> self(this);
+  _subscriptions.push_back(EventManager::OnEventAsObservable<cUserCharEquipDataEvent>(
+                               eEventType::USER_CHARACTER_EQUIP_DATA_UPDATE)
+                               .Subscribe([self](const std::shared_ptr<cUserCharEquipDataEvent>& e) {
+                                 if (self && e && self->IsShow() && self->_charInfo &&
+                                     e->_charUid == self->_charInfo->Uid())
+                                   self->Refresh(nullptr);
+                               }));
+  _subscriptions.push_back(EventManager::OnEventAsObservable(eEventType::ITEM_REFRESH).Subscribe([self](const auto&) {
+    if (self && self->IsShow()) self->Refresh(nullptr);
+  }));
+  BindButton(_btnGoCharactermanager, [self] {
+    if (!self) return;
+    const auto tooltip = UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType());
+    if (UIManager::HasOpenWindow(tooltip)) UIManager::CloseWindow(false, tooltip, std::nullopt);
+    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_CharacterManage_New", Arvelin::UIPanel::StaticType()),
+                          engine::AnyList{engine::Any(self->_charInfo), engine::Any(int32_t{3})});
+  });
+  BindButton(_btnActiveBackCostume, [self] {
+    if (self) self->SetBackCostume(false);
+  });
+  BindButton(_btnInActiveBackCostume, [self] {
+    if (self) self->SetBackCostume(true);
+  });
+  for (size_t k = 0; k < _tglCharacters.size(); ++k) {
+    if (!_tglCharacters[k]) continue;
+    _tglCharacters[k]->onValueChanged().AddListener([self, k](bool on) {
+      if (!self || !on || self->_myTeamList.size() <= k || !self->IsShow()) return;
+      auto hero = self->_myTeamList[k];
+      self->SetCharInfo(hero, nullptr, false);
+      if (self->_tglAction) self->_tglAction(hero);
+    });
+  }
+  if (_arcaneSlot) {
+    const auto* open = TableManager::contentsOpenTable();
+    _arcaneSlot->SetActive(open && open->IsOpenContents(eContentsType::ARCANE) == 1);
+  }
+}
+
+void UIEntry_InventoryGroupWeapon::OnDestroy() {
+  for (auto& s : _subscriptions) s.Dispose();
+  _subscriptions.clear();
+  _charInfo.reset();
+  _myTeamList.clear();
+  onSelectItem = nullptr;
+  _tglAction = nullptr;
+  Arvelin::UIEntry::OnDestroy();
+}
+
 void UIEntry_InventoryGroupWeapon::Setup(const engine::AnyArgs& args_) {
-  _mode = ArgOr(args_, 0, eInventoryMode::Inventory);
-  _charInfo = ArgOr(args_, 1, std::shared_ptr<cCharacterData>{});
-  _onSelect = ArgOr(args_, 2, UISlot_ItemIcon::SelectCallback{});
-  _team = ArgOr(args_, 3, std::vector<std::shared_ptr<cCharacterData>>{});
-  _onToggle = ArgOr(args_, 4, HeroAction{});
+  _mode = ArgOr(args_, 0, eInventoryMode::Tooltip);
+  onSelectItem = ArgOr(args_, 2, UISlot_ItemIcon::SelectCallback{});
+  SetCharInfo(ArgOr(args_, 1, std::shared_ptr<cCharacterData>{}), nullptr, false);
+  if (!args_ || args_->size() < 4) return;
+  _myTeamList = ArgOr(args_, 3, std::vector<std::shared_ptr<cCharacterData>>{});
+  _tglAction = ArgOr(args_, 4, HeroAction{});
+  for (size_t k = 0; k < _tglCharacters.size(); ++k) {
+    const bool shown = k < _myTeamList.size();
+    if (k > 0 && _tglCharacters[k]) _tglCharacters[k]->gameObject()->SetActive(shown);
+    if (!shown || !_imgTglCharacters[k] || !_myTeamList[k]) continue;
+    engine::Ref<Arvelin::UIImage> face = _imgTglCharacters[k];
+    UIManagerSprites::LoadPCFaceIcon(_myTeamList[k]->TableIndex(), [face](engine::Sprite* s) {
+      if (face && s) face->SetSprite(s);
+    });
+  }
+  if (!_charInfo) return;
+  for (size_t k = 0; k < _myTeamList.size() && k < _tglCharacters.size(); ++k)
+    if (_myTeamList[k] && _myTeamList[k]->TableIndex() == _charInfo->TableIndex()) {
+      if (_tglCharacters[k]) _tglCharacters[k]->SetIsOnWithoutNotify(true);
+      break;
+    }
 }
 
 void UIEntry_InventoryGroupWeapon::SetCharInfo(std::shared_ptr<cCharacterData> hero,
-                                               const std::vector<std::shared_ptr<cItemData>>& selected, bool) {
+                                               const std::vector<std::shared_ptr<cItemData>>* selected,
+                                               bool isChangeLeader) {
   _charInfo = std::move(hero);
   Refresh(selected);
+  if (isChangeLeader && _charInfo)
+    for (size_t k = 0; k < _myTeamList.size() && k < _tglCharacters.size(); ++k)
+      if (_myTeamList[k] && _myTeamList[k]->TableIndex() == _charInfo->TableIndex()) {
+        if (_tglCharacters[k]) _tglCharacters[k]->SetIsOn(true);
+        break;
+      }
+  if (_btnActiveBackCostume && _btnInActiveBackCostume && _charInfo)
+    if (auto* dm = DataManager::inst()) ShowBackCostumeButtons(dm->CostumeData().GetBackCostumeVisible(_charInfo->Uid()));
 }
 
-void UIEntry_InventoryGroupWeapon::Refresh(const std::vector<std::shared_ptr<cItemData>>&) {}
+void UIEntry_InventoryGroupWeapon::Refresh(const std::vector<std::shared_ptr<cItemData>>* selected) {
+  if (!_charInfo) {
+    HideAllEquipItems();
+    return;
+  }
+  for (size_t i = 0; i < _slotEquipItems.size(); ++i) {
+    auto* slot = _slotEquipItems[i].Get();
+    if (!slot) continue;
+    auto item = _charInfo->GetEquippedItem(GetNetEquipType(static_cast<eEquipType>(i)));
+    if (item && !item->ItemBasicTableRecord())
+      MyDebug::LogError(runtime::Format("itemData Index = {0} : ItemBasicTableRecord == null", {item->Index()}));
+    if (!item || !item->ItemBasicTableRecord()) {
+      slot->gameObject()->SetActive(false);
+      continue;
+    }
+    const bool isSelected = selected && std::find(selected->begin(), selected->end(), item) != selected->end();
+    slot->gameObject()->SetActive(true);
+    slot->Setup(engine::AnyList{engine::Any(item), engine::Any(_mode), engine::Any(isSelected), engine::Any(_charInfo),
+                                engine::Any(onSelectItem)});
+  }
+}
+
+void UIEntry_InventoryGroupWeapon::HideAllEquipItems() {
+  for (auto& slot : _slotEquipItems)
+    if (slot) slot->gameObject()->SetActive(false);
+}
+
+void UIEntry_InventoryGroupWeapon::ShowBackCostumeButtons(bool visible) {
+  if (_btnActiveBackCostume) _btnActiveBackCostume->gameObject()->SetActive(visible);
+  if (_btnInActiveBackCostume) _btnInActiveBackCostume->gameObject()->SetActive(!visible);
+}
+
+// Only a hero with a pawn on the map sends anything.
+void UIEntry_InventoryGroupWeapon::SetBackCostume(bool visible) {
+  ShowBackCostumeButtons(visible);
+  auto* dm = DataManager::inst();
+  if (!dm || !_charInfo) return;
+  IStateWorld* world = dm->Services().world;
+  IStateZoneWorld* zone = world ? world->curZoneWorld() : nullptr;
+  if (!zone) return;
+  for (IStatePlayerPawn* pawn : zone->UserPawns()) {
+    if (!pawn || pawn->TableIndex() != _charInfo->TableIndex()) continue;
+    const uint64_t uid = _charInfo->Uid();
+    if (visible) {
+      dm->CostumeData().SetBackCostumeVisible(uid, true);
+      const auto data = dm->GetUserPawnData(uid);
+      pawn->SetupBackCostume(data ? data->BackCostumeIndex() : 0);
+      dm->CostumeData().SendPkt_CharacterBackCostumeVisible(uid, true);
+    } else {
+      pawn->ClearBackCostume(false);
+      dm->CostumeData().SendPkt_CharacterBackCostumeVisible(uid, false);
+      dm->CostumeData().SetBackCostumeVisible(uid, false);
+    }
+    return;
+  }
+}
 
 // ---- Command bar.
 

@@ -4,6 +4,7 @@
 // The equipment pane and the quick-slot editor are least forms here (hero
 // hand-over and selection marks; the pending quick-slot item).
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "framework/UIControl.h"
 #include "framework/UIToggle.h"
 #include "framework/UIWidgets.h"
+#include "rx/Disposable.h"
 #include "state/cInventoryData.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -31,21 +33,46 @@ class UIEntry_InventoryGroupWeapon : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_InventoryGroupWeapon, Arvelin::UIEntry)
 
  public:
+  enum class eEquipType : int32_t {
+    WEAPON = 0, EARRING, NECKLACE, RING, ARTIFACT, ARMOR, BELT, GLOVE, SHOES, BACK, ARCANE, Max
+  };
+  static constexpr size_t kSlotCount = static_cast<size_t>(eEquipType::Max);
   using HeroAction = std::function<void(std::shared_ptr<cCharacterData>)>;
-  // [mode, hero, selection callback, team heroes, hero toggle action].
+  static void DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupWeapon>& f);
+  static eNetEquipType GetNetEquipType(eEquipType equipType);
+
+  // [mode, hero, selection callback (, team heroes, hero toggle action)].
   void Setup(const engine::AnyArgs& args_) override;
-  void SetCharInfo(std::shared_ptr<cCharacterData> hero, const std::vector<std::shared_ptr<cItemData>>& selected,
+  void SetCharInfo(std::shared_ptr<cCharacterData> hero, const std::vector<std::shared_ptr<cItemData>>* selected,
                    bool isChangeLeader);
-  void Refresh(const std::vector<std::shared_ptr<cItemData>>& selected);
+  void Refresh(const std::vector<std::shared_ptr<cItemData>>* selected);
+  void HideAllEquipItems();
   const std::shared_ptr<cCharacterData>& CharInfo() const { return _charInfo; }
-  const std::vector<std::shared_ptr<cCharacterData>>& Team() const { return _team; }
+  const std::vector<std::shared_ptr<cCharacterData>>& Team() const { return _myTeamList; }
+
+  std::array<engine::Ref<UISlot_ItemIcon>, kSlotCount> _slotEquipItems;
+  engine::Ref<Arvelin::UIButton> _btnActiveBackCostume;
+  engine::Ref<Arvelin::UIButton> _btnInActiveBackCostume;
+  engine::Ref<Arvelin::UIButton> _btnGoCharactermanager;
+  std::array<engine::Ref<Arvelin::UIToggle>, 3> _tglCharacters;
+  std::array<engine::Ref<Arvelin::UIImage>, 3> _imgTglCharacters;
+  engine::Ref<Arvelin::UIImage> _imgCurWeaponCharacter;
+  engine::Ref<engine::GameObject> _arcaneSlot;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
-  eInventoryMode _mode = eInventoryMode::Inventory;
+  void SetBackCostume(bool visible);
+  void ShowBackCostumeButtons(bool visible);
+
+  eInventoryMode _mode = eInventoryMode::Tooltip;
   std::shared_ptr<cCharacterData> _charInfo;
-  UISlot_ItemIcon::SelectCallback _onSelect;
-  std::vector<std::shared_ptr<cCharacterData>> _team;
-  HeroAction _onToggle;
+  UISlot_ItemIcon::SelectCallback onSelectItem;
+  std::vector<std::shared_ptr<cCharacterData>> _myTeamList;
+  HeroAction _tglAction;
+  std::vector<rx::Disposable> _subscriptions;
 };
 
 class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {

@@ -197,7 +197,7 @@ void UIPopup_InventoryMain_New::SetUI(eInventoryMode mode) {
 void UIPopup_InventoryMain_New::SetCharInfo(std::shared_ptr<cCharacterData> charData, bool isChangeLeader) {
   _charInfo = std::move(charData);
   if (_groupList) _groupList->SetCharInfo(_charInfo);
-  if (_groupWeapon) _groupWeapon->SetCharInfo(_charInfo, _selectedItems, isChangeLeader);
+  if (_groupWeapon) _groupWeapon->SetCharInfo(_charInfo, &_selectedItems, isChangeLeader);
   if (_groupInven) _groupInven->SetCharInfo(_charInfo);
 }
 
@@ -248,7 +248,7 @@ void UIPopup_InventoryMain_New::OnSelectItem(bool isSelect, std::shared_ptr<cIte
       RemoveSelectItem(itemData);
     }
     RefreshMarks();
-    if (_groupWeapon) _groupWeapon->Refresh(_selectedItems);
+    if (_groupWeapon) _groupWeapon->Refresh(&_selectedItems);
     return;
   }
   OpenItemTooltip(std::move(itemData));
@@ -258,7 +258,7 @@ void UIPopup_InventoryMain_New::OpenItemTooltip(std::shared_ptr<cItemData> itemD
   InitSelectItemList();
   AddSelectedItem(itemData);
   RefreshMarks();
-  if (_groupWeapon) _groupWeapon->Refresh(_selectedItems);
+  if (_groupWeapon) _groupWeapon->Refresh(&_selectedItems);
   UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
       engine::AnyList{engine::Any(std::move(itemData)), engine::Any(_mode), engine::Any(_charInfo)});
 }
@@ -266,7 +266,7 @@ void UIPopup_InventoryMain_New::OpenItemTooltip(std::shared_ptr<cItemData> itemD
 void UIPopup_InventoryMain_New::ClearSelectedItems() {
   InitSelectItemList();
   RefreshMarks();
-  if (_groupWeapon) _groupWeapon->Refresh(_selectedItems);
+  if (_groupWeapon) _groupWeapon->Refresh(&_selectedItems);
 }
 
 void UIPopup_InventoryMain_New::InitQuickSlot() {
