@@ -78,6 +78,7 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   pane->_groupRestriction = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupRestriction>(t, path + "/_groupRestriction");
   pane->_groupBtn = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBtn>(t, path + "/_groupBtn");
   pane->_periodEndTime = WidgetWithFieldsAt<UIItemPeriodEndTime>(t, path + "/_periodEndTime");
+  pane->_itemDescription = WidgetWithFieldsAt<UIEntry_ItemTooltipDescription>(t, path + "/_itemDescription");
   pane->_groupAuctionPriceInfo = t.Child(path + "/_groupAuctionPriceInfo");
   return pane;
 }

@@ -345,10 +345,10 @@ TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow)
   EXPECT_FLOAT_EQ(t->CompareInfo()->Rect()->anchoredPosition().x, mainX - (t->Info()->Rect()->rect().width + 20.0f));
   const int64_t difference = t->Info()->ItemData()->TotalBattlePower() - 
                              dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON)->TotalBattlePower();
-  EXPECT_EQ(Shown(t->Info()->_groupBasic->_imgArrow.Get()), difference != 0);
+  EXPECT_EQ(Shown(t->Info()->_groupBasic->_imgUpArrow.Get()), difference != 0);
   Tap(t->CompareInfo()->_closeBtn.Get());
   EXPECT_FALSE(t->IsOpenComparePopup());
-  EXPECT_FALSE(Shown(t->Info()->_groupBasic->_imgArrow.Get()));
+  EXPECT_FALSE(Shown(t->Info()->_groupBasic->_imgUpArrow.Get()));
   EXPECT_TRUE(Tooltip()) << "closing the compare pane leaves the tooltip";
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "framework/Extensions.h"
 #include "ui/screens/items/inventory/InventoryRules.h"
 #include "ui/screens/items/tooltip/TooltipRules.h"
 
@@ -200,6 +201,44 @@ TEST(ui_screens_items_TooltipRules, UseAndDecomposeRoutes) {
   EXPECT_EQ(DecomposeRouteFor(3, 5).message, "ERRMSG_INVEN_EXTRACT_IMPOSSIBILITY");
   EXPECT_TRUE(DecomposeRouteFor(0, 1).decompositionPopup);
   EXPECT_TRUE(DecomposeRouteFor(0, 5).countPopup) << "a stack goes to the count popup";
+}
+
+TEST(ui_screens_items_TooltipRules, PowerArrowFlipsAndReddensOnALoss) {
+  EXPECT_EQ(ArrowFor(-120, true), (Arrow{true, true, true, 120}));
+  EXPECT_EQ(ArrowFor(35, true), (Arrow{true, false, false, 35}));
+  EXPECT_EQ(ArrowFor(0, true), Arrow{}) << "no difference, no arrow";
+  EXPECT_EQ(ArrowFor(-120, false), Arrow{}) << "only while the compare pane is shown";
+  EXPECT_EQ(ArrowFor(INT64_MIN, true).number, INT64_MIN) << "the most negative value stays defined";
+}
+
+TEST(ui_screens_items_TooltipRules, LimitsShortOfTheHeroTurnRed) {
+  LimitInputs in;
+  in.requireJob = eJobType::FIGHTER;
+  in.requireFamilyLevel = 5;
+  in.hasHero = true;
+  in.heroJob = eJobType::FIGHTER;
+  in.familyLevel = 4;
+  const auto texts = LimitTexts(in);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "JOB_NAME_FIGHTER") << "the hero's own job";
+  EXPECT_EQ(texts[1], "<color=#E10000>UI_ITEM_LIMIT_FAMILY_LEVEL</color>");
+  in.heroJob = eJobType::WIZARD;
+  EXPECT_EQ(LimitTexts(in)[0], "<color=#E10000>JOB_NAME_FIGHTER</color>");
+  in.hasHero = false;
+  EXPECT_EQ(LimitTexts(in)[0], "JOB_NAME_FIGHTER") << "without a hero only the family is judged";
+  EXPECT_TRUE(LimitTexts(LimitInputs{}).empty());
+}
+
+TEST(ui_screens_items_TooltipRules, RefineCountCollectionCountAndMoney) {
+  EXPECT_EQ(RefineCountText(0, 255, 175, 50, 255), "");
+  EXPECT_EQ(RefineCountText(7, 255, 175, 50, 255), "<color=#FFAF32FF>+7</color>");
+  EXPECT_EQ(CollectionCount({{1, 2, 3}, {}, {}, {}, {4, 5}}), 3) << "the bookmark tab does not count";
+  EXPECT_EQ(CollectionCount({{1, 2}}), 0);
+  EXPECT_EQ(CollectionCount({}), 0);
+  EXPECT_EQ(ToStringMoney(0.125), "0.12");
+  EXPECT_EQ(ToStringMoney(0.375), "0.38");
+  EXPECT_EQ(ToStringMoney(1234.5), "1,234.50");
+  EXPECT_EQ(ToStringMoney(1000.0), Arvelin::Extensions::ToStringMoney(1000.0));
 }
 
 TEST(ui_screens_items_InventoryRules, TabsFiveAndSixSwapBothWays) {

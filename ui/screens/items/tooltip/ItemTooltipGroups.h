@@ -34,15 +34,20 @@ class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
 
  public:
   static void DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupBasic>& f);
-  // [item, hero, mode, shop record].
+  // [item (, hero, mode (, shop record))].
   void Setup(const engine::AnyArgs& args_) override;
   // The power difference against the worn item; shown only while the
   // compare pane is and the difference is not 0.
   void SetUpArrow(int64_t difference, bool compareShown);
 
   engine::Ref<Arvelin::UITextTMP> _txtName;
-  engine::Ref<Arvelin::UIImage> _imgArrow;
-  engine::Ref<Arvelin::UITextTMP> _txtArrow;
+  engine::Ref<Arvelin::UITextTMP> _txtUpgradeCount;
+  engine::Ref<Arvelin::UITextTMP> _txtString2;
+  engine::Ref<Arvelin::UIImage> _imgUpArrow;
+  engine::Ref<Arvelin::UITextTMP> _txtUpValue;
+
+ private:
+  void SetLimitText(const std::shared_ptr<cItemData>& item, const std::shared_ptr<cCharacterData>& hero);
 };
 
 class UIEntry_ItemTooltipGroupInfo : public Arvelin::UIEntry {
@@ -52,11 +57,15 @@ class UIEntry_ItemTooltipGroupInfo : public Arvelin::UIEntry {
   void Setup(const engine::AnyArgs&) override {}
 };
 
+// Stays switched off.
 class UIEntry_ItemTooltipGroupSoket : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupSoket, Arvelin::UIEntry)
 
  public:
-  void Setup(const engine::AnyArgs&) override {}
+  void Setup(const engine::AnyArgs& args_) override;
+
+ private:
+  std::shared_ptr<cItemData> _itemData;
 };
 
 class UIEntry_ItemTooltipGroupAuction : public Arvelin::UIEntry {
@@ -66,11 +75,21 @@ class UIEntry_ItemTooltipGroupAuction : public Arvelin::UIEntry {
   void Setup(const engine::AnyArgs&) override {}
 };
 
+// The box the pane opens over itself with the item's full description.
 class UIEntry_ItemTooltipDescription : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ItemTooltipDescription, Arvelin::UIEntry)
 
  public:
-  void Setup(const engine::AnyArgs&) override {}
+  static void DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipDescription>& f);
+  // [item, description text].
+  void Setup(const engine::AnyArgs& args_) override;
+
+  engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<Arvelin::UITextTMP> _txtTitle;
+  engine::Ref<Arvelin::UITextTMP> _txtDescription;
+
+ protected:
+  void Awake() override;
 };
 
 // The set and upgrade sub tooltip. The upgrade mode has no content of its

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "runtime/Format.h"
+#include "framework/Extensions.h"
+#include "shell/Extensions.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
 #include "tables/ext/EnumText.h"
 #include "tables/gen/cItemBasicTable.h"
 
@@ -182,6 +185,49 @@ DecomposeRoute DecomposeRouteFor(int32_t discompositionResult, int64_t stackCoun
     case eDiscompositionResult::NotExtract: return {"ERRMSG_INVEN_EXTRACT_IMPOSSIBILITY", false, false};
     default: return stackCount < 2 ? DecomposeRoute{"", true, false} : DecomposeRoute{"", false, true};
   }
+}
+
+Arrow ArrowFor(int64_t value, bool compareShown) {
+  if (value == 0 || !compareShown) return {};
+  const bool loss = value < 1;
+  // The magnitude of the most negative value is taken in unsigned arithmetic.
+  const int64_t magnitude = loss ? static_cast<int64_t>(0 - static_cast<uint64_t>(value)) : value;
+  return {true, loss, loss, magnitude};
+}
+
+std::vector<std::string> LimitTexts(const LimitInputs& in) {
+  std::vector<std::string> out;
+  const auto wrap = [](std::string text, bool shortOf) {
+    return shortOf ? runtime::Format(LIMIT_NOT_REACHED_FORMAT, {text}) : text;
+  };
+  if (in.requireLevel >= 1)
+    out.push_back(wrap(Extensions::ToStringLevelTier(in.requireLevel), in.hasHero && in.heroLevel < in.requireLevel));
+  if (in.requireJob != eJobType::NONE)
+    out.push_back(wrap(TableManager::GetLocalizeString("JOB_NAME_" + EnumText(in.requireJob), {}),
+                       in.hasHero && in.heroJob != in.requireJob));
+  if (in.requireFamilyLevel >= 1)
+    out.push_back(wrap(TableManager::GetLocalizeString("UI_ITEM_LIMIT_FAMILY_LEVEL", {in.requireFamilyLevel}),
+                       in.familyLevel < in.requireFamilyLevel));
+  return out;
+}
+
+std::string RefineCountText(int32_t refineCount, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  if (refineCount < 1) return {};
+  const std::string rgba = runtime::Format("{0:X2}{1:X2}{2:X2}{3:X2}", {r, g, b, a});
+  return runtime::Format("<color=#{0}>+{1}</color>", {rgba, refineCount});
+}
+
+int32_t CollectionCount(const std::vector<std::vector<int64_t>>& tabs) {
+  int32_t count = 0;
+  for (size_t i = 0; i + 1 < tabs.size(); ++i) count += static_cast<int32_t>(tabs[i].size());
+  return count;
+}
+
+std::string ToStringMoney(double value) {
+  // nearbyint rounds half to even in the default rounding mode.
+  const double rounded = std::nearbyint(value * 100.0) / 100.0;
+  if (rounded != std::trunc(rounded)) return runtime::Format("{0:N2}", {rounded});
+  return Arvelin::Extensions::ToStringMoney(rounded);
 }
 
 }  // namespace VORN::tooltip

@@ -122,5 +122,44 @@ struct DecomposeRoute {
 };
 DecomposeRoute DecomposeRouteFor(int32_t discompositionResult, int64_t stackCount);
 
+// ---- The groups.
+
+// The power arrow of the basic group: shown for a value other than 0 while
+// the compare pane is; a loss flips it and turns it red.
+struct Arrow {
+  bool shown = false;
+  bool flipped = false;
+  bool red = false;
+  int64_t number = 0;
+  bool operator==(const Arrow&) const = default;
+};
+Arrow ArrowFor(int64_t value, bool compareShown);
+
+// The use limits of an item for a hero, each wrapped in the not-reached
+// colour when the hero (or the family) falls short.
+inline constexpr const char* LIMIT_NOT_REACHED_FORMAT = "<color=#E10000>{0}</color>";
+inline constexpr const char* TYPE_SEPARATOR = " / ";
+struct LimitInputs {
+  int32_t requireLevel = 0;
+  eJobType requireJob = eJobType::NONE;
+  int32_t requireFamilyLevel = 0;
+  bool hasHero = false;
+  int32_t heroLevel = 0;
+  eJobType heroJob = eJobType::NONE;
+  int32_t familyLevel = 0;
+};
+std::vector<std::string> LimitTexts(const LimitInputs& in);
+
+// The refine count: none below 1, else "+n" in the refine colour.
+std::string RefineCountText(int32_t refineCount, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+// The collections that use an item: every tab's count but the last's
+// (the bookmark tab).
+int32_t CollectionCount(const std::vector<std::vector<int64_t>>& tabs);
+
+// An auction price: two decimals rounded half to even, "N2" while a fraction
+// remains, else the money text of the whole number.
+std::string ToStringMoney(double value);
+
 }  // namespace tooltip
 }  // namespace VORN

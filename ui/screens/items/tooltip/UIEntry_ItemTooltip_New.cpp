@@ -1,5 +1,8 @@
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "engine/ui/Templates.h"
@@ -11,6 +14,8 @@
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
+#include "shell/UISettings.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
@@ -40,31 +45,101 @@ std::string PeriodText(const tooltip::KeyText& t) {
 
 }  // namespace
 
-// ---- Basic group (least form: name and compare arrow).
+// ---- Basic group (name, refine count, limits and the power arrow).
 
 void UIEntry_ItemTooltipGroupBasic::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupBasic>& f) {
   f.Field("_txtName", &UIEntry_ItemTooltipGroupBasic::_txtName);
-  f.Field("_imgArrow", &UIEntry_ItemTooltipGroupBasic::_imgArrow);
-  f.Field("_txtArrow", &UIEntry_ItemTooltipGroupBasic::_txtArrow);
+  f.Field("_txtUpgradeCount", &UIEntry_ItemTooltipGroupBasic::_txtUpgradeCount);
+  f.Field("_txtString2", &UIEntry_ItemTooltipGroupBasic::_txtString2);
+  f.Field("_imgUpArrow", &UIEntry_ItemTooltipGroupBasic::_imgUpArrow);
+  f.Field("_txtUpValue", &UIEntry_ItemTooltipGroupBasic::_txtUpValue);
 }
 
 void UIEntry_ItemTooltipGroupBasic::Setup(const engine::AnyArgs& args_) {
   const auto item = ArgOr(args_, 0, std::shared_ptr<cItemData>{});
-  if (!_txtName) return;
+  const bool more = args_ && args_->size() > 1;
+  const auto hero = more ? ArgOr(args_, 1, std::shared_ptr<cCharacterData>{}) : nullptr;
   const auto& record = item ? item->ItemBasicTableRecord() : nullptr;
-  _txtName->SetText(record ? TableManager::GetLocalizeString(record->ITEM_NAME_STRKEY, {}) : std::string());
+  if (_txtName)
+    _txtName->SetText(record ? TableManager::GetLocalizeString(record->ITEM_NAME_STRKEY, {}) : std::string());
+  if (_txtUpgradeCount) {
+    const engine::Color c = UISettings::COLOR_UPGRADE_GAUGEGRADE();
+    const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); };
+    const std::string text =
+        tooltip::RefineCountText(item ? item->RefineCount() : 0, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    _txtUpgradeCount->gameObject()->SetActive(!text.empty());
+    _txtUpgradeCount->SetText(text);
+  }
+  if (record && record->ITEM_TYPE_01 == eItemType::EQUIP) SetLimitText(item, hero);
+  // The arrow is drawn by the compare; a new set-up starts without it.
+  SetUpArrow(0, false);
+}
+
+void UIEntry_ItemTooltipGroupBasic::SetLimitText(const std::shared_ptr<cItemData>& item,
+                                                 const std::shared_ptr<cCharacterData>& hero) {
+  if (!_txtString2) return;
+  const auto& r = item->ItemBasicTableRecord();
+  tooltip::LimitInputs in;
+  in.requireLevel = r->REQUIRE_LEVEL;
+  in.requireJob = r->REQUIRE_JOB;
+  in.requireFamilyLevel = r->REQUIRE_FAMILY_LEVEL;
+  in.hasHero = hero != nullptr;
+  if (hero) {
+    in.heroLevel = hero->Level();
+    const auto heroRecord = hero->CharacterBasicTableRecord();
+    in.heroJob = heroRecord ? heroRecord->JOB_TYPE : eJobType::NONE;
+  }
+  if (auto* dm = DataManager::inst()) in.familyLevel = dm->FamilyLevel();
+  std::string joined;
+  for (const auto& text : tooltip::LimitTexts(in)) {
+    if (!joined.empty()) joined += tooltip::TYPE_SEPARATOR;
+    joined += text;
+  }
+  _txtString2->SetText(joined);
 }
 
 void UIEntry_ItemTooltipGroupBasic::SetUpArrow(int64_t difference, bool compareShown) {
-  const bool shown = compareShown && difference != 0;
-  if (_imgArrow) {
-    _imgArrow->gameObject()->SetActive(shown);
-    _imgArrow->transform()->SetLocalScale({1.0f, difference < 0 ? -1.0f : 1.0f, 1.0f});
+  const tooltip::Arrow arrow = tooltip::ArrowFor(difference, compareShown);
+  const engine::Color colour = arrow.red ? engine::Color(1, 0, 0, 1) : engine::Color(0, 1, 0, 1);
+  if (_imgUpArrow) {
+    _imgUpArrow->gameObject()->SetActive(arrow.shown);
+    _imgUpArrow->transform()->SetLocalScale({1.0f, arrow.flipped ? -1.0f : 1.0f, 1.0f});
+    _imgUpArrow->SetColor(colour);
   }
-  if (_txtArrow) {
-    _txtArrow->gameObject()->SetActive(shown);
-    _txtArrow->SetText(shown ? runtime::Format("{0}", {difference}) : std::string());
+  if (_txtUpValue) {
+    _txtUpValue->gameObject()->SetActive(arrow.shown);
+    _txtUpValue->SetColor(colour);
+    _txtUpValue->SetText(arrow.shown ? Arvelin::Extensions::ToStringStat(arrow.number) : std::string());
   }
+}
+
+// ---- Socket group and description box.
+
+void UIEntry_ItemTooltipGroupSoket::Setup(const engine::AnyArgs& args_) {
+  _itemData = ArgOr(args_, 0, std::shared_ptr<cItemData>{});
+  gameObject()->SetActive(false);
+}
+
+void UIEntry_ItemTooltipDescription::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipDescription>& f) {
+  f.Field("_btnClose", &UIEntry_ItemTooltipDescription::_btnClose);
+  f.Field("_txtTitle", &UIEntry_ItemTooltipDescription::_txtTitle);
+  f.Field("_txtDescription", &UIEntry_ItemTooltipDescription::_txtDescription);
+}
+
+void UIEntry_ItemTooltipDescription::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_ItemTooltipDescription> self(this);
+  if (_btnClose)
+    Arvelin::Extensions::SetEvent(_btnClose.Get(), std::function<void()>([self] {
+                                    if (self) self->Hide();
+                                  }));
+}
+
+void UIEntry_ItemTooltipDescription::Setup(const engine::AnyArgs& args_) {
+  const auto item = ArgOr(args_, 0, std::shared_ptr<cItemData>{});
+  const auto& record = item ? item->ItemBasicTableRecord() : nullptr;
+  if (_txtTitle) _txtTitle->SetText(record ? TableManager::GetLocalizeString(record->ITEM_NAME_STRKEY, {}) : std::string());
+  if (_txtDescription) _txtDescription->SetText(ArgOr(args_, 1, std::string()));
 }
 
 // ---- Restriction group (least form: the compare button).
@@ -195,7 +270,6 @@ void UIEntry_ItemTooltip_New::DeclareFields(engine::WidgetFields<UIEntry_ItemToo
   f.Field("_groupSoket", &UIEntry_ItemTooltip_New::_groupSoket);
   f.Field("_groupAuction", &UIEntry_ItemTooltip_New::_groupAuction);
   f.Field("_setItemTooltip", &UIEntry_ItemTooltip_New::_setItemTooltip);
-  f.Field("_itemDescription", &UIEntry_ItemTooltip_New::_itemDescription);
 }
 
 void UIEntry_ItemTooltip_New::Awake() {
