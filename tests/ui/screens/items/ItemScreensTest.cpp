@@ -655,5 +655,37 @@ TEST_F(ui_screens_items, TheBackCostumeSwitchReachesTheHerosOwnPawn) {
   dm->SetServices(services);
 }
 
+TEST_F(ui_screens_items, TheRestrictionGroupLinksToCompareAndExplainsAnUncollectedItem) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* group = t->Info()->_groupRestriction.Get();
+  // Equipment used by no collection: the collection button looks disabled
+  // and explains itself when tapped.
+  ASSERT_TRUE(Shown(group->_btnCollection.Get()));
+  EXPECT_TRUE(group->_btnCollection->IsDisabledState());
+  EXPECT_EQ(Text(group->_txtCollectionRegistCnt.Get()), "");
+  Tick(10);
+  Tap(group->_btnCollection.Get());
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_COLLECTION_NOT_COLLECT_ITEM");
+  // An empty weapon slot: the compare link shows and says nothing is worn.
+  ASSERT_TRUE(Shown(group->_btnCompare.Get()));
+  Tap(group->_btnCompare.Get());
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_AUCTION_UNFITTED_EQUIP");
+  EXPECT_FALSE(t->IsOpenComparePopup());
+  EXPECT_TRUE(Shown(group->_txtSafeUpgrade.Get())) << "refinable equipment has a safe step";
+  // A consumable has no collection button.
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{
+      engine::Any(dm->inventoryData().GetInvenItem(15)), engine::Any(eInventoryMode::Inventory), engine::Any(w->CharInfo())});
+  Tick(2);
+  EXPECT_FALSE(Shown(group->_btnCollection.Get()));
+  EXPECT_FALSE(Shown(group->_txtSafeUpgrade.Get()));
+}
+
 }  // namespace
 }  // namespace screentest

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "framework/UIButton.h"
@@ -17,6 +18,7 @@
 #include "rx/Disposable.h"
 #include "runtime/DateTime.h"
 #include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/screens/items/tooltip/TooltipRules.h"
 
 namespace engine {
@@ -101,6 +103,9 @@ class UIEntry_SetItemTooltip : public Arvelin::UIEntry {
   void Setup(const engine::AnyArgs&) override {}
 };
 
+// The lower block of a pane: description, safe-refine line, collection
+// line and the compare and collection links. The set line and the
+// where-to-obtain, auction, craft and odds links are left out here.
 class UIEntry_ItemTooltipGroupRestriction : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupRestriction, Arvelin::UIEntry)
 
@@ -110,13 +115,27 @@ class UIEntry_ItemTooltipGroupRestriction : public Arvelin::UIEntry {
   // [isCompare, item, hero, mode, onCompare, onDescription, onSetEffect].
   void Setup(const engine::AnyArgs& args_) override;
   const std::string& Description() const { return _description; }
+  void FindCollectionInfo();
 
+  engine::Ref<Arvelin::UITextTMP> _txtDescription;
+  engine::Ref<Arvelin::UITextTMP> _txtSafeUpgrade;
+  engine::Ref<Arvelin::UITextTMP> _txtCollectionRegistCnt;
   engine::Ref<Arvelin::UIButton> _btnCompare;
+  engine::Ref<Arvelin::UIButton> _btnDescription;
+  engine::Ref<UIButtonColor> _btnCollection;
+
+ protected:
+  void Awake() override;
 
  private:
+  std::shared_ptr<cCharacterData> HeroOrLeader();
+
   std::shared_ptr<cItemData> _itemData;
-  std::shared_ptr<cCharacterData> _charInfo;
-  CompareAction _onCompare;
+  std::shared_ptr<cCharacterData> _charData;
+  eInventoryMode _mode = eInventoryMode::None;
+  CompareAction _onCompareFunc;
+  CompareAction _onDescriptionFunc;
+  std::vector<std::vector<int64_t>> _collectionBasicRegistIdxs;
   std::string _description;
 };
 

@@ -20,6 +20,11 @@
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cSystemValueTable.h"
+#include "tables/ext/EnumText.h"
+#include "state/cCollectionData.h"
+#include "shell/Utils.h"
+#include "framework/BaseUIManager.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemPeriodTable.h"
 #include "tables/gen/cShopBasicTable.h"
@@ -142,35 +147,109 @@ void UIEntry_ItemTooltipDescription::Setup(const engine::AnyArgs& args_) {
   if (_txtDescription) _txtDescription->SetText(ArgOr(args_, 1, std::string()));
 }
 
-// ---- Restriction group (least form: the compare button).
+// ---- Restriction group.
 
 void UIEntry_ItemTooltipGroupRestriction::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupRestriction>& f) {
-  f.Field("_btnCompare", &UIEntry_ItemTooltipGroupRestriction::_btnCompare);
+  f.Field("_txtDescription", &UIEntry_ItemTooltipGroupRestriction::_txtDescription);
+  f.Field("_txtSafeUpgrade", &UIEntry_ItemTooltipGroupRestriction::_txtSafeUpgrade);
+  f.Field("_txtCollectionRegistCnt", &UIEntry_ItemTooltipGroupRestriction::_txtCollectionRegistCnt);
+  f.Field("_linkRow/_btnCompare", &UIEntry_ItemTooltipGroupRestriction::_btnCompare);
+  f.Field("_linkRow/_btnDescription", &UIEntry_ItemTooltipGroupRestriction::_btnDescription);
+  f.Field("_linkRow/_btnCollection", &UIEntry_ItemTooltipGroupRestriction::_btnCollection);
+}
+
+std::shared_ptr<cCharacterData> UIEntry_ItemTooltipGroupRestriction::HeroOrLeader() {
+  if (!_charData)
+    if (auto* dm = DataManager::inst()) _charData = dm->LeaderCharData();
+  return _charData;
+}
+
+void UIEntry_ItemTooltipGroupRestriction::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_ItemTooltipGroupRestriction> self(this);
+  if (_btnCompare)
+    Arvelin::Extensions::SetEvent(_btnCompare.Get(), std::function<void()>([self] {
+                                    if (!self || !self->_onCompareFunc || !self->_itemData) return;
+                                    const auto hero = self->HeroOrLeader();
+                                    const auto& r = self->_itemData->ItemBasicTableRecord();
+                                    auto worn = hero && r ? hero->GetEquippedItem(Extensions::ToEquipType(r->ITEM_TYPE_02))
+                                                          : nullptr;
+                                    if (!worn) {
+                                      Utils::OpenMsg("ERRMSG_AUCTION_UNFITTED_EQUIP");
+                                      return;
+                                    }
+                                    self->_onCompareFunc(std::move(worn));
+                                  }));
+  if (_btnDescription)
+    Arvelin::Extensions::SetEvent(_btnDescription.Get(), std::function<void()>([self] {
+                                    if (self && self->_onDescriptionFunc) self->_onDescriptionFunc(self->_itemData);
+                                  }));
+  if (_btnCollection)
+    Arvelin::Extensions::SetEvent(_btnCollection.Get(), std::function<void()>([self] {
+                                    if (!self) return;
+                                    if (self->_btnCollection->IsDisabledState())
+                                      items::PanelMessage("ERRMSG_COLLECTION_NOT_COLLECT_ITEM");
+                                    else
+                                      self->FindCollectionInfo();
+                                  }));
+}
+
+void UIEntry_ItemTooltipGroupRestriction::FindCollectionInfo() {
+  Arvelin::BaseUIManager::CloseWindow(false);
+  UIManager::OpenPrevWindow(UIManager::ResolveWindowType("UIPanel_CollectionBookMain", Arvelin::UIPanel::StaticType()),
+                            engine::AnyList{engine::Any(_collectionBasicRegistIdxs)});
 }
 
 void UIEntry_ItemTooltipGroupRestriction::Setup(const engine::AnyArgs& args_) {
   const bool isCompare = ArgOr(args_, 0, false);
   _itemData = ArgOr(args_, 1, std::shared_ptr<cItemData>{});
-  _charInfo = ArgOr(args_, 2, std::shared_ptr<cCharacterData>{});
-  const auto mode = ArgOr(args_, 3, eInventoryMode::None);
-  _onCompare = ArgOr(args_, 4, CompareAction{});
+  _charData = ArgOr(args_, 2, std::shared_ptr<cCharacterData>{});
+  _mode = ArgOr(args_, 3, eInventoryMode::None);
+  _onCompareFunc = ArgOr(args_, 4, CompareAction{});
+  _onDescriptionFunc = ArgOr(args_, 5, CompareAction{});
   const auto& record = _itemData ? _itemData->ItemBasicTableRecord() : nullptr;
-  _description = record ? TableManager::GetLocalizeString(record->ITEM_DESC_STRKEY, {}) : std::string();
-  if (!_btnCompare) return;
-  // The hero's worn item of the same slot, when the pane shows another one.
-  std::shared_ptr<cItemData> worn;
-  if (!isCompare && record && record->ITEM_TYPE_01 == eItemType::EQUIP && mode != eInventoryMode::EquipChange) {
-    auto hero = _charInfo;
-    if (!hero)
-      if (auto* dm = DataManager::inst()) hero = dm->LeaderCharData();
-    if (hero) worn = hero->GetEquippedItem(Extensions::ToEquipType(record->ITEM_TYPE_02));
-    if (worn && worn->Uid() == _itemData->Uid()) worn = nullptr;
+  auto* dm = DataManager::inst();
+  _collectionBasicRegistIdxs.clear();
+  if (dm && _itemData)
+    _collectionBasicRegistIdxs = dm->CollectionData().SearchItems(_itemData->Index(), _itemData->RefineCount(), true);
+  // The link row holds the buttons; a compare pane has none.
+  if (_btnCompare && _btnCompare->transform()->parent())
+    _btnCompare->transform()->parent()->gameObject()->SetActive(!isCompare);
+
+  // The collection line.
+  const bool equip = record && record->ITEM_TYPE_01 == eItemType::EQUIP;
+  const int32_t count = tooltip::CollectionCount(_collectionBasicRegistIdxs);
+  if (_btnCollection) {
+    _btnCollection->gameObject()->SetActive(count > 0 || equip);
+    _btnCollection->SetIsDisabledState(count <= 0);
   }
-  _btnCompare->gameObject()->SetActive(worn != nullptr);
-  engine::Ref<UIEntry_ItemTooltipGroupRestriction> self(this);
-  Arvelin::Extensions::SetEvent(_btnCompare.Get(), std::function<void()>([self, worn] {
-                                  if (self && self->_onCompare) self->_onCompare(worn);
-                                }));
+  if (_txtCollectionRegistCnt) _txtCollectionRegistCnt->SetText(count > 0 ? runtime::Format("{0}", {count}) : std::string());
+
+  // The compare link: another item (or none) worn in the slot.
+  if (_btnCompare) {
+    bool shown = false;
+    if (equip && _mode != eInventoryMode::CollectionItem)
+      if (const auto hero = HeroOrLeader()) {
+        const auto worn = hero->GetEquippedItem(Extensions::ToEquipType(record->ITEM_TYPE_02));
+        shown = !worn || worn->Uid() != _itemData->Uid();
+      }
+    _btnCompare->gameObject()->SetActive(shown);
+  }
+
+  // The description and the safe-refine line. The refine bit set means the
+  // item is not refined, so it has no safe step.
+  _description = record ? TableManager::GetLocalizeString(record->ITEM_DESC_STRKEY, {}) : std::string();
+  if (_txtSafeUpgrade) {
+    const bool safe = equip && (record->ITEM_LIMIT_FLAG & static_cast<int32_t>(eNetItemLimitFunc::REFINE_ABLE)) == 0;
+    _txtSafeUpgrade->gameObject()->SetActive(safe);
+    if (safe) {
+      const auto* values = TableManager::systemValueTable();
+      const std::string step =
+          values ? values->TryGetString("SAFETY_REIN_NUMBER_" + EnumText(record->ITEM_TYPE_02), "") : std::string();
+      _txtSafeUpgrade->SetText(TableManager::GetLocalizeString("UI_INVEN_SAFETY_REIN", {step}));
+    }
+  }
+  if (_txtDescription) _txtDescription->SetText(_description);
 }
 
 // ---- Period display.
@@ -207,7 +286,7 @@ void UIItemPeriodEndTime::SetUI() {
   _timerOn = false;
   if (_time < 1) {
     if (_txt) _txt->SetText(TableManager::GetLocalizeString("UI_ITEM_PERIOD_SHOP", {}));
-    _isRunOut = false;
+    SetColor(tooltip::ONE_DAY_TIME);
     return;
   }
   _endTime = Arvelin::Extensions::UnixTimeToDateTimeUtc(_time);
@@ -231,7 +310,7 @@ void UIItemPeriodEndTime::SetUI() {
 void UIItemPeriodEndTime::SetNoHasItemPeriodEndTime() {
   if (_time < 1) {
     if (_txt) _txt->SetText(TableManager::GetLocalizeString("UI_ITEM_PERIOD_SHOP", {}));
-    _isRunOut = false;
+    SetColor(tooltip::ONE_DAY_TIME);
     return;
   }
   if (_type == eNetItemPeriodType::DURATION_TIME) {
@@ -247,7 +326,15 @@ void UIItemPeriodEndTime::SetNoHasItemPeriodEndTime() {
   SetColor(_remainTime);
 }
 
-void UIItemPeriodEndTime::SetColor(double remainTime) { _isRunOut = tooltip::IsRunningOut(remainTime); }
+void UIItemPeriodEndTime::SetColor(double remainTime) {
+  _isRunOut = tooltip::IsRunningOut(remainTime);
+  const engine::Color& bg = _isRunOut ? UISettings::COLOR_REMAIN_TIME_RUN_OUT_OF_TIME_BG() : UISettings::COLOR_REMAIN_TIME_NORMAL_BG();
+  const engine::Color& fg =
+      _isRunOut ? UISettings::COLOR_REMAIN_TIME_RUN_OUT_OF_TIME_TEXT() : UISettings::COLOR_REMAIN_TIME_NORMAL_TEXT();
+  if (_bg) _bg->SetColor(bg);
+  if (_icon) _icon->SetColor(fg);
+  if (_txt) _txt->SetColor(fg);
+}
 
 void UIItemPeriodEndTime::OnDisable() {
   _periodCooltimeObserver.Dispose();
