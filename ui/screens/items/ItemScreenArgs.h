@@ -10,14 +10,7 @@
 #include "engine/Any.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "engine/math/Vector2.h"
 
-namespace engine {
-class TemplateContext;
-}
-namespace VORN {
-class UILoopScrollRect;
-}
 
 namespace VORN::items {
 
@@ -48,12 +41,6 @@ template <class C>
 void ActivateIf(const engine::Ref<C>& c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
-
-// A loop list at `path` of the template with its cell (the template key
-// `cellKey`): a viewport of `size`, content laid out in a grid of `columns`
-// (a single column or row when 0).
-UILoopScrollRect* BuildLoopList(engine::TemplateContext& t, const std::string& path, const char* cellKey,
-                                bool vertical, engine::Vector2 size, int columns);
 
 // UISystem_MessagePanel with the localised text of the key.
 void PanelMessage(std::string_view key);

@@ -2,9 +2,7 @@
 // tabs they clone, registered at the client's boot.
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
-#include "engine/ui/LayoutGroup.h"
-#include "ui/framework/UILoopHorizontalScrollRect.h"
-#include "ui/framework/UILoopVerticalScrollRect.h"
+
 #include "engine/TypeInfo.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,49 +17,6 @@
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
 namespace VORN {
-
-UILoopScrollRect* items::BuildLoopList(engine::TemplateContext& t, const std::string& path, const char* cellKey,
-                                       bool vertical, engine::Vector2 size, int columns) {
-  engine::GameObject* view = t.Child(path + "/Viewport");
-  auto* viewRect = view->GetComponent<engine::RectTransform>();
-  viewRect->SetSizeDelta(size);
-  engine::GameObject* content = t.Child(path + "/Viewport/Content");
-  auto* contentRect = content->GetComponent<engine::RectTransform>();
-  if (vertical) {
-    contentRect->SetAnchors({0, 1}, {1, 1});
-    contentRect->SetPivot({0.5f, 1});
-  } else {
-    contentRect->SetAnchors({0, 0}, {0, 1});
-    contentRect->SetPivot({0, 0.5f});
-  }
-  contentRect->SetSizeDelta({0, 0});
-  auto* fitter = content->AddComponent<engine::ContentSizeFitter>();
-  (vertical ? fitter->verticalFit : fitter->horizontalFit) = engine::ContentSizeFitter::FitMode::PreferredSize;
-  if (columns > 0) {
-    auto* grid = content->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {100.0f, 100.0f};
-    grid->constraint = vertical ? engine::GridLayoutGroup::Constraint::FixedColumnCount
-                                : engine::GridLayoutGroup::Constraint::FixedRowCount;
-    grid->constraintCount = columns;
-  } else if (vertical) {
-    auto* group = content->AddComponent<engine::VerticalLayoutGroup>();
-    group->childControlWidth = group->childControlHeight = true;
-    group->childForceExpandWidth = true;
-    group->childForceExpandHeight = false;
-  } else {
-    auto* group = content->AddComponent<engine::HorizontalLayoutGroup>();
-    group->childControlWidth = group->childControlHeight = true;
-    group->childForceExpandHeight = true;
-    group->childForceExpandWidth = false;
-  }
-  engine::GameObject* root = t.Child(path);
-  UILoopScrollRect* list = vertical ? static_cast<UILoopScrollRect*>(root->AddComponent<UILoopVerticalScrollRect>())
-                                    : static_cast<UILoopScrollRect*>(root->AddComponent<UILoopHorizontalScrollRect>());
-  list->SetContent(contentRect);
-  list->SetViewport(viewRect);
-  list->objectPool()->SetObjectPoolItem(static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(cellKey)));
-  return list;
-}
 
 void items::PanelMessage(std::string_view key) {
   Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key, {}), std::nullopt);

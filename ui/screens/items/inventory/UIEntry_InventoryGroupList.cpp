@@ -19,6 +19,7 @@
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFilterTable.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/items/inventory/UIEntry_DecompositionGradeFilter.h"
 
@@ -87,9 +88,9 @@ void UIEntry_InventoryGroupList::BuildTemplate(engine::TemplateContext& t, UIEnt
   list._rtInven->SetAnchors({0, 0}, {1, 1});
   list._rtInven->SetOffsetMax({0.0f, -t.Value("topOffset", 120.0f)});
   // The list with its cell.
-  list._inventoryScrollRect = static_cast<UILoopVerticalScrollRect*>(
-      items::BuildLoopList(t, "_rtInven/_inventoryScrollRect", kItemCellTemplate, true,
-                           {t.Value("width", 600.0f), t.Value("height", 500.0f)}, t.Value("columns", 5)));
+  LoopListTemplate cells{kItemCellTemplate, {t.Value("width", 600.0f), t.Value("height", 500.0f)}};
+  cells.gridConstraint = t.Value("columns", 5);
+  list._inventoryScrollRect = BuildLoopList<UILoopVerticalScrollRect>(t, "_rtInven/_inventoryScrollRect", cells);
   if (t.Value("hasGradeFilter", true))
     list._decompositionGradeFilter = UIEntry_DecompositionGradeFilter::BuildAt(t, "_decompositionGradeFilter");
 }

@@ -13,6 +13,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemExtractTable.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
@@ -170,12 +171,10 @@ void RegisterDecompositionTemplates() {
         s._txtAcquireCnt = t.Widget<Arvelin::UITextTMP>("_txtAcquireCnt");
       });
   RegisterWindowTemplate<UIPopup_Decomposition>([](engine::TemplateContext& t, UIPopup_Decomposition& w) {
-    w._scrollRect = static_cast<UILoopVerticalScrollRect*>(
-        items::BuildLoopList(t, "_scrollRect", kDecompositionCell, true, {500.0f, 400.0f}, 0));
+    w._scrollRect = BuildLoopList<UILoopVerticalScrollRect>(t, "_scrollRect", {kDecompositionCell, {500.0f, 400.0f}});
   });
   RegisterWindowTemplate<UIPopup_DecompositionReward>([](engine::TemplateContext& t, UIPopup_DecompositionReward& w) {
-    w._scroll = static_cast<UILoopHorizontalScrollRect*>(
-        items::BuildLoopList(t, "_scroll", kRewardCell, false, {600.0f, 120.0f}, 0));
+    w._scroll = BuildLoopList<UILoopHorizontalScrollRect>(t, "_scroll", {kRewardCell, {600.0f, 120.0f}});
     w._particleObj = t.Child("_particleObj");
   });
 }
