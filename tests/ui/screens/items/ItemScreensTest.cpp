@@ -480,7 +480,11 @@ TEST_F(ui_screens_items, OutputsOfOneItemAndOfStacksMergeByItemIndex) {
 }
 
 TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInventoryMode) {
-  Arrange({Item(51, 2002, 5), Item(52, 2003, 3), Item(53, 1007), Item(11, 1001)});
+  // Enough rows for the list to scroll.
+  std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag{Item(51, 2002, 5), Item(52, 2003, 3), Item(53, 1007),
+                                                        Item(11, 1001)};
+  for (uint64_t uid = 100; uid < 130; ++uid) bag.push_back(Item(uid, 5002));
+  Arrange(std::move(bag));
   auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
   ASSERT_TRUE(w);
   Tick(10);
@@ -503,7 +507,10 @@ TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInvento
     Tap(cell->BtnSelect());
   }
   ASSERT_EQ(w->SelectedItems().size(), 2u);
-  w->_groupList->loopVerticalScroll()->SetVerticalNormalizedPosition(0.0f);
+  w->_groupList->loopVerticalScroll()->SetVerticalNormalizedPosition(0.5f);
+  Tick(2);
+  const float scrolled = w->_groupList->loopVerticalScroll()->verticalNormalizedPosition();
+  ASSERT_GT(scrolled, 0.0f);
   Tap(w->_groupDecomposition->_btnDecomposition.Get());
   Tick(3);
   auto* popup = UIManager::GetWindow<UIPopup_Decomposition>();
@@ -548,7 +555,8 @@ TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInvento
   ASSERT_EQ(reward->_scroll->ItemSetupArgList().size(), 1u);
   EXPECT_TRUE(Shown(reward->_particleObj.Get()));
   EXPECT_EQ(w->Mode(), eInventoryMode::Inventory);
-  EXPECT_FLOAT_EQ(w->_groupList->loopVerticalScroll()->verticalNormalizedPosition(), 0.0f);
+  EXPECT_NEAR(w->_groupList->loopVerticalScroll()->verticalNormalizedPosition(), scrolled, 1e-4f)
+      << "back at the same place in the list";
   const auto rows = ListIndexes(w);
   EXPECT_EQ(std::count(rows.begin(), rows.end(), 2002), 0);
   Tap(reward->_btnClose.Get());
