@@ -30,6 +30,21 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   if (auto* rt = pane->gameObject()->GetComponent<engine::RectTransform>())
     rt->SetSizeDelta({t.Value("paneWidth", 400.0f), t.Value("paneHeight", 700.0f)});
   pane->_groupBasic = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBasic>(t, path + "/_groupBasic");
+  auto* info = t.Child(path + "/_groupInfo")->AddComponent<UIEntry_ItemTooltipGroupInfo>();
+  const auto lines = [&](const std::string& name, int count, std::vector<engine::Ref<UISlot_ItemOption>>& out) {
+    for (int i = 0; i < count; ++i) {
+      const std::string at = path + "/_groupInfo/" + name + "/" + std::to_string(i);
+      auto* line = t.Child(at)->AddComponent<UISlot_ItemOption>();
+      line->_imgDot = t.Widget<Arvelin::UIImage>(at + "/_imgDot");
+      line->_txtItemOption = t.Widget<Arvelin::UITextTMP>(at + "/_txtItemOption");
+      line->_btnUpgradeInfo = t.Widget<Arvelin::UIButton>(at + "/_btnUpgradeInfo");
+      out.emplace_back(line);
+    }
+  };
+  lines("_slotBasicOptions", t.Value("basicLines", 6), info->_slotBasicOptions);
+  lines("_slotUpgradeOptions", t.Value("upgradeLines", 5), info->_slotUpgradeOptions);
+  lines("_slotEnchantOptions", t.Value("enchantLines", 4), info->_slotEnchantOptions);
+  pane->_groupInfo = info;
   pane->_groupRestriction = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupRestriction>(t, path + "/_groupRestriction");
   pane->_groupBtn = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBtn>(t, path + "/_groupBtn");
   pane->_periodEndTime = WidgetWithFieldsAt<UIItemPeriodEndTime>(t, path + "/_periodEndTime");

@@ -241,6 +241,30 @@ TEST(ui_screens_items_TooltipRules, RefineCountCollectionCountAndMoney) {
   EXPECT_EQ(ToStringMoney(1000.0), Arvelin::Extensions::ToStringMoney(1000.0));
 }
 
+TEST(ui_screens_items_TooltipRules, RangeTemplatesDropTheSecondEndWhenBothAreEqual) {
+  const std::string range = "ATK {0}~{1}";
+  EXPECT_EQ(ReduceRangeTemplate(range, {"10", "10"}), "ATK 10");
+  EXPECT_EQ(ReduceRangeTemplate(range, {"10", "20"}), "ATK 1020") << "the pieces join without a separator";
+  EXPECT_EQ(ReduceRangeTemplate("ATK {0}~ - {1}", {"10", "20"}), "ATK 10 - 20");
+  EXPECT_EQ(ReduceRangeTemplate("ATK {0}", {"7"}), "ATK 7");
+  EXPECT_EQ(ReduceRangeTemplate("no number", {"7"}), "") << "piece 0 without {0} goes";
+  EXPECT_EQ(ReduceRangeTemplate(range, {"10"}), "ATK 10") << "a piece beyond the values goes";
+  EXPECT_EQ(ReduceRangeTemplate("{0} {", {"1"}), "{0} {") << "a bad template stays unformatted";
+}
+
+TEST(ui_screens_items_TooltipRules, EnchantColoursAndTheMaximum) {
+  struct Case {
+    int64_t value, m1, m2, m3, m4;
+    EnchantGrade expected;
+  };
+  const Case cases[] = {
+      {5, 10, 20, 30, 40, {1, false}},  {21, 10, 20, 30, 40, {2, false}}, {31, 10, 20, 30, 40, {3, false}},
+      {40, 10, 20, 30, 40, {3, true}},  {30, 10, 20, 30, 0, {2, true}},   {10, 10, 0, 0, 0, {3, true}},
+      {20, 10, 20, 30, 40, {1, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EnchantGradeOf(c.value, c.m1, c.m2, c.m3, c.m4), c.expected) << c.value;
+}
+
 TEST(ui_screens_items_InventoryRules, TabsFiveAndSixSwapBothWays) {
   using F = eInventoryFilterType;
   EXPECT_EQ(inventory::TabIndexOf(F::CONSUME), 5);

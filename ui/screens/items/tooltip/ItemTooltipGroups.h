@@ -18,6 +18,7 @@
 #include "rx/Disposable.h"
 #include "runtime/DateTime.h"
 #include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UIItemTooltipRows.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/items/tooltip/TooltipRules.h"
 
@@ -52,11 +53,29 @@ class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
   void SetLimitText(const std::shared_ptr<cItemData>& item, const std::shared_ptr<cCharacterData>& hero);
 };
 
+// The item's abilities: basic lines, refine lines (inactive with the step-6
+// values below +6) and enchant lines in their quality colour. Artefact skill
+// lines and consumables' skill effects are left out here.
 class UIEntry_ItemTooltipGroupInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupInfo, Arvelin::UIEntry)
 
  public:
-  void Setup(const engine::AnyArgs&) override {}
+  struct BasicOption {
+    std::string key;  // an ability type's name, or empty for a key in the values
+    std::vector<std::string> values;
+  };
+  // [item, hero].
+  void Setup(const engine::AnyArgs& args_) override;
+  static std::vector<BasicOption> GetBasicOptionDatas(const cItemData& item);
+
+  std::vector<engine::Ref<UISlot_ItemOption>> _slotBasicOptions;
+  std::vector<engine::Ref<UISlot_ItemOption>> _slotUpgradeOptions;
+  std::vector<engine::Ref<UISlot_ItemOption>> _slotEnchantOptions;
+
+ private:
+  void SetRefineLines(const cItemData& item);
+  void SetEnchantLines(const cItemData& item);
+  void SetBasicLines(const cItemData& item);
 };
 
 // Stays switched off.

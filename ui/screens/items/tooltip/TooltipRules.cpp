@@ -223,6 +223,36 @@ int32_t CollectionCount(const std::vector<std::vector<int64_t>>& tabs) {
   return count;
 }
 
+std::string ReduceRangeTemplate(std::string_view localizedTemplate, const std::vector<std::string>& values) {
+  std::vector<std::string_view> pieces;
+  for (size_t start = 0;;) {
+    const size_t cut = localizedTemplate.find('~', start);
+    pieces.push_back(localizedTemplate.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
+    if (cut == std::string_view::npos) break;
+    start = cut + 1;
+  }
+  std::string joined;
+  std::vector<runtime::FormatArg> args(values.size(), runtime::FormatArg(std::string()));
+  for (size_t j = 0; j < pieces.size(); ++j) {
+    const bool keep = j == 0 ? pieces[0].find("{0}") != std::string_view::npos
+                             : j < values.size() && values[j] != values[j - 1];
+    if (!keep) continue;
+    joined += pieces[j];
+    if (j < values.size()) args[j] = runtime::FormatArg(values[j]);
+  }
+  try {
+    return runtime::Format(joined, std::span<const runtime::FormatArg>(args));
+  } catch (const runtime::FormatException&) {
+    return joined;
+  }
+}
+
+EnchantGrade EnchantGradeOf(int64_t value, int64_t max01, int64_t max02, int64_t max03, int64_t max04) {
+  const int64_t top = max04 >= 1 ? max04 : max03 >= 1 ? max03 : max02 >= 1 ? max02 : max01;
+  const int32_t grade = value > max03 ? 3 : value > max02 ? 2 : 1;
+  return {grade, value >= top};
+}
+
 std::string ToStringMoney(double value) {
   // nearbyint rounds half to even in the default rounding mode.
   const double rounded = std::nearbyint(value * 100.0) / 100.0;

@@ -157,6 +157,22 @@ std::string RefineCountText(int32_t refineCount, uint8_t r, uint8_t g, uint8_t b
 // (the bookmark tab).
 int32_t CollectionCount(const std::vector<std::vector<int64_t>>& tabs);
 
+// A basic ability line from its localised template cut at "~": piece 0
+// stays when it holds "{0}", piece j when value j differs from value j - 1;
+// the kept pieces are formatted with their own values, the others empty. So
+// a range with equal ends shows one number. Pieces beyond the values are
+// dropped (a data error).
+std::string ReduceRangeTemplate(std::string_view localizedTemplate, const std::vector<std::string>& values);
+
+// An enchant line's quality: 1 to 3 by the ranges 02 and 03, and whether
+// the value has reached the greatest range end that is set.
+struct EnchantGrade {
+  int32_t grade = 1;
+  bool isMax = false;
+  bool operator==(const EnchantGrade&) const = default;
+};
+EnchantGrade EnchantGradeOf(int64_t value, int64_t max01, int64_t max02, int64_t max03, int64_t max04);
+
 // An auction price: two decimals rounded half to even, "N2" while a fraction
 // remains, else the money text of the whole number.
 std::string ToStringMoney(double value);

@@ -20,6 +20,11 @@
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "framework/Extensions.h"
+#include "tables/gen/cReinTable.h"
+#include "tables/gen/cReinAbilityTable.h"
+#include "tables/gen/cItemEquipTable.h"
+#include "tables/gen/cItemAbilityTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "tables/ext/EnumText.h"
 #include "state/cCollectionData.h"
@@ -115,6 +120,161 @@ void UIEntry_ItemTooltipGroupBasic::SetUpArrow(int64_t difference, bool compareS
     _txtUpValue->gameObject()->SetActive(arrow.shown);
     _txtUpValue->SetColor(colour);
     _txtUpValue->SetText(arrow.shown ? Arvelin::Extensions::ToStringStat(arrow.number) : std::string());
+  }
+}
+
+// ---- Ability group.
+
+namespace {
+
+int32_t PackColour(const engine::Color& c) {
+  const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); };
+  return static_cast<int32_t>(byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24);
+}
+
+std::string AbilityText(eNetAbilityType type, int64_t value) {
+  return runtime::Format("{0} {1}", {TableManager::GetLocalizeString("UI_REIN_ENCH_ABILITY_" + EnumText(type), {}), value});
+}
+
+template <class Slots>
+void HideLines(Slots& slots) {
+  for (auto& s : slots)
+    if (s) s->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void UIEntry_ItemTooltipGroupInfo::Setup(const engine::AnyArgs& args_) {
+  HideLines(_slotBasicOptions);
+  HideLines(_slotUpgradeOptions);
+  HideLines(_slotEnchantOptions);
+  const auto item = ArgOr(args_, 0, std::shared_ptr<cItemData>{});
+  if (!item || !item->ItemBasicTableRecord()) return;
+  SetRefineLines(*item);
+  SetEnchantLines(*item);
+  SetBasicLines(*item);
+}
+
+// A missing record hides its line and says so in the log.
+void UIEntry_ItemTooltipGroupInfo::SetRefineLines(const cItemData& item) {
+  const auto& basic = item.ItemBasicTableRecord();
+  const auto* equips = TableManager::itemEquipTable();
+  const auto* reins = TableManager::itemReinTable();
+  const auto* abilities = TableManager::itemReinAbilityTable();
+  std::shared_ptr<tbl::cItemEquipTable_Record> equip;
+  if (basic->ITEM_TYPE_01 != eItemType::EQUIP || !equips || !equips->Records() || !reins || !reins->Records() ||
+      !equips->TryGetRecord(item.Index(), equip) || !equip || equip->REIN_INDEX <= 0)
+    return;
+  std::shared_ptr<tbl::cReinTable_Record> rein;
+  if (!reins->TryGetRecord(equip->REIN_INDEX, item.RefineCount(), rein) || !rein || rein->REIN_STEP <= 5)
+    if (!reins->TryGetRecord(equip->REIN_INDEX, 6, rein) || !rein) {
+      MyDebug::LogErrorFormat("ItemTooltip refine lines: no step 6 of {0}", {equip->REIN_INDEX});
+      return;
+    }
+  const auto& data = item.RefineDatas();
+  const bool active = data && item.RefineCount() >= rein->REIN_STEP;
+  for (size_t k = 0; k < 5 && k < _slotUpgradeOptions.size() && k < rein->REIN_ABILITY_INDEX.size(); ++k) {
+    auto* line = _slotUpgradeOptions[k].Get();
+    const int64_t key = rein->REIN_ABILITY_INDEX[k];
+    std::shared_ptr<tbl::cReinAbilityTable_Record> ability;
+    if (!line || key <= 0 || !abilities || !abilities->Records() || !abilities->TryGetRecord(key, ability) || !ability)
+      continue;
+    if (active) {
+      if (k + 1 >= data->size() || !(*data)[k + 1]) {
+        MyDebug::LogErrorFormat("ItemTooltip refine lines: no refine entry {0} of item {1}", {k + 1, item.Index()});
+        continue;
+      }
+      const auto& entry = *(*data)[k + 1];
+      line->gameObject()->SetActive(true);
+      line->Setup(engine::AnyList{engine::Any(PackColour(UISettings::COLOR_UPGRADE_GAUGEGRADE())),
+                                  engine::Any(AbilityText(entry.abilityType, entry.value)), engine::Any(entry.value)});
+    } else {
+      line->gameObject()->SetActive(true);
+      line->Setup(engine::AnyList{
+          engine::Any(PackColour(UISettings::COLOR_UI_DISABLE())),
+          engine::Any(TableManager::GetLocalizeString("UI_DEACTIV_REIN_ABILITY_" + EnumText(ability->ABILITY_TYPE),
+                                                      {rein->REIN_STEP, ability->ABILITY_VALUE})),
+          engine::Any(static_cast<int64_t>(rein->REIN_STEP))});
+    }
+  }
+}
+
+void UIEntry_ItemTooltipGroupInfo::SetEnchantLines(const cItemData& item) {
+  const auto& data = item.EnchantDatas();
+  if (!data) return;
+  const auto* equips = TableManager::itemEquipTable();
+  const auto* table = TableManager::itemAbilityTable();
+  std::shared_ptr<tbl::cItemEquipTable_Record> equip;
+  if (!equips || !equips->Records() || !equips->TryGetRecord(item.Index(), equip)) equip = nullptr;
+  for (size_t i = 0; i < _slotEnchantOptions.size() && i < data->size(); ++i) {
+    auto* line = _slotEnchantOptions[i].Get();
+    if (!line || !(*data)[i]) continue;
+    const auto& entry = *(*data)[i];
+    const auto record = equip && table && table->Records()
+                            ? table->Find([&](const auto& r) {
+                                return r && r->ITEM_ABILITY_INDEX == equip->ENCHANT_ABILITY_INDEX_02 &&
+                                       r->ABILITY_TYPE == entry.abilityType;
+                              })
+                            : nullptr;
+    if (!record) {
+      MyDebug::LogErrorFormat("ItemTooltip enchant lines: no ability record for item {0}", {item.Index()});
+      continue;
+    }
+    const tooltip::EnchantGrade g = tooltip::EnchantGradeOf(entry.value, record->ABILITY_RANGE_MAX_01,
+                                                            record->ABILITY_RANGE_MAX_02, record->ABILITY_RANGE_MAX_03,
+                                                            record->ABILITY_RANGE_MAX_04);
+    std::string text = AbilityText(entry.abilityType, entry.value);
+    if (g.isMax) text += TableManager::GetLocalizeString("UI_ENCHANT_MAX_VALUE", {});
+    const engine::Color& colour = g.grade == 3   ? UISettings::COLOR_ENCHANT_GAUGEGRADE3()
+                                  : g.grade == 2 ? UISettings::COLOR_ENCHANT_GAUGEGRADE2()
+                                                 : UISettings::COLOR_ENCHANT_GAUGEGRADE1();
+    line->gameObject()->SetActive(true);
+    line->Setup(engine::AnyList{engine::Any(PackColour(colour)), engine::Any(text)});
+  }
+}
+
+std::vector<UIEntry_ItemTooltipGroupInfo::BasicOption> UIEntry_ItemTooltipGroupInfo::GetBasicOptionDatas(
+    const cItemData& item) {
+  std::vector<BasicOption> out;
+  const auto& basic = item.ItemBasicTableRecord();
+  if (!basic || basic->ITEM_TYPE_01 != eItemType::EQUIP) return out;
+  if (item.Uid() != 0) {
+    if (const auto& subs = item.SubAbilities())
+      for (const auto& a : *subs)
+        if (a && a->abilityType != eNetAbilityType::NONE)
+          out.push_back({EnumText(a->abilityType), {runtime::Format("{0}", {a->value})}});
+    return out;
+  }
+  const auto* equips = TableManager::itemEquipTable();
+  std::shared_ptr<tbl::cItemEquipTable_Record> e;
+  if (!equips || !equips->Records() || !equips->TryGetRecord(item.Index(), e) || !e) return out;
+  const std::pair<eNetAbilityType, int64_t> statics[] = {{e->MINOR_STATIC_ABILITY_01, e->MINOR_STATIC_ABILITY_01_MIN},
+                                                         {e->MINOR_STATIC_ABILITY_02, e->MINOR_STATIC_ABILITY_02_MIN},
+                                                         {e->MINOR_STATIC_ABILITY_03, e->MINOR_STATIC_ABILITY_03_MIN},
+                                                         {e->MINOR_STATIC_ABILITY_04, e->MINOR_STATIC_ABILITY_04_MIN}};
+  for (const auto& [type, min] : statics)
+    if (type != eNetAbilityType::NONE) out.push_back({EnumText(type), {Arvelin::Extensions::ToStringStat(min)}});
+  for (int32_t i = 0; i < e->MINOR_RANDOM_ABILITY_COUNT; ++i) out.push_back({"", {"UI_ITEM_MINER_ABILITY_RANDOM"}});
+  return out;
+}
+
+void UIEntry_ItemTooltipGroupInfo::SetBasicLines(const cItemData& item) {
+  const auto options = GetBasicOptionDatas(item);
+  for (size_t i = 0; i < options.size() && i < _slotBasicOptions.size(); ++i) {
+    auto* line = _slotBasicOptions[i].Get();
+    if (!line) continue;
+    const BasicOption& o = options[i];
+    std::string text;
+    if (o.key.empty()) {
+      std::string joined;
+      for (const auto& v : o.values) joined += v;
+      text = TableManager::GetLocalizeString(joined, {});
+    } else {
+      text = tooltip::ReduceRangeTemplate(TableManager::GetLocalizeString("UI_ITEM_MINER_ABILITY_" + o.key, {}), o.values);
+    }
+    if (text.empty()) continue;
+    line->gameObject()->SetActive(true);
+    line->Setup(engine::AnyList{engine::Any(PackColour(engine::Color(1, 1, 1, 1))), engine::Any(text)});
   }
 }
 
@@ -353,7 +513,6 @@ void UIItemPeriodEndTime::OnDestroy() {
 void UIEntry_ItemTooltip_New::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltip_New>& f) {
   f.Field("_closeBtn", &UIEntry_ItemTooltip_New::_closeBtn);
   f.Field("_imgGradeBG", &UIEntry_ItemTooltip_New::_imgGradeBG);
-  f.Field("_groupInfo", &UIEntry_ItemTooltip_New::_groupInfo);
   f.Field("_groupSoket", &UIEntry_ItemTooltip_New::_groupSoket);
   f.Field("_groupAuction", &UIEntry_ItemTooltip_New::_groupAuction);
   f.Field("_setItemTooltip", &UIEntry_ItemTooltip_New::_setItemTooltip);
