@@ -695,5 +695,25 @@ TEST_F(ui_screens_items, TheRestrictionGroupLinksToCompareAndExplainsAnUncollect
   EXPECT_FALSE(Shown(group->_txtSafeUpgrade.Get()));
 }
 
+TEST_F(ui_screens_items, RefineLinesBelowSixShowTheStepSixValuesInactiveAndMissingStepsHide) {
+  DefaultBag();
+  // A +3 weapon shown from the tables: its refine line reads step 6.
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{engine::Any(cItemData::WithRefine(1005, 1, 3))});
+  Tick(3);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* info = t->Info()->_groupInfo.Get();
+  ASSERT_GE(info->_slotUpgradeOptions.size(), 2u);
+  auto* line = info->_slotUpgradeOptions[0].Get();
+  ASSERT_TRUE(Shown(line));
+  EXPECT_EQ(Text(line->_txtItemOption.Get()), "UI_DEACTIV_REIN_ABILITY_MHP_IN");
+  EXPECT_EQ(line->UpgradeVal(), 6) << "the line keeps the step it unlocks at";
+  EXPECT_FALSE(Shown(info->_slotUpgradeOptions[1].Get())) << "an empty ability key leaves its line hidden";
+  // Refine data without a step-6 record: no refine lines.
+  t->Open(engine::AnyList{engine::Any(cItemData::WithRefine(1006, 1, 3))});
+  Tick(3);
+  for (const auto& l : info->_slotUpgradeOptions) EXPECT_FALSE(Shown(l.Get()));
+}
+
 }  // namespace
 }  // namespace screentest
