@@ -859,6 +859,11 @@ class DataManager final : public INetDataManager {
   // The same by the kind's member name.
   static std::string ConvertCostumeSubType(std::string_view kind);
 
+  // New-item marks of the inventory's artifact and arcane tabs; the list
+  // clears them when those tabs are chosen.
+  bool isHaveNewArtifactItem = false;
+  bool isHaveNewArcaneItem = false;
+
   // Models.
   cInventoryData& inventoryData() { return *_inventoryData; }
   cCollectionData& CollectionData() { return *_collectionData; }

@@ -136,6 +136,19 @@ void UIStateUI::SetIsStopedUIEffectEvent(bool value) { UIManager::SetIsStopedUIE
 
 bool UIStateUI::IsAuctionMainShown() { return IsShown(UIManager::kAuctionMain); }
 
+// [the reply's result list].
+void UIStateUI::OpenDecompositionReward(std::span<const std::shared_ptr<NetPacket::sNetItemInfo_BaseT>> list) {
+  UIManager::OpenWindow(Popup("UIPopup_DecompositionReward"),
+                        engine::AnyList{engine::Any(std::vector<std::shared_ptr<NetPacket::sNetItemInfo_BaseT>>(
+                            list.begin(), list.end()))});
+}
+
+void UIStateUI::RefreshAutoExtractUI(bool isActive) {
+  for (std::string_view name : kAutoExtractMarkWindows)
+    if (IsShown(name))
+      if (auto* mark = dynamic_cast<IAutoExtractMark*>(UIManager::GetWindow(name))) mark->RefreshAutoExtractUI(isActive);
+}
+
 void UIStateUI::OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
                                           const runtime::Dictionary<int32_t, float>& difference) {
   UIManager::OpenWindow(UIManager::ResolveWindowType("UISystem_CharacterPowerUpgrade", UISystem::StaticType()),

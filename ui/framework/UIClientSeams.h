@@ -72,6 +72,8 @@ class UIStateUI final : public IStateUI {
   void SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType) override;
   void SetIsStopedUIEffectEvent(bool value) override;
   bool IsAuctionMainShown() override;
+  void RefreshAutoExtractUI(bool isActive) override;
+  void OpenDecompositionReward(std::span<const std::shared_ptr<NetPacket::sNetItemInfo_BaseT>> list) override;
   void OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
                                  const runtime::Dictionary<int32_t, float>& difference) override;
   bool IsRunMainCreated() override;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/Any.h"
@@ -50,6 +51,17 @@ class IItemTooltipWindow {
   // args[0]: the upgrade value as a 32-bit integer.
   virtual void OpenSubTooltip(SubTooltipMode mode, engine::AnyList args) = 0;
 };
+
+// A window that marks the auto-extract switch (the inventory window, and the
+// field and hero screens as they land); the client state's one fan-out
+// reaches every shown one.
+class IAutoExtractMark {
+ public:
+  virtual ~IAutoExtractMark() = default;
+  virtual void RefreshAutoExtractUI(bool isActive) = 0;
+};
+// Their class names, in the order the fan-out calls them.
+inline constexpr std::string_view kAutoExtractMarkWindows[] = {"UIPopup_InventoryMain_New"};
 
 // What the item widgets ask of the event model, set by that model's owner;
 // an empty function answers "no".

@@ -19,7 +19,18 @@ UILoopScrollRect* BuildLoopListAt(engine::TemplateContext& t, const std::string&
   auto* contentRect = content->GetComponent<engine::RectTransform>();
   auto* fitter = content->AddComponent<engine::ContentSizeFitter>();
   engine::HorizontalOrVerticalLayoutGroup* group = nullptr;
-  if (vertical) {
+  if (list.gridConstraint > 0) {
+    auto* grid = content->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = list.cellSize;
+    grid->spacing = {list.spacing, list.spacing};
+    grid->constraint = vertical ? engine::GridLayoutGroup::Constraint::FixedColumnCount
+                                : engine::GridLayoutGroup::Constraint::FixedRowCount;
+    grid->constraintCount = list.gridConstraint;
+    contentRect->SetAnchors(vertical ? engine::Vector2{0, 1} : engine::Vector2{0, 0},
+                            vertical ? engine::Vector2{1, 1} : engine::Vector2{0, 1});
+    contentRect->SetPivot(vertical ? engine::Vector2{0.5f, 1} : engine::Vector2{0, 0.5f});
+    (vertical ? fitter->verticalFit : fitter->horizontalFit) = engine::ContentSizeFitter::FitMode::PreferredSize;
+  } else if (vertical) {
     contentRect->SetAnchors({0, 1}, {1, 1});
     contentRect->SetPivot({0.5f, 1});
     fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
@@ -31,10 +42,12 @@ UILoopScrollRect* BuildLoopListAt(engine::TemplateContext& t, const std::string&
     group = content->AddComponent<engine::HorizontalLayoutGroup>();
   }
   contentRect->SetSizeDelta({0, 0});
-  group->childControlWidth = group->childControlHeight = true;
-  group->childForceExpandWidth = vertical;
-  group->childForceExpandHeight = !vertical;
-  group->spacing = list.spacing;
+  if (group) {
+    group->childControlWidth = group->childControlHeight = true;
+    group->childForceExpandWidth = vertical;
+    group->childForceExpandHeight = !vertical;
+    group->spacing = list.spacing;
+  }
   UILoopScrollRect* scroll = add        ? add(*root)
                              : vertical ? static_cast<UILoopScrollRect*>(root->AddComponent<UILoopVerticalScrollRect>())
                                         : static_cast<UILoopScrollRect*>(root->AddComponent<UILoopHorizontalScrollRect>());

@@ -25,6 +25,10 @@ struct LoopListTemplate {
   engine::Vector2 size{300.0f, 200.0f};
   LoopScrollRectDirection direction = LoopScrollRectDirection::Vertical;
   float spacing = 0.0f;
+  // Above 0: the content is a grid of that many cells across the scroll
+  // axis, each `cellSize`.
+  int gridConstraint = 0;
+  engine::Vector2 cellSize{100.0f, 100.0f};
 };
 
 // The list at `path` under the template's root, with its parts. An empty cell

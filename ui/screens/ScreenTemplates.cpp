@@ -2,6 +2,7 @@
 
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 
 namespace VORN {
@@ -10,6 +11,7 @@ void RegisterScreenTemplates() {
   RegisterJukeBoxTemplates();
   RegisterGuildBattleWindowTemplates();
   RegisterHeroScreenTemplates();
+  RegisterItemScreenTemplates();
 }
 
 }  // namespace VORN

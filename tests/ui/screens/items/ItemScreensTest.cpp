@@ -1,0 +1,719 @@
+// The inventory window and the item tooltip as the client opens them: the
+// bag arrives through the inventory push, heroes through the hero list push,
+// requests go through the real network manager to the loopback game server.
+#include "tests/ui/screens/support/ScreenBed.h"
+
+#include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/Costume_records.h"
+#include "messages/c2s/ItemCraft_records.h"
+#include "messages/c2s/ItemEquip_records.h"
+#include "messages/common/Records_records.h"
+#include "state/StateServices.h"
+#include "state/cCharacterData.h"
+#include "state/cCostumeData.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "ui/screens/items/inventory/AutoEquip.h"
+#include "ui/screens/items/inventory/UIEntry_DecompositionGradeFilter.h"
+#include "ui/screens/items/inventory/UIPopup_Decomposition.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+using namespace VORN::NetPacket::C2S;
+
+constexpr uint64_t kHero = 9001;
+constexpr uint16_t kInventoryListPush = 600;
+constexpr uint16_t kEquipSend = 703, kSwapSend = 705;
+constexpr uint16_t kEquipReply = 609, kSwapReply = 611;
+
+std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t stack = 1) {
+  auto d = std::make_shared<sNetItemDetailInfoT>();
+  d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+  d->ItemBaseInfo->Uid = uid;
+  d->ItemBaseInfo->Idx = index;
+  d->ItemBaseInfo->Stack = stack;
+  return d;
+}
+
+class ui_screens_items : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "items"; }
+  // The client builds its enumeration maps (sub type to slot) with its
+  // tables; the bed's loader does not.
+  void SeedTables() override {
+    ScreenBed::SeedTables();
+    TableManager::CreateEnumDictionary();
+  }
+
+  // A FIGHTER leader (optionally wearing an item) and a bag pushed by the
+  // game server.
+  void Arrange(std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag,
+               std::shared_ptr<sNetItemDetailInfoT> worn = nullptr) {
+    state.Hero(kHero, 101, 10);
+    if (worn) state.Last().Equip.push_back(std::move(worn));
+    state.Apply();
+    dm->SetLeaderUid(kHero);
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    sNetRecv_NtfyInventoryListT list;
+    list.Sequence = 1;
+    for (auto& item : bag) list.List.push_back(std::move(item));
+    net().Push(kInventoryListPush, list);
+  }
+  void DefaultBag(std::shared_ptr<sNetItemDetailInfoT> worn = nullptr) {
+    Arrange({Item(11, 1001), Item(12, 1002), Item(13, 1003), Item(14, 1004), Item(15, 2001, 5), Item(16, 3001)},
+            std::move(worn));
+  }
+
+  UIPopup_InventoryMain_New* OpenInventory(engine::AnyArgs args = std::nullopt) {
+    auto* w = Open<UIPopup_InventoryMain_New>(std::move(args), 4);
+    EXPECT_NE(w, nullptr);
+    return w;
+  }
+  // The templates carry no screen layout, so taps go straight to the
+  // widget's handlers.
+  static void Tap(engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick();
+  }
+  static std::vector<int64_t> ListIndexes(UIPopup_InventoryMain_New* w) {
+    std::vector<int64_t> out;
+    for (const auto& item : w->_groupList->EntryItems()) out.push_back(item->Index());
+    return out;
+  }
+  static void ClickTab(UIPopup_InventoryMain_New* w, int tab) {
+    Tap(w->_groupList->Tabs()[tab]._mainTglTap.Get());
+    Tick(2);
+  }
+  // Taps the list cell of an item (the first with that index).
+  static void TapCell(UIPopup_InventoryMain_New* w, int64_t itemIndex) {
+    Tick(10);  // the cell's tap interval
+    UISlot_ItemIcon* cell = w->_groupList->GetViewItem(itemIndex, false);
+    ASSERT_NE(cell, nullptr) << "no live cell for item " << itemIndex;
+    Tap(cell->BtnSelect());
+    Tick(2);
+  }
+  static UIPopup_ItemTooltip_New* Tooltip() {
+    auto* t = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+    return t && UIManager::HasOpenWindow<UIPopup_ItemTooltip_New>() ? t : nullptr;
+  }
+  static float MainX(UIPopup_ItemTooltip_New* t) { return t->Info()->Rect()->anchoredPosition().x; }
+  static UIEntry_ItemTooltipGroupBtn* Buttons(UIPopup_ItemTooltip_New* t) { return t->Info()->_groupBtn.Get(); }
+  void ReplyEquip(uint16_t replyId, uint64_t uid) {
+    if (replyId == kEquipReply) {
+      sNetRecv_ItemEquipT reply;
+      reply.CharUid = kHero;
+      auto r = std::make_shared<sNetItemEquipResultT>();
+      r->ItemUid = uid;
+      r->Result = eNetResultType::SUCCESS;
+      reply.Result.push_back(r);
+      net().Reply(replyId, reply);
+    } else {
+      sNetRecv_ItemSwapT reply;
+      reply.CharUid = kHero;
+      auto r = std::make_shared<sNetItemSwapResultT>();
+      r->EquipUid = uid;
+      r->UnEquipType = eNetEquipType::WEAPON;
+      r->Result = eNetResultType::SUCCESS;
+      reply.Result.push_back(r);
+      net().Reply(replyId, reply);
+    }
+    Tick(3);
+  }
+};
+
+TEST_F(ui_screens_items, OpeningListsTheBagWithTheLeadersUsableItemsFirstAndTabsFiveAndSixSwapped) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->Mode(), eInventoryMode::Inventory);
+  EXPECT_EQ(w->CharInfo()->Uid(), kHero);
+  // Usable first (equipment, then higher grade), the WIZARD's legendary last.
+  EXPECT_EQ(ListIndexes(w), (std::vector<int64_t>{3001, 1001, 1003, 1004, 2001, 1002}));
+  ClickTab(w, 5);
+  EXPECT_EQ(w->_groupList->CurrentFilter(), eInventoryFilterType::CONSUME);
+  EXPECT_EQ(ListIndexes(w), (std::vector<int64_t>{2001}));
+  ClickTab(w, 6);
+  EXPECT_EQ(w->_groupList->CurrentFilter(), eInventoryFilterType::ARTIFACT);
+  EXPECT_EQ(ListIndexes(w), (std::vector<int64_t>{3001}));
+  // The weapon tab has a bar: its sub tab 1 shows weapons only.
+  ClickTab(w, 1);
+  ASSERT_GE(w->_groupList->Tabs()[1]._tglSubTaps.size(), 2u);
+  EXPECT_TRUE(Shown(w->_groupList->Tabs()[1]._tglZired.Get()));
+  EXPECT_EQ(ListIndexes(w), (std::vector<int64_t>{1001, 1004, 1002}));
+}
+
+TEST_F(ui_screens_items, AWeaponCellOpensTheTooltipWithEquipAtOnceInInventoryMode) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  Tick(10);
+  UISlot_ItemIcon* cell = w->_groupList->GetViewItem(1001, false);
+  ASSERT_TRUE(cell);
+  Tap(cell->BtnSelect());
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->Mode(), eInventoryMode::Inventory);
+  EXPECT_FLOAT_EQ(MainX(t), 100.0f) << "placed in the opening frame";
+  EXPECT_FALSE(Shown(t->_backgroundBtn.Get()));
+  EXPECT_EQ(Buttons(t)->_txtApplyTitle->StringKey(), "UI_INVEN_EQUIP_BUTTON");
+  EXPECT_TRUE(Shown(Buttons(t)->_btnApply.Get()));
+  ASSERT_EQ(w->SelectedItems().size(), 1u);
+  EXPECT_EQ(w->SelectedItems()[0]->Uid(), 11u);
+}
+
+TEST_F(ui_screens_items, ModesThatWaitPlaceThePaneAfterTwoFrames) {
+  DefaultBag();
+  auto item = dm->inventoryData().GetInvenItem(13);
+  ASSERT_TRUE(item);
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{engine::Any(item), engine::Any(eInventoryMode::Refine)});
+  Tick(1);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  t->Info()->Rect()->SetAnchoredPosition({-7.0f, 3.0f});
+  t->Open(engine::AnyList{engine::Any(item), engine::Any(eInventoryMode::Refine)});
+  EXPECT_FLOAT_EQ(MainX(t), -7.0f);
+  Tick(2);
+  EXPECT_FLOAT_EQ(MainX(t), 100.0f);
+  EXPECT_FLOAT_EQ(t->Info()->Rect()->anchoredPosition().y, 3.0f) << "the vertical position stays";
+  EXPECT_TRUE(Shown(t->_backgroundBtn.Get()));
+  for (auto* b : {Buttons(t)->_btnApply.Get(), Buttons(t)->_btnRefine.Get(), Buttons(t)->_btnEnchant.Get(),
+                 Buttons(t)->_btnDelete.Get(), Buttons(t)->_btnSell.Get()})
+    EXPECT_FALSE(Shown(b)) << "no buttons in refine mode";
+
+  // An item alone: plain tooltip, no hero, no buttons, x = 0.
+  t->Open(engine::AnyList{engine::Any(item)});
+  Tick(2);
+  EXPECT_EQ(t->Mode(), eInventoryMode::Tooltip);
+  EXPECT_FLOAT_EQ(MainX(t), 0.0f);
+  EXPECT_FALSE(Buttons(t)->IsShow());
+}
+
+TEST_F(ui_screens_items, EquipSendsOneRequestAndItsSuccessClosesTheTooltipWithTheItemWorn) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  Tap(Buttons(t)->_btnApply.Get());
+  auto sent = net().Expect<sNetSend_ItemEquipT>(kEquipSend);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->CharUid, kHero);
+  EXPECT_EQ(std::vector<uint64_t>(sent->ItemUid.begin(), sent->ItemUid.end()), (std::vector<uint64_t>{11}));
+  net().ExpectNothingMore();
+  EXPECT_TRUE(Tooltip()) << "open until the reply";
+
+  ReplyEquip(kEquipReply, 11);
+  EXPECT_FALSE(Tooltip());
+  auto worn = dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON);
+  ASSERT_TRUE(worn);
+  EXPECT_EQ(worn->Uid(), 11u);
+  const auto rows = ListIndexes(w);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 1001), 0) << "the worn weapon left the bag list";
+  EXPECT_TRUE(w->SelectedItems().empty());
+}
+
+TEST_F(ui_screens_items, AnOccupiedSlotSendsASwap) {
+  DefaultBag(Item(21, 1005));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  Tap(Buttons(t)->_btnApply.Get());
+  auto sent = net().Expect<sNetSend_ItemSwapT>(kSwapSend);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->CharUid, kHero);
+  EXPECT_EQ(std::vector<uint64_t>(sent->ItemUid.begin(), sent->ItemUid.end()), (std::vector<uint64_t>{11}));
+  net().ExpectNothingMore();
+  ReplyEquip(kSwapReply, 11);
+  EXPECT_FALSE(Tooltip());
+}
+
+TEST_F(ui_screens_items, AReplyAfterTheTooltipIsGoneUpdatesTheModelOnly) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  ASSERT_TRUE(Tooltip());
+  Tap(Buttons(Tooltip())->_btnApply.Get());
+  ASSERT_TRUE(net().Expect<sNetSend_ItemEquipT>(kEquipSend));
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(true);
+  Tick(3);
+  ASSERT_FALSE(UIManager::GetWindow<UIPopup_ItemTooltip_New>()) << "destroyed";
+  ReplyEquip(kEquipReply, 11);
+  EXPECT_EQ(dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON)->Uid(), 11u);
+  const auto rows = ListIndexes(w);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 1001), 0);
+}
+
+TEST_F(ui_screens_items, TheThreeModesShowTheirPanesAndListOffsets) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  struct Row {
+    eInventoryMode mode;
+    bool weapon, decomposition, quick, command;
+    float bottom;
+  };
+  const Row rows[] = {
+      {eInventoryMode::QuickSlotRegist, false, false, true, false, 100.0f},
+      {eInventoryMode::Decomposition, false, true, false, false, 100.0f},
+      {eInventoryMode::Inventory, true, false, false, true, 0.0f},
+      {eInventoryMode::Character, true, false, false, true, 0.0f},
+  };
+  for (const Row& r : rows) {
+    w->SetUI(r.mode);
+    Tick(1);
+    EXPECT_EQ(w->_groupWeapon->IsShow(), r.weapon) << static_cast<int>(r.mode);
+    EXPECT_EQ(Shown(w->_btnWeaponHidOn.Get()), r.weapon) << static_cast<int>(r.mode);
+    EXPECT_EQ(Shown(w->_btnWeaponHidOff.Get()), !r.weapon) << static_cast<int>(r.mode);
+    EXPECT_EQ(w->_groupDecomposition->IsShow(), r.decomposition) << static_cast<int>(r.mode);
+    EXPECT_EQ(w->_quickSlot->IsShow(), r.quick) << static_cast<int>(r.mode);
+    EXPECT_EQ(w->_groupInven->IsShow(), r.command) << static_cast<int>(r.mode);
+    EXPECT_FLOAT_EQ(w->_decompositionRect->offsetMin().y, r.bottom) << static_cast<int>(r.mode);
+  }
+  // Opening with a mode starts in it; the team list starts with the leader.
+  UIManager::CloseWindow<UIPopup_InventoryMain_New>(false);
+  Tick(3);
+  w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  EXPECT_EQ(w->Mode(), eInventoryMode::Decomposition);
+  EXPECT_TRUE(w->_groupDecomposition->IsShow());
+  EXPECT_FALSE(w->_groupInven->IsShow());
+}
+
+TEST_F(ui_screens_items, DecompositionTapsStopAtTheExtractLimit) {
+  Arrange({Item(31, 1005), Item(32, 1005), Item(33, 1005), Item(34, 1006), Item(35, 1004)});
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tick(10);
+  const auto cells = w->_groupList->loopVerticalScroll()->ViewItemList();
+  std::vector<UISlot_ItemIcon*> slots;
+  for (const auto& c : cells)
+    if (auto* s = dynamic_cast<UISlot_ItemIcon*>(c.Get()); s && s->ItemData()) slots.push_back(s);
+  ASSERT_GE(slots.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    Tap(slots[i]->BtnSelect());
+    Tick(35);
+  }
+  EXPECT_EQ(w->SelectedItems().size(), 3u);
+  EXPECT_FALSE(Tooltip()) << "decomposition taps select";
+  Tap(slots[3]->BtnSelect());
+  Tick(3);
+  EXPECT_EQ(Strip(), "MSG_EXTRACT_MAX_COUNT_OVER");
+  EXPECT_EQ(w->SelectedItems().size(), 3u);
+  EXPECT_FALSE(slots[3]->ItemData()->IsSelected) << "the refused item shows unselected";
+  Tick(35);
+  Tap(slots[0]->BtnSelect());  // deselect one
+  Tick(35);
+  Tap(slots[3]->BtnSelect());
+  Tick(3);
+  EXPECT_EQ(w->SelectedItems().size(), 3u);
+  EXPECT_TRUE(slots[3]->ItemData()->IsSelected);
+}
+
+TEST_F(ui_screens_items, DecomposingNothingSaysSo) {
+  DefaultBag();
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tap(w->_groupDecomposition->_btnDecomposition.Get());
+  Tick(3);
+  EXPECT_EQ(Strip(), "ERRMSG_EXTRACT_NONE_SELECT");
+}
+
+TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow) {
+  DefaultBag(Item(21, 1005));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* compare = t->Info()->_groupRestriction->_btnCompare.Get();
+  ASSERT_TRUE(Shown(compare)) << "the hero wears a weapon";
+  Tap(compare);
+  EXPECT_TRUE(t->IsOpenComparePopup());
+  EXPECT_EQ(t->CompareInfo()->ItemData()->Uid(), 21u);
+  EXPECT_EQ(t->CompareInfo()->Mode(), eInventoryMode::Inventory);
+  EXPECT_FALSE(t->CompareInfo()->_groupBtn->IsShow()) << "a compare pane has no buttons";
+  const float mainX = MainX(t);
+  EXPECT_FLOAT_EQ(t->CompareInfo()->Rect()->anchoredPosition().x, mainX - (t->Info()->Rect()->rect().width + 20.0f));
+  const int64_t difference = t->Info()->ItemData()->TotalBattlePower() - 
+                             dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON)->TotalBattlePower();
+  EXPECT_EQ(Shown(t->Info()->_groupBasic->_imgUpArrow.Get()), difference != 0);
+  Tap(t->CompareInfo()->_closeBtn.Get());
+  EXPECT_FALSE(t->IsOpenComparePopup());
+  EXPECT_FALSE(Shown(t->Info()->_groupBasic->_imgUpArrow.Get()));
+  EXPECT_TRUE(Tooltip()) << "closing the compare pane leaves the tooltip";
+}
+
+TEST_F(ui_screens_items, AnItemRefreshRefreshesTheTooltipAndADestroyClosesIt) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1003);
+  ASSERT_TRUE(Tooltip());
+  auto item = dm->inventoryData().GetInvenItem(13);
+  auto other = dm->inventoryData().GetInvenItem(14);
+  auto* name = Tooltip()->Info()->_groupBasic->_txtName.Get();
+  name->SetText("stale");
+  EventManager::inst()->OnItemRefresh(other, cItemRefresh::eType::Destroy);
+  Tick(1);
+  EXPECT_TRUE(Tooltip()) << "another item's destruction";
+  EventManager::inst()->OnItemRefresh(item, cItemRefresh::eType::Modify);
+  Tick(1);
+  EXPECT_TRUE(Tooltip());
+  EXPECT_EQ(Text(name), "NAME_1003") << "refreshed";
+  EventManager::inst()->OnItemRefresh(item, cItemRefresh::eType::Destroy);
+  Tick(3);
+  EXPECT_FALSE(Tooltip());
+  EXPECT_TRUE(w->SelectedItems().empty()) << "the close clears the inventory's selection";
+}
+
+TEST_F(ui_screens_items, AnEquippedItemOffersTakeOffAndAFullBagRefusesIt) {
+  DefaultBag(Item(21, 1005));
+  dm->inventoryData().UpdateInvenMaxCapacity(dm->inventoryData().Capacity());
+  auto worn = dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON);
+  ASSERT_TRUE(worn);
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{
+      engine::Any(worn), engine::Any(eInventoryMode::Inventory), engine::Any(dm->GetHaveCharacterData(kHero))});
+  Tick(2);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  EXPECT_FLOAT_EQ(MainX(t), 50.0f) << "an equipped item sits at 50";
+  EXPECT_EQ(Buttons(t)->_txtApplyTitle->StringKey(), "UI_INVEN_LIFT_EQUIP_BUTTON");
+  Tap(Buttons(t)->_btnApply.Get());
+  Tick(2);
+  ASSERT_TRUE(Dialog());
+  net().ExpectNothingMore();
+}
+
+// ---- The command bar.
+
+TEST_F(ui_screens_items, AutoEquipSwapsInTheOwnArtifactThenEquipsTheFirstOfEqualWeapons) {
+  // Worn: another hero's artifact. Bag: two weapons of equal power for the
+  // empty weapon slot, an ownerless artifact and the hero's own one.
+  Arrange({Item(41, 1005), Item(42, 1006), Item(43, 3001), Item(44, 3002)}, Item(21, 3003));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->_groupInven->AutoEquipType(), eInvenAutoEquipBtnType::ALL_AUTO_EQUIP);
+  EXPECT_EQ(Text(w->_groupInven->_txtAutoEquip.Get()), "UI_INVEN_AUTOMATIC_INSTALLATION");
+  Tap(w->_groupInven->_btnAutoEquip.Get());
+  auto swap = net().Expect<sNetSend_ItemSwapT>(kSwapSend);
+  auto equip = net().Expect<sNetSend_ItemEquipT>(kEquipSend);
+  ASSERT_TRUE(swap && equip);
+  EXPECT_EQ(std::vector<uint64_t>(swap->ItemUid.begin(), swap->ItemUid.end()), (std::vector<uint64_t>{44}));
+  EXPECT_EQ(std::vector<uint64_t>(equip->ItemUid.begin(), equip->ItemUid.end()), (std::vector<uint64_t>{41}));
+  EXPECT_EQ(equip->CharUid, kHero);
+  net().ExpectNothingMore();
+  ReplyEquip(kSwapReply, 44);
+  ReplyEquip(kEquipReply, 41);
+  EXPECT_EQ(w->_groupInven->AutoEquipType(), eInvenAutoEquipBtnType::ALL_LIFT_EQUIP);
+  EXPECT_EQ(Text(w->_groupInven->_txtAutoEquip.Get()), "UI_INVEN_ALL_LIFT_EQUIP_BUTTON");
+}
+
+TEST_F(ui_screens_items, AnOwnArtifactWornIsNeverReplacedAndTheEmptyEquipListStillGoes) {
+  Arrange({Item(43, 3001), Item(45, 3003)}, Item(21, 3002));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  w->_groupInven->SendPkt_AutoEquipItems();
+  auto equip = net().Expect<sNetSend_ItemEquipT>(kEquipSend);
+  ASSERT_TRUE(equip);
+  EXPECT_TRUE(equip->ItemUid.empty());
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_items, TakeEverythingOffSendsOnlyAsManyItemsAsTheBagHasRoomFor) {
+  state.Hero(kHero, 101, 10);
+  for (auto worn : {Item(21, 1005), Item(22, 1003), Item(23, 3002)}) state.Last().Equip.push_back(worn);
+  state.Apply();
+  dm->SetLeaderUid(kHero);
+  sNetRecv_NtfyInventoryListT list;
+  list.Sequence = 1;
+  list.List.push_back(Item(15, 2001, 5));
+  net().Push(kInventoryListPush, list);
+  dm->inventoryData().UpdateInvenMaxCapacity(dm->inventoryData().Capacity() + 2);
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->_groupInven->AutoEquipType(), eInvenAutoEquipBtnType::ALL_LIFT_EQUIP);
+  Tap(w->_groupInven->_btnAutoEquip.Get());
+  auto off = net().Expect<sNetSend_ItemUnEquipT>(704);
+  ASSERT_TRUE(off);
+  EXPECT_EQ(std::vector<uint64_t>(off->ItemUid.begin(), off->ItemUid.end()), (std::vector<uint64_t>{21, 22}))
+      << "the first two in slot order";
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_items, CapacityTurnsRedAtNineTenthsInSinglePrecision) {
+  EXPECT_EQ(inventory::CapacityText(270, 300), "<color=#FF0000>270</color>/300");
+  EXPECT_EQ(inventory::CapacityText(269, 300), "<color=#FFAF32>269</color>/300");
+  EXPECT_EQ(inventory::CapacityText(300, 300), "<color=#FF0000>300</color>/300");
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Text(w->_groupInven->_entryCapacity.Get()), "<color=#FFAF32>5</color>/300") << "equipment takes the slots";
+}
+
+// ---- Bulk decomposition.
+
+TEST_F(ui_screens_items, OutputsOfOneItemAndOfStacksMergeByItemIndex) {
+  Arrange({Item(51, 2002, 5), Item(52, 2003, 3), Item(53, 1007)});
+  auto& bag = dm->inventoryData();
+  auto rows = UIPopup_Decomposition::GetDecompositionOutpuItemIconVisualDatas({bag.GetInvenItem(51), bag.GetInvenItem(52)});
+  ASSERT_EQ(rows.Count(), 1);
+  EXPECT_EQ(rows.Find(5001)->MinimumCount, 8);
+  EXPECT_EQ(rows.Find(5001)->MaximumCount, 16);
+  // Outputs 01 and 03 of one record name the same item: one row.
+  rows = UIPopup_Decomposition::GetDecompositionOutpuItemIconVisualDatas({bag.GetInvenItem(53)});
+  ASSERT_EQ(rows.Count(), 2);
+  EXPECT_EQ(rows.Find(5001)->MinimumCount, 5);
+  EXPECT_EQ(rows.Find(5002)->MaximumCount, 3);
+  // A huge stack wraps in 32 bits instead of overflowing.
+  auto huge = std::make_shared<cItemData>(uint64_t{60}, int64_t{2002}, int64_t{3000000000});
+  rows = UIPopup_Decomposition::GetDecompositionOutpuItemIconVisualDatas({huge});
+  EXPECT_EQ(rows.Find(5001)->MinimumCount, static_cast<int32_t>(3000000000u));
+}
+
+TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInventoryMode) {
+  // Enough rows for the list to scroll.
+  std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag{Item(51, 2002, 5), Item(52, 2003, 3), Item(53, 1007),
+                                                        Item(11, 1001)};
+  for (uint64_t uid = 100; uid < 130; ++uid) bag.push_back(Item(uid, 5002));
+  Arrange(std::move(bag));
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tick(10);
+  // The RARE toggle selects the unworn decomposable equipment of that grade.
+  auto* grades = dynamic_cast<UIEntry_DecompositionGradeFilter*>(w->_groupList->_decompositionGradeFilter.Get());
+  ASSERT_TRUE(grades);
+  Tap(grades->_tglGrades[2].Get());
+  std::vector<uint64_t> selected;
+  for (const auto& i : w->SelectedItems()) selected.push_back(i->Uid());
+  EXPECT_EQ(selected, (std::vector<uint64_t>{11, 53}));
+  EXPECT_EQ(Text(grades->_txtCounts[2].Get()), "2");
+  Tick(35);  // the toggle's press interval
+  Tap(grades->_tglGrades[2].Get());
+  EXPECT_TRUE(w->SelectedItems().empty());
+  // Select the two stacks by hand.
+  for (int64_t index : {2002, 2003}) {
+    Tick(35);
+    UISlot_ItemIcon* cell = w->_groupList->GetViewItem(index, false);
+    ASSERT_TRUE(cell);
+    Tap(cell->BtnSelect());
+  }
+  ASSERT_EQ(w->SelectedItems().size(), 2u);
+  w->_groupList->loopVerticalScroll()->SetVerticalNormalizedPosition(0.5f);
+  Tick(2);
+  const float scrolled = w->_groupList->loopVerticalScroll()->verticalNormalizedPosition();
+  ASSERT_GT(scrolled, 0.0f);
+  Tap(w->_groupDecomposition->_btnDecomposition.Get());
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_Decomposition>();
+  ASSERT_TRUE(popup && UIManager::HasOpenWindow<UIPopup_Decomposition>());
+  Tick(3);
+  ASSERT_EQ(popup->_scrollRect->ViewItemList().size(), 1u);
+  auto* row = dynamic_cast<UISlot_ItemDecompositionList*>(popup->_scrollRect->ViewItemList()[0].Get());
+  ASSERT_TRUE(row);
+  EXPECT_EQ(Text(row->_txtAcquireCnt.Get()), "8~16");
+  EXPECT_EQ(Text(row->_txtName.Get()), "NAME_5001");
+
+  // A refusal keeps the popup and says why.
+  Tap(popup->_btnDecomposition.Get());
+  auto sent = net().Expect<sNetSend_ItemExtractT>(709);
+  ASSERT_TRUE(sent);
+  ASSERT_EQ(sent->ItemList.size(), 2u);
+  EXPECT_EQ(sent->ItemList[0]->SellCount, 5);
+  sNetRecv_ItemExtractT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(615, refused);
+  Tick(3);
+  EXPECT_TRUE(UIManager::HasOpenWindow<UIPopup_Decomposition>());
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+
+  // Success: the reward popup, the window back in inventory mode.
+  Tick(35);  // the button's press interval
+  Tap(popup->_btnDecomposition.Get());
+  ASSERT_TRUE(net().Expect<sNetSend_ItemExtractT>(709));
+  sNetRecv_ItemExtractT done;
+  done.Result = eNetResultType::SUCCESS;
+  done.DelUidList.push_back(51);
+  done.DelUidList.push_back(52);
+  auto out = std::make_shared<sNetItemInfo_BaseT>();
+  out->ItemIdx = 5001;
+  out->SellCount = 11;
+  done.ResultList.push_back(out);
+  net().Reply(615, done);
+  Tick(4);
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_Decomposition>());
+  auto* reward = UIManager::GetWindow<UIPopup_DecompositionReward>();
+  ASSERT_TRUE(reward && UIManager::HasOpenWindow<UIPopup_DecompositionReward>());
+  ASSERT_EQ(reward->_scroll->ItemSetupArgList().size(), 1u);
+  EXPECT_TRUE(Shown(reward->_particleObj.Get()));
+  EXPECT_EQ(w->Mode(), eInventoryMode::Inventory);
+  EXPECT_NEAR(w->_groupList->loopVerticalScroll()->verticalNormalizedPosition(), scrolled, 1e-4f)
+      << "back at the same place in the list";
+  const auto rows = ListIndexes(w);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 2002), 0);
+  Tap(reward->_btnClose.Get());
+  Tick(3);
+  EXPECT_FALSE(Shown(reward->_particleObj.Get()));
+}
+
+// ---- The equipment pane.
+
+// The own pawns on the map, as the world layer hands them to the state.
+struct PawnSpy final : IStatePlayerPawn {
+  int64_t tableIndex = 0;
+  std::vector<std::string> calls;
+  int64_t TableIndex() const override { return tableIndex; }
+  void CreateWeaponRefineEffect() override {}
+  void ReturnWpnRefineEffect() override {}
+  void ClearBackCostume(bool value) override { calls.push_back(value ? "clear(true)" : "clear(false)"); }
+  void SetupBackCostume(int64_t index) override { calls.push_back("setup(" + std::to_string(index) + ")"); }
+};
+struct ZoneSpy final : IStateZoneWorld, IStateWorld {
+  std::vector<IStatePlayerPawn*> pawns;
+  std::span<IStatePlayerPawn* const> UserPawns() override { return pawns; }
+  void SetEquipBackCostume(uint64_t) override {}
+  IStateZoneWorld* curZoneWorld() override { return this; }
+  void ClearAutoMoveDestination() override {}
+};
+
+TEST_F(ui_screens_items, TheEquipmentPaneShowsTheWornItemsByTheirSlotsAndSwitchesHeroes) {
+  state.Hero(kHero, 101, 10);
+  for (auto worn : {Item(21, 1005), Item(22, 1003), Item(23, 3002)}) state.Last().Equip.push_back(worn);
+  state.Hero(9002, 102, 10);
+  state.Apply();
+  dm->SetLeaderUid(kHero);
+  state.FieldTeam({{kHero, 101}, {9002, 102}});
+  net().Push(kInventoryListPush, sNetRecv_NtfyInventoryListT{});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  auto* pane = w->_groupWeapon.Get();
+  using E = UIEntry_InventoryGroupWeapon::eEquipType;
+  const auto slot = [&](E e) { return pane->_slotEquipItems[static_cast<size_t>(e)].Get(); };
+  ASSERT_EQ(pane->_slotEquipItems.size(), 11u);
+  EXPECT_EQ(UIEntry_InventoryGroupWeapon::GetNetEquipType(E::ARCANE), eNetEquipType::ARCANE);
+  EXPECT_EQ(UIEntry_InventoryGroupWeapon::GetNetEquipType(E::Max), eNetEquipType::NONE);
+  ASSERT_TRUE(Shown(slot(E::WEAPON)));
+  EXPECT_EQ(slot(E::WEAPON)->ItemData()->Uid(), 21u);
+  EXPECT_EQ(slot(E::RING)->ItemData()->Uid(), 22u);
+  EXPECT_EQ(slot(E::ARTIFACT)->ItemData()->Uid(), 23u);
+  EXPECT_FALSE(Shown(slot(E::ARMOR)));
+  // A team of two: the third toggle hides; the leader's toggle is on.
+  ASSERT_EQ(w->TeamCharacters().size(), 2u);
+  EXPECT_TRUE(pane->_tglCharacters[0]->isOn());
+  EXPECT_TRUE(Shown(pane->_tglCharacters[1].Get()));
+  EXPECT_FALSE(Shown(pane->_tglCharacters[2].Get()));
+  // A worn item taps like a bag item: the tooltip with take-off.
+  Tick(10);
+  Tap(slot(E::WEAPON)->BtnSelect());
+  Tick(2);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_EQ(Buttons(Tooltip())->_txtApplyTitle->StringKey(), "UI_INVEN_LIFT_EQUIP_BUTTON");
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  Tick(3);
+  // The second hero's toggle shows that hero and tells the window.
+  Tap(pane->_tglCharacters[1].Get());
+  Tick(2);
+  EXPECT_EQ(w->CharInfo()->Uid(), 9002u);
+  EXPECT_EQ(pane->CharInfo()->Uid(), 9002u);
+  EXPECT_FALSE(Shown(slot(E::WEAPON))) << "the second hero wears nothing";
+}
+
+TEST_F(ui_screens_items, TheBackCostumeSwitchReachesTheHerosOwnPawn) {
+  DefaultBag();
+  ZoneSpy zone;
+  PawnSpy other, own;
+  other.tableIndex = 102;
+  own.tableIndex = 101;
+  zone.pawns = {&other, &own};
+  StateServices services = dm->Services();
+  services.world = &zone;
+  dm->SetServices(services);
+  dm->CostumeData().SetBackCostumeVisible(kHero, true);
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  auto* pane = w->_groupWeapon.Get();
+  ASSERT_TRUE(Shown(pane->_btnActiveBackCostume.Get()));
+  EXPECT_FALSE(Shown(pane->_btnInActiveBackCostume.Get()));
+  Tick(10);
+  Tap(pane->_btnActiveBackCostume.Get());
+  auto hide = net().Expect<VORN::NetPacket::C2S::sNetSend_NtfyCharacterBackVisibleT>(1103);
+  ASSERT_TRUE(hide);
+  EXPECT_EQ(hide->CharUid, kHero);
+  EXPECT_FALSE(hide->IsVisible);
+  EXPECT_EQ(own.calls, (std::vector<std::string>{"clear(false)"}));
+  EXPECT_TRUE(other.calls.empty());
+  EXPECT_FALSE(dm->CostumeData().GetBackCostumeVisible(kHero));
+  EXPECT_TRUE(Shown(pane->_btnInActiveBackCostume.Get()));
+  Tick(35);
+  Tap(pane->_btnInActiveBackCostume.Get());
+  auto show = net().Expect<VORN::NetPacket::C2S::sNetSend_NtfyCharacterBackVisibleT>(1103);
+  ASSERT_TRUE(show);
+  EXPECT_TRUE(show->IsVisible);
+  EXPECT_EQ(own.calls.size(), 2u);
+  EXPECT_TRUE(dm->CostumeData().GetBackCostumeVisible(kHero));
+  services.world = nullptr;
+  dm->SetServices(services);
+}
+
+TEST_F(ui_screens_items, TheRestrictionGroupLinksToCompareAndExplainsAnUncollectedItem) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1001);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* group = t->Info()->_groupRestriction.Get();
+  // Equipment used by no collection: the collection button looks disabled
+  // and explains itself when tapped.
+  ASSERT_TRUE(Shown(group->_btnCollection.Get()));
+  EXPECT_TRUE(group->_btnCollection->IsDisabledState());
+  EXPECT_EQ(Text(group->_txtCollectionRegistCnt.Get()), "");
+  Tick(10);
+  Tap(group->_btnCollection.Get());
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_COLLECTION_NOT_COLLECT_ITEM");
+  // An empty weapon slot: the compare link shows and says nothing is worn.
+  ASSERT_TRUE(Shown(group->_btnCompare.Get()));
+  Tap(group->_btnCompare.Get());
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_AUCTION_UNFITTED_EQUIP");
+  EXPECT_FALSE(t->IsOpenComparePopup());
+  EXPECT_TRUE(Shown(group->_txtSafeUpgrade.Get())) << "refinable equipment has a safe step";
+  // A consumable has no collection button.
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{
+      engine::Any(dm->inventoryData().GetInvenItem(15)), engine::Any(eInventoryMode::Inventory), engine::Any(w->CharInfo())});
+  Tick(2);
+  EXPECT_FALSE(Shown(group->_btnCollection.Get()));
+  EXPECT_FALSE(Shown(group->_txtSafeUpgrade.Get()));
+}
+
+TEST_F(ui_screens_items, RefineLinesBelowSixShowTheStepSixValuesInactiveAndMissingStepsHide) {
+  DefaultBag();
+  // A +3 weapon shown from the tables: its refine line reads step 6.
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{engine::Any(cItemData::WithRefine(1005, 1, 3))});
+  Tick(3);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* info = t->Info()->_groupInfo.Get();
+  ASSERT_GE(info->_slotUpgradeOptions.size(), 2u);
+  auto* line = info->_slotUpgradeOptions[0].Get();
+  ASSERT_TRUE(Shown(line));
+  EXPECT_EQ(Text(line->_txtItemOption.Get()), "UI_DEACTIV_REIN_ABILITY_MHP_IN");
+  EXPECT_EQ(line->UpgradeVal(), 6) << "the line keeps the step it unlocks at";
+  EXPECT_FALSE(Shown(info->_slotUpgradeOptions[1].Get())) << "an empty ability key leaves its line hidden";
+  // Refine data without a step-6 record: no refine lines.
+  t->Open(engine::AnyList{engine::Any(cItemData::WithRefine(1006, 1, 3))});
+  Tick(3);
+  for (const auto& l : info->_slotUpgradeOptions) EXPECT_FALSE(Shown(l.Get()));
+}
+
+}  // namespace
+}  // namespace screentest

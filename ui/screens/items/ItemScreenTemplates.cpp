@@ -1,0 +1,129 @@
+// The templates of the item tooltip, the inventory window and the cells and
+// tabs they clone, registered at the client's boot.
+#include "engine/AssetCatalogue.h"
+#include "engine/GameObject.h"
+
+#include "engine/TypeInfo.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Templates.h"
+#include "shell/PopupServices.h"
+#include "shell/Utils.h"
+#include "tables/TableManager.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/items/ItemScreenArgs.h"
+#include "ui/screens/items/inventory/UIPopup_Decomposition.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+
+namespace VORN {
+
+void items::PanelMessage(std::string_view key) {
+  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key, {}), std::nullopt);
+}
+
+namespace {
+
+UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string& path, bool isCompare) {
+  auto* pane = WidgetWithFieldsAt<UIEntry_ItemTooltip_New>(t, path);
+  pane->_isComparePopup = isCompare;
+  if (auto* rt = pane->gameObject()->GetComponent<engine::RectTransform>())
+    rt->SetSizeDelta({t.Value("paneWidth", 400.0f), t.Value("paneHeight", 700.0f)});
+  pane->_groupBasic = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBasic>(t, path + "/_groupBasic");
+  auto* info = t.Child(path + "/_groupInfo")->AddComponent<UIEntry_ItemTooltipGroupInfo>();
+  const auto lines = [&](const std::string& name, int count, std::vector<engine::Ref<UISlot_ItemOption>>& out) {
+    for (int i = 0; i < count; ++i) {
+      const std::string at = path + "/_groupInfo/" + name + "/" + std::to_string(i);
+      auto* line = t.Child(at)->AddComponent<UISlot_ItemOption>();
+      line->_imgDot = t.Widget<Arvelin::UIImage>(at + "/_imgDot");
+      line->_txtItemOption = t.Widget<Arvelin::UITextTMP>(at + "/_txtItemOption");
+      line->_btnUpgradeInfo = t.Widget<Arvelin::UIButton>(at + "/_btnUpgradeInfo");
+      out.emplace_back(line);
+    }
+  };
+  lines("_slotBasicOptions", t.Value("basicLines", 6), info->_slotBasicOptions);
+  lines("_slotUpgradeOptions", t.Value("upgradeLines", 5), info->_slotUpgradeOptions);
+  lines("_slotEnchantOptions", t.Value("enchantLines", 4), info->_slotEnchantOptions);
+  pane->_groupInfo = info;
+  pane->_groupRestriction = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupRestriction>(t, path + "/_groupRestriction");
+  pane->_groupBtn = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBtn>(t, path + "/_groupBtn");
+  pane->_periodEndTime = WidgetWithFieldsAt<UIItemPeriodEndTime>(t, path + "/_periodEndTime");
+  pane->_itemDescription = WidgetWithFieldsAt<UIEntry_ItemTooltipDescription>(t, path + "/_itemDescription");
+  pane->_groupAuctionPriceInfo = t.Child(path + "/_groupAuctionPriceInfo");
+  return pane;
+}
+
+void RegisterItemCell() {
+  engine::Templates::RegisterDefault<UISlot_ItemIcon>({}, [](engine::TemplateContext& t, UISlot_ItemIcon& s) {
+    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({100.0f, 100.0f});
+    s._imgIcon = t.Widget<Arvelin::UIImage>("_imgIcon");
+    s._imgGradeBG = t.Widget<Arvelin::UIImage>("_imgGradeBG");
+    s._imgRedDot = t.Widget<Arvelin::UIImage>("_imgRedDot");
+    s._txtCount = t.Widget<Arvelin::UITextTMP>("_txtCount");
+    s._imgLock = t.Widget<Arvelin::UIImage>("_imgLock");
+    s._imgEquipped = t.Widget<Arvelin::UIImage>("_imgEquipped");
+    s._imgUpArrow = t.Widget<Arvelin::UIImage>("_imgUpArrow");
+    s._imgCooltimeShadow = t.Widget<Arvelin::UIImage>("_imgCooltimeShadow");
+    s._imgCommonShadow = t.Widget<Arvelin::UIImage>("_imgCommonShadow");
+    s._imgEnchantIcon = t.Widget<Arvelin::UIImage>("_imgEnchantIcon");
+    // The exclusive-hero mark is shown and hidden by its frame.
+    s._imgExclusiveCharIcon = t.Widget<Arvelin::UIImage>("_exclusiveFrame/_imgExclusiveCharIcon");
+    s._imgRewardCheck = t.Widget<Arvelin::UIImage>("_imgRewardCheck");
+    s._select = t.Child("_select");
+    s._btnSelect = t.Widget<Arvelin::UIButton>("_btnSelect");
+    s._btnNotSell = t.Widget<Arvelin::UIButton>("_btnNotSell");
+    s._imgPeriodCooltime = t.Widget<Arvelin::UIImage>("_imgPeriodCooltime");
+    s._fxReward = t.Child("_fxReward");
+  });
+}
+
+void RegisterSubTap() {
+  engine::Templates::Register<UIToggle_InventorySubTap>([](engine::TemplateContext& t) {
+    engine::EnsureRectTransform(&t.root());
+    auto* image = t.root().AddComponent<engine::Image>();
+    auto* tap = t.root().AddComponent<UIToggle_InventorySubTap>();
+    tap->SetTargetGraphic(image);
+    tap->SetGraphic(t.Child("Checkmark")->AddComponent<engine::Image>());
+    tap->_tglTap = tap;
+    tap->_imgIcon = t.Widget<Arvelin::UIImage>("_imgIcon");
+  });
+}
+
+}  // namespace
+
+void RegisterItemScreenTemplates() {
+  // By name at boot, not statically: test programs keep stand-ins of these
+  // names for the widgets that open them.
+  engine::TypeRegistry::Register<UIPopup_ItemTooltip_New>();
+  engine::TypeRegistry::Register<UIPopup_InventoryMain_New>();
+  RegisterItemCell();
+  RegisterDecompositionTemplates();
+  RegisterSubTap();
+  RegisterWindowTemplate<UIPopup_ItemTooltip_New>([](engine::TemplateContext& t, UIPopup_ItemTooltip_New& w) {
+    w._info = BuildPane(t, "_info", false);
+    w._compareInfo = BuildPane(t, "_compareInfo", true);
+  });
+  RegisterWindowTemplate<UIPopup_InventoryMain_New>([](engine::TemplateContext& t, UIPopup_InventoryMain_New& w) {
+    engine::GameObject* listGo = t.Child("_groupList");
+    auto* list = listGo->AddComponent<UIEntry_InventoryGroupList>();
+    engine::TemplateContext sub(std::string(UIEntry_InventoryGroupList::StaticType().name), *listGo);
+    UIEntry_InventoryGroupList::BuildTemplate(sub, *list);
+    w._groupList = list;
+    w._decompositionRect = listGo->GetComponent<engine::RectTransform>();
+    auto* weapon = WidgetWithFieldsAt<UIEntry_InventoryGroupWeapon>(t, "_groupWeapon");
+    for (size_t i = 0; i < weapon->_slotEquipItems.size(); ++i) {
+      auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
+      engine::GameObject* slot =
+          engine::GameObject::Instantiate(original, t.Child("_groupWeapon/_slotEquipItems")->transform());
+      slot->SetName("_slotEquipItems/" + std::to_string(i));
+      weapon->_slotEquipItems[i] = slot->GetComponent<UISlot_ItemIcon>();
+    }
+    weapon->_arcaneSlot = t.Child("_groupWeapon/_arcaneSlot");
+    w._groupWeapon = weapon;
+    w._quickSlot = t.Child("_quickSlot")->AddComponent<UIEntry_InventoryQuickSlot>();
+    w._groupInven = WidgetWithFieldsAt<UIEntry_InventoryGroupInven>(t, "_groupInven");
+    w._groupDecomposition = WidgetWithFieldsAt<UIEntry_InventoryGroupDecomposition>(t, "_groupDecomposition");
+  });
+}
+
+}  // namespace VORN

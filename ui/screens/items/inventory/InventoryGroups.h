@@ -1,0 +1,164 @@
+#pragma once
+// The inventory window's panes besides the item list: the equipment pane,
+// the command bar, the decomposition bar and the quick-slot editor.
+// The equipment pane and the quick-slot editor are least forms here (hero
+// hand-over and selection marks; the pending quick-slot item).
+#include <cstdint>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "framework/UIButton.h"
+#include "framework/UIControl.h"
+#include "framework/UIToggle.h"
+#include "framework/UIWidgets.h"
+#include "rx/Disposable.h"
+#include "state/cInventoryData.h"
+#include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
+namespace VORN {
+
+class cItemData;
+class cCharacterData;
+
+class UIEntry_InventoryGroupWeapon : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_InventoryGroupWeapon, Arvelin::UIEntry)
+
+ public:
+  enum class eEquipType : int32_t {
+    WEAPON = 0, EARRING, NECKLACE, RING, ARTIFACT, ARMOR, BELT, GLOVE, SHOES, BACK, ARCANE, Max
+  };
+  static constexpr size_t kSlotCount = static_cast<size_t>(eEquipType::Max);
+  using HeroAction = std::function<void(std::shared_ptr<cCharacterData>)>;
+  static void DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupWeapon>& f);
+  static eNetEquipType GetNetEquipType(eEquipType equipType);
+
+  // [mode, hero, selection callback (, team heroes, hero toggle action)].
+  void Setup(const engine::AnyArgs& args_) override;
+  void SetCharInfo(std::shared_ptr<cCharacterData> hero, const std::vector<std::shared_ptr<cItemData>>* selected,
+                   bool isChangeLeader);
+  void Refresh(const std::vector<std::shared_ptr<cItemData>>* selected);
+  void HideAllEquipItems();
+  const std::shared_ptr<cCharacterData>& CharInfo() const { return _charInfo; }
+  const std::vector<std::shared_ptr<cCharacterData>>& Team() const { return _myTeamList; }
+
+  std::array<engine::Ref<UISlot_ItemIcon>, kSlotCount> _slotEquipItems;
+  engine::Ref<Arvelin::UIButton> _btnActiveBackCostume;
+  engine::Ref<Arvelin::UIButton> _btnInActiveBackCostume;
+  engine::Ref<Arvelin::UIButton> _btnGoCharactermanager;
+  std::array<engine::Ref<Arvelin::UIToggle>, 3> _tglCharacters;
+  std::array<engine::Ref<Arvelin::UIImage>, 3> _imgTglCharacters;
+  engine::Ref<Arvelin::UIImage> _imgCurWeaponCharacter;
+  engine::Ref<engine::GameObject> _arcaneSlot;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void SetBackCostume(bool visible);
+  void ShowBackCostumeButtons(bool visible);
+
+  eInventoryMode _mode = eInventoryMode::Tooltip;
+  std::shared_ptr<cCharacterData> _charInfo;
+  UISlot_ItemIcon::SelectCallback onSelectItem;
+  std::vector<std::shared_ptr<cCharacterData>> _myTeamList;
+  HeroAction _tglAction;
+  std::vector<rx::Disposable> _subscriptions;
+};
+
+class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_InventoryGroupInven, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupInven>& f);
+  // [hero, decomposition action, quick-slot action (, button kind (, auto-equip action))].
+  void Setup(const engine::AnyArgs& args_) override;
+  void SetCharInfo(std::shared_ptr<cCharacterData> hero) { _charInfo = std::move(hero); }
+  void UpdateCapacityString();
+  void RefreshCapacity() { UpdateCapacityString(); }
+  void SetText();
+  void RefreshAutoExtractAnim(bool isActive) { _isAutoExtract = isActive; }
+  bool IsAutoExtractAnim() const { return _isAutoExtract; }
+  eInvenAutoEquipBtnType AutoEquipType() const { return _autoEquipBtnType; }
+  void AutoEquipControl();
+  void SendPkt_AutoEquipItems();
+  Arvelin::UIButton* BtnQuickSlot() const { return _btnQuickSlot.Get(); }
+
+  engine::Ref<Arvelin::UIButton> _btnExtensionInventory;
+  engine::Ref<Arvelin::UIButton> _btnDecomposition;
+  engine::Ref<Arvelin::UIButton> _btnAutoEquip;
+  engine::Ref<Arvelin::UIButton> _btnQuickSlot;
+  engine::Ref<Arvelin::UIButton> _btnAutoExtractOption;
+  engine::Ref<Arvelin::UITextTMP> _entryCapacity;
+  engine::Ref<Arvelin::UITextTMP> _txtAutoEquip;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<cCharacterData> _charInfo;
+  std::function<void()> onClick_Decomposition;
+  std::function<void()> onClick_QuickSlot;
+  std::function<void()> onClick_AutoEquip;
+  eInvenAutoEquipBtnType _autoEquipBtnType = eInvenAutoEquipBtnType::NONE;
+  bool _isAutoExtract = false;
+};
+
+class UIEntry_InventoryGroupDecomposition : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_InventoryGroupDecomposition, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupDecomposition>& f);
+  // [decompose action, back-to-inventory action].
+  void Setup(const engine::AnyArgs& args_) override;
+  // The multi-selection toggle; on unless the template leaves it out.
+  bool IsMultiSelect() const { return !_tglMultiSelect || _tglMultiSelect->isOn(); }
+
+  engine::Ref<Arvelin::UIButton> _btnDecomposition;
+  engine::Ref<Arvelin::UIButton> _btnCancel;
+  engine::Ref<Arvelin::UIToggle> _tglMultiSelect;
+  engine::Ref<Arvelin::UITextTMP> _entryCapacity;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::function<void()> onClick_Decomposition;
+  std::function<void()> onClick_Cancel;
+};
+
+// The inventory window's selection as its bars see it.
+class IInventorySelection {
+ public:
+  virtual ~IInventorySelection() = default;
+  virtual size_t SelectedCount() const = 0;
+};
+
+class UIEntry_InventoryQuickSlot : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_InventoryQuickSlot, Arvelin::UIEntry)
+
+ public:
+  // [close action].
+  void Setup(const engine::AnyArgs& args_) override;
+  void InitCurInventorySelectItemIndex() { _pendingItemIndex = 0; }
+  void ShowCurSlotSelectNotice(int64_t itemIndex) { _pendingItemIndex = itemIndex; }
+  void RefreshAllSlot() {}
+  int64_t PendingItemIndex() const { return _pendingItemIndex; }
+
+ private:
+  std::function<void()> _onClose;
+  int64_t _pendingItemIndex = 0;
+};
+
+}  // namespace VORN

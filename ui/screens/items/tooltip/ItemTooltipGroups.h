@@ -1,0 +1,196 @@
+#pragma once
+// The groups of an item tooltip pane other than its buttons: the basic group
+// (name, power arrow), the ability, socket and auction groups, the
+// restriction group with its compare button, the description box, the
+// set-item sub tooltip and the period display. The basic, ability, socket,
+// restriction, auction and description groups are least forms here: they
+// show the item's name and the compare arrow, and the compare button.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "framework/UIButton.h"
+#include "framework/UIControl.h"
+#include "framework/UIWidgets.h"
+#include "rx/Disposable.h"
+#include "runtime/DateTime.h"
+#include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UIItemTooltipRows.h"
+#include "ui/framework/UISmallComponents.h"
+#include "ui/screens/items/tooltip/TooltipRules.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
+namespace VORN {
+
+class cItemData;
+class cCharacterData;
+
+class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupBasic, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupBasic>& f);
+  // [item (, hero, mode (, shop record))].
+  void Setup(const engine::AnyArgs& args_) override;
+  // The power difference against the worn item; shown only while the
+  // compare pane is and the difference is not 0.
+  void SetUpArrow(int64_t difference, bool compareShown);
+
+  engine::Ref<Arvelin::UITextTMP> _txtName;
+  engine::Ref<Arvelin::UITextTMP> _txtUpgradeCount;
+  engine::Ref<Arvelin::UITextTMP> _txtString2;
+  engine::Ref<Arvelin::UIImage> _imgUpArrow;
+  engine::Ref<Arvelin::UITextTMP> _txtUpValue;
+
+ private:
+  void SetLimitText(const std::shared_ptr<cItemData>& item, const std::shared_ptr<cCharacterData>& hero);
+};
+
+// The item's abilities: basic lines, refine lines (inactive with the step-6
+// values below +6) and enchant lines in their quality colour. Artefact skill
+// lines and consumables' skill effects are left out here.
+class UIEntry_ItemTooltipGroupInfo : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupInfo, Arvelin::UIEntry)
+
+ public:
+  struct BasicOption {
+    std::string key;  // an ability type's name, or empty for a key in the values
+    std::vector<std::string> values;
+  };
+  // [item, hero].
+  void Setup(const engine::AnyArgs& args_) override;
+  static std::vector<BasicOption> GetBasicOptionDatas(const cItemData& item);
+
+  std::vector<engine::Ref<UISlot_ItemOption>> _slotBasicOptions;
+  std::vector<engine::Ref<UISlot_ItemOption>> _slotUpgradeOptions;
+  std::vector<engine::Ref<UISlot_ItemOption>> _slotEnchantOptions;
+
+ private:
+  void SetRefineLines(const cItemData& item);
+  void SetEnchantLines(const cItemData& item);
+  void SetBasicLines(const cItemData& item);
+};
+
+// Stays switched off.
+class UIEntry_ItemTooltipGroupSoket : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupSoket, Arvelin::UIEntry)
+
+ public:
+  void Setup(const engine::AnyArgs& args_) override;
+
+ private:
+  std::shared_ptr<cItemData> _itemData;
+};
+
+class UIEntry_ItemTooltipGroupAuction : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupAuction, Arvelin::UIEntry)
+
+ public:
+  void Setup(const engine::AnyArgs&) override {}
+};
+
+// The box the pane opens over itself with the item's full description.
+class UIEntry_ItemTooltipDescription : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipDescription, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipDescription>& f);
+  // [item, description text].
+  void Setup(const engine::AnyArgs& args_) override;
+
+  engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<Arvelin::UITextTMP> _txtTitle;
+  engine::Ref<Arvelin::UITextTMP> _txtDescription;
+
+ protected:
+  void Awake() override;
+};
+
+// The set and upgrade sub tooltip. The upgrade mode has no content of its
+// own, so it stays hidden in that mode.
+class UIEntry_SetItemTooltip : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_SetItemTooltip, Arvelin::UIEntry)
+
+ public:
+  void Setup(const engine::AnyArgs&) override {}
+};
+
+// The lower block of a pane: description, safe-refine line, collection
+// line and the compare and collection links. The set line and the
+// where-to-obtain, auction, craft and odds links are left out here.
+class UIEntry_ItemTooltipGroupRestriction : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupRestriction, Arvelin::UIEntry)
+
+ public:
+  using CompareAction = std::function<void(std::shared_ptr<cItemData>)>;
+  static void DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupRestriction>& f);
+  // [isCompare, item, hero, mode, onCompare, onDescription, onSetEffect].
+  void Setup(const engine::AnyArgs& args_) override;
+  const std::string& Description() const { return _description; }
+  void FindCollectionInfo();
+
+  engine::Ref<Arvelin::UITextTMP> _txtDescription;
+  engine::Ref<Arvelin::UITextTMP> _txtSafeUpgrade;
+  engine::Ref<Arvelin::UITextTMP> _txtCollectionRegistCnt;
+  engine::Ref<Arvelin::UIButton> _btnCompare;
+  engine::Ref<Arvelin::UIButton> _btnDescription;
+  engine::Ref<UIButtonColor> _btnCollection;
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::shared_ptr<cCharacterData> HeroOrLeader();
+
+  std::shared_ptr<cItemData> _itemData;
+  std::shared_ptr<cCharacterData> _charData;
+  eInventoryMode _mode = eInventoryMode::None;
+  CompareAction _onCompareFunc;
+  CompareAction _onDescriptionFunc;
+  std::vector<std::vector<int64_t>> _collectionBasicRegistIdxs;
+  std::string _description;
+};
+
+// The period of a period item: an end date, or a duration counting down
+// once a second while the item is in the bag.
+class UIItemPeriodEndTime : public engine::Behaviour {
+  VORN_ENGINE_TYPE(UIItemPeriodEndTime, engine::Behaviour)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIItemPeriodEndTime>& f);
+  void Set(eNetItemPeriodType type_, int64_t time_, bool useTimer);
+  void SetUI();
+  void SetNoHasItemPeriodEndTime();
+  void SetColor(double remainTime);
+  bool IsRunOut() const { return _isRunOut; }
+  bool IsTimerRunning() const { return _timerOn; }
+
+  engine::Ref<Arvelin::UIImage> _bg;
+  engine::Ref<Arvelin::UIImage> _icon;
+  engine::Ref<Arvelin::UITextTMP> _txt;
+
+ protected:
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void WriteDuration(const char* key, double seconds);
+  void WriteDate(const runtime::DateTime& local);
+
+  int64_t _time = 0;
+  eNetItemPeriodType _type = eNetItemPeriodType::NONE;
+  runtime::DateTime _endTime;
+  double _remainTime = 0.0;
+  bool _isRunOut = false;
+  bool _timerOn = false;
+  rx::Disposable _periodCooltimeObserver;
+};
+
+}  // namespace VORN
