@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/AnimationPump.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -139,7 +140,7 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
     if (!behaviour) {
       delete made;
       // Refused when read: only an unregistered type gets here.
-      Log::Error("animator: no state machine behaviour '" + type + "'");
+      Log::Error("animator: no state machine behaviour " + runtime::QuotedText(type));
       behaviour = new StateMachineBehaviour();
     }
     b->owned.emplace_back(behaviour);

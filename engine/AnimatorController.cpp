@@ -6,6 +6,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Timeline.h"
 #include "engine/animation/AnimatorContent.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ std::shared_ptr<const AnimatorControllerData> ReadBase(const std::string& baseKe
   BaseReading& reading = BasesBeingRead();
   if (!reading.keys.insert(baseKey).second) {
     reading.cycle = true;
-    throw AnimatorContentError("base: '" + baseKey + "' is its own base");
+    throw AnimatorContentError("base: " + runtime::QuotedText(baseKey) + " is its own base");
   }
   struct Leave {
     BaseReading& r;
@@ -50,17 +51,17 @@ std::shared_ptr<const AnimatorControllerData> ReadBase(const std::string& baseKe
   } leave{reading, baseKey};
   Object* asset = AssetCatalogue::LoadAsset(baseKey);
   if (!asset) {
-    if (reading.cycle) throw AnimatorContentError("base: '" + baseKey + "' is its own base");
-    throw AnimatorContentError("base: no controller '" + baseKey + "' in the catalogue");
+    if (reading.cycle) throw AnimatorContentError("base: " + runtime::QuotedText(baseKey) + " is its own base");
+    throw AnimatorContentError("base: no controller " + runtime::QuotedText(baseKey) + " in the catalogue");
   }
   std::shared_ptr<const AnimatorControllerData> data;
   std::string fault;
   if (dynamic_cast<AnimatorOverrideController*>(asset)) {
-    fault = "base: '" + baseKey + "' is an override controller";
+    fault = "base: " + runtime::QuotedText(baseKey) + " is an override controller";
   } else if (auto* c = dynamic_cast<RuntimeAnimatorController*>(asset)) {
     data = c->data();
   } else {
-    fault = "base: '" + baseKey + "' is no controller";
+    fault = "base: " + runtime::QuotedText(baseKey) + " is no controller";
   }
   // The data is shared: the base asset may unload.
   AssetCatalogue::ReleaseAsset(baseKey);

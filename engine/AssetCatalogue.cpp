@@ -16,6 +16,7 @@
 #include "engine/internal/EngineInternal.h"
 #include "engine/internal/ObjectAccess.h"
 #include "engine/internal/World.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -152,7 +153,7 @@ Object* Materialise(Entry& e, std::string& error) {
       const std::filesystem::path full = std::filesystem::path(C().contentFolder) / e.path;
       std::ifstream in(full, std::ios::binary);
       if (!in) {
-        error = "content file missing for key '" + e.key + "'";
+        error = "content file missing for key " + runtime::QuotedText(e.key);
         return nullptr;
       }
       std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -168,7 +169,7 @@ Object* Materialise(Entry& e, std::string& error) {
         return nullptr;
       }
       if (!e.asset) {
-        error = "asset factory for '" + e.key + "' made nothing";
+        error = "asset factory for " + runtime::QuotedText(e.key) + " made nothing";
         return nullptr;
       }
       break;
@@ -193,8 +194,8 @@ AssetHandle Request(std::string_view key, Pending pending) {
   auto it = c.byKey.find(key);
   if (it == c.byKey.end() || (pending.instantiate && it->second->kind != Kind::Template)) {
     AssetAccess::Finish(*op, AsyncOperationStatus::Failed, nullptr,
-                        it == c.byKey.end() ? "invalid key '" + std::string(key) + "'"
-                                            : "key '" + std::string(key) + "' is not a template");
+                        it == c.byKey.end() ? "invalid key " + runtime::QuotedText(key)
+                                            : "key " + runtime::QuotedText(key) + " is not a template");
     return AssetHandle(op);
   }
   pending.op = op;
@@ -263,7 +264,7 @@ void AssetCatalogue::RegisterBytes(std::string key, std::vector<uint8_t> bytes) 
 
 bool AssetCatalogue::RegisterFile(std::string key, std::string relativePath) {
   if (!SafeRelativePath(relativePath)) {
-    Log::Error("asset file path refused for key '" + key + "'");
+    Log::Error("asset file path refused for key " + runtime::QuotedText(key));
     return false;
   }
   Entry& e = Add(std::move(key), Kind::File);
@@ -325,7 +326,7 @@ Object* AssetCatalogue::LoadAsset(std::string_view key) {
   std::string error;
   Object* asset = Materialise(e, error);
   if (!asset) {
-    Log::Error("asset '" + e.key + "' failed to load: " + error);
+    Log::Error("asset " + runtime::QuotedText(e.key) + " failed to load: " + error);
     return nullptr;
   }
   ++e.uses;
@@ -434,7 +435,8 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
   }
   const void* tag = original->templateBuilder_;
   if (!tag) {
-    Log::Error("Instantiate: '" + original->name() + "' is not a template; only templates can be copied");
+    Log::Error("Instantiate: " + runtime::QuotedText(original->name()) +
+        " is not a template; only templates can be copied");
     return nullptr;
   }
   auto* e = static_cast<Entry*>(const_cast<void*>(tag));
@@ -461,7 +463,8 @@ void RunCompletions() {
     AssetOperation& op = *p.op;
     auto it = c.byKey.find(op.key());
     if (it == c.byKey.end()) {
-      AssetAccess::Finish(op, AsyncOperationStatus::Failed, nullptr, "key '" + op.key() + "' was removed");
+      AssetAccess::Finish(op, AsyncOperationStatus::Failed, nullptr, "key " + runtime::QuotedText(op.key()) +
+          " was removed");
       continue;
     }
     Entry& e = *it->second;

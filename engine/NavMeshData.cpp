@@ -7,6 +7,7 @@
 #include "engine/TextAsset.h"
 #include "engine/navigation/MeshSet.h"
 #include "engine/navigation/TiledMesh.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -37,7 +38,8 @@ void NavMeshData::Load() {
   tried_ = true;
   Object* asset = AssetCatalogue::LoadAsset(assetKey_);
   if (!asset) {
-    Log::Error("navigation mesh '" + assetKey_ + "' is not in the catalogue: the scene has no navigation mesh");
+    Log::Error("navigation mesh " + runtime::QuotedText(assetKey_) +
+        " is not in the catalogue: the scene has no navigation mesh");
     return;
   }
   std::string error;
@@ -49,7 +51,7 @@ void NavMeshData::Load() {
   // The mesh keeps copies of its tiles.
   AssetCatalogue::ReleaseAsset(assetKey_);
   if (!mesh_) {
-    Log::Error("navigation mesh '" + assetKey_ + "' refused: " + error);
+    Log::Error("navigation mesh " + runtime::QuotedText(assetKey_) + " refused: " + error);
     return;
   }
   navigation::MeshSet::Add(mesh_.get());

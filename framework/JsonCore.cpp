@@ -1,4 +1,5 @@
 #include "framework/JsonCore.h"
+#include "runtime/Utf8.h"
 
 #include <charconv>
 #include <cctype>
@@ -152,7 +153,7 @@ int64_t IntegerIn(const Token& t, int64_t lo, int64_t hi, bool allowFloat, const
     case Token::Kind::BigInteger:
       Fail("Value was either too large or too small for " + std::string(type) + ".");
     case Token::Kind::Float: {
-      if (!allowFloat) Fail("Input string '" + t.text + "' is not a valid integer.");
+      if (!allowFloat) Fail("Input string " + runtime::QuotedText(t.text) + " is not a valid integer.");
       const double r = std::nearbyint(t.number);  // the default rounding mode: half to even
       if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
         Fail("Value was either too large or too small for " + std::string(type) + ".");
@@ -174,7 +175,7 @@ int64_t IntegerIn(const Token& t, int64_t lo, int64_t hi, bool allowFloat, const
       return range(v);
     }
     case Token::Kind::Null:
-      Fail("Error converting value {null} to type '" + std::string(type) + "'.");
+      Fail("Error converting value {null} to type " + runtime::QuotedText(type) + ".");
     default:
       Fail("Unexpected token when converting to " + std::string(type) + ".");
   }
@@ -247,7 +248,7 @@ Token ParseDocument(std::string_view text) {
 
 void ApplyObject(const MemberTable& table, void* record, const Token& object, std::string_view typeName) {
   if (object.kind != Token::Kind::Object)
-    Fail("Error converting value to type '" + std::string(typeName) + "'.");
+    Fail("Error converting value to type " + runtime::QuotedText(typeName) + ".");
   for (size_t i = 0; i < object.keys.size(); ++i) {
     const std::string& name = object.keys[i];
     const Token& value = object.items[i];

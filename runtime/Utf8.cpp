@@ -1,5 +1,6 @@
 #include "runtime/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -308,6 +309,40 @@ std::string DecodeUtf8Lossy(std::span<const uint8_t> bytes) {
   Utf8Decoder decoder;
   std::string out;
   decoder.DecodeLossy(bytes, out, true);
+  return out;
+}
+
+std::string QuotedText(std::string_view text, size_t maxBytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(std::min(text.size(), maxBytes) + 24);
+  out += '\'';
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  size_t at = 0;
+  while (at < text.size() && at < maxBytes) {
+    const uint8_t b = p[at];
+    const size_t valid = ValidUtf8SequenceLength({p + at, text.size() - at});
+    // C1 controls (U+0080 to U+009F) steer terminals as C0 ones do.
+    const bool c1 = valid == 2 && b == 0xC2 && p[at + 1] < 0xA0;
+    if (b == '\'' || b == '\\') {
+      out += '\\';
+      out += static_cast<char>(b);
+      ++at;
+    } else if (valid == 0 || b < 0x20 || b == 0x7F || c1) {
+      const size_t n = c1 ? 2 : 1;
+      for (size_t k = 0; k < n; ++k) {
+        out += "\\x";
+        out += kHex[p[at + k] >> 4];
+        out += kHex[p[at + k] & 0xF];
+      }
+      at += n;
+    } else {
+      out.append(text.substr(at, valid));
+      at += valid;
+    }
+  }
+  out += '\'';
+  if (at < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace runtime {
 
@@ -18,6 +19,12 @@ size_t ValidUtf8SequenceLength(std::span<const uint8_t> bytes) noexcept;
 
 // Whether bytes are whole, valid UTF-8 (then decoding them changes nothing).
 bool IsValidUtf8(std::span<const uint8_t> bytes) noexcept;
+
+// Outside text (a key, a name, a value from a file or a peer) fit for an
+// error line: in single quotes, with the quote, the backslash, control
+// characters and bytes that are no UTF-8 written as escapes (\', \\, \x1b),
+// and cut after `maxBytes` of input with its whole length named.
+std::string QuotedText(std::string_view text, size_t maxBytes = 120);
 
 // A decoder that keeps an incomplete sequence at the end of one call for the
 // next, as the runtime's BinaryReader does between strings: a string that ends

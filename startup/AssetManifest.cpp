@@ -10,6 +10,7 @@
 
 #include "engine/content/ContentHash.h"
 #include "framework/MyDebug.h"
+#include "runtime/Utf8.h"
 
 namespace VORN {
 
@@ -21,7 +22,7 @@ using Json = nlohmann::ordered_json;
 
 void CheckName(const std::string& value, const char* what, const std::string& where, bool mayBeEmpty) {
   if (mayBeEmpty && value.empty()) return;
-  if (!engine::IsSafeContentName(value)) Bad(where + ": refused " + what + " '" + value + "'");
+  if (!engine::IsSafeContentName(value)) Bad(where + ": refused " + what + " " + runtime::QuotedText(value));
 }
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
@@ -66,7 +67,7 @@ class ManifestReader : public nlohmann::json_sax<nlohmann::json> {
     }
     if (depth_ == 3 && inInfos_) {
       bundleKey_ = key_;
-      CheckName(bundleKey_, "bundle key", "bundle '" + bundleKey_ + "'", false);
+      CheckName(bundleKey_, "bundle key", "bundle " + runtime::QuotedText(bundleKey_), false);
       info_ = BundleInfo{};
       info_.BuildResultType.clear();
       info_.AppVersionCode.clear();
@@ -107,8 +108,9 @@ class ManifestReader : public nlohmann::json_sax<nlohmann::json> {
   bool Shape(bool object) {
     if (depth_ == 1 && !object) Bad("not a JSON object");
     if (depth_ == 2 && key_ == "BundleInfos") Bad("BundleInfos must be an object");
-    if (depth_ == 3 && inInfos_) Bad("bundle '" + key_ + "' is not an object");
-    if (depth_ == 4 && inBundle_ && Known(key_)) Bad("bundle '" + bundleKey_ + "': " + key_ + " has the wrong type");
+    if (depth_ == 3 && inInfos_) Bad("bundle " + runtime::QuotedText(key_) + " is not an object");
+    if (depth_ == 4 && inBundle_ && Known(key_)) Bad("bundle " + runtime::QuotedText(bundleKey_) + ": " +
+        key_ + " has the wrong type");
     return true;
   }
   static bool Known(const std::string& k) {
@@ -143,9 +145,9 @@ class ManifestReader : public nlohmann::json_sax<nlohmann::json> {
       else if (key_ == "BundleInfos" && kind != Kind::Null) Bad("BundleInfos must be an object");
       return true;
     }
-    if (depth_ == 2 && inInfos_) Bad("bundle '" + key_ + "' is not an object");
+    if (depth_ == 2 && inInfos_) Bad("bundle " + runtime::QuotedText(key_) + " is not an object");
     if (depth_ != 3 || !inBundle_) return true;
-    const std::string where = "bundle '" + bundleKey_ + "'";
+    const std::string where = "bundle " + runtime::QuotedText(bundleKey_);
     if (key_ == "BuildResultType") info_.BuildResultType = Text(kind, text, where);
     else if (key_ == "AppVersionCode") info_.AppVersionCode = Text(kind, text, where);
     else if (key_ == "PatchVersion") info_.PatchVersion = static_cast<int32_t>(Whole(kind, s, u, kI32Min, kI32Max, where));
@@ -158,11 +160,11 @@ class ManifestReader : public nlohmann::json_sax<nlohmann::json> {
   }
   void FinishBundle() {
     inBundle_ = false;
-    const std::string where = "bundle '" + bundleKey_ + "'";
+    const std::string where = "bundle " + runtime::QuotedText(bundleKey_);
     BundleInfo& b = info_;
     if (b.BuildResultType != "NONE" && b.BuildResultType != "NEW" && b.BuildResultType != "INTACT" &&
         b.BuildResultType != "MODIFIED") {
-      Bad(where + ": unknown build result '" + b.BuildResultType + "'");
+      Bad(where + ": unknown build result " + runtime::QuotedText(b.BuildResultType));
     }
     CheckName(b.AppVersionCode, "folder", where, true);
     CheckName(b.FileName, "file name", where, true);
@@ -307,7 +309,7 @@ int CompareVersionCodes(std::string_view a, std::string_view b) {
   };
   const bool digits = AllDigits(a) && AllDigits(b);
   if (digits && a.size() == b.size()) return ordinal();
-  MyDebug::LogError("[패치시스템] version codes of unlike form compared: '" + std::string(a) + "' and '" +
+  MyDebug::LogError("[패치시스템] version codes of unlike form compared: " + runtime::QuotedText(a) + " and '" +
                     std::string(b) + "'");
   if (!digits) return ordinal();
   // Leading zeros aside, the longer number is the larger.

@@ -22,6 +22,7 @@
 #include "shell/Utils.h"
 #include "startup/NoticeDocuments.h"
 #include "tables/TableManager.h"
+#include "runtime/Utf8.h"
 
 namespace VORN {
 
@@ -557,7 +558,7 @@ engine::Routine PatchSystem::FlushBundleCache(std::function<void(bool)> /*onComp
     if (handle->Status() == AsyncOperationStatus::Succeeded) {
       MyDebug::Log("[패치시스템] FlushBundleCache() >> " + key + " done");
     } else {
-      MyDebug::LogError("[패치시스템] FlushBundleCache() >> " + key + " failed: " + handle->error());
+      MyDebug::LogError("[패치시스템] FlushBundleCache() >> " + runtime::QuotedText(key) + " failed: " + handle->error());
     }
   }
 }

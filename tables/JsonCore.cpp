@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tables/gen/Enums.h"
+#include "runtime/Utf8.h"
 
 namespace Arvelin::json {
 
@@ -55,7 +56,7 @@ int64_t EnumValue(const Token& t, std::span<const VORN::EnumMemberInfo> members,
       if (b != e && *b == '+') ++b;
       auto res = std::from_chars(b, e, v);
       if (!s.empty() && res.ec == std::errc() && res.ptr == e) return wrap(v);
-      Fail("Requested value '" + t.text + "' was not found.");
+      Fail("Requested value " + runtime::QuotedText(t.text) + " was not found.");
     }
     case Token::Kind::Null:
       Fail("Error converting value {null} to an enumeration.");

@@ -11,10 +11,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Log.h"
 #include "engine/content/SceneContent.h"
-#include "engine/Animator.h"
 #include "engine/AnimatorController.h"
-#include "engine/content/ComponentRegistry.h"
-#include "pawns/model/PawnModel.h"
+#include "world/manager/WorldClasses.h"
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -169,38 +167,11 @@ void RegisterContentController(const std::string& fileKey, const std::filesystem
   }
 }
 
-// The component types the content's model templates name: an animator with
-// its controller by key, and the pawn model over it.
-void RegisterModelComponents() {
-  if (!engine::ComponentRegistry::Find("Animator")) {
-    engine::ComponentType animator;
-    animator.name = "Animator";
-    animator.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<engine::Animator>(); };
-    engine::ComponentField controller;
-    controller.name = "controller";
-    controller.type = engine::FieldType::String;
-    controller.set = [](engine::Component& c, const engine::FieldValue& v) {
-      auto* asset = dynamic_cast<engine::RuntimeAnimatorController*>(
-          engine::AssetCatalogue::LoadAsset(std::get<std::string>(v)));
-      if (!asset) engine::Log::Error("Animator: no controller " + std::get<std::string>(v));
-      static_cast<engine::Animator&>(c).SetRuntimeAnimatorController(asset);
-    };
-    animator.fields.push_back(std::move(controller));
-    engine::ComponentRegistry::Register(std::move(animator));
-  }
-  if (!engine::ComponentRegistry::Find("PawnModel")) {
-    engine::ComponentType model;
-    model.name = "PawnModel";
-    model.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<VORN::PawnModel>(); };
-    engine::ComponentRegistry::Register(std::move(model));
-  }
-}
-
 }  // namespace
 
 int RegisterContentFolder(const std::string& folder) {
   namespace fs = std::filesystem;
-  RegisterModelComponents();
+  VORN::RegisterSceneComponentTypes();
   std::error_code ec;
   int count = 0;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -242,6 +213,7 @@ void Boot(Player* player, LineSink sink) {
   VORN::InputManager::Register();
   // The world manager's worlds, the barrack hall among them.
   services.worlds = std::make_shared<VORN::WorldGameWorlds>();
+  VORN::RegisterSceneComponentTypes();
   VORN::RegisterWorldLayer();
   VORN::InstallStartupServices();
   VORN::RegisterUIManager([netScenes](VORN::UIManager& ui) {

@@ -12,7 +12,6 @@
 #include "presentation/input/InputServices.h"
 #include "presentation/cutscene/BossCutSceneScripts.h"
 #include "presentation/cutscene/CutSceneServices.h"
-#include "presentation/rendering/CustomLightProbe.h"
 #include "presentation/sound/SoundSeams.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -24,10 +23,8 @@
 #include "pawns/core/PawnServices.h"
 #include "engine/AssetCatalogue.h"
 #include "pawns/behaviour/PawnTasks.h"
-#include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/indicators/IndicatorAssets.h"
-#include "pawns/model/HeroPawnModels.h"
 #include "pawns/model/PawnMarks.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "framework/BaseAssetManager.h"
@@ -308,10 +305,6 @@ void InstallClientSeams() {
   VORN::RegisterIndicatorAssets();
   // The task types the pawns' tree assets are made of.
   VORN::RegisterPawnBehaviourTasks();
-  // The presentation script classes the model templates name.
-  VORN::RegisterExpansionClasses();
-  // The pet and hero model classes the model templates name.
-  VORN::RegisterPawnModelClasses();
   // The marks the pawns make over their heads.
   VORN::RegisterPawnMarkAssets();
   // The six pawn trees, listed in the catalogue for the pawn factory's load.
@@ -324,10 +317,8 @@ void InstallClientSeams() {
   VORN::InputServices::Set(input);
   // The draw cut scenes turn the field world's post-processing off and on.
   VORN::CutSceneServices::SetWorld(&VORN::CutSceneWorld());
-  // The boss and portal cut scenes the instance worlds create by class name,
-  // and the instancing components map scenes carry.
+  // The boss and portal cut scenes the instance worlds create by class name.
   VORN::RegisterCutSceneTemplates();
-  VORN::RegisterRenderingComponents();
   // The buff view reads the arena's actors from the arena world.
   VORN::UIPopup_BuffDetailView::SetArenaBattlePawnSource(
       [](int32_t pawnId, std::shared_ptr<VORN::cBasePawnData>& pawn) {

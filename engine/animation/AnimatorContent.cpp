@@ -8,6 +8,7 @@
 #include "engine/Animator.h"
 #include "engine/TypeInfo.h"
 #include "engine/animation/ContentJson.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -225,7 +226,7 @@ void ReadParameters(const Json& j, AnimatorControllerData& data) {
     for (const ParameterKind& k : kParameterKinds) {
       if (k.name == typeName) kind = &k;
     }
-    if (!kind) ContentFail(ContentMember(p, "type"), "unknown type '" + typeName + "'");
+    if (!kind) ContentFail(ContentMember(p, "type"), "unknown type " + runtime::QuotedText(typeName));
     param.type = kind->type;
     if (const Json* d = Member(params[i], "default")) {
       const std::string dp = ContentMember(p, "default");
@@ -257,7 +258,7 @@ std::vector<int> ReadBehaviours(const Json& j, const std::string& path, Animator
     std::string type = ReadName(list[i], p);
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info || !info->IsA(StateMachineBehaviour::StaticType()) || !TypeRegistry::FindFactory(type)) {
-      ContentFail(p, "'" + type + "' is no state machine behaviour");
+      ContentFail(p, runtime::QuotedText(type) + " is no state machine behaviour");
     }
     out.push_back(static_cast<int>(data.behaviourTypes.size()));
     data.behaviourTypes.push_back(std::move(type));
@@ -283,11 +284,13 @@ AnimatorTransitionData ReadTransition(const Json& j, const std::string& path, co
   if (!anyState) {
     const std::string from = NameMember(j, path, "from");
     t.source = StateByName(layer, from);
-    if (t.source < 0) ContentFail(ContentMember(path, "from"), "no state '" + from + "' in the layer");
+    if (t.source < 0) ContentFail(ContentMember(path, "from"), "no state " + runtime::QuotedText(from) +
+        " in the layer");
   }
   const std::string to = NameMember(j, path, "to");
   t.destination = StateByName(layer, to);
-  if (t.destination < 0) ContentFail(ContentMember(path, "to"), "no state '" + to + "' in the layer");
+  if (t.destination < 0) ContentFail(ContentMember(path, "to"), "no state " + runtime::QuotedText(to) +
+      " in the layer");
   t.hasExitTime = BoolMember(j, path, "hasExitTime", false);
   t.exitTime = NonNegativeMember(j, path, "exitTime", 1.0);
   t.duration = NonNegativeMember(j, path, "duration", 0.0);
@@ -299,13 +302,13 @@ AnimatorTransitionData ReadTransition(const Json& j, const std::string& path, co
     OnlyMembers(conds[i], p, {"parameter", "mode", "threshold"});
     const std::string paramName = NameMember(conds[i], p, "parameter");
     const int param = data.FindParameter(AnimatorNameHash(paramName));
-    if (param < 0) ContentFail(ContentMember(p, "parameter"), "no parameter '" + paramName + "'");
+    if (param < 0) ContentFail(ContentMember(p, "parameter"), "no parameter " + runtime::QuotedText(paramName));
     const std::string modeName = NameMember(conds[i], p, "mode");
     const ConditionKind* kind = nullptr;
     for (const ConditionKind& k : kConditionKinds) {
       if (k.name == modeName) kind = &k;
     }
-    if (!kind) ContentFail(ContentMember(p, "mode"), "unknown mode '" + modeName + "'");
+    if (!kind) ContentFail(ContentMember(p, "mode"), "unknown mode " + runtime::QuotedText(modeName));
     bool fits = false;
     switch (data.parameters[static_cast<size_t>(param)].type) {
       case AnimatorControllerParameterType::Bool: fits = kind->forBool; break;
@@ -313,7 +316,8 @@ AnimatorTransitionData ReadTransition(const Json& j, const std::string& path, co
       case AnimatorControllerParameterType::Int: fits = kind->forInt; break;
       case AnimatorControllerParameterType::Float: fits = kind->forFloat; break;
     }
-    if (!fits) ContentFail(ContentMember(p, "mode"), "'" + modeName + "' does not test a parameter of that type");
+    if (!fits) ContentFail(ContentMember(p, "mode"), runtime::QuotedText(modeName) +
+        " does not test a parameter of that type");
     if (kind->needsThreshold && !Member(conds[i], "threshold")) ContentFail(ContentMember(p, "threshold"), "missing");
     AnimatorCondition c;
     c.mode = kind->mode;
@@ -350,7 +354,8 @@ void ReadLayers(const Json& j, AnimatorControllerData& data) {
       const std::string clip = NameMember(list[si], p, "clip", false);
       if (!clip.empty()) {
         s.clip = data.FindClip(clip);
-        if (s.clip < 0) ContentFail(ContentMember(p, "clip"), "no clip '" + clip + "' in the controller");
+        if (s.clip < 0) ContentFail(ContentMember(p, "clip"), "no clip " + runtime::QuotedText(clip) +
+            " in the controller");
       }
       s.speed = NonNegativeMember(list[si], p, "speed", 1.0);
       s.loop = BoolMember(list[si], p, "loop", false);
@@ -360,7 +365,8 @@ void ReadLayers(const Json& j, AnimatorControllerData& data) {
     if (const Json* d = Member(layers[li], "defaultState")) {
       const std::string name = ReadName(*d, ContentMember(lp, "defaultState"));
       layer.defaultState = StateByName(layer, name);
-      if (layer.defaultState < 0) ContentFail(ContentMember(lp, "defaultState"), "no state '" + name + "' in the layer");
+      if (layer.defaultState < 0) ContentFail(ContentMember(lp, "defaultState"), "no state " +
+          runtime::QuotedText(name) + " in the layer");
     } else if (!layer.states.empty()) {
       layer.defaultState = 0;
     }

@@ -7,6 +7,7 @@
 #include "engine/Timeline.h"
 #include "engine/animation/AnimatorContent.h"
 #include "engine/animation/ContentJson.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -104,7 +105,7 @@ void ReadTrack(const Json& j, const std::string& path, TimelineAsset& timeline,
   for (const TrackKind& k : kTrackKinds) {
     if (k.name == kindName) kind = &k;
   }
-  if (!kind) ContentFail(ContentMember(path, "kind"), "unknown track kind '" + kindName + "'");
+  if (!kind) ContentFail(ContentMember(path, "kind"), "unknown track kind " + runtime::QuotedText(kindName));
   std::string name = NameMember(j, path, "name", false);
   const bool isGroup = kind->make == MakeTrack<GroupTrack>;
   GroupTrack* parent = nullptr;

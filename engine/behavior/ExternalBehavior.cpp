@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
 #include "runtime/JsonNesting.h"
+#include "runtime/Utf8.h"
 
 namespace engine::behavior {
 
@@ -45,7 +46,7 @@ class TreeParser {
   void Run(const Json& doc) {
     if (!doc.is_object()) Fail("the tree is not a JSON object");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-      if (it.key() != "variables" && it.key() != "root") Fail("unknown member '" + Short(it.key()) + "'");
+      if (it.key() != "variables" && it.key() != "root") Fail("unknown member " + runtime::QuotedText(it.key(), 40));
     }
     if (auto v = doc.find("variables"); v != doc.end()) Variables(*v);
     auto root = doc.find("root");
@@ -72,17 +73,19 @@ class TreeParser {
     for (const Json& v : list) {
       if (!v.is_object()) Fail("a variable is not an object");
       for (auto it = v.begin(); it != v.end(); ++it) {
-        if (it.key() != "name" && it.key() != "type") Fail("unknown variable member '" + Short(it.key()) + "'");
+        if (it.key() != "name" && it.key() != "type") Fail("unknown variable member " +
+            runtime::QuotedText(it.key(), 40));
       }
       auto n = v.find("name");
       auto t = v.find("type");
       if (n == v.end() || t == v.end()) Fail("a variable needs a name and a type");
       const std::string& name = Text(*n, "a variable name");
       if (name.empty()) Fail("a variable name is empty");
-      if (out_.FindVariable(name) >= 0) Fail("variable '" + name + "' is declared twice");
+      if (out_.FindVariable(name) >= 0) Fail("variable " + runtime::QuotedText(name) + " is declared twice");
       const std::string& typeName = Text(*t, "a variable type");
       const VariableType* type = TaskRegistry::FindVariable(typeName);
-      if (!type) Fail("variable '" + name + "' has the unknown type '" + typeName + "'");
+      if (!type) Fail("variable " + runtime::QuotedText(name) + " has the unknown type " +
+          runtime::QuotedText(typeName));
       out_.variables_.push_back({name, type});
     }
   }
@@ -95,14 +98,14 @@ class TreeParser {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       if (k != "type" && k != "abort" && k != "fields" && k != "children") {
-        Fail("node " + std::to_string(index) + ": unknown member '" + Short(k) + "'");
+        Fail("node " + std::to_string(index) + ": unknown member " + runtime::QuotedText(k, 40));
       }
     }
     auto t = j.find("type");
     if (t == j.end()) Fail("node " + std::to_string(index) + " has no type");
     const std::string& typeName = Text(*t, "a node type");
     const TaskType* type = TaskRegistry::Find(typeName);
-    if (!type) Fail("node " + std::to_string(index) + ": unknown task type '" + typeName + "'");
+    if (!type) Fail("node " + std::to_string(index) + ": unknown task type " + runtime::QuotedText(typeName));
     const std::string where = "node " + std::to_string(index) + " (" + typeName + ")";
 
     out_.nodes_.emplace_back();
@@ -158,7 +161,7 @@ class TreeParser {
     n.firstField = static_cast<int>(out_.assignments_.size());
     for (auto it = fields.begin(); it != fields.end(); ++it) {
       const FieldInfo* field = type.FindField(it.key());
-      if (!field) Fail(where + ": unknown field '" + Short(it.key()) + "'");
+      if (!field) Fail(where + ": unknown field " + runtime::QuotedText(it.key(), 40));
       out_.assignments_.push_back({field, Value(*field, it.value(), where + "." + field->name)});
     }
     out_.nodes_[index].fieldCount = static_cast<int>(out_.assignments_.size()) - out_.nodes_[index].firstField;
@@ -210,7 +213,7 @@ class TreeParser {
               break;
             }
           }
-          if (!found) Fail(where + ": unknown value '" + Short(name) + "'");
+          if (!found) Fail(where + ": unknown value " + runtime::QuotedText(name, 40));
         } else {
           out.i = Integer(v, where);
           bool found = false;
@@ -223,7 +226,7 @@ class TreeParser {
         if (!v.is_object() || v.size() != 1 || !v.contains("var")) Fail(where + " is not a variable binding");
         const std::string& name = Text(v["var"], where + ": the variable name");
         out.variable = out_.FindVariable(name);
-        if (out.variable < 0) Fail(where + ": undeclared variable '" + Short(name) + "'");
+        if (out.variable < 0) Fail(where + ": undeclared variable " + runtime::QuotedText(name, 40));
         break;
       }
     }
@@ -289,7 +292,7 @@ void ExternalBehavior::LoadAsync(std::string_view key,
       error = h.operation() ? h.operation()->error() : "not loaded";
     }
     if (h.Status() == AsyncOperationStatus::Succeeded) AssetCatalogue::Release(h);
-    if (!tree) Log::Error("behaviour tree '" + key + "' not loaded: " + error);
+    if (!tree) Log::Error("behaviour tree " + runtime::QuotedText(key) + " not loaded: " + error);
     if (done) done(std::move(tree));
   });
 }

@@ -1,4 +1,5 @@
 #include "engine/content/BundleArchive.h"
+#include "runtime/Utf8.h"
 
 #include <algorithm>
 #include <fstream>
@@ -78,11 +79,11 @@ std::optional<BundleArchive> BundleArchive::Parse(std::vector<uint8_t> bytes, st
   for (size_t i = 0; i < a.entries_.size(); ++i) {
     const Entry& e = a.entries_[i];
     if (e.offset > dataSize || e.size > dataSize - e.offset) {
-      Fail(error, "bundle archive: entry '" + a.keys_[i] + "' lies outside the file");
+      Fail(error, "bundle archive: entry " + runtime::QuotedText(a.keys_[i]) + " lies outside the file");
       return std::nullopt;
     }
     if (!seen.insert(a.keys_[i]).second) {
-      Fail(error, "bundle archive: key '" + a.keys_[i] + "' occurs twice");
+      Fail(error, "bundle archive: key " + runtime::QuotedText(a.keys_[i]) + " occurs twice");
       return std::nullopt;
     }
   }
@@ -97,7 +98,8 @@ std::optional<BundleArchive> BundleArchive::Parse(std::vector<uint8_t> bytes, st
   for (size_t k = 1; k < order.size(); ++k) {
     const Entry& before = a.entries_[order[k - 1]];
     if (a.entries_[order[k]].offset < before.offset + before.size) {
-      Fail(error, "bundle archive: entries '" + a.keys_[order[k - 1]] + "' and '" + a.keys_[order[k]] + "' overlap");
+      Fail(error, "bundle archive: entries " + runtime::QuotedText(a.keys_[order[k - 1]]) + " and " +
+          runtime::QuotedText(a.keys_[order[k]]) + " overlap");
       return std::nullopt;
     }
   }

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/storage/ApplicationData.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -127,7 +128,7 @@ std::vector<BundleCache::Version> BundleCache::CachedVersions(std::string_view n
 bool BundleCache::Store(std::string_view name, const Hash128& hash, const fs::path& verified, bool compressed,
                         std::string* error) {
   if (!IsSafeContentName(name)) {
-    if (error) *error = "refused bundle name '" + std::string(name) + "'";
+    if (error) *error = "refused bundle name " + runtime::QuotedText(name);
     return false;
   }
   Load();

@@ -1,4 +1,5 @@
 #include "engine/content/ContentCatalogue.h"
+#include "runtime/Utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,7 +74,7 @@ ContentCatalogue ContentCatalogue::Parse(std::string_view text) {
     } else if (type == "Asset") {
       loc.resourceType = ResourceType::Asset;
     } else {
-      Bad(where + ": unknown resource type '" + type + "'");
+      Bad(where + ": unknown resource type " + runtime::QuotedText(type));
     }
     loc.dependencies = MemberTextList(item, "Dependencies", where);
     auto data = item.find("Data");
@@ -81,7 +82,7 @@ ContentCatalogue ContentCatalogue::Parse(std::string_view text) {
       if (data == item.end() || !data->is_object()) Bad(where + ": a bundle needs its Data");
       BundleRequestOptions o;
       o.bundleName = MemberText(*data, "BundleName", where);
-      if (!IsSafeContentName(o.bundleName)) Bad(where + ": refused bundle name '" + o.bundleName + "'");
+      if (!IsSafeContentName(o.bundleName)) Bad(where + ": refused bundle name " + runtime::QuotedText(o.bundleName));
       auto hash = Hash128::Parse(MemberText(*data, "Hash", where));
       if (!hash) Bad(where + ": Hash must be 32 hexadecimal digits");
       o.hash = *hash;
@@ -92,7 +93,7 @@ ContentCatalogue ContentCatalogue::Parse(std::string_view text) {
       Bad(where + ": only bundles carry Data");
     }
     if (!byPrimary.emplace(loc.primaryKey, c.locations_.size()).second) {
-      Bad(where + ": primary key '" + loc.primaryKey + "' occurs twice");
+      Bad(where + ": primary key " + runtime::QuotedText(loc.primaryKey) + " occurs twice");
     }
     std::vector<std::string> keys = MemberTextList(item, "Keys", where);
     keys.insert(keys.begin(), loc.primaryKey);
@@ -111,7 +112,8 @@ ContentCatalogue ContentCatalogue::Parse(std::string_view text) {
     for (const auto& d : loc.dependencies) {
       auto it = byPrimary.find(d);
       if (it == byPrimary.end() || c.locations_[it->second].resourceType != ResourceType::Bundle) {
-        Bad("location '" + loc.primaryKey + "' depends on '" + d + "', which is no bundle of the catalogue");
+        Bad("location " + runtime::QuotedText(loc.primaryKey) + " depends on " + runtime::QuotedText(d) +
+            ", which is no bundle of the catalogue");
       }
     }
   }

@@ -19,6 +19,7 @@
 #include "engine/content/BundleCache.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/web/WebRequest.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -102,7 +103,7 @@ std::unique_ptr<Object> ReadBundledAsset(const std::string& name, const std::str
     if (auto document = ReadAnimationDocument(name, text)) return document;
     return std::make_unique<TextAsset>(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   }
-  throw std::runtime_error("content entry '" + entry + "': " + why);
+  throw std::runtime_error("content entry " + runtime::QuotedText(entry) + ": " + why);
 }
 
 // Lists the current catalogue's assets in the asset catalogue, and takes
@@ -128,7 +129,7 @@ void PublishAssets() {
     if (bundles.empty()) continue;
     // Unregistering drops a copy loaded from the entry this one replaces.
     if (AssetCatalogue::ContainsKey(key) && !AssetCatalogue::Unregister(key)) {
-      Log::Warning("content: '" + key + "' stays the template it is");
+      Log::Warning("content: " + runtime::QuotedText(key) + " stays the template it is");
       continue;
     }
     AssetCatalogue::RegisterAsset(key, [name = ContentAssetName(key), entry = asset->internalId, bundles] {
@@ -540,7 +541,7 @@ bool Resolve(const std::vector<std::string>& keys, std::vector<const ResourceLoc
   for (const auto& k : keys) {
     auto found = ContentS().catalogue->Locate(k);
     if (found.empty()) {
-      error = "no location for key '" + k + "'";
+      error = "no location for key " + runtime::QuotedText(k);
       return false;
     }
     for (auto* l : found) {

@@ -3,17 +3,18 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
 std::optional<SceneDocument> SceneContent::Read(std::string_view key, std::string& error) {
   if (!AssetCatalogue::ContainsKey(key)) {
-    error = "no catalogue entry '" + std::string(key) + "'";
+    error = "no catalogue entry " + runtime::QuotedText(key);
     return std::nullopt;
   }
   const auto* text = dynamic_cast<const TextAsset*>(AssetCatalogue::LoadAsset(key));
   if (!text) {
-    error = "catalogue entry '" + std::string(key) + "' is no document";
+    error = "catalogue entry " + runtime::QuotedText(key) + " is no document";
     return std::nullopt;
   }
   const auto& bytes = text->bytes();
@@ -25,7 +26,7 @@ SceneManager::Builder SceneContent::BuilderFor(std::string key) {
     std::string error;
     std::optional<SceneDocument> doc = Read(key, error);
     if (!doc) {
-      Log::Error("Scene '" + scene.name() + "' refused (" + key + "): " + error);
+      Log::Error("Scene " + runtime::QuotedText(scene.name()) + " refused (" + key + "): " + error);
       return;
     }
     doc->Instantiate();

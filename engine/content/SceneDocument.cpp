@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "runtime/JsonNesting.h"
 #include "engine/Transform.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ class DocumentReader {
   std::vector<SceneObjectData> ReadRoot(const Json& root) {
     if (!root.is_object()) Fail("", "the document is not a JSON object");
     for (const auto& [key, value] : root.items()) {
-      if (key != "version" && key != "objects") Fail("", "unknown member '" + key + "'");
+      if (key != "version" && key != "objects") Fail("", "unknown member " + runtime::QuotedText(key));
     }
     const auto version = root.find("version");
     if (version == root.end() || !version->is_number_integer() || version->get<int64_t>() != 1) {
@@ -93,7 +94,7 @@ class DocumentReader {
       if (key == "layer") {
         if (!value.is_string()) Fail(path, "\"layer\" must be a layer name");
         desc.layer = LayerMask::NameToLayer(value.get<std::string>());
-        if (desc.layer < 0) Fail(path, "layer '" + value.get<std::string>() + "' is not defined");
+        if (desc.layer < 0) Fail(path, "layer " + runtime::QuotedText(value.get<std::string>()) + " is not defined");
       } else if (key == "active") {
         if (!value.is_boolean()) Fail(path, "\"active\" must be true or false");
         desc.active = value.get<bool>();
@@ -104,7 +105,7 @@ class DocumentReader {
         if (!value.is_array()) Fail(path, "\"components\" must be an array");
         for (const Json& c : value) desc.components.push_back(ReadComponent(c, path));
       } else {
-        Fail(path, "unknown member '" + key + "'");
+        Fail(path, "unknown member " + runtime::QuotedText(key));
       }
     }
     desc.children = ReadObjects(j, "children", path, depth + 1);
@@ -118,17 +119,17 @@ class DocumentReader {
     SceneComponentData desc;
     const std::string name = typeName->get<std::string>();
     desc.type = ComponentRegistry::Find(name);
-    if (!desc.type) Fail(path, "component type '" + name + "' is not known");
+    if (!desc.type) Fail(path, "component type " + runtime::QuotedText(name) + " is not known");
     const std::string where = path + ": " + name;
     for (const auto& [key, value] : j.items()) {
-      if (key != "type" && key != "fields") Fail(where, "unknown member '" + key + "'");
+      if (key != "type" && key != "fields") Fail(where, "unknown member " + runtime::QuotedText(key));
     }
     const auto fields = j.find("fields");
     if (fields == j.end()) return desc;
     if (!fields->is_object()) Fail(where, "\"fields\" must be a JSON object");
     for (const auto& [key, value] : fields->items()) {
       const ComponentField* field = desc.type->FindField(key);
-      if (!field) Fail(where, "field '" + key + "' is not known");
+      if (!field) Fail(where, "field " + runtime::QuotedText(key) + " is not known");
       desc.fields.push_back({field, ReadValue(*field, value, where + "." + key)});
     }
     return desc;

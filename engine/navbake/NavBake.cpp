@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/navigation/TileSet.h"
+#include "runtime/Utf8.h"
 
 namespace engine::navbake {
 
@@ -241,7 +242,7 @@ Soup ReadObj(std::string_view text) {
         try {
           index = std::stoi(item.substr(0, item.find('/')));
         } catch (const std::exception&) {
-          fail("bad face index '" + item + "'");
+          fail("bad face index " + runtime::QuotedText(item));
         }
         if (index < 1 || static_cast<size_t>(index) > soup.vertices.size() / 3) fail("face index out of range");
         face.push_back(index - 1);
@@ -258,7 +259,7 @@ Soup ReadObj(std::string_view text) {
         } catch (const std::exception&) {
         }
       }
-      if (a < 0 || a > 15) fail("material '" + name + "' is no area0..area15");
+      if (a < 0 || a > 15) fail("material " + runtime::QuotedText(name) + " is no area0..area15");
       area = static_cast<uint8_t>(a);
     }
   }
@@ -421,7 +422,7 @@ SceneDescription ReadScene(const std::string& path) {
           else if (k == "amplitude") spec.amplitude = v.get<float>();
           else if (k == "rocks") spec.rocks = v.get<int>();
           else if (k == "blocks") spec.blocks = v.get<int>();
-          else BakeError("unknown terrain field '" + k + "'");
+          else BakeError("unknown terrain field " + runtime::QuotedText(k));
         }
         scene.soup = MakeTerrain(spec);
       } else if (key == "cellSize") {
@@ -431,7 +432,7 @@ SceneDescription ReadScene(const std::string& path) {
       } else if (key == "tileCells") {
         scene.settings.tileCells = value.get<int>();
       } else {
-        BakeError("unknown field '" + key + "'");
+        BakeError("unknown field " + runtime::QuotedText(key));
       }
     }
   } catch (const nlohmann::json::exception& e) {

@@ -140,6 +140,7 @@ class HubConnectionImpl final : public HubConnection, public std::enable_shared_
     }
     if (!_reader.Append({_chunk.data(), n})) {
       err = {-1, _reader.error()};
+      err.overLimit = true;
       co_return false;
     }
     co_return true;

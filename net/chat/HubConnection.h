@@ -41,6 +41,7 @@ struct HubError {
   int32_t code = 0;  // the transport's error code, or -1 for a protocol fault
   std::string text;
   bool unresolved = false;  // the host gave no address
+  bool overLimit = false;   // the hub sent more than a record's bound
 };
 
 struct HubEvents {

@@ -73,11 +73,15 @@ bool HubRecordReader::Append(std::string_view bytes) {
     }
   }
   if (longest > _max) {
-    _error = "hub record longer than " + std::to_string(_max) + " bytes";
+    // An unfinished record is at least as long as what came of it.
+    const bool whole = longest != _buffer.size() - tailStart;
+    _error = "hub record of " + std::string(whole ? "" : "at least ") + std::to_string(longest) +
+             " bytes over the limit of " + std::to_string(_max) + " bytes";
     return false;
   }
   if (_buffer.size() - _read > _maxBuffered) {
-    _error = "hub reader holds more than " + std::to_string(_maxBuffered) + " unread bytes";
+    _error = "hub reader holds " + std::to_string(_buffer.size() - _read) + " unread bytes, over the limit of " +
+             std::to_string(_maxBuffered) + " bytes";
     return false;
   }
   return true;

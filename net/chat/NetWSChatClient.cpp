@@ -7,6 +7,7 @@
 #include "framework/MyDebug.h"
 #include "net/tcp/TcpClientNtfyManager.h"
 #include "runtime/Base64.h"
+#include "runtime/Utf8.h"
 #include "shell/MainThreadManager.h"
 
 namespace VORN::NetPacket {
@@ -49,6 +50,7 @@ void NetWSChatClient::Connect(const std::string& ip, uint16_t port, std::functio
   _onConnected = std::move(onConnected);
   // A new start clears what the given-up connection left behind.
   _isReconnecting.store(false);
+  _overLimitLogged = false;
   _host = ip;
   const uint64_t gen = ++_generation;
   HubOptions options = _settings.hub;
@@ -188,7 +190,7 @@ void NetWSChatClient::OnServerMessage(uint64_t generation, const HubMessage& msg
   }
   const auto* method = C2CH::FindHubMethod(msg.target);
   if (!method || method->reply == eNetRecvPID::Auth || method->reply == eNetRecvPID::NONE) {
-    if (!method) MyDebug::LogError("chat hub called an unknown method: " + msg.target.substr(0, 64));
+    if (!method) MyDebug::LogError("chat hub called an unknown method: " + runtime::QuotedText(msg.target, 64));
   }
   if (!method) return;
   MsgData* rec = TakeRecord();
@@ -222,6 +224,8 @@ void NetWSChatClient::RunControl() {
       _controls.pop_front();
     }
     if (c.generation != _generation.load()) continue;
+    // A failed start logs its reason below.
+    if (c.error.overLimit && c.kind != Control::Kind::StartFailed) LogOverLimit(c.error);
     switch (c.kind) {
       case Control::Kind::Resolved:
         MyDebug::Log("Connect " + _host + " -> " + c.text, kChatLogColor);
@@ -274,6 +278,13 @@ void NetWSChatClient::RunControl() {
       }
     }
   }
+}
+
+void NetWSChatClient::LogOverLimit(const HubError& error) {
+  // Once for the connection: its reconnections meet the same hub.
+  if (_overLimitLogged) return;
+  _overLimitLogged = true;
+  MyDebug::LogError("chat hub connection dropped: " + error.text);
 }
 
 void NetWSChatClient::Dispatch() {
@@ -371,17 +382,19 @@ void NetWSChatClient::SweepTimeouts() {
   for (auto id : due) Fail(id, eNetResultType::TIME_OUT);
 }
 
+void NetWSChatClient::Refuse(eNetRecvPID reply, eNetResultType result, const Action& onAction) {
+  MsgData m;
+  m.PID = reply;
+  m.eResultType = result;
+  if (onAction) onAction(m);
+}
+
 void NetWSChatClient::Invoke(eNetRecvPID reply, nlohmann::json arguments, Action onAction) {
-  if (!_connection || !_isConnect.load()) return;  // nothing sent, no answer
   const auto* method = C2CH::FindHubMethod(reply);
   if (!method) return;
-  if (_pending.size() >= MAX_PENDING) {
-    MsgData m;
-    m.PID = reply;
-    m.eResultType = eNetResultType::FAIL;
-    if (onAction) onAction(m);
-    return;
-  }
+  // Nothing is sent; the caller hears so now rather than never.
+  if (!_connection || !_isConnect.load()) return Refuse(reply, eNetResultType::NOT_CONNECTED, onAction);
+  if (_pending.size() >= MAX_PENDING) return Refuse(reply, eNetResultType::FAIL, onAction);
   const uint64_t id = ++_nextInvocation;
   auto deadline = _settings.now() + _settings.invokeTimeout;
   const std::string record = HubInvocationRecord(std::to_string(id), method->name, arguments);

@@ -3,7 +3,8 @@
 // action runs once, on the main thread, with the server call that answers it
 // (first in, first out per method; a call about another member answers
 // nothing), or with a failure on an invocation error, a close or the
-// time-out. Server calls are copied into pooled records on the I/O thread
+// time-out; one made while the hub is not connected fails with NOT_CONNECTED
+// before the call returns. Server calls are copied into pooled records on the I/O thread
 // and dispatched by Listen once per frame while connected; a Disconnect
 // keeps them for the next connect.
 #include <atomic>
@@ -134,6 +135,8 @@ class NetWSChatClient {
   };
 
   void Invoke(C2CH::eNetRecvPID reply, nlohmann::json arguments, Action onAction);
+  // Answers an invocation that was not sent, inside the call.
+  static void Refuse(C2CH::eNetRecvPID reply, eNetResultType result, const Action& onAction);
   void OnServerMessage(uint64_t generation, const HubMessage& msg, const nlohmann::json& arguments);
   void PushControl(Control::Kind kind, uint64_t generation, const HubError* error = nullptr, std::string text = {});
   void Enqueue(Queued q);
@@ -141,6 +144,7 @@ class NetWSChatClient {
   void ReturnRecord(MsgData* msg);
   void Dispatch();
   void RunControl();
+  void LogOverLimit(const HubError& error);
   void Answer(MsgData& msg);
   void Fail(uint64_t invocationId, eNetResultType result);
   void FailAll(eNetResultType result);
@@ -164,6 +168,7 @@ class NetWSChatClient {
   std::deque<Queued> _msgQue;
   std::deque<Control> _controls;
   bool _overflowReported = false;
+  bool _overLimitLogged = false;  // main thread; once per Connect
   std::mutex _poolLock;
   std::vector<std::unique_ptr<MsgData>> _pool;
   std::atomic<uint64_t> _recordsMade{0};

@@ -164,10 +164,12 @@ void NetworkManager::OnChatAuthResult(const MsgData& m, int attempt) {
     case eNetResultType::CHAT_ALREADY_AUTH:
       ConnectChat(_chatIp, _chatPort);
       return;
+    case eNetResultType::NOT_CONNECTED:
+      return;  // nothing was sent; the next connection authenticates afresh
     default:
       // Asked again for as long as the hub refuses: without it the family
-      // has no chat at all. A lost connection ends the chain (nothing is
-      // sent then); its reconnection authenticates afresh.
+      // has no chat at all. A lost connection ends the chain (NOT_CONNECTED
+      // above); its reconnection authenticates afresh.
       StartChatAuth(std::min(attempt + 1, CHAT_AUTH_MAX_STEP));
       return;
   }
@@ -180,6 +182,12 @@ void NetworkManager::GetChatRequestAction() {
 }
 
 engine::Routine NetworkManager::CommonChatResult(eNetResultType result, eNetRecvPID recvPid) {
+  if (result == eNetResultType::NOT_CONNECTED) {
+    // Nothing was sent: asking again would fail the same way, and the next
+    // connection's authentication enters the channels anew.
+    ChatServiceLog(runtime::Format("Chat {0} not sent: the hub is not connected", {ChatPidText(recvPid)}));
+    co_return;
+  }
   const bool refused = result != eNetResultType::SUCCESS && result != eNetResultType::CHAT_ALREADY_ENTER;
   int& tries = _chatChannelTries[static_cast<uint8_t>(recvPid)];
   co_await engine::WaitForSeconds{refused ? ChatBackoff(tries) : 1.0f};
@@ -327,29 +335,38 @@ void NetworkManager::SetChatChangeWorld(int32_t channel, ChatChannelAction a) {
 
 // ---- Sending, blocking, friends
 
-bool NetworkManager::ChatSendRefused() {
-  if (!_chat->IsReconnecting()) return false;
-  Utils::OpenMsg(TableManager::GetLocalizeString("ERRMSG_TRY_AGAIN"));
-  return true;
+namespace {
+// A player's line that the hub did not take for want of a connection
+// (reconnecting, closed, never connected): the player is asked to try again,
+// and the caller hears the failure.
+NetPacket::NetWSChatClient::Action SentLineCompletion(NetworkManager::ChatResultAction onAction) {
+  return [onAction = std::move(onAction)](const MsgData& m) {
+    if (m.eResultType == eNetResultType::NOT_CONNECTED) {
+      ChatServiceLog(runtime::Format("Chat {0} not sent: the hub is not connected", {ChatPidText(m.PID)}));
+      Utils::OpenMsg(TableManager::GetLocalizeString("ERRMSG_TRY_AGAIN"));
+    }
+    if (onAction) onAction(m.eResultType);
+  };
 }
+}  // namespace
 
 void NetworkManager::SendChatWhisper(uint64_t userUid, const std::string& msg, ChatResultAction a) {
-  if (!ChatSendRefused()) _chat->ChatWhisper(userUid, msg, ResultCompletion(std::move(a)));
+  _chat->ChatWhisper(userUid, msg, SentLineCompletion(std::move(a)));
 }
 void NetworkManager::SendChatWhisperByName(const std::string& familyName, const std::string& msg, ChatResultAction a) {
-  if (!ChatSendRefused()) _chat->ChatWhisperByName(familyName, msg, ResultCompletion(std::move(a)));
+  _chat->ChatWhisperByName(familyName, msg, SentLineCompletion(std::move(a)));
 }
 void NetworkManager::SendChatWorld(const std::string& msg, ChatResultAction a) {
-  if (!ChatSendRefused()) _chat->ChatWorld(msg, ResultCompletion(std::move(a)));
+  _chat->ChatWorld(msg, SentLineCompletion(std::move(a)));
 }
 void NetworkManager::SendChatTerrain(const std::string& msg, ChatResultAction a) {
-  if (!ChatSendRefused()) _chat->ChatTerrain(msg, ResultCompletion(std::move(a)));
+  _chat->ChatTerrain(msg, SentLineCompletion(std::move(a)));
 }
 void NetworkManager::SendChatGuild(const std::string& msg, ChatResultAction a) {
-  if (!ChatSendRefused()) _chat->ChatGuild(msg, ResultCompletion(std::move(a)));
+  _chat->ChatGuild(msg, SentLineCompletion(std::move(a)));
 }
 void NetworkManager::SendChatParty(const std::string& msg, ChatResultAction a) {
-  if (!ChatSendRefused()) _chat->ChatParty(msg, ResultCompletion(std::move(a)));
+  _chat->ChatParty(msg, SentLineCompletion(std::move(a)));
 }
 void NetworkManager::SetChatBlockAdd(uint64_t uid, ChatResultAction a) {
   _chat->BlockAdd(uid, ResultCompletion(std::move(a)));

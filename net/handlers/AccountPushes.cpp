@@ -15,9 +15,11 @@
 #include "messages/c2s/Party_records.h"
 #include "messages/c2s/Shop_records.h"
 #include "messages/c2s/SignIn_records.h"
+#include "framework/MyDebug.h"
 #include "net/chat/ChatLog.h"
 #include "net/tcp/NetDebug.h"
 #include "net/tcp/NetworkManager.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "shell/EventManager.h"
 #include "tables/TableManager.h"
@@ -158,8 +160,15 @@ void NetworkManager::OnNtfyEventMonsterDrop(std::shared_ptr<sNetRecv_NtfyEventMo
   const auto stamp = [zoneHours](int64_t unixSeconds) {
     return runtime::DateTime::FromUnixSeconds(unixSeconds).AddHours(static_cast<double>(zoneHours));
   };
-  buff.StartTimeStamp = stamp(d.StartTimestamp);
-  buff.EndTimeStamp = stamp(d.EndTimestamp);
+  try {
+    buff.StartTimeStamp = stamp(d.StartTimestamp);
+    buff.EndTimeStamp = stamp(d.EndTimestamp);
+  } catch (const runtime::ArgumentOutOfRangeException&) {
+    // A server time past the calendar is no event to show.
+    MyDebug::LogError("OnNtfyEventMonsterDrop: refused, a time outside the calendar (" +
+                      std::to_string(d.StartTimestamp) + " to " + std::to_string(d.EndTimestamp) + ")");
+    return;
+  }
   if (d.AddDropRate != 0) {
     buff.AbilityList.push_back(
         {"UIATLAS_ICON_BUFF", "UI_ICON_SKILL_BUFF_DROP", "SKILL_HUD_BUFF_ITEM_RATE_IN_RATE", d.AddDropRate});

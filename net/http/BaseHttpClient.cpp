@@ -43,6 +43,11 @@ bool IsRetried(engine::WebRequestResult result, long status) {
          (result == engine::WebRequestResult::ProtocolError && status >= 500 && status <= 599);
 }
 
+// The pause between tries (Consts::WAIT_FOR_2000_MSEC) and the shortest try
+// worth making in what is left of an exchange's limit.
+constexpr double kPauseSeconds = 2.0;
+constexpr double kShortestTry = 1.0;
+
 // Gives up a web request still running when the routine holding it ends.
 struct DisposeOnExit {
   std::shared_ptr<engine::WebRequest> request;
@@ -137,6 +142,8 @@ engine::Routine BaseHttpClient::CoPost(std::shared_ptr<Exchange> exchange) {
   url += exchange->path;
   const double timeOut = _timeOut;
   const size_t maxReplyBytes = _maxReplyBytes;
+  engine::WebRequestSystem& web = engine::WebRequestSystem::Instance();
+  const double deadline = web.Now() + _requestTimeLimit;
   int32_t resultKind = 0;
   int32_t status = 0;
   std::string error;
@@ -147,7 +154,8 @@ engine::Routine BaseHttpClient::CoPost(std::shared_ptr<Exchange> exchange) {
     // The bytes go with the request; a retry takes them back from it.
     if (held.request) url = held.request->url();
     held.request = engine::WebRequest::Post(std::move(url), std::move(exchange->bytes), "application/octet-stream");
-    held.request->SetTimeout(timeOut);
+    // A later try gets what is left of the whole exchange's limit.
+    held.request->SetTimeout(std::max(kShortestTry, std::min(timeOut, deadline - web.Now())));
     held.request->SetMaxResponseBytes(maxReplyBytes);
     held.request->SendWebRequest();
     // A named awaiter: GCC 12 destroys a temporary one twice when the routine
@@ -164,6 +172,9 @@ engine::Routine BaseHttpClient::CoPost(std::shared_ptr<Exchange> exchange) {
       break;
     }
     if (!IsRetried(result, status)) break;
+    // The pause and a try after it must fit in the limit; else the caller
+    // hears of the failure now.
+    if (deadline - web.Now() < kPauseSeconds + kShortestTry) break;
     co_await Consts::WAIT_FOR_2000_MSEC;
   }
   abandon.ended = true;
@@ -182,7 +193,7 @@ void BaseHttpClient::Post(const std::string& path, std::vector<uint8_t> bytes,
                           std::function<void(int32_t, const std::string&)> onFail) {
   const std::string url = _address.value_or("") + path;
   auto request = engine::WebRequest::Post(url, std::move(bytes), mediaType_.value_or("application/octet-stream"));
-  request->SetTimeout(_timeOut);
+  request->SetTimeout(std::min(_timeOut, _requestTimeLimit));
   request->SetMaxResponseBytes(_maxReplyBytes);
   request->SendWebRequest([alive = AliveToken(), url, onAction = std::move(onAction),
                            onFail = std::move(onFail)](engine::WebRequest& r) {

@@ -39,6 +39,10 @@ class BaseHttpClient {
  public:
   static constexpr int32_t TIME_OUT = 60;  // seconds, one try
   static constexpr int32_t MAX_TRY_COUNT = 3;
+  // Seconds from the first try to the caller's outcome, tries and pauses
+  // together: a server that accepts and says nothing costs this, not three
+  // whole tries.
+  static constexpr int32_t REQUEST_TIME_LIMIT = 75;
 
   // What every side-server caller receives.
   struct PPResult {
@@ -91,6 +95,9 @@ class BaseHttpClient {
   INetUIManager* UI() const { return _ui; }
   // One try's limit in real seconds (tests shorten it).
   void SetTimeOut(double seconds) { _timeOut = seconds; }
+  // The whole exchange's limit, tries and pauses, on the web requests' clock.
+  void SetRequestTimeLimit(double seconds) { _requestTimeLimit = seconds; }
+  double RequestTimeLimit() const { return _requestTimeLimit; }
   // Reply bodies above this end the exchange as a data-processing error.
   void SetMaxReplyBytes(size_t bytes) { _maxReplyBytes = bytes; }
 
@@ -116,6 +123,7 @@ class BaseHttpClient {
   bool _hasDriver = false;
   INetUIManager* _ui = nullptr;
   double _timeOut = TIME_OUT;
+  double _requestTimeLimit = REQUEST_TIME_LIMIT;
   size_t _maxReplyBytes = 16u << 20;
   std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

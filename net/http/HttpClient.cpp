@@ -23,7 +23,21 @@ std::string NoRecordReason(std::string_view path, const std::vector<uint8_t>& re
   return why;
 }
 
+int g_playerWaits = 0;
+
 }  // namespace
+
+int HttpClient::PlayerWaits() { return g_playerWaits; }
+
+void HttpClient::BeginPlayerWait() {
+  // One window for every exchange in flight: opened by the first, closed by
+  // the last. It outlasts the longest exchange, which closes it sooner.
+  if (g_playerWaits++ == 0 && UI()) UI()->OpenWaitForReceive(false, false, static_cast<float>(RequestTimeLimit()));
+}
+
+void HttpClient::EndPlayerWait() {
+  if (g_playerWaits > 0 && --g_playerWaits == 0 && UI()) UI()->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+}
 
 HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() = default;
@@ -37,6 +51,8 @@ engine::Any HttpClient::OnStub(C2AU::eNetRecvPID, std::span<const uint8_t>) { re
 HttpClient::ServerForm HttpClient::FormOf(C2LS::eNetSendPID pID) {
   ServerForm form;
   form.kind = Types::eWebServerType::LOGIN;
+  // Sign-in holds the start screen; the client's error report is nobody's wait.
+  form.playerWaits = pID != C2LS::eNetSendPID::LogClient;
   // A lost sign-in server leaves nothing to play: closing the popup quits.
   form.quitOnClose = pID == C2LS::eNetSendPID::Login || pID == C2LS::eNetSendPID::TestLogin;
   return form;
@@ -45,18 +61,23 @@ HttpClient::ServerForm HttpClient::FormOf(C2LS::eNetSendPID pID) {
 HttpClient::ServerForm HttpClient::FormOf(C2QS::eNetSendPID) {
   ServerForm form;
   form.kind = Types::eWebServerType::WORLD_QUEUE;
+  form.playerWaits = true;  // the way into the world
   return form;
 }
 
 HttpClient::ServerForm HttpClient::FormOf(C2ARS::eNetSendPID) {
   ServerForm form;
   form.kind = Types::eWebServerType::ARENA;
+  form.playerWaits = true;  // the arena's screens are made of its replies
   return form;
 }
 
 HttpClient::ServerForm HttpClient::FormOf(C2WB::eNetSendPID pID) {
   ServerForm form;
   form.kind = Types::eWebServerType::WEB;
+  // The web token holds the start screen; the other web requests fill the
+  // field in the background.
+  form.playerWaits = pID == C2WB::eNetSendPID::Token;
   // The push subscription's caller judges the status itself.
   form.failureToAction = pID == C2WB::eNetSendPID::FcmSubscribe;
   return form;
@@ -65,7 +86,7 @@ HttpClient::ServerForm HttpClient::FormOf(C2WB::eNetSendPID pID) {
 HttpClient::ServerForm HttpClient::FormOf(C2AU::eNetSendPID) {
   ServerForm form;
   form.kind = Types::eWebServerType::AUCTION;
-  form.waitWindow = true;
+  form.playerWaits = true;
   return form;
 }
 
@@ -122,9 +143,12 @@ struct HttpClient::SideExchange final : Exchange {
     decode = nullptr;
     onAction = nullptr;
     onFail = nullptr;
-    if (alive.expired()) return;
+    if (alive.expired()) {
+      DropWait();
+      return;
+    }
     HttpClient& c = *client;
-    if (form.waitWindow && c.UI()) c.UI()->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+    EndWait();
     // A 200 whose body did not arrive whole (cut off, oversized) failed too.
     const bool failed = status != 200 || resultKind != static_cast<int32_t>(engine::WebRequestResult::Success);
     if (failed && !form.failureToAction) {
@@ -149,6 +173,24 @@ struct HttpClient::SideExchange final : Exchange {
     onAction = nullptr;
     onFail = nullptr;
     rented.reset();
+    if (alive.expired()) {
+      DropWait();
+    } else {
+      EndWait();
+    }
+  }
+
+  bool waiting = false;  // counted among the player's waits
+  void EndWait() {
+    if (!waiting) return;
+    waiting = false;
+    client->EndPlayerWait();
+  }
+  // The client went: the count goes down, its window is no longer its own.
+  void DropWait() {
+    if (!waiting) return;
+    waiting = false;
+    if (g_playerWaits > 0) --g_playerWaits;
   }
 };
 
@@ -190,8 +232,11 @@ void HttpClient::SendBytes(const ServerForm& form, std::string_view path, std::s
         });
     return;
   }
-  if (form.waitWindow && UI()) UI()->OpenWaitForReceive(false, false, 5.0f);
   std::shared_ptr<SideExchange> exchange = RentExchange();
+  if (form.playerWaits) {
+    BeginPlayerWait();
+    exchange->waiting = true;
+  }
   exchange->client = this;
   exchange->alive = AliveToken();
   exchange->form = form;
@@ -208,7 +253,7 @@ void HttpClient::SendBytes(const ServerForm& form, std::string_view path, std::s
     exchange->onFail = nullptr;
     exchange->rented.reset();
     MyDebug::LogError("side-server request without its driving object: " + std::string(path));
-    if (form.waitWindow && UI()) UI()->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+    exchange->EndWait();
     if (fail) fail(PPResult(0, std::string("no driving object"), {}));
   }
 }

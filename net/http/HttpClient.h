@@ -61,12 +61,17 @@ class HttpClient : public BaseHttpClient {
   const Token& GetToken() const { return _token; }
 
   const PoolFlatBufferBuilder& BuilderPool() const { return _pool; }
+  // Exchanges of every client the player is waiting on; the waiting window
+  // stays open while there is one.
+  static int PlayerWaits();
   const ByteBufferPool& ReaderPool() const { return _bytebufferPool; }
 
  protected:
   struct ServerForm {
     Types::eWebServerType kind = Types::eWebServerType::NONE;
-    bool waitWindow = false;       // the auction server's waiting window
+    // The player waits on the reply: the waiting window shows from the
+    // exchange's first second to its end.
+    bool playerWaits = false;
     bool failureToAction = false;  // the reply reaches onAction whatever its status
     bool quitOnClose = false;      // closing the popup quits the application
   };
@@ -141,6 +146,8 @@ class HttpClient : public BaseHttpClient {
   static C2AU::eNetRecvPID RecvOf(C2AU::eNetSendPID pID) { return static_cast<C2AU::eNetRecvPID>(pID); }
 
   struct SideExchange;
+  void BeginPlayerWait();
+  void EndPlayerWait();
   // An idle pooled exchange (held by the pool alone), or a new one, kept
   // while the pool has room.
   std::shared_ptr<SideExchange> RentExchange();

@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
+#include "runtime/Utf8.h"
 
 namespace VORN {
 
@@ -45,7 +46,7 @@ void GpuInstancingForSceneObjects::ResolvePaths() {
   for (const std::string& path : SplitPaths(_pendingPaths)) {
     engine::Transform* t = transform()->Find(path);
     engine::Renderer* r = t ? t->gameObject()->GetComponent<engine::Renderer>() : nullptr;
-    if (!r) MyDebug::LogError(ObjectPathOf(*this) + " : no renderer at '" + path + "'");
+    if (!r) MyDebug::LogError(ObjectPathOf(*this) + " : no renderer at " + runtime::QuotedText(path));
     _meshRenderers.emplace_back(r);
   }
 }

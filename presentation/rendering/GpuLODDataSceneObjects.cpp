@@ -13,6 +13,7 @@
 #include "engine/Mesh.h"
 #include "engine/TextAsset.h"
 #include "framework/MyDebug.h"
+#include "runtime/Utf8.h"
 
 namespace VORN {
 
@@ -91,7 +92,7 @@ class Reader {
       it = cache_.emplace(key, obj).first;
     }
     T* t = dynamic_cast<T*>(it->second);
-    if (!t) Fail(where, "'" + key + "' is no listed asset of that kind");
+    if (!t) Fail(where, runtime::QuotedText(key) + " is no listed asset of that kind");
     return t;
   }
 
@@ -267,7 +268,7 @@ bool GpuLODDataSceneObjects::LoadDocument() {
   std::optional<BakedInstancing> baked;
   auto* text = dynamic_cast<engine::TextAsset*>(engine::AssetCatalogue::LoadAsset(data));
   if (!text) {
-    error = "'" + data + "' is no listed text";
+    error = runtime::QuotedText(data) + " is no listed text";
   } else {
     const std::vector<uint8_t>& bytes = text->bytes();
     baked = BakedInstancing::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),

@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every way the sign-in request can fail ends in the server-disconnect
-// dialog within the request's time-out (three tries of 60 s and their 2 s
-// pauses for a server that says nothing), its cause in the dialog and the log.
+// dialog within the request's time-out (75 s of tries and pauses for a
+// server that says nothing), its cause in the dialog and the log.
 struct LoginFailureCase {
   const char* name;
   const char* step;    // the Login_ID step over existing-family
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoginFailureCase{"Corrupted", R"({"fault": "Corrupted"})", "(4:200) the reply of Login_ID does not decode", 0, 1},
         LoginFailureCase{"Truncated", R"({"fault": "Truncated"})", "(2:200) Transferred a partial file", 6, 7.5},
-        LoginFailureCase{"Unanswered", R"({"fault": "Silent"})", "(2:0) Request timeout", 3 * 60 + 3 * 2, 3 * 60 + 3 * 2 + 1},
+        LoginFailureCase{"Unanswered", R"({"fault": "Silent"})", "(2:0) Request timeout", 75, 76},
         LoginFailureCase{"ServerError", R"({"fault": "ServerError"})", "(3:500)", 6, 7.5},
         LoginFailureCase{"Reset", R"({"fault": "Reset"})", "(2:0)", 6, 7.5}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -391,6 +391,18 @@ TEST_F(PushHandlersTest, MonsterDropUidZeroRemovesTheCurrentMapsBuffAndRaisesNot
   nm->OnNtfyEventMonsterDrop(std::make_shared<sNetRecv_NtfyEventMonsterDropT>());
   EXPECT_TRUE(state.calls.empty());
   EXPECT_EQ(ui.calls.back(), "error 1");
+
+  // A time past the calendar (a hostile or broken server): refused with a
+  // line, nothing stored, the process goes on.
+  for (const int64_t absurd : {INT64_MAX, INT64_MIN, int64_t{253402300800}}) {
+    SCOPED_TRACE(absurd);
+    state.calls.clear();
+    engine::LogCapture logs;
+    pkt->Data->EndTimestamp = absurd;
+    nm->OnNtfyEventMonsterDrop(pkt);
+    EXPECT_TRUE(state.calls.empty());
+    EXPECT_EQ(logs.Count(engine::LogType::Error, "OnNtfyEventMonsterDrop: refused, a time outside the calendar"), 1u);
+  }
 }
 
 TEST_F(PushHandlersTest, NoticesQueueOneActionPerNoticeAndRunOnSuccessiveFrames) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Exceptions.h"
+#include "runtime/Utf8.h"
 #include "tests/support/Fixtures.h"
 
 using vorn::test::SplitTabs;
@@ -128,3 +129,31 @@ TEST(Text, OutOfRangeCutsThrow) {
 }
 
 }  // namespace
+
+// Outside text in an error line: quoted, every byte that could steer a
+// terminal or break the line escaped, valid characters kept as they are,
+// and a long text cut with its length named.
+TEST(QuotedText, EscapesWhatCouldSteerALineAndKeepsTheRest) {
+  const struct {
+    std::string text;
+    size_t maxBytes;
+    std::string quoted;
+  } cases[] = {
+      {"Scenes/MAP_Road_01", 120, "'Scenes/MAP_Road_01'"},
+      {"", 120, "''"},
+      {"\xEC\xA7\x80\xEB\x8F\x84 \xE2\x82\xAC", 120, "'\xEC\xA7\x80\xEB\x8F\x84 \xE2\x82\xAC'"},  // Korean, euro sign
+      {"it's a\\b", 120, "'it\\'s a\\\\b'"},
+      {std::string("a\nb\r\t\0z\x7f", 8), 120, "'a\\x0ab\\x0d\\x09\\x00z\\x7f'"},
+      {"\x1b[31mred", 120, "'\\x1b[31mred'"},
+      {"\xC2\x9B" "2J", 120, "'\\xc2\\x9b2J'"},               // C1 control (CSI)
+      {"\xEF\xBF", 120, "'\\xef\\xbf'"},                        // cut-off sequence
+      {"\xC0\xAF\xFF", 120, "'\\xc0\\xaf\\xff'"},              // overlong, never valid
+      {"\xED\xA0\x80", 120, "'\\xed\\xa0\\x80'"},              // a surrogate
+      {std::string(10, 'k'), 4, "'kkkk'... (10 bytes)"},
+      {"\xEC\xA7\x80\xEB\x8F\x84", 4, "'\xEC\xA7\x80\xEB\x8F\x84'"},  // a character is never split
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    EXPECT_EQ(runtime::QuotedText(c.text, c.maxBytes), c.quoted);
+  }
+}

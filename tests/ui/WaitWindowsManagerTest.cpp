@@ -2,11 +2,14 @@
 // early from their templates, opened, shown and closed by the network
 // layer's requests, the icon queue hosted by the manager.
 #include "UITestSupport.h"
+#include "engine/Time.h"
 #include "engine/web/WebRequest.h"
+#include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/Consts.h"
 #include "rx/MainThreadScheduler.h"
 #include "state/DataManager.h"
+#include "tests/fixtures/peers/SilentSocket.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
 
 namespace {
@@ -69,6 +72,50 @@ TEST_F(ui_wait_icons_Manager, MadeEarlyHiddenAndReachedByTheNetworkLayer) {
   Tick(3);
   EXPECT_FALSE(reconnect->IsShow());
   EXPECT_FALSE(Arvelin::Utils::App::IsQuit);
+}
+
+// A sign-in request to a server that accepts and says nothing, through the
+// real window manager on the test clock: the waiting window's visible part
+// shows from the request's first second and stays until the request fails,
+// at 75 s, when the caller hears of it.
+TEST_F(ui_wait_icons_Manager, ASilentSideServerShowsTheWaitingWindowFromTheFirstSecondToItsFailure) {
+  PostCreate();
+  auto* wait = UIManager::GetWindow<UISystem_WaitForReceive>();
+  ASSERT_NE(wait, nullptr);
+  ASSERT_TRUE(wait->_go);
+  vorn::test::SilentSocket silent;
+  VORN::NetPacket::NetHttpLoginClient login;
+  login.SetDriver(manager.Get());
+  login.SetUI(manager.Get());
+  ASSERT_TRUE(login.SetAddress("127.0.0.1", silent.port(), "application/octet-stream"));
+  engine::WebRequestSystem::Instance().SetClock([] { return engine::Time::unscaledTimeAsDouble(); });
+  struct ClockBack {
+    ~ClockBack() {
+      engine::WebRequestSystem::Instance().AbortAll();
+      engine::WebRequestSystem::Instance().SetClock({});
+    }
+  } back;
+  int failures = 0;
+  const double start = engine::Time::unscaledTimeAsDouble();
+  login.SendMaintenance(VORN::NetPacket::BaseHttpClient::OnResult{},
+                        [&failures](const VORN::NetPacket::BaseHttpClient::PPResult&) { ++failures; });
+  const auto runUntil = [&](double seconds) {
+    while (engine::Time::unscaledTimeAsDouble() - start < seconds && failures == 0) engine::Engine::RunFrames(1, 0.05f);
+  };
+  runUntil(0.5);
+  EXPECT_TRUE(wait->IsShow());
+  EXPECT_FALSE(wait->_go->activeSelf()) << "a quick reply causes no flicker";
+  runUntil(1.2);
+  EXPECT_TRUE(wait->_go->activeSelf());
+  runUntil(74.5);
+  EXPECT_EQ(failures, 0);
+  EXPECT_TRUE(wait->IsShow());
+  EXPECT_TRUE(wait->_go->activeSelf()) << "shown for as long as the request lasts";
+  runUntil(80);
+  EXPECT_EQ(failures, 1);
+  EXPECT_NEAR(engine::Time::unscaledTimeAsDouble() - start, 75.0, 0.5);
+  Tick(3);
+  EXPECT_FALSE(wait->IsShow());
 }
 
 TEST_F(ui_wait_icons_Manager, TheManagerHostsTheIconQueueAndLoadsTheQuestMarks) {

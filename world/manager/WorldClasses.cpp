@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
 #include "engine/Camera.h"
@@ -9,7 +11,12 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/SceneContent.h"
 #include "framework/MapControl.h"
+#include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/model/HeroPawnModels.h"
+#include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "presentation/rendering/CustomLightProbe.h"
+#include "runtime/Utf8.h"
 #include "shell/Cameras.h"
 #include "world/worlds/MapWorlds.h"
 #include "world/zone/PLACE_GachaShop_01.h"
@@ -78,6 +85,45 @@ void RegisterWorldClasses() {
                                  [](engine::GameObject& go) -> engine::Component* {
                                    return go.AddComponent<engine::VirtualCamera>();
                                  });
+}
+
+namespace {
+
+// The component types the content's model templates name: an animator with
+// its controller by key, and the plain pawn model.
+void RegisterModelComponents() {
+  if (!engine::ComponentRegistry::Find("Animator")) {
+    engine::ComponentType animator;
+    animator.name = "Animator";
+    animator.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<engine::Animator>(); };
+    engine::ComponentField controller;
+    controller.name = "controller";
+    controller.type = engine::FieldType::String;
+    controller.set = [](engine::Component& c, const engine::FieldValue& v) {
+      auto* asset = dynamic_cast<engine::RuntimeAnimatorController*>(
+          engine::AssetCatalogue::LoadAsset(std::get<std::string>(v)));
+      if (!asset) engine::Log::Error("Animator: no controller " + runtime::QuotedText(std::get<std::string>(v)));
+      static_cast<engine::Animator&>(c).SetRuntimeAnimatorController(asset);
+    };
+    animator.fields.push_back(std::move(controller));
+    engine::ComponentRegistry::Register(std::move(animator));
+  }
+  if (!engine::ComponentRegistry::Find("PawnModel")) {
+    engine::ComponentType model;
+    model.name = "PawnModel";
+    model.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<VORN::PawnModel>(); };
+    engine::ComponentRegistry::Register(std::move(model));
+  }
+}
+
+}  // namespace
+
+void RegisterSceneComponentTypes() {
+  RegisterModelComponents();
+  RegisterWorldClasses();
+  RegisterExpansionClasses();
+  RegisterPawnModelClasses();
+  RegisterRenderingComponents();
 }
 
 }  // namespace VORN

@@ -44,6 +44,14 @@ class WorldClasses {
 // and the field camera (made with its brain and pipeline data).
 void RegisterWorldClasses();
 
+// Every component type a scene or template document of the client may name,
+// in the order the boot registers them (the first registration of a name
+// stands): an animator with its controller by key and the plain pawn model,
+// the world classes above, the presentation scripts, the pet and hero model
+// classes, and the instancing, LOD and light-probe components map scenes
+// carry. The boot calls it; so does the fuzz target of scene documents.
+void RegisterSceneComponentTypes();
+
 // The content's scene documents: each catalogue key under "Scenes/" is the
 // scene of its file name (world, core and part-map scenes).
 void RegisterContentScenes();

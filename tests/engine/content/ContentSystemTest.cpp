@@ -128,6 +128,12 @@ TEST(BundleArchive, MalformedArchivesAreRefused) {
     EXPECT_FALSE(BundleArchive::Parse(Bytes(bytes), &error));
     EXPECT_NE(error.find(why), std::string::npos) << error;
   }
+  // A key of the file's own bytes is named escaped: no raw byte of it, no
+  // control character, reaches the error text.
+  const std::string hostile = std::string("\xef\xbb\x1b[2J'") + "\xff";
+  std::string error;
+  EXPECT_FALSE(BundleArchive::Parse(Bytes(vorn::test::WriteBundleArchive({{hostile, "a"}, {hostile, "b"}})), &error));
+  EXPECT_EQ(error, "bundle archive: key '\\xef\\xbb\\x1b[2J\\'\\xff' occurs twice");
 }
 
 TEST(ContentCatalogue, KeysAndDependenciesInDocumentOrder) {

@@ -22,6 +22,8 @@
 #include "runtime/Base64.h"
 #include "shell/EventManager.h"
 #include "shell/MainThreadManager.h"
+#include "shell/PopupServices.h"
+#include "shell/Utils.h"
 #include "shell/UpdateManager.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cItemBasicTable.h"
@@ -333,17 +335,54 @@ TEST_F(ChatServiceTest, AMapChangeLeavesTheTerrainForInstancesAndChangesItOtherw
                                           "ChangeTerrain[9999]"}));
 }
 
-TEST_F(ChatServiceTest, SendsWhileReconnectingGoNowhereAndAnswerNothing) {
+// Where the client shows a chat failure until the chat window is built: the
+// message panel.
+class ChatServiceMessages : public VORN::PopupServices {
+ public:
+  void OpenMessagePanel(const std::string& text, std::optional<bool>) override { shown.push_back(text); }
+  std::vector<std::string> shown;
+};
+
+// Without a connection (never made, reconnecting) the player's line fails
+// before the call returns and the player is asked to try again; the
+// service's own authentication and channels stop instead of asking again
+// into nothing.
+TEST_F(ChatServiceTest, WithoutAConnectionLinesFailAtOnceAndTheServiceAsksNothingAgain) {
+  auto messages = std::make_shared<ChatServiceMessages>();
+  VORN::Utils::SetPopupServices(messages);
+  struct Restore {
+    ~Restore() { VORN::Utils::SetPopupServices(nullptr); }
+  } restore;
+  VORN::MyDebug::SetVisible(true);
+  struct Quiet {
+    ~Quiet() { VORN::MyDebug::SetVisible(false); }
+  } quiet;
+  engine::LogCapture logs;
+  std::vector<eNetResultType> answers;
+  const auto keep = [&answers](eNetResultType r) { answers.push_back(r); };
+
+  nm->GetChatRequestAction();
+  nm->SendChatWorld("early", keep);
+  ASSERT_EQ(answers, std::vector<eNetResultType>{eNetResultType::NOT_CONNECTED});
+  EXPECT_EQ(messages->shown.size(), 1u);
+  nm->RequestChatAuth();
+  nm->EnterChatType(VORN::eNetChatType::WORLD, 0, 0);
+  RunEngine(40);
+  EXPECT_EQ(logs.Count(engine::LogType::Log, "Chat Auth Result : NOT_CONNECTED"), 1u) << "asked once";
+  EXPECT_EQ(logs.Count(engine::LogType::Log, "Chat EnterWorld not sent: the hub is not connected"), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Log, "ChatRecv Result: NOT_CONNECTED"), 0u) << "not asked again";
+
   Answer({});
   ConnectChat();
   peer->SetRefuse(true);
   peer->DropAll();
   ASSERT_TRUE(nettest::PumpUntil([&] { return nm->_chatClient().IsReconnecting(); }));
-  int answers = 0;
-  nm->SendChatWorld("late", [&](eNetResultType) { ++answers; });
-  nm->SendChatWhisper(5, "late", [&](eNetResultType) { ++answers; });
+  nm->SendChatWorld("late", keep);
+  nm->SendChatWhisper(5, "late", keep);
+  EXPECT_EQ(answers, std::vector<eNetResultType>(3, eNetResultType::NOT_CONNECTED));
+  EXPECT_EQ(messages->shown.size(), 3u);
   nettest::PumpFor(50ms);
-  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(answers.size(), 3u) << "each answered once";
   EXPECT_TRUE(peer->Invocations().empty());
 }
 

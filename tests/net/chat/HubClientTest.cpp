@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
 #include "net/chat/HubConnection.h"
 #include "net/chat/HubProtocol.h"
 #include "net/chat/NetWSChatClient.h"
@@ -354,16 +355,87 @@ TEST_F(HubClientTest, ADropReconnectsAndReauthenticatesThenGivesUp) {
   peer->SetRefuse(true);
   peer->DropAll();
   ASSERT_TRUE(ListenUntil([&] { return client.IsReconnecting(); }));
-  // While the hub retries, a send goes nowhere and never answers.
+  // While the hub retries, a send goes nowhere and fails before the call returns.
   auto& none = Results();
   client.ChatWorld("late", Keep(none));
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none[0].eResultType, eNetResultType::NOT_CONNECTED);
   ASSERT_TRUE(ListenUntil([&] { return !closes.empty(); }));
   EXPECT_FALSE(client.IsReconnecting());
   EXPECT_FALSE(client.IsConnect());
   EXPECT_TRUE(client.IsDisconnecting());
   EXPECT_NE(closes[0].first, 0);
-  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none.size(), 1u) << "answered once";
   EXPECT_EQ(peer->Invocations().size(), 1u);
+}
+
+// Never connected, disconnected, or given up after the reconnections: every
+// operation's action runs inside the call with NOT_CONNECTED and its own
+// reply id, and nothing reaches the hub.
+TEST_F(HubClientTest, EveryInvocationWithoutAConnectionFailsAtOnceAndSendsNothing) {
+  const auto everyOperation = [this](std::vector<MsgData>& into) {
+    client.Token("a", "k", Keep(into));
+    client.AuthWithBlockList({1, 2}, 3, "Fam", Keep(into));
+    client.BlockAdd(5, Keep(into));
+    client.BlockRemove(5, Keep(into));
+    client.BlockList(Keep(into));
+    client.EnterWorld(Keep(into));
+    client.ExitWorld(Keep(into));
+    client.ChangeWorldChannel(2, Keep(into));
+    client.EnterTerrain(4102, Keep(into));
+    client.ExitTerrain(Keep(into));
+    client.ChangeTerrain(4102, Keep(into));
+    client.EnterGuild(44, Keep(into));
+    client.ExitGuild(Keep(into));
+    client.EnterParty(33, Keep(into));
+    client.ExitParty(Keep(into));
+    client.ChatWhisper(5, "m", Keep(into));
+    client.ChatWhisperByName("Other", "m", Keep(into));
+    client.ChatWorld("m", Keep(into));
+    client.ChatTerrain("m", Keep(into));
+    client.ChatGuild("m", Keep(into));
+    client.ChatParty("m", Keep(into));
+    client.FriendRequest(5, Keep(into));
+    client.FriendPermission(5, Keep(into));
+    client.FriendRemove(5, Keep(into));
+    client.FriendList(1, Keep(into));
+    client.FamilyName({5}, Keep(into));
+    client.FamilyNameList(3, {5}, Keep(into));
+    client.Ping(Keep(into));
+  };
+  const std::vector<eNetRecvPID> replies = {
+      eNetRecvPID::Token,         eNetRecvPID::AuthWithBlockList, eNetRecvPID::BlockAdd,
+      eNetRecvPID::BlockRemove,   eNetRecvPID::BlockList,         eNetRecvPID::EnterWorld,
+      eNetRecvPID::ExitWorld,     eNetRecvPID::ChangeWorldChannel, eNetRecvPID::EnterTerrain,
+      eNetRecvPID::ExitTerrain,   eNetRecvPID::ChangeTerrain,     eNetRecvPID::EnterGuild,
+      eNetRecvPID::ExitGuild,     eNetRecvPID::EnterParty,        eNetRecvPID::ExitParty,
+      eNetRecvPID::ChatWhisper,   eNetRecvPID::ChatWhisperByName, eNetRecvPID::ChatWorld,
+      eNetRecvPID::ChatTerrain,   eNetRecvPID::ChatGuild,         eNetRecvPID::ChatParty,
+      eNetRecvPID::FriendRequest, eNetRecvPID::FriendPermission,  eNetRecvPID::FriendRemove,
+      eNetRecvPID::FriendList,    eNetRecvPID::FamilyName,        eNetRecvPID::FamilyNameList,
+      eNetRecvPID::Ping};
+  const auto check = [&](const char* state) {
+    SCOPED_TRACE(state);
+    auto& got = Results();
+    everyOperation(got);
+    ASSERT_EQ(got.size(), replies.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].PID, replies[i]) << i;
+      EXPECT_EQ(got[i].eResultType, eNetResultType::NOT_CONNECTED) << i;
+    }
+    EXPECT_EQ(client.PendingInvocations(), 0u);
+  };
+  check("never connected");
+  ConnectUp();
+  client.Disconnect();
+  check("disconnected");
+  ConnectUp();
+  ASSERT_TRUE(ListenUntil([&] { return connected == 2 && client.IsConnect(); }));
+  peer->SetRefuse(true);
+  peer->DropAll();
+  ASSERT_TRUE(ListenUntil([&] { return closes.size() >= 2; }));
+  check("given up");
+  EXPECT_TRUE(peer->Invocations().empty());
 }
 
 TEST_F(HubClientTest, ARefusedStartIsReportedOnceWithTheTransportCode) {
@@ -570,10 +642,20 @@ TEST_F(HubClientTest, AMessageOfManySmallRecordsIsDeliveredWholeButOneRecordOver
   // One record a byte over the bound, split over two messages: the session ends.
   std::string huge = R"({"type":1,"target":"NtfyNotice","arguments":[3,")";
   huge.resize(VORN::NetPacket::HubRecordReader::MAX_RECORD + 1, 'x');
+  engine::LogCapture logs;
   peer->Push(huge.substr(0, 1000));
   peer->Push(huge.substr(1000) + "\"]}\x1e");
   ASSERT_TRUE(ListenUntil([&] { return peer->Sessions() == 2 && client.IsConnect(); }, 60s))
       << peer->Sessions() << " sessions, connected " << client.IsConnect();
+  EXPECT_EQ(handler.calls.size(), static_cast<size_t>(kLines));
+  // The reason is named once, with the size and the limit, however often
+  // the reconnected hub does it again.
+  ASSERT_TRUE(ListenUntil([&] { return peer->OpenSessions() == 1; }));
+  peer->Push(huge + "\"]}\x1e");
+  ASSERT_TRUE(ListenUntil([&] { return peer->Sessions() == 3 && client.IsConnect(); }, 60s));
+  const std::string limit = "over the limit of " + std::to_string(VORN::NetPacket::HubRecordReader::MAX_RECORD) + " bytes";
+  EXPECT_EQ(logs.Count(engine::LogType::Error, limit), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "chat hub connection dropped: hub record of "), 1u);
   EXPECT_EQ(handler.calls.size(), static_cast<size_t>(kLines));
 }
 

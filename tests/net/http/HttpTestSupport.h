@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,7 +42,7 @@ struct Popup {
   std::function<void()> onClose;
 };
 
-// Records what the clients open, in order ("wait(false,false,5.0)",
+// Records what the clients open, in order ("wait(false,false,75.0)",
 // "close wait", "popup").
 class RecordingUi : public VORN::INetUIManager {
  public:
@@ -53,8 +54,10 @@ class RecordingUi : public VORN::INetUIManager {
   }
   void CloseWindowsForStartScene() override {}
   void OpenWaitForReceive(bool showImmediately, bool reconnect, float shownSeconds) override {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.1f", shownSeconds);
     events.push_back(std::string("wait(") + (showImmediately ? "true" : "false") + "," +
-                     (reconnect ? "true" : "false") + "," + std::to_string(shownSeconds).substr(0, 3) + ")");
+                     (reconnect ? "true" : "false") + "," + shown + ")");
   }
   void OpenUIPopUp_WebServerDisconnect(const std::string& url, VORN::Types::eWebServerType kind, int32_t resultKind,
                                        int32_t status, const std::string& error,

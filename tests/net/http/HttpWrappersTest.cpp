@@ -4,6 +4,8 @@
 // parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <tuple>
@@ -159,13 +161,19 @@ TEST_F(HttpWrappersTest, AFailedExchangeReachesOnlyTheFailureActionInBothWaysOfR
     size_t web = 0;
     for (const auto& p : ui_.popups) web += p.kind == VORN::Types::eWebServerType::WEB;
     EXPECT_EQ(web, 31u) << "the rest name the auction server";
-    // The auction's waiting window is closed just before its popup opens.
+    // The auction requests in flight together share one waiting window,
+    // opened by the first and closed just before the last one's popup.
+    EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "wait(false,false,75.0)"), 1);
+    ASSERT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "close wait"), 1);
+    const size_t closeAt = std::find(ui_.events.begin(), ui_.events.end(), "close wait") - ui_.events.begin();
+    ASSERT_LT(closeAt + 1, ui_.events.size());
+    EXPECT_EQ(ui_.events[closeAt + 1], "popup");
     size_t popup = 0;
     for (size_t e = 0; e < ui_.events.size(); ++e) {
       if (ui_.events[e] != "popup") continue;
-      if (ui_.popups[popup++].kind == VORN::Types::eWebServerType::AUCTION) {
-        EXPECT_TRUE(e > 0 && ui_.events[e - 1] == "close wait") << "event " << e;
-      }
+      const bool auction = ui_.popups[popup++].kind == VORN::Types::eWebServerType::AUCTION;
+      if (e == closeAt + 1) EXPECT_TRUE(auction);
+      if (e > closeAt + 1) EXPECT_FALSE(auction) << "event " << e;
     }
     NetworkManager::ResetInstance();
   }

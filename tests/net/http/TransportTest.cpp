@@ -14,6 +14,7 @@
 #include "net/http/NetHttpLoginClient.h"
 #include "net/http/NetHttpWorldQueueClient.h"
 #include "tests/fixtures/peers/OpenSslServer.h"
+#include "tests/fixtures/peers/SilentSocket.h"
 #include "tests/net/http/HttpTestSupport.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(TransportTest, RepliesAndFailuresReachTheCallerByKind) {
       EXPECT_EQ(ui_.popups[0].resultKind, c.resultKind);
       EXPECT_EQ(ui_.popups[0].status, c.status);
       EXPECT_EQ(ui_.popups[0].url, "https://127.0.0.1:" + std::to_string(nginx_->port()) + "/Maintenance");
-      EXPECT_EQ(ui_.events, (std::vector<std::string>{"popup", "fail"}));
+      EXPECT_EQ(ui_.events, (std::vector<std::string>{"wait(false,false,75.0)", "close wait", "popup", "fail"}));
       ASSERT_EQ(o.failures.size(), 1u);
       EXPECT_EQ(o.failures[0].ErrorCode, c.status);
       EXPECT_TRUE(o.failures[0].Protocol.IsNull());
@@ -373,12 +374,16 @@ TEST_F(TransportLifetimeTest, DestroyingTheDriverEndsTheExchangeAndReleasesItsRe
   EXPECT_TRUE(ui_.popups.empty());
 }
 
-// The web clock follows the test clock: a server that never answers costs
-// three whole tries of 60 s, each followed by the 2 s pause, then the popup.
-TEST_F(TransportLifetimeTest, ASilentServerEndsEachTryAtTheSixtySecondTimeOut) {
-  app_->Script("/Maintenance", {AppReply::Slow(60.0)});
+// On the test clock, against a server that accepts and says nothing: the
+// first try ends at its 60 s, the pause and a second try take what is left of
+// the request's 75 s, and then the caller hears of it, the waiting window
+// open from the send to that moment.
+TEST_F(TransportLifetimeTest, ASilentServerFailsTheRequestWithinSeventyFiveSeconds) {
+  vorn::test::SilentSocket silent;
   VORN::NetPacket::NetHttpLoginClient login;
-  Drive(login, VORN::NetPacket::BaseHttpClient::TIME_OUT);
+  login.SetDriver(driver_);
+  login.SetUI(&ui_);
+  ASSERT_TRUE(login.SetAddress("127.0.0.1", silent.port(), "application/octet-stream"));
   engine::WebRequestSystem::Instance().SetClock([] { return engine::Time::unscaledTimeAsDouble(); });
   struct ClockBack {
     ~ClockBack() { engine::WebRequestSystem::Instance().SetClock({}); }
@@ -386,15 +391,21 @@ TEST_F(TransportLifetimeTest, ASilentServerEndsEachTryAtTheSixtySecondTimeOut) {
   Outcome o;
   const double start = engine::Time::unscaledTimeAsDouble();
   login.SendMaintenance(Action(o), Fail(o));
+  EXPECT_EQ(ui_.events, std::vector<std::string>{"wait(false,false,75.0)"});
   ASSERT_TRUE(Pump([&] { return engine::Time::unscaledTimeAsDouble() - start >= 59.5; }, std::chrono::seconds(30)));
   EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 1u) << "the first try is still waiting at 59.5 s";
-  ASSERT_TRUE(Pump([&] { return o.Count() > 0; }, std::chrono::seconds(60)));
-  EXPECT_NEAR(engine::Time::unscaledTimeAsDouble() - start, 3 * 60.0 + 3 * 2.0, 0.5);
+  ASSERT_TRUE(Pump([&] { return engine::Time::unscaledTimeAsDouble() - start >= 62.5; }, std::chrono::seconds(30)));
+  EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 1u) << "a second try after the pause";
+  ASSERT_TRUE(Pump([&] { return o.Count() > 0; }, std::chrono::seconds(30)));
+  EXPECT_NEAR(engine::Time::unscaledTimeAsDouble() - start, BaseHttpClient::REQUEST_TIME_LIMIT, 0.5);
+  EXPECT_EQ(ui_.events, (std::vector<std::string>{"wait(false,false,75.0)", "close wait", "popup", "fail"}));
   ASSERT_EQ(ui_.popups.size(), 1u);
   EXPECT_EQ(ui_.popups[0].resultKind, static_cast<int32_t>(engine::WebRequestResult::ConnectionError));
   EXPECT_EQ(ui_.popups[0].status, 0);
   EXPECT_EQ(ui_.popups[0].error, "Request timeout");
   EXPECT_EQ(o.failures.size(), 1u);
+  EXPECT_EQ(engine::WebRequestSystem::Instance().ActiveCount(), 0u);
+  EXPECT_EQ(VORN::NetPacket::HttpClient::PlayerWaits(), 0);
 }
 
 TEST_F(TransportLifetimeTest, RetriesWaitTwoRealSecondsOnTheWallClock) {
@@ -446,11 +457,42 @@ TEST_F(ServerFormTest, TheWaitingWindowOpensBeforeThePostAndClosesBeforeAnything
   client.SendAuctionCheckSold(Action(failed), Fail(failed));
   ASSERT_TRUE(Pump([&] { return failed.Count() == 1; }));
   EXPECT_EQ(postsWhenOpened, 0u);
-  EXPECT_EQ(ui_.events, (std::vector<std::string>{"wait(false,false,5.0)", "close wait", "action",
-                                                   "wait(false,false,5.0)", "close wait", "popup", "fail"}));
+  EXPECT_EQ(ui_.events, (std::vector<std::string>{"wait(false,false,75.0)", "close wait", "action",
+                                                   "wait(false,false,75.0)", "close wait", "popup", "fail"}));
   ASSERT_EQ(ui_.popups.size(), 1u);
   EXPECT_EQ(ui_.popups[0].kind, eWebServerType::AUCTION);
   EXPECT_EQ(ui_.popups[0].status, 404);
+}
+
+// Requests the player waits on share one waiting window, open from the
+// first send to the last end; the field's background requests and the
+// client's error report open none.
+TEST_F(ServerFormTest, OneWaitingWindowCoversTheRequestsThePlayerWaitsOnAndNoBackgroundOne) {
+  app_->Script("/Maintenance", {AppReply::Slow(1.0)});
+  app_->Script("/AuctionMySellList", {AppReply::Ok("")});
+  app_->Script("/GuildList", {AppReply::Ok("")});
+  app_->Script("/LogClient", {AppReply::Ok("")});
+  VORN::NetPacket::NetHttpLoginClient login;
+  VORN::NetPacket::NetHttpAuctionClient auction;
+  VORN::NetPacket::NetHttpClient web;
+  Drive(login);
+  Drive(auction);
+  Drive(web);
+  Outcome signIn, sold, guilds, report;
+  ui_.events.clear();
+  login.SendMaintenance(Action(signIn), Fail(signIn));
+  auction.SendAuctionMySellList(Action(sold), Fail(sold));
+  ASSERT_TRUE(Pump([&] { return sold.Count() == 1; }));
+  EXPECT_EQ(signIn.Count(), 0u) << "the slow reply is still awaited";
+  ASSERT_TRUE(Pump([&] { return signIn.Count() == 1; }));
+  EXPECT_EQ(ui_.events, (std::vector<std::string>{"wait(false,false,75.0)", "action", "close wait", "action"}));
+  ui_.events.clear();
+  web.SendGuildList(0, 20, Action(guilds), Fail(guilds));
+  login.SendLogClientOnce("KIND", std::string("text"), std::nullopt);
+  ASSERT_TRUE(Pump([&] { return guilds.Count() == 1 && app_->Requests("/LogClient").size() == 1; }));
+  nettest::PumpFor(std::chrono::milliseconds(200), kFrame);
+  EXPECT_EQ(ui_.events, std::vector<std::string>{"action"});
+  EXPECT_EQ(VORN::NetPacket::HttpClient::PlayerWaits(), 0);
 }
 
 TEST_F(ServerFormTest, TheWebPopupOpensForEveryRequestButThePushSubscriptionWhichSeesItsOwnFailure) {
