@@ -157,6 +157,25 @@ endfunction()
 # spec, ignores the groups.
 set(VORN_TEST_BUSY cores:2)
 set(VORN_TEST_WAITING cores:1)
+# Memory as well: ./vorn test gives ctest "memory" slots of 100 MB, as many as
+# the memory available at its start holds, so a short machine runs fewer
+# clients at once instead of all of them into the swap. Each client under
+# the sanitizers with its peers (an end-to-end case, a road run) takes
+# about 400-500 MB.
+set(VORN_TEST_CLIENT_MEMORY 5)
+
+# vorn_road_test_properties(<var> <time-out s> <clients>): the properties of a
+# test that plays the client against its peers on the wall clock (a waiting
+# test) with <clients> at once: the memory they take, and its time-out both
+# as ctest's and in VORN_TEST_TIMEOUT, from which the scenario runner and
+# run_road.sh take the end of their real limits, so that the run's own
+# failure text, not ctest's bare "Timeout", ends the test
+# (tests/cmake/test_list.py checks every such test).
+function(vorn_road_test_properties var timeout clients)
+  math(EXPR share "${clients} * ${VORN_TEST_CLIENT_MEMORY}")
+  set(${var} TIMEOUT ${timeout} ENVIRONMENT VORN_TEST_TIMEOUT=${timeout} RESOURCE_GROUPS "cores:1,memory:${share}"
+      PARENT_SCOPE)
+endfunction()
 
 # vorn_bench(<name> <source> [DEPS <targets>...])
 function(vorn_bench name source)

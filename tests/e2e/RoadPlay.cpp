@@ -140,7 +140,8 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     } else if (run.quit && !run.finished) {
       run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): the game quit by itself";
     } else if (!outcome) {
-      run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): not reached";
+      // The runner's text names the limit that ended the run (and a starved host).
+      run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): not reached; " + outcome.failure;
     }
     run.seconds = runner.now();
     for (const auto& e : set.log().Entries()) {
