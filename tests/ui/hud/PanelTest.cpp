@@ -662,6 +662,8 @@ class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
   }
   void TearDown() override {
     Loopback::TearDown();
+    // The set's CA goes with it: a later case in this process trusts its own.
+    engine::WebRequestSystem::Instance().ClearExtraTrust();
     set.reset();
   }
   size_t Pages() const {
