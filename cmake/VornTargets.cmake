@@ -92,14 +92,20 @@ function(vorn_heavy_sources)
   endif()
 endfunction()
 
-# vorn_test(<name> [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...] [BATCH <n>])
-# One GoogleTest binary per test folder, registered test by test with CTest.
+# vorn_test(<name> [SUITES] [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...] [BATCH <n>])
+# One GoogleTest binary per test folder, registered test by test with CTest;
+# with SUITES (and VORN_TEST_SUITES on), one test per test suite instead
+# (cmake/gtest_suites.py): a program whose cases share no state across them
+# pays its start-up, its fixtures' first set-up and the leak check at exit
+# once a suite. ctest -R then takes suite names; VORN_TEST_SUITES=OFF
+# registers every case again.
 # GoogleTest is precompiled with the PCH headers (see vorn_library). BATCH
 # puts n test files to a unit instead of VORN_UNITY_TESTS_BATCH: a folder
 # whose files' helpers all have names of their own takes a third less time
 # at twice the files a unit.
+option(VORN_TEST_SUITES "Run the test programs that allow it one test suite to a process" ON)
 function(vorn_test name)
-  cmake_parse_arguments(ARG "" "BATCH" "DEPS;SOURCES;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "SUITES" "BATCH" "DEPS;SOURCES;PCH" ${ARGN})
   set(batch ${VORN_UNITY_TESTS_BATCH})
   if(ARG_BATCH)
     set(batch ${ARG_BATCH})
@@ -143,8 +149,28 @@ function(vorn_test name)
   if(units GREATER_EQUAL 3)
     vorn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300 RESOURCE_GROUPS ${VORN_TEST_BUSY})
+  if(ARG_SUITES AND VORN_TEST_SUITES)
+    # Listed at ctest time, as gtest_discover_tests does, again once the program is newer.
+    set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"if(NOT EXISTS [==[${suites}]==] OR NOT [==[${suites}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==])
+  execute_process(COMMAND [==[${Python3_EXECUTABLE}]==] [==[${CMAKE_SOURCE_DIR}/cmake/gtest_suites.py]==]
+    [==[$<TARGET_FILE:${name}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==] [==[${suites}]==] 600
+    RESOURCE_GROUPS=${VORN_TEST_BUSY} RESULT_VARIABLE listed)
+  if(NOT listed EQUAL 0)
+    file(REMOVE [==[${suites}]==])
+    add_test(${name}_NOT_LISTED ${name}_NOT_LISTED)
+    return()
+  endif()
+endif()
+include([==[${suites}]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+      PROPERTIES TIMEOUT 300 RESOURCE_GROUPS ${VORN_TEST_BUSY})
+  endif()
 endfunction()
 
 # How much of a core each test takes while it runs. ./vorn test gives ctest
