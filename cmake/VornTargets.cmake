@@ -92,14 +92,20 @@ function(vorn_heavy_sources)
   endif()
 endfunction()
 
-# vorn_test(<name> [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...] [BATCH <n>])
-# One GoogleTest binary per test folder, registered test by test with CTest.
+# vorn_test(<name> [SUITES] [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...] [BATCH <n>])
+# One GoogleTest binary per test folder, registered test by test with CTest;
+# with SUITES (and VORN_TEST_SUITES on), one test per test suite instead
+# (cmake/gtest_suites.py): a program whose cases share no state across them
+# pays its start-up, its fixtures' first set-up and the leak check at exit
+# once a suite. ctest -R then takes suite names; VORN_TEST_SUITES=OFF
+# registers every case again.
 # GoogleTest is precompiled with the PCH headers (see vorn_library). BATCH
 # puts n test files to a unit instead of VORN_UNITY_TESTS_BATCH: a folder
 # whose files' helpers all have names of their own takes a third less time
 # at twice the files a unit.
+option(VORN_TEST_SUITES "Run the test programs that allow it one test suite to a process" ON)
 function(vorn_test name)
-  cmake_parse_arguments(ARG "" "BATCH" "DEPS;SOURCES;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "SUITES" "BATCH" "DEPS;SOURCES;PCH" ${ARGN})
   set(batch ${VORN_UNITY_TESTS_BATCH})
   if(ARG_BATCH)
     set(batch ${ARG_BATCH})
@@ -143,8 +149,28 @@ function(vorn_test name)
   if(units GREATER_EQUAL 3)
     vorn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300 RESOURCE_GROUPS ${VORN_TEST_BUSY})
+  if(ARG_SUITES AND VORN_TEST_SUITES)
+    # Listed at ctest time, as gtest_discover_tests does, again once the program is newer.
+    set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"if(NOT EXISTS [==[${suites}]==] OR NOT [==[${suites}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==])
+  execute_process(COMMAND [==[${Python3_EXECUTABLE}]==] [==[${CMAKE_SOURCE_DIR}/cmake/gtest_suites.py]==]
+    [==[$<TARGET_FILE:${name}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==] [==[${suites}]==] 600
+    RESOURCE_GROUPS=${VORN_TEST_BUSY} RESULT_VARIABLE listed)
+  if(NOT listed EQUAL 0)
+    file(REMOVE [==[${suites}]==])
+    add_test(${name}_NOT_LISTED ${name}_NOT_LISTED)
+    return()
+  endif()
+endif()
+include([==[${suites}]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+      PROPERTIES TIMEOUT 300 RESOURCE_GROUPS ${VORN_TEST_BUSY})
+  endif()
 endfunction()
 
 # How much of a core each test takes while it runs. ./vorn test gives ctest
@@ -157,6 +183,25 @@ endfunction()
 # spec, ignores the groups.
 set(VORN_TEST_BUSY cores:2)
 set(VORN_TEST_WAITING cores:1)
+# Memory as well: ./vorn test gives ctest "memory" slots of 100 MB, as many as
+# the memory available at its start holds, so a short machine runs fewer
+# clients at once instead of all of them into the swap. Each client under
+# the sanitizers with its peers (an end-to-end case, a road run) takes
+# about 400-500 MB.
+set(VORN_TEST_CLIENT_MEMORY 5)
+
+# vorn_road_test_properties(<var> <time-out s> <clients>): the properties of a
+# test that plays the client against its peers on the wall clock (a waiting
+# test) with <clients> at once: the memory they take, and its time-out both
+# as ctest's and in VORN_TEST_TIMEOUT, from which the scenario runner and
+# run_road.sh take the end of their real limits, so that the run's own
+# failure text, not ctest's bare "Timeout", ends the test
+# (tests/cmake/test_list.py checks every such test).
+function(vorn_road_test_properties var timeout clients)
+  math(EXPR share "${clients} * ${VORN_TEST_CLIENT_MEMORY}")
+  set(${var} TIMEOUT ${timeout} ENVIRONMENT VORN_TEST_TIMEOUT=${timeout} RESOURCE_GROUPS "cores:1,memory:${share}"
+      PARENT_SCOPE)
+endfunction()
 
 # vorn_bench(<name> <source> [DEPS <targets>...])
 function(vorn_bench name source)

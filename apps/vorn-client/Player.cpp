@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/HostStall.h"
 #include "engine/GameObject.h"
 #include "engine/Animator.h"
 #include "engine/Input.h"
@@ -388,7 +389,7 @@ void Player::StepField(double now) {
   if (now - fieldSince_ > limit) {
     char line[64];
     std::snprintf(line, sizeof line, " after %.0f s", limit);
-    Fail(why + line);
+    Fail(why + line + engine::HostStall::Note());
   }
 }
 

@@ -32,6 +32,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
+#include "engine/HostStall.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -218,6 +219,8 @@ int main(int argc, char** argv) {
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point origin = Clock::now();
+  // A limit reached on a starved host says so.
+  engine::HostStall::Start();
   engine::Time::SetRealtimeSource(
       [origin] { return std::chrono::duration<double>(Clock::now() - origin).count(); });
 
@@ -297,8 +300,9 @@ int main(int argc, char** argv) {
   const double msPerFrame = frames ? busySeconds * 1000.0 / static_cast<double>(frames) : 0.0;
   const double peakMb = PeakResidentMb();
   std::printf("vorn-client: ran %ld frames in %.2f s (target %d fps, engine time %.3f ms per frame, busy %.2f s, "
-              "peak RSS %.1f MB); stopped by %s\n",
-              frames, elapsed, engine::Engine::targetFrameRate(), msPerFrame, busySeconds, peakMb, reason);
+              "peak RSS %.1f MB, no CPU %.1f s); stopped by %s\n",
+              frames, elapsed, engine::Engine::targetFrameRate(), msPerFrame, busySeconds, peakMb,
+              engine::HostStall::Seconds(), reason);
   if (player) {
     if (player->finished()) {
       std::printf("vorn: arrived: %d stages in %.2f s; engine time %.3f ms per frame over %ld frames, busy %.2f s; "
@@ -315,7 +319,8 @@ int main(int argc, char** argv) {
       why = where + "the game quit by itself" +
             (player->lastShown().empty() ? std::string() : " after showing " + player->lastShown());
     } else {
-      why = where + "not reached within " + runtime::Format("{0}", {seconds}) + " s (" + reason + ")";
+      why = where + "not reached within " + runtime::Format("{0}", {seconds}) + " s (" + reason + ")" +
+            engine::HostStall::Note();
     }
     std::printf("vorn: FAILED at %s\n", why.c_str());
     return 1;

@@ -524,6 +524,11 @@ void NetTcpClientEx::OnError(int32_t code, const std::string& text) {
       runtime::Format("NetTcpClientEx.OnError serverType:{0} code:{1} {2}", {_serverType.load(), code, text}));
 }
 
+bool NetTcpClientEx::IsSending() const {
+  std::lock_guard sl(_sendMutex);
+  return _sendSession && !_sendSession->dead && _sendSession->draining;
+}
+
 size_t NetTcpClientEx::QueuedRecvBytes() const {
   std::lock_guard rl(_recvMutex);
   return _queuedBytes;

@@ -100,6 +100,8 @@ class NetTcpClientEx {
   void SetRecvQueueLimit(size_t bytes) { _recvQueueLimit = bytes; }
   // Bytes of received frames not yet dispatched.
   size_t QueuedRecvBytes() const;
+  // Frames handed to Send that are not all written to the socket yet.
+  bool IsSending() const;
 
   std::string_view GetEncryptKey(int32_t index) const;
   // In place over bytes[start, start + length); nothing for index 0. False
@@ -161,7 +163,7 @@ class NetTcpClientEx {
   uint64_t _clearGeneration = 0;  // under _recvMutex
   std::string _remote, _local;
 
-  std::mutex _sendMutex;
+  mutable std::mutex _sendMutex;
   // The session frames are queued for: _session, kept apart so that a send
   // takes one lock.
   std::shared_ptr<Session> _sendSession;

@@ -476,6 +476,12 @@ int NetworkManager::AwaitedReplyCount() const {
   return static_cast<int>(count);
 }
 
+int NetworkManager::SendingCount() const {
+  int count = 0;
+  for (const auto& [type, client] : _netClient) count += client && client->IsSending();
+  return count;
+}
+
 void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion&& completion) {
   const int32_t reply = GetPairRecvPid(sendId);
   if (reply < 0) {

@@ -179,6 +179,8 @@ class NetworkManager : public TcpClientNtfyManager {
   // Paired requests on every connection still waiting for their reply, and
   // connections still being opened.
   int AwaitedReplyCount() const;
+  // Connections with frames handed over that the socket has not taken whole.
+  int SendingCount() const;
 
   // The connection owed a reply: registers `completion` under the request's
   // reply id after the frame was queued. Used by every paired request.

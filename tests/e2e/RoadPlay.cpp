@@ -9,6 +9,7 @@
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
+#include "framework/Utils.h"
 #include "framework/WorldControl.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/tcp/EncryptKeyTable.h"
@@ -83,6 +84,8 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     VORN::BarrackRoad::ResetForTests();
     engine::ContentSystem::ResetForTests();
     engine::BundleCache::ResetForTests();
+    // What an earlier run that quit leaves behind.
+    Arvelin::Utils::App::IsQuit = false;
     PeerSet set(std::move(scenario), (dir / "set").string());
     engine::WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
     Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set.keyTableFile()));
@@ -92,6 +95,8 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     engine::AssetCatalogue::SetContentFolder(content.c_str());
     vorn::client::RegisterContentFolder(content.c_str());
     VORN::BuildSettingDocument::SetVerifyUrl(set.VerifyUrl());
+    // ... and one that quit for an update (the document is read by now).
+    VORN::BuildSettingDocument::SetIsUpdateClient(false);
 
     auto print = [&run, &clock](const std::string& line) {
       run.lines.push_back(line);
@@ -140,7 +145,8 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     } else if (run.quit && !run.finished) {
       run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): the game quit by itself";
     } else if (!outcome) {
-      run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): not reached";
+      // The runner's text names the limit that ended the run (and a starved host).
+      run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): not reached; " + outcome.failure;
     }
     run.seconds = runner.now();
     for (const auto& e : set.log().Entries()) {

@@ -2,6 +2,7 @@
 // offline and its local appear, the tree lock and its time-outs, the range
 // test's wall gating, the cool-downs, and an auto-hunting hero that finds
 // its target, casts, and hits at the clip's hit point.
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -439,7 +440,12 @@ class pawn_cast_loopback : public pawn_cast {
     driver = engine::GameObject::Create("GameMain")->AddComponent<nettest::Driver>();
     nm->Initialize(nullptr, driver);
     engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { VORN::NetworkManager::inst().Pump(); });
-    server.SetResponder([](vorn::test::FrameServer& s, const vorn::test::ServerFrame& f) {
+    server.SetResponder([this](vorn::test::FrameServer& s, const vorn::test::ServerFrame& f) {
+      struct Answering {
+        std::atomic<int>& n;
+        explicit Answering(std::atomic<int>& c) : n(c) { ++n; }
+        ~Answering() { --n; }
+      } answering{answering_};
       if (f.pid == 301) {
         auto sent = VORN::NetPacket::Decode<sNetSend_NtfyCastingSkill>(f.payload);
         sNetRecv_NtfyCastingSkillT echo;
@@ -499,16 +505,27 @@ class pawn_cast_loopback : public pawn_cast {
       if (f.pid == pid) out.push_back(f);
     return out;
   }
+  // Virtual time stands while the loopback works (a frame not yet written,
+  // unheard, being answered or not yet read), so on a busy machine an
+  // answer is late in real time only, never in the client's time.
+  void Settle() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((nm->SendingCount() > 0 || server.Unheard() > 0 || answering_.load() > 0 || server.Untaken() > 0) &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   template <class Done>
   bool Until(Done done, int frames = 600) {
     for (int i = 0; i < frames; ++i) {
       if (done()) return true;
+      Settle();
       Tick();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
   }
 
+  std::atomic<int> answering_{0};
   vorn::test::FrameServer server;
   VORN::NetworkManager* nm = nullptr;
   nettest::Driver* driver = nullptr;

@@ -5,6 +5,8 @@
 # within its time (wall seconds from the start of its run). Without cases:
 # every case but "unanswered", which runs apart: its client gives each of its
 # three tries 10 s instead of the player's 60 s, so it ends in under a minute.
+# "Within" counts the client's own run, less the time the host gave it no
+# CPU (a loaded machine or the sanitizers' start only make the wall longer).
 set -u
 src="$1" build="$2"; shift 2
 run="$src/tests/fixtures/peers/set/run_road.sh"
@@ -66,6 +68,9 @@ for c in "${cases[@]}"; do
   picked "$name" || continue
   read -r rc took <"$work/$name.status"
   out="$work/$name.out"
+  # vorn-client: ran N frames in X s (..., no CPU Y s); stopped by ...
+  ran="$(sed -nE 's/^vorn-client: ran [0-9]+ frames in ([0-9.]+) s \(.*no CPU ([0-9.]+) s\).*/\1 \2/p' "$out" | tail -1)"
+  [ -n "$ran" ] && took="$(python3 -c 'import sys; print(round(float(sys.argv[1]) - float(sys.argv[2])))' $ran)"
   show() { echo "---- $name"; grep -v "^vorn: step" "$out" | tail -n 15; }
   [ "$rc" -ne 0 ] || { fail "$name ended with exit 0"; show; continue; }
   grep -qF -- "$outcome" "$out" || { fail "$name: not ended in: $outcome"; show; continue; }

@@ -151,9 +151,9 @@ engine::Routine MAP_BarrackHall_02::OpenHeroScreen(std::shared_ptr<tbl::cShopBas
     CloseMap(true, false);
     co_return;
   }
-  co_await GameServices::Windows().OpenWindowAsync(kScoutHeroScreen,
-                                                   engine::AnyList{engine::Any(shop), engine::Any(characterIndex),
-                                                                   engine::Any(std::move(action))});
+  // built before the await: GCC 12 cannot take a braced list in an awaited call
+  engine::AnyList args{engine::Any(shop), engine::Any(characterIndex), engine::Any(std::move(action))};
+  co_await GameServices::Windows().OpenWindowAsync(kScoutHeroScreen, std::move(args));
 }
 
 void MAP_BarrackHall_02::SetGachaCharacter(int64_t characterIndex) {

@@ -343,7 +343,9 @@ engine::Routine MAP_DressRoom_01::OpenDressRoomUI(std::function<void()> action) 
     if (MAP_DressRoom_01* room = self.Get())
       if (engine::VirtualCamera* camera = room->_dressRoomCamera.Get()) camera->SetPriority(kCameraPriority);
   };
-  co_await GameServices::Windows().OpenWindowAsync(kWindow, engine::AnyList{engine::Any(_curCharIdx), engine::Any(done)});
+  // a braced list in the awaited call's arguments is a hard error of GCC 12's coroutines
+  engine::AnyList args{engine::Any(_curCharIdx), engine::Any(done)};
+  co_await GameServices::Windows().OpenWindowAsync(kWindow, std::move(args));
 }
 
 void MAP_DressRoom_01::GetDressRoomUIGraphic() {

@@ -306,6 +306,10 @@ TEST_F(ChatServiceTest, EachAutomaticReconnectionAuthenticatesAgainAndReentersTh
     SCOPED_TRACE(n);
     peer->DropAll();
     ASSERT_TRUE(nettest::PumpUntil([&] { return peer->Sessions() == n && nm->ChatReconnectingCheck(); }));
+    // The connection says it is back before its notice has crossed to the
+    // main thread, which may take any real time: engine time runs only once
+    // the new authentication has started (it waits on engine time).
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->IsChatAuthSuccess(); }));
     RunEngine(4);
     EXPECT_EQ(Count("AuthWithBlockList"), n);
     EXPECT_EQ(Count("EnterWorld"), n);

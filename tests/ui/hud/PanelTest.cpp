@@ -2,6 +2,8 @@
 // shell's window service, its sub-menu following the toggles and the map's
 // area type, notices that wait for their windows, the hero-danger warning's
 // pace, the shop purchase totals and the hot-key labels.
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -651,9 +653,11 @@ class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
   virtual const char* ScenarioName() const { return "mail-poll"; }
   void SetUp() override {
     Loopback::SetUp();
-    // One folder per test: ctest runs them side by side.
-    const auto folder = std::filesystem::path(::testing::TempDir()) /
-                        (std::string("hud-mail-set-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // One folder per test and process: ctest runs them side by side, and
+    // other trees on the machine run the same tests.
+    folder = std::filesystem::path(::testing::TempDir()) /
+                        (std::string("hud-mail-set-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                         "-" + std::to_string(::getpid()));
     set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Named(ScenarioName()), folder.string());
     engine::WebRequestSystem::Instance().AddTrustedCaFile(set->caFile());
     ASSERT_TRUE(nm->Http().SetAddress("127.0.0.1", set->web().port(), "application/octet-stream"));
@@ -662,7 +666,11 @@ class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
   }
   void TearDown() override {
     Loopback::TearDown();
+    // The set's CA goes with it: a later case in this process trusts its own.
+    engine::WebRequestSystem::Instance().ClearExtraTrust();
     set.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
   }
   size_t Pages() const {
     size_t n = 0;
@@ -683,6 +691,7 @@ class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
   bool PagesReach(size_t n) {
     return Creep([&] { return Pages() >= n && !dm->MailData().CorGetMailList(); });
   }
+  std::filesystem::path folder;
   std::unique_ptr<vorn::test::PeerSet> set;
 };
 
