@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
@@ -227,7 +228,10 @@ void FactoryZonePawnOps::OnPawnEvent(BasePawn& pawn, eEventType type, const cEve
       break;
     case eEventType::GADGET_INTERACTION_CANCEL:
     case eEventType::GADGET_INTERACTION_END: character->UpdateGadgetInteraction(); break;
-    default: break;
+    default:
+      // The zone routes it here: a routed event without its case is a fault.
+      MyDebug::LogError("OnPawnEvent : no case for the routed " + std::string(EventTypeName(type)));
+      break;
   }
 }
 
