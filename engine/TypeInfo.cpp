@@ -52,6 +52,15 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
   return it == r.byName.end() ? nullptr : it->second.type;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::All() {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  std::vector<const TypeInfo*> out;
+  out.reserve(r.byName.size());
+  for (const auto& [name, entry] : r.byName) out.push_back(entry.type);
+  return out;
+}
+
 TypeRegistry::Factory TypeRegistry::FindFactory(std::string_view name) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);

@@ -56,6 +56,8 @@ class TypeRegistry {
   // class is unknown or has no factory. Components are made through
   // GameObject::AddComponent(const TypeInfo&) instead.
   static Factory FindFactory(std::string_view name);
+  // Every registered class, by name.
+  static std::vector<const TypeInfo*> All();
 };
 
 namespace detail {

@@ -66,6 +66,19 @@ void Templates::Register(std::string key, Builder builder) {
   });
 }
 
+namespace {
+std::map<std::string, TemplateCensus::Check, std::less<>>& CensusChecks() {
+  static auto* checks = new std::map<std::string, TemplateCensus::Check, std::less<>>();
+  return *checks;
+}
+}  // namespace
+
+void TemplateCensus::Register(std::string key, Check check) { CensusChecks()[std::move(key)] = std::move(check); }
+
+std::vector<std::pair<std::string, TemplateCensus::Check>> TemplateCensus::All() {
+  return {CensusChecks().begin(), CensusChecks().end()};
+}
+
 void Templates::Override(std::string_view key, std::string field, Any value) {
   O()[std::string(key)][std::move(field)] = std::move(value);
 }

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Any.h"
@@ -113,6 +114,7 @@ class WidgetFields {
     static_assert(std::is_base_of_v<B, T>);
     if constexpr (requires { W::kNeedsTemplateParts; }) unbuilt_.push_back(name);
     names_.push_back(name);
+    present_.push_back([member](const T& owner) { return static_cast<bool>(owner.*member); });
     binders_.push_back([name, member](TemplateContext& t, T& owner) { owner.*member = t.Widget<W>(name); });
   }
   // A field whose widget `build` makes at the child `name`, with its parts.
@@ -120,6 +122,7 @@ class WidgetFields {
   void Field(std::string name, Ref<W> B::*member, std::function<W*(TemplateContext&, const std::string&)> build) {
     static_assert(std::is_base_of_v<B, T>);
     names_.push_back(name);
+    present_.push_back([member](const T& owner) { return static_cast<bool>(owner.*member); });
     binders_.push_back([name, member, build = std::move(build)](TemplateContext& t, T& owner) {
       owner.*member = build(t, name);
     });
@@ -127,7 +130,10 @@ class WidgetFields {
   template <class W, size_t N, class B>
   void Field(std::string name, std::array<Ref<W>, N> B::*member) {
     static_assert(std::is_base_of_v<B, T>);
-    for (size_t i = 0; i < N; ++i) names_.push_back(name + "/" + std::to_string(i));
+    for (size_t i = 0; i < N; ++i) {
+      names_.push_back(name + "/" + std::to_string(i));
+      present_.push_back([member, i](const T& owner) { return static_cast<bool>((owner.*member)[i]); });
+    }
     binders_.push_back([name, member](TemplateContext& t, T& owner) {
       for (size_t i = 0; i < N; ++i) (owner.*member)[i] = t.Widget<W>(name + "/" + std::to_string(i));
     });
@@ -136,6 +142,13 @@ class WidgetFields {
   const std::vector<std::string>& names() const { return names_; }
   // The fields declared without the parts their widget needs.
   const std::vector<std::string>& unbuilt() const { return unbuilt_; }
+  // The declared fields the owner does not hold.
+  std::vector<std::string> Missing(const T& owner) const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < present_.size(); ++i)
+      if (!present_[i](owner)) out.push_back(names_[i]);
+    return out;
+  }
   void Bind(TemplateContext& t, T& owner) const {
     for (const Binder& b : binders_) b(t, owner);
   }
@@ -143,7 +156,47 @@ class WidgetFields {
  private:
   std::vector<std::string> names_;
   std::vector<std::string> unbuilt_;
+  std::vector<std::function<bool(const T&)>> present_;
   std::vector<Binder> binders_;
+};
+
+// The parts a class's template must build beside its declared fields, for a
+// class whose template builds them by hand:
+//
+//   static void DeclareParts(engine::TemplateParts<UIPanel_Example>& p) {
+//     p.Part("_list", &UIPanel_Example::_list);
+//     p.Optional("_debugInfo", &UIPanel_Example::_debugInfo);  // may stay null
+//   }
+template <class T>
+class TemplateParts {
+ public:
+  template <class W, class B>
+  void Part(std::string name, Ref<W> B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
+    parts_.push_back({std::move(name), [member](const T& owner) { return static_cast<bool>(owner.*member); }});
+  }
+  template <class W, class B>
+  void Optional(std::string, Ref<W> B::*) {}
+  std::vector<std::string> Missing(const T& owner) const {
+    std::vector<std::string> out;
+    for (const auto& [name, present] : parts_)
+      if (!present(owner)) out.push_back(name);
+    return out;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::function<bool(const T&)>>> parts_;
+};
+
+// Every default template with the parts its copies must carry: the census of
+// the boot's templates instantiates each and asks what is missing.
+class TemplateCensus {
+ public:
+  // The parts missing on `copy`, the template's fresh copy (none when whole).
+  using Check = std::function<std::vector<std::string>(GameObject& copy)>;
+  static void Register(std::string key, Check check);
+  // Key and check, in key order.
+  static std::vector<std::pair<std::string, Check>> All();
 };
 
 class Templates {
@@ -171,6 +224,22 @@ class Templates {
         throw std::logic_error(std::string(T::StaticType().name) + ": " + fields.unbuilt().front() +
                                " is declared without the parts its template must build");
     }
+    TemplateCensus::Register(std::string(T::StaticType().name), [](GameObject& copy) {
+      std::vector<std::string> missing;
+      const T* owner = copy.GetComponent<T>();
+      if (!owner) return std::vector<std::string>{"(no " + std::string(T::StaticType().name) + ")"};
+      if constexpr (requires(WidgetFields<T>& f) { T::DeclareFields(f); }) {
+        WidgetFields<T> fields;
+        T::DeclareFields(fields);
+        missing = fields.Missing(*owner);
+      }
+      if constexpr (requires(TemplateParts<T>& p) { T::DeclareParts(p); }) {
+        TemplateParts<T> parts;
+        T::DeclareParts(parts);
+        for (std::string& name : parts.Missing(*owner)) missing.push_back(std::move(name));
+      }
+      return missing;
+    });
     Register<T>([prepare = std::move(prepare), finish = std::move(finish)](TemplateContext& t) {
       if (prepare) prepare(t);
       T* owner = t.root().AddComponent<T>();

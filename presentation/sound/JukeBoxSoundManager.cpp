@@ -162,8 +162,14 @@ bool JukeBoxSoundManager::WriteFile(const std::string& text) {
 }
 
 void JukeBoxSoundManager::PlayListFileSave(bool forceInit) {
-  WriteFile(SerializePlayList(_jukeBoxSoundList));
-  if (!forceInit) Utils::OpenMsg("MSG_JUKEBOX_MUSIC_LIST_SAVE");
+  const bool written = WriteFile(SerializePlayList(_jukeBoxSoundList));
+  if (forceInit) return;
+  // A list that did not reach the file is told as a failure, never as saved.
+  if (!written) {
+    Utils::OpenErrorMsg(eNetResultType::FAIL);
+    return;
+  }
+  Utils::OpenMsg("MSG_JUKEBOX_MUSIC_LIST_SAVE");
 }
 
 void JukeBoxSoundManager::PlayBGM(int64_t soundIndex_, float /*duration*/, float /*soundScale_*/) {

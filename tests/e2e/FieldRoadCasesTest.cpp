@@ -19,12 +19,15 @@
 #include "framework/WorldControl.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/PawnFactory.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -660,6 +663,65 @@ TEST(e2e_field, AMonsterNeverAnnouncedEndsTheRunAtMonsterInSight) {
   ASSERT_EQ(loads.size(), 1u) << run.peers;
   EXPECT_NE(loads[0]->outcome.find("AppearList: []"), std::string::npos) << loads[0]->outcome;
   for (const auto& e : run.peerEntries) EXPECT_NE(e.request, "CastSkill") << e.fields;
+}
+
+}  // namespace
+
+namespace {
+
+// A channel move stops the walking leader before it asks the server.
+TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-channel-move");
+  int phase = 0;
+  double at = 0;
+  bool walking = false, stopped = false, autoMoveOff = false;
+  std::string where;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return false;
+    VORN::BasePawn* leader = zone->GetLeaderPawn();
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = main ? main->_entryMinimap.Get() : nullptr;
+    VORN::UIEntry_ChannelList* list = minimap ? minimap->_entryChannelList.Get() : nullptr;
+    where = "phase " + std::to_string(phase) + (list ? "" : " no channel list");
+    if (!list) return now > 80;
+    switch (phase) {
+      case 0:
+      case 1:
+        list->OpenChannelList();
+        at = now;
+        phase = 2;
+        return false;
+      case 2: {
+        VORN::UISlot_Channel* three = nullptr;
+        for (const auto& row : list->Rows())
+          if (row && row->ChannelID() == 3) three = row.Get();
+        if (!three) return now > at + 5;
+        // The leader sets off, and the player moves the channel at once.
+        if (auto* hero = dynamic_cast<VORN::PlayerPawn*>(leader)) hero->GotoPosition({8, 0, 8});
+        walking = leader->IsMoveState();
+        list->SelectChannel(three);
+        list->MoveChannel();
+        stopped = !leader->IsMoveState();
+        autoMoveOff = VORN::WorldManager::inst()->IsAutoMoveTrigger() == VORN::WorldManager::AUTO_MOVE_TYPE::None;
+        at = now;
+        phase = 3;
+        return false;
+      }
+      default:
+        return VORN::DataManager::inst()->ChannelID() == 3 || now > at + 5;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-channel-move"), {true, nullptr},
+                                                     dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 3) << run.failure << "\n" << where << "\n" << run.log;
+  EXPECT_TRUE(walking);
+  EXPECT_TRUE(stopped) << "the leader stops before the move is asked";
+  EXPECT_TRUE(autoMoveOff);
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_NE(std::find(game.begin(), game.end(), "MoveChannel"), game.end());
 }
 
 }  // namespace

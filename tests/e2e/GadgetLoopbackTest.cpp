@@ -17,6 +17,10 @@
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -32,6 +36,17 @@ VORN::ZoneWorld* GadgetField() {
       VORN::GameServices::Windows().Exists("UIPanel_LoadingMain"))
     return nullptr;
   return zone;
+}
+
+// The interaction button the field screen shows for `pawn`, or none.
+VORN::UISlot_PawnListOption* HudInteractionButton(VORN::BasePawn* pawn) {
+  auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  VORN::UIEntry_ControlGroup* control = main ? main->_controlGroupUI.Get() : nullptr;
+  VORN::UIEntry_PawnList* list = control ? control->_pawnList.Get() : nullptr;
+  if (!pawn || !list || !list->gameObject()->activeInHierarchy()) return nullptr;
+  for (const auto& option : list->_pawnListOptions)
+    if (option && option->gameObject()->activeInHierarchy() && option->Pawn() == pawn) return option.Get();
+  return nullptr;
 }
 
 // The leader takes the herb as its gathering, as the idle decision does for
@@ -50,9 +65,9 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   int phase = 0;
-  double startedAt = 0, walkedAt = 0;
+  double startedAt = 0, walkedAt = 0, buttonWaitFrom = -1;
   std::vector<float> placed;
-  bool firstGone = false, secondStays = false;
+  bool firstGone = false, secondStays = false, herbListed = false, herbButton = false;
   std::string trace;
   vorn::e2e::Script script;
   script.then = [&](double now) {
@@ -63,6 +78,12 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
             (leader ? " leader state " + std::to_string(static_cast<int>(leader->CurState())) : std::string());
     if (phase == 0) {  // both herbs and the trigger area are on the map
       if (zone->SpawnGadgetCount() != 3) return false;
+      // The near herb enters the interaction list, and the HUD shows its button.
+      VORN::GadgetPawn* near = zone->GetSpawnGadgetPawn(1);
+      for (const auto& listed : zone->InteractionPawnList()) herbListed = herbListed || listed.Get() == near;
+      herbButton = HudInteractionButton(near) != nullptr;
+      if (buttonWaitFrom < 0) buttonWaitFrom = now;
+      if (!herbButton && now < buttonWaitFrom + 10) return false;
       const engine::Vector3 rows[] = {{3, 0, -3}, {-3, 0, -4}};
       for (int64_t spawn : {1, 2}) {
         VORN::GadgetPawn* herb = zone->GetSpawnGadgetPawn(spawn);
@@ -98,6 +119,8 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
   ASSERT_TRUE(run.failure.empty() && phase == 3) << run.failure << "\n" << trace << "\n" << run.peers << run.log;
   ASSERT_EQ(placed.size(), 2u);
   for (float e : placed) EXPECT_LT(e, 0.1f) << "a herb away from its spawn row";
+  EXPECT_TRUE(herbListed) << "a gather gadget within the icon distance is an interaction candidate";
+  EXPECT_TRUE(herbButton) << "the field screen shows the gather gadget's button";
   EXPECT_TRUE(firstGone);
   EXPECT_TRUE(secondStays) << "a refused end leaves the herb on the map";
 

@@ -8,13 +8,18 @@
 #include <unistd.h>
 #include <filesystem>
 #include <iostream>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "apps/vorn-client/ClientSeams.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/GameObject.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/ui/Templates.h"
+#include "framework/UIWindow.h"
 #include "engine/platform/PlatformServices.h"
 #include "messages/c2s/Growth_records.h"
 #include "net/tcp/NetworkManager.h"
@@ -129,6 +134,56 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   EXPECT_TRUE(expansionClasses) << "the boot registered no presentation script classes";
   EXPECT_TRUE(modelClasses) << "the boot registered no pet or hero model classes";
   EXPECT_EQ(heroScreensMissing, std::vector<std::string>{}) << "hero screens without their class or template";
+}
+
+}  // namespace
+
+namespace {
+
+// Windows whose class is linked in but whose template the boot does not
+// register yet, and the work that registers it.
+const std::map<std::string, std::string> kWindowsAwaitingTemplate = {};
+
+// Every template the boot registers, copied in the booted client: each copy
+// carries every part its class declares. And every window class the client
+// links opens by its name.
+TEST(TemplateCensus, EveryTemplateTheBootRegistersBuildsItsPartsAndEveryWindowOpensByName) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-template-census-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  std::vector<std::string> missing, unopened, checked;
+  vorn::e2e::Script script;
+  script.then = [&](double) {
+    for (const auto& [key, check] : engine::TemplateCensus::All()) {
+      if (!engine::AssetCatalogue::ContainsKey(key)) continue;
+      const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key));
+      if (!asset) continue;
+      engine::GameObject* copy = engine::GameObject::Instantiate(asset);
+      for (const std::string& part : check(*copy)) missing.push_back(key + "." + part);
+      engine::Object::DestroyImmediate(copy);
+      checked.push_back(key);
+    }
+    std::vector<const engine::TypeInfo*> windows;
+    for (const engine::TypeInfo* type : engine::TypeRegistry::All())
+      if (type && type->IsA(Arvelin::UIWindow::StaticType()) && type != &Arvelin::UIWindow::StaticType() &&
+          !kWindowsAwaitingTemplate.count(type->name))
+        windows.push_back(type);
+    for (const engine::TypeInfo* type : windows) {
+      const std::string name(type->name);
+      // Bases that are never opened themselves have no factory.
+      if (!engine::TypeRegistry::FindFactory(name)) continue;
+      if (!engine::AssetCatalogue::ContainsKey(name)) unopened.push_back(name + " (no template)");
+    }
+    return true;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("existing-family"), {true, nullptr},
+                                                     dir, VORN_CLIENT_CONTENT, 100, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished) << run.failure;
+  EXPECT_GT(checked.size(), 50u);
+  EXPECT_TRUE(std::find(checked.begin(), checked.end(), "UIPanel_SavingMode") != checked.end());
+  EXPECT_EQ(missing, std::vector<std::string>{}) << "parts declared and left unbuilt";
+  EXPECT_EQ(unopened, std::vector<std::string>{}) << "windows that cannot open by name";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // (a scripted finger on the hero's screen point: pick ray, click, zoom-in).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +208,43 @@ TEST_F(HallPawns, ATapZoomsInALongDragDoesNotAndATapOnAHeroNotStartingGivesNoZoo
   bus->OnBarrackCharacterZoomIn(-1, 5555);
   EXPECT_EQ(hall->CurSelectedPawn()->TableIndex(), 1003);
   EXPECT_EQ(hall->CharacterCameraList()[2]->priority(), 1);
+}
+
+// Zoomed in, one finger turns the hero and leaves the camera; zoomed out it
+// turns the camera again and leaves the hero.
+TEST_F(HallPawns, AZoomedStartHeroTurnsUnderOneFingerAndTheZoomOutGivesTheFingerBackToTheCamera) {
+  BuildStartHeroes({1001, 1002});
+  bus->OnBarrackCameraTouchActive(true);
+  Tap(1001);
+  ASSERT_EQ(hall->BarrackCameraState(), WORLD_BarrackHall_01::eCameraState::ZOOMIN);
+  VORN::PlayerPawn* hero = hall->CurSelectedPawn();
+  ASSERT_TRUE(hero && hero->TableIndex() == 1001);
+  const auto drag = [&](float dx, int frames) {
+    const auto from = hall->StartHeroScreenPoint(1001);
+    ASSERT_TRUE(from.has_value());
+    engine::Vector2 at = *from;
+    engine::input::InputScript script;
+    script.TouchBegin(0, at);
+    for (int i = 0; i < frames; ++i) {
+      at.x += dx;
+      script.Wait(kDt).TouchMove(0, at);
+    }
+    script.Wait(kDt).TouchEnd(0, at);
+    Tick(frames + 4);
+  };
+  const auto yaw = [&] { return hero->transform()->rotation().eulerAngles().y; };
+  const float heroBefore = yaw();
+  const float cameraBefore = hall->StoredCamAngle();
+  drag(3.0f, 6);
+  EXPECT_GT(std::abs(yaw() - heroBefore), 0.01f) << "the zoomed hero turns";
+  EXPECT_FLOAT_EQ(hall->StoredCamAngle(), cameraBefore) << "the camera stays";
+
+  bus->OnBarrackCharacterZoomOut();
+  Tick(2);
+  const float heroAfter = yaw();
+  drag(3.0f, 6);
+  EXPECT_FLOAT_EQ(yaw(), heroAfter) << "zoomed out, the hero stays";
+  EXPECT_NE(hall->StoredCamAngle(), 0.0f) << "zoomed out, the camera turns";
 }
 
 // A window over the hero takes the tap: a panel and its button both under

@@ -697,14 +697,30 @@ TEST_F(GuildBattleWorld, TheRefreshRecoloursOwnLiveTowersAndBothNexuses) {
 // Battle pawns are placed from their data when they are initialised: the
 // nexus stands still with its side's effect, a tower takes its side's attack,
 // a guardian is only placed; a monster of no battle kind, or a pawn without
-// data, stays where the factory put it.
+// data, stays where the factory put it. Their data comes as the peer's appear
+// push does: mate data of the battle's structures.
 TEST_F(GuildBattleWorld, InitialisedBattlePawnsArePlacedFromTheirDataAndDressedByKind) {
   Sides(Side::TEAM_A, 5001, 5002);
   Rows(VORN::TableManager::monsterBasicTable(), R"([
-      {"MONSTER_INDEX": 5001, "UNIT_TYPE": "HOME", "INFLUENCE_TYPE": "TEAM_A"},
-      {"MONSTER_INDEX": 6001, "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
-      {"MONSTER_INDEX": 8001, "UNIT_TYPE": "GUARDIAN", "INFLUENCE_TYPE": "TEAM_B"},
-      {"MONSTER_INDEX": 9001, "INFLUENCE_TYPE": "TEAM_B"}])");
+      {"MONSTER_INDEX": 5001, "MONSTER_TYPE": "MATE_NPC", "UNIT_TYPE": "HOME", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 6001, "MONSTER_TYPE": "MATE_NPC", "UNIT_TYPE": "TOWER", "INFLUENCE_TYPE": "TEAM_A"},
+      {"MONSTER_INDEX": 8001, "MONSTER_TYPE": "MATE_NPC", "UNIT_TYPE": "GUARDIAN", "INFLUENCE_TYPE": "TEAM_B"},
+      {"MONSTER_INDEX": 9001, "MONSTER_TYPE": "MATE_NPC", "INFLUENCE_TYPE": "TEAM_B"}])");
+  const auto appear = [this](int32_t id, int64_t index) {
+    VORN::NetPacket::sNetActorInfoT actor;
+    actor.ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+    actor.ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+    actor.ActorBaseInfo->ActorId = id;
+    actor.ActorBaseInfo->TableIdx = index;
+    actor.ActorBaseInfo->Hp = actor.ActorBaseInfo->MaxHp = 100;
+    actor.ActorBaseInfo->InfluenceType = index == 5001 || index == 6001 ? VORN::eNetInfluenceType::TEAM_A
+                                                                        : VORN::eNetInfluenceType::TEAM_B;
+    actor.ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    actor.ActorBaseInfo->Pos->X = float(id);
+    actor.ActorBaseInfo->Pos->Z = 5;
+    actor.ActorBaseInfo->Pos->Direction = 90;
+    dm->RecvPkt_Appear(&actor, nullptr, false);
+  };
   VORN::GuildBattleNexusDirector& nexus = *world->_NexusDirector;
   nexus._BlueTeamNexusEffect = engine::GameObject::Create("FX_Blue");
   const struct {
@@ -718,11 +734,16 @@ TEST_F(GuildBattleWorld, InitialisedBattlePawnsArePlacedFromTheirDataAndDressedB
   for (const auto& c : cases) {
     VORN::MatePawn* pawn = GvgMate(c.id, c.index, 1.0f, 1.0f);
     pawn->gameObject()->AddComponent<VORN::MonsterPawnExpansion_GuildBattleTower>();
-    auto data = VORN::cOtherPawnData::New();
-    data->ApplyDummyData(900u + static_cast<uint64_t>(c.id), c.id, c.index, 1, 100, 100, 0, {float(c.id), 0, 5});
-    data->SetDirection(90.0f);
-    if (c.withData) dm->AddOtherDummyData(data);
-    pawn->ApplyPawnData(data);
+    if (c.withData) {
+      appear(c.id, c.index);
+      std::shared_ptr<VORN::cMatePawnData> data;
+      ASSERT_TRUE(dm->MatePawnDatas().TryGetValue(c.id, data)) << c.id;
+      pawn->ApplyPawnData(data);
+    } else {  // a pawn whose record the state never held
+      auto orphan = VORN::cOtherPawnData::New();
+      orphan->ApplyDummyData(900u + static_cast<uint64_t>(c.id), c.id, c.index, 1, 100, 100, 0, {float(c.id), 0, 5});
+      pawn->ApplyPawnData(orphan);
+    }
     ASSERT_EQ(pawn->GetTableIndex(), c.index);
     bus->OnInitMatePawnEvent(pawn);
     made.push_back(pawn);

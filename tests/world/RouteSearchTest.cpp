@@ -184,6 +184,39 @@ TEST(route_search, TheGridEndsReportsItsExpansionsAndACapGivesNoRoute) {
   EXPECT_FALSE(legs.empty()) << "the full search's own count is no cap";
 }
 
+// Every map links to every other, the start among them, and the goal is
+// none of them. A map already on the way is never entered again, the start
+// least of all, so the search ends by running out of portals: no cap is
+// reached and no leg is given. (Re-entering the start empties the way and
+// would walk in circles until the depth cap.)
+TEST(route_search, AGraphWhoseMapsAllLeadBackToTheStartEndsWithoutACapAndWithoutLegs) {
+  for (int n : {2, 3, 5}) {
+    SCOPED_TRACE(n);
+    RouteRows rows;
+    auto portal = [](int from, int to) { return static_cast<int64_t>(from * 100 + to); };
+    for (int from = 1; from <= n; ++from)
+      for (int to = 1; to <= n; ++to) {
+        if (from == to) continue;
+        RoutePortalRow row;
+        row.PORTAL_INDEX = portal(from, to);
+        row.PORTAL_LIST = true;
+        row.MAP_INDEX = from;
+        row.position = {static_cast<float>(to), 0.0f, 0.0f};
+        row.destPosition = {static_cast<float>(from), 0.0f, 1.0f};
+        rows.portals.push_back(row);
+        rows.links.push_back({row.PORTAL_INDEX, portal(to, from)});
+      }
+    const PortalGraph graph = PortalGraph::Build(rows.portals, rows.links);
+    RouteSearch search;
+    std::vector<Leg> legs{{1, {}, 0.0f}};
+    const VORN::RouteSearchReport report = search.Run(graph, 1, {0, 0, 0}, 99, {0, 0, 0}, legs);
+    EXPECT_TRUE(legs.empty());
+    EXPECT_FALSE(report.depthCapped);
+    EXPECT_FALSE(report.expansionCapped);
+    EXPECT_EQ(report.routesRecorded, 0);
+  }
+}
+
 TEST(route_search, EveryLegOfARouteCrossesAPortalOfItsMap) {
   const PortalGraph grid = RouteGrid(6);
   RouteSearch search;

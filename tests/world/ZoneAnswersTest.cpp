@@ -2,8 +2,11 @@
 // through their seams, with the running client's answers installed: what a
 // hero, the formation, the camera rig and the keys read of it.
 #include <array>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "engine/Log.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/factory/PawnFormation.h"
@@ -274,6 +277,41 @@ TEST_F(ZoneAnswers, AHerosTargetAndItsCastsHitListAreTheFieldsAnswers) {
   ASSERT_EQ(family.size(), 1u);
   EXPECT_EQ(family[0].Get(), other);
   EXPECT_TRUE(VORN::ModelWorld().FindOtherTeamPawns(otherData->FamilyUid() + 1).empty());
+}
+
+}  // namespace
+}  // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+// Routed events whose case the pawn factory still lacks, and the work that adds it.
+const std::map<VORN::eEventType, std::string> kRoutedAwaitingCase = {};
+
+// Every event the zone routes to a pawn reaches a case of the pawn factory's
+// switch; none is dropped by its default. The level-up the zone plays itself.
+TEST_F(ZoneAnswers, EveryRoutedPawnEventHasItsCase) {
+  VORN::PlayerPawn* hero = Hero(0);
+  const int32_t id = dm->UserPawnDatas()[0]->PawnId();
+  ASSERT_EQ(zone->RouteTarget(VORN::eEventType::PAWN_UPDATE_STATUS, id), hero);
+  const auto routed = VORN::ZoneWorld::RoutedEventTypes();
+  ASSERT_GE(routed.size(), 9u);
+  for (VORN::eEventType type : routed) {
+    if (type == VORN::eEventType::USER_CHARACTER_LEVEL_UP) continue;
+    const std::string name(VORN::EventTypeName(type));
+    SCOPED_TRACE(name);
+    engine::LogCapture log;
+    VORN::cEventBase record;
+    record._eventType = type;
+    zone->RoutePawnEvent(type, id, record);
+    const bool dropped = log.Count(engine::LogType::Error, "no case for the routed " + name) > 0;
+    const auto awaiting = kRoutedAwaitingCase.find(type);
+    if (awaiting == kRoutedAwaitingCase.end()) {
+      EXPECT_FALSE(dropped) << name << " is routed and dropped by the default";
+    } else {
+      EXPECT_TRUE(dropped) << name << " has its case now: take it off the list (" << awaiting->second << ")";
+    }
+  }
 }
 
 }  // namespace

@@ -242,6 +242,11 @@ void WORLD_BarrackHall_01::OnZoomIn(int32_t n) {
   // The click gives -1 for a tapped hero that is no start hero.
   if (n < 0 || static_cast<size_t>(n) >= _startCharacterList.size() || !_startCharacterList[n]) return;
   _barrackCameraState = eCameraState::ZOOMIN;
+  // Zoomed, one finger turns the hero instead of the camera.
+  if (_controls) {
+    _controls->BarrackCameraRotation().Disable();
+    _controls->BarrackCharacterRotation().Enable();
+  }
   ChangeCharacterZoomCamera(n);
   if (PlayerPawn* before = _beforeSelectedPawn.Get()) {
     if (!IsRegistered(before->TableIndex())) {
@@ -257,6 +262,10 @@ void WORLD_BarrackHall_01::OnZoomIn(int32_t n) {
 void WORLD_BarrackHall_01::OnZoomOut() {
   _storedCamAngle = 0.0f;
   _barrackCameraState = eCameraState::ZOOMOUT;
+  if (_controls) {
+    _controls->BarrackCameraRotation().Enable();
+    _controls->BarrackCharacterRotation().Disable();
+  }
   if (PlayerPawn* cur = _curSelectedPawn.Get(); cur && !IsRegistered(cur->TableIndex())) {
     InitCharacterLocalPos(cur);
     cur->PlayAnimation(eCharacterAnimation::CANCEL);

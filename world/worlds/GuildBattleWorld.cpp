@@ -34,7 +34,7 @@
 #include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
-#include "state/cOtherPawnData.h"
+#include "state/cMonsterPawnData.h"
 #include "state/models/ModelServices.h"
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cGuildData.h"
@@ -578,8 +578,9 @@ void WORLD_GuildBattle_01::OnDestroy() {
 
 void WORLD_GuildBattle_01::PlaceGuildBattleMatePawn(MatePawn* pawn) {
   DataManager* dm = DataManager::inst();
-  std::shared_ptr<cOtherPawnData> data = dm ? dm->GetOtherPawnData(pawn->GetPawnID(), true) : nullptr;
-  if (!data) return;
+  // Nexus, towers, guardians and turrets are mates of the battle, never other players.
+  std::shared_ptr<cMatePawnData> data;
+  if (!dm || !dm->MatePawnDatas().TryGetValue(pawn->GetPawnID(), data) || !data) return;
   if (engine::NavMeshAgent* agent = pawn->Agent()) agent->SetEnabled(false);
   pawn->transform()->SetPosition(data->Position());
   pawn->transform()->SetRotation(engine::Quaternion::Euler(0.0f, data->Direction(), 0.0f));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
@@ -236,7 +237,10 @@ void FactoryZonePawnOps::OnPawnEvent(BasePawn& pawn, eEventType type, const cEve
       if (auto* player = dynamic_cast<PlayerPawn*>(character))
         if (const auto* e = Record<cPawnChangeStance>(record)) player->UpdateCaracterChangeStance(*e);
       break;
-    default: break;
+    default:
+      // The zone routes it here: a routed event without its case is a fault.
+      MyDebug::LogError("OnPawnEvent : no case for the routed " + std::string(EventTypeName(type)));
+      break;
   }
 }
 

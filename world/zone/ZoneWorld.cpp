@@ -421,6 +421,12 @@ int32_t ZoneWorld::RoutedPawnId(eEventType type, const cEventBase& record) {
   return row ? row->pawnId(record) : 0;
 }
 
+std::vector<eEventType> ZoneWorld::RoutedEventTypes() {
+  std::vector<eEventType> out;
+  for (const RoutedEvent& r : kRoutedEvents) out.push_back(r.type);
+  return out;
+}
+
 BasePawn* ZoneWorld::RouteTarget(eEventType type, int32_t pawnId) {
   const RoutedEvent* row = FindRouted(type);
   if (!row) return nullptr;

@@ -642,6 +642,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // then (but for level-up and stance) the monsters and mates.
   // The pawn a routed battle event is about (0 for another event).
   static int32_t RoutedPawnId(eEventType type, const cEventBase& record);
+  // The events routed to the pawns, in table order.
+  static std::vector<eEventType> RoutedEventTypes();
   BasePawn* RouteTarget(eEventType type, int32_t pawnId);
   void RoutePawnEvent(eEventType type, int32_t pawnId, const cEventBase& record);
 

@@ -5,9 +5,11 @@
 #include "engine/Transform.h"
 #include "messages/common/FieldRecords_records.h"
 #include "pawns/core/BasePawn.h"
+#include "pawns/factory/GadgetPawnFactory.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/indicators/IndicatorFactory.h"
+#include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "shell/EventManager.h"
@@ -204,6 +206,14 @@ void ZoneWorld::ForceDisappearAllPawn(bool changeWorld) {
   ZonePawnOps& ops = ZonePawnOps::Get();
   for (BasePawn* pawn : collected)
     if (pawn) ops.ReturnPawn(pawn);
+  if (changeWorld) {
+    std::vector<GadgetPawn*> gadgets;
+    for (const auto& entry : _gadgetSpawnPawns)
+      if (GadgetPawn* gadget = entry.value.Get()) gadgets.push_back(gadget);
+    _gadgetSpawnPawns.Clear();
+    if (GadgetPawnFactory* factory = _gadgetPawnFactory.Get())
+      for (GadgetPawn* gadget : gadgets) factory->Return(gadget);
+  }
   std::vector<BasePawn*> pets;
   for (const auto& entry : _petPawns)
     if (BasePawn* pet = entry.value.Get()) pets.push_back(pet);
@@ -295,8 +305,12 @@ BasePawn* ZoneWorld::FindPawnBase(int32_t pawnId) {
 std::optional<std::vector<BasePawn*>> ZoneWorld::FindPawns(const std::vector<int32_t>& pawnIds) {
   if (pawnIds.empty()) return std::nullopt;
   std::vector<BasePawn*> found;
-  for (int32_t id : pawnIds)
-    if (BasePawn* pawn = FindPawnBase(id); pawn && !pawn->IsDead()) found.push_back(pawn);
+  for (int32_t id : pawnIds) {
+    // The world's own look-up after the registries: the arena's pawns.
+    BasePawn* pawn = FindPawnBase(id);
+    if (!pawn) pawn = FindPawn(id);
+    if (pawn && !pawn->IsDead()) found.push_back(pawn);
+  }
   return found;
 }
 
@@ -368,12 +382,56 @@ BasePawn* ZoneWorld::FindNearbyInteractionPawn(const engine::Vector3& finderPos)
       }
     }
   }
+  // The gadgets: a resurrection only while an own hero is down; triggers
+  // are never listed here, their areas act by themselves.
+  DataManager* dm = DataManager::inst();
+  const bool anyDead = dm && dm->IsAnyDeadMyPawn();
+  enum class Visit { Consider, Drop, Keep };
+  const auto visitGadgets = [&](runtime::Dictionary<int64_t, engine::Ref<GadgetPawn>>& gadgets, bool spawned) {
+    std::vector<GadgetPawn*> live;
+    for (const auto& entry : gadgets)
+      if (GadgetPawn* gadget = entry.value.Get()) live.push_back(gadget);
+    for (GadgetPawn* gadget : live) {
+      const eGadgetType kind = gadget->GadgetType();
+      const eTalkListType talk = gadget->TalkListType();
+      Visit visit = Visit::Keep;
+      if (kind == eGadgetType::TRIGGER || kind == eGadgetType::TRIGGER_OBJECT) {
+        visit = Visit::Keep;
+      } else if (kind == eGadgetType::RESURRECT && !spawned) {
+        visit = anyDead ? Visit::Consider : Visit::Drop;
+      } else if (kind == eGadgetType::RESURRECT && !anyDead) {
+        visit = Visit::Keep;
+      } else if (gadget->IsDoingQuest()) {
+        visit = talk == eTalkListType::QUEST_ON || talk == eTalkListType::QUEST_ON_OFF || talk == eTalkListType::ON
+                    ? Visit::Consider
+                    : Visit::Keep;
+      } else {
+        visit = talk == eTalkListType::ON || (spawned && talk == eTalkListType::DISTANCE_ON) ? Visit::Consider
+                                                                                              : Visit::Drop;
+      }
+      if (visit == Visit::Consider) ConsiderInteraction(gadget, best, answer, finderPos);
+      if (visit == Visit::Drop) DropInteraction(gadget);
+    }
+  };
+  visitGadgets(_gadgetMemorialPawns, false);
+  visitGadgets(_gadgetSpawnPawns, true);
   return answer;
 }
 
 void ZoneWorld::UpdateInteractionPawn() {
   for (Registry* registry : {&_npcPawns, &_monsterPawns, &_matePawns})
     for (BasePawn* pawn : LiveOf(*registry)) pawn->UpdateHaveQuests();
+  const auto questGadgets = [](runtime::Dictionary<int64_t, engine::Ref<GadgetPawn>>& gadgets) {
+    std::vector<GadgetPawn*> live;
+    for (const auto& entry : gadgets)
+      if (GadgetPawn* gadget = entry.value.Get()) live.push_back(gadget);
+    for (GadgetPawn* gadget : live) {
+      const eTalkListType talk = gadget->TalkListType();
+      if (talk == eTalkListType::QUEST_ON || talk == eTalkListType::QUEST_ON_OFF) gadget->UpdateHaveQuests();
+    }
+  };
+  questGadgets(_gadgetSpawnPawns);
+  questGadgets(_gadgetMemorialPawns);
 }
 
 }  // namespace VORN

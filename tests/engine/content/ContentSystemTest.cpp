@@ -5,11 +5,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/TextAsset.h"
 #include "engine/Time.h"
 #include "engine/content/BundleArchive.h"
@@ -402,16 +404,49 @@ TEST_F(ContentSystemCdn, ACutDownloadResumesByRange) {
   EXPECT_TRUE(BundleCache::IsVersionCached("ui_common", hash));
 }
 
+// A server that ignores the range sends the whole file: it is taken from the
+// start in that same answer, with no retry for a mixed-up file.
+TEST_F(ContentSystemCdn, ARangeAnsweredWithTheWholeBodyIsTakenFromTheStartInThatOneRequest) {
+  UpdateCatalogue();
+  const std::string bytes = cdn_->BundleBytes("ui_common");
+  const auto file = cdn_->bundle("ui_common");
+  const auto hash = *Hash128::Parse(file.hash);
+  fs::create_directories(BundleCache::IncomingPath(hash).parent_path());
+  std::ofstream(BundleCache::IncomingPath(hash), std::ios::binary) << bytes.substr(0, 10);
+  cdn_->server().SetFault(file.path, HttpFault::WholeBody, 1);
+  engine::LogCapture log;
+  auto download = ContentSystem::DownloadDependencies(Key("ui_common"));
+  Await(download);
+  ASSERT_EQ(download->Status(), AsyncOperationStatus::Succeeded) << download->error();
+  EXPECT_EQ(download->resumedAt(), std::vector<int64_t>{10});
+  EXPECT_TRUE(BundleCache::IsVersionCached("ui_common", hash));
+  int gets = 0;
+  for (const auto& g : cdn_->Gets()) gets += g.rfind(file.path, 0) == 0;
+  EXPECT_EQ(gets, 1) << "no second try";
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "failed"), 0u);
+}
+
 TEST_F(ContentSystemCdn, ServerErrorsAreTriedThreeTimesWithGrowingPauses) {
   UpdateCatalogue();
   const std::string path = cdn_->bundle("ui_common").path;
   cdn_->server().SetFault(path, HttpFault::ServerError, 2);
+  engine::LogCapture log;
   const double start = engine::Time::realtimeSinceStartupAsDouble();
   auto download = ContentSystem::DownloadDependencies(Key("ui_common"));
   Await(download);
   const double took = engine::Time::realtimeSinceStartupAsDouble() - start;
   ASSERT_EQ(download->Status(), AsyncOperationStatus::Succeeded) << download->error();
   EXPECT_GE(took, 0.02 + 0.04);  // the pauses after the first and second try
+  // Exactly those pauses: 0.02 s, then twice that.
+  const auto pauses = [&log] {
+    std::vector<std::string> out;
+    for (const auto& e : log.entries()) {
+      const size_t at = e.message.find("again in ");
+      if (at != std::string::npos) out.push_back(e.message.substr(at + 9));
+    }
+    return out;
+  }();
+  EXPECT_EQ(pauses, (std::vector<std::string>{"0.020000 s", "0.040000 s"}));
   cdn_->server().SetFault(path, HttpFault::ServerError);
   BundleCache::ClearCache();
   auto failed = ContentSystem::DownloadDependencies(Key("ui_common"));

@@ -242,6 +242,20 @@ TEST_F(InstancingTest, TheFirstThresholdAboveTheDistancePicksTheLevel) {
     engine::Object::DestroyImmediate(comp->gameObject());
     engine::Object::DestroyImmediate(copy->gameObject());
   }
+  // Within the distance but out of the view: culled as the plain drawer culls.
+  const struct {
+    const char* what;
+    Vector3 at;
+  } unseen[] = {{"behind the camera", {0, 0, -10}}, {"off to the side", {60, 0, 10}}};
+  for (const auto& c : unseen) {
+    SCOPED_TRACE(c.what);
+    auto* copy = LodCopy(scene, {{m}, {m}, {m}}, c.at);
+    auto* comp = LodComponent(camera, {copy}, {30, 60, 100});
+    engine::Engine::Tick(0.016f);
+    EXPECT_TRUE(engine::DrawLog::draws().empty());
+    engine::Object::DestroyImmediate(comp->gameObject());
+    engine::Object::DestroyImmediate(copy->gameObject());
+  }
   auto* copy = LodCopy(scene, {{m}}, {0, 0, 5});
   LodComponent(camera, {copy}, {});
   EXPECT_TRUE(Counts().empty()) << "no threshold culls every cell";

@@ -136,6 +136,22 @@ TEST_F(JukeBoxTest, ACrashBetweenWriteAndRenameKeepsTheOldList) {
   EXPECT_TRUE(popups->panels.empty());
 }
 
+TEST_F(JukeBoxTest, ASaveThatDoesNotReachTheFileShowsAFailureNotTheSavedMessage) {
+  Box().Init();
+  Box().JukeBoxSoundList() = {7, 12};
+  Box().PlayListFileSave(false);
+  ASSERT_EQ(PanelTexts().size(), 1u);
+  const std::string saved = PanelTexts()[0];
+  JukeBoxSoundManager::SetSaveInterruptForTests(true);
+  Box().JukeBoxSoundList() = {1};
+  Box().PlayListFileSave(false);
+  JukeBoxSoundManager::SetSaveInterruptForTests(false);
+  EXPECT_EQ(Read(File()), "[7,12]");
+  ASSERT_EQ(PanelTexts().size(), 2u);
+  EXPECT_NE(PanelTexts()[1], saved);
+  EXPECT_FALSE(PanelTexts()[1].empty());
+}
+
 TEST_F(JukeBoxTest, NextTrack) {
   const struct {
     const char* name;

@@ -25,7 +25,11 @@
 #include "tests/state/LoopbackFixture.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/control/UIEntry_PadController.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
+#include "ui/framework/UIPopup_BuffDetailView.h"
+#include "engine/ui/UITestDriver.h"
+#include "shell/BuffData.h"
 #include "ui/screens/party/UIPopup_PartyMain.h"
 #include "messages/c2s/Team_records.h"
 #include "tables/gen/cCharacterBasicTable.h"
@@ -421,6 +425,47 @@ TEST_F(hud_team, SavingModeAndThePenaltyRestoreAreRefusedWhereThePartsSay) {
   messages->texts.clear();
   strip->_btnSavingMode->onClick().Invoke();
   EXPECT_THAT(messages->texts, ::testing::ElementsAre("UI_LIMIT_MAP_NOT_USE_CONTENT"));
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// A hero's buff row is a button: it opens the detail view with a row per skill.
+TEST_F(hud_team, ATapOnAHerosBuffRowOpensTheDetailViewWithItsRows) {
+  SeedTable(VORN::TableManager::skillAbilityTable(), R"([
+    {"SKILL_ABILITY_INDEX":11,"ABILITY_BUFF_TYPE":"BUFF","ABILITY_ICON_GROUP":1},
+    {"SKILL_ABILITY_INDEX":12,"ABILITY_BUFF_TYPE":"BUFF","ABILITY_ICON_GROUP":2}])");
+  VORN::cUserPawnData& hero = *dm->UserPawnDatas()[0];
+  const int32_t pawnId = hero.PawnId();
+  int32_t id = 1;
+  for (const auto& [ability, skill] : {std::pair<int64_t, int64_t>{11, 7001}, {12, 7002}}) {
+    VORN::sBuffData b;
+    b._buffId = id++;
+    b._abilityIdx = ability;
+    b._skillTableIndex = skill;
+    b._endSinceStartupSec = 1e9f;
+    b._remainTime = 60000;
+    hero.AddBuff(b, false, 0);
+  }
+  bus->OnBuffUpdateEvent(pawnId);
+  Tick(3);
+  UISlot_MyTeamCharacterSlot* slot = Slot(0);
+  ASSERT_TRUE(slot->_buffItem);
+  ASSERT_TRUE(slot->_buffItem->_btnBuffDetailView) << "the row's button";
+  engine::UITestDriver::Press(slot->_buffItem->_btnBuffDetailView->gameObject());
+  Tick(4);
+  auto* view = VORN::UIManager::GetWindow<VORN::UIPopup_BuffDetailView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isActiveAndEnabled());
+  EXPECT_EQ(view->CurBuffDetailPawnId(), pawnId);
+  ASSERT_TRUE(view->_buffDetailScroll);
+  size_t rows = 0;
+  for (engine::Transform* child : view->_buffDetailScroll->content()->transform()->children())
+    if (child->gameObject()->activeSelf() && child->gameObject()->GetComponent<VORN::UISlot_BuffDetailInfo>()) ++rows;
+  EXPECT_EQ(rows, 2u) << "one row per skill";
 }
 
 }  // namespace

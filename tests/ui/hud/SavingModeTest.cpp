@@ -27,6 +27,11 @@
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/saving/SavingModeRules.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
+#include "ui/hud/HudTemplates.h"
+#include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
+#include "ui/framework/UILoopScrollRect.h"
 #include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/SideMaps.h"
@@ -347,6 +352,44 @@ TEST_F(hud_saving, LeavingItClosesTheDressRoomWithItsWindow) {
   EXPECT_FALSE(room->IsShown());
   EXPECT_TRUE(room->LastCloseUI());
   engine::Object::DestroyImmediate(host);
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// The screen as the boot's templates build it, with the HUD's own entries.
+class hud_saving_built : public hud_saving {
+ protected:
+  void RegisterTemplates() override {
+    VORN::RegisterHudTemplates();
+    VORN::UIEntry_ItemAcquisitionHud::RegisterTemplates();
+    hud_saving::RegisterTemplates();
+  }
+};
+
+TEST_F(hud_saving_built, ItListsThePickedUpItemsBesideItsQuestTrackerAndPotionSlot) {
+  Saving* panel = OpenSaving();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->_quest) << "the quest tracker";
+  ASSERT_TRUE(panel->_quickSlot) << "the potion slot";
+  EXPECT_TRUE(panel->_quickSlot->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(panel->_itemListScroll) << "the picked-up item list";
+  bus->OnSavingModeEvent(SavingKind::GET_ITEM, 3, 7);
+  bus->OnSavingModeEvent(SavingKind::GET_ITEM, 2, 7);
+  bus->OnSavingModeEvent(SavingKind::GET_ITEM, 1, 9);
+  Tick(3);
+  std::vector<std::pair<int64_t, int32_t>> rows;
+  for (engine::Transform* child : panel->_itemListScroll->content()->transform()->children()) {
+    if (!child->gameObject()->activeSelf()) continue;
+    ASSERT_NE(child->gameObject()->GetComponent<VORN::UISlot_ItemAcquisition>(), nullptr);
+  }
+  for (const auto& row : panel->_itemListScroll->ItemSetupArgList())
+    rows.emplace_back(row[0].GetOr(int64_t{0}), row[1].GetOr(int32_t{0}));
+  EXPECT_EQ(rows, (std::vector<std::pair<int64_t, int32_t>>{{7, 5}, {9, 1}}));
+  EXPECT_EQ(panel->_itemListScroll->ViewItemList().size(), 2u) << "two rows shown";
 }
 
 }  // namespace

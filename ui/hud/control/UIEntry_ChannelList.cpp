@@ -208,6 +208,7 @@ void UIEntry_ChannelList::MoveChannel() {
 }
 
 void UIEntry_ChannelList::ReadyMoveChannel() {
+  if (WorldManager* world = WorldManager::inst()) world->LeaderMoveStop();
   if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->ClearTargetData();
   UIManager::_IsWaitChannelMove = true;
   DataManager* dm = DataManager::inst();

@@ -72,7 +72,8 @@ void UISlot_ItemAcquisition::Setup(const engine::AnyArgs& args_) {
   int64_t count = 0;
   if (args_->size() >= 2) {
     (*args_)[0].TryGet(index);
-    (*args_)[1].TryGet(count);
+    // The power-saving list counts in 32 bits.
+    if (int32_t small = 0; !(*args_)[1].TryGet(count) && (*args_)[1].TryGet(small)) count = small;
     Apply(index, count, false);
     return;
   }

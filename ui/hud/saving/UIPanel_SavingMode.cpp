@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -30,6 +31,7 @@
 #include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UIEntry_DeviceStatus.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -397,6 +399,36 @@ engine::Routine UIPanel_SavingMode::Start() {
   }));
 }
 
+void UIPanel_SavingMode::DeclareParts(engine::TemplateParts<UIPanel_SavingMode>& p) {
+  using S = UIPanel_SavingMode;
+  p.Part("_btnGotoHome", &S::_btnGotoHome);
+  p.Part("_btnChat", &S::_btnChat);
+  p.Part("_btnReturnCity", &S::_btnReturnCity);
+  p.Part("_txtAreaName", &S::_txtAreaName);
+  p.Part("_txtGetVis", &S::_txtGetVis);
+  p.Part("_txtGetExp", &S::_txtGetExp);
+  p.Part("_txtCurInventory", &S::_txtCurInventory);
+  p.Part("_txtOpenTime", &S::_txtOpenTime);
+  p.Part("_txtRunGameState", &S::_txtRunGameState);
+  p.Part("_txtLevel", &S::_txtLevel);
+  p.Part("_myTeamGroup", &S::_myTeamGroup);
+  p.Part("_txtExp", &S::_txtExp);
+  p.Part("_txtKillCount", &S::_txtKillCount);
+  p.Part("_sldExpGage", &S::_sldExpGage);
+  p.Part("_itemListScroll", &S::_itemListScroll);
+  p.Part("_rectTouchPoint", &S::_rectTouchPoint);
+  p.Part("_quest", &S::_quest);
+  p.Part("_quickSlot", &S::_quickSlot);
+  p.Part("_deviceStatus", &S::_deviceStatus);
+  p.Part("_timeLimit", &S::_timeLimit);
+  p.Part("_ImgeTimeLimit", &S::_ImgeTimeLimit);
+  p.Part("_txtTimeLimit", &S::_txtTimeLimit);
+  p.Part("_hotTimeLimit", &S::_hotTimeLimit);
+  p.Part("_txtHotTimeLimit", &S::_txtHotTimeLimit);
+  p.Part("_ImgeHotTimeLimit", &S::_ImgeHotTimeLimit);
+  p.Part("_debugDamageInfo", &S::_debugDamageInfo);
+}
+
 void UIPanel_SavingMode::RegisterTemplate() {
   engine::TypeRegistry::Register<UIPanel_SavingMode>();
   RegisterWindowTemplate<UIPanel_SavingMode>([](engine::TemplateContext& t, UIPanel_SavingMode& p) {
@@ -430,6 +462,17 @@ void UIPanel_SavingMode::RegisterTemplate() {
     p._ImgeHotTimeLimit = t.Widget<engine::Image>("_hotTimeLimit/_ImgeHotTimeLimit");
     p._debugDamageInfo = t.Child("_debugDamageInfo");
     p._deviceStatus = t.Child("_deviceStatus")->AddComponent<UIEntry_DeviceStatus>();
+    // The picked-up items, one acquisition row each.
+    p._itemListScroll = BuildLoopList(t, "_itemListScroll", {"UISlot_ItemAcquisition", {360, 240}});
+    // The quest tracker and the potion slot are the HUD's own entries.
+    const auto copyAt = [&t](const char* key, const char* path) -> engine::GameObject* {
+      const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key));
+      return asset ? engine::GameObject::Instantiate(asset, t.Child(path)->transform()) : nullptr;
+    };
+    if (engine::GameObject* go = copyAt("UIEntry_RunMainSubMenuQuest", "_quest"))
+      p._quest = go->GetComponent<UIEntry_RunMainSubMenuQuest>();
+    if (engine::GameObject* go = copyAt("UIEntry_MainQuickSlot", "_quickSlot"))
+      p._quickSlot = go->GetComponent<UIEntry_MainQuickSlot>();
   });
 }
 

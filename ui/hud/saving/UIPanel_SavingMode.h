@@ -13,6 +13,8 @@
 #include "rx/Disposable.h"
 
 namespace engine {
+template <class T>
+class TemplateParts;
 class GameObject;
 class RectTransform;
 class Slider;
@@ -46,6 +48,8 @@ class UIPanel_SavingMode : public Arvelin::UIPanel, public engine::IBeginDragHan
 
  public:
   using eSavingModeEventType = UIPanel_SavingMode_eSavingModeEventType;
+  // The parts its hand-built template makes.
+  static void DeclareParts(engine::TemplateParts<UIPanel_SavingMode>& p);
 
   void Open(engine::AnyArgs args_) override;
   void Hide() override;

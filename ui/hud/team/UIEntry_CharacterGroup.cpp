@@ -450,6 +450,8 @@ void UIEntry_MyTeamCharacterGroup::BuildTemplate(engine::TemplateContext& t, UIE
     auto* row = buffGo->AddComponent<UIEntry_BuffItem>();
     row->_buffSlotTM = t.Child(at + "/_buffItem/_buffSlotTM")->transform();
     row->_debuffSlotTM = t.Child(at + "/_buffItem/_debuffSlotTM")->transform();
+    // A tap on the row opens the buff detail view.
+    row->_btnBuffDetailView = t.Widget<Arvelin::UIButton>(at + "/_buffItem/_btnBuffDetailView");
     slot->_buffItem = row;
     g._myTeamItem.emplace_back(slot);
   }
