@@ -1001,10 +1001,10 @@ class DataManager final : public INetDataManager {
     int32_t rounds;  // times asked for without an answer
   };
   std::vector<sAppearRequest> _appearReqPawnId;
-  // A record of another family, or of a monster or area, naming an own
-  // hero's pawn id: refused, one line per hero and kind until the sight is
+  // A record of another family, or of a monster or area (a summoned
+  // monster's end too), naming an own hero's pawn id: refused, one line per hero and kind until the sight is
   // cleared.
-  enum class eForeignOwnIdKind : uint8_t { APPEAR = 1, MOVE = 2, CAST = 4 };
+  enum class eForeignOwnIdKind : uint8_t { APPEAR = 1, MOVE = 2, CAST = 4, SUMMON_END = 8 };
   // The own slot whose pawn has the id, -1 for none (and in the arena).
   int32_t OwnSlotOfPawnId(int32_t pawnId) const;
   // A move or cast naming the slot's pawn id for another hero (a uid or

@@ -1,5 +1,7 @@
 // The pawn data kinds: buffs, status, speeds and movement of the actors in
 // sight.
+#include <cmath>
+
 #include "engine/Time.h"
 #include "framework/MyDebug.h"
 #include "messages/common/FieldRecords_records.h"
@@ -71,6 +73,8 @@ void StartClocks(sBuffData& b) {
 }
 
 using statedetail::VectorText;
+
+bool IsFiniteGround(const engine::Vector3& p) { return std::isfinite(p.x) && std::isfinite(p.z); }
 
 float HorizontalSqr(const engine::Vector3& a, const engine::Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -167,7 +171,10 @@ template <class OnFar, class OnMove>
 void cBasePawnData::MoveOrJump(const engine::Vector3& pos, float dir, const CastingInfo& castingInfo,
                                const char* farLine, OnFar&& onFar, OnMove&& onMove) {
   const float sqr = HorizontalSqr(_position, pos);
-  if (sqr > 400.0f) {
+  // A kept place that is no number (from an appear or a teleport the pawn
+  // refused) is far from every finite one: the next such place jumps there.
+  const bool lost = !IsFiniteGround(_position) && IsFiniteGround(pos);
+  if (sqr > 400.0f || lost) {
     MyDebug::Log([&] { return runtime::Format(farLine, {_pawnId, VectorText(pos), dir}); }, "#FFFF00FF");
     if (!castingInfo) {
       _position = pos;
@@ -176,7 +183,7 @@ void cBasePawnData::MoveOrJump(const engine::Vector3& pos, float dir, const Cast
       return;
     }
   }
-  if (sqr > 0.1f) {
+  if (sqr > 0.1f || lost) {
     _position = pos;
     _direction = dir;
     onMove();

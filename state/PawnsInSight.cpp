@@ -712,6 +712,11 @@ void DataManager::SetupNtfyPkt_Disappear(int32_t pawnId, const Casting& casting,
 
 void DataManager::SetupNtfy_SummonSuicide(const NetPacket::sNetSummonSuicideInfoT& info) {
   const int32_t id = info.ActorId;
+  // No own hero is a summoned monster: the pool would take the hero's pawn.
+  if (const int32_t slot = OwnSlotOfPawnId(id); slot >= 0) {
+    RefuseForeignOwnId(slot, id, eForeignOwnIdKind::SUMMON_END, "SetupNtfy_SummonSuicide : the end of a summoned monster");
+    return;
+  }
   if (_monsterPawnDatas.Remove(id) || _matePawnDatas.Remove(id))
     if (auto* bus = EventManager::inst()) bus->OnMonsterDisappearEvent(id, nullptr);
   if (auto* zone = CurZoneWorld()) {

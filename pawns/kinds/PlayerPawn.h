@@ -273,7 +273,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   bool IsAttackable(CharacterPawn* targetPawn, float range, bool isWallCheck, bool isFlashSkill);
   // While out of range: a target no path leads to (another island, off every
   // mesh) or without a known place for kUnreachableTargetSeconds is dropped
-  // by every own pawn, logged; true then.
+  // by every own pawn, logged; true then. The time runs while the target
+  // stays out of reach: found in reach by IsAttackable, it starts anew.
   static constexpr float kUnreachableTargetSeconds = 3.0f;
   bool GiveUpUnreachableTarget();
   bool IsCurTargetTeamTarget();

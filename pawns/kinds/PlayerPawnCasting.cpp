@@ -164,6 +164,11 @@ float PlayerPawn::GetCollisionCircle() const {
 
 bool PlayerPawn::IsAttackable(CharacterPawn* target, float range, bool isWallCheck, bool isFlashSkill) {
   if (!target || target->IsServerPlaceRefused()) return false;
+  // A target in reach is reachable: its out-of-reach time starts anew.
+  const auto reached = [&] {
+    if (target->PawnId() == _unreachableTargetId) _unreachableTargetId = 0;
+    return true;
+  };
   if (!_attackablePath) _attackablePath = std::make_unique<engine::NavMeshPath>();
   const engine::Vector3 from = CachedTransform()->position();
   const engine::Vector3 to = target->CachedTransform()->position();
@@ -185,12 +190,12 @@ bool PlayerPawn::IsAttackable(CharacterPawn* target, float range, bool isWallChe
     if (agent && agent->isActiveAndEnabled()) return false;
     d = engine::Vector3::Distance(from, to);
   }
-  if (d < 1.0f) return true;
+  if (d < 1.0f) return reached();
   if (d > range) return false;
-  if (!isWallCheck) return true;
+  if (!isWallCheck) return reached();
   const engine::Vector3 up(0.0f, 1.0f, 0.0f);
   const engine::Vector3 direction = (to + up) - (from + up);
-  if (direction.sqrMagnitude() < 1e-10f) return true;
+  if (direction.sqrMagnitude() < 1e-10f) return reached();
   engine::RaycastHit hit;
   // The bodies where they stand this frame (pawns move their transforms).
   engine::Physics::SyncTransforms();
@@ -199,7 +204,7 @@ bool PlayerPawn::IsAttackable(CharacterPawn* target, float range, bool isWallChe
   if (!go) return false;
   static const int character = engine::LayerMask::NameToLayer("Character");
   static const int monster = engine::LayerMask::NameToLayer("Monster");
-  return go->layer() == character || go->layer() == monster;
+  return (go->layer() == character || go->layer() == monster) && reached();
 }
 
 bool PlayerPawn::GiveUpUnreachableTarget() {

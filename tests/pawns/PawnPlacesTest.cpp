@@ -169,4 +169,32 @@ TEST_F(pawn_places, AHuntedTargetOutOfReachForItsTimeOutIsDroppedForEveryOwnPawn
   }
 }
 
+TEST_F(pawn_places, TheOutOfReachTimeOutCountsOnlyWhileTheTargetStaysOutOfReach) {
+  VORN::PlayerPawn* hero = HeroAt(1, {0, surface, 0});
+  ASSERT_NE(hero, nullptr);
+  VORN::MonsterPawn* monster = MonsterAt(321, {3, surface, 3});
+  ASSERT_NE(monster, nullptr);
+  hero->SetInteractionTarget(monster);
+  const int frames = static_cast<int>(VORN::PlayerPawn::kUnreachableTargetSeconds / kDt);
+  // Out of reach for a moment, then back and fought for longer than the time-out.
+  bus->OnMonsterFarAwayEvent(321, {1e30f, 0, 0}, 0.0f);
+  EXPECT_FALSE(hero->GiveUpUnreachableTarget());
+  bus->OnMonsterFarAwayEvent(321, {3, surface, 3}, 0.0f);
+  for (int i = 0; i <= frames + 2; ++i) {
+    ASSERT_TRUE(hero->IsAttackable(monster, 1e4f, false, false));
+    Tick();
+  }
+  // Out of reach again: the time-out runs from now, not from the first moment.
+  bus->OnMonsterFarAwayEvent(321, {1e30f, 0, 0}, 0.0f);
+  int at = 0;
+  bool gaveUp = false;
+  for (; at <= frames + 2 && !gaveUp; ++at) {
+    gaveUp = hero->GiveUpUnreachableTarget();
+    Tick();
+  }
+  EXPECT_TRUE(gaveUp);
+  EXPECT_GE(at, frames) << "dropped before it stayed out of reach for its time-out";
+  EXPECT_EQ(Lines("target 321 of pawn 1 stayed out of reach"), 1u);
+}
+
 }  // namespace

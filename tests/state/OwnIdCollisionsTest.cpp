@@ -113,6 +113,24 @@ TEST_F(OwnIdCollisions, MovesAndCastsOfAnotherHeroUnderAnOwnIdAreRefused) {
   EXPECT_EQ(Refusals(), 2u);
 }
 
+TEST_F(OwnIdCollisions, ASummonedMonstersEndUnderAnOwnIdLeavesTheHerosPawnOnTheMap) {
+  NP::sNetSummonSuicideInfoT end;
+  end.ActorId = 900;
+  dm->SetupNtfy_SummonSuicide(end);
+  dm->SetupNtfy_SummonSuicide(end);
+  EXPECT_EQ(zone.Count("return 900"), 0u) << "the own slot keeps its pawn";
+  EXPECT_TRUE(seen.empty()) << "no monster disappears";
+  EXPECT_EQ(dm->GetPawnData(900), own);
+  EXPECT_EQ(Refusals(), 1u);
+
+  // A summoned monster of its own id still ends.
+  Appear(Actor(eNetActorType::MONSTER, 36, 7002, 100));
+  end.ActorId = 36;
+  dm->SetupNtfy_SummonSuicide(end);
+  EXPECT_EQ(zone.Count("return 36"), 1u);
+  EXPECT_EQ(dm->MatePawnDatas().Count(), 0);
+}
+
 TEST_F(OwnIdCollisions, InTheArenaTheIdsAreTheArenaWorlds) {
   dm->SetCurMapAreaType(eNetAreaType::INSTANCE_PVP);
   Appear(Hero(900, 8, kCollisionTable, 5));

@@ -3,6 +3,9 @@
 // returns, unknown movers and the delayed appear requests, the registries'
 // bounds, first-match look-ups in walk order, and the own movement batch
 // against the loopback game server.
+#include <cmath>
+#include <limits>
+
 #include "InSightFixture.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -260,6 +263,37 @@ TEST_F(InSight, AnOtherPlayersMoveRaisesAMoveAJumpOrNothingByItsLength) {
     hero->SetPawnPosition(eNetMoveType::NONE, c.to, 0.0f, 3.0f, casting);
     EXPECT_EQ(seen, c.event.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.event});
     EXPECT_NEAR(hero->MoveSpeedValue(), c.mspd, 0.01f);
+  }
+}
+
+TEST_F(InSight, AnActorKeptAtAPlaceThatIsNotANumberJumpsToItsNextPlace) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::shared_ptr<NP::sNetActorInfoT> actor;
+    bool teleport;  // appears at 0, then is teleported to the place
+    const char* far;
+  } cases[] = {
+      {"another hero appearing there", Hero(51, 9), false, "far 51"},
+      {"a monster appearing there", Actor(AT::MONSTER, 52, 7001, 100), false, nullptr},
+      {"another hero teleported there", Hero(53, 9), true, "far 53"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t id = c.actor->ActorBaseInfo->ActorId;
+    if (!c.teleport) c.actor->ActorBaseInfo->Pos->X = nan;
+    Appear(c.actor);
+    if (c.teleport)
+      dm->SetupNtfyPkt_Move(id, 0, 0, eNetMoveType::TELEPORT, engine::Vector3(nan, 0, 0), 0.0f, 3.0f, nullptr);
+    ASSERT_NE(dm->GetPawnData(id), nullptr);
+    EXPECT_TRUE(std::isnan(dm->GetPawnData(id)->Position().x)) << "the record keeps what it was told";
+    seen.clear();
+    // The server's next place, a few steps from anywhere the pawn could stand.
+    Move(id, 5.0f);
+    EXPECT_EQ(dm->GetPawnData(id)->Position().x, 5.0f);
+    if (c.far) EXPECT_EQ(seen, std::vector<std::string>{c.far}) << "the pawn jumps there";
+    Move(id, 5.5f);
+    EXPECT_EQ(dm->GetPawnData(id)->Position().x, 5.5f) << "and walks on from there";
   }
 }
 

@@ -213,6 +213,28 @@ TEST_F(RouteBoundsWorld, AnAbsurdPortalRowIsNamedWhenTheTablesBuildTheGraphAndNe
   EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::QUEST_TALK);
 }
 
+TEST_F(RouteBoundsWorld, TheMapsPortalTriggersLeaveOutLinksWithAnAbsurdPlaceOrArrivalAndNameThem) {
+  // Map 100: 1001 stands at 1e30, 1003 leads to an arrival at -1e30, 1002 is sound.
+  Rows(VORN::TableManager::mapPortalTable(), R"([
+    {"PORTAL_INDEX":1001,"MAP_INDEX":100,"POS_X":1e30,"POS_Y":0,"POS_Z":0,"PORTAL_LIST":true},
+    {"PORTAL_INDEX":1002,"MAP_INDEX":100,"POS_X":-10,"POS_Y":0,"POS_Z":0,"PORTAL_LIST":true},
+    {"PORTAL_INDEX":1003,"MAP_INDEX":100,"POS_X":10,"POS_Y":0,"POS_Z":0,"PORTAL_LIST":true},
+    {"PORTAL_INDEX":2001,"MAP_INDEX":200,"POS_X":5,"POS_Y":0,"POS_Z":0,"DEST_POS_X":4,"PORTAL_LIST":true},
+    {"PORTAL_INDEX":2003,"MAP_INDEX":200,"POS_X":5,"POS_Y":0,"POS_Z":0,"DEST_POS_Z":-1e30,"PORTAL_LIST":true}])");
+  Rows(VORN::TableManager::portalLinkTable(), R"([
+    {"PORTAL_LINK_INDEX":1,"START_PORTAL_INDEX":1001,"DEST_PORTAL_INDEX":2001},
+    {"PORTAL_LINK_INDEX":2,"START_PORTAL_INDEX":1002,"DEST_PORTAL_INDEX":2001},
+    {"PORTAL_LINK_INDEX":3,"START_PORTAL_INDEX":1003,"DEST_PORTAL_INDEX":2003}])");
+  const auto infos = VORN::ZoneWorld::BuildMapPortalInfos(100);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].PortalLinkIndex, 2);
+  EXPECT_EQ(infos[0].DestPosition, engine::Vector3(4, 0, 0));
+  EXPECT_EQ(Lines("ZoneWorld portal link 1: POS (1E+30, 0, 0) of portal 1001"), 1u);
+  EXPECT_EQ(Lines("ZoneWorld portal link 3: POS (10, 0, 0) of portal 1003 or DEST_POS (0, 0, -1E+30) of portal 2003"),
+            1u);
+  EXPECT_EQ(Lines("left out"), 2u);
+}
+
 TEST_F(RouteBoundsWorld, AThreeThousandMapChainEndsAtTheDepthCapWithTheNoRouteMessage) {
   const ChainRows rows = ChainOfMaps(3000);
   wm->SetAutoMoveMapDataDicForTests(PortalGraph::Build(rows.portals, rows.links));

@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Navigation.h"
 #include "engine/Transform.h"
 #include "engine/physics/Colliders.h"
 #include "framework/BaseAssetManager.h"
@@ -13,6 +14,7 @@
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/GadgetPawnFactory.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "runtime/Format.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/CameraManager.h"
@@ -123,13 +125,24 @@ std::vector<sMapPortalInfo> ZoneWorld::BuildMapPortalInfos(int64_t mapIndex) {
       MyDebug::LogErrorFormat("ZoneWorld portal link {0}: its start or destination portal is missing", {linkIndex});
       continue;
     }
+    const engine::Vector3 at{start->POS_X, start->POS_Y, start->POS_Z};
+    const engine::Vector3 arrival{dest->DEST_POS_X, dest->DEST_POS_Y, dest->DEST_POS_Z};
+    // A trigger there would never be met, and the arrival sends the hero off every mesh.
+    if (!engine::NavMesh::IsWithinBounds(at) || !engine::NavMesh::IsWithinBounds(arrival)) {
+      MyDebug::LogError(runtime::Format(
+          "ZoneWorld portal link {0}: POS ({1}, {2}, {3}) of portal {4} or DEST_POS ({5}, {6}, {7}) of portal {8} "
+          "is no finite point within ±{9}, left out",
+          {linkIndex, at.x, at.y, at.z, start->PORTAL_INDEX, arrival.x, arrival.y, arrival.z, dest->PORTAL_INDEX,
+           engine::NavMesh::kMaxCoordinate}));
+      continue;
+    }
     sMapPortalInfo info;
     info.PortalLinkIndex = linkIndex;
-    info.Position = {start->POS_X, start->POS_Y, start->POS_Z};
+    info.Position = at;
     info.Radius = start->RADIUS;
     info.LayerMask = characterMask;
     info.DestMapIndex = dest->MAP_INDEX;
-    info.DestPosition = {dest->DEST_POS_X, dest->DEST_POS_Y, dest->DEST_POS_Z};
+    info.DestPosition = arrival;
     info.ArrowPosition = {start->ARROW_POS_X, start->ARROW_POS_Y, start->ARROW_POS_Z};
     info.ArrowRotation = {start->ARROW_ROT_X, start->ARROW_ROT_Y, start->ARROW_ROT_Z};
     infos.push_back(info);

@@ -99,7 +99,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
 
   // The portal list of a map from the portal tables: for each portal of the
   // map (table order) the first link it starts; a link whose start or
-  // destination record is missing is skipped with a log.
+  // destination record is missing, or whose place or arrival the navigation
+  // layer would not take, is skipped with a log.
   static std::vector<sMapPortalInfo> BuildMapPortalInfos(int64_t mapIndex);
   // The ground point a ray meets: of the triangles it crosses, the hit
   // nearest to the ray's origin horizontally (ties to the first); the zero
