@@ -8,6 +8,7 @@
 #include "engine/Mesh.h"
 #include "engine/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -106,7 +107,8 @@ void MeshCollider::SetMesh(const std::string& key) {
   meshKey_ = key;
   Object* asset = AssetCatalogue::ContainsKey(key) ? AssetCatalogue::LoadAsset(key) : nullptr;
   const auto* mesh = dynamic_cast<const Mesh*>(asset);
-  if (!mesh) Log::Error("MeshCollider '" + name() + "': no mesh under the key '" + key + "'");
+  // The key and the name come from the scene document.
+  if (!mesh) Log::Error("MeshCollider " + runtime::QuotedText(name()) + ": no mesh under the key " + runtime::QuotedText(key));
   SetSharedMesh(mesh);
 }
 

@@ -24,10 +24,17 @@ std::string NoRecordReason(std::string_view path, const std::vector<uint8_t>& re
 }
 
 int g_playerWaits = 0;
+// Outlives every manager that may clear it, even at exit.
+std::function<bool()>& GameReplyAwaited() {
+  static auto* awaited = new std::function<bool()>;
+  return *awaited;
+}
 
 }  // namespace
 
 int HttpClient::PlayerWaits() { return g_playerWaits; }
+
+void HttpClient::SetGameReplyAwaited(std::function<bool()> awaited) { GameReplyAwaited() = std::move(awaited); }
 
 void HttpClient::BeginPlayerWait() {
   // One window for every exchange in flight: opened by the first, closed by
@@ -36,7 +43,14 @@ void HttpClient::BeginPlayerWait() {
 }
 
 void HttpClient::EndPlayerWait() {
-  if (g_playerWaits > 0 && --g_playerWaits == 0 && UI()) UI()->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+  if (g_playerWaits == 0 || --g_playerWaits > 0 || !UI()) return;
+  // A game reply still awaited keeps the window, in its own form: it hands
+  // over to the reconnect window if that reply never comes.
+  if (const auto& awaited = GameReplyAwaited(); awaited && awaited()) {
+    UI()->OpenWindow(eNetWindow::UISystem_WaitForReceive);
+  } else {
+    UI()->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+  }
 }
 
 HttpClient::HttpClient() = default;

@@ -6,6 +6,7 @@
 // particular to it (popup kind, waiting window, quitting on a lost sign-in).
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -64,6 +65,10 @@ class HttpClient : public BaseHttpClient {
   // Exchanges of every client the player is waiting on; the waiting window
   // stays open while there is one.
   static int PlayerWaits();
+  // Whether a game-server reply is awaited under the same window (the
+  // network manager installs it): the last of these exchanges then hands the
+  // window back instead of closing it.
+  static void SetGameReplyAwaited(std::function<bool()> awaited);
   const ByteBufferPool& ReaderPool() const { return _bytebufferPool; }
 
  protected:

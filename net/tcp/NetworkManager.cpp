@@ -122,11 +122,17 @@ NetworkManager::NetworkManager()
 
 NetworkManager::~NetworkManager() {
   if (_pingRoutine && _driver) _driver->StopRoutine(_pingRoutine);
+  NetPacket::HttpClient::SetGameReplyAwaited({});
 }
 
 void NetworkManager::Initialize(INetDataManager* dataManager, engine::Behaviour* driver) {
   _dataManager = dataManager;
   _httpClients->Initialize(driver, _services.ui);
+  NetPacket::HttpClient::SetGameReplyAwaited([this] {
+    // A refusal ends the wait too, and a lost connection takes its hook.
+    NetTcpClient* game = GetNetClient(eNetServerType::GAME);
+    return !_isRecvPairPkt && game && game->IsConnect() && game->HasOnRecvPacket();
+  });
   _chat->SetNetworkManager(this);
   // Queued from the I/O side; it may run after this manager is gone.
   _chat->SetReauthenticate([alive = std::weak_ptr<int>(_chatAlive), this] {
@@ -525,9 +531,14 @@ void NetworkManager::OnSendGame(int32_t pid) {
     if (NetDebug::Shown())
       NetDebug::Log(runtime::Format("UISystem_WaitForReceive Close Window >> Receive {0}",
                                     {EnumText(static_cast<eNetRecvPID>(recvPid))}));
-    if (_services.ui) _services.ui->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+    CloseGameWait();
     return true;
   });
+}
+
+void NetworkManager::CloseGameWait() {
+  if (_services.ui && NetPacket::HttpClient::PlayerWaits() == 0)
+    _services.ui->CloseWindow(eNetWindow::UISystem_WaitForReceive);
 }
 
 void NetworkManager::OnRegistPkt() {
@@ -600,7 +611,7 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
   if (!_isRecvPairPkt) {
     _isRecvPairPkt = true;
     INetWindow* window = _services.ui ? _services.ui->GetWindow(eNetWindow::UISystem_WaitForReceive) : nullptr;
-    if (window && window->IsShow()) _services.ui->CloseWindow(eNetWindow::UISystem_WaitForReceive);
+    if (window && window->IsShow()) CloseGameWait();
   }
   // The refusal stands in for the reply: the oldest request waiting for it
   // is answered now.

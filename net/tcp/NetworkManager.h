@@ -242,6 +242,9 @@ class NetworkManager : public TcpClientNtfyManager {
   bool IsUp(eNetServerType type) const;
   void OnClose(eNetServerType type, const std::string& host, int32_t port, bool isError);
   void OnSendGame(int32_t pid);
+  // A game frame ends the game connection's wait; the window stays while a
+  // side-server exchange the player waits on still runs under it.
+  void CloseGameWait();
   void PingCheck();
   engine::Routine PingCheckLoop();
 

@@ -321,15 +321,27 @@ TEST_F(SceneContentTest, ARefusedDocumentLoadsAnEmptySceneAndSaysWhy) {
   EXPECT_TRUE(capture.Contains("Scene 'Broken' refused (Scenes/Broken): W/Env: component type 'Teleporter' is not known"));
   EXPECT_TRUE(capture.Contains("Scene 'Missing' refused (../../etc/passwd): no catalogue entry"));
 
-  // A mesh key the catalogue lacks leaves that collider empty, logged.
-  capture.Clear();
-  std::string error;
-  auto doc = SceneDocument::Parse(
-      SceneDoc(R"({"name": "G", "components": [{"type": "MeshCollider", "fields": {"mesh": "Meshes/Nope"}}]})"), error);
-  ASSERT_TRUE(doc) << error;
-  auto* mesh = doc->Instantiate().at(0)->GetComponent<engine::MeshCollider>();
-  EXPECT_TRUE(mesh->triangles().empty());
-  EXPECT_TRUE(capture.Contains("no mesh under the key 'Meshes/Nope'"));
+  // A mesh key the catalogue lacks leaves that collider empty, logged with
+  // the document's bytes escaped.
+  const struct {
+    const char* key;  // as the document writes it
+    const char* logged;
+  } missing[] = {
+      {"Meshes/Nope", "MeshCollider 'G': no mesh under the key 'Meshes/Nope'"},
+      {"Meshes/\\u001b[2J'x", "no mesh under the key 'Meshes/\\x1b[2J\\'x'"},
+  };
+  for (const auto& m : missing) {
+    capture.Clear();
+    std::string error;
+    auto doc = SceneDocument::Parse(
+        SceneDoc(std::string(R"({"name": "G", "components": [{"type": "MeshCollider", "fields": {"mesh": ")") + m.key +
+                 R"("}}]})"),
+        error);
+    ASSERT_TRUE(doc) << error;
+    auto* mesh = doc->Instantiate().at(0)->GetComponent<engine::MeshCollider>();
+    EXPECT_TRUE(mesh->triangles().empty()) << m.key;
+    EXPECT_TRUE(capture.Contains(m.logged)) << m.key;
+  }
 }
 
 }  // namespace

@@ -17,7 +17,10 @@
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Codec.h"
 #include "net/tcp/NetLog.h"
+#include "net/http/NetHttpAuctionClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "engine/web/WebRequest.h"
+#include "tests/fixtures/peers/SilentSocket.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace {
@@ -608,6 +611,48 @@ TEST_F(NetworkManagerTest, APushClosesTheWaitingWindowWhileTheReplyStillWaits) {
   EXPECT_EQ(ui.Count("CloseWait"), 1u);
   EXPECT_FALSE(replied);
   EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(609), 1u);
+}
+
+// The game connection and a side-server exchange the player waits on share
+// one waiting window: neither's end hides the other's wait, and a game reply
+// still awaited when the exchange ends keeps its own window form, which
+// leads to the reconnect window if the reply never comes.
+TEST_F(NetworkManagerTest, AGameReplyAndASideServerWaitKeepTheWaitingWindowUntilBothEnd) {
+  ASSERT_TRUE(ConnectGame());
+  vorn::test::SilentSocket silent;
+  VORN::NetPacket::NetHttpAuctionClient& auction = nm->HttpAuction();
+  ASSERT_TRUE(auction.SetAddress("127.0.0.1", silent.port(), "application/octet-stream"));
+  auction.SetRequestTimeLimit(1.5);
+  struct AbortBack {
+    ~AbortBack() { engine::WebRequestSystem::Instance().AbortAll(); }
+  } back;
+  int sideEnds = 0;
+  const auto sideWait = [&] {
+    auction.SendAuctionMySellList(VORN::NetPacket::BaseHttpClient::OnResult{},
+                                  [&sideEnds](const VORN::NetPacket::BaseHttpClient::PPResult&) { ++sideEnds; });
+  };
+
+  // The game reply comes first: the window stays for the side server.
+  sideWait();
+  nm->SendItemEquip(1, {5}, nullptr);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return nm->IsRecvParPkt(); }));
+  EXPECT_EQ(ui.Count("CloseWait"), 0u) << "the side-server wait is still shown";
+  ASSERT_TRUE(nettest::PumpUntil([&] { return sideEnds == 1; }));
+  EXPECT_EQ(ui.Count("CloseWait"), 1u);
+
+  // The side server ends first: the game wait gets its window back.
+  server.SetSilent(true);
+  sideWait();
+  nm->SendItemEquip(1, {5}, nullptr);
+  const size_t opened = ui.Count("OpenWait");
+  ASSERT_TRUE(nettest::PumpUntil([&] { return sideEnds == 2; }));
+  EXPECT_EQ(ui.Count("CloseWait"), 1u) << "the game reply is still awaited";
+  EXPECT_EQ(ui.Count("OpenWait"), opened + 1) << "in the form that hands over to the reconnect window";
+  EXPECT_FALSE(nm->IsRecvParPkt());
+  server.Send(60004, VORN::NetPacket::EncodeToVector(sNetRecv_NtfyErrorMsgT{}));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return nm->IsRecvParPkt(); }));
+  EXPECT_EQ(ui.Count("CloseWait"), 2u);
+  EXPECT_EQ(VORN::NetPacket::HttpClient::PlayerWaits(), 0);
 }
 
 std::vector<uint8_t> Refusal(eNetSendPID refused, int code) {

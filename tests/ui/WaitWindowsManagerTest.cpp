@@ -55,6 +55,12 @@ TEST_F(ui_wait_icons_Manager, MadeEarlyHiddenAndReachedByTheNetworkLayer) {
   EXPECT_TRUE(wait->IsShow());
   EXPECT_FALSE(wait->isAllowReconnect());
   EXPECT_EQ(UIManager::OpenedWindowTypes().size(), 1u) << "system windows stay out of the history";
+  // Opened again without arguments, as a game reply still awaited takes it
+  // back from a side-server wait: it hands over to the reconnect window again.
+  manager->OpenWindow(eNetWindow::UISystem_WaitForReceive);
+  Tick(3);
+  EXPECT_TRUE(wait->IsShow());
+  EXPECT_TRUE(wait->isAllowReconnect());
   manager->CloseWindow(eNetWindow::UISystem_WaitForReceive);
   Tick(3);
   EXPECT_FALSE(wait->IsShow());
