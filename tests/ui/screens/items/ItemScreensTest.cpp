@@ -43,12 +43,6 @@ std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t s
 class ui_screens_items : public ScreenBed {
  protected:
   std::string Pack() const override { return "items"; }
-  // The client builds its enumeration maps (sub type to slot) with its
-  // tables; the bed's loader does not.
-  void SeedTables() override {
-    ScreenBed::SeedTables();
-    TableManager::CreateEnumDictionary();
-  }
 
   // A FIGHTER leader (optionally wearing an item) and a bag pushed by the
   // game server.
