@@ -161,6 +161,40 @@ TEST_F(ui_screens_items, AWeaponCellOpensTheTooltipWithEquipAtOnceInInventoryMod
   EXPECT_EQ(w->SelectedItems()[0]->Uid(), 11u);
 }
 
+// The player's road: the field screen's bag button, then a tap on the
+// weapon's cell and on the tooltip's equip button through the hit test.
+TEST_F(ui_screens_items, TheBagButtonOfTheFieldOpensTheInventoryAndClicksReachTheEquipButton) {
+  DefaultBag();
+  EnterField();
+  auto* run = UIManager::GetWindow<UIPanel_RunMain>();
+  ASSERT_TRUE(run);
+  // The field screen's template lays nothing out: its buttons overlap, so
+  // this one is pressed directly; the item screens' own are clicked.
+  Tap(run->MenuButton(runmain::eMenuButton::InventoryMain));
+  EXPECT_EQ(run->_rightHud->alpha(), 0.0f);
+  Tick(4);
+  auto* w = UIManager::GetWindow<UIPopup_InventoryMain_New>();
+  ASSERT_TRUE(w && IsOpen<UIPopup_InventoryMain_New>()) << "opened by its class name";
+  Tick(10);
+  UISlot_ItemIcon* cell = w->_groupList->GetViewItem(1001, false);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(Click(cell->BtnSelect())) << "the cell is under nothing";
+  Tick(2);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(Click(Buttons(t)->_btnApply.Get())) << "the equip button is under nothing";
+  auto sent = net().Expect<sNetSend_ItemEquipT>(kEquipSend);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(std::vector<uint64_t>(sent->ItemUid.begin(), sent->ItemUid.end()), (std::vector<uint64_t>{11}));
+  ReplyEquip(kEquipReply, 11);
+  EXPECT_FALSE(Tooltip());
+  // The window's close button brings the right HUD back.
+  ASSERT_TRUE(Click(w->_btnClose.Get()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_InventoryMain_New>());
+  EXPECT_EQ(run->_rightHud->alpha(), 1.0f);
+}
+
 TEST_F(ui_screens_items, ModesThatWaitPlaceThePaneAfterTwoFrames) {
   DefaultBag();
   auto item = dm->inventoryData().GetInvenItem(13);
