@@ -30,6 +30,7 @@ constexpr uint64_t kHero = 9001;
 constexpr uint16_t kInventoryListPush = 600;
 constexpr uint16_t kEquipSend = 703, kSwapSend = 705;
 constexpr uint16_t kEquipReply = 609, kSwapReply = 611;
+constexpr uint16_t kAutoExtractOption = 4300;
 
 std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t stack = 1) {
   auto d = std::make_shared<sNetItemDetailInfoT>();
@@ -485,6 +486,26 @@ TEST_F(ui_screens_items, CapacityTurnsRedAtNineTenthsInSinglePrecision) {
   auto* w = OpenInventory();
   ASSERT_TRUE(w);
   EXPECT_EQ(Text(w->_groupInven->_entryCapacity.Get()), "<color=#FFAF32>5</color>/300") << "equipment takes the slots";
+}
+
+// The auto-extract switch comes back in the option reply; the command bar's
+// running mark follows it while the window is shown.
+TEST_F(ui_screens_items, TheAutoExtractReplyRunsTheCommandBarsMark) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  auto* anim = w->_groupInven->_animAutoExtract.Get();
+  ASSERT_TRUE(anim) << "the template builds the mark";
+  EXPECT_FALSE(anim->enabled()) << "off as the model says at opening";
+  auto settings = std::make_shared<sNetAutoExtractT>();
+  settings->Active = true;
+  dm->SendPkt_AutoExtractOption(settings, nullptr);
+  ASSERT_TRUE(net().Expect<sNetSend_AutoExtractOptionT>(kAutoExtractOption));
+  sNetRecv_AutoExtractOptionT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  net().Reply(kAutoExtractOption, reply);
+  Tick(2);
+  EXPECT_TRUE(anim->enabled());
 }
 
 // ---- Bulk decomposition.

@@ -210,6 +210,7 @@ void UIEntry_InventoryGroupInven::DeclareFields(engine::WidgetFields<UIEntry_Inv
   f.Field("_btnQuickSlot", &UIEntry_InventoryGroupInven::_btnQuickSlot);
   f.Field("_btnAutoExtractOption", &UIEntry_InventoryGroupInven::_btnAutoExtractOption);
   f.Field("_entryCapacity", &UIEntry_InventoryGroupInven::_entryCapacity);
+  f.Field("_btnAutoExtractOption/_animAutoExtract", &UIEntry_InventoryGroupInven::_animAutoExtract);
 }
 
 void UIEntry_InventoryGroupInven::Awake() {
@@ -266,6 +267,10 @@ void UIEntry_InventoryGroupInven::Setup(const engine::AnyArgs& args_) {
   UpdateCapacityString();
   SetText();
   if (auto* dm = DataManager::inst()) RefreshAutoExtractAnim(dm->inventoryData().IsActiveAutoExtract());
+}
+
+void UIEntry_InventoryGroupInven::RefreshAutoExtractAnim(bool isActive) {
+  if (_animAutoExtract) _animAutoExtract->SetEnabled(isActive);
 }
 
 void UIEntry_InventoryGroupInven::UpdateCapacityString() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Ref.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
@@ -86,8 +87,8 @@ class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
   void UpdateCapacityString();
   void RefreshCapacity() { UpdateCapacityString(); }
   void SetText();
-  void RefreshAutoExtractAnim(bool isActive) { _isAutoExtract = isActive; }
-  bool IsAutoExtractAnim() const { return _isAutoExtract; }
+  // The running mark on the option button while auto-extract is on.
+  void RefreshAutoExtractAnim(bool isActive);
   eInvenAutoEquipBtnType AutoEquipType() const { return _autoEquipBtnType; }
   void AutoEquipControl();
   void SendPkt_AutoEquipItems();
@@ -100,6 +101,7 @@ class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIButton> _btnAutoExtractOption;
   engine::Ref<Arvelin::UITextTMP> _entryCapacity;
   engine::Ref<Arvelin::UITextTMP> _txtAutoEquip;
+  engine::Ref<engine::Animation> _animAutoExtract;
 
  protected:
   void Awake() override;
@@ -111,7 +113,6 @@ class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
   std::function<void()> onClick_QuickSlot;
   std::function<void()> onClick_AutoEquip;
   eInvenAutoEquipBtnType _autoEquipBtnType = eInvenAutoEquipBtnType::NONE;
-  bool _isAutoExtract = false;
 };
 
 class UIEntry_InventoryGroupDecomposition : public Arvelin::UIEntry {
