@@ -744,6 +744,33 @@ TEST_F(ui_screens_items, TheRestrictionGroupLinksToCompareAndExplainsAnUncollect
   EXPECT_FALSE(Shown(group->_txtSafeUpgrade.Get()));
 }
 
+// The head of the pane: the main ability of equipment, the type lines of
+// everything else; a pane reused for a potion keeps nothing of the weapon.
+TEST_F(ui_screens_items, TheBasicGroupShowsTheMainAbilityOfEquipmentAndTheTypesOfOtherItems) {
+  Arrange({Item(61, 1008), Item(62, 2001, 5)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1008);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* basic = t->Info()->_groupBasic.Get();
+  EXPECT_EQ(Text(basic->_txtString1.Get()), "UI_ITEM_EQUIP_MHP_IN");
+  EXPECT_TRUE(Shown(basic->_txtMainAbilityValue.Get()));
+  EXPECT_EQ(Text(basic->_txtMainAbilityValue.Get()), "40");
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "") << "no limits asked";
+  EXPECT_NE(Text(basic->_txtGrade.Get()), "");
+  const std::string weaponGrade = Text(basic->_txtGrade.Get());
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  TapCell(w, 2001);
+  t = Tooltip();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Text(basic->_txtString1.Get()), "ITEM_TYPE2_HP_POTION");
+  EXPECT_FALSE(Shown(basic->_txtMainAbilityValue.Get()));
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "ITEM_TYPE1_CONSUME");
+  EXPECT_NE(Text(basic->_txtGrade.Get()), weaponGrade);
+}
+
 TEST_F(ui_screens_items, RefineLinesBelowSixShowTheStepSixValuesInactiveAndMissingStepsHide) {
   DefaultBag();
   // A +3 weapon shown from the tables: its refine line reads step 6.
