@@ -31,6 +31,7 @@ constexpr uint16_t kInventoryListPush = 600;
 constexpr uint16_t kEquipSend = 703, kSwapSend = 705;
 constexpr uint16_t kEquipReply = 609, kSwapReply = 611;
 constexpr uint16_t kAutoExtractOption = 4300;
+constexpr uint16_t kItemLockSend = 707, kItemLockReply = 613;
 
 std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t stack = 1) {
   auto d = std::make_shared<sNetItemDetailInfoT>();
@@ -769,6 +770,41 @@ TEST_F(ui_screens_items, TheBasicGroupShowsTheMainAbilityOfEquipmentAndTheTypesO
   EXPECT_FALSE(Shown(basic->_txtMainAbilityValue.Get()));
   EXPECT_EQ(Text(basic->_txtString2.Get()), "ITEM_TYPE1_CONSUME");
   EXPECT_NE(Text(basic->_txtGrade.Get()), weaponGrade);
+}
+
+// The lock toggle of the head: a tap asks the server, the reply turns the
+// icon and disables what a locked item cannot do; LOCK_ABLE set hides it.
+TEST_F(ui_screens_items, TheLockToggleLocksThroughTheServerAndAnUnlockableItemHasNone) {
+  Arrange({Item(61, 1008), Item(63, 1009)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1008);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* lock = t->Info()->_groupBasic->_entryLock.Get();
+  ASSERT_TRUE(lock);
+  EXPECT_TRUE(Shown(lock->_btnLock.Get()));
+  EXPECT_TRUE(Shown(lock->_imgOffIcon.Get()));
+  EXPECT_FALSE(Shown(lock->_imgOnIcon.Get()));
+  EXPECT_FALSE(Buttons(t)->_btnEnchant->IsDisabledState());
+  Tap(lock->_btnLock.Get());
+  auto sent = net().Expect<sNetSend_ItemLockT>(kItemLockSend);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ItemUid, 61u);
+  EXPECT_TRUE(sent->IsLock);
+  sNetRecv_ItemLockT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  reply.IsLock = true;
+  net().Reply(kItemLockReply, reply);
+  Tick(2);
+  EXPECT_TRUE(Shown(lock->_imgOnIcon.Get()));
+  EXPECT_FALSE(Shown(lock->_imgOffIcon.Get()));
+  EXPECT_TRUE(Buttons(t)->_btnEnchant->IsDisabledState()) << "a locked item cannot be enchanted";
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  TapCell(w, 1009);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_FALSE(Shown(lock)) << "LOCK_ABLE set: the item cannot be locked";
 }
 
 TEST_F(ui_screens_items, RefineLinesBelowSixShowTheStepSixValuesInactiveAndMissingStepsHide) {

@@ -45,6 +45,7 @@ class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
   void SetUpArrow(int64_t difference, bool compareShown);
 
   engine::Ref<Arvelin::UIImage> _imgBackGradeBG;
+  engine::Ref<UIEntry_Lock> _entryLock;
   engine::Ref<Arvelin::UITextTMP> _txtName;
   engine::Ref<Arvelin::UITextTMP> _txtUpgradeCount;
   // Type or main-ability label; type or limit line; the main ability value;

@@ -58,6 +58,15 @@ std::string PeriodText(const tooltip::KeyText& t) {
 // ---- Basic group (name, refine count, limits and the power arrow).
 
 void UIEntry_ItemTooltipGroupBasic::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupBasic>& f) {
+  f.Field("_entryLock", &UIEntry_ItemTooltipGroupBasic::_entryLock,
+          std::function<UIEntry_Lock*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& at) {
+                auto* lock = t.Child(at)->AddComponent<UIEntry_Lock>();
+                lock->_btnLock = t.Widget<Arvelin::UIButton>(at + "/_btnLock");
+                lock->_imgOnIcon = t.Widget<Arvelin::UIImage>(at + "/_imgOnIcon");
+                lock->_imgOffIcon = t.Widget<Arvelin::UIImage>(at + "/_imgOffIcon");
+                return lock;
+              }));
   f.Field("_txtName", &UIEntry_ItemTooltipGroupBasic::_txtName);
   f.Field("_txtUpgradeCount", &UIEntry_ItemTooltipGroupBasic::_txtUpgradeCount);
   f.Field("_imgBackGradeBG", &UIEntry_ItemTooltipGroupBasic::_imgBackGradeBG);
@@ -88,6 +97,12 @@ void UIEntry_ItemTooltipGroupBasic::Setup(const engine::AnyArgs& args_) {
   auto shop = ArgOr(args_, 3, std::shared_ptr<const tbl::cShopBasicTable_Record>{});
   if (!shop) shop = ArgOr(args_, 3, std::shared_ptr<tbl::cShopBasicTable_Record>{});
   if (_imgBackGradeBG && record) _imgBackGradeBG->SetColor(Extensions::GetItemGradeColor(*record));
+  if (_entryLock) {
+    // LOCK_ABLE set means the item cannot be locked.
+    const bool lockable = record && (record->ITEM_LIMIT_FLAG & static_cast<int32_t>(eNetItemLimitFunc::LOCK_ABLE)) == 0;
+    _entryLock->gameObject()->SetActive(lockable);
+    if (lockable) _entryLock->Setup(engine::AnyList{engine::Any(item), engine::Any(mode), engine::Any(hero)});
+  }
   if (record) SetTypeLines(*item, mode, shop);
   if (record && record->ITEM_TYPE_01 == eItemType::EQUIP) SetLimitText(item, hero);
   // The arrow is drawn by the compare; a new set-up starts without it.
