@@ -348,6 +348,40 @@ TEST_F(ui_screens_items, DecompositionTapsStopAtTheExtractLimit) {
   EXPECT_TRUE(slots[3]->ItemData()->IsSelected);
 }
 
+// The multi-selection switch of the decomposition bar: off clears what was
+// collected, and a tap then opens the tooltip with that item alone.
+TEST_F(ui_screens_items, SwitchingMultipleSelectionOffClearsItAndTapsOpenTheTooltip) {
+  Arrange({Item(31, 1005), Item(32, 1005), Item(34, 1006)});
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  auto* toggle = w->_groupDecomposition->_tglMultipleSelection.Get();
+  ASSERT_TRUE(toggle);
+  EXPECT_TRUE(toggle->isOn()) << "on at every entry into the mode";
+  Tick(10);
+  std::vector<UISlot_ItemIcon*> slots;
+  for (const auto& c : w->_groupList->loopVerticalScroll()->ViewItemList())
+    if (auto* s = dynamic_cast<UISlot_ItemIcon*>(c.Get()); s && s->ItemData()) slots.push_back(s);
+  ASSERT_GE(slots.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    Tap(slots[i]->BtnSelect());
+    Tick(35);
+  }
+  ASSERT_EQ(w->SelectedItems().size(), 2u);
+  Tap(toggle);
+  Tick(2);
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_TRUE(w->SelectedItems().empty());
+  EXPECT_FALSE(slots[0]->ItemData()->IsSelected);
+  Tick(35);
+  Tap(slots[2]->BtnSelect());
+  Tick(2);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t) << "with the switch off a tap opens the tooltip";
+  EXPECT_EQ(t->Mode(), eInventoryMode::Decomposition);
+  ASSERT_EQ(w->SelectedItems().size(), 1u);
+  EXPECT_EQ(w->SelectedItems()[0], slots[2]->ItemData());
+}
+
 TEST_F(ui_screens_items, DecomposingNothingSaysSo) {
   DefaultBag();
   auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});

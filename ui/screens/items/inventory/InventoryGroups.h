@@ -123,11 +123,11 @@ class UIEntry_InventoryGroupDecomposition : public Arvelin::UIEntry {
   // [decompose action, back-to-inventory action].
   void Setup(const engine::AnyArgs& args_) override;
   // The multi-selection toggle; on unless the template leaves it out.
-  bool IsMultiSelect() const { return !_tglMultiSelect || _tglMultiSelect->isOn(); }
+  bool IsMultiSelected() const { return !_tglMultipleSelection || _tglMultipleSelection->isOn(); }
 
   engine::Ref<Arvelin::UIButton> _btnDecomposition;
   engine::Ref<Arvelin::UIButton> _btnCancel;
-  engine::Ref<Arvelin::UIToggle> _tglMultiSelect;
+  engine::Ref<Arvelin::UIToggle> _tglMultipleSelection;
   engine::Ref<Arvelin::UITextTMP> _entryCapacity;
 
  protected:
