@@ -96,6 +96,11 @@ void RegisterItemScreenTemplates() {
   RegisterDecompositionTemplates();
   RegisterSubTap();
   RegisterWindowTemplate<UIPopup_ItemTooltip_New>([](engine::TemplateContext& t, UIPopup_ItemTooltip_New& w) {
+    // Behind the panes and over the whole screen: a tap beside them closes.
+    if (auto* rt = w._backgroundBtn ? w._backgroundBtn->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {
+      rt->StretchToParent();
+      w._backgroundBtn->transform()->SetAsFirstSibling();
+    }
     w._info = BuildPane(t, "_info", false);
     w._compareInfo = BuildPane(t, "_compareInfo", true);
   });

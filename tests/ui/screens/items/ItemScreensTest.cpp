@@ -222,6 +222,12 @@ TEST_F(ui_screens_items, ModesThatWaitPlaceThePaneAfterTwoFrames) {
   EXPECT_EQ(t->Mode(), eInventoryMode::Tooltip);
   EXPECT_FLOAT_EQ(MainX(t), 0.0f);
   EXPECT_FALSE(Buttons(t)->IsShow());
+  // A tap beside the pane lands on the background and closes the tooltip.
+  Advance(kClickGap);
+  engine::EventSystem::PointerDown({4.0f, 4.0f});
+  engine::EventSystem::PointerUp({4.0f, 4.0f});
+  Tick(2);
+  EXPECT_FALSE(Tooltip());
 }
 
 TEST_F(ui_screens_items, EquipSendsOneRequestAndItsSuccessClosesTheTooltipWithTheItemWorn) {
