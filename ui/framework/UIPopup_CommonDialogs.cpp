@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "runtime/Numbers.h"
@@ -197,6 +198,32 @@ void BuildCostParts(engine::TemplateContext&, UIPopup_Common_Cost& popup) {
   }
 }
 
+// The item icon with every part its class reads: the list popups, the
+// inventory's list and equipment slots and every reward icon clone it.
+void RegisterItemIconTemplate() {
+  engine::Templates::RegisterDefault<UISlot_ItemIcon>({}, [](engine::TemplateContext& t, UISlot_ItemIcon& s) {
+    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({100.0f, 100.0f});
+    s._imgIcon = t.Widget<Arvelin::UIImage>("_imgIcon");
+    s._imgGradeBG = t.Widget<Arvelin::UIImage>("_imgGradeBG");
+    s._imgRedDot = t.Widget<Arvelin::UIImage>("_imgRedDot");
+    s._txtCount = t.Widget<Arvelin::UITextTMP>("_txtCount");
+    s._imgLock = t.Widget<Arvelin::UIImage>("_imgLock");
+    s._imgEquipped = t.Widget<Arvelin::UIImage>("_imgEquipped");
+    s._imgUpArrow = t.Widget<Arvelin::UIImage>("_imgUpArrow");
+    s._imgCooltimeShadow = t.Widget<Arvelin::UIImage>("_imgCooltimeShadow");
+    s._imgCommonShadow = t.Widget<Arvelin::UIImage>("_imgCommonShadow");
+    s._imgEnchantIcon = t.Widget<Arvelin::UIImage>("_imgEnchantIcon");
+    // The exclusive-hero mark is shown and hidden by its frame.
+    s._imgExclusiveCharIcon = t.Widget<Arvelin::UIImage>("_exclusiveFrame/_imgExclusiveCharIcon");
+    s._imgRewardCheck = t.Widget<Arvelin::UIImage>("_imgRewardCheck");
+    s._select = t.Child("_select");
+    s._btnSelect = t.Widget<Arvelin::UIButton>("_btnSelect");
+    s._btnNotSell = t.Widget<Arvelin::UIButton>("_btnNotSell");
+    s._imgPeriodCooltime = t.Widget<Arvelin::UIImage>("_imgPeriodCooltime");
+    s._fxReward = t.Child("_fxReward");
+  });
+}
+
 }  // namespace
 
 void RegisterWidgetWindowTemplates() {
@@ -205,7 +232,7 @@ void RegisterWidgetWindowTemplates() {
   RegisterWindowTemplate<UIPopup_CurrencyTooltip>();
   RegisterWindowTemplate<UIPopup_Toast_GuideText>();
   // The cells of the list popups.
-  engine::Templates::RegisterDefault<UISlot_ItemIcon>();
+  RegisterItemIconTemplate();
   RegisterTradeShipIconTemplate();
   RegisterWindowTemplate<UIPopup_Common_Scroll>();
   RegisterWindowTemplate<UIPopup_Common_UISlot>([](engine::TemplateContext& t, UIPopup_Common_UISlot& popup) {

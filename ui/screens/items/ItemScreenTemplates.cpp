@@ -24,6 +24,26 @@ void items::PanelMessage(std::string_view key) {
 
 namespace {
 
+// The action buttons in one row at the foot of the pane, clear of the
+// groups above them, so a tap lands on the button it is meant for.
+void LayOutButtons(UIEntry_ItemTooltipGroupBtn& group) {
+  constexpr float kWidth = 72.0f, kHeight = 48.0f, kGap = 8.0f;
+  if (auto* rt = group.gameObject()->GetComponent<engine::RectTransform>()) {
+    rt->SetAnchoredPosition({0.0f, -310.0f});
+    rt->SetSizeDelta({5 * (kWidth + kGap), kHeight});
+  }
+  const Arvelin::UIButton* row[] = {group._btnSell.Get(), group._btnRefine.Get(), group._btnEnchant.Get(),
+                                    group._btnDelete.Get(), group._btnApply.Get()};
+  float x = -2 * (kWidth + kGap);
+  for (const Arvelin::UIButton* b : row) {
+    if (auto* rt = b ? b->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {
+      rt->SetAnchoredPosition({x, 0.0f});
+      rt->SetSizeDelta({kWidth, kHeight});
+    }
+    x += kWidth + kGap;
+  }
+}
+
 UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string& path, bool isCompare) {
   auto* pane = WidgetWithFieldsAt<UIEntry_ItemTooltip_New>(t, path);
   pane->_isComparePopup = isCompare;
@@ -47,34 +67,11 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   pane->_groupInfo = info;
   pane->_groupRestriction = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupRestriction>(t, path + "/_groupRestriction");
   pane->_groupBtn = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBtn>(t, path + "/_groupBtn");
+  LayOutButtons(*pane->_groupBtn);
   pane->_periodEndTime = WidgetWithFieldsAt<UIItemPeriodEndTime>(t, path + "/_periodEndTime");
   pane->_itemDescription = WidgetWithFieldsAt<UIEntry_ItemTooltipDescription>(t, path + "/_itemDescription");
   pane->_groupAuctionPriceInfo = t.Child(path + "/_groupAuctionPriceInfo");
   return pane;
-}
-
-void RegisterItemCell() {
-  engine::Templates::RegisterDefault<UISlot_ItemIcon>({}, [](engine::TemplateContext& t, UISlot_ItemIcon& s) {
-    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({100.0f, 100.0f});
-    s._imgIcon = t.Widget<Arvelin::UIImage>("_imgIcon");
-    s._imgGradeBG = t.Widget<Arvelin::UIImage>("_imgGradeBG");
-    s._imgRedDot = t.Widget<Arvelin::UIImage>("_imgRedDot");
-    s._txtCount = t.Widget<Arvelin::UITextTMP>("_txtCount");
-    s._imgLock = t.Widget<Arvelin::UIImage>("_imgLock");
-    s._imgEquipped = t.Widget<Arvelin::UIImage>("_imgEquipped");
-    s._imgUpArrow = t.Widget<Arvelin::UIImage>("_imgUpArrow");
-    s._imgCooltimeShadow = t.Widget<Arvelin::UIImage>("_imgCooltimeShadow");
-    s._imgCommonShadow = t.Widget<Arvelin::UIImage>("_imgCommonShadow");
-    s._imgEnchantIcon = t.Widget<Arvelin::UIImage>("_imgEnchantIcon");
-    // The exclusive-hero mark is shown and hidden by its frame.
-    s._imgExclusiveCharIcon = t.Widget<Arvelin::UIImage>("_exclusiveFrame/_imgExclusiveCharIcon");
-    s._imgRewardCheck = t.Widget<Arvelin::UIImage>("_imgRewardCheck");
-    s._select = t.Child("_select");
-    s._btnSelect = t.Widget<Arvelin::UIButton>("_btnSelect");
-    s._btnNotSell = t.Widget<Arvelin::UIButton>("_btnNotSell");
-    s._imgPeriodCooltime = t.Widget<Arvelin::UIImage>("_imgPeriodCooltime");
-    s._fxReward = t.Child("_fxReward");
-  });
 }
 
 void RegisterSubTap() {
@@ -96,10 +93,14 @@ void RegisterItemScreenTemplates() {
   // names for the widgets that open them.
   engine::TypeRegistry::Register<UIPopup_ItemTooltip_New>();
   engine::TypeRegistry::Register<UIPopup_InventoryMain_New>();
-  RegisterItemCell();
   RegisterDecompositionTemplates();
   RegisterSubTap();
   RegisterWindowTemplate<UIPopup_ItemTooltip_New>([](engine::TemplateContext& t, UIPopup_ItemTooltip_New& w) {
+    // Behind the panes and over the whole screen: a tap beside them closes.
+    if (auto* rt = w._backgroundBtn ? w._backgroundBtn->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {
+      rt->StretchToParent();
+      w._backgroundBtn->transform()->SetAsFirstSibling();
+    }
     w._info = BuildPane(t, "_info", false);
     w._compareInfo = BuildPane(t, "_compareInfo", true);
   });
@@ -123,6 +124,17 @@ void RegisterItemScreenTemplates() {
     w._quickSlot = t.Child("_quickSlot")->AddComponent<UIEntry_InventoryQuickSlot>();
     w._groupInven = WidgetWithFieldsAt<UIEntry_InventoryGroupInven>(t, "_groupInven");
     w._groupDecomposition = WidgetWithFieldsAt<UIEntry_InventoryGroupDecomposition>(t, "_groupDecomposition");
+    // The window's own buttons in the top corner, above the list and panes.
+    const auto corner = [](const engine::Ref<Arvelin::UIButton>& b, float x) {
+      if (auto* rt = b ? b->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {
+        rt->SetAnchoredPosition({x, 320.0f});
+        rt->SetSizeDelta({64.0f, 64.0f});
+        b->transform()->SetAsLastSibling();
+      }
+    };
+    corner(w._btnClose, 600.0f);
+    corner(w._btnWeaponHidOn, 520.0f);
+    corner(w._btnWeaponHidOff, 520.0f);
   });
 }
 

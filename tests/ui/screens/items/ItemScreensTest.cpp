@@ -30,6 +30,8 @@ constexpr uint64_t kHero = 9001;
 constexpr uint16_t kInventoryListPush = 600;
 constexpr uint16_t kEquipSend = 703, kSwapSend = 705;
 constexpr uint16_t kEquipReply = 609, kSwapReply = 611;
+constexpr uint16_t kAutoExtractOption = 4300;
+constexpr uint16_t kItemLockSend = 707, kItemLockReply = 613;
 
 std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t stack = 1) {
   auto d = std::make_shared<sNetItemDetailInfoT>();
@@ -43,12 +45,6 @@ std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t s
 class ui_screens_items : public ScreenBed {
  protected:
   std::string Pack() const override { return "items"; }
-  // The client builds its enumeration maps (sub type to slot) with its
-  // tables; the bed's loader does not.
-  void SeedTables() override {
-    ScreenBed::SeedTables();
-    TableManager::CreateEnumDictionary();
-  }
 
   // A FIGHTER leader (optionally wearing an item) and a bag pushed by the
   // game server.
@@ -167,6 +163,40 @@ TEST_F(ui_screens_items, AWeaponCellOpensTheTooltipWithEquipAtOnceInInventoryMod
   EXPECT_EQ(w->SelectedItems()[0]->Uid(), 11u);
 }
 
+// The player's road: the field screen's bag button, then a tap on the
+// weapon's cell and on the tooltip's equip button through the hit test.
+TEST_F(ui_screens_items, TheBagButtonOfTheFieldOpensTheInventoryAndClicksReachTheEquipButton) {
+  DefaultBag();
+  EnterField();
+  auto* run = UIManager::GetWindow<UIPanel_RunMain>();
+  ASSERT_TRUE(run);
+  // The field screen's template lays nothing out: its buttons overlap, so
+  // this one is pressed directly; the item screens' own are clicked.
+  Tap(run->MenuButton(runmain::eMenuButton::InventoryMain));
+  EXPECT_EQ(run->_rightHud->alpha(), 0.0f);
+  Tick(4);
+  auto* w = UIManager::GetWindow<UIPopup_InventoryMain_New>();
+  ASSERT_TRUE(w && IsOpen<UIPopup_InventoryMain_New>()) << "opened by its class name";
+  Tick(10);
+  UISlot_ItemIcon* cell = w->_groupList->GetViewItem(1001, false);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(Click(cell->BtnSelect())) << "the cell is under nothing";
+  Tick(2);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(Click(Buttons(t)->_btnApply.Get())) << "the equip button is under nothing";
+  auto sent = net().Expect<sNetSend_ItemEquipT>(kEquipSend);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(std::vector<uint64_t>(sent->ItemUid.begin(), sent->ItemUid.end()), (std::vector<uint64_t>{11}));
+  ReplyEquip(kEquipReply, 11);
+  EXPECT_FALSE(Tooltip());
+  // The window's close button brings the right HUD back.
+  ASSERT_TRUE(Click(w->_btnClose.Get()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_InventoryMain_New>());
+  EXPECT_EQ(run->_rightHud->alpha(), 1.0f);
+}
+
 TEST_F(ui_screens_items, ModesThatWaitPlaceThePaneAfterTwoFrames) {
   DefaultBag();
   auto item = dm->inventoryData().GetInvenItem(13);
@@ -192,6 +222,12 @@ TEST_F(ui_screens_items, ModesThatWaitPlaceThePaneAfterTwoFrames) {
   EXPECT_EQ(t->Mode(), eInventoryMode::Tooltip);
   EXPECT_FLOAT_EQ(MainX(t), 0.0f);
   EXPECT_FALSE(Buttons(t)->IsShow());
+  // A tap beside the pane lands on the background and closes the tooltip.
+  Advance(kClickGap);
+  engine::EventSystem::PointerDown({4.0f, 4.0f});
+  engine::EventSystem::PointerUp({4.0f, 4.0f});
+  Tick(2);
+  EXPECT_FALSE(Tooltip());
 }
 
 TEST_F(ui_screens_items, EquipSendsOneRequestAndItsSuccessClosesTheTooltipWithTheItemWorn) {
@@ -316,6 +352,40 @@ TEST_F(ui_screens_items, DecompositionTapsStopAtTheExtractLimit) {
   Tick(3);
   EXPECT_EQ(w->SelectedItems().size(), 3u);
   EXPECT_TRUE(slots[3]->ItemData()->IsSelected);
+}
+
+// The multi-selection switch of the decomposition bar: off clears what was
+// collected, and a tap then opens the tooltip with that item alone.
+TEST_F(ui_screens_items, SwitchingMultipleSelectionOffClearsItAndTapsOpenTheTooltip) {
+  Arrange({Item(31, 1005), Item(32, 1005), Item(34, 1006)});
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  auto* toggle = w->_groupDecomposition->_tglMultipleSelection.Get();
+  ASSERT_TRUE(toggle);
+  EXPECT_TRUE(toggle->isOn()) << "on at every entry into the mode";
+  Tick(10);
+  std::vector<UISlot_ItemIcon*> slots;
+  for (const auto& c : w->_groupList->loopVerticalScroll()->ViewItemList())
+    if (auto* s = dynamic_cast<UISlot_ItemIcon*>(c.Get()); s && s->ItemData()) slots.push_back(s);
+  ASSERT_GE(slots.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    Tap(slots[i]->BtnSelect());
+    Tick(35);
+  }
+  ASSERT_EQ(w->SelectedItems().size(), 2u);
+  Tap(toggle);
+  Tick(2);
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_TRUE(w->SelectedItems().empty());
+  EXPECT_FALSE(slots[0]->ItemData()->IsSelected);
+  Tick(35);
+  Tap(slots[2]->BtnSelect());
+  Tick(2);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t) << "with the switch off a tap opens the tooltip";
+  EXPECT_EQ(t->Mode(), eInventoryMode::Decomposition);
+  ASSERT_EQ(w->SelectedItems().size(), 1u);
+  EXPECT_EQ(w->SelectedItems()[0], slots[2]->ItemData());
 }
 
 TEST_F(ui_screens_items, DecomposingNothingSaysSo) {
@@ -457,6 +527,26 @@ TEST_F(ui_screens_items, CapacityTurnsRedAtNineTenthsInSinglePrecision) {
   auto* w = OpenInventory();
   ASSERT_TRUE(w);
   EXPECT_EQ(Text(w->_groupInven->_entryCapacity.Get()), "<color=#FFAF32>5</color>/300") << "equipment takes the slots";
+}
+
+// The auto-extract switch comes back in the option reply; the command bar's
+// running mark follows it while the window is shown.
+TEST_F(ui_screens_items, TheAutoExtractReplyRunsTheCommandBarsMark) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  auto* anim = w->_groupInven->_animAutoExtract.Get();
+  ASSERT_TRUE(anim) << "the template builds the mark";
+  EXPECT_FALSE(anim->enabled()) << "off as the model says at opening";
+  auto settings = std::make_shared<sNetAutoExtractT>();
+  settings->Active = true;
+  dm->SendPkt_AutoExtractOption(settings, nullptr);
+  ASSERT_TRUE(net().Expect<sNetSend_AutoExtractOptionT>(kAutoExtractOption));
+  sNetRecv_AutoExtractOptionT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  net().Reply(kAutoExtractOption, reply);
+  Tick(2);
+  EXPECT_TRUE(anim->enabled());
 }
 
 // ---- Bulk decomposition.
@@ -693,6 +783,68 @@ TEST_F(ui_screens_items, TheRestrictionGroupLinksToCompareAndExplainsAnUncollect
   Tick(2);
   EXPECT_FALSE(Shown(group->_btnCollection.Get()));
   EXPECT_FALSE(Shown(group->_txtSafeUpgrade.Get()));
+}
+
+// The head of the pane: the main ability of equipment, the type lines of
+// everything else; a pane reused for a potion keeps nothing of the weapon.
+TEST_F(ui_screens_items, TheBasicGroupShowsTheMainAbilityOfEquipmentAndTheTypesOfOtherItems) {
+  Arrange({Item(61, 1008), Item(62, 2001, 5)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1008);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* basic = t->Info()->_groupBasic.Get();
+  EXPECT_EQ(Text(basic->_txtString1.Get()), "UI_ITEM_EQUIP_MHP_IN");
+  EXPECT_TRUE(Shown(basic->_txtMainAbilityValue.Get()));
+  EXPECT_EQ(Text(basic->_txtMainAbilityValue.Get()), "40");
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "") << "no limits asked";
+  EXPECT_NE(Text(basic->_txtGrade.Get()), "");
+  const std::string weaponGrade = Text(basic->_txtGrade.Get());
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  TapCell(w, 2001);
+  t = Tooltip();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Text(basic->_txtString1.Get()), "ITEM_TYPE2_HP_POTION");
+  EXPECT_FALSE(Shown(basic->_txtMainAbilityValue.Get()));
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "ITEM_TYPE1_CONSUME");
+  EXPECT_NE(Text(basic->_txtGrade.Get()), weaponGrade);
+}
+
+// The lock toggle of the head: a tap asks the server, the reply turns the
+// icon and disables what a locked item cannot do; LOCK_ABLE set hides it.
+TEST_F(ui_screens_items, TheLockToggleLocksThroughTheServerAndAnUnlockableItemHasNone) {
+  Arrange({Item(61, 1008), Item(63, 1009)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1008);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* lock = t->Info()->_groupBasic->_entryLock.Get();
+  ASSERT_TRUE(lock);
+  EXPECT_TRUE(Shown(lock->_btnLock.Get()));
+  EXPECT_TRUE(Shown(lock->_imgOffIcon.Get()));
+  EXPECT_FALSE(Shown(lock->_imgOnIcon.Get()));
+  EXPECT_FALSE(Buttons(t)->_btnEnchant->IsDisabledState());
+  Tap(lock->_btnLock.Get());
+  auto sent = net().Expect<sNetSend_ItemLockT>(kItemLockSend);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ItemUid, 61u);
+  EXPECT_TRUE(sent->IsLock);
+  sNetRecv_ItemLockT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  reply.IsLock = true;
+  net().Reply(kItemLockReply, reply);
+  Tick(2);
+  EXPECT_TRUE(Shown(lock->_imgOnIcon.Get()));
+  EXPECT_FALSE(Shown(lock->_imgOffIcon.Get()));
+  EXPECT_TRUE(Buttons(t)->_btnEnchant->IsDisabledState()) << "a locked item cannot be enchanted";
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  TapCell(w, 1009);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_FALSE(Shown(lock)) << "LOCK_ABLE set: the item cannot be locked";
 }
 
 TEST_F(ui_screens_items, RefineLinesBelowSixShowTheStepSixValuesInactiveAndMissingStepsHide) {

@@ -47,6 +47,7 @@
 #include "shell/UpdateManager.h"
 #include "state/NetPushState.h"
 #include "state/StateRegistration.h"
+#include "tables/TableManager.h"
 #include "tests/fixtures/peers/FrameServer.h"
 #include "tests/ui/hud/support/HudFixture.h"
 #include "ui/framework/UIClientSeams.h"
@@ -314,6 +315,9 @@ class ScreenBed : public hudtest::HudFixture {
     const std::string err =
         AiArenaLib::LoadTablesFromJsonDir(std::string(VORN_FIXTURES_DIR) + "/tables/screens/" + pack);
     ASSERT_EQ(err, "") << "table pack " << pack;
+    // The enumeration and text maps, built from the tables as the client's
+    // table load builds them.
+    VORN::TableManager::CreateTypeDictionary();
   }
   void RegisterTemplates() override {
     VORN::RegisterRunMainTemplates();

@@ -210,6 +210,7 @@ void UIEntry_InventoryGroupInven::DeclareFields(engine::WidgetFields<UIEntry_Inv
   f.Field("_btnQuickSlot", &UIEntry_InventoryGroupInven::_btnQuickSlot);
   f.Field("_btnAutoExtractOption", &UIEntry_InventoryGroupInven::_btnAutoExtractOption);
   f.Field("_entryCapacity", &UIEntry_InventoryGroupInven::_entryCapacity);
+  f.Field("_btnAutoExtractOption/_animAutoExtract", &UIEntry_InventoryGroupInven::_animAutoExtract);
 }
 
 void UIEntry_InventoryGroupInven::Awake() {
@@ -266,6 +267,10 @@ void UIEntry_InventoryGroupInven::Setup(const engine::AnyArgs& args_) {
   UpdateCapacityString();
   SetText();
   if (auto* dm = DataManager::inst()) RefreshAutoExtractAnim(dm->inventoryData().IsActiveAutoExtract());
+}
+
+void UIEntry_InventoryGroupInven::RefreshAutoExtractAnim(bool isActive) {
+  if (_animAutoExtract) _animAutoExtract->SetEnabled(isActive);
 }
 
 void UIEntry_InventoryGroupInven::UpdateCapacityString() {
@@ -335,7 +340,7 @@ void UIEntry_InventoryGroupInven::SendPkt_AutoEquipItems() {
 void UIEntry_InventoryGroupDecomposition::DeclareFields(engine::WidgetFields<UIEntry_InventoryGroupDecomposition>& f) {
   f.Field("_btnDecomposition", &UIEntry_InventoryGroupDecomposition::_btnDecomposition);
   f.Field("_btnCancel", &UIEntry_InventoryGroupDecomposition::_btnCancel);
-  f.Field("_tglMultiSelect", &UIEntry_InventoryGroupDecomposition::_tglMultiSelect);
+  f.Field("_tglMultipleSelection", &UIEntry_InventoryGroupDecomposition::_tglMultipleSelection);
   f.Field("_entryCapacity", &UIEntry_InventoryGroupDecomposition::_entryCapacity);
 }
 
@@ -359,8 +364,8 @@ void UIEntry_InventoryGroupDecomposition::Awake() {
     UIManager::CloseWindow(false, UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType()),
                            std::nullopt);
   });
-  if (_tglMultiSelect)
-    _tglMultiSelect->onValueChanged().AddListener([](bool on) {
+  if (_tglMultipleSelection)
+    _tglMultipleSelection->onValueChanged().AddListener([](bool on) {
       if (!on)
         if (EventManager* bus = EventManager::inst()) bus->OnClearSelectedInven();
     });
@@ -375,7 +380,7 @@ void UIEntry_InventoryGroupDecomposition::OnDestroy() {
 void UIEntry_InventoryGroupDecomposition::Setup(const engine::AnyArgs& args_) {
   onClick_Decomposition = ArgOr(args_, 0, std::function<void()>{});
   onClick_Cancel = ArgOr(args_, 1, std::function<void()>{});
-  if (_tglMultiSelect) _tglMultiSelect->SetIsOn(true);
+  if (_tglMultipleSelection) _tglMultipleSelection->SetIsOn(true);
   if (auto* dm = DataManager::inst(); dm && _entryCapacity)
     _entryCapacity->SetText(
         inventory::CapacityText(dm->inventoryData().Capacity(), dm->inventoryData().MaxCapacity));

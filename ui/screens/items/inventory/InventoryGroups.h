@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Ref.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
@@ -86,8 +87,8 @@ class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
   void UpdateCapacityString();
   void RefreshCapacity() { UpdateCapacityString(); }
   void SetText();
-  void RefreshAutoExtractAnim(bool isActive) { _isAutoExtract = isActive; }
-  bool IsAutoExtractAnim() const { return _isAutoExtract; }
+  // The running mark on the option button while auto-extract is on.
+  void RefreshAutoExtractAnim(bool isActive);
   eInvenAutoEquipBtnType AutoEquipType() const { return _autoEquipBtnType; }
   void AutoEquipControl();
   void SendPkt_AutoEquipItems();
@@ -100,6 +101,7 @@ class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIButton> _btnAutoExtractOption;
   engine::Ref<Arvelin::UITextTMP> _entryCapacity;
   engine::Ref<Arvelin::UITextTMP> _txtAutoEquip;
+  engine::Ref<engine::Animation> _animAutoExtract;
 
  protected:
   void Awake() override;
@@ -111,7 +113,6 @@ class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
   std::function<void()> onClick_QuickSlot;
   std::function<void()> onClick_AutoEquip;
   eInvenAutoEquipBtnType _autoEquipBtnType = eInvenAutoEquipBtnType::NONE;
-  bool _isAutoExtract = false;
 };
 
 class UIEntry_InventoryGroupDecomposition : public Arvelin::UIEntry {
@@ -122,11 +123,11 @@ class UIEntry_InventoryGroupDecomposition : public Arvelin::UIEntry {
   // [decompose action, back-to-inventory action].
   void Setup(const engine::AnyArgs& args_) override;
   // The multi-selection toggle; on unless the template leaves it out.
-  bool IsMultiSelect() const { return !_tglMultiSelect || _tglMultiSelect->isOn(); }
+  bool IsMultiSelected() const { return !_tglMultipleSelection || _tglMultipleSelection->isOn(); }
 
   engine::Ref<Arvelin::UIButton> _btnDecomposition;
   engine::Ref<Arvelin::UIButton> _btnCancel;
-  engine::Ref<Arvelin::UIToggle> _tglMultiSelect;
+  engine::Ref<Arvelin::UIToggle> _tglMultipleSelection;
   engine::Ref<Arvelin::UITextTMP> _entryCapacity;
 
  protected:

@@ -235,7 +235,7 @@ void UIPopup_InventoryMain_New::OnSelectItem(bool isSelect, std::shared_ptr<cIte
     if (!_selectedItems.empty() && _quickSlot) _quickSlot->ShowCurSlotSelectNotice(_selectedItems.front()->Index());
     return;
   }
-  if (_mode == eInventoryMode::Decomposition && _groupDecomposition && _groupDecomposition->IsMultiSelect()) {
+  if (_mode == eInventoryMode::Decomposition && _groupDecomposition && _groupDecomposition->IsMultiSelected()) {
     if (isSelect) {
       if (static_cast<int32_t>(_selectedItems.size()) >= ExtractMaxCount()) {
         PanelMessage("MSG_EXTRACT_MAX_COUNT_OVER");

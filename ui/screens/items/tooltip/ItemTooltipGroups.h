@@ -16,6 +16,7 @@
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
 #include "rx/Disposable.h"
+#include "tables/gen/TableForward.h"
 #include "runtime/DateTime.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIItemTooltipRows.h"
@@ -43,13 +44,21 @@ class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
   // compare pane is and the difference is not 0.
   void SetUpArrow(int64_t difference, bool compareShown);
 
+  engine::Ref<Arvelin::UIImage> _imgBackGradeBG;
+  engine::Ref<UIEntry_Lock> _entryLock;
   engine::Ref<Arvelin::UITextTMP> _txtName;
   engine::Ref<Arvelin::UITextTMP> _txtUpgradeCount;
+  // Type or main-ability label; type or limit line; the main ability value;
+  // grade and type.
+  engine::Ref<Arvelin::UITextTMP> _txtString1;
   engine::Ref<Arvelin::UITextTMP> _txtString2;
+  engine::Ref<Arvelin::UITextTMP> _txtMainAbilityValue;
+  engine::Ref<Arvelin::UITextTMP> _txtGrade;
   engine::Ref<Arvelin::UIImage> _imgUpArrow;
   engine::Ref<Arvelin::UITextTMP> _txtUpValue;
 
  private:
+  void SetTypeLines(const cItemData& item, eInventoryMode mode, const std::shared_ptr<const tbl::cShopBasicTable_Record>& shop);
   void SetLimitText(const std::shared_ptr<cItemData>& item, const std::shared_ptr<cCharacterData>& hero);
 };
 

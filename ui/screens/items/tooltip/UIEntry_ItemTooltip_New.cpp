@@ -58,9 +58,22 @@ std::string PeriodText(const tooltip::KeyText& t) {
 // ---- Basic group (name, refine count, limits and the power arrow).
 
 void UIEntry_ItemTooltipGroupBasic::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupBasic>& f) {
+  f.Field("_entryLock", &UIEntry_ItemTooltipGroupBasic::_entryLock,
+          std::function<UIEntry_Lock*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& at) {
+                auto* lock = t.Child(at)->AddComponent<UIEntry_Lock>();
+                lock->_btnLock = t.Widget<Arvelin::UIButton>(at + "/_btnLock");
+                lock->_imgOnIcon = t.Widget<Arvelin::UIImage>(at + "/_imgOnIcon");
+                lock->_imgOffIcon = t.Widget<Arvelin::UIImage>(at + "/_imgOffIcon");
+                return lock;
+              }));
   f.Field("_txtName", &UIEntry_ItemTooltipGroupBasic::_txtName);
   f.Field("_txtUpgradeCount", &UIEntry_ItemTooltipGroupBasic::_txtUpgradeCount);
+  f.Field("_imgBackGradeBG", &UIEntry_ItemTooltipGroupBasic::_imgBackGradeBG);
+  f.Field("_txtString1", &UIEntry_ItemTooltipGroupBasic::_txtString1);
   f.Field("_txtString2", &UIEntry_ItemTooltipGroupBasic::_txtString2);
+  f.Field("_txtMainAbilityValue", &UIEntry_ItemTooltipGroupBasic::_txtMainAbilityValue);
+  f.Field("_rtmAreaGrade/_txtGrade", &UIEntry_ItemTooltipGroupBasic::_txtGrade);
   f.Field("_imgUpArrow", &UIEntry_ItemTooltipGroupBasic::_imgUpArrow);
   f.Field("_txtUpValue", &UIEntry_ItemTooltipGroupBasic::_txtUpValue);
 }
@@ -80,9 +93,77 @@ void UIEntry_ItemTooltipGroupBasic::Setup(const engine::AnyArgs& args_) {
     _txtUpgradeCount->gameObject()->SetActive(!text.empty());
     _txtUpgradeCount->SetText(text);
   }
+  const eInventoryMode mode = more ? ArgOr(args_, 2, eInventoryMode::None) : eInventoryMode::None;
+  auto shop = ArgOr(args_, 3, std::shared_ptr<const tbl::cShopBasicTable_Record>{});
+  if (!shop) shop = ArgOr(args_, 3, std::shared_ptr<tbl::cShopBasicTable_Record>{});
+  if (_imgBackGradeBG && record) _imgBackGradeBG->SetColor(Extensions::GetItemGradeColor(*record));
+  if (_entryLock) {
+    // LOCK_ABLE set means the item cannot be locked.
+    const bool lockable = record && (record->ITEM_LIMIT_FLAG & static_cast<int32_t>(eNetItemLimitFunc::LOCK_ABLE)) == 0;
+    _entryLock->gameObject()->SetActive(lockable);
+    if (lockable) _entryLock->Setup(engine::AnyList{engine::Any(item), engine::Any(mode), engine::Any(hero)});
+  }
+  if (record) SetTypeLines(*item, mode, shop);
   if (record && record->ITEM_TYPE_01 == eItemType::EQUIP) SetLimitText(item, hero);
   // The arrow is drawn by the compare; a new set-up starts without it.
   SetUpArrow(0, false);
+}
+
+namespace {
+
+std::string Localize(std::string_view key) { return TableManager::GetLocalizeString(key, {}); }
+
+// The refine table's addition to the main ability at a refine step.
+int64_t RefineMainAbilityAddition(int64_t reinIndex, int32_t step) {
+  const auto* reins = TableManager::itemReinTable();
+  const auto* abilities = TableManager::itemReinAbilityTable();
+  std::shared_ptr<tbl::cReinTable_Record> rein;
+  std::shared_ptr<tbl::cReinAbilityTable_Record> ability;
+  if (step <= 0 || !reins || !reins->Records() || !abilities || !abilities->Records() ||
+      !reins->TryGetRecord(reinIndex, step, rein) || !rein || !abilities->TryGetRecord(rein->MAIN_ABILITY_INDEX, ability) ||
+      !ability)
+    return 0;
+  return ability->ABILITY_VALUE;
+}
+
+}  // namespace
+
+void UIEntry_ItemTooltipGroupBasic::SetTypeLines(const cItemData& item, eInventoryMode mode,
+                                                 const std::shared_ptr<const tbl::cShopBasicTable_Record>& shop) {
+  const auto& r = *item.ItemBasicTableRecord();
+  const std::string subType = Localize("ITEM_TYPE2_" + EnumText(r.ITEM_TYPE_02));
+  const std::string grade = Localize("ITEM_GRADE_" + EnumText(r.ITEM_GRADE_TYPE));
+  if (r.ITEM_TYPE_01 != eItemType::EQUIP) {
+    if (_txtString1) _txtString1->SetText(subType);
+    if (_txtMainAbilityValue) _txtMainAbilityValue->gameObject()->SetActive(false);
+    if (_txtString2) _txtString2->SetText(Localize("ITEM_TYPE1_" + EnumText(r.ITEM_TYPE_01)));
+    if (_txtGrade) _txtGrade->SetText(TableManager::GetGradeColorStringFormat(r.ITEM_GRADE_TYPE, {grade}));
+    return;
+  }
+  const auto* equips = TableManager::itemEquipTable();
+  std::shared_ptr<tbl::cItemEquipTable_Record> equip;
+  if (equips && equips->Records() && equips->TryGetRecord(item.Index(), equip) && equip) {
+    if (_txtString1) _txtString1->SetText(Localize("UI_ITEM_EQUIP_" + EnumText(equip->MAIN_ABILITY_TYPE)));
+    int64_t value = 0;
+    if (shop) {
+      value = equip->MAIN_ABILITY_VALUE;
+      if (shop->REIN_VALUE > 0) value += RefineMainAbilityAddition(equip->REIN_INDEX, shop->REIN_VALUE);
+    } else {
+      value = item.MainAbilityValue();
+      // Only an item made from the tables lacks its refine share; an owned
+      // one carries it already.
+      if (mode != eInventoryMode::Auction && item.Uid() == 0)
+        value += RefineMainAbilityAddition(equip->REIN_INDEX, item.RefineCount());
+    }
+    if (_txtMainAbilityValue) {
+      _txtMainAbilityValue->gameObject()->SetActive(true);
+      _txtMainAbilityValue->SetText(std::to_string(value));
+    }
+  }
+  if (_txtString2) _txtString2->SetText({});
+  if (_txtGrade)
+    _txtGrade->SetText(
+        TableManager::GetGradeColorStringFormat(r.ITEM_GRADE_TYPE, {grade + std::string(tooltip::TYPE_SEPARATOR) + subType}));
 }
 
 void UIEntry_ItemTooltipGroupBasic::SetLimitText(const std::shared_ptr<cItemData>& item,
