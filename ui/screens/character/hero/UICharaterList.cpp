@@ -20,6 +20,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/character/hero/UIEntry_CharacterList_New.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 
 namespace VORN {
@@ -28,6 +29,7 @@ namespace hero_list_types {
 VORN_REGISTER_TYPE(UISlot_PlayerCharacter)
 VORN_REGISTER_TYPE(UICharaterList)
 VORN_REGISTER_TYPE(UICharaterList_Vertical)
+VORN_REGISTER_TYPE(UIEntry_CharacterList_New)
 }  // namespace hero_list_types
 
 using TYPE = UISlot_CharacterItem::TYPE;

@@ -27,6 +27,7 @@
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
+#include "state/cSkillData.h"
 #include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cCharacterBasicTable.h"
@@ -35,6 +36,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
+#include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 #include "world/zone/ZoneWorld.h"
@@ -59,7 +61,7 @@ std::shared_ptr<tbl::cCharacterBasicTable_Record> HeroRow(int64_t index) {
                                                      tbl::cCharacterBasicTable_Key(index));
 }
 
-void SetShown(const engine::Ref<Arvelin::UIEntry>& entry, bool shown) {
+void SetShown(Arvelin::UIEntry* entry, bool shown) {
   if (!entry) return;
   if (shown) {
     entry->Show();
@@ -146,13 +148,13 @@ void UIEntry_CharacterInfo::Setup(const engine::AnyArgs& args_) {
   const int64_t hero = Extensions::ParseParameter<int64_t>(args_, index, 0);
   const bool hasSubOpen = args_ && args_->size() > 2;
   const eSubOpenType subOpen = Extensions::ParseParameter<eSubOpenType>(args_, index, eSubOpenType::None);
-  const bool heroChanged = hero != _currentSelectedCharacterIndex;
   SetCharIndex(hero);
   SetType(tab);
   ReturnPhotoZonePawn();
-  // The stage shows the hero the host shows: a new hero in the 3D view is
-  // rented again.
-  if (_isView3D && heroChanged) CreatePhotoZonePawn(hero, _charInfo);
+  // The set-up gave the stage's pawn back: in the 3D view the hero the host
+  // now shows is rented again, for a new hero as for a new tab (whose stance
+  // the panel then puts on it).
+  if (_isView3D) CreatePhotoZonePawn(hero, _charInfo);
   if (hasSubOpen) {
     // The level-up, promotion and skill windows open through the status and
     // skill entries, which stay empty places here.
@@ -183,6 +185,17 @@ void UIEntry_CharacterInfo::SetCharIndex(int64_t index) {
   if (DataManager* dm = DataManager::inst()) dm->TryGetCharacterData(index, _charInfo);
   if (_charPower) _charPower->Setup(engine::AnyList{engine::Any(_charInfo)});
   _tempCharInfo = _charInfo ? nullptr : cCharacterData::Make(0, 1, index);
+  if (_charCenterSkill) {
+    engine::Ref<UIEntry_CharacterInfo> self(this);
+    const UIEntry_CharacterCenterSkill::OnClickStance onStance = [self](auto stance) {
+      if (self) self->OnClick_Stance(std::move(stance));
+    };
+    const UIEntry_CharacterCenterSkill::OnClickSkill onSkill = [self](std::shared_ptr<cSkillData> skill, bool locked) {
+      if (self) self->OnClick_Skill(std::move(skill), locked);
+    };
+    _charCenterSkill->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo), engine::Any(onStance),
+                                            engine::Any(onSkill)});
+  }
   if (const auto row = HeroRow(index)) {
     DataManager* dm = DataManager::inst();
     const bool jp = dm && dm->OptionData().SoundLanguage() == eOptionSoundLanguage::VOICE_JP;
@@ -203,12 +216,26 @@ void UIEntry_CharacterInfo::SetType(TYPE type) {
   _type = type;
   const auto layout = TabLayout(type);
   if (!layout) return;
-  SetShown(_charWeapon, layout->weapon);
-  SetShown(_charCenterSkill, layout->centerSkill);
-  SetShown(_charStatus, layout->status);
-  SetShown(_charInven, layout->inven);
-  SetShown(_charStanceInfo, layout->stanceInfo);
-  SetShown(_charSkillInfo, layout->skillInfo);
+  SetShown(_charWeapon.Get(), layout->weapon);
+  SetShown(_charCenterSkill.Get(), layout->centerSkill);
+  SetShown(_charStatus.Get(), layout->status);
+  SetShown(_charInven.Get(), layout->inven);
+  SetShown(_charStanceInfo.Get(), layout->stanceInfo);
+  SetShown(_charSkillInfo.Get(), layout->skillInfo);
+}
+
+// The stance and skill details are hosted entries of the skill screens.
+void UIEntry_CharacterInfo::OnClick_Stance(std::shared_ptr<const tbl::cStanceBasicTable_Record>) {
+  SetShown(_charStanceInfo.Get(), true);
+  SetShown(_charSkillInfo.Get(), false);
+}
+
+void UIEntry_CharacterInfo::OnClick_Skill(std::shared_ptr<cSkillData> skill, bool isSkillLock) {
+  SetShown(_charStanceInfo.Get(), false);
+  if (_charSkillInfo && skill)
+    _charSkillInfo->Setup(engine::AnyList{engine::Any(skill->TableIndex()), engine::Any(skill->Level()),
+                                          engine::Any(_charInfo), engine::Any(isSkillLock)});
+  SetShown(_charSkillInfo.Get(), true);
 }
 
 engine::Routine UIEntry_CharacterInfo::LoadCharImg(int64_t index) {
@@ -464,6 +491,7 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   go.SetActive(false);
   auto* info = WidgetWithFieldsAt<UIEntry_CharacterInfo>(t, path);
   info->_charPower = WidgetWithFieldsAt<UIEntry_CharacterPower>(t, path + "/_charPower");
+  info->_charCenterSkill = BuildCharacterCenterSkillAt(t, path + "/_charCenterSkill");
   // The two views form a group: one is on, the 2D portrait at first.
   auto* views = go.AddComponent<engine::ToggleGroup>();
   const bool view3D = t.Value("view3D", false);

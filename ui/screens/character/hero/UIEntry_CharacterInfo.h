@@ -34,9 +34,12 @@ class BarrackInputManager;
 class cCharacterData;
 class PhotoZone;
 class PlayerPawn;
+class cSkillData;
+class UIEntry_CharacterCenterSkill;
 class UIEntry_CharacterPower;
 namespace tbl {
 struct cCharacterResourceTable_Record;
+struct cStanceBasicTable_Record;
 }
 
 // Which sub-entries a tab shows (true) or hides; a tab of None changes none.
@@ -75,6 +78,8 @@ class UIEntry_CharacterInfo : public Arvelin::UIEntry {
   void CreateCharacterPhotoZone(int64_t index, int64_t costumeIndex);
   engine::Routine PhotoZonePawnChangeStance(int64_t stanceIndex);
   void PlayVoice();
+  void OnClick_Stance(std::shared_ptr<const tbl::cStanceBasicTable_Record> stance);
+  void OnClick_Skill(std::shared_ptr<cSkillData> skill, bool isSkillLock);
 
   TYPE type() const { return _type; }
   int64_t currentIndex() const { return _currentSelectedCharacterIndex; }
@@ -89,9 +94,9 @@ class UIEntry_CharacterInfo : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIToggle> _tgl2DCharacter;
   engine::Ref<Arvelin::UIToggle> _tgl3DCharacter;
   engine::Ref<UIEntry_CharacterPower> _charPower;
+  engine::Ref<UIEntry_CharacterCenterSkill> _charCenterSkill;
   // Hosted entries of the item, skill, stance, status and inventory screens.
   engine::Ref<Arvelin::UIEntry> _charWeapon;
-  engine::Ref<Arvelin::UIEntry> _charCenterSkill;
   engine::Ref<Arvelin::UIEntry> _charStatus;
   engine::Ref<Arvelin::UIEntry> _charInven;
   engine::Ref<Arvelin::UIEntry> _charStanceInfo;

@@ -16,6 +16,7 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
 #include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "world/manager/WorldClasses.h"
@@ -187,6 +188,57 @@ TEST_F(HeroPanelTest, ExpiredCompleteCollectionsLoseTheirShownBonusAtTheOpening)
   EXPECT_EQ(collections.LimitCollectionIdxs(), (std::vector<int64_t>{502, 503}))
       << "only the complete expired one goes; the incomplete and the unreadable stay";
   EXPECT_GE(CountErrors("end date \"end of spring\" unreadable"), 1u);
+}
+
+// The skill tab's centre: each stance of the hero with the row of its owned
+// skills; a locked stance locks its row; a skill change redraws it.
+TEST_F(HeroPanelTest, TheSkillTabShowsEachStanceWithItsSkillRowAndFollowsSkillChanges) {
+  namespace NP = VORN::NetPacket;
+  state.Hero(9004, 102, 12);
+  auto stance = [](int64_t idx, bool locked) {
+    auto s = std::make_shared<NP::sNetStanceInfoT>();
+    s->StanceIdx = idx;
+    s->IsLock = locked;
+    return s;
+  };
+  auto skill = [](int64_t idx, int16_t level) {
+    auto s = std::make_shared<NP::sNetSkillBaseT>();
+    s->Idx = idx;
+    s->Level = level;
+    return s;
+  };
+  state.Last().StanceList = {stance(5001, false), stance(5002, true)};
+  state.Last().ActiveSkillList = {skill(50011, 3), skill(50012, 1), skill(50021, 2)};
+  state.Apply();
+  auto* panel = OpenPanel(engine::AnyList{Owned(9004)});
+  ASSERT_NE(panel, nullptr);
+  VORN::UIEntry_CharacterCenterSkill* centre = panel->_charInfo->_charCenterSkill.Get();
+  ASSERT_NE(centre, nullptr) << "the tab host's template builds the skill centre";
+  EXPECT_FALSE(Shown(centre)) << "not on the character tab";
+  ASSERT_TRUE(Click(panel->_tglSkillTab.Get()));
+  EXPECT_TRUE(Shown(centre));
+  auto row = [](const auto& slots) {
+    std::vector<std::string> out;
+    for (const auto& slot : slots)
+      out.push_back(Text(slot->_txtLevel.Get()) + (Shown(slot->_skillLock.Get()) ? " locked" : ""));
+    return out;
+  };
+  // The first stance has three skills (the battle power gives a skill the
+  // hero lacks level 1): the fourth place is empty.
+  EXPECT_EQ(row(centre->_skillSlots01), (std::vector<std::string>{"LV.3", "LV.1", "LV.1", ""}));
+  EXPECT_EQ(row(centre->_skillSlots02), (std::vector<std::string>{"LV.2 locked", "", "", ""}));
+  EXPECT_FALSE(centre->_stanceIcon[0]->IsStanceLock());
+  EXPECT_TRUE(centre->stanceIcon2()->IsStanceLock());
+  EXPECT_EQ(centre->GetSkillSlotBtn(0), centre->_skillSlots01[0]->GetButton());
+  Owned(9004)->SetupSkillLevel(50012, 4);
+  VORN::EventManager::inst()->OnSkillUpdateEvent(9003);  // another hero's
+  Tick();
+  EXPECT_EQ(Text(centre->_skillSlots01[1]->_txtLevel.Get()), "LV.1");
+  VORN::EventManager::inst()->OnSkillUpdateEvent(9004);
+  Tick();
+  EXPECT_EQ(Text(centre->_skillSlots01[1]->_txtLevel.Get()), "LV.4");
+  ASSERT_TRUE(Click(panel->_tglCharacterTab.Get()));
+  EXPECT_FALSE(Shown(centre));
 }
 
 // The 3D view: the world's preview stage from the client's template.

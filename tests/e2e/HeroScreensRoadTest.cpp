@@ -1,0 +1,214 @@
+// The hero screens in the booted client on the field, against the game peer:
+// the player opens the hero panel from the field menu, picks other heroes
+// from its list and turns the 3D view on; a level-up the server pushes for
+// a fielded hero reaches the field screen's battle-power notice. None of it
+// asks the game server for anything.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/WorldControl.h"
+#include "pawns/core/CharacterPawn.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
+#include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/PhotoZone.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using VORN::UIPanel_CharacterManage_New;
+using Menu = VORN::runmain::eMenuButton;
+
+// A press straight to the widget's handlers: the field screen's template lays
+// its menu out on top of each other. Only a live widget takes it.
+bool Tap(engine::Component* widget) {
+  if (!widget || !widget->gameObject()->activeInHierarchy()) return false;
+  engine::UITestDriver::Press(widget->gameObject());
+  return true;
+}
+
+std::string Text(const engine::Component* label) {
+  if (const auto* text = dynamic_cast<const engine::Text*>(label)) return text->text();
+  return {};
+}
+
+UIPanel_CharacterManage_New* ShownPanel() {
+  auto* panel = VORN::UIManager::GetWindow<UIPanel_CharacterManage_New>();
+  return panel && panel->gameObject()->activeInHierarchy() ? panel : nullptr;
+}
+
+uint64_t SelectedUid(UIPanel_CharacterManage_New& panel) {
+  const auto& hero = panel.currentSelectedCharData();
+  return hero ? hero->Uid() : 0;
+}
+
+TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevelUpNoticeArrives) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-heroes-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double openedAt = -1, phaseAt = 0, pressedAt = 0;
+  int rows = 0;
+  uint64_t other = 0, fielded = 0;
+  std::vector<uint64_t> picked;
+  int knightLevel = 0;
+  int64_t staged = 0, restaged = 0;
+  std::string notice, failure, waited = "the field";
+  vorn::e2e::Script script;
+  // The notice lives for a few seconds whatever the panel does: look every frame.
+  auto look = [&] {
+    if (VORN::DataManager* dm = VORN::DataManager::inst())
+      if (const auto knight = dm->GetHaveCharacterData(7000001)) knightLevel = knight->Level();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UISystem_CharacterLevelUpHud>();
+    if (!hud || !notice.empty()) return;
+    for (const auto& slot : hud->_slots)
+      if (slot && slot->gameObject()->activeInHierarchy() && !Text(slot->_txtChangePower.Get()).empty())
+        notice = Text(slot->_txtChangePower.Get()) + " " + Text(slot->_txtCombatPower.Get());
+  };
+  script.each = [&](double) { look(); };
+  // Buttons take a press only some time after the last one: a second apart.
+  auto tap = [&](engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Tap(widget)) return false;
+    pressedAt = now;
+    return true;
+  };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  script.then = [&](double now) {
+    look();
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case 0: {
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
+          return false;
+        waited = "the drop menu";
+        // The hero button sits in the drop menu: a press a second until it opens.
+        if (hud->IsOpenDropMenu()) {
+          next(now);
+        } else {
+          tap(hud->MenuButton(Menu::DropMenuOpen), now);
+        }
+        return false;
+      }
+      case 1: {
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        Arvelin::UIButton* hero = hud ? hud->MenuButton(Menu::HeroMain) : nullptr;
+        waited = std::string("the hero button: ") + (hero ? "made" : "missing") +
+                 (hero && hero->gameObject()->activeSelf() ? ", active" : ", inactive") +
+                 (hero && hero->gameObject()->activeInHierarchy() ? " in the hierarchy" : "") +
+                 (hud && hud->IsOpenDropMenu() ? ", menu open" : ", menu closed");
+        if (ShownPanel()) {
+          next(now);
+        } else {
+          tap(hero, now);
+        }
+        return false;
+      }
+      case 2: {
+        UIPanel_CharacterManage_New* panel = ShownPanel();
+        if (!panel || !panel->CharacterList()) return false;
+        if (openedAt < 0) openedAt = now;
+        VORN::UICharaterList& list = *panel->CharacterList();
+        rows = list.totalCount;
+        const uint64_t leader = SelectedUid(*panel);
+        if (picked.empty()) picked.push_back(leader);
+        // Another hero the carousel shows, one without a model on the field.
+        waited = "a second hero in view";
+        for (uint64_t uid = 7000004; uid <= 7000012 && !other; ++uid)
+          if (list.CellOf(uid)) other = uid;
+        if (!other || !tap(list.CellOf(other)->BtnSelected(), now)) return false;
+        next(now);
+        return false;
+      }
+      case 3: {
+        UIPanel_CharacterManage_New* panel = ShownPanel();
+        if (!panel || SelectedUid(*panel) != other) return false;
+        if (picked.size() == 1) picked.push_back(other);
+        // Then a fielded hero other than the leader, whose model the field has.
+        waited = "a fielded hero in view";
+        for (uint64_t uid : {uint64_t{7000002}, uint64_t{7000003}})
+          if (!fielded && panel->CharacterList()->CellOf(uid)) fielded = uid;
+        if (!fielded || !tap(panel->CharacterList()->CellOf(fielded)->BtnSelected(), now)) return false;
+        next(now);
+        return false;
+      }
+      case 4: {
+        UIPanel_CharacterManage_New* panel = ShownPanel();
+        if (!panel || SelectedUid(*panel) != fielded || !panel->_charInfo) return false;
+        if (picked.size() == 2) picked.push_back(fielded);
+        waited = "the 3D toggle";
+        if (!tap(panel->_charInfo->_tgl3DCharacter.Get(), now)) return false;
+        next(now);
+        return false;
+      }
+      case 5: {
+        UIPanel_CharacterManage_New* panel = ShownPanel();
+        auto* stage = wm ? dynamic_cast<VORN::PhotoZone*>(wm->PhotoZone()) : nullptr;
+        if (!panel || !panel->_charInfo->isView3D() || !stage || !stage->Pawn()) return false;
+        staged = stage->Pawn()->TableIndex();
+        if (!tap(panel->_tglSkillTab.Get(), now)) return false;
+        next(now);
+        return false;
+      }
+      case 6: {
+        // The tab's set-up gave the pawn back; the stage holds the hero again.
+        UIPanel_CharacterManage_New* panel = ShownPanel();
+        auto* stage = wm ? dynamic_cast<VORN::PhotoZone*>(wm->PhotoZone()) : nullptr;
+        if (!panel || panel->currentTab() != UIPanel_CharacterManage_New::TYPE::Skill || !stage || !stage->Pawn())
+          return false;
+        restaged = stage->Pawn()->TableIndex();
+        next(now);
+        return false;
+      }
+      default: return !notice.empty() || now > phaseAt + 15;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("heroes"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 7)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(rows, 12) << "the carousel lists every hero of the family";
+  EXPECT_EQ(picked, (std::vector<uint64_t>{7000001, other, fielded})) << "opened on the leader, then the picks";
+  const int64_t model = static_cast<int64_t>(fielded - 7000000 + 1000);
+  EXPECT_EQ(staged, model) << "the picked hero stands on the preview stage\n" << run.log;
+  EXPECT_EQ(restaged, model) << "and again after the switch to the skill tab";
+  EXPECT_EQ(knightLevel, 11) << "the push reached the knight";
+  EXPECT_EQ(notice.substr(0, 1), "+") << "the knight's level-up reached the field screen's notice: " << notice
+                                      << " (last phase from " << phaseAt << " s to " << run.seconds << " s)\n"
+                                      << run.log;
+  // What the game server heard once the panel was open, it had heard before.
+  std::set<std::string> before, after;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game" || e.request == "Ping") continue;
+    (e.time < openedAt ? before : after).insert(e.request);
+  }
+  for (const auto& name : after) EXPECT_TRUE(before.count(name)) << "the hero screens asked the game server: " << name;
+}
+
+}  // namespace
