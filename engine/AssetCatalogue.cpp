@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <unordered_set>
 
 #include "engine/AnimatorController.h"
@@ -64,6 +65,7 @@ struct CatalogueState {
   std::vector<std::unique_ptr<Entry>> entries;
   std::map<std::string, Entry*, std::less<>> byKey;
   std::map<std::string, std::string, std::less<>> failures;
+  std::set<std::string, std::less<>> held;
   std::vector<Pending> pending;
   std::unordered_set<uint64_t> instances;
   std::string contentFolder = "content";
@@ -412,6 +414,19 @@ void AssetCatalogue::InjectFailure(std::string key, std::string error) { C().fai
 
 void AssetCatalogue::ClearFailures() { C().failures.clear(); }
 
+void AssetCatalogue::Hold(std::string key) { C().held.insert(std::move(key)); }
+
+void AssetCatalogue::ReleaseHeld(std::string_view key) {
+  CatalogueState& c = C();
+  if (auto it = c.held.find(key); it != c.held.end()) c.held.erase(it);
+}
+
+int AssetCatalogue::PendingCount(std::string_view key) {
+  int n = 0;
+  for (const auto& p : C().pending) n += p.op && p.op->key() == key ? 1 : 0;
+  return n;
+}
+
 GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
   if (!original || original->IsDestroyed()) {
     Log::Error("The Object you want to instantiate is null.");
@@ -435,7 +450,7 @@ void RunCompletions() {
   std::vector<Pending> due;
   size_t out = 0;
   for (auto& p : c.pending) {
-    if (p.dueFrame <= frame) {
+    if (p.dueFrame <= frame && !c.held.count(p.op->key())) {
       due.push_back(std::move(p));
     } else {
       c.pending[out++] = std::move(p);
@@ -494,6 +509,7 @@ void ResetScenesAndAssets() {
   c.entries.clear();
   c.byKey.clear();
   c.failures.clear();
+  c.held.clear();
   c.pending.clear();
   c.instances.clear();
   c.contentFolder = "content";

@@ -141,6 +141,12 @@ class AssetCatalogue {
   // Loads and instantiations of `key` end failed with `error`.
   static void InjectFailure(std::string key, std::string error = "injected failure");
   static void ClearFailures();
+  // Loads and instantiations of `key` stay pending until ReleaseHeld(key):
+  // a test then lets them end in the order it chooses.
+  static void Hold(std::string key);
+  static void ReleaseHeld(std::string_view key);
+  // Requests of `key` still waiting for their end.
+  static int PendingCount(std::string_view key);
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 // Stats, hero order, item names, reset moments, guild marks and rounding.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "framework/MyDebug.h"
 #include "runtime/Exceptions.h"
 #include "shell/ClientStateServices.h"
+#include "shell/ScoutShopIndex.h"
 #include "shell/Utils.h"
+#include "tables/TableGeneration.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/gen/cCharacterBasicTable.h"
@@ -17,6 +20,21 @@
 #include "tables/gen/cSystemValueTable.h"
 
 namespace VORN {
+
+std::shared_ptr<tbl::cShopBasicTable_Record> ScoutShopRecord(int64_t characterIndex) {
+  // Kept while no table has changed since it was filled.
+  static uint64_t filledAt = ~uint64_t{0};
+  static std::unordered_map<int64_t, std::shared_ptr<tbl::cShopBasicTable_Record>> rows;
+  if (filledAt != Arvelin::TableGeneration()) {
+    rows.clear();
+    if (const cShopBasicTable* t = TableManager::shopBasicTable(); t && t->Records())
+      for (const auto& entry : *t->Records())
+        if (entry.value && entry.value->SHOP_TYPE == eShopType::SEMI_GACHA) rows.try_emplace(entry.value->ITEM_INDEX, entry.value);
+    filledAt = Arvelin::TableGeneration();
+  }
+  const auto it = rows.find(characterIndex);
+  return it == rows.end() ? nullptr : it->second;
+}
 
 namespace {
 
@@ -36,13 +54,7 @@ std::shared_ptr<tbl::cCharacterBasicTable_Record> CharacterRecord(int64_t index)
   return r;
 }
 
-std::shared_ptr<tbl::cShopBasicTable_Record> ScoutRecord(int64_t characterIndex) {
-  const cShopBasicTable* t = TableManager::shopBasicTable();
-  if (!t || !t->Records()) return nullptr;
-  for (const auto& entry : *t->Records())
-    if (entry.value->SHOP_TYPE == eShopType::SEMI_GACHA && entry.value->ITEM_INDEX == characterIndex) return entry.value;
-  return nullptr;
-}
+std::shared_ptr<tbl::cShopBasicTable_Record> ScoutRecord(int64_t characterIndex) { return ScoutShopRecord(characterIndex); }
 
 std::string SystemText(std::string_view key) {
   const cSystemValueTable* t = TableManager::systemValueTable();

@@ -8,6 +8,7 @@
 #include "startup/UIPanel_BarrackMain.h"
 #include "startup/UIPanel_BarrackMakeTeam_New.h"
 #include "startup/UIPanel_BarrackStartTeam_New.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 #include "startup/UIPopup_FamilyCreate.h"
 #include "startup/UIPopup_ChangeGroupName.h"
 #include "state/DataManager.h"
@@ -174,6 +175,8 @@ void RegisterBarrackWindows() {
   RegisterStartTeamTemplates();
   RegisterMakeTeamTemplates();
   RegisterCharacterIconTemplates();
+  // The team maker's hero list and its cell.
+  RegisterHeroListTemplates();
 }
 
 bool BarrackGameWindows::IsFamilyCreateDone() {

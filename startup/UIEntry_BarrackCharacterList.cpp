@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/Extensions.h"
-#include "startup/UICharaterList.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 
 namespace VORN {
 

@@ -16,7 +16,7 @@
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "messages/common/Enums_generated.h"
-#include "startup/UICharaterList.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 
 namespace engine {

@@ -12,6 +12,7 @@
 #include "startup/UIPanel_StartMain.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cServerNameTable.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
@@ -205,29 +206,9 @@ void RegisterServerSelectTemplates() {
                       popup._toggleMyCharacterServerTab.Get()}) {
       if (tab) tab->SetGroup(tabs);
     }
-    // A vertical loop list of rows: view, content sized by its layout.
-    engine::GameObject* root = t.Child("_scrollRectServerList");
-    root->GetComponent<engine::RectTransform>()->SetSizeDelta({600, 400});
-    root->AddComponent<engine::Image>();
-    engine::GameObject* view = t.Child("_scrollRectServerList/Viewport");
-    auto* viewRect = view->GetComponent<engine::RectTransform>();
-    viewRect->StretchToParent();
-    engine::GameObject* content = t.Child("_scrollRectServerList/Viewport/Content");
-    auto* contentRect = content->GetComponent<engine::RectTransform>();
-    contentRect->SetAnchors({0, 1}, {1, 1});
-    contentRect->SetPivot({0.5f, 1});
-    contentRect->SetSizeDelta({0, 0});
-    content->AddComponent<engine::ContentSizeFitter>()->verticalFit =
-        engine::ContentSizeFitter::FitMode::PreferredSize;
-    auto* group = content->AddComponent<engine::VerticalLayoutGroup>();
-    group->childControlWidth = group->childControlHeight = true;
-    group->childForceExpandWidth = true;
-    group->childForceExpandHeight = false;
-    auto* list = root->AddComponent<UILoopVerticalScrollRect>();
-    list->SetContent(contentRect);
-    list->SetViewport(viewRect);
-    list->objectPool()->SetObjectPoolItem(static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kRowTemplate)));
-    popup._scrollRectServerList = list;
+    // A vertical loop list of rows over a backdrop that takes the drags.
+    popup._scrollRectServerList = BuildLoopList<UILoopVerticalScrollRect>(t, "_scrollRectServerList", {kRowTemplate, {600, 400}});
+    t.Child("_scrollRectServerList")->AddComponent<engine::Image>();
   });
 }
 

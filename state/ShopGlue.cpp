@@ -13,6 +13,8 @@
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
 #include "shell/Utils.h"
+#include "shell/ScoutShopIndex.h"
+#include "shell/ScoutShopIndex.h"
 #include "state/DataManager.h"
 #include "state/StateHelpers.h"
 #include "tables/TableManager.h"
@@ -257,11 +259,7 @@ void DataManager::NewRandomBoxPoint(int64_t productIndex) {
 bool DataManager::IsPossibleScoutChar(int64_t characterIndex) const {
   const auto hero = detail::Row(TableManager::characterBasicTable(), characterIndex);
   if (!hero || hero->CHARACTER_TYPE != eNetCharacterType::COLLECT || HasCharacter(characterIndex)) return false;
-  const auto* shop = TableManager::shopBasicTable();
-  if (!shop) return false;
-  const auto product = shop->Find([characterIndex](const std::shared_ptr<tbl::cShopBasicTable_Record>& r) {
-    return r && r->ITEM_INDEX == characterIndex && r->SHOP_TYPE == eShopType::SEMI_GACHA;
-  });
+  const auto product = ScoutShopRecord(characterIndex);
   if (!product) return false;
   const std::pair<eNetShopBuyConditionType, int64_t> conditions[] = {
       {product->CONDITION_TYPE_1, product->CONDITION_VALUE_1},

@@ -4,6 +4,7 @@
 
 #include "messages/c2s/Guild_records.h"
 #include "messages/common/GuildRecords_records.h"
+#include "shell/ClientStateServices.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "shell/Utils.h"
@@ -271,7 +272,40 @@ class StateClientState final : public IClientState {
   }
 };
 
+// The shell's questions about the account (the hero order's team and decks).
+class StateClientStateServices final : public ClientStateServices {
+ public:
+  bool IsUserPawnDataFromIdx(int64_t idx_) override {
+    DataManager* dm = DataManager::inst();
+    return dm && dm->IsUserPawnDataFromIdx(idx_);
+  }
+  bool IsArenaDeckChar(uint64_t charUid_) override {
+    DataManager* dm = DataManager::inst();
+    return dm && dm->IsArenaDeckChar(charUid_);
+  }
+  int32_t ArenaDeckSlotIndex(uint64_t charUid_) override {
+    DataManager* dm = DataManager::inst();
+    return dm ? dm->ArenaDeckSlotIndex(charUid_) : -1;
+  }
+  bool TryFindGuildBattleDeck(uint64_t charuid_, int32_t& deckNum_, int32_t& slotNum_) override {
+    deckNum_ = slotNum_ = -1;
+    DataManager* dm = DataManager::inst();
+    return dm && dm->TryFindGuildBattleDeck(charuid_, deckNum_, slotNum_);
+  }
+  int64_t curMapIndex() override {
+    DataManager* dm = DataManager::inst();
+    return dm ? dm->curMapIndex() : 0;
+  }
+  void UseChargeItem(int64_t limitMapIndex_,
+                     const std::vector<std::shared_ptr<tbl::cItemFunctionTable_Record>>& records,
+                     std::function<void()> action_) override {
+    if (DataManager* dm = DataManager::inst()) dm->UseChargeItem(limitMapIndex_, records, std::move(action_));
+  }
+};
+
 }  // namespace
+
+std::shared_ptr<ClientStateServices> MakeClientStateServices() { return std::make_shared<StateClientStateServices>(); }
 
 std::shared_ptr<IClientState> MakeClientStateService() { return std::make_shared<StateClientState>(); }
 

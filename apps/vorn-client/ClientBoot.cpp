@@ -37,8 +37,7 @@
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIServices.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
-#include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
-#include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/ScreenTemplates.h"
 #include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
@@ -252,9 +251,8 @@ void Boot(Player* player, LineSink sink) {
     withUI.world = &VORN::NetWorldManager();
     VORN::NetworkManager::inst().SetServices(withUI);
   });
-  VORN::RegisterJukeBoxTemplates();
   VORN::RegisterRunMainTemplates();
-  VORN::RegisterGuildBattleWindowTemplates();
+  VORN::RegisterScreenTemplates();
   VORN::GameServices::Set(services);
   VORN::Utils::SetPopupServices(std::make_shared<ConsolePopups>(std::make_shared<AppPopupBackEnd>()));
   InstallClientSeams();

@@ -43,6 +43,7 @@
 #include "ui/hud/panel/HudSmallWidgets.h"
 #include "startup/AnalyticsManager.h"
 #include "state/DataManager.h"
+#include "state/StateRegistration.h"
 #include "state/models/ModelServices.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
@@ -89,36 +90,6 @@ class WorldAutoMoveAnswer final : public VORN::IAutoMoveWorld {
 
  private:
   rx::ReactiveProperty<VORN::AUTO_MOVE_TYPE> _none{VORN::AUTO_MOVE_TYPE::None};
-};
-
-class StateClientStateServices final : public VORN::ClientStateServices {
- public:
-  bool IsUserPawnDataFromIdx(int64_t idx_) override {
-    DataManager* dm = DataManager::inst();
-    return dm && dm->IsUserPawnDataFromIdx(idx_);
-  }
-  bool IsArenaDeckChar(uint64_t charUid_) override {
-    DataManager* dm = DataManager::inst();
-    return dm && dm->IsArenaDeckChar(charUid_);
-  }
-  int32_t ArenaDeckSlotIndex(uint64_t charUid_) override {
-    DataManager* dm = DataManager::inst();
-    return dm ? dm->ArenaDeckSlotIndex(charUid_) : -1;
-  }
-  bool TryFindGuildBattleDeck(uint64_t charuid_, int32_t& deckNum_, int32_t& slotNum_) override {
-    deckNum_ = slotNum_ = -1;
-    DataManager* dm = DataManager::inst();
-    return dm && dm->TryFindGuildBattleDeck(charuid_, deckNum_, slotNum_);
-  }
-  int64_t curMapIndex() override {
-    DataManager* dm = DataManager::inst();
-    return dm ? dm->curMapIndex() : 0;
-  }
-  void UseChargeItem(int64_t limitMapIndex_,
-                     const std::vector<std::shared_ptr<VORN::tbl::cItemFunctionTable_Record>>& records,
-                     std::function<void()> action_) override {
-    if (DataManager* dm = DataManager::inst()) dm->UseChargeItem(limitMapIndex_, records, std::move(action_));
-  }
 };
 
 // The party and guild channels of the chat.
@@ -315,7 +286,7 @@ void AddStateNetServices(VORN::NetServices& services) {
 std::shared_ptr<VORN::IGameAnalytics> MakeGameAnalytics() { return std::make_shared<AppGameAnalytics>(); }
 
 void InstallClientSeams() {
-  VORN::ClientStateServices::Set(std::make_shared<StateClientStateServices>());
+  VORN::ClientStateServices::Set(VORN::MakeClientStateServices());
   VORN::InstallUISeams();
   if (DataManager* dm = DataManager::inst()) {
     VORN::StateServices services = dm->Services();

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,11 +105,24 @@ class WidgetFields {
   using Binder = std::function<void(TemplateContext&, T&)>;
 
   // A member of T or of one of its bases.
+  // A widget that is nothing without parts of its owner's template (a
+  // recycling list without its cell) declares `kNeedsTemplateParts`; as a
+  // plain field it is recorded in unbuilt(), and registration refuses it.
   template <class W, class B>
   void Field(std::string name, Ref<W> B::*member) {
     static_assert(std::is_base_of_v<B, T>);
+    if constexpr (requires { W::kNeedsTemplateParts; }) unbuilt_.push_back(name);
     names_.push_back(name);
     binders_.push_back([name, member](TemplateContext& t, T& owner) { owner.*member = t.Widget<W>(name); });
+  }
+  // A field whose widget `build` makes at the child `name`, with its parts.
+  template <class W, class B>
+  void Field(std::string name, Ref<W> B::*member, std::function<W*(TemplateContext&, const std::string&)> build) {
+    static_assert(std::is_base_of_v<B, T>);
+    names_.push_back(name);
+    binders_.push_back([name, member, build = std::move(build)](TemplateContext& t, T& owner) {
+      owner.*member = build(t, name);
+    });
   }
   template <class W, size_t N, class B>
   void Field(std::string name, std::array<Ref<W>, N> B::*member) {
@@ -120,12 +134,15 @@ class WidgetFields {
   }
   // The child paths, in declaration order.
   const std::vector<std::string>& names() const { return names_; }
+  // The fields declared without the parts their widget needs.
+  const std::vector<std::string>& unbuilt() const { return unbuilt_; }
   void Bind(TemplateContext& t, T& owner) const {
     for (const Binder& b : binders_) b(t, owner);
   }
 
  private:
   std::vector<std::string> names_;
+  std::vector<std::string> unbuilt_;
   std::vector<Binder> binders_;
 };
 
@@ -143,8 +160,17 @@ class Templates {
   // The default template of T under its class name: `prepare` first (the
   // parts the class's base expects on the root), then T with one child per
   // declared field (T::DeclareFields, when it has one), then `finish`.
+  // A field declared without its widget's parts throws std::logic_error here,
+  // at the boot's registration, not at the first opening.
   template <class T>
   static void RegisterDefault(Builder prepare = {}, std::function<void(TemplateContext&, T&)> finish = {}) {
+    if constexpr (requires(WidgetFields<T>& f) { T::DeclareFields(f); }) {
+      WidgetFields<T> fields;
+      T::DeclareFields(fields);
+      if (!fields.unbuilt().empty())
+        throw std::logic_error(std::string(T::StaticType().name) + ": " + fields.unbuilt().front() +
+                               " is declared without the parts its template must build");
+    }
     Register<T>([prepare = std::move(prepare), finish = std::move(finish)](TemplateContext& t) {
       if (prepare) prepare(t);
       T* owner = t.root().AddComponent<T>();

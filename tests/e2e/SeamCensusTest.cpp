@@ -19,8 +19,14 @@
 #include "messages/c2s/Growth_records.h"
 #include "net/tcp/NetworkManager.h"
 #include "presentation/input/InputManager.h"
+#include "engine/AssetCatalogue.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
+#include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
+#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -64,8 +70,9 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   bool fieldScreen = false;
   bool expansionClasses = false;
   bool modelClasses = false;
+  std::vector<std::string> heroScreensMissing;
   script.then = [&census, &floatingLayer, &inputManagerMade, &fieldScreen, &expansionClasses, &modelClasses,
-                 attribution](double) {
+                 &heroScreensMissing, attribution](double) {
     census = vorn::client::SeamCensus();
     // The floating layer answers the pawns' plate question: the boot made it.
     floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
@@ -76,6 +83,19 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
     expansionClasses = engine::ComponentRegistry::Find("MonsterPawnExpansion_Template") != nullptr;
     // And the pet and hero model classes.
     modelClasses = engine::ComponentRegistry::Find("PetModel") && engine::ComponentRegistry::Find("SubWeaponPawnModel");
+    // The hero screens open by class name (the field menu, hot keys, the
+    // client state's power window, the field screen's notices): each is its
+    // own class with its template, and so is the world's preview stage.
+    const std::pair<const char*, const engine::TypeInfo*> heroScreens[] = {
+        {"UIPanel_CharacterManage_New", &VORN::UIPanel_CharacterManage_New::StaticType()},
+        {"UIPopup_CharacterListFilter", &VORN::UIPopup_CharacterListFilter::StaticType()},
+        {"UISystem_CharacterLevelUpHud", &VORN::UISystem_CharacterLevelUpHud::StaticType()},
+        {"UISystem_CharacterPowerUpgrade", &VORN::UISystem_CharacterPowerUpgrade::StaticType()},
+        {"UISlot_PlayerCharacter", &VORN::UISlot_PlayerCharacter::StaticType()}};
+    for (const auto& [name, type] : heroScreens)
+      if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
+        heroScreensMissing.emplace_back(name);
+    if (!engine::AssetCatalogue::ContainsKey("PhotoZone")) heroScreensMissing.emplace_back("PhotoZone");
     engine::PlatformServices::SetAttribution(attribution);
     auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
     levelUp->Level = 31;
@@ -108,6 +128,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   EXPECT_TRUE(fieldScreen) << "the boot registered no field screen";
   EXPECT_TRUE(expansionClasses) << "the boot registered no presentation script classes";
   EXPECT_TRUE(modelClasses) << "the boot registered no pet or hero model classes";
+  EXPECT_EQ(heroScreensMissing, std::vector<std::string>{}) << "hero screens without their class or template";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "BarrackTestSupport.h"
 
 #include "startup/UIEntry_BarrackCharacterList.h"
-#include "startup/UICharaterList.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 #include "tests/ui/LoopListScene.h"
 
 namespace {

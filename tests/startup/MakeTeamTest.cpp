@@ -30,8 +30,10 @@ class MakeTeamTest : public BarrackTest {
     LoadRows(TM::contentsOpenTable(), R"([
       {"CONTENTS_INDEX":17,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":5},
       {"CONTENTS_INDEX":20,"CONDITION_TYPE_01":"FAMILY_LEVEL","CONDITION_VALUE_01":10}])");
-    LoadRows(TM::characterBasicTable(), R"([{"CHARACTER_INDEX":100,"CHARACTER_NAME_STRKEY":"HERO_100"},
-      {"CHARACTER_INDEX":101},{"CHARACTER_INDEX":102}])");
+    // Heroes the lists show (view type VIEW).
+    LoadRows(TM::characterBasicTable(), R"([
+      {"CHARACTER_INDEX":100,"CHARACTER_NAME_STRKEY":"HERO_100","CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1},
+      {"CHARACTER_INDEX":101,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1},{"CHARACTER_INDEX":102,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1}])");
     for (uint64_t uid : {A, B, C}) {
       const int64_t index = 100 + static_cast<int64_t>(uid - A);
       data->HaveCharacterDatas().Add(uid, VORN::cCharacterData::Make(uid, 3, index));

@@ -82,8 +82,16 @@ TEST_F(SideScenes, ThePetMapShowsThePhotoZoneMadeOnceAndItsCloseGivesTheFieldBac
     EXPECT_EQ(wm->PhotoZone(), zoneStage) << "registered with the world manager";
     EXPECT_TRUE(zoneStage->IsStandingInit());
     EXPECT_TRUE(zoneStage->gameObject()->activeSelf());
-    // The stage held from the first open on is switched to its other camera.
-    if (round > 0) EXPECT_EQ(zoneStage->CameraType(), VORN::PhotoZone::eCameraType::OTHER_CONTENTS);
+    // The stage held from the first open on hands its cameras to the other
+    // contents: neither stage camera is live.
+    ASSERT_NE(zoneStage->PetCam(), nullptr);
+    ASSERT_NE(zoneStage->CharCam(), nullptr);
+    if (round > 0) {
+      EXPECT_EQ(zoneStage->PetCam()->priority(), 0);
+      EXPECT_EQ(zoneStage->CharCam()->priority(), 0);
+    }
+    zoneStage->ActivePhotoZone(VORN::PhotoZone::ePhotoType::PET);
+    EXPECT_EQ(zoneStage->PetCam()->priority(), VORN::PhotoZone::kLivePriority);
     EXPECT_TRUE(map->IsShow());
     EXPECT_FALSE(FieldFx()->activeSelf());
     EXPECT_EQ(engine::SceneManager::GetActiveScene(), map->gameObject()->scene());

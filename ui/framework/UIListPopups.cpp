@@ -9,6 +9,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UITextTMPEx.h"
 
 namespace VORN {
@@ -35,17 +36,18 @@ void ShowObject(engine::Component* c, bool shown) {
 
 void UIPopup_Common_Scroll::DeclareFields(engine::WidgetFields<UIPopup_Common_Scroll>& f) {
   f.Field("_btnClose", &UIPopup_Common_Scroll::_btnClose);
-  f.Field("_loopScroll", &UIPopup_Common_Scroll::_loopScroll);
+  LoopListField(f, "_loopScroll", &UIPopup_Common_Scroll::_loopScroll, {"UISlot_ItemIcon"});
 }
 
 void UIPopup_Common_UISlot::DeclareFields(engine::WidgetFields<UIPopup_Common_UISlot>& f) {
   f.Field("_txtTitle", &UIPopup_Common_UISlot::_txtTitle);
   f.Field("_btnClose", &UIPopup_Common_UISlot::_btnClose);
-  f.Field("_items", &UIPopup_Common_UISlot::_items);
-  f.Field("_chars", &UIPopup_Common_UISlot::_chars);
-  f.Field("_expeditionChar", &UIPopup_Common_UISlot::_expeditionChar);
-  f.Field("_guildTradeChar", &UIPopup_Common_UISlot::_guildTradeChar);
-  f.Field("_tradeShip", &UIPopup_Common_UISlot::_tradeShip);
+  using P = UIPopup_Common_UISlot;
+  LoopListField(f, "_items", &P::_items, {"UISlot_ItemIcon"});
+  LoopListField(f, "_chars", &P::_chars, {"UISlot_CharacterIcon"});
+  LoopListField(f, "_expeditionChar", &P::_expeditionChar, {"UISlot_CharacterIcon"});
+  LoopListField(f, "_guildTradeChar", &P::_guildTradeChar, {"UISlot_CharacterIcon"});
+  LoopListField(f, "_tradeShip", &P::_tradeShip, {"UISlot_TradeShipIcon"});
   // The confirm button sits in its group.
   f.Field("_parentBtn/_btnConfirm", &UIPopup_Common_UISlot::_btnConfirm);
 }

@@ -50,6 +50,8 @@ class UILoopScrollRect : public engine::Behaviour,
   enum class ScrollbarVisibility { Permanent = 0, AutoHide = 1, AutoHideAndExpandViewport = 2 };
   using ScrollRectEvent = engine::UIEvent<engine::Vector2>;
   using Row = engine::AnyList;
+  // A template builds the list with its viewport, content and cell.
+  static constexpr bool kNeedsTemplateParts = true;
 
   UILoopScrollRect();
   ~UILoopScrollRect() override;

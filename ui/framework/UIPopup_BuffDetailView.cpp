@@ -11,6 +11,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cSkillAbilityTable.h"
+#include "ui/framework/UILoopListTemplate.h"
 
 namespace VORN {
 
@@ -30,7 +31,7 @@ UIPopup_BuffDetailView::ArenaPawnSource& ArenaBattlePawns() {
 }  // namespace
 
 void UIPopup_BuffDetailView::DeclareFields(engine::WidgetFields<UIPopup_BuffDetailView>& f) {
-  f.Field("_buffDetailScroll", &UIPopup_BuffDetailView::_buffDetailScroll);
+  LoopListField(f, "_buffDetailScroll", &UIPopup_BuffDetailView::_buffDetailScroll, {"UISlot_BuffDetailInfo", {560, 420}});
   f.Field("_btnCloseBuffDetailView", &UIPopup_BuffDetailView::_btnCloseBuffDetailView);
   f.Field("_tglShowBuff", &UIPopup_BuffDetailView::_tglShowBuff);
   f.Field("_tglShowDebuff", &UIPopup_BuffDetailView::_tglShowDebuff);

@@ -10,6 +10,8 @@
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/framework/UIPopup_PlayerData.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UISlot_TradeShipIcon.h"
 #include "ui/framework/UISystem_NoticeMessage.h"
 #include "ui/framework/UITemplates.h"
 
@@ -202,6 +204,9 @@ void RegisterWidgetWindowTemplates() {
   RegisterWindowTemplate<UIPopup_Common_Cost>(&BuildCostParts);
   RegisterWindowTemplate<UIPopup_CurrencyTooltip>();
   RegisterWindowTemplate<UIPopup_Toast_GuideText>();
+  // The cells of the list popups.
+  engine::Templates::RegisterDefault<UISlot_ItemIcon>();
+  RegisterTradeShipIconTemplate();
   RegisterWindowTemplate<UIPopup_Common_Scroll>();
   RegisterWindowTemplate<UIPopup_Common_UISlot>([](engine::TemplateContext& t, UIPopup_Common_UISlot& popup) {
     popup._parentBtn = t.Child("_parentBtn");

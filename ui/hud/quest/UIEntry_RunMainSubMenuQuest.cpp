@@ -25,6 +25,7 @@
 #include "tables/gen/cNPCBasicTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cWaypointTable.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/quest/QuestTrackerRules.h"
@@ -518,29 +519,8 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
       });
   engine::Templates::RegisterDefault<UIEntry_RunMainSubMenuQuest>(
       {}, [](engine::TemplateContext& t, UIEntry_RunMainSubMenuQuest& e) {
-        engine::GameObject* root = t.Child("_scrollRect");
-        root->GetComponent<engine::RectTransform>()->SetSizeDelta(
-            {t.Value("width", 300.0f), t.Value("height", 210.0f)});
-        engine::GameObject* view = t.Child("_scrollRect/Viewport");
-        auto* viewRect = view->GetComponent<engine::RectTransform>();
-        viewRect->StretchToParent();
-        engine::GameObject* content = t.Child("_scrollRect/Viewport/Content");
-        auto* contentRect = content->GetComponent<engine::RectTransform>();
-        contentRect->SetAnchors({0, 1}, {1, 1});
-        contentRect->SetPivot({0.5f, 1});
-        contentRect->SetSizeDelta({0, 0});
-        content->AddComponent<engine::ContentSizeFitter>()->verticalFit =
-            engine::ContentSizeFitter::FitMode::PreferredSize;
-        auto* group = content->AddComponent<engine::VerticalLayoutGroup>();
-        group->childControlWidth = group->childControlHeight = true;
-        group->childForceExpandWidth = true;
-        group->childForceExpandHeight = false;
-        auto* list = root->AddComponent<UILoopVerticalScrollRect>();
-        list->SetContent(contentRect);
-        list->SetViewport(viewRect);
-        list->objectPool()->SetObjectPoolItem(
-            static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kSlotTemplate)));
-        e._scrollRect = list;
+        e._scrollRect = BuildLoopList<UILoopVerticalScrollRect>(
+            t, "_scrollRect", {kSlotTemplate, {t.Value("width", 300.0f), t.Value("height", 210.0f)}});
       });
 }
 

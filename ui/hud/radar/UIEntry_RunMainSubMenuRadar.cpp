@@ -34,6 +34,7 @@
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/HudZoneView.h"
@@ -273,28 +274,8 @@ void UIEntry_RunMainSubMenuRadar::RegisterTemplates() {
         e._RootCanvas = t.Child("_RootCanvas")->GetComponent<engine::RectTransform>();
         if (e._RootCanvas) e._RootCanvas->SetSizeDelta({1280.0f, 720.0f});
         e.parantTf = t.Child("_RootCanvas/_numbers")->transform();
-        engine::GameObject* root = t.Child("_loopScroll");
-        root->GetComponent<engine::RectTransform>()->SetSizeDelta({t.Value("width", 300.0f), t.Value("height", 200.0f)});
-        engine::GameObject* view = t.Child("_loopScroll/Viewport");
-        auto* viewRect = view->GetComponent<engine::RectTransform>();
-        viewRect->StretchToParent();
-        engine::GameObject* content = t.Child("_loopScroll/Viewport/Content");
-        auto* contentRect = content->GetComponent<engine::RectTransform>();
-        contentRect->SetAnchors({0, 1}, {1, 1});
-        contentRect->SetPivot({0.5f, 1});
-        contentRect->SetSizeDelta({0, 0});
-        content->AddComponent<engine::ContentSizeFitter>()->verticalFit =
-            engine::ContentSizeFitter::FitMode::PreferredSize;
-        auto* group = content->AddComponent<engine::VerticalLayoutGroup>();
-        group->childControlWidth = group->childControlHeight = true;
-        group->childForceExpandWidth = true;
-        group->childForceExpandHeight = false;
-        auto* list = root->AddComponent<UILoopVerticalScrollRect>();
-        list->SetContent(contentRect);
-        list->SetViewport(viewRect);
-        list->objectPool()->SetObjectPoolItem(
-            static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kRowTemplate)));
-        e._loopScroll = list;
+        e._loopScroll = BuildLoopList<UILoopVerticalScrollRect>(
+            t, "_loopScroll", {kRowTemplate, {t.Value("width", 300.0f), t.Value("height", 200.0f)}});
       });
 }
 

@@ -12,6 +12,7 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
 #include "framework/UIButton.h"
+#include "pawns/core/PawnServices.h"
 #include "runtime/Format.h"
 #include "shell/BuffData.h"
 #include "shell/EventManager.h"
@@ -433,13 +434,22 @@ engine::Routine UISlot_BuffDetailInfo::Cooltime() {
   const DataManager* dm = DataManager::inst();
   const bool arena = dm && dm->IsCurArenaWorld();
   float remain = arena ? first.ArenaRemainSec() : first.EndSinceStartupSec() - engine::Time::realtimeSinceStartup();
+  // A buff already over when the row was set up raises no update: the view
+  // would rebuild this row at once, and again.
+  const bool counted = remain > 0.0f;
   while (remain > 0.0f) {
     remain -= 1.0f;
-    co_await engine::WaitForSecondsRealtime{1.0};
+    float step = 1.0f;
+    if (arena) {
+      IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+      const float speed = zone ? zone->ArenaPlaySpeed() : 1.0f;
+      if (speed > 0.0f) step = 1.0f / speed;
+    }
+    co_await engine::WaitForSecondsRealtime{step};
     RefreshSkillName(remain);
   }
   _corCooltime = {};
-  if (first.PassiveType() == eBuffPassiveType::NONE)
+  if (counted && first.PassiveType() == eBuffPassiveType::NONE)
     if (EventManager* bus = EventManager::inst()) bus->OnBuffUpdateEvent(pawnId);
 }
 

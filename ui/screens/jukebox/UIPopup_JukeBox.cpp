@@ -10,6 +10,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cPlayListTable.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 
@@ -39,7 +40,7 @@ void Activate(const engine::Ref<Arvelin::UIButton>& button, bool active) {
 void UIPopup_JukeBox::DeclareFields(engine::WidgetFields<UIPopup_JukeBox>& f) {
   f.Field("_close", &UIPopup_JukeBox::_close);
   f.Field("_uiToggleTab", &UIPopup_JukeBox::_uiToggleTab);
-  f.Field("_playBGMScorll", &UIPopup_JukeBox::_playBGMScorll);
+  LoopListField(f, "_playBGMScorll", &UIPopup_JukeBox::_playBGMScorll, {"UISlot_JukeBoxItem"});
   f.Field("_mixTgl", &UIPopup_JukeBox::_mixTgl);
   f.Field("_repeatTgl", &UIPopup_JukeBox::_repeatTgl);
   f.Field("_preBtn", &UIPopup_JukeBox::_preBtn);

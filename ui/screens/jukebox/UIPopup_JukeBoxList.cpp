@@ -7,6 +7,7 @@
 #include "presentation/sound/JukeBoxSoundManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "tables/TableManager.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/jukebox/UIPopup_JukeBox.h"
@@ -41,8 +42,8 @@ void UIPopup_JukeBoxList::DeclareFields(engine::WidgetFields<UIPopup_JukeBoxList
   f.Field("_closeBtn", &UIPopup_JukeBoxList::_closeBtn);
   f.Field("_defaultTgl", &UIPopup_JukeBoxList::_defaultTgl);
   f.Field("_customTgl", &UIPopup_JukeBoxList::_customTgl);
-  f.Field("_defaultScroll", &UIPopup_JukeBoxList::_defaultScroll);
-  f.Field("_customScroll", &UIPopup_JukeBoxList::_customScroll);
+  LoopListField(f, "_defaultScroll", &UIPopup_JukeBoxList::_defaultScroll, {"UISlot_JukeBoxItem"});
+  LoopListField(f, "_customScroll", &UIPopup_JukeBoxList::_customScroll, {"UISlot_JukeBoxItem"});
   f.Field("_addBtn", &UIPopup_JukeBoxList::_addBtn);
   f.Field("_removeBtn", &UIPopup_JukeBoxList::_removeBtn);
   f.Field("_allClearBtn", &UIPopup_JukeBoxList::_allClearBtn);

@@ -1,0 +1,15 @@
+#include "ui/screens/ScreenTemplates.h"
+
+#include "ui/screens/character/HeroScreenTemplates.h"
+#include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
+
+namespace VORN {
+
+void RegisterScreenTemplates() {
+  RegisterJukeBoxTemplates();
+  RegisterGuildBattleWindowTemplates();
+  RegisterHeroScreenTemplates();
+}
+
+}  // namespace VORN

@@ -1,0 +1,17 @@
+#include "ui/screens/character/HeroScreenTemplates.h"
+
+#include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
+#include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
+#include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+
+namespace VORN {
+
+void RegisterHeroScreenTemplates() {
+  RegisterHeroListTemplates();
+  RegisterCharacterLevelUpHudTemplates();
+  RegisterCharacterPowerUpgradeTemplate();
+  RegisterCharacterManageTemplates();
+}
+
+}  // namespace VORN

@@ -1,0 +1,91 @@
+#pragma once
+// The hero panel: the hero carousel along one edge and the tab host for the
+// selected hero (character, skill and equipment tabs), with the costume,
+// scout, back and home buttons. It sends nothing: the sub-windows of the
+// tabs change heroes; the panel chooses hero and tab, drops expired
+// collection bonuses from the display when it opens and switches to the
+// dress-room and scouting worlds.
+#include <cstdint>
+#include <memory>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "framework/UIButton.h"
+#include "framework/UIToggle.h"
+#include "framework/UIWindow.h"
+#include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
+namespace VORN {
+
+class cCharacterData;
+class UIButtonColor;
+class UICharaterList;
+class ZiredToggle;
+
+class UIPanel_CharacterManage_New : public Arvelin::UIPanel {
+  VORN_ENGINE_TYPE(UIPanel_CharacterManage_New, Arvelin::UIPanel)
+
+ public:
+  using TYPE = UIEntry_CharacterInfo::TYPE;
+  using eSubOpenType = UIEntry_CharacterInfo::eSubOpenType;
+  // How long a tab's stance change waits for a pawn being rented.
+  static constexpr float kStancePawnWait = 5.0f;
+
+  static void DeclareFields(engine::WidgetFields<UIPanel_CharacterManage_New>& f);
+
+  // [hero (cCharacterData), optional tab (TYPE), optional eSubOpenType].
+  engine::Routine Load(engine::AnyArgs args_) override;
+  void Open(engine::AnyArgs args_) override;
+  void Show() override;
+  void Close(engine::AnyArgs args_) override;
+  void SetTab(TYPE tab, eSubOpenType subOpen);
+  void OnClick_Selected(std::shared_ptr<cCharacterData> data);
+  void RefreshScoutBtn();
+  engine::Routine ChangeStance(bool isNoWeaponStance);
+  void OnClick_ToggleRender(bool on) { _is3DRender = on; }
+  void WaitLoadDressRoomAct() { _uiInteractionActive = true; }
+
+  const std::shared_ptr<cCharacterData>& currentSelectedCharData() const;
+  void SetCurrentSelectedCharData(std::shared_ptr<cCharacterData> hero);
+  int64_t CurrentSelectedCharacterIndex() const;
+  UICharaterList* CharacterList() const { return _characterList.Get(); }
+  TYPE currentTab() const { return _currentTab; }
+  eSubOpenType currentOpenType() const { return _currentOpenType; }
+  bool uiInteractionActive() const { return _uiInteractionActive; }
+
+  engine::Ref<Arvelin::UIButton> _btnBack;
+  engine::Ref<Arvelin::UIButton> _btnHome;
+  engine::Ref<Arvelin::UIToggle> _tglCharacterTab;
+  engine::Ref<Arvelin::UIToggle> _tglSkillTab;
+  engine::Ref<Arvelin::UIToggle> _tglEquipTab;
+  engine::Ref<UIEntry_CharacterInfo> _charInfo;
+  engine::Ref<UIButtonColor> _btnCostume;
+  engine::Ref<UICharaterList> _characterList;
+  engine::Ref<ZiredToggle> _ziredTgl;
+  engine::Ref<Arvelin::UIButton> _btnScout;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void OnTabToggle(TYPE tab, bool on);
+  void OnCostume();
+  void OnScout();
+  void RemoveExpiredCollections();
+  Arvelin::UIToggle* TabToggle(TYPE tab) const;
+
+  TYPE _currentTab = TYPE::Character;
+  eSubOpenType _currentOpenType = eSubOpenType::None;
+  bool _is3DRender = false;
+  bool _isPanelOpen = false;
+  bool _uiInteractionActive = false;
+};
+
+void RegisterCharacterManageTemplates();
+
+}  // namespace VORN
