@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenTemplates.h"
 
 #include "ui/screens/character/HeroScreenTemplates.h"
+#include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 
@@ -10,6 +11,7 @@ void RegisterScreenTemplates() {
   RegisterJukeBoxTemplates();
   RegisterGuildBattleWindowTemplates();
   RegisterHeroScreenTemplates();
+  RegisterDungeonScreenTemplates();
 }
 
 }  // namespace VORN

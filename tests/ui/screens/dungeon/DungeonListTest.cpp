@@ -1,0 +1,394 @@
+// The dungeon screen over a small pack of boss dungeons, towers and map-limit
+// groups: which face each selection shows, where Back leads, the boss tab's
+// rows, marks, counts and play-hours notice, the row taps, the currency strip
+// and the party events.
+#include <algorithm>
+
+#include "messages/c2s/Growth_records.h"
+#include "messages/c2s/Party_records.h"
+#include "state/DataManager.h"
+#include "state/NonItems.h"
+#include "state/cInventoryData.h"
+#include "state/models/cPartyData.h"
+#include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/screens/dungeon/DungeonSelection.h"
+#include "ui/screens/dungeon/UIPanel_Dungeon.h"
+
+namespace screentest {
+namespace {
+
+using VORN::eBountyHuterModeType;
+using VORN::eDungeonBack;
+using VORN::eDungeonFace;
+using VORN::eNetMapDifficulty;
+using VORN::eNetMapLimitType;
+using VORN::UIEntry_DungeonList;
+using VORN::UIPanel_Dungeon;
+using Mode = eBountyHuterModeType;
+using TAB = UIEntry_DungeonList::TAB_TYPE;
+
+TEST(screens_dungeon_selection, EachSelectionShowsItsFace) {
+  struct Case {
+    Mode mode;
+    int64_t index;
+    std::optional<eNetMapLimitType> limit;
+    eDungeonFace face;
+  };
+  const Case cases[] = {
+      {Mode::NONE, 0, std::nullopt, eDungeonFace::List},
+      {Mode::MAP_LIMIT, 0, eNetMapLimitType::WEEKLY_LIMIT, eDungeonFace::List},
+      {Mode::VEVIRURE, 0, std::nullopt, eDungeonFace::List},
+      {Mode::MAP_LIMIT, 70, eNetMapLimitType::USER_LIMIT_TIME, eDungeonFace::LimitedLobby},
+      {Mode::MAP_LIMIT, 71, eNetMapLimitType::DAY_OF_WEEK, eDungeonFace::DayOfWeekLobby},
+      {Mode::VEVIRURE, 20001, std::nullopt, eDungeonFace::VevirureLobby},
+      // Mode decides before the map-limit table.
+      {Mode::VEVIRURE, 72, eNetMapLimitType::WEEKLY_LIMIT, eDungeonFace::VevirureLobby},
+      {Mode::NONE, 72, eNetMapLimitType::WEEKLY_LIMIT, eDungeonFace::DailyLobby},
+      {Mode::NONE, 1001, std::nullopt, eDungeonFace::PartyLobby},
+      {Mode::NONE, 70, eNetMapLimitType::USER_LIMIT_TIME, eDungeonFace::None},
+      {Mode::NONE, 73, eNetMapLimitType::NO_LIMIT, eDungeonFace::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VORN::ChooseDungeonFace(c.mode, c.index, c.limit), c.face)
+        << "mode " << static_cast<int>(c.mode) << " index " << c.index;
+}
+
+TEST(screens_dungeon_selection, BackRoutes) {
+  EXPECT_EQ(VORN::ChooseDungeonBack(false, Mode::NONE, 0), eDungeonBack::CloseWindow);
+  EXPECT_EQ(VORN::ChooseDungeonBack(true, Mode::NONE, 1001), eDungeonBack::CloseWindow);
+  EXPECT_EQ(VORN::ChooseDungeonBack(true, Mode::VEVIRURE, 20001), eDungeonBack::CloseWindow);
+  EXPECT_EQ(VORN::ChooseDungeonBack(false, Mode::VEVIRURE, 20001), eDungeonBack::AskVevirureLobby);
+  EXPECT_EQ(VORN::ChooseDungeonBack(false, Mode::MAP_LIMIT, 70), eDungeonBack::ToList);
+  EXPECT_EQ(VORN::ChooseDungeonBack(false, Mode::NONE, 1001), eDungeonBack::ToList);
+}
+
+TEST(screens_dungeon_selection, CountsAboveTheCapGetAPlus) {
+  EXPECT_EQ(VORN::CappedCount(0), "0");
+  EXPECT_EQ(VORN::CappedCount(99999999), "99999999");
+  EXPECT_EQ(VORN::CappedCount(100000000), "99999999+");
+  EXPECT_EQ(VORN::CappedCount(123456789), "99999999+");
+}
+
+TEST(screens_dungeon_selection, TimesOfDayReadOrRefuse) {
+  EXPECT_EQ(VORN::ReadTimeOfDay("10:00:00"), runtime::TimeSpan::FromHours(10));
+  EXPECT_EQ(VORN::ReadTimeOfDay("2:30"), runtime::TimeSpan::FromMinutes(150));
+  for (const char* bad : {"", "10", "24:00:00", "10:60", "ab:cd", "10:00:00:00", "10:00x"})
+    EXPECT_EQ(VORN::ReadTimeOfDay(bad), std::nullopt) << bad;
+}
+
+class screens_dungeon_list : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "dungeon"; }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    clocks.SetUtc(runtime::DateTime(2026, 12, 28, 12, 0, 0, runtime::DateTimeKind::Utc));
+    clocks.SetLocalOffset(std::chrono::hours(9));
+    dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_FIELD);
+    // A family of level 10, as the game server tells it.
+    VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT level;
+    level.Level = 10;
+    net().Push(uint16_t(VORN::NetPacket::C2S::eNetRecvPID::NtfyFamilyLevelUp), level);
+    ASSERT_EQ(dm->FamilyLevel(), 10);
+  }
+
+  UIPanel_Dungeon* OpenPanel(engine::AnyArgs args = std::nullopt) {
+    auto* p = Open<UIPanel_Dungeon>(std::move(args));
+    EXPECT_NE(p, nullptr);
+    return p;
+  }
+  // The shown face's name.
+  static std::string Face(const UIPanel_Dungeon& p) {
+    const std::pair<const engine::Component*, const char*> faces[] = {
+        {p._list.Get(), "list"},          {p._dungeonLobby.Get(), "party"},  {p._vevirureLobby.Get(), "tower"},
+        {p._demonicLobby.Get(), "limited"}, {p._deadmanLobby.Get(), "dayofweek"}, {p._dailyLobby.Get(), "daily"}};
+    std::string shown;
+    for (const auto& [face, name] : faces)
+      if (Shown(face)) shown += shown.empty() ? name : std::string("+") + name;
+    return shown.empty() ? "none" : shown;
+  }
+  static std::vector<std::pair<int64_t, eNetMapDifficulty>> BossRows(UIEntry_DungeonList& list) {
+    std::vector<std::pair<int64_t, eNetMapDifficulty>> out;
+    for (const auto& row : list._bossScorll->ItemSetupArgList()) {
+      std::shared_ptr<VORN::tbl::cInstanceBasicTable_Record> r;
+      if (!row.empty() && row[0].TryGet(r) && r) out.emplace_back(r->INSTANCE_INDEX, r->DIFFICULTY_TYPE);
+    }
+    return out;
+  }
+  static VORN::UISlot_DungeonListItem* BossCell(UIEntry_DungeonList& list, int64_t instance) {
+    for (auto* cell : list._bossScorll->gameObject()->GetComponentsInChildren<VORN::UISlot_DungeonListItem>())
+      if (cell->gameObject()->activeInHierarchy() && cell->_instanceTable && cell->_instanceTable->INSTANCE_INDEX == instance)
+        return cell;
+    return nullptr;
+  }
+  void FreeTickets(int64_t count) {
+    // As the goods push applies them (a plain goods entry: its maximum is its
+    // count).
+    dm->inventoryData().GetNonInvenItem(9001)->Apply(9001, count, 0);
+  }
+};
+
+TEST_F(screens_dungeon_list, OpeningChoosesTheFaceAndKeepsTheSelection) {
+  UIPanel_Dungeon* p = OpenPanel(engine::AnyList{int64_t{1001}});
+  ASSERT_TRUE(p);
+  // The first record of 1001 in table order is its NORMAL one.
+  EXPECT_EQ(Face(*p), "party");
+  EXPECT_EQ(p->TableIndex(), 1001);
+  EXPECT_EQ(p->Difficulty(), eNetMapDifficulty::NORMAL);
+  EXPECT_EQ(Text(p->_title.Get()), "UI_DUNGEON_TOP");
+  EXPECT_EQ(p->_dungeonLobby->panel(), p);
+  EXPECT_EQ(p->OpenWindowCnt(), 0) << "the panel skips the base open";
+
+  VORN::UIManager::CloseWindow<UIPanel_Dungeon>(false);
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPanel_Dungeon>());
+  p = OpenPanel();
+  EXPECT_EQ(Face(*p), "party") << "an empty open returns to the kept selection";
+  EXPECT_TRUE(std::find(p->_dungeonLobby->calls.begin(), p->_dungeonLobby->calls.end(), "Close") !=
+              p->_dungeonLobby->calls.end());
+
+  p->Open(engine::AnyList{int64_t{20001}});
+  EXPECT_EQ(Face(*p), "tower");
+  EXPECT_EQ(p->Mode(), Mode::VEVIRURE);
+  EXPECT_EQ(Text(p->_title.Get()), "UI_VEVIRURE_MAIN");
+
+  p->Open(engine::AnyList{int64_t{999}});
+  EXPECT_EQ(Face(*p), "list") << "an index without an instance record shows the list";
+  p->Open(engine::AnyList{int64_t{0}});
+  EXPECT_EQ(Face(*p), "list") << "no party";
+  EXPECT_EQ(p->TableIndex(), 0);
+}
+
+TEST_F(screens_dungeon_list, MapLimitSelectionsShowTheirLobbyAndTitle) {
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  const struct {
+    Mode mode;
+    int64_t index;
+    const char* face;
+    const char* title;
+  } cases[] = {{Mode::MAP_LIMIT, 70, "limited", "MAP_LIMIT_70"},
+               {Mode::MAP_LIMIT, 71, "dayofweek", "MAP_LIMIT_71"},
+               {Mode::NONE, 72, "daily", "UI_DUNGEON_MENU_03"},
+               {Mode::NONE, 0, "list", "UI_DUNGEON_TOP"},
+               {Mode::NONE, 73, "none", "UI_DUNGEON_TOP"}};
+  for (const auto& c : cases) {
+    p->SelectedDungeonIndex(c.mode, c.index, eNetMapDifficulty::NONE);
+    EXPECT_EQ(Face(*p), c.face) << c.index;
+    EXPECT_EQ(Text(p->_title.Get()), c.title) << c.index;
+  }
+}
+
+TEST_F(screens_dungeon_list, BackFollowsTheSelection) {
+  UIPanel_Dungeon* p = OpenPanel(engine::AnyList{int64_t{20001}});
+  ASSERT_TRUE(p);
+  p->_vevirureLobby->infoOpen = true;
+  ASSERT_TRUE(Click(p->_backBtn.Get()));
+  EXPECT_EQ(Face(*p), "tower") << "the first Back closes only the tower's info view";
+  ASSERT_TRUE(Click(p->_backBtn.Get()));
+  EXPECT_EQ(Face(*p), "list");
+  EXPECT_EQ(p->Mode(), Mode::NONE);
+  p->SelectedDungeonIndex(Mode::MAP_LIMIT, 70, eNetMapDifficulty::NONE);
+  ASSERT_TRUE(Click(p->_backBtn.Get()));
+  EXPECT_EQ(Face(*p), "list");
+  ASSERT_TRUE(Click(p->_backBtn.Get()));
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPanel_Dungeon>()) << "Back on the list closes the screen";
+}
+
+TEST_F(screens_dungeon_list, BossTabKeepsEachDungeonAtItsLowestDifficulty) {
+  FreeTickets(3);
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  EXPECT_EQ(list.lastSelectedFilter(), TAB::BOSS);
+  EXPECT_EQ(BossRows(list), (std::vector<std::pair<int64_t, eNetMapDifficulty>>{
+                                {1001, eNetMapDifficulty::EASY}, {1002, eNetMapDifficulty::HARD}}));
+  EXPECT_TRUE(Shown(list._bossScorll.Get()));
+  EXPECT_FALSE(Shown(list._bountyHunterScorll.Get()));
+  EXPECT_EQ(Text(list._freeCount.Get()), "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_01|3|3");
+  EXPECT_TRUE(Shown(list._iconMarks[0].Get())) << "1001 is enterable and a free ticket is held";
+
+  auto* locked = BossCell(list, 1002);
+  ASSERT_TRUE(locked);
+  // The quest shows first although the family level is too low as well.
+  EXPECT_TRUE(Shown(locked->_Disabled.Get()));
+  EXPECT_EQ(Text(locked->_DisabledDesc.Get()), "UI_DUNGEON_PARTYDUNGEON_NOT_OPEN_TEXT|QUEST_501");
+  auto* open = BossCell(list, 1001);
+  ASSERT_TRUE(open);
+  EXPECT_FALSE(Shown(open->_Disabled.Get()));
+  EXPECT_EQ(Text(open->_desc.Get()), "DUNGEON_DESC_1");
+  EXPECT_EQ(Text(open->_ticketValue.Get()), "UI_DUNGEON_PARTYDUNGEON_TICKET|0");
+}
+
+TEST_F(screens_dungeon_list, BossMarkAndCountFollowTicketsAndArea) {
+  FreeTickets(123456789);
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  EXPECT_EQ(Text(list._freeCount.Get()), "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_01|99999999+|99999999+");
+  FreeTickets(0);
+  list.FilteringByBoss();
+  EXPECT_FALSE(Shown(list._iconMarks[0].Get())) << "no free ticket";
+  FreeTickets(2);
+  dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_LIMIT);
+  list.FilteringByBoss();
+  EXPECT_FALSE(Shown(list._iconMarks[0].Get())) << "inside a limited zone";
+  EXPECT_EQ(Text(BossCell(list, 1001)->_DisabledDesc.Get()), "UI_LIMIT_MAP_NOT_USE_CONTENT");
+}
+
+TEST_F(screens_dungeon_list, PlayHoursNoticeShowsStrictlyBetweenEndAndStart) {
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  const struct {
+    int h, m, s;
+    bool shown;
+  } cases[] = {{2, 0, 0, false}, {2, 0, 1, true}, {9, 59, 59, true}, {10, 0, 0, false}, {1, 0, 0, false}, {12, 0, 0, false}};
+  for (const auto& c : cases) {
+    clocks.SetUtc(runtime::DateTime(2026, 12, 28, c.h, c.m, c.s, runtime::DateTimeKind::Utc));
+    list.FilteringByBoss();
+    EXPECT_EQ(Shown(list._notPlay.Get()), c.shown) << c.h << ":" << c.m << ":" << c.s;
+  }
+  clocks.SetUtc(runtime::DateTime(2026, 12, 28, 5, 0, 0, runtime::DateTimeKind::Utc));
+  list.FilteringByBoss();
+  // Written in the device's zone (UTC+9).
+  EXPECT_EQ(Text(list._notPlayDesc.Get()), "UI_DUNGEON_PARTYDUNGEON_NOT_PLAY_HOURS|19:00:00|11:00:00");
+}
+
+TEST_F(screens_dungeon_list, BossRowTapsRefuseOrSwitchToTheLobby) {
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  BossCell(list, 1002)->OnClick();
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_DUNGEON_NOT_OPEN|QUEST_501");
+  EXPECT_EQ(Face(*p), "list");
+
+  ASSERT_TRUE(Click(BossCell(list, 1001)->_btn.Get()));
+  EXPECT_EQ(Face(*p), "party");
+  EXPECT_EQ(p->TableIndex(), 1001);
+  EXPECT_EQ(p->Difficulty(), eNetMapDifficulty::EASY);
+
+  p->SelectedDungeonIndex(Mode::NONE, 0, eNetMapDifficulty::NONE);
+  dm->SetCurMapAreaType(VORN::eNetAreaType::INSTANCE_PVE);
+  BossCell(list, 1001)->OnClick();
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_LIMIT_MAP_NOT_USE");
+  EXPECT_EQ(Face(*p), "list");
+}
+
+TEST_F(screens_dungeon_list, TabsFillTheirRowsAndSetTheSelection) {
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  ASSERT_TRUE(Shown(list._tglFilters[2].Get())) << "the daily content is open";
+  ASSERT_TRUE(Click(list._tglFilters[1].Get()));
+  EXPECT_EQ(list.lastSelectedFilter(), TAB::BOUNTY_HUNTER);
+  EXPECT_EQ(p->Mode(), Mode::VEVIRURE);
+  EXPECT_EQ(Face(*p), "list") << "the tab switch changes the selection without a switch";
+  EXPECT_EQ(list._bountyHunterScorll->ItemSetupArgList().size(), 2u);
+  // The tower row hands on its tower's instances, first per difficulty.
+  std::vector<VORN::UISlot_VevirureListItem*> towers;
+  for (auto* t : list._bountyHunterScorll->gameObject()->GetComponentsInChildren<VORN::UISlot_VevirureListItem>())
+    if (t->gameObject()->activeInHierarchy()) towers.push_back(t);
+  ASSERT_EQ(towers.size(), 1u);
+  ASSERT_EQ(towers[0]->arg.size(), 2u);
+  EXPECT_EQ(towers[0]->arg.at(eNetMapDifficulty::EASY)->INSTANCE_INDEX, 20001);
+  EXPECT_EQ(towers[0]->_parent, &list);
+
+  ASSERT_TRUE(Click(list._tglFilters[2].Get()));
+  EXPECT_EQ(list.lastSelectedFilter(), TAB::WEEKLY_DUNGEON);
+  EXPECT_EQ(p->Mode(), Mode::NONE);
+  EXPECT_TRUE(Shown(list._btnDailyChars.Get()));
+  int weekly = 0;
+  for (auto* d : list._bountyHunterScorll->gameObject()->GetComponentsInChildren<VORN::UISlot_DemonicListItem>())
+    if (d->gameObject()->activeInHierarchy()) weekly += d->_tableIndex == 72;
+  EXPECT_EQ(weekly, 1);
+
+  // The tab survives closing.
+  VORN::UIManager::CloseWindow<UIPanel_Dungeon>(false);
+  Tick(3);
+  p = OpenPanel();
+  EXPECT_EQ(p->_list->lastSelectedFilter(), TAB::WEEKLY_DUNGEON);
+}
+
+TEST_F(screens_dungeon_list, CurrencyStripFollowsTheSelectedDungeon) {
+  FreeTickets(3);
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  const auto slotShown = [p](size_t i) { return Shown(p->_currencyCounts[i]->transform()->parent()->gameObject()); };
+  EXPECT_FALSE(slotShown(0)) << "the list hides the ticket slot";
+  EXPECT_TRUE(slotShown(1));
+  EXPECT_TRUE(slotShown(2));
+  // 1001 EASY: a second ticket, no fourth.
+  p->SelectedDungeonIndex(Mode::NONE, 1001, eNetMapDifficulty::EASY);
+  EXPECT_TRUE(slotShown(0));
+  EXPECT_EQ(Text(p->_currencyDropCounts[0].Get()), "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_02|3|3");
+  EXPECT_TRUE(slotShown(1));
+  EXPECT_FALSE(slotShown(2));
+  // 1001 NORMAL: only the free ticket, then the two currencies.
+  p->SelectedDungeonIndex(Mode::NONE, 1001, eNetMapDifficulty::NORMAL);
+  EXPECT_TRUE(slotShown(0));
+  EXPECT_TRUE(slotShown(1));
+  EXPECT_TRUE(slotShown(2));
+}
+
+// The party-create push as the game server sends it, through the real
+// network manager.
+VORN::NetPacket::C2S::sNetRecv_NtfyPartyCreateT PartyCreated(VORN::eNetPartyType type, uint64_t partyId) {
+  VORN::NetPacket::C2S::sNetRecv_NtfyPartyCreateT push;
+  push.Result = VORN::eNetResultType::SUCCESS;
+  push.PartyInfo = std::make_shared<VORN::NetPacket::sNetPartyInfoT>();
+  push.PartyInfo->PartyId = partyId;
+  push.PartyInfo->MaxMemberCount = 3;
+  push.PartyInfo->Option = std::make_shared<VORN::NetPacket::sNetPartyOptionT>();
+  push.PartyInfo->Option->Type = type;
+  push.PartyInfo->Option->InstanceIdx = type == VORN::eNetPartyType::INSTANCE ? 1001 : 0;
+  push.PartyInfo->Option->Difficulty = eNetMapDifficulty::EASY;
+  return push;
+}
+
+TEST_F(screens_dungeon_list, PartyCreateClosesTheScreenOnlyForADungeonParty) {
+  UIPanel_Dungeon* p = OpenPanel(engine::AnyList{int64_t{1001}});
+  ASSERT_TRUE(p);
+  net().Push(uint16_t(VORN::NetPacket::C2S::eNetRecvPID::NtfyPartyCreate), PartyCreated(VORN::eNetPartyType::NORMAL, 7));
+  Tick(3);
+  EXPECT_TRUE(IsOpen<UIPanel_Dungeon>()) << "a field party leaves the screen open";
+  ASSERT_TRUE(dm->PartyData().HasParty());
+  EXPECT_FALSE(dm->PartyData().IsDungeonParty());
+  // A field party without a dungeon: Back leaves the lobby for the list.
+  ASSERT_TRUE(Click(p->_backBtn.Get()));
+  EXPECT_EQ(Face(*p), "list");
+
+  p->SelectedDungeonIndex(Mode::NONE, 1001, eNetMapDifficulty::EASY);
+  net().Push(uint16_t(VORN::NetPacket::C2S::eNetRecvPID::NtfyPartyCreate), PartyCreated(VORN::eNetPartyType::INSTANCE, 8));
+  Tick(3);
+  ASSERT_TRUE(dm->PartyData().IsDungeonParty());
+  EXPECT_FALSE(IsOpen<UIPanel_Dungeon>()) << "a dungeon party made while the screen is open closes it";
+  // In a dungeon party Back inside a lobby closes the screen.
+  p = OpenPanel(engine::AnyList{int64_t{1001}});
+  ASSERT_TRUE(p);
+  EXPECT_EQ(Face(*p), "party");
+  ASSERT_TRUE(Click(p->_backBtn.Get()));
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPanel_Dungeon>());
+}
+
+TEST_F(screens_dungeon_list, TheFieldMenuOpensTheScreenOnTheList) {
+  EnterField();
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  ASSERT_TRUE(hud);
+  Arvelin::UIButton* button = hud->MenuButton(VORN::runmain::eMenuButton::DungeonMain);
+  ASSERT_TRUE(button);
+  hud->DisplayMainMenu(true, true);
+  button->onClick().Invoke();
+  Tick(5);
+  auto* p = VORN::UIManager::GetWindow<UIPanel_Dungeon>();
+  ASSERT_TRUE(p) << "the menu resolves the screen's own class";
+  EXPECT_TRUE(IsOpen<UIPanel_Dungeon>());
+  EXPECT_EQ(Face(*p), "list");
+  EXPECT_EQ(BossRows(*p->_list.Get()).size(), 2u);
+}
+
+}  // namespace
+}  // namespace screentest
