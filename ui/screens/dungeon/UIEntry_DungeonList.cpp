@@ -16,7 +16,12 @@
 #include "runtime/Format.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "rx/ObservableTriggers.h"
+#include "runtime/Numbers.h"
+#include "shell/EventManager.h"
 #include "state/NonItems.h"
+#include "state/models/cMapLimitTimeInfo.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cBountyHunterListTable.h"
@@ -83,24 +88,326 @@ bool IsDungeonClosedArea(eNetAreaType area) {
          area == eNetAreaType::INSTANCE_GVG || area == eNetAreaType::ZONE_LIMIT;
 }
 
-// --- Sub-rows kept to what they are handed --------------------------------------
+// --- Tower rows -------------------------------------------------------------------
 
 void UISlot_VevirureListItem::DeclareFields(engine::WidgetFields<UISlot_VevirureListItem>& f) {
-  f.Field("_btn", &UISlot_VevirureListItem::_btn);
+  using S = UISlot_VevirureListItem;
+  f.Field("_icon", &S::_icon);
+  f.Field("_ticketIcon", &S::_ticketIcon);
+  f.Field("_round", &S::_round);
+  f.Field("_ticketValue", &S::_ticketValue);
+  f.Field("_freeTicketValue", &S::_freeTicketValue);
+  f.Field("_DisabledDesc", &S::_DisabledDesc);
+  f.Field("_Disabled", &S::_Disabled);
+  f.Field("_btn", &S::_btn);
 }
+
+void UISlot_VevirureListItem::Awake() {
+  Arvelin::UISlot::Awake();
+  engine::Ref<UISlot_VevirureListItem> self(this);
+  if (_btn)
+    _btn->onClick().AddListener([self] {
+      if (self) self->OnClick();
+    });
+}
+
+bool UISlot_VevirureListItem::IsRequireQuest() const {
+  if (!_dungeonTable) return false;
+  if (_dungeonTable->REQUIRE_QUEST_INDEX_01 < 1) return true;
+  DataManager* dm = DataManager::inst();
+  return dm && dm->IsHasClearQuest(_dungeonTable->REQUIRE_QUEST_INDEX_01);
+}
+
+bool UISlot_VevirureListItem::IsRequireFamilyLevel() const {
+  DataManager* dm = DataManager::inst();
+  return _dungeonTable && dm && dm->FamilyLevel() >= _dungeonTable->REQUIRE_LEVEL_MIN;
+}
+
 void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
   int i = 0;
   arg = Extensions::ParseParameter<decltype(arg)>(args_, i, {});
   _parent = Extensions::ParseParameter<UIEntry_DungeonList*>(args_, i, nullptr);
+  const auto first = arg.empty() ? nullptr : arg.begin()->second;
+  _dungeonTable = first ? FindInstanceDungeon(first->INSTANCE_INDEX, first->DIFFICULTY_TYPE) : nullptr;
+  questTable.reset();
+  if (_dungeonTable)
+    if (const auto* q = TableManager::questBasicTable())
+      q->TryGetRecord(tbl::cQuestBasicTable_Key(_dungeonTable->REQUIRE_QUEST_INDEX_01), questTable);
+  SetShown(_ticketIcon.Get(), false);
+  SetLabel(_ticketValue.Get(), "");
+  SetLabel(_round.Get(), "");
+  SetLabel(_freeTicketValue.Get(), "");
+  DataManager* dm = DataManager::inst();
+  if (!IsRequireQuest()) {
+    SetShown(_Disabled.Get(), true);
+    SetLabel(_DisabledDesc.Get(),
+             TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_NOT_OPEN_TEXT", {QuestTitle(questTable)}));
+  } else if (!IsRequireFamilyLevel()) {
+    SetShown(_Disabled.Get(), true);
+    SetLabel(_DisabledDesc.Get(),
+             TableManager::GetLocalizeString("UI_VEVIRURE_NOT_OPEN_TEXT", {_dungeonTable->REQUIRE_LEVEL_MIN}));
+  } else if (dm && IsDungeonClosedArea(dm->curMapAreaType())) {
+    SetShown(_Disabled.Get(), true);
+    SetLabel(_DisabledDesc.Get(), TableManager::GetLocalizeString("UI_LIMIT_MAP_NOT_USE_CONTENT"));
+  } else {
+    SetShown(_Disabled.Get(), false);
+    const int32_t cleared = dm ? dm->GetVevirureRound(first->INSTANCE_INDEX, first->DIFFICULTY_TYPE) : 0;
+    if (cleared > 0) SetLabel(_round.Get(), TableManager::GetLocalizeString("UI_VEVIRURE_CLEAR_ROUND", {cleared}));
+    SetLabel(_freeTicketValue.Get(),
+             TableManager::GetLocalizeString("UI_VEVIRURE_FREE_ADMISSION",
+                                             {dm ? dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_01) : 0}));
+    SetShown(_ticketIcon.Get(), true);
+    const int64_t tickets = dm ? runtime::WrapAdd(dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_02),
+                                                  dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_03))
+                               : 0;
+    SetLabel(_ticketValue.Get(), TableManager::GetLocalizeString("UI_VEVIRURE_ADMISSION_TICKET",
+                                                                 {runtime::Format("{0:N0}", {tickets})}));
+  }
 }
 
-void UISlot_DemonicListItem::DeclareFields(engine::WidgetFields<UISlot_DemonicListItem>& f) {
-  f.Field("_btn", &UISlot_DemonicListItem::_btn);
+void UISlot_VevirureListItem::OnClick() {
+  if (!IsRequireQuest()) {
+    UIManager::OpenWindow<UISystem_MessagePanel>(
+        engine::AnyList{engine::Any(TableManager::GetLocalizeString("ERRMSG_DUNGEON_NOT_OPEN", {QuestTitle(questTable)}))});
+    return;
+  }
+  if (!IsRequireFamilyLevel()) {
+    UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{
+        engine::Any(TableManager::GetLocalizeString("ERRMSG_DUNGEON_NOT_OPEN_LEVEL", {_dungeonTable->REQUIRE_LEVEL_MIN}))});
+    return;
+  }
+  DataManager* dm = DataManager::inst();
+  if (dm && IsDungeonClosedArea(dm->curMapAreaType())) {
+    Utils::OpenMsg("ERRMSG_LIMIT_MAP_NOT_USE");
+    return;
+  }
+  const auto first = arg.empty() ? nullptr : arg.begin()->second;
+  if (_parent && first)
+    _parent->SelectedDungeonIndex(eBountyHuterModeType::VEVIRURE, first->INSTANCE_INDEX, first->DIFFICULTY_TYPE);
 }
+
+// --- Limited-time map rows ---------------------------------------------------------
+
+void UISlot_DemonicListItem::DeclareFields(engine::WidgetFields<UISlot_DemonicListItem>& f) {
+  using S = UISlot_DemonicListItem;
+  f.Field("_icon", &S::_icon);
+  f.Field("_iconZoneType", &S::_iconZoneType);
+  f.Field("_txtResetDesc", &S::_txtResetDesc);
+  f.Field("_txtTitle", &S::_txtTitle);
+  f.Field("_txtContents", &S::_txtContents);
+  f.Field("_txtRemainTime", &S::_txtRemainTime);
+  f.Field("_rewardIcons", &S::_rewardIcons);
+  f.Field("_textChargeItem", &S::_textChargeItem);
+  f.Field("_iconChargeItem", &S::_iconChargeItem);
+  f.Field("_disabled", &S::_disabled);
+  f.Field("_txtDisabled", &S::_txtDisabled);
+  f.Field("_btn", &S::_btn);
+  f.Field("_btnUseChargeItem", &S::_btnUseChargeItem);
+  f.Field("_botTryCount", &S::_botTryCount);
+}
+
+void UISlot_DemonicListItem::Awake() {
+  Arvelin::UISlot::Awake();
+  engine::Ref<UISlot_DemonicListItem> self(this);
+  if (_btn)
+    _btn->onClick().AddListener([self] {
+      if (self) self->OnClick();
+    });
+  if (_btnUseChargeItem)
+    _btnUseChargeItem->onClick().AddListener([self] {
+      if (self) self->OnClickCharge();
+    });
+  rx::AddTo(EventManager::OnEventAsObservable<cItemRefresh>(eEventType::ITEM_REFRESH)
+                .Subscribe([self](const std::shared_ptr<cItemRefresh>& e) {
+                  UISlot_DemonicListItem* row = self.Get();
+                  if (!row || !e || e->_type != cItemRefresh::eType::Use || !row->gameObject()->activeInHierarchy())
+                    return;
+                  row->SetRemainTime();
+                  row->SetChargeItemCount();
+                }),
+            this);
+}
+
 void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
   int i = 0;
   _tableIndex = Extensions::ParseParameter<int64_t>(args_, i, 0);
   _parent = Extensions::ParseParameter<UIEntry_DungeonList*>(args_, i, nullptr);
+  _mapLimitTable.reset();
+  if (const auto* t = TableManager::mapLimitTable()) t->TryGetRecord(tbl::cMapLimitTable_Key(_tableIndex), _mapLimitTable);
+  if (!_mapLimitTable) {
+    MyDebug::LogError(runtime::Format("!!! Not Find mapLimitTable : {0}", {_tableIndex}));
+    return;
+  }
+  const auto& group = *_mapLimitTable;
+  for (auto& tries : _botTryCount) SetShown(tries.Get(), group.CHARGE_ON);
+  _mapLimitKeyTable.reset();
+  questTable.reset();
+  if (const auto* t = TableManager::mapLimitKeyTable()) t->TryGetRecord(tbl::cMapLimitKeyTable_Key(_tableIndex, 1), _mapLimitKeyTable);
+  DataManager* dm = DataManager::inst();
+  if (_mapLimitKeyTable) {
+    const auto& stage = *_mapLimitKeyTable;
+    if (stage.REQUIRE_TYPE == eNetMapLimitKeyRequireType::QUEST)
+      if (const auto* q = TableManager::questBasicTable())
+        q->TryGetRecord(tbl::cQuestBasicTable_Key(stage.REQUIRE_VALUE), questTable);
+    switch (stage.IsRequire()) {
+      case eNetMapLimitKeyRequireType::FAMILY_LEVEL:
+        SetShown(_disabled.Get(), true);
+        SetLabel(_txtDisabled.Get(), TableManager::GetLocalizeString("UI_VEVIRURE_NOT_OPEN_TEXT", {stage.REQUIRE_VALUE}));
+        break;
+      case eNetMapLimitKeyRequireType::QUEST:
+        SetShown(_disabled.Get(), true);
+        SetLabel(_txtDisabled.Get(),
+                 TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_NOT_OPEN_TEXT", {QuestTitle(questTable)}));
+        break;
+      default:
+        if (dm && IsDungeonClosedArea(dm->curMapAreaType())) {
+          SetShown(_disabled.Get(), true);
+          SetLabel(_txtDisabled.Get(), TableManager::GetLocalizeString("UI_LIMIT_MAP_NOT_USE_CONTENT"));
+        } else {
+          SetShown(_disabled.Get(), false);
+        }
+        break;
+    }
+  } else {
+    MyDebug::LogError(runtime::Format("!!! Not Find mapLimitKeyTable : {0}, 1", {_tableIndex}));
+  }
+  // The reset rule, in service time.
+  const auto* values = TableManager::systemValueTable();
+  const int32_t zone = values ? values->TryGetInt32("SERVICE_TIME_ZONE", 0) : 0;
+  const auto inService = [zone](runtime::DateTime t) { return t + runtime::TimeSpan::FromHours(zone); };
+  const auto dayText = [](runtime::DateTime t) {
+    return TableManager::GetLocalizeString(
+        runtime::Format("UI_CRAFT_LIMIT_RESET_WEEK_{0}", {static_cast<int32_t>(t.DayOfWeek())}));
+  };
+  switch (group.LIMIT_RESET_TYPE) {
+    case eNetMapLimitTimeResetType::WEEK:
+      if (group.MAP_LIMIT_TYPE == eNetMapLimitType::WEEKLY_LIMIT) {
+        // The weekly group's reset day is its first stage's.
+        if (!_mapLimitKeyTable) return;
+        const auto& stage = *_mapLimitKeyTable;
+        const bool days[] = {stage.MON_OPEN, stage.TUE_OPEN, stage.WED_OPEN, stage.THUR_OPEN,
+                             stage.FRI_OPEN, stage.SAT_OPEN, stage.SUN_OPEN};
+        int32_t d = 0;
+        for (int32_t k = 0; k < 7; ++k)
+          if (days[k]) {
+            d = k;
+            break;
+          }
+        const runtime::DateTime t = inService(Utils::SetResetTime(ePeriodType::WEEKLY, d));
+        SetLabel(_txtResetDesc.Get(), runtime::Format(TableManager::GetLocalizeString("UI_WEEKLY_LIMIT_NAME"), {dayText(t)}));
+      } else if (group.MAP_LIMIT_TYPE == eNetMapLimitType::USER_LIMIT_TIME) {
+        const int32_t week = values ? values->TryGetInt32("DUNGEON_PARTYDUNGEON_FREE_ADMISSION_RESET_WEEK", 0) : 0;
+        const runtime::DateTime t = inService(Utils::SetResetTime(ePeriodType::WEEKLY, week));
+        SetLabel(_txtResetDesc.Get(), TableManager::GetLocalizeString("UI_MAP_LIMIT_RESET_TYPE_WEEK",
+                                                                      {dayText(t), runtime::Format("{0:00}", {t.Hour()})}));
+      }
+      break;
+    case eNetMapLimitTimeResetType::DAY: {
+      const runtime::DateTime t = inService(Utils::SetResetTime(ePeriodType::DAILY, 0));
+      SetLabel(_txtResetDesc.Get(),
+               TableManager::GetLocalizeString("UI_MAP_LIMIT_RESET_TYPE_DAY", {runtime::Format("{0:00}", {t.Hour()})}));
+      break;
+    }
+    default: SetLabel(_txtResetDesc.Get(), ""); break;
+  }
+  SetLabel(_txtTitle.Get(), TableManager::GetLocalizeString(group.LIMIT_MAP_NAME));
+  SetLabel(_txtContents.Get(), TableManager::GetLocalizeString(group.LIMIT_MAP_DESC));
+  for (size_t k = 0; k < _rewardIcons.size(); ++k)
+    if (k >= group.MAJOR_DROP_ASSETKEY.size() || group.MAJOR_DROP_ASSETKEY[k].empty()) SetShown(_rewardIcons[k].Get(), false);
+  SetRemainTime();
+  _chargeItems.clear();
+  if (const auto* functions = TableManager::itemFunctionTable())
+    _chargeItems = functions->FindAll([&](const auto& r) {
+      return r && r->ITEM_FUNCTION_TYPE == eNetItemFunctionType::LIMIT_MAP_CHARGE &&
+             r->ITEM_FUNCTION_VALUE_01 == group.MAP_LIMIT_INDEX;
+    });
+  if (!_chargeItems.empty()) {
+    SetShown(_iconChargeItem.Get(), true);
+    SetChargeItemCount();
+  } else if (_btnUseChargeItem) {
+    _btnUseChargeItem->SetIsDisabledState(true);
+  }
+  if (IsOpen(eContentsType::DUGEON_TIMECHARGE) && _btnUseChargeItem)
+    Utils::OpenPopup_DugeonChargeTicket(*_btnUseChargeItem, _tableIndex, nullptr);
+}
+
+void UISlot_DemonicListItem::SetRemainTime() {
+  if (!_mapLimitTable) return;
+  const auto& group = *_mapLimitTable;
+  if (!group.TIME_ON) {
+    SetShown(_txtRemainTime.Get(), false);
+    return;
+  }
+  if (group.MAP_LIMIT_TYPE == eNetMapLimitType::WEEKLY_LIMIT || group.MAP_LIMIT_TYPE == eNetMapLimitType::USER_LIMIT_TIME) {
+    DataManager* dm = DataManager::inst();
+    std::shared_ptr<cMapLimitTimeInfo> info;
+    if (dm) dm->MapLimitTimeInfoList().TryGetValue(_tableIndex, info);
+    // Without the server's time the row shows the full provision; the info
+    // stays the row's own, so nothing the server did not say enters the
+    // client state.
+    _limitTimeInfo = info ? info : cMapLimitTimeInfo::New(group.MAP_LIMIT_INDEX, group.RESOURCE_RESET_PROVISION_VALUE, 0);
+    if (!info) _limitTimeInfo->CancelUpdateNextTime();
+    SetLabel(_txtRemainTime.Get(), _limitTimeInfo->ToSting());
+  } else {
+    _limitTimeInfo.reset();
+    SetLabel(_txtRemainTime.Get(), "");
+  }
+  SetShown(_txtRemainTime.Get(), true);
+}
+
+void UISlot_DemonicListItem::SetChargeItemCount() {
+  DataManager* dm = DataManager::inst();
+  int64_t sum = 0;
+  for (const auto& item : _chargeItems)
+    if (item && dm) sum = runtime::WrapAdd(sum, dm->GetInvenItemTotalCount(item->ITEM_INDEX));
+  if (_btnUseChargeItem) _btnUseChargeItem->SetIsDisabledState(sum < 1);
+  SetLabel(_textChargeItem.Get(), "x" + runtime::Format("{0:N0}", {sum}));
+}
+
+void UISlot_DemonicListItem::OnClickCharge() {
+  if (!_mapLimitTable) return;
+  if (_btnUseChargeItem && _btnUseChargeItem->IsDisabledState()) {
+    Utils::OpenMsg("ERRMSG_HAVE_NOT_LIMIT_MAP_CHARGE");
+    return;
+  }
+  DataManager* dm = DataManager::inst();
+  std::shared_ptr<cMapLimitTimeInfo> info;
+  if (dm) dm->MapLimitTimeInfoList().TryGetValue(_tableIndex, info);
+  if (!info || info->ChargeLimitTime >= _mapLimitTable->MAX_CHARGE_VALUE) {
+    Utils::OpenMsg(std::string_view("ERRMSG_LIMIT_MAP_MAX_CHARGE"),
+                   {TableManager::GetLocalizeString(_mapLimitTable->LIMIT_MAP_NAME)});
+    return;
+  }
+  for (const auto& item : _chargeItems) {
+    if (!item || !dm || dm->GetInvenItemTotalCount(item->ITEM_INDEX) <= 0) continue;
+    engine::Ref<UISlot_DemonicListItem> self(this);
+    dm->Check_ItemUse(item->ITEM_INDEX, 1, [self](eNetResultType result) {
+      if (self && result == eNetResultType::SUCCESS) self->SetRemainTime();
+    }, false);
+    return;
+  }
+}
+
+void UISlot_DemonicListItem::OnClick() {
+  if (!_mapLimitKeyTable) return;
+  switch (_mapLimitKeyTable->IsRequire()) {
+    case eNetMapLimitKeyRequireType::BATTLE_POWER: Utils::OpenMsg("ERRMSG_BATTLE_POWER_LACK"); return;
+    case eNetMapLimitKeyRequireType::FAMILY_LEVEL: Utils::OpenMsg("MSG_VEVIRURE_NOT_OPEN"); return;
+    case eNetMapLimitKeyRequireType::QUEST:
+      Utils::OpenMsg(std::string_view("ERRMSG_DUNGEON_NOT_OPEN"), {QuestTitle(questTable)});
+      return;
+    default: break;
+  }
+  DataManager* dm = DataManager::inst();
+  if (dm && IsDungeonClosedArea(dm->curMapAreaType())) {
+    Utils::OpenMsg("ERRMSG_LIMIT_MAP_NOT_USE");
+    return;
+  }
+  if (_mapLimitTable && _parent)
+    _parent->SelectedDungeonIndex(_mapLimitTable->MAP_LIMIT_TYPE == eNetMapLimitType::WEEKLY_LIMIT
+                                      ? eBountyHuterModeType::NONE
+                                      : eBountyHuterModeType::MAP_LIMIT,
+                                  _tableIndex, eNetMapDifficulty::NONE);
 }
 
 // --- Boss rows -----------------------------------------------------------------

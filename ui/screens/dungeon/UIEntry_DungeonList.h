@@ -15,6 +15,9 @@
 #include "framework/UIToggle.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cInstanceDungeonTable.h"
+#include "tables/gen/cItemFunctionTable.h"
+#include "tables/gen/cMapLimitKeyTable.h"
+#include "tables/gen/cMapLimitTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UITextTMPEx.h"
@@ -28,30 +31,77 @@ class Image;
 namespace VORN {
 
 class UIPanel_Dungeon;
+class cMapLimitTimeInfo;
 class UIEntry_DungeonList;
 
-// A tower row (its own behaviour is a later change: it records what it was
-// handed).
+// A tower row: its cleared round and admission counts; a tap checks the
+// entry and opens the tower lobby.
 class UISlot_VevirureListItem : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_VevirureListItem, Arvelin::UISlot)
  public:
   static void DeclareFields(engine::WidgetFields<UISlot_VevirureListItem>& f);
+  // [difficulty -> instance record, list].
   void Setup(const engine::AnyArgs& args_) override;
-  std::map<eNetMapDifficulty, std::shared_ptr<tbl::cInstanceBasicTable_Record>> arg;
-  UIEntry_DungeonList* _parent = nullptr;
+  bool IsRequireQuest() const;
+  bool IsRequireFamilyLevel() const;
+  void OnClick();
+
+  engine::Ref<engine::Image> _icon;
+  engine::Ref<engine::Image> _ticketIcon;
+  engine::Ref<UITextTMPEx> _round;
+  engine::Ref<UITextTMPEx> _ticketValue;
+  engine::Ref<UITextTMPEx> _freeTicketValue;
+  engine::Ref<UITextTMPEx> _DisabledDesc;
+  engine::Ref<engine::RectTransform> _Disabled;
   engine::Ref<Arvelin::UIButton> _btn;
+  std::map<eNetMapDifficulty, std::shared_ptr<tbl::cInstanceBasicTable_Record>> arg;
+  std::shared_ptr<tbl::cInstanceDungeonTable_Record> _dungeonTable;
+  std::shared_ptr<tbl::cQuestBasicTable_Record> questTable;
+  UIEntry_DungeonList* _parent = nullptr;
+
+ protected:
+  void Awake() override;
 };
 
-// A limited-time map row (its own behaviour is a later change: it records
-// what it was handed).
+// A limited-time map group's row: name, reset rule, remaining time, drops and
+// time-charge items; a tap checks the entry and opens the group's lobby.
 class UISlot_DemonicListItem : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_DemonicListItem, Arvelin::UISlot)
  public:
+  static constexpr size_t kRewardIcons = 3;
   static void DeclareFields(engine::WidgetFields<UISlot_DemonicListItem>& f);
+  // [64-bit map-limit index, list].
   void Setup(const engine::AnyArgs& args_) override;
+  void SetRemainTime();
+  void SetChargeItemCount();
+  void OnClick();
+  void OnClickCharge();
+
+  engine::Ref<engine::Image> _icon;
+  engine::Ref<engine::Image> _iconZoneType;
+  engine::Ref<UITextTMPEx> _txtResetDesc;
+  engine::Ref<UITextTMPEx> _txtTitle;
+  engine::Ref<UITextTMPEx> _txtContents;
+  engine::Ref<UITextTMPEx> _txtRemainTime;
+  std::array<engine::Ref<engine::Image>, kRewardIcons> _rewardIcons;
+  engine::Ref<UITextTMPEx> _textChargeItem;
+  engine::Ref<engine::Image> _iconChargeItem;
+  engine::Ref<engine::RectTransform> _disabled;
+  engine::Ref<UITextTMPEx> _txtDisabled;
+  engine::Ref<Arvelin::UIButton> _btn;
+  engine::Ref<Arvelin::UIButton> _btnUseChargeItem;
+  std::array<engine::Ref<engine::RectTransform>, 1> _botTryCount;
+
   int64_t _tableIndex = 0;
   UIEntry_DungeonList* _parent = nullptr;
-  engine::Ref<Arvelin::UIButton> _btn;
+  std::shared_ptr<tbl::cMapLimitTable_Record> _mapLimitTable;
+  std::shared_ptr<tbl::cMapLimitKeyTable_Record> _mapLimitKeyTable;
+  std::shared_ptr<tbl::cQuestBasicTable_Record> questTable;
+  std::shared_ptr<cMapLimitTimeInfo> _limitTimeInfo;
+  std::vector<std::shared_ptr<tbl::cItemFunctionTable_Record>> _chargeItems;
+
+ protected:
+  void Awake() override;
 };
 
 class UISlot_DungeonListItem : public Arvelin::UISlot {

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
@@ -419,6 +420,10 @@ void RegisterDungeonScreenTemplates() {
                                                                           p._noticeBtn.Get(), p._tglCurrencyDrop.Get()})
       place(c, {-560.0f + 100.0f * static_cast<float>(i++), 320.0f}, {90, 40});
     if (UIEntry_DungeonList* list = p._list.Get()) {
+      // The three tabs form a group: one is on at a time.
+      auto* tabs = list->gameObject()->AddComponent<engine::ToggleGroup>();
+      for (auto& toggle : list->_tglFilters)
+        if (toggle) toggle->SetGroup(tabs);
       i = 0;
       for (auto& toggle : list->_tglFilters) place(toggle.Get(), {-560.0f + 100.0f * static_cast<float>(i++), 260.0f}, {90, 40});
       place(list->_btnDailyChars.Get(), {560.0f, 260.0f}, {90, 40});

@@ -9,6 +9,9 @@
 #include "state/DataManager.h"
 #include "state/NonItems.h"
 #include "state/cInventoryData.h"
+#include "messages/c2s/Gadget_records.h"
+#include "messages/c2s/ItemUse_records.h"
+#include "state/models/cMapLimitTimeInfo.h"
 #include "state/models/cPartyData.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
@@ -388,6 +391,131 @@ TEST_F(screens_dungeon_list, TheFieldMenuOpensTheScreenOnTheList) {
   EXPECT_TRUE(IsOpen<UIPanel_Dungeon>());
   EXPECT_EQ(Face(*p), "list");
   EXPECT_EQ(BossRows(*p->_list.Get()).size(), 2u);
+}
+
+template <class TRow>
+TRow* RowOf(UIEntry_DungeonList& list, const std::function<bool(const TRow&)>& match) {
+  for (auto* row : list._bountyHunterScorll->gameObject()->GetComponentsInChildren<TRow>())
+    if (row->gameObject()->activeInHierarchy() && match(*row)) return row;
+  return nullptr;
+}
+VORN::UISlot_DemonicListItem* GroupRow(UIEntry_DungeonList& list, int64_t group) {
+  return RowOf<VORN::UISlot_DemonicListItem>(list, [group](const auto& r) { return r._tableIndex == group; });
+}
+
+TEST_F(screens_dungeon_list, MapLimitRowsWriteTheirResetRuleAndRemainingTime) {
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  ASSERT_TRUE(Click(list._tglFilters[2].Get()));
+  auto* weekly = GroupRow(list, 72);
+  ASSERT_TRUE(weekly);
+  // The first stage opens on Monday (flag 0): Sunday 15:00 UTC plus 9 hours.
+  EXPECT_EQ(Text(weekly->_txtResetDesc.Get()), "WEEKLY|Monday");
+  EXPECT_FALSE(Shown(weekly->_txtRemainTime.Get())) << "a group without time hides the remaining time";
+
+  ASSERT_TRUE(Click(list._tglFilters[1].Get()));
+  auto* limited = GroupRow(list, 70);
+  ASSERT_TRUE(limited);
+  EXPECT_EQ(Text(limited->_txtTitle.Get()), "MAP_LIMIT_70");
+  EXPECT_EQ(Text(limited->_txtResetDesc.Get()), "WEEK|Monday|00");
+  EXPECT_TRUE(Shown(limited->_botTryCount[0].Get()));
+  // Without the server's time: the full provision, and nothing enters the
+  // client state.
+  EXPECT_TRUE(Shown(limited->_txtRemainTime.Get()));
+  EXPECT_EQ(Text(limited->_txtRemainTime.Get()), VORN::cMapLimitTimeInfo::New(70, 3600000, 0)->ToSting());
+  EXPECT_EQ(dm->MapLimitTimeInfoList().Count(), 0);
+  // A group without its first stage keeps the row as it was, logged.
+  limited->Setup(engine::AnyList{int64_t{73}, &list});
+  EXPECT_EQ(Text(limited->_txtTitle.Get()), "MAP_LIMIT_73");
+}
+
+TEST_F(screens_dungeon_list, ChargeClickRefusesOrUsesAChargeItem) {
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  ASSERT_TRUE(Click(list._tglFilters[1].Get()));
+  auto* row = GroupRow(list, 70);
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(row->_btnUseChargeItem->IsDisabledState()) << "no charge item held";
+  EXPECT_EQ(Text(row->_textChargeItem.Get()), "x0");
+  row->OnClickCharge();
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_HAVE_NOT_LIMIT_MAP_CHARGE");
+
+  VORN::NetPacket::sNetItemDetailInfoT item;
+  item.ItemBaseInfo = std::make_shared<VORN::NetPacket::sNetItemBaseInfoT>();
+  item.ItemBaseInfo->Uid = 77;
+  item.ItemBaseInfo->Idx = 6001;
+  item.ItemBaseInfo->Stack = 2;
+  dm->inventoryData().PutInItem(item);
+  row->Setup(engine::AnyList{int64_t{70}, &list});
+  EXPECT_FALSE(row->_btnUseChargeItem->IsDisabledState());
+  EXPECT_EQ(Text(row->_textChargeItem.Get()), "x2");
+  // Without the server's time the group counts as charged to its maximum.
+  row->OnClickCharge();
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_LIMIT_MAP_MAX_CHARGE|MAP_LIMIT_70");
+
+  VORN::NetPacket::C2S::sNetRecv_NtfyMapLimitTimeInfoT time;
+  time.List = std::make_shared<VORN::NetPacket::sNetMapLimitTimeInfoT>();
+  time.List->GroupIdx = 70;
+  time.List->BaseLimitTime = 1800000;
+  time.List->ChargeLimitTime = 7200000;
+  net().Push(uint16_t(VORN::NetPacket::C2S::eNetRecvPID::NtfyMapLimitTimeInfo), time);
+  ASSERT_EQ(dm->MapLimitTimeInfoList().Count(), 1);
+  row->OnClickCharge();
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_LIMIT_MAP_MAX_CHARGE|MAP_LIMIT_70") << "charged to the maximum, items held";
+
+  time.List->ChargeLimitTime = 600000;
+  net().Push(uint16_t(VORN::NetPacket::C2S::eNetRecvPID::NtfyMapLimitTimeInfo), time);
+  row->OnClickCharge();
+  const auto use = net().Expect<VORN::NetPacket::C2S::sNetSend_ItemUseT>(
+      uint16_t(VORN::NetPacket::C2S::eNetSendPID::ItemUse));
+  ASSERT_TRUE(use);
+  EXPECT_EQ(use->ItemIdx, 6001);
+  EXPECT_EQ(use->ItemCnt, 1);
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_dungeon_list, MapLimitAndTowerTapsCheckTheEntry) {
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  ASSERT_TRUE(Click(list._tglFilters[1].Get()));
+  auto* tower = RowOf<VORN::UISlot_VevirureListItem>(list, [](const auto&) { return true; });
+  ASSERT_TRUE(tower);
+  EXPECT_FALSE(Shown(tower->_Disabled.Get()));
+  EXPECT_EQ(Text(tower->_round.Get()), "") << "a tower never played shows no cleared round";
+  tower->OnClick();
+  EXPECT_EQ(Face(*p), "tower");
+  EXPECT_EQ(p->TableIndex(), 20001);
+  EXPECT_EQ(p->Difficulty(), eNetMapDifficulty::EASY);
+
+  p->SelectedDungeonIndex(Mode::NONE, 0, eNetMapDifficulty::NONE);
+  Tick();
+  GroupRow(list, 70)->OnClick();
+  EXPECT_EQ(Face(*p), "limited");
+  EXPECT_EQ(p->Mode(), Mode::MAP_LIMIT);
+
+  p->SelectedDungeonIndex(Mode::NONE, 0, eNetMapDifficulty::NONE);
+  ASSERT_TRUE(Click(list._tglFilters[2].Get()));
+  GroupRow(list, 72)->OnClick();
+  EXPECT_EQ(Face(*p), "daily") << "a weekly group opens the daily lobby";
+
+  p->SelectedDungeonIndex(Mode::NONE, 0, eNetMapDifficulty::NONE);
+  dm->SetCurMapAreaType(VORN::eNetAreaType::INSTANCE_PVE);
+  Tick();
+  ASSERT_TRUE(Click(list._tglFilters[1].Get()));
+  auto* limited = GroupRow(list, 70);
+  EXPECT_EQ(Text(limited->_txtDisabled.Get()), "UI_LIMIT_MAP_NOT_USE_CONTENT");
+  limited->OnClick();
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_LIMIT_MAP_NOT_USE");
+  EXPECT_EQ(Face(*p), "list");
+  tower = RowOf<VORN::UISlot_VevirureListItem>(list, [](const auto&) { return true; });
+  EXPECT_EQ(Text(tower->_DisabledDesc.Get()), "UI_LIMIT_MAP_NOT_USE_CONTENT");
 }
 
 }  // namespace
