@@ -662,9 +662,19 @@ void UIEntry_DungeonList::UpdatePlayHours() {
   const runtime::DateTime now = runtime::DateTime::UtcNow();
   // Values that do not read as times of day keep the dungeons open.
   const bool closed = start && end && IsOutsidePlayHours(now.TimeOfDay(), *start, *end);
-  if (!closed && (!start || !end) && !(startText.empty() && endText.empty()))
-    MyDebug::LogError(runtime::Format("UIEntry_DungeonList : play hours \"{0}\" to \"{1}\" do not read",
+  // A window that never closes (START at or before END) or values that do
+  // not read are said once per table load, not on every tab fill.
+  static const void* saidFor = nullptr;
+  static std::string saidText;
+  const bool neverCloses = start && end && !(*end < *start);
+  const bool unreadable = (!start || !end) && !(startText.empty() && endText.empty());
+  if ((neverCloses || unreadable) && (saidFor != values || saidText != startText + "|" + endText)) {
+    saidFor = values;
+    saidText = startText + "|" + endText;
+    MyDebug::LogError(runtime::Format(neverCloses ? "UIEntry_DungeonList : play hours {0} to {1} never close the dungeons"
+                                                  : "UIEntry_DungeonList : play hours \"{0}\" to \"{1}\" do not read",
                                       {startText, endText}));
+  }
   SetShown(_notPlay.Get(), closed);
   if (!closed) return;
   const auto local = [&](runtime::TimeSpan at) {

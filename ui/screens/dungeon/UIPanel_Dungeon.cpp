@@ -163,8 +163,10 @@ void UIPanel_Dungeon::SelectPartyInstance() {
 }
 
 void UIPanel_Dungeon::Open(engine::AnyArgs args_) {
-  // The base open is not run here, so the window manager's open counter of
-  // this window stays where it was.
+  // The base open is not run, but the opening is counted: the window
+  // manager's clean-up keeps the windows opened most, and a count left at 0
+  // would have it destroy this one (and the selection it keeps) every time.
+  SetOpenWindowCnt(OpenWindowCnt() + 1);
   if (!args_ || args_->empty()) {
     SelectedDungeonIndex(_mode, _tableIndex, _difficulty);
   } else {

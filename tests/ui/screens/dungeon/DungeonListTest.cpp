@@ -4,6 +4,9 @@
 // and the party events.
 #include <algorithm>
 
+#include "engine/Log.h"
+#include "tables/gen/cSystemValueTable.h"
+
 #include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Party_records.h"
 #include "state/DataManager.h"
@@ -139,7 +142,7 @@ TEST_F(screens_dungeon_list, OpeningChoosesTheFaceAndKeepsTheSelection) {
   EXPECT_EQ(p->Difficulty(), eNetMapDifficulty::NORMAL);
   EXPECT_EQ(Text(p->_title.Get()), "UI_DUNGEON_TOP");
   EXPECT_EQ(p->_dungeonLobby->panel(), p);
-  EXPECT_EQ(p->OpenWindowCnt(), 0) << "the panel skips the base open";
+  EXPECT_EQ(p->OpenWindowCnt(), 1) << "the opening is counted";
 
   VORN::UIManager::CloseWindow<UIPanel_Dungeon>(false);
   Tick(3);
@@ -256,6 +259,36 @@ TEST_F(screens_dungeon_list, PlayHoursNoticeShowsStrictlyBetweenEndAndStart) {
   list.FilteringByBoss();
   // Written in the device's zone (UTC+9).
   EXPECT_EQ(Text(list._notPlayDesc.Get()), "UI_DUNGEON_PARTYDUNGEON_NOT_PLAY_HOURS|19:00:00|11:00:00");
+}
+
+TEST_F(screens_dungeon_list, PlayHoursThatNeverCloseAreSaidOncePerTableLoad) {
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  const auto hours = [](const char* start, const char* end) {
+    return std::string(R"([{"SYSTEMVALUEKEY":"DUNGEON_PARTYDUNGEON_PLAY_START_HOURS","TYPE":"STRING","VALUE":")") +
+           start + R"("},{"SYSTEMVALUEKEY":"DUNGEON_PARTYDUNGEON_PLAY_END_HOURS","TYPE":"STRING","VALUE":")" + end +
+           R"("}])";
+  };
+  engine::LogCapture log;
+  hudtest::SeedTable(VORN::TableManager::systemValueTable(), hours("02:00:00", "10:00:00"));
+  for (int h : {1, 5, 12}) {
+    clocks.SetUtc(runtime::DateTime(2026, 12, 28, h, 0, 0, runtime::DateTimeKind::Utc));
+    list.FilteringByBoss();
+    EXPECT_FALSE(Shown(list._notPlay.Get())) << h;
+  }
+  EXPECT_EQ(log.Count(engine::LogType::Error, "never close the dungeons"), 1u);
+  hudtest::SeedTable(VORN::TableManager::systemValueTable(), hours("10:00:00", "10:00:00"));
+  list.FilteringByBoss();
+  list.FilteringByBoss();
+  EXPECT_FALSE(Shown(list._notPlay.Get()));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "never close the dungeons"), 2u);
+  // Values that do not read keep the dungeons open, said once as well.
+  hudtest::SeedTable(VORN::TableManager::systemValueTable(), hours("25:00", "02:00:00"));
+  list.FilteringByBoss();
+  list.FilteringByBoss();
+  EXPECT_FALSE(Shown(list._notPlay.Get()));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "do not read"), 1u);
 }
 
 TEST_F(screens_dungeon_list, BossRowTapsRefuseOrSwitchToTheLobby) {
@@ -516,6 +549,28 @@ TEST_F(screens_dungeon_list, MapLimitAndTowerTapsCheckTheEntry) {
   EXPECT_EQ(Face(*p), "list");
   tower = RowOf<VORN::UISlot_VevirureListItem>(list, [](const auto&) { return true; });
   EXPECT_EQ(Text(tower->_DisabledDesc.Get()), "UI_LIMIT_MAP_NOT_USE_CONTENT");
+}
+
+TEST_F(screens_dungeon_list, TheCleanUpClosesTheScreenAndKeepsItWithItsSelection) {
+  for (int i = 0; i < 3; ++i) {
+    UIPanel_Dungeon* p = OpenPanel(engine::AnyList{int64_t{1001}});
+    ASSERT_TRUE(p);
+    VORN::UIManager::CloseWindow<UIPanel_Dungeon>(false);
+    Tick(3);
+  }
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->OpenWindowCnt(), 4);
+  const engine::Ref<UIPanel_Dungeon> before(p);
+  VORN::UIManager::DestroyWindows();
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPanel_Dungeon>()) << "the clean-up closes the screen";
+  ASSERT_TRUE(before) << "a screen opened more than most is kept";
+  p = OpenPanel();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p, before.Get());
+  EXPECT_EQ(Face(*p), "party") << "the kept screen keeps its selection";
+  EXPECT_EQ(p->TableIndex(), 1001);
 }
 
 }  // namespace
