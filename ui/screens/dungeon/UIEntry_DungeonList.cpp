@@ -73,6 +73,19 @@ std::string QuestTitle(const std::shared_ptr<tbl::cQuestBasicTable_Record>& ques
   return TableManager::GetLocalizeString(quest ? std::string(quest->QUEST_TITLE) : std::string());
 }
 
+// A dungeon's entry conditions as its rows read them: false without the
+// dungeon record.
+bool DungeonQuestCleared(const tbl::cInstanceDungeonTable_Record* dungeon) {
+  if (!dungeon) return false;
+  if (dungeon->REQUIRE_QUEST_INDEX_01 < 1) return true;
+  DataManager* dm = DataManager::inst();
+  return dm && dm->IsHasClearQuest(dungeon->REQUIRE_QUEST_INDEX_01);
+}
+bool DungeonLevelReached(const tbl::cInstanceDungeonTable_Record* dungeon) {
+  DataManager* dm = DataManager::inst();
+  return dungeon && dm && dm->FamilyLevel() >= dungeon->REQUIRE_LEVEL_MIN;
+}
+
 }  // namespace dungeon_list
 
 using namespace dungeon_list;
@@ -111,17 +124,8 @@ void UISlot_VevirureListItem::Awake() {
     });
 }
 
-bool UISlot_VevirureListItem::IsRequireQuest() const {
-  if (!_dungeonTable) return false;
-  if (_dungeonTable->REQUIRE_QUEST_INDEX_01 < 1) return true;
-  DataManager* dm = DataManager::inst();
-  return dm && dm->IsHasClearQuest(_dungeonTable->REQUIRE_QUEST_INDEX_01);
-}
-
-bool UISlot_VevirureListItem::IsRequireFamilyLevel() const {
-  DataManager* dm = DataManager::inst();
-  return _dungeonTable && dm && dm->FamilyLevel() >= _dungeonTable->REQUIRE_LEVEL_MIN;
-}
+bool UISlot_VevirureListItem::IsRequireQuest() const { return DungeonQuestCleared(_dungeonTable.get()); }
+bool UISlot_VevirureListItem::IsRequireFamilyLevel() const { return DungeonLevelReached(_dungeonTable.get()); }
 
 void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
   int i = 0;
@@ -433,18 +437,8 @@ void UISlot_DungeonListItem::Awake() {
     });
 }
 
-bool UISlot_DungeonListItem::IsRequireQuest() const {
-  if (!_dungeonTable) return false;
-  if (_dungeonTable->REQUIRE_QUEST_INDEX_01 < 1) return true;
-  DataManager* dm = DataManager::inst();
-  return dm && dm->IsHasClearQuest(_dungeonTable->REQUIRE_QUEST_INDEX_01);
-}
-
-bool UISlot_DungeonListItem::IsRequireFamilyLevel() const {
-  if (!_dungeonTable) return false;
-  DataManager* dm = DataManager::inst();
-  return dm && dm->FamilyLevel() >= _dungeonTable->REQUIRE_LEVEL_MIN;
-}
+bool UISlot_DungeonListItem::IsRequireQuest() const { return DungeonQuestCleared(_dungeonTable.get()); }
+bool UISlot_DungeonListItem::IsRequireFamilyLevel() const { return DungeonLevelReached(_dungeonTable.get()); }
 
 void UISlot_DungeonListItem::Setup(const engine::AnyArgs& args_) {
   int i = 0;
