@@ -32,6 +32,7 @@
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
+#include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -75,9 +76,9 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   bool fieldScreen = false;
   bool expansionClasses = false;
   bool modelClasses = false;
-  std::vector<std::string> heroScreensMissing;
+  std::vector<std::string> screensMissing;
   script.then = [&census, &floatingLayer, &inputManagerMade, &fieldScreen, &expansionClasses, &modelClasses,
-                 &heroScreensMissing, attribution](double) {
+                 &screensMissing, attribution](double) {
     census = vorn::client::SeamCensus();
     // The floating layer answers the pawns' plate question: the boot made it.
     floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
@@ -99,8 +100,17 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
         {"UISlot_PlayerCharacter", &VORN::UISlot_PlayerCharacter::StaticType()}};
     for (const auto& [name, type] : heroScreens)
       if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
-        heroScreensMissing.emplace_back(name);
-    if (!engine::AssetCatalogue::ContainsKey("PhotoZone")) heroScreensMissing.emplace_back("PhotoZone");
+        screensMissing.emplace_back(name);
+    if (!engine::AssetCatalogue::ContainsKey("PhotoZone")) screensMissing.emplace_back("PhotoZone");
+    // The dungeon screen opens by class name (the field menu, the party
+    // group, the hot key, dungeon NPCs), with its list rows' templates.
+    const std::pair<const char*, const engine::TypeInfo*> dungeonScreens[] = {
+        {"UIPanel_Dungeon", &VORN::UIPanel_Dungeon::StaticType()},
+        {"UISlot_DungeonListItem", &VORN::UISlot_DungeonListItem::StaticType()},
+        {"UISlot_BountyHuterListItem", &VORN::UISlot_BountyHuterListItem::StaticType()}};
+    for (const auto& [name, type] : dungeonScreens)
+      if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
+        screensMissing.emplace_back(name);
     engine::PlatformServices::SetAttribution(attribution);
     auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
     levelUp->Level = 31;
@@ -133,7 +143,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   EXPECT_TRUE(fieldScreen) << "the boot registered no field screen";
   EXPECT_TRUE(expansionClasses) << "the boot registered no presentation script classes";
   EXPECT_TRUE(modelClasses) << "the boot registered no pet or hero model classes";
-  EXPECT_EQ(heroScreensMissing, std::vector<std::string>{}) << "hero screens without their class or template";
+  EXPECT_EQ(screensMissing, std::vector<std::string>{}) << "screens without their class or template";
 }
 
 }  // namespace

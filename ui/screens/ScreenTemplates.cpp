@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenTemplates.h"
 
 #include "ui/screens/character/HeroScreenTemplates.h"
+#include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
@@ -12,6 +13,7 @@ void RegisterScreenTemplates() {
   RegisterGuildBattleWindowTemplates();
   RegisterHeroScreenTemplates();
   RegisterItemScreenTemplates();
+  RegisterDungeonScreenTemplates();
 }
 
 }  // namespace VORN
