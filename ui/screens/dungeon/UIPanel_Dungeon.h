@@ -24,8 +24,8 @@ namespace VORN {
 
 class UIPanel_Dungeon;
 
-// A lobby the panel hosts. The lobbies' own faces are later changes: here
-// each records the calls the panel makes on it.
+// A lobby the panel hosts, each in its least form: it records the calls
+// the panel makes on it until the lobbies' own faces are built.
 class UIEntry_DungeonLobbyBase : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_DungeonLobbyBase, Arvelin::UIEntry)
  public:
