@@ -486,6 +486,10 @@ void PlayerPawn::ResetPawn() {
   CharacterPawn::ResetPawn();
   RemoveUseSkill();
   _isPlayReviveAnim = false;
+  // An invisible hero's switched-off model and marks are lit again for the
+  // next binding, which may be a visible one.
+  if (PawnModel* model = Model()) model->gameObject()->SetActive(true);
+  if (engine::Transform* etc = Find("ETC")) etc->gameObject()->SetActive(true);
   if (!_moveTrailKey.empty()) UpdateManager::CancelDelayCall(_moveTrailKey);
   if (!_treeLockKey.empty()) UpdateManager::CancelDelayCall(_treeLockKey);
   _castEchoPending = false;
