@@ -670,7 +670,7 @@ void PawnFactory::RentPet(int64_t tableIndex, std::function<void(PetPawn*)> call
             assetName,
             [self, callback](PetPawn* made) {
               PawnFactory* factory = self.Get();
-              if (!factory || !made) {
+              if (!factory) {
                 if (callback) callback(nullptr);
                 return;
               }
