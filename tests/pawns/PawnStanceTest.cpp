@@ -334,7 +334,8 @@ TEST_F(pawn_hero_life, HeroesHideDuringACutSceneAndAnInvisibleIndexStaysHidden) 
   VORN::PlayerPawn* hero = Hero(10);
   ASSERT_NE(hero, nullptr);
   Tick(10);
-  auto* mark = hero->ControlMark()->AddComponent<engine::MeshRenderer>();
+  auto* mark = hero->ControlMark()->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(mark, nullptr) << "the hero template draws its control mark";
   ASSERT_TRUE(hero->Model()->IsShowRenderer());
   bus->OnCharacterActiveRendering(false);
   EXPECT_FALSE(hero->Model()->IsShowRenderer());
