@@ -320,9 +320,12 @@ void CharacterPawn::SetState(ePawnState state) {
 
 void CharacterPawn::UpdateStatus(const cPawnUpdateStatusEvent& event) {
   if (IsDestroyed()) return;
-  if (event._hp == 0) {
-    if (_pawnData) _pawnData->ClearBuff();
-    SetState(ePawnState::STATE_DEAD);
+  if (event._hp < 1) {
+    if (event._hp == 0) {
+      if (_pawnData) _pawnData->ClearBuff();
+      SetState(ePawnState::STATE_DEAD);
+    }
+    OnStatusNoHpLeft();
     return;
   }
   if (IsDead()) {

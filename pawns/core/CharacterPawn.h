@@ -226,6 +226,10 @@ class CharacterPawn : public BasePawn {
 
   // Battle events the zone world routes here.
   void UpdateStatus(const cPawnUpdateStatusEvent& event);
+  // A status with no hp left, after the pawn took its dead state.
+  virtual void OnStatusNoHpLeft() {}
+  // The floating panel of this pawn was withdrawn.
+  virtual void OnFloatingPanelGone() {}
   void PlayBattleCastingSkill(const cBattleCastingSkillEvent& event);
   void PlayBattleVictim(const cBattleVictimEvent& event);
   void UpdateBuffAdd(const cBuffAddEvent& event);

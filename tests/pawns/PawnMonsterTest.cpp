@@ -789,7 +789,14 @@ TEST_F(pawn_monster_object, ACrateWithNoHpLeftPlaysDieOrLeavesAtOnce) {
     EXPECT_EQ(crate->CurState(), ePawnState::STATE_IDLE);
     EXPECT_EQ(crate->gameObject()->layer(), engine::LayerMask::NameToLayer("Monster"));
     if (!hasDie) crate->Model()->SetupAnimatorController(controllers["PET_FollowController"]);
+    // The record takes the status, and the zone hands it to the pawn.
     dm->SetupNtfyPkt_UpdateHp(id, 0, 1000, 0);
+    VORN::cPawnUpdateStatusEvent status;
+    status._pawnId = id;
+    status._preHp = 300;
+    status._hp = 0;
+    status._hpMax = 1000;
+    crate->UpdateStatus(status);
     if (!hasDie) {
       EXPECT_EQ(zone.FindPawn(id), nullptr) << "removed in the frame of the status";
       EXPECT_EQ(dm->MonsterPawnDatas().Find(id), nullptr);
