@@ -625,11 +625,8 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     area->SetRadius(2.0f);
     area->SetIsTrigger(true);
   });
-  // The quest mark an NPC makes over its head.
-  engine::AssetCatalogue::RegisterTemplate("PAWN_QuestMark", [](engine::GameObject& root) {
-    root.AddComponent<engine::SpriteRenderer>();
-    root.AddComponent<VORN::PawnQuestMark>();
-  });
+  // The marks over the pawns' heads, as the client's boot lists them.
+  VORN::RegisterPawnMarkAssets();
   for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
   // The wing's effect beats with its own clip.
