@@ -468,7 +468,7 @@ void CharacterPawn::ResetPawn() {
   _isReturningToHuntStartPos = false;
   _isForceRootMotion = _isBackAttackMotion = _isProjectileSelfCast = false;
   _fixSkillUseTargetPawnId = 0;
-  _interactionTargetId = 0;
+  _interactionTargetPawnId = 0;
   HidePartyLeaderTargetMark();
   _isUserPawn = false;
   _pawnData.reset();

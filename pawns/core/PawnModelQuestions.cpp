@@ -28,7 +28,7 @@ std::shared_ptr<cQuestData> PawnModelQuestions::GetHaveQuestData(const ModelPawn
 
 int32_t PawnModelQuestions::InteractionTargetPawnId(const ModelPawnRef& pawn) {
   CharacterPawn* p = pawn.Get();
-  return p ? p->InteractionTargetId() : 0;
+  return p ? p->InteractionTargetPawnId() : 0;
 }
 
 bool PawnModelQuestions::IsFighting(const ModelPawnRef& pawn) {
