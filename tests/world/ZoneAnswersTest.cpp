@@ -77,7 +77,7 @@ TEST_F(ZoneAnswers, TheFormationFollowsTheSelectModeAndTheLeaderFlagsOfTheField)
   EXPECT_EQ(pawnSide->TeamSelectModeProperty(), nullptr) << "no observables before the pawn set-up";
   StoreSelectMode(eTeamSelectMode::SINGLE_SELECT);
   ASSERT_TRUE(Run(zone->InitPawn()));
-  auto* formation = VORN::PawnFormation::CreatePawnFormation();
+  auto* formation = VORN::PawnFormation::CreatePawnFormation(zone);
   ASSERT_NE(formation, nullptr);
   EXPECT_EQ(formation->transform()->parent(), zone->TmCharRoot_TeamPC());
   formation->Setup();
