@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/NavMeshData.h"
+#include "engine/Renderer.h"
 #include "engine/Log.h"
 #include "engine/content/DescribedComponent.h"
 #include "engine/physics/Colliders.h"
@@ -37,6 +38,7 @@ BOOST_DESCRIBE_STRUCT(BoxCollider, (Collider), (SetCenter, SetSize))
 BOOST_DESCRIBE_STRUCT(SphereCollider, (Collider), (SetCenter, SetRadius))
 BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHeight, SetDirection))
 BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
+BOOST_DESCRIBE_STRUCT(MeshRenderer, (), ())
 BOOST_DESCRIBE_STRUCT(Camera, (), (SetFieldOfView, SetDepth, SetNearClipPlane, SetFarClipPlane))
 BOOST_DESCRIBE_STRUCT(NavMeshData, (), (SetAssetKey))
 BOOST_DESCRIBE_STRUCT(NavMeshAgent, (),
@@ -63,6 +65,7 @@ void EnsureBuiltIns() {
   ComponentRegistry::Register<SphereCollider>();
   ComponentRegistry::Register<CapsuleCollider>();
   ComponentRegistry::Register<MeshCollider>();
+  ComponentRegistry::Register<MeshRenderer>();
   ComponentRegistry::Register<Rigidbody>();
   ComponentRegistry::Register<Camera>();
   ComponentRegistry::Register<NavMeshData>();

@@ -320,9 +320,12 @@ void CharacterPawn::SetState(ePawnState state) {
 
 void CharacterPawn::UpdateStatus(const cPawnUpdateStatusEvent& event) {
   if (IsDestroyed()) return;
-  if (event._hp == 0) {
-    if (_pawnData) _pawnData->ClearBuff();
-    SetState(ePawnState::STATE_DEAD);
+  if (event._hp < 1) {
+    if (event._hp == 0) {
+      if (_pawnData) _pawnData->ClearBuff();
+      SetState(ePawnState::STATE_DEAD);
+    }
+    OnStatusNoHpLeft();
     return;
   }
   if (IsDead()) {
@@ -465,7 +468,7 @@ void CharacterPawn::ResetPawn() {
   _isReturningToHuntStartPos = false;
   _isForceRootMotion = _isBackAttackMotion = _isProjectileSelfCast = false;
   _fixSkillUseTargetPawnId = 0;
-  _interactionTargetId = 0;
+  _interactionTargetPawnId = 0;
   HidePartyLeaderTargetMark();
   _isUserPawn = false;
   _pawnData.reset();

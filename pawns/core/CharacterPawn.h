@@ -119,14 +119,14 @@ class CharacterPawn : public BasePawn {
   bool IsHit() const { return _isHit; }
   bool IsBattleAnimationEnd() const { return _isBattleAnimationEnd; }
   int32_t KilledMePawnId() const { return _killedMePawnId; }
-  int32_t InteractionTargetId() const { return _interactionTargetId; }
+  int32_t InteractionTargetPawnId() const { return _interactionTargetPawnId; }
   // The pawn this one attacks or talks to: a new one is linked by the target
   // line; the own leader's announces itself, an own summoner's is sent.
   // None once the target has gone back to its pool (or this pawn was reset).
   CharacterPawn* InteractionTarget() const;
   void SetInteractionTarget(CharacterPawn* value);
   void SendPkt_CastTargetForSummon(int32_t pawnId);
-  void SetInteractionTargetId(int32_t pawnId) { _interactionTargetId = pawnId; }
+  void SetInteractionTargetId(int32_t pawnId) { _interactionTargetPawnId = pawnId; }
   // The gadget this pawn works; setting one drops the pawn target (a pawn
   // never has both), and an own leader announces it has no pawn target.
   GadgetPawn* InteractionGadget() const { return _interactionGadget.Get(); }
@@ -226,6 +226,10 @@ class CharacterPawn : public BasePawn {
 
   // Battle events the zone world routes here.
   void UpdateStatus(const cPawnUpdateStatusEvent& event);
+  // A status with no hp left, after the pawn took its dead state.
+  virtual void OnStatusNoHpLeft() {}
+  // The floating panel of this pawn was withdrawn.
+  virtual void OnFloatingPanelGone() {}
   void PlayBattleCastingSkill(const cBattleCastingSkillEvent& event);
   void PlayBattleVictim(const cBattleVictimEvent& event);
   void UpdateBuffAdd(const cBuffAddEvent& event);
@@ -483,7 +487,7 @@ class CharacterPawn : public BasePawn {
   float _idleMotionRotationTime = 0.0f;
   int16_t _atkAnimMotionNo = 1;
   int16_t _atkAnimComboNo = 1;
-  int32_t _interactionTargetId = 0;
+  int32_t _interactionTargetPawnId = 0;
 
   // Model and level of detail.
   engine::Ref<engine::Transform> _modelParent;

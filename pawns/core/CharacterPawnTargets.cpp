@@ -18,17 +18,17 @@ namespace VORN {
 
 CharacterPawn* CharacterPawn::InteractionTarget() const {
   CharacterPawn* target = _interactionTarget.Get();
-  return target && _interactionTargetId != 0 && target->PawnId() == _interactionTargetId ? target : nullptr;
+  return target && _interactionTargetPawnId != 0 && target->PawnId() == _interactionTargetPawnId ? target : nullptr;
 }
 
 void CharacterPawn::ClearInteractionTargets() {
-  _interactionTargetId = 0;
+  _interactionTargetPawnId = 0;
   _interactionTarget.Reset();
   _interactionGadget.Reset();
 }
 
 void CharacterPawn::SetInteractionGadget(GadgetPawn* value) {
-  _interactionTargetId = 0;
+  _interactionTargetPawnId = 0;
   _interactionTarget.Reset();
   _interactionGadget = value;
   if (!_isUserPawn) return;
@@ -53,14 +53,14 @@ void CharacterPawn::SetInteractionTarget(CharacterPawn* value) {
   }
   _interactionGadget.Reset();
   _interactionTarget = value;
-  _interactionTargetId = value ? value->PawnId() : 0;
+  _interactionTargetPawnId = value ? value->PawnId() : 0;
   if (!_isUserPawn) return;
   DataManager* dm = DataManager::inst();
   if (!dm) return;
   if (dm->IsLeaderPawn(_pawnId)) {
     if (EventManager* bus = EventManager::inst()) bus->OnBattleRefreshLeaderTarget(engine::Ref<CharacterPawn>(value));
   }
-  if (dm->HasUserSummon(_pawnId)) SendPkt_CastTargetForSummon(_interactionTargetId);
+  if (dm->HasUserSummon(_pawnId)) SendPkt_CastTargetForSummon(_interactionTargetPawnId);
 }
 
 void CharacterPawn::SendPkt_CastTargetForSummon(int32_t pawnId) {

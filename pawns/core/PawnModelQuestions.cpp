@@ -3,7 +3,6 @@
 #include "engine/Animator.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/factory/PawnFactory.h"
-#include "pawns/kinds/NonPlayerPawn.h"
 
 namespace VORN {
 
@@ -23,13 +22,13 @@ engine::Vector3 PawnModelQuestions::WorldPosition(const ModelPawnRef& pawn) {
 }
 
 std::shared_ptr<cQuestData> PawnModelQuestions::GetHaveQuestData(const ModelPawnRef& pawn) {
-  auto* npc = dynamic_cast<NonPlayerPawn*>(pawn.Get());
-  return npc ? npc->GetHaveQuestData() : nullptr;
+  CharacterPawn* p = pawn.Get();
+  return p ? p->GetHaveQuestData() : nullptr;
 }
 
 int32_t PawnModelQuestions::InteractionTargetPawnId(const ModelPawnRef& pawn) {
   CharacterPawn* p = pawn.Get();
-  return p ? p->InteractionTargetId() : 0;
+  return p ? p->InteractionTargetPawnId() : 0;
 }
 
 bool PawnModelQuestions::IsFighting(const ModelPawnRef& pawn) {

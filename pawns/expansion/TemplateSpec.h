@@ -3,7 +3,7 @@
 // used skills, its effects per presentation event, and, where it departs
 // from the template's three-stage chains, its own chains as rows of a few
 // verbs. Specs are compiled in (one file per group) and chosen by the class
-// name the model template carries; a spec lists only what it changes.
+// name the model template carries; a description lists only what it changes.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -149,7 +149,7 @@ constexpr std::array<bool, 5> kUse12{true, true, false, false, false};
 constexpr std::array<bool, 5> kUse123{true, true, true, false, false};
 constexpr std::array<bool, 5> kUse1234{true, true, true, true, false};
 
-// The spec of the class "MonsterPawnExpansion_" + name: its basic attacks,
+// The description of the class "MonsterPawnExpansion_" + name: its basic attacks,
 // skills, the skills it subscribes and its effect rows.
 TemplateSpec MonsterSpec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
                          std::array<bool, 5> use, std::vector<FxRow> fx = {});

@@ -236,8 +236,7 @@ engine::Routine PawnFactory::InitPawnFactory() {
   keep(EventManager::OnEventAsObservable<cFloatingCharacterInfoDisappearEvent>(E::FLOATING_CHARACTER_INFO_DISAPPEAR)
            .Subscribe([self](const std::shared_ptr<cFloatingCharacterInfoDisappearEvent>& e) {
              PawnFactory* f = self.Get();
-             if (auto* pawn = f && e ? dynamic_cast<MonsterPawn*>(f->RoutedPawn(e->_pawnId)) : nullptr)
-               pawn->OnFloatingPanelGone();
+             if (CharacterPawn* pawn = f && e ? f->RoutedPawn(e->_pawnId) : nullptr) pawn->OnFloatingPanelGone();
            }));
   if (EventManager* bus = EventManager::inst()) bus->SetIsAppearEventObservable(true);
   _isAppearing = false;
@@ -670,7 +669,7 @@ void PawnFactory::RentPet(int64_t tableIndex, std::function<void(PetPawn*)> call
             assetName,
             [self, callback](PetPawn* made) {
               PawnFactory* factory = self.Get();
-              if (!factory || !made) {
+              if (!factory) {
                 if (callback) callback(nullptr);
                 return;
               }

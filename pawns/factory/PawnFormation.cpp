@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "pawns/core/PawnServices.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cSystemValueTable.h"
 
@@ -22,7 +21,7 @@ float SystemFloat(const char* key) {
 
 PawnFormation* PawnFormation::CreatePawnFormation(IPawnZoneWorld* world) {
   engine::GameObject* go = engine::GameObject::Create("PAWN_FORMATION");
-  IPawnZoneWorld* zone = world ? world : PawnServices::CurZoneWorld();
+  IPawnZoneWorld* zone = world;
   engine::Transform* root = zone ? zone->tmCharRoot_TeamPC() : nullptr;
   if (root) go->transform()->SetParent(root, false);
   auto* formation = go->AddComponent<PawnFormation>();

@@ -26,7 +26,7 @@ class PawnFormation : public engine::Behaviour {
   // world when none is named), with "LEFT" and "RIGHT" as its children. It
   // reads that world's leader and mode for its life, whichever world is
   // current.
-  static PawnFormation* CreatePawnFormation(IPawnZoneWorld* world = nullptr);
+  static PawnFormation* CreatePawnFormation(IPawnZoneWorld* world);
   IPawnZoneWorld* World() const;
   // The follower index of a party slot, the leader slot apart.
   static int32_t FollowerIndex(int32_t slot, int32_t leaderSlot);

@@ -2,6 +2,7 @@
 
 #include "engine/Time.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/kinds/FunctionSlots.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
 #include "rx/MainThreadScheduler.h"
@@ -18,16 +19,14 @@ namespace VORN {
 
 namespace {
 
-bool IsFunction(eNpcFunctionType t) { return t != eNpcFunctionType::NONE && t != eNpcFunctionType::TRIGGER; }
-eNpcFunctionType Listed(eNpcFunctionType t) { return t == eNpcFunctionType::TRIGGER ? eNpcFunctionType::NONE : t; }
+function_slots::Slots SlotsOf(int64_t tableIndex) {
+  auto record = detail::Row(TableManager::monsterBasicTable(), tableIndex);
+  return record ? function_slots::Of(*record) : function_slots::Slots{};
+}
 
 }  // namespace
 
-bool MatePawn::hasFunctionType() const {
-  auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());
-  return record && (IsFunction(record->FUNCTION_TYPE_01) || IsFunction(record->FUNCTION_TYPE_02) ||
-                    IsFunction(record->FUNCTION_TYPE_03));
-}
+bool MatePawn::hasFunctionType() const { return function_slots::AnyFunction(SlotsOf(GetTableIndex())); }
 
 bool MatePawn::IsInteraction() const {
   if (IsDead()) return false;
@@ -38,34 +37,14 @@ std::shared_ptr<cQuestData> MatePawn::GetHaveQuestData() const {
   return QuestDoing().empty() ? nullptr : QuestDoing().front();
 }
 
-int64_t MatePawn::SetTriggerSystem() {
-  auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());
-  if (!record) return 0;
-  int64_t last = 0;
-  const std::pair<eNpcFunctionType, int64_t> slots[] = {{record->FUNCTION_TYPE_01, record->FUNCTION_VALUE_01},
-                                                        {record->FUNCTION_TYPE_02, record->FUNCTION_VALUE_02},
-                                                        {record->FUNCTION_TYPE_03, record->FUNCTION_VALUE_03}};
-  for (const auto& [type, value] : slots) {
-    if (type != eNpcFunctionType::TRIGGER) continue;
-    last = value;
-    ModelServices::World().AddTrigger(value);
-  }
-  return last;
-}
+int64_t MatePawn::SetTriggerSystem() { return function_slots::RegisterTriggers(SlotsOf(GetTableIndex())); }
 
-#define VORN_MATE_SLOT(N, NN)                                                         \
-  eNpcFunctionType MatePawn::GetFunctionType##N() const {                             \
-    auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());    \
-    return record ? Listed(record->FUNCTION_TYPE_##NN) : eNpcFunctionType::NONE;      \
-  }                                                                                   \
-  int64_t MatePawn::GetFunctionValue##N() const {                                     \
-    auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());    \
-    return record ? record->FUNCTION_VALUE_##NN : 0;                                  \
-  }
-VORN_MATE_SLOT(1, 01)
-VORN_MATE_SLOT(2, 02)
-VORN_MATE_SLOT(3, 03)
-#undef VORN_MATE_SLOT
+eNpcFunctionType MatePawn::GetFunctionType1() const { return function_slots::Listed(SlotsOf(GetTableIndex())[0].first); }
+eNpcFunctionType MatePawn::GetFunctionType2() const { return function_slots::Listed(SlotsOf(GetTableIndex())[1].first); }
+eNpcFunctionType MatePawn::GetFunctionType3() const { return function_slots::Listed(SlotsOf(GetTableIndex())[2].first); }
+int64_t MatePawn::GetFunctionValue1() const { return SlotsOf(GetTableIndex())[0].second; }
+int64_t MatePawn::GetFunctionValue2() const { return SlotsOf(GetTableIndex())[1].second; }
+int64_t MatePawn::GetFunctionValue3() const { return SlotsOf(GetTableIndex())[2].second; }
 
 int64_t MatePawn::GetTalkGroupIndex() const {
   auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());

@@ -6,6 +6,7 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/kinds/FunctionSlots.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnMarks.h"
 #include "pawns/model/PawnModel.h"
@@ -98,32 +99,11 @@ void NonPlayerPawn::SetModelScale() {
 
 // ---- Functions.
 
-eNpcFunctionType NonPlayerPawn::SlotType(int slot) const {
-  if (!_table) return eNpcFunctionType::NONE;
-  switch (slot) {
-    case 1: return _table->FUNCTION_TYPE_01;
-    case 2: return _table->FUNCTION_TYPE_02;
-    default: return _table->FUNCTION_TYPE_03;
-  }
+function_slots::Slots NonPlayerPawn::Slots() const {
+  return _table ? function_slots::Of(*_table) : function_slots::Slots{};
 }
 
-int64_t NonPlayerPawn::SlotValue(int slot) const {
-  if (!_table) return 0;
-  switch (slot) {
-    case 1: return _table->FUNCTION_VALUE_01;
-    case 2: return _table->FUNCTION_VALUE_02;
-    default: return _table->FUNCTION_VALUE_03;
-  }
-}
-
-bool NonPlayerPawn::hasFunctionType() const {
-  if (!_table) return false;
-  for (int slot = 1; slot <= 3; ++slot) {
-    const eNpcFunctionType t = SlotType(slot);
-    if (t != eNpcFunctionType::NONE && t != eNpcFunctionType::TRIGGER) return true;
-  }
-  return false;
-}
+bool NonPlayerPawn::hasFunctionType() const { return function_slots::AnyFunction(Slots()); }
 
 bool NonPlayerPawn::IsInteraction() const {
   if (IsDead()) return false;
@@ -131,27 +111,15 @@ bool NonPlayerPawn::IsInteraction() const {
   return hasFunctionType();
 }
 
-static eNpcFunctionType Listed(eNpcFunctionType t) {
-  return t == eNpcFunctionType::TRIGGER ? eNpcFunctionType::NONE : t;
-}
-
-eNpcFunctionType NonPlayerPawn::GetFunctionType1() const { return Listed(SlotType(1)); }
-eNpcFunctionType NonPlayerPawn::GetFunctionType2() const { return Listed(SlotType(2)); }
-eNpcFunctionType NonPlayerPawn::GetFunctionType3() const { return Listed(SlotType(3)); }
-int64_t NonPlayerPawn::GetFunctionValue1() const { return SlotValue(1); }
-int64_t NonPlayerPawn::GetFunctionValue2() const { return SlotValue(2); }
-int64_t NonPlayerPawn::GetFunctionValue3() const { return SlotValue(3); }
+eNpcFunctionType NonPlayerPawn::GetFunctionType1() const { return function_slots::Listed(Slots()[0].first); }
+eNpcFunctionType NonPlayerPawn::GetFunctionType2() const { return function_slots::Listed(Slots()[1].first); }
+eNpcFunctionType NonPlayerPawn::GetFunctionType3() const { return function_slots::Listed(Slots()[2].first); }
+int64_t NonPlayerPawn::GetFunctionValue1() const { return Slots()[0].second; }
+int64_t NonPlayerPawn::GetFunctionValue2() const { return Slots()[1].second; }
+int64_t NonPlayerPawn::GetFunctionValue3() const { return Slots()[2].second; }
 int64_t NonPlayerPawn::GetTalkGroupIndex() const { return _table ? _table->TALK_GROUP_INDEX : 0; }
 
-int64_t NonPlayerPawn::SetTriggerSystem() {
-  int64_t last = 0;
-  for (int slot = 1; slot <= 3; ++slot) {
-    if (SlotType(slot) != eNpcFunctionType::TRIGGER) continue;
-    last = SlotValue(slot);
-    ModelServices::World().AddTrigger(last);
-  }
-  return last;
-}
+int64_t NonPlayerPawn::SetTriggerSystem() { return function_slots::RegisterTriggers(Slots()); }
 
 // ---- Quests.
 

@@ -4,8 +4,10 @@
 // interaction questions from its NPC record, picks the quest whose mark it
 // shows from the player's quests, and shows that mark while the own leader
 // is near.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "pawns/core/CharacterPawn.h"
 #include "runtime/Dictionary.h"
@@ -72,8 +74,7 @@ class NonPlayerPawn final : public CharacterPawn {
   void StartMarkCheck();
   void StopMarkCheck();
   void CheckQuestMark();
-  eNpcFunctionType SlotType(int slot) const;
-  int64_t SlotValue(int slot) const;
+  std::array<std::pair<eNpcFunctionType, int64_t>, 3> Slots() const;
 
   engine::Ref<PawnQuestMark> _questMark;
   std::shared_ptr<cQuestData> _questMarkData;

@@ -131,30 +131,17 @@ void MonsterObjectPawn::Init(engine::AnyArgs args_) {
     return;
   }
   InitAgent();
-  engine::Ref<MonsterObjectPawn> self(this);
-  const int32_t pawnId = PawnId();
-  _subscribers.push_back(rx::AddTo(
-      EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
-          .Subscribe([self, pawnId](const std::shared_ptr<cPawnUpdateStatusEvent>& e) {
-            MonsterObjectPawn* p = self.Get();
-            if (!p || !e || e->_pawnId != pawnId || p->PawnId() != pawnId || e->_hp >= 1) return;
-            PawnModel* model = p->Model();
-            if (model && model->ExistsAnimatorParameter(Consts::ANIM_PARAM_HASH_DIE))
-              p->PlayAnimation(eCharacterAnimation::DEAD);
-            else
-              p->RequestDisappear();
-          }),
-      gameObject()));
-  _subscribers.push_back(rx::AddTo(
-      EventManager::OnEventAsObservable<cFloatingCharacterInfoDisappearEvent>(
-          eEventType::FLOATING_CHARACTER_INFO_DISAPPEAR)
-          .Subscribe([self, pawnId](const std::shared_ptr<cFloatingCharacterInfoDisappearEvent>& e) {
-            MonsterObjectPawn* p = self.Get();
-            if (p && e && e->_pawnId == pawnId && p->PawnId() == pawnId) p->_hasFloatingUI = false;
-          }),
-      gameObject()));
   ResetObservableStateMachine();
   SetState(ePawnState::STATE_IDLE);
+}
+
+void MonsterObjectPawn::OnStatusNoHpLeft() {
+  if (PawnId() == 0) return;
+  PawnModel* model = Model();
+  if (model && model->ExistsAnimatorParameter(Consts::ANIM_PARAM_HASH_DIE))
+    PlayAnimation(eCharacterAnimation::DEAD);
+  else
+    RequestDisappear();
 }
 
 void MonsterObjectPawn::RequestDisappear() {

@@ -139,7 +139,7 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   // once until fight ends or the panel reports that it went.
   void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating) override;
   bool HasFloatingUI() const { return _hasFloatingUI; }
-  void OnFloatingPanelGone() { _hasFloatingUI = false; }
+  void OnFloatingPanelGone() override { _hasFloatingUI = false; }
   // The server's jump of a monster that ran out of sight: only when it lands
   // elsewhere than where the pawn stands.
   void OnMonsterFarAway(const engine::Vector3& position, float directionDeg);
@@ -188,6 +188,8 @@ class MonsterObjectPawn final : public CharacterPawn {
   void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating) override;
   // Entering "Die_01_01" plays the dead effect.
   void ResetObservableStateMachine() override;
+  void OnStatusNoHpLeft() override;
+  void OnFloatingPanelGone() override { _hasFloatingUI = false; }
   void PlayDeadFx();
   bool HasFloatingUI() const { return _hasFloatingUI; }
 

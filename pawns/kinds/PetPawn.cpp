@@ -48,8 +48,13 @@ void PetPawn::SetLOD(const std::string& assetName, std::function<void(PetPawn*)>
       MyDebug::LogError("!!! PetPawn is Destroyed : this == null");
       return;
     }
-    // No model, no pet: the callback runs only with one.
-    if (!model) return;
+    // No model, no pet: the callback runs only with one, and the modelless
+    // pet goes rather than stand unseen and unpooled.
+    if (!model) {
+      MyDebug::LogError("PetPawn " + key + " : no model, the pet is dropped");
+      engine::Object::Destroy(pet->gameObject());
+      return;
+    }
     pet->_model = model;
     model->gameObject()->SetName(key);
     pet->_customLOD = model->gameObject()->GetComponent<CustomLOD>();

@@ -114,15 +114,9 @@ void PlayerPawn::Init(engine::AnyArgs args_) {
     expansion->Setup(this);
   }
   SetupModelLayer(Consts::LAYER_INDEX_CHARACTER);
-  const auto row = detail::Row(TableManager::characterBasicTable(), _tableIndex);
-  if (row) {
-    _pawnCode = row->CHARACTER_CODE;
-    _collisionCircle = row->COLLISION_CIRCLE;
-  }
+  if (const auto row = detail::Row(TableManager::characterBasicTable(), _tableIndex)) _pawnCode = row->CHARACTER_CODE;
   InitAgent();
-  InitCurSpeed();
-  InitAttackCount();
-  if (_pawnData) SetStanceData(_pawnData->CurStanceBasicTableRecord());
+  InitCommonData();
   ActionInitialize();
   SetState(ePawnState::STATE_IDLE);
   CreateAudioSource();
@@ -160,6 +154,14 @@ void PlayerPawn::Init(engine::AnyArgs args_) {
     return;
   }
   StartNamePlateRetry();
+}
+
+void PlayerPawn::InitCommonData() {
+  if (const auto row = detail::Row(TableManager::characterBasicTable(), _tableIndex))
+    _collisionCircle = row->COLLISION_CIRCLE;
+  InitCurSpeed();
+  InitAttackCount();
+  if (_pawnData) SetStanceData(_pawnData->CurStanceBasicTableRecord());
 }
 
 void PlayerPawn::StartNamePlateRetry() {
@@ -202,7 +204,7 @@ void PlayerPawn::MovementInitialize() {
         }
         const engine::Vector3 position = p->CachedTransform()->position();
         if (p->IsLeader()) {
-          const bool idle = p->_interactionTargetId == 0 && !p->_isInputMoving && IsZeroVec(p->_destinationPosition);
+          const bool idle = p->_interactionTargetPawnId == 0 && !p->_isInputMoving && IsZeroVec(p->_destinationPosition);
           if (idle) {
             const bool followsPartyTarget = dm && dm->PartyData().IsPartyLeaderTargetAutoHunt();
             if (!followsPartyTarget || !zone || !zone->IsPartyLeaderDistanceLimitOver(position)) {
@@ -220,7 +222,7 @@ void PlayerPawn::MovementInitialize() {
           if (zone) zone->SetLeaderCurMoveSpeed(p->_curSpeedValue);
           return;
         }
-        p->_isFollowing = p->_interactionTargetId != 0 ||
+        p->_isFollowing = p->_interactionTargetPawnId != 0 ||
                           (zone && zone->IsMyFollowPawnDistanceLimitOver(position)) || p->_isReturningToHuntStartPos;
         if (!p->_isFollowing) {
           p->_curSpeedValue -= dt * p->_decelValue;
@@ -365,7 +367,7 @@ void PlayerPawn::OnChangeLeader(const cUserChangeLeaderEvent& e) {
     if (EventManager* bus = EventManager::inst()) {
       IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
       bus->OnBattleRefreshLeaderTarget(
-          engine::Ref<CharacterPawn>(zone && _interactionTargetId ? zone->FindPawn(_interactionTargetId) : nullptr));
+          engine::Ref<CharacterPawn>(zone && _interactionTargetPawnId ? zone->FindPawn(_interactionTargetPawnId) : nullptr));
     }
     if (holding) _holdingHuntStartPos = CachedTransform()->position();
     return;
@@ -466,7 +468,7 @@ void PlayerPawn::RootMotionStep() {
     _knockBackPos = engine::Vector3::zero();
   } else if (_fixSkillUseTargetPawnId > 0) {
     if (farOrForced(_fixSkillUseTargetPawnId)) tm->SetPosition(model->transform()->position());
-  } else if (_isUserPawn || _interactionTargetId == 0 || farOrForced(_interactionTargetId)) {
+  } else if (_isUserPawn || _interactionTargetPawnId == 0 || farOrForced(_interactionTargetPawnId)) {
     tm->SetPosition(model->transform()->position());
   }
   model->transform()->SetLocalPosition(engine::Vector3::zero());
@@ -486,6 +488,10 @@ void PlayerPawn::ResetPawn() {
   CharacterPawn::ResetPawn();
   RemoveUseSkill();
   _isPlayReviveAnim = false;
+  // An invisible hero's switched-off model and marks are lit again for the
+  // next binding, which may be a visible one.
+  if (PawnModel* model = Model()) model->gameObject()->SetActive(true);
+  if (engine::Transform* etc = Find("ETC")) etc->gameObject()->SetActive(true);
   if (!_moveTrailKey.empty()) UpdateManager::CancelDelayCall(_moveTrailKey);
   if (!_treeLockKey.empty()) UpdateManager::CancelDelayCall(_treeLockKey);
   _castEchoPending = false;

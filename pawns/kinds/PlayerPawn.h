@@ -349,6 +349,9 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void OnChangeLeader(const cUserChangeLeaderEvent& e);
   void OnTeamSelectMode(eTeamSelectMode mode);
   void StartNamePlateRetry();
+  // The row-fed values every binding starts from: collision, speed, attack
+  // counter and the stance of the record.
+  void InitCommonData();
   void CheckFarAway();
   void RootMotionStep();
   void SetFollowControlMark();

@@ -247,7 +247,7 @@ bool PlayerPawn::IsCurTargetTeamTarget() {
   const eTeamSelectMode m = mode->Value();
   if (m != eTeamSelectMode::ALL_SELECT && m != eTeamSelectMode::ALL_SELECT_HOLDING) return false;
   CharacterPawn* target = InteractionTarget();
-  if (!target || target->IsDead() || target->PawnId() != InteractionTargetId()) return false;
+  if (!target || target->IsDead() || target->PawnId() != InteractionTargetPawnId()) return false;
   return zone->IsTeamTarget(this);
 }
 

@@ -64,7 +64,7 @@ void PawnModel::SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeInde
                                   const std::string& motionCode, std::function<void()> completeAct) {
   if (_weaponAttachInfos.empty()) return;
   ClearWeapons();
-  const uint32_t generation = ++_weaponGeneration;
+  const uint32_t generation = _weaponGeneration;  // the clearing began a new one
 
   const sPawnWeaponAttachInfo* entry = &_weaponAttachInfos.front();
   if (stanceIndex != 0) {

@@ -10,6 +10,7 @@
 
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/Renderer.h"
 #include "framework/WorldControl.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
@@ -28,6 +29,7 @@ struct LeaderLook {
   int64_t stance = 0;
   std::string controller;
   float range = 0;
+  bool markDrawn = false;
   bool operator==(const LeaderLook&) const = default;
 };
 
@@ -52,8 +54,9 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange
     VORN::PlayerPawn* leader = FieldLeader();
     if (!leader || leader->IsWaitForStanceChange()) return;
     const engine::RuntimeAnimatorController* c = leader->Model()->animator()->runtimeAnimatorController();
+    engine::GameObject* mark = leader->ControlMark();
     LeaderLook now{leader->StanceBasicTableRecord()->STANCE_INDEX, c ? c->name() : std::string(),
-                   leader->AttackRange()};
+                   leader->AttackRange(), mark && mark->GetComponent<engine::MeshRenderer>() != nullptr};
     if (looks.empty() || !(looks.back() == now)) looks.push_back(now);
   };
   double until = -1;
@@ -80,6 +83,7 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange
   EXPECT_EQ(looks.back().stance, 20) << trace;
   EXPECT_EQ(looks.back().controller, "Knight_01_L1_Bow_OverrideController") << trace;
   EXPECT_EQ(looks.back().range, 8.0f) << trace;
+  EXPECT_TRUE(looks.back().markDrawn) << "the hero template draws the own control mark";
 }
 
 }  // namespace

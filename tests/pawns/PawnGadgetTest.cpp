@@ -73,7 +73,7 @@ class pawn_gadget : public pawntest::PawnTest {
     pawn->gameObject()->AddComponent<engine::NavMeshAgent>();
     // The template gives the hero its body; the trigger needs a rigid body.
     pawn->gameObject()->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-    formation = VORN::PawnFormation::CreatePawnFormation();
+    formation = VORN::PawnFormation::CreatePawnFormation(&zone);
     formation->Setup();
     pawn->ApplyPawnData(record);
     pawn->SetInfo(0, formation);

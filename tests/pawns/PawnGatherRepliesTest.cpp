@@ -151,7 +151,7 @@ class pawn_gather_replies : public pawntest::PawnTest {
     leader = RentNow<VORN::PlayerPawn>(100);
     ASSERT_NE(leader, nullptr);
     leader->gameObject()->AddComponent<engine::NavMeshAgent>();
-    formation = VORN::PawnFormation::CreatePawnFormation();
+    formation = VORN::PawnFormation::CreatePawnFormation(&zone);
     formation->Setup();
     leader->ApplyPawnData(record);
     leader->SetInfo(0, formation);

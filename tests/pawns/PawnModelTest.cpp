@@ -749,11 +749,16 @@ TEST_F(pawn_model, PetsArePooledByIndexWithTheirGradeEffect) {
   VORN::PetPawn* none = got;
   factory->RentPet(12345, [&none](VORN::PetPawn* p) { none = p; }, 0);
   EXPECT_EQ(none, nullptr) << "no resource row";
-  // A model that cannot be made hands out no pet: no invisible pet.
+  // A model that cannot be made hands out no pet and leaves none behind:
+  // no invisible pet.
   bool called = false;
-  again->SetLOD("PET_Missing", [&called](VORN::PetPawn*) { called = true; }, 0);
+  const int before = zone.tmEtcRoot()->childCount();
+  factory->RentPet(903, [&called](VORN::PetPawn*) { called = true; }, 0);
   Tick(8);
   EXPECT_FALSE(called);
+  Tick(2);
+  EXPECT_EQ(zone.tmEtcRoot()->childCount(), before) << "the modelless pet is gone";
+  EXPECT_EQ(factory->PooledPetCount(903), 0u);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "state/cTargetData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/DoingQuests.h"
+#include "state/models/ModelServices.h"
 #include "state/models/cQuestData.h"
 #include "state/models/cQuestDatas.h"
 #include "tables/gen/cBossSkillTable.h"
@@ -721,6 +722,37 @@ TEST_F(pawn_monster_marks, AMateShowsItsPanelOnceFromTheStartAndKeepsItThroughTh
   g.Dispose();
 }
 
+// A mate a running quest wants is asked for that quest through the answer
+// the client installs for the quest book, as an NPC is.
+TEST_F(pawn_monster_marks, TheQuestBookSeesTheQuestAMateHolds) {
+  static VORN::PawnModelQuestions questions;
+  const VORN::ModelServices before = VORN::ModelServices::Registered();
+  VORN::ModelServices models = before;
+  models.pawns = &questions;
+  VORN::ModelServices::Set(models);
+  auto goal = std::make_shared<MonsterTestHuntGoal>();
+  goal->index = 503;
+  auto quest = HuntQuest(33);
+  quest->DoingHuntQuests = {goal};
+  auto a = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+  a->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+  a->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+  a->ActorBaseInfo->ActorId = 84;
+  a->ActorBaseInfo->TableIdx = 503;
+  a->ActorBaseInfo->Hp = 100;
+  a->ActorBaseInfo->MaxHp = 100;
+  a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  a->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
+  dm->RecvPkt_Appear(a.get(), nullptr, false);
+  for (int i = 0; i < 20 && !zone.FindPawn(84); ++i) Tick();
+  auto* mate = dynamic_cast<VORN::MatePawn*>(zone.FindPawn(84));
+  ASSERT_NE(mate, nullptr);
+  mate->UpdateHaveQuests();
+  ASSERT_FALSE(mate->QuestDoing().empty());
+  EXPECT_EQ(dm->QuestDatas().SetQuestInteractionPawn(VORN::ModelPawnRef(mate)), quest);
+  VORN::ModelServices::Set(before);
+}
+
 }  // namespace
 
 namespace {
@@ -757,7 +789,14 @@ TEST_F(pawn_monster_object, ACrateWithNoHpLeftPlaysDieOrLeavesAtOnce) {
     EXPECT_EQ(crate->CurState(), ePawnState::STATE_IDLE);
     EXPECT_EQ(crate->gameObject()->layer(), engine::LayerMask::NameToLayer("Monster"));
     if (!hasDie) crate->Model()->SetupAnimatorController(controllers["PET_FollowController"]);
+    // The record takes the status, and the zone hands it to the pawn.
     dm->SetupNtfyPkt_UpdateHp(id, 0, 1000, 0);
+    VORN::cPawnUpdateStatusEvent status;
+    status._pawnId = id;
+    status._preHp = 300;
+    status._hp = 0;
+    status._hpMax = 1000;
+    crate->UpdateStatus(status);
     if (!hasDie) {
       EXPECT_EQ(zone.FindPawn(id), nullptr) << "removed in the frame of the status";
       EXPECT_EQ(dm->MonsterPawnDatas().Find(id), nullptr);

@@ -72,7 +72,7 @@ class pawn_move : public pawntest::PawnTest {
     if (!pawn) return nullptr;
     pawn->gameObject()->AddComponent<engine::NavMeshAgent>();
     if (!formation) {
-      formation = VORN::PawnFormation::CreatePawnFormation();
+      formation = VORN::PawnFormation::CreatePawnFormation(&zone);
       formation->Setup();
     }
     pawn->ApplyPawnData(record);
@@ -320,7 +320,7 @@ TEST_F(pawn_move, FormationSlotsSpreadAndRefresh) {
   for (const auto& s : slots)
     EXPECT_EQ(VORN::PawnFormation::FollowerIndex(s.slot, s.leader), s.index) << s.slot << " under " << s.leader;
 
-  VORN::PawnFormation* f = VORN::PawnFormation::CreatePawnFormation();
+  VORN::PawnFormation* f = VORN::PawnFormation::CreatePawnFormation(&zone);
   f->Setup();
   EXPECT_NEAR(f->Deg(), 21.0375f, 1e-3f);
   engine::GameObject* leader = engine::GameObject::Create("leader");

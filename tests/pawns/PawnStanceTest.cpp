@@ -334,7 +334,8 @@ TEST_F(pawn_hero_life, HeroesHideDuringACutSceneAndAnInvisibleIndexStaysHidden) 
   VORN::PlayerPawn* hero = Hero(10);
   ASSERT_NE(hero, nullptr);
   Tick(10);
-  auto* mark = hero->ControlMark()->AddComponent<engine::MeshRenderer>();
+  auto* mark = hero->ControlMark()->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(mark, nullptr) << "the hero template draws its control mark";
   ASSERT_TRUE(hero->Model()->IsShowRenderer());
   bus->OnCharacterActiveRendering(false);
   EXPECT_FALSE(hero->Model()->IsShowRenderer());
@@ -361,6 +362,19 @@ TEST_F(pawn_hero_life, HeroesHideDuringACutSceneAndAnInvisibleIndexStaysHidden) 
   bus->OnCharacterActiveRendering(false);
   bus->OnCharacterActiveRendering(true);
   EXPECT_FALSE(observer->Model()->gameObject()->activeInHierarchy());
+
+  // Pooled and bound again for a hero no longer listed: it is seen.
+  factory->ReturnPawn(observer);
+  Tick();
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_invisibleCharacterIndex":[]})"));
+  AppearOther(Other(93, 101));
+  for (int i = 0; i < 40 && !(zone.FindPawn(93) && zone.FindPawn(93)->Model()); ++i) Tick();
+  auto* reused = dynamic_cast<VORN::PlayerPawn*>(zone.FindPawn(93));
+  ASSERT_TRUE(reused && reused->Model());
+  EXPECT_EQ(reused, observer) << "the pooled hero is reused";
+  Tick(10);
+  EXPECT_TRUE(reused->Model()->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(reused->Find("ETC")->gameObject()->activeSelf());
 }
 
 // The new leader takes up an interrupted auto move instead of standing idle.

@@ -39,7 +39,7 @@ TEST_F(pawn_targets, AMonsterLinksANewTargetInRedAndOtherPawnsDrawNoLine) {
   monster->SetInteractionTarget(hero);
   EXPECT_EQ(zone.Count("line 2"), 1u);  // RedTeam
   EXPECT_EQ(monster->InteractionTarget(), hero);
-  EXPECT_EQ(monster->InteractionTargetId(), 81);
+  EXPECT_EQ(monster->InteractionTargetPawnId(), 81);
   monster->SetInteractionTarget(hero);  // the same target: no new line
   EXPECT_EQ(zone.Count("line"), before + 1);
   monster->SetInteractionTarget(second);
@@ -48,14 +48,14 @@ TEST_F(pawn_targets, AMonsterLinksANewTargetInRedAndOtherPawnsDrawNoLine) {
   // Another player's hero targeting draws nothing.
   hero->SetInteractionTarget(monster);
   EXPECT_EQ(zone.Count("line"), before + 2);
-  EXPECT_EQ(hero->InteractionTargetId(), 80);
+  EXPECT_EQ(hero->InteractionTargetPawnId(), 80);
 
   // A target that goes back to its pool reads as none.
   Disappear(82);
   Tick();
   EXPECT_EQ(monster->InteractionTarget(), nullptr);
   monster->ClearInteractionTargets();
-  EXPECT_EQ(monster->InteractionTargetId(), 0);
+  EXPECT_EQ(monster->InteractionTargetPawnId(), 0);
 }
 
 TEST_F(pawn_targets, TheSummonTargetIsSentOncePerChangeAndZeroOnceOnClear) {
@@ -123,7 +123,7 @@ TEST_F(pawn_targets, SettingNoTargetAlsoDropsTheGadget) {
   ASSERT_EQ(pawn->InteractionGadget(), gadget);
   pawn->SetInteractionTarget(nullptr);
   EXPECT_EQ(pawn->InteractionGadget(), nullptr);
-  EXPECT_EQ(pawn->InteractionTargetId(), 0);
+  EXPECT_EQ(pawn->InteractionTargetPawnId(), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tables/gen/cSkillLevelTable.h"
 #include "presentation/input/InputServices.h"
 #include "tests/world/WorldTestSupport.h"
+#include "world/manager/RouteSearch.h"
 #include "world/manager/WorldSeams.h"
 #include "world/zone/ZonePawnFactoryOps.h"
 
@@ -79,7 +80,7 @@ TEST_F(ZoneAnswers, TheFormationFollowsTheSelectModeAndTheLeaderFlagsOfTheField)
   EXPECT_EQ(pawnSide->TeamSelectModeProperty(), nullptr) << "no observables before the pawn set-up";
   StoreSelectMode(eTeamSelectMode::SINGLE_SELECT);
   ASSERT_TRUE(Run(zone->InitPawn()));
-  auto* formation = VORN::PawnFormation::CreatePawnFormation();
+  auto* formation = VORN::PawnFormation::CreatePawnFormation(zone);
   ASSERT_NE(formation, nullptr);
   EXPECT_EQ(formation->transform()->parent(), zone->TmCharRoot_TeamPC());
   formation->Setup();
@@ -277,6 +278,29 @@ TEST_F(ZoneAnswers, AHerosTargetAndItsCastsHitListAreTheFieldsAnswers) {
   ASSERT_EQ(family.size(), 1u);
   EXPECT_EQ(family[0].Get(), other);
   EXPECT_TRUE(VORN::ModelWorld().FindOtherTeamPawns(otherData->FamilyUid() + 1).empty());
+}
+
+// A leader change in the middle of an auto move: the new leader walks the
+// interrupted last leg on through the world manager instead of standing idle.
+TEST_F(ZoneAnswers, ANewLeaderWalksTheInterruptedLastLegOfAnAutoMove) {
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  VORN::PlayerPawn* next = Hero(0);
+  VORN::PlayerPawn* leader = Hero(1);
+  Tick(2);
+  next->Init({});  // its own-hero set-up hears the leader changes
+  wm->SetAutoMoveMapDataDicForTests(VORN::PortalGraph::Build({}, {}));
+  wm->SetupAutoMoveDestination(100, {0, 0, 0}, 100, {12, 0, 0}, Kind::Shop, 1.0f, false);
+  ASSERT_EQ(wm->LastAutoMoveDestinationData()._mapIndex, 100);
+  leader->SetState(VORN::ePawnState::STATE_IDLE);
+  wm->AutoMoveTrigger().SetValue(Kind::None);
+  next->SetState(VORN::ePawnState::STATE_IDLE);
+
+  const uint64_t uid = dm->UserPawnDatas()[0]->CharUid();
+  dm->SetLeaderUidProperty(uid);
+  bus->OnUserChangeLeaderEvent(0, uid);
+  EXPECT_EQ(next->CurState(), VORN::ePawnState::STATE_MOVE) << "the new leader goes on with the move";
+  EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::Shop) << "with the move's own kind";
 }
 
 }  // namespace

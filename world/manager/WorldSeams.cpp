@@ -172,6 +172,10 @@ bool WorldPawnWorld::IsAutoMoveTrigger() {
 void WorldPawnWorld::StopAutoMove() {
   if (WorldManager* wm = WorldManager::inst()) wm->StopAutoMove();
 }
+bool WorldPawnWorld::SetLastAutoMove() {
+  WorldManager* wm = WorldManager::inst();
+  return wm && wm->SetLastAutoMove();
+}
 
 FxFactory* WorldPawnWorld::barrackFxFactory() {
   auto* hall = Arvelin::BaseWorldManager::GetWorld<WORLD_BarrackHall_01>();

@@ -83,6 +83,7 @@ class WorldPawnWorld final : public IPawnWorld {
   IPawnZoneWorld* curZoneWorld() override;
   bool IsAutoMoveTrigger() override;
   void StopAutoMove() override;
+  bool SetLastAutoMove() override;
   // The barrack hall's answers, when the hall is the registered world.
   FxFactory* barrackFxFactory() override;
   void CharacterRotationOffset(int64_t tableIndex) override;

@@ -108,7 +108,7 @@ uint64_t FactoryZonePawnOps::CharUid(const BasePawn& pawn) {
 
 int32_t FactoryZonePawnOps::InteractionTargetPawnId(const BasePawn& pawn) {
   const CharacterPawn* character = AsCharacter(pawn);
-  return character ? character->InteractionTargetId() : 0;
+  return character ? character->InteractionTargetPawnId() : 0;
 }
 
 BasePawn* FactoryZonePawnOps::InteractionTarget(const BasePawn& pawn) {

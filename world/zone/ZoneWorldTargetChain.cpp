@@ -448,7 +448,7 @@ bool ZoneWorld::IsTeamTarget(int32_t searchPawnId, int32_t pawnId) {
 }
 
 bool ZoneWorld::IsTeamTarget(PlayerPawn* pawn) {
-  return pawn && IsTeamTarget(pawn->GetPawnID(), pawn->InteractionTargetId());
+  return pawn && IsTeamTarget(pawn->GetPawnID(), pawn->InteractionTargetPawnId());
 }
 
 void ZoneWorld::SetPickingTargetPawn(BasePawn* pawn) {

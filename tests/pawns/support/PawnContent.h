@@ -518,7 +518,8 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
                            "PET_CommonBase_00"}) {
     // Heroes and monsters stand on their layers with a body the wall check hits.
     const char* bodyLayer = base[0] == 'P' && base[1] == 'C' ? "Character" : base[0] == 'M' ? "Monster" : nullptr;
-    engine::AssetCatalogue::RegisterTemplate(base, [bodyLayer](engine::GameObject& root) {
+    const bool hero = std::string_view(base) == "PC_CommonBase_00";
+    engine::AssetCatalogue::RegisterTemplate(base, [bodyLayer, hero](engine::GameObject& root) {
       if (bodyLayer) {
         root.SetLayer(engine::LayerMask::NameToLayer(bodyLayer));
         auto* body = root.AddComponent<engine::CapsuleCollider>();
@@ -531,6 +532,9 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
       etc->transform()->SetParent(root.transform(), false);
       for (const char* mark : {"PAWN_ControlMark", "PAWN_ShadowMark", "PAWN_GradeFx"})
         engine::GameObject::Create(mark)->transform()->SetParent(etc->transform(), false);
+      // As the client's hero template: the own control mark is drawn.
+      if (hero)
+        etc->transform()->Find("PAWN_ControlMark")->gameObject()->AddComponent<engine::MeshRenderer>();
     });
   }
   for (const char* base : {"WPN_CommonBase_00", "BACK_CommonBase_00"}) {
@@ -621,11 +625,8 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
     area->SetRadius(2.0f);
     area->SetIsTrigger(true);
   });
-  // The quest mark an NPC makes over its head.
-  engine::AssetCatalogue::RegisterTemplate("PAWN_QuestMark", [](engine::GameObject& root) {
-    root.AddComponent<engine::SpriteRenderer>();
-    root.AddComponent<VORN::PawnQuestMark>();
-  });
+  // The marks over the pawns' heads, as the client's boot lists them.
+  VORN::RegisterPawnMarkAssets();
   for (const char* fx : {"FX_PET_Grade_Legend", "FX_PET_Grade_Hero"})
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject&) {});
   // The wing's effect beats with its own clip.

@@ -9,6 +9,8 @@
 #include "pawns/kinds/PawnKinds.h"
 #include "shell/UpdateManager.h"
 #include "state/models/cQuestDatas.h"
+#include "state/models/ModelServices.h"
+#include "state/cMonsterPawnData.h"
 #include "messages/c2s/Ids_generated.h"
 #include "support/HudFixture.h"
 #include "tests/state/LoopbackFixture.h"
@@ -78,6 +80,13 @@ class InteractionDialogs final : public VORN::UIPopupServices {
   void OpenDialog(VORN::eDialogWindow, VORN::DialogSetup setup) override { dialogs.push_back(std::move(setup)); }
 };
 
+// The world's side of a talk: the triggers it was asked to register.
+class InteractionTriggers final : public VORN::IModelWorld {
+ public:
+  std::vector<int64_t> added;
+  void AddTrigger(int64_t triggerIndex) override { added.push_back(triggerIndex); }
+};
+
 class hud_interaction : public HudFixture {
  protected:
   void RegisterTemplates() override {
@@ -88,7 +97,8 @@ class hud_interaction : public HudFixture {
     using TM = VORN::TableManager;
     SeedTable(TM::npcBasicTable(), R"([
       {"NPC_INDEX":500,"NPC_NAME_STRKEY":"NPC_SMITH","TALK_GROUP_INDEX":8000,
-       "FUNCTION_TYPE_01":"CONSUME_SHOP","FUNCTION_VALUE_01":11,"FUNCTION_TYPE_02":"NORMAL_PVP","FUNCTION_VALUE_02":22}])");
+       "FUNCTION_TYPE_01":"CONSUME_SHOP","FUNCTION_VALUE_01":11,"FUNCTION_TYPE_02":"NORMAL_PVP","FUNCTION_VALUE_02":22,
+       "FUNCTION_TYPE_03":"TRIGGER","FUNCTION_VALUE_03":3100}])");
     SeedTable(TM::questPlayTalkTable(), R"([{"TALK_GROUP_INDEX":8000,"TALK_STEP":1,"NPC_INDEX":500}])");
     SeedTable(TM::gadgetBasicTable(), R"([
       {"GADGET_INDEX":61,"GADGET_TYPE":"BOX","GADGET_NAME_STRKEY":"GADGET_WELL"},
@@ -107,6 +117,13 @@ class hud_interaction : public HudFixture {
     ASSERT_NE(base, nullptr);
     list = engine::GameObject::Instantiate(base)->GetComponent<VORN::UIEntry_PawnList>();
     for (const auto& hero : dm->UserPawnDatas()) Heal(*hero);
+    VORN::ModelServices models;
+    models.world = &triggers;
+    VORN::ModelServices::Set(models);
+  }
+  void TearDown() override {
+    VORN::ModelServices::Reset();
+    HudFixture::TearDown();
   }
   static void Heal(VORN::cUserPawnData& hero) {
     hero.SetHpMax(100);
@@ -124,7 +141,7 @@ class hud_interaction : public HudFixture {
   }
   VORN::NonPlayerPawn* Npc(int64_t index) {
     auto* npc = engine::GameObject::Create("Npc")->AddComponent<VORN::NonPlayerPawn>();
-    npc->ApplyTableIndex(index);
+    npc->InitPawn(std::make_shared<VORN::cNonPlayerPawnData>(-40, index, engine::Vector3{1, 0, 1}, 0.0f), nullptr);
     return npc;
   }
   UISlot_PawnListOption* Show(std::vector<engine::Ref<VORN::BasePawn>> pawns) {
@@ -133,6 +150,7 @@ class hud_interaction : public HudFixture {
   }
 
   std::shared_ptr<InteractionDialogs> dialogs;
+  InteractionTriggers triggers;
   VORN::UIEntry_PawnList* list = nullptr;
 };
 
@@ -168,6 +186,7 @@ TEST_F(hud_interaction, TheMemorialAsksOnlyWhileAHeroIsDown) {
                                                     VORN::TableManager::GetLocalizeString("UI_BUTTON_MEMORIAL_RESURRECT", {})));
 }
 
+// Its trigger slot is registered by the talk and listed as no button.
 TEST_F(hud_interaction, AnNpcWithTwoFunctionsOpensItsTalkWithBoth) {
   UISlot_PawnListOption* slot = Show({Npc(500)});
   EXPECT_EQ(slot->IconName(), "SPR_Icon_Target_Talk");
@@ -176,6 +195,7 @@ TEST_F(hud_interaction, AnNpcWithTwoFunctionsOpensItsTalkWithBoth) {
   slot->BtnTalkActive()->onClick().Invoke();
   Tick(3);
   EXPECT_FALSE(dm->UserAutoHunting().Value());
+  EXPECT_EQ(triggers.added, std::vector<int64_t>{3100}) << "the talk registers the trigger";
   ASSERT_EQ(list->PawnFunctionList().size(), 2u);
   const auto& shop = *list->PawnFunctionList()[0];
   const auto& pvp = *list->PawnFunctionList()[1];

@@ -60,28 +60,12 @@ void CloseTalkBox() {
   if (Arvelin::UIWindow* box = UIManager::GetWindow(std::string_view(kQuestTalkBox))) box->Close(std::nullopt);
 }
 
-// The pawn's three function slots and its talk group, from its table row.
-struct PawnFunctions {
-  std::array<std::pair<eNpcFunctionType, int64_t>, 3> slots{};
-  int64_t talkGroup = 0;
-};
-
-template <class Row>
-PawnFunctions FunctionsOfRow(const Row& row) {
-  PawnFunctions f;
-  f.slots = {std::pair{row.FUNCTION_TYPE_01, row.FUNCTION_VALUE_01}, std::pair{row.FUNCTION_TYPE_02, row.FUNCTION_VALUE_02},
-             std::pair{row.FUNCTION_TYPE_03, row.FUNCTION_VALUE_03}};
-  f.talkGroup = row.TALK_GROUP_INDEX;
-  return f;
-}
-
-std::optional<PawnFunctions> FunctionsOf(const BasePawn& pawn) {
-  if (pawn.PawnType() == ePawnType::NPC) {
-    if (auto row = RowOf(TableManager::npcBasicTable(), pawn.GetTableIndex())) return FunctionsOfRow(*row);
-  } else if (pawn.PawnType() == ePawnType::MATE) {
-    if (auto row = RowOf(TableManager::monsterBasicTable(), pawn.GetTableIndex())) return FunctionsOfRow(*row);
-  }
-  return std::nullopt;
+// The pawn's listed function slots, through its own answers: a trigger slot
+// is the pawn's to register, never a button.
+std::array<std::pair<eNpcFunctionType, int64_t>, 3> ListedFunctions(const CharacterPawn& pawn) {
+  return {std::pair{pawn.GetFunctionType1(), pawn.GetFunctionValue1()},
+          std::pair{pawn.GetFunctionType2(), pawn.GetFunctionValue2()},
+          std::pair{pawn.GetFunctionType3(), pawn.GetFunctionValue3()}};
 }
 
 CharacterPawn* PawnListLeader() {
@@ -125,9 +109,9 @@ void UIEntry_PawnList::InvokeInteractionPawnList() {
 void UIEntry_PawnList::GetPawnFunctionList(BasePawn* pawn) {
   _pawnFunctionList.clear();
   if (!pawn || (pawn->PawnType() != ePawnType::NPC && pawn->PawnType() != ePawnType::MATE)) return;
-  const std::optional<PawnFunctions> functions = FunctionsOf(*pawn);
-  if (!functions) return;
-  for (const auto& [type, value] : functions->slots) {
+  auto* character = dynamic_cast<CharacterPawn*>(pawn);
+  if (!character) return;
+  for (const auto& [type, value] : ListedFunctions(*character)) {
     if (type == eNpcFunctionType::NONE) continue;
     auto info = std::make_shared<cInteractionFunctionInfo>();
     info->pawn = pawn;
@@ -135,7 +119,7 @@ void UIEntry_PawnList::GetPawnFunctionList(BasePawn* pawn) {
     info->value = value;
     _pawnFunctionList.push_back(std::move(info));
   }
-  OpenTalkBoard(dynamic_cast<CharacterPawn*>(pawn));
+  OpenTalkBoard(character);
 }
 
 void UIEntry_PawnList::OpenTalkBoard(CharacterPawn* pawn) {
@@ -150,8 +134,7 @@ void UIEntry_PawnList::OpenTalkBoard(CharacterPawn* pawn) {
     if (only.npcFunctionType == npcfunction::INTERACTION) return;
   }
   GetActionInfo(_pawnFunctionList);
-  const std::optional<PawnFunctions> functions = FunctionsOf(*pawn);
-  if (auto row = TalkRow(functions ? functions->talkGroup : 0))
+  if (auto row = TalkRow(pawn->GetTalkGroupIndex()))
     OpenByClass(kQuestTalkBox, engine::AnyList{cQuestDatas::QuestTalkBoxArgs{eTalkType::INTERACTION, row, pawn},
                                                engine::Any(_pawnFunctionList)});
 }
@@ -328,11 +311,14 @@ void UISlot_PawnListOption::OnClickTalk() {
   const ePawnType type = pawn->PawnType();
   if (type == ePawnType::NPC || type == ePawnType::MATE) {
     auto* character = dynamic_cast<CharacterPawn*>(pawn.Get());
+    // Its trigger functions are registered before the quests hear of the talk.
+    if (character) character->SetTriggerSystem();
     std::shared_ptr<cQuestData> quest =
         dm && character ? dm->QuestDatas().SetQuestInteractionPawn(ModelPawnRef(character)) : nullptr;
     if (EventManager* bus = EventManager::inst(); bus && character)
       bus->OnTSEventPawnInterationEvent(engine::Ref<CharacterPawn>(character));
     if (quest) {
+      if (WorldManager* wm = WorldManager::inst()) wm->SetTargetPawn(character);
       dm->OpenQuestBoard(quest->Index(), nullptr);
       return;
     }
