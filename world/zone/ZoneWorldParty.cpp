@@ -48,9 +48,6 @@ class SlotPawnView final : public IStatePlayerPawn {
  public:
   explicit SlotPawnView(const ZoneWorld::PawnRef& slot) : _slot(&slot) {}
   int64_t TableIndex() const override { return Pawn() ? Pawn()->GetTableIndex() : 0; }
-  void CreateWeaponRefineEffect() override {}
-  void ReturnWpnRefineEffect() override {}
-  void ClearBackCostume(bool) override {}
   engine::Vector3 Position() const override { return WorldPosition(); }
   int32_t PawnId() const override { return Pawn() ? Pawn()->GetPawnID() : 0; }
   bool IsMoving() const override { return Pawn() && Pawn()->IsMoveState(); }
@@ -403,6 +400,7 @@ IStatePlayerPawn* ZoneWorld::LeaderPawn() {
   BasePawn* leader = UserSlotPawn(slot);
   if (!leader) return nullptr;
   if (auto* own = dynamic_cast<IStatePlayerPawn*>(leader)) return own;
+  if (auto* own = ZonePawnOps::Get().StateView(*leader)) return own;
   if (!_userPawnViews[slot]) _userPawnViews[slot] = std::make_shared<SlotPawnView>(_userPawns[slot]);
   return _userPawnViews[slot].get();
 }
