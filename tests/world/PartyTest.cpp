@@ -187,6 +187,7 @@ class LooksView final : public VORN::IStatePlayerPawn {
   explicit LooksView(const BasePawn& pawn) : _pawn(&pawn) {}
   std::vector<std::string> looks;
   int64_t TableIndex() const override { return _pawn->GetTableIndex(); }
+  void SetupBackCostume(int64_t index) override { looks.push_back("wear " + std::to_string(index)); }
   void ClearBackCostume(bool isUnEquip) override { looks.push_back(isUnEquip ? "take off" : "hide"); }
   void CreateWeaponRefineEffect() override { looks.push_back("refine shown"); }
   void ReturnWpnRefineEffect() override { looks.push_back("refine gone"); }
@@ -228,9 +229,29 @@ class OwnLooks : public Party {
 TEST_F(OwnLooks, AnUnequippedWeaponTakesItsRefineEffectOffTheHerosOwnPawnAndTheLeaderIsThatPawn) {
   hero->SetEquippedItem(VORN::eNetEquipType::WEAPON, std::make_shared<VORN::cItemData>(76, 1001, 1));
   UnEquip(76);
-  EXPECT_EQ(views[0]->looks, std::vector<std::string>{"refine gone"});
+  ASSERT_FALSE(views[0]->looks.empty());
+  EXPECT_EQ(views[0]->looks.front(), "refine gone");
+  EXPECT_EQ(std::count(views[0]->looks.begin(), views[0]->looks.end(), "refine gone"), 1);
   EXPECT_TRUE(views[1]->looks.empty()) << "another hero's pawn";
   EXPECT_EQ(zone->LeaderPawn(), views[0].get()) << "the leader is read through its hero's own view";
+}
+
+TEST_F(OwnLooks, AnEquipmentReplyDressesTheHerosPawnInTheBackCostumeItStillWears) {
+  using VORN::eNetEquipType;
+  hero->SetEquippedItem(eNetEquipType::BACK, std::make_shared<VORN::cItemData>(77, 3000, 1));
+  hero->SetEquippedItem(eNetEquipType::ARMOR, std::make_shared<VORN::cItemData>(78, 2001, 1));
+  UnEquip(78);
+  EXPECT_EQ(views[0]->looks, std::vector<std::string>{"wear 3000"}) << "the armour left, the back costume stays";
+  EXPECT_TRUE(views[1]->looks.empty()) << "another hero's pawn";
+  UnEquip(77);
+  ASSERT_FALSE(views[0]->looks.empty());
+  EXPECT_EQ(views[0]->looks.back(), "take off");
+  EXPECT_EQ(std::count(views[0]->looks.begin(), views[0]->looks.end(), "wear 3000"), 1);
+
+  const size_t before = views[0]->looks.size();
+  zone->SetEquipBackCostume(kHero + 100);  // not an own hero
+  EXPECT_EQ(views[0]->looks.size(), before);
+  EXPECT_TRUE(views[1]->looks.empty());
 }
 
 class world_open_close_picking : public Party {};

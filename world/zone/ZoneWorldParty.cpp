@@ -14,6 +14,8 @@
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cItemData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cPartyData.h"
 #include "world/manager/WorldManager.h"
@@ -393,6 +395,20 @@ std::span<IStatePlayerPawn* const> ZoneWorld::UserPawns() {
     _userPawnViewList.push_back(_userPawnViews[slot].get());
   }
   return _userPawnViewList;
+}
+
+void ZoneWorld::SetEquipBackCostume(uint64_t heroUid) {
+  DataManager* dm = DataManager::inst();
+  const auto hero = dm ? dm->GetHaveCharacterData(heroUid) : nullptr;
+  if (!hero) return;  // not an own hero: no party pawn wears its items
+  const auto back = hero->GetEquippedItem(eNetEquipType::BACK);
+  for (IStatePlayerPawn* pawn : UserPawns()) {
+    if (!pawn || pawn->TableIndex() != hero->TableIndex()) continue;
+    if (back)
+      pawn->SetupBackCostume(back->Index());
+    else
+      pawn->ClearBackCostume(true);
+  }
 }
 
 IStatePlayerPawn* ZoneWorld::LeaderPawn() {
