@@ -37,9 +37,10 @@ class IStatePlayerPawn {
  public:
   virtual ~IStatePlayerPawn() = default;
   virtual int64_t TableIndex() const = 0;
-  virtual void CreateWeaponRefineEffect() = 0;
-  virtual void ReturnWpnRefineEffect() = 0;
-  virtual void ClearBackCostume(bool value) = 0;
+  // A view without a model (a placement read, a slot holding no hero) shows nothing.
+  virtual void CreateWeaponRefineEffect() {}
+  virtual void ReturnWpnRefineEffect() {}
+  virtual void ClearBackCostume(bool /*value*/) {}
   virtual engine::Vector3 Position() const { return {}; }
   virtual void SetupStanceWeapon(int64_t /*stanceIndex*/, int64_t /*weaponCostumeIndex*/) {}
   virtual void SetupBackCostume(int64_t /*costumeIndex*/) {}

@@ -47,9 +47,6 @@ class PawnPlacementView final : public IStatePlayerPawn {
  public:
   explicit PawnPlacementView(CharacterPawn* pawn) : pawn_(pawn) {}
   int64_t TableIndex() const override { return pawn_->TableIndex(); }
-  void CreateWeaponRefineEffect() override {}
-  void ReturnWpnRefineEffect() override {}
-  void ClearBackCostume(bool) override {}
   int32_t PawnId() const override { return pawn_->PawnId(); }
   engine::Vector3 WorldPosition() const override { return pawn_->transform()->position(); }
   float RotationY() const override { return pawn_->transform()->eulerAngles().y; }

@@ -1,7 +1,6 @@
 #pragma once
-// The character pawn kinds in their least form: each names its kind and its
-// tree and binds and stands; their own behaviour (stances, casting, monster
-// attacks, NPC functions) is built on these.
+// The character pawn kinds of the monster table: the monster with its script
+// and tree, the destroyable monster object, and the party's mate.
 #include <memory>
 #include <string>
 #include <vector>

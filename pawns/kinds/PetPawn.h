@@ -1,5 +1,5 @@
 #pragma once
-// A family's pet in its least form: bound to its pet record, with its model
+// A family's pet: bound to its pet record, following its hero, with its model
 // loaded by level of detail and a grade-effect point; pooled by pet index.
 #include <functional>
 #include <memory>

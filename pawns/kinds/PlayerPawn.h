@@ -225,8 +225,10 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void ExpansionPlayAttackFx(const std::string& fxName, float speed, float distance, float playTime, eFxType fixFxType,
                              bool isPlayDependance, const engine::Vector3& fixStartPos,
                              const engine::Vector3& fixStartRot, int64_t interactionIdx) override;
-  void ExpansionRemoveCurAttackFx() override {}
-  void ExpansionSetCurAttackDependanceFxData(eFxDependanceType /*type*/, const std::string& /*fxName*/) override {}
+  void ExpansionRemoveCurAttackFx() override { RemoveCurAttackFx(); }
+  void ExpansionSetCurAttackDependanceFxData(eFxDependanceType type, const std::string& fxName) override {
+    SetCurAttackDependanceFxData(type, fxName);
+  }
   bool ExpansionHasCurUseSkill() const override { return CastSkillIndex() != 0; }
   bool TryGetCurUseSkillCastFireTime(int32_t& castFireTimeMs) const override;
   void ExpansionSkillEnter(const std::string& animationName) override;
@@ -242,6 +244,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
     ClearObservable();
     _animatorSubscribers.clear();
   }
+  // Reviving plays through the hero's own states: the trigger gets no handler.
   void ExpansionReviveObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
   void ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigger* trigger) override;
   void ExpansionGatherObservable(rx::ObservableStateMachineTrigger* trigger) override;

@@ -30,6 +30,12 @@ SHAPES = [
 CLASS = re.compile(r"^\s*(?:class|struct)\s+(?:\w+\s+)?(\w+)\b[^;]*$", re.MULTILINE)
 SEAM = re.compile(r"^(I[A-Z]\w*|\w*(Services|Ops|Seams))$")
 OVERRIDE = re.compile(r"\b(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?override\b(?!\s*\{\s*\})")
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.DOTALL)
+
+
+def uncommented(text):
+    # A comment's parenthesis would hide the override that follows it.
+    return COMMENT.sub(lambda m: "\n" * m.group(0).count("\n"), text)
 
 
 def sources(source):
@@ -45,7 +51,7 @@ def sources(source):
 def shapes(source):
     found = set()
     # An empty virtual that some class overrides with a body is a default, not a least form.
-    overridden = {m.group(1) for _, text in sources(source) for m in OVERRIDE.finditer(text)}
+    overridden = {m.group(1) for _, text in sources(source) for m in OVERRIDE.finditer(uncommented(text))}
     for folder in FOLDERS:
         root = os.path.join(source, folder)
         for dirpath, _, files in os.walk(root):

@@ -251,6 +251,29 @@ TEST_F(pawn_fx_play, PendingDependantsFireAtTheHitOrTheAnimationEventAndAShotSen
   EXPECT_TRUE(self->casts.empty()) << "other players' shots send nothing";
 }
 
+// A hero's presentation script arms the animation-event effect and takes the
+// attack effect back through the hero's port, as a monster's script does.
+TEST_F(pawn_fx_play, AHerosScriptArmsTheEventEffectAndTakesTheAttackEffectBack) {
+  auto* self = Hero(31, {0, 0, 0});
+  auto* target = Hero(32, {3, 0, 0});
+  ASSERT_TRUE(self && target);
+  self->SetInteractionTarget(target);
+  VORN::IExpansionPawn& script = *self;
+  script.ExpansionSetCurAttackDependanceFxData(eFxDependanceType::TIMING_ANIM_EVENT, "FX_Skill_Slash");
+  EXPECT_EQ(self->CurAttackDependanceFxName(), "FX_Skill_Slash");
+  EXPECT_EQ(self->CurAttackDependanceFxType(), eFxDependanceType::TIMING_ANIM_EVENT);
+  self->PlayTimingEventFx();
+  Tick(4);
+  FxEntry* slash = self->CurAttackFx();
+  ASSERT_NE(slash, nullptr);
+  ASSERT_TRUE(slash->IsRented());
+  script.ExpansionRemoveCurAttackFx();
+  EXPECT_EQ(self->CurAttackFx(), nullptr);
+  EXPECT_FALSE(slash->IsRented()) << "back in its pool";
+  script.ExpansionRemoveCurAttackFx();  // none left: nothing happens
+  EXPECT_EQ(self->CurAttackFx(), nullptr);
+}
+
 TEST_F(pawn_fx_play, AnOwnShotSendsOneCastWithItsTargetAndACreateOneShotPlaysOnlyFirst) {
   VORN::PlayerPawn* target = nullptr;
   CastingHero* self = OwnShot(target);

@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "engine/ui/Screen.h"
+#include "messages/c2s/ItemEquip_records.h"
+#include "state/cCharacterData.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "world/manager/WorldSeams.h"
 #include "tests/world/WorldTestSupport.h"
 
 namespace worldtest {
@@ -174,6 +179,79 @@ TEST(world_open_close_ground, TheNearestHitHorizontallyWinsTiesGoToTheFirstAndAM
   engine::NavMeshTriangulation broken = stacked;
   broken.indices = {0, 1, 99, 4, 5, 6};
   EXPECT_EQ(ZoneWorld::PickGroundPoint(broken, down), engine::Vector3(0, 1, 0));
+}
+
+// The client state's view of a party hero: what it was told to show.
+class LooksView final : public VORN::IStatePlayerPawn {
+ public:
+  explicit LooksView(const BasePawn& pawn) : _pawn(&pawn) {}
+  std::vector<std::string> looks;
+  int64_t TableIndex() const override { return _pawn->GetTableIndex(); }
+  void SetupBackCostume(int64_t index) override { looks.push_back("wear " + std::to_string(index)); }
+  void ClearBackCostume(bool isUnEquip) override { looks.push_back(isUnEquip ? "take off" : "hide"); }
+  void CreateWeaponRefineEffect() override { looks.push_back("refine shown"); }
+  void ReturnWpnRefineEffect() override { looks.push_back("refine gone"); }
+
+ private:
+  const BasePawn* _pawn;
+};
+
+class OwnLooks : public Party {
+ protected:
+  static constexpr uint64_t kHero = 5011;  // the first slot's hero, table index 1
+  std::shared_ptr<LooksView> views[2];
+  std::shared_ptr<VORN::cCharacterData> hero;
+  void SetUp() override {
+    Party::SetUp();
+    VORN::StateServices state = dm->Services();
+    state.world = &VORN::StateWorld();  // as the boot installs it: the state finds the zone's pawns
+    dm->SetServices(state);
+    Open({{11, 1, 100}, {12, 2, 100}});
+    ASSERT_TRUE(Create());
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      views[slot] = std::make_shared<LooksView>(*zone->UserSlotPawn(slot));
+      static_cast<FakePawn*>(zone->UserSlotPawn(slot))->stateView = views[slot];
+    }
+    hero = VORN::cCharacterData::Make(kHero, 1, 1);
+    dm->HaveCharacterDatas().Add(kHero, hero);
+  }
+  void UnEquip(uint64_t uid) {
+    VORN::NetPacket::C2S::sNetRecv_ItemUnEquipT reply;
+    reply.CharUid = kHero;
+    auto result = std::make_shared<VORN::NetPacket::sNetItemEquipResultT>();
+    result->ItemUid = uid;
+    result->Result = VORN::eNetResultType::SUCCESS;
+    reply.Result.push_back(result);
+    VORN::cInventoryData::RecvPkt_ItemUnEquip(kHero, reply, {});
+  }
+};
+
+TEST_F(OwnLooks, AnUnequippedWeaponTakesItsRefineEffectOffTheHerosOwnPawnAndTheLeaderIsThatPawn) {
+  hero->SetEquippedItem(VORN::eNetEquipType::WEAPON, std::make_shared<VORN::cItemData>(76, 1001, 1));
+  UnEquip(76);
+  ASSERT_FALSE(views[0]->looks.empty());
+  EXPECT_EQ(views[0]->looks.front(), "refine gone");
+  EXPECT_EQ(std::count(views[0]->looks.begin(), views[0]->looks.end(), "refine gone"), 1);
+  EXPECT_TRUE(views[1]->looks.empty()) << "another hero's pawn";
+  EXPECT_EQ(zone->LeaderPawn(), views[0].get()) << "the leader is read through its hero's own view";
+}
+
+TEST_F(OwnLooks, AnEquipmentReplyDressesTheHerosPawnInTheBackCostumeItStillWears) {
+  using VORN::eNetEquipType;
+  hero->SetEquippedItem(eNetEquipType::BACK, std::make_shared<VORN::cItemData>(77, 3000, 1));
+  hero->SetEquippedItem(eNetEquipType::ARMOR, std::make_shared<VORN::cItemData>(78, 2001, 1));
+  UnEquip(78);
+  EXPECT_EQ(views[0]->looks, std::vector<std::string>{"wear 3000"}) << "the armour left, the back costume stays";
+  EXPECT_TRUE(views[1]->looks.empty()) << "another hero's pawn";
+  UnEquip(77);
+  ASSERT_FALSE(views[0]->looks.empty());
+  EXPECT_EQ(views[0]->looks.back(), "take off");
+  EXPECT_EQ(std::count(views[0]->looks.begin(), views[0]->looks.end(), "wear 3000"), 1);
+
+  const size_t before = views[0]->looks.size();
+  zone->SetEquipBackCostume(kHero + 100);  // not an own hero
+  EXPECT_EQ(views[0]->looks.size(), before);
+  EXPECT_TRUE(views[1]->looks.empty());
 }
 
 class world_open_close_picking : public Party {};

@@ -114,6 +114,7 @@ class FakePawn : public VORN::BasePawn, public engine::TriggerReceiver {
   bool dataAlive = true;                 // the client state's data
   std::optional<bool> rayHit;            // none: no model
   bool navAgent = false;
+  std::shared_ptr<VORN::IStatePlayerPawn> stateView;  // how the client state reads it, when a test gives one
 
   void Live() { SetCurStateValue(VORN::ePawnState::STATE_IDLE); }
   void SetState(VORN::ePawnState s) { SetCurStateValue(s); }
@@ -156,6 +157,7 @@ class FakePawnOps : public VORN::ZonePawnOps {
                       std::function<void(VORN::BasePawn*)> done) override {
     rents.push_back({tableIndex, costumeIndex, std::move(done)});
   }
+  VORN::IStatePlayerPawn* StateView(VORN::BasePawn& pawn) override { return Fake(pawn).stateView.get(); }
   bool IsDying(const VORN::BasePawn& pawn) override { return Fake(pawn).dying; }
   uint64_t FamilyUid(const VORN::BasePawn& pawn) override { return Fake(pawn).familyUid; }
   uint64_t CharUid(const VORN::BasePawn& pawn) override { return Fake(pawn).charUid; }

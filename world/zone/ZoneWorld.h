@@ -553,7 +553,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
 
   // IStateZoneWorld.
   std::span<IStatePlayerPawn* const> UserPawns() override;
-  void SetEquipBackCostume(uint64_t /*heroUid*/) override {}
+  void SetEquipBackCostume(uint64_t heroUid) override;
   void ReturnUserPawn(int32_t slot) override { DisappearMyPawn(slot); }
   float pcSightRange() override { return _pcSightRange; }
   int32_t InstanceStateValue() override { return static_cast<int32_t>(_state); }

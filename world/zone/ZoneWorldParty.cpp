@@ -14,6 +14,8 @@
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cItemData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cPartyData.h"
 #include "world/manager/WorldManager.h"
@@ -48,9 +50,6 @@ class SlotPawnView final : public IStatePlayerPawn {
  public:
   explicit SlotPawnView(const ZoneWorld::PawnRef& slot) : _slot(&slot) {}
   int64_t TableIndex() const override { return Pawn() ? Pawn()->GetTableIndex() : 0; }
-  void CreateWeaponRefineEffect() override {}
-  void ReturnWpnRefineEffect() override {}
-  void ClearBackCostume(bool) override {}
   engine::Vector3 Position() const override { return WorldPosition(); }
   int32_t PawnId() const override { return Pawn() ? Pawn()->GetPawnID() : 0; }
   bool IsMoving() const override { return Pawn() && Pawn()->IsMoveState(); }
@@ -398,11 +397,26 @@ std::span<IStatePlayerPawn* const> ZoneWorld::UserPawns() {
   return _userPawnViewList;
 }
 
+void ZoneWorld::SetEquipBackCostume(uint64_t heroUid) {
+  DataManager* dm = DataManager::inst();
+  const auto hero = dm ? dm->GetHaveCharacterData(heroUid) : nullptr;
+  if (!hero) return;  // not an own hero: no party pawn wears its items
+  const auto back = hero->GetEquippedItem(eNetEquipType::BACK);
+  for (IStatePlayerPawn* pawn : UserPawns()) {
+    if (!pawn || pawn->TableIndex() != hero->TableIndex()) continue;
+    if (back)
+      pawn->SetupBackCostume(back->Index());
+    else
+      pawn->ClearBackCostume(true);
+  }
+}
+
 IStatePlayerPawn* ZoneWorld::LeaderPawn() {
   const int32_t slot = LeaderSlot();
   BasePawn* leader = UserSlotPawn(slot);
   if (!leader) return nullptr;
   if (auto* own = dynamic_cast<IStatePlayerPawn*>(leader)) return own;
+  if (auto* own = ZonePawnOps::Get().StateView(*leader)) return own;
   if (!_userPawnViews[slot]) _userPawnViews[slot] = std::make_shared<SlotPawnView>(_userPawns[slot]);
   return _userPawnViews[slot].get();
 }
