@@ -1,43 +1,55 @@
 #include "engine/HostStall.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
 namespace engine::HostStall {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr auto kStep = std::chrono::milliseconds(100);
-constexpr auto kSlack = std::chrono::milliseconds(50);
 
-std::atomic<int64_t> g_lateMicros{0};
+Watch g_watch;
 std::once_flag g_started;
 
 }  // namespace
+
+void Watch::Sleep(Clock::time_point due) {
+  std::lock_guard lock(mutex_);
+  due_ = due;
+  asleep_ = true;
+}
+
+void Watch::Woke(Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  if (asleep_ && now - due_ > kSlack) late_ += now - due_;
+  asleep_ = false;
+}
+
+double Watch::Seconds(Clock::time_point now) const {
+  std::lock_guard lock(mutex_);
+  Clock::duration late = late_;
+  if (asleep_ && now - due_ > kSlack) late += now - due_;
+  return std::chrono::duration<double>(late).count();
+}
 
 void Start() {
   std::call_once(g_started, [] {
     // Detached: it owns nothing, and the process's exit ends it.
     std::thread([] {
       for (;;) {
-        const auto before = Clock::now();
+        g_watch.Sleep(Watch::Clock::now() + kStep);
         std::this_thread::sleep_for(kStep);
-        const auto late = Clock::now() - before - kStep;
-        if (late > kSlack)
-          g_lateMicros.fetch_add(std::chrono::duration_cast<std::chrono::microseconds>(late).count());
+        g_watch.Woke(Watch::Clock::now());
       }
     }).detach();
   });
 }
 
-double Seconds() { return static_cast<double>(g_lateMicros.load()) / 1e6; }
+double Seconds() { return g_watch.Seconds(Watch::Clock::now()); }
 
-std::string Note() {
-  const double s = Seconds();
+std::string Note(double since) {
+  const double s = Seconds() - since;
   if (s < 1.0) return {};
   char text[80];
   std::snprintf(text, sizeof text, "; the host gave this process no CPU for %.0f s", s);

@@ -105,6 +105,8 @@ class Player {
   // The field's stages: where the current one started, and what it saw.
   int fieldStage_ = -1;
   double fieldSince_ = 0;
+  // The host's stall when the stage began: a limit names only its own.
+  double fieldStallSince_ = 0;
   double followedSince_ = -1;
   bool pressedAuto_ = false;
   // The hunt as the player follows it: where auto hunting began, the
