@@ -4,6 +4,7 @@
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
+#include "framework/ExtensionsUI.h"
 #include "framework/MyDebug.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
