@@ -1,6 +1,9 @@
 #include "engine/HostStall.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace engine::HostStall {
@@ -11,6 +14,15 @@ constexpr auto kStep = std::chrono::milliseconds(100);
 
 Watch g_watch;
 std::once_flag g_started;
+long long g_memoryAtStart = -1;
+
+long long MemoryTotal() {
+  std::ifstream in("/proc/pressure/memory");
+  if (!in) return -1;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return PressureTotal(text.str());
+}
 
 }  // namespace
 
@@ -33,8 +45,23 @@ double Watch::Seconds(Clock::time_point now) const {
   return std::chrono::duration<double>(late).count();
 }
 
+long long PressureTotal(const std::string& text) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("some ", 0) != 0) continue;
+    const size_t at = line.find(" total=");
+    if (at == std::string::npos) return -1;
+    const char* digits = line.c_str() + at + 7;
+    char* end = nullptr;
+    const long long total = std::strtoll(digits, &end, 10);
+    return end != digits && total >= 0 ? total : -1;
+  }
+  return -1;
+}
+
 void Start() {
   std::call_once(g_started, [] {
+    g_memoryAtStart = MemoryTotal();
     // Detached: it owns nothing, and the process's exit ends it.
     std::thread([] {
       for (;;) {
@@ -48,12 +75,28 @@ void Start() {
 
 double Seconds() { return g_watch.Seconds(Watch::Clock::now()); }
 
-std::string Note(double since) {
-  const double s = Seconds() - since;
-  if (s < 1.0) return {};
+double MemorySeconds() {
+  if (g_memoryAtStart < 0) return 0;
+  const long long now = MemoryTotal();
+  return now > g_memoryAtStart ? static_cast<double>(now - g_memoryAtStart) / 1e6 : 0;
+}
+
+Mark Now() { return {Seconds(), MemorySeconds()}; }
+
+std::string Note(Mark since) {
+  const double cpu = Seconds() - since.cpu;
+  const double memory = MemorySeconds() - since.memory;
+  std::string note;
   char text[80];
-  std::snprintf(text, sizeof text, "; the host gave this process no CPU for %.0f s", s);
-  return text;
+  if (cpu >= 1.0) {
+    std::snprintf(text, sizeof text, "; the host gave this process no CPU for %.0f s", cpu);
+    note += text;
+  }
+  if (memory >= 1.0) {
+    std::snprintf(text, sizeof text, "; the host was stalled on memory for %.0f s", memory);
+    note += text;
+  }
+  return note;
 }
 
 }  // namespace engine::HostStall

@@ -16,9 +16,23 @@ void Start();
 // Only a wake-up later than a few frames counts: a busy host's scheduling
 // jitter is no stall.
 double Seconds();
-// "; the host gave this process no CPU for 211 s" counting from `since` (a
-// Seconds() taken when the limit's clock started), or empty below a second.
-std::string Note(double since = 0);
+// The host's seconds with some task stalled on memory (/proc/pressure/memory)
+// since the watch started: a thrashing host slows a run in steps too short
+// for the watch, so a limit names this as well. 0 where the kernel has none.
+double MemorySeconds();
+
+// Both, taken when a limit's clock starts.
+struct Mark {
+  double cpu = 0;
+  double memory = 0;
+};
+Mark Now();
+// "; the host gave this process no CPU for 211 s" and "; the host was
+// stalled on memory for 40 s" counting from `since`, each left out below a
+// second.
+std::string Note(Mark since = {});
+// The "some" total of a pressure file's text, in microseconds; -1 without one.
+long long PressureTotal(const std::string& text);
 
 // The sums behind them, on a clock the caller gives.
 class Watch {

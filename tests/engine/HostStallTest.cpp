@@ -41,4 +41,22 @@ TEST(HostStall, TheWatchCountsLateWakesAndAStallStillGoingOn) {
   EXPECT_NEAR(watch.Seconds(now + seconds(60)), 6.0, 1e-3);
 }
 
+// The kernel's pressure file: the "some" line's total, and nothing taken
+// from a file without one.
+TEST(HostStall, ThePressureTotalIsTheSomeLinesOwn) {
+  const struct {
+    const char* text;
+    long long total;
+  } cases[] = {
+      {"some avg10=7.53 avg60=2.21 avg300=0.55 total=28770839\nfull avg10=1.00 avg60=0.10 avg300=0.00 total=51234\n",
+       28770839},
+      {"full avg10=0.00 avg60=0.00 avg300=0.00 total=9\nsome avg10=0.00 avg60=0.00 avg300=0.00 total=12\n", 12},
+      {"", -1},
+      {"some avg10=0.00 avg60=0.00 avg300=0.00\n", -1},
+      {"some avg10=0.00 total=abc\n", -1},
+      {"something total=5\n", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::HostStall::PressureTotal(c.text), c.total) << c.text;
+}
+
 }  // namespace
