@@ -187,8 +187,9 @@ set(VORN_TEST_WAITING cores:1)
 # the memory available at its start holds, so a short machine runs fewer
 # clients at once instead of all of them into the swap. Each client under
 # the sanitizers with its peers (an end-to-end case, a road run) takes
-# about 400-500 MB.
-set(VORN_TEST_CLIENT_MEMORY 5)
+# 500-760 MB at its peak (the field road 525 MB, the 10,000-player burst
+# 755 MB): a share below that lets a short machine start more than it holds.
+set(VORN_TEST_CLIENT_MEMORY 8)
 
 # vorn_road_test_properties(<var> <time-out s> <clients>): the properties of a
 # test that plays the client against its peers on the wall clock (a waiting

@@ -37,6 +37,10 @@ def main():
     build = os.path.abspath(args.build)
     load = ["-l", str(args.load)] if args.load > 0 else []
 
+    # A tree configured before files were added or moved lists the old
+    # units: its own regeneration (cmake's glob checks) comes first.
+    subprocess.run(["ninja", "-C", build, "build.ninja"], check=True, stdout=subprocess.DEVNULL)
+
     # The generated sources and headers every unit may include, by the
     # tree's own rules, but without what those rules are merely ordered
     # after (the libraries of their target): a generator reads its inputs.

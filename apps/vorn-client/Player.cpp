@@ -159,6 +159,7 @@ void Player::OnBarrack(VORN::BarrackRoad::eStage stage) {
       if (options_.playField) {
         fieldStage_ = 0;
         fieldSince_ = now_;
+        fieldStallSince_ = engine::HostStall::Now();
       } else {
         finished_ = true;
       }
@@ -229,6 +230,7 @@ void Player::StepField(double now) {
                                 : "sent back to the start scene");
   if (fieldStage_ > 0 && (window || !VORN::NetworkManager::inst().isConnectToGameServer())) {
     fieldSince_ = now;
+    fieldStallSince_ = engine::HostStall::Now();
     return;
   }
   lostConnection_ = false;
@@ -384,12 +386,13 @@ void Player::StepField(double now) {
     Reach(FieldStageName(fieldStage_, options_.throughPortal), now, detail);
     ++fieldStage_;
     fieldSince_ = now;
+    fieldStallSince_ = engine::HostStall::Now();
     return;
   }
   if (now - fieldSince_ > limit) {
     char line[64];
     std::snprintf(line, sizeof line, " after %.0f s", limit);
-    Fail(why + line + engine::HostStall::Note());
+    Fail(why + line + engine::HostStall::Note(fieldStallSince_));
   }
 }
 

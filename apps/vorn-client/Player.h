@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HostStall.h"
 #include "startup/BarrackRoad.h"
 
 namespace VORN::Experimental {
@@ -105,6 +106,8 @@ class Player {
   // The field's stages: where the current one started, and what it saw.
   int fieldStage_ = -1;
   double fieldSince_ = 0;
+  // The host's stall when the stage began: a limit names only its own.
+  engine::HostStall::Mark fieldStallSince_;
   double followedSince_ = -1;
   bool pressedAuto_ = false;
   // The hunt as the player follows it: where auto hunting began, the
