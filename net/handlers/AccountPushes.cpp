@@ -18,6 +18,7 @@
 #include "framework/MyDebug.h"
 #include "net/chat/ChatLog.h"
 #include "net/tcp/NetDebug.h"
+#include "net/http/HttpClient.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -191,7 +192,8 @@ void NetworkManager::OnNtfyShopBuy(std::shared_ptr<sNetRecv_NtfyShopBuyT> pkt) {
   if (!pkt) return;
   INetPushState* s = _pushServices.state;
   INetPushUI* ui = _pushServices.ui;
-  if (ui) ui->Close(ePushWindow::UISystem_WaitForReceive);
+  // The window is shared with the side servers: a wait of theirs keeps it.
+  if (ui && NetPacket::HttpClient::PlayerWaits() == 0) ui->Close(ePushWindow::UISystem_WaitForReceive);
   const auto* shop = TableManager::shopBasicTable();
   std::shared_ptr<tbl::cShopBasicTable_Record> product;
   if (!shop || !shop->TryGetRecord(pkt->ProductIdx, pkt->StepIdx, product) || !product) {

@@ -14,8 +14,10 @@
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
+#include "messages/c2s/Shop_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Codec.h"
+#include "net/handlers/PushServices.h"
 #include "net/tcp/NetLog.h"
 #include "net/http/NetHttpAuctionClient.h"
 #include "net/tcp/NetworkManager.h"
@@ -653,6 +655,38 @@ TEST_F(NetworkManagerTest, AGameReplyAndASideServerWaitKeepTheWaitingWindowUntil
   ASSERT_TRUE(nettest::PumpUntil([&] { return nm->IsRecvParPkt(); }));
   EXPECT_EQ(ui.Count("CloseWait"), 2u);
   EXPECT_EQ(VORN::NetPacket::HttpClient::PlayerWaits(), 0);
+}
+
+// A shop push closes the waiting window only when no side-server wait the
+// player sees is still running: the window is theirs too.
+TEST_F(NetworkManagerTest, AShopPushLeavesTheWaitingWindowToASideServerWaitStillRunning) {
+  struct PushUi : VORN::INetPushUI {
+    int waitCloses = 0;
+    void Close(VORN::ePushWindow w) override { waitCloses += w == VORN::ePushWindow::UISystem_WaitForReceive; }
+  } pushUi;
+  const VORN::NetPushServices kept = nm->PushServices();
+  nm->SetPushServices({nullptr, &pushUi, {}});
+  struct Restore {
+    NetworkManager* nm;
+    VORN::NetPushServices kept;
+    ~Restore() {
+      engine::WebRequestSystem::Instance().AbortAll();
+      nm->SetPushServices(kept);
+    }
+  } restore{nm, kept};
+  vorn::test::SilentSocket silent;
+  VORN::NetPacket::NetHttpAuctionClient& auction = nm->HttpAuction();
+  ASSERT_TRUE(auction.SetAddress("127.0.0.1", silent.port(), "application/octet-stream"));
+  auction.SetRequestTimeLimit(1.5);
+  int sideEnds = 0;
+  auction.SendAuctionMySellList(VORN::NetPacket::BaseHttpClient::OnResult{},
+                                [&sideEnds](const VORN::NetPacket::BaseHttpClient::PPResult&) { ++sideEnds; });
+  ASSERT_EQ(VORN::NetPacket::HttpClient::PlayerWaits(), 1);
+  nm->OnNtfyShopBuy(std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyShopBuyT>());
+  EXPECT_EQ(pushUi.waitCloses, 0) << "the side-server wait is still shown";
+  ASSERT_TRUE(nettest::PumpUntil([&] { return sideEnds == 1; }));
+  nm->OnNtfyShopBuy(std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyShopBuyT>());
+  EXPECT_EQ(pushUi.waitCloses, 1);
 }
 
 std::vector<uint8_t> Refusal(eNetSendPID refused, int code) {
