@@ -680,6 +680,21 @@ TEST_F(pawn_monster, EmptyAttackClipsAreToldAndTheRandomTriggerSkipsThem) {
   }
 }
 
+// A summoned mate of table row 503 at full health, as the appear list
+// carries it.
+std::shared_ptr<VORN::NetPacket::sNetActorInfoT> SummonedMateAppear(int32_t actorId) {
+  auto a = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+  a->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+  a->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+  a->ActorBaseInfo->ActorId = actorId;
+  a->ActorBaseInfo->TableIdx = 503;
+  a->ActorBaseInfo->Hp = 100;
+  a->ActorBaseInfo->MaxHp = 100;
+  a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  a->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
+  return a;
+}
+
 // A mate shows its floating panel from the start: its hits ask for no
 // second one, and its fight ending leaves the panel up.
 TEST_F(pawn_monster_marks, AMateShowsItsPanelOnceFromTheStartAndKeepsItThroughTheFight) {
@@ -694,16 +709,7 @@ TEST_F(pawn_monster_marks, AMateShowsItsPanelOnceFromTheStartAndKeepsItThroughTh
                .Subscribe([&gone](const std::shared_ptr<VORN::cFloatingCharacterInfoDisappearEvent>& e) {
                  gone.push_back(e->_pawnId);
                });
-  auto a = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
-  a->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
-  a->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
-  a->ActorBaseInfo->ActorId = 83;
-  a->ActorBaseInfo->TableIdx = 503;
-  a->ActorBaseInfo->Hp = 100;
-  a->ActorBaseInfo->MaxHp = 100;
-  a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
-  a->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
-  dm->RecvPkt_Appear(a.get(), nullptr, false);
+  dm->RecvPkt_Appear(SummonedMateAppear(83).get(), nullptr, false);
   for (int i = 0; i < 20 && !zone.FindPawn(83); ++i) Tick();
   auto* mate = dynamic_cast<VORN::MatePawn*>(zone.FindPawn(83));
   ASSERT_NE(mate, nullptr);
@@ -734,16 +740,7 @@ TEST_F(pawn_monster_marks, TheQuestBookSeesTheQuestAMateHolds) {
   goal->index = 503;
   auto quest = HuntQuest(33);
   quest->DoingHuntQuests = {goal};
-  auto a = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
-  a->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
-  a->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
-  a->ActorBaseInfo->ActorId = 84;
-  a->ActorBaseInfo->TableIdx = 503;
-  a->ActorBaseInfo->Hp = 100;
-  a->ActorBaseInfo->MaxHp = 100;
-  a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
-  a->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
-  dm->RecvPkt_Appear(a.get(), nullptr, false);
+  dm->RecvPkt_Appear(SummonedMateAppear(84).get(), nullptr, false);
   for (int i = 0; i < 20 && !zone.FindPawn(84); ++i) Tick();
   auto* mate = dynamic_cast<VORN::MatePawn*>(zone.FindPawn(84));
   ASSERT_NE(mate, nullptr);
