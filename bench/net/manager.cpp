@@ -104,7 +104,25 @@ void MeasureSends(benchmark::State& state, uint16_t replyId, Send send) {
     return;
   }
   auto* game = nm.GetNetClient(VORN::eNetServerType::GAME);
-  send(nm);  // the builder takes its storage on first use
+  // Requests never answered pile up; keep the registry below its cap (where
+  // each send would also drop the oldest and log it), as a steady state would.
+  // On one core the sender outruns the writer: let it catch up before the
+  // backlog reaches its bound, which would fail the connection (true when it
+  // waited).
+  auto bound = [&] {
+    if (game->PendingCount(replyId) >= VORN::NetTcpClient::PENDING_LIMIT / 2) game->ClearPending();
+    if (game->QueuedSendBytes() < VORN::NetTcpClient::SEND_QUEUE_LIMIT / 2) return false;
+    while (game->IsSending()) std::this_thread::yield();
+    return true;
+  };
+  // Warm-up: the builder takes its storage on first use; the send records and
+  // the send queue grow to the deepest backlog the loop allows and are reused
+  // from then on (a writer that keeps up never gets there).
+  // A few rounds, since the records a backlog of one size takes vary by one or two.
+  for (int i = 0, waits = 0; i < 4'000'000 && waits < 8; ++i) {
+    send(nm);
+    waits += bound();
+  }
   const uint8_t* storage = nm._bufferBuilder().GetCurrentBufferPointer();
   int64_t moved = 0;
   const uint64_t before = vorn::test::AllocationCount();
@@ -112,16 +130,23 @@ void MeasureSends(benchmark::State& state, uint16_t replyId, Send send) {
   for (auto _ : state) {
     send(nm);
     moved += nm._bufferBuilder().GetCurrentBufferPointer() != storage;
-    // Requests never answered pile up; keep the registry below its cap (where
-    // each send would also drop the oldest and log it), as a steady state would.
-    if (game->PendingCount(replyId) >= VORN::NetTcpClient::PENDING_LIMIT / 2) game->ClearPending();
+    if (game->QueuedSendBytes() >= VORN::NetTcpClient::SEND_QUEUE_LIMIT / 2) {
+      state.PauseTiming();
+      bound();
+      state.ResumeTiming();
+    } else if (game->PendingCount(replyId) >= VORN::NetTcpClient::PENDING_LIMIT / 2) {
+      game->ClearPending();
+    }
   }
-  state.counters["allocs/send"] =
-      static_cast<double>(vorn::test::AllocationCount() - before) / static_cast<double>(state.iterations());
+  // Both read before a counter's map node is allocated.
+  const uint64_t made = vorn::test::AllocationCount() - before;
+  const uint64_t madeHere = vorn::test::ThreadAllocationCount() - beforeHere;
+  state.counters["allocs/send"] = static_cast<double>(made) / static_cast<double>(state.iterations());
   // Those of the sending thread alone (the rest are the I/O thread's).
-  state.counters["sender allocs/send"] = static_cast<double>(vorn::test::ThreadAllocationCount() - beforeHere) /
-                                         static_cast<double>(state.iterations());
+  state.counters["sender allocs/send"] = static_cast<double>(madeHere) / static_cast<double>(state.iterations());
   state.counters["builder moves"] = static_cast<double>(moved);
+  // A backlog past the send bound fails the connection: sends refused are no measure.
+  if (!game->IsConnect()) state.SkipWithError("the connection failed under the backlog");
   nm.Disconnect(VORN::eNetServerType::GAME, false);
   VORN::NetworkManager::ResetInstance();
 }

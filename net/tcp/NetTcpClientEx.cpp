@@ -182,6 +182,7 @@ void NetTcpClientEx::Connect(int32_t serverType, const std::string& host, int32_
       for (size_t i = _queSendHead; i < _queSend.size(); ++i) _poolSend.push_back(std::move(_queSend[i]));
       _queSend.clear();
       _queSendHead = 0;
+      _queuedSendBytes = 0;
       _sendSession = s;
     }
     _onConnectCallback = std::move(onConnect);
@@ -339,12 +340,25 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
     OnError(-3, "Send: not a frame");
     return false;
   }
-  if (_onSendPacket) _onSendPacket(pid);
   std::shared_ptr<Session> kick;
+  bool overflow = false;
   {
     std::lock_guard sl(_sendMutex);
     Session* s = _sendSession.get();
     if (!s || s->dead) return false;
+    overflow = _queuedSendBytes + frame.size() > _sendQueueLimit;
+  }
+  if (overflow) {
+    OnError(-4, "Send: the peer reads nothing; " + std::to_string(QueuedSendBytes()) + " bytes wait");
+    CloseConnection(true, false);
+    return false;
+  }
+  if (_onSendPacket) _onSendPacket(pid);
+  {
+    std::lock_guard sl(_sendMutex);
+    Session* s = _sendSession.get();
+    if (!s || s->dead) return false;
+    _queuedSendBytes += frame.size();
     // A frame behind one that still waits joins it, up to a frame's size:
     // one write carries both, and a backlog takes no record per frame.
     if (_queSendHead < _queSend.size() &&
@@ -361,6 +375,12 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
         rec->Buffer.reserve(NET_PACKET_BUFFER_MAX_SIZE);
       }
       rec->Set(pid, frame);
+      // Slots before the head were handed to the writer: reuse them before
+      // the FIFO grows, so a writer that never quite catches up costs no heap.
+      if (_queSendHead > 0 && _queSend.size() == _queSend.capacity()) {
+        _queSend.erase(_queSend.begin(), _queSend.begin() + static_cast<std::ptrdiff_t>(_queSendHead));
+        _queSendHead = 0;
+      }
       _queSend.push_back(std::move(rec));
     }
     if (!s->draining) kick = _sendSession;
@@ -385,11 +405,13 @@ void NetTcpClientEx::StartWrite(const std::shared_ptr<Session>& s) {
     if (_queSendHead >= _queSend.size()) {
       _queSend.clear();
       _queSendHead = 0;
+      _queuedSendBytes = 0;
       s->writing = false;
       s->draining = false;
       return;
     }
     s->current = std::move(_queSend[_queSendHead++]);
+    _queuedSendBytes -= std::min(_queuedSendBytes, static_cast<size_t>(s->current->BufferSize));
   }
   s->writing = true;
   stSendData* rec = s->current.get();
@@ -427,6 +449,7 @@ bool NetTcpClientEx::CloseConnection(bool isError, bool dropUnread) {
       for (size_t i = _queSendHead; i < _queSend.size(); ++i) _poolSend.push_back(std::move(_queSend[i]));
       _queSend.clear();
       _queSendHead = 0;
+      _queuedSendBytes = 0;
     }
   }
   if (s) asio::post(NetIoThread::Context(), [s] { s->CloseSocket(); });
@@ -527,6 +550,11 @@ void NetTcpClientEx::OnError(int32_t code, const std::string& text) {
 bool NetTcpClientEx::IsSending() const {
   std::lock_guard sl(_sendMutex);
   return _sendSession && !_sendSession->dead && _sendSession->draining;
+}
+
+size_t NetTcpClientEx::QueuedSendBytes() const {
+  std::lock_guard sl(_sendMutex);
+  return _queuedSendBytes;
 }
 
 size_t NetTcpClientEx::QueuedRecvBytes() const {

@@ -32,6 +32,9 @@ class NetTcpClientEx {
   // Received bytes waiting for Dispatch past which the socket is not read
   // until the main thread catches up.
   static constexpr size_t RECV_QUEUE_LIMIT = 4 * 1024 * 1024;
+  // Frame bytes waiting behind the write under way past which the peer counts
+  // as reading nothing: the connection fails rather than the backlog growing.
+  static constexpr size_t SEND_QUEUE_LIMIT = 4 * 1024 * 1024;
 
   enum class eConnectType : int32_t { Disconnected = 0, Connected = 1 };
   enum class eDispatch : uint8_t { Connected = 0, Closed = 1, Received = 2 };
@@ -98,6 +101,9 @@ class NetTcpClientEx {
   std::string LocalAddress() const;
   int32_t LastErrorCode() const { return _lastErrorCode.load(); }
   void SetRecvQueueLimit(size_t bytes) { _recvQueueLimit = bytes; }
+  void SetSendQueueLimit(size_t bytes) { _sendQueueLimit = bytes; }
+  // Frame bytes queued behind the write under way.
+  size_t QueuedSendBytes() const;
   // Bytes of received frames not yet dispatched.
   size_t QueuedRecvBytes() const;
   // Frames handed to Send that are not all written to the socket yet.
@@ -169,6 +175,8 @@ class NetTcpClientEx {
   std::shared_ptr<Session> _sendSession;
   std::vector<std::unique_ptr<stSendData>> _queSend;  // FIFO (front = next)
   size_t _queSendHead = 0;
+  size_t _queuedSendBytes = 0;  // under _sendMutex: bytes of the records in _queSend from _queSendHead
+  size_t _sendQueueLimit = SEND_QUEUE_LIMIT;  // under _sendMutex
   std::vector<std::unique_ptr<stSendData>> _poolSend;
 
   std::atomic<int32_t> _serverType{-1};  // read by OnError on the I/O thread

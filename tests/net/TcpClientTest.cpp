@@ -332,4 +332,41 @@ TEST(TcpClient, AFloodWhileTheOwnerSleepsStaysUnderTheQueueBoundAndLosesNoFrame)
   EXPECT_TRUE(client.closes.empty() || !client.closes[0].isError);
 }
 
+// A peer that reads nothing: the backlog stays under its bound, the send past
+// it is refused and the connection closes with an error, and a reconnect
+// sends again from an empty queue.
+TEST(TcpClient, APeerThatReadsNothingFailsTheConnectionAtTheSendBound) {
+  constexpr size_t kLimit = 256 * 1024;
+  FrameServer server;
+  server.SetReading(false);
+  RecordingClient client;
+  client.SetSendQueueLimit(kLimit);
+  ASSERT_TRUE(client.OpenAndWait(server.port()));
+  const auto frame = Frame(700, std::vector<uint8_t>(60000, 0x21));
+  size_t peak = 0;
+  int refused = -1;
+  // The kernel buffers absorb some megabytes first; the bound must hold well before this many.
+  for (int i = 0; i < 2000 && refused < 0; ++i) {
+    if (!client.Send(700, frame)) refused = i;
+    peak = std::max(peak, client.QueuedSendBytes());
+    if (i % 16 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GE(refused, 0) << "every send was taken";
+  EXPECT_LE(peak, kLimit);
+  EXPECT_EQ(client.errorCode(), -4);
+  EXPECT_FALSE(client.IsConnect());
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.closes.empty(); }));
+  EXPECT_TRUE(client.closes[0].isError);
+  EXPECT_EQ(client.QueuedSendBytes(), 0u);
+
+  server.SetReading(true);
+  client.connects.clear();
+  ASSERT_TRUE(client.OpenAndWait(server.port()));
+  EXPECT_TRUE(client.Send(701, Frame(701, {1, 2})));
+  EXPECT_TRUE(nettest::PumpUntil([&] {
+    const auto frames = server.Frames();
+    return std::any_of(frames.begin(), frames.end(), [](const auto& f) { return f.pid == 701; });
+  }));
+}
+
 }  // namespace
