@@ -179,6 +179,14 @@ void FactoryZonePawnOps::ReturnOraEffect(BasePawn& pawn) {
     if (PawnModel* model = character->Model()) model->ReturnOraEffect();
 }
 
+void FactoryZonePawnOps::PlayAnimation(BasePawn& pawn, eCharacterAnimation animation) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->PlayAnimation(animation);
+}
+
+void FactoryZonePawnOps::PlayStand(BasePawn& pawn) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->PlayStand();
+}
+
 void FactoryZonePawnOps::StandToTalk(BasePawn& pawn) {
   CharacterPawn* character = AsCharacter(&pawn);
   if (!character) return;
