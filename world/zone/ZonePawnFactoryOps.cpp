@@ -258,6 +258,9 @@ void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t slot, const std::
   if (!player || !data) return;
   player->ApplyPawnData(data);
   player->SetInfo(slot, world.PawnFormationOf());
+  WorldCamera* cam = world.PawnCam();
+  if (!cam && CameraManager::IsCamera(CameraManager::kWorldMain)) cam = CameraManager::camWorldMain();
+  player->SetPawnCam(cam);
   player->Init({});
 }
 

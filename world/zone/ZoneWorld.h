@@ -509,6 +509,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // A new formation for the party (made by the party's creation).
   void InitPawnFormation();
   PawnFormation* PawnFormationOf() const { return _pawnFormation.Get(); }
+  // The world camera the party was given at its creation.
+  CMPawnCamera* PawnCam() const { return _pawnCam.Get(); }
   std::array<PawnRef, 3>& UserPawnSlots() { return _userPawns; }
   BasePawn* UserSlotPawn(int32_t slot) const;
   // The slot's hero (none for an empty slot or a pawn of another kind).
